@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the program on its embedded
+# default: SQLite, with a demo account set in ./work (or $TVBATH_HOME).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$ROOT/scripts/setup.sh"
+bash "$ROOT/scripts/build.sh"
+export TVBATH_HOME="${TVBATH_HOME:-$ROOT/work}"
+mkdir -p "$TVBATH_HOME"
+exec "${TV_BUILD_DIR:-$ROOT/build}/bin/tvbath" "$@"
