@@ -20,7 +20,8 @@ struct ErrorInfo {
 //   "<title>.Ver:3.7.2 <yyyy/M/d> <H:mm:ss> <source><procedure>(<extra>) Err(<n>):<text>" CR LF
 // The source is an object (written as its class name and ".", "Nothing." for
 // none) or a module name (written as is). Never creates the Log folder, never
-// fails towards the caller, never shows anything.
+// fails towards the caller, never shows anything. A class that is no QObject
+// passes its name followed by "." as the text.
 void WriteErrorLog(const QObject* source, const QString& procedure, const QString& extra, const QString& errorText,
                    const ErrorInfo& error = {});
 void WriteErrorLog(const QString& source, const QString& procedure, const QString& extra, const QString& errorText,

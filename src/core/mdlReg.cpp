@@ -135,8 +135,10 @@ QVariant ReadSettingValue(const QString& keyPath, const QString& name, const QVa
 }
 
 void WriteSettingValue(const QString& keyPath, const QString& name, const QVariant& value, bool forceRegistry) {
+  // A null value (a database NULL) has no text and is never stored.
+  if (value.isValid() && value.isNull()) return;
   if (!forceRegistry && gRegUseIni == 1) {
-    if (value.isValid()) gRegIni.WriteString(keyPath, name, SettingText(value));
+    gRegIni.WriteString(keyPath, name, SettingText(value));
     return;
   }
   if (keyPath.isEmpty()) return;

@@ -47,6 +47,10 @@ bool DeleteKeyTree(const QString& keyPath);
 // key is missing or empty). Registry mode: a DWORD as int, a string as text,
 // the default unconverted when missing.
 QVariant ReadAppSetting(const QString& name, const QVariant& dft);
+// INI mode stores the value's text (an invalid QVariant as ""); the registry
+// stores whole numbers and booleans (true = -1) as DWORD, reals, dates,
+// decimals and texts as strings, and nothing for an invalid value. A null
+// value is stored nowhere.
 void WriteAppSetting(const QString& name, const QVariant& value);
 QVariant ReadSettingValue(const QString& keyPath, const QString& name, const QVariant& dft, bool forceRegistry);
 void WriteSettingValue(const QString& keyPath, const QString& name, const QVariant& value, bool forceRegistry);

@@ -142,6 +142,7 @@ void TestSettings::iniModeReadsTexts_data() {
   QTest::newRow("decimal") << QVariant::fromValue(Decimal::FromRaw(12'500'000)) << QVariant(0) << "12.5";
   QTest::newRow("date") << QVariant(QDate(2026, 1, 5)) << QVariant(0) << "2026-01-05";
   QTest::newRow("chinese") << QVariant(QStringLiteral("前台")) << QVariant(0) << QStringLiteral("前台");
+  QTest::newRow("null value keeps the stored text") << QVariant(QMetaType::fromType<QString>()) << QVariant(0) << "stored";
 }
 
 void TestSettings::iniModeReadsTexts() {
@@ -149,6 +150,7 @@ void TestSettings::iniModeReadsTexts() {
   QFETCH(QVariant, dft);
   QFETCH(QString, expected);
   mdlReg::UseIniSettings(configPath());
+  if (written.isValid() && written.isNull()) mdlReg::WriteAppSetting("Value", "stored");
   if (written.isValid()) mdlReg::WriteAppSetting("Value", written);
   const QVariant v = mdlReg::ReadAppSetting("Value", dft);
   QCOMPARE(v.typeId(), int(QMetaType::QString));
@@ -167,6 +169,7 @@ void TestSettings::registryModeKeepsDwordsAndStrings_data() {
   QTest::newRow("double as text") << QVariant(1.5) << QVariant("1.5");
   QTest::newRow("64-bit beyond dword as text") << QVariant(qint64(5'000'000'000)) << QVariant("5000000000");
   QTest::newRow("nothing stored for an empty value") << QVariant() << QVariant(3.25);
+  QTest::newRow("nothing stored for a null value") << QVariant(QMetaType::fromType<int>()) << QVariant(3.25);
 }
 
 void TestSettings::registryModeKeepsDwordsAndStrings() {
@@ -177,7 +180,7 @@ void TestSettings::registryModeKeepsDwordsAndStrings() {
   QCOMPARE(v.typeId(), expected.typeId());
   QCOMPARE(v, expected);
   const auto stored = Registry::ReadValue(kSettingKey, "Value");
-  QCOMPARE(stored.has_value(), written.isValid());
+  QCOMPARE(stored.has_value(), written.isValid() && !written.isNull());
   if (stored)
     QCOMPARE(stored->type, expected.typeId() == QMetaType::Int ? Registry::Type::Dword : Registry::Type::String);
 }
