@@ -502,43 +502,31 @@ void DbSession::loadPgNames() {
   lastError = saved;
 }
 
+// Like SQLite: an alias as written, else the column as the schema spells it,
+// else as the statement spells it.
 QString DbSession::displayName(const QString& engineName, const Translation* t) {
   const QString key = Dialect::FoldName(engineName);
   if (t) {
-    auto it = t->names.constFind(key);
-    if (it != t->names.constEnd()) return it.value();
+    auto a = t->aliases.constFind(key);
+    if (a != t->aliases.constEnd()) return a.value();
   }
   if (!pgNamesLoaded_) loadPgNames();
-  return pgNames_.value(key, engineName);
+  auto s = pgNames_.constFind(key);
+  if (s != pgNames_.constEnd()) return s.value();
+  if (t) return t->names.value(key, engineName);
+  return engineName;
 }
-
-namespace {
-// Words of the statement that are no names.
-bool isSqlWord(const QString& folded) {
-  static const QSet<QString> words = {
-      "select", "from", "where", "create", "table", "view", "index", "alter", "add", "column", "drop", "primary",
-      "key", "not", "null", "default", "integer", "int", "varchar", "nvarchar", "text", "memo", "money", "decimal",
-      "numeric", "datetime", "bit", "counter", "blob", "float", "double", "bigint", "smallint", "as", "on", "unique",
-      "references", "constraint", "and", "or", "if", "exists", "insert", "into", "values", "update", "set",
-      "delete", "join", "inner", "left", "right", "outer", "order", "by", "group", "having", "union", "all",
-      "distinct", "case", "when", "then", "else", "end", "in", "is", "like", "between", "asc", "desc", "sum",
-      "count", "max", "min", "avg", "temporary", "temp", "real", "char", "long", "short", "byte", "yesno",
-      "currency", "image", "timestamp", "identity", "autoincrement", "top", "true", "false", "check", "collate",
-      "foreign", "to", "rename", "type", "using", "iif", "nz", "now", "format", "year", "month", "day"};
-  return words.contains(folded);
-}
-}  // namespace
 
 void DbSession::rememberPgNames(const Translation& t) {
   if (!pgNamesLoaded_) loadPgNames();
   QStringList rows;
   QVariantList values;
-  for (auto it = t.names.constBegin(); it != t.names.constEnd(); ++it) {
-    if (it.value() == it.key() || pgNames_.contains(it.key()) || it.key().size() > 128 || isSqlWord(it.key()))
-      continue;
-    pgNames_.insert(it.key(), it.value());
+  for (const QString& name : t.definedNames) {
+    const QString key = Dialect::FoldName(name);
+    if (name == key || pgNames_.contains(key) || key.size() > 128) continue;
+    pgNames_.insert(key, name);
     rows << QStringLiteral("(?, ?)");
-    values << it.key() << it.value();
+    values << key << name;
   }
   if (rows.isEmpty()) return;
   const QString saved = lastError;

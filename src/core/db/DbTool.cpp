@@ -85,9 +85,20 @@ bool DbTool::CreateNew(const QString& templateDb) {
   session_ = std::make_shared<DbSession>(engine());
   if (engine() == Engine::Sqlite) {
     const QFileInfo fi(fileName_);
-    if (!fileName_.isEmpty()) QDir().mkpath(fi.absolutePath());
-    if (!session_->openSqlite(fileName_, true)) return false;
-    platform::MakePrivate(fi.absoluteFilePath());
+    if (fileName_.isEmpty() || fi.exists()) return session_->openSqlite(fileName_, true);  // reports why
+    QDir().mkpath(fi.absolutePath());
+    // An empty file is an empty database; made private before SQLite adds its
+    // journal files, which take the database file's mode.
+    QFile f(fi.absoluteFilePath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !platform::MakePrivate(fi.absoluteFilePath())) {
+      session_->lastError = QStringLiteral("无法创建数据库文件：%1，").arg(fileName_);
+      return false;
+    }
+    f.close();
+    if (!session_->openSqlite(fileName_, false)) {
+      QFile::remove(fi.absoluteFilePath());
+      return false;
+    }
     openedAs_ = QStringList{QString::number(dbType_), fileName_, dbName_, userName_, password_};
     return true;
   }

@@ -165,11 +165,14 @@ QString Translator::QuoteName(const QString& name) const {
 }
 
 void Translator::CollectNames(const Nodes& n) {
-  for (const Node& k : n) {
+  for (int i = 0; i < int(n.size()); ++i) {
+    const Node& k = n[size_t(i)];
     if (k.is(Tok::Group)) CollectNames(k.kids);
     else if (k.is(Tok::Word) || k.is(Tok::Quoted) || k.is(Tok::Bracket)) {
       const QString f = Dialect::FoldName(k.text);
       if (!names_.contains(f)) names_.insert(f, k.text);
+      const int p = PrevSig(n, i);
+      if (p >= 0 && n[size_t(p)].isWord("as") && !aliases_.contains(f)) aliases_.insert(f, k.text);
     }
   }
 }
@@ -481,6 +484,7 @@ Translation Translator::Run(const QString& sql) {
   }
   CollectNames(top);
   t.names = names_;
+  t.aliases = aliases_;
   std::function<int(const Nodes&)> countParams = [&](const Nodes& n) {
     int c = 0;
     for (const Node& k : n) c += k.is(Tok::Param) ? 1 : k.is(Tok::Group) ? countParams(k.kids) : 0;
@@ -538,6 +542,11 @@ Translation Translator::Run(const QString& sql) {
       const int on = name >= 0 ? NextSig(top, name) : -1;
       if (on >= 0 && top[size_t(on)].isWord("on")) top.erase(top.begin() + on, top.end());
     }
+    if (verb == QLatin1String("create") && object == QLatin1String("view")) {
+      const int name = NextSig(top, second);
+      if (name >= 0) Define(top[size_t(name)].text);
+      for (const QString& a : aliases_) Define(a);
+    }
     if (!handled) {
       // Views, indexes, drops: names and expressions as in any statement;
       // clock functions stay on the server's clock.
@@ -564,6 +573,7 @@ Translation Translator::Run(const QString& sql) {
         const int target = NextSig(r, i);
         if (target < 0) break;
         Node targetNode = r[size_t(target)];
+        Define(targetNode.text);
         if (targetNode.is(Tok::Word)) targetNode = MakeRaw(QuoteName(targetNode.text));
         int end = target + 1;
         r.erase(r.begin() + i, r.begin() + end);
@@ -604,6 +614,7 @@ Translation Translator::Run(const QString& sql) {
     t.error = error_;
     return t;
   }
+  t.definedNames = defined_;
   for (const Nodes& o : outs) {
     SqlText s;
     Serialize(Trimmed(o), s);

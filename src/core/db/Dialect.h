@@ -44,6 +44,8 @@ struct Translation {
   SqlText intoQuery;                 // the select without INTO
   QString table;                     // the single table a query reads, if any
   QHash<QString, QString> names;     // ASCII-lower name -> spelling in the text
+  QHash<QString, QString> aliases;   // the same for names after AS
+  QStringList definedNames;          // DDL: the tables, views and columns it makes
 };
 
 class Dialect {

@@ -84,6 +84,7 @@ static bool columnDef(Translator& tr, const Nodes& item, ColumnOut& col) {
     return false;
   }
   col.name = it[size_t(i)].text;
+  tr.Define(col.name);
   col.nodes = raw(tr.QuoteName(col.name));
   // Type words up to the first option or the type's argument group.
   QStringList typeWords;
@@ -257,6 +258,7 @@ bool Translator::TranslateCreateTable(const Nodes& top, std::vector<Nodes>& out)
     return false;
   }
   head.push_back(MakeRaw(QuoteName(top[size_t(k)].text)));
+  Define(top[size_t(k)].text);
   const int g = NextSig(top, k);
   if (g < 0 || !top[size_t(g)].is(Tok::Group)) {
     // CREATE TABLE x AS SELECT ...: the query is an ordinary statement.

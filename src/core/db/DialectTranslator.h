@@ -18,6 +18,7 @@ class Translator {
   bool ddl() const { return ddl_; }
   Nodes Rewrite(const Nodes& level);
   QString QuoteName(const QString& name) const;
+  void Define(const QString& name) { defined_ << name; }
   void Fail(const QString& message) {
     if (error_.isEmpty()) error_ = message;
   }
@@ -48,6 +49,8 @@ class Translator {
   bool ddl_ = false;
   QString error_;
   QHash<QString, QString> names_;
+  QHash<QString, QString> aliases_;
+  QStringList defined_;
   friend struct SerializeAccess;
 };
 
