@@ -94,6 +94,10 @@ void TestDbStatements::statements_data() {
       {"dateadd month end", "Select dateadd('m', 1, #2026-01-31#)", {}, "2026-02-28 00:00:00"},
       {"DateAdd SQL Server form", "Select DateAdd(Month, 1, BillDate) From Bill Where ID = 1", {}, "2026-02-05 08:30:00"},
       {"dateadd days bound", "Select dateadd('d', ?, BillDate) From Bill Where ID = 2", {2}, "2026-01-07 23:59:59"},
+      {"datediff weeks, hours, seconds", "Select datediff('ww', #2026-01-03#, #2026-01-04#), datediff('h', #2026-01-05 23:59:00#, #2026-01-06 00:01:00#), datediff('s', #2026-01-05 23:59:59#, #2026-01-06 00:00:01#), datediff('q', #2025-12-31#, #2026-04-01#)", {}, "1|1|2|2"},
+      {"dateadd over Feb 29 and back over midnight", "Select dateadd('yyyy', 1, #2024-02-29#), dateadd('h', -2, #2026-01-05 01:00:00#), dateadd('ww', 1, #2026-12-28#)", {}, "2025-02-28 00:00:00|2026-01-04 23:00:00|2027-01-04 00:00:00"},
+      {"format twelve-hour and short fields", "Select format(#2026-01-05 13:07:09#, 'hh:mm:ss AM/PM'), format(#2026-01-05 13:07:09#, 'yy/m/d h:n')", {}, "01:07:09 PM|26/1/5 13:7"},
+      {"format number patterns", "Select format(0.5, '#.##'), format(-1234.567, '#,##0.00'), format(0.256, '0.0%'), format(7, '000')", {}, ".5|-1,234.57|25.6%|007"},
       {"now date time", "Select now(), date(), getdate()", {}, "2026-01-15 09:00:00|2026-01-15 00:00:00|2026-01-15 09:00:00"},
       {"date parts", "Select year(BillDate), month(BillDate), day(BillDate), hour(BillDate), weekday(BillDate) From Bill Where ID = 1", {}, "2026|1|5|8|2"},
       {"format date", "Select format(BillDate, 'yyyy-mm-dd'), format(BillDate, 'yyyy年m月d日 hh:nn') From Bill Where ID = 1", {}, "2026-01-05|2026年1月5日 08:30"},
@@ -191,6 +195,11 @@ void TestDbStatements::actionStatements() {
   QCOMPARE(db.RowsAffected(), 1);
   QVERIFY(db.Execute(QStringLiteral("Delete Bill.* From Bill Where ID = 3")));
   QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Bill")).toInt(), 2);
+  // Reserved words written bare as names in CREATE TABLE, with a CHECK constraint.
+  QVERIFY2(db.Execute(QStringLiteral("Insert Into Shape (ID, Left, Top, [Check], [Default], [Unique]) Values (1, 2, 3, 'c', 'd', 4)")),
+           qPrintable(db.LastError()));
+  QCOMPARE(testdb::Rows(db, QStringLiteral("Select Left, Top, [Check], [Default], [Unique] From Shape")), QStringLiteral("2|3|c|d|4"));
+  QVERIFY(!db.Execute(QStringLiteral("Insert Into Shape (ID, Top) Values (2, -1)")));
   QVERIFY(db.ClearTable(QStringLiteral("Bill")));
   QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Bill")).toInt(), 0);
   // A column added later with an Access type, then used.

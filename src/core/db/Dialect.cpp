@@ -550,10 +550,7 @@ Translation Translator::Run(const QString& sql) {
     if (!handled) {
       // Views, indexes, drops: names and expressions as in any statement;
       // clock functions stay on the server's clock.
-      ddl_ = false;
-      Nodes r = Rewrite(top);
-      ddl_ = true;
-      outs.push_back(std::move(r));
+      outs.push_back(RewriteExpression(top));
     }
   } else {
     if (verb == QLatin1String("select") || verb == QLatin1String("with") || verb == QLatin1String("values") ||
@@ -576,6 +573,7 @@ Translation Translator::Run(const QString& sql) {
         Define(targetNode.text);
         if (targetNode.is(Tok::Word)) targetNode = MakeRaw(QuoteName(targetNode.text));
         int end = target + 1;
+        while (end < int(r.size()) && r[size_t(end)].is(Tok::Space)) ++end;
         r.erase(r.begin() + i, r.begin() + end);
         t.kind = Translation::Kind::Ddl;
         t.returnsRows = false;

@@ -182,7 +182,7 @@ static bool columnDef(Translator& tr, const Nodes& item, ColumnOut& col) {
         }
       }
     } else if (n.is(Tok::Group)) {
-      rest.push_back(MakeGroup(tr.Rewrite(n.kids)));
+      rest.push_back(MakeGroup(tr.RewriteExpression(n.kids)));
     } else {
       rest.push_back(MakeRaw(' ' + n.text));
     }
@@ -210,9 +210,12 @@ static bool columnDef(Translator& tr, const Nodes& item, ColumnOut& col) {
 // PRIMARY KEY (a, b), UNIQUE (a), CONSTRAINT x ..., FOREIGN KEY ...
 static Nodes tableConstraint(Translator& tr, const Nodes& item) {
   Nodes out;
-  bool afterReferences = false, afterConstraint = false;
+  bool afterReferences = false, afterConstraint = false, check = false;
   for (const Node& n : Trimmed(item)) {
-    if (n.is(Tok::Group)) {
+    if (n.is(Tok::Group) && check) {
+      out.push_back(MakeGroup(tr.RewriteExpression(n.kids)));
+      check = false;
+    } else if (n.is(Tok::Group)) {
       Nodes names;
       for (const Nodes& a : SplitArgs(n.kids)) {
         if (!names.empty()) names.push_back(MakeRaw(QStringLiteral(", ")));
@@ -225,18 +228,24 @@ static Nodes tableConstraint(Translator& tr, const Nodes& item) {
     } else {
       afterReferences = n.isWord("references");
       afterConstraint = n.isWord("constraint");
+      if (n.isWord("check")) check = true;
       out.push_back(n.is(Tok::Word) ? MakeRaw(n.text) : n);
     }
   }
   return out;
 }
 
+// A table constraint, not a column that happens to be named Check or Unique.
 static bool isConstraintStart(const Nodes& item) {
   const int f = NextSig(item, -1);
   if (f < 0) return false;
   const Node& n = item[size_t(f)];
-  return n.isWord("primary") || n.isWord("unique") || n.isWord("constraint") || n.isWord("foreign") ||
-         n.isWord("check");
+  const int s = NextSig(item, f);
+  const Node* next = s >= 0 ? &item[size_t(s)] : nullptr;
+  if (n.isWord("constraint")) return true;
+  if (n.isWord("primary") || n.isWord("foreign")) return next && next->isWord("key");
+  if (n.isWord("unique") || n.isWord("check")) return next && next->is(Tok::Group);
+  return false;
 }
 
 bool Translator::TranslateCreateTable(const Nodes& top, std::vector<Nodes>& out) {
@@ -262,9 +271,7 @@ bool Translator::TranslateCreateTable(const Nodes& top, std::vector<Nodes>& out)
   const int g = NextSig(top, k);
   if (g < 0 || !top[size_t(g)].is(Tok::Group)) {
     // CREATE TABLE x AS SELECT ...: the query is an ordinary statement.
-    ddl_ = false;
-    Nodes r = Rewrite(Nodes(top.begin() + (g < 0 ? long(top.size()) : g), top.end()));
-    ddl_ = true;
+    Nodes r = RewriteExpression(Nodes(top.begin() + (g < 0 ? long(top.size()) : g), top.end()));
     out.push_back(Seq({head, raw(QStringLiteral(" ")), r}));
     return true;
   }

@@ -17,6 +17,15 @@ class Translator {
   bool pg() const { return engine_ == Engine::Postgres; }
   bool ddl() const { return ddl_; }
   Nodes Rewrite(const Nodes& level);
+  // An expression inside DDL (CHECK, view bodies): names quoted as in any
+  // statement.
+  Nodes RewriteExpression(const Nodes& expr) {
+    const bool saved = ddl_;
+    ddl_ = false;
+    Nodes r = Rewrite(expr);
+    ddl_ = saved;
+    return r;
+  }
   QString QuoteName(const QString& name) const;
   void Define(const QString& name) { defined_ << name; }
   void Fail(const QString& message) {

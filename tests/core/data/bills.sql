@@ -28,3 +28,14 @@ CREATE TABLE AutoNo (
 CREATE VIEW v_Bill AS
   SELECT ID, BillCode, Amount * 2 AS Twice, iif(IsVoid = 1, '作废', '正常') AS State
   FROM Bill;
+
+-- Reserved words written bare as column names.
+CREATE TABLE Shape (
+  ID INTEGER PRIMARY KEY,
+  Left INTEGER,
+  Top INTEGER,
+  Check VARCHAR(10),
+  Default VARCHAR(10),
+  Unique INTEGER,
+  CHECK (Top >= 0)
+);
