@@ -24,10 +24,10 @@
 #include <QVariantList>
 
 #include "core/db/DbValue.h"
+#include "core/db/Recordset.h"
 
 namespace core {
 
-class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
 class DbSession;
 
