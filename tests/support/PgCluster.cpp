@@ -109,10 +109,14 @@ void PgCluster::start() {
   // A few tries: another process may take the port between probe and start.
   for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
     port_ = freePort();
-    const QString opts = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off -c shared_buffers=16MB "
+    // Tests need no durability against power loss; benchmarks ask for it (TV_PG_FSYNC=on).
+    const QString fsync = qEnvironmentVariable("TV_PG_FSYNC", QStringLiteral("off")) == QLatin1String("on")
+                              ? QStringLiteral("on")
+                              : QStringLiteral("off");
+    const QString opts = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=%3 -c shared_buffers=16MB "
                                         "-c max_connections=60 -c synchronous_commit=on")
                              .arg(port_)
-                             .arg(base_);
+                             .arg(base_, fsync);
     running_ = runAsServer(bin_ + QStringLiteral("/pg_ctl"),
                            {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
                             QStringLiteral("-D"), data, QStringLiteral("-l"), base_ + QStringLiteral("/server.log"),

@@ -3,7 +3,8 @@
 // initdb in a temporary folder, listening on a free port of 127.0.0.1 with
 // password authentication, started once per test process on first use and
 // stopped at its end (a watchdog stops it too if the process dies). Run as
-// root (CI), the server runs as the unprivileged "postgres" user.
+// root (CI), the server runs as the unprivileged "postgres" user. It runs with
+// fsync off unless TV_PG_FSYNC=on (benchmarks of durable commits).
 
 #include <QString>
 

@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include <sqlite3.h>
-
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -11,7 +9,6 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QSqlResult>
 #include <QUrl>
 
 #include "core/db/DateFuncs.h"
@@ -63,7 +60,7 @@ bool DbSession::fail(const QString& message) {
   return false;
 }
 
-void DbSession::dropStatements() { stmts_.clear(); }
+void DbSession::dropStatements() { sqlite_.clear(); }
 
 void DbSession::close() {
   if (open_ && !levels_.empty()) control(QStringLiteral("ROLLBACK"));
@@ -72,6 +69,7 @@ void DbSession::close() {
   tables_.clear();
   pgNames_.clear();
   pgNamesLoaded_ = false;
+  sqlite_.attach(nullptr);
   if (db_.isValid()) {
     db_.close();
     db_ = QSqlDatabase();
@@ -100,6 +98,7 @@ bool DbSession::openSqlite(const QString& path, bool create) {
   }
   open_ = true;
   auto* handle = *static_cast<sqlite3* const*>(db_.driver()->handle().constData());
+  sqlite_.attach(handle);
   RegisterSqliteFunctions(handle);
   // Reading the schema proves the file is a database; WAL + FULL make each
   // commit durable before it returns.
@@ -151,13 +150,13 @@ bool DbSession::ensurePgSupport() {
   const QString marker = QStringLiteral("tvbath %1").arg(Dialect::PostgresFunctionsVersion());
   const QString probe = QStringLiteral("SELECT obj_description(to_regprocedure('tv_iv(text)'), 'pg_proc')");
   RowSet r;
-  if (runNative(probe, {}, &r) && r.rows() == 1 && r.cells[0].toString() == marker) return true;
+  if (runNative(probe, {}, &r) && r.rows() == 1 && r.at(0, 0).toString() == marker) return true;
   // Several workstations may open a new database at once: one installs.
   if (!control(QStringLiteral("BEGIN"))) return false;
   bool ok = control(QStringLiteral("SELECT pg_advisory_xact_lock(727301)"));
   if (ok) {
     RowSet again;
-    const bool installed = runNative(probe, {}, &again) && again.rows() == 1 && again.cells[0].toString() == marker;
+    const bool installed = runNative(probe, {}, &again) && again.rows() == 1 && again.at(0, 0).toString() == marker;
     if (!installed) {
       const QStringList parts = Dialect::PostgresFunctionsSql().split(QRegularExpression(QStringLiteral(";\\s*\\n")),
                                                                         Qt::SkipEmptyParts);
@@ -177,8 +176,13 @@ bool DbSession::ensurePgSupport() {
 }
 
 bool DbSession::control(const QString& text) {
-  QSqlQuery q(db_);
   lastSql = text;
+  if (!pg()) {
+    if (sqlite_.exec(text, {}, nullptr)) return true;
+    lastError = sqlite_.error;
+    return false;
+  }
+  QSqlQuery q(db_);
   if (!q.exec(text)) {
     lastError = errorText(q.lastError());
     return false;
@@ -186,53 +190,13 @@ bool DbSession::control(const QString& text) {
   return true;
 }
 
-QSqlQuery* DbSession::cachedSqlite(const QString& text) {
-  for (auto it = stmts_.begin(); it != stmts_.end(); ++it) {
-    if (it->first == text) {
-      stmts_.splice(stmts_.begin(), stmts_, it);
-      return stmts_.front().second.get();
-    }
-  }
-  auto q = std::make_unique<QSqlQuery>(db_);
-  q->setForwardOnly(true);
-  if (!q->prepare(text)) {
-    lastError = errorText(q->lastError());
-    return nullptr;
-  }
-  stmts_.emplace_front(text, std::move(q));
-  if (stmts_.size() > kStatementCache) stmts_.pop_back();
-  return stmts_.front().second.get();
-}
-
 bool DbSession::execSqlite(const SqlText& st, const QVariantList& values, RowSet* rows) {
-  QSqlQuery* q = cachedSqlite(st.text);
-  if (!q) return fail(lastError);
-  for (int i = 0; i < values.size(); ++i) q->bindValue(i, dbvalue::ToSqlite(values[i]));
-  if (!q->exec()) {
-    const QString e = errorText(q->lastError());
-    q->finish();
-    // A statement that failed to step may be stale; prepare it afresh next time.
-    stmts_.remove_if([&](const auto& p) { return p.first == st.text; });
-    return fail(e);
-  }
-  if (rows) {
-    const QSqlRecord rec = q->record();
-    const int n = rec.count();
-    const QVariant handle = q->result()->handle();
-    const auto* stmt = static_cast<sqlite3_stmt* const*>(handle.constData());
-    rows->names.clear();
-    rows->kinds.assign(size_t(n), dbvalue::Kind::Other);
-    rows->cells.clear();
-    for (int i = 0; i < n; ++i) {
-      rows->names << rec.fieldName(i);
-      if (stmt && *stmt) rows->kinds[size_t(i)] = dbvalue::KindFromSqliteDecl(sqlite3_column_decltype(*stmt, i));
-    }
-    while (q->next())
-      for (int i = 0; i < n; ++i) rows->cells.push_back(q->value(i));
-  }
-  rowsAffected = q->numRowsAffected();
-  lastInsertId_ = q->lastInsertId();
-  q->finish();
+  QVariantList bound;
+  bound.reserve(values.size());
+  for (const QVariant& v : values) bound << dbvalue::ToSqlite(v);
+  if (!sqlite_.exec(st.text, bound, rows)) return fail(sqlite_.error);
+  rowsAffected = sqlite_.changes;
+  lastInsertId_ = sqlite_.lastInsertId;
   return true;
 }
 
@@ -252,12 +216,16 @@ bool DbSession::execPostgres(const SqlText& st, const QVariantList& values, RowS
     const int n = rec.count();
     rows->names.clear();
     rows->kinds.assign(size_t(n), dbvalue::Kind::Other);
-    rows->cells.clear();
-    for (int i = 0; i < n; ++i) rows->kinds[size_t(i)] = dbvalue::KindFromPgField(rec.field(i));
+    rows->clearRows();
+    for (int i = 0; i < n; ++i) {
+      rows->names << rec.fieldName(i);
+      rows->kinds[size_t(i)] = dbvalue::KindFromPgField(rec.field(i));
+    }
     while (q.next())
-      for (int i = 0; i < n; ++i) rows->cells.push_back(q.value(i));
+      for (int i = 0; i < n; ++i) rows->add(q.value(i));
     // Only now: looking names up runs a query of its own.
-    for (int i = 0; i < n; ++i) rows->names << (t ? displayName(rec.fieldName(i), t) : rec.fieldName(i));
+    if (t)
+      for (int i = 0; i < n; ++i) rows->names[i] = displayName(rec.fieldName(i), t);
   } else if (q.isSelect()) {
     // Unread rows would stay pending on the connection.
     while (q.next()) {
@@ -338,18 +306,10 @@ bool DbSession::run(const QString& sql, const QVariantList& params, RowSet* rows
 // forget which columns hold dates and money; the new table takes the declared
 // types of the query's columns instead.
 bool DbSession::selectIntoSqlite(const Translation& t, const QVariantList& params) {
-  QSqlQuery* q = cachedSqlite(t.intoQuery.text);
-  if (!q) return fail(lastError);
-  const QVariant handle = q->result()->handle();
-  const auto* stmt = static_cast<sqlite3_stmt* const*>(handle.constData());
-  if (!stmt || !*stmt) return fail(QStringLiteral("cannot read the columns of the query"));
-  const int n = sqlite3_column_count(*stmt);
+  QStringList names, decls;
+  if (!sqlite_.describe(t.intoQuery.text, names, decls)) return fail(sqlite_.error);
   QStringList cols;
-  for (int i = 0; i < n; ++i) {
-    const char* decl = sqlite3_column_decltype(*stmt, i);
-    cols << Dialect::QuoteIdentifier(QString::fromUtf8(sqlite3_column_name(*stmt, i))) + ' ' +
-                (decl ? QString::fromUtf8(decl) : QString());
-  }
+  for (int i = 0; i < names.size(); ++i) cols << Dialect::QuoteIdentifier(names[i]) + ' ' + decls[i];
   const bool outer = depth() == 0;
   if (outer && !begin()) return false;
   SqlText create;
@@ -455,12 +415,12 @@ DbSession::TableInfo DbSession::tableInfo(const QString& table) {
         " WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
     if (runNative(sql, {Dialect::QuoteIdentifier(Dialect::FoldName(table))}, &r)) {
       for (int row = 0; row < r.rows(); ++row) {
-        const QString name = r.cells[size_t(row * 4)].toString();
+        const QString name = r.at(row, 0).toString();
         info.columns << name;
-        const bool pk = r.cells[size_t(row * 4 + 2)].toBool() && r.cells[size_t(row * 4 + 3)].toInt() == 1;
+        const bool pk = r.at(row, 2).toBool() && r.at(row, 3).toInt() == 1;
         if (pk) {
           info.key = name;
-          info.keyAuto = r.cells[size_t(row * 4 + 1)].toBool();
+          info.keyAuto = r.at(row, 1).toBool();
         }
       }
     }
@@ -468,12 +428,12 @@ DbSession::TableInfo DbSession::tableInfo(const QString& table) {
     if (runNative(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {table}, &r)) {
       int pkCount = 0;
       for (int row = 0; row < r.rows(); ++row) {
-        const QString name = r.cells[size_t(row * 3)].toString();
+        const QString name = r.at(row, 0).toString();
         info.columns << name;
-        if (r.cells[size_t(row * 3 + 2)].toInt() > 0) {
+        if (r.at(row, 2).toInt() > 0) {
           ++pkCount;
           info.key = name;
-          info.keyAuto = r.cells[size_t(row * 3 + 1)].toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+          info.keyAuto = r.at(row, 1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
         }
       }
       if (pkCount > 1) info.key.clear(), info.keyAuto = false;
@@ -497,7 +457,7 @@ void DbSession::loadPgNames() {
   const QString saved = lastError;
   if (runNative(QStringLiteral("SELECT lname, name FROM tv_names WHERE to_regclass('tv_names') IS NOT NULL"), {}, &r)) {
     for (int row = 0; row < r.rows(); ++row)
-      pgNames_.insert(r.cells[size_t(row * 2)].toString(), r.cells[size_t(row * 2 + 1)].toString());
+      pgNames_.insert(r.at(row, 0).toString(), r.at(row, 1).toString());
   }
   lastError = saved;
 }

@@ -2,7 +2,6 @@
 // Internal to the database layer: the live connection behind a DbTool, shared
 // with the recordsets it made (they write back through it).
 
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,7 @@
 
 #include "core/db/Dialect.h"
 #include "core/db/Recordset.h"
+#include "core/db/SqliteRunner.h"
 
 namespace core {
 
@@ -69,7 +69,6 @@ class DbSession {
   void loadPgNames();
   void rememberPgNames(const Translation& t);
   void afterDdl(const Translation& t);
-  QSqlQuery* cachedSqlite(const QString& text);
   void dropStatements();
 
   Engine engine_;
@@ -83,8 +82,7 @@ class DbSession {
   };
   std::vector<Level> levels_;
 
-  // Prepared SQLite statements, most recent first.
-  std::list<std::pair<QString, std::unique_ptr<QSqlQuery>>> stmts_;
+  SqliteRunner sqlite_;
   QHash<QString, TableInfo> tables_;
   QHash<QString, QString> pgNames_;
   bool pgNamesLoaded_ = false;

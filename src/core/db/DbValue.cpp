@@ -150,7 +150,9 @@ QVariant FromEngine(const QVariant& raw, Kind kind) {
       }
       return raw;
     case QMetaType::QDateTime: {
+      // timestamp(0) carries no fractions: the engine's value is already ours.
       const QDateTime dt = raw.toDateTime();
+      if (dt.time().msec() == 0) return raw;
       return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
     }
     case QMetaType::QDate: return QDateTime(raw.toDate(), QTime(0, 0));

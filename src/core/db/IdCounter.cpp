@@ -50,7 +50,7 @@ std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& f
   if (!s->runNative(upsert, {Dialect::FoldName(table), Dialect::FoldName(field), periodKey, last, count}, &r) ||
       r.rows() != 1)
     return std::nullopt;
-  const qint64 drawnLast = r.cells[0].toLongLong();
+  const qint64 drawnLast = r.at(0, 0).toLongLong();
   if (!tx.Commit()) return std::nullopt;
   return drawnLast - count + 1;
 }

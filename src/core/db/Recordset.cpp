@@ -15,7 +15,7 @@ Recordset::Recordset(std::weak_ptr<DbSession> session, RowSet rows, QString tabl
 
 void Recordset::Close() {
   open_ = false;
-  rows_.cells.clear();
+  rows_.clearRows();
   edit_ = Edit::None;
   dirty_.clear();
 }
@@ -121,7 +121,7 @@ int Recordset::FieldAdoType(int index) const {
 }
 
 QVariant Recordset::cell(int row, int col) const {
-  return dbvalue::FromEngine(rows_.cells[size_t(row) * size_t(rows_.columns()) + size_t(col)], rows_.kinds[size_t(col)]);
+  return dbvalue::FromEngine(rows_.at(row, col), rows_.kinds[size_t(col)]);
 }
 
 QVariant Recordset::Field(int index) const {
@@ -153,7 +153,7 @@ QDateTime Recordset::Date(const QString& name) const { return datefn::FromVarian
 bool Recordset::AddNew() {
   if (!open_) return fail(QStringLiteral("recordset is closed"));
   if (!saveIfPending()) return false;
-  rows_.cells.resize(rows_.cells.size() + size_t(rows_.columns()));
+  rows_.addEmptyRow();
   pos_ = rowCount() - 1;
   edit_ = Edit::Add;
   dirty_.clear();
@@ -165,7 +165,7 @@ bool Recordset::SetField(const QString& name, const QVariant& value) { return Se
 bool Recordset::SetField(int index, const QVariant& value) {
   if (!open_ || index < 0 || index >= FieldCount()) return fail(QStringLiteral("no such field"));
   if (Eof() || Bof()) return fail(QStringLiteral("no current row"));
-  QVariant& c = rows_.cells[size_t(pos_) * size_t(rows_.columns()) + size_t(index)];
+  QVariant& c = rows_.at(pos_, index);
   if (edit_ == Edit::None) {
     edit_ = Edit::Change;
     dirty_.clear();
@@ -191,7 +191,7 @@ bool Recordset::keyInfo(QString& key, bool& autoKey) {
 
 void Recordset::CancelUpdate() {
   if (edit_ == Edit::Add) {
-    rows_.cells.resize(rows_.cells.size() - size_t(rows_.columns()));
+    rows_.removeLastRow();
     pos_ = std::min(pos_, rowCount());
   }
   edit_ = Edit::None;
@@ -205,14 +205,13 @@ bool Recordset::Update() {
   bool autoKey = false;
   if (!s || !keyInfo(key, autoKey)) return false;
   const int keyCol = key.isEmpty() ? -1 : FieldIndex(key);
-  const size_t base = size_t(pos_) * size_t(rows_.columns());
   QStringList cols;
   QVariantList values;
   QList<int> order(dirty_.begin(), dirty_.end());
   std::sort(order.begin(), order.end());
   for (int c : order) {
     cols << Dialect::QuoteIdentifier(rows_.names[c]);
-    values << rows_.cells[base + size_t(c)];
+    values << rows_.at(pos_, c);
   }
   if (edit_ == Edit::Add) {
     const bool readKey = autoKey && keyCol >= 0 && !dirty_.contains(keyCol);
@@ -224,10 +223,10 @@ bool Recordset::Update() {
       sql += QStringLiteral(" RETURNING ") + Dialect::QuoteIdentifier(key);
       RowSet r;
       if (!s->run(sql, values, &r)) return fail(s->lastError);
-      if (r.rows() == 1) rows_.cells[base + size_t(keyCol)] = r.cells[0];
+      if (r.rows() == 1) rows_.at(pos_, keyCol) = r.at(0, 0);
     } else {
       if (!s->run(sql, values, nullptr)) return fail(s->lastError);
-      if (readKey) rows_.cells[base + size_t(keyCol)] = s->lastInsertId();
+      if (readKey) rows_.at(pos_, keyCol) = s->lastInsertId();
     }
   } else {
     if (keyCol < 0 || !originalKey_.isValid() || originalKey_.isNull())
@@ -264,8 +263,7 @@ bool Recordset::Delete() {
   if (keyCol < 0 || keyValue.isNull()) return fail(QStringLiteral("table %1 has no key to find the row by").arg(table_));
   const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Dialect::QuoteIdentifier(table_), Dialect::QuoteIdentifier(key));
   if (!s->run(sql, {keyValue}, nullptr)) return fail(s->lastError);
-  const auto begin = rows_.cells.begin() + long(size_t(pos_) * size_t(rows_.columns()));
-  rows_.cells.erase(begin, begin + rows_.columns());
+  rows_.removeRow(pos_);
   edit_ = Edit::None;
   dirty_.clear();
   lastError_.clear();

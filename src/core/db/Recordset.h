@@ -35,18 +35,11 @@
 
 #include "core/Decimal.h"
 #include "core/db/DbValue.h"
+#include "core/db/RowSet.h"
 
 namespace core {
 
 class DbSession;
-
-struct RowSet {
-  QStringList names;                   // as the recordset shows them
-  std::vector<dbvalue::Kind> kinds;
-  std::vector<QVariant> cells;         // rows * columns, engine values
-  int columns() const { return int(names.size()); }
-  int rows() const { return names.isEmpty() ? 0 : int(cells.size() / size_t(names.size())); }
-};
 
 class Recordset {
  public:
