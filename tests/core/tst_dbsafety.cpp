@@ -20,6 +20,8 @@ class TestDbSafety : public QObject {
   void failuresAreReported();
   void textRoundTripsExactly_data();
   void textRoundTripsExactly();
+  void nullAndEmptyValuesDiffer_data() { engines(); }
+  void nullAndEmptyValuesDiffer();
   void failedStatementNeverCommitsItsTransaction_data() { engines(); }
   void failedStatementNeverCommitsItsTransaction();
   void scopedTransactionRollsBackOnScopeExit_data() { engines(); }
@@ -134,6 +136,20 @@ void TestDbSafety::textRoundTripsExactly() {
   QCOMPARE(db_->Scalar(QStringLiteral("Select Remark From Bill Where ID = 50")).toString(), text + text);
   // Nothing else was touched.
   QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From Bill")).toInt(), 5);
+}
+
+// A null QString / invalid date is NULL (as in Qt's drivers); "" is the empty text.
+void TestDbSafety::nullAndEmptyValuesDiffer() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY2(open(engine), qPrintable(db_->LastError()));
+  QVERIFY(db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode, Remark, BillDate) Values (?, ?, ?, ?)"),
+                       {51, QStringLiteral("N"), QString(), QDateTime()}));
+  QVERIFY(db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode, Remark, BillDate) Values (?, ?, ?, ?)"),
+                       {52, QStringLiteral("E"), QStringLiteral(""), QVariant()}));
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select ID From Bill Where Remark Is Null And BillDate Is Null And ID > 50")),
+           QStringLiteral("51"));
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select ID From Bill Where Remark = ''")), QStringLiteral("52"));
 }
 
 void TestDbSafety::failedStatementNeverCommitsItsTransaction() {

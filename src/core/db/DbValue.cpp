@@ -56,8 +56,20 @@ Kind KindFromPgField(const QSqlField& f) {
   }
 }
 
+bool IsNullValue(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return true;
+  switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().isNull();
+    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    default: return false;
+  }
+}
+
 QVariant ToSqlite(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return QVariant();
+  if (IsNullValue(v)) return QVariant();
   if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().toDouble();
   switch (v.typeId()) {
     case QMetaType::Bool: return v.toBool() ? 1 : 0;
@@ -73,7 +85,7 @@ QString wrapNegative(const QString& s) { return s.startsWith('-') ? '(' + s + ')
 }  // namespace
 
 bool ToPgLiteral(const QVariant& v, QString& out) {
-  if (!v.isValid() || v.isNull()) {
+  if (IsNullValue(v)) {
     out = QStringLiteral("NULL");
     return true;
   }

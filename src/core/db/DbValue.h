@@ -30,6 +30,11 @@ Kind KindFromSqliteDecl(const char* declType);
 // The column kind from a PostgreSQL result field.
 Kind KindFromPgField(const QSqlField& field);
 
+// True for what goes to the engine as NULL: an empty QVariant, and also a null
+// QString / QByteArray and an invalid QDate / QDateTime / QTime (as Qt's own
+// SQL drivers read them). An empty but not null text is the empty text.
+bool IsNullValue(const QVariant& v);
+
 // A value as SQLite binds it.
 QVariant ToSqlite(const QVariant& v);
 // A value as a PostgreSQL literal; false when it cannot be sent (text with a
