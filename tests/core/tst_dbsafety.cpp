@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "core/db/DbFileTool.h"
 #include "core/db/Dialect.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -31,6 +32,7 @@ class TestDbSafety : public QObject {
   void openNeverCreatesAFile();
   void createdFileIsPrivateAndDurable();
   void postgresConnection();
+  void compactionShrinksTheFile();
 
  private:
   void engines();
@@ -309,6 +311,27 @@ void TestDbSafety::postgresConnection() {
   QVERIFY2(copy.CreateNew(QStringLiteral("Made_") + name), qPrintable(copy.LastError()));
   QVERIFY(copy.TableExists(QStringLiteral("t")));
   QVERIFY(!copy.CreateNew());  // exists already
+}
+
+void TestDbSafety::compactionShrinksTheFile() {
+  const QString path = dir_.path() + QStringLiteral("/compact.sys");
+  db_->SetFileName(path);
+  QVERIFY(db_->CreateNew());
+  QVERIFY(db_->Execute(QStringLiteral("Create Table T (ID Integer, Note Memo)")));
+  QVERIFY(db_->BeginTrans());
+  for (int i = 0; i < 2000; ++i) QVERIFY(db_->Execute(QStringLiteral("Insert Into T Values (?, ?)"), {i, QString(400, 'x')}));
+  QVERIFY(db_->CommitTrans());
+  QVERIFY(db_->Execute(QStringLiteral("Delete From T Where ID > 10")));
+  db_->Close();
+  const qint64 before = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+  core::DbFileTool tool;
+  QVERIFY2(tool.CompactDatabase(path, true), qPrintable(tool.LastError()));
+  const qint64 after = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+  QVERIFY2(after * 4 < before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+  QVERIFY(db_->Open());
+  QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From T")).toInt(), 11);
+  QVERIFY(!tool.CompactDatabase(dir_.path() + QStringLiteral("/none.sys")));
+  QVERIFY(!QFileInfo::exists(dir_.path() + QStringLiteral("/none.sys")));
 }
 
 QTEST_GUILESS_MAIN(TestDbSafety)

@@ -20,6 +20,8 @@ class TestDbStatements : public QObject {
   void statements();
   void typedValues_data() { engines(); }
   void typedValues();
+  void catalogue_data() { engines(); }
+  void catalogue();
   void moneySumsAgreeToTheCent_data() { engines(); }
   void moneySumsAgreeToTheCent();
   void actionStatements_data() { engines(); }
@@ -157,6 +159,21 @@ void TestDbStatements::typedValues() {
   QCOMPARE(rs->FieldAdoType(rs->FieldIndex("BillDate")), 7);
   // A date stored without time reads as midnight.
   QCOMPARE(db->Scalar(QStringLiteral("Select BillDate From Bill Where ID = 3")).toDateTime(), QDateTime(QDate(2026, 1, 6), QTime(0, 0)));
+}
+
+void TestDbStatements::catalogue() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = fixture(engine);
+  QVERIFY(db);
+  QVERIFY(db->TableExists(QStringLiteral("Bill")));
+  QVERIFY(db->HasTable(QStringLiteral("bill")));
+  QVERIFY(!db->TableExists(QStringLiteral("v_Bill")));
+  QVERIFY(db->ViewExists(QStringLiteral("V_BILL")));
+  QVERIFY(!db->ViewExists(QStringLiteral("Bill")));
+  QVERIFY(!db->TableExists(QStringLiteral("NoSuchTable")));
+  QCOMPARE(db->TableColumns(QStringLiteral("AutoNo")).size(), 3);
+  QVERIFY(db->LastError().isEmpty());
 }
 
 // Used to go wrong with binary floating point: 0.1 added 1000 times is not 100.
