@@ -16,7 +16,7 @@
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
@@ -115,23 +115,16 @@ int main(int argc, char** argv) {
   const int rows = argc > 2 ? QByteArray(argv[2]).toInt() : 10000;
   QTemporaryDir tmp(argc > 3 ? QString::fromLocal8Bit(argv[3]) + QStringLiteral("/benchXXXXXX") : QString());
   core::DbTool db;
-  QString pgName;
-  if (pg) {
-    auto& cluster = testsupport::PgCluster::instance();
-    if (!cluster.running()) {
-      std::fprintf(stderr, "no PostgreSQL: %s\n", qPrintable(cluster.error()));
-      return 1;
-    }
-    cluster.configure(db, cluster.createDatabase(QStringLiteral("bench")));
-    pgName = db.DBName();
-    if (!db.Open()) return 1;
-    std::printf("PostgreSQL on 127.0.0.1:%d (fsync=%s), user %s, password in the environment of this run\n", cluster.port(),
-                qPrintable(qEnvironmentVariable("TV_PG_FSYNC", QStringLiteral("off"))), qPrintable(cluster.user()));
-  } else {
-    db.SetFileName(tmp.path() + QStringLiteral("/bench.sys"));
-    if (!db.CreateNew()) return 1;
-    std::printf("SQLite file %s\n", qPrintable(db.FileName()));
+  if (!testsupport::OpenFreshDatabase(db, pg ? 1 : 0, tmp.path() + QStringLiteral("/bench.sys"))) {
+    std::fprintf(stderr, "no database: %s %s\n", qPrintable(db.LastError()), qPrintable(testsupport::PgCluster::instance().error()));
+    return 1;
   }
+  const QString pgName = db.DBName();
+  if (pg)
+    std::printf("PostgreSQL on 127.0.0.1:%d (fsync=%s)\n", testsupport::PgCluster::instance().port(),
+                qPrintable(qEnvironmentVariable("TV_PG_FSYNC", QStringLiteral("off"))));
+  else
+    std::printf("SQLite file %s\n", qPrintable(db.FileName()));
   if (!db.ExecuteScript(QStringLiteral("CREATE TABLE Pay (ID INTEGER PRIMARY KEY, BillCode VARCHAR(20), Money MONEY, PayDate DATETIME);")))
     return 1;
   QElapsedTimer t;

@@ -12,18 +12,13 @@
 
 #include "core/db/DbTool.h"
 #include "core/db/IdCounter.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
 int worker() {
   core::DbTool db;
-  db.SetDbType(qEnvironmentVariableIntValue("TVDB_TYPE"));
-  db.SetFileName(qEnvironmentVariable("TVDB_FILE"));
-  db.SetDBName(qEnvironmentVariable("TVDB_NAME"));
-  db.SetUserName(qEnvironmentVariable("TVDB_USER"));
-  db.SetPassword(qEnvironmentVariable("TVDB_PASSWORD"));
-  if (!db.Open()) return 2;
+  if (!testsupport::OpenFromEnvironment(db)) return 2;
   const int count = qEnvironmentVariableIntValue("TVDB_COUNT");
   QByteArray out;
   for (int i = 0; i < count; ++i) {
@@ -48,25 +43,12 @@ int main(int argc, char** argv) {
   const int processes = argc > 3 ? QByteArray(argv[3]).toInt() : 8;
   QTemporaryDir dir;
   core::DbTool db;
-  if (pg) {
-    auto& cluster = testsupport::PgCluster::instance();
-    if (!cluster.running()) {
-      std::fprintf(stderr, "no PostgreSQL: %s\n", qPrintable(cluster.error()));
-      return 1;
-    }
-    cluster.configure(db, cluster.createDatabase(QStringLiteral("bench")));
-    if (!db.Open()) return 1;
-  } else {
-    db.SetFileName(dir.path() + QStringLiteral("/ids.sys"));
-    if (!db.CreateNew()) return 1;
+  if (!testsupport::OpenFreshDatabase(db, pg ? 1 : 0, dir.path() + QStringLiteral("/ids.sys"))) {
+    std::fprintf(stderr, "no database: %s %s\n", qPrintable(db.LastError()), qPrintable(testsupport::PgCluster::instance().error()));
+    return 1;
   }
   if (!db.ExecuteScript(QStringLiteral("CREATE TABLE Doc (ID INTEGER PRIMARY KEY, Name VARCHAR(20));"))) return 1;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("TVDB_TYPE"), QString::number(db.DbType()));
-  env.insert(QStringLiteral("TVDB_FILE"), db.FileName());
-  env.insert(QStringLiteral("TVDB_NAME"), db.DBName());
-  env.insert(QStringLiteral("TVDB_USER"), db.UserName());
-  env.insert(QStringLiteral("TVDB_PASSWORD"), db.Password());
+  QProcessEnvironment env = testsupport::ConnectionEnvironment(db);
   env.insert(QStringLiteral("TVDB_COUNT"), QString::number(count));
   std::vector<std::unique_ptr<QProcess>> workers;
   QElapsedTimer t;

@@ -12,7 +12,7 @@
 
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
@@ -46,27 +46,21 @@ int main(int argc, char** argv) {
   const int rows = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
   QTemporaryDir dir;
   core::DbTool db;
-  QSqlDatabase plain;
+  if (!testsupport::OpenFreshDatabase(db, pg ? 1 : 0, dir.path() + QStringLiteral("/bench.sys"))) {
+    std::fprintf(stderr, "no database: %s %s\n", qPrintable(db.LastError()), qPrintable(testsupport::PgCluster::instance().error()));
+    return 1;
+  }
+  // The plain query gets a connection of its own to the same database.
+  QSqlDatabase plain = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), QStringLiteral("plain"));
   if (pg) {
-    auto& cluster = testsupport::PgCluster::instance();
-    if (!cluster.running()) {
-      std::fprintf(stderr, "no PostgreSQL: %s\n", qPrintable(cluster.error()));
-      return 1;
-    }
-    const QString name = cluster.createDatabase(QStringLiteral("bench"));
-    cluster.configure(db, name);
-    if (!db.Open()) return 1;
-    plain = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("plain"));
+    const auto& cluster = testsupport::PgCluster::instance();
     plain.setHostName(cluster.host());
     plain.setPort(cluster.port());
     plain.setUserName(cluster.user());
     plain.setPassword(cluster.password());
-    plain.setDatabaseName(name);
+    plain.setDatabaseName(db.DBName());
   } else {
-    db.SetFileName(dir.path() + QStringLiteral("/bench.sys"));
-    if (!db.CreateNew()) return 1;
-    plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
-    plain.setDatabaseName(dir.path() + QStringLiteral("/bench.sys"));
+    plain.setDatabaseName(db.FileName());
   }
   if (!fill(db, rows) || !plain.open()) {
     std::fprintf(stderr, "setup failed: %s\n", qPrintable(db.LastError()));

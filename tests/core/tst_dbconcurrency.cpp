@@ -10,26 +10,16 @@
 #include "core/db/DbTool.h"
 #include "core/db/IdCounter.h"
 #include "core/helpers/TestDb.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
 constexpr int kWorkers = 8;
 constexpr int kIdsPerWorker = 60;
 
-// The worker's connection comes in the environment.
-bool openFromEnv(core::DbTool& db) {
-  db.SetDbType(qEnvironmentVariableIntValue("TVDB_TYPE"));
-  db.SetFileName(qEnvironmentVariable("TVDB_FILE"));
-  db.SetDBName(qEnvironmentVariable("TVDB_NAME"));
-  db.SetUserName(qEnvironmentVariable("TVDB_USER"));
-  db.SetPassword(qEnvironmentVariable("TVDB_PASSWORD"));
-  return db.Open();
-}
-
 int runWorker(const QByteArray& mode) {
   core::DbTool db;
-  if (!openFromEnv(db)) {
+  if (!testsupport::OpenFromEnvironment(db)) {
     std::fprintf(stderr, "open: %s\n", qPrintable(db.LastError()));
     return 3;
   }
@@ -72,20 +62,7 @@ class TestDbConcurrency : public QObject {
   void killedTransactionLeavesNoRows();
 
  private:
-  void engines() {
-    QTest::addColumn<int>("engine");
-    QTest::newRow("sqlite") << 0;
-    QTest::newRow("pg") << 1;
-  }
-  QProcessEnvironment workerEnv(const core::DbTool& db) const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TVDB_TYPE"), QString::number(db.DbType()));
-    env.insert(QStringLiteral("TVDB_FILE"), db.FileName());
-    env.insert(QStringLiteral("TVDB_NAME"), db.DBName());
-    env.insert(QStringLiteral("TVDB_USER"), db.UserName());
-    env.insert(QStringLiteral("TVDB_PASSWORD"), db.Password());
-    return env;
-  }
+  void engines() { testsupport::AddEngineRows(); }
   QTemporaryDir dir_;
 };
 
@@ -96,7 +73,7 @@ void TestDbConcurrency::drawnIdsNeverCollide() {
   QVERIFY2(testdb::OpenFresh(db, engine, dir_, QStringLiteral("ids")), qPrintable(db.LastError()));
   QVERIFY(db.ExecuteScript(QStringLiteral("CREATE TABLE Doc (ID INTEGER PRIMARY KEY, Who INTEGER, Note MEMO);")));
   QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Who) Values (7, 0)")));  // numbering goes on from here
-  QProcessEnvironment env = workerEnv(db);
+  QProcessEnvironment env = testsupport::ConnectionEnvironment(db);
   env.insert(QStringLiteral("TVDB_COUNT"), QString::number(kIdsPerWorker));
   std::vector<std::unique_ptr<QProcess>> workers;
   for (int i = 0; i < kWorkers; ++i) {
@@ -124,7 +101,7 @@ void TestDbConcurrency::killedTransactionLeavesNoRows() {
   QVERIFY(db.ExecuteScript(QStringLiteral("CREATE TABLE Doc (ID INTEGER PRIMARY KEY, Who INTEGER, Note MEMO);")));
   QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Who) Values (1, 0)")));
   QProcess worker;
-  worker.setProcessEnvironment(workerEnv(db));
+  worker.setProcessEnvironment(testsupport::ConnectionEnvironment(db));
   worker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), QStringLiteral("hold")});
   QByteArray out;
   QDeadlineTimer deadline(60000);

@@ -6,7 +6,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/helpers/TestDb.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 using core::Decimal;
 using core::Recordset;
@@ -36,18 +36,12 @@ class TestDbRecordset : public QObject {
   void notUpdatableAndVanishedRows();
 
  private:
-  void engines();
+  void engines() { testsupport::AddEngineRows(); }
   bool open();
 
   QTemporaryDir dir_;
   std::unique_ptr<core::DbTool> db_;
 };
-
-void TestDbRecordset::engines() {
-  QTest::addColumn<int>("engine");
-  QTest::newRow("sqlite") << 0;
-  QTest::newRow("pg") << 1;
-}
 
 void TestDbRecordset::init() { db_ = std::make_unique<core::DbTool>(); }
 

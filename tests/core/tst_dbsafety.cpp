@@ -10,7 +10,7 @@
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/helpers/TestDb.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 class TestDbSafety : public QObject {
   Q_OBJECT
@@ -35,18 +35,12 @@ class TestDbSafety : public QObject {
   void compactionShrinksTheFile();
 
  private:
-  void engines();
+  void engines() { testsupport::AddEngineRows(); }
   bool open(int engine);
 
   QTemporaryDir dir_;
   std::unique_ptr<core::DbTool> db_;
 };
-
-void TestDbSafety::engines() {
-  QTest::addColumn<int>("engine");
-  QTest::newRow("sqlite") << 0;
-  QTest::newRow("pg") << 1;
-}
 
 bool TestDbSafety::open(int engine) {
   static int n = 0;

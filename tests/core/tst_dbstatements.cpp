@@ -9,7 +9,7 @@
 #include "core/db/Recordset.h"
 #include "core/helpers/TestDb.h"
 #include "support/FakeClock.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 using core::Decimal;
 
@@ -30,19 +30,13 @@ class TestDbStatements : public QObject {
   void selectIntoKeepsColumnTypes();
 
  private:
-  void engines();
+  void engines() { testsupport::AddEngineRows(); }
   core::DbTool* fixture(int engine);
 
   testsupport::FakeClock clock_{QDateTime(QDate(2026, 1, 15), QTime(9, 0, 0))};
   QTemporaryDir dir_;
   std::unique_ptr<core::DbTool> db_[2];
 };
-
-void TestDbStatements::engines() {
-  QTest::addColumn<int>("engine");
-  QTest::newRow("sqlite") << 0;
-  QTest::newRow("pg") << 1;
-}
 
 core::DbTool* TestDbStatements::fixture(int engine) {
   if (!db_[engine]) {

@@ -4,7 +4,7 @@
 
 #include "core/db/DbTool.h"
 #include "dictionaries/mdlIndex.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 using namespace dictionaries::mdlIndex;
 
@@ -30,11 +30,7 @@ class TestMdlIndex : public QObject {
   void noConnection();
 
  private:
-  void engines() {
-    QTest::addColumn<int>("engine");
-    QTest::newRow("sqlite") << 0;
-    QTest::newRow("pg") << 1;
-  }
+  void engines() { testsupport::AddEngineRows(); }
   bool open(int engine);
   bool insertIds(const QList<int>& ids);
 
@@ -46,15 +42,8 @@ void TestMdlIndex::init() { db_ = std::make_unique<core::DbTool>(); }
 
 bool TestMdlIndex::open(int engine) {
   static int n = 0;
-  if (engine == 0) {
-    db_->SetFileName(dir_.path() + QStringLiteral("/idx%1.sys").arg(++n));
-    if (!db_->CreateNew()) return false;
-  } else {
-    auto& pg = testsupport::PgCluster::instance();
-    pg.configure(*db_, pg.createDatabase());
-    if (!db_->Open()) return false;
-  }
-  return db_->ExecuteScript(QStringLiteral("CREATE TABLE Voucher (ID INTEGER PRIMARY KEY, CertOrderNo INTEGER, BillDate DATETIME);"));
+  return testsupport::OpenFreshDatabase(*db_, engine, dir_.path() + QStringLiteral("/idx%1.sys").arg(++n)) &&
+         db_->ExecuteScript(QStringLiteral("CREATE TABLE Voucher (ID INTEGER PRIMARY KEY, CertOrderNo INTEGER, BillDate DATETIME);"));
 }
 
 bool TestMdlIndex::insertIds(const QList<int>& ids) {

@@ -4,7 +4,7 @@
 
 #include "core/DbGlobals.h"
 #include "params/mdlSystemLists.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 using namespace params::mdlSystem;
 using params::CalcParmDict;
@@ -49,11 +49,7 @@ class TestSystemLists : public QObject {
   void tableFieldList();
 
  private:
-  void engines() {
-    QTest::addColumn<int>("engine");
-    QTest::newRow("sqlite") << 0;
-    QTest::newRow("pg") << 1;
-  }
+  void engines() { testsupport::AddEngineRows(); }
   bool open(int engine);
   QTemporaryDir dir_;
 };
@@ -68,14 +64,7 @@ void TestSystemLists::cleanup() {
 bool TestSystemLists::open(int engine) {
   static int n = 0;
   auto db = std::make_shared<core::DbTool>();
-  if (engine == 0) {
-    db->SetFileName(dir_.path() + QStringLiteral("/l%1.sys").arg(++n));
-    if (!db->CreateNew()) return false;
-  } else {
-    auto& pg = testsupport::PgCluster::instance();
-    pg.configure(*db, pg.createDatabase());
-    if (!db->Open()) return false;
-  }
+  if (!testsupport::OpenFreshDatabase(*db, engine, dir_.path() + QStringLiteral("/l%1.sys").arg(++n))) return false;
   if (!db->ExecuteScript(QString::fromUtf8(kSchema))) {
     qWarning() << db->LastError();
     return false;

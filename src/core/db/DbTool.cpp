@@ -154,33 +154,21 @@ bool DbTool::ClearTable(const QString& table) {
   return Execute(QStringLiteral("DELETE FROM ") + QuoteIdentifier(table));
 }
 
-bool DbTool::TableExists(const QString& table) {
-  if (!IsOpen() || table.isEmpty()) return false;
+// A table or view of the open database, by name without regard to case.
+static bool inCatalogue(DbSession& s, bool view, const QString& name) {
+  if (!s.isOpen() || name.isEmpty()) return false;
   RowSet r;
-  bool ok;
-  if (engine() == Engine::Postgres)
-    ok = session_->runNative(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema()"
-                                            " AND table_type = 'BASE TABLE' AND table_name = ?"),
-                             {Dialect::FoldName(table)}, &r);
-  else
-    ok = session_->runNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                             {table}, &r);
+  const bool ok = s.pg() ? s.runNative(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema()"
+                                                      " AND table_type = ? AND table_name = ?"),
+                                       {view ? QStringLiteral("VIEW") : QStringLiteral("BASE TABLE"), Dialect::FoldName(name)}, &r)
+                         : s.runNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
+                                       {view ? QStringLiteral("view") : QStringLiteral("table"), name}, &r);
   return ok && r.rows() > 0;
 }
 
-bool DbTool::ViewExists(const QString& view) {
-  if (!IsOpen() || view.isEmpty()) return false;
-  RowSet r;
-  bool ok;
-  if (engine() == Engine::Postgres)
-    ok = session_->runNative(QStringLiteral("SELECT 1 FROM information_schema.views WHERE table_schema = current_schema()"
-                                            " AND table_name = ?"),
-                             {Dialect::FoldName(view)}, &r);
-  else
-    ok = session_->runNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
-                             {view}, &r);
-  return ok && r.rows() > 0;
-}
+bool DbTool::TableExists(const QString& table) { return inCatalogue(*session_, false, table); }
+
+bool DbTool::ViewExists(const QString& view) { return inCatalogue(*session_, true, view); }
 
 bool DbTool::DBExists(const QString& name) {
   if (engine() == Engine::Sqlite) return QFileInfo(name.isEmpty() ? fileName_ : name).isFile();

@@ -78,22 +78,14 @@ bool Translator::RewriteCall(const QString& f, std::vector<Nodes>& a, Nodes& out
     out = Call(QStringLiteral("tv_") + f, {a[0]});
     return true;
   }
-  if (f == QLatin1String("datediff") && n >= 3) {
+  if ((f == QLatin1String("datediff") && n >= 3) || (f == QLatin1String("dateadd") && n == 3)) {
+    // The interval as a canonical code; a bound interval is read at run time.
     const QString iv = intervalOf(a[0]);
     if (iv.isEmpty() && !(a[0].size() == 1 && a[0][0].is(Tok::Param))) {
-      Fail(QStringLiteral("unknown date interval in datediff"));
+      Fail(QStringLiteral("unknown date interval in ") + f);
       return false;
     }
-    out = Call(QStringLiteral("tv_datediff"), {iv.isEmpty() ? a[0] : raw(SqlString(iv)), a[1], a[2]});
-    return true;
-  }
-  if (f == QLatin1String("dateadd") && n == 3) {
-    const QString iv = intervalOf(a[0]);
-    if (iv.isEmpty() && !(a[0].size() == 1 && a[0][0].is(Tok::Param))) {
-      Fail(QStringLiteral("unknown date interval in dateadd"));
-      return false;
-    }
-    out = Call(QStringLiteral("tv_dateadd"), {iv.isEmpty() ? a[0] : raw(SqlString(iv)), a[1], a[2]});
+    out = Call(QStringLiteral("tv_") + f, {iv.isEmpty() ? a[0] : raw(SqlString(iv)), a[1], a[2]});
     return true;
   }
   if (f == QLatin1String("datepart") && n >= 2) {

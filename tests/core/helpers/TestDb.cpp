@@ -3,21 +3,12 @@
 #include <QFile>
 
 #include "core/db/Recordset.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 namespace testdb {
 
 bool OpenFresh(core::DbTool& db, int engine, const QTemporaryDir& dir, const QString& name) {
-  if (engine == 0) {
-    db.SetDbType(0);
-    db.SetFileName(dir.path() + '/' + name + QStringLiteral(".sys"));
-    return db.CreateNew();
-  }
-  auto& pg = testsupport::PgCluster::instance();
-  const QString dbName = pg.createDatabase();
-  if (dbName.isEmpty()) return false;
-  pg.configure(db, dbName);
-  return db.Open();
+  return testsupport::OpenFreshDatabase(db, engine, dir.path() + '/' + name + QStringLiteral(".sys"));
 }
 
 void SameTarget(core::DbTool& db, const core::DbTool& other) {
