@@ -72,5 +72,7 @@ Nodes JoinArgs(const std::vector<Nodes>& args);
 bool IsStringLiteral(const Nodes& n);
 QString StringLiteralValue(const Node& n);
 QString SqlString(const QString& value);
+// A keyword that ends an operand (SELECT, FROM, AND, LIKE, AS ...).
+bool IsClauseWord(const Node& n);
 
 }  // namespace core::sql
