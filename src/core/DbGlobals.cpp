@@ -1,0 +1,17 @@
+#include "core/DbGlobals.h"
+
+namespace core {
+
+int gDBType = 0;
+QString gDBSource;
+QString gDBName;
+QString gDBUser = QStringLiteral("sa");
+QString gDBPwd;
+
+DbToolPtr gDbAdo;
+DbToolPtr gDbSys;
+DbToolPtr gDbLan;
+DbToolPtr gDbTemp;
+DbToolPtr gDbMng;
+
+}  // namespace core

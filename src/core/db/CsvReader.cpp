@@ -1,0 +1,91 @@
+#include "core/db/CsvReader.h"
+
+#include <QFile>
+
+namespace core {
+
+std::optional<CsvTable> ParseCsv(const QString& input, QString* error) {
+  QString text = input;
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QList<QVariantList> records;
+  QVariantList record;
+  QString field;
+  bool quoted = false, inQuotes = false, fieldStarted = false;
+  int line = 1;
+  auto endField = [&] {
+    if (quoted) record << field;
+    else record << (field.isEmpty() ? QVariant() : QVariant(field));
+    field.clear();
+    quoted = fieldStarted = false;
+  };
+  auto endRecord = [&] {
+    endField();
+    // A blank line is no record.
+    if (!(record.size() == 1 && !record.first().isValid())) records << record;
+    record.clear();
+  };
+  const int n = int(text.size());
+  for (int i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (inQuotes) {
+      if (c == '"') {
+        if (i + 1 < n && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          inQuotes = false;
+        }
+      } else {
+        if (c == '\n') ++line;
+        field += c;
+      }
+      continue;
+    }
+    if (c == '"') {
+      if (fieldStarted && !quoted) {
+        if (error) *error = QStringLiteral("line %1: quote inside an unquoted field").arg(line);
+        return std::nullopt;
+      }
+      if (quoted) {
+        if (error) *error = QStringLiteral("line %1: text after a closing quote").arg(line);
+        return std::nullopt;
+      }
+      quoted = inQuotes = fieldStarted = true;
+    } else if (c == ',') {
+      endField();
+    } else if (c == '\r' && i + 1 < n && text[i + 1] == '\n') {
+      continue;
+    } else if (c == '\n') {
+      endRecord();
+      ++line;
+    } else {
+      if (quoted) {
+        if (error) *error = QStringLiteral("line %1: text after a closing quote").arg(line);
+        return std::nullopt;
+      }
+      field += c;
+      fieldStarted = true;
+    }
+  }
+  if (inQuotes) {
+    if (error) *error = QStringLiteral("line %1: unterminated quoted field").arg(line);
+    return std::nullopt;
+  }
+  if (fieldStarted || !record.isEmpty()) endRecord();
+  CsvTable t;
+  if (records.isEmpty()) return t;
+  for (const QVariant& h : records.takeFirst()) t.header << h.toString().trimmed();
+  t.rows = std::move(records);
+  return t;
+}
+
+std::optional<CsvTable> ReadCsv(const QString& path, QString* error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("cannot read %1").arg(path);
+    return std::nullopt;
+  }
+  return ParseCsv(QString::fromUtf8(f.readAll()), error);
+}
+
+}  // namespace core

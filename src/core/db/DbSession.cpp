@@ -1,0 +1,504 @@
+#include "core/db/DbSession.h"
+
+#include <atomic>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include "core/db/DateFuncs.h"
+#include "core/db/SqliteFunctions.h"
+#include "platform/Clock.h"
+
+namespace core {
+
+namespace {
+
+constexpr size_t kStatementCache = 64;
+constexpr int kBusyTimeoutMs = 15000;
+
+QString nextConnectionName() {
+  static std::atomic<int> n{0};
+  return QStringLiteral("tvdb_%1").arg(++n);
+}
+
+QString errorText(const QSqlError& e) {
+  QString t = e.databaseText().trimmed();
+  if (t.isEmpty()) t = e.text().trimmed();
+  return t;
+}
+
+QVariant slotValue(const ParamSlot& s, const QVariantList& params, const QDateTime& now) {
+  switch (s.kind) {
+    case ParamSlot::User: return params.value(s.index);
+    case ParamSlot::Now: return now;
+    case ParamSlot::Today: return QDateTime(now.date(), QTime(0, 0));
+    case ParamSlot::TimeOfDay: return now.time();
+  }
+  return {};
+}
+
+}  // namespace
+
+DbSession::DbSession(Engine engine) : engine_(engine), connName_(nextConnectionName()) {
+  RegisterDbMetaTypes();
+}
+
+DbSession::~DbSession() { close(); }
+
+bool DbSession::fail(const QString& message) {
+  lastError = message.isEmpty() ? QStringLiteral("unknown database error") : message;
+  if (!levels_.empty() && !levels_.back().failed) {
+    levels_.back().failed = true;
+    levels_.back().reason = lastError;
+  }
+  return false;
+}
+
+void DbSession::dropStatements() { sqlite_.clear(); }
+
+void DbSession::close() {
+  if (open_ && !levels_.empty()) control(QStringLiteral("ROLLBACK"));
+  levels_.clear();
+  dropStatements();
+  tables_.clear();
+  pgNames_.clear();
+  pgNamesLoaded_ = false;
+  sqlite_.attach(nullptr);
+  if (db_.isValid()) {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connName_);
+  }
+  open_ = false;
+  connectString.clear();
+}
+
+bool DbSession::openSqlite(const QString& path, bool create) {
+  close();
+  const QFileInfo fi(path);
+  if (path.isEmpty()) return fail(QStringLiteral("没有指定数据库文件，"));
+  if (!create && !fi.isFile()) return fail(QStringLiteral("数据库文件不存在：%1，").arg(path));
+  if (create && fi.exists()) return fail(QStringLiteral("数据库文件已经存在：%1，").arg(path));
+  db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connName_);
+  db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+  // mode=rw never creates a file, so a file removed meanwhile is still a failure.
+  QUrl url = QUrl::fromLocalFile(fi.absoluteFilePath());
+  url.setQuery(create ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
+  db_.setDatabaseName(url.toString(QUrl::FullyEncoded));
+  if (!db_.open()) {
+    const QString e = errorText(db_.lastError());
+    close();
+    return fail(e.isEmpty() ? QStringLiteral("无法打开数据库文件：%1，").arg(path) : e);
+  }
+  open_ = true;
+  auto* handle = *static_cast<sqlite3* const*>(db_.driver()->handle().constData());
+  sqlite_.attach(handle);
+  RegisterSqliteFunctions(handle);
+  // Reading the schema proves the file is a database; WAL + FULL make each
+  // commit durable before it returns.
+  if (!runNative(QStringLiteral("PRAGMA journal_mode=WAL"), {}, nullptr) ||
+      !runNative(QStringLiteral("PRAGMA synchronous=FULL"), {}, nullptr) ||
+      !runNative(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr)) {
+    const QString e = lastError;
+    close();
+    return fail(e);
+  }
+  connectString = fi.absoluteFilePath();
+  lastError.clear();
+  return true;
+}
+
+bool DbSession::openPostgres(const QString& host, int port, const QString& dbName, const QString& user,
+                             const QString& password) {
+  close();
+  db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connName_);
+  db_.setHostName(host);
+  db_.setPort(port);
+  db_.setDatabaseName(dbName);
+  db_.setUserName(user);
+  db_.setPassword(password);
+  db_.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=tvbath"));
+  if (!db_.open()) {
+    const QString e = errorText(db_.lastError());
+    close();
+    return fail(e.isEmpty() ? QStringLiteral("无法连接数据库服务器 %1，").arg(host) : e);
+  }
+  open_ = true;
+  // Quotes doubled are the whole escaping of literals; dates are read back in
+  // ISO order; a commit returns only once it is durable.
+  for (const char* s : {"SET standard_conforming_strings = on", "SET synchronous_commit = on",
+                        "SET datestyle = 'ISO, YMD'", "SET client_min_messages = warning"}) {
+    if (!control(QString::fromLatin1(s))) {
+      const QString e = lastError;
+      close();
+      return fail(e);
+    }
+  }
+  if (dbName != QLatin1String("postgres")) ensurePgSupport();
+  connectString = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(host).arg(port).arg(dbName, user);
+  lastError.clear();
+  return true;
+}
+
+bool DbSession::ensurePgSupport() {
+  const QString marker = QStringLiteral("tvbath %1").arg(Dialect::PostgresFunctionsVersion());
+  const QString probe = QStringLiteral("SELECT obj_description(to_regprocedure('tv_iv(text)'), 'pg_proc')");
+  RowSet r;
+  if (runNative(probe, {}, &r) && r.rows() == 1 && r.at(0, 0).toString() == marker) return true;
+  // Several workstations may open a new database at once: one installs.
+  if (!control(QStringLiteral("BEGIN"))) return false;
+  bool ok = control(QStringLiteral("SELECT pg_advisory_xact_lock(727301)"));
+  if (ok) {
+    RowSet again;
+    const bool installed = runNative(probe, {}, &again) && again.rows() == 1 && again.at(0, 0).toString() == marker;
+    if (!installed) {
+      const QStringList parts = Dialect::PostgresFunctionsSql().split(QRegularExpression(QStringLiteral(";\\s*\\n")),
+                                                                        Qt::SkipEmptyParts);
+      for (const QString& p : parts) {
+        if (p.trimmed().isEmpty()) continue;
+        if (!control(p)) {
+          ok = false;
+          break;
+        }
+      }
+    }
+  }
+  const QString err = lastError;
+  control(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+  if (!ok) lastError = err;
+  return ok;
+}
+
+bool DbSession::control(const QString& text) {
+  lastSql = text;
+  if (!pg()) {
+    if (sqlite_.exec(text, {}, nullptr)) return true;
+    lastError = sqlite_.error;
+    return false;
+  }
+  QSqlQuery q(db_);
+  if (!q.exec(text)) {
+    lastError = errorText(q.lastError());
+    return false;
+  }
+  return true;
+}
+
+bool DbSession::execSqlite(const SqlText& st, const QVariantList& values, RowSet* rows) {
+  QVariantList bound;
+  bound.reserve(values.size());
+  for (const QVariant& v : values) bound << dbvalue::ToSqlite(v);
+  if (!sqlite_.exec(st.text, bound, rows)) return fail(sqlite_.error);
+  rowsAffected = sqlite_.changes;
+  lastInsertId_ = sqlite_.lastInsertId;
+  return true;
+}
+
+bool DbSession::execPostgres(const SqlText& st, const QVariantList& values, RowSet* rows, const Translation* t) {
+  QString text = st.text;
+  for (int i = int(st.offsets.size()) - 1; i >= 0; --i) {
+    QString literal;
+    if (!dbvalue::ToPgLiteral(values.value(i), literal)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
+    text.replace(st.offsets[size_t(i)], 1, literal);
+  }
+  QSqlQuery q(db_);
+  q.setForwardOnly(true);
+  q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  if (!q.exec(text)) return fail(errorText(q.lastError()));
+  if (rows) {
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    rows->names.clear();
+    rows->kinds.assign(size_t(n), dbvalue::Kind::Other);
+    rows->clearRows();
+    for (int i = 0; i < n; ++i) {
+      rows->names << rec.fieldName(i);
+      rows->kinds[size_t(i)] = dbvalue::KindFromPgField(rec.field(i));
+    }
+    while (q.next())
+      for (int i = 0; i < n; ++i) rows->add(q.value(i));
+    // Only now: looking names up runs a query of its own.
+    if (t)
+      for (int i = 0; i < n; ++i) rows->names[i] = displayName(rec.fieldName(i), t);
+  } else if (q.isSelect()) {
+    // Unread rows would stay pending on the connection.
+    while (q.next()) {
+    }
+  }
+  rowsAffected = q.numRowsAffected();
+  lastInsertId_ = QVariant();
+  return true;
+}
+
+bool DbSession::execText(const SqlText& st, const QVariantList& params, RowSet* rows, const Translation* t) {
+  const QDateTime now = platform::Now();
+  QVariantList values;
+  values.reserve(qsizetype(st.params.size()));
+  for (const ParamSlot& s : st.params) values << slotValue(s, params, now);
+  lastSql = st.text;
+  return pg() ? execPostgres(st, values, rows, t) : execSqlite(st, values, rows);
+}
+
+bool DbSession::runNative(const QString& text, const QVariantList& params, RowSet* rows) {
+  if (!open_) return fail(QStringLiteral("数据库没有打开"));
+  SqlText st;
+  st.text = text;
+  // Native text of the layer: "?" only ever stands for a value here.
+  for (int i = 0; i < text.size(); ++i)
+    if (text[i] == '?') {
+      st.offsets.push_back(i);
+      st.params.push_back({ParamSlot::User, int(st.params.size())});
+    }
+  if (int(st.params.size()) != params.size()) return fail(QStringLiteral("wrong number of values"));
+  if (!execText(st, params, rows, nullptr)) return false;
+  lastError.clear();
+  return true;
+}
+
+bool DbSession::run(const QString& sql, const QVariantList& params, RowSet* rows) {
+  if (!open_) return fail(QStringLiteral("数据库没有打开"));
+  if (!levels_.empty() && levels_.back().failed) {
+    lastError = QStringLiteral("transaction already failed: ") + levels_.back().reason;
+    return false;
+  }
+  const auto t = Dialect::Translate(sql, engine_);
+  lastSql = sql;
+  if (!t->ok) return fail(t->error);
+  if (t->userParams != params.size())
+    return fail(QStringLiteral("the statement has %1 placeholders but %2 values were given")
+                    .arg(t->userParams)
+                    .arg(params.size()));
+  if (rows && !t->returnsRows) return fail(QStringLiteral("the statement returns no rows"));
+  bool ok = true;
+  if (!pg() && !t->intoTable.isEmpty()) {
+    ok = selectIntoSqlite(*t, params);
+  } else if (t->statements.size() == 1) {
+    ok = execText(t->statements.front(), params, rows, t.get());
+  } else if (!t->statements.empty()) {
+    // Several engine statements for one of ours: all or none.
+    ok = begin();
+    for (const SqlText& st : t->statements) {
+      if (!ok) break;
+      ok = execText(st, params, nullptr, t.get());
+    }
+    if (ok) ok = commit();
+    else if (depth() > 0) {
+      const QString e = lastError;
+      rollback();
+      fail(e);
+    }
+  } else {
+    rowsAffected = 0;
+  }
+  if (!ok) return false;
+  if (t->kind == Translation::Kind::Ddl) afterDdl(*t);
+  lastError.clear();
+  return true;
+}
+
+// SQLite's CREATE TABLE ... AS SELECT declares bare affinities and so would
+// forget which columns hold dates and money; the new table takes the declared
+// types of the query's columns instead.
+bool DbSession::selectIntoSqlite(const Translation& t, const QVariantList& params) {
+  QStringList names, decls;
+  if (!sqlite_.describe(t.intoQuery.text, names, decls)) return fail(sqlite_.error);
+  QStringList cols;
+  for (int i = 0; i < names.size(); ++i) cols << Dialect::QuoteIdentifier(names[i]) + ' ' + decls[i];
+  const bool outer = depth() == 0;
+  if (outer && !begin()) return false;
+  SqlText create;
+  create.text = QStringLiteral("CREATE TABLE %1 (%2)").arg(t.intoTable, cols.join(QStringLiteral(", ")));
+  SqlText insert = t.intoQuery;
+  const int shift = int(QStringLiteral("INSERT INTO %1 ").arg(t.intoTable).size());
+  insert.text = QStringLiteral("INSERT INTO %1 ").arg(t.intoTable) + insert.text;
+  for (int& o : insert.offsets) o += shift;
+  bool ok = execText(create, params, nullptr, &t) && execText(insert, params, nullptr, &t);
+  if (outer) {
+    if (ok) ok = commit();
+    else {
+      const QString e = lastError;
+      rollback();
+      lastError = e;
+    }
+  }
+  return ok;
+}
+
+void DbSession::afterDdl(const Translation& t) {
+  dropStatements();
+  tables_.clear();
+  if (pg()) rememberPgNames(t);
+}
+
+// ---- Transactions ----------------------------------------------------------
+
+bool DbSession::begin() {
+  if (!open_) return fail(QStringLiteral("数据库没有打开"));
+  if (!levels_.empty() && levels_.back().failed) {
+    lastError = QStringLiteral("transaction already failed: ") + levels_.back().reason;
+    return false;
+  }
+  QString text;
+  if (levels_.empty()) text = pg() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+  else text = QStringLiteral("SAVEPOINT tv_sp%1").arg(levels_.size());
+  if (!control(text)) return false;
+  levels_.push_back({});
+  lastError.clear();
+  return true;
+}
+
+bool DbSession::commit() {
+  if (levels_.empty()) {
+    lastError = QStringLiteral("no transaction to commit");
+    return false;
+  }
+  if (levels_.back().failed) {
+    const QString reason = levels_.back().reason;
+    rollback();
+    fail(QStringLiteral("transaction rolled back: ") + reason);
+    return false;
+  }
+  const bool outer = levels_.size() == 1;
+  const QString text = outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT tv_sp%1").arg(levels_.size() - 1);
+  if (!control(text)) {
+    const QString e = lastError;
+    rollback();
+    fail(e);
+    return false;
+  }
+  levels_.pop_back();
+  lastError.clear();
+  return true;
+}
+
+bool DbSession::rollback() {
+  if (levels_.empty()) {
+    lastError = QStringLiteral("no transaction to roll back");
+    return false;
+  }
+  bool ok;
+  if (levels_.size() == 1) {
+    ok = control(QStringLiteral("ROLLBACK"));
+  } else {
+    const QString sp = QStringLiteral("tv_sp%1").arg(levels_.size() - 1);
+    ok = control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp) && control(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+  }
+  levels_.pop_back();
+  dropStatements();
+  if (ok) lastError.clear();
+  return ok;
+}
+
+// ---- Catalogue ---------------------------------------------------------------
+
+DbSession::TableInfo DbSession::tableInfo(const QString& table) {
+  const QString key = Dialect::FoldName(table);
+  auto it = tables_.constFind(key);
+  if (it != tables_.constEnd()) return it.value();
+  TableInfo info;
+  RowSet r;
+  const QString saved = lastError;
+  if (pg()) {
+    const QString sql = QStringLiteral(
+        "SELECT a.attname, a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval%', false),"
+        " coalesce(i.indisprimary, false), (SELECT count(*) FROM pg_index p WHERE p.indrelid = a.attrelid AND p.indisprimary"
+        " AND array_length(p.indkey::int2[], 1) = 1)"
+        " FROM pg_attribute a"
+        " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+        " LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY(i.indkey)"
+        " WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
+    if (runNative(sql, {Dialect::QuoteIdentifier(Dialect::FoldName(table))}, &r)) {
+      for (int row = 0; row < r.rows(); ++row) {
+        const QString name = r.at(row, 0).toString();
+        info.columns << name;
+        const bool pk = r.at(row, 2).toBool() && r.at(row, 3).toInt() == 1;
+        if (pk) {
+          info.key = name;
+          info.keyAuto = r.at(row, 1).toBool();
+        }
+      }
+    }
+  } else {
+    if (runNative(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {table}, &r)) {
+      int pkCount = 0;
+      for (int row = 0; row < r.rows(); ++row) {
+        const QString name = r.at(row, 0).toString();
+        info.columns << name;
+        if (r.at(row, 2).toInt() > 0) {
+          ++pkCount;
+          info.key = name;
+          info.keyAuto = r.at(row, 1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+      }
+      if (pkCount > 1) info.key.clear(), info.keyAuto = false;
+    }
+  }
+  lastError = saved;
+  info.exists = !info.columns.isEmpty();
+  if (info.key.isEmpty()) {
+    for (const QString& c : info.columns)
+      if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) info.key = c;
+  }
+  if (info.exists) tables_.insert(key, info);
+  return info;
+}
+
+// ---- Name spellings (PostgreSQL) ---------------------------------------------
+
+void DbSession::loadPgNames() {
+  pgNamesLoaded_ = true;
+  RowSet r;
+  const QString saved = lastError;
+  if (runNative(QStringLiteral("SELECT lname, name FROM tv_names WHERE to_regclass('tv_names') IS NOT NULL"), {}, &r)) {
+    for (int row = 0; row < r.rows(); ++row)
+      pgNames_.insert(r.at(row, 0).toString(), r.at(row, 1).toString());
+  }
+  lastError = saved;
+}
+
+// Like SQLite: an alias as written, else the column as the schema spells it,
+// else as the statement spells it.
+QString DbSession::displayName(const QString& engineName, const Translation* t) {
+  const QString key = Dialect::FoldName(engineName);
+  if (t) {
+    auto a = t->aliases.constFind(key);
+    if (a != t->aliases.constEnd()) return a.value();
+  }
+  if (!pgNamesLoaded_) loadPgNames();
+  auto s = pgNames_.constFind(key);
+  if (s != pgNames_.constEnd()) return s.value();
+  if (t) return t->names.value(key, engineName);
+  return engineName;
+}
+
+void DbSession::rememberPgNames(const Translation& t) {
+  if (!pgNamesLoaded_) loadPgNames();
+  QStringList rows;
+  QVariantList values;
+  for (const QString& name : t.definedNames) {
+    const QString key = Dialect::FoldName(name);
+    if (name == key || pgNames_.contains(key) || key.size() > 128) continue;
+    pgNames_.insert(key, name);
+    rows << QStringLiteral("(?, ?)");
+    values << key << name;
+  }
+  if (rows.isEmpty()) return;
+  const QString saved = lastError;
+  const bool inTx = depth() > 0;
+  // Inside a transaction a failure here must not poison the caller's work.
+  if (inTx) control(QStringLiteral("SAVEPOINT tv_names"));
+  const bool ok = runNative(QStringLiteral("INSERT INTO tv_names (lname, name) VALUES %1 ON CONFLICT (lname) DO NOTHING")
+                                .arg(rows.join(QStringLiteral(", "))),
+                            values, nullptr);
+  if (inTx) control(ok ? QStringLiteral("RELEASE SAVEPOINT tv_names") : QStringLiteral("ROLLBACK TO SAVEPOINT tv_names"));
+  if (!ok && !levels_.empty()) levels_.back().failed = false;  // not the caller's failure
+  lastError = saved;
+}
+
+}  // namespace core

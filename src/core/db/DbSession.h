@@ -1,0 +1,92 @@
+#pragma once
+// Internal to the database layer: the live connection behind a DbTool, shared
+// with the recordsets it made (they write back through it).
+
+#include <memory>
+#include <vector>
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include "core/db/Dialect.h"
+#include "core/db/Recordset.h"
+#include "core/db/SqliteRunner.h"
+
+namespace core {
+
+class DbSession {
+ public:
+  explicit DbSession(Engine engine);
+  ~DbSession();
+
+  Engine engine() const { return engine_; }
+  bool pg() const { return engine_ == Engine::Postgres; }
+  bool isOpen() const { return open_; }
+
+  bool openSqlite(const QString& path, bool create);
+  bool openPostgres(const QString& host, int port, const QString& db, const QString& user, const QString& password);
+  void close();
+
+  // One statement of the dialect; `rows` receives the result when not null.
+  bool run(const QString& sql, const QVariantList& params, RowSet* rows);
+  // A statement sent as it is (the layer's own catalogue and control text).
+  bool runNative(const QString& text, const QVariantList& params, RowSet* rows);
+
+  bool begin();
+  bool commit();
+  bool rollback();
+  int depth() const { return int(levels_.size()); }
+
+  struct TableInfo {
+    bool exists = false;
+    QStringList columns;   // engine spelling, table order
+    QString key;           // primary key (single column) or ID; empty when none
+    bool keyAuto = false;  // the engine numbers the key
+  };
+  TableInfo tableInfo(const QString& table);
+
+  // The spelling of a result column on PostgreSQL, which returns names folded.
+  QString displayName(const QString& engineName, const Translation* t);
+
+  QVariant lastInsertId() const { return lastInsertId_; }
+  QString lastError;
+  int rowsAffected = -1;
+  QString lastSql;
+  QString connectString;
+  bool idCounterReady = false;  // SQLite: tv_idcounter exists
+
+ private:
+  bool fail(const QString& message);
+  bool execText(const SqlText& st, const QVariantList& params, RowSet* rows, const Translation* t);
+  bool execSqlite(const SqlText& st, const QVariantList& values, RowSet* rows);
+  bool execPostgres(const SqlText& st, const QVariantList& values, RowSet* rows, const Translation* t);
+  bool selectIntoSqlite(const Translation& t, const QVariantList& params);
+  bool control(const QString& text);
+  bool ensurePgSupport();
+  void loadPgNames();
+  void rememberPgNames(const Translation& t);
+  void afterDdl(const Translation& t);
+  void dropStatements();
+
+  Engine engine_;
+  QString connName_;
+  QSqlDatabase db_;
+  bool open_ = false;
+
+  struct Level {
+    bool failed = false;
+    QString reason;
+  };
+  std::vector<Level> levels_;
+
+  SqliteRunner sqlite_;
+  QHash<QString, TableInfo> tables_;
+  QHash<QString, QString> pgNames_;
+  bool pgNamesLoaded_ = false;
+  QVariant lastInsertId_;
+};
+
+}  // namespace core

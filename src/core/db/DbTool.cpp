@@ -1,0 +1,197 @@
+#include "core/db/DbTool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/db/DbSession.h"
+#include "core/db/Recordset.h"
+#include "platform/Paths.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kDefaultPgPort = 5432;
+
+struct Server {
+  QString host;
+  int port = kDefaultPgPort;
+};
+
+Server parseServer(const QString& fileName) {
+  Server s;
+  QString t = fileName.trimmed();
+  // "host:port" or "host,port" (the SQL Server way of writing it).
+  const int sep = std::max(t.lastIndexOf(':'), t.lastIndexOf(','));
+  if (sep > 0) {
+    bool ok = false;
+    const int port = t.mid(sep + 1).toInt(&ok);
+    if (ok && port > 0 && port < 65536) {
+      s.port = port;
+      t = t.left(sep);
+    }
+  }
+  s.host = t.isEmpty() ? QStringLiteral("127.0.0.1") : t;
+  return s;
+}
+
+QString pgDatabaseName(const QString& name) {
+  const QString n = name.trimmed();
+  if (n.isEmpty() || n.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0) return QStringLiteral("postgres");
+  return Dialect::FoldName(n);
+}
+
+}  // namespace
+
+DbTool::DbTool() : session_(std::make_shared<DbSession>(Engine::Sqlite)) {}
+
+DbTool::~DbTool() { Close(); }
+
+QString DbTool::ConnectString() const { return session_->isOpen() ? session_->connectString : QString(); }
+QString DbTool::LastError() const { return session_->lastError; }
+int DbTool::RowsAffected() const { return session_->rowsAffected; }
+QString DbTool::LastSql() const { return session_->lastSql; }
+bool DbTool::IsOpen() const { return session_->isOpen(); }
+int DbTool::TransDepth() const { return session_->depth(); }
+
+QString DbTool::QuoteIdentifier(const QString& name) { return Dialect::QuoteIdentifier(name); }
+bool DbTool::IsValidIdentifier(const QString& name) { return Dialect::IsValidIdentifier(name); }
+
+bool DbTool::sameTarget() const {
+  return IsOpen() && openedAs_ == QStringList{QString::number(dbType_), fileName_, dbName_, userName_, password_};
+}
+
+bool DbTool::Open() {
+  if (sameTarget()) {
+    session_->lastError.clear();
+    return true;
+  }
+  Close();
+  session_ = std::make_shared<DbSession>(engine());
+  bool ok;
+  if (engine() == Engine::Sqlite) {
+    ok = session_->openSqlite(fileName_, false);
+  } else {
+    const Server s = parseServer(fileName_);
+    ok = session_->openPostgres(s.host, s.port, pgDatabaseName(dbName_), userName_, password_);
+  }
+  if (ok) openedAs_ = QStringList{QString::number(dbType_), fileName_, dbName_, userName_, password_};
+  return ok;
+}
+
+bool DbTool::CreateNew(const QString& templateDb) {
+  Close();
+  session_ = std::make_shared<DbSession>(engine());
+  if (engine() == Engine::Sqlite) {
+    const QFileInfo fi(fileName_);
+    if (fileName_.isEmpty() || fi.exists()) return session_->openSqlite(fileName_, true);  // reports why
+    QDir().mkpath(fi.absolutePath());
+    // An empty file is an empty database; made private before SQLite adds its
+    // journal files, which take the database file's mode.
+    QFile f(fi.absoluteFilePath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !platform::MakePrivate(fi.absoluteFilePath())) {
+      session_->lastError = QStringLiteral("无法创建数据库文件：%1，").arg(fileName_);
+      return false;
+    }
+    f.close();
+    if (!session_->openSqlite(fileName_, false)) {
+      QFile::remove(fi.absoluteFilePath());
+      return false;
+    }
+    openedAs_ = QStringList{QString::number(dbType_), fileName_, dbName_, userName_, password_};
+    return true;
+  }
+  // CREATE DATABASE runs from the server's maintenance database.
+  const Server s = parseServer(fileName_);
+  const QString name = pgDatabaseName(dbName_);
+  if (name == QLatin1String("postgres")) {
+    session_->lastError = QStringLiteral("no database name given");
+    return false;
+  }
+  {
+    DbSession admin(Engine::Postgres);
+    if (!admin.openPostgres(s.host, s.port, QStringLiteral("postgres"), userName_, password_)) {
+      session_->lastError = admin.lastError;
+      return false;
+    }
+    QString sql = QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8'").arg(Dialect::QuoteIdentifier(name));
+    if (!templateDb.isEmpty())
+      sql += QStringLiteral(" TEMPLATE %1").arg(Dialect::QuoteIdentifier(pgDatabaseName(templateDb)));
+    if (!admin.runNative(sql, {}, nullptr)) {
+      session_->lastError = admin.lastError;
+      return false;
+    }
+  }
+  return Open();
+}
+
+void DbTool::Close() {
+  session_->close();
+  openedAs_.clear();
+}
+
+RecordsetPtr DbTool::OpenRecordset(const QString& sql, const QVariantList& params) {
+  RowSet rows;
+  if (!session_->run(sql, params, &rows)) return nullptr;
+  const auto t = Dialect::Translate(sql, engine());
+  return std::make_shared<Recordset>(session_, std::move(rows), t->table);
+}
+
+bool DbTool::Execute(const QString& sql, const QVariantList& params) { return session_->run(sql, params, nullptr); }
+
+QVariant DbTool::Scalar(const QString& sql, const QVariantList& params) {
+  RecordsetPtr rs = OpenRecordset(sql, params);
+  if (!rs || rs->RecordCount() == 0 || rs->FieldCount() == 0) return {};
+  return rs->Field(0);
+}
+
+bool DbTool::ClearTable(const QString& table) {
+  if (!IsValidIdentifier(table)) {
+    session_->lastError = QStringLiteral("invalid table name: ") + table;
+    return false;
+  }
+  return Execute(QStringLiteral("DELETE FROM ") + QuoteIdentifier(table));
+}
+
+// A table or view of the open database, by name without regard to case.
+static bool inCatalogue(DbSession& s, bool view, const QString& name) {
+  if (!s.isOpen() || name.isEmpty()) return false;
+  RowSet r;
+  const bool ok = s.pg() ? s.runNative(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema()"
+                                                      " AND table_type = ? AND table_name = ?"),
+                                       {view ? QStringLiteral("VIEW") : QStringLiteral("BASE TABLE"), Dialect::FoldName(name)}, &r)
+                         : s.runNative(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
+                                       {view ? QStringLiteral("view") : QStringLiteral("table"), name}, &r);
+  return ok && r.rows() > 0;
+}
+
+bool DbTool::TableExists(const QString& table) { return inCatalogue(*session_, false, table); }
+
+bool DbTool::ViewExists(const QString& view) { return inCatalogue(*session_, true, view); }
+
+bool DbTool::DBExists(const QString& name) {
+  if (engine() == Engine::Sqlite) return QFileInfo(name.isEmpty() ? fileName_ : name).isFile();
+  const QString db = pgDatabaseName(name.isEmpty() ? dbName_ : name);
+  const QString sql = QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?");
+  RowSet r;
+  if (IsOpen()) return session_->runNative(sql, {db}, &r) && r.rows() > 0;
+  const Server s = parseServer(fileName_);
+  DbSession admin(Engine::Postgres);
+  if (!admin.openPostgres(s.host, s.port, QStringLiteral("postgres"), userName_, password_)) {
+    session_->lastError = admin.lastError;
+    return false;
+  }
+  return admin.runNative(sql, {db}, &r) && r.rows() > 0;
+}
+
+QStringList DbTool::TableColumns(const QString& table) {
+  if (!IsOpen()) return {};
+  return session_->tableInfo(table).columns;
+}
+
+bool DbTool::BeginTrans() { return session_->begin(); }
+bool DbTool::CommitTrans() { return session_->commit(); }
+bool DbTool::RollbackTrans() { return session_->rollback(); }
+
+}  // namespace core

@@ -1,0 +1,132 @@
+#pragma once
+// One connection to one database: a SQLite file (DbType 0, the single-user
+// edition) or a PostgreSQL database (DbType 1, the network edition). Every
+// query of the system goes through a DbTool.
+//
+// - Statements are written in the Access dialect (see Dialect.h); values go in
+//   as "?" with a QVariantList and are bound, never pasted into the text.
+// - Failures come back as false / a null recordset / an invalid QVariant,
+//   with the reason in LastError(); LastError() is empty after a success.
+// - Transactions nest: BeginTrans inside a transaction opens a savepoint.
+//   A statement that fails inside a transaction marks it failed: later
+//   statements of that level are refused, CommitTrans then rolls the level
+//   back and returns false (and marks the enclosing level failed too), so a
+//   half-done unit of work is never committed. RollbackTrans of a level clears
+//   the mark. Prefer ScopedTransaction.
+// - SQLite files open in WAL mode with synchronous=FULL; PostgreSQL sessions
+//   keep synchronous_commit=on. A committed transaction is durable.
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include "core/db/DbValue.h"
+#include "core/db/Recordset.h"
+
+namespace core {
+
+using RecordsetPtr = std::shared_ptr<Recordset>;
+class DbSession;
+
+class DbTool {
+ public:
+  DbTool();
+  ~DbTool();
+  DbTool(const DbTool&) = delete;
+  DbTool& operator=(const DbTool&) = delete;
+
+  // ---- Properties -------------------------------------------------------
+  // 0 = SQLite file, 1 = PostgreSQL server.
+  int DbType() const { return dbType_; }
+  void SetDbType(int type) { dbType_ = type == 1 ? 1 : 0; }
+  Engine engine() const { return dbType_ == 1 ? Engine::Postgres : Engine::Sqlite; }
+  // SQLite: the file path. PostgreSQL: "host" or "host:port".
+  QString FileName() const { return fileName_; }
+  void SetFileName(const QString& f) { fileName_ = f; }
+  // PostgreSQL: the database ("master" means the server's maintenance
+  // database). Names fold to lower case as PostgreSQL folds them.
+  QString DBName() const { return dbName_; }
+  void SetDBName(const QString& n) { dbName_ = n; }
+  QString UserName() const { return userName_; }
+  void SetUserName(const QString& u) { userName_ = u; }
+  // PostgreSQL password. A SQLite file has none (the value is kept, unused).
+  QString Password() const { return password_; }
+  void SetPassword(const QString& p) { password_ = p; }
+  // The open database, without the password: the file path, or
+  // "host=... port=... dbname=... user=...".
+  QString ConnectString() const;
+  QString LastError() const;
+  // Rows changed by the last Execute (-1 when unknown).
+  int RowsAffected() const;
+  // The last statement text sent to the engine (after translation).
+  QString LastSql() const;
+
+  // ---- Connection --------------------------------------------------------
+  // Connects with the properties. True again at once when already open on
+  // the same properties. A missing SQLite file is a failure: Open never
+  // creates a database.
+  bool Open();
+  // Creates the database the properties name and opens it. SQLite: a new file
+  // (mode 0600; fails when the file exists). PostgreSQL: CREATE DATABASE on
+  // the server, optionally copied from a template database.
+  bool CreateNew(const QString& templateDb = {});
+  void Close();
+  bool IsOpen() const;
+
+  // ---- Statements ----------------------------------------------------------
+  // A query; the rows are read at once (client-side). Null on failure.
+  RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params = {});
+  // One action or DDL statement.
+  bool Execute(const QString& sql, const QVariantList& params = {});
+  // First column of the first row; an invalid QVariant when there is no row
+  // or the statement fails (LastError tells which).
+  QVariant Scalar(const QString& sql, const QVariantList& params = {});
+  // Deletes every row. The name must be a valid identifier.
+  bool ClearTable(const QString& table);
+  // Runs a script of the neutral schema dialect (docs/schema-dialect.md):
+  // statements end with ";" at a line end, "--" starts a comment. All or
+  // nothing: the script runs in one transaction.
+  bool ExecuteScript(const QString& script);
+  // Inserts the rows of a CSV file (UTF-8, RFC 4180 quoting, a header row of
+  // column names, an empty unquoted field is NULL) in one transaction.
+  // RowsAffected() tells how many.
+  bool LoadCsvRows(const QString& table, const QString& csvPath);
+
+  // ---- Catalogue -----------------------------------------------------------
+  bool TableExists(const QString& table);
+  bool HasTable(const QString& table) { return TableExists(table); }
+  bool ViewExists(const QString& view);
+  // PostgreSQL: the server has a database of that name. SQLite: the file
+  // exists (the name is a path; empty means FileName).
+  bool DBExists(const QString& name);
+  // Column names of a table in table order (empty when it does not exist).
+  QStringList TableColumns(const QString& table);
+
+  // ---- Transactions ----------------------------------------------------------
+  bool BeginTrans();
+  bool CommitTrans();
+  bool RollbackTrans();
+  int TransDepth() const;
+
+  // ---- Names ----------------------------------------------------------------
+  // A name from configuration, quoted for any statement of this layer.
+  static QString QuoteIdentifier(const QString& name);
+  // A name a user typed: letters, digits and "_" (see Dialect::IsValidIdentifier).
+  static bool IsValidIdentifier(const QString& name);
+
+  // The session behind this tool (for the recordset and the layer's helpers).
+  std::shared_ptr<DbSession> session() const { return session_; }
+
+ private:
+  bool sameTarget() const;
+
+  int dbType_ = 0;
+  QString fileName_, dbName_, userName_, password_;
+  QStringList openedAs_;  // the properties of the open connection
+  std::shared_ptr<DbSession> session_;
+};
+
+}  // namespace core

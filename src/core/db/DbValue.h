@@ -1,0 +1,51 @@
+#pragma once
+// Values crossing the boundary to and from the two engines. One rule each way,
+// so that both engines store and return the same things:
+// - to the engine: Decimal as REAL (SQLite) or an exact numeric literal
+//   (PostgreSQL); bool as 1/0; QDate / QDateTime as "yyyy-MM-dd HH:mm:ss"
+//   (a date alone at 00:00:00); QTime as "HH:mm:ss".
+// - from the engine: integers as int (qlonglong beyond 32 bits); money and
+//   quantity columns as core::Decimal; date columns as QDateTime; text,
+//   doubles and bytes as they are.
+
+#include <QSqlField>
+#include <QString>
+#include <QVariant>
+
+namespace core {
+
+// The engine behind a connection; the numbers are the DbType values.
+enum class Engine { Sqlite = 0, Postgres = 1 };
+
+// Lets Decimal values stored in QVariants convert to text and double like the
+// built-in number types. Called by every DbTool; safe to call again.
+void RegisterDbMetaTypes();
+
+namespace dbvalue {
+
+enum class Kind { Other, Integer, Decimal, Double, Text, DateTime, Bytes };
+
+// The column kind from SQLite's declared type (see the schema mapping).
+Kind KindFromSqliteDecl(const char* declType);
+// The column kind from a PostgreSQL result field.
+Kind KindFromPgField(const QSqlField& field);
+
+// True for what goes to the engine as NULL: an empty QVariant, and also a null
+// QString / QByteArray and an invalid QDate / QDateTime / QTime (as Qt's own
+// SQL drivers read them). An empty but not null text is the empty text.
+bool IsNullValue(const QVariant& v);
+
+// A value as SQLite binds it.
+QVariant ToSqlite(const QVariant& v);
+// A value as a PostgreSQL literal; false when it cannot be sent (text with a
+// NUL character).
+bool ToPgLiteral(const QVariant& v, QString& out);
+
+// An engine value made typed by its column kind.
+QVariant FromEngine(const QVariant& raw, Kind kind);
+
+// Typed reading helpers for any value the layer returns.
+QString ToText(const QVariant& v);
+
+}  // namespace dbvalue
+}  // namespace core

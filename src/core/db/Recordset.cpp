@@ -1,0 +1,273 @@
+#include "core/db/Recordset.h"
+
+#include "core/db/DateFuncs.h"
+#include "core/db/DbSession.h"
+
+namespace core {
+
+Recordset::Recordset(std::weak_ptr<DbSession> session, RowSet rows, QString table)
+    : session_(std::move(session)), rows_(std::move(rows)), table_(std::move(table)) {
+  for (int i = 0; i < rows_.names.size(); ++i) {
+    const QString key = rows_.names[i].toLower();
+    if (!index_.contains(key)) index_.insert(key, i);
+  }
+}
+
+void Recordset::Close() {
+  open_ = false;
+  rows_.clearRows();
+  edit_ = Edit::None;
+  dirty_.clear();
+}
+
+bool Recordset::fail(const QString& message) {
+  lastError_ = message;
+  return false;
+}
+
+// ---- Position ----------------------------------------------------------------
+
+bool Recordset::saveIfPending() { return edit_ == Edit::None || Update(); }
+
+bool Recordset::MoveFirst() {
+  if (!saveIfPending()) return false;
+  pos_ = 0;
+  return true;
+}
+
+bool Recordset::MoveLast() {
+  if (!saveIfPending()) return false;
+  pos_ = rowCount() > 0 ? rowCount() - 1 : 0;
+  return true;
+}
+
+bool Recordset::MoveNext() {
+  if (!saveIfPending()) return false;
+  if (pos_ < rowCount()) ++pos_;
+  return true;
+}
+
+bool Recordset::MovePrevious() {
+  if (!saveIfPending()) return false;
+  if (pos_ >= 0) --pos_;
+  if (rowCount() == 0) pos_ = 0;
+  return true;
+}
+
+bool Recordset::Move(int n) {
+  if (!saveIfPending()) return false;
+  pos_ = std::clamp(pos_ + n, -1, rowCount());
+  return true;
+}
+
+int Recordset::AbsolutePosition() const {
+  if (Eof()) return kPosEOF;
+  if (Bof()) return kPosBOF;
+  return pos_ + 1;
+}
+
+bool Recordset::SetAbsolutePosition(int position) {
+  if (position < 1 || position > rowCount()) return fail(QStringLiteral("position out of range"));
+  if (!saveIfPending()) return false;
+  pos_ = position - 1;
+  return true;
+}
+
+int Recordset::PageCount() const { return (RecordCount() + pageSize_ - 1) / pageSize_; }
+
+int Recordset::AbsolutePage() const {
+  if (Eof()) return kPosEOF;
+  if (Bof()) return kPosBOF;
+  return pos_ / pageSize_ + 1;
+}
+
+bool Recordset::SetAbsolutePage(int page) {
+  if (page < 1 || page > PageCount()) return fail(QStringLiteral("page out of range"));
+  return SetAbsolutePosition((page - 1) * pageSize_ + 1);
+}
+
+// ---- Fields --------------------------------------------------------------------
+
+int Recordset::FieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
+
+dbvalue::Kind Recordset::FieldKind(int index) const {
+  return index >= 0 && size_t(index) < rows_.kinds.size() ? rows_.kinds[size_t(index)] : dbvalue::Kind::Other;
+}
+
+int Recordset::FieldAdoType(int index) const {
+  switch (FieldKind(index)) {
+    case dbvalue::Kind::Integer: return 3;
+    case dbvalue::Kind::Decimal: return 131;
+    case dbvalue::Kind::Double: return 5;
+    case dbvalue::Kind::DateTime: return 7;
+    case dbvalue::Kind::Bytes: return 205;
+    case dbvalue::Kind::Text: return 202;
+    case dbvalue::Kind::Other: break;
+  }
+  // A computed column: judged by its first value.
+  for (int r = 0; r < rowCount(); ++r) {
+    const QVariant v = cell(r, index);
+    if (v.isNull()) continue;
+    if (v.userType() == qMetaTypeId<Decimal>()) return 131;
+    switch (v.typeId()) {
+      case QMetaType::Int: case QMetaType::LongLong: return 3;
+      case QMetaType::Double: return 5;
+      case QMetaType::QDateTime: return 7;
+      case QMetaType::QByteArray: return 205;
+      default: return 202;
+    }
+  }
+  return 202;
+}
+
+QVariant Recordset::cell(int row, int col) const {
+  return dbvalue::FromEngine(rows_.at(row, col), rows_.kinds[size_t(col)]);
+}
+
+QVariant Recordset::Field(int index) const {
+  if (!open_ || index < 0 || index >= FieldCount() || Eof() || Bof()) return {};
+  return cell(pos_, index);
+}
+
+QVariant Recordset::Field(const QString& name) const { return Field(FieldIndex(name)); }
+
+bool Recordset::IsNull(const QString& name) const {
+  const QVariant v = Field(name);
+  return !v.isValid() || v.isNull();
+}
+
+QString Recordset::Text(const QString& name) const { return dbvalue::ToText(Field(name)); }
+
+qint64 Recordset::Int(const QString& name) const { return Dec(name).toInt64(); }
+
+Decimal Recordset::Dec(const QString& name) const {
+  const QVariant v = Field(name);
+  if (v.typeId() == QMetaType::QString) return Decimal::LeadingNumber(v.toString());
+  return Decimal::FromVariant(v);
+}
+
+QDateTime Recordset::Date(const QString& name) const { return datefn::FromVariant(Field(name)); }
+
+// ---- Writing ---------------------------------------------------------------------
+
+bool Recordset::AddNew() {
+  if (!open_) return fail(QStringLiteral("recordset is closed"));
+  if (!saveIfPending()) return false;
+  rows_.addEmptyRow();
+  pos_ = rowCount() - 1;
+  edit_ = Edit::Add;
+  dirty_.clear();
+  return true;
+}
+
+bool Recordset::SetField(const QString& name, const QVariant& value) { return SetField(FieldIndex(name), value); }
+
+bool Recordset::SetField(int index, const QVariant& value) {
+  if (!open_ || index < 0 || index >= FieldCount()) return fail(QStringLiteral("no such field"));
+  if (Eof() || Bof()) return fail(QStringLiteral("no current row"));
+  QVariant& c = rows_.at(pos_, index);
+  if (edit_ == Edit::None) {
+    edit_ = Edit::Change;
+    dirty_.clear();
+    QString key;
+    bool autoKey = false;
+    originalKey_ = keyInfo(key, autoKey) && HasField(key) ? cell(pos_, FieldIndex(key)) : QVariant();
+  }
+  c = value;
+  dirty_.insert(index);
+  return true;
+}
+
+bool Recordset::keyInfo(QString& key, bool& autoKey) {
+  auto s = session_.lock();
+  if (!s || !s->isOpen()) return fail(QStringLiteral("the connection of the recordset is closed"));
+  if (table_.isEmpty()) return fail(QStringLiteral("the recordset does not read a single table"));
+  const DbSession::TableInfo info = s->tableInfo(table_);
+  if (!info.exists) return fail(QStringLiteral("table %1 not found").arg(table_));
+  key = info.key;
+  autoKey = info.keyAuto;
+  return true;
+}
+
+void Recordset::CancelUpdate() {
+  if (edit_ == Edit::Add) {
+    rows_.removeLastRow();
+    pos_ = std::min(pos_, rowCount());
+  }
+  edit_ = Edit::None;
+  dirty_.clear();
+}
+
+bool Recordset::Update() {
+  if (edit_ == Edit::None) return true;
+  auto s = session_.lock();
+  QString key;
+  bool autoKey = false;
+  if (!s || !keyInfo(key, autoKey)) return false;
+  const int keyCol = key.isEmpty() ? -1 : FieldIndex(key);
+  QStringList cols;
+  QVariantList values;
+  QList<int> order(dirty_.begin(), dirty_.end());
+  std::sort(order.begin(), order.end());
+  for (int c : order) {
+    cols << Dialect::QuoteIdentifier(rows_.names[c]);
+    values << rows_.at(pos_, c);
+  }
+  if (edit_ == Edit::Add) {
+    const bool readKey = autoKey && keyCol >= 0 && !dirty_.contains(keyCol);
+    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Dialect::QuoteIdentifier(table_))
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(Dialect::QuoteIdentifier(table_), cols.join(QStringLiteral(", ")),
+                                            QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (readKey && s->pg()) {
+      sql += QStringLiteral(" RETURNING ") + Dialect::QuoteIdentifier(key);
+      RowSet r;
+      if (!s->run(sql, values, &r)) return fail(s->lastError);
+      if (r.rows() == 1) rows_.at(pos_, keyCol) = r.at(0, 0);
+    } else {
+      if (!s->run(sql, values, nullptr)) return fail(s->lastError);
+      if (readKey) rows_.at(pos_, keyCol) = s->lastInsertId();
+    }
+  } else {
+    if (keyCol < 0 || !originalKey_.isValid() || originalKey_.isNull())
+      return fail(QStringLiteral("table %1 has no key to find the row by").arg(table_));
+    if (!cols.isEmpty()) {
+      QStringList sets;
+      for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
+      values << originalKey_;
+      const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                              .arg(Dialect::QuoteIdentifier(table_), sets.join(QStringLiteral(", ")),
+                                   Dialect::QuoteIdentifier(key));
+      if (!s->run(sql, values, nullptr)) return fail(s->lastError);
+      if (s->rowsAffected == 0) return fail(QStringLiteral("the row was deleted meanwhile"));
+    }
+  }
+  edit_ = Edit::None;
+  dirty_.clear();
+  lastError_.clear();
+  return true;
+}
+
+bool Recordset::Delete() {
+  if (!open_ || Eof() || Bof()) return fail(QStringLiteral("no current row"));
+  if (edit_ == Edit::Add) {
+    CancelUpdate();
+    return true;
+  }
+  auto s = session_.lock();
+  QString key;
+  bool autoKey = false;
+  if (!s || !keyInfo(key, autoKey)) return false;
+  const int keyCol = key.isEmpty() ? -1 : FieldIndex(key);
+  const QVariant keyValue = edit_ == Edit::Change ? originalKey_ : (keyCol >= 0 ? cell(pos_, keyCol) : QVariant());
+  if (keyCol < 0 || keyValue.isNull()) return fail(QStringLiteral("table %1 has no key to find the row by").arg(table_));
+  const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Dialect::QuoteIdentifier(table_), Dialect::QuoteIdentifier(key));
+  if (!s->run(sql, {keyValue}, nullptr)) return fail(s->lastError);
+  rows_.removeRow(pos_);
+  edit_ = Edit::None;
+  dirty_.clear();
+  lastError_.clear();
+  return true;
+}
+
+}  // namespace core

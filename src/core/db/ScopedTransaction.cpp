@@ -1,0 +1,28 @@
+#include "core/db/ScopedTransaction.h"
+
+#include "core/db/DbTool.h"
+
+namespace core {
+
+ScopedTransaction::ScopedTransaction(DbTool& db) : db_(db) {
+  active_ = db_.BeginTrans();
+  depth_ = db_.TransDepth();
+}
+
+ScopedTransaction::~ScopedTransaction() { Rollback(); }
+
+bool ScopedTransaction::Commit() {
+  if (!active_) return false;
+  active_ = false;
+  // Only our own level: a nested guard that was not committed rolled itself back.
+  if (db_.TransDepth() != depth_) return false;
+  return db_.CommitTrans();
+}
+
+void ScopedTransaction::Rollback() {
+  if (!active_) return;
+  active_ = false;
+  if (db_.TransDepth() == depth_) db_.RollbackTrans();
+}
+
+}  // namespace core

@@ -1,0 +1,36 @@
+#pragma once
+// Work that belongs together: begins a transaction (a savepoint when one is
+// open already), commits only when told, and rolls back when it goes out of
+// scope otherwise, so an early return or a failed statement never leaves
+// half a bill behind.
+//
+//   core::ScopedTransaction tx(db);
+//   if (!tx.ok()) return false;
+//   if (!db.Execute(...)) return false;   // rolled back on return
+//   return tx.Commit();
+
+namespace core {
+
+class DbTool;
+
+class ScopedTransaction {
+ public:
+  explicit ScopedTransaction(DbTool& db);
+  ~ScopedTransaction();
+  ScopedTransaction(const ScopedTransaction&) = delete;
+  ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+
+  // The transaction began.
+  bool ok() const { return active_; }
+  // False when a statement inside failed (everything is then rolled back) or
+  // the engine refused the commit.
+  bool Commit();
+  void Rollback();
+
+ private:
+  DbTool& db_;
+  bool active_ = false;
+  int depth_ = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,158 @@
+#include "core/db/SqliteRunner.h"
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+
+#include "core/db/DbValue.h"
+#include "core/db/RowSet.h"
+
+namespace core {
+
+namespace {
+constexpr size_t kKeep = 64;
+}  // namespace
+
+void SqliteRunner::clear() {
+  for (auto& p : stmts_) sqlite3_finalize(p.second);
+  stmts_.clear();
+}
+
+void SqliteRunner::forget(sqlite3_stmt* stmt) {
+  stmts_.remove_if([&](const auto& p) { return p.second == stmt; });
+  sqlite3_finalize(stmt);
+}
+
+sqlite3_stmt* SqliteRunner::prepared(const QString& text) {
+  for (auto it = stmts_.begin(); it != stmts_.end(); ++it) {
+    if (it->first == text) {
+      stmts_.splice(stmts_.begin(), stmts_, it);
+      return stmts_.front().second;
+    }
+  }
+  if (!db_) {
+    error = QStringLiteral("数据库没有打开");
+    return nullptr;
+  }
+  const QByteArray utf8 = text.toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK) {
+    error = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_finalize(stmt);
+    return nullptr;
+  }
+  if (!stmt) {
+    error = QStringLiteral("empty statement");
+    return nullptr;
+  }
+  stmts_.emplace_front(text, stmt);
+  if (stmts_.size() > kKeep) {
+    sqlite3_finalize(stmts_.back().second);
+    stmts_.pop_back();
+  }
+  return stmt;
+}
+
+bool SqliteRunner::describe(const QString& text, QStringList& names, QStringList& declTypes) {
+  sqlite3_stmt* stmt = prepared(text);
+  if (!stmt) return false;
+  const int n = sqlite3_column_count(stmt);
+  for (int i = 0; i < n; ++i) {
+    names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    const char* d = sqlite3_column_decltype(stmt, i);
+    declTypes << (d ? QString::fromUtf8(d) : QString());
+  }
+  return true;
+}
+
+bool SqliteRunner::exec(const QString& text, const QVariantList& values, RowSet* rows) {
+  sqlite3_stmt* stmt = prepared(text);
+  if (!stmt) return false;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (sqlite3_bind_parameter_count(stmt) != values.size()) {
+    error = QStringLiteral("wrong number of values");
+    return false;
+  }
+  for (int i = 0; i < values.size(); ++i) {
+    const QVariant& v = values[i];
+    const int p = i + 1;
+    int rc;
+    if (!v.isValid() || v.isNull()) {
+      rc = sqlite3_bind_null(stmt, p);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
+        case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        case QMetaType::Long: case QMetaType::ULong: case QMetaType::ULongLong:
+          rc = sqlite3_bind_int64(stmt, p, v.toLongLong());
+          break;
+        case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(stmt, p, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+          const QByteArray b = v.toByteArray();
+          rc = sqlite3_bind_blob64(stmt, p, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QByteArray s = v.toString().toUtf8();
+          rc = sqlite3_bind_text64(stmt, p, s.constData(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+          break;
+        }
+      }
+    }
+    if (rc != SQLITE_OK) {
+      error = QString::fromUtf8(sqlite3_errmsg(db_));
+      sqlite3_reset(stmt);
+      return false;
+    }
+  }
+  const int n = sqlite3_column_count(stmt);
+  if (rows) {
+    rows->names.clear();
+    rows->clearRows();
+    rows->kinds.assign(size_t(n), dbvalue::Kind::Other);
+    for (int i = 0; i < n; ++i) {
+      rows->names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+      rows->kinds[size_t(i)] = dbvalue::KindFromSqliteDecl(sqlite3_column_decltype(stmt, i));
+    }
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (!rows) continue;
+    for (int i = 0; i < n; ++i) {
+      switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER: {
+          const qint64 x = sqlite3_column_int64(stmt, i);
+          rows->add(x >= INT_MIN && x <= INT_MAX ? QVariant(int(x)) : QVariant(qlonglong(x)));
+          break;
+        }
+        case SQLITE_FLOAT: rows->add(sqlite3_column_double(stmt, i)); break;
+        case SQLITE_TEXT: {
+          const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+          rows->add(QString::fromUtf8(t, sqlite3_column_bytes(stmt, i)));
+          break;
+        }
+        case SQLITE_BLOB: {
+          const void* b = sqlite3_column_blob(stmt, i);
+          rows->add(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(stmt, i)));
+          break;
+        }
+        default: rows->add(); break;
+      }
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    error = QString::fromUtf8(sqlite3_errmsg(db_));
+    // A statement that failed to step may be stale; prepare it afresh next time.
+    forget(stmt);
+    return false;
+  }
+  changes = sqlite3_changes(db_);
+  lastInsertId = sqlite3_last_insert_rowid(db_);
+  // Reset at once: a statement left pending would hold a read snapshot.
+  sqlite3_reset(stmt);
+  return true;
+}
+
+}  // namespace core

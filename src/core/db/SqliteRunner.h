@@ -1,0 +1,48 @@
+#pragma once
+// Internal to the database layer: statements on a SQLite connection through
+// the SQLite API itself (prepared statements kept for reuse, values bound,
+// rows read straight into a RowSet). Qt only opens and closes the connection.
+
+#include <list>
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace core {
+
+struct RowSet;
+
+class SqliteRunner {
+ public:
+  SqliteRunner() = default;
+  ~SqliteRunner() { clear(); }
+  SqliteRunner(const SqliteRunner&) = delete;
+  SqliteRunner& operator=(const SqliteRunner&) = delete;
+
+  void attach(sqlite3* db) { db_ = db; }
+  // Finalizes every kept statement (before the connection closes, and after
+  // schema changes).
+  void clear();
+
+  // One statement; values already in the engine's form (dbvalue::ToSqlite).
+  bool exec(const QString& text, const QVariantList& values, RowSet* rows);
+  // Column names and declared types of a query, without running it.
+  bool describe(const QString& text, QStringList& names, QStringList& declTypes);
+
+  QString error;
+  int changes = 0;
+  qint64 lastInsertId = 0;
+
+ private:
+  sqlite3_stmt* prepared(const QString& text);
+  void forget(sqlite3_stmt* stmt);
+
+  sqlite3* db_ = nullptr;
+  std::list<std::pair<QString, sqlite3_stmt*>> stmts_;  // most recent first
+};
+
+}  // namespace core

@@ -1,0 +1,7 @@
+#include "params/ParmGlobals.h"
+
+namespace params {
+
+QString gStrBarCodeMode;
+
+}  // namespace params

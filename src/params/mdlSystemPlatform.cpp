@@ -1,0 +1,82 @@
+#include "params/mdlSystemPlatform.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QSysInfo>
+
+#include "core/DbGlobals.h"
+#include "core/db/Recordset.h"
+#include "platform/PromptService.h"
+
+namespace params::mdlSystem {
+
+bool IsWow64() { return false; }
+
+int GetWinMajorVer() { return 0; }
+
+QString GetWinVerName() { return QSysInfo::prettyProductName(); }
+
+QString WinVerName(int platformId, int major, int minor) {
+  if (platformId == 1) {
+    switch (minor) {
+      case 0: return QStringLiteral("Windows 95");
+      case 10: return QStringLiteral("Windows 98");
+      case 90: return QStringLiteral("Windows Mellinnium");
+      default: return {};
+    }
+  }
+  if (platformId != 2) return QStringLiteral("Failed");
+  if (major == 3) return QStringLiteral("Windows NT 3.51");
+  if (major == 4) return QStringLiteral("Windows NT 4.0");
+  static const char* const five[] = {"Windows 2000", "Windows XP", "Windows 2003"};
+  static const char* const six[] = {"Windows Vista", "Windows 7", "Windows 8"};
+  if (major == 5 && minor >= 0 && minor <= 2) return QString::fromLatin1(five[minor]);
+  if (major == 6 && minor >= 0 && minor <= 2) return QString::fromLatin1(six[minor]);
+  return {};
+}
+
+void LoadFontNameList(QComboBox* box) {
+  if (!box) return;
+  box->addItems(QFontDatabase::families());
+  box->setCurrentText(QStringLiteral("宋体"));
+}
+
+void LoadFontSizeList(QComboBox* box) {
+  if (!box) return;
+  // Chinese size names with their quarter points (26.25 and 21.75 are exact).
+  static const struct {
+    const char* text;
+    int quarters;
+  } named[] = {{"初号", 168}, {"小初", 144}, {"一号", 105}, {"小一", 96}, {"二号", 87}, {"小二", 72}, {"三号", 63},
+               {"小三", 60},  {"四号", 57},  {"小四", 48},  {"五号", 42}, {"小五", 36}, {"六号", 30}, {"小六", 27}};
+  for (const auto& n : named) box->addItem(QString::fromUtf8(n.text), n.quarters);
+  box->addItem(QStringLiteral("8"), 32);
+  box->addItem(QStringLiteral("9"), 36);
+  for (int p = 10; p <= 36; p += 2) box->addItem(QString::number(p), p * 4);
+  box->setCurrentIndex(11);
+}
+
+bool SavePicToField(core::Recordset& rs, const QString& field, const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = f.readAll();
+  f.close();
+  if (bytes.isEmpty()) {
+    platform::MsgBox(path + QStringLiteral(" 无 内 容 或 不 存 在 !"));
+    return true;
+  }
+  return rs.SetField(field, bytes);
+}
+
+int GetRecCount(const QString& tableAndWhere) { return GetRecCount(tableAndWhere, QString(), {}); }
+
+int GetRecCount(const QString& table, const QString& where, const QVariantList& params) {
+  if (!core::gDbAdo) return 0;
+  QString sql = QStringLiteral("Select Count(*) From ") + table;
+  if (!where.isEmpty()) sql += QStringLiteral(" Where ") + where;
+  const QVariant v = core::gDbAdo->Scalar(sql, params);
+  return v.isValid() ? v.toInt() : 0;
+}
+
+}  // namespace params::mdlSystem

@@ -1,0 +1,44 @@
+#pragma once
+// What the program runs on, the font lists of the font combo boxes, and two
+// record helpers: a file into a binary field, and a row count.
+
+#include <QString>
+#include <QVariantList>
+
+class QComboBox;
+
+namespace core {
+class Recordset;
+}
+
+namespace params::mdlSystem {
+
+// The classic 32-bit-on-64-bit question: never the case here.
+bool IsWow64();
+// 1 on the Windows 9x platform, the major version on NT, 0 otherwise (here).
+int GetWinMajorVer();
+// The name of the operating system ("Debian GNU/Linux 12 (bookworm)").
+QString GetWinVerName();
+// The classic table of Windows version names: "Windows XP" for NT 5.1,
+// empty for an unlisted version of platforms 1 and 2, "Failed" otherwise.
+QString WinVerName(int platformId, int major, int minor);
+
+// Appends every installed font family and selects "宋体" when present.
+void LoadFontNameList(QComboBox* box);
+// Appends the 30 Chinese and point sizes with their size in quarter points
+// as item data, and selects the twelfth entry ("小五" in an empty box).
+void LoadFontSizeList(QComboBox* box);
+
+// Stores the file's bytes in a binary field of the current row. An empty or
+// missing file: the message path + " 无 内 容 或 不 存 在 !" for an empty one,
+// the field unchanged; true. False when the file cannot be read or the
+// recordset has no such field.
+bool SavePicToField(core::Recordset& rs, const QString& field, const QString& path);
+
+// Rows of a table of the open account set; 0 on any failure. The classic
+// form takes "Table [Where ...]" composed by code; values belong in the
+// bound form.
+int GetRecCount(const QString& tableAndWhere);
+int GetRecCount(const QString& table, const QString& where, const QVariantList& params);
+
+}  // namespace params::mdlSystem

@@ -1,0 +1,236 @@
+// The recordset on both engines: count, navigation, names, missing fields,
+// writing back by key, paging.
+
+#include <QtTest>
+
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/helpers/TestDb.h"
+#include "support/TestDatabases.h"
+
+using core::Decimal;
+using core::Recordset;
+
+class TestDbRecordset : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init();
+  void cleanup() { db_.reset(); }
+  void navigation_data() { engines(); }
+  void navigation();
+  void fieldsByNameIgnoreCase_data() { engines(); }
+  void fieldsByNameIgnoreCase();
+  void missingFieldIsRecognisable_data() { engines(); }
+  void missingFieldIsRecognisable();
+  void addNewInsertsAndReadsGeneratedKey_data() { engines(); }
+  void addNewInsertsAndReadsGeneratedKey();
+  void updateAndDeleteByKey_data() { engines(); }
+  void updateAndDeleteByKey();
+  void tableWithoutKeyUsesIdColumn_data() { engines(); }
+  void tableWithoutKeyUsesIdColumn();
+  void movingSavesPendingEdit_data() { engines(); }
+  void movingSavesPendingEdit();
+  void paging_data() { engines(); }
+  void paging();
+  void notUpdatableAndVanishedRows_data() { engines(); }
+  void notUpdatableAndVanishedRows();
+
+ private:
+  void engines() { testsupport::AddEngineRows(); }
+  bool open();
+
+  QTemporaryDir dir_;
+  std::unique_ptr<core::DbTool> db_;
+};
+
+void TestDbRecordset::init() { db_ = std::make_unique<core::DbTool>(); }
+
+bool TestDbRecordset::open() {
+  static int n = 0;
+  QFETCH(int, engine);
+  return testdb::OpenFresh(*db_, engine, dir_, QStringLiteral("rs%1").arg(++n)) &&
+         testdb::LoadFixture(*db_, QStringLiteral("bills"), {QStringLiteral("Bill")});
+}
+
+#define OPEN_OR_SKIP()                               \
+  do {                                               \
+    QFETCH(int, engine);                             \
+    if (engine == 1) TV_REQUIRE_PG();                \
+    QVERIFY2(open(), qPrintable(db_->LastError()));  \
+  } while (0)
+
+void TestDbRecordset::navigation() {
+  OPEN_OR_SKIP();
+  auto rs = db_->OpenRecordset(QStringLiteral("Select ID From Bill Order By ID"));
+  QVERIFY(rs);
+  QCOMPARE(rs->RecordCount(), 4);
+  QVERIFY(!rs->Eof() && !rs->Bof());
+  QCOMPARE(rs->AbsolutePosition(), 1);
+  QList<int> seen;
+  for (; !rs->Eof(); rs->MoveNext()) seen << rs->Field(0).toInt();
+  QCOMPARE(seen, (QList<int>{1, 2, 3, 4}));
+  QCOMPARE(rs->AbsolutePosition(), Recordset::kPosEOF);
+  QVERIFY(!rs->Field(0).isValid());  // no current row
+  rs->MoveLast();
+  QCOMPARE(rs->Field("ID").toInt(), 4);
+  rs->MovePrevious();
+  QCOMPARE(rs->Field("ID").toInt(), 3);
+  rs->MoveFirst();
+  rs->MovePrevious();
+  QVERIFY(rs->Bof());
+  QCOMPARE(rs->AbsolutePosition(), Recordset::kPosBOF);
+  QVERIFY(rs->SetAbsolutePosition(2));
+  QCOMPARE(rs->Field("ID").toInt(), 2);
+  QVERIFY(!rs->SetAbsolutePosition(5));
+  rs->Move(10);
+  QVERIFY(rs->Eof());
+
+  auto empty = db_->OpenRecordset(QStringLiteral("Select * From Bill Where 1=-1"));
+  QVERIFY(empty);
+  QCOMPARE(empty->RecordCount(), 0);
+  QVERIFY(empty->Eof() && empty->Bof());
+  QCOMPARE(empty->FieldCount(), 14);  // the field list is there without rows
+
+  auto agg = db_->OpenRecordset(QStringLiteral("Select Max(ID) From Bill Where ID > 100"));
+  QCOMPARE(agg->RecordCount(), 1);  // one aggregate row, holding NULL
+  QVERIFY(agg->Field(0).isNull());
+}
+
+void TestDbRecordset::fieldsByNameIgnoreCase() {
+  OPEN_OR_SKIP();
+  auto rs = db_->OpenRecordset(QStringLiteral("Select billcode, Amount As SumHK From Bill Where ID = 1"));
+  QVERIFY(rs);
+  QCOMPARE(rs->Field("BillCode").toString(), QStringLiteral("B001"));
+  QCOMPARE(rs->Field("BILLCODE").toString(), QStringLiteral("B001"));
+  QCOMPARE(rs->Field("sumhk").value<Decimal>(), Decimal::Parse("12.5").value());
+  // Names as the schema spells them, aliases as written (as SQLite answers).
+  QCOMPARE(rs->FieldNames(), (QStringList{"BillCode", "SumHK"}));
+  auto all = db_->OpenRecordset(QStringLiteral("Select * From Bill"));
+  QCOMPARE(all->FieldName(all->FieldIndex("billdate")), QStringLiteral("BillDate"));
+  QCOMPARE(all->FieldName(all->FieldIndex("left")), QStringLiteral("Left"));
+}
+
+// An older database may lack a column: reading it must be recognisable and
+// skippable, and writing it must not touch anything.
+void TestDbRecordset::missingFieldIsRecognisable() {
+  OPEN_OR_SKIP();
+  auto rs = db_->OpenRecordset(QStringLiteral("Select * From Bill Where ID = 1"));
+  QVERIFY(rs);
+  QVERIFY(!rs->HasField("NoSuchColumn"));
+  QVERIFY(!rs->Field("NoSuchColumn").isValid());
+  QVERIFY(rs->Field("Remark").isValid());
+  QCOMPARE(rs->Text("NoSuchColumn"), QString());
+  QVERIFY(!rs->SetField("NoSuchColumn", 1));
+  QVERIFY(!rs->EditPending());
+}
+
+void TestDbRecordset::addNewInsertsAndReadsGeneratedKey() {
+  OPEN_OR_SKIP();
+  auto rs = db_->OpenRecordset(QStringLiteral("Select * From AutoNo Where 1=-1"));
+  QVERIFY(rs);
+  for (const char* name : {"first", "second"}) {
+    QVERIFY(rs->AddNew());
+    QVERIFY(rs->SetField("Name", QString::fromLatin1(name)));
+    QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+  }
+  QCOMPARE(rs->RecordCount(), 2);
+  QCOMPARE(rs->Field("ID").toInt(), 2);
+  rs->MoveFirst();
+  QCOMPARE(rs->Field("ID").toInt(), 1);
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select ID, Name From AutoNo Order By ID")), QStringLiteral("1|first;2|second"));
+  // The engine filled the default date.
+  QVERIFY(db_->Scalar(QStringLiteral("Select Made From AutoNo Where ID = 1")).toDateTime().isValid());
+
+  auto bills = db_->OpenRecordset(QStringLiteral("Select * From Bill Where 1=-1"));
+  QVERIFY(bills->AddNew());
+  bills->SetField("ID", 10);
+  bills->SetField("BillCode", QStringLiteral("N010"));
+  bills->SetField("BillDate", QDate(2026, 3, 1));
+  bills->SetField("Amount", Decimal::Parse("9.99")->toVariant());
+  bills->SetField("Left", 5);
+  QVERIFY2(bills->Update(), qPrintable(bills->LastError()));
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select BillCode, BillDate, Amount, [Left], IsVoid From Bill Where ID = 10")),
+           QStringLiteral("N010|2026-03-01 00:00:00|9.99|5|0"));
+}
+
+void TestDbRecordset::updateAndDeleteByKey() {
+  OPEN_OR_SKIP();
+  auto rs = db_->OpenRecordset(QStringLiteral("Select * From Bill Order By ID"));
+  QVERIFY(rs);
+  rs->SetAbsolutePosition(2);
+  QVERIFY(rs->SetField("Amount", Decimal::Parse("7.5")->toVariant()));
+  QVERIFY(rs->SetField("ID", 20));  // the key itself may change: the row is found by its old key
+  QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select ID, Amount From Bill Where BillCode = 'b002'")), QStringLiteral("20|7.5"));
+  QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From Bill")).toInt(), 4);
+
+  rs->MoveFirst();
+  QVERIFY2(rs->Delete(), qPrintable(rs->LastError()));
+  QCOMPARE(rs->RecordCount(), 3);
+  QCOMPARE(rs->Field("BillCode").toString(), QStringLiteral("b002"));  // the next row is current
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select ID From Bill Order By ID")), QStringLiteral("3;4;20"));
+}
+
+void TestDbRecordset::tableWithoutKeyUsesIdColumn() {
+  OPEN_OR_SKIP();
+  QVERIFY(db_->ExecuteScript(QStringLiteral("CREATE TABLE NoKey (ID INTEGER, Name VARCHAR(10));\n"
+                                            "INSERT INTO NoKey (ID, Name) VALUES (1, 'a');\n"
+                                            "INSERT INTO NoKey (ID, Name) VALUES (2, 'b');\n")));
+  auto rs = db_->OpenRecordset(QStringLiteral("Select * From NoKey Where ID = 2"));
+  rs->SetField("Name", QStringLiteral("B"));
+  QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select Name From NoKey Order By ID")), QStringLiteral("a;B"));
+}
+
+void TestDbRecordset::movingSavesPendingEdit() {
+  OPEN_OR_SKIP();
+  auto rs = db_->OpenRecordset(QStringLiteral("Select ID, Remark From Bill Order By ID"));
+  rs->SetField("Remark", QStringLiteral("changed"));
+  QVERIFY(rs->EditPending());
+  QVERIFY(rs->MoveNext());
+  QVERIFY(!rs->EditPending());
+  QCOMPARE(db_->Scalar(QStringLiteral("Select Remark From Bill Where ID = 1")).toString(), QStringLiteral("changed"));
+  rs->SetField("Remark", QStringLiteral("dropped"));
+  rs->CancelUpdate();
+  QVERIFY(rs->MoveNext());
+  QCOMPARE(db_->Scalar(QStringLiteral("Select Remark From Bill Where ID = 2")).toString(), QStringLiteral("quote \" inside"));
+}
+
+void TestDbRecordset::paging() {
+  OPEN_OR_SKIP();
+  auto rs = db_->OpenRecordset(QStringLiteral("Select ID From Bill Order By ID"));
+  rs->SetPageSize(3);
+  QCOMPARE(rs->PageCount(), 2);
+  QCOMPARE(rs->AbsolutePage(), 1);
+  QVERIFY(rs->SetAbsolutePage(2));
+  QCOMPARE(rs->AbsolutePosition(), 4);
+  QCOMPARE(rs->Field("ID").toInt(), 4);
+  QCOMPARE(rs->AbsolutePage(), 2);
+  QVERIFY(!rs->SetAbsolutePage(3));
+  rs->SetPageSize(4);
+  QCOMPARE(rs->PageCount(), 1);
+}
+
+void TestDbRecordset::notUpdatableAndVanishedRows() {
+  OPEN_OR_SKIP();
+  auto joined = db_->OpenRecordset(QStringLiteral("Select A.ID, B.BillCode From Bill A Inner Join Bill B On A.ID = B.ID"));
+  QVERIFY(joined);
+  joined->SetField("BillCode", QStringLiteral("x"));
+  QVERIFY(!joined->Update());
+  QVERIFY(!joined->LastError().isEmpty());
+  joined->CancelUpdate();
+
+  auto rs = db_->OpenRecordset(QStringLiteral("Select * From Bill Where ID = 1"));
+  QVERIFY(db_->Execute(QStringLiteral("Delete From Bill Where ID = 1")));
+  rs->SetField("Remark", QStringLiteral("late"));
+  QVERIFY(!rs->Update());
+  QVERIFY(!rs->LastError().isEmpty());
+  rs->CancelUpdate();
+  // A recordset outliving its connection fails cleanly.
+  db_->Close();
+  rs->SetField("Remark", QStringLiteral("closed"));
+  QVERIFY(!rs->Update());
+}
+
+QTEST_GUILESS_MAIN(TestDbRecordset)
+#include "tst_dbrecordset.moc"

@@ -1,0 +1,174 @@
+#include "support/PgCluster.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+
+namespace testsupport {
+
+namespace {
+
+bool asRoot() { return geteuid() == 0; }
+
+void stopAtExit() { PgCluster::instance().stop(); }
+
+int freePort() {
+  QTcpServer s;
+  if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
+  return s.serverPort();
+}
+
+}  // namespace
+
+PgCluster& PgCluster::instance() {
+  static PgCluster* cluster = new PgCluster();  // stopped by the post routine, never destroyed
+  return *cluster;
+}
+
+PgCluster::PgCluster() {
+  bin_ = qEnvironmentVariable("TV_PG_BIN", QStringLiteral("/usr/lib/postgresql/15/bin"));
+  available_ = QFileInfo(bin_ + QStringLiteral("/initdb")).isExecutable() &&
+               QFileInfo(bin_ + QStringLiteral("/pg_ctl")).isExecutable();
+  if (!available_) {
+    error_ = QStringLiteral("server binaries not found in ") + bin_;
+    return;
+  }
+  start();
+}
+
+bool PgCluster::runAsServer(const QString& program, const QStringList& args, QString* output) {
+  QProcess p;
+  if (asRoot()) p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + args);
+  else p.start(program, args);
+  if (!p.waitForFinished(120000)) {
+    p.kill();
+    p.waitForFinished();
+    if (output) *output = QStringLiteral("timed out: ") + program;
+    return false;
+  }
+  if (output) *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void PgCluster::start() {
+  base_ = QDir::tempPath() + QStringLiteral("/tvpg_%1_%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+  if (!QDir().mkpath(base_)) {
+    error_ = QStringLiteral("cannot create ") + base_;
+    return;
+  }
+  QFile::setPermissions(base_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (asRoot()) {
+    const passwd* pw = getpwnam("postgres");
+    if (!pw || chown(base_.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) {
+      error_ = QStringLiteral("running as root needs the \"postgres\" user to own the cluster");
+      return;
+    }
+  }
+  password_ = QString::number(QRandomGenerator::global()->generate64(), 36);
+  const QString pwfile = base_ + QStringLiteral("/pw");
+  {
+    QFile f(pwfile);
+    if (!f.open(QIODevice::WriteOnly)) {
+      error_ = QStringLiteral("cannot write ") + pwfile;
+      return;
+    }
+    f.write(password_.toUtf8() + '\n');
+  }
+  if (asRoot()) {
+    const passwd* pw = getpwnam("postgres");
+    if (chown(pwfile.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) {
+      error_ = QStringLiteral("cannot hand the password file to postgres");
+      return;
+    }
+  }
+  QString out;
+  const QString data = base_ + QStringLiteral("/data");
+  if (!runAsServer(bin_ + QStringLiteral("/initdb"),
+                   {QStringLiteral("-D"), data, QStringLiteral("-U"), user(), QStringLiteral("--pwfile=") + pwfile,
+                    QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--auth-local=scram-sha-256"),
+                    QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
+                    QStringLiteral("--no-sync")},
+                   &out)) {
+    error_ = QStringLiteral("initdb failed: ") + out;
+    return;
+  }
+  QFile::remove(pwfile);
+  // A few tries: another process may take the port between probe and start.
+  for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
+    port_ = freePort();
+    // Tests need no durability against power loss; benchmarks ask for it (TV_PG_FSYNC=on).
+    const QString fsync = qEnvironmentVariable("TV_PG_FSYNC", QStringLiteral("off")) == QLatin1String("on")
+                              ? QStringLiteral("on")
+                              : QStringLiteral("off");
+    const QString opts = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=%3 -c shared_buffers=16MB "
+                                        "-c max_connections=60 -c synchronous_commit=on")
+                             .arg(port_)
+                             .arg(base_, fsync);
+    running_ = runAsServer(bin_ + QStringLiteral("/pg_ctl"),
+                           {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
+                            QStringLiteral("-D"), data, QStringLiteral("-l"), base_ + QStringLiteral("/server.log"),
+                            QStringLiteral("-o"), opts},
+                           &out);
+  }
+  if (!running_) {
+    error_ = QStringLiteral("the server did not start: ") + out;
+    return;
+  }
+  // Should this process die without stopping the server, the watchdog does it.
+  const QString stopCmd = (asRoot() ? QStringLiteral("runuser -u postgres -- ") : QString()) + bin_ +
+                          QStringLiteral("/pg_ctl stop -m immediate -D '") + data + '\'';
+  const QString watchdog = QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; %2 >/dev/null 2>&1; rm -rf '%3'")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(stopCmd, base_);
+  QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), watchdog});
+  qAddPostRoutine(stopAtExit);
+}
+
+void PgCluster::stop() {
+  if (!running_) return;
+  running_ = false;
+  runAsServer(bin_ + QStringLiteral("/pg_ctl"),
+              {QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-D"), base_ + QStringLiteral("/data")});
+  QDir(base_).removeRecursively();
+}
+
+QString PgCluster::createDatabase(const QString& prefix) {
+  if (!running_) return {};
+  static std::atomic<int> n{0};
+  const QString name = QStringLiteral("%1_%2_%3").arg(prefix.toLower()).arg(QCoreApplication::applicationPid()).arg(++n);
+  const QString conn = QStringLiteral("pgcluster_admin_") + name;
+  bool ok = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+    db.setHostName(host());
+    db.setPort(port_);
+    db.setUserName(user());
+    db.setPassword(password_);
+    db.setDatabaseName(QStringLiteral("postgres"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      ok = q.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+      if (!ok) error_ = q.lastError().text();
+    } else {
+      error_ = db.lastError().text();
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(conn);
+  return ok ? name : QString();
+}
+
+}  // namespace testsupport
