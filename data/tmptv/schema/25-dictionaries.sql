@@ -1,0 +1,118 @@
+-- Value lists of the drop-down fields and the small master tables that the
+-- drop-down lists read by field code.
+
+-- One row per value list. Code is the field code the list serves (compared
+-- without regard to case); TblName names another table holding the values,
+-- empty = Pub_TypeDetail.
+CREATE TABLE Pub_TypeList (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ParentID INTEGER DEFAULT 0,
+    OrderNo INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    TblName VARCHAR(50),
+    GridType INTEGER DEFAULT 0,
+    IsTree INTEGER DEFAULT 0,
+    DataField VARCHAR(50),
+    NotDropDown INTEGER DEFAULT 0
+);
+CREATE INDEX ix_Pub_TypeList_Code ON Pub_TypeList (Code);
+
+-- One row per value; ID is unique over the whole table. Data is an alternative
+-- item number, kept as text.
+CREATE TABLE Pub_TypeDetail (
+    ObjID INTEGER NOT NULL,
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ParentID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    SName VARCHAR(50),
+    OrderNo INTEGER DEFAULT 0,
+    ChangeType INTEGER DEFAULT 0,
+    InOutType INTEGER DEFAULT 0,
+    FileName VARCHAR(100),
+    ForeColor INTEGER,
+    BackColor INTEGER,
+    IsSys BIT DEFAULT 0,
+    Data VARCHAR(50),
+    RelKey VARCHAR(250)
+);
+CREATE INDEX ix_Pub_TypeDetail_ObjID ON Pub_TypeDetail (ObjID, OrderNo);
+
+CREATE TABLE Pub_Bank (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0
+);
+
+CREATE TABLE Mem_CardType (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(50),
+    OrderNo INTEGER DEFAULT 0
+);
+
+-- Colour and size dictionaries of goods lines.
+CREATE TABLE FZ_Color (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(50),
+    OrderNo INTEGER DEFAULT 0
+);
+
+CREATE TABLE FZ_Size (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(50),
+    OrderNo INTEGER DEFAULT 0
+);
+
+CREATE TABLE FZ_ColorGroup (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(50),
+    OrderNo INTEGER DEFAULT 0
+);
+
+CREATE TABLE FZ_SizeGroup (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(50),
+    OrderNo INTEGER DEFAULT 0
+);
+
+-- Lists of the other modules that the field codes "sccj", "flowid",
+-- "flowcurstep", "projname" and "ztid" read; this edition leaves them empty.
+CREATE TABLE SC_CJB (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0
+);
+
+CREATE TABLE OA_FlowList (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0
+);
+
+CREATE TABLE OA_FlowDetail (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER NOT NULL,
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0
+);
+
+CREATE TABLE HTB (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    BeginDate DATETIME
+);
+
+CREATE TABLE GZ_ZTB (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0
+);

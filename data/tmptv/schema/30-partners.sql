@@ -1,0 +1,99 @@
+-- Members, member grades and discount types, customers, vendors, staff and
+-- warehouses, with the columns the core services read. The member, partner and
+-- staff issues add their further columns.
+
+CREATE TABLE Member (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    SName VARCHAR(50),
+    GroupID INTEGER DEFAULT 0,
+    MemGrade VARCHAR(50),
+    YHAgio MONEY DEFAULT 1
+);
+CREATE INDEX ix_Member_Code ON Member (Code);
+
+-- Grades by accumulated spending: a member takes the highest grade whose Data
+-- (threshold) lies strictly below his amount, and its discount rate Agio.
+CREATE TABLE Mem_Grade (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Name VARCHAR(50),
+    Data MONEY DEFAULT 0,
+    Agio MONEY DEFAULT 1,
+    OrderNo INTEGER DEFAULT 0
+);
+
+-- Discount types of member cards; YHType 3 marks count cards.
+CREATE TABLE Mem_YHType (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Name VARCHAR(50),
+    Agio MONEY DEFAULT 1,
+    YHType INTEGER DEFAULT 0,
+    OrderNo INTEGER DEFAULT 0
+);
+
+CREATE TABLE Pub_CusGroup (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ParentID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0,
+    IsHide INTEGER DEFAULT 0,
+    RelKey VARCHAR(250)
+);
+
+CREATE TABLE Pub_Customer (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    SName VARCHAR(50),
+    GroupID INTEGER DEFAULT 0
+);
+
+CREATE TABLE Pub_VenGroup (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ParentID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0,
+    IsHide INTEGER DEFAULT 0,
+    RelKey VARCHAR(250)
+);
+
+CREATE TABLE Pub_Vender (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    SName VARCHAR(50),
+    GroupID INTEGER DEFAULT 0,
+    CorpBankName VARCHAR(100),
+    CorpBankNumber VARCHAR(50)
+);
+
+CREATE TABLE RS_EmpGroup (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ParentID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0,
+    IsHide INTEGER DEFAULT 0,
+    RelKey VARCHAR(250)
+);
+
+-- Staff; NewDepartMent is the employee's current department by name.
+CREATE TABLE RS_Employee (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(50),
+    SName VARCHAR(50),
+    GroupID INTEGER DEFAULT 0,
+    NewDepartMent VARCHAR(100)
+);
+CREATE INDEX ix_RS_Employee_Code ON RS_Employee (Code);
+
+CREATE TABLE JXC_CK (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0
+);
