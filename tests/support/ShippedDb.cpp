@@ -1,21 +1,12 @@
 #include "support/ShippedDb.h"
 
 #include "core/ShippedData.h"
-#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
 namespace testsupport {
 
 bool OpenFreshDb(core::DbTool& db, int engine, const QString& folder, const QString& name) {
-  if (engine == 0) {
-    db.SetDbType(0);
-    db.SetFileName(folder + '/' + name + QStringLiteral(".sys"));
-    return db.CreateNew();
-  }
-  auto& pg = PgCluster::instance();
-  const QString dbName = pg.createDatabase();
-  if (dbName.isEmpty()) return false;
-  pg.configure(db, dbName);
-  return db.Open();
+  return OpenFreshDatabase(db, engine, folder + '/' + name + QStringLiteral(".sys"));
 }
 
 bool OpenShippedDb(core::DbTool& db, int engine, const QString& folder, const QString& shippedName, QString* error) {
