@@ -72,8 +72,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
   connect(model_, &QAbstractItemModel::columnsRemoved, this, columnsChanged);
   connect(model_, &QAbstractItemModel::columnsMoved, this, columnsChanged);
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { syncAll(); });
+  // Only widths the user drags are written back: the header also resizes
+  // sections by itself when columns move or hide.
   connect(header_, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
-    if (syncing_ || !redraw_ || header_->isSectionHidden(c)) return;
+    if (!userResizing_ || syncing_ || !redraw_ || header_->isSectionHidden(c)) return;
     syncing_ = true;
     model_->setColWidth(c, PixelsToTwips(size));
     syncing_ = false;
@@ -86,7 +88,15 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent) {
   syncAll();
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid() {
+  // The view goes first, while the model and this object's members still
+  // stand: an open editor closing during destruction calls back into us.
+  if (editor_) FinishEditing(false);
+  disconnect(model_, nullptr, this, nullptr);
+  redraw_ = false;
+  delete view_;
+  view_ = nullptr;
+}
 
 QTableView* FlexGrid::view() const { return view_; }
 
@@ -295,6 +305,7 @@ void FlexGrid::ShowCell(int r, int c) {
   if (col < FixedCols() || ColHidden(col)) col = std::max(header_->logicalIndexAt(0), FixedCols());
   const int row = r < FixedRows() ? TopRow() : r;
   const QModelIndex idx = model_->IndexOf(row, col);
+  view_->refreshGeometries();  // rows just added may not have reached the scroll bars yet
   if (idx.isValid()) view_->scrollTo(idx);
 }
 
@@ -307,6 +318,7 @@ void FlexGrid::setTopRow(int r) {
   if (!viewLive()) return;
   const int col = std::max(header_->logicalIndexAt(0), FixedCols());
   const QModelIndex idx = model_->IndexOf(r, col);
+  view_->refreshGeometries();
   if (idx.isValid()) view_->scrollTo(idx, QAbstractItemView::PositionAtTop);
 }
 

@@ -323,6 +323,7 @@ class FlexGrid : public QWidget {
   EnterKeyHandler enterHandler_;
 
   bool syncing_ = false;           // the grid itself is moving the view
+  bool userResizing_ = false;      // a mouse button is down on the column header
   bool mergesPending_ = false;
   bool hasDataSpans_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "grid/CellText.h"
 #include "grid/FlexGrid.h"
@@ -298,6 +299,8 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
   auto* me = static_cast<QMouseEvent*>(event);
   const QPoint pos = me->position().toPoint();
   if (top) {
+    userResizing_ = t != QEvent::MouseButtonRelease;
+    if (t == QEvent::MouseButtonDblClick) QTimer::singleShot(0, this, [this] { userResizing_ = false; });
     setMouseCell(header_->fixedRowAt(pos.y()), header_->logicalIndexAt(pos.x()));
   } else {
     const int i = rowHeader_->logicalIndexAt(pos.y());

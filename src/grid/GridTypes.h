@@ -11,7 +11,7 @@ namespace grid {
 // Sizes in the grid API are twips: 1440 twips = 96 device-independent pixels.
 inline constexpr int kTwipsPerPixel = 15;
 inline int TwipsToPixels(int twips) { return twips <= 0 ? 0 : (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
-inline int PixelsToTwips(int px) { return px <= 0 ? 0 : px * kTwipsPerPixel; }
+inline int PixelsToTwips(int px) { return px * kTwipsPerPixel; }
 
 // Default width of a column nobody sized (twips).
 inline constexpr int kDefaultColWidth = 960;
