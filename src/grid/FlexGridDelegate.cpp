@@ -89,14 +89,14 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                        opt.palette);
       content.setLeft(std::min(opt.rect.right(), opt.rect.left() + FlexTableView::OutlineIndent(level)));
     }
-    if (boolean) {
+    if (boolean && !m.TextMatrix(r, c).isEmpty()) {  // an empty cell has no value to show
       const int size = style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, w);
       QStyleOptionViewItem chk = opt;
       chk.rect = FlexTableView::CheckBoxRect(content, opt.displayAlignment, size);
       const bool on = TextBool(m.TextMatrix(r, c)).value_or(false);
       chk.state = (chk.state & ~QStyle::State_HasFocus) | (on ? QStyle::State_On : QStyle::State_Off);
       style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &chk, painter, w);
-    } else {
+    } else if (!boolean) {
       QStyleOptionViewItem fg = opt;
       fg.rect = content;
       fg.backgroundBrush = Qt::NoBrush;
