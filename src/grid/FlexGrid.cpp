@@ -371,8 +371,6 @@ int FlexGrid::ColPos(int c) const {
 // ---------------------------------------------------------------- model -> view
 
 void FlexGrid::afterStructureChange() {
-  const int fixed = FixedRows();
-  auto clampRow = [this, fixed](int r) { return r < Rows() ? r : (Rows() - 1 >= fixed ? Rows() - 1 : -1); };
   row_ = clampRow(row_);
   rowSel_ = clampRow(rowSel_);
   if (col_ >= Cols()) col_ = Cols() - 1;

@@ -67,16 +67,16 @@ class FlexGrid : public QWidget {
   void setColPosition(int col, int pos) { model_->setColPosition(col, pos); }
 
   // ---- position (-1 = no current row / column)
-  int Row() const { return row_; }
+  int Row() const { return clampRow(row_); }
   void setRow(int r);
-  int Col() const { return col_; }
+  int Col() const { return col_ < Cols() ? col_ : Cols() - 1; }
   void setCol(int c);
   // Makes (r, c) current in one step; false when a BeforeRowColChange
   // handler cancelled (or the cell does not exist).
   bool setCurrentCell(int r, int c);
-  int RowSel() const { return rowSel_; }
+  int RowSel() const { return clampRow(rowSel_); }
   void setRowSel(int r);
-  int ColSel() const { return colSel_; }
+  int ColSel() const { return colSel_ < Cols() ? colSel_ : Cols() - 1; }
   void setColSel(int c);
   void Select(int r1, int c1, int r2 = -1, int c2 = -1);
   void ShowCell(int r, int c);
@@ -260,6 +260,9 @@ class FlexGrid : public QWidget {
   friend class FlexHeaderView;
   friend class FlexRowHeader;
 
+  // A remembered row beyond the last row (rows dropped while Redraw was off)
+  // reads as the last data row, or -1.
+  int clampRow(int r) const { return r < Rows() ? r : (Rows() - 1 >= FixedRows() ? Rows() - 1 : -1); }
   int defaultRowPx() const;
   int rowPx(int r) const;
   int fixedRowsHeightPx() const;

@@ -270,6 +270,7 @@ class FlexGridModel : public QAbstractTableModel {
   mutable bool selectedDirty_ = true;
   mutable std::vector<int> parent_;     // outline parent per row
   mutable std::vector<int> lastRow_;    // last row of each node's block
+  mutable std::vector<int> childCount_; // direct children of each row
   mutable bool outlineDirty_ = true;
   int collapsedCount_ = 0;
 };

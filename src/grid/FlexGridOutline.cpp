@@ -15,6 +15,7 @@ void FlexGridModel::ensureOutline() const {
   const int n = Rows();
   parent_.assign(size_t(n), -1);
   lastRow_.resize(size_t(n));
+  childCount_.assign(size_t(n), 0);
   std::vector<int> open;  // node rows whose blocks are still open
   for (int i = 0; i < n; ++i) {
     lastRow_[size_t(i)] = i;
@@ -32,6 +33,8 @@ void FlexGridModel::ensureOutline() const {
     }
   }
   for (int r : open) lastRow_[size_t(r)] = n - 1;
+  for (int i = 0; i < n; ++i)
+    if (parent_[size_t(i)] >= 0) ++childCount_[size_t(parent_[size_t(i)])];
   outlineDirty_ = false;
 }
 
@@ -62,10 +65,7 @@ int FlexGridModel::NodeLastRow(int r) const {
 int FlexGridModel::NodeChildren(int r) const {
   if (!IsValidRow(r) || r < fixedRows_) return 0;
   ensureOutline();
-  int count = 0;
-  for (int x = r + 1; x <= lastRow_[size_t(r)]; ++x)
-    if (parent_[size_t(x)] == r) ++count;
-  return count;
+  return childCount_[size_t(r)];
 }
 
 int FlexGridModel::NodeLevel(int r) const {

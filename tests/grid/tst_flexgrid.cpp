@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -83,6 +84,8 @@ class TestFlexGrid : public QObject {
   void scrollingRows();
   void autoRowNumbersAndRowHeader();
   void moveNodeKeepsCurrentNode();
+  void doubleClickEditsOnlyWithMouseEditing();
+  void dropsRaiseDragEvents();
 
  private:
   FlexGrid* g_ = nullptr;
@@ -460,6 +463,7 @@ void TestFlexGrid::bulkLoadWithRedrawOff() {
   g_->setRedraw(0);
   QCOMPARE(g_->Redraw(), 0);
   g_->setRows(g_->FixedRows());
+  QCOMPARE(g_->Row(), -1);  // no row to stand on while the rows are being replaced
   QStringList texts{"", "code", "name", "", "5", "False"};
   for (int i = 0; i < 2000; ++i) g_->AppendRow(texts, i);
   g_->setRowHeight(10, 600);
@@ -510,6 +514,47 @@ void TestFlexGrid::moveNodeKeepsCurrentNode() {
   QCOMPARE(g_->Row(), 3);
   QCOMPARE(g_->TextMatrix(3, 1), QString("C4"));
   QCOMPARE(g_->SelectedRow(0), 3);  // the selection went with the node
+}
+
+void TestFlexGrid::doubleClickEditsOnlyWithMouseEditing() {
+  QSignalSpy dbl(g_, &FlexGrid::DblClick);
+  g_->setEditable(EditKeyboard);
+  QTest::mouseDClick(g_->view()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCenter(*g_, 2, 2));
+  QCOMPARE(dbl.count(), 1);
+  QVERIFY(!g_->IsEditing());
+  g_->setEditable(EditKeyboardMouse);
+  QTest::mouseDClick(g_->view()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCenter(*g_, 2, 2));
+  QCOMPARE(dbl.count(), 2);
+  QVERIFY(g_->IsEditing());
+}
+
+void TestFlexGrid::dropsRaiseDragEvents() {
+  QMimeData mime;
+  mime.setText("G001");
+  const QPoint at = CellCenter(*g_, 3, 2);
+  QSignalSpy dropped(g_, &FlexGrid::OLEDragDrop);
+  bool acceptDrag = false;
+  connect(g_, &FlexGrid::DragOver, this, [&](const QMimeData* data, int r, int c, bool& accept) {
+    QCOMPARE(data->text(), QString("G001"));
+    QCOMPARE(r, 3);
+    QCOMPARE(c, 2);
+    accept = acceptDrag;
+  });
+  g_->setOLEDropMode(1);
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(g_->view()->viewport(), &enter);
+  QVERIFY(enter.isAccepted());
+  QDragMoveEvent refused(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(g_->view()->viewport(), &refused);
+  QVERIFY(!refused.isAccepted());
+  acceptDrag = true;
+  QDragMoveEvent accepted(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(g_->view()->viewport(), &accepted);
+  QVERIFY(accepted.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(g_->view()->viewport(), &drop);
+  QCOMPARE(dropped.count(), 1);
+  QCOMPARE(dropped.at(0).at(1).toInt(), 3);
 }
 
 QTEST_MAIN(TestFlexGrid)

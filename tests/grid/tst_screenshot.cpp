@@ -100,6 +100,9 @@ void TestScreenshot::rendersLaidOutGrid() {
   LayOut(g);
   g.setCell(CellBackColor, 3, 3, 3, 4, 255);          // red cash and card of row 3
   g.setCell(CellBackColor, 4, 2, 4, 2, QColor(0, 255, 0));  // green name of row 4
+  QPixmap mark(10, 10);
+  mark.fill(QColor(0, 0, 255));
+  g.setCell(CellPicture, 3, 0, 3, 0, mark);  // a row mark in the row-number column
   g.resize(720, 220);
   g.show();
   QVERIFY(QTest::qWaitForWindowExposed(&g));
@@ -140,8 +143,10 @@ void TestScreenshot::rendersLaidOutGrid() {
   QCOMPARE(g.DisplayText(2, 5), QString("开单"));
   QVERIFY(DarkPixels(img, CellPixels(g, 2, 5).adjusted(2, 2, -2, -2)) > 10);
   QVERIFY(DarkPixels(img, CellPixels(g, 2, 6).adjusted(2, 2, -2, -2)) > 4);
-  // The row-number column shows its texts.
+  // The row-number column shows its texts, and the mark picture of row 3.
   QVERIFY(DarkPixels(img, CellPixels(g, 2, 0).adjusted(1, 1, -1, -1)) > 3);
+  const QRect markCell = CellPixels(g, 3, 0);
+  QVERIFY(IsColor(img, QPoint(markCell.left() + 5, markCell.center().y()), QColor(0, 0, 255)));
 }
 
 void TestScreenshot::rendersOutlineTree() {
