@@ -24,20 +24,18 @@ long RssKb() {
   return 0;
 }
 
-QVector<QStringList> MakeRows(int n) {
-  QVector<QStringList> rows;
-  rows.reserve(n);
-  for (int r = 0; r < n; ++r) {
-    QStringList t;
-    t.reserve(kCols);
-    t << QString::number(r + 1) << QStringLiteral("G%1").arg(r, 6, 10, QLatin1Char('0')) << QStringLiteral("汗蒸套餐 %1").arg(r % 97);
-    for (int c = 3; c < kCols; ++c) t << QString::number((r * 31 + c * 7) % 10000 / 100.0);
-    rows << t;
-  }
-  return rows;
+// The texts of row r as a loader makes them from record values.
+QStringList RowTexts(int r) {
+  QStringList t;
+  t.reserve(kCols);
+  t << QString::number(r + 1) << QStringLiteral("G%1").arg(r, 6, 10, QLatin1Char('0')) << QStringLiteral("汗蒸套餐 %1").arg(r % 97);
+  for (int c = 3; c < kCols; ++c) t << QString::number((r * 31 + c * 7) % 10000 / 100.0);
+  return t;
 }
 
+// A shown grid with a header row and 20 keyed columns, numbers formatted.
 void LayOut(grid::FlexGrid& g) {
+  g.resize(1200, 800);
   g.setCols(kCols);
   g.setRows(1);
   for (int c = 1; c < kCols; ++c) {
@@ -48,6 +46,8 @@ void LayOut(grid::FlexGrid& g) {
       g.setColFormat(c, QStringLiteral("#,##0.00"));
     }
   }
+  g.show();
+  QApplication::processEvents();
 }
 
 void Report(const char* what, qint64 ms, long rssBefore) {
@@ -56,15 +56,6 @@ void Report(const char* what, qint64 ms, long rssBefore) {
 }
 
 }  // namespace
-
-// The texts of row r as a loader makes them from record values.
-QStringList RowTexts(int r) {
-  QStringList t;
-  t.reserve(kCols);
-  t << QString::number(r + 1) << QStringLiteral("G%1").arg(r, 6, 10, QLatin1Char('0')) << QStringLiteral("汗蒸套餐 %1").arg(r % 97);
-  for (int c = 3; c < kCols; ++c) t << QString::number((r * 31 + c * 7) % 10000 / 100.0);
-  return t;
-}
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -83,10 +74,7 @@ int main(int argc, char** argv) {
     // The usual road: texts made per record, Redraw off around the load.
     const long rss = RssKb();
     grid::FlexGrid g;
-    g.resize(1200, 800);
     LayOut(g);
-    g.show();
-    app.processEvents();
     t.start();
     g.setRedraw(0);
     g.ReserveRows(rows + 1);
@@ -94,11 +82,11 @@ int main(int argc, char** argv) {
     const qint64 appended = t.elapsed();
     g.setRedraw(1);
     const qint64 loaded = t.elapsed();
-    Report("widget: ... of which Redraw 1 (view reset and sync)", loaded - appended, rss);
     g.repaint();
     app.processEvents();
     const qint64 painted = t.elapsed();
     Report("widget: Redraw 0, AppendRow (texts made), Redraw 1", loaded, rss);
+    Report("widget: ... of which Redraw 1 (view reset and sync)", loaded - appended, rss);
     Report("widget: ... until the first paint is done", painted, rss);
     t.start();
     g.setTopRow(rows / 2);
@@ -108,7 +96,9 @@ int main(int argc, char** argv) {
     g.setRows(1);
     Report("widget: clear (Rows = FixedRows)", t.elapsed(), rss);
   }
-  const QVector<QStringList> data = MakeRows(rows);
+  QVector<QStringList> data;
+  data.reserve(rows);
+  for (int r = 0; r < rows; ++r) data << RowTexts(r);
   {
     grid::FlexGridModel m;
     m.setCols(kCols);
@@ -132,10 +122,7 @@ int main(int argc, char** argv) {
   }
   {
     grid::FlexGrid g;
-    g.resize(1200, 800);
     LayOut(g);
-    g.show();
-    app.processEvents();
     t.start();
     for (const QStringList& r : data) g.AppendRow(r);
     app.processEvents();

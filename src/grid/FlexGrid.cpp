@@ -4,8 +4,6 @@
 
 #include <QAbstractButton>
 #include <QItemSelectionModel>
-#include <QPainter>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 

@@ -143,14 +143,18 @@ void FlexGridModel::setCellProperty(int property, int r, int c, const QVariant& 
   }
 }
 
-QVariant FlexGridModel::Cell(int property, int r1, int c1, int r2, int c2) const {
+bool FlexGridModel::clipRange(int& r1, int& c1, int& r2, int& c2) const {
   if (r1 > r2) std::swap(r1, r2);
   if (c1 > c2) std::swap(c1, c2);
   r1 = std::max(r1, 0);
   c1 = std::max(c1, 0);
   r2 = std::min(r2, Rows() - 1);
   c2 = std::min(c2, Cols() - 1);
-  if (r1 > r2 || c1 > c2) return {};
+  return r1 <= r2 && c1 <= c2;
+}
+
+QVariant FlexGridModel::Cell(int property, int r1, int c1, int r2, int c2) const {
+  if (!clipRange(r1, c1, r2, c2)) return {};
   if (property == CellText && (r1 != r2 || c1 != c2)) {
     QStringList lines;
     for (int r = r1; r <= r2; ++r) {
@@ -164,14 +168,7 @@ QVariant FlexGridModel::Cell(int property, int r1, int c1, int r2, int c2) const
 }
 
 void FlexGridModel::setCell(int property, int r1, int c1, int r2, int c2, const QVariant& value) {
-  if (property == CellTextDisplay) return;
-  if (r1 > r2) std::swap(r1, r2);
-  if (c1 > c2) std::swap(c1, c2);
-  r1 = std::max(r1, 0);
-  c1 = std::max(c1, 0);
-  r2 = std::min(r2, Rows() - 1);
-  c2 = std::min(c2, Cols() - 1);
-  if (r1 > r2 || c1 > c2) return;
+  if (property == CellTextDisplay || !clipRange(r1, c1, r2, c2)) return;
   for (int r = r1; r <= r2; ++r)
     for (int c = c1; c <= c2; ++c) setCellProperty(property, r, c, value);
   if (bulkDepth_ > 0) {

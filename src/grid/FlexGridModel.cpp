@@ -714,8 +714,6 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
       if (e && e->picture.isValid()) return e->picture;
       return {};
-    case Qt::FontRole:
-      return {};
     default:
       return {};
   }

@@ -249,6 +249,8 @@ class FlexGridModel : public QAbstractTableModel {
   void rowsErased(int first, int last);
   void setSelectedFlag(int r, bool on);
   void setCellProperty(int property, int r, int c, const QVariant& value);
+  // Orders and clips a range to the grid; false when nothing is left.
+  bool clipRange(int& r1, int& c1, int& r2, int& c2) const;
   QVariant cellProperty(int property, int r, int c) const;
 
   std::vector<Row> rows_;
