@@ -268,10 +268,10 @@ void FlexGrid::setSelectionRangeFlags() {
 
 void FlexGrid::resolveRange(int& r1, int& c1, int& r2, int& c2) const {
   const bool rowOmitted = r1 < 0, colOmitted = c1 < 0;
-  if (r1 < 0) r1 = row_;
-  if (c1 < 0) c1 = col_;
-  if (r2 < 0) r2 = rowOmitted ? rowSel_ : r1;
-  if (c2 < 0) c2 = colOmitted ? colSel_ : c1;
+  if (r1 < 0) r1 = Row();
+  if (c1 < 0) c1 = Col();
+  if (r2 < 0) r2 = rowOmitted ? RowSel() : r1;
+  if (c2 < 0) c2 = colOmitted ? ColSel() : c1;
 }
 
 QVariant FlexGrid::Cell(int property, int r1, int c1, int r2, int c2) const {
