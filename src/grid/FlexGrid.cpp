@@ -92,6 +92,11 @@ FlexGrid::~FlexGrid() {
   if (editor_) FinishEditing(false);
   disconnect(model_, nullptr, this, nullptr);
   redraw_ = false;
+  header_->viewport()->removeEventFilter(this);
+  rowHeader_->viewport()->removeEventFilter(this);
+  for (QAbstractButton* b : view_->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) b->removeEventFilter(this);
+  header_ = nullptr;
+  rowHeader_ = nullptr;
   delete view_;
   view_ = nullptr;
 }

@@ -285,6 +285,7 @@ void FlexGrid::fireMouse(int kind, Qt::MouseButton b, Qt::KeyboardModifiers m, c
 }
 
 bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (!header_ || !rowHeader_) return QWidget::eventFilter(watched, event);  // being destroyed
   if (auto* corner = qobject_cast<QAbstractButton*>(watched); corner && event->type() == QEvent::Paint) {
     QPainter p(corner);
     header_->paintCorner(p, corner->rect());
