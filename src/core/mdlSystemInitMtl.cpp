@@ -76,6 +76,7 @@ bool copyTable(DbTool& source, DbTool& target, const QString& table, const QStri
 }  // namespace
 
 QList<QPair<QString, QString>> NewAccountSetCompanyInfo() {
+  // QStringLiteral("") binds as the empty text; a null QString would bind as Null.
   return {
       {QStringLiteral("CorpName"), QStringLiteral("Tivasko软件")},
       {QStringLiteral("CorpAddress"), QStringLiteral("浙江省杭州市西湖区文三路100号")},
@@ -83,8 +84,8 @@ QList<QPair<QString, QString>> NewAccountSetCompanyInfo() {
       {QStringLiteral("CorpFax"), QStringLiteral("0571-88880001")},
       {QStringLiteral("CorpPost"), QStringLiteral("310012")},
       {QStringLiteral("CorpWebUrl"), QStringLiteral("https://www.tivasko.example")},
-      {QStringLiteral("Mobile"), QString()},
-      {QStringLiteral("LinkMan"), QString()},
+      {QStringLiteral("Mobile"), QStringLiteral("")},
+      {QStringLiteral("LinkMan"), QStringLiteral("")},
       {QStringLiteral("CorpBankName"), QStringLiteral("中国工商银行杭州文三路支行")},
       {QStringLiteral("CorpBankNumber"), QStringLiteral("8888888")},
   };

@@ -103,6 +103,7 @@ void TestAccountSetInit::newAccountSet() {
   QCOMPARE(testdb::Rows(set.db, QStringLiteral("Select Code, Cont From Sys_Info Where Code In "
                                                "('CorpName','Mobile','LinkMan','CorpBankNumber') Order By Code")),
            QStringLiteral("CorpBankNumber|8888888;CorpName|Tivasko软件;LinkMan|;Mobile|"));
+  QCOMPARE(set.db.Scalar(QStringLiteral("Select Count(*) From Sys_Info Where Code In ('Mobile','LinkMan') And Cont=''")).toInt(), 2);
   const QString adminPwd = set.db.Scalar(QStringLiteral("Select Pwd From Sys_Users Where Name='Admin'")).toString();
   QVERIFY2(PasswordHash::IsHash(adminPwd), qPrintable(adminPwd));
   QVERIFY(PasswordHash::Verify(QString(), adminPwd));
