@@ -74,7 +74,7 @@ SplashTitle LayoutSplashTitle(const QString& title, const QString& corpFolder, c
 }
 
 frmSplash::frmSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmSplash"));
   setFixedSize(kWidthTwips / kTwips, kHeightTwips / kTwips);
   setFont(QFont(QStringLiteral("宋体"), 9));

@@ -74,6 +74,8 @@ Result InstallIfFresh(const QString& programFolder, const QString& shippedFolder
     const bool fromBuild = !shippedFolder.isEmpty() && QFileInfo(source).isFile();
     const bool done = fromBuild ? copyFile(source, target, &r.error) : buildFile(name, target, &r.error);
     if (!done) {
+      // The folder was made just now: take it away, so the next start tries again.
+      QDir(data).removeRecursively();
       r.ok = false;
       return r;
     }
