@@ -1,12 +1,12 @@
-// tvbath: the program's entry. The start-up road lives in core; this file only
-// makes the application object and hands over.
+// tvbath: the program's entry. The start-up road lives in the application
+// library; this file only makes the application object and hands over.
 
 #include <QApplication>
 
-#include "core/mdlMain.h"
+#include "app/mdlMain.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tvbath"));
-  return core::mdlMain::Main();
+  return app::mdlMain::Main();
 }

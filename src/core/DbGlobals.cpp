@@ -7,6 +7,7 @@ QString gDBSource;
 QString gDBName;
 QString gDBUser = QStringLiteral("sa");
 QString gDBPwd;
+QString gDBProj;
 
 DbToolPtr gDbAdo;
 DbToolPtr gDbSys;

@@ -20,6 +20,8 @@ extern QString gDBName;
 extern QString gDBUser;
 // The server password (kept only in memory in the clear).
 extern QString gDBPwd;
+// Server mode: the management (project) database.
+extern QString gDBProj;
 
 using DbToolPtr = std::shared_ptr<DbTool>;
 

@@ -1,26 +1,13 @@
 #include "core/mdlMain.h"
 
-#include <cstdio>
-
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
-#include "core/Globals.h"
-#include "core/HeadlessPrompter.h"
-#include "core/mdlSoftParm.h"
 #include "platform/Paths.h"
-#include "platform/PromptService.h"
-#include "platform/SingleInstance.h"
 
 namespace core::mdlMain {
 
 namespace {
-bool isHeadless() {
-  const QString p = QGuiApplication::platformName();
-  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
-}
-
 QWidget* windowToRaise() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   QWidget* fallback = nullptr;
@@ -31,37 +18,6 @@ QWidget* windowToRaise() {
   return fallback;
 }
 }  // namespace
-
-int Main() {
-  if (isHeadless()) {
-    static HeadlessPrompter headless;
-    platform::PromptService::setInstance(&headless);
-  }
-
-  platform::SingleInstance instance;
-  if (!instance.acquire()) {
-    platform::MsgBox(AlreadyRunningMessage(), platform::Buttons::Ok, platform::Icon::Critical, gAppTitle);
-    instance.notifyRunning();
-    return 0;
-  }
-  QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &RaiseTopWindow);
-
-  mdlSoftParm::InitSoftInfo();
-
-  QStringList args = QApplication::arguments();
-  if (!args.isEmpty()) args.removeFirst();
-  const QString cmdFile = GetCmdLineFile(args.join(' '));
-  Q_UNUSED(cmdFile);
-
-  const int holdMs = qEnvironmentVariableIntValue("TVBATH_TEST_HOLD_MS");
-  if (holdMs > 0) {
-    std::fprintf(stderr, "tvbath: running, holding for %d ms\n", holdMs);
-    std::fflush(stderr);
-    QTimer::singleShot(holdMs, qApp, &QCoreApplication::quit);
-    return QApplication::exec();
-  }
-  return 0;
-}
 
 void RaiseTopWindow() {
   QWidget* w = windowToRaise();

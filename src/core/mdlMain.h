@@ -1,17 +1,11 @@
 #pragma once
-// The program's entry road: single-instance test, identity, initialisation,
-// main window, command line.
+// Pieces of the program's entry that the rest of the system shares: raising
+// this instance's window, the command-line token and the second-start message.
+// The start-up road itself lives in the application (src/app).
 
 #include <QString>
 
 namespace core::mdlMain {
-
-// The start-up road as far as it is built: a second start shows the running
-// message, asks the first instance to come to the front and ends; the first
-// sets the product identity and reads the command line. Returns the exit code.
-// TVBATH_TEST_HOLD_MS keeps the first instance running that many milliseconds
-// (for the single-instance test); it then says so on stderr.
-int Main();
 
 // Brings the window of this instance to the front (the modal dialog when one
 // is open, else the login or main window), restored from minimised.

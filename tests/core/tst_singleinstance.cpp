@@ -19,6 +19,7 @@ class TestSingleInstance : public QObject {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TVBATH_HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.remove("TVBATH_TEST_HOLD_MS");
     if (holdMs > 0) env.insert("TVBATH_TEST_HOLD_MS", QString::number(holdMs));
     return env;
@@ -67,14 +68,16 @@ void TestSingleInstance::secondStartShowsTheMessageAndEnds() {
   QVERIFY2(!err.contains("tvbath: running"), qPrintable(err));
   QCOMPARE(first.state(), QProcess::Running);
 
-  // Another program folder is another program.
+  // Another program folder is another program (it runs its own road and
+  // stops after the hold).
   QTemporaryDir otherHome;
   QProcess other;
-  other.setProcessEnvironment(environment(otherHome.path(), 0));
+  other.setProcessEnvironment(environment(otherHome.path(), 100));
   other.start(program(), {});
   QVERIFY(other.waitForFinished(20000));
   QCOMPARE(other.exitCode(), 0);
-  QVERIFY(!other.readAllStandardError().contains("MsgBox"));
+  const QByteArray otherErr = other.readAllStandardError();
+  QVERIFY2(otherErr.contains("tvbath: running") && !otherErr.contains("MsgBox"), otherErr.constData());
 
   first.kill();
   QVERIFY(first.waitForFinished(10000));

@@ -1,0 +1,8 @@
+#include "core/DataFileGlobals.h"
+
+namespace core {
+
+QString gDftDBMtlFile;
+QString gDftCfgFile;
+
+}  // namespace core

@@ -1,0 +1,74 @@
+// The one-time merge of the shipped layout file into the system database.
+
+#include "core/DataFileGlobals.h"
+#include "core/Decimal.h"
+#include "core/WaitCursor.h"
+#include "core/db/DbPasswords.h"
+#include "core/db/Recordset.h"
+#include "core/mdlFile.h"
+#include "core/mdlSystemSysDb.h"
+
+namespace core::mdlSystem {
+
+namespace {
+const QString kModule = QStringLiteral("mdlSystem");
+const QString kProc = QStringLiteral("DBSysInit");
+
+struct LayoutKind {
+  QString head, detail, link, keyField;
+};
+
+// Every head row of the layout file brought over with its detail rows.
+bool importAll(DbTool& layout, const LayoutKind& kind, const LayoutImport& import) {
+  const RecordsetPtr rs = layout.OpenRecordset(QStringLiteral("Select * From ") + kind.head);
+  if (!rs) {
+    mdlFile::WriteErrorLog(kModule, kProc, kind.head, layout.LastError());
+    return false;
+  }
+  bool ok = true;
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    if (!import(1, rs->Field(kind.keyField), kind.head, kind.detail, kind.link, layout)) ok = false;
+  }
+  return ok;
+}
+}  // namespace
+
+void DBSysInit(const LayoutImport& import) {
+  const QString layoutFileName = gDftCfgFile.trimmed();
+  if (!gDbSys) return;
+  const RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select * From SysInfo"));
+  if (!rs) return;
+  int flag = 0;
+  if (rs->RecordCount() > 0) {
+    rs->MoveFirst();
+    flag = int(Decimal::LeadingNumber(rs->Text(QStringLiteral("ValueF"))).round(0).toInt64());
+  }
+  if (flag == 1 || layoutFileName.isEmpty() || !import) return;
+
+  WaitCursor wait;
+  const QString path = mdlFile::JoinPathInside(DataFolder(), layoutFileName);
+  DbTool layout;
+  layout.SetDbType(0);
+  layout.SetFileName(path);
+  layout.SetPassword(AccountSetDbPassword());
+  if (path.isEmpty() || !layout.Open()) {
+    // Left unmarked: the merge runs again once the file is there.
+    mdlFile::WriteErrorLog(kModule, kProc, path.isEmpty() ? layoutFileName : path, layout.LastError());
+    return;
+  }
+  bool ok = importAll(layout, {QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
+                               QStringLiteral("GridType")},
+                      import);
+  ok = importAll(layout, {QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"),
+                          QStringLiteral("ID")},
+                 import) && ok;
+  ok = importAll(layout, {QStringLiteral("DBTblList"), QStringLiteral("DBTblField"), QStringLiteral("ObjID"),
+                          QStringLiteral("ID")},
+                 import) && ok;
+  layout.Close();
+  if (!ok) return;
+  if (!gDbSys->Execute(QStringLiteral("Update SysInfo Set ValueF=1")))
+    mdlFile::WriteErrorLog(kModule, kProc, QString(), gDbSys->LastError());
+}
+
+}  // namespace core::mdlSystem

@@ -1,0 +1,88 @@
+#include "RoadFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include "core/DbGlobals.h"
+#include "core/Globals.h"
+#include "core/ProgramEnd.h"
+#include "core/ShippedInstall.h"
+#include "core/db/DbTool.h"
+#include "core/mdlReg.h"
+#include "core/mdlSystemSysDb.h"
+#include "grid/clsGridDisp.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "shell/frmMain.h"
+
+namespace apptest {
+
+QString BuiltFolder() { return QStringLiteral(TV_BINARY_DIR "/bin"); }
+
+void ResetRoadState() {
+  shell::frmMain::Unload();
+  core::mdlReg::gRegUseDb = 0;
+  core::mdlReg::gRegDb = nullptr;
+  core::mdlReg::gRegUseIni = 0;
+  core::mdlSystem::CloseSystemDatabases();
+  core::ResetProgramEnd();
+  grid::gGridDispDict.clear();
+  core::gDftPathWork.clear();
+  core::gLoginTime.clear();
+  core::gDBType = 0;
+  core::gDBPwd.clear();
+  core::gAuditWord.clear();
+  core::gUnAuditWord.clear();
+}
+
+RoadFixture::RoadFixture() : prog_(tmp_.path() + QStringLiteral("/prog")) {
+  QDir().mkpath(prog_);
+  platform::SetProgramFolder(prog_);
+  ResetRoadState();
+}
+
+RoadFixture::~RoadFixture() { ResetRoadState(); }
+
+bool RoadFixture::install() { return core::ShippedInstall::InstallIfFresh(prog_, BuiltFolder()).ok; }
+
+void RoadFixture::setIni(const QString& section, const QString& key, const QString& value) const {
+  platform::Profile::Write(path(QStringLiteral("SysInfo.ini")), section, key, value);
+}
+
+QString RoadFixture::ini(const QString& section, const QString& key) const {
+  return platform::Profile::Read(path(QStringLiteral("SysInfo.ini")), section, key).value_or(QString());
+}
+
+bool RoadFixture::execSys(const QString& sql, const QVariantList& params) const {
+  core::DbTool db;
+  db.SetFileName(path(QStringLiteral("Data/tvcfg.sys")));
+  return db.Open() && db.Execute(sql, params);
+}
+
+QString RoadFixture::errorLog() const {
+  QFile f(path(QStringLiteral("Log/ErrorOper.log")));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+app::mdlMain::RoadResult RoadFixture::run(const QString& commandLine) {
+  ResetRoadState();
+  return app::mdlMain::RunStartup({commandLine, BuiltFolder()});
+}
+
+WindowsAtPrompt::WindowsAtPrompt(platform::PromptService& inner) : inner_(inner) {
+  platform::PromptService::setInstance(this);
+}
+
+WindowsAtPrompt::~WindowsAtPrompt() { platform::PromptService::setInstance(&inner_); }
+
+platform::Answer WindowsAtPrompt::message(const platform::MessageRequest& request) {
+  QStringList names;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) names << w->objectName();
+  visibleAtMessage << names;
+  return inner_.message(request);
+}
+
+}  // namespace apptest

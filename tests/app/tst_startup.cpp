@@ -1,0 +1,85 @@
+// The program itself, started with a fresh program folder: it makes its
+// folders and databases from the shipped files and reaches the account-set
+// selection; a second start finds everything in place and rebuilds nothing.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include "core/db/DbTool.h"
+
+class TestStartup : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void freshFolderThenSecondStart();
+
+ private:
+  static QString program() { return QStringLiteral(TV_BINARY_DIR "/bin/tvbath"); }
+  // Runs the program until its hold ends; returns its stderr.
+  static QByteArray start(const QString& home) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TVBATH_HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("TVBATH_TEST_HOLD_MS", "200");
+    p.setProcessEnvironment(env);
+    p.start(program(), {});
+    if (!p.waitForFinished(60000)) {
+      p.kill();
+      p.waitForFinished();
+      return "timed out";
+    }
+    const QByteArray err = p.readAllStandardError();
+    return p.exitCode() == 0 ? err : err + "\nexit code " + QByteArray::number(p.exitCode());
+  }
+};
+
+void TestStartup::freshFolderThenSecondStart() {
+  QTemporaryDir tmp;
+  const QString home = tmp.path() + "/home";
+  QVERIFY(QDir().mkpath(home));
+
+  const QByteArray first = start(home);
+  QVERIFY2(first.contains("tvbath: running (account-set selection reached)"), first.constData());
+  QVERIFY2(!first.contains("MsgBox"), first.constData());
+  const QStringList files{"Data/tvcfg.sys", "Data/tmptv.sys", "Data/tvLan.sys", "Data/dbmng.sys",
+                          "Data/tvDftMtl.sys", "SysInfo.ini", "web.ini"};
+  for (const QString& f : files) QVERIFY2(QFileInfo(home + '/' + f).isFile(), qPrintable(f));
+  for (const char* d : {"Log", "Tivasko软件/Tivasko洗浴管理系统/Data", "Tivasko软件/Tivasko洗浴管理系统/Backup"})
+    QVERIFY2(QFileInfo(home + '/' + QString::fromUtf8(d)).isDir(), d);
+  QVERIFY(!QFileInfo::exists(home + "/Log/ErrorOper.log"));
+
+  // A mark in the system database and the files' times tell whether anything was rebuilt.
+  {
+    core::DbTool db;
+    db.SetFileName(home + "/Data/tvcfg.sys");
+    QVERIFY(db.Open());
+    QVERIFY(db.Execute("Insert Into RegPostion (Name, State) Values ('marker', 0)"));
+  }
+  QHash<QString, QDateTime> times;
+  for (const QString& f : files)
+    if (f != "Data/tvcfg.sys") times.insert(f, QFileInfo(home + '/' + f).lastModified());
+  const QByteArray sysInfo = [&] {
+    QFile f(home + "/SysInfo.ini");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+
+  const QByteArray second = start(home);
+  QVERIFY2(second.contains("tvbath: running (account-set selection reached)"), second.constData());
+  QVERIFY2(!second.contains("MsgBox"), second.constData());
+  for (auto it = times.cbegin(); it != times.cend(); ++it)
+    QVERIFY2(QFileInfo(home + '/' + it.key()).lastModified() == it.value(), qPrintable(it.key()));
+  QFile ini(home + "/SysInfo.ini");
+  QVERIFY(ini.open(QIODevice::ReadOnly));
+  QCOMPARE(ini.readAll(), sysInfo);
+  core::DbTool db;
+  db.SetFileName(home + "/Data/tvcfg.sys");
+  QVERIFY(db.Open());
+  QCOMPARE(db.Scalar("Select Count(*) From RegPostion Where Name='marker'").toInt(), 1);
+  QCOMPARE(db.Scalar("Select Count(*) From RegPostion Where Name='frmMain'").toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
