@@ -27,4 +27,12 @@ inline std::unique_ptr<DbTool> gDbSys;
 // columns an older account set lacks.
 inline int gDBVer = 0;
 
+// Closes and drops the shared connections. The program calls it before its
+// application object ends: a connection left to the exit handlers outlives
+// the SQL drivers it was made with.
+inline void CloseSharedConnections() {
+  gDbAdo.reset();
+  gDbSys.reset();
+}
+
 }  // namespace core
