@@ -123,6 +123,9 @@ QDate ParseBillDate(const QString& text) {
 
 std::optional<bool> IsCodeTaken(core::DbTool& db, const QString& table, const QString& column, const QString& code) {
   if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(column)) return std::nullopt;
+  // SQLite reads a quoted name that is no column as text; such a check
+  // would find every code free.
+  if (!db.TableColumns(table).contains(column, Qt::CaseInsensitive)) return std::nullopt;
   const auto n = FirstNumber(db,
                              QStringLiteral("Select Count(*) From %1 Where %2 =?")
                                  .arg(core::DbTool::QuoteIdentifier(table), core::DbTool::QuoteIdentifier(column)),
@@ -245,6 +248,8 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
   if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(codeColumn) ||
       (!dateColumn.isEmpty() && !core::DbTool::IsValidIdentifier(dateColumn)))
     return fail(QStringLiteral("invalid table or column name: %1.%2/%3").arg(table, codeColumn, dateColumn));
+  if (!db.TableColumns(table).contains(codeColumn, Qt::CaseInsensitive))
+    return fail(QStringLiteral("no column %1.%2: %3").arg(table, codeColumn, db.LastError()));
   const QString p = WithDepartment(prefix);
   if (date.isEmpty()) date = platform::Today().toString(QStringLiteral("yyyy-MM-dd"));
   const Pattern pattern = Classify(format, true);
