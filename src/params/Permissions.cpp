@@ -195,6 +195,8 @@ PermSource UserSource() {
 
 const PermDict& UserPermDict() { return Dict(); }
 
+void ClearUserPermissions() { Dict().Clear(); }
+
 void InitUserPermAll(int /*parentID*/) {
   Dict().Clear();
   gPermUserID = GetUserAuthID(gLoginID);

@@ -117,6 +117,10 @@ int GetGroupPermBase(const QString& table);
 int GetPropPermID(int pageID, int controlType, int gridType);
 int GetGridPermID(int gridType);
 
+// Drops the rights of the logged-in user (log-off): every function check
+// passes and every report check fails until the next rebuild.
+void ClearUserPermissions();
+
 // The logged-in user's dictionary (read-only; for diagnostics and tests).
 const PermDict& UserPermDict();
 

@@ -66,9 +66,9 @@ QString Exec(core::DbTool& db, const QString& sql, const QVariantList& params) {
   return db.Execute(sql, params) ? QString() : sql + QStringLiteral(": ") + db.LastError();
 }
 
-void ResetGlobals() {
+void ResetGlobals(bool closeAccountSet) {
   using namespace params;
-  core::CloseSharedConnections();
+  if (closeAccountSet) core::CloseSharedConnections();
   gUserName.clear();
   gLoginID = 0;
   gPermUserID = 0;
@@ -89,8 +89,7 @@ void ResetGlobals() {
   core::gDBVer = 18;
   core::gLoginTime.clear();
   core::gLocalIP.clear();
-  // An empty dictionary, as before the first login.
-  mdlSystem::InitUserPermAll(0);
+  mdlSystem::ClearUserPermissions();
 }
 
 }  // namespace paramstest

@@ -30,6 +30,6 @@ QString Exec(core::DbTool& db, const QString& sql, const QVariantList& params);
 
 // The logged-in user, parameters, dictionaries and edition back to a fresh
 // run, with no account set open (also what cleanupTestCase must call).
-void ResetGlobals();
+void ResetGlobals(bool closeAccountSet = true);
 
 }  // namespace paramstest
