@@ -118,10 +118,14 @@ ParmTemplateSource ParmTemplateFromDb(std::function<core::DbTool*()> openTemplat
       return false;
     }
     // Only the columns both tables have, so an older template still copies.
+    // ID is left to the target, which numbers the rows in the template's
+    // order (an explicit ID could collide with the target's own numbering).
     const QStringList have = target.TableColumns(QStringLiteral("Pub_ParmSet"));
-    QStringList cols, marks;
+    QStringList copied, cols, marks;
     for (const QString& c : src->FieldNames())
-      if (have.contains(c, Qt::CaseInsensitive) && core::DbTool::IsValidIdentifier(c)) {
+      if (have.contains(c, Qt::CaseInsensitive) && core::DbTool::IsValidIdentifier(c) &&
+          c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0) {
+        copied << c;
         cols << core::DbTool::QuoteIdentifier(c);
         marks << QStringLiteral("?");
       }
@@ -131,8 +135,7 @@ ParmTemplateSource ParmTemplateFromDb(std::function<core::DbTool*()> openTemplat
     if (!tx.ok()) return false;
     for (src->MoveFirst(); !src->Eof(); src->MoveNext()) {
       QVariantList values;
-      for (const QString& c : src->FieldNames())
-        if (have.contains(c, Qt::CaseInsensitive) && core::DbTool::IsValidIdentifier(c)) values << src->Field(c);
+      for (const QString& c : copied) values << src->Field(c);
       if (!target.Execute(sql, values)) break;
     }
     if (tx.Commit()) return true;
