@@ -59,10 +59,10 @@ const QList<DateRangeName>& DateRangeNames() {
 std::optional<DateRange> NamedRange(const QString& name, const QDateTime& now) {
   const QDate today = now.date();
   const QDateTime tomorrow = today.addDays(1).startOfDay();
-  if (name == QLatin1String("所有") || name == QLatin1String("自定义"))
+  if (name == QStringLiteral("所有") || name == QStringLiteral("自定义"))
     return Range(QDate(1900, 1, 1).startOfDay(), now);
-  if (name == QLatin1String("本年至今")) return Range(QDate(today.year(), 1, 1).startOfDay(), tomorrow);
-  if (name == QLatin1String("本月至今")) return Range(QDate(today.year(), today.month(), 1).startOfDay(), tomorrow);
+  if (name == QStringLiteral("本年至今")) return Range(QDate(today.year(), 1, 1).startOfDay(), tomorrow);
+  if (name == QStringLiteral("本月至今")) return Range(QDate(today.year(), today.month(), 1).startOfDay(), tomorrow);
   return std::nullopt;
 }
 

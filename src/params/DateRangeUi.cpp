@@ -14,9 +14,18 @@ namespace params::mdlSystem {
 
 namespace {
 
+// A picker whose range is narrower than the preset (1900 for "所有") is
+// widened rather than clamping the value.
+void Set(QDateTimeEdit* picker, const QDateTime& value) {
+  if (!picker) return;
+  if (value < picker->minimumDateTime()) picker->setMinimumDateTime(value);
+  if (value > picker->maximumDateTime()) picker->setMaximumDateTime(value);
+  picker->setDateTime(value);
+}
+
 void Apply(const DateRange& r, QDateTimeEdit* start, QDateTimeEdit* end) {
-  if (start) start->setDateTime(r.start);
-  if (end) end->setDateTime(r.end);
+  Set(start, r.start);
+  Set(end, r.end);
 }
 
 }  // namespace

@@ -65,7 +65,11 @@ CardReader* Reader() {
   return s.reader.get();
 }
 
-void InitCardKey() { S().cardKey = Setting("CardHexKey", QStringLiteral("FFFFFFFFFFFF")); }
+void InitCardKey() {
+  // An empty setting is no key either: the cards' transport key serves.
+  const QString key = Setting("CardHexKey").trimmed();
+  S().cardKey = key.isEmpty() ? QStringLiteral("FFFFFFFFFFFF") : key;
+}
 
 bool OpenCardReader() {
   State& s = S();
