@@ -22,16 +22,9 @@ void Log(const QString& procedure, const QString& text) {
 // The roots filter as bound values: " Where R.ParentID In (?,?)"; empty
 // when the edition names no roots (then the whole table is read).
 QString RootsFilter(const QString& roleStrIndex, QVariantList& params) {
-  QStringList marks;
-  for (const QString& part : roleStrIndex.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const int id = part.trimmed().toInt(&ok);
-    if (!ok) continue;
-    params << id;
-    marks << QStringLiteral("?");
-  }
+  const QString marks = BindNumberList(roleStrIndex, params);
   if (marks.isEmpty()) return QString();
-  return QStringLiteral(" Where R.ParentID In ( ") + marks.join(',') + QStringLiteral(")");
+  return QStringLiteral(" Where R.ParentID In ( ") + marks + QStringLiteral(")");
 }
 
 int CodeNumber(const core::Recordset& rs) {

@@ -1,5 +1,7 @@
 #include "params/ValueDicts.h"
 
+#include <functional>
+
 #include "core/DbGlobals.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
@@ -33,6 +35,26 @@ QString LoadUnits(core::DbTool& db, const QString& table, KeyedList<clsUnit>& di
       Log(QStringLiteral("InitSysParms"), QStringLiteral("duplicate name in %1: %2").arg(table, u.name));
   }
   return lastBase;
+}
+
+// Discount types and grades: "K" + ID, name, a number as Value and a text as
+// Code. A failure is logged and ends the load; the items read so far stay.
+void LoadKeyedItems(core::DbTool& db, const QString& sql, const QString& valueField, const QString& procedure,
+                    KeyedList<clsCalcParm>& dict, const std::function<QString(const core::Recordset&)>& code) {
+  dict.Clear();
+  core::RecordsetPtr rs = db.OpenRecordset(sql);
+  if (!rs) {
+    Log(procedure, db.LastError());
+    return;
+  }
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    clsCalcParm item;
+    item.Key = QStringLiteral("K") + rs->Text(QStringLiteral("ID"));
+    item.name = rs->Text(QStringLiteral("Name"));
+    item.Value = NumberOf(rs->Field(valueField));
+    item.Code = code(*rs);
+    dict.Add(item.Key, item);
+  }
 }
 
 }  // namespace
@@ -85,20 +107,8 @@ void InitYHType() {
 }
 
 void InitYHType(core::DbTool& db) {
-  gYHTypeDict.Clear();
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Mem_YHType "));
-  if (!rs) {
-    Log(QStringLiteral("InitYHType"), db.LastError());
-    return;
-  }
-  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    clsCalcParm item;
-    item.Key = QStringLiteral("K") + rs->Text(QStringLiteral("ID"));
-    item.name = rs->Text(QStringLiteral("Name"));
-    item.Value = NumberOf(rs->Field(QStringLiteral("Agio")));
-    item.Code = rs->Text(QStringLiteral("YHType"));
-    gYHTypeDict.Add(item.Key, item);
-  }
+  LoadKeyedItems(db, QStringLiteral("Select * From Mem_YHType "), QStringLiteral("Agio"), QStringLiteral("InitYHType"),
+                 gYHTypeDict, [](const core::Recordset& rs) { return rs.Text(QStringLiteral("YHType")); });
 }
 
 void InitMemGrade() {
@@ -106,20 +116,9 @@ void InitMemGrade() {
 }
 
 void InitMemGrade(core::DbTool& db) {
-  gMemGradeDict.Clear();
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Mem_Grade Order By Data Desc "));
-  if (!rs) {
-    Log(QStringLiteral("InitMemGrade"), db.LastError());
-    return;
-  }
-  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    clsCalcParm item;
-    item.Key = QStringLiteral("K") + rs->Text(QStringLiteral("ID"));
-    item.name = rs->Text(QStringLiteral("Name"));
-    item.Value = NumberOf(rs->Field(QStringLiteral("Data")));
-    item.Code = NumberOf(rs->Field(QStringLiteral("Agio"))).toString();
-    gMemGradeDict.Add(item.Key, item);
-  }
+  LoadKeyedItems(db, QStringLiteral("Select * From Mem_Grade Order By Data Desc "), QStringLiteral("Data"),
+                 QStringLiteral("InitMemGrade"), gMemGradeDict,
+                 [](const core::Recordset& rs) { return NumberOf(rs.Field(QStringLiteral("Agio"))).toString(); });
 }
 
 bool UpdateMemberGrade(qint64 memberID, core::Decimal amount) {

@@ -109,17 +109,10 @@ void Rates(ComboTarget& combo) {
 void RecordTypes(ComboTarget& combo) {
   core::DbTool* sys = core::gDbSys.get();
   if (!sys) return;
-  QStringList marks;
   QVariantList ids;
-  for (const QString& part : gDBIDIndex.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const qint64 id = part.trimmed().toLongLong(&ok);
-    if (!ok) continue;
-    ids << id;
-    marks << QStringLiteral("?");
-  }
+  const QString marks = BindNumberList(gDBIDIndex, ids);
   if (marks.isEmpty()) return;
-  FillBySql(*sys, combo, QStringLiteral("Select * From DBTblList Where ID In (") + marks.join(',') + QStringLiteral(")"), ids,
+  FillBySql(*sys, combo, QStringLiteral("Select * From DBTblList Where ID In (") + marks + QStringLiteral(")"), ids,
             QStringLiteral("Caption"));
 }
 
