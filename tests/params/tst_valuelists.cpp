@@ -15,6 +15,7 @@
 #include "params/helpers/ParamsFixture.h"
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
+#include "support/ShippedDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -28,6 +29,7 @@ class TestValueLists : public QObject {
   void baseFieldNames();
   void lists_data();
   void lists();
+  void recordTypesFromTheSystemDatabase();
   void restrictedWarehouses_data() { paramstest::AddEngineColumn(); }
   void restrictedWarehouses();
   void typeListLookup_data() { paramstest::AddEngineColumn(); }
@@ -204,6 +206,26 @@ void TestValueLists::lists() {
   if (data != QLatin1String("*")) QCOMPARE(Data(combo), data);
   QCOMPARE(combo.Text(), selected);
   QCOMPARE(combo.Tag(), tag);
+}
+
+void TestValueLists::recordTypesFromTheSystemDatabase() {
+  // The system database is a local SQLite file in both editions.
+  QVERIFY(use(0));
+  auto sys = std::make_unique<core::DbTool>();
+  QVERIFY(testsupport::OpenShippedDb(*sys, 0, folder_.sub(QStringLiteral("sysdb")), QStringLiteral("sys")));
+  QCOMPARE(paramstest::Exec(*sys, {"Insert Into DBTblList (ID, Caption) Values (604, '技师设置')",
+                                   "Insert Into DBTblList (ID, Caption) Values (4018, '快速查询')",
+                                   "Insert Into DBTblList (ID, Caption) Values (700, '其他')"}),
+           QString());
+  core::gDbSys = std::move(sys);
+  gDBIDIndex = QStringLiteral("604, 4018,x");
+  ListCombo combo;
+  mdlSystem::LoadCmbList(&combo, QStringLiteral("DBID"), true, 0);
+  QStringList texts = combo.Texts();
+  texts.sort();
+  QCOMPARE(texts, (QStringList{QStringLiteral("快速查询"), QStringLiteral("技师设置")}));
+  for (const auto& item : combo.items) QVERIFY(item.data == 604 || item.data == 4018);
+  core::gDbSys.reset();
 }
 
 void TestValueLists::restrictedWarehouses() {
