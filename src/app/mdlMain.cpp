@@ -8,6 +8,7 @@
 
 #include "app/frmSplash.h"
 #include "app/mdlSystemInit.h"
+#include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/HeadlessPrompter.h"
 #include "core/ProgramEnd.h"
@@ -46,7 +47,7 @@ void installIfFresh(const QString& shippedFolder) {
 
 void releaseAll() {
   shell::frmMain::Unload();
-  core::mdlSystem::CloseSystemDatabases();
+  core::CloseSharedConnections();
 }
 }  // namespace
 

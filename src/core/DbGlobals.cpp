@@ -14,5 +14,14 @@ DbToolPtr gDbSys;
 DbToolPtr gDbLan;
 DbToolPtr gDbTemp;
 DbToolPtr gDbMng;
+int gDBVer = 0;
+
+void CloseSharedConnections() {
+  gDbAdo.reset();
+  gDbSys.reset();
+  gDbLan.reset();
+  gDbTemp.reset();
+  gDbMng.reset();
+}
 
 }  // namespace core

@@ -33,4 +33,13 @@ extern DbToolPtr gDbLan;
 extern DbToolPtr gDbTemp;
 extern DbToolPtr gDbMng;
 
+// Version of the open account set (largest Sys_DBInfo.DBVer); gates the
+// columns an older account set lacks.
+extern int gDBVer;
+
+// Closes and drops the shared connections. The program calls it before its
+// application object ends: a connection left to the exit handlers outlives
+// the SQL drivers it was made with.
+void CloseSharedConnections();
+
 }  // namespace core

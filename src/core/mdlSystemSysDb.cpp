@@ -16,7 +16,6 @@ namespace core {
 
 int gDBSysVer = 0;
 int gSysVer = 0;
-int gDBVer = 0;
 int gUsePermGroup = 0;
 
 namespace mdlSystem {

@@ -20,7 +20,6 @@ namespace core {
 // captions) and gDbTemp (from its first use) live in DbGlobals.h.
 extern int gDBSysVer;      // layout version of the system database (drives the patches)
 extern int gSysVer;        // schema version: newer configuration columns are read from certain values on
-extern int gDBVer;         // the open account set's version
 extern int gUsePermGroup;  // 1 from account-set version 15 on; never set back
 
 namespace mdlSystem {

@@ -16,6 +16,7 @@ class clsCalcParm {
   QString name;
   QString Func;
   core::Decimal Value;
+  QString Format;
 };
 
 using CalcParmDict = KeyedDict<clsCalcParm>;

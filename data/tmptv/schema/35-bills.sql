@@ -13,6 +13,8 @@
 --   JXC_SFB     every other type above 60 lines JXC_SFDetail
 --
 -- Code is the bill code; FlagE -1 marks a void bill, CheckFlag an audited one.
+-- Codes are unique per header table: two workstations that drew the same code
+-- cannot both save it (the second save draws the next code and retries).
 
 CREATE TABLE JXC_Order (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -24,7 +26,7 @@ CREATE TABLE JXC_Order (
     FlagE INTEGER DEFAULT 0,
     AuthStatus INTEGER DEFAULT 0
 );
-CREATE INDEX ix_JXC_Order_Code ON JXC_Order (Code);
+CREATE UNIQUE INDEX ix_JXC_Order_Code ON JXC_Order (Code);
 CREATE INDEX ix_JXC_Order_Type ON JXC_Order (OrderType, BillDate);
 
 CREATE TABLE JXC_IOCK (
@@ -38,7 +40,7 @@ CREATE TABLE JXC_IOCK (
     AuthStatus INTEGER DEFAULT 0,
     YSFMoney MONEY DEFAULT 0
 );
-CREATE INDEX ix_JXC_IOCK_Code ON JXC_IOCK (Code);
+CREATE UNIQUE INDEX ix_JXC_IOCK_Code ON JXC_IOCK (Code);
 CREATE INDEX ix_JXC_IOCK_Type ON JXC_IOCK (OrderType, BillDate);
 
 CREATE TABLE JXC_SFB (
@@ -51,7 +53,7 @@ CREATE TABLE JXC_SFB (
     FlagE INTEGER DEFAULT 0,
     AuthStatus INTEGER DEFAULT 0
 );
-CREATE INDEX ix_JXC_SFB_Code ON JXC_SFB (Code);
+CREATE UNIQUE INDEX ix_JXC_SFB_Code ON JXC_SFB (Code);
 CREATE INDEX ix_JXC_SFB_Type ON JXC_SFB (OrderType, BillDate);
 
 CREATE TABLE JXC_SQD (
@@ -64,7 +66,7 @@ CREATE TABLE JXC_SQD (
     FlagE INTEGER DEFAULT 0,
     AuthStatus INTEGER DEFAULT 0
 );
-CREATE INDEX ix_JXC_SQD_Code ON JXC_SQD (Code);
+CREATE UNIQUE INDEX ix_JXC_SQD_Code ON JXC_SQD (Code);
 CREATE INDEX ix_JXC_SQD_Type ON JXC_SQD (OrderType, BillDate);
 
 CREATE TABLE CW_Cert (
@@ -77,7 +79,7 @@ CREATE TABLE CW_Cert (
     FlagE INTEGER DEFAULT 0,
     AuthStatus INTEGER DEFAULT 0
 );
-CREATE INDEX ix_CW_Cert_Code ON CW_Cert (Code);
+CREATE UNIQUE INDEX ix_CW_Cert_Code ON CW_Cert (Code);
 CREATE INDEX ix_CW_Cert_Type ON CW_Cert (OrderType, BillDate);
 
 CREATE TABLE SC_JHD (
@@ -90,7 +92,7 @@ CREATE TABLE SC_JHD (
     FlagE INTEGER DEFAULT 0,
     AuthStatus INTEGER DEFAULT 0
 );
-CREATE INDEX ix_SC_JHD_Code ON SC_JHD (Code);
+CREATE UNIQUE INDEX ix_SC_JHD_Code ON SC_JHD (Code);
 CREATE INDEX ix_SC_JHD_Type ON SC_JHD (OrderType, BillDate);
 
 CREATE TABLE SC_JGD (
@@ -103,7 +105,7 @@ CREATE TABLE SC_JGD (
     FlagE INTEGER DEFAULT 0,
     AuthStatus INTEGER DEFAULT 0
 );
-CREATE INDEX ix_SC_JGD_Code ON SC_JGD (Code);
+CREATE UNIQUE INDEX ix_SC_JGD_Code ON SC_JGD (Code);
 CREATE INDEX ix_SC_JGD_Type ON SC_JGD (OrderType, BillDate);
 
 CREATE TABLE SC_FYD (
@@ -116,7 +118,7 @@ CREATE TABLE SC_FYD (
     FlagE INTEGER DEFAULT 0,
     AuthStatus INTEGER DEFAULT 0
 );
-CREATE INDEX ix_SC_FYD_Code ON SC_FYD (Code);
+CREATE UNIQUE INDEX ix_SC_FYD_Code ON SC_FYD (Code);
 CREATE INDEX ix_SC_FYD_Type ON SC_FYD (OrderType, BillDate);
 
 CREATE TABLE SC_YSD (
@@ -129,7 +131,7 @@ CREATE TABLE SC_YSD (
     FlagE INTEGER DEFAULT 0,
     AuthStatus INTEGER DEFAULT 0
 );
-CREATE INDEX ix_SC_YSD_Code ON SC_YSD (Code);
+CREATE UNIQUE INDEX ix_SC_YSD_Code ON SC_YSD (Code);
 CREATE INDEX ix_SC_YSD_Type ON SC_YSD (OrderType, BillDate);
 
 -- Line tables: BillCode ties a line to its bill; EditFlag -1 or below marks a

@@ -1,0 +1,321 @@
+#include "params/OrderCode.h"
+
+#include <optional>
+
+#include <QRegularExpression>
+
+#include "core/DbGlobals.h"
+#include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/mdlFile.h"
+#include "params/NumberText.h"
+#include "params/ParamGlobals.h"
+#include "platform/Clock.h"
+
+namespace params {
+
+namespace {
+
+enum class Pattern { Day, DayUnderscore, YyMmDd, DayDash, Year, Month, MonthDash, Master, Other };
+
+Pattern Classify(const QString& format, bool masterPatterns) {
+  const QString f = format.toLower();
+  if (f.isEmpty() || f == QLatin1String("yyyymmdd")) return Pattern::Day;
+  if (f == QLatin1String("_yyyymmdd_")) return Pattern::DayUnderscore;
+  if (f == QLatin1String("yymmdd")) return Pattern::YyMmDd;
+  if (f == QLatin1String("yyyymmdd-0000")) return Pattern::DayDash;
+  if (f == QLatin1String("yyyy0000")) return Pattern::Year;
+  if (f == QLatin1String("yyyymm0000")) return Pattern::Month;
+  if (f == QLatin1String("yyyymm-0000")) return Pattern::MonthDash;
+  if (masterPatterns &&
+      (f == QLatin1String("main000") || f == QLatin1String("main0000") || f == QLatin1String("main00000")))
+    return Pattern::Master;
+  return Pattern::Other;
+}
+
+// A number through a picture of "0" (padding digit) and "#" (optional digit)
+// placeholders with literal text around them; at least the padding digits,
+// more when the number needs them. A picture without placeholders is
+// followed by the number, so the code still changes with it.
+QString FormatNumber(qint64 n, const QString& picture) {
+  const qsizetype first = picture.indexOf(QRegularExpression(QStringLiteral("[0#]")));
+  if (first < 0) return picture + QString::number(n);
+  const qsizetype last = picture.lastIndexOf(QRegularExpression(QStringLiteral("[0#]")));
+  const QString span = picture.mid(first, last - first + 1);
+  const int zeros = int(span.count(QLatin1Char('0')));
+  return picture.left(first) + QStringLiteral("%1").arg(n, zeros, 10, QLatin1Char('0')) + picture.mid(last + 1);
+}
+
+QString LoginPart() { return QStringLiteral("%1").arg(gLoginID, 2, 10, QLatin1Char('0')); }
+
+QString WithDepartment(const QString& prefix) {
+  if (!prefix.contains(QLatin1String("[deptcode]"), Qt::CaseInsensitive)) return prefix;
+  QString p = prefix;
+  p.replace(QLatin1String("[deptcode]"), gUserDeptCode);
+  p.replace(QLatin1String("[DeptCode]"), gUserDeptCode);
+  return p;
+}
+
+QString BuildCode(Pattern pattern, const QString& prefix, const QDate& d, qint64 n, const QString& format,
+                  int masterID, bool withLogin) {
+  switch (pattern) {
+    case Pattern::Day: return prefix + d.toString(QStringLiteral("yyyyMMdd")) + LoginPart() + FormatNumber(n, QStringLiteral("00"));
+    case Pattern::DayUnderscore:
+      return prefix + QLatin1Char('_') + d.toString(QStringLiteral("yyyyMMdd")) + LoginPart() + QLatin1Char('_') +
+             FormatNumber(n, QStringLiteral("00"));
+    case Pattern::YyMmDd: return prefix + d.toString(QStringLiteral("yyMMdd")) + LoginPart() + FormatNumber(n, QStringLiteral("00"));
+    case Pattern::DayDash: return prefix + d.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + FormatNumber(n, QStringLiteral("0000"));
+    case Pattern::Year: return prefix + d.toString(QStringLiteral("yyyy")) + FormatNumber(n, QStringLiteral("0000"));
+    case Pattern::Month: return prefix + d.toString(QStringLiteral("yyyyMM")) + FormatNumber(n, QStringLiteral("0000"));
+    case Pattern::MonthDash: return prefix + d.toString(QStringLiteral("yyyyMM")) + QLatin1Char('-') + FormatNumber(n, QStringLiteral("0000"));
+    case Pattern::Master: return prefix + QString::number(masterID) + QLatin1Char('-') + FormatNumber(n, format.mid(4));
+    case Pattern::Other: return prefix + (withLogin ? LoginPart() : QString()) + FormatNumber(n, format);
+  }
+  return QString();
+}
+
+bool NeedsDate(Pattern p) { return p != Pattern::Master && p != Pattern::Other; }
+
+// A count or max query: its first value as a whole number (null as 0);
+// nullopt when the query failed. Inside a caller's transaction it runs in a
+// savepoint, so a failure does not spoil the caller's work.
+std::optional<qint64> FirstNumber(core::DbTool& db, const QString& sql, const QVariantList& params) {
+  std::optional<core::ScopedTransaction> guard;
+  if (db.TransDepth() > 0) guard.emplace(db);
+  core::RecordsetPtr rs = db.OpenRecordset(sql, params);
+  if (!rs) return std::nullopt;
+  const qint64 n = rs->Eof() ? 0 : WholeNumber(rs->Field(0));
+  if (guard) guard->Commit();
+  return n;
+}
+
+void Log(const QString& source, const QString& procedure, const QString& text) {
+  core::mdlFile::WriteErrorLog(source, procedure, QString(), text);
+}
+
+struct Window {
+  QDate start, end;  // end excluded
+};
+
+}  // namespace
+
+QString BillHeaderTable(int orderType) {
+  if (orderType == 20 || orderType == 60) return QString();
+  if (orderType < 20) return QStringLiteral("JXC_Order");
+  if (orderType <= 59) return QStringLiteral("JXC_IOCK");
+  switch (orderType) {
+    case 101: return QStringLiteral("JXC_SQD");
+    case 4701: return QStringLiteral("SC_JHD");
+    case 4702: return QStringLiteral("SC_JGD");
+    case 4703: return QStringLiteral("SC_FYD");
+    case 4704: return QStringLiteral("SC_YSD");
+    case 5101: return QStringLiteral("CW_Cert");
+    default: return QStringLiteral("JXC_SFB");
+  }
+}
+
+QDate ParseBillDate(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T].*)?\\s*$"));
+  const auto m = re.match(text);
+  if (!m.hasMatch()) return {};
+  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+std::optional<bool> IsCodeTaken(core::DbTool& db, const QString& table, const QString& column, const QString& code) {
+  if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(column)) return std::nullopt;
+  // SQLite reads a quoted name that is no column as text; such a check
+  // would find every code free.
+  if (!db.TableColumns(table).contains(column, Qt::CaseInsensitive)) return std::nullopt;
+  const auto n = FirstNumber(db,
+                             QStringLiteral("Select Count(*) From %1 Where %2 =?")
+                                 .arg(core::DbTool::QuoteIdentifier(table), core::DbTool::QuoteIdentifier(column)),
+                             {code});
+  if (!n) return std::nullopt;
+  return *n > 0;
+}
+
+CodedSave SaveWithUniqueCode(core::DbTool& db, const QString& table, const QString& codeColumn, QString code,
+                             const std::function<QString()>& drawCode,
+                             const std::function<bool(const QString& code)>& insert, int maxAttempts) {
+  CodedSave r;
+  for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+    if (code.isEmpty()) {
+      if (r.error.isEmpty()) r.error = QStringLiteral("no free code could be drawn");
+      return r;
+    }
+    {
+      core::ScopedTransaction tx(db);
+      if (!tx.ok()) {
+        r.error = db.LastError();
+        return r;
+      }
+      if (insert(code) && tx.Commit()) {
+        r.ok = true;
+        r.code = code;
+        r.error.clear();
+        return r;
+      }
+      r.error = db.LastError();
+    }
+    // Only a code that another save took meanwhile is worth another draw.
+    const auto taken = IsCodeTaken(db, table, codeColumn, code);
+    if (!taken || !*taken) return r;
+    const QString next = drawCode ? drawCode() : QString();
+    if (next == code) {
+      r.error = QStringLiteral("the code %1 is taken and no other was drawn").arg(code);
+      return r;
+    }
+    code = next;
+  }
+  r.error = QStringLiteral("no free code after %1 attempts").arg(maxAttempts);
+  return r;
+}
+
+}  // namespace params
+
+namespace params::mdlSystem {
+
+QString GetOrderCode(int orderType, const QString& prefix, const QString& format, QString& billDate) {
+  if (!core::gDbAdo) return QString();
+  return GetOrderCode(*core::gDbAdo, orderType, prefix, format, billDate);
+}
+
+QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, const QString& format, QString& billDate) {
+  const auto fail = [](const QString& text) {
+    Log(QStringLiteral("mdlSystem"), QStringLiteral("GetOrderCode"), text);
+    return QString();
+  };
+  if (billDate.isEmpty()) billDate = platform::Today().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString p = WithDepartment(prefix);
+  if (!billDate.at(0).isDigit()) {
+    int pos = 5;  // 0-based position 5 = the sixth character
+    for (int i = 0; i < 5 && i < billDate.size(); ++i)
+      if (billDate.at(i).isDigit()) {
+        pos = i;
+        break;
+      }
+    const QDate rewritten = ParseBillDate(billDate.mid(pos));
+    if (!rewritten.isValid()) return fail(QStringLiteral("invalid bill date: ") + billDate);
+    billDate = rewritten.toString(QStringLiteral("yyyy-MM-dd"));
+  }
+  const QString table = BillHeaderTable(orderType);
+  if (table.isEmpty()) return fail(QStringLiteral("bill kind %1 has no header table").arg(orderType));
+  const Pattern pattern = Classify(format, false);
+  const QDate d = ParseBillDate(billDate);
+  if (NeedsDate(pattern) && !d.isValid()) return fail(QStringLiteral("invalid bill date: ") + billDate);
+
+  std::optional<Window> w;
+  const QDate month(d.year(), d.month(), 1);
+  switch (pattern) {
+    case Pattern::Day:
+    case Pattern::DayUnderscore: w = Window{d, d.addDays(1)}; break;
+    case Pattern::YyMmDd:
+    case Pattern::Month:
+    case Pattern::MonthDash: w = Window{month, month.addMonths(1)}; break;
+    case Pattern::DayDash: w = Window{d, d.addMonths(1)}; break;
+    case Pattern::Year: w = Window{QDate(d.year(), 1, 1), QDate(d.year() + 1, 1, 1)}; break;
+    default: break;
+  }
+  std::optional<qint64> count;
+  if (w)
+    count = FirstNumber(db,
+                        QStringLiteral("Select Count(*) From %1 Where OrderType =? And BillDate>= ?  And BillDate< ?").arg(table),
+                        {orderType, w->start.startOfDay(), w->end.startOfDay()});
+  else
+    count = FirstNumber(db, QStringLiteral("select max(ID) from %1 ").arg(table), {});
+  if (!count) return fail(db.LastError());
+
+  for (qint64 n = *count + 1;; ++n) {
+    const QString code = BuildCode(pattern, p, d, n, format, 0, true);
+    const auto taken = IsCodeTaken(db, table, QStringLiteral("Code"), code);
+    if (!taken) return fail(db.LastError());
+    if (!*taken) return code;
+  }
+}
+
+QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeColumn, const QString& prefix,
+                       const QString& format, QString& date, const QString& dateColumn) {
+  if (!core::gDbAdo) return QString();
+  return GetOrderCodeEx(*core::gDbAdo, masterID, table, codeColumn, prefix, format, date, dateColumn);
+}
+
+QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
+                       const QString& prefix, const QString& format, QString& date, const QString& dateColumn) {
+  const auto fail = [](const QString& text) {
+    Log(QStringLiteral("mdlDoc"), QStringLiteral("GetOrderCodeEx"), text);
+    return QString();
+  };
+  if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(codeColumn) ||
+      (!dateColumn.isEmpty() && !core::DbTool::IsValidIdentifier(dateColumn)))
+    return fail(QStringLiteral("invalid table or column name: %1.%2/%3").arg(table, codeColumn, dateColumn));
+  if (!db.TableColumns(table).contains(codeColumn, Qt::CaseInsensitive))
+    return fail(QStringLiteral("no column %1.%2: %3").arg(table, codeColumn, db.LastError()));
+  const QString p = WithDepartment(prefix);
+  if (date.isEmpty()) date = platform::Today().toString(QStringLiteral("yyyy-MM-dd"));
+  const Pattern pattern = Classify(format, true);
+  const QDate d = ParseBillDate(date);
+  if (NeedsDate(pattern) && !d.isValid()) return fail(QStringLiteral("invalid date: ") + date);
+
+  const QString t = core::DbTool::QuoteIdentifier(table);
+  const QString f = dateColumn.isEmpty() ? QString() : core::DbTool::QuoteIdentifier(dateColumn);
+  const QString countWindow = QStringLiteral("Select Count(*) From %1 Where %2>= ?  And %2< ?").arg(t, f);
+  QString sql;
+  QVariantList params;
+  const QDate month(d.year(), d.month(), 1);
+  switch (pattern) {
+    case Pattern::Day:
+    case Pattern::DayUnderscore:
+    case Pattern::YyMmDd:
+      sql = countWindow;
+      params << d.startOfDay() << d.addDays(1).startOfDay();
+      break;
+    case Pattern::Year:
+      date = QDate(d.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
+      sql = countWindow;
+      params << QDate(d.year(), 1, 1).startOfDay() << QDate(d.year() + 1, 1, 1).startOfDay();
+      break;
+    case Pattern::Month:
+    case Pattern::MonthDash:
+      date = month.toString(QStringLiteral("yyyy-MM-dd"));
+      sql = countWindow;
+      params << month.startOfDay() << month.addMonths(1).startOfDay();
+      break;
+    case Pattern::DayDash:
+      date = d.toString(QStringLiteral("yyyy-MM-dd"));
+      sql = countWindow;
+      params << d.startOfDay() << d.addMonths(1).startOfDay();
+      break;
+    case Pattern::Master:
+      sql = QStringLiteral("Select Count(*) From %1 Where ObjID =?").arg(t);
+      params << masterID;
+      break;
+    case Pattern::Other: sql = QStringLiteral("select max(ID) from %1 ").arg(t); break;
+  }
+  if (dateColumn.isEmpty()) {
+    sql = QStringLiteral("Select Count(*) From %1 ").arg(t);
+    params.clear();
+  }
+  // A count that cannot be taken starts the numbering at 1; the existence
+  // check below still keeps the code free.
+  const qint64 count = FirstNumber(db, sql, params).value_or(0);
+
+  for (qint64 n = count + 1;; ++n) {
+    const QString code = BuildCode(pattern, p, d, n, format, masterID, false);
+    const auto taken = IsCodeTaken(db, table, codeColumn, code);
+    if (!taken) return fail(db.LastError());
+    if (!*taken) return code;
+  }
+}
+
+void UpdateOrderNumber(int orderType, int step) {
+  if (core::gDbAdo) UpdateOrderNumber(*core::gDbAdo, orderType, step);
+}
+
+void UpdateOrderNumber(core::DbTool& db, int orderType, int step) {
+  const QString sql =
+      step == 1 ? QStringLiteral("Update TP_OrderCode Set OrderNumber = OrderNumber+1 Where OrderNumber>0 And  OrderType =?")
+                : QStringLiteral("Update TP_OrderCode Set OrderNumber = OrderNumber-1  Where OrderNumber>0 And  OrderType =?");
+  if (!db.Execute(sql, {orderType})) Log(QStringLiteral("mdlJXC"), QStringLiteral("GetOrderCode"), db.LastError());
+}
+
+}  // namespace params::mdlSystem

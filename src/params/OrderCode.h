@@ -1,0 +1,72 @@
+#pragma once
+// Bill numbers and record codes drawn from a code format: a prefix (with
+// "[DeptCode]" replaced by the user's department code), the bill date in one
+// of several layouts, often the login id, and a running number counted from
+// the stored rows. A drawn code is not reserved: saving is what takes it, so
+// a save that inserts a coded row goes through SaveWithUniqueCode, which
+// draws the next code when another workstation took this one meanwhile (the
+// code columns of the bill tables are unique).
+
+#include <functional>
+#include <optional>
+
+#include <QDate>
+#include <QString>
+
+namespace core {
+class DbTool;
+}
+
+namespace params {
+
+// The header table of a bill kind: below 20 JXC_Order, 21-59 JXC_IOCK,
+// 101 JXC_SQD, 4701-4704 SC_JHD/SC_JGD/SC_FYD/SC_YSD, 5101 CW_Cert, other
+// kinds above 60 JXC_SFB; "" for 20, 60 and anything else.
+QString BillHeaderTable(int orderType);
+
+// Reads a bill date text: "2024-05-06", "2024/5/6", "2024.05.06", with or
+// without a time. Invalid when it is none of these.
+QDate ParseBillDate(const QString& text);
+
+// True / false when the code is / is not stored in table.column; nullopt
+// when the check itself failed (which never counts as a free code).
+std::optional<bool> IsCodeTaken(core::DbTool& db, const QString& table, const QString& column, const QString& code);
+
+struct CodedSave {
+  bool ok = false;
+  QString code;   // the code the row was saved with
+  QString error;  // why it was not saved
+};
+
+// Saves a new row whose code must be unique. `insert(code)` writes the row
+// (it runs inside its own savepoint); when it fails and the code has been
+// taken meanwhile, `drawCode()` draws the next code and the save runs again.
+// Any other failure ends it. `code` is the code drawn when the bill opened.
+CodedSave SaveWithUniqueCode(core::DbTool& db, const QString& table, const QString& codeColumn, QString code,
+                             const std::function<QString()>& drawCode,
+                             const std::function<bool(const QString& code)>& insert, int maxAttempts = 20);
+
+}  // namespace params
+
+namespace params::mdlSystem {
+
+// The new code of a bill of `orderType`, or "" on failure. An empty
+// `billDate` becomes today; a date starting with non-digits is rewritten as
+// yyyy-mm-dd (the caller's variable receives the change).
+QString GetOrderCode(int orderType, const QString& prefix, const QString& format, QString& billDate);
+QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, const QString& format, QString& billDate);
+
+// The new code of a row of `table` (code column `codeColumn`, counted by
+// `dateColumn`; "" counts every row), or "" on failure. For the year and
+// month patterns the caller's `date` receives the start of the counting window.
+QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeColumn, const QString& prefix,
+                       const QString& format, QString& date, const QString& dateColumn);
+QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
+                       const QString& prefix, const QString& format, QString& date, const QString& dateColumn);
+
+// Steps the TP_OrderCode counter of a kind up (step 1) or down (any other
+// step); counters at 0 or below stay.
+void UpdateOrderNumber(int orderType, int step);
+void UpdateOrderNumber(core::DbTool& db, int orderType, int step);
+
+}  // namespace params::mdlSystem

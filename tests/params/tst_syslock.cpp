@@ -1,0 +1,93 @@
+// The system lock: the command that toggles it, and the login that a
+// locked account set refuses to users without the system-lock right.
+
+#include <QtTest>
+
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "params/ParamGlobals.h"
+#include "params/ParmSet.h"
+#include "params/SysLock.h"
+#include "params/helpers/ParamsFixture.h"
+#include "support/PgCluster.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+using namespace params;
+
+class TestSysLock : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init() { paramstest::ResetGlobals(); }
+  void cleanupTestCase() { paramstest::ResetGlobals(); }
+  void toggleAsksFirst_data() { paramstest::AddEngineColumn(); }
+  void toggleAsksFirst();
+  void lockedSetAdmitsOnlyTheLockRight_data() { paramstest::AddEngineColumn(); }
+  void lockedSetAdmitsOnlyTheLockRight();
+
+ private:
+  testsupport::TempProgramFolder folder_;
+};
+
+void TestSysLock::toggleAsksFirst() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = paramstest::OpenAccountSet(engine);
+  QVERIFY(db);
+  QCOMPARE(paramstest::Exec(*db, {"Delete From Pub_ParmSet Where Code='SysLock'"}), QString());
+  mdlSystem::LoadPubParmSet();
+  testsupport::ScriptedPrompter prompter;
+  const QString lockQuestion = QStringLiteral("是否确定锁定系统？\n锁定之后，将只有具有系统锁定功能的人进入帐套哦，其他用户均无法进入帐套操作？");
+  // No row yet: reading writes "0", and Cancel changes nothing further.
+  prompter.answerMessage(platform::Cancel);
+  mdlSystem::ProcSysLock();
+  QCOMPARE(prompter.messageTexts(), QStringList{lockQuestion});
+  QCOMPARE(prompter.asked().first().buttons, platform::Buttons::OkCancel);
+  QCOMPARE(prompter.asked().first().icon, platform::Icon::Question);
+  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QStringLiteral("-")), QStringLiteral("0"));
+  prompter.clear();
+  prompter.answerMessage(platform::Ok);
+  mdlSystem::ProcSysLock();
+  QCOMPARE(prompter.messageTexts(), (QStringList{lockQuestion, QStringLiteral("系统已锁定！")}));
+  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("1"));
+  prompter.clear();
+  prompter.answerMessage(platform::Cancel);
+  mdlSystem::ProcSysLock();
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("当前系统已经锁定，是否确定解锁？")});
+  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("1"));
+  prompter.clear();
+  prompter.answerMessage(platform::Ok);
+  mdlSystem::ProcSysLock();
+  QCOMPARE(prompter.messageTexts(), (QStringList{QStringLiteral("当前系统已经锁定，是否确定解锁？"), QStringLiteral("系统已解锁！")}));
+  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("0"));
+}
+
+void TestSysLock::lockedSetAdmitsOnlyTheLockRight() {
+  // Nothing used to read the lock: a locked account set let everybody in.
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = paramstest::OpenAccountSet(engine);
+  QVERIFY(db);
+  QCOMPARE(paramstest::Exec(*db, {"Insert Into Sys_PermGroup (ID, Name) Values (4, '管理组')",
+                                  "Insert Into Sys_Users (ID, Code, Name, ParentID) Values (5, '05', 'cashier', 1)",
+                                  "Insert Into Sys_Users (ID, Code, Name, ParentID, UserAuthID) Values (6, '06', 'deputy', 1, 2)",
+                                  "Insert Into Sys_Users (ID, Code, Name, ParentID, PermID) Values (7, '07', 'manager', 1, 4)",
+                                  "Insert Into Sys_Permission (UserID, RoleID, PermString) Values (-4, 211, 'AXXXXXXXXXXXXXX')"}),
+           QString());
+  // Unlocked: everybody enters.
+  for (int user : {2, 5, 6, 7}) QVERIFY(!mdlSystem::IsLoginLockedFor(user));
+  mdlSystem::SetParm(QStringLiteral("SysLock"), QStringLiteral("1"));
+  QVERIFY(!mdlSystem::IsLoginLockedFor(2));  // Admin holds operation 1 of 1906
+  QVERIFY(mdlSystem::IsLoginLockedFor(5));   // the tree's template denies it
+  QVERIFY(!mdlSystem::IsLoginLockedFor(6));  // through its template user, Admin
+  QVERIFY(mdlSystem::IsLoginLockedFor(7));   // user mode: its group does not count
+  // Permission-group mode as the account set stores it.
+  mdlSystem::SetParm(QStringLiteral("UsePermGroup"), QStringLiteral("1"));
+  QVERIFY(!mdlSystem::IsLoginLockedFor(7));
+  QVERIFY(mdlSystem::IsLoginLockedFor(6));
+  QVERIFY(!mdlSystem::IsLoginLockedFor(2));
+  QVERIFY(!mdlSystem::LoginLockedMessage().isEmpty());
+}
+
+QTEST_MAIN(TestSysLock)
+#include "tst_syslock.moc"
