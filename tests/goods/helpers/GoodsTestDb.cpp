@@ -41,7 +41,7 @@ bool AccountSet::insert(const QString& table, const QVariantMap& row) {
 bool AccountSet::addGoods(const QString& code, const QString& name, const QVariantMap& more) {
   static int id = 100;
   QVariantMap row = more;
-  row.insert(QStringLiteral("ID"), ++id);
+  if (!row.contains(QStringLiteral("ID"))) row.insert(QStringLiteral("ID"), ++id);
   row.insert(QStringLiteral("Code"), code);
   row.insert(QStringLiteral("Name"), name);
   return insert(QStringLiteral("Pub_CJB"), row);
