@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include "goods/GoodsGridAccess.h"
 #include "goods/clsMtl.h"
 #include "params/clsCalcParm.h"
 
@@ -53,6 +54,14 @@ QString GetCKAmountTip(clsMtl& line, bool refresh);
 // also written into the pair's cache row when it has one. False when it
 // cannot be read.
 bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& leaveOutBill, core::Decimal& stock);
+
+// A stock-take line in its grid row: the book quantity (QMAmount) from the
+// stock without `leaveOutBill`, the counted quantity (PDAmount) set to it
+// while still 0, and the difference as the line's Amount; line and cells of
+// the columns the grid has. Also rewrites the pair's cache amount.
+void UpdateCKKC(GoodsGridAccess& grid, const QString& ckName, clsMtl& line, int row, const QString& leaveOutBill);
+// Every line of the grid, leaving out no bill.
+void UpdateCKKCAll(GoodsGridAccess& grid, const QString& ckName);
 
 // Recomputes the stock of the line's goods in the warehouse into the line's
 // CurCkSumAmount and the pair's cache row (GG "1"): one row stays per pair,

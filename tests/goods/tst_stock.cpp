@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsGridTable.h"
 #include "goods/mdlMtlStock.h"
 #include "goods/helpers/GoodsTestDb.h"
 #include "support/ScriptedPrompter.h"
@@ -61,6 +62,8 @@ class TestStock : public QObject {
   void stockTips();
   void bookQuantity_data() { testsupport::AddEngineRows(); }
   void bookQuantity();
+  void stockTakeLines_data() { testsupport::AddEngineRows(); }
+  void stockTakeLines();
   void cacheRefreshKeepsLimitsOfMergedRows_data() { testsupport::AddEngineRows(); }
   void cacheRefreshKeepsLimitsOfMergedRows();
   void cacheRefreshAddsAndUpdates_data() { testsupport::AddEngineRows(); }
@@ -213,6 +216,40 @@ void TestStock::bookQuantity() {
   core::gUseYLStockView = 0;
   QVERIFY(mdlMtl::UpdateCKKCStock("吧台", "A01", {}, stock));
   QCOMPARE(stock, Decimal(9));
+}
+
+void TestStock::stockTakeLines() {
+  OPEN(a);
+  QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "7", 1), moved("B02", "吧台", "7", 1)}));
+  GoodsGridTable g({"CLCode", "QMAmount", "PDAmount", "Amount"});
+  g.setRows(3);
+  MtlPtr zero = saleLine(QStringLiteral("PD1"), "0");
+  MtlPtr ten = saleLine(QStringLiteral("PD1"), "10");
+  ten->PDAmount = Decimal(10);
+  g.setRowMtl(1, zero);
+  g.setRowMtl(2, ten);
+  mdlMtl::UpdateCKKCAll(g, QStringLiteral("吧台"));
+  // Counted as 0: taken as counted at the book quantity.
+  QCOMPARE(zero->QMAmount, Decimal(7));
+  QCOMPARE(zero->PDAmount, Decimal(7));
+  QCOMPARE(zero->Amount(), Decimal(0));
+  QCOMPARE(ten->Amount(), Decimal(3));
+  QCOMPARE(g.TextMatrix(2, g.ColIndex("QMAmount")), QStringLiteral("7"));
+  QCOMPARE(g.TextMatrix(2, g.ColIndex("PDAmount")), QStringLiteral("10"));
+  QCOMPARE(g.TextMatrix(2, g.ColIndex("Amount")), QStringLiteral("3"));
+
+  // Without a book-quantity column the line's own one is used.
+  GoodsGridTable bare({"CLCode", "Amount"});
+  bare.setRows(2);
+  MtlPtr m = saleLine(QStringLiteral("PD1"), "0");
+  m->Code = QStringLiteral("B02");
+  m->PDAmount = Decimal(9);
+  m->QMAmount = Decimal(4);
+  bare.setRowMtl(1, m);
+  mdlMtl::UpdateCKKC(bare, QStringLiteral("吧台"), *m, 1, {});
+  QCOMPARE(m->QMAmount, Decimal(4));
+  QCOMPARE(m->Amount(), Decimal(5));
+  QCOMPARE(bare.TextMatrix(1, bare.ColIndex("Amount")), QStringLiteral("5"));
 }
 
 void TestStock::cacheRefreshKeepsLimitsOfMergedRows() {
