@@ -18,11 +18,20 @@ void GoodsGridTable::setRows(int n) {
   for (size_t i = before; i < rows_.size(); ++i) rows_[i].cells.resize(size_t(cols_));
 }
 
-// Keys are found without regard to case, as the grid control finds them.
-int GoodsGridTable::ColIndex(const QString& key) const { return keys_.value(key.toLower(), -1); }
+// Keys are found without regard to case, as the grid control finds them. A
+// key asked for again is answered from the spelling it was asked with, so
+// writing thousands of rows folds each key once.
+int GoodsGridTable::ColIndex(const QString& key) const {
+  if (const auto it = asked_.constFind(key); it != asked_.constEnd()) return *it;
+  const int c = keys_.value(key.toLower(), -1);
+  asked_.insert(key, c);
+  return c;
+}
 
 void GoodsGridTable::setColKey(int c, const QString& key) {
-  if (c >= 0 && c < cols_) keys_.insert(key.toLower(), c);
+  if (c < 0 || c >= cols_) return;
+  keys_.insert(key.toLower(), c);
+  asked_.clear();
 }
 
 const GoodsGridTable::Cell* GoodsGridTable::cell(int r, int c) const {

@@ -58,7 +58,8 @@ class GoodsGridTable final : public GoodsGridAccess {
 
   int cols_ = 1;
   int fixedRows_ = 1;
-  QHash<QString, int> keys_;  // lower-case key -> column
+  QHash<QString, int> keys_;           // lower-case key -> column
+  mutable QHash<QString, int> asked_;  // key as asked -> column or -1
   std::vector<Row> rows_;
   bool redraw_ = true;
   int currentRow_ = -1;

@@ -20,26 +20,26 @@ class RowWriter {
  public:
   RowWriter(GoodsGridAccess& grid, int row) : grid_(grid), row_(row) {}
   template <class F>
-  void integer(const char* key, F value) {
-    if (const int c = grid_.BoundCol(QLatin1String(key)); c > 0) grid_.setValueMatrix(row_, c, int(value()));
+  void integer(const QString& key, F value) {
+    if (const int c = grid_.BoundCol(key); c > 0) grid_.setValueMatrix(row_, c, int(value()));
   }
   template <class F>
-  void number(const char* key, F value) {
-    if (const int c = grid_.BoundCol(QLatin1String(key)); c > 0)
+  void number(const QString& key, F value) {
+    if (const int c = grid_.BoundCol(key); c > 0)
       grid_.setValueMatrix(row_, c, QVariant::fromValue(Decimal(value())));
   }
   template <class F>
-  void rounded(const char* key, int decimals, F value) {
-    if (const int c = grid_.BoundCol(QLatin1String(key)); c > 0)
+  void rounded(const QString& key, int decimals, F value) {
+    if (const int c = grid_.BoundCol(key); c > 0)
       grid_.setValueMatrix(row_, c, QVariant::fromValue(Decimal(value()).round(decimals, Decimal::Rounding::HalfEven)));
   }
   template <class F>
-  void text(const char* key, F value) {
-    if (const int c = grid_.BoundCol(QLatin1String(key)); c > 0) grid_.setTextMatrix(row_, c, value());
+  void text(const QString& key, F value) {
+    if (const int c = grid_.BoundCol(key); c > 0) grid_.setTextMatrix(row_, c, value());
   }
   template <class F>
-  void date(const char* key, F value) {
-    if (const int c = grid_.BoundCol(QLatin1String(key)); c > 0) grid_.setTextMatrix(row_, c, values::DateText(value()));
+  void date(const QString& key, F value) {
+    if (const int c = grid_.BoundCol(key); c > 0) grid_.setTextMatrix(row_, c, values::DateText(value()));
   }
 
  private:
@@ -48,70 +48,70 @@ class RowWriter {
 };
 
 void writeLine(RowWriter& w, clsMtl& m) {
-  w.integer("ID", [&] { return m.ID; });
-  w.integer("OrderNo", [&] { return m.OrderNo; });
-  w.integer("MtlType", [&] { return m.MtlType; });
-  w.text("Code", [&] { return m.Code; });
-  w.text("CodeEx", [&] { return m.CodeEx; });
-  w.text("BarCode", [&] { return m.BarCode; });
-  w.text("Color", [&] { return m.Color; });
-  w.text("SizeEx", [&] { return m.SizeEx; });
-  w.text("PinPai", [&] { return m.PinPai; });
-  w.text("PiHao", [&] { return m.PiHao; });
-  w.text("FCode", [&] { return m.FCode; });
-  w.text("PosCode", [&] { return m.PosCode; });
-  w.text("EmpMan", [&] { return m.EmpMan; });
-  w.text("MoneyType", [&] { return m.MoneyType; });
-  w.text("SName", [&] { return m.sName; });
-  w.text("Name", [&] { return m.name; });
-  w.text("CLCode", [&] { return m.Code; });
-  w.text("CLName", [&] { return m.name; });
-  w.text("GroupName", [&] { return m.GroupName; });
-  w.text("ProductArea", [&] { return m.ProductArea; });
-  w.text("Unit", [&] { return m.Unit; });
-  w.text("XHType", [&] { return m.XHType; });
-  w.number("Amount", [&] { return m.Amount(); });
-  w.number("AmountExec", [&] { return m.AmountExec; });
-  w.number("PDAmount", [&] { return m.PDAmount; });
+  w.integer(QStringLiteral("ID"), [&] { return m.ID; });
+  w.integer(QStringLiteral("OrderNo"), [&] { return m.OrderNo; });
+  w.integer(QStringLiteral("MtlType"), [&] { return m.MtlType; });
+  w.text(QStringLiteral("Code"), [&] { return m.Code; });
+  w.text(QStringLiteral("CodeEx"), [&] { return m.CodeEx; });
+  w.text(QStringLiteral("BarCode"), [&] { return m.BarCode; });
+  w.text(QStringLiteral("Color"), [&] { return m.Color; });
+  w.text(QStringLiteral("SizeEx"), [&] { return m.SizeEx; });
+  w.text(QStringLiteral("PinPai"), [&] { return m.PinPai; });
+  w.text(QStringLiteral("PiHao"), [&] { return m.PiHao; });
+  w.text(QStringLiteral("FCode"), [&] { return m.FCode; });
+  w.text(QStringLiteral("PosCode"), [&] { return m.PosCode; });
+  w.text(QStringLiteral("EmpMan"), [&] { return m.EmpMan; });
+  w.text(QStringLiteral("MoneyType"), [&] { return m.MoneyType; });
+  w.text(QStringLiteral("SName"), [&] { return m.sName; });
+  w.text(QStringLiteral("Name"), [&] { return m.name; });
+  w.text(QStringLiteral("CLCode"), [&] { return m.Code; });
+  w.text(QStringLiteral("CLName"), [&] { return m.name; });
+  w.text(QStringLiteral("GroupName"), [&] { return m.GroupName; });
+  w.text(QStringLiteral("ProductArea"), [&] { return m.ProductArea; });
+  w.text(QStringLiteral("Unit"), [&] { return m.Unit; });
+  w.text(QStringLiteral("XHType"), [&] { return m.XHType; });
+  w.number(QStringLiteral("Amount"), [&] { return m.Amount(); });
+  w.number(QStringLiteral("AmountExec"), [&] { return m.AmountExec; });
+  w.number(QStringLiteral("PDAmount"), [&] { return m.PDAmount; });
   // The book quantity of a stock-take line: counted quantity less the difference.
-  w.number("QMAmount", [&] { return m.PDAmount - m.Amount(); });
-  w.number("OriginPrice", [&] { return m.OriginPrice(); });
-  w.number("CJPrice", [&] { return m.CJPrice(); });
-  w.integer("RateType", [&] { return m.RateType; });
-  w.number("Price", [&] { return m.Price(); });
-  w.number("Price1", [&] { return m.Price1; });
-  w.number("Price2", [&] { return m.Price2; });
-  w.number("Agio", [&] { return m.Agio(); });
-  w.integer("AgioFlag", [&] { return m.AgioFlag; });
-  w.number("CostPrice", [&] { return m.CostPrice; });
-  w.number("BuyPrice", [&] { return m.BuyPrice; });
-  w.number("SalePrice", [&] { return m.SalePrice; });
-  w.number("JF", [&] { return m.JF; });
-  w.text("Remark", [&] { return m.Remark; });
-  w.text("Memos", [&] { return m.Memos; });
-  w.integer("UseDate", [&] { return m.UseDate; });
-  w.date("XFDate", [&] { return m.XFDate; });
-  w.integer("ColorGroupID", [&] { return m.ColorGroupID; });
-  w.integer("SizeGroupID", [&] { return m.SizeGroupID; });
-  w.number("JS", [&] { return m.JS; });
-  w.number("PerJS", [&] { return m.PerJS(); });
-  w.text("FZUnit", [&] { return m.FZUnit(); });
-  w.number("UBAmount", [&] { return m.UBAmount(); });
-  w.number("UAmount1", [&] { return m.UAmount1(); });
-  w.number("UAmount2", [&] { return m.UAmount2(); });
-  w.number("CusVal1", [&] { return m.CusVal1; });
-  w.number("CusVal2", [&] { return m.CusVal2; });
-  w.number("CusVal3", [&] { return m.CusVal3; });
-  w.text("CusText1", [&] { return m.CusText1; });
-  w.text("CusText2", [&] { return m.CusText2; });
-  w.text("CusText3", [&] { return m.CusText3; });
-  w.text("CusText4", [&] { return m.CusText4; });
-  w.text("CusText5", [&] { return m.CusText5; });
-  w.date("XQDate", [&] { return m.XQDate; });
-  w.date("SJJHDate", [&] { return m.SJJHDate; });
-  w.text("RelBillCode", [&] { return m.RelBillCode; });
-  w.date("RelBillDate", [&] { return m.RelBillDate; });
-  w.integer("RelOrderType", [&] { return m.RelOrderType; });
+  w.number(QStringLiteral("QMAmount"), [&] { return m.PDAmount - m.Amount(); });
+  w.number(QStringLiteral("OriginPrice"), [&] { return m.OriginPrice(); });
+  w.number(QStringLiteral("CJPrice"), [&] { return m.CJPrice(); });
+  w.integer(QStringLiteral("RateType"), [&] { return m.RateType; });
+  w.number(QStringLiteral("Price"), [&] { return m.Price(); });
+  w.number(QStringLiteral("Price1"), [&] { return m.Price1; });
+  w.number(QStringLiteral("Price2"), [&] { return m.Price2; });
+  w.number(QStringLiteral("Agio"), [&] { return m.Agio(); });
+  w.integer(QStringLiteral("AgioFlag"), [&] { return m.AgioFlag; });
+  w.number(QStringLiteral("CostPrice"), [&] { return m.CostPrice; });
+  w.number(QStringLiteral("BuyPrice"), [&] { return m.BuyPrice; });
+  w.number(QStringLiteral("SalePrice"), [&] { return m.SalePrice; });
+  w.number(QStringLiteral("JF"), [&] { return m.JF; });
+  w.text(QStringLiteral("Remark"), [&] { return m.Remark; });
+  w.text(QStringLiteral("Memos"), [&] { return m.Memos; });
+  w.integer(QStringLiteral("UseDate"), [&] { return m.UseDate; });
+  w.date(QStringLiteral("XFDate"), [&] { return m.XFDate; });
+  w.integer(QStringLiteral("ColorGroupID"), [&] { return m.ColorGroupID; });
+  w.integer(QStringLiteral("SizeGroupID"), [&] { return m.SizeGroupID; });
+  w.number(QStringLiteral("JS"), [&] { return m.JS; });
+  w.number(QStringLiteral("PerJS"), [&] { return m.PerJS(); });
+  w.text(QStringLiteral("FZUnit"), [&] { return m.FZUnit(); });
+  w.number(QStringLiteral("UBAmount"), [&] { return m.UBAmount(); });
+  w.number(QStringLiteral("UAmount1"), [&] { return m.UAmount1(); });
+  w.number(QStringLiteral("UAmount2"), [&] { return m.UAmount2(); });
+  w.number(QStringLiteral("CusVal1"), [&] { return m.CusVal1; });
+  w.number(QStringLiteral("CusVal2"), [&] { return m.CusVal2; });
+  w.number(QStringLiteral("CusVal3"), [&] { return m.CusVal3; });
+  w.text(QStringLiteral("CusText1"), [&] { return m.CusText1; });
+  w.text(QStringLiteral("CusText2"), [&] { return m.CusText2; });
+  w.text(QStringLiteral("CusText3"), [&] { return m.CusText3; });
+  w.text(QStringLiteral("CusText4"), [&] { return m.CusText4; });
+  w.text(QStringLiteral("CusText5"), [&] { return m.CusText5; });
+  w.date(QStringLiteral("XQDate"), [&] { return m.XQDate; });
+  w.date(QStringLiteral("SJJHDate"), [&] { return m.SJJHDate; });
+  w.text(QStringLiteral("RelBillCode"), [&] { return m.RelBillCode; });
+  w.date(QStringLiteral("RelBillDate"), [&] { return m.RelBillDate; });
+  w.integer(QStringLiteral("RelOrderType"), [&] { return m.RelOrderType; });
 }
 
 // A batch number that begins with a date (yyyymmdd) dates the goods: the
@@ -152,31 +152,31 @@ void UpdateTailGridByRow(GoodsGridAccess& grid, int row) {
   clsMtl& m = *line;
   const int moneyLen = Parms().MoneyLen;
   RowWriter w(grid, row);
-  w.number("Amount", [&] { return m.Amount(); });
-  w.number("UBAmount", [&] {
+  w.number(QStringLiteral("Amount"), [&] { return m.Amount(); });
+  w.number(QStringLiteral("UBAmount"), [&] {
     m.CalcFJAmount();
     return m.UBAmount();
   });
-  w.number("UAmount1", [&] { return m.UAmount1(); });
-  w.number("UAmount2", [&] { return m.UAmount2(); });
-  w.number("UPrice1", [&] { return m.UPrice1(); });
-  w.number("Agio", [&] { return m.Agio(); });
-  w.number("Cess", [&] { return m.Cess; });
-  w.number("OriginPrice", [&] { return m.OriginPrice(); });
-  w.number("CostPrice", [&] { return m.CostPrice; });
-  w.number("CJPrice", [&] { return m.CJPrice(); });
-  w.rounded("Price", 4, [&] { return m.Price(); });
-  w.rounded("SumCess", moneyLen, [&] { return m.SumCess(); });
-  w.rounded("SumP", moneyLen, [&] { return m.SumP(); });
-  w.number("SumJF", [&] { return m.SumJF(); });
-  w.number("SumYH", [&] { return m.SumYH(); });
-  w.number("SumHK", [&] { return m.SumHK(); });
-  w.number("SumPEx", [&] { return m.SumPEx(); });
-  w.number("SumLR", [&] { return m.SumLR(); });
-  w.number("SumLRRate", [&] { return m.SumLRRate(); });
-  w.number("SumCost", [&] { return m.SumCost(); });
+  w.number(QStringLiteral("UAmount1"), [&] { return m.UAmount1(); });
+  w.number(QStringLiteral("UAmount2"), [&] { return m.UAmount2(); });
+  w.number(QStringLiteral("UPrice1"), [&] { return m.UPrice1(); });
+  w.number(QStringLiteral("Agio"), [&] { return m.Agio(); });
+  w.number(QStringLiteral("Cess"), [&] { return m.Cess; });
+  w.number(QStringLiteral("OriginPrice"), [&] { return m.OriginPrice(); });
+  w.number(QStringLiteral("CostPrice"), [&] { return m.CostPrice; });
+  w.number(QStringLiteral("CJPrice"), [&] { return m.CJPrice(); });
+  w.rounded(QStringLiteral("Price"), 4, [&] { return m.Price(); });
+  w.rounded(QStringLiteral("SumCess"), moneyLen, [&] { return m.SumCess(); });
+  w.rounded(QStringLiteral("SumP"), moneyLen, [&] { return m.SumP(); });
+  w.number(QStringLiteral("SumJF"), [&] { return m.SumJF(); });
+  w.number(QStringLiteral("SumYH"), [&] { return m.SumYH(); });
+  w.number(QStringLiteral("SumHK"), [&] { return m.SumHK(); });
+  w.number(QStringLiteral("SumPEx"), [&] { return m.SumPEx(); });
+  w.number(QStringLiteral("SumLR"), [&] { return m.SumLR(); });
+  w.number(QStringLiteral("SumLRRate"), [&] { return m.SumLRRate(); });
+  w.number(QStringLiteral("SumCost"), [&] { return m.SumCost(); });
   applyExpiry(m);
-  w.date("ExpDate", [&] { return m.ExpDate; });
+  w.date(QStringLiteral("ExpDate"), [&] { return m.ExpDate; });
 }
 
 bool LoadMtlRsToGrid(GoodsGridAccess& grid, core::DbTool& db, const QString& sql, const QVariantList& params) {
