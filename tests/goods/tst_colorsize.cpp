@@ -32,14 +32,8 @@ class TestColorSize : public QObject {
   void quantityKey();
 };
 
-#define OPEN(a)                      \
-  QFETCH(int, engine);               \
-  if (engine == 1) TV_REQUIRE_PG();  \
-  goodstest::AccountSet a;           \
-  QVERIFY2(a.open(engine), qPrintable(a.error()))
-
 void TestColorSize::groupsAndMembers() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   mdlJxc::InitColorSizeDicAll();
   QCOMPARE(gColorDict.Count(), 0);
   QCOMPARE(gColorList, QString());

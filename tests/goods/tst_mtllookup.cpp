@@ -59,11 +59,8 @@ bool TestMtlLookup::seed(goodstest::AccountSet& a) {
          a.insert("Pub_CJGroup", {{"ID", 2}, {"Code", "02"}, {"Name", "饮料"}});
 }
 
-#define OPEN(a)                                 \
-  QFETCH(int, engine);                          \
-  if (engine == 1) TV_REQUIRE_PG();             \
-  goodstest::AccountSet a;                      \
-  QVERIFY2(a.open(engine), qPrintable(a.error())); \
+#define OPEN(a)            \
+  GOODS_OPEN_ACCOUNT_SET(a); \
   QVERIFY2(seed(a), qPrintable(a.error()))
 
 void TestMtlLookup::priceLevels_data() {

@@ -35,14 +35,8 @@ class TestMtlMaster : public QObject {
   void namedTableTakesItsFifteenColumns();
 };
 
-#define OPEN(a)                      \
-  QFETCH(int, engine);               \
-  if (engine == 1) TV_REQUIRE_PG();  \
-  goodstest::AccountSet a;           \
-  QVERIFY2(a.open(engine), qPrintable(a.error()))
-
 void TestMtlMaster::newAndExistingGoods() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.addGoods("E1", "已有", {{"ID", 40}}));
   goods::clsMtl n = goodsLine("N1", "新商品");
   QVERIFY(AddEditMtl(n));
@@ -76,7 +70,7 @@ void TestMtlMaster::newAndExistingGoods() {
 void TestMtlMaster::namedTableTakesItsFifteenColumns() {
   testsupport::TempProgramFolder folder;
   folder.sub(QStringLiteral("Log"));
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.addGoods("E1", "已有", {{"Price1", 5}, {"MtlType", 3}}));
   goods::clsMtl e = goodsLine("E1", "改名");
   e.MtlType = 0;

@@ -148,24 +148,7 @@ class TestMtlStorage : public QObject {
   void aValueThatDoesNotFitIsLoggedAndSkipped();
   void rowWithoutKnownColumns_data() { testsupport::AddEngineRows(); }
   void rowWithoutKnownColumns();
-
- private:
-  bool open(goodstest::AccountSet& a, int engine);
 };
-
-bool TestMtlStorage::open(goodstest::AccountSet& a, int engine) {
-  if (!a.open(engine)) {
-    qWarning("%s", qPrintable(a.error()));
-    return false;
-  }
-  return true;
-}
-
-#define OPEN(a)                    \
-  QFETCH(int, engine);             \
-  if (engine == 1) TV_REQUIRE_PG(); \
-  goodstest::AccountSet a;         \
-  QVERIFY(open(a, engine))
 
 void TestMtlStorage::roundTripThroughEveryLineTable_data() {
   QTest::addColumn<int>("engine");
@@ -178,7 +161,7 @@ void TestMtlStorage::roundTripThroughEveryLineTable_data() {
 
 void TestMtlStorage::roundTripThroughEveryLineTable() {
   QFETCH(QString, table);
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   clsMtl line = fullLine();
   QCOMPARE(line.Amount(), Decimal(171));
   auto rs = a.db().OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
@@ -208,7 +191,7 @@ void TestMtlStorage::roundTripThroughEveryLineTable() {
 }
 
 void TestMtlStorage::loadConversions() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.db().ExecuteScript(QStringLiteral(
       "CREATE TABLE T_Conv (ID INTEGER PRIMARY KEY, Remark VARCHAR(50), Amount VARCHAR(20), OrderNo MONEY,\n"
       "  RowLevel MONEY, UseDate VARCHAR(10), XFDate VARCHAR(30), Name VARCHAR(20), CLName VARCHAR(20));\n")));
@@ -256,7 +239,7 @@ void TestMtlStorage::columnOrderDecidesThePrices() {
   QFETCH(QString, columns);
   QFETCH(QString, cjPrice);
   QFETCH(QString, agio);
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.insert("JXC_IOCKCJB", {{"ID", 1}, {"CJPrice", 8}, {"OriginPrice", 10}, {"Agio", V("0.5")}}));
   auto rs = a.db().OpenRecordset(QStringLiteral("Select ") + columns + QStringLiteral(" From JXC_IOCKCJB"));
   clsMtl m;
@@ -268,7 +251,7 @@ void TestMtlStorage::columnOrderDecidesThePrices() {
 
 void TestMtlStorage::saveConversions() {
   testsupport::FakeClock clock(T(2026, 3, 1, 12, 0, 5));
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   clsMtl m;
   m.ID = 9;
   m.SetCJPrice(Decimal(8));
@@ -306,7 +289,7 @@ void TestMtlStorage::saveConversions() {
 void TestMtlStorage::aValueThatDoesNotFitIsLoggedAndSkipped() {
   testsupport::TempProgramFolder folder;
   folder.sub(QStringLiteral("Log"));
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.db().ExecuteScript(QStringLiteral(
       "CREATE TABLE T_Big (ID INTEGER PRIMARY KEY, OrderNo MONEY, Remark VARCHAR(20), MtlType INTEGER);\n")));
   QVERIFY(a.insert("T_Big", {{"ID", 1}, {"OrderNo", V("3000000000")}, {"Remark", "ok"}, {"MtlType", 2}}));
@@ -323,7 +306,7 @@ void TestMtlStorage::aValueThatDoesNotFitIsLoggedAndSkipped() {
 }
 
 void TestMtlStorage::rowWithoutKnownColumns() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.db().ExecuteScript(QStringLiteral("CREATE TABLE T_None (RowKey INTEGER PRIMARY KEY, Other VARCHAR(20));\n")));
   QVERIFY(a.insert("T_None", {{"RowKey", 1}, {"Other", "x"}}));
   auto rs = a.db().OpenRecordset(QStringLiteral("Select * From T_None"));

@@ -70,14 +70,8 @@ class TestStock : public QObject {
   void cacheRefreshAddsAndUpdates();
 };
 
-#define OPEN(a)                      \
-  QFETCH(int, engine);               \
-  if (engine == 1) TV_REQUIRE_PG();  \
-  goodstest::AccountSet a;           \
-  QVERIFY2(a.open(engine), qPrintable(a.error()))
-
 void TestStock::viewsCountTheRightLines() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.addGoods("A01", "矿泉水", {{"GroupID", 2}}));
   QVERIFY(a.insert("Pub_CJGroup", {{"ID", 2}, {"Name", "饮料"}}));
   QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "10", 1), moved("A01", "吧台", "4", 0)}));
@@ -153,7 +147,7 @@ void TestStock::stockCheck() {
   QFETCH(bool, valid);
   QFETCH(QString, lastStock);
   QFETCH(QStringList, messages);
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   testsupport::ScriptedPrompter prompter;
   setAllowZeroKC(allowZeroKC);
   QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "3", 1), moved("A01", "总仓库", "50", 1)}));
@@ -170,7 +164,7 @@ void TestStock::stockCheck() {
 }
 
 void TestStock::stockTips() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.insert("JXC_CK", {{"ID", 3}, {"Code", "03"}, {"Name", "厨房"}, {"OrderNo", 3}}));
   QVERIFY(a.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "总仓库"}, {"CLCode", "A01"}, {"Amount", 0}}));
   QVERIFY(a.insert("JXC_CKCJB", {{"ID", 2}, {"CKName", "吧台"}, {"CLCode", "A01"}, {"Amount", V("3.5")}}));
@@ -202,7 +196,7 @@ void TestStock::stockTips() {
 }
 
 void TestStock::bookQuantity() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "7", 1)}));
   QVERIFY(a.addStockBill("PD1", 56, {moved("A01", "吧台", "2", 1)}));
   QVERIFY(a.addConsumption("KD1", {{"CLCode", "A01"}, {"CKName", "吧台"}, {"Amount", 1}}));
@@ -219,7 +213,7 @@ void TestStock::bookQuantity() {
 }
 
 void TestStock::stockTakeLines() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "7", 1), moved("B02", "吧台", "7", 1)}));
   GoodsGridTable g({"CLCode", "QMAmount", "PDAmount", "Amount"});
   g.setRows(3);
@@ -253,7 +247,7 @@ void TestStock::stockTakeLines() {
 }
 
 void TestStock::cacheRefreshKeepsLimitsOfMergedRows() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "10", 1)}));
   QVERIFY(a.addConsumption("KD1", {{"CLCode", "A01"}, {"CKName", "吧台"}, {"Amount", 3}}));
   QVERIFY(a.insert("JXC_CKCJB", {{"ID", 5}, {"CKName", "吧台"}, {"CLCode", "A01"}, {"Amount", 1}}));
@@ -274,7 +268,7 @@ void TestStock::cacheRefreshKeepsLimitsOfMergedRows() {
 }
 
 void TestStock::cacheRefreshAddsAndUpdates() {
-  OPEN(a);
+  GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "10", 1), moved("B02", "吧台", "4", 1)}));
   QVERIFY(a.insert("JXC_CKCJB", {{"ID", 30}, {"CKName", "吧台"}, {"CLCode", "A01"}, {"UpAmount", 50}, {"DownAmount", 2}}));
   clsMtl a1, b2;

@@ -19,23 +19,15 @@ WHERE (H.FlagE Is Null Or H.FlagE <> -1) And (J.EditFlag Is Null Or J.EditFlag >
 
 -- Stock movements: the bill lines that move goods in or out.
 CREATE VIEW v_cjkc AS
-SELECT ID, BillCode, OrderType, BillDate, Customer, OrderNo, MtlType,
-       CLCode, CLName, BarCode, XHType, Unit, PiHao, ExpDate,
-       CKName, IOType, Amount, CJPrice, OriginPrice, Agio, Cess, Price,
-       CostPrice, SumP, SumCess, RelBillCode, RelOrderType, Remark
-FROM v_cjio
-WHERE IOType <> 0;
+SELECT * FROM v_cjio WHERE IOType <> 0;
 
 -- Stock movements with the goods sold at the front desk: every consumption
 -- line that is not a service or room line and was not refunded leaves its
 -- line's warehouse. Such a line has no order type of its own here (0) and
--- its consumption time as its date.
+-- its consumption time as its date. The columns are those of v_cjio, in
+-- its order.
 CREATE VIEW v_cjkcYL AS
-SELECT ID, BillCode, OrderType, BillDate, Customer, OrderNo, MtlType,
-       CLCode, CLName, BarCode, XHType, Unit, PiHao, ExpDate,
-       CKName, IOType, Amount, CJPrice, OriginPrice, Agio, Cess, Price,
-       CostPrice, SumP, SumCess, RelBillCode, RelOrderType, Remark
-FROM v_cjkc
+SELECT * FROM v_cjkc
 UNION ALL
 SELECT X.ID, X.BillCode, 0, X.XFDate, '', X.OrderNo, X.MtlType,
        X.CLCode, X.CLName, X.BarCode, X.XHType, X.Unit, X.PiHao, X.ExpDate,

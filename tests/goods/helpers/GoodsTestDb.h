@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include "core/db/DbTool.h"
+#include "support/PgCluster.h"
 
 namespace goodstest {
 
@@ -46,3 +47,11 @@ class AccountSet {
 };
 
 }  // namespace goodstest
+
+// In a test with an "engine" column: skips the PostgreSQL row without a
+// server and opens the template on the row's engine as `a`.
+#define GOODS_OPEN_ACCOUNT_SET(a)                 \
+  QFETCH(int, engine);                            \
+  if (engine == 1) TV_REQUIRE_PG();               \
+  goodstest::AccountSet a;                        \
+  QVERIFY2(a.open(engine), qPrintable(a.error()))
