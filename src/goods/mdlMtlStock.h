@@ -63,6 +63,10 @@ void UpdateCKKC(GoodsGridAccess& grid, const QString& ckName, clsMtl& line, int 
 // Every line of the grid, leaving out no bill.
 void UpdateCKKCAll(GoodsGridAccess& grid, const QString& ckName);
 
+// Called by the bill window after it writes a line into a row; offers no
+// batch list here and changes nothing.
+inline void UpdatePHByMtl(GoodsGridAccess&, const QString&, clsMtl&, int, int, const QString&) {}
+
 // Recomputes the stock of the line's goods in the warehouse into the line's
 // CurCkSumAmount and the pair's cache row (GG "1"): one row stays per pair,
 // keeping its limits (the first non-zero limits of merged duplicates), and a
