@@ -92,7 +92,7 @@ check_db() {
 }
 
 dbs=("$@")
-[ ${#dbs[@]} -gt 0 ] || dbs=(sys tmptv lan mng mtl)
+[ ${#dbs[@]} -gt 0 ] || dbs=(sys tmptv lan mng mtl xmtl)
 
 status=0
 for db in "${dbs[@]}"; do

@@ -27,7 +27,7 @@ bool fail(QString* error, const QString& text) {
 }
 }  // namespace
 
-QStringList Names() { return {kSystem, kTemplate, kLanguage, kManagement, kGoods}; }
+QStringList Names() { return {kSystem, kTemplate, kLanguage, kManagement, kGoods, kExchange}; }
 
 QString FileName(const QString& name) {
   if (name == kSystem) return QStringLiteral("tvcfg.sys");
@@ -35,6 +35,7 @@ QString FileName(const QString& name) {
   if (name == kLanguage) return QStringLiteral("tvLan.sys");
   if (name == kManagement) return QStringLiteral("dbmng.sys");
   if (name == kGoods) return QStringLiteral("tvDftMtl.sys");
+  if (name == kExchange) return QStringLiteral("tvMtl.mtl");
   return {};
 }
 

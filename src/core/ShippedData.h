@@ -19,8 +19,10 @@ inline const QString kTemplate = QStringLiteral("tmptv");
 inline const QString kLanguage = QStringLiteral("lan");
 inline const QString kManagement = QStringLiteral("mng");
 inline const QString kGoods = QStringLiteral("mtl");
+// Template of the goods exchange file; price files are copies of it.
+inline const QString kExchange = QStringLiteral("xmtl");
 
-// All five, in the order a fresh installation makes them.
+// All six, in the order a fresh installation makes them.
 QStringList Names();
 
 // The file a shipped database has in the Data folder ("tvcfg.sys" for "sys").

@@ -18,7 +18,11 @@ CREATE TABLE Pub_CJGroup (
 
 -- One row per goods or service, keyed by Code. MtlType: 0 goods, 1 technician
 -- service, 2 room, 3 dish, 7 fee. AgioFlag 1 lets the bill discount apply;
--- HourJF 1 charges the line by time.
+-- HourJF 1 charges the line by time. The columns share their names with the
+-- goods line's, so a line fills from a goods row and writes one by name.
+-- FZUnit is the multi-unit text ("箱=12=144": base units per first and second
+-- unit); UseDate the shelf life in months; ColorGroupID / SizeGroupID the
+-- colour and size groups (FZ_ColorGroup / FZ_SizeGroup).
 CREATE TABLE Pub_CJB (
     ID INTEGER NOT NULL PRIMARY KEY,
     Code VARCHAR(50) NOT NULL,
@@ -44,7 +48,17 @@ CREATE TABLE Pub_CJB (
     CustomerID INTEGER DEFAULT 0,
     AgioFlag INTEGER DEFAULT 1,
     HourJF INTEGER DEFAULT 0,
-    Remark VARCHAR(250)
+    Remark VARCHAR(250),
+    FCode VARCHAR(50),
+    PosCode VARCHAR(50),
+    PinPai VARCHAR(50),
+    Provide VARCHAR(100),
+    SNPre VARCHAR(50),
+    SNLen INTEGER DEFAULT 0,
+    UseDate INTEGER DEFAULT 0,
+    ColorGroupID INTEGER DEFAULT 0,
+    SizeGroupID INTEGER DEFAULT 0,
+    Memos VARCHAR(250)
 );
 CREATE UNIQUE INDEX ix_Pub_CJB_Code ON Pub_CJB (Code);
 CREATE INDEX ix_Pub_CJB_GroupID ON Pub_CJB (GroupID);

@@ -1,0 +1,40 @@
+-- Views of goods and stock movements.
+
+-- Goods for bill entry: the goods master under the goods line's column names,
+-- with the name of its group.
+CREATE VIEW v_PubCJB AS
+SELECT C.*, G.Name AS GroupName
+FROM Pub_CJB AS C LEFT JOIN Pub_CJGroup AS G ON C.GroupID = G.ID;
+
+-- Lines of stock bills with their header's type, date and customer. A void
+-- bill (FlagE -1) and a void line (EditFlag -1) are left out. Stock is
+-- Sum(Amount*IOType) by CKName and CLCode.
+CREATE VIEW v_cjio AS
+SELECT J.ID, J.BillCode, H.OrderType, H.BillDate, H.Customer, J.OrderNo, J.MtlType,
+       J.CLCode, J.CLName, J.BarCode, J.XHType, J.Unit, J.PiHao, J.ExpDate,
+       J.CKName, J.IOType, J.Amount, J.CJPrice, J.OriginPrice, J.Agio, J.Cess, J.Price,
+       J.CostPrice, J.SumP, J.SumCess, J.RelBillCode, J.RelOrderType, J.Remark
+FROM JXC_IOCKCJB AS J INNER JOIN JXC_IOCK AS H ON J.BillCode = H.Code
+WHERE (H.FlagE Is Null Or H.FlagE <> -1) And (J.EditFlag Is Null Or J.EditFlag > -1);
+
+-- Stock movements: the bill lines that move goods in or out.
+CREATE VIEW v_cjkc AS
+SELECT * FROM v_cjio WHERE IOType <> 0;
+
+-- Stock movements with the goods sold at the front desk: every consumption
+-- line that is not a service or room line and was not refunded leaves its
+-- line's warehouse. Such a line has no order type of its own here (0) and
+-- its consumption time as its date. The columns are those of v_cjio, in
+-- its order.
+CREATE VIEW v_cjkcYL AS
+SELECT * FROM v_cjkc
+UNION ALL
+SELECT X.ID, X.BillCode, 0, X.XFDate, '', X.OrderNo, X.MtlType,
+       X.CLCode, X.CLName, X.BarCode, X.XHType, X.Unit, X.PiHao, X.ExpDate,
+       X.CKName, -1, X.Amount, X.CJPrice, X.OriginPrice, X.Agio, X.Cess, X.Price,
+       X.CostPrice, X.SumP, X.SumCess, X.RelBillCode, X.RelOrderType, X.Remark
+FROM Hotel_XFMX AS X
+WHERE (X.TDFlag Is Null Or X.TDFlag = 0)
+  And (X.MtlType Is Null Or X.MtlType Not In (1, 2, 6))
+  And (X.IsRoom Is Null Or X.IsRoom = 0)
+  And (X.EditFlag Is Null Or X.EditFlag > -1);

@@ -1,0 +1,31 @@
+#include "goods/GoodsContext.h"
+
+#include <algorithm>
+
+#include "core/DbGlobals.h"
+#include "core/Progress.h"
+
+namespace goods {
+
+namespace {
+GoodsParms& stored() {
+  static GoodsParms p;
+  return p;
+}
+std::function<GoodsParms()>& provider() {
+  static std::function<GoodsParms()> f;
+  return f;
+}
+}  // namespace
+
+GoodsParms Parms() { return provider() ? provider()() : stored(); }
+void SetParms(const GoodsParms& parms) { stored() = parms; }
+void SetParmsProvider(std::function<GoodsParms()> f) { provider() = std::move(f); }
+
+core::DbTool* AccountDb() { return core::gDbAdo.get(); }
+
+void ProgressOn(const QString& caption) { core::Progress::On(caption); }
+void ProgressValue(int percent) { core::Progress::Value(std::min(percent, 100)); }
+void ProgressOff(const QString&) { core::Progress::Off(); }
+
+}  // namespace goods

@@ -1,0 +1,39 @@
+#pragma once
+// What the goods procedures take from their neighbours: the open account set,
+// the system parameters and user settings they read, and the main window's
+// progress display. The neighbours install their side once; until then the
+// defaults below apply (the shipped parameter values).
+
+#include <functional>
+
+#include <QString>
+
+namespace core {
+class DbTool;
+}
+
+namespace goods {
+
+struct GoodsParms {
+  int MoneyLen = 2;       // Pub_ParmSet MoneyLen: decimals of money sums
+  int AllowZeroKC = 1;    // Pub_ParmSet AllowZeroKC: 0 refuses a negative stock
+  int DftPriceType = 0;   // user setting DftPriceType: 0 sale price, 1 price 1, 2 price 2, 3 customer's last price
+  QString BaseMoney;      // base currency of the account set
+};
+
+// The values in force. With a provider installed (the parameter loader of the
+// account set), its answer; otherwise the values last set.
+GoodsParms Parms();
+void SetParms(const GoodsParms& parms);
+void SetParmsProvider(std::function<GoodsParms()> provider);
+
+// The open account set (core::gDbAdo); null when none is open.
+core::DbTool* AccountDb();
+
+// The main window's progress display (core::Progress; nothing shows until
+// the main window installs its sink).
+void ProgressOn(const QString& caption);
+void ProgressValue(int percent);
+void ProgressOff(const QString& caption);
+
+}  // namespace goods

@@ -1,0 +1,130 @@
+#include "goods/mdlMtlLookup.h"
+
+#include "core/db/DbTool.h"
+#include "goods/GoodsContext.h"
+#include "goods/GoodsValues.h"
+
+namespace goods::mdlMtl {
+
+using core::DbTool;
+using core::Decimal;
+
+namespace {
+
+// The first row of a query, or null when it cannot run or finds nothing.
+core::RecordsetPtr firstRow(const QString& sql, const QVariantList& params) {
+  DbTool* db = AccountDb();
+  if (!db) return nullptr;
+  core::RecordsetPtr rs = db->OpenRecordset(sql, params);
+  return rs && rs->RecordCount() >= 1 ? rs : nullptr;
+}
+
+// Names a caller passes are identifiers of the schema, never typed text.
+bool validName(const QString& name) { return DbTool::IsValidIdentifier(name); }
+
+MtlPtr lineFrom(const QString& sql, const QVariantList& params) {
+  auto line = std::make_shared<clsMtl>();
+  if (core::RecordsetPtr rs = firstRow(sql, params)) {
+    line->Serial(true, *rs);
+    line->MoneyType = Parms().BaseMoney;
+  }
+  return line;
+}
+
+Decimal sumOf(const QString& sql, const QVariantList& params) {
+  DbTool* db = AccountDb();
+  return db ? values::NumberOf(db->Scalar(sql, params)) : Decimal();
+}
+
+}  // namespace
+
+bool IsExistMtlCode(const QString& code) {
+  return firstRow(QStringLiteral("Select Name From Pub_CJB Where Code = ?"), {code}) != nullptr;
+}
+
+int GetMtlAgioFlag(const QString& code) {
+  core::RecordsetPtr rs = firstRow(QStringLiteral("Select AgioFlag From Pub_CJB Where Code = ?"), {code});
+  return rs ? values::WholeOr0(values::NumberOf(rs->Field(0))) : 0;
+}
+
+MtlPtr GetMtlFromDBByCode(const QString& value, int businessType, const QString& customer, const QString& fieldName) {
+  auto line = std::make_shared<clsMtl>();
+  if (!validName(fieldName)) return line;
+  core::RecordsetPtr rs = firstRow(
+      QStringLiteral("Select * From v_PubCJB Where %1 = ?").arg(DbTool::QuoteIdentifier(fieldName)), {value});
+  if (!rs) return line;
+  line->Serial(true, *rs);
+  if (businessType == kSalesBusiness) {
+    switch (Parms().DftPriceType) {
+      case 1: line->SalePrice = line->Price1; break;
+      case 2: line->SalePrice = line->Price2; break;
+      default: break;
+    }
+    line->SetOriginPrice(line->SalePrice);
+    if (Parms().DftPriceType == 3 && !customer.isEmpty()) LoadLastCustomerPrice(customer, *line);
+  } else {
+    line->SetOriginPrice(line->CostPrice);
+  }
+  line->MoneyType = Parms().BaseMoney;
+  line->ID = -1;
+  return line;
+}
+
+bool LoadLastCustomerPrice(const QString& customer, clsMtl& line) {
+  DbTool* db = AccountDb();
+  if (!db) return false;
+  core::RecordsetPtr rs = db->OpenRecordset(
+      QStringLiteral("Select Top 1 * From v_cjio Where (OrderType = 41 Or OrderType = 44) And Customer = ? "
+                     "And CLCode = ? And Unit = ? And ID <> ? Order By BillDate Desc, ID Desc"),
+      {customer, line.Code, line.Unit, line.ID});
+  if (!rs) return false;
+  if (rs->RecordCount() < 1) return true;
+  const Decimal price = values::NumberOf(rs->Field(QStringLiteral("Price")));
+  line.SalePrice = price;
+  // The list price first: set after the deal price it would apply the
+  // discount to the customer's price a second time.
+  line.SetOriginPrice(price);
+  line.SetCJPrice(values::NumberOf(rs->Field(QStringLiteral("CJPrice"))));
+  line.SetPrice(price);
+  return true;
+}
+
+MtlPtr GetMtlFromDBByBarCode(const QString& barCode, const QString& table) {
+  if (!validName(table)) return std::make_shared<clsMtl>();
+  return lineFrom(QStringLiteral("Select * From %1 Where BarCode = ?").arg(DbTool::QuoteIdentifier(table)), {barCode});
+}
+
+MtlPtr GetMtlByField(const QString& value, const QString& table, const QString& field) {
+  if (!validName(table) || !validName(field)) return std::make_shared<clsMtl>();
+  return lineFrom(QStringLiteral("Select * From %1 Where %2 = ?")
+                      .arg(DbTool::QuoteIdentifier(table), DbTool::QuoteIdentifier(field)),
+                  {value});
+}
+
+QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, MtlPtr& line) {
+  core::RecordsetPtr rs = firstRow(
+      QStringLiteral("Select C.CusText1, C.CusText2, C.CusText3, C.CusText4, C.CusText5, C.ObjID, C.CLName, A.* "
+                     "From JXC_IOCKCJBAnti AS A Inner Join JXC_IOCKCJB AS C "
+                     "On (A.BillCode = C.BillCode And A.CLCode = C.CLCode) Where C.IOType = 1 And A.AntiCode = ?"),
+      {antiCode});
+  if (!rs) return {};
+  if (!line) line = std::make_shared<clsMtl>();
+  line->Serial(true, *rs);
+  barCode = rs->Text(QStringLiteral("BarCode"));
+  return rs->Text(QStringLiteral("CLCode"));
+}
+
+Decimal GetSumAmountByBarCode(const QString& barCode, const QString& table, int ioType) {
+  if (!validName(table)) return {};
+  return sumOf(QStringLiteral("Select Sum(Amount*IOType) From %1 Where BarCode = ? And IOType = ?")
+                   .arg(DbTool::QuoteIdentifier(table)),
+               {barCode, ioType});
+}
+
+Decimal GetSumAmountByBarCodeEx(const QString& barCode, const QString& table) {
+  if (!validName(table)) return {};
+  return sumOf(QStringLiteral("Select Sum(Amount*IOType) From %1 Where BarCode = ?").arg(DbTool::QuoteIdentifier(table)),
+               {barCode});
+}
+
+}  // namespace goods::mdlMtl

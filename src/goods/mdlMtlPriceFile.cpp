@@ -1,0 +1,127 @@
+#include "goods/mdlMtlPriceFile.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include "core/Globals.h"
+#include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/mdlFile.h"
+#include "goods/mdlMtlGrid.h"
+#include "platform/Paths.h"
+#include "platform/PromptService.h"
+
+namespace goods::mdlMtl {
+
+namespace {
+
+bool fail(QString* error, const QString& text) {
+  if (error) *error = text;
+  return false;
+}
+
+QString keyOf(const clsMtl& m) { return m.Code + m.Unit + 'K'; }
+
+bool openPriceFile(core::DbTool& db, const QString& path, QString* error) {
+  db.SetDbType(0);
+  db.SetFileName(path);
+  if (!db.Open()) return fail(error, db.LastError());
+  if (!db.TableExists(QStringLiteral("Pub_CJPrice"))) return fail(error, path + QStringLiteral(" 不是商品价格文件"));
+  return true;
+}
+
+// The grid's lines into the open file, in one transaction. Only a file made
+// from the template just now starts empty; in another, the row of a code and
+// unit takes the first line of that goods, and further lines are added as a
+// new file would hold them.
+bool writeLines(core::DbTool& db, GoodsGridAccess& grid, bool created, QString* error) {
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) return fail(error, db.LastError());
+  if (created && !db.Execute(QStringLiteral("Delete From Pub_CJPrice"))) return fail(error, db.LastError());
+  QSet<QString> written;
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    const MtlPtr line = grid.RowMtl(r);
+    if (!line) return fail(error, QStringLiteral("第%1行没有商品").arg(r));
+    core::RecordsetPtr rs;
+    if (!created && !written.contains(keyOf(*line))) {
+      rs = db.OpenRecordset(QStringLiteral("Select * From Pub_CJPrice Where Code = ? And Unit = ? Order By PriceID"),
+                            {line->Code, line->Unit});
+      if (!rs) return fail(error, db.LastError());
+      if (rs->Eof()) rs.reset();
+    }
+    if (!rs) {
+      rs = db.OpenRecordset(QStringLiteral("Select * From Pub_CJPrice Where 1 = 0"));
+      if (!rs || !rs->AddNew()) return fail(error, db.LastError());
+    }
+    written.insert(keyOf(*line));
+    line->Serial(false, *rs);
+    if (!rs->Update()) return fail(error, rs->LastError());
+  }
+  return tx.Commit() || fail(error, db.LastError());
+}
+
+}  // namespace
+
+QString PriceFileTemplatePath() {
+  const QString base = core::gRunInfo == 1 ? core::mdlFile::ParentFolderOf({}) : platform::ProgramFolder();
+  return base + QStringLiteral("/Data/tvMtl.mtl");
+}
+
+bool ExportPriceFile(GoodsGridAccess& grid, const QString& path, QString* error) {
+  if (path.isEmpty()) return fail(error, QStringLiteral("没有选择文件"));
+  const bool created = !QFile::exists(path);
+  if (created && !QFile::copy(PriceFileTemplatePath(), path))
+    return fail(error, QStringLiteral("不能由模板 ") + PriceFileTemplatePath() + QStringLiteral(" 生成 ") + path);
+  core::DbTool db;
+  const bool ok = openPriceFile(db, path, error) && writeLines(db, grid, created, error);
+  db.Close();
+  // A copy that could not be filled must not stay behind looking like a price file.
+  if (!ok && created) QFile::remove(path);
+  return ok;
+}
+
+bool ImportPriceFile(GoodsGridAccess& grid, const QString& path, QString* error) {
+  if (path.isEmpty()) return fail(error, QStringLiteral("没有选择文件"));
+  core::DbTool db;
+  if (!openPriceFile(db, path, error)) return false;
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Pub_CJPrice Order By PriceID"));
+  if (!rs) rs = db.OpenRecordset(QStringLiteral("Select * From Pub_CJPrice"));
+  if (!rs) return fail(error, db.LastError());
+  QHash<QString, MtlPtr> prices;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    auto item = std::make_shared<clsMtl>();
+    item->Serial(true, *rs);
+    if (!prices.contains(keyOf(*item))) prices.insert(keyOf(*item), item);
+  }
+  db.Close();
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    const MtlPtr line = grid.RowMtl(r);
+    if (!line) return fail(error, QStringLiteral("第%1行没有商品").arg(r));
+    if (const MtlPtr item = prices.value(keyOf(*line))) {
+      line->CostPrice = item->CostPrice;
+      line->SalePrice = item->SalePrice;
+      line->SetCJPrice(item->CJPrice());
+      line->UpdatePrice(item->Price());
+    }
+    UpdateTailGridByRow(grid, r);
+  }
+  return true;
+}
+
+void ImpExpPriceFile(GoodsGridAccess& grid, int mode) {
+  const QString title = QStringLiteral("商品价格文件");
+  const bool import = mode == 1;
+  const QString path = import ? core::mdlFile::ShowOpenFileDialog({}, QStringLiteral("mtl"))
+                              : core::mdlFile::ShowSaveFileDialog({}, QStringLiteral("mtl"), title);
+  QString error;
+  const bool ok = import ? ImportPriceFile(grid, path, &error) : ExportPriceFile(grid, path, &error);
+  if (!ok) {
+    core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), QStringLiteral("ImpExpPriceFile"), {}, error);
+    return;
+  }
+  platform::MsgBox(import ? QStringLiteral("已经成功导入！") : QStringLiteral("已经成功导出！"), platform::Buttons::Ok,
+                   platform::Icon::Warning);
+}
+
+}  // namespace goods::mdlMtl

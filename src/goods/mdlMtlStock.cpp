@@ -1,0 +1,251 @@
+#include "goods/mdlMtlStock.h"
+
+#include <map>
+
+#include "core/Globals.h"
+#include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/mdlFile.h"
+#include "dictionaries/mdlIndex.h"
+#include "goods/GoodsContext.h"
+#include "goods/GoodsValues.h"
+#include "platform/PromptService.h"
+
+namespace goods {
+
+params::CalcParmDict gCKDict;
+
+namespace mdlMtl {
+
+using core::DbTool;
+using core::Decimal;
+
+namespace {
+
+void log(const QString& procedure, const QString& extra, const QString& error) {
+  core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), procedure, extra, error);
+}
+
+QString stockView() { return core::gUseYLStockView == 1 ? QStringLiteral("v_cjkcYL") : QStringLiteral("v_cjkc"); }
+
+QString zeroStockMessage(const clsMtl& line, const QString& ckName, Decimal stock) {
+  return QStringLiteral("  商品[") + line.Code + QStringLiteral("  ") + line.name + QStringLiteral("]在仓库 [") + ckName +
+         QStringLiteral("]中当前库存为 [ ") + values::StockNumberText(stock) + QStringLiteral("],将出现负库存") +
+         values::StockNumberText(line.CurCkSumAmount) + QStringLiteral("小于零!") + QStringLiteral("\r\r") +
+         QStringLiteral(" 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！") +
+         QStringLiteral("\r\r") +
+         QStringLiteral("您可以在【系统维护】-【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
+}
+
+// Services, rooms and room charges carry no stock.
+bool holdsStock(const clsMtl& line) { return line.MtlType != 1 && line.MtlType != 2 && line.MtlType != 6; }
+
+struct PairStock {
+  Decimal stock;  // without the bill
+  Decimal up, down;
+  Decimal moved;  // the bill's lines so far
+};
+
+QString trimBlanks(const QString& s) {
+  int b = 0, e = int(s.size());
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.mid(b, e - b);
+}
+
+}  // namespace
+
+namespace {
+
+bool checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int direction) {
+  const QString proc = QStringLiteral("IsValidMtlEx");
+  DbTool* db = AccountDb();
+  if (!db) {
+    log(proc, {}, QStringLiteral("没有打开的帐套"));
+    return false;
+  }
+  const QString stockSql = QStringLiteral(
+      "Select Sum(Amount*IOType) as SumAmount From v_cjio Where CkName = ? And CLCode = ? And BillCode <> ?");
+  const QString limitSql = QStringLiteral("Select * From JXC_CKCJB Where CKName = ? And CLCode = ? Order By ID");
+  std::map<std::pair<QString, QString>, PairStock> pairs;  // (code, bill) -> stock
+  const bool allowNegative = Parms().AllowZeroKC != 0;
+  for (clsMtl* line : lines) {
+    if (!line) continue;
+    const auto key = std::make_pair(line->Code, line->BillCode);
+    auto it = pairs.find(key);
+    if (it == pairs.end()) {
+      PairStock p;
+      const QVariant sum = db->Scalar(stockSql, {ckName, line->Code, line->BillCode});
+      if (!sum.isValid() && !db->LastError().isEmpty()) {
+        log(proc, stockSql, db->LastError());
+        return false;
+      }
+      p.stock = values::NumberOf(sum);
+      core::RecordsetPtr limits = db->OpenRecordset(limitSql, {ckName, line->Code});
+      if (!limits) {
+        log(proc, limitSql, db->LastError());
+        return false;
+      }
+      if (!limits->Eof()) {
+        p.up = limits->Dec(QStringLiteral("UpAmount"));
+        p.down = limits->Dec(QStringLiteral("DownAmount"));
+      }
+      it = pairs.emplace(key, p).first;
+    }
+    PairStock& p = it->second;
+    p.moved += Decimal(direction) * line->Amount();
+    line->CurCkSumAmount = p.stock + p.moved;
+    line->UpAmount = p.up;
+    line->DownAmount = p.down;
+    const QString warning = line->GetWarnMsg(ckName);
+    if (holdsStock(*line) && !allowNegative && line->CurCkSumAmount.isNegative()) {
+      platform::MsgBox(zeroStockMessage(*line, ckName, p.stock), platform::Buttons::Ok, platform::Icon::Warning);
+      return false;
+    }
+    if (!warning.isEmpty()) platform::MsgBox(warning, platform::Buttons::Ok, platform::Icon::Warning);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsValidMtlsEx(const QString& ckName, const std::vector<MtlPtr>& lines, int direction) {
+  std::vector<clsMtl*> raw;
+  raw.reserve(lines.size());
+  for (const MtlPtr& m : lines) raw.push_back(m.get());
+  return checkLines(ckName, raw, direction);
+}
+
+bool IsValidMtlEx(const QString& ckName, clsMtl& line, int direction) { return checkLines(ckName, {&line}, direction); }
+
+void InitCKInfo() {
+  gCKDict.Clear();
+  DbTool* db = AccountDb();
+  if (!db) return;
+  core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From JXC_CK Order By OrderNo, ID"));
+  if (!rs) return log(QStringLiteral("InitCKInfo"), {}, db->LastError());
+  for (; !rs->Eof(); rs->MoveNext()) {
+    auto item = std::make_shared<params::clsCalcParm>();
+    item->Code = rs->Text(QStringLiteral("Code"));
+    item->name = rs->Text(QStringLiteral("Name"));
+    gCKDict.Add(item->name + 'K', item);
+  }
+}
+
+void ResetCKInfo() { gCKDict.Clear(); }
+
+QString GetCKAmountInfo(clsMtl& line, bool refresh, int kind) {
+  const bool batches = kind == 1;
+  QString& cached = batches ? line.CKPHAmountInfo : line.CKAmountInfo;
+  if (!refresh && !cached.isEmpty()) return cached;
+  if (gCKDict.Count() == 0) InitCKInfo();
+  QString text = line.Code + '|' + line.name + QStringLiteral("\r\n");
+  DbTool* db = AccountDb();
+  if (gCKDict.Count() > 0 && db) {
+    QStringList marks;
+    QVariantList params;
+    for (int i = 0; i < gCKDict.Count(); ++i) {
+      marks << QStringLiteral("?");
+      params << gCKDict.ItemAt(i)->name;
+    }
+    params << line.Code;
+    const QString sql = QStringLiteral("Select * From %1 Where CKName In (%2) And CLCode = ? Order By ID")
+                            .arg(batches ? QStringLiteral("JXC_CKCJBPH") : QStringLiteral("JXC_CKCJB"), marks.join(','));
+    core::RecordsetPtr rs = db->OpenRecordset(sql, params);
+    if (!rs) {
+      log(QStringLiteral("GetCKAmountInfo"), {}, db->LastError());
+      cached.clear();
+      return {};
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const Decimal amount = rs->Dec(QStringLiteral("Amount"));
+      if (amount.isZero()) continue;
+      text += QStringLiteral("仓库:") + rs->Text(QStringLiteral("CKName"));
+      if (batches) text += QStringLiteral("|批号:") + rs->Text(QStringLiteral("PiHao"));
+      text += QStringLiteral("|当前库存：") + amount.toString() + QStringLiteral("\r\n");
+    }
+  }
+  cached = text;
+  return text;
+}
+
+QString GetCKAmountTip(clsMtl& line, bool refresh) {
+  line.CKAmountInfo = GetCKAmountInfo(line, refresh, 0);
+  const QString header = line.Code + '|' + line.name + QStringLiteral("\r\n");
+  const QString batches = trimBlanks(line.CKPHAmountInfo);
+  if (!batches.isEmpty() && batches != header) return line.CKPHAmountInfo;
+  return line.CKAmountInfo;
+}
+
+bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& leaveOutBill, Decimal& stock) {
+  DbTool* db = AccountDb();
+  if (!db) return false;
+  QString sql = QStringLiteral("Select Sum(IOType*Amount) As SumAmount From %1 Where CKName = ? And CLCode = ?")
+                    .arg(stockView());
+  QVariantList params{ckName, code};
+  if (!leaveOutBill.isEmpty()) {
+    sql += QStringLiteral(" And BillCode <> ?");
+    params << leaveOutBill;
+  }
+  const QVariant sum = db->Scalar(sql, params);
+  if (!sum.isValid() && !db->LastError().isEmpty()) {
+    log(QStringLiteral("UpdateCKKC"), sql, db->LastError());
+    return false;
+  }
+  stock = values::NumberOf(sum);
+  if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set Amount = ? Where CKName = ? And CLCode = ?"),
+                   {QVariant::fromValue(stock), ckName, code})) {
+    log(QStringLiteral("UpdateCKKC"), {}, db->LastError());
+    return false;
+  }
+  return true;
+}
+
+bool RefreshStockCache(const QString& warehouse, clsMtl& line) {
+  DbTool* db = AccountDb();
+  if (!db) return false;
+  const QString ckName = warehouse.trimmed();
+  const QVariant sum =
+      db->Scalar(QStringLiteral("Select Sum(Amount*IOType) as SumAmount From %1 Where CkName = ? And CLCode = ?")
+                     .arg(stockView()),
+                 {ckName, line.Code});
+  if (!sum.isValid() && !db->LastError().isEmpty()) return false;
+  const Decimal stock = values::NumberOf(sum);
+  line.CurCkSumAmount = stock;
+
+  core::ScopedTransaction tx(*db);
+  if (!tx.ok()) return false;
+  core::RecordsetPtr rs =
+      db->OpenRecordset(QStringLiteral("Select ID, UpAmount, DownAmount From JXC_CKCJB Where CKName = ? And CLCode = ? "
+                                       "Order By ID"),
+                        {ckName, line.Code});
+  if (!rs) return false;
+  const auto stockValue = QVariant::fromValue(stock);
+  if (rs->RecordCount() == 0) {
+    const int id = dictionaries::mdlIndex::GetNextID(db, QStringLiteral("JXC_CKCJB"));
+    if (!db->Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
+                                    "Values (?, ?, ?, ?, 0, 0, '1')"),
+                     {id, ckName, line.Code, stockValue}))
+      return false;
+    return tx.Commit();
+  }
+  // Duplicates of a pair (two workstations adding it at once) merge into the
+  // oldest row, which keeps the limits the rows carried.
+  const qint64 keepId = rs->Int(QStringLiteral("ID"));
+  Decimal up, down;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    if (up.isZero()) up = rs->Dec(QStringLiteral("UpAmount"));
+    if (down.isZero()) down = rs->Dec(QStringLiteral("DownAmount"));
+  }
+  if (rs->RecordCount() > 1 &&
+      !db->Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName = ? And CLCode = ? And ID <> ?"),
+                   {ckName, line.Code, keepId}))
+    return false;
+  if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ?, UpAmount = ?, DownAmount = ? Where ID = ?"),
+                   {stockValue, QVariant::fromValue(up), QVariant::fromValue(down), keepId}))
+    return false;
+  return tx.Commit();
+}
+
+}  // namespace mdlMtl
+}  // namespace goods
