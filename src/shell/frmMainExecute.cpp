@@ -71,7 +71,7 @@ void tile(QMdiArea* mdi, bool columns) {
 
 void denyMessage() {
   platform::MsgBox(QStringLiteral("用户") + params::gUserName +
-                       QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") + QChar(13) + QChar(13) +
+                       QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") + QStringLiteral("\n\n") +
                        QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
                    platform::Buttons::Ok, platform::Icon::Warning);
 }
