@@ -88,6 +88,8 @@ frmMain::frmMain() {
 }
 
 frmMain::~frmMain() {
+  // Child windows closing on the way out must not reach a window half gone.
+  disconnect(mdi_, nullptr, this, nullptr);
   if (core::Progress::CurrentSink() == this) core::Progress::SetSink(nullptr);
   if (gInstance == this) gInstance = nullptr;
 }
