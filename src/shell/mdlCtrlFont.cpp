@@ -68,8 +68,12 @@ void LoadCtrlFont(QWidget* target) {
     if (followsOwner(w, target)) continue;
     if (isCaptioned(w) || isSizedAsWhole(w)) setSize(w, size);
   }
-  for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
-    if (it.key()->font() != it.value()) it.key()->setFont(it.value());
+  // Put back as an explicit size, or the control would go on inheriting.
+  for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
+    QFont f = it.value();
+    f.setPointSizeF(it.value().pointSizeF());
+    it.key()->setFont(f);
+  }
 }
 
 }  // namespace shell::mdlReg
