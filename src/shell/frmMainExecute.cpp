@@ -26,6 +26,7 @@
 #include "shell/LoginBridge.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
+#include "shell/mdlNav.h"
 #include "shell/mdlShellServices.h"
 
 namespace shell {
@@ -33,7 +34,7 @@ namespace shell {
 namespace {
 // Cases whose window belongs to another subsystem: they run the registered opener.
 const QSet<int>& registeredCases() {
-  static const QSet<int> ids{1093, 1156, 1029, 1031, 1074, 1182, 1191, 1186, 1187, 1199, 1172, 1175,
+  static const QSet<int> ids{1093, 1156, 1029, 1031, 1074, 1182, 1191, 1186, 1187, 1199, 1172,
                              1043, 1161, 1189, 1192, 1198, 1213, 1219, 1705, 1802, 1807, 1077, 1203,
                              1204, 1205, 1207, 1208};
   return ids;
@@ -147,6 +148,7 @@ bool frmMain::runOwnCase(int id, const QString& caption, DocumentWindow* active,
     case 1064:
       if (!CommandRegistry::Run({id, caption, {}, {}})) editCommand("selectAll");
       return true;
+    case 1175: mdlNav::ShowCommandPage(16, QStringLiteral("采购管理")); return true;
     case 1097: SetToolBarIconSize(2); return true;
     case 1100: SetToolBarIconSize(1); return true;
     case 1103: SetToolBarIconSize(0); return true;
