@@ -42,6 +42,11 @@ bool Has(int id, Space space = Space::Main);
 std::optional<bool> Run(const CommandContext& context, Space space = Space::Main);
 void Clear();
 
+// The refusal the permission window's commands show when the user is no
+// administrator (operation 1 of 1073 and of 1249 are both needed).
+QString DeniedMessage();
+void ShowDenied();
+
 // "【caption】功能暂不可用：..." shown for a command nobody serves.
 QString NotAvailableMessage(int id, const QString& caption);
 void ShowNotAvailable(int id, const QString& caption);

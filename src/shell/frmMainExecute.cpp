@@ -70,12 +70,6 @@ void tile(QMdiArea* mdi, bool columns) {
   }
 }
 
-void denyMessage() {
-  platform::MsgBox(QStringLiteral("用户") + params::gUserName +
-                       QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") + QStringLiteral("\n\n") +
-                       QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
-                   platform::Buttons::Ok, platform::Icon::Warning);
-}
 }  // namespace
 
 bool frmMain::runRegistered(int id, const QString& caption, bool* ends) {
@@ -196,7 +190,7 @@ bool frmMain::runOwnCase(int id, const QString& caption, DocumentWindow* active,
     case 1214: OpenAccountSet(79); return true;
     case 1073:
       if (params::mdlSystem::IsOperDenied(1073, 1) || params::mdlSystem::IsOperDenied(1249, 1)) {
-        denyMessage();
+        CommandRegistry::ShowDenied();
         ends = true;
         return true;
       }

@@ -9,6 +9,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
+#include "grid/ColorCode.h"
 #include "params/mdlSoftParm.h"
 
 namespace shell {
@@ -17,19 +18,6 @@ std::array<qint32, kStateColorCount> gForeColors{};
 std::array<qint32, kStateColorCount> gBackColors{};
 
 namespace {
-// The classic system colour indexes that the colour table may hold.
-QPalette::ColorRole systemRole(int index) {
-  switch (index) {
-    case 5: return QPalette::Base;              // window background
-    case 8: return QPalette::Text;              // window text
-    case 13: return QPalette::Highlight;
-    case 14: return QPalette::HighlightedText;
-    case 15: return QPalette::Button;
-    case 18: return QPalette::ButtonText;
-    default: return QPalette::Window;
-  }
-}
-
 qint32 settingColor(const QString& name, qint32 dft) {
   bool ok = false;
   const qint64 v = core::mdlReg::ReadAppSetting(name, dft).toString().trimmed().toLongLong(&ok);
@@ -37,15 +25,9 @@ qint32 settingColor(const QString& name, qint32 dft) {
 }
 }  // namespace
 
-QColor OleColor(qint32 value) {
-  if (value < 0) {
-    const QPalette palette = QApplication::palette();
-    return palette.color(systemRole(int(quint32(value) & 0xFF)));
-  }
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
+QColor OleColor(qint32 value) { return grid::ColorFromCode(quint32(value), QApplication::palette()); }
 
-qint32 ToOleColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+qint32 ToOleColor(const QColor& c) { return qint32(grid::ColorCodeOf(c)); }
 
 QColor StateForeColor(int state) {
   return state + 1 >= 0 && state + 1 < kStateColorCount ? OleColor(gForeColors[state + 1]) : QColor(Qt::black);

@@ -280,10 +280,7 @@ void runService(int id, const QString& wParam, const QString& lParam) {
     }
     case 1073:
       if (params::mdlSystem::IsOperDenied(1073, 1) || params::mdlSystem::IsOperDenied(1249, 1)) {
-        platform::MsgBox(QStringLiteral("用户") + params::gUserName +
-                             QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\n\n") +
-                             QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
-                         platform::Buttons::Ok, platform::Icon::Warning, core::gAppTitle);
+        CommandRegistry::ShowDenied();
         return;
       }
       break;

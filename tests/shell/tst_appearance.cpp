@@ -20,6 +20,9 @@
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
+#include "grid/ColorCode.h"
+#include "grid/FlexGrid.h"
+#include "grid/GridTypes.h"
 #include "params/mdlSoftParm.h"
 #include "params/mdlSysSetting.h"
 #include "shell/AppearanceHooks.h"
@@ -27,6 +30,7 @@
 #include "shell/mdlColor.h"
 #include "shell/mdlLan.h"
 #include "shell/mdlSkin.h"
+#include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
 
@@ -71,6 +75,7 @@ class TestAppearance : public QObject {
   void fontClassSetsCaptionedControls();
   void stateColoursComeFromTheColourTable();
   void colourRowOutOfRangeStopsTheLoad();
+  void colourGridShowsEditsAndSaves();
   void skinOfTheSettingsIsApplied();
   void savedToolbarLayoutIsRestored();
 
@@ -235,6 +240,50 @@ void TestAppearance::colourRowOutOfRangeStopsTheLoad() {
   QFile log(folder_.path() + QStringLiteral("/Log/ErrorOper.log"));
   QVERIFY(log.open(QIODevice::ReadOnly));
   QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("mdlColorInitGridColorDispFromDB()")));
+}
+
+void TestAppearance::colourGridShowsEditsAndSaves() {
+  core::gDbAdo = std::make_shared<core::DbTool>();
+  QVERIFY(testsupport::OpenShippedDb(*core::gDbAdo, 0, sub(), QStringLiteral("tmptv")));
+  params::gTableColor = QStringLiteral("Sys_Color");
+  params::gColorObjID = 27;
+  shell::mdlColor::InitGridColorDispFromDB();
+  grid::FlexGrid g;
+  g.setCols(6);
+  g.setRows(1);
+  g.setFixedRows(1);
+  g.setFixedCols(1);
+  const QStringList keys{"", "Name1", "Name2", "ForeColor", "BackColor", "ID"};
+  for (int c = 0; c < 6; ++c) g.setColKey(c, keys[c]);
+  shell::mdlColor::InitSetting(g);
+  QCOMPARE(g.Rows(), 1 + 10);
+  QCOMPARE(g.RowData(2).toInt(), 0);  // after the group row -1
+  QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("可供"));
+  QVERIFY(g.IsSubtotal(2));
+  QCOMPARE(grid::ColorCodeFromVariant(g.Cell(grid::CellBackColor, 3, 4)), quint32(3937500));
+
+  // A chosen text colour paints the row's text and the swatch; a cancel changes nothing.
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerColor(QColor(0, 0, 255));
+  qint32 colour = 7;
+  shell::mdlColor::PickGridCellColor(g, 3, 3, colour);
+  QCOMPARE(colour, 16711680);
+  QCOMPARE(prompter.asked().last().text, QStringLiteral("字体颜色"));
+  prompter.answerColor(std::nullopt);
+  shell::mdlColor::PickGridCellColor(g, 3, 4, colour);
+  QCOMPARE(colour, 16711680);
+  QCOMPARE(prompter.asked().last().text, QStringLiteral("背景颜色"));
+  shell::mdlColor::SaveColorSetting(g);
+  QCOMPARE(core::gDbAdo->Scalar(QStringLiteral("Select ForeColor From Sys_Color Where ID=1 And ObjID=27")).toInt(),
+           16711680);
+  QCOMPARE(shell::gForeColors[2], 16711680);
+
+  // The reset makes every text black; saved, the table holds 0 for each row.
+  shell::mdlColor::LoadIniColor(g);
+  shell::mdlColor::SaveColorSetting(g);
+  QCOMPARE(core::gDbAdo->Scalar(QStringLiteral("Select Count(*) From Sys_Color Where ObjID=27 And ForeColor<>0")).toInt(),
+           0);
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ObjBackColor9"), 0).toString(), QStringLiteral("-2147483643"));
 }
 
 void TestAppearance::skinOfTheSettingsIsApplied() {
