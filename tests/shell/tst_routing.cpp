@@ -4,6 +4,7 @@
 // active document list window, and the commands the window serves itself.
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -74,6 +75,8 @@ class TestRouting : public QObject {
   void frontDeskGetsTheCaptionOfTheChosenControl();
   void activeDocumentWindowGetsWhatIsPassedOn();
   void windowCommands();
+  void switchingUserWithABoardOpen();
+  void documentModuleOpensOneWindow();
 
  private:
   std::unique_ptr<ShellFixture> f_;
@@ -236,6 +239,55 @@ void TestRouting::windowCommands() {
   w->Execute(1104, QStringLiteral("邮编查询"));
   QCOMPARE(prompter.lastMessage(),
            QStringLiteral("文件[") + f_->prog() + QStringLiteral("/TvTool]丢失，请重装或者修复后再运行！"));
+}
+
+void TestRouting::switchingUserWithABoardOpen() {
+  ScriptedPrompter prompter;
+  QVERIFY(f_->start());
+  shell::Hooks().newFrontDesk = [] { return new FakeBoard; };
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::addUser(3, QStringLiteral("cashier"), QStringLiteral("pw")));
+  shell::frmMain* w = shell::frmMain::Instance();
+  QCOMPARE(w->CommandActions(1078).first()->text(), QStringLiteral("切换用户"));
+  ShellFixture::answerLogin(QStringLiteral("cashier"), QStringLiteral("pw"));
+  w->Execute(1078, QStringLiteral("切换用户"));
+  QCOMPARE(params::gUserName, QStringLiteral("cashier"));
+  QCOMPARE(params::gLoginID, 3);
+  QCOMPARE(w->findChild<QLabel*>(QStringLiteral("StatusPanel5"))->text(), QStringLiteral("当前用户：cashier"));
+  // The board stays; the run's login record is marked ended.
+  QCOMPARE(w->Workspace()->subWindowList().size(), 1);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Resultion From Sys_Log Where BillCode='2026-01-15 09:00:00'"))
+               .toString(),
+           QStringLiteral("0"));
+  // The new user's rights apply at once.
+  prompter.clear();
+  w->Execute(1029, QStringLiteral("系统选项"));
+  QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("用户cashier没有对该操作的权限")));
+}
+
+void TestRouting::documentModuleOpensOneWindow() {
+  ScriptedPrompter prompter;
+  QVERIFY(f_->start());
+  int made = 0;
+  shell::Hooks().newDocument = [&](int soft) {
+    ++made;
+    return new FakeDocument(soft);
+  };
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  shell::frmMain* w = shell::frmMain::Instance();
+  QCOMPARE(made, 0);  // the edition opens the board, which is not installed here
+  QVERIFY(shell::OpenAccountSet(3));
+  QVERIFY(shell::OpenAccountSet(3));  // open already: no second window, but the login is recorded again
+  QVERIFY(shell::OpenAccountSet(95)); // a module without a window
+  QCOMPARE(made, 1);
+  QCOMPARE(w->Workspace()->subWindowList().size(), 1);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Sys_Log Where Action='Login'")).toInt(), 4);
+  // With RunInfo 1 an open module window is only brought forward.
+  core::gRunInfo = 1;
+  QVERIFY(!shell::OpenAccountSet(3));
+  core::gRunInfo = 0;
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Sys_Log Where Action='Login'")).toInt(), 4);
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
 }
 
 QTEST_MAIN(TestRouting)
