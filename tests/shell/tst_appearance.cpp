@@ -26,6 +26,7 @@
 #include "params/mdlSoftParm.h"
 #include "params/mdlSysSetting.h"
 #include "shell/AppearanceHooks.h"
+#include "shell/ToolBarIcons.h"
 #include "shell/frmMain.h"
 #include "shell/mdlColor.h"
 #include "shell/mdlLan.h"
@@ -78,6 +79,7 @@ class TestAppearance : public QObject {
   void colourGridShowsEditsAndSaves();
   void skinOfTheSettingsIsApplied();
   void savedToolbarLayoutIsRestored();
+  void toolbarsOfOtherWindowsGetPicturesAndCaptions();
 
  private:
   testsupport::TempProgramFolder folder_;
@@ -327,6 +329,30 @@ void TestAppearance::savedToolbarLayoutIsRestored() {
   // Saved buttons move behind the others, in saved order; 1162 stays on the bar hidden.
   QCOMPARE(tail, (QStringList{QStringLiteral("包房设置"), QStringLiteral("宾客开单(hidden)"), QStringLiteral("客房设置")}));
   params::gSkinSaveToolBar = QStringLiteral("0");
+}
+
+void TestAppearance::toolbarsOfOtherWindowsGetPicturesAndCaptions() {
+  core::gDbLan = std::make_shared<core::DbTool>();
+  QVERIFY(testsupport::OpenShippedDb(*core::gDbLan, 0, sub(), QStringLiteral("lan")));
+  QVERIFY(core::gDbLan->Execute(QStringLiteral("Insert Into FrmList (ID, OrderNo, Code, Name) Values (50, 50, "
+                                               "'ToolBar', 'ToolBar')")));
+  QVERIFY(core::gDbLan->Execute(QStringLiteral("Insert Into FrmDetail (ID, OrderNo, ObjID, Code, Name, Caption, "
+                                               "Title) Values (500, 500, 50, 'Save', '保存', '保存', 'Save')")));
+  setLanguage(1, 0, 1);
+  QToolBar bar;
+  QAction* save = bar.addAction(QStringLiteral("保存"));
+  save->setObjectName(QStringLiteral("Save"));
+  QAction* audit = bar.addAction(QStringLiteral("审核"));
+  audit->setObjectName(QStringLiteral("Audit"));
+  QAction* own = bar.addAction(QStringLiteral("自定义"));
+  own->setObjectName(QStringLiteral("Mine"));
+  shell::mdlSystem::InitToolBarIcons(&bar);
+  QVERIFY(!save->icon().isNull());
+  QVERIFY(!audit->icon().isNull());
+  QVERIFY(own->icon().isNull());
+  QCOMPARE(save->text(), QStringLiteral("Save"));
+  QCOMPARE(audit->text(), QStringLiteral("审核"));
+  QCOMPARE(shell::mdlSystem::ToolbarIconKeys().size(), 64);
 }
 
 QTEST_MAIN(TestAppearance)
