@@ -35,11 +35,11 @@ bool isSizedAsWhole(const QWidget* w) {
          qobject_cast<const QTabWidget*>(w) || qobject_cast<const QMenuBar*>(w);
 }
 // Parts of a grid, list or tab widget follow their owner; controls of a window
-// nested in this one are that window's business.
+// nested in this one, and the status bar's panels, are not the window's controls.
 bool followsOwner(const QWidget* w, const QWidget* target) {
   if (w->isWindow()) return true;
   for (const QWidget* p = w->parentWidget(); p && p != target; p = p->parentWidget())
-    if (isSizedAsWhole(p) || p->isWindow() || p->inherits("QMdiSubWindow")) return true;
+    if (isSizedAsWhole(p) || p->isWindow() || p->inherits("QMdiSubWindow") || p->inherits("QStatusBar")) return true;
   return false;
 }
 }  // namespace

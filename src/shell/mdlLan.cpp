@@ -42,7 +42,7 @@ bool named(const QObject* o) {
 // A control of the window itself, not of a window nested in it.
 bool ownControl(const QWidget* w, const QWidget* window) {
   for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-    if (p->isWindow() || p->inherits("QMdiSubWindow")) return false;
+    if (p->isWindow() || p->inherits("QMdiSubWindow") || p->inherits("QStatusBar")) return false;
   return !w->isWindow();
 }
 
