@@ -2,47 +2,25 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/mdlMain.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/PasswordHash.h"
-#include "core/ProgramEnd.h"
-#include "core/ShippedInstall.h"
 #include "core/db/DbTool.h"
-#include "core/mdlReg.h"
-#include "core/mdlSystemSysDb.h"
-#include "grid/clsGridDisp.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
-#include "platform/Paths.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ModuleHooks.h"
 #include "shell/frmMain.h"
 
 namespace shelltest {
 
-namespace {
-QString builtFolder() { return QStringLiteral(TV_BINARY_DIR "/bin"); }
-}  // namespace
-
 void ShellFixture::reset() {
-  shell::frmMain::Unload();
-  core::mdlReg::gRegUseDb = 0;
-  core::mdlReg::gRegDb = nullptr;
-  core::mdlReg::gRegUseIni = 0;
+  apptest::ResetRoadState();
   core::gDbAdo.reset();
-  core::mdlSystem::CloseSystemDatabases();
-  core::ResetProgramEnd();
-  grid::gGridDispDict.clear();
-  core::gDftPathWork.clear();
-  core::gLoginTime.clear();
-  core::gDBType = 0;
-  core::gDBPwd.clear();
   params::gUserName.clear();
   params::gLoginID = 0;
   params::mdlSystem::ClearUserPermissions();
@@ -50,18 +28,14 @@ void ShellFixture::reset() {
   shell::Hooks() = shell::ModuleHooks{};
 }
 
-ShellFixture::ShellFixture() : prog_(tmp_.path() + QStringLiteral("/prog")) {
-  QDir().mkpath(prog_);
-  platform::SetProgramFolder(prog_);
-  reset();
-}
+ShellFixture::ShellFixture() { reset(); }
 
 ShellFixture::~ShellFixture() { reset(); }
 
 bool ShellFixture::start() {
-  if (!core::ShippedInstall::InstallIfFresh(prog_, builtFolder()).ok) return false;
+  if (!road_.install()) return false;
   reset();
-  const auto r = app::mdlMain::RunStartup({QString(), builtFolder()});
+  const auto r = road_.run();
   return !r.ended && shell::frmMain::Instance();
 }
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "support/TempProgramFolder.h"
+#include "app/helpers/RoadFixture.h"
 
 namespace shelltest {
 
@@ -15,7 +15,7 @@ class ShellFixture {
   ShellFixture();
   ~ShellFixture();
 
-  QString prog() const { return prog_; }
+  QString prog() const { return road_.prog(); }
   // Installs the shipped files and runs the road; false when it ended.
   bool start();
   // Answers the next login window with this user and password (or cancels it).
@@ -29,11 +29,11 @@ class ShellFixture {
   // A user of the account set with that password (a hash is stored).
   static bool addUser(int id, const QString& name, const QString& password);
 
+  // The road's state and what a login leaves behind.
   static void reset();
 
  private:
-  testsupport::TempProgramFolder tmp_;
-  QString prog_;
+  apptest::RoadFixture road_;
 };
 
 }  // namespace shelltest
