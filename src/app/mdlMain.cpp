@@ -107,7 +107,9 @@ int Main() {
     std::fprintf(stderr, "tvbath: running (account-set selection %s), holding for %d ms\n",
                  road.selectionShown ? "reached" : "skipped", holdMs);
     std::fflush(stderr);
-    QTimer::singleShot(holdMs, qApp, &QCoreApplication::quit);
+    // exit() rather than quit(): quit() would first ask the main window to
+    // close, and its closing question waits for an answer nobody gives.
+    QTimer::singleShot(holdMs, qApp, [] { QCoreApplication::exit(0); });
   }
   core::SetMessageLoopRunning(true);
   const int code = QApplication::exec();

@@ -1,0 +1,29 @@
+#pragma once
+// The services of later subsystems that the main window calls while it opens
+// an account set and while its timers run. Each subsystem fills its own
+// member once at start-up; an empty member is skipped.
+
+#include <functional>
+
+class QWidget;
+
+namespace shell {
+
+struct ModuleHooks {
+  // A new front-desk board (object name "frmHotel", a WinCmdTarget); the
+  // main window shows it as a child window.
+  std::function<QWidget*()> newFrontDesk;
+  // A new document list window of a software number, initialised for it
+  // (object name "frmDocument", a DocumentWindow).
+  std::function<QWidget*(int softID)> newDocument;
+  // The rate lists of time charging, after a new board has opened.
+  std::function<void()> initRateList;
+  // The colour and then the size dictionaries of goods lines.
+  std::function<void()> initColorSizeDic;
+  // The report reminder of the reminder timer.
+  std::function<void()> showRemind;
+};
+
+ModuleHooks& Hooks();
+
+}  // namespace shell

@@ -1,0 +1,135 @@
+// Opening an account set: connection and login, the per-login dictionaries,
+// the status panels and the caption, the module window, the login record.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+#include "bills/mdlJxcLog.h"
+#include "core/DbGlobals.h"
+#include "core/Globals.h"
+#include "core/ProgramEnd.h"
+#include "core/mdlFile.h"
+#include "core/mdlSystemConnect.h"
+#include "core/mdlSystemInitMtl.h"
+#include "core/mdlSystemSysDb.h"
+#include "params/LoginLog.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
+#include "params/ValueDicts.h"
+#include "platform/Paths.h"
+#include "shell/LoginBridge.h"
+#include "shell/ModuleHooks.h"
+#include "shell/ShellGlobals.h"
+#include "shell/frmMain.h"
+#include "shell/mdlColor.h"
+
+namespace shell {
+
+namespace {
+bool isFrontDeskEdition(int softID) {
+  return (softID >= 21 && softID <= 24) || (softID >= 26 && softID <= 29) || softID == 32;
+}
+bool hasNoModuleWindow(int softID) {
+  return softID == 94 || softID == 95 || softID == 98 || softID == 99 || softID == 104;
+}
+
+// The single-user account set of the work folder, made from the template when missing.
+void prepareLocalAccountSet() {
+  core::gDBPwd.clear();
+  if (core::gRunInfo == 1) {
+    core::gDBSource = core::mdlFile::ParentFolderOf(QString()) + QStringLiteral("/Data/tmptv.sys");
+    return;
+  }
+  core::gDBSource = core::gDftPathWork + QLatin1Char('/') + platform::ExeName() + QStringLiteral("Data.sys");
+  if (QFileInfo::exists(core::gDBSource)) return;
+  const QString tmpl = platform::ProgramFolder() + QStringLiteral("/Data/tmptv.sys");
+  QFile::remove(core::gDBSource);
+  if (!QFile::copy(tmpl, core::gDBSource)) {
+    core::mdlFile::WriteErrorLog(QStringLiteral("frmMain"), QStringLiteral("OpenFile"), core::gDBSource,
+                                 QStringLiteral("无法从模板创建帐套"));
+    return;
+  }
+  QFile::setPermissions(core::gDBSource, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  core::mdlSystem::DBInitMtl(core::gDBSource, QStringLiteral("sa"), QString());
+}
+}  // namespace
+
+bool frmMain::OpenFile(int& softID) {
+  if (softID == 0) softID = core::gSoftID;
+  if (core::gRunInfo == 1) {
+    if (DocumentWindow* doc = GetActiveDocEx(softID, 0, 0)) {
+      if (auto* w = dynamic_cast<QWidget*>(doc)) {
+        if (QWidget* sub = w->parentWidget()) sub->raise();
+        w->setFocus();
+      }
+      return false;
+    }
+  }
+
+  if (core::gDBType == 0) {
+    prepareLocalAccountSet();
+    if (!mbLogin_) {
+      if (!core::mdlSystem::DBAdoConnect(core::gDbAdo)) return false;
+      const std::optional<LoginResult> login = RunLogin(this);
+      if (!login) {
+        core::EndProgram(0);
+        return false;
+      }
+      params::gUserName = login->userName;
+      params::gLoginID = login->loginID;
+    }
+  }
+  if (!core::gDbAdo) return false;
+
+  // The per-login data, in this order.
+  core::mdlSystem::GetDBVer(*core::gDbAdo);
+  params::mdlSystem::InitSysComboList(*core::gDbAdo);
+  params::mdlSystem::InitUserPermAll(0);
+  if (Hooks().initColorSizeDic) Hooks().initColorSizeDic();
+  mdlColor::InitGridColorDispFromDB();
+  params::mdlSystem::InitYHType();
+  params::mdlSystem::InitUserDept(params::gUserName);
+  mbLogin_ = true;
+
+  QLabel* edition = findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+  QLabel* where = findChild<QLabel*>(QStringLiteral("StatusPanel4"));
+  if (core::gDbAdo->DbType() == 0) {
+    edition->setText(QStringLiteral("单机版"));
+    where->setText(core::gDbAdo->FileName());
+  } else {
+    edition->setText(QStringLiteral("网络版"));
+    where->setText(QStringLiteral("数据库服务器:") + core::gDbAdo->FileName() + QStringLiteral("数据库:") +
+                   core::gDbAdo->DBName());
+  }
+  setWindowTitle(core::gAppTitle + gDBCaption);
+  showStatusLogin();
+
+  if (softID == 0) {
+    core::EndProgram(0);
+    return false;
+  }
+  openModuleWindow(softID);
+
+  bills::mdlJxc::AddLoginLog();
+  // The tick count goes on from an earlier opening.
+  if (!timUpdate_->isActive()) timUpdate_->start();
+  UpdateCommands();
+  return true;
+}
+
+void frmMain::openModuleWindow(int softID) {
+  if (isFrontDeskEdition(softID)) {
+    // A new board on every call, as the front desk expects.
+    if (Hooks().newFrontDesk) {
+      ShowMdiChild(Hooks().newFrontDesk());
+      if (Hooks().initRateList) Hooks().initRateList();
+    }
+    return;
+  }
+  if (hasNoModuleWindow(softID) || GetActiveDocEx(softID, 0, 0)) return;
+  if (Hooks().newDocument) ShowMdiChild(Hooks().newDocument(softID));
+}
+
+}  // namespace shell

@@ -1,0 +1,39 @@
+#pragma once
+// A program folder with the build's shipped files, the start-up road run
+// inside the test, and the login driven through the login window: what the
+// main window needs to open the single-user account set.
+
+#include <QString>
+#include <QVariantList>
+
+#include "app/helpers/RoadFixture.h"
+
+namespace shelltest {
+
+class ShellFixture {
+ public:
+  ShellFixture();
+  ~ShellFixture();
+
+  QString prog() const { return road_.prog(); }
+  // Installs the shipped files and runs the road; false when it ended.
+  bool start();
+  // Answers the next login window with this user and password (or cancels it).
+  static void answerLogin(const QString& user, const QString& password, bool cancel = false);
+  // Opens the account set of the running edition as this user.
+  bool loginAs(const QString& user, const QString& password = {});
+
+  // Statements on the open account set.
+  static QVariant scalar(const QString& sql, const QVariantList& params = {});
+  static bool exec(const QString& sql, const QVariantList& params = {});
+  // A user of the account set with that password (a hash is stored).
+  static bool addUser(int id, const QString& name, const QString& password);
+
+  // The road's state and what a login leaves behind.
+  static void reset();
+
+ private:
+  apptest::RoadFixture road_;
+};
+
+}  // namespace shelltest
