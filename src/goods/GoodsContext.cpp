@@ -4,6 +4,9 @@
 
 #include "core/DbGlobals.h"
 #include "core/Progress.h"
+#include "params/ParamGlobals.h"
+#include "params/ValueDicts.h"
+#include "params/mdlSysSetting.h"
 
 namespace goods {
 
@@ -19,6 +22,15 @@ std::function<GoodsParms()>& provider() {
 }  // namespace
 
 GoodsParms Parms() { return provider() ? provider()() : stored(); }
+
+GoodsParms ParmsOfAccountSet() {
+  GoodsParms p;
+  p.MoneyLen = params::gMoneyLen;
+  p.AllowZeroKC = params::gAllowZeroKC;
+  p.DftPriceType = params::gDftPriceType;
+  p.BaseMoney = params::mdlSystem::gBaseMoney;
+  return p;
+}
 void SetParms(const GoodsParms& parms) { stored() = parms; }
 void SetParmsProvider(std::function<GoodsParms()> f) { provider() = std::move(f); }
 

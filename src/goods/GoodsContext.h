@@ -26,6 +26,9 @@ struct GoodsParms {
 GoodsParms Parms();
 void SetParms(const GoodsParms& parms);
 void SetParmsProvider(std::function<GoodsParms()> provider);
+// The values of the open account set's parameters and the user settings;
+// the main window installs it as the provider when it opens an account set.
+GoodsParms ParmsOfAccountSet();
 
 // The open account set (core::gDbAdo); null when none is open.
 core::DbTool* AccountDb();

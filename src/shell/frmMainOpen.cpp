@@ -14,6 +14,9 @@
 #include "core/mdlSystemConnect.h"
 #include "core/mdlSystemInitMtl.h"
 #include "core/mdlSystemSysDb.h"
+#include "goods/GoodsContext.h"
+#include "goods/mdlJxcColorSize.h"
+#include "goods/mdlMtlStock.h"
 #include "params/LoginLog.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
@@ -87,6 +90,9 @@ bool frmMain::OpenFile(int& softID) {
   core::mdlSystem::GetDBVer(*core::gDbAdo);
   params::mdlSystem::InitSysComboList(*core::gDbAdo);
   params::mdlSystem::InitUserPermAll(0);
+  goods::SetParmsProvider(goods::ParmsOfAccountSet);
+  goods::mdlMtl::ResetCKInfo();
+  goods::mdlJxc::InitColorSizeDicAll();
   if (Hooks().initColorSizeDic) Hooks().initColorSizeDic();
   mdlColor::InitGridColorDispFromDB();
   params::mdlSystem::InitYHType();
