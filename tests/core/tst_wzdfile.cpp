@@ -62,6 +62,15 @@ bool setExists(int engine, const mdlWzdFile::DbListRow& row) {
   return DbServerTool::For(*gDbMng).Exists(row.DBName);
 }
 
+// Creates a set of that name; the network edition says "增加成功" first.
+std::optional<mdlWzdFile::DbListRow> create(Answers& ui, ScriptedPrompter& prompter, int engine, const QString& stem,
+                                            const QString& name) {
+  ui.codes.push_back(CodeName{AccountSetFixture::uniqueCode(stem), name});
+  if (engine == 1) prompter.answerMessage(platform::Ok);
+  auto ctx = ui.context();
+  return mdlWzdFile::CreateSet(ctx);
+}
+
 int listed(const QString& code) {
   return gDbMng->Scalar(QStringLiteral("Select Count(*) From DBList Where DBName=?"), {code}).toInt();
 }
@@ -210,16 +219,10 @@ void TestWzdFile::refusedDeleteChangesNothing() {
   SETUP(f, engine);
   FakeSession session;
   Answers ui;
-  ui.codes.push_back(CodeName{AccountSetFixture::uniqueCode("keep"), QStringLiteral("营业中")});
-  ui.codes.push_back(CodeName{AccountSetFixture::uniqueCode("other"), QStringLiteral("另一个")});
   auto ctx = ui.context();
   ScriptedPrompter prompter;
-  if (engine == 1) {  // "增加成功", twice
-    prompter.answerMessage(platform::Ok);
-    prompter.answerMessage(platform::Ok);
-  }
-  const auto open = mdlWzdFile::CreateSet(ctx);
-  const auto other = mdlWzdFile::CreateSet(ctx);
+  const auto open = create(ui, prompter, engine, "keep", QStringLiteral("营业中"));
+  const auto other = create(ui, prompter, engine, "other", QStringLiteral("另一个"));
   QVERIFY(open && other);
   QVERIFY(mdlWzdFile::OpenSet(ctx, *open));
   const DbToolPtr openConnection = gDbAdo;
@@ -260,16 +263,10 @@ void TestWzdFile::cancelledLoginOpensNothing() {
   SETUP(f, engine);
   FakeSession session;
   Answers ui;
-  ui.codes.push_back(CodeName{AccountSetFixture::uniqueCode("first"), QStringLiteral("一")});
-  ui.codes.push_back(CodeName{AccountSetFixture::uniqueCode("second"), QStringLiteral("二")});
   auto ctx = ui.context();
   ScriptedPrompter prompter;
-  if (engine == 1) {
-    prompter.answerMessage(platform::Ok);
-    prompter.answerMessage(platform::Ok);
-  }
-  const auto a = mdlWzdFile::CreateSet(ctx);
-  const auto b = mdlWzdFile::CreateSet(ctx);
+  const auto a = create(ui, prompter, engine, "first", QStringLiteral("一"));
+  const auto b = create(ui, prompter, engine, "second", QStringLiteral("二"));
   QVERIFY(a && b);
   QVERIFY(mdlWzdFile::OpenSet(ctx, *a));
   const DbToolPtr first = gDbAdo;
