@@ -13,6 +13,8 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/PasswordHash.h"
+#include "core/ProgramEnd.h"
+#include "core/ShippedData.h"
 #include "core/db/DbServerTool.h"
 #include "core/db/DbTool.h"
 #include "core/dlgDBClear.h"
@@ -20,6 +22,7 @@
 #include "core/mdlDBClear.h"
 #include "core/mdlLogin.h"
 #include "core/mdlReg.h"
+#include "core/mdlSystemWzd.h"
 #include "helpers/RoadFixture.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSoftParm.h"
@@ -83,6 +86,8 @@ class TestAccountSets : public QObject {
   void onlyAdministratorsDeleteOrClear_data() { testsupport::AddEngineRows(); }
   void onlyAdministratorsDeleteOrClear();
   void lockedSetAdmitsOnlyItsHolders();
+  void networkFirstStartMakesTheManagementDatabase();
+  void unreachableServerRunsSingleUserOnce();
   void roadLogsInThroughTheLoginWindow();
   void refusedLoginAtStartEndsTheProgram();
 };
@@ -181,6 +186,83 @@ void TestAccountSets::lockedSetAdmitsOnlyItsHolders() {
   QCOMPARE(int(mdlLogin::CheckLogin(set, "Admin", "").outcome), int(mdlLogin::CheckResult::Ok));
   QVERIFY(set.Execute("Update Pub_ParmSet Set [Value]='0' Where Code='SysLock'"));
   QCOMPARE(int(mdlLogin::CheckLogin(set, "clerk", "pw").outcome), int(mdlLogin::CheckResult::Ok));
+}
+
+void TestAccountSets::networkFirstStartMakesTheManagementDatabase() {
+  TV_REQUIRE_PG();
+  AccountSetFixture f;
+  QVERIFY(f.setUp(1));
+  mdlReg::UseIniSettings(f.path() + "/Config.ini");
+  gSysIni.SpecifyIni(f.path() + "/SysInfo.ini", true);
+  gDbMng.reset();
+  gDBProj = AccountSetFixture::uniqueCode("tvbath_mgr");
+  const QString code = AccountSetFixture::uniqueCode("net");
+  ScriptedPrompter prompter;
+  DialogScript script;
+  prompter.answerMessage(platform::Ok);  // create the management database?
+  prompter.answerMessage(platform::Ok);  // "已经成功创建项目库！"
+  prompter.answerMessage(platform::Cancel);  // the account-set window's offer to create a set at once
+  prompter.answerMessage(platform::Ok);  // "增加成功"
+  script.on("dlgInputDB", [](QDialog& d) {
+    QCOMPARE(d.windowTitle(), QStringLiteral("创建项目库"));
+    testsupport::SetText(d, "txtName", QStringLiteral("项目库"));
+    testsupport::Click(d, "cmdOK");
+  });
+  script.on("dlgInputDB", codeAndName(code, QStringLiteral("网络店")));
+  script.on("dlgWzdFile", [](QDialog& d) {
+    auto& wzd = static_cast<dlgWzdFile&>(d);
+    wzd.tbrTop_ButtonClick("Add");
+    wzd.tbrTop_ButtonClick("OK");
+  });
+  script.on("frmLogin", login("Admin", ""));
+
+  QVERIFY2(mdlSystem::ShowWzdFile(0), qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(script.met(), (QStringList{"dlgInputDB", "dlgWzdFile", "dlgInputDB", "frmLogin"}));
+  QCOMPARE(prompter.messageTexts(),
+           (QStringList{"已经连接上远程SQL Server服务器，但是未创建项目库,单击确定创建项目库!", "已经成功创建项目库！",
+                        "系统检测到您还未创建帐套数据！单击确定将自动创建一个新的帐套！",
+                        QStringLiteral("帐套") + code + QStringLiteral("增加成功")}));
+  QCOMPARE(gSysIni.ReadString("DBSet", "DBProj"), gDBProj);
+  QCOMPARE(gDbMng->DBName(), gDBProj);
+  QCOMPARE(gDbMng->Scalar("Select ChineseName From DBList Where DBName=?", {code}).toString(), QStringLiteral("网络店"));
+  QCOMPARE(gDbAdo->DBName(), code);
+  QCOMPARE(gDBName, code);
+  QCOMPARE(gDBCaption, QStringLiteral("网络店"));
+  QCOMPARE(params::gUserName, QStringLiteral("Admin"));
+}
+
+void TestAccountSets::unreachableServerRunsSingleUserOnce() {
+  AccountSetFixture f;
+  QVERIFY(f.setUp(0));
+  mdlReg::UseIniSettings(f.path() + "/Config.ini");
+  QVERIFY(ShippedData::CreateSqliteFile(f.path() + "/Data/dbmng.sys", ShippedData::kManagement));
+  gDbMng.reset();
+  gDBType = 1;
+  gDBSource = QStringLiteral("127.0.0.1:1");  // nothing listens there
+  ScriptedPrompter prompter;
+  DialogScript script;
+  script.on("frmLoginDB", [](QDialog& d) { testsupport::Click(d, "cmdCancel"); });
+  script.on("frmLogin", login("Admin", ""));
+  prompter.answerMessage(platform::Ok);
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(mdlSystem::ShowWzdFile(0));
+  QCOMPARE(prompter.messageTexts().size(), 2);
+  QVERIFY(prompter.messageTexts()[0].startsWith(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!")));
+  QCOMPARE(gDBType, 0);
+  QCOMPARE(script.met(), (QStringList{"frmLoginDB", "frmLogin"}));
+  QCOMPARE(gDbAdo->FileName(), f.workFolder() + "/tvbathData.sys");
+  QVERIFY(QFile::exists(f.workFolder() + "/Data/dbmng.sys"));
+  QVERIFY(!ProgramEnded());
+
+  // Answering No ends the program.
+  gDbAdo.reset();
+  gDBType = 1;
+  script.on("frmLoginDB", [](QDialog& d) { testsupport::Click(d, "cmdCancel"); });
+  prompter.answerMessage(platform::Ok);
+  prompter.answerMessage(platform::No);
+  QVERIFY(!mdlSystem::ShowWzdFile(0));
+  QVERIFY(ProgramEnded());
+  ResetProgramEnd();
 }
 
 void TestAccountSets::roadLogsInThroughTheLoginWindow() {
