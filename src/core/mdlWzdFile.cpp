@@ -1,6 +1,5 @@
 #include "core/mdlWzdFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 

@@ -136,9 +136,11 @@ bool DbServerTool::Restore(const QString& file, const QString& database) {
   // template0: the archive brings every object of its own, functions included.
   if (!admin(QStringLiteral("CREATE DATABASE ") + quoted(fresh) + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8'")))
     return false;
+  // An absolute path never reads as an option of the program.
+  const QString archive = QFileInfo(file).absoluteFilePath();
   if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                                               QStringLiteral("--exit-on-error"), QStringLiteral("--dbname=") + fresh,
-                                              file})) {
+                                              archive})) {
     const QString err = lastError_;
     admin(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(fresh));
     return fail(err);
