@@ -2,6 +2,7 @@
 // set open and usable, a restore brings back exactly what was backed up, and
 // a failed backup or restore says so and leaves the set as it was.
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -9,7 +10,13 @@
 #include "core/DbGlobals.h"
 #include "core/ShippedData.h"
 #include "core/db/DbTool.h"
+#include "core/Globals.h"
+#include "core/ModalDialog.h"
+#include "core/ProgramEnd.h"
+#include "core/dlgBackRestore.h"
 #include "core/mdlBackRestore.h"
+#include "core/mdlReg.h"
+#include "support/DialogDriver.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
@@ -56,6 +63,7 @@ class TestBackRestore : public QObject {
   void existingBackupFileIsReplacedOnlyWhenConfirmed();
   void databaseListAndSuggestedName_data() { testsupport::AddEngineRows(); }
   void databaseListAndSuggestedName();
+  void windowBacksUpIntoTheChosenFolder();
 };
 
 void TestBackRestore::restoreBringsBackTheBackup() {
@@ -179,5 +187,43 @@ void TestBackRestore::databaseListAndSuggestedName() {
   QVERIFY(name.startsWith(engine == 0 ? QStringLiteral("tmptv.sys") : set.text));
 }
 
-QTEST_GUILESS_MAIN(TestBackRestore)
+void TestBackRestore::windowBacksUpIntoTheChosenFolder() {
+  testsupport::TempProgramFolder tmp;
+  mdlReg::UseIniSettings(tmp.path() + "/Config.ini");
+  gDftPathBackup = tmp.sub("Backup");
+  Set set;
+  QVERIFY(set.make(0, tmp.path()));
+  ScriptedPrompter prompter;
+  testsupport::DialogScript script;
+  script.on("dlgBackRestore", [&](QDialog& d) {
+    // An empty history starts with the backup folder; the name follows the set.
+    QCOMPARE(testsupport::Text(d, "cmbFilePath"), gDftPathBackup);
+    QVERIFY(testsupport::Text(d, "txtFileName").startsWith("tmptv.sys"));
+    QVERIFY(!d.findChild<QWidget*>("cmdRestore")->isVisibleTo(&d));
+    testsupport::SetText(d, "txtFileName", "mine.bak");
+    testsupport::Click(d, "cmdBackup");
+    testsupport::Click(d, "cmdClose");
+  });
+  mdlSystem::ShowBackupFor(set.db);
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("数据库") + set.text + QStringLiteral("备份成功！")});
+  QVERIFY(QFile::exists(gDftPathBackup + "/mine.bak"));
+  QVERIFY(set.db->IsOpen());
+  QCOMPARE(mdlReg::ReadAppSetting("BackFilePathIndex", -1).toInt(), 0);
+
+  // Restore mode shows the restore command and no folder.
+  script.on("dlgBackRestore", [&](QDialog& d) {
+    QVERIFY(d.findChild<QWidget*>("cmdRestore")->isVisibleTo(&d));
+    QVERIFY(!d.findChild<QWidget*>("cmdBackup")->isVisibleTo(&d));
+    QVERIFY(!d.findChild<QWidget*>("cmbFilePath")->isVisibleTo(&d));
+    QCOMPARE(testsupport::Text(d, "txtFileName"), QString());
+    testsupport::Click(d, "cmdRestore");
+  });
+  dlgBackRestore window;
+  window.Init(set.db, 1);
+  Modal::Exec(window);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("请选需要恢复的库！"));
+  QVERIFY(!ProgramEnded());
+}
+
+QTEST_MAIN(TestBackRestore)
 #include "tst_backrestore.moc"

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
@@ -15,6 +16,7 @@
 #include "core/db/DbServerTool.h"
 #include "core/db/DbTool.h"
 #include "core/helpers/FakeSession.h"
+#include "core/dlgWzdFile.h"
 #include "core/mdlLogin.h"
 #include "core/mdlSystemServer.h"
 #include "core/mdlWzdFile.h"
@@ -110,6 +112,7 @@ class TestWzdFile : public QObject {
   void existingDatabaseIsListedOnlyWhenAsked();
   void missingSetIsReported_data() { testsupport::AddEngineRows(); }
   void missingSetIsReported();
+  void windowMarksOneDefaultAndNeedsARow();
 };
 
 void TestWzdFile::createOpenDelete() {
@@ -449,5 +452,34 @@ void TestWzdFile::missingSetIsReported() {
   QCOMPARE(listed(gone.DBName), 0);
 }
 
-QTEST_GUILESS_MAIN(TestWzdFile)
+void TestWzdFile::windowMarksOneDefaultAndNeedsARow() {
+  SETUP(f, 0);
+  FakeSession session;
+  for (const char* c : {"a1", "b1"})
+    QVERIFY(mdlWzdFile::AddDbListRow(*gDbMng, {c, QString(c) + "店", QString(), QDateTime::currentDateTime(), 0}));
+  dlgWzdFile wzd;
+  QTableWidget* grid = wzd.grid();
+  QCOMPARE(grid->rowCount(), 2);
+  const int dft = 4;  // the layout's last column
+  QCOMPARE(grid->horizontalHeaderItem(dft)->text(), QStringLiteral("缺省"));
+  // Only the mark can be edited.
+  QVERIFY(!(grid->item(0, 0)->flags() & Qt::ItemIsEditable));
+  grid->item(0, dft)->setCheckState(Qt::Checked);
+  grid->item(1, dft)->setCheckState(Qt::Checked);
+  QCOMPARE(grid->item(0, dft)->checkState(), Qt::Unchecked);
+  QCOMPARE(gDbMng->Scalar("Select DBName From DBList Where IsDft=1").toString(), QStringLiteral("b1"));
+  grid->item(1, dft)->setCheckState(Qt::Unchecked);
+  QCOMPARE(gDbMng->Scalar("Select Count(*) From DBList Where IsDft=1").toInt(), 0);
+
+  ScriptedPrompter prompter;
+  grid->setCurrentCell(-1, -1);
+  wzd.tbrTop_ButtonClick("ok");
+  wzd.ProcRenameFile();
+  wzd.tbrTop_ButtonClick("DELETE");
+  QCOMPARE(prompter.messageTexts(),
+           (QStringList{"请选定要打开的帐套！", "请选定要修改的帐套！", "请选定要删除的帐套！"}));
+  QCOMPARE(wzd.ModalResult, 0);
+}
+
+QTEST_MAIN(TestWzdFile)
 #include "tst_wzdfile.moc"
