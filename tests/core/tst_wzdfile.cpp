@@ -101,8 +101,6 @@ class TestWzdFile : public QObject {
   void codesMustNameAFileOrDatabase();
   void refusedDeleteChangesNothing_data() { testsupport::AddEngineRows(); }
   void refusedDeleteChangesNothing();
-  void cancelledLoginOpensNothing_data() { testsupport::AddEngineRows(); }
-  void cancelledLoginOpensNothing();
   void proposalSkipsListedAndTakenCodes_data() { testsupport::AddEngineRows(); }
   void proposalSkipsListedAndTakenCodes();
   void defaultMarkIsOnOneRowAtMost();
@@ -216,8 +214,9 @@ void TestWzdFile::codesMustNameAFileOrDatabase() {
 }
 
 void TestWzdFile::refusedDeleteChangesNothing() {
-  // What used to go wrong: the login of a refused deletion had already
-  // replaced the logged-in user and the open account set.
+  // What used to go wrong: the login of a refused deletion (and of a set
+  // that was then not opened) had already replaced the logged-in user and
+  // the open account set.
   QFETCH(int, engine);
   SETUP(f, engine);
   FakeSession session;
@@ -259,24 +258,11 @@ void TestWzdFile::refusedDeleteChangesNothing() {
   QVERIFY(!mdlWzdFile::DeleteSet(ctx, *other));
   QVERIFY(setExists(engine, *other));
   QCOMPARE(listed(other->DBName), 1);
-}
 
-void TestWzdFile::cancelledLoginOpensNothing() {
-  QFETCH(int, engine);
-  SETUP(f, engine);
-  FakeSession session;
-  Answers ui;
-  auto ctx = ui.context();
-  ScriptedPrompter prompter;
-  const auto a = create(ui, prompter, engine, "first", QStringLiteral("一"));
-  const auto b = create(ui, prompter, engine, "second", QStringLiteral("二"));
-  QVERIFY(a && b);
-  QVERIFY(mdlWzdFile::OpenSet(ctx, *a));
-  const DbToolPtr first = gDbAdo;
-  ui.password = QStringLiteral("not the password");
-  QVERIFY(!mdlWzdFile::OpenSet(ctx, *b));
-  QCOMPARE(gDbAdo, first);
-  QCOMPARE(gDBCaption, QStringLiteral("一"));
+  // A refused login opens nothing either: the open set stays the open one.
+  QVERIFY(!mdlWzdFile::OpenSet(ctx, *other));
+  QCOMPARE(gDbAdo, openConnection);
+  QCOMPARE(gDBCaption, QStringLiteral("营业中"));
   QCOMPARE(session.madeCurrent.size(), 1);
 }
 
