@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/frmSplash.h"
+#include "app/mdlAccountServices.h"
 #include "app/mdlSystemInit.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -53,6 +54,7 @@ void releaseAll() {
 
 RoadResult RunStartup(const RoadOptions& options) {
   RoadResult r;
+  mdlAccount::InstallAccountServices();
   core::mdlSoftParm::InitSoftInfo();
 
   auto splash = std::make_unique<frmSplash>();

@@ -8,6 +8,7 @@ QString gDBName;
 QString gDBUser = QStringLiteral("sa");
 QString gDBPwd;
 QString gDBProj;
+QString gDBCaption;
 
 DbToolPtr gDbAdo;
 DbToolPtr gDbSys;

@@ -22,6 +22,9 @@ extern QString gDBUser;
 extern QString gDBPwd;
 // Server mode: the management (project) database.
 extern QString gDBProj;
+// Display name of the open account set (DBList.ChineseName); the main
+// window's caption begins with it.
+extern QString gDBCaption;
 
 using DbToolPtr = std::shared_ptr<DbTool>;
 

@@ -5,13 +5,17 @@
 
 namespace core::mdlSystem {
 
-bool DBAdoConnect(DbToolPtr& conn) {
+ConnectSettings CurrentConnectSettings() { return {gDBType, gDBSource, gDBName, gDBUser, gDBPwd}; }
+
+bool DBAdoConnect(DbToolPtr& conn) { return DBAdoConnect(conn, CurrentConnectSettings()); }
+
+bool DBAdoConnect(DbToolPtr& conn, const ConnectSettings& settings) {
   conn = std::make_shared<DbTool>();
-  conn->SetDbType(gDBType);
-  conn->SetFileName(gDBSource);
-  conn->SetDBName(gDBName);
-  conn->SetUserName(gDBUser);
-  conn->SetPassword(conn->DbType() == 0 ? AccountSetDbPassword() : gDBPwd);
+  conn->SetDbType(settings.type);
+  conn->SetFileName(settings.source);
+  conn->SetDBName(settings.name);
+  conn->SetUserName(settings.user);
+  conn->SetPassword(conn->DbType() == 0 ? AccountSetDbPassword() : settings.password);
   const bool ok = conn->Open();
   if (ok || conn->DbType() != 0) return ok;
   platform::MsgBox(conn->LastError() + QStringLiteral("连接失败！"), platform::Buttons::Ok, platform::Icon::None);

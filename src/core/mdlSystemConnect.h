@@ -15,6 +15,18 @@ namespace core::mdlSystem {
 // connection in `conn` for the caller to report.
 bool DBAdoConnect(DbToolPtr& conn);
 
+// Where a connect goes: the globals above, or the values of another set
+// (the account-set window connects a set before it becomes the open one).
+struct ConnectSettings {
+  int type = 0;
+  QString source;  // file path, or server
+  QString name;    // server mode: the database
+  QString user;
+  QString password;  // server mode only
+};
+ConnectSettings CurrentConnectSettings();
+bool DBAdoConnect(DbToolPtr& conn, const ConnectSettings& settings);
+
 // Deletes every row of the table on that connection. The outcome is not
 // reported; a name that is not a plain identifier is not run at all.
 void DBAdoDelTable(DbToolPtr& conn, const QString& table);

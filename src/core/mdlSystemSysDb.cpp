@@ -116,10 +116,13 @@ bool InitDbSys() {
   return true;
 }
 
+int ReadDBVer(DbTool& db) {
+  return versionOf(db, QStringLiteral("Select * From Sys_DBInfo  Where DBVer=(select Max(DBVer) from Sys_DBInfo)"),
+                   QStringLiteral("DBVer"));
+}
+
 int GetDBVer(DbTool& db) {
-  const int v =
-      versionOf(db, QStringLiteral("Select * From Sys_DBInfo  Where DBVer=(select Max(DBVer) from Sys_DBInfo)"),
-                QStringLiteral("DBVer"));
+  const int v = ReadDBVer(db);
   gDBVer = v;
   if (v >= 15) gUsePermGroup = 1;
   return v;

@@ -55,6 +55,7 @@ void DBSysInit(const LayoutImport& import);
 
 // Version queries: 0 on any failure.
 int GetDBVer(DbTool& db);     // also sets gDBVer and, from 15 on, gUsePermGroup
+int ReadDBVer(DbTool& db);    // the same number, setting nothing (a set not yet open)
 int GetDBSysVer(DbTool& db);
 int GetSysVer(DbTool& db);
 

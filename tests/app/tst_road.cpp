@@ -336,7 +336,8 @@ void TestRoad::connectionSettingsAreDecoded() {
   f.setIni(QStringLiteral("DBSet"), QStringLiteral("DBType"), QStringLiteral("1"));
   f.setIni(QStringLiteral("DBSet"), QStringLiteral("DBSource"), QStringLiteral("  db.example  "));
   ScriptedPrompter prompter;
-  QVERIFY(!f.run().ended);
+  // A command line skips the selection: the settings are the point here, not the server.
+  QVERIFY(!f.run(QStringLiteral("set")).ended);
   QCOMPARE(core::gDBPwd, QStringLiteral("s3cret"));
   QCOMPARE(core::gDBProj, QStringLiteral("tvbath_mgr"));
   QCOMPARE(core::gDBType, 1);

@@ -1,12 +1,15 @@
 // The program itself, started with a fresh program folder: it makes its
-// folders and databases from the shipped files and reaches the account-set
-// selection; a second start finds everything in place and rebuilds nothing.
+// folders and databases from the shipped files, makes the single-user
+// account set and shows the login window (which nobody answers here, so the
+// program ends as after a refused login); a second start finds everything in
+// place and rebuilds nothing. The login itself is driven in tst_accountsets.
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
+#include "core/PasswordHash.h"
 #include "core/db/DbTool.h"
 
 class TestStartup : public QObject {
@@ -17,7 +20,7 @@ class TestStartup : public QObject {
  private:
   static QString program() { return QStringLiteral(TV_BINARY_DIR "/bin/tvbath"); }
   // Runs the program until its hold ends; returns its stderr.
-  static QByteArray start(const QString& home) {
+  static QByteArray start(const QString& home, const QStringList& args = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -25,7 +28,7 @@ class TestStartup : public QObject {
     env.insert("XDG_CONFIG_HOME", home + "/.config");
     env.insert("TVBATH_TEST_HOLD_MS", "200");
     p.setProcessEnvironment(env);
-    p.start(program(), {});
+    p.start(program(), args);
     if (!p.waitForFinished(60000)) {
       p.kill();
       p.waitForFinished();
@@ -42,14 +45,24 @@ void TestStartup::freshFolderThenSecondStart() {
   QVERIFY(QDir().mkpath(home));
 
   const QByteArray first = start(home);
-  QVERIFY2(first.contains("tvbath: running (account-set selection reached)"), first.constData());
+  QVERIFY2(first.contains("Dialog[frmLogin][登录]"), first.constData());
+  QVERIFY2(!first.contains("tvbath: running"), first.constData());
   QVERIFY2(!first.contains("MsgBox"), first.constData());
+  const QString set = QString::fromUtf8("Tivasko软件/Tivasko洗浴管理系统/tvbathData.sys");
   const QStringList files{"Data/tvcfg.sys", "Data/tmptv.sys", "Data/tvLan.sys", "Data/dbmng.sys",
-                          "Data/tvDftMtl.sys", "SysInfo.ini", "web.ini"};
+                          "Data/tvDftMtl.sys", "SysInfo.ini", "web.ini", set};
   for (const QString& f : files) QVERIFY2(QFileInfo(home + '/' + f).isFile(), qPrintable(f));
   for (const char* d : {"Log", "Tivasko软件/Tivasko洗浴管理系统/Data", "Tivasko软件/Tivasko洗浴管理系统/Backup"})
     QVERIFY2(QFileInfo(home + '/' + QString::fromUtf8(d)).isDir(), d);
   QVERIFY(!QFileInfo::exists(home + "/Log/ErrorOper.log"));
+
+  // The new set's first user has the salted hash of the empty password.
+  {
+    core::DbTool db;
+    db.SetFileName(home + '/' + set);
+    QVERIFY(db.Open());
+    QVERIFY(core::PasswordHash::Verify(QString(), db.Scalar("Select Pwd From Sys_Users Where Name='Admin'").toString()));
+  }
 
   // A mark in the system database and the files' times tell whether anything was rebuilt.
   {
@@ -67,8 +80,11 @@ void TestStartup::freshFolderThenSecondStart() {
   }();
 
   const QByteArray second = start(home);
-  QVERIFY2(second.contains("tvbath: running (account-set selection reached)"), second.constData());
+  QVERIFY2(second.contains("Dialog[frmLogin][登录]"), second.constData());
   QVERIFY2(!second.contains("MsgBox"), second.constData());
+  // With a command line the selection and its login are skipped: the program runs.
+  const QByteArray third = start(home, {"set"});
+  QVERIFY2(third.contains("tvbath: running (account-set selection skipped)"), third.constData());
   for (auto it = times.cbegin(); it != times.cend(); ++it)
     QVERIFY2(QFileInfo(home + '/' + it.key()).lastModified() == it.value(), qPrintable(it.key()));
   QFile ini(home + "/SysInfo.ini");

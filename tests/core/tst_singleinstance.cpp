@@ -51,7 +51,9 @@ void TestSingleInstance::secondStartShowsTheMessageAndEnds() {
   QTemporaryDir home;
   QProcess first;
   first.setProcessEnvironment(environment(home.path(), 60000));
-  first.start(program(), {});
+  // A command line skips the account-set selection and its login, which
+  // nobody could answer here.
+  first.start(program(), {"set"});
   QVERIFY(first.waitForStarted());
   // The first instance says when it holds the program folder.
   QByteArray firstErr;
@@ -73,7 +75,7 @@ void TestSingleInstance::secondStartShowsTheMessageAndEnds() {
   QTemporaryDir otherHome;
   QProcess other;
   other.setProcessEnvironment(environment(otherHome.path(), 100));
-  other.start(program(), {});
+  other.start(program(), {"set"});
   QVERIFY(other.waitForFinished(20000));
   QCOMPARE(other.exitCode(), 0);
   const QByteArray otherErr = other.readAllStandardError();

@@ -1,8 +1,61 @@
 #include "core/db/DbFileTool.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include "core/db/DbSession.h"
 #include "core/db/DbTool.h"
+#include "platform/Paths.h"
 
 namespace core {
+
+namespace {
+// A name beside the target, so the final rename stays on one file system.
+QString sideName(const QString& target) {
+  return target + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+}
+
+bool replaceFile(const QString& from, const QString& to, QString* error) {
+  std::error_code ec;
+  std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
+  if (ec && error) *error = QString::fromLocal8Bit(ec.message().c_str());
+  return !ec;
+}
+
+void removeDatabaseFiles(const QString& path) {
+  QFile::remove(path);
+  QFile::remove(path + QStringLiteral("-wal"));
+  QFile::remove(path + QStringLiteral("-shm"));
+  QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// The copy opens as a SQLite database, passes the quick check and holds the table.
+bool checkDatabase(const QString& path, const QString& requiredTable, QString* error) {
+  DbTool db;
+  db.SetDbType(0);
+  db.SetFileName(path);
+  RowSet r;
+  bool ok = db.Open() && db.session()->runNative(QStringLiteral("PRAGMA quick_check"), {}, &r) && r.rows() > 0 &&
+            r.at(0, 0).toString() == QLatin1String("ok");
+  if (!ok)
+    *error = db.LastError().isEmpty() ? QStringLiteral("数据库文件已损坏") : db.LastError();
+  else if (!requiredTable.isEmpty() && !db.TableExists(requiredTable)) {
+    ok = false;
+    *error = QStringLiteral("不是一个有效的帐套数据库（缺少表 %1）").arg(requiredTable);
+  }
+  db.Close();
+  return ok;
+}
+}  // namespace
+
+bool DbFileTool::fail(const QString& message) {
+  lastError_ = message;
+  return false;
+}
 
 bool DbFileTool::CompactDatabase(const QString& path, bool) {
   DbTool db;
@@ -12,6 +65,55 @@ bool DbFileTool::CompactDatabase(const QString& path, bool) {
       !db.Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))) {
     lastError_ = db.LastError();
     return false;
+  }
+  lastError_.clear();
+  return true;
+}
+
+bool DbFileTool::BackupTo(DbTool& db, const QString& target) {
+  if (db.DbType() != 0) return fail(QStringLiteral("not a database file"));
+  if (target.isEmpty()) return fail(QStringLiteral("no backup file given"));
+  if (!db.IsOpen() && !db.Open()) return fail(db.LastError());
+  if (db.TransDepth() > 0) return fail(QStringLiteral("a transaction is open"));
+  const QString part = sideName(target);
+  // VACUUM INTO writes a consistent snapshot without closing or locking out
+  // the connection that keeps working on the account set.
+  if (!db.session()->runNative(QStringLiteral("VACUUM INTO ?"), {part}, nullptr)) {
+    const QString err = db.LastError();
+    removeDatabaseFiles(part);
+    return fail(err);
+  }
+  QString err;
+  if (!replaceFile(part, target, &err)) {
+    removeDatabaseFiles(part);
+    return fail(err);
+  }
+  platform::MakePrivate(target);
+  lastError_.clear();
+  return true;
+}
+
+bool DbFileTool::RestoreFrom(const QString& source, const QString& target, const QString& requiredTable) {
+  if (!QFileInfo(source).isFile()) return fail(QStringLiteral("文件不存在：") + source);
+  if (target.isEmpty()) return fail(QStringLiteral("no account-set file given"));
+  const QString part = sideName(target);
+  if (!QFile::copy(source, part)) {
+    removeDatabaseFiles(part);
+    return fail(QStringLiteral("无法写入文件：") + part);
+  }
+  platform::MakePrivate(part);
+  QString err;
+  if (!checkDatabase(part, requiredTable, &err)) {
+    removeDatabaseFiles(part);
+    return fail(err);
+  }
+  // Journal files of the replaced database must not be replayed into the copy.
+  QFile::remove(target + QStringLiteral("-wal"));
+  QFile::remove(target + QStringLiteral("-shm"));
+  QFile::remove(target + QStringLiteral("-journal"));
+  if (!replaceFile(part, target, &err)) {
+    removeDatabaseFiles(part);
+    return fail(err);
   }
   lastError_.clear();
   return true;

@@ -1,9 +1,15 @@
 #pragma once
-// File-level maintenance of a SQLite database: compaction (VACUUM) in place.
+// File-level maintenance of a SQLite database: compaction (VACUUM) in place,
+// and the single-user edition's backup and restore. A backup is a consistent
+// copy taken while the database stays open; a restore checks the copy and
+// then takes the database's place in one rename, so neither can leave a
+// half-written file where a good one was.
 
 #include <QString>
 
 namespace core {
+
+class DbTool;
 
 class DbFileTool {
  public:
@@ -15,9 +21,19 @@ class DbFileTool {
   // connection first. `inPlace` is accepted for the classic call and always
   // true here. False when the file cannot be opened or vacuumed.
   bool CompactDatabase(const QString& path, bool inPlace = true);
+
+  // Copies the database behind `db` (open, or opened here for the copy) to
+  // `target`, replacing a file there. `db` stays open and usable.
+  bool BackupTo(DbTool& db, const QString& target);
+  // Replaces the database file `target` with the copy `source`, once the copy
+  // has been checked (and holds `requiredTable`, when one is named). The
+  // caller has closed its connections to `target`.
+  bool RestoreFrom(const QString& source, const QString& target, const QString& requiredTable = {});
+
   QString LastError() const { return lastError_; }
 
  private:
+  bool fail(const QString& message);
   QString lastError_;
 };
 

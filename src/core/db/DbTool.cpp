@@ -5,43 +5,16 @@
 #include <QFileInfo>
 
 #include "core/db/DbSession.h"
+#include "core/db/PgServer.h"
 #include "core/db/Recordset.h"
 #include "platform/Paths.h"
 
 namespace core {
 
 namespace {
-
-constexpr int kDefaultPgPort = 5432;
-
-struct Server {
-  QString host;
-  int port = kDefaultPgPort;
-};
-
-Server parseServer(const QString& fileName) {
-  Server s;
-  QString t = fileName.trimmed();
-  // "host:port" or "host,port" (the SQL Server way of writing it).
-  const int sep = std::max(t.lastIndexOf(':'), t.lastIndexOf(','));
-  if (sep > 0) {
-    bool ok = false;
-    const int port = t.mid(sep + 1).toInt(&ok);
-    if (ok && port > 0 && port < 65536) {
-      s.port = port;
-      t = t.left(sep);
-    }
-  }
-  s.host = t.isEmpty() ? QStringLiteral("127.0.0.1") : t;
-  return s;
-}
-
-QString pgDatabaseName(const QString& name) {
-  const QString n = name.trimmed();
-  if (n.isEmpty() || n.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0) return QStringLiteral("postgres");
-  return Dialect::FoldName(n);
-}
-
+using Server = pgserver::Address;
+Server parseServer(const QString& fileName) { return pgserver::Parse(fileName); }
+QString pgDatabaseName(const QString& name) { return pgserver::DatabaseName(name); }
 }  // namespace
 
 DbTool::DbTool() : session_(std::make_shared<DbSession>(Engine::Sqlite)) {}

@@ -1,6 +1,7 @@
 #include "RoadFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include "core/mdlReg.h"
 #include "core/mdlSystemSysDb.h"
 #include "grid/clsGridDisp.h"
+#include "params/ParamGlobals.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "shell/frmMain.h"
@@ -27,6 +29,10 @@ void ResetRoadState() {
   core::mdlReg::gRegDb = nullptr;
   core::mdlReg::gRegUseIni = 0;
   core::mdlSystem::CloseSystemDatabases();
+  core::CloseSharedConnections();
+  core::gDBCaption.clear();
+  params::gUserName.clear();
+  params::gLoginID = 0;
   core::ResetProgramEnd();
   grid::gGridDispDict.clear();
   core::gDftPathWork.clear();
@@ -38,6 +44,9 @@ void ResetRoadState() {
 }
 
 RoadFixture::RoadFixture() : prog_(tmp_.path() + QStringLiteral("/prog")) {
+  dialogs_.always(QStringLiteral("frmLogin"), [](QDialog& d) {
+    testsupport::AnswerLogin(d, QStringLiteral("Admin"), QString());
+  });
   QDir().mkpath(prog_);
   platform::SetProgramFolder(prog_);
   ResetRoadState();

@@ -9,6 +9,7 @@
 
 #include "app/mdlMain.h"
 #include "platform/PromptService.h"
+#include "support/DialogDriver.h"
 #include "support/TempProgramFolder.h"
 
 namespace apptest {
@@ -38,9 +39,15 @@ class RoadFixture {
 
   app::mdlMain::RoadResult run(const QString& commandLine = {});
 
+  // The modal windows of the run: the login window is answered as the
+  // first user of a new account set (Admin, no password) unless a test
+  // queues other answers.
+  testsupport::DialogScript& dialogs() { return dialogs_; }
+
  private:
   testsupport::TempProgramFolder tmp_;
   QString prog_;
+  testsupport::DialogScript dialogs_;
 };
 
 // Answers through the prompter installed before it and notes, for each

@@ -1,0 +1,92 @@
+#include "app/mdlAccountServices.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/DbGlobals.h"
+#include "core/Globals.h"
+#include "core/SessionServices.h"
+#include "core/db/DbTool.h"
+#include "core/mdlSystemSysDb.h"
+#include "core/mdlSystemWzd.h"
+#include "finder/dlgInputDB.h"
+#include "params/LoginLog.h"
+#include "params/NumberText.h"
+#include "params/ParamGlobals.h"
+#include "params/ParmSet.h"
+#include "params/Permissions.h"
+#include "params/SysLock.h"
+#include "params/mdlSoftParm.h"
+#include "shell/frmMain.h"
+
+namespace app::mdlAccount {
+
+namespace {
+// The administrator right: operation 1 of both commands.
+constexpr int kUserSettingsCommand = 1073;
+constexpr int kOperatorsRight = 1249;
+
+class AppSessionServices final : public core::SessionServices {
+ public:
+  bool IsLoginLocked(core::DbTool& db, int userID) override {
+    return params::mdlSystem::IsLoginLockedFor(db, userID, core::gSoftID, params::gRoleStrIndex,
+                                               core::mdlSystem::ReadDBVer(db));
+  }
+  QString LoginLockedMessage() override { return params::mdlSystem::LoginLockedMessage(); }
+  bool IsLoginAllowed(const QString& userName, const QString& ip) override {
+    return params::mdlSystem::IsLoginAllowed(userName, ip);
+  }
+  void UpdateLoginLog(core::DbTool& db, const QString&, int status) override {
+    params::mdlSystem::UpdateLoginLog(db, core::gLoginTime, status);
+  }
+  // Read from the set itself, as the login resolves the user's rights, so
+  // the answer never depends on whose rights happen to be loaded.
+  bool IsAdministrator(core::DbTool& db, int userID) override {
+    if (userID <= 0) return false;
+    const int usePermGroup =
+        int(params::WholeNumber(params::mdlSystem::GetParmFromDB(db, QStringLiteral("UsePermGroup"), QStringLiteral("0"))));
+    params::PermSource src;
+    src.db = &db;
+    src.holder = params::ResolveHolder(db, userID, core::mdlSystem::ReadDBVer(db), usePermGroup);
+    src.softID = core::gSoftID;
+    src.roleStrIndex = params::gRoleStrIndex;
+    params::PermDict dict;
+    params::LoadHolderRights(src, dict);
+    return !params::IsDenied(dict, src.holder, kUserSettingsCommand, 1) &&
+           !params::IsDenied(dict, src.holder, kOperatorsRight, 1);
+  }
+  bool IsCurrentUserAdministrator() override {
+    return core::gDbAdo && core::gDbAdo->IsOpen() && IsAdministrator(*core::gDbAdo, params::gLoginID);
+  }
+  void SetCurrentUser(const core::LoginUser& user) override {
+    params::gUserName = user.name;
+    params::gLoginID = user.loginID;
+    params::mdlSystem::InitUserPermAll(0);
+  }
+  void CloseActiveDocument() override {
+    shell::frmMain* main = shell::frmMain::Instance();
+    if (!main || !main->Workspace()) return;
+    if (QMdiSubWindow* w = main->Workspace()->activeSubWindow()) w->close();
+  }
+  std::optional<core::CodeName> InputCodeName(QWidget* owner, const QString& caption, const QString& code,
+                                              const QString& name) override {
+    return finder::dlgInputDB::Ask(owner, caption, code, name);
+  }
+};
+}  // namespace
+
+void InstallAccountServices() {
+  static AppSessionServices services;
+  core::SetSessionServices(&services);
+  core::mdlSystem::SetOpenFileHandler(&OpenFileSeed);
+}
+
+bool OpenFileSeed(int& softID) {
+  if (softID == 0) softID = core::gSoftID;
+  shell::frmMain* main = shell::frmMain::Instance();
+  if (core::gDBType == 0 && !core::mdlSystem::OpenAccountSetFile(main)) return false;
+  if (main) main->setWindowTitle(core::gDBCaption + core::gAppTitle);
+  return true;
+}
+
+}  // namespace app::mdlAccount

@@ -1,0 +1,121 @@
+#include "core/mdlBackRestore.h"
+
+#include <QFileInfo>
+
+#include "core/DbGlobals.h"
+#include "core/WaitCursor.h"
+#include "core/db/DbFileTool.h"
+#include "core/db/DbServerTool.h"
+#include "core/db/DbTool.h"
+#include "core/mdlFile.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/PromptService.h"
+
+namespace core::mdlSystem {
+
+QString DBBackupDatabase(const QString& filePath, const QString& database, DbTool& conn, bool) {
+  DbServerTool server = DbServerTool::For(conn);
+  if (server.Backup(database, filePath)) return {};
+  mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("DBBackupDatabase"), server.LastError(), QString());
+  return server.LastError();
+}
+
+QString DBRestoreDatabase(const QString& backupFile, const QString& database, const QString&, int, bool replace) {
+  DbServerTool server(gDBSource, gDBUser, gDBPwd);
+  if (!replace && server.Exists(database)) return QStringLiteral("数据库已经存在!");
+  if (server.Restore(backupFile, database)) return {};
+  mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("DBRestoreDatabase"), backupFile,
+                         server.LastError());
+  return server.LastError();
+}
+
+}  // namespace core::mdlSystem
+
+namespace core::mdlBackRestore {
+
+namespace {
+const QString kSource = QStringLiteral("dlgBackRestore.");
+// A restored file must be an account set, not just any database.
+const QString kAccountSetTable = QStringLiteral("Sys_DBInfo");
+
+QString restoredMessage(const QString& databaseText) {
+  return QStringLiteral("数据库") + databaseText + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！");
+}
+}  // namespace
+
+QStringList DatabaseList(DbTool& conn) {
+  if (conn.DbType() == 0) return {conn.FileName()};
+  return DbServerTool::For(conn).Databases();
+}
+
+QString SuggestedFileName(const QString& databaseText) {
+  const QString name = databaseText.mid(databaseText.lastIndexOf(QLatin1Char('/')) + 1);
+  return name + platform::Now().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".bak");
+}
+
+bool Backup(DbTool& conn, const QString& folder, const QString& fileName, const QString& databaseText) {
+  WaitCursor busy;
+  const QString target = mdlFile::JoinPath(folder, fileName);
+  QString error;
+  if (conn.DbType() == 0) {
+    if (!QFileInfo(databaseText).isFile()) {
+      platform::Error(QStringLiteral("所选择的库不存在，请重新选择！"));
+      return false;
+    }
+    if (QFileInfo::exists(target)) {
+      if (platform::MsgBox(QStringLiteral("文件[") + target + QStringLiteral("] 已经存在，确实要覆盖吗？"),
+                           platform::Buttons::YesNo, platform::Icon::Question) != platform::Yes)
+        return false;
+      platform::ResetFileAttributes(target);
+    }
+    DbFileTool files;
+    if (!files.BackupTo(conn, target)) error = files.LastError().isEmpty() ? QStringLiteral("?") : files.LastError();
+  } else {
+    error = mdlSystem::DBBackupDatabase(target, conn.DBName(), conn, false);
+  }
+  if (!error.isEmpty()) {
+    mdlFile::WriteErrorLog(kSource, QStringLiteral("cmdBackup_Click"), target, error);
+    platform::Error(QStringLiteral("数据库备份失败！"));
+    return false;
+  }
+  platform::Info(QStringLiteral("数据库") + (conn.DbType() == 0 ? databaseText : conn.DBName()) +
+                 QStringLiteral("备份成功！"));
+  return true;
+}
+
+bool Restore(DbTool& conn, const QString& backupFile, const QString& databaseText) {
+  WaitCursor busy;
+  if (conn.DbType() == 0) {
+    if (backupFile.isEmpty()) {
+      platform::Warn(QStringLiteral("请选需要恢复的库！"));
+      return false;
+    }
+    if (!QFileInfo(backupFile).isFile()) {
+      platform::Warn(QStringLiteral("所选择的库不存在，请重新选择！"));
+      return false;
+    }
+    const QString target = conn.FileName();
+    conn.Close();
+    DbFileTool files;
+    if (!files.RestoreFrom(backupFile, target, kAccountSetTable)) {
+      mdlFile::WriteErrorLog(kSource, QStringLiteral("cmdRestore_Click"), backupFile, files.LastError());
+      platform::Warn(QStringLiteral("数据库恢复失败！") + QLatin1Char('\r') + files.LastError());
+      return false;
+    }
+    platform::Info(restoredMessage(databaseText));
+    return true;
+  }
+  if (!QFileInfo(backupFile).isFile()) {
+    platform::Warn(QStringLiteral("文件【") + backupFile + QStringLiteral("】不存在，请重新选择！"));
+    return false;
+  }
+  if (!mdlSystem::DBRestoreDatabase(backupFile, databaseText, QString(), 1, true).isEmpty()) {
+    platform::Warn(QStringLiteral("导入数据库失败 失败原因!"));
+    return false;
+  }
+  platform::Info(restoredMessage(databaseText));
+  return true;
+}
+
+}  // namespace core::mdlBackRestore

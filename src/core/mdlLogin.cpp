@@ -1,0 +1,80 @@
+#include "core/mdlLogin.h"
+
+#include "core/Globals.h"
+#include "core/PasswordHash.h"
+#include "core/SessionServices.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/mdlFile.h"
+
+namespace core::mdlLogin {
+
+namespace {
+const QString kSource = QStringLiteral("frmLogin.");
+const QString kFindUser = QStringLiteral("Select * From Sys_Users Where Name =? ");
+
+bool passwordMatches(const QString& typed, const QString& stored) {
+  if (stored.isEmpty()) return typed.isEmpty();
+  return PasswordHash::Verify(typed, stored);
+}
+}  // namespace
+
+QString UserMissingMessage(const QString& userName) {
+  return QStringLiteral("用户") + userName + QStringLiteral("不存在！请重新输入");
+}
+
+QString WrongPasswordMessage(const QString& userName) {
+  return QStringLiteral("用户") + userName + QStringLiteral("不存在或者密码错误，输入错误，请重新输入");
+}
+
+CheckResult CheckLogin(DbTool& db, const QString& typedName, const QString& typedPassword) {
+  CheckResult r;
+  r.userName = typedName.trimmed();
+  const QString password = typedPassword.trimmed();
+  const RecordsetPtr rs = db.OpenRecordset(kFindUser, {r.userName});
+  if (!rs) {
+    mdlFile::WriteErrorLog(kSource, QStringLiteral("cmdOK_Click"), kFindUser, db.LastError());
+    return r;
+  }
+  if (rs->RecordCount() == 0) {
+    r.outcome = CheckResult::UserMissing;
+    r.message = UserMissingMessage(r.userName);
+    return r;
+  }
+  rs->MoveFirst();
+  if (!passwordMatches(password, rs->Text(QStringLiteral("Pwd")).trimmed())) {
+    r.outcome = CheckResult::WrongPassword;
+    r.message = WrongPasswordMessage(r.userName);
+    return r;
+  }
+  r.loginID = int(rs->Int(QStringLiteral("ID")));
+  if (Session().IsLoginLocked(db, r.loginID)) {
+    r.outcome = CheckResult::Locked;
+    r.message = Session().LoginLockedMessage();
+    return r;
+  }
+  if (!Session().IsLoginAllowed(r.userName, gLocalIP)) {
+    r.outcome = CheckResult::NotAllowed;
+    return r;
+  }
+  r.outcome = CheckResult::Ok;
+  return r;
+}
+
+QStringList UserNames(DbTool& db, bool usersOnly) {
+  QStringList names;
+  const RecordsetPtr rs = db.OpenRecordset(usersOnly ? QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By Name")
+                                                     : QStringLiteral("Select * From Sys_Users  Order By Name"));
+  if (rs)
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) names << rs->Text(QStringLiteral("Name"));
+  if (!usersOnly && names.isEmpty() && !db.TableColumns(QStringLiteral("Sys_Users")).isEmpty() &&
+      !db.TableColumns(QStringLiteral("Sys_Users")).contains(QStringLiteral("IsGroup"), Qt::CaseInsensitive))
+    db.Execute(QStringLiteral("alter table Sys_Users add IsGroup int Default(0)"));
+  return names;
+}
+
+QString UserNameSetting() { return gWinUser + QStringLiteral("UserName"); }
+QString IsSaveSetting() { return gWinUser + QStringLiteral("IsSave"); }
+QString LoadDbSetting() { return gWinUser + QStringLiteral("chkLoadDB"); }
+
+}  // namespace core::mdlLogin

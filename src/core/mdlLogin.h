@@ -1,0 +1,42 @@
+#pragma once
+// The login check and the login window's remembered settings. User
+// passwords are salted hashes (PasswordHash): the check verifies the typed
+// password against the stored hash; nothing is ever decoded.
+
+#include <QString>
+#include <QStringList>
+
+namespace core {
+class DbTool;
+}
+
+namespace core::mdlLogin {
+
+QString UserMissingMessage(const QString& userName);    // "用户" + name + "不存在！请重新输入"
+QString WrongPasswordMessage(const QString& userName);  // "用户" + name + "不存在或者密码错误，输入错误，请重新输入"
+
+struct CheckResult {
+  enum Outcome { Ok, UserMissing, WrongPassword, Locked, NotAllowed, DbError } outcome = DbError;
+  QString message;   // what the window shows (empty: nothing is shown)
+  QString userName;  // trimmed
+  int loginID = 0;
+};
+
+// The check of the login button on `db`: the user row by the trimmed name
+// (bound, so any text is only a name), the trimmed password against its
+// stored hash (an empty Pwd means no password), then the system lock and
+// the duplicate-login test of the session services. A database error is
+// logged and shows nothing.
+CheckResult CheckLogin(DbTool& db, const QString& typedName, const QString& typedPassword);
+
+// The user names for the list of the user box: every row ("Select * From
+// Sys_Users  Order By Name"), or only users (ParentID not 0). When the whole
+// list reads no name, the IsGroup column is added to Sys_Users.
+QStringList UserNames(DbTool& db, bool usersOnly);
+
+// Names of the remembered settings, each beginning with the Windows user.
+QString UserNameSetting();   // gWinUser + "UserName"
+QString IsSaveSetting();     // gWinUser + "IsSave"
+QString LoadDbSetting();     // gWinUser + "chkLoadDB"
+
+}  // namespace core::mdlLogin

@@ -1,0 +1,72 @@
+#include "support/DialogDriver.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+
+namespace testsupport {
+
+bool SetText(QDialog& dialog, const QString& objectName, const QString& text) {
+  if (auto* e = dialog.findChild<QLineEdit*>(objectName)) {
+    e->setText(text);
+    return true;
+  }
+  if (auto* c = dialog.findChild<QComboBox*>(objectName); c && c->isEditable()) {
+    c->setEditText(text);
+    return true;
+  }
+  return false;
+}
+
+QString Text(QDialog& dialog, const QString& objectName) {
+  if (auto* e = dialog.findChild<QLineEdit*>(objectName)) return e->text();
+  if (auto* c = dialog.findChild<QComboBox*>(objectName)) return c->currentText();
+  return {};
+}
+
+bool SetChecked(QDialog& dialog, const QString& objectName, bool checked) {
+  auto* c = dialog.findChild<QCheckBox*>(objectName);
+  if (!c) return false;
+  if (c->isChecked() != checked) c->click();
+  return true;
+}
+
+bool Click(QDialog& dialog, const QString& objectName) {
+  auto* b = dialog.findChild<QAbstractButton*>(objectName);
+  if (!b) return false;
+  b->click();
+  return true;
+}
+
+bool AnswerLogin(QDialog& dialog, const QString& user, const QString& password) {
+  if (!SetText(dialog, QStringLiteral("cmbUserID"), user) || !SetText(dialog, QStringLiteral("txtPwd"), password) ||
+      !Click(dialog, QStringLiteral("cmdOK")))
+    return false;
+  return !dialog.isVisible() && dialog.result() == QDialog::Accepted;
+}
+
+DialogScript::DialogScript() : scope_([this](QDialog& d) { handle(d); }) {}
+DialogScript::~DialogScript() = default;
+
+void DialogScript::on(const QString& objectName, Answer answer) { queued_.append({objectName, std::move(answer)}); }
+
+void DialogScript::always(const QString& objectName, Answer answer) { always_.append({objectName, std::move(answer)}); }
+
+void DialogScript::handle(QDialog& dialog) {
+  met_ << dialog.objectName();
+  for (int i = 0; i < queued_.size(); ++i)
+    if (queued_[i].first == dialog.objectName()) {
+      const Answer a = queued_.takeAt(i).second;
+      a(dialog);
+      return;
+    }
+  for (const auto& [name, answer] : always_)
+    if (name == dialog.objectName()) {
+      answer(dialog);
+      return;
+    }
+}
+
+}  // namespace testsupport

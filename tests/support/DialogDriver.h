@@ -1,0 +1,52 @@
+#pragma once
+// Answering the modal windows of the core services in tests: install a
+// handler (core::Modal::ScopedHandler) and fill the shown window's boxes
+// and press its buttons by their object names, as a user would.
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/ModalDialog.h"
+
+class QDialog;
+
+namespace testsupport {
+
+// Text into a line edit, or the edit text of an editable combo box.
+bool SetText(QDialog& dialog, const QString& objectName, const QString& text);
+QString Text(QDialog& dialog, const QString& objectName);
+bool SetChecked(QDialog& dialog, const QString& objectName, bool checked);
+// Clicks a push or tool button.
+bool Click(QDialog& dialog, const QString& objectName);
+
+// Fills the login window and presses OK. True when it closed confirmed.
+bool AnswerLogin(QDialog& dialog, const QString& user, const QString& password);
+
+// A handler that answers windows by object name and notes every window
+// met; a window without an answer is left (its close box).
+class DialogScript {
+ public:
+  using Answer = std::function<void(QDialog&)>;
+  DialogScript();
+  ~DialogScript();
+  DialogScript(const DialogScript&) = delete;
+  DialogScript& operator=(const DialogScript&) = delete;
+
+  // Answers the next showings of that window, one answer per showing, in order.
+  void on(const QString& objectName, Answer answer);
+  // Answers every showing of that window (after the queued ones ran out).
+  void always(const QString& objectName, Answer answer);
+  QStringList met() const { return met_; }
+
+ private:
+  void handle(QDialog& dialog);
+
+  QList<QPair<QString, Answer>> queued_;
+  QList<QPair<QString, Answer>> always_;
+  QStringList met_;
+  core::Modal::ScopedHandler scope_;
+};
+
+}  // namespace testsupport
