@@ -3,7 +3,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "bills/mdlJxcLog.h"
 #include "core/DbGlobals.h"
+#include "core/dlgBackRestore.h"
+#include "core/dlgDBClear.h"
+#include "core/mdlDBClear.h"
 #include "core/Globals.h"
 #include "core/SessionServices.h"
 #include "core/db/DbTool.h"
@@ -17,6 +21,7 @@
 #include "params/Permissions.h"
 #include "params/SysLock.h"
 #include "params/mdlSoftParm.h"
+#include "shell/CommandRegistry.h"
 #include "shell/frmMain.h"
 
 namespace app::mdlAccount {
@@ -68,25 +73,48 @@ class AppSessionServices final : public core::SessionServices {
     if (!main || !main->Workspace()) return;
     if (QMdiSubWindow* w = main->Workspace()->activeSubWindow()) w->close();
   }
+  void AddLogInfo(const QString& billCode, const QString& operation, const QString& action) override {
+    bills::mdlJxc::AddLogInfoEx(billCode, operation, action, 0);
+  }
   std::optional<core::CodeName> InputCodeName(QWidget* owner, const QString& caption, const QString& code,
                                               const QString& name) override {
     return finder::dlgInputDB::Ask(owner, caption, code, name);
   }
 };
+// The main window's commands served by the account-set windows of core.
+void registerAccountCommands() {
+  using shell::CommandContext;
+  using shell::CommandRegistry::Register;
+  Register(1186, [](const CommandContext&) {
+    core::mdlSystem::ProcBackRestore(0, 0, shell::frmMain::Instance());
+    return true;
+  });
+  Register(1187, [](const CommandContext&) {
+    core::mdlSystem::ProcBackRestore(1, 0, shell::frmMain::Instance());
+    return true;
+  });
+  Register(1184, [](const CommandContext&) {
+    core::dlgDBClear::ShowFor(core::gDbAdo, shell::frmMain::Instance());
+    return true;
+  });
+  Register(1188, [](const CommandContext&) {
+    core::mdlSystem::DBCompactDatabase(core::gDbAdo);
+    return true;
+  });
+}
 }  // namespace
 
 void InstallAccountServices() {
   static AppSessionServices services;
   core::SetSessionServices(&services);
-  core::mdlSystem::SetOpenFileHandler(&OpenFileSeed);
-}
-
-bool OpenFileSeed(int& softID) {
-  if (softID == 0) softID = core::gSoftID;
-  shell::frmMain* main = shell::frmMain::Instance();
-  if (core::gDBType == 0 && !core::mdlSystem::OpenAccountSetFile(main)) return false;
-  if (main) main->setWindowTitle(core::gDBCaption + core::gAppTitle);
-  return true;
+  core::mdlSystem::SetOpenFileHandler([](int& softID) {
+    if (shell::frmMain* main = shell::frmMain::Instance()) return main->OpenFile(softID);
+    // No main window (a selection run on its own): the set is opened and
+    // logged into, nothing more.
+    if (softID == 0) softID = core::gSoftID;
+    return core::gDBType != 0 || core::mdlSystem::OpenAccountSetFile(nullptr);
+  });
+  registerAccountCommands();
 }
 
 }  // namespace app::mdlAccount

@@ -7,12 +7,9 @@
 
 namespace app::mdlAccount {
 
-// Installs the services and the opening handler (once per run; safe again).
+// Installs the services, the main window's OpenFile as the opening after the
+// selection, and the account-set commands of the main window (once per run;
+// safe again).
 void InstallAccountServices();
-
-// The opening after the selection until the main window brings its own
-// OpenFile (soft ID 0 becomes gSoftID): in the single-user edition the
-// account-set file and its login, then the main window's caption.
-bool OpenFileSeed(int& softID);
 
 }  // namespace app::mdlAccount

@@ -34,9 +34,13 @@ ProcessResult RunProcess(const QString& program, const QStringList& arguments, i
   ProcessResult result;
   QProcess p;
   if (!extraEnvironment.isEmpty()) {
-    QStringList env = QProcess::systemEnvironment();
-    env << extraEnvironment;
-    p.setEnvironment(env);
+    // The caller's entries replace inherited ones of the same name.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : extraEnvironment) {
+      const int eq = entry.indexOf('=');
+      if (eq > 0) env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    p.setProcessEnvironment(env);
   }
   p.start(program, arguments);
   if (!p.waitForStarted(30000)) {

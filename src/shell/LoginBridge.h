@@ -21,6 +21,6 @@ struct LoginResult {
 std::optional<LoginResult> RunLogin(QWidget* owner);
 
 // The account-set window: mode 0 at start-up, -1 from the main window's command.
-void RunAccountSetWindow(int mode);
+void RunAccountSetWindow(int mode, QWidget* owner = nullptr);
 
 }  // namespace shell

@@ -183,7 +183,7 @@ bool frmMain::runOwnCase(int id, const QString& caption, DocumentWindow* active,
           else w->close();
         }
       }
-      RunAccountSetWindow(-1);
+      RunAccountSetWindow(-1, this);
       return true;
     case 1302: OpenAccountSet(core::gSoftID); return true;
     case 1212: OpenAccountSet(4); return true;
@@ -217,12 +217,6 @@ bool frmMain::runOwnCase(int id, const QString& caption, DocumentWindow* active,
 }
 
 void frmMain::switchUser(int /*id*/) {
-  if (!mdi_->currentSubWindow()) {
-    mbLogin_ = false;
-    int soft = 0;
-    OpenFile(soft);
-    return;
-  }
   const std::optional<LoginResult> login = RunLogin(this);
   if (!login) return;
   params::mdlSystem::UpdateLoginLog(params::gUserName, 0);
@@ -230,6 +224,12 @@ void frmMain::switchUser(int /*id*/) {
   params::gLoginID = login->loginID;
   params::mdlSystem::InitUserPermAll(0);
   params::mdlSystem::InitUserScopePerm(params::mdlSystem::GetGroupPermBase(params::gTableGroup), params::gLoginID);
+  if (!mdi_->currentSubWindow()) {
+    // No module window open: open it again for the new user.
+    int soft = 0;
+    OpenFile(soft);
+    return;
+  }
   showStatusLogin();
 }
 

@@ -14,6 +14,7 @@
 #include "core/mdlSystemConnect.h"
 #include "core/mdlSystemInitMtl.h"
 #include "core/mdlSystemSysDb.h"
+#include "core/mdlSystemWzd.h"
 #include "goods/GoodsContext.h"
 #include "goods/mdlJxcColorSize.h"
 #include "goods/mdlMtlStock.h"
@@ -38,25 +39,6 @@ bool hasNoModuleWindow(int softID) {
   return softID == 94 || softID == 95 || softID == 98 || softID == 99 || softID == 104;
 }
 
-// The single-user account set of the work folder, made from the template when missing.
-void prepareLocalAccountSet() {
-  core::gDBPwd.clear();
-  if (core::gRunInfo == 1) {
-    core::gDBSource = core::mdlFile::ParentFolderOf(QString()) + QStringLiteral("/Data/tmptv.sys");
-    return;
-  }
-  core::gDBSource = core::gDftPathWork + QLatin1Char('/') + platform::ExeName() + QStringLiteral("Data.sys");
-  if (QFileInfo::exists(core::gDBSource)) return;
-  const QString tmpl = platform::ProgramFolder() + QStringLiteral("/Data/tmptv.sys");
-  QFile::remove(core::gDBSource);
-  if (!QFile::copy(tmpl, core::gDBSource)) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("frmMain"), QStringLiteral("OpenFile"), core::gDBSource,
-                                 QStringLiteral("无法从模板创建帐套"));
-    return;
-  }
-  QFile::setPermissions(core::gDBSource, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  core::mdlSystem::DBInitMtl(core::gDBSource, QStringLiteral("sa"), QString());
-}
 }  // namespace
 
 bool frmMain::OpenFile(int& softID) {
@@ -71,19 +53,10 @@ bool frmMain::OpenFile(int& softID) {
     }
   }
 
-  if (core::gDBType == 0) {
-    prepareLocalAccountSet();
-    if (!mbLogin_) {
-      if (!core::mdlSystem::DBAdoConnect(core::gDbAdo)) return false;
-      const std::optional<LoginResult> login = RunLogin(this);
-      if (!login) {
-        core::EndProgram(0);
-        return false;
-      }
-      params::gUserName = login->userName;
-      params::gLoginID = login->loginID;
-    }
-  }
+  // Single-user edition: the account-set file of the work folder, made from
+  // the template when missing, connected and logged into on first opening.
+  // The network edition's account-set window has done both already.
+  if (core::gDBType == 0 && !core::mdlSystem::OpenAccountSetFile(this)) return false;
   if (!core::gDbAdo) return false;
 
   // The per-login data, in this order.

@@ -1,10 +1,6 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -15,6 +11,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/ModuleHooks.h"
 #include "shell/frmMain.h"
+#include "support/DialogDriver.h"
 
 namespace shelltest {
 
@@ -28,37 +25,33 @@ void ShellFixture::reset() {
   shell::Hooks() = shell::ModuleHooks{};
 }
 
-ShellFixture::ShellFixture() { reset(); }
+ShellFixture* ShellFixture::current_ = nullptr;
 
-ShellFixture::~ShellFixture() { reset(); }
+ShellFixture::ShellFixture() {
+  current_ = this;
+  reset();
+}
+
+ShellFixture::~ShellFixture() {
+  reset();
+  if (current_ == this) current_ = nullptr;
+}
 
 bool ShellFixture::start() {
   if (!road_.install()) return false;
   reset();
-  const auto r = road_.run();
+  // A command-line token skips the account-set selection, so each test opens
+  // the set itself as the user it needs.
+  const auto r = road_.run(QStringLiteral("shelltest"));
   return !r.ended && shell::frmMain::Instance();
 }
 
 void ShellFixture::answerLogin(const QString& user, const QString& password, bool cancel) {
-  // The login window runs its own loop; look for it until it shows.
-  auto* poll = new QTimer(qApp);
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, poll, [=] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->objectName() != QLatin1String("frmLogin") || !w->isVisible()) continue;
-      poll->stop();
-      poll->deleteLater();
-      if (cancel) {
-        w->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
-        return;
-      }
-      w->findChild<QComboBox*>(QStringLiteral("cmbUser"))->setEditText(user);
-      w->findChild<QLineEdit*>(QStringLiteral("txtPwd"))->setText(password);
-      w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-      return;
-    }
+  if (!current_) return;
+  current_->road_.dialogs().on(QStringLiteral("frmLogin"), [=](QDialog& d) {
+    if (cancel) testsupport::Click(d, QStringLiteral("cmdCancel"));
+    else testsupport::AnswerLogin(d, user, password);
   });
-  poll->start();
 }
 
 bool ShellFixture::loginAs(const QString& user, const QString& password) {

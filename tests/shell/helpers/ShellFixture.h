@@ -33,6 +33,7 @@ class ShellFixture {
   static void reset();
 
  private:
+  static ShellFixture* current_;
   apptest::RoadFixture road_;
 };
 
