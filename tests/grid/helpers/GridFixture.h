@@ -1,0 +1,54 @@
+#pragma once
+// Databases of the grid tests: a fresh system database (the shipped "sys"
+// plus the test layouts of tests/grid/data) and a fresh account set (the
+// shipped template plus tests/grid/data/fixture.sql) of one engine,
+// installed as core::gDbSys / core::gDbAdo for the length of a test.
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/db/DbTool.h"
+#include "support/TempProgramFolder.h"
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace gridtest {
+
+class GridDbs {
+ public:
+  // Engine 0 SQLite, 1 PostgreSQL (the caller checks TV_REQUIRE_PG first).
+  explicit GridDbs(int engine, bool withAccountSet = true);
+  ~GridDbs();
+  bool ok() const { return ok_; }
+  QString error() const { return error_; }
+  core::DbTool& sys() { return *sys_; }
+  core::DbTool& ado() { return *ado_; }
+  const testsupport::TempProgramFolder& folder() const { return folder_; }
+  QString errorLog() const;
+
+ private:
+  testsupport::TempProgramFolder folder_;
+  std::shared_ptr<core::DbTool> sys_, ado_;
+  bool ok_ = false;
+  QString error_;
+};
+
+// Runs statements in order; false (with the failing statement in `failed`)
+// at the first one refused.
+bool Exec(core::DbTool& db, const QStringList& statements, QString* failed = nullptr);
+// The rows of a query as "a|b;c|d" (null as "").
+QString Rows(core::DbTool& db, const QString& sql);
+// The grid's rows from `first` (default: the first data row) as
+// "c0|c1|…;…" over the given columns (all when empty).
+QString GridRows(const grid::FlexGrid& g, const QList<int>& cols = {}, int first = -1);
+// Columns by key.
+QList<int> Cols(const grid::FlexGrid& g, const QStringList& keys);
+// Resets the grid module's shared state (layout cache, colour dictionaries,
+// hooks) between tests.
+void ResetGridState();
+
+}  // namespace gridtest
