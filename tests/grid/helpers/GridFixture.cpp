@@ -11,6 +11,7 @@
 #include "grid/GridHooks.h"
 #include "grid/PopGridForm.h"
 #include "grid/clsGridDisp.h"
+#include "grid/mdlGridExCache.h"
 #include "grid/mdlNavGrid.h"
 #include "params/ValueDicts.h"
 #include "support/ShippedDb.h"
@@ -32,6 +33,9 @@ GridDbs::GridDbs(int engine, bool withAccountSet) {
     }
   }
   core::gDbSys = sys_;
+  // As at start-up: every grid list row cached, columns on first use.
+  core::gSoftID = 0;
+  grid::mdlGridEx::InitGridDispFromDB();
   if (withAccountSet) {
     ado_ = std::make_shared<core::DbTool>();
     if (!testsupport::OpenShippedDb(*ado_, engine, folder_.path(), core::ShippedData::kTemplate, &error_)) return;

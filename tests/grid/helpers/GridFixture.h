@@ -2,7 +2,8 @@
 // Databases of the grid tests: a fresh system database (the shipped "sys"
 // plus the test layouts of tests/grid/data) and a fresh account set (the
 // shipped template plus tests/grid/data/fixture.sql) of one engine,
-// installed as core::gDbSys / core::gDbAdo for the length of a test.
+// installed as core::gDbSys / core::gDbAdo for the length of a test, with
+// the layout cache filled as at start-up.
 
 #include <memory>
 
