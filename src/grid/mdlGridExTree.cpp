@@ -107,10 +107,10 @@ void LoadGridChild(FlexGrid& g, core::DbTool& db, const QString& itemTable, int 
   const QString proc = QStringLiteral("LoadGridChild");
   ProgressScope progress;
   if (!IsNode(g, nodeRow)) return;
+  int placeholder = -1;
   if (g.NodeChildren(nodeRow) > 0) {
-    const int first = g.GetNodeRow(nodeRow, NodeFirstChild);
-    if (g.RowData(first).toInt() != kNoSubRows || !g.RowData(first).isValid()) return;
-    g.RemoveItem(first);
+    placeholder = g.GetNodeRow(nodeRow, NodeFirstChild);
+    if (g.RowData(placeholder).toInt() != kNoSubRows || !g.RowData(placeholder).isValid()) return;
   }
   const QString link = SqlName(linkField);
   if (!core::DbTool::IsValidIdentifier(itemTable) || link.isEmpty()) {
@@ -123,9 +123,11 @@ void LoadGridChild(FlexGrid& g, core::DbTool& db, const QString& itemTable, int 
   const qint64 id = qint64(std::llround(g.RowData(nodeRow).toDouble()));
   const core::RecordsetPtr rs = db.OpenRecordset(sql, {id});
   if (!rs) {
+    // The node keeps its placeholder: opening it again tries again.
     Fail(proc, db.LastError());
     return;
   }
+  if (placeholder > 0) g.RemoveItem(placeholder);
   if (rs->RecordCount() < 1) return;
   const std::vector<int> map = FieldMap(g, *rs);
   const int level = g.RowOutlineLevel(nodeRow) + 1;

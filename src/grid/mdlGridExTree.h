@@ -27,7 +27,8 @@ namespace grid::mdlGridEx {
 // loaded and stays as it is. nodeRow <= 0 loads the top level (ParentID 0).
 void LoadGridIndex(FlexGrid& grid, core::DbTool& db, const QString& table, int nodeRow);
 // The rows of the item table whose link field holds the node's ID (and the
-// extra condition, SQL from the caller), replacing a -1 placeholder.
+// extra condition, SQL from the caller), in OrderNo order, replacing a -1
+// placeholder. A query that fails keeps the placeholder (logged).
 void LoadGridChild(FlexGrid& grid, core::DbTool& db, const QString& itemTable, int nodeRow, const QString& linkField,
                    const QString& extraCondition = {});
 // One top-level row per record of the master query, each followed by the

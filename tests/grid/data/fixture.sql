@@ -24,3 +24,12 @@ CREATE TABLE T_SaleItem (
     ObjID INTEGER DEFAULT 0,
     Name VARCHAR(50)
 );
+
+-- Items of goods groups (Pub_CJGroup.ID in GroupID), in display order.
+CREATE TABLE T_GroupItem (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    GroupID INTEGER DEFAULT 0,
+    Code VARCHAR(20),
+    Name VARCHAR(50),
+    OrderNo INTEGER DEFAULT 0
+);
