@@ -62,12 +62,13 @@ void TestGridLayouts::startUpCachesGridListOnly_data() {
   QTest::addColumn<int>("sysVer");
   QTest::addColumn<QStringList>("keys");
   QTest::addColumn<QString>("funcList");
-  QTest::newRow("edition list") << 27 << "0,27" << 5 << QStringList{"100K", "9001K", "9002K", "9003K"}
+  QTest::newRow("edition list") << 27 << "0,27" << 5 << QStringList{"100K", "4K", "9001K", "9002K", "9003K"}
                                 << "SumLR=SumP-Amount";
-  QTest::newRow("shared only") << 27 << "0" << 5 << QStringList{"100K"} << "";
+  QTest::newRow("shared only") << 27 << "0" << 5 << QStringList{"100K", "4K"} << "";
   QTest::newRow("older system database: no formulas") << 27 << "27" << 4 << QStringList{"9001K", "9002K", "9003K"}
                                                        << "";
-  QTest::newRow("no software number: every row") << 0 << "" << 5 << QStringList{"100K", "9001K", "9002K", "9003K"}
+  QTest::newRow("no software number: every row") << 0 << "" << 5
+                                                 << QStringList{"100K", "4K", "9001K", "9002K", "9003K"}
                                                  << "SumLR=SumP-Amount";
   // The list names no software number: the query cannot be made, nothing is cached.
   QTest::newRow("empty list") << 27 << "" << 5 << QStringList{} << "";
