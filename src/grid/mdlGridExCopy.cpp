@@ -84,7 +84,7 @@ void GridCopySrcToDst(FlexGrid& src, FlexGrid& dst, int goodsMode, const QString
         return;
       }
     }
-    const int d = insertMode > 0 ? GridAddRow(&dst, true) : dst.AppendRow({});
+    const int d = insertMode > 0 ? GridAddRow(&dst, true) : dst.AppendRow(QStringList());
     if (goodsMode != 0) {
       auto cell = [&](const char* key) {
         const int c = src.ColIndex(QString::fromLatin1(key));
@@ -146,7 +146,7 @@ void GridSelSrcToDst(FlexGrid& src, FlexGrid& dst, bool takeAll, bool remove) {
     }
     const bool leaf = src.RowOutlineLevel(r) != 0 && src.NodeChildren(r) == 0;
     if (!takeAll && !leaf) continue;
-    const int d = dst.AppendRow({});
+    const int d = dst.AppendRow(QStringList());
     for (int c = src.FixedCols(); c < src.Cols(); ++c)
       if (target[size_t(c)] > 0) dst.setTextMatrix(d, target[size_t(c)], src.TextMatrix(r, c));
     if (dst.Cols() > 1) dst.setCell(CellData, d, 1, d, 1, r);

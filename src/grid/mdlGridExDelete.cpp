@@ -150,7 +150,7 @@ int GridAddNewRecordEx(FlexGrid& g, int relation, core::DbTool& db, const QStrin
   int row;
   if (HasDataRows(g) && g.Row() >= g.FixedRows()) {
     row = g.AddNode(anchor, relation);
-    if (row < 1) row = g.AppendRow({});
+    if (row < 1) row = g.AppendRow(QStringList());
   } else {
     row = g.InsertSubtotalRow(g.FixedRows(), 0);
   }

@@ -34,11 +34,11 @@ class RedrawOff {
 };
 
 // The texts of one record's row: column 0 first, loaded columns by field.
-QStringList RowTexts(const core::Recordset& rs, const std::vector<int>& map, const QString& rowNo) {
-  QStringList t;
-  t.reserve(int(map.size()));
-  for (size_t c = 0; c < map.size(); ++c) t << (map[c] >= 0 ? CellTextOf(rs.Field(map[c])) : QString());
-  if (!t.isEmpty()) t[0] = rowNo;
+std::vector<QString> RowTexts(const core::Recordset& rs, const std::vector<int>& map, const QString& rowNo) {
+  std::vector<QString> t(map.size());
+  for (size_t c = 0; c < map.size(); ++c)
+    if (map[c] >= 0) t[c] = CellTextOf(rs.Field(map[c]));
+  if (!t.empty()) t[0] = rowNo;
   return t;
 }
 
@@ -79,12 +79,12 @@ void LoadGridByRs(FlexGrid& grid, core::Recordset& rs, bool clear, int outlineLe
     int row;
     if (insertMode >= 1) {
       row = GridAddRow(&grid, true);
-      const QStringList texts = RowTexts(rs, map, QString::number(row - grid.FixedRows() + 1));
-      for (int c = 0; c < texts.size(); ++c)
-        if (!texts[c].isEmpty()) grid.setTextMatrix(row, c, texts[c]);
+      const std::vector<QString> texts = RowTexts(rs, map, QString::number(row - grid.FixedRows() + 1));
+      for (size_t c = 0; c < texts.size(); ++c)
+        if (!texts[c].isEmpty()) grid.setTextMatrix(row, int(c), texts[c]);
     } else {
       row = grid.Rows();
-      grid.AppendRow(RowTexts(rs, map, QString::number(row - grid.FixedRows() + 1)));
+      grid.AppendRowTexts(RowTexts(rs, map, QString::number(row - grid.FixedRows() + 1)));
     }
     if (subtotal) grid.setIsSubtotal(row, true);
     if (outlineLevel != 0) grid.setRowOutlineLevel(row, outlineLevel);
@@ -110,7 +110,7 @@ void LoadGridByRsEx(FlexGrid& grid, core::Recordset& rs, bool clear) {
       const QString key = (distinct >= 0 ? CellTextOf(rs.Field(distinct)) : QString()) + QLatin1Char('K');
       if (seen.contains(key)) continue;
       seen.insert(key);
-      grid.AppendRow(RowTexts(rs, map, QString::number(grid.Rows())));
+      grid.AppendRowTexts(RowTexts(rs, map, QString::number(grid.Rows())));
     }
   }
   rs.MoveFirst();

@@ -113,16 +113,21 @@ bool LoadGridByRsSum(FlexGrid& g, core::Recordset& rs, bool group, bool total, b
       AppendSubtotal(g, s, labelCol, true);
       s.reset();
     }
-    QStringList t;
-    t.reserve(g.Cols());
-    for (int c = 0; c < g.Cols(); ++c) t << (map[size_t(c)] >= 0 ? CellTextOf(rs.Field(map[size_t(c)])) : QString());
-    t[0] = QString::number(g.Rows());
-    g.AppendRow(t, 0);
-    for (size_t i = 0; i < s.cols.size(); ++i) {
-      const core::Decimal v = CellDecimalOf(rs.Field(map[size_t(s.cols[i])]));
-      s.group[i] += v;
-      s.total[i] += v;
+    // Each field is read once: its text for the cell, its value for the sums.
+    std::vector<QString> t(size_t(g.Cols()));
+    for (size_t c = 0, i = 0; c < t.size(); ++c) {
+      if (map[c] < 0) continue;
+      const QVariant v = rs.Field(map[c]);
+      t[c] = CellTextOf(v);
+      if (i < s.cols.size() && s.cols[i] == int(c)) {
+        const core::Decimal d = CellDecimalOf(v);
+        s.group[i] += d;
+        s.total[i] += d;
+        ++i;
+      }
     }
+    t[0] = QString::number(g.Rows());
+    g.AppendRowTexts(std::move(t), 0);
     prevKey = key;
     hasPrev = true;
     ++loaded;

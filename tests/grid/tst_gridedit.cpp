@@ -443,8 +443,8 @@ void TestGridEdit::batchEditOfGoodsLines() {
   g.setColKey(1, QStringLiteral("Remark"));
   g.setColKey(2, QStringLiteral("Amount"));
   auto a = std::make_shared<GridLineRecord>(), b = std::make_shared<GridLineRecord>();
-  g.AppendRow({}, RowObjectData(a));
-  g.AppendRow({}, RowObjectData(b));
+  g.AppendRow(QStringList(), RowObjectData(a));
+  g.AppendRow(QStringList(), RowObjectData(b));
   SetBatchEditPrompt([](const BatchEditRequest& r) {
     return r.gridType == 2104 ? std::optional<BatchEditAnswer>({QStringLiteral("Amount|数量"), QStringLiteral("3"), -1, {}})
                               : std::nullopt;

@@ -9,6 +9,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "grid/FlexGrid.h"
+#include "grid/GridPager.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExPage.h"
 #include "grid/mdlGridExSetup.h"
@@ -61,6 +62,8 @@ class TestGridLoad : public QObject {
   void zeroDivisorDoesNotEndTheLoad();
   void pagesReadByTheDatabase_data() { testsupport::AddEngineRows(); }
   void pagesReadByTheDatabase();
+  void pagerMovesByKey_data() { testsupport::AddEngineRows(); }
+  void pagerMovesByKey();
   void pageCaption_data();
   void pageCaption();
   void totalRows();
@@ -233,6 +236,33 @@ void TestGridLoad::pagesReadByTheDatabase() {
   // A failing query leaves the grid as it was.
   QVERIFY(!mdlGridEx::LoadGridPageBySQL(g, dbs.ado(), QStringLiteral("Select * From Nowhere"), {}, 1, 3, true, true));
   QCOMPARE(g.Rows(), 8);
+}
+
+void TestGridLoad::pagerMovesByKey() {
+  QFETCH(int, engine);
+  OPEN_DBS(engine);
+  for (int i = 1; i <= 23; ++i)
+    QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into T_Sale (ID, Code, SumP) Values (?, ?, ?)"),
+                              {i * 3, QStringLiteral("C%1").arg(i), i % 2}));
+  GridPager pager(dbs.ado(), QStringLiteral("Select ID, Code From T_Sale Where SumP = ?"), {1}, QStringLiteral("ID"), 5);
+  auto ids = [](const core::RecordsetPtr& rs) {
+    QStringList out;
+    for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Text(QStringLiteral("ID"));
+    return out.join(',');
+  };
+  QCOMPARE(pager.RecordCount(), 12);
+  // Page 2 read by offset, then its neighbours by key, then back again.
+  QCOMPARE(ids(pager.OpenPage(2)), QStringLiteral("33,39,45,51,57"));
+  QCOMPARE(ids(pager.OpenPage(3)), QStringLiteral("63,69"));
+  QCOMPARE(ids(pager.OpenPage(2)), QStringLiteral("33,39,45,51,57"));
+  QCOMPARE(ids(pager.OpenPage(1)), QStringLiteral("3,9,15,21,27"));
+  QCOMPARE(ids(pager.OpenPage(4)), QString());
+  // A record added before page 2 shows once the pages are read afresh.
+  QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into T_Sale (ID, Code, SumP) Values (4, 'N', 1)")));
+  QCOMPARE(ids(pager.OpenPage(2)), QStringLiteral("33,39,45,51,57"));
+  pager.Reset();
+  QCOMPARE(pager.RecordCount(), 13);
+  QCOMPARE(ids(pager.OpenPage(2)), QStringLiteral("27,33,39,45,51"));
 }
 
 void TestGridLoad::pageCaption_data() {
