@@ -229,50 +229,54 @@ bool ShowDelMsg(FlexGrid& g, QString& caption, QVector<int>& rows) {
   return true;
 }
 
-void GridDelFromDB(FlexGrid& g, core::DbTool& db, const QString& table, bool allowSysRows, bool refreshTotalRow,
-                   int gridType) {
-  const QString proc = QStringLiteral("GridDelFromDB");
+namespace {
+
+struct DeleteJob {
+  QString table, detailTable, proc;
+  bool allowSysRows = false;
+  bool strictId = false;         // an ID cell must hold a number
+  bool refreshTotalRow = false;
+  int gridType = 0;
+};
+
+// The question, the plan, the deletions as one unit, then the asset
+// recomputation, the system-row message or the total row and the order.
+void DeleteSelected(FlexGrid& g, core::DbTool& db, const DeleteJob& job) {
   QString caption;
   QVector<int> rows;
   if (!ShowDelMsg(g, caption, rows)) return;
   QVector<DeleteRow> plan;
   QString why;
-  const Plan p = PlanDelete(g, rows, allowSysRows, false, plan, why);
-  if (p == Plan::Invalid) return LogDelete(proc, table, why);
+  const Plan p = PlanDelete(g, rows, job.allowSysRows, job.strictId, plan, why);
+  if (p == Plan::Invalid) return LogDelete(job.proc, job.table, why);
   // Asset rows: the owning asset of each row, read before the rows go.
   QVector<qint64> assets;
   const int objCol = g.ColIndex(QStringLiteral("ObjID"));
-  for (const DeleteRow& r : plan)
-    assets << (objCol > 0 ? qint64(std::llround(TextNumber(g.TextMatrix(r.row, objCol)))) : 0);
-  if (!DeleteRecords(g, db, table, QString(), plan, proc)) return;
-  if (gridType == 5106 && EquipAmount())
-    for (qint64 asset : assets) EquipAmount()(asset, gridType, 0);
+  if (job.gridType == 5106)
+    for (const DeleteRow& r : plan)
+      assets << (objCol > 0 ? qint64(std::llround(TextNumber(g.TextMatrix(r.row, objCol)))) : 0);
+  if (!DeleteRecords(g, db, job.table, job.detailTable, plan, job.proc)) return;
+  if (EquipAmount())
+    for (qint64 asset : assets) EquipAmount()(asset, job.gridType, 0);
   if (p == Plan::SystemRow) {
     platform::Warn(QStringLiteral("不能删除系统初始化数据！"));
     return;
   }
-  if (refreshTotalRow) GridRefreshTotalRow(g);
+  if (job.refreshTotalRow) GridRefreshTotalRow(g);
   int first = 0, last = 0;
-  RefreshOrderNo(g, first, last, true, &db, table);
+  RefreshOrderNo(g, first, last, true, &db, job.table);
+}
+
+}  // namespace
+
+void GridDelFromDB(FlexGrid& g, core::DbTool& db, const QString& table, bool allowSysRows, bool refreshTotalRow,
+                   int gridType) {
+  DeleteSelected(g, db, {table, QString(), QStringLiteral("GridDelFromDB"), allowSysRows, false, refreshTotalRow, gridType});
 }
 
 void GridDelFromDBEx(FlexGrid& g, core::DbTool& db, const QString& table, const QString& detailTable,
                      bool allowSysRows) {
-  const QString proc = QStringLiteral("GridDelFromDBEx");
-  QString caption;
-  QVector<int> rows;
-  if (!ShowDelMsg(g, caption, rows)) return;
-  QVector<DeleteRow> plan;
-  QString why;
-  const Plan p = PlanDelete(g, rows, allowSysRows, true, plan, why);
-  if (p == Plan::Invalid) return LogDelete(proc, table, why);
-  if (!DeleteRecords(g, db, table, detailTable, plan, proc)) return;
-  if (p == Plan::SystemRow) {
-    platform::Warn(QStringLiteral("不能删除系统初始化数据！"));
-    return;
-  }
-  int first = 0, last = 0;
-  RefreshOrderNo(g, first, last, true, &db, table);
+  DeleteSelected(g, db, {table, detailTable, QStringLiteral("GridDelFromDBEx"), allowSysRows, true, false, 0});
 }
 
 }  // namespace grid::mdlGridEx

@@ -2,8 +2,6 @@
 // column, two-line captions) and loaded with group subtotals and a total,
 // into build/test-artifacts/grid_configured.png, and checks what it shows.
 
-#include <QDir>
-#include <QFontDatabase>
 #include <QtTest>
 
 #include "core/db/Recordset.h"
@@ -14,23 +12,8 @@
 
 using namespace grid;
 
-namespace {
-
-QString ArtifactPath(const QString& name) {
-  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
-  QDir().mkpath(dir);
-  return dir + QLatin1Char('/') + name;
-}
-
-int DarkPixels(const QImage& img, const QRect& rect) {
-  int n = 0;
-  for (int y = rect.top(); y <= rect.bottom(); ++y)
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      if (qGray(img.pixel(x, y)) < 110) ++n;
-  return n;
-}
-
-}  // namespace
+using gridtest::ArtifactPath;
+using gridtest::DarkPixels;
 
 class TestConfigScreenshot : public QObject {
   Q_OBJECT
@@ -50,8 +33,7 @@ void TestConfigScreenshot::rendersConfiguredGrid() {
   }));
   FlexGrid g;
   g.setObjectName(QStringLiteral("grdMain"));
-  if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
-    g.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
+  gridtest::UseCjkFont(g);
   mdlGridEx::InitGrid(g, 9001, true, 0);
   core::RecordsetPtr rs = dbs.ado().OpenRecordset(QStringLiteral("Select * From T_Sale Order By ID"));
   QVERIFY(rs);

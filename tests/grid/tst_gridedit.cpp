@@ -21,20 +21,15 @@
 #include "support/TestDatabases.h"
 
 using namespace grid;
-using gridtest::GridDbs;
 using gridtest::GridRows;
 using gridtest::Rows;
 
-#define OPEN_DBS(engine)              \
-  if ((engine) == 1) TV_REQUIRE_PG(); \
-  GridDbs dbs(engine);                \
-  QVERIFY2(dbs.ok(), qPrintable(dbs.error()))
 
 namespace {
 
 // Five rows of T_Sale, OrderNo 1..5, shown in a grid with the keys ID,
 // Code, OrderNo, IsSys, MarkF (column 0: the row number).
-bool SalesGrid(GridDbs& dbs, FlexGrid& g) {
+bool SalesGrid(gridtest::GridDbs& dbs, FlexGrid& g) {
   for (int i = 1; i <= 5; ++i)
     if (!dbs.ado().Execute(QStringLiteral("Insert Into T_Sale (ID, Code, Name, OrderNo, IsSys) Values (?, ?, ?, ?, ?)"),
                            {i * 10, QStringLiteral("C%1").arg(i), QStringLiteral("名%1").arg(i), i, i == 2 ? 1 : 0}))
@@ -125,7 +120,7 @@ void TestGridEdit::insertRowsAndNodes() {
 
 void TestGridEdit::movesWriteTheOrder() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   FlexGrid g;
   QVERIFY(SalesGrid(dbs, g));
   // Rows as nodes, as the settings windows keep them.
@@ -165,7 +160,7 @@ void TestGridEdit::movesWriteTheOrder() {
 
 void TestGridEdit::gotoPosAndSortByField() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   FlexGrid g;
   QVERIFY(SalesGrid(dbs, g));
   g.setRow(5);
@@ -210,7 +205,7 @@ void TestGridEdit::gotoPosAndSortByField() {
 
 void TestGridEdit::addRecordRow() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   FlexGrid g;
   QVERIFY(SalesGrid(dbs, g));
   for (int r = 1; r < g.Rows(); ++r) g.setIsSubtotal(r, true);
@@ -278,7 +273,7 @@ void TestGridEdit::deleteListsTheColumnsShown() {
 
 void TestGridEdit::deleteWithRecords() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   FlexGrid g;
   QVERIFY(SalesGrid(dbs, g));
@@ -294,7 +289,7 @@ void TestGridEdit::deleteWithRecords() {
 
 void TestGridEdit::systemRowStopsTheDeletion() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   FlexGrid g;
   QVERIFY(SalesGrid(dbs, g));
@@ -316,7 +311,7 @@ void TestGridEdit::systemRowStopsTheDeletion() {
 
 void TestGridEdit::refusedDeleteLeavesTheGrid() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   FlexGrid g;
   QVERIFY(SalesGrid(dbs, g));
@@ -338,7 +333,7 @@ void TestGridEdit::refusedDeleteLeavesTheGrid() {
 
 void TestGridEdit::rowMarks() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   FlexGrid g;
   QVERIFY(SalesGrid(dbs, g));
   QVERIFY(dbs.ado().Execute(QStringLiteral("Update T_Sale Set MarkF=1 Where ID=20")));
@@ -368,7 +363,7 @@ void TestGridEdit::rowMarks() {
 
 void TestGridEdit::batchEditWritesBoundValues() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(gridtest::Exec(dbs.ado(), {"Insert Into Pub_CJB (ID, Code, Name, GroupID) Values (15, 'A01', '茶', 1)",
                                      "Insert Into Pub_CJB (ID, Code, Name, GroupID) Values (16, 'A02', '水', 1)",
                                      "Insert Into Pub_CJB (ID, Code, Name, GroupID) Values (17, 'A03', '酒', 1)"}));
@@ -415,7 +410,7 @@ void TestGridEdit::batchEditWritesBoundValues() {
 
 void TestGridEdit::refusedBatchEditLeavesTheGrid() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(gridtest::Exec(dbs.ado(), {"Insert Into Pub_CJB (ID, Code, Name) Values (15, 'A01', '茶')",
                                      "Insert Into Pub_CJB (ID, Code, Name) Values (16, 'A02', '水')"}));

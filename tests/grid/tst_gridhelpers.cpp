@@ -29,14 +29,9 @@
 #include "support/TestDatabases.h"
 
 using namespace grid;
-using gridtest::GridDbs;
 using gridtest::GridRows;
 using gridtest::Rows;
 
-#define OPEN_DBS(engine)              \
-  if ((engine) == 1) TV_REQUIRE_PG(); \
-  GridDbs dbs(engine);                \
-  QVERIFY2(dbs.ok(), qPrintable(dbs.error()))
 
 namespace {
 
@@ -179,7 +174,7 @@ void TestGridHelpers::columnSums() {
 
 void TestGridHelpers::comboListsByKey() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(gridtest::Exec(dbs.ado(), {
       "Insert Into Pub_TypeList (ID, Code, Name) Values (801, 'department', '部门')",
       "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (801, 802, '前台', 2)",
@@ -243,7 +238,7 @@ void TestGridHelpers::formulaStatements() {
 
 void TestGridHelpers::formulasReachOnlyTheSavedRecord() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(gridtest::Exec(dbs.ado(), {"Insert Into T_Sale (ID, Code, SumP, Amount) Values (1, 'C1', 10, 4)",
                                      "Insert Into T_Sale (ID, Code, SumP, Amount) Values (2, 'C2', 20, 5)"}));
@@ -264,7 +259,7 @@ void TestGridHelpers::formulasReachOnlyTheSavedRecord() {
 
 void TestGridHelpers::shortNames() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(AddGoods(dbs.ado()));
   FlexGrid g;
@@ -357,7 +352,7 @@ void TestGridHelpers::approvalColumnsAndMarks() {
 
 void TestGridHelpers::copyRowsIntoABill() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(AddGoods(dbs.ado()));
   // The import dialog's rows: code, quantity, price.
@@ -448,7 +443,7 @@ void TestGridHelpers::pickRowsBetweenLists() {
 
 void TestGridHelpers::goodsPicker() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddGoods(dbs.ado()));
   FlexGrid g;
   GoodsGrid(g);
@@ -501,7 +496,7 @@ void TestGridHelpers::goodsPicker() {
 
 void TestGridHelpers::lookupPicker() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(gridtest::Exec(dbs.ado(), {
       "Insert Into Pub_Vender (ID, Code, Name, SName) Values (1, 'V01', '东方供应', 'DF')",
       "Insert Into Pub_Vender (ID, Code, Name, SName) Values (2, 'V02', '西湖茶行', 'XH')",

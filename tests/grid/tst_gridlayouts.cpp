@@ -20,12 +20,7 @@
 #include "support/TestDatabases.h"
 
 using namespace grid;
-using gridtest::GridDbs;
 
-#define OPEN_DBS(engine)                           \
-  if ((engine) == 1) TV_REQUIRE_PG();              \
-  GridDbs dbs(engine);                             \
-  QVERIFY2(dbs.ok(), qPrintable(dbs.error()))
 
 class TestGridLayouts : public QObject {
   Q_OBJECT
@@ -80,7 +75,7 @@ void TestGridLayouts::startUpCachesGridListOnly() {
   QFETCH(int, sysVer);
   QFETCH(QStringList, keys);
   QFETCH(QString, funcList);
-  OPEN_DBS(0);
+  GRID_OPEN_DBS(0, true);
   core::gSoftID = softId;
   core::gSysVer = sysVer;
   params::gStrGridListIndex = softIds;
@@ -103,7 +98,7 @@ void TestGridLayouts::startUpCachesGridListOnly() {
 
 void TestGridLayouts::layoutRowsGiveColumns() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   core::gSoftID = 27;
   params::gStrGridListIndex = QStringLiteral("0,27");
   mdlGridEx::InitGridDispFromDB();
@@ -153,7 +148,7 @@ void TestGridLayouts::layoutRowsGiveColumns() {
 
 void TestGridLayouts::secondSetUpReadsNoColumns() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   FlexGrid g;
   mdlGridEx::InitGrid(g, 9002, true, 0);
   QVERIFY(dbs.sys().Execute(QStringLiteral("Update GridDisp Set Caption='改了' Where GridType=9002")));
@@ -173,7 +168,7 @@ void TestGridLayouts::secondSetUpReadsNoColumns() {
 
 void TestGridLayouts::orderByIsKeptPerTablePrefix() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   FlexGrid g;
   mdlGridEx::InitGrid(g, 9003, true, 0);
   mdlGridEx::InitGrid(g, 9002, true, 0);
@@ -202,7 +197,7 @@ void TestGridLayouts::orderByIsKeptPerTablePrefix() {
 
 void TestGridLayouts::widthsSavedOnCloseComeBack() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   FlexGrid g;
   mdlGridEx::InitGrid(g, 9001, true, 0);
   g.setColWidth(2, 1777);
@@ -225,7 +220,7 @@ void TestGridLayouts::widthsSavedOnCloseComeBack() {
 
 void TestGridLayouts::costAndProtectedColumnsHidden() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   // The shipped function tree refuses operation 6 of 1245 (cost prices) by default.
   QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into Sys_Users (ID, Code, Name, ParentID) Values (5, '05', 'cashier', 1)")));
   params::gLoginID = 5;
@@ -323,7 +318,7 @@ void TestGridLayouts::reapplyByKeyStopsAtAMissingKey() {
 
 void TestGridLayouts::layoutsWithoutRows() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(dbs.sys().Execute(QStringLiteral("Insert Into GridList (ID, GridType, ChineseName, FuncList) Values (1, 9100, '空', 'a=1')")));
   QVERIFY(dbs.sys().Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption, IsHidden) Values (9200, 1, 'X', 'x', 0)")));
   clsGridDisp listOnly;

@@ -23,13 +23,8 @@
 #include "support/TestDatabases.h"
 
 using namespace grid;
-using gridtest::GridDbs;
 using gridtest::GridRows;
 
-#define OPEN_DBS(engine)              \
-  if ((engine) == 1) TV_REQUIRE_PG(); \
-  GridDbs dbs(engine);                \
-  QVERIFY2(dbs.ok(), qPrintable(dbs.error()))
 
 namespace {
 
@@ -75,7 +70,7 @@ class TestGridLoad : public QObject {
 
 void TestGridLoad::loadsByColumnKey() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
   FlexGrid g;
   g.setCols(5);
@@ -101,7 +96,7 @@ void TestGridLoad::loadsByColumnKey() {
 
 void TestGridLoad::insertModeAndDistinctRows() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
   FlexGrid g;
   g.setCols(2);
@@ -131,7 +126,7 @@ void TestGridLoad::insertModeAndDistinctRows() {
 
 void TestGridLoad::failedQueryLeavesTheGrid() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   FlexGrid g;
   g.setCols(2);
   g.AddItem(QStringLiteral("1\tkeep"));
@@ -181,7 +176,7 @@ void TestGridLoad::pageWithSubtotals() {
   QFETCH(int, pageSize);
   QFETCH(bool, result);
   QFETCH(QString, rows);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
   FlexGrid g;
   mdlGridEx::InitGrid(g, 9001, true, 0);
@@ -203,7 +198,7 @@ void TestGridLoad::pageWithSubtotals() {
 
 void TestGridLoad::zeroDivisorDoesNotEndTheLoad() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
   QVERIFY(dbs.ado().Execute(QStringLiteral("Update T_Sale Set SumRealPrice=0")));
   FlexGrid g;
@@ -220,7 +215,7 @@ void TestGridLoad::zeroDivisorDoesNotEndTheLoad() {
 
 void TestGridLoad::pagesReadByTheDatabase() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
   const QString sql = QStringLiteral("Select * From T_Sale Where SumP > ? Order By Area, ID;");
   QCOMPARE(mdlGridEx::CountBySQL(dbs.ado(), sql, {20}), 4);
@@ -240,7 +235,7 @@ void TestGridLoad::pagesReadByTheDatabase() {
 
 void TestGridLoad::pagerMovesByKey() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   for (int i = 1; i <= 23; ++i)
     QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into T_Sale (ID, Code, SumP) Values (?, ?, ?)"),
                               {i * 3, QStringLiteral("C%1").arg(i), i % 2}));
@@ -387,7 +382,7 @@ void TestGridLoad::formattedNumbersSumByValue() {
 
 void TestGridLoad::rowColours() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
   QVERIFY(dbs.sys().Execute(QStringLiteral("Update GridDisp Set FlagC=1 Where ID=901")));
   QVERIFY(gridtest::Exec(dbs.ado(), {

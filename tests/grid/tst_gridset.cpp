@@ -21,14 +21,9 @@
 #include "support/TestDatabases.h"
 
 using namespace grid;
-using gridtest::GridDbs;
 using gridtest::GridRows;
 using gridtest::Rows;
 
-#define OPEN_DBS(engine)              \
-  if ((engine) == 1) TV_REQUIRE_PG(); \
-  GridDbs dbs(engine);                \
-  QVERIFY2(dbs.ok(), qPrintable(dbs.error()))
 
 namespace {
 
@@ -59,7 +54,7 @@ class TestGridSet : public QObject {
 };
 
 void TestGridSet::opensBoundToItsGridType() {
-  OPEN_DBS(0);
+  GRID_OPEN_DBS(0, true);
   FlexGrid caller;
   mdlGridEx::InitGrid(caller, 9001, true, 0);
   dlgGridSet dlg;
@@ -97,7 +92,7 @@ void TestGridSet::opensBoundToItsGridType() {
 }
 
 void TestGridSet::sortViewAndFilter() {
-  OPEN_DBS(0);
+  GRID_OPEN_DBS(0, true);
   core::mdlReg::InitSettingPaths(QStringLiteral("SOFTWARE\\Orvasoft\\tvbath"), QStringLiteral("Postion"),
                                  QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
   core::mdlReg::WriteAppSetting(QStringLiteral("chkShow9001"), 1);
@@ -122,7 +117,7 @@ void TestGridSet::sortViewAndFilter() {
 }
 
 void TestGridSet::editingRules() {
-  OPEN_DBS(0);
+  GRID_OPEN_DBS(0, true);
   testsupport::ScriptedPrompter prompter;
   dlgGridSet dlg;
   dlg.Init(nullptr, 9001, 0, nullptr);
@@ -155,7 +150,7 @@ void TestGridSet::editingRules() {
 
 void TestGridSet::saveAndApply() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   FlexGrid caller, sum;
   mdlGridEx::InitGrid(caller, 9001, true, 0);
@@ -201,7 +196,7 @@ void TestGridSet::saveAndApply() {
 
 void TestGridSet::refusedSaveLeavesTheGrid() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   FlexGrid caller;
   mdlGridEx::InitGrid(caller, 9001, true, 0);
@@ -223,7 +218,7 @@ void TestGridSet::refusedSaveLeavesTheGrid() {
 
 void TestGridSet::rowCommandsWriteAtOnce() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
   dlgGridSet dlg;
   dlg.Init(nullptr, 9002, 0, nullptr);

@@ -19,14 +19,9 @@
 #include "support/TestDatabases.h"
 
 using namespace grid;
-using gridtest::GridDbs;
 using gridtest::Rows;
 using mdlGridEx::GridDispImpExpSingle;
 
-#define OPEN_DBS(engine)                             \
-  if ((engine) == 1) TV_REQUIRE_PG();                \
-  GridDbs dbs(engine, false);                        \
-  QVERIFY2(dbs.ok(), qPrintable(dbs.error()))
 
 namespace {
 
@@ -64,7 +59,7 @@ class TestGridStyle : public QObject {
 
 void TestGridStyle::importCopiesTheHeadAndReplacesTheDetails() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, false);
   core::DbTool file;
   QVERIFY(OpenLayoutFile(file, dbs.folder().path() + QStringLiteral("/in.grd")));
   QVERIFY(gridtest::Exec(file, {
@@ -87,7 +82,7 @@ void TestGridStyle::importCopiesTheHeadAndReplacesTheDetails() {
 
 void TestGridStyle::entryLayoutsAreRenumbered() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, false);
   core::DbTool file;
   QVERIFY(OpenLayoutFile(file, dbs.folder().path() + QStringLiteral("/in.grd")));
   QVERIFY(gridtest::Exec(file, {
@@ -110,7 +105,7 @@ void TestGridStyle::entryLayoutsAreRenumbered() {
 
 void TestGridStyle::missingLayoutChangesNothing() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, false);
   core::DbTool file;
   QVERIFY(OpenLayoutFile(file, dbs.folder().path() + QStringLiteral("/in.grd")));
   // A file without the grid type used to delete the local columns.
@@ -126,7 +121,7 @@ void TestGridStyle::missingLayoutChangesNothing() {
 }
 
 void TestGridStyle::fieldsOneSideLacksAreSkipped() {
-  OPEN_DBS(0);
+  GRID_OPEN_DBS(0, false);
   core::DbTool file;
   QVERIFY(OpenLayoutFile(file, dbs.folder().path() + QStringLiteral("/old.grd")));
   QVERIFY(file.Execute(QStringLiteral("Alter Table GridDisp Drop Column SortMode")));
@@ -153,7 +148,7 @@ void TestGridStyle::templateHoldsTheLayoutTables() {
 
 void TestGridStyle::styleFileRoundTripsAGridType() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, false);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(mdlGridEx::CreateStyleTemplate(mdlGridEx::StyleTemplatePath()));
   FlexGrid g;
@@ -225,7 +220,7 @@ void TestGridStyle::exportAllByCondition() {
   QFETCH(QString, condition);
   QFETCH(QString, types);
   QFETCH(int, columns);
-  OPEN_DBS(0);
+  GRID_OPEN_DBS(0, false);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(mdlGridEx::CreateStyleTemplate(mdlGridEx::StyleTemplatePath()));
   const QString path = dbs.folder().path() + QStringLiteral("/all.grd");
@@ -247,7 +242,7 @@ void TestGridStyle::exportAllByCondition() {
 }
 
 void TestGridStyle::missingTemplateWritesNothing() {
-  OPEN_DBS(0);
+  GRID_OPEN_DBS(0, false);
   testsupport::ScriptedPrompter prompter;
   QFile::remove(mdlGridEx::StyleTemplatePath());
   mdlGridEx::GridDispImpExp(mdlGridEx::kExport, nullptr, 9001, 0, 0);

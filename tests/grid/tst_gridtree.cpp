@@ -14,12 +14,7 @@
 #include "support/TestDatabases.h"
 
 using namespace grid;
-using gridtest::GridDbs;
 
-#define OPEN_DBS(engine)              \
-  if ((engine) == 1) TV_REQUIRE_PG(); \
-  GridDbs dbs(engine);                \
-  QVERIFY2(dbs.ok(), qPrintable(dbs.error()))
 
 namespace {
 
@@ -78,7 +73,7 @@ class TestGridTree : public QObject {
 
 void TestGridTree::nodesLoadOnExpand() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddGroups(dbs.ado()));
   FlexGrid g;
   g.resize(700, 400);
@@ -140,7 +135,7 @@ void TestGridTree::nodesLoadOnExpand() {
 
 void TestGridTree::placeholdersDecideWhatLoads() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddGroups(dbs.ado()));
   FlexGrid g;
   mdlGridEx::InitGrid(g, 9002, true, 0);
@@ -167,7 +162,7 @@ void TestGridTree::placeholdersDecideWhatLoads() {
 
 void TestGridTree::twoLevelTreeInOnePass() {
   QFETCH(int, engine);
-  OPEN_DBS(engine);
+  GRID_OPEN_DBS(engine, true);
   QVERIFY(AddGroups(dbs.ado()));
   FlexGrid g;
   mdlGridEx::InitGrid(g, 9002, true, 0);

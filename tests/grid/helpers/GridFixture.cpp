@@ -1,6 +1,9 @@
 #include "grid/helpers/GridFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QWidget>
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -100,6 +103,25 @@ QList<int> Cols(const grid::FlexGrid& g, const QStringList& keys) {
   QList<int> out;
   for (const QString& k : keys) out << g.ColIndex(k);
   return out;
+}
+
+QString ArtifactPath(const QString& name) {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
+int DarkPixels(const QImage& img, const QRect& rect) {
+  int n = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (qGray(img.pixel(x, y)) < 110) ++n;
+  return n;
+}
+
+void UseCjkFont(QWidget& w) {
+  if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
+    w.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
 }
 
 void ResetGridState() {

@@ -7,15 +7,27 @@
 
 #include <memory>
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
 #include "core/db/DbTool.h"
+#include "support/PgCluster.h"
 #include "support/TempProgramFolder.h"
+
+class QRect;
+class QWidget;
 
 namespace grid {
 class FlexGrid;
 }
+
+// Opens the databases of an engine as `dbs` in a data-driven test (the
+// PostgreSQL row is skipped where the server is missing).
+#define GRID_OPEN_DBS(engine, withAccountSet)            \
+  if ((engine) == 1) TV_REQUIRE_PG();                    \
+  gridtest::GridDbs dbs((engine), (withAccountSet));     \
+  QVERIFY2(dbs.ok(), qPrintable(dbs.error()))
 
 namespace gridtest {
 
@@ -48,6 +60,12 @@ QString Rows(core::DbTool& db, const QString& sql);
 QString GridRows(const grid::FlexGrid& g, const QList<int>& cols = {}, int first = -1);
 // Columns by key.
 QList<int> Cols(const grid::FlexGrid& g, const QStringList& keys);
+// build/test-artifacts/<name>, the folder made when missing.
+QString ArtifactPath(const QString& name);
+// Pixels darker than grey 110 inside the rectangle (drawn text and lines).
+int DarkPixels(const QImage& img, const QRect& rect);
+// The CJK font of the screenshots when it is installed.
+void UseCjkFont(QWidget& w);
 // Resets the grid module's shared state (layout cache, colour dictionaries,
 // hooks) between tests.
 void ResetGridState();
