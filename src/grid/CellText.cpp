@@ -1,6 +1,7 @@
 #include "grid/CellText.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <QDateTime>
 #include <QLocale>
@@ -27,9 +28,39 @@ QString GeneralNumberText(double v) {
   return s;
 }
 
+namespace {
+
+// Decimal::toString() written straight into one string: loaders turn every
+// money cell of a page into text, and the general road allocates four times.
+QString DecimalText(core::Decimal d) {
+  char16_t buf[32];
+  char16_t* end = buf + 32;
+  char16_t* p = end;
+  const std::int64_t raw = d.raw();
+  const bool neg = raw < 0;
+  std::uint64_t a = neg ? std::uint64_t(-(raw + 1)) + 1 : std::uint64_t(raw);
+  std::uint64_t frac = a % std::uint64_t(core::Decimal::kUnit);
+  std::uint64_t whole = a / std::uint64_t(core::Decimal::kUnit);
+  int places = core::Decimal::kScale;
+  while (places > 0 && frac % 10 == 0) {
+    frac /= 10;
+    --places;
+  }
+  for (int i = 0; i < places; ++i, frac /= 10) *--p = char16_t(u'0' + frac % 10);
+  if (places > 0) *--p = u'.';
+  do {
+    *--p = char16_t(u'0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  if (neg && a != 0) *--p = u'-';
+  return QString(reinterpret_cast<const QChar*>(p), int(end - p));
+}
+
+}  // namespace
+
 QString CellTextOf(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return QString();
-  if (value.metaType() == QMetaType::fromType<core::Decimal>()) return value.value<core::Decimal>().toString();
+  if (value.metaType() == QMetaType::fromType<core::Decimal>()) return DecimalText(value.value<core::Decimal>());
   switch (value.metaType().id()) {
     case QMetaType::Bool:
       return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");

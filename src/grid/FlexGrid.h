@@ -63,6 +63,9 @@ class FlexGrid : public QWidget {
   void RemoveItem(int row) { model_->RemoveItem(row); }
   void ReserveRows(int n) { model_->ReserveRows(n); }
   int AppendRow(const QStringList& texts, const QVariant& rowData = {}) { return model_->AppendRow(texts, rowData); }
+  int AppendRowTexts(std::vector<QString>&& texts, const QVariant& rowData = {}) {
+    return model_->AppendRowTexts(std::move(texts), rowData);
+  }
   void setRowPosition(int row, int pos) { model_->setRowPosition(row, pos); }
   void setColPosition(int col, int pos) { model_->setColPosition(col, pos); }
 

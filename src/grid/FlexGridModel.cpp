@@ -288,11 +288,20 @@ void FlexGridModel::RemoveItem(int row) { RemoveRows(row, 1); }
 void FlexGridModel::ReserveRows(int n) { rows_.reserve(size_t(std::max(n, 0))); }
 
 int FlexGridModel::AppendRow(const QStringList& texts, const QVariant& rowData) {
-  Row row;
+  std::vector<QString> row;
   const int n = std::min<int>(int(texts.size()), Cols());
   if (n > 0) {
-    row.text.resize(size_t(Cols()));
-    for (int c = 0; c < n; ++c) row.text[size_t(c)] = texts[c];
+    row.resize(size_t(Cols()));
+    for (int c = 0; c < n; ++c) row[size_t(c)] = texts[c];
+  }
+  return AppendRowTexts(std::move(row), rowData);
+}
+
+int FlexGridModel::AppendRowTexts(std::vector<QString>&& texts, const QVariant& rowData) {
+  Row row;
+  if (!texts.empty()) {
+    texts.resize(size_t(Cols()));
+    row.text = std::move(texts);
   }
   row.data = rowData;
   const int pos = Rows();

@@ -60,6 +60,8 @@ class FlexGridModel : public QAbstractTableModel {
   // Bulk appends: one row per text list (cells from column 0).
   void ReserveRows(int n);
   int AppendRow(const QStringList& texts, const QVariant& rowData = {});
+  // The same taking the texts over (loaders build a row's texts once).
+  int AppendRowTexts(std::vector<QString>&& texts, const QVariant& rowData = {});
   void AppendRows(int count);
   // Moves row `row` to position `pos`; rows in between shift by one.
   void setRowPosition(int row, int pos);

@@ -1,33 +1,24 @@
 #include "grid/mdlGridExCache.h"
 
+#include <cmath>
+
 #include <QVariantList>
 
-#include "core/Decimal.h"
+#include "core/DbGlobals.h"
+#include "core/Globals.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "core/mdlSystemSysDb.h"
-#include "grid/clsGridDisp.h"
+#include "grid/CellText.h"
+#include "grid/GridUtil.h"
 #include "params/mdlSoftParm.h"
 
-namespace grid {
-
-QHash<QString, std::shared_ptr<clsGridDisp>> gGridDispDict;
-
-namespace mdlGridEx {
+namespace grid::mdlGridEx {
 
 namespace {
-const QString kModule = QStringLiteral("mdlGridEx");
-const QString kProc = QStringLiteral("InitGridDispFromDB");
-
-int whole(const core::Recordset& rs, const QString& field, int dft) {
-  if (!rs.HasField(field) || rs.IsNull(field)) return dft;
-  return int(core::Decimal::FromVariant(rs.Field(field)).round(0, core::Decimal::Rounding::HalfEven).toInt64());
-}
-
-QString text(const core::Recordset& rs, const QString& field) { return rs.HasField(field) ? rs.Text(field) : QString(); }
 
 // "0,27" -> {0, 27}; entries that are no whole number are passed over.
-QVariantList softIds(const QString& list) {
+QVariantList SoftIds(const QString& list) {
   QVariantList ids;
   for (const QString& part : list.split(',', Qt::SkipEmptyParts)) {
     bool ok = false;
@@ -37,59 +28,83 @@ QVariantList softIds(const QString& list) {
   return ids;
 }
 
-clsGridCol readColumn(const core::Recordset& rs) {
-  clsGridCol c;
-  c.Key = text(rs, QStringLiteral("Key"));
-  c.Caption = text(rs, QStringLiteral("Caption"));
-  c.Name = text(rs, QStringLiteral("Name"));
-  c.OrderNo = whole(rs, QStringLiteral("OrderNo"), 0);
-  c.Width = whole(rs, QStringLiteral("Width"), 1000);
-  c.DataType = whole(rs, QStringLiteral("DataType"), 0);
-  c.Alignment = whole(rs, QStringLiteral("Alignment"), 1);
-  c.Format = text(rs, QStringLiteral("Format"));
-  c.IsHidden = whole(rs, QStringLiteral("IsHidden"), 0) != 0;
-  c.EditType = text(rs, QStringLiteral("EditType"));
-  return c;
-}
+int WholeOf(const core::Recordset& rs, const QString& field) { return int(std::lround(TextNumber(rs.Text(field)))); }
+
 }  // namespace
 
 void InitGridDispFromDB() {
+  const QString proc = QStringLiteral("InitGridDispFromDB");
   gGridDispDict.clear();
   if (!core::gDbSys) {
-    core::mdlFile::WriteErrorLog(kModule, kProc, QString(), QStringLiteral("gDbSys 未打开"));
+    core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), QStringLiteral("gDbSys 未打开"));
     return;
   }
   core::DbTool& db = *core::gDbSys;
-  const QVariantList ids = softIds(params::gStrGridListIndex);
-  QString sql = QStringLiteral("Select * From GridList");
-  if (!ids.isEmpty()) {
+  QString sql = QStringLiteral("Select * From GridList   Order By GridType");
+  QVariantList ids;
+  if (core::gSoftID != 0) {
+    ids = SoftIds(params::gStrGridListIndex);
+    if (ids.isEmpty()) {
+      core::mdlFile::WriteErrorLog(kGridModule, proc, params::gStrGridListIndex,
+                                   QStringLiteral("StrGridListIndex 不含软件编号"));
+      return;
+    }
     QStringList marks;
     for (int i = 0; i < ids.size(); ++i) marks << QStringLiteral("?");
-    sql += QStringLiteral(" Where SoftID In (") + marks.join(',') + ')';
+    sql = QStringLiteral("Select * From GridList Where SoftID In (") + marks.join(',') +
+          QStringLiteral(") Order By GridType");
   }
-  const core::RecordsetPtr heads = db.OpenRecordset(sql + QStringLiteral(" Order By GridType"), ids);
-  const core::RecordsetPtr cols = db.OpenRecordset(QStringLiteral("Select * From GridDisp Order By GridType, OrderNo"));
-  if (!heads || !cols) {
-    core::mdlFile::WriteErrorLog(kModule, kProc, QString(), db.LastError());
+  const core::RecordsetPtr rs = db.OpenRecordset(sql, ids);
+  if (!rs) {
+    core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), db.LastError());
     return;
   }
-  for (heads->MoveFirst(); !heads->Eof(); heads->MoveNext()) {
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     auto disp = std::make_shared<clsGridDisp>();
-    disp->GridType = whole(*heads, QStringLiteral("GridType"), 0);
-    disp->SoftID = whole(*heads, QStringLiteral("SoftID"), 0);
-    disp->ChineseName = text(*heads, QStringLiteral("ChineseName"));
-    disp->TblName = text(*heads, QStringLiteral("TblName"));
-    disp->FixRows = whole(*heads, QStringLiteral("FixRows"), 1);
-    disp->RowHeight = whole(*heads, QStringLiteral("RowHeight"), 0);
-    disp->WordWrap = whole(*heads, QStringLiteral("WordWrap"), 0);
-    disp->FuncList = text(*heads, QStringLiteral("FuncList"));
-    gGridDispDict.insert(clsGridDisp::KeyOf(disp->GridType), disp);
-  }
-  for (cols->MoveFirst(); !cols->Eof(); cols->MoveNext()) {
-    const auto it = gGridDispDict.find(clsGridDisp::KeyOf(whole(*cols, QStringLiteral("GridType"), 0)));
-    if (it != gGridDispDict.end()) (*it)->Cols << readColumn(*cols);
+    // A column an older system database lacks leaves its setting as it is.
+    if (rs->HasField(QStringLiteral("FixRows"))) disp->SetFixRows(WholeOf(*rs, QStringLiteral("FixRows")));
+    if (rs->HasField(QStringLiteral("WordWrap"))) disp->SetWordWrap(WholeOf(*rs, QStringLiteral("WordWrap")));
+    if (rs->HasField(QStringLiteral("RowHeight")))
+      disp->SetRowHeightMin(WholeOf(*rs, QStringLiteral("RowHeight")));
+    if (core::gSysVer >= 5 && rs->HasField(QStringLiteral("FuncList")))
+      disp->SetFuncList(rs->Text(QStringLiteral("FuncList")));
+    const QString key = clsGridDisp::KeyOf(WholeOf(*rs, QStringLiteral("GridType")));
+    if (gGridDispDict.contains(key)) {
+      core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), QStringLiteral("Key is already associated: ") + key,
+                                   {457, QString()});
+      return;
+    }
+    gGridDispDict.insert(key, disp);
   }
 }
 
-}  // namespace mdlGridEx
-}  // namespace grid
+clsGridDispPtr CachedGridDisp(int gridType) { return gGridDispDict.value(clsGridDisp::KeyOf(gridType)); }
+
+QString GetGridOrderBy(int gridType, bool useDefaultId, const QString& prefix) {
+  const bool prefixOk = prefix.isEmpty() || core::DbTool::IsValidIdentifier(prefix);
+  const QString lead = prefix.isEmpty() || !prefixOk ? QString() : prefix + QLatin1Char('.');
+  const clsGridDispPtr disp = CachedGridDisp(gridType);
+  QString list = disp ? disp->SearchSqlString(prefix) : QString();
+  if (list.isEmpty() && core::gDbSys) {
+    const core::RecordsetPtr rs = core::gDbSys->OpenRecordset(
+        QStringLiteral("Select * From GridDisp Where GridType=?  And SqlNo >0 Order By SqlNo"), {gridType});
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+      const QString key = rs->Text(QStringLiteral("Key"));
+      if (!core::DbTool::IsValidIdentifier(key)) continue;
+      list += lead + key;
+      const QString mode = rs->Text(QStringLiteral("SortMode")).trimmed();
+      if (mode.compare(QLatin1String("Asc"), Qt::CaseInsensitive) == 0 ||
+          mode.compare(QLatin1String("Desc"), Qt::CaseInsensitive) == 0)
+        list += QLatin1Char(' ') + mode;
+      list += QLatin1Char(',');
+    }
+    if (disp) disp->SetSearchSqlString(list, prefix);
+  }
+  QString result;
+  if (!list.isEmpty()) result = QStringLiteral(" Order By ") + list;
+  else if (useDefaultId) result = QStringLiteral(" Order By ") + lead + QStringLiteral("ID");
+  if (result.endsWith(QLatin1Char(','))) result.chop(1);
+  return result;
+}
+
+}  // namespace grid::mdlGridEx

@@ -53,12 +53,16 @@ QVariantList valuesOf(const core::Recordset& rs, const QStringList& columns) {
 // The head row: updated by its selection (never by ID, which the grid list
 // does not keep unique), or added.
 bool copyHead(core::DbTool& src, core::DbTool& dst, const QString& table, const QString& keyField,
-              const QVariant& key) {
+              const QVariant& key, QString& why) {
   const QString select = QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + keyField +
                          QStringLiteral("=?");
   const core::RecordsetPtr from = src.OpenRecordset(select, {key});
   if (!from) return false;
-  if (from->RecordCount() <= 0) return true;
+  // Without its head row the source has no such layout: nothing is written.
+  if (from->RecordCount() <= 0) {
+    why = QStringLiteral("没有该样式 ") + table + QLatin1Char(':') + key.toString();
+    return false;
+  }
   from->MoveFirst();
   const core::RecordsetPtr to = dst.OpenRecordset(select, {key});
   if (!to) return false;
@@ -73,8 +77,10 @@ bool copyHead(core::DbTool& src, core::DbTool& dst, const QString& table, const 
                      QVariantList(values) << key);
 }
 
+// Imported rows are numbered anew after the target's rows; exported rows
+// keep their ids.
 bool replaceDetails(core::DbTool& src, core::DbTool& dst, const QString& table, const QString& link,
-                    const QVariant& key) {
+                    const QVariant& key, bool keepIds) {
   const QString where = QStringLiteral(" Where ") + link + QStringLiteral("=?");
   const core::RecordsetPtr from = src.OpenRecordset(QStringLiteral("Select * From ") + table + where, {key});
   if (!from) return false;
@@ -82,8 +88,8 @@ bool replaceDetails(core::DbTool& src, core::DbTool& dst, const QString& table, 
   const int n = from->RecordCount();
   if (n <= 0) return true;
   const QStringList target = dst.TableColumns(table);
-  const bool hasId = target.contains(QStringLiteral("ID"), Qt::CaseInsensitive);
-  QStringList columns = sharedColumns(*from, target, QStringLiteral("ID"));
+  const bool hasId = !keepIds && target.contains(QStringLiteral("ID"), Qt::CaseInsensitive);
+  QStringList columns = sharedColumns(*from, target, keepIds ? QString() : QStringLiteral("ID"));
   qint64 nextId = 0;
   if (hasId) {
     const std::optional<qint64> first = core::DrawIds(dst, table, QStringLiteral("ID"), n);
@@ -103,6 +109,7 @@ bool replaceDetails(core::DbTool& src, core::DbTool& dst, const QString& table, 
 bool GridDispImpExpSingle(int direction, const QVariant& key, const QString& headTable, const QString& detailTable,
                           const QString& linkField, core::DbTool& file) {
   const QString extra = headTable + ':' + key.toString();
+  if (key.toLongLong() == 0) return true;
   if (!core::gDbSys || (direction != 1 && direction != -1)) {
     core::mdlFile::WriteErrorLog(kModule, kProc, extra, QStringLiteral("gDbSys 未打开"));
     return false;
@@ -119,10 +126,11 @@ bool GridDispImpExpSingle(int direction, const QVariant& key, const QString& hea
       linkField.compare(QStringLiteral("ObjID"), Qt::CaseInsensitive) == 0 ? QStringLiteral("ID") : linkField;
 
   core::ScopedTransaction tx(dst);
-  const bool ok = tx.ok() && copyHead(src, dst, headTable, headKey, key) &&
-                  replaceDetails(src, dst, detailTable, linkField, key) && tx.Commit();
+  QString why;
+  const bool ok = tx.ok() && copyHead(src, dst, headTable, headKey, key, why) &&
+                  replaceDetails(src, dst, detailTable, linkField, key, direction == -1) && tx.Commit();
   if (!ok) {
-    const QString why = !src.LastError().isEmpty() ? src.LastError() : dst.LastError();
+    if (why.isEmpty()) why = !src.LastError().isEmpty() ? src.LastError() : dst.LastError();
     core::mdlFile::WriteErrorLog(kModule, kProc, extra, why);
   }
   return ok;

@@ -1,6 +1,7 @@
 // Build-time tool: tvdatabuild <data folder> <program folder>
 // Makes <program folder>/Data/<file>.sys for every shipped database from the
-// text sources, and copies SysInfo.ini beside the program. Existing files are
+// text sources, the empty grid style template Data/style.grd, and copies
+// SysInfo.ini beside the program. Existing files are
 // replaced, so a changed source always reaches the build.
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <QFile>
 
 #include "core/ShippedData.h"
+#include "grid/mdlGridExStyle.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
@@ -37,6 +39,11 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "tvdatabuild: cannot write %s\n", qPrintable(target));
       return 1;
     }
+  }
+  QString error;
+  if (!grid::mdlGridEx::CreateStyleTemplate(dataDir + QStringLiteral("/style.grd"), &error)) {
+    std::fprintf(stderr, "tvdatabuild: style.grd: %s\n", qPrintable(error));
+    return 1;
   }
   const QString ini = args[2] + QStringLiteral("/SysInfo.ini");
   QFile::remove(ini);

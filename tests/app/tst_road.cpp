@@ -93,7 +93,7 @@ void TestRoad::normalStartReachesTheAccountSetSelection() {
   QCOMPARE(core::gDBProj, QStringLiteral("tvbath_mgr"));
   QCOMPARE(core::gSysVer, 5);
   QCOMPARE(core::gDBSysVer, 2);
-  QVERIFY(grid::gGridDispDict.contains(QStringLiteral("K100")));
+  QVERIFY(grid::gGridDispDict.contains(QStringLiteral("100K")));
   QCOMPARE(core::gLoginTime, QStringLiteral("2026-01-15 09:00:00"));
   QVERIFY(QFile::exists(f.path(QStringLiteral("web.ini"))));
   QVERIFY(QFile::exists(f.path(QStringLiteral("Log"))));
@@ -361,10 +361,12 @@ void TestRoad::layoutMergeRunsBeforeTheGridCache() {
   QVERIFY(f.execSys(QStringLiteral("Update SoftParm Set DftCfgFile='style.grd' Where SoftID=27")));
   ScriptedPrompter prompter;
   QVERIFY(!f.run().ended);
-  const auto it = grid::gGridDispDict.find(QStringLiteral("K777"));
+  const auto it = grid::gGridDispDict.find(QStringLiteral("777K"));
   QVERIFY(it != grid::gGridDispDict.end());
-  QCOMPARE((*it)->Cols.size(), 1);
-  QCOMPARE((*it)->Cols.first().Caption, QStringLiteral("编码"));
+  // Start-up caches the grid list only; the columns come with the first set-up.
+  QVERIFY((*it)->CreatePage(777));
+  QCOMPARE((*it)->Count(), 1);
+  QCOMPARE((*it)->Item(1)->Caption, QStringLiteral("编码"));
   QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 1);
 }
 

@@ -193,6 +193,7 @@ void TestSysDb::layoutMergeIsMarkedOnlyAfterItSucceeded() {
   import.failing = {2101};
   mdlSystem::DBSysInit(import.fn());
   QCOMPARE(import.calls, (QStringList{QStringLiteral("1 100 GridList/GridDisp/GridType"),
+                                      QStringLiteral("1 4 GridList/GridDisp/GridType"),
                                       QStringLiteral("1 2101 OrderList/OrderField/ObjID"),
                                       QStringLiteral("1 604 DBTblList/DBTblField/ObjID")}));
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 0);
@@ -200,7 +201,7 @@ void TestSysDb::layoutMergeIsMarkedOnlyAfterItSucceeded() {
   import.calls.clear();
   import.failing.clear();
   mdlSystem::DBSysInit(import.fn());
-  QCOMPARE(import.calls.size(), 3);
+  QCOMPARE(import.calls.size(), 4);
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 1);
 }
 
@@ -225,7 +226,7 @@ void TestSysDb::layoutMergeWithEmptySysInfoRunsEveryStart() {
   FakeImport import;
   mdlSystem::DBSysInit(import.fn());
   mdlSystem::DBSysInit(import.fn());
-  QCOMPARE(import.calls.size(), 2);  // the one grid layout, at both starts
+  QCOMPARE(import.calls.size(), 4);  // the two grid layouts, at both starts
 }
 
 void TestSysDb::versions_data() {

@@ -1,174 +1,365 @@
-// The grid-layout cache filled from the system database, and copying one
-// layout between the system database and a layout file.
+// Grid layouts from GridList / GridDisp: the start-up cache, the layout
+// object laid onto a grid, grid set-up with hidden cost and protected
+// columns, column widths saved and read back, and the ORDER BY text.
 
 #include <QtTest>
 
-#include "core/ShippedData.h"
-#include "core/db/DbTool.h"
-#include "core/db/Recordset.h"
+#include "core/DbGlobals.h"
+#include "core/Globals.h"
 #include "core/mdlSystemSysDb.h"
+#include "grid/FlexGrid.h"
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExCache.h"
-#include "grid/mdlGridExImpExp.h"
+#include "grid/mdlGridExSetup.h"
+#include "grid/helpers/GridFixture.h"
+#include "params/ParamGlobals.h"
+#include "params/ParmSet.h"
+#include "params/Permissions.h"
 #include "params/mdlSoftParm.h"
-#include "support/TempProgramFolder.h"
+#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 
-using namespace core;
-using grid::gGridDispDict;
-using grid::mdlGridEx::GridDispImpExpSingle;
+using namespace grid;
 
-namespace {
-QString rows(DbTool& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRecordset(sql);
-  if (!rs) return QStringLiteral("<%1>").arg(db.LastError());
-  QStringList out;
-  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    QStringList f;
-    for (int i = 0; i < rs->FieldCount(); ++i) f << rs->Text(rs->FieldName(i));
-    out << f.join('|');
-  }
-  return out.join(';');
-}
-}  // namespace
 
 class TestGridLayouts : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void init();
   void cleanup();
-  void cacheHoldsTheEditionsLayouts_data();
-  void cacheHoldsTheEditionsLayouts();
-  void importCopiesTheHeadAndReplacesTheDetails();
-  void headRowIsFoundByItsSelectionNotItsId();
-  void recordTypesAreSelectedById();
-  void fieldsOneSideLacksAreSkipped();
-  void exportGoesTheOtherWay();
-  void failedImportChangesNothing();
-
- private:
-  std::unique_ptr<testsupport::TempProgramFolder> tmp_;
-  DbTool file_;
+  void startUpCachesGridListOnly_data();
+  void startUpCachesGridListOnly();
+  void layoutRowsGiveColumns_data() { testsupport::AddEngineRows(); }
+  void layoutRowsGiveColumns();
+  void secondSetUpReadsNoColumns_data() { testsupport::AddEngineRows(); }
+  void secondSetUpReadsNoColumns();
+  void orderByIsKeptPerTablePrefix_data() { testsupport::AddEngineRows(); }
+  void orderByIsKeptPerTablePrefix();
+  void widthsSavedOnCloseComeBack_data() { testsupport::AddEngineRows(); }
+  void widthsSavedOnCloseComeBack();
+  void costAndProtectedColumnsHidden_data() { testsupport::AddEngineRows(); }
+  void costAndProtectedColumnsHidden();
+  void layoutObjectRules();
+  void reapplyByKeyStopsAtAMissingKey();
+  void layoutsWithoutRows_data() { testsupport::AddEngineRows(); }
+  void layoutsWithoutRows();
+  void rowNumberColumnWidth_data();
+  void rowNumberColumnWidth();
 };
 
-void TestGridLayouts::init() {
-  tmp_.reset();
-  tmp_ = std::make_unique<testsupport::TempProgramFolder>();
-  ShippedData::SetSourceRoot(QStringLiteral(TV_SOURCE_DIR "/data"));
-  const QString sys = tmp_->path() + QStringLiteral("/tvcfg.sys");
-  const QString style = tmp_->path() + QStringLiteral("/style.grd");
-  QVERIFY(ShippedData::CreateSqliteFile(sys, ShippedData::kSystem));
-  QVERIFY(ShippedData::CreateSqliteFile(style, ShippedData::kSystem));
-  gDbSys = std::make_unique<DbTool>();
-  gDbSys->SetFileName(sys);
-  QVERIFY(gDbSys->Open());
-  file_.Close();
-  file_.SetFileName(style);
-  QVERIFY(file_.Open());
-}
-
 void TestGridLayouts::cleanup() {
-  file_.Close();
-  mdlSystem::CloseSystemDatabases();
-  tmp_.reset();
+  params::mdlSystem::ClearUserPermissions();
+  core::gSoftID = 0;
 }
 
-void TestGridLayouts::cacheHoldsTheEditionsLayouts_data() {
+void TestGridLayouts::startUpCachesGridListOnly_data() {
+  QTest::addColumn<int>("softId");
   QTest::addColumn<QString>("softIds");
+  QTest::addColumn<int>("sysVer");
   QTest::addColumn<QStringList>("keys");
-  QTest::newRow("edition list") << "0,27" << QStringList{"K100", "K200"};
-  QTest::newRow("empty list: all") << "" << QStringList{"K100", "K200", "K300"};
-  QTest::newRow("list with a stray entry") << "27, x" << QStringList{"K200"};
+  QTest::addColumn<QString>("funcList");
+  QTest::newRow("edition list") << 27 << "0,27" << 5 << QStringList{"100K", "4K", "9001K", "9002K", "9003K"}
+                                << "SumLR=SumP-Amount";
+  QTest::newRow("shared only") << 27 << "0" << 5 << QStringList{"100K", "4K"} << "";
+  QTest::newRow("older system database: no formulas") << 27 << "27" << 4 << QStringList{"9001K", "9002K", "9003K"}
+                                                       << "";
+  QTest::newRow("no software number: every row") << 0 << "" << 5
+                                                 << QStringList{"100K", "4K", "9001K", "9002K", "9003K"}
+                                                 << "SumLR=SumP-Amount";
+  // The list names no software number: the query cannot be made, nothing is cached.
+  QTest::newRow("empty list") << 27 << "" << 5 << QStringList{} << "";
 }
 
-void TestGridLayouts::cacheHoldsTheEditionsLayouts() {
+void TestGridLayouts::startUpCachesGridListOnly() {
+  QFETCH(int, softId);
   QFETCH(QString, softIds);
+  QFETCH(int, sysVer);
   QFETCH(QStringList, keys);
-  QVERIFY(gDbSys->Execute(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName) Values (1, 200, 27, '房间')")));
-  QVERIFY(gDbSys->Execute(QStringLiteral("Insert Into GridList (ID, GridType, SoftID) Values (2, 300, 5)")));
-  QVERIFY(gDbSys->Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption) Values (200, 2, 'Name', '名称')")));
-  QVERIFY(gDbSys->Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption) Values (200, 1, 'Code', '编码')")));
+  QFETCH(QString, funcList);
+  GRID_OPEN_DBS(0, true);
+  core::gSoftID = softId;
+  core::gSysVer = sysVer;
   params::gStrGridListIndex = softIds;
-  grid::mdlGridEx::InitGridDispFromDB();
+  mdlGridEx::InitGridDispFromDB();
   QStringList got = gGridDispDict.keys();
   got.sort();
   QCOMPARE(got, keys);
-  if (const auto it = gGridDispDict.find(QStringLiteral("K200")); it != gGridDispDict.end()) {
-    QCOMPARE((*it)->ChineseName, QStringLiteral("房间"));
-    QCOMPARE((*it)->Cols.size(), 2);
-    QCOMPARE((*it)->Cols[0].Key, QStringLiteral("Code"));
-    QCOMPARE((*it)->Cols[1].Caption, QStringLiteral("名称"));
+  if (const clsGridDispPtr d = gGridDispDict.value(QStringLiteral("9001K"))) {
+    QCOMPARE(d->Count(), 0);  // columns come with the first set-up
+    QCOMPARE(d->GetFixRows(), 2);
+    QCOMPARE(d->GetFuncList(), funcList);
   }
-  if (const auto it = gGridDispDict.find(QStringLiteral("K100")); it != gGridDispDict.end()) {
-    QCOMPARE((*it)->TblName, QStringLiteral("wzdFile"));
-    QCOMPARE((*it)->Cols.size(), 5);
-    QCOMPARE((*it)->Cols.first().Width, 2200);
+  if (const clsGridDispPtr d = gGridDispDict.value(QStringLiteral("9002K"))) {
+    QCOMPARE(d->GetRowHeightMin(), 360);
+    QCOMPARE(d->GetWordWrap(), 1);
   }
+  if (const clsGridDispPtr d = gGridDispDict.value(QStringLiteral("9003K"))) QCOMPARE(d->GetRowHeightMin(), 300);
+  if (keys.isEmpty()) QVERIFY(dbs.errorLog().contains(QStringLiteral("mdlGridExInitGridDispFromDB")));
 }
 
-void TestGridLayouts::importCopiesTheHeadAndReplacesTheDetails() {
-  QVERIFY(file_.Execute(QStringLiteral("Update GridList Set ChineseName='新帐套' Where GridType=100")));
-  QVERIFY(file_.Execute(QStringLiteral("Delete From GridDisp Where OrderNo>2")));
-  QVERIFY(file_.Execute(QStringLiteral("Update GridDisp Set Caption='名称' Where ID=1")));
-  QVERIFY(file_.Execute(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName) Values (9, 500, 27, '新表')")));
-  QVERIFY(file_.Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption) Values (500, 1, 'A', 'a')")));
-  // A local layout of another grid type is left alone.
-  QVERIFY(gDbSys->Execute(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, [Key]) Values (40, 200, 1, 'X')")));
+void TestGridLayouts::layoutRowsGiveColumns() {
+  QFETCH(int, engine);
+  GRID_OPEN_DBS(engine, true);
+  core::gSoftID = 27;
+  params::gStrGridListIndex = QStringLiteral("0,27");
+  mdlGridEx::InitGridDispFromDB();
+  FlexGrid g;
+  g.setObjectName(QStringLiteral("grdMain"));
+  g.setRows(5);
+  mdlGridEx::InitGrid(g, 9001, true, 0);
+  QCOMPARE(g.Cols(), 10);
+  QCOMPARE(g.Rows(), 2);  // emptied down to its two header rows
+  QCOMPARE(g.FixedRows(), 2);
+  QCOMPARE(g.FixedCols(), 1);
+  QCOMPARE(g.Tag(), QStringLiteral("9001"));
+  const QStringList keys{"Area", "Code", "Name", "Amount", "SumP", "SumLR", "SumRealPrice", "PerSumLR", "ID"};
+  const QStringList captions{"区域", "编码", "名称", "数量", "金额", "利润", "实收", "利润率%", "ID"};
+  const int widths[] = {900, 1000, 1600, 900, 1200, 1100, 1100, 1000, 600};
+  for (int i = 0; i < keys.size(); ++i) {
+    const int c = i + 1;
+    QCOMPARE(g.ColKey(c), keys[i]);
+    QCOMPARE(g.TextMatrix(0, c), captions[i]);
+    QCOMPARE(g.TextMatrix(1, c), captions[i]);
+    QCOMPARE(g.ColWidth(c), widths[i]);
+    QCOMPARE(g.ColHidden(c), keys[i] == QLatin1String("ID"));
+    QCOMPARE(g.FixedAlignment(c), int(AlignCenterCenter));
+    QVERIFY(g.MergeCol(c));
+  }
+  QCOMPARE(g.ColDataType(5), int(TypeDouble));
+  QCOMPARE(g.ColFormat(5), QStringLiteral("#,##0.00"));
+  QCOMPARE(g.ColAlignment(5), int(AlignRightCenter));
+  QCOMPARE(g.ColAlignment(1), int(AlignLeftCenter));
+  QCOMPARE(g.ColWidth(0), 300);
+  QCOMPARE(g.RowHeight(0), 250);
+  QCOMPARE(g.RowHeight(1), 250);
+  QVERIFY(g.MergeRow(0) && g.MergeRow(1));
+  QCOMPARE(g.MergeCells(), int(MergeFixedOnly));
+  QCOMPARE(g.RowHeightMin(), 300);
 
-  QVERIFY(GridDispImpExpSingle(1, 100, QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"), file_));
-  QVERIFY(GridDispImpExpSingle(1, 500, QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"), file_));
-  QCOMPARE(rows(*gDbSys, QStringLiteral("Select GridType, ChineseName From GridList Order By GridType")),
-           QStringLiteral("100|新帐套;500|新表"));
-  // New ids, after every id in use.
-  QCOMPARE(rows(*gDbSys, QStringLiteral("Select ID, GridType, [Key], Caption From GridDisp Order By ID")),
-           QStringLiteral("40|200|X|;41|100|ChineseName|名称;42|100|DBName|帐套编码;43|500|A|a"));
+  FlexGrid one;
+  mdlGridEx::InitGrid(one, 9002, true, 0);
+  QCOMPARE(one.FixedRows(), 1);
+  QCOMPARE(one.RowHeight(0), 350);
+  QCOMPARE(one.RowHeightMin(), 360);
+  QVERIFY(one.WordWrap());
+  // Columns come in OrderNo order whatever order the rows were written in.
+  QCOMPARE(one.ColKey(1), QStringLiteral("Code"));
+  QCOMPARE(one.ColKey(2), QStringLiteral("Name"));
 }
 
-void TestGridLayouts::headRowIsFoundByItsSelectionNotItsId() {
-  // Grid list ids travel with layout files and are not unique.
-  QVERIFY(gDbSys->Execute(QStringLiteral("Insert Into GridList (ID, GridType, ChineseName) Values (100, 600, '别的')")));
-  QVERIFY(file_.Execute(QStringLiteral("Update GridList Set ChineseName='改' Where GridType=100")));
-  QVERIFY(GridDispImpExpSingle(1, 100, QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"), file_));
-  QCOMPARE(rows(*gDbSys, QStringLiteral("Select GridType, ChineseName From GridList Order By GridType")),
-           QStringLiteral("100|改;600|别的"));
+void TestGridLayouts::secondSetUpReadsNoColumns() {
+  QFETCH(int, engine);
+  GRID_OPEN_DBS(engine, true);
+  FlexGrid g;
+  mdlGridEx::InitGrid(g, 9002, true, 0);
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Update GridDisp Set Caption='改了' Where GridType=9002")));
+  FlexGrid again;
+  mdlGridEx::InitGrid(again, 9002, true, 0);
+  QCOMPARE(again.TextMatrix(0, 1), QStringLiteral("编码"));
+  // A reload reads the rows again.
+  mdlGridEx::ReloadGridDisp(&again, 9002, 0);
+  QCOMPARE(again.TextMatrix(0, 1), QStringLiteral("改了"));
+  // Grid type 0 changes nothing.
+  FlexGrid none;
+  none.setCols(3);
+  mdlGridEx::InitGrid(none, 0, true, 0);
+  QCOMPARE(none.Cols(), 3);
+  QVERIFY(none.Tag().isEmpty());
 }
 
-void TestGridLayouts::recordTypesAreSelectedById() {
-  QVERIFY(file_.Execute(QStringLiteral("Insert Into OrderList (ID, OrderType, Name) Values (2101, 2101, '开单')")));
-  QVERIFY(file_.Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, Title) Values (1, 2101, '单号')")));
-  QVERIFY(file_.Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, Title) Values (2, 2101, '日期')")));
-  QVERIFY(file_.Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, Title) Values (3, 2102, '别的')")));
-  QVERIFY(gDbSys->Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, Title) Values (6, 2101, '旧')")));
-  QVERIFY(gDbSys->Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, Title) Values (7, 2200, '本地')")));
-  QVERIFY(GridDispImpExpSingle(1, 2101, QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"), file_));
-  QCOMPARE(rows(*gDbSys, QStringLiteral("Select ID, Name From OrderList")), QStringLiteral("2101|开单"));
-  QCOMPARE(rows(*gDbSys, QStringLiteral("Select ID, ObjID, Title From OrderField Order By ID")),
-           QStringLiteral("7|2200|本地;8|2101|单号;9|2101|日期"));
+void TestGridLayouts::orderByIsKeptPerTablePrefix() {
+  QFETCH(int, engine);
+  GRID_OPEN_DBS(engine, true);
+  FlexGrid g;
+  mdlGridEx::InitGrid(g, 9003, true, 0);
+  mdlGridEx::InitGrid(g, 9002, true, 0);
+  // Name has a sort mode but no sort position; Area's sort mode is no direction.
+  QCOMPARE(mdlGridEx::GetGridOrderBy(9003, false, QString()), QStringLiteral(" Order By Remark,Code Desc,Area"));
+  // Used to keep the first caller's prefix for every later caller.
+  QCOMPARE(mdlGridEx::GetGridOrderBy(9003, false, QStringLiteral("T")),
+           QStringLiteral(" Order By T.Remark,T.Code Desc,T.Area"));
+  QCOMPARE(mdlGridEx::GetGridOrderBy(9003, true, QString()), QStringLiteral(" Order By Remark,Code Desc,Area"));
+  QCOMPARE(mdlGridEx::GetGridOrderBy(9002, false, QString()), QString());
+  QCOMPARE(mdlGridEx::GetGridOrderBy(9002, true, QString()), QStringLiteral(" Order By ID"));
+  QCOMPARE(mdlGridEx::GetGridOrderBy(9002, true, QStringLiteral("G")), QStringLiteral(" Order By G.ID"));
+  // The text runs on the account set's engine.
+  QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into T_Sale (ID, Code, Remark, Area) Values (1, 'B', 'x', 'n')")));
+  QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into T_Sale (ID, Code, Remark, Area) Values (2, 'C', 'x', 'n')")));
+  QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into T_Sale (ID, Code, Remark, Area) Values (3, 'A', 'a', 'n')")));
+  QCOMPARE(gridtest::Rows(dbs.ado(), QStringLiteral("Select T.ID From T_Sale T") +
+                                         mdlGridEx::GetGridOrderBy(9003, false, QStringLiteral("T"))),
+           QStringLiteral("3;2;1"));
+  // A layout reload drops the kept texts.
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Update GridDisp Set SqlNo=0 Where GridType=9003")));
+  QCOMPARE(mdlGridEx::GetGridOrderBy(9003, false, QStringLiteral("T")), QStringLiteral(" Order By T.Remark,T.Code Desc,T.Area"));
+  mdlGridEx::ReloadGridDisp(&g, 9003, 0);
+  QCOMPARE(mdlGridEx::GetGridOrderBy(9003, true, QStringLiteral("T")), QStringLiteral(" Order By T.ID"));
 }
 
-void TestGridLayouts::fieldsOneSideLacksAreSkipped() {
-  // An older layout file without the sort column; the system database keeps its default.
-  QVERIFY(file_.Execute(QStringLiteral("Alter Table GridDisp Drop Column SortMode")));
-  QVERIFY(file_.Execute(QStringLiteral("Alter Table GridList Add Extra Varchar(20)")));
-  QVERIFY(GridDispImpExpSingle(1, 100, QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"), file_));
-  QCOMPARE(gDbSys->Scalar(QStringLiteral("Select Count(*) From GridDisp Where GridType=100 And SortMode Is Null")).toInt(), 5);
+void TestGridLayouts::widthsSavedOnCloseComeBack() {
+  QFETCH(int, engine);
+  GRID_OPEN_DBS(engine, true);
+  FlexGrid g;
+  mdlGridEx::InitGrid(g, 9001, true, 0);
+  g.setColWidth(2, 1777);
+  g.setColWidth(5, 2500);
+  mdlGridEx::SaveGridColWidth(&g, 9001);
+  QCOMPARE(gridtest::Rows(dbs.sys(), QStringLiteral("Select Width From GridDisp Where GridType=9001 Order By OrderNo")),
+           QStringLiteral("900;1777;1600;900;2500;1100;1100;1000;600"));
+  QCOMPARE(gGridDispDict.value(QStringLiteral("9001K"))->Item(QStringLiteral("SumP"))->Width, 2500);
+  // The next window that sets the grid up shows them.
+  gGridDispDict.clear();
+  FlexGrid next;
+  mdlGridEx::InitGrid(next, 9001, true, 0);
+  QCOMPARE(next.ColWidth(2), 1777);
+  QCOMPARE(next.ColWidth(5), 2500);
+  // Grid type 0 writes nothing.
+  next.setColWidth(2, 10);
+  mdlGridEx::SaveGridColWidth(&next, 0);
+  QCOMPARE(dbs.sys().Scalar(QStringLiteral("Select Width From GridDisp Where ID=902")).toInt(), 1777);
 }
 
-void TestGridLayouts::exportGoesTheOtherWay() {
-  QVERIFY(file_.Execute(QStringLiteral("Delete From GridList")));
-  QVERIFY(file_.Execute(QStringLiteral("Delete From GridDisp")));
-  QVERIFY(GridDispImpExpSingle(-1, 100, QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"), file_));
-  QCOMPARE(rows(file_, QStringLiteral("Select ID, GridType, TblName From GridList")), QStringLiteral("100|100|wzdFile"));
-  QCOMPARE(file_.Scalar(QStringLiteral("Select Count(*) From GridDisp Where GridType=100")).toInt(), 5);
+void TestGridLayouts::costAndProtectedColumnsHidden() {
+  QFETCH(int, engine);
+  GRID_OPEN_DBS(engine, true);
+  // The shipped function tree refuses operation 6 of 1245 (cost prices) by default.
+  QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into Sys_Users (ID, Code, Name, ParentID) Values (5, '05', 'cashier', 1)")));
+  params::gLoginID = 5;
+  params::mdlSystem::InitUserPermAll(0);
+  QVERIFY(params::mdlSystem::IsOperDenied(1245, 6));
+  params::mdlSystem::SetParm(QStringLiteral("fieldcrypt9003"), QStringLiteral("Remark|Area"));
+  FlexGrid g;
+  mdlGridEx::InitGrid(g, 9003, true, 1245);
+  QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("CostPrice"))));
+  QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("SumCost"))));
+  QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("Remark"))));
+  // Only keys followed by a bar are listed.
+  QVERIFY(!g.ColHidden(g.ColIndex(QStringLiteral("Area"))));
+  QVERIFY(!g.ColHidden(g.ColIndex(QStringLiteral("Code"))));
+  // A right the user holds hides no protected column.
+  FlexGrid other;
+  mdlGridEx::InitGrid(other, 9003, true, 0);
+  QVERIFY(!other.ColHidden(other.ColIndex(QStringLiteral("Remark"))));
+  QVERIFY(other.ColHidden(other.ColIndex(QStringLiteral("CostPrice"))));
 }
 
-void TestGridLayouts::failedImportChangesNothing() {
-  QVERIFY(file_.Execute(QStringLiteral("Insert Into OrderList (ID, Name) Values (2101, '开单')")));
-  QVERIFY(gDbSys->Execute(QStringLiteral("Drop Table OrderField")));
-  QVERIFY(!GridDispImpExpSingle(1, 2101, QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"), file_));
-  QCOMPARE(gDbSys->Scalar(QStringLiteral("Select Count(*) From OrderList")).toInt(), 0);
-  QVERIFY(QString::fromUtf8(tmp_->readFile(QStringLiteral("Log/ErrorOper.log")))
-              .contains(QStringLiteral("mdlGridExGridDispImpExpSingle(OrderList:2101)")));
+void TestGridLayouts::layoutObjectRules() {
+  clsGridDisp d;
+  d.SetRowHeightMin(260);
+  QCOMPARE(d.GetRowHeightMin(), 300);
+  QCOMPARE(d.GetRowHeightMin(), 300);
+  d.SetRowHeightMin(270);
+  QCOMPARE(d.GetRowHeightMin(), 270);
+  d.SetRowHeightMin(0);
+  QCOMPARE(d.GetRowHeightMin(), 300);
+  QVERIFY(d.AddCol("Code", "编码", 1000, 8, 1, "", false, 0, 0));
+  QVERIFY(!d.AddCol("code", "again", 1000, 8, 1, "", false, 0, 0));
+  QVERIFY(d.AddCol("Sum", "金额", 1200, 5, 7, "0.00", false, 0, 0));
+  QCOMPARE(d.Count(), 2);
+  QCOMPARE(d.Item(2)->Key, QStringLiteral("Sum"));
+  QCOMPARE(d.Item(QStringLiteral("CODE"))->Caption, QStringLiteral("编码"));
+  QVERIFY(!d.Item(3));
+
+  const int fixCols[][2] = {{0, 300}, {200, 250}, {400, 400}};
+  for (const auto& fc : fixCols) {
+    FlexGrid g;
+    d.SetFixRows(1);
+    d.SetFixColWidth(fc[0]);
+    d.LoadToGrid(g, true);
+    QCOMPARE(g.ColWidth(0), fc[1]);
+  }
+  // Without captions the rows and header texts stay; keys and widths are set.
+  FlexGrid g;
+  g.setCols(5);
+  g.setRows(4);
+  g.setTextMatrix(0, 1, QStringLiteral("旧"));
+  g.setTextMatrix(3, 2, QStringLiteral("12"));
+  d.LoadToGrid(g, false);
+  QCOMPARE(g.Cols(), 3);
+  QCOMPARE(g.Rows(), 4);
+  QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("旧"));
+  QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("12"));
+  QCOMPARE(g.ColKey(2), QStringLiteral("Sum"));
+  QCOMPARE(g.ColWidth(2), 1200);
+  // An empty layout leaves the row-number column and the header rows.
+  clsGridDisp empty;
+  empty.SetFixRows(2);
+  FlexGrid e;
+  empty.LoadToGrid(e, true);
+  QCOMPARE(e.Cols(), 1);
+  QCOMPARE(e.Rows(), 2);
+  // Read back from a grid.
+  clsGridDisp back;
+  back.SetFixRows(1);
+  g.setTextMatrix(0, 2, QStringLiteral("金额"));
+  back.LoadFromGrid(g);
+  QCOMPARE(back.Count(), 2);
+  QCOMPARE(back.Item(2)->Caption, QStringLiteral("金额"));
+  QCOMPARE(back.Item(2)->Format, QStringLiteral("0.00"));
 }
 
-QTEST_GUILESS_MAIN(TestGridLayouts)
+void TestGridLayouts::reapplyByKeyStopsAtAMissingKey() {
+  clsGridDisp d;
+  d.SetFixRows(1);
+  for (const char* k : {"A", "B", "C"}) QVERIFY(d.AddCol(k, QString::fromLatin1(k) + "!", 700, 8, 1, "", false, 0, 0));
+  FlexGrid g;
+  g.setCols(4);
+  g.setRows(1);
+  const char* keys[] = {"", "B", "A", "X"};
+  for (int c = 0; c < 4; ++c) g.setColKey(c, QString::fromLatin1(keys[c]));
+  g.setMergeCells(MergeFixedOnly);
+  d.UpdateGridDispEx(&g);
+  QCOMPARE(g.ColKey(1), QStringLiteral("A"));
+  QCOMPARE(g.ColKey(2), QStringLiteral("B"));
+  QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("A!"));
+  QCOMPARE(g.ColKey(3), QStringLiteral("X"));
+  QCOMPARE(g.MergeCells(), int(MergeNever));
+  QCOMPARE(g.Redraw(), 1);
+}
+
+void TestGridLayouts::layoutsWithoutRows() {
+  QFETCH(int, engine);
+  GRID_OPEN_DBS(engine, true);
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Insert Into GridList (ID, GridType, ChineseName, FuncList) Values (1, 9100, '空', 'a=1')")));
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption, IsHidden) Values (9200, 1, 'X', 'x', 0)")));
+  clsGridDisp listOnly;
+  QVERIFY(!listOnly.CreatePage(9100));
+  QCOMPARE(listOnly.GetFuncList(), QStringLiteral("a=1"));
+  clsGridDisp columnsOnly;
+  QVERIFY(!columnsOnly.CreatePage(9200));
+  QCOMPARE(columnsOnly.Count(), 0);
+  // Set up anyway: one header row, no columns, tried again next time.
+  FlexGrid g;
+  mdlGridEx::InitGrid(g, 9200, true, 0);
+  QCOMPARE(g.Cols(), 1);
+  QCOMPARE(g.FixedRows(), 1);
+  QVERIFY(gGridDispDict.contains(QStringLiteral("9200K")));
+  // A column row whose hidden flag is no Boolean ends the load there.
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Insert Into GridList (ID, GridType) Values (2, 9300)")));
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], IsHidden) Values (9300, 1, 'A', 0)")));
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], IsHidden) Values (9300, 2, 'B', NULL)")));
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], IsHidden) Values (9300, 3, 'C', 0)")));
+  clsGridDisp broken;
+  QVERIFY(!broken.CreatePage(9300));
+  QCOMPARE(broken.Count(), 1);
+}
+
+void TestGridLayouts::rowNumberColumnWidth_data() {
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("width");
+  QTest::newRow("9 rows") << 9 << 250;
+  QTest::newRow("10 rows") << 10 << 375;
+  QTest::newRow("999 rows") << 999 << 500;
+  QTest::newRow("1000 rows") << 1000 << 625;
+}
+
+void TestGridLayouts::rowNumberColumnWidth() {
+  QFETCH(int, rows);
+  QFETCH(int, width);
+  FlexGrid g;
+  g.setRows(rows);
+  mdlGridEx::SetRowNoColWidth(g);
+  QCOMPARE(g.ColWidth(0), width);
+}
+
+QTEST_MAIN(TestGridLayouts)
 #include "tst_gridlayouts.moc"

@@ -11,21 +11,15 @@
 #include <QtTest>
 
 #include "grid/FlexGrid.h"
+#include "grid/helpers/GridFixture.h"
 
 using namespace grid;
 
 namespace {
 
-QString ArtifactPath(const QString& name) {
-  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
-  QDir().mkpath(dir);
-  return dir + QLatin1Char('/') + name;
-}
-
-void UseCjkFont(QWidget& w) {
-  if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
-    w.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
-}
+using gridtest::ArtifactPath;
+using gridtest::DarkPixels;
+using gridtest::UseCjkFont;
 
 // Columns: 0 row number, 1 编码, 2 名称, 3 现金, 4 刷卡, 5 状态 (list), 6 结账 (check box).
 void LayOut(FlexGrid& g) {
@@ -76,13 +70,6 @@ QRect CellPixels(FlexGrid& g, int r, int c) { return g.CellRect(r, c); }
 
 bool IsColor(const QImage& img, QPoint p, QColor c) { return img.pixel(p) == c.rgb(); }
 
-int DarkPixels(const QImage& img, const QRect& rect) {
-  int n = 0;
-  for (int y = rect.top(); y <= rect.bottom(); ++y)
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      if (qGray(img.pixel(x, y)) < 110) ++n;
-  return n;
-}
 
 }  // namespace
 

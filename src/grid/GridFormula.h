@@ -1,0 +1,37 @@
+#pragma once
+// The after-save formulas of a grid (GridList.FuncList): assignments such
+// as "SumP=Amount*Price" separated by ";", each run as
+//   Update <table> Set <formula> Where ID=<record>
+// or, for a formula with a condition ("x=1 where y>0"),
+//   Update <table> Set x=1 Where (y>0) And ID=<record>
+// so a formula only ever reaches the record being saved. A formula holding
+// a statement separator, a comment marker, an unclosed quote or unbalanced
+// parentheses is refused and never runs.
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+namespace core {
+class DbTool;
+}
+
+namespace grid::GridFormula {
+
+// The formulas of a list, trimmed, empty ones left out.
+QStringList Split(const QString& funcList);
+// Why a formula may not run; empty when it may.
+QString Refusal(const QString& formula);
+// The statement of one formula ("?" takes the record id); nullopt when the
+// formula is refused or the table name is invalid.
+std::optional<QString> UpdateSql(const QString& table, const QString& formula);
+// Runs every formula against one record, each on its own; returns one line
+// per formula that was refused or failed (statement or formula, then why).
+QStringList RunFuncList(core::DbTool& db, const QString& table, qint64 id, const QString& funcList);
+// The formula check of the grid settings dialog: runs the list against the
+// record `id` (-1: none) inside a transaction that is rolled back, then
+// shows "公式有错误：请仔细检查" with the failures or "公式完全正确".
+void CheckGridFunc(const QString& table, qint64 id, int gridType, const QString& funcList);
+
+}  // namespace grid::GridFormula

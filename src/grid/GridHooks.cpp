@@ -1,0 +1,129 @@
+#include "grid/GridHooks.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPolygon>
+
+#include "core/DbGlobals.h"
+#include "core/mdlSystemTables.h"
+#include "grid/CellText.h"
+#include "grid/FlexGrid.h"
+
+namespace grid {
+
+namespace {
+
+// The fields a plain row object shares with grid columns of the same key.
+void WriteLineToRow(FlexGrid& g, const GridRowObjectPtr& line, int row, int /*flag*/) {
+  if (!line || row < g.FixedRows() || row >= g.Rows()) return;
+  g.setRowData(row, RowObjectData(line));
+  auto put = [&](const char* key, const QString& text) {
+    const int c = g.ColIndex(QString::fromLatin1(key));
+    if (c > 0) g.setTextMatrix(row, c, text);
+  };
+  put("ID", QString::number(line->ID()));
+  put("ObjID", QString::number(line->ObjID()));
+  put("OrderNo", QString::number(line->OrderNo()));
+  if (const auto* rec = dynamic_cast<const GridLineRecord*>(line.get())) {
+    put("Amount", rec->Amount().toString());
+    put("Price", rec->Price().toString());
+    put("Remark", rec->Remark());
+    put("XQDate", rec->XQDate());
+  }
+}
+
+void ReadRowToLine(FlexGrid& g, int row, GridRowObject& line) {
+  if (row < g.FixedRows() || row >= g.Rows()) return;
+  auto cell = [&](const char* key) -> std::optional<QString> {
+    const int c = g.ColIndex(QString::fromLatin1(key));
+    if (c <= 0) return std::nullopt;
+    return g.TextMatrix(row, c);
+  };
+  if (const auto t = cell("ID")) line.SetID(qint64(TextNumber(*t)));
+  if (const auto t = cell("ObjID")) line.SetObjID(qint64(TextNumber(*t)));
+  if (const auto t = cell("OrderNo")) line.SetOrderNo(int(TextNumber(*t)));
+  if (const auto t = cell("Amount")) line.SetAmount(core::Decimal::LeadingNumber(*t));
+  if (const auto t = cell("Price")) line.UpdatePrice(core::Decimal::LeadingNumber(*t));
+  if (const auto t = cell("Remark")) line.SetRemark(*t);
+  if (const auto t = cell("XQDate")) line.SetXQDate(*t);
+}
+
+GoodsLineServices WithDefaults(GoodsLineServices s) {
+  if (!s.NewLine) s.NewLine = [] { return std::make_shared<GridLineRecord>(); };
+  if (!s.IsExistMtlCode)
+    s.IsExistMtlCode = [](const QString& code) {
+      return core::gDbAdo && core::mdlSystem::IsExistRs(*core::gDbAdo, QStringLiteral("Pub_CJB"), code,
+                                                        QStringLiteral("Code"));
+    };
+  if (!s.GetMtlFromDBByCode)
+    s.GetMtlFromDBByCode = [](const QString&, int, const QString&, const QString&) { return GridRowObjectPtr(); };
+  if (!s.UpdateMtlToGrid) s.UpdateMtlToGrid = WriteLineToRow;
+  if (!s.UpdateGridRowToMtl) s.UpdateGridRowToMtl = ReadRowToLine;
+  return s;
+}
+
+struct Hooks {
+  GoodsLineServices goods = WithDefaults({});
+  PopParmsHook popParms;
+  BatchEditPrompt batchEdit;
+  EquipAmountHook equipAmount;
+  SizeGroupSource sizeGroups;
+  ToolBarIconsHook toolBarIcons;
+  QHash<QString, QPixmap> images;
+};
+
+Hooks& H() {
+  static Hooks h;
+  return h;
+}
+
+// A small blue flag: the row mark until the main window installs its picture.
+QPixmap DrawnMark() {
+  QPixmap pm(12, 12);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(40, 40, 40), 1));
+  p.drawLine(2, 1, 2, 11);
+  p.setBrush(QColor(30, 110, 220));
+  p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(11, 4), QPoint(3, 7)}));
+  return pm;
+}
+
+}  // namespace
+
+void SetGoodsLineServices(const GoodsLineServices& services) { H().goods = WithDefaults(services); }
+const GoodsLineServices& GoodsLines() { return H().goods; }
+
+void SetPopParmsHook(PopParmsHook hook) { H().popParms = std::move(hook); }
+PopParmsHook PopParms() { return H().popParms; }
+
+void SetBatchEditPrompt(BatchEditPrompt prompt) { H().batchEdit = std::move(prompt); }
+BatchEditPrompt BatchEditPromptHook() { return H().batchEdit; }
+
+void SetEquipAmountHook(EquipAmountHook hook) { H().equipAmount = std::move(hook); }
+EquipAmountHook EquipAmount() { return H().equipAmount; }
+
+void SetSizeGroupSource(SizeGroupSource source) { H().sizeGroups = std::move(source); }
+std::optional<QList<SizeItem>> SizeGroup(int groupId) {
+  return H().sizeGroups ? H().sizeGroups(groupId) : std::nullopt;
+}
+
+void SetGridImage(const QString& key, const QPixmap& picture) { H().images.insert(key, picture); }
+QPixmap GridImage(const QString& key) {
+  const auto it = H().images.constFind(key);
+  if (it != H().images.constEnd()) return *it;
+  if (key == QLatin1String("BA")) {
+    const QPixmap pm = DrawnMark();
+    H().images.insert(key, pm);
+    return pm;
+  }
+  return {};
+}
+
+void SetToolBarIconsHook(ToolBarIconsHook hook) { H().toolBarIcons = std::move(hook); }
+void InitToolBarIcons(QToolBar* bar) {
+  if (H().toolBarIcons && bar) H().toolBarIcons(bar);
+}
+
+}  // namespace grid

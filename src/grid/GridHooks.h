@@ -1,0 +1,111 @@
+#pragma once
+// What the grid routines use of modules built on top of them (goods lines,
+// the pop-up forms and prompt dialogs of record operations and the finder,
+// asset recomputation, size groups, the shared image list). Those modules
+// install their services here at start-up; until then each hook has the
+// plain behaviour described beside it, so the grid works on its own.
+
+#include <functional>
+#include <optional>
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "core/Decimal.h"
+#include "grid/GridRowObject.h"
+
+class QToolBar;
+class QWidget;
+
+namespace core {
+class DbTool;
+}
+
+namespace grid {
+
+class FlexGrid;
+
+// ---- goods lines (the goods module's mdlMtl)
+struct GoodsLineServices {
+  // A new, empty line. Default: a GridLineRecord.
+  std::function<GridRowObjectPtr()> NewLine;
+  // True when goods with that code exist. Default: Pub_CJB of the open
+  // account set by Code.
+  std::function<bool(const QString& code)> IsExistMtlCode;
+  // A new line of the goods whose `field` equals `value` (side 1 purchase,
+  // 2 sale), nullptr when none. Default: none (goods lines need the module).
+  std::function<GridRowObjectPtr(const QString& value, int side, const QString& customer, const QString& field)>
+      GetMtlFromDBByCode;
+  // Writes a line into a grid row by column key. Default: ID, ObjID and
+  // OrderNo (and Amount, Price, Remark, XQDate of a GridLineRecord).
+  std::function<void(FlexGrid& grid, const GridRowObjectPtr& line, int row, int flag)> UpdateMtlToGrid;
+  // Reads a grid row back into its line. Default: the same fields.
+  std::function<void(FlexGrid& grid, int row, GridRowObject& line)> UpdateGridRowToMtl;
+};
+void SetGoodsLineServices(const GoodsLineServices& services);
+// The installed services with every missing one replaced by its default.
+const GoodsLineServices& GoodsLines();
+
+// ---- the parameter pop-up of a cell (record operations' popParms)
+struct PopParmsRequest {
+  QString title;
+  QString resultText;
+  int mode = 0;
+  core::DbTool* db = nullptr;
+};
+// Shows the pop-up modally; `place` moves a form under the grid's current
+// cell. The chosen text, or nullopt when cancelled. Default: none (the
+// editor fails with a log line).
+using PopParmsHook =
+    std::function<std::optional<QString>(const PopParmsRequest& request, const std::function<void(QWidget*)>& place)>;
+void SetPopParmsHook(PopParmsHook hook);
+PopParmsHook PopParms();
+
+// ---- the batch-change prompt (the finder's dlgInput in mode 3)
+struct BatchEditRequest {
+  int gridType = 0;        // the last field chosen is remembered per grid type
+  QString groupTable;      // the group table behind the field GroupID
+  QStringList fields;      // "Key|Caption" per grid column
+};
+struct BatchEditAnswer {
+  QString fieldEntry;      // the chosen "Key|Caption" entry (or a bare key)
+  QString text;            // the value's text
+  int listIndex = -1;      // position in the value list; -1 when typed
+  QVariant itemData;       // the stored number of the chosen entry
+};
+using BatchEditPrompt = std::function<std::optional<BatchEditAnswer>(const BatchEditRequest& request)>;
+// Default: none (batch edits fail with a log line).
+void SetBatchEditPrompt(BatchEditPrompt prompt);
+BatchEditPrompt BatchEditPromptHook();
+
+// ---- assets: recompute the quantities of an asset (rows of grid type 5106)
+using EquipAmountHook = std::function<void(qint64 assetId, int gridType, qint64 leaveOutRowId)>;
+void SetEquipAmountHook(EquipAmountHook hook);
+EquipAmountHook EquipAmount();
+
+// ---- size groups (the goods module's gSizeGroupDict)
+struct SizeItem {
+  QString Key;   // size id + "K"
+  QString Code;
+  QString name;
+};
+// The sizes of a group in order, nullopt when the group is unknown.
+// Default: no group is known.
+using SizeGroupSource = std::function<std::optional<QList<SizeItem>>(int groupId)>;
+void SetSizeGroupSource(SizeGroupSource source);
+std::optional<QList<SizeItem>> SizeGroup(int groupId);
+
+// ---- pictures of the shared grid image list ("BA" = the row mark)
+void SetGridImage(const QString& key, const QPixmap& picture);
+// The picture of a key; a drawn flag for "BA" until one is installed.
+QPixmap GridImage(const QString& key);
+
+// ---- toolbar button pictures and captions of the main window
+using ToolBarIconsHook = std::function<void(QToolBar* bar)>;
+void SetToolBarIconsHook(ToolBarIconsHook hook);
+void InitToolBarIcons(QToolBar* bar);
+
+}  // namespace grid

@@ -1,0 +1,40 @@
+#pragma once
+// The pages of a list read by the database, for a window that moves from
+// page to page. Rows are in ascending order of one unique key (ID): a page
+// next to one already read is found by that key ("ID > last shown",
+// "ID >= first of that page"), which costs the same on the last page of a
+// million rows as on the first; a page further away is read by OFFSET.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "core/db/DbTool.h"
+
+namespace grid {
+
+class GridPager {
+ public:
+  // `sql`: "Select … From … [Where …]" (values bound to its "?") without
+  // ORDER BY; its rows must carry `keyField`.
+  GridPager(core::DbTool& db, QString sql, QVariantList params, QString keyField, int pageSize);
+
+  // The records of page n (from 1); nullptr when the query fails.
+  core::RecordsetPtr OpenPage(int pageNo);
+  // Records of the query, counted once (-1 when the count fails).
+  qint64 RecordCount();
+  int PageSize() const { return pageSize_; }
+  // Forgets the pages read (after records were added or deleted).
+  void Reset();
+
+ private:
+  core::DbTool& db_;
+  QString sql_, key_;
+  QVariantList params_;
+  int pageSize_;
+  qint64 count_ = -2;
+  QHash<int, QVariant> first_, last_;  // keys at the edges of pages read
+};
+
+}  // namespace grid

@@ -1,0 +1,71 @@
+#pragma once
+// Small pieces the grid routines share: rows and columns by kind, the map
+// from grid columns to recordset fields, sums of cells, names in SQL, and a
+// batch of statements that skips the ones the database refuses.
+
+#include <vector>
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "core/Decimal.h"
+
+namespace core {
+class DbTool;
+class Recordset;
+}  // namespace core
+
+namespace grid {
+
+class FlexGrid;
+
+inline const QString kGridModule = QStringLiteral("mdlGridEx");
+
+bool HasDataRows(const FlexGrid& g);
+// The first non-fixed column that is not hidden; 0 when all are hidden.
+int FirstVisibleCol(const FlexGrid& g);
+// A column summed by the total rows: data type 5 (number) or 3 (long).
+bool IsNumericCol(const FlexGrid& g, int c);
+// Unit price, discount, deal price and undiscounted price of a goods line.
+bool IsPriceKey(const QString& key);
+
+// For every grid column, the index of the recordset field its key names
+// (letter case ignored); -1 for fixed columns and columns without a field.
+std::vector<int> FieldMap(const FlexGrid& g, const core::Recordset& rs);
+
+// The numeric value a loaded cell holds: numbers as they are, texts by
+// their leading number (the value the stored cell text reads as).
+core::Decimal CellDecimalOf(const QVariant& value);
+// A total as stored text: money totals round to 2 decimals, or to as many
+// as the column's number format shows when that is more.
+QString TotalText(core::Decimal sum, const QString& format);
+int FormatDecimals(const QString& format);
+
+// A table or column name from configuration, quoted for a statement; empty
+// when it is no valid identifier (the caller refuses the statement).
+QString SqlName(const QString& name);
+
+// Statements that belong to one action, run in one transaction. Each runs
+// in a savepoint of its own, so a refused one is undone alone and the rest
+// go on (the classic "skip a failing statement"); Commit() makes them all
+// durable at once, which also spares a disk sync per row.
+class StatementBatch {
+ public:
+  explicit StatementBatch(core::DbTool& db);
+  ~StatementBatch();
+  StatementBatch(const StatementBatch&) = delete;
+  StatementBatch& operator=(const StatementBatch&) = delete;
+
+  bool Run(const QString& sql, const QVariantList& params = {});
+  bool Commit();
+  // The reason the last refused statement gave.
+  QString LastError() const { return lastError_; }
+
+ private:
+  core::DbTool& db_;
+  bool active_ = false;
+  QString lastError_;
+};
+
+}  // namespace grid

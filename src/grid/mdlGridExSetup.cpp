@@ -1,0 +1,88 @@
+#include "grid/mdlGridExSetup.h"
+
+#include "core/DbGlobals.h"
+#include "core/mdlReg.h"
+#include "grid/FlexGrid.h"
+#include "grid/GridUtil.h"
+#include "grid/mdlGridExCache.h"
+#include "params/ParmSet.h"
+#include "params/Permissions.h"
+
+namespace grid::mdlGridEx {
+
+void InitGrid(FlexGrid& grid, int gridType, bool withCaptions, int rightId) {
+  if (gridType == 0) return;
+  const QString key = clsGridDisp::KeyOf(gridType);
+  clsGridDispPtr disp = gGridDispDict.value(key);
+  if (!disp) {
+    disp = std::make_shared<clsGridDisp>();
+    disp->SetFixRows(1);
+    disp->SetRowHeightMin(300);
+    gGridDispDict.insert(key, disp);
+  }
+  if (disp->Count() == 0) disp->CreatePage(gridType);
+  disp->SetFixColWidth(0);
+  disp->LoadToGrid(grid, withCaptions);
+  grid.setTag(QString::number(gridType));
+  core::mdlReg::InitLan(&grid, grid.Name() + QString::number(gridType),
+                        QStringLiteral("网格设置") + QString::number(gridType));
+  GridHideCostCols(grid, QStringLiteral("CostPrice"));
+  GridHideCryptCols(grid, gridType, rightId);
+}
+
+void SaveGridColWidth(FlexGrid* grid, int gridType) {
+  if (gridType == 0 || !grid) return;
+  if (core::gDbSys) {
+    StatementBatch batch(*core::gDbSys);
+    for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
+      batch.Run(QStringLiteral("Update GridDisp Set Width =? Where [Key] =? And GridType =?"),
+                {grid->ColWidth(c), grid->ColKey(c), gridType});
+    batch.Commit();
+  }
+  ReloadGridDisp(grid, gridType, 0);
+}
+
+void ReloadGridDisp(FlexGrid* grid, int gridType, int rightId) {
+  if (gridType == 0) return;
+  const QString key = clsGridDisp::KeyOf(gridType);
+  gGridDispDict.remove(key);
+  auto disp = std::make_shared<clsGridDisp>();
+  disp->CreatePage(gridType);
+  if (grid) {
+    disp->SetRowHeightMin(grid->RowHeightMin());
+    disp->SetWordWrap(grid->WordWrap() ? 1 : 0);
+    disp->UpdateGridDispEx(grid);
+  }
+  gGridDispDict.insert(key, disp);
+  disp->ClearSearchSqlStrings();
+  if (grid) {
+    GridHideCostCols(*grid, QStringLiteral("CostPrice"));
+    GridHideCryptCols(*grid, gridType, rightId);
+  }
+}
+
+void SetRowNoColWidth(FlexGrid& grid) {
+  const int digits = QString::number(grid.Rows()).size();
+  if (digits > 0) grid.setColWidth(0, digits * 125 + 125);
+}
+
+void GridHideCostCols(FlexGrid& grid, const QString& key) {
+  if (!params::mdlSystem::IsOperDenied(1245, 6)) return;
+  for (const QString& k : {key, QStringLiteral("SumCost")}) {
+    const int c = grid.ColIndex(k);
+    if (c > 0) grid.setColHidden(c, true);
+  }
+}
+
+void GridHideCryptCols(FlexGrid& grid, int gridType, int rightId) {
+  if (!params::mdlSystem::IsOperDenied(rightId, 6)) return;
+  const QStringList parts =
+      params::mdlSystem::GetParm(QStringLiteral("fieldcrypt") + QString::number(gridType), QString()).split('|');
+  // The part after the last bar is not a listed column.
+  for (int i = 0; i + 1 < parts.size(); ++i) {
+    const int c = grid.ColIndex(parts[i]);
+    if (c > 0) grid.setColHidden(c, true);
+  }
+}
+
+}  // namespace grid::mdlGridEx

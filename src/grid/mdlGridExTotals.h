@@ -1,0 +1,32 @@
+#pragma once
+// Total rows "合计：" of grids filled other than by the page loader, and the
+// one-row footer grid of column sums under a record grid. Sums are exact
+// decimals of the cells' stored values, written rounded to 2 decimals (or
+// as many as the column's number format shows).
+
+namespace core {
+class Recordset;
+}
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace grid::mdlGridEx {
+
+// Appends a total row summing every numeric column (data type 5 or 3) of the
+// rows above; with markedOnly, only rows whose row data is 1 (subtotals).
+// The recordset is not consulted.
+void GridAddTotalRowByRs(FlexGrid& grid, core::Recordset* rs, bool markedOnly);
+// The same, leaving price columns (Price, Agio, CJPrice, OriginPrice) at 0;
+// without `append` the last row is overwritten.
+void GridAddTotalRow(FlexGrid& grid, bool markedOnly, bool append = true);
+// Recomputes the last row when it is a total row (else appends one) after
+// rows were removed; price columns stay 0. Nothing without data rows.
+void GridRefreshTotalRow(FlexGrid& grid);
+// Row 0 of the footer receives the sums of the record grid's numeric,
+// non-price columns (other cells "0"), "合计：" in the first visible column,
+// SumLRRate = SumLR x 100 / SumCost, and column 0 the record grid's width.
+void GridUpdateFooterTotal(FlexGrid& grid, FlexGrid& footer);
+
+}  // namespace grid::mdlGridEx

@@ -1,0 +1,42 @@
+#pragma once
+// Tree grids: a group hierarchy (a table with ID, ParentID, OrderNo) loaded
+// one level at a time when the user opens a node, item rows of another
+// table hung under a group without sub-groups, and two-level trees loaded
+// in one pass. Node rows carry the subtotal flag, their outline level and
+// the record's ID as row data.
+//
+// A node added by LoadGridIndex starts collapsed with a placeholder first
+// child (row data -2: it has sub-rows; -1: it has none, items may hang
+// there). Windows call LoadGridIndex / LoadGridChild from the grid's
+// AfterCollapse(row, 0) by the placeholder they find.
+
+#include <QString>
+
+namespace core {
+class DbTool;
+}
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace grid::mdlGridEx {
+
+// The sub-rows of the node row (its ParentID rows) as its last children,
+// each with its own placeholder. A node without a placeholder is already
+// loaded and stays as it is. nodeRow <= 0 loads the top level (ParentID 0).
+void LoadGridIndex(FlexGrid& grid, core::DbTool& db, const QString& table, int nodeRow);
+// The rows of the item table whose link field holds the node's ID (and the
+// extra condition, SQL from the caller), in OrderNo order, replacing a -1
+// placeholder. A query that fails keeps the placeholder (logged).
+void LoadGridChild(FlexGrid& grid, core::DbTool& db, const QString& itemTable, int nodeRow, const QString& linkField,
+                   const QString& extraCondition = {});
+// One top-level row per record of the master query, each followed by the
+// records of the child query whose link field equals the master's key field
+// (bound as text when quoteKey) at level 1. The child query is lower-cased.
+void LoadGridIndexEx(FlexGrid& grid, core::DbTool& db, const QString& masterSql, QString& childSql,
+                     const QString& linkField, const QString& keyField, bool quoteKey);
+// Removes top-level rows without children, then renumbers column 0.
+void GridDelNoChild(FlexGrid& grid);
+
+}  // namespace grid::mdlGridEx

@@ -1,0 +1,44 @@
+#pragma once
+// Finishing a loaded page of a list: rows painted in the colour of the
+// dictionary value they show, and the page caption under the grid.
+
+#include <memory>
+
+#include <QHash>
+#include <QString>
+
+class QLabel;
+
+namespace core {
+class Recordset;
+}
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace grid::mdlNav {
+
+// Colour numbers (red + 256 x green + 65536 x blue) by value name + "K".
+using DicColorDict = QHash<QString, quint32>;
+using DicColorDictPtr = std::shared_ptr<const DicColorDict>;
+
+// Paints every data row whose cell in a colour column (GridDisp.FlagC > 0)
+// holds a dictionary value with a colour; grid types 4249 and 4251 also
+// paint rows whose FlagE cell is 1 green. A colour column missing from the
+// grid, or a FlagE cell that is no number, ends the painting (logged).
+void GridSetColor(FlexGrid& grid, int gridType);
+// The colours of the values of the dictionary with that code (first value
+// of a name in OrderNo order wins), read once per program run; nullptr when
+// the query fails.
+DicColorDictPtr GetDicColorKey(const QString& code);
+// Forgets every colour dictionary read (for another account set).
+void ClearDicColorDicts();
+
+// Page count of recordCount records in pages of pageSize (> 0), and the
+// label "当前页[2]共[3]页：共[45]条记录". Returns the page count.
+int SetPageCaption(qint64 recordCount, int pageSize, int currentPage, QLabel* label);
+int SetPageCaption(const core::Recordset& rs, int pageSize, int currentPage, QLabel* label);
+QString PageCaptionText(qint64 recordCount, int pageCount, int currentPage);
+
+}  // namespace grid::mdlNav
