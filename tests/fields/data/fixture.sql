@@ -11,7 +11,7 @@ CREATE TABLE T_FormRecord (
     BillTime DATETIME,
     IsOK BIT DEFAULT 0,
     GroupID INTEGER DEFAULT 0,
-    Dept VARCHAR(50),
+    Department VARCHAR(50),
     pwd VARCHAR(250),
     PwdEx VARCHAR(250),
     FilePath VARCHAR(250),
