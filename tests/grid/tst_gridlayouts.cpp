@@ -64,6 +64,9 @@ void TestGridLayouts::init() {
   file_.Close();
   file_.SetFileName(style);
   QVERIFY(file_.Open());
+  // The cases below bring their own bill kinds.
+  QVERIFY(gDbSys->Execute(QStringLiteral("Delete From OrderList")));
+  QVERIFY(file_.Execute(QStringLiteral("Delete From OrderList")));
 }
 
 void TestGridLayouts::cleanup() {
