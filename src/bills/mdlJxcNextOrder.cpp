@@ -185,11 +185,12 @@ bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess&
   QString date = codeDate.isValid() ? codeDate.toString(QStringLiteral("yyyy-MM-dd")) : QString();
   n.Code = params::mdlSystem::GetOrderCode(*db, newType, info.PreCode, info.Format, date);
 
-  // The lines link back to the source; the source window keeps its own.
+  // The lines link back to the source (returns and purchase orders too, so
+  // that the source's execution is tracked); the source window keeps its own.
   std::vector<goods::MtlPtr> lines = copiedLines(grid);
   for (const goods::MtlPtr& m : lines) {
     m->RelBillCode = source.Code;
-    if (kind == Kind::A || kind == Kind::B || kind == Kind::D) m->RelOrderType = source.OrderType();
+    m->RelOrderType = source.OrderType();
     if (kind == Kind::E) m->XQDate = QDateTime(platform::Today(), QTime(0, 0));
   }
   int ioType = n.InOutType;

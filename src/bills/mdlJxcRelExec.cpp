@@ -214,10 +214,22 @@ bool UpdateRelOrderInfo(const clsOrder& order, const std::vector<goods::MtlPtr>&
   if (!db) return false;
   return RunUnit(*db, [&] {
     switch (t) {
-      case 31:
       case 33:
+      case 42: {
+        // A return is recomputed as a whole, so that the orders behind the
+        // returned bill follow as they do when a return is saved.
+        QSet<QString> done;
+        for (const goods::MtlPtr& m : lines) {
+          if (!m || m->RelBillCode.isEmpty() || done.contains(m->RelBillCode)) continue;
+          done.insert(m->RelBillCode);
+          if (!UpdateRelOrderExec(m->RelBillCode, t, m->RelOrderType, &order) ||
+              !UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, t))
+            return false;
+        }
+        return true;
+      }
+      case 31:
       case 41:
-      case 42:
       case 51:
         for (const goods::MtlPtr& m : lines) {
           if (!m || m->RelBillCode.isEmpty()) continue;

@@ -26,7 +26,8 @@ bool UpdateRelOrderByMtl(const clsOrder& order, const goods::clsMtl& line);
 // FlagF of a related order or stock bill: 1 when no line is left open.
 bool UpdateRelOrderFlag(const QString& relBillCode, int relOrderType, int orderType);
 // After a bill was deleted or voided: brings every bill its lines referenced
-// back in line (goods lines of 31, 33, 41, 42, 51; fee lines of 71, 81).
+// back in line (goods lines of 31, 41, 51 line by line; returns 33 and 42 as
+// a whole, with the orders behind the returned bill; fee lines of 71, 81).
 bool UpdateRelOrderInfo(const clsOrder& order, const std::vector<goods::MtlPtr>& lines,
                         const std::vector<FeePtr>& fees);
 
