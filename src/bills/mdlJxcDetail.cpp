@@ -1,5 +1,7 @@
 #include "bills/mdlJxcDetail.h"
 
+#include <functional>
+
 #include "bills/BillsContext.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
@@ -40,49 +42,52 @@ bool SaveDetail(const BillGridAccess& grid, const clsOrder& order) {
   return ok;
 }
 
-bool LoadDetail(BillGridAccess& grid, const clsOrder& order) {
+namespace {
+
+// The rows of a query into the grid, cut back to its fixed rows first: the
+// bill's code under "BillCode", then what `fill` writes per record.
+bool loadRows(BillGridAccess& grid, const clsOrder& order, const QString& procedure, const QString& sql,
+              const QVariantList& params, const std::function<void(int, const core::Recordset&)>& fill) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
-  core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From JXC_IOCKCJBAnti Where BillCode=? Order By ID"), {order.Code});
+  core::RecordsetPtr rs = db->OpenRecordset(sql, params);
   grid.setRows(grid.FixedRows());
   goods::ProgressOff(QString());
   if (!rs) {
-    LogJxc(QStringLiteral("LoadDetail"), QStringLiteral("cOrder"), db->LastError());
+    LogJxc(procedure, QStringLiteral("cOrder"), db->LastError());
     return false;
   }
   for (; !rs->Eof(); rs->MoveNext()) {
     const int r = grid.Rows();
     grid.setRows(r + 1);
     put(grid, r, "BillCode", order.Code);
-    put(grid, r, "CLCode", rs->Text(QStringLiteral("CLCode")));
-    put(grid, r, "BarCode", rs->Text(QStringLiteral("BarCode")));
-    put(grid, r, "AntiCode", rs->Text(QStringLiteral("AntiCode")));
-    put(grid, r, "Amount", goods::values::NumberText(rs->Dec(QStringLiteral("Amount"))));
+    fill(r, *rs);
   }
   return true;
 }
 
+}  // namespace
+
+bool LoadDetail(BillGridAccess& grid, const clsOrder& order) {
+  return loadRows(grid, order, QStringLiteral("LoadDetail"),
+                  QStringLiteral("Select * From JXC_IOCKCJBAnti Where BillCode=? Order By ID"), {order.Code},
+                  [&](int r, const core::Recordset& rs) {
+                    put(grid, r, "CLCode", rs.Text(QStringLiteral("CLCode")));
+                    put(grid, r, "BarCode", rs.Text(QStringLiteral("BarCode")));
+                    put(grid, r, "AntiCode", rs.Text(QStringLiteral("AntiCode")));
+                    put(grid, r, "Amount", goods::values::NumberText(rs.Dec(QStringLiteral("Amount"))));
+                  });
+}
+
 bool LoadOrderAuth(BillGridAccess& grid, int dbid, const clsOrder& order) {
-  core::DbTool* db = AccountDb();
-  if (!db) return false;
-  core::RecordsetPtr rs = db->OpenRecordset(
-      QStringLiteral("select * from OA_AuthStep Where  DBID=? And FlowID=? and ObjID=? order by ID"), {dbid, order.FlowID, order.ID});
-  grid.setRows(grid.FixedRows());
-  goods::ProgressOff(QString());
-  if (!rs) {
-    LogJxc(QStringLiteral("LoadOrderAuth"), QStringLiteral("cOrder"), db->LastError());
-    return false;
-  }
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const int r = grid.Rows();
-    grid.setRows(r + 1);
-    put(grid, r, "BillCode", order.Code);
-    put(grid, r, "AuthMan", rs->Text(QStringLiteral("AuthMan")));
-    put(grid, r, "AuthTime", goods::values::DateText(rs->Date(QStringLiteral("AuthTime"))));
-    put(grid, r, "AuthCont", rs->Text(QStringLiteral("AuthCont")));
-    put(grid, r, "AuthResult", rs->Text(QStringLiteral("AuthResult")));
-  }
-  return true;
+  return loadRows(grid, order, QStringLiteral("LoadOrderAuth"),
+                  QStringLiteral("select * from OA_AuthStep Where  DBID=? And FlowID=? and ObjID=? order by ID"),
+                  {dbid, order.FlowID, order.ID}, [&](int r, const core::Recordset& rs) {
+                    put(grid, r, "AuthMan", rs.Text(QStringLiteral("AuthMan")));
+                    put(grid, r, "AuthTime", goods::values::DateText(rs.Date(QStringLiteral("AuthTime"))));
+                    put(grid, r, "AuthCont", rs.Text(QStringLiteral("AuthCont")));
+                    put(grid, r, "AuthResult", rs.Text(QStringLiteral("AuthResult")));
+                  });
 }
 
 }  // namespace bills::mdlJxc

@@ -1,5 +1,7 @@
 #include "bills/mdlJxcOrder.h"
 
+#include <functional>
+
 #include "bills/BillsContext.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcOrderInfo.h"
@@ -112,48 +114,54 @@ bool IsExistOrder(const clsOrder& order) {
   return *taken;
 }
 
-bool DelOrder(clsOrder& order) {
+namespace {
+
+// Runs `work` (header table, line table, the stored code) on the stored bill
+// found by the order's ID and order type; false, nothing done, when there is none.
+bool onStoredBill(clsOrder& order, const QString& procedure,
+                  const std::function<bool(core::DbTool&, const QString&, const QString&, const QString&)>& work) {
   core::DbTool* db = AccountDb();
   const QString table = GetTableName(order.OrderType());
   const QString lines = GetTableProp(order.OrderType());
-  if (!db || table.isEmpty() || refuseFrontDesk(order, QStringLiteral("DelOrder"))) return false;
+  if (!db || table.isEmpty() || refuseFrontDesk(order, procedure)) return false;
   bool found = false;
   const bool ok = RunUnit(*db, [&] {
     const auto code = storedCode(*db, table, order);
-    if (!code) return false;
-    if (code->isEmpty()) return false;
+    if (!code || code->isEmpty()) return false;
     found = true;
-    if (!db->Execute(QStringLiteral("Delete From %1 Where ID =?").arg(table), {order.ID})) return false;
-    if (!lines.isEmpty() && !db->Execute(QStringLiteral("Delete From %1 Where BillCode =?").arg(lines), {*code}))
-      return false;
-    if (!db->Execute(QStringLiteral("Delete From JXC_OrderAuth Where BillCode =?"), {*code})) return false;
-    AddLogInfo(order, QStringLiteral("删除操作"));
-    return true;
+    return work(*db, table, lines, *code);
   });
-  if (!ok && found) LogJxc(QStringLiteral("DelOrder"), order.Code, db->LastError());
+  if (!ok && found) LogJxc(procedure, order.Code, db->LastError());
   return ok;
 }
 
+}  // namespace
+
+bool DelOrder(clsOrder& order) {
+  return onStoredBill(order, QStringLiteral("DelOrder"),
+                      [&](core::DbTool& db, const QString& table, const QString& lines, const QString& code) {
+                        if (!db.Execute(QStringLiteral("Delete From %1 Where ID =?").arg(table), {order.ID})) return false;
+                        if (!lines.isEmpty() &&
+                            !db.Execute(QStringLiteral("Delete From %1 Where BillCode =?").arg(lines), {code}))
+                          return false;
+                        if (!db.Execute(QStringLiteral("Delete From JXC_OrderAuth Where BillCode =?"), {code})) return false;
+                        AddLogInfo(order, QStringLiteral("删除操作"));
+                        return true;
+                      });
+}
+
 bool VoidOrder(clsOrder& order) {
-  core::DbTool* db = AccountDb();
-  const QString table = GetTableName(order.OrderType());
-  const QString lines = GetTableProp(order.OrderType());
-  if (!db || table.isEmpty() || refuseFrontDesk(order, QStringLiteral("VoidOrder"))) return false;
-  bool found = false;
-  const bool ok = RunUnit(*db, [&] {
-    const auto code = storedCode(*db, table, order);
-    if (!code) return false;
-    if (code->isEmpty()) return false;
-    found = true;
-    if (!db->Execute(QStringLiteral("Update  %1 Set FlagE=-1 Where ID =?").arg(table), {order.ID})) return false;
-    if (!lines.isEmpty() &&
-        !db->Execute(QStringLiteral("Update %1 Set EditFlag=-1 Where BillCode =?").arg(lines), {*code}))
-      return false;
-    AddLogInfo(order, QStringLiteral("作废操作"));
-    return true;
-  });
+  const bool ok = onStoredBill(
+      order, QStringLiteral("VoidOrder"),
+      [&](core::DbTool& db, const QString& table, const QString& lines, const QString& code) {
+        if (!db.Execute(QStringLiteral("Update  %1 Set FlagE=-1 Where ID =?").arg(table), {order.ID})) return false;
+        if (!lines.isEmpty() &&
+            !db.Execute(QStringLiteral("Update %1 Set EditFlag=-1 Where BillCode =?").arg(lines), {code}))
+          return false;
+        AddLogInfo(order, QStringLiteral("作废操作"));
+        return true;
+      });
   if (ok) order.FlagE = -1;
-  else if (found) LogJxc(QStringLiteral("VoidOrder"), order.Code, db->LastError());
   return ok;
 }
 
