@@ -3,6 +3,7 @@
 // the error log of the module, and the small value rules every posting uses.
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 #include <QVariant>

@@ -15,7 +15,7 @@ using core::Decimal;
 
 namespace {
 
-enum class Kind { Text, Number, Int, StrictInt, StrictNumber, Date, DateIfSet, BillDate, YHMoney, OrderType };
+enum class Kind { Text, Number, Int, StrictInt, StrictNumber, DateIfSet, BillDate, YHMoney, OrderType };
 
 struct Rule {
   Kind kind = Kind::Text;
@@ -183,7 +183,6 @@ void loadColumn(clsOrder& o, const Rule& r, const QVariant& v, LoadState& st, co
     case Kind::StrictNumber:
       if (const auto d = strictNumber(v)) o.*r.num = *d;
       return;
-    case Kind::Date:
     case Kind::DateIfSet:
     case Kind::BillDate: o.*r.date = goods::values::DateOf(v); return;
     case Kind::YHMoney: {
@@ -206,7 +205,6 @@ QVariant saveValue(clsOrder& o, const Rule& r) {
     case Kind::StrictNumber: return QVariant::fromValue(o.*r.num);
     case Kind::Int:
     case Kind::StrictInt: return o.*r.whole;
-    case Kind::Date: return (o.*r.date).isValid() ? QVariant(o.*r.date) : QVariant(QMetaType::fromType<QDateTime>());
     case Kind::DateIfSet: return (o.*r.date).isValid() ? QVariant(o.*r.date) : QVariant();
     case Kind::BillDate:
       if (!(o.*r.date).isValid()) {

@@ -9,6 +9,8 @@
 #include "bills/mdlJxcGuards.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsGridTable.h"
+#include "params/ParamGlobals.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -54,6 +56,10 @@ class TestDerived : public QObject {
   void receiptAndReturnTrackTheOrder();
   void failedBuildSaysNoSuccess_data() { testsupport::AddEngineRows(); }
   void failedBuildSaysNoSuccess();
+  void receiptIssuesToItsDepartment_data() { testsupport::AddEngineRows(); }
+  void receiptIssuesToItsDepartment();
+  void usageBillFromReport_data() { testsupport::AddEngineRows(); }
+  void usageBillFromReport();
   void operMenuByOrderType();
 };
 
@@ -181,6 +187,68 @@ void TestDerived::failedBuildSaysNoSuccess() {
   QCOMPARE(prompter.messageTexts(), QStringList({"已经引用完毕，不能再生成领料出库单！"}));
   // A pair outside the builds does nothing.
   QVERIFY(!mdlJxc::BuildNextOrder(po, 42, *grid, QDate(2026, 1, 15)));
+  SetBillWindowOpener(nullptr);
+}
+
+void TestDerived::receiptIssuesToItsDepartment() {
+  BILLS_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  params::gAutoBuildLLD = 1;
+  QVERIFY(b.addGoods("A01", "毛巾"));
+  clsOrder rk = Header(31, "RK1", "100");
+  rk.InDepartMent = "洗浴部";
+  auto grid = GoodsGrid({Line("A01", "10", "10")});
+  BillSave s;
+  s.order = &rk;
+  s.isNew = true;
+  s.goodsGrid = grid.get();
+  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  auto usage = b.db().OpenRecordset("Select * From JXC_IOCK Where OldCode='RK1' And OrderType=51");
+  QCOMPARE(usage->RecordCount(), 1);
+  QCOMPARE(usage->Text("OutCK"), QStringLiteral("主仓库"));
+  QCOMPARE(usage->Text("Remark"), QStringLiteral("直拨领用单由采购入库单[RK1]产生"));
+  // In and straight out again: the warehouse holds nothing.
+  QCOMPARE(b.dec("Select Amount From JXC_CKCJB Where CLCode='A01' And CKName='主仓库'"), Decimal());
+  QVERIFY(prompter.messageTexts().isEmpty());
+  // Saving the receipt again replaces its usage bill.
+  s.isNew = false;
+  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OldCode='RK1' And OrderType=51"), 1);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where RelBillCode='RK1'"), 1);
+  params::gAutoBuildLLD = 0;
+}
+
+void TestDerived::usageBillFromReport() {
+  BILLS_OPEN(b);
+  QList<Opened> opened;
+  int msg = 0;
+  SetBillWindowOpener([&](const clsOrder& o, int id, bool modal, int msgID) {
+    opened << Opened{o.Code, id, modal};
+    msg = msgID;
+  });
+  goods::GoodsGridTable report({"CLCode", "CLName", "SumAmount", "AvgPrice"});
+  report.setRows(3);
+  for (int r : {1, 2}) {
+    report.setTextMatrix(r, report.ColIndex("CLCode"), r == 1 ? "A01" : "A02");
+    report.setTextMatrix(r, report.ColIndex("CLName"), "用品");
+    report.setValueMatrix(r, report.ColIndex("SumAmount"), QVariant::fromValue(D(r == 1 ? "3" : "4")));
+    report.setValueMatrix(r, report.ColIndex("AvgPrice"), QVariant::fromValue(D("2.5")));
+  }
+  QVERIFY(mdlJxc::BuildUsageOrder(report));
+  auto h = b.db().OpenRecordset("Select * From JXC_IOCK Where OrderType=51");
+  QCOMPARE(h->RecordCount(), 1);
+  QCOMPARE(h->Text("Remark"), QStringLiteral("由货品领用产生"));
+  QCOMPARE(h->Text("OrderCaption"), QStringLiteral("领用出库单"));
+  QVERIFY(h->Text("Code").startsWith("LYCK20260115"));
+  auto lines = b.db().OpenRecordset("Select * From JXC_IOCKCJB Where BillCode=? Order By OrderNo", {h->Text("Code")});
+  QCOMPARE(lines->RecordCount(), 2);
+  QCOMPARE(lines->Dec("Amount"), D("3"));
+  QCOMPARE(lines->Dec("CJPrice"), D("2.5"));
+  QCOMPARE(lines->Int("IOType"), -1);
+  QVERIFY(report.RowMtl(2));
+  QCOMPARE(opened.size(), 1);
+  QCOMPARE(opened[0].id, 2451);
+  QCOMPARE(msg, 2451);
   SetBillWindowOpener(nullptr);
 }
 

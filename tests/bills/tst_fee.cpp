@@ -5,10 +5,12 @@
 #include <QtTest>
 
 #include "bills/BillGridTable.h"
+#include "bills/FlexBillGrid.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcOrder.h"
 #include "core/db/Recordset.h"
+#include "grid/FlexGrid.h"
 #include "support/TestDatabases.h"
 
 using namespace bills;
@@ -40,6 +42,8 @@ class TestFee : public QObject {
   void voucherLines();
   void feeRecordFromRow_data() { testsupport::AddEngineRows(); }
   void feeRecordFromRow();
+  void feeLinesFromTheGridControl_data() { testsupport::AddEngineRows(); }
+  void feeLinesFromTheGridControl();
 };
 
 void TestFee::feeLinesFromCells() {
@@ -145,6 +149,28 @@ void TestFee::feeRecordFromRow() {
   QCOMPARE(f.RelOrderType, 3);
   QCOMPARE(f.RelBillDate, QDateTime(QDate(2026, 1, 15), QTime(9, 0)));  // not a date: the moment of loading
   QCOMPARE(f.Remark, QStringLiteral("留着"));
+}
+
+void TestFee::feeLinesFromTheGridControl() {
+  BILLS_OPEN(b);
+  grid::FlexGrid control;
+  control.setCols(3);
+  control.setFixedRows(1);
+  control.setRows(2);
+  control.setColKey(1, "BCSFMoney");
+  control.setColKey(2, "Remark");
+  control.setValueMatrix(1, 1, 1200);
+  control.setTextMatrix(1, 2, "定金");
+  FlexBillGrid grid(control);
+  grid.setRowFee(1, fee(QString(), 0, "押金"));
+  QCOMPARE(grid.RowFee(1)->FeeType, QStringLiteral("押金"));
+  QVERIFY(!grid.RowFee(0));
+  QCOMPARE(grid.ColIndex("remark"), 2);
+  QVERIFY(mdlJxc::SaveFee("SK1", grid, 81, "JXC_SFDetail"));
+  auto rs = b.db().OpenRecordset("Select * From JXC_SFDetail Where BillCode='SK1'");
+  QCOMPARE(rs->Dec("BCSFMoney"), D("1200"));
+  QCOMPARE(rs->Text("Remark"), QStringLiteral("定金"));
+  QCOMPARE(rs->Text("FeeType"), QStringLiteral("押金"));
 }
 
 QTEST_MAIN(TestFee)
