@@ -33,9 +33,12 @@ bool IsHasYY(const clsOrder& order, QString& message) {
     return false;
   };
   if (order.OrderType() == 31 || order.OrderType() == 41) {
+    // Void payment and receipt bills reference nothing any more.
     const auto fee = firstBill(*db,
                                QStringLiteral("SELECT S.OrderCaption, S.Code FROM JXC_SFB AS S INNER JOIN JXC_SFDetail AS D "
-                                              "ON S.Code = D.BillCode Where D.RelBillCode=? Order By S.ID"),
+                                              "ON S.Code = D.BillCode Where D.RelBillCode=?") +
+                                   (SumsLeaveOutVoid() ? QStringLiteral(" And S.FlagE>-1") : QString()) +
+                                   QStringLiteral(" Order By S.ID"),
                                {order.Code});
     if (!fee) return failed();
     if (!fee->isEmpty()) {

@@ -8,6 +8,7 @@
 #include "bills/BillGridTable.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcGuards.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcOrder.h"
 #include "core/db/Recordset.h"
@@ -139,8 +140,14 @@ void TestBillSave::partnerTotalsFollowBills() {
   if (vendor)
     QCOMPARE(b.db().Scalar("Select LastRKDate From Pub_Vender Where Code='P01'").toDateTime(), stock.BillDate);
 
+  // The settled stock bill is referenced by the money bill.
+  QString message;
+  QVERIFY(mdlJxc::IsHasYY(stock, message));
+  QCOMPARE(message, QStringLiteral("单据%1:M1").arg(moneyType));
+
   // Voiding the money bill takes its amount out again, and off the stock bill.
   QVERIFY(mdlJxc::VoidOrderPosted(money));
+  QVERIFY(!mdlJxc::IsHasYY(stock, message));
   QCOMPARE(money.FlagE, -1);
   t = partnerTotals(b, table, "P01");
   QCOMPARE(t.ysf, Decimal());
