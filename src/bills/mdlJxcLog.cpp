@@ -1,5 +1,6 @@
 #include "bills/mdlJxcLog.h"
 
+#include "bills/BillsContext.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
@@ -11,6 +12,26 @@
 namespace bills::mdlJxc {
 
 namespace {
+bool writeRow(core::Recordset& rs, const QString& billCode, const QString& operation, const QString& action) {
+  // SetField refuses a column the table lacks; such a column is simply left out.
+  rs.SetField(QStringLiteral("BillCode"), billCode);
+  rs.SetField(QStringLiteral("Action"), action);
+  rs.SetField(QStringLiteral("Operation"), operation);
+  rs.SetField(QStringLiteral("LoginUserName"), params::gUserName);
+  rs.SetField(QStringLiteral("ComputerName"), core::gComputerName);
+  rs.SetField(QStringLiteral("ComputerIP"), core::gLocalIP);
+  rs.SetField(QStringLiteral("ComputerUser"), core::gWinUser);
+  if (core::gDBVer >= 13) {
+    const QDate today = platform::Today();
+    rs.SetField(QStringLiteral("TJYear"), today.year());
+    rs.SetField(QStringLiteral("TJMonth"), today.month());
+    if (action == QLatin1String("Login") || action == QStringLiteral("登陆"))
+      rs.SetField(QStringLiteral("FlagL"), 1);
+    else if (action != QLatin1String("LoginOut") && action != QStringLiteral("退出"))
+      rs.SetField(QStringLiteral("FlagO"), 1);
+  }
+  return rs.Update();
+}
 void logError(const QString& text) {
   core::mdlFile::WriteErrorLog(QStringLiteral("mdlJXC"), QStringLiteral("AddLogInfoEx"), QString(), text);
 }
@@ -28,29 +49,24 @@ void AddLogInfoEx(const QString& billCode, const QString& operation, const QStri
 void AddLogInfoEx(core::DbTool& db, const QString& billCode, const QString& operation, const QString& action,
                   int force) {
   if (force == 0 && params::gAutoLog == 0) return;
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Log Where 1=2"));
-  if (!rs || !rs->AddNew()) {
-    logError(rs ? rs->LastError() : db.LastError());
-    return;
-  }
-  // SetField refuses a column the table lacks; such a column is simply left out.
-  rs->SetField(QStringLiteral("BillCode"), billCode);
-  rs->SetField(QStringLiteral("Action"), action);
-  rs->SetField(QStringLiteral("Operation"), operation);
-  rs->SetField(QStringLiteral("LoginUserName"), params::gUserName);
-  rs->SetField(QStringLiteral("ComputerName"), core::gComputerName);
-  rs->SetField(QStringLiteral("ComputerIP"), core::gLocalIP);
-  rs->SetField(QStringLiteral("ComputerUser"), core::gWinUser);
-  if (core::gDBVer >= 13) {
-    const QDate today = platform::Today();
-    rs->SetField(QStringLiteral("TJYear"), today.year());
-    rs->SetField(QStringLiteral("TJMonth"), today.month());
-    if (action == QLatin1String("Login") || action == QStringLiteral("登陆"))
-      rs->SetField(QStringLiteral("FlagL"), 1);
-    else if (action != QLatin1String("LoginOut") && action != QStringLiteral("退出"))
-      rs->SetField(QStringLiteral("FlagO"), 1);
-  }
-  if (!rs->Update()) logError(rs->LastError());
+  QString error;
+  const bool ok = RunUnit(db, [&] {
+    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Log Where 1=2"));
+    if (!rs || !rs->AddNew()) {
+      error = rs ? rs->LastError() : db.LastError();
+      return false;
+    }
+    if (!writeRow(*rs, billCode, operation, action)) {
+      error = rs->LastError();
+      return false;
+    }
+    return true;
+  });
+  if (!ok) logError(error.isEmpty() ? db.LastError() : error);
+}
+
+void AddLogInfo(const QString& code, const QString& orderCaption, const QString& action) {
+  AddLogInfoEx(code, orderCaption, action, 0);
 }
 
 void AddLoginLog() { AddLogInfoEx(core::gLoginTime, QStringLiteral("登陆"), QStringLiteral("Login"), 0); }

@@ -99,21 +99,6 @@ struct Window {
 
 }  // namespace
 
-QString BillHeaderTable(int orderType) {
-  if (orderType == 20 || orderType == 60) return QString();
-  if (orderType < 20) return QStringLiteral("JXC_Order");
-  if (orderType <= 59) return QStringLiteral("JXC_IOCK");
-  switch (orderType) {
-    case 101: return QStringLiteral("JXC_SQD");
-    case 4701: return QStringLiteral("SC_JHD");
-    case 4702: return QStringLiteral("SC_JGD");
-    case 4703: return QStringLiteral("SC_FYD");
-    case 4704: return QStringLiteral("SC_YSD");
-    case 5101: return QStringLiteral("CW_Cert");
-    default: return QStringLiteral("JXC_SFB");
-  }
-}
-
 QDate ParseBillDate(const QString& text) {
   static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T].*)?\\s*$"));
   const auto m = re.match(text);
@@ -198,8 +183,12 @@ QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, con
     if (!rewritten.isValid()) return fail(QStringLiteral("invalid bill date: ") + billDate);
     billDate = rewritten.toString(QStringLiteral("yyyy-MM-dd"));
   }
-  const QString table = BillHeaderTable(orderType);
-  if (table.isEmpty()) return fail(QStringLiteral("bill kind %1 has no header table").arg(orderType));
+  const BillCodeStore store = BillCodeStoreOf(orderType);
+  if (store.isEmpty()) return fail(QStringLiteral("bill kind %1 has no header table").arg(orderType));
+  // The front desk numbers its bills in their own tables, as it does itself.
+  if (!store.byOrderType)
+    return GetOrderCodeEx(db, 0, store.table, store.codeColumn, prefix, format, billDate, store.dateColumn);
+  const QString table = store.table;
   const Pattern pattern = Classify(format, false);
   const QDate d = ParseBillDate(billDate);
   if (NeedsDate(pattern) && !d.isValid()) return fail(QStringLiteral("invalid bill date: ") + billDate);

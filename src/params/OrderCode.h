@@ -13,16 +13,13 @@
 #include <QDate>
 #include <QString>
 
+#include "params/BillTables.h"
+
 namespace core {
 class DbTool;
 }
 
 namespace params {
-
-// The header table of a bill kind: below 20 JXC_Order, 21-59 JXC_IOCK,
-// 101 JXC_SQD, 4701-4704 SC_JHD/SC_JGD/SC_FYD/SC_YSD, 5101 CW_Cert, other
-// kinds above 60 JXC_SFB; "" for 20, 60 and anything else.
-QString BillHeaderTable(int orderType);
 
 // Reads a bill date text: "2024-05-06", "2024/5/6", "2024.05.06", with or
 // without a time. Invalid when it is none of these.
@@ -52,7 +49,8 @@ namespace params::mdlSystem {
 
 // The new code of a bill of `orderType`, or "" on failure. An empty
 // `billDate` becomes today; a date starting with non-digits is rewritten as
-// yyyy-mm-dd (the caller's variable receives the change).
+// yyyy-mm-dd (the caller's variable receives the change). A front-desk kind
+// is numbered in the table that keeps its codes (BillCodeStoreOf).
 QString GetOrderCode(int orderType, const QString& prefix, const QString& format, QString& billDate);
 QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, const QString& format, QString& billDate);
 

@@ -183,6 +183,7 @@ void TestSysDb::layoutMergeIsMarkedOnlyAfterItSucceeded() {
   // The layout file: the shipped system database's layouts plus one bill kind and one record type.
   const QString layout = in.tmp.path() + QStringLiteral("/Data/style.grd");
   QVERIFY(ShippedData::CreateSqliteFile(layout, ShippedData::kSystem));
+  QVERIFY(execOn(layout, QStringLiteral("Delete From OrderList")));
   QVERIFY(execOn(layout, QStringLiteral("Insert Into OrderList (ID, Name) Values (2101, 'x')")));
   QVERIFY(execOn(layout, QStringLiteral("Insert Into DBTblList (ID, Caption) Values (604, 'y')")));
   QVERIFY(execOn(in.sys(), QStringLiteral("Update SysInfo Set ValueF=0")));
@@ -221,6 +222,7 @@ void TestSysDb::layoutMergeWithoutFileStaysUnmarked() {
 void TestSysDb::layoutMergeWithEmptySysInfoRunsEveryStart() {
   Installed in;
   QVERIFY(execOn(in.sys(), QStringLiteral("Delete From SysInfo")));
+  QVERIFY(execOn(in.sys(), QStringLiteral("Delete From OrderList")));  // only the grid layout to merge
   gDftCfgFile = QStringLiteral("tvcfg.sys");
   QVERIFY(in.start());
   FakeImport import;

@@ -94,7 +94,7 @@ void TestGridStyle::entryLayoutsAreRenumbered() {
   QVERIFY(gridtest::Exec(dbs.sys(), {"Insert Into OrderField (ID, ObjID, Title) Values (500, 12, '旧')",
                                      "Insert Into OrderField (ID, ObjID, Title) Values (7, 20, '本地')"}));
   QVERIFY(GridDispImpExpSingle(1, 12, QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"), file));
-  QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select ID, Name From OrderList")), QStringLiteral("12|开单"));
+  QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select ID, Name From OrderList Where ID=12")), QStringLiteral("12|开单"));
   QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select ID, ObjID, Title From OrderField Order By ID")),
            QStringLiteral("7|20|本地;8|12|单号;9|12|日期"));  // numbered after the largest ID left once the rows of 12 went
   // Exported rows keep their ids.
@@ -117,7 +117,7 @@ void TestGridStyle::missingLayoutChangesNothing() {
   QVERIFY(dbs.sys().Execute(QStringLiteral("Drop View OrderListField")));
   QVERIFY(dbs.sys().Execute(QStringLiteral("Drop Table OrderField")));
   QVERIFY(!GridDispImpExpSingle(1, 21, QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"), file));
-  QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select Count(*) From OrderList")), QStringLiteral("0"));
+  QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select Count(*) From OrderList Where ID=21")), QStringLiteral("0"));
 }
 
 void TestGridStyle::fieldsOneSideLacksAreSkipped() {

@@ -19,7 +19,8 @@ CREATE TABLE Pub_TypeList (
 CREATE INDEX ix_Pub_TypeList_Code ON Pub_TypeList (Code);
 
 -- One row per value; ID is unique over the whole table. Data is an alternative
--- item number, kept as text.
+-- item number, kept as text; Agio the discount factor of a discount-type value
+-- (1 = none).
 CREATE TABLE Pub_TypeDetail (
     ObjID INTEGER NOT NULL,
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -35,7 +36,8 @@ CREATE TABLE Pub_TypeDetail (
     BackColor INTEGER,
     IsSys BIT DEFAULT 0,
     Data VARCHAR(50),
-    RelKey VARCHAR(250)
+    RelKey VARCHAR(250),
+    Agio MONEY DEFAULT 1
 );
 CREATE INDEX ix_Pub_TypeDetail_ObjID ON Pub_TypeDetail (ObjID, OrderNo);
 

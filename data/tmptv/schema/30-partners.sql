@@ -2,6 +2,9 @@
 -- warehouses, with the columns the core services read. The member, partner and
 -- staff issues add their further columns.
 
+-- A member's running totals are recomputed from all his postings after each
+-- one: TotalJE the stored-value balance, TotalJF the points, TotalXF the
+-- spending, TotalXFCZK the spending paid from the stored-value card.
 CREATE TABLE Member (
     ID INTEGER NOT NULL PRIMARY KEY,
     Code VARCHAR(50),
@@ -9,7 +12,11 @@ CREATE TABLE Member (
     SName VARCHAR(50),
     GroupID INTEGER DEFAULT 0,
     MemGrade VARCHAR(50),
-    YHAgio MONEY DEFAULT 1
+    YHAgio MONEY DEFAULT 1,
+    TotalJE MONEY DEFAULT 0,
+    TotalJF MONEY DEFAULT 0,
+    TotalXF MONEY DEFAULT 0,
+    TotalXFCZK MONEY DEFAULT 0
 );
 CREATE INDEX ix_Member_Code ON Member (Code);
 
@@ -42,12 +49,19 @@ CREATE TABLE Pub_CusGroup (
     RelKey VARCHAR(250)
 );
 
+-- Partner totals, recomputed from the partner's bills after each posting:
+-- TotalJE the net amount of the stock bills, TotalYSFMoney the amount settled
+-- by receipt or payment bills, TotalWSFMoney what is still open. A vendor
+-- also keeps the date of the last purchase receipt (LastRKDate).
 CREATE TABLE Pub_Customer (
     ID INTEGER NOT NULL PRIMARY KEY,
     Code VARCHAR(50),
     Name VARCHAR(100),
     SName VARCHAR(50),
-    GroupID INTEGER DEFAULT 0
+    GroupID INTEGER DEFAULT 0,
+    TotalJE MONEY DEFAULT 0,
+    TotalYSFMoney MONEY DEFAULT 0,
+    TotalWSFMoney MONEY DEFAULT 0
 );
 
 CREATE TABLE Pub_VenGroup (
@@ -67,7 +81,11 @@ CREATE TABLE Pub_Vender (
     SName VARCHAR(50),
     GroupID INTEGER DEFAULT 0,
     CorpBankName VARCHAR(100),
-    CorpBankNumber VARCHAR(50)
+    CorpBankNumber VARCHAR(50),
+    TotalJE MONEY DEFAULT 0,
+    TotalYSFMoney MONEY DEFAULT 0,
+    TotalWSFMoney MONEY DEFAULT 0,
+    LastRKDate DATETIME
 );
 
 CREATE TABLE RS_EmpGroup (

@@ -1,0 +1,41 @@
+#pragma once
+// What the bill postings share: the open account set and the system database,
+// the error log of the module, and the small value rules every posting uses.
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <QVariant>
+
+#include "core/Decimal.h"
+#include "core/db/DbTool.h"
+
+namespace bills {
+
+// The open account set (core::gDbAdo) and the system database (core::gDbSys);
+// null when none is open.
+core::DbTool* AccountDb();
+core::DbTool* SystemDb();
+
+// One error-log line under the module name "mdlJXC".
+void LogJxc(const QString& procedure, const QString& extra, const QString& text);
+
+// From account-set version 11 on, void bills (FlagE -1) and void lines
+// (EditFlag -1) leave the sums.
+bool SumsLeaveOutVoid();
+
+// Runs `work` as one unit: in a savepoint when a transaction is open, so that
+// a failing statement inside it rolls back only its own part, otherwise in a
+// transaction of its own. False (nothing kept) when `work` answers false or
+// the commit fails.
+bool RunUnit(core::DbTool& db, const std::function<bool()>& work);
+
+// A sum read as a number: an empty (null) sum is 0; nullopt when the query
+// failed. Inside a transaction the query runs in a savepoint.
+std::optional<core::Decimal> SumOf(core::DbTool& db, const QString& sql, const QVariantList& params);
+
+// Plain decimal text ("12.5", "3", "-2"): the form numbers take in texts.
+inline QString NumText(core::Decimal v) { return v.toString(); }
+
+}  // namespace bills

@@ -1,0 +1,258 @@
+#include "bills/mdlJxcBillSave.h"
+
+#include <QSet>
+
+#include "bills/BillsContext.h"
+#include "bills/mdlJxcFee.h"
+#include "bills/mdlJxcMember.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcOrderInfo.h"
+#include "bills/mdlJxcRelExec.h"
+#include "bills/mdlJxcSaveMtls.h"
+#include "bills/mdlJxcStock.h"
+#include "core/db/Recordset.h"
+#include "dictionaries/mdlIndex.h"
+#include "params/ParamGlobals.h"
+
+namespace bills::mdlJxc {
+
+namespace {
+
+enum class Lines { None, Goods, Fees, Voucher };
+
+Lines lineKind(int t) {
+  if (t == 20 || t == 60 || t == 4701) return Lines::None;
+  if (t < 60 || (t >= 4702 && t <= 4704)) return Lines::Goods;
+  if (t == 5101) return Lines::Voucher;
+  if (t == 101) return Lines::Goods;
+  return Lines::Fees;
+}
+
+QString memberCodeOf(core::DbTool& db, int memberID) {
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code From Member Where ID=?"), {memberID});
+  return rs && !rs->Eof() ? rs->Text(QStringLiteral("Code")) : QString();
+}
+
+bool memberTotals(core::DbTool& db, int memberID) {
+  if (memberID == 0) return true;
+  return UpdateMemberTotal(QStringLiteral("jxc_iock"), memberID, memberCodeOf(db, memberID));
+}
+
+// The main goods of an assembly or disassembly bill, marked IsZZCX 1.
+bool saveMainLine(core::DbTool& db, const clsOrder& order, goods::clsMtl& m) {
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From JXC_IOCKCJB Where 1=2"));
+  if (!rs || !rs->AddNew()) return false;
+  m.BillCode = order.Code;
+  m.ID = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("JXC_IOCKCJB"));
+  m.CKName = order.InCK;
+  m.IOType = order.ZZCXType == 0 ? 1 : -1;
+  m.Serial(false, *rs);
+  rs->SetField(QStringLiteral("IsZZCX"), 1);
+  if (!rs->Update()) return false;
+  return UpdateLineStock(order, m) && UpdateRelOrderByMtl(order, m);
+}
+
+// Price-change lines: written as they stand; each line's new price becomes
+// the goods' sale price.
+bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::GoodsGridAccess& grid) {
+  const QString table = GetTableProp(order.OrderType());
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
+  if (!rs) return false;
+  for (const goods::MtlPtr& m : GridLines(grid)) {
+    if (!rs->AddNew()) return false;
+    m->BillCode = order.Code;
+    m->CKName = order.InCK;
+    if (m->ID <= 0) m->ID = dictionaries::mdlIndex::GetNextID(&db, table);
+    m->Serial(false, *rs);
+    if (!rs->Update()) return false;
+    if (!db.Execute(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where Code =?"),
+                    {QVariant::fromValue(m->PriceNew), m->Code}))
+      return false;
+  }
+  return true;
+}
+
+bool saveGoodsLines(core::DbTool& db, BillSave& s) {
+  clsOrder& o = *s.order;
+  const int t = o.OrderType();
+  goods::GoodsGridAccess& grid = *s.goodsGrid;
+  const QString dftCK = o.InOutType == 1 ? o.InCK : o.OutCK;
+  int newIDs = 0;
+  if (t < 20) {
+    if (!SaveMtls(o, grid, o.InOutType, QString(), newIDs)) return false;
+    if (t == 7) {
+      core::RecordsetPtr open = db.OpenRecordset(
+          QStringLiteral("Select CLCode From JXC_OrderCJB Where BillCode=? And (CusText5 Is Null Or CusText5='')"), {o.Code});
+      if (!open) return false;
+      o.DDState = open->Eof() ? QStringLiteral("已分") : QString();
+      if (!db.Execute(QStringLiteral("Update JXC_Order Set DDState=? Where Code =?"), {o.DDState, o.Code})) return false;
+    }
+    return true;
+  }
+  switch (t) {
+    case 36:
+    case 44:
+      if (!db.Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney=TotalPrice Where Code=?"), {o.Code})) return false;
+      o.YSFMoney = o.TotalPrice;
+      return SaveMtls(o, grid, o.InOutType, dftCK, newIDs);
+    case 54: return savePriceLines(db, o, grid);
+    case 56:
+      o.InOutType = 1;
+      return SaveMtls(o, grid, 1, o.InCK, newIDs);
+    case 57:
+      if (!SaveMtls(o, grid, -1, o.OutCK, newIDs)) return false;
+      newIDs = 1;
+      return SaveMtls(o, grid, 1, o.InCK, newIDs);
+    case 58:
+      if (s.mainLine && !saveMainLine(db, o, *s.mainLine)) return false;
+      return SaveMtls(o, grid, o.ZZCXType != 0 ? 1 : -1, o.InCK, newIDs);
+    default: break;
+  }
+  if (t >= 4702 && t <= 4704) {
+    if (!SaveMtls(o, grid, o.InOutType, o.InCK, newIDs)) return false;
+    return t != 4702 || UpdateRelOrderExec(o.RelBillCode, 4702, 0, &o);
+  }
+  if (!SaveMtls(o, grid, o.InOutType, dftCK, newIDs)) return false;
+  if ((t == 31 || t == 53) && params::gAutoBuildLLD == 1 && !o.InDepartMent.isEmpty())
+    return BuildNextOrder(o, 51, grid, s.codeDate.isValid() ? s.codeDate : QDate());
+  return true;
+}
+
+bool refreshOldWarehouses(core::DbTool& db, const BillSave& s) {
+  const clsOrder& o = *s.order;
+  if (!s.loaded || !s.goodsGrid || o.OrderType() <= 20 || o.OrderType() >= 60) return true;
+  if (s.loaded->InCK == o.InCK && s.loaded->OutCK == o.OutCK) return true;
+  for (const goods::MtlPtr& m : GridLines(*s.goodsGrid))
+    if (!UpdateLineStock(*s.loaded, *m)) return false;
+  return db.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName='' or CKName is null "));
+}
+
+// Removes the bill's stored lines (under its stored code and, when the code
+// was changed, under the new one too).
+bool clearLines(core::DbTool& db, const BillSave& s, const QString& storedCode) {
+  const QString table = GetTableProp(s.order->OrderType());
+  if (table.isEmpty()) return true;
+  for (const QString& code : {storedCode, s.order->Code}) {
+    if (code.isEmpty()) continue;
+    if (!db.Execute(QStringLiteral("Delete From %1 Where BillCode = ?").arg(table), {code})) return false;
+    if (s.order->OrderType() == 58 &&
+        !db.Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {code}))
+      return false;
+  }
+  return true;
+}
+
+// Brings back what the stored lines posted, once they are gone or void.
+bool undoPostings(core::DbTool& db, const clsOrder& order, const std::vector<goods::MtlPtr>& lines,
+                  const std::vector<FeePtr>& fees, int memberID) {
+  if (!UpdateRelOrderInfo(order, lines, fees)) return false;
+  if (order.OrderType() > 10 && !lines.empty() && !UpdateOrderLinesStock(order, lines)) return false;
+  if (GetTableName(order.OrderType()) == QLatin1String("JXC_IOCK") &&
+      !db.Execute(QStringLiteral("Delete From JXC_CostBase Where BillCode=?"), {order.Code}))
+    return false;
+  return UpdateCrmInfoByOrder(order) && memberTotals(db, memberID);
+}
+
+}  // namespace
+
+std::vector<goods::MtlPtr> StoredMtls(const clsOrder& order) {
+  std::vector<goods::MtlPtr> out;
+  core::DbTool* db = AccountDb();
+  const QString table = GetTableProp(order.OrderType());
+  if (!db || table.isEmpty() || lineKind(order.OrderType()) != Lines::Goods) return out;
+  core::RecordsetPtr rs =
+      db->OpenRecordset(QStringLiteral("Select * From %1 Where BillCode = ? Order By OrderNo").arg(table), {order.Code});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    auto m = std::make_shared<goods::clsMtl>();
+    m->Serial(true, *rs);
+    m->IsSaved = true;
+    out.push_back(m);
+  }
+  return out;
+}
+
+std::vector<FeePtr> StoredFees(const clsOrder& order) {
+  std::vector<FeePtr> out;
+  core::DbTool* db = AccountDb();
+  const QString table = GetTableProp(order.OrderType());
+  if (!db || table.isEmpty() || lineKind(order.OrderType()) != Lines::Fees) return out;
+  core::RecordsetPtr rs =
+      db->OpenRecordset(QStringLiteral("Select * From %1 Where BillCode = ? Order By ID").arg(table), {order.Code});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    auto f = std::make_shared<clsFee>();
+    f->Serial(true, *rs);
+    out.push_back(f);
+  }
+  return out;
+}
+
+bool SaveOrderPosted(BillSave& s) {
+  core::DbTool* db = AccountDb();
+  if (!db || !s.order) return false;
+  clsOrder& o = *s.order;
+  const clsOrder before = o;
+  const QString storedCode = s.isNew ? QString() : (s.loaded ? s.loaded->Code : o.Code);
+  const bool ok = RunUnit(*db, [&] {
+    if (!(s.isNew ? AddOrder(o) : EditOrder(o))) return false;
+    const Lines kind = lineKind(o.OrderType());
+    const bool withLines = (kind == Lines::Goods && s.goodsGrid) || ((kind == Lines::Fees || kind == Lines::Voucher) && s.lineGrid);
+    if (withLines) {
+      // Goods that leave the bill on a re-save have their stock and cost brought back too.
+      std::vector<goods::MtlPtr> dropped;
+      if (kind == Lines::Goods && !s.isNew && o.OrderType() > 10) {
+        clsOrder stored = s.loaded ? *s.loaded : o;
+        stored.Code = storedCode;
+        dropped = StoredMtls(stored);
+      }
+      if (!clearLines(*db, s, storedCode)) return false;
+      const QString table = GetTableProp(o.OrderType());
+      if (kind == Lines::Goods && !saveGoodsLines(*db, s)) return false;
+      if (kind == Lines::Fees && !SaveFee(o.Code, *s.lineGrid, o.OrderType(), table)) return false;
+      if (kind == Lines::Voucher && !SaveCWDetail(o.Code, *s.lineGrid, o.OrderType(), table)) return false;
+      if (!refreshOldWarehouses(*db, s)) return false;
+      if (!dropped.empty()) {
+        QSet<QString> kept;
+        for (const goods::MtlPtr& m : GridLines(*s.goodsGrid)) kept.insert(m->Code);
+        if (s.mainLine) kept.insert(s.mainLine->Code);
+        const clsOrder& where = s.loaded ? *s.loaded : o;
+        for (const goods::MtlPtr& m : dropped)
+          if (!kept.contains(m->Code) && !UpdateLineStock(where, *m)) return false;
+      }
+    }
+    if (!UpdateCrmInfoByOrder(o) || !memberTotals(*db, s.memberID)) return false;
+    return !s.extraWrites || s.extraWrites(*db);
+  });
+  if (!ok) {
+    LogJxc(QStringLiteral("SaveOrderPosted"), before.Code, db->LastError());
+    o = before;
+  }
+  return ok;
+}
+
+bool DeleteOrderPosted(clsOrder& order, int memberID) {
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  return RunUnit(*db, [&] {
+    const auto lines = StoredMtls(order);
+    const auto fees = StoredFees(order);
+    if (!DelOrder(order)) return false;
+    return undoPostings(*db, order, lines, fees, memberID);
+  });
+}
+
+bool VoidOrderPosted(clsOrder& order, int memberID) {
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  const int flagE = order.FlagE;
+  const bool ok = RunUnit(*db, [&] {
+    const auto lines = StoredMtls(order);
+    const auto fees = StoredFees(order);
+    if (!VoidOrder(order)) return false;
+    return undoPostings(*db, order, lines, fees, memberID);
+  });
+  if (!ok) order.FlagE = flagE;
+  return ok;
+}
+
+}  // namespace bills::mdlJxc

@@ -1,0 +1,60 @@
+#pragma once
+// A bill with all its postings as one unit of work: the header, its lines by
+// the order type (goods lines with their direction and warehouse, fee lines,
+// voucher lines), the stock cache and cost prices, the execution of the
+// bills it references, derived usage bills, partner and member totals, any
+// further writes of the caller, and the operation log. Either all of it is
+// stored or none of it: a failed save leaves the bill exactly as it was.
+
+#include <functional>
+
+#include <QDate>
+
+#include "bills/BillGridAccess.h"
+#include "bills/clsOrder.h"
+#include "core/db/DbTool.h"
+#include "goods/GoodsGridAccess.h"
+#include "goods/clsMtl.h"
+
+namespace bills {
+
+struct BillSave {
+  clsOrder* order = nullptr;  // the header; its ID and code are set by an insert
+  bool isNew = false;         // insert a new header, else rewrite the stored one (by ID)
+  // The lines, by the kind's line table: goods lines in a goods grid, fee or
+  // voucher lines in a bill grid. No grid: the stored lines stay.
+  goods::GoodsGridAccess* goodsGrid = nullptr;
+  const BillGridAccess* lineGrid = nullptr;
+  // The bill as loaded: its lines' old warehouses are refreshed too when the
+  // bill's warehouses changed (and stock-cache rows without a warehouse go).
+  const clsOrder* loaded = nullptr;
+  // The main goods of an assembly or disassembly bill (58).
+  goods::MtlPtr mainLine;
+  // The member whose totals the bill moves (0: none).
+  int memberID = 0;
+  // The code date of a usage bill derived from a purchase receipt (today when invalid).
+  QDate codeDate;
+  // Further writes of the same unit (anti-counterfeit codes …); false undoes the save.
+  std::function<bool(core::DbTool&)> extraWrites;
+};
+
+namespace mdlJxc {
+
+// Saves the bill with every posting. False when anything failed: nothing is
+// stored and the header keeps its ID, code and bill date.
+bool SaveOrderPosted(BillSave& save);
+
+// Deletes the stored bill (found by ID and order type) with its lines and
+// review opinions, and brings back in line what it posted: the bills its
+// lines referenced, the stock cache and cost prices, partner totals, and the
+// member's totals when memberID is given.
+bool DeleteOrderPosted(clsOrder& order, int memberID = 0);
+// Voids it (FlagE -1, lines EditFlag -1) with the same postings.
+bool VoidOrderPosted(clsOrder& order, int memberID = 0);
+
+// The stored goods lines / fee lines of a bill, in OrderNo order.
+std::vector<goods::MtlPtr> StoredMtls(const clsOrder& order);
+std::vector<FeePtr> StoredFees(const clsOrder& order);
+
+}  // namespace mdlJxc
+}  // namespace bills

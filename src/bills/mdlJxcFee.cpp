@@ -1,0 +1,154 @@
+#include "bills/mdlJxcFee.h"
+
+#include "bills/BillsContext.h"
+#include "bills/mdlJxcOrderInfo.h"
+#include "core/db/Recordset.h"
+#include "dictionaries/mdlIndex.h"
+#include "goods/GoodsValues.h"
+#include "params/mdlSysSetting.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+
+namespace bills::mdlJxc {
+
+namespace {
+
+// The grid row's cells into the new row by column key, typed by the column.
+void writeCells(const BillGridAccess& grid, int r, core::Recordset& rs) {
+  for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+    const int f = rs.FieldIndex(grid.ColKey(c));
+    if (f < 0) continue;
+    switch (rs.FieldKind(f)) {
+      case core::dbvalue::Kind::Integer:
+        rs.SetField(f, goods::values::WholeOr0(grid.DecimalMatrix(r, c)));
+        break;
+      case core::dbvalue::Kind::Decimal:
+      case core::dbvalue::Kind::Double: rs.SetField(f, QVariant::fromValue(grid.DecimalMatrix(r, c))); break;
+      case core::dbvalue::Kind::DateTime: {
+        const QDateTime d = goods::values::DateOf(grid.TextMatrix(r, c));
+        rs.SetField(f, d.isValid() ? d : QDateTime(platform::Today(), QTime(0, 0)));
+        break;
+      }
+      default: rs.SetField(f, goods::values::Text(grid.TextMatrix(r, c))); break;
+    }
+  }
+}
+
+bool deleteLines(core::DbTool& db, const QString& lineTable, const QString& billCode) {
+  return db.Execute(QStringLiteral("Delete From %1 Where BillCode = ? ").arg(lineTable), {billCode});
+}
+
+// Shared by fee and voucher lines: `eachRow` adds what the row data gives.
+bool saveGridLines(const QString& procedure, const QString& billCode, const BillGridAccess& grid,
+                   const QString& lineTable, const std::function<bool(int, core::Recordset&)>& eachRow,
+                   const std::function<bool(int)>& afterRow) {
+  core::DbTool* db = AccountDb();
+  if (!db || !core::DbTool::IsValidIdentifier(lineTable)) return false;
+  QString error;
+  const bool ok = RunUnit(*db, [&] {
+    if (!deleteLines(*db, lineTable, billCode)) return false;
+    core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(lineTable));
+    if (!rs) return false;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+      if (!rs->AddNew()) return false;
+      writeCells(grid, r, *rs);
+      if (!eachRow(r, *rs)) {
+        error = QStringLiteral("第%1行没有费用明细").arg(r);
+        return false;
+      }
+      rs->SetField(QStringLiteral("BillCode"), billCode);
+      rs->SetField(QStringLiteral("ID"), dictionaries::mdlIndex::GetNextID(db, lineTable));
+      if (!rs->Update()) {
+        error = rs->LastError();
+        return false;
+      }
+      if (!afterRow(r)) return false;
+    }
+    return true;
+  });
+  if (!ok) LogJxc(procedure, QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
+  return ok;
+}
+
+}  // namespace
+
+bool SaveFee(const QString& billCode, const BillGridAccess& grid, int orderType, const QString& lineTable) {
+  return saveGridLines(
+      QStringLiteral("SaveFee"), billCode, grid, lineTable,
+      [&](int r, core::Recordset& rs) {
+        const FeePtr fee = grid.RowFee(r);
+        if (!fee) return false;
+        rs.SetField(QStringLiteral("FeeType"), goods::values::Text(fee->FeeType));
+        rs.SetField(QStringLiteral("FeeName"), goods::values::Text(fee->FeeName));
+        rs.SetField(QStringLiteral("RelOrderType"), fee->RelOrderType);
+        return true;
+      },
+      [&](int r) {
+        const FeePtr fee = grid.RowFee(r);
+        if (fee->RelBillCode.isEmpty()) return true;
+        return UpdateRelOrderByFee(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark);
+      });
+}
+
+bool SaveCWDetail(const QString& billCode, const BillGridAccess& grid, int, const QString& lineTable) {
+  return saveGridLines(
+      QStringLiteral("SaveCWDetail"), billCode, grid, lineTable, [](int, core::Recordset&) { return true; },
+      [](int) { return true; });
+}
+
+bool AddFee(const QString& billCode, clsFee& fee, int, const QString& lineTable) {
+  core::DbTool* db = AccountDb();
+  if (!db || !core::DbTool::IsValidIdentifier(lineTable)) return false;
+  const bool ok = RunUnit(*db, [&] {
+    if (!deleteLines(*db, lineTable, billCode)) return false;
+    core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(lineTable));
+    if (!rs || !rs->AddNew()) return false;
+    fee.BillCode = billCode;
+    fee.ID = dictionaries::mdlIndex::GetNextID(db, lineTable);
+    fee.Serial(false, *rs);
+    return rs->Update();
+  });
+  if (!ok) LogJxc(QStringLiteral("AddFee"), QStringLiteral("cOrder"), db->LastError());
+  return ok;
+}
+
+bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark) {
+  core::DbTool* db = AccountDb();
+  const QString lines = GetTableProp(orderType);
+  if (!db || lines.isEmpty()) return false;
+  const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And EditFlag>-1") : QString();
+  bool oldDatabase = false;
+  const bool ok = RunUnit(*db, [&] {
+    if (GetTableName(relOrderType) == QLatin1String("JXC_IOCK")) {
+      const auto s = SumOf(*db, QStringLiteral("Select Sum(BCSFMoney) From %1  Where RelBillCode = ?").arg(lines) + live,
+                           {relBillCode});
+      if (!s) {
+        oldDatabase = true;
+        return false;
+      }
+      if (!db->Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney =? Where Code = ?"), {QVariant::fromValue(*s), relBillCode})) {
+        oldDatabase = true;
+        return false;
+      }
+    }
+    if (orderType == 81 && params::gAutoCalcCMtlAmount != 0) {
+      const QString relLines = GetTableProp(relOrderType);
+      if (relLines.isEmpty()) return true;
+      if (!db->Execute(QStringLiteral("Update %1 Set Remark=? Where BillCode=?").arg(relLines), {remark, relBillCode}))
+        return false;
+      if (!db->Execute(QStringLiteral("Update %1 Set Memos=? Where BillCode=?").arg(relLines), {remark, relBillCode}))
+        return false;
+    }
+    return true;
+  });
+  if (!ok) {
+    LogJxc(QStringLiteral("UpdateRelOrderByFee"), QStringLiteral("cOrder"), db->LastError());
+    // The settled amount cannot be kept on this account set: say why instead
+    // of leaving it silently wrong (the save that called this is undone).
+    if (oldDatabase)
+      platform::Warn(QStringLiteral("系统检测到您使用的是旧版本数据库，请重启软件后做升级数据库操作，或者联系软件开发商升级为最新数据库版本！"));
+  }
+  return ok;
+}
+
+}  // namespace bills::mdlJxc

@@ -1,0 +1,33 @@
+#pragma once
+// Fee lines of receipt, payment and other fee bills, voucher lines, and the
+// settled amount of a bill that fee lines settle. Each writer is one unit of
+// work: a failure leaves the bill's stored lines as they were.
+
+#include <QString>
+
+#include "bills/BillGridAccess.h"
+#include "bills/clsFee.h"
+
+namespace bills::mdlJxc {
+
+// Replaces the lines of the bill in `lineTable` by the grid's data rows: each
+// column keyed with a column name of the table gives that column (numbers
+// and dates by value: a number cell's value, never its shown text; a cell
+// that is no date stores today), then FeeType, FeeName and RelOrderType of
+// the row's clsFee, the bill code and a new ID. A row whose clsFee names a
+// related bill recomputes that bill's settled amount. False (nothing
+// changed) when a row holds no fee line or a write failed.
+bool SaveFee(const QString& billCode, const BillGridAccess& grid, int orderType, const QString& lineTable);
+// Replaces the lines of the bill by the one fee line (its BillCode and ID set).
+bool AddFee(const QString& billCode, clsFee& fee, int orderType, const QString& lineTable);
+// Replaces the lines of a voucher by the grid's data rows (no row data).
+bool SaveCWDetail(const QString& billCode, const BillGridAccess& grid, int orderType, const QString& lineTable);
+
+// The received or paid amount (YSFMoney) of a related stock bill becomes the
+// sum of BCSFMoney of the fee lines that name it (void lines left out from
+// version 11 on). For receipts (81) with the setting AutoCalcCMtlAmount on,
+// the related bill's lines take the remark as Remark and Memos. False when a
+// statement failed (logged; an account set too old for it is told so).
+bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark);
+
+}  // namespace bills::mdlJxc

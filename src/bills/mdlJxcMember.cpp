@@ -1,0 +1,63 @@
+#include "bills/mdlJxcMember.h"
+
+#include "bills/BillsContext.h"
+#include "core/db/Recordset.h"
+#include "goods/GoodsContext.h"
+#include "params/ValueDicts.h"
+
+namespace bills::mdlJxc {
+
+using core::Decimal;
+
+bool UpdateMemberTotal(const QString& table, int memberID, const QString& memberCode) {
+  const QString t = table.toLower();
+  if (t != QLatin1String("mem_pay") && t != QLatin1String("jxc_iock") && t != QLatin1String("hotel_sfb")) {
+    goods::ProgressOff(QString());
+    return true;
+  }
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  const QString card = QString::fromUtf16(kCardPayMode);
+  const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1") : QString();
+  const QString bills = QStringLiteral("From jxc_iock Where ObjID=?") + live;
+  const bool ok = RunUnit(*db, [&] {
+    const auto p = SumOf(*db, QStringLiteral("Select Sum(JFValue) From mem_pay Where ObjID=?"), {memberID});
+    const auto x = SumOf(*db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType) ") + bills, {memberID});
+    const auto xc = SumOf(*db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType) ") + bills + QStringLiteral(" And SKMode=?"),
+                          {memberID, card});
+    const auto f = SumOf(*db, QStringLiteral("Select Sum(TotalPrice) From hotel_sfb Where CustomerCode=?"), {memberCode});
+    const auto h = SumOf(*db, QStringLiteral("Select Sum(TotalPrice) From hotel_sfb Where CustomerCode=? And SKMode=?"),
+                         {memberCode, card});
+    const auto j1 = SumOf(*db, QStringLiteral("Select Sum(JF) From mem_pay Where ObjID=?"), {memberID});
+    const auto j2 = SumOf(*db, QStringLiteral("Select Sum(-1*TotalJF) ") + bills + QStringLiteral(" And OrderType=47"), {memberID});
+    const auto j3 = SumOf(*db, QStringLiteral("Select Sum(TotalJF) ") + bills + QStringLiteral(" And OrderType=46"), {memberID});
+    if (!p || !x || !xc || !f || !h || !j1 || !j2 || !j3) return false;
+    const Decimal cardSpent = *xc + *h;
+    const Decimal balance = *p - cardSpent;
+    const Decimal points = *j1 + *j2 + *j3;
+    if (!db->Execute(QStringLiteral("Update Member Set TotalJE =? ,TotalJF=?,TotalXF=? Where ID=?"),
+                     {QVariant::fromValue(balance), QVariant::fromValue(points), QVariant::fromValue(*x + *f), memberID}))
+      return false;
+    if (!db->Execute(QStringLiteral("Update Member Set TotalXFCZK =?  Where ID=?"), {QVariant::fromValue(cardSpent), memberID}))
+      return false;
+    params::mdlSystem::UpdateMemberGrade(*db, memberID, points);
+    return true;
+  });
+  if (!ok) LogJxc(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
+  goods::ProgressOff(QString());
+  return ok;
+}
+
+bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode) {
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {memberCode});
+  if (!rs) {
+    LogJxc(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
+    return false;
+  }
+  if (rs->Eof()) return false;
+  return UpdateMemberTotal(table, int(rs->Int(QStringLiteral("ID"))), memberCode);
+}
+
+}  // namespace bills::mdlJxc

@@ -1,0 +1,35 @@
+#pragma once
+// Member totals: the stored-value balance, the points, the spending and the
+// spending paid from the stored-value card of one member, recomputed from all
+// of the member's postings, then the member's grade by points. One rule for
+// the payment import, the member bills and the front-desk checkout:
+//
+//   paid in        P  = Sum(JFValue)  of Mem_Pay            (ObjID = member ID)
+//   bill spending  X  = Sum(-TotalPrice*InOutType) of JXC_IOCK (ObjID = member ID)
+//   card on bills  XC = the same, SKMode '储值卡扣除'
+//   front desk     F  = Sum(TotalPrice) of Hotel_SFB       (CustomerCode = member code)
+//   card at desk   H  = the same, SKMode '储值卡扣除'
+//   TotalXF = X + F, TotalXFCZK = XC + H (what the member actually paid by
+//   card), TotalJE = P - TotalXFCZK,
+//   TotalJF = Sum(JF) of Mem_Pay - Sum(TotalJF) of bills 47 + Sum(TotalJF) of bills 46.
+//
+// Void bills (FlagE -1) leave the sums from account-set version 11 on. A sum
+// that cannot be read ends the update before anything is written: a balance
+// is never written from a partial sum.
+
+#include <QString>
+
+namespace bills::mdlJxc {
+
+// The stored-value payment mode.
+inline constexpr char16_t kCardPayMode[] = u"储值卡扣除";
+
+// Recomputes the totals when `table` (any case) is "mem_pay", "jxc_iock" or
+// "hotel_sfb"; any other table changes nothing (true). False when a sum or
+// an update failed (logged; nothing written).
+bool UpdateMemberTotal(const QString& table, int memberID, const QString& memberCode);
+// The front desk's call after a checkout: the member found by its code (false
+// and nothing changed when no member carries it).
+bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode);
+
+}  // namespace bills::mdlJxc

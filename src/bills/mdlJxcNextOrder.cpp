@@ -1,0 +1,278 @@
+#include "bills/mdlJxcNextOrder.h"
+
+#include "bills/BillsContext.h"
+#include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcOrderInfo.h"
+#include "bills/mdlJxcSaveMtls.h"
+#include "core/db/Recordset.h"
+#include "goods/GoodsValues.h"
+#include "goods/mdlMtlGrid.h"
+#include "params/OrderCode.h"
+#include "params/ParamGlobals.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+
+namespace bills {
+
+namespace {
+BillWindowOpener& opener() {
+  static BillWindowOpener f;
+  return f;
+}
+void openBill(const clsOrder& order, int id, bool modal, int msgID) {
+  if (opener()) opener()(order, id, modal, msgID);
+}
+}  // namespace
+
+void SetBillWindowOpener(BillWindowOpener f) { opener() = std::move(f); }
+
+namespace mdlJxc {
+
+void InitOperMenu(OperMenu& menu, int orderType) {
+  auto add = [&](const char* key, const char16_t* caption) { menu.AddItem(QLatin1String(key), QString::fromUtf16(caption)); };
+  switch (orderType) {
+    case 1: add("buildcgrkd", u"生成采购收货单"); break;
+    case 2: add("buildxsckd", u"生成销售出库单"); break;
+    case 6:
+      add("buildcklld", u"生成领料出库单");
+      add("buildscddtocgdd", u"生成采购订单");
+      break;
+    case 31: add("buildcgthd", u"生成采购退货单"); break;
+    case 41: add("buildxsthd", u"生成销售退货单"); break;
+    case 53:
+    case 4703: add("SelYSD", u"选择验收单"); break;
+    case 4701:
+      menu.ClearItems();
+      add("FinishWork", u"完工处理");
+      add("UnFinishWork", u"反完工处理");
+      break;
+    case 4702:
+      add("SelJHD", u"选择计划单");
+      add("BuildLLD", u"生产领料单");
+      add("BuildTLD", u"生成退料单");
+      add("BuildYSD", u"生成验收单");
+      add("FinishWork", u"完工处理");
+      add("UnFinishWork", u"反完工处理");
+      add("CheckBom", u"检查加工单");
+      break;
+    case 4704:
+      add("SelJGD", u"选择加工单");
+      add("CheckBom", u"检查验收单");
+      break;
+    default: menu.SetVisible(false); break;
+  }
+}
+
+void UpdateOperMenu(OperMenu& menu, int orderType, const clsOrder& order) {
+  menu.SetVisible(true);
+  if (orderType < 4701 || orderType > 4704) menu.SetVisible(false);
+  if (orderType != 4702) return;
+  const bool finished = order.mcSCD && order.mcSCD->FlagFinish() == 1;
+  for (const char* key : {"BuildLLD", "BuildTLD", "BuildYSD", "FinishWork"}) menu.SetItemEnabled(QLatin1String(key), !finished);
+  menu.SetItemEnabled(QStringLiteral("UnFinishWork"), finished);
+}
+
+int NextOrderTypeOfKey(const QString& key) {
+  static const QHash<QString, int> map = {{"buildcgrkd", 31},     {"buildxsckd", 41},      {"buildcklld", 51},
+                                          {"buildscddtocgdd", 1}, {"buildcgthd", 33},      {"buildxsthd", 42},
+                                          {"buildcgdd", 1},       {"buildxsddtoscdd", 6},  {"buildsczld", 10}};
+  return map.value(key.toLower(), 0);
+}
+
+namespace {
+
+enum class Kind { None, A, B, C, D, E };
+
+Kind kindOf(int src, int dst) {
+  if (src == 1 || src == 2) {
+    if (dst == 31 || dst == 41) return Kind::A;
+    if (dst == 1 || dst == 6 || dst == 10) return Kind::B;
+    return Kind::None;
+  }
+  if (src == 6 || src == 31 || src == 41 || src == 53 || src == 6003) {
+    if (dst == 33 || dst == 42) return Kind::C;
+    if (dst == 51) return Kind::D;
+    if (dst == 1) return Kind::E;
+  }
+  return Kind::None;
+}
+
+// Removes the earlier bills of this kind built from the source, except those
+// audited or executed, with their postings.
+bool removeEarlier(core::DbTool& db, const clsOrder& source, int newType) {
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select * From JXC_IOCK Where OldCode=? And OrderType=? And CheckFlag=0 And FlagE=0 Order By ID"),
+      {source.Code, newType});
+  if (!rs) return false;
+  std::vector<clsOrder> earlier;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    clsOrder prev;
+    prev.Serial(true, *rs);
+    earlier.push_back(prev);
+  }
+  for (clsOrder& prev : earlier)
+    if (!DeleteOrderPosted(prev)) return false;
+  return true;
+}
+
+// Copies of the grid's lines that hold goods and a quantity.
+std::vector<goods::MtlPtr> copiedLines(goods::GoodsGridAccess& grid) {
+  const bool amountColumn = grid.ColIndex(QStringLiteral("Amount")) > 0;
+  std::vector<goods::MtlPtr> out;
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    goods::MtlPtr m = grid.RowMtl(r);
+    if (m) m = m->Clone();
+    else {
+      m = std::make_shared<goods::clsMtl>();
+      goods::mdlMtl::UpdateGridRowToMtl(grid, r, *m);
+    }
+    if ((m->Amount().isZero() && amountColumn) || (m->Code.isEmpty() && m->name.isEmpty())) continue;
+    out.push_back(m);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess& grid, const QDate& codeDate) {
+  const Kind kind = kindOf(source.OrderType(), newType);
+  if (kind == Kind::None) return false;
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  if (kind == Kind::D && source.FlagF == 1) {
+    platform::Warn(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
+    return false;
+  }
+  clsOrder n = source.Clone();
+  n.ID = 0;
+  const QString sourceDate = goods::values::DateText(source.BillDate);
+  if (kind == Kind::C) {
+    if (newType == 33) {
+      n.OutCK = source.InCK;
+      n.InCK.clear();
+    } else {
+      n.InCK = source.OutCK;
+      n.OutCK.clear();
+    }
+    n.InOutType = -source.InOutType;
+  } else if (kind == Kind::D || kind == Kind::E) {
+    n.OutCK = source.InCK;
+    n.InCK.clear();
+    n.InOutType = kind == Kind::D ? -1 : 1;
+  }
+  OrderListInfo info;
+  InitOrderInfo(newType, info);
+  n.SetOrderType(newType);
+  n.OrderCaption = info.Caption;
+  n.OldCode = source.Code;
+  n.BillMan = params::gUserName;
+  if (kind == Kind::A || kind == Kind::B || kind == Kind::E) n.EmpMan = params::gUserName;
+  if (kind != Kind::C) n.CheckFlag = 0;
+  switch (kind) {
+    case Kind::A:
+    case Kind::B:
+      n.Remark = source.OrderCaption + QLatin1Char('[') + source.Code + QStringLiteral("在") + sourceDate + QStringLiteral("]产生");
+      break;
+    case Kind::C: n.Remark = source.OrderCaption + QLatin1Char('[') + sourceDate + QStringLiteral("]产生"); break;
+    case Kind::D:
+      n.Remark = source.OrderType() == 6003 ? QStringLiteral("由维修单[") + source.Code + QStringLiteral("]产生")
+                                            : QStringLiteral("直拨领用单由采购入库单[") + source.Code + QStringLiteral("]产生");
+      break;
+    case Kind::E: n.Remark = QStringLiteral("生产订单[") + source.Code + QStringLiteral("]采购订单"); break;
+    case Kind::None: break;
+  }
+  QString date = codeDate.isValid() ? codeDate.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+  n.Code = params::mdlSystem::GetOrderCode(*db, newType, info.PreCode, info.Format, date);
+
+  // The lines link back to the source (returns and purchase orders too, so
+  // that the source's execution is tracked); the source window keeps its own.
+  std::vector<goods::MtlPtr> lines = copiedLines(grid);
+  for (const goods::MtlPtr& m : lines) {
+    m->RelBillCode = source.Code;
+    m->RelOrderType = source.OrderType();
+    if (kind == Kind::E) m->XQDate = QDateTime(platform::Today(), QTime(0, 0));
+  }
+  int ioType = n.InOutType;
+  QString ck;
+  if (kind == Kind::C) ck = newType == 33 ? n.OutCK : n.InCK;
+  if (kind == Kind::D || kind == Kind::E) {
+    ioType = -1;
+    ck = n.OutCK;
+  }
+
+  const bool ok = RunUnit(*db, [&] {
+    if ((kind == Kind::A || kind == Kind::C || kind == Kind::D) && !removeEarlier(*db, source, newType)) return false;
+    if (!AddOrder(n)) return false;
+    int newIDs = 1;
+    if (!SaveMtlLines(n, lines, ioType, ck, newIDs)) return false;
+    return UpdateCrmInfoByOrder(n);
+  });
+  if (!ok) {
+    LogJxc(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
+    platform::Warn(QStringLiteral("生成[") + info.Caption + QStringLiteral("]失败，没有保存任何数据！"));
+    return false;
+  }
+  const bool fromProduction = source.OrderType() == 6 || source.OrderType() == 6003;
+  switch (kind) {
+    case Kind::A:
+    case Kind::B:
+      platform::Warn(QStringLiteral("已经成功生成[") + info.Caption + QStringLiteral("]，还有部分信息未完善，请继续完善并保存"));
+      openBill(n, newType, false, 0);
+      break;
+    case Kind::C: openBill(n, newType, false, 0); break;
+    case Kind::D:
+      if (fromProduction) {
+        platform::Warn(QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善"));
+        openBill(n, newType, true, 0);
+      }
+      break;
+    case Kind::E:
+      platform::Warn(QStringLiteral("已经成功生成采购订单，还有供应商信息未完善，请继续完善"));
+      openBill(n, newType, true, 0);
+      break;
+    case Kind::None: break;
+  }
+  return true;
+}
+
+bool BuildUsageOrder(goods::GoodsGridAccess& reportGrid) {
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  clsOrder n;
+  n.InOutType = -1;
+  OrderListInfo info;
+  InitOrderInfo(51, info);
+  n.SetOrderType(51);
+  n.OrderCaption = info.Caption;
+  n.Remark = QStringLiteral("由货品领用产生");
+  QString date;
+  n.Code = params::mdlSystem::GetOrderCode(*db, 51, info.PreCode, info.Format, date);
+  std::vector<goods::MtlPtr> lines;
+  const int amountCol = reportGrid.ColIndex(QStringLiteral("SumAmount"));
+  const int priceCol = reportGrid.ColIndex(QStringLiteral("AvgPrice"));
+  for (int r = reportGrid.FixedRows(); r < reportGrid.Rows(); ++r) {
+    auto m = std::make_shared<goods::clsMtl>();
+    goods::mdlMtl::UpdateGridRowToMtl(reportGrid, r, *m);
+    m->SetAmount(reportGrid.DecimalMatrix(r, amountCol));
+    m->CostPrice = reportGrid.DecimalMatrix(r, priceCol);
+    m->UpdatePrice(m->CostPrice);
+    reportGrid.setRowMtl(r, m);
+    lines.push_back(m);
+  }
+  const bool ok = RunUnit(*db, [&] {
+    if (!AddOrder(n)) return false;
+    int newIDs = 1;
+    return SaveMtlLines(n, lines, -1, n.OutCK, newIDs);
+  });
+  if (!ok) {
+    LogJxc(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
+    platform::Warn(QStringLiteral("生成[") + info.Caption + QStringLiteral("]失败，没有保存任何数据！"));
+    return false;
+  }
+  openBill(n, 2451, false, 2451);
+  return true;
+}
+
+}  // namespace mdlJxc
+}  // namespace bills

@@ -1,0 +1,63 @@
+#pragma once
+// Follow-up operations of a bill: the items of the bill window's "Oper"
+// drop-down, and the derived bills they build (a purchase receipt from a
+// purchase order, a return from a receipt or delivery, a usage bill from a
+// receipt, a production order or a repair record, a purchase order from a
+// production order), and the usage bill of the goods-usage report.
+//
+// A derived bill is stored at once, header and lines in one unit of work,
+// with OldCode naming its source; its lines are copies of the source's lines
+// linked back to the source, so the source window's lines stay as they were.
+// Building again from the same source replaces the earlier derived bills of
+// that kind that are neither audited nor executed; those that are stay. The
+// success message and the new bill window come only after the bill was
+// written.
+
+#include <functional>
+
+#include <QDate>
+#include <QString>
+
+#include "bills/clsOrder.h"
+#include "goods/GoodsGridAccess.h"
+
+namespace bills {
+
+// The drop-down button "Oper" of the bill window's toolbar.
+class OperMenu {
+ public:
+  virtual ~OperMenu() = default;
+  virtual void ClearItems() = 0;
+  virtual void AddItem(const QString& key, const QString& caption) = 0;
+  virtual void SetItemEnabled(const QString& key, bool on) = 0;
+  virtual void SetVisible(bool on) = 0;
+};
+
+// Opens a bill window on a bill: the header, the OrderList row it opens as,
+// modal or not, and the message id to set (0 none). The bill window installs
+// it; without one no window opens.
+using BillWindowOpener = std::function<void(const clsOrder& order, int orderListID, bool modal, int msgID)>;
+void SetBillWindowOpener(BillWindowOpener opener);
+
+namespace mdlJxc {
+
+void InitOperMenu(OperMenu& menu, int orderType);
+// Shows the button for the production types 4701 to 4704 only; a processing
+// order (4702) enables its items by its finished flag (not finished while
+// the production extension is absent).
+void UpdateOperMenu(OperMenu& menu, int orderType, const clsOrder& order);
+
+// The new order type of a drop-down key ("buildcgrkd" 31 …); 0 for none.
+int NextOrderTypeOfKey(const QString& key);
+
+// Builds the bill of `newType` from `source` and the lines of its grid; the
+// code is drawn for `codeDate`. True when it was written. Pairs outside the
+// builds, and a usage bill from a fully executed source ("已经引用完毕，不能再
+// 生成领料出库单！"), build nothing.
+bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess& grid, const QDate& codeDate);
+// The usage bill (51) of the goods-usage report's result rows (SumAmount,
+// AvgPrice and the goods columns); opened as OrderList row 2451.
+bool BuildUsageOrder(goods::GoodsGridAccess& reportGrid);
+
+}  // namespace mdlJxc
+}  // namespace bills

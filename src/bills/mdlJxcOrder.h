@@ -1,0 +1,49 @@
+#pragma once
+// Saving, deleting and voiding bill headers, and the partner totals that
+// follow a bill. A bill is found by its ID (and order type); its lines are
+// the rows of its line table carrying the code of that stored header, so a
+// delete or void never reaches the lines of a bill of another kind.
+// Every procedure is one unit of work: inside a caller's transaction it is a
+// savepoint, otherwise a transaction of its own.
+
+#include <QString>
+
+#include "bills/clsOrder.h"
+
+namespace bills::mdlJxc {
+
+// Inserts a new header (mode 2 of AddEditOrder): the next ID of the table,
+// every header field, and a unique code: when another workstation saved the
+// drawn code first, the next code of the kind is drawn and the insert runs
+// again (order.Code then holds it). False for a blank code. Afterwards
+// order.ID is the row's ID; the vendor's last receipt date follows (31, 36)
+// and "增加操作" goes to the operation log.
+bool AddOrder(clsOrder& order);
+// Rewrites the stored header found by order.ID and its order type ("修改操作").
+// False when there is none.
+bool EditOrder(clsOrder& order);
+// mode 2 inserts, any other mode rewrites. On failure the record keeps its
+// ID, code and bill date as they were.
+bool AddEditOrder(clsOrder& order, int mode);
+
+// True when the code is already kept for a bill of the order type: in its
+// header table, or for the front-desk kinds in the front-desk table that
+// keeps their codes. False for an empty code or when the check fails (logged).
+bool IsExistOrder(const clsOrder& order);
+
+// Deletes the stored bill found by ID and order type, with its lines and
+// review opinions; "删除操作" to the log. False when there is no such bill
+// (nothing is deleted) or a statement failed (nothing is deleted).
+bool DelOrder(clsOrder& order);
+// Marks the stored bill void (FlagE -1) and its lines (EditFlag -1);
+// "作废操作" to the log. order.FlagE becomes -1 on success.
+bool VoidOrder(clsOrder& order);
+
+// Recomputes the totals of the bill's vendor (31, 33, 71) or customer (41,
+// 42, 48, 81) from all their bills; other order types change nothing (true).
+// False when a sum or the update failed (logged, totals unchanged).
+bool UpdateCrmInfoByOrder(const clsOrder& order);
+// Sets LastRKDate of the bill's vendor (matched by name) for 31 and 36.
+bool UpdateVenderCus(const clsOrder& order);
+
+}  // namespace bills::mdlJxc

@@ -1,0 +1,53 @@
+// Partner totals: the net business, the settled amount and the open amount of
+// a vendor or customer, recomputed from all of the partner's bills.
+
+#include "bills/BillsContext.h"
+#include "bills/mdlJxcOrder.h"
+
+namespace bills::mdlJxc {
+
+bool UpdateCrmInfoByOrder(const clsOrder& order) {
+  const int t = order.OrderType();
+  const bool vendor = t == 31 || t == 33 || t == 71;
+  const bool customer = t == 41 || t == 42 || t == 48 || t == 81;
+  if (!vendor && !customer) return true;
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  const QString name = vendor ? order.Vender : order.Customer;
+  const QString nameColumn = vendor ? QStringLiteral("Vender") : QStringLiteral("Customer");
+  const QString stock = vendor ? QStringLiteral("(OrderType = 31 Or OrderType=33)")
+                               : QStringLiteral("(OrderType = 41 Or OrderType = 48 Or OrderType=42 )");
+  const QString money = vendor ? QStringLiteral("OrderType=71") : QStringLiteral("OrderType=81");
+  const QString partner = QStringLiteral(" And CustomerCode=? And %1=?").arg(nameColumn);
+  const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1 ") : QString();
+  const QVariantList params{order.CustomerCode, name};
+
+  bool ok = RunUnit(*db, [&] {
+    const auto a = SumOf(*db, QStringLiteral("Select Sum(TotalPrice*InOutType) From JXC_IOCK Where ") + stock + partner + live,
+                         params);
+    const auto p = SumOf(*db, QStringLiteral("Select Sum(TotalPrice) From JXC_SFB Where ") + money + partner + live, params);
+    if (!a || !p) return false;
+    // Purchase receipts come in and sales go out: the sign makes both sides
+    // a positive net amount.
+    const core::Decimal j = vendor ? *a : -*a;
+    return db->Execute(QStringLiteral("Update %1 Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?")
+                           .arg(vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer")),
+                       {QVariant::fromValue(j), QVariant::fromValue(*p), QVariant::fromValue(j - *p), order.CustomerCode,
+                        name});
+  });
+  if (!ok) LogJxc(QStringLiteral("UpdateCrmInfoByOrder"), order.Code, db->LastError());
+  return ok;
+}
+
+bool UpdateVenderCus(const clsOrder& order) {
+  if (order.OrderType() != 31 && order.OrderType() != 36) return true;
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  const bool ok = RunUnit(*db, [&] {
+    return db->Execute(QStringLiteral("Update Pub_Vender Set LastRKDate=? Where Name=?"), {order.BillDate, order.Vender});
+  });
+  if (!ok) LogJxc(QStringLiteral("UpdateVenderCus"), order.Code + QStringLiteral("SQL:Update Pub_Vender"), db->LastError());
+  return ok;
+}
+
+}  // namespace bills::mdlJxc

@@ -1,0 +1,84 @@
+#include "bills/mdlJxcPrepay.h"
+
+#include "bills/BillsContext.h"
+#include "bills/clsFee.h"
+#include "bills/mdlJxcFee.h"
+#include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcOrderInfo.h"
+#include "core/db/Recordset.h"
+#include "goods/GoodsValues.h"
+#include "params/OrderCode.h"
+
+namespace bills::mdlJxc {
+
+namespace {
+
+// Removes the earlier prepayments of the order that are still open; false
+// when one of them is audited or executed (it stands) or a step failed.
+bool clearEarlier(core::DbTool& db, const clsOrder& order, int prepayType, bool& blocked) {
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select * From JXC_SFB Where OldCode=? And OrderType=? Order By ID"), {order.Code, prepayType});
+  if (!rs) return false;
+  std::vector<clsOrder> earlier;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    clsOrder prev;
+    prev.Serial(true, *rs);
+    if (prev.CheckFlag == 1 || prev.FlagE != 0) {
+      blocked = true;
+      return false;
+    }
+    earlier.push_back(prev);
+  }
+  for (clsOrder& prev : earlier) {
+    if (!DelOrder(prev)) return false;
+    if (!UpdateCrmInfoByOrder(prev)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate) {
+  const int t = order.OrderType();
+  if (t != 1 && t != 2) return false;
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  const int prepayType = t == 1 ? 71 : 81;
+
+  clsOrder n = order.Clone();
+  n.ID = 0;
+  n.TotalPrice = order.YUSFK;
+  n.OldCode = order.Code;
+  n.RelBillCode = order.Code;
+  OrderListInfo info;
+  InitOrderInfo(prepayType, info);
+  n.SetOrderType(prepayType);
+  if (t == 1) {
+    n.OrderCaption = info.Caption;
+    n.FKType = 1;  // "预付款"
+    n.Remark = QStringLiteral("采购订单[") + goods::values::DateText(order.BillDate) + QStringLiteral("]转预付款");
+  } else {
+    n.OrderCaption = QStringLiteral("销售收款单");
+    n.SKType = 1;  // "预收款"
+    n.Remark = QStringLiteral("销售订单[") + order.Code + QStringLiteral("]转预收款");
+  }
+
+  bool blocked = false;
+  const bool ok = RunUnit(*db, [&] {
+    if (!clearEarlier(*db, order, prepayType, blocked)) return false;
+    QString date = codeDate.isValid() ? codeDate.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    n.Code = params::mdlSystem::GetOrderCode(*db, prepayType, info.PreCode, QString(), date);
+    if (!AddOrder(n)) return false;
+    clsFee f;
+    f.BCSFMoney = order.YUSFK;
+    f.RelBillCode = order.Code;
+    if (t == 2) f.RelBillDate = order.BillDate;
+    f.Remark = n.Remark;
+    if (!AddFee(n.Code, f, prepayType, QStringLiteral("JXC_SFDetail"))) return false;
+    return UpdateCrmInfoByOrder(n);
+  });
+  if (!ok && !blocked) LogJxc(QStringLiteral("BuildPrepayOrder"), order.Code, db->LastError());
+  return ok;
+}
+
+}  // namespace bills::mdlJxc

@@ -1,0 +1,114 @@
+#include "bills/mdlJxcSaveMtls.h"
+
+#include <QSet>
+
+#include "bills/BillsContext.h"
+#include "bills/mdlJxcOrderInfo.h"
+#include "bills/mdlJxcRelExec.h"
+#include "bills/mdlJxcStock.h"
+#include "core/db/Recordset.h"
+#include "dictionaries/mdlIndex.h"
+#include "goods/GoodsContext.h"
+#include "goods/mdlMtlGrid.h"
+
+namespace bills::mdlJxc {
+
+using core::Decimal;
+
+namespace {
+
+goods::MtlPtr lineOfRow(goods::GoodsGridAccess& grid, int r) {
+  goods::MtlPtr m = grid.RowMtl(r);
+  if (!m) {
+    m = std::make_shared<goods::clsMtl>();
+    goods::mdlMtl::UpdateGridRowToMtl(grid, r, *m);
+    grid.setRowMtl(r, m);
+  }
+  return m;
+}
+
+int percent(int done, int total) {
+  return int((Decimal(done * 100) / Decimal(std::max(total, 1))).round(0, Decimal::Rounding::HalfEven).toInt64());
+}
+
+}  // namespace
+
+std::vector<goods::MtlPtr> GridLines(goods::GoodsGridAccess& grid) {
+  std::vector<goods::MtlPtr> out;
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) out.push_back(lineOfRow(grid, r));
+  return out;
+}
+
+bool SaveMtls(const clsOrder& order, goods::GoodsGridAccess& grid, int ioType, const QString& ckName, int& newIDs) {
+  const bool amountColumn = grid.ColIndex(QStringLiteral("Amount")) > 0;
+  for (int r = grid.Rows() - 1; r >= grid.FixedRows(); --r) {
+    const goods::MtlPtr m = lineOfRow(grid, r);
+    if ((m->Amount().isZero() && amountColumn) || (m->Code.isEmpty() && m->name.isEmpty())) grid.RemoveItem(r);
+  }
+  std::vector<goods::MtlPtr> lines;
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) lines.push_back(grid.RowMtl(r));
+  return SaveMtlLines(order, lines, ioType, ckName, newIDs);
+}
+
+bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines, int ioType, const QString& ckName,
+                  int& newIDs) {
+  core::DbTool* db = AccountDb();
+  const int t = order.OrderType();
+  const QString table = GetTableProp(t);
+  if (!db || table.isEmpty()) return false;
+  goods::ProgressOn(QStringLiteral("开始保存属性表数据"));
+  QString error;
+  int drawn = newIDs;
+  const bool ok = RunUnit(*db, [&] {
+    core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
+    if (!rs) return false;
+    std::vector<goods::MtlPtr> referenced;  // first line per referenced bill
+    QSet<QString> seen;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      goods::clsMtl& m = *lines[i];
+      m.OrderNo = int(i) + 1;
+      m.PreID = m.ID;
+      if (ioType == 1 && t != 42) m.CostPrice = m.Price();
+      if (t > 10) {
+        m.IOType = ioType;
+        m.CKName = ckName;
+      }
+      if (!rs->AddNew()) return false;
+      m.AmountExec = Decimal();
+      m.Serial(false, *rs);
+      // A line never stored (or stored with no ID) draws one; so does every
+      // line once one did, or when the caller asks for new IDs.
+      if (m.ID <= 0 || drawn == 1) {
+        m.ID = dictionaries::mdlIndex::GetNextID(db, table);
+        drawn = 1;
+      }
+      m.BillCode = order.Code;
+      rs->SetField(QStringLiteral("ID"), m.ID);
+      rs->SetField(QStringLiteral("BillCode"), order.Code);
+      if (!m.RelBillCode.isEmpty()) {
+        rs->SetField(QStringLiteral("RelBillCode"), m.RelBillCode);
+        if (!seen.contains(m.RelBillCode)) {
+          seen.insert(m.RelBillCode);
+          referenced.push_back(lines[i]);
+        }
+      }
+      if (!rs->Update()) {
+        error = rs->LastError();
+        return false;
+      }
+      if (t > 10 && !UpdateLineStock(order, m)) return false;
+      goods::ProgressValue(percent(int(i) + 1, int(lines.size())));
+    }
+    for (const goods::MtlPtr& m : referenced) {
+      if (!UpdateRelOrderExec(m->RelBillCode, t, m->RelOrderType, &order)) return false;
+      if (!UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, t)) return false;
+    }
+    return true;
+  });
+  goods::ProgressOff(QString());
+  if (ok) newIDs = drawn;
+  else LogJxc(QStringLiteral("SaveMtls"), QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
+  return ok;
+}
+
+}  // namespace bills::mdlJxc

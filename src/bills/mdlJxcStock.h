@@ -1,0 +1,30 @@
+#pragma once
+// The stock cache and the cost price after a bill. The cache of each
+// warehouse the bill touches is recomputed for the line's goods; purchase-like
+// bills (31, 33, 53) recompute the goods' moving cost price when the system
+// parameter GoodsPriceCalcType is not 0.
+//
+// The cost price is averaged from the price the goods had before the bill
+// first posted it (kept in JXC_CostBase), over all of the bill's live lines
+// of that goods: saving the bill again gives the same price, and deleting or
+// voiding it brings the earlier price back. When a later bill has posted the
+// goods' cost since, the price is left as it stands.
+
+#include <vector>
+
+#include "bills/clsOrder.h"
+#include "goods/GoodsGridAccess.h"
+#include "goods/clsMtl.h"
+
+namespace bills::mdlJxc {
+
+// The warehouses of the line by the bill's order type, then the cost price.
+// False when a refresh failed (the caller's unit is then undone).
+bool UpdateLineStock(const clsOrder& order, goods::clsMtl& line);
+// Every line, with the progress display ("开始删除数据").
+bool UpdateOrderLinesStock(const clsOrder& order, const std::vector<goods::MtlPtr>& lines);
+bool UpdateOrderLinesStock(const clsOrder& order, const goods::GoodsGridAccess& grid);
+// The moving weighted cost price of the line's goods after the bill.
+bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line);
+
+}  // namespace bills::mdlJxc

@@ -1,0 +1,74 @@
+#pragma once
+// The shipped account-set template on one engine as the open account set and
+// the shipped system database (always SQLite) as the system database, with a
+// logged-in user and workstation, a fixed clock and small row writers.
+
+#include <memory>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include "bills/clsOrder.h"
+#include "core/Decimal.h"
+#include "core/db/DbTool.h"
+#include "goods/GoodsGridTable.h"
+#include "goods/clsMtl.h"
+#include "support/FakeClock.h"
+#include "support/PgCluster.h"
+#include "support/TempProgramFolder.h"
+
+namespace billstest {
+
+class Books {
+ public:
+  Books();
+  ~Books();
+  Books(const Books&) = delete;
+  Books& operator=(const Books&) = delete;
+
+  bool open(int engine);
+  QString error() const { return error_; }
+  core::DbTool& db() { return *db_; }
+  core::DbTool& sys() { return *sys_; }
+  testsupport::FakeClock& clock() { return clock_; }
+
+  bool insert(const QString& table, const QVariantMap& row);
+  bool exec(const QString& sql, const QVariantList& params = {});
+  QVariant scalar(const QString& sql, const QVariantList& params = {});
+  core::Decimal dec(const QString& sql, const QVariantList& params = {});
+  int count(const QString& sql, const QVariantList& params = {});
+
+  bool addGoods(const QString& code, const QString& name, const QVariantMap& more = {});
+  bool addVender(const QString& code, const QString& name);
+  bool addCustomer(const QString& code, const QString& name);
+  bool addMember(int id, const QString& code, const QString& name);
+
+ private:
+  testsupport::TempProgramFolder folder_;
+  testsupport::FakeClock clock_;
+  QTemporaryDir dir_;
+  std::shared_ptr<core::DbTool> db_;
+  std::shared_ptr<core::DbTool> sys_;
+  QString error_;
+};
+
+// A header of an order type with its partner, warehouses and total.
+bills::clsOrder Header(int orderType, const QString& code, const char* total = "0");
+// The bill's partner: the vendor of purchase kinds, else the customer.
+void SetPartner(bills::clsOrder& o, const QString& code, const QString& name);
+// A goods line: code, quantity, deal price.
+goods::MtlPtr Line(const QString& code, const char* amount, const char* price);
+core::Decimal D(const char* text);
+// A goods grid holding the lines (their cells written by key).
+std::unique_ptr<goods::GoodsGridTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines);
+
+}  // namespace billstest
+
+// In a test with an "engine" column: skips the PostgreSQL row without a
+// server and opens the books on the row's engine as `b`.
+#define BILLS_OPEN(b)                 \
+  QFETCH(int, engine);                \
+  if (engine == 1) TV_REQUIRE_PG();   \
+  billstest::Books b;                 \
+  QVERIFY2(b.open(engine), qPrintable(b.error()))

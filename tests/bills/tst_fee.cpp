@@ -1,0 +1,177 @@
+// Fee lines of receipt and payment bills and voucher lines, on both engines:
+// values taken from cells by column, the settled amount of the related bill,
+// and all-or-nothing rewriting.
+
+#include <QtTest>
+
+#include "bills/BillGridTable.h"
+#include "bills/FlexBillGrid.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "bills/mdlJxcFee.h"
+#include "bills/mdlJxcOrder.h"
+#include "core/db/Recordset.h"
+#include "grid/FlexGrid.h"
+#include "support/TestDatabases.h"
+
+using namespace bills;
+using billstest::D;
+using billstest::Header;
+using core::Decimal;
+
+namespace {
+
+FeePtr fee(const QString& rel, int relType, const QString& type = {}) {
+  auto f = std::make_shared<clsFee>();
+  f->RelBillCode = rel;
+  f->RelOrderType = relType;
+  f->FeeType = type;
+  f->FeeName = type.isEmpty() ? QString() : type + QStringLiteral("费");
+  return f;
+}
+
+}  // namespace
+
+class TestFee : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void feeLinesFromCells_data() { testsupport::AddEngineRows(); }
+  void feeLinesFromCells();
+  void rowWithoutFeeLineChangesNothing_data() { testsupport::AddEngineRows(); }
+  void rowWithoutFeeLineChangesNothing();
+  void voucherLines_data() { testsupport::AddEngineRows(); }
+  void voucherLines();
+  void feeRecordFromRow_data() { testsupport::AddEngineRows(); }
+  void feeRecordFromRow();
+  void feeLinesFromTheGridControl_data() { testsupport::AddEngineRows(); }
+  void feeLinesFromTheGridControl();
+};
+
+void TestFee::feeLinesFromCells() {
+  BILLS_OPEN(b);
+  clsOrder rk = Header(31, "RK1", "3000");
+  QVERIFY(mdlJxc::AddOrder(rk));
+  BillGridTable grid({"RelBillCode", "RelBillDate", "BCSFMoney", "Remark", "NoSuchColumn", "BillCode", "ID"});
+  int r = grid.AddRow();
+  // The amount shown with grouping: its value is taken, never the text.
+  grid.setValueMatrix(r, grid.ColIndex("BCSFMoney"), QVariant::fromValue(D("1200")), "1,200.00");
+  grid.setRowValues(r, {{"RelBillCode", "RK1"}, {"RelBillDate", "2026-01-05"}, {"Remark", "首付"}, {"NoSuchColumn", "x"},
+                        {"BillCode", "XXX"}, {"ID", 999}});
+  grid.setRowFee(r, fee("RK1", 31, "运费"));
+  r = grid.AddRow();
+  grid.setRowValues(r, {{"RelBillCode", "RK1"}, {"BCSFMoney", "12.5元"}, {"RelBillDate", ""}});
+  grid.setRowFee(r, fee("RK1", 31));
+
+  QVERIFY(mdlJxc::SaveFee("FK1", grid, 71, "JXC_SFDetail"));
+  auto rs = b.db().OpenRecordset("Select * From JXC_SFDetail Where BillCode='FK1' Order By ID");
+  QCOMPARE(rs->RecordCount(), 2);
+  QCOMPARE(rs->Dec("BCSFMoney"), D("1200"));
+  QCOMPARE(rs->Date("RelBillDate"), QDateTime(QDate(2026, 1, 5), QTime(0, 0)));
+  QCOMPARE(rs->Text("Remark"), QStringLiteral("首付"));
+  QCOMPARE(rs->Text("FeeType"), QStringLiteral("运费"));
+  QCOMPARE(rs->Text("FeeName"), QStringLiteral("运费费"));
+  QCOMPARE(rs->Int("RelOrderType"), 31);
+  QVERIFY(rs->Int("ID") != 999);
+  rs->MoveNext();
+  QCOMPARE(rs->Dec("BCSFMoney"), D("12.5"));
+  QCOMPARE(rs->Date("RelBillDate"), QDateTime(QDate(2026, 1, 15), QTime(0, 0)));
+  // The receipt shows what the fee lines settle.
+  QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='RK1'"), D("1212.5"));
+
+  // A single line replaces them all; the settled amount is not touched by it.
+  clsFee one;
+  one.BCSFMoney = D("5");
+  one.RelBillCode = "RK1";
+  QVERIFY(mdlJxc::AddFee("FK1", one, 71, "JXC_SFDetail"));
+  QCOMPARE(b.count("Select Count(*) From JXC_SFDetail Where BillCode='FK1'"), 1);
+  QCOMPARE(one.BillCode, QStringLiteral("FK1"));
+  QVERIFY(one.ID > 0);
+  QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='RK1'"), D("1212.5"));
+  QVERIFY(mdlJxc::UpdateRelOrderByFee("RK1", 71, 31, QString()));
+  QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='RK1'"), D("5"));
+
+  // A grid without rows leaves the bill without lines.
+  BillGridTable empty({"BCSFMoney"});
+  QVERIFY(mdlJxc::SaveFee("FK1", empty, 71, "JXC_SFDetail"));
+  QCOMPARE(b.count("Select Count(*) From JXC_SFDetail Where BillCode='FK1'"), 0);
+}
+
+void TestFee::rowWithoutFeeLineChangesNothing() {
+  // The save stopped at such a row after deleting and partly rewriting the lines.
+  BILLS_OPEN(b);
+  BillGridTable grid({"BCSFMoney", "Remark"});
+  for (const char* amount : {"10", "20"}) {
+    const int r = grid.AddRow();
+    grid.setRowValues(r, {{"BCSFMoney", QVariant::fromValue(D(amount))}});
+    grid.setRowFee(r, fee(QString(), 0));
+  }
+  QVERIFY(mdlJxc::SaveFee("SK1", grid, 81, "JXC_SFDetail"));
+  const int r = grid.AddRow();
+  grid.setRowValues(r, {{"BCSFMoney", QVariant::fromValue(D("30"))}});
+  grid.setRowFee(1, fee(QString(), 0));
+  grid.setRowFee(2, nullptr);
+  QVERIFY(!mdlJxc::SaveFee("SK1", grid, 81, "JXC_SFDetail"));
+  QCOMPARE(b.count("Select Count(*) From JXC_SFDetail Where BillCode='SK1'"), 2);
+  QCOMPARE(b.dec("Select Sum(BCSFMoney) From JXC_SFDetail Where BillCode='SK1'"), D("30"));
+}
+
+void TestFee::voucherLines() {
+  BILLS_OPEN(b);
+  BillGridTable grid({"SubCode", "SubName", "DebitMoney", "CreditMoney", "CertMemo", "Unknown"});
+  int r = grid.AddRow();
+  grid.setRowValues(r, {{"SubCode", "1001"}, {"SubName", "库存现金"}, {"DebitMoney", QVariant::fromValue(D("500"))},
+                        {"CertMemo", "收款"}, {"Unknown", "x"}});
+  r = grid.AddRow();
+  grid.setRowValues(r, {{"SubCode", "6001"}, {"SubName", "主营业务收入"}, {"CreditMoney", QVariant::fromValue(D("500"))}});
+  QVERIFY(mdlJxc::SaveCWDetail("PZ1", grid, 5101, "CW_CertDetail"));
+  QVERIFY(mdlJxc::SaveCWDetail("PZ1", grid, 0, "CW_CertDetail"));  // the order type changes nothing
+  auto rs = b.db().OpenRecordset("Select * From CW_CertDetail Where BillCode='PZ1' Order By ID");
+  QCOMPARE(rs->RecordCount(), 2);
+  QCOMPARE(rs->Dec("DebitMoney"), D("500"));
+  QCOMPARE(rs->Dec("CreditMoney"), Decimal());
+  QCOMPARE(rs->Text("SubName"), QStringLiteral("库存现金"));
+  rs->MoveNext();
+  QCOMPARE(rs->Dec("DebitMoney"), Decimal());
+  QCOMPARE(rs->Text("SubCode"), QStringLiteral("6001"));
+}
+
+void TestFee::feeRecordFromRow() {
+  BILLS_OPEN(b);
+  auto rs = b.db().OpenRecordset(
+      "Select 7.5 As ID, 'FK1' As BillCode, 'x' As RelBillDate, 12 As BCSFMoney, '3' As RelOrderType, 'k' As Other "
+      "From Sys_DBInfo");
+  QVERIFY(rs && !rs->Eof());
+  clsFee f;
+  f.Remark = "留着";
+  f.Serial(true, *rs);
+  QCOMPARE(f.ID, 8);
+  QCOMPARE(f.BillCode, QStringLiteral("FK1"));
+  QCOMPARE(f.BCSFMoney, D("12"));
+  QCOMPARE(f.RelOrderType, 3);
+  QCOMPARE(f.RelBillDate, QDateTime(QDate(2026, 1, 15), QTime(9, 0)));  // not a date: the moment of loading
+  QCOMPARE(f.Remark, QStringLiteral("留着"));
+}
+
+void TestFee::feeLinesFromTheGridControl() {
+  BILLS_OPEN(b);
+  grid::FlexGrid control;
+  control.setCols(3);
+  control.setFixedRows(1);
+  control.setRows(2);
+  control.setColKey(1, "BCSFMoney");
+  control.setColKey(2, "Remark");
+  control.setValueMatrix(1, 1, 1200);
+  control.setTextMatrix(1, 2, "定金");
+  FlexBillGrid grid(control);
+  grid.setRowFee(1, fee(QString(), 0, "押金"));
+  QCOMPARE(grid.RowFee(1)->FeeType, QStringLiteral("押金"));
+  QVERIFY(!grid.RowFee(0));
+  QCOMPARE(grid.ColIndex("remark"), 2);
+  QVERIFY(mdlJxc::SaveFee("SK1", grid, 81, "JXC_SFDetail"));
+  auto rs = b.db().OpenRecordset("Select * From JXC_SFDetail Where BillCode='SK1'");
+  QCOMPARE(rs->Dec("BCSFMoney"), D("1200"));
+  QCOMPARE(rs->Text("Remark"), QStringLiteral("定金"));
+  QCOMPARE(rs->Text("FeeType"), QStringLiteral("押金"));
+}
+
+QTEST_MAIN(TestFee)
+#include "tst_fee.moc"

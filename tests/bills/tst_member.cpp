@@ -1,0 +1,135 @@
+// Member totals from top-ups, member bills and front-desk card payments, on
+// both engines: one rule for every caller.
+
+#include <QtTest>
+
+#include "bills/helpers/BillsTestDb.h"
+#include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcMember.h"
+#include "core/db/Recordset.h"
+#include "support/TestDatabases.h"
+
+using namespace bills;
+using billstest::D;
+using billstest::Header;
+using core::Decimal;
+
+namespace {
+
+struct MemberTotals {
+  Decimal je, jf, xf, xfczk;
+  QString grade;
+};
+
+MemberTotals totals(billstest::Books& b, int id) {
+  auto rs = b.db().OpenRecordset("Select * From Member Where ID=?", {id});
+  return {rs->Dec("TotalJE"), rs->Dec("TotalJF"), rs->Dec("TotalXF"), rs->Dec("TotalXFCZK"), rs->Text("MemGrade")};
+}
+
+bool topUp(billstest::Books& b, int id, int member, const char* value, const char* points) {
+  return b.insert("Mem_Pay", {{"ID", id}, {"ObjID", member}, {"JFValue", QVariant::fromValue(D(value))},
+                              {"JF", QVariant::fromValue(D(points))}});
+}
+
+bool memberBill(billstest::Books& b, int id, int type, int member, const char* total, int io, const QString& mode,
+                const char* points = "0", int flagE = 0) {
+  return b.insert("JXC_IOCK", {{"ID", id}, {"Code", QStringLiteral("M%1").arg(id)}, {"OrderType", type},
+                               {"ObjID", member}, {"TotalPrice", QVariant::fromValue(D(total))}, {"InOutType", io},
+                               {"SKMode", mode}, {"TotalJF", QVariant::fromValue(D(points))}, {"FlagE", flagE}});
+}
+
+bool deskPayment(billstest::Books& b, int id, const QString& member, const char* total, const QString& mode) {
+  return b.insert("Hotel_SFB", {{"ID", id}, {"BillCode", QStringLiteral("JZ%1").arg(id)}, {"CustomerCode", member},
+                                {"TotalPrice", QVariant::fromValue(D(total))}, {"SKMode", mode}});
+}
+
+const QString kCard = QString::fromUtf16(mdlJxc::kCardPayMode);
+
+}  // namespace
+
+class TestMember : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void totalsFromAllPostings_data() { testsupport::AddEngineRows(); }
+  void totalsFromAllPostings();
+  void unreadableSumWritesNothing_data() { testsupport::AddEngineRows(); }
+  void unreadableSumWritesNothing();
+  void memberBillSaveMovesTotals_data() { testsupport::AddEngineRows(); }
+  void memberBillSaveMovesTotals();
+};
+
+void TestMember::totalsFromAllPostings() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addMember(7, "8800123", "王五"));
+  QVERIFY(b.addMember(8, "8800124", "赵六"));
+  // Nothing yet: all four totals 0.
+  QVERIFY(mdlJxc::UpdateMemberTotal("MEM_PAY", 7, "8800123"));
+  MemberTotals t = totals(b, 7);
+  QCOMPARE(t.je, Decimal());
+  QCOMPARE(t.xf, Decimal());
+
+  QVERIFY(topUp(b, 1, 7, "1000", "100"));
+  QVERIFY(topUp(b, 2, 7, "500", "50"));
+  QVERIFY(topUp(b, 3, 8, "9999", "0"));                      // another member
+  QVERIFY(memberBill(b, 1, 41, 7, "200", -1, kCard));         // paid by card
+  QVERIFY(memberBill(b, 2, 41, 7, "80", -1, "现金"));          // paid in cash
+  QVERIFY(memberBill(b, 3, 42, 7, "30", 1, kCard));           // a return to the card
+  QVERIFY(memberBill(b, 4, 41, 7, "999", -1, kCard, "0", -1)); // void: never counts
+  QVERIFY(memberBill(b, 5, 46, 7, "0", -1, "", "20"));        // points awarded
+  QVERIFY(memberBill(b, 6, 47, 7, "0", 1, "", "15"));         // points taken back
+  QVERIFY(deskPayment(b, 1, "8800123", "150", kCard));        // checkout from the card
+  QVERIFY(deskPayment(b, 2, "8800123", "60", "现金"));
+  QVERIFY(deskPayment(b, 3, "8800124", "70", kCard));
+
+  QVERIFY(mdlJxc::UpdateMemberTotalByCode("jxc_iock", "8800123"));
+  t = totals(b, 7);
+  // Card spending is what the member paid by card: bills 200 - 30 and the desk 150.
+  QCOMPARE(t.xfczk, D("320"));
+  QCOMPARE(t.je, D("1180"));
+  QCOMPARE(t.xf, D("460"));  // 200 + 80 - 30 at the bills, 150 + 60 at the desk
+  QCOMPARE(t.jf, D("155"));  // 150 paid in + 20 - 15
+  // The grade follows the points (the shipped grades).
+  QCOMPARE(t.grade, QStringLiteral("普通会员"));
+  QCOMPARE(totals(b, 8).je, Decimal());  // untouched
+
+  // Another table name changes nothing; an unknown member code neither.
+  QVERIFY(b.exec("Update Member Set TotalJE=0 Where ID=7"));
+  QVERIFY(mdlJxc::UpdateMemberTotal("Member", 7, "8800123"));
+  QCOMPARE(totals(b, 7).je, Decimal());
+  QVERIFY(!mdlJxc::UpdateMemberTotalByCode("hotel_sfb", "nobody"));
+}
+
+void TestMember::unreadableSumWritesNothing() {
+  // A sum that failed counted as 0 and a wrong balance was written.
+  BILLS_OPEN(b);
+  QVERIFY(b.addMember(7, "8800123", "王五"));
+  QVERIFY(topUp(b, 1, 7, "1000", "0"));
+  QVERIFY(mdlJxc::UpdateMemberTotal("mem_pay", 7, "8800123"));
+  QCOMPARE(totals(b, 7).je, D("1000"));
+  QVERIFY(memberBill(b, 1, 41, 7, "200", -1, kCard));
+  QVERIFY(b.exec("Drop Table Hotel_SFB"));
+  QVERIFY(!mdlJxc::UpdateMemberTotal("mem_pay", 7, "8800123"));
+  QCOMPARE(totals(b, 7).je, D("1000"));
+  QCOMPARE(totals(b, 7).xfczk, Decimal());
+}
+
+void TestMember::memberBillSaveMovesTotals() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addMember(7, "8800123", "王五"));
+  QVERIFY(topUp(b, 1, 7, "300", "0"));
+  clsOrder o = Header(41, "XS1", "120");
+  o.ObjID = 7;
+  o.SKMode = kCard;
+  BillSave s;
+  s.order = &o;
+  s.isNew = true;
+  s.memberID = 7;
+  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QCOMPARE(totals(b, 7).je, D("180"));
+  QVERIFY(mdlJxc::VoidOrderPosted(o, 7));
+  QCOMPARE(totals(b, 7).je, D("300"));
+  QCOMPARE(totals(b, 7).xf, Decimal());
+}
+
+QTEST_MAIN(TestMember)
+#include "tst_member.moc"
