@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "core/ComboBoxList.h"
 #include "grid/FlexGrid.h"
 #include "platform/Clock.h"
 
@@ -131,7 +130,12 @@ bool InsideListOrSpin(const QWidget* w) {
 
 int AddToComboBoxList(QComboBox* combo, const QString& text) {
   if (!combo) return -1;
-  return core::AddToComboBoxList(combo, text);
+  const int held = combo->findText(text, Qt::MatchFixedString);
+  if (held >= 0) return held;
+  combo->insertItem(0, text);
+  // One entry goes per addition, also from a list that others filled longer.
+  if (combo->count() >= 9) combo->removeItem(8);
+  return 0;
 }
 
 void ClearFormCtrls(QWidget* form) {
@@ -142,9 +146,9 @@ void ClearFormCtrls(QWidget* form) {
       d->setDateTime(platform::Now());
       continue;
     }
+    // Text boxes only; rich texts and lists keep what they hold.
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->clear();
-    else if (auto* t = qobject_cast<QTextEdit*>(w)) t->clear();
   }
 }
 

@@ -10,11 +10,12 @@ class QWidget;
 
 namespace fields::mdlControl {
 
-// Keeps a recent-entry list (at most 8, newest first): a text already listed
-// in any letter case keeps its place. Returns the text's index.
+// Keeps a recent-entry list (8 entries, newest first): a text already listed
+// in any letter case keeps its place; a new one goes first and the ninth
+// entry goes (one per addition). Returns the text's index.
 int AddToComboBoxList(QComboBox* combo, const QString& text);
-// Text boxes (single and multi-line) of the window become empty, date
-// pickers show now; everything else is left alone.
+// Text boxes (single and multi-line plain text) of the window become empty,
+// date pickers show now; everything else is left alone.
 void ClearFormCtrls(QWidget* form);
 
 // Cut, paste and copy on a grid (its cell or open cell editor), a text box

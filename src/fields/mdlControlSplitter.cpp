@@ -33,9 +33,14 @@ std::optional<int> PaneSize(const QSplitter* s, int kind, int index) {
   return sizes[index] * core::mdlReg::kTwipsPerPixel;
 }
 
+// The neighbouring pane gives or takes the difference, so that the others
+// keep their sizes.
 void SetPaneSize(QSplitter* s, int index, int twips) {
   QList<int> sizes = s->sizes();
-  sizes[index] = ToPixels(twips);
+  const int wanted = qMax(0, ToPixels(twips));
+  const int other = index + 1 < sizes.size() ? index + 1 : index - 1;
+  if (other >= 0) sizes[other] = qMax(0, sizes[other] + sizes[index] - wanted);
+  sizes[index] = wanted;
   s->setSizes(sizes);
 }
 

@@ -6,6 +6,9 @@
 #include "core/DbGlobals.h"
 #include "core/ShippedData.h"
 #include "core/db/Recordset.h"
+#include "core/mdlReg.h"
+#include "grid/clsGridDisp.h"
+#include "grid/mdlGridExCache.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "support/ShippedDb.h"
@@ -20,7 +23,7 @@ FieldsDbs::FieldsDbs(int engine) {
   ResetGlobals();
   sys_ = std::make_shared<core::DbTool>();
   if (!testsupport::OpenShippedDb(*sys_, engine, folder_.path(), core::ShippedData::kSystem, &error_)) return;
-  for (const char* table : {"DBTblList", "DBTblField", "GridDisp"}) {
+  for (const char* table : {"DBTblList", "DBTblField", "GridList", "GridDisp"}) {
     if (!sys_->LoadCsvRows(QString::fromLatin1(table), DataPath(QString::fromLatin1(table) + QStringLiteral(".csv")))) {
       error_ = QString::fromLatin1(table) + QStringLiteral(": ") + sys_->LastError();
       return;
@@ -36,10 +39,15 @@ FieldsDbs::FieldsDbs(int engine) {
   core::gDbSys = sys_;
   core::gDbAdo = ado_;
   core::gDBType = engine;
+  // As at start-up: the layouts cached, the settings under the program's key.
+  grid::mdlGridEx::InitGridDispFromDB();
+  core::mdlReg::InitSettingPaths(QStringLiteral("SOFTWARE\\Orvasoft\\tvbath"), QStringLiteral("Postion"),
+                                 QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
   ok_ = true;
 }
 
 FieldsDbs::~FieldsDbs() {
+  grid::gGridDispDict.clear();
   core::gDbAdo.reset();
   core::gDbSys.reset();
   if (ado_) ado_->Close();
