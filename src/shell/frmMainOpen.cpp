@@ -15,6 +15,7 @@
 #include "core/mdlSystemInitMtl.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/mdlSystemWzd.h"
+#include "fields/mdlJxcSettleCheck.h"
 #include "goods/GoodsContext.h"
 #include "goods/mdlJxcColorSize.h"
 #include "goods/mdlMtlStock.h"
@@ -61,6 +62,9 @@ bool frmMain::OpenFile(int& softID) {
 
   // The per-login data, in this order.
   core::mdlSystem::GetDBVer(*core::gDbAdo);
+  // An old account set that cannot keep settled amounts is reported here,
+  // before a receipt or payment is saved against it; the set still opens.
+  fields::mdlJxc::CheckRelOrderColumns(*core::gDbAdo);
   params::mdlSystem::InitSysComboList(*core::gDbAdo);
   params::mdlSystem::InitUserPermAll(0);
   goods::SetParmsProvider(goods::ParmsOfAccountSet);
