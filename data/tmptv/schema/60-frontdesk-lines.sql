@@ -3,8 +3,11 @@
 -- technician service, 2 a room taken as an item, 6 the room charge of the
 -- bill's own tile (IsRoom 1); TDFlag 1 marks a refunded line. A goods line is
 -- written with the warehouse it leaves (CKName, the default warehouse) and
--- counts as stock going out in v_cjkcYL. The front-desk bill columns follow
--- with the rooms issue.
+-- counts as stock going out in v_cjkcYL. XFDate is when the line's timing
+-- began, XQDate when a service is planned to end; StopJS 1 stops its timing;
+-- HourJF / RateType say how a room line is charged; CodeEx is the technician
+-- of a service and CusText1 its turn type (轮单 / 选单). The view with the
+-- bill's columns is v_HotelXF (70-rooms.sql).
 CREATE TABLE Hotel_XFMX (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER DEFAULT 0,
@@ -101,3 +104,4 @@ CREATE TABLE Hotel_XFMX (
 );
 CREATE INDEX ix_Hotel_XFMX_BillCode ON Hotel_XFMX (BillCode);
 CREATE INDEX ix_Hotel_XFMX_CLCode ON Hotel_XFMX (CLCode, CKName);
+CREATE INDEX ix_Hotel_XFMX_Timed ON Hotel_XFMX (StopJS, MtlType, BillCode);

@@ -1,0 +1,247 @@
+#include "rooms/RoomCharging.h"
+
+#include <algorithm>
+
+#include <QMap>
+
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "goods/GoodsValues.h"
+#include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
+#include "platform/Clock.h"
+#include "rooms/RoomDates.h"
+#include "rooms/clsHotel.h"
+#include "rooms/mdlHotelCalc.h"
+#include "rooms/mdlHotelRate.h"
+
+namespace rooms::charging {
+
+using core::Decimal;
+
+namespace {
+
+// Whole minutes of a parameter (grace, limits), rounded half to even.
+int wholeJF(int index) { return goods::values::WholeOr0(JFValue(index)); }
+
+QString num(Decimal d) { return d.toString(); }
+
+// Running lines: StopJS 1 stops the timing.
+const char* const kRunning = "StopJS<>1";
+
+Step run(core::DbTool& db, const QString& sql, const QVariantList& params) {
+  Step s;
+  s.sql = sql;
+  if (!db.Execute(sql, params)) {
+    s.ok = false;
+    s.error = db.LastError();
+  }
+  return s;
+}
+
+// Lines that take the same values are written by one statement: the ids of a
+// group go into its Where clause (ids are the table's own integers), a few
+// hundred at a time.
+struct Groups {
+  struct Group {
+    QVariantList values;
+    QList<qint64> ids;
+  };
+  QMap<QString, Group> byKey;  // the values as text -> the group
+  void add(const QVariantList& values, qint64 id) {
+    QString key;
+    for (const QVariant& v : values)
+      key += (v.canConvert<Decimal>() ? QString::number(v.value<Decimal>().raw()) : v.toString()) + QChar(31);
+    Group& g = byKey[key];
+    g.values = values;
+    g.ids.append(id);
+  }
+};
+
+Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& groups) {
+  constexpr int kChunk = 400;
+  for (const Groups::Group& g : groups.byKey) {
+    const QList<qint64>& ids = g.ids;
+    for (int from = 0; from < ids.size(); from += kChunk) {
+      QStringList list;
+      for (int k = from; k < std::min<int>(from + kChunk, int(ids.size())); ++k) list << QString::number(ids[k]);
+      Step s = run(db, QStringLiteral("Update Hotel_XFMX Set ") + setClause + QStringLiteral(" Where ID In (") +
+                           list.join(QLatin1Char(',')) + QLatin1Char(')'),
+                   g.values);
+      if (!s.ok) return s;
+    }
+  }
+  return {};
+}
+
+QVariant dv(Decimal d) { return d.toVariant(); }
+
+}  // namespace
+
+Decimal DayCount(const QDateTime& start, const QDateTime& now) {
+  const int grace = wholeJF(3);
+  Decimal days = Decimal(static_cast<long long>(dates::Days(start, now)));
+  if (dates::MinuteOfDay(start) < dates::MinuteOfDay(params::gJFTime[0]) + grace) days += 1;
+  const int n = dates::MinuteOfDay(now);
+  const int t1 = dates::MinuteOfDay(params::gJFTime[1]) + grace;
+  const int t2 = dates::MinuteOfDay(params::gJFTime[2]) + grace;
+  if (t1 <= n && n < t2)
+    days += Decimal::FromRaw(Decimal::kUnit / 2);
+  else if (n >= t2)
+    days += 1;
+  if (params::gJFEnable[0] == 1 && days < Decimal(1)) days = 1;
+  const Decimal half = Decimal::FromRaw(Decimal::kUnit / 2);
+  if (params::gJFEnable[3] == 1 && (days - days.round(0, Decimal::Rounding::Down)).abs() == half) days += half;
+  return days;
+}
+
+Decimal HourCount(const QDateTime& start, const QDateTime& now) {
+  const qint64 m = start.isValid() && now.isValid() ? dates::Minutes(start, now) : 0;
+  const qint64 r = m % 60;
+  qint64 hours = (m - r) / 60;
+  if (r != 0 && Decimal(static_cast<long long>(r)) > JFValue(7)) ++hours;
+  if (hours == 0) hours = 1;
+  return Decimal(static_cast<long long>(hours));
+}
+
+Decimal ServiceUnits(const QDateTime& start, const QDateTime& now) {
+  const qint64 unit = params::gHourMinutes < 1 ? 60 : params::gHourMinutes;
+  const qint64 d = dates::Minutes(start, now) - wholeJF(7);
+  const qint64 units = d / unit + (d % unit > 0 ? 1 : 0);
+  return units == 0 ? JFValue(4) : Decimal(static_cast<long long>(units));
+}
+
+namespace {
+}  // namespace
+
+Decimal JFValue(int index) {
+  if (index < 0 || index >= int(params::gJFTime.size())) return 0;
+  return Decimal::LeadingNumber(params::gJFTime[size_t(index)].trimmed());
+}
+
+Scope OneBill(const QString& billCode) { return {QStringLiteral("BillCode=?"), {billCode}}; }
+
+Scope RunningRoomBills(core::DbTool& db, QString* error) {
+  const QString running = QStringLiteral(
+      "Select Distinct L.BillCode From Hotel_XFMX AS L Inner Join Hotel_BKKD AS B On L.BillCode=B.BillCode "
+      "Where L.StopJS<>1 And L.IsRoom=1 And L.MtlType=6 And B.RZState='正在消费'");
+  // The codes themselves, bound, let both engines find each bill's lines by
+  // index; a subquery in every statement made PostgreSQL rescan the lines
+  // once per bill.
+  core::RecordsetPtr rs = db.OpenRecordset(running);
+  if (!rs) {
+    if (error) *error = db.LastError();
+    return {QStringLiteral("1=0"), {}};
+  }
+  constexpr int kMaxBound = 20000;
+  if (rs->RecordCount() > kMaxBound) return {QStringLiteral("BillCode In (") + running + QLatin1Char(')'), {}};
+  if (rs->RecordCount() == 0) return {QStringLiteral("1=0"), {}};
+  Scope scope;
+  QStringList marks;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    scope.params << rs->Text(QStringLiteral("BillCode"));
+    marks << QStringLiteral("?");
+  }
+  scope.where = QStringLiteral("BillCode In (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  return scope;
+}
+
+Step RechargeRoomLines(core::DbTool& db, const Scope& scope) {
+  // Only running lines are charged: a stopped line keeps what it was charged
+  // when it stopped.
+  Step s;
+  s.sql = QStringLiteral("Select ID,XFDate,HourJF,RateType From Hotel_XFMX Where IsRoom=1 And %1 And ").arg(kRunning) +
+          scope.where;
+  core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
+  if (!rs) return {false, s.sql, db.LastError()};
+  const QDateTime now = platform::Now();
+  const QString nowText = dates::Text(now);
+  Groups days, hours, rated;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const qint64 id = rs->Int(QStringLiteral("ID"));
+    const int hourJF = int(rs->Int(QStringLiteral("HourJF")));
+    const int rateType = int(rs->Int(QStringLiteral("RateType")));
+    const QDateTime start = rs->Date(QStringLiteral("XFDate"));
+    if (!start.isValid()) return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(id)};
+    if (rateType != 0) {
+      const RatePtr rate = mdlHotel::RateOf(rateType);
+      if (!rate) return {false, s.sql, QStringLiteral("计费方式不存在: %1").arg(rateType)};
+      Decimal h = HourCount(start, now);
+      const std::optional<Decimal> sum = rate->GetSumPrice(dates::Text(start), nowText);
+      if (!sum) return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(id)};
+      if (h.isZero()) h = 1;
+      const Decimal unit = *sum / h;
+      rated.add({dv(h), dv(unit), dv(unit), dv(unit), dv(*sum), rate->Remark}, id);
+    } else if (hourJF == 1) {
+      const Decimal h = HourCount(start, now);
+      hours.add({dv(h), dv(h)}, id);
+    } else if (hourJF == 0) {
+      const Decimal n = DayCount(start, now);
+      days.add({dv(n), dv(n)}, id);
+    }
+  }
+  s = writeGroups(db, QStringLiteral("Amount=?,SumP=?*Price"), days);
+  if (!s.ok) return s;
+  s = writeGroups(db, QStringLiteral("Amount=?,OriginPrice=Price,CJPrice=Price,SumP=?*Price,Remark=''"), hours);
+  if (!s.ok) return s;
+  return writeGroups(db, QStringLiteral("Amount=?,OriginPrice=?,CJPrice=?,Price=?,SumP=?,Remark=?"), rated);
+}
+
+Step RechargeServiceLines(core::DbTool& db, const Scope& scope) {
+  Step s;
+  s.sql = QStringLiteral("Select ID,XFDate From Hotel_XFMX Where MtlType=1 And %1 And ").arg(kRunning) + scope.where;
+  core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
+  if (!rs) return {false, s.sql, db.LastError()};
+  const QDateTime now = platform::Now();
+  Groups units;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QDateTime start = rs->Date(QStringLiteral("XFDate"));
+    if (!start.isValid())
+      return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(rs->Int(QStringLiteral("ID")))};
+    const Decimal u = ServiceUnits(start, now);
+    units.add({dv(u), dv(u)}, rs->Int(QStringLiteral("ID")));
+  }
+  return writeGroups(db, QStringLiteral("Amount=?,SumP=Price*?,Remark=''"), units);
+}
+
+Step WriteTotals(core::DbTool& db, const Scope& scope) {
+  return run(db,
+             QStringLiteral("Update Hotel_BKKD Set "
+                            "TotalSumHK=(Select nz(Sum(X.Amount*X.OriginPrice),0) From Hotel_XFMX AS X "
+                            "Where X.BillCode=Hotel_BKKD.BillCode),"
+                            "TotalPrice=(Select nz(Sum(X.SumP),0) From Hotel_XFMX AS X "
+                            "Where X.BillCode=Hotel_BKKD.BillCode) Where ") +
+                 scope.where,
+             scope.params);
+}
+
+Step SwitchHourlyToDay(core::DbTool& db) {
+  QStringList limits;
+  if (params::gJFEnable[1] == 1) limits << QStringLiteral("datediff('h',XFDate,now())>%1").arg(num(JFValue(5)));
+  const int switchAt = dates::MinuteOfDay(params::gJFTime[6]) + wholeJF(3);
+  if (params::gJFEnable[2] == 1 && dates::MinuteOfDay(platform::Now()) > switchAt)
+    limits << QStringLiteral("datediff('d',XFDate,now())>0");
+  if (limits.isEmpty()) return {};
+  const QString due = QStringLiteral("StopJS<>1 And IsRoom=1 And MtlType=6 And HourJF=1 And XFDate Is Not Null And (") +
+                      limits.join(QStringLiteral(" Or ")) +
+                      QStringLiteral(") And BillCode In (Select BillCode From Hotel_BKKD Where RZState='正在消费')");
+  Step s = run(db,
+               QStringLiteral("Update Hotel_BKKD Set HourJF=0 Where BillCode In (Select BillCode From Hotel_XFMX "
+                              "Where ") + due + QStringLiteral(")"),
+               {});
+  if (!s.ok) return s;
+  // The line is what is charged: it turns into a day line at the bill's day
+  // price (its own price when the bill has none).
+  return run(db,
+             QStringLiteral("Update Hotel_XFMX Set HourJF=0,RateType=0,"
+                            "Price=nz((Select B.PriceDay From Hotel_BKKD AS B Where B.BillCode=Hotel_XFMX.BillCode "
+                            "And B.PriceDay<>0),Price),"
+                            "OriginPrice=nz((Select B.PriceDay From Hotel_BKKD AS B Where B.BillCode=Hotel_XFMX.BillCode "
+                            "And B.PriceDay<>0),OriginPrice),"
+                            "CJPrice=nz((Select B.PriceDay From Hotel_BKKD AS B Where B.BillCode=Hotel_XFMX.BillCode "
+                            "And B.PriceDay<>0),CJPrice) Where ") +
+                 due,
+             {});
+}
+
+}  // namespace rooms::charging

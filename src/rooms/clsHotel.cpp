@@ -1,0 +1,102 @@
+#include "rooms/clsHotel.h"
+
+#include "platform/Clock.h"
+#include "rooms/RoomDates.h"
+
+namespace rooms {
+
+using core::Decimal;
+
+namespace {
+Decimal money2(Decimal v) { return v.round(2, Decimal::Rounding::HalfEven); }
+}  // namespace
+
+Decimal clsHotel::YHMoney() const { return money2((TotalSumHK - TotalPrice).abs()); }
+
+void clsHotel::SetYHMoney(Decimal dYHMoeny) {
+  mYHMoney = dYHMoeny;
+  TotalPrice = TotalSumHK - dYHMoeny;
+}
+
+Decimal clsHotel::SSMoney() {
+  Decimal amount;
+  if (JSState == QStringLiteral("退单") || JSState == QStringLiteral("免费")) {
+    amount = 0;
+  } else if (JSState == QStringLiteral("挂账")) {
+    if (GZMoney.isZero())
+      amount = 0;
+    else if (mbTYJ == 1)
+      amount = TotalPrice - QDMoney - DJQMoney - GZMoney;
+    else
+      amount = TotalPrice - YJMoney - QDMoney - DJQMoney - GZMoney;
+  } else if (SKMode == QStringLiteral("免费")) {
+    amount = 0;
+  } else {
+    amount = TotalPrice - YJMoney - QDMoney - DJQMoney;
+  }
+  mSSMoney = amount;
+  return money2(amount);
+}
+
+Decimal clsHotel::GetZLMoney() { return money2(BKZFMoney - SSMoney()); }
+
+QString clsHotel::HasXHSJ() const {
+  const QDateTime begin = dates::Parse(BeginDate);
+  if (!begin.isValid()) return QString();
+  const qint64 secs = begin.secsTo(platform::Now());
+  return (Decimal(qint64(secs)) / Decimal(86400)).round(4).toString();
+}
+
+QString clsHotel::GenNewBillCode() {
+  BillCode = Code + platform::Now().toString(QStringLiteral("yyMMddHHmmss"));
+  return BillCode;
+}
+
+Decimal clsHotel::GetOriginPrice() {
+  OriginPrice = HourJF != 0 ? PriceHour : PriceDay;
+  return OriginPrice;
+}
+
+void clsHotel::UpdatePrice() {
+  GetOriginPrice();
+  Price = OriginPrice * (Agio.isZero() ? Decimal(1) : Agio);
+}
+
+QString clsHotel::GetStrState() const {
+  switch (State) {
+    case rsAvailable: return QStringLiteral("可供");
+    case rsOpen: return QStringLiteral("开单");
+    case rsReserved: return QStringLiteral("预订");
+    case rsCleaning: return QStringLiteral("清洁");
+    case rsRepair: return QStringLiteral("维修");
+    case rsKept: return QStringLiteral("保留");
+    case rsDisabled: return QStringLiteral("停用");
+    default: return QString();
+  }
+}
+
+QString clsHotel::GetYYTime(int lType) {
+  if (BeginDate.isEmpty()) BeginDate = dates::NowText();
+  const QDateTime begin = dates::Parse(BeginDate);
+  if (!begin.isValid()) return QString();
+  const qint64 m = dates::Minutes(begin, platform::Now());
+  if (m < 1) return QString();
+  const qint64 h = m / 60;
+  const qint64 d = h / 24;
+  if (lType == 21)
+    return QStringLiteral("%1天%2小时%3分").arg(d).arg(h % 24).arg(m % 60);
+  return QStringLiteral("%1小时%2分").arg(h).arg(m % 60);
+}
+
+bool clsHotel::IsOverTime() const {
+  if (!IsKTV || State != rsOpen || YZDays == 0) return false;
+  const QDateTime begin = dates::Parse(BeginDate);
+  if (!begin.isValid()) return false;
+  // In 64 bits: a booked-hours value that overflowed 32 bits made the classic
+  // test fail; here it simply is never over time.
+  return dates::Minutes(begin, platform::Now()) > qint64(YZDays) * 60 - 20;
+}
+
+HotelPtr clsHotel::Clone() const { return std::make_shared<clsHotel>(*this); }
+
+}  // namespace rooms

@@ -1,0 +1,432 @@
+// The room record and its two outside forms: the current row of a recordset
+// (a tile view, a tile table, Hotel_BKKD, Hotel_Order, the front desk's
+// payment rows) and the header controls of the bill window. One column map
+// serves both, keyed by the lower-case column or field name.
+
+#include <QHash>
+
+#include "bills/HeaderControls.h"
+#include "core/db/DbValue.h"
+#include "core/db/Recordset.h"
+#include "core/mdlFile.h"
+#include "goods/GoodsValues.h"
+#include "params/ValueLists.h"
+#include "platform/Clock.h"
+#include "rooms/RoomDates.h"
+#include "rooms/clsHotel.h"
+
+namespace rooms {
+
+using core::Decimal;
+namespace values = goods::values;
+
+namespace {
+
+enum class Kind { Int, Num, Text, Special };
+
+// How a field goes into and out of controls.
+enum class Ctl {
+  None,           // not handled in that direction
+  Skip,           // recognised, left alone
+  Text,           // the text as it stands
+  ListText,       // text, then the list rule of combo boxes
+  Digits,         // an integer's digits
+  NumberText,     // a decimal's plain text
+  Rounded2Text,   // a decimal rounded to 2 decimals, as plain text
+  Leading,        // leading number of the text
+  Strict,         // the whole text must be a number
+};
+
+struct Entry {
+  Kind kind = Kind::Text;
+  int clsHotel::*i = nullptr;
+  Decimal clsHotel::*n = nullptr;
+  QString clsHotel::*t = nullptr;
+  bool load = true;   // row -> record
+  bool save = true;   // record -> row
+  Ctl toCtl = Ctl::None;
+  Ctl fromCtl = Ctl::None;
+};
+
+// One entry: the field (by its member), its directions and control rules.
+Entry make(Kind kind, Ctl to, Ctl from, bool load, bool save) {
+  Entry e;
+  e.kind = kind;
+  e.toCtl = to;
+  e.fromCtl = from;
+  e.load = load;
+  e.save = save;
+  return e;
+}
+Entry I(int clsHotel::*m, Ctl to, Ctl from, bool load = true, bool save = true) {
+  Entry e = make(Kind::Int, to, from, load, save);
+  e.i = m;
+  return e;
+}
+Entry N(Decimal clsHotel::*m, Ctl to, Ctl from, bool load = true, bool save = true) {
+  Entry e = make(Kind::Num, to, from, load, save);
+  e.n = m;
+  return e;
+}
+Entry T(QString clsHotel::*m, Ctl to, Ctl from, bool load = true, bool save = true) {
+  Entry e = make(Kind::Text, to, from, load, save);
+  e.t = m;
+  return e;
+}
+// Fields with rules of their own (dates with defaults, the money rules).
+Entry S(Ctl to = Ctl::None, Ctl from = Ctl::None) { return make(Kind::Special, to, from, true, true); }
+
+const QHash<QString, Entry>& columnMap() {
+  static const QHash<QString, Entry> map = [] {
+    using H = clsHotel;
+    QHash<QString, Entry> m;
+    m.insert("id", I(&H::ID, Ctl::Skip, Ctl::Strict));
+    m.insert("ordertype", I(&H::OrderType, Ctl::Skip, Ctl::Skip));
+    m.insert("objid", I(&H::ObjID, Ctl::Skip, Ctl::Skip));
+    m.insert("parentid", I(&H::ParentID, Ctl::None, Ctl::None));
+    m.insert("parentcode", T(&H::ParentCode, Ctl::Skip, Ctl::Text));
+    m.insert("billcode", T(&H::BillCode, Ctl::Text, Ctl::Skip));
+    m.insert("code", T(&H::Code, Ctl::Text, Ctl::Text));
+    m.insert("name", T(&H::name, Ctl::Text, Ctl::Text));
+    m.insert("groupname", T(&H::GroupName, Ctl::Text, Ctl::Text));
+    m.insert("state", I(&H::State, Ctl::Digits, Ctl::Skip));
+    m.insert("roomtel", T(&H::RoomTel, Ctl::None, Ctl::None));
+    m.insert("gatekeycode", T(&H::GateKeyCode, Ctl::None, Ctl::None, true, false));
+    m.insert("address", T(&H::Address, Ctl::Text, Ctl::Text));
+    m.insert("begindate", S(Ctl::Text, Ctl::Text));
+    m.insert("enddate", S(Ctl::Text, Ctl::Text));
+    m.insert("yzdays", S(Ctl::Digits, Ctl::Leading));
+    m.insert("xzdays", S(Ctl::None, Ctl::Leading));
+    m.insert("ydlkdate", S(Ctl::Text, Ctl::Text));
+    m.insert("billman", T(&H::BillMan, Ctl::Text, Ctl::None));
+    m.insert("billdate", S(Ctl::Text, Ctl::Skip));
+    m.insert("remaintimes", S());
+    m.insert("rzstate", T(&H::RZState, Ctl::None, Ctl::None));
+    m.insert("autocancel", I(&H::AutoCancel, Ctl::Digits, Ctl::Strict));
+    m.insert("outdepartment", T(&H::OutDepartMent, Ctl::Text, Ctl::Text));
+    m.insert("indepartment", T(&H::InDepartMent, Ctl::Text, Ctl::Text));
+    m.insert("remark", T(&H::Remark, Ctl::Text, Ctl::Text));
+    m.insert("flagf", I(&H::FlagF, Ctl::Skip, Ctl::Skip));
+    m.insert("zlmoney", N(&H::ZLMoney, Ctl::NumberText, Ctl::None, false, false));
+    m.insert("empman", T(&H::EmpMan, Ctl::Text, Ctl::Text));
+    m.insert("ordercaption", T(&H::OrderCaption, Ctl::None, Ctl::None));
+    m.insert("minconsume", N(&H::MinConsume, Ctl::NumberText, Ctl::Strict));
+    m.insert("maxmans", N(&H::MaxMans, Ctl::NumberText, Ctl::Strict));
+    m.insert("priceday", N(&H::PriceDay, Ctl::NumberText, Ctl::Skip));
+    m.insert("pricehalf", N(&H::PriceHalf, Ctl::NumberText, Ctl::Skip));
+    m.insert("pricehour", N(&H::PriceHour, Ctl::NumberText, Ctl::Skip));
+    m.insert("priceyj", N(&H::PriceYJ, Ctl::None, Ctl::None));
+    m.insert("originprice", N(&H::OriginPrice, Ctl::None, Ctl::None));
+    m.insert("price", N(&H::Price, Ctl::NumberText, Ctl::Leading));
+    m.insert("amountbed", I(&H::AmountBed, Ctl::Digits, Ctl::Skip));
+    m.insert("canhourjf", I(&H::CanHourJF, Ctl::Digits, Ctl::Leading));
+    m.insert("totalsumhk", N(&H::TotalSumHK, Ctl::Rounded2Text, Ctl::Strict));
+    m.insert("totalprice", N(&H::TotalPrice, Ctl::NumberText, Ctl::Leading));
+    m.insert("invoiceflag", T(&H::InvoiceFlag, Ctl::None, Ctl::None));
+    m.insert("yjmoney", N(&H::YJMoney, Ctl::NumberText, Ctl::Leading));
+    m.insert("djqmoney", N(&H::DJQMoney, Ctl::NumberText, Ctl::Strict));
+    m.insert("ssmoney", S(Ctl::NumberText, Ctl::Skip));
+    m.insert("qdmoney", N(&H::QDMoney, Ctl::NumberText, Ctl::Strict));
+    m.insert("skmoney", N(&H::SKMoney, Ctl::NumberText, Ctl::Strict, true, false));
+    m.insert("yhmoney", S(Ctl::NumberText, Ctl::None));
+    m.insert("bkzfmoney", N(&H::BKZFMoney, Ctl::NumberText, Ctl::Leading, true, false));
+    m.insert("jsstate", T(&H::JSState, Ctl::Skip, Ctl::Skip));
+    m.insert("hourjf", I(&H::HourJF, Ctl::Digits, Ctl::Leading));
+    m.insert("skmode", S(Ctl::Text, Ctl::Text));
+    m.insert("fkmode", T(&H::FKMode, Ctl::Text, Ctl::Text));
+    m.insert("sex", T(&H::Sex, Ctl::ListText, Ctl::Text));
+    m.insert("cussource", T(&H::CusSource, Ctl::ListText, Ctl::Text));
+    m.insert("custype", T(&H::CusType, Ctl::ListText, Ctl::Text));
+    m.insert("cusgrade", T(&H::CusGrade, Ctl::ListText, Ctl::Text));
+    m.insert("cusarea", T(&H::CusArea, Ctl::ListText, Ctl::Text, false, false));
+    m.insert("customercode", T(&H::CustomerCode, Ctl::Text, Ctl::Text));
+    m.insert("customer", T(&H::Customer, Ctl::Text, Ctl::Text));
+    m.insert("corpname", T(&H::CorpName, Ctl::Text, Ctl::Text));
+    m.insert("cuscount", I(&H::CusCount, Ctl::Digits, Ctl::Leading));
+    m.insert("cusaddress", T(&H::CusAddress, Ctl::Text, Ctl::Text));
+    m.insert("tel", T(&H::Tel, Ctl::Text, Ctl::Text));
+    m.insert("idclass", T(&H::IDClass, Ctl::ListText, Ctl::Text));
+    m.insert("idnumber", T(&H::IDNumber, Ctl::Text, Ctl::Text));
+    m.insert("agio", N(&H::Agio, Ctl::NumberText, Ctl::Leading));
+    m.insert("cess", N(&H::Cess, Ctl::None, Ctl::None));
+    m.insert("inck", T(&H::InCK, Ctl::Text, Ctl::Text));
+    m.insert("outck", T(&H::OutCK, Ctl::Text, Ctl::Text));
+    m.insert("inaccount", T(&H::InAccount, Ctl::Text, Ctl::Text));
+    m.insert("outaccount", T(&H::OutAccount, Ctl::Text, Ctl::Text));
+    m.insert("ratetype", I(&H::RateType, Ctl::None, Ctl::None));
+    m.insert("ishotel", I(&H::IsHotel, Ctl::None, Ctl::None));
+    QString H::*custom[5] = {&H::Custom1, &H::Custom2, &H::Custom3, &H::Custom4, &H::Custom5};
+    for (int k = 0; k < 5; ++k) m.insert(QStringLiteral("custom%1").arg(k + 1), T(custom[k], Ctl::Text, Ctl::Text));
+    m.insert("realsfmoney", S(Ctl::None, Ctl::Skip));
+    return m;
+  }();
+  return map;
+}
+
+// Whole number of a value: its leading number rounded half to even; the
+// field keeps its value when the number does not fit.
+void setWhole(int& field, const QVariant& v) {
+  int out = 0;
+  if (values::WholeNumber(values::NumberOf(v), out)) field = out;
+}
+
+QString plusDays(int days) { return dates::Text(platform::Now().addDays(days)); }
+
+// ---- Row to record --------------------------------------------------------------
+
+void loadColumn(clsHotel& h, const QString& key, const Entry& e, const QVariant& v) {
+  if (!e.load) return;
+  switch (e.kind) {
+    case Kind::Int: return setWhole(h.*e.i, v);
+    case Kind::Num: h.*e.n = values::NumberOf(v); return;
+    case Kind::Text: h.*e.t = core::dbvalue::ToText(v); return;
+    case Kind::Special: break;
+  }
+  const QString text = core::dbvalue::ToText(v);
+  if (key == QLatin1String("begindate")) h.BeginDate = text;
+  else if (key == QLatin1String("enddate")) h.EndDate = text;
+  else if (key == QLatin1String("ydlkdate")) h.YDLKDate = text;
+  else if (key == QLatin1String("billdate")) h.BillDate = text;
+  else if (key == QLatin1String("remaintimes")) h.RemainTimes = text;
+  else if (key == QLatin1String("yzdays")) setWhole(h.YZDays, v);
+  else if (key == QLatin1String("skmode")) h.SKMode = text;
+  // xzdays, ssmoney, yhmoney and realsfmoney are not read from a row.
+}
+
+// ---- Record to row --------------------------------------------------------------
+
+// A date-time text as the column takes it; nullopt for a text that is no
+// date-time (the column keeps its value).
+std::optional<QVariant> dateValue(const QString& text) {
+  if (text.isEmpty()) return QVariant();
+  const QDateTime dt = dates::Parse(text);
+  if (!dt.isValid()) return std::nullopt;
+  return QVariant(dt);
+}
+
+void saveColumn(clsHotel& h, core::Recordset& rs, int index, const QString& key, const Entry& e) {
+  if (!e.save) return;
+  QVariant out;
+  switch (e.kind) {
+    case Kind::Int: out = h.*e.i; break;
+    case Kind::Num: out = (h.*e.n).toVariant(); break;
+    case Kind::Text: out = values::Text(h.*e.t); break;
+    case Kind::Special: {
+      std::optional<QVariant> date;
+      if (key == QLatin1String("begindate")) {
+        if (h.BeginDate.isEmpty()) h.BeginDate = dates::NowText();
+        date = dateValue(h.BeginDate);
+      } else if (key == QLatin1String("remaintimes")) {
+        // A reservation holds its tile for a day from the expected arrival,
+        // not from the moment the booking was typed.
+        if (h.RemainTimes.isEmpty()) {
+          const QDateTime arrival = dates::Parse(h.BeginDate);
+          h.RemainTimes = dates::Text((arrival.isValid() ? arrival : platform::Now()).addDays(1));
+        }
+        date = dateValue(h.RemainTimes);
+      } else if (key == QLatin1String("ydlkdate")) {
+        if (h.YDLKDate.isEmpty()) h.YDLKDate = plusDays(h.YZDays);
+        date = dateValue(h.YDLKDate);
+      } else if (key == QLatin1String("enddate")) {
+        if (h.EndDate.isEmpty()) return;
+        date = dateValue(h.EndDate);
+      } else if (key == QLatin1String("billdate")) {
+        if (h.BillDate.isEmpty()) return;
+        date = dateValue(h.BillDate);
+      } else if (key == QLatin1String("yzdays")) {
+        out = h.YZDays;
+        break;
+      } else if (key == QLatin1String("xzdays")) {
+        out = h.XZDays;
+        break;
+      } else if (key == QLatin1String("ssmoney")) {
+        out = h.SSMoney().toVariant();
+        break;
+      } else if (key == QLatin1String("yhmoney")) {
+        out = h.YHMoney().toVariant();
+        break;
+      } else if (key == QLatin1String("skmode")) {
+        out = values::Text(h.SKMode);
+        break;
+      } else {
+        return;
+      }
+      if (!date) return;
+      out = *date;
+      break;
+    }
+  }
+  rs.SetField(index, out);  // a column that refuses the value keeps its own
+}
+
+}  // namespace
+
+void clsHotel::Serial(bool bLoad, core::Recordset& rs) {
+  if (!rs.IsOpen() || rs.Eof() || rs.Bof()) return;
+  const auto& map = columnMap();
+  for (int c = 0; c < rs.FieldCount(); ++c) {
+    const QString key = rs.FieldName(c).toLower();
+    const auto it = map.constFind(key);
+    if (it == map.constEnd()) continue;
+    if (bLoad)
+      loadColumn(*this, key, *it, rs.Field(c));
+    else
+      saveColumn(*this, rs, c, key, *it);
+  }
+}
+
+// ---- Header controls ------------------------------------------------------------
+
+namespace {
+
+bool skippedControl(const bills::HeaderControl& c) {
+  const int t = c.ControlType();
+  return t == bills::kLabel || t == bills::kButton || t == bills::kUpDown;
+}
+
+void listRule(bills::HeaderControl& c) {
+  bills::HeaderCombo* combo = c.Combo();
+  if (combo && c.Text().isEmpty() && combo->ListCount() > 0) combo->SetListIndex(0);
+}
+
+void fieldToControl(clsHotel& h, const QString& key, const Entry& e, bills::HeaderControl& c) {
+  if (key == QLatin1String("remaintimes")) {
+    // A date picker holds the hold's end; a text box the hours from the start.
+    if (c.ControlType() == bills::kDatePicker) {
+      c.SetText(h.RemainTimes);
+    } else if (c.ControlType() == bills::kTextBox) {
+      const QDateTime b = dates::Parse(h.BeginDate), r = dates::Parse(h.RemainTimes);
+      if (b.isValid() && r.isValid()) c.SetText(QString::number(dates::Hours(b, r)));
+    }
+    return;
+  }
+  QString text;
+  switch (e.toCtl) {
+    case Ctl::None:
+    case Ctl::Skip:
+    case Ctl::Leading:
+    case Ctl::Strict: return;
+    case Ctl::Text:
+    case Ctl::ListText:
+      if (e.kind == Kind::Text) text = h.*e.t;
+      else if (key == QLatin1String("begindate")) text = h.BeginDate;
+      else if (key == QLatin1String("enddate")) text = h.EndDate;
+      else if (key == QLatin1String("ydlkdate")) text = h.YDLKDate;
+      else if (key == QLatin1String("billdate")) text = h.BillDate;
+      else if (key == QLatin1String("skmode")) {
+        if (h.SKMode.isEmpty()) return;
+        text = h.SKMode;
+      }
+      break;
+    case Ctl::Digits: text = QString::number(e.kind == Kind::Int ? h.*e.i : h.YZDays); break;
+    case Ctl::NumberText:
+      if (key == QLatin1String("ssmoney")) text = values::NumberText(h.SSMoney());
+      else if (key == QLatin1String("yhmoney")) text = values::NumberText(h.YHMoney());
+      else text = values::NumberText(h.*e.n);
+      break;
+    case Ctl::Rounded2Text: text = values::RoundedText(h.*e.n, 2); break;
+  }
+  c.SetText(text);
+  if (e.toCtl == Ctl::ListText) listRule(c);
+}
+
+// False with the reason when a strict conversion refused the text.
+bool controlToField(clsHotel& h, const QString& key, const Entry& e, bills::HeaderControl& c, QString& error) {
+  const QString text = c.Text();
+  if (key == QLatin1String("remaintimes")) {
+    if (c.ControlType() == bills::kDatePicker) {
+      h.RemainTimes = text;
+    } else if (c.ControlType() == bills::kTextBox) {
+      const auto hours = Decimal::Parse(text.trimmed());
+      const QDateTime b = dates::Parse(h.BeginDate);
+      if (!hours || !b.isValid()) {
+        error = QStringLiteral("类型不匹配: remaintimes");
+        return false;
+      }
+      // Whole seconds of the typed hours, so a fraction of an hour counts too.
+      const qint64 secs = (*hours * Decimal(3600)).round(0, Decimal::Rounding::HalfEven).toInt64();
+      h.RemainTimes = dates::Text(b.addSecs(secs));
+    }
+    return true;
+  }
+  switch (e.fromCtl) {
+    case Ctl::None:
+    case Ctl::Skip: return true;
+    case Ctl::Text:
+    case Ctl::ListText:
+      if (e.kind == Kind::Text) h.*e.t = text;
+      else if (key == QLatin1String("begindate")) h.BeginDate = text;
+      else if (key == QLatin1String("enddate")) h.EndDate = text;
+      else if (key == QLatin1String("ydlkdate")) h.YDLKDate = text;
+      else if (key == QLatin1String("skmode")) h.SKMode = text;
+      return true;
+    case Ctl::Leading: {
+      const Decimal d = Decimal::LeadingNumber(text);
+      if (key == QLatin1String("yzdays") || key == QLatin1String("xzdays")) {
+        int days = 0;
+        if (!values::WholeNumber(d, days)) days = 0;
+        if (key == QLatin1String("yzdays")) h.YZDays = days;
+        else h.XZDays = days;
+        h.YDLKDate = plusDays(days);
+      } else if (e.kind == Kind::Int) {
+        int v = 0;
+        if (values::WholeNumber(d, v)) h.*e.i = v;
+      } else {
+        h.*e.n = d;
+      }
+      return true;
+    }
+    case Ctl::Strict: {
+      const auto d = Decimal::Parse(text.trimmed());
+      if (!d) {
+        error = QStringLiteral("类型不匹配: ") + key;
+        return false;
+      }
+      if (e.kind == Kind::Int) {
+        int v = 0;
+        if (!values::WholeNumber(*d, v)) {
+          error = QStringLiteral("溢出: ") + key;
+          return false;
+        }
+        h.*e.i = v;
+      } else {
+        h.*e.n = *d;
+      }
+      return true;
+    }
+    default: return true;
+  }
+}
+
+}  // namespace
+
+bool clsHotel::SerialControls(bool bLoad, bills::HeaderControls* mCtrlItems) {
+  if (!mCtrlItems) return true;
+  const auto& map = columnMap();
+  for (int i = 1; i <= mCtrlItems->Count(); ++i) {
+    bills::HeaderControl* c = mCtrlItems->Item(i);
+    if (!c || skippedControl(*c)) continue;
+    if (bLoad && c->ControlType() == bills::kComboBox && !c->IsLoadList() && c->Combo()) {
+      params::mdlSystem::LoadCmbList(c->Combo(), c->FieldName(), true, 0);
+      if (c->Combo()->ListCount() > 0) {
+        c->Combo()->SetListIndex(0);
+        c->SetIsLoadList(true);
+      }
+    }
+    const QString key = c->FieldName().toLower();
+    const auto it = map.constFind(key);
+    if (it == map.constEnd()) continue;
+    if (bLoad) {
+      fieldToControl(*this, key, *it, *c);
+    } else {
+      QString error;
+      if (!controlToField(*this, key, *it, *c, error)) {
+        core::mdlFile::WriteErrorLog(QStringLiteral("clsHotel."), QStringLiteral("SerialControls"), QString(), error);
+        return true;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace rooms
