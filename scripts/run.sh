@@ -6,5 +6,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/build.sh"
 export TVBATH_HOME="${TVBATH_HOME:-$ROOT/work}"
+# A new account set starts as the demo bath house (hand cards, rooms,
+# technicians, rate lists, services and drinks); an existing one is kept.
+export TVBATH_DEMO="${TVBATH_DEMO:-1}"
 mkdir -p "$TVBATH_HOME"
 exec "${TV_BUILD_DIR:-$ROOT/build}/bin/tvbath" "$@"

@@ -8,6 +8,7 @@
 
 #include "app/frmSplash.h"
 #include "app/mdlAccountServices.h"
+#include "app/mdlRoomHooks.h"
 #include "app/mdlSystemInit.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -55,6 +56,7 @@ void releaseAll() {
 RoadResult RunStartup(const RoadOptions& options) {
   RoadResult r;
   mdlAccount::InstallAccountServices();
+  mdlRoomHooks::InstallRoomHooks();
   core::mdlSoftParm::InitSoftInfo();
 
   auto splash = std::make_unique<frmSplash>();

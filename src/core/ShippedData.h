@@ -21,6 +21,9 @@ inline const QString kManagement = QStringLiteral("mng");
 inline const QString kGoods = QStringLiteral("mtl");
 // Template of the goods exchange file; price files are copies of it.
 inline const QString kExchange = QStringLiteral("xmtl");
+// Rows of the demo bath house (tiles, technicians, rate lists, goods), loaded
+// into a new account set when the demo is asked for; no database of its own.
+inline const QString kDemo = QStringLiteral("demo");
 
 // All six, in the order a fresh installation makes them.
 QStringList Names();
@@ -43,6 +46,9 @@ bool Build(DbTool& db, const QString& name, QString* error = nullptr);
 
 // Makes a new SQLite file of a shipped database (the file must not exist).
 bool CreateSqliteFile(const QString& path, const QString& name, QString* error = nullptr);
+
+// Adds the demo rows to an open account set, all or nothing.
+bool LoadDemoRows(DbTool& db, QString* error = nullptr);
 
 // The shipped SysInfo.ini text.
 QByteArray SysInfoIni();

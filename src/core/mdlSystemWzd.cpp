@@ -10,6 +10,7 @@
 #include "core/Progress.h"
 #include "core/ShippedData.h"
 #include "core/WaitCursor.h"
+#include "core/db/DbPasswords.h"
 #include "core/dlgWzdFile.h"
 #include "core/frmLogin.h"
 #include "core/frmLoginDB.h"
@@ -191,6 +192,21 @@ QString AccountSetFile() {
   return mdlFile::JoinPath(gDftPathWork, platform::ExeName() + QStringLiteral("Data.sys"));
 }
 
+namespace {
+// The demo bath house in a new account-set file; a failure leaves the set
+// empty and is logged.
+void loadDemo(const QString& path) {
+  DbTool db;
+  db.SetDbType(0);
+  db.SetFileName(path);
+  db.SetPassword(AccountSetDbPassword());
+  QString error;
+  if (!db.Open() || !ShippedData::LoadDemoRows(db, &error))
+    mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("EnsureAccountSetFile"), path,
+                           error.isEmpty() ? db.LastError() : error);
+}
+}  // namespace
+
 bool EnsureAccountSetFile(const QString& path) {
   if (QFileInfo::exists(path)) return true;
   const QString templ = mdlWzdFile::TemplateFile();
@@ -207,6 +223,7 @@ bool EnsureAccountSetFile(const QString& path) {
     return false;
   }
   DBInitMtl(path, QStringLiteral("sa"), QString());
+  if (platform::DemoRequested()) loadDemo(path);
   return true;
 }
 

@@ -70,4 +70,6 @@ void ResetFileAttributes(const QString& path) {
   QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }
 
+bool DemoRequested() { return qEnvironmentVariable("TVBATH_DEMO") == QLatin1String("1"); }
+
 }  // namespace platform

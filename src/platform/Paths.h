@@ -17,6 +17,11 @@ QString ProgramFolder();
 // Lets a test or the demo point the program at another folder at run time.
 void SetProgramFolder(const QString& folder);
 
+// True when the demo bath house is asked for (TVBATH_DEMO=1): a new
+// single-user account set then starts with its tiles, technicians, rate lists
+// and goods.
+bool DemoRequested();
+
 // The per-user configuration folder that replaces the registry.
 QString UserConfigFolder();
 void SetUserConfigFolder(const QString& folder);

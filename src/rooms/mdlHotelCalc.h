@@ -1,0 +1,33 @@
+#pragma once
+// Charging a room bill: the running room lines by the day, by the hour or by
+// a time-rate list, the running technician service lines by service units,
+// and the bill totals in Hotel_BKKD. Everything is recomputed from the lines'
+// start times (XFDate) to now, so repeated calls agree. A bill is charged in
+// one transaction: its lines and totals change together or not at all.
+
+#include <QString>
+
+#include "core/Decimal.h"
+
+namespace rooms {
+class clsHotel;
+}
+
+namespace rooms::mdlHotel {
+
+// Recharges the running room lines, then the running service lines of the
+// bill, then writes its totals to Hotel_BKKD and, when given, to the
+// record's TotalPrice and TotalSumHK. Errors are logged.
+void CalcHotel(const QString& billCode, clsHotel* room = nullptr);
+// Totals the open bills of the room's group (the room, its main room and the
+// rooms attached to either) into the record's TotalPrice (2 decimals),
+// YJMoney and TotalSumHK; recharge first charges every bill of the group.
+void CalcHotels(clsHotel& room, bool recharge);
+// The running room lines of one bill; the running service lines of one bill.
+void UpdateHotelPrice(const QString& billCode);
+void UpdateServiceAmount(const QString& billCode);
+// Billable hours between two date-times: whole hours, the rest counting one
+// more hour when it passes the grace minutes (txtJF7); at least 1.
+core::Decimal GetHourAmount(const QString& begin, const QString& end);
+
+}  // namespace rooms::mdlHotel

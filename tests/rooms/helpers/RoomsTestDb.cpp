@@ -1,0 +1,102 @@
+#include "rooms/helpers/RoomsTestDb.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include "core/DbGlobals.h"
+#include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
+#include "rooms/RoomDates.h"
+#include "rooms/clsHotel.h"
+#include "support/ShippedDb.h"
+
+namespace roomstest {
+
+core::Decimal D(const char* text) { return core::Decimal::Parse(QString::fromLatin1(text)).value(); }
+
+QDateTime At(int day, int hour, int minute) { return QDateTime(QDate(2026, 12, day), QTime(hour, minute, 0)); }
+
+void DefaultChargingParameters() {
+  params::gJFTime = {QStringLiteral("06:00"), QStringLiteral("12:00"), QStringLiteral("18:00"),
+                     QStringLiteral("30"),    QStringLiteral("1"),     QStringLiteral("6"),
+                     QStringLiteral("00:00"), QStringLiteral("5"),     QStringLiteral("0")};
+  params::gJFEnable = {1, 1, 1, 1};
+  params::gHourMinutes = 50;
+}
+
+Desk::Desk() : clock_(At(12, 9, 0)), db_(std::make_shared<core::DbTool>()) {}
+
+Desk::~Desk() {
+  if (core::gDbAdo == db_) core::gDbAdo.reset();
+}
+
+bool Desk::open(int engine) {
+  static int n = 0;
+  const QString folder = dir_.path() + QStringLiteral("/d%1").arg(++n);
+  QDir().mkpath(folder);
+  if (!testsupport::OpenShippedDb(*db_, engine, folder, QStringLiteral("tmptv"), &error_)) return false;
+  core::gDbAdo = db_;
+  core::gDBVer = 18;
+  params::gUserName = QStringLiteral("张三");
+  DefaultChargingParameters();
+  return true;
+}
+
+bool Desk::insert(const QString& table, const QVariantMap& row) {
+  QStringList cols, marks;
+  QVariantList values;
+  for (auto it = row.begin(); it != row.end(); ++it) {
+    cols << it.key();
+    marks << QStringLiteral("?");
+    values << it.value();
+  }
+  const bool ok = db_->Execute(
+      QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, cols.join(','), marks.join(',')), values);
+  if (!ok) error_ = db_->LastError();
+  return ok;
+}
+
+bool Desk::exec(const QString& sql, const QVariantList& params) {
+  const bool ok = db_->Execute(sql, params);
+  if (!ok) error_ = db_->LastError();
+  return ok;
+}
+
+QVariant Desk::scalar(const QString& sql, const QVariantList& params) { return db_->Scalar(sql, params); }
+
+core::Decimal Desk::dec(const QString& sql, const QVariantList& params) {
+  return core::Decimal::FromVariant(db_->Scalar(sql, params));
+}
+
+int Desk::count(const QString& sql, const QVariantList& params) { return db_->Scalar(sql, params).toInt(); }
+
+bool Desk::openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF, int rateType,
+                    const char* price) {
+  const int id = nextBillId_++;
+  if (!insert(QStringLiteral("Hotel_BKKD"),
+              {{"ID", id}, {"BillCode", billCode}, {"Code", tile}, {"RZState", rooms::kRZStateOpen},
+               {"BeginDate", start}, {"BillDate", start}, {"HourJF", hourJF}, {"RateType", rateType}}))
+    return false;
+  return addLine(id * 100, billCode, 6, start, price,
+                 {{"CLCode", tile}, {"IsRoom", 1}, {"HourJF", hourJF}, {"RateType", rateType}});
+}
+
+bool Desk::addLine(int id, const QString& billCode, int mtlType, const QDateTime& start, const char* price,
+                   const QVariantMap& more) {
+  QVariantMap row{{"ID", id},
+                  {"BillCode", billCode},
+                  {"MtlType", mtlType},
+                  {"CLCode", QStringLiteral("L%1").arg(id)},
+                  {"XFDate", start},
+                  {"Amount", QVariant::fromValue(D("1"))},
+                  {"Price", QVariant::fromValue(D(price))},
+                  {"OriginPrice", QVariant::fromValue(D(price))},
+                  {"CJPrice", QVariant::fromValue(D(price))},
+                  {"SumP", QVariant::fromValue(D(price))},
+                  {"StopJS", 0},
+                  {"IsRoom", 0}};
+  for (auto it = more.begin(); it != more.end(); ++it) row.insert(it.key(), it.value());
+  return insert(QStringLiteral("Hotel_XFMX"), row);
+}
+
+}  // namespace roomstest

@@ -1,0 +1,68 @@
+#pragma once
+// The shipped account-set template on one engine as the open account set,
+// with a fixed clock, the default charging parameters and small row writers
+// for tiles, bills, lines, rate lists and reservations.
+
+#include <memory>
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include "core/Decimal.h"
+#include "core/db/DbTool.h"
+#include "support/FakeClock.h"
+#include "support/PgCluster.h"
+#include "support/TempProgramFolder.h"
+
+namespace roomstest {
+
+class Desk {
+ public:
+  Desk();
+  ~Desk();
+  Desk(const Desk&) = delete;
+  Desk& operator=(const Desk&) = delete;
+
+  bool open(int engine);
+  QString error() const { return error_; }
+  core::DbTool& db() { return *db_; }
+  testsupport::FakeClock& clock() { return clock_; }
+
+  bool insert(const QString& table, const QVariantMap& row);
+  bool exec(const QString& sql, const QVariantList& params = {});
+  QVariant scalar(const QString& sql, const QVariantList& params = {});
+  core::Decimal dec(const QString& sql, const QVariantList& params = {});
+  int count(const QString& sql, const QVariantList& params = {});
+
+  // An open bill of a tile (RZState 正在消费) and its room-charge line.
+  bool openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF = 0,
+                int rateType = 0, const char* price = "100");
+  // A consumption line of a bill (MtlType 1 service, 6 room charge, 0 goods).
+  bool addLine(int id, const QString& billCode, int mtlType, const QDateTime& start, const char* price,
+               const QVariantMap& more = {});
+
+ private:
+  testsupport::TempProgramFolder folder_;
+  testsupport::FakeClock clock_;
+  QTemporaryDir dir_;
+  std::shared_ptr<core::DbTool> db_;
+  QString error_;
+  int nextBillId_ = 1;
+};
+
+core::Decimal D(const char* text);
+QDateTime At(int day, int hour, int minute = 0);
+// The default charging parameters of the shipped template, both flags on.
+void DefaultChargingParameters();
+
+}  // namespace roomstest
+
+// In a test with an "engine" column: skips the PostgreSQL row without a
+// server and opens the desk on the row's engine as `d`.
+#define ROOMS_OPEN(d)               \
+  QFETCH(int, engine);              \
+  if (engine == 1) TV_REQUIRE_PG(); \
+  roomstest::Desk d;                \
+  QVERIFY2(d.open(engine), qPrintable(d.error()))
