@@ -38,15 +38,7 @@ HotelPtr sampleTile(int state) {
   return h;
 }
 
-std::unique_ptr<grid::FlexGrid> roomGrid(const QStringList& keys) {
-  auto g = std::make_unique<grid::FlexGrid>();
-  g->setCols(keys.size() + 1);
-  g->setFixedCols(1);
-  g->setRows(2);
-  g->setFixedRows(1);
-  for (int c = 0; c < keys.size(); ++c) g->setColKey(c + 1, keys[c]);
-  return g;
-}
+std::unique_ptr<grid::FlexGrid> roomGrid(const QStringList& keys) { return opstest::KeyedGrid(keys, 1); }
 
 }  // namespace
 

@@ -1,105 +1,79 @@
 #pragma once
-// The shipped account-set template on one engine as the open account set,
-// with a logged-in user, a fixed clock, a scripted prompter and the small
-// front desk of the ops_ fixtures.
+// The room desk of the charging tests (template, fixed clock, charging
+// parameters) with a scripted prompter, the workstation's edition and
+// warehouse, and the small front desk of the ops_ fixtures.
 
 #include <memory>
 
-#include <QDir>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QVariantMap>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "grid/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
+#include "rooms/helpers/RoomsTestDb.h"
 #include "rooms/mdlHotelJS.h"
-#include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
-#include "support/TempProgramFolder.h"
 
 namespace opstest {
 
 inline const QDateTime kStart(QDate(2026, 12, 12), QTime(14, 0));
 
-class Books {
- public:
-  Books() : db_(std::make_shared<core::DbTool>()) {}
-  ~Books() {
-    if (core::gDbAdo == db_) core::gDbAdo.reset();
-  }
-  Books(const Books&) = delete;
-  Books& operator=(const Books&) = delete;
+// A grid with one fixed row and column and the data columns keyed in order.
+inline std::unique_ptr<grid::FlexGrid> KeyedGrid(const QStringList& keys, int dataRows = 0) {
+  auto g = std::make_unique<grid::FlexGrid>();
+  g->setCols(keys.size() + 1);
+  g->setFixedCols(1);
+  g->setRows(dataRows + 1);
+  g->setFixedRows(1);
+  for (int c = 0; c < keys.size(); ++c) g->setColKey(c + 1, keys[c]);
+  return g;
+}
 
+class Books : public roomstest::Desk {
+ public:
   // The template plus the fixtures: technicians A-D in that queue order,
   // hand cards, leisure rooms and one open bill "K01" on hand card K01.
   bool open(int engine) {
-    if (!testsupport::OpenShippedDb(*db_, engine, dir_.path(), QStringLiteral("tmptv"), &error_)) return false;
-    core::gDbAdo = db_;
+    if (!Desk::open(engine)) return false;
+    clock().set(kStart);
     core::gSoftID = 27;
     core::gUseYLStockView = 1;
-    params::gUserName = QStringLiteral("张三");
     params::gDftCK = QStringLiteral("吧台");
-    params::gHourMinutes = 50;
     rooms::gChageJSState = 1;
     for (const char* t : {"YL_JS", "YL_SP", "YL_Hotel", "Hotel_BKKD"})
       if (!load(QString::fromLatin1(t))) return false;
     return true;
   }
-  QString error() const { return error_; }
-  core::DbTool& db() { return *db_; }
-  testsupport::FakeClock& clock() { return clock_; }
+  QString error() const { return loadError_.isEmpty() ? Desk::error() : loadError_; }
   testsupport::ScriptedPrompter& prompter() { return prompter_; }
 
   bool load(const QString& table) {
-    const bool ok = db_->LoadCsvRows(table, QStringLiteral(TV_TEST_DATA_DIR "/ops_%1.csv").arg(table));
-    if (!ok) error_ = table + QStringLiteral(": ") + db_->LastError();
+    const bool ok = db().LoadCsvRows(table, QStringLiteral(TV_TEST_DATA_DIR "/ops_%1.csv").arg(table));
+    if (!ok) loadError_ = table + QStringLiteral(": ") + db().LastError();
     return ok;
   }
-  bool insert(const QString& table, const QVariantMap& row) {
-    QStringList cols, marks;
-    QVariantList values;
-    for (auto it = row.begin(); it != row.end(); ++it) {
-      cols << it.key();
-      marks << QStringLiteral("?");
-      values << it.value();
-    }
-    const bool ok = db_->Execute(
-        QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, cols.join(','), marks.join(',')), values);
-    if (!ok) error_ = db_->LastError();
-    return ok;
-  }
-  bool exec(const QString& sql, const QVariantList& params = {}) {
-    const bool ok = db_->Execute(sql, params);
-    if (!ok) error_ = db_->LastError();
-    return ok;
-  }
-  QVariant scalar(const QString& sql, const QVariantList& params = {}) { return db_->Scalar(sql, params); }
-  int count(const QString& sql, const QVariantList& params = {}) { return db_->Scalar(sql, params).toInt(); }
 
   // The rotation queue as "A,C,D,B" and the states as "闲忙闲闲" (by code).
-  QString queue() { return column(QStringLiteral("Select Code From YL_JS Order By OrderNo, Code"), QString(","));}
+  QString queue() { return column(QStringLiteral("Select Code From YL_JS Order By OrderNo, Code"), QStringLiteral(",")); }
   QString states() { return column(QStringLiteral("Select JSState From YL_JS Order By Code"), QString()); }
-
+  // The first column of a query's rows, joined.
   QString column(const QString& sql, const QString& sep) {
     QStringList out;
-    auto rs = db_->OpenRecordset(sql);
+    auto rs = db().OpenRecordset(sql);
     for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Text(rs->FieldName(0));
     return out.join(sep);
   }
 
  private:
-  testsupport::TempProgramFolder folder_;
-  testsupport::FakeClock clock_{kStart};
   testsupport::ScriptedPrompter prompter_;
-  QTemporaryDir dir_;
-  std::shared_ptr<core::DbTool> db_;
-  QString error_;
+  QString loadError_;
 };
 
 }  // namespace opstest
