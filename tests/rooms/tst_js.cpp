@@ -15,9 +15,7 @@ namespace {
 // A running service of `tech` on the bill, started `minutesAgo` before the
 // fixed start time, planned for `units` units.
 bool addService(opstest::Books& b, int id, const QString& bill, const QString& tech, int minutesAgo, const QVariant& units) {
-  return b.insert("Hotel_XFMX", {{"ID", id}, {"BillCode", bill}, {"CLCode", "S01"}, {"CLName", "足疗"},
-                                 {"MtlType", 1}, {"CodeEx", tech}, {"XFDate", kStart.addSecs(-60 * minutesAgo)},
-                                 {"Amount", units}, {"StopJS", 0}, {"Price", 100}});
+  return b.addLine(id, bill, 1, kStart.addSecs(-60 * minutesAgo), "100", {{"CodeEx", tech}, {"Amount", units}});
 }
 
 }  // namespace
