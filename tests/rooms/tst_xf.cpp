@@ -69,7 +69,7 @@ class TestXF : public QObject {
   void saveThenReload();
   void savedTwiceBeforeReloadMovesQueueOnce_data() { testsupport::AddEngineRows(); }
   void savedTwiceBeforeReloadMovesQueueOnce();
-  void failedSaveKeepsOldLines_data() { testsupport::AddEngineRows(); }
+  void failedSaveKeepsOldLines_data();
   void failedSaveKeepsOldLines();
   void restartDoesNotChargeStoppedTime_data();
   void restartDoesNotChargeStoppedTime();
@@ -157,28 +157,45 @@ void TestXF::savedTwiceBeforeReloadMovesQueueOnce() {
   QCOMPARE(b.count("Select PrintFlag From Hotel_XFMX Where BillCode='K01'"), 1);
 }
 
-// A failing save used to leave the bill with none or half of its lines.
+void TestXF::failedSaveKeepsOldLines_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("dropped");
+  for (int engine : {0, 1}) {
+    const QString e = testsupport::EngineName(engine);
+    // The service cannot start.
+    QTest::newRow(qPrintable(e + ": technicians")) << engine << QStringLiteral("YL_JS");
+    // The goods line after the service cannot refresh its stock.
+    QTest::newRow(qPrintable(e + ": stock cache")) << engine << QStringLiteral("JXC_CKCJB");
+  }
+}
+
+// A failing save used to leave the bill with none or half of its lines, and
+// the technicians and rooms of the lines written before the failure changed.
 void TestXF::failedSaveKeepsOldLines() {
   OPS_OPEN(b);
+  QFETCH(QString, dropped);
   const HotelPtr bill = Bill("K01");
-  auto grid = LineGrid({Line("G01", 0, "2", "10")});
+  auto grid = LineGrid({Line("R02", 2, "1", "60")});
   QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
   const QString before = b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ",");
   const QVariant totalBefore = b.scalar("Select TotalPrice From Hotel_BKKD Where BillCode='K01'");
   const int storedId = RowLine(*grid, 1)->ID;
 
   goods::FlexGoodsGrid access(*grid);
-  for (const MtlPtr& m : {Line("R01", 2, "1", "60"), Line("S01", 1, "1", "100", "B", "轮单")}) {
+  for (const MtlPtr& m : {Line("R01", 2, "1", "60"), Line("S01", 1, "1", "100", "B", "轮单"), Line("G02", 0, "1", "8")}) {
     const int r = grid->Rows();
     grid->setRows(r + 1);
     goods::mdlMtl::UpdateMtlToGrid(access, m, r, false);
   }
-  // The technician table is gone: the service cannot start.
-  QVERIFY(b.exec("Drop Table YL_JS"));
+  QVERIFY(b.exec("Drop Table " + dropped));
   QVERIFY(!mdlHotel::SaveXFMX(*grid, bill.get()));
   QCOMPARE(b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ","), before);
   QCOMPARE(b.scalar("Select TotalPrice From Hotel_BKKD Where BillCode='K01'"), totalBefore);
-  QCOMPARE(b.count("Select State From YL_Hotel Where Code='R01'"), 0);  // the tile stays free
+  QCOMPARE(b.count("Select State From YL_Hotel Where Code='R01'"), 0);  // the room stays free
+  if (dropped != "YL_JS") {
+    QCOMPARE(b.queue(), QStringLiteral("A,B,C,D"));
+    QCOMPARE(b.states(), QStringLiteral("闲闲闲闲"));
+  }
   QCOMPARE(RowLine(*grid, 1)->ID, storedId);
   QVERIFY(RowLine(*grid, 1)->IsSaved);
   QVERIFY(!RowLine(*grid, 3)->IsSaved);
