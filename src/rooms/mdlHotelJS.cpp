@@ -10,6 +10,7 @@
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "rooms/RoomDates.h"
+#include "rooms/clsHotel.h"
 
 namespace rooms {
 
@@ -21,7 +22,6 @@ namespace {
 
 const QString kBusy = QStringLiteral("忙");
 const QString kIdle = QStringLiteral("闲");
-const QString kInUse = QStringLiteral("正在消费");
 
 void logError(const QString& procedure, const QString& extra, const QString& text) {
   core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), procedure, extra, text);
@@ -62,7 +62,7 @@ bool SetJSIdle(const QString& jsCode) {
   return db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=? And Not Exists "
                                     "(Select ID From v_HotelXF Where CodeEx=? And MtlType=1 And StopJS<>1 "
                                     "And RZState=?)"),
-                     {kIdle, jsCode, kBusy, jsCode, kInUse});
+                     {kIdle, jsCode, kBusy, jsCode, kRZStateOpen});
 }
 
 void UpdateJSStateAll() {
@@ -74,7 +74,7 @@ void UpdateJSStateAll() {
     core::Progress::Off();
   };
   if (!db) return fail(QStringLiteral("没有打开的帐套"));
-  core::RecordsetPtr rs = db->OpenRecordset(sql, {kInUse});
+  core::RecordsetPtr rs = db->OpenRecordset(sql, {kRZStateOpen});
   if (!rs) return fail(db->LastError());
   const QDateTime now = platform::Now();
   for (; !rs->Eof(); rs->MoveNext()) {
