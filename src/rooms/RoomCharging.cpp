@@ -1,5 +1,9 @@
 #include "rooms/RoomCharging.h"
 
+#include <algorithm>
+
+#include <QMap>
+
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsValues.h"
@@ -35,47 +39,79 @@ Step run(core::DbTool& db, const QString& sql, const QVariantList& params) {
   return s;
 }
 
-// Minutes from the line's start to now, counting minute boundaries.
-const QString kMinutes = QStringLiteral("datediff('n',XFDate,now())");
+// Lines that take the same values are written by one statement: the ids of a
+// group go into its Where clause (ids are the table's own integers), a few
+// hundred at a time.
+struct Groups {
+  struct Group {
+    QVariantList values;
+    QList<qint64> ids;
+  };
+  QMap<QString, Group> byKey;  // the values as text -> the group
+  void add(const QVariantList& values, qint64 id) {
+    QString key;
+    for (const QVariant& v : values)
+      key += (v.canConvert<Decimal>() ? QString::number(v.value<Decimal>().raw()) : v.toString()) + QChar(31);
+    Group& g = byKey[key];
+    g.values = values;
+    g.ids.append(id);
+  }
+};
 
-// The day count of a day line, as an expression of its XFDate; the part that
-// depends on now alone is computed here once.
-QString dayExpr() {
+Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& groups) {
+  constexpr int kChunk = 400;
+  for (const Groups::Group& g : groups.byKey) {
+    const QList<qint64>& ids = g.ids;
+    for (int from = 0; from < ids.size(); from += kChunk) {
+      QStringList list;
+      for (int k = from; k < std::min<int>(from + kChunk, int(ids.size())); ++k) list << QString::number(ids[k]);
+      Step s = run(db, QStringLiteral("Update Hotel_XFMX Set ") + setClause + QStringLiteral(" Where ID In (") +
+                           list.join(QLatin1Char(',')) + QLatin1Char(')'),
+                   g.values);
+      if (!s.ok) return s;
+    }
+  }
+  return {};
+}
+
+QVariant dv(Decimal d) { return d.toVariant(); }
+
+}  // namespace
+
+Decimal DayCount(const QDateTime& start, const QDateTime& now) {
   const int grace = wholeJF(3);
-  const int t0 = dates::MinuteOfDay(params::gJFTime[0]) + grace;
+  Decimal days = Decimal(static_cast<long long>(dates::Days(start, now)));
+  if (dates::MinuteOfDay(start) < dates::MinuteOfDay(params::gJFTime[0]) + grace) days += 1;
+  const int n = dates::MinuteOfDay(now);
   const int t1 = dates::MinuteOfDay(params::gJFTime[1]) + grace;
   const int t2 = dates::MinuteOfDay(params::gJFTime[2]) + grace;
-  const int n = dates::MinuteOfDay(platform::Now());
-  QString nowPart = QStringLiteral("0");
   if (t1 <= n && n < t2)
-    nowPart = QStringLiteral("0.5");
+    days += Decimal::FromRaw(Decimal::kUnit / 2);
   else if (n >= t2)
-    nowPart = QStringLiteral("1");
-  const QString days = QStringLiteral("(datediff('d',XFDate,now())+iif(hour(XFDate)*60+minute(XFDate)<%1,1,0)+%2)")
-                           .arg(t0)
-                           .arg(nowPart);
-  // A day count that ends in .5 can only come from the half-day part.
-  const QString plusHalf = params::gJFEnable[3] == 1 && nowPart == QLatin1String("0.5") ? QStringLiteral("+0.5") : QString();
-  if (params::gJFEnable[0] == 1) return QStringLiteral("iif(%1<1,1,%1%2)").arg(days, plusHalf);
-  return QStringLiteral("(%1%2)").arg(days, plusHalf);
+    days += 1;
+  if (params::gJFEnable[0] == 1 && days < Decimal(1)) days = 1;
+  const Decimal half = Decimal::FromRaw(Decimal::kUnit / 2);
+  if (params::gJFEnable[3] == 1 && (days - days.round(0, Decimal::Rounding::Down)).abs() == half) days += half;
+  return days;
 }
 
-// Billable hours of an hourly line without a rate list (GetHourAmount in SQL).
-QString hourExpr() {
-  const QString rest = QStringLiteral("(%1-(%1/60)*60)").arg(kMinutes);
-  const QString h = QStringLiteral("((%1-%2)/60+iif(%2<>0 And %2>%3,1,0))").arg(kMinutes, rest, num(JFValue(7)));
-  return QStringLiteral("iif(%1=0,1,%1)").arg(h);
+Decimal HourCount(const QDateTime& start, const QDateTime& now) {
+  const qint64 m = start.isValid() && now.isValid() ? dates::Minutes(start, now) : 0;
+  const qint64 r = m % 60;
+  qint64 hours = (m - r) / 60;
+  if (r != 0 && Decimal(static_cast<long long>(r)) > JFValue(7)) ++hours;
+  if (hours == 0) hours = 1;
+  return Decimal(static_cast<long long>(hours));
 }
 
-// Service units of a technician line.
-QString unitExpr() {
-  const int unit = params::gHourMinutes < 1 ? 60 : params::gHourMinutes;
-  const QString d = QStringLiteral("(%1-%2)").arg(kMinutes).arg(wholeJF(7));
-  const QString rest = QStringLiteral("(%1-(%1/%2)*%2)").arg(d).arg(unit);
-  const QString u = QStringLiteral("(%1/%2+iif(%3>0,1,0))").arg(d).arg(unit).arg(rest);
-  return QStringLiteral("iif(%1=0,%2,%1)").arg(u, num(JFValue(4)));
+Decimal ServiceUnits(const QDateTime& start, const QDateTime& now) {
+  const qint64 unit = params::gHourMinutes < 1 ? 60 : params::gHourMinutes;
+  const qint64 d = dates::Minutes(start, now) - wholeJF(7);
+  const qint64 units = d / unit + (d % unit > 0 ? 1 : 0);
+  return units == 0 ? JFValue(4) : Decimal(static_cast<long long>(units));
 }
 
+namespace {
 }  // namespace
 
 Decimal JFValue(int index) {
@@ -85,63 +121,87 @@ Decimal JFValue(int index) {
 
 Scope OneBill(const QString& billCode) { return {QStringLiteral("BillCode=?"), {billCode}}; }
 
-Scope RunningRoomBills() {
-  return {QStringLiteral("BillCode In (Select L.BillCode From Hotel_XFMX AS L Inner Join Hotel_BKKD AS B "
-                         "On L.BillCode=B.BillCode Where L.StopJS<>1 And L.IsRoom=1 And L.MtlType=6 "
-                         "And B.RZState='正在消费')"),
-          {}};
+Scope RunningRoomBills(core::DbTool& db, QString* error) {
+  const QString running = QStringLiteral(
+      "Select Distinct L.BillCode From Hotel_XFMX AS L Inner Join Hotel_BKKD AS B On L.BillCode=B.BillCode "
+      "Where L.StopJS<>1 And L.IsRoom=1 And L.MtlType=6 And B.RZState='正在消费'");
+  // The codes themselves, bound, let both engines find each bill's lines by
+  // index; a subquery in every statement made PostgreSQL rescan the lines
+  // once per bill.
+  core::RecordsetPtr rs = db.OpenRecordset(running);
+  if (!rs) {
+    if (error) *error = db.LastError();
+    return {QStringLiteral("1=0"), {}};
+  }
+  constexpr int kMaxBound = 20000;
+  if (rs->RecordCount() > kMaxBound) return {QStringLiteral("BillCode In (") + running + QLatin1Char(')'), {}};
+  if (rs->RecordCount() == 0) return {QStringLiteral("1=0"), {}};
+  Scope scope;
+  QStringList marks;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    scope.params << rs->Text(QStringLiteral("BillCode"));
+    marks << QStringLiteral("?");
+  }
+  scope.where = QStringLiteral("BillCode In (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  return scope;
 }
 
 Step RechargeRoomLines(core::DbTool& db, const Scope& scope) {
-  const QString running = QStringLiteral(" Where IsRoom=1 And %1 And XFDate Is Not Null And ").arg(kRunning);
-  // Day lines. Only running lines take the day count: a stopped line keeps
-  // what it was charged when it stopped.
-  const QString days = dayExpr();
-  Step s = run(db,
-               QStringLiteral("Update Hotel_XFMX Set Amount=%1,SumP=(%1)*Price").arg(days) + running +
-                   QStringLiteral("HourJF=0 And RateType=0 And ") + scope.where,
-               scope.params);
-  if (!s.ok) return s;
-  // Hourly lines without a rate list: the line's own price per hour.
-  const QString hours = hourExpr();
-  s = run(db,
-          QStringLiteral("Update Hotel_XFMX Set Amount=%1,OriginPrice=Price,CJPrice=Price,SumP=Price*(%1),Remark=''")
-                  .arg(hours) +
-              running + QStringLiteral("HourJF=1 And RateType=0 And ") + scope.where,
-          scope.params);
-  if (!s.ok) return s;
-  // Rate-list lines, one by one for their breakdown.
-  s.sql = QStringLiteral("Select ID,XFDate,RateType From Hotel_XFMX") + running + QStringLiteral("RateType<>0 And ") +
+  // Only running lines are charged: a stopped line keeps what it was charged
+  // when it stopped.
+  Step s;
+  s.sql = QStringLiteral("Select ID,XFDate,HourJF,RateType From Hotel_XFMX Where IsRoom=1 And %1 And ").arg(kRunning) +
           scope.where;
   core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
   if (!rs) return {false, s.sql, db.LastError()};
-  const QString now = dates::NowText();
+  const QDateTime now = platform::Now();
+  const QString nowText = dates::Text(now);
+  Groups days, hours, rated;
   for (; !rs->Eof(); rs->MoveNext()) {
+    const qint64 id = rs->Int(QStringLiteral("ID"));
+    const int hourJF = int(rs->Int(QStringLiteral("HourJF")));
     const int rateType = int(rs->Int(QStringLiteral("RateType")));
-    const RatePtr rate = mdlHotel::RateOf(rateType);
-    if (!rate) return {false, s.sql, QStringLiteral("计费方式不存在: %1").arg(rateType)};
-    const QString begin = dates::Text(rs->Date(QStringLiteral("XFDate")));
-    Decimal h = mdlHotel::GetHourAmount(begin, now);
-    const std::optional<Decimal> sum = rate->GetSumPrice(begin, now);
-    if (!sum) return {false, s.sql, QStringLiteral("日期无效: ") + begin};
-    if (h.isZero()) h = 1;
-    const Decimal unit = *sum / h;
-    s = run(db,
-            QStringLiteral("Update Hotel_XFMX Set Amount=?,OriginPrice=?,CJPrice=?,Price=?,SumP=?,Remark=? Where ID=?"),
-            {h.toVariant(), unit.toVariant(), unit.toVariant(), unit.toVariant(), sum->toVariant(), rate->Remark,
-             rs->Field(QStringLiteral("ID"))});
-    if (!s.ok) return s;
+    const QDateTime start = rs->Date(QStringLiteral("XFDate"));
+    if (!start.isValid()) return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(id)};
+    if (rateType != 0) {
+      const RatePtr rate = mdlHotel::RateOf(rateType);
+      if (!rate) return {false, s.sql, QStringLiteral("计费方式不存在: %1").arg(rateType)};
+      Decimal h = HourCount(start, now);
+      const std::optional<Decimal> sum = rate->GetSumPrice(dates::Text(start), nowText);
+      if (!sum) return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(id)};
+      if (h.isZero()) h = 1;
+      const Decimal unit = *sum / h;
+      rated.add({dv(h), dv(unit), dv(unit), dv(unit), dv(*sum), rate->Remark}, id);
+    } else if (hourJF == 1) {
+      const Decimal h = HourCount(start, now);
+      hours.add({dv(h), dv(h)}, id);
+    } else if (hourJF == 0) {
+      const Decimal n = DayCount(start, now);
+      days.add({dv(n), dv(n)}, id);
+    }
   }
-  return {};
+  s = writeGroups(db, QStringLiteral("Amount=?,SumP=?*Price"), days);
+  if (!s.ok) return s;
+  s = writeGroups(db, QStringLiteral("Amount=?,OriginPrice=Price,CJPrice=Price,SumP=?*Price,Remark=''"), hours);
+  if (!s.ok) return s;
+  return writeGroups(db, QStringLiteral("Amount=?,OriginPrice=?,CJPrice=?,Price=?,SumP=?,Remark=?"), rated);
 }
 
 Step RechargeServiceLines(core::DbTool& db, const Scope& scope) {
-  return run(db,
-             QStringLiteral("Update Hotel_XFMX Set Amount=%1,SumP=Price*(%1),Remark='' Where MtlType=1 And %2 "
-                            "And XFDate Is Not Null And ")
-                     .arg(unitExpr(), kRunning) +
-                 scope.where,
-             scope.params);
+  Step s;
+  s.sql = QStringLiteral("Select ID,XFDate From Hotel_XFMX Where MtlType=1 And %1 And ").arg(kRunning) + scope.where;
+  core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
+  if (!rs) return {false, s.sql, db.LastError()};
+  const QDateTime now = platform::Now();
+  Groups units;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QDateTime start = rs->Date(QStringLiteral("XFDate"));
+    if (!start.isValid())
+      return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(rs->Int(QStringLiteral("ID")))};
+    const Decimal u = ServiceUnits(start, now);
+    units.add({dv(u), dv(u)}, rs->Int(QStringLiteral("ID")));
+  }
+  return writeGroups(db, QStringLiteral("Amount=?,SumP=Price*?,Remark=''"), units);
 }
 
 Step WriteTotals(core::DbTool& db, const Scope& scope) {

@@ -2,9 +2,11 @@
 // The set-based statements behind charging, shared by the charging of one
 // bill and the periodic recharge of every running bill. A scope is a
 // condition on a BillCode column ("BillCode = ?" or "BillCode In (...)") with
-// its values; each step runs one statement for all the lines of its scope,
-// except rate-list lines, whose breakdown is computed line by line.
+// its values. A step reads the running lines of its scope once, applies the
+// rule to each, and writes lines that take the same values with one
+// statement, so a pass over hundreds of bills is a handful of statements.
 
+#include <QDateTime>
 #include <QString>
 #include <QVariantList>
 
@@ -23,8 +25,9 @@ struct Scope {
 
 // One bill.
 Scope OneBill(const QString& billCode);
-// Every bill still in use that has a running room-charge line.
-Scope RunningRoomBills();
+// Every bill still in use that has a running room-charge line; a scope of
+// none (and the reason) when they cannot be read.
+Scope RunningRoomBills(core::DbTool& db, QString* error = nullptr);
 
 // The result of a step: false with the failing statement and its reason.
 struct Step {
@@ -45,5 +48,14 @@ Step SwitchHourlyToDay(core::DbTool& db);
 
 // The number value of a charging parameter txtJF<index> (0 for none).
 core::Decimal JFValue(int index);
+
+// The rules, from a line's start to now. Days of a day line (day-change,
+// half-day and full-day times with grace, chkJF0 and chkJF3); billable hours
+// (whole hours, a rest beyond txtJF7 minutes one more, at least 1); service
+// units of HourMinutes (60 when unset) after txtJF7 minutes of grace, txtJF4
+// when none.
+core::Decimal DayCount(const QDateTime& start, const QDateTime& now);
+core::Decimal HourCount(const QDateTime& start, const QDateTime& now);
+core::Decimal ServiceUnits(const QDateTime& start, const QDateTime& now);
 
 }  // namespace rooms::charging

@@ -48,43 +48,33 @@ struct Entry {
   Ctl fromCtl = Ctl::None;
 };
 
-Entry I(int clsHotel::*m, Ctl to, Ctl from, bool load = true, bool save = true) {
+// One entry: the field (by its member), its directions and control rules.
+Entry make(Kind kind, Ctl to, Ctl from, bool load, bool save) {
   Entry e;
-  e.kind = Kind::Int;
-  e.i = m;
+  e.kind = kind;
   e.toCtl = to;
   e.fromCtl = from;
   e.load = load;
   e.save = save;
+  return e;
+}
+Entry I(int clsHotel::*m, Ctl to, Ctl from, bool load = true, bool save = true) {
+  Entry e = make(Kind::Int, to, from, load, save);
+  e.i = m;
   return e;
 }
 Entry N(Decimal clsHotel::*m, Ctl to, Ctl from, bool load = true, bool save = true) {
-  Entry e;
-  e.kind = Kind::Num;
+  Entry e = make(Kind::Num, to, from, load, save);
   e.n = m;
-  e.toCtl = to;
-  e.fromCtl = from;
-  e.load = load;
-  e.save = save;
   return e;
 }
 Entry T(QString clsHotel::*m, Ctl to, Ctl from, bool load = true, bool save = true) {
-  Entry e;
-  e.kind = Kind::Text;
+  Entry e = make(Kind::Text, to, from, load, save);
   e.t = m;
-  e.toCtl = to;
-  e.fromCtl = from;
-  e.load = load;
-  e.save = save;
   return e;
 }
-Entry S(Ctl to = Ctl::None, Ctl from = Ctl::None) {
-  Entry e;
-  e.kind = Kind::Special;
-  e.toCtl = to;
-  e.fromCtl = from;
-  return e;
-}
+// Fields with rules of their own (dates with defaults, the money rules).
+Entry S(Ctl to = Ctl::None, Ctl from = Ctl::None) { return make(Kind::Special, to, from, true, true); }
 
 const QHash<QString, Entry>& columnMap() {
   static const QHash<QString, Entry> map = [] {

@@ -114,13 +114,8 @@ void CalcHotels(clsHotel& room, bool recharge) {
 }
 
 Decimal GetHourAmount(const QString& begin, const QString& end) {
-  const QDateTime b = dates::Parse(begin), e = dates::Parse(end);
-  const qint64 m = b.isValid() && e.isValid() ? dates::Minutes(b, e) : 0;
-  const qint64 r = m % 60;
-  qint64 hours = (m - r) / 60;
-  if (r != 0 && Decimal(static_cast<long long>(r)) > charging::JFValue(7)) ++hours;
-  if (hours == 0) hours = 1;
-  return Decimal(static_cast<long long>(hours));
+  // A text that is no date-time counts 0 minutes: 1 hour.
+  return charging::HourCount(dates::Parse(begin), dates::Parse(end));
 }
 
 }  // namespace rooms::mdlHotel

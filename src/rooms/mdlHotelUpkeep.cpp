@@ -96,7 +96,9 @@ void UpdateAmountDays(bool& changed) {
   if (!s.ok) return logError(procedure, s.sql, s.error);
   // Every running bill at once: a handful of statements, whatever the number
   // of bills.
-  const charging::Scope scope = charging::RunningRoomBills();
+  QString error;
+  const charging::Scope scope = charging::RunningRoomBills(db, &error);
+  if (!error.isEmpty()) return logError(procedure, QString(), error);
   for (auto step : {&charging::RechargeRoomLines, &charging::RechargeServiceLines, &charging::WriteTotals}) {
     s = step(db, scope);
     if (!s.ok) return logError(procedure, s.sql, s.error);
