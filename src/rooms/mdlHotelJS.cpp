@@ -1,0 +1,101 @@
+#include "rooms/mdlHotelJS.h"
+
+#include "core/DbGlobals.h"
+#include "core/Decimal.h"
+#include "core/Progress.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/mdlFile.h"
+#include "params/mdlSysSetting.h"
+#include "platform/Clock.h"
+#include "rooms/RoomDates.h"
+#include "rooms/clsHotel.h"
+
+namespace rooms {
+
+int gChageJSState = 0;
+
+namespace mdlHotel {
+
+namespace {
+
+const QString kBusy = QStringLiteral("忙");
+const QString kIdle = QStringLiteral("闲");
+
+void logError(const QString& procedure, const QString& extra, const QString& text) {
+  core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), procedure, extra, text);
+}
+
+// Moves the technician to the last place of the queue. A technician the
+// table does not know leaves the queue as it is.
+bool takeLastPlace(core::DbTool& db, const QString& jsCode) {
+  const QVariant count = db.Scalar(QStringLiteral("Select Count(*) From YL_JS"));
+  const QVariant own = db.Scalar(QStringLiteral("Select OrderNo From YL_JS Where Code=?"), {jsCode});
+  if (!count.isValid()) return false;
+  if (!own.isValid()) return db.LastError().isEmpty();
+  const qint64 n = core::Decimal::FromVariant(count).toInt64();
+  const qint64 p = core::Decimal::FromVariant(own).toInt64();
+  return db.Execute(QStringLiteral("Update YL_JS Set OrderNo=OrderNo-1 Where OrderNo>?"), {p}) &&
+         db.Execute(QStringLiteral("Update YL_JS Set OrderNo=? Where Code=?"), {n, jsCode});
+}
+
+}  // namespace
+
+bool SetJSBusy(const QString& jsCode, const QString& /*serviceName*/, int /*orderNo*/, const QString& turnType) {
+  core::DbTool* db = core::gDbAdo.get();
+  if (!db) return false;
+  core::ScopedTransaction tx(*db);
+  if (!tx.ok()) return false;
+  if (gChageJSState == 1 &&
+      !db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=?"), {kBusy, jsCode, kIdle}))
+    return false;
+  if (turnType == QStringLiteral("轮单") && !takeLastPlace(*db, jsCode)) return false;
+  return tx.Commit();
+}
+
+bool SetJSIdle(const QString& jsCode) {
+  core::DbTool* db = core::gDbAdo.get();
+  if (!db) return false;
+  // A technician serving two guests stays busy until his last running
+  // service ends.
+  return db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=? And Not Exists "
+                                    "(Select ID From v_HotelXF Where CodeEx=? And MtlType=1 And StopJS<>1 "
+                                    "And RZState=?)"),
+                     {kIdle, jsCode, kBusy, jsCode, kRZStateOpen});
+}
+
+void UpdateJSStateAll() {
+  core::Progress::On(QStringLiteral("正在更新房间费"));
+  core::DbTool* db = core::gDbAdo.get();
+  QString sql = QStringLiteral("Select * From v_HotelXF Where MtlType=1 And StopJS<>1 And RZState=?");
+  auto fail = [&](const QString& text) {
+    logError(QStringLiteral("UpdateJSStateAll"), sql, text);
+    core::Progress::Off();
+  };
+  if (!db) return fail(QStringLiteral("没有打开的帐套"));
+  core::RecordsetPtr rs = db->OpenRecordset(sql, {kRZStateOpen});
+  if (!rs) return fail(db->LastError());
+  const QDateTime now = platform::Now();
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const qint64 id = rs->Int(QStringLiteral("ID"));
+    const QString jsCode = rs->Text(QStringLiteral("CodeEx"));
+    const QDateTime start = rs->Date(QStringLiteral("XFDate"));
+    const QVariant amountValue = rs->Field(QStringLiteral("Amount"));
+    if (amountValue.isNull() || core::dbvalue::ToText(amountValue).trimmed().isEmpty())
+      return fail(QStringLiteral("服务数量为空: ") + QString::number(id));
+    if (!start.isValid()) break;
+    if (params::gHourMinutes < 1) params::gHourMinutes = 50;
+    const core::Decimal planned = core::Decimal::FromVariant(amountValue) * core::Decimal(params::gHourMinutes);
+    if (core::Decimal(dates::Minutes(start, now)) - planned <= core::Decimal()) continue;
+    // The line stops and its technician is freed together, or neither.
+    core::ScopedTransaction tx(*db);
+    sql = QStringLiteral("Update Hotel_XFMX Set StopJS=1, StopDate=? Where ID=?");
+    const bool ok = tx.ok() && db->Execute(sql, {now, id}) && SetJSIdle(jsCode) && tx.Commit();
+    if (!ok) return fail(db->LastError());
+  }
+  core::Progress::Off();
+}
+
+}  // namespace mdlHotel
+}  // namespace rooms

@@ -1,0 +1,69 @@
+#pragma once
+// Front-desk operations: the bill type a command opens, a room record by
+// one column value, the room grid filled from a query, and the next step
+// after an open-bill or add-consumption bill (1162 -> 1164 -> 1166).
+
+#include <functional>
+
+#include <QString>
+#include <QVariantList>
+
+#include "rooms/clsHotel.h"
+
+namespace core {
+class DbTool;
+}
+namespace grid {
+class FlexGrid;
+}
+
+namespace rooms::mdlHotel {
+
+// Front-desk command ids.
+enum HotelCmd {
+  cmdReserve = 1163,       // 宾客预定
+  cmdOpenBill = 1162,      // 宾客开单
+  cmdAddConsume = 1164,    // 增加消费
+  cmdDeposit = 1165,       // 续退押金
+  cmdCheckout = 1166,      // 宾客结账
+  cmdMergeBills = 1167,    // 合并账单
+  cmdSplitBill = 1168,     // 拆分账单
+  cmdChangeGuest = 1173,   // 更改宾客登记信息
+  cmdTakeAway = 1180,      // 快餐外卖
+  cmdChangeRoom = 1171,    // 更换房间
+  cmdExpense = 1194        // 费用开支
+};
+
+// The order type (OrderList id) of a front-desk command: family x 100 +
+// step, the family being the running software number, or 21 (guest rooms)
+// when roomFlag is not 0; families other than 21, 22 and 24 take 26. 0 when
+// the command opens no bill.
+int GetOrderTypeByCmd(int cmdID, int roomFlag);
+
+// The record of the first row of a table or view (or of a select text, to
+// which the condition is added with " And ") whose column holds the value.
+// Null when no row matched or the query failed (logged).
+HotelPtr GetHotelByCode(const QString& value, const QString& source, const QString& column);
+
+// Appends one room-grid row per row of the query (bound values in params),
+// each record loaded, priced and written by SerialGridRow. Errors are
+// logged; rows added before stay.
+void LoadHotelInfo(grid::FlexGrid& grid, core::DbTool& db, const QString& sql, const QVariantList& params = {});
+
+// The windows the next step uses; the front desk installs them.
+struct NextStepWindows {
+  // Unloads the open window of that name ("dlgOrder"), if any.
+  std::function<void(const QString& formName)> unloadDlg;
+  // Opens a new bill window in consumption mode on the record (window mode
+  // 1, object id 0, no message), with the command as its message id,
+  // modeless over the main window.
+  std::function<void(const HotelPtr& hotel, int orderType, int msgID)> showConsumptionBill;
+};
+NextStepWindows& NextStep();
+
+// After a confirmed open-bill (1162) or add-consumption (1164) bill: closes
+// the bill window and opens the next step on the record. Any other command,
+// or no record, only closes the window.
+void ShowNextHotelOrder(int finishedCmd, const HotelPtr& hotel);
+
+}  // namespace rooms::mdlHotel

@@ -1,0 +1,285 @@
+#include "rooms/mdlHotelXF.h"
+
+#include <memory>
+#include <vector>
+
+#include <QHash>
+
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/mdlFile.h"
+#include "dictionaries/mdlIndex.h"
+#include "goods/FlexGoodsGrid.h"
+#include "goods/mdlMtlGrid.h"
+#include "goods/mdlMtlStock.h"
+#include "grid/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
+#include "rooms/mdlHotelCalc.h"
+#include "rooms/mdlHotelJS.h"
+
+namespace rooms::mdlHotel {
+
+namespace {
+
+const QString kTopUpName = QStringLiteral("最低消费补差价");
+const QString kLineTable = QStringLiteral("Hotel_XFMX");
+
+void logError(const QString& procedure, const QString& extra, const QString& text) {
+  core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), procedure, extra, text);
+}
+
+// What a save changes on a line object, to put back when the save fails.
+struct LineState {
+  goods::MtlPtr line;
+  int id, orderNo, printFlag, stopJS;
+  QString billCode, billMan, ckName;
+  explicit LineState(const goods::MtlPtr& m)
+      : line(m), id(m->ID), orderNo(m->OrderNo), printFlag(m->PrintFlag), stopJS(m->StopJS),
+        billCode(m->BillCode), billMan(m->BillMan), ckName(m->CKName) {}
+  void restore() const {
+    line->ID = id;
+    line->OrderNo = orderNo;
+    line->PrintFlag = printFlag;
+    line->StopJS = stopJS;
+    line->BillCode = billCode;
+    line->BillMan = billMan;
+    line->CKName = ckName;
+  }
+};
+
+struct Timing {
+  int stopJS = 0;
+  QVariant stopDate;
+};
+
+// Timing state of the stored lines by ID: the table, not the grid, knows
+// whether the upkeep stopped a line since the grid was read.
+bool storedTiming(core::DbTool& db, const QString& billCode, QHash<qint64, Timing>& out) {
+  core::RecordsetPtr rs =
+      db.OpenRecordset(QStringLiteral("Select ID, StopJS, StopDate From Hotel_XFMX Where BillCode=?"), {billCode});
+  if (!rs) return false;
+  for (; !rs->Eof(); rs->MoveNext())
+    out.insert(rs->Int(QStringLiteral("ID")),
+               Timing{int(rs->Int(QStringLiteral("StopJS"))), rs->Field(QStringLiteral("StopDate"))});
+  return true;
+}
+
+// One line written as a new row of the bill, with what its kind causes.
+bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int row, const QString& billCode,
+               const QHash<qint64, Timing>& timing) {
+  const qint64 storedId = line.ID;
+  line.PrintFlag = line.IsSaved ? 1 : 0;
+  if (!rs.AddNew()) return false;
+  line.ID = dictionaries::mdlIndex::GetNextID(&db, kLineTable);
+  line.BillCode = billCode;
+  line.BillMan = params::gUserName;
+  line.CKName = params::gDftCK;
+  line.OrderNo = row;
+  QVariant stopDate;
+  if (line.IsSaved && timing.contains(storedId) && timing[storedId].stopJS == 1) {
+    line.StopJS = 1;
+    stopDate = timing[storedId].stopDate;
+  }
+  line.Serial(false, rs);
+  if (stopDate.isValid() && !stopDate.isNull()) rs.SetField(QStringLiteral("StopDate"), stopDate);
+  if (!rs.Update()) return false;
+  switch (line.MtlType) {
+    case 1:
+      return line.IsSaved || SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
+    case 2:
+      return db.Execute(QStringLiteral("Update YL_Hotel Set State=1,BillCode=? Where Code=? And State=0"),
+                        {billCode, line.Code});
+    default:
+      return goods::mdlMtl::RefreshStockCache(params::gDftCK, line);
+  }
+}
+
+}  // namespace
+
+void LoadPropMtlRs(grid::FlexGrid& grid, const QString& lineSource, const QString& billCode, bool clearFirst) {
+  core::DbTool* db = core::gDbAdo.get();
+  if (!db || !core::DbTool::IsValidIdentifier(lineSource)) {
+    logError(QStringLiteral("LoadPropMtlRs"), QString(), QStringLiteral("无效的明细来源: ") + lineSource);
+    return;
+  }
+  core::RecordsetPtr rs = db->OpenRecordset(
+      QStringLiteral("Select * From %1 Where BillCode=? Order By OrderNo").arg(lineSource), {billCode});
+  if (!rs) {
+    logError(QStringLiteral("LoadPropMtlRs"), QString(), db->LastError());
+    return;
+  }
+  if (clearFirst) grid.setRows(grid.FixedRows());
+  goods::FlexGoodsGrid lines(grid);
+  const bool fromView = lineSource == QStringLiteral("v_HotelXF");
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const int r = grid.Rows();
+    grid.setRows(r + 1);
+    auto line = std::make_shared<goods::clsMtl>();
+    line->Serial(true, *rs);
+    if (fromView && !rs->Text(QStringLiteral("XFDate")).isEmpty()) line->Remark = rs->Text(QStringLiteral("XFRemark"));
+    line->IsSaved = true;
+    goods::mdlMtl::UpdateMtlToGrid(lines, line, r, true);
+  }
+}
+
+void UpdateGridShow(grid::FlexGrid& grid, const QString& billCode) {
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    if (grid.IsSubtotal(r)) break;
+    if (billCode.isEmpty()) {
+      grid.setRowHidden(r, false);
+      continue;
+    }
+    const goods::MtlPtr line = goods::FlexGoodsGrid::LineOf(grid.RowData(r));
+    grid.setRowHidden(r, !line || line->BillCode != billCode);
+  }
+}
+
+bool SaveXFMX(grid::FlexGrid& grid, clsHotel* hotel) {
+  if (!hotel) return true;
+  core::DbTool* db = core::gDbAdo.get();
+  if (!db) return false;
+  const QString billCode = hotel->BillCode;
+  goods::FlexGoodsGrid lines(grid);
+  std::vector<LineState> before;
+  QString error;
+  {
+    core::ScopedTransaction tx(*db);
+    bool ok = tx.ok();
+    QHash<qint64, Timing> timing;
+    ok = ok && storedTiming(*db, billCode, timing);
+    ok = ok && db->Execute(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {billCode});
+    core::RecordsetPtr rs = ok ? db->OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where 1=-1")) : nullptr;
+    ok = ok && rs;
+    for (int r = grid.FixedRows(); ok && r < grid.Rows(); ++r) {
+      goods::MtlPtr line = lines.RowMtl(r);
+      if (!line) {
+        line = std::make_shared<goods::clsMtl>();
+        goods::mdlMtl::UpdateGridRowToMtl(lines, r, *line);
+        lines.setRowMtl(r, line);
+      }
+      before.emplace_back(line);
+      ok = writeLine(*db, *rs, *line, r, billCode, timing);
+    }
+    // A failing statement of the charging fails the transaction.
+    if (ok) CalcHotel(billCode, nullptr);
+    ok = ok && tx.Commit();
+    if (ok) {
+      for (const LineState& s : before) s.line->IsSaved = true;
+      return true;
+    }
+    error = db->LastError();
+  }
+  for (const LineState& s : before) s.restore();
+  logError(QStringLiteral("SaveXFMX"), QString(), error);
+  return false;
+}
+
+bool AddMinConsumeLine(const clsHotel& hotel) {
+  core::DbTool* db = core::gDbAdo.get();
+  if (!db) return false;
+  core::RecordsetPtr rs = db->OpenRecordset(
+      QStringLiteral("Select * From Hotel_XFMX Where CLCode=? And BillCode=? And CLName=?"),
+      {hotel.Code, hotel.BillCode, kTopUpName});
+  if (!rs) return false;
+  if (rs->Eof() && !rs->AddNew()) return false;
+  goods::clsMtl line;
+  line.ID = dictionaries::mdlIndex::GetNextID(db, kLineTable);
+  line.Code = hotel.Code;
+  line.name = kTopUpName;
+  line.BillCode = hotel.BillCode;
+  line.BillMan = params::gUserName;
+  line.SetOriginPrice(hotel.MinConsume - hotel.TotalPrice);
+  line.SetAmount(core::Decimal(1));
+  line.Serial(false, *rs);
+  return rs->Update();
+}
+
+bool DelMinConsumeLine(const clsHotel& hotel) {
+  core::DbTool* db = core::gDbAdo.get();
+  return db && db->Execute(QStringLiteral("Delete From Hotel_XFMX Where CLCode=? And BillCode=? And IsRoom=0 "
+                                          "And CLName=?"),
+                           {hotel.Code, hotel.BillCode, kTopUpName});
+}
+
+namespace {
+
+// Writes the new timing state of one stored line; false when it failed.
+// Restarting moves XFDate (and a service's planned end) on by the time the
+// line stood still.
+bool writeStop(core::DbTool& db, goods::clsMtl& line, bool stop) {
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select StopJS, StopDate, XFDate, XQDate From Hotel_XFMX Where ID=?"), {line.ID});
+  if (!rs || rs->Eof()) return false;
+  const QDateTime now = platform::Now();
+  const bool wasStopped = rs->Int(QStringLiteral("StopJS")) == 1;
+  const QDateTime stoppedAt = rs->Date(QStringLiteral("StopDate"));
+  if (stop) {
+    const QDateTime since = wasStopped && stoppedAt.isValid() ? stoppedAt : now;
+    return db.Execute(QStringLiteral("Update Hotel_XFMX Set StopJS=1, StopDate=? Where ID=?"), {since, line.ID});
+  }
+  QDateTime start = rs->Date(QStringLiteral("XFDate"));
+  QDateTime plannedEnd = rs->Date(QStringLiteral("XQDate"));
+  const qint64 pause = wasStopped && stoppedAt.isValid() ? std::max<qint64>(stoppedAt.secsTo(now), 0) : 0;
+  if (start.isValid()) start = start.addSecs(pause);
+  if (plannedEnd.isValid() && line.MtlType == 1) plannedEnd = plannedEnd.addSecs(pause);
+  QString sql = QStringLiteral("Update Hotel_XFMX Set StopJS=0, StopDate=Null");
+  QVariantList values;
+  if (start.isValid()) {
+    sql += QStringLiteral(", XFDate=?");
+    values << start;
+  }
+  if (plannedEnd.isValid()) {
+    sql += QStringLiteral(", XQDate=?");
+    values << plannedEnd;
+  }
+  values << line.ID;
+  if (!db.Execute(sql + QStringLiteral(" Where ID=?"), values)) return false;
+  if (start.isValid()) line.XFDate = start;
+  if (plannedEnd.isValid()) line.XQDate = plannedEnd;
+  return true;
+}
+
+}  // namespace
+
+void ProcEditStopJS(grid::FlexGrid& grid, clsHotel* /*hotel*/, int stop) {
+  const int r = grid.Row();
+  if (r < grid.FixedRows()) return;
+  const goods::MtlPtr line = goods::FlexGoodsGrid::LineOf(grid.RowData(r));
+  if (!line) return;
+  if (!line->IsSaved) {
+    platform::MsgBox(QStringLiteral("还未保存，不能停止计费！"), platform::Buttons::Ok, platform::Icon::Warning);
+    return;
+  }
+  const QString question = stop == 1
+                               ? QStringLiteral("停止计时后，将不再自动计算消费时间，确定要停止吗？")
+                               : QStringLiteral("重新计时后，30秒后将会计算消费时间，确定要重新计时吗？");
+  if (platform::MsgBox(question, platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok) return;
+  if (line->MtlType != 1 && line->MtlType != 2 && line->MtlType != 6) return;
+  core::DbTool* db = core::gDbAdo.get();
+  if (!db) return;
+  const QDateTime startBefore = line->XFDate;
+  const QDateTime endBefore = line->XQDate;
+  bool ok = false;
+  {
+    // The line and its technician change together.
+    core::ScopedTransaction tx(*db);
+    ok = tx.ok() && writeStop(*db, *line, stop == 1) && (line->MtlType != 1 || SetJSIdle(line->CodeEx)) &&
+         tx.Commit();
+  }
+  if (!ok) {
+    line->XFDate = startBefore;
+    line->XQDate = endBefore;
+    logError(QStringLiteral("ProcEditStopJS"), QString(), db->LastError());
+    return;
+  }
+  line->StopJS = stop == 1 ? 1 : 0;
+  platform::MsgBox(QStringLiteral("信息修改成功!"), platform::Buttons::Ok, platform::Icon::Information);
+}
+
+}  // namespace rooms::mdlHotel

@@ -1,0 +1,228 @@
+// What the board shows of a room record: tile text, detail text of both
+// pages and of catering tables, the list of attached tiles, and room-grid rows.
+
+#include <QtTest>
+
+#include "grid/FlexGrid.h"
+#include "rooms/clsHotel.h"
+#include "rooms/helpers/OpsBooks.h"
+#include "rooms/mdlHotelOps.h"
+#include "support/TestDatabases.h"
+
+using namespace rooms;
+using core::Decimal;
+
+namespace {
+
+Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
+
+// A tile open since 12:30 (the fixed clock stands at 14:00).
+HotelPtr sampleTile(int state) {
+  auto h = std::make_shared<clsHotel>();
+  h->Code = "A01";
+  h->State = state;
+  h->Customer = "张三";
+  h->Tel = "139";
+  h->RoomTel = "8001";
+  h->Address = "一楼";
+  h->BeginDate = "2026-12-12 12:30:00";
+  h->EndDate = "2026-12-13 12:00:00";
+  h->RemainTimes = "2026-12-12 18:00:00";
+  h->PriceDay = D("300");
+  h->PriceHour = D("40");
+  h->Price = D("270");
+  h->YJMoney = D("500");
+  h->TotalPrice = D("450.5");
+  h->MinConsume = D("200");
+  h->CanHourJF = 1;
+  return h;
+}
+
+std::unique_ptr<grid::FlexGrid> roomGrid(const QStringList& keys) { return opstest::KeyedGrid(keys, 1); }
+
+}  // namespace
+
+class TestBoard : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void tileText_data();
+  void tileText();
+  void detailText_data();
+  void detailText();
+  void attachedTiles_data();
+  void attachedTiles();
+  void gridRowBothWays();
+  void roomRowsFromQuery_data() { testsupport::AddEngineRows(); }
+  void roomRowsFromQuery();
+
+ private:
+  testsupport::FakeClock clock_{opstest::kStart};
+};
+
+void TestBoard::tileText_data() {
+  QTest::addColumn<int>("showState");
+  QTest::addColumn<int>("state");
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QString>("customer");
+  QTest::addColumn<QString>("remark");
+  QTest::addColumn<int>("hourJF");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("code alone") << 0 << 1 << "" << "" << "" << 0 << "A08";
+  QTest::newRow("attached day tile") << 1 << 1 << "A05" << "" << "" << 0 << "A08\r开单\rVIP\r主:A05\r全天房";
+  QTest::newRow("hourly with guest and remark") << 1 << 1 << "" << "张三" << "加床" << 1
+                                                << "A08\r开单\rVIP\r张三\r加床\r钟点房";
+  QTest::newRow("state outside the words") << 1 << 9 << "" << "" << "" << 0 << "A08\r\rVIP";
+  QTest::newRow("reserved: no charging") << 1 << 2 << "" << "" << "" << 1 << "A08\r预订\rVIP";
+  QTest::newRow("states hidden") << 0 << 1 << "" << "李四" << "" << 1 << "A08\r李四";
+}
+
+void TestBoard::tileText() {
+  QFETCH(int, showState);
+  clsHotel h;
+  h.Code = "A08";
+  h.GroupName = "VIP";
+  QFETCH(int, state);
+  h.State = state;
+  QFETCH(QString, parent);
+  h.ParentCode = parent;
+  QFETCH(QString, customer);
+  h.Customer = customer;
+  QFETCH(QString, remark);
+  h.Remark = remark;
+  QFETCH(int, hourJF);
+  h.HourJF = hourJF;
+  QTEST(h.GetCellText(showState), "text");
+}
+
+void TestBoard::detailText_data() {
+  QTest::addColumn<int>("softID");
+  QTest::addColumn<int>("state");
+  QTest::addColumn<int>("canHourJF");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("hand card open") << 27 << 1 << 1
+      << "房间编号:A01\r\r宾客姓名:张三\r标准单价:300\r折后单价:270\r\r房间电话:8001\r所在区域:一楼\r\r"
+         "进店时间:2026-12-12 12:30:00\r已用时间:1小时30分\r\r已交押金:500\r应收金额:450.5\r\r"
+         "钟点计费:450.5\r\r子房间号:\r";
+  QTest::newRow("guest room open by the day") << 21 << 1 << 0
+      << "房间编号:A01\r\r宾客姓名:张三\r标准单价:300\r折后单价:270\r\r房间电话:8001\r所在区域:一楼\r\r"
+         "进店时间:2026-12-12 12:30:00\r已用时间:0天1小时30分\r\r已交押金:500\r应收金额:450.5\r\r"
+         "全天房:450.5\r\r子房间号:\r";
+  QTest::newRow("reserved") << 27 << 2 << 1
+      << "房间编号:A01\r\r预定宾客:张三\r\r宾客电话:139\r\r房间电话:8001\r\r所在区域:一楼\r\r"
+         "预抵时间:2026-12-12 12:30:00\r\r预离时间:2026-12-13 12:00:00\r\r保留时间:2026-12-12 18:00:00\r\r";
+  QTest::newRow("cleaning") << 21 << 3 << 1 << "房间编号:A01\r\r标准单价:300\r\r房间电话:8001\r\r所在区域:一楼\r\r";
+  QTest::newRow("table open") << 22 << 1 << 0
+      << "餐桌编号:A01\r\r最低消费:200\r\r所在区域:一楼\r\r进店时间:2026-12-12 12:30:00\r\r"
+         "已用时间:1小时30分\r\r应收金额:450.5\r\r";
+  QTest::newRow("table reserved") << 22 << 2 << 0
+      << "餐桌编号:A01\r\r预定宾客:张三\r\r宾客电话:139\r\r预抵时间:2026-12-12 12:30:00\r\r"
+         "保留时间:2026-12-12 18:00:00\r\r最低消费:200\r\r所在区域:一楼\r\r";
+  QTest::newRow("table free") << 22 << 0 << 0 << "餐桌编号:A01\r\r最低消费:200\r\r所在区域:一楼\r\r";
+}
+
+void TestBoard::detailText() {
+  QFETCH(int, softID);
+  QFETCH(int, state);
+  QFETCH(int, canHourJF);
+  const HotelPtr h = sampleTile(state);
+  h->CanHourJF = canHourJF;
+  QTEST(h->GetDetailText(softID), "text");
+  // The standard price was refreshed from the charging mode.
+  QCOMPARE(h->OriginPrice, softID != 22 && state != 2 ? D("300") : Decimal());
+}
+
+void TestBoard::attachedTiles_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("attached");
+  QTest::addColumn<QString>("list");
+  const QPair<int, const char*> rows[] = {
+      {0, ""}, {1, "C1"}, {2, "C1,C2"}, {6, "C1,C2,C3,C4,C5,C6,\r"}, {7, "C1,C2,C3,C4,C5,C6,\rC7"}};
+  for (int engine : {0, 1})
+    for (const auto& r : rows)
+      QTest::newRow(qPrintable(QStringLiteral("%1: %2 attached").arg(testsupport::EngineName(engine)).arg(r.first)))
+          << engine << r.first << QString(r.second);
+}
+
+void TestBoard::attachedTiles() {
+  OPS_OPEN(b);
+  QFETCH(int, attached);
+  for (int i = 1; i <= attached; ++i)
+    QVERIFY2(b.insert("YL_SP", {{"ID", 10 + i}, {"Code", QStringLiteral("C%1").arg(i)}, {"ParentID", 1},
+                                {"ParentCode", "K01"}, {"State", 1}}),
+             qPrintable(b.error()));
+  const HotelPtr h = sampleTile(1);
+  h->ID = 1;
+  h->FJCount = 99;
+  QTEST(h->GetChildCodeList(), "list");
+  QCOMPARE(h->FJCount, attached);
+  // The detail text of an open tile always lists them; their count only from two on.
+  const QString detail = h->GetDetailText(27);
+  QFETCH(QString, list);
+  QVERIFY(detail.contains(QStringLiteral("子房间号:") + list + "\r"));
+  QCOMPARE(detail.endsWith(QStringLiteral("子房间数:%1\r\r").arg(attached)), attached >= 2);
+}
+
+void TestBoard::gridRowBothWays() {
+  auto g = roomGrid({"Code", "name", "State", "Agio", "TotalSumHK", "YHMoney", "SKMode", "ID", "Memo"});
+  auto col = [&](const char* key) { return g->ColIndex(QString::fromLatin1(key)); };
+  g->setTextMatrix(1, col("SKMode"), "现金");
+  g->setTextMatrix(1, col("ID"), "77");
+  g->setTextMatrix(1, col("Memo"), "留着");
+  auto h = std::make_shared<clsHotel>();
+  h->Code = "K01";
+  h->name = "手牌1";
+  h->State = 1;
+  h->Agio = Decimal();
+  h->TotalSumHK = D("12.345");
+  h->TotalPrice = D("10");
+  QVERIFY(h->SerialGridRow(true, *g, 1));
+  QCOMPARE(g->TextMatrix(1, col("Code")), QStringLiteral("K01"));
+  QCOMPARE(g->TextMatrix(1, col("State")), QStringLiteral("1"));
+  QCOMPARE(g->TextMatrix(1, col("Agio")), QStringLiteral("1"));          // a rate of 0 shows as 1
+  QCOMPARE(g->TextMatrix(1, col("TotalSumHK")), QStringLiteral("12.34"));  // two decimals, half to even
+  QCOMPARE(g->TextMatrix(1, col("YHMoney")), QStringLiteral("2.34"));
+  QCOMPARE(g->TextMatrix(1, col("SKMode")), QStringLiteral("现金"));     // an empty mode leaves the cell
+  QCOMPARE(g->TextMatrix(1, col("ID")), QStringLiteral("77"));           // never written
+  QCOMPARE(g->TextMatrix(1, col("Memo")), QStringLiteral("留着"));
+  QCOMPARE(g->RowData(1).value<HotelPtr>(), h);
+
+  g->setTextMatrix(1, col("State"), "2.5");
+  g->setTextMatrix(1, col("name"), "新名");
+  g->setTextMatrix(1, col("Agio"), "0.5");
+  clsHotel back;
+  QVERIFY(back.SerialGridRow(false, *g, 1));
+  QCOMPARE(back.ID, 77);
+  QCOMPARE(back.State, 2);  // whole number, half to even
+  QCOMPARE(back.name, QStringLiteral("新名"));
+  QCOMPARE(back.Agio, Decimal(1));  // not read back
+  QCOMPARE(back.SKMode, QStringLiteral("现金"));
+  QCOMPARE(back.TotalSumHK, D("12.34"));
+
+  // A strict whole-number cell that is empty ends the reading.
+  auto strict = roomGrid({"Code", "AmountBed", "name"});
+  strict->setTextMatrix(1, 1, "K09");
+  strict->setTextMatrix(1, 3, "后面");
+  clsHotel partial;
+  QVERIFY(!partial.SerialGridRow(false, *strict, 1));
+  QCOMPARE(partial.Code, QStringLiteral("K09"));
+  QVERIFY(partial.name.isEmpty());
+}
+
+void TestBoard::roomRowsFromQuery() {
+  OPS_OPEN(b);
+  auto g = roomGrid({"Code", "OriginPrice", "Price", "State"});
+  g->setRows(1);
+  mdlHotel::LoadHotelInfo(*g, b.db(), "Select * From v_YL_SP Where Code=?", {"K99"});
+  QCOMPARE(g->Rows(), 1);
+  mdlHotel::LoadHotelInfo(*g, b.db(), "Select * From v_YL_SP Where Code=? Or Code=? Order By Code", {"K02", "K01"});
+  QCOMPARE(g->Rows(), 3);
+  QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("K02"));
+  QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("30"));  // priced by its charging mode
+  QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("30"));
+  QVERIFY(g->RowData(2).value<HotelPtr>());
+  mdlHotel::LoadHotelInfo(*g, b.db(), "Select * From NoSuchView", {});
+  QCOMPARE(g->Rows(), 3);
+}
+
+QTEST_MAIN(TestBoard)
+#include "tst_board.moc"

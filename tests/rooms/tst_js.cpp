@@ -1,0 +1,144 @@
+// Technicians: the busy state and the rotation queue when a service starts,
+// and the upkeep that stops services whose planned units have run out.
+
+#include <QtTest>
+
+#include "rooms/helpers/OpsBooks.h"
+#include "rooms/mdlHotelJS.h"
+#include "support/TestDatabases.h"
+
+using namespace rooms;
+using opstest::kStart;
+
+namespace {
+
+// A running service of `tech` on the bill, started `minutesAgo` before the
+// fixed start time, planned for `units` units.
+bool addService(opstest::Books& b, int id, const QString& bill, const QString& tech, int minutesAgo, const QVariant& units) {
+  return b.addLine(id, bill, 1, kStart.addSecs(-60 * minutesAgo), "100", {{"CodeEx", tech}, {"Amount", units}});
+}
+
+}  // namespace
+
+class TestJS : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void serviceStart_data();
+  void serviceStart();
+  void overRunServicesStop_data();
+  void overRunServicesStop();
+  void technicianWithAnotherRunningServiceStaysBusy_data() { testsupport::AddEngineRows(); }
+  void technicianWithAnotherRunningServiceStaysBusy();
+};
+
+void TestJS::serviceStart_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("tech");
+  QTest::addColumn<QString>("turn");
+  QTest::addColumn<int>("busyOption");
+  QTest::addColumn<QString>("busyBefore");  // codes made busy before
+  QTest::addColumn<QString>("queue");
+  QTest::addColumn<QString>("states");      // A B C D
+  struct Row {
+    const char* name;
+    const char* tech;
+    const char* turn;
+    int option;
+    const char* busy;
+    const char* queue;
+    const char* states;
+  };
+  const Row rows[] = {
+      // The turn taker goes last, everybody behind him moves up.
+      {"rotation", "B", "轮单", 1, "", "A,C,D,B", "闲忙闲闲"},
+      {"rotation of the last", "D", "轮单", 1, "", "A,B,C,D", "闲闲闲忙"},
+      {"chosen by the guest", "B", "选单", 1, "", "A,B,C,D", "闲忙闲闲"},
+      {"busy stays busy", "C", "选单", 1, "C", "A,B,C,D", "闲闲忙闲"},
+      {"busy option off", "B", "轮单", 0, "", "A,C,D,B", "闲闲闲闲"},
+      // Used to move everybody up and leave a hole at the end of the queue.
+      {"unknown technician", "X", "轮单", 1, "", "A,B,C,D", "闲闲闲闲"},
+  };
+  for (int engine : {0, 1})
+    for (const Row& r : rows)
+      QTest::newRow(qPrintable(testsupport::EngineName(engine) + ": " + r.name))
+          << engine << QString::fromUtf8(r.tech) << QString::fromUtf8(r.turn) << r.option << QString(r.busy)
+          << QString(r.queue) << QString::fromUtf8(r.states);
+}
+
+void TestJS::serviceStart() {
+  OPS_OPEN(b);
+  QFETCH(QString, tech);
+  QFETCH(QString, turn);
+  QFETCH(int, busyOption);
+  QFETCH(QString, busyBefore);
+  if (!busyBefore.isEmpty()) QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code=?", {busyBefore}));
+  gChageJSState = busyOption;
+  QVERIFY(mdlHotel::SetJSBusy(tech, "足疗", 3, turn));
+  QTEST(b.queue(), "queue");
+  QTEST(b.states(), "states");
+}
+
+void TestJS::overRunServicesStop_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("hourMinutes");
+  QTest::addColumn<int>("minutesAgo");
+  QTest::addColumn<QString>("rzState");
+  QTest::addColumn<int>("stopped");
+  struct Row {
+    const char* name;
+    int hm, ago;
+    const char* rz;
+    int stopped;
+  };
+  // Two units of service.
+  const Row rows[] = {
+      {"planned time exactly used", 50, 100, "正在消费", 0},
+      {"one minute over", 50, 101, "正在消费", 1},
+      {"unit length unset counts 50 minutes", 0, 101, "正在消费", 1},
+      {"unit length unset, inside 50-minute units", 0, 100, "正在消费", 0},
+      {"guest already left", 50, 300, "已经离店", 0},
+  };
+  for (int engine : {0, 1})
+    for (const Row& r : rows)
+      QTest::newRow(qPrintable(testsupport::EngineName(engine) + ": " + r.name))
+          << engine << r.hm << r.ago << QString::fromUtf8(r.rz) << r.stopped;
+}
+
+void TestJS::overRunServicesStop() {
+  OPS_OPEN(b);
+  QFETCH(int, hourMinutes);
+  QFETCH(int, minutesAgo);
+  QFETCH(QString, rzState);
+  QFETCH(int, stopped);
+  QVERIFY(b.exec("Update Hotel_BKKD Set RZState=? Where BillCode='K01'", {rzState}));
+  QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code='B'"));
+  QVERIFY2(addService(b, 1, "K01", "B", minutesAgo, 2), qPrintable(b.error()));
+  params::gHourMinutes = hourMinutes;
+  mdlHotel::UpdateJSStateAll();
+  QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=1"), stopped);
+  QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(),
+           stopped ? QStringLiteral("闲") : QStringLiteral("忙"));
+  QCOMPARE(params::gHourMinutes, hourMinutes < 1 ? 50 : hourMinutes);
+  // The stop moment is kept, so a restart can leave the stopped time out.
+  if (stopped) QCOMPARE(b.scalar("Select StopDate From Hotel_XFMX Where ID=1").toDateTime(), kStart);
+}
+
+// Stopping one service used to free a technician who still served another guest.
+void TestJS::technicianWithAnotherRunningServiceStaysBusy() {
+  OPS_OPEN(b);
+  QVERIFY(b.insert("Hotel_BKKD", {{"ID", 9}, {"BillCode", "K02"}, {"Code", "K02"}, {"RZState", "正在消费"}}));
+  QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code='A'"));
+  QVERIFY(addService(b, 1, "K01", "A", 120, 1));
+  QVERIFY(addService(b, 2, "K02", "A", 20, 1));
+  mdlHotel::UpdateJSStateAll();
+  QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=1"), 1);
+  QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=2"), 0);
+  QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='A'").toString(), QStringLiteral("忙"));
+  b.clock().advanceMinutes(40);
+  mdlHotel::UpdateJSStateAll();
+  QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=2"), 1);
+  QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='A'").toString(), QStringLiteral("闲"));
+}
+
+QTEST_MAIN(TestJS)
+#include "tst_js.moc"
