@@ -16,8 +16,6 @@
 
 namespace billstest {
 
-core::Decimal D(const char* text) { return core::Decimal::Parse(QString::fromLatin1(text)).value(); }
-
 Books::Books() : db_(std::make_shared<core::DbTool>()), sys_(std::make_shared<core::DbTool>()) {}
 
 Books::~Books() {
@@ -49,34 +47,6 @@ bool Books::open(int engine) {
   goods::mdlMtl::ResetCKInfo();
   return true;
 }
-
-bool Books::insert(const QString& table, const QVariantMap& row) {
-  QStringList cols, marks;
-  QVariantList values;
-  for (auto it = row.begin(); it != row.end(); ++it) {
-    cols << it.key();
-    marks << QStringLiteral("?");
-    values << it.value();
-  }
-  const bool ok = db_->Execute(
-      QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, cols.join(','), marks.join(',')), values);
-  if (!ok) error_ = db_->LastError();
-  return ok;
-}
-
-bool Books::exec(const QString& sql, const QVariantList& params) {
-  const bool ok = db_->Execute(sql, params);
-  if (!ok) error_ = db_->LastError();
-  return ok;
-}
-
-QVariant Books::scalar(const QString& sql, const QVariantList& params) { return db_->Scalar(sql, params); }
-
-core::Decimal Books::dec(const QString& sql, const QVariantList& params) {
-  return core::Decimal::FromVariant(db_->Scalar(sql, params));
-}
-
-int Books::count(const QString& sql, const QVariantList& params) { return db_->Scalar(sql, params).toInt(); }
 
 bool Books::addGoods(const QString& code, const QString& name, const QVariantMap& more) {
   static int id = 500;

@@ -16,11 +16,12 @@
 #include "goods/clsMtl.h"
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
+#include "support/RowWriter.h"
 #include "support/TempProgramFolder.h"
 
 namespace billstest {
 
-class Books {
+class Books : public testsupport::RowWriter {
  public:
   Books();
   ~Books();
@@ -28,16 +29,9 @@ class Books {
   Books& operator=(const Books&) = delete;
 
   bool open(int engine);
-  QString error() const { return error_; }
   core::DbTool& db() { return *db_; }
   core::DbTool& sys() { return *sys_; }
   testsupport::FakeClock& clock() { return clock_; }
-
-  bool insert(const QString& table, const QVariantMap& row);
-  bool exec(const QString& sql, const QVariantList& params = {});
-  QVariant scalar(const QString& sql, const QVariantList& params = {});
-  core::Decimal dec(const QString& sql, const QVariantList& params = {});
-  int count(const QString& sql, const QVariantList& params = {});
 
   bool addGoods(const QString& code, const QString& name, const QVariantMap& more = {});
   bool addVender(const QString& code, const QString& name);
@@ -45,12 +39,12 @@ class Books {
   bool addMember(int id, const QString& code, const QString& name);
 
  private:
+  core::DbTool& rowDb() override { return *db_; }
   testsupport::TempProgramFolder folder_;
   testsupport::FakeClock clock_;
   QTemporaryDir dir_;
   std::shared_ptr<core::DbTool> db_;
   std::shared_ptr<core::DbTool> sys_;
-  QString error_;
 };
 
 // A header of an order type with its partner, warehouses and total.
@@ -59,7 +53,7 @@ bills::clsOrder Header(int orderType, const QString& code, const char* total = "
 void SetPartner(bills::clsOrder& o, const QString& code, const QString& name);
 // A goods line: code, quantity, deal price.
 goods::MtlPtr Line(const QString& code, const char* amount, const char* price);
-core::Decimal D(const char* text);
+using testsupport::D;
 // A goods grid holding the lines (their cells written by key).
 std::unique_ptr<goods::GoodsGridTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines);
 

@@ -12,8 +12,6 @@
 
 namespace roomstest {
 
-core::Decimal D(const char* text) { return core::Decimal::Parse(QString::fromLatin1(text)).value(); }
-
 QDateTime At(int day, int hour, int minute) { return QDateTime(QDate(2026, 12, day), QTime(hour, minute, 0)); }
 
 void DefaultChargingParameters() {
@@ -41,34 +39,6 @@ bool Desk::open(int engine) {
   DefaultChargingParameters();
   return true;
 }
-
-bool Desk::insert(const QString& table, const QVariantMap& row) {
-  QStringList cols, marks;
-  QVariantList values;
-  for (auto it = row.begin(); it != row.end(); ++it) {
-    cols << it.key();
-    marks << QStringLiteral("?");
-    values << it.value();
-  }
-  const bool ok = db_->Execute(
-      QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, cols.join(','), marks.join(',')), values);
-  if (!ok) error_ = db_->LastError();
-  return ok;
-}
-
-bool Desk::exec(const QString& sql, const QVariantList& params) {
-  const bool ok = db_->Execute(sql, params);
-  if (!ok) error_ = db_->LastError();
-  return ok;
-}
-
-QVariant Desk::scalar(const QString& sql, const QVariantList& params) { return db_->Scalar(sql, params); }
-
-core::Decimal Desk::dec(const QString& sql, const QVariantList& params) {
-  return core::Decimal::FromVariant(db_->Scalar(sql, params));
-}
-
-int Desk::count(const QString& sql, const QVariantList& params) { return db_->Scalar(sql, params).toInt(); }
 
 bool Desk::openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF, int rateType,
                     const char* price) {

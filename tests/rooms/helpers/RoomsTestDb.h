@@ -14,11 +14,12 @@
 #include "core/db/DbTool.h"
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
+#include "support/RowWriter.h"
 #include "support/TempProgramFolder.h"
 
 namespace roomstest {
 
-class Desk {
+class Desk : public testsupport::RowWriter {
  public:
   Desk();
   ~Desk();
@@ -26,15 +27,8 @@ class Desk {
   Desk& operator=(const Desk&) = delete;
 
   bool open(int engine);
-  QString error() const { return error_; }
   core::DbTool& db() { return *db_; }
   testsupport::FakeClock& clock() { return clock_; }
-
-  bool insert(const QString& table, const QVariantMap& row);
-  bool exec(const QString& sql, const QVariantList& params = {});
-  QVariant scalar(const QString& sql, const QVariantList& params = {});
-  core::Decimal dec(const QString& sql, const QVariantList& params = {});
-  int count(const QString& sql, const QVariantList& params = {});
 
   // An open bill of a tile (RZState 正在消费) and its room-charge line.
   bool openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF = 0,
@@ -44,15 +38,15 @@ class Desk {
                const QVariantMap& more = {});
 
  private:
+  core::DbTool& rowDb() override { return *db_; }
   testsupport::TempProgramFolder folder_;
   testsupport::FakeClock clock_;
   QTemporaryDir dir_;
   std::shared_ptr<core::DbTool> db_;
-  QString error_;
   int nextBillId_ = 1;
 };
 
-core::Decimal D(const char* text);
+using testsupport::D;
 QDateTime At(int day, int hour, int minute = 0);
 // The default charging parameters of the shipped template, both flags on.
 void DefaultChargingParameters();
