@@ -12,41 +12,13 @@
 #include "grid/FlexGridDelegate.h"
 #include "grid/FlexHeaderView.h"
 #include "grid/FlexTableView.h"
+#include "platform/KeyCodes.h"
 
 namespace grid {
 
 namespace {
 
-// Windows virtual-key codes, as key handlers of the grid routines expect them.
-int VirtualKey(int qtKey) {
-  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
-  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
-  switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-  }
-}
-
-int ShiftState(Qt::KeyboardModifiers m) {
-  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
+using platform::VirtualKey;
 
 int ButtonCode(Qt::MouseButton b) {
   switch (b) {
@@ -214,7 +186,7 @@ void FlexGrid::viewSelectionChanged() {
 bool FlexGrid::handleKey(int qtKey, Qt::KeyboardModifiers m) {
   if (const int vk = VirtualKey(qtKey)) {
     int code = vk;
-    Q_EMIT KeyDown(code, ShiftState(m));
+    Q_EMIT KeyDown(code, platform::ShiftMask(m));
     if (code == 0) return true;
   }
   switch (qtKey) {
@@ -270,16 +242,16 @@ void FlexGrid::SendKey(int qtKey, Qt::KeyboardModifiers modifiers) {
 
 bool FlexGrid::fireBeforeMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m, const QPoint& gridPos) {
   bool cancel = false;
-  Q_EMIT BeforeMouseDown(ButtonCode(b), ShiftState(m), PixelsToTwips(gridPos.x()), PixelsToTwips(gridPos.y()), cancel);
+  Q_EMIT BeforeMouseDown(ButtonCode(b), platform::ShiftMask(m), PixelsToTwips(gridPos.x()), PixelsToTwips(gridPos.y()), cancel);
   return !cancel;
 }
 
 void FlexGrid::fireMouse(int kind, Qt::MouseButton b, Qt::KeyboardModifiers m, const QPoint& gridPos) {
   const double x = PixelsToTwips(gridPos.x()), y = PixelsToTwips(gridPos.y());
   if (kind == 0) {
-    Q_EMIT MouseDown(ButtonCode(b), ShiftState(m), x, y);
+    Q_EMIT MouseDown(ButtonCode(b), platform::ShiftMask(m), x, y);
   } else {
-    Q_EMIT MouseUp(ButtonCode(b), ShiftState(m), x, y);
+    Q_EMIT MouseUp(ButtonCode(b), platform::ShiftMask(m), x, y);
     if (b == Qt::LeftButton) Q_EMIT Click();
   }
 }

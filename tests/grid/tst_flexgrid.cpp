@@ -280,7 +280,8 @@ void TestFlexGrid::keyDownCanSwallowAKey() {
   QTest::keyClick(g_->view(), Qt::Key_Down, Qt::ControlModifier);
   QCOMPARE(g_->Row(), 2);
   QTest::keyClick(g_->view(), Qt::Key_Delete);
-  QCOMPARE(codes, (QList<int>{40, 2, 46, 0}));
+  // The Ctrl key itself arrives first, as 17 with its own shift bit.
+  QCOMPARE(codes, (QList<int>{17, 2, 40, 2, 46, 0}));
 }
 
 void TestFlexGrid::tabMovesBetweenCells() {
