@@ -56,17 +56,19 @@ struct LineState {
 struct Timing {
   int stopJS = 0;
   QVariant stopDate;
+  QString technician;
 };
 
 // Timing state of the stored lines by ID: the table, not the grid, knows
 // whether the upkeep stopped a line since the grid was read.
 bool storedTiming(core::DbTool& db, const QString& billCode, QHash<qint64, Timing>& out) {
   core::RecordsetPtr rs =
-      db.OpenRecordset(QStringLiteral("Select ID, StopJS, StopDate From Hotel_XFMX Where BillCode=?"), {billCode});
+      db.OpenRecordset(QStringLiteral("Select ID, StopJS, StopDate, CodeEx From Hotel_XFMX Where BillCode=?"), {billCode});
   if (!rs) return false;
   for (; !rs->Eof(); rs->MoveNext())
     out.insert(rs->Int(QStringLiteral("ID")),
-               Timing{int(rs->Int(QStringLiteral("StopJS"))), rs->Field(QStringLiteral("StopDate"))});
+               Timing{int(rs->Int(QStringLiteral("StopJS"))), rs->Field(QStringLiteral("StopDate")),
+                      rs->Text(QStringLiteral("CodeEx"))});
   return true;
 }
 
@@ -81,8 +83,12 @@ bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int r
   line.BillMan = params::gUserName;
   line.CKName = params::gDftCK;
   line.OrderNo = row;
+  // A stored line keeps its turn and its stop even when an edit in the grid
+  // has cleared its saved mark: only the table knows what was stored.
+  const bool stored = timing.contains(storedId);
+  const bool sameService = line.IsSaved || (stored && timing[storedId].technician == line.CodeEx);
   QVariant stopDate;
-  if (line.IsSaved && timing.contains(storedId) && timing[storedId].stopJS == 1) {
+  if (stored && timing[storedId].stopJS == 1) {
     line.StopJS = 1;
     stopDate = timing[storedId].stopDate;
   }
@@ -91,7 +97,7 @@ bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int r
   if (!rs.Update()) return false;
   switch (line.MtlType) {
     case 1:
-      return line.IsSaved || SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
+      return sameService || SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
     case 2:
       return db.Execute(QStringLiteral("Update YL_Hotel Set State=1,BillCode=? Where Code=? And State=0"),
                         {billCode, line.Code});

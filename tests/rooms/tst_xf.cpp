@@ -155,6 +155,15 @@ void TestXF::savedTwiceBeforeReloadMovesQueueOnce() {
   QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
   QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
   QCOMPARE(b.count("Select PrintFlag From Hotel_XFMX Where BillCode='K01'"), 1);
+  // An edit in the grid clears the saved mark; the stored service keeps its turn.
+  RowLine(*grid, 1)->IsSaved = false;
+  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
+  // Another technician on the stored line takes a turn of his own.
+  RowLine(*grid, 1)->IsSaved = false;
+  RowLine(*grid, 1)->CodeEx = QStringLiteral("A");
+  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QCOMPARE(b.queue(), QStringLiteral("D,B,C,A"));
 }
 
 void TestXF::failedSaveKeepsOldLines_data() {
