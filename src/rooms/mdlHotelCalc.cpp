@@ -84,29 +84,30 @@ void CalcHotels(clsHotel& room, bool recharge) {
   if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::DbTool& db = *core::gDbAdo;
   const QString view = room.IsHotel != 0 ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
-  QString sql;
+  // The tile view carries each open tile's bill totals: one read of the group
+  // gives them all (after the recharge, when there is one).
+  QString sql = QStringLiteral("Select BillCode,YJMoney,TotalPrice,TotalSumHK From %1 Where State=1 And ").arg(view);
   QVariantList params;
   if (room.ParentID != 0) {
-    sql = QStringLiteral("Select BillCode From %1 Where State=1 And (ParentID=? Or ParentID=? Or ID=? Or ID=?) "
-                         "Order By ObjID,OrderNo").arg(view);
+    sql += QStringLiteral("(ParentID=? Or ParentID=? Or ID=? Or ID=?)");
     params = {room.ID, room.ParentID, room.ID, room.ParentID};
   } else {
-    sql = QStringLiteral("Select BillCode From %1 Where State=1 And (ParentID=? Or ID=?) Order By ObjID,OrderNo").arg(view);
+    sql += QStringLiteral("(ParentID=? Or ID=?)");
     params = {room.ID, room.ID};
   }
+  sql += QStringLiteral(" Order By ObjID,OrderNo");
   core::RecordsetPtr group = db.OpenRecordset(sql, params);
   if (!group) return logError(procedure, QString(), db.LastError());
+  if (recharge) {
+    for (; !group->Eof(); group->MoveNext()) CalcHotel(group->Text(QStringLiteral("BillCode")));
+    group = db.OpenRecordset(sql, params);
+    if (!group) return logError(procedure, QString(), db.LastError());
+  }
   Decimal price, deposit, listPrice;
   for (; !group->Eof(); group->MoveNext()) {
-    const QString billCode = group->Text(QStringLiteral("BillCode"));
-    if (recharge) CalcHotel(billCode);
-    core::RecordsetPtr bill = db.OpenRecordset(
-        QStringLiteral("Select YJMoney,TotalPrice,TotalSumHK From Hotel_BKKD Where BillCode=?"), {billCode});
-    if (!bill) return logError(procedure, QString(), db.LastError());
-    if (bill->Eof()) continue;
-    deposit += bill->Dec(QStringLiteral("YJMoney"));
-    price += bill->Dec(QStringLiteral("TotalPrice"));
-    listPrice += bill->Dec(QStringLiteral("TotalSumHK"));
+    deposit += group->Dec(QStringLiteral("YJMoney"));
+    price += group->Dec(QStringLiteral("TotalPrice"));
+    listPrice += group->Dec(QStringLiteral("TotalSumHK"));
   }
   room.TotalPrice = price.round(2, Decimal::Rounding::HalfEven);
   room.YJMoney = deposit;
