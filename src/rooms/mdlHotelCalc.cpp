@@ -1,7 +1,6 @@
 #include "rooms/mdlHotelCalc.h"
 
 #include "core/DbGlobals.h"
-#include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
@@ -22,17 +21,10 @@ void logError(const QString& procedure, const QString& extra, const QString& tex
   core::mdlFile::WriteErrorLog(kModule, procedure, extra, text);
 }
 
-// Shows the charging caption while a recharge runs and clears it however
-// the recharge ends.
-struct ProgressCaption {
-  ProgressCaption() { core::Progress::On(QStringLiteral("正在更新房间费")); }
-  ~ProgressCaption() { core::Progress::Off(); }
-};
-
 // One charging step of one bill in its own transaction.
 void runStep(const QString& procedure, const QString& billCode,
              charging::Step (*step)(core::DbTool&, const charging::Scope&)) {
-  ProgressCaption caption;
+  charging::ProgressCaption caption;
   if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::ScopedTransaction tx(*core::gDbAdo);
   const charging::Step s = step(*core::gDbAdo, charging::OneBill(billCode));
@@ -57,7 +49,7 @@ void CalcHotel(const QString& billCode, clsHotel* room) {
   const charging::Scope scope = charging::OneBill(billCode);
   Decimal total, listTotal;
   {
-    ProgressCaption caption;
+    charging::ProgressCaption caption;
     core::ScopedTransaction tx(db);
     for (auto step : {&charging::RechargeRoomLines, &charging::RechargeServiceLines, &charging::WriteTotals}) {
       const charging::Step s = step(db, scope);

@@ -85,10 +85,7 @@ void UpdateAmountDays(bool& changed) {
   const QString procedure = QStringLiteral("UpdateAmountDays");
   UpdateHotelQDState(QStringLiteral("Hotel"), changed);
   UpdateHotelQDState(QStringLiteral("YL_Hotel"), changed);
-  core::Progress::On(QStringLiteral("正在更新房间费"));
-  struct Off {
-    ~Off() { core::Progress::Off(); }
-  } off;
+  charging::ProgressCaption caption;
   if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::DbTool& db = *core::gDbAdo;
   core::ScopedTransaction tx(db);
