@@ -4,7 +4,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
-#include "core/mdlFile.h"
+#include "rooms/HotelLog.h"
 #include "rooms/RoomCharging.h"
 #include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
@@ -15,21 +15,15 @@ using core::Decimal;
 
 namespace {
 
-const QString kModule = QStringLiteral("mdlHotel");
-
-void logError(const QString& procedure, const QString& extra, const QString& text) {
-  core::mdlFile::WriteErrorLog(kModule, procedure, extra, text);
-}
-
 // One charging step of one bill in its own transaction.
 void runStep(const QString& procedure, const QString& billCode,
              charging::Step (*step)(core::DbTool&, const charging::Scope&)) {
   charging::ProgressCaption caption;
-  if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::ScopedTransaction tx(*core::gDbAdo);
   const charging::Step s = step(*core::gDbAdo, charging::OneBill(billCode));
-  if (!s.ok) return logError(procedure, s.sql, s.error);
-  if (!tx.Commit()) logError(procedure, s.sql, core::gDbAdo->LastError());
+  if (!s.ok) return LogError(procedure, s.sql, s.error);
+  if (!tx.Commit()) LogError(procedure, s.sql, core::gDbAdo->LastError());
 }
 
 }  // namespace
@@ -44,7 +38,7 @@ void UpdateServiceAmount(const QString& billCode) {
 
 void CalcHotel(const QString& billCode, clsHotel* room) {
   const QString procedure = QStringLiteral("CalcHotel");
-  if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::DbTool& db = *core::gDbAdo;
   const charging::Scope scope = charging::OneBill(billCode);
   Decimal total, listTotal;
@@ -53,17 +47,17 @@ void CalcHotel(const QString& billCode, clsHotel* room) {
     core::ScopedTransaction tx(db);
     for (auto step : {&charging::RechargeRoomLines, &charging::RechargeServiceLines, &charging::WriteTotals}) {
       const charging::Step s = step(db, scope);
-      if (!s.ok) return logError(procedure, s.sql, s.error);
+      if (!s.ok) return LogError(procedure, s.sql, s.error);
     }
     core::RecordsetPtr rs = db.OpenRecordset(
         QStringLiteral("Select Sum(SumP) As SumPrice,Sum(Amount*OriginPrice) As SumHK From Hotel_XFMX Where BillCode=?"),
         {billCode});
-    if (!rs) return logError(procedure, QString(), db.LastError());
+    if (!rs) return LogError(procedure, QString(), db.LastError());
     if (!rs->Eof()) {
       total = rs->Dec(QStringLiteral("SumPrice"));
       listTotal = rs->Dec(QStringLiteral("SumHK"));
     }
-    if (!tx.Commit()) return logError(procedure, QString(), db.LastError());
+    if (!tx.Commit()) return LogError(procedure, QString(), db.LastError());
   }
   if (room) {
     room->TotalPrice = total;
@@ -73,7 +67,7 @@ void CalcHotel(const QString& billCode, clsHotel* room) {
 
 void CalcHotels(clsHotel& room, bool recharge) {
   const QString procedure = QStringLiteral("CalcHotels");
-  if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::DbTool& db = *core::gDbAdo;
   const QString view = room.IsHotel != 0 ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
   // The tile view carries each open tile's bill totals: one read of the group
@@ -89,11 +83,11 @@ void CalcHotels(clsHotel& room, bool recharge) {
   }
   sql += QStringLiteral(" Order By ObjID,OrderNo");
   core::RecordsetPtr group = db.OpenRecordset(sql, params);
-  if (!group) return logError(procedure, QString(), db.LastError());
+  if (!group) return LogError(procedure, QString(), db.LastError());
   if (recharge) {
     for (; !group->Eof(); group->MoveNext()) CalcHotel(group->Text(QStringLiteral("BillCode")));
     group = db.OpenRecordset(sql, params);
-    if (!group) return logError(procedure, QString(), db.LastError());
+    if (!group) return LogError(procedure, QString(), db.LastError());
   }
   Decimal price, deposit, listPrice;
   for (; !group->Eof(); group->MoveNext()) {
