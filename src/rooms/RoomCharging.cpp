@@ -111,9 +111,6 @@ Decimal ServiceUnits(const QDateTime& start, const QDateTime& now) {
   return units == 0 ? JFValue(4) : Decimal(static_cast<long long>(units));
 }
 
-namespace {
-}  // namespace
-
 Decimal JFValue(int index) {
   if (index < 0 || index >= int(params::gJFTime.size())) return 0;
   return Decimal::LeadingNumber(params::gJFTime[size_t(index)].trimmed());

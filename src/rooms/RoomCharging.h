@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include "core/Decimal.h"
+#include "core/Progress.h"
 
 namespace core {
 class DbTool;
@@ -21,6 +22,15 @@ namespace rooms::charging {
 struct Scope {
   QString where;
   QVariantList params;
+};
+
+// Shows the charging caption while a recharge runs and clears it however
+// the recharge ends.
+struct ProgressCaption {
+  ProgressCaption() { core::Progress::On(QStringLiteral("正在更新房间费")); }
+  ~ProgressCaption() { core::Progress::Off(); }
+  ProgressCaption(const ProgressCaption&) = delete;
+  ProgressCaption& operator=(const ProgressCaption&) = delete;
 };
 
 // One bill.

@@ -1,11 +1,10 @@
 #include "rooms/mdlHotelCalc.h"
 
 #include "core/DbGlobals.h"
-#include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
-#include "core/mdlFile.h"
+#include "rooms/HotelLog.h"
 #include "rooms/RoomCharging.h"
 #include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
@@ -16,28 +15,15 @@ using core::Decimal;
 
 namespace {
 
-const QString kModule = QStringLiteral("mdlHotel");
-
-void logError(const QString& procedure, const QString& extra, const QString& text) {
-  core::mdlFile::WriteErrorLog(kModule, procedure, extra, text);
-}
-
-// Shows the charging caption while a recharge runs and clears it however
-// the recharge ends.
-struct ProgressCaption {
-  ProgressCaption() { core::Progress::On(QStringLiteral("正在更新房间费")); }
-  ~ProgressCaption() { core::Progress::Off(); }
-};
-
 // One charging step of one bill in its own transaction.
 void runStep(const QString& procedure, const QString& billCode,
              charging::Step (*step)(core::DbTool&, const charging::Scope&)) {
-  ProgressCaption caption;
-  if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+  charging::ProgressCaption caption;
+  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::ScopedTransaction tx(*core::gDbAdo);
   const charging::Step s = step(*core::gDbAdo, charging::OneBill(billCode));
-  if (!s.ok) return logError(procedure, s.sql, s.error);
-  if (!tx.Commit()) logError(procedure, s.sql, core::gDbAdo->LastError());
+  if (!s.ok) return LogError(procedure, s.sql, s.error);
+  if (!tx.Commit()) LogError(procedure, s.sql, core::gDbAdo->LastError());
 }
 
 }  // namespace
@@ -52,26 +38,26 @@ void UpdateServiceAmount(const QString& billCode) {
 
 void CalcHotel(const QString& billCode, clsHotel* room) {
   const QString procedure = QStringLiteral("CalcHotel");
-  if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::DbTool& db = *core::gDbAdo;
   const charging::Scope scope = charging::OneBill(billCode);
   Decimal total, listTotal;
   {
-    ProgressCaption caption;
+    charging::ProgressCaption caption;
     core::ScopedTransaction tx(db);
     for (auto step : {&charging::RechargeRoomLines, &charging::RechargeServiceLines, &charging::WriteTotals}) {
       const charging::Step s = step(db, scope);
-      if (!s.ok) return logError(procedure, s.sql, s.error);
+      if (!s.ok) return LogError(procedure, s.sql, s.error);
     }
     core::RecordsetPtr rs = db.OpenRecordset(
         QStringLiteral("Select Sum(SumP) As SumPrice,Sum(Amount*OriginPrice) As SumHK From Hotel_XFMX Where BillCode=?"),
         {billCode});
-    if (!rs) return logError(procedure, QString(), db.LastError());
+    if (!rs) return LogError(procedure, QString(), db.LastError());
     if (!rs->Eof()) {
       total = rs->Dec(QStringLiteral("SumPrice"));
       listTotal = rs->Dec(QStringLiteral("SumHK"));
     }
-    if (!tx.Commit()) return logError(procedure, QString(), db.LastError());
+    if (!tx.Commit()) return LogError(procedure, QString(), db.LastError());
   }
   if (room) {
     room->TotalPrice = total;
@@ -81,32 +67,33 @@ void CalcHotel(const QString& billCode, clsHotel* room) {
 
 void CalcHotels(clsHotel& room, bool recharge) {
   const QString procedure = QStringLiteral("CalcHotels");
-  if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::DbTool& db = *core::gDbAdo;
   const QString view = room.IsHotel != 0 ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
-  QString sql;
+  // The tile view carries each open tile's bill totals: one read of the group
+  // gives them all (after the recharge, when there is one).
+  QString sql = QStringLiteral("Select BillCode,YJMoney,TotalPrice,TotalSumHK From %1 Where State=1 And ").arg(view);
   QVariantList params;
   if (room.ParentID != 0) {
-    sql = QStringLiteral("Select BillCode From %1 Where State=1 And (ParentID=? Or ParentID=? Or ID=? Or ID=?) "
-                         "Order By ObjID,OrderNo").arg(view);
+    sql += QStringLiteral("(ParentID=? Or ParentID=? Or ID=? Or ID=?)");
     params = {room.ID, room.ParentID, room.ID, room.ParentID};
   } else {
-    sql = QStringLiteral("Select BillCode From %1 Where State=1 And (ParentID=? Or ID=?) Order By ObjID,OrderNo").arg(view);
+    sql += QStringLiteral("(ParentID=? Or ID=?)");
     params = {room.ID, room.ID};
   }
+  sql += QStringLiteral(" Order By ObjID,OrderNo");
   core::RecordsetPtr group = db.OpenRecordset(sql, params);
-  if (!group) return logError(procedure, QString(), db.LastError());
+  if (!group) return LogError(procedure, QString(), db.LastError());
+  if (recharge) {
+    for (; !group->Eof(); group->MoveNext()) CalcHotel(group->Text(QStringLiteral("BillCode")));
+    group = db.OpenRecordset(sql, params);
+    if (!group) return LogError(procedure, QString(), db.LastError());
+  }
   Decimal price, deposit, listPrice;
   for (; !group->Eof(); group->MoveNext()) {
-    const QString billCode = group->Text(QStringLiteral("BillCode"));
-    if (recharge) CalcHotel(billCode);
-    core::RecordsetPtr bill = db.OpenRecordset(
-        QStringLiteral("Select YJMoney,TotalPrice,TotalSumHK From Hotel_BKKD Where BillCode=?"), {billCode});
-    if (!bill) return logError(procedure, QString(), db.LastError());
-    if (bill->Eof()) continue;
-    deposit += bill->Dec(QStringLiteral("YJMoney"));
-    price += bill->Dec(QStringLiteral("TotalPrice"));
-    listPrice += bill->Dec(QStringLiteral("TotalSumHK"));
+    deposit += group->Dec(QStringLiteral("YJMoney"));
+    price += group->Dec(QStringLiteral("TotalPrice"));
+    listPrice += group->Dec(QStringLiteral("TotalSumHK"));
   }
   room.TotalPrice = price.round(2, Decimal::Rounding::HalfEven);
   room.YJMoney = deposit;

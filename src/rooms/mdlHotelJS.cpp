@@ -2,13 +2,13 @@
 
 #include "core/DbGlobals.h"
 #include "core/Decimal.h"
-#include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
-#include "core/mdlFile.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
+#include "rooms/HotelLog.h"
+#include "rooms/RoomCharging.h"
 #include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
 
@@ -22,10 +22,6 @@ namespace {
 
 const QString kBusy = QStringLiteral("忙");
 const QString kIdle = QStringLiteral("闲");
-
-void logError(const QString& procedure, const QString& extra, const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), procedure, extra, text);
-}
 
 // Moves the technician to the last place of the queue. A technician the
 // table does not know leaves the queue as it is.
@@ -66,12 +62,11 @@ bool SetJSIdle(const QString& jsCode) {
 }
 
 void UpdateJSStateAll() {
-  core::Progress::On(QStringLiteral("正在更新房间费"));
+  charging::ProgressCaption caption;
   core::DbTool* db = core::gDbAdo.get();
   QString sql = QStringLiteral("Select * From v_HotelXF Where MtlType=1 And StopJS<>1 And RZState=?");
   auto fail = [&](const QString& text) {
-    logError(QStringLiteral("UpdateJSStateAll"), sql, text);
-    core::Progress::Off();
+    LogError(QStringLiteral("UpdateJSStateAll"), sql, text);
   };
   if (!db) return fail(QStringLiteral("没有打开的帐套"));
   core::RecordsetPtr rs = db->OpenRecordset(sql, {kRZStateOpen});
@@ -94,7 +89,6 @@ void UpdateJSStateAll() {
     const bool ok = tx.ok() && db->Execute(sql, {now, id}) && SetJSIdle(jsCode) && tx.Commit();
     if (!ok) return fail(db->LastError());
   }
-  core::Progress::Off();
 }
 
 }  // namespace mdlHotel

@@ -4,18 +4,12 @@
 #include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
-#include "core/mdlFile.h"
+#include "rooms/HotelLog.h"
 #include "rooms/RoomCharging.h"
 
 namespace rooms::mdlHotel {
 
 namespace {
-
-const QString kModule = QStringLiteral("mdlHotel");
-
-void logError(const QString& procedure, const QString& extra, const QString& text) {
-  core::mdlFile::WriteErrorLog(kModule, procedure, extra, text);
-}
 
 // The tile tables whose states the upkeep may change.
 bool isTileTable(const QString& table) {
@@ -33,8 +27,8 @@ void UpdateHotelQDState(const QString& table, bool& changed) {
   struct Off {
     ~Off() { core::Progress::Off(); }
   } off;
-  if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
-  if (!isTileTable(table)) return logError(procedure, table, QStringLiteral("不是房间表"));
+  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+  if (!isTileTable(table)) return LogError(procedure, table, QStringLiteral("不是房间表"));
   core::DbTool& db = *core::gDbAdo;
   const QString minutes = charging::JFValue(8).toString();
   // The room's last departure decides: its newest EndDate must lie further back
@@ -43,18 +37,18 @@ void UpdateHotelQDState(const QString& table, bool& changed) {
                           "Update %1 Set State=0 Where State=3 And Code In (Select Code From Hotel_BKKD "
                           "Where RZState='已经离店' Group By Code Having datediff('n',Max(EndDate),now())>%2)")
                           .arg(table, minutes);
-  if (!db.Execute(sql)) return logError(procedure, sql, db.LastError());
+  if (!db.Execute(sql)) return LogError(procedure, sql, db.LastError());
   if (db.RowsAffected() > 0) changed = true;
 }
 
 bool UpdateHotelOrder(const QString& table) {
   const QString procedure = QStringLiteral("UpdateHotelOrder");
   if (!core::gDbAdo) {
-    logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+    LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
     return false;
   }
   if (!isTileTable(table)) {
-    logError(procedure, QString(), QStringLiteral("不是房间表: ") + table);
+    LogError(procedure, QString(), QStringLiteral("不是房间表: ") + table);
     return false;
   }
   core::DbTool& db = *core::gDbAdo;
@@ -70,12 +64,12 @@ bool UpdateHotelOrder(const QString& table) {
       QStringLiteral("Delete From Hotel_Order Where RemainTimes<=now() And AutoCancel=1")};
   for (const QString& sql : statements) {
     if (!db.Execute(sql)) {
-      logError(procedure, QString(), db.LastError());
+      LogError(procedure, QString(), db.LastError());
       return false;
     }
   }
   if (!tx.Commit()) {
-    logError(procedure, QString(), db.LastError());
+    LogError(procedure, QString(), db.LastError());
     return false;
   }
   return true;
@@ -85,25 +79,22 @@ void UpdateAmountDays(bool& changed) {
   const QString procedure = QStringLiteral("UpdateAmountDays");
   UpdateHotelQDState(QStringLiteral("Hotel"), changed);
   UpdateHotelQDState(QStringLiteral("YL_Hotel"), changed);
-  core::Progress::On(QStringLiteral("正在更新房间费"));
-  struct Off {
-    ~Off() { core::Progress::Off(); }
-  } off;
-  if (!core::gDbAdo) return logError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+  charging::ProgressCaption caption;
+  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   core::DbTool& db = *core::gDbAdo;
   core::ScopedTransaction tx(db);
   charging::Step s = charging::SwitchHourlyToDay(db);
-  if (!s.ok) return logError(procedure, s.sql, s.error);
+  if (!s.ok) return LogError(procedure, s.sql, s.error);
   // Every running bill at once: a handful of statements, whatever the number
   // of bills.
   QString error;
   const charging::Scope scope = charging::RunningRoomBills(db, &error);
-  if (!error.isEmpty()) return logError(procedure, QString(), error);
+  if (!error.isEmpty()) return LogError(procedure, QString(), error);
   for (auto step : {&charging::RechargeRoomLines, &charging::RechargeServiceLines, &charging::WriteTotals}) {
     s = step(db, scope);
-    if (!s.ok) return logError(procedure, s.sql, s.error);
+    if (!s.ok) return LogError(procedure, s.sql, s.error);
   }
-  if (!tx.Commit()) logError(procedure, QString(), db.LastError());
+  if (!tx.Commit()) LogError(procedure, QString(), db.LastError());
 }
 
 }  // namespace rooms::mdlHotel

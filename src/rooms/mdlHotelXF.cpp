@@ -9,7 +9,6 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
-#include "core/mdlFile.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/FlexGoodsGrid.h"
 #include "goods/mdlMtlGrid.h"
@@ -19,6 +18,7 @@
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "rooms/HotelLog.h"
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelJS.h"
@@ -29,10 +29,6 @@ namespace {
 
 const QString kTopUpName = QStringLiteral("最低消费补差价");
 const QString kLineTable = QStringLiteral("Hotel_XFMX");
-
-void logError(const QString& procedure, const QString& extra, const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), procedure, extra, text);
-}
 
 // What a save changes on a line object, to put back when the save fails.
 struct LineState {
@@ -111,13 +107,13 @@ bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int r
 void LoadPropMtlRs(grid::FlexGrid& grid, const QString& lineSource, const QString& billCode, bool clearFirst) {
   core::DbTool* db = core::gDbAdo.get();
   if (!db || !core::DbTool::IsValidIdentifier(lineSource)) {
-    logError(QStringLiteral("LoadPropMtlRs"), QString(), QStringLiteral("无效的明细来源: ") + lineSource);
+    LogError(QStringLiteral("LoadPropMtlRs"), QString(), QStringLiteral("无效的明细来源: ") + lineSource);
     return;
   }
   core::RecordsetPtr rs = db->OpenRecordset(
       QStringLiteral("Select * From %1 Where BillCode=? Order By OrderNo").arg(lineSource), {billCode});
   if (!rs) {
-    logError(QStringLiteral("LoadPropMtlRs"), QString(), db->LastError());
+    LogError(QStringLiteral("LoadPropMtlRs"), QString(), db->LastError());
     return;
   }
   if (clearFirst) grid.setRows(grid.FixedRows());
@@ -182,7 +178,7 @@ bool SaveXFMX(grid::FlexGrid& grid, clsHotel* hotel) {
     error = db->LastError();
   }
   for (const LineState& s : before) s.restore();
-  logError(QStringLiteral("SaveXFMX"), QString(), error);
+  LogError(QStringLiteral("SaveXFMX"), QString(), error);
   return false;
 }
 
@@ -281,7 +277,7 @@ void ProcEditStopJS(grid::FlexGrid& grid, clsHotel* /*hotel*/, int stop) {
   if (!ok) {
     line->XFDate = startBefore;
     line->XQDate = endBefore;
-    logError(QStringLiteral("ProcEditStopJS"), QString(), db->LastError());
+    LogError(QStringLiteral("ProcEditStopJS"), QString(), db->LastError());
     return;
   }
   line->StopJS = stop == 1 ? 1 : 0;
