@@ -3,6 +3,7 @@
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
+#include "grid/GridUtil.h"
 #include "platform/PromptService.h"
 
 namespace grid::GridFormula {
@@ -74,6 +75,7 @@ std::optional<QString> UpdateSql(const QString& table, const QString& formula) {
 
 QStringList RunFuncList(core::DbTool& db, const QString& table, qint64 id, const QString& funcList) {
   QStringList failures;
+  StatementBatch batch(db);
   for (const QString& f : Split(funcList)) {
     const std::optional<QString> sql = UpdateSql(table, f);
     if (!sql) {
@@ -82,16 +84,12 @@ QStringList RunFuncList(core::DbTool& db, const QString& table, qint64 id, const
       continue;
     }
     // Each formula in a savepoint of its own, so one failure spares the rest.
-    db.BeginTrans();
-    if (db.Execute(*sql, {id})) {
-      db.CommitTrans();
-      continue;
-    }
-    const QString why = db.LastError();
-    db.RollbackTrans();
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("UpdateGridFunc"), *sql, why);
-    failures << *sql + QLatin1Char(' ') + why;
+    if (batch.Run(*sql, {id})) continue;
+    core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("UpdateGridFunc"), *sql,
+                                 batch.LastError());
+    failures << *sql + QLatin1Char(' ') + batch.LastError();
   }
+  batch.Commit();
   return failures;
 }
 

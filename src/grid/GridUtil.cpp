@@ -71,6 +71,14 @@ QString SqlName(const QString& name) {
   return core::DbTool::IsValidIdentifier(name) ? core::DbTool::QuoteIdentifier(name) : QString();
 }
 
+RedrawOff::RedrawOff(FlexGrid& g) : g_(g), was_(g.Redraw()) {
+  if (was_) g_.setRedraw(0);
+}
+
+RedrawOff::~RedrawOff() {
+  if (was_) g_.setRedraw(1);
+}
+
 StatementBatch::StatementBatch(core::DbTool& db) : db_(db) { active_ = db_.BeginTrans(); }
 
 StatementBatch::~StatementBatch() {

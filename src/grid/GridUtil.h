@@ -46,6 +46,19 @@ int FormatDecimals(const QString& format);
 // when it is no valid identifier (the caller refuses the statement).
 QString SqlName(const QString& name);
 
+// Redraw off for the length of a scope; the caller's setting comes back.
+class RedrawOff {
+ public:
+  explicit RedrawOff(FlexGrid& g);
+  ~RedrawOff();
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+
+ private:
+  FlexGrid& g_;
+  int was_;
+};
+
 // Statements that belong to one action, run in one transaction. Each runs
 // in a savepoint of its own, so a refused one is undone alone and the rest
 // go on (the classic "skip a failing statement"); Commit() makes them all

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "core/ModalDialog.h"
 #include "grid/FlexGrid.h"
 
 namespace grid {
@@ -65,7 +66,7 @@ void SetPopGridShow(PopGridShow show) { ShowHook() = std::move(show); }
 
 int ShowPopGrid(PopGridForm& form) {
   if (ShowHook()) return ShowHook()(form);
-  form.exec();
+  core::Modal::Exec(form);
   return form.ModalResult();
 }
 

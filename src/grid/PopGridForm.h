@@ -35,8 +35,8 @@ class PopGridForm : public QDialog {
   int modalResult_ = 2;
 };
 
-// How a picker shows its pop-up: modal, returning ModalResult. Tests
-// install their own way.
+// How a picker shows its pop-up: modal (through core::Modal, like every
+// other dialog), returning ModalResult. Tests install their own way.
 using PopGridShow = std::function<int(PopGridForm& form)>;
 void SetPopGridShow(PopGridShow show);
 int ShowPopGrid(PopGridForm& form);

@@ -81,12 +81,11 @@ bool dlgGridSet::SaveGridSetting() {
       const int hidden = TextBool(cell(r, "IsShow")).value_or(false) ? 0 : 1;
       const int sqlFlag = TextBool(cell(r, "SQLFlag")).value_or(false) ? 1 : 0;
       ok = ok && db.Execute(QStringLiteral("Update GridDisp Set [Key]=?, IsHidden = ? , Caption = ?,Format=?, OrderNo = ?, "
-                                           "Width =? ,Alignment=?,DataType =? ,SqlNo=? ,SQLFlag=? Where ID= ?"),
+                                           "Width =? ,Alignment=?,DataType =? ,SqlNo=? ,SQLFlag=?, SortMode = ?, "
+                                           "EditType=? Where ID= ?"),
                             {key, hidden, cell(r, "Caption"), cell(r, "Format"), r - g.FixedRows() + 1,
                              NumberOf(cell(r, "Width")), NumberOf(cell(r, "Alignment")), NumberOf(cell(r, "DataType")),
-                             NumberOf(cell(r, "SqlNo")), sqlFlag, id});
-      ok = ok && db.Execute(QStringLiteral("Update GridDisp Set SortMode = ? Where ID= ?"), {cell(r, "SortMode"), id});
-      ok = ok && db.Execute(QStringLiteral("Update GridDisp Set EditType=? Where ID= ?"), {cell(r, "EditType"), id});
+                             NumberOf(cell(r, "SqlNo")), sqlFlag, cell(r, "SortMode"), cell(r, "EditType"), id});
     }
   }
   const QString why = db.LastError();

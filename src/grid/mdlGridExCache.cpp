@@ -11,22 +11,12 @@
 #include "core/mdlSystemSysDb.h"
 #include "grid/CellText.h"
 #include "grid/GridUtil.h"
+#include "params/NumberText.h"
 #include "params/mdlSoftParm.h"
 
 namespace grid::mdlGridEx {
 
 namespace {
-
-// "0,27" -> {0, 27}; entries that are no whole number are passed over.
-QVariantList SoftIds(const QString& list) {
-  QVariantList ids;
-  for (const QString& part : list.split(',', Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const int id = part.trimmed().toInt(&ok);
-    if (ok) ids << id;
-  }
-  return ids;
-}
 
 int WholeOf(const core::Recordset& rs, const QString& field) { return int(std::lround(TextNumber(rs.Text(field)))); }
 
@@ -43,16 +33,13 @@ void InitGridDispFromDB() {
   QString sql = QStringLiteral("Select * From GridList   Order By GridType");
   QVariantList ids;
   if (core::gSoftID != 0) {
-    ids = SoftIds(params::gStrGridListIndex);
+    const QString marks = params::BindNumberList(params::gStrGridListIndex, ids);
     if (ids.isEmpty()) {
       core::mdlFile::WriteErrorLog(kGridModule, proc, params::gStrGridListIndex,
                                    QStringLiteral("StrGridListIndex 不含软件编号"));
       return;
     }
-    QStringList marks;
-    for (int i = 0; i < ids.size(); ++i) marks << QStringLiteral("?");
-    sql = QStringLiteral("Select * From GridList Where SoftID In (") + marks.join(',') +
-          QStringLiteral(") Order By GridType");
+    sql = QStringLiteral("Select * From GridList Where SoftID In (") + marks + QStringLiteral(") Order By GridType");
   }
   const core::RecordsetPtr rs = db.OpenRecordset(sql, ids);
   if (!rs) {

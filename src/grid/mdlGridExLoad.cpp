@@ -18,21 +18,6 @@ namespace grid::mdlGridEx {
 
 namespace {
 
-// Redraw off for the length of a load; the caller's setting comes back.
-class RedrawOff {
- public:
-  explicit RedrawOff(FlexGrid& g) : g_(g), was_(g.Redraw()) {
-    if (was_) g_.setRedraw(0);
-  }
-  ~RedrawOff() {
-    if (was_) g_.setRedraw(1);
-  }
-
- private:
-  FlexGrid& g_;
-  int was_;
-};
-
 // The texts of one record's row: column 0 first, loaded columns by field.
 std::vector<QString> RowTexts(const core::Recordset& rs, const std::vector<int>& map, const QString& rowNo) {
   std::vector<QString> t(map.size());

@@ -63,8 +63,7 @@ void ProcGridMove(FlexGrid& g, int moveCode, bool updateTable, core::DbTool* db,
   const int r = g.Row();
   if (!moves.contains(moveCode) || r < g.FixedRows()) return;
   if (moveCode == 2 && r == g.FixedRows()) return;
-  const int was = g.Redraw();
-  if (was) g.setRedraw(0);
+  RedrawOff quiet(g);
   const int size = g.NodeLastRow(r) - r + 1;
   const int moved = g.MoveNode(r, moves.value(moveCode));
   if (moved >= 0) {
@@ -73,7 +72,6 @@ void ProcGridMove(FlexGrid& g, int moveCode, bool updateTable, core::DbTool* db,
     RefreshOrderNo(g, first, last, updateTable, db, table);
     g.setRow(moved);
   }
-  if (was) g.setRedraw(1);
 }
 
 void RefreshOrderNo(FlexGrid& g, int& firstRow, int& lastRow, bool updateTable, core::DbTool* db, QString table) {

@@ -37,8 +37,7 @@ void GridSetColor(FlexGrid& g, int gridType) {
   const core::RecordsetPtr rs = core::gDbSys->OpenRecordset(
       QStringLiteral("Select * From GridDisp Where GridType =? And FlagC>0"), {gridType});
   if (!rs) return Fail(proc, core::gDbSys->LastError());
-  const int was = g.Redraw();
-  if (was) g.setRedraw(0);
+  RedrawOff quiet(g);
   bool ok = true;
   for (; ok && !rs->Eof(); rs->MoveNext()) {
     const QString key = rs->Text(QStringLiteral("Key"));
@@ -61,7 +60,6 @@ void GridSetColor(FlexGrid& g, int gridType) {
       if (*flag == 1) PaintRow(g, r, kGreen);
     }
   }
-  if (was) g.setRedraw(1);
 }
 
 DicColorDictPtr GetDicColorKey(const QString& code) {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "core/DbGlobals.h"
+#include "core/ModalDialog.h"
 #include "core/db/DbTool.h"
 #include "core/mdlString.h"
 #include "grid/FlexGrid.h"
@@ -479,6 +480,23 @@ void TestGridHelpers::goodsPicker() {
   code = QStringLiteral("zzz");
   QVERIFY(!mdlGridEx::ShowPopCodeList(g, code, QStringLiteral("old")));
   QCOMPARE(code, QStringLiteral("zzz"));
+  // Without a picker hook the pop-up is shown like every other dialog, so
+  // a dialog handler answers it: Enter on the first row.
+  SetPopGridShow({});
+  QString first;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& dialog) {
+      auto& form = static_cast<PopGridForm&>(dialog);
+      FlexGrid& p = *form.grdPage();
+      p.setRow(p.FixedRows());
+      first = p.TextMatrix(p.FixedRows(), p.ColIndex(QStringLiteral("Code")));
+      QTest::keyClick(&form, Qt::Key_Return);
+    });
+    code = QStringLiteral("A");
+    QVERIFY(mdlGridEx::ShowPopCodeList(g, code, QStringLiteral("old")));
+  }
+  QVERIFY(!first.isEmpty());
+  QCOMPARE(code, first);
   // A user without the cost-price right does not see that column under a cell.
   QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into Sys_Users (ID, Code, Name, ParentID) Values (5, '05', 'cashier', 1)")));
   params::gLoginID = 5;

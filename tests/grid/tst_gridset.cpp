@@ -205,7 +205,8 @@ void TestGridSet::refusedSaveLeavesTheGrid() {
   dlg.show();
   SetCell(dlg, RowOfKey(*dlg.grdCols, QStringLiteral("Code")), QStringLiteral("Caption"), QStringLiteral("新标题"));
   dlg.txtFixRows->setText(QStringLiteral("1"));
-  // The last statement of every row is refused: nothing of the save may stay.
+  // The statement of every row is refused (a column is missing): nothing of
+  // the save may stay.
   QVERIFY(dbs.sys().Execute(QStringLiteral("Alter Table GridDisp Drop Column EditType")));
   dlg.ButtonClick(QStringLiteral("OK"));
   QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("表格设置没有保存")));
