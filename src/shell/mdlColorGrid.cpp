@@ -34,9 +34,7 @@ bool colourTableReady() {
 void InitSetting(grid::FlexGrid& g) {
   g.setRows(g.FixedRows());
   if (!colourTableReady()) return;
-  core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(QStringLiteral("Select * From %1 Where ObjID=? Order By OrderNo")
-                                                          .arg(core::DbTool::QuoteIdentifier(params::gTableColor)),
-                                                      {params::gColorObjID});
+  core::RecordsetPtr rs = OpenColorRows(*core::gDbAdo);
   if (!rs) return;
   for (; !rs->Eof(); rs->MoveNext()) {
     const qint64 id = rs->Int(QStringLiteral("ID"));
