@@ -233,11 +233,16 @@ void InitUserScopePerm(int base, int userID) {
 
 bool IsOperDenied(int permID, int oper) { return IsDenied(Dict(), gPermUserID, permID, oper); }
 
+QString OperDeniedMessage() {
+  return QStringLiteral("用户") + gUserName + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") +
+         PermMessageTail();
+}
+
+void ShowOperDenied() { platform::MsgBox(OperDeniedMessage(), platform::Buttons::Ok, platform::Icon::Warning); }
+
 bool IsOperDeniedMsg(int permID, int oper) {
   if (!IsOperDenied(permID, oper)) return false;
-  platform::MsgBox(QStringLiteral("用户") + gUserName + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") +
-                       PermMessageTail(),
-                   platform::Buttons::Ok, platform::Icon::Warning);
+  ShowOperDenied();
   return true;
 }
 

@@ -96,6 +96,9 @@ void InitUserScopePerm(int base, int userID);
 bool IsOperDenied(int permID, int oper);
 // The same; a denial is shown first.
 bool IsOperDeniedMsg(int permID, int oper);
+// The warning of a denied operation; ShowOperDenied shows it.
+QString OperDeniedMessage();
+void ShowOperDenied();
 // True when the report may be opened; otherwise a warning and false.
 bool IsRptAllowedMsg(int rptID);
 // Whether another user's holder has the operation, read from the database; a

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
 #include "platform/PromptService.h"
 
 namespace shell::CommandRegistry {
@@ -37,12 +37,9 @@ void Clear() {
   table(Space::Module).clear();
 }
 
-QString DeniedMessage() {
-  return QStringLiteral("用户") + params::gUserName + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\n\n") +
-         QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
-}
+QString DeniedMessage() { return params::mdlSystem::OperDeniedMessage(); }
 
-void ShowDenied() { platform::MsgBox(DeniedMessage(), platform::Buttons::Ok, platform::Icon::Warning); }
+void ShowDenied() { params::mdlSystem::ShowOperDenied(); }
 
 QString NotAvailableMessage(int id, const QString& caption) {
   QString name = caption;

@@ -125,13 +125,12 @@ void frmMain::MDIFormLoad() {
   buildCommandBars();
   bindKeys();
   panels_[0]->setText(QStringLiteral("F5结账"));
-  setWindowTitle(core::gAppTitle);
   InitMenuTheme();
   InitToolBarTherme(params::gShowIconSize);
   const QString support = SupportText();
   panels_[1]->setText(support);
   panel2Stack_->setMinimumWidth(150 * int(support.size()) / kTwips);
-  panels_[4]->setText(QStringLiteral("当前用户：") + params::gUserName);
+  showStatusLogin();
   refreshClock();
   clock_->start();
   timDog_->start();

@@ -61,6 +61,13 @@ void deleteFirst(QWidget* bar, int id) {
 }
 
 int iconPixels(int size) { return size == 0 ? 16 : size == 1 ? 24 : size == 2 ? 32 : 0; }
+
+// The size is kept in the global and the settings; an unknown one leaves the icons as they are.
+void applyIconSize(QToolBar* bar, int size) {
+  params::gShowIconSize = size;
+  if (const int px = iconPixels(size)) bar->setIconSize(QSize(px, px));
+  core::mdlReg::WriteAppSetting(QStringLiteral("ShowIconSize"), params::gShowIconSize);
+}
 }  // namespace
 
 QAction* frmMain::makeCommand(QWidget* bar, int id, const QString& caption, bool beginGroup) {
@@ -207,20 +214,16 @@ void frmMain::InitMenuTheme() {
 }
 
 void frmMain::InitToolBarTherme(int iconSize) {
-  params::gShowIconSize = iconSize;
-  if (const int px = iconPixels(iconSize)) toolBar_->setIconSize(QSize(px, px));
+  applyIconSize(toolBar_, iconSize);
   for (int id : CommandTable::ToolBarRemovals()) deleteFirst(toolBar_, id);
   for (const CommandTable::Item& item : CommandTable::ToolBarAdditions())
     makeCommand(toolBar_, item.id, item.caption, item.beginGroup);
   relayGroups(toolBar_);
   if (params::gSkinSaveToolBar.trimmed() == QLatin1String("1")) LoadToolBarLayout();
-  core::mdlReg::WriteAppSetting(QStringLiteral("ShowIconSize"), params::gShowIconSize);
 }
 
 void frmMain::SetToolBarIconSize(int size) {
-  params::gShowIconSize = size;
-  if (const int px = iconPixels(size)) toolBar_->setIconSize(QSize(px, px));
-  core::mdlReg::WriteAppSetting(QStringLiteral("ShowIconSize"), params::gShowIconSize);
+  applyIconSize(toolBar_, size);
   UpdateCommands();
 }
 

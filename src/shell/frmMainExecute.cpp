@@ -14,6 +14,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
+#include "core/ModalDialog.h"
 #include "params/LoginLog.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
@@ -168,7 +169,7 @@ bool frmMain::runOwnCase(int id, const QString& caption, DocumentWindow* active,
     case 1185: mdlSystem::RunDesktopTool(id); return true;
     case 57664: {
       frmAbout about(this);
-      about.exec();
+      core::Modal::Exec(about);
       return true;
     }
     case 1078:

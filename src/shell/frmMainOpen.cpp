@@ -76,8 +76,8 @@ bool frmMain::OpenFile(int& softID) {
   params::mdlSystem::InitUserDept(params::gUserName);
   mbLogin_ = true;
 
-  QLabel* edition = findChild<QLabel*>(QStringLiteral("StatusPanel3"));
-  QLabel* where = findChild<QLabel*>(QStringLiteral("StatusPanel4"));
+  QLabel* edition = panels_[2];
+  QLabel* where = panels_[3];
   if (core::gDbAdo->DbType() == 0) {
     edition->setText(QStringLiteral("单机版"));
     where->setText(core::gDbAdo->FileName());

@@ -49,14 +49,11 @@ void InitGridColorDispFromDB(core::DbTool& db) {
     core::mdlFile::WriteErrorLog(QStringLiteral("mdlColor"), QStringLiteral("InitGridColorDispFromDB"), QString(),
                                  text);
   };
-  // The table name comes from the software parameters, never from input.
   if (!core::DbTool::IsValidIdentifier(params::gTableColor)) {
     fail(QStringLiteral("颜色表名无效：") + params::gTableColor);
     return;
   }
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where ObjID=? Order By OrderNo")
-                                               .arg(core::DbTool::QuoteIdentifier(params::gTableColor)),
-                                           {params::gColorObjID});
+  core::RecordsetPtr rs = OpenColorRows(db);
   if (!rs) {
     fail(db.LastError());
     return;
@@ -71,6 +68,14 @@ void InitGridColorDispFromDB(core::DbTool& db) {
     gBackColors[i] = qint32(rs->Int(QStringLiteral("BackColor")));
   }
   gBackColors[10] = settingColor(QString::fromLatin1(kObjBackColorSetting), kWindowBackgroundColor);
+}
+
+core::RecordsetPtr OpenColorRows(core::DbTool& db) {
+  // The table name comes from the software parameters, never from input.
+  if (!core::DbTool::IsValidIdentifier(params::gTableColor)) return nullptr;
+  return db.OpenRecordset(QStringLiteral("Select * From %1 Where ObjID=? Order By OrderNo")
+                              .arg(core::DbTool::QuoteIdentifier(params::gTableColor)),
+                          {params::gColorObjID});
 }
 
 void LoadIniColor() {

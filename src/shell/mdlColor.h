@@ -9,12 +9,14 @@
 // negative values name system colours (0x80000005 the window background).
 
 #include <array>
+#include <memory>
 
 #include <QColor>
 #include <QString>
 
 namespace core {
 class DbTool;
+class Recordset;
 }
 namespace grid {
 class FlexGrid;
@@ -44,6 +46,9 @@ namespace mdlColor {
 // one error-log line; the rows before it stay loaded.
 void InitGridColorDispFromDB();
 void InitGridColorDispFromDB(core::DbTool& db);
+// The rows of the colour table in order; nullptr when the table name is no
+// identifier or the read fails.
+std::shared_ptr<core::Recordset> OpenColorRows(core::DbTool& db);
 
 // "恢复默认颜色": slots 1..11 of both arrays from SysInfo.ini, section Color
 // (ForeColor / BackColor, default 0).

@@ -34,9 +34,7 @@ bool colourTableReady() {
 void InitSetting(grid::FlexGrid& g) {
   g.setRows(g.FixedRows());
   if (!colourTableReady()) return;
-  core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(QStringLiteral("Select * From %1 Where ObjID=? Order By OrderNo")
-                                                          .arg(core::DbTool::QuoteIdentifier(params::gTableColor)),
-                                                      {params::gColorObjID});
+  core::RecordsetPtr rs = OpenColorRows(*core::gDbAdo);
   if (!rs) return;
   for (; !rs->Eof(); rs->MoveNext()) {
     const qint64 id = rs->Int(QStringLiteral("ID"));
@@ -67,10 +65,8 @@ void SaveColorSetting(grid::FlexGrid& g) {
       const int id = g.RowData(r).toInt();
       const qint32 fore = cellColour(g, grid::CellForeColor, r, 1);
       const qint32 back = cellColour(g, grid::CellBackColor, r, 1);
-      core::gDbAdo->Execute(QStringLiteral("Update %1 Set ForeColor =? Where ID=? And ObjID=?").arg(table),
-                            {fore, id, params::gColorObjID});
-      core::gDbAdo->Execute(QStringLiteral("Update %1 Set BackColor =? Where ID=? And ObjID=?").arg(table),
-                            {back, id, params::gColorObjID});
+      core::gDbAdo->Execute(QStringLiteral("Update %1 Set ForeColor =?, BackColor =? Where ID=? And ObjID=?").arg(table),
+                            {fore, back, id, params::gColorObjID});
       if (id + 1 >= 0 && id + 1 < kStateColorCount) {
         gForeColors[id + 1] = fore;
         gBackColors[id + 1] = back;

@@ -9,6 +9,7 @@
 #include "params/Permissions.h"
 #include "params/ValueDicts.h"
 #include "support/ShippedDb.h"
+#include "support/TestDatabases.h"
 
 namespace paramstest {
 
@@ -26,11 +27,7 @@ QString NewSubFolder() {
 }
 }  // namespace
 
-void AddEngineColumn() {
-  QTest::addColumn<int>("engine");
-  QTest::newRow("sqlite") << 0;
-  QTest::newRow("pg") << 1;
-}
+void AddEngineColumn() { testsupport::AddEngineRows(); }
 
 std::unique_ptr<core::DbTool> OpenTemplate(int engine, QString* error) {
   auto db = std::make_unique<core::DbTool>();
