@@ -67,9 +67,11 @@ QStringList UserNames(DbTool& db, bool usersOnly) {
                                                      : QStringLiteral("Select * From Sys_Users  Order By Name"));
   if (rs)
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) names << rs->Text(QStringLiteral("Name"));
-  if (!usersOnly && names.isEmpty() && !db.TableColumns(QStringLiteral("Sys_Users")).isEmpty() &&
-      !db.TableColumns(QStringLiteral("Sys_Users")).contains(QStringLiteral("IsGroup"), Qt::CaseInsensitive))
-    db.Execute(QStringLiteral("alter table Sys_Users add IsGroup int Default(0)"));
+  if (!usersOnly && names.isEmpty()) {
+    const QStringList columns = db.TableColumns(QStringLiteral("Sys_Users"));
+    if (!columns.isEmpty() && !columns.contains(QStringLiteral("IsGroup"), Qt::CaseInsensitive))
+      db.Execute(QStringLiteral("alter table Sys_Users add IsGroup int Default(0)"));
+  }
   return names;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/WaitCursor.h"
+#include "core/db/DbFileTool.h"
 #include "core/db/DbPasswords.h"
 #include "core/db/DbServerTool.h"
 #include "core/db/DbTool.h"
@@ -81,7 +82,7 @@ bool removeSetFile(const QString& path, QString* error) {
     *error = QFile(path).errorString();
     return false;
   }
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+  DbFileTool::RemoveJournalFiles(path);
   return true;
 }
 

@@ -19,18 +19,9 @@ QString sideName(const QString& target) {
   return target + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
 }
 
-bool replaceFile(const QString& from, const QString& to, QString* error) {
-  std::error_code ec;
-  std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
-  if (ec && error) *error = QString::fromLocal8Bit(ec.message().c_str());
-  return !ec;
-}
-
 void removeDatabaseFiles(const QString& path) {
   QFile::remove(path);
-  QFile::remove(path + QStringLiteral("-wal"));
-  QFile::remove(path + QStringLiteral("-shm"));
-  QFile::remove(path + QStringLiteral("-journal"));
+  DbFileTool::RemoveJournalFiles(path);
 }
 
 // The copy opens as a SQLite database, passes the quick check and holds the table.
@@ -51,6 +42,17 @@ bool checkDatabase(const QString& path, const QString& requiredTable, QString* e
   return ok;
 }
 }  // namespace
+
+bool DbFileTool::ReplaceFile(const QString& from, const QString& to, QString* error) {
+  std::error_code ec;
+  std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
+  if (ec && error) *error = QString::fromLocal8Bit(ec.message().c_str());
+  return !ec;
+}
+
+void DbFileTool::RemoveJournalFiles(const QString& path) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
 
 bool DbFileTool::fail(const QString& message) {
   lastError_ = message;
@@ -84,7 +86,7 @@ bool DbFileTool::BackupTo(DbTool& db, const QString& target) {
     return fail(err);
   }
   QString err;
-  if (!replaceFile(part, target, &err)) {
+  if (!ReplaceFile(part, target, &err)) {
     removeDatabaseFiles(part);
     return fail(err);
   }
@@ -108,10 +110,8 @@ bool DbFileTool::RestoreFrom(const QString& source, const QString& target, const
     return fail(err);
   }
   // Journal files of the replaced database must not be replayed into the copy.
-  QFile::remove(target + QStringLiteral("-wal"));
-  QFile::remove(target + QStringLiteral("-shm"));
-  QFile::remove(target + QStringLiteral("-journal"));
-  if (!replaceFile(part, target, &err)) {
+  RemoveJournalFiles(target);
+  if (!ReplaceFile(part, target, &err)) {
     removeDatabaseFiles(part);
     return fail(err);
   }

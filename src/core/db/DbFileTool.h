@@ -30,6 +30,11 @@ class DbFileTool {
   // caller has closed its connections to `target`.
   bool RestoreFrom(const QString& source, const QString& target, const QString& requiredTable = {});
 
+  // Moves `from` onto `to` in one step, replacing a file there (same file system).
+  static bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr);
+  // Deletes the journal files SQLite keeps beside the database `path`.
+  static void RemoveJournalFiles(const QString& path);
+
   QString LastError() const { return lastError_; }
 
  private:

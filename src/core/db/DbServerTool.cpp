@@ -1,11 +1,10 @@
 #include "core/db/DbServerTool.h"
 
-#include <filesystem>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
+#include "core/db/DbFileTool.h"
 #include "core/db/DbSession.h"
 #include "core/db/DbTool.h"
 #include "core/db/Dialect.h"
@@ -117,11 +116,10 @@ bool DbServerTool::Backup(const QString& database, const QString& file) {
     QFile::remove(part);
     return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(file).toStdString(), ec);
-  if (ec) {
+  QString err;
+  if (!DbFileTool::ReplaceFile(part, file, &err)) {
     QFile::remove(part);
-    return fail(QString::fromLocal8Bit(ec.message().c_str()));
+    return fail(err);
   }
   return true;
 }

@@ -11,12 +11,6 @@
 
 namespace core {
 
-namespace {
-using Server = pgserver::Address;
-Server parseServer(const QString& fileName) { return pgserver::Parse(fileName); }
-QString pgDatabaseName(const QString& name) { return pgserver::DatabaseName(name); }
-}  // namespace
-
 DbTool::DbTool() : session_(std::make_shared<DbSession>(Engine::Sqlite)) {}
 
 DbTool::~DbTool() { Close(); }
@@ -46,8 +40,8 @@ bool DbTool::Open() {
   if (engine() == Engine::Sqlite) {
     ok = session_->openSqlite(fileName_, false);
   } else {
-    const Server s = parseServer(fileName_);
-    ok = session_->openPostgres(s.host, s.port, pgDatabaseName(dbName_), userName_, password_);
+    const pgserver::Address s = pgserver::Parse(fileName_);
+    ok = session_->openPostgres(s.host, s.port, pgserver::DatabaseName(dbName_), userName_, password_);
   }
   if (ok) openedAs_ = QStringList{QString::number(dbType_), fileName_, dbName_, userName_, password_};
   return ok;
@@ -76,8 +70,8 @@ bool DbTool::CreateNew(const QString& templateDb) {
     return true;
   }
   // CREATE DATABASE runs from the server's maintenance database.
-  const Server s = parseServer(fileName_);
-  const QString name = pgDatabaseName(dbName_);
+  const pgserver::Address s = pgserver::Parse(fileName_);
+  const QString name = pgserver::DatabaseName(dbName_);
   if (name == QLatin1String("postgres")) {
     session_->lastError = QStringLiteral("no database name given");
     return false;
@@ -90,7 +84,7 @@ bool DbTool::CreateNew(const QString& templateDb) {
     }
     QString sql = QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8'").arg(Dialect::QuoteIdentifier(name));
     if (!templateDb.isEmpty())
-      sql += QStringLiteral(" TEMPLATE %1").arg(Dialect::QuoteIdentifier(pgDatabaseName(templateDb)));
+      sql += QStringLiteral(" TEMPLATE %1").arg(Dialect::QuoteIdentifier(pgserver::DatabaseName(templateDb)));
     if (!admin.runNative(sql, {}, nullptr)) {
       session_->lastError = admin.lastError;
       return false;
@@ -145,11 +139,11 @@ bool DbTool::ViewExists(const QString& view) { return inCatalogue(*session_, tru
 
 bool DbTool::DBExists(const QString& name) {
   if (engine() == Engine::Sqlite) return QFileInfo(name.isEmpty() ? fileName_ : name).isFile();
-  const QString db = pgDatabaseName(name.isEmpty() ? dbName_ : name);
+  const QString db = pgserver::DatabaseName(name.isEmpty() ? dbName_ : name);
   const QString sql = QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?");
   RowSet r;
   if (IsOpen()) return session_->runNative(sql, {db}, &r) && r.rows() > 0;
-  const Server s = parseServer(fileName_);
+  const pgserver::Address s = pgserver::Parse(fileName_);
   DbSession admin(Engine::Postgres);
   if (!admin.openPostgres(s.host, s.port, QStringLiteral("postgres"), userName_, password_)) {
     session_->lastError = admin.lastError;
