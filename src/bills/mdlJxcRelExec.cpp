@@ -116,13 +116,13 @@ bool acceptance(core::DbTool& db, const QString& relCode, const clsOrder* order)
   const auto own = linesOf(db, QStringLiteral("SC_YSDetail"), order->Code, false);
   if (!own) return false;
   for (const goods::MtlPtr& m : *own) {
-    const auto ys = SumOf(db, QStringLiteral("Select Sum(YSAmount) From SC_YSDetail Where RelBillCode=?  And CLCode=?"),
-                          {relCode, m->Code});
-    const auto fp = SumOf(db, QStringLiteral("Select Sum(FPAmount) From SC_YSDetail Where RelBillCode=?  And CLCode=?"),
-                          {relCode, m->Code});
-    if (!ys || !fp) return false;
+    const auto sums = SumsOf(
+        db, QStringLiteral("Select Sum(YSAmount), Sum(FPAmount) From SC_YSDetail Where RelBillCode=?  And CLCode=?"),
+        {relCode, m->Code}, 2);
+    if (!sums) return false;
+    const Decimal ys = (*sums)[0], fp = (*sums)[1];
     if (!db.Execute(QStringLiteral("Update SC_JGD Set SYAmount=? ,FPAmount=? Where Code=? "),
-                    {QVariant::fromValue(*ys), QVariant::fromValue(*fp), relCode}))
+                    {QVariant::fromValue(ys), QVariant::fromValue(fp), relCode}))
       return false;
     core::RecordsetPtr bom = db.OpenRecordset(
         QStringLiteral(" SELECT B.Amount As BomAmount, C.* FROM SC_BOM AS B INNER JOIN Pub_CJB AS C ON B.Code = C.Code "
@@ -133,7 +133,7 @@ bool acceptance(core::DbTool& db, const QString& relCode, const clsOrder* order)
     for (; !bom->Eof(); bom->MoveNext()) {
       const Decimal per = bom->Dec(QStringLiteral("BomAmount"));
       if (!db.Execute(QStringLiteral("Update SC_JGDetail Set SYAmount=?,FPAmount=?  Where BillCode=? And CLCode=?"),
-                      {QVariant::fromValue((*ys + *fp) * per), QVariant::fromValue(*fp * per), relCode,
+                      {QVariant::fromValue((ys + fp) * per), QVariant::fromValue(fp * per), relCode,
                        bom->Text(QStringLiteral("Code"))}))
         return false;
     }
