@@ -45,7 +45,7 @@ bool setAmountExec(core::DbTool& db, const QString& relLines, const QString& rel
 
 // Each related line: AmountExec = what the referencing lines carried out.
 bool execByLines(core::DbTool& db, const QString& billLines, const QString& relLines, const QString& relCode,
-                 int relOrderType, bool deliveryDate) {
+                 bool deliveryDate) {
   const auto rel = linesOf(db, relLines, relCode, false);
   if (!rel) return false;
   for (const goods::MtlPtr& m : *rel) {
@@ -54,7 +54,6 @@ bool execByLines(core::DbTool& db, const QString& billLines, const QString& relL
                                  .arg(billLines) + liveLines(),
                          {relCode, m->Code});
     if (!s) return false;
-    if (relOrderType == 4 || relOrderType == 7) continue;
     if (!setAmountExec(db, relLines, relCode, m->Code, *s)) return false;
     if (deliveryDate &&
         !db.Execute(QStringLiteral("Update %1 Set SJJHDate=? Where BillCode =? And CLCode =? ").arg(relLines),
@@ -154,7 +153,7 @@ bool UpdateRelOrderExec(const QString& relBillCode, int orderType, int relOrderT
       case 42: return returns(*db, relBillCode, orderType, relOrderType, order);
       case 51:
         if (relOrderType == 4702) return usageOfProcessing(*db, relBillCode);
-        if (relOrderType == 6) return execByLines(*db, billLines, relLines, relBillCode, relOrderType, false);
+        if (relOrderType == 6) return execByLines(*db, billLines, relLines, relBillCode, false);
         return true;
       case 4701:
       case 4703: return true;
@@ -167,7 +166,7 @@ bool UpdateRelOrderExec(const QString& relBillCode, int orderType, int relOrderT
       case 4704: return acceptance(*db, relBillCode, order);
       default:
         if (relOrderType == 4 || relOrderType == 7 || relLines.isEmpty() || billLines.isEmpty()) return true;
-        return execByLines(*db, billLines, relLines, relBillCode, relOrderType, relOrderType == 1);
+        return execByLines(*db, billLines, relLines, relBillCode, relOrderType == 1);
     }
   });
   return ok || fail(QStringLiteral("UpdateRelOrderExec"), *db);
