@@ -229,12 +229,19 @@ bool UpdateRelOrderInfo(const clsOrder& order, const std::vector<goods::MtlPtr>&
       }
       case 31:
       case 41:
-      case 51:
+      case 51: {
+        // A related bill's flag follows all its lines, so it is read once
+        // after they are carried out, not once per line.
+        QSet<QPair<QString, int>> related;
         for (const goods::MtlPtr& m : lines) {
           if (!m || m->RelBillCode.isEmpty()) continue;
-          if (!UpdateRelOrderByMtl(order, *m) || !UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, t)) return false;
+          if (!UpdateRelOrderByMtl(order, *m)) return false;
+          related.insert({m->RelBillCode, m->RelOrderType});
         }
+        for (const auto& [code, type] : related)
+          if (!UpdateRelOrderFlag(code, type, t)) return false;
         return true;
+      }
       case 71:
       case 81:
         for (const FeePtr& f : fees)
