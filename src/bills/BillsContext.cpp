@@ -1,5 +1,7 @@
 #include "bills/BillsContext.h"
 
+#include <algorithm>
+
 #include "core/DbGlobals.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
@@ -41,6 +43,11 @@ std::optional<std::vector<core::Decimal>> SumsOf(core::DbTool& db, const QString
     return true;
   });
   return out;
+}
+
+int Percent(int done, int total) {
+  const core::Decimal p = core::Decimal(done * 100) / core::Decimal(std::max(total, 1));
+  return int(p.round(0, core::Decimal::Rounding::HalfEven).toInt64());
 }
 
 }  // namespace bills

@@ -39,6 +39,10 @@ std::optional<core::Decimal> SumOf(core::DbTool& db, const QString& sql, const Q
 std::optional<std::vector<core::Decimal>> SumsOf(core::DbTool& db, const QString& sql, const QVariantList& params,
                                                  int count);
 
+// How far a run of `total` steps is after `done`, in whole percent (half to
+// even), for the progress display.
+int Percent(int done, int total);
+
 // Plain decimal text ("12.5", "3", "-2"): the form numbers take in texts.
 inline QString NumText(core::Decimal v) { return v.toString(); }
 

@@ -46,7 +46,7 @@ bool UpdateOrderLinesStock(const clsOrder& order, const std::vector<goods::MtlPt
     for (const goods::MtlPtr& m : lines) {
       if (!m || !UpdateLineStock(order, *m)) return false;
       ++n;
-      goods::ProgressValue(int((Decimal(n * 100) / Decimal(std::max<int>(1, int(lines.size())))).round(0, Decimal::Rounding::HalfEven).toInt64()));
+      goods::ProgressValue(Percent(n, int(lines.size())));
     }
     return true;
   });
