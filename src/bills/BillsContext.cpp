@@ -1,5 +1,7 @@
 #include "bills/BillsContext.h"
 
+#include <algorithm>
+
 #include "core/DbGlobals.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
@@ -23,14 +25,29 @@ bool RunUnit(core::DbTool& db, const std::function<bool()>& work) {
 }
 
 std::optional<core::Decimal> SumOf(core::DbTool& db, const QString& sql, const QVariantList& params) {
-  std::optional<core::Decimal> out;
+  const auto sums = SumsOf(db, sql, params, 1);
+  if (!sums) return std::nullopt;
+  return sums->front();
+}
+
+std::optional<std::vector<core::Decimal>> SumsOf(core::DbTool& db, const QString& sql, const QVariantList& params,
+                                                 int count) {
+  std::optional<std::vector<core::Decimal>> out;
   RunUnit(db, [&] {
     core::RecordsetPtr rs = db.OpenRecordset(sql, params);
     if (!rs) return false;
-    out = rs->Eof() ? core::Decimal() : core::Decimal::FromVariant(rs->Field(0));
+    std::vector<core::Decimal> sums(static_cast<std::size_t>(count));
+    if (!rs->Eof())
+      for (int i = 0; i < count; ++i) sums[std::size_t(i)] = core::Decimal::FromVariant(rs->Field(i));
+    out = std::move(sums);
     return true;
   });
   return out;
+}
+
+int Percent(int done, int total) {
+  const core::Decimal p = core::Decimal(done * 100) / core::Decimal(std::max(total, 1));
+  return int(p.round(0, core::Decimal::Rounding::HalfEven).toInt64());
 }
 
 }  // namespace bills

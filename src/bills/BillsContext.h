@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QString>
 #include <QVariant>
@@ -34,6 +35,13 @@ bool RunUnit(core::DbTool& db, const std::function<bool()>& work);
 // A sum read as a number: an empty (null) sum is 0; nullopt when the query
 // failed. Inside a transaction the query runs in a savepoint.
 std::optional<core::Decimal> SumOf(core::DbTool& db, const QString& sql, const QVariantList& params);
+// The first `count` columns of a query's one row of sums, read the same way.
+std::optional<std::vector<core::Decimal>> SumsOf(core::DbTool& db, const QString& sql, const QVariantList& params,
+                                                 int count);
+
+// How far a run of `total` steps is after `done`, in whole percent (half to
+// even), for the progress display.
+int Percent(int done, int total);
 
 // Plain decimal text ("12.5", "3", "-2"): the form numbers take in texts.
 inline QString NumText(core::Decimal v) { return v.toString(); }

@@ -1,6 +1,7 @@
 #include "bills/mdlJxcBillSave.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include "bills/BillsContext.h"
 #include "bills/mdlJxcFee.h"
@@ -133,7 +134,9 @@ bool refreshOldWarehouses(core::DbTool& db, const BillSave& s) {
 bool clearLines(core::DbTool& db, const BillSave& s, const QString& storedCode) {
   const QString table = GetTableProp(s.order->OrderType());
   if (table.isEmpty()) return true;
-  for (const QString& code : {storedCode, s.order->Code}) {
+  QStringList codes{storedCode};
+  if (s.order->Code != storedCode) codes << s.order->Code;
+  for (const QString& code : codes) {
     if (code.isEmpty()) continue;
     if (!db.Execute(QStringLiteral("Delete From %1 Where BillCode = ?").arg(table), {code})) return false;
     if (s.order->OrderType() == 58 &&

@@ -45,7 +45,7 @@ bool setAmountExec(core::DbTool& db, const QString& relLines, const QString& rel
 
 // Each related line: AmountExec = what the referencing lines carried out.
 bool execByLines(core::DbTool& db, const QString& billLines, const QString& relLines, const QString& relCode,
-                 int relOrderType, bool deliveryDate) {
+                 bool deliveryDate) {
   const auto rel = linesOf(db, relLines, relCode, false);
   if (!rel) return false;
   for (const goods::MtlPtr& m : *rel) {
@@ -54,7 +54,6 @@ bool execByLines(core::DbTool& db, const QString& billLines, const QString& relL
                                  .arg(billLines) + liveLines(),
                          {relCode, m->Code});
     if (!s) return false;
-    if (relOrderType == 4 || relOrderType == 7) continue;
     if (!setAmountExec(db, relLines, relCode, m->Code, *s)) return false;
     if (deliveryDate &&
         !db.Execute(QStringLiteral("Update %1 Set SJJHDate=? Where BillCode =? And CLCode =? ").arg(relLines),
@@ -116,13 +115,13 @@ bool acceptance(core::DbTool& db, const QString& relCode, const clsOrder* order)
   const auto own = linesOf(db, QStringLiteral("SC_YSDetail"), order->Code, false);
   if (!own) return false;
   for (const goods::MtlPtr& m : *own) {
-    const auto ys = SumOf(db, QStringLiteral("Select Sum(YSAmount) From SC_YSDetail Where RelBillCode=?  And CLCode=?"),
-                          {relCode, m->Code});
-    const auto fp = SumOf(db, QStringLiteral("Select Sum(FPAmount) From SC_YSDetail Where RelBillCode=?  And CLCode=?"),
-                          {relCode, m->Code});
-    if (!ys || !fp) return false;
+    const auto sums = SumsOf(
+        db, QStringLiteral("Select Sum(YSAmount), Sum(FPAmount) From SC_YSDetail Where RelBillCode=?  And CLCode=?"),
+        {relCode, m->Code}, 2);
+    if (!sums) return false;
+    const Decimal ys = (*sums)[0], fp = (*sums)[1];
     if (!db.Execute(QStringLiteral("Update SC_JGD Set SYAmount=? ,FPAmount=? Where Code=? "),
-                    {QVariant::fromValue(*ys), QVariant::fromValue(*fp), relCode}))
+                    {QVariant::fromValue(ys), QVariant::fromValue(fp), relCode}))
       return false;
     core::RecordsetPtr bom = db.OpenRecordset(
         QStringLiteral(" SELECT B.Amount As BomAmount, C.* FROM SC_BOM AS B INNER JOIN Pub_CJB AS C ON B.Code = C.Code "
@@ -133,7 +132,7 @@ bool acceptance(core::DbTool& db, const QString& relCode, const clsOrder* order)
     for (; !bom->Eof(); bom->MoveNext()) {
       const Decimal per = bom->Dec(QStringLiteral("BomAmount"));
       if (!db.Execute(QStringLiteral("Update SC_JGDetail Set SYAmount=?,FPAmount=?  Where BillCode=? And CLCode=?"),
-                      {QVariant::fromValue((*ys + *fp) * per), QVariant::fromValue(*fp * per), relCode,
+                      {QVariant::fromValue((ys + fp) * per), QVariant::fromValue(fp * per), relCode,
                        bom->Text(QStringLiteral("Code"))}))
         return false;
     }
@@ -154,7 +153,7 @@ bool UpdateRelOrderExec(const QString& relBillCode, int orderType, int relOrderT
       case 42: return returns(*db, relBillCode, orderType, relOrderType, order);
       case 51:
         if (relOrderType == 4702) return usageOfProcessing(*db, relBillCode);
-        if (relOrderType == 6) return execByLines(*db, billLines, relLines, relBillCode, relOrderType, false);
+        if (relOrderType == 6) return execByLines(*db, billLines, relLines, relBillCode, false);
         return true;
       case 4701:
       case 4703: return true;
@@ -167,7 +166,7 @@ bool UpdateRelOrderExec(const QString& relBillCode, int orderType, int relOrderT
       case 4704: return acceptance(*db, relBillCode, order);
       default:
         if (relOrderType == 4 || relOrderType == 7 || relLines.isEmpty() || billLines.isEmpty()) return true;
-        return execByLines(*db, billLines, relLines, relBillCode, relOrderType, relOrderType == 1);
+        return execByLines(*db, billLines, relLines, relBillCode, relOrderType == 1);
     }
   });
   return ok || fail(QStringLiteral("UpdateRelOrderExec"), *db);
@@ -230,12 +229,19 @@ bool UpdateRelOrderInfo(const clsOrder& order, const std::vector<goods::MtlPtr>&
       }
       case 31:
       case 41:
-      case 51:
+      case 51: {
+        // A related bill's flag follows all its lines, so it is read once
+        // after they are carried out, not once per line.
+        QSet<QPair<QString, int>> related;
         for (const goods::MtlPtr& m : lines) {
           if (!m || m->RelBillCode.isEmpty()) continue;
-          if (!UpdateRelOrderByMtl(order, *m) || !UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, t)) return false;
+          if (!UpdateRelOrderByMtl(order, *m)) return false;
+          related.insert({m->RelBillCode, m->RelOrderType});
         }
+        for (const auto& [code, type] : related)
+          if (!UpdateRelOrderFlag(code, type, t)) return false;
         return true;
+      }
       case 71:
       case 81:
         for (const FeePtr& f : fees)

@@ -27,10 +27,6 @@ goods::MtlPtr lineOfRow(goods::GoodsGridAccess& grid, int r) {
   return m;
 }
 
-int percent(int done, int total) {
-  return int((Decimal(done * 100) / Decimal(std::max(total, 1))).round(0, Decimal::Rounding::HalfEven).toInt64());
-}
-
 }  // namespace
 
 std::vector<goods::MtlPtr> GridLines(goods::GoodsGridAccess& grid) {
@@ -45,9 +41,7 @@ bool SaveMtls(const clsOrder& order, goods::GoodsGridAccess& grid, int ioType, c
     const goods::MtlPtr m = lineOfRow(grid, r);
     if ((m->Amount().isZero() && amountColumn) || (m->Code.isEmpty() && m->name.isEmpty())) grid.RemoveItem(r);
   }
-  std::vector<goods::MtlPtr> lines;
-  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) lines.push_back(grid.RowMtl(r));
-  return SaveMtlLines(order, lines, ioType, ckName, newIDs);
+  return SaveMtlLines(order, GridLines(grid), ioType, ckName, newIDs);
 }
 
 bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines, int ioType, const QString& ckName,
@@ -97,7 +91,7 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
         return false;
       }
       if (t > 10 && !UpdateLineStock(order, m)) return false;
-      goods::ProgressValue(percent(int(i) + 1, int(lines.size())));
+      goods::ProgressValue(Percent(int(i) + 1, int(lines.size())));
     }
     for (const goods::MtlPtr& m : referenced) {
       if (!UpdateRelOrderExec(m->RelBillCode, t, m->RelOrderType, &order)) return false;

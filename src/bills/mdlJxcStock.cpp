@@ -46,7 +46,7 @@ bool UpdateOrderLinesStock(const clsOrder& order, const std::vector<goods::MtlPt
     for (const goods::MtlPtr& m : lines) {
       if (!m || !UpdateLineStock(order, *m)) return false;
       ++n;
-      goods::ProgressValue(int((Decimal(n * 100) / Decimal(std::max<int>(1, int(lines.size())))).round(0, Decimal::Rounding::HalfEven).toInt64()));
+      goods::ProgressValue(Percent(n, int(lines.size())));
     }
     return true;
   });
@@ -98,18 +98,17 @@ bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line) {
     }
     const auto s = SumOf(*db, QStringLiteral("Select Sum(Amount*IOType) as SumAmount From v_cjkc Where  CLCode=? And BillCode<>? "),
                          {line.Code, order.Code});
-    const auto q = SumOf(*db,
-                         QStringLiteral("Select Sum(Amount) From %1 Where BillCode=? And CLCode=? And (EditFlag Is Null Or EditFlag>-1)")
-                             .arg(lines),
-                         {order.Code, line.Code});
-    const auto qc = SumOf(*db,
-                          QStringLiteral("Select Sum(Amount*CostPrice) From %1 Where BillCode=? And CLCode=? And (EditFlag Is Null Or EditFlag>-1)")
-                              .arg(lines),
-                          {order.Code, line.Code});
-    if (!s || !q || !qc) return false;
+    // The bill's own quantity and its cost, from one read of its lines.
+    const auto own = SumsOf(*db,
+                            QStringLiteral("Select Sum(Amount), Sum(Amount*CostPrice) From %1 Where BillCode=? And CLCode=? "
+                                           "And (EditFlag Is Null Or EditFlag>-1)")
+                                .arg(lines),
+                            {order.Code, line.Code}, 2);
+    if (!s || !own) return false;
+    const Decimal q = (*own)[0], qc = (*own)[1];
     const Decimal d(order.InOutType);
-    const Decimal stock = *s + d * *q;
-    const Decimal cost = stock.isZero() ? c0 : (d * *qc + *s * c0) / stock;
+    const Decimal stock = *s + d * q;
+    const Decimal cost = stock.isZero() ? c0 : (d * qc + *s * c0) / stock;
     return db->Execute(QStringLiteral("Update Pub_CJB Set CostPrice=? Where Code=?"), {QVariant::fromValue(cost), line.Code});
   });
   if (!ok) LogJxc(QStringLiteral("CalcMtlCostPrice"), QStringLiteral("cOrder"), db->LastError());

@@ -177,22 +177,34 @@ QString GetCKAmountTip(clsMtl& line, bool refresh) {
   return line.CKAmountInfo;
 }
 
-bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& leaveOutBill, Decimal& stock) {
-  DbTool* db = AccountDb();
-  if (!db) return false;
-  QString sql = QStringLiteral("Select Sum(IOType*Amount) As SumAmount From %1 Where CKName = ? And CLCode = ?")
-                    .arg(stockView());
+namespace {
+
+// The stock of a goods in a warehouse from the stock view, leaving out one
+// bill when it is named; false (sql holds the statement) when the read failed.
+bool stockInWarehouse(DbTool& db, const QString& ckName, const QString& code, const QString& leaveOutBill,
+                      Decimal& stock, QString& sql) {
+  sql = QStringLiteral("Select Sum(IOType*Amount) As SumAmount From %1 Where CKName = ? And CLCode = ?").arg(stockView());
   QVariantList params{ckName, code};
   if (!leaveOutBill.isEmpty()) {
     sql += QStringLiteral(" And BillCode <> ?");
     params << leaveOutBill;
   }
-  const QVariant sum = db->Scalar(sql, params);
-  if (!sum.isValid() && !db->LastError().isEmpty()) {
+  const QVariant sum = db.Scalar(sql, params);
+  if (!sum.isValid() && !db.LastError().isEmpty()) return false;
+  stock = values::NumberOf(sum);
+  return true;
+}
+
+}  // namespace
+
+bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& leaveOutBill, Decimal& stock) {
+  DbTool* db = AccountDb();
+  if (!db) return false;
+  QString sql;
+  if (!stockInWarehouse(*db, ckName, code, leaveOutBill, stock, sql)) {
     log(QStringLiteral("UpdateCKKC"), sql, db->LastError());
     return false;
   }
-  stock = values::NumberOf(sum);
   if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set Amount = ? Where CKName = ? And CLCode = ?"),
                    {QVariant::fromValue(stock), ckName, code})) {
     log(QStringLiteral("UpdateCKKC"), {}, db->LastError());
@@ -205,12 +217,9 @@ bool RefreshStockCache(const QString& warehouse, clsMtl& line) {
   DbTool* db = AccountDb();
   if (!db) return false;
   const QString ckName = warehouse.trimmed();
-  const QVariant sum =
-      db->Scalar(QStringLiteral("Select Sum(Amount*IOType) as SumAmount From %1 Where CkName = ? And CLCode = ?")
-                     .arg(stockView()),
-                 {ckName, line.Code});
-  if (!sum.isValid() && !db->LastError().isEmpty()) return false;
-  const Decimal stock = values::NumberOf(sum);
+  Decimal stock;
+  QString sql;
+  if (!stockInWarehouse(*db, ckName, line.Code, {}, stock, sql)) return false;
   line.CurCkSumAmount = stock;
 
   core::ScopedTransaction tx(*db);

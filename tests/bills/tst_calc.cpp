@@ -4,12 +4,13 @@
 
 #include "bills/ExprEval.h"
 #include "bills/clsCalc.h"
+#include "support/RowWriter.h"
 
 using bills::clsCalc;
 using core::Decimal;
 
 namespace {
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
+using testsupport::D;
 }  // namespace
 
 class TestCalc : public QObject {

@@ -10,12 +10,13 @@
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
+#include "support/RowWriter.h"
 
 using core::Decimal;
 using namespace goods;
 
 namespace {
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
+using testsupport::D;
 
 bool addBom(goodstest::AccountSet& a, const QString& parent, const QString& child, const char* amount = "1",
             const QString& remark = {}) {

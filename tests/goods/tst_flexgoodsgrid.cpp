@@ -7,12 +7,13 @@
 #include "goods/GoodsContext.h"
 #include "goods/mdlMtlGrid.h"
 #include "grid/FlexGrid.h"
+#include "support/RowWriter.h"
 
 using core::Decimal;
 using namespace goods;
 
 namespace {
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
+using testsupport::D;
 }  // namespace
 
 class TestFlexGoodsGrid : public QObject {

@@ -10,12 +10,13 @@
 #include "goods/helpers/GoodsTestDb.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
+#include "support/RowWriter.h"
 
 using core::Decimal;
 using namespace goods;
 
 namespace {
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
+using testsupport::D;
 
 QString cell(GoodsGridTable& g, int row, const char* key) { return g.TextMatrix(row, g.ColIndex(QLatin1String(key))); }
 

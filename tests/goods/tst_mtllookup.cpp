@@ -8,12 +8,13 @@
 #include "goods/helpers/GoodsTestDb.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
+#include "support/RowWriter.h"
 
 using core::Decimal;
 using namespace goods::mdlMtl;
 
 namespace {
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
+using testsupport::D;
 QVariant V(const char* t) { return QVariant::fromValue(D(t)); }
 QDateTime Day(int d) { return QDateTime(QDate(2026, 1, d), QTime(10, 0)); }
 

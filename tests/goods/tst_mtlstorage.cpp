@@ -10,13 +10,14 @@
 #include "support/TempProgramFolder.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
+#include "support/RowWriter.h"
 
 using core::Decimal;
 using goods::clsMtl;
 
 namespace {
 
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
+using testsupport::D;
 QVariant V(const char* t) { return QVariant::fromValue(D(t)); }
 QDateTime T(int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, mi, s)); }
 

@@ -10,12 +10,13 @@
 #include "goods/mdlMtlPriceFile.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/RowWriter.h"
 
 using core::Decimal;
 using namespace goods;
 
 namespace {
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
+using testsupport::D;
 
 MtlPtr line(const char* code, const char* unit, const char* cjPrice, const char* cess = "0") {
   auto m = std::make_shared<clsMtl>();

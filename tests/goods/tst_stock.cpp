@@ -11,12 +11,13 @@
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
+#include "support/RowWriter.h"
 
 using core::Decimal;
 using namespace goods;
 
 namespace {
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
+using testsupport::D;
 QVariant V(const char* t) { return QVariant::fromValue(D(t)); }
 
 QVariantMap moved(const char* code, const char* ck, const char* amount, int io) {

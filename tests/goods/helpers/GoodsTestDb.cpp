@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QStringList>
 
 #include "core/DbGlobals.h"
 #include "support/ShippedDb.h"
@@ -22,20 +21,6 @@ bool AccountSet::open(int engine) {
   if (!testsupport::OpenShippedDb(*db_, engine, folder, QStringLiteral("tmptv"), &error_)) return false;
   core::gDbAdo = db_;
   return true;
-}
-
-bool AccountSet::insert(const QString& table, const QVariantMap& row) {
-  QStringList cols, marks;
-  QVariantList values;
-  for (auto it = row.begin(); it != row.end(); ++it) {
-    cols << it.key();
-    marks << QStringLiteral("?");
-    values << it.value();
-  }
-  const bool ok = db_->Execute(QStringLiteral("Insert Into %1 (%2) Values (%3)").arg(table, cols.join(','), marks.join(',')),
-                               values);
-  if (!ok) error_ = db_->LastError();
-  return ok;
 }
 
 bool AccountSet::addGoods(const QString& code, const QString& name, const QVariantMap& more) {

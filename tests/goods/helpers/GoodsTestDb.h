@@ -12,10 +12,11 @@
 
 #include "core/db/DbTool.h"
 #include "support/PgCluster.h"
+#include "support/RowWriter.h"
 
 namespace goodstest {
 
-class AccountSet {
+class AccountSet : public testsupport::RowWriter {
  public:
   AccountSet();
   ~AccountSet();
@@ -25,11 +26,8 @@ class AccountSet {
   // Builds the template on engine 0 (SQLite) or 1 (PostgreSQL) and makes it
   // the open account set.
   bool open(int engine);
-  QString error() const { return error_; }
   core::DbTool& db() { return *db_; }
 
-  // Inserts one row; the map's keys are column names.
-  bool insert(const QString& table, const QVariantMap& row);
   // A goods master row.
   bool addGoods(const QString& code, const QString& name, const QVariantMap& more = {});
   // A stock bill header (JXC_IOCK) and its lines; each line map holds at
@@ -40,9 +38,9 @@ class AccountSet {
   bool addConsumption(const QString& billCode, const QVariantMap& line);
 
  private:
+  core::DbTool& rowDb() override { return *db_; }
   QTemporaryDir dir_;
   std::shared_ptr<core::DbTool> db_;
-  QString error_;
   int nextLineId_ = 1000;
 };
 
