@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the project into ./build (or $TV_BUILD_DIR).
+# TV_BUILD_TYPE chooses the build type of a new build folder (RelWithDebInfo;
+# the tests use CI), TV_BUILD_BENCH=ON|OFF the benchmarks (ON).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TV_BUILD_DIR:-$ROOT/build}"
 JOBS="${TV_JOBS:-$(nproc)}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 if [ ! -f "$BUILD/build.ninja" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja \
+    -DCMAKE_BUILD_TYPE="${TV_BUILD_TYPE:-RelWithDebInfo}" \
+    -DTV_BUILD_BENCH="${TV_BUILD_BENCH:-ON}"
 fi
 cmake --build "$BUILD" -j "$JOBS" "$@"

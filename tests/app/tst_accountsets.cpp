@@ -33,6 +33,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 using testsupport::AccountSetFixture;
@@ -301,5 +302,5 @@ void TestAccountSets::refusedLoginAtStartEndsTheProgram() {
   QVERIFY(params::gUserName.isEmpty());
 }
 
-QTEST_MAIN(TestAccountSets)
+TV_TEST_MAIN(TestAccountSets)
 #include "tst_accountsets.moc"

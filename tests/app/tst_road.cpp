@@ -25,6 +25,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
 
 using apptest::RoadFixture;
 using testsupport::ScriptedPrompter;
@@ -404,5 +405,5 @@ void TestRoad::freshProgramFolderIsInstalled() {
   QCOMPARE(prompter.lastMessage(), missingSysMessage(f.path(QStringLiteral("Data/tvcfg.sys"))));
 }
 
-QTEST_MAIN(TestRoad)
+TV_TEST_MAIN(TestRoad)
 #include "tst_road.moc"

@@ -6,6 +6,7 @@
 #include "app/frmSplash.h"
 #include "core/Globals.h"
 #include "core/mdlSoftParm.h"
+#include "support/TestRegistry.h"
 
 class TestSplash : public QObject {
   Q_OBJECT
@@ -60,5 +61,5 @@ void TestSplash::showsTitleVersionAndStatus() {
   QVERIFY(splash.findChild<QWidget*>(QStringLiteral("imgSplash")));
 }
 
-QTEST_MAIN(TestSplash)
+TV_TEST_MAIN(TestSplash)
 #include "tst_splash.moc"

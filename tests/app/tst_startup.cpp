@@ -11,6 +11,7 @@
 
 #include "core/PasswordHash.h"
 #include "core/db/DbTool.h"
+#include "support/TestRegistry.h"
 
 class TestStartup : public QObject {
   Q_OBJECT
@@ -97,5 +98,5 @@ void TestStartup::freshFolderThenSecondStart() {
   QCOMPARE(db.Scalar("Select Count(*) From RegPostion Where Name='frmMain'").toInt(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+TV_TEST_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -17,6 +17,7 @@
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "core/Globals.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -338,5 +339,5 @@ void TestBillSave::logRowsNameUserAndMachine() {
   QCOMPARE(b.count("Select Count(*) From Sys_Log Where Action='Login' And FlagL=1 And FlagO Is Null"), 1);
 }
 
-QTEST_MAIN(TestBillSave)
+TV_TEST_MAIN(TestBillSave)
 #include "tst_billsave.moc"

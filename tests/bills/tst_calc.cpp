@@ -5,6 +5,7 @@
 #include "bills/ExprEval.h"
 #include "bills/clsCalc.h"
 #include "support/RowWriter.h"
+#include "support/TestRegistry.h"
 
 using bills::clsCalc;
 using core::Decimal;
@@ -114,5 +115,5 @@ void TestCalc::arithmeticRefusesWhatIsNoFormula() {
   QVERIFY(!bills::EvalArithmetic(text).has_value());
 }
 
-QTEST_APPLESS_MAIN(TestCalc)
+TV_TEST_APPLESS_MAIN(TestCalc)
 #include "tst_calc.moc"

@@ -13,6 +13,7 @@
 #include "params/ParamGlobals.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -271,5 +272,5 @@ void TestDerived::operMenuByOrderType() {
   QCOMPARE(mdlJxc::GetDftRelOrderType(31), 0);
 }
 
-QTEST_MAIN(TestDerived)
+TV_TEST_MAIN(TestDerived)
 #include "tst_derived.moc"

@@ -12,6 +12,7 @@
 #include "core/db/Recordset.h"
 #include "grid/FlexGrid.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -173,5 +174,5 @@ void TestFee::feeLinesFromTheGridControl() {
   QCOMPARE(rs->Text("FeeType"), QStringLiteral("押金"));
 }
 
-QTEST_MAIN(TestFee)
+TV_TEST_MAIN(TestFee)
 #include "tst_fee.moc"

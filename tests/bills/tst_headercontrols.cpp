@@ -10,6 +10,7 @@
 #include "params/ValueLists.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -282,5 +283,5 @@ void TestHeaderControls::gradesAndDiscountTypes() {
   QCOMPARE(a.AgioType, QStringLiteral(" "));
 }
 
-QTEST_MAIN(TestHeaderControls)
+TV_TEST_MAIN(TestHeaderControls)
 #include "tst_headercontrols.moc"

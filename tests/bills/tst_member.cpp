@@ -8,6 +8,7 @@
 #include "bills/mdlJxcMember.h"
 #include "core/db/Recordset.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -131,5 +132,5 @@ void TestMember::memberBillSaveMovesTotals() {
   QCOMPARE(totals(b, 7).xf, Decimal());
 }
 
-QTEST_MAIN(TestMember)
+TV_TEST_MAIN(TestMember)
 #include "tst_member.moc"

@@ -14,6 +14,7 @@
 #include "support/PgCluster.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 class TestOperationLog : public QObject {
   Q_OBJECT
@@ -159,5 +160,5 @@ void TestOperationLog::loginRowCarriesTheLoginTime() {
   QCOMPARE(rs->Int(QStringLiteral("FlagL")), 1);
 }
 
-QTEST_GUILESS_MAIN(TestOperationLog)
+TV_TEST_GUILESS_MAIN(TestOperationLog)
 #include "tst_operationlog.moc"

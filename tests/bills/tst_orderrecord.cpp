@@ -7,6 +7,7 @@
 #include "bills/helpers/BillsTestDb.h"
 #include "core/db/Recordset.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -235,5 +236,5 @@ void TestOrderRecord::saveRules() {
   QCOMPARE(b.dec("Select YHMoney From JXC_IOCK Where ID=1"), Decimal());
 }
 
-QTEST_MAIN(TestOrderRecord)
+TV_TEST_MAIN(TestOrderRecord)
 #include "tst_orderrecord.moc"

@@ -11,6 +11,7 @@
 #include "params/BillTables.h"
 #include "params/OrderCode.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::Header;
@@ -173,5 +174,5 @@ void TestOrderTypes::frontDeskCodesAreFoundInTheirTables() {
   QCOMPARE(b.count("Select Count(*) From JXC_SFB"), 1);
 }
 
-QTEST_MAIN(TestOrderTypes)
+TV_TEST_MAIN(TestOrderTypes)
 #include "tst_ordertypes.moc"

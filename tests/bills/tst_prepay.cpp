@@ -10,6 +10,7 @@
 #include "bills/mdlJxcPrepay.h"
 #include "core/db/Recordset.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -111,5 +112,5 @@ void TestPrepay::salesOrderGivesReceiptBill() {
   QCOMPARE(b.dec("Select TotalYSFMoney From Pub_Customer Where Code='C01'"), D("300"));
 }
 
-QTEST_MAIN(TestPrepay)
+TV_TEST_MAIN(TestPrepay)
 #include "tst_prepay.moc"

@@ -13,6 +13,7 @@
 #include "grid/clsGridDisp.h"
 #include "params/ValueDicts.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -306,5 +307,5 @@ void TestPrint::unitsCaptionsAndTips() {
   QCOMPARE(mdlJxc::GetTextFromRs(0, *rs, 0), QString());
 }
 
-QTEST_MAIN(TestPrint)
+TV_TEST_MAIN(TestPrint)
 #include "tst_print.moc"

@@ -11,6 +11,7 @@
 #include "core/db/Recordset.h"
 #include "goods/GoodsGridTable.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -149,5 +150,5 @@ void TestSaveMtls::orderFullyExecutedOnlyWhenEveryLineIs() {
   QCOMPARE(b.scalar("Select FlagF From JXC_Order Where Code='PO1'").toInt(), 5);
 }
 
-QTEST_MAIN(TestSaveMtls)
+TV_TEST_MAIN(TestSaveMtls)
 #include "tst_savemtls.moc"

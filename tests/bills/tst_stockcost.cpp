@@ -9,6 +9,7 @@
 #include "core/db/Recordset.h"
 #include "params/ParamGlobals.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace bills;
 using billstest::D;
@@ -160,5 +161,5 @@ void TestStockCost::laterStockBillsBlockChanges() {
   QVERIFY(!mdlJxc::IsHasNextOrder(rk, message));
 }
 
-QTEST_MAIN(TestStockCost)
+TV_TEST_MAIN(TestStockCost)
 #include "tst_stockcost.moc"

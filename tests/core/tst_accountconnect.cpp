@@ -9,6 +9,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -133,5 +134,5 @@ void TestAccountConnect::delTableEmptiesTheTable() {
   mdlSystem::DBAdoDelTable(none, QStringLiteral("Anly_Work"));  // no connection: nothing happens
 }
 
-QTEST_GUILESS_MAIN(TestAccountConnect)
+TV_TEST_GUILESS_MAIN(TestAccountConnect)
 #include "tst_accountconnect.moc"

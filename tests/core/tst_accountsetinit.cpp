@@ -17,6 +17,7 @@
 #include "support/PgCluster.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -133,5 +134,5 @@ void TestAccountSetInit::goodsFileMissingKeepsTheTemplateGoods() {
   QVERIFY(tmp_->readFile(QStringLiteral("Log/ErrorOper.log")).isEmpty());
 }
 
-QTEST_MAIN(TestAccountSetInit)
+TV_TEST_MAIN(TestAccountSetInit)
 #include "tst_accountsetinit.moc"

@@ -22,6 +22,7 @@
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 using testsupport::ScriptedPrompter;
@@ -225,5 +226,5 @@ void TestBackRestore::windowBacksUpIntoTheChosenFolder() {
   QVERIFY(!ProgramEnded());
 }
 
-QTEST_MAIN(TestBackRestore)
+TV_TEST_MAIN(TestBackRestore)
 #include "tst_backrestore.moc"

@@ -10,6 +10,7 @@
 
 #include "core/clsBinaryFile.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using core::clsBinaryFile;
 
@@ -217,5 +218,5 @@ void TestBinaryFile::emptyValuesReadEmpty() {
   QVERIFY(!ok);
 }
 
-QTEST_GUILESS_MAIN(TestBinaryFile)
+TV_TEST_GUILESS_MAIN(TestBinaryFile)
 #include "tst_binaryfile.moc"

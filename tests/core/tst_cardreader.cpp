@@ -8,6 +8,7 @@
 #include "core/card/mdlICCard.h"
 #include "core/mdlReg.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using core::CardKey;
 using core::SimCardReader;
@@ -182,5 +183,5 @@ void TestCardReader::closingTwiceCallsNothingMore() {
   QCOMPARE(message, QStringLiteral("设备还未连接!"));
 }
 
-QTEST_MAIN(TestCardReader)
+TV_TEST_MAIN(TestCardReader)
 #include "tst_cardreader.moc"

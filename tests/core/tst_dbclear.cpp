@@ -15,6 +15,7 @@
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 using testsupport::ScriptedPrompter;
@@ -160,5 +161,5 @@ void TestDBClear::compactionClosesTheSetAndSaysHowItWent() {
   QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("压缩数据库失败！")));
 }
 
-QTEST_GUILESS_MAIN(TestDBClear)
+TV_TEST_GUILESS_MAIN(TestDBClear)
 #include "tst_dbclear.moc"

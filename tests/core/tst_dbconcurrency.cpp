@@ -11,6 +11,7 @@
 #include "core/db/IdCounter.h"
 #include "core/helpers/TestDb.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void TestDbConcurrency::drawnIdsNeverCollide() {
   for (int i = 0; i < kWorkers; ++i) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env);
-    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), QStringLiteral("draw")});
+    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), QStringLiteral("dbconcurrency"), QStringLiteral("draw")});
     workers.push_back(std::move(p));
   }
   for (auto& p : workers) {
@@ -102,7 +103,7 @@ void TestDbConcurrency::killedTransactionLeavesNoRows() {
   QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Who) Values (1, 0)")));
   QProcess worker;
   worker.setProcessEnvironment(testsupport::ConnectionEnvironment(db));
-  worker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), QStringLiteral("hold")});
+  worker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), QStringLiteral("dbconcurrency"), QStringLiteral("hold")});
   QByteArray out;
   QDeadlineTimer deadline(60000);
   while (!out.contains("READY") && !deadline.hasExpired() && worker.state() != QProcess::NotRunning) {
@@ -124,12 +125,10 @@ void TestDbConcurrency::killedTransactionLeavesNoRows() {
   QVERIFY2(after.Execute(QStringLiteral("Insert Into Doc (ID, Who) Values (1000, 1)")), qPrintable(after.LastError()));
 }
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  if (argc > 2 && QByteArray(argv[1]) == "--worker") return runWorker(argv[2]);
-  TestDbConcurrency t;
-  QTEST_SET_MAIN_SOURCE_PATH
-  return QTest::qExec(&t, argc, argv);
-}
+// "--worker dbconcurrency <mode>": a copy of this executable as one of the workers.
+int runWorkerMain(int argc, char** argv) { return argc > 3 ? runWorker(argv[3]) : 9; }
+
+TV_TEST_WORKER("dbconcurrency", runWorkerMain)
+TV_TEST_GUILESS_MAIN(TestDbConcurrency)
 
 #include "tst_dbconcurrency.moc"

@@ -5,6 +5,7 @@
 
 #include "core/clsDbLists.h"
 #include "core/db/DbTool.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -102,5 +103,5 @@ void TestDbLists::cloneSharesEntries() {
   QCOMPARE(copy.Item(1)->ID, 1);
 }
 
-QTEST_GUILESS_MAIN(TestDbLists)
+TV_TEST_GUILESS_MAIN(TestDbLists)
 #include "tst_dblists.moc"

@@ -11,6 +11,7 @@
 #include "core/mdlReg.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -109,5 +110,5 @@ void TestDbPositionStore::maximisedWindowKeepsItsLastNormalPlace() {
            QStringLiteral("2|7500|6000"));
 }
 
-QTEST_MAIN(TestDbPositionStore)
+TV_TEST_MAIN(TestDbPositionStore)
 #include "tst_dbpositionstore.moc"

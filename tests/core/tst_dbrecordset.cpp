@@ -7,6 +7,7 @@
 #include "core/db/Recordset.h"
 #include "core/helpers/TestDb.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using core::Recordset;
@@ -232,5 +233,5 @@ void TestDbRecordset::notUpdatableAndVanishedRows() {
   QVERIFY(!rs->Update());
 }
 
-QTEST_GUILESS_MAIN(TestDbRecordset)
+TV_TEST_GUILESS_MAIN(TestDbRecordset)
 #include "tst_dbrecordset.moc"

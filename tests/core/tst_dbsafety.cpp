@@ -11,6 +11,7 @@
 #include "core/db/ScopedTransaction.h"
 #include "core/helpers/TestDb.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 class TestDbSafety : public QObject {
   Q_OBJECT
@@ -328,5 +329,5 @@ void TestDbSafety::compactionShrinksTheFile() {
   QVERIFY(!QFileInfo::exists(dir_.path() + QStringLiteral("/none.sys")));
 }
 
-QTEST_GUILESS_MAIN(TestDbSafety)
+TV_TEST_GUILESS_MAIN(TestDbSafety)
 #include "tst_dbsafety.moc"

@@ -10,6 +10,7 @@
 #include "core/helpers/TestDb.h"
 #include "support/FakeClock.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 
@@ -240,5 +241,5 @@ void TestDbStatements::selectIntoKeepsColumnTypes() {
   QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Anly_Empty")).toInt(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestDbStatements)
+TV_TEST_GUILESS_MAIN(TestDbStatements)
 #include "tst_dbstatements.moc"

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/Decimal.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 
@@ -79,5 +80,5 @@ void TestDecimal::centsDoNotDrift() {
   QCOMPARE(sum.toString(2), QString("100.00"));
 }
 
-QTEST_GUILESS_MAIN(TestDecimal)
+TV_TEST_GUILESS_MAIN(TestDecimal)
 #include "tst_decimal.moc"

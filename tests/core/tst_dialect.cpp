@@ -6,6 +6,7 @@
 #include "core/db/CsvReader.h"
 #include "core/db/DateFuncs.h"
 #include "core/db/Dialect.h"
+#include "support/TestRegistry.h"
 
 using core::Dialect;
 using core::Engine;
@@ -208,5 +209,5 @@ void TestDialect::csv() {
   QCOMPARE(out.join(';'), rows);
 }
 
-QTEST_GUILESS_MAIN(TestDialect)
+TV_TEST_GUILESS_MAIN(TestDialect)
 #include "tst_dialect.moc"

@@ -4,6 +4,7 @@
 #include "core/mdlFile.h"
 #include "support/FakeClock.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 namespace billwindow {
 // Stands in for a window that logs its own failures.
@@ -110,5 +111,5 @@ void TestErrorLog::writeTextFile() {
   QVERIFY(!QFileInfo::exists(folder_->path() + "/missing"));
 }
 
-QTEST_GUILESS_MAIN(TestErrorLog)
+TV_TEST_GUILESS_MAIN(TestErrorLog)
 #include "tst_errorlog.moc"

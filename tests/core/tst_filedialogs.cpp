@@ -4,6 +4,7 @@
 #include "core/mdlFile.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 using testsupport::AskedPrompt;
@@ -267,5 +268,5 @@ void TestFileDialogs::folderPickers() {
   QCOMPARE(prompter_->asked().at(1).initialFolder, QStringLiteral("/srv/out"));
 }
 
-QTEST_GUILESS_MAIN(TestFileDialogs)
+TV_TEST_GUILESS_MAIN(TestFileDialogs)
 #include "tst_filedialogs.moc"

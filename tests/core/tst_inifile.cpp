@@ -2,6 +2,7 @@
 
 #include "core/clsIniFile.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using core::clsIniFile;
 
@@ -160,5 +161,5 @@ void TestIniFile::pathIsTrimmedAndInstancesShareTheFile() {
   QCOMPARE(a.ReadString("ToolBar", "ToolBarCount"), QStringLiteral("3"));
 }
 
-QTEST_GUILESS_MAIN(TestIniFile)
+TV_TEST_GUILESS_MAIN(TestIniFile)
 #include "tst_inifile.moc"

@@ -24,6 +24,7 @@
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 using testsupport::ScriptedPrompter;
@@ -191,5 +192,5 @@ void TestLogin::passwordIsNeverRemembered() {
   QVERIFY(testsupport::Text(next, "txtPwd").isEmpty());
 }
 
-QTEST_MAIN(TestLogin)
+TV_TEST_MAIN(TestLogin)
 #include "tst_login.moc"

@@ -15,6 +15,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 using testsupport::ScriptedPrompter;
@@ -112,5 +113,5 @@ void TestLoginDB::cancelKeepsWhatWasApplied() {
   QCOMPARE(mdlString::DecodePassword(gSysIni.ReadString("DBSet", "DBPwd")), QString());
 }
 
-QTEST_MAIN(TestLoginDB)
+TV_TEST_MAIN(TestLoginDB)
 #include "tst_logindb.moc"

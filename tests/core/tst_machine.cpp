@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/mdlMachine.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -100,5 +101,5 @@ void TestMachine::unknownHostGivesEmptyText() {
   QCOMPARE(message, QStringLiteral("kept"));
 }
 
-QTEST_GUILESS_MAIN(TestMachine)
+TV_TEST_GUILESS_MAIN(TestMachine)
 #include "tst_machine.moc"

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/mdlMain.h"
+#include "support/TestRegistry.h"
 
 class TestMain : public QObject {
   Q_OBJECT
@@ -26,5 +27,5 @@ void TestMain::cmdLineFile() {
   QCOMPARE(core::mdlMain::GetCmdLineFile(line), token);
 }
 
-QTEST_GUILESS_MAIN(TestMain)
+TV_TEST_GUILESS_MAIN(TestMain)
 #include "tst_main.moc"

@@ -3,6 +3,7 @@
 
 #include "core/PasswordHash.h"
 #include "core/mdlString.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -86,5 +87,5 @@ void TestPasswordHash::textsThatAreNoHashNeverVerify() {
   QCOMPARE(PasswordHash::IsHash(stored), wellFormed);
 }
 
-QTEST_GUILESS_MAIN(TestPasswordHash)
+TV_TEST_GUILESS_MAIN(TestPasswordHash)
 #include "tst_passwordhash.moc"

@@ -8,6 +8,7 @@
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 namespace Registry = platform::Registry;
@@ -405,5 +406,5 @@ void TestSettings::databaseRulesOverTheRegistryStore() {
   QCOMPARE(again->geometry(), QRect(60, 80, 320, 240));
 }
 
-QTEST_MAIN(TestSettings)
+TV_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -8,6 +8,7 @@
 #include "core/db/Recordset.h"
 #include "support/PgCluster.h"
 #include "support/ShippedDb.h"
+#include "support/TestRegistry.h"
 
 using core::DbTool;
 
@@ -102,5 +103,5 @@ void TestShippedData::failedBuildLeavesNoFile() {
   QVERIFY(!QFile::exists(path));
 }
 
-QTEST_GUILESS_MAIN(TestShippedData)
+TV_TEST_GUILESS_MAIN(TestShippedData)
 #include "tst_shippeddata.moc"

@@ -8,6 +8,7 @@
 #include "core/mdlMain.h"
 #include "core/mdlSoftParm.h"
 #include "platform/PromptService.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -114,5 +115,5 @@ void TestSingleInstance::headlessPrompterAnswersTheCancellingButton() {
   QVERIFY(p.files({}).isEmpty());
 }
 
-QTEST_MAIN(TestSingleInstance)
+TV_TEST_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

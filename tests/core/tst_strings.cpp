@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "core/mdlString.h"
+#include "support/TestRegistry.h"
 
 using namespace core::mdlString;
 
@@ -153,5 +154,5 @@ void TestStrings::oddLengthDecodesLastCharacterAlone() {
   if (flipped[0] != s[0]) QVERIFY(DecodePassword(flipped) != QStringLiteral("Secret"));
 }
 
-QTEST_GUILESS_MAIN(TestStrings)
+TV_TEST_GUILESS_MAIN(TestStrings)
 #include "tst_strings.moc"

@@ -18,6 +18,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -261,5 +262,5 @@ void TestSysDb::versions() {
   QCOMPARE(mdlSystem::GetSysVer(set), 0);
 }
 
-QTEST_MAIN(TestSysDb)
+TV_TEST_MAIN(TestSysDb)
 #include "tst_sysdb.moc"

@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -111,5 +112,5 @@ void TestSysInfoIni::connectionSettings() {
   QCOMPARE(QStringList({QString::number(gDBType), gDBSource, gDBUser, gDBPwd, gDBProj}).join('|'), result);
 }
 
-QTEST_MAIN(TestSysInfoIni)
+TV_TEST_MAIN(TestSysInfoIni)
 #include "tst_sysinfoini.moc"

@@ -11,6 +11,7 @@
 #include "core/mdlSystemTables.h"
 #include "support/PgCluster.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -203,5 +204,5 @@ void TestTableCopy::valueTest() {
   QVERIFY(QString::fromUtf8(tmp_->readFile(QStringLiteral("Log/ErrorOper.log"))).contains(QStringLiteral("mdlSystemIsExistRs(v1)")));
 }
 
-QTEST_MAIN(TestTableCopy)
+TV_TEST_MAIN(TestTableCopy)
 #include "tst_tablecopy.moc"

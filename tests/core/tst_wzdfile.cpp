@@ -24,6 +24,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 using testsupport::AccountSetFixture;
@@ -467,5 +468,5 @@ void TestWzdFile::windowMarksOneDefaultAndNeedsARow() {
   QCOMPARE(wzd.ModalResult, 0);
 }
 
-QTEST_MAIN(TestWzdFile)
+TV_TEST_MAIN(TestWzdFile)
 #include "tst_wzdfile.moc"

@@ -5,6 +5,7 @@
 #include "core/db/DbTool.h"
 #include "dictionaries/mdlIndex.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace dictionaries::mdlIndex;
 
@@ -141,5 +142,5 @@ void TestMdlIndex::noConnection() {
   QCOMPARE(GetMinID(&closed, "Voucher"), 0);
 }
 
-QTEST_GUILESS_MAIN(TestMdlIndex)
+TV_TEST_GUILESS_MAIN(TestMdlIndex)
 #include "tst_mdlindex.moc"

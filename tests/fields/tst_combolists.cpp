@@ -14,6 +14,7 @@
 #include "grid/FlexGrid.h"
 #include "grid/PopGridForm.h"
 #include "params/ParamGlobals.h"
+#include "support/TestRegistry.h"
 
 using namespace fields;
 
@@ -48,10 +49,10 @@ QList<qint64> Data(const QComboBox* c) {
   return out;
 }
 
-struct Form {
+struct ComboForm {
   QWidget form;
   ControlItems items;
-  explicit Form(const QStringList& combos, const QStringList& boxes = {}) {
+  explicit ComboForm(const QStringList& combos, const QStringList& boxes = {}) {
     form.setObjectName(QStringLiteral("frmTest"));
     items.SetForm(&form, nullptr);
     int top = 0;
@@ -132,7 +133,7 @@ void TestComboLists::firstFocusLoadsOnceAndKeepsText() {
                                         "Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '客户甲')",
                                         "Insert Into Pub_Customer (ID, Code, Name) Values (2, 'C2', '客户乙')"}),
            QString());
-  Form f({"lrman", "customer", "j_corpname", "corpcity"});
+  ComboForm f({"lrman", "customer", "j_corpname", "corpcity"});
 
   // The staff list: at most 50 rows; the text typed before the focus wins.
   ControlItem* staff = f.item(QStringLiteral("lrman"));
@@ -172,7 +173,7 @@ void TestComboLists::discountTypesFollowCardType() {
                                         "Insert Into Mem_YHType (ID, Name, YHType, OrderNo) Values (2, '十次卡', 3, 1)",
                                         "Insert Into Mem_YHType (ID, Name, YHType, OrderNo) Values (3, '八折', 2, 1)"}),
            QString());
-  Form f({"memcardtype", "yhtype"}, {"pwd", "PwdEx"});
+  ComboForm f({"memcardtype", "yhtype"}, {"pwd", "PwdEx"});
   ControlItem* card = f.item(QStringLiteral("memcardtype"));
   ControlItem* types = f.item(QStringLiteral("yhtype"));
   for (const char* t : {"折扣卡", "储值卡", "计次卡"}) AppendComboItem(card->cmbBox, QString::fromUtf8(t));
@@ -202,7 +203,7 @@ void TestComboLists::enterLooksUpEmployee() {
   QCOMPARE(fieldstest::Exec(dbs.ado(), {"Insert Into RS_Employee (ID, Code, Name, SName) Values (1, 'E01', '张三', 'zs')",
                                         "Insert Into RS_Employee (ID, Code, Name, SName) Values (2, 'E02', 'O''Neil', 'on')"}),
            QString());
-  Form f({"empman", "lrman"});
+  ComboForm f({"empman", "lrman"});
   ControlItem* emp = f.item(QStringLiteral("empman"));
   TabCounter tabs;
   emp->cmbBox->installEventFilter(&tabs);
@@ -249,7 +250,7 @@ void TestComboLists::enterOnVendorNameFillsBankFields() {
   QCOMPARE(fieldstest::Exec(dbs.ado(), {"Insert Into Pub_Vender (ID, Code, Name, CorpBankName, CorpBankNumber) "
                                         "Values (1, 'V01', '供应商甲', '工商银行', '6222')"}),
            QString());
-  Form f({"vender"}, {"SKCode", "SKBankName", "CusText1"});
+  ComboForm f({"vender"}, {"SKCode", "SKBankName", "CusText1"});
   int shown = 0;
   grid::SetPopGridShow([&](grid::PopGridForm&) {
     ++shown;
@@ -272,5 +273,5 @@ void TestComboLists::enterOnVendorNameFillsBankFields() {
   QCOMPARE(f.item(QStringLiteral("SKCode"))->Text(), QStringLiteral("keep"));
 }
 
-QTEST_MAIN(TestComboLists)
+TV_TEST_MAIN(TestComboLists)
 #include "tst_combolists.moc"

@@ -16,6 +16,7 @@
 #include "fields/mdlControlSplitter.h"
 #include "grid/FlexGrid.h"
 #include "support/FakeClock.h"
+#include "support/TestRegistry.h"
 
 using namespace fields;
 
@@ -194,5 +195,5 @@ void TestControlHelpers::splitterPane() {
   QVERIFY(dbs.errorLog().contains(QStringLiteral("sRegNameRegSaveElasticPos")));
 }
 
-QTEST_MAIN(TestControlHelpers)
+TV_TEST_MAIN(TestControlHelpers)
 #include "tst_controlhelpers.moc"

@@ -15,6 +15,7 @@
 #include "fields/ControlItems.h"
 #include "fields/ControlWidgets.h"
 #include "support/FakeClock.h"
+#include "support/TestRegistry.h"
 
 using namespace fields;
 
@@ -424,5 +425,5 @@ void TestControlItems::upDownEvents() {
   QCOMPARE(seen, QStringList({"Change", "Up", "Change", "Down"}));
 }
 
-QTEST_MAIN(TestControlItems)
+TV_TEST_MAIN(TestControlItems)
 #include "tst_controlitems.moc"

@@ -22,6 +22,7 @@
 #include "params/ParamGlobals.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
 
 using namespace fields;
 
@@ -398,5 +399,5 @@ void TestEntryForm::departmentComboShowsUsersDepartment() {
   }
 }
 
-QTEST_MAIN(TestEntryForm)
+TV_TEST_MAIN(TestEntryForm)
 #include "tst_entryform.moc"

@@ -17,6 +17,7 @@
 #include "fields/helpers/FieldsFixture.h"
 #include "fields/mdlControlSearch.h"
 #include "support/FakeClock.h"
+#include "support/TestRegistry.h"
 
 using namespace fields;
 
@@ -300,5 +301,5 @@ void TestSearchPanel::likePatternEscapes() {
   QCOMPARE(mdlControl::LikeContainsPattern(QString()), QStringLiteral("%%"));
 }
 
-QTEST_MAIN(TestSearchPanel)
+TV_TEST_MAIN(TestSearchPanel)
 #include "tst_searchpanel.moc"

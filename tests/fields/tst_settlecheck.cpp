@@ -15,6 +15,7 @@
 #include "fields/helpers/FieldsFixture.h"
 #include "fields/mdlJxcSettleCheck.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
 
 using namespace fields;
 
@@ -128,5 +129,5 @@ void TestSettleCheck::headerControlsOverControlSet() {
   QCOMPARE(header.Item(1)->FieldName(), QStringLiteral("Name"));
 }
 
-QTEST_MAIN(TestSettleCheck)
+TV_TEST_MAIN(TestSettleCheck)
 #include "tst_settlecheck.moc"

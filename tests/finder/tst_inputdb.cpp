@@ -10,6 +10,7 @@
 #include "support/DialogDriver.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using testsupport::ScriptedPrompter;
 
@@ -86,5 +87,5 @@ void TestInputDB::answers() {
   }
 }
 
-QTEST_MAIN(TestInputDB)
+TV_TEST_MAIN(TestInputDB)
 #include "tst_inputdb.moc"

@@ -11,6 +11,7 @@
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/RowWriter.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using namespace goods;
@@ -166,5 +167,5 @@ void TestBom::headerGoodsLines() {
   QCOMPARE(g.TextMatrix(2, g.ColIndex("OriginPrice")), QStringLiteral("2"));
 }
 
-QTEST_GUILESS_MAIN(TestBom)
+TV_TEST_GUILESS_MAIN(TestBom)
 #include "tst_bom.moc"

@@ -6,6 +6,7 @@
 #include "goods/mdlJxcColorSize.h"
 #include "goods/helpers/GoodsTestDb.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace goods;
 
@@ -103,5 +104,5 @@ void TestColorSize::quantityKey() {
   QCOMPARE(q.Key(), QStringLiteral("3_12"));
 }
 
-QTEST_GUILESS_MAIN(TestColorSize)
+TV_TEST_GUILESS_MAIN(TestColorSize)
 #include "tst_colorsize.moc"

@@ -8,6 +8,7 @@
 #include "goods/mdlMtlGrid.h"
 #include "grid/FlexGrid.h"
 #include "support/RowWriter.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using namespace goods;
@@ -66,5 +67,5 @@ void TestFlexGoodsGrid::outsideTheGridIsHarmless() {
   QVERIFY(!FlexGoodsGrid::LineOf(QVariant(42)));
 }
 
-QTEST_MAIN(TestFlexGoodsGrid)
+TV_TEST_MAIN(TestFlexGoodsGrid)
 #include "tst_flexgoodsgrid.moc"

@@ -11,6 +11,7 @@
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
 #include "support/RowWriter.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using namespace goods;
@@ -349,5 +350,5 @@ void TestMtlGrid::loadQueryIntoGrid() {
   QVERIFY(g.Redraw());
 }
 
-QTEST_GUILESS_MAIN(TestMtlGrid)
+TV_TEST_GUILESS_MAIN(TestMtlGrid)
 #include "tst_mtlgrid.moc"

@@ -9,13 +9,14 @@
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/RowWriter.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using namespace goods::mdlMtl;
 
 namespace {
 using testsupport::D;
-QVariant V(const char* t) { return QVariant::fromValue(D(t)); }
+using testsupport::V;
 QDateTime Day(int d) { return QDateTime(QDate(2026, 1, d), QTime(10, 0)); }
 
 QVariantMap saleLine(const char* code, const char* unit, const char* price) {
@@ -211,5 +212,5 @@ void TestMtlLookup::serialBarcodeStock() {
   QCOMPARE(GetSumAmountByBarCodeEx("SN-none", "JXC_IOCKCJB"), Decimal(0));
 }
 
-QTEST_GUILESS_MAIN(TestMtlLookup)
+TV_TEST_GUILESS_MAIN(TestMtlLookup)
 #include "tst_mtllookup.moc"

@@ -6,6 +6,7 @@
 #include "goods/helpers/GoodsTestDb.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using namespace goods::mdlMtl;
@@ -102,5 +103,5 @@ void TestMtlMaster::namedTableTakesItsFifteenColumns() {
   QCOMPARE(log.count(QStringLiteral("clsMtl.AddEditRsMtl()")), 1);
 }
 
-QTEST_GUILESS_MAIN(TestMtlMaster)
+TV_TEST_GUILESS_MAIN(TestMtlMaster)
 #include "tst_mtlmaster.moc"

@@ -5,6 +5,7 @@
 
 #include "goods/clsMtl.h"
 #include "support/FakeClock.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using goods::clsMtl;
@@ -257,5 +258,5 @@ void TestMtlRecord::cloneCopiesPricesThroughTheSetters() {
   QCOMPARE(g->SumP(), Decimal(10));
 }
 
-QTEST_GUILESS_MAIN(TestMtlRecord)
+TV_TEST_GUILESS_MAIN(TestMtlRecord)
 #include "tst_mtlrecord.moc"

@@ -11,6 +11,7 @@
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/RowWriter.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using goods::clsMtl;
@@ -18,7 +19,7 @@ using goods::clsMtl;
 namespace {
 
 using testsupport::D;
-QVariant V(const char* t) { return QVariant::fromValue(D(t)); }
+using testsupport::V;
 QDateTime T(int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, mi, s)); }
 
 // A line with every stored field set to a value of its own.
@@ -321,5 +322,5 @@ void TestMtlStorage::rowWithoutKnownColumns() {
   QCOMPARE(a.db().Scalar(QStringLiteral("Select Other From T_None")).toString(), QStringLiteral("x"));
 }
 
-QTEST_GUILESS_MAIN(TestMtlStorage)
+TV_TEST_GUILESS_MAIN(TestMtlStorage)
 #include "tst_mtlstorage.moc"

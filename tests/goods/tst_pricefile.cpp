@@ -11,6 +11,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 #include "support/RowWriter.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using namespace goods;
@@ -197,5 +198,5 @@ void TestPriceFile::templateUnderTheParentFolder() {
   core::gRunInfo = 0;
 }
 
-QTEST_GUILESS_MAIN(TestPriceFile)
+TV_TEST_GUILESS_MAIN(TestPriceFile)
 #include "tst_pricefile.moc"

@@ -12,13 +12,14 @@
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/RowWriter.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using namespace goods;
 
 namespace {
 using testsupport::D;
-QVariant V(const char* t) { return QVariant::fromValue(D(t)); }
+using testsupport::V;
 
 QVariantMap moved(const char* code, const char* ck, const char* amount, int io) {
   return {{"CLCode", code}, {"CLName", "矿泉水"}, {"CKName", ck}, {"Amount", V(amount)}, {"IOType", io}};
@@ -290,5 +291,5 @@ void TestStock::cacheRefreshAddsAndUpdates() {
   QCOMPARE(rs->Text("GG"), QStringLiteral("1"));
 }
 
-QTEST_GUILESS_MAIN(TestStock)
+TV_TEST_GUILESS_MAIN(TestStock)
 #include "tst_stock.moc"

@@ -8,6 +8,7 @@
 #include "grid/ColorCode.h"
 #include "grid/ComboList.h"
 #include "grid/GridTypes.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 
@@ -213,5 +214,5 @@ void TestCellText::colorCodes() {
   QVERIFY(!ok);
 }
 
-QTEST_MAIN(TestCellText)
+TV_TEST_MAIN(TestCellText)
 #include "tst_celltext.moc"

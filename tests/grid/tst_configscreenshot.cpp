@@ -9,6 +9,7 @@
 #include "grid/mdlGridExPage.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/helpers/GridFixture.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 
@@ -72,5 +73,5 @@ void TestConfigScreenshot::rendersConfiguredGrid() {
   QVERIFY(g.ColHidden(9));
 }
 
-QTEST_MAIN(TestConfigScreenshot)
+TV_TEST_MAIN(TestConfigScreenshot)
 #include "tst_configscreenshot.moc"

@@ -11,6 +11,7 @@
 
 #include "grid/FlexGrid.h"
 #include "grid/FlexTableView.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 
@@ -558,5 +559,5 @@ void TestFlexGrid::dropsRaiseDragEvents() {
   QCOMPARE(dropped.at(0).at(1).toInt(), 3);
 }
 
-QTEST_MAIN(TestFlexGrid)
+TV_TEST_MAIN(TestFlexGrid)
 #include "tst_flexgrid.moc"

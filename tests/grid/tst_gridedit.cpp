@@ -19,6 +19,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 using gridtest::GridRows;
@@ -451,5 +452,5 @@ void TestGridEdit::batchEditOfGoodsLines() {
   QCOMPARE(b->Amount(), core::Decimal(3));
 }
 
-QTEST_MAIN(TestGridEdit)
+TV_TEST_MAIN(TestGridEdit)
 #include "tst_gridedit.moc"

@@ -28,6 +28,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 using gridtest::GridRows;
@@ -540,5 +541,5 @@ void TestGridHelpers::lookupPicker() {
   QCOMPARE(name, QStringLiteral("西湖茶行"));
 }
 
-QTEST_MAIN(TestGridHelpers)
+TV_TEST_MAIN(TestGridHelpers)
 #include "tst_gridhelpers.moc"

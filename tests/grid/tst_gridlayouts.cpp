@@ -18,6 +18,7 @@
 #include "params/mdlSoftParm.h"
 #include "support/PgCluster.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 
@@ -361,5 +362,5 @@ void TestGridLayouts::rowNumberColumnWidth() {
   QCOMPARE(g.ColWidth(0), width);
 }
 
-QTEST_MAIN(TestGridLayouts)
+TV_TEST_MAIN(TestGridLayouts)
 #include "tst_gridlayouts.moc"

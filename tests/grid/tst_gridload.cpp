@@ -21,6 +21,7 @@
 #include "support/PgCluster.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 using gridtest::GridRows;
@@ -419,5 +420,5 @@ void TestGridLoad::rowColours() {
   QVERIFY(dbs.errorLog().contains(QStringLiteral("mdlGridExGridSetColor")));
 }
 
-QTEST_MAIN(TestGridLoad)
+TV_TEST_MAIN(TestGridLoad)
 #include "tst_gridload.moc"

@@ -19,6 +19,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 using gridtest::GridRows;
@@ -263,5 +264,5 @@ void TestGridSet::rowCommandsWriteAtOnce() {
   QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select Count(*) From GridDisp Where GridType=9002")), QStringLiteral("3"));
 }
 
-QTEST_MAIN(TestGridSet)
+TV_TEST_MAIN(TestGridSet)
 #include "tst_gridset.moc"

@@ -17,6 +17,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 using gridtest::Rows;
@@ -253,5 +254,5 @@ void TestGridStyle::missingTemplateWritesNothing() {
   QCOMPARE(prompter.messageTexts().size(), 2);
 }
 
-QTEST_MAIN(TestGridStyle)
+TV_TEST_MAIN(TestGridStyle)
 #include "tst_gridstyle.moc"

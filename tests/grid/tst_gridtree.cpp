@@ -12,6 +12,7 @@
 #include "grid/helpers/GridFixture.h"
 #include "support/PgCluster.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 
@@ -188,5 +189,5 @@ void TestGridTree::twoLevelTreeInOnePass() {
   QCOMPARE(t.Rows(), 5);
 }
 
-QTEST_MAIN(TestGridTree)
+TV_TEST_MAIN(TestGridTree)
 #include "tst_gridtree.moc"

@@ -4,6 +4,7 @@
 
 #include "grid/FlexGridModel.h"
 #include "grid/FlexMerge.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 
@@ -132,5 +133,5 @@ void TestMerge::dataSpansOnlyInDataModes() {
   QCOMPARE(DataSpans(m).size(), 1);
 }
 
-QTEST_MAIN(TestMerge)
+TV_TEST_MAIN(TestMerge)
 #include "tst_merge.moc"

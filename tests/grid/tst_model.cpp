@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "grid/FlexGridModel.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 
@@ -497,5 +498,5 @@ void TestModel::qtModelShowsDataRowsOnly() {
   QVERIFY(m->flags(m->IndexOf(2, 1)) & Qt::ItemIsEditable);
 }
 
-QTEST_MAIN(TestModel)
+TV_TEST_MAIN(TestModel)
 #include "tst_model.moc"

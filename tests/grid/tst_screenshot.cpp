@@ -12,6 +12,7 @@
 
 #include "grid/FlexGrid.h"
 #include "grid/helpers/GridFixture.h"
+#include "support/TestRegistry.h"
 
 using namespace grid;
 
@@ -180,5 +181,5 @@ void TestScreenshot::rendersOutlineTree() {
   QCOMPARE(firstDarkX(6), box0);  // the collapsed node still shows its box
 }
 
-QTEST_MAIN(TestScreenshot)
+TV_TEST_MAIN(TestScreenshot)
 #include "tst_screenshot.moc"

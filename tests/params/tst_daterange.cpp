@@ -13,6 +13,7 @@
 #include "params/DateRangeUi.h"
 #include "support/FakeClock.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace params;
 
@@ -152,5 +153,5 @@ void TestDateRange::daysAndQuarters() {
   QCOMPARE(mdlSystem::GetQuarterStartMonth(0), 0);
 }
 
-QTEST_MAIN(TestDateRange)
+TV_TEST_MAIN(TestDateRange)
 #include "tst_daterange.moc"

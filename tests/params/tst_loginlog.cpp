@@ -15,6 +15,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace params;
 
@@ -159,5 +160,5 @@ void TestLoginLog::userDepartment() {
   QCOMPARE(gUserBranch, QStringLiteral("前厅部"));
 }
 
-QTEST_MAIN(TestLoginLog)
+TV_TEST_MAIN(TestLoginLog)
 #include "tst_loginlog.moc"

@@ -17,6 +17,7 @@
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace params;
 
@@ -397,5 +398,5 @@ void TestOrderCode::concurrentSavesNeverDuplicate() {
            7 + 2 * kRounds);
 }
 
-QTEST_MAIN(TestOrderCode)
+TV_TEST_MAIN(TestOrderCode)
 #include "tst_ordercode.moc"

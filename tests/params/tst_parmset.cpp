@@ -13,6 +13,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace params;
 
@@ -248,5 +249,5 @@ void TestParmSet::missingTableIsCreatedForTextValues() {
   QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("txtJF0"), QString()), QStringLiteral("06:00"));
 }
 
-QTEST_MAIN(TestParmSet)
+TV_TEST_MAIN(TestParmSet)
 #include "tst_parmset.moc"

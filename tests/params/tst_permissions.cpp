@@ -16,6 +16,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace params;
 
@@ -419,5 +420,5 @@ void TestPermissions::anotherUsersRight() {
   QCOMPARE(prompter.lastMessage(), QStringLiteral("用户nobody'--不存在或者密码错误！请重新输入"));
 }
 
-QTEST_MAIN(TestPermissions)
+TV_TEST_MAIN(TestPermissions)
 #include "tst_permissions.moc"

@@ -12,6 +12,7 @@
 #include "params/mdlSoftParm.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -46,7 +47,7 @@ void TestSoftParm::init() {
 }
 
 void TestSoftParm::cleanup() {
-  mdlSystem::CloseSystemDatabases();
+  core::mdlSystem::CloseSystemDatabases();
   tmp_.reset();
 }
 
@@ -141,5 +142,5 @@ void TestSoftParm::endings() {
   QCOMPARE(log.count(QStringLiteral("\r\n")), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSoftParm)
+TV_TEST_GUILESS_MAIN(TestSoftParm)
 #include "tst_softparm.moc"

@@ -12,6 +12,7 @@
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace params;
 
@@ -35,31 +36,31 @@ void TestSysLock::toggleAsksFirst() {
   core::DbTool* db = paramstest::OpenAccountSet(engine);
   QVERIFY(db);
   QCOMPARE(paramstest::Exec(*db, {"Delete From Pub_ParmSet Where Code='SysLock'"}), QString());
-  mdlSystem::LoadPubParmSet();
+  params::mdlSystem::LoadPubParmSet();
   testsupport::ScriptedPrompter prompter;
   const QString lockQuestion = QStringLiteral("是否确定锁定系统？\n锁定之后，将只有具有系统锁定功能的人进入帐套哦，其他用户均无法进入帐套操作？");
   // No row yet: reading writes "0", and Cancel changes nothing further.
   prompter.answerMessage(platform::Cancel);
-  mdlSystem::ProcSysLock();
+  params::mdlSystem::ProcSysLock();
   QCOMPARE(prompter.messageTexts(), QStringList{lockQuestion});
   QCOMPARE(prompter.asked().first().buttons, platform::Buttons::OkCancel);
   QCOMPARE(prompter.asked().first().icon, platform::Icon::Question);
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QStringLiteral("-")), QStringLiteral("0"));
+  QCOMPARE(params::mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QStringLiteral("-")), QStringLiteral("0"));
   prompter.clear();
   prompter.answerMessage(platform::Ok);
-  mdlSystem::ProcSysLock();
+  params::mdlSystem::ProcSysLock();
   QCOMPARE(prompter.messageTexts(), (QStringList{lockQuestion, QStringLiteral("系统已锁定！")}));
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("1"));
+  QCOMPARE(params::mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("1"));
   prompter.clear();
   prompter.answerMessage(platform::Cancel);
-  mdlSystem::ProcSysLock();
+  params::mdlSystem::ProcSysLock();
   QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("当前系统已经锁定，是否确定解锁？")});
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("1"));
+  QCOMPARE(params::mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("1"));
   prompter.clear();
   prompter.answerMessage(platform::Ok);
-  mdlSystem::ProcSysLock();
+  params::mdlSystem::ProcSysLock();
   QCOMPARE(prompter.messageTexts(), (QStringList{QStringLiteral("当前系统已经锁定，是否确定解锁？"), QStringLiteral("系统已解锁！")}));
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("0"));
+  QCOMPARE(params::mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("0"));
 }
 
 void TestSysLock::lockedSetAdmitsOnlyTheLockRight() {
@@ -75,19 +76,19 @@ void TestSysLock::lockedSetAdmitsOnlyTheLockRight() {
                                   "Insert Into Sys_Permission (UserID, RoleID, PermString) Values (-4, 211, 'AXXXXXXXXXXXXXX')"}),
            QString());
   // Unlocked: everybody enters.
-  for (int user : {2, 5, 6, 7}) QVERIFY(!mdlSystem::IsLoginLockedFor(user));
-  mdlSystem::SetParm(QStringLiteral("SysLock"), QStringLiteral("1"));
-  QVERIFY(!mdlSystem::IsLoginLockedFor(2));  // Admin holds operation 1 of 1906
-  QVERIFY(mdlSystem::IsLoginLockedFor(5));   // the tree's template denies it
-  QVERIFY(!mdlSystem::IsLoginLockedFor(6));  // through its template user, Admin
-  QVERIFY(mdlSystem::IsLoginLockedFor(7));   // user mode: its group does not count
+  for (int user : {2, 5, 6, 7}) QVERIFY(!params::mdlSystem::IsLoginLockedFor(user));
+  params::mdlSystem::SetParm(QStringLiteral("SysLock"), QStringLiteral("1"));
+  QVERIFY(!params::mdlSystem::IsLoginLockedFor(2));  // Admin holds operation 1 of 1906
+  QVERIFY(params::mdlSystem::IsLoginLockedFor(5));   // the tree's template denies it
+  QVERIFY(!params::mdlSystem::IsLoginLockedFor(6));  // through its template user, Admin
+  QVERIFY(params::mdlSystem::IsLoginLockedFor(7));   // user mode: its group does not count
   // Permission-group mode as the account set stores it.
-  mdlSystem::SetParm(QStringLiteral("UsePermGroup"), QStringLiteral("1"));
-  QVERIFY(!mdlSystem::IsLoginLockedFor(7));
-  QVERIFY(mdlSystem::IsLoginLockedFor(6));
-  QVERIFY(!mdlSystem::IsLoginLockedFor(2));
-  QVERIFY(!mdlSystem::LoginLockedMessage().isEmpty());
+  params::mdlSystem::SetParm(QStringLiteral("UsePermGroup"), QStringLiteral("1"));
+  QVERIFY(!params::mdlSystem::IsLoginLockedFor(7));
+  QVERIFY(params::mdlSystem::IsLoginLockedFor(6));
+  QVERIFY(!params::mdlSystem::IsLoginLockedFor(2));
+  QVERIFY(!params::mdlSystem::LoginLockedMessage().isEmpty());
 }
 
-QTEST_MAIN(TestSysLock)
+TV_TEST_MAIN(TestSysLock)
 #include "tst_syslock.moc"

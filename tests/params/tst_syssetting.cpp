@@ -8,6 +8,7 @@
 #include "core/mdlSoftParm.h"
 #include "params/mdlSysSetting.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -32,7 +33,7 @@ class TestSysSetting : public QObject {
 void TestSysSetting::init() {
   tmp_.reset();
   tmp_ = std::make_unique<testsupport::TempProgramFolder>();
-  mdlSoftParm::InitSoftInfo();
+  core::mdlSoftParm::InitSoftInfo();
   mdlReg::InitSettingPaths(QStringLiteral("SOFTWARE\\Orvasoft\\tvbath"), QStringLiteral("Postion"),
                            QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
   mdlReg::UseIniSettings(tmp_->path() + QStringLiteral("/Config.ini"));
@@ -133,5 +134,5 @@ void TestSysSetting::folderWithoutParentIsNotMade() {
   QCOMPARE(errorLog().count(QStringLiteral("\r\n")), 1);
 }
 
-QTEST_MAIN(TestSysSetting)
+TV_TEST_MAIN(TestSysSetting)
 #include "tst_syssetting.moc"

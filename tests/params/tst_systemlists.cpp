@@ -5,6 +5,7 @@
 #include "core/DbGlobals.h"
 #include "params/mdlSystemLists.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace params::mdlSystem;
 using params::CalcParmDict;
@@ -141,5 +142,5 @@ void TestSystemLists::tableFieldList() {
   QCOMPARE(GetTableFieldList(QStringLiteral("NoTable")), QString());
 }
 
-QTEST_GUILESS_MAIN(TestSystemLists)
+TV_TEST_GUILESS_MAIN(TestSystemLists)
 #include "tst_systemlists.moc"

@@ -7,6 +7,7 @@
 #include "core/DbGlobals.h"
 #include "params/mdlSystemPlatform.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
 
 using namespace params::mdlSystem;
 
@@ -134,5 +135,5 @@ void TestSystemPlatform::recCount() {
   QCOMPARE(GetRecCount(QStringLiteral("Atx")), 0);  // misspelt: 0, nothing shown
 }
 
-QTEST_MAIN(TestSystemPlatform)
+TV_TEST_MAIN(TestSystemPlatform)
 #include "tst_systemplatform.moc"

@@ -8,6 +8,7 @@
 #include "params/ParmGlobals.h"
 #include "params/mdlSystemShared.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
 
 using namespace params::mdlSystem;
 using core::Decimal;
@@ -134,5 +135,5 @@ void TestSystemShared::picturePath() {
   QCOMPARE(out.size(), QSize(4, 3));
 }
 
-QTEST_MAIN(TestSystemShared)
+TV_TEST_MAIN(TestSystemShared)
 #include "tst_systemshared.moc"

@@ -18,6 +18,7 @@
 #include "support/ShippedDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 using namespace params;
 
@@ -382,5 +383,5 @@ void TestValueLists::memberGrades() {
   QCOMPARE(paramstest::Exec(*db, {"Update Mem_Grade Set Agio=0.85 Where ID=4"}), QString());
 }
 
-QTEST_MAIN(TestValueLists)
+TV_TEST_MAIN(TestValueLists)
 #include "tst_valuelists.moc"

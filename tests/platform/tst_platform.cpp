@@ -4,6 +4,7 @@
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 class TestPlatform : public QObject {
   Q_OBJECT
@@ -62,5 +63,5 @@ void TestPlatform::safeJoin() {
   QCOMPARE(!platform::SafeJoin("/srv/data", name).isEmpty(), inside);
 }
 
-QTEST_GUILESS_MAIN(TestPlatform)
+TV_TEST_GUILESS_MAIN(TestPlatform)
 #include "tst_platform.moc"

@@ -8,13 +8,13 @@
 #include "rooms/helpers/OpsBooks.h"
 #include "rooms/mdlHotelOps.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace rooms;
 using core::Decimal;
+using testsupport::D;
 
 namespace {
-
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
 
 // A tile open since 12:30 (the fixed clock stands at 14:00).
 HotelPtr sampleTile(int state) {
@@ -224,5 +224,5 @@ void TestBoard::roomRowsFromQuery() {
   QCOMPARE(g->Rows(), 3);
 }
 
-QTEST_MAIN(TestBoard)
+TV_TEST_MAIN(TestBoard)
 #include "tst_board.moc"

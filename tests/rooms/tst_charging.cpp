@@ -14,6 +14,7 @@
 #include "rooms/RoomDates.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using roomstest::At;
@@ -252,5 +253,5 @@ void TestCharging::groupTotals() {
   QCOMPARE(main.TotalPrice, Decimal(0));
 }
 
-QTEST_GUILESS_MAIN(TestCharging)
+TV_TEST_GUILESS_MAIN(TestCharging)
 #include "tst_charging.moc"

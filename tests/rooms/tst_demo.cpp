@@ -14,6 +14,7 @@
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 namespace {
 
@@ -118,5 +119,5 @@ void TestDemo::demoRows() {
   QCOMPARE(db.Scalar(QStringLiteral("Select Count(*) From v_Hotel Where IsHotel=1 And GroupName='豪华间'")).toInt(), 4);
 }
 
-QTEST_GUILESS_MAIN(TestDemo)
+TV_TEST_GUILESS_MAIN(TestDemo)
 #include "tst_demo.moc"

@@ -6,6 +6,7 @@
 #include "rooms/helpers/OpsBooks.h"
 #include "rooms/mdlHotelJS.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace rooms;
 using opstest::kStart;
@@ -140,5 +141,5 @@ void TestJS::technicianWithAnotherRunningServiceStaysBusy() {
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='A'").toString(), QStringLiteral("闲"));
 }
 
-QTEST_MAIN(TestJS)
+TV_TEST_MAIN(TestJS)
 #include "tst_js.moc"

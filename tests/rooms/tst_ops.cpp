@@ -6,6 +6,7 @@
 #include "rooms/helpers/OpsBooks.h"
 #include "rooms/mdlHotelOps.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace rooms;
 
@@ -152,5 +153,5 @@ void TestOps::nextStep() {
   QCOMPARE(opened[0].hotel, hotel);
 }
 
-QTEST_MAIN(TestOps)
+TV_TEST_MAIN(TestOps)
 #include "tst_ops.moc"

@@ -9,6 +9,7 @@
 #include "rooms/helpers/RoomsTestDb.h"
 #include "rooms/mdlHotelRate.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using roomstest::D;
@@ -170,5 +171,5 @@ void TestRates::loadsListsInOrder() {
   mdlHotel::gRateDict.Clear();
 }
 
-QTEST_GUILESS_MAIN(TestRates)
+TV_TEST_GUILESS_MAIN(TestRates)
 #include "tst_rates.moc"

@@ -7,6 +7,7 @@
 #include "rooms/clsHotel.h"
 #include "rooms/helpers/RoomsTestDb.h"
 #include "support/FakeClock.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using roomstest::D;
@@ -253,5 +254,5 @@ void TestRecord::cloneCopiesEveryField() {
   QCOMPARE(h.State, 0);
 }
 
-QTEST_GUILESS_MAIN(TestRecord)
+TV_TEST_GUILESS_MAIN(TestRecord)
 #include "tst_record.moc"

@@ -10,6 +10,7 @@
 #include "rooms/clsHotel.h"
 #include "rooms/helpers/RoomsTestDb.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using roomstest::At;
@@ -312,5 +313,5 @@ void TestSerial::noControlSet() {
   QCOMPARE(h.Code, QStringLiteral("A01"));
 }
 
-QTEST_GUILESS_MAIN(TestSerial)
+TV_TEST_GUILESS_MAIN(TestSerial)
 #include "tst_serial.moc"

@@ -8,6 +8,7 @@
 #include "rooms/helpers/RoomsTestDb.h"
 #include "rooms/mdlHotelUpkeep.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using core::Decimal;
 using roomstest::At;
@@ -164,5 +165,5 @@ void TestUpkeep::rechargesEveryRunningBill() {
   QCOMPARE(d.dec("Select Amount From Hotel_XFMX Where ID=401"), Decimal(1));       // no running room line
 }
 
-QTEST_GUILESS_MAIN(TestUpkeep)
+TV_TEST_GUILESS_MAIN(TestUpkeep)
 #include "tst_upkeep.moc"

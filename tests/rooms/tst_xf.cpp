@@ -13,15 +13,15 @@
 #include "rooms/mdlHotelJS.h"
 #include "rooms/mdlHotelXF.h"
 #include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
 
 using namespace rooms;
 using core::Decimal;
+using testsupport::D;
 using goods::MtlPtr;
 using opstest::kStart;
 
 namespace {
-
-Decimal D(const char* t) { return Decimal::Parse(QString::fromLatin1(t)).value(); }
 
 MtlPtr Line(const QString& code, int kind, const char* amount, const char* price, const QString& tech = {},
             const QString& turn = {}) {
@@ -339,5 +339,5 @@ void TestXF::showOneBill() {
            (QList<bool>{false, false, false, true}));  // rows after the subtotal row keep theirs
 }
 
-QTEST_MAIN(TestXF)
+TV_TEST_MAIN(TestXF)
 #include "tst_xf.moc"

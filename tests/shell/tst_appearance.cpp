@@ -34,6 +34,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 namespace {
 // The login window as designed, with the controls the language rows name.
@@ -355,5 +356,5 @@ void TestAppearance::toolbarsOfOtherWindowsGetPicturesAndCaptions() {
   QCOMPARE(shell::mdlSystem::ToolbarIconKeys().size(), 64);
 }
 
-QTEST_MAIN(TestAppearance)
+TV_TEST_MAIN(TestAppearance)
 #include "tst_appearance.moc"

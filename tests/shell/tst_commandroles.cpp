@@ -15,6 +15,7 @@
 #include "shell/CommandTable.h"
 #include "shell/frmMain.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestRegistry.h"
 
 class TestCommandRoles : public QObject {
   Q_OBJECT
@@ -86,5 +87,5 @@ void TestCommandRoles::everyCommandHasAFunctionNode() {
            qPrintable(QStringLiteral("not in docs/configuration.md: ") + notCatalogued.join(',')));
 }
 
-QTEST_MAIN(TestCommandRoles)
+TV_TEST_MAIN(TestCommandRoles)
 #include "tst_commandroles.moc"

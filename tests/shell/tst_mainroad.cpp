@@ -23,6 +23,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
 
 using shelltest::ShellFixture;
 using testsupport::ScriptedPrompter;
@@ -227,5 +228,5 @@ void TestMainRoad::reminderTickOpensTheHomePageOnceADay() {
   QCOMPARE(desktop.opened.size(), opens ? 1 : 0);
 }
 
-QTEST_MAIN(TestMainRoad)
+TV_TEST_MAIN(TestMainRoad)
 #include "tst_mainroad.moc"

@@ -9,6 +9,7 @@
 #include "core/Progress.h"
 #include "core/mdlReg.h"
 #include "shell/frmMain.h"
+#include "support/TestRegistry.h"
 
 using namespace core;
 
@@ -102,5 +103,5 @@ void TestMainWindow::progressIsShownInTheStatusBar() {
   QVERIFY(!Progress::CurrentSink());
 }
 
-QTEST_MAIN(TestMainWindow)
+TV_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -19,6 +19,7 @@
 #include "shell/mdlNav.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
 
 using shelltest::ShellFixture;
 using namespace shell;
@@ -236,5 +237,5 @@ void TestModuleCommands::commandPageShowsItsIconsAndKeepsTheirPlaces() {
   QVERIFY(w->GetActiveFormByName(QStringLiteral("dlgCommand")));
 }
 
-QTEST_MAIN(TestModuleCommands)
+TV_TEST_MAIN(TestModuleCommands)
 #include "tst_modulecommands.moc"

@@ -23,6 +23,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
 
 using shelltest::ShellFixture;
 using testsupport::ScriptedPrompter;
@@ -290,5 +291,5 @@ void TestRouting::documentModuleOpensOneWindow() {
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
 }
 
-QTEST_MAIN(TestRouting)
+TV_TEST_MAIN(TestRouting)
 #include "tst_routing.moc"

@@ -23,6 +23,7 @@
 #include "shell/mdlColor.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
 
 namespace {
 QString ArtifactPath(const QString& name) {
@@ -98,5 +99,5 @@ void TestScreenshot::mainWindowAfterLogin() {
   QCOMPARE(shell::StateBackColor(0), QColor(144, 238, 144));
 }
 
-QTEST_MAIN(TestScreenshot)
+TV_TEST_MAIN(TestScreenshot)
 #include "tst_screenshot.moc"

@@ -7,6 +7,7 @@
 
 #include "core/Progress.h"
 #include "shell/paneDoc.h"
+#include "support/TestRegistry.h"
 
 namespace {
 class RecordingProgress final : public core::Progress::Sink {
@@ -65,5 +66,5 @@ void TestShortcutPane::checkingANodeCascadesWithProgress() {
   QCOMPARE(tree->currentItem(), node);
 }
 
-QTEST_MAIN(TestShortcutPane)
+TV_TEST_MAIN(TestShortcutPane)
 #include "tst_shortcutpane.moc"

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "shell/CSystrayIcon.h"
+#include "support/TestRegistry.h"
 
 namespace {
 struct Log {
@@ -72,5 +73,5 @@ void TestTrayIcon::failuresAreReported() {
   QCOMPARE(errors.first().first().toInt(), 1400);
 }
 
-QTEST_MAIN(TestTrayIcon)
+TV_TEST_MAIN(TestTrayIcon)
 #include "tst_trayicon.moc"

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,7 +39,7 @@ PgCluster& PgCluster::instance() {
   return *cluster;
 }
 
-PgCluster::PgCluster() {
+PgCluster::PgCluster(bool startNow) {
   bin_ = qEnvironmentVariable("TV_PG_BIN", QStringLiteral("/usr/lib/postgresql/15/bin"));
   available_ = QFileInfo(bin_ + QStringLiteral("/initdb")).isExecutable() &&
                QFileInfo(bin_ + QStringLiteral("/pg_ctl")).isExecutable();
@@ -46,7 +47,7 @@ PgCluster::PgCluster() {
     error_ = QStringLiteral("server binaries not found in ") + bin_;
     return;
   }
-  start();
+  if (startNow) start();
 }
 
 bool PgCluster::runAsServer(const QString& program, const QStringList& args, QString* output) {
@@ -77,35 +78,12 @@ void PgCluster::start() {
       return;
     }
   }
-  password_ = QString::number(QRandomGenerator::global()->generate64(), 36);
-  const QString pwfile = base_ + QStringLiteral("/pw");
-  {
-    QFile f(pwfile);
-    if (!f.open(QIODevice::WriteOnly)) {
-      error_ = QStringLiteral("cannot write ") + pwfile;
-      return;
-    }
-    f.write(password_.toUtf8() + '\n');
-  }
-  if (asRoot()) {
-    const passwd* pw = getpwnam("postgres");
-    if (chown(pwfile.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) {
-      error_ = QStringLiteral("cannot hand the password file to postgres");
-      return;
-    }
-  }
   QString out;
   const QString data = base_ + QStringLiteral("/data");
-  if (!runAsServer(bin_ + QStringLiteral("/initdb"),
-                   {QStringLiteral("-D"), data, QStringLiteral("-U"), user(), QStringLiteral("--pwfile=") + pwfile,
-                    QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--auth-local=scram-sha-256"),
-                    QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
-                    QStringLiteral("--no-sync")},
-                   &out)) {
+  if (!copyTemplate(data) && !initCluster(data, &out)) {
     error_ = QStringLiteral("initdb failed: ") + out;
     return;
   }
-  QFile::remove(pwfile);
   // A few tries: another process may take the port between probe and start.
   for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
     port_ = freePort();
@@ -135,6 +113,71 @@ void PgCluster::start() {
                                .arg(stopCmd, base_);
   QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), watchdog});
   qAddPostRoutine(stopAtExit);
+}
+
+// One initdb per test run: CTest's fixture (pg.template) makes a cluster
+// folder once and names it in TV_PG_TEMPLATE; each test process copies it
+// and starts its own server on it, which keeps the processes apart.
+bool PgCluster::copyTemplate(const QString& data) {
+  const QString tmpl = qEnvironmentVariable("TV_PG_TEMPLATE");
+  if (tmpl.isEmpty() || !QFileInfo::exists(tmpl + QStringLiteral("/data/PG_VERSION"))) return false;
+  QFile pw(tmpl + QStringLiteral("/password"));
+  if (!pw.open(QIODevice::ReadOnly)) return false;
+  password_ = QString::fromUtf8(pw.readAll()).trimmed();
+  if (password_.isEmpty()) return false;
+  // cp -a keeps the owner (postgres, when run as root) and the modes.
+  const int rc = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), tmpl + QStringLiteral("/data"), data});
+  return rc == 0;
+}
+
+bool PgCluster::initCluster(const QString& data, QString* out) {
+  password_ = QString::number(QRandomGenerator::global()->generate64(), 36);
+  const QString pwfile = base_ + QStringLiteral("/pw");
+  {
+    QFile f(pwfile);
+    if (!f.open(QIODevice::WriteOnly)) {
+      *out = QStringLiteral("cannot write ") + pwfile;
+      return false;
+    }
+    f.write(password_.toUtf8() + '\n');
+  }
+  if (asRoot()) {
+    const passwd* pw = getpwnam("postgres");
+    if (!pw || chown(pwfile.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) {
+      *out = QStringLiteral("cannot hand the password file to postgres");
+      return false;
+    }
+  }
+  const bool ok = runAsServer(bin_ + QStringLiteral("/initdb"),
+                              {QStringLiteral("-D"), data, QStringLiteral("-U"), user(), QStringLiteral("--pwfile=") + pwfile,
+                               QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--auth-local=scram-sha-256"),
+                               QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
+                               QStringLiteral("--no-sync")},
+                              out);
+  QFile::remove(pwfile);
+  return ok;
+}
+
+int PgCluster::MakeTemplate(const QString& folder) {
+  PgCluster cluster(false);
+  if (!cluster.available_) return 0;  // nothing to share: the tests skip or fail on their own
+  QDir(folder).removeRecursively();
+  if (!QDir().mkpath(folder)) return 1;
+  if (asRoot()) {
+    const passwd* pw = getpwnam("postgres");
+    if (!pw || chown(folder.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) return 1;
+  }
+  QString out;
+  cluster.base_ = folder;
+  const bool ok = cluster.initCluster(folder + QStringLiteral("/data"), &out);
+  if (!ok) {
+    std::fprintf(stderr, "initdb failed: %s\n", qPrintable(out));
+    return 1;
+  }
+  QFile pw(folder + QStringLiteral("/password"));
+  if (!pw.open(QIODevice::WriteOnly)) return 1;
+  pw.write(cluster.password_.toUtf8());
+  return 0;
 }
 
 void PgCluster::stop() {

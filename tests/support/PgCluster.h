@@ -2,7 +2,8 @@
 // A throwaway PostgreSQL 15 cluster for the tests that need a server: made by
 // initdb in a temporary folder, listening on a free port of 127.0.0.1 with
 // password authentication, started once per test process on first use and
-// stopped at its end (a watchdog stops it too if the process dies). Run as
+// stopped at its end (a watchdog stops it too if the process dies). Under
+// CTest the cluster folder is copied from one made once per run (TV_PG_TEMPLATE). Run as
 // root (CI), the server runs as the unprivileged "postgres" user. It runs with
 // fsync off unless TV_PG_FSYNC=on (benchmarks of durable commits).
 
@@ -44,9 +45,16 @@ class PgCluster {
 
   void stop();
 
+  // Makes the cluster folder that the test processes of one CTest run copy
+  // instead of running initdb each (TV_PG_TEMPLATE); 0 on success or when
+  // the server binaries are missing.
+  static int MakeTemplate(const QString& folder);
+
  private:
-  PgCluster();
+  explicit PgCluster(bool startNow = true);
   void start();
+  bool copyTemplate(const QString& data);
+  bool initCluster(const QString& data, QString* out);
   bool runAsServer(const QString& program, const QStringList& args, QString* output = nullptr);
 
   bool available_ = false;

@@ -7,6 +7,7 @@
 namespace testsupport {
 
 core::Decimal D(const char* text) { return core::Decimal::Parse(QString::fromLatin1(text)).value(); }
+QVariant V(const char* text) { return QVariant::fromValue(D(text)); }
 
 bool RowWriter::insert(const QString& table, const QVariantMap& row) {
   QStringList cols, marks;

@@ -35,5 +35,7 @@ class RowWriter {
 
 // A decimal from a literal of a test ("12.50").
 core::Decimal D(const char* text);
+// The same number as a value for a row or a bound parameter.
+QVariant V(const char* text);
 
 }  // namespace testsupport

@@ -1,0 +1,118 @@
+#include "support/TestRegistry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QtTest>
+
+#include "support/PgCluster.h"
+
+namespace testsupport {
+
+namespace {
+
+struct Entry {
+  std::string file;
+  AppKind kind;
+  TestFactory factory;
+};
+
+std::map<std::string, Entry>& Classes() {
+  static std::map<std::string, Entry> classes;
+  return classes;
+}
+
+std::map<std::string, TestWorker>& Workers() {
+  static std::map<std::string, TestWorker> workers;
+  return workers;
+}
+
+// "/x/tests/rooms/tst_charging.cpp" -> "charging"
+std::string ShortName(const char* sourceFile) {
+  std::string name = sourceFile;
+  const auto slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  if (name.rfind("tst_", 0) == 0) name = name.substr(4);
+  const auto dot = name.find('.');
+  if (dot != std::string::npos) name = name.substr(0, dot);
+  return name;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(AppKind kind, int& argc, char** argv,
+                                                  const GuiApplicationMaker& makeGuiApp) {
+  if (kind == AppKind::Gui) {
+    if (!makeGuiApp) {
+      std::fprintf(stderr, "this test class needs a widget application, but its runner links no widgets\n");
+      std::exit(2);
+    }
+    return makeGuiApp(argc, argv);
+  }
+  if (kind == AppKind::Core) return std::make_unique<QCoreApplication>(argc, argv);
+  return nullptr;
+}
+
+int RunOne(const Entry& entry, int argc, char** argv) {
+  std::unique_ptr<QObject> test(entry.factory());
+  QTest::setMainSourcePath(entry.file.c_str());
+  return QTest::qExec(test.get(), argc, argv);
+}
+
+}  // namespace
+
+int RegisterTestClass(const char* sourceFile, AppKind kind, TestFactory factory) {
+  Classes()[ShortName(sourceFile)] = Entry{sourceFile, kind, std::move(factory)};
+  return 0;
+}
+
+int RegisterTestWorker(const char* name, TestWorker worker) {
+  Workers()[name] = std::move(worker);
+  return 0;
+}
+
+int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGuiApp) {
+  if (argc > 2 && std::strcmp(argv[1], "--worker") == 0) {
+    const auto worker = Workers().find(argv[2]);
+    if (worker == Workers().end()) {
+      std::fprintf(stderr, "unknown worker: %s\n", argv[2]);
+      return 2;
+    }
+    QCoreApplication app(argc, argv);
+    return worker->second(argc, argv);
+  }
+  if (argc > 2 && std::strcmp(argv[1], "--pg-template") == 0) {
+    QCoreApplication app(argc, argv);
+    return PgCluster::MakeTemplate(QString::fromLocal8Bit(argv[2]));
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
+    for (const auto& [name, entry] : Classes()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
+  // "<exe> charging -v2 fn" runs one class with QtTest's own arguments;
+  // "<exe>" or "<exe> -v2" runs every class of the folder in turn.
+  if (argc > 1 && argv[1][0] != '-') {
+    const auto found = Classes().find(argv[1]);
+    if (found == Classes().end()) {
+      std::fprintf(stderr, "no test class \"%s\" here; --list shows them\n", argv[1]);
+      return 2;
+    }
+    std::vector<char*> args{argv[0]};
+    for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+    int n = static_cast<int>(args.size());
+    auto app = MakeApplication(found->second.kind, n, args.data(), makeGuiApp);
+    return RunOne(found->second, n, args.data());
+  }
+  AppKind widest = AppKind::None;
+  for (const auto& [name, entry] : Classes()) widest = std::max(widest, entry.kind);
+  auto app = MakeApplication(widest, argc, argv, makeGuiApp);
+  int failed = 0;
+  for (const auto& [name, entry] : Classes()) failed += RunOne(entry, argc, argv) != 0 ? 1 : 0;
+  return failed;
+}
+
+}  // namespace testsupport
