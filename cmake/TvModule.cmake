@@ -7,7 +7,10 @@
 # (tests/support/TestRegistry.h), and CTest runs each class as
 # "<folder>.<name>" through that executable.
 
-set(TV_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network)
+# Logic libraries link Qt without its widgets; a folder's windows live in its
+# ui/ subfolder, built as tv_<folder>_ui on top of tv_<folder>.
+set(TV_LOGIC_QT_LIBS Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
+set(TV_QT_LIBS ${TV_LOGIC_QT_LIBS} Qt6::Widgets Qt6::PrintSupport)
 
 option(TV_USE_PCH "Precompiled headers for libraries and tests" ON)
 option(TV_UNITY_TESTS "Compile the test files of a folder in batches" ON)
@@ -23,52 +26,154 @@ function(tv_make_pch name header)
   endif()
 endfunction()
 
-tv_make_pch(tv_pch_core tv_pch_core.h Qt6::Core Qt6::Gui Qt6::Sql)
+tv_make_pch(tv_pch_core tv_pch_core.h ${TV_LOGIC_QT_LIBS})
 tv_make_pch(tv_pch_widgets tv_pch_widgets.h ${TV_QT_LIBS})
 # tv_pch_tests is made in tests/CMakeLists.txt: QtTest's headers read macros
 # that Qt defines from the target's folder, so the test executables and their
 # precompiled header are all defined in that one folder.
 
-function(tv_use_pch target pch)
-  if(TV_USE_PCH)
-    target_precompile_headers(${target} REUSE_FROM ${pch})
+# tv_use_pch(<target> lib|test): the target reuses the precompiled header of
+# its family, with or without widgets as its link closure has them; chosen at
+# the end of the configuration (tv_check_layers), when every link is known.
+function(tv_use_pch target family)
+  set_property(TARGET ${target} PROPERTY TV_PCH_FAMILY ${family})
+  set_property(GLOBAL APPEND PROPERTY TV_PCH_TARGETS ${target})
+endfunction()
+
+function(tv_assign_pch)
+  if(NOT TV_USE_PCH)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY TV_PCH_TARGETS)
+  foreach(t ${targets})
+    get_target_property(family ${t} TV_PCH_FAMILY)
+    tv_link_closure(${t} closure)
+    if(family STREQUAL "test")
+      set(pch tv_pch_tests_core)
+      if(Qt6::Widgets IN_LIST closure)
+        set(pch tv_pch_tests)
+      endif()
+    else()
+      set(pch tv_pch_core)
+      if(Qt6::Widgets IN_LIST closure)
+        set(pch tv_pch_widgets)
+      endif()
+    endif()
+    target_precompile_headers(${t} REUSE_FROM ${pch})
+  endforeach()
+endfunction()
+
+# tv_add_module(<folder> [DEPS <targets>...] [UI_DEPS <targets>...] [WIDGETS])
+#   -> tv_<folder>: every source of src/<folder> outside ui/, without Qt Widgets;
+#      tv_<folder>_ui: the sources of src/<folder>/ui/, when there are any, on
+#      top of tv_<folder>, UI_DEPS and Qt Widgets.
+#   WIDGETS marks a logic library that still reaches widgets (being moved out);
+#   tv_check_layers() refuses widgets in every other logic library.
+function(tv_add_module folder)
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS;UI_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  list(FILTER srcs EXCLUDE REGEX "^${dir}/ui/")
+  add_library(tv_${folder} STATIC ${srcs})
+  target_include_directories(tv_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(ARG_WIDGETS)
+    target_link_libraries(tv_${folder} PUBLIC ${ARG_DEPS} ${TV_QT_LIBS})
+    tv_use_pch(tv_${folder} lib)
+    set_property(GLOBAL APPEND PROPERTY TV_WIDGET_LOGIC tv_${folder})
+  else()
+    target_link_libraries(tv_${folder} PUBLIC ${ARG_DEPS} ${TV_LOGIC_QT_LIBS})
+    tv_use_pch(tv_${folder} lib)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TV_MODULES tv_${folder})
+  set_property(GLOBAL APPEND PROPERTY TV_LOGIC_MODULES tv_${folder})
+
+  file(GLOB_RECURSE ui_srcs CONFIGURE_DEPENDS ${dir}/ui/*.cpp ${dir}/ui/*.h)
+  if(ui_srcs)
+    add_library(tv_${folder}_ui STATIC ${ui_srcs})
+    target_link_libraries(tv_${folder}_ui PUBLIC tv_${folder} ${ARG_UI_DEPS} ${TV_QT_LIBS})
+    tv_use_pch(tv_${folder}_ui lib)
+    set_property(GLOBAL APPEND PROPERTY TV_MODULES tv_${folder}_ui)
   endif()
 endfunction()
 
-# tv_add_module(<folder> [DEPS <targets>...])  -> target tv_<folder>
-function(tv_add_module folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(tv_${folder} STATIC ${srcs})
-  target_include_directories(tv_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(tv_${folder} PUBLIC ${ARG_DEPS} ${TV_QT_LIBS})
-  tv_use_pch(tv_${folder} tv_pch_widgets)
-  set_property(GLOBAL APPEND PROPERTY TV_MODULES tv_${folder})
+# The whole link closure of a target (project libraries and Qt modules).
+function(tv_link_closure target out)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    get_target_property(ilibs ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(l IN LISTS libs ilibs)
+      if(l AND NOT l MATCHES "NOTFOUND$" AND NOT l MATCHES "^\\$<")
+        list(APPEND queue ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# tv_add_tests(<folder> DEPS <targets>... [SOURCES <extra sources>...])
-#   -> executable tst_<folder> holding every tst_*.cpp (and helpers/) of
-#      tests/<folder>; one CTest entry "<folder>.<name>" per tst_<name>.cpp.
-#      Called from tests/CMakeLists.txt only (see tv_pch_tests there).
-function(tv_add_tests folder)
+# Fails the configuration when a logic library reaches Qt Widgets (directly or
+# through another library), unless it is marked WIDGETS.
+function(tv_check_layers)
+  tv_assign_pch()
+  get_property(logic GLOBAL PROPERTY TV_LOGIC_MODULES)
+  get_property(allowed GLOBAL PROPERTY TV_WIDGET_LOGIC)
+  foreach(lib ${logic})
+    if(lib IN_LIST allowed)
+      continue()
+    endif()
+    tv_link_closure(${lib} closure)
+    foreach(bad Qt6::Widgets Qt::Widgets Qt6::PrintSupport Qt::PrintSupport)
+      if(bad IN_LIST closure)
+        message(FATAL_ERROR "${lib} is a logic library but links ${bad}: move the window code to its ui/ folder")
+      endif()
+    endforeach()
+    foreach(t ${closure})
+      if(t MATCHES "^tv_.*_ui$")
+        message(FATAL_ERROR "${lib} is a logic library but links the window library ${t}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# tv_add_tests(<folder> DEPS <targets>... [UI_DEPS <targets>...]
+#              [SOURCES <extra sources>...] [UI_SOURCES ...] [WIDGETS])
+#   -> tst_<folder>: every tst_*.cpp (and helpers/) of tests/<folder>, run
+#      without a widget application unless WIDGETS (a logic folder still
+#      being moved apart from its windows);
+#      tst_<folder>_ui: every tst_*.cpp of tests/<folder>/ui, with widgets.
+#   One CTest entry "<folder>.<name>" per tst_<name>.cpp of either.
+#   Called from tests/CMakeLists.txt only (see tv_pch_tests there).
+function(tv_add_test_exe exe dir folder gui)
   cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
-  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/tst_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${dir}/helpers/*.cpp ${dir}/helpers/*.h)
-  set(exe tst_${folder})
-  add_executable(${exe} ${tests} ${helpers} ${ARG_SOURCES}
-                 ${PROJECT_SOURCE_DIR}/tests/support/runner/TestMainGui.cpp)
-  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} tv_testsupport Qt6::Test)
+  if(NOT tests)
+    return()
+  endif()
+  if(gui)
+    set(runner ${PROJECT_SOURCE_DIR}/tests/support/runner/TestMainGui.cpp)
+    set(support tv_testsupport_ui)
+  else()
+    set(runner ${PROJECT_SOURCE_DIR}/tests/support/runner/TestMain.cpp)
+    set(support tv_testsupport)
+  endif()
+  add_executable(${exe} ${tests} ${helpers} ${ARG_SOURCES} ${runner})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} ${support} Qt6::Test)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${folder}
                                           QT_TESTCASE_BUILDDIR ${PROJECT_BINARY_DIR})
-  target_compile_definitions(${exe} PRIVATE TV_TEST_DATA_DIR="${dir}/data"
+  target_compile_definitions(${exe} PRIVATE TV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${folder}/data"
                                             TV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                             TV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  tv_use_pch(${exe} tv_pch_tests)
+  tv_use_pch(${exe} test)
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${TV_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)
@@ -79,4 +184,15 @@ function(tv_add_tests folder)
       TIMEOUT ${ARG_TIMEOUT} LABELS ${folder}
       FIXTURES_REQUIRED pg_cluster)
   endforeach()
+endfunction()
+
+function(tv_add_tests folder)
+  cmake_parse_arguments(ARG "WIDGETS" "TIMEOUT" "DEPS;UI_DEPS;SOURCES;UI_SOURCES" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  tv_add_test_exe(tst_${folder} ${dir} ${folder} "${ARG_WIDGETS}" DEPS ${ARG_DEPS} SOURCES ${ARG_SOURCES} ${timeout})
+  tv_add_test_exe(tst_${folder}_ui ${dir}/ui ${folder} TRUE DEPS ${ARG_DEPS} ${ARG_UI_DEPS} SOURCES ${ARG_UI_SOURCES} ${timeout})
 endfunction()

@@ -28,7 +28,7 @@
 #include "params/mdlSoftParm.h"
 #include "shell/frmMain.h"
 #include "support/AccountSetFixture.h"
-#include "support/DialogDriver.h"
+#include "support/ui/DialogDriver.h"
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"

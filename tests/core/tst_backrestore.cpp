@@ -16,7 +16,7 @@
 #include "core/dlgBackRestore.h"
 #include "core/mdlBackRestore.h"
 #include "core/mdlReg.h"
-#include "support/DialogDriver.h"
+#include "support/ui/DialogDriver.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"

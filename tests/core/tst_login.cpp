@@ -18,7 +18,7 @@
 #include "core/mdlReg.h"
 #include "core/mdlSystemWzd.h"
 #include "platform/Registry.h"
-#include "support/DialogDriver.h"
+#include "support/ui/DialogDriver.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"

@@ -11,7 +11,7 @@
 #include "core/frmLoginDB.h"
 #include "core/mdlLoginDB.h"
 #include "core/mdlString.h"
-#include "support/DialogDriver.h"
+#include "support/ui/DialogDriver.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"

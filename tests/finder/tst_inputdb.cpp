@@ -7,7 +7,7 @@
 
 #include "core/mdlReg.h"
 #include "finder/dlgInputDB.h"
-#include "support/DialogDriver.h"
+#include "support/ui/DialogDriver.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestRegistry.h"

@@ -9,7 +9,7 @@
 
 #include "app/mdlMain.h"
 #include "platform/PromptService.h"
-#include "support/DialogDriver.h"
+#include "support/ui/DialogDriver.h"
 #include "support/TempProgramFolder.h"
 
 namespace apptest {

@@ -11,7 +11,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/ModuleHooks.h"
 #include "shell/frmMain.h"
-#include "support/DialogDriver.h"
+#include "support/ui/DialogDriver.h"
 
 namespace shelltest {
 

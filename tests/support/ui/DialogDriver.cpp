@@ -1,4 +1,4 @@
-#include "support/DialogDriver.h"
+#include "support/ui/DialogDriver.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

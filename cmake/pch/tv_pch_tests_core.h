@@ -1,0 +1,4 @@
+// Precompiled for the test executables without widgets.
+#include "tv_pch_core.h"
+
+#include <QtTest>
