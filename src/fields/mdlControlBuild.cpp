@@ -15,7 +15,7 @@
 #include "fields/ControlWidgets.h"
 #include "fields/FormLayout.h"
 #include "fields/mdlJxcCombo.h"
-#include "params/DateRangeUi.h"
+#include "params/ui/DateRangeUi.h"
 #include "params/NumberText.h"
 #include "platform/PromptService.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "grid/FlexGrid.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExCache.h"

@@ -1,6 +1,7 @@
 #include "shell/AppearanceHooks.h"
 
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "shell/mdlCtrlFont.h"
 #include "shell/mdlLan.h"
 

@@ -238,9 +238,9 @@ void TestGridEdit::deleteRowsAfterAQuestion() {
   g.setEditable(EditKeyboardMouse);
   prompter.answerMessage(platform::No);
   QVERIFY(!mdlGridEx::GridDelRows(g, QString(), 0));
-  QString expected = QStringLiteral("删除下列行：") + QString(25, ' ') + QStringLiteral("\r\r");
-  for (int r = 1; r <= 8; ++r) expected += QStringLiteral("A%1\tB%1\r").arg(r);
-  expected += QStringLiteral("...\r");
+  QString expected = QStringLiteral("删除下列行：") + QString(25, ' ') + QStringLiteral("\n\n");
+  for (int r = 1; r <= 8; ++r) expected += QStringLiteral("A%1\tB%1\n").arg(r);
+  expected += QStringLiteral("...\n");
   QCOMPARE(prompter.lastMessage(), expected);
   QCOMPARE(g.Rows(), 15);
   QCOMPARE(g.SelectedRows(), 1);  // the selection shrinks to the current row
@@ -250,7 +250,7 @@ void TestGridEdit::deleteRowsAfterAQuestion() {
   g.setRow(2);
   prompter.answerMessage(platform::Yes);
   QVERIFY(mdlGridEx::GridDelRows(g, QStringLiteral("删除"), 2));
-  QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("删除") + QString(9, ' ') + QStringLiteral("\r\rB2\r")));
+  QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("删除") + QString(9, ' ') + QStringLiteral("\n\nB2\n")));
   QCOMPARE(GridRows(g, {1}), QStringLiteral("A1;A5;A6;A7;A8;A9;A10;A11;A12;A13;A14"));
 }
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "core/DbGlobals.h"
-#include "core/ModalDialog.h"
+#include "core/ui/ModalDialog.h"
 #include "core/db/DbTool.h"
 #include "core/mdlString.h"
 #include "grid/FlexGrid.h"
@@ -256,7 +256,7 @@ void TestGridHelpers::formulasReachOnlyTheSavedRecord() {
   QCOMPARE(prompter.lastMessage(), QStringLiteral("公式完全正确"));
   QCOMPARE(Rows(dbs.ado(), QStringLiteral("Select SumLR From T_Sale Where ID=1")), QStringLiteral("0"));
   GridFormula::CheckGridFunc(QStringLiteral("T_Sale"), -1, 9001, QStringLiteral("SumLR=1;x=1--"));
-  QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("公式有错误：请仔细检查\rx=1--")));
+  QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("公式有错误：请仔细检查\nx=1--")));
 }
 
 void TestGridHelpers::shortNames() {
@@ -380,8 +380,8 @@ void TestGridHelpers::copyRowsIntoABill() {
   for (int c = 0; c < 4; ++c) bill.setColKey(c, QString::fromLatin1(billKeys[c]));
   bill.AddItem(QStringLiteral("1\tB01\t1\t1"));
   mdlGridEx::GridCopySrcToDst(src, bill, 1, QString(), 0, 0, 1);
-  QCOMPARE(prompter.lastMessage(), QStringLiteral("成功导入2条记录!\r以下编码 X9 在系统中的基本商品资料不存在，无法导入!"
-                                                  "\r以下编码 B01 已经存在，不能重复导入!"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("成功导入2条记录!\n以下编码 X9 在系统中的基本商品资料不存在，无法导入!"
+                                                  "\n以下编码 B01 已经存在，不能重复导入!"));
   QCOMPARE(bill.Rows(), 4);
   const auto line = std::dynamic_pointer_cast<GridLineRecord>(RowObjectOf(bill.RowData(2)));
   QVERIFY(line);
