@@ -1,5 +1,6 @@
 #include "fields/PaneSizeStore.h"
 
+#include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
@@ -9,10 +10,7 @@ namespace fields {
 
 namespace {
 
-bool Fail(const QString& procedure, const QString& why) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("sRegName"), procedure, QString(), why);
-  return false;
-}
+const core::ModuleLog kSRegNameLog(QStringLiteral("sRegName"));
 
 QString SizeColumn(int kind) { return kind == kElasticRowHeight ? QStringLiteral("Height") : QStringLiteral("Width"); }
 
@@ -23,7 +21,7 @@ const QString kRowSql = QStringLiteral("Select * From RegPostion Where Name =?")
 std::optional<PaneState> LoadPaneState(core::DbTool& sys, const QString& rowName, int sizeKind) {
   const core::RecordsetPtr rs = sys.OpenRecordset(kRowSql, {rowName});
   if (!rs) {
-    Fail(QStringLiteral("RegLoadSaveElasticPos"), sys.LastError());
+    kSRegNameLog.Fail(QStringLiteral("RegLoadSaveElasticPos"), sys.LastError());
     return std::nullopt;
   }
   PaneState s;
@@ -37,13 +35,13 @@ std::optional<PaneState> LoadPaneState(core::DbTool& sys, const QString& rowName
 bool SavePaneState(core::DbTool& sys, const QString& rowName, int sizeKind, int state, int sizeTwips) {
   const QString procedure = QStringLiteral("RegSaveElasticPos");
   const core::RecordsetPtr rs = sys.OpenRecordset(kRowSql, {rowName});
-  if (!rs) return Fail(procedure, sys.LastError());
-  if (rs->Eof() && !rs->AddNew()) return Fail(procedure, rs->LastError());
+  if (!rs) return kSRegNameLog.Fail(procedure, sys.LastError());
+  if (rs->Eof() && !rs->AddNew()) return kSRegNameLog.Fail(procedure, rs->LastError());
   rs->SetField(QStringLiteral("Name"), rowName);
   rs->SetField(QStringLiteral("State"), state);
   // A collapsed pane keeps its last open size.
   if (sizeTwips >= 21) rs->SetField(SizeColumn(sizeKind), sizeTwips);
-  if (!rs->Update()) return Fail(procedure, rs->LastError());
+  if (!rs->Update()) return kSRegNameLog.Fail(procedure, rs->LastError());
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
+#include "fields/ControlLog.h"
 #include "fields/FieldKinds.h"
 #include "grid/LikeMatch.h"
 
@@ -18,7 +19,7 @@ QString Column(const QString& name) {
   const QString n = name.trimmed();
   if (n.isEmpty()) return {};
   if (!core::DbTool::IsValidIdentifier(n)) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("GetDynamicControlSql"), n,
+    ControlLog().Error(QStringLiteral("GetDynamicControlSql"), n,
                                  QStringLiteral("not a field name"));
     return {};
   }

@@ -5,12 +5,10 @@
 #include <QPolygon>
 
 #include "core/DbGlobals.h"
-#include "core/mdlFile.h"
+#include "core/SeamRegistry.h"
 #include "core/mdlSystemTables.h"
 #include "grid/CellText.h"
 #include "grid/FlexGridModel.h"
-#include "grid/GridUtil.h"
-#include "platform/PromptService.h"
 
 namespace grid {
 
@@ -65,12 +63,11 @@ GoodsLineServices WithDefaults(GoodsLineServices s) {
   return s;
 }
 
+const char* const kModule = "grid";
+
 struct Hooks {
   GoodsLineServices goods = WithDefaults({});
   bool goodsInstalled = false;
-  BatchEditPrompt batchEdit;
-  EquipAmountHook equipAmount;
-  SizeGroupSource sizeGroups;
   QHash<QString, QImage> images;
 };
 
@@ -78,6 +75,12 @@ Hooks& H() {
   static Hooks h;
   return h;
 }
+
+core::Seam<BatchEditPrompt> gBatchEdit(kModule, "SetBatchEditPrompt");
+core::Seam<EquipAmountHook> gEquipAmount(kModule, "SetEquipAmountHook");
+core::Seam<SizeGroupSource> gSizeGroups(kModule, "SetSizeGroupSource");
+[[maybe_unused]] const int kGoodsSeam = core::seams::Declare(QString::fromLatin1(kModule), QStringLiteral("SetGoodsLineServices"),
+                                            [] { return H().goodsInstalled; });
 
 // A small blue flag: the row mark until the main window installs its picture.
 QImage DrawnMark() {
@@ -102,31 +105,29 @@ void SetGoodsLineServices(const GoodsLineServices& services) {
 const GoodsLineServices& GoodsLines() { return H().goods; }
 bool GoodsLinesInstalled() { return H().goodsInstalled; }
 
-bool RequireGoodsLines(const QString& proc) {
+bool RequireGoodsLines() {
   if (GoodsLinesInstalled()) return true;
-  ReportMissingService(QStringLiteral("商品明细服务(grid::SetGoodsLineServices)"), proc);
+  core::seams::ReportMissing(QString::fromLatin1(kModule), QStringLiteral("SetGoodsLineServices"));
   return false;
 }
 
-void ReportMissingService(const QString& service, const QString& proc) {
-  core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), QStringLiteral("未安装：") + service);
-  platform::Warn(QStringLiteral("程序缺少服务：") + service + QStringLiteral("\n该功能现在无法完成，请联系软件开发商。"));
+void SetBatchEditPrompt(BatchEditPrompt prompt) { gBatchEdit.Install(std::move(prompt)); }
+BatchEditPrompt BatchEditPromptHook() {
+  const BatchEditPrompt* prompt = gBatchEdit.Use();
+  return prompt ? *prompt : BatchEditPrompt();
 }
 
-void SetBatchEditPrompt(BatchEditPrompt prompt) { H().batchEdit = std::move(prompt); }
-BatchEditPrompt BatchEditPromptHook() { return H().batchEdit; }
+void SetEquipAmountHook(EquipAmountHook hook) { gEquipAmount.Install(std::move(hook)); }
+EquipAmountHook EquipAmount() {
+  const EquipAmountHook* hook = gEquipAmount.Use();
+  return hook ? *hook : EquipAmountHook();
+}
 
-void SetEquipAmountHook(EquipAmountHook hook) { H().equipAmount = std::move(hook); }
-EquipAmountHook EquipAmount() { return H().equipAmount; }
-
-void SetSizeGroupSource(SizeGroupSource source) { H().sizeGroups = std::move(source); }
-bool SizeGroupSourceInstalled() { return bool(H().sizeGroups); }
+void SetSizeGroupSource(SizeGroupSource source) { gSizeGroups.Install(std::move(source)); }
+bool SizeGroupSourceInstalled() { return gSizeGroups.Installed(); }
 std::optional<QList<SizeItem>> SizeGroup(int groupId) {
-  if (!H().sizeGroups) {
-    ReportMissingService(QStringLiteral("尺码组(grid::SetSizeGroupSource)"), QStringLiteral("SizeGroup"));
-    return std::nullopt;
-  }
-  return H().sizeGroups(groupId);
+  const SizeGroupSource* source = gSizeGroups.Use();
+  return source ? (*source)(groupId) : std::nullopt;
 }
 
 void SetGridImage(const QString& key, const QImage& picture) { H().images.insert(key, picture); }

@@ -1,11 +1,14 @@
 #pragma once
 // What the grid routines use of modules built on top of them (goods lines,
 // the batch-change prompt of the finder, asset recomputation, size groups,
-// the shared image list). Those modules install their services here at
-// start-up (the program's composition root); until then each hook has the
-// plain behaviour described beside it, so the grid works on its own. The
-// window-side hooks (the parameter pop-up, toolbar pictures) are in
-// grid/ui/GridUiHooks.h.
+// the shared image list). The program installs them at start-up (the
+// composition root in src/app); each is a seam of the registry
+// (core/SeamRegistry.h: "grid.SetGoodsLineServices" …), so the start-up test
+// finds one left out, and a routine that needs a missing one says so (an
+// error-log line and a message naming it) instead of quietly doing less.
+// Plain detail rows still work without the goods module: its services have
+// defaults for them. The window-side hooks (the parameter pop-up, toolbar
+// pictures) are in grid/ui/GridUiHooks.h.
 
 #include <functional>
 #include <optional>
@@ -46,14 +49,8 @@ const GoodsLineServices& GoodsLines();
 // True once the goods module has installed its services.
 bool GoodsLinesInstalled();
 // For a routine that works on goods lines: true when the services are
-// installed; otherwise the missing service is reported (error log and a
-// message naming it) and false.
-bool RequireGoodsLines(const QString& proc);
-
-// Reports a service of another module that the program has not installed:
-// one error-log line under the routine's name and a message naming the
-// service, so the gap shows instead of the routine quietly doing nothing.
-void ReportMissingService(const QString& service, const QString& proc);
+// installed; otherwise the missing seam is reported and false.
+bool RequireGoodsLines();
 
 // ---- the batch-change prompt (the finder's dlgInput in mode 3)
 struct BatchEditRequest {

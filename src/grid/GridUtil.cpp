@@ -7,6 +7,11 @@
 
 namespace grid {
 
+const core::ModuleLog& GridLog() {
+  static const core::ModuleLog log(QStringLiteral("mdlGridEx"));
+  return log;
+}
+
 bool HasDataRows(const FlexGridModel& g) { return g.Rows() > g.FixedRows(); }
 
 int FirstVisibleCol(const FlexGridModel& g) {

@@ -11,6 +11,7 @@
 #include <QVariantList>
 
 #include "core/Decimal.h"
+#include "core/ModuleLog.h"
 
 namespace core {
 class DbTool;
@@ -21,7 +22,8 @@ namespace grid {
 
 class FlexGridModel;
 
-inline const QString kGridModule = QStringLiteral("mdlGridEx");
+// The error log of the grid routines (module "mdlGridEx").
+const core::ModuleLog& GridLog();
 
 bool HasDataRows(const FlexGridModel& g);
 // The first non-fixed column that is not hidden; 0 when all are hidden.

@@ -3,6 +3,7 @@
 #include <QVector>
 
 #include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "grid/FlexGridModel.h"
@@ -16,7 +17,7 @@ namespace grid::mdlGridEx {
 namespace {
 
 // The import's module text is spelled so in the log.
-const QString kCopyModule = QStringLiteral("mdlgGridEx");
+const core::ModuleLog kCopyLog(QStringLiteral("mdlgGridEx"));
 constexpr quint32 kRed = 255;
 
 QVector<int> SelectedRowList(const FlexGridModel& g) {
@@ -53,7 +54,7 @@ qint64 FirstTemporaryId(const QString& table) {
 int GridCopySrcToDst(FlexGridModel& src, FlexGridModel& dst, int goodsMode, const QString& detailTable, qint64 ownerId,
                      int insertMode, int duplicateCheck, int dstCurrentRow) {
   if (src.SelectedRows() <= 0) return -1;
-  if (goodsMode != 0 && !RequireGoodsLines(QStringLiteral("GridCopySrcToDst"))) return -1;
+  if (goodsMode != 0 && !RequireGoodsLines()) return -1;
   const QVector<int> rows = SelectedRowList(src);
   const GoodsLineServices& goods = GoodsLines();
   int lastInserted = -1;
@@ -81,7 +82,7 @@ int GridCopySrcToDst(FlexGridModel& src, FlexGridModel& dst, int goodsMode, cons
     if (goodsMode != 0) {
       line = goods.GetMtlFromDBByCode(code, 1, QString(), QStringLiteral("Code"));
       if (!line) {
-        core::mdlFile::WriteErrorLog(kCopyModule, QStringLiteral("GridCopySrcToDst"), QString(),
+        kCopyLog.Error(QStringLiteral("GridCopySrcToDst"), QString(),
                                      QStringLiteral("没有商品 ") + code);
         return lastInserted;
       }
@@ -129,7 +130,7 @@ int GridCopySrcToDst(FlexGridModel& src, FlexGridModel& dst, int goodsMode, cons
 void GridSelSrcToDst(FlexGridModel& src, FlexGridModel& dst, bool takeAll, bool remove) {
   const int codeCol = src.ColIndex(QStringLiteral("Code"));
   if (codeCol <= 0) {
-    core::mdlFile::WriteErrorLog(kCopyModule, QStringLiteral("GridSelSrcToDst"), QString(),
+    kCopyLog.Error(QStringLiteral("GridSelSrcToDst"), QString(),
                                  QStringLiteral("没有 Code 列"));
     return;
   }

@@ -33,7 +33,7 @@ bool Ask(const QString& text) {
 }
 
 void LogDelete(const QString& proc, const QString& table, const QString& why) {
-  core::mdlFile::WriteErrorLog(kGridModule, proc, QStringLiteral("strTablName:=") + table, why);
+  GridLog().Error(proc, QStringLiteral("strTablName:=") + table, why);
 }
 
 // What one deletion needs per row, settled before anything is written.
@@ -123,7 +123,7 @@ int GridAddNewRecordEx(FlexGridModel& g, int currentRow, int relation, core::DbT
   auto has = [&columns](const QString& c) { return columns.contains(c, Qt::CaseInsensitive); };
   const std::optional<qint64> id = core::DrawIds(db, table, QStringLiteral("ID"));
   if (!id) {
-    core::mdlFile::WriteErrorLog(kGridModule, proc, table, db.LastError());
+    GridLog().Error(proc, table, db.LastError());
     return -1;
   }
   QStringList names{QStringLiteral("ID")};
@@ -145,7 +145,7 @@ int GridAddNewRecordEx(FlexGridModel& g, int currentRow, int relation, core::DbT
   if (!db.Execute(QStringLiteral("Insert Into ") + t + QStringLiteral(" (") + quoted.join(',') +
                       QStringLiteral(") Values (") + marks.join(',') + QLatin1Char(')'),
                   values)) {
-    core::mdlFile::WriteErrorLog(kGridModule, proc, table, db.LastError());
+    GridLog().Error(proc, table, db.LastError());
     return -1;
   }
   int row;
@@ -249,8 +249,9 @@ void DeleteSelected(FlexGridModel& g, core::DbTool& db, const DeleteJob& job) {
     for (const DeleteRow& r : plan)
       assets << (objCol > 0 ? qint64(std::llround(TextNumber(g.TextMatrix(r.row, objCol)))) : 0);
   if (!DeleteRecords(g, db, job.table, job.detailTable, plan, job.proc)) return;
-  if (EquipAmount())
-    for (qint64 asset : assets) EquipAmount()(asset, job.gridType, 0);
+  if (!assets.isEmpty())
+    if (const EquipAmountHook recount = EquipAmount())
+      for (qint64 asset : assets) recount(asset, job.gridType, 0);
   if (p == Plan::SystemRow) {
     platform::Warn(QStringLiteral("不能删除系统初始化数据！"));
     return;

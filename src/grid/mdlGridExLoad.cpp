@@ -33,7 +33,7 @@ void LoadGridBySQL(FlexGridModel& grid, core::DbTool& db, const QString& sql, bo
                    const QVariantList& params) {
   const core::RecordsetPtr rs = db.OpenRecordset(sql, params);
   if (!rs) {
-    core::mdlFile::WriteErrorLog(kGridModule, QStringLiteral("LoadGridBySQL"), QStringLiteral("[数据库应该升级]") + sql,
+    GridLog().Error(QStringLiteral("LoadGridBySQL"), QStringLiteral("[数据库应该升级]") + sql,
                                  db.LastError());
     return;
   }

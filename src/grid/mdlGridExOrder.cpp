@@ -17,10 +17,6 @@ namespace grid::mdlGridEx {
 
 namespace {
 
-void Log(const QString& proc, const QString& extra, const QString& why) {
-  core::mdlFile::WriteErrorLog(kGridModule, proc, extra, why);
-}
-
 qint64 Whole(double v) { return qint64(std::llround(v)); }
 
 // Moves the current row to its target; -1 when the grid has no current
@@ -75,7 +71,7 @@ void RefreshOrderNo(FlexGridModel& g, int& firstRow, int& lastRow, bool updateTa
   if (lastRow == 0) lastRow = g.Rows() - 1;
   const bool write = updateTable && db;
   if (write && !core::DbTool::IsValidIdentifier(table)) {
-    Log(QStringLiteral("RefreshOrderNo"), table, QStringLiteral("无效的表名"));
+    GridLog().Error(QStringLiteral("RefreshOrderNo"), table, QStringLiteral("无效的表名"));
     core::Progress::Off();
     return;
   }
@@ -104,14 +100,14 @@ int GridGotoPos(FlexGridModel& g, int currentRow, const QString& moveWord, core:
   const QString proc = QStringLiteral("GridGotoPos");
   const int idCol = g.ColIndex(QStringLiteral("ID"));
   if (idCol <= 0 || !core::DbTool::IsValidIdentifier(table)) {
-    Log(proc, table, QStringLiteral("没有 ID 列或表名无效"));
+    GridLog().Error(proc, table, QStringLiteral("没有 ID 列或表名无效"));
     return -1;
   }
   const int moved = MoveCurrent(g, currentRow, moveWord);
   if (moved < 0) return -1;
   const int orderCol = g.ColIndex(QStringLiteral("OrderNo"));
   if (orderCol <= 0) {
-    Log(proc, table, QStringLiteral("没有 OrderNo 列"));
+    GridLog().Error(proc, table, QStringLiteral("没有 OrderNo 列"));
     return -1;
   }
   core::Progress::On(QStringLiteral("正在进行新的排序，请稍后！"));
@@ -147,7 +143,7 @@ bool UpdateOrderByField(const FlexGridModel* grid, core::DbTool& db, const QStri
   if (!grid || !HasDataRows(*grid)) return false;
   const QString by = SqlName(field);
   if (by.isEmpty() || !core::DbTool::IsValidIdentifier(table)) {
-    Log(proc, table + QLatin1Char('.') + field, QStringLiteral("无效的名称"));
+    GridLog().Error(proc, table + QLatin1Char('.') + field, QStringLiteral("无效的名称"));
     return false;
   }
   const int idCol = grid->ColIndex(QStringLiteral("ID"));
@@ -156,7 +152,7 @@ bool UpdateOrderByField(const FlexGridModel* grid, core::DbTool& db, const QStri
   for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
     const std::optional<double> id = idCol > 0 ? ParseNumber(grid->TextMatrix(r, idCol)) : std::nullopt;
     if (!id) {
-      Log(proc, QString(), QStringLiteral("Type mismatch: ID of row ") + QString::number(r));
+      GridLog().Error(proc, QString(), QStringLiteral("Type mismatch: ID of row ") + QString::number(r));
       return false;
     }
     ids << Whole(*id);
@@ -167,7 +163,7 @@ bool UpdateOrderByField(const FlexGridModel* grid, core::DbTool& db, const QStri
                                                      QStringLiteral(")  Order By ") + by,
                                                  ids);
   if (!rs) {
-    Log(proc, QString(), db.LastError());
+    GridLog().Error(proc, QString(), db.LastError());
     return false;
   }
   StatementBatch batch(db);

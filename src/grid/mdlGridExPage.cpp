@@ -161,7 +161,7 @@ bool LoadGridPageBySQL(FlexGridModel& g, core::DbTool& db, const QString& sql, c
                        int pageSize, bool group, bool total, int mergeMode) {
   const core::RecordsetPtr rs = OpenPageBySQL(db, sql, params, pageNo, pageSize);
   if (!rs) {
-    core::mdlFile::WriteErrorLog(kGridModule, QStringLiteral("LoadGridByRsSum"), sql, db.LastError());
+    GridLog().Error(QStringLiteral("LoadGridByRsSum"), sql, db.LastError());
     return false;
   }
   return LoadGridByRsSum(g, *rs, group, total, true, mergeMode, 1, 0);

@@ -39,7 +39,7 @@ void GridUpdateSizeColList(int sizeGroupId, FlexGridModel& g, bool noCaptions) {
       continue;
     }
     if (p < 0) {
-      core::mdlFile::WriteErrorLog(kGridModule, QStringLiteral("GridUpdateSizeColList"), QString(),
+      GridLog().Error(QStringLiteral("GridUpdateSizeColList"), QString(),
                                    QStringLiteral("没有 SizeEx 列"));
       return;
     }

@@ -23,7 +23,7 @@ core::Decimal ColSum(const FlexGridModel& g, const QString& key, bool withSubtot
 bool SelectGridByCol(FlexGridModel& g, const QString& mode, const QString& key) {
   const int c = g.ColIndex(key);
   if (c < 0) {
-    core::mdlFile::WriteErrorLog(kGridModule, QStringLiteral("SelectGridByCol"), QString(),
+    GridLog().Error(QStringLiteral("SelectGridByCol"), QString(),
                                  QStringLiteral("没有列 ") + key);
     return false;
   }
@@ -36,7 +36,7 @@ bool SelectGridByCol(FlexGridModel& g, const QString& mode, const QString& key) 
     } else if (m == QLatin1String("unsel")) {
       const std::optional<bool> on = TextBool(g.TextMatrix(r, c));
       if (!on) {
-        core::mdlFile::WriteErrorLog(kGridModule, QStringLiteral("SelectGridByCol"), QString(),
+        GridLog().Error(QStringLiteral("SelectGridByCol"), QString(),
                                      QStringLiteral("Type mismatch: row ") + QString::number(r));
         return false;
       }

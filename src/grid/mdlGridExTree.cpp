@@ -44,11 +44,6 @@ void WriteNode(FlexGridModel& g, int row, int level, const core::Recordset& rs, 
   g.setIsSubtotal(row, true);
 }
 
-bool Fail(const QString& proc, const QString& why) {
-  core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), why);
-  return false;
-}
-
 // A data row of the grid that can carry children.
 bool IsNode(const FlexGridModel& g, int row) { return row >= g.FixedRows() && row < g.Rows(); }
 
@@ -66,7 +61,7 @@ void LoadGridIndex(FlexGridModel& g, core::DbTool& db, const QString& table, int
     g.RemoveItem(first);
   }
   if (!core::DbTool::IsValidIdentifier(table)) {
-    Fail(proc, QStringLiteral("无效的表名 ") + table);
+    GridLog().Error(proc, QStringLiteral("无效的表名 ") + table);
     return;
   }
   const qint64 parentId = node ? qint64(std::llround(g.RowData(nodeRow).toDouble())) : 0;
@@ -74,7 +69,7 @@ void LoadGridIndex(FlexGridModel& g, core::DbTool& db, const QString& table, int
   const core::RecordsetPtr rs =
       db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ParentID=?"), {parentId});
   if (!rs) {
-    Fail(proc, db.LastError());
+    GridLog().Error(proc, db.LastError());
     return;
   }
   if (rs->RecordCount() < 1) return;
@@ -112,7 +107,7 @@ void LoadGridChild(FlexGridModel& g, core::DbTool& db, const QString& itemTable,
   }
   const QString link = SqlName(linkField);
   if (!core::DbTool::IsValidIdentifier(itemTable) || link.isEmpty()) {
-    Fail(proc, QStringLiteral("无效的名称 ") + itemTable + QLatin1Char('.') + linkField);
+    GridLog().Error(proc, QStringLiteral("无效的名称 ") + itemTable + QLatin1Char('.') + linkField);
     return;
   }
   QString sql = QStringLiteral("Select * From ") + itemTable + QStringLiteral(" Where ") + link + QStringLiteral("=?");
@@ -122,7 +117,7 @@ void LoadGridChild(FlexGridModel& g, core::DbTool& db, const QString& itemTable,
   const core::RecordsetPtr rs = db.OpenRecordset(sql, {id});
   if (!rs) {
     // The node keeps its placeholder: opening it again tries again.
-    Fail(proc, db.LastError());
+    GridLog().Error(proc, db.LastError());
     return;
   }
   if (placeholder > 0) g.RemoveItem(placeholder);
@@ -144,12 +139,12 @@ void LoadGridIndexEx(FlexGridModel& g, core::DbTool& db, const QString& masterSq
   g.setOutlineBar(OutlineBarCompleteLeaf);
   const QString link = SqlName(linkField);
   if (link.isEmpty()) {
-    Fail(proc, QStringLiteral("无效的字段名 ") + linkField);
+    GridLog().Error(proc, QStringLiteral("无效的字段名 ") + linkField);
     return;
   }
   const core::RecordsetPtr rs = db.OpenRecordset(masterSql);
   if (!rs) {
-    Fail(proc, db.LastError());
+    GridLog().Error(proc, db.LastError());
     return;
   }
   const int n = rs->RecordCount();

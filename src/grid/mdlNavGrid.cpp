@@ -24,18 +24,14 @@ void PaintRow(FlexGridModel& g, int row, quint32 color) {
   if (g.FixedCols() < g.Cols()) g.setCell(CellBackColor, row, g.FixedCols(), row, g.Cols() - 1, color);
 }
 
-void Fail(const QString& proc, const QString& why) {
-  core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), why);
-}
-
 }  // namespace
 
 void GridSetColor(FlexGridModel& g, int gridType) {
   const QString proc = QStringLiteral("GridSetColor");
-  if (!core::gDbSys) return Fail(proc, QStringLiteral("gDbSys 未打开"));
+  if (!core::gDbSys) return GridLog().Error(proc, QStringLiteral("gDbSys 未打开"));
   const core::RecordsetPtr rs = core::gDbSys->OpenRecordset(
       QStringLiteral("Select * From GridDisp Where GridType =? And FlagC>0"), {gridType});
-  if (!rs) return Fail(proc, core::gDbSys->LastError());
+  if (!rs) return GridLog().Error(proc, core::gDbSys->LastError());
   BulkChange quiet(g);
   bool ok = true;
   for (; ok && !rs->Eof(); rs->MoveNext()) {
@@ -54,7 +50,7 @@ void GridSetColor(FlexGridModel& g, int gridType) {
     for (int r = g.FixedRows(); c > 0 && r < g.Rows(); ++r) {
       const std::optional<double> flag = ParseNumber(g.TextMatrix(r, c));
       if (!flag) {
-        Fail(proc, QStringLiteral("Type mismatch: FlagE of row ") + QString::number(r));
+        GridLog().Error(proc, QStringLiteral("Type mismatch: FlagE of row ") + QString::number(r));
         break;
       }
       if (*flag == 1) PaintRow(g, r, kGreen);
@@ -66,7 +62,7 @@ DicColorDictPtr GetDicColorKey(const QString& code) {
   const QString key = code.toLower();
   if (const auto it = Dicts().constFind(key); it != Dicts().constEnd()) return *it;
   if (!core::gDbAdo) {
-    Fail(QStringLiteral("GetDicColorKey"), QStringLiteral("gDbAdo 未打开"));
+    GridLog().Error(QStringLiteral("GetDicColorKey"), QStringLiteral("gDbAdo 未打开"));
     return nullptr;
   }
   const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
@@ -75,7 +71,7 @@ DicColorDictPtr GetDicColorKey(const QString& code) {
                      "Pub_TypeDetail.OrderNo"),
       {key});
   if (!rs) {
-    Fail(QStringLiteral("GetDicColorKey"), core::gDbAdo->LastError());
+    GridLog().Error(QStringLiteral("GetDicColorKey"), core::gDbAdo->LastError());
     return nullptr;
   }
   auto dict = std::make_shared<DicColorDict>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
 #include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
@@ -13,6 +14,10 @@
 #include "platform/PromptService.h"
 
 namespace grid::mdlSystem {
+
+namespace {
+const core::ModuleLog kMdlSystemLog(QStringLiteral("mdlSystem"));
+}  // namespace
 
 void GenPinyinSName(FlexGridModel& grid, const QString& table) {
   if (core::gDbAdo) GenPinyinSName(grid, *core::gDbAdo, table);
@@ -25,7 +30,7 @@ void GenPinyinSName(FlexGridModel& g, core::DbTool& db, const QString& table) {
   const int nameCol = g.ColIndex(QStringLiteral("Name"));
   const int snameCol = g.ColIndex(QStringLiteral("SName"));
   if (t.isEmpty() || idCol < 0 || nameCol < 0) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("GenPinyinSName"), table,
+    kMdlSystemLog.Error(QStringLiteral("GenPinyinSName"), table,
                                  QStringLiteral("表名无效或没有 ID、Name 列"));
     return;
   }

@@ -78,7 +78,7 @@ enum class CommandId : int {
   AdministratorRight = 1249,     // 操作员管理 (right only)
   ReopenEdition = 1302,          // opens the running software number again
   ExternalProgramBase = 1650,    // 1651..1655: 外部程序1…5
-  ContractReminders = 1705,
+  RecordType7082List = 1705,    // the list of record type 7082
   RepairRequests = 1802,         // 设备报修
   MyRepairs = 1807,              // 待我维修
   LockAccountSet = 1906,         // 系统锁定 / 显示工作台

@@ -8,6 +8,7 @@
 #include "core/Decimal.h"
 #include "core/Globals.h"
 #include "core/mdlReg.h"
+#include "grid/LikeMatch.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "params/SysLock.h"
@@ -16,7 +17,6 @@
 #include "platform/Paths.h"
 #include "platform/PromptService.h"
 #include "platform/ShellService.h"
-#include "grid/LikeMatch.h"
 #include "shell/CommandId.h"
 #include "shell/CommandRegistry.h"
 

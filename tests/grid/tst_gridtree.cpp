@@ -6,9 +6,9 @@
 
 #include "core/Progress.h"
 #include "grid/FlexGridModel.h"
+#include "grid/helpers/GridFixture.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTree.h"
-#include "grid/helpers/GridFixture.h"
 #include "support/PgCluster.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"

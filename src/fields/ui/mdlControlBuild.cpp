@@ -11,9 +11,10 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
+#include "fields/ControlLog.h"
+#include "fields/FormLayout.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/ControlWidgets.h"
-#include "fields/FormLayout.h"
 #include "fields/ui/mdlJxcCombo.h"
 #include "params/DateRangeUi.h"
 #include "params/NumberText.h"
@@ -134,7 +135,7 @@ QWidget* CreateFromSpec(ControlItems& items, const ControlSpec& spec, int* lastD
 
 void InitControls(ControlItems& items, core::Recordset& rs) {
   if (rs.Eof()) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("InitControls"), QString(),
+    ControlLog().Error(QStringLiteral("InitControls"), QString(),
                                  QStringLiteral("the layout has no rows"));
     return;
   }
@@ -155,16 +156,16 @@ void InitControls(ControlItems& items, core::Recordset& rs) {
   }
   items.Rows = plan.rows;
   if (!missing.isEmpty())
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("InitControls"), missing.join(QLatin1Char(',')),
+    ControlLog().Error(QStringLiteral("InitControls"), missing.join(QLatin1Char(',')),
                                  QStringLiteral("no multi-line text box left for these fields"));
   if (!why.isEmpty())
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("InitControls"), QString(), why);
+    ControlLog().Error(QStringLiteral("InitControls"), QString(), why);
 }
 
 bool InitControlsOfType(ControlItems& items, core::DbTool& sys, int recordType) {
   const core::RecordsetPtr rs = sys.OpenRecordset(EntryFormSql(), {recordType});
   if (!rs) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("InitControls"), QString(), sys.LastError());
+    ControlLog().Error(QStringLiteral("InitControls"), QString(), sys.LastError());
     return false;
   }
   if (rs->RecordCount() == 0) return false;

@@ -10,6 +10,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
+#include "fields/ControlLog.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/ControlWidgets.h"
 #include "fields/ui/ItemComboTarget.h"
@@ -46,6 +47,9 @@ void LoadDictionary(QComboBox* combo, const QString& code, int gridType) {
   ItemComboTarget target(combo);
   params::mdlSystem::LoadCmbList(&target, code, true, gridType);
 }
+
+// The pick lists show the first 50 records by code.
+const QString kByCode = QStringLiteral(" Order By Code");
 
 void LoadFromAccountSet(QComboBox* combo, const QString& sql, bool remembered) {
   QString key;
@@ -103,7 +107,7 @@ bool LoadComboListBySql(QComboBox* combo, core::DbTool* db, const QString& sql, 
                         QString& key, bool selectRemembered, const QVariantList& params) {
   const core::RecordsetPtr rs = db ? db->OpenRecordset(sql, params) : nullptr;
   if (!rs) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("LoadComboListBySql"),
+    ControlLog().Error(QStringLiteral("LoadComboListBySql"),
                                  textField + QLatin1Char('|') + sql,
                                  db ? db->LastError() : QStringLiteral("no database"));
     return false;
@@ -157,15 +161,18 @@ void CtrlItems_GotFocus(ControlItems& items, ControlItem* item, int gridType) {
   } else if (base == QLatin1String("nation")) {
     LoadDictionary(combo, QStringLiteral("nation"), 0);
   } else if (NameIn(base, {"empman", "reqman", "pzempman", "oldempman", "newempman"})) {
-    LoadFromAccountSet(combo, QStringLiteral("Select Top 50 * From RS_Employee Where  1=1"), true);
+    LoadFromAccountSet(combo, QStringLiteral("Select Top 50 * From RS_Employee Where  1=1") + kByCode, true);
   } else if (NameIn(base, {"customer", "j_corpname"})) {
     const bool members = params::gMemberAsCustomer == 1;
     LoadFromAccountSet(combo,
                        QStringLiteral("Select Top 50 * From ") + (members ? QStringLiteral("Member") : QStringLiteral("Pub_Customer")) +
-                           QStringLiteral(" Where ") + (members ? QStringLiteral(" 1=1") : ScopeOf(QStringLiteral("Pub_CusGroup"))),
+                           QStringLiteral(" Where ") + (members ? QStringLiteral(" 1=1") : ScopeOf(QStringLiteral("Pub_CusGroup"))) +
+                           kByCode,
                        false);
   } else if (NameIn(base, {"vender", "y_corpname"})) {
-    LoadFromAccountSet(combo, QStringLiteral("Select Top 50 * From Pub_Vender Where ") + ScopeOf(QStringLiteral("Pub_VenGroup")),
+    LoadFromAccountSet(combo,
+                       QStringLiteral("Select Top 50 * From Pub_Vender Where ") + ScopeOf(QStringLiteral("Pub_VenGroup")) +
+                           kByCode,
                        false);
   } else if (base == QLatin1String("dbid")) {
     LoadDictionary(combo, item->FieldName, 0);

@@ -152,6 +152,12 @@ void ClearFormCtrls(QWidget* form) {
   }
 }
 
+QWidget* CommandTarget(QWidget* focus) {
+  for (QWidget* w = focus; w; w = w->parentWidget())
+    if (auto* g = qobject_cast<grid::FlexGrid*>(w)) return g;
+  return focus;
+}
+
 void EditCut(QWidget* control) { Command(control, Op::Cut); }
 void EditPaste(QWidget* control) { Command(control, Op::Paste); }
 void EditCopy(QWidget* control) { Command(control, Op::Copy); }

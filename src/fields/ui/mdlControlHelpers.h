@@ -23,6 +23,9 @@ void ClearFormCtrls(QWidget* form);
 // their text away), an editable combo box, or a control that offers the
 // invokable methods OnCut / OnPaste / OnCopy. Other controls are left alone.
 void EditCut(QWidget* control);
+// The control the edit commands act on for a focused widget: the grid that
+// holds it (the grid's view or its open cell editor), else the widget.
+QWidget* CommandTarget(QWidget* focus);
 void EditPaste(QWidget* control);
 void EditCopy(QWidget* control);
 

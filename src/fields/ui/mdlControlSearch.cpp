@@ -8,9 +8,10 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
-#include "fields/ui/ControlItems.h"
+#include "fields/ControlLog.h"
 #include "fields/FieldKinds.h"
 #include "fields/FormLayout.h"
+#include "fields/ui/ControlItems.h"
 #include "fields/ui/mdlControlBuild.h"
 #include "params/NumberText.h"
 #include "platform/Clock.h"
@@ -18,10 +19,6 @@
 namespace fields::mdlControl {
 
 namespace {
-
-void LogError(const QString& procedure, const QString& extra, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), procedure, extra, error);
-}
 
 QList<SearchField> FieldsOf(core::Recordset& rs, const QString& captionColumn) {
   QList<SearchField> out;
@@ -43,7 +40,7 @@ QDate Tomorrow() { return platform::Today().addDays(1); }
 void InitDynamicControlSql(ControlItems* items, QWidget* form, QWidget* frame, int gridType, int mode) {
   if (!items) return;
   if (!core::gDbSys) {
-    LogError(QStringLiteral("InitDynamicControlSql"), QString(), QStringLiteral("no system database"));
+    ControlLog().Error(QStringLiteral("InitDynamicControlSql"), QString(), QStringLiteral("no system database"));
     return;
   }
   InitDynamicControlSql(*core::gDbSys, items, form, frame, gridType, mode);
@@ -59,7 +56,7 @@ void InitDynamicControlSql(core::DbTool& sys, ControlItems* items, QWidget* form
                                  " Where GridDisp.GridType=? And SQLFlag=1 Order By GridDisp.OrderNo");
   const core::RecordsetPtr rs = sys.OpenRecordset(sql, {gridType});
   if (!rs) {
-    LogError(QStringLiteral("InitDynamicControlSql"), QString(), sys.LastError());
+    ControlLog().Error(QStringLiteral("InitDynamicControlSql"), QString(), sys.LastError());
     return;
   }
   if (rs->RecordCount() == 0) return;

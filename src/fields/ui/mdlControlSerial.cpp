@@ -6,16 +6,21 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPixmap>
+#include <QUrl>
 
 #include "core/Decimal.h"
 #include "core/PasswordHash.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "core/mdlString.h"
+#include "fields/ControlLog.h"
+#include "fields/FieldKinds.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/ControlWidgets.h"
-#include "fields/FieldKinds.h"
 #include "fields/ui/ItemComboTarget.h"
 #include "params/NumberText.h"
 #include "params/ParamGlobals.h"
@@ -77,22 +82,47 @@ QVariant ToFieldValue(const QVariant& v, int kind, bool integer) {
   }
 }
 
+// How long a picture of the web server may take before the box gives up.
+constexpr int kPictureTimeoutMs = 10000;
+
+// A picture of the web server arrives later: the window goes on meanwhile.
+// A box closed before the answer takes nothing, and an answer for a record
+// no longer shown is dropped.
+void FetchPicture(QLabel* box, const QUrl& url) {
+  box->setPixmap(QPixmap());
+  box->setProperty("pictureUrl", url);
+  auto* net = new QNetworkAccessManager(box);
+  QNetworkRequest request(url);
+  request.setTransferTimeout(kPictureTimeoutMs);
+  QNetworkReply* reply = net->get(request);
+  QObject::connect(reply, &QNetworkReply::finished, box, [box, reply, net, url] {
+    QImage picture;
+    if (reply->error() == QNetworkReply::NoError) picture.loadFromData(reply->readAll());
+    if (!picture.isNull() && box->property("pictureUrl").toUrl() == url) box->setPixmap(QPixmap::fromImage(picture));
+    net->deleteLater();
+  });
+}
+
 void LoadPicture(ControlItem& item, const QString& value) {
-  QImage picture;
-  bool ok = false;
+  if (!item.picBox || value.isEmpty()) return;
   if (params::gImgSaveMode == 1) {
-    if (!value.isEmpty())
-      ok = params::mdlSystem::LoadPicturePath(core::mdlString::UrlEncodeUtf8(GetHttpUrl(value)), picture);
-  } else if (!value.isEmpty() && QFileInfo::exists(value)) {
-    ok = picture.load(value);
+    const QUrl url = QUrl::fromUserInput(core::mdlString::UrlEncodeUtf8(GetHttpUrl(value)));
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
+      FetchPicture(item.picBox, url);
+      return;
+    }
+    QImage picture;
+    if (params::mdlSystem::LoadPicturePath(url.toString(), picture)) item.picBox->setPixmap(QPixmap::fromImage(picture));
+    return;
   }
+  QImage picture;
   // Stretched over the whole box (scaled contents).
-  if (ok && item.picBox) item.picBox->setPixmap(QPixmap::fromImage(picture));
+  if (QFileInfo::exists(value) && picture.load(value)) item.picBox->setPixmap(QPixmap::fromImage(picture));
 }
 
 bool Refuse(const QString& field, const QString& value, const QString& why) {
   platform::Warn(QStringLiteral("字段【") + field + QStringLiteral("】设计数据类型设置可能有问题，请检查一下设计样式里面该字段对应的Style！"));
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("SerialAdoRs"),
+  ControlLog().Error(QStringLiteral("SerialAdoRs"),
                                QStringLiteral("sField=") + field + QStringLiteral(" sValue=") + value, why);
   return false;
 }

@@ -5,6 +5,7 @@
 #include <QSplitter>
 
 #include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
@@ -14,10 +15,7 @@ namespace fields::mdlControl {
 
 namespace {
 
-bool Fail(const QString& procedure, const QString& why) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("sRegName"), procedure, QString(), why);
-  return false;
-}
+const core::ModuleLog kSRegNameLog(QStringLiteral("sRegName"));
 
 // The pane's size in twips; nullopt when the splitter has no such pane of
 // that kind (rows are the panes of a vertical splitter, columns of a
@@ -45,7 +43,7 @@ void SetPaneSize(QSplitter* s, int index, int twips) {
 }  // namespace
 
 bool RegLoadSaveElasticPos(const QString& rowName, QSplitter* splitter, int sizeKind, int index, int& state) {
-  if (!core::gDbSys) return Fail(QStringLiteral("RegLoadSaveElasticPos"), QStringLiteral("no system database"));
+  if (!core::gDbSys) return kSRegNameLog.Fail(QStringLiteral("RegLoadSaveElasticPos"), QStringLiteral("no system database"));
   return RegLoadSaveElasticPos(*core::gDbSys, rowName, splitter, sizeKind, index, state);
 }
 
@@ -53,7 +51,7 @@ bool RegLoadSaveElasticPos(core::DbTool& sys, const QString& rowName, QSplitter*
                            int& state) {
   const QString procedure = QStringLiteral("RegLoadSaveElasticPos");
   const auto current = PaneSize(splitter, sizeKind, index);
-  if (!current) return Fail(procedure, QStringLiteral("no pane %1 of kind %2").arg(index).arg(sizeKind));
+  if (!current) return kSRegNameLog.Fail(procedure, QStringLiteral("no pane %1 of kind %2").arg(index).arg(sizeKind));
   const std::optional<PaneState> stored = LoadPaneState(sys, rowName, sizeKind);
   if (!stored) return false;
   state = stored->state;
@@ -62,7 +60,7 @@ bool RegLoadSaveElasticPos(core::DbTool& sys, const QString& rowName, QSplitter*
 }
 
 bool RegSaveElasticPos(const QString& rowName, QSplitter* splitter, int sizeKind, int index, int state) {
-  if (!core::gDbSys) return Fail(QStringLiteral("RegSaveElasticPos"), QStringLiteral("no system database"));
+  if (!core::gDbSys) return kSRegNameLog.Fail(QStringLiteral("RegSaveElasticPos"), QStringLiteral("no system database"));
   return RegSaveElasticPos(*core::gDbSys, rowName, splitter, sizeKind, index, state);
 }
 
@@ -70,7 +68,7 @@ bool RegSaveElasticPos(core::DbTool& sys, const QString& rowName, QSplitter* spl
                        int state) {
   const QString procedure = QStringLiteral("RegSaveElasticPos");
   const auto size = PaneSize(splitter, sizeKind, index);
-  if (!size) return Fail(procedure, QStringLiteral("no pane %1 of kind %2").arg(index).arg(sizeKind));
+  if (!size) return kSRegNameLog.Fail(procedure, QStringLiteral("no pane %1 of kind %2").arg(index).arg(sizeKind));
   return SavePaneState(sys, rowName, sizeKind, state, *size);
 }
 

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "grid/FlexMerge.h"
 #include "grid/ui/FlexGridDelegate.h"
 #include "grid/ui/FlexHeaderView.h"
-#include "grid/FlexMerge.h"
 #include "grid/ui/FlexTableView.h"
 
 namespace grid {

@@ -9,9 +9,9 @@
 #include <QPainter>
 
 #include "grid/CellText.h"
+#include "grid/FlexGridModel.h"
 #include "grid/ui/FixedCellPainter.h"
 #include "grid/ui/FlexGrid.h"
-#include "grid/FlexGridModel.h"
 #include "grid/ui/FlexTableView.h"
 #include "platform/Clock.h"
 

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QSet>
 
+#include "grid/FlexGridModel.h"
 #include "grid/ui/FixedCellPainter.h"
 #include "grid/ui/FlexGrid.h"
-#include "grid/FlexGridModel.h"
 
 namespace grid {
 

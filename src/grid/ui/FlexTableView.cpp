@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "grid/ui/FlexGrid.h"
 #include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
 
 namespace grid {
 

@@ -4,9 +4,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "grid/ui/FlexGrid.h"
 #include "grid/GridHooks.h"
 #include "grid/GridUtil.h"
+#include "grid/ui/FlexGrid.h"
 
 namespace grid::mdlGridEx {
 
@@ -27,7 +27,7 @@ bool HasVisibleColRight(const FlexGrid& g) {
 
 void NextLine(FlexGrid& g) {
   if (g.Row() == g.Rows() - 1) {
-    if (!RequireGoodsLines(QStringLiteral("GridKeyEnter"))) return;
+    if (!RequireGoodsLines()) return;
     g.setRows(g.Rows() + 1);
     g.setRowData(g.Rows() - 1, RowObjectData(GoodsLines().NewLine()));
   }

@@ -1,7 +1,9 @@
 #pragma once
 // What the grid's windows use of modules built on top of them: the
 // parameter pop-up of a cell (record operations' popParms) and the pictures
-// and captions of toolbar buttons (the main window). Installed at start-up.
+// and captions of toolbar buttons (the main window). Installed at start-up;
+// both are seams of the registry ("grid.SetPopParmsHook",
+// "grid.SetToolBarIconsHook"), reported when used while missing.
 
 #include <functional>
 #include <optional>
@@ -25,8 +27,7 @@ struct PopParmsRequest {
   core::DbTool* db = nullptr;
 };
 // Shows the pop-up modally; `place` moves a form under the grid's current
-// cell. The chosen text, or nullopt when cancelled. Default: none (the
-// editor reports the missing service).
+// cell. The chosen text, or nullopt when cancelled.
 using PopParmsHook =
     std::function<std::optional<QString>(const PopParmsRequest& request, const std::function<void(QWidget*)>& place)>;
 void SetPopParmsHook(PopParmsHook hook);

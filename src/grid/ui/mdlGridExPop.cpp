@@ -8,15 +8,15 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "core/mdlSystemTables.h"
-#include "grid/ui/FlexGrid.h"
 #include "grid/CodeLookup.h"
 #include "grid/GridHooks.h"
-#include "grid/ui/GridUiHooks.h"
 #include "grid/GridUtil.h"
-#include "grid/ui/PopGridForm.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/ui/FlexGridOps.h"
+#include "grid/ui/GridUiHooks.h"
+#include "grid/ui/PopGridForm.h"
 #include "params/Permissions.h"
 
 namespace grid::mdlGridEx {
@@ -39,7 +39,7 @@ struct CodeQuery {
 bool RunCodePicker(const std::function<void(QWidget*)>& place, const CodeQuery& q, QString& code,
                    const QString& restore, QString* name) {
   auto fail = [&q](const QString& why) {
-    core::mdlFile::WriteErrorLog(kGridModule, q.proc, QString(), why);
+    GridLog().Error(q.proc, QString(), why);
     return false;
   };
   if (!core::gDbAdo) return fail(QStringLiteral("帐套未打开"));
@@ -91,10 +91,7 @@ bool ShowPopEditor(FlexGrid& g, const QString& key, const QString& title, QStrin
   const int c = g.ColIndex(key);
   if (c >= 0) g.setCol(c);
   const PopParmsHook hook = PopParms();
-  if (!hook) {
-    ReportMissingService(QStringLiteral("参数编辑窗口(grid::SetPopParmsHook)"), QStringLiteral("ShowPopEditor"));
-    return false;
-  }
+  if (!hook) return false;  // reported by the seam
   const std::optional<QString> chosen =
       hook({title, resultText, mode, core::gDbAdo.get()}, [&g](QWidget* form) { MovePopUnderCell(g, form); });
   if (!chosen) return false;
@@ -117,7 +114,7 @@ bool ShowPopCodeListByTextBoxEx(QWidget* control, QString& code, const QString& 
   const QString proc = QStringLiteral("ShowPopCodeListByTextBox");
   const std::optional<CodeLookupQuery> query = TableCodeQuery(table, code, condition);
   if (!query) {
-    core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), QStringLiteral("无效的表名 ") + table);
+    GridLog().Error(proc, QString(), QStringLiteral("无效的表名 ") + table);
     return false;
   }
   const CodeQuery q{*query, false, proc};

@@ -7,9 +7,9 @@
 #include <QtTest>
 
 #include "core/mdlReg.h"
+#include "fields/helpers/FieldsFixture.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/ControlWidgets.h"
-#include "fields/helpers/FieldsFixture.h"
 #include "fields/ui/mdlControlCombo.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/PopGridForm.h"
@@ -25,6 +25,8 @@ class TestComboLists : public QObject {
   void fillersAppendAndRemember();
   void firstFocusLoadsOnceAndKeepsText_data() { fieldstest::AddEngineColumn(); }
   void firstFocusLoadsOnceAndKeepsText();
+  void pickListsTakeTheFirstFiftyByCode_data() { fieldstest::AddEngineColumn(); }
+  void pickListsTakeTheFirstFiftyByCode();
   void discountTypesFollowCardType_data() { fieldstest::AddEngineColumn(); }
   void discountTypesFollowCardType();
   void enterLooksUpEmployee_data() { fieldstest::AddEngineColumn(); }
@@ -120,6 +122,31 @@ void TestComboLists::fillersAppendAndRemember() {
   QVERIFY(!mdlControl::LoadComboListBySql(combo, &dbs.ado(), QStringLiteral("Select * From NoSuchTable"),
                                           QStringLiteral("Name"), key, false));
   QVERIFY(dbs.errorLog().contains(QStringLiteral("LoadComboListBySql(Name|Select * From NoSuchTable)")));
+}
+
+void TestComboLists::pickListsTakeTheFirstFiftyByCode() {
+  // "Top 50" without an order took whichever 50 rows the engine gave first.
+  QFETCH(int, engine);
+  FIELDS_OPEN_DBS(engine);
+  QStringList rows;
+  // Stored in the reverse order of their codes.
+  for (int i = 60; i >= 1; --i) {
+    const QString n = QString::number(i).rightJustified(2, QLatin1Char('0'));
+    rows << QStringLiteral("Insert Into RS_Employee (ID, Code, Name) Values (%1, 'E%2', '员工%2')").arg(61 - i).arg(n)
+         << QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (%1, 'V%2', '供应商%2')").arg(61 - i).arg(n)
+         << QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (%1, 'C%2', '客户%2')").arg(61 - i).arg(n);
+  }
+  QCOMPARE(fieldstest::Exec(dbs.ado(), rows), QString());
+  ComboForm f({"empman", "vender", "customer"});
+  for (const auto& [field, first, last] : {std::tuple{"empman", "员工01", "员工50"}, {"vender", "供应商01", "供应商50"},
+                                           {"customer", "客户01", "客户50"}}) {
+    ControlItem* item = f.item(QString::fromLatin1(field));
+    mdlControl::CtrlItems_GotFocus(f.items, item, 0);
+    const QStringList listed = Texts(item->cmbBox);
+    QCOMPARE(listed.size(), 50);
+    QCOMPARE(listed.first(), QString::fromUtf8(first));
+    QCOMPARE(listed.last(), QString::fromUtf8(last));
+  }
 }
 
 void TestComboLists::firstFocusLoadsOnceAndKeepsText() {

@@ -9,11 +9,11 @@
 #include "bills/mdlJxcFee.h"
 #include "core/DbGlobals.h"
 #include "core/ProgramEnd.h"
+#include "fields/helpers/FieldsFixture.h"
+#include "fields/mdlJxcSettleCheck.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/ControlWidgets.h"
 #include "fields/ui/ItemHeaderControls.h"
-#include "fields/helpers/FieldsFixture.h"
-#include "fields/mdlJxcSettleCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
+#include "core/SeamRegistry.h"
 #include "core/ShippedData.h"
 #include "core/db/Recordset.h"
 #include "core/mdlSystemSysDb.h"
@@ -116,6 +117,7 @@ void ResetGridState() {
   grid::SetEquipAmountHook({});
   grid::SetSizeGroupSource({});
   params::mdlSystem::gComboDict.Clear();
+  core::seams::ResetReported();
   core::gSysVer = 5;
   core::gDBSysVer = 2;
 }

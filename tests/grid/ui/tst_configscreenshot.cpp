@@ -5,11 +5,11 @@
 #include <QtTest>
 
 #include "core/db/Recordset.h"
-#include "grid/ui/FlexGrid.h"
-#include "grid/ui/FlexGridOps.h"
+#include "grid/helpers/GridFixture.h"
 #include "grid/mdlGridExPage.h"
 #include "grid/mdlGridExSetup.h"
-#include "grid/helpers/GridFixture.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexGridOps.h"
 #include "grid/ui/helpers/GridUiFixture.h"
 #include "support/TestRegistry.h"
 

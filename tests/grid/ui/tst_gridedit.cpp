@@ -6,9 +6,8 @@
 
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "grid/ui/FlexGrid.h"
-#include "grid/ui/FlexGridOps.h"
 #include "grid/GridHooks.h"
+#include "grid/helpers/GridFixture.h"
 #include "grid/mdlGridExBatch.h"
 #include "grid/mdlGridExDelete.h"
 #include "grid/mdlGridExLoad.h"
@@ -16,7 +15,8 @@
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExRows.h"
 #include "grid/mdlGridExSetup.h"
-#include "grid/helpers/GridFixture.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexGridOps.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -479,8 +479,8 @@ void TestGridEdit::goodsBatchEditNamesMissingLineServices() {
   mdlGridEx::GridBatchEditMtl(g, 2104);
   QVERIFY(!asked);
   QCOMPARE(g.TextMatrix(1, 1), QString());
-  QVERIFY(prompter.lastMessage().contains(QStringLiteral("grid::SetGoodsLineServices")));
-  QVERIFY(dbs.errorLog().contains(QStringLiteral("grid::SetGoodsLineServices")));
+  QVERIFY(prompter.lastMessage().contains(QStringLiteral("grid.SetGoodsLineServices")));
+  QVERIFY(dbs.errorLog().contains(QStringLiteral("gridSetGoodsLineServices(seam)")));
 }
 
 void TestGridEdit::gridMessagesBreakLinesWithNewline() {

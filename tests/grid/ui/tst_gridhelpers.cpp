@@ -5,26 +5,28 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "core/SeamRegistry.h"
+
 #include "core/DbGlobals.h"
 #include "core/ModalDialog.h"
 #include "core/db/DbTool.h"
 #include "core/mdlString.h"
-#include "grid/ui/FlexGrid.h"
-#include "grid/ui/FlexGridOps.h"
+#include "grid/CodeLookup.h"
 #include "grid/GridFormula.h"
 #include "grid/GridHooks.h"
-#include "grid/ui/PopGridForm.h"
+#include "grid/helpers/GridFixture.h"
 #include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExCopy.h"
-#include "grid/mdlGridExSelect.h"
-#include "grid/ui/GridKeys.h"
 #include "grid/mdlGridExLoad.h"
-#include "grid/CodeLookup.h"
-#include "grid/ui/mdlGridExPop.h"
 #include "grid/mdlGridExRunCols.h"
+#include "grid/mdlGridExSelect.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlSystemPinyin.h"
-#include "grid/helpers/GridFixture.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexGridOps.h"
+#include "grid/ui/GridKeys.h"
+#include "grid/ui/PopGridForm.h"
+#include "grid/ui/mdlGridExPop.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "params/ValueDicts.h"
@@ -561,8 +563,9 @@ void TestGridHelpers::goodsRoutinesNameMissingServices() {
   g.setCurrentCell(2, g.ColIndex(QStringLiteral("Amount")));
   mdlGridEx::GridKeyEnter(g, 0);
   QCOMPARE(g.Rows(), 3);
-  QVERIFY(prompter.lastMessage().contains(QStringLiteral("grid::SetGoodsLineServices")));
+  QVERIFY(prompter.lastMessage().contains(QStringLiteral("grid.SetGoodsLineServices")));
 
+  core::seams::ResetReported();  // each missing service is shown once per run
   FlexGrid src, bill;
   src.setCols(2);
   src.setColKey(1, QStringLiteral("CLCode"));
@@ -574,7 +577,7 @@ void TestGridHelpers::goodsRoutinesNameMissingServices() {
   mdlGridEx::GridCopySrcToDst(src, bill, 1, QString(), 0, 0, 0);
   QCOMPARE(bill.Rows(), 1);
   QCOMPARE(prompter.messageTexts().size(), 1);
-  QVERIFY(prompter.lastMessage().contains(QStringLiteral("grid::SetGoodsLineServices")));
+  QVERIFY(prompter.lastMessage().contains(QStringLiteral("grid.SetGoodsLineServices")));
 
   FlexGrid sizes;
   sizes.setCols(3);
@@ -582,8 +585,8 @@ void TestGridHelpers::goodsRoutinesNameMissingServices() {
   sizes.setColKey(2, QStringLiteral("SizeEx"));
   mdlGridEx::GridUpdateSizeColList(3, sizes, false);
   QCOMPARE(sizes.Cols(), 3);
-  QVERIFY(prompter.lastMessage().contains(QStringLiteral("grid::SetSizeGroupSource")));
-  QVERIFY(dbs.errorLog().contains(QStringLiteral("grid::SetSizeGroupSource")));
+  QVERIFY(prompter.lastMessage().contains(QStringLiteral("grid.SetSizeGroupSource")));
+  QVERIFY(dbs.errorLog().contains(QStringLiteral("gridSetSizeGroupSource(seam)")));
 }
 
 TV_TEST_MAIN(TestGridHelpers)

@@ -9,12 +9,13 @@
 #include <QtTest>
 
 #include "core/mdlReg.h"
+#include "grid/helpers/GridFixture.h"
+#include "grid/mdlGridExCache.h"
+#include "grid/mdlGridExSetup.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/FlexGridOps.h"
 #include "grid/ui/dlgGridSet.h"
-#include "grid/mdlGridExCache.h"
-#include "grid/mdlGridExSetup.h"
-#include "grid/helpers/GridFixture.h"
+#include "grid/ui/helpers/GridUiFixture.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "support/PgCluster.h"
@@ -44,6 +45,7 @@ void SetCell(dlgGridSet& dlg, int row, const QString& key, const QString& text) 
 class TestGridSet : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  void init() { gridtest::ResetGridUiState(); }
   void opensBoundToItsGridType();
   void sortViewAndFilter();
   void editingRules();

@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "grid/ui/FlexGrid.h"
 #include "grid/helpers/GridFixture.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/ui/helpers/GridUiFixture.h"
 #include "support/TestRegistry.h"
 

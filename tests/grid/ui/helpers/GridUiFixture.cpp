@@ -10,6 +10,7 @@
 
 namespace gridtest {
 
+
 int DarkPixels(const QImage& img, const QRect& rect) {
   int n = 0;
   for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -27,6 +28,9 @@ void ResetGridUiState() {
   ResetGridState();
   grid::SetPopParmsHook({});
   grid::SetPopGridShow({});
+  // The main window gives toolbar buttons their pictures; the grid's
+  // windows under test have none.
+  grid::SetToolBarIconsHook([](QToolBar*) {});
 }
 
 }  // namespace gridtest

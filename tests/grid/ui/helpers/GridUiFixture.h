@@ -14,7 +14,8 @@ namespace gridtest {
 int DarkPixels(const QImage& img, const QRect& rect);
 // The CJK font of the screenshots when it is installed.
 void UseCjkFont(QWidget& w);
-// ResetGridState and the window hooks (parameter pop-up, pop-up grids).
+// ResetGridState and the window hooks (parameter pop-up, pop-up grids, and
+// toolbar pictures that draw nothing).
 void ResetGridUiState();
 
 }  // namespace gridtest
