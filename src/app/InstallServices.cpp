@@ -6,6 +6,7 @@
 namespace app {
 
 void InstallServices() {
+  InstallPlatform();
   InstallAccounts();
   mdlRoomHooks::InstallRoomHooks();
 

@@ -13,6 +13,8 @@ namespace app {
 void InstallServices();
 
 // ---- One function per area ---------------------------------------------------------
+// The prompt service and the printers (InstallPlatform.cpp).
+void InstallPlatform();
 // Account sets, login, parameters and the card reader (InstallAccounts.cpp).
 void InstallAccounts();
 

@@ -12,14 +12,14 @@
 #include "app/mdlSystemInit.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
-#include "core/HeadlessPrompter.h"
 #include "core/ProgramEnd.h"
 #include "core/ShippedInstall.h"
 #include "core/mdlFile.h"
 #include "core/mdlMain.h"
 #include "core/mdlSoftParm.h"
 #include "core/mdlSystemSysDb.h"
-#include "core/mdlSystemWzd.h"
+#include "core/ui/mdlSystemWzd.h"
+#include "core/ui/TopWindow.h"
 #include "platform/Paths.h"
 #include "platform/PromptService.h"
 #include "platform/SingleInstance.h"
@@ -28,11 +28,6 @@
 namespace app::mdlMain {
 
 namespace {
-bool isHeadless() {
-  const QString p = QGuiApplication::platformName();
-  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
-}
-
 RoadResult ended(RoadResult r) {
   r.ended = true;
   r.exitCode = core::ProgramExitCode();
@@ -84,10 +79,8 @@ RoadResult RunStartup(const RoadOptions& options) {
 }
 
 int Main() {
-  if (isHeadless()) {
-    static core::HeadlessPrompter headless;
-    platform::PromptService::setInstance(&headless);
-  }
+  // The second-start message below already needs a prompt service.
+  InstallPlatform();
 
   platform::SingleInstance instance;
   if (!instance.acquire()) {

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "core/ModuleLog.h"
+#include "platform/Printers.h"
 #include "platform/PromptService.h"
 
 namespace core::seams {
@@ -54,5 +55,14 @@ void ReportMissing(const QString& module, const QString& name) {
 }
 
 void ResetReported() { shown().clear(); }
+
+// The platform's own services sit below this registry; they are declared
+// here for it.
+namespace {
+const int kPlatformSeams = [] {
+  Declare(QStringLiteral("platform"), QStringLiteral("PromptService"), [] { return platform::PromptService::installed(); });
+  return Declare(QStringLiteral("platform"), QStringLiteral("SetPrinterQuery"), [] { return platform::PrinterQueryInstalled(); });
+}();
+}  // namespace
 
 }  // namespace core::seams

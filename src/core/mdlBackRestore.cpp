@@ -100,7 +100,7 @@ bool Restore(DbTool& conn, const QString& backupFile, const QString& databaseTex
     DbFileTool files;
     if (!files.RestoreFrom(backupFile, target, kAccountSetTable)) {
       mdlFile::WriteErrorLog(kSource, QStringLiteral("cmdRestore_Click"), backupFile, files.LastError());
-      platform::Warn(QStringLiteral("数据库恢复失败！") + QLatin1Char('\r') + files.LastError());
+      platform::Warn(QStringLiteral("数据库恢复失败！") + QLatin1Char('\n') + files.LastError());
       return false;
     }
     platform::Info(restoredMessage(databaseText));

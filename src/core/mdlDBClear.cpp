@@ -93,7 +93,7 @@ bool DBCompactDatabase(DbToolPtr& conn) {
   tool.FileName = file;
   if (!tool.CompactDatabase(file, true)) {
     mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("DBCompactDatabase"), file, tool.LastError());
-    platform::Warn(QStringLiteral("压缩数据库失败！") + QLatin1Char('\r') + tool.LastError());
+    platform::Warn(QStringLiteral("压缩数据库失败！") + QLatin1Char('\n') + tool.LastError());
     return false;
   }
   platform::Info(QStringLiteral("已经成功压缩数据库了！"));

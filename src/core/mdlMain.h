@@ -1,15 +1,12 @@
 #pragma once
-// Pieces of the program's entry that the rest of the system shares: raising
-// this instance's window, the command-line token and the second-start message.
+// Pieces of the program's entry that the rest of the system shares: the
+// command-line token and the second-start message (raising this instance's
+// window is in core/ui/TopWindow.h).
 // The start-up road itself lives in the application (src/app).
 
 #include <QString>
 
 namespace core::mdlMain {
-
-// Brings the window of this instance to the front (the modal dialog when one
-// is open, else the login or main window), restored from minimised.
-void RaiseTopWindow();
 
 // The first token of a command line: trimmed, cut before the first TAB, then
 // before the first "/", double quotes removed, trimmed again. Only whether it

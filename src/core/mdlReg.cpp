@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -158,30 +157,6 @@ void WriteAppSetting(const QString& name, const QVariant& value) { WriteSettingV
 qint32 ReadDwordValue(const QString& keyPath, const QString& name, qint32 dft) {
   const auto value = platform::Registry::ReadValue(keyPath, name);
   return value && value->type == platform::Registry::Type::Dword ? value->dword : dft;
-}
-
-namespace {
-QString historyKey(const QWidget* window) { return gRegPostionKey + '\\' + WindowKey(window); }
-}  // namespace
-
-void SaveComboHistory(const QWidget* window, const QComboBox* combo) {
-  QString text;
-  for (int i = 0; i < combo->count(); ++i) text += combo->itemText(i) + '\r';
-  WriteSettingValue(historyKey(window), combo->objectName(), text, true);
-}
-
-void LoadComboHistory(const QWidget* window, QComboBox* combo) {
-  const QString text = SettingText(ReadSettingValue(historyKey(window), combo->objectName(), 0, true));
-  // Text after the last CR is no complete item.
-  qsizetype from = 0;
-  for (qsizetype cr = text.indexOf('\r'); cr >= 0; cr = text.indexOf('\r', from)) {
-    combo->addItem(text.mid(from, cr - from));
-    from = cr + 1;
-  }
-}
-
-void ClearComboHistory(const QWidget* window, const QComboBox* combo) {
-  WriteSettingValue(historyKey(window), combo->objectName(), QString(), true);
 }
 
 }  // namespace core::mdlReg

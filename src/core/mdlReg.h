@@ -1,19 +1,16 @@
 #pragma once
-// The settings store: named settings, window places and combo-box histories.
+// The settings store: named settings and where window places are kept.
 // Start-up switches named settings to Config.ini (one section named by the full
 // settings key path) and window places to the system database; before that,
-// and for combo-box histories always, the per-user registry serves.
-
-#include <functional>
+// and for combo-box histories always, the per-user registry serves. The
+// window places and combo-box histories themselves take windows: they are in
+// core/ui/mdlRegPlaces.h.
 
 #include <QString>
 #include <QVariant>
 
 #include "core/PositionStore.h"
 #include "core/clsIniFile.h"
-
-class QComboBox;
-class QWidget;
 
 namespace core::mdlReg {
 
@@ -59,38 +56,5 @@ qint32 ReadDwordValue(const QString& keyPath, const QString& name, qint32 dft);
 // How a value is written as text: booleans "True"/"False", dates ISO,
 // decimals plain. Empty for an invalid value.
 QString SettingText(const QVariant& value);
-
-// --- window places ---
-// The window key is the window's object name (its class name when it has
-// none) followed by the suffix.
-QString WindowKey(const QWidget* window, const QString& suffix = {});
-WindowPlace GetWindowPlace(const QWidget* window);
-void SetWindowPlace(QWidget* window, const WindowPlace& place);
-// Database mode's guard against lost windows: below 500 twips wide or high
-// becomes 3000.
-WindowPlace ApplyMinimumSize(WindowPlace place);
-
-void LoadFormPosition(QWidget* window, bool keepPlace = false, qint32 dftLeft = 0, qint32 dftTop = 0,
-                      qint32 dftWidth = 0, qint32 dftHeight = 0, qint32 dftState = 0);
-void LoadFormPositionKeyed(QWidget* window, const QString& suffix, bool keepPlace = false, qint32 dftLeft = 0,
-                           qint32 dftTop = 0, qint32 dftWidth = 0, qint32 dftHeight = 0, qint32 dftState = 0);
-void SaveFormPosition(QWidget* window);
-void SaveFormPositionKeyed(QWidget* window, const QString& suffix);
-void LoadFormPositionFromDb(QWidget* window, const QString& suffix);
-void SaveFormPositionToDb(QWidget* window, const QString& suffix);
-
-// Language captions and control fonts belong to the main window; it installs
-// them here. Until then they do nothing.
-using InitLanHook = std::function<void(QWidget* window, const QString& key, const QString& caption)>;
-using LoadCtrlFontHook = std::function<void(QWidget* window)>;
-void SetInitLanHook(InitLanHook hook);
-void SetLoadCtrlFontHook(LoadCtrlFontHook hook);
-void InitLan(QWidget* window, const QString& key, const QString& caption);
-void LoadCtrlFont(QWidget* window);
-
-// --- combo-box histories (always the registry) ---
-void SaveComboHistory(const QWidget* window, const QComboBox* combo);
-void LoadComboHistory(const QWidget* window, QComboBox* combo);
-void ClearComboHistory(const QWidget* window, const QComboBox* combo);
 
 }  // namespace core::mdlReg

@@ -203,7 +203,7 @@ std::optional<DbListRow> CreateSet(Context& ctx) {
 
   DbServerTool server = serverOf(ctx);
   if (!server.CanCreateDatabases()) {
-    warn(QStringLiteral("只有具有创建数据库权限的数据库用户才能创建帐套！") + QLatin1Char('\r') +
+    warn(QStringLiteral("只有具有创建数据库权限的数据库用户才能创建帐套！") + QLatin1Char('\n') +
          QStringLiteral("数据库服务器 [") + ctx.mng->FileName() + QStringLiteral("],用户[") + ctx.mng->UserName() +
          QStringLiteral("],请使用具有创建数据库权限的用户连接服务器后再创建帐套！"));
     return std::nullopt;
@@ -305,7 +305,7 @@ bool DeleteSet(Context& ctx, const DbListRow& row) {
   }
   DbServerTool server = serverOf(ctx);
   if (serverMode() && !server.CanCreateDatabases()) {
-    warn(QStringLiteral("只有具有创建数据库权限的数据库用户才能删除帐套！") + QLatin1Char('\r') +
+    warn(QStringLiteral("只有具有创建数据库权限的数据库用户才能删除帐套！") + QLatin1Char('\n') +
          QStringLiteral("数据库服务器 [") + settings.source + QStringLiteral("],用户[") + settings.user +
          QStringLiteral("],请使用具有创建数据库权限的用户连接服务器后再删除帐套！"));
     return false;
@@ -319,7 +319,7 @@ bool DeleteSet(Context& ctx, const DbListRow& row) {
   if (!user) return false;
   if (!Session().IsAdministrator(*set, user->loginID)) {
     warn(QStringLiteral("用户") + user->name + QStringLiteral("没有对该操作的权限，需要具有管理员权限的才能删除帐套！") +
-         QStringLiteral("\r\r") + QStringLiteral("管理员可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"));
+         QStringLiteral("\n\n") + QStringLiteral("管理员可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"));
     return false;
   }
   set->Close();
@@ -336,7 +336,7 @@ bool DeleteSet(Context& ctx, const DbListRow& row) {
   if (!removed) {
     if (serverMode()) error = server.LastError();
     mdlFile::WriteErrorLog(kSource, QStringLiteral("ProcAddDelFile"), row.DBName, error);
-    warn(QStringLiteral("删除帐套失败！") + QLatin1Char('\r') + error);
+    warn(QStringLiteral("删除帐套失败！") + QLatin1Char('\n') + error);
     return false;
   }
   if (!DeleteDbListRow(*ctx.mng, row.DBName)) {

@@ -171,29 +171,40 @@ QString GetParmFromDB(core::DbTool& db, const QString& code, const QString& dft)
   return rs->Text(QStringLiteral("Value"));
 }
 
-void SetParm(const QString& code, const QString& value) {
-  if (core::gDbAdo) {
-    SetParm(*core::gDbAdo, code, value);
-    return;
-  }
+bool SetParm(const QString& code, const QString& value, QString* error) {
+  if (core::gDbAdo) return SetParm(*core::gDbAdo, code, value, error);
+  // No account set open: there is no table to keep equal to.
   gParmDict.insert(code, value);
+  gSystemParams.ReadDict(code);
+  return true;
 }
 
-void SetParm(core::DbTool& db, const QString& code, const QString& value) {
-  // A failing step is skipped; the dictionary follows the caller's value.
-  if (core::RecordsetPtr rs = db.OpenRecordset(kSelectRow, {code})) {
-    if (rs->Eof()) {
-      rs->AddNew();
-      rs->SetField(QStringLiteral("Code"), code);
-    }
-    rs->SetField(QStringLiteral("Value"), value);
-    if (code.startsWith(QLatin1String("fieldlist"))) rs->SetField(QStringLiteral("ParentID"), -1);
-    if (!rs->Update()) {
-      core::mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("SetParm"), code, rs->LastError());
-      rs->CancelUpdate();
-    }
+bool SetParm(core::DbTool& db, const QString& code, const QString& value, QString* error) {
+  // Memory follows only what the table took: a refused write leaves both as
+  // they were and says why.
+  const auto fail = [&](const QString& why) {
+    core::mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("SetParm"), code, why);
+    if (error) *error = why;
+    return false;
+  };
+  core::RecordsetPtr rs = db.OpenRecordset(kSelectRow, {code});
+  if (!rs) return fail(db.LastError());
+  if (rs->Eof()) {
+    if (!rs->AddNew() || !rs->SetField(QStringLiteral("Code"), code)) return fail(rs->LastError());
+  }
+  if (!rs->SetField(QStringLiteral("Value"), value)) {
+    rs->CancelUpdate();
+    return fail(rs->LastError());
+  }
+  if (code.startsWith(QLatin1String("fieldlist"))) rs->SetField(QStringLiteral("ParentID"), -1);
+  if (!rs->Update()) {
+    const QString why = rs->LastError();
+    rs->CancelUpdate();
+    return fail(why);
   }
   gParmDict.insert(code, value);
+  gSystemParams.ReadDict(code);
+  return true;
 }
 
 int GetMonthDays(int year, int month) {

@@ -38,8 +38,11 @@ QString GetParm(core::DbTool& db, const QString& code, const QString& dft);
 // Empty text when the query fails.
 QString GetParmFromDB(const QString& code, const QString& dft);
 QString GetParmFromDB(core::DbTool& db, const QString& code, const QString& dft);
-void SetParm(const QString& code, const QString& value);
-void SetParm(core::DbTool& db, const QString& code, const QString& value);
+// Writes the value and, once the table took it, the dictionary and the
+// parameter globals. False (memory unchanged, the reason in the error log
+// and in `error`) when the write failed.
+bool SetParm(const QString& code, const QString& value, QString* error = nullptr);
+bool SetParm(core::DbTool& db, const QString& code, const QString& value, QString* error = nullptr);
 
 int GetMonthDays(int year, int month);
 

@@ -16,7 +16,11 @@ void ProcSysLock() {
     if (platform::MsgBox(QStringLiteral("当前系统已经锁定，是否确定解锁？"), platform::Buttons::OkCancel,
                          platform::Icon::Question) != platform::Ok)
       return;
-    SetParm(QStringLiteral("SysLock"), QStringLiteral("0"));
+    QString error;
+    if (!SetParm(QStringLiteral("SysLock"), QStringLiteral("0"), &error)) {
+      platform::Warn(QStringLiteral("系统解锁失败！\n") + error);
+      return;
+    }
     platform::Info(QStringLiteral("系统已解锁！"));
     return;
   }
@@ -24,7 +28,11 @@ void ProcSysLock() {
                            QStringLiteral("锁定之后，将只有具有系统锁定功能的人进入帐套哦，其他用户均无法进入帐套操作？"),
                        platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok)
     return;
-  SetParm(QStringLiteral("SysLock"), QStringLiteral("1"));
+  QString error;
+  if (!SetParm(QStringLiteral("SysLock"), QStringLiteral("1"), &error)) {
+    platform::Warn(QStringLiteral("系统锁定失败！\n") + error);
+    return;
+  }
   platform::Info(QStringLiteral("系统已锁定！"));
 }
 

@@ -13,7 +13,8 @@ class DbTool;
 namespace params::mdlSystem {
 
 // Command 1906 (after the dispatcher's own right check): asks, then locks or
-// unlocks.
+// unlocks; says it is done only when the parameter was written, and why not
+// otherwise.
 void ProcSysLock();
 
 // Shown by the login window when IsLoginLockedFor refuses a user.

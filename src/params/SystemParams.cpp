@@ -31,16 +31,23 @@ core::Decimal ChargingRules::Value(int index) const {
   return core::Decimal::LeadingNumber(txtJF[size_t(index)].trimmed());
 }
 
-void SystemParams::ReadDict() {
+void SystemParams::ReadDict(const QString& only) {
   const auto& d = dict;
-  const auto flag = [&d](int& member, const char* code) { ReadFlag(d, member, QString::fromLatin1(code)); };
-  const auto number = [&d](int& member, const char* code, int absent = 0) {
-    ReadNumber(d, member, QString::fromLatin1(code), absent);
+  const auto wanted = [&only](const QString& code) { return only.isEmpty() || only == code; };
+  const auto flag = [&](int& member, const char* code) {
+    if (wanted(QString::fromLatin1(code))) ReadFlag(d, member, QString::fromLatin1(code));
   };
-  const auto text = [&d](QString& member, const char* code) { member = d.value(QString::fromLatin1(code)); };
+  const auto number = [&](int& member, const char* code, int absent = 0) {
+    if (wanted(QString::fromLatin1(code))) ReadNumber(d, member, QString::fromLatin1(code), absent);
+  };
+  const auto text = [&](QString& member, const char* code) {
+    if (wanted(QString::fromLatin1(code))) member = d.value(QString::fromLatin1(code));
+  };
 
-  const auto cess = d.constFind(QStringLiteral("Cess"));
-  Cess = cess == d.constEnd() ? core::Decimal() : core::Decimal::LeadingNumber(*cess);
+  if (wanted(QStringLiteral("Cess"))) {
+    const auto cess = d.constFind(QStringLiteral("Cess"));
+    Cess = cess == d.constEnd() ? core::Decimal() : core::Decimal::LeadingNumber(*cess);
+  }
   flag(NeedAudit, "NeedAudit");
   flag(AuditSame, "AuditSame");
   flag(AllowSameMakeOrder, "AllowSameMakeOrder");
@@ -67,9 +74,9 @@ void SystemParams::ReadDict() {
   number(UseZRDaysLY, "UseZRDaysLY");
   number(UseZRDaysWH, "UseZRDaysWH");
   for (int i = 0; i < int(charging.chkJF.size()); ++i)
-    ReadFlag(d, charging.chkJF[size_t(i)], QStringLiteral("chkJF%1").arg(i));
+    if (const QString code = QStringLiteral("chkJF%1").arg(i); wanted(code)) ReadFlag(d, charging.chkJF[size_t(i)], code);
   for (int i = 0; i < int(charging.txtJF.size()); ++i)
-    charging.txtJF[size_t(i)] = d.value(QStringLiteral("txtJF%1").arg(i));
+    if (const QString code = QStringLiteral("txtJF%1").arg(i); wanted(code)) charging.txtJF[size_t(i)] = d.value(code);
   text(ServerFTP, "ServerFTP");
   text(ServerHTTP, "ServerHTTP");
   text(FtpUser, "FtpUser");
@@ -80,9 +87,11 @@ void SystemParams::ReadDict() {
   number(SoftVerDB, "SoftVerDB");
   text(SoftVerUser, "SoftVerUser");
   text(SoftVerPwd, "SoftVerPwd");
-  int share = 0;
-  number(share, "UseServerShare");
-  UseServerShare = QString::number(share);
+  if (wanted(QStringLiteral("UseServerShare"))) {
+    int share = 0;
+    number(share, "UseServerShare");
+    UseServerShare = QString::number(share);
+  }
   number(FileSaveToDB, "FileSaveToDB");
   number(UsePermGroup, "UsePermGroup");
   // Pictures are always saved as files, whatever is stored.

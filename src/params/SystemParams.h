@@ -63,8 +63,8 @@ struct SystemParams {
   int OnlySeeDept = 0;
   int OnlyOperMe = 0;
   int PrintExec = 0;
-  int AllowZeroKC = 0;  // KC: stock; selling at zero stock allowed
-  int AllowFKCJZ = 0;   // FKC JZ: checkout with negative stock allowed
+  int AllowZeroKC = 0;  // KC stock: issue below zero stock allowed
+  int AllowFKCJZ = 0;   // FKC negative stock, JZ closing: period closing with negative stock allowed
   int THAutoCalcDD = 0;
   int GoodsPriceCalcType = 0;
   int AutoBuildLLD = 0;  // LLD: material requisition bill
@@ -91,9 +91,10 @@ struct SystemParams {
   int FileSaveToDB = 0;
   int UsePermGroup = 0;
 
-  // Sets the members from `dict`. Absent codes give their defaults; a
-  // switch whose stored value is no number keeps the member as it was.
-  void ReadDict();
+  // Sets the members from `dict` (only the member of code `only` when one is
+  // named). Absent codes give their defaults; a switch whose stored value is
+  // no number keeps the member as it was.
+  void ReadDict(const QString& only = {});
 };
 
 // The logged-in user of an account set.

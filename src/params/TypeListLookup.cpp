@@ -3,6 +3,8 @@
 #include <QHash>
 
 #include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
+#include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
 #include "params/NumberText.h"
 #include "params/ValueLists.h"
@@ -11,6 +13,8 @@
 namespace params::mdlSystem {
 
 namespace {
+
+const core::ModuleLog kLog(QStringLiteral("mdlSystem"));
 
 QString LookedUpCode(const QString& field) {
   static const QHash<QString, QString> aliases = [] {
@@ -53,13 +57,17 @@ int GetTypeListID(core::DbTool& db, const QString& fieldCode) {
   if (platform::MsgBox(QStringLiteral("系统中不存在 字段 【") + code + QStringLiteral("】的下拉内容！单击确定将会自动添加下拉内容"),
                        platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok)
     return 0;
-  // New headers count downwards from the smallest ID.
-  const QVariant min = db.Scalar(QStringLiteral("select Min(ID) from Pub_TypeList "));
-  const int id = int(WholeNumber(min)) - 1;
-  if (!db.Execute(QStringLiteral("Insert Into Pub_TypeList (ID, GridType, Code, Name) Values (?, 12, ?, ?)"),
-                  {id, code, code}))
+  // New headers count downwards from the smallest ID, drawn from the id
+  // counter so that two workstations never take the same one.
+  const std::optional<qint64> id = core::DrawIdBelow(db, QStringLiteral("Pub_TypeList"), QStringLiteral("ID"));
+  if (!id || !db.Execute(QStringLiteral("Insert Into Pub_TypeList (ID, GridType, Code, Name) Values (?, 12, ?, ?)"),
+                         {*id, code, code})) {
+    const QString error = db.LastError();
+    kLog.Error(QStringLiteral("GetTypeListID"), code, error);
+    platform::Warn(QStringLiteral("增加字段 【") + code + QStringLiteral("】的下拉内容失败！\n") + error);
     return 0;
-  return id;
+  }
+  return int(*id);
 }
 
 }  // namespace params::mdlSystem

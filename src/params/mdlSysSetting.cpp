@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinterInfo>
 
 #include "core/Decimal.h"
 #include "core/Globals.h"
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
 #include "platform/Paths.h"
+#include "platform/Printers.h"
 
 namespace params {
 
@@ -94,7 +94,7 @@ void ensureFolder(const QString& path, Failures& f) {
   if (!QDir().mkdir(path)) f.note(76, QStringLiteral("路径未找到: ") + path);
 }
 
-QString defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+QString defaultPrinterName() { return platform::DefaultPrinterName(); }
 
 void readFolders(Failures& f) {
   using namespace core;

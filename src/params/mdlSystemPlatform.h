@@ -1,11 +1,10 @@
 #pragma once
-// What the program runs on, the font lists of the font combo boxes, and two
-// record helpers: a file into a binary field, and a row count.
+// What the program runs on, and two record helpers: a file into a binary
+// field, and a row count. The font lists of the font combo boxes are in
+// params/ui/FontLists.h.
 
 #include <QString>
 #include <QVariantList>
-
-class QComboBox;
 
 namespace core {
 class Recordset;
@@ -22,12 +21,6 @@ QString GetWinVerName();
 // The classic table of Windows version names: "Windows XP" for NT 5.1,
 // empty for an unlisted version of platforms 1 and 2, "Failed" otherwise.
 QString WinVerName(int platformId, int major, int minor);
-
-// Appends every installed font family and selects "宋体" when present.
-void LoadFontNameList(QComboBox* box);
-// Appends the 30 Chinese and point sizes with their size in quarter points
-// as item data, and selects the twelfth entry ("小五" in an empty box).
-void LoadFontSizeList(QComboBox* box);
 
 // Stores the file's bytes in a binary field of the current row. An empty or
 // missing file: the message path + " 无 内 容 或 不 存 在 !" for an empty one,

@@ -1,7 +1,11 @@
 #pragma once
 // Every message box, input box and file/folder/colour dialog of the system goes
-// through this service. The program installs the Qt one; tests install the
-// scripted prompter of tests/support and assert what was asked.
+// through this service. The program installs the Qt one (platform/ui) at
+// start-up; tests install the scripted prompter of tests/support and assert
+// what was asked. While none is installed the headless one answers.
+//
+// Messages break their lines with "\n"; the short forms below turn a bare
+// "\r" or "\r\n" of older texts into "\n", which a Qt message box breaks on.
 
 #include <optional>
 
@@ -57,13 +61,17 @@ class PromptService {
   virtual std::optional<QColor> color(const QColor& initial, const QString& title) = 0;
 
   static PromptService& instance();
-  // Installs a prompter (not owned); nullptr restores the Qt one.
+  // Installs a prompter (not owned); nullptr goes back to none.
   static void setInstance(PromptService* service);
+  static bool installed();
 
   // The title of every box that names none: the program title.
   static QString defaultTitle();
   static void setDefaultTitle(const QString& title);
 };
+
+// The text with every line break as "\n".
+QString MessageText(const QString& text);
 
 // Short forms used across the system.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, const QString& title = {});

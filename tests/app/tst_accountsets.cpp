@@ -17,12 +17,12 @@
 #include "core/ShippedData.h"
 #include "core/db/DbServerTool.h"
 #include "core/db/DbTool.h"
-#include "core/dlgDBClear.h"
-#include "core/dlgWzdFile.h"
+#include "core/ui/dlgDBClear.h"
+#include "core/ui/dlgWzdFile.h"
 #include "core/mdlDBClear.h"
 #include "core/mdlLogin.h"
 #include "core/mdlReg.h"
-#include "core/mdlSystemWzd.h"
+#include "core/ui/mdlSystemWzd.h"
 #include "helpers/RoadFixture.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSoftParm.h"
@@ -41,7 +41,7 @@ using testsupport::DialogScript;
 using testsupport::ScriptedPrompter;
 
 namespace {
-const QString kRefused = QStringLiteral("用户clerk没有对该操作的权限，需要具有管理员权限的才能删除帐套！\r\r") +
+const QString kRefused = QStringLiteral("用户clerk没有对该操作的权限，需要具有管理员权限的才能删除帐套！\n\n") +
                          QStringLiteral("管理员可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
 
 DialogScript::Answer login(const QString& user, const QString& password) {

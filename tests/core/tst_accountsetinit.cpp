@@ -134,5 +134,5 @@ void TestAccountSetInit::goodsFileMissingKeepsTheTemplateGoods() {
   QVERIFY(tmp_->readFile(QStringLiteral("Log/ErrorOper.log")).isEmpty());
 }
 
-TV_TEST_MAIN(TestAccountSetInit)
+TV_TEST_GUILESS_MAIN(TestAccountSetInit)
 #include "tst_accountsetinit.moc"

@@ -183,5 +183,5 @@ void TestCardReader::closingTwiceCallsNothingMore() {
   QCOMPARE(message, QStringLiteral("设备还未连接!"));
 }
 
-TV_TEST_MAIN(TestCardReader)
+TV_TEST_GUILESS_MAIN(TestCardReader)
 #include "tst_cardreader.moc"

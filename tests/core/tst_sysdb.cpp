@@ -262,5 +262,5 @@ void TestSysDb::versions() {
   QCOMPARE(mdlSystem::GetSysVer(set), 0);
 }
 
-TV_TEST_MAIN(TestSysDb)
+TV_TEST_GUILESS_MAIN(TestSysDb)
 #include "tst_sysdb.moc"

@@ -112,5 +112,5 @@ void TestSysInfoIni::connectionSettings() {
   QCOMPARE(QStringList({QString::number(gDBType), gDBSource, gDBUser, gDBPwd, gDBProj}).join('|'), result);
 }
 
-TV_TEST_MAIN(TestSysInfoIni)
+TV_TEST_GUILESS_MAIN(TestSysInfoIni)
 #include "tst_sysinfoini.moc"

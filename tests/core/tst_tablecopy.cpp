@@ -204,5 +204,5 @@ void TestTableCopy::valueTest() {
   QVERIFY(QString::fromUtf8(tmp_->readFile(QStringLiteral("Log/ErrorOper.log"))).contains(QStringLiteral("mdlSystemIsExistRs(v1)")));
 }
 
-TV_TEST_MAIN(TestTableCopy)
+TV_TEST_GUILESS_MAIN(TestTableCopy)
 #include "tst_tablecopy.moc"

@@ -62,14 +62,14 @@ void TestBom::cycleCheck_data() {
   QTest::addColumn<QString>("records");         // "" when valid
   struct Row { const char* name; const char* code; QStringList stored, components; const char* records; };
   const Row rows[] = {
-      {"component holds the goods", "P", {"C>P"}, {"C"}, "\rP->P"},
-      {"cycle below the component", "P", {"C>D", "D>C"}, {"C"}, "\rP->C->C"},
-      {"two components lead back", "P", {"C>P", "E>P"}, {"C", "E"}, "\rP->P\rP->P"},
+      {"component holds the goods", "P", {"C>P"}, {"C"}, "\nP->P"},
+      {"cycle below the component", "P", {"C>D", "D>C"}, {"C"}, "\nP->C->C"},
+      {"two components lead back", "P", {"C>P", "E>P"}, {"C", "E"}, "\nP->P\nP->P"},
       {"shared component without cycle", "P", {"C>X", "E>X", "X>Y"}, {"C", "E"}, ""},
       {"one code ends another", "AB", {"X>B"}, {"X"}, ""},
       {"empty grid", "P", {"C>P"}, {}, ""},
       // The goods among its own components used to pass when it had no stored BOM.
-      {"bomContainingItselfIsRefused", "P", {}, {"C", "P"}, "\rP->P"},
+      {"bomContainingItselfIsRefused", "P", {}, {"C", "P"}, "\nP->P"},
   };
   for (int e : {0, 1})
     for (const Row& r : rows)

@@ -43,7 +43,7 @@ MtlPtr saleLine(const QString& bill, const char* amount, int mtlType = 0) {
 
 QString zeroStockText(const QString& stock, const QString& after) {
   return QStringLiteral("  商品[A01  矿泉水]在仓库 [吧台]中当前库存为 [ ") + stock + QStringLiteral("],将出现负库存") + after +
-         QStringLiteral("小于零!\r\r 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！\r\r"
+         QStringLiteral("小于零!\n\n 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！\n\n"
                         "您可以在【系统维护】-【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
 }
 }  // namespace

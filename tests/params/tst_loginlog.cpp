@@ -160,5 +160,5 @@ void TestLoginLog::userDepartment() {
   QCOMPARE(gUserBranch, QStringLiteral("前厅部"));
 }
 
-TV_TEST_MAIN(TestLoginLog)
+TV_TEST_GUILESS_MAIN(TestLoginLog)
 #include "tst_loginlog.moc"

@@ -398,5 +398,5 @@ void TestOrderCode::concurrentSavesNeverDuplicate() {
            7 + 2 * kRounds);
 }
 
-TV_TEST_MAIN(TestOrderCode)
+TV_TEST_GUILESS_MAIN(TestOrderCode)
 #include "tst_ordercode.moc"

@@ -43,6 +43,8 @@ class TestParmSet : public QObject {
   void emptyTableWithoutTemplateGetsDefaultRows();
   void emptyTemplateStopsAfterThreeReads_data() { paramstest::AddEngineColumn(); }
   void emptyTemplateStopsAfterThreeReads();
+  void setParmKeepsMemoryEqualToTheTable_data() { paramstest::AddEngineColumn(); }
+  void setParmKeepsMemoryEqualToTheTable();
   void missingTableIsCreatedForTextValues_data() { paramstest::AddEngineColumn(); }
   void missingTableIsCreatedForTextValues();
 
@@ -229,6 +231,33 @@ void TestParmSet::emptyTemplateStopsAfterThreeReads() {
   QCOMPARE(gNeedAudit, 7);
 }
 
+void TestParmSet::setParmKeepsMemoryEqualToTheTable() {
+  // A refused write used to change the value in memory all the same.
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = open(engine);
+  QVERIFY(db);
+  mdlSystem::LoadPubParmSet();
+  // A written value reaches the dictionary and the parameter it names.
+  QVERIFY(mdlSystem::SetParm(QStringLiteral("MoneyLen"), QStringLiteral("4")));
+  QCOMPARE(gParmDict.value(QStringLiteral("MoneyLen")), QStringLiteral("4"));
+  QCOMPARE(gMoneyLen, 4);
+  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("MoneyLen"), QString()), QStringLiteral("4"));
+  // Only that one: a parameter poked in memory stays as it is.
+  gNeedAudit = 9;
+  QVERIFY(mdlSystem::SetParm(QStringLiteral("txtJF1"), QStringLiteral("13:00")));
+  QCOMPARE(gJFTime[1], QStringLiteral("13:00"));
+  QCOMPARE(gNeedAudit, 9);
+
+  QCOMPARE(paramstest::Exec(*db, {"Drop Table Pub_ParmSet"}), QString());
+  QString error;
+  QVERIFY(!mdlSystem::SetParm(QStringLiteral("MoneyLen"), QStringLiteral("1"), &error));
+  QVERIFY(!error.isEmpty());
+  QCOMPARE(gParmDict.value(QStringLiteral("MoneyLen")), QStringLiteral("4"));
+  QCOMPARE(gMoneyLen, 4);
+  QVERIFY(QString::fromUtf8(folder_.readFile(QStringLiteral("Log/ErrorOper.log"))).contains(QStringLiteral("mdlSystemSetParm(MoneyLen)")));
+}
+
 void TestParmSet::missingTableIsCreatedForTextValues() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
@@ -249,5 +278,5 @@ void TestParmSet::missingTableIsCreatedForTextValues() {
   QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("txtJF0"), QString()), QStringLiteral("06:00"));
 }
 
-TV_TEST_MAIN(TestParmSet)
+TV_TEST_GUILESS_MAIN(TestParmSet)
 #include "tst_parmset.moc"

@@ -420,5 +420,5 @@ void TestPermissions::anotherUsersRight() {
   QCOMPARE(prompter.lastMessage(), QStringLiteral("用户nobody'--不存在或者密码错误！请重新输入"));
 }
 
-TV_TEST_MAIN(TestPermissions)
+TV_TEST_GUILESS_MAIN(TestPermissions)
 #include "tst_permissions.moc"

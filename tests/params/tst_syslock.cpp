@@ -23,6 +23,8 @@ class TestSysLock : public QObject {
   void cleanupTestCase() { paramstest::ResetGlobals(); }
   void toggleAsksFirst_data() { paramstest::AddEngineColumn(); }
   void toggleAsksFirst();
+  void lockSaysDoneOnlyAfterTheWrite_data() { paramstest::AddEngineColumn(); }
+  void lockSaysDoneOnlyAfterTheWrite();
   void lockedSetAdmitsOnlyTheLockRight_data() { paramstest::AddEngineColumn(); }
   void lockedSetAdmitsOnlyTheLockRight();
 
@@ -63,6 +65,25 @@ void TestSysLock::toggleAsksFirst() {
   QCOMPARE(params::mdlSystem::GetParmFromDB(QStringLiteral("SysLock"), QString()), QStringLiteral("0"));
 }
 
+void TestSysLock::lockSaysDoneOnlyAfterTheWrite() {
+  // A refused write used to be answered "系统已锁定！" with the lock in
+  // memory only; the set stayed open to everybody.
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = paramstest::OpenAccountSet(engine);
+  QVERIFY(db);
+  params::mdlSystem::LoadPubParmSet();
+  QVERIFY(params::mdlSystem::SetParm(QStringLiteral("SysLock"), QStringLiteral("0")));
+  QCOMPARE(paramstest::Exec(*db, {"Drop Table Pub_ParmSet"}), QString());
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  params::mdlSystem::ProcSysLock();
+  QCOMPARE(prompter.messageTexts().size(), 2);
+  QVERIFY(prompter.messageTexts()[1].startsWith(QStringLiteral("系统锁定失败！\n")));
+  QCOMPARE(prompter.asked()[1].icon, platform::Icon::Warning);
+  QCOMPARE(params::gParmDict.value(QStringLiteral("SysLock")), QStringLiteral("0"));
+}
+
 void TestSysLock::lockedSetAdmitsOnlyTheLockRight() {
   // Nothing used to read the lock: a locked account set let everybody in.
   QFETCH(int, engine);
@@ -90,5 +111,5 @@ void TestSysLock::lockedSetAdmitsOnlyTheLockRight() {
   QVERIFY(!params::mdlSystem::LoginLockedMessage().isEmpty());
 }
 
-TV_TEST_MAIN(TestSysLock)
+TV_TEST_GUILESS_MAIN(TestSysLock)
 #include "tst_syslock.moc"

@@ -134,5 +134,5 @@ void TestSysSetting::folderWithoutParentIsNotMade() {
   QCOMPARE(errorLog().count(QStringLiteral("\r\n")), 1);
 }
 
-TV_TEST_MAIN(TestSysSetting)
+TV_TEST_GUILESS_MAIN(TestSysSetting)
 #include "tst_syssetting.moc"

@@ -135,5 +135,5 @@ void TestSystemShared::picturePath() {
   QCOMPARE(out.size(), QSize(4, 3));
 }
 
-TV_TEST_MAIN(TestSystemShared)
+TV_TEST_GUILESS_MAIN(TestSystemShared)
 #include "tst_systemshared.moc"

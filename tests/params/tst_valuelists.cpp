@@ -35,6 +35,10 @@ class TestValueLists : public QObject {
   void restrictedWarehouses();
   void typeListLookup_data() { paramstest::AddEngineColumn(); }
   void typeListLookup();
+  void headerNumbersAreNeverHandedOutTwice_data() { paramstest::AddEngineColumn(); }
+  void headerNumbersAreNeverHandedOutTwice();
+  void refusedHeaderIsReported_data() { paramstest::AddEngineColumn(); }
+  void refusedHeaderIsReported();
   void comboDictionary_data() { paramstest::AddEngineColumn(); }
   void comboDictionary();
   void unitsAndCurrencies_data() { paramstest::AddEngineColumn(); }
@@ -288,6 +292,40 @@ void TestValueLists::typeListLookup() {
   QCOMPARE(paramstest::Exec(*db, {"Delete From Pub_TypeList Where ID=50"}), QString());
 }
 
+void TestValueLists::headerNumbersAreNeverHandedOutTwice() {
+  // New headers were numbered Min(ID) - 1 read and written in two steps, so
+  // a number could come round again while another workstation held it.
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  std::unique_ptr<core::DbTool> first = paramstest::OpenTemplate(engine);
+  QVERIFY(first);
+  std::unique_ptr<core::DbTool> second = paramstest::SecondConnection(*first);
+  QVERIFY(second);
+  testsupport::ScriptedPrompter prompter;
+  for (int i = 0; i < 3; ++i) prompter.answerMessage(platform::Ok);
+  QCOMPARE(mdlSystem::GetTypeListID(*first, QStringLiteral("sex")), 50);
+  QCOMPARE(paramstest::Exec(*second, {"Delete From Pub_TypeList Where ID=50"}), QString());
+  QCOMPARE(mdlSystem::GetTypeListID(*second, QStringLiteral("zzmm")), 49);
+  QCOMPARE(mdlSystem::GetTypeListID(*first, QStringLiteral("certtype")), 48);
+  QCOMPARE(second->Scalar(QStringLiteral("Select Count(*) From Pub_TypeList Where ID<=50")).toInt(), 2);
+}
+
+void TestValueLists::refusedHeaderIsReported() {
+  // The operator's OK used to end in a silent 0 when the header could not be
+  // written.
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  std::unique_ptr<core::DbTool> db = paramstest::OpenTemplate(engine);
+  QVERIFY(db);
+  QCOMPARE(paramstest::Exec(*db, {"Alter Table Pub_TypeList Drop Column GridType"}), QString());
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  QCOMPARE(mdlSystem::GetTypeListID(*db, QStringLiteral("sex")), 0);
+  QCOMPARE(prompter.messageTexts().size(), 2);
+  QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("增加字段 【sex】的下拉内容失败！\n")));
+  QCOMPARE(prompter.asked().last().icon, platform::Icon::Warning);
+}
+
 void TestValueLists::comboDictionary() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
@@ -383,5 +421,5 @@ void TestValueLists::memberGrades() {
   QCOMPARE(paramstest::Exec(*db, {"Update Mem_Grade Set Agio=0.85 Where ID=4"}), QString());
 }
 
-TV_TEST_MAIN(TestValueLists)
+TV_TEST_GUILESS_MAIN(TestValueLists)
 #include "tst_valuelists.moc"

@@ -9,7 +9,7 @@
 #include "core/ShippedInstall.h"
 #include "core/db/DbPasswords.h"
 #include "core/db/DbTool.h"
-#include "core/mdlSystemWzd.h"
+#include "core/mdlAccountSetFile.h"
 #include "platform/Paths.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"

@@ -8,8 +8,14 @@
 
 namespace core {
 
-std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& field, int count,
-                              const IdPeriod* period) {
+namespace {
+
+// The period key of the counter that counts below the smallest number (the
+// others are 0, or year * 100 + month).
+constexpr int kBelowKey = -1;
+
+std::optional<qint64> draw(DbTool& db, const QString& table, const QString& field, int count, const IdPeriod* period,
+                           bool below) {
   auto s = db.session();
   if (!DbTool::IsValidIdentifier(table) || !DbTool::IsValidIdentifier(field) ||
       (period && !DbTool::IsValidIdentifier(period->dateField)) || count < 1) {
@@ -28,7 +34,9 @@ std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& f
       return std::nullopt;
     s->idCounterReady = true;
   }
-  QString sql = QStringLiteral("SELECT max(%1) FROM %2").arg(DbTool::QuoteIdentifier(field), DbTool::QuoteIdentifier(table));
+  QString sql = QStringLiteral("SELECT %1(%2) FROM %3")
+                    .arg(below ? QStringLiteral("min") : QStringLiteral("max"), DbTool::QuoteIdentifier(field),
+                         DbTool::QuoteIdentifier(table));
   QVariantList params;
   int periodKey = 0;
   if (period) {
@@ -36,23 +44,37 @@ std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& f
     params << period->year << period->month;
     periodKey = period->year * 100 + period->month;
   }
+  if (below) periodKey = kBelowKey;
   RecordsetPtr rs = db.OpenRecordset(sql, params);
   if (!rs) return std::nullopt;
-  const QVariant maxValue = rs->Field(0);
-  const qint64 next = maxValue.isNull() ? 1 : Decimal::FromVariant(maxValue).toInt64() + 1;
+  const QVariant edge = rs->Field(0);
+  const qint64 step = below ? -1 : 1;
+  const qint64 next = (edge.isNull() ? 0 : Decimal::FromVariant(edge).toInt64()) + step;
   const QString upsert =
       QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) VALUES (?, ?, ?, ?)"
                      " ON CONFLICT (tbl, fld, period) DO UPDATE SET val = %1(tv_idcounter.val + ?, excluded.val)"
                      " RETURNING val")
-          .arg(s->pg() ? QStringLiteral("greatest") : QStringLiteral("max"));
+          .arg(below ? (s->pg() ? QStringLiteral("least") : QStringLiteral("min"))
+                     : (s->pg() ? QStringLiteral("greatest") : QStringLiteral("max")));
   RowSet r;
-  const qint64 last = next + count - 1;
-  if (!s->runNative(upsert, {Dialect::FoldName(table), Dialect::FoldName(field), periodKey, last, count}, &r) ||
+  const qint64 last = next + step * (count - 1);
+  if (!s->runNative(upsert, {Dialect::FoldName(table), Dialect::FoldName(field), periodKey, last, step * count}, &r) ||
       r.rows() != 1)
     return std::nullopt;
   const qint64 drawnLast = r.at(0, 0).toLongLong();
   if (!tx.Commit()) return std::nullopt;
-  return drawnLast - count + 1;
+  return drawnLast - step * (count - 1);
+}
+
+}  // namespace
+
+std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& field, int count,
+                              const IdPeriod* period) {
+  return draw(db, table, field, count, period, false);
+}
+
+std::optional<qint64> DrawIdBelow(DbTool& db, const QString& table, const QString& field) {
+  return draw(db, table, field, 1, nullptr, true);
 }
 
 }  // namespace core

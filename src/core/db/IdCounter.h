@@ -26,4 +26,9 @@ struct IdPeriod {
 std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& field, int count = 1,
                               const IdPeriod* period = nullptr);
 
+// A number below every number of table.field (the smallest − 1; -1 on an
+// empty table), for rows numbered downwards such as the users' own
+// drop-down lists, drawn from its own counter in the same way.
+std::optional<qint64> DrawIdBelow(DbTool& db, const QString& table, const QString& field);
+
 }  // namespace core

@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "params/ComboTarget.h"
-#include "params/ComboTargetQt.h"
+#include "params/ui/ComboTargetQt.h"
 
 class QComboBox;
 

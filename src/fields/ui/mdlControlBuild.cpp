@@ -16,7 +16,7 @@
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/ControlWidgets.h"
 #include "fields/ui/mdlJxcCombo.h"
-#include "params/DateRangeUi.h"
+#include "params/ui/DateRangeUi.h"
 #include "params/NumberText.h"
 #include "platform/PromptService.h"
 

@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 
 #include "core/db/Recordset.h"
-#include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "grid/GridTypes.h"
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExCopy.h"

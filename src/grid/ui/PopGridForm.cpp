@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "core/ModalDialog.h"
+#include "core/ui/ModalDialog.h"
 #include "grid/ui/FlexGrid.h"
 
 namespace grid {

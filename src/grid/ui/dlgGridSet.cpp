@@ -22,6 +22,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "core/mdlSystemSysDb.h"
 #include "grid/CellText.h"
 #include "grid/GridFormula.h"

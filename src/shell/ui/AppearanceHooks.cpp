@@ -1,6 +1,7 @@
 #include "shell/ui/AppearanceHooks.h"
 
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "shell/ui/mdlCtrlFont.h"
 #include "shell/ui/mdlLan.h"
 

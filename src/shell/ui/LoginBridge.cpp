@@ -1,7 +1,7 @@
 #include "shell/ui/LoginBridge.h"
 
 #include "core/DbGlobals.h"
-#include "core/mdlSystemWzd.h"
+#include "core/ui/mdlSystemWzd.h"
 
 namespace shell {
 

@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "shell/ui/CommandIcons.h"
 
 namespace shell::mdlSystem {

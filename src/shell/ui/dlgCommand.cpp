@@ -11,6 +11,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "params/mdlSysSetting.h"
 #include "shell/CommandPagePlaces.h"
 #include "shell/mdlNav.h"

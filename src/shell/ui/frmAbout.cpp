@@ -8,6 +8,7 @@
 
 #include "core/Globals.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "shell/mdlShellServices.h"
 
 namespace shell {

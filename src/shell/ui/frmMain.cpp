@@ -20,6 +20,7 @@
 #include "core/ProgramEnd.h"
 #include "core/card/mdlICCard.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "params/LoginLog.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"

@@ -14,7 +14,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
-#include "core/ModalDialog.h"
+#include "core/ui/ModalDialog.h"
 #include "fields/ui/mdlControlHelpers.h"
 #include "grid/ui/GridKeys.h"
 #include "params/LoginLog.h"

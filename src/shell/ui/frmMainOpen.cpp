@@ -14,7 +14,7 @@
 #include "core/mdlSystemConnect.h"
 #include "core/mdlSystemInitMtl.h"
 #include "core/mdlSystemSysDb.h"
-#include "core/mdlSystemWzd.h"
+#include "core/ui/mdlSystemWzd.h"
 #include "fields/mdlJxcSettleCheck.h"
 #include "goods/GoodsContext.h"
 #include "goods/mdlJxcColorSize.h"

@@ -8,7 +8,7 @@
 #include "core/SeamRegistry.h"
 
 #include "core/DbGlobals.h"
-#include "core/ModalDialog.h"
+#include "core/ui/ModalDialog.h"
 #include "core/db/DbTool.h"
 #include "core/mdlString.h"
 #include "grid/CodeLookup.h"

@@ -20,6 +20,7 @@
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "grid/ColorCode.h"
 #include "grid/GridTypes.h"
 #include "grid/ui/FlexGrid.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/ModalDialog.h"
+#include "core/ui/ModalDialog.h"
 
 class QDialog;
 

@@ -1,0 +1,177 @@
+// Window places of the settings store: the registry rules (caller defaults,
+// keep-place flag) and the database rules (designed place as default, new
+// record when missing, 500/3000 twip minimum, control fonts); and the
+// histories of combo boxes.
+
+#include "core/ui/mdlRegPlaces.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+#include "core/mdlReg.h"
+
+namespace core {
+
+namespace mdlReg {
+
+namespace {
+InitLanHook& initLanHook() {
+  static InitLanHook hook;
+  return hook;
+}
+LoadCtrlFontHook& loadCtrlFontHook() {
+  static LoadCtrlFontHook hook;
+  return hook;
+}
+
+qint32 toPixels(qint32 twips) { return qRound(twips / double(kTwipsPerPixel)); }
+
+// A window closed while minimised comes back normal.
+void setState(QWidget* window, qint32 state) {
+  Qt::WindowStates s = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+  if (state == 2) s |= Qt::WindowMaximized;
+  window->setWindowState(s);
+}
+
+void loadRegistryPlace(QWidget* window, const QString& suffix, bool keepPlace, const WindowPlace& callerDefaults) {
+  const WindowPlace current = GetWindowPlace(window);
+  WindowPlace place;
+  place.State = callerDefaults.State != 0 ? callerDefaults.State : current.State;
+  place.Left = callerDefaults.Left != 0 ? callerDefaults.Left : current.Left;
+  place.Top = callerDefaults.Top != 0 ? callerDefaults.Top : current.Top;
+  place.Width = callerDefaults.Width != 0 ? callerDefaults.Width : current.Width;
+  place.Height = callerDefaults.Height != 0 ? callerDefaults.Height : current.Height;
+
+  const QString key = WindowKey(window, suffix);
+  RegistryPositionStore(gRegPostionKey).Load(key, place);
+  if (keepPlace) {
+    place.Left = current.Left;
+    place.Top = current.Top;
+  }
+  SetWindowPlace(window, place);
+  InitLan(window, key, window->windowTitle());
+}
+
+void loadPlace(QWidget* window, const QString& suffix, bool keepPlace, const WindowPlace& callerDefaults) {
+  if (!window) return;
+  if (gRegUseDb == 1) {
+    LoadFormPositionFromDb(window, suffix);
+    return;
+  }
+  loadRegistryPlace(window, suffix, keepPlace, callerDefaults);
+}
+
+void savePlace(QWidget* window, const QString& suffix) {
+  if (!window) return;
+  if (gRegUseDb == 1) {
+    SaveFormPositionToDb(window, suffix);
+    return;
+  }
+  const WindowPlace place = GetWindowPlace(window);
+  // A minimised or maximised window keeps the place it last had while normal.
+  RegistryPositionStore(gRegPostionKey).Save(WindowKey(window, suffix), place, place.State == 0);
+}
+}  // namespace
+
+QString WindowKey(const QWidget* window, const QString& suffix) {
+  QString name = window->objectName();
+  if (name.isEmpty()) {
+    name = QString::fromLatin1(window->metaObject()->className());
+    name = name.mid(name.lastIndexOf(':') + 1);
+  }
+  return name + suffix;
+}
+
+WindowPlace GetWindowPlace(const QWidget* window) {
+  WindowPlace p;
+  const Qt::WindowStates s = window->windowState();
+  p.State = (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
+  p.Left = window->x() * kTwipsPerPixel;
+  p.Top = window->y() * kTwipsPerPixel;
+  p.Width = window->width() * kTwipsPerPixel;
+  p.Height = window->height() * kTwipsPerPixel;
+  return p;
+}
+
+void SetWindowPlace(QWidget* window, const WindowPlace& place) {
+  window->move(toPixels(place.Left), toPixels(place.Top));
+  window->resize(toPixels(place.Width), toPixels(place.Height));
+  setState(window, place.State == 1 ? 0 : place.State);
+}
+
+WindowPlace ApplyMinimumSize(WindowPlace place) {
+  if (place.Width < 500) place.Width = 3000;
+  if (place.Height < 500) place.Height = 3000;
+  return place;
+}
+
+void LoadFormPosition(QWidget* window, bool keepPlace, qint32 dftLeft, qint32 dftTop, qint32 dftWidth,
+                      qint32 dftHeight, qint32 dftState) {
+  loadPlace(window, {}, keepPlace, WindowPlace{dftState, dftLeft, dftTop, dftWidth, dftHeight});
+}
+
+void LoadFormPositionKeyed(QWidget* window, const QString& suffix, bool keepPlace, qint32 dftLeft, qint32 dftTop,
+                           qint32 dftWidth, qint32 dftHeight, qint32 dftState) {
+  loadPlace(window, suffix, keepPlace, WindowPlace{dftState, dftLeft, dftTop, dftWidth, dftHeight});
+}
+
+void SaveFormPosition(QWidget* window) { savePlace(window, {}); }
+void SaveFormPositionKeyed(QWidget* window, const QString& suffix) { savePlace(window, suffix); }
+
+void LoadFormPositionFromDb(QWidget* window, const QString& suffix) {
+  if (!window) return;
+  WindowPlace place = GetWindowPlace(window);
+  const QString key = WindowKey(window, suffix);
+  if (gRegDb) {
+    // A window shown for the first time keeps its designed place and gets a record.
+    if (gRegDb->Load(key, place) == PositionStore::LoadStatus::Missing) gRegDb->Save(key, place, true);
+  }
+  SetWindowPlace(window, ApplyMinimumSize(place));
+  InitLan(window, key, window->windowTitle());
+  LoadCtrlFont(window);
+}
+
+void SaveFormPositionToDb(QWidget* window, const QString& suffix) {
+  if (!window || !gRegDb) return;
+  const WindowPlace place = GetWindowPlace(window);
+  gRegDb->Save(WindowKey(window, suffix), place, place.State == 0);
+}
+
+void SetInitLanHook(InitLanHook hook) { initLanHook() = std::move(hook); }
+void SetLoadCtrlFontHook(LoadCtrlFontHook hook) { loadCtrlFontHook() = std::move(hook); }
+
+void InitLan(QWidget* window, const QString& key, const QString& caption) {
+  if (initLanHook()) initLanHook()(window, key, caption);
+}
+
+void LoadCtrlFont(QWidget* window) {
+  if (loadCtrlFontHook()) loadCtrlFontHook()(window);
+}
+
+namespace {
+QString historyKey(const QWidget* window) { return gRegPostionKey + '\\' + WindowKey(window); }
+}  // namespace
+
+void SaveComboHistory(const QWidget* window, const QComboBox* combo) {
+  QString text;
+  for (int i = 0; i < combo->count(); ++i) text += combo->itemText(i) + '\r';
+  WriteSettingValue(historyKey(window), combo->objectName(), text, true);
+}
+
+void LoadComboHistory(const QWidget* window, QComboBox* combo) {
+  const QString text = SettingText(ReadSettingValue(historyKey(window), combo->objectName(), 0, true));
+  // Text after the last CR is no complete item.
+  qsizetype from = 0;
+  for (qsizetype cr = text.indexOf('\r'); cr >= 0; cr = text.indexOf('\r', from)) {
+    combo->addItem(text.mid(from, cr - from));
+    from = cr + 1;
+  }
+}
+
+void ClearComboHistory(const QWidget* window, const QComboBox* combo) {
+  WriteSettingValue(historyKey(window), combo->objectName(), QString(), true);
+}
+
+}  // namespace mdlReg
+
+}  // namespace core
