@@ -13,6 +13,7 @@ void InstallServices() {
   // goods, bills and rooms:
 
   // grid, fields and shell:
+  InstallUi();
 }
 
 }  // namespace app

@@ -21,5 +21,8 @@ void InstallAccounts();
 // goods, bills and rooms:
 
 // grid, fields and shell:
+// The main window's services to the grid and the dispatcher, and the openers
+// of windows still to be built (InstallUi.cpp).
+void InstallUi();
 
 }  // namespace app

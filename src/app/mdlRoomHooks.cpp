@@ -1,7 +1,7 @@
 #include "app/mdlRoomHooks.h"
 
 #include "rooms/mdlHotelRate.h"
-#include "shell/ModuleHooks.h"
+#include "shell/ui/ModuleHooks.h"
 
 namespace app::mdlRoomHooks {
 

@@ -1,6 +1,6 @@
 #include "bills/FlexBillGrid.h"
 
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 
 namespace bills {
 

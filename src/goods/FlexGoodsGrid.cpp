@@ -1,6 +1,6 @@
 #include "goods/FlexGoodsGrid.h"
 
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/GridTypes.h"
 
 namespace goods {

@@ -6,7 +6,7 @@
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "rooms/clsHotel.h"
 
 namespace rooms {

@@ -7,7 +7,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 
 namespace rooms::mdlHotel {
 

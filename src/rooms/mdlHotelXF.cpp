@@ -13,7 +13,7 @@
 #include "goods/FlexGoodsGrid.h"
 #include "goods/mdlMtlGrid.h"
 #include "goods/mdlMtlStock.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"

@@ -10,7 +10,7 @@
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcOrder.h"
 #include "core/db/Recordset.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 

@@ -6,7 +6,7 @@
 #include "goods/FlexGoodsGrid.h"
 #include "goods/GoodsContext.h"
 #include "goods/mdlMtlGrid.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "support/RowWriter.h"
 #include "support/TestRegistry.h"
 

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "rooms/clsHotel.h"
 #include "rooms/helpers/OpsBooks.h"
 #include "rooms/mdlHotelOps.h"

@@ -6,7 +6,7 @@
 
 #include "goods/FlexGoodsGrid.h"
 #include "goods/mdlMtlGrid.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "rooms/clsHotel.h"
 #include "rooms/helpers/OpsBooks.h"
 #include "rooms/mdlHotelCalc.h"

@@ -19,7 +19,7 @@
 #include "params/ParamGlobals.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
-#include "shell/frmMain.h"
+#include "shell/ui/frmMain.h"
 
 namespace apptest {
 

@@ -12,7 +12,7 @@
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "rooms/helpers/RoomsTestDb.h"
