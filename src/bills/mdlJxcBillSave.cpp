@@ -56,7 +56,7 @@ bool saveMainLine(core::DbTool& db, const clsOrder& order, goods::clsMtl& m) {
 
 // Price-change lines: written as they stand; each line's new price becomes
 // the goods' sale price.
-bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::GoodsGridAccess& grid) {
+bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::LineGrid& grid) {
   const QString table = GetTableProp(order.OrderType());
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
   if (!rs) return false;
@@ -77,7 +77,7 @@ bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::GoodsGridAcc
 bool saveGoodsLines(core::DbTool& db, BillSave& s) {
   clsOrder& o = *s.order;
   const int t = o.OrderType();
-  goods::GoodsGridAccess& grid = *s.goodsGrid;
+  goods::LineGrid& grid = *s.goodsGrid;
   const QString dftCK = o.InOutType == 1 ? o.InCK : o.OutCK;
   int newIDs = 0;
   if (t < 20) {
@@ -127,6 +127,30 @@ bool refreshOldWarehouses(core::DbTool& db, const BillSave& s) {
   for (const goods::MtlPtr& m : GridLines(*s.goodsGrid))
     if (!UpdateLineStock(*s.loaded, *m)) return false;
   return db.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName='' or CKName is null "));
+}
+
+// After a re-save: goods no line of the bill carries any more have their
+// stock and cost brought back, and bills no line references any more have
+// their execution recomputed without the removed lines.
+bool undoDroppedLines(const BillSave& s, const std::vector<goods::MtlPtr>& stored) {
+  const clsOrder& o = *s.order;
+  const std::vector<goods::MtlPtr> now = GridLines(*s.goodsGrid);
+  QSet<QString> codes, referenced;
+  for (const goods::MtlPtr& m : now) {
+    codes.insert(m->Code);
+    referenced.insert(m->RelBillCode);
+  }
+  if (s.mainLine) {
+    codes.insert(s.mainLine->Code);
+    referenced.insert(s.mainLine->RelBillCode);
+  }
+  const clsOrder& where = s.loaded ? *s.loaded : o;
+  std::vector<goods::MtlPtr> released;
+  for (const goods::MtlPtr& m : stored) {
+    if (o.OrderType() > 10 && !codes.contains(m->Code) && !UpdateLineStock(where, *m)) return false;
+    if (!m->RelBillCode.isEmpty() && !referenced.contains(m->RelBillCode)) released.push_back(m);
+  }
+  return UpdateRelOrders(o, released);
 }
 
 // Removes the bill's stored lines (under its stored code and, when the code
@@ -201,12 +225,13 @@ bool SaveOrderPosted(BillSave& s) {
     const Lines kind = lineKind(o.OrderType());
     const bool withLines = (kind == Lines::Goods && s.goodsGrid) || ((kind == Lines::Fees || kind == Lines::Voucher) && s.lineGrid);
     if (withLines) {
-      // Goods that leave the bill on a re-save have their stock and cost brought back too.
-      std::vector<goods::MtlPtr> dropped;
-      if (kind == Lines::Goods && !s.isNew && o.OrderType() > 10) {
-        clsOrder stored = s.loaded ? *s.loaded : o;
-        stored.Code = storedCode;
-        dropped = StoredMtls(stored);
+      // The lines as stored: what leaves the bill on a re-save has its
+      // postings brought back too.
+      std::vector<goods::MtlPtr> stored;
+      if (kind == Lines::Goods && !s.isNew) {
+        clsOrder before = s.loaded ? *s.loaded : o;
+        before.Code = storedCode;
+        stored = StoredMtls(before);
       }
       if (!clearLines(*db, s, storedCode)) return false;
       const QString table = GetTableProp(o.OrderType());
@@ -214,14 +239,7 @@ bool SaveOrderPosted(BillSave& s) {
       if (kind == Lines::Fees && !SaveFee(o.Code, *s.lineGrid, o.OrderType(), table)) return false;
       if (kind == Lines::Voucher && !SaveCWDetail(o.Code, *s.lineGrid, o.OrderType(), table)) return false;
       if (!refreshOldWarehouses(*db, s)) return false;
-      if (!dropped.empty()) {
-        QSet<QString> kept;
-        for (const goods::MtlPtr& m : GridLines(*s.goodsGrid)) kept.insert(m->Code);
-        if (s.mainLine) kept.insert(s.mainLine->Code);
-        const clsOrder& where = s.loaded ? *s.loaded : o;
-        for (const goods::MtlPtr& m : dropped)
-          if (!kept.contains(m->Code) && !UpdateLineStock(where, *m)) return false;
-      }
+      if (!stored.empty() && !undoDroppedLines(s, stored)) return false;
     }
     if (!UpdateCrmInfoByOrder(o) || !memberTotals(*db, s.memberID)) return false;
     return !s.extraWrites || s.extraWrites(*db);

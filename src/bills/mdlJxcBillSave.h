@@ -10,10 +10,10 @@
 
 #include <QDate>
 
-#include "bills/BillGridAccess.h"
+#include "bills/clsFee.h"
 #include "bills/clsOrder.h"
 #include "core/db/DbTool.h"
-#include "goods/GoodsGridAccess.h"
+#include "goods/LineGrid.h"
 #include "goods/clsMtl.h"
 
 namespace bills {
@@ -23,8 +23,8 @@ struct BillSave {
   bool isNew = false;         // insert a new header, else rewrite the stored one (by ID)
   // The lines, by the kind's line table: goods lines in a goods grid, fee or
   // voucher lines in a bill grid. No grid: the stored lines stay.
-  goods::GoodsGridAccess* goodsGrid = nullptr;
-  const BillGridAccess* lineGrid = nullptr;
+  goods::LineGrid* goodsGrid = nullptr;
+  const goods::LineGrid* lineGrid = nullptr;
   // The bill as loaded: its lines' old warehouses are refreshed too when the
   // bill's warehouses changed (and stock-cache rows without a warehouse go).
   const clsOrder* loaded = nullptr;

@@ -11,14 +11,14 @@
 namespace bills::mdlJxc {
 
 namespace {
-QString cell(const BillGridAccess& g, int r, const char* key) { return g.TextMatrix(r, g.ColIndex(QLatin1String(key))); }
-void put(BillGridAccess& g, int r, const char* key, const QString& text) {
+QString cell(const goods::LineGrid& g, int r, const char* key) { return g.TextMatrix(r, g.ColIndex(QLatin1String(key))); }
+void put(goods::LineGrid& g, int r, const char* key, const QString& text) {
   const int c = g.ColIndex(QLatin1String(key));
   if (c > 0) g.setTextMatrix(r, c, text);
 }
 }  // namespace
 
-bool SaveDetail(const BillGridAccess& grid, const clsOrder& order) {
+bool SaveDetail(const goods::LineGrid& grid, const clsOrder& order) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
   const bool ok = RunUnit(*db, [&] {
@@ -46,7 +46,7 @@ namespace {
 
 // The rows of a query into the grid, cut back to its fixed rows first: the
 // bill's code under "BillCode", then what `fill` writes per record.
-bool loadRows(BillGridAccess& grid, const clsOrder& order, const QString& procedure, const QString& sql,
+bool loadRows(goods::LineGrid& grid, const clsOrder& order, const QString& procedure, const QString& sql,
               const QVariantList& params, const std::function<void(int, const core::Recordset&)>& fill) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
@@ -68,7 +68,7 @@ bool loadRows(BillGridAccess& grid, const clsOrder& order, const QString& proced
 
 }  // namespace
 
-bool LoadDetail(BillGridAccess& grid, const clsOrder& order) {
+bool LoadDetail(goods::LineGrid& grid, const clsOrder& order) {
   return loadRows(grid, order, QStringLiteral("LoadDetail"),
                   QStringLiteral("Select * From JXC_IOCKCJBAnti Where BillCode=? Order By ID"), {order.Code},
                   [&](int r, const core::Recordset& rs) {
@@ -79,7 +79,7 @@ bool LoadDetail(BillGridAccess& grid, const clsOrder& order) {
                   });
 }
 
-bool LoadOrderAuth(BillGridAccess& grid, int dbid, const clsOrder& order) {
+bool LoadOrderAuth(goods::LineGrid& grid, int dbid, const clsOrder& order) {
   return loadRows(grid, order, QStringLiteral("LoadOrderAuth"),
                   QStringLiteral("select * from OA_AuthStep Where  DBID=? And FlowID=? and ObjID=? order by ID"),
                   {dbid, order.FlowID, order.ID}, [&](int r, const core::Recordset& rs) {

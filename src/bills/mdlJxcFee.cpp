@@ -14,7 +14,7 @@ namespace bills::mdlJxc {
 namespace {
 
 // The grid row's cells into the new row by column key, typed by the column.
-void writeCells(const BillGridAccess& grid, int r, core::Recordset& rs) {
+void writeCells(const goods::LineGrid& grid, int r, core::Recordset& rs) {
   for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
     const int f = rs.FieldIndex(grid.ColKey(c));
     if (f < 0) continue;
@@ -39,7 +39,7 @@ bool deleteLines(core::DbTool& db, const QString& lineTable, const QString& bill
 }
 
 // Shared by fee and voucher lines: `eachRow` adds what the row data gives.
-bool saveGridLines(const QString& procedure, const QString& billCode, const BillGridAccess& grid,
+bool saveGridLines(const QString& procedure, const QString& billCode, const goods::LineGrid& grid,
                    const QString& lineTable, const std::function<bool(int, core::Recordset&)>& eachRow,
                    const std::function<bool(int)>& afterRow) {
   core::DbTool* db = AccountDb();
@@ -72,11 +72,11 @@ bool saveGridLines(const QString& procedure, const QString& billCode, const Bill
 
 }  // namespace
 
-bool SaveFee(const QString& billCode, const BillGridAccess& grid, int orderType, const QString& lineTable) {
+bool SaveFee(const QString& billCode, const goods::LineGrid& grid, int orderType, const QString& lineTable) {
   return saveGridLines(
       QStringLiteral("SaveFee"), billCode, grid, lineTable,
       [&](int r, core::Recordset& rs) {
-        const FeePtr fee = grid.RowFee(r);
+        const FeePtr fee = RowFee(grid, r);
         if (!fee) return false;
         rs.SetField(QStringLiteral("FeeType"), goods::values::Text(fee->FeeType));
         rs.SetField(QStringLiteral("FeeName"), goods::values::Text(fee->FeeName));
@@ -84,13 +84,13 @@ bool SaveFee(const QString& billCode, const BillGridAccess& grid, int orderType,
         return true;
       },
       [&](int r) {
-        const FeePtr fee = grid.RowFee(r);
+        const FeePtr fee = RowFee(grid, r);
         if (fee->RelBillCode.isEmpty()) return true;
         return UpdateRelOrderByFee(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark);
       });
 }
 
-bool SaveCWDetail(const QString& billCode, const BillGridAccess& grid, int, const QString& lineTable) {
+bool SaveCWDetail(const QString& billCode, const goods::LineGrid& grid, int, const QString& lineTable) {
   return saveGridLines(
       QStringLiteral("SaveCWDetail"), billCode, grid, lineTable, [](int, core::Recordset&) { return true; },
       [](int) { return true; });

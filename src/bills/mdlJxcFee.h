@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "bills/BillGridAccess.h"
 #include "bills/clsFee.h"
+#include "goods/LineGrid.h"
 
 namespace bills::mdlJxc {
 
@@ -17,11 +17,11 @@ namespace bills::mdlJxc {
 // the row's clsFee, the bill code and a new ID. A row whose clsFee names a
 // related bill recomputes that bill's settled amount. False (nothing
 // changed) when a row holds no fee line or a write failed.
-bool SaveFee(const QString& billCode, const BillGridAccess& grid, int orderType, const QString& lineTable);
+bool SaveFee(const QString& billCode, const goods::LineGrid& grid, int orderType, const QString& lineTable);
 // Replaces the lines of the bill by the one fee line (its BillCode and ID set).
 bool AddFee(const QString& billCode, clsFee& fee, int orderType, const QString& lineTable);
 // Replaces the lines of a voucher by the grid's data rows (no row data).
-bool SaveCWDetail(const QString& billCode, const BillGridAccess& grid, int orderType, const QString& lineTable);
+bool SaveCWDetail(const QString& billCode, const goods::LineGrid& grid, int orderType, const QString& lineTable);
 
 // The received or paid amount (YSFMoney) of a related stock bill becomes the
 // sum of BCSFMoney of the fee lines that name it (void lines left out from

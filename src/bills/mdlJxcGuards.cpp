@@ -53,7 +53,7 @@ bool IsHasYY(const clsOrder& order, QString& message) {
                               {order.Code});
   if (!line) return failed();
   if (!line->isEmpty())
-    message = *line + QLatin1Char('\r') + QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！");
+    message = *line + QLatin1Char('\n') + QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！");
   goods::ProgressOff(QString());
   return !message.isEmpty();
 }
@@ -71,7 +71,7 @@ bool IsHasNextOrder(const clsOrder& order, QString& message) {
     return false;
   }
   if (later->isEmpty()) return false;
-  message = *later + QLatin1Char('\r') +
+  message = *later + QLatin1Char('\n') +
             QStringLiteral("采用加权平均价计算方法，后面有相关的出入库单号，请先删除后面的出入库单号，才能修改本单的商品出入信息！");
   return true;
 }

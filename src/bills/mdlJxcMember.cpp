@@ -15,6 +15,12 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
     goods::ProgressOff(QString());
     return true;
   }
+  // Walk-in guests settle with an empty member code: an empty code would
+  // sum every one of them into this member.
+  if (memberCode.trimmed().isEmpty()) {
+    goods::ProgressOff(QString());
+    return true;
+  }
   core::DbTool* db = AccountDb();
   if (!db) return false;
   const QString card = QString::fromUtf16(kCardPayMode);
@@ -40,6 +46,8 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
       return false;
     if (!db->Execute(QStringLiteral("Update Member Set TotalXFCZK =?  Where ID=?"), {QVariant::fromValue(cardSpent), memberID}))
       return false;
+    // False there also means no grade applies; a failed update fails this
+    // unit's commit all the same.
     params::mdlSystem::UpdateMemberGrade(*db, memberID, points);
     return true;
   });
@@ -50,7 +58,7 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
 
 bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode) {
   core::DbTool* db = AccountDb();
-  if (!db) return false;
+  if (!db || memberCode.trimmed().isEmpty()) return false;
   core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {memberCode});
   if (!rs) {
     LogJxc(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());

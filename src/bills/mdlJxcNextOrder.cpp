@@ -117,7 +117,7 @@ bool removeEarlier(core::DbTool& db, const clsOrder& source, int newType) {
 }
 
 // Copies of the grid's lines that hold goods and a quantity.
-std::vector<goods::MtlPtr> copiedLines(goods::GoodsGridAccess& grid) {
+std::vector<goods::MtlPtr> copiedLines(goods::LineGrid& grid) {
   const bool amountColumn = grid.ColIndex(QStringLiteral("Amount")) > 0;
   std::vector<goods::MtlPtr> out;
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -135,7 +135,7 @@ std::vector<goods::MtlPtr> copiedLines(goods::GoodsGridAccess& grid) {
 
 }  // namespace
 
-bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess& grid, const QDate& codeDate) {
+bool BuildNextOrder(const clsOrder& source, int newType, goods::LineGrid& grid, const QDate& codeDate) {
   const Kind kind = kindOf(source.OrderType(), newType);
   if (kind == Kind::None) return false;
   core::DbTool* db = AccountDb();
@@ -236,7 +236,7 @@ bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess&
   return true;
 }
 
-bool BuildUsageOrder(goods::GoodsGridAccess& reportGrid) {
+bool BuildUsageOrder(goods::LineGrid& reportGrid) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
   clsOrder n;

@@ -19,7 +19,7 @@
 #include <QString>
 
 #include "bills/clsOrder.h"
-#include "goods/GoodsGridAccess.h"
+#include "goods/LineGrid.h"
 
 namespace bills {
 
@@ -54,10 +54,10 @@ int NextOrderTypeOfKey(const QString& key);
 // code is drawn for `codeDate`. True when it was written. Pairs outside the
 // builds, and a usage bill from a fully executed source ("已经引用完毕，不能再
 // 生成领料出库单！"), build nothing.
-bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess& grid, const QDate& codeDate);
+bool BuildNextOrder(const clsOrder& source, int newType, goods::LineGrid& grid, const QDate& codeDate);
 // The usage bill (51) of the goods-usage report's result rows (SumAmount,
 // AvgPrice and the goods columns); opened as OrderList row 2451.
-bool BuildUsageOrder(goods::GoodsGridAccess& reportGrid);
+bool BuildUsageOrder(goods::LineGrid& reportGrid);
 
 }  // namespace mdlJxc
 }  // namespace bills

@@ -128,7 +128,7 @@ bool acceptance(core::DbTool& db, const QString& relCode, const clsOrder* order)
                        " Where B.ParentCode=?"),
         {m->Code});
     if (!bom) return false;
-    if (bom->Eof()) return true;
+    // A line without a parts list has no components to follow; the later lines still do.
     for (; !bom->Eof(); bom->MoveNext()) {
       const Decimal per = bom->Dec(QStringLiteral("BomAmount"));
       if (!db.Execute(QStringLiteral("Update SC_JGDetail Set SYAmount=?,FPAmount=?  Where BillCode=? And CLCode=?"),
@@ -205,6 +205,17 @@ bool UpdateRelOrderFlag(const QString& relBillCode, int relOrderType, int) {
     return db->Execute(QStringLiteral("Update %1 Set FlagF=? Where Code =?").arg(header), {rs->Eof() ? 1 : 0, relBillCode});
   });
   return ok || fail(QStringLiteral("UpdateRelOrderFlag"), *db);
+}
+
+bool UpdateRelOrders(const clsOrder& order, const std::vector<goods::MtlPtr>& lines) {
+  QSet<QString> seen;
+  for (const goods::MtlPtr& m : lines) {
+    if (!m || m->RelBillCode.isEmpty() || seen.contains(m->RelBillCode)) continue;
+    seen.insert(m->RelBillCode);
+    if (!UpdateRelOrderExec(m->RelBillCode, order.OrderType(), m->RelOrderType, &order)) return false;
+    if (!UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, order.OrderType())) return false;
+  }
+  return true;
 }
 
 bool UpdateRelOrderInfo(const clsOrder& order, const std::vector<goods::MtlPtr>& lines, const std::vector<FeePtr>& fees) {

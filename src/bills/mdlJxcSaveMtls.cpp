@@ -1,7 +1,5 @@
 #include "bills/mdlJxcSaveMtls.h"
 
-#include <QSet>
-
 #include "bills/BillsContext.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "bills/mdlJxcRelExec.h"
@@ -17,7 +15,7 @@ using core::Decimal;
 
 namespace {
 
-goods::MtlPtr lineOfRow(goods::GoodsGridAccess& grid, int r) {
+goods::MtlPtr lineOfRow(goods::LineGrid& grid, int r) {
   goods::MtlPtr m = grid.RowMtl(r);
   if (!m) {
     m = std::make_shared<goods::clsMtl>();
@@ -29,13 +27,13 @@ goods::MtlPtr lineOfRow(goods::GoodsGridAccess& grid, int r) {
 
 }  // namespace
 
-std::vector<goods::MtlPtr> GridLines(goods::GoodsGridAccess& grid) {
+std::vector<goods::MtlPtr> GridLines(goods::LineGrid& grid) {
   std::vector<goods::MtlPtr> out;
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) out.push_back(lineOfRow(grid, r));
   return out;
 }
 
-bool SaveMtls(const clsOrder& order, goods::GoodsGridAccess& grid, int ioType, const QString& ckName, int& newIDs) {
+bool SaveMtls(const clsOrder& order, goods::LineGrid& grid, int ioType, const QString& ckName, int& newIDs) {
   const bool amountColumn = grid.ColIndex(QStringLiteral("Amount")) > 0;
   for (int r = grid.Rows() - 1; r >= grid.FixedRows(); --r) {
     const goods::MtlPtr m = lineOfRow(grid, r);
@@ -56,8 +54,6 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
   const bool ok = RunUnit(*db, [&] {
     core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
     if (!rs) return false;
-    std::vector<goods::MtlPtr> referenced;  // first line per referenced bill
-    QSet<QString> seen;
     for (size_t i = 0; i < lines.size(); ++i) {
       goods::clsMtl& m = *lines[i];
       m.OrderNo = int(i) + 1;
@@ -79,13 +75,7 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
       m.BillCode = order.Code;
       rs->SetField(QStringLiteral("ID"), m.ID);
       rs->SetField(QStringLiteral("BillCode"), order.Code);
-      if (!m.RelBillCode.isEmpty()) {
-        rs->SetField(QStringLiteral("RelBillCode"), m.RelBillCode);
-        if (!seen.contains(m.RelBillCode)) {
-          seen.insert(m.RelBillCode);
-          referenced.push_back(lines[i]);
-        }
-      }
+      if (!m.RelBillCode.isEmpty()) rs->SetField(QStringLiteral("RelBillCode"), m.RelBillCode);
       if (!rs->Update()) {
         error = rs->LastError();
         return false;
@@ -93,11 +83,7 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
       if (t > 10 && !UpdateLineStock(order, m)) return false;
       goods::ProgressValue(Percent(int(i) + 1, int(lines.size())));
     }
-    for (const goods::MtlPtr& m : referenced) {
-      if (!UpdateRelOrderExec(m->RelBillCode, t, m->RelOrderType, &order)) return false;
-      if (!UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, t)) return false;
-    }
-    return true;
+    return UpdateRelOrders(order, lines);
   });
   goods::ProgressOff(QString());
   if (ok) newIDs = drawn;

@@ -55,7 +55,7 @@ bool UpdateOrderLinesStock(const clsOrder& order, const std::vector<goods::MtlPt
   return ok;
 }
 
-bool UpdateOrderLinesStock(const clsOrder& order, const goods::GoodsGridAccess& grid) {
+bool UpdateOrderLinesStock(const clsOrder& order, const goods::LineGrid& grid) {
   std::vector<goods::MtlPtr> lines;
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) lines.push_back(grid.RowMtl(r));
   return UpdateOrderLinesStock(order, lines);

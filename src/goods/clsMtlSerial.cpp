@@ -11,8 +11,8 @@
 #include "core/db/DbValue.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
-#include "goods/clsMtl.h"
 #include "goods/GoodsValues.h"
+#include "goods/clsMtl.h"
 #include "platform/Clock.h"
 
 namespace goods {

@@ -9,7 +9,6 @@
 #include "goods/GoodsContext.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
-#include "platform/PromptService.h"
 
 namespace goods::mdlMtl {
 
@@ -42,7 +41,7 @@ MtlPtr componentLine(core::Recordset& rs, Decimal parentAmount) {
   return m;
 }
 
-void appendLine(GoodsGridAccess& grid, const MtlPtr& line) {
+void appendLine(LineGrid& grid, const MtlPtr& line) {
   grid.setRows(grid.Rows() + 1);
   UpdateMtlToGrid(grid, line, grid.Rows() - 1, true);
 }
@@ -63,14 +62,14 @@ bool IsValidBOMCode(const QString& code, const QString& parent, const QString& p
   for (; !rs->Eof(); rs->MoveNext()) {
     const QString child = rs->Text(QStringLiteral("Code"));
     if (above.contains(child))
-      result += '\r' + path + ',' + child;
+      result += '\n' + path + ',' + child;
     else
       IsValidBOMCode(child, code, path + ',' + code, result);
   }
   return result.isEmpty();
 }
 
-bool IsValidBOM(GoodsGridAccess& grid, const QString& code) {
+Outcome IsValidBOM(LineGrid& grid, const QString& code) {
   QString result;
   const int col = grid.BoundCol(QStringLiteral("Code"));
   if (col > 0) {
@@ -79,18 +78,16 @@ bool IsValidBOM(GoodsGridAccess& grid, const QString& code) {
       // The goods itself among its own components is a repetition as well,
       // whether or not it has a stored BOM to walk.
       if (child == code)
-        result += '\r' + code + ',' + child;
+        result += '\n' + code + ',' + child;
       else
         IsValidBOMCode(child, code, code, result);
     }
   }
-  if (result.isEmpty()) return true;
-  platform::MsgBox(QStringLiteral("该物料清单存在循环引用问题！") + result.replace(',', QStringLiteral("->")),
-                   platform::Buttons::Ok, platform::Icon::Warning);
-  return false;
+  if (result.isEmpty()) return Outcome::Done();
+  return Outcome::Failed(QStringLiteral("该物料清单存在循环引用问题！") + result.replace(',', QStringLiteral("->")));
 }
 
-void ProcBacthEdit(GoodsGridAccess& grid) {
+void ProcBacthEdit(LineGrid& grid) {
   const QString proc = QStringLiteral("ProcBacthEdit");
   std::vector<MtlPtr> made;
   const int rows = grid.Rows();
@@ -110,7 +107,7 @@ void ProcBacthEdit(GoodsGridAccess& grid) {
   for (const MtlPtr& m : made) appendLine(grid, m);
 }
 
-void InsertBomLines(GoodsGridAccess& grid, const clsMtl& headerGoods) {
+void InsertBomLines(LineGrid& grid, const clsMtl& headerGoods) {
   core::RecordsetPtr rs = components(headerGoods.Code);
   if (!rs) return log(QStringLiteral("InsertBomLines"), AccountDb() ? AccountDb()->LastError() : QString());
   if (rs->RecordCount() == 0) return;

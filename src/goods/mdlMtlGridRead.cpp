@@ -13,7 +13,7 @@ namespace {
 // Reads one cell by key when the grid has the key (after column 0).
 class RowReader {
  public:
-  RowReader(GoodsGridAccess& grid, int row) : grid_(grid), row_(row) {}
+  RowReader(LineGrid& grid, int row) : grid_(grid), row_(row) {}
   template <class F>
   void text(const QString& key, F set) {
     if (const int c = grid_.BoundCol(key); c > 0) set(grid_.TextMatrix(row_, c));
@@ -31,7 +31,7 @@ class RowReader {
     number(key, [&](Decimal d) { set(values::WholeOr0(d)); });
   }
  private:
-  GoodsGridAccess& grid_;
+  LineGrid& grid_;
   int row_;
 };
 
@@ -41,7 +41,7 @@ void log(const QString& procedure, int row, const QString& error) {
 
 }  // namespace
 
-void UpdateGridRowToMtl(GoodsGridAccess& grid, int row, clsMtl& m) {
+void UpdateGridRowToMtl(LineGrid& grid, int row, clsMtl& m) {
   if (row < 0 || row >= grid.Rows()) return log(QStringLiteral("UpdateGridRowToMtl"), row, QStringLiteral("无效的行"));
   RowReader r(grid, row);
   r.integer(QStringLiteral("ID"), [&](int v) {
@@ -96,7 +96,7 @@ void UpdateGridRowToMtl(GoodsGridAccess& grid, int row, clsMtl& m) {
   r.date(QStringLiteral("XQDate"), [&](const QDateTime& v) { m.XQDate = v; });
 }
 
-void UpdateGridRowToMtlEx(GoodsGridAccess& grid, int row, clsMtl& m) {
+void UpdateGridRowToMtlEx(LineGrid& grid, int row, clsMtl& m) {
   const QString proc = QStringLiteral("UpdateGridRowToMtlEx");
   if (row < 0 || row >= grid.Rows()) return log(proc, row, QStringLiteral("无效的行"));
   RowReader r(grid, row);

@@ -41,27 +41,32 @@ Step run(core::DbTool& db, const QString& sql, const QVariantList& params) {
 
 // Lines that take the same values are written by one statement: the ids of a
 // group go into its Where clause (ids are the table's own integers), a few
-// hundred at a time.
+// hundred at a time. Each id remembers its bill, so that the lines of a bill
+// that cannot be charged are left out as a whole.
 struct Groups {
   struct Group {
     QVariantList values;
     QList<qint64> ids;
+    QStringList bills;
   };
   QMap<QString, Group> byKey;  // the values as text -> the group
-  void add(const QVariantList& values, qint64 id) {
+  void add(const QVariantList& values, qint64 id, const QString& bill) {
     QString key;
     for (const QVariant& v : values)
       key += (v.canConvert<Decimal>() ? QString::number(v.value<Decimal>().raw()) : v.toString()) + QChar(31);
     Group& g = byKey[key];
     g.values = values;
     g.ids.append(id);
+    g.bills.append(bill);
   }
 };
 
-Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& groups) {
+Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& groups, const Skipped& skipped) {
   constexpr int kChunk = 400;
   for (const Groups::Group& g : groups.byKey) {
-    const QList<qint64>& ids = g.ids;
+    QList<qint64> ids;
+    for (int k = 0; k < g.ids.size(); ++k)
+      if (!skipped.contains(g.bills[k])) ids.append(g.ids[k]);
     for (int from = 0; from < ids.size(); from += kChunk) {
       QStringList list;
       for (int k = from; k < std::min<int>(from + kChunk, int(ids.size())); ++k) list << QString::number(ids[k]);
@@ -116,7 +121,7 @@ Decimal JFValue(int index) {
   return Decimal::LeadingNumber(params::gJFTime[size_t(index)].trimmed());
 }
 
-Scope OneBill(const QString& billCode) { return {QStringLiteral("BillCode=?"), {billCode}}; }
+Scope OneBill(const QString& billCode) { return {QStringLiteral("BillCode=?"), {billCode}, {billCode}}; }
 
 Scope RunningRoomBills(core::DbTool& db, QString* error) {
   const QString running = QStringLiteral(
@@ -128,77 +133,171 @@ Scope RunningRoomBills(core::DbTool& db, QString* error) {
   core::RecordsetPtr rs = db.OpenRecordset(running);
   if (!rs) {
     if (error) *error = db.LastError();
-    return {QStringLiteral("1=0"), {}};
+    return {QStringLiteral("1=0"), {}, {}};
   }
+  QStringList codes;
+  for (; !rs->Eof(); rs->MoveNext()) codes << rs->Text(QStringLiteral("BillCode"));
+  if (codes.isEmpty()) return {QStringLiteral("1=0"), {}, {}};
   constexpr int kMaxBound = 20000;
-  if (rs->RecordCount() > kMaxBound) return {QStringLiteral("BillCode In (") + running + QLatin1Char(')'), {}};
-  if (rs->RecordCount() == 0) return {QStringLiteral("1=0"), {}};
+  if (codes.size() > kMaxBound) return {QStringLiteral("BillCode In (") + running + QLatin1Char(')'), {}, codes};
   Scope scope;
+  scope.bills = codes;
   QStringList marks;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    scope.params << rs->Text(QStringLiteral("BillCode"));
+  for (const QString& code : codes) {
+    scope.params << code;
     marks << QStringLiteral("?");
   }
   scope.where = QStringLiteral("BillCode In (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
   return scope;
 }
 
-Step RechargeRoomLines(core::DbTool& db, const Scope& scope) {
-  // Only running lines are charged: a stopped line keeps what it was charged
-  // when it stopped.
+namespace {
+
+const QString kRoomSet = QStringLiteral("Amount=?,SumP=?*Price");
+const QString kHourSet = QStringLiteral("Amount=?,OriginPrice=Price,CJPrice=Price,SumP=?*Price,Remark=''");
+const QString kRateSet = QStringLiteral("Amount=?,OriginPrice=?,CJPrice=?,Price=?,SumP=?,Remark=?");
+const QString kServiceSet = QStringLiteral("Amount=?,SumP=Price*?,Remark=''");
+
+// What the running lines of a scope are charged, ready to be written; bills
+// with a line that cannot be charged are in `skipped` with the reason.
+struct Charges {
+  Groups days, hours, rated, units;
+  Skipped skipped;
+};
+
+QString badStart(qint64 id) { return QStringLiteral("开始计时时间无效: %1").arg(id); }
+
+// The running room lines: by the day, by the hour, or by their rate list.
+// A rate list the dictionary does not know (added on another workstation
+// since it was loaded) reloads the dictionary once.
+Step readRoomLines(core::DbTool& db, const Scope& scope, const QDateTime& now, Charges& out) {
   Step s;
-  s.sql = QStringLiteral("Select ID,XFDate,HourJF,RateType From Hotel_XFMX Where IsRoom=1 And %1 And ").arg(kRunning) +
+  s.sql = QStringLiteral("Select ID,BillCode,XFDate,HourJF,RateType From Hotel_XFMX Where IsRoom=1 And %1 And ")
+              .arg(kRunning) +
           scope.where;
   core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
-  if (!rs) return {false, s.sql, db.LastError()};
-  const QDateTime now = platform::Now();
+  if (!rs) return {false, s.sql, db.LastError(), {}};
   const QString nowText = dates::Text(now);
-  Groups days, hours, rated;
+  bool reloaded = false;
   for (; !rs->Eof(); rs->MoveNext()) {
     const qint64 id = rs->Int(QStringLiteral("ID"));
+    const QString bill = rs->Text(QStringLiteral("BillCode"));
     const int hourJF = int(rs->Int(QStringLiteral("HourJF")));
     const int rateType = int(rs->Int(QStringLiteral("RateType")));
     const QDateTime start = rs->Date(QStringLiteral("XFDate"));
-    if (!start.isValid()) return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(id)};
+    if (!start.isValid()) {
+      out.skipped.insert(bill, badStart(id));
+      continue;
+    }
     if (rateType != 0) {
-      const RatePtr rate = mdlHotel::RateOf(rateType);
-      if (!rate) return {false, s.sql, QStringLiteral("计费方式不存在: %1").arg(rateType)};
+      RatePtr rate = mdlHotel::RateOf(rateType);
+      if (!rate && !reloaded) {
+        reloaded = true;
+        mdlHotel::ReloadRateList();
+        rate = mdlHotel::RateOf(rateType);
+      }
+      if (!rate) {
+        out.skipped.insert(bill, QStringLiteral("计费方式不存在: %1").arg(rateType));
+        continue;
+      }
       Decimal h = HourCount(start, now);
       const std::optional<Decimal> sum = rate->GetSumPrice(dates::Text(start), nowText);
-      if (!sum) return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(id)};
+      if (!sum) {
+        out.skipped.insert(bill, badStart(id));
+        continue;
+      }
       if (h.isZero()) h = 1;
       const Decimal unit = *sum / h;
-      rated.add({dv(h), dv(unit), dv(unit), dv(unit), dv(*sum), rate->Remark}, id);
+      out.rated.add({dv(h), dv(unit), dv(unit), dv(unit), dv(*sum), rate->Remark}, id, bill);
     } else if (hourJF == 1) {
       const Decimal h = HourCount(start, now);
-      hours.add({dv(h), dv(h)}, id);
+      out.hours.add({dv(h), dv(h)}, id, bill);
     } else if (hourJF == 0) {
       const Decimal n = DayCount(start, now);
-      days.add({dv(n), dv(n)}, id);
+      out.days.add({dv(n), dv(n)}, id, bill);
     }
   }
-  s = writeGroups(db, QStringLiteral("Amount=?,SumP=?*Price"), days);
+  return s;
+}
+
+// The running technician service lines, by service units.
+Step readServiceLines(core::DbTool& db, const Scope& scope, const QDateTime& now, Charges& out) {
+  Step s;
+  s.sql = QStringLiteral("Select ID,BillCode,XFDate From Hotel_XFMX Where MtlType=1 And %1 And ").arg(kRunning) +
+          scope.where;
+  core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
+  if (!rs) return {false, s.sql, db.LastError(), {}};
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const qint64 id = rs->Int(QStringLiteral("ID"));
+    const QString bill = rs->Text(QStringLiteral("BillCode"));
+    const QDateTime start = rs->Date(QStringLiteral("XFDate"));
+    if (!start.isValid()) {
+      out.skipped.insert(bill, badStart(id));
+      continue;
+    }
+    const Decimal u = ServiceUnits(start, now);
+    out.units.add({dv(u), dv(u)}, id, bill);
+  }
+  return s;
+}
+
+Step writeRoomLines(core::DbTool& db, const Charges& c) {
+  Step s = writeGroups(db, kRoomSet, c.days, c.skipped);
   if (!s.ok) return s;
-  s = writeGroups(db, QStringLiteral("Amount=?,OriginPrice=Price,CJPrice=Price,SumP=?*Price,Remark=''"), hours);
+  s = writeGroups(db, kHourSet, c.hours, c.skipped);
   if (!s.ok) return s;
-  return writeGroups(db, QStringLiteral("Amount=?,OriginPrice=?,CJPrice=?,Price=?,SumP=?,Remark=?"), rated);
+  return writeGroups(db, kRateSet, c.rated, c.skipped);
+}
+
+// A step of one kind of line: a line that cannot be charged fails it (nothing written).
+Step oneKind(core::DbTool& db, const Scope& scope, Step (*read)(core::DbTool&, const Scope&, const QDateTime&, Charges&),
+             Step (*write)(core::DbTool&, const Charges&)) {
+  Charges c;
+  Step s = read(db, scope, platform::Now(), c);
+  if (!s.ok) return s;
+  if (!c.skipped.isEmpty()) return {false, s.sql, c.skipped.first(), c.skipped};
+  return write(db, c);
+}
+
+Step writeServiceLines(core::DbTool& db, const Charges& c) { return writeGroups(db, kServiceSet, c.units, c.skipped); }
+
+}  // namespace
+
+Step RechargeRoomLines(core::DbTool& db, const Scope& scope) {
+  // Only running lines are charged: a stopped line keeps what it was charged
+  // when it stopped.
+  return oneKind(db, scope, &readRoomLines, &writeRoomLines);
 }
 
 Step RechargeServiceLines(core::DbTool& db, const Scope& scope) {
-  Step s;
-  s.sql = QStringLiteral("Select ID,XFDate From Hotel_XFMX Where MtlType=1 And %1 And ").arg(kRunning) + scope.where;
-  core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
-  if (!rs) return {false, s.sql, db.LastError()};
+  return oneKind(db, scope, &readServiceLines, &writeServiceLines);
+}
+
+Step RechargeBills(core::DbTool& db, const Scope& scope) {
   const QDateTime now = platform::Now();
-  Groups units;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const QDateTime start = rs->Date(QStringLiteral("XFDate"));
-    if (!start.isValid())
-      return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(rs->Int(QStringLiteral("ID")))};
-    const Decimal u = ServiceUnits(start, now);
-    units.add({dv(u), dv(u)}, rs->Int(QStringLiteral("ID")));
+  Charges c;
+  Step s = readRoomLines(db, scope, now, c);
+  if (s.ok) s = readServiceLines(db, scope, now, c);
+  if (!s.ok) return s;
+  s = writeRoomLines(db, c);
+  if (s.ok) s = writeServiceLines(db, c);
+  if (s.ok) s = WriteTotals(db, Without(scope, c.skipped.keys()));
+  s.skipped = c.skipped;
+  return s;
+}
+
+Scope Without(const Scope& scope, const QStringList& billCodes) {
+  if (billCodes.isEmpty()) return scope;
+  Scope out = scope;
+  QStringList marks;
+  for (const QString& code : billCodes) {
+    marks << QStringLiteral("?");
+    out.params << code;
+    out.bills.removeAll(code);
   }
-  return writeGroups(db, QStringLiteral("Amount=?,SumP=Price*?,Remark=''"), units);
+  out.where = QLatin1Char('(') + scope.where + QStringLiteral(") And BillCode Not In (") +
+              marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  return out;
 }
 
 Step WriteTotals(core::DbTool& db, const Scope& scope) {

@@ -41,9 +41,8 @@ Decimal clsHotel::SSMoney() {
 Decimal clsHotel::GetZLMoney() { return money2(BKZFMoney - SSMoney()); }
 
 QString clsHotel::HasXHSJ() const {
-  const QDateTime begin = dates::Parse(BeginDate);
-  if (!begin.isValid()) return QString();
-  const qint64 secs = begin.secsTo(platform::Now());
+  if (!BeginDate.isValid()) return QString();
+  const qint64 secs = BeginDate.secsTo(platform::Now());
   return (Decimal(qint64(secs)) / Decimal(86400)).round(4).toString();
 }
 
@@ -76,10 +75,8 @@ QString clsHotel::GetStrState() const {
 }
 
 QString clsHotel::GetYYTime(int lType) {
-  if (BeginDate.isEmpty()) BeginDate = dates::NowText();
-  const QDateTime begin = dates::Parse(BeginDate);
-  if (!begin.isValid()) return QString();
-  const qint64 m = dates::Minutes(begin, platform::Now());
+  if (!BeginDate.isValid()) BeginDate = platform::Now();
+  const qint64 m = dates::Minutes(BeginDate, platform::Now());
   if (m < 1) return QString();
   const qint64 h = m / 60;
   const qint64 d = h / 24;
@@ -90,11 +87,10 @@ QString clsHotel::GetYYTime(int lType) {
 
 bool clsHotel::IsOverTime() const {
   if (!IsKTV || State != rsOpen || YZDays == 0) return false;
-  const QDateTime begin = dates::Parse(BeginDate);
-  if (!begin.isValid()) return false;
+  if (!BeginDate.isValid()) return false;
   // In 64 bits: a booked-hours value that overflowed 32 bits made the classic
   // test fail; here it simply is never over time.
-  return dates::Minutes(begin, platform::Now()) > qint64(YZDays) * 60 - 20;
+  return dates::Minutes(BeginDate, platform::Now()) > qint64(YZDays) * 60 - 20;
 }
 
 HotelPtr clsHotel::Clone() const { return std::make_shared<clsHotel>(*this); }

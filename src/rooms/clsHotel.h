@@ -5,12 +5,12 @@
 // no state beyond its fields; its operations are the small rules the board,
 // the bill window, charging and printing share.
 //
-// Money, prices, rates and amounts are exact decimals. Date-times are held as
-// text in the stored form "yyyy-MM-dd HH:mm:ss" (empty = not set) and parsed
-// where a rule needs them.
+// Money, prices, rates and amounts are exact decimals; date-times are
+// QDateTime (an invalid one is not set), as in clsMtl and clsOrder.
 
 #include <memory>
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 
@@ -23,7 +23,7 @@ namespace bills {
 class HeaderControls;
 }
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace rooms {
@@ -66,14 +66,14 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   QString Address;
   int ForeColor = 0;
   QString BackColor;
-  QString BeginDate;
-  QString EndDate;
+  QDateTime BeginDate;
+  QDateTime EndDate;
   int YZDays = 1;
   int XZDays = 0;
-  QString YDLKDate;
+  QDateTime YDLKDate;
   QString BillMan;
-  QString BillDate;
-  QString RemainTimes;
+  QDateTime BillDate;
+  QDateTime RemainTimes;
   QString RZState;
   int AutoCancel = 0;
   QString OutDepartMent;
@@ -159,7 +159,7 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
 
   // ---- Price, state, time -----------------------------------------------------
   // Time passed since BeginDate, as days with a fraction ("1.25"); empty when
-  // BeginDate is no date-time.
+  // BeginDate is not set.
   QString HasXHSJ() const;
   // Code + "yymmddhhmmss" of now, also stored in BillCode.
   QString GenNewBillCode();
@@ -168,8 +168,7 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // The state word; a null QString for a number outside 0..6.
   QString GetStrState() const;
   // Time used since BeginDate ("1天1小时0分" for edition 21, else "25小时0分");
-  // an empty BeginDate is first set to now. Empty text below one minute, and
-  // when BeginDate is no date-time.
+  // a BeginDate not set is first set to now. Empty text below one minute.
   QString GetYYTime(int lType);
   // A leisure room open longer than its booked hours less 20 minutes.
   bool IsOverTime() const;
@@ -193,7 +192,7 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // bLoad: the record into row lRow of a room grid (and the row data to the
   // record, when it is held by a HotelPtr); else the row into the record.
   // False when a strict number cell stopped the reading.
-  bool SerialGridRow(bool bLoad, grid::FlexGrid& Grid, int lRow);
+  bool SerialGridRow(bool bLoad, grid::FlexGridModel& Grid, int lRow);
 };
 
 }  // namespace rooms

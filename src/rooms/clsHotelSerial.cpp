@@ -163,6 +163,16 @@ const QHash<QString, Entry>& columnMap() {
   return map;
 }
 
+// The date-time field of a column key; null for any other key.
+QDateTime* dateField(clsHotel& h, const QString& key) {
+  if (key == QLatin1String("begindate")) return &h.BeginDate;
+  if (key == QLatin1String("enddate")) return &h.EndDate;
+  if (key == QLatin1String("ydlkdate")) return &h.YDLKDate;
+  if (key == QLatin1String("billdate")) return &h.BillDate;
+  if (key == QLatin1String("remaintimes")) return &h.RemainTimes;
+  return nullptr;
+}
+
 // Whole number of a value: its leading number rounded half to even; the
 // field keeps its value when the number does not fit.
 void setWhole(int& field, const QVariant& v) {
@@ -170,7 +180,7 @@ void setWhole(int& field, const QVariant& v) {
   if (values::WholeNumber(values::NumberOf(v), out)) field = out;
 }
 
-QString plusDays(int days) { return dates::Text(platform::Now().addDays(days)); }
+QDateTime plusDays(int days) { return platform::Now().addDays(days); }
 
 // ---- Row to record --------------------------------------------------------------
 
@@ -182,27 +192,13 @@ void loadColumn(clsHotel& h, const QString& key, const Entry& e, const QVariant&
     case Kind::Text: h.*e.t = core::dbvalue::ToText(v); return;
     case Kind::Special: break;
   }
-  const QString text = core::dbvalue::ToText(v);
-  if (key == QLatin1String("begindate")) h.BeginDate = text;
-  else if (key == QLatin1String("enddate")) h.EndDate = text;
-  else if (key == QLatin1String("ydlkdate")) h.YDLKDate = text;
-  else if (key == QLatin1String("billdate")) h.BillDate = text;
-  else if (key == QLatin1String("remaintimes")) h.RemainTimes = text;
+  if (QDateTime* date = dateField(h, key)) *date = values::DateOf(v);
   else if (key == QLatin1String("yzdays")) setWhole(h.YZDays, v);
-  else if (key == QLatin1String("skmode")) h.SKMode = text;
+  else if (key == QLatin1String("skmode")) h.SKMode = core::dbvalue::ToText(v);
   // xzdays, ssmoney, yhmoney and realsfmoney are not read from a row.
 }
 
 // ---- Record to row --------------------------------------------------------------
-
-// A date-time text as the column takes it; nullopt for a text that is no
-// date-time (the column keeps its value).
-std::optional<QVariant> dateValue(const QString& text) {
-  if (text.isEmpty()) return QVariant();
-  const QDateTime dt = dates::Parse(text);
-  if (!dt.isValid()) return std::nullopt;
-  return QVariant(dt);
-}
 
 void saveColumn(clsHotel& h, core::Recordset& rs, int index, const QString& key, const Entry& e) {
   if (!e.save) return;
@@ -212,47 +208,37 @@ void saveColumn(clsHotel& h, core::Recordset& rs, int index, const QString& key,
     case Kind::Num: out = (h.*e.n).toVariant(); break;
     case Kind::Text: out = values::Text(h.*e.t); break;
     case Kind::Special: {
-      std::optional<QVariant> date;
       if (key == QLatin1String("begindate")) {
-        if (h.BeginDate.isEmpty()) h.BeginDate = dates::NowText();
-        date = dateValue(h.BeginDate);
+        if (!h.BeginDate.isValid()) h.BeginDate = platform::Now();
+        out = h.BeginDate;
       } else if (key == QLatin1String("remaintimes")) {
         // A reservation holds its tile for a day from the expected arrival,
         // not from the moment the booking was typed.
-        if (h.RemainTimes.isEmpty()) {
-          const QDateTime arrival = dates::Parse(h.BeginDate);
-          h.RemainTimes = dates::Text((arrival.isValid() ? arrival : platform::Now()).addDays(1));
-        }
-        date = dateValue(h.RemainTimes);
+        if (!h.RemainTimes.isValid())
+          h.RemainTimes = (h.BeginDate.isValid() ? h.BeginDate : platform::Now()).addDays(1);
+        out = h.RemainTimes;
       } else if (key == QLatin1String("ydlkdate")) {
-        if (h.YDLKDate.isEmpty()) h.YDLKDate = plusDays(h.YZDays);
-        date = dateValue(h.YDLKDate);
+        if (!h.YDLKDate.isValid()) h.YDLKDate = plusDays(h.YZDays);
+        out = h.YDLKDate;
       } else if (key == QLatin1String("enddate")) {
-        if (h.EndDate.isEmpty()) return;
-        date = dateValue(h.EndDate);
+        if (!h.EndDate.isValid()) return;
+        out = h.EndDate;
       } else if (key == QLatin1String("billdate")) {
-        if (h.BillDate.isEmpty()) return;
-        date = dateValue(h.BillDate);
+        if (!h.BillDate.isValid()) return;
+        out = h.BillDate;
       } else if (key == QLatin1String("yzdays")) {
         out = h.YZDays;
-        break;
       } else if (key == QLatin1String("xzdays")) {
         out = h.XZDays;
-        break;
       } else if (key == QLatin1String("ssmoney")) {
         out = h.SSMoney().toVariant();
-        break;
       } else if (key == QLatin1String("yhmoney")) {
         out = h.YHMoney().toVariant();
-        break;
       } else if (key == QLatin1String("skmode")) {
         out = values::Text(h.SKMode);
-        break;
       } else {
         return;
       }
-      if (!date) return;
-      out = *date;
       break;
     }
   }
@@ -293,10 +279,10 @@ void fieldToControl(clsHotel& h, const QString& key, const Entry& e, bills::Head
   if (key == QLatin1String("remaintimes")) {
     // A date picker holds the hold's end; a text box the hours from the start.
     if (c.ControlType() == bills::kDatePicker) {
-      c.SetText(h.RemainTimes);
+      c.SetText(dates::Text(h.RemainTimes));
     } else if (c.ControlType() == bills::kTextBox) {
-      const QDateTime b = dates::Parse(h.BeginDate), r = dates::Parse(h.RemainTimes);
-      if (b.isValid() && r.isValid()) c.SetText(QString::number(dates::Hours(b, r)));
+      if (h.BeginDate.isValid() && h.RemainTimes.isValid())
+        c.SetText(QString::number(dates::Hours(h.BeginDate, h.RemainTimes)));
     }
     return;
   }
@@ -309,10 +295,7 @@ void fieldToControl(clsHotel& h, const QString& key, const Entry& e, bills::Head
     case Ctl::Text:
     case Ctl::ListText:
       if (e.kind == Kind::Text) text = h.*e.t;
-      else if (key == QLatin1String("begindate")) text = h.BeginDate;
-      else if (key == QLatin1String("enddate")) text = h.EndDate;
-      else if (key == QLatin1String("ydlkdate")) text = h.YDLKDate;
-      else if (key == QLatin1String("billdate")) text = h.BillDate;
+      else if (const QDateTime* date = dateField(h, key)) text = dates::Text(*date);
       else if (key == QLatin1String("skmode")) {
         if (h.SKMode.isEmpty()) return;
         text = h.SKMode;
@@ -335,17 +318,16 @@ bool controlToField(clsHotel& h, const QString& key, const Entry& e, bills::Head
   const QString text = c.Text();
   if (key == QLatin1String("remaintimes")) {
     if (c.ControlType() == bills::kDatePicker) {
-      h.RemainTimes = text;
+      h.RemainTimes = dates::Parse(text);
     } else if (c.ControlType() == bills::kTextBox) {
       const auto hours = Decimal::Parse(text.trimmed());
-      const QDateTime b = dates::Parse(h.BeginDate);
-      if (!hours || !b.isValid()) {
+      if (!hours || !h.BeginDate.isValid()) {
         error = QStringLiteral("类型不匹配: remaintimes");
         return false;
       }
       // Whole seconds of the typed hours, so a fraction of an hour counts too.
       const qint64 secs = (*hours * Decimal(3600)).round(0, Decimal::Rounding::HalfEven).toInt64();
-      h.RemainTimes = dates::Text(b.addSecs(secs));
+      h.RemainTimes = h.BeginDate.addSecs(secs);
     }
     return true;
   }
@@ -355,9 +337,7 @@ bool controlToField(clsHotel& h, const QString& key, const Entry& e, bills::Head
     case Ctl::Text:
     case Ctl::ListText:
       if (e.kind == Kind::Text) h.*e.t = text;
-      else if (key == QLatin1String("begindate")) h.BeginDate = text;
-      else if (key == QLatin1String("enddate")) h.EndDate = text;
-      else if (key == QLatin1String("ydlkdate")) h.YDLKDate = text;
+      else if (QDateTime* date = dateField(h, key)) *date = dates::Parse(text);
       else if (key == QLatin1String("skmode")) h.SKMode = text;
       return true;
     case Ctl::Leading: {

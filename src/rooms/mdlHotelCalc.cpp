@@ -36,33 +36,37 @@ void UpdateServiceAmount(const QString& billCode) {
   runStep(QStringLiteral("UpdateServiceAmount"), billCode, &charging::RechargeServiceLines);
 }
 
-void CalcHotel(const QString& billCode, clsHotel* room) {
+bool CalcHotel(const QString& billCode, clsHotel* room) {
   const QString procedure = QStringLiteral("CalcHotel");
-  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
+  auto fail = [&](const QString& sql, const QString& error) {
+    LogError(procedure, sql, billCode + QStringLiteral(": ") + error);
+    return false;
+  };
+  if (!core::gDbAdo) return fail(QString(), QStringLiteral("没有打开的帐套"));
   core::DbTool& db = *core::gDbAdo;
-  const charging::Scope scope = charging::OneBill(billCode);
   Decimal total, listTotal;
   {
     charging::ProgressCaption caption;
     core::ScopedTransaction tx(db);
-    for (auto step : {&charging::RechargeRoomLines, &charging::RechargeServiceLines, &charging::WriteTotals}) {
-      const charging::Step s = step(db, scope);
-      if (!s.ok) return LogError(procedure, s.sql, s.error);
-    }
+    if (!tx.ok()) return fail(QString(), db.LastError());
+    const charging::Step s = charging::RechargeBills(db, charging::OneBill(billCode));
+    if (!s.ok) return fail(s.sql, s.error);
+    if (!s.skipped.isEmpty()) return fail(s.sql, s.skipped.first());
     core::RecordsetPtr rs = db.OpenRecordset(
         QStringLiteral("Select Sum(SumP) As SumPrice,Sum(Amount*OriginPrice) As SumHK From Hotel_XFMX Where BillCode=?"),
         {billCode});
-    if (!rs) return LogError(procedure, QString(), db.LastError());
+    if (!rs) return fail(QString(), db.LastError());
     if (!rs->Eof()) {
       total = rs->Dec(QStringLiteral("SumPrice"));
       listTotal = rs->Dec(QStringLiteral("SumHK"));
     }
-    if (!tx.Commit()) return LogError(procedure, QString(), db.LastError());
+    if (!tx.Commit()) return fail(QString(), db.LastError());
   }
   if (room) {
     room->TotalPrice = total;
     room->TotalSumHK = listTotal;
   }
+  return true;
 }
 
 void CalcHotels(clsHotel& room, bool recharge) {
@@ -85,6 +89,7 @@ void CalcHotels(clsHotel& room, bool recharge) {
   core::RecordsetPtr group = db.OpenRecordset(sql, params);
   if (!group) return LogError(procedure, QString(), db.LastError());
   if (recharge) {
+    // A bill that cannot be charged keeps its totals (logged) and still counts.
     for (; !group->Eof(); group->MoveNext()) CalcHotel(group->Text(QStringLiteral("BillCode")));
     group = db.OpenRecordset(sql, params);
     if (!group) return LogError(procedure, QString(), db.LastError());

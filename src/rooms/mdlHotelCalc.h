@@ -17,8 +17,11 @@ namespace rooms::mdlHotel {
 
 // Recharges the running room lines, then the running service lines of the
 // bill, then writes its totals to Hotel_BKKD and, when given, to the
-// record's TotalPrice and TotalSumHK. Errors are logged.
-void CalcHotel(const QString& billCode, clsHotel* room = nullptr);
+// record's TotalPrice and TotalSumHK. False (logged; the bill's lines, its
+// totals and the record unchanged) when a line cannot be charged or a
+// statement failed: a caller's unit of work must then fail too, since the
+// failed part was rolled back on its own.
+bool CalcHotel(const QString& billCode, clsHotel* room = nullptr);
 // Totals the open bills of the room's group (the room, its main room and the
 // rooms attached to either) into the record's TotalPrice (2 decimals),
 // YJMoney and TotalSumHK; recharge first charges every bill of the group.

@@ -7,7 +7,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 
 namespace rooms::mdlHotel {
 
@@ -68,7 +68,7 @@ HotelPtr GetHotelByCode(const QString& value, const QString& source, const QStri
   return hotel;
 }
 
-void LoadHotelInfo(grid::FlexGrid& grid, core::DbTool& db, const QString& sql, const QVariantList& params) {
+void LoadHotelInfo(grid::FlexGridModel& grid, core::DbTool& db, const QString& sql, const QVariantList& params) {
   core::RecordsetPtr rs = db.OpenRecordset(sql, params);
   if (!rs) {
     logError(QStringLiteral("LoadHotelInfo"), db.LastError());

@@ -14,7 +14,7 @@ namespace core {
 class DbTool;
 }
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace rooms::mdlHotel {
@@ -48,7 +48,7 @@ HotelPtr GetHotelByCode(const QString& value, const QString& source, const QStri
 // Appends one room-grid row per row of the query (bound values in params),
 // each record loaded, priced and written by SerialGridRow. Errors are
 // logged; rows added before stay.
-void LoadHotelInfo(grid::FlexGrid& grid, core::DbTool& db, const QString& sql, const QVariantList& params = {});
+void LoadHotelInfo(grid::FlexGridModel& grid, core::DbTool& db, const QString& sql, const QVariantList& params = {});
 
 // The windows the next step uses; the front desk installs them.
 struct NextStepWindows {

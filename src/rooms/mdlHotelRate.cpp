@@ -81,6 +81,11 @@ void InitRateList() {
   }
 }
 
+void ReloadRateList() {
+  gRateDict.Clear();
+  InitRateList();
+}
+
 QString RateListText() { return gListText; }
 
 RatePtr RateOf(int rateType) {

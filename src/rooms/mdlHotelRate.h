@@ -17,6 +17,9 @@ inline params::KeyedList<RatePtr> gRateDict;
 // drop-down text "#0;缺省计费|#1;…" of the field "ratetype". A second call
 // in the same run logs that the default list is present and changes nothing.
 void InitRateList();
+// Reads the rate lists again (lists added or changed on another workstation
+// since the first load).
+void ReloadRateList();
 // The list text of the field "ratetype" as the last load built it.
 QString RateListText();
 // The rate of a line's RateType; nullptr when the dictionary has none.

@@ -75,6 +75,37 @@ bool UpdateHotelOrder(const QString& table) {
   return true;
 }
 
+namespace {
+
+// Every bill of the scope, each charged or left alone as a whole: a bill that
+// cannot be charged is logged and left out. When a statement fails over all
+// of them, each bill is charged on its own, so one bill never holds back the
+// others.
+void rechargeEachBill(core::DbTool& db, const charging::Scope& scope, const QString& procedure) {
+  charging::Skipped skipped;
+  {
+    core::ScopedTransaction all(db);
+    const charging::Step s = charging::RechargeBills(db, scope);
+    skipped = s.skipped;
+    if (s.ok && all.Commit()) {
+      for (auto it = skipped.cbegin(); it != skipped.cend(); ++it) LogError(procedure, it.key(), it.value());
+      return;
+    }
+  }
+  for (const QString& bill : scope.bills) {
+    core::ScopedTransaction one(db);
+    const charging::Step s = charging::RechargeBills(db, charging::OneBill(bill));
+    const QString why = s.ok ? s.skipped.value(bill) : s.error;
+    if (!why.isEmpty()) {
+      LogError(procedure, bill, why);
+      continue;
+    }
+    if (!one.Commit()) LogError(procedure, bill, db.LastError());
+  }
+}
+
+}  // namespace
+
 void UpdateAmountDays(bool& changed) {
   const QString procedure = QStringLiteral("UpdateAmountDays");
   UpdateHotelQDState(QStringLiteral("Hotel"), changed);
@@ -90,10 +121,7 @@ void UpdateAmountDays(bool& changed) {
   QString error;
   const charging::Scope scope = charging::RunningRoomBills(db, &error);
   if (!error.isEmpty()) return LogError(procedure, QString(), error);
-  for (auto step : {&charging::RechargeRoomLines, &charging::RechargeServiceLines, &charging::WriteTotals}) {
-    s = step(db, scope);
-    if (!s.ok) return LogError(procedure, s.sql, s.error);
-  }
+  rechargeEachBill(db, scope, procedure);
   if (!tx.Commit()) LogError(procedure, QString(), db.LastError());
 }
 

@@ -5,18 +5,18 @@
 
 #include <QtTest>
 
-#include "bills/BillGridTable.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcGuards.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcOrder.h"
+#include "core/Globals.h"
 #include "core/db/Recordset.h"
+#include "goods/LineTable.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
-#include "core/Globals.h"
 #include "support/TestRegistry.h"
 
 using namespace bills;
@@ -40,13 +40,13 @@ bool saveStockBill(clsOrder& o, const QString& code, const char* amount, const c
 
 // Saves a new payment or receipt bill of one fee line settling `rel`.
 bool saveMoneyBill(clsOrder& o, const QString& rel, int relType, const char* amount) {
-  BillGridTable grid({"RelBillCode", "RelOrderType", "BCSFMoney", "Remark"});
+  goods::LineTable grid({"RelBillCode", "RelOrderType", "BCSFMoney", "Remark"});
   const int r = grid.AddRow();
   grid.setRowValues(r, {{"RelBillCode", rel}, {"RelOrderType", relType}, {"BCSFMoney", QVariant::fromValue(D(amount))}});
   auto fee = std::make_shared<clsFee>();
   fee->RelBillCode = rel;
   fee->RelOrderType = relType;
-  grid.setRowFee(r, fee);
+  SetRowFee(grid, r, fee);
   BillSave s;
   s.order = &o;
   s.isNew = true;

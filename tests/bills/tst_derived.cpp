@@ -9,7 +9,7 @@
 #include "bills/mdlJxcGuards.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "core/db/Recordset.h"
-#include "goods/GoodsGridTable.h"
+#include "goods/LineTable.h"
 #include "params/ParamGlobals.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -143,7 +143,7 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   QString message;
   receipt.SetOrderType(31);
   QVERIFY(mdlJxc::IsHasYY(receipt, message));
-  QVERIFY(message.endsWith("\r请先删除引用该单据的单据号，然后再试着修改或者删除本单据！"));
+  QVERIFY(message.endsWith("\n请先删除引用该单据的单据号，然后再试着修改或者删除本单据！"));
 
   // Deleting the return brings both back.
   clsOrder ret;
@@ -227,7 +227,7 @@ void TestDerived::usageBillFromReport() {
     opened << Opened{o.Code, id, modal};
     msg = msgID;
   });
-  goods::GoodsGridTable report({"CLCode", "CLName", "SumAmount", "AvgPrice"});
+  goods::LineTable report({"CLCode", "CLName", "SumAmount", "AvgPrice"});
   report.setRows(3);
   for (int r : {1, 2}) {
     report.setTextMatrix(r, report.ColIndex("CLCode"), r == 1 ? "A01" : "A02");

@@ -57,6 +57,8 @@ class TestMember : public QObject {
   void unreadableSumWritesNothing();
   void memberBillSaveMovesTotals_data() { testsupport::AddEngineRows(); }
   void memberBillSaveMovesTotals();
+  void emptyMemberCodeTakesNoWalkInSettlements_data() { testsupport::AddEngineRows(); }
+  void emptyMemberCodeTakesNoWalkInSettlements();
 };
 
 void TestMember::totalsFromAllPostings() {
@@ -132,5 +134,20 @@ void TestMember::memberBillSaveMovesTotals() {
   QCOMPARE(totals(b, 7).xf, Decimal());
 }
 
-TV_TEST_MAIN(TestMember)
+// With an empty member code every walk-in settlement (no member code) was
+// summed into the member's spending.
+void TestMember::emptyMemberCodeTakesNoWalkInSettlements() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addMember(7, "", "王五"));
+  QVERIFY(b.exec("Update Member Set TotalXF=5, TotalXFCZK=2 Where ID=7"));
+  QVERIFY(deskPayment(b, 1, "", "150", kCard));
+  QVERIFY(deskPayment(b, 2, "", "60", "现金"));
+  QVERIFY(mdlJxc::UpdateMemberTotal("hotel_sfb", 7, ""));
+  QVERIFY(mdlJxc::UpdateMemberTotal("hotel_sfb", 7, "  "));
+  QVERIFY(!mdlJxc::UpdateMemberTotalByCode("hotel_sfb", ""));
+  QCOMPARE(totals(b, 7).xf, D("5"));
+  QCOMPARE(totals(b, 7).xfczk, D("2"));
+}
+
+TV_TEST_GUILESS_MAIN(TestMember)
 #include "tst_member.moc"

@@ -154,7 +154,7 @@ void TestStockCost::laterStockBillsBlockChanges() {
   xs.OrderCaption = "销售出库单";
   QVERIFY(save(xs, {Line("A01", "1", "10")}));
   QVERIFY(mdlJxc::IsHasNextOrder(rk, message));
-  QCOMPARE(message, QStringLiteral("销售出库单:XS1\r采用加权平均价计算方法，后面有相关的出入库单号，请先删除后面的出入库单号，才能修改本单的商品出入信息！"));
+  QCOMPARE(message, QStringLiteral("销售出库单:XS1\n采用加权平均价计算方法，后面有相关的出入库单号，请先删除后面的出入库单号，才能修改本单的商品出入信息！"));
   // An outgoing bill, and any bill with a fixed cost price, is never blocked.
   QVERIFY(!mdlJxc::IsHasNextOrder(xs, message));
   params::gGoodsPriceCalcType = 0;

@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "goods/clsMtlSL.h"
-#include "goods/mdlJxcColorSize.h"
 #include "goods/helpers/GoodsTestDb.h"
+#include "goods/mdlJxcColorSize.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 

@@ -6,12 +6,13 @@
 
 #include <QtTest>
 
+#include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
+#include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
 #include "rooms/helpers/RoomsTestDb.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelRate.h"
-#include "rooms/RoomDates.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -58,29 +59,36 @@ void TestCharging::dayRule_data() {
   QTest::addColumn<int>("engine");
   QTest::addColumn<QDateTime>("start");
   QTest::addColumn<QDateTime>("now");
+  QTest::addColumn<int>("halfDayUp");  // chkJF3: a half day counts a whole one
   QTest::addColumn<QString>("days");
   engineRows([](const QString& e) {
     const int engine = e.startsWith(QLatin1String("pg")) ? 1 : 0;
-    QTest::newRow(qPrintable(e + "14:00 to 15:00")) << engine << At(12, 14) << At(12, 15) << "1";
-    QTest::newRow(qPrintable(e + "14:00 to 19:00")) << engine << At(12, 14) << At(12, 19) << "1";
-    QTest::newRow(qPrintable(e + "14:00 to 10:00 next day")) << engine << At(12, 14) << At(13, 10) << "1";
-    QTest::newRow(qPrintable(e + "14:00 to 13:00 next day")) << engine << At(12, 14) << At(13, 13) << "2";
-    QTest::newRow(qPrintable(e + "14:00 to 10:00 two days on")) << engine << At(12, 14) << At(14, 10) << "2";
-    QTest::newRow(qPrintable(e + "05:00 to 05:30")) << engine << At(12, 5) << At(12, 5, 30) << "1";
-    QTest::newRow(qPrintable(e + "full-day time plus grace")) << engine << At(12, 14) << At(13, 18, 30) << "2";
-    QTest::newRow(qPrintable(e + "a minute before it")) << engine << At(12, 14) << At(13, 18, 29) << "2";
+    QTest::newRow(qPrintable(e + "14:00 to 15:00")) << engine << At(12, 14) << At(12, 15) << 1 << "1";
+    QTest::newRow(qPrintable(e + "14:00 to 19:00")) << engine << At(12, 14) << At(12, 19) << 1 << "1";
+    QTest::newRow(qPrintable(e + "14:00 to 10:00 next day")) << engine << At(12, 14) << At(13, 10) << 1 << "1";
+    QTest::newRow(qPrintable(e + "14:00 to 13:00 next day")) << engine << At(12, 14) << At(13, 13) << 1 << "2";
+    QTest::newRow(qPrintable(e + "14:00 to 10:00 two days on")) << engine << At(12, 14) << At(14, 10) << 1 << "2";
+    QTest::newRow(qPrintable(e + "05:00 to 05:30")) << engine << At(12, 5) << At(12, 5, 30) << 1 << "1";
+    // The full-day time (18:00 plus 30 minutes of grace) against the minute
+    // before it, with half days left as they are: the rounding of half days
+    // would give 2 on both sides and hide a wrong boundary.
+    QTest::newRow(qPrintable(e + "full-day time plus grace")) << engine << At(12, 14) << At(13, 18, 30) << 0 << "2";
+    QTest::newRow(qPrintable(e + "a minute before it")) << engine << At(12, 14) << At(13, 18, 29) << 0 << "1.5";
+    QTest::newRow(qPrintable(e + "half day rounded up")) << engine << At(12, 14) << At(13, 18, 29) << 1 << "2";
   });
 }
 
 void TestCharging::dayRule() {
   QFETCH(QDateTime, start);
   QFETCH(QDateTime, now);
+  QFETCH(int, halfDayUp);
   QFETCH(QString, days);
   ROOMS_OPEN(d);
+  params::gJFEnable[3] = halfDayUp;
   QVERIFY2(d.openBill("B1", "A01", start, 0, 0, "98"), qPrintable(d.error()));
   d.clock().set(now);
   rooms::clsHotel room;
-  mdlHotel::CalcHotel("B1", &room);
+  QVERIFY(mdlHotel::CalcHotel("B1", &room));
   const Decimal n = *Decimal::Parse(days);
   QCOMPARE(lineAmount(d, 100), n);
   QCOMPARE(lineSum(d, 100), n * 98);
@@ -140,10 +148,11 @@ void TestCharging::rateListLine() {
   QCOMPARE(d.scalar("Select Remark From Hotel_XFMX Where ID=101").toString(), QString());
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"), Decimal(18 + 40));
 
-  // A list the dictionary does not know stops the recharge: nothing changes.
+  // A list the dictionary does not know, even once the lists were read
+  // again, stops the recharge: nothing changes and the caller is told.
   QVERIFY(d.exec("Update Hotel_XFMX Set RateType=9 Where ID=100"));
   d.clock().set(At(12, 12, 30));
-  mdlHotel::CalcHotel("B1");
+  QVERIFY(!mdlHotel::CalcHotel("B1"));
   QCOMPARE(lineSum(d, 100), Decimal(18));
   QCOMPARE(lineAmount(d, 101), Decimal(1));
   mdlHotel::gRateDict.Clear();

@@ -4,9 +4,12 @@
 
 #include <QtTest>
 
+#include "core/db/DbSession.h"
 #include "params/ParamGlobals.h"
 #include "rooms/helpers/RoomsTestDb.h"
+#include "rooms/mdlHotelRate.h"
 #include "rooms/mdlHotelUpkeep.h"
+#include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -41,6 +44,12 @@ class TestUpkeep : public QObject {
   void hourlySwitchAtClockTime();
   void rechargesEveryRunningBill_data() { testsupport::AddEngineRows(); }
   void rechargesEveryRunningBill();
+  void oneBillThatCannotBeChargedHoldsBackNoOther_data();
+  void oneBillThatCannotBeChargedHoldsBackNoOther();
+  void rateListAddedElsewhereIsRead_data() { testsupport::AddEngineRows(); }
+  void rateListAddedElsewhereIsRead();
+  void refusedWriteOfOneBillHoldsBackNoOther_data() { testsupport::AddEngineRows(); }
+  void refusedWriteOfOneBillHoldsBackNoOther();
 };
 
 void TestUpkeep::cleaningEnds() {
@@ -163,6 +172,92 @@ void TestUpkeep::rechargesEveryRunningBill() {
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B2'"), Decimal(9 * 40 + 11 * 98));
   QCOMPARE(d.dec("Select SumP From Hotel_XFMX Where BillCode='B3'"), Decimal(40));  // departed: untouched
   QCOMPARE(d.dec("Select Amount From Hotel_XFMX Where ID=401"), Decimal(1));       // no running room line
+}
+
+void TestUpkeep::oneBillThatCannotBeChargedHoldsBackNoOther_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("spoil");  // what makes bill B2 unchargeable
+  for (int engine : {0, 1}) {
+    const QString e = testsupport::EngineName(engine);
+    QTest::newRow(qPrintable(e + ": unknown rate list")) << engine << QStringLiteral("Update Hotel_XFMX Set RateType=77 Where ID=200");
+    QTest::newRow(qPrintable(e + ": no start time")) << engine << QStringLiteral("Update Hotel_XFMX Set XFDate=Null Where ID=200");
+    QTest::newRow(qPrintable(e + ": service without start"))
+        << engine << QStringLiteral("Update Hotel_XFMX Set XFDate=Null Where ID=201");
+  }
+}
+
+// One open bill whose room line had a rate list the workstation did not know,
+// or a start time that could not be read, rolled back the recharge of every
+// open bill.
+void TestUpkeep::oneBillThatCannotBeChargedHoldsBackNoOther() {
+  ROOMS_OPEN(d);
+  QFETCH(QString, spoil);
+  params::gJFEnable[1] = params::gJFEnable[2] = 0;
+  mdlHotel::gRateDict.Clear();
+  mdlHotel::InitRateList();
+  QVERIFY(d.openBill("B1", "R1", At(12, 10), 1, 0, "40"));
+  QVERIFY(d.openBill("B2", "R2", At(12, 10), 1, 0, "40"));
+  QVERIFY(d.addLine(201, "B2", 1, At(12, 10), "98"));
+  QVERIFY(d.openBill("B3", "R3", At(12, 10), 1, 0, "40"));
+  QVERIFY(d.exec(spoil));
+  d.clock().set(At(12, 13));
+  bool changed = false;
+  mdlHotel::UpdateAmountDays(changed);
+  QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"), Decimal(3 * 40));
+  QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B3'"), Decimal(3 * 40));
+  // The bill that cannot be charged keeps its lines and totals as they were.
+  QCOMPARE(d.dec("Select SumP From Hotel_XFMX Where ID=200"), Decimal(40));
+  QCOMPARE(d.dec("Select Amount From Hotel_XFMX Where ID=201"), Decimal(1));
+  QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B2'"), Decimal());
+  QVERIFY(d.log().contains(QStringLiteral("B2")));
+  mdlHotel::gRateDict.Clear();
+}
+
+// A rate list added on another workstation after this one read them.
+void TestUpkeep::rateListAddedElsewhereIsRead() {
+  ROOMS_OPEN(d);
+  params::gJFEnable[1] = params::gJFEnable[2] = 0;
+  mdlHotel::gRateDict.Clear();
+  mdlHotel::InitRateList();
+  QVERIFY(d.insert("YL_RateList", {{"ID", 5}, {"Name", "夜场"}, {"OrderNo", 1}, {"Price0", 30}, {"Price1", 30},
+                                   {"Price2", 30}, {"Price3", 30}, {"PointTimeA", "08:00:00"},
+                                   {"PointTimeB", "12:00:00"}, {"PointTimeC", "18:00:00"}}));
+  QVERIFY(d.openBill("B1", "R1", At(12, 10), 1, 5, "0"));
+  d.clock().set(At(12, 12));
+  bool changed = false;
+  mdlHotel::UpdateAmountDays(changed);
+  QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"), Decimal(2 * 30));
+  QVERIFY(mdlHotel::RateOf(5));
+  mdlHotel::gRateDict.Clear();
+}
+
+// A write the database refused for one bill rolled back every bill's recharge.
+void TestUpkeep::refusedWriteOfOneBillHoldsBackNoOther() {
+  ROOMS_OPEN(d);
+  params::gJFEnable[1] = params::gJFEnable[2] = 0;
+  QVERIFY(d.openBill("B1", "R1", At(12, 10), 1, 0, "40"));
+  QVERIFY(d.openBill("B2", "R2", At(12, 10), 1, 0, "40"));
+  QVERIFY(d.openBill("B3", "R3", At(12, 10), 1, 0, "40"));
+  const auto session = d.db().session();
+  if (engine == 0) {
+    QVERIFY(session->runNative(QStringLiteral("CREATE TRIGGER t_refuse BEFORE UPDATE ON Hotel_XFMX "
+                                              "WHEN NEW.BillCode='B2' BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                               {}, nullptr));
+  } else {
+    QVERIFY(session->runNative(QStringLiteral("CREATE FUNCTION tv_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                              "$$BEGIN RAISE EXCEPTION 'refused'; END$$"),
+                               {}, nullptr));
+    QVERIFY(session->runNative(QStringLiteral("CREATE TRIGGER t_refuse BEFORE UPDATE ON hotel_xfmx FOR EACH ROW "
+                                              "WHEN (NEW.billcode = 'B2') EXECUTE FUNCTION tv_refuse()"),
+                               {}, nullptr));
+  }
+  d.clock().set(At(12, 13));
+  bool changed = false;
+  mdlHotel::UpdateAmountDays(changed);
+  QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"), Decimal(3 * 40));
+  QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B3'"), Decimal(3 * 40));
+  QCOMPARE(d.dec("Select SumP From Hotel_XFMX Where BillCode='B2'"), Decimal(40));
+  QVERIFY(d.log().contains(QStringLiteral("refused")));
 }
 
 TV_TEST_GUILESS_MAIN(TestUpkeep)

@@ -119,8 +119,8 @@ goods::MtlPtr Line(const QString& code, const char* amount, const char* price) {
 
 namespace billstest {
 
-std::unique_ptr<goods::GoodsGridTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines) {
-  auto g = std::make_unique<goods::GoodsGridTable>(
+std::unique_ptr<goods::LineTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines) {
+  auto g = std::make_unique<goods::LineTable>(
       QStringList{"CLCode", "CLName", "Unit", "Amount", "OriginPrice", "CJPrice", "RelBillCode", "ID"});
   for (const goods::MtlPtr& m : lines) {
     const int r = g->Rows();

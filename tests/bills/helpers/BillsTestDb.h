@@ -12,7 +12,7 @@
 #include "bills/clsOrder.h"
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
-#include "goods/GoodsGridTable.h"
+#include "goods/LineTable.h"
 #include "goods/clsMtl.h"
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
@@ -55,7 +55,7 @@ void SetPartner(bills::clsOrder& o, const QString& code, const QString& name);
 goods::MtlPtr Line(const QString& code, const char* amount, const char* price);
 using testsupport::D;
 // A goods grid holding the lines (their cells written by key).
-std::unique_ptr<goods::GoodsGridTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines);
+std::unique_ptr<goods::LineTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines);
 
 }  // namespace billstest
 

@@ -29,6 +29,8 @@ class Desk : public testsupport::RowWriter {
   bool open(int engine);
   core::DbTool& db() { return *db_; }
   testsupport::FakeClock& clock() { return clock_; }
+  // The error log of the program folder so far.
+  QString log() const { return QString::fromUtf8(folder_.readFile(QStringLiteral("Log/ErrorOper.log"))); }
 
   // An open bill of a tile (RZState 正在消费) and its room-charge line.
   bool openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF = 0,
