@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcMember.h"
 #include "bills/mdlJxcNextOrder.h"
@@ -23,10 +24,10 @@ namespace {
 enum class Lines { None, Goods, Fees, Voucher };
 
 Lines lineKind(int t) {
-  if (t == 20 || t == 60 || t == 4701) return Lines::None;
-  if (t < 60 || (t >= 4702 && t <= 4704)) return Lines::Goods;
-  if (t == 5101) return Lines::Voucher;
-  if (t == 101) return Lines::Goods;
+  if (IsNoKind(t) || t == OrderType::ProductionPlan) return Lines::None;
+  if (t < 60 || IsProductionKind(t)) return Lines::Goods;
+  if (t == OrderType::Voucher) return Lines::Voucher;
+  if (t == OrderType::Application) return Lines::Goods;
   return Lines::Fees;
 }
 
@@ -80,9 +81,9 @@ bool saveGoodsLines(core::DbTool& db, BillSave& s) {
   goods::LineGrid& grid = *s.goodsGrid;
   const QString dftCK = o.InOutType == 1 ? o.InCK : o.OutCK;
   int newIDs = 0;
-  if (t < 20) {
+  if (IsOrderKind(t)) {
     if (!SaveMtls(o, grid, o.InOutType, QString(), newIDs)) return false;
-    if (t == 7) {
+    if (t == OrderType::PastMaterialNeed) {
       core::RecordsetPtr open = db.OpenRecordset(
           QStringLiteral("Select CLCode From JXC_OrderCJB Where BillCode=? And (CusText5 Is Null Or CusText5='')"), {o.Code});
       if (!open) return false;
@@ -91,38 +92,38 @@ bool saveGoodsLines(core::DbTool& db, BillSave& s) {
     }
     return true;
   }
-  switch (t) {
-    case 36:
-    case 44:
+  switch (OrderType(t)) {
+    case OrderType::CashPurchase:
+    case OrderType::CashSale:
       if (!db.Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney=TotalPrice Where Code=?"), {o.Code})) return false;
       o.YSFMoney = o.TotalPrice;
       return SaveMtls(o, grid, o.InOutType, dftCK, newIDs);
-    case 54: return savePriceLines(db, o, grid);
-    case 56:
+    case OrderType::PriceChange: return savePriceLines(db, o, grid);
+    case OrderType::StockTake:
       o.InOutType = 1;
       return SaveMtls(o, grid, 1, o.InCK, newIDs);
-    case 57:
+    case OrderType::Transfer:
       if (!SaveMtls(o, grid, -1, o.OutCK, newIDs)) return false;
       newIDs = 1;
       return SaveMtls(o, grid, 1, o.InCK, newIDs);
-    case 58:
+    case OrderType::AssemblyDisassembly:
       if (s.mainLine && !saveMainLine(db, o, *s.mainLine)) return false;
       return SaveMtls(o, grid, o.ZZCXType != 0 ? 1 : -1, o.InCK, newIDs);
     default: break;
   }
-  if (t >= 4702 && t <= 4704) {
+  if (IsProductionKind(t)) {
     if (!SaveMtls(o, grid, o.InOutType, o.InCK, newIDs)) return false;
-    return t != 4702 || UpdateRelOrderExec(o.RelBillCode, 4702, 0, &o);
+    return t != OrderType::ProcessingOrder || UpdateRelOrderExec(o.RelBillCode, t, 0, &o);
   }
   if (!SaveMtls(o, grid, o.InOutType, dftCK, newIDs)) return false;
-  if ((t == 31 || t == 53) && params::gAutoBuildLLD == 1 && !o.InDepartMent.isEmpty())
-    return BuildNextOrder(o, 51, grid, s.codeDate.isValid() ? s.codeDate : QDate());
+  if ((t == OrderType::PurchaseReceipt || t == OrderType::Acceptance) && params::gAutoBuildLLD == 1 && !o.InDepartMent.isEmpty())
+    return BuildNextOrder(o, Code(OrderType::UsageIssue), grid, s.codeDate.isValid() ? s.codeDate : QDate());
   return true;
 }
 
 bool refreshOldWarehouses(core::DbTool& db, const BillSave& s) {
   const clsOrder& o = *s.order;
-  if (!s.loaded || !s.goodsGrid || o.OrderType() <= 20 || o.OrderType() >= 60) return true;
+  if (!s.loaded || !s.goodsGrid || !IsStockKind(o.OrderType())) return true;
   if (s.loaded->InCK == o.InCK && s.loaded->OutCK == o.OutCK) return true;
   for (const goods::MtlPtr& m : GridLines(*s.goodsGrid))
     if (!UpdateLineStock(*s.loaded, *m)) return false;
@@ -147,7 +148,7 @@ bool undoDroppedLines(const BillSave& s, const std::vector<goods::MtlPtr>& store
   const clsOrder& where = s.loaded ? *s.loaded : o;
   std::vector<goods::MtlPtr> released;
   for (const goods::MtlPtr& m : stored) {
-    if (o.OrderType() > 10 && !codes.contains(m->Code) && !UpdateLineStock(where, *m)) return false;
+    if (MovesStock(o.OrderType()) && !codes.contains(m->Code) && !UpdateLineStock(where, *m)) return false;
     if (!m->RelBillCode.isEmpty() && !referenced.contains(m->RelBillCode)) released.push_back(m);
   }
   return UpdateRelOrders(o, released);
@@ -163,7 +164,7 @@ bool clearLines(core::DbTool& db, const BillSave& s, const QString& storedCode) 
   for (const QString& code : codes) {
     if (code.isEmpty()) continue;
     if (!db.Execute(QStringLiteral("Delete From %1 Where BillCode = ?").arg(table), {code})) return false;
-    if (s.order->OrderType() == 58 &&
+    if (s.order->OrderType() == OrderType::AssemblyDisassembly &&
         !db.Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {code}))
       return false;
   }
@@ -174,7 +175,7 @@ bool clearLines(core::DbTool& db, const BillSave& s, const QString& storedCode) 
 bool undoPostings(core::DbTool& db, const clsOrder& order, const std::vector<goods::MtlPtr>& lines,
                   const std::vector<FeePtr>& fees, int memberID) {
   if (!UpdateRelOrderInfo(order, lines, fees)) return false;
-  if (order.OrderType() > 10 && !lines.empty() && !UpdateOrderLinesStock(order, lines)) return false;
+  if (MovesStock(order.OrderType()) && !lines.empty() && !UpdateOrderLinesStock(order, lines)) return false;
   if (GetTableName(order.OrderType()) == QLatin1String("JXC_IOCK") &&
       !db.Execute(QStringLiteral("Delete From JXC_CostBase Where BillCode=?"), {order.Code}))
     return false;
@@ -219,6 +220,7 @@ bool SaveOrderPosted(BillSave& s) {
   if (!db || !s.order) return false;
   clsOrder& o = *s.order;
   const clsOrder before = o;
+  s.reason.clear();
   const QString storedCode = s.isNew ? QString() : (s.loaded ? s.loaded->Code : o.Code);
   const bool ok = RunUnit(*db, [&] {
     if (!(s.isNew ? AddOrder(o) : EditOrder(o))) return false;
@@ -236,7 +238,7 @@ bool SaveOrderPosted(BillSave& s) {
       if (!clearLines(*db, s, storedCode)) return false;
       const QString table = GetTableProp(o.OrderType());
       if (kind == Lines::Goods && !saveGoodsLines(*db, s)) return false;
-      if (kind == Lines::Fees && !SaveFee(o.Code, *s.lineGrid, o.OrderType(), table)) return false;
+      if (kind == Lines::Fees && !SaveFee(o.Code, *s.lineGrid, o.OrderType(), table, &s.reason)) return false;
       if (kind == Lines::Voucher && !SaveCWDetail(o.Code, *s.lineGrid, o.OrderType(), table)) return false;
       if (!refreshOldWarehouses(*db, s)) return false;
       if (!stored.empty() && !undoDroppedLines(s, stored)) return false;
@@ -246,6 +248,7 @@ bool SaveOrderPosted(BillSave& s) {
   });
   if (!ok) {
     LogJxc(QStringLiteral("SaveOrderPosted"), before.Code, db->LastError());
+    if (s.reason.isEmpty()) s.reason = db->LastError();
     o = before;
   }
   return ok;

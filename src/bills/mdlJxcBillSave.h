@@ -36,12 +36,15 @@ struct BillSave {
   QDate codeDate;
   // Further writes of the same unit (anti-counterfeit codes …); false undoes the save.
   std::function<bool(core::DbTool&)> extraWrites;
+  // Set by a failed save: why, for the window to show.
+  QString reason;
 };
 
 namespace mdlJxc {
 
 // Saves the bill with every posting. False when anything failed: nothing is
-// stored and the header keeps its ID, code and bill date.
+// stored, the header keeps its ID, code and bill date, and save.reason says
+// why. Nothing is shown here.
 bool SaveOrderPosted(BillSave& save);
 
 // Deletes the stored bill (found by ID and order type) with its lines and

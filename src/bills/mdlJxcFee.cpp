@@ -1,13 +1,13 @@
 #include "bills/mdlJxcFee.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsValues.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
-#include "platform/PromptService.h"
 
 namespace bills::mdlJxc {
 
@@ -72,7 +72,8 @@ bool saveGridLines(const QString& procedure, const QString& billCode, const good
 
 }  // namespace
 
-bool SaveFee(const QString& billCode, const goods::LineGrid& grid, int orderType, const QString& lineTable) {
+bool SaveFee(const QString& billCode, const goods::LineGrid& grid, int orderType, const QString& lineTable,
+             QString* reason) {
   return saveGridLines(
       QStringLiteral("SaveFee"), billCode, grid, lineTable,
       [&](int r, core::Recordset& rs) {
@@ -86,7 +87,7 @@ bool SaveFee(const QString& billCode, const goods::LineGrid& grid, int orderType
       [&](int r) {
         const FeePtr fee = RowFee(grid, r);
         if (fee->RelBillCode.isEmpty()) return true;
-        return UpdateRelOrderByFee(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark);
+        return UpdateRelOrderByFee(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark, reason);
       });
 }
 
@@ -112,7 +113,8 @@ bool AddFee(const QString& billCode, clsFee& fee, int, const QString& lineTable)
   return ok;
 }
 
-bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark) {
+bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark,
+                         QString* reason) {
   core::DbTool* db = AccountDb();
   const QString lines = GetTableProp(orderType);
   if (!db || lines.isEmpty()) return false;
@@ -131,7 +133,7 @@ bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrder
         return false;
       }
     }
-    if (orderType == 81 && params::gAutoCalcCMtlAmount != 0) {
+    if (orderType == OrderType::Receipt && params::gAutoCalcCMtlAmount != 0) {
       const QString relLines = GetTableProp(relOrderType);
       if (relLines.isEmpty()) return true;
       if (!db->Execute(QStringLiteral("Update %1 Set Remark=? Where BillCode=?").arg(relLines), {remark, relBillCode}))
@@ -143,10 +145,9 @@ bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrder
   });
   if (!ok) {
     LogJxc(QStringLiteral("UpdateRelOrderByFee"), QStringLiteral("cOrder"), db->LastError());
-    // The settled amount cannot be kept on this account set: say why instead
-    // of leaving it silently wrong (the save that called this is undone).
-    if (oldDatabase)
-      platform::Warn(QStringLiteral("系统检测到您使用的是旧版本数据库，请重启软件后做升级数据库操作，或者联系软件开发商升级为最新数据库版本！"));
+    // The settled amount cannot be kept on this account set: the window says
+    // why instead of leaving it silently wrong (the save that called this is undone).
+    if (oldDatabase && reason) *reason = kOldDatabase;
   }
   return ok;
 }

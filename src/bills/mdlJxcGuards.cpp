@@ -1,6 +1,7 @@
 #include "bills/mdlJxcGuards.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
 #include "params/ParamGlobals.h"
@@ -32,7 +33,7 @@ bool IsHasYY(const clsOrder& order, QString& message) {
     message.clear();
     return false;
   };
-  if (order.OrderType() == 31 || order.OrderType() == 41) {
+  if (order.OrderType() == OrderType::PurchaseReceipt || order.OrderType() == OrderType::SalesDelivery) {
     // Void payment and receipt bills reference nothing any more.
     const auto fee = firstBill(*db,
                                QStringLiteral("SELECT S.OrderCaption, S.Code FROM JXC_SFB AS S INNER JOIN JXC_SFDetail AS D "
@@ -60,7 +61,7 @@ bool IsHasYY(const clsOrder& order, QString& message) {
 
 bool IsHasNextOrder(const clsOrder& order, QString& message) {
   message.clear();
-  if (order.InOutType != 1 || order.OrderType() == 1 || params::gGoodsPriceCalcType <= 0) return false;
+  if (order.InOutType != 1 || order.OrderType() == OrderType::PurchaseOrder || params::gGoodsPriceCalcType <= 0) return false;
   core::DbTool* db = AccountDb();
   if (!db) return false;
   const auto later = firstBill(*db, QStringLiteral("Select OrderCaption, Code From JXC_IOCK Where ID>? Order By ID"),
@@ -77,12 +78,12 @@ bool IsHasNextOrder(const clsOrder& order, QString& message) {
 }
 
 int GetDftRelOrderType(int orderType) {
-  switch (orderType) {
-    case 1: return 5;
-    case 4:
-    case 7:
-    case 51:
-    case 2451: return 7;
+  switch (OrderType(orderType)) {
+    case OrderType::PurchaseOrder: return 5;
+    case OrderType::MaterialNeed:
+    case OrderType::PastMaterialNeed:
+    case OrderType::UsageIssue:
+    case OrderType::GoodsUsage: return 7;
     default: return 0;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "bills/BillsContext.h"
 #include "bills/HeaderControls.h"
+#include "bills/OrderTypes.h"
 #include "bills/clsOrder.h"
 #include "core/db/Recordset.h"
 #include "grid/clsGridDisp.h"
@@ -81,22 +82,22 @@ Decimal GetValueBySQL(core::DbTool& db, QString& sql, const QVariantList& params
 }
 
 bool GetRelOrderCaption(int orderType, QString& caption) {
-  switch (orderType) {
-    case 1: caption = QStringLiteral("引用相关订单"); return false;
-    case 2:
-    case 48: caption = QStringLiteral("引用销售报价单"); return true;
-    case 4:
-    case 5: caption = QStringLiteral("引用物资需求单"); return false;
-    case 7: caption = QStringLiteral("引用以往物资需求单"); return false;
-    case 31: caption = QStringLiteral("引用采购订单"); return true;
-    case 33:
-    case 71:
-    case 101: caption = QStringLiteral("引用采购收货单"); return true;
-    case 41: caption = QStringLiteral("引用销售订单"); return true;
-    case 42:
-    case 81: caption = QStringLiteral("引用销售出库单"); return true;
-    case 45: caption = QStringLiteral("引用代销单"); return true;
-    case 51: return true;
+  switch (OrderType(orderType)) {
+    case OrderType::PurchaseOrder: caption = QStringLiteral("引用相关订单"); return false;
+    case OrderType::SalesOrder:
+    case OrderType::CustomerSale: caption = QStringLiteral("引用销售报价单"); return true;
+    case OrderType::MaterialNeed:
+    case OrderType::PurchaseNeed: caption = QStringLiteral("引用物资需求单"); return false;
+    case OrderType::PastMaterialNeed: caption = QStringLiteral("引用以往物资需求单"); return false;
+    case OrderType::PurchaseReceipt: caption = QStringLiteral("引用采购订单"); return true;
+    case OrderType::PurchaseReturn:
+    case OrderType::Payment:
+    case OrderType::Application: caption = QStringLiteral("引用采购收货单"); return true;
+    case OrderType::SalesDelivery: caption = QStringLiteral("引用销售订单"); return true;
+    case OrderType::SalesReturn:
+    case OrderType::Receipt: caption = QStringLiteral("引用销售出库单"); return true;
+    case OrderType::Consignment: caption = QStringLiteral("引用代销单"); return true;
+    case OrderType::UsageIssue: return true;
     default: return false;
   }
 }

@@ -1,6 +1,7 @@
 #include "bills/mdlJxcMember.h"
 
 #include "bills/BillsContext.h"
+#include "bills/SettleWords.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
 #include "params/ValueDicts.h"
@@ -23,7 +24,7 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
   }
   core::DbTool* db = AccountDb();
   if (!db) return false;
-  const QString card = QString::fromUtf16(kCardPayMode);
+  const QString card = Word(PayMode::StoredValueCard);
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1") : QString();
   const QString bills = QStringLiteral("From jxc_iock Where ObjID=?") + live;
   const bool ok = RunUnit(*db, [&] {

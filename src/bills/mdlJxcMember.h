@@ -21,9 +21,6 @@
 
 namespace bills::mdlJxc {
 
-// The stored-value payment mode.
-inline constexpr char16_t kCardPayMode[] = u"储值卡扣除";
-
 // Recomputes the totals when `table` (any case) is "mem_pay", "jxc_iock" or
 // "hotel_sfb"; any other table, and an empty member code (the walk-in
 // guests' settlements carry none), change nothing (true). False when a sum

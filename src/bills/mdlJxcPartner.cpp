@@ -2,14 +2,15 @@
 // a vendor or customer, recomputed from all of the partner's bills.
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrder.h"
 
 namespace bills::mdlJxc {
 
 bool UpdateCrmInfoByOrder(const clsOrder& order) {
   const int t = order.OrderType();
-  const bool vendor = t == 31 || t == 33 || t == 71;
-  const bool customer = t == 41 || t == 42 || t == 48 || t == 81;
+  const bool vendor = t == OrderType::PurchaseReceipt || t == OrderType::PurchaseReturn || t == OrderType::Payment;
+  const bool customer = t == OrderType::SalesDelivery || t == OrderType::SalesReturn || t == OrderType::CustomerSale || t == OrderType::Receipt;
   if (!vendor && !customer) return true;
   core::DbTool* db = AccountDb();
   if (!db) return false;
@@ -40,7 +41,7 @@ bool UpdateCrmInfoByOrder(const clsOrder& order) {
 }
 
 bool UpdateVenderCus(const clsOrder& order) {
-  if (order.OrderType() != 31 && order.OrderType() != 36) return true;
+  if (order.OrderType() != OrderType::PurchaseReceipt && order.OrderType() != OrderType::CashPurchase) return true;
   core::DbTool* db = AccountDb();
   if (!db) return false;
   const bool ok = RunUnit(*db, [&] {

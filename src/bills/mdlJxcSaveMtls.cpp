@@ -1,6 +1,7 @@
 #include "bills/mdlJxcSaveMtls.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "bills/mdlJxcRelExec.h"
 #include "bills/mdlJxcStock.h"
@@ -58,8 +59,8 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
       goods::clsMtl& m = *lines[i];
       m.OrderNo = int(i) + 1;
       m.PreID = m.ID;
-      if (ioType == 1 && t != 42) m.CostPrice = m.Price();
-      if (t > 10) {
+      if (ioType == 1 && t != OrderType::SalesReturn) m.CostPrice = m.Price();
+      if (MovesStock(t)) {
         m.IOType = ioType;
         m.CKName = ckName;
       }
@@ -80,7 +81,7 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
         error = rs->LastError();
         return false;
       }
-      if (t > 10 && !UpdateLineStock(order, m)) return false;
+      if (MovesStock(t) && !UpdateLineStock(order, m)) return false;
       goods::ProgressValue(Percent(int(i) + 1, int(lines.size())));
     }
     return UpdateRelOrders(order, lines);

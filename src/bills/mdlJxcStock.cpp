@@ -1,6 +1,7 @@
 #include "bills/mdlJxcStock.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
@@ -14,22 +15,22 @@ using core::Decimal;
 
 bool UpdateLineStock(const clsOrder& order, goods::clsMtl& line) {
   auto refresh = [&](const QString& ck) { return goods::mdlMtl::RefreshStockCache(ck, line); };
-  switch (order.OrderType()) {
-    case 31: return refresh(order.InCK) && CalcMtlCostPrice(order, line);
-    case 33: return refresh(order.OutCK) && CalcMtlCostPrice(order, line);
-    case 35:
-    case 36:
-    case 42:
-    case 52:
-    case 56: return refresh(order.InCK);
-    case 41:
-    case 43:
-    case 44:
-    case 46:
-    case 51: return refresh(order.OutCK);
-    case 53: return CalcMtlCostPrice(order, line) && refresh(order.InCK);
-    case 57: return refresh(order.InCK) && refresh(order.OutCK);
-    case 58: return refresh(order.ZZCXType != 0 ? order.OutCK : order.InCK);
+  switch (OrderType(order.OrderType())) {
+    case OrderType::PurchaseReceipt: return refresh(order.InCK) && CalcMtlCostPrice(order, line);
+    case OrderType::PurchaseReturn: return refresh(order.OutCK) && CalcMtlCostPrice(order, line);
+    case OrderType::OtherReceipt:
+    case OrderType::CashPurchase:
+    case OrderType::SalesReturn:
+    case OrderType::Overage:
+    case OrderType::StockTake: return refresh(order.InCK);
+    case OrderType::SalesDelivery:
+    case OrderType::OtherIssue:
+    case OrderType::CashSale:
+    case OrderType::PointsAward:
+    case OrderType::UsageIssue: return refresh(order.OutCK);
+    case OrderType::Acceptance: return CalcMtlCostPrice(order, line) && refresh(order.InCK);
+    case OrderType::Transfer: return refresh(order.InCK) && refresh(order.OutCK);
+    case OrderType::AssemblyDisassembly: return refresh(order.ZZCXType != 0 ? order.OutCK : order.InCK);
     default:
       if (!order.InCK.isEmpty() && !refresh(order.InCK)) return false;
       if (!order.OutCK.isEmpty() && !refresh(order.OutCK)) return false;

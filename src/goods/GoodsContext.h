@@ -14,10 +14,14 @@ class DbTool;
 
 namespace goods {
 
+// The list price a sales line starts from (user setting DftPriceType, stored
+// as the number; any other number counts as the sale price).
+enum class PriceLevel : int { SalePrice = 0, Price1 = 1, Price2 = 2, CustomersLastPrice = 3 };
+
 struct GoodsParms {
   int MoneyLen = 2;       // Pub_ParmSet MoneyLen: decimals of money sums
-  int AllowZeroKC = 1;    // Pub_ParmSet AllowZeroKC: 0 refuses a negative stock
-  int DftPriceType = 0;   // user setting DftPriceType: 0 sale price, 1 price 1, 2 price 2, 3 customer's last price
+  int AllowZeroKC = 1;    // Pub_ParmSet AllowZeroKC: 0 refuses a negative stock (KC = stock, 库存)
+  int DftPriceType = 0;   // user setting DftPriceType: a PriceLevel
   QString BaseMoney;      // base currency of the account set
 };
 

@@ -6,7 +6,9 @@
 
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "bills/SettleWords.h"
 #include "goods/GoodsValues.h"
+#include "goods/clsMtl.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
@@ -126,11 +128,12 @@ Scope OneBill(const QString& billCode) { return {QStringLiteral("BillCode=?"), {
 Scope RunningRoomBills(core::DbTool& db, QString* error) {
   const QString running = QStringLiteral(
       "Select Distinct L.BillCode From Hotel_XFMX AS L Inner Join Hotel_BKKD AS B On L.BillCode=B.BillCode "
-      "Where L.StopJS<>1 And L.IsRoom=1 And L.MtlType=6 And B.RZState='正在消费'");
+      "Where L.StopJS<>1 And L.IsRoom=1 And L.MtlType=? And B.RZState=?");
+  const QVariantList runningParams{int(goods::LineKind::RoomCharge), bills::Word(bills::StayWord::Staying)};
   // The codes themselves, bound, let both engines find each bill's lines by
   // index; a subquery in every statement made PostgreSQL rescan the lines
   // once per bill.
-  core::RecordsetPtr rs = db.OpenRecordset(running);
+  core::RecordsetPtr rs = db.OpenRecordset(running, runningParams);
   if (!rs) {
     if (error) *error = db.LastError();
     return {QStringLiteral("1=0"), {}, {}};
@@ -139,7 +142,7 @@ Scope RunningRoomBills(core::DbTool& db, QString* error) {
   for (; !rs->Eof(); rs->MoveNext()) codes << rs->Text(QStringLiteral("BillCode"));
   if (codes.isEmpty()) return {QStringLiteral("1=0"), {}, {}};
   constexpr int kMaxBound = 20000;
-  if (codes.size() > kMaxBound) return {QStringLiteral("BillCode In (") + running + QLatin1Char(')'), {}, codes};
+  if (codes.size() > kMaxBound) return {QStringLiteral("BillCode In (") + running + QLatin1Char(')'), runningParams, codes};
   Scope scope;
   scope.bills = codes;
   QStringList marks;
@@ -223,9 +226,9 @@ Step readRoomLines(core::DbTool& db, const Scope& scope, const QDateTime& now, C
 // The running technician service lines, by service units.
 Step readServiceLines(core::DbTool& db, const Scope& scope, const QDateTime& now, Charges& out) {
   Step s;
-  s.sql = QStringLiteral("Select ID,BillCode,XFDate From Hotel_XFMX Where MtlType=1 And %1 And ").arg(kRunning) +
+  s.sql = QStringLiteral("Select ID,BillCode,XFDate From Hotel_XFMX Where MtlType=? And %1 And ").arg(kRunning) +
           scope.where;
-  core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
+  core::RecordsetPtr rs = db.OpenRecordset(s.sql, QVariantList{int(goods::LineKind::Service)} + scope.params);
   if (!rs) return {false, s.sql, db.LastError(), {}};
   for (; !rs->Eof(); rs->MoveNext()) {
     const qint64 id = rs->Int(QStringLiteral("ID"));
@@ -318,13 +321,14 @@ Step SwitchHourlyToDay(core::DbTool& db) {
   if (params::gJFEnable[2] == 1 && dates::MinuteOfDay(platform::Now()) > switchAt)
     limits << QStringLiteral("datediff('d',XFDate,now())>0");
   if (limits.isEmpty()) return {};
-  const QString due = QStringLiteral("StopJS<>1 And IsRoom=1 And MtlType=6 And HourJF=1 And XFDate Is Not Null And (") +
+  const QString due = QStringLiteral("StopJS<>1 And IsRoom=1 And MtlType=? And HourJF=1 And XFDate Is Not Null And (") +
                       limits.join(QStringLiteral(" Or ")) +
-                      QStringLiteral(") And BillCode In (Select BillCode From Hotel_BKKD Where RZState='正在消费')");
+                      QStringLiteral(") And BillCode In (Select BillCode From Hotel_BKKD Where RZState=?)");
+  const QVariantList dueParams{int(goods::LineKind::RoomCharge), bills::Word(bills::StayWord::Staying)};
   Step s = run(db,
                QStringLiteral("Update Hotel_BKKD Set HourJF=0 Where BillCode In (Select BillCode From Hotel_XFMX "
                               "Where ") + due + QStringLiteral(")"),
-               {});
+               dueParams);
   if (!s.ok) return s;
   // The line is what is charged: it turns into a day line at the bill's day
   // price (its own price when the bill has none).
@@ -337,7 +341,7 @@ Step SwitchHourlyToDay(core::DbTool& db) {
                             "CJPrice=nz((Select B.PriceDay From Hotel_BKKD AS B Where B.BillCode=Hotel_XFMX.BillCode "
                             "And B.PriceDay<>0),CJPrice) Where ") +
                  due,
-             {});
+             dueParams);
 }
 
 }  // namespace rooms::charging

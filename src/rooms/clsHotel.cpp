@@ -1,5 +1,6 @@
 #include "rooms/clsHotel.h"
 
+#include "bills/SettleWords.h"
 #include "platform/Clock.h"
 #include "rooms/RoomDates.h"
 
@@ -20,16 +21,17 @@ void clsHotel::SetYHMoney(Decimal dYHMoeny) {
 
 Decimal clsHotel::SSMoney() {
   Decimal amount;
-  if (JSState == QStringLiteral("退单") || JSState == QStringLiteral("免费")) {
+  const std::optional<bills::SettleWord> settled = bills::SettleWordOf(JSState);
+  if (settled == bills::SettleWord::Cancelled || settled == bills::SettleWord::Free) {
     amount = 0;
-  } else if (JSState == QStringLiteral("挂账")) {
+  } else if (settled == bills::SettleWord::OnAccount) {
     if (GZMoney.isZero())
       amount = 0;
     else if (mbTYJ == 1)
       amount = TotalPrice - QDMoney - DJQMoney - GZMoney;
     else
       amount = TotalPrice - YJMoney - QDMoney - DJQMoney - GZMoney;
-  } else if (SKMode == QStringLiteral("免费")) {
+  } else if (bills::PayModeOf(SKMode) == bills::PayMode::Free) {
     amount = 0;
   } else {
     amount = TotalPrice - YJMoney - QDMoney - DJQMoney;
@@ -62,14 +64,14 @@ void clsHotel::UpdatePrice() {
 }
 
 QString clsHotel::GetStrState() const {
-  switch (State) {
-    case rsAvailable: return QStringLiteral("可供");
-    case rsOpen: return QStringLiteral("开单");
-    case rsReserved: return QStringLiteral("预订");
-    case rsCleaning: return QStringLiteral("清洁");
-    case rsRepair: return QStringLiteral("维修");
-    case rsKept: return QStringLiteral("保留");
-    case rsDisabled: return QStringLiteral("停用");
+  switch (TileState(State)) {
+    case TileState::Available: return QStringLiteral("可供");
+    case TileState::Open: return QStringLiteral("开单");
+    case TileState::Reserved: return QStringLiteral("预订");
+    case TileState::Cleaning: return QStringLiteral("清洁");
+    case TileState::Repair: return QStringLiteral("维修");
+    case TileState::Kept: return QStringLiteral("保留");
+    case TileState::Disabled: return QStringLiteral("停用");
     default: return QString();
   }
 }
@@ -86,7 +88,7 @@ QString clsHotel::GetYYTime(int lType) {
 }
 
 bool clsHotel::IsOverTime() const {
-  if (!IsKTV || State != rsOpen || YZDays == 0) return false;
+  if (!IsKTV || State != TileState::Open || YZDays == 0) return false;
   if (!BeginDate.isValid()) return false;
   // In 64 bits: a booked-hours value that overflowed 32 bits made the classic
   // test fail; here it simply is never over time.

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "core/Decimal.h"
+#include "rooms/RoomCodes.h"
 
 namespace core {
 class Recordset;
@@ -27,21 +28,6 @@ class FlexGridModel;
 }
 
 namespace rooms {
-
-// Tile states.
-enum RoomState {
-  rsAvailable = 0,  // 可供
-  rsOpen = 1,       // 开单
-  rsReserved = 2,   // 预订
-  rsCleaning = 3,   // 清洁
-  rsRepair = 4,     // 维修
-  rsKept = 5,       // 保留
-  rsDisabled = 6    // 停用
-};
-
-// Stay and settlement words.
-inline const QString kRZStateOpen = QStringLiteral("正在消费");
-inline const QString kRZStateLeft = QStringLiteral("已经离店");
 
 class clsHotel;
 using HotelPtr = std::shared_ptr<clsHotel>;

@@ -32,7 +32,7 @@ QString clsHotel::GetCellText(int lShowState) {
   if (!ParentCode.isEmpty()) text += CR + QStringLiteral("主:") + ParentCode;
   if (!Customer.isEmpty()) text += CR + Customer;
   if (!Remark.isEmpty()) text += CR + Remark;
-  if (lShowState == 1 && State == rsOpen) text += CR + (HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("全天房"));
+  if (lShowState == 1 && State == TileState::Open) text += CR + (HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("全天房"));
   return text;
 }
 
@@ -42,13 +42,13 @@ QString clsHotel::GetDetailText(int lType) {
   // after the arrival item has shown it.
   if (lType == 22) {
     item(t, "餐桌编号:", Code);
-    if (State == rsOpen) {
+    if (State == TileState::Open) {
       item(t, "最低消费:", num(MinConsume));
       item(t, "所在区域:", Address);
       item(t, "进店时间:", dates::Text(BeginDate));
       item(t, "已用时间:", GetYYTime(lType));
       item(t, "应收金额:", num(TotalPrice));
-    } else if (State == rsReserved) {
+    } else if (State == TileState::Reserved) {
       item(t, "预定宾客:", Customer);
       item(t, "宾客电话:", Tel);
       item(t, "预抵时间:", dates::Text(BeginDate));
@@ -62,7 +62,7 @@ QString clsHotel::GetDetailText(int lType) {
     return t;
   }
   item(t, "房间编号:", Code);
-  if (State == rsOpen) {
+  if (State == TileState::Open) {
     item(t, "宾客姓名:", Customer, 1);
     item(t, "标准单价:", num(GetOriginPrice()), 1);
     item(t, "折后单价:", num(Price));
@@ -75,7 +75,7 @@ QString clsHotel::GetDetailText(int lType) {
     item(t, CanHourJF != 0 ? "钟点计费:" : "全天房:", num(TotalPrice));
     item(t, "子房间号:", GetChildCodeList(), 1);
     if (FJCount >= 2) item(t, "子房间数:", QString::number(FJCount));
-  } else if (State == rsReserved) {
+  } else if (State == TileState::Reserved) {
     item(t, "预定宾客:", Customer);
     item(t, "宾客电话:", Tel);
     item(t, "房间电话:", RoomTel);

@@ -76,14 +76,14 @@ void CalcHotels(clsHotel& room, bool recharge) {
   const QString view = room.IsHotel != 0 ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
   // The tile view carries each open tile's bill totals: one read of the group
   // gives them all (after the recharge, when there is one).
-  QString sql = QStringLiteral("Select BillCode,YJMoney,TotalPrice,TotalSumHK From %1 Where State=1 And ").arg(view);
-  QVariantList params;
+  QString sql = QStringLiteral("Select BillCode,YJMoney,TotalPrice,TotalSumHK From %1 Where State=? And ").arg(view);
+  QVariantList params{Code(TileState::Open)};
   if (room.ParentID != 0) {
     sql += QStringLiteral("(ParentID=? Or ParentID=? Or ID=? Or ID=?)");
-    params = {room.ID, room.ParentID, room.ID, room.ParentID};
+    params << room.ID << room.ParentID << room.ID << room.ParentID;
   } else {
     sql += QStringLiteral("(ParentID=? Or ID=?)");
-    params = {room.ID, room.ID};
+    params << room.ID << room.ID;
   }
   sql += QStringLiteral(" Order By ObjID,OrderNo");
   core::RecordsetPtr group = db.OpenRecordset(sql, params);

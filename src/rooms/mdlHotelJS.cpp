@@ -1,10 +1,12 @@
 #include "rooms/mdlHotelJS.h"
 
+#include "bills/SettleWords.h"
 #include "core/DbGlobals.h"
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
+#include "goods/clsMtl.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "rooms/HotelLog.h"
@@ -19,9 +21,6 @@ int gChageJSState = 0;
 namespace mdlHotel {
 
 namespace {
-
-const QString kBusy = QStringLiteral("忙");
-const QString kIdle = QStringLiteral("闲");
 
 // Moves the technician to the last place of the queue. A technician the
 // table does not know leaves the queue as it is.
@@ -44,9 +43,9 @@ bool SetJSBusy(const QString& jsCode, const QString& /*serviceName*/, int /*orde
   core::ScopedTransaction tx(*db);
   if (!tx.ok()) return false;
   if (gChageJSState == 1 &&
-      !db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=?"), {kBusy, jsCode, kIdle}))
+      !db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=?"), {kTechnicianBusy, jsCode, kTechnicianIdle}))
     return false;
-  if (turnType == QStringLiteral("轮单") && !takeLastPlace(*db, jsCode)) return false;
+  if (turnType == kRotationTurn && !takeLastPlace(*db, jsCode)) return false;
   return tx.Commit();
 }
 
@@ -56,20 +55,21 @@ bool SetJSIdle(const QString& jsCode) {
   // A technician serving two guests stays busy until his last running
   // service ends.
   return db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=? And Not Exists "
-                                    "(Select ID From v_HotelXF Where CodeEx=? And MtlType=1 And StopJS<>1 "
+                                    "(Select ID From v_HotelXF Where CodeEx=? And MtlType=? And StopJS<>1 "
                                     "And RZState=?)"),
-                     {kIdle, jsCode, kBusy, jsCode, kRZStateOpen});
+                     {kTechnicianIdle, jsCode, kTechnicianBusy, jsCode, int(goods::LineKind::Service),
+                      bills::Word(bills::StayWord::Staying)});
 }
 
 void UpdateJSStateAll() {
   charging::ProgressCaption caption;
   core::DbTool* db = core::gDbAdo.get();
-  QString sql = QStringLiteral("Select * From v_HotelXF Where MtlType=1 And StopJS<>1 And RZState=?");
+  QString sql = QStringLiteral("Select * From v_HotelXF Where MtlType=? And StopJS<>1 And RZState=?");
   auto fail = [&](const QString& text) {
     LogError(QStringLiteral("UpdateJSStateAll"), sql, text);
   };
   if (!db) return fail(QStringLiteral("没有打开的帐套"));
-  core::RecordsetPtr rs = db->OpenRecordset(sql, {kRZStateOpen});
+  core::RecordsetPtr rs = db->OpenRecordset(sql, {int(goods::LineKind::Service), bills::Word(bills::StayWord::Staying)});
   if (!rs) return fail(db->LastError());
   const QDateTime now = platform::Now();
   for (; !rs->Eof(); rs->MoveNext()) {

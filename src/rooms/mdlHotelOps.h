@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "bills/OrderTypes.h"
 #include "rooms/clsHotel.h"
 
 namespace core {
@@ -18,21 +19,6 @@ class FlexGridModel;
 }
 
 namespace rooms::mdlHotel {
-
-// Front-desk command ids.
-enum HotelCmd {
-  cmdReserve = 1163,       // 宾客预定
-  cmdOpenBill = 1162,      // 宾客开单
-  cmdAddConsume = 1164,    // 增加消费
-  cmdDeposit = 1165,       // 续退押金
-  cmdCheckout = 1166,      // 宾客结账
-  cmdMergeBills = 1167,    // 合并账单
-  cmdSplitBill = 1168,     // 拆分账单
-  cmdChangeGuest = 1173,   // 更改宾客登记信息
-  cmdTakeAway = 1180,      // 快餐外卖
-  cmdChangeRoom = 1171,    // 更换房间
-  cmdExpense = 1194        // 费用开支
-};
 
 // The order type (OrderList id) of a front-desk command: family x 100 +
 // step, the family being the running software number, or 21 (guest rooms)

@@ -5,10 +5,10 @@
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "core/mdlFile.h"
 #include "goods/GoodsValues.h"
 #include "params/ValueDicts.h"
 #include "params/ValueLists.h"
+#include "rooms/HotelLog.h"
 
 namespace rooms::mdlHotel {
 
@@ -19,9 +19,7 @@ QString gListText;
 
 int whole(const QVariant& v) { return goods::values::WholeOr0(goods::values::NumberOf(v)); }
 
-void logError(const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), QStringLiteral("InitRateList"), QString(), text);
-}
+void logError(const QString& text) { LogError(QStringLiteral("InitRateList"), QString(), text); }
 
 // The entries of the drop-down of "ratetype": the rate dictionary itself.
 QList<params::ListCombo::Item> rateItems() {

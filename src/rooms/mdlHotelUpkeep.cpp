@@ -1,11 +1,13 @@
 #include "rooms/mdlHotelUpkeep.h"
 
+#include "bills/SettleWords.h"
 #include "core/DbGlobals.h"
 #include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
 #include "rooms/HotelLog.h"
 #include "rooms/RoomCharging.h"
+#include "rooms/RoomCodes.h"
 
 namespace rooms::mdlHotel {
 
@@ -34,10 +36,11 @@ void UpdateHotelQDState(const QString& table, bool& changed) {
   // The room's last departure decides: its newest EndDate must lie further back
   // than the cleaning time.
   const QString sql = QStringLiteral(
-                          "Update %1 Set State=0 Where State=3 And Code In (Select Code From Hotel_BKKD "
-                          "Where RZState='已经离店' Group By Code Having datediff('n',Max(EndDate),now())>%2)")
+                          "Update %1 Set State=? Where State=? And Code In (Select Code From Hotel_BKKD "
+                          "Where RZState=? Group By Code Having datediff('n',Max(EndDate),now())>%2)")
                           .arg(table, minutes);
-  if (!db.Execute(sql)) return LogError(procedure, sql, db.LastError());
+  if (!db.Execute(sql, {Code(TileState::Available), Code(TileState::Cleaning), bills::Word(bills::StayWord::Left)}))
+    return LogError(procedure, sql, db.LastError());
   if (db.RowsAffected() > 0) changed = true;
 }
 
@@ -54,16 +57,20 @@ bool UpdateHotelOrder(const QString& table) {
   core::DbTool& db = *core::gDbAdo;
   // The rooms change together with the reservations that move them.
   core::ScopedTransaction tx(db);
-  const QStringList statements{
-      QStringLiteral("Update %1 Set BillCode='',State=2 Where State=0 And Code In "
-                     "(Select Code From Hotel_Order Where BeginDate<=now() And RemainTimes>=now())")
-          .arg(table),
-      QStringLiteral("Update %1 Set BillCode='',State=0 Where State=2 And Code In "
-                     "(Select Code From Hotel_Order Where RemainTimes<=now() And AutoCancel=1)")
-          .arg(table),
-      QStringLiteral("Delete From Hotel_Order Where RemainTimes<=now() And AutoCancel=1")};
-  for (const QString& sql : statements) {
-    if (!db.Execute(sql)) {
+  const QVariantList reserve{Code(TileState::Reserved), Code(TileState::Available)};
+  const QVariantList release{Code(TileState::Available), Code(TileState::Reserved)};
+  const std::pair<QString, QVariantList> statements[] = {
+      {QStringLiteral("Update %1 Set BillCode='',State=? Where State=? And Code In "
+                      "(Select Code From Hotel_Order Where BeginDate<=now() And RemainTimes>=now())")
+           .arg(table),
+       reserve},
+      {QStringLiteral("Update %1 Set BillCode='',State=? Where State=? And Code In "
+                      "(Select Code From Hotel_Order Where RemainTimes<=now() And AutoCancel=1)")
+           .arg(table),
+       release},
+      {QStringLiteral("Delete From Hotel_Order Where RemainTimes<=now() And AutoCancel=1"), {}}};
+  for (const auto& [sql, params] : statements) {
+    if (!db.Execute(sql, params)) {
       LogError(procedure, QString(), db.LastError());
       return false;
     }

@@ -97,8 +97,8 @@ bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int o
     case LineKind::Service:
       return sameService || SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
     case LineKind::Room:
-      return db.Execute(QStringLiteral("Update YL_Hotel Set State=1,BillCode=? Where Code=? And State=0"),
-                        {billCode, line.Code});
+      return db.Execute(QStringLiteral("Update YL_Hotel Set State=?,BillCode=? Where Code=? And State=?"),
+                        {Code(TileState::Open), billCode, line.Code, Code(TileState::Available)});
     default:
       return goods::mdlMtl::RefreshStockCache(params::gDftCK, line);
   }

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "bills/SettleWords.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcMember.h"
@@ -44,7 +45,7 @@ bool deskPayment(billstest::Books& b, int id, const QString& member, const char*
                                 {"TotalPrice", QVariant::fromValue(D(total))}, {"SKMode", mode}});
 }
 
-const QString kCard = QString::fromUtf16(mdlJxc::kCardPayMode);
+const QString kCard = bills::Word(bills::PayMode::StoredValueCard);
 
 }  // namespace
 

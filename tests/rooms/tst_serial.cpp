@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "bills/HeaderControls.h"
+#include "bills/SettleWords.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "rooms/RoomDates.h"
@@ -79,7 +80,7 @@ void TestSerial::roundTrip() {
   h.XZDays = 2;
   h.HourJF = 1;
   h.CanHourJF = 1;
-  h.RZState = rooms::kRZStateOpen;
+  h.RZState = bills::Word(bills::StayWord::Staying);
   h.SKMode = QStringLiteral("现金");
   h.InvoiceFlag = QStringLiteral("否");
   h.PriceDay = 300;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include "bills/SettleWords.h"
 #include "core/DbGlobals.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
@@ -44,7 +45,7 @@ bool Desk::openBill(const QString& billCode, const QString& tile, const QDateTim
                     const char* price) {
   const int id = nextBillId_++;
   if (!insert(QStringLiteral("Hotel_BKKD"),
-              {{"ID", id}, {"BillCode", billCode}, {"Code", tile}, {"RZState", rooms::kRZStateOpen},
+              {{"ID", id}, {"BillCode", billCode}, {"Code", tile}, {"RZState", bills::Word(bills::StayWord::Staying)},
                {"BeginDate", start}, {"BillDate", start}, {"HourJF", hourJF}, {"RateType", rateType}}))
     return false;
   return addLine(id * 100, billCode, 6, start, price,
