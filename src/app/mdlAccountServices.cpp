@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "app/AccountSessions.h"
 #include "bills/mdlJxcLog.h"
 #include "core/DbGlobals.h"
 #include "core/dlgBackRestore.h"
@@ -67,6 +68,7 @@ class AppSessionServices final : public core::SessionServices {
     params::gUserName = user.name;
     params::gLoginID = user.loginID;
     params::mdlSystem::InitUserPermAll(0);
+    SessionUserChanged();
   }
   void CloseActiveDocument() override {
     shell::frmMain* main = shell::frmMain::Instance();
@@ -108,11 +110,17 @@ void InstallAccountServices() {
   static AppSessionServices services;
   core::SetSessionServices(&services);
   core::mdlSystem::SetOpenFileHandler([](int& softID) {
-    if (shell::frmMain* main = shell::frmMain::Instance()) return main->OpenFile(softID);
+    shell::frmMain* main = shell::frmMain::Instance();
+    // The single-user edition connects and logs in here; the account-set
+    // window of the network edition has done both already.
+    if (core::gDBType == 0 && !core::mdlSystem::OpenAccountSetFile(main)) return false;
+    if (!core::gDbAdo) return false;
+    OpenSession();
+    if (main) return main->OpenFile(softID);
     // No main window (a selection run on its own): the set is opened and
     // logged into, nothing more.
     if (softID == 0) softID = core::gSoftID;
-    return core::gDBType != 0 || core::mdlSystem::OpenAccountSetFile(nullptr);
+    return true;
   });
   registerAccountCommands();
 }

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "app/frmSplash.h"
-#include "app/mdlAccountServices.h"
-#include "app/mdlRoomHooks.h"
+#include "app/AccountSessions.h"
+#include "app/InstallServices.h"
 #include "app/mdlSystemInit.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -49,14 +49,14 @@ void installIfFresh(const QString& shippedFolder) {
 
 void releaseAll() {
   shell::frmMain::Unload();
+  CloseSession();
   core::CloseSharedConnections();
 }
 }  // namespace
 
 RoadResult RunStartup(const RoadOptions& options) {
   RoadResult r;
-  mdlAccount::InstallAccountServices();
-  mdlRoomHooks::InstallRoomHooks();
+  InstallServices();
   core::mdlSoftParm::InitSoftInfo();
 
   auto splash = std::make_unique<frmSplash>();

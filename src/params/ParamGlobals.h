@@ -1,7 +1,10 @@
 #pragma once
 // The logged-in user and the system parameters of the open account set, as
 // globals every module reads. The login sets the user; the parameter loader
-// (LoadPubParmSet) sets the parameter globals each time an account set opens.
+// (LoadPubParmSet) sets the parameters each time an account set opens.
+//
+// The g-names are the classic names for the members of gUser and
+// gSystemParams; new code takes the values from its AccountSession instead.
 
 #include <array>
 
@@ -11,24 +14,22 @@
 
 #include "core/Decimal.h"
 
+#include "params/SystemParams.h"
 #include "params/mdlSoftParm.h"
 
 namespace params {
 
 // ---- The logged-in user ------------------------------------------------------
-inline QString gUserName;
-inline int gLoginID = 0;
-// Whose rights apply to the user: the user, its template user, or its
-// permission group (stored under PermGroupHolder(id), see Permissions.h).
-inline int gPermUserID = 0;
-inline QString gUserDept;
-inline QString gUserDeptCode;
+inline SessionUser gUser;
+inline QString& gUserName = gUser.name;
+inline int& gLoginID = gUser.loginID;
+inline int& gPermUserID = gUser.permUserID;
+inline QString& gUserDept = gUser.dept;
+inline QString& gUserDeptCode = gUser.deptCode;
 // Copy of gUserDept taken by the department lookup; bills carry it as branch.
-inline QString gUserBranch;
-// The user's warehouses as 'A','B' ("" = every warehouse) and as a list for
-// bound "In (?,?)" conditions.
-inline QString gUserCKList;
-inline QStringList gUserCKNames;
+inline QString& gUserBranch = gUser.branch;
+inline QString& gUserCKList = gUser.ckList;
+inline QStringList& gUserCKNames = gUser.ckNames;
 
 // ---- Values of other loaders that these modules read ---------------------------
 // Software parameters of the running edition (gRoleStrIndex, gDBIDIndex)
@@ -37,53 +38,52 @@ inline QStringList gUserCKNames;
 inline int gMemberAsCustomer = 0;
 
 // ---- System parameters (Pub_ParmSet) -----------------------------------------------
-// Code -> Value as text, case-sensitive; rows with ParentID < 0 are not in it.
-inline QHash<QString, QString> gParmDict;
+inline SystemParams gSystemParams;
+inline QHash<QString, QString>& gParmDict = gSystemParams.dict;
 
-inline core::Decimal gCess;
-inline int gNeedAudit = 0;
-inline int gAuditSame = 0;
-inline int gAllowSameMakeOrder = 0;
-inline int gOnlySeeMe = 0;
-inline int gYYCheck = 0;
-inline int gDelState = 0;
-inline int gPrintOne = 0;
-inline int gPrintFlagAuth = 0;
-inline int gUseSysUGruopDept = 0;
-inline int gUseDftDept = 0;
-inline int gOnlySeeDept = 0;
-inline int gOnlyOperMe = 0;
-inline int gPrintExec = 0;
-inline int gAllowZeroKC = 0;
-inline int gAllowFKCJZ = 0;
-inline int gTHAutoCalcDD = 0;
-inline int gGoodsPriceCalcType = 0;
-inline int gAutoBuildLLD = 0;
-inline QString gStrBarCodeMode;
-inline int gAmountLen = 0;
-inline int gMoneyLen = 0;
-inline int gZDDays = 22;
-inline int gWHDays = 22;
-inline int gUseZRDaysLY = 0;
-inline int gUseZRDaysWH = 0;
-// Time charging: switches chkJF0..3 and values txtJF0..8 (times "06:00",
-// minutes, hours as stored).
-inline std::array<int, 4> gJFEnable{};
-inline std::array<QString, 9> gJFTime{};
-inline int gImgSaveMode = 0;
-inline QString gServerFTP;
-inline QString gServerHTTP;
-inline QString gFtpUser;
-inline QString gFtpPwd;
-inline int gImgPath = 0;
-inline QString gServerSharePath;
-inline QString gSoftVerPath;
-inline int gSoftVerDB = 0;
-inline QString gSoftVerUser;
-inline QString gSoftVerPwd;
-inline QString gUseServerShare = QStringLiteral("0");
-inline int gFileSaveToDB = 0;
-inline int gUsePermGroup = 0;
+inline core::Decimal& gCess = gSystemParams.Cess;
+inline int& gNeedAudit = gSystemParams.NeedAudit;
+inline int& gAuditSame = gSystemParams.AuditSame;
+inline int& gAllowSameMakeOrder = gSystemParams.AllowSameMakeOrder;
+inline int& gOnlySeeMe = gSystemParams.OnlySeeMe;
+inline int& gYYCheck = gSystemParams.YYCheck;
+inline int& gDelState = gSystemParams.DelState;
+inline int& gPrintOne = gSystemParams.PrintOne;
+inline int& gPrintFlagAuth = gSystemParams.PrintFlagAuth;
+inline int& gUseSysUGruopDept = gSystemParams.UseSysUGruopDept;
+inline int& gUseDftDept = gSystemParams.UseDftDept;
+inline int& gOnlySeeDept = gSystemParams.OnlySeeDept;
+inline int& gOnlyOperMe = gSystemParams.OnlyOperMe;
+inline int& gPrintExec = gSystemParams.PrintExec;
+inline int& gAllowZeroKC = gSystemParams.AllowZeroKC;
+inline int& gAllowFKCJZ = gSystemParams.AllowFKCJZ;
+inline int& gTHAutoCalcDD = gSystemParams.THAutoCalcDD;
+inline int& gGoodsPriceCalcType = gSystemParams.GoodsPriceCalcType;
+inline int& gAutoBuildLLD = gSystemParams.AutoBuildLLD;
+inline QString& gStrBarCodeMode = gSystemParams.StrBarCodeMode;
+inline int& gAmountLen = gSystemParams.AmountLen;
+inline int& gMoneyLen = gSystemParams.MoneyLen;
+inline int& gZDDays = gSystemParams.ZDDays;
+inline int& gWHDays = gSystemParams.WHDays;
+inline int& gUseZRDaysLY = gSystemParams.UseZRDaysLY;
+inline int& gUseZRDaysWH = gSystemParams.UseZRDaysWH;
+// Time charging: switches chkJF0..3 and values txtJF0..8 (see ChargingRules).
+inline std::array<int, 4>& gJFEnable = gSystemParams.charging.chkJF;
+inline std::array<QString, 9>& gJFTime = gSystemParams.charging.txtJF;
+inline int& gImgSaveMode = gSystemParams.ImgSaveMode;
+inline QString& gServerFTP = gSystemParams.ServerFTP;
+inline QString& gServerHTTP = gSystemParams.ServerHTTP;
+inline QString& gFtpUser = gSystemParams.FtpUser;
+inline QString& gFtpPwd = gSystemParams.FtpPwd;
+inline int& gImgPath = gSystemParams.ImgPath;
+inline QString& gServerSharePath = gSystemParams.ServerSharePath;
+inline QString& gSoftVerPath = gSystemParams.SoftVerPath;
+inline int& gSoftVerDB = gSystemParams.SoftVerDB;
+inline QString& gSoftVerUser = gSystemParams.SoftVerUser;
+inline QString& gSoftVerPwd = gSystemParams.SoftVerPwd;
+inline QString& gUseServerShare = gSystemParams.UseServerShare;
+inline int& gFileSaveToDB = gSystemParams.FileSaveToDB;
+inline int& gUsePermGroup = gSystemParams.UsePermGroup;
 // Written by the permission window; never loaded (starts at 0 each run).
 inline int gUseGroup = 0;
 

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "core/DbGlobals.h"
+#include "core/SeamRegistry.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
@@ -14,10 +15,8 @@ namespace params::mdlSystem {
 
 namespace {
 
-ParmTemplateSource& templateSource() {
-  static ParmTemplateSource source;
-  return source;
-}
+// Installed by the program at start-up (the template of new account sets).
+core::Seam<ParmTemplateSource> gTemplateSource("params", "SetParmTemplateSource");
 
 // Pub_ParmSet in the layout of the shipped schema: Value is text, since
 // parameters hold times ("06:00"), folders and lists.
@@ -34,78 +33,9 @@ const char* kCreateParmSet =
 
 const QString kSelectRow = QStringLiteral("Select * From Pub_ParmSet  Where Code=? Order By ID");
 
-bool IsNumberText(const QString& text) { return core::Decimal::Parse(text.trimmed()).has_value(); }
-
-// A switch: an absent code gives 0, a value that is no number leaves the
-// global as it was.
-void LoadFlag(int& global, const QString& code) {
-  const auto it = gParmDict.constFind(code);
-  if (it == gParmDict.constEnd()) {
-    global = 0;
-    return;
-  }
-  if (IsNumberText(*it)) global = int(WholeNumber(*it));
-}
-
-void LoadNumber(int& global, const QString& code, int absent = 0) {
-  const auto it = gParmDict.constFind(code);
-  global = it == gParmDict.constEnd() ? absent : int(WholeNumber(*it));
-}
-
-void LoadText(QString& global, const QString& code) { global = gParmDict.value(code); }
-
-void SetGlobals() {
-  const auto cess = gParmDict.constFind(QStringLiteral("Cess"));
-  gCess = cess == gParmDict.constEnd() ? core::Decimal() : core::Decimal::LeadingNumber(*cess);
-  LoadFlag(gNeedAudit, QStringLiteral("NeedAudit"));
-  LoadFlag(gAuditSame, QStringLiteral("AuditSame"));
-  LoadFlag(gAllowSameMakeOrder, QStringLiteral("AllowSameMakeOrder"));
-  LoadFlag(gOnlySeeMe, QStringLiteral("OnlySeeMe"));
-  LoadFlag(gYYCheck, QStringLiteral("YYCheck"));
-  LoadFlag(gDelState, QStringLiteral("DelState"));
-  LoadFlag(gPrintOne, QStringLiteral("PrintOne"));
-  LoadFlag(gPrintFlagAuth, QStringLiteral("PrintFlagAuth"));
-  LoadFlag(gUseSysUGruopDept, QStringLiteral("UseSysUGruopDept"));
-  LoadFlag(gUseDftDept, QStringLiteral("UseDftDept"));
-  LoadFlag(gOnlySeeDept, QStringLiteral("OnlySeeDept"));
-  LoadFlag(gOnlyOperMe, QStringLiteral("OnlyOperMe"));
-  LoadFlag(gPrintExec, QStringLiteral("PrintExec"));
-  LoadFlag(gAllowZeroKC, QStringLiteral("AllowZeroKC"));
-  LoadFlag(gAllowFKCJZ, QStringLiteral("AllowFKCJZ"));
-  LoadFlag(gTHAutoCalcDD, QStringLiteral("THAutoCalcDD"));
-  LoadNumber(gGoodsPriceCalcType, QStringLiteral("GoodsPriceCalcType"));
-  LoadNumber(gAutoBuildLLD, QStringLiteral("AutoBuildLLD"));
-  LoadText(gStrBarCodeMode, QStringLiteral("StrBarCodeMode"));
-  LoadNumber(gAmountLen, QStringLiteral("AmountLen"));
-  LoadNumber(gMoneyLen, QStringLiteral("MoneyLen"));
-  LoadNumber(gZDDays, QStringLiteral("ZDDays"), 22);
-  LoadNumber(gWHDays, QStringLiteral("WHDays"), 22);
-  LoadNumber(gUseZRDaysLY, QStringLiteral("UseZRDaysLY"));
-  LoadNumber(gUseZRDaysWH, QStringLiteral("UseZRDaysWH"));
-  for (int i = 0; i < int(gJFEnable.size()); ++i) LoadFlag(gJFEnable[size_t(i)], QStringLiteral("chkJF%1").arg(i));
-  for (int i = 0; i < int(gJFTime.size()); ++i) LoadText(gJFTime[size_t(i)], QStringLiteral("txtJF%1").arg(i));
-  LoadText(gServerFTP, QStringLiteral("ServerFTP"));
-  LoadText(gServerHTTP, QStringLiteral("ServerHTTP"));
-  LoadText(gFtpUser, QStringLiteral("FtpUser"));
-  LoadText(gFtpPwd, QStringLiteral("FtpPwd"));
-  LoadFlag(gImgPath, QStringLiteral("ImgPath"));
-  LoadText(gServerSharePath, QStringLiteral("ServerSharePath"));
-  LoadText(gSoftVerPath, QStringLiteral("SoftVerPath"));
-  LoadNumber(gSoftVerDB, QStringLiteral("SoftVerDB"));
-  LoadText(gSoftVerUser, QStringLiteral("SoftVerUser"));
-  LoadText(gSoftVerPwd, QStringLiteral("SoftVerPwd"));
-  int share = 0;
-  LoadNumber(share, QStringLiteral("UseServerShare"));
-  gUseServerShare = QString::number(share);
-  LoadNumber(gFileSaveToDB, QStringLiteral("FileSaveToDB"));
-  LoadNumber(gUsePermGroup, QStringLiteral("UsePermGroup"));
-  // Pictures are always saved as files, whatever is stored.
-  gImgSaveMode = 0;
-}
-
 }  // namespace
 
-void SetParmTemplateSource(ParmTemplateSource source) { templateSource() = std::move(source); }
+void SetParmTemplateSource(ParmTemplateSource source) { gTemplateSource.Install(std::move(source)); }
 
 ParmTemplateSource ParmTemplateFromDb(std::function<core::DbTool*()> openTemplate) {
   return [openTemplate = std::move(openTemplate)](core::DbTool& target) -> bool {
@@ -161,8 +91,8 @@ void LoadPubParmSet(core::DbTool& db) {
     }
     if (rs->RecordCount() == 0) {
       if (read >= 3) return;
-      const ParmTemplateSource& source = templateSource();
-      if (!(source && source(db))) {
+      const ParmTemplateSource* source = gTemplateSource.Use();
+      if (!(source && (*source)(db))) {
         platform::Warn(QStringLiteral("系统检测到您的配置文件[") + QStringLiteral("tmptv.sys") +
                        QStringLiteral("]不是最新版本！请联系我们升级最新版本！"));
         InitParmSetTable(db);
@@ -174,7 +104,7 @@ void LoadPubParmSet(core::DbTool& db) {
       if (code.isEmpty() || gParmDict.contains(code)) continue;
       gParmDict.insert(code, rs->Text(QStringLiteral("Value")));
     }
-    SetGlobals();
+    gSystemParams.ReadDict();
     return;
   }
 }

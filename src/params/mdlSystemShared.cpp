@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "core/DbGlobals.h"
-#include "params/ParmGlobals.h"
+#include "params/ParamGlobals.h"
 #include "platform/PromptService.h"
 
 namespace params::mdlSystem {

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/Globals.h"
+#include "core/ModuleLog.h"
 #include "core/mdlFile.h"
 #include "support/FakeClock.h"
 #include "support/TempProgramFolder.h"
@@ -39,6 +40,7 @@ class TestErrorLog : public QObject {
   void linesAreAppendedAndNeverChanged();
   void missingLogFolderWritesNothing();
   void writeTextFile();
+  void moduleLogNamesItsModule();
 };
 
 void TestErrorLog::lineFormat_data() {
@@ -109,6 +111,16 @@ void TestErrorLog::writeTextFile() {
   QCOMPARE(folder_->readFile("Log/cards.txt"), QByteArray("new\r\n"));
   QVERIFY(!core::mdlFile::WriteTextFile("x", folder_->path() + "/missing/a.txt", true));
   QVERIFY(!QFileInfo::exists(folder_->path() + "/missing"));
+}
+
+void TestErrorLog::moduleLogNamesItsModule() {
+  const core::ModuleLog hotel(QStringLiteral("mdlHotel"));
+  hotel.Error("CalcHotel", "B0001", "no rate");
+  QVERIFY(!hotel.Fail("SaveXFMX", "locked"));
+  QVERIFY(!hotel.Fail("SaveXFMX", "B0002", "gone"));
+  QCOMPARE(QString::fromUtf8(log()), '"' + head() + "mdlHotelCalcHotel(B0001) Err(0):no rate\"\r\n\"" + head() +
+                                         "mdlHotelSaveXFMX() Err(0):locked\"\r\n\"" + head() +
+                                         "mdlHotelSaveXFMX(B0002) Err(0):gone\"\r\n");
 }
 
 TV_TEST_GUILESS_MAIN(TestErrorLog)

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "core/DbGlobals.h"
-#include "params/ParmGlobals.h"
+#include "params/ParamGlobals.h"
 #include "params/mdlSystemShared.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include "app/AccountSessions.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/ProgramEnd.h"
@@ -25,6 +26,7 @@ QString BuiltFolder() { return QStringLiteral(TV_BINARY_DIR "/bin"); }
 
 void ResetRoadState() {
   shell::frmMain::Unload();
+  app::CloseSession();
   core::mdlReg::gRegUseDb = 0;
   core::mdlReg::gRegDb = nullptr;
   core::mdlReg::gRegUseIni = 0;

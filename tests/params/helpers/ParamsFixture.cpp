@@ -66,19 +66,11 @@ QString Exec(core::DbTool& db, const QString& sql, const QVariantList& params) {
 void ResetGlobals(bool closeAccountSet) {
   using namespace params;
   if (closeAccountSet) core::CloseSharedConnections();
-  gUserName.clear();
-  gLoginID = 0;
-  gPermUserID = 0;
-  gUserDept.clear();
-  gUserDeptCode.clear();
-  gUserBranch.clear();
-  gUserCKList.clear();
-  gUserCKNames.clear();
+  gUser = {};
+  gSystemParams = {};
   gRoleStrIndex = QStringLiteral("1");
   gDBIDIndex.clear();
   gMemberAsCustomer = 0;
-  gParmDict.clear();
-  gUsePermGroup = 0;
   mdlSystem::gComboDict.Clear();
   mdlSystem::gMemGradeDict.Clear();
   mdlSystem::SetParmTemplateSource({});

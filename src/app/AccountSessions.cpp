@@ -1,0 +1,40 @@
+#include "app/AccountSessions.h"
+
+#include "core/DbGlobals.h"
+#include "params/ParamGlobals.h"
+
+namespace app {
+
+namespace {
+struct Current {
+  params::AccountSessionPtr session;
+  // The connection the session works on; the session goes when it does.
+  std::weak_ptr<core::DbTool> db;
+};
+Current& current() {
+  static Current c;
+  return c;
+}
+}  // namespace
+
+params::AccountSessionPtr OpenSession() {
+  Current& c = current();
+  c.session = params::OpenAccountSession(core::gDbAdo, {params::gUserName, params::gLoginID});
+  c.db = c.session ? std::weak_ptr<core::DbTool>(core::gDbAdo) : std::weak_ptr<core::DbTool>();
+  return c.session;
+}
+
+params::AccountSessionPtr CurrentSession() {
+  Current& c = current();
+  const core::DbToolPtr db = c.db.lock();
+  if (!db || db != core::gDbAdo || !db->IsOpen()) c = {};
+  return c.session;
+}
+
+void SessionUserChanged() {
+  if (const params::AccountSessionPtr s = CurrentSession()) s->SetUser(params::gUser);
+}
+
+void CloseSession() { current() = {}; }
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+// The session of the open account set, held by the composition root: the
+// open road builds it once the set is open and its user logged in, and the
+// root hands it to what it builds (windows, services). Module code is given
+// the session; it does not reach for this one.
+
+#include "params/AccountSession.h"
+
+namespace app {
+
+// Builds the session of core::gDbAdo for the logged-in user and makes it
+// the current one; nullptr (and the old one dropped) when no set is open.
+params::AccountSessionPtr OpenSession();
+// The current session; nullptr before the first opening.
+params::AccountSessionPtr CurrentSession();
+// After another user logged in on the open set.
+void SessionUserChanged();
+void CloseSession();
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#include "app/InstallServices.h"
+
+#include "app/mdlAccountServices.h"
+#include "app/mdlRoomHooks.h"
+
+namespace app {
+
+void InstallServices() {
+  InstallAccounts();
+  mdlRoomHooks::InstallRoomHooks();
+
+  // goods, bills and rooms:
+
+  // grid, fields and shell:
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+// The composition root: every service and hook the modules call but do not
+// provide themselves is installed here, once, at the start of the program's
+// road (app::mdlMain::RunStartup). Each area installs its own from its own
+// file src/app/Install<Area>.cpp and adds one line to InstallServices.
+//
+// A seam the modules declare (core/SeamRegistry.h) and no install function
+// fills is found by the start-up test, and says so loudly when used.
+
+namespace app {
+
+// Installs everything below; safe to call again.
+void InstallServices();
+
+// ---- One function per area ---------------------------------------------------------
+// Account sets, login, parameters and the card reader (InstallAccounts.cpp).
+void InstallAccounts();
+
+// goods, bills and rooms:
+
+// grid, fields and shell:
+
+}  // namespace app

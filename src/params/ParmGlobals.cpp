@@ -1,7 +1,0 @@
-#include "params/ParmGlobals.h"
-
-namespace params {
-
-QString gStrBarCodeMode;
-
-}  // namespace params
