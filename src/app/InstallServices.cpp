@@ -1,15 +1,15 @@
 #include "app/InstallServices.h"
 
 #include "app/mdlAccountServices.h"
-#include "app/mdlRoomHooks.h"
 
 namespace app {
 
 void InstallServices() {
   InstallAccounts();
-  mdlRoomHooks::InstallRoomHooks();
 
   // goods, bills and rooms:
+  InstallGoods();
+  InstallRooms();
 
   // grid, fields and shell:
 }

@@ -17,6 +17,10 @@ void InstallServices();
 void InstallAccounts();
 
 // goods, bills and rooms:
+// The goods parameters, the bill window opener and the grid's goods services (InstallGoods.cpp).
+void InstallGoods();
+// The rate lists, the technicians' setting and the front desk's next step (InstallRooms.cpp).
+void InstallRooms();
 
 // grid, fields and shell:
 

@@ -15,6 +15,7 @@
 #include "bills/mdlJxcStock.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
+#include "goods/GoodsContext.h"
 #include "params/ParamGlobals.h"
 
 namespace bills::mdlJxc {
@@ -116,7 +117,7 @@ bool saveGoodsLines(core::DbTool& db, BillSave& s) {
     return t != OrderType::ProcessingOrder || UpdateRelOrderExec(o.RelBillCode, t, 0, &o);
   }
   if (!SaveMtls(o, grid, o.InOutType, dftCK, newIDs)) return false;
-  if ((t == OrderType::PurchaseReceipt || t == OrderType::Acceptance) && params::gAutoBuildLLD == 1 && !o.InDepartMent.isEmpty())
+  if ((t == OrderType::PurchaseReceipt || t == OrderType::Acceptance) && SysParams().AutoBuildLLD == 1 && !o.InDepartMent.isEmpty())
     return BuildNextOrder(o, Code(OrderType::UsageIssue), grid, s.codeDate.isValid() ? s.codeDate : QDate());
   return true;
 }
@@ -215,12 +216,13 @@ std::vector<FeePtr> StoredFees(const clsOrder& order) {
   return out;
 }
 
-bool SaveOrderPosted(BillSave& s) {
+bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
+  const goods::SessionScope inSession(session);
   core::DbTool* db = AccountDb();
-  if (!db || !s.order) return false;
+  s.reason.clear();
+  if (!s.order) return false;
   clsOrder& o = *s.order;
   const clsOrder before = o;
-  s.reason.clear();
   const QString storedCode = s.isNew ? QString() : (s.loaded ? s.loaded->Code : o.Code);
   const bool ok = RunUnit(*db, [&] {
     if (!(s.isNew ? AddOrder(o) : EditOrder(o))) return false;
@@ -254,6 +256,11 @@ bool SaveOrderPosted(BillSave& s) {
   return ok;
 }
 
+bool DeleteOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID) {
+  const goods::SessionScope inSession(session);
+  return DeleteOrderPosted(order, memberID);
+}
+
 bool DeleteOrderPosted(clsOrder& order, int memberID) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
@@ -265,9 +272,9 @@ bool DeleteOrderPosted(clsOrder& order, int memberID) {
   });
 }
 
-bool VoidOrderPosted(clsOrder& order, int memberID) {
+bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID) {
+  const goods::SessionScope inSession(session);
   core::DbTool* db = AccountDb();
-  if (!db) return false;
   const int flagE = order.FlagE;
   const bool ok = RunUnit(*db, [&] {
     const auto lines = StoredMtls(order);

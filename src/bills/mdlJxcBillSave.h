@@ -16,6 +16,10 @@
 #include "goods/LineGrid.h"
 #include "goods/clsMtl.h"
 
+namespace params {
+class AccountSession;
+}
+
 namespace bills {
 
 struct BillSave {
@@ -42,18 +46,22 @@ struct BillSave {
 
 namespace mdlJxc {
 
-// Saves the bill with every posting. False when anything failed: nothing is
+// Saves the bill with every posting, on the session's account set, by its
+// user and under its parameters. False when anything failed: nothing is
 // stored, the header keeps its ID, code and bill date, and save.reason says
 // why. Nothing is shown here.
-bool SaveOrderPosted(BillSave& save);
+bool SaveOrderPosted(const params::AccountSession& session, BillSave& save);
 
 // Deletes the stored bill (found by ID and order type) with its lines and
 // review opinions, and brings back in line what it posted: the bills its
 // lines referenced, the stock cache and cost prices, partner totals, and the
 // member's totals when memberID is given.
+bool DeleteOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID = 0);
+// The same for a posting that runs inside another one's unit of work (a
+// derived bill replacing its earlier copies), in the caller's session.
 bool DeleteOrderPosted(clsOrder& order, int memberID = 0);
 // Voids it (FlagE -1, lines EditFlag -1) with the same postings.
-bool VoidOrderPosted(clsOrder& order, int memberID = 0);
+bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID = 0);
 
 // The stored goods lines / fee lines of a bill, in OrderNo order.
 std::vector<goods::MtlPtr> StoredMtls(const clsOrder& order);

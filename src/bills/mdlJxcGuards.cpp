@@ -61,7 +61,7 @@ bool IsHasYY(const clsOrder& order, QString& message) {
 
 bool IsHasNextOrder(const clsOrder& order, QString& message) {
   message.clear();
-  if (order.InOutType != 1 || order.OrderType() == OrderType::PurchaseOrder || params::gGoodsPriceCalcType <= 0) return false;
+  if (order.InOutType != 1 || order.OrderType() == OrderType::PurchaseOrder || SysParams().GoodsPriceCalcType <= 0) return false;
   core::DbTool* db = AccountDb();
   if (!db) return false;
   const auto later = firstBill(*db, QStringLiteral("Select OrderCaption, Code From JXC_IOCK Where ID>? Order By ID"),

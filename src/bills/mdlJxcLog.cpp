@@ -17,7 +17,7 @@ bool writeRow(core::Recordset& rs, const QString& billCode, const QString& opera
   rs.SetField(QStringLiteral("BillCode"), billCode);
   rs.SetField(QStringLiteral("Action"), action);
   rs.SetField(QStringLiteral("Operation"), operation);
-  rs.SetField(QStringLiteral("LoginUserName"), params::gUserName);
+  rs.SetField(QStringLiteral("LoginUserName"), UserName());
   rs.SetField(QStringLiteral("ComputerName"), core::gComputerName);
   rs.SetField(QStringLiteral("ComputerIP"), core::gLocalIP);
   rs.SetField(QStringLiteral("ComputerUser"), core::gWinUser);

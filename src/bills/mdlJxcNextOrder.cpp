@@ -6,6 +6,7 @@
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "bills/mdlJxcSaveMtls.h"
+#include "core/SeamRegistry.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
@@ -17,16 +18,13 @@
 namespace bills {
 
 namespace {
-BillWindowOpener& opener() {
-  static BillWindowOpener f;
-  return f;
-}
+core::Seam<BillWindowOpener> gOpener("bills", "SetBillWindowOpener");
 void openBill(const clsOrder& order, int id, bool modal, int msgID) {
-  if (opener()) opener()(order, id, modal, msgID);
+  if (const BillWindowOpener* open = gOpener.Use()) (*open)(order, id, modal, msgID);
 }
 }  // namespace
 
-void SetBillWindowOpener(BillWindowOpener f) { opener() = std::move(f); }
+void SetBillWindowOpener(BillWindowOpener f) { gOpener.Install(std::move(f)); }
 
 namespace mdlJxc {
 
@@ -167,8 +165,8 @@ bool BuildNextOrder(const clsOrder& source, int newType, goods::LineGrid& grid, 
   n.SetOrderType(newType);
   n.OrderCaption = info.Caption;
   n.OldCode = source.Code;
-  n.BillMan = params::gUserName;
-  if (kind == Kind::A || kind == Kind::B || kind == Kind::E) n.EmpMan = params::gUserName;
+  n.BillMan = UserName();
+  if (kind == Kind::A || kind == Kind::B || kind == Kind::E) n.EmpMan = UserName();
   if (kind != Kind::C) n.CheckFlag = 0;
   switch (kind) {
     case Kind::A:

@@ -34,8 +34,8 @@ class OperMenu {
 };
 
 // Opens a bill window on a bill: the header, the OrderList row it opens as,
-// modal or not, and the message id to set (0 none). The bill window installs
-// it; without one no window opens.
+// modal or not, and the message id to set (0 none). A seam: the program
+// installs it at start-up; used without one it names the missing service.
 using BillWindowOpener = std::function<void(const clsOrder& order, int orderListID, bool modal, int msgID)>;
 void SetBillWindowOpener(BillWindowOpener opener);
 

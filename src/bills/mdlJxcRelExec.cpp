@@ -90,7 +90,7 @@ bool returns(core::DbTool& db, const QString& relCode, int orderType, int relOrd
                          {relCode, m->Code});
     if (!s || !setAmountExec(db, relLines, relCode, m->Code, *s)) return false;
   }
-  if (params::gTHAutoCalcDD != 1) return true;
+  if (SysParams().THAutoCalcDD != 1) return true;
   for (const goods::MtlPtr& m : behind) {
     if (!UpdateRelOrderExec(m->RelBillCode, relOrderType, m->RelOrderType, order)) return false;
     if (!UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, order ? order->OrderType() : orderType)) return false;

@@ -63,7 +63,7 @@ bool UpdateOrderLinesStock(const clsOrder& order, const goods::LineGrid& grid) {
 }
 
 bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line) {
-  if (params::gGoodsPriceCalcType == 0) return true;
+  if (SysParams().GoodsPriceCalcType == 0) return true;
   core::DbTool* db = AccountDb();
   const QString lines = GetTableProp(order.OrderType());
   if (!db || lines.isEmpty()) return false;

@@ -9,8 +9,7 @@
 #include "bills/SettleWords.h"
 #include "goods/GoodsValues.h"
 #include "goods/clsMtl.h"
-#include "params/ParamGlobals.h"
-#include "params/mdlSysSetting.h"
+#include "params/AccountSession.h"
 #include "platform/Clock.h"
 #include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
@@ -24,7 +23,7 @@ using core::Decimal;
 namespace {
 
 // Whole minutes of a parameter (grace, limits), rounded half to even.
-int wholeJF(int index) { return goods::values::WholeOr0(JFValue(index)); }
+int wholeJF(const Rules& rules, int index) { return goods::values::WholeOr0(rules.Value(index)); }
 
 QString num(Decimal d) { return d.toString(); }
 
@@ -85,42 +84,37 @@ QVariant dv(Decimal d) { return d.toVariant(); }
 
 }  // namespace
 
-Decimal DayCount(const QDateTime& start, const QDateTime& now) {
-  const int grace = wholeJF(3);
+Decimal DayCount(const Rules& rules, const QDateTime& start, const QDateTime& now) {
+  const int grace = wholeJF(rules, 3);
   Decimal days = Decimal(static_cast<long long>(dates::Days(start, now)));
-  if (dates::MinuteOfDay(start) < dates::MinuteOfDay(params::gJFTime[0]) + grace) days += 1;
+  if (dates::MinuteOfDay(start) < dates::MinuteOfDay(rules.txtJF[0]) + grace) days += 1;
   const int n = dates::MinuteOfDay(now);
-  const int t1 = dates::MinuteOfDay(params::gJFTime[1]) + grace;
-  const int t2 = dates::MinuteOfDay(params::gJFTime[2]) + grace;
+  const int t1 = dates::MinuteOfDay(rules.txtJF[1]) + grace;
+  const int t2 = dates::MinuteOfDay(rules.txtJF[2]) + grace;
   if (t1 <= n && n < t2)
     days += Decimal::FromRaw(Decimal::kUnit / 2);
   else if (n >= t2)
     days += 1;
-  if (params::gJFEnable[0] == 1 && days < Decimal(1)) days = 1;
+  if (rules.DayAtLeastOne() && days < Decimal(1)) days = 1;
   const Decimal half = Decimal::FromRaw(Decimal::kUnit / 2);
-  if (params::gJFEnable[3] == 1 && (days - days.round(0, Decimal::Rounding::Down)).abs() == half) days += half;
+  if (rules.HalfDayRoundsUp() && (days - days.round(0, Decimal::Rounding::Down)).abs() == half) days += half;
   return days;
 }
 
-Decimal HourCount(const QDateTime& start, const QDateTime& now) {
+Decimal HourCount(const Rules& rules, const QDateTime& start, const QDateTime& now) {
   const qint64 m = start.isValid() && now.isValid() ? dates::Minutes(start, now) : 0;
   const qint64 r = m % 60;
   qint64 hours = (m - r) / 60;
-  if (r != 0 && Decimal(static_cast<long long>(r)) > JFValue(7)) ++hours;
+  if (r != 0 && Decimal(static_cast<long long>(r)) > rules.Value(7)) ++hours;
   if (hours == 0) hours = 1;
   return Decimal(static_cast<long long>(hours));
 }
 
-Decimal ServiceUnits(const QDateTime& start, const QDateTime& now) {
-  const qint64 unit = params::gHourMinutes < 1 ? 60 : params::gHourMinutes;
-  const qint64 d = dates::Minutes(start, now) - wholeJF(7);
+Decimal ServiceUnits(const Rules& rules, const QDateTime& start, const QDateTime& now) {
+  const qint64 unit = rules.HourMinutes < 1 ? 60 : rules.HourMinutes;
+  const qint64 d = dates::Minutes(start, now) - wholeJF(rules, 7);
   const qint64 units = d / unit + (d % unit > 0 ? 1 : 0);
-  return units == 0 ? JFValue(4) : Decimal(static_cast<long long>(units));
-}
-
-Decimal JFValue(int index) {
-  if (index < 0 || index >= int(params::gJFTime.size())) return 0;
-  return Decimal::LeadingNumber(params::gJFTime[size_t(index)].trimmed());
+  return units == 0 ? rules.Value(4) : Decimal(static_cast<long long>(units));
 }
 
 Scope OneBill(const QString& billCode) { return {QStringLiteral("BillCode=?"), {billCode}, {billCode}}; }
@@ -173,7 +167,9 @@ QString badStart(qint64 id) { return QStringLiteral("开始计时时间无效: %
 // The running room lines: by the day, by the hour, or by their rate list.
 // A rate list the dictionary does not know (added on another workstation
 // since it was loaded) reloads the dictionary once.
-Step readRoomLines(core::DbTool& db, const Scope& scope, const QDateTime& now, Charges& out) {
+Step readRoomLines(Session& session, const Scope& scope, const QDateTime& now, Charges& out) {
+  core::DbTool& db = session.db();
+  const Rules& rules = session.charging();
   Step s;
   s.sql = QStringLiteral("Select ID,BillCode,XFDate,HourJF,RateType From Hotel_XFMX Where IsRoom=1 And %1 And ")
               .arg(kRunning) +
@@ -193,17 +189,17 @@ Step readRoomLines(core::DbTool& db, const Scope& scope, const QDateTime& now, C
       continue;
     }
     if (rateType != 0) {
-      RatePtr rate = mdlHotel::RateOf(rateType);
+      RatePtr rate = mdlHotel::RateOf(session, rateType);
       if (!rate && !reloaded) {
         reloaded = true;
-        mdlHotel::ReloadRateList();
-        rate = mdlHotel::RateOf(rateType);
+        mdlHotel::ReloadRateList(session);
+        rate = mdlHotel::RateOf(session, rateType);
       }
       if (!rate) {
         out.skipped.insert(bill, QStringLiteral("计费方式不存在: %1").arg(rateType));
         continue;
       }
-      Decimal h = HourCount(start, now);
+      Decimal h = HourCount(rules, start, now);
       const std::optional<Decimal> sum = rate->GetSumPrice(dates::Text(start), nowText);
       if (!sum) {
         out.skipped.insert(bill, badStart(id));
@@ -213,10 +209,10 @@ Step readRoomLines(core::DbTool& db, const Scope& scope, const QDateTime& now, C
       const Decimal unit = *sum / h;
       out.rated.add({dv(h), dv(unit), dv(unit), dv(unit), dv(*sum), rate->Remark}, id, bill);
     } else if (hourJF == 1) {
-      const Decimal h = HourCount(start, now);
+      const Decimal h = HourCount(rules, start, now);
       out.hours.add({dv(h), dv(h)}, id, bill);
     } else if (hourJF == 0) {
-      const Decimal n = DayCount(start, now);
+      const Decimal n = DayCount(rules, start, now);
       out.days.add({dv(n), dv(n)}, id, bill);
     }
   }
@@ -224,7 +220,9 @@ Step readRoomLines(core::DbTool& db, const Scope& scope, const QDateTime& now, C
 }
 
 // The running technician service lines, by service units.
-Step readServiceLines(core::DbTool& db, const Scope& scope, const QDateTime& now, Charges& out) {
+Step readServiceLines(Session& session, const Scope& scope, const QDateTime& now, Charges& out) {
+  core::DbTool& db = session.db();
+  const Rules& rules = session.charging();
   Step s;
   s.sql = QStringLiteral("Select ID,BillCode,XFDate From Hotel_XFMX Where MtlType=? And %1 And ").arg(kRunning) +
           scope.where;
@@ -238,7 +236,7 @@ Step readServiceLines(core::DbTool& db, const Scope& scope, const QDateTime& now
       out.skipped.insert(bill, badStart(id));
       continue;
     }
-    const Decimal u = ServiceUnits(start, now);
+    const Decimal u = ServiceUnits(rules, start, now);
     out.units.add({dv(u), dv(u)}, id, bill);
   }
   return s;
@@ -253,35 +251,36 @@ Step writeRoomLines(core::DbTool& db, const Charges& c) {
 }
 
 // A step of one kind of line: a line that cannot be charged fails it (nothing written).
-Step oneKind(core::DbTool& db, const Scope& scope, Step (*read)(core::DbTool&, const Scope&, const QDateTime&, Charges&),
+Step oneKind(Session& session, const Scope& scope, Step (*read)(Session&, const Scope&, const QDateTime&, Charges&),
              Step (*write)(core::DbTool&, const Charges&)) {
   Charges c;
-  Step s = read(db, scope, platform::Now(), c);
+  Step s = read(session, scope, platform::Now(), c);
   if (!s.ok) return s;
   if (!c.skipped.isEmpty()) return {false, s.sql, c.skipped.first(), c.skipped};
-  return write(db, c);
+  return write(session.db(), c);
 }
 
 Step writeServiceLines(core::DbTool& db, const Charges& c) { return writeGroups(db, kServiceSet, c.units, c.skipped); }
 
 }  // namespace
 
-Step RechargeRoomLines(core::DbTool& db, const Scope& scope) {
+Step RechargeRoomLines(Session& session, const Scope& scope) {
   // Only running lines are charged: a stopped line keeps what it was charged
   // when it stopped.
-  return oneKind(db, scope, &readRoomLines, &writeRoomLines);
+  return oneKind(session, scope, &readRoomLines, &writeRoomLines);
 }
 
-Step RechargeServiceLines(core::DbTool& db, const Scope& scope) {
-  return oneKind(db, scope, &readServiceLines, &writeServiceLines);
+Step RechargeServiceLines(Session& session, const Scope& scope) {
+  return oneKind(session, scope, &readServiceLines, &writeServiceLines);
 }
 
-Step RechargeBills(core::DbTool& db, const Scope& scope) {
+Step RechargeBills(Session& session, const Scope& scope) {
   const QDateTime now = platform::Now();
   Charges c;
-  Step s = readRoomLines(db, scope, now, c);
-  if (s.ok) s = readServiceLines(db, scope, now, c);
+  Step s = readRoomLines(session, scope, now, c);
+  if (s.ok) s = readServiceLines(session, scope, now, c);
   if (!s.ok) return s;
+  core::DbTool& db = session.db();
   s = writeRoomLines(db, c);
   if (s.ok) s = writeServiceLines(db, c);
   if (s.ok) s = WriteTotals(db, Without(scope, c.skipped.keys()));
@@ -314,11 +313,13 @@ Step WriteTotals(core::DbTool& db, const Scope& scope) {
              scope.params);
 }
 
-Step SwitchHourlyToDay(core::DbTool& db) {
+Step SwitchHourlyToDay(Session& session) {
+  core::DbTool& db = session.db();
+  const Rules& rules = session.charging();
   QStringList limits;
-  if (params::gJFEnable[1] == 1) limits << QStringLiteral("datediff('h',XFDate,now())>%1").arg(num(JFValue(5)));
-  const int switchAt = dates::MinuteOfDay(params::gJFTime[6]) + wholeJF(3);
-  if (params::gJFEnable[2] == 1 && dates::MinuteOfDay(platform::Now()) > switchAt)
+  if (rules.HourlyToDayAfterHours()) limits << QStringLiteral("datediff('h',XFDate,now())>%1").arg(num(rules.Value(5)));
+  const int switchAt = dates::MinuteOfDay(rules.txtJF[6]) + wholeJF(rules, 3);
+  if (rules.HourlyToDayAfterClock() && dates::MinuteOfDay(platform::Now()) > switchAt)
     limits << QStringLiteral("datediff('d',XFDate,now())>0");
   if (limits.isEmpty()) return {};
   const QString due = QStringLiteral("StopJS<>1 And IsRoom=1 And MtlType=? And HourJF=1 And XFDate Is Not Null And (") +

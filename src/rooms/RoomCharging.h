@@ -18,8 +18,17 @@
 namespace core {
 class DbTool;
 }
+namespace params {
+class AccountSession;
+struct ChargingRules;
+}
 
 namespace rooms::charging {
+
+// The open account set being charged (its connection, charging rules and
+// rate lists) and the rules alone.
+using Session = params::AccountSession;
+using Rules = params::ChargingRules;
 
 struct Scope {
   QString where;
@@ -59,31 +68,28 @@ struct Step {
 // line that cannot be charged (its start unreadable, its rate list unknown
 // even after the rate lists were read again) fails the room or service step,
 // which then writes nothing.
-Step RechargeRoomLines(core::DbTool& db, const Scope& scope);
-Step RechargeServiceLines(core::DbTool& db, const Scope& scope);
+Step RechargeRoomLines(Session& session, const Scope& scope);
+Step RechargeServiceLines(Session& session, const Scope& scope);
 Step WriteTotals(core::DbTool& db, const Scope& scope);
 // The three steps over many bills, each bill charged or left alone as a
 // whole: a bill with a line that cannot be charged keeps its lines and
 // totals and is named in `skipped`; the others are charged. False only when
 // a statement failed.
-Step RechargeBills(core::DbTool& db, const Scope& scope);
+Step RechargeBills(Session& session, const Scope& scope);
 
 // Running hourly room-charge lines past the switching limits (chkJF1 with
 // txtJF5 hours, chkJF2 with the clock time txtJF6 plus the grace txtJF3) turn
 // into day lines: the bill's HourJF and the line's own, with the bill's day
 // price when it has one. Nothing when neither switch is on.
-Step SwitchHourlyToDay(core::DbTool& db);
-
-// The number value of a charging parameter txtJF<index> (0 for none).
-core::Decimal JFValue(int index);
+Step SwitchHourlyToDay(Session& session);
 
 // The rules, from a line's start to now. Days of a day line (day-change,
 // half-day and full-day times with grace, chkJF0 and chkJF3); billable hours
 // (whole hours, a rest beyond txtJF7 minutes one more, at least 1); service
 // units of HourMinutes (60 when unset) after txtJF7 minutes of grace, txtJF4
 // when none.
-core::Decimal DayCount(const QDateTime& start, const QDateTime& now);
-core::Decimal HourCount(const QDateTime& start, const QDateTime& now);
-core::Decimal ServiceUnits(const QDateTime& start, const QDateTime& now);
+core::Decimal DayCount(const Rules& rules, const QDateTime& start, const QDateTime& now);
+core::Decimal HourCount(const Rules& rules, const QDateTime& start, const QDateTime& now);
+core::Decimal ServiceUnits(const Rules& rules, const QDateTime& start, const QDateTime& now);
 
 }  // namespace rooms::charging

@@ -1,13 +1,15 @@
 #include "rooms/mdlHotelJS.h"
 
 #include "bills/SettleWords.h"
-#include "core/DbGlobals.h"
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
+#include "core/mdlReg.h"
+#include "goods/GoodsContext.h"
+#include "goods/GoodsValues.h"
 #include "goods/clsMtl.h"
-#include "params/mdlSysSetting.h"
+#include "params/AccountSession.h"
 #include "platform/Clock.h"
 #include "rooms/HotelLog.h"
 #include "rooms/RoomCharging.h"
@@ -17,6 +19,11 @@
 namespace rooms {
 
 int gChageJSState = 0;
+
+void LoadTechnicianSettings() {
+  const QVariant v = core::mdlReg::ReadAppSetting(QStringLiteral("ChageJSState"), 1);
+  gChageJSState = goods::values::WholeOr0(goods::values::NumberOf(v));
+}
 
 namespace mdlHotel {
 
@@ -38,7 +45,7 @@ bool takeLastPlace(core::DbTool& db, const QString& jsCode) {
 }  // namespace
 
 bool SetJSBusy(const QString& jsCode, const QString& /*serviceName*/, int /*orderNo*/, const QString& turnType) {
-  core::DbTool* db = core::gDbAdo.get();
+  core::DbTool* db = goods::AccountDb();
   if (!db) return false;
   core::ScopedTransaction tx(*db);
   if (!tx.ok()) return false;
@@ -50,7 +57,7 @@ bool SetJSBusy(const QString& jsCode, const QString& /*serviceName*/, int /*orde
 }
 
 bool SetJSIdle(const QString& jsCode) {
-  core::DbTool* db = core::gDbAdo.get();
+  core::DbTool* db = goods::AccountDb();
   if (!db) return false;
   // A technician serving two guests stays busy until his last running
   // service ends.
@@ -61,9 +68,11 @@ bool SetJSIdle(const QString& jsCode) {
                       bills::Word(bills::StayWord::Staying)});
 }
 
-void UpdateJSStateAll() {
+void UpdateJSStateAll(params::AccountSession& session) {
   charging::ProgressCaption caption;
-  core::DbTool* db = core::gDbAdo.get();
+  const goods::SessionScope inSession(session);
+  core::DbTool* db = &session.db();
+  const int unitMinutes = session.charging().HourMinutes < 1 ? 50 : session.charging().HourMinutes;
   QString sql = QStringLiteral("Select * From v_HotelXF Where MtlType=? And StopJS<>1 And RZState=?");
   auto fail = [&](const QString& text) {
     LogError(QStringLiteral("UpdateJSStateAll"), sql, text);
@@ -80,8 +89,7 @@ void UpdateJSStateAll() {
     if (amountValue.isNull() || core::dbvalue::ToText(amountValue).trimmed().isEmpty())
       return fail(QStringLiteral("服务数量为空: ") + QString::number(id));
     if (!start.isValid()) break;
-    if (params::gHourMinutes < 1) params::gHourMinutes = 50;
-    const core::Decimal planned = core::Decimal::FromVariant(amountValue) * core::Decimal(params::gHourMinutes);
+    const core::Decimal planned = core::Decimal::FromVariant(amountValue) * core::Decimal(unitMinutes);
     if (core::Decimal(dates::Minutes(start, now)) - planned <= core::Decimal()) continue;
     // The line stops and its technician is freed together, or neither.
     core::ScopedTransaction tx(*db);

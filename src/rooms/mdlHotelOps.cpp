@@ -5,6 +5,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
+#include "core/SeamRegistry.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "grid/FlexGridModel.h"
@@ -97,6 +98,11 @@ NextStepWindows& NextStep() {
   return windows;
 }
 
+namespace {
+const int kNextStepSeam =
+    core::seams::Declare(QStringLiteral("rooms"), QStringLiteral("NextStep"), [] { return bool(NextStep().showConsumptionBill); });
+}  // namespace
+
 void ShowNextHotelOrder(int finishedCmd, const HotelPtr& hotel) {
   NextStepWindows& w = NextStep();
   if (w.unloadDlg) w.unloadDlg(QStringLiteral("dlgOrder"));
@@ -106,7 +112,8 @@ void ShowNextHotelOrder(int finishedCmd, const HotelPtr& hotel) {
   else if (finishedCmd == DeskCommand::AddConsume) next = DeskCommand::Checkout;
   else return;
   const int orderType = GetOrderTypeByCmd(int(next), hotel->IsHotel);
-  if (w.showConsumptionBill) w.showConsumptionBill(hotel, orderType, int(next));
+  if (!w.showConsumptionBill) return core::seams::ReportMissing(QStringLiteral("rooms"), QStringLiteral("NextStep"));
+  w.showConsumptionBill(hotel, orderType, int(next));
 }
 
 }  // namespace rooms::mdlHotel

@@ -36,7 +36,8 @@ HotelPtr GetHotelByCode(const QString& value, const QString& source, const QStri
 // logged; rows added before stay.
 void LoadHotelInfo(grid::FlexGridModel& grid, core::DbTool& db, const QString& sql, const QVariantList& params = {});
 
-// The windows the next step uses; the front desk installs them.
+// The windows the next step uses; a seam the program installs at start-up
+// (used without it, the missing service is named).
 struct NextStepWindows {
   // Unloads the open window of that name ("dlgOrder"), if any.
   std::function<void(const QString& formName)> unloadDlg;

@@ -1,10 +1,11 @@
 #include "rooms/mdlHotelUpkeep.h"
 
 #include "bills/SettleWords.h"
-#include "core/DbGlobals.h"
 #include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
+#include "goods/GoodsContext.h"
+#include "params/AccountSession.h"
 #include "rooms/HotelLog.h"
 #include "rooms/RoomCharging.h"
 #include "rooms/RoomCodes.h"
@@ -24,15 +25,14 @@ bool isTileTable(const QString& table) {
 
 }  // namespace
 
-void UpdateHotelQDState(const QString& table, bool& changed) {
+void UpdateHotelQDState(params::AccountSession& session, const QString& table, bool& changed) {
   const QString procedure = QStringLiteral("UpdateHotelQDState");
   struct Off {
     ~Off() { core::Progress::Off(); }
   } off;
-  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
   if (!isTileTable(table)) return LogError(procedure, table, QStringLiteral("不是房间表"));
-  core::DbTool& db = *core::gDbAdo;
-  const QString minutes = charging::JFValue(8).toString();
+  core::DbTool& db = session.db();
+  const QString minutes = session.charging().Value(8).toString();
   // The room's last departure decides: its newest EndDate must lie further back
   // than the cleaning time.
   const QString sql = QStringLiteral(
@@ -44,17 +44,13 @@ void UpdateHotelQDState(const QString& table, bool& changed) {
   if (db.RowsAffected() > 0) changed = true;
 }
 
-bool UpdateHotelOrder(const QString& table) {
+bool UpdateHotelOrder(params::AccountSession& session, const QString& table) {
   const QString procedure = QStringLiteral("UpdateHotelOrder");
-  if (!core::gDbAdo) {
-    LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
-    return false;
-  }
   if (!isTileTable(table)) {
     LogError(procedure, QString(), QStringLiteral("不是房间表: ") + table);
     return false;
   }
-  core::DbTool& db = *core::gDbAdo;
+  core::DbTool& db = session.db();
   // The rooms change together with the reservations that move them.
   core::ScopedTransaction tx(db);
   const QVariantList reserve{Code(TileState::Reserved), Code(TileState::Available)};
@@ -88,11 +84,12 @@ namespace {
 // cannot be charged is logged and left out. When a statement fails over all
 // of them, each bill is charged on its own, so one bill never holds back the
 // others.
-void rechargeEachBill(core::DbTool& db, const charging::Scope& scope, const QString& procedure) {
+void rechargeEachBill(params::AccountSession& session, const charging::Scope& scope, const QString& procedure) {
+  core::DbTool& db = session.db();
   charging::Skipped skipped;
   {
     core::ScopedTransaction all(db);
-    const charging::Step s = charging::RechargeBills(db, scope);
+    const charging::Step s = charging::RechargeBills(session, scope);
     skipped = s.skipped;
     if (s.ok && all.Commit()) {
       for (auto it = skipped.cbegin(); it != skipped.cend(); ++it) LogError(procedure, it.key(), it.value());
@@ -101,7 +98,7 @@ void rechargeEachBill(core::DbTool& db, const charging::Scope& scope, const QStr
   }
   for (const QString& bill : scope.bills) {
     core::ScopedTransaction one(db);
-    const charging::Step s = charging::RechargeBills(db, charging::OneBill(bill));
+    const charging::Step s = charging::RechargeBills(session, charging::OneBill(bill));
     const QString why = s.ok ? s.skipped.value(bill) : s.error;
     if (!why.isEmpty()) {
       LogError(procedure, bill, why);
@@ -113,22 +110,22 @@ void rechargeEachBill(core::DbTool& db, const charging::Scope& scope, const QStr
 
 }  // namespace
 
-void UpdateAmountDays(bool& changed) {
+void UpdateAmountDays(params::AccountSession& session, bool& changed) {
   const QString procedure = QStringLiteral("UpdateAmountDays");
-  UpdateHotelQDState(QStringLiteral("Hotel"), changed);
-  UpdateHotelQDState(QStringLiteral("YL_Hotel"), changed);
+  UpdateHotelQDState(session, QStringLiteral("Hotel"), changed);
+  UpdateHotelQDState(session, QStringLiteral("YL_Hotel"), changed);
   charging::ProgressCaption caption;
-  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
-  core::DbTool& db = *core::gDbAdo;
+  const goods::SessionScope inSession(session);
+  core::DbTool& db = session.db();
   core::ScopedTransaction tx(db);
-  charging::Step s = charging::SwitchHourlyToDay(db);
+  charging::Step s = charging::SwitchHourlyToDay(session);
   if (!s.ok) return LogError(procedure, s.sql, s.error);
   // Every running bill at once: a handful of statements, whatever the number
   // of bills.
   QString error;
   const charging::Scope scope = charging::RunningRoomBills(db, &error);
   if (!error.isEmpty()) return LogError(procedure, QString(), error);
-  rechargeEachBill(db, scope, procedure);
+  rechargeEachBill(session, scope, procedure);
   if (!tx.Commit()) LogError(procedure, QString(), db.LastError());
 }
 

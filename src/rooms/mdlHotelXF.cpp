@@ -5,16 +5,16 @@
 
 #include <QHash>
 
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "dictionaries/mdlIndex.h"
+#include "goods/GoodsContext.h"
 #include "goods/MtlRowObject.h"
 #include "goods/mdlMtlGrid.h"
 #include "goods/mdlMtlStock.h"
 #include "grid/FlexGridModel.h"
-#include "params/ParamGlobals.h"
+#include "params/AccountSession.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "rooms/HotelLog.h"
@@ -72,13 +72,13 @@ bool storedTiming(core::DbTool& db, const QString& billCode, QHash<qint64, Timin
 
 // One line written as a new row of the bill, with what its kind causes.
 bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int orderNo, const QString& billCode,
-               const QHash<qint64, Timing>& timing) {
+               const QString& userName, const QHash<qint64, Timing>& timing) {
   const qint64 storedId = line.ID;
   line.PrintFlag = line.IsSaved ? 1 : 0;
   if (!rs.AddNew()) return false;
   line.ID = dictionaries::mdlIndex::GetNextID(&db, kLineTable);
   line.BillCode = billCode;
-  line.BillMan = params::gUserName;
+  line.BillMan = userName;
   line.CKName = params::gDftCK;
   line.OrderNo = orderNo;
   // A stored line keeps its turn and its stop even when an edit in the
@@ -110,10 +110,11 @@ bool isTimed(const goods::clsMtl& line) {
 
 }  // namespace
 
-bool LoadPropMtlRs(const QString& lineSource, const QString& billCode, std::vector<goods::MtlPtr>& lines) {
+bool LoadPropMtlRs(params::AccountSession& session, const QString& lineSource, const QString& billCode,
+                   std::vector<goods::MtlPtr>& lines) {
   const QString procedure = QStringLiteral("LoadPropMtlRs");
-  core::DbTool* db = core::gDbAdo.get();
-  if (!db || !core::DbTool::IsValidIdentifier(lineSource)) {
+  core::DbTool* db = &session.db();
+  if (!core::DbTool::IsValidIdentifier(lineSource)) {
     LogError(procedure, QString(), QStringLiteral("无效的明细来源: ") + lineSource);
     return false;
   }
@@ -134,9 +135,10 @@ bool LoadPropMtlRs(const QString& lineSource, const QString& billCode, std::vect
   return true;
 }
 
-bool LoadPropMtlRs(goods::LineGrid& grid, const QString& lineSource, const QString& billCode, bool clearFirst) {
+bool LoadPropMtlRs(params::AccountSession& session, goods::LineGrid& grid, const QString& lineSource,
+                   const QString& billCode, bool clearFirst) {
   std::vector<goods::MtlPtr> lines;
-  if (!LoadPropMtlRs(lineSource, billCode, lines)) return false;
+  if (!LoadPropMtlRs(session, lineSource, billCode, lines)) return false;
   if (clearFirst) grid.setRows(grid.FixedRows());
   for (const goods::MtlPtr& line : lines) {
     const int r = grid.Rows();
@@ -158,9 +160,9 @@ void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode) {
   }
 }
 
-Outcome SaveXFMX(const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines) {
-  core::DbTool* db = core::gDbAdo.get();
-  if (!db) return Outcome::Failed(QStringLiteral("没有打开的帐套"));
+Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines) {
+  const goods::SessionScope inSession(session);
+  core::DbTool* db = &session.db();
   const QString billCode = hotel.BillCode;
   std::vector<LineState> before;
   QString error;
@@ -175,12 +177,12 @@ Outcome SaveXFMX(const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines)
     for (size_t i = 0; ok && i < lines.size(); ++i) {
       if (!lines[i]) continue;
       before.emplace_back(lines[i]);
-      ok = writeLine(*db, *rs, *lines[i], int(before.size()), billCode, timing);
+      ok = writeLine(*db, *rs, *lines[i], int(before.size()), billCode, session.user().name, timing);
     }
     error = db->LastError();
     // The bill's totals belong to the same unit: a recharge that failed (and
     // rolled back its own part) fails the save.
-    if (ok && !CalcHotel(billCode, nullptr)) {
+    if (ok && !CalcHotel(session, billCode, nullptr)) {
       ok = false;
       error = QStringLiteral("计费失败");
     }
@@ -195,9 +197,8 @@ Outcome SaveXFMX(const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines)
   return Outcome::Failed(error);
 }
 
-bool AddMinConsumeLine(const clsHotel& hotel) {
-  core::DbTool* db = core::gDbAdo.get();
-  if (!db) return false;
+bool AddMinConsumeLine(params::AccountSession& session, const clsHotel& hotel) {
+  core::DbTool* db = &session.db();
   core::RecordsetPtr rs = db->OpenRecordset(
       QStringLiteral("Select * From Hotel_XFMX Where CLCode=? And BillCode=? And CLName=?"),
       {hotel.Code, hotel.BillCode, kTopUpName});
@@ -208,16 +209,15 @@ bool AddMinConsumeLine(const clsHotel& hotel) {
   line.Code = hotel.Code;
   line.name = kTopUpName;
   line.BillCode = hotel.BillCode;
-  line.BillMan = params::gUserName;
+  line.BillMan = session.user().name;
   line.SetOriginPrice(hotel.MinConsume - hotel.TotalPrice);
   line.SetAmount(core::Decimal(1));
   line.Serial(false, *rs);
   return rs->Update();
 }
 
-bool DelMinConsumeLine(const clsHotel& hotel) {
-  core::DbTool* db = core::gDbAdo.get();
-  return db && db->Execute(QStringLiteral("Delete From Hotel_XFMX Where CLCode=? And BillCode=? And IsRoom=0 "
+bool DelMinConsumeLine(params::AccountSession& session, const clsHotel& hotel) {
+  return session.db().Execute(QStringLiteral("Delete From Hotel_XFMX Where CLCode=? And BillCode=? And IsRoom=0 "
                                           "And CLName=?"),
                            {hotel.Code, hotel.BillCode, kTopUpName});
 }
@@ -262,14 +262,14 @@ bool writeStop(core::DbTool& db, goods::clsMtl& line, bool stop) {
 
 }  // namespace
 
-Outcome ProcEditStopJS(goods::clsMtl& line, bool stop, bool confirmed) {
+Outcome ProcEditStopJS(params::AccountSession& session, goods::clsMtl& line, bool stop, bool confirmed) {
   if (!line.IsSaved) return Outcome::Failed(QStringLiteral("还未保存，不能停止计费！"));
   if (!confirmed)
     return Outcome::Ask(stop ? QStringLiteral("停止计时后，将不再自动计算消费时间，确定要停止吗？")
                              : QStringLiteral("重新计时后，30秒后将会计算消费时间，确定要重新计时吗？"));
   if (!isTimed(line)) return Outcome::Done();
-  core::DbTool* db = core::gDbAdo.get();
-  if (!db) return Outcome::Failed(QStringLiteral("没有打开的帐套"));
+  const goods::SessionScope inSession(session);
+  core::DbTool* db = &session.db();
   const QDateTime startBefore = line.XFDate;
   const QDateTime endBefore = line.XQDate;
   bool ok = false;

@@ -15,6 +15,9 @@
 namespace grid {
 class FlexGridModel;
 }
+namespace params {
+class AccountSession;
+}
 
 namespace rooms {
 
@@ -26,10 +29,12 @@ namespace mdlHotel {
 // type's configuration) in OrderNo order, each marked stored. Read from
 // "v_HotelXF", a timed line (XFDate set) shows the view's XFRemark as its
 // remark. False (logged) when the source cannot be read.
-bool LoadPropMtlRs(const QString& lineSource, const QString& billCode, std::vector<goods::MtlPtr>& lines);
+bool LoadPropMtlRs(params::AccountSession& session, const QString& lineSource, const QString& billCode,
+                   std::vector<goods::MtlPtr>& lines);
 // The same appended to a line grid; with clearFirst the grid keeps only its
 // fixed rows first.
-bool LoadPropMtlRs(goods::LineGrid& grid, const QString& lineSource, const QString& billCode, bool clearFirst);
+bool LoadPropMtlRs(params::AccountSession& session, goods::LineGrid& grid, const QString& lineSource,
+                   const QString& billCode, bool clearFirst);
 
 // Shows only the rows of one bill (all rows for an empty code), up to the
 // first subtotal row.
@@ -38,16 +43,18 @@ void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode);
 // Rewrites the bill's lines with `lines` (numbered 1, 2 … in their order),
 // makes the technicians of new service lines busy, takes free leisure rooms
 // of room items, refreshes the stock cache of goods lines and recharges the
-// bill: all in one transaction. Afterwards the lines are marked stored.
+// bill: all in one transaction of the session's account set, the lines
+// written by its user. Afterwards the lines are marked stored.
 // Fails (the old lines, states and totals kept, the line objects as they
 // were; logged) when anything failed, the recharge included.
-goods::Outcome SaveXFMX(const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines);
+goods::Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel,
+                        const std::vector<goods::MtlPtr>& lines);
 
 // Adds (or rewrites with a new ID) the top-up line "最低消费补差价" worth
 // MinConsume - TotalPrice of the record. False when it could not be written.
-bool AddMinConsumeLine(const clsHotel& hotel);
+bool AddMinConsumeLine(params::AccountSession& session, const clsHotel& hotel);
 // Removes the record's top-up line.
-bool DelMinConsumeLine(const clsHotel& hotel);
+bool DelMinConsumeLine(params::AccountSession& session, const clsHotel& hotel);
 
 // Stops (stop true) or restarts the timing of a saved line. Without the
 // operator's yes (confirmed false) nothing happens: the outcome asks the
@@ -58,7 +65,7 @@ bool DelMinConsumeLine(const clsHotel& hotel);
 // never charged. Stopping or restarting a service frees its technician
 // unless he still serves another running line. Done with the note
 // "信息修改成功!"; failed (logged, the line unchanged) when a write failed.
-goods::Outcome ProcEditStopJS(goods::clsMtl& line, bool stop, bool confirmed);
+goods::Outcome ProcEditStopJS(params::AccountSession& session, goods::clsMtl& line, bool stop, bool confirmed);
 
 }  // namespace mdlHotel
 }  // namespace rooms

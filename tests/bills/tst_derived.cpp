@@ -79,7 +79,7 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   s.order = &po;
   s.isNew = true;
   s.goodsGrid = poGrid.get();
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   const int poLineID = poGrid->RowMtl(1)->ID;
 
   QVERIFY(mdlJxc::BuildNextOrder(po, 31, *poGrid, QDate(2026, 1, 15)));
@@ -149,7 +149,7 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   clsOrder ret;
   auto trs = b.db().OpenRecordset("Select * From JXC_IOCK Where Code=?", {thCode});
   ret.Serial(true, *trs);
-  QVERIFY(mdlJxc::DeleteOrderPosted(ret));
+  QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), ret));
   QCOMPARE(exec(b, "JXC_IOCKCJB", qPrintable(audited), "A01"), Decimal());
   QCOMPARE(exec(b, "JXC_OrderCJB", "PO1", "A01"), D("20"));
   QVERIFY(!mdlJxc::IsHasYY(receipt, message));
@@ -170,7 +170,7 @@ void TestDerived::failedBuildSaysNoSuccess() {
   s.order = &po;
   s.isNew = true;
   s.goodsGrid = grid.get();
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   // The stock cache can no longer be computed.
   QVERIFY(b.exec("Drop View v_cjkcYL"));
   QVERIFY(!mdlJxc::BuildNextOrder(po, 31, *grid, QDate(2026, 1, 15)));
@@ -194,7 +194,7 @@ void TestDerived::failedBuildSaysNoSuccess() {
 void TestDerived::receiptIssuesToItsDepartment() {
   BILLS_OPEN(b);
   testsupport::ScriptedPrompter prompter;
-  params::gAutoBuildLLD = 1;
+  b.tune([](params::SystemParams& p) { p.AutoBuildLLD = 1; });
   QVERIFY(b.addGoods("A01", "毛巾"));
   clsOrder rk = Header(31, "RK1", "100");
   rk.InDepartMent = "洗浴部";
@@ -203,7 +203,7 @@ void TestDerived::receiptIssuesToItsDepartment() {
   s.order = &rk;
   s.isNew = true;
   s.goodsGrid = grid.get();
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   auto usage = b.db().OpenRecordset("Select * From JXC_IOCK Where OldCode='RK1' And OrderType=51");
   QCOMPARE(usage->RecordCount(), 1);
   QCOMPARE(usage->Text("OutCK"), QStringLiteral("主仓库"));
@@ -213,10 +213,9 @@ void TestDerived::receiptIssuesToItsDepartment() {
   QVERIFY(prompter.messageTexts().isEmpty());
   // Saving the receipt again replaces its usage bill.
   s.isNew = false;
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OldCode='RK1' And OrderType=51"), 1);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where RelBillCode='RK1'"), 1);
-  params::gAutoBuildLLD = 0;
 }
 
 void TestDerived::usageBillFromReport() {

@@ -5,12 +5,14 @@
 #include <QtTest>
 
 #include "bills/helpers/BillsTestDb.h"
+#include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcOrder.h"
 #include "core/db/Recordset.h"
 #include "goods/LineTable.h"
 #include "goods/ModelLineGrid.h"
 #include "grid/FlexGridModel.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -45,6 +47,8 @@ class TestFee : public QObject {
   void feeRecordFromRow();
   void feeLinesFromTheGridModel_data() { testsupport::AddEngineRows(); }
   void feeLinesFromTheGridModel();
+  void oldAccountSetIsToldNotShown_data() { testsupport::AddEngineRows(); }
+  void oldAccountSetIsToldNotShown();
 };
 
 void TestFee::feeLinesFromCells() {
@@ -172,6 +176,29 @@ void TestFee::feeLinesFromTheGridModel() {
   QCOMPARE(rs->Dec("BCSFMoney"), D("1200"));
   QCOMPARE(rs->Text("Remark"), QStringLiteral("定金"));
   QCOMPARE(rs->Text("FeeType"), QStringLiteral("押金"));
+}
+
+// An account set too old to keep the settled amount showed its warning in
+// the middle of the bill's save; the save now fails with it as its reason.
+void TestFee::oldAccountSetIsToldNotShown() {
+  BILLS_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  clsOrder rk = Header(31, "RK1", "3000");
+  QVERIFY(mdlJxc::AddOrder(rk));
+  QVERIFY(b.exec("Alter Table JXC_IOCK Drop Column YSFMoney"));
+  goods::LineTable grid({"RelBillCode", "BCSFMoney"});
+  const int r = grid.AddRow();
+  grid.setRowValues(r, {{"RelBillCode", "RK1"}, {"BCSFMoney", QVariant::fromValue(D("100"))}});
+  SetRowFee(grid, r, fee("RK1", 31));
+  clsOrder pay = Header(71, "FK1", "100");
+  BillSave s;
+  s.order = &pay;
+  s.isNew = true;
+  s.lineGrid = &grid;
+  QVERIFY(!mdlJxc::SaveOrderPosted(b.session(), s));
+  QCOMPARE(s.reason, mdlJxc::kOldDatabase);
+  QVERIFY(prompter.asked().isEmpty());
+  QCOMPARE(b.count("Select Count(*) From JXC_SFB"), 0);
 }
 
 TV_TEST_GUILESS_MAIN(TestFee)

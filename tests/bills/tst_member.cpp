@@ -128,9 +128,9 @@ void TestMember::memberBillSaveMovesTotals() {
   s.order = &o;
   s.isNew = true;
   s.memberID = 7;
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   QCOMPARE(totals(b, 7).je, D("180"));
-  QVERIFY(mdlJxc::VoidOrderPosted(o, 7));
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), o, 7));
   QCOMPARE(totals(b, 7).je, D("300"));
   QCOMPARE(totals(b, 7).xf, Decimal());
 }

@@ -47,7 +47,7 @@ void TestPrepay::purchaseOrderGivesOnePaymentBill() {
   s.order = &paid;
   s.isNew = true;
   s.lineGrid = &grid;
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
 
   QVERIFY(mdlJxc::BuildPrepayOrder(po, QDate(2026, 1, 15)));
   auto prepay = [&] {

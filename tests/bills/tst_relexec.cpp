@@ -15,7 +15,7 @@ namespace {
 
 using billstest::D;
 
-bool saveBill(bills::clsOrder& o, const std::vector<goods::MtlPtr>& lines, bool isNew,
+bool saveBill(billstest::Books& b, bills::clsOrder& o, const std::vector<goods::MtlPtr>& lines, bool isNew,
               const bills::clsOrder* loaded = nullptr) {
   auto grid = billstest::GoodsGrid(lines);
   bills::BillSave s;
@@ -23,7 +23,7 @@ bool saveBill(bills::clsOrder& o, const std::vector<goods::MtlPtr>& lines, bool 
   s.isNew = isNew;
   s.loaded = loaded;
   s.goodsGrid = grid.get();
-  return bills::mdlJxc::SaveOrderPosted(s);
+  return bills::mdlJxc::SaveOrderPosted(b.session(), s);
 }
 
 goods::MtlPtr orderLine(const QString& code, const char* amount, const QString& order) {
@@ -50,10 +50,10 @@ void TestRelExec::resaveWithoutOrderLinesReopensTheOrder() {
   BILLS_OPEN(b);
   for (const char* code : {"A01", "A02", "A03"}) QVERIFY(b.addGoods(code, code));
   bills::clsOrder order = billstest::Header(2, "SO1", "150");
-  QVERIFY(saveBill(order, {billstest::Line("A01", "10", "10"), billstest::Line("A02", "5", "10")}, true));
+  QVERIFY(saveBill(b, order, {billstest::Line("A01", "10", "10"), billstest::Line("A02", "5", "10")}, true));
 
   bills::clsOrder sale = billstest::Header(41, "XS1", "150");
-  QVERIFY(saveBill(sale, {orderLine("A01", "10", "SO1"), orderLine("A02", "5", "SO1")}, true));
+  QVERIFY(saveBill(b, sale, {orderLine("A01", "10", "SO1"), orderLine("A02", "5", "SO1")}, true));
   auto exec = [&](const char* code) {
     return b.dec("Select AmountExec From JXC_OrderCJB Where BillCode='SO1' And CLCode=?", {code});
   };
@@ -63,15 +63,15 @@ void TestRelExec::resaveWithoutOrderLinesReopensTheOrder() {
 
   // Only part of the order left: the rest is open again.
   const bills::clsOrder loaded = sale;
-  QVERIFY(saveBill(sale, {orderLine("A02", "5", "SO1")}, false, &loaded));
+  QVERIFY(saveBill(b, sale, {orderLine("A02", "5", "SO1")}, false, &loaded));
   QCOMPARE(exec("A01"), D("0"));
   QCOMPARE(exec("A02"), D("5"));
   QCOMPARE(b.count("Select FlagF From JXC_Order Where Code='SO1'"), 0);
 
   // Back to the whole order, then no line of it at all.
-  QVERIFY(saveBill(sale, {orderLine("A01", "10", "SO1"), orderLine("A02", "5", "SO1")}, false, &loaded));
+  QVERIFY(saveBill(b, sale, {orderLine("A01", "10", "SO1"), orderLine("A02", "5", "SO1")}, false, &loaded));
   QCOMPARE(b.count("Select FlagF From JXC_Order Where Code='SO1'"), 1);
-  QVERIFY(saveBill(sale, {billstest::Line("A03", "1", "10")}, false, &loaded));
+  QVERIFY(saveBill(b, sale, {billstest::Line("A03", "1", "10")}, false, &loaded));
   QCOMPARE(exec("A01"), D("0"));
   QCOMPARE(exec("A02"), D("0"));
   QCOMPARE(b.count("Select FlagF From JXC_Order Where Code='SO1'"), 0);

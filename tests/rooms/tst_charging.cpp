@@ -38,7 +38,6 @@ Decimal lineSum(roomstest::Desk& d, int id) { return d.dec("Select SumP From Hot
 class TestCharging : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void init() { roomstest::DefaultChargingParameters(); }
   void dayRule_data();
   void dayRule();
   void hourlyWithGrace_data();
@@ -84,11 +83,11 @@ void TestCharging::dayRule() {
   QFETCH(int, halfDayUp);
   QFETCH(QString, days);
   ROOMS_OPEN(d);
-  params::gJFEnable[3] = halfDayUp;
+  d.tune([&](params::ChargingRules& r) { r.chkJF[3] = halfDayUp; });
   QVERIFY2(d.openBill("B1", "A01", start, 0, 0, "98"), qPrintable(d.error()));
   d.clock().set(now);
   rooms::clsHotel room;
-  QVERIFY(mdlHotel::CalcHotel("B1", &room));
+  QVERIFY(mdlHotel::CalcHotel(d.session(), "B1", &room));
   const Decimal n = *Decimal::Parse(days);
   QCOMPARE(lineAmount(d, 100), n);
   QCOMPARE(lineSum(d, 100), n * 98);
@@ -118,11 +117,11 @@ void TestCharging::hourlyWithGrace() {
   ROOMS_OPEN(d);
   QVERIFY2(d.openBill("B1", "A01", At(12, 10), 1, 0, "40"), qPrintable(d.error()));
   d.clock().set(At(12, 10).addSecs(60 * minutes));
-  mdlHotel::CalcHotel("B1");
+  mdlHotel::CalcHotel(d.session(), "B1");
   QCOMPARE(lineAmount(d, 100), Decimal(hours));
   QCOMPARE(lineSum(d, 100), Decimal(hours * 40));
   QCOMPARE(d.dec("Select OriginPrice From Hotel_XFMX Where ID=100"), Decimal(40));
-  QCOMPARE(mdlHotel::GetHourAmount(rooms::dates::Text(At(12, 10)), rooms::dates::Text(d.clock().now())),
+  QCOMPARE(mdlHotel::GetHourAmount(d.session().charging(), At(12, 10), d.clock().now()),
            Decimal(hours));
 }
 
@@ -132,13 +131,12 @@ void TestCharging::rateListLine() {
                                    {"Price0", QVariant::fromValue(D("10"))}, {"Price1", QVariant::fromValue(D("20"))},
                                    {"Price2", QVariant::fromValue(D("30"))}, {"Price3", QVariant::fromValue(D("15"))},
                                    {"PointTimeA", "08:00:00"}, {"PointTimeB", "12:00:00"}, {"PointTimeC", "18:00:00"}}));
-  mdlHotel::gRateDict.Clear();
-  mdlHotel::InitRateList();
+  mdlHotel::InitRateList(d.session());
   QVERIFY2(d.openBill("B1", "A01", At(12, 7, 30), 1, 3, "0"), qPrintable(d.error()));
   // An hourly line without a list that follows it keeps no breakdown of its own.
   QVERIFY(d.addLine(101, "B1", 6, At(12, 7, 30), "40", {{"IsRoom", 1}, {"HourJF", 1}, {"Remark", "old"}}));
   d.clock().set(At(12, 8, 30));
-  mdlHotel::CalcHotel("B1");
+  mdlHotel::CalcHotel(d.session(), "B1");
   QCOMPARE(lineAmount(d, 100), Decimal(1));
   QCOMPARE(lineSum(d, 100), Decimal(18));
   QCOMPARE(d.dec("Select Price From Hotel_XFMX Where ID=100"), Decimal(18));
@@ -152,10 +150,9 @@ void TestCharging::rateListLine() {
   // again, stops the recharge: nothing changes and the caller is told.
   QVERIFY(d.exec("Update Hotel_XFMX Set RateType=9 Where ID=100"));
   d.clock().set(At(12, 12, 30));
-  QVERIFY(!mdlHotel::CalcHotel("B1"));
+  QVERIFY(!mdlHotel::CalcHotel(d.session(), "B1"));
   QCOMPARE(lineSum(d, 100), Decimal(18));
   QCOMPARE(lineAmount(d, 101), Decimal(1));
-  mdlHotel::gRateDict.Clear();
 }
 
 void TestCharging::serviceUnits_data() {
@@ -176,15 +173,14 @@ void TestCharging::serviceUnits() {
   QFETCH(int, minutes);
   QFETCH(int, units);
   ROOMS_OPEN(d);
-  params::gHourMinutes = unitMinutes;
+  d.tune([&](params::ChargingRules& r) { r.HourMinutes = unitMinutes; });
   QVERIFY2(d.openBill("B1", "A01", At(12, 14), 0, 0, "0"), qPrintable(d.error()));
   QVERIFY(d.addLine(200, "B1", 1, At(12, 14), "98", {{"CodeEx", "J01"}, {"Remark", "x"}}));
   d.clock().set(At(12, 14).addSecs(60 * minutes));
-  mdlHotel::CalcHotel("B1");
+  mdlHotel::CalcHotel(d.session(), "B1");
   QCOMPARE(lineAmount(d, 200), Decimal(units));
   QCOMPARE(lineSum(d, 200), Decimal(units * 98));
   QCOMPARE(d.scalar("Select Remark From Hotel_XFMX Where ID=200").toString(), QString());
-  QCOMPARE(params::gHourMinutes, unitMinutes);  // the setting itself is left alone
 }
 
 // A stopped room line used to take the day count of a running line with the
@@ -196,7 +192,7 @@ void TestCharging::stoppedLinesAreNotRecharged() {
   QVERIFY(d.addLine(102, "B1", 1, At(12, 9), "98", {{"StopJS", 1}}));
   QVERIFY(d.addLine(103, "B1", 0, At(12, 9), "8", {{"Amount", QVariant::fromValue(D("2"))}, {"SumP", 16}}));
   d.clock().set(At(14, 13));
-  mdlHotel::CalcHotel("B1");
+  mdlHotel::CalcHotel(d.session(), "B1");
   QCOMPARE(lineAmount(d, 100), Decimal(3));  // 12th 14:00 to 14th 13:00: 2.5, raised to 3
   QCOMPARE(lineAmount(d, 101), Decimal(1));
   QCOMPARE(lineSum(d, 101), Decimal(100));
@@ -213,7 +209,7 @@ void TestCharging::billWithoutLines() {
                                   {"TotalPrice", 50}, {"TotalSumHK", 60}}));
   rooms::clsHotel room;
   room.TotalPrice = 7;
-  mdlHotel::CalcHotel("B0", &room);
+  mdlHotel::CalcHotel(d.session(), "B0", &room);
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B0'"), Decimal(0));
   QCOMPARE(d.dec("Select TotalSumHK From Hotel_BKKD Where BillCode='B0'"), Decimal(0));
   QCOMPARE(room.TotalPrice, Decimal(0));
@@ -245,7 +241,7 @@ void TestCharging::groupTotals() {
   rooms::clsHotel main;
   main.ID = 1;
   main.IsHotel = 1;
-  mdlHotel::CalcHotels(main, false);
+  mdlHotel::CalcHotels(d.session(), main, false);
   QCOMPARE(main.TotalPrice, D("150"));  // 150.005 to 2 decimals, half to even
   QCOMPARE(main.TotalSumHK, D("150.005"));
   QCOMPARE(main.YJMoney, D("60"));
@@ -254,11 +250,11 @@ void TestCharging::groupTotals() {
   attached.ID = 3;
   attached.ParentID = 1;
   attached.IsHotel = 1;
-  mdlHotel::CalcHotels(attached, false);
+  mdlHotel::CalcHotels(d.session(), attached, false);
   QCOMPARE(attached.TotalSumHK, D("150.005"));
 
   // Recharging first: bills without lines total 0.
-  mdlHotel::CalcHotels(main, true);
+  mdlHotel::CalcHotels(d.session(), main, true);
   QCOMPARE(main.TotalPrice, Decimal(0));
 }
 

@@ -33,7 +33,6 @@ bool room(roomstest::Desk& d, const QString& table, int id, const QString& code,
 class TestUpkeep : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void init() { roomstest::DefaultChargingParameters(); }
   void cleaningEnds_data() { testsupport::AddEngineRows(); }
   void cleaningEnds();
   void reservations_data() { testsupport::AddEngineRows(); }
@@ -54,7 +53,7 @@ class TestUpkeep : public QObject {
 
 void TestUpkeep::cleaningEnds() {
   ROOMS_OPEN(d);
-  params::gJFTime[8] = QStringLiteral("20");
+  d.tune([](params::ChargingRules& r) { r.txtJF[8] = QStringLiteral("20"); });
   QVERIFY(room(d, "Hotel", 1, "R1", 3));
   QVERIFY(room(d, "Hotel", 2, "R2", 3));  // no departure at all
   QVERIFY(room(d, "YL_Hotel", 1, "K1", 3));
@@ -66,21 +65,21 @@ void TestUpkeep::cleaningEnds() {
                                   {"EndDate", At(12, 13)}}));
   d.clock().set(At(12, 14, 20));
   bool changed = false;
-  mdlHotel::UpdateAmountDays(changed);
+  mdlHotel::UpdateAmountDays(d.session(), changed);
   QVERIFY(changed);  // K1 of the leisure rooms
   QCOMPARE(stateOf(d, "Hotel", "R1"), 3);  // exactly the cleaning time: not yet
   QCOMPARE(stateOf(d, "YL_Hotel", "K1"), 0);
   changed = false;
-  mdlHotel::UpdateHotelQDState("Hotel", changed);
+  mdlHotel::UpdateHotelQDState(d.session(), "Hotel", changed);
   QVERIFY(!changed);
   d.clock().set(At(12, 14, 21));
-  mdlHotel::UpdateHotelQDState("Hotel", changed);
+  mdlHotel::UpdateHotelQDState(d.session(), "Hotel", changed);
   QVERIFY(changed);
   QCOMPARE(stateOf(d, "Hotel", "R1"), 0);
   QCOMPARE(stateOf(d, "Hotel", "R2"), 3);
   // Only the tile tables may be named.
   bool other = false;
-  mdlHotel::UpdateHotelQDState("Hotel_BKKD", other);
+  mdlHotel::UpdateHotelQDState(d.session(), "Hotel_BKKD", other);
   QVERIFY(!other);
 }
 
@@ -101,7 +100,7 @@ void TestUpkeep::reservations() {
   QVERIFY(booking(4, "R4", At(12, 8), At(12, 20), 1));
   QVERIFY(booking(5, "R5", At(13, 8), At(13, 20), 1));
   d.clock().set(At(12, 9));
-  QVERIFY(mdlHotel::UpdateHotelOrder("Hotel"));
+  QVERIFY(mdlHotel::UpdateHotelOrder(d.session(), "Hotel"));
   QCOMPARE(stateOf(d, "Hotel", "R1"), 2);
   QCOMPARE(stateOf(d, "Hotel", "R2"), 0);
   QCOMPARE(stateOf(d, "Hotel", "R3"), 2);
@@ -112,26 +111,26 @@ void TestUpkeep::reservations() {
 
   // When R1's hold ends it is released and its booking deleted in one go.
   d.clock().set(At(12, 20, 1));
-  QVERIFY(mdlHotel::UpdateHotelOrder("Hotel"));
+  QVERIFY(mdlHotel::UpdateHotelOrder(d.session(), "Hotel"));
   QCOMPARE(stateOf(d, "Hotel", "R1"), 0);
   QCOMPARE(d.count("Select Count(*) From Hotel_Order Where Code='R1'"), 0);
-  QVERIFY(!mdlHotel::UpdateHotelOrder("Sys_Users"));
+  QVERIFY(!mdlHotel::UpdateHotelOrder(d.session(), "Sys_Users"));
 }
 
 // The switch used to mark only the bill header as a day bill while the room
 // line, which is what is charged, went on being charged by the hour.
 void TestUpkeep::hourlySwitchReachesTheCharge() {
   ROOMS_OPEN(d);
-  params::gJFEnable[2] = 0;
+  d.tune([](params::ChargingRules& r) { r.chkJF[2] = 0; });
   QVERIFY2(d.openBill("B1", "R1", At(12, 10), 1, 0, "40"), qPrintable(d.error()));
   QVERIFY(d.exec("Update Hotel_BKKD Set PriceDay=300 Where BillCode='B1'"));
   bool changed = false;
   d.clock().set(At(12, 16, 59));
-  mdlHotel::UpdateAmountDays(changed);
+  mdlHotel::UpdateAmountDays(d.session(), changed);
   QCOMPARE(d.scalar("Select HourJF From Hotel_BKKD Where BillCode='B1'").toInt(), 1);
   QCOMPARE(d.dec("Select SumP From Hotel_XFMX Where ID=100"), Decimal(7 * 40));
   d.clock().set(At(12, 17, 0));
-  mdlHotel::UpdateAmountDays(changed);
+  mdlHotel::UpdateAmountDays(d.session(), changed);
   QCOMPARE(d.scalar("Select HourJF From Hotel_BKKD Where BillCode='B1'").toInt(), 0);
   QCOMPARE(d.scalar("Select HourJF From Hotel_XFMX Where ID=100").toInt(), 0);
   QCOMPARE(d.dec("Select Price From Hotel_XFMX Where ID=100"), Decimal(300));
@@ -141,21 +140,21 @@ void TestUpkeep::hourlySwitchReachesTheCharge() {
 
 void TestUpkeep::hourlySwitchAtClockTime() {
   ROOMS_OPEN(d);
-  params::gJFEnable[1] = 0;
+  d.tune([](params::ChargingRules& r) { r.chkJF[1] = 0; });
   QVERIFY2(d.openBill("B1", "R1", At(12, 23), 1, 0, "40"), qPrintable(d.error()));
   bool changed = false;
   d.clock().set(At(13, 0, 30));  // 00:00 plus 30 minutes of grace: not yet
-  mdlHotel::UpdateAmountDays(changed);
+  mdlHotel::UpdateAmountDays(d.session(), changed);
   QCOMPARE(d.scalar("Select HourJF From Hotel_XFMX Where ID=100").toInt(), 1);
   d.clock().set(At(13, 0, 31));
-  mdlHotel::UpdateAmountDays(changed);
+  mdlHotel::UpdateAmountDays(d.session(), changed);
   QCOMPARE(d.scalar("Select HourJF From Hotel_XFMX Where ID=100").toInt(), 0);
   QCOMPARE(d.dec("Select Price From Hotel_XFMX Where ID=100"), Decimal(40));  // no day price: its own
 }
 
 void TestUpkeep::rechargesEveryRunningBill() {
   ROOMS_OPEN(d);
-  params::gJFEnable[1] = params::gJFEnable[2] = 0;
+  d.tune([](params::ChargingRules& r) { r.chkJF[1] = r.chkJF[2] = 0; });
   QVERIFY(d.openBill("B1", "R1", At(12, 14), 0, 0, "100"));
   QVERIFY(d.openBill("B2", "R2", At(12, 10), 1, 0, "40"));
   QVERIFY(d.addLine(201, "B2", 1, At(12, 10), "98"));
@@ -166,7 +165,7 @@ void TestUpkeep::rechargesEveryRunningBill() {
   QVERIFY(d.addLine(401, "B4", 1, At(12, 10), "98"));
   d.clock().set(At(12, 19));
   bool changed = false;
-  mdlHotel::UpdateAmountDays(changed);
+  mdlHotel::UpdateAmountDays(d.session(), changed);
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"), Decimal(100));
   QCOMPARE(d.dec("Select Amount From Hotel_XFMX Where ID=201"), Decimal(11));  // 540 - 5 minutes in units of 50
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B2'"), Decimal(9 * 40 + 11 * 98));
@@ -192,9 +191,8 @@ void TestUpkeep::oneBillThatCannotBeChargedHoldsBackNoOther_data() {
 void TestUpkeep::oneBillThatCannotBeChargedHoldsBackNoOther() {
   ROOMS_OPEN(d);
   QFETCH(QString, spoil);
-  params::gJFEnable[1] = params::gJFEnable[2] = 0;
-  mdlHotel::gRateDict.Clear();
-  mdlHotel::InitRateList();
+  d.tune([](params::ChargingRules& r) { r.chkJF[1] = r.chkJF[2] = 0; });
+  mdlHotel::InitRateList(d.session());
   QVERIFY(d.openBill("B1", "R1", At(12, 10), 1, 0, "40"));
   QVERIFY(d.openBill("B2", "R2", At(12, 10), 1, 0, "40"));
   QVERIFY(d.addLine(201, "B2", 1, At(12, 10), "98"));
@@ -202,7 +200,7 @@ void TestUpkeep::oneBillThatCannotBeChargedHoldsBackNoOther() {
   QVERIFY(d.exec(spoil));
   d.clock().set(At(12, 13));
   bool changed = false;
-  mdlHotel::UpdateAmountDays(changed);
+  mdlHotel::UpdateAmountDays(d.session(), changed);
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"), Decimal(3 * 40));
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B3'"), Decimal(3 * 40));
   // The bill that cannot be charged keeps its lines and totals as they were.
@@ -210,31 +208,28 @@ void TestUpkeep::oneBillThatCannotBeChargedHoldsBackNoOther() {
   QCOMPARE(d.dec("Select Amount From Hotel_XFMX Where ID=201"), Decimal(1));
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B2'"), Decimal());
   QVERIFY(d.log().contains(QStringLiteral("B2")));
-  mdlHotel::gRateDict.Clear();
 }
 
 // A rate list added on another workstation after this one read them.
 void TestUpkeep::rateListAddedElsewhereIsRead() {
   ROOMS_OPEN(d);
-  params::gJFEnable[1] = params::gJFEnable[2] = 0;
-  mdlHotel::gRateDict.Clear();
-  mdlHotel::InitRateList();
+  d.tune([](params::ChargingRules& r) { r.chkJF[1] = r.chkJF[2] = 0; });
+  mdlHotel::InitRateList(d.session());
   QVERIFY(d.insert("YL_RateList", {{"ID", 5}, {"Name", "夜场"}, {"OrderNo", 1}, {"Price0", 30}, {"Price1", 30},
                                    {"Price2", 30}, {"Price3", 30}, {"PointTimeA", "08:00:00"},
                                    {"PointTimeB", "12:00:00"}, {"PointTimeC", "18:00:00"}}));
   QVERIFY(d.openBill("B1", "R1", At(12, 10), 1, 5, "0"));
   d.clock().set(At(12, 12));
   bool changed = false;
-  mdlHotel::UpdateAmountDays(changed);
+  mdlHotel::UpdateAmountDays(d.session(), changed);
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"), Decimal(2 * 30));
-  QVERIFY(mdlHotel::RateOf(5));
-  mdlHotel::gRateDict.Clear();
+  QVERIFY(mdlHotel::RateOf(d.session(), 5));
 }
 
 // A write the database refused for one bill rolled back every bill's recharge.
 void TestUpkeep::refusedWriteOfOneBillHoldsBackNoOther() {
   ROOMS_OPEN(d);
-  params::gJFEnable[1] = params::gJFEnable[2] = 0;
+  d.tune([](params::ChargingRules& r) { r.chkJF[1] = r.chkJF[2] = 0; });
   QVERIFY(d.openBill("B1", "R1", At(12, 10), 1, 0, "40"));
   QVERIFY(d.openBill("B2", "R2", At(12, 10), 1, 0, "40"));
   QVERIFY(d.openBill("B3", "R3", At(12, 10), 1, 0, "40"));
@@ -253,7 +248,7 @@ void TestUpkeep::refusedWriteOfOneBillHoldsBackNoOther() {
   }
   d.clock().set(At(12, 13));
   bool changed = false;
-  mdlHotel::UpdateAmountDays(changed);
+  mdlHotel::UpdateAmountDays(d.session(), changed);
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"), Decimal(3 * 40));
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B3'"), Decimal(3 * 40));
   QCOMPARE(d.dec("Select SumP From Hotel_XFMX Where BillCode='B2'"), Decimal(40));

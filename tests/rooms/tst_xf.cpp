@@ -57,8 +57,8 @@ MtlPtr RowLine(goods::LineGrid& g, int r) { return g.RowMtl(r); }
 
 // What the bill window does on saving: the grid's lines (rows with cells
 // only get a line of their own), then the save.
-bool Save(goods::LineGrid& g, const clsHotel& bill) {
-  return mdlHotel::SaveXFMX(bill, bills::mdlJxc::GridLines(g)).ok;
+bool Save(opstest::Books& b, goods::LineGrid& g, const clsHotel& bill) {
+  return mdlHotel::SaveXFMX(b.session(), bill, bills::mdlJxc::GridLines(g)).ok;
 }
 
 HotelPtr Bill(const QString& billCode, const QString& tile = QStringLiteral("K01")) {
@@ -105,7 +105,7 @@ void TestXF::saveThenReload() {
   grid->setValueMatrix(cellsRow, grid->ColIndex("OriginPrice"), QVariant::fromValue(D("5")));
 
   const HotelPtr bill = Bill(code, "K02");
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   auto rs = b.db().OpenRecordset("Select * From Hotel_XFMX Where BillCode=? Order By OrderNo", {code});
   QVERIFY(rs);
   QStringList codes;
@@ -133,22 +133,22 @@ void TestXF::saveThenReload() {
 
   auto again = LineGrid({});
   again->setRows(3);  // stale rows go first
-  mdlHotel::LoadPropMtlRs(*again, "v_HotelXF", code, true);
+  mdlHotel::LoadPropMtlRs(b.session(), *again, "v_HotelXF", code, true);
   QCOMPARE(again->Rows(), 6);
   QCOMPARE(RowLine(*again, 2)->CodeEx, QStringLiteral("B"));
   QCOMPARE(RowLine(*again, 5)->Amount(), D("3"));
   for (int r = 1; r < again->Rows(); ++r) QVERIFY(RowLine(*again, r)->IsSaved);
   // Appending without clearing keeps what is there.
-  mdlHotel::LoadPropMtlRs(*again, "Hotel_XFMX", "NONE", false);
+  mdlHotel::LoadPropMtlRs(b.session(), *again, "Hotel_XFMX", "NONE", false);
   QCOMPARE(again->Rows(), 6);
 
-  QVERIFY(Save(*again, *bill));
+  QVERIFY(Save(b, *again, *bill));
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=? And PrintFlag=1", {code}), 5);
   QCOMPARE(b.queue(), QStringLiteral("A,C,D,B"));
 
   // An empty grid leaves the bill without lines and totals it at 0.
   auto empty = LineGrid({});
-  QVERIFY(Save(*empty, *bill));
+  QVERIFY(Save(b, *empty, *bill));
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {code}), 0);
   QCOMPARE(Decimal::FromVariant(b.scalar("Select TotalPrice From Hotel_BKKD Where BillCode=?", {code})), Decimal());
 }
@@ -159,20 +159,20 @@ void TestXF::savedTwiceBeforeReloadMovesQueueOnce() {
   OPS_OPEN(b);
   auto grid = LineGrid({Line("S01", 1, "1", "100", "B", "轮单")});
   const HotelPtr bill = Bill("K01");
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   QVERIFY(mdlHotel::SetJSBusy("C", "足疗", 1, "轮单"));
   QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
   QCOMPARE(b.count("Select PrintFlag From Hotel_XFMX Where BillCode='K01'"), 1);
   // An edit in the grid clears the saved mark; the stored service keeps its turn.
   RowLine(*grid, 1)->IsSaved = false;
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
   // Another technician on the stored line takes a turn of his own.
   RowLine(*grid, 1)->IsSaved = false;
   RowLine(*grid, 1)->CodeEx = QStringLiteral("A");
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.queue(), QStringLiteral("D,B,C,A"));
 }
 
@@ -195,7 +195,7 @@ void TestXF::failedSaveKeepsOldLines() {
   QFETCH(QString, dropped);
   const HotelPtr bill = Bill("K01");
   auto grid = LineGrid({Line("R02", 2, "1", "60")});
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   const QString before = b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ",");
   const QVariant totalBefore = b.scalar("Select TotalPrice From Hotel_BKKD Where BillCode='K01'");
   const int storedId = RowLine(*grid, 1)->ID;
@@ -206,7 +206,7 @@ void TestXF::failedSaveKeepsOldLines() {
     goods::mdlMtl::UpdateMtlToGrid(*grid, m, r, false);
   }
   QVERIFY(b.exec("Drop Table " + dropped));
-  QVERIFY(!Save(*grid, *bill));
+  QVERIFY(!Save(b, *grid, *bill));
   QCOMPARE(b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ","), before);
   QCOMPARE(b.scalar("Select TotalPrice From Hotel_BKKD Where BillCode='K01'"), totalBefore);
   QCOMPARE(b.count("Select State From YL_Hotel Where Code='R01'"), 0);  // the room stays free
@@ -239,20 +239,20 @@ void TestXF::restartDoesNotChargeStoppedTime() {
   if (otherService) {
     QVERIFY(b.insert("Hotel_BKKD", {{"ID", 9}, {"BillCode", "K02"}, {"Code", "K02"}, {"RZState", "正在消费"}}));
     auto other = LineGrid({Line("S02", 1, "3", "100", "B", "选单")});
-    QVERIFY(Save(*other, *Bill("K02", "K02")));
+    QVERIFY(Save(b, *other, *Bill("K02", "K02")));
   }
   const HotelPtr bill = Bill("K01");
   auto grid = LineGrid({Line("S01", 1, "1", "100", "B", "选单")});
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(), QStringLiteral("忙"));
   const int id = RowLine(*grid, 1)->ID;
   goods::clsMtl& line = *RowLine(*grid, 1);
 
   b.clock().advanceMinutes(30);  // 14:30
-  goods::Outcome asked = mdlHotel::ProcEditStopJS(line, true, false);
+  goods::Outcome asked = mdlHotel::ProcEditStopJS(b.session(), line, true, false);
   QCOMPARE(asked.question, QStringLiteral("停止计时后，将不再自动计算消费时间，确定要停止吗？"));
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=?", {id}), 0);
-  goods::Outcome done = mdlHotel::ProcEditStopJS(line, true, true);
+  goods::Outcome done = mdlHotel::ProcEditStopJS(b.session(), line, true, true);
   QVERIFY(done.ok);
   QCOMPARE(done.notes, QStringList{"信息修改成功!"});
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=?", {id}), 1);
@@ -260,9 +260,9 @@ void TestXF::restartDoesNotChargeStoppedTime() {
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(), stateAfterStop);
 
   b.clock().advanceMinutes(60);  // 15:30
-  asked = mdlHotel::ProcEditStopJS(line, false, false);
+  asked = mdlHotel::ProcEditStopJS(b.session(), line, false, false);
   QCOMPARE(asked.question, QStringLiteral("重新计时后，30秒后将会计算消费时间，确定要重新计时吗？"));
-  done = mdlHotel::ProcEditStopJS(line, false, true);
+  done = mdlHotel::ProcEditStopJS(b.session(), line, false, true);
   QCOMPARE(done.notes, QStringList{"信息修改成功!"});
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=?", {id}), 0);
   QCOMPARE(b.scalar("Select XFDate From Hotel_XFMX Where ID=?", {id}).toDateTime(), kStart.addSecs(60 * 60));
@@ -271,12 +271,12 @@ void TestXF::restartDoesNotChargeStoppedTime() {
 
   // 15:40: 40 minutes served, one unit, not the 100 minutes since the start.
   b.clock().advanceMinutes(10);
-  mdlHotel::CalcHotel("K01", nullptr);
+  mdlHotel::CalcHotel(b.session(), "K01", nullptr);
   QCOMPARE(Decimal::FromVariant(b.scalar("Select Amount From Hotel_XFMX Where ID=?", {id})), Decimal(1));
 
   // The upkeep stops the line behind the grid's back; saving the grid keeps it stopped.
   QVERIFY(b.exec("Update Hotel_XFMX Set StopJS=1, StopDate=? Where ID=?", {b.clock().now(), id}));
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where BillCode='K01'"), 1);
   QVERIFY(b.scalar("Select StopDate From Hotel_XFMX Where BillCode='K01'").toDateTime().isValid());
 }
@@ -285,21 +285,21 @@ void TestXF::stopRefusals() {
   OPS_OPEN(b);
   const HotelPtr bill = Bill("K01");
   auto grid = LineGrid({Line("G01", 0, "1", "10"), Line("S01", 1, "1", "100", "B", "选单")});
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   MtlPtr unsaved = Line("S02", 1, "1", "100", "C", "选单");
 
-  goods::Outcome o = mdlHotel::ProcEditStopJS(*unsaved, true, true);
+  goods::Outcome o = mdlHotel::ProcEditStopJS(b.session(), *unsaved, true, true);
   QVERIFY(!o.ok && !o.asks());
   QCOMPARE(o.reason, QStringLiteral("还未保存，不能停止计费！"));
 
   // A goods line: asked, then nothing.
-  QVERIFY(mdlHotel::ProcEditStopJS(*RowLine(*grid, 1), true, false).asks());
-  o = mdlHotel::ProcEditStopJS(*RowLine(*grid, 1), true, true);
+  QVERIFY(mdlHotel::ProcEditStopJS(b.session(), *RowLine(*grid, 1), true, false).asks());
+  o = mdlHotel::ProcEditStopJS(b.session(), *RowLine(*grid, 1), true, true);
   QVERIFY(o.ok && o.notes.isEmpty());
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 0);
 
   // Not confirmed: nothing changes.
-  QVERIFY(mdlHotel::ProcEditStopJS(*RowLine(*grid, 2), true, false).asks());
+  QVERIFY(mdlHotel::ProcEditStopJS(b.session(), *RowLine(*grid, 2), true, false).asks());
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 0);
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(), QStringLiteral("忙"));
   QVERIFY(b.prompter().asked().isEmpty());
@@ -312,24 +312,22 @@ void TestXF::saveFailsWhenTheRechargeFails() {
   OPS_OPEN(b);
   const HotelPtr bill = Bill("K01");
   auto grid = LineGrid({Line("G01", 0, "2", "10")});
-  QVERIFY(Save(*grid, *bill));
+  QVERIFY(Save(b, *grid, *bill));
   const QString before = b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ",");
   QCOMPARE(b.dec("Select TotalPrice From Hotel_BKKD Where BillCode='K01'"), D("20"));
 
-  mdlHotel::gRateDict.Clear();
   MtlPtr room = Line("K01", 6, "1", "40");
   room->RateType = 99;  // no such rate list, not even when read again
   room->XFDate = kStart;
   grid->setRows(3);
   goods::mdlMtl::UpdateMtlToGrid(*grid, room, 2, false);
-  const goods::Outcome saved = mdlHotel::SaveXFMX(*bill, bills::mdlJxc::GridLines(*grid));
+  const goods::Outcome saved = mdlHotel::SaveXFMX(b.session(), *bill, bills::mdlJxc::GridLines(*grid));
   QVERIFY(!saved.ok);
   QVERIFY(!saved.reason.isEmpty());
   QCOMPARE(b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ","), before);
   QCOMPARE(b.dec("Select TotalPrice From Hotel_BKKD Where BillCode='K01'"), D("20"));
   QVERIFY(!room->IsSaved);
   QCOMPARE(room->ID, -1);
-  mdlHotel::gRateDict.Clear();
 }
 
 void TestXF::topUpLine() {
@@ -339,10 +337,10 @@ void TestXF::topUpLine() {
   h.BillCode = "K01";
   h.MinConsume = D("200");
   h.TotalPrice = D("50");
-  QVERIFY(mdlHotel::AddMinConsumeLine(h));
+  QVERIFY(mdlHotel::AddMinConsumeLine(b.session(), h));
   const int first = b.count("Select ID From Hotel_XFMX Where CLName='最低消费补差价'");
   h.TotalPrice = D("80");
-  QVERIFY(mdlHotel::AddMinConsumeLine(h));
+  QVERIFY(mdlHotel::AddMinConsumeLine(b.session(), h));
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode='K01'"), 1);
   QVERIFY(b.count("Select ID From Hotel_XFMX Where CLName='最低消费补差价'") != first);
   auto rs = b.db().OpenRecordset("Select * From Hotel_XFMX Where BillCode='K01'");
@@ -350,7 +348,7 @@ void TestXF::topUpLine() {
   QCOMPARE(rs->Dec("OriginPrice"), D("120"));
   QCOMPARE(rs->Dec("Amount"), D("1"));
   QCOMPARE(rs->Dec("SumP"), D("120"));
-  QVERIFY(mdlHotel::DelMinConsumeLine(h));
+  QVERIFY(mdlHotel::DelMinConsumeLine(b.session(), h));
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode='K01'"), 0);
 }
 

@@ -15,12 +15,14 @@ namespace roomstest {
 
 QDateTime At(int day, int hour, int minute) { return QDateTime(QDate(2026, 12, day), QTime(hour, minute, 0)); }
 
-void DefaultChargingParameters() {
-  params::gJFTime = {QStringLiteral("06:00"), QStringLiteral("12:00"), QStringLiteral("18:00"),
-                     QStringLiteral("30"),    QStringLiteral("1"),     QStringLiteral("6"),
-                     QStringLiteral("00:00"), QStringLiteral("5"),     QStringLiteral("0")};
-  params::gJFEnable = {1, 1, 1, 1};
-  params::gHourMinutes = 50;
+params::ChargingRules DefaultRules() {
+  params::ChargingRules r;
+  r.txtJF = {QStringLiteral("06:00"), QStringLiteral("12:00"), QStringLiteral("18:00"),
+             QStringLiteral("30"),    QStringLiteral("1"),     QStringLiteral("6"),
+             QStringLiteral("00:00"), QStringLiteral("5"),     QStringLiteral("0")};
+  r.chkJF = {1, 1, 1, 1};
+  r.HourMinutes = 50;
+  return r;
 }
 
 Desk::Desk() : clock_(At(12, 9, 0)), db_(std::make_shared<core::DbTool>()) {}
@@ -37,8 +39,19 @@ bool Desk::open(int engine) {
   core::gDbAdo = db_;
   core::gDBVer = 18;
   params::gUserName = QStringLiteral("张三");
-  DefaultChargingParameters();
+  params::AccountSession::Parts parts;
+  parts.user.name = params::gUserName;
+  parts.user.loginID = 1;
+  parts.params.charging = DefaultRules();
+  parts.softID = 27;
+  session_ = std::make_unique<params::AccountSession>(*db_, parts);
   return true;
+}
+
+void Desk::tune(const std::function<void(params::ChargingRules&)>& change) {
+  params::SystemParams p = session_->params();
+  change(p.charging);
+  session_->SetParams(p);
 }
 
 bool Desk::openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF, int rateType,
