@@ -10,7 +10,7 @@
 namespace goods {
 
 ColorSizeDict gColorDict;
-ColorSizeDict gSizeDict;
+ColorSizeDict gSizeGroupDict;
 QString gColorList;
 QString gSizeList;
 
@@ -71,9 +71,18 @@ void InitColorSizeDicChild(const QString& kind, int groupId, MemberDict& dict) {
   }
 }
 
+std::optional<QList<grid::SizeItem>> SizeGroupSizes(int groupId) {
+  const std::shared_ptr<MemberDict> group = gSizeGroupDict.Item(QString::number(groupId) + 'K');
+  if (!group) return std::nullopt;
+  QList<grid::SizeItem> sizes;
+  for (int i = 0; i < group->Count(); ++i)
+    if (const auto item = group->ItemAt(i)) sizes.append({item->Key, item->Code, item->name});
+  return sizes;
+}
+
 void InitColorSizeDicAll() {
   InitColorSizeDic(QStringLiteral("Color"), gColorDict, gColorList);
-  InitColorSizeDic(QStringLiteral("Size"), gSizeDict, gSizeList);
+  InitColorSizeDic(QStringLiteral("Size"), gSizeGroupDict, gSizeList);
 }
 
 }  // namespace mdlJxc

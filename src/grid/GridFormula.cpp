@@ -108,7 +108,7 @@ void CheckGridFunc(const QString& table, qint64 id, int /*gridType*/, const QStr
     platform::Info(QStringLiteral("公式完全正确"));
   } else {
     QString text = QStringLiteral("公式有错误：请仔细检查");
-    for (const QString& f : failures) text += QLatin1Char('\r') + f;
+    for (const QString& f : failures) text += QLatin1Char('\n') + f;
     platform::Warn(text);
   }
 }

@@ -5,16 +5,19 @@
 #include <QPolygon>
 
 #include "core/DbGlobals.h"
+#include "core/mdlFile.h"
 #include "core/mdlSystemTables.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
+#include "grid/GridUtil.h"
+#include "platform/PromptService.h"
 
 namespace grid {
 
 namespace {
 
 // The fields a plain row object shares with grid columns of the same key.
-void WriteLineToRow(FlexGrid& g, const GridRowObjectPtr& line, int row, int /*flag*/) {
+void WriteLineToRow(FlexGridModel& g, const GridRowObjectPtr& line, int row, int /*flag*/) {
   if (!line || row < g.FixedRows() || row >= g.Rows()) return;
   g.setRowData(row, RowObjectData(line));
   auto put = [&](const char* key, const QString& text) {
@@ -32,7 +35,7 @@ void WriteLineToRow(FlexGrid& g, const GridRowObjectPtr& line, int row, int /*fl
   }
 }
 
-void ReadRowToLine(FlexGrid& g, int row, GridRowObject& line) {
+void ReadRowToLine(FlexGridModel& g, int row, GridRowObject& line) {
   if (row < g.FixedRows() || row >= g.Rows()) return;
   auto cell = [&](const char* key) -> std::optional<QString> {
     const int c = g.ColIndex(QString::fromLatin1(key));
@@ -64,12 +67,11 @@ GoodsLineServices WithDefaults(GoodsLineServices s) {
 
 struct Hooks {
   GoodsLineServices goods = WithDefaults({});
-  PopParmsHook popParms;
+  bool goodsInstalled = false;
   BatchEditPrompt batchEdit;
   EquipAmountHook equipAmount;
   SizeGroupSource sizeGroups;
-  ToolBarIconsHook toolBarIcons;
-  QHash<QString, QPixmap> images;
+  QHash<QString, QImage> images;
 };
 
 Hooks& H() {
@@ -78,8 +80,8 @@ Hooks& H() {
 }
 
 // A small blue flag: the row mark until the main window installs its picture.
-QPixmap DrawnMark() {
-  QPixmap pm(12, 12);
+QImage DrawnMark() {
+  QImage pm(12, 12, QImage::Format_ARGB32_Premultiplied);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -92,11 +94,24 @@ QPixmap DrawnMark() {
 
 }  // namespace
 
-void SetGoodsLineServices(const GoodsLineServices& services) { H().goods = WithDefaults(services); }
+void SetGoodsLineServices(const GoodsLineServices& services) {
+  H().goods = WithDefaults(services);
+  H().goodsInstalled = services.NewLine || services.IsExistMtlCode || services.GetMtlFromDBByCode ||
+                       services.UpdateMtlToGrid || services.UpdateGridRowToMtl;
+}
 const GoodsLineServices& GoodsLines() { return H().goods; }
+bool GoodsLinesInstalled() { return H().goodsInstalled; }
 
-void SetPopParmsHook(PopParmsHook hook) { H().popParms = std::move(hook); }
-PopParmsHook PopParms() { return H().popParms; }
+bool RequireGoodsLines(const QString& proc) {
+  if (GoodsLinesInstalled()) return true;
+  ReportMissingService(QStringLiteral("商品明细服务(grid::SetGoodsLineServices)"), proc);
+  return false;
+}
+
+void ReportMissingService(const QString& service, const QString& proc) {
+  core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), QStringLiteral("未安装：") + service);
+  platform::Warn(QStringLiteral("程序缺少服务：") + service + QStringLiteral("\n该功能现在无法完成，请联系软件开发商。"));
+}
 
 void SetBatchEditPrompt(BatchEditPrompt prompt) { H().batchEdit = std::move(prompt); }
 BatchEditPrompt BatchEditPromptHook() { return H().batchEdit; }
@@ -105,25 +120,25 @@ void SetEquipAmountHook(EquipAmountHook hook) { H().equipAmount = std::move(hook
 EquipAmountHook EquipAmount() { return H().equipAmount; }
 
 void SetSizeGroupSource(SizeGroupSource source) { H().sizeGroups = std::move(source); }
+bool SizeGroupSourceInstalled() { return bool(H().sizeGroups); }
 std::optional<QList<SizeItem>> SizeGroup(int groupId) {
-  return H().sizeGroups ? H().sizeGroups(groupId) : std::nullopt;
+  if (!H().sizeGroups) {
+    ReportMissingService(QStringLiteral("尺码组(grid::SetSizeGroupSource)"), QStringLiteral("SizeGroup"));
+    return std::nullopt;
+  }
+  return H().sizeGroups(groupId);
 }
 
-void SetGridImage(const QString& key, const QPixmap& picture) { H().images.insert(key, picture); }
-QPixmap GridImage(const QString& key) {
+void SetGridImage(const QString& key, const QImage& picture) { H().images.insert(key, picture); }
+QImage GridImage(const QString& key) {
   const auto it = H().images.constFind(key);
   if (it != H().images.constEnd()) return *it;
   if (key == QLatin1String("BA")) {
-    const QPixmap pm = DrawnMark();
+    const QImage pm = DrawnMark();
     H().images.insert(key, pm);
     return pm;
   }
   return {};
-}
-
-void SetToolBarIconsHook(ToolBarIconsHook hook) { H().toolBarIcons = std::move(hook); }
-void InitToolBarIcons(QToolBar* bar) {
-  if (H().toolBarIcons && bar) H().toolBarIcons(bar);
 }
 
 }  // namespace grid

@@ -10,7 +10,7 @@
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridHooks.h"
 #include "grid/GridUtil.h"
 #include "platform/PromptService.h"
@@ -29,16 +29,16 @@ bool IsNumericAdoType(int t) { return (t >= 2 && t <= 6) || t == 14 || (t >= 16 
 
 void Log(const QString& proc, const QString& why) { core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), why); }
 
-QVector<int> Selected(const FlexGrid& g) {
+QVector<int> Selected(const FlexGridModel& g) {
   QVector<int> rows;
   for (int n = 0; n < g.SelectedRows(); ++n) rows << g.SelectedRow(n);
   return rows;
 }
 
-std::optional<BatchEditAnswer> Ask(const FlexGrid& g, int gridType, const QString& groupTable, const QString& proc) {
+std::optional<BatchEditAnswer> Ask(const FlexGridModel& g, int gridType, const QString& groupTable, const QString& proc) {
   const BatchEditPrompt prompt = BatchEditPromptHook();
   if (!prompt) {
-    Log(proc, QStringLiteral("批量修改对话框未安装"));
+    ReportMissingService(QStringLiteral("批量修改对话框(grid::SetBatchEditPrompt)"), proc);
     return std::nullopt;
   }
   BatchEditRequest req{gridType, groupTable, {}};
@@ -49,12 +49,12 @@ std::optional<BatchEditAnswer> Ask(const FlexGrid& g, int gridType, const QStrin
 
 }  // namespace
 
-void GridBatchEdit(FlexGrid& g, const QString& table, const QString& groupTable) {
+void GridBatchEdit(FlexGridModel& g, const QString& table, const QString& groupTable) {
   if (!core::gDbAdo) return Log(QStringLiteral("GridBatchEdit"), QStringLiteral("帐套未打开"));
   GridBatchEdit(g, *core::gDbAdo, table, groupTable);
 }
 
-void GridBatchEdit(FlexGrid& g, core::DbTool& db, const QString& table, const QString& groupTable) {
+void GridBatchEdit(FlexGridModel& g, core::DbTool& db, const QString& table, const QString& groupTable) {
   const QString proc = QStringLiteral("GridBatchEdit");
   const std::optional<BatchEditAnswer> a = Ask(g, g.Tag().toInt(), groupTable, proc);
   if (!a) return;
@@ -87,14 +87,15 @@ void GridBatchEdit(FlexGrid& g, core::DbTool& db, const QString& table, const QS
   const QString why = db.LastError();
   if (!ok || !tx.Commit()) {
     Log(proc, why.isEmpty() ? db.LastError() : why);
-    platform::Warn(QStringLiteral("批量修改失败，数据库拒绝了修改：\r") + (why.isEmpty() ? db.LastError() : why));
+    platform::Warn(QStringLiteral("批量修改失败，数据库拒绝了修改：\n") + (why.isEmpty() ? db.LastError() : why));
     return;
   }
   for (int r : rows) g.setTextMatrix(r, cellCol, a->text);
 }
 
-void GridBatchEditMtl(FlexGrid& g, int gridType) {
+void GridBatchEditMtl(FlexGridModel& g, int gridType) {
   const QString proc = QStringLiteral("GridBatchEditMtl");
+  if (!RequireGoodsLines(proc)) return;
   const std::optional<BatchEditAnswer> a = Ask(g, gridType, QString(), proc);
   if (!a) return;
   const int c = g.ColIndex(a->fieldEntry.section(QLatin1Char('|'), 0, 0));

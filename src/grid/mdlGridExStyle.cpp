@@ -122,7 +122,7 @@ bool CreateStyleTemplate(const QString& path, QString* error) {
   return ok;
 }
 
-void GridDispImpExp(int mode, FlexGrid* grid, int gridType, int billTypeId, int recordTypeId) {
+void GridDispImpExp(int mode, FlexGridModel* grid, int gridType, int billTypeId, int recordTypeId) {
   if (mode == kImport) {
     StyleFile file(core::mdlFile::ShowOpenFileDialog(QString(), QStringLiteral("grd")));
     if (!file.open()) return;

@@ -9,7 +9,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExRows.h"
@@ -34,7 +34,7 @@ bool IsPlaceholder(const QVariant& data) {
 }
 
 // Column 0, the mapped cells, the record's ID as row data and the node flags.
-void WriteNode(FlexGrid& g, int row, int level, const core::Recordset& rs, const std::vector<int>& map) {
+void WriteNode(FlexGridModel& g, int row, int level, const core::Recordset& rs, const std::vector<int>& map) {
   g.setRowOutlineLevel(row, level);
   g.setTextMatrix(row, 0, QString::number(row));
   for (size_t c = 0; c < map.size(); ++c)
@@ -50,11 +50,11 @@ bool Fail(const QString& proc, const QString& why) {
 }
 
 // A data row of the grid that can carry children.
-bool IsNode(const FlexGrid& g, int row) { return row >= g.FixedRows() && row < g.Rows(); }
+bool IsNode(const FlexGridModel& g, int row) { return row >= g.FixedRows() && row < g.Rows(); }
 
 }  // namespace
 
-void LoadGridIndex(FlexGrid& g, core::DbTool& db, const QString& table, int nodeRow) {
+void LoadGridIndex(FlexGridModel& g, core::DbTool& db, const QString& table, int nodeRow) {
   const QString proc = QStringLiteral("LoadGridIndex");
   ProgressScope progress;
   g.setOutlineCol(1);
@@ -84,15 +84,13 @@ void LoadGridIndex(FlexGrid& g, core::DbTool& db, const QString& table, int node
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     int row;
     if (node) {
-      g.setRow(nodeRow);
-      row = GridAddNode(g, NodeLastChild, nodeRow);
+      row = GridAddNode(g, nodeRow, NodeLastChild, nodeRow);
     } else {
       row = g.InsertSubtotalRow(g.Rows(), 0);
     }
     if (row < 0) continue;
     WriteNode(g, row, level, *rs, map);
     g.setIsCollapsed(row, OutlineCollapsed);
-    g.setRow(row);
     const core::RecordsetPtr sub = db.OpenRecordset(subSql, {rs->Field(QStringLiteral("ID"))});
     if (!sub) continue;  // no expand mark for this node
     const int holder = g.AddNode(row, NodeFirstChild);
@@ -102,7 +100,7 @@ void LoadGridIndex(FlexGrid& g, core::DbTool& db, const QString& table, int node
   }
 }
 
-void LoadGridChild(FlexGrid& g, core::DbTool& db, const QString& itemTable, int nodeRow, const QString& linkField,
+void LoadGridChild(FlexGridModel& g, core::DbTool& db, const QString& itemTable, int nodeRow, const QString& linkField,
                    const QString& extraCondition) {
   const QString proc = QStringLiteral("LoadGridChild");
   ProgressScope progress;
@@ -132,13 +130,12 @@ void LoadGridChild(FlexGrid& g, core::DbTool& db, const QString& itemTable, int 
   const std::vector<int> map = FieldMap(g, *rs);
   const int level = g.RowOutlineLevel(nodeRow) + 1;
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    g.setRow(nodeRow);
-    const int row = GridAddNode(g, NodeLastChild, nodeRow);
+    const int row = GridAddNode(g, nodeRow, NodeLastChild, nodeRow);
     if (row >= 0) WriteNode(g, row, level, *rs, map);
   }
 }
 
-void LoadGridIndexEx(FlexGrid& g, core::DbTool& db, const QString& masterSql, QString& childSql,
+void LoadGridIndexEx(FlexGridModel& g, core::DbTool& db, const QString& masterSql, QString& childSql,
                      const QString& linkField, const QString& keyField, bool quoteKey) {
   const QString proc = QStringLiteral("LoadGridIndexEx");
   ProgressScope progress;
@@ -174,7 +171,7 @@ void LoadGridIndexEx(FlexGrid& g, core::DbTool& db, const QString& masterSql, QS
   }
 }
 
-void GridDelNoChild(FlexGrid& g) {
+void GridDelNoChild(FlexGridModel& g) {
   for (int r = g.Rows() - 1; r >= g.FixedRows(); --r)
     if (g.RowOutlineLevel(r) == 0 && g.NodeChildren(r) == 0) g.RemoveItem(r);
   for (int r = g.FixedRows(); r < g.Rows(); ++r) g.setTextMatrix(r, 0, QString::number(r));

@@ -8,17 +8,17 @@
 #include "core/mdlFile.h"
 #include "core/mdlString.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 #include "platform/PromptService.h"
 
 namespace grid::mdlSystem {
 
-void GenPinyinSName(FlexGrid& grid, const QString& table) {
+void GenPinyinSName(FlexGridModel& grid, const QString& table) {
   if (core::gDbAdo) GenPinyinSName(grid, *core::gDbAdo, table);
 }
 
-void GenPinyinSName(FlexGrid& g, core::DbTool& db, const QString& table) {
+void GenPinyinSName(FlexGridModel& g, core::DbTool& db, const QString& table) {
   if (g.Rows() - 1 < 1) return;
   const QString t = SqlName(table);
   const int idCol = g.ColIndex(QStringLiteral("ID"));

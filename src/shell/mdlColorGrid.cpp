@@ -7,7 +7,7 @@
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
 #include "grid/ColorCode.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/GridTypes.h"
 #include "params/mdlSoftParm.h"
 #include "platform/PromptService.h"

@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "params/mdlSysSetting.h"
 
 namespace shell::mdlReg {

@@ -19,7 +19,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "dictionaries/mdlIndex.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 
 namespace shell::mdlReg {
 

@@ -271,5 +271,5 @@ void TestDerived::operMenuByOrderType() {
   QCOMPARE(mdlJxc::GetDftRelOrderType(31), 0);
 }
 
-TV_TEST_MAIN(TestDerived)
+TV_TEST_GUILESS_MAIN(TestDerived)
 #include "tst_derived.moc"

@@ -112,5 +112,5 @@ void TestPrepay::salesOrderGivesReceiptBill() {
   QCOMPARE(b.dec("Select TotalYSFMoney From Pub_Customer Where Code='C01'"), D("300"));
 }
 
-TV_TEST_MAIN(TestPrepay)
+TV_TEST_GUILESS_MAIN(TestPrepay)
 #include "tst_prepay.moc"

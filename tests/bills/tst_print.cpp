@@ -307,5 +307,5 @@ void TestPrint::unitsCaptionsAndTips() {
   QCOMPARE(mdlJxc::GetTextFromRs(0, *rs, 0), QString());
 }
 
-TV_TEST_MAIN(TestPrint)
+TV_TEST_GUILESS_MAIN(TestPrint)
 #include "tst_print.moc"

@@ -150,5 +150,5 @@ void TestSaveMtls::orderFullyExecutedOnlyWhenEveryLineIs() {
   QCOMPARE(b.scalar("Select FlagF From JXC_Order Where Code='PO1'").toInt(), 5);
 }
 
-TV_TEST_MAIN(TestSaveMtls)
+TV_TEST_GUILESS_MAIN(TestSaveMtls)
 #include "tst_savemtls.moc"

@@ -168,5 +168,5 @@ void TestStockCost::laterStockBillsBlockChanges() {
   QVERIFY(!mdlJxc::IsHasNextOrder(rk, message));
 }
 
-TV_TEST_MAIN(TestStockCost)
+TV_TEST_GUILESS_MAIN(TestStockCost)
 #include "tst_stockcost.moc"

@@ -225,5 +225,5 @@ void TestBoard::roomRowsFromQuery() {
   QCOMPARE(g->Rows(), 3);
 }
 
-TV_TEST_MAIN(TestBoard)
+TV_TEST_GUILESS_MAIN(TestBoard)
 #include "tst_board.moc"

@@ -140,5 +140,5 @@ void TestJS::technicianWithAnotherRunningServiceStaysBusy() {
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='A'").toString(), QStringLiteral("闲"));
 }
 
-TV_TEST_MAIN(TestJS)
+TV_TEST_GUILESS_MAIN(TestJS)
 #include "tst_js.moc"

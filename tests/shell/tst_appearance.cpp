@@ -21,7 +21,7 @@
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
 #include "grid/ColorCode.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/GridTypes.h"
 #include "params/mdlSoftParm.h"
 #include "params/mdlSysSetting.h"

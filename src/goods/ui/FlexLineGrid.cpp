@@ -1,6 +1,6 @@
 #include "goods/ui/FlexLineGrid.h"
 
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 
 namespace goods {
 

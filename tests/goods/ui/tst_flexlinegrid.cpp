@@ -7,7 +7,7 @@
 #include "goods/GoodsContext.h"
 #include "goods/mdlMtlGrid.h"
 #include "goods/ui/FlexLineGrid.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "support/RowWriter.h"
 #include "support/TestRegistry.h"
 
