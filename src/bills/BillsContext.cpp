@@ -24,10 +24,6 @@ QString UserName() {
 }
 core::DbTool* SystemDb() { return core::gDbSys.get(); }
 
-void LogJxc(const QString& procedure, const QString& extra, const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlJXC"), procedure, extra, text);
-}
-
 bool SumsLeaveOutVoid() { return core::gDBVer > 10; }
 
 bool RunUnit(core::DbTool& db, const std::function<bool()>& work) {

@@ -26,9 +26,6 @@ core::DbTool* SystemDb();
 const params::SystemParams& SysParams();
 QString UserName();
 
-// One error-log line under the module name "mdlJXC".
-void LogJxc(const QString& procedure, const QString& extra, const QString& text);
-
 // From account-set version 11 on, void bills (FlagE -1) and void lines
 // (EditFlag -1) leave the sums.
 bool SumsLeaveOutVoid();

@@ -16,6 +16,7 @@
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "params/ParamGlobals.h"
 
 namespace bills::mdlJxc {
@@ -249,7 +250,7 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
     return !s.extraWrites || s.extraWrites(*db);
   });
   if (!ok) {
-    LogJxc(QStringLiteral("SaveOrderPosted"), before.Code, db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("SaveOrderPosted"), before.Code, db->LastError());
     if (s.reason.isEmpty()) s.reason = db->LastError();
     o = before;
   }

@@ -6,6 +6,7 @@
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 
 namespace bills::mdlJxc {
@@ -38,7 +39,7 @@ bool SaveDetail(const goods::LineGrid& grid, const clsOrder& order) {
     return true;
   });
   goods::ProgressOff(QString());
-  if (!ok) LogJxc(QStringLiteral("SaveDetail"), QStringLiteral("cOrder"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("SaveDetail"), QStringLiteral("cOrder"), db->LastError());
   return ok;
 }
 
@@ -54,7 +55,7 @@ bool loadRows(goods::LineGrid& grid, const clsOrder& order, const QString& proce
   grid.setRows(grid.FixedRows());
   goods::ProgressOff(QString());
   if (!rs) {
-    LogJxc(procedure, QStringLiteral("cOrder"), db->LastError());
+    goods::kJxcLog.Error(procedure, QStringLiteral("cOrder"), db->LastError());
     return false;
   }
   for (; !rs->Eof(); rs->MoveNext()) {

@@ -5,6 +5,7 @@
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
@@ -66,7 +67,7 @@ bool saveGridLines(const QString& procedure, const QString& billCode, const good
     }
     return true;
   });
-  if (!ok) LogJxc(procedure, QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
+  if (!ok) goods::kJxcLog.Error(procedure, QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
   return ok;
 }
 
@@ -109,7 +110,7 @@ bool AddFee(const QString& billCode, clsFee& fee, int, const QString& lineTable)
     fee.Serial(false, *rs);
     return rs->Update();
   });
-  if (!ok) LogJxc(QStringLiteral("AddFee"), QStringLiteral("cOrder"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("AddFee"), QStringLiteral("cOrder"), db->LastError());
   return ok;
 }
 
@@ -144,7 +145,7 @@ bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrder
     return true;
   });
   if (!ok) {
-    LogJxc(QStringLiteral("UpdateRelOrderByFee"), QStringLiteral("cOrder"), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("UpdateRelOrderByFee"), QStringLiteral("cOrder"), db->LastError());
     // The settled amount cannot be kept on this account set: the window says
     // why instead of leaving it silently wrong (the save that called this is undone).
     if (oldDatabase && reason) *reason = kOldDatabase;

@@ -4,6 +4,7 @@
 #include "bills/OrderTypes.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "params/ParamGlobals.h"
 
 namespace bills::mdlJxc {
@@ -28,7 +29,7 @@ bool IsHasYY(const clsOrder& order, QString& message) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
   auto failed = [&] {
-    LogJxc(QStringLiteral("IsHasYY"), QStringLiteral("cOrder"), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("IsHasYY"), QStringLiteral("cOrder"), db->LastError());
     goods::ProgressOff(QString());
     message.clear();
     return false;
@@ -68,7 +69,7 @@ bool IsHasNextOrder(const clsOrder& order, QString& message) {
                                {order.ID});
   goods::ProgressOff(QString());
   if (!later) {
-    LogJxc(QStringLiteral("IsHasNextOrder"), QStringLiteral("cOrder"), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("IsHasNextOrder"), QStringLiteral("cOrder"), db->LastError());
     return false;
   }
   if (later->isEmpty()) return false;

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
+#include "goods/GoodsLogs.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
@@ -33,7 +34,7 @@ bool writeRow(core::Recordset& rs, const QString& billCode, const QString& opera
   return rs.Update();
 }
 void logError(const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlJXC"), QStringLiteral("AddLogInfoEx"), QString(), text);
+  goods::kJxcLog.Error(QStringLiteral("AddLogInfoEx"), text);
 }
 }  // namespace
 

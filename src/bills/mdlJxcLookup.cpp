@@ -5,6 +5,7 @@
 #include "bills/OrderTypes.h"
 #include "bills/clsOrder.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExCache.h"
 #include "params/ValueDicts.h"
@@ -31,7 +32,7 @@ core::RecordsetPtr GetRsByName(const QString& name, const QString& table) {
   core::DbTool* db = AccountDb();
   if (!db || !validName(table)) return {};
   core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1  Where Name=?").arg(table), {name});
-  if (!rs) LogJxc(QStringLiteral("GetRsByName"), QString(), db->LastError());
+  if (!rs) goods::kJxcLog.Error(QStringLiteral("GetRsByName"), QString(), db->LastError());
   return rs;
 }
 
@@ -40,7 +41,7 @@ QString GetValueByName(int id, const QString& table, const QString& field) {
   if (!db || !validName(table)) return {};
   core::RecordsetPtr rs;
   RunUnit(*db, [&] { return bool(rs = GetRsByID(id, db, table)); });
-  if (!rs) LogJxc(QStringLiteral("GetValueByName"), QString(), db->LastError());
+  if (!rs) goods::kJxcLog.Error(QStringLiteral("GetValueByName"), QString(), db->LastError());
   return fieldText(rs, field);
 }
 
@@ -52,7 +53,7 @@ QString GetValueByNameEx(const QString& name, const QString& table, const QStrin
     rs = db->OpenRecordset(QStringLiteral("Select * From %1  Where Name=?").arg(table), {name});
     return bool(rs);
   });
-  if (!rs) LogJxc(QStringLiteral("GetValueByNameEx"), QString(), db->LastError());
+  if (!rs) goods::kJxcLog.Error(QStringLiteral("GetValueByNameEx"), QString(), db->LastError());
   return fieldText(rs, field);
 }
 
@@ -65,7 +66,7 @@ Decimal GetSumByObjID(const QString& table, int objID, const QString& field, con
   QVariantList all{objID};
   all << params;
   const auto s = SumOf(*db, QStringLiteral("Select Sum(%1) From %2 Where ObjID=? ").arg(field, table) + c, all);
-  if (!s) LogJxc(QStringLiteral("GetSumByObjID"), QString(), db->LastError());
+  if (!s) goods::kJxcLog.Error(QStringLiteral("GetSumByObjID"), QString(), db->LastError());
   return s.value_or(Decimal());
 }
 
@@ -117,7 +118,7 @@ QString GetTextFromRs(int gridType, const core::Recordset& rs, int mode) {
   // Columns are read the first time a layout is used.
   if (disp && disp->Count() == 0) disp->CreatePage(gridType);
   if (!disp || disp->Count() == 0) {
-    LogJxc(QStringLiteral("GetTextFromRs"), QString(), QStringLiteral("没有表格格式 %1").arg(gridType));
+    goods::kJxcLog.Error(QStringLiteral("GetTextFromRs"), QString(), QStringLiteral("没有表格格式 %1").arg(gridType));
     return {};
   }
   if (rs.RecordCount() == 0 || rs.Eof()) return {};

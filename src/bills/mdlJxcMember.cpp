@@ -4,6 +4,7 @@
 #include "bills/SettleWords.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "params/ValueDicts.h"
 
 namespace bills::mdlJxc {
@@ -52,7 +53,7 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
     params::mdlSystem::UpdateMemberGrade(*db, memberID, points);
     return true;
   });
-  if (!ok) LogJxc(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
   goods::ProgressOff(QString());
   return ok;
 }
@@ -62,7 +63,7 @@ bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode) {
   if (!db || memberCode.trimmed().isEmpty()) return false;
   core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {memberCode});
   if (!rs) {
-    LogJxc(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
     return false;
   }
   if (rs->Eof()) return false;

@@ -8,6 +8,7 @@
 #include "bills/mdlJxcSaveMtls.h"
 #include "core/SeamRegistry.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
 #include "params/OrderCode.h"
@@ -208,7 +209,7 @@ bool BuildNextOrder(const clsOrder& source, int newType, goods::LineGrid& grid, 
     return UpdateCrmInfoByOrder(n);
   });
   if (!ok) {
-    LogJxc(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
     platform::Warn(QStringLiteral("生成[") + info.Caption + QStringLiteral("]失败，没有保存任何数据！"));
     return false;
   }
@@ -265,7 +266,7 @@ bool BuildUsageOrder(goods::LineGrid& reportGrid) {
     return SaveMtlLines(n, lines, -1, n.OutCK, newIDs);
   });
   if (!ok) {
-    LogJxc(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
     platform::Warn(QStringLiteral("生成[") + info.Caption + QStringLiteral("]失败，没有保存任何数据！"));
     return false;
   }

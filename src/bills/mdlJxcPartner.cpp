@@ -4,6 +4,7 @@
 #include "bills/BillsContext.h"
 #include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrder.h"
+#include "goods/GoodsLogs.h"
 
 namespace bills::mdlJxc {
 
@@ -36,7 +37,7 @@ bool UpdateCrmInfoByOrder(const clsOrder& order) {
                        {QVariant::fromValue(j), QVariant::fromValue(*p), QVariant::fromValue(j - *p), order.CustomerCode,
                         name});
   });
-  if (!ok) LogJxc(QStringLiteral("UpdateCrmInfoByOrder"), order.Code, db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateCrmInfoByOrder"), order.Code, db->LastError());
   return ok;
 }
 
@@ -47,7 +48,7 @@ bool UpdateVenderCus(const clsOrder& order) {
   const bool ok = RunUnit(*db, [&] {
     return db->Execute(QStringLiteral("Update Pub_Vender Set LastRKDate=? Where Name=?"), {order.BillDate, order.Vender});
   });
-  if (!ok) LogJxc(QStringLiteral("UpdateVenderCus"), order.Code + QStringLiteral("SQL:Update Pub_Vender"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateVenderCus"), order.Code + QStringLiteral("SQL:Update Pub_Vender"), db->LastError());
   return ok;
 }
 

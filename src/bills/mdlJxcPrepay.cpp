@@ -7,6 +7,7 @@
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "params/OrderCode.h"
 
@@ -78,7 +79,7 @@ bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate) {
     if (!AddFee(n.Code, f, prepayType, QStringLiteral("JXC_SFDetail"))) return false;
     return UpdateCrmInfoByOrder(n);
   });
-  if (!ok && !blocked) LogJxc(QStringLiteral("BuildPrepayOrder"), order.Code, db->LastError());
+  if (!ok && !blocked) goods::kJxcLog.Error(QStringLiteral("BuildPrepayOrder"), order.Code, db->LastError());
   return ok;
 }
 

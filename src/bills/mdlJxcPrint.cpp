@@ -3,6 +3,7 @@
 #include "bills/BillsContext.h"
 #include "bills/OrderTypes.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 
 namespace bills::mdlJxc {
 
@@ -163,7 +164,7 @@ void BuildRptParm(QHash<QString, QString>& parms, const clsOrder& order, int ord
       if (!parms.contains(key)) parms.insert(key, rs->Text(rs->FieldName(i)));
     }
   };
-  auto log = [&] { LogJxc(QStringLiteral("BuildRptParm"), QString(), db->LastError()); };
+  auto log = [&] { goods::kJxcLog.Error(QStringLiteral("BuildRptParm"), QString(), db->LastError()); };
   if (!order.Vender.isEmpty()) {
     auto rs = db->OpenRecordset(QStringLiteral("Select *,Code as CorpCode ,Name as CorpName From Pub_Vender Where Name=?"),
                                 {order.Vender});
@@ -180,7 +181,7 @@ void BuildRptParm(QHash<QString, QString>& parms, const clsOrder& order, int ord
     for (; !rs->Eof(); rs->MoveNext()) {
       const QString key = QStringLiteral("l_") + rs->Text(QStringLiteral("Code")).toLower();
       if (parms.contains(key)) {
-        LogJxc(QStringLiteral("BuildRptParm"), QString(), QStringLiteral("重复的公司信息: ") + key);
+        goods::kJxcLog.Error(QStringLiteral("BuildRptParm"), QString(), QStringLiteral("重复的公司信息: ") + key);
         return;
       }
       parms.insert(key, rs->Text(QStringLiteral("Cont")));

@@ -8,6 +8,7 @@
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 #include "params/ParamGlobals.h"
 #include "platform/Clock.h"
 
@@ -20,7 +21,7 @@ namespace {
 QString liveLines() { return SumsLeaveOutVoid() ? QStringLiteral(" And EditFlag>-1") : QString(); }
 
 bool fail(const QString& procedure, core::DbTool& db) {
-  LogJxc(procedure, QStringLiteral("cMtl"), db.LastError());
+  goods::kJxcLog.Error(procedure, QStringLiteral("cMtl"), db.LastError());
   return false;
 }
 

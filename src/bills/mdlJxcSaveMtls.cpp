@@ -8,6 +8,7 @@
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/mdlMtlGrid.h"
 
 namespace bills::mdlJxc {
@@ -88,7 +89,7 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
   });
   goods::ProgressOff(QString());
   if (ok) newIDs = drawn;
-  else LogJxc(QStringLiteral("SaveMtls"), QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
+  else goods::kJxcLog.Error(QStringLiteral("SaveMtls"), QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
   return ok;
 }
 

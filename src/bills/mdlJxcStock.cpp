@@ -6,6 +6,7 @@
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/mdlMtlStock.h"
 #include "params/ParamGlobals.h"
 
@@ -52,7 +53,7 @@ bool UpdateOrderLinesStock(const clsOrder& order, const std::vector<goods::MtlPt
     return true;
   });
   goods::ProgressOff(QString());
-  if (!ok) LogJxc(QStringLiteral("UpdateOrderLinesStock"), QStringLiteral("cMtl"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateOrderLinesStock"), QStringLiteral("cMtl"), db->LastError());
   return ok;
 }
 
@@ -87,7 +88,7 @@ bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line) {
         db->OpenRecordset(QStringLiteral("Select Code, CostPrice From Pub_CJB Where Code=?"), {line.Code});
     if (!goodsRow) return false;
     if (goodsRow->Eof()) {
-      LogJxc(QStringLiteral("CalcMtlCostPrice"), QStringLiteral("cOrder"), QStringLiteral("商品[%1]不存在").arg(line.Code));
+      goods::kJxcLog.Error(QStringLiteral("CalcMtlCostPrice"), QStringLiteral("cOrder"), QStringLiteral("商品[%1]不存在").arg(line.Code));
       return true;
     }
     if (ownID == 0) {
@@ -112,7 +113,7 @@ bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line) {
     const Decimal cost = stock.isZero() ? c0 : (d * qc + *s * c0) / stock;
     return db->Execute(QStringLiteral("Update Pub_CJB Set CostPrice=? Where Code=?"), {QVariant::fromValue(cost), line.Code});
   });
-  if (!ok) LogJxc(QStringLiteral("CalcMtlCostPrice"), QStringLiteral("cOrder"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("CalcMtlCostPrice"), QStringLiteral("cOrder"), db->LastError());
   return ok;
 }
 

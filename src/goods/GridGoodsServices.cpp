@@ -1,6 +1,6 @@
 #include "goods/GridGoodsServices.h"
 
-#include "core/mdlFile.h"
+#include "goods/GoodsLogs.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/MtlRowObject.h"
 #include "goods/mdlMtlGrid.h"
@@ -16,7 +16,7 @@ namespace {
 MtlPtr goodsLineOf(const grid::GridRowObject* row, const char* procedure) {
   MtlPtr line = LineOfRowObject(row);
   if (!line)
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), QString::fromLatin1(procedure), QString(),
+    kMtlLog.Error(QString::fromLatin1(procedure),
                                  QStringLiteral("网格行没有商品行对象"));
   return line;
 }

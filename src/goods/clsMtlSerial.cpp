@@ -10,7 +10,7 @@
 
 #include "core/db/DbValue.h"
 #include "core/db/Recordset.h"
-#include "core/mdlFile.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "goods/clsMtl.h"
 #include "platform/Clock.h"
@@ -82,7 +82,7 @@ const std::vector<Col>& planFor(const core::Recordset& rs) {
 QDateTime today() { return QDateTime(platform::Today(), QTime(0, 0)); }
 
 void logColumn(const QString& column, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("clsMtl."), QStringLiteral("Serial"), QStringLiteral("sFiled=") + column,
+  kMtlRecordLog.Error(QStringLiteral("Serial"), QStringLiteral("sFiled=") + column,
                                QStringLiteral("可能是数据库字段长度不够") + error);
 }
 

@@ -7,6 +7,7 @@
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
 
@@ -15,10 +16,6 @@ namespace goods::mdlMtl {
 using core::Decimal;
 
 namespace {
-
-void log(const QString& procedure, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), procedure, {}, error);
-}
 
 // The components of a goods with their goods rows; null when the query fails.
 core::RecordsetPtr components(const QString& code) {
@@ -55,7 +52,7 @@ bool IsValidBOMCode(const QString& code, const QString& parent, const QString& p
       db ? db->OpenRecordset(QStringLiteral("Select * From SC_BOM Where ParentCode = ? Order By OrderNo, ID"), {code})
          : nullptr;
   if (!rs) {
-    log(QStringLiteral("IsValidBOMCode"), db ? db->LastError() : QStringLiteral("没有打开的帐套"));
+    kMtlLog.Error(QStringLiteral("IsValidBOMCode"), db ? db->LastError() : QStringLiteral("没有打开的帐套"));
     return false;
   }
   const QStringList above = path.split(',');
@@ -93,9 +90,9 @@ void ProcBacthEdit(LineGrid& grid) {
   const int rows = grid.Rows();
   for (int r = grid.FixedRows(); r < rows; ++r) {
     const MtlPtr line = grid.RowMtl(r);
-    if (!line) return log(proc, QStringLiteral("第%1行没有商品行对象").arg(r));
+    if (!line) return kMtlLog.Error(proc, QStringLiteral("第%1行没有商品行对象").arg(r));
     core::RecordsetPtr rs = components(line->Code);
-    if (!rs) return log(proc, AccountDb() ? AccountDb()->LastError() : QString());
+    if (!rs) return kMtlLog.Error(proc, AccountDb() ? AccountDb()->LastError() : QString());
     for (; !rs->Eof(); rs->MoveNext()) {
       grid.setIsSelected(r, true);
       made.push_back(componentLine(*rs, line->Amount()));
@@ -109,7 +106,7 @@ void ProcBacthEdit(LineGrid& grid) {
 
 void InsertBomLines(LineGrid& grid, const clsMtl& headerGoods) {
   core::RecordsetPtr rs = components(headerGoods.Code);
-  if (!rs) return log(QStringLiteral("InsertBomLines"), AccountDb() ? AccountDb()->LastError() : QString());
+  if (!rs) return kMtlLog.Error(QStringLiteral("InsertBomLines"), AccountDb() ? AccountDb()->LastError() : QString());
   if (rs->RecordCount() == 0) return;
   grid.setRows(grid.FixedRows());
   int id = 0;

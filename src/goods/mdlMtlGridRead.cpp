@@ -1,6 +1,6 @@
 // Grid rows back into goods lines.
 
-#include "core/mdlFile.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
 
@@ -35,14 +35,11 @@ class RowReader {
   int row_;
 };
 
-void log(const QString& procedure, int row, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), procedure, QString::number(row), error);
-}
-
 }  // namespace
 
 void UpdateGridRowToMtl(LineGrid& grid, int row, clsMtl& m) {
-  if (row < 0 || row >= grid.Rows()) return log(QStringLiteral("UpdateGridRowToMtl"), row, QStringLiteral("无效的行"));
+  if (row < 0 || row >= grid.Rows())
+    return kMtlLog.Error(QStringLiteral("UpdateGridRowToMtl"), QString::number(row), QStringLiteral("无效的行"));
   RowReader r(grid, row);
   r.integer(QStringLiteral("ID"), [&](int v) {
     if (v > 0) m.ID = v;
@@ -98,12 +95,12 @@ void UpdateGridRowToMtl(LineGrid& grid, int row, clsMtl& m) {
 
 void UpdateGridRowToMtlEx(LineGrid& grid, int row, clsMtl& m) {
   const QString proc = QStringLiteral("UpdateGridRowToMtlEx");
-  if (row < 0 || row >= grid.Rows()) return log(proc, row, QStringLiteral("无效的行"));
+  if (row < 0 || row >= grid.Rows()) return kMtlLog.Error(proc, QString::number(row), QStringLiteral("无效的行"));
   RowReader r(grid, row);
   // The pick list always has these columns; without one the read ends here.
   auto need = [&](const char* key) {
     if (grid.BoundCol(QLatin1String(key)) > 0) return true;
-    log(proc, row, QStringLiteral("网格没有列 ") + QLatin1String(key));
+    kMtlLog.Error(proc, QString::number(row), QStringLiteral("网格没有列 ") + QLatin1String(key));
     return false;
   };
   if (!need("Code")) return;

@@ -5,6 +5,7 @@
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
 
@@ -145,7 +146,7 @@ bool UpdateMtlToGrid(LineGrid& grid, const MtlPtr& line, int row, bool updateTai
 void UpdateTailGridByRow(LineGrid& grid, int row) {
   const MtlPtr line = grid.RowMtl(row);
   if (!line) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), QStringLiteral("UpdateTailGridByRow"), QString::number(row),
+    kMtlLog.Error(QStringLiteral("UpdateTailGridByRow"), QString::number(row),
                                  QStringLiteral("网格行没有商品行对象"));
     return;
   }

@@ -9,6 +9,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
+#include "goods/GoodsLogs.h"
 #include "goods/mdlMtlGrid.h"
 #include "platform/Paths.h"
 #include "platform/PromptService.h"
@@ -126,7 +127,7 @@ void ImpExpPriceFile(LineGrid& grid, int mode) {
   QString error;
   const bool ok = import ? ImportPriceFile(grid, path, &error) : ExportPriceFile(grid, path, &error);
   if (!ok) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), QStringLiteral("ImpExpPriceFile"), {}, error);
+    kMtlLog.Error(QStringLiteral("ImpExpPriceFile"), error);
     return;
   }
   platform::MsgBox(import ? QStringLiteral("已经成功导入！") : QStringLiteral("已经成功导出！"), platform::Buttons::Ok,

@@ -8,6 +8,7 @@
 #include "core/mdlFile.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 
 namespace goods {
@@ -20,10 +21,6 @@ using core::DbTool;
 using core::Decimal;
 
 namespace {
-
-void log(const QString& procedure, const QString& extra, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), procedure, extra, error);
-}
 
 QString stockView() { return core::gUseYLStockView == 1 ? QStringLiteral("v_cjkcYL") : QStringLiteral("v_cjkc"); }
 
@@ -62,7 +59,7 @@ Outcome checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int
   const QString proc = QStringLiteral("IsValidMtlEx");
   DbTool* db = AccountDb();
   auto unreadable = [&](const QString& sql, const QString& error) {
-    log(proc, sql, error);
+    kMtlLog.Error(proc, sql, error);
     return Outcome::Failed(error);
   };
   if (!db) return unreadable({}, QStringLiteral("没有打开的帐套"));
@@ -121,7 +118,7 @@ void InitCKInfo() {
   DbTool* db = AccountDb();
   if (!db) return;
   core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From JXC_CK Order By OrderNo, ID"));
-  if (!rs) return log(QStringLiteral("InitCKInfo"), {}, db->LastError());
+  if (!rs) return kMtlLog.Error(QStringLiteral("InitCKInfo"), {}, db->LastError());
   for (; !rs->Eof(); rs->MoveNext()) {
     auto item = std::make_shared<params::clsCalcParm>();
     item->Code = rs->Text(QStringLiteral("Code"));
@@ -151,7 +148,7 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh, int kind) {
                             .arg(batches ? QStringLiteral("JXC_CKCJBPH") : QStringLiteral("JXC_CKCJB"), marks.join(','));
     core::RecordsetPtr rs = db->OpenRecordset(sql, params);
     if (!rs) {
-      log(QStringLiteral("GetCKAmountInfo"), {}, db->LastError());
+      kMtlLog.Error(QStringLiteral("GetCKAmountInfo"), {}, db->LastError());
       cached.clear();
       return {};
     }
@@ -200,12 +197,12 @@ bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& 
   if (!db) return false;
   QString sql;
   if (!stockInWarehouse(*db, ckName, code, leaveOutBill, stock, sql)) {
-    log(QStringLiteral("UpdateCKKC"), sql, db->LastError());
+    kMtlLog.Error(QStringLiteral("UpdateCKKC"), sql, db->LastError());
     return false;
   }
   if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set Amount = ? Where CKName = ? And CLCode = ?"),
                    {QVariant::fromValue(stock), ckName, code})) {
-    log(QStringLiteral("UpdateCKKC"), {}, db->LastError());
+    kMtlLog.Error(QStringLiteral("UpdateCKKC"), {}, db->LastError());
     return false;
   }
   return true;

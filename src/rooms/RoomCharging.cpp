@@ -4,9 +4,9 @@
 
 #include <QMap>
 
+#include "bills/SettleWords.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "bills/SettleWords.h"
 #include "goods/GoodsValues.h"
 #include "goods/clsMtl.h"
 #include "params/AccountSession.h"

@@ -8,10 +8,10 @@
 #include "bills/HeaderControls.h"
 #include "core/db/DbValue.h"
 #include "core/db/Recordset.h"
-#include "core/mdlFile.h"
 #include "goods/GoodsValues.h"
 #include "params/ValueLists.h"
 #include "platform/Clock.h"
+#include "rooms/HotelLog.h"
 #include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
 
@@ -401,7 +401,7 @@ bool clsHotel::SerialControls(bool bLoad, bills::HeaderControls* mCtrlItems) {
     } else {
       QString error;
       if (!controlToField(*this, key, *it, *c, error)) {
-        core::mdlFile::WriteErrorLog(QStringLiteral("clsHotel."), QStringLiteral("SerialControls"), QString(), error);
+        kHotelRecordLog.Error(QStringLiteral("SerialControls"), error);
         return true;
       }
     }

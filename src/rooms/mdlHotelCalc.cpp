@@ -24,11 +24,11 @@ bool runStep(params::AccountSession& session, const QString& procedure, const QS
   core::ScopedTransaction tx(db);
   const charging::Step s = step(session, charging::OneBill(billCode));
   if (!s.ok) {
-    LogError(procedure, s.sql, s.error);
+    kHotelLog.Error(procedure, s.sql, s.error);
     return false;
   }
   if (tx.Commit()) return true;
-  LogError(procedure, s.sql, db.LastError());
+  kHotelLog.Error(procedure, s.sql, db.LastError());
   return false;
 }
 
@@ -45,7 +45,7 @@ bool UpdateServiceAmount(params::AccountSession& session, const QString& billCod
 bool CalcHotel(params::AccountSession& session, const QString& billCode, clsHotel* room) {
   const QString procedure = QStringLiteral("CalcHotel");
   auto fail = [&](const QString& sql, const QString& error) {
-    LogError(procedure, sql, billCode + QStringLiteral(": ") + error);
+    kHotelLog.Error(procedure, sql, billCode + QStringLiteral(": ") + error);
     return false;
   };
   const goods::SessionScope inSession(session);
@@ -93,12 +93,12 @@ void CalcHotels(params::AccountSession& session, clsHotel& room, bool recharge) 
   }
   sql += QStringLiteral(" Order By ObjID,OrderNo");
   core::RecordsetPtr group = db.OpenRecordset(sql, params);
-  if (!group) return LogError(procedure, QString(), db.LastError());
+  if (!group) return kHotelLog.Error(procedure, QString(), db.LastError());
   if (recharge) {
     // A bill that cannot be charged keeps its totals (logged) and still counts.
     for (; !group->Eof(); group->MoveNext()) CalcHotel(session, group->Text(QStringLiteral("BillCode")));
     group = db.OpenRecordset(sql, params);
-    if (!group) return LogError(procedure, QString(), db.LastError());
+    if (!group) return kHotelLog.Error(procedure, QString(), db.LastError());
   }
   Decimal price, deposit, listPrice;
   for (; !group->Eof(); group->MoveNext()) {

@@ -75,7 +75,7 @@ void UpdateJSStateAll(params::AccountSession& session) {
   const int unitMinutes = session.charging().HourMinutes < 1 ? 50 : session.charging().HourMinutes;
   QString sql = QStringLiteral("Select * From v_HotelXF Where MtlType=? And StopJS<>1 And RZState=?");
   auto fail = [&](const QString& text) {
-    LogError(QStringLiteral("UpdateJSStateAll"), sql, text);
+    kHotelLog.Error(QStringLiteral("UpdateJSStateAll"), sql, text);
   };
   if (!db) return fail(QStringLiteral("没有打开的帐套"));
   core::RecordsetPtr rs = db->OpenRecordset(sql, {int(goods::LineKind::Service), bills::Word(bills::StayWord::Staying)});

@@ -57,14 +57,14 @@ HotelPtr GetHotelByCode(const QString& value, const QString& source, const QStri
   core::DbTool* db = core::gDbAdo.get();
   const bool isQuery = source.toLower().contains(QStringLiteral("select"));
   if (!db || !core::DbTool::IsValidIdentifier(column) || (!isQuery && !core::DbTool::IsValidIdentifier(source))) {
-    LogError(QStringLiteral("GetHotelByCode"), QString(), QStringLiteral("无效的来源或列: %1 %2").arg(source, column));
+    kHotelLog.Error(QStringLiteral("GetHotelByCode"), QString(), QStringLiteral("无效的来源或列: %1 %2").arg(source, column));
     return {};
   }
   const QString sql = (isQuery ? source + QStringLiteral(" And ") : QStringLiteral("Select * From %1 Where ").arg(source)) +
                       column + QStringLiteral(" =?");
   core::RecordsetPtr rs = db->OpenRecordset(sql, {value});
   if (!rs) {
-    LogError(QStringLiteral("GetHotelByCode"), QString(), db->LastError());
+    kHotelLog.Error(QStringLiteral("GetHotelByCode"), QString(), db->LastError());
     return {};
   }
   if (rs->Eof()) return {};
@@ -77,7 +77,7 @@ HotelPtr GetHotelByCode(const QString& value, const QString& source, const QStri
 void LoadHotelInfo(grid::FlexGridModel& grid, core::DbTool& db, const QString& sql, const QVariantList& params) {
   core::RecordsetPtr rs = db.OpenRecordset(sql, params);
   if (!rs) {
-    LogError(QStringLiteral("LoadHotelInfo"), QString(), db.LastError());
+    kHotelLog.Error(QStringLiteral("LoadHotelInfo"), QString(), db.LastError());
     return;
   }
   for (; !rs->Eof(); rs->MoveNext()) {
@@ -87,7 +87,7 @@ void LoadHotelInfo(grid::FlexGridModel& grid, core::DbTool& db, const QString& s
     hotel->Serial(true, *rs);
     hotel->UpdatePrice();
     if (!hotel->SerialGridRow(true, grid, r)) {
-      LogError(QStringLiteral("LoadHotelInfo"), QString(), QStringLiteral("房间行写入失败: ") + hotel->Code);
+      kHotelLog.Error(QStringLiteral("LoadHotelInfo"), QString(), QStringLiteral("房间行写入失败: ") + hotel->Code);
       return;
     }
   }

@@ -17,7 +17,7 @@ const QString kDefaultName = QStringLiteral("缺省计费");
 
 int whole(const QVariant& v) { return goods::values::WholeOr0(goods::values::NumberOf(v)); }
 
-void logError(const QString& text) { LogError(QStringLiteral("InitRateList"), QString(), text); }
+void logError(const QString& text) { kHotelLog.Error(QStringLiteral("InitRateList"), QString(), text); }
 
 void load(params::AccountSession& session, RateLists& lists) {
   lists.dict.Clear();

@@ -30,7 +30,7 @@ void UpdateHotelQDState(params::AccountSession& session, const QString& table, b
   struct Off {
     ~Off() { core::Progress::Off(); }
   } off;
-  if (!isTileTable(table)) return LogError(procedure, table, QStringLiteral("不是房间表"));
+  if (!isTileTable(table)) return kHotelLog.Error(procedure, table, QStringLiteral("不是房间表"));
   core::DbTool& db = session.db();
   const QString minutes = session.charging().Value(8).toString();
   // The room's last departure decides: its newest EndDate must lie further back
@@ -40,14 +40,14 @@ void UpdateHotelQDState(params::AccountSession& session, const QString& table, b
                           "Where RZState=? Group By Code Having datediff('n',Max(EndDate),now())>%2)")
                           .arg(table, minutes);
   if (!db.Execute(sql, {Code(TileState::Available), Code(TileState::Cleaning), bills::Word(bills::StayWord::Left)}))
-    return LogError(procedure, sql, db.LastError());
+    return kHotelLog.Error(procedure, sql, db.LastError());
   if (db.RowsAffected() > 0) changed = true;
 }
 
 bool UpdateHotelOrder(params::AccountSession& session, const QString& table) {
   const QString procedure = QStringLiteral("UpdateHotelOrder");
   if (!isTileTable(table)) {
-    LogError(procedure, QString(), QStringLiteral("不是房间表: ") + table);
+    kHotelLog.Error(procedure, QString(), QStringLiteral("不是房间表: ") + table);
     return false;
   }
   core::DbTool& db = session.db();
@@ -67,12 +67,12 @@ bool UpdateHotelOrder(params::AccountSession& session, const QString& table) {
       {QStringLiteral("Delete From Hotel_Order Where RemainTimes<=now() And AutoCancel=1"), {}}};
   for (const auto& [sql, params] : statements) {
     if (!db.Execute(sql, params)) {
-      LogError(procedure, QString(), db.LastError());
+      kHotelLog.Error(procedure, QString(), db.LastError());
       return false;
     }
   }
   if (!tx.Commit()) {
-    LogError(procedure, QString(), db.LastError());
+    kHotelLog.Error(procedure, QString(), db.LastError());
     return false;
   }
   return true;
@@ -92,7 +92,7 @@ void rechargeEachBill(params::AccountSession& session, const charging::Scope& sc
     const charging::Step s = charging::RechargeBills(session, scope);
     skipped = s.skipped;
     if (s.ok && all.Commit()) {
-      for (auto it = skipped.cbegin(); it != skipped.cend(); ++it) LogError(procedure, it.key(), it.value());
+      for (auto it = skipped.cbegin(); it != skipped.cend(); ++it) kHotelLog.Error(procedure, it.key(), it.value());
       return;
     }
   }
@@ -101,10 +101,10 @@ void rechargeEachBill(params::AccountSession& session, const charging::Scope& sc
     const charging::Step s = charging::RechargeBills(session, charging::OneBill(bill));
     const QString why = s.ok ? s.skipped.value(bill) : s.error;
     if (!why.isEmpty()) {
-      LogError(procedure, bill, why);
+      kHotelLog.Error(procedure, bill, why);
       continue;
     }
-    if (!one.Commit()) LogError(procedure, bill, db.LastError());
+    if (!one.Commit()) kHotelLog.Error(procedure, bill, db.LastError());
   }
 }
 
@@ -119,14 +119,14 @@ void UpdateAmountDays(params::AccountSession& session, bool& changed) {
   core::DbTool& db = session.db();
   core::ScopedTransaction tx(db);
   charging::Step s = charging::SwitchHourlyToDay(session);
-  if (!s.ok) return LogError(procedure, s.sql, s.error);
+  if (!s.ok) return kHotelLog.Error(procedure, s.sql, s.error);
   // Every running bill at once: a handful of statements, whatever the number
   // of bills.
   QString error;
   const charging::Scope scope = charging::RunningRoomBills(db, &error);
-  if (!error.isEmpty()) return LogError(procedure, QString(), error);
+  if (!error.isEmpty()) return kHotelLog.Error(procedure, QString(), error);
   rechargeEachBill(session, scope, procedure);
-  if (!tx.Commit()) LogError(procedure, QString(), db.LastError());
+  if (!tx.Commit()) kHotelLog.Error(procedure, QString(), db.LastError());
 }
 
 }  // namespace rooms::mdlHotel

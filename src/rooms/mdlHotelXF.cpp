@@ -115,13 +115,13 @@ bool LoadPropMtlRs(params::AccountSession& session, const QString& lineSource, c
   const QString procedure = QStringLiteral("LoadPropMtlRs");
   core::DbTool* db = &session.db();
   if (!core::DbTool::IsValidIdentifier(lineSource)) {
-    LogError(procedure, QString(), QStringLiteral("无效的明细来源: ") + lineSource);
+    kHotelLog.Error(procedure, QString(), QStringLiteral("无效的明细来源: ") + lineSource);
     return false;
   }
   core::RecordsetPtr rs = db->OpenRecordset(
       QStringLiteral("Select * From %1 Where BillCode=? Order By OrderNo").arg(lineSource), {billCode});
   if (!rs) {
-    LogError(procedure, QString(), db->LastError());
+    kHotelLog.Error(procedure, QString(), db->LastError());
     return false;
   }
   const bool fromView = lineSource == QStringLiteral("v_HotelXF");
@@ -193,7 +193,7 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     if (error.isEmpty()) error = db->LastError();
   }
   for (const LineState& s : before) s.restore();
-  LogError(QStringLiteral("SaveXFMX"), billCode, error);
+  kHotelLog.Error(QStringLiteral("SaveXFMX"), billCode, error);
   return Outcome::Failed(error);
 }
 
@@ -283,7 +283,7 @@ Outcome ProcEditStopJS(params::AccountSession& session, goods::clsMtl& line, boo
     line.XFDate = startBefore;
     line.XQDate = endBefore;
     const QString error = db->LastError();
-    LogError(QStringLiteral("ProcEditStopJS"), QString(), error);
+    kHotelLog.Error(QStringLiteral("ProcEditStopJS"), QString(), error);
     return Outcome::Failed(error);
   }
   line.StopJS = stop ? 1 : 0;
