@@ -1,12 +1,14 @@
 // The room record and its two outside forms: the current row of a recordset
 // (a tile view, a tile table, Hotel_BKKD, Hotel_Order, the front desk's
-// payment rows) and the header controls of the bill window. One column map
-// serves both, keyed by the lower-case column or field name.
+// payment rows) and the header controls of the bill window. One table of
+// fields, keyed by the lower-case column or field name, serves both: the row
+// form through the record mapper built from it.
 
 #include <QHash>
 
 #include "bills/HeaderControls.h"
 #include "core/db/DbValue.h"
+#include "core/db/FieldMap.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsValues.h"
 #include "params/ValueLists.h"
@@ -173,92 +175,94 @@ QDateTime* dateField(clsHotel& h, const QString& key) {
   return nullptr;
 }
 
-// Whole number of a value: its leading number rounded half to even; the
-// field keeps its value when the number does not fit.
-void setWhole(int& field, const QVariant& v) {
-  int out = 0;
-  if (values::WholeNumber(values::NumberOf(v), out)) field = out;
-}
-
 QDateTime plusDays(int days) { return platform::Now().addDays(days); }
 
-// ---- Row to record --------------------------------------------------------------
+// ---- The row form: a record mapper built from the same table ----------------------
 
-void loadColumn(clsHotel& h, const QString& key, const Entry& e, const QVariant& v) {
-  if (!e.load) return;
-  switch (e.kind) {
-    case Kind::Int: return setWhole(h.*e.i, v);
-    case Kind::Num: h.*e.n = values::NumberOf(v); return;
-    case Kind::Text: h.*e.t = core::dbvalue::ToText(v); return;
-    case Kind::Special: break;
-  }
-  if (QDateTime* date = dateField(h, key)) *date = values::DateOf(v);
-  else if (key == QLatin1String("yzdays")) setWhole(h.YZDays, v);
-  else if (key == QLatin1String("skmode")) h.SKMode = core::dbvalue::ToText(v);
-  // xzdays, ssmoney, yhmoney and realsfmoney are not read from a row.
+using Map = core::FieldMap<clsHotel>;
+
+Map::Loader dateInto(QDateTime clsHotel::*member) {
+  return [member](clsHotel& h, const QVariant& v) {
+    h.*member = core::fieldvalue::DateOf(v);
+    return true;
+  };
+}
+// A date stored only when it is set (the column keeps its value otherwise).
+Map::Saver dateIfSet(QDateTime clsHotel::*member) {
+  return [member](clsHotel& h) { return (h.*member).isValid() ? QVariant(h.*member) : QVariant(); };
 }
 
-// ---- Record to row --------------------------------------------------------------
+// The columns with rules of their own: dates with defaults, the money rules.
+void addSpecial(Map& m, const QString& key) {
+  using H = clsHotel;
+  if (key == QLatin1String("begindate")) {
+    m.Custom(key, dateInto(&H::BeginDate), [](H& h) {
+      if (!h.BeginDate.isValid()) h.BeginDate = platform::Now();
+      return QVariant(h.BeginDate);
+    });
+  } else if (key == QLatin1String("remaintimes")) {
+    // A reservation holds its tile for a day from the expected arrival, not
+    // from the moment the booking was typed.
+    m.Custom(key, dateInto(&H::RemainTimes), [](H& h) {
+      if (!h.RemainTimes.isValid()) h.RemainTimes = (h.BeginDate.isValid() ? h.BeginDate : platform::Now()).addDays(1);
+      return QVariant(h.RemainTimes);
+    });
+  } else if (key == QLatin1String("ydlkdate")) {
+    m.Custom(key, dateInto(&H::YDLKDate), [](H& h) {
+      if (!h.YDLKDate.isValid()) h.YDLKDate = plusDays(h.YZDays);
+      return QVariant(h.YDLKDate);
+    });
+  } else if (key == QLatin1String("enddate")) {
+    m.Custom(key, dateInto(&H::EndDate), dateIfSet(&H::EndDate));
+  } else if (key == QLatin1String("billdate")) {
+    m.Custom(key, dateInto(&H::BillDate), dateIfSet(&H::BillDate));
+  } else if (key == QLatin1String("yzdays")) {
+    m.Int(key, &H::YZDays);
+  } else if (key == QLatin1String("xzdays")) {
+    m.Int(key, &H::XZDays, core::FieldDir::SaveOnly);  // never read from a row
+  } else if (key == QLatin1String("ssmoney")) {
+    m.Custom(key, {}, [](H& h) { return h.SSMoney().toVariant(); });
+  } else if (key == QLatin1String("yhmoney")) {
+    m.Custom(key, {}, [](H& h) { return h.YHMoney().toVariant(); });
+  } else if (key == QLatin1String("skmode")) {
+    m.Text(key, &H::SKMode);
+  }
+  // realsfmoney belongs to the controls only.
+}
 
-void saveColumn(clsHotel& h, core::Recordset& rs, int index, const QString& key, const Entry& e) {
-  if (!e.save) return;
-  QVariant out;
-  switch (e.kind) {
-    case Kind::Int: out = h.*e.i; break;
-    case Kind::Num: out = (h.*e.n).toVariant(); break;
-    case Kind::Text: out = values::Text(h.*e.t); break;
-    case Kind::Special: {
-      if (key == QLatin1String("begindate")) {
-        if (!h.BeginDate.isValid()) h.BeginDate = platform::Now();
-        out = h.BeginDate;
-      } else if (key == QLatin1String("remaintimes")) {
-        // A reservation holds its tile for a day from the expected arrival,
-        // not from the moment the booking was typed.
-        if (!h.RemainTimes.isValid())
-          h.RemainTimes = (h.BeginDate.isValid() ? h.BeginDate : platform::Now()).addDays(1);
-        out = h.RemainTimes;
-      } else if (key == QLatin1String("ydlkdate")) {
-        if (!h.YDLKDate.isValid()) h.YDLKDate = plusDays(h.YZDays);
-        out = h.YDLKDate;
-      } else if (key == QLatin1String("enddate")) {
-        if (!h.EndDate.isValid()) return;
-        out = h.EndDate;
-      } else if (key == QLatin1String("billdate")) {
-        if (!h.BillDate.isValid()) return;
-        out = h.BillDate;
-      } else if (key == QLatin1String("yzdays")) {
-        out = h.YZDays;
-      } else if (key == QLatin1String("xzdays")) {
-        out = h.XZDays;
-      } else if (key == QLatin1String("ssmoney")) {
-        out = h.SSMoney().toVariant();
-      } else if (key == QLatin1String("yhmoney")) {
-        out = h.YHMoney().toVariant();
-      } else if (key == QLatin1String("skmode")) {
-        out = values::Text(h.SKMode);
-      } else {
-        return;
-      }
-      break;
+Map makeRowMap() {
+  Map m;
+  for (auto it = columnMap().cbegin(); it != columnMap().cend(); ++it) {
+    const Entry& e = *it;
+    if (e.kind == Kind::Special) {
+      addSpecial(m, it.key());
+      continue;
+    }
+    if (!e.load && !e.save) continue;
+    const core::FieldDir dir =
+        !e.save ? core::FieldDir::LoadOnly : (!e.load ? core::FieldDir::SaveOnly : core::FieldDir::Both);
+    switch (e.kind) {
+      case Kind::Int: m.Int(it.key(), e.i, dir); break;
+      case Kind::Num: m.Number(it.key(), e.n, dir); break;
+      case Kind::Text: m.Text(it.key(), e.t, dir); break;
+      case Kind::Special: break;
     }
   }
-  rs.SetField(index, out);  // a column that refuses the value keeps its own
+  return m;
+}
+
+const Map& rowMap() {
+  static const Map m = makeRowMap();
+  return m;
 }
 
 }  // namespace
 
 void clsHotel::Serial(bool bLoad, core::Recordset& rs) {
-  if (!rs.IsOpen() || rs.Eof() || rs.Bof()) return;
-  const auto& map = columnMap();
-  for (int c = 0; c < rs.FieldCount(); ++c) {
-    const QString key = rs.FieldName(c).toLower();
-    const auto it = map.constFind(key);
-    if (it == map.constEnd()) continue;
-    if (bLoad)
-      loadColumn(*this, key, *it, rs.Field(c));
-    else
-      saveColumn(*this, rs, c, key, *it);
-  }
+  if (bLoad)
+    rowMap().Load(*this, rs);
+  else
+    rowMap().Save(*this, rs);
 }
 
 // ---- Header controls ------------------------------------------------------------
