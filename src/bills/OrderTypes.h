@@ -11,8 +11,9 @@
 // (加工单), YSD acceptance (验收单), CW accounting (财务), SQD application
 // (申请单), SF receipts and payments (收付). At the front desk: KD opening a
 // bill (开单), XF consumption (消费), YJ deposit (押金), JZ checkout (结账),
-// YD booking (预定), BKKD the guest bill (宾客开单), SFB the settlement
-// (收费表), JS technician (技师) or settlement (结算) by context.
+// YD booking (预订), BKKD the guest bill (宾客开单), SFB its payments
+// (收付表), JS technician (技师) or settlement (结算) by context
+// (docs/glossary.md lists them all).
 
 namespace bills {
 

@@ -5,6 +5,7 @@
 // bills it references, derived usage bills, partner and member totals, any
 // further writes of the caller, and the operation log. Either all of it is
 // stored or none of it: a failed save leaves the bill exactly as it was.
+// (mdlJxc: the purchase, sales and stock module, JXC = 进销存.)
 
 #include <functional>
 

@@ -12,6 +12,12 @@
 //     + UBAmount + UXS2 x UAmount2.
 // Nothing is rounded here: rounding belongs to whoever shows or totals.
 // All numbers are exact decimals (6 places).
+//
+// Field names are the columns' (pinyin initials): CJPrice agreed price, JF
+// points, CK warehouse, KC stock, PD counted, QM book quantity, TD returned,
+// XFDate start of consumption, XQDate needed or planned end, SJJHDate actual
+// delivery, JS pieces (the quantity per piece is PerJS), FZUnit multi-unit
+// text, PiHao batch, XH model, StopJS timing stopped, HourJF hourly charge.
 
 #include <memory>
 

@@ -7,6 +7,13 @@
 //
 // Money, prices, rates and amounts are exact decimals; date-times are
 // QDateTime (an invalid one is not set), as in clsMtl and clsOrder.
+//
+// Field names are the columns' (pinyin initials): YZ/XZDays planned and
+// extended days, YDLKDate expected departure, RZState stay word, YJ deposit,
+// DJQ voucher, SS to receive, QD signed for, SK paid by card, YH discount,
+// BKZF tendered by the guest, ZL change, GZ on account, JSState settlement
+// word, mbTYJ deposit refunded, HourJF charged by the hour, SK/FKMode payment
+// modes, TotalSumHK the lines before discount.
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 #pragma once
-// Technicians (YL_JS): busy / idle state and the rotation queue. A service
-// is a consumption line of kind 1 whose CodeEx names the technician.
+// Technicians (YL_JS; JS = technician, 技师, here): busy / idle state and the
+// rotation queue. A service is a consumption line of kind Service whose
+// CodeEx names the technician.
 //
 // Each call is one unit of work on the open account set: inside a caller's
 // transaction (saving the lines that cause the change) it joins that

@@ -2,6 +2,8 @@
 // The periodic upkeep of the front-desk board: rooms whose cleaning time is
 // over become free, hourly bills past their limits turn into day bills, every
 // running bill is recharged, and reservations take and give back their rooms.
+// (UpdateAmountDays: the days and amounts of running lines; UpdateHotelQDState:
+// rooms leaving the cleaning state.)
 
 #include <QString>
 
