@@ -118,8 +118,12 @@ bool saveGoodsLines(core::DbTool& db, BillSave& s) {
     return t != OrderType::ProcessingOrder || UpdateRelOrderExec(o.RelBillCode, t, 0, &o);
   }
   if (!SaveMtls(o, grid, o.InOutType, dftCK, newIDs)) return false;
-  if ((t == OrderType::PurchaseReceipt || t == OrderType::Acceptance) && SysParams().AutoBuildLLD == 1 && !o.InDepartMent.isEmpty())
-    return BuildNextOrder(o, Code(OrderType::UsageIssue), grid, s.codeDate.isValid() ? s.codeDate : QDate());
+  if ((t == OrderType::PurchaseReceipt || t == OrderType::Acceptance) && SysParams().AutoBuildLLD == 1 &&
+      !o.InDepartMent.isEmpty()) {
+    const goods::Outcome usage = BuildNextOrder(o, Code(OrderType::UsageIssue), grid, s.codeDate);
+    if (!usage.ok) s.reason = usage.reason;
+    return usage.ok;
+  }
   return true;
 }
 

@@ -14,7 +14,6 @@
 #include "params/OrderCode.h"
 #include "params/ParamGlobals.h"
 #include "platform/Clock.h"
-#include "platform/PromptService.h"
 
 namespace bills {
 
@@ -116,6 +115,10 @@ bool removeEarlier(core::DbTool& db, const clsOrder& source, int newType) {
   return true;
 }
 
+QString buildFailed(const QString& caption) {
+  return QStringLiteral("生成[") + caption + QStringLiteral("]失败，没有保存任何数据！");
+}
+
 // Copies of the grid's lines that hold goods and a quantity.
 std::vector<goods::MtlPtr> copiedLines(goods::LineGrid& grid) {
   const bool amountColumn = grid.ColIndex(QStringLiteral("Amount")) > 0;
@@ -135,15 +138,13 @@ std::vector<goods::MtlPtr> copiedLines(goods::LineGrid& grid) {
 
 }  // namespace
 
-bool BuildNextOrder(const clsOrder& source, int newType, goods::LineGrid& grid, const QDate& codeDate) {
+goods::Outcome BuildNextOrder(const clsOrder& source, int newType, goods::LineGrid& grid, const QDate& codeDate) {
   const Kind kind = kindOf(source.OrderType(), newType);
-  if (kind == Kind::None) return false;
+  if (kind == Kind::None) return goods::Outcome::Failed({});
   core::DbTool* db = AccountDb();
-  if (!db) return false;
-  if (kind == Kind::D && source.FlagF == 1) {
-    platform::Warn(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
-    return false;
-  }
+  if (!db) return goods::Outcome::Failed(QStringLiteral("没有打开的帐套"));
+  if (kind == Kind::D && source.FlagF == 1)
+    return goods::Outcome::Failed(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
   clsOrder n = source.Clone();
   n.ID = 0;
   const QString sourceDate = goods::values::DateText(source.BillDate);
@@ -210,35 +211,35 @@ bool BuildNextOrder(const clsOrder& source, int newType, goods::LineGrid& grid, 
   });
   if (!ok) {
     goods::kJxcLog.Error(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
-    platform::Warn(QStringLiteral("生成[") + info.Caption + QStringLiteral("]失败，没有保存任何数据！"));
-    return false;
+    return goods::Outcome::Failed(buildFailed(info.Caption));
   }
   const bool fromProduction = source.OrderType() == OrderType::ProductionOrder || source.OrderType() == OrderType::RepairRecord;
+  goods::Outcome done;
   switch (kind) {
     case Kind::A:
     case Kind::B:
-      platform::Warn(QStringLiteral("已经成功生成[") + info.Caption + QStringLiteral("]，还有部分信息未完善，请继续完善并保存"));
+      done.notes << QStringLiteral("已经成功生成[") + info.Caption + QStringLiteral("]，还有部分信息未完善，请继续完善并保存");
       openBill(n, newType, false, 0);
       break;
     case Kind::C: openBill(n, newType, false, 0); break;
     case Kind::D:
       if (fromProduction) {
-        platform::Warn(QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善"));
+        done.notes << QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善");
         openBill(n, newType, true, 0);
       }
       break;
     case Kind::E:
-      platform::Warn(QStringLiteral("已经成功生成采购订单，还有供应商信息未完善，请继续完善"));
+      done.notes << QStringLiteral("已经成功生成采购订单，还有供应商信息未完善，请继续完善");
       openBill(n, newType, true, 0);
       break;
     case Kind::None: break;
   }
-  return true;
+  return done;
 }
 
-bool BuildUsageOrder(goods::LineGrid& reportGrid) {
+goods::Outcome BuildUsageOrder(goods::LineGrid& reportGrid) {
   core::DbTool* db = AccountDb();
-  if (!db) return false;
+  if (!db) return goods::Outcome::Failed(QStringLiteral("没有打开的帐套"));
   clsOrder n;
   n.InOutType = -1;
   OrderListInfo info;
@@ -267,11 +268,10 @@ bool BuildUsageOrder(goods::LineGrid& reportGrid) {
   });
   if (!ok) {
     goods::kJxcLog.Error(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
-    platform::Warn(QStringLiteral("生成[") + info.Caption + QStringLiteral("]失败，没有保存任何数据！"));
-    return false;
+    return goods::Outcome::Failed(buildFailed(info.Caption));
   }
   openBill(n, Code(OrderType::GoodsUsage), false, Code(OrderType::GoodsUsage));
-  return true;
+  return goods::Outcome::Done();
 }
 
 }  // namespace mdlJxc
