@@ -40,17 +40,20 @@ void logError(const QString& text) {
 
 void AddLogInfoEx(const QString& billCode, const QString& operation, const QString& action, int force) {
   if (force == 0 && params::gAutoLog == 0) return;
-  if (!core::gDbAdo) {
+  core::DbTool* db = AccountDb();
+  if (!db) {
     logError(QStringLiteral("没有打开的帐套"));
     return;
   }
-  AddLogInfoEx(*core::gDbAdo, billCode, operation, action, force);
+  AddLogInfoEx(*db, billCode, operation, action, force);
 }
 
 void AddLogInfoEx(core::DbTool& db, const QString& billCode, const QString& operation, const QString& action,
                   int force) {
   if (force == 0 && params::gAutoLog == 0) return;
   QString error;
+  // A log row that cannot be written is logged and left out; the operation
+  // it describes stands.
   const bool ok = RunUnit(db, [&] {
     core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Log Where 1=2"));
     if (!rs || !rs->AddNew()) {

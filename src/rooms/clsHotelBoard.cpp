@@ -6,6 +6,7 @@
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsContext.h"
 #include "grid/FlexGridModel.h"
 #include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
@@ -92,7 +93,7 @@ QString clsHotel::GetDetailText(int lType) {
 }
 
 QString clsHotel::GetChildCodeList() {
-  core::DbTool* db = core::gDbAdo.get();
+  core::DbTool* db = goods::AccountDb();
   if (!db) return {};
   const QString view = IsHotel == 1 ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
   core::RecordsetPtr rs =

@@ -8,6 +8,7 @@
 #include "core/SeamRegistry.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsContext.h"
 #include "grid/FlexGridModel.h"
 #include "rooms/HotelLog.h"
 
@@ -54,7 +55,7 @@ int GetOrderTypeByCmd(int cmdID, int roomFlag) {
 }
 
 HotelPtr GetHotelByCode(const QString& value, const QString& source, const QString& column) {
-  core::DbTool* db = core::gDbAdo.get();
+  core::DbTool* db = goods::AccountDb();
   const bool isQuery = source.toLower().contains(QStringLiteral("select"));
   if (!db || !core::DbTool::IsValidIdentifier(column) || (!isQuery && !core::DbTool::IsValidIdentifier(source))) {
     kHotelLog.Error(QStringLiteral("GetHotelByCode"), QString(), QStringLiteral("无效的来源或列: %1 %2").arg(source, column));
