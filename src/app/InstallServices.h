@@ -19,6 +19,10 @@ void InstallPlatform();
 void InstallAccounts();
 
 // goods, bills and rooms:
+// The goods parameters, the bill window opener and the grid's goods services (InstallGoods.cpp).
+void InstallGoods();
+// The rate lists, the technicians' setting and the front desk's next step (InstallRooms.cpp).
+void InstallRooms();
 
 // grid, fields and shell:
 // The main window's services to the grid and the dispatcher, and the openers

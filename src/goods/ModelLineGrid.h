@@ -1,31 +1,37 @@
 #pragma once
-// The goods-grid interface over the program's grid control: bill windows hand
-// their grid::FlexGrid to the goods procedures through this adapter. A row's
-// goods line travels as the row data (a shared goods line in a QVariant).
+// The line-grid interface over the widget-free grid model (grid::FlexGridModel)
+// that the bill windows show: the goods procedures and the postings work on
+// the model, the window only draws it. Making a row current needs the view;
+// the window passes that step in (without it ShowRow does nothing).
 
-#include "goods/GoodsGridAccess.h"
+#include <functional>
+
+#include "goods/LineGrid.h"
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace goods {
 
-class FlexGoodsGrid final : public GoodsGridAccess {
+class ModelLineGrid : public LineGrid {
  public:
-  explicit FlexGoodsGrid(grid::FlexGrid& grid) : g_(grid) {}
+  explicit ModelLineGrid(grid::FlexGridModel& model, std::function<void(int row)> showRow = {})
+      : m_(model), showRow_(std::move(showRow)) {}
 
   int Rows() const override;
   void setRows(int n) override;
   int FixedRows() const override;
+  int FixedCols() const override;
   int Cols() const override;
+  QString ColKey(int c) const override;
   int ColIndex(const QString& key) const override;
   QString TextMatrix(int r, int c) const override;
   void setTextMatrix(int r, int c, const QString& text) override;
   core::Decimal DecimalMatrix(int r, int c) const override;
   void setValueMatrix(int r, int c, const QVariant& value) override;
-  MtlPtr RowMtl(int r) const override;
-  void setRowMtl(int r, MtlPtr line) override;
+  QVariant RowData(int r) const override;
+  void setRowData(int r, const QVariant& data) override;
   void setCellBackColor(int r1, int c1, int r2, int c2, int colour) override;
   void setRedraw(bool on) override;
   void ShowRow(int r) override;
@@ -33,15 +39,13 @@ class FlexGoodsGrid final : public GoodsGridAccess {
   void setIsSelected(int r, bool on) override;
   void RemoveItem(int r) override;
 
-  // The goods line a row-data value holds; null for anything else.
-  static MtlPtr LineOf(const QVariant& rowData);
-  static QVariant RowDataOf(const MtlPtr& line);
+  grid::FlexGridModel& model() const { return m_; }
 
  private:
   bool inside(int r, int c) const { return r >= 0 && r < Rows() && c >= 0 && c < Cols(); }
-  grid::FlexGrid& g_;
+  grid::FlexGridModel& m_;
+  std::function<void(int row)> showRow_;
+  bool bulk_ = false;
 };
 
 }  // namespace goods
-
-Q_DECLARE_METATYPE(goods::MtlPtr)
