@@ -308,6 +308,8 @@ FValue eval(const Formula::Node& n, FormulaContext& ctx) {
       if (a.kind == FValue::Error) return a;
       if (b.kind == FValue::Error) return b;
       if (n.op == '&') return FValue::Str(a.AsText() + b.AsText());
+      // Arithmetic on nothing stays nothing, so blank records print blank.
+      if (a.kind == FValue::Empty && b.kind == FValue::Empty) return {};
       const Decimal x = a.AsNumber(), y = b.AsNumber();
       switch (n.op.unicode()) {
         case '+': return FValue::Num(x + y);
