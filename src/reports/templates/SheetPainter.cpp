@@ -1,6 +1,7 @@
 #include "reports/templates/SheetPainter.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPdfWriter>
 
@@ -119,7 +120,26 @@ class PagePainter {
     flags |= s.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
     p_.setFont(fontFor(s));
     p_.setPen(QColor::fromRgba(s.textColor));
-    p_.drawText(rect.adjusted(2, 1, -2, -1), flags, text);
+    QRectF textRect = rect.adjusted(2, 1, -2, -1);
+    if (!s.wrap && m.IsSingle()) textRect = overflow(r, c, textRect, flags, text);
+    p_.drawText(textRect, flags, text);
+  }
+
+  // Text wider than its cell runs on into the empty cells beside it (to the
+  // right for left-aligned text, to the left for right-aligned), as a sheet shows it.
+  QRectF overflow(int r, int c, QRectF rect, int flags, const QString& text) {
+    const double need = QFontMetricsF(p_.font(), p_.device()).horizontalAdvance(text);
+    if (need <= rect.width()) return rect;
+    auto free = [&](int col) {
+      return col >= 1 && col <= report_.Cols() && report_.MergedRange(r, col).IsSingle() &&
+             report_.DisplayText(r, col, &info_).isEmpty() && !report_.Picture(r, col);
+    };
+    if (flags & Qt::AlignLeft) {
+      for (int k = c + 1; free(k) && rect.width() < need; ++k) rect.setRight(xs_[size_t(k + 1)] - 2);
+    } else if (flags & Qt::AlignRight) {
+      for (int k = c - 1; free(k) && rect.width() < need; --k) rect.setLeft(xs_[size_t(k)] + 2);
+    }
+    return rect;
   }
 
   void line(const BorderLine& b, QPointF a, QPointF z) {
