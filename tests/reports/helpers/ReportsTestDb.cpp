@@ -4,6 +4,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
+#include "core/mdlReg.h"
 #include "params/ParamGlobals.h"
 #include "support/ShippedDb.h"
 
@@ -30,6 +31,9 @@ bool Books::open(int engine) {
   core::gDbAdo = db_;
   core::gDbSys = sys_;
   core::gDftPathRpt = folder_.sub(QStringLiteral("Report"));
+  core::mdlReg::InitSettingPaths(QStringLiteral("SOFTWARE\\Orvasoft\\tvbath"), QStringLiteral("Postion"),
+                                 QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
+  core::mdlReg::UseIniSettings(folder_.path() + QStringLiteral("/Config.ini"));
   params::gUserName = QStringLiteral("张三");
   params::gLoginID = 1;
   params::gImgSaveMode = 0;
