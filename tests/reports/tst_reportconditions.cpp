@@ -15,10 +15,9 @@
 #include "support/TestRegistry.h"
 
 using namespace reports;
+using reportstest::DT;
 
 namespace {
-
-QDateTime DT(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 SqlCondition Controls(const QString& text = {}, const QVariantList& params = {}) { return {text, params}; }
 

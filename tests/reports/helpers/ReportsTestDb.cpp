@@ -64,4 +64,8 @@ QString ArtifactPath(const QString& name) {
   return dir + QLatin1Char('/') + name;
 }
 
+QDateTime DT(const char* text) {
+  return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 }  // namespace reportstest

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -46,6 +47,9 @@ class Books : public testsupport::RowWriter {
 
 // A temporary folder for test artefacts of a build: build-ci/test-artifacts.
 QString ArtifactPath(const QString& name);
+
+// "yyyy-MM-dd HH:mm:ss" as a date-time.
+QDateTime DT(const char* text);
 
 }  // namespace reportstest
 
