@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/InstallReports.h"
 #include "app/frmSplash.h"
 #include "app/mdlAccountServices.h"
 #include "app/mdlRoomHooks.h"
@@ -57,6 +58,7 @@ RoadResult RunStartup(const RoadOptions& options) {
   RoadResult r;
   mdlAccount::InstallAccountServices();
   mdlRoomHooks::InstallRoomHooks();
+  InstallReports();
   core::mdlSoftParm::InitSoftInfo();
 
   auto splash = std::make_unique<frmSplash>();
