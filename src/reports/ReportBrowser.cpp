@@ -4,6 +4,9 @@
 
 #include "core/Decimal.h"
 #include "core/db/Recordset.h"
+#include "analyses/mdlRptHotel.h"
+#include "analyses/mdlRptHotelSales.h"
+#include "analyses/mdlRptMoney.h"
 
 namespace reports {
 
@@ -85,6 +88,52 @@ ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, cons
   run.result = OpenReportQuery(account, query, &run.error);
   run.ok = bool(run.result);
   return run;
+}
+
+ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
+                    const SqlCondition& controls, const QTime& dayStart, const QDate& today) {
+  if (!def.IsBuiltIn()) return RunStoredReport(account, def, frame, controls, dayStart, today);
+  namespace a = analyses::mdlRpt;
+  ReportRun run;
+  const auto done = [&run](const analyses::ResultTable& t, const QString& error = {}) {
+    run.error = error;
+    run.result = t.ToRecordset();
+    run.ok = bool(run.result);
+    return run;
+  };
+  switch (def.GridType) {
+    case 2146: {
+      const a::RoomStats r = a::AnlyHotel(account, frame.start, frame.end, controls);
+      run.parms = r.parms;
+      return done(r.sources);
+    }
+    case 2147: {
+      const a::Ranking r = a::AnlyHotelPHB(account, frame.start, frame.end, controls, QStringLiteral(" Order By SumPrice Desc"));
+      if (!r.ok) {
+        run.error = r.error;
+        return run;
+      }
+      return done(r.modes);
+    }
+    case 2150: {
+      QString error;
+      const analyses::ResultTable t = a::AnlyHotelYear(account, today, &error);
+      return done(t, error);
+    }
+    case 81: case 191: case 82: case 192: {
+      QString error;
+      const analyses::ResultTable t = a::AnlySFB(account, def.GridType == 82 || def.GridType == 192 ? -1 : 1, today, &error);
+      return done(t, error);
+    }
+    case 210: case 313: {
+      AnlyDefinition stored = def;
+      stored.BuildType = 0;
+      const ReportRun rows = RunStoredReport(account, stored, frame, controls, dayStart, today);
+      if (!rows.ok) return rows;
+      return done(a::AnlyIOMoneyType(def.GridType == 210 ? 1 : -1, *rows.result, a::CurrencyListRate()));
+    }
+    default: run.error = kBuiltInNotAvailable; return run;
+  }
 }
 
 }  // namespace reports

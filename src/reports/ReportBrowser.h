@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantHash>
 
 #include "core/db/DbTool.h"
 #include "reports/ReportConditions.h"
@@ -37,8 +38,16 @@ struct ReportRun {
   bool ok = false;
   QString error;
   core::RecordsetPtr result;
+  QVariantHash parms;  // what a built-in analysis hands to the template
 };
 inline const QString kBuiltInNotAvailable = QStringLiteral("该报表的统计功能暂不可用");
+
+// Runs the report: a built-in analysis by its grid type (room statistics,
+// item and payment ranking, the year against the year before, amounts by
+// money type, ageing), else its stored query. The others of the built-in
+// analyses answer kBuiltInNotAvailable.
+ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
+                    const SqlCondition& controls, const QTime& dayStart, const QDate& today);
 
 // Runs the stored query of the report with the frame's date condition, the
 // controls' condition and the data scope of its main table, on the account set.

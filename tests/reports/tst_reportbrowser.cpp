@@ -96,11 +96,52 @@ class TestReportBrowser : public QObject {
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(b.count(QStringLiteral("Select Count(*) From Hotel_YDGL")), 3);
-    // A built-in analysis is not run here.
+    // A built-in analysis is not run as a stored query.
     def->BuildType = 1;
     r = reports::RunStoredReport(b.db(), *def, frame, {}, QTime(4, 30), QDate(2026, 3, 10));
     QVERIFY(!r.ok);
     QCOMPARE(r.error, reports::kBuiltInNotAvailable);
+  }
+
+  void builtInsByGridType_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("gridType");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<QString>("column");  // a column of the result
+    QTest::addColumn<int>("rows");        // -1: any number
+    for (int engine : {0, 1}) {
+      const QString e = engine ? QStringLiteral("pg ") : QStringLiteral("sqlite ");
+      QTest::newRow(qPrintable(e + "room statistics")) << engine << 2146 << true << "MonKFL" << -1;
+      QTest::newRow(qPrintable(e + "ranking")) << engine << 2147 << true << "SumPrice" << -1;
+      QTest::newRow(qPrintable(e + "year on year")) << engine << 2150 << true << "MonthEx" << 12;
+      QTest::newRow(qPrintable(e + "receivables")) << engine << 81 << true << "Days9" << 0;
+      QTest::newRow(qPrintable(e + "payables")) << engine << 192 << true << "Days1" << 0;
+      QTest::newRow(qPrintable(e + "revenue detail")) << engine << 2156 << false << "" << 0;
+    }
+  }
+  void builtInsByGridType() {
+    QFETCH(int, gridType);
+    QFETCH(bool, runs);
+    QFETCH(QString, column);
+    QFETCH(int, rows);
+    REPORTS_OPEN(b);
+    reports::AnlyDefinition def;
+    def.ID = 1;
+    def.BuildType = 1;
+    def.GridType = gridType;
+    def.SqlConType = 2;
+    reports::ConditionFrame frame;
+    frame.sqlConType = 2;
+    frame.start = DT("2026-03-10 04:30:00");
+    frame.end = DT("2026-03-11 04:29:59");
+    const reports::ReportRun r = reports::RunReport(b.db(), def, frame, {}, QTime(4, 30), QDate(2026, 3, 10));
+    QCOMPARE(r.ok, runs);
+    if (!runs) {
+      QCOMPARE(r.error, reports::kBuiltInNotAvailable);
+      return;
+    }
+    QVERIFY(r.result->FieldNames().contains(column, Qt::CaseInsensitive));
+    if (rows >= 0) QCOMPARE(r.result->RecordCount(), rows);
   }
 };
 

@@ -189,12 +189,13 @@ bool frmReport::RunReport() {
   frame.end = dtpEnd_->dateTime();
   frame.year = QString::number(frame.start.date().year());
   const QTime dayStart = DayStartOf(core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString());
-  const ReportRun r = RunStoredReport(*core::gDbAdo, *def_, frame, {}, dayStart, platform::Today());
+  const ReportRun r = reports::RunReport(*core::gDbAdo, *def_, frame, {}, dayStart, platform::Today());
   if (!r.ok) {
     platform::Warn(r.error.isEmpty() ? QStringLiteral("报表查询失败") : r.error);
     return false;
   }
   result_ = r.result;
+  anlyParms_ = r.parms;
   fillGrid();
   return true;
 }
@@ -230,7 +231,7 @@ void frmReport::PreviewReport() {
     return;
   }
   const QString begin = dtpStart_->dateTime().toString(kDateFormat);
-  const HandOffParms h = BuildPrintParms(*core::gDbAdo, {}, begin, dtpEnd_->dateTime(), params::gUserName);
+  const HandOffParms h = BuildPrintParms(*core::gDbAdo, anlyParms_, begin, dtpEnd_->dateTime(), params::gUserName);
   if (!h.ok) {
     platform::Warn(h.error);
     return;

@@ -67,6 +67,7 @@ class frmReport : public QWidget {
 
   std::optional<AnlyDefinition> def_;
   core::RecordsetPtr result_;
+  QVariantHash anlyParms_;
 
   QTreeWidget* tree_ = nullptr;
   QCheckBox* chkShowRemind_ = nullptr;
