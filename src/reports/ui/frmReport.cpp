@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,6 +32,7 @@
 #include "reports/ReportJob.h"
 #include "reports/ReportLog.h"
 #include "reports/mdlRptRemind.h"
+#include "shell/CommandRegistry.h"
 
 namespace reports {
 
@@ -68,13 +70,22 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   auto* preview = new QPushButton(QStringLiteral("预览"), this);
   preview->setObjectName(QStringLiteral("cmdPreview"));
   auto* close = new QPushButton(QStringLiteral("关闭"), this);
+  cmbPreset_ = new QComboBox(this);
+  cmbPreset_->setObjectName(QStringLiteral("cmbPreset"));
+  cmbPreset_->addItem(QStringLiteral("日期"));
+  for (const DatePresetInfo& p : DatePresets())
+    cmbPreset_->addItem(QString::fromUtf8(p.caption), QString::fromLatin1(p.key));
+  auto* exportGrid = new QPushButton(QStringLiteral("导出"), this);
+  exportGrid->setObjectName(QStringLiteral("cmdExport"));
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("起始日期"), this));
   top->addWidget(dtpStart_);
   top->addWidget(new QLabel(QStringLiteral("终止日期"), this));
   top->addWidget(dtpEnd_);
   top->addStretch();
+  top->addWidget(cmbPreset_);
   top->addWidget(query);
+  top->addWidget(exportGrid);
   top->addWidget(preview);
   top->addWidget(close);
 
@@ -99,6 +110,12 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   connect(query, &QPushButton::clicked, this, [this] { RunReport(); });
   connect(preview, &QPushButton::clicked, this, [this] { PreviewReport(); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
+  // Export of the result grid comes with the import and export functions.
+  connect(exportGrid, &QPushButton::clicked, this,
+          [] { shell::CommandRegistry::ShowNotAvailable(0, QStringLiteral("导出")); });
+  connect(cmbPreset_, &QComboBox::activated, this, [this](int index) {
+    if (index > 0) ApplyDatePreset(cmbPreset_->itemData(index).toString());
+  });
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
     if (!item) return;
     const bool group = item->childCount() > 0;
@@ -178,6 +195,16 @@ void frmReport::chooseReport(int id, bool run) {
   lblReport_->setText(def_ ? def_->Name : QString());
   if (!showNav_ && def_) setWindowTitle(def_->Name);
   if (run && def_) RunReport();
+}
+
+bool frmReport::ApplyDatePreset(const QString& key) {
+  const std::optional<DatePreset> preset = DatePresetByKey(key);
+  if (!preset) return false;
+  const QTime dayStart = DayStartOf(core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString());
+  const DateRange range = PresetRange(*preset, platform::Today(), dayStart);
+  dtpStart_->setDateTime(range.begin);
+  dtpEnd_->setDateTime(range.end);
+  return RunReport();
 }
 
 bool frmReport::RunReport() {

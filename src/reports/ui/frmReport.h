@@ -12,6 +12,7 @@
 #include "reports/ReportBrowser.h"
 
 class QCheckBox;
+class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QTableWidget;
@@ -39,6 +40,8 @@ class frmReport : public QWidget {
 
   // Runs the current report; false (told to the user) when it does not run.
   bool RunReport();
+  // Sets the dates from a date preset (its drop-down key) and runs the report.
+  bool ApplyDatePreset(const QString& key);
   // Previews the result through the report's template.
   void PreviewReport();
 
@@ -46,6 +49,8 @@ class frmReport : public QWidget {
   QTreeWidget* Tree() const { return tree_; }
   QTableWidget* ResultGrid() const { return grid_; }
   QCheckBox* ShowRemindBox() const { return chkShowRemind_; }
+  QDateTimeEdit* StartPicker() const { return dtpStart_; }
+  QDateTimeEdit* EndPicker() const { return dtpEnd_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -72,6 +77,7 @@ class frmReport : public QWidget {
   QTreeWidget* tree_ = nullptr;
   QCheckBox* chkShowRemind_ = nullptr;
   QLabel* lblReport_ = nullptr;
+  QComboBox* cmbPreset_ = nullptr;
   QDateTimeEdit* dtpStart_ = nullptr;
   QDateTimeEdit* dtpEnd_ = nullptr;
   QTableWidget* grid_ = nullptr;
