@@ -62,6 +62,23 @@ class TestReportBrowser : public QObject {
     QVERIFY(reports::LoadReportTree(b.sys(), QStringLiteral("Sys_Info"), o).empty());
   }
 
+  // The shipped reports: report 1 (opened by the main window's report
+  // command) is the room statistics, and Admin may open every one.
+  void shippedReports() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    const std::vector<reports::ReportTreeRow> rows = reports::LoadReportTree(b.sys(), QStringLiteral("AnlyList"), {});
+    QVERIFY(TreeNames(rows).contains(QStringLiteral("-客房营业统计")));
+    const auto one = reports::LoadAnlyDefinition(b.sys(), QStringLiteral("AnlyList"), 1);
+    QVERIFY(one);
+    QCOMPARE(one->GridType, 2146);
+    QVERIFY(one->IsBuiltIn());
+    const QString perm = 
+        b.scalar(QStringLiteral("Select PermString From Sys_Permission Where UserID=2 And RoleID=100027")).toString();
+    for (const reports::ReportTreeRow& r : rows)
+      QVERIFY2(perm.contains('|' + QString::number(r.id) + '|'), qPrintable(r.name));
+  }
+
   void aLoopOfParentsIsShownOnce() {
     reportstest::Books b;
     QVERIFY(b.open(0));
