@@ -11,6 +11,7 @@ PKGS=(
   postgresql postgresql-client libpq-dev
   libxlsxwriter-dev libpcsclite-dev pcscd
   fonts-wqy-microhei xvfb xauth
+  poppler-utils
   libgl1-mesa-dev libxkbcommon-dev
 )
 

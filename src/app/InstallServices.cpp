@@ -14,6 +14,9 @@ void InstallServices() {
 
   // grid, fields and shell:
   InstallUi();
+
+  // reports:
+  InstallReports();
 }
 
 }  // namespace app

@@ -29,4 +29,9 @@ void InstallRooms();
 // of windows still to be built (InstallUi.cpp).
 void InstallUi();
 
+// reports:
+// The report browser's commands, the dispatcher's report services and the
+// reminder hook (InstallReports.cpp).
+void InstallReports();
+
 }  // namespace app

@@ -147,14 +147,14 @@ void TestSysDb::schemaPatchesAcrossTwoStarts() {
   // An older system database: built from the sources, then the patched column taken away.
   const QString sys = tmp.sub(QStringLiteral("Data")) + QStringLiteral("/tvcfg.sys");
   QVERIFY(ShippedData::CreateSqliteFile(sys, ShippedData::kSystem));
-  QVERIFY(execOn(sys, QStringLiteral("Insert Into AnlyList (ID, Name) Values (1, 'a')")));
-  QVERIFY(execOn(sys, QStringLiteral("Insert Into AnlyList (ID, Name) Values (2, 'b')")));
+  QVERIFY(execOn(sys, QStringLiteral("Insert Into AnlyList (ID, Name) Values (9001, 'a')")));
+  QVERIFY(execOn(sys, QStringLiteral("Insert Into AnlyList (ID, Name) Values (9002, 'b')")));
   QVERIFY(execOn(sys, version == 0 ? QStringLiteral("Alter Table AnlyList Drop Column IsHide")
                                    : QStringLiteral("Alter Table GridDisp Drop Column Name")));
   QVERIFY(execOn(sys, QStringLiteral("Update DBInfo Set DBSysVer=%1").arg(version)));
 
   const auto state = [] {
-    const QString hide = testdb::Rows(*gDbSys, QStringLiteral("Select IsHide From AnlyList Order By ID"));
+    const QString hide = testdb::Rows(*gDbSys, QStringLiteral("Select IsHide From AnlyList Where ID In (9001, 9002) Order By ID"));
     const QString name = gDbSys->TableColumns(QStringLiteral("GridDisp")).contains(QStringLiteral("Name"))
                              ? testdb::Rows(*gDbSys, QStringLiteral("Select Name From GridDisp Where ID=1"))
                              : QStringLiteral("-");
