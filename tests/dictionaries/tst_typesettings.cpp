@@ -6,6 +6,7 @@
 
 #include "dictionaries/TypeSettings.h"
 #include "support/ShippedDb.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
 namespace {
