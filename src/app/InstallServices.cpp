@@ -13,6 +13,9 @@ void InstallServices() {
   // goods, bills and rooms:
 
   // grid, fields and shell:
+
+  // dictionaries and trees:
+  InstallTrees();
 }
 
 }  // namespace app

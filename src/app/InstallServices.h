@@ -22,4 +22,8 @@ void InstallAccounts();
 
 // grid, fields and shell:
 
+// dictionaries and trees:
+// The dictionary editor, the type settings and the tree loader's goods order (InstallTrees.cpp).
+void InstallTrees();
+
 }  // namespace app

@@ -73,6 +73,19 @@ bool renameMembers(core::DbTool& db, const QString& memberTable, qint64 id, cons
                     {name, id});
 }
 
+// The selected group a move may take (never the window's root "0K"); null
+// otherwise.
+Node* movableNode(IndexTree& tree, const EditServices& svc, const QString& procedure) {
+  if (denied(svc, 3, true)) return nullptr;
+  Node* node = tree.SelectedItem();
+  if (!node) {
+    kLog.Error(procedure, QString(), QStringLiteral("no node selected"));
+    return nullptr;
+  }
+  if (IndexTree::Key(node) == QLatin1String("0K") || !isGroup(node)) return nullptr;
+  return node;
+}
+
 Node* addGroup(IndexTree& tree, core::DbTool& db, int mode, const EditServices& svc, const QString& procedure) {
   if (denied(svc, 2)) return nullptr;
   if (tree.Count() == 0) return AddRootGroup(tree, db);
@@ -359,13 +372,8 @@ bool RenumberSiblings(IndexTree& tree, Node* node, core::DbTool& db) {
 }
 
 bool IndexMove(IndexTree& tree, core::DbTool& db, int direction, const EditServices& svc) {
-  if (denied(svc, 3, true)) return false;
-  Node* node = tree.SelectedItem();
-  if (!node) {
-    kLog.Error(QStringLiteral("IndexMove"), QString(), QStringLiteral("no node selected"));
-    return false;
-  }
-  if (IndexTree::Key(node) == QLatin1String("0K") || !isGroup(node)) return false;
+  Node* node = movableNode(tree, svc, QStringLiteral("IndexMove"));
+  if (!node) return false;
   Node* parent = IndexTree::Parent(node);
   QList<Node*> siblings = groupsUnder(tree, parent);
   const int at = int(siblings.indexOf(node));
@@ -390,13 +398,8 @@ bool IndexMove(IndexTree& tree, core::DbTool& db, int direction, const EditServi
 }
 
 bool IndexMoveLevel(IndexTree& tree, core::DbTool& db, int direction, const EditServices& svc) {
-  if (denied(svc, 3, true)) return false;
-  Node* node = tree.SelectedItem();
-  if (!node) {
-    kLog.Error(QStringLiteral("IndexMoveLevel"), QString(), QStringLiteral("no node selected"));
-    return false;
-  }
-  if (IndexTree::Key(node) == QLatin1String("0K") || !isGroup(node)) return false;
+  Node* node = movableNode(tree, svc, QStringLiteral("IndexMoveLevel"));
+  if (!node) return false;
   Node* parent = IndexTree::Parent(node);
   Node* newParent = nullptr;
   int row = -1;

@@ -4,37 +4,20 @@
 #include <QtTest>
 
 #include "dictionaries/DictionaryLists.h"
+#include "helpers/ShippedPair.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
-
-namespace {
-
-dictionaries::CellEdit valueEdit(qint64 id, const QString& column, dictionaries::CellKind kind, const QString& text,
-                                 std::optional<qint64> item = std::nullopt) {
-  dictionaries::CellEdit e;
-  e.id = id;
-  e.column = column;
-  e.kind = kind;
-  e.text = text;
-  e.item = item;
-  return e;
-}
-
-}  // namespace
 
 class TestDictionaryLists : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    sys_ = std::make_unique<core::DbTool>();
-    ado_ = std::make_unique<core::DbTool>();
+    dbs_ = std::make_unique<treetest::ShippedPair>();
+    sys_ = dbs_->sys.get();
+    ado_ = dbs_->ado.get();
   }
-  void cleanup() {
-    ado_.reset();
-    sys_.reset();
-  }
+  void cleanup() { dbs_.reset(); }
   void readingLists_data() { testsupport::AddEngineRows(); }
   void readingLists();
   void valueCells_data() { testsupport::AddEngineRows(); }
@@ -51,15 +34,12 @@ class TestDictionaryLists : public QObject {
   void copyNeedsBothAdminRights();
 
  private:
-  bool open(int engine, QString* error) {
-    return testsupport::OpenShippedDb(*sys_, engine, dir_->path(), "sys", error) &&
-           testsupport::OpenShippedDb(*ado_, engine, dir_->path(), "tmptv", error);
-  }
+  bool open(int engine, QString* error) { return dbs_->open(engine, error); }
   QVariant cell(const QString& sql, const QVariantList& v = {}) { return ado_->Scalar(sql, v); }
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<core::DbTool> sys_;
-  std::unique_ptr<core::DbTool> ado_;
+  std::unique_ptr<treetest::ShippedPair> dbs_;
+  core::DbTool* sys_ = nullptr;
+  core::DbTool* ado_ = nullptr;
 };
 
 #define DL_OPEN()                                  \
@@ -108,7 +88,7 @@ void TestDictionaryLists::valueCells() {
   QVERIFY(id > 0);
   QVERIFY(ado_->Execute("Update Pub_TypeDetail Set Name = 'x', SName = '' Where ID = ?", {id}));
   QString sname;
-  auto r = dictionaries::WriteValueCell(*ado_, list, valueEdit(id, "Name", dictionaries::CellKind::Text, "前厅部"), "x",
+  auto r = dictionaries::WriteValueCell(*ado_, list, treetest::MakeEdit(id, "Name", dictionaries::CellKind::Text, "前厅部"), "x",
                                         &sname);
   QVERIFY2(r.written, qPrintable(r.message));
   QCOMPARE(sname, QStringLiteral("QTB"));
@@ -116,28 +96,28 @@ void TestDictionaryLists::valueCells() {
   // Another layout: the name alone.
   list.gridType = 13;
   sname.clear();
-  r = dictionaries::WriteValueCell(*ado_, list, valueEdit(id, "Name", dictionaries::CellKind::Text, "洗浴部门"), "前厅部",
+  r = dictionaries::WriteValueCell(*ado_, list, treetest::MakeEdit(id, "Name", dictionaries::CellKind::Text, "洗浴部门"), "前厅部",
                                    &sname);
   QVERIFY(r.written);
   QVERIFY(sname.isEmpty());
   QCOMPARE(cell("Select SName From Pub_TypeDetail Where ID = ?", {id}).toString(), QStringLiteral("QTB"));
   list.gridType = 12;
   // "12abc" into a number: 12.
-  r = dictionaries::WriteValueCell(*ado_, list, valueEdit(id, "OrderNo", dictionaries::CellKind::Number, "12abc"), "1");
+  r = dictionaries::WriteValueCell(*ado_, list, treetest::MakeEdit(id, "OrderNo", dictionaries::CellKind::Number, "12abc"), "1");
   QVERIFY(r.written);
   QCOMPARE(r.shown, QStringLiteral("12"));
   QCOMPARE(cell("Select OrderNo From Pub_TypeDetail Where ID = ?", {id}).toInt(), 12);
   // Unchanged, IsSys and ID: nothing.
-  QVERIFY(!dictionaries::WriteValueCell(*ado_, list, valueEdit(id, "Code", dictionaries::CellKind::Text, "01"), "01").written);
-  QVERIFY(!dictionaries::WriteValueCell(*ado_, list, valueEdit(id, "IsSys", dictionaries::CellKind::Boolean, "1"), "0").written);
+  QVERIFY(!dictionaries::WriteValueCell(*ado_, list, treetest::MakeEdit(id, "Code", dictionaries::CellKind::Text, "01"), "01").written);
+  QVERIFY(!dictionaries::WriteValueCell(*ado_, list, treetest::MakeEdit(id, "IsSys", dictionaries::CellKind::Boolean, "1"), "0").written);
   // Change type within the list only.
-  r = dictionaries::WriteValueCell(*ado_, list, valueEdit(id, "ChangeType", dictionaries::CellKind::Number, "还入还出", 1),
+  r = dictionaries::WriteValueCell(*ado_, list, treetest::MakeEdit(id, "ChangeType", dictionaries::CellKind::Number, "还入还出", 1),
                                    "借入借出");
   QVERIFY(r.written);
   QCOMPARE(cell("Select ChangeType From Pub_TypeDetail Where ID = ?", {id}).toInt(), 1);
   auto other = list;
   other.id = 52;
-  QVERIFY(!dictionaries::WriteValueCell(*ado_, other, valueEdit(id, "ChangeType", dictionaries::CellKind::Number, "借入借出", 0),
+  QVERIFY(!dictionaries::WriteValueCell(*ado_, other, treetest::MakeEdit(id, "ChangeType", dictionaries::CellKind::Number, "借入借出", 0),
                                         "还入还出")
                .written);
   QCOMPARE(cell("Select ChangeType From Pub_TypeDetail Where ID = ?", {id}).toInt(), 1);
@@ -169,7 +149,7 @@ void TestDictionaryLists::treeSwitchOnOldAccountSet() {
   QCOMPARE(dictionaries::ReadShowTree(*ado_, 51).value_or(-1), 0);
   // An older set: no IsTree, no ParentID.
   core::DbTool old;
-  QVERIFY(testsupport::OpenFreshDb(old, ado_->DbType(), dir_->path(), "old"));
+  QVERIFY(testsupport::OpenFreshDb(old, ado_->DbType(), dbs_->dir->path(), "old"));
   QVERIFY(old.ExecuteScript("CREATE TABLE Pub_TypeList (ID INTEGER PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(50));\n"
                             "CREATE TABLE Pub_TypeDetail (ID INTEGER PRIMARY KEY, ObjID INTEGER, Name VARCHAR(50));\n"
                             "INSERT INTO Pub_TypeList (ID, Code, Name) VALUES (51, 'Department', '部门');\n"

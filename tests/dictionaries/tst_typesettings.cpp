@@ -5,26 +5,15 @@
 #include <QtTest>
 
 #include "dictionaries/TypeSettings.h"
+#include "helpers/ShippedPair.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
 namespace {
 
-using dictionaries::CellEdit;
 using dictionaries::CellKind;
 using dictionaries::TypeDef;
-
-CellEdit edit(qint64 id, const QString& column, CellKind kind, const QString& text,
-              std::optional<qint64> item = std::nullopt) {
-  CellEdit e;
-  e.id = id;
-  e.column = column;
-  e.kind = kind;
-  e.text = text;
-  e.item = item;
-  return e;
-}
 
 }  // namespace
 
@@ -32,14 +21,11 @@ class TestTypeSettings : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    sys_ = std::make_unique<core::DbTool>();
-    ado_ = std::make_unique<core::DbTool>();
+    dbs_ = std::make_unique<treetest::ShippedPair>();
+    sys_ = dbs_->sys.get();
+    ado_ = dbs_->ado.get();
   }
-  void cleanup() {
-    ado_.reset();
-    sys_.reset();
-  }
+  void cleanup() { dbs_.reset(); }
   void shippedDefinitions_data() { testsupport::AddEngineRows(); }
   void shippedDefinitions();
   void tileCellWrites_data() { testsupport::AddEngineRows(); }
@@ -54,10 +40,7 @@ class TestTypeSettings : public QObject {
   void payrollFillIsOneUnit();
 
  private:
-  bool open(int engine, QString* error) {
-    return testsupport::OpenShippedDb(*sys_, engine, dir_->path(), "sys", error) &&
-           testsupport::OpenShippedDb(*ado_, engine, dir_->path(), "tmptv", error);
-  }
+  bool open(int engine, QString* error) { return dbs_->open(engine, error); }
   // Hand cards A001 (free), A002 (open bill), A003 (reserved) in groups 1 and 2.
   bool addCards() {
     return ado_->Execute("Insert Into YL_SPGroup (ID, ParentID, Code, Name, OrderNo) Values (1, 0, '01', '男宾', 1), "
@@ -68,9 +51,9 @@ class TestTypeSettings : public QObject {
   }
   QVariant cell(const QString& sql) { return ado_->Scalar(sql); }
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<core::DbTool> sys_;
-  std::unique_ptr<core::DbTool> ado_;
+  std::unique_ptr<treetest::ShippedPair> dbs_;
+  core::DbTool* sys_ = nullptr;
+  core::DbTool* ado_ = nullptr;
 };
 
 #define TS_OPEN()                                  \
@@ -124,54 +107,54 @@ void TestTypeSettings::tileCellWrites() {
   const auto fields = dictionaries::ReadLayoutFields(*sys_, def.gridType);
   QVERIFY(ado_->Execute("Update YL_SP Set State = 4 Where ID = 1"));
   // "可供" chosen in the state list writes its number.
-  auto r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "State", CellKind::Number, "可供", 0), "维修");
+  auto r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "State", CellKind::Number, "可供", 0), "维修");
   QVERIFY2(r.written, qPrintable(r.message));
   QCOMPARE(cell("Select State From YL_SP Where ID = 1").toInt(), 0);
   // Numbers: the leading number; an emptied cell writes 0.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "AmountBed", CellKind::Number, "12abc"), "0");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "AmountBed", CellKind::Number, "12abc"), "0");
   QVERIFY(r.written);
   QCOMPARE(r.shown, QStringLiteral("12"));
   QCOMPARE(cell("Select AmountBed From YL_SP Where ID = 1").toInt(), 12);
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "PriceDay", CellKind::Number, ""), "10");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "PriceDay", CellKind::Number, ""), "10");
   QVERIFY2(r.written, qPrintable(r.message));
   QCOMPARE(cell("Select PriceDay From YL_SP Where ID = 1").toDouble(), 0.0);
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "PriceHour", CellKind::Number, "38.5"), "0");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "PriceHour", CellKind::Number, "38.5"), "0");
   QVERIFY(r.written);
   QCOMPARE(cell("Select PriceHour From YL_SP Where ID = 1").toDouble(), 38.5);
   // Check boxes 1 / 0.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "CanHourJF", CellKind::Boolean, "True"), "");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "CanHourJF", CellKind::Boolean, "True"), "");
   QVERIFY(r.written);
   QCOMPARE(cell("Select CanHourJF From YL_SP Where ID = 1").toInt(), 1);
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "CanHourJF", CellKind::Boolean, "0"), "1");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "CanHourJF", CellKind::Boolean, "0"), "1");
   QCOMPARE(cell("Select CanHourJF From YL_SP Where ID = 1").toInt(), 0);
   // Texts bound as they are.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "Memo", CellKind::Text, "O'Brien's"), "");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "Memo", CellKind::Text, "O'Brien's"), "");
   QVERIFY(r.written);
   QCOMPARE(cell("Select Memo From YL_SP Where ID = 1").toString(), QStringLiteral("O'Brien's"));
   // Unchanged: nothing written; the ID column is never written.
-  QVERIFY(!dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "Memo", CellKind::Text, "x"), "x").written);
-  QVERIFY(!dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "ID", CellKind::Number, "9"), "1").written);
+  QVERIFY(!dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "Memo", CellKind::Text, "x"), "x").written);
+  QVERIFY(!dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "ID", CellKind::Number, "9"), "1").written);
   QCOMPARE(cell("Select Count(*) From YL_SP Where ID = 9").toInt(), 0);
   // A layout key that is no column of the table is refused with a reason.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "NoSuchColumn", CellKind::Text, "x"), "");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "NoSuchColumn", CellKind::Text, "x"), "");
   QVERIFY(!r.written);
   QVERIFY(r.message.contains("NoSuchColumn"));
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(1, "Memo = 'x', Code", CellKind::Text, "x"), "");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "Memo = 'x', Code", CellKind::Text, "x"), "");
   QVERIFY(!r.written);
   QCOMPARE(cell("Select Code From YL_SP Where ID = 1").toString(), QStringLiteral("A001"));
   // A code another card holds, an empty code: refused, nothing written.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(5, "Code", CellKind::Text, "A002"), "A005");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(5, "Code", CellKind::Text, "A002"), "A005");
   QVERIFY(!r.written);
   QCOMPARE(r.message, QStringLiteral("编码A002已经存在，请重新输入!"));
   QCOMPARE(cell("Select Code From YL_SP Where ID = 5").toString(), QStringLiteral("A005"));
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(5, "Code", CellKind::Text, "  "), "A005");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(5, "Code", CellKind::Text, "  "), "A005");
   QVERIFY(!r.written);
   QVERIFY(!r.message.isEmpty());
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(5, "Code", CellKind::Text, "A050"), "A005");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(5, "Code", CellKind::Text, "A050"), "A005");
   QVERIFY(r.written);
   QCOMPARE(cell("Select Code From YL_SP Where ID = 5").toString(), QStringLiteral("A050"));
   // A group cell of the grid mode.
-  r = dictionaries::WriteGroupCell(*ado_, def, edit(1, "Name", CellKind::Text, "男宾区"), "男宾");
+  r = dictionaries::WriteGroupCell(*ado_, def, treetest::MakeEdit(1, "Name", CellKind::Text, "男宾区"), "男宾");
   QVERIFY(r.written);
   QCOMPARE(cell("Select Name From YL_SPGroup Where ID = 1").toString(), QStringLiteral("男宾区"));
 }
@@ -184,13 +167,13 @@ void TestTypeSettings::occupiedTilesKeepCodeAndState() {
   const TypeDef def = *dictionaries::ReadTypeDef(*sys_, 261);
   const auto fields = dictionaries::ReadLayoutFields(*sys_, def.gridType);
   for (int id : {2, 3}) {
-    auto r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(id, "Code", CellKind::Text, "Z99"), "A00x");
+    auto r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(id, "Code", CellKind::Text, "Z99"), "A00x");
     QVERIFY(!r.written);
     QVERIFY(!r.message.isEmpty());
-    r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(id, "State", CellKind::Number, "可供", 0), "开单");
+    r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(id, "State", CellKind::Number, "可供", 0), "开单");
     QVERIFY(!r.written);
     // Other columns of an occupied card may change.
-    r = dictionaries::WriteDetailCell(*ado_, def, fields, edit(id, "Memo", CellKind::Text, "窗边"), "");
+    r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(id, "Memo", CellKind::Text, "窗边"), "");
     QVERIFY(r.written);
   }
   QCOMPARE(cell("Select Code From YL_SP Where ID = 2").toString(), QStringLiteral("A002"));
