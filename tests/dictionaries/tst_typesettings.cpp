@@ -93,7 +93,7 @@ void TestTypeSettings::shippedDefinitions() {
   QVERIFY(none.keyList.isEmpty());
   QCOMPARE(none.captionList, QStringLiteral("|"));
   const auto tiles = dictionaries::ReadLayoutFields(*sys_, cards->gridType);
-  QCOMPARE(tiles.captions.value("Name"), QStringLiteral("名称"));
+  QCOMPARE(tiles.captions.value("Name"), QStringLiteral("手牌名称"));
   QCOMPARE(dictionaries::DetailComboList("State", tiles), QStringLiteral("|#0;可供|#1;开单|#2;预订|#3;整理清洁|#4;维修|#5;保留|#6;停用"));
   // The group tables of the board carry RelKey, the chain a new group writes.
   for (const char* t : {"YL_SPGroup", "Hotel_Group", "YL_HotelGroup", "CY_TableGroup"})

@@ -117,8 +117,8 @@ void TestTypeSetWindows::handCardsByCommand() {
     prompter.clear();
     w->DetailCommand("Delete");
     w->PopupCommand(3);
-    const QString occupied = QStringLiteral("该") + cards.TextMatrix(0, cards.ColIndex("Name")).left(2) +
-                             QStringLiteral("已处于占用状态，无法删除！");
+    QCOMPARE(cards.TextMatrix(0, cards.ColIndex("Name")), QStringLiteral("手牌名称"));
+    const QString occupied = QStringLiteral("该手牌已处于占用状态，无法删除！");
     QCOMPARE(prompter.messageTexts(), (QStringList{occupied, occupied}));
     QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A003'").toInt(), 1);
     // The group holding it is kept too.
