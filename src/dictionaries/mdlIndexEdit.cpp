@@ -206,15 +206,25 @@ Node* IndexAddEx(IndexTree& tree, core::DbTool& db, int mode, const EditServices
   return addGroup(tree, db, mode, svc, QStringLiteral("IndexAddEx"));
 }
 
-Node* AddRootGroup(IndexTree& tree, core::DbTool& db) {
+Node* AddRootGroup(IndexTree& tree, core::DbTool& db, const QList<QPair<QString, QVariant>>& extra) {
   const QString table = quotedTable(tree);
   if (table.isEmpty()) return nullptr;
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return nullptr;
   const qint64 id = GetNextID(&db, tree.Tag());
+  QStringList cols{QStringLiteral("ID"), QStringLiteral("ParentID"), QStringLiteral("Code"), QStringLiteral("Name")};
+  QVariantList values{id, 0, QString(), QStringLiteral("所有")};
+  for (const auto& [column, value] : extra) {
+    if (!core::DbTool::IsValidIdentifier(column)) continue;
+    cols << core::DbTool::QuoteIdentifier(column);
+    values << value;
+  }
+  QStringList marks;
+  for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
   if (id <= 0 ||
-      !db.Execute(QStringLiteral("Insert Into %1 (ID, ParentID, Code, Name) Values (?, 0, '', ?)").arg(table),
-                  {id, QStringLiteral("所有")}) ||
+      !db.Execute(QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                      .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                  values) ||
       !tx.Commit()) {
     kLog.Error(QStringLiteral("AddRootGroup"), tree.Tag(), db.LastError());
     return nullptr;

@@ -42,7 +42,9 @@ QString MoveDeniedMessage(const QString& userName);
 // The new node is selected and returned.
 Node* IndexAdd(IndexTree& tree, core::DbTool& db, int mode, const EditServices& svc = DefaultEditServices());
 Node* IndexAddEx(IndexTree& tree, core::DbTool& db, int mode, const EditServices& svc = DefaultEditServices());
-Node* AddRootGroup(IndexTree& tree, core::DbTool& db);
+// The root row "所有" of an empty tree; `extra` columns are written with it
+// (a dictionary's first value takes its list as ObjID).
+Node* AddRootGroup(IndexTree& tree, core::DbTool& db, const QList<QPair<QString, QVariant>>& extra = {});
 // Deletes the selected leaf group; its members (rows of `memberTable` whose
 // `linkColumn` names it) move to group 0 in the same transaction.
 bool IndexDel(IndexTree& tree, core::DbTool& db, const QString& memberTable, bool enabled = true,

@@ -371,8 +371,9 @@ void dlgTypeSet::addTreeValue(int addType) {
   IndexTree& tree = treeRight_->tree();
   if (tree.Count() == 0) {
     // The first value of an empty tree list belongs to the list.
-    if (Node* root = mdlIndex::AddRootGroup(tree, db()))
-      TieTreeValue(db(), mstrTable, IndexTree::NodeID(root), 0, listId(), {IndexTree::NodeID(root)});
+    QList<QPair<QString, QVariant>> extra;
+    if (TableHasColumn(db(), mstrTable, QStringLiteral("ObjID"))) extra << qMakePair(QStringLiteral("ObjID"), QVariant(listId()));
+    mdlIndex::AddRootGroup(tree, db(), extra);
     return;
   }
   Node* selected = tree.SelectedItem();

@@ -256,6 +256,27 @@ void TestTypeSetWindows::dictionaryEditor() {
     QVERIFY(prompter.lastMessage().contains(QStringLiteral("功能暂不可用")));
   }
   QVERIFY(QFile::exists(artifact("typeset_tree.png")));
+  // The first value of an empty tree list belongs to the list.
+  shelltest::ShellFixture::exec("Update Pub_TypeList Set IsTree = 1 Where ID = 53");
+  shelltest::ShellFixture::exec("Delete From Pub_TypeDetail Where ObjID = 53");
+  {
+    dlgTypeSet w;
+    w.Init("53K", core::gDbAdo.get(), "Pub_TypeDetail", true);
+    QVERIFY(w.Load());
+    QCOMPARE(w.treeRight()->tree().Count(), 0);
+    w.WinCmdMsg(9);
+    QCOMPARE(w.treeRight()->tree().Count(), 1);
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Pub_TypeDetail Where ObjID = 53").toString(),
+             QStringLiteral("所有"));
+  }
+  // 系统设置 on the main window opens the editor, modeless.
+  shell::frmMain::Instance()->Execute(1182, QStringLiteral("系统设置"));
+  dlgTypeSet* opened = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<dlgTypeSet*>(top); d && d->isVisible()) opened = d;
+  QVERIFY(opened);
+  QVERIFY(opened->treeNavigate()->tree().Contains("51K"));
+  opened->close();
 }
 
 TV_TEST_MAIN(TestTypeSetWindows)
