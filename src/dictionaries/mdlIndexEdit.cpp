@@ -86,6 +86,18 @@ Node* movableNode(IndexTree& tree, const EditServices& svc, const QString& proce
   return node;
 }
 
+// The selected group a rename may take (never a level-0 root); null otherwise.
+Node* renamableNode(IndexTree& tree, const EditServices& svc, const QString& procedure) {
+  if (denied(svc, 3)) return nullptr;
+  Node* node = tree.SelectedItem();
+  if (!node) {
+    kLog.Error(procedure, QString(), QStringLiteral("no node selected"));
+    return nullptr;
+  }
+  if (levelOf(node) == 0 || !isGroup(node)) return nullptr;
+  return node;
+}
+
 Node* addGroup(IndexTree& tree, core::DbTool& db, int mode, const EditServices& svc, const QString& procedure) {
   if (denied(svc, 2)) return nullptr;
   if (tree.Count() == 0) return AddRootGroup(tree, db);
@@ -305,13 +317,8 @@ bool IndexHide(IndexTree& tree, core::DbTool& db, int flag) {
 }
 
 bool IndexReName(IndexTree& tree, core::DbTool& db, const QString& memberTable, const EditServices& svc) {
-  if (denied(svc, 3)) return false;
-  Node* node = tree.SelectedItem();
-  if (!node) {
-    kLog.Error(QStringLiteral("IndexReName"), QString(), QStringLiteral("no node selected"));
-    return false;
-  }
-  if (levelOf(node) == 0 || !isGroup(node)) return false;
+  Node* node = renamableNode(tree, svc, QStringLiteral("IndexReName"));
+  if (!node) return false;
   const QString table = quotedTable(tree);
   if (table.isEmpty()) return false;
   const qint64 id = IndexTree::NodeID(node);
@@ -343,13 +350,8 @@ bool IndexReName(IndexTree& tree, core::DbTool& db, const QString& memberTable, 
 }
 
 bool IndexReNameEx(IndexTree& tree, core::DbTool& db, const QString& memberTable, const EditServices& svc) {
-  if (denied(svc, 3)) return false;
-  Node* node = tree.SelectedItem();
-  if (!node) {
-    kLog.Error(QStringLiteral("IndexReNameEx"), QString(), QStringLiteral("no node selected"));
-    return false;
-  }
-  if (levelOf(node) == 0 || !isGroup(node)) return false;
+  Node* node = renamableNode(tree, svc, QStringLiteral("IndexReNameEx"));
+  if (!node) return false;
   const QString text = IndexTree::Text(node);
   const int dot = text.indexOf(QLatin1Char('.'));
   const QString prefix = dot >= 0 ? text.left(dot + 1) : QString();

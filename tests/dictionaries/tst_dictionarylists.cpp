@@ -42,16 +42,8 @@ class TestDictionaryLists : public QObject {
   core::DbTool* ado_ = nullptr;
 };
 
-#define DL_OPEN()                                  \
-  QFETCH(int, engine);                             \
-  if (engine == 1) TV_REQUIRE_PG();                \
-  {                                                \
-    QString why;                                   \
-    QVERIFY2(open(engine, &why), qPrintable(why)); \
-  }
-
 void TestDictionaryLists::readingLists() {
-  DL_OPEN();
+  TREETEST_SHIPPED_OPEN();
   const auto departments = dictionaries::ReadValueList(*ado_, 51);
   QVERIFY(departments);
   QCOMPARE(departments->name, QStringLiteral("部门"));
@@ -82,7 +74,7 @@ void TestDictionaryLists::readingLists() {
 }
 
 void TestDictionaryLists::valueCells() {
-  DL_OPEN();
+  TREETEST_SHIPPED_OPEN();
   auto list = *dictionaries::ReadValueList(*ado_, 51);
   const qint64 id = cell("Select ID From Pub_TypeDetail Where ObjID = 51 And Name = '前厅部'").toLongLong();
   QVERIFY(id > 0);
@@ -131,7 +123,7 @@ void TestDictionaryLists::valueCells() {
 
 // The keeper's name went into the statement as typed.
 void TestDictionaryLists::keeperCheckBound() {
-  DL_OPEN();
+  TREETEST_SHIPPED_OPEN();
   QVERIFY(ado_->ExecuteScript("CREATE TABLE EquipMent (ID INTEGER PRIMARY KEY, Name VARCHAR(50), BGMan VARCHAR(50));\n"));
   QVERIFY(ado_->Execute("Insert Into EquipMent (ID, Name, BGMan) Values (1, '水泵', 'O''Brien')"));
   QCOMPARE(dictionaries::KeeperRefusal(*ado_, 86, "O'Brien").value_or(QString()),
@@ -142,7 +134,7 @@ void TestDictionaryLists::keeperCheckBound() {
 }
 
 void TestDictionaryLists::treeSwitchOnOldAccountSet() {
-  DL_OPEN();
+  TREETEST_SHIPPED_OPEN();
   QVERIFY(dictionaries::ProcSetTree(*ado_, 51, 1));
   QCOMPARE(dictionaries::ReadShowTree(*ado_, 51).value_or(-1), 1);
   QVERIFY(dictionaries::ProcSetTree(*ado_, 51, 0));
@@ -162,7 +154,7 @@ void TestDictionaryLists::treeSwitchOnOldAccountSet() {
 }
 
 void TestDictionaryLists::copyListsAllOrNothing() {
-  DL_OPEN();
+  TREETEST_SHIPPED_OPEN();
   QVERIFY(ado_->Execute("Insert Into Pub_TypeList (ID, Code, Name) Values (77, 'mine', '自建')"));
   QString why;
   // A row the account set refuses: nothing changes.
@@ -182,7 +174,7 @@ void TestDictionaryLists::copyListsAllOrNothing() {
 }
 
 void TestDictionaryLists::tieTreeValue() {
-  DL_OPEN();
+  TREETEST_SHIPPED_OPEN();
   QVERIFY(ado_->Execute("Insert Into Pub_TypeDetail (ObjID, ID, ParentID, Name, OrderNo) Values "
                         "(0, 500, 0, '新值', 9), (88, 501, 0, '甲', 5), (88, 502, 501, '乙', 7)"));
   QVERIFY(dictionaries::TieTreeValue(*ado_, "Pub_TypeDetail", 500, 501, 88, {502, 500}));

@@ -56,16 +56,8 @@ class TestTypeSettings : public QObject {
   core::DbTool* ado_ = nullptr;
 };
 
-#define TS_OPEN()                                  \
-  QFETCH(int, engine);                             \
-  if (engine == 1) TV_REQUIRE_PG();                \
-  {                                                \
-    QString why;                                   \
-    QVERIFY2(open(engine, &why), qPrintable(why)); \
-  }
-
 void TestTypeSettings::shippedDefinitions() {
-  TS_OPEN();
+  TREETEST_SHIPPED_OPEN();
   const auto cards = dictionaries::ReadTypeDef(*sys_, 261);
   QVERIFY(cards);
   QCOMPARE(cards->name, QStringLiteral("手牌设置"));
@@ -101,7 +93,7 @@ void TestTypeSettings::shippedDefinitions() {
 }
 
 void TestTypeSettings::tileCellWrites() {
-  TS_OPEN();
+  TREETEST_SHIPPED_OPEN();
   QVERIFY(addCards());
   const TypeDef def = *dictionaries::ReadTypeDef(*sys_, 261);
   const auto fields = dictionaries::ReadLayoutFields(*sys_, def.gridType);
@@ -162,7 +154,7 @@ void TestTypeSettings::tileCellWrites() {
 // Bills find their tile by its code: a tile with a bill or a booking kept
 // neither its code nor its state safe from a cell edit.
 void TestTypeSettings::occupiedTilesKeepCodeAndState() {
-  TS_OPEN();
+  TREETEST_SHIPPED_OPEN();
   QVERIFY(addCards());
   const TypeDef def = *dictionaries::ReadTypeDef(*sys_, 261);
   const auto fields = dictionaries::ReadLayoutFields(*sys_, def.gridType);
@@ -181,7 +173,7 @@ void TestTypeSettings::occupiedTilesKeepCodeAndState() {
 }
 
 void TestTypeSettings::deleteRefusals() {
-  TS_OPEN();
+  TREETEST_SHIPPED_OPEN();
   QVERIFY(addCards());
   const TypeDef def = *dictionaries::ReadTypeDef(*sys_, 261);
   QCOMPARE(dictionaries::DetailDeleteRefusal(*ado_, def, {1, 3}, "手牌名称").value_or(QString()),
@@ -207,7 +199,7 @@ void TestTypeSettings::deleteRefusals() {
 }
 
 void TestTypeSettings::freeCodes() {
-  TS_OPEN();
+  TREETEST_SHIPPED_OPEN();
   QVERIFY(addCards());
   QVERIFY(ado_->Execute("Insert Into YL_SP (ID, Code, Name, ObjID, OrderNo) Values (30, 'A030', '30号', 1, 30), "
                         "(31, 'A031', '31号', 1, 31)"));
@@ -220,7 +212,7 @@ void TestTypeSettings::freeCodes() {
 }
 
 void TestTypeSettings::payrollFillIsOneUnit() {
-  TS_OPEN();
+  TREETEST_SHIPPED_OPEN();
   QVERIFY(ado_->ExecuteScript("CREATE TABLE GZ_ZTDetail (ID INTEGER PRIMARY KEY, ObjID INTEGER, Code VARCHAR(50),\n"
                               "  Name VARCHAR(50), OrderNo INTEGER, Width INTEGER, Alignment INTEGER,\n"
                               "  Format VARCHAR(20), DataType INTEGER);\n"));

@@ -36,3 +36,13 @@ inline dictionaries::CellEdit MakeEdit(qint64 id, const QString& column, diction
 }
 
 }  // namespace treetest
+
+// Opens the pair for the row's engine inside a test function of a class
+// whose open(engine, &error) opens it.
+#define TREETEST_SHIPPED_OPEN()                    \
+  QFETCH(int, engine);                             \
+  if (engine == 1) TV_REQUIRE_PG();                \
+  {                                                \
+    QString why;                                   \
+    QVERIFY2(open(engine, &why), qPrintable(why)); \
+  }
