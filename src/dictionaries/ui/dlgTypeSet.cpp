@@ -129,6 +129,7 @@ dlgTypeSet::dlgTypeSet(QWidget* parent) : QDialog(parent) {
   });
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgTypeSet::validateEdit);
   connect(grdPage_, &grid::FlexGrid::CellButtonClick, this, &dlgTypeSet::cellButton);
+  connect(grdPage_, &grid::FlexGrid::AfterUserResize, this, [this] { mbWidthChanged = true; });
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int b, int, double, double) {
     if (b == 2) popup(0);
   });
@@ -263,6 +264,8 @@ void dlgTypeSet::done(int result) {
     if (mbShowNav)
       fields::mdlControl::RegSaveElasticPos(QStringLiteral("dlgTypeSetelcMain") + mstrKey, elcMain_,
                                             fields::mdlControl::kElasticColWidth, 0, 1);
+    else
+      grid::mdlGridEx::SaveGridColWidth(grdPage_, mlngGridType);
     params::mdlSystem::InitYHType();
   }
   QDialog::done(result);
@@ -300,6 +303,11 @@ void dlgTypeSet::LoadList(Node* node) {
   } else {
     setWindowTitle(IndexTree::Text(node));
     grdPage_->setRows(grdPage_->FixedRows());
+    if (mbWidthChanged) {
+      // The widths the user set belong to the layout shown so far.
+      grid::mdlGridEx::SaveGridColWidth(grdPage_, mlngGridType);
+      mbWidthChanged = false;
+    }
     if (const auto list = ReadValueList(db(), id)) {
       mstrListName = list->name;
       mstrTable = list->table;

@@ -97,6 +97,7 @@ class dlgTypeSet final : public QDialog {
   bool loaded_ = false;
   bool refused_ = false;
   bool readOnlyGrid_ = false;
+  bool mbWidthChanged = false;
 
   QSplitter* elcMain_ = nullptr;
   QToolBar* tbrTop_ = nullptr;
