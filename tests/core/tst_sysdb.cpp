@@ -194,16 +194,18 @@ void TestSysDb::layoutMergeIsMarkedOnlyAfterItSucceeded() {
   FakeImport import;
   import.failing = {2101};
   mdlSystem::DBSysInit(import.fn());
-  QCOMPARE(import.calls, (QStringList{QStringLiteral("1 100 GridList/GridDisp/GridType"),
-                                      QStringLiteral("1 4 GridList/GridDisp/GridType"),
-                                      QStringLiteral("1 2101 OrderList/OrderField/ObjID"),
-                                      QStringLiteral("1 604 DBTblList/DBTblField/ObjID")}));
+  // The shipped grid layouts (100, 4, then the dictionaries' 12 and 2601-2606), the bill kind, the record type.
+  QStringList expected{QStringLiteral("1 100 GridList/GridDisp/GridType"), QStringLiteral("1 4 GridList/GridDisp/GridType")};
+  for (const int type : {12, 2601, 2602, 2603, 2604, 2605, 2606})
+    expected << QStringLiteral("1 %1 GridList/GridDisp/GridType").arg(type);
+  expected << QStringLiteral("1 2101 OrderList/OrderField/ObjID") << QStringLiteral("1 604 DBTblList/DBTblField/ObjID");
+  QCOMPARE(import.calls, expected);
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 0);
 
   import.calls.clear();
   import.failing.clear();
   mdlSystem::DBSysInit(import.fn());
-  QCOMPARE(import.calls.size(), 4);
+  QCOMPARE(import.calls.size(), expected.size());
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 1);
 }
 
@@ -229,7 +231,7 @@ void TestSysDb::layoutMergeWithEmptySysInfoRunsEveryStart() {
   FakeImport import;
   mdlSystem::DBSysInit(import.fn());
   mdlSystem::DBSysInit(import.fn());
-  QCOMPARE(import.calls.size(), 4);  // the two grid layouts, at both starts
+  QCOMPARE(import.calls.size(), 18);  // the nine shipped grid layouts, at both starts
 }
 
 void TestSysDb::versions_data() {
