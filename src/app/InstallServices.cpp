@@ -1,18 +1,22 @@
 #include "app/InstallServices.h"
 
 #include "app/mdlAccountServices.h"
-#include "app/mdlRoomHooks.h"
 
 namespace app {
 
 void InstallServices() {
   InstallPlatform();
   InstallAccounts();
-  mdlRoomHooks::InstallRoomHooks();
 
   // goods, bills and rooms:
+  InstallGoods();
+  InstallRooms();
 
   // grid, fields and shell:
+  InstallUi();
+
+  // reports:
+  InstallReports();
 
   // dictionaries and trees:
   InstallTrees();

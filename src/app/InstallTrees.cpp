@@ -8,7 +8,7 @@
 #include "dictionaries/ui/dlgTypeSetEx.h"
 #include "grid/mdlGridExCache.h"
 #include "shell/CommandRegistry.h"
-#include "shell/frmMain.h"
+#include "shell/ui/frmMain.h"
 #include "shell/mdlNav.h"
 
 namespace app {

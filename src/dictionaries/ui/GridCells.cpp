@@ -3,7 +3,10 @@
 #include <QDialog>
 
 #include "core/ui/ModalDialog.h"
-#include "grid/FlexGrid.h"
+#include "core/db/DbTool.h"
+#include "grid/mdlGridExDelete.h"
+#include "grid/mdlGridExOrder.h"
+#include "grid/ui/FlexGrid.h"
 
 namespace dictionaries::ui {
 
@@ -19,6 +22,20 @@ CellEdit GridCellEdit(const grid::FlexGrid& g, int row, int col) {
     if (ok) e.item = v;
   }
   return e;
+}
+
+void MoveGridRow(grid::FlexGrid& g, int moveCode, core::DbTool& db, const QString& table) {
+  if (!core::DbTool::IsValidIdentifier(table)) return;
+  const int row = grid::mdlGridEx::ProcGridMove(g, g.Row(), moveCode, true, &db, table);
+  if (row >= 0) g.setRow(row);
+}
+
+int AddGridRecord(grid::FlexGrid& g, core::DbTool& db, const QString& table,
+                  const QList<QPair<QString, QVariant>>& fields) {
+  if (!core::DbTool::IsValidIdentifier(table)) return -1;
+  const int row = grid::mdlGridEx::GridAddNewRecordEx(g, g.Row(), 6, db, table, fields);
+  if (row >= 0) g.setRow(row);
+  return row;
 }
 
 void OpenLoaded(QDialog* window, bool loaded, bool modal) {

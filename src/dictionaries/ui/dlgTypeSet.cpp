@@ -22,9 +22,9 @@
 #include "dictionaries/ui/GridCells.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "dictionaries/ui/NotAvailable.h"
-#include "fields/mdlControlSplitter.h"
-#include "grid/FlexGrid.h"
-#include "grid/dlgGridSet.h"
+#include "fields/ui/mdlControlSplitter.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/dlgGridSet.h"
 #include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExDelete.h"
 #include "grid/mdlGridExLoad.h"
@@ -265,7 +265,7 @@ void dlgTypeSet::done(int result) {
       fields::mdlControl::RegSaveElasticPos(QStringLiteral("dlgTypeSetelcMain") + mstrKey, elcMain_,
                                             fields::mdlControl::kElasticColWidth, 0, 1);
     else
-      grid::mdlGridEx::SaveGridColWidth(grdPage_, mlngGridType);
+      grid::mdlGridEx::SaveGridColWidth(grdPage_->model(), mlngGridType);
     params::mdlSystem::InitYHType();
   }
   QDialog::done(result);
@@ -305,7 +305,7 @@ void dlgTypeSet::LoadList(Node* node) {
     grdPage_->setRows(grdPage_->FixedRows());
     if (mbWidthChanged) {
       // The widths the user set belong to the layout shown so far.
-      grid::mdlGridEx::SaveGridColWidth(grdPage_, mlngGridType);
+      grid::mdlGridEx::SaveGridColWidth(grdPage_->model(), mlngGridType);
       mbWidthChanged = false;
     }
     if (const auto list = ReadValueList(db(), id)) {
@@ -361,8 +361,9 @@ void dlgTypeSet::procType(int oper) {
   if (!core::DbTool::IsValidIdentifier(mstrTable)) return;
   if (oper == 2) {
     const bool tied = mstrTable.compare(QLatin1String("Pub_TypeDetail"), Qt::CaseInsensitive) == 0 || mlngTypeListMode == 1;
-    grid::mdlGridEx::GridAddNewRecord(*grdPage_, 6, db(), mstrTable, tied ? QStringLiteral("ObjID") : QString(),
-                                      tied ? QVariant(listId()) : QVariant());
+    QList<QPair<QString, QVariant>> fields;
+    if (tied) fields << qMakePair(QStringLiteral("ObjID"), QVariant(listId()));
+    AddGridRecord(*grdPage_, db(), mstrTable, fields);
   } else if (oper == 4) {
     const int r = grdPage_->Row();
     const int nameCol = grdPage_->ColIndex(QStringLiteral("Name"));
@@ -482,7 +483,7 @@ void dlgTypeSet::WinCmdMsg(int iMsgID) {
 void dlgTypeSet::ToolCommand(const QString& key) {
   const bool tree = mlngShowTree == 1;
   auto move = [&](int code) {
-    if (core::DbTool::IsValidIdentifier(mstrTable)) grid::mdlGridEx::ProcGridMove(*grdPage_, code, true, &db(), mstrTable);
+    MoveGridRow(*grdPage_, code, db(), mstrTable);
   };
   if (key == QLatin1String("Add")) tree ? WinCmdMsg(9) : procType(2);
   else if (key == QLatin1String("Edit")) tree ? WinCmdMsg(13) : procType(3);

@@ -20,9 +20,9 @@
 #include "dictionaries/ui/GridCells.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "dictionaries/ui/NotAvailable.h"
-#include "fields/mdlControlSplitter.h"
-#include "grid/FlexGrid.h"
-#include "grid/dlgGridSet.h"
+#include "fields/ui/mdlControlSplitter.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/dlgGridSet.h"
 #include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExDelete.h"
 #include "grid/mdlGridExLoad.h"
@@ -305,7 +305,7 @@ void dlgTypeSetEx::GroupCommand(const QString& key) {
   } else if (k == QLatin1String("delete") || k == QLatin1String("del")) {
     deleteGroupRows();
   } else if (const int code = moveCode(k)) {
-    if (core::DbTool::IsValidIdentifier(def_.tableGroup)) grid::mdlGridEx::ProcGridMove(*grdLeft_, code, true, &db(), def_.tableGroup);
+    MoveGridRow(*grdLeft_, code, db(), def_.tableGroup);
   } else if (k == QLatin1String("export") || k == QLatin1String("excel")) {
     exportGrid(*grdLeft_);
   }
@@ -313,7 +313,7 @@ void dlgTypeSetEx::GroupCommand(const QString& key) {
 
 void dlgTypeSetEx::addGroupRow() {
   if (denied(2) || !core::DbTool::IsValidIdentifier(def_.tableGroup)) return;
-  grid::mdlGridEx::GridAddNewRecord(*grdLeft_, 6, db(), def_.tableGroup, QString(), QVariant());
+  AddGridRecord(*grdLeft_, db(), def_.tableGroup, {});
 }
 
 void dlgTypeSetEx::deleteGroupRows() {
@@ -356,7 +356,7 @@ void dlgTypeSetEx::addDetail(bool same) {
     name = core::mdlString::IncrementCodeNumber(g.TextMatrix(anchor, nameCol));
     values << qMakePair(QStringLiteral("Name"), QVariant(name));
   }
-  const int row = grid::mdlGridEx::GridAddNewRecordEx(g, 6, db(), def_.tableName, values);
+  const int row = AddGridRecord(g, db(), def_.tableName, values);
   if (row < 0) {
     platform::Warn(QStringLiteral("增加失败：") + db().LastError());
     return;
@@ -389,7 +389,7 @@ void dlgTypeSetEx::DetailCommand(const QString& key) {
     deleteDetails(true);
   } else if (const int code = moveCode(key);
              code && QStringList{"First", "Top", "Up", "Down", "Last", "Bottom"}.contains(key)) {
-    if (core::DbTool::IsValidIdentifier(def_.tableName)) grid::mdlGridEx::ProcGridMove(*grdPage_, code, true, &db(), def_.tableName);
+    MoveGridRow(*grdPage_, code, db(), def_.tableName);
   } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
     if (denied(7)) return;
     exportGrid(*grdPage_);

@@ -12,10 +12,10 @@
 #include "dictionaries/ui/IndexTreeView.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "dictionaries/ui/dlgTypeSetEx.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "params/Permissions.h"
-#include "shell/frmMain.h"
-#include "shell/helpers/ShellFixture.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
 
