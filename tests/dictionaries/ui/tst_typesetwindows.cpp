@@ -56,7 +56,7 @@ void typeInto(grid::FlexGrid& g, int row, const QString& key, const QString& tex
 void denyTypeSettings(int oper) {
   QString perm = QStringLiteral("AAAAAAAXAAXXXXX");
   perm[oper - 1] = QLatin1Char('X');
-  shelltest::ShellFixture::exec("Update Sys_Permission Set PermString = ? Where RoleID = 1246", {perm});
+  shelltest::ShellFixture::exec("Update Sys_Permission Set PermString = ? Where RoleID In (Select ID From Sys_Roles Where Code = '1246')", {perm});
   params::mdlSystem::InitUserPermAll(0);
 }
 
@@ -148,12 +148,14 @@ void TestTypeSetWindows::rightsOfTypeSettings() {
   const int groups = shelltest::ShellFixture::scalar("Select Count(*) From YL_SPGroup").toInt();
   const int cards = shelltest::ShellFixture::scalar("Select Count(*) From YL_SP").toInt();
   w.grdLeft()->setRow(w.grdLeft()->FixedRows());
-  for (const auto& run : QList<std::function<void()>>{[&] { w.GroupCommand("add"); }, [&] { w.PopupCommand(11); },
-                                                        [&] { w.DetailCommand("Add"); }, [&] { w.DetailCommand("AddSame"); },
-                                                        [&] { w.PopupCommand(1); }}) {
+  const QList<QPair<QString, std::function<void()>>> commands{
+      {"group add", [&] { w.GroupCommand("add"); }},   {"pop-up 11", [&] { w.PopupCommand(11); }},
+      {"Add", [&] { w.DetailCommand("Add"); }},        {"AddSame", [&] { w.DetailCommand("AddSame"); }},
+      {"pop-up 1", [&] { w.PopupCommand(1); }}};
+  for (const auto& [name, run] : commands) {
     prompter.clear();
     run();
-    QCOMPARE(prompter.messageTexts().size(), 1);
+    QVERIFY2(prompter.messageTexts().size() == 1, qPrintable(name + ": " + prompter.messageTexts().join('|')));
     QVERIFY(prompter.lastMessage().contains(QStringLiteral("没有对该操作的权限")));
   }
   QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From YL_SPGroup").toInt(), groups);
