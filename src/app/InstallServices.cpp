@@ -17,6 +17,9 @@ void InstallServices() {
 
   // reports:
   InstallReports();
+
+  // dictionaries and trees:
+  InstallTrees();
 }
 
 }  // namespace app

@@ -34,4 +34,8 @@ void InstallUi();
 // reminder hook (InstallReports.cpp).
 void InstallReports();
 
+// dictionaries and trees:
+// The dictionary editor, the type settings and the tree loader's goods order (InstallTrees.cpp).
+void InstallTrees();
+
 }  // namespace app
