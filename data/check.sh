@@ -48,6 +48,7 @@ check_db() {
             for csv in "$dir"/rows/*.csv; do
                 local table
                 table="$(basename "$csv" .csv)"
+                table="${table%%.*}"
                 echo ".print -- rows $db/rows/$(basename "$csv")"
                 echo "DROP TABLE IF EXISTS _imp;"
                 # Without --skip the header line names the columns of _imp.

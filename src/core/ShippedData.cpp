@@ -68,7 +68,9 @@ bool Build(DbTool& db, const QString& name, QString* error) {
     if (!db.ExecuteScript(script)) return fail(error, QFileInfo(f).fileName() + QStringLiteral(": ") + db.LastError());
   }
   for (const QString& f : RowFiles(name)) {
-    if (!db.LoadCsvRows(QFileInfo(f).completeBaseName(), f))
+    // "GridDisp.csv" and "GridDisp.rooms.csv" both hold rows of GridDisp: each
+    // module adds its rows in a file of its own.
+    if (!db.LoadCsvRows(QFileInfo(f).baseName(), f))
       return fail(error, QFileInfo(f).fileName() + QStringLiteral(": ") + db.LastError());
   }
   if (!tx.Commit()) return fail(error, db.LastError());
