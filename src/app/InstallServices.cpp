@@ -13,6 +13,9 @@ void InstallServices() {
   // goods, bills and rooms:
 
   // grid, fields and shell:
+
+  // order finder and prompt boxes:
+  InstallFinder();
 }
 
 }  // namespace app

@@ -22,4 +22,8 @@ void InstallAccounts();
 
 // grid, fields and shell:
 
+// order finder and prompt boxes (InstallFinder.cpp); after the window
+// services, whose stand-ins it replaces.
+void InstallFinder();
+
 }  // namespace app
