@@ -4,6 +4,7 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
 #include "core/mdlReg.h"
 #include "records/NameList.h"
 
@@ -277,6 +278,18 @@ std::optional<QList<InputItem>> LoadGroupRows(core::DbTool& db, const QString& t
     return std::nullopt;
   }
   return Query(db, QStringLiteral("LoadGroupRows"), QStringLiteral("Select * From ") + table, QStringLiteral("Name"));
+}
+
+bool SaveHiddenKinds(core::DbTool& sysDb, const QList<InputItem>& kinds) {
+  core::ScopedTransaction tx(sysDb);
+  bool ok = tx.ok();
+  for (const InputItem& k : kinds) {
+    if (!ok) break;
+    ok = sysDb.Execute(QStringLiteral("Update OrderList Set IsHide=? Where ID=?"), {k.ticked ? 1 : 0, k.data});
+  }
+  if (ok) ok = tx.Commit();
+  if (!ok) kLog.Error(QStringLiteral("SetOrderList"), sysDb.LastError());
+  return ok;
 }
 
 }  // namespace finder

@@ -110,3 +110,12 @@ std::optional<QList<InputItem>> LoadPermTemplates(core::DbTool& db);
 std::optional<QList<InputItem>> LoadGroupRows(core::DbTool& db, const QString& table);
 
 }  // namespace finder
+
+namespace finder {
+
+// The kinds ticked in the box of mode 14 become hidden, the others shown:
+// every kind written, in one transaction on the system database. False
+// (nothing changed, the reason logged) when a statement failed.
+bool SaveHiddenKinds(core::DbTool& sysDb, const QList<InputItem>& kinds);
+
+}  // namespace finder

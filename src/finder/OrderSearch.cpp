@@ -23,6 +23,11 @@ std::optional<core::Decimal> WholeNumber(const QString& text) {
 
 }  // namespace
 
+PickerLines PickerLinesOf(int orderType) {
+  if (orderType == 31 || orderType == 36) return {QStringLiteral("v_cjStock"), 204};
+  return {QStringLiteral("v_cjSale"), 319};
+}
+
 bool IsNumericPanelField(const QString& field) {
   static const QStringList numeric{"fktype", "sktype", "tktype", "sfktimelimit", "agio",
                                    "cess",   "inouttype", "invoicetype", "zzcxtype"};

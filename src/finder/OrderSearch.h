@@ -41,6 +41,14 @@ struct FinderFilter {
   bool authMode = false;         // the contract review list
 };
 
+// The lines the related-line picker of a bill kind lists, and their layout:
+// the purchase side (31, 36) or the sales side.
+struct PickerLines {
+  QString view;
+  int gridType = 0;
+};
+PickerLines PickerLinesOf(int orderType);
+
 // Whether a panel field compares as a number.
 bool IsNumericPanelField(const QString& field);
 

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "core/db/Recordset.h"
 #include "finder/InputModes.h"
 #include "finder/helpers/FinderDb.h"
 #include "support/ShippedDb.h"
@@ -29,6 +30,7 @@ class TestInputLists : public QObject {
   void usersAndTemplates();
   void gridFieldsTickListedKeys();
   void hiddenKindsTicked();
+  void hiddenKindsWrittenTogether();
   void groupTableMustBeAName_data() { testsupport::AddEngineRows(); }
   void groupTableMustBeAName();
   void rememberedFieldPerGridType();
@@ -203,6 +205,25 @@ void TestInputLists::hiddenKindsTicked() {
   const auto kinds = finder::LoadHideableKinds(b.sys());
   QVERIFY(kinds);
   QCOMPARE(*kinds, (QList<InputItem>{{"采购入库单", 31, true}, {"销售出库单", 41, false}, {"零售单", 9, true}}));
+}
+
+// Every kind is written, ticked or not, in one transaction.
+void TestInputLists::hiddenKindsWrittenTogether() {
+  findertest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(b.sysExec("Delete From OrderList"));
+  for (int id : {9, 31, 41}) QVERIFY(b.sysInsert("OrderList", {{"ID", id}, {"SoftID", 1}, {"Name", "k"}, {"IsHide", 0}}));
+  const QList<InputItem> ticks{{"k", 9, true}, {"k", 31, false}, {"k", 41, true}};
+  QVERIFY(finder::SaveHiddenKinds(b.sys(), ticks));
+  auto hidden = [&] {
+    const core::RecordsetPtr rs = b.sys().OpenRecordset(QStringLiteral("Select ID From OrderList Where IsHide=1 Order By ID"));
+    QStringList ids;
+    for (; rs && !rs->Eof(); rs->MoveNext()) ids << rs->Text(QStringLiteral("ID"));
+    return ids;
+  };
+  QCOMPARE(hidden(), (QStringList{"9", "41"}));
+  QVERIFY(finder::SaveHiddenKinds(b.sys(), {{"k", 9, false}, {"k", 31, true}, {"k", 41, false}}));
+  QCOMPARE(hidden(), QStringList{"31"});
 }
 
 void TestInputLists::groupTableMustBeAName() {

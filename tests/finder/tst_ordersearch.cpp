@@ -56,6 +56,8 @@ class TestOrderSearch : public QObject {
   void typedTextsAreBound();
   void unpaidAndVoidFilters_data() { testsupport::AddEngineRows(); }
   void unpaidAndVoidFilters();
+  void pickerListsLinesOfTheKind_data() { testsupport::AddEngineRows(); }
+  void pickerListsLinesOfTheKind();
 };
 
 void TestOrderSearch::conditionTexts_data() {
@@ -147,6 +149,32 @@ void TestOrderSearch::unpaidAndVoidFilters() {
   f.unpaidOnly = false;
   f.voidOnly = true;
   QCOMPARE(Found(b.db(), f), QStringList{"XS-3"});
+}
+
+void TestOrderSearch::pickerListsLinesOfTheKind() {
+  FINDER_OPEN(b);
+  const QDateTime at(QDate(2024, 3, 5), QTime(10, 0));
+  QVERIFY2(Bill(b, 1, "RK-1", at, {{"OrderType", 31}, {"Vender", "O'Brien"}}), qPrintable(b.error()));
+  QVERIFY(Bill(b, 2, "XS-1", at, {{"OrderType", 41}}));
+  QVERIFY(Bill(b, 3, "RK-2", at, {{"OrderType", 31}, {"FlagE", -1}}));
+  QVERIFY(b.insert("JXC_IOCKCJB", {{"ID", 11}, {"BillCode", "RK-1"}, {"CLCode", "A1"}, {"Amount", 2}, {"Price", 5}}));
+  QVERIFY(b.insert("JXC_IOCKCJB", {{"ID", 12}, {"BillCode", "RK-1"}, {"CLCode", "A2"}, {"EditFlag", -1}}));
+  QVERIFY(b.insert("JXC_IOCKCJB", {{"ID", 13}, {"BillCode", "XS-1"}, {"CLCode", "A1"}}));
+  QVERIFY(b.insert("JXC_IOCKCJB", {{"ID", 14}, {"BillCode", "RK-2"}, {"CLCode", "A3"}}));
+  const finder::PickerLines stock = finder::PickerLinesOf(31);
+  QCOMPARE(stock.view, QStringLiteral("v_cjStock"));
+  QCOMPARE(stock.gridType, 204);
+  QCOMPARE(finder::PickerLinesOf(41).view, QStringLiteral("v_cjSale"));
+  QCOMPARE(finder::PickerLinesOf(41).gridType, 319);
+  FinderFilter f = March(31);
+  f.table = stock.view;
+  f.pickMode = true;
+  const finder::SqlPiece q = finder::FinderQuery(f);
+  const core::RecordsetPtr rs = b.db().OpenRecordset(q.text, q.params);
+  QVERIFY2(rs, qPrintable(b.db().LastError()));
+  QStringList lines;
+  for (; !rs->Eof(); rs->MoveNext()) lines << rs->Text("Code") + "/" + rs->Text("CLCode") + "/" + rs->Text("Vender");
+  QCOMPARE(lines, QStringList{"RK-1/A1/O'Brien"});
 }
 
 TV_TEST_GUILESS_MAIN(TestOrderSearch)
