@@ -37,3 +37,42 @@ CREATE INDEX ix_JXC_IOCK_Vender ON JXC_IOCK (Vender, OrderType);
 CREATE INDEX ix_JXC_IOCK_Customer ON JXC_IOCK (Customer, OrderType);
 CREATE INDEX ix_JXC_Order_Vender ON JXC_Order (Vender, OrderType);
 CREATE INDEX ix_JXC_Order_Customer ON JXC_Order (Customer, OrderType);
+
+-- Contract review: the review items each project needs (NeedAuth 1: must
+-- be approved) and the review records of the projects' bills and records.
+CREATE TABLE HT_AUTHTemp (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    OrderType INTEGER DEFAULT 0,
+    OrderCaption VARCHAR(100),
+    AuthRequire VARCHAR(250),
+    NeedAuth INTEGER DEFAULT 0,
+    OrderNo INTEGER DEFAULT 0
+);
+
+CREATE TABLE HT_Auth (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    OrderNo INTEGER DEFAULT 0,
+    OrderType INTEGER DEFAULT 0,
+    OrderID INTEGER DEFAULT 0,
+    ObjID INTEGER DEFAULT 0,
+    DBInputID INTEGER DEFAULT 0,
+    HTCode VARCHAR(50),
+    ProjName VARCHAR(100),
+    Cont MEMO,
+    TableName VARCHAR(50),
+    BillCode VARCHAR(50),
+    FlowCurStep INTEGER DEFAULT 0,
+    FlowState VARCHAR(50),
+    AuthMan VARCHAR(50),
+    BillMan VARCHAR(50),
+    BillDate DATETIME,
+    AuthDate DATETIME,
+    AuthResult VARCHAR(50),
+    AuthMemo MEMO,
+    FileName VARCHAR(250),
+    RelPath VARCHAR(250),
+    FilePath VARCHAR(250),
+    FileExt VARCHAR(20),
+    FileLength INTEGER DEFAULT 0
+);
+CREATE INDEX ix_HT_Auth_ObjID ON HT_Auth (ObjID);
