@@ -22,11 +22,14 @@
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/mdlRegPlaces.h"
+#include "finder/ContractReview.h"
 #include "finder/InputModes.h"
+#include "finder/ui/FinderGrids.h"
 #include "finder/Settlement.h"
 #include "finder/ui/SettlementBooksOfBills.h"
 #include "finder/ui/dlgInput.h"
 #include "grid/FlexGrid.h"
+#include "grid/dlgGridSet.h"
 #include "grid/GridTypes.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
@@ -149,6 +152,29 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   filters->addWidget(txtCode_);
   filters->addStretch();
 
+  frameHT_ = new QWidget(this);
+  frameHT_->setObjectName(QStringLiteral("frameHT"));
+  auto* ht = new QHBoxLayout(frameHT_);
+  ht->addWidget(new QLabel(QStringLiteral("请选择项目"), frameHT_));
+  cmbProject_ = new QComboBox(frameHT_);
+  cmbProject_->setObjectName(QStringLiteral("cmdSelHT"));
+  cmbProject_->setMinimumWidth(200);
+  lblGCType_ = new QLabel(frameHT_);
+  lblGCType_->setObjectName(QStringLiteral("lblGCType"));
+  auto* cmdAudid = new QToolButton(frameHT_);
+  cmdAudid->setObjectName(QStringLiteral("cmdAudid"));
+  cmdAudid->setText(QStringLiteral("允许项目结算"));
+  ht->addWidget(cmbProject_);
+  ht->addWidget(lblGCType_);
+  ht->addWidget(cmdAudid);
+  ht->addStretch();
+  frameHT_->hide();
+  connect(cmbProject_, &QComboBox::activated, this, [this](int i) {
+    mstrPickField = QStringLiteral("projname");
+    SetControlText(QString(), cmbProject_->itemText(i), cmbProject_->itemData(i).toLongLong());
+  });
+  connect(cmdAudid, &QToolButton::clicked, this, &dlgFindOrder::cmdAudid_Click);
+
   grdPage_ = new grid::FlexGrid(this);
   grdPage_->setObjectName(QStringLiteral("grdPage"));
   grdSum_ = new grid::FlexGrid(this);
@@ -158,6 +184,7 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
   all->addLayout(filters);
+  all->addWidget(frameHT_);
   all->addWidget(grdPage_, 1);
   all->addWidget(grdSum_);
   resize(900, 560);
@@ -166,6 +193,9 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   connect(txtCode_, &QLineEdit::returnPressed, this, &dlgFindOrder::LoadRsOrderToGrid);
   connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, &dlgFindOrder::BeforeEdit, Qt::DirectConnection);
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgFindOrder::ValidateEdit, Qt::DirectConnection);
+  connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu();
+  });
 }
 
 dlgFindOrder::~dlgFindOrder() = default;
@@ -226,8 +256,14 @@ void dlgFindOrder::Load() {
     cmbType_->hide();
     lblType_->hide();
     build_->setVisible(false);
-    grid::mdlGridEx::InitGrid(*grdPage_, mlngGridType, true);
-    grid::mdlGridEx::InitGrid(*grdSum_, mlngGridType, false);
+    frameHT_->show();
+    tbrTop_->hide();
+    if (context_.db)
+      if (const core::RecordsetPtr rs = context_.db->OpenRecordset(QStringLiteral("Select ID, Name From HTB Order By ID")))
+        for (; !rs->Eof(); rs->MoveNext()) cmbProject_->addItem(rs->Text(QStringLiteral("Name")), rs->Int(QStringLiteral("ID")));
+    cmbProject_->setCurrentIndex(-1);
+    InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
+    InitFinderGrid(*grdSum_, context_.sysDb, mlngGridType, false);
   } else {
     build_->setVisible(false);
     LoadOrderList();
@@ -267,8 +303,8 @@ void dlgFindOrder::LoadOrderList() {
 void dlgFindOrder::SelectType(int orderType) {
   mlngOrderType = orderType;
   mlngGridType = GetOrderGridType(orderType);
-  grid::mdlGridEx::InitGrid(*grdPage_, mlngGridType, true);
-  grid::mdlGridEx::InitGrid(*grdSum_, mlngGridType, false);
+  InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
+  InitFinderGrid(*grdSum_, context_.sysDb, mlngGridType, false);
   grdPage_->setEditable(mlngMsgID == 1404 || mlngMsgID == 1405 ? 2 : 0);
 }
 
@@ -415,6 +451,112 @@ void dlgFindOrder::SaveSettings() {
 void dlgFindOrder::closeEvent(QCloseEvent* event) {
   if (loaded_) SaveSettings();
   QDialog::closeEvent(event);
+}
+
+void dlgFindOrder::ShowPopupMenu() {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("Popup"));
+  auto item = [&](int id, const QString& caption) { menu.addAction(caption)->setData(id); };
+  item(1, QStringLiteral("查看"));
+  item(4, QStringLiteral("显示隐藏列"));
+  if (mlngMsgID == 1404) item(5, QStringLiteral("生成收款单"));
+  if (mlngMsgID == 1405) item(6, QStringLiteral("生成付款单"));
+  if (mlngAuthMode == 1)
+    item(9, QStringLiteral("审核"));
+  else
+    item(8, QStringLiteral("附件管理"));
+  if (QAction* chosen = menu.exec(QCursor::pos())) WinCmdMsg(chosen->data().toInt());
+}
+
+void dlgFindOrder::WinCmdMsg(int id) {
+  grid::FlexGrid& g = *grdPage_;
+  switch (id) {
+    case 1: {
+      if (g.Row() < g.FixedRows()) return;
+      const QString code = Cell(g, g.Row(), QStringLiteral("Code"));
+      if (code.isEmpty()) return;
+      if (const BillViewer* viewer = gBillViewer.Use()) (*viewer)(mlngOrderType, code);
+      return;
+    }
+    case 4: {
+      auto* set = new grid::dlgGridSet(this);
+      set->setAttribute(Qt::WA_DeleteOnClose);
+      set->Init(grdPage_, mlngGridType, 0, nullptr);
+      set->show();
+      return;
+    }
+    case 5:
+    case 6: ProcBuildOrder(mlngMsgID); return;
+    case 8:
+      // The attachment list belongs to the record operations.
+      platform::Warn(QStringLiteral("【附件管理】功能暂不可用"));
+      return;
+    case 9: ProcAuthItem(); return;
+    default: return;
+  }
+}
+
+void dlgFindOrder::SetControlText(const QString&, const QString& sText, qint64 lID) {
+  if (mstrPickField != QLatin1String("htcode") && mstrPickField != QLatin1String("projname")) return;
+  if (lID > 0 && context_.db) {
+    const core::RecordsetPtr rs = context_.db->OpenRecordset(QStringLiteral("Select * From HTB Where ID=?"), {lID});
+    if (rs && !rs->Eof()) {
+      mlngHTID = rs->Int(QStringLiteral("ID"));
+      mstrHTCode = rs->Text(QStringLiteral("Code"));
+      mstrProjName = rs->Text(QStringLiteral("Name"));
+      mstrGCType = rs->Text(QStringLiteral("GCType"));
+      txtCode_->setText(mstrProjName);
+      lblGCType_->setText(mstrGCType);
+    }
+  }
+  Q_UNUSED(sText);
+  LoadReviewList();
+}
+
+void dlgFindOrder::LoadReviewList() {
+  if (!context_.db) return;
+  const SqlPiece q = ReviewListQuery(mlngHTID, mstrHTCode);
+  grid::mdlGridEx::LoadGridBySQL(*grdPage_, *context_.db, q.text, true, 0, false, q.params);
+}
+
+void dlgFindOrder::ProcAuthItem() {
+  if (params::mdlSystem::IsOperDeniedMsg(mlngMsgID, 5)) return;
+  grid::FlexGrid& g = *grdPage_;
+  if (g.Row() < g.FixedRows()) {
+    platform::MsgBox(QStringLiteral("请选中要审核的内容！"));
+    return;
+  }
+  const int row = g.Row();
+  InputContext ctx{context_.db, context_.sysDb, context_.userName};
+  dlgInput box(ctx, this);
+  box.Init(16);
+  core::Modal::Exec(box);
+  if (box.mRet != 1 || !context_.db || !context_.sysDb) return;
+  const QString opinion = box.ValueText();
+  const QDateTime now = platform::Now();
+  const std::optional<QString> refused =
+      SaveReview(*context_.db, *context_.sysDb, Cell(g, row, QStringLiteral("TableName")),
+                 LeadingWhole(Cell(g, row, QStringLiteral("OrderID"))), LeadingWhole(Cell(g, row, QStringLiteral("ID"))),
+                 opinion, context_.userName, now);
+  if (refused) return platform::Warn(*refused);
+  SetCell(g, row, QStringLiteral("AuthMan"), context_.userName);
+  SetCell(g, row, QStringLiteral("AuthDate"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  SetCell(g, row, QStringLiteral("AuthResult"), opinion);
+}
+
+void dlgFindOrder::cmdAudid_Click() {
+  if (params::mdlSystem::IsOperDeniedMsg(mlngMsgID, 5)) return;
+  grid::FlexGrid& g = *grdPage_;
+  QList<ReviewItem> items;
+  if (!mstrProjName.isEmpty())
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+      items << ReviewItem{Cell(g, r, QStringLiteral("OrderCaption")), Cell(g, r, QStringLiteral("NeedAuth")),
+                          Cell(g, r, QStringLiteral("AuthResult"))};
+  const SettleCheck check = CheckProjectSettlement(mstrProjName, mstrGCType, items);
+  if (!check.warning.isEmpty()) return platform::Warn(check.warning);
+  if (!check.ok) return;
+  if (platform::MsgBox(SettleQuestion(mstrProjName), platform::Buttons::YesNo) != platform::Yes) return;
+  if (context_.db) SettleProject(*context_.db, mstrHTCode);
 }
 
 }  // namespace finder

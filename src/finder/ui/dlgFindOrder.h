@@ -59,6 +59,16 @@ class dlgFindOrder final : public QDialog {
   // Receipts (1404) or payments (other ids) from the marked rows.
   void ProcBuildOrder(int msgId);
 
+  // The commands of the list's pop-up menu: 1 view the bill, 4 grid
+  // settings, 5 and 6 generate, 8 attachments, 9 review the item.
+  void WinCmdMsg(int id);
+  // A picked record for the field the picker was opened for; a project
+  // ("projname") loads its review list.
+  void SetControlText(const QString& sCode, const QString& sText, qint64 lID);
+  void ProcAuthItem();
+  // Releases the chosen project for settlement.
+  void cmdAudid_Click();
+
   int OrderType() const { return mlngOrderType; }
   int GridType() const { return mlngGridType; }
   grid::FlexGrid& List() { return *grdPage_; }
@@ -79,6 +89,8 @@ class dlgFindOrder final : public QDialog {
   void ValidateEdit(int row, int col, bool& cancel);
   void RefreshSums();
   void SaveSettings();
+  void ShowPopupMenu();
+  void LoadReviewList();
 
   FinderContext context_;
   int mlngOrderType = 0;
@@ -91,6 +103,14 @@ class dlgFindOrder final : public QDialog {
   QString mstrLastSql;
   bool loaded_ = false;
   bool keepType_ = false;  // opened as the list last used
+  QString mstrPickField;
+  qint64 mlngHTID = 0;
+  QString mstrHTCode;
+  QString mstrProjName;
+  QString mstrGCType;
+  QWidget* frameHT_ = nullptr;
+  QComboBox* cmbProject_ = nullptr;
+  QLabel* lblGCType_ = nullptr;
 
   QDateEdit* dtpStart_ = nullptr;
   QDateEdit* dtpEnd_ = nullptr;

@@ -19,6 +19,7 @@
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class TestFinderWindow : public QObject {
   void cleanup();
   void receivablesListGeneratesReceipts();
   void plainFinderKeepsOtherWindows();
+  void contractReviewAndSettlement();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -149,6 +151,49 @@ void TestFinderWindow::plainFinderKeepsOtherWindows() {
   QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("OrderListIndex"), 0).toString(), QStringLiteral("1"));
   QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentData().toInt(), 1);
   QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentText(), QStringLiteral("采购订单"));
+}
+
+void TestFinderWindow::contractReviewAndSettlement() {
+  using shelltest::ShellFixture;
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Insert Into HTB (ID, Code, Name, GCType) Values (5, 'HT-5', '一号工程', '管线')"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_AUTHTemp (ID, OrderType, OrderCaption, NeedAuth, OrderNo) Values (1, 501, '罐清洗', 1, 1)"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_AUTHTemp (ID, OrderType, OrderCaption, NeedAuth, OrderNo) Values (2, 502, '验收', 1, 2)"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_Auth (ID, OrderType, OrderID, ObjID, TableName) Values (70, 502, 71, 5, 'HT_Auth')"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_Auth (ID, OrderType, ObjID) Values (71, 0, 0)"));
+  QVERIFY(core::gDbSys->Execute(QStringLiteral("Insert Into DBTblList (ID, tblName, Caption) Values (9401, 'HT_Auth', '评审')")));
+
+  shell::mdlNav::WinCmdMsg(1473, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  QVERIFY(w->findChild<QWidget*>("frameHT")->isVisible());
+  auto* projects = w->findChild<QComboBox*>("cmdSelHT");
+  QCOMPARE(projects->count(), 1);
+  projects->setCurrentIndex(0);
+  emit projects->activated(0);
+  grid::FlexGrid& g = w->List();
+  QCOMPARE(g.Rows() - g.FixedRows(), 2);
+  testsupport::ScriptedPrompter prompter;
+  // Not yet approved: the first required item is named ("罐清洗" is no
+  // item of a pipeline project).
+  w->cmdAudid_Click();
+  QCOMPARE(prompter.messageTexts(), QStringList{"[验收]还有未审核的项目，请先审核完毕再进行项目结算！"});
+  testsupport::DialogScript script;
+  script.on("dlgInput", [](QDialog& d) {
+    QCOMPARE(d.windowTitle(), QStringLiteral("请输入评审意见"));
+    testsupport::Click(d, "cmdOK");  // the first opinion, 同意
+  });
+  g.setRow(g.FixedRows() + 1);
+  w->WinCmdMsg(9);
+  QCOMPARE(CellOf(*w, g.FixedRows() + 1, "AuthResult"), QStringLiteral("同意"));
+  QCOMPARE(ShellFixture::scalar("Select AuthResult From HT_Auth Where ID=70").toString(), QStringLiteral("同意"));
+  QCOMPARE(ShellFixture::scalar("Select AuthMan From HT_Auth Where ID=71").toString(), QStringLiteral("Admin"));
+  prompter.clear();
+  prompter.answerMessage(platform::Yes);
+  w->cmdAudid_Click();
+  QCOMPARE(prompter.messageTexts(), QStringList{"是否要对项目【一号工程】进行项目结算,单击是将结算！"});
+  QCOMPARE(ShellFixture::scalar("Select WGState From HTB Where ID=5").toString(), QStringLiteral("完工"));
 }
 
 TV_TEST_MAIN(TestFinderWindow)
