@@ -1,5 +1,7 @@
 #include "finder/Settlement.h"
 
+#include <QHash>
+
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -114,18 +116,29 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
   for (const SettleRun& run : runs) {
     // The amounts are checked against what is stored now, not what the list
     // showed when it was loaded.
+    QString marks;
+    QVariantList codes{mode.sourceType};
     for (int i : run.rows) {
-      const SettleRow& r = rows[i];
-      const core::RecordsetPtr rs = db.OpenRecordset(
-          QStringLiteral("Select TotalPrice-YSFMoney-YTMoney-YUSFK As WSF From ") + sourceTable +
-              QStringLiteral(" Where Code = ? And OrderType = ? And FlagE>-1"),
-          {r.code, mode.sourceType});
-      if (!rs) return fail(db.LastError());
-      if (rs->Eof()) return fail(QStringLiteral("单据[") + r.code + QStringLiteral("]已不存在或已作废，请刷新后重试"));
-      const Decimal stored = Decimal::FromVariant(rs->Field(QStringLiteral("WSF")));
-      if (r.now > stored)
-        return fail(QStringLiteral("单据[") + r.code + QStringLiteral("]的未") + mode.word + QStringLiteral("金额已变为") +
-                    AmountText(stored) + QStringLiteral("，请刷新后重试"));
+      marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+      codes << rows[i].code;
+    }
+    const core::RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select Code, TotalPrice-YSFMoney-YTMoney-YUSFK As WSF From ") + sourceTable +
+            QStringLiteral(" Where OrderType = ? And FlagE>-1 And Code In (") + marks + QLatin1Char(')'),
+        codes);
+    if (!rs) return fail(db.LastError());
+    QHash<QString, Decimal> stored;
+    for (; !rs->Eof(); rs->MoveNext())
+      stored.insert(rs->Text(QStringLiteral("Code")), Decimal::FromVariant(rs->Field(QStringLiteral("WSF"))));
+    // A bill marked twice in one run settles the sum of its marks.
+    QHash<QString, Decimal> asked;
+    for (int i : run.rows) asked[rows[i].code] += rows[i].now;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+      const auto s = stored.constFind(it.key());
+      if (s == stored.cend()) return fail(QStringLiteral("单据[") + it.key() + QStringLiteral("]已不存在或已作废，请刷新后重试"));
+      if (it.value() > *s)
+        return fail(QStringLiteral("单据[") + it.key() + QStringLiteral("]的未") + mode.word + QStringLiteral("金额已变为") +
+                    AmountText(*s) + QStringLiteral("，请刷新后重试"));
     }
     const SettleRow& first = rows[run.rows.first()];
     NewBillRequest req;
@@ -140,10 +153,14 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
     QString why;
     const std::optional<NewBill> bill = books.addBill(req, &why);
     if (!bill) return fail(why.isEmpty() ? QStringLiteral("单据[") + first.code + QStringLiteral("]无法读取") : why);
+    // One draw of the line numbers for the run.
+    const qint32 firstId = dictionaries::mdlIndex::GetNextIDs(&db, QStringLiteral("JXC_SFDetail"), QStringLiteral("ID"),
+                                                              int(run.rows.size()));
+    if (firstId <= 0) return fail(db.LastError());
+    qint32 id = firstId - 1;
     for (int i : run.rows) {
       const SettleRow& r = rows[i];
-      const qint32 id = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("JXC_SFDetail"));
-      if (id <= 0) return fail(db.LastError());
+      ++id;
       const bool ok = db.Execute(
           QStringLiteral("Insert Into JXC_SFDetail (ID, BillCode, RelBillCode, RelBillDate, RelTotalPrice, RelOrderType, "
                          "YSFMoney, WSFMoney, BCSFMoney, YTMoney, BCJHMoney, Remark, Memos, FeeType, FeeName) "
