@@ -150,11 +150,37 @@ int Run(QApplication& app) {
     rows << r;
   }
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.partner < b.partner; });
+  // Where the time goes: the bill services apart.
+  finder::SettlementBooks books = finder::SettlementBooksOfBills(*db, *sys);
+  double addMs = 0, settledMs = 0, partnerMs = 0;
+  const auto add = books.addBill;
+  books.addBill = [&](const finder::NewBillRequest& r, QString* why) {
+    QElapsedTimer t;
+    t.start();
+    auto b = add(r, why);
+    addMs += t.nsecsElapsed() / 1e6;
+    return b;
+  };
+  const auto settled = books.updateSettled;
+  books.updateSettled = [&](const QString& c, int a, int b) {
+    QElapsedTimer t;
+    t.start();
+    const bool ok = settled(c, a, b);
+    settledMs += t.nsecsElapsed() / 1e6;
+    return ok;
+  };
+  const auto partner = books.updatePartner;
+  books.updatePartner = [&](int a, const QString& c) {
+    QElapsedTimer t;
+    t.start();
+    const bool ok = partner(a, c);
+    partnerMs += t.nsecsElapsed() / 1e6;
+    return ok;
+  };
   QElapsedTimer gen;
   gen.start();
   const auto result = finder::GenerateSettlements(*db, finder::SettleModeOf(1404), rows,
-                                                  {QStringLiteral("张三"), QDateTime::currentDateTime(), 2},
-                                                  finder::SettlementBooksOfBills(*db, *sys));
+                                                  {QStringLiteral("张三"), QDateTime::currentDateTime(), 2}, books);
   const double genMs = gen.nsecsElapsed() / 1e6;
   if (!result.ok) {
     std::fprintf(stderr, "generation: %s\n", qPrintable(result.why));
@@ -181,5 +207,7 @@ int Run(QApplication& app) {
   const double rawMs = raw.nsecsElapsed() / 1e6;
   std::printf("generation of %d receipts for 1,000 rows: %.0f ms; the raw writes: %.0f ms (%.2fx)\n",
               int(result.bills.size()), genMs, rawMs, genMs / rawMs);
+  std::printf("  of which new headers %.0f ms, settled amounts %.0f ms, partner totals %.0f ms\n", addMs, settledMs,
+              partnerMs);
   return 0;
 }

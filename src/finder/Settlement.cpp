@@ -116,20 +116,23 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
   for (const SettleRun& run : runs) {
     // The amounts are checked against what is stored now, not what the list
     // showed when it was loaded.
+    // Found by code alone (its unique index); kind and void state are
+    // checked on the rows.
     QString marks;
-    QVariantList codes{mode.sourceType};
+    QVariantList codes;
     for (int i : run.rows) {
       marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
       codes << rows[i].code;
     }
     const core::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("Select Code, TotalPrice-YSFMoney-YTMoney-YUSFK As WSF From ") + sourceTable +
-            QStringLiteral(" Where OrderType = ? And FlagE>-1 And Code In (") + marks + QLatin1Char(')'),
+        QStringLiteral("Select Code, OrderType, FlagE, TotalPrice-YSFMoney-YTMoney-YUSFK As WSF From ") + sourceTable +
+            QStringLiteral(" Where Code In (") + marks + QLatin1Char(')'),
         codes);
     if (!rs) return fail(db.LastError());
     QHash<QString, Decimal> stored;
     for (; !rs->Eof(); rs->MoveNext())
-      stored.insert(rs->Text(QStringLiteral("Code")), Decimal::FromVariant(rs->Field(QStringLiteral("WSF"))));
+      if (rs->Int(QStringLiteral("OrderType")) == mode.sourceType && rs->Int(QStringLiteral("FlagE")) > -1)
+        stored.insert(rs->Text(QStringLiteral("Code")), Decimal::FromVariant(rs->Field(QStringLiteral("WSF"))));
     // A bill marked twice in one run settles the sum of its marks.
     QHash<QString, Decimal> asked;
     for (int i : run.rows) asked[rows[i].code] += rows[i].now;

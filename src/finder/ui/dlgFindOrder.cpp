@@ -34,6 +34,8 @@
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTotals.h"
+#include "goods/clsMtl.h"
+#include "goods/mdlMtlLookup.h"
 #include "params/BillTables.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
@@ -193,6 +195,9 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   connect(txtCode_, &QLineEdit::returnPressed, this, &dlgFindOrder::LoadRsOrderToGrid);
   connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, &dlgFindOrder::BeforeEdit, Qt::DirectConnection);
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgFindOrder::ValidateEdit, Qt::DirectConnection);
+  connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
+    if (mlngPickMode == 1) ProcInsertSelMtl(false);
+  });
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu();
   });
@@ -206,6 +211,14 @@ void dlgFindOrder::Init(int lngOrderType) {
   if (lngOrderType != 0) mstrTableName = params::BillHeaderTable(lngOrderType);
   mlngMsgID = 0;
   mlngAuthMode = 0;
+}
+
+void dlgFindOrder::InitEx(LinePickerTarget* frmP, int lngOrderType) {
+  mfrmParent = frmP;
+  mlngOrderType = lngOrderType;
+  mstrTableName = QStringLiteral("v_cjio");
+  mlngPickMode = 1;
+  mlngGridType = 304;
 }
 
 void dlgFindOrder::InitAuth() {
@@ -252,6 +265,19 @@ void dlgFindOrder::Load() {
     cmbType_->hide();
     lblType_->hide();
     chkShowWSF_->show();
+  } else if (mlngPickMode == 1) {
+    build_->setVisible(false);
+    cmbType_->clear();
+    cmbType_->addItem(QStringLiteral("相关订单"), mlngOrderType);
+    cmbType_->setCurrentIndex(0);
+    const PickerLines lines = PickerLinesOf(mlngOrderType);
+    mstrTableName = lines.view;
+    mlngGridType = lines.gridType;
+    InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
+    InitFinderGrid(*grdSum_, context_.sysDb, mlngGridType, false);
+    grdPage_->setEditable(2);
+    cmbType_->hide();
+    lblType_->hide();
   } else if (mlngAuthMode == 1) {
     cmbType_->hide();
     lblType_->hide();
@@ -268,7 +294,7 @@ void dlgFindOrder::Load() {
     build_->setVisible(false);
     LoadOrderList();
   }
-  core::mdlReg::LoadFormPositionKeyed(this, QString::number(mlngGridType) + QLatin1Char('0'));
+  core::mdlReg::LoadFormPositionKeyed(this, QString::number(mlngGridType) + QString::number(mlngPickMode));
 }
 
 int dlgFindOrder::GetOrderGridType(int orderType) {
@@ -321,7 +347,8 @@ void dlgFindOrder::LoadRsOrderToGrid() {
   }
   FinderFilter f;
   f.orderType = mlngOrderType;
-  f.table = mlngAuthMode == 1 ? mstrTableName : params::BillHeaderTable(mlngOrderType);
+  f.table = mlngAuthMode == 1 || mlngPickMode == 1 ? mstrTableName : params::BillHeaderTable(mlngOrderType);
+  f.pickMode = mlngPickMode == 1;
   mstrTableName = f.table;
   f.start = dtpStart_->date();
   f.end = dtpEnd_->date();
@@ -336,7 +363,7 @@ void dlgFindOrder::LoadRsOrderToGrid() {
   if (q.isEmpty()) return kLog.Error(QStringLiteral("LoadRsOrderToGrid"), f.table, QStringLiteral("no table"));
   mstrLastSql = q.text;
   grid::mdlGridEx::LoadGridBySQL(*grdPage_, *context_.db, q.text, true, 0, false, q.params);
-  if (mlngMsgID != 0 && mlngAuthMode != 1) {
+  if (mlngMsgID != 0 && mlngAuthMode != 1 && mlngPickMode != 1) {
     UpdateWSFMoney();
     RefreshSums();
   }
@@ -445,7 +472,7 @@ void dlgFindOrder::SaveSettings() {
   core::mdlReg::WriteAppSetting(QStringLiteral("chkShowDel"), chkShowDel_->isChecked() ? 1 : 0);
   if (mlngMsgID == 0 && mlngAuthMode == 0 && cmbType_->currentIndex() >= 0)
     core::mdlReg::WriteAppSetting(QStringLiteral("OrderListIndex"), QString::number(cmbType_->currentData().toLongLong()));
-  core::mdlReg::SaveFormPositionKeyed(this, QString::number(mlngGridType) + QLatin1Char('0'));
+  core::mdlReg::SaveFormPositionKeyed(this, QString::number(mlngGridType) + QString::number(mlngPickMode));
 }
 
 void dlgFindOrder::closeEvent(QCloseEvent* event) {
@@ -457,6 +484,13 @@ void dlgFindOrder::ShowPopupMenu() {
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("Popup"));
   auto item = [&](int id, const QString& caption) { menu.addAction(caption)->setData(id); };
+  if (mlngPickMode == 1) {
+    item(7, QStringLiteral("插入"));
+    item(1, QStringLiteral("查看"));
+    item(4, QStringLiteral("显示隐藏列"));
+    if (QAction* chosen = menu.exec(QCursor::pos())) WinCmdMsg(chosen->data().toInt());
+    return;
+  }
   item(1, QStringLiteral("查看"));
   item(4, QStringLiteral("显示隐藏列"));
   if (mlngMsgID == 1404) item(5, QStringLiteral("生成收款单"));
@@ -492,6 +526,7 @@ void dlgFindOrder::WinCmdMsg(int id) {
       platform::Warn(QStringLiteral("【附件管理】功能暂不可用"));
       return;
     case 9: ProcAuthItem(); return;
+    case 7: ProcInsertSelMtl(true); return;
     default: return;
   }
 }
@@ -557,6 +592,39 @@ void dlgFindOrder::cmdAudid_Click() {
   if (!check.ok) return;
   if (platform::MsgBox(SettleQuestion(mstrProjName), platform::Buttons::YesNo) != platform::Yes) return;
   if (context_.db) SettleProject(*context_.db, mstrHTCode);
+}
+
+void dlgFindOrder::ProcInsertSelMtl(bool withAmounts) {
+  if (mlngPickMode != 1) return;
+  grid::FlexGrid& g = *grdPage_;
+  QList<int> rows;
+  if (withAmounts)
+    for (int n = 0; n < g.SelectedRows(); ++n) rows << g.SelectedRow(n);
+  if (rows.isEmpty() && g.Row() >= g.FixedRows()) rows << g.Row();
+  QStringList refused;
+  for (int r : rows) {
+    const QString priceText = Cell(g, r, QStringLiteral("Price")).trimmed();
+    bool number = false;
+    priceText.toDouble(&number);
+    // A price that is no number would reach the bill as 0.
+    if (!number) {
+      refused << QString::number(r - g.FixedRows() + 1);
+      continue;
+    }
+    const goods::MtlPtr line =
+        goods::mdlMtl::GetMtlFromDBByCode(Cell(g, r, QStringLiteral("CLCode")), 2, QString(), QStringLiteral("Code"));
+    if (!line) {
+      refused << QString::number(r - g.FixedRows() + 1);
+      continue;
+    }
+    line->SalePrice = core::Decimal::LeadingNumber(priceText);
+    if (withAmounts) line->SetAmount(Amount(g, r, QStringLiteral("Amount")));
+    if (!mfrmParent || !mfrmParent->InsertMtl(*line))
+      return kLog.Error(QStringLiteral("ProcInsertSelMtl"), QStringLiteral("the calling window takes no lines"));
+  }
+  if (!refused.isEmpty())
+    platform::Warn(QStringLiteral("第") + refused.join(QStringLiteral("、")) +
+                   QStringLiteral("行的单价不是数字或商品已不存在，没有插入"));
 }
 
 }  // namespace finder

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "finder/OrderSearch.h"
+#include "finder/ui/LinePickerTarget.h"
 
 class QAction;
 class QCheckBox;
@@ -50,6 +51,9 @@ class dlgFindOrder final : public QDialog {
   // The plain finder of an order type (0: the one used last).
   void Init(int lngOrderType);
   void InitAuth();
+  // The related-line picker of a bill window: the lines of earlier bills of
+  // its kind, handed back one goods line per row.
+  void InitEx(LinePickerTarget* frmP, int lngOrderType);
   void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
 
   // The search (toolbar 查找, Enter in the code box).
@@ -66,6 +70,9 @@ class dlgFindOrder final : public QDialog {
   // ("projname") loads its review list.
   void SetControlText(const QString& sCode, const QString& sText, qint64 lID);
   void ProcAuthItem();
+  // The picked rows (command 7, with their quantities) or the current row
+  // (double click) to the calling bill window.
+  void ProcInsertSelMtl(bool withAmounts = true);
   // Releases the chosen project for settlement.
   void cmdAudid_Click();
 
@@ -98,6 +105,8 @@ class dlgFindOrder final : public QDialog {
   int mlngGridType = 0;
   int mlngMsgID = 0;
   int mlngAuthMode = 0;
+  int mlngPickMode = 0;
+  LinePickerTarget* mfrmParent = nullptr;
   QString mstrRptFileName;
   QString mstrParentPath;
   QString mstrLastSql;
