@@ -13,7 +13,7 @@
 
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
-#include "goods/GoodsGridTable.h"
+#include "goods/LineTable.h"
 #include "goods/mdlMtlGrid.h"
 #include "support/ShippedDb.h"
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   }
 
   qint64 check = 0;
-  goods::GoodsGridTable grid(billKeys());
+  goods::LineTable grid(billKeys());
   // The query alone: the layer reads all rows when it opens the recordset.
   auto open = [&] { check += db.OpenRecordset(kQuery, {"B1"})->RecordCount(); };
   // Raw: the query and every column of every row read as the layer returns it.

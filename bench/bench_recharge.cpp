@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <QCoreApplication>
@@ -16,8 +17,7 @@
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
-#include "params/ParamGlobals.h"
-#include "params/mdlSysSetting.h"
+#include "params/AccountSession.h"
 #include "rooms/mdlHotelRate.h"
 #include "rooms/RoomCharging.h"
 #include "rooms/mdlHotelUpkeep.h"
@@ -92,12 +92,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   core::gDbAdo = db;
-  params::gJFTime = {QStringLiteral("06:00"), QStringLiteral("12:00"), QStringLiteral("18:00"),
-                     QStringLiteral("30"),    QStringLiteral("1"),     QStringLiteral("6"),
-                     QStringLiteral("00:00"), QStringLiteral("5"),     QStringLiteral("0")};
-  params::gJFEnable = {1, 0, 0, 1};  // no hourly bill turns into a day bill between rounds
-  params::gHourMinutes = 50;
-  rooms::mdlHotel::InitRateList();
+  params::AccountSession::Parts parts;
+  parts.params.charging.txtJF = {QStringLiteral("06:00"), QStringLiteral("12:00"), QStringLiteral("18:00"),
+                                 QStringLiteral("30"),    QStringLiteral("1"),     QStringLiteral("6"),
+                                 QStringLiteral("00:00"), QStringLiteral("5"),     QStringLiteral("0")};
+  parts.params.charging.chkJF = {1, 0, 0, 1};  // no hourly bill turns into a day bill between rounds
+  parts.params.charging.HourMinutes = 50;
+  params::AccountSession session(*db, parts);
+  rooms::mdlHotel::InitRateList(session);
 
   // One warm-up round; each later round one minute on, so every line changes.
   std::vector<double> ms;
@@ -106,16 +108,16 @@ int main(int argc, char** argv) {
     bool changed = false;
     QElapsedTimer t;
     t.start();
-    rooms::mdlHotel::UpdateAmountDays(changed);
+    rooms::mdlHotel::UpdateAmountDays(session, changed);
     if (round > 0) ms.push_back(double(t.nsecsElapsed()) / 1e6);
   }
   // The steps of one pass, each timed, on the same bills.
   namespace charging = rooms::charging;
   const charging::Scope scope = charging::RunningRoomBills(*db);
-  const std::pair<const char*, charging::Step (*)(core::DbTool&, const charging::Scope&)> steps[] = {
-      {"room lines", &charging::RechargeRoomLines},
-      {"service lines", &charging::RechargeServiceLines},
-      {"bill totals", &charging::WriteTotals}};
+  const std::pair<const char*, std::function<charging::Step()>> steps[] = {
+      {"room lines", [&] { return charging::RechargeRoomLines(session, scope); }},
+      {"service lines", [&] { return charging::RechargeServiceLines(session, scope); }},
+      {"bill totals", [&] { return charging::WriteTotals(*db, scope); }}};
   std::vector<std::vector<double>> stepMs(std::size(steps));
   for (int round = 0; round <= kRuns; ++round) {
     clock.advanceMinutes(1);
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < std::size(steps); ++k) {
       QElapsedTimer t;
       t.start();
-      if (!steps[k].second(*db, scope).ok) return 1;
+      if (!steps[k].second().ok) return 1;
       if (round > 0) stepMs[k].push_back(double(t.nsecsElapsed()) / 1e6);
     }
     if (!tx.Commit()) return 1;

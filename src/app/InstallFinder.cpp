@@ -14,7 +14,7 @@
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/GridHooks.h"
 #include "shell/CommandRegistry.h"
-#include "shell/frmMain.h"
+#include "shell/ui/frmMain.h"
 #include "shell/mdlNav.h"
 
 namespace app {

@@ -1,20 +1,25 @@
 #include "app/InstallServices.h"
 
 #include "app/mdlAccountServices.h"
-#include "app/mdlRoomHooks.h"
 
 namespace app {
 
 void InstallServices() {
   InstallPlatform();
   InstallAccounts();
-  mdlRoomHooks::InstallRoomHooks();
 
   // goods, bills and rooms:
+  InstallGoods();
+  InstallRooms();
 
   // grid, fields and shell:
+  InstallUi();
 
-  // order finder and prompt boxes:
+  // reports:
+  InstallReports();
+
+  // order finder and prompt boxes (after the window services, whose
+  // stand-ins it replaces):
   InstallFinder();
 }
 

@@ -19,8 +19,20 @@ void InstallPlatform();
 void InstallAccounts();
 
 // goods, bills and rooms:
+// The goods parameters, the bill window opener and the grid's goods services (InstallGoods.cpp).
+void InstallGoods();
+// The rate lists, the technicians' setting and the front desk's next step (InstallRooms.cpp).
+void InstallRooms();
 
 // grid, fields and shell:
+// The main window's services to the grid and the dispatcher, and the openers
+// of windows still to be built (InstallUi.cpp).
+void InstallUi();
+
+// reports:
+// The report browser's commands, the dispatcher's report services and the
+// reminder hook (InstallReports.cpp).
+void InstallReports();
 
 // order finder and prompt boxes (InstallFinder.cpp); after the window
 // services, whose stand-ins it replaces.

@@ -23,7 +23,7 @@
 #include "params/SysLock.h"
 #include "params/mdlSoftParm.h"
 #include "shell/CommandRegistry.h"
-#include "shell/frmMain.h"
+#include "shell/ui/frmMain.h"
 
 namespace app::mdlAccount {
 

@@ -23,7 +23,7 @@
 #include "platform/Paths.h"
 #include "platform/PromptService.h"
 #include "platform/SingleInstance.h"
-#include "shell/frmMain.h"
+#include "shell/ui/frmMain.h"
 
 namespace app::mdlMain {
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/DbPositionStore.h"
+#include "core/card/mdlICCard.h"
 #include "core/Globals.h"
 #include "core/ProgramEnd.h"
 #include "core/mdlFile.h"
@@ -59,8 +60,11 @@ bool InitSysInfo() {
   gComputerName = mdlMachine::GetComputerName();
   gWinUser = mdlMachine::GetWinUserName();
   gLoginTime = platform::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  // The Mifare library of the classic desktop does not exist here; the card
-  // reader opens through its own PC/SC layer when a window needs it.
+  // The member-card reader: its key, then the reader when one is set up
+  // (PC/SC or the simulated one); a reader that does not answer is not
+  // asked again this run.
+  mdlICCard::InitCardKey();
+  if (mdlICCard::HasCardReader()) mdlICCard::OpenCardReader();
   return true;
 }
 

@@ -5,15 +5,24 @@
 #include "core/DbGlobals.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
+#include "goods/GoodsContext.h"
+#include "params/AccountSession.h"
+#include "params/ParamGlobals.h"
 
 namespace bills {
 
-core::DbTool* AccountDb() { return core::gDbAdo.get(); }
-core::DbTool* SystemDb() { return core::gDbSys.get(); }
+core::DbTool* AccountDb() { return goods::AccountDb(); }
 
-void LogJxc(const QString& procedure, const QString& extra, const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlJXC"), procedure, extra, text);
+const params::SystemParams& SysParams() {
+  const params::AccountSession* s = goods::ScopedSession();
+  return s ? s->params() : params::gSystemParams;
 }
+
+QString UserName() {
+  const params::AccountSession* s = goods::ScopedSession();
+  return s ? s->user().name : params::gUserName;
+}
+core::DbTool* SystemDb() { return core::gDbSys.get(); }
 
 bool SumsLeaveOutVoid() { return core::gDBVer > 10; }
 

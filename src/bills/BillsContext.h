@@ -11,16 +11,20 @@
 
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
+#include "params/SystemParams.h"
 
 namespace bills {
 
-// The open account set (core::gDbAdo) and the system database (core::gDbSys);
-// null when none is open.
+// The account set the postings work on: the scoped session's connection
+// (goods::SessionScope, entered by the entry points that take a session),
+// else the open account set (core::gDbAdo); and the system database
+// (core::gDbSys). Null when there is none.
 core::DbTool* AccountDb();
 core::DbTool* SystemDb();
-
-// One error-log line under the module name "mdlJXC".
-void LogJxc(const QString& procedure, const QString& extra, const QString& text);
+// The system parameters and the user name the postings follow: the scoped
+// session's, else the program's (params::gSystemParams, params::gUserName).
+const params::SystemParams& SysParams();
+QString UserName();
 
 // From account-set version 11 on, void bills (FlagE -1) and void lines
 // (EditFlag -1) leave the sums.

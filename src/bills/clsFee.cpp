@@ -3,6 +3,7 @@
 #include "core/db/DbValue.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsValues.h"
+#include "goods/LineGrid.h"
 #include "platform/Clock.h"
 
 namespace bills {
@@ -54,5 +55,12 @@ void clsFee::Serial(bool bLoad, core::Recordset& rs) {
     rs.SetField(i, v);
   }
 }
+
+FeePtr RowFee(const goods::LineGrid& grid, int r) {
+  const QVariant v = grid.RowData(r);
+  return v.metaType() == QMetaType::fromType<FeePtr>() ? v.value<FeePtr>() : nullptr;
+}
+
+void SetRowFee(goods::LineGrid& grid, int r, const FeePtr& fee) { grid.setRowData(r, QVariant::fromValue(fee)); }
 
 }  // namespace bills

@@ -13,6 +13,9 @@
 namespace core {
 class Recordset;
 }
+namespace goods {
+class LineGrid;
+}
 
 namespace bills {
 
@@ -43,6 +46,10 @@ class clsFee {
 };
 
 using FeePtr = std::shared_ptr<clsFee>;
+
+// The fee line a row of a line grid holds (its row data); null when none.
+FeePtr RowFee(const goods::LineGrid& grid, int r);
+void SetRowFee(goods::LineGrid& grid, int r, const FeePtr& fee);
 
 }  // namespace bills
 

@@ -1,5 +1,7 @@
 #include "bills/clsOrder.h"
 
+#include "bills/OrderTypes.h"
+
 namespace bills {
 
 using core::Decimal;
@@ -20,8 +22,8 @@ Decimal clsOrder::WSFMoney() const { return TotalPrice - YSFMoney - YTMoney - YU
 
 void clsOrder::SetOrderType(int v) {
   orderType_ = v;
-  if (v >= 4701 && v <= 4704) HasSCD = true;
-  if (v == 5101) HasCW = true;
+  if (IsProductionKind(v)) HasSCD = true;
+  if (v == OrderType::Voucher) HasCW = true;
 }
 
 clsOrder clsOrder::Clone() const {

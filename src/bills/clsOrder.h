@@ -8,6 +8,13 @@
 // Money, quantities and rates are exact decimals; dates are date-times (an
 // invalid one is an empty date). The guest bill of a room, table or hand card
 // is stored from the room record, not through this class.
+//
+// Field names are the columns' (pinyin initials): DH/JHDate arrival and
+// delivery, JHQX delivery term, TotalSumHK lines before discount, YUSFK
+// advance, YSF/YT received or paid and returned so far, FlagE/F/Y void or
+// executed / carried out / other, DDState allocation, In/OutCK warehouses,
+// SR/ZCType income and expense kinds, HTCode contract, SK/FK/TK receipt,
+// payment and refund, YH discount, ZZCX assembly or disassembly.
 
 #include <memory>
 

@@ -7,6 +7,7 @@
 
 #include "bills/BillsContext.h"
 #include "bills/HeaderControls.h"
+#include "bills/OrderTypes.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcLookup.h"
 #include "core/db/Recordset.h"
@@ -153,7 +154,7 @@ void loadOne(clsOrder& o, HeaderControl& c, HeaderControls& all) {
   if (f == QLatin1String("inouttype")) return loadI(c, o.InOutType);
   if (f == QLatin1String("inck")) {
     // A bill of type 55 shows its one warehouse here whichever way it goes.
-    loadT(c, o.OrderType() == 55 && o.InOutType == -1 ? o.OutCK : o.InCK);
+    loadT(c, o.OrderType() == OrderType::StockChange && o.InOutType == -1 ? o.OutCK : o.InCK);
     return;
   }
   if (f == QLatin1String("outck")) return loadT(c, o.OutCK);
@@ -320,9 +321,9 @@ bool saveOne(clsOrder& o, HeaderControl& c) {
 
 // The warehouse and account rules of some order types.
 bool orderTypeRule(clsOrder& o) {
-  switch (o.OrderType()) {
-    case 47: o.TotalPrice = Decimal(); return true;
-    case 55:
+  switch (OrderType(o.OrderType())) {
+    case OrderType::PointsRedeem: o.TotalPrice = Decimal(); return true;
+    case OrderType::StockChange:
       if (o.InOutType == -1) {
         o.OutCK = o.InCK;
         o.InCK.clear();
@@ -330,17 +331,17 @@ bool orderTypeRule(clsOrder& o) {
         o.OutCK.clear();
       }
       return true;
-    case 57:
+    case OrderType::Transfer:
       if (o.InCK == o.OutCK) {
         platform::Warn(QStringLiteral("调入仓库同调出仓库相同，请重新选择！"));
         return false;
       }
       return true;
-    case 58:
+    case OrderType::AssemblyDisassembly:
       if (!o.InCK.isEmpty()) o.OutCK = o.InCK;
       if (!o.OutCK.isEmpty()) o.InCK = o.OutCK;
       return true;
-    case 62:
+    case OrderType::AccountTransfer:
       if (o.InAccount == o.OutAccount) {
         platform::Warn(QStringLiteral("转入帐户跟转出帐户不能相同，请重新选择！"));
         return false;

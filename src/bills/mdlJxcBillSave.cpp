@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcMember.h"
 #include "bills/mdlJxcNextOrder.h"
@@ -14,6 +15,8 @@
 #include "bills/mdlJxcStock.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
+#include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "params/ParamGlobals.h"
 
 namespace bills::mdlJxc {
@@ -23,10 +26,10 @@ namespace {
 enum class Lines { None, Goods, Fees, Voucher };
 
 Lines lineKind(int t) {
-  if (t == 20 || t == 60 || t == 4701) return Lines::None;
-  if (t < 60 || (t >= 4702 && t <= 4704)) return Lines::Goods;
-  if (t == 5101) return Lines::Voucher;
-  if (t == 101) return Lines::Goods;
+  if (IsNoKind(t) || t == OrderType::ProductionPlan) return Lines::None;
+  if (t < 60 || IsProductionKind(t)) return Lines::Goods;
+  if (t == OrderType::Voucher) return Lines::Voucher;
+  if (t == OrderType::Application) return Lines::Goods;
   return Lines::Fees;
 }
 
@@ -56,7 +59,7 @@ bool saveMainLine(core::DbTool& db, const clsOrder& order, goods::clsMtl& m) {
 
 // Price-change lines: written as they stand; each line's new price becomes
 // the goods' sale price.
-bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::GoodsGridAccess& grid) {
+bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::LineGrid& grid) {
   const QString table = GetTableProp(order.OrderType());
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
   if (!rs) return false;
@@ -77,12 +80,12 @@ bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::GoodsGridAcc
 bool saveGoodsLines(core::DbTool& db, BillSave& s) {
   clsOrder& o = *s.order;
   const int t = o.OrderType();
-  goods::GoodsGridAccess& grid = *s.goodsGrid;
+  goods::LineGrid& grid = *s.goodsGrid;
   const QString dftCK = o.InOutType == 1 ? o.InCK : o.OutCK;
   int newIDs = 0;
-  if (t < 20) {
+  if (IsOrderKind(t)) {
     if (!SaveMtls(o, grid, o.InOutType, QString(), newIDs)) return false;
-    if (t == 7) {
+    if (t == OrderType::PastMaterialNeed) {
       core::RecordsetPtr open = db.OpenRecordset(
           QStringLiteral("Select CLCode From JXC_OrderCJB Where BillCode=? And (CusText5 Is Null Or CusText5='')"), {o.Code});
       if (!open) return false;
@@ -91,42 +94,70 @@ bool saveGoodsLines(core::DbTool& db, BillSave& s) {
     }
     return true;
   }
-  switch (t) {
-    case 36:
-    case 44:
+  switch (OrderType(t)) {
+    case OrderType::CashPurchase:
+    case OrderType::CashSale:
       if (!db.Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney=TotalPrice Where Code=?"), {o.Code})) return false;
       o.YSFMoney = o.TotalPrice;
       return SaveMtls(o, grid, o.InOutType, dftCK, newIDs);
-    case 54: return savePriceLines(db, o, grid);
-    case 56:
+    case OrderType::PriceChange: return savePriceLines(db, o, grid);
+    case OrderType::StockTake:
       o.InOutType = 1;
       return SaveMtls(o, grid, 1, o.InCK, newIDs);
-    case 57:
+    case OrderType::Transfer:
       if (!SaveMtls(o, grid, -1, o.OutCK, newIDs)) return false;
       newIDs = 1;
       return SaveMtls(o, grid, 1, o.InCK, newIDs);
-    case 58:
+    case OrderType::AssemblyDisassembly:
       if (s.mainLine && !saveMainLine(db, o, *s.mainLine)) return false;
       return SaveMtls(o, grid, o.ZZCXType != 0 ? 1 : -1, o.InCK, newIDs);
     default: break;
   }
-  if (t >= 4702 && t <= 4704) {
+  if (IsProductionKind(t)) {
     if (!SaveMtls(o, grid, o.InOutType, o.InCK, newIDs)) return false;
-    return t != 4702 || UpdateRelOrderExec(o.RelBillCode, 4702, 0, &o);
+    return t != OrderType::ProcessingOrder || UpdateRelOrderExec(o.RelBillCode, t, 0, &o);
   }
   if (!SaveMtls(o, grid, o.InOutType, dftCK, newIDs)) return false;
-  if ((t == 31 || t == 53) && params::gAutoBuildLLD == 1 && !o.InDepartMent.isEmpty())
-    return BuildNextOrder(o, 51, grid, s.codeDate.isValid() ? s.codeDate : QDate());
+  if ((t == OrderType::PurchaseReceipt || t == OrderType::Acceptance) && SysParams().AutoBuildLLD == 1 &&
+      !o.InDepartMent.isEmpty()) {
+    const goods::Outcome usage = BuildNextOrder(o, Code(OrderType::UsageIssue), grid, s.codeDate);
+    if (!usage.ok) s.reason = usage.reason;
+    return usage.ok;
+  }
   return true;
 }
 
 bool refreshOldWarehouses(core::DbTool& db, const BillSave& s) {
   const clsOrder& o = *s.order;
-  if (!s.loaded || !s.goodsGrid || o.OrderType() <= 20 || o.OrderType() >= 60) return true;
+  if (!s.loaded || !s.goodsGrid || !IsStockKind(o.OrderType())) return true;
   if (s.loaded->InCK == o.InCK && s.loaded->OutCK == o.OutCK) return true;
   for (const goods::MtlPtr& m : GridLines(*s.goodsGrid))
     if (!UpdateLineStock(*s.loaded, *m)) return false;
   return db.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName='' or CKName is null "));
+}
+
+// After a re-save: goods no line of the bill carries any more have their
+// stock and cost brought back, and bills no line references any more have
+// their execution recomputed without the removed lines.
+bool undoDroppedLines(const BillSave& s, const std::vector<goods::MtlPtr>& stored) {
+  const clsOrder& o = *s.order;
+  const std::vector<goods::MtlPtr> now = GridLines(*s.goodsGrid);
+  QSet<QString> codes, referenced;
+  for (const goods::MtlPtr& m : now) {
+    codes.insert(m->Code);
+    referenced.insert(m->RelBillCode);
+  }
+  if (s.mainLine) {
+    codes.insert(s.mainLine->Code);
+    referenced.insert(s.mainLine->RelBillCode);
+  }
+  const clsOrder& where = s.loaded ? *s.loaded : o;
+  std::vector<goods::MtlPtr> released;
+  for (const goods::MtlPtr& m : stored) {
+    if (MovesStock(o.OrderType()) && !codes.contains(m->Code) && !UpdateLineStock(where, *m)) return false;
+    if (!m->RelBillCode.isEmpty() && !referenced.contains(m->RelBillCode)) released.push_back(m);
+  }
+  return UpdateRelOrders(o, released);
 }
 
 // Removes the bill's stored lines (under its stored code and, when the code
@@ -139,7 +170,7 @@ bool clearLines(core::DbTool& db, const BillSave& s, const QString& storedCode) 
   for (const QString& code : codes) {
     if (code.isEmpty()) continue;
     if (!db.Execute(QStringLiteral("Delete From %1 Where BillCode = ?").arg(table), {code})) return false;
-    if (s.order->OrderType() == 58 &&
+    if (s.order->OrderType() == OrderType::AssemblyDisassembly &&
         !db.Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {code}))
       return false;
   }
@@ -150,7 +181,7 @@ bool clearLines(core::DbTool& db, const BillSave& s, const QString& storedCode) 
 bool undoPostings(core::DbTool& db, const clsOrder& order, const std::vector<goods::MtlPtr>& lines,
                   const std::vector<FeePtr>& fees, int memberID) {
   if (!UpdateRelOrderInfo(order, lines, fees)) return false;
-  if (order.OrderType() > 10 && !lines.empty() && !UpdateOrderLinesStock(order, lines)) return false;
+  if (MovesStock(order.OrderType()) && !lines.empty() && !UpdateOrderLinesStock(order, lines)) return false;
   if (GetTableName(order.OrderType()) == QLatin1String("JXC_IOCK") &&
       !db.Execute(QStringLiteral("Delete From JXC_CostBase Where BillCode=?"), {order.Code}))
     return false;
@@ -190,9 +221,11 @@ std::vector<FeePtr> StoredFees(const clsOrder& order) {
   return out;
 }
 
-bool SaveOrderPosted(BillSave& s) {
+bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
+  const goods::SessionScope inSession(session);
   core::DbTool* db = AccountDb();
-  if (!db || !s.order) return false;
+  s.reason.clear();
+  if (!s.order) return false;
   clsOrder& o = *s.order;
   const clsOrder before = o;
   const QString storedCode = s.isNew ? QString() : (s.loaded ? s.loaded->Code : o.Code);
@@ -201,36 +234,36 @@ bool SaveOrderPosted(BillSave& s) {
     const Lines kind = lineKind(o.OrderType());
     const bool withLines = (kind == Lines::Goods && s.goodsGrid) || ((kind == Lines::Fees || kind == Lines::Voucher) && s.lineGrid);
     if (withLines) {
-      // Goods that leave the bill on a re-save have their stock and cost brought back too.
-      std::vector<goods::MtlPtr> dropped;
-      if (kind == Lines::Goods && !s.isNew && o.OrderType() > 10) {
-        clsOrder stored = s.loaded ? *s.loaded : o;
-        stored.Code = storedCode;
-        dropped = StoredMtls(stored);
+      // The lines as stored: what leaves the bill on a re-save has its
+      // postings brought back too.
+      std::vector<goods::MtlPtr> stored;
+      if (kind == Lines::Goods && !s.isNew) {
+        clsOrder before = s.loaded ? *s.loaded : o;
+        before.Code = storedCode;
+        stored = StoredMtls(before);
       }
       if (!clearLines(*db, s, storedCode)) return false;
       const QString table = GetTableProp(o.OrderType());
       if (kind == Lines::Goods && !saveGoodsLines(*db, s)) return false;
-      if (kind == Lines::Fees && !SaveFee(o.Code, *s.lineGrid, o.OrderType(), table)) return false;
+      if (kind == Lines::Fees && !SaveFee(o.Code, *s.lineGrid, o.OrderType(), table, &s.reason)) return false;
       if (kind == Lines::Voucher && !SaveCWDetail(o.Code, *s.lineGrid, o.OrderType(), table)) return false;
       if (!refreshOldWarehouses(*db, s)) return false;
-      if (!dropped.empty()) {
-        QSet<QString> kept;
-        for (const goods::MtlPtr& m : GridLines(*s.goodsGrid)) kept.insert(m->Code);
-        if (s.mainLine) kept.insert(s.mainLine->Code);
-        const clsOrder& where = s.loaded ? *s.loaded : o;
-        for (const goods::MtlPtr& m : dropped)
-          if (!kept.contains(m->Code) && !UpdateLineStock(where, *m)) return false;
-      }
+      if (!stored.empty() && !undoDroppedLines(s, stored)) return false;
     }
     if (!UpdateCrmInfoByOrder(o) || !memberTotals(*db, s.memberID)) return false;
     return !s.extraWrites || s.extraWrites(*db);
   });
   if (!ok) {
-    LogJxc(QStringLiteral("SaveOrderPosted"), before.Code, db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("SaveOrderPosted"), before.Code, db->LastError());
+    if (s.reason.isEmpty()) s.reason = db->LastError();
     o = before;
   }
   return ok;
+}
+
+bool DeleteOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID) {
+  const goods::SessionScope inSession(session);
+  return DeleteOrderPosted(order, memberID);
 }
 
 bool DeleteOrderPosted(clsOrder& order, int memberID) {
@@ -244,9 +277,9 @@ bool DeleteOrderPosted(clsOrder& order, int memberID) {
   });
 }
 
-bool VoidOrderPosted(clsOrder& order, int memberID) {
+bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID) {
+  const goods::SessionScope inSession(session);
   core::DbTool* db = AccountDb();
-  if (!db) return false;
   const int flagE = order.FlagE;
   const bool ok = RunUnit(*db, [&] {
     const auto lines = StoredMtls(order);

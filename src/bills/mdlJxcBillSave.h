@@ -5,16 +5,21 @@
 // bills it references, derived usage bills, partner and member totals, any
 // further writes of the caller, and the operation log. Either all of it is
 // stored or none of it: a failed save leaves the bill exactly as it was.
+// (mdlJxc: the purchase, sales and stock module, JXC = 进销存.)
 
 #include <functional>
 
 #include <QDate>
 
-#include "bills/BillGridAccess.h"
+#include "bills/clsFee.h"
 #include "bills/clsOrder.h"
 #include "core/db/DbTool.h"
-#include "goods/GoodsGridAccess.h"
+#include "goods/LineGrid.h"
 #include "goods/clsMtl.h"
+
+namespace params {
+class AccountSession;
+}
 
 namespace bills {
 
@@ -23,8 +28,8 @@ struct BillSave {
   bool isNew = false;         // insert a new header, else rewrite the stored one (by ID)
   // The lines, by the kind's line table: goods lines in a goods grid, fee or
   // voucher lines in a bill grid. No grid: the stored lines stay.
-  goods::GoodsGridAccess* goodsGrid = nullptr;
-  const BillGridAccess* lineGrid = nullptr;
+  goods::LineGrid* goodsGrid = nullptr;
+  const goods::LineGrid* lineGrid = nullptr;
   // The bill as loaded: its lines' old warehouses are refreshed too when the
   // bill's warehouses changed (and stock-cache rows without a warehouse go).
   const clsOrder* loaded = nullptr;
@@ -36,21 +41,28 @@ struct BillSave {
   QDate codeDate;
   // Further writes of the same unit (anti-counterfeit codes …); false undoes the save.
   std::function<bool(core::DbTool&)> extraWrites;
+  // Set by a failed save: why, for the window to show.
+  QString reason;
 };
 
 namespace mdlJxc {
 
-// Saves the bill with every posting. False when anything failed: nothing is
-// stored and the header keeps its ID, code and bill date.
-bool SaveOrderPosted(BillSave& save);
+// Saves the bill with every posting, on the session's account set, by its
+// user and under its parameters. False when anything failed: nothing is
+// stored, the header keeps its ID, code and bill date, and save.reason says
+// why. Nothing is shown here.
+bool SaveOrderPosted(const params::AccountSession& session, BillSave& save);
 
 // Deletes the stored bill (found by ID and order type) with its lines and
 // review opinions, and brings back in line what it posted: the bills its
 // lines referenced, the stock cache and cost prices, partner totals, and the
 // member's totals when memberID is given.
+bool DeleteOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID = 0);
+// The same for a posting that runs inside another one's unit of work (a
+// derived bill replacing its earlier copies), in the caller's session.
 bool DeleteOrderPosted(clsOrder& order, int memberID = 0);
 // Voids it (FlagE -1, lines EditFlag -1) with the same postings.
-bool VoidOrderPosted(clsOrder& order, int memberID = 0);
+bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID = 0);
 
 // The stored goods lines / fee lines of a bill, in OrderNo order.
 std::vector<goods::MtlPtr> StoredMtls(const clsOrder& order);

@@ -6,19 +6,20 @@
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 
 namespace bills::mdlJxc {
 
 namespace {
-QString cell(const BillGridAccess& g, int r, const char* key) { return g.TextMatrix(r, g.ColIndex(QLatin1String(key))); }
-void put(BillGridAccess& g, int r, const char* key, const QString& text) {
+QString cell(const goods::LineGrid& g, int r, const char* key) { return g.TextMatrix(r, g.ColIndex(QLatin1String(key))); }
+void put(goods::LineGrid& g, int r, const char* key, const QString& text) {
   const int c = g.ColIndex(QLatin1String(key));
   if (c > 0) g.setTextMatrix(r, c, text);
 }
 }  // namespace
 
-bool SaveDetail(const BillGridAccess& grid, const clsOrder& order) {
+bool SaveDetail(const goods::LineGrid& grid, const clsOrder& order) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
   const bool ok = RunUnit(*db, [&] {
@@ -38,7 +39,7 @@ bool SaveDetail(const BillGridAccess& grid, const clsOrder& order) {
     return true;
   });
   goods::ProgressOff(QString());
-  if (!ok) LogJxc(QStringLiteral("SaveDetail"), QStringLiteral("cOrder"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("SaveDetail"), QStringLiteral("cOrder"), db->LastError());
   return ok;
 }
 
@@ -46,7 +47,7 @@ namespace {
 
 // The rows of a query into the grid, cut back to its fixed rows first: the
 // bill's code under "BillCode", then what `fill` writes per record.
-bool loadRows(BillGridAccess& grid, const clsOrder& order, const QString& procedure, const QString& sql,
+bool loadRows(goods::LineGrid& grid, const clsOrder& order, const QString& procedure, const QString& sql,
               const QVariantList& params, const std::function<void(int, const core::Recordset&)>& fill) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
@@ -54,7 +55,7 @@ bool loadRows(BillGridAccess& grid, const clsOrder& order, const QString& proced
   grid.setRows(grid.FixedRows());
   goods::ProgressOff(QString());
   if (!rs) {
-    LogJxc(procedure, QStringLiteral("cOrder"), db->LastError());
+    goods::kJxcLog.Error(procedure, QStringLiteral("cOrder"), db->LastError());
     return false;
   }
   for (; !rs->Eof(); rs->MoveNext()) {
@@ -68,7 +69,7 @@ bool loadRows(BillGridAccess& grid, const clsOrder& order, const QString& proced
 
 }  // namespace
 
-bool LoadDetail(BillGridAccess& grid, const clsOrder& order) {
+bool LoadDetail(goods::LineGrid& grid, const clsOrder& order) {
   return loadRows(grid, order, QStringLiteral("LoadDetail"),
                   QStringLiteral("Select * From JXC_IOCKCJBAnti Where BillCode=? Order By ID"), {order.Code},
                   [&](int r, const core::Recordset& rs) {
@@ -79,7 +80,7 @@ bool LoadDetail(BillGridAccess& grid, const clsOrder& order) {
                   });
 }
 
-bool LoadOrderAuth(BillGridAccess& grid, int dbid, const clsOrder& order) {
+bool LoadOrderAuth(goods::LineGrid& grid, int dbid, const clsOrder& order) {
   return loadRows(grid, order, QStringLiteral("LoadOrderAuth"),
                   QStringLiteral("select * from OA_AuthStep Where  DBID=? And FlowID=? and ObjID=? order by ID"),
                   {dbid, order.FlowID, order.ID}, [&](int r, const core::Recordset& rs) {

@@ -1,20 +1,21 @@
 #include "bills/mdlJxcFee.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
-#include "platform/PromptService.h"
 
 namespace bills::mdlJxc {
 
 namespace {
 
 // The grid row's cells into the new row by column key, typed by the column.
-void writeCells(const BillGridAccess& grid, int r, core::Recordset& rs) {
+void writeCells(const goods::LineGrid& grid, int r, core::Recordset& rs) {
   for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
     const int f = rs.FieldIndex(grid.ColKey(c));
     if (f < 0) continue;
@@ -39,7 +40,7 @@ bool deleteLines(core::DbTool& db, const QString& lineTable, const QString& bill
 }
 
 // Shared by fee and voucher lines: `eachRow` adds what the row data gives.
-bool saveGridLines(const QString& procedure, const QString& billCode, const BillGridAccess& grid,
+bool saveGridLines(const QString& procedure, const QString& billCode, const goods::LineGrid& grid,
                    const QString& lineTable, const std::function<bool(int, core::Recordset&)>& eachRow,
                    const std::function<bool(int)>& afterRow) {
   core::DbTool* db = AccountDb();
@@ -66,17 +67,18 @@ bool saveGridLines(const QString& procedure, const QString& billCode, const Bill
     }
     return true;
   });
-  if (!ok) LogJxc(procedure, QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
+  if (!ok) goods::kJxcLog.Error(procedure, QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
   return ok;
 }
 
 }  // namespace
 
-bool SaveFee(const QString& billCode, const BillGridAccess& grid, int orderType, const QString& lineTable) {
+bool SaveFee(const QString& billCode, const goods::LineGrid& grid, int orderType, const QString& lineTable,
+             QString* reason) {
   return saveGridLines(
       QStringLiteral("SaveFee"), billCode, grid, lineTable,
       [&](int r, core::Recordset& rs) {
-        const FeePtr fee = grid.RowFee(r);
+        const FeePtr fee = RowFee(grid, r);
         if (!fee) return false;
         rs.SetField(QStringLiteral("FeeType"), goods::values::Text(fee->FeeType));
         rs.SetField(QStringLiteral("FeeName"), goods::values::Text(fee->FeeName));
@@ -84,13 +86,13 @@ bool SaveFee(const QString& billCode, const BillGridAccess& grid, int orderType,
         return true;
       },
       [&](int r) {
-        const FeePtr fee = grid.RowFee(r);
+        const FeePtr fee = RowFee(grid, r);
         if (fee->RelBillCode.isEmpty()) return true;
-        return UpdateRelOrderByFee(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark);
+        return UpdateRelOrderByFee(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark, reason);
       });
 }
 
-bool SaveCWDetail(const QString& billCode, const BillGridAccess& grid, int, const QString& lineTable) {
+bool SaveCWDetail(const QString& billCode, const goods::LineGrid& grid, int, const QString& lineTable) {
   return saveGridLines(
       QStringLiteral("SaveCWDetail"), billCode, grid, lineTable, [](int, core::Recordset&) { return true; },
       [](int) { return true; });
@@ -108,11 +110,12 @@ bool AddFee(const QString& billCode, clsFee& fee, int, const QString& lineTable)
     fee.Serial(false, *rs);
     return rs->Update();
   });
-  if (!ok) LogJxc(QStringLiteral("AddFee"), QStringLiteral("cOrder"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("AddFee"), QStringLiteral("cOrder"), db->LastError());
   return ok;
 }
 
-bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark) {
+bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark,
+                         QString* reason) {
   core::DbTool* db = AccountDb();
   const QString lines = GetTableProp(orderType);
   if (!db || lines.isEmpty()) return false;
@@ -131,7 +134,7 @@ bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrder
         return false;
       }
     }
-    if (orderType == 81 && params::gAutoCalcCMtlAmount != 0) {
+    if (orderType == OrderType::Receipt && params::gAutoCalcCMtlAmount != 0) {
       const QString relLines = GetTableProp(relOrderType);
       if (relLines.isEmpty()) return true;
       if (!db->Execute(QStringLiteral("Update %1 Set Remark=? Where BillCode=?").arg(relLines), {remark, relBillCode}))
@@ -142,11 +145,10 @@ bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrder
     return true;
   });
   if (!ok) {
-    LogJxc(QStringLiteral("UpdateRelOrderByFee"), QStringLiteral("cOrder"), db->LastError());
-    // The settled amount cannot be kept on this account set: say why instead
-    // of leaving it silently wrong (the save that called this is undone).
-    if (oldDatabase)
-      platform::Warn(QStringLiteral("系统检测到您使用的是旧版本数据库，请重启软件后做升级数据库操作，或者联系软件开发商升级为最新数据库版本！"));
+    goods::kJxcLog.Error(QStringLiteral("UpdateRelOrderByFee"), QStringLiteral("cOrder"), db->LastError());
+    // The settled amount cannot be kept on this account set: the window says
+    // why instead of leaving it silently wrong (the save that called this is undone).
+    if (oldDatabase && reason) *reason = kOldDatabase;
   }
   return ok;
 }

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "bills/BillGridAccess.h"
 #include "bills/clsFee.h"
+#include "goods/LineGrid.h"
 
 namespace bills::mdlJxc {
 
@@ -17,17 +17,23 @@ namespace bills::mdlJxc {
 // the row's clsFee, the bill code and a new ID. A row whose clsFee names a
 // related bill recomputes that bill's settled amount. False (nothing
 // changed) when a row holds no fee line or a write failed.
-bool SaveFee(const QString& billCode, const BillGridAccess& grid, int orderType, const QString& lineTable);
+bool SaveFee(const QString& billCode, const goods::LineGrid& grid, int orderType, const QString& lineTable,
+             QString* reason = nullptr);
 // Replaces the lines of the bill by the one fee line (its BillCode and ID set).
 bool AddFee(const QString& billCode, clsFee& fee, int orderType, const QString& lineTable);
 // Replaces the lines of a voucher by the grid's data rows (no row data).
-bool SaveCWDetail(const QString& billCode, const BillGridAccess& grid, int orderType, const QString& lineTable);
+bool SaveCWDetail(const QString& billCode, const goods::LineGrid& grid, int orderType, const QString& lineTable);
 
 // The received or paid amount (YSFMoney) of a related stock bill becomes the
 // sum of BCSFMoney of the fee lines that name it (void lines left out from
 // version 11 on). For receipts (81) with the setting AutoCalcCMtlAmount on,
 // the related bill's lines take the remark as Remark and Memos. False when a
-// statement failed (logged; an account set too old for it is told so).
-bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark);
+// statement failed (logged); on an account set too old for it `reason` says
+// so (kOldDatabase), for the window to show.
+bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark,
+                         QString* reason = nullptr);
+
+inline const QString kOldDatabase =
+    QStringLiteral("系统检测到您使用的是旧版本数据库，请重启软件后做升级数据库操作，或者联系软件开发商升级为最新数据库版本！");
 
 }  // namespace bills::mdlJxc

@@ -1,8 +1,10 @@
 #include "bills/mdlJxcGuards.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "params/ParamGlobals.h"
 
 namespace bills::mdlJxc {
@@ -27,12 +29,12 @@ bool IsHasYY(const clsOrder& order, QString& message) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
   auto failed = [&] {
-    LogJxc(QStringLiteral("IsHasYY"), QStringLiteral("cOrder"), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("IsHasYY"), QStringLiteral("cOrder"), db->LastError());
     goods::ProgressOff(QString());
     message.clear();
     return false;
   };
-  if (order.OrderType() == 31 || order.OrderType() == 41) {
+  if (order.OrderType() == OrderType::PurchaseReceipt || order.OrderType() == OrderType::SalesDelivery) {
     // Void payment and receipt bills reference nothing any more.
     const auto fee = firstBill(*db,
                                QStringLiteral("SELECT S.OrderCaption, S.Code FROM JXC_SFB AS S INNER JOIN JXC_SFDetail AS D "
@@ -53,36 +55,36 @@ bool IsHasYY(const clsOrder& order, QString& message) {
                               {order.Code});
   if (!line) return failed();
   if (!line->isEmpty())
-    message = *line + QLatin1Char('\r') + QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！");
+    message = *line + QLatin1Char('\n') + QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！");
   goods::ProgressOff(QString());
   return !message.isEmpty();
 }
 
 bool IsHasNextOrder(const clsOrder& order, QString& message) {
   message.clear();
-  if (order.InOutType != 1 || order.OrderType() == 1 || params::gGoodsPriceCalcType <= 0) return false;
+  if (order.InOutType != 1 || order.OrderType() == OrderType::PurchaseOrder || SysParams().GoodsPriceCalcType <= 0) return false;
   core::DbTool* db = AccountDb();
   if (!db) return false;
   const auto later = firstBill(*db, QStringLiteral("Select OrderCaption, Code From JXC_IOCK Where ID>? Order By ID"),
                                {order.ID});
   goods::ProgressOff(QString());
   if (!later) {
-    LogJxc(QStringLiteral("IsHasNextOrder"), QStringLiteral("cOrder"), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("IsHasNextOrder"), QStringLiteral("cOrder"), db->LastError());
     return false;
   }
   if (later->isEmpty()) return false;
-  message = *later + QLatin1Char('\r') +
+  message = *later + QLatin1Char('\n') +
             QStringLiteral("采用加权平均价计算方法，后面有相关的出入库单号，请先删除后面的出入库单号，才能修改本单的商品出入信息！");
   return true;
 }
 
 int GetDftRelOrderType(int orderType) {
-  switch (orderType) {
-    case 1: return 5;
-    case 4:
-    case 7:
-    case 51:
-    case 2451: return 7;
+  switch (OrderType(orderType)) {
+    case OrderType::PurchaseOrder: return 5;
+    case OrderType::MaterialNeed:
+    case OrderType::PastMaterialNeed:
+    case OrderType::UsageIssue:
+    case OrderType::GoodsUsage: return 7;
     default: return 0;
   }
 }

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
+#include "goods/GoodsLogs.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
@@ -17,7 +18,7 @@ bool writeRow(core::Recordset& rs, const QString& billCode, const QString& opera
   rs.SetField(QStringLiteral("BillCode"), billCode);
   rs.SetField(QStringLiteral("Action"), action);
   rs.SetField(QStringLiteral("Operation"), operation);
-  rs.SetField(QStringLiteral("LoginUserName"), params::gUserName);
+  rs.SetField(QStringLiteral("LoginUserName"), UserName());
   rs.SetField(QStringLiteral("ComputerName"), core::gComputerName);
   rs.SetField(QStringLiteral("ComputerIP"), core::gLocalIP);
   rs.SetField(QStringLiteral("ComputerUser"), core::gWinUser);
@@ -33,23 +34,26 @@ bool writeRow(core::Recordset& rs, const QString& billCode, const QString& opera
   return rs.Update();
 }
 void logError(const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlJXC"), QStringLiteral("AddLogInfoEx"), QString(), text);
+  goods::kJxcLog.Error(QStringLiteral("AddLogInfoEx"), text);
 }
 }  // namespace
 
 void AddLogInfoEx(const QString& billCode, const QString& operation, const QString& action, int force) {
   if (force == 0 && params::gAutoLog == 0) return;
-  if (!core::gDbAdo) {
+  core::DbTool* db = AccountDb();
+  if (!db) {
     logError(QStringLiteral("没有打开的帐套"));
     return;
   }
-  AddLogInfoEx(*core::gDbAdo, billCode, operation, action, force);
+  AddLogInfoEx(*db, billCode, operation, action, force);
 }
 
 void AddLogInfoEx(core::DbTool& db, const QString& billCode, const QString& operation, const QString& action,
                   int force) {
   if (force == 0 && params::gAutoLog == 0) return;
   QString error;
+  // A log row that cannot be written is logged and left out; the operation
+  // it describes stands.
   const bool ok = RunUnit(db, [&] {
     core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Log Where 1=2"));
     if (!rs || !rs->AddNew()) {

@@ -2,8 +2,10 @@
 
 #include "bills/BillsContext.h"
 #include "bills/HeaderControls.h"
+#include "bills/OrderTypes.h"
 #include "bills/clsOrder.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExCache.h"
 #include "params/ValueDicts.h"
@@ -30,7 +32,7 @@ core::RecordsetPtr GetRsByName(const QString& name, const QString& table) {
   core::DbTool* db = AccountDb();
   if (!db || !validName(table)) return {};
   core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1  Where Name=?").arg(table), {name});
-  if (!rs) LogJxc(QStringLiteral("GetRsByName"), QString(), db->LastError());
+  if (!rs) goods::kJxcLog.Error(QStringLiteral("GetRsByName"), QString(), db->LastError());
   return rs;
 }
 
@@ -39,7 +41,7 @@ QString GetValueByName(int id, const QString& table, const QString& field) {
   if (!db || !validName(table)) return {};
   core::RecordsetPtr rs;
   RunUnit(*db, [&] { return bool(rs = GetRsByID(id, db, table)); });
-  if (!rs) LogJxc(QStringLiteral("GetValueByName"), QString(), db->LastError());
+  if (!rs) goods::kJxcLog.Error(QStringLiteral("GetValueByName"), QString(), db->LastError());
   return fieldText(rs, field);
 }
 
@@ -51,7 +53,7 @@ QString GetValueByNameEx(const QString& name, const QString& table, const QStrin
     rs = db->OpenRecordset(QStringLiteral("Select * From %1  Where Name=?").arg(table), {name});
     return bool(rs);
   });
-  if (!rs) LogJxc(QStringLiteral("GetValueByNameEx"), QString(), db->LastError());
+  if (!rs) goods::kJxcLog.Error(QStringLiteral("GetValueByNameEx"), QString(), db->LastError());
   return fieldText(rs, field);
 }
 
@@ -64,7 +66,7 @@ Decimal GetSumByObjID(const QString& table, int objID, const QString& field, con
   QVariantList all{objID};
   all << params;
   const auto s = SumOf(*db, QStringLiteral("Select Sum(%1) From %2 Where ObjID=? ").arg(field, table) + c, all);
-  if (!s) LogJxc(QStringLiteral("GetSumByObjID"), QString(), db->LastError());
+  if (!s) goods::kJxcLog.Error(QStringLiteral("GetSumByObjID"), QString(), db->LastError());
   return s.value_or(Decimal());
 }
 
@@ -81,22 +83,22 @@ Decimal GetValueBySQL(core::DbTool& db, QString& sql, const QVariantList& params
 }
 
 bool GetRelOrderCaption(int orderType, QString& caption) {
-  switch (orderType) {
-    case 1: caption = QStringLiteral("引用相关订单"); return false;
-    case 2:
-    case 48: caption = QStringLiteral("引用销售报价单"); return true;
-    case 4:
-    case 5: caption = QStringLiteral("引用物资需求单"); return false;
-    case 7: caption = QStringLiteral("引用以往物资需求单"); return false;
-    case 31: caption = QStringLiteral("引用采购订单"); return true;
-    case 33:
-    case 71:
-    case 101: caption = QStringLiteral("引用采购收货单"); return true;
-    case 41: caption = QStringLiteral("引用销售订单"); return true;
-    case 42:
-    case 81: caption = QStringLiteral("引用销售出库单"); return true;
-    case 45: caption = QStringLiteral("引用代销单"); return true;
-    case 51: return true;
+  switch (OrderType(orderType)) {
+    case OrderType::PurchaseOrder: caption = QStringLiteral("引用相关订单"); return false;
+    case OrderType::SalesOrder:
+    case OrderType::CustomerSale: caption = QStringLiteral("引用销售报价单"); return true;
+    case OrderType::MaterialNeed:
+    case OrderType::PurchaseNeed: caption = QStringLiteral("引用物资需求单"); return false;
+    case OrderType::PastMaterialNeed: caption = QStringLiteral("引用以往物资需求单"); return false;
+    case OrderType::PurchaseReceipt: caption = QStringLiteral("引用采购订单"); return true;
+    case OrderType::PurchaseReturn:
+    case OrderType::Payment:
+    case OrderType::Application: caption = QStringLiteral("引用采购收货单"); return true;
+    case OrderType::SalesDelivery: caption = QStringLiteral("引用销售订单"); return true;
+    case OrderType::SalesReturn:
+    case OrderType::Receipt: caption = QStringLiteral("引用销售出库单"); return true;
+    case OrderType::Consignment: caption = QStringLiteral("引用代销单"); return true;
+    case OrderType::UsageIssue: return true;
     default: return false;
   }
 }
@@ -116,7 +118,7 @@ QString GetTextFromRs(int gridType, const core::Recordset& rs, int mode) {
   // Columns are read the first time a layout is used.
   if (disp && disp->Count() == 0) disp->CreatePage(gridType);
   if (!disp || disp->Count() == 0) {
-    LogJxc(QStringLiteral("GetTextFromRs"), QString(), QStringLiteral("没有表格格式 %1").arg(gridType));
+    goods::kJxcLog.Error(QStringLiteral("GetTextFromRs"), QString(), QStringLiteral("没有表格格式 %1").arg(gridType));
     return {};
   }
   if (rs.RecordCount() == 0 || rs.Eof()) return {};

@@ -1,8 +1,10 @@
 #include "bills/mdlJxcMember.h"
 
 #include "bills/BillsContext.h"
+#include "bills/SettleWords.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "params/ValueDicts.h"
 
 namespace bills::mdlJxc {
@@ -15,9 +17,15 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
     goods::ProgressOff(QString());
     return true;
   }
+  // Walk-in guests settle with an empty member code: an empty code would
+  // sum every one of them into this member.
+  if (memberCode.trimmed().isEmpty()) {
+    goods::ProgressOff(QString());
+    return true;
+  }
   core::DbTool* db = AccountDb();
   if (!db) return false;
-  const QString card = QString::fromUtf16(kCardPayMode);
+  const QString card = Word(PayMode::StoredValueCard);
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1") : QString();
   const QString bills = QStringLiteral("From jxc_iock Where ObjID=?") + live;
   const bool ok = RunUnit(*db, [&] {
@@ -40,20 +48,22 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
       return false;
     if (!db->Execute(QStringLiteral("Update Member Set TotalXFCZK =?  Where ID=?"), {QVariant::fromValue(cardSpent), memberID}))
       return false;
+    // False there also means no grade applies; a failed update fails this
+    // unit's commit all the same.
     params::mdlSystem::UpdateMemberGrade(*db, memberID, points);
     return true;
   });
-  if (!ok) LogJxc(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
   goods::ProgressOff(QString());
   return ok;
 }
 
 bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode) {
   core::DbTool* db = AccountDb();
-  if (!db) return false;
+  if (!db || memberCode.trimmed().isEmpty()) return false;
   core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {memberCode});
   if (!rs) {
-    LogJxc(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
     return false;
   }
   if (rs->Eof()) return false;

@@ -21,15 +21,13 @@
 
 namespace bills::mdlJxc {
 
-// The stored-value payment mode.
-inline constexpr char16_t kCardPayMode[] = u"储值卡扣除";
-
 // Recomputes the totals when `table` (any case) is "mem_pay", "jxc_iock" or
-// "hotel_sfb"; any other table changes nothing (true). False when a sum or
-// an update failed (logged; nothing written).
+// "hotel_sfb"; any other table, and an empty member code (the walk-in
+// guests' settlements carry none), change nothing (true). False when a sum
+// or an update failed (logged; nothing written).
 bool UpdateMemberTotal(const QString& table, int memberID, const QString& memberCode);
 // The front desk's call after a checkout: the member found by its code (false
-// and nothing changed when no member carries it).
+// and nothing changed when no member carries it or the code is empty).
 bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode);
 
 }  // namespace bills::mdlJxc

@@ -1,53 +1,52 @@
 #include "bills/mdlJxcNextOrder.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "bills/mdlJxcSaveMtls.h"
+#include "core/SeamRegistry.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
 #include "params/OrderCode.h"
 #include "params/ParamGlobals.h"
 #include "platform/Clock.h"
-#include "platform/PromptService.h"
 
 namespace bills {
 
 namespace {
-BillWindowOpener& opener() {
-  static BillWindowOpener f;
-  return f;
-}
+core::Seam<BillWindowOpener> gOpener("bills", "SetBillWindowOpener");
 void openBill(const clsOrder& order, int id, bool modal, int msgID) {
-  if (opener()) opener()(order, id, modal, msgID);
+  if (const BillWindowOpener* open = gOpener.Use()) (*open)(order, id, modal, msgID);
 }
 }  // namespace
 
-void SetBillWindowOpener(BillWindowOpener f) { opener() = std::move(f); }
+void SetBillWindowOpener(BillWindowOpener f) { gOpener.Install(std::move(f)); }
 
 namespace mdlJxc {
 
 void InitOperMenu(OperMenu& menu, int orderType) {
   auto add = [&](const char* key, const char16_t* caption) { menu.AddItem(QLatin1String(key), QString::fromUtf16(caption)); };
-  switch (orderType) {
-    case 1: add("buildcgrkd", u"生成采购收货单"); break;
-    case 2: add("buildxsckd", u"生成销售出库单"); break;
-    case 6:
+  switch (OrderType(orderType)) {
+    case OrderType::PurchaseOrder: add("buildcgrkd", u"生成采购收货单"); break;
+    case OrderType::SalesOrder: add("buildxsckd", u"生成销售出库单"); break;
+    case OrderType::ProductionOrder:
       add("buildcklld", u"生成领料出库单");
       add("buildscddtocgdd", u"生成采购订单");
       break;
-    case 31: add("buildcgthd", u"生成采购退货单"); break;
-    case 41: add("buildxsthd", u"生成销售退货单"); break;
-    case 53:
-    case 4703: add("SelYSD", u"选择验收单"); break;
-    case 4701:
+    case OrderType::PurchaseReceipt: add("buildcgthd", u"生成采购退货单"); break;
+    case OrderType::SalesDelivery: add("buildxsthd", u"生成销售退货单"); break;
+    case OrderType::Acceptance:
+    case OrderType::ProductionCost: add("SelYSD", u"选择验收单"); break;
+    case OrderType::ProductionPlan:
       menu.ClearItems();
       add("FinishWork", u"完工处理");
       add("UnFinishWork", u"反完工处理");
       break;
-    case 4702:
+    case OrderType::ProcessingOrder:
       add("SelJHD", u"选择计划单");
       add("BuildLLD", u"生产领料单");
       add("BuildTLD", u"生成退料单");
@@ -56,7 +55,7 @@ void InitOperMenu(OperMenu& menu, int orderType) {
       add("UnFinishWork", u"反完工处理");
       add("CheckBom", u"检查加工单");
       break;
-    case 4704:
+    case OrderType::ProductionAcceptance:
       add("SelJGD", u"选择加工单");
       add("CheckBom", u"检查验收单");
       break;
@@ -66,8 +65,8 @@ void InitOperMenu(OperMenu& menu, int orderType) {
 
 void UpdateOperMenu(OperMenu& menu, int orderType, const clsOrder& order) {
   menu.SetVisible(true);
-  if (orderType < 4701 || orderType > 4704) menu.SetVisible(false);
-  if (orderType != 4702) return;
+  if (!IsProductionKind(orderType)) menu.SetVisible(false);
+  if (orderType != OrderType::ProcessingOrder) return;
   const bool finished = order.mcSCD && order.mcSCD->FlagFinish() == 1;
   for (const char* key : {"BuildLLD", "BuildTLD", "BuildYSD", "FinishWork"}) menu.SetItemEnabled(QLatin1String(key), !finished);
   menu.SetItemEnabled(QStringLiteral("UnFinishWork"), finished);
@@ -85,15 +84,15 @@ namespace {
 enum class Kind { None, A, B, C, D, E };
 
 Kind kindOf(int src, int dst) {
-  if (src == 1 || src == 2) {
-    if (dst == 31 || dst == 41) return Kind::A;
-    if (dst == 1 || dst == 6 || dst == 10) return Kind::B;
+  if (src == OrderType::PurchaseOrder || src == OrderType::SalesOrder) {
+    if (dst == OrderType::PurchaseReceipt || dst == OrderType::SalesDelivery) return Kind::A;
+    if (dst == OrderType::PurchaseOrder || dst == OrderType::ProductionOrder || dst == OrderType::ProductionCommand) return Kind::B;
     return Kind::None;
   }
-  if (src == 6 || src == 31 || src == 41 || src == 53 || src == 6003) {
-    if (dst == 33 || dst == 42) return Kind::C;
-    if (dst == 51) return Kind::D;
-    if (dst == 1) return Kind::E;
+  if (src == OrderType::ProductionOrder || src == OrderType::PurchaseReceipt || src == OrderType::SalesDelivery || src == OrderType::Acceptance || src == OrderType::RepairRecord) {
+    if (dst == OrderType::PurchaseReturn || dst == OrderType::SalesReturn) return Kind::C;
+    if (dst == OrderType::UsageIssue) return Kind::D;
+    if (dst == OrderType::PurchaseOrder) return Kind::E;
   }
   return Kind::None;
 }
@@ -116,8 +115,12 @@ bool removeEarlier(core::DbTool& db, const clsOrder& source, int newType) {
   return true;
 }
 
+QString buildFailed(const QString& caption) {
+  return QStringLiteral("生成[") + caption + QStringLiteral("]失败，没有保存任何数据！");
+}
+
 // Copies of the grid's lines that hold goods and a quantity.
-std::vector<goods::MtlPtr> copiedLines(goods::GoodsGridAccess& grid) {
+std::vector<goods::MtlPtr> copiedLines(goods::LineGrid& grid) {
   const bool amountColumn = grid.ColIndex(QStringLiteral("Amount")) > 0;
   std::vector<goods::MtlPtr> out;
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -135,20 +138,18 @@ std::vector<goods::MtlPtr> copiedLines(goods::GoodsGridAccess& grid) {
 
 }  // namespace
 
-bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess& grid, const QDate& codeDate) {
+goods::Outcome BuildNextOrder(const clsOrder& source, int newType, goods::LineGrid& grid, const QDate& codeDate) {
   const Kind kind = kindOf(source.OrderType(), newType);
-  if (kind == Kind::None) return false;
+  if (kind == Kind::None) return goods::Outcome::Failed({});
   core::DbTool* db = AccountDb();
-  if (!db) return false;
-  if (kind == Kind::D && source.FlagF == 1) {
-    platform::Warn(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
-    return false;
-  }
+  if (!db) return goods::Outcome::Failed(QStringLiteral("没有打开的帐套"));
+  if (kind == Kind::D && source.FlagF == 1)
+    return goods::Outcome::Failed(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
   clsOrder n = source.Clone();
   n.ID = 0;
   const QString sourceDate = goods::values::DateText(source.BillDate);
   if (kind == Kind::C) {
-    if (newType == 33) {
+    if (newType == OrderType::PurchaseReturn) {
       n.OutCK = source.InCK;
       n.InCK.clear();
     } else {
@@ -166,8 +167,8 @@ bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess&
   n.SetOrderType(newType);
   n.OrderCaption = info.Caption;
   n.OldCode = source.Code;
-  n.BillMan = params::gUserName;
-  if (kind == Kind::A || kind == Kind::B || kind == Kind::E) n.EmpMan = params::gUserName;
+  n.BillMan = UserName();
+  if (kind == Kind::A || kind == Kind::B || kind == Kind::E) n.EmpMan = UserName();
   if (kind != Kind::C) n.CheckFlag = 0;
   switch (kind) {
     case Kind::A:
@@ -176,7 +177,7 @@ bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess&
       break;
     case Kind::C: n.Remark = source.OrderCaption + QLatin1Char('[') + sourceDate + QStringLiteral("]产生"); break;
     case Kind::D:
-      n.Remark = source.OrderType() == 6003 ? QStringLiteral("由维修单[") + source.Code + QStringLiteral("]产生")
+      n.Remark = source.OrderType() == OrderType::RepairRecord ? QStringLiteral("由维修单[") + source.Code + QStringLiteral("]产生")
                                             : QStringLiteral("直拨领用单由采购入库单[") + source.Code + QStringLiteral("]产生");
       break;
     case Kind::E: n.Remark = QStringLiteral("生产订单[") + source.Code + QStringLiteral("]采购订单"); break;
@@ -195,7 +196,7 @@ bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess&
   }
   int ioType = n.InOutType;
   QString ck;
-  if (kind == Kind::C) ck = newType == 33 ? n.OutCK : n.InCK;
+  if (kind == Kind::C) ck = newType == OrderType::PurchaseReturn ? n.OutCK : n.InCK;
   if (kind == Kind::D || kind == Kind::E) {
     ioType = -1;
     ck = n.OutCK;
@@ -209,45 +210,45 @@ bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess&
     return UpdateCrmInfoByOrder(n);
   });
   if (!ok) {
-    LogJxc(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
-    platform::Warn(QStringLiteral("生成[") + info.Caption + QStringLiteral("]失败，没有保存任何数据！"));
-    return false;
+    goods::kJxcLog.Error(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
+    return goods::Outcome::Failed(buildFailed(info.Caption));
   }
-  const bool fromProduction = source.OrderType() == 6 || source.OrderType() == 6003;
+  const bool fromProduction = source.OrderType() == OrderType::ProductionOrder || source.OrderType() == OrderType::RepairRecord;
+  goods::Outcome done;
   switch (kind) {
     case Kind::A:
     case Kind::B:
-      platform::Warn(QStringLiteral("已经成功生成[") + info.Caption + QStringLiteral("]，还有部分信息未完善，请继续完善并保存"));
+      done.notes << QStringLiteral("已经成功生成[") + info.Caption + QStringLiteral("]，还有部分信息未完善，请继续完善并保存");
       openBill(n, newType, false, 0);
       break;
     case Kind::C: openBill(n, newType, false, 0); break;
     case Kind::D:
       if (fromProduction) {
-        platform::Warn(QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善"));
+        done.notes << QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善");
         openBill(n, newType, true, 0);
       }
       break;
     case Kind::E:
-      platform::Warn(QStringLiteral("已经成功生成采购订单，还有供应商信息未完善，请继续完善"));
+      done.notes << QStringLiteral("已经成功生成采购订单，还有供应商信息未完善，请继续完善");
       openBill(n, newType, true, 0);
       break;
     case Kind::None: break;
   }
-  return true;
+  return done;
 }
 
-bool BuildUsageOrder(goods::GoodsGridAccess& reportGrid) {
+goods::Outcome BuildUsageOrder(goods::LineGrid& reportGrid) {
   core::DbTool* db = AccountDb();
-  if (!db) return false;
+  if (!db) return goods::Outcome::Failed(QStringLiteral("没有打开的帐套"));
   clsOrder n;
   n.InOutType = -1;
   OrderListInfo info;
-  InitOrderInfo(51, info);
-  n.SetOrderType(51);
+  InitOrderInfo(Code(OrderType::UsageIssue), info);
+  n.SetOrderType(Code(OrderType::UsageIssue));
   n.OrderCaption = info.Caption;
   n.Remark = QStringLiteral("由货品领用产生");
   QString date;
-  n.Code = params::mdlSystem::GetOrderCode(*db, 51, info.PreCode, info.Format, date);
+  n.Code = params::mdlSystem::GetOrderCode(*db, Code(OrderType::UsageIssue), info.PreCode, info.Format, date);
   std::vector<goods::MtlPtr> lines;
   const int amountCol = reportGrid.ColIndex(QStringLiteral("SumAmount"));
   const int priceCol = reportGrid.ColIndex(QStringLiteral("AvgPrice"));
@@ -266,12 +267,11 @@ bool BuildUsageOrder(goods::GoodsGridAccess& reportGrid) {
     return SaveMtlLines(n, lines, -1, n.OutCK, newIDs);
   });
   if (!ok) {
-    LogJxc(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
-    platform::Warn(QStringLiteral("生成[") + info.Caption + QStringLiteral("]失败，没有保存任何数据！"));
-    return false;
+    goods::kJxcLog.Error(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
+    return goods::Outcome::Failed(buildFailed(info.Caption));
   }
-  openBill(n, 2451, false, 2451);
-  return true;
+  openBill(n, Code(OrderType::GoodsUsage), false, Code(OrderType::GoodsUsage));
+  return goods::Outcome::Done();
 }
 
 }  // namespace mdlJxc

@@ -19,7 +19,8 @@
 #include <QString>
 
 #include "bills/clsOrder.h"
-#include "goods/GoodsGridAccess.h"
+#include "goods/LineGrid.h"
+#include "goods/Outcome.h"
 
 namespace bills {
 
@@ -34,8 +35,8 @@ class OperMenu {
 };
 
 // Opens a bill window on a bill: the header, the OrderList row it opens as,
-// modal or not, and the message id to set (0 none). The bill window installs
-// it; without one no window opens.
+// modal or not, and the message id to set (0 none). A seam: the program
+// installs it at start-up; used without one it names the missing service.
 using BillWindowOpener = std::function<void(const clsOrder& order, int orderListID, bool modal, int msgID)>;
 void SetBillWindowOpener(BillWindowOpener opener);
 
@@ -50,14 +51,18 @@ void UpdateOperMenu(OperMenu& menu, int orderType, const clsOrder& order);
 // The new order type of a drop-down key ("buildcgrkd" 31 …); 0 for none.
 int NextOrderTypeOfKey(const QString& key);
 
-// Builds the bill of `newType` from `source` and the lines of its grid; the
-// code is drawn for `codeDate`. True when it was written. Pairs outside the
-// builds, and a usage bill from a fully executed source ("已经引用完毕，不能再
-// 生成领料出库单！"), build nothing.
-bool BuildNextOrder(const clsOrder& source, int newType, goods::GoodsGridAccess& grid, const QDate& codeDate);
+// Builds the bill of `newType` from `source` and the lines of its grid (the
+// code drawn for `codeDate`) and opens it in the bill window. Done when it
+// was written, with the note the window shows ("已经成功生成[…]，还有部分信息
+// 未完善…" for the kinds that have one). Pairs outside the builds fail with no
+// reason; a usage bill from a fully executed source fails with
+// "已经引用完毕，不能再生成领料出库单！", a build that could not be written with
+// "生成[…]失败，没有保存任何数据！". Nothing is shown here.
+goods::Outcome BuildNextOrder(const clsOrder& source, int newType, goods::LineGrid& grid, const QDate& codeDate);
 // The usage bill (51) of the goods-usage report's result rows (SumAmount,
-// AvgPrice and the goods columns); opened as OrderList row 2451.
-bool BuildUsageOrder(goods::GoodsGridAccess& reportGrid);
+// AvgPrice and the goods columns); opened as OrderList row 2451. Fails as a
+// build does.
+goods::Outcome BuildUsageOrder(goods::LineGrid& reportGrid);
 
 }  // namespace mdlJxc
 }  // namespace bills

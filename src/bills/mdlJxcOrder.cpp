@@ -7,6 +7,7 @@
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "params/BillTables.h"
 #include "params/OrderCode.h"
@@ -26,7 +27,7 @@ std::optional<QString> storedCode(core::DbTool& db, const QString& table, const 
 
 bool refuseFrontDesk(const clsOrder& order, const QString& procedure) {
   if (!params::IsFrontDeskOrderType(order.OrderType())) return false;
-  LogJxc(procedure, order.Code, QStringLiteral("前台单据(%1)由前台保存").arg(order.OrderType()));
+  goods::kJxcLog.Error(procedure, order.Code, QStringLiteral("前台单据(%1)由前台保存").arg(order.OrderType()));
   return true;
 }
 
@@ -94,7 +95,7 @@ bool AddEditOrder(clsOrder& order, int mode) {
   });
   if (!ok) {
     if (!error.isEmpty() || !db->LastError().isEmpty())
-      LogJxc(QStringLiteral("AddEditOrder"), oldCode, error.isEmpty() ? db->LastError() : error);
+      goods::kJxcLog.Error(QStringLiteral("AddEditOrder"), oldCode, error.isEmpty() ? db->LastError() : error);
     order.ID = oldID;
     order.Code = oldCode;
     order.BillDate = oldDate;
@@ -108,7 +109,7 @@ bool IsExistOrder(const clsOrder& order) {
   if (order.Code.isEmpty() || store.isEmpty() || !db) return false;
   const auto taken = params::IsCodeTaken(*db, store.table, store.codeColumn, order.Code);
   if (!taken) {
-    LogJxc(QStringLiteral("IsExistOrder"), order.Code, db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("IsExistOrder"), order.Code, db->LastError());
     return false;
   }
   return *taken;
@@ -131,7 +132,7 @@ bool onStoredBill(clsOrder& order, const QString& procedure,
     found = true;
     return work(*db, table, lines, *code);
   });
-  if (!ok && found) LogJxc(procedure, order.Code, db->LastError());
+  if (!ok && found) goods::kJxcLog.Error(procedure, order.Code, db->LastError());
   return ok;
 }
 

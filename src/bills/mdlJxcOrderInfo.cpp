@@ -3,6 +3,7 @@
 #include "bills/BillsContext.h"
 #include "core/db/DbValue.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 #include "params/BillTables.h"
 #include "params/NumberText.h"
 
@@ -13,13 +14,13 @@ QString GetTableProp(int orderType) { return params::BillLineTable(orderType); }
 
 void InitOrderInfo(int id, OrderListInfo& info) {
   if (core::DbTool* sys = SystemDb()) InitOrderInfo(*sys, id, info);
-  else LogJxc(QStringLiteral("InitOrderInfo"), QString(), QStringLiteral("没有打开系统数据库"));
+  else goods::kJxcLog.Error(QStringLiteral("InitOrderInfo"), QString(), QStringLiteral("没有打开系统数据库"));
 }
 
 void InitOrderInfo(core::DbTool& sysDb, int id, OrderListInfo& info) {
   core::RecordsetPtr rs = sysDb.OpenRecordset(QStringLiteral("Select * From OrderList Where ID =?"), {id});
   if (!rs) {
-    LogJxc(QStringLiteral("InitOrderInfo"), QString(), sysDb.LastError());
+    goods::kJxcLog.Error(QStringLiteral("InitOrderInfo"), QString(), sysDb.LastError());
     return;
   }
   if (rs->Eof()) return;
@@ -29,7 +30,7 @@ void InitOrderInfo(core::DbTool& sysDb, int id, OrderListInfo& info) {
     bool ok = false;
     const int v = core::dbvalue::ToText(rs->Field(QLatin1String(column))).trimmed().toInt(&ok);
     if (!ok) {
-      LogJxc(QStringLiteral("InitOrderInfo"), QString(), QStringLiteral("%1 不是数字").arg(QLatin1String(column)));
+      goods::kJxcLog.Error(QStringLiteral("InitOrderInfo"), QString(), QStringLiteral("%1 不是数字").arg(QLatin1String(column)));
       return false;
     }
     out = v;
@@ -54,7 +55,7 @@ bool GetOrderInfo(clsOrder& order, int orderType, core::RecordsetPtr* out) {
   core::DbTool* db = AccountDb();
   const QString table = GetTableName(orderType);
   if (!db || table.isEmpty()) {
-    LogJxc(QStringLiteral("GetOrderInfo"), QString(), QStringLiteral("单据类型 %1 没有主表").arg(orderType));
+    goods::kJxcLog.Error(QStringLiteral("GetOrderInfo"), QString(), QStringLiteral("单据类型 %1 没有主表").arg(orderType));
     return false;
   }
   core::RecordsetPtr rs = db->OpenRecordset(
@@ -62,7 +63,7 @@ bool GetOrderInfo(clsOrder& order, int orderType, core::RecordsetPtr* out) {
       {orderType, order.Code});
   if (out) *out = rs;
   if (!rs) {
-    LogJxc(QStringLiteral("GetOrderInfo"), QString(), db->LastError());
+    goods::kJxcLog.Error(QStringLiteral("GetOrderInfo"), QString(), db->LastError());
     return false;
   }
   if (rs->Eof()) return false;

@@ -2,14 +2,16 @@
 // a vendor or customer, recomputed from all of the partner's bills.
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrder.h"
+#include "goods/GoodsLogs.h"
 
 namespace bills::mdlJxc {
 
 bool UpdateCrmInfoByOrder(const clsOrder& order) {
   const int t = order.OrderType();
-  const bool vendor = t == 31 || t == 33 || t == 71;
-  const bool customer = t == 41 || t == 42 || t == 48 || t == 81;
+  const bool vendor = t == OrderType::PurchaseReceipt || t == OrderType::PurchaseReturn || t == OrderType::Payment;
+  const bool customer = t == OrderType::SalesDelivery || t == OrderType::SalesReturn || t == OrderType::CustomerSale || t == OrderType::Receipt;
   if (!vendor && !customer) return true;
   core::DbTool* db = AccountDb();
   if (!db) return false;
@@ -35,18 +37,18 @@ bool UpdateCrmInfoByOrder(const clsOrder& order) {
                        {QVariant::fromValue(j), QVariant::fromValue(*p), QVariant::fromValue(j - *p), order.CustomerCode,
                         name});
   });
-  if (!ok) LogJxc(QStringLiteral("UpdateCrmInfoByOrder"), order.Code, db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateCrmInfoByOrder"), order.Code, db->LastError());
   return ok;
 }
 
 bool UpdateVenderCus(const clsOrder& order) {
-  if (order.OrderType() != 31 && order.OrderType() != 36) return true;
+  if (order.OrderType() != OrderType::PurchaseReceipt && order.OrderType() != OrderType::CashPurchase) return true;
   core::DbTool* db = AccountDb();
   if (!db) return false;
   const bool ok = RunUnit(*db, [&] {
     return db->Execute(QStringLiteral("Update Pub_Vender Set LastRKDate=? Where Name=?"), {order.BillDate, order.Vender});
   });
-  if (!ok) LogJxc(QStringLiteral("UpdateVenderCus"), order.Code + QStringLiteral("SQL:Update Pub_Vender"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateVenderCus"), order.Code + QStringLiteral("SQL:Update Pub_Vender"), db->LastError());
   return ok;
 }
 

@@ -1,11 +1,13 @@
 #include "bills/mdlJxcPrepay.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/clsFee.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "params/OrderCode.h"
 
@@ -40,10 +42,10 @@ bool clearEarlier(core::DbTool& db, const clsOrder& order, int prepayType, bool&
 
 bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate) {
   const int t = order.OrderType();
-  if (t != 1 && t != 2) return false;
+  if (t != OrderType::PurchaseOrder && t != OrderType::SalesOrder) return false;
   core::DbTool* db = AccountDb();
   if (!db) return false;
-  const int prepayType = t == 1 ? 71 : 81;
+  const int prepayType = t == OrderType::PurchaseOrder ? 71 : 81;
 
   clsOrder n = order.Clone();
   n.ID = 0;
@@ -53,7 +55,7 @@ bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate) {
   OrderListInfo info;
   InitOrderInfo(prepayType, info);
   n.SetOrderType(prepayType);
-  if (t == 1) {
+  if (t == OrderType::PurchaseOrder) {
     n.OrderCaption = info.Caption;
     n.FKType = 1;  // "预付款"
     n.Remark = QStringLiteral("采购订单[") + goods::values::DateText(order.BillDate) + QStringLiteral("]转预付款");
@@ -72,12 +74,12 @@ bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate) {
     clsFee f;
     f.BCSFMoney = order.YUSFK;
     f.RelBillCode = order.Code;
-    if (t == 2) f.RelBillDate = order.BillDate;
+    if (t == OrderType::SalesOrder) f.RelBillDate = order.BillDate;
     f.Remark = n.Remark;
     if (!AddFee(n.Code, f, prepayType, QStringLiteral("JXC_SFDetail"))) return false;
     return UpdateCrmInfoByOrder(n);
   });
-  if (!ok && !blocked) LogJxc(QStringLiteral("BuildPrepayOrder"), order.Code, db->LastError());
+  if (!ok && !blocked) goods::kJxcLog.Error(QStringLiteral("BuildPrepayOrder"), order.Code, db->LastError());
   return ok;
 }
 

@@ -1,7 +1,9 @@
 #include "bills/mdlJxcPrint.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 
 namespace bills::mdlJxc {
 
@@ -29,17 +31,17 @@ PrintQuery GetPrintSQLText(const PrintRequest& q) {
   const QString t = q.headerTable;
   if (q.roomBill) {
     const PrintRoom& r = q.room;
-    switch (q.command) {
-      case 1164:
+    switch (DeskCommand(q.command)) {
+      case DeskCommand::AddConsume:
         out.sql = QStringLiteral("SELECT ? As CodeList, Hotel_BKKD.* FROM Hotel_BKKD WHERE Hotel_BKKD.Code=? And BillCode =?");
         out.params = {r.ChildCodeList, r.Code, r.BillCode};
         return out;
-      case 1165:
+      case DeskCommand::Deposit:
         out.sql = QStringLiteral(
             "SELECT ? As CodeList,TotalPrice As YJMoney, Hotel_YJGL.* FROM Hotel_YJGL WHERE Hotel_YJGL.Code=? And BillCode =?");
         out.params = {r.ChildCodeList, r.Code, r.BillCode};
         return out;
-      case 1166:
+      case DeskCommand::Checkout:
         if (r.FlagF == 3) {
           QVariantList listParams;
           const QString list = billList(q.billCodes, listParams);
@@ -82,7 +84,7 @@ PrintQuery GetPrintSQLText(const PrintRequest& q) {
   if (!validTable(t) || !q.order) return out;
   const QString code = q.order->Code;
   out.params = {code};
-  if (q.orderType == 56 || t.toUpper().startsWith(QLatin1String("SC")) || t.toUpper().startsWith(QLatin1String("CW"))) {
+  if (q.orderType == OrderType::StockTake || t.toUpper().startsWith(QLatin1String("SC")) || t.toUpper().startsWith(QLatin1String("CW"))) {
     out.sql = QStringLiteral("SELECT %1.* FROM %1 WHERE %1.Code=?").arg(t);
     return out;
   }
@@ -108,7 +110,7 @@ PrintQuery GetPrintPropSQL(const PrintRequest& q) {
   if (q.roomBill) {
     const QString b = q.boardRoom.BillCode.isEmpty() ? q.room.BillCode : q.boardRoom.BillCode;
     QString where;
-    if (q.command == 1166) where = billList(q.billCodes, out.params);
+    if (q.command == DeskCommand::Checkout) where = billList(q.billCodes, out.params);
     if (where.isEmpty()) {
       where = QStringLiteral("BillCode =?");
       out.params << b;
@@ -130,7 +132,7 @@ PrintQuery GetPrintPropSQL(const PrintRequest& q) {
                     .arg(l);
       return out;
     }
-    if (q.orderType == 56)
+    if (q.orderType == OrderType::StockTake)
       out.sql = QStringLiteral("SELECT J.*,J.PDAmount-J.Amount As QMAmount, SumP-SumCess As SumHK, V.GroupName FROM %1 AS J "
                                "LEFT JOIN v_PubCJB AS V ON J.CLCode = V.Code Where BillCode =?")
                     .arg(l);
@@ -138,8 +140,8 @@ PrintQuery GetPrintPropSQL(const PrintRequest& q) {
       out.sql = QStringLiteral("SELECT J.*,OriginPrice*J.Amount As SumHK, V.GroupName FROM %1 AS J LEFT JOIN v_PubCJB AS V "
                                "ON J.CLCode = V.Code Where BillCode =?")
                     .arg(l);
-    if (q.orderType == 58) out.sql += QStringLiteral(" And J.IsZZCX=0");
-    if (q.orderType == 57) out.sql += QStringLiteral(" And IOType<0 ");
+    if (q.orderType == OrderType::AssemblyDisassembly) out.sql += QStringLiteral(" And J.IsZZCX=0");
+    if (q.orderType == OrderType::Transfer) out.sql += QStringLiteral(" And IOType<0 ");
     out.sql += QStringLiteral("  Order By J.OrderNo");
     return out;
   }
@@ -162,7 +164,7 @@ void BuildRptParm(QHash<QString, QString>& parms, const clsOrder& order, int ord
       if (!parms.contains(key)) parms.insert(key, rs->Text(rs->FieldName(i)));
     }
   };
-  auto log = [&] { LogJxc(QStringLiteral("BuildRptParm"), QString(), db->LastError()); };
+  auto log = [&] { goods::kJxcLog.Error(QStringLiteral("BuildRptParm"), QString(), db->LastError()); };
   if (!order.Vender.isEmpty()) {
     auto rs = db->OpenRecordset(QStringLiteral("Select *,Code as CorpCode ,Name as CorpName From Pub_Vender Where Name=?"),
                                 {order.Vender});
@@ -179,7 +181,7 @@ void BuildRptParm(QHash<QString, QString>& parms, const clsOrder& order, int ord
     for (; !rs->Eof(); rs->MoveNext()) {
       const QString key = QStringLiteral("l_") + rs->Text(QStringLiteral("Code")).toLower();
       if (parms.contains(key)) {
-        LogJxc(QStringLiteral("BuildRptParm"), QString(), QStringLiteral("重复的公司信息: ") + key);
+        goods::kJxcLog.Error(QStringLiteral("BuildRptParm"), QString(), QStringLiteral("重复的公司信息: ") + key);
         return;
       }
       parms.insert(key, rs->Text(QStringLiteral("Cont")));
@@ -187,7 +189,7 @@ void BuildRptParm(QHash<QString, QString>& parms, const clsOrder& order, int ord
   } else {
     log();
   }
-  if (orderType == 58 && validTable(lineTable)) {
+  if (orderType == OrderType::AssemblyDisassembly && validTable(lineTable)) {
     auto rs = db->OpenRecordset(
         QStringLiteral("SELECT *,CJPrice*Amount As SumHK FROM  %1 Where BillCode =?  And %1.IsZZCX=1").arg(lineTable),
         {order.Code});

@@ -4,9 +4,11 @@
 #include <QSet>
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsLogs.h"
 #include "params/ParamGlobals.h"
 #include "platform/Clock.h"
 
@@ -19,7 +21,7 @@ namespace {
 QString liveLines() { return SumsLeaveOutVoid() ? QStringLiteral(" And EditFlag>-1") : QString(); }
 
 bool fail(const QString& procedure, core::DbTool& db) {
-  LogJxc(procedure, QStringLiteral("cMtl"), db.LastError());
+  goods::kJxcLog.Error(procedure, QStringLiteral("cMtl"), db.LastError());
   return false;
 }
 
@@ -89,7 +91,7 @@ bool returns(core::DbTool& db, const QString& relCode, int orderType, int relOrd
                          {relCode, m->Code});
     if (!s || !setAmountExec(db, relLines, relCode, m->Code, *s)) return false;
   }
-  if (params::gTHAutoCalcDD != 1) return true;
+  if (SysParams().THAutoCalcDD != 1) return true;
   for (const goods::MtlPtr& m : behind) {
     if (!UpdateRelOrderExec(m->RelBillCode, relOrderType, m->RelOrderType, order)) return false;
     if (!UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, order ? order->OrderType() : orderType)) return false;
@@ -128,7 +130,7 @@ bool acceptance(core::DbTool& db, const QString& relCode, const clsOrder* order)
                        " Where B.ParentCode=?"),
         {m->Code});
     if (!bom) return false;
-    if (bom->Eof()) return true;
+    // A line without a parts list has no components to follow; the later lines still do.
     for (; !bom->Eof(); bom->MoveNext()) {
       const Decimal per = bom->Dec(QStringLiteral("BomAmount"));
       if (!db.Execute(QStringLiteral("Update SC_JGDetail Set SYAmount=?,FPAmount=?  Where BillCode=? And CLCode=?"),
@@ -148,25 +150,25 @@ bool UpdateRelOrderExec(const QString& relBillCode, int orderType, int relOrderT
   const QString billLines = GetTableProp(orderType);
   const QString relLines = GetTableProp(relOrderType);
   const bool ok = RunUnit(*db, [&] {
-    switch (orderType) {
-      case 33:
-      case 42: return returns(*db, relBillCode, orderType, relOrderType, order);
-      case 51:
-        if (relOrderType == 4702) return usageOfProcessing(*db, relBillCode);
-        if (relOrderType == 6) return execByLines(*db, billLines, relLines, relBillCode, false);
+    switch (OrderType(orderType)) {
+      case OrderType::PurchaseReturn:
+      case OrderType::SalesReturn: return returns(*db, relBillCode, orderType, relOrderType, order);
+      case OrderType::UsageIssue:
+        if (relOrderType == OrderType::ProcessingOrder) return usageOfProcessing(*db, relBillCode);
+        if (relOrderType == OrderType::ProductionOrder) return execByLines(*db, billLines, relLines, relBillCode, false);
         return true;
-      case 4701:
-      case 4703: return true;
-      case 4702: {
+      case OrderType::ProductionPlan:
+      case OrderType::ProductionCost: return true;
+      case OrderType::ProcessingOrder: {
         if (!order || order->RelBillCode.isEmpty()) return true;
         const auto s = SumOf(*db, QStringLiteral("Select Sum(JGAmount) From SC_JGD Where RelBillCode=?"), {relBillCode});
         return s && db->Execute(QStringLiteral("Update SC_JHD Set YXDAmount=? Where Code=?"),
                                 {QVariant::fromValue(*s), relBillCode});
       }
-      case 4704: return acceptance(*db, relBillCode, order);
+      case OrderType::ProductionAcceptance: return acceptance(*db, relBillCode, order);
       default:
-        if (relOrderType == 4 || relOrderType == 7 || relLines.isEmpty() || billLines.isEmpty()) return true;
-        return execByLines(*db, billLines, relLines, relBillCode, relOrderType == 1);
+        if (relOrderType == OrderType::MaterialNeed || relOrderType == OrderType::PastMaterialNeed || relLines.isEmpty() || billLines.isEmpty()) return true;
+        return execByLines(*db, billLines, relLines, relBillCode, relOrderType == OrderType::PurchaseOrder);
     }
   });
   return ok || fail(QStringLiteral("UpdateRelOrderExec"), *db);
@@ -185,14 +187,14 @@ bool UpdateRelOrderByMtl(const clsOrder& order, const goods::clsMtl& line) {
                              liveLines(),
                          {line.RelBillCode, line.Code});
     if (!s) return false;
-    if (line.RelOrderType == 4 || line.RelOrderType == 7) return true;
+    if (line.RelOrderType == OrderType::MaterialNeed || line.RelOrderType == OrderType::PastMaterialNeed) return true;
     return setAmountExec(*db, relLines, line.RelBillCode, line.Code, s->abs());
   });
   return ok || fail(QStringLiteral("UpdateRelOrderByMtl"), *db);
 }
 
 bool UpdateRelOrderFlag(const QString& relBillCode, int relOrderType, int) {
-  if (relBillCode.isEmpty() || relOrderType == 4 || relOrderType == 7) return true;
+  if (relBillCode.isEmpty() || relOrderType == OrderType::MaterialNeed || relOrderType == OrderType::PastMaterialNeed) return true;
   const QString header = GetTableName(relOrderType);
   if (header != QLatin1String("JXC_Order") && header != QLatin1String("JXC_IOCK")) return true;
   core::DbTool* db = AccountDb();
@@ -207,14 +209,25 @@ bool UpdateRelOrderFlag(const QString& relBillCode, int relOrderType, int) {
   return ok || fail(QStringLiteral("UpdateRelOrderFlag"), *db);
 }
 
+bool UpdateRelOrders(const clsOrder& order, const std::vector<goods::MtlPtr>& lines) {
+  QSet<QString> seen;
+  for (const goods::MtlPtr& m : lines) {
+    if (!m || m->RelBillCode.isEmpty() || seen.contains(m->RelBillCode)) continue;
+    seen.insert(m->RelBillCode);
+    if (!UpdateRelOrderExec(m->RelBillCode, order.OrderType(), m->RelOrderType, &order)) return false;
+    if (!UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, order.OrderType())) return false;
+  }
+  return true;
+}
+
 bool UpdateRelOrderInfo(const clsOrder& order, const std::vector<goods::MtlPtr>& lines, const std::vector<FeePtr>& fees) {
   const int t = order.OrderType();
   core::DbTool* db = AccountDb();
   if (!db) return false;
   return RunUnit(*db, [&] {
-    switch (t) {
-      case 33:
-      case 42: {
+    switch (OrderType(t)) {
+      case OrderType::PurchaseReturn:
+      case OrderType::SalesReturn: {
         // A return is recomputed as a whole, so that the orders behind the
         // returned bill follow as they do when a return is saved.
         QSet<QString> done;
@@ -227,9 +240,9 @@ bool UpdateRelOrderInfo(const clsOrder& order, const std::vector<goods::MtlPtr>&
         }
         return true;
       }
-      case 31:
-      case 41:
-      case 51: {
+      case OrderType::PurchaseReceipt:
+      case OrderType::SalesDelivery:
+      case OrderType::UsageIssue: {
         // A related bill's flag follows all its lines, so it is read once
         // after they are carried out, not once per line.
         QSet<QPair<QString, int>> related;
@@ -242,8 +255,8 @@ bool UpdateRelOrderInfo(const clsOrder& order, const std::vector<goods::MtlPtr>&
           if (!UpdateRelOrderFlag(code, type, t)) return false;
         return true;
       }
-      case 71:
-      case 81:
+      case OrderType::Payment:
+      case OrderType::Receipt:
         for (const FeePtr& f : fees)
           if (f && !f->RelBillCode.isEmpty() && !UpdateRelOrderByFee(f->RelBillCode, t, f->RelOrderType, QString()))
             return false;

@@ -25,6 +25,9 @@ bool UpdateRelOrderExec(const QString& relBillCode, int orderType, int relOrderT
 bool UpdateRelOrderByMtl(const clsOrder& order, const goods::clsMtl& line);
 // FlagF of a related order or stock bill: 1 when no line is left open.
 bool UpdateRelOrderFlag(const QString& relBillCode, int relOrderType, int orderType);
+// Every bill the lines reference (each once, from its first line): its
+// execution by the referencing lines of the order's line table, then FlagF.
+bool UpdateRelOrders(const clsOrder& order, const std::vector<goods::MtlPtr>& lines);
 // After a bill was deleted or voided: brings every bill its lines referenced
 // back in line (goods lines of 31, 41, 51 line by line; returns 33 and 42 as
 // a whole, with the orders behind the returned bill; fee lines of 71, 81).

@@ -1,14 +1,14 @@
 #include "bills/mdlJxcSaveMtls.h"
 
-#include <QSet>
-
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "bills/mdlJxcRelExec.h"
 #include "bills/mdlJxcStock.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/mdlMtlGrid.h"
 
 namespace bills::mdlJxc {
@@ -17,7 +17,7 @@ using core::Decimal;
 
 namespace {
 
-goods::MtlPtr lineOfRow(goods::GoodsGridAccess& grid, int r) {
+goods::MtlPtr lineOfRow(goods::LineGrid& grid, int r) {
   goods::MtlPtr m = grid.RowMtl(r);
   if (!m) {
     m = std::make_shared<goods::clsMtl>();
@@ -29,13 +29,13 @@ goods::MtlPtr lineOfRow(goods::GoodsGridAccess& grid, int r) {
 
 }  // namespace
 
-std::vector<goods::MtlPtr> GridLines(goods::GoodsGridAccess& grid) {
+std::vector<goods::MtlPtr> GridLines(goods::LineGrid& grid) {
   std::vector<goods::MtlPtr> out;
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) out.push_back(lineOfRow(grid, r));
   return out;
 }
 
-bool SaveMtls(const clsOrder& order, goods::GoodsGridAccess& grid, int ioType, const QString& ckName, int& newIDs) {
+bool SaveMtls(const clsOrder& order, goods::LineGrid& grid, int ioType, const QString& ckName, int& newIDs) {
   const bool amountColumn = grid.ColIndex(QStringLiteral("Amount")) > 0;
   for (int r = grid.Rows() - 1; r >= grid.FixedRows(); --r) {
     const goods::MtlPtr m = lineOfRow(grid, r);
@@ -56,14 +56,12 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
   const bool ok = RunUnit(*db, [&] {
     core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
     if (!rs) return false;
-    std::vector<goods::MtlPtr> referenced;  // first line per referenced bill
-    QSet<QString> seen;
     for (size_t i = 0; i < lines.size(); ++i) {
       goods::clsMtl& m = *lines[i];
       m.OrderNo = int(i) + 1;
       m.PreID = m.ID;
-      if (ioType == 1 && t != 42) m.CostPrice = m.Price();
-      if (t > 10) {
+      if (ioType == 1 && t != OrderType::SalesReturn) m.CostPrice = m.Price();
+      if (MovesStock(t)) {
         m.IOType = ioType;
         m.CKName = ckName;
       }
@@ -79,29 +77,19 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
       m.BillCode = order.Code;
       rs->SetField(QStringLiteral("ID"), m.ID);
       rs->SetField(QStringLiteral("BillCode"), order.Code);
-      if (!m.RelBillCode.isEmpty()) {
-        rs->SetField(QStringLiteral("RelBillCode"), m.RelBillCode);
-        if (!seen.contains(m.RelBillCode)) {
-          seen.insert(m.RelBillCode);
-          referenced.push_back(lines[i]);
-        }
-      }
+      if (!m.RelBillCode.isEmpty()) rs->SetField(QStringLiteral("RelBillCode"), m.RelBillCode);
       if (!rs->Update()) {
         error = rs->LastError();
         return false;
       }
-      if (t > 10 && !UpdateLineStock(order, m)) return false;
+      if (MovesStock(t) && !UpdateLineStock(order, m)) return false;
       goods::ProgressValue(Percent(int(i) + 1, int(lines.size())));
     }
-    for (const goods::MtlPtr& m : referenced) {
-      if (!UpdateRelOrderExec(m->RelBillCode, t, m->RelOrderType, &order)) return false;
-      if (!UpdateRelOrderFlag(m->RelBillCode, m->RelOrderType, t)) return false;
-    }
-    return true;
+    return UpdateRelOrders(order, lines);
   });
   goods::ProgressOff(QString());
   if (ok) newIDs = drawn;
-  else LogJxc(QStringLiteral("SaveMtls"), QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
+  else goods::kJxcLog.Error(QStringLiteral("SaveMtls"), QStringLiteral("cOrder"), error.isEmpty() ? db->LastError() : error);
   return ok;
 }
 

@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "bills/clsOrder.h"
-#include "goods/GoodsGridAccess.h"
+#include "goods/LineGrid.h"
 #include "goods/clsMtl.h"
 
 namespace bills::mdlJxc {
@@ -20,13 +20,13 @@ namespace bills::mdlJxc {
 // The grid's rows: a row without a line gets one from its cells; a row whose
 // quantity is 0 (when the grid has an Amount column) or whose code and name
 // are empty is removed from the grid.
-bool SaveMtls(const clsOrder& order, goods::GoodsGridAccess& grid, int ioType, const QString& ckName, int& newIDs);
+bool SaveMtls(const clsOrder& order, goods::LineGrid& grid, int ioType, const QString& ckName, int& newIDs);
 // The lines as given (no row is dropped), changed in place like the grid's.
 bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines, int ioType, const QString& ckName,
                   int& newIDs);
 
 // The lines of a grid as SaveMtls takes them (rows without a line read from
 // their cells; nothing removed).
-std::vector<goods::MtlPtr> GridLines(goods::GoodsGridAccess& grid);
+std::vector<goods::MtlPtr> GridLines(goods::LineGrid& grid);
 
 }  // namespace bills::mdlJxc

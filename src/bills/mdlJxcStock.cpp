@@ -1,10 +1,12 @@
 #include "bills/mdlJxcStock.h"
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/mdlMtlStock.h"
 #include "params/ParamGlobals.h"
 
@@ -14,22 +16,22 @@ using core::Decimal;
 
 bool UpdateLineStock(const clsOrder& order, goods::clsMtl& line) {
   auto refresh = [&](const QString& ck) { return goods::mdlMtl::RefreshStockCache(ck, line); };
-  switch (order.OrderType()) {
-    case 31: return refresh(order.InCK) && CalcMtlCostPrice(order, line);
-    case 33: return refresh(order.OutCK) && CalcMtlCostPrice(order, line);
-    case 35:
-    case 36:
-    case 42:
-    case 52:
-    case 56: return refresh(order.InCK);
-    case 41:
-    case 43:
-    case 44:
-    case 46:
-    case 51: return refresh(order.OutCK);
-    case 53: return CalcMtlCostPrice(order, line) && refresh(order.InCK);
-    case 57: return refresh(order.InCK) && refresh(order.OutCK);
-    case 58: return refresh(order.ZZCXType != 0 ? order.OutCK : order.InCK);
+  switch (OrderType(order.OrderType())) {
+    case OrderType::PurchaseReceipt: return refresh(order.InCK) && CalcMtlCostPrice(order, line);
+    case OrderType::PurchaseReturn: return refresh(order.OutCK) && CalcMtlCostPrice(order, line);
+    case OrderType::OtherReceipt:
+    case OrderType::CashPurchase:
+    case OrderType::SalesReturn:
+    case OrderType::Overage:
+    case OrderType::StockTake: return refresh(order.InCK);
+    case OrderType::SalesDelivery:
+    case OrderType::OtherIssue:
+    case OrderType::CashSale:
+    case OrderType::PointsAward:
+    case OrderType::UsageIssue: return refresh(order.OutCK);
+    case OrderType::Acceptance: return CalcMtlCostPrice(order, line) && refresh(order.InCK);
+    case OrderType::Transfer: return refresh(order.InCK) && refresh(order.OutCK);
+    case OrderType::AssemblyDisassembly: return refresh(order.ZZCXType != 0 ? order.OutCK : order.InCK);
     default:
       if (!order.InCK.isEmpty() && !refresh(order.InCK)) return false;
       if (!order.OutCK.isEmpty() && !refresh(order.OutCK)) return false;
@@ -51,18 +53,18 @@ bool UpdateOrderLinesStock(const clsOrder& order, const std::vector<goods::MtlPt
     return true;
   });
   goods::ProgressOff(QString());
-  if (!ok) LogJxc(QStringLiteral("UpdateOrderLinesStock"), QStringLiteral("cMtl"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateOrderLinesStock"), QStringLiteral("cMtl"), db->LastError());
   return ok;
 }
 
-bool UpdateOrderLinesStock(const clsOrder& order, const goods::GoodsGridAccess& grid) {
+bool UpdateOrderLinesStock(const clsOrder& order, const goods::LineGrid& grid) {
   std::vector<goods::MtlPtr> lines;
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) lines.push_back(grid.RowMtl(r));
   return UpdateOrderLinesStock(order, lines);
 }
 
 bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line) {
-  if (params::gGoodsPriceCalcType == 0) return true;
+  if (SysParams().GoodsPriceCalcType == 0) return true;
   core::DbTool* db = AccountDb();
   const QString lines = GetTableProp(order.OrderType());
   if (!db || lines.isEmpty()) return false;
@@ -86,7 +88,7 @@ bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line) {
         db->OpenRecordset(QStringLiteral("Select Code, CostPrice From Pub_CJB Where Code=?"), {line.Code});
     if (!goodsRow) return false;
     if (goodsRow->Eof()) {
-      LogJxc(QStringLiteral("CalcMtlCostPrice"), QStringLiteral("cOrder"), QStringLiteral("商品[%1]不存在").arg(line.Code));
+      goods::kJxcLog.Error(QStringLiteral("CalcMtlCostPrice"), QStringLiteral("cOrder"), QStringLiteral("商品[%1]不存在").arg(line.Code));
       return true;
     }
     if (ownID == 0) {
@@ -111,7 +113,7 @@ bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line) {
     const Decimal cost = stock.isZero() ? c0 : (d * qc + *s * c0) / stock;
     return db->Execute(QStringLiteral("Update Pub_CJB Set CostPrice=? Where Code=?"), {QVariant::fromValue(cost), line.Code});
   });
-  if (!ok) LogJxc(QStringLiteral("CalcMtlCostPrice"), QStringLiteral("cOrder"), db->LastError());
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("CalcMtlCostPrice"), QStringLiteral("cOrder"), db->LastError());
   return ok;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bills/clsOrder.h"
-#include "goods/GoodsGridAccess.h"
+#include "goods/LineGrid.h"
 #include "goods/clsMtl.h"
 
 namespace bills::mdlJxc {
@@ -23,7 +23,7 @@ namespace bills::mdlJxc {
 bool UpdateLineStock(const clsOrder& order, goods::clsMtl& line);
 // Every line, with the progress display ("开始删除数据").
 bool UpdateOrderLinesStock(const clsOrder& order, const std::vector<goods::MtlPtr>& lines);
-bool UpdateOrderLinesStock(const clsOrder& order, const goods::GoodsGridAccess& grid);
+bool UpdateOrderLinesStock(const clsOrder& order, const goods::LineGrid& grid);
 // The moving weighted cost price of the line's goods after the bill.
 bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line);
 

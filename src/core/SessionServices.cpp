@@ -1,5 +1,7 @@
 #include "core/SessionServices.h"
 
+#include "core/SeamRegistry.h"
+
 namespace core {
 
 namespace {
@@ -20,6 +22,11 @@ std::optional<CodeName> SessionServices::InputCodeName(QWidget*, const QString&,
 }
 
 void SetSessionServices(SessionServices* services) { gServices = services; }
+
+// The program installs its own at start-up; the cautious answers serve core
+// on its own (its tests) and are no service of the running program.
+const int kDeclared =
+    seams::Declare(QStringLiteral("core"), QStringLiteral("SetSessionServices"), [] { return gServices != nullptr; });
 
 SessionServices& Session() {
   if (gServices) return *gServices;

@@ -21,10 +21,14 @@ QString DBBackupDatabase(const QString& filePath, const QString& database, DbToo
   return server.LastError();
 }
 
+QStringList AccountSetTables() {
+  return {QStringLiteral("Sys_Info"), QStringLiteral("Sys_DBInfo"), QStringLiteral("Sys_Users")};
+}
+
 QString DBRestoreDatabase(const QString& backupFile, const QString& database, const QString&, int, bool replace) {
   DbServerTool server(gDBSource, gDBUser, gDBPwd);
   if (!replace && server.Exists(database)) return QStringLiteral("数据库已经存在!");
-  if (server.Restore(backupFile, database)) return {};
+  if (server.Restore(backupFile, database, AccountSetTables())) return {};
   mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("DBRestoreDatabase"), backupFile,
                          server.LastError());
   return server.LastError();
@@ -36,8 +40,14 @@ namespace core::mdlBackRestore {
 
 namespace {
 const QString kSource = QStringLiteral("dlgBackRestore.");
-// A restored file must be an account set, not just any database.
-const QString kAccountSetTable = QStringLiteral("Sys_DBInfo");
+
+// A failed restore gives the set back: the file road closed it, the server
+// road may have ended its session on the server.
+void reopen(DbTool& conn) {
+  conn.Close();
+  if (!conn.Open())
+    mdlFile::WriteErrorLog(kSource, QStringLiteral("cmdRestore_Click"), conn.ConnectString(), conn.LastError());
+}
 
 QString restoredMessage(const QString& databaseText) {
   return QStringLiteral("数据库") + databaseText + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！");
@@ -86,6 +96,15 @@ bool Backup(DbTool& conn, const QString& folder, const QString& fileName, const 
 
 bool Restore(DbTool& conn, const QString& backupFile, const QString& databaseText) {
   WaitCursor busy;
+  // However it fails, the set is open again afterwards (the restore command
+  // closed it before its window opened).
+  struct GiveBack {
+    DbTool& conn;
+    bool restored = false;
+    ~GiveBack() {
+      if (!restored && !conn.IsOpen()) reopen(conn);
+    }
+  } giveBack{conn};
   if (conn.DbType() == 0) {
     if (backupFile.isEmpty()) {
       platform::Warn(QStringLiteral("请选需要恢复的库！"));
@@ -98,11 +117,13 @@ bool Restore(DbTool& conn, const QString& backupFile, const QString& databaseTex
     const QString target = conn.FileName();
     conn.Close();
     DbFileTool files;
-    if (!files.RestoreFrom(backupFile, target, kAccountSetTable)) {
+    if (!files.RestoreFrom(backupFile, target, mdlSystem::AccountSetTables())) {
       mdlFile::WriteErrorLog(kSource, QStringLiteral("cmdRestore_Click"), backupFile, files.LastError());
+      reopen(conn);
       platform::Warn(QStringLiteral("数据库恢复失败！") + QLatin1Char('\n') + files.LastError());
       return false;
     }
+    giveBack.restored = true;
     platform::Info(restoredMessage(databaseText));
     return true;
   }
@@ -110,10 +131,13 @@ bool Restore(DbTool& conn, const QString& backupFile, const QString& databaseTex
     platform::Warn(QStringLiteral("文件【") + backupFile + QStringLiteral("】不存在，请重新选择！"));
     return false;
   }
-  if (!mdlSystem::DBRestoreDatabase(backupFile, databaseText, QString(), 1, true).isEmpty()) {
-    platform::Warn(QStringLiteral("导入数据库失败 失败原因!"));
+  if (const QString error = mdlSystem::DBRestoreDatabase(backupFile, databaseText, QString(), 1, true); !error.isEmpty()) {
+    // The server may have ended the set's session on the way: connect anew.
+    reopen(conn);
+    platform::Warn(QStringLiteral("导入数据库失败 失败原因!\n") + error);
     return false;
   }
+  giveBack.restored = true;
   platform::Info(restoredMessage(databaseText));
   return true;
 }

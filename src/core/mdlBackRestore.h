@@ -26,6 +26,9 @@ QString DBBackupDatabase(const QString& filePath, const QString& database, DbToo
 QString DBRestoreDatabase(const QString& backupFile, const QString& database, const QString& dataFolder,
                           int backupSet, bool replace);
 
+// What makes a database an account set: a restore refuses a copy without them.
+QStringList AccountSetTables();
+
 }  // namespace core::mdlSystem
 
 namespace core::mdlBackRestore {
@@ -40,8 +43,9 @@ QString SuggestedFileName(const QString& databaseText);
 bool Backup(DbTool& conn, const QString& folder, const QString& fileName, const QString& databaseText);
 
 // The restore command: replaces the set with the backup (the server road
-// restores into the database of `databaseText`) and says how it went. True
-// when the set was replaced; the caller then ends the program.
+// restores into the database of `databaseText`) once the backup proved to
+// be an account set, and says how it went. True when the set was replaced;
+// the caller then ends the program. After a failure `conn` is open again.
 bool Restore(DbTool& conn, const QString& backupFile, const QString& databaseText);
 
 }  // namespace core::mdlBackRestore

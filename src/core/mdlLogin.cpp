@@ -13,9 +13,24 @@ namespace {
 const QString kSource = QStringLiteral("frmLogin.");
 const QString kFindUser = QStringLiteral("Select * From Sys_Users Where Name =? ");
 
-bool passwordMatches(const QString& typed, const QString& stored) {
-  if (stored.isEmpty()) return typed.isEmpty();
-  return PasswordHash::Verify(typed, stored);
+// A group (permission group or the administrators' group) is a row of
+// Sys_Users too, but nobody logs in as a group.
+bool isGroupRow(const Recordset& rs) {
+  if (rs.HasField(QStringLiteral("IsGroup")) && rs.Int(QStringLiteral("IsGroup")) != 0) return true;
+  return rs.HasField(QStringLiteral("ParentID")) && rs.Int(QStringLiteral("ParentID")) == 0;
+}
+
+// A user row still without a hash (a set used as its own template) takes
+// the empty password once and is given its hash at that login, so that no
+// row keeps a password that reads as "none".
+bool passwordMatches(DbTool& db, const Recordset& rs, const QString& typed) {
+  const QString stored = rs.Text(QStringLiteral("Pwd")).trimmed();
+  if (!stored.isEmpty()) return PasswordHash::Verify(typed, stored);
+  if (!typed.isEmpty()) return false;
+  if (!db.Execute(QStringLiteral("Update Sys_Users Set Pwd=? Where ID=?"),
+                  {PasswordHash::Make(QString()), rs.Field(QStringLiteral("ID"))}))
+    mdlFile::WriteErrorLog(kSource, QStringLiteral("cmdOK_Click"), QStringLiteral("Sys_Users"), db.LastError());
+  return true;
 }
 }  // namespace
 
@@ -42,7 +57,9 @@ CheckResult CheckLogin(DbTool& db, const QString& typedName, const QString& type
     return r;
   }
   rs->MoveFirst();
-  if (!passwordMatches(password, rs->Text(QStringLiteral("Pwd")).trimmed())) {
+  // A group is answered like a wrong password: the window does not tell
+  // which names are groups.
+  if (isGroupRow(*rs) || !passwordMatches(db, *rs, password)) {
     r.outcome = CheckResult::WrongPassword;
     r.message = WrongPasswordMessage(r.userName);
     return r;
@@ -66,7 +83,8 @@ QStringList UserNames(DbTool& db, bool usersOnly) {
   const RecordsetPtr rs = db.OpenRecordset(usersOnly ? QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By Name")
                                                      : QStringLiteral("Select * From Sys_Users  Order By Name"));
   if (rs)
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) names << rs->Text(QStringLiteral("Name"));
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+      if (!isGroupRow(*rs)) names << rs->Text(QStringLiteral("Name"));
   if (!usersOnly && names.isEmpty()) {
     const QStringList columns = db.TableColumns(QStringLiteral("Sys_Users"));
     if (!columns.isEmpty() && !columns.contains(QStringLiteral("IsGroup"), Qt::CaseInsensitive))

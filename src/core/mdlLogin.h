@@ -23,15 +23,17 @@ struct CheckResult {
 };
 
 // The check of the login button on `db`: the user row by the trimmed name
-// (bound, so any text is only a name), the trimmed password against its
-// stored hash (an empty Pwd means no password), then the system lock and
-// the duplicate-login test of the session services. A database error is
-// logged and shows nothing.
+// (bound, so any text is only a name), never a group row (IsGroup, or
+// ParentID 0), the trimmed password against its stored hash (a user row
+// without one takes the empty password and is given its hash), then the
+// system lock and the duplicate-login test of the session services. A
+// database error is logged and shows nothing.
 CheckResult CheckLogin(DbTool& db, const QString& typedName, const QString& typedPassword);
 
-// The user names for the list of the user box: every row ("Select * From
-// Sys_Users  Order By Name"), or only users (ParentID not 0). When the whole
-// list reads no name, the IsGroup column is added to Sys_Users.
+// The user names for the list of the user box, groups never among them:
+// every user row ("Select * From Sys_Users  Order By Name"), or only those
+// with ParentID not 0. When the whole list reads no name, the IsGroup column
+// is added to Sys_Users.
 QStringList UserNames(DbTool& db, bool usersOnly);
 
 // Names of the remembered settings, each beginning with the Windows user.

@@ -4,7 +4,8 @@
 // settings key path) and window places to the system database; before that,
 // and for combo-box histories always, the per-user registry serves. The
 // window places and combo-box histories themselves take windows: they are in
-// core/ui/mdlRegPlaces.h.
+// core/ui/mdlRegPlaces.h. Original names: Reg registry, Postion (spelled so)
+// the window-place key.
 
 #include <QString>
 #include <QVariant>

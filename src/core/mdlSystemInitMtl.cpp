@@ -36,8 +36,9 @@ void configureAccountSet(DbTool& db, const QString& location, const QString& use
   }
 }
 
-// The template's users carry an empty Pwd; no account set keeps a password
-// column that reads as "no password", so each gets a salted hash of "".
+// The template's rows carry an empty Pwd; no account set keeps a password
+// column that reads as "no password", so each row, group rows too, gets a
+// salted hash of "".
 void hashEmptyPasswords(DbTool& db) {
   const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Users"));
   if (!rs) {
@@ -45,7 +46,6 @@ void hashEmptyPasswords(DbTool& db) {
     return;
   }
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    if (rs->HasField(QStringLiteral("IsGroup")) && rs->Int(QStringLiteral("IsGroup")) != 0) continue;
     if (!rs->Text(QStringLiteral("Pwd")).isEmpty()) continue;
     if (!db.Execute(QStringLiteral("Update Sys_Users Set Pwd=? Where ID=?"),
                     {PasswordHash::Make(QString()), rs->Field(QStringLiteral("ID"))}))

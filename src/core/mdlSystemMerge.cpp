@@ -1,9 +1,11 @@
-// The one-time merge of the shipped layout file into the system database.
+// The merge of the shipped layout file into the system database: the layouts
+// the system database lacks, until every one of them came over.
 
 #include "core/DataFileGlobals.h"
 #include "core/Decimal.h"
 #include "core/WaitCursor.h"
 #include "core/db/DbPasswords.h"
+#include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "core/mdlSystemSysDb.h"
@@ -18,8 +20,20 @@ struct LayoutKind {
   QString head, detail, link, keyField;
 };
 
-// Every head row of the layout file brought over with its detail rows.
-bool importAll(DbTool& layout, const LayoutKind& kind, const LayoutImport& import) {
+// The system database holds this layout already (shipped, or merged at an
+// earlier start, and perhaps changed by its users since).
+bool present(const LayoutKind& kind, const QVariant& key) {
+  const QVariant n = gDbSys->Scalar(QStringLiteral("Select Count(*) From %1 Where %2=?")
+                                        .arg(DbTool::QuoteIdentifier(kind.head), DbTool::QuoteIdentifier(kind.keyField)),
+                                    {key});
+  return Decimal::FromVariant(n).toInt64() > 0;
+}
+
+// The head rows of the layout file that the system database lacks, brought
+// over with their detail rows. The others are left alone, so the users'
+// column widths and captions stay, and a layout that failed is the only one
+// tried again at the next start.
+bool importNew(DbTool& layout, const LayoutKind& kind, const LayoutImport& import) {
   const RecordsetPtr rs = layout.OpenRecordset(QStringLiteral("Select * From ") + kind.head);
   if (!rs) {
     mdlFile::WriteErrorLog(kModule, kProc, kind.head, layout.LastError());
@@ -27,7 +41,9 @@ bool importAll(DbTool& layout, const LayoutKind& kind, const LayoutImport& impor
   }
   bool ok = true;
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    if (!import(1, rs->Field(kind.keyField), kind.head, kind.detail, kind.link, layout)) ok = false;
+    const QVariant key = rs->Field(kind.keyField);
+    if (present(kind, key)) continue;
+    if (!import(1, key, kind.head, kind.detail, kind.link, layout)) ok = false;
   }
   return ok;
 }
@@ -56,13 +72,13 @@ void DBSysInit(const LayoutImport& import) {
     mdlFile::WriteErrorLog(kModule, kProc, path.isEmpty() ? layoutFileName : path, layout.LastError());
     return;
   }
-  bool ok = importAll(layout, {QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
+  bool ok = importNew(layout, {QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
                                QStringLiteral("GridType")},
                       import);
-  ok = importAll(layout, {QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"),
+  ok = importNew(layout, {QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"),
                           QStringLiteral("ID")},
                  import) && ok;
-  ok = importAll(layout, {QStringLiteral("DBTblList"), QStringLiteral("DBTblField"), QStringLiteral("ObjID"),
+  ok = importNew(layout, {QStringLiteral("DBTblList"), QStringLiteral("DBTblField"), QStringLiteral("ObjID"),
                           QStringLiteral("ID")},
                  import) && ok;
   layout.Close();

@@ -48,9 +48,10 @@ using LayoutImport = std::function<bool(int direction, const QVariant& key, cons
                                         const QString& detailTable, const QString& linkField, DbTool& file)>;
 
 // Merges the shipped layout file (gDftCfgFile in the data folder) into the
-// system database once: GridList/GridDisp by GridType, OrderList/OrderField
-// and DBTblList/DBTblField by ID. Marked done only when every layout came
-// over, so a failed merge is tried again at the next start.
+// system database: GridList/GridDisp by GridType, OrderList/OrderField and
+// DBTblList/DBTblField by ID, only the layouts the system database lacks (a
+// layout it holds keeps its users' edits). Marked done only when every new
+// layout came over, so a failed one is tried again, alone, at the next start.
 void DBSysInit(const LayoutImport& import);
 
 // Version queries: 0 on any failure.

@@ -346,16 +346,32 @@ bool DeleteSet(Context& ctx, const DbListRow& row) {
   return true;
 }
 
+// ---- Column widths -----------------------------------------------------------------
+
+bool SaveGridColWidth(DbTool& sys, int gridType, const QList<QPair<QString, int>>& keyWidths) {
+  if (gridType == 0) return true;
+  ScopedTransaction tx(sys);
+  if (!tx.ok()) return false;
+  const QString sql = QStringLiteral("Update GridDisp Set Width=? Where GridType=? And %1=?")
+                          .arg(DbTool::QuoteIdentifier(QStringLiteral("Key")));
+  for (const auto& [key, width] : keyWidths)
+    if (!sys.Execute(sql, {width, gridType, key})) return false;
+  return tx.Commit();
+}
+
 // ---- Rename and open ---------------------------------------------------------------
 
 std::optional<QString> RenameSet(Context& ctx, const DbListRow& row) {
-  const auto name = platform::InputBox(QStringLiteral("请输入新的帐套名称"), gAppTitle, QString());
-  if (!name || name->isEmpty()) return std::nullopt;
-  if (!RenameDbListRow(*ctx.mng, row.DBName, *name)) {
-    mdlFile::WriteErrorLog(kSource, QStringLiteral("ProcRenameFile"), row.DBName, ctx.mng->LastError());
+  const auto typed = platform::InputBox(QStringLiteral("请输入新的帐套名称"), gAppTitle, QString());
+  const QString name = typed ? typed->trimmed() : QString();
+  if (name.isEmpty()) return std::nullopt;
+  if (!RenameDbListRow(*ctx.mng, row.DBName, name)) {
+    const QString error = ctx.mng->LastError();
+    mdlFile::WriteErrorLog(kSource, QStringLiteral("ProcRenameFile"), row.DBName, error);
+    warn(QStringLiteral("帐套名称修改失败！\n") + error);
     return std::nullopt;
   }
-  return *name;
+  return name;
 }
 
 bool OpenSet(Context& ctx, const DbListRow& row) {

@@ -1,7 +1,8 @@
 #pragma once
 // The list of account sets (table DBList of the management database) and
 // what the account-set window does with it: open a set, create one from the
-// template, import one, delete one, rename one, mark the default. The window
+// template, import one, delete one, rename one, mark the default (Wzd:
+// wizard, the account-set window; IsDft: the default mark). The window
 // hands in the three prompts it owns (code and name, login, backup); every
 // message goes through the prompt service, so all of it runs without a
 // window in tests.
@@ -76,7 +77,13 @@ std::optional<DbListRow> ImportSet(Context& ctx);
 // True when the set and its row are gone. Its login only confirms the right
 // to delete: who is logged in does not change.
 bool DeleteSet(Context& ctx, const DbListRow& row);
-// The new name when it was stored.
+// The widths (twips) of the list's columns by key into the layout of
+// `gridType` in the system database, as the window had them when it closed.
+// Nothing for grid type 0; false when the layout could not be written.
+bool SaveGridColWidth(DbTool& sys, int gridType, const QList<QPair<QString, int>>& keyWidths);
+
+// The new name (without outer blanks) when it was stored; a refused one is
+// reported to the user.
 std::optional<QString> RenameSet(Context& ctx, const DbListRow& row);
 // Connects the set and logs in; only a confirmed login makes it the open
 // set (gDbAdo, gDBName, gDBSource, gDBCaption) and the user current.

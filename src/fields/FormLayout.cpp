@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fields/ControlItem.h"
+#include "fields/CtrlType.h"
 
 namespace fields {
 

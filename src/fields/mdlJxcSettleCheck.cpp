@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "params/BillTables.h"
@@ -11,6 +12,8 @@
 namespace fields::mdlJxc {
 
 namespace {
+
+const core::ModuleLog kMdlJXCLog(QStringLiteral("mdlJXC"));
 
 const QString kOldDatabase = QStringLiteral(
     "系统检测到您使用的是旧版本数据库，请重启软件后做升级数据库操作，或者联系软件开发商升级为最新数据库版本！");
@@ -39,7 +42,7 @@ QString MissingRelOrderColumns(core::DbTool& db) {
 bool CheckRelOrderColumns(core::DbTool& db) {
   const QString missing = MissingRelOrderColumns(db);
   if (missing.isEmpty()) return true;
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlJXC"), QStringLiteral("CheckRelOrderColumns"), missing,
+  kMdlJXCLog.Error(QStringLiteral("CheckRelOrderColumns"), missing,
                                QStringLiteral("the account set lacks columns of the settled amounts"));
   platform::Warn(kOldDatabase);
   return false;

@@ -2,6 +2,7 @@
 
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
+#include "grid/LikeMatch.h"
 
 namespace finder {
 
@@ -54,14 +55,14 @@ SqlPiece FinderConditions(const FinderFilter& f) {
         else
           r.add(QStringLiteral(" And 1=0"));  // a text that is no number finds nothing
       } else {
-        r.add(QStringLiteral(" And ") + p.field + QStringLiteral(" like ?") + LikeEscape(), {LikePattern(p.text)});
+        r.add(QStringLiteral(" And ") + p.field + QStringLiteral(" like ?") + grid::LikeEscapeClause(), {grid::LikeContainsPattern(p.text)});
       }
     } else if (p.kind == PanelInput::Kind::ComboBox) {
       if (numeric) {
         if (p.chosen && !p.text.isEmpty())
           r.add(QStringLiteral(" And ") + p.field + QStringLiteral(" = ?"), {*p.chosen});
       } else if (!p.text.isEmpty()) {
-        r.add(QStringLiteral(" And ") + p.field + QStringLiteral(" like ?") + LikeEscape(), {LikePattern(p.text)});
+        r.add(QStringLiteral(" And ") + p.field + QStringLiteral(" like ?") + grid::LikeEscapeClause(), {grid::LikeContainsPattern(p.text)});
       }
     }
   }

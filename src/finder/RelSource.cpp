@@ -1,6 +1,7 @@
 #include "finder/RelSource.h"
 
 #include "core/db/DbTool.h"
+#include "grid/LikeMatch.h"
 
 namespace finder {
 
@@ -146,12 +147,12 @@ FieldConditions FieldConditionsOf(const QList<QueryFieldInput>& fields, const Fi
         dept = options.ownDepartment;
         out.departmentRestricted = true;
       }
-      r.add(QStringLiteral(" And ") + k + QStringLiteral(" like ?") + LikeEscape() + QLatin1Char(' '), {LikePattern(dept)});
+      r.add(QStringLiteral(" And ") + k + QStringLiteral(" like ?") + grid::LikeEscapeClause() + QLatin1Char(' '), {grid::LikeContainsPattern(dept)});
       continue;
     }
     if (!t.contains(QLatin1Char(';'))) {
       if (options.fuzzy)
-        r.add(QStringLiteral(" And ") + k + QStringLiteral(" like ?") + LikeEscape() + QLatin1Char(' '), {LikePattern(t)});
+        r.add(QStringLiteral(" And ") + k + QStringLiteral(" like ?") + grid::LikeEscapeClause() + QLatin1Char(' '), {grid::LikeContainsPattern(t)});
       else
         r.add(QStringLiteral(" And ") + k + QStringLiteral(" = ? "), {t});
       continue;
@@ -159,7 +160,7 @@ FieldConditions FieldConditionsOf(const QList<QueryFieldInput>& fields, const Fi
     SqlPiece group;
     for (const QString& part : t.split(QLatin1Char(';'))) {
       if (!group.isEmpty()) group.add(QStringLiteral(" Or "));
-      group.add(k + QStringLiteral(" like ?") + LikeEscape(), {LikePattern(part)});
+      group.add(k + QStringLiteral(" like ?") + grid::LikeEscapeClause(), {grid::LikeContainsPattern(part)});
     }
     r.add(QStringLiteral(" And ("));
     r += group;

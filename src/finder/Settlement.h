@@ -83,7 +83,7 @@ struct FlagEdit {
 FlagEdit CheckFlagEdit(const core::Decimal& unpaid, bool switchingOn);
 
 // What the generation needs of the bill records; the program gives the
-// bills module's (finder/ui/SettlementBooksOfBills.h).
+// bills module's (finder/SettlementBooks.h).
 struct NewBillRequest {
   int sourceType = 0;
   QString sourceCode;    // the header copied

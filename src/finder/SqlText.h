@@ -23,10 +23,5 @@ struct SqlPiece {
   }
 };
 
-// The bound value of a "contains" match of typed text: "%" and "_" typed
-// match themselves ("\" escapes them; the clause names it with
-// LikeEscape()).
-QString LikePattern(const QString& typed);
-QString LikeEscape();
 
 }  // namespace finder

@@ -1,8 +1,13 @@
 #pragma once
-// What the goods procedures take from their neighbours: the open account set,
-// the system parameters and user settings they read, and the main window's
-// progress display. The neighbours install their side once; until then the
-// defaults below apply (the shipped parameter values).
+// What the goods, bill and room procedures take from their neighbours: the
+// account session they work in, the system parameters and user settings they
+// read, and the main window's progress display.
+//
+// The session: an entry point that is handed one (saving a bill, saving the
+// consumption lines of a front-desk bill, charging) enters it with a
+// SessionScope for as long as it runs, so that everything it calls below
+// works on that session's connection and parameters. Outside any scope the
+// open account set (core::gDbAdo) and the program's parameters serve.
 
 #include <functional>
 
@@ -11,26 +16,49 @@
 namespace core {
 class DbTool;
 }
+namespace params {
+class AccountSession;
+}
 
 namespace goods {
 
+class SessionScope {
+ public:
+  explicit SessionScope(const params::AccountSession& session);
+  ~SessionScope();
+  SessionScope(const SessionScope&) = delete;
+  SessionScope& operator=(const SessionScope&) = delete;
+
+ private:
+  const params::AccountSession* previous_;
+};
+// The session of the innermost scope; null outside every scope.
+const params::AccountSession* ScopedSession();
+
+// The list price a sales line starts from (user setting DftPriceType, stored
+// as the number; any other number counts as the sale price).
+enum class PriceLevel : int { SalePrice = 0, Price1 = 1, Price2 = 2, CustomersLastPrice = 3 };
+
 struct GoodsParms {
   int MoneyLen = 2;       // Pub_ParmSet MoneyLen: decimals of money sums
-  int AllowZeroKC = 1;    // Pub_ParmSet AllowZeroKC: 0 refuses a negative stock
-  int DftPriceType = 0;   // user setting DftPriceType: 0 sale price, 1 price 1, 2 price 2, 3 customer's last price
+  int AllowZeroKC = 1;    // Pub_ParmSet AllowZeroKC: 0 refuses a negative stock (KC = stock, 库存)
+  int DftPriceType = 0;   // user setting DftPriceType: a PriceLevel
   QString BaseMoney;      // base currency of the account set
 };
 
-// The values in force. With a provider installed (the parameter loader of the
-// account set), its answer; otherwise the values last set.
+// The values in force: inside a session scope the session's parameters (with
+// the user settings of the provider); otherwise, with a provider installed
+// (the program installs ParmsOfAccountSet at start-up), its answer, else the
+// values last set.
 GoodsParms Parms();
 void SetParms(const GoodsParms& parms);
 void SetParmsProvider(std::function<GoodsParms()> provider);
-// The values of the open account set's parameters and the user settings;
-// the main window installs it as the provider when it opens an account set.
+bool HasParmsProvider();
+// The values of the open account set's parameters and the user settings.
 GoodsParms ParmsOfAccountSet();
 
-// The open account set (core::gDbAdo); null when none is open.
+// The scoped session's connection, else the open account set (core::gDbAdo);
+// null when there is neither.
 core::DbTool* AccountDb();
 
 // The main window's progress display (core::Progress; nothing shows until

@@ -1,42 +1,23 @@
 #include "goods/GoodsValues.h"
 
-#include <limits>
+#include "core/db/FieldMap.h"
 
 namespace goods::values {
 
 using core::Decimal;
 
-Decimal NumberOf(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return {};
-  if (v.typeId() == QMetaType::QString) return Decimal::LeadingNumber(v.toString());
-  return Decimal::FromVariant(v);
-}
+Decimal NumberOf(const QVariant& v) { return core::fieldvalue::NumberOf(v); }
 
-bool WholeNumber(Decimal v, int& out) {
-  const qint64 n = v.round(0, Decimal::Rounding::HalfEven).toInt64();
-  if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) return false;
-  out = int(n);
-  return true;
-}
+bool WholeNumber(Decimal v, int& out) { return core::fieldvalue::WholeNumber(v, out); }
 
 int WholeOr0(Decimal v) {
   int n = 0;
   return WholeNumber(v, n) ? n : 0;
 }
 
-QDateTime DateOf(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return {};
-  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-  if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-  const QString t = v.toString().trimmed();
-  for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss"}) {
-    const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
-    if (d.isValid()) return d;
-  }
-  return {};
-}
+QDateTime DateOf(const QVariant& v) { return core::fieldvalue::DateOf(v); }
 
-QVariant Text(const QString& s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
+QVariant Text(const QString& s) { return core::fieldvalue::TextValue(s); }
 
 QString IntText(int v) { return QString::number(v); }
 

@@ -78,7 +78,7 @@ bool clsMtl::CalcFJAmount() {
 }
 
 Decimal clsMtl::PerJS() {
-  if (MtlType == 7) return {};
+  if (IsKind(LineKind::Fee)) return {};
   if (JS.isZero()) JS = Decimal(1);
   return amount_ / JS;
 }
@@ -156,7 +156,7 @@ QString clsMtl::GetWarnMsg(const QString& ckName) {
 }
 
 QString clsMtl::GetCellText() const {
-  return Code + QStringLiteral("\r\n") + name + QStringLiteral("\r\n价格:") + SalePrice.toString();
+  return Code + QLatin1Char('\n') + name + QStringLiteral("\n价格:") + SalePrice.toString();
 }
 
 }  // namespace goods

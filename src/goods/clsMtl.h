@@ -12,6 +12,12 @@
 //     + UBAmount + UXS2 x UAmount2.
 // Nothing is rounded here: rounding belongs to whoever shows or totals.
 // All numbers are exact decimals (6 places).
+//
+// Field names are the columns' (pinyin initials): CJPrice agreed price, JF
+// points, CK warehouse, KC stock, PD counted, QM book quantity, TD returned,
+// XFDate start of consumption, XQDate needed or planned end, SJJHDate actual
+// delivery, JS pieces (the quantity per piece is PerJS), FZUnit multi-unit
+// text, PiHao batch, XH model, StopJS timing stopped, HourJF hourly charge.
 
 #include <memory>
 
@@ -29,6 +35,11 @@ namespace goods {
 class clsMtl;
 using MtlPtr = std::shared_ptr<clsMtl>;
 
+// What a line is (MtlType, stored as the number): goods, a technician's
+// service (JS = technician), a leisure room, a dish, the room charge of a
+// front-desk bill, a fee.
+enum class LineKind : int { Goods = 0, Service = 1, Room = 2, Dish = 3, RoomCharge = 6, Fee = 7 };
+
 class clsMtl {
  public:
   using Decimal = core::Decimal;
@@ -43,8 +54,9 @@ class clsMtl {
   QString BillCode;
   int PreID = 0;        // the ID the line had when the bill saver started
   int ID = 0;           // negative for a line not yet stored (-1 fresh from the goods master)
-  // 0 goods, 1 technician service, 2 room, 3 dish, 6 room charge, 7 fee.
-  int MtlType = 0;
+  int MtlType = 0;  // a LineKind
+  LineKind Kind() const { return LineKind(MtlType); }
+  bool IsKind(LineKind k) const { return MtlType == int(k); }
   int RowLevel = 0;
   int OrderNo = 0;
 

@@ -5,22 +5,19 @@
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 
 namespace goods {
 
 ColorSizeDict gColorDict;
-ColorSizeDict gSizeDict;
+ColorSizeDict gSizeGroupDict;
 QString gColorList;
 QString gSizeList;
 
 namespace mdlJxc {
 
 namespace {
-
-void log(const QString& procedure, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlJXC"), procedure, {}, error);
-}
 
 // The kind names a table; only the two kinds there are.
 bool validKind(const QString& kind) { return kind == QLatin1String("Color") || kind == QLatin1String("Size"); }
@@ -34,12 +31,12 @@ void InitColorSizeDic(const QString& kind, ColorSizeDict& dict, QString& list) {
   dict = ColorSizeDict();
   list.clear();
   core::DbTool* db = AccountDb();
-  if (!db || !validKind(kind)) return log(proc, QStringLiteral("无效的颜色尺码类别: ") + kind);
+  if (!db || !validKind(kind)) return kJxcLog.Error(proc, QStringLiteral("无效的颜色尺码类别: ") + kind);
   core::RecordsetPtr rs =
       db->OpenRecordset(QStringLiteral("Select * From FZ_%1Group Order By OrderNo, ID").arg(kind));
-  if (!rs) return log(proc, db->LastError());
+  if (!rs) return kJxcLog.Error(proc, db->LastError());
   const bool hasName = rs->HasField(QStringLiteral("Name"));
-  if (!hasName) log(proc, QStringLiteral("FZ_%1Group 没有 Name 字段").arg(kind));
+  if (!hasName) kJxcLog.Error(proc, QStringLiteral("FZ_%1Group 没有 Name 字段").arg(kind));
   QStringList entries;
   for (; !rs->Eof(); rs->MoveNext()) {
     const int id = idOf(*rs);
@@ -55,13 +52,13 @@ void InitColorSizeDicChild(const QString& kind, int groupId, MemberDict& dict) {
   const QString proc = QStringLiteral("InitColorSizeDicChild");
   dict = MemberDict();
   core::DbTool* db = AccountDb();
-  if (!db || !validKind(kind)) return log(proc, QStringLiteral("无效的颜色尺码类别: ") + kind);
+  if (!db || !validKind(kind)) return kJxcLog.Error(proc, QStringLiteral("无效的颜色尺码类别: ") + kind);
   core::RecordsetPtr rs = db->OpenRecordset(
       QStringLiteral("Select R.ObjID, B.ID, B.OrderNo, B.Code, B.Name From FZ_%1Rel AS R "
                      "Inner Join FZ_%1 AS B On R.ID = B.ID Where R.ObjID = ? Order By B.OrderNo, B.ID")
           .arg(kind),
       {groupId});
-  if (!rs) return log(proc, db->LastError());
+  if (!rs) return kJxcLog.Error(proc, db->LastError());
   for (; !rs->Eof(); rs->MoveNext()) {
     auto item = std::make_shared<params::clsCalcParm>();
     item->Key = QString::number(idOf(*rs)) + 'K';
@@ -71,9 +68,18 @@ void InitColorSizeDicChild(const QString& kind, int groupId, MemberDict& dict) {
   }
 }
 
+std::optional<QList<grid::SizeItem>> SizeGroupSizes(int groupId) {
+  const std::shared_ptr<MemberDict> group = gSizeGroupDict.Item(QString::number(groupId) + 'K');
+  if (!group) return std::nullopt;
+  QList<grid::SizeItem> sizes;
+  for (int i = 0; i < group->Count(); ++i)
+    if (const auto item = group->ItemAt(i)) sizes.append({item->Key, item->Code, item->name});
+  return sizes;
+}
+
 void InitColorSizeDicAll() {
   InitColorSizeDic(QStringLiteral("Color"), gColorDict, gColorList);
-  InitColorSizeDic(QStringLiteral("Size"), gSizeDict, gSizeList);
+  InitColorSizeDic(QStringLiteral("Size"), gSizeGroupDict, gSizeList);
 }
 
 }  // namespace mdlJxc

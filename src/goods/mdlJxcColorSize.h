@@ -4,8 +4,12 @@
 // and their drop-down list texts. Rebuilt each time the main window opens the
 // account set's module window; rows changed meanwhile show after the next one.
 
+#include <optional>
+
+#include <QList>
 #include <QString>
 
+#include "grid/GridHooks.h"
 #include "params/clsCalcParm.h"
 
 namespace goods {
@@ -17,7 +21,9 @@ using MemberDict = params::CalcParmDict;
 using ColorSizeDict = params::KeyedDict<MemberDict>;
 
 extern ColorSizeDict gColorDict;
-extern ColorSizeDict gSizeDict;
+// The size groups (FZ_SizeGroup) with their sizes: what the goods grids show
+// as size columns.
+extern ColorSizeDict gSizeGroupDict;
 // "#" + ID + ";" + Name per group, joined by "|": the groups' drop-down list.
 extern QString gColorList;
 extern QString gSizeList;
@@ -32,6 +38,10 @@ void InitColorSizeDic(const QString& kind, ColorSizeDict& dict, QString& list);
 void InitColorSizeDicChild(const QString& kind, int groupId, MemberDict& dict);
 // Colours, then sizes, into the four globals.
 void InitColorSizeDicAll();
+
+// The sizes of a size group in order, for the grid's size columns; nullopt
+// for a group gSizeGroupDict does not hold.
+std::optional<QList<grid::SizeItem>> SizeGroupSizes(int groupId);
 
 }  // namespace mdlJxc
 }  // namespace goods

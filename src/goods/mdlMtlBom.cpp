@@ -7,19 +7,15 @@
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
-#include "platform/PromptService.h"
 
 namespace goods::mdlMtl {
 
 using core::Decimal;
 
 namespace {
-
-void log(const QString& procedure, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), procedure, {}, error);
-}
 
 // The components of a goods with their goods rows; null when the query fails.
 core::RecordsetPtr components(const QString& code) {
@@ -42,7 +38,7 @@ MtlPtr componentLine(core::Recordset& rs, Decimal parentAmount) {
   return m;
 }
 
-void appendLine(GoodsGridAccess& grid, const MtlPtr& line) {
+void appendLine(LineGrid& grid, const MtlPtr& line) {
   grid.setRows(grid.Rows() + 1);
   UpdateMtlToGrid(grid, line, grid.Rows() - 1, true);
 }
@@ -56,21 +52,21 @@ bool IsValidBOMCode(const QString& code, const QString& parent, const QString& p
       db ? db->OpenRecordset(QStringLiteral("Select * From SC_BOM Where ParentCode = ? Order By OrderNo, ID"), {code})
          : nullptr;
   if (!rs) {
-    log(QStringLiteral("IsValidBOMCode"), db ? db->LastError() : QStringLiteral("没有打开的帐套"));
+    kMtlLog.Error(QStringLiteral("IsValidBOMCode"), db ? db->LastError() : QStringLiteral("没有打开的帐套"));
     return false;
   }
   const QStringList above = path.split(',');
   for (; !rs->Eof(); rs->MoveNext()) {
     const QString child = rs->Text(QStringLiteral("Code"));
     if (above.contains(child))
-      result += '\r' + path + ',' + child;
+      result += '\n' + path + ',' + child;
     else
       IsValidBOMCode(child, code, path + ',' + code, result);
   }
   return result.isEmpty();
 }
 
-bool IsValidBOM(GoodsGridAccess& grid, const QString& code) {
+Outcome IsValidBOM(LineGrid& grid, const QString& code) {
   QString result;
   const int col = grid.BoundCol(QStringLiteral("Code"));
   if (col > 0) {
@@ -79,26 +75,24 @@ bool IsValidBOM(GoodsGridAccess& grid, const QString& code) {
       // The goods itself among its own components is a repetition as well,
       // whether or not it has a stored BOM to walk.
       if (child == code)
-        result += '\r' + code + ',' + child;
+        result += '\n' + code + ',' + child;
       else
         IsValidBOMCode(child, code, code, result);
     }
   }
-  if (result.isEmpty()) return true;
-  platform::MsgBox(QStringLiteral("该物料清单存在循环引用问题！") + result.replace(',', QStringLiteral("->")),
-                   platform::Buttons::Ok, platform::Icon::Warning);
-  return false;
+  if (result.isEmpty()) return Outcome::Done();
+  return Outcome::Failed(QStringLiteral("该物料清单存在循环引用问题！") + result.replace(',', QStringLiteral("->")));
 }
 
-void ProcBacthEdit(GoodsGridAccess& grid) {
+void ProcBacthEdit(LineGrid& grid) {
   const QString proc = QStringLiteral("ProcBacthEdit");
   std::vector<MtlPtr> made;
   const int rows = grid.Rows();
   for (int r = grid.FixedRows(); r < rows; ++r) {
     const MtlPtr line = grid.RowMtl(r);
-    if (!line) return log(proc, QStringLiteral("第%1行没有商品行对象").arg(r));
+    if (!line) return kMtlLog.Error(proc, QStringLiteral("第%1行没有商品行对象").arg(r));
     core::RecordsetPtr rs = components(line->Code);
-    if (!rs) return log(proc, AccountDb() ? AccountDb()->LastError() : QString());
+    if (!rs) return kMtlLog.Error(proc, AccountDb() ? AccountDb()->LastError() : QString());
     for (; !rs->Eof(); rs->MoveNext()) {
       grid.setIsSelected(r, true);
       made.push_back(componentLine(*rs, line->Amount()));
@@ -110,9 +104,9 @@ void ProcBacthEdit(GoodsGridAccess& grid) {
   for (const MtlPtr& m : made) appendLine(grid, m);
 }
 
-void InsertBomLines(GoodsGridAccess& grid, const clsMtl& headerGoods) {
+void InsertBomLines(LineGrid& grid, const clsMtl& headerGoods) {
   core::RecordsetPtr rs = components(headerGoods.Code);
-  if (!rs) return log(QStringLiteral("InsertBomLines"), AccountDb() ? AccountDb()->LastError() : QString());
+  if (!rs) return kMtlLog.Error(QStringLiteral("InsertBomLines"), AccountDb() ? AccountDb()->LastError() : QString());
   if (rs->RecordCount() == 0) return;
   grid.setRows(grid.FixedRows());
   int id = 0;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "goods/GoodsGridAccess.h"
+#include "goods/LineGrid.h"
 #include "goods/clsMtl.h"
 
 namespace core {
@@ -23,28 +23,28 @@ namespace goods::mdlMtl {
 // returned line, the whole row green for an edited line. With updateTail the
 // derived columns follow. False for no line; a row outside the grid writes
 // nothing.
-bool UpdateMtlToGrid(GoodsGridAccess& grid, const MtlPtr& line, int row, bool updateTail);
+bool UpdateMtlToGrid(LineGrid& grid, const MtlPtr& line, int row, bool updateTail);
 // The derived columns of the row's line: unit split, taxed price (4
 // decimals), tax and line amount (MoneyLen decimals, half to even), the other
 // sums, and the expiry date from a batch number that begins with a date
 // (yyyymmdd) plus the shelf life. Changes the line's unit parts and ExpDate.
-void UpdateTailGridByRow(GoodsGridAccess& grid, int row);
+void UpdateTailGridByRow(LineGrid& grid, int row);
 // Replaces the grid's data rows with the lines of a query (one new line per
 // row, marked saved; no derived columns), showing the main window's progress.
 // True when lines were loaded.
-bool LoadMtlRsToGrid(GoodsGridAccess& grid, core::DbTool& db, const QString& sql, const QVariantList& params = {});
+bool LoadMtlRsToGrid(LineGrid& grid, core::DbTool& db, const QString& sql, const QVariantList& params = {});
 
 // The row's cells into the line, by key: codes, names and texts as stored,
 // numbers by value, the list price, deal price and discount through their
 // setters in that order (the discount decides the deal price), the Price
 // cell into SalePrice; OrderNo becomes the row index; an ID cell only when
 // above 0.
-void UpdateGridRowToMtl(GoodsGridAccess& grid, int row, clsMtl& line);
+void UpdateGridRowToMtl(LineGrid& grid, int row, clsMtl& line);
 // The short form for the pick-list grid; Code, Name, Amount, XHType, Unit and
 // ProductArea must be columns (a missing one is logged and ends the read).
-void UpdateGridRowToMtlEx(GoodsGridAccess& grid, int row, clsMtl& line);
+void UpdateGridRowToMtlEx(LineGrid& grid, int row, clsMtl& line);
 
 // Called by the bill window after an edit it has no own handling for.
-inline void UpdateRowAfterEdit(GoodsGridAccess&, int) {}
+inline void UpdateRowAfterEdit(LineGrid&, int) {}
 
 }  // namespace goods::mdlMtl

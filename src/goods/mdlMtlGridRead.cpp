@@ -1,6 +1,6 @@
 // Grid rows back into goods lines.
 
-#include "core/mdlFile.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
 
@@ -13,7 +13,7 @@ namespace {
 // Reads one cell by key when the grid has the key (after column 0).
 class RowReader {
  public:
-  RowReader(GoodsGridAccess& grid, int row) : grid_(grid), row_(row) {}
+  RowReader(LineGrid& grid, int row) : grid_(grid), row_(row) {}
   template <class F>
   void text(const QString& key, F set) {
     if (const int c = grid_.BoundCol(key); c > 0) set(grid_.TextMatrix(row_, c));
@@ -31,18 +31,15 @@ class RowReader {
     number(key, [&](Decimal d) { set(values::WholeOr0(d)); });
   }
  private:
-  GoodsGridAccess& grid_;
+  LineGrid& grid_;
   int row_;
 };
 
-void log(const QString& procedure, int row, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), procedure, QString::number(row), error);
-}
-
 }  // namespace
 
-void UpdateGridRowToMtl(GoodsGridAccess& grid, int row, clsMtl& m) {
-  if (row < 0 || row >= grid.Rows()) return log(QStringLiteral("UpdateGridRowToMtl"), row, QStringLiteral("无效的行"));
+void UpdateGridRowToMtl(LineGrid& grid, int row, clsMtl& m) {
+  if (row < 0 || row >= grid.Rows())
+    return kMtlLog.Error(QStringLiteral("UpdateGridRowToMtl"), QString::number(row), QStringLiteral("无效的行"));
   RowReader r(grid, row);
   r.integer(QStringLiteral("ID"), [&](int v) {
     if (v > 0) m.ID = v;
@@ -96,14 +93,14 @@ void UpdateGridRowToMtl(GoodsGridAccess& grid, int row, clsMtl& m) {
   r.date(QStringLiteral("XQDate"), [&](const QDateTime& v) { m.XQDate = v; });
 }
 
-void UpdateGridRowToMtlEx(GoodsGridAccess& grid, int row, clsMtl& m) {
+void UpdateGridRowToMtlEx(LineGrid& grid, int row, clsMtl& m) {
   const QString proc = QStringLiteral("UpdateGridRowToMtlEx");
-  if (row < 0 || row >= grid.Rows()) return log(proc, row, QStringLiteral("无效的行"));
+  if (row < 0 || row >= grid.Rows()) return kMtlLog.Error(proc, QString::number(row), QStringLiteral("无效的行"));
   RowReader r(grid, row);
   // The pick list always has these columns; without one the read ends here.
   auto need = [&](const char* key) {
     if (grid.BoundCol(QLatin1String(key)) > 0) return true;
-    log(proc, row, QStringLiteral("网格没有列 ") + QLatin1String(key));
+    kMtlLog.Error(proc, QString::number(row), QStringLiteral("网格没有列 ") + QLatin1String(key));
     return false;
   };
   if (!need("Code")) return;

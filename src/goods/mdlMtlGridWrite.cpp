@@ -5,6 +5,7 @@
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 #include "goods/mdlMtlGrid.h"
 
@@ -18,7 +19,7 @@ namespace {
 // the value is computed only then.
 class RowWriter {
  public:
-  RowWriter(GoodsGridAccess& grid, int row) : grid_(grid), row_(row) {}
+  RowWriter(LineGrid& grid, int row) : grid_(grid), row_(row) {}
   template <class F>
   void integer(const QString& key, F value) {
     if (const int c = grid_.BoundCol(key); c > 0) grid_.setValueMatrix(row_, c, int(value()));
@@ -43,7 +44,7 @@ class RowWriter {
   }
 
  private:
-  GoodsGridAccess& grid_;
+  LineGrid& grid_;
   int row_;
 };
 
@@ -126,7 +127,7 @@ void applyExpiry(clsMtl& m) {
 
 }  // namespace
 
-bool UpdateMtlToGrid(GoodsGridAccess& grid, const MtlPtr& line, int row, bool updateTail) {
+bool UpdateMtlToGrid(LineGrid& grid, const MtlPtr& line, int row, bool updateTail) {
   if (!line) return false;
   if (row < 0 || row >= grid.Rows()) return true;
   grid.setRowMtl(row, line);
@@ -142,10 +143,10 @@ bool UpdateMtlToGrid(GoodsGridAccess& grid, const MtlPtr& line, int row, bool up
   return true;
 }
 
-void UpdateTailGridByRow(GoodsGridAccess& grid, int row) {
+void UpdateTailGridByRow(LineGrid& grid, int row) {
   const MtlPtr line = grid.RowMtl(row);
   if (!line) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), QStringLiteral("UpdateTailGridByRow"), QString::number(row),
+    kMtlLog.Error(QStringLiteral("UpdateTailGridByRow"), QString::number(row),
                                  QStringLiteral("网格行没有商品行对象"));
     return;
   }
@@ -179,7 +180,7 @@ void UpdateTailGridByRow(GoodsGridAccess& grid, int row) {
   w.date(QStringLiteral("ExpDate"), [&] { return m.ExpDate; });
 }
 
-bool LoadMtlRsToGrid(GoodsGridAccess& grid, core::DbTool& db, const QString& sql, const QVariantList& params) {
+bool LoadMtlRsToGrid(LineGrid& grid, core::DbTool& db, const QString& sql, const QVariantList& params) {
   ProgressOn(QStringLiteral("正在加载分部分项数据到网格"));
   const int fixed = grid.FixedRows();
   grid.setRows(fixed);

@@ -55,13 +55,11 @@ MtlPtr GetMtlFromDBByCode(const QString& value, int businessType, const QString&
   if (!rs) return line;
   line->Serial(true, *rs);
   if (businessType == kSalesBusiness) {
-    switch (Parms().DftPriceType) {
-      case 1: line->SalePrice = line->Price1; break;
-      case 2: line->SalePrice = line->Price2; break;
-      default: break;
-    }
+    const PriceLevel level = PriceLevel(Parms().DftPriceType);
+    if (level == PriceLevel::Price1) line->SalePrice = line->Price1;
+    if (level == PriceLevel::Price2) line->SalePrice = line->Price2;
     line->SetOriginPrice(line->SalePrice);
-    if (Parms().DftPriceType == 3 && !customer.isEmpty()) LoadLastCustomerPrice(customer, *line);
+    if (level == PriceLevel::CustomersLastPrice && !customer.isEmpty()) LoadLastCustomerPrice(customer, *line);
   } else {
     line->SetOriginPrice(line->CostPrice);
   }

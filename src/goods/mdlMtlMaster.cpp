@@ -4,6 +4,7 @@
 #include "core/mdlFile.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
 
 namespace goods::mdlMtl {
@@ -13,7 +14,7 @@ using core::DbTool;
 namespace {
 
 bool fail(const QString& procedure, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("clsMtl."), procedure, {}, error);
+  kMtlRecordLog.Error(procedure, error);
   return false;
 }
 

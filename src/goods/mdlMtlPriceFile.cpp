@@ -5,9 +5,11 @@
 #include <QSet>
 
 #include "core/Globals.h"
+#include "core/db/DbFileTool.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
+#include "goods/GoodsLogs.h"
 #include "goods/mdlMtlGrid.h"
 #include "platform/Paths.h"
 #include "platform/PromptService.h"
@@ -31,34 +33,28 @@ bool openPriceFile(core::DbTool& db, const QString& path, QString* error) {
   return true;
 }
 
-// The grid's lines into the open file, in one transaction. Only a file made
-// from the template just now starts empty; in another, the row of a code and
-// unit takes the first line of that goods, and further lines are added as a
-// new file would hold them.
-bool writeLines(core::DbTool& db, GoodsGridAccess& grid, bool created, QString* error) {
+// The grid's lines into the open file, a fresh copy of the template, in one
+// transaction: one row per line, in grid order.
+bool writeLines(core::DbTool& db, LineGrid& grid, QString* error) {
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return fail(error, db.LastError());
-  if (created && !db.Execute(QStringLiteral("Delete From Pub_CJPrice"))) return fail(error, db.LastError());
-  QSet<QString> written;
+  if (!db.Execute(QStringLiteral("Delete From Pub_CJPrice"))) return fail(error, db.LastError());
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Pub_CJPrice Where 1 = 0"));
+  if (!rs) return fail(error, db.LastError());
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
     const MtlPtr line = grid.RowMtl(r);
     if (!line) return fail(error, QStringLiteral("第%1行没有商品").arg(r));
-    core::RecordsetPtr rs;
-    if (!created && !written.contains(keyOf(*line))) {
-      rs = db.OpenRecordset(QStringLiteral("Select * From Pub_CJPrice Where Code = ? And Unit = ? Order By PriceID"),
-                            {line->Code, line->Unit});
-      if (!rs) return fail(error, db.LastError());
-      if (rs->Eof()) rs.reset();
-    }
-    if (!rs) {
-      rs = db.OpenRecordset(QStringLiteral("Select * From Pub_CJPrice Where 1 = 0"));
-      if (!rs || !rs->AddNew()) return fail(error, db.LastError());
-    }
-    written.insert(keyOf(*line));
+    if (!rs->AddNew()) return fail(error, rs->LastError());
     line->Serial(false, *rs);
     if (!rs->Update()) return fail(error, rs->LastError());
   }
   return tx.Commit() || fail(error, db.LastError());
+}
+
+// Drops a file with the journal files SQLite may have left beside it.
+void removeWithJournals(const QString& path) {
+  QFile::remove(path);
+  core::DbFileTool::RemoveJournalFiles(path);
 }
 
 }  // namespace
@@ -68,20 +64,34 @@ QString PriceFileTemplatePath() {
   return base + QStringLiteral("/Data/tvMtl.mtl");
 }
 
-bool ExportPriceFile(GoodsGridAccess& grid, const QString& path, QString* error) {
+bool ExportPriceFile(LineGrid& grid, const QString& path, QString* error) {
   if (path.isEmpty()) return fail(error, QStringLiteral("没有选择文件"));
-  const bool created = !QFile::exists(path);
-  if (created && !QFile::copy(PriceFileTemplatePath(), path))
+  // A file picked to be overwritten must be a price file: any other keeps its content.
+  if (QFile::exists(path)) {
+    core::DbTool old;
+    const bool isPriceFile = openPriceFile(old, path, error);
+    old.Close();
+    if (!isPriceFile) return false;
+  }
+  // The lines go into a new copy of the template beside the file, which takes
+  // the file's place only once it is complete.
+  const QString part = path + QStringLiteral(".part");
+  removeWithJournals(part);
+  if (!QFile::copy(PriceFileTemplatePath(), part))
     return fail(error, QStringLiteral("不能由模板 ") + PriceFileTemplatePath() + QStringLiteral(" 生成 ") + path);
   core::DbTool db;
-  const bool ok = openPriceFile(db, path, error) && writeLines(db, grid, created, error);
+  bool ok = openPriceFile(db, part, error) && writeLines(db, grid, error);
   db.Close();
-  // A copy that could not be filled must not stay behind looking like a price file.
-  if (!ok && created) QFile::remove(path);
+  if (ok) {
+    core::DbFileTool::RemoveJournalFiles(path);
+    QString why;
+    ok = core::DbFileTool::ReplaceFile(part, path, &why) || fail(error, why);
+  }
+  if (!ok) removeWithJournals(part);
   return ok;
 }
 
-bool ImportPriceFile(GoodsGridAccess& grid, const QString& path, QString* error) {
+bool ImportPriceFile(LineGrid& grid, const QString& path, QString* error) {
   if (path.isEmpty()) return fail(error, QStringLiteral("没有选择文件"));
   core::DbTool db;
   if (!openPriceFile(db, path, error)) return false;
@@ -109,7 +119,7 @@ bool ImportPriceFile(GoodsGridAccess& grid, const QString& path, QString* error)
   return true;
 }
 
-void ImpExpPriceFile(GoodsGridAccess& grid, int mode) {
+void ImpExpPriceFile(LineGrid& grid, int mode) {
   const QString title = QStringLiteral("商品价格文件");
   const bool import = mode == 1;
   const QString path = import ? core::mdlFile::ShowOpenFileDialog({}, QStringLiteral("mtl"))
@@ -117,7 +127,7 @@ void ImpExpPriceFile(GoodsGridAccess& grid, int mode) {
   QString error;
   const bool ok = import ? ImportPriceFile(grid, path, &error) : ExportPriceFile(grid, path, &error);
   if (!ok) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), QStringLiteral("ImpExpPriceFile"), {}, error);
+    kMtlLog.Error(QStringLiteral("ImpExpPriceFile"), error);
     return;
   }
   platform::MsgBox(import ? QStringLiteral("已经成功导入！") : QStringLiteral("已经成功导出！"), platform::Buttons::Ok,

@@ -8,8 +8,8 @@
 #include "core/mdlFile.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
-#include "platform/PromptService.h"
 
 namespace goods {
 
@@ -22,23 +22,21 @@ using core::Decimal;
 
 namespace {
 
-void log(const QString& procedure, const QString& extra, const QString& error) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlMtl"), procedure, extra, error);
-}
-
 QString stockView() { return core::gUseYLStockView == 1 ? QStringLiteral("v_cjkcYL") : QStringLiteral("v_cjkc"); }
 
 QString zeroStockMessage(const clsMtl& line, const QString& ckName, Decimal stock) {
   return QStringLiteral("  商品[") + line.Code + QStringLiteral("  ") + line.name + QStringLiteral("]在仓库 [") + ckName +
          QStringLiteral("]中当前库存为 [ ") + values::StockNumberText(stock) + QStringLiteral("],将出现负库存") +
-         values::StockNumberText(line.CurCkSumAmount) + QStringLiteral("小于零!") + QStringLiteral("\r\r") +
+         values::StockNumberText(line.CurCkSumAmount) + QStringLiteral("小于零!") + QStringLiteral("\n\n") +
          QStringLiteral(" 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！") +
-         QStringLiteral("\r\r") +
+         QStringLiteral("\n\n") +
          QStringLiteral("您可以在【系统维护】-【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
 }
 
 // Services, rooms and room charges carry no stock.
-bool holdsStock(const clsMtl& line) { return line.MtlType != 1 && line.MtlType != 2 && line.MtlType != 6; }
+bool holdsStock(const clsMtl& line) {
+  return !line.IsKind(LineKind::Service) && !line.IsKind(LineKind::Room) && !line.IsKind(LineKind::RoomCharge);
+}
 
 struct PairStock {
   Decimal stock;  // without the bill
@@ -57,18 +55,20 @@ QString trimBlanks(const QString& s) {
 
 namespace {
 
-bool checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int direction) {
+Outcome checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int direction) {
   const QString proc = QStringLiteral("IsValidMtlEx");
   DbTool* db = AccountDb();
-  if (!db) {
-    log(proc, {}, QStringLiteral("没有打开的帐套"));
-    return false;
-  }
+  auto unreadable = [&](const QString& sql, const QString& error) {
+    kMtlLog.Error(proc, sql, error);
+    return Outcome::Failed(error);
+  };
+  if (!db) return unreadable({}, QStringLiteral("没有打开的帐套"));
   const QString stockSql = QStringLiteral(
       "Select Sum(Amount*IOType) as SumAmount From v_cjio Where CkName = ? And CLCode = ? And BillCode <> ?");
   const QString limitSql = QStringLiteral("Select * From JXC_CKCJB Where CKName = ? And CLCode = ? Order By ID");
   std::map<std::pair<QString, QString>, PairStock> pairs;  // (code, bill) -> stock
   const bool allowNegative = Parms().AllowZeroKC != 0;
+  Outcome out;
   for (clsMtl* line : lines) {
     if (!line) continue;
     const auto key = std::make_pair(line->Code, line->BillCode);
@@ -76,16 +76,10 @@ bool checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int di
     if (it == pairs.end()) {
       PairStock p;
       const QVariant sum = db->Scalar(stockSql, {ckName, line->Code, line->BillCode});
-      if (!sum.isValid() && !db->LastError().isEmpty()) {
-        log(proc, stockSql, db->LastError());
-        return false;
-      }
+      if (!sum.isValid() && !db->LastError().isEmpty()) return unreadable(stockSql, db->LastError());
       p.stock = values::NumberOf(sum);
       core::RecordsetPtr limits = db->OpenRecordset(limitSql, {ckName, line->Code});
-      if (!limits) {
-        log(proc, limitSql, db->LastError());
-        return false;
-      }
+      if (!limits) return unreadable(limitSql, db->LastError());
       if (!limits->Eof()) {
         p.up = limits->Dec(QStringLiteral("UpAmount"));
         p.down = limits->Dec(QStringLiteral("DownAmount"));
@@ -99,31 +93,32 @@ bool checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int di
     line->DownAmount = p.down;
     const QString warning = line->GetWarnMsg(ckName);
     if (holdsStock(*line) && !allowNegative && line->CurCkSumAmount.isNegative()) {
-      platform::MsgBox(zeroStockMessage(*line, ckName, p.stock), platform::Buttons::Ok, platform::Icon::Warning);
-      return false;
+      Outcome refused = Outcome::Failed(zeroStockMessage(*line, ckName, p.stock));
+      refused.notes = out.notes;
+      return refused;
     }
-    if (!warning.isEmpty()) platform::MsgBox(warning, platform::Buttons::Ok, platform::Icon::Warning);
+    if (!warning.isEmpty()) out.notes << warning;
   }
-  return true;
+  return out;
 }
 
 }  // namespace
 
-bool IsValidMtlsEx(const QString& ckName, const std::vector<MtlPtr>& lines, int direction) {
+Outcome IsValidMtlsEx(const QString& ckName, const std::vector<MtlPtr>& lines, int direction) {
   std::vector<clsMtl*> raw;
   raw.reserve(lines.size());
   for (const MtlPtr& m : lines) raw.push_back(m.get());
   return checkLines(ckName, raw, direction);
 }
 
-bool IsValidMtlEx(const QString& ckName, clsMtl& line, int direction) { return checkLines(ckName, {&line}, direction); }
+Outcome IsValidMtlEx(const QString& ckName, clsMtl& line, int direction) { return checkLines(ckName, {&line}, direction); }
 
 void InitCKInfo() {
   gCKDict.Clear();
   DbTool* db = AccountDb();
   if (!db) return;
   core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From JXC_CK Order By OrderNo, ID"));
-  if (!rs) return log(QStringLiteral("InitCKInfo"), {}, db->LastError());
+  if (!rs) return kMtlLog.Error(QStringLiteral("InitCKInfo"), {}, db->LastError());
   for (; !rs->Eof(); rs->MoveNext()) {
     auto item = std::make_shared<params::clsCalcParm>();
     item->Code = rs->Text(QStringLiteral("Code"));
@@ -139,7 +134,7 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh, int kind) {
   QString& cached = batches ? line.CKPHAmountInfo : line.CKAmountInfo;
   if (!refresh && !cached.isEmpty()) return cached;
   if (gCKDict.Count() == 0) InitCKInfo();
-  QString text = line.Code + '|' + line.name + QStringLiteral("\r\n");
+  QString text = line.Code + '|' + line.name + QStringLiteral("\n");
   DbTool* db = AccountDb();
   if (gCKDict.Count() > 0 && db) {
     QStringList marks;
@@ -153,7 +148,7 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh, int kind) {
                             .arg(batches ? QStringLiteral("JXC_CKCJBPH") : QStringLiteral("JXC_CKCJB"), marks.join(','));
     core::RecordsetPtr rs = db->OpenRecordset(sql, params);
     if (!rs) {
-      log(QStringLiteral("GetCKAmountInfo"), {}, db->LastError());
+      kMtlLog.Error(QStringLiteral("GetCKAmountInfo"), {}, db->LastError());
       cached.clear();
       return {};
     }
@@ -162,7 +157,7 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh, int kind) {
       if (amount.isZero()) continue;
       text += QStringLiteral("仓库:") + rs->Text(QStringLiteral("CKName"));
       if (batches) text += QStringLiteral("|批号:") + rs->Text(QStringLiteral("PiHao"));
-      text += QStringLiteral("|当前库存：") + amount.toString() + QStringLiteral("\r\n");
+      text += QStringLiteral("|当前库存：") + amount.toString() + QStringLiteral("\n");
     }
   }
   cached = text;
@@ -171,7 +166,7 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh, int kind) {
 
 QString GetCKAmountTip(clsMtl& line, bool refresh) {
   line.CKAmountInfo = GetCKAmountInfo(line, refresh, 0);
-  const QString header = line.Code + '|' + line.name + QStringLiteral("\r\n");
+  const QString header = line.Code + '|' + line.name + QStringLiteral("\n");
   const QString batches = trimBlanks(line.CKPHAmountInfo);
   if (!batches.isEmpty() && batches != header) return line.CKPHAmountInfo;
   return line.CKAmountInfo;
@@ -202,12 +197,12 @@ bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& 
   if (!db) return false;
   QString sql;
   if (!stockInWarehouse(*db, ckName, code, leaveOutBill, stock, sql)) {
-    log(QStringLiteral("UpdateCKKC"), sql, db->LastError());
+    kMtlLog.Error(QStringLiteral("UpdateCKKC"), sql, db->LastError());
     return false;
   }
   if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set Amount = ? Where CKName = ? And CLCode = ?"),
                    {QVariant::fromValue(stock), ckName, code})) {
-    log(QStringLiteral("UpdateCKKC"), {}, db->LastError());
+    kMtlLog.Error(QStringLiteral("UpdateCKKC"), {}, db->LastError());
     return false;
   }
   return true;

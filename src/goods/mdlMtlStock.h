@@ -12,7 +12,8 @@
 
 #include <QString>
 
-#include "goods/GoodsGridAccess.h"
+#include "goods/LineGrid.h"
+#include "goods/Outcome.h"
 #include "goods/clsMtl.h"
 #include "params/clsCalcParm.h"
 
@@ -29,13 +30,14 @@ namespace mdlMtl {
 // checked against the stock the bill leaves after it and every earlier line
 // of the same goods: the bill's stored lines are left out, its lines as they
 // are now counted. Sets CurCkSumAmount, UpAmount, DownAmount and KCFlag of
-// each line and shows its stock-limit warning. With AllowZeroKC 0 a goods line
-// (not a service, room or room-charge line) that leaves a negative stock shows
-// why and answers false. False (logged, nothing shown) when the stock cannot
-// be read.
-bool IsValidMtlsEx(const QString& ckName, const std::vector<MtlPtr>& lines, int direction);
+// each line; the stock-limit warnings come back as notes for the window. With
+// AllowZeroKC 0 a goods line (not a service, room or room-charge line) that
+// leaves a negative stock fails the check, the reason saying why (the
+// warnings of the lines before it kept as notes). Fails (logged) when the
+// stock cannot be read. Nothing is shown here.
+Outcome IsValidMtlsEx(const QString& ckName, const std::vector<MtlPtr>& lines, int direction);
 // The same for one line.
-bool IsValidMtlEx(const QString& ckName, clsMtl& line, int direction);
+Outcome IsValidMtlEx(const QString& ckName, clsMtl& line, int direction);
 
 // Loads gCKDict from JXC_CK; ResetCKInfo empties it (a new account set).
 void InitCKInfo();
@@ -59,13 +61,13 @@ bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& 
 // stock without `leaveOutBill`, the counted quantity (PDAmount) set to it
 // while still 0, and the difference as the line's Amount; line and cells of
 // the columns the grid has. Also rewrites the pair's cache amount.
-void UpdateCKKC(GoodsGridAccess& grid, const QString& ckName, clsMtl& line, int row, const QString& leaveOutBill);
+void UpdateCKKC(LineGrid& grid, const QString& ckName, clsMtl& line, int row, const QString& leaveOutBill);
 // Every line of the grid, leaving out no bill.
-void UpdateCKKCAll(GoodsGridAccess& grid, const QString& ckName);
+void UpdateCKKCAll(LineGrid& grid, const QString& ckName);
 
 // Called by the bill window after it writes a line into a row; offers no
 // batch list here and changes nothing.
-inline void UpdatePHByMtl(GoodsGridAccess&, const QString&, clsMtl&, int, int, const QString&) {}
+inline void UpdatePHByMtl(LineGrid&, const QString&, clsMtl&, int, int, const QString&) {}
 
 // Recomputes the stock of the line's goods in the warehouse into the line's
 // CurCkSumAmount and the pair's cache row (GG "1"): one row stays per pair,

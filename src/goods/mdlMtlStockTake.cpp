@@ -4,7 +4,7 @@
 
 namespace goods::mdlMtl {
 
-void UpdateCKKC(GoodsGridAccess& grid, const QString& ckName, clsMtl& line, int row, const QString& leaveOutBill) {
+void UpdateCKKC(LineGrid& grid, const QString& ckName, clsMtl& line, int row, const QString& leaveOutBill) {
   core::Decimal stock;
   if (!UpdateCKKCStock(ckName, line.Code, leaveOutBill, stock)) return;
   auto show = [&](const char* key, core::Decimal v) {
@@ -21,7 +21,7 @@ void UpdateCKKC(GoodsGridAccess& grid, const QString& ckName, clsMtl& line, int 
   show("Amount", line.Amount());
 }
 
-void UpdateCKKCAll(GoodsGridAccess& grid, const QString& ckName) {
+void UpdateCKKCAll(LineGrid& grid, const QString& ckName) {
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
     if (const MtlPtr line = grid.RowMtl(r)) UpdateCKKC(grid, ckName, *line, r, {});
 }

@@ -683,6 +683,19 @@ void FlexGridModel::setSubtotalBackColor(quint32 code) {
   columnChanged(-1);
 }
 
+void FlexGridModel::setWordWrap(bool on) {
+  if (wordWrap_ == on) return;
+  wordWrap_ = on;
+  Q_EMIT gridSettingsChanged();
+}
+
+void FlexGridModel::setRowHeightMin(int twips) {
+  twips = std::max(0, twips);
+  if (rowHeightMin_ == twips) return;
+  rowHeightMin_ = twips;
+  Q_EMIT gridSettingsChanged();
+}
+
 // ---------------------------------------------------------------- Qt model
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const {

@@ -12,6 +12,11 @@
 // FixedRows() is Qt row 0) and its columns are all grid columns; the fixed
 // rows are drawn by the grid's header.
 //
+// The grid-wide settings a layout gives (word wrap, minimum row height) and
+// the grid's tag (the grid type of a configured grid) live here too, so the
+// layout and the routines built on it work on the model alone; a FlexGrid
+// showing the model follows them.
+//
 // Bulk changes: between BeginBulk() and EndBulk() no per-change signals are
 // sent; a structural change turns into one model reset at EndBulk(). FlexGrid's
 // Redraw(0) / Redraw(1) drive this.
@@ -167,6 +172,14 @@ class FlexGridModel : public QAbstractTableModel {
   quint32 SubtotalBackColor() const { return subtotalBack_; }
   void setSubtotalBackColor(quint32 code);
 
+  // ---- grid-wide settings of a layout and the grid's tag
+  bool WordWrap() const { return wordWrap_; }
+  void setWordWrap(bool on);
+  int RowHeightMin() const { return rowHeightMin_; }  // twips
+  void setRowHeightMin(int twips);
+  QString Tag() const { return tag_; }
+  void setTag(const QString& tag) { tag_ = tag; }
+
   // ---- bulk changes
   void BeginBulk();
   void EndBulk();
@@ -193,6 +206,8 @@ class FlexGridModel : public QAbstractTableModel {
   void selectionFlagsChanged();
   // Texts that data merging depends on changed.
   void mergeInputChanged();
+  // Word wrap or minimum row height changed.
+  void gridSettingsChanged();
 
  private:
   struct CellExtra {
@@ -263,6 +278,9 @@ class FlexGridModel : public QAbstractTableModel {
   int outlineBar_ = 0;
   int mergeCells_ = 0;
   quint32 subtotalBack_ = 0xD6F5FFu;  // pale yellow
+  bool wordWrap_ = false;
+  int rowHeightMin_ = 0;
+  QString tag_;
   int bulkDepth_ = 0;
   bool bulkReset_ = false;
   bool bulkData_ = false;

@@ -1,5 +1,6 @@
 #include "grid/GridFormula.h"
 
+
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
@@ -9,6 +10,9 @@
 namespace grid::GridFormula {
 
 namespace {
+
+// The formulas run for the field rules: their lines say so.
+const core::ModuleLog kControlLog(QStringLiteral("mdlControl"));
 
 // Position of the word "where" outside quotes, -1 when none.
 int WherePos(const QString& f) {
@@ -85,7 +89,7 @@ QStringList RunFuncList(core::DbTool& db, const QString& table, qint64 id, const
     }
     // Each formula in a savepoint of its own, so one failure spares the rest.
     if (batch.Run(*sql, {id})) continue;
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("UpdateGridFunc"), *sql,
+    kControlLog.Error(QStringLiteral("UpdateGridFunc"), *sql,
                                  batch.LastError());
     failures << *sql + QLatin1Char(' ') + batch.LastError();
   }
@@ -108,7 +112,7 @@ void CheckGridFunc(const QString& table, qint64 id, int /*gridType*/, const QStr
     platform::Info(QStringLiteral("公式完全正确"));
   } else {
     QString text = QStringLiteral("公式有错误：请仔细检查");
-    for (const QString& f : failures) text += QLatin1Char('\r') + f;
+    for (const QString& f : failures) text += QLatin1Char('\n') + f;
     platform::Warn(text);
   }
 }

@@ -5,16 +5,17 @@
 #include <QPolygon>
 
 #include "core/DbGlobals.h"
+#include "core/SeamRegistry.h"
 #include "core/mdlSystemTables.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 
 namespace grid {
 
 namespace {
 
 // The fields a plain row object shares with grid columns of the same key.
-void WriteLineToRow(FlexGrid& g, const GridRowObjectPtr& line, int row, int /*flag*/) {
+void WriteLineToRow(FlexGridModel& g, const GridRowObjectPtr& line, int row, int /*flag*/) {
   if (!line || row < g.FixedRows() || row >= g.Rows()) return;
   g.setRowData(row, RowObjectData(line));
   auto put = [&](const char* key, const QString& text) {
@@ -32,7 +33,7 @@ void WriteLineToRow(FlexGrid& g, const GridRowObjectPtr& line, int row, int /*fl
   }
 }
 
-void ReadRowToLine(FlexGrid& g, int row, GridRowObject& line) {
+void ReadRowToLine(FlexGridModel& g, int row, GridRowObject& line) {
   if (row < g.FixedRows() || row >= g.Rows()) return;
   auto cell = [&](const char* key) -> std::optional<QString> {
     const int c = g.ColIndex(QString::fromLatin1(key));
@@ -62,14 +63,12 @@ GoodsLineServices WithDefaults(GoodsLineServices s) {
   return s;
 }
 
+const char* const kModule = "grid";
+
 struct Hooks {
   GoodsLineServices goods = WithDefaults({});
-  PopParmsHook popParms;
-  BatchEditPrompt batchEdit;
-  EquipAmountHook equipAmount;
-  SizeGroupSource sizeGroups;
-  ToolBarIconsHook toolBarIcons;
-  QHash<QString, QPixmap> images;
+  bool goodsInstalled = false;
+  QHash<QString, QImage> images;
 };
 
 Hooks& H() {
@@ -77,9 +76,15 @@ Hooks& H() {
   return h;
 }
 
+core::Seam<BatchEditPrompt> gBatchEdit(kModule, "SetBatchEditPrompt");
+core::Seam<EquipAmountHook> gEquipAmount(kModule, "SetEquipAmountHook");
+core::Seam<SizeGroupSource> gSizeGroups(kModule, "SetSizeGroupSource");
+[[maybe_unused]] const int kGoodsSeam = core::seams::Declare(QString::fromLatin1(kModule), QStringLiteral("SetGoodsLineServices"),
+                                            [] { return H().goodsInstalled; });
+
 // A small blue flag: the row mark until the main window installs its picture.
-QPixmap DrawnMark() {
-  QPixmap pm(12, 12);
+QImage DrawnMark() {
+  QImage pm(12, 12, QImage::Format_ARGB32_Premultiplied);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -92,38 +97,49 @@ QPixmap DrawnMark() {
 
 }  // namespace
 
-void SetGoodsLineServices(const GoodsLineServices& services) { H().goods = WithDefaults(services); }
+void SetGoodsLineServices(const GoodsLineServices& services) {
+  H().goods = WithDefaults(services);
+  H().goodsInstalled = services.NewLine || services.IsExistMtlCode || services.GetMtlFromDBByCode ||
+                       services.UpdateMtlToGrid || services.UpdateGridRowToMtl;
+}
 const GoodsLineServices& GoodsLines() { return H().goods; }
+bool GoodsLinesInstalled() { return H().goodsInstalled; }
 
-void SetPopParmsHook(PopParmsHook hook) { H().popParms = std::move(hook); }
-PopParmsHook PopParms() { return H().popParms; }
-
-void SetBatchEditPrompt(BatchEditPrompt prompt) { H().batchEdit = std::move(prompt); }
-BatchEditPrompt BatchEditPromptHook() { return H().batchEdit; }
-
-void SetEquipAmountHook(EquipAmountHook hook) { H().equipAmount = std::move(hook); }
-EquipAmountHook EquipAmount() { return H().equipAmount; }
-
-void SetSizeGroupSource(SizeGroupSource source) { H().sizeGroups = std::move(source); }
-std::optional<QList<SizeItem>> SizeGroup(int groupId) {
-  return H().sizeGroups ? H().sizeGroups(groupId) : std::nullopt;
+bool RequireGoodsLines() {
+  if (GoodsLinesInstalled()) return true;
+  core::seams::ReportMissing(QString::fromLatin1(kModule), QStringLiteral("SetGoodsLineServices"));
+  return false;
 }
 
-void SetGridImage(const QString& key, const QPixmap& picture) { H().images.insert(key, picture); }
-QPixmap GridImage(const QString& key) {
+void SetBatchEditPrompt(BatchEditPrompt prompt) { gBatchEdit.Install(std::move(prompt)); }
+BatchEditPrompt BatchEditPromptHook() {
+  const BatchEditPrompt* prompt = gBatchEdit.Use();
+  return prompt ? *prompt : BatchEditPrompt();
+}
+
+void SetEquipAmountHook(EquipAmountHook hook) { gEquipAmount.Install(std::move(hook)); }
+EquipAmountHook EquipAmount() {
+  const EquipAmountHook* hook = gEquipAmount.Use();
+  return hook ? *hook : EquipAmountHook();
+}
+
+void SetSizeGroupSource(SizeGroupSource source) { gSizeGroups.Install(std::move(source)); }
+bool SizeGroupSourceInstalled() { return gSizeGroups.Installed(); }
+std::optional<QList<SizeItem>> SizeGroup(int groupId) {
+  const SizeGroupSource* source = gSizeGroups.Use();
+  return source ? (*source)(groupId) : std::nullopt;
+}
+
+void SetGridImage(const QString& key, const QImage& picture) { H().images.insert(key, picture); }
+QImage GridImage(const QString& key) {
   const auto it = H().images.constFind(key);
   if (it != H().images.constEnd()) return *it;
   if (key == QLatin1String("BA")) {
-    const QPixmap pm = DrawnMark();
+    const QImage pm = DrawnMark();
     H().images.insert(key, pm);
     return pm;
   }
   return {};
-}
-
-void SetToolBarIconsHook(ToolBarIconsHook hook) { H().toolBarIcons = std::move(hook); }
-void InitToolBarIcons(QToolBar* bar) {
-  if (H().toolBarIcons && bar) H().toolBarIcons(bar);
 }
 
 }  // namespace grid

@@ -1,15 +1,20 @@
 #pragma once
 // What the grid routines use of modules built on top of them (goods lines,
-// the pop-up forms and prompt dialogs of record operations and the finder,
-// asset recomputation, size groups, the shared image list). Those modules
-// install their services here at start-up; until then each hook has the
-// plain behaviour described beside it, so the grid works on its own.
+// the batch-change prompt of the finder, asset recomputation, size groups,
+// the shared image list). The program installs them at start-up (the
+// composition root in src/app); each is a seam of the registry
+// (core/SeamRegistry.h: "grid.SetGoodsLineServices" …), so the start-up test
+// finds one left out, and a routine that needs a missing one says so (an
+// error-log line and a message naming it) instead of quietly doing less.
+// Plain detail rows still work without the goods module: its services have
+// defaults for them. The window-side hooks (the parameter pop-up, toolbar
+// pictures) are in grid/ui/GridUiHooks.h.
 
 #include <functional>
 #include <optional>
 
+#include <QImage>
 #include <QList>
-#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,16 +22,9 @@
 #include "core/Decimal.h"
 #include "grid/GridRowObject.h"
 
-class QToolBar;
-class QWidget;
-
-namespace core {
-class DbTool;
-}
-
 namespace grid {
 
-class FlexGrid;
+class FlexGridModel;
 
 // ---- goods lines (the goods module's mdlMtl)
 struct GoodsLineServices {
@@ -41,28 +39,18 @@ struct GoodsLineServices {
       GetMtlFromDBByCode;
   // Writes a line into a grid row by column key. Default: ID, ObjID and
   // OrderNo (and Amount, Price, Remark, XQDate of a GridLineRecord).
-  std::function<void(FlexGrid& grid, const GridRowObjectPtr& line, int row, int flag)> UpdateMtlToGrid;
+  std::function<void(FlexGridModel& grid, const GridRowObjectPtr& line, int row, int flag)> UpdateMtlToGrid;
   // Reads a grid row back into its line. Default: the same fields.
-  std::function<void(FlexGrid& grid, int row, GridRowObject& line)> UpdateGridRowToMtl;
+  std::function<void(FlexGridModel& grid, int row, GridRowObject& line)> UpdateGridRowToMtl;
 };
 void SetGoodsLineServices(const GoodsLineServices& services);
 // The installed services with every missing one replaced by its default.
 const GoodsLineServices& GoodsLines();
-
-// ---- the parameter pop-up of a cell (record operations' popParms)
-struct PopParmsRequest {
-  QString title;
-  QString resultText;
-  int mode = 0;
-  core::DbTool* db = nullptr;
-};
-// Shows the pop-up modally; `place` moves a form under the grid's current
-// cell. The chosen text, or nullopt when cancelled. Default: none (the
-// editor fails with a log line).
-using PopParmsHook =
-    std::function<std::optional<QString>(const PopParmsRequest& request, const std::function<void(QWidget*)>& place)>;
-void SetPopParmsHook(PopParmsHook hook);
-PopParmsHook PopParms();
+// True once the goods module has installed its services.
+bool GoodsLinesInstalled();
+// For a routine that works on goods lines: true when the services are
+// installed; otherwise the missing seam is reported and false.
+bool RequireGoodsLines();
 
 // ---- the batch-change prompt (the finder's dlgInput in mode 3)
 struct BatchEditRequest {
@@ -77,7 +65,7 @@ struct BatchEditAnswer {
   QVariant itemData;       // the stored number of the chosen entry
 };
 using BatchEditPrompt = std::function<std::optional<BatchEditAnswer>(const BatchEditRequest& request)>;
-// Default: none (batch edits fail with a log line).
+// Default: none (batch edits report the missing prompt and change nothing).
 void SetBatchEditPrompt(BatchEditPrompt prompt);
 BatchEditPrompt BatchEditPromptHook();
 
@@ -92,20 +80,16 @@ struct SizeItem {
   QString Code;
   QString name;
 };
-// The sizes of a group in order, nullopt when the group is unknown.
-// Default: no group is known.
+// The sizes of a group in order, nullopt when the group is unknown. Without
+// an installed source no group is known and the missing source is reported.
 using SizeGroupSource = std::function<std::optional<QList<SizeItem>>(int groupId)>;
 void SetSizeGroupSource(SizeGroupSource source);
+bool SizeGroupSourceInstalled();
 std::optional<QList<SizeItem>> SizeGroup(int groupId);
 
 // ---- pictures of the shared grid image list ("BA" = the row mark)
-void SetGridImage(const QString& key, const QPixmap& picture);
+void SetGridImage(const QString& key, const QImage& picture);
 // The picture of a key; a drawn flag for "BA" until one is installed.
-QPixmap GridImage(const QString& key);
-
-// ---- toolbar button pictures and captions of the main window
-using ToolBarIconsHook = std::function<void(QToolBar* bar)>;
-void SetToolBarIconsHook(ToolBarIconsHook hook);
-void InitToolBarIcons(QToolBar* bar);
+QImage GridImage(const QString& key);
 
 }  // namespace grid

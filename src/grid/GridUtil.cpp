@@ -3,19 +3,24 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 
 namespace grid {
 
-bool HasDataRows(const FlexGrid& g) { return g.Rows() > g.FixedRows(); }
+const core::ModuleLog& GridLog() {
+  static const core::ModuleLog log(QStringLiteral("mdlGridEx"));
+  return log;
+}
 
-int FirstVisibleCol(const FlexGrid& g) {
+bool HasDataRows(const FlexGridModel& g) { return g.Rows() > g.FixedRows(); }
+
+int FirstVisibleCol(const FlexGridModel& g) {
   for (int c = g.FixedCols(); c < g.Cols(); ++c)
     if (!g.ColHidden(c)) return c;
   return 0;
 }
 
-bool IsNumericCol(const FlexGrid& g, int c) {
+bool IsNumericCol(const FlexGridModel& g, int c) {
   const int t = g.ColDataType(c);
   return t == TypeDouble || t == TypeLong;
 }
@@ -26,7 +31,7 @@ bool IsPriceKey(const QString& key) {
          k == QLatin1String("originprice");
 }
 
-std::vector<int> FieldMap(const FlexGrid& g, const core::Recordset& rs) {
+std::vector<int> FieldMap(const FlexGridModel& g, const core::Recordset& rs) {
   std::vector<int> map(size_t(std::max(g.Cols(), 0)), -1);
   for (int c = g.FixedCols(); c < g.Cols(); ++c) {
     const QString key = g.ColKey(c);
@@ -50,34 +55,33 @@ core::Decimal CellDecimalOf(const QVariant& value) {
   }
 }
 
-int FormatDecimals(const QString& format) {
-  const QString f = format.trimmed();
-  static const QStringList twoPlaces{"standard", "fixed", "currency", "percent"};
-  if (twoPlaces.contains(f.toLower())) return 2;
+std::optional<int> FormatDecimals(const QString& format) {
+  const QString f = format.trimmed().toLower();
+  if (f == QLatin1String("standard") || f == QLatin1String("fixed") || f == QLatin1String("currency")) return 2;
+  if (f == QLatin1String("percent")) return 4;
   const QString section = f.section(QLatin1Char(';'), 0, 0);
-  const int dot = section.indexOf(QLatin1Char('.'));
-  if (dot < 0) return 0;
+  if (!section.contains(QLatin1Char('0')) && !section.contains(QLatin1Char('#'))) return std::nullopt;
   int n = 0;
-  for (int i = dot + 1; i < section.size() && (section[i] == QLatin1Char('0') || section[i] == QLatin1Char('#')); ++i)
+  const int dot = section.indexOf(QLatin1Char('.'));
+  for (int i = dot + 1; dot >= 0 && i < section.size() && (section[i] == QLatin1Char('0') || section[i] == QLatin1Char('#')); ++i)
     ++n;
+  // A percentage shows the value times 100.
+  if (section.contains(QLatin1Char('%'))) n += 2;
   return n;
 }
 
 QString TotalText(core::Decimal sum, const QString& format) {
-  return sum.round(std::max(2, FormatDecimals(format))).toString();
+  const std::optional<int> decimals = FormatDecimals(format);
+  return decimals ? sum.round(*decimals).toString() : sum.toString();
 }
 
 QString SqlName(const QString& name) {
   return core::DbTool::IsValidIdentifier(name) ? core::DbTool::QuoteIdentifier(name) : QString();
 }
 
-RedrawOff::RedrawOff(FlexGrid& g) : g_(g), was_(g.Redraw()) {
-  if (was_) g_.setRedraw(0);
-}
+BulkChange::BulkChange(FlexGridModel& g) : g_(g) { g_.BeginBulk(); }
 
-RedrawOff::~RedrawOff() {
-  if (was_) g_.setRedraw(1);
-}
+BulkChange::~BulkChange() { g_.EndBulk(); }
 
 StatementBatch::StatementBatch(core::DbTool& db) : db_(db) { active_ = db_.BeginTrans(); }
 

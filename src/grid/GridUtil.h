@@ -3,6 +3,7 @@
 // from grid columns to recordset fields, sums of cells, names in SQL, and a
 // batch of statements that skips the ones the database refuses.
 
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <QVariantList>
 
 #include "core/Decimal.h"
+#include "core/ModuleLog.h"
 
 namespace core {
 class DbTool;
@@ -18,45 +20,49 @@ class Recordset;
 
 namespace grid {
 
-class FlexGrid;
+class FlexGridModel;
 
-inline const QString kGridModule = QStringLiteral("mdlGridEx");
+// The error log of the grid routines (module "mdlGridEx").
+const core::ModuleLog& GridLog();
 
-bool HasDataRows(const FlexGrid& g);
+bool HasDataRows(const FlexGridModel& g);
 // The first non-fixed column that is not hidden; 0 when all are hidden.
-int FirstVisibleCol(const FlexGrid& g);
+int FirstVisibleCol(const FlexGridModel& g);
 // A column summed by the total rows: data type 5 (number) or 3 (long).
-bool IsNumericCol(const FlexGrid& g, int c);
+bool IsNumericCol(const FlexGridModel& g, int c);
 // Unit price, discount, deal price and undiscounted price of a goods line.
 bool IsPriceKey(const QString& key);
 
 // For every grid column, the index of the recordset field its key names
 // (letter case ignored); -1 for fixed columns and columns without a field.
-std::vector<int> FieldMap(const FlexGrid& g, const core::Recordset& rs);
+std::vector<int> FieldMap(const FlexGridModel& g, const core::Recordset& rs);
 
 // The numeric value a loaded cell holds: numbers as they are, texts by
 // their leading number (the value the stored cell text reads as).
 core::Decimal CellDecimalOf(const QVariant& value);
-// A total as stored text: money totals round to 2 decimals, or to as many
-// as the column's number format shows when that is more.
+// A total as stored text: rounded to as many decimals as the column's
+// number format shows of the value; under no format (or one that fixes no
+// decimals), the exact sum.
 QString TotalText(core::Decimal sum, const QString& format);
-int FormatDecimals(const QString& format);
+// Decimals of the stored value a number format shows ("#,##0.00" 2,
+// "0.0%" 3, "Fixed" 2); nullopt when it fixes none.
+std::optional<int> FormatDecimals(const QString& format);
 
 // A table or column name from configuration, quoted for a statement; empty
 // when it is no valid identifier (the caller refuses the statement).
 QString SqlName(const QString& name);
 
-// Redraw off for the length of a scope; the caller's setting comes back.
-class RedrawOff {
+// One bulk change of the model for the length of a scope: a grid showing it
+// redraws once at the end instead of after every cell.
+class BulkChange {
  public:
-  explicit RedrawOff(FlexGrid& g);
-  ~RedrawOff();
-  RedrawOff(const RedrawOff&) = delete;
-  RedrawOff& operator=(const RedrawOff&) = delete;
+  explicit BulkChange(FlexGridModel& g);
+  ~BulkChange();
+  BulkChange(const BulkChange&) = delete;
+  BulkChange& operator=(const BulkChange&) = delete;
 
  private:
-  FlexGrid& g_;
-  int was_;
+  FlexGridModel& g_;
 };
 
 // Statements that belong to one action, run in one transaction. Each runs

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
@@ -14,7 +15,7 @@ QHash<QString, clsGridDispPtr> gGridDispDict;
 
 namespace {
 
-const QString kSource = QStringLiteral("clsGridDisp.");
+const core::ModuleLog kSourceLog(QStringLiteral("clsGridDisp."));
 
 enum class RowResult { Added, Skipped, Failed };
 
@@ -27,14 +28,14 @@ RowResult ReadColumn(clsGridDisp& disp, const core::Recordset& rs, const QString
                                   "SqlNo", "SQLFlag", "IsHidden"};
   for (const QString& f : fields) {
     if (!rs.HasField(f)) {
-      core::mdlFile::WriteErrorLog(kSource, proc, QString(), QStringLiteral("Item not found: ") + f,
+      kSourceLog.Error(proc, QString(), QStringLiteral("Item not found: ") + f,
                                    {3265, QString()});
       return RowResult::Skipped;
     }
   }
   const std::optional<bool> hidden = TextBool(rs.Text(QStringLiteral("IsHidden")));
   if (!hidden) {
-    core::mdlFile::WriteErrorLog(kSource, proc, QString(),
+    kSourceLog.Error(proc, QString(),
                                  QStringLiteral("Type mismatch: IsHidden of ") + rs.Text(QStringLiteral("Key")),
                                  {13, QString()});
     return RowResult::Failed;
@@ -46,7 +47,7 @@ RowResult ReadColumn(clsGridDisp& disp, const core::Recordset& rs, const QString
                                  *hidden, WholeOfText(rs.Text(QStringLiteral("SqlNo"))),
                                  WholeOfText(rs.Text(QStringLiteral("SQLFlag"))));
   if (!added) {
-    core::mdlFile::WriteErrorLog(kSource, proc, QString(), QStringLiteral("Key is already associated: ") + key,
+    kSourceLog.Error(proc, QString(), QStringLiteral("Key is already associated: ") + key,
                                  {457, QString()});
     return RowResult::Skipped;
   }
@@ -57,7 +58,7 @@ bool ReadColumns(clsGridDisp& disp, core::DbTool& db, int gridType, const QStrin
   const core::RecordsetPtr rs =
       db.OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {gridType});
   if (!rs) {
-    core::mdlFile::WriteErrorLog(kSource, proc, QString(), db.LastError());
+    kSourceLog.Error(proc, QString(), db.LastError());
     return false;
   }
   if (rs->RecordCount() <= 0) return false;
@@ -73,7 +74,7 @@ bool clsGridDisp::CreatePage(int gridType) {
   core::DbTool& db = *core::gDbSys;
   const core::RecordsetPtr head = db.OpenRecordset(QStringLiteral("Select * From GridList Where GridType=?"), {gridType});
   if (!head) {
-    core::mdlFile::WriteErrorLog(kSource, QStringLiteral("CreatePage"), QString(), db.LastError());
+    kSourceLog.Error(QStringLiteral("CreatePage"), QString(), db.LastError());
     return false;
   }
   if (head->RecordCount() <= 0) return false;

@@ -14,11 +14,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "grid/clsGridCol.h"
-
-class QListWidget;
-class QTreeWidget;
 
 namespace core {
 class DbTool;
@@ -26,7 +24,7 @@ class DbTool;
 
 namespace grid {
 
-class FlexGrid;
+class FlexGridModel;
 
 class clsGridDisp {
  public:
@@ -57,18 +55,16 @@ class clsGridDisp {
   // Lays the grid out: one column per layout column after the row-number
   // column; with captions the grid is emptied down to its header rows and
   // every header row of a column shows its caption (equal captions merge).
-  void LoadToGrid(FlexGrid& grid, bool withCaptions);
-  // One "Key|Caption" item per column, after the items already there.
-  void LoadToListBox(QListWidget& list) const;
-  // The tree's header columns become the layout's: caption and width.
-  void LoadToListView(QTreeWidget& view) const;
+  void LoadToGrid(FlexGridModel& grid, bool withCaptions);
   // Re-applies the layout to a grid whose columns stand in layout order.
-  void UpdateGridDisp(FlexGrid& grid);
+  void UpdateGridDisp(FlexGridModel& grid);
   // Re-applies the layout by column key, moving columns into layout order;
   // stops at the first layout key the grid lacks. Takes FixRows from the grid.
-  void UpdateGridDispEx(FlexGrid* grid);
+  void UpdateGridDispEx(FlexGridModel* grid);
   // Rebuilds the columns from a laid-out grid.
-  void LoadFromGrid(const FlexGrid& grid);
+  void LoadFromGrid(const FlexGridModel& grid);
+  // "Key|Caption" per column, in order (a list box shows them).
+  QStringList KeyCaptions() const;
 
   // False (and nothing added) when the key is already present.
   bool AddCol(const QString& key, const QString& caption, int width, int dataType, int alignment,

@@ -1,11 +1,6 @@
-// Laying a layout onto a grid, re-applying it, reading it back from a grid,
-// and listing its columns in list widgets.
+// Laying a layout onto a grid, re-applying it, reading it back from a grid.
 
-#include <QHeaderView>
-#include <QListWidget>
-#include <QTreeWidget>
-
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
 #include "grid/clsGridDisp.h"
 
@@ -15,7 +10,7 @@ namespace {
 
 // Key, captions of the header rows, width, type, format, hidden flag,
 // alignment, no list, centred header and merging of one grid column.
-void ApplyColumn(FlexGrid& g, int c, const clsGridCol& col, int fixRows, bool captions) {
+void ApplyColumn(FlexGridModel& g, int c, const clsGridCol& col, int fixRows, bool captions) {
   g.setColKey(c, col.Key);
   if (captions)
     for (int r = 0; r < fixRows && r < g.Rows(); ++r) g.setTextMatrix(r, c, col.Caption);
@@ -31,7 +26,7 @@ void ApplyColumn(FlexGrid& g, int c, const clsGridCol& col, int fixRows, bool ca
 
 // Header rows merge equal neighbours; one header row is 350 twips high,
 // stacked ones 250.
-void ApplyHeaderRows(FlexGrid& g, int fixRows) {
+void ApplyHeaderRows(FlexGridModel& g, int fixRows) {
   for (int r = 0; r < fixRows && r < g.Rows(); ++r) {
     g.setMergeRow(r, true);
     g.setRowHeight(r, fixRows == 1 ? 350 : 250);
@@ -40,8 +35,8 @@ void ApplyHeaderRows(FlexGrid& g, int fixRows) {
 
 }  // namespace
 
-void clsGridDisp::LoadToGrid(FlexGrid& g, bool withCaptions) {
-  g.setRedraw(0);
+void clsGridDisp::LoadToGrid(FlexGridModel& g, bool withCaptions) {
+  g.BeginBulk();
   g.setFixedCols(1);
   g.setCols(Count() + 1);
   if (withCaptions) {
@@ -56,23 +51,23 @@ void clsGridDisp::LoadToGrid(FlexGrid& g, bool withCaptions) {
   for (int i = 0; i < cols_.size(); ++i) ApplyColumn(g, i + 1, *cols_[i], fixRows_, withCaptions);
   if (withCaptions) ApplyHeaderRows(g, fixRows_);
   g.setMergeCells(MergeFixedOnly);
-  g.setRedraw(1);
+  g.EndBulk();
 }
 
-void clsGridDisp::UpdateGridDisp(FlexGrid& g) {
-  g.setRedraw(0);
+void clsGridDisp::UpdateGridDisp(FlexGridModel& g) {
+  g.BeginBulk();
   g.setMergeCells(MergeNever);
   g.setWordWrap(wordWrap_ != 0);
   g.setRowHeightMin(rowHeightMin_);
   for (int i = 0; i < cols_.size() && i + 1 < g.Cols(); ++i) ApplyColumn(g, i + 1, *cols_[i], fixRows_, true);
   ApplyHeaderRows(g, fixRows_);
   g.setMergeCells(MergeFixedOnly);
-  g.setRedraw(1);
+  g.EndBulk();
 }
 
-void clsGridDisp::UpdateGridDispEx(FlexGrid* g) {
+void clsGridDisp::UpdateGridDispEx(FlexGridModel* g) {
   if (!g) return;
-  g->setRedraw(0);
+  g->BeginBulk();
   g->setMergeCells(MergeNever);
   fixRows_ = g->FixedRows();
   g->setWordWrap(wordWrap_ != 0);
@@ -80,7 +75,7 @@ void clsGridDisp::UpdateGridDispEx(FlexGrid* g) {
   for (int i = 0; i < cols_.size(); ++i) {
     const int c = g->ColIndex(cols_[i]->Key);
     if (c < 0) {
-      g->setRedraw(1);
+      g->EndBulk();
       return;
     }
     ApplyColumn(*g, c, *cols_[i], fixRows_, true);
@@ -88,10 +83,10 @@ void clsGridDisp::UpdateGridDispEx(FlexGrid* g) {
   }
   ApplyHeaderRows(*g, fixRows_);
   g->setMergeCells(MergeFixedOnly);
-  g->setRedraw(1);
+  g->EndBulk();
 }
 
-void clsGridDisp::LoadFromGrid(const FlexGrid& g) {
+void clsGridDisp::LoadFromGrid(const FlexGridModel& g) {
   Clear();
   for (int c = 1; c < g.Cols(); ++c) {
     const QString caption = fixRows_ > 0 ? g.TextMatrix(0, c) : QString();
@@ -100,17 +95,10 @@ void clsGridDisp::LoadFromGrid(const FlexGrid& g) {
   }
 }
 
-void clsGridDisp::LoadToListBox(QListWidget& list) const {
-  for (const clsGridColPtr& c : cols_) list.addItem(c->Key + QLatin1Char('|') + c->Caption);
-}
-
-void clsGridDisp::LoadToListView(QTreeWidget& view) const {
-  view.clear();
-  view.setColumnCount(int(cols_.size()));
-  QStringList captions;
-  for (const clsGridColPtr& c : cols_) captions << c->Caption;
-  view.setHeaderLabels(captions);
-  for (int i = 0; i < cols_.size(); ++i) view.setColumnWidth(i, TwipsToPixels(cols_[i]->Width));
+QStringList clsGridDisp::KeyCaptions() const {
+  QStringList items;
+  for (const clsGridColPtr& c : cols_) items << c->Key + QLatin1Char('|') + c->Caption;
+  return items;
 }
 
 }  // namespace grid

@@ -10,7 +10,7 @@
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridHooks.h"
 #include "grid/GridUtil.h"
 #include "platform/PromptService.h"
@@ -27,20 +27,15 @@ bool IsCodedField(const QString& field) {
 
 bool IsNumericAdoType(int t) { return (t >= 2 && t <= 6) || t == 14 || (t >= 16 && t <= 21) || t == 131; }
 
-void Log(const QString& proc, const QString& why) { core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), why); }
-
-QVector<int> Selected(const FlexGrid& g) {
+QVector<int> Selected(const FlexGridModel& g) {
   QVector<int> rows;
   for (int n = 0; n < g.SelectedRows(); ++n) rows << g.SelectedRow(n);
   return rows;
 }
 
-std::optional<BatchEditAnswer> Ask(const FlexGrid& g, int gridType, const QString& groupTable, const QString& proc) {
+std::optional<BatchEditAnswer> Ask(const FlexGridModel& g, int gridType, const QString& groupTable, const QString& proc) {
   const BatchEditPrompt prompt = BatchEditPromptHook();
-  if (!prompt) {
-    Log(proc, QStringLiteral("批量修改对话框未安装"));
-    return std::nullopt;
-  }
+  if (!prompt) return std::nullopt;  // reported by the seam
   BatchEditRequest req{gridType, groupTable, {}};
   const int header = std::max(g.FixedRows() - 1, 0);
   for (int c = g.FixedCols(); c < g.Cols(); ++c) req.fields << g.ColKey(c) + QLatin1Char('|') + g.TextMatrix(header, c);
@@ -49,25 +44,25 @@ std::optional<BatchEditAnswer> Ask(const FlexGrid& g, int gridType, const QStrin
 
 }  // namespace
 
-void GridBatchEdit(FlexGrid& g, const QString& table, const QString& groupTable) {
-  if (!core::gDbAdo) return Log(QStringLiteral("GridBatchEdit"), QStringLiteral("帐套未打开"));
+void GridBatchEdit(FlexGridModel& g, const QString& table, const QString& groupTable) {
+  if (!core::gDbAdo) return GridLog().Error(QStringLiteral("GridBatchEdit"), QStringLiteral("帐套未打开"));
   GridBatchEdit(g, *core::gDbAdo, table, groupTable);
 }
 
-void GridBatchEdit(FlexGrid& g, core::DbTool& db, const QString& table, const QString& groupTable) {
+void GridBatchEdit(FlexGridModel& g, core::DbTool& db, const QString& table, const QString& groupTable) {
   const QString proc = QStringLiteral("GridBatchEdit");
   const std::optional<BatchEditAnswer> a = Ask(g, g.Tag().toInt(), groupTable, proc);
   if (!a) return;
   const QString field = a->fieldEntry.section(QLatin1Char('|'), 0, 0);
   const QString t = SqlName(table);
-  if (t.isEmpty()) return Log(proc, QStringLiteral("无效的表名 ") + table);
+  if (t.isEmpty()) return GridLog().Error(proc, QStringLiteral("无效的表名 ") + table);
   const core::RecordsetPtr types = db.OpenRecordset(QStringLiteral("Select * From ") + t + QStringLiteral(" Where 1=-1"));
-  if (!types) return Log(proc, db.LastError());
+  if (!types) return GridLog().Error(proc, db.LastError());
   const int fieldIndex = types->FieldIndex(field);
   const int idCol = g.ColIndex(QStringLiteral("ID"));
   const int cellCol = g.ColIndex(field);
   if (fieldIndex < 0 || SqlName(field).isEmpty() || idCol < 0 || cellCol < 0)
-    return Log(proc, QStringLiteral("Item not found: ") + field);
+    return GridLog().Error(proc, QStringLiteral("Item not found: ") + field);
   QVariant value;
   if (IsNumericAdoType(types->FieldAdoType(fieldIndex))) {
     const bool useData = IsCodedField(field) && a->listIndex > 0 && a->itemData.isValid();
@@ -86,22 +81,23 @@ void GridBatchEdit(FlexGrid& g, core::DbTool& db, const QString& table, const QS
   }
   const QString why = db.LastError();
   if (!ok || !tx.Commit()) {
-    Log(proc, why.isEmpty() ? db.LastError() : why);
-    platform::Warn(QStringLiteral("批量修改失败，数据库拒绝了修改：\r") + (why.isEmpty() ? db.LastError() : why));
+    GridLog().Error(proc, why.isEmpty() ? db.LastError() : why);
+    platform::Warn(QStringLiteral("批量修改失败，数据库拒绝了修改：\n") + (why.isEmpty() ? db.LastError() : why));
     return;
   }
   for (int r : rows) g.setTextMatrix(r, cellCol, a->text);
 }
 
-void GridBatchEditMtl(FlexGrid& g, int gridType) {
+void GridBatchEditMtl(FlexGridModel& g, int gridType) {
   const QString proc = QStringLiteral("GridBatchEditMtl");
+  if (!RequireGoodsLines()) return;
   const std::optional<BatchEditAnswer> a = Ask(g, gridType, QString(), proc);
   if (!a) return;
   const int c = g.ColIndex(a->fieldEntry.section(QLatin1Char('|'), 0, 0));
-  if (c < 0) return Log(proc, QStringLiteral("Item not found: ") + a->fieldEntry);
+  if (c < 0) return GridLog().Error(proc, QStringLiteral("Item not found: ") + a->fieldEntry);
   for (int r : Selected(g)) {
     const GridRowObjectPtr line = RowObjectOf(g.RowData(r));
-    if (!line) return Log(proc, QStringLiteral("第") + QString::number(r) + QStringLiteral("行没有商品"));
+    if (!line) return GridLog().Error(proc, QStringLiteral("第") + QString::number(r) + QStringLiteral("行没有商品"));
     g.setTextMatrix(r, c, a->text);
     GoodsLines().UpdateGridRowToMtl(g, r, *line);
   }

@@ -10,7 +10,7 @@ class DbTool;
 }
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlGridEx {
@@ -21,9 +21,10 @@ namespace grid::mdlGridEx {
 // MtlType …) store the chosen entry's number in a numeric column. A field
 // that is no column of the table, or an update the database refuses,
 // changes nothing (logged; the refusal is also shown).
-void GridBatchEdit(FlexGrid& grid, const QString& table, const QString& groupTable = {});
-void GridBatchEdit(FlexGrid& grid, core::DbTool& db, const QString& table, const QString& groupTable);
-// The same on goods lines: each selected row's cell, read back into its line.
-void GridBatchEditMtl(FlexGrid& grid, int gridType);
+void GridBatchEdit(FlexGridModel& grid, const QString& table, const QString& groupTable = {});
+void GridBatchEdit(FlexGridModel& grid, core::DbTool& db, const QString& table, const QString& groupTable);
+// The same on goods lines: each selected row's cell, read back into its line
+// (by the goods module's line services; a message names them when missing).
+void GridBatchEditMtl(FlexGridModel& grid, int gridType);
 
 }  // namespace grid::mdlGridEx

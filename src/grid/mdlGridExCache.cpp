@@ -26,7 +26,7 @@ void InitGridDispFromDB() {
   const QString proc = QStringLiteral("InitGridDispFromDB");
   gGridDispDict.clear();
   if (!core::gDbSys) {
-    core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), QStringLiteral("gDbSys 未打开"));
+    GridLog().Error(proc, QString(), QStringLiteral("gDbSys 未打开"));
     return;
   }
   core::DbTool& db = *core::gDbSys;
@@ -35,7 +35,7 @@ void InitGridDispFromDB() {
   if (core::gSoftID != 0) {
     const QString marks = params::BindNumberList(params::gStrGridListIndex, ids);
     if (ids.isEmpty()) {
-      core::mdlFile::WriteErrorLog(kGridModule, proc, params::gStrGridListIndex,
+      GridLog().Error(proc, params::gStrGridListIndex,
                                    QStringLiteral("StrGridListIndex 不含软件编号"));
       return;
     }
@@ -43,7 +43,7 @@ void InitGridDispFromDB() {
   }
   const core::RecordsetPtr rs = db.OpenRecordset(sql, ids);
   if (!rs) {
-    core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), db.LastError());
+    GridLog().Error(proc, QString(), db.LastError());
     return;
   }
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
@@ -57,7 +57,7 @@ void InitGridDispFromDB() {
       disp->SetFuncList(rs->Text(QStringLiteral("FuncList")));
     const QString key = clsGridDisp::KeyOf(WholeOf(*rs, QStringLiteral("GridType")));
     if (gGridDispDict.contains(key)) {
-      core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), QStringLiteral("Key is already associated: ") + key,
+      GridLog().Error(proc, QString(), QStringLiteral("Key is already associated: ") + key,
                                    {457, QString()});
       return;
     }

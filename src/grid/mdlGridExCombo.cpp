@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "params/ValueDicts.h"
 #include "params/mdlSystemLists.h"
 
@@ -38,7 +38,7 @@ QString DictionaryList(const QString& code) {
 
 }  // namespace
 
-void InitGridComboList(FlexGrid& g, int /*gridType*/, bool addEditItem) {
+void InitGridComboList(FlexGridModel& g, int /*gridType*/, bool addEditItem) {
   for (int c = g.FixedCols(); c < g.Cols(); ++c) {
     QString key = g.ColKey(c).toLower();
     if (key == QLatin1String("clcode") || key == QLatin1String("customer") || key == QLatin1String("vender")) continue;

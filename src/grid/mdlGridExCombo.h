@@ -4,7 +4,7 @@
 // whose code is its key, which replaces a list of the system.
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlGridEx {
@@ -12,6 +12,6 @@ namespace grid::mdlGridEx {
 // Gives every data column with a list its combo list (open to typing,
 // except "mtltype"); with addEditItem each list ends with "      编辑...".
 // Dictionary lists are read once per run (params' gComboDict).
-void InitGridComboList(FlexGrid& grid, int gridType = 0, bool addEditItem = false);
+void InitGridComboList(FlexGridModel& grid, int gridType = 0, bool addEditItem = false);
 
 }  // namespace grid::mdlGridEx

@@ -3,9 +3,10 @@
 #include <QVector>
 
 #include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridHooks.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExRows.h"
@@ -16,10 +17,10 @@ namespace grid::mdlGridEx {
 namespace {
 
 // The import's module text is spelled so in the log.
-const QString kCopyModule = QStringLiteral("mdlgGridEx");
+const core::ModuleLog kCopyLog(QStringLiteral("mdlgGridEx"));
 constexpr quint32 kRed = 255;
 
-QVector<int> SelectedRowList(const FlexGrid& g) {
+QVector<int> SelectedRowList(const FlexGridModel& g) {
   QVector<int> rows;
   for (int n = 0; n < g.SelectedRows(); ++n) rows << g.SelectedRow(n);
   return rows;
@@ -32,7 +33,7 @@ QString CleanCode(QString code) {
 }
 
 // First data row whose Code cell equals the code (letter case ignored), -1.
-int FindCode(const FlexGrid& g, const QString& code) {
+int FindCode(const FlexGridModel& g, const QString& code) {
   const int c = g.ColIndex(QStringLiteral("Code"));
   if (c <= 0) return -1;
   for (int r = g.FixedRows(); r < g.Rows(); ++r)
@@ -50,11 +51,13 @@ qint64 FirstTemporaryId(const QString& table) {
 
 }  // namespace
 
-void GridCopySrcToDst(FlexGrid& src, FlexGrid& dst, int goodsMode, const QString& detailTable, qint64 ownerId,
-                      int insertMode, int duplicateCheck) {
-  if (src.SelectedRows() <= 0) return;
+int GridCopySrcToDst(FlexGridModel& src, FlexGridModel& dst, int goodsMode, const QString& detailTable, qint64 ownerId,
+                     int insertMode, int duplicateCheck, int dstCurrentRow) {
+  if (src.SelectedRows() <= 0) return -1;
+  if (goodsMode != 0 && !RequireGoodsLines()) return -1;
   const QVector<int> rows = SelectedRowList(src);
   const GoodsLineServices& goods = GoodsLines();
+  int lastInserted = -1;
   qint64 tempId = FirstTemporaryId(detailTable);
   int codeCol = src.ColIndex(QStringLiteral("CLCode"));
   if (codeCol < 0) codeCol = src.ColIndex(QStringLiteral("Code"));
@@ -79,12 +82,13 @@ void GridCopySrcToDst(FlexGrid& src, FlexGrid& dst, int goodsMode, const QString
     if (goodsMode != 0) {
       line = goods.GetMtlFromDBByCode(code, 1, QString(), QStringLiteral("Code"));
       if (!line) {
-        core::mdlFile::WriteErrorLog(kCopyModule, QStringLiteral("GridCopySrcToDst"), QString(),
+        kCopyLog.Error(QStringLiteral("GridCopySrcToDst"), QString(),
                                      QStringLiteral("没有商品 ") + code);
-        return;
+        return lastInserted;
       }
     }
-    const int d = insertMode > 0 ? GridAddRow(&dst, true) : dst.AppendRow(QStringList());
+    const int d = insertMode > 0 ? (lastInserted = dstCurrentRow = GridAddRow(dst, dstCurrentRow, true))
+                                 : dst.AppendRow(QStringList());
     if (goodsMode != 0) {
       auto cell = [&](const char* key) {
         const int c = src.ColIndex(QString::fromLatin1(key));
@@ -116,16 +120,17 @@ void GridCopySrcToDst(FlexGrid& src, FlexGrid& dst, int goodsMode, const QString
   }
   QString text = QStringLiteral("成功导入") + QString::number(imported) + QStringLiteral("条记录!");
   if (!notFound.isEmpty())
-    text += QStringLiteral("\r以下编码 ") + notFound.join(',') + QStringLiteral(" 在系统中的基本商品资料不存在，无法导入!");
+    text += QStringLiteral("\n以下编码 ") + notFound.join(',') + QStringLiteral(" 在系统中的基本商品资料不存在，无法导入!");
   if (!duplicates.isEmpty())
-    text += QStringLiteral("\r以下编码 ") + duplicates.join(',') + QStringLiteral(" 已经存在，不能重复导入!");
+    text += QStringLiteral("\n以下编码 ") + duplicates.join(',') + QStringLiteral(" 已经存在，不能重复导入!");
   platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Information);
+  return lastInserted;
 }
 
-void GridSelSrcToDst(FlexGrid& src, FlexGrid& dst, bool takeAll, bool remove) {
+void GridSelSrcToDst(FlexGridModel& src, FlexGridModel& dst, bool takeAll, bool remove) {
   const int codeCol = src.ColIndex(QStringLiteral("Code"));
   if (codeCol <= 0) {
-    core::mdlFile::WriteErrorLog(kCopyModule, QStringLiteral("GridSelSrcToDst"), QString(),
+    kCopyLog.Error(QStringLiteral("GridSelSrcToDst"), QString(),
                                  QStringLiteral("没有 Code 列"));
     return;
   }
@@ -155,7 +160,7 @@ void GridSelSrcToDst(FlexGrid& src, FlexGrid& dst, bool takeAll, bool remove) {
   }
 }
 
-void GridSelDstToSrc(FlexGrid& picked, FlexGrid& src) {
+void GridSelDstToSrc(FlexGridModel& picked, FlexGridModel& src) {
   if (picked.SelectedRows() <= 0) return;
   const QVector<int> rows = SelectedRowList(picked);
   for (int i = rows.size() - 1; i >= 0; --i) {

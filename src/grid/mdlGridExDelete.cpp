@@ -8,8 +8,9 @@
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridHooks.h"
+#include "grid/GridType.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExTotals.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kListed = 8;
 
-QVector<int> Selected(const FlexGrid& g) {
+QVector<int> Selected(const FlexGridModel& g) {
   QVector<int> rows;
   for (int n = 0; n < g.SelectedRows(); ++n) rows << g.SelectedRow(n);
   return rows;
@@ -32,7 +33,7 @@ bool Ask(const QString& text) {
 }
 
 void LogDelete(const QString& proc, const QString& table, const QString& why) {
-  core::mdlFile::WriteErrorLog(kGridModule, proc, QStringLiteral("strTablName:=") + table, why);
+  GridLog().Error(proc, QStringLiteral("strTablName:=") + table, why);
 }
 
 // What one deletion needs per row, settled before anything is written.
@@ -45,7 +46,7 @@ enum class Plan { Go, SystemRow, Invalid };
 
 // The rows to delete, from the last selected to the first, up to a system
 // row (which ends the list). Invalid when an ID or IsSys cell is unreadable.
-Plan PlanDelete(const FlexGrid& g, const QVector<int>& rows, bool allowSys, bool strictId, QVector<DeleteRow>& out,
+Plan PlanDelete(const FlexGridModel& g, const QVector<int>& rows, bool allowSys, bool strictId, QVector<DeleteRow>& out,
                 QString& why) {
   const int idCol = g.ColIndex(QStringLiteral("ID"));
   const int sysCol = g.ColIndex(QStringLiteral("IsSys"));
@@ -78,7 +79,7 @@ Plan PlanDelete(const FlexGrid& g, const QVector<int>& rows, bool allowSys, bool
 
 // Runs the deletions as one unit and then removes the rows (listed from the
 // last row up). False, with the grid untouched, when the database refuses.
-bool DeleteRecords(FlexGrid& g, core::DbTool& db, const QString& table, const QString& detailTable,
+bool DeleteRecords(FlexGridModel& g, core::DbTool& db, const QString& table, const QString& detailTable,
                    const QVector<DeleteRow>& rows, const QString& proc) {
   const QString t = SqlName(table);
   const QString d = detailTable.isEmpty() ? QString() : SqlName(detailTable);
@@ -96,7 +97,7 @@ bool DeleteRecords(FlexGrid& g, core::DbTool& db, const QString& table, const QS
   const QString why = db.LastError();
   if (!ok || !tx.Commit()) {
     LogDelete(proc, table, why.isEmpty() ? db.LastError() : why);
-    platform::Warn(QStringLiteral("删除失败，数据库拒绝了删除：\r") + (why.isEmpty() ? db.LastError() : why));
+    platform::Warn(QStringLiteral("删除失败，数据库拒绝了删除：\n") + (why.isEmpty() ? db.LastError() : why));
     return false;
   }
   for (const DeleteRow& r : rows) g.RemoveItem(r.row);
@@ -105,24 +106,24 @@ bool DeleteRecords(FlexGrid& g, core::DbTool& db, const QString& table, const QS
 
 }  // namespace
 
-int GridAddNewRecord(FlexGrid& g, int relation, core::DbTool& db, const QString& table, const QString& field,
-                     const QVariant& value, int anchor) {
+int GridAddNewRecord(FlexGridModel& g, int currentRow, int relation, core::DbTool& db, const QString& table,
+                     const QString& field, const QVariant& value, int anchor) {
   QList<QPair<QString, QVariant>> fields;
   if (!field.isEmpty()) fields << qMakePair(field, value);
-  return GridAddNewRecordEx(g, relation, db, table, fields, anchor);
+  return GridAddNewRecordEx(g, currentRow, relation, db, table, fields, anchor);
 }
 
-int GridAddNewRecordEx(FlexGrid& g, int relation, core::DbTool& db, const QString& table,
+int GridAddNewRecordEx(FlexGridModel& g, int currentRow, int relation, core::DbTool& db, const QString& table,
                        const QList<QPair<QString, QVariant>>& fields, int anchor) {
   const QString proc = QStringLiteral("GridAddNewRecord");
   const QString t = SqlName(table);
   if (t.isEmpty()) return -1;
-  if (anchor == 0) anchor = g.Row();
+  if (anchor == 0) anchor = currentRow;
   const QStringList columns = db.TableColumns(table);
   auto has = [&columns](const QString& c) { return columns.contains(c, Qt::CaseInsensitive); };
   const std::optional<qint64> id = core::DrawIds(db, table, QStringLiteral("ID"));
   if (!id) {
-    core::mdlFile::WriteErrorLog(kGridModule, proc, table, db.LastError());
+    GridLog().Error(proc, table, db.LastError());
     return -1;
   }
   QStringList names{QStringLiteral("ID")};
@@ -144,11 +145,11 @@ int GridAddNewRecordEx(FlexGrid& g, int relation, core::DbTool& db, const QStrin
   if (!db.Execute(QStringLiteral("Insert Into ") + t + QStringLiteral(" (") + quoted.join(',') +
                       QStringLiteral(") Values (") + marks.join(',') + QLatin1Char(')'),
                   values)) {
-    core::mdlFile::WriteErrorLog(kGridModule, proc, table, db.LastError());
+    GridLog().Error(proc, table, db.LastError());
     return -1;
   }
   int row;
-  if (HasDataRows(g) && g.Row() >= g.FixedRows()) {
+  if (HasDataRows(g) && currentRow >= g.FixedRows()) {
     row = g.AddNode(anchor, relation);
     if (row < 1) row = g.AppendRow(QStringList());
   } else {
@@ -165,7 +166,7 @@ int GridAddNewRecordEx(FlexGrid& g, int relation, core::DbTool& db, const QStrin
   return row;
 }
 
-void GridSelNodeChildren(FlexGrid& g, int row, bool selected) {
+void GridSelNodeChildren(FlexGridModel& g, int row, bool selected) {
   if (!g.IsSubtotal(row) || g.NodeChildren(row) <= 0) return;
   for (int child = g.GetNodeRow(row, NodeFirstChild); child > 0; child = g.GetNodeRow(child, NodeNextSibling)) {
     g.setIsSelected(child, selected);
@@ -173,39 +174,31 @@ void GridSelNodeChildren(FlexGrid& g, int row, bool selected) {
   }
 }
 
-void GridSelChildRows(FlexGrid& g, bool selected) {
+void GridSelChildRows(FlexGridModel& g, bool selected) {
   for (int r : Selected(g)) GridSelNodeChildren(g, r, selected);
 }
 
-bool GridDelRows(FlexGrid& g, const QString& caption, int column) {
-  if (g.Editable() == EditNone || g.SelectedRows() <= 0) return false;
-  if (g.Row() < g.FixedRows()) {
-    platform::Warn(QStringLiteral("请选定要删除的行！"));
-    return false;
-  }
+QString DelRowsQuestion(const FlexGridModel& g, const QString& caption, int column) {
   QString list;
   const QVector<int> listed = Selected(g);
   for (int i = 0; i < listed.size() && i <= kListed; ++i) {
     const int r = listed[i];
-    if (i == kListed) list += QStringLiteral("...\r");
-    else if (column != 0) list += g.TextMatrix(r, column) + QLatin1Char('\r');
-    else list += g.Cell(CellText, r, 1, r, g.Cols() - 1).toString() + QLatin1Char('\r');
+    if (i == kListed) list += QStringLiteral("...\n");
+    else if (column != 0) list += g.TextMatrix(r, column) + QLatin1Char('\n');
+    else list += g.Cell(CellText, r, 1, r, g.Cols() - 1).toString() + QLatin1Char('\n');
   }
-  const QString text = (caption.isEmpty() ? QStringLiteral("删除下列行：") + QString(25, QLatin1Char(' '))
-                                          : caption + QString(9, QLatin1Char(' '))) +
-                       QStringLiteral("\r\r") + list;
-  GridSelChildRows(g, true);
-  const bool yes = Ask(text);
-  if (yes) {
-    const QVector<int> rows = Selected(g);
-    for (int i = rows.size() - 1; i >= 0; --i) g.RemoveItem(rows[i]);
-  }
-  if (g.Row() >= 0) g.setRowSel(g.Row());
-  g.setFocus();
-  return yes;
+  return (caption.isEmpty() ? QStringLiteral("删除下列行：") + QString(25, QLatin1Char(' '))
+                            : caption + QString(9, QLatin1Char(' '))) +
+         QStringLiteral("\n\n") + list;
 }
 
-bool ShowDelMsg(FlexGrid& g, QString& caption, QVector<int>& rows) {
+void RemoveSelectedRows(FlexGridModel& g) {
+  GridSelChildRows(g, true);
+  const QVector<int> rows = Selected(g);
+  for (int i = rows.size() - 1; i >= 0; --i) g.RemoveItem(rows[i]);
+}
+
+bool ShowDelMsg(const FlexGridModel& g, QString& caption, QVector<int>& rows) {
   if (g.SelectedRows() <= 0) return false;
   if (!HasDataRows(g)) {
     platform::Warn(QStringLiteral("没有选中行，无法删除!"));
@@ -217,12 +210,12 @@ bool ShowDelMsg(FlexGrid& g, QString& caption, QVector<int>& rows) {
   for (int i = 0; i < selected.size() && i < kListed; ++i) {
     for (int c = g.FixedCols(); c <= lastCol; ++c)
       if (!g.ColHidden(c)) list += QLatin1Char(' ') + g.TextMatrix(selected[i], c);
-    list += QLatin1Char('\r');
+    list += QLatin1Char('\n');
   }
   const QString text = (caption.isEmpty()
                             ? QStringLiteral("是否删除下列行？删除后数据将不可恢复：") + QString(25, QLatin1Char(' '))
                             : caption + QString(9, QLatin1Char(' '))) +
-                       QStringLiteral("\r\r") + list;
+                       QStringLiteral("\n\n") + list;
   caption = list;
   if (!Ask(text)) return false;
   rows = selected;
@@ -241,7 +234,7 @@ struct DeleteJob {
 
 // The question, the plan, the deletions as one unit, then the asset
 // recomputation, the system-row message or the total row and the order.
-void DeleteSelected(FlexGrid& g, core::DbTool& db, const DeleteJob& job) {
+void DeleteSelected(FlexGridModel& g, core::DbTool& db, const DeleteJob& job) {
   QString caption;
   QVector<int> rows;
   if (!ShowDelMsg(g, caption, rows)) return;
@@ -252,12 +245,13 @@ void DeleteSelected(FlexGrid& g, core::DbTool& db, const DeleteJob& job) {
   // Asset rows: the owning asset of each row, read before the rows go.
   QVector<qint64> assets;
   const int objCol = g.ColIndex(QStringLiteral("ObjID"));
-  if (job.gridType == 5106)
+  if (job.gridType == GridTypeCode(GridType::AttachedAssets))
     for (const DeleteRow& r : plan)
       assets << (objCol > 0 ? qint64(std::llround(TextNumber(g.TextMatrix(r.row, objCol)))) : 0);
   if (!DeleteRecords(g, db, job.table, job.detailTable, plan, job.proc)) return;
-  if (EquipAmount())
-    for (qint64 asset : assets) EquipAmount()(asset, job.gridType, 0);
+  if (!assets.isEmpty())
+    if (const EquipAmountHook recount = EquipAmount())
+      for (qint64 asset : assets) recount(asset, job.gridType, 0);
   if (p == Plan::SystemRow) {
     platform::Warn(QStringLiteral("不能删除系统初始化数据！"));
     return;
@@ -269,12 +263,12 @@ void DeleteSelected(FlexGrid& g, core::DbTool& db, const DeleteJob& job) {
 
 }  // namespace
 
-void GridDelFromDB(FlexGrid& g, core::DbTool& db, const QString& table, bool allowSysRows, bool refreshTotalRow,
+void GridDelFromDB(FlexGridModel& g, core::DbTool& db, const QString& table, bool allowSysRows, bool refreshTotalRow,
                    int gridType) {
   DeleteSelected(g, db, {table, QString(), QStringLiteral("GridDelFromDB"), allowSysRows, false, refreshTotalRow, gridType});
 }
 
-void GridDelFromDBEx(FlexGrid& g, core::DbTool& db, const QString& table, const QString& detailTable,
+void GridDelFromDBEx(FlexGridModel& g, core::DbTool& db, const QString& table, const QString& detailTable,
                      bool allowSysRows) {
   DeleteSelected(g, db, {table, detailTable, QStringLiteral("GridDelFromDBEx"), allowSysRows, true, false, 0});
 }

@@ -8,11 +8,11 @@
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
 #include "core/mdlSystemSysDb.h"
+#include "grid/GridUtil.h"
 
 namespace grid::mdlGridEx {
 
 namespace {
-const QString kModule = QStringLiteral("mdlGridEx");
 const QString kProc = QStringLiteral("GridDispImpExpSingle");
 
 // The source's fields that the target table has, in the source's order,
@@ -111,12 +111,12 @@ bool GridDispImpExpSingle(int direction, const QVariant& key, const QString& hea
   const QString extra = headTable + ':' + key.toString();
   if (key.toLongLong() == 0) return true;
   if (!core::gDbSys || (direction != 1 && direction != -1)) {
-    core::mdlFile::WriteErrorLog(kModule, kProc, extra, QStringLiteral("gDbSys 未打开"));
+    GridLog().Error(kProc, extra, QStringLiteral("gDbSys 未打开"));
     return false;
   }
   for (const QString& name : {headTable, detailTable, linkField}) {
     if (!core::DbTool::IsValidIdentifier(name)) {
-      core::mdlFile::WriteErrorLog(kModule, kProc, extra, QStringLiteral("无效的名称 ") + name);
+      GridLog().Error(kProc, extra, QStringLiteral("无效的名称 ") + name);
       return false;
     }
   }
@@ -131,7 +131,7 @@ bool GridDispImpExpSingle(int direction, const QVariant& key, const QString& hea
                   replaceDetails(src, dst, detailTable, linkField, key, direction == -1) && tx.Commit();
   if (!ok) {
     if (why.isEmpty()) why = !src.LastError().isEmpty() ? src.LastError() : dst.LastError();
-    core::mdlFile::WriteErrorLog(kModule, kProc, extra, why);
+    GridLog().Error(kProc, extra, why);
   }
   return ok;
 }

@@ -9,7 +9,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExRows.h"
 #include "grid/mdlGridExSetup.h"
@@ -29,11 +29,11 @@ std::vector<QString> RowTexts(const core::Recordset& rs, const std::vector<int>&
 
 }  // namespace
 
-void LoadGridBySQL(FlexGrid& grid, core::DbTool& db, const QString& sql, bool clear, int outlineLevel, bool subtotal,
+void LoadGridBySQL(FlexGridModel& grid, core::DbTool& db, const QString& sql, bool clear, int outlineLevel, bool subtotal,
                    const QVariantList& params) {
   const core::RecordsetPtr rs = db.OpenRecordset(sql, params);
   if (!rs) {
-    core::mdlFile::WriteErrorLog(kGridModule, QStringLiteral("LoadGridBySQL"), QStringLiteral("[数据库应该升级]") + sql,
+    GridLog().Error(QStringLiteral("LoadGridBySQL"), QStringLiteral("[数据库应该升级]") + sql,
                                  db.LastError());
     return;
   }
@@ -41,14 +41,14 @@ void LoadGridBySQL(FlexGrid& grid, core::DbTool& db, const QString& sql, bool cl
   rs->Close();
 }
 
-void LoadGridByRs(FlexGrid& grid, core::Recordset& rs, bool clear, int outlineLevel, bool subtotal, int insertMode,
-                  int pageNo, int pageSize) {
+int LoadGridByRs(FlexGridModel& grid, core::Recordset& rs, bool clear, int outlineLevel, bool subtotal, int insertMode,
+                 int pageNo, int pageSize, int currentRow) {
   if (!subtotal) core::Progress::On(QStringLiteral("开始加载数据"));
   const int count = rs.RecordCount();
   if (clear) grid.setRows(grid.FixedRows());
   if (count < 1) {
     if (!subtotal) core::Progress::Off();
-    return;
+    return -1;
   }
   if (pageSize == 0) {
     rs.MoveFirst();
@@ -57,13 +57,12 @@ void LoadGridByRs(FlexGrid& grid, core::Recordset& rs, bool clear, int outlineLe
     rs.SetAbsolutePage(pageNo);
   }
   const std::vector<int> map = FieldMap(grid, rs);
-  RedrawOff quiet(grid);
+  BulkChange quiet(grid);
   if (insertMode <= 0) grid.ReserveRows(grid.Rows() + std::min(count, pageSize > 0 ? pageSize : count));
-  int done = 0, shown = -1;
+  int done = 0, shown = -1, row = -1;
   while (!rs.Eof() && (pageSize <= 0 || done < pageSize)) {
-    int row;
     if (insertMode >= 1) {
-      row = GridAddRow(&grid, true);
+      row = currentRow = GridAddRow(grid, currentRow, true);
       const std::vector<QString> texts = RowTexts(rs, map, QString::number(row - grid.FixedRows() + 1));
       for (size_t c = 0; c < texts.size(); ++c)
         if (!texts[c].isEmpty()) grid.setTextMatrix(row, int(c), texts[c]);
@@ -82,15 +81,16 @@ void LoadGridByRs(FlexGrid& grid, core::Recordset& rs, bool clear, int outlineLe
   }
   SetRowNoColWidth(grid);
   if (!subtotal) core::Progress::Off();
+  return row;
 }
 
-void LoadGridByRsEx(FlexGrid& grid, core::Recordset& rs, bool clear) {
+void LoadGridByRsEx(FlexGridModel& grid, core::Recordset& rs, bool clear) {
   if (clear) grid.setRows(grid.FixedRows());
   const std::vector<int> map = FieldMap(grid, rs);
   const int distinct = grid.FixedCols() < grid.Cols() ? map[size_t(grid.FixedCols())] : -1;
   QSet<QString> seen;
   {
-    RedrawOff quiet(grid);
+    BulkChange quiet(grid);
     for (; !rs.Eof(); rs.MoveNext()) {
       const QString key = (distinct >= 0 ? CellTextOf(rs.Field(distinct)) : QString()) + QLatin1Char('K');
       if (seen.contains(key)) continue;

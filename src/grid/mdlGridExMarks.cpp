@@ -6,7 +6,7 @@
 
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExRunCols.h"
 
@@ -14,16 +14,16 @@ namespace grid::mdlGridEx {
 
 namespace {
 
-QString TableOf(const FlexGrid& g, const QString& table) {
+QString TableOf(const FlexGridModel& g, const QString& table) {
   const QString t = table.isEmpty() ? g.Tag() : table;
   return core::DbTool::IsValidIdentifier(t) ? t : QString();
 }
 
-bool HasMark(const FlexGrid& g, int r) { return g.Cell(CellPicture, r, 0, r, 0).isValid(); }
+bool HasMark(const FlexGridModel& g, int r) { return g.Cell(CellPicture, r, 0, r, 0).isValid(); }
 
 }  // namespace
 
-void GridToggleMark(FlexGrid& g, core::DbTool& db, const QString& table) {
+void GridToggleMark(FlexGridModel& g, core::DbTool& db, const QString& table) {
   const QString t = TableOf(g, table);
   if (t.isEmpty() || !HasDataRows(g)) return;
   const int idCol = g.ColIndex(QStringLiteral("ID"));
@@ -44,7 +44,7 @@ void GridToggleMark(FlexGrid& g, core::DbTool& db, const QString& table) {
   }
 }
 
-void GridClearMarks(FlexGrid& g, core::DbTool& db, const QString& table) {
+void GridClearMarks(FlexGridModel& g, core::DbTool& db, const QString& table) {
   const QString t = TableOf(g, table);
   if (!HasDataRows(g)) return;
   for (int r = g.FixedRows(); r < g.Rows(); ++r)
@@ -52,21 +52,16 @@ void GridClearMarks(FlexGrid& g, core::DbTool& db, const QString& table) {
   if (!t.isEmpty()) db.Execute(QStringLiteral("Update ") + t + QStringLiteral(" set MarkF =0"));
 }
 
-void GridGotoMark(FlexGrid& g, int direction) {
-  if (!HasDataRows(g)) return;
-  const int cur = g.Row();
-  int found = -1;
+int FindMarkRow(const FlexGridModel& g, int cur, int direction) {
+  if (!HasDataRows(g)) return -1;
   if (direction == 1) {
-    for (int r = cur - 1; r >= g.FixedRows() && found < 0; --r)
-      if (HasMark(g, r)) found = r;
-  } else if (direction == 2) {
-    if (cur < g.FixedRows()) return;
-    for (int r = cur + 1; r < g.Rows() && found < 0; ++r)
-      if (HasMark(g, r)) found = r;
+    for (int r = cur - 1; r >= g.FixedRows(); --r)
+      if (HasMark(g, r)) return r;
+  } else if (direction == 2 && cur >= g.FixedRows()) {
+    for (int r = cur + 1; r < g.Rows(); ++r)
+      if (HasMark(g, r)) return r;
   }
-  if (found < 0) return;
-  g.setRow(found);
-  g.ShowCell(found, std::max(g.Col(), 0));
+  return -1;
 }
 
 }  // namespace grid::mdlGridEx

@@ -10,7 +10,7 @@ class DbTool;
 }
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlGridEx {
@@ -18,10 +18,11 @@ namespace grid::mdlGridEx {
 // Toggles MarkF of the records behind the selected rows (ID column) and
 // shows or removes their pictures. An empty table name takes the grid's Tag.
 // A table without MarkF changes nothing.
-void GridToggleMark(FlexGrid& grid, core::DbTool& db, const QString& table = {});
+void GridToggleMark(FlexGridModel& grid, core::DbTool& db, const QString& table = {});
 // Removes every picture and the mark of every record of the table.
-void GridClearMarks(FlexGrid& grid, core::DbTool& db, const QString& table = {});
-// Makes the previous (1) or next (2) row with a mark picture current.
-void GridGotoMark(FlexGrid& grid, int direction);
+void GridClearMarks(FlexGridModel& grid, core::DbTool& db, const QString& table = {});
+// The previous (1) or next (2) row with a mark picture from the current
+// row; -1 when there is none.
+int FindMarkRow(const FlexGridModel& grid, int currentRow, int direction);
 
 }  // namespace grid::mdlGridEx

@@ -9,7 +9,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridRowObject.h"
 #include "grid/GridUtil.h"
 
@@ -17,38 +17,19 @@ namespace grid::mdlGridEx {
 
 namespace {
 
-void Log(const QString& proc, const QString& extra, const QString& why) {
-  core::mdlFile::WriteErrorLog(kGridModule, proc, extra, why);
-}
-
 qint64 Whole(double v) { return qint64(std::llround(v)); }
 
-// The row a move word sends the current row to.
-int TargetRow(const FlexGrid& g, const QString& word) {
-  const QString w = word.toLower();
-  const int cur = g.Row(), first = g.FixedRows(), last = g.Rows() - 1;
-  if (w == QLatin1String("first") || w == QLatin1String("top")) return first;
-  if (w == QLatin1String("pre") || w == QLatin1String("up")) return std::max(cur - 1, first);
-  if (w == QLatin1String("next") || w == QLatin1String("down")) return std::min(cur + 1, last);
-  if (w == QLatin1String("last") || w == QLatin1String("bottom")) return last;
-  return cur;
-}
-
-// Moves the current row to its target and keeps it in view; false when the
-// grid has no current data row.
-bool MoveCurrent(FlexGrid& g, const QString& word) {
-  const int cur = g.Row();
-  if (cur < g.FixedRows()) return false;
-  const int target = TargetRow(g, word);
+// Moves the current row to its target; -1 when the grid has no current
+// data row.
+int MoveCurrent(FlexGridModel& g, int cur, const QString& word) {
+  if (cur < g.FixedRows() || cur >= g.Rows()) return -1;
+  const int target = MoveTargetRow(g, cur, word);
   if (target != cur) g.setRowPosition(cur, target);
-  g.setRow(target);
-  g.ShowCell(target, std::max(g.Col(), 0));
-  if (target >= g.BottomRow()) g.setTopRow(target);
-  return true;
+  return target;
 }
 
 // The record id behind a row: its row data, else its ID cell.
-qint64 RowId(const FlexGrid& g, int r) {
+qint64 RowId(const FlexGridModel& g, int r) {
   qint64 id = Whole(g.RowData(r).toDouble());
   const int idCol = g.ColIndex(QStringLiteral("ID"));
   if (id == 0 && idCol > 0) id = Whole(g.DecimalMatrix(r, idCol).toDouble());
@@ -57,31 +38,40 @@ qint64 RowId(const FlexGrid& g, int r) {
 
 }  // namespace
 
-void ProcGridMove(FlexGrid& g, int moveCode, bool updateTable, core::DbTool* db, const QString& table) {
+int MoveTargetRow(const FlexGridModel& g, int cur, const QString& word) {
+  const QString w = word.toLower();
+  const int first = g.FixedRows(), last = g.Rows() - 1;
+  if (w == QLatin1String("first") || w == QLatin1String("top")) return first;
+  if (w == QLatin1String("pre") || w == QLatin1String("up")) return std::max(cur - 1, first);
+  if (w == QLatin1String("next") || w == QLatin1String("down")) return std::min(cur + 1, last);
+  if (w == QLatin1String("last") || w == QLatin1String("bottom")) return last;
+  return cur;
+}
+
+int ProcGridMove(FlexGridModel& g, int r, int moveCode, bool updateTable, core::DbTool* db, const QString& table) {
   static const QHash<int, int> moves{{2, NodeMoveUp}, {3, NodeMoveDown}, {4, NodeMoveFirst}, {5, NodeMoveLast}};
   core::WaitCursor wait;
-  const int r = g.Row();
-  if (!moves.contains(moveCode) || r < g.FixedRows()) return;
-  if (moveCode == 2 && r == g.FixedRows()) return;
-  RedrawOff quiet(g);
+  if (!moves.contains(moveCode) || r < g.FixedRows() || r >= g.Rows()) return -1;
+  if (moveCode == 2 && r == g.FixedRows()) return -1;
+  BulkChange quiet(g);
   const int size = g.NodeLastRow(r) - r + 1;
   const int moved = g.MoveNode(r, moves.value(moveCode));
   if (moved >= 0) {
     int first = std::min(r, moved);
     int last = std::max(r, moved) + size - 1;
     RefreshOrderNo(g, first, last, updateTable, db, table);
-    g.setRow(moved);
   }
+  return moved;
 }
 
-void RefreshOrderNo(FlexGrid& g, int& firstRow, int& lastRow, bool updateTable, core::DbTool* db, QString table) {
+void RefreshOrderNo(FlexGridModel& g, int& firstRow, int& lastRow, bool updateTable, core::DbTool* db, QString table) {
   core::Progress::On(QStringLiteral("正在更新 序号"));
   if (table.isEmpty()) table = g.Cell(CellData, 1, 1, 1, 1).toString();
   if (firstRow == 0) firstRow = g.FixedRows();
   if (lastRow == 0) lastRow = g.Rows() - 1;
   const bool write = updateTable && db;
   if (write && !core::DbTool::IsValidIdentifier(table)) {
-    Log(QStringLiteral("RefreshOrderNo"), table, QStringLiteral("无效的表名"));
+    GridLog().Error(QStringLiteral("RefreshOrderNo"), table, QStringLiteral("无效的表名"));
     core::Progress::Off();
     return;
   }
@@ -106,18 +96,19 @@ void RefreshOrderNo(FlexGrid& g, int& firstRow, int& lastRow, bool updateTable, 
   core::Progress::Off();
 }
 
-bool GridGotoPos(FlexGrid& g, const QString& moveWord, core::DbTool& db, const QString& table) {
+int GridGotoPos(FlexGridModel& g, int currentRow, const QString& moveWord, core::DbTool& db, const QString& table) {
   const QString proc = QStringLiteral("GridGotoPos");
   const int idCol = g.ColIndex(QStringLiteral("ID"));
   if (idCol <= 0 || !core::DbTool::IsValidIdentifier(table)) {
-    Log(proc, table, QStringLiteral("没有 ID 列或表名无效"));
-    return false;
+    GridLog().Error(proc, table, QStringLiteral("没有 ID 列或表名无效"));
+    return -1;
   }
-  if (!MoveCurrent(g, moveWord)) return false;
+  const int moved = MoveCurrent(g, currentRow, moveWord);
+  if (moved < 0) return -1;
   const int orderCol = g.ColIndex(QStringLiteral("OrderNo"));
   if (orderCol <= 0) {
-    Log(proc, table, QStringLiteral("没有 OrderNo 列"));
-    return false;
+    GridLog().Error(proc, table, QStringLiteral("没有 OrderNo 列"));
+    return -1;
   }
   core::Progress::On(QStringLiteral("正在进行新的排序，请稍后！"));
   StatementBatch batch(db);
@@ -127,32 +118,32 @@ bool GridGotoPos(FlexGrid& g, const QString& moveWord, core::DbTool& db, const Q
     g.setTextMatrix(i, orderCol, QString::number(i));
     batch.Run(sql, {i, id});
   }
-  batch.Commit();
+  const bool ok = batch.Commit();
   core::Progress::Off();
-  return true;
+  return ok ? moved : -1;
 }
 
-bool GridMoveRow(FlexGrid& g, const QString& moveWord) {
-  if (!MoveCurrent(g, moveWord)) return false;
-  GridRefreshRowNo(g);
-  return true;
+int GridMoveRow(FlexGridModel& g, int currentRow, const QString& moveWord) {
+  const int moved = MoveCurrent(g, currentRow, moveWord);
+  if (moved >= 0) GridRefreshRowNo(g);
+  return moved;
 }
 
-void GridRefreshRowNo(FlexGrid& g) {
+void GridRefreshRowNo(FlexGridModel& g) {
   for (int r = g.FixedRows(); r < g.Rows(); ++r) g.setTextMatrix(r, 0, QString::number(r - g.FixedRows() + 1));
 }
 
-bool UpdateOrderByField(FlexGrid* grid, const QString& table, const QString& field) {
+bool UpdateOrderByField(const FlexGridModel* grid, const QString& table, const QString& field) {
   if (!core::gDbAdo) return false;
   return UpdateOrderByField(grid, *core::gDbAdo, table, field);
 }
 
-bool UpdateOrderByField(FlexGrid* grid, core::DbTool& db, const QString& table, const QString& field) {
+bool UpdateOrderByField(const FlexGridModel* grid, core::DbTool& db, const QString& table, const QString& field) {
   const QString proc = QStringLiteral("UpdateOrderByField");
   if (!grid || !HasDataRows(*grid)) return false;
   const QString by = SqlName(field);
   if (by.isEmpty() || !core::DbTool::IsValidIdentifier(table)) {
-    Log(proc, table + QLatin1Char('.') + field, QStringLiteral("无效的名称"));
+    GridLog().Error(proc, table + QLatin1Char('.') + field, QStringLiteral("无效的名称"));
     return false;
   }
   const int idCol = grid->ColIndex(QStringLiteral("ID"));
@@ -161,7 +152,7 @@ bool UpdateOrderByField(FlexGrid* grid, core::DbTool& db, const QString& table, 
   for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
     const std::optional<double> id = idCol > 0 ? ParseNumber(grid->TextMatrix(r, idCol)) : std::nullopt;
     if (!id) {
-      Log(proc, QString(), QStringLiteral("Type mismatch: ID of row ") + QString::number(r));
+      GridLog().Error(proc, QString(), QStringLiteral("Type mismatch: ID of row ") + QString::number(r));
       return false;
     }
     ids << Whole(*id);
@@ -172,7 +163,7 @@ bool UpdateOrderByField(FlexGrid* grid, core::DbTool& db, const QString& table, 
                                                      QStringLiteral(")  Order By ") + by,
                                                  ids);
   if (!rs) {
-    Log(proc, QString(), db.LastError());
+    GridLog().Error(proc, QString(), db.LastError());
     return false;
   }
   StatementBatch batch(db);
@@ -183,7 +174,7 @@ bool UpdateOrderByField(FlexGrid* grid, core::DbTool& db, const QString& table, 
   return batch.Commit();
 }
 
-void RefreshGridRowByRs(FlexGrid* grid, core::Recordset& rs, int row) {
+void RefreshGridRowByRs(FlexGridModel* grid, core::Recordset& rs, int row) {
   if (!grid) return;
   const std::vector<int> map = FieldMap(*grid, rs);
   if (rs.Eof() || rs.Bof()) return;

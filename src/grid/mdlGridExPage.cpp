@@ -1,9 +1,11 @@
 #include "grid/mdlGridExPage.h"
 
+#include <optional>
+
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExSetup.h"
 
@@ -23,7 +25,7 @@ struct Sums {
 };
 
 // A row of sums: the texts of the numeric columns, the rest empty.
-QStringList SumTexts(const FlexGrid& g, const Sums& s, const std::vector<core::Decimal>& values) {
+QStringList SumTexts(const FlexGridModel& g, const Sums& s, const std::vector<core::Decimal>& values) {
   QStringList t;
   t.reserve(g.Cols());
   for (int c = 0; c < g.Cols(); ++c) t << QString();
@@ -31,7 +33,7 @@ QStringList SumTexts(const FlexGrid& g, const Sums& s, const std::vector<core::D
   return t;
 }
 
-void AppendSubtotal(FlexGrid& g, const Sums& s, int labelCol, bool numbered) {
+void AppendSubtotal(FlexGridModel& g, const Sums& s, int labelCol, bool numbered) {
   QStringList t = SumTexts(g, s, s.group);
   const int row = g.Rows();
   if (numbered) t[0] = QString::number(row);
@@ -41,7 +43,7 @@ void AppendSubtotal(FlexGrid& g, const Sums& s, int labelCol, bool numbered) {
 
 // A per-cent column of the total row from two of its sums: 100 x a / b.
 // `whenZero` is the text for b = 0 ("" leaves the plain sum).
-void Derive(FlexGrid& g, int row, const QString& result, const QString& a, const QString& b,
+void Derive(FlexGridModel& g, int row, const QString& result, const QString& a, const QString& b,
             const QString& whenZero) {
   const int cr = g.ColIndex(result), ca = g.ColIndex(a), cb = g.ColIndex(b);
   if (cr <= 0 || cb <= 0) return;
@@ -54,7 +56,7 @@ void Derive(FlexGrid& g, int row, const QString& result, const QString& a, const
   g.setTextMatrix(row, cr, TotalText(core::Decimal(100) * g.DecimalMatrix(row, ca) / divisor, g.ColFormat(cr)));
 }
 
-void AppendTotal(FlexGrid& g, const Sums& s, int labelCol) {
+void AppendTotal(FlexGridModel& g, const Sums& s, int labelCol) {
   QStringList t;
   for (int c = 0; c < g.Cols(); ++c) t << QString();
   t[labelCol] = kTotal;
@@ -79,7 +81,7 @@ QString PageSql(QString sql) {
 
 }  // namespace
 
-bool LoadGridByRsSum(FlexGrid& g, core::Recordset& rs, bool group, bool total, bool clear, int mergeMode, int pageNo,
+bool LoadGridByRsSum(FlexGridModel& g, core::Recordset& rs, bool group, bool total, bool clear, int mergeMode, int pageNo,
                      int pageSize) {
   g.setMergeCells(mergeMode == 1 ? MergeRestrictColumns : MergeFixedOnly);
   const int groupField = g.Cols() > 1 ? rs.FieldIndex(g.ColKey(1)) : -1;
@@ -102,8 +104,7 @@ bool LoadGridByRsSum(FlexGrid& g, core::Recordset& rs, bool group, bool total, b
   rs.MoveFirst();
   if (pageSize != 0 && pageNo > 1) rs.Move((pageNo - 1) * pageSize);
 
-  const int was = g.Redraw();
-  if (was) g.setRedraw(0);
+  std::optional<BulkChange> quiet(std::in_place, g);
   QString prevKey;
   bool hasPrev = false;
   int loaded = 0;
@@ -137,7 +138,7 @@ bool LoadGridByRsSum(FlexGrid& g, core::Recordset& rs, bool group, bool total, b
   const bool any = HasDataRows(g);
   if (any && group) AppendSubtotal(g, s, labelCol, false);
   if (any && total) AppendTotal(g, s, labelCol);
-  if (was) g.setRedraw(1);
+  quiet.reset();
   if (!any) return false;
   SetRowNoColWidth(g);
   return true;
@@ -156,11 +157,11 @@ qint64 CountBySQL(core::DbTool& db, const QString& sql, const QVariantList& para
   return n.isValid() ? n.toLongLong() : -1;
 }
 
-bool LoadGridPageBySQL(FlexGrid& g, core::DbTool& db, const QString& sql, const QVariantList& params, int pageNo,
+bool LoadGridPageBySQL(FlexGridModel& g, core::DbTool& db, const QString& sql, const QVariantList& params, int pageNo,
                        int pageSize, bool group, bool total, int mergeMode) {
   const core::RecordsetPtr rs = OpenPageBySQL(db, sql, params, pageNo, pageSize);
   if (!rs) {
-    core::mdlFile::WriteErrorLog(kGridModule, QStringLiteral("LoadGridByRsSum"), sql, db.LastError());
+    GridLog().Error(QStringLiteral("LoadGridByRsSum"), sql, db.LastError());
     return false;
   }
   return LoadGridByRsSum(g, *rs, group, total, true, mergeMode, 1, 0);

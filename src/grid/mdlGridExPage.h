@@ -8,7 +8,7 @@
 #include "core/db/DbTool.h"
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlGridEx {
@@ -21,7 +21,7 @@ namespace grid::mdlGridEx {
 // PerSumLR, PerAmount and PerSumPrice. Data rows carry row data 0 and their
 // grid row index in column 0. Merge mode 1 merges equal data cells; any
 // other value merges header cells only. False when no record was loaded.
-bool LoadGridByRsSum(FlexGrid& grid, core::Recordset& rs, bool group, bool total, bool clear = true,
+bool LoadGridByRsSum(FlexGridModel& grid, core::Recordset& rs, bool group, bool total, bool clear = true,
                      int mergeMode = 0, int pageNo = 1, int pageSize = 0);
 
 // One page of a query read by the database itself: the SQL (one SELECT
@@ -34,7 +34,7 @@ qint64 CountBySQL(core::DbTool& db, const QString& sql, const QVariantList& para
 // OpenPageBySQL + LoadGridByRsSum: the page loaded as a whole, subtotals
 // and total over the page. False when the page is empty or the query fails
 // (logged; the grid is then left as it was).
-bool LoadGridPageBySQL(FlexGrid& grid, core::DbTool& db, const QString& sql, const QVariantList& params, int pageNo,
+bool LoadGridPageBySQL(FlexGridModel& grid, core::DbTool& db, const QString& sql, const QVariantList& params, int pageNo,
                        int pageSize, bool group, bool total, int mergeMode = 0);
 
 }  // namespace grid::mdlGridEx

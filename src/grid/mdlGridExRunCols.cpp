@@ -2,7 +2,7 @@
 
 #include "core/mdlFile.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridHooks.h"
 #include "grid/GridUtil.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 const QString kSizeCaption = QStringLiteral("尺码");
 
-void SetCaption(FlexGrid& g, int c, const QString& caption) {
+void SetCaption(FlexGridModel& g, int c, const QString& caption) {
   const int rows = std::max(g.FixedRows(), 1);
   for (int r = 0; r < rows && r < g.Rows(); ++r) g.setTextMatrix(r, c, caption);
 }
@@ -26,7 +26,7 @@ struct AuthCol {
 
 }  // namespace
 
-void GridUpdateSizeColList(int sizeGroupId, FlexGrid& g, bool noCaptions) {
+void GridUpdateSizeColList(int sizeGroupId, FlexGridModel& g, bool noCaptions) {
   const std::optional<QList<SizeItem>> sizes = SizeGroup(sizeGroupId);
   if (!sizes) return;
   for (int c = g.FixedCols(); c < g.Cols(); ++c)
@@ -39,7 +39,7 @@ void GridUpdateSizeColList(int sizeGroupId, FlexGrid& g, bool noCaptions) {
       continue;
     }
     if (p < 0) {
-      core::mdlFile::WriteErrorLog(kGridModule, QStringLiteral("GridUpdateSizeColList"), QString(),
+      GridLog().Error(QStringLiteral("GridUpdateSizeColList"), QString(),
                                    QStringLiteral("没有 SizeEx 列"));
       return;
     }
@@ -54,7 +54,7 @@ void GridUpdateSizeColList(int sizeGroupId, FlexGrid& g, bool noCaptions) {
   }
 }
 
-void GridAddAuthCols(FlexGrid& g, int authState) {
+void GridAddAuthCols(FlexGridModel& g, int authState) {
   QList<AuthCol> cols;
   if (authState == 1) {
     cols << AuthCol{"@AuthNote", QStringLiteral("审核\r建议"), TypeSingle, true}
@@ -79,12 +79,12 @@ void GridAddAuthCols(FlexGrid& g, int authState) {
   }
 }
 
-void GridShowAuthSubmit(FlexGrid& g, bool hide) {
+void GridShowAuthSubmit(FlexGridModel& g, bool hide) {
   const int c = g.ColIndex(QStringLiteral("@AuthSubmit"));
   if (c > 0) g.setColHidden(c, hide);
 }
 
-void GridSetMarkPicture(FlexGrid& g, int row, int mark) {
+void GridSetMarkPicture(FlexGridModel& g, int row, int mark) {
   if (row < 0 || row >= g.Rows()) return;
   g.setCell(CellPicture, row, 0, row, 0, mark == 1 ? QVariant(GridImage(QStringLiteral("BA"))) : QVariant());
 }

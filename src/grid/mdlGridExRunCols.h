@@ -4,7 +4,7 @@
 // mark picture.
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlGridEx {
@@ -13,13 +13,13 @@ namespace grid::mdlGridEx {
 // column SizeEx, in the group's order) the columns of the group's sizes,
 // keyed size id + "K". A group the size source does not know changes
 // nothing; adding to a grid without SizeEx fails (logged).
-void GridUpdateSizeColList(int sizeGroupId, FlexGrid& grid, bool noCaptions);
+void GridUpdateSizeColList(int sizeGroupId, FlexGridModel& grid, bool noCaptions);
 // Approval state 1: @AuthNote, @AuthNoPass, @AuthPass; any other state:
 // @AuthSubmit; then the hidden @IsLock; each moved to column 1.
-void GridAddAuthCols(FlexGrid& grid, int authState);
+void GridAddAuthCols(FlexGridModel& grid, int authState);
 // Hides or shows the column @AuthSubmit when the grid has it.
-void GridShowAuthSubmit(FlexGrid& grid, bool hide);
+void GridShowAuthSubmit(FlexGridModel& grid, bool hide);
 // Mark 1 shows the mark picture in column 0 of the row; anything else removes it.
-void GridSetMarkPicture(FlexGrid& grid, int row, int mark);
+void GridSetMarkPicture(FlexGridModel& grid, int row, int mark);
 
 }  // namespace grid::mdlGridEx

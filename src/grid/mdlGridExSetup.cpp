@@ -1,9 +1,7 @@
 #include "grid/mdlGridExSetup.h"
 
 #include "core/DbGlobals.h"
-#include "core/mdlReg.h"
-#include "core/ui/mdlRegPlaces.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExCache.h"
 #include "params/ParmSet.h"
@@ -11,7 +9,7 @@
 
 namespace grid::mdlGridEx {
 
-void InitGrid(FlexGrid& grid, int gridType, bool withCaptions, int rightId) {
+void InitGrid(FlexGridModel& grid, int gridType, bool withCaptions, int rightId) {
   if (gridType == 0) return;
   const QString key = clsGridDisp::KeyOf(gridType);
   clsGridDispPtr disp = gGridDispDict.value(key);
@@ -25,13 +23,11 @@ void InitGrid(FlexGrid& grid, int gridType, bool withCaptions, int rightId) {
   disp->SetFixColWidth(0);
   disp->LoadToGrid(grid, withCaptions);
   grid.setTag(QString::number(gridType));
-  core::mdlReg::InitLan(&grid, grid.Name() + QString::number(gridType),
-                        QStringLiteral("网格设置") + QString::number(gridType));
   GridHideCostCols(grid, QStringLiteral("CostPrice"));
   GridHideCryptCols(grid, gridType, rightId);
 }
 
-void SaveGridColWidth(FlexGrid* grid, int gridType) {
+void SaveGridColWidth(FlexGridModel* grid, int gridType) {
   if (gridType == 0 || !grid) return;
   if (core::gDbSys) {
     StatementBatch batch(*core::gDbSys);
@@ -43,7 +39,7 @@ void SaveGridColWidth(FlexGrid* grid, int gridType) {
   ReloadGridDisp(grid, gridType, 0);
 }
 
-void ReloadGridDisp(FlexGrid* grid, int gridType, int rightId) {
+void ReloadGridDisp(FlexGridModel* grid, int gridType, int rightId) {
   if (gridType == 0) return;
   const QString key = clsGridDisp::KeyOf(gridType);
   gGridDispDict.remove(key);
@@ -62,12 +58,12 @@ void ReloadGridDisp(FlexGrid* grid, int gridType, int rightId) {
   }
 }
 
-void SetRowNoColWidth(FlexGrid& grid) {
+void SetRowNoColWidth(FlexGridModel& grid) {
   const int digits = QString::number(grid.Rows()).size();
   if (digits > 0) grid.setColWidth(0, digits * 125 + 125);
 }
 
-void GridHideCostCols(FlexGrid& grid, const QString& key) {
+void GridHideCostCols(FlexGridModel& grid, const QString& key) {
   if (!params::mdlSystem::IsOperDenied(1245, 6)) return;
   for (const QString& k : {key, QStringLiteral("SumCost")}) {
     const int c = grid.ColIndex(k);
@@ -75,7 +71,7 @@ void GridHideCostCols(FlexGrid& grid, const QString& key) {
   }
 }
 
-void GridHideCryptCols(FlexGrid& grid, int gridType, int rightId) {
+void GridHideCryptCols(FlexGridModel& grid, int gridType, int rightId) {
   if (!params::mdlSystem::IsOperDenied(rightId, 6)) return;
   const QStringList parts =
       params::mdlSystem::GetParm(QStringLiteral("fieldcrypt") + QString::number(gridType), QString()).split('|');

@@ -7,26 +7,27 @@
 #include <QString>
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlGridEx {
 
 // Lays the grid out from the grid type's layout (reading its columns the
-// first time), sets the grid's Tag to the grid type, applies language
-// captions and hides cost and protected columns. Grid type 0 does nothing.
-void InitGrid(FlexGrid& grid, int gridType, bool withCaptions = true, int rightId = 0);
+// first time), sets the grid's Tag to the grid type and hides cost and
+// protected columns. Grid type 0 does nothing. (A grid control also takes
+// its language captions: grid/ui/FlexGridOps.h.)
+void InitGrid(FlexGridModel& grid, int gridType, bool withCaptions = true, int rightId = 0);
 // Writes every non-fixed column's width into GridDisp, then reloads.
-void SaveGridColWidth(FlexGrid* grid, int gridType);
+void SaveGridColWidth(FlexGridModel* grid, int gridType);
 // Replaces the cached layout by a fresh one from the tables and re-applies
 // it to the grid by column key.
-void ReloadGridDisp(FlexGrid* grid, int gridType, int rightId = 0);
+void ReloadGridDisp(FlexGridModel* grid, int gridType, int rightId = 0);
 // Column 0 wide enough for the row numbers: digits of Rows() x 125 + 125 twips.
-void SetRowNoColWidth(FlexGrid& grid);
+void SetRowNoColWidth(FlexGridModel& grid);
 // Hides `key` and SumCost for users denied operation 6 of right 1245.
-void GridHideCostCols(FlexGrid& grid, const QString& key = QStringLiteral("CostPrice"));
+void GridHideCostCols(FlexGridModel& grid, const QString& key = QStringLiteral("CostPrice"));
 // Hides the columns listed in the parameter "fieldcrypt" + grid type ("A|B|")
 // for users denied operation 6 of the right id.
-void GridHideCryptCols(FlexGrid& grid, int gridType, int rightId);
+void GridHideCryptCols(FlexGridModel& grid, int gridType, int rightId);
 
 }  // namespace grid::mdlGridEx

@@ -68,11 +68,11 @@ bool TemplateMissing() {
 QString ExportTarget(const QString& proposed) {
   const QString path = core::mdlFile::ShowSaveFileDialog(proposed, QStringLiteral("grd"));
   if (path.isEmpty()) {
-    core::mdlFile::WriteErrorLog(kGridModule, kProc, QString(), QStringLiteral("没有选择文件"));
+    GridLog().Error(kProc, QString(), QStringLiteral("没有选择文件"));
     return {};
   }
   if (!QFileInfo::exists(path) && !QFile::copy(StyleTemplatePath(), path)) {
-    core::mdlFile::WriteErrorLog(kGridModule, kProc, path, QStringLiteral("不能复制模版文件"));
+    GridLog().Error(kProc, path, QStringLiteral("不能复制模版文件"));
     return {};
   }
   return path;
@@ -122,7 +122,7 @@ bool CreateStyleTemplate(const QString& path, QString* error) {
   return ok;
 }
 
-void GridDispImpExp(int mode, FlexGrid* grid, int gridType, int billTypeId, int recordTypeId) {
+void GridDispImpExp(int mode, FlexGridModel* grid, int gridType, int billTypeId, int recordTypeId) {
   if (mode == kImport) {
     StyleFile file(core::mdlFile::ShowOpenFileDialog(QString(), QStringLiteral("grd")));
     if (!file.open()) return;
@@ -156,7 +156,7 @@ void GridDispImpExpAll(int mode, QString& condition) {
     if (!file.open()) return;
     core::WaitCursor wait;
     const core::RecordsetPtr rs = file.db().OpenRecordset(QStringLiteral("Select * From GridList"));
-    if (!rs) return core::mdlFile::WriteErrorLog(kGridModule, kProc, QString(), file.db().LastError());
+    if (!rs) return GridLog().Error(kProc, QString(), file.db().LastError());
     for (; !rs->Eof(); rs->MoveNext())
       CopyUnit(kImport, int(std::lround(TextNumber(rs->Text(QStringLiteral("GridType"))))), kGridUnit, file.db());
   } else if (mode == kExport) {
@@ -169,7 +169,7 @@ void GridDispImpExpAll(int mode, QString& condition) {
     if (condition.startsWith(QLatin1String("and"))) sql += QStringLiteral(" Where 1=1 ") + condition;
     else if (!condition.isEmpty()) sql += QStringLiteral(" Where ") + condition;
     const core::RecordsetPtr rs = core::gDbSys->OpenRecordset(sql);
-    if (!rs) return core::mdlFile::WriteErrorLog(kGridModule, kProc, sql, core::gDbSys->LastError());
+    if (!rs) return GridLog().Error(kProc, sql, core::gDbSys->LastError());
     core::Progress::On(QStringLiteral("开始导出"));
     const int n = rs->RecordCount();
     int done = 0;

@@ -7,7 +7,7 @@
 #include <QString>
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlGridEx {
@@ -25,7 +25,7 @@ bool CreateStyleTemplate(const QString& path, QString* error = nullptr);
 // chosen by the user: its grid layout (the grid then shows the imported
 // layout at once), bill-type entry layout and record-type entry layout; an
 // id of 0 skips that unit. Export first saves the grid's column widths.
-void GridDispImpExp(int mode, FlexGrid* grid, int gridType, int billTypeId = 0, int recordTypeId = 0);
+void GridDispImpExp(int mode, FlexGridModel* grid, int gridType, int billTypeId = 0, int recordTypeId = 0);
 // Imports every grid layout of a chosen file (no message, the cache is not
 // refreshed), or exports every grid layout matching a condition on GridList
 // (SQL from the caller; trimmed in place; one beginning with "and" is joined

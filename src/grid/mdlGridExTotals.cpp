@@ -1,7 +1,7 @@
 #include "grid/mdlGridExTotals.h"
 
 #include "core/Decimal.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 
 namespace grid::mdlGridEx {
@@ -13,7 +13,7 @@ const QString kTotal = QStringLiteral("合计：");
 enum class Filter { All, Marked };
 
 // Steps 3 to 5 of every total row: reset, label, sums of the rows above.
-void FillTotalRow(FlexGrid& g, int target, Filter filter, bool skipPrices, bool reset) {
+void FillTotalRow(FlexGridModel& g, int target, Filter filter, bool skipPrices, bool reset) {
   const int labelCol = FirstVisibleCol(g);
   std::vector<int> cols;
   for (int c = g.FixedCols(); c < g.Cols(); ++c)
@@ -37,19 +37,19 @@ void FillTotalRow(FlexGrid& g, int target, Filter filter, bool skipPrices, bool 
 
 }  // namespace
 
-void GridAddTotalRowByRs(FlexGrid& g, core::Recordset* /*rs*/, bool markedOnly) {
+void GridAddTotalRowByRs(FlexGridModel& g, core::Recordset* /*rs*/, bool markedOnly) {
   const int row = g.Rows();
   g.setRows(row + 1);
   FillTotalRow(g, row, markedOnly ? Filter::Marked : Filter::All, false, false);
 }
 
-void GridAddTotalRow(FlexGrid& g, bool markedOnly, bool append) {
+void GridAddTotalRow(FlexGridModel& g, bool markedOnly, bool append) {
   if (append) g.setRows(g.Rows() + 1);
   if (g.Rows() <= 0) return;
   FillTotalRow(g, g.Rows() - 1, markedOnly ? Filter::Marked : Filter::All, true, true);
 }
 
-void GridRefreshTotalRow(FlexGrid& g) {
+void GridRefreshTotalRow(FlexGridModel& g) {
   if (!HasDataRows(g)) return;
   int target = g.Rows() - 1;
   if (g.TextMatrix(target, FirstVisibleCol(g)) != kTotal) {
@@ -60,7 +60,7 @@ void GridRefreshTotalRow(FlexGrid& g) {
   g.setIsSubtotal(target, true);
 }
 
-void GridUpdateFooterTotal(FlexGrid& g, FlexGrid& footer) {
+void GridUpdateFooterTotal(FlexGridModel& g, FlexGridModel& footer) {
   if (footer.Rows() < 1) return;
   const int last = std::min(g.Cols(), footer.Cols());
   for (int c = g.FixedCols(); c < last; ++c) footer.setTextMatrix(0, c, QStringLiteral("0"));

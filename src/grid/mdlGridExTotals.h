@@ -9,7 +9,7 @@ class Recordset;
 }
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlGridEx {
@@ -17,16 +17,16 @@ namespace grid::mdlGridEx {
 // Appends a total row summing every numeric column (data type 5 or 3) of the
 // rows above; with markedOnly, only rows whose row data is 1 (subtotals).
 // The recordset is not consulted.
-void GridAddTotalRowByRs(FlexGrid& grid, core::Recordset* rs, bool markedOnly);
+void GridAddTotalRowByRs(FlexGridModel& grid, core::Recordset* rs, bool markedOnly);
 // The same, leaving price columns (Price, Agio, CJPrice, OriginPrice) at 0;
 // without `append` the last row is overwritten.
-void GridAddTotalRow(FlexGrid& grid, bool markedOnly, bool append = true);
+void GridAddTotalRow(FlexGridModel& grid, bool markedOnly, bool append = true);
 // Recomputes the last row when it is a total row (else appends one) after
 // rows were removed; price columns stay 0. Nothing without data rows.
-void GridRefreshTotalRow(FlexGrid& grid);
+void GridRefreshTotalRow(FlexGridModel& grid);
 // Row 0 of the footer receives the sums of the record grid's numeric,
 // non-price columns (other cells "0"), "合计：" in the first visible column,
 // SumLRRate = SumLR x 100 / SumCost, and column 0 the record grid's width.
-void GridUpdateFooterTotal(FlexGrid& grid, FlexGrid& footer);
+void GridUpdateFooterTotal(FlexGridModel& grid, FlexGridModel& footer);
 
 }  // namespace grid::mdlGridEx

@@ -9,7 +9,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExRows.h"
@@ -34,7 +34,7 @@ bool IsPlaceholder(const QVariant& data) {
 }
 
 // Column 0, the mapped cells, the record's ID as row data and the node flags.
-void WriteNode(FlexGrid& g, int row, int level, const core::Recordset& rs, const std::vector<int>& map) {
+void WriteNode(FlexGridModel& g, int row, int level, const core::Recordset& rs, const std::vector<int>& map) {
   g.setRowOutlineLevel(row, level);
   g.setTextMatrix(row, 0, QString::number(row));
   for (size_t c = 0; c < map.size(); ++c)
@@ -44,17 +44,12 @@ void WriteNode(FlexGrid& g, int row, int level, const core::Recordset& rs, const
   g.setIsSubtotal(row, true);
 }
 
-bool Fail(const QString& proc, const QString& why) {
-  core::mdlFile::WriteErrorLog(kGridModule, proc, QString(), why);
-  return false;
-}
-
 // A data row of the grid that can carry children.
-bool IsNode(const FlexGrid& g, int row) { return row >= g.FixedRows() && row < g.Rows(); }
+bool IsNode(const FlexGridModel& g, int row) { return row >= g.FixedRows() && row < g.Rows(); }
 
 }  // namespace
 
-void LoadGridIndex(FlexGrid& g, core::DbTool& db, const QString& table, int nodeRow) {
+void LoadGridIndex(FlexGridModel& g, core::DbTool& db, const QString& table, int nodeRow) {
   const QString proc = QStringLiteral("LoadGridIndex");
   ProgressScope progress;
   g.setOutlineCol(1);
@@ -66,7 +61,7 @@ void LoadGridIndex(FlexGrid& g, core::DbTool& db, const QString& table, int node
     g.RemoveItem(first);
   }
   if (!core::DbTool::IsValidIdentifier(table)) {
-    Fail(proc, QStringLiteral("无效的表名 ") + table);
+    GridLog().Error(proc, QStringLiteral("无效的表名 ") + table);
     return;
   }
   const qint64 parentId = node ? qint64(std::llround(g.RowData(nodeRow).toDouble())) : 0;
@@ -74,7 +69,7 @@ void LoadGridIndex(FlexGrid& g, core::DbTool& db, const QString& table, int node
   const core::RecordsetPtr rs =
       db.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ParentID=?"), {parentId});
   if (!rs) {
-    Fail(proc, db.LastError());
+    GridLog().Error(proc, db.LastError());
     return;
   }
   if (rs->RecordCount() < 1) return;
@@ -84,15 +79,13 @@ void LoadGridIndex(FlexGrid& g, core::DbTool& db, const QString& table, int node
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     int row;
     if (node) {
-      g.setRow(nodeRow);
-      row = GridAddNode(g, NodeLastChild, nodeRow);
+      row = GridAddNode(g, nodeRow, NodeLastChild, nodeRow);
     } else {
       row = g.InsertSubtotalRow(g.Rows(), 0);
     }
     if (row < 0) continue;
     WriteNode(g, row, level, *rs, map);
     g.setIsCollapsed(row, OutlineCollapsed);
-    g.setRow(row);
     const core::RecordsetPtr sub = db.OpenRecordset(subSql, {rs->Field(QStringLiteral("ID"))});
     if (!sub) continue;  // no expand mark for this node
     const int holder = g.AddNode(row, NodeFirstChild);
@@ -102,7 +95,7 @@ void LoadGridIndex(FlexGrid& g, core::DbTool& db, const QString& table, int node
   }
 }
 
-void LoadGridChild(FlexGrid& g, core::DbTool& db, const QString& itemTable, int nodeRow, const QString& linkField,
+void LoadGridChild(FlexGridModel& g, core::DbTool& db, const QString& itemTable, int nodeRow, const QString& linkField,
                    const QString& extraCondition) {
   const QString proc = QStringLiteral("LoadGridChild");
   ProgressScope progress;
@@ -114,7 +107,7 @@ void LoadGridChild(FlexGrid& g, core::DbTool& db, const QString& itemTable, int 
   }
   const QString link = SqlName(linkField);
   if (!core::DbTool::IsValidIdentifier(itemTable) || link.isEmpty()) {
-    Fail(proc, QStringLiteral("无效的名称 ") + itemTable + QLatin1Char('.') + linkField);
+    GridLog().Error(proc, QStringLiteral("无效的名称 ") + itemTable + QLatin1Char('.') + linkField);
     return;
   }
   QString sql = QStringLiteral("Select * From ") + itemTable + QStringLiteral(" Where ") + link + QStringLiteral("=?");
@@ -124,7 +117,7 @@ void LoadGridChild(FlexGrid& g, core::DbTool& db, const QString& itemTable, int 
   const core::RecordsetPtr rs = db.OpenRecordset(sql, {id});
   if (!rs) {
     // The node keeps its placeholder: opening it again tries again.
-    Fail(proc, db.LastError());
+    GridLog().Error(proc, db.LastError());
     return;
   }
   if (placeholder > 0) g.RemoveItem(placeholder);
@@ -132,13 +125,12 @@ void LoadGridChild(FlexGrid& g, core::DbTool& db, const QString& itemTable, int 
   const std::vector<int> map = FieldMap(g, *rs);
   const int level = g.RowOutlineLevel(nodeRow) + 1;
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    g.setRow(nodeRow);
-    const int row = GridAddNode(g, NodeLastChild, nodeRow);
+    const int row = GridAddNode(g, nodeRow, NodeLastChild, nodeRow);
     if (row >= 0) WriteNode(g, row, level, *rs, map);
   }
 }
 
-void LoadGridIndexEx(FlexGrid& g, core::DbTool& db, const QString& masterSql, QString& childSql,
+void LoadGridIndexEx(FlexGridModel& g, core::DbTool& db, const QString& masterSql, QString& childSql,
                      const QString& linkField, const QString& keyField, bool quoteKey) {
   const QString proc = QStringLiteral("LoadGridIndexEx");
   ProgressScope progress;
@@ -147,12 +139,12 @@ void LoadGridIndexEx(FlexGrid& g, core::DbTool& db, const QString& masterSql, QS
   g.setOutlineBar(OutlineBarCompleteLeaf);
   const QString link = SqlName(linkField);
   if (link.isEmpty()) {
-    Fail(proc, QStringLiteral("无效的字段名 ") + linkField);
+    GridLog().Error(proc, QStringLiteral("无效的字段名 ") + linkField);
     return;
   }
   const core::RecordsetPtr rs = db.OpenRecordset(masterSql);
   if (!rs) {
-    Fail(proc, db.LastError());
+    GridLog().Error(proc, db.LastError());
     return;
   }
   const int n = rs->RecordCount();
@@ -174,7 +166,7 @@ void LoadGridIndexEx(FlexGrid& g, core::DbTool& db, const QString& masterSql, QS
   }
 }
 
-void GridDelNoChild(FlexGrid& g) {
+void GridDelNoChild(FlexGridModel& g) {
   for (int r = g.Rows() - 1; r >= g.FixedRows(); --r)
     if (g.RowOutlineLevel(r) == 0 && g.NodeChildren(r) == 0) g.RemoveItem(r);
   for (int r = g.FixedRows(); r < g.Rows(); ++r) g.setTextMatrix(r, 0, QString::number(r));

@@ -17,7 +17,7 @@ class DbTool;
 }
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlGridEx {
@@ -25,18 +25,18 @@ namespace grid::mdlGridEx {
 // The sub-rows of the node row (its ParentID rows) as its last children,
 // each with its own placeholder. A node without a placeholder is already
 // loaded and stays as it is. nodeRow <= 0 loads the top level (ParentID 0).
-void LoadGridIndex(FlexGrid& grid, core::DbTool& db, const QString& table, int nodeRow);
+void LoadGridIndex(FlexGridModel& grid, core::DbTool& db, const QString& table, int nodeRow);
 // The rows of the item table whose link field holds the node's ID (and the
 // extra condition, SQL from the caller), in OrderNo order, replacing a -1
 // placeholder. A query that fails keeps the placeholder (logged).
-void LoadGridChild(FlexGrid& grid, core::DbTool& db, const QString& itemTable, int nodeRow, const QString& linkField,
+void LoadGridChild(FlexGridModel& grid, core::DbTool& db, const QString& itemTable, int nodeRow, const QString& linkField,
                    const QString& extraCondition = {});
 // One top-level row per record of the master query, each followed by the
 // records of the child query whose link field equals the master's key field
 // (bound as text when quoteKey) at level 1. The child query is lower-cased.
-void LoadGridIndexEx(FlexGrid& grid, core::DbTool& db, const QString& masterSql, QString& childSql,
+void LoadGridIndexEx(FlexGridModel& grid, core::DbTool& db, const QString& masterSql, QString& childSql,
                      const QString& linkField, const QString& keyField, bool quoteKey);
 // Removes top-level rows without children, then renumbers column 0.
-void GridDelNoChild(FlexGrid& grid);
+void GridDelNoChild(FlexGridModel& grid);
 
 }  // namespace grid::mdlGridEx

@@ -7,14 +7,12 @@
 #include <QHash>
 #include <QString>
 
-class QLabel;
-
 namespace core {
 class Recordset;
 }
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlNav {
@@ -27,18 +25,19 @@ using DicColorDictPtr = std::shared_ptr<const DicColorDict>;
 // holds a dictionary value with a colour; grid types 4249 and 4251 also
 // paint rows whose FlagE cell is 1 green. A colour column missing from the
 // grid, or a FlagE cell that is no number, ends the painting (logged).
-void GridSetColor(FlexGrid& grid, int gridType);
-// The colours of the values of the dictionary with that code (first value
-// of a name in OrderNo order wins), read once per program run; nullptr when
-// the query fails.
+void GridSetColor(FlexGridModel& grid, int gridType);
+// The colours of the values of the dictionary with that code (letter case
+// ignored, as in every dictionary lookup; the first value of a name in
+// OrderNo order wins), read once per program run; nullptr when the query
+// fails. Value names match exactly.
 DicColorDictPtr GetDicColorKey(const QString& code);
 // Forgets every colour dictionary read (for another account set).
 void ClearDicColorDicts();
 
-// Page count of recordCount records in pages of pageSize (> 0), and the
-// label "当前页[2]共[3]页：共[45]条记录". Returns the page count.
-int SetPageCaption(qint64 recordCount, int pageSize, int currentPage, QLabel* label);
-int SetPageCaption(const core::Recordset& rs, int pageSize, int currentPage, QLabel* label);
+// Page count of recordCount records in pages of pageSize (below 1 counts
+// as 1), and the label text "当前页[2]共[3]页：共[45]条记录" (a window's label
+// takes it: grid/ui/FlexGridOps.h).
+int PageCount(qint64 recordCount, int pageSize);
 QString PageCaptionText(qint64 recordCount, int pageCount, int currentPage);
 
 }  // namespace grid::mdlNav

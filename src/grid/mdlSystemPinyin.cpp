@@ -3,29 +3,34 @@
 #include <cmath>
 
 #include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
 #include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "core/mdlString.h"
 #include "grid/CellText.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 #include "platform/PromptService.h"
 
 namespace grid::mdlSystem {
 
-void GenPinyinSName(FlexGrid& grid, const QString& table) {
+namespace {
+const core::ModuleLog kMdlSystemLog(QStringLiteral("mdlSystem"));
+}  // namespace
+
+void GenPinyinSName(FlexGridModel& grid, const QString& table) {
   if (core::gDbAdo) GenPinyinSName(grid, *core::gDbAdo, table);
 }
 
-void GenPinyinSName(FlexGrid& g, core::DbTool& db, const QString& table) {
+void GenPinyinSName(FlexGridModel& g, core::DbTool& db, const QString& table) {
   if (g.Rows() - 1 < 1) return;
   const QString t = SqlName(table);
   const int idCol = g.ColIndex(QStringLiteral("ID"));
   const int nameCol = g.ColIndex(QStringLiteral("Name"));
   const int snameCol = g.ColIndex(QStringLiteral("SName"));
   if (t.isEmpty() || idCol < 0 || nameCol < 0) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("GenPinyinSName"), table,
+    kMdlSystemLog.Error(QStringLiteral("GenPinyinSName"), table,
                                  QStringLiteral("表名无效或没有 ID、Name 列"));
     return;
   }

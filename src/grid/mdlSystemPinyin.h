@@ -8,7 +8,7 @@ class DbTool;
 }
 
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace grid::mdlSystem {
@@ -17,7 +17,7 @@ namespace grid::mdlSystem {
 // to the record with the row's ID (account set, or `db`) and to the SName
 // cell. Rows without a whole-number ID are skipped; a refused update keeps
 // that record's old short name. Ends with "拼音码生成成功！".
-void GenPinyinSName(FlexGrid& grid, const QString& table);
-void GenPinyinSName(FlexGrid& grid, core::DbTool& db, const QString& table);
+void GenPinyinSName(FlexGridModel& grid, const QString& table);
+void GenPinyinSName(FlexGridModel& grid, core::DbTool& db, const QString& table);
 
 }  // namespace grid::mdlSystem

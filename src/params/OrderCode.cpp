@@ -7,7 +7,7 @@
 #include "core/DbGlobals.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
-#include "core/mdlFile.h"
+#include "core/ModuleLog.h"
 #include "params/NumberText.h"
 #include "params/ParamGlobals.h"
 #include "platform/Clock.h"
@@ -89,9 +89,10 @@ std::optional<qint64> FirstNumber(core::DbTool& db, const QString& sql, const QV
   return n;
 }
 
-void Log(const QString& source, const QString& procedure, const QString& text) {
-  core::mdlFile::WriteErrorLog(source, procedure, QString(), text);
-}
+// The procedures below log under the module names they had.
+const core::ModuleLog kSystemLog(QStringLiteral("mdlSystem"));
+const core::ModuleLog kDocLog(QStringLiteral("mdlDoc"));
+const core::ModuleLog kJxcLog(QStringLiteral("mdlJXC"));
 
 struct Window {
   QDate start, end;  // end excluded
@@ -167,7 +168,7 @@ QString GetOrderCode(int orderType, const QString& prefix, const QString& format
 
 QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, const QString& format, QString& billDate) {
   const auto fail = [](const QString& text) {
-    Log(QStringLiteral("mdlSystem"), QStringLiteral("GetOrderCode"), text);
+    kSystemLog.Error(QStringLiteral("GetOrderCode"), text);
     return QString();
   };
   if (billDate.isEmpty()) billDate = platform::Today().toString(QStringLiteral("yyyy-MM-dd"));
@@ -231,7 +232,7 @@ QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeCo
 QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
                        const QString& prefix, const QString& format, QString& date, const QString& dateColumn) {
   const auto fail = [](const QString& text) {
-    Log(QStringLiteral("mdlDoc"), QStringLiteral("GetOrderCodeEx"), text);
+    kDocLog.Error(QStringLiteral("GetOrderCodeEx"), text);
     return QString();
   };
   if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(codeColumn) ||
@@ -304,7 +305,7 @@ void UpdateOrderNumber(core::DbTool& db, int orderType, int step) {
   const QString sql =
       step == 1 ? QStringLiteral("Update TP_OrderCode Set OrderNumber = OrderNumber+1 Where OrderNumber>0 And  OrderType =?")
                 : QStringLiteral("Update TP_OrderCode Set OrderNumber = OrderNumber-1  Where OrderNumber>0 And  OrderType =?");
-  if (!db.Execute(sql, {orderType})) Log(QStringLiteral("mdlJXC"), QStringLiteral("GetOrderCode"), db.LastError());
+  if (!db.Execute(sql, {orderType})) kJxcLog.Error(QStringLiteral("GetOrderCode"), db.LastError());
 }
 
 }  // namespace params::mdlSystem

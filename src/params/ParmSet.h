@@ -2,7 +2,8 @@
 // System parameters of an account set: table Pub_ParmSet, one row per code,
 // loaded into gParmDict and the parameter globals (ParamGlobals.h) whenever an
 // account set opens. The functions without a DbTool work on the open account
-// set (core::gDbAdo); the others take the connection.
+// set (core::gDbAdo); the others take the connection. Original names: Parm
+// parameter, Pub_ParmSet the shared parameter table.
 
 #include <functional>
 

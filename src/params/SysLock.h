@@ -2,7 +2,8 @@
 // The system lock of an account set (parameter SysLock, 1 = locked): the
 // command that toggles it, and the test the login runs so that a locked
 // account set admits only users holding the system-lock right (operation 1
-// of command 1906).
+// of command 1906). Original names: SysLock the lock parameter, Proc a
+// command's procedure.
 
 #include <QString>
 

@@ -5,7 +5,11 @@
 // the program-wide copy, so code not yet handed a session reads the same
 // values.
 //
-// Member names are the parameter codes (the Code column keys on them).
+// Member names are the parameter codes (the Code column keys on them); their
+// abbreviations: KC stock, FKC negative stock, JZ (period) closing, TH
+// return, DD order, LLD material requisition, YY referencing (an order), ZD
+// scheduled, WH intact, LY utilised, ZR calendar (days), JF (time) charging,
+// FTP / HTTP the picture servers, SoftVer the software-update source.
 
 #include <array>
 

@@ -4,7 +4,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/db/Recordset.h"
-#include "core/mdlFile.h"
+#include "core/ModuleLog.h"
 #include "params/NumberText.h"
 #include "params/ParmSet.h"
 
@@ -12,9 +12,7 @@ namespace params::mdlSystem {
 
 namespace {
 
-void Log(const QString& procedure, const QString& text, const QString& extra = {}) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), procedure, extra, text);
-}
+const core::ModuleLog kLog(QStringLiteral("mdlSystem"));
 
 // Units and currencies: "K" + name; a duplicate name keeps the first row.
 QString LoadUnits(core::DbTool& db, const QString& table, KeyedList<clsUnit>& dict) {
@@ -22,7 +20,7 @@ QString LoadUnits(core::DbTool& db, const QString& table, KeyedList<clsUnit>& di
   QString lastBase;
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Order By OrderNo").arg(table));
   if (!rs) {
-    Log(QStringLiteral("InitSysParms"), db.LastError());
+    kLog.Error(QStringLiteral("InitSysParms"), db.LastError());
     return lastBase;
   }
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
@@ -32,7 +30,7 @@ QString LoadUnits(core::DbTool& db, const QString& table, KeyedList<clsUnit>& di
     u.dXS = rs->Dec(QStringLiteral("XS"));
     lastBase = u.BaseUnit;
     if (!dict.Add(QStringLiteral("K") + u.name, u))
-      Log(QStringLiteral("InitSysParms"), QStringLiteral("duplicate name in %1: %2").arg(table, u.name));
+      kLog.Error(QStringLiteral("InitSysParms"), QStringLiteral("duplicate name in %1: %2").arg(table, u.name));
   }
   return lastBase;
 }
@@ -44,7 +42,7 @@ void LoadKeyedItems(core::DbTool& db, const QString& sql, const QString& valueFi
   dict.Clear();
   core::RecordsetPtr rs = db.OpenRecordset(sql);
   if (!rs) {
-    Log(procedure, db.LastError());
+    kLog.Error(procedure, db.LastError());
     return;
   }
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
@@ -73,7 +71,7 @@ void InitSysComboList(core::DbTool& listDb) {
       gComboDict.Add(rs->Text(QStringLiteral("Code")).toLower(), item);
     }
   } else {
-    Log(QStringLiteral("InitSysComboList"), listDb.LastError());
+    kLog.Error(QStringLiteral("InitSysComboList"), listDb.LastError());
   }
   InitSysParms();
   gSubVersion = 6;

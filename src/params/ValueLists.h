@@ -4,6 +4,8 @@
 // table, or a dictionary of Pub_TypeList / Pub_TypeDetail (or the table a
 // Pub_TypeList row names); a code without a case of its own ends at the
 // dictionary, so a new drop-down field needs only a Pub_TypeList row.
+// Original names: Cmb combo box, Pub_TypeList / Pub_TypeDetail the headers
+// and items of the shared dictionaries.
 
 #include <functional>
 

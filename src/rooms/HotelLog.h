@@ -1,14 +1,12 @@
 #pragma once
-// The error log of the room module: every procedure logs under "mdlHotel".
+// The error logs of the room module: its procedures log under "mdlHotel",
+// the room record's storage under "clsHotel.".
 
-#include <QString>
+#include "core/ModuleLog.h"
 
-#include "core/mdlFile.h"
+namespace rooms {
 
-namespace rooms::mdlHotel {
+inline const core::ModuleLog kHotelLog{QStringLiteral("mdlHotel")};
+inline const core::ModuleLog kHotelRecordLog{QStringLiteral("clsHotel.")};
 
-inline void LogError(const QString& procedure, const QString& extra, const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), procedure, extra, text);
-}
-
-}  // namespace rooms::mdlHotel
+}  // namespace rooms

@@ -4,11 +4,12 @@
 
 #include <QMap>
 
+#include "bills/SettleWords.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsValues.h"
-#include "params/ParamGlobals.h"
-#include "params/mdlSysSetting.h"
+#include "goods/clsMtl.h"
+#include "params/AccountSession.h"
 #include "platform/Clock.h"
 #include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
@@ -22,7 +23,7 @@ using core::Decimal;
 namespace {
 
 // Whole minutes of a parameter (grace, limits), rounded half to even.
-int wholeJF(int index) { return goods::values::WholeOr0(JFValue(index)); }
+int wholeJF(const Rules& rules, int index) { return goods::values::WholeOr0(rules.Value(index)); }
 
 QString num(Decimal d) { return d.toString(); }
 
@@ -41,27 +42,32 @@ Step run(core::DbTool& db, const QString& sql, const QVariantList& params) {
 
 // Lines that take the same values are written by one statement: the ids of a
 // group go into its Where clause (ids are the table's own integers), a few
-// hundred at a time.
+// hundred at a time. Each id remembers its bill, so that the lines of a bill
+// that cannot be charged are left out as a whole.
 struct Groups {
   struct Group {
     QVariantList values;
     QList<qint64> ids;
+    QStringList bills;
   };
   QMap<QString, Group> byKey;  // the values as text -> the group
-  void add(const QVariantList& values, qint64 id) {
+  void add(const QVariantList& values, qint64 id, const QString& bill) {
     QString key;
     for (const QVariant& v : values)
       key += (v.canConvert<Decimal>() ? QString::number(v.value<Decimal>().raw()) : v.toString()) + QChar(31);
     Group& g = byKey[key];
     g.values = values;
     g.ids.append(id);
+    g.bills.append(bill);
   }
 };
 
-Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& groups) {
+Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& groups, const Skipped& skipped) {
   constexpr int kChunk = 400;
   for (const Groups::Group& g : groups.byKey) {
-    const QList<qint64>& ids = g.ids;
+    QList<qint64> ids;
+    for (int k = 0; k < g.ids.size(); ++k)
+      if (!skipped.contains(g.bills[k])) ids.append(g.ids[k]);
     for (int from = 0; from < ids.size(); from += kChunk) {
       QStringList list;
       for (int k = from; k < std::min<int>(from + kChunk, int(ids.size())); ++k) list << QString::number(ids[k]);
@@ -78,127 +84,222 @@ QVariant dv(Decimal d) { return d.toVariant(); }
 
 }  // namespace
 
-Decimal DayCount(const QDateTime& start, const QDateTime& now) {
-  const int grace = wholeJF(3);
+Decimal DayCount(const Rules& rules, const QDateTime& start, const QDateTime& now) {
+  const int grace = wholeJF(rules, 3);
   Decimal days = Decimal(static_cast<long long>(dates::Days(start, now)));
-  if (dates::MinuteOfDay(start) < dates::MinuteOfDay(params::gJFTime[0]) + grace) days += 1;
+  if (dates::MinuteOfDay(start) < dates::MinuteOfDay(rules.txtJF[0]) + grace) days += 1;
   const int n = dates::MinuteOfDay(now);
-  const int t1 = dates::MinuteOfDay(params::gJFTime[1]) + grace;
-  const int t2 = dates::MinuteOfDay(params::gJFTime[2]) + grace;
+  const int t1 = dates::MinuteOfDay(rules.txtJF[1]) + grace;
+  const int t2 = dates::MinuteOfDay(rules.txtJF[2]) + grace;
   if (t1 <= n && n < t2)
     days += Decimal::FromRaw(Decimal::kUnit / 2);
   else if (n >= t2)
     days += 1;
-  if (params::gJFEnable[0] == 1 && days < Decimal(1)) days = 1;
+  if (rules.DayAtLeastOne() && days < Decimal(1)) days = 1;
   const Decimal half = Decimal::FromRaw(Decimal::kUnit / 2);
-  if (params::gJFEnable[3] == 1 && (days - days.round(0, Decimal::Rounding::Down)).abs() == half) days += half;
+  if (rules.HalfDayRoundsUp() && (days - days.round(0, Decimal::Rounding::Down)).abs() == half) days += half;
   return days;
 }
 
-Decimal HourCount(const QDateTime& start, const QDateTime& now) {
+Decimal HourCount(const Rules& rules, const QDateTime& start, const QDateTime& now) {
   const qint64 m = start.isValid() && now.isValid() ? dates::Minutes(start, now) : 0;
   const qint64 r = m % 60;
   qint64 hours = (m - r) / 60;
-  if (r != 0 && Decimal(static_cast<long long>(r)) > JFValue(7)) ++hours;
+  if (r != 0 && Decimal(static_cast<long long>(r)) > rules.Value(7)) ++hours;
   if (hours == 0) hours = 1;
   return Decimal(static_cast<long long>(hours));
 }
 
-Decimal ServiceUnits(const QDateTime& start, const QDateTime& now) {
-  const qint64 unit = params::gHourMinutes < 1 ? 60 : params::gHourMinutes;
-  const qint64 d = dates::Minutes(start, now) - wholeJF(7);
+Decimal ServiceUnits(const Rules& rules, const QDateTime& start, const QDateTime& now) {
+  const qint64 unit = rules.HourMinutes < 1 ? 60 : rules.HourMinutes;
+  const qint64 d = dates::Minutes(start, now) - wholeJF(rules, 7);
   const qint64 units = d / unit + (d % unit > 0 ? 1 : 0);
-  return units == 0 ? JFValue(4) : Decimal(static_cast<long long>(units));
+  return units == 0 ? rules.Value(4) : Decimal(static_cast<long long>(units));
 }
 
-Decimal JFValue(int index) {
-  if (index < 0 || index >= int(params::gJFTime.size())) return 0;
-  return Decimal::LeadingNumber(params::gJFTime[size_t(index)].trimmed());
-}
-
-Scope OneBill(const QString& billCode) { return {QStringLiteral("BillCode=?"), {billCode}}; }
+Scope OneBill(const QString& billCode) { return {QStringLiteral("BillCode=?"), {billCode}, {billCode}}; }
 
 Scope RunningRoomBills(core::DbTool& db, QString* error) {
   const QString running = QStringLiteral(
       "Select Distinct L.BillCode From Hotel_XFMX AS L Inner Join Hotel_BKKD AS B On L.BillCode=B.BillCode "
-      "Where L.StopJS<>1 And L.IsRoom=1 And L.MtlType=6 And B.RZState='正在消费'");
+      "Where L.StopJS<>1 And L.IsRoom=1 And L.MtlType=? And B.RZState=?");
+  const QVariantList runningParams{int(goods::LineKind::RoomCharge), bills::Word(bills::StayWord::Staying)};
   // The codes themselves, bound, let both engines find each bill's lines by
   // index; a subquery in every statement made PostgreSQL rescan the lines
   // once per bill.
-  core::RecordsetPtr rs = db.OpenRecordset(running);
+  core::RecordsetPtr rs = db.OpenRecordset(running, runningParams);
   if (!rs) {
     if (error) *error = db.LastError();
-    return {QStringLiteral("1=0"), {}};
+    return {QStringLiteral("1=0"), {}, {}};
   }
+  QStringList codes;
+  for (; !rs->Eof(); rs->MoveNext()) codes << rs->Text(QStringLiteral("BillCode"));
+  if (codes.isEmpty()) return {QStringLiteral("1=0"), {}, {}};
   constexpr int kMaxBound = 20000;
-  if (rs->RecordCount() > kMaxBound) return {QStringLiteral("BillCode In (") + running + QLatin1Char(')'), {}};
-  if (rs->RecordCount() == 0) return {QStringLiteral("1=0"), {}};
+  if (codes.size() > kMaxBound) return {QStringLiteral("BillCode In (") + running + QLatin1Char(')'), runningParams, codes};
   Scope scope;
+  scope.bills = codes;
   QStringList marks;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    scope.params << rs->Text(QStringLiteral("BillCode"));
+  for (const QString& code : codes) {
+    scope.params << code;
     marks << QStringLiteral("?");
   }
   scope.where = QStringLiteral("BillCode In (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
   return scope;
 }
 
-Step RechargeRoomLines(core::DbTool& db, const Scope& scope) {
-  // Only running lines are charged: a stopped line keeps what it was charged
-  // when it stopped.
+namespace {
+
+const QString kRoomSet = QStringLiteral("Amount=?,SumP=?*Price");
+const QString kHourSet = QStringLiteral("Amount=?,OriginPrice=Price,CJPrice=Price,SumP=?*Price,Remark=''");
+const QString kRateSet = QStringLiteral("Amount=?,OriginPrice=?,CJPrice=?,Price=?,SumP=?,Remark=?");
+const QString kServiceSet = QStringLiteral("Amount=?,SumP=Price*?,Remark=''");
+
+// What the running lines of a scope are charged, ready to be written; bills
+// with a line that cannot be charged are in `skipped` with the reason.
+struct Charges {
+  Groups days, hours, rated, units;
+  Skipped skipped;
+};
+
+QString badStart(qint64 id) { return QStringLiteral("开始计时时间无效: %1").arg(id); }
+
+// The running room lines: by the day, by the hour, or by their rate list.
+// A rate list the dictionary does not know (added on another workstation
+// since it was loaded) reloads the dictionary once.
+Step readRoomLines(Session& session, const Scope& scope, const QDateTime& now, Charges& out) {
+  core::DbTool& db = session.db();
+  const Rules& rules = session.charging();
   Step s;
-  s.sql = QStringLiteral("Select ID,XFDate,HourJF,RateType From Hotel_XFMX Where IsRoom=1 And %1 And ").arg(kRunning) +
+  s.sql = QStringLiteral("Select ID,BillCode,XFDate,HourJF,RateType From Hotel_XFMX Where IsRoom=1 And %1 And ")
+              .arg(kRunning) +
           scope.where;
   core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
-  if (!rs) return {false, s.sql, db.LastError()};
-  const QDateTime now = platform::Now();
+  if (!rs) return {false, s.sql, db.LastError(), {}};
   const QString nowText = dates::Text(now);
-  Groups days, hours, rated;
+  bool reloaded = false;
   for (; !rs->Eof(); rs->MoveNext()) {
     const qint64 id = rs->Int(QStringLiteral("ID"));
+    const QString bill = rs->Text(QStringLiteral("BillCode"));
     const int hourJF = int(rs->Int(QStringLiteral("HourJF")));
     const int rateType = int(rs->Int(QStringLiteral("RateType")));
     const QDateTime start = rs->Date(QStringLiteral("XFDate"));
-    if (!start.isValid()) return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(id)};
+    if (!start.isValid()) {
+      out.skipped.insert(bill, badStart(id));
+      continue;
+    }
     if (rateType != 0) {
-      const RatePtr rate = mdlHotel::RateOf(rateType);
-      if (!rate) return {false, s.sql, QStringLiteral("计费方式不存在: %1").arg(rateType)};
-      Decimal h = HourCount(start, now);
+      RatePtr rate = mdlHotel::RateOf(session, rateType);
+      if (!rate && !reloaded) {
+        reloaded = true;
+        mdlHotel::ReloadRateList(session);
+        rate = mdlHotel::RateOf(session, rateType);
+      }
+      if (!rate) {
+        out.skipped.insert(bill, QStringLiteral("计费方式不存在: %1").arg(rateType));
+        continue;
+      }
+      Decimal h = HourCount(rules, start, now);
       const std::optional<Decimal> sum = rate->GetSumPrice(dates::Text(start), nowText);
-      if (!sum) return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(id)};
+      if (!sum) {
+        out.skipped.insert(bill, badStart(id));
+        continue;
+      }
       if (h.isZero()) h = 1;
       const Decimal unit = *sum / h;
-      rated.add({dv(h), dv(unit), dv(unit), dv(unit), dv(*sum), rate->Remark}, id);
+      out.rated.add({dv(h), dv(unit), dv(unit), dv(unit), dv(*sum), rate->Remark}, id, bill);
     } else if (hourJF == 1) {
-      const Decimal h = HourCount(start, now);
-      hours.add({dv(h), dv(h)}, id);
+      const Decimal h = HourCount(rules, start, now);
+      out.hours.add({dv(h), dv(h)}, id, bill);
     } else if (hourJF == 0) {
-      const Decimal n = DayCount(start, now);
-      days.add({dv(n), dv(n)}, id);
+      const Decimal n = DayCount(rules, start, now);
+      out.days.add({dv(n), dv(n)}, id, bill);
     }
   }
-  s = writeGroups(db, QStringLiteral("Amount=?,SumP=?*Price"), days);
-  if (!s.ok) return s;
-  s = writeGroups(db, QStringLiteral("Amount=?,OriginPrice=Price,CJPrice=Price,SumP=?*Price,Remark=''"), hours);
-  if (!s.ok) return s;
-  return writeGroups(db, QStringLiteral("Amount=?,OriginPrice=?,CJPrice=?,Price=?,SumP=?,Remark=?"), rated);
+  return s;
 }
 
-Step RechargeServiceLines(core::DbTool& db, const Scope& scope) {
+// The running technician service lines, by service units.
+Step readServiceLines(Session& session, const Scope& scope, const QDateTime& now, Charges& out) {
+  core::DbTool& db = session.db();
+  const Rules& rules = session.charging();
   Step s;
-  s.sql = QStringLiteral("Select ID,XFDate From Hotel_XFMX Where MtlType=1 And %1 And ").arg(kRunning) + scope.where;
-  core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
-  if (!rs) return {false, s.sql, db.LastError()};
-  const QDateTime now = platform::Now();
-  Groups units;
+  s.sql = QStringLiteral("Select ID,BillCode,XFDate From Hotel_XFMX Where MtlType=? And %1 And ").arg(kRunning) +
+          scope.where;
+  core::RecordsetPtr rs = db.OpenRecordset(s.sql, QVariantList{int(goods::LineKind::Service)} + scope.params);
+  if (!rs) return {false, s.sql, db.LastError(), {}};
   for (; !rs->Eof(); rs->MoveNext()) {
+    const qint64 id = rs->Int(QStringLiteral("ID"));
+    const QString bill = rs->Text(QStringLiteral("BillCode"));
     const QDateTime start = rs->Date(QStringLiteral("XFDate"));
-    if (!start.isValid())
-      return {false, s.sql, QStringLiteral("开始计时时间无效: %1").arg(rs->Int(QStringLiteral("ID")))};
-    const Decimal u = ServiceUnits(start, now);
-    units.add({dv(u), dv(u)}, rs->Int(QStringLiteral("ID")));
+    if (!start.isValid()) {
+      out.skipped.insert(bill, badStart(id));
+      continue;
+    }
+    const Decimal u = ServiceUnits(rules, start, now);
+    out.units.add({dv(u), dv(u)}, id, bill);
   }
-  return writeGroups(db, QStringLiteral("Amount=?,SumP=Price*?,Remark=''"), units);
+  return s;
+}
+
+Step writeRoomLines(core::DbTool& db, const Charges& c) {
+  Step s = writeGroups(db, kRoomSet, c.days, c.skipped);
+  if (!s.ok) return s;
+  s = writeGroups(db, kHourSet, c.hours, c.skipped);
+  if (!s.ok) return s;
+  return writeGroups(db, kRateSet, c.rated, c.skipped);
+}
+
+// A step of one kind of line: a line that cannot be charged fails it (nothing written).
+Step oneKind(Session& session, const Scope& scope, Step (*read)(Session&, const Scope&, const QDateTime&, Charges&),
+             Step (*write)(core::DbTool&, const Charges&)) {
+  Charges c;
+  Step s = read(session, scope, platform::Now(), c);
+  if (!s.ok) return s;
+  if (!c.skipped.isEmpty()) return {false, s.sql, c.skipped.first(), c.skipped};
+  return write(session.db(), c);
+}
+
+Step writeServiceLines(core::DbTool& db, const Charges& c) { return writeGroups(db, kServiceSet, c.units, c.skipped); }
+
+}  // namespace
+
+Step RechargeRoomLines(Session& session, const Scope& scope) {
+  // Only running lines are charged: a stopped line keeps what it was charged
+  // when it stopped.
+  return oneKind(session, scope, &readRoomLines, &writeRoomLines);
+}
+
+Step RechargeServiceLines(Session& session, const Scope& scope) {
+  return oneKind(session, scope, &readServiceLines, &writeServiceLines);
+}
+
+Step RechargeBills(Session& session, const Scope& scope) {
+  const QDateTime now = platform::Now();
+  Charges c;
+  Step s = readRoomLines(session, scope, now, c);
+  if (s.ok) s = readServiceLines(session, scope, now, c);
+  if (!s.ok) return s;
+  core::DbTool& db = session.db();
+  s = writeRoomLines(db, c);
+  if (s.ok) s = writeServiceLines(db, c);
+  if (s.ok) s = WriteTotals(db, Without(scope, c.skipped.keys()));
+  s.skipped = c.skipped;
+  return s;
+}
+
+Scope Without(const Scope& scope, const QStringList& billCodes) {
+  if (billCodes.isEmpty()) return scope;
+  Scope out = scope;
+  QStringList marks;
+  for (const QString& code : billCodes) {
+    marks << QStringLiteral("?");
+    out.params << code;
+    out.bills.removeAll(code);
+  }
+  out.where = QLatin1Char('(') + scope.where + QStringLiteral(") And BillCode Not In (") +
+              marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  return out;
 }
 
 Step WriteTotals(core::DbTool& db, const Scope& scope) {
@@ -212,20 +313,23 @@ Step WriteTotals(core::DbTool& db, const Scope& scope) {
              scope.params);
 }
 
-Step SwitchHourlyToDay(core::DbTool& db) {
+Step SwitchHourlyToDay(Session& session) {
+  core::DbTool& db = session.db();
+  const Rules& rules = session.charging();
   QStringList limits;
-  if (params::gJFEnable[1] == 1) limits << QStringLiteral("datediff('h',XFDate,now())>%1").arg(num(JFValue(5)));
-  const int switchAt = dates::MinuteOfDay(params::gJFTime[6]) + wholeJF(3);
-  if (params::gJFEnable[2] == 1 && dates::MinuteOfDay(platform::Now()) > switchAt)
+  if (rules.HourlyToDayAfterHours()) limits << QStringLiteral("datediff('h',XFDate,now())>%1").arg(num(rules.Value(5)));
+  const int switchAt = dates::MinuteOfDay(rules.txtJF[6]) + wholeJF(rules, 3);
+  if (rules.HourlyToDayAfterClock() && dates::MinuteOfDay(platform::Now()) > switchAt)
     limits << QStringLiteral("datediff('d',XFDate,now())>0");
   if (limits.isEmpty()) return {};
-  const QString due = QStringLiteral("StopJS<>1 And IsRoom=1 And MtlType=6 And HourJF=1 And XFDate Is Not Null And (") +
+  const QString due = QStringLiteral("StopJS<>1 And IsRoom=1 And MtlType=? And HourJF=1 And XFDate Is Not Null And (") +
                       limits.join(QStringLiteral(" Or ")) +
-                      QStringLiteral(") And BillCode In (Select BillCode From Hotel_BKKD Where RZState='正在消费')");
+                      QStringLiteral(") And BillCode In (Select BillCode From Hotel_BKKD Where RZState=?)");
+  const QVariantList dueParams{int(goods::LineKind::RoomCharge), bills::Word(bills::StayWord::Staying)};
   Step s = run(db,
                QStringLiteral("Update Hotel_BKKD Set HourJF=0 Where BillCode In (Select BillCode From Hotel_XFMX "
                               "Where ") + due + QStringLiteral(")"),
-               {});
+               dueParams);
   if (!s.ok) return s;
   // The line is what is charged: it turns into a day line at the bill's day
   // price (its own price when the bill has none).
@@ -238,7 +342,7 @@ Step SwitchHourlyToDay(core::DbTool& db) {
                             "CJPrice=nz((Select B.PriceDay From Hotel_BKKD AS B Where B.BillCode=Hotel_XFMX.BillCode "
                             "And B.PriceDay<>0),CJPrice) Where ") +
                  due,
-             {});
+             dueParams);
 }
 
 }  // namespace rooms::charging

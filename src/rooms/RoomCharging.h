@@ -7,7 +7,9 @@
 // statement, so a pass over hundreds of bills is a handful of statements.
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include "core/Decimal.h"
@@ -16,12 +18,22 @@
 namespace core {
 class DbTool;
 }
+namespace params {
+class AccountSession;
+struct ChargingRules;
+}
 
 namespace rooms::charging {
+
+// The open account set being charged (its connection, charging rules and
+// rate lists) and the rules alone.
+using Session = params::AccountSession;
+using Rules = params::ChargingRules;
 
 struct Scope {
   QString where;
   QVariantList params;
+  QStringList bills;  // the bills in scope, each by its code
 };
 
 // Shows the charging caption while a recharge runs and clears it however
@@ -38,34 +50,46 @@ Scope OneBill(const QString& billCode);
 // Every bill still in use that has a running room-charge line; a scope of
 // none (and the reason) when they cannot be read.
 Scope RunningRoomBills(core::DbTool& db, QString* error = nullptr);
+// The scope without the bills named.
+Scope Without(const Scope& scope, const QStringList& billCodes);
+
+// Bills that could not be charged, by code, each with the reason.
+using Skipped = QMap<QString, QString>;
 
 // The result of a step: false with the failing statement and its reason.
 struct Step {
   bool ok = true;
   QString sql;
   QString error;
+  Skipped skipped;
 };
 
-Step RechargeRoomLines(core::DbTool& db, const Scope& scope);
-Step RechargeServiceLines(core::DbTool& db, const Scope& scope);
+// The running room lines, the running service lines, the bills' totals. A
+// line that cannot be charged (its start unreadable, its rate list unknown
+// even after the rate lists were read again) fails the room or service step,
+// which then writes nothing.
+Step RechargeRoomLines(Session& session, const Scope& scope);
+Step RechargeServiceLines(Session& session, const Scope& scope);
 Step WriteTotals(core::DbTool& db, const Scope& scope);
+// The three steps over many bills, each bill charged or left alone as a
+// whole: a bill with a line that cannot be charged keeps its lines and
+// totals and is named in `skipped`; the others are charged. False only when
+// a statement failed.
+Step RechargeBills(Session& session, const Scope& scope);
 
 // Running hourly room-charge lines past the switching limits (chkJF1 with
 // txtJF5 hours, chkJF2 with the clock time txtJF6 plus the grace txtJF3) turn
 // into day lines: the bill's HourJF and the line's own, with the bill's day
 // price when it has one. Nothing when neither switch is on.
-Step SwitchHourlyToDay(core::DbTool& db);
-
-// The number value of a charging parameter txtJF<index> (0 for none).
-core::Decimal JFValue(int index);
+Step SwitchHourlyToDay(Session& session);
 
 // The rules, from a line's start to now. Days of a day line (day-change,
 // half-day and full-day times with grace, chkJF0 and chkJF3); billable hours
 // (whole hours, a rest beyond txtJF7 minutes one more, at least 1); service
 // units of HourMinutes (60 when unset) after txtJF7 minutes of grace, txtJF4
 // when none.
-core::Decimal DayCount(const QDateTime& start, const QDateTime& now);
-core::Decimal HourCount(const QDateTime& start, const QDateTime& now);
-core::Decimal ServiceUnits(const QDateTime& start, const QDateTime& now);
+core::Decimal DayCount(const Rules& rules, const QDateTime& start, const QDateTime& now);
+core::Decimal HourCount(const Rules& rules, const QDateTime& start, const QDateTime& now);
+core::Decimal ServiceUnits(const Rules& rules, const QDateTime& start, const QDateTime& now);
 
 }  // namespace rooms::charging

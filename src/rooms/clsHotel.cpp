@@ -1,5 +1,6 @@
 #include "rooms/clsHotel.h"
 
+#include "bills/SettleWords.h"
 #include "platform/Clock.h"
 #include "rooms/RoomDates.h"
 
@@ -20,16 +21,17 @@ void clsHotel::SetYHMoney(Decimal dYHMoeny) {
 
 Decimal clsHotel::SSMoney() {
   Decimal amount;
-  if (JSState == QStringLiteral("退单") || JSState == QStringLiteral("免费")) {
+  const std::optional<bills::SettleWord> settled = bills::SettleWordOf(JSState);
+  if (settled == bills::SettleWord::Cancelled || settled == bills::SettleWord::Free) {
     amount = 0;
-  } else if (JSState == QStringLiteral("挂账")) {
+  } else if (settled == bills::SettleWord::OnAccount) {
     if (GZMoney.isZero())
       amount = 0;
     else if (mbTYJ == 1)
       amount = TotalPrice - QDMoney - DJQMoney - GZMoney;
     else
       amount = TotalPrice - YJMoney - QDMoney - DJQMoney - GZMoney;
-  } else if (SKMode == QStringLiteral("免费")) {
+  } else if (bills::PayModeOf(SKMode) == bills::PayMode::Free) {
     amount = 0;
   } else {
     amount = TotalPrice - YJMoney - QDMoney - DJQMoney;
@@ -41,9 +43,8 @@ Decimal clsHotel::SSMoney() {
 Decimal clsHotel::GetZLMoney() { return money2(BKZFMoney - SSMoney()); }
 
 QString clsHotel::HasXHSJ() const {
-  const QDateTime begin = dates::Parse(BeginDate);
-  if (!begin.isValid()) return QString();
-  const qint64 secs = begin.secsTo(platform::Now());
+  if (!BeginDate.isValid()) return QString();
+  const qint64 secs = BeginDate.secsTo(platform::Now());
   return (Decimal(qint64(secs)) / Decimal(86400)).round(4).toString();
 }
 
@@ -63,23 +64,21 @@ void clsHotel::UpdatePrice() {
 }
 
 QString clsHotel::GetStrState() const {
-  switch (State) {
-    case rsAvailable: return QStringLiteral("可供");
-    case rsOpen: return QStringLiteral("开单");
-    case rsReserved: return QStringLiteral("预订");
-    case rsCleaning: return QStringLiteral("清洁");
-    case rsRepair: return QStringLiteral("维修");
-    case rsKept: return QStringLiteral("保留");
-    case rsDisabled: return QStringLiteral("停用");
+  switch (TileState(State)) {
+    case TileState::Available: return QStringLiteral("可供");
+    case TileState::Open: return QStringLiteral("开单");
+    case TileState::Reserved: return QStringLiteral("预订");
+    case TileState::Cleaning: return QStringLiteral("清洁");
+    case TileState::Repair: return QStringLiteral("维修");
+    case TileState::Kept: return QStringLiteral("保留");
+    case TileState::Disabled: return QStringLiteral("停用");
     default: return QString();
   }
 }
 
 QString clsHotel::GetYYTime(int lType) {
-  if (BeginDate.isEmpty()) BeginDate = dates::NowText();
-  const QDateTime begin = dates::Parse(BeginDate);
-  if (!begin.isValid()) return QString();
-  const qint64 m = dates::Minutes(begin, platform::Now());
+  if (!BeginDate.isValid()) BeginDate = platform::Now();
+  const qint64 m = dates::Minutes(BeginDate, platform::Now());
   if (m < 1) return QString();
   const qint64 h = m / 60;
   const qint64 d = h / 24;
@@ -89,12 +88,11 @@ QString clsHotel::GetYYTime(int lType) {
 }
 
 bool clsHotel::IsOverTime() const {
-  if (!IsKTV || State != rsOpen || YZDays == 0) return false;
-  const QDateTime begin = dates::Parse(BeginDate);
-  if (!begin.isValid()) return false;
+  if (!IsKTV || State != TileState::Open || YZDays == 0) return false;
+  if (!BeginDate.isValid()) return false;
   // In 64 bits: a booked-hours value that overflowed 32 bits made the classic
   // test fail; here it simply is never over time.
-  return dates::Minutes(begin, platform::Now()) > qint64(YZDays) * 60 - 20;
+  return dates::Minutes(BeginDate, platform::Now()) > qint64(YZDays) * 60 - 20;
 }
 
 HotelPtr clsHotel::Clone() const { return std::make_shared<clsHotel>(*this); }

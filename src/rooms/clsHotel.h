@@ -5,16 +5,24 @@
 // no state beyond its fields; its operations are the small rules the board,
 // the bill window, charging and printing share.
 //
-// Money, prices, rates and amounts are exact decimals. Date-times are held as
-// text in the stored form "yyyy-MM-dd HH:mm:ss" (empty = not set) and parsed
-// where a rule needs them.
+// Money, prices, rates and amounts are exact decimals; date-times are
+// QDateTime (an invalid one is not set), as in clsMtl and clsOrder.
+//
+// Field names are the columns' (pinyin initials): YZ/XZDays planned and
+// extended days, YDLKDate expected departure, RZState stay word, YJ deposit,
+// DJQ voucher, SS to receive, QD signed for, SK paid by card, YH discount,
+// BKZF tendered by the guest, ZL change, GZ on account, JSState settlement
+// word, mbTYJ deposit refunded, HourJF charged by the hour, SK/FKMode payment
+// modes, TotalSumHK the lines before discount.
 
 #include <memory>
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 
 #include "core/Decimal.h"
+#include "rooms/RoomCodes.h"
 
 namespace core {
 class Recordset;
@@ -23,25 +31,10 @@ namespace bills {
 class HeaderControls;
 }
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace rooms {
-
-// Tile states.
-enum RoomState {
-  rsAvailable = 0,  // 可供
-  rsOpen = 1,       // 开单
-  rsReserved = 2,   // 预订
-  rsCleaning = 3,   // 清洁
-  rsRepair = 4,     // 维修
-  rsKept = 5,       // 保留
-  rsDisabled = 6    // 停用
-};
-
-// Stay and settlement words.
-inline const QString kRZStateOpen = QStringLiteral("正在消费");
-inline const QString kRZStateLeft = QStringLiteral("已经离店");
 
 class clsHotel;
 using HotelPtr = std::shared_ptr<clsHotel>;
@@ -66,14 +59,14 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   QString Address;
   int ForeColor = 0;
   QString BackColor;
-  QString BeginDate;
-  QString EndDate;
+  QDateTime BeginDate;
+  QDateTime EndDate;
   int YZDays = 1;
   int XZDays = 0;
-  QString YDLKDate;
+  QDateTime YDLKDate;
   QString BillMan;
-  QString BillDate;
-  QString RemainTimes;
+  QDateTime BillDate;
+  QDateTime RemainTimes;
   QString RZState;
   int AutoCancel = 0;
   QString OutDepartMent;
@@ -159,7 +152,7 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
 
   // ---- Price, state, time -----------------------------------------------------
   // Time passed since BeginDate, as days with a fraction ("1.25"); empty when
-  // BeginDate is no date-time.
+  // BeginDate is not set.
   QString HasXHSJ() const;
   // Code + "yymmddhhmmss" of now, also stored in BillCode.
   QString GenNewBillCode();
@@ -168,8 +161,7 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // The state word; a null QString for a number outside 0..6.
   QString GetStrState() const;
   // Time used since BeginDate ("1天1小时0分" for edition 21, else "25小时0分");
-  // an empty BeginDate is first set to now. Empty text below one minute, and
-  // when BeginDate is no date-time.
+  // a BeginDate not set is first set to now. Empty text below one minute.
   QString GetYYTime(int lType);
   // A leisure room open longer than its booked hours less 20 minutes.
   bool IsOverTime() const;
@@ -193,7 +185,7 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // bLoad: the record into row lRow of a room grid (and the row data to the
   // record, when it is held by a HotelPtr); else the row into the record.
   // False when a strict number cell stopped the reading.
-  bool SerialGridRow(bool bLoad, grid::FlexGrid& Grid, int lRow);
+  bool SerialGridRow(bool bLoad, grid::FlexGridModel& Grid, int lRow);
 };
 
 }  // namespace rooms

@@ -6,15 +6,17 @@
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "grid/FlexGrid.h"
+#include "goods/GoodsContext.h"
+#include "grid/FlexGridModel.h"
+#include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
 
 namespace rooms {
 
 namespace {
 
-// Front-desk texts break lines with a carriage return alone.
-const QString CR = QString(QChar(13));
+// Front-desk texts break lines as every text the program shows does.
+const QString CR = QStringLiteral("\n");
 
 QString num(core::Decimal v) { return v.toString(); }
 
@@ -31,7 +33,7 @@ QString clsHotel::GetCellText(int lShowState) {
   if (!ParentCode.isEmpty()) text += CR + QStringLiteral("主:") + ParentCode;
   if (!Customer.isEmpty()) text += CR + Customer;
   if (!Remark.isEmpty()) text += CR + Remark;
-  if (lShowState == 1 && State == rsOpen) text += CR + (HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("全天房"));
+  if (lShowState == 1 && State == TileState::Open) text += CR + (HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("全天房"));
   return text;
 }
 
@@ -41,17 +43,17 @@ QString clsHotel::GetDetailText(int lType) {
   // after the arrival item has shown it.
   if (lType == 22) {
     item(t, "餐桌编号:", Code);
-    if (State == rsOpen) {
+    if (State == TileState::Open) {
       item(t, "最低消费:", num(MinConsume));
       item(t, "所在区域:", Address);
-      item(t, "进店时间:", BeginDate);
+      item(t, "进店时间:", dates::Text(BeginDate));
       item(t, "已用时间:", GetYYTime(lType));
       item(t, "应收金额:", num(TotalPrice));
-    } else if (State == rsReserved) {
+    } else if (State == TileState::Reserved) {
       item(t, "预定宾客:", Customer);
       item(t, "宾客电话:", Tel);
-      item(t, "预抵时间:", BeginDate);
-      item(t, "保留时间:", RemainTimes);
+      item(t, "预抵时间:", dates::Text(BeginDate));
+      item(t, "保留时间:", dates::Text(RemainTimes));
       item(t, "最低消费:", num(MinConsume));
       item(t, "所在区域:", Address);
     } else {
@@ -61,27 +63,27 @@ QString clsHotel::GetDetailText(int lType) {
     return t;
   }
   item(t, "房间编号:", Code);
-  if (State == rsOpen) {
+  if (State == TileState::Open) {
     item(t, "宾客姓名:", Customer, 1);
     item(t, "标准单价:", num(GetOriginPrice()), 1);
     item(t, "折后单价:", num(Price));
     item(t, "房间电话:", RoomTel, 1);
     item(t, "所在区域:", Address);
-    item(t, "进店时间:", BeginDate, 1);
+    item(t, "进店时间:", dates::Text(BeginDate), 1);
     item(t, "已用时间:", GetYYTime(lType));
     item(t, "已交押金:", num(YJMoney), 1);
     item(t, "应收金额:", num(TotalPrice));
     item(t, CanHourJF != 0 ? "钟点计费:" : "全天房:", num(TotalPrice));
     item(t, "子房间号:", GetChildCodeList(), 1);
     if (FJCount >= 2) item(t, "子房间数:", QString::number(FJCount));
-  } else if (State == rsReserved) {
+  } else if (State == TileState::Reserved) {
     item(t, "预定宾客:", Customer);
     item(t, "宾客电话:", Tel);
     item(t, "房间电话:", RoomTel);
     item(t, "所在区域:", Address);
-    item(t, "预抵时间:", BeginDate);
-    item(t, "预离时间:", EndDate);
-    item(t, "保留时间:", RemainTimes);
+    item(t, "预抵时间:", dates::Text(BeginDate));
+    item(t, "预离时间:", dates::Text(EndDate));
+    item(t, "保留时间:", dates::Text(RemainTimes));
   } else {
     item(t, "标准单价:", num(GetOriginPrice()));
     item(t, "房间电话:", RoomTel);
@@ -91,7 +93,7 @@ QString clsHotel::GetDetailText(int lType) {
 }
 
 QString clsHotel::GetChildCodeList() {
-  core::DbTool* db = core::gDbAdo.get();
+  core::DbTool* db = goods::AccountDb();
   if (!db) return {};
   const QString view = IsHotel == 1 ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
   core::RecordsetPtr rs =
@@ -155,7 +157,7 @@ bool strictWhole(const QString& s, int& out) {
 
 }  // namespace
 
-bool clsHotel::SerialGridRow(bool bLoad, grid::FlexGrid& Grid, int lRow) {
+bool clsHotel::SerialGridRow(bool bLoad, grid::FlexGridModel& Grid, int lRow) {
   for (int c = Grid.FixedCols(); c < Grid.Cols(); ++c) {
     const auto it = gridKeys().constFind(Grid.ColKey(c).toLower());
     if (it == gridKeys().constEnd()) continue;
@@ -173,11 +175,11 @@ bool clsHotel::SerialGridRow(bool bLoad, grid::FlexGrid& Grid, int lRow) {
         case G::GroupName: v = GroupName; break;
         case G::RateType: v = QString::number(RateType); break;
         case G::State: v = QString::number(State); break;
-        case G::BeginDate: v = BeginDate; break;
-        case G::EndDate: v = EndDate; break;
-        case G::YdlkDate: v = YDLKDate; break;
+        case G::BeginDate: v = dates::Text(BeginDate); break;
+        case G::EndDate: v = dates::Text(EndDate); break;
+        case G::YdlkDate: v = dates::Text(YDLKDate); break;
         case G::YzDays: v = QString::number(YZDays); break;
-        case G::BillDate: v = BillDate; break;
+        case G::BillDate: v = dates::Text(BillDate); break;
         case G::BillMan: v = BillMan; break;
         case G::Remark: v = Remark; break;
         case G::PriceDay: v = num(PriceDay); break;
@@ -233,11 +235,11 @@ bool clsHotel::SerialGridRow(bool bLoad, grid::FlexGrid& Grid, int lRow) {
       case G::GroupName: GroupName = s; break;
       case G::RateType: if (!strictWhole(s, RateType)) return false; break;
       case G::State: State = whole(s); break;
-      case G::BeginDate: BeginDate = s; break;
-      case G::EndDate: EndDate = s; break;
-      case G::YdlkDate: YDLKDate = s; break;
+      case G::BeginDate: BeginDate = dates::Parse(s); break;
+      case G::EndDate: EndDate = dates::Parse(s); break;
+      case G::YdlkDate: YDLKDate = dates::Parse(s); break;
       case G::YzDays: YZDays = whole(s); break;
-      case G::BillDate: BillDate = s; break;
+      case G::BillDate: BillDate = dates::Parse(s); break;
       case G::BillMan: BillMan = s; break;
       case G::Remark: Remark = s; break;
       case G::FlagF: FlagF = whole(s); break;

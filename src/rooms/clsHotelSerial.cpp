@@ -1,17 +1,19 @@
 // The room record and its two outside forms: the current row of a recordset
 // (a tile view, a tile table, Hotel_BKKD, Hotel_Order, the front desk's
-// payment rows) and the header controls of the bill window. One column map
-// serves both, keyed by the lower-case column or field name.
+// payment rows) and the header controls of the bill window. One table of
+// fields, keyed by the lower-case column or field name, serves both: the row
+// form through the record mapper built from it.
 
 #include <QHash>
 
 #include "bills/HeaderControls.h"
 #include "core/db/DbValue.h"
+#include "core/db/FieldMap.h"
 #include "core/db/Recordset.h"
-#include "core/mdlFile.h"
 #include "goods/GoodsValues.h"
 #include "params/ValueLists.h"
 #include "platform/Clock.h"
+#include "rooms/HotelLog.h"
 #include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
 
@@ -163,116 +165,104 @@ const QHash<QString, Entry>& columnMap() {
   return map;
 }
 
-// Whole number of a value: its leading number rounded half to even; the
-// field keeps its value when the number does not fit.
-void setWhole(int& field, const QVariant& v) {
-  int out = 0;
-  if (values::WholeNumber(values::NumberOf(v), out)) field = out;
+// The date-time field of a column key; null for any other key.
+QDateTime* dateField(clsHotel& h, const QString& key) {
+  if (key == QLatin1String("begindate")) return &h.BeginDate;
+  if (key == QLatin1String("enddate")) return &h.EndDate;
+  if (key == QLatin1String("ydlkdate")) return &h.YDLKDate;
+  if (key == QLatin1String("billdate")) return &h.BillDate;
+  if (key == QLatin1String("remaintimes")) return &h.RemainTimes;
+  return nullptr;
 }
 
-QString plusDays(int days) { return dates::Text(platform::Now().addDays(days)); }
+QDateTime plusDays(int days) { return platform::Now().addDays(days); }
 
-// ---- Row to record --------------------------------------------------------------
+// ---- The row form: a record mapper built from the same table ----------------------
 
-void loadColumn(clsHotel& h, const QString& key, const Entry& e, const QVariant& v) {
-  if (!e.load) return;
-  switch (e.kind) {
-    case Kind::Int: return setWhole(h.*e.i, v);
-    case Kind::Num: h.*e.n = values::NumberOf(v); return;
-    case Kind::Text: h.*e.t = core::dbvalue::ToText(v); return;
-    case Kind::Special: break;
+using Map = core::FieldMap<clsHotel>;
+
+Map::Loader dateInto(QDateTime clsHotel::*member) {
+  return [member](clsHotel& h, const QVariant& v) {
+    h.*member = core::fieldvalue::DateOf(v);
+    return true;
+  };
+}
+// A date stored only when it is set (the column keeps its value otherwise).
+Map::Saver dateIfSet(QDateTime clsHotel::*member) {
+  return [member](clsHotel& h) { return (h.*member).isValid() ? QVariant(h.*member) : QVariant(); };
+}
+
+// The columns with rules of their own: dates with defaults, the money rules.
+void addSpecial(Map& m, const QString& key) {
+  using H = clsHotel;
+  if (key == QLatin1String("begindate")) {
+    m.Custom(key, dateInto(&H::BeginDate), [](H& h) {
+      if (!h.BeginDate.isValid()) h.BeginDate = platform::Now();
+      return QVariant(h.BeginDate);
+    });
+  } else if (key == QLatin1String("remaintimes")) {
+    // A reservation holds its tile for a day from the expected arrival, not
+    // from the moment the booking was typed.
+    m.Custom(key, dateInto(&H::RemainTimes), [](H& h) {
+      if (!h.RemainTimes.isValid()) h.RemainTimes = (h.BeginDate.isValid() ? h.BeginDate : platform::Now()).addDays(1);
+      return QVariant(h.RemainTimes);
+    });
+  } else if (key == QLatin1String("ydlkdate")) {
+    m.Custom(key, dateInto(&H::YDLKDate), [](H& h) {
+      if (!h.YDLKDate.isValid()) h.YDLKDate = plusDays(h.YZDays);
+      return QVariant(h.YDLKDate);
+    });
+  } else if (key == QLatin1String("enddate")) {
+    m.Custom(key, dateInto(&H::EndDate), dateIfSet(&H::EndDate));
+  } else if (key == QLatin1String("billdate")) {
+    m.Custom(key, dateInto(&H::BillDate), dateIfSet(&H::BillDate));
+  } else if (key == QLatin1String("yzdays")) {
+    m.Int(key, &H::YZDays);
+  } else if (key == QLatin1String("xzdays")) {
+    m.Int(key, &H::XZDays, core::FieldDir::SaveOnly);  // never read from a row
+  } else if (key == QLatin1String("ssmoney")) {
+    m.Custom(key, {}, [](H& h) { return h.SSMoney().toVariant(); });
+  } else if (key == QLatin1String("yhmoney")) {
+    m.Custom(key, {}, [](H& h) { return h.YHMoney().toVariant(); });
+  } else if (key == QLatin1String("skmode")) {
+    m.Text(key, &H::SKMode);
   }
-  const QString text = core::dbvalue::ToText(v);
-  if (key == QLatin1String("begindate")) h.BeginDate = text;
-  else if (key == QLatin1String("enddate")) h.EndDate = text;
-  else if (key == QLatin1String("ydlkdate")) h.YDLKDate = text;
-  else if (key == QLatin1String("billdate")) h.BillDate = text;
-  else if (key == QLatin1String("remaintimes")) h.RemainTimes = text;
-  else if (key == QLatin1String("yzdays")) setWhole(h.YZDays, v);
-  else if (key == QLatin1String("skmode")) h.SKMode = text;
-  // xzdays, ssmoney, yhmoney and realsfmoney are not read from a row.
+  // realsfmoney belongs to the controls only.
 }
 
-// ---- Record to row --------------------------------------------------------------
-
-// A date-time text as the column takes it; nullopt for a text that is no
-// date-time (the column keeps its value).
-std::optional<QVariant> dateValue(const QString& text) {
-  if (text.isEmpty()) return QVariant();
-  const QDateTime dt = dates::Parse(text);
-  if (!dt.isValid()) return std::nullopt;
-  return QVariant(dt);
-}
-
-void saveColumn(clsHotel& h, core::Recordset& rs, int index, const QString& key, const Entry& e) {
-  if (!e.save) return;
-  QVariant out;
-  switch (e.kind) {
-    case Kind::Int: out = h.*e.i; break;
-    case Kind::Num: out = (h.*e.n).toVariant(); break;
-    case Kind::Text: out = values::Text(h.*e.t); break;
-    case Kind::Special: {
-      std::optional<QVariant> date;
-      if (key == QLatin1String("begindate")) {
-        if (h.BeginDate.isEmpty()) h.BeginDate = dates::NowText();
-        date = dateValue(h.BeginDate);
-      } else if (key == QLatin1String("remaintimes")) {
-        // A reservation holds its tile for a day from the expected arrival,
-        // not from the moment the booking was typed.
-        if (h.RemainTimes.isEmpty()) {
-          const QDateTime arrival = dates::Parse(h.BeginDate);
-          h.RemainTimes = dates::Text((arrival.isValid() ? arrival : platform::Now()).addDays(1));
-        }
-        date = dateValue(h.RemainTimes);
-      } else if (key == QLatin1String("ydlkdate")) {
-        if (h.YDLKDate.isEmpty()) h.YDLKDate = plusDays(h.YZDays);
-        date = dateValue(h.YDLKDate);
-      } else if (key == QLatin1String("enddate")) {
-        if (h.EndDate.isEmpty()) return;
-        date = dateValue(h.EndDate);
-      } else if (key == QLatin1String("billdate")) {
-        if (h.BillDate.isEmpty()) return;
-        date = dateValue(h.BillDate);
-      } else if (key == QLatin1String("yzdays")) {
-        out = h.YZDays;
-        break;
-      } else if (key == QLatin1String("xzdays")) {
-        out = h.XZDays;
-        break;
-      } else if (key == QLatin1String("ssmoney")) {
-        out = h.SSMoney().toVariant();
-        break;
-      } else if (key == QLatin1String("yhmoney")) {
-        out = h.YHMoney().toVariant();
-        break;
-      } else if (key == QLatin1String("skmode")) {
-        out = values::Text(h.SKMode);
-        break;
-      } else {
-        return;
-      }
-      if (!date) return;
-      out = *date;
-      break;
+Map makeRowMap() {
+  Map m;
+  for (auto it = columnMap().cbegin(); it != columnMap().cend(); ++it) {
+    const Entry& e = *it;
+    if (e.kind == Kind::Special) {
+      addSpecial(m, it.key());
+      continue;
+    }
+    if (!e.load && !e.save) continue;
+    const core::FieldDir dir =
+        !e.save ? core::FieldDir::LoadOnly : (!e.load ? core::FieldDir::SaveOnly : core::FieldDir::Both);
+    switch (e.kind) {
+      case Kind::Int: m.Int(it.key(), e.i, dir); break;
+      case Kind::Num: m.Number(it.key(), e.n, dir); break;
+      case Kind::Text: m.Text(it.key(), e.t, dir); break;
+      case Kind::Special: break;
     }
   }
-  rs.SetField(index, out);  // a column that refuses the value keeps its own
+  return m;
+}
+
+const Map& rowMap() {
+  static const Map m = makeRowMap();
+  return m;
 }
 
 }  // namespace
 
 void clsHotel::Serial(bool bLoad, core::Recordset& rs) {
-  if (!rs.IsOpen() || rs.Eof() || rs.Bof()) return;
-  const auto& map = columnMap();
-  for (int c = 0; c < rs.FieldCount(); ++c) {
-    const QString key = rs.FieldName(c).toLower();
-    const auto it = map.constFind(key);
-    if (it == map.constEnd()) continue;
-    if (bLoad)
-      loadColumn(*this, key, *it, rs.Field(c));
-    else
-      saveColumn(*this, rs, c, key, *it);
-  }
+  if (bLoad)
+    rowMap().Load(*this, rs);
+  else
+    rowMap().Save(*this, rs);
 }
 
 // ---- Header controls ------------------------------------------------------------
@@ -293,10 +283,10 @@ void fieldToControl(clsHotel& h, const QString& key, const Entry& e, bills::Head
   if (key == QLatin1String("remaintimes")) {
     // A date picker holds the hold's end; a text box the hours from the start.
     if (c.ControlType() == bills::kDatePicker) {
-      c.SetText(h.RemainTimes);
+      c.SetText(dates::Text(h.RemainTimes));
     } else if (c.ControlType() == bills::kTextBox) {
-      const QDateTime b = dates::Parse(h.BeginDate), r = dates::Parse(h.RemainTimes);
-      if (b.isValid() && r.isValid()) c.SetText(QString::number(dates::Hours(b, r)));
+      if (h.BeginDate.isValid() && h.RemainTimes.isValid())
+        c.SetText(QString::number(dates::Hours(h.BeginDate, h.RemainTimes)));
     }
     return;
   }
@@ -309,10 +299,7 @@ void fieldToControl(clsHotel& h, const QString& key, const Entry& e, bills::Head
     case Ctl::Text:
     case Ctl::ListText:
       if (e.kind == Kind::Text) text = h.*e.t;
-      else if (key == QLatin1String("begindate")) text = h.BeginDate;
-      else if (key == QLatin1String("enddate")) text = h.EndDate;
-      else if (key == QLatin1String("ydlkdate")) text = h.YDLKDate;
-      else if (key == QLatin1String("billdate")) text = h.BillDate;
+      else if (const QDateTime* date = dateField(h, key)) text = dates::Text(*date);
       else if (key == QLatin1String("skmode")) {
         if (h.SKMode.isEmpty()) return;
         text = h.SKMode;
@@ -335,17 +322,16 @@ bool controlToField(clsHotel& h, const QString& key, const Entry& e, bills::Head
   const QString text = c.Text();
   if (key == QLatin1String("remaintimes")) {
     if (c.ControlType() == bills::kDatePicker) {
-      h.RemainTimes = text;
+      h.RemainTimes = dates::Parse(text);
     } else if (c.ControlType() == bills::kTextBox) {
       const auto hours = Decimal::Parse(text.trimmed());
-      const QDateTime b = dates::Parse(h.BeginDate);
-      if (!hours || !b.isValid()) {
+      if (!hours || !h.BeginDate.isValid()) {
         error = QStringLiteral("类型不匹配: remaintimes");
         return false;
       }
       // Whole seconds of the typed hours, so a fraction of an hour counts too.
       const qint64 secs = (*hours * Decimal(3600)).round(0, Decimal::Rounding::HalfEven).toInt64();
-      h.RemainTimes = dates::Text(b.addSecs(secs));
+      h.RemainTimes = h.BeginDate.addSecs(secs);
     }
     return true;
   }
@@ -355,9 +341,7 @@ bool controlToField(clsHotel& h, const QString& key, const Entry& e, bills::Head
     case Ctl::Text:
     case Ctl::ListText:
       if (e.kind == Kind::Text) h.*e.t = text;
-      else if (key == QLatin1String("begindate")) h.BeginDate = text;
-      else if (key == QLatin1String("enddate")) h.EndDate = text;
-      else if (key == QLatin1String("ydlkdate")) h.YDLKDate = text;
+      else if (QDateTime* date = dateField(h, key)) *date = dates::Parse(text);
       else if (key == QLatin1String("skmode")) h.SKMode = text;
       return true;
     case Ctl::Leading: {
@@ -421,7 +405,7 @@ bool clsHotel::SerialControls(bool bLoad, bills::HeaderControls* mCtrlItems) {
     } else {
       QString error;
       if (!controlToField(*this, key, *it, *c, error)) {
-        core::mdlFile::WriteErrorLog(QStringLiteral("clsHotel."), QStringLiteral("SerialControls"), QString(), error);
+        kHotelRecordLog.Error(QStringLiteral("SerialControls"), error);
         return true;
       }
     }

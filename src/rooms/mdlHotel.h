@@ -4,8 +4,8 @@
 
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelCalc.h"
-#include "rooms/mdlHotelRate.h"
 #include "rooms/mdlHotelJS.h"
 #include "rooms/mdlHotelOps.h"
+#include "rooms/mdlHotelRate.h"
 #include "rooms/mdlHotelUpkeep.h"
 #include "rooms/mdlHotelXF.h"

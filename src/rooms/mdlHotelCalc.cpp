@@ -1,12 +1,12 @@
 #include "rooms/mdlHotelCalc.h"
 
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
+#include "goods/GoodsContext.h"
+#include "params/AccountSession.h"
 #include "rooms/HotelLog.h"
 #include "rooms/RoomCharging.h"
-#include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
 
 namespace rooms::mdlHotel {
@@ -16,78 +16,89 @@ using core::Decimal;
 namespace {
 
 // One charging step of one bill in its own transaction.
-void runStep(const QString& procedure, const QString& billCode,
-             charging::Step (*step)(core::DbTool&, const charging::Scope&)) {
+bool runStep(params::AccountSession& session, const QString& procedure, const QString& billCode,
+             charging::Step (*step)(charging::Session&, const charging::Scope&)) {
   charging::ProgressCaption caption;
-  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
-  core::ScopedTransaction tx(*core::gDbAdo);
-  const charging::Step s = step(*core::gDbAdo, charging::OneBill(billCode));
-  if (!s.ok) return LogError(procedure, s.sql, s.error);
-  if (!tx.Commit()) LogError(procedure, s.sql, core::gDbAdo->LastError());
+  const goods::SessionScope inSession(session);
+  core::DbTool& db = session.db();
+  core::ScopedTransaction tx(db);
+  const charging::Step s = step(session, charging::OneBill(billCode));
+  if (!s.ok) {
+    kHotelLog.Error(procedure, s.sql, s.error);
+    return false;
+  }
+  if (tx.Commit()) return true;
+  kHotelLog.Error(procedure, s.sql, db.LastError());
+  return false;
 }
 
 }  // namespace
 
-void UpdateHotelPrice(const QString& billCode) {
-  runStep(QStringLiteral("UpdateHotelPrice"), billCode, &charging::RechargeRoomLines);
+bool UpdateHotelPrice(params::AccountSession& session, const QString& billCode) {
+  return runStep(session, QStringLiteral("UpdateHotelPrice"), billCode, &charging::RechargeRoomLines);
 }
 
-void UpdateServiceAmount(const QString& billCode) {
-  runStep(QStringLiteral("UpdateServiceAmount"), billCode, &charging::RechargeServiceLines);
+bool UpdateServiceAmount(params::AccountSession& session, const QString& billCode) {
+  return runStep(session, QStringLiteral("UpdateServiceAmount"), billCode, &charging::RechargeServiceLines);
 }
 
-void CalcHotel(const QString& billCode, clsHotel* room) {
+bool CalcHotel(params::AccountSession& session, const QString& billCode, clsHotel* room) {
   const QString procedure = QStringLiteral("CalcHotel");
-  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
-  core::DbTool& db = *core::gDbAdo;
-  const charging::Scope scope = charging::OneBill(billCode);
+  auto fail = [&](const QString& sql, const QString& error) {
+    kHotelLog.Error(procedure, sql, billCode + QStringLiteral(": ") + error);
+    return false;
+  };
+  const goods::SessionScope inSession(session);
+  core::DbTool& db = session.db();
   Decimal total, listTotal;
   {
     charging::ProgressCaption caption;
     core::ScopedTransaction tx(db);
-    for (auto step : {&charging::RechargeRoomLines, &charging::RechargeServiceLines, &charging::WriteTotals}) {
-      const charging::Step s = step(db, scope);
-      if (!s.ok) return LogError(procedure, s.sql, s.error);
-    }
+    if (!tx.ok()) return fail(QString(), db.LastError());
+    const charging::Step s = charging::RechargeBills(session, charging::OneBill(billCode));
+    if (!s.ok) return fail(s.sql, s.error);
+    if (!s.skipped.isEmpty()) return fail(s.sql, s.skipped.first());
     core::RecordsetPtr rs = db.OpenRecordset(
         QStringLiteral("Select Sum(SumP) As SumPrice,Sum(Amount*OriginPrice) As SumHK From Hotel_XFMX Where BillCode=?"),
         {billCode});
-    if (!rs) return LogError(procedure, QString(), db.LastError());
+    if (!rs) return fail(QString(), db.LastError());
     if (!rs->Eof()) {
       total = rs->Dec(QStringLiteral("SumPrice"));
       listTotal = rs->Dec(QStringLiteral("SumHK"));
     }
-    if (!tx.Commit()) return LogError(procedure, QString(), db.LastError());
+    if (!tx.Commit()) return fail(QString(), db.LastError());
   }
   if (room) {
     room->TotalPrice = total;
     room->TotalSumHK = listTotal;
   }
+  return true;
 }
 
-void CalcHotels(clsHotel& room, bool recharge) {
+void CalcHotels(params::AccountSession& session, clsHotel& room, bool recharge) {
   const QString procedure = QStringLiteral("CalcHotels");
-  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
-  core::DbTool& db = *core::gDbAdo;
+  const goods::SessionScope inSession(session);
+  core::DbTool& db = session.db();
   const QString view = room.IsHotel != 0 ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
   // The tile view carries each open tile's bill totals: one read of the group
   // gives them all (after the recharge, when there is one).
-  QString sql = QStringLiteral("Select BillCode,YJMoney,TotalPrice,TotalSumHK From %1 Where State=1 And ").arg(view);
-  QVariantList params;
+  QString sql = QStringLiteral("Select BillCode,YJMoney,TotalPrice,TotalSumHK From %1 Where State=? And ").arg(view);
+  QVariantList params{Code(TileState::Open)};
   if (room.ParentID != 0) {
     sql += QStringLiteral("(ParentID=? Or ParentID=? Or ID=? Or ID=?)");
-    params = {room.ID, room.ParentID, room.ID, room.ParentID};
+    params << room.ID << room.ParentID << room.ID << room.ParentID;
   } else {
     sql += QStringLiteral("(ParentID=? Or ID=?)");
-    params = {room.ID, room.ID};
+    params << room.ID << room.ID;
   }
   sql += QStringLiteral(" Order By ObjID,OrderNo");
   core::RecordsetPtr group = db.OpenRecordset(sql, params);
-  if (!group) return LogError(procedure, QString(), db.LastError());
+  if (!group) return kHotelLog.Error(procedure, QString(), db.LastError());
   if (recharge) {
-    for (; !group->Eof(); group->MoveNext()) CalcHotel(group->Text(QStringLiteral("BillCode")));
+    // A bill that cannot be charged keeps its totals (logged) and still counts.
+    for (; !group->Eof(); group->MoveNext()) CalcHotel(session, group->Text(QStringLiteral("BillCode")));
     group = db.OpenRecordset(sql, params);
-    if (!group) return LogError(procedure, QString(), db.LastError());
+    if (!group) return kHotelLog.Error(procedure, QString(), db.LastError());
   }
   Decimal price, deposit, listPrice;
   for (; !group->Eof(); group->MoveNext()) {
@@ -100,9 +111,8 @@ void CalcHotels(clsHotel& room, bool recharge) {
   room.TotalSumHK = listPrice;
 }
 
-Decimal GetHourAmount(const QString& begin, const QString& end) {
-  // A text that is no date-time counts 0 minutes: 1 hour.
-  return charging::HourCount(dates::Parse(begin), dates::Parse(end));
+Decimal GetHourAmount(const params::ChargingRules& rules, const QDateTime& begin, const QDateTime& end) {
+  return charging::HourCount(rules, begin, end);
 }
 
 }  // namespace rooms::mdlHotel

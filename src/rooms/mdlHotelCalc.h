@@ -3,11 +3,18 @@
 // a time-rate list, the running technician service lines by service units,
 // and the bill totals in Hotel_BKKD. Everything is recomputed from the lines'
 // start times (XFDate) to now, so repeated calls agree. A bill is charged in
-// one transaction: its lines and totals change together or not at all.
+// one transaction: its lines and totals change together or not at all. The
+// session gives the account set, the charging rules and the rate lists.
 
+#include <QDateTime>
 #include <QString>
 
 #include "core/Decimal.h"
+
+namespace params {
+class AccountSession;
+struct ChargingRules;
+}
 
 namespace rooms {
 class clsHotel;
@@ -17,17 +24,21 @@ namespace rooms::mdlHotel {
 
 // Recharges the running room lines, then the running service lines of the
 // bill, then writes its totals to Hotel_BKKD and, when given, to the
-// record's TotalPrice and TotalSumHK. Errors are logged.
-void CalcHotel(const QString& billCode, clsHotel* room = nullptr);
+// record's TotalPrice and TotalSumHK. False (logged; the bill's lines, its
+// totals and the record unchanged) when a line cannot be charged or a
+// statement failed: a caller's unit of work must then fail too, since the
+// failed part was rolled back on its own.
+bool CalcHotel(params::AccountSession& session, const QString& billCode, clsHotel* room = nullptr);
 // Totals the open bills of the room's group (the room, its main room and the
 // rooms attached to either) into the record's TotalPrice (2 decimals),
 // YJMoney and TotalSumHK; recharge first charges every bill of the group.
-void CalcHotels(clsHotel& room, bool recharge);
+void CalcHotels(params::AccountSession& session, clsHotel& room, bool recharge);
 // The running room lines of one bill; the running service lines of one bill.
-void UpdateHotelPrice(const QString& billCode);
-void UpdateServiceAmount(const QString& billCode);
+bool UpdateHotelPrice(params::AccountSession& session, const QString& billCode);
+bool UpdateServiceAmount(params::AccountSession& session, const QString& billCode);
 // Billable hours between two date-times: whole hours, the rest counting one
-// more hour when it passes the grace minutes (txtJF7); at least 1.
-core::Decimal GetHourAmount(const QString& begin, const QString& end);
+// more hour when it passes the grace minutes (txtJF7); at least 1 (and 1 when
+// either is not set).
+core::Decimal GetHourAmount(const params::ChargingRules& rules, const QDateTime& begin, const QDateTime& end);
 
 }  // namespace rooms::mdlHotel

@@ -1,11 +1,15 @@
 #include "rooms/mdlHotelJS.h"
 
-#include "core/DbGlobals.h"
+#include "bills/SettleWords.h"
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
-#include "params/mdlSysSetting.h"
+#include "core/mdlReg.h"
+#include "goods/GoodsContext.h"
+#include "goods/GoodsValues.h"
+#include "goods/clsMtl.h"
+#include "params/AccountSession.h"
 #include "platform/Clock.h"
 #include "rooms/HotelLog.h"
 #include "rooms/RoomCharging.h"
@@ -16,12 +20,14 @@ namespace rooms {
 
 int gChageJSState = 0;
 
+void LoadTechnicianSettings() {
+  const QVariant v = core::mdlReg::ReadAppSetting(QStringLiteral("ChageJSState"), 1);
+  gChageJSState = goods::values::WholeOr0(goods::values::NumberOf(v));
+}
+
 namespace mdlHotel {
 
 namespace {
-
-const QString kBusy = QStringLiteral("忙");
-const QString kIdle = QStringLiteral("闲");
 
 // Moves the technician to the last place of the queue. A technician the
 // table does not know leaves the queue as it is.
@@ -39,37 +45,40 @@ bool takeLastPlace(core::DbTool& db, const QString& jsCode) {
 }  // namespace
 
 bool SetJSBusy(const QString& jsCode, const QString& /*serviceName*/, int /*orderNo*/, const QString& turnType) {
-  core::DbTool* db = core::gDbAdo.get();
+  core::DbTool* db = goods::AccountDb();
   if (!db) return false;
   core::ScopedTransaction tx(*db);
   if (!tx.ok()) return false;
   if (gChageJSState == 1 &&
-      !db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=?"), {kBusy, jsCode, kIdle}))
+      !db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=?"), {kTechnicianBusy, jsCode, kTechnicianIdle}))
     return false;
-  if (turnType == QStringLiteral("轮单") && !takeLastPlace(*db, jsCode)) return false;
+  if (turnType == kRotationTurn && !takeLastPlace(*db, jsCode)) return false;
   return tx.Commit();
 }
 
 bool SetJSIdle(const QString& jsCode) {
-  core::DbTool* db = core::gDbAdo.get();
+  core::DbTool* db = goods::AccountDb();
   if (!db) return false;
   // A technician serving two guests stays busy until his last running
   // service ends.
   return db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=? And Not Exists "
-                                    "(Select ID From v_HotelXF Where CodeEx=? And MtlType=1 And StopJS<>1 "
+                                    "(Select ID From v_HotelXF Where CodeEx=? And MtlType=? And StopJS<>1 "
                                     "And RZState=?)"),
-                     {kIdle, jsCode, kBusy, jsCode, kRZStateOpen});
+                     {kTechnicianIdle, jsCode, kTechnicianBusy, jsCode, int(goods::LineKind::Service),
+                      bills::Word(bills::StayWord::Staying)});
 }
 
-void UpdateJSStateAll() {
+void UpdateJSStateAll(params::AccountSession& session) {
   charging::ProgressCaption caption;
-  core::DbTool* db = core::gDbAdo.get();
-  QString sql = QStringLiteral("Select * From v_HotelXF Where MtlType=1 And StopJS<>1 And RZState=?");
+  const goods::SessionScope inSession(session);
+  core::DbTool* db = &session.db();
+  const int unitMinutes = session.charging().HourMinutes < 1 ? 50 : session.charging().HourMinutes;
+  QString sql = QStringLiteral("Select * From v_HotelXF Where MtlType=? And StopJS<>1 And RZState=?");
   auto fail = [&](const QString& text) {
-    LogError(QStringLiteral("UpdateJSStateAll"), sql, text);
+    kHotelLog.Error(QStringLiteral("UpdateJSStateAll"), sql, text);
   };
   if (!db) return fail(QStringLiteral("没有打开的帐套"));
-  core::RecordsetPtr rs = db->OpenRecordset(sql, {kRZStateOpen});
+  core::RecordsetPtr rs = db->OpenRecordset(sql, {int(goods::LineKind::Service), bills::Word(bills::StayWord::Staying)});
   if (!rs) return fail(db->LastError());
   const QDateTime now = platform::Now();
   for (; !rs->Eof(); rs->MoveNext()) {
@@ -80,8 +89,7 @@ void UpdateJSStateAll() {
     if (amountValue.isNull() || core::dbvalue::ToText(amountValue).trimmed().isEmpty())
       return fail(QStringLiteral("服务数量为空: ") + QString::number(id));
     if (!start.isValid()) break;
-    if (params::gHourMinutes < 1) params::gHourMinutes = 50;
-    const core::Decimal planned = core::Decimal::FromVariant(amountValue) * core::Decimal(params::gHourMinutes);
+    const core::Decimal planned = core::Decimal::FromVariant(amountValue) * core::Decimal(unitMinutes);
     if (core::Decimal(dates::Minutes(start, now)) - planned <= core::Decimal()) continue;
     // The line stops and its technician is freed together, or neither.
     core::ScopedTransaction tx(*db);

@@ -1,6 +1,7 @@
 #pragma once
-// Technicians (YL_JS): busy / idle state and the rotation queue. A service
-// is a consumption line of kind 1 whose CodeEx names the technician.
+// Technicians (YL_JS; JS = technician, 技师, here): busy / idle state and the
+// rotation queue. A service is a consumption line of kind Service whose
+// CodeEx names the technician.
 //
 // Each call is one unit of work on the open account set: inside a caller's
 // transaction (saving the lines that cause the change) it joins that
@@ -9,11 +10,19 @@
 
 #include <QString>
 
+namespace params {
+class AccountSession;
+}
+
 namespace rooms {
 
-// 1: a technician becomes busy when his new service line is saved. The
-// technician options dialog loads, sets and saves it; 0 until it has.
+// 1: a technician becomes busy when his new service line is saved (the user
+// setting ChageJSState, "上钟后自动变为忙状态"; default 1). Loaded at
+// start-up (LoadTechnicianSettings); the technician options dialog changes
+// and saves it.
 extern int gChageJSState;
+// Reads the user setting ChageJSState into gChageJSState.
+void LoadTechnicianSettings();
 
 namespace mdlHotel {
 
@@ -29,10 +38,10 @@ bool SetJSBusy(const QString& jsCode, const QString& serviceName, int orderNo, c
 // statement failed.
 bool SetJSIdle(const QString& jsCode);
 
-// Ends every running service whose planned units (Amount x HourMinutes)
-// have run out: the line stops and its technician is freed. Errors are
-// logged and end the run.
-void UpdateJSStateAll();
+// Ends every running service whose planned units (Amount x HourMinutes of
+// the session's charging rules; 50 when unset) have run out: the line stops
+// and its technician is freed. Errors are logged and end the run.
+void UpdateJSStateAll(params::AccountSession& session);
 
 }  // namespace mdlHotel
 }  // namespace rooms

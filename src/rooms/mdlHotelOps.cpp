@@ -1,64 +1,71 @@
 #include "rooms/mdlHotelOps.h"
 
 #include <memory>
+#include <optional>
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
+#include "core/SeamRegistry.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "core/mdlFile.h"
-#include "grid/FlexGrid.h"
+#include "goods/GoodsContext.h"
+#include "grid/FlexGridModel.h"
+#include "rooms/HotelLog.h"
 
 namespace rooms::mdlHotel {
 
 namespace {
 
-void logError(const QString& procedure, const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), procedure, QString(), text);
-}
+using bills::DeskCommand;
+using bills::DeskFamily;
+using bills::DeskStep;
 
-// Step of a command within its family; 0 when it opens no bill.
-int stepOf(int cmdID) {
-  switch (cmdID) {
-    case cmdReserve: return 1;
-    case cmdOpenBill: return 2;
-    case cmdAddConsume: return 3;
-    case cmdDeposit: return 4;
-    case cmdCheckout: return 5;
-    case cmdMergeBills: return 6;
-    case cmdSplitBill: return 7;
-    case cmdChangeGuest: return 8;
-    case cmdTakeAway: return 9;
-    case cmdChangeRoom: return 10;
-    case cmdExpense: return 13;
-    default: return 0;
+// Step of a command within its family; none when it opens no bill.
+std::optional<DeskStep> stepOf(int cmdID) {
+  switch (DeskCommand(cmdID)) {
+    case DeskCommand::Reserve: return DeskStep::Reserve;
+    case DeskCommand::OpenBill: return DeskStep::OpenBill;
+    case DeskCommand::AddConsume: return DeskStep::AddConsume;
+    case DeskCommand::Deposit: return DeskStep::Deposit;
+    case DeskCommand::Checkout: return DeskStep::Checkout;
+    case DeskCommand::MergeBills: return DeskStep::MergeBills;
+    case DeskCommand::SplitBill: return DeskStep::SplitBill;
+    case DeskCommand::ChangeGuest: return DeskStep::ChangeGuest;
+    case DeskCommand::TakeAway: return DeskStep::TakeAway;
+    case DeskCommand::ChangeRoom: return DeskStep::ChangeRoom;
+    case DeskCommand::Expense: return DeskStep::Expense;
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
 int GetOrderTypeByCmd(int cmdID, int roomFlag) {
-  int family = roomFlag != 0 ? 21 : core::gSoftID;
-  if (family != 21 && family != 22 && family != 24) family = 26;
-  const int step = stepOf(cmdID);
-  if (step == 0) return 0;
+  // The running edition's number is its family (21 guest rooms, 22 tables,
+  // 24 leisure rooms); every other edition keeps hand cards.
+  int edition = roomFlag != 0 ? int(DeskFamily::GuestRoom) : core::gSoftID;
+  DeskFamily family = DeskFamily(edition);
+  if (family != DeskFamily::GuestRoom && family != DeskFamily::Table && family != DeskFamily::LeisureRoom)
+    family = DeskFamily::HandCard;
+  const std::optional<DeskStep> step = stepOf(cmdID);
+  if (!step) return 0;
   // Take-away bills of rooms, tables and leisure rooms are all catering bills.
-  if (cmdID == cmdTakeAway && family != 26) family = 22;
-  return family * 100 + step;
+  if (*step == DeskStep::TakeAway && family != DeskFamily::HandCard) family = DeskFamily::Table;
+  return bills::DeskOrderType(family, *step);
 }
 
 HotelPtr GetHotelByCode(const QString& value, const QString& source, const QString& column) {
-  core::DbTool* db = core::gDbAdo.get();
+  core::DbTool* db = goods::AccountDb();
   const bool isQuery = source.toLower().contains(QStringLiteral("select"));
   if (!db || !core::DbTool::IsValidIdentifier(column) || (!isQuery && !core::DbTool::IsValidIdentifier(source))) {
-    logError(QStringLiteral("GetHotelByCode"), QStringLiteral("无效的来源或列: %1 %2").arg(source, column));
+    kHotelLog.Error(QStringLiteral("GetHotelByCode"), QString(), QStringLiteral("无效的来源或列: %1 %2").arg(source, column));
     return {};
   }
   const QString sql = (isQuery ? source + QStringLiteral(" And ") : QStringLiteral("Select * From %1 Where ").arg(source)) +
                       column + QStringLiteral(" =?");
   core::RecordsetPtr rs = db->OpenRecordset(sql, {value});
   if (!rs) {
-    logError(QStringLiteral("GetHotelByCode"), db->LastError());
+    kHotelLog.Error(QStringLiteral("GetHotelByCode"), QString(), db->LastError());
     return {};
   }
   if (rs->Eof()) return {};
@@ -68,10 +75,10 @@ HotelPtr GetHotelByCode(const QString& value, const QString& source, const QStri
   return hotel;
 }
 
-void LoadHotelInfo(grid::FlexGrid& grid, core::DbTool& db, const QString& sql, const QVariantList& params) {
+void LoadHotelInfo(grid::FlexGridModel& grid, core::DbTool& db, const QString& sql, const QVariantList& params) {
   core::RecordsetPtr rs = db.OpenRecordset(sql, params);
   if (!rs) {
-    logError(QStringLiteral("LoadHotelInfo"), db.LastError());
+    kHotelLog.Error(QStringLiteral("LoadHotelInfo"), QString(), db.LastError());
     return;
   }
   for (; !rs->Eof(); rs->MoveNext()) {
@@ -81,7 +88,7 @@ void LoadHotelInfo(grid::FlexGrid& grid, core::DbTool& db, const QString& sql, c
     hotel->Serial(true, *rs);
     hotel->UpdatePrice();
     if (!hotel->SerialGridRow(true, grid, r)) {
-      logError(QStringLiteral("LoadHotelInfo"), QStringLiteral("房间行写入失败: ") + hotel->Code);
+      kHotelLog.Error(QStringLiteral("LoadHotelInfo"), QString(), QStringLiteral("房间行写入失败: ") + hotel->Code);
       return;
     }
   }
@@ -92,16 +99,22 @@ NextStepWindows& NextStep() {
   return windows;
 }
 
+namespace {
+const int kNextStepSeam =
+    core::seams::Declare(QStringLiteral("rooms"), QStringLiteral("NextStep"), [] { return bool(NextStep().showConsumptionBill); });
+}  // namespace
+
 void ShowNextHotelOrder(int finishedCmd, const HotelPtr& hotel) {
   NextStepWindows& w = NextStep();
   if (w.unloadDlg) w.unloadDlg(QStringLiteral("dlgOrder"));
   if (!hotel) return;
-  int next = 0;
-  if (finishedCmd == cmdOpenBill) next = cmdAddConsume;
-  else if (finishedCmd == cmdAddConsume) next = cmdCheckout;
+  DeskCommand next;
+  if (finishedCmd == DeskCommand::OpenBill) next = DeskCommand::AddConsume;
+  else if (finishedCmd == DeskCommand::AddConsume) next = DeskCommand::Checkout;
   else return;
-  const int orderType = GetOrderTypeByCmd(next, hotel->IsHotel);
-  if (w.showConsumptionBill) w.showConsumptionBill(hotel, orderType, next);
+  const int orderType = GetOrderTypeByCmd(int(next), hotel->IsHotel);
+  if (!w.showConsumptionBill) return core::seams::ReportMissing(QStringLiteral("rooms"), QStringLiteral("NextStep"));
+  w.showConsumptionBill(hotel, orderType, int(next));
 }
 
 }  // namespace rooms::mdlHotel

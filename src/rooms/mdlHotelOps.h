@@ -8,31 +8,17 @@
 #include <QString>
 #include <QVariantList>
 
+#include "bills/OrderTypes.h"
 #include "rooms/clsHotel.h"
 
 namespace core {
 class DbTool;
 }
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 namespace rooms::mdlHotel {
-
-// Front-desk command ids.
-enum HotelCmd {
-  cmdReserve = 1163,       // 宾客预定
-  cmdOpenBill = 1162,      // 宾客开单
-  cmdAddConsume = 1164,    // 增加消费
-  cmdDeposit = 1165,       // 续退押金
-  cmdCheckout = 1166,      // 宾客结账
-  cmdMergeBills = 1167,    // 合并账单
-  cmdSplitBill = 1168,     // 拆分账单
-  cmdChangeGuest = 1173,   // 更改宾客登记信息
-  cmdTakeAway = 1180,      // 快餐外卖
-  cmdChangeRoom = 1171,    // 更换房间
-  cmdExpense = 1194        // 费用开支
-};
 
 // The order type (OrderList id) of a front-desk command: family x 100 +
 // step, the family being the running software number, or 21 (guest rooms)
@@ -48,9 +34,10 @@ HotelPtr GetHotelByCode(const QString& value, const QString& source, const QStri
 // Appends one room-grid row per row of the query (bound values in params),
 // each record loaded, priced and written by SerialGridRow. Errors are
 // logged; rows added before stay.
-void LoadHotelInfo(grid::FlexGrid& grid, core::DbTool& db, const QString& sql, const QVariantList& params = {});
+void LoadHotelInfo(grid::FlexGridModel& grid, core::DbTool& db, const QString& sql, const QVariantList& params = {});
 
-// The windows the next step uses; the front desk installs them.
+// The windows the next step uses; a seam the program installs at start-up
+// (used without it, the missing service is named).
 struct NextStepWindows {
   // Unloads the open window of that name ("dlgOrder"), if any.
   std::function<void(const QString& formName)> unloadDlg;

@@ -2,57 +2,32 @@
 
 #include <cmath>
 
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "core/mdlFile.h"
 #include "goods/GoodsValues.h"
 #include "params/ValueDicts.h"
 #include "params/ValueLists.h"
+#include "rooms/HotelLog.h"
 
 namespace rooms::mdlHotel {
 
 namespace {
 
 const QString kDefaultName = QStringLiteral("缺省计费");
-QString gListText;
 
 int whole(const QVariant& v) { return goods::values::WholeOr0(goods::values::NumberOf(v)); }
 
-void logError(const QString& text) {
-  core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), QStringLiteral("InitRateList"), QString(), text);
-}
+void logError(const QString& text) { kHotelLog.Error(QStringLiteral("InitRateList"), QString(), text); }
 
-// The entries of the drop-down of "ratetype": the rate dictionary itself.
-QList<params::ListCombo::Item> rateItems() {
-  QList<params::ListCombo::Item> items;
-  for (const QString& key : gRateDict.Keys())
-    if (const RatePtr* r = gRateDict.Item(key); r && *r) items.append({(*r)->name, (*r)->ID});
-  if (items.isEmpty()) items.append({kDefaultName, 0});
-  return items;
-}
-
-}  // namespace
-
-void InitRateList() {
-  if (gRateDict.Exists(QStringLiteral("0K"))) {
-    logError(QStringLiteral("关键字已经与该集合中的一个元素相关联。"));
-    return;
-  }
+void load(params::AccountSession& session, RateLists& lists) {
+  lists.dict.Clear();
   auto def = std::make_shared<clsRate>();
   def->name = kDefaultName;
-  gRateDict.Add(QStringLiteral("0K"), def);
-  gListText = QStringLiteral("#0;") + kDefaultName;
-  params::SetRateListSource(rateItems);
-  if (!core::gDbAdo) {
-    logError(QStringLiteral("没有打开的帐套"));
-    return;
-  }
-  core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(QStringLiteral("Select * From YL_RateList Order By OrderNo"));
-  if (!rs) {
-    logError(core::gDbAdo->LastError());
-    return;
-  }
+  lists.dict.Add(QStringLiteral("0K"), def);
+  lists.listText = QStringLiteral("#0;") + kDefaultName;
+  core::DbTool& db = session.db();
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From YL_RateList Order By OrderNo"));
+  if (!rs) return logError(db.LastError());
   for (; !rs->Eof(); rs->MoveNext()) {
     auto r = std::make_shared<clsRate>();
     r->ID = whole(rs->Field(QStringLiteral("ID")));
@@ -67,25 +42,53 @@ void InitRateList() {
     r->PointTimeA = TimeTextToSeconds(rs->Text(QStringLiteral("PointTimeA")));
     r->PointTimeB = TimeTextToSeconds(rs->Text(QStringLiteral("PointTimeB")));
     r->PointTimeC = TimeTextToSeconds(rs->Text(QStringLiteral("PointTimeC")));
-    if (!gRateDict.Add(QString::number(r->ID) + QLatin1Char('K'), r)) {
-      logError(QStringLiteral("关键字已经与该集合中的一个元素相关联。"));
-      return;
-    }
-    gListText += QStringLiteral("|#") + QString::number(r->ID) + QLatin1Char(';') + r->name;
+    if (!lists.dict.Add(QString::number(r->ID) + QLatin1Char('K'), r))
+      return logError(QStringLiteral("关键字已经与该集合中的一个元素相关联。"));
+    lists.listText += QStringLiteral("|#") + QString::number(r->ID) + QLatin1Char(';') + r->name;
   }
+  // The drop-down list of the field follows the lists just read.
   params::clsCalcParm parm;
   parm.Key = QStringLiteral("ratetype");
-  parm.Func = gListText;
+  parm.Func = lists.listText;
   if (!params::mdlSystem::gComboDict.Add(QStringLiteral("ratetype"), parm)) {
-    if (params::clsCalcParm* old = params::mdlSystem::gComboDict.Item(QStringLiteral("ratetype"))) old->Func = gListText;
+    if (params::clsCalcParm* old = params::mdlSystem::gComboDict.Item(QStringLiteral("ratetype")))
+      old->Func = lists.listText;
   }
 }
 
-QString RateListText() { return gListText; }
+}  // namespace
 
-RatePtr RateOf(int rateType) {
-  const RatePtr* r = gRateDict.Item(QString::number(rateType) + QLatin1Char('K'));
+RateLists& InitRateList(params::AccountSession& session) {
+  if (RateLists* lists = session.extension<RateLists>()) {
+    logError(QStringLiteral("关键字已经与该集合中的一个元素相关联。"));
+    return *lists;
+  }
+  return ReloadRateList(session);
+}
+
+RateLists& ReloadRateList(params::AccountSession& session) {
+  RateLists& lists = session.SetExtension(std::make_unique<RateLists>());
+  load(session, lists);
+  return lists;
+}
+
+RateLists& RateListsOf(params::AccountSession& session) {
+  RateLists* lists = session.extension<RateLists>();
+  return lists ? *lists : ReloadRateList(session);
+}
+
+RatePtr RateOf(params::AccountSession& session, int rateType) {
+  const RatePtr* r = RateListsOf(session).dict.Item(QString::number(rateType) + QLatin1Char('K'));
   return r ? *r : nullptr;
+}
+
+QList<params::ListCombo::Item> RateItems(params::AccountSession& session) {
+  QList<params::ListCombo::Item> items;
+  const RateLists& lists = RateListsOf(session);
+  for (const QString& key : lists.dict.Keys())
+    if (const RatePtr* r = lists.dict.Item(key); r && *r) items.append({(*r)->name, (*r)->ID});
+  if (items.isEmpty()) items.append({kDefaultName, 0});
+  return items;
 }
 
 int TimeTextToSeconds(const QString& text) {

@@ -1,11 +1,14 @@
 #include "rooms/mdlHotelUpkeep.h"
 
-#include "core/DbGlobals.h"
+#include "bills/SettleWords.h"
 #include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
+#include "goods/GoodsContext.h"
+#include "params/AccountSession.h"
 #include "rooms/HotelLog.h"
 #include "rooms/RoomCharging.h"
+#include "rooms/RoomCodes.h"
 
 namespace rooms::mdlHotel {
 
@@ -22,79 +25,108 @@ bool isTileTable(const QString& table) {
 
 }  // namespace
 
-void UpdateHotelQDState(const QString& table, bool& changed) {
+void UpdateHotelQDState(params::AccountSession& session, const QString& table, bool& changed) {
   const QString procedure = QStringLiteral("UpdateHotelQDState");
   struct Off {
     ~Off() { core::Progress::Off(); }
   } off;
-  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
-  if (!isTileTable(table)) return LogError(procedure, table, QStringLiteral("不是房间表"));
-  core::DbTool& db = *core::gDbAdo;
-  const QString minutes = charging::JFValue(8).toString();
+  if (!isTileTable(table)) return kHotelLog.Error(procedure, table, QStringLiteral("不是房间表"));
+  core::DbTool& db = session.db();
+  const QString minutes = session.charging().Value(8).toString();
   // The room's last departure decides: its newest EndDate must lie further back
   // than the cleaning time.
   const QString sql = QStringLiteral(
-                          "Update %1 Set State=0 Where State=3 And Code In (Select Code From Hotel_BKKD "
-                          "Where RZState='已经离店' Group By Code Having datediff('n',Max(EndDate),now())>%2)")
+                          "Update %1 Set State=? Where State=? And Code In (Select Code From Hotel_BKKD "
+                          "Where RZState=? Group By Code Having datediff('n',Max(EndDate),now())>%2)")
                           .arg(table, minutes);
-  if (!db.Execute(sql)) return LogError(procedure, sql, db.LastError());
+  if (!db.Execute(sql, {Code(TileState::Available), Code(TileState::Cleaning), bills::Word(bills::StayWord::Left)}))
+    return kHotelLog.Error(procedure, sql, db.LastError());
   if (db.RowsAffected() > 0) changed = true;
 }
 
-bool UpdateHotelOrder(const QString& table) {
+bool UpdateHotelOrder(params::AccountSession& session, const QString& table) {
   const QString procedure = QStringLiteral("UpdateHotelOrder");
-  if (!core::gDbAdo) {
-    LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
-    return false;
-  }
   if (!isTileTable(table)) {
-    LogError(procedure, QString(), QStringLiteral("不是房间表: ") + table);
+    kHotelLog.Error(procedure, QString(), QStringLiteral("不是房间表: ") + table);
     return false;
   }
-  core::DbTool& db = *core::gDbAdo;
+  core::DbTool& db = session.db();
   // The rooms change together with the reservations that move them.
   core::ScopedTransaction tx(db);
-  const QStringList statements{
-      QStringLiteral("Update %1 Set BillCode='',State=2 Where State=0 And Code In "
-                     "(Select Code From Hotel_Order Where BeginDate<=now() And RemainTimes>=now())")
-          .arg(table),
-      QStringLiteral("Update %1 Set BillCode='',State=0 Where State=2 And Code In "
-                     "(Select Code From Hotel_Order Where RemainTimes<=now() And AutoCancel=1)")
-          .arg(table),
-      QStringLiteral("Delete From Hotel_Order Where RemainTimes<=now() And AutoCancel=1")};
-  for (const QString& sql : statements) {
-    if (!db.Execute(sql)) {
-      LogError(procedure, QString(), db.LastError());
+  const QVariantList reserve{Code(TileState::Reserved), Code(TileState::Available)};
+  const QVariantList release{Code(TileState::Available), Code(TileState::Reserved)};
+  const std::pair<QString, QVariantList> statements[] = {
+      {QStringLiteral("Update %1 Set BillCode='',State=? Where State=? And Code In "
+                      "(Select Code From Hotel_Order Where BeginDate<=now() And RemainTimes>=now())")
+           .arg(table),
+       reserve},
+      {QStringLiteral("Update %1 Set BillCode='',State=? Where State=? And Code In "
+                      "(Select Code From Hotel_Order Where RemainTimes<=now() And AutoCancel=1)")
+           .arg(table),
+       release},
+      {QStringLiteral("Delete From Hotel_Order Where RemainTimes<=now() And AutoCancel=1"), {}}};
+  for (const auto& [sql, params] : statements) {
+    if (!db.Execute(sql, params)) {
+      kHotelLog.Error(procedure, QString(), db.LastError());
       return false;
     }
   }
   if (!tx.Commit()) {
-    LogError(procedure, QString(), db.LastError());
+    kHotelLog.Error(procedure, QString(), db.LastError());
     return false;
   }
   return true;
 }
 
-void UpdateAmountDays(bool& changed) {
+namespace {
+
+// Every bill of the scope, each charged or left alone as a whole: a bill that
+// cannot be charged is logged and left out. When a statement fails over all
+// of them, each bill is charged on its own, so one bill never holds back the
+// others.
+void rechargeEachBill(params::AccountSession& session, const charging::Scope& scope, const QString& procedure) {
+  core::DbTool& db = session.db();
+  charging::Skipped skipped;
+  {
+    core::ScopedTransaction all(db);
+    const charging::Step s = charging::RechargeBills(session, scope);
+    skipped = s.skipped;
+    if (s.ok && all.Commit()) {
+      for (auto it = skipped.cbegin(); it != skipped.cend(); ++it) kHotelLog.Error(procedure, it.key(), it.value());
+      return;
+    }
+  }
+  for (const QString& bill : scope.bills) {
+    core::ScopedTransaction one(db);
+    const charging::Step s = charging::RechargeBills(session, charging::OneBill(bill));
+    const QString why = s.ok ? s.skipped.value(bill) : s.error;
+    if (!why.isEmpty()) {
+      kHotelLog.Error(procedure, bill, why);
+      continue;
+    }
+    if (!one.Commit()) kHotelLog.Error(procedure, bill, db.LastError());
+  }
+}
+
+}  // namespace
+
+void UpdateAmountDays(params::AccountSession& session, bool& changed) {
   const QString procedure = QStringLiteral("UpdateAmountDays");
-  UpdateHotelQDState(QStringLiteral("Hotel"), changed);
-  UpdateHotelQDState(QStringLiteral("YL_Hotel"), changed);
+  UpdateHotelQDState(session, QStringLiteral("Hotel"), changed);
+  UpdateHotelQDState(session, QStringLiteral("YL_Hotel"), changed);
   charging::ProgressCaption caption;
-  if (!core::gDbAdo) return LogError(procedure, QString(), QStringLiteral("没有打开的帐套"));
-  core::DbTool& db = *core::gDbAdo;
+  const goods::SessionScope inSession(session);
+  core::DbTool& db = session.db();
   core::ScopedTransaction tx(db);
-  charging::Step s = charging::SwitchHourlyToDay(db);
-  if (!s.ok) return LogError(procedure, s.sql, s.error);
+  charging::Step s = charging::SwitchHourlyToDay(session);
+  if (!s.ok) return kHotelLog.Error(procedure, s.sql, s.error);
   // Every running bill at once: a handful of statements, whatever the number
   // of bills.
   QString error;
   const charging::Scope scope = charging::RunningRoomBills(db, &error);
-  if (!error.isEmpty()) return LogError(procedure, QString(), error);
-  for (auto step : {&charging::RechargeRoomLines, &charging::RechargeServiceLines, &charging::WriteTotals}) {
-    s = step(db, scope);
-    if (!s.ok) return LogError(procedure, s.sql, s.error);
-  }
-  if (!tx.Commit()) LogError(procedure, QString(), db.LastError());
+  if (!error.isEmpty()) return kHotelLog.Error(procedure, QString(), error);
+  rechargeEachBill(session, scope, procedure);
+  if (!tx.Commit()) kHotelLog.Error(procedure, QString(), db.LastError());
 }
 
 }  // namespace rooms::mdlHotel

@@ -5,25 +5,27 @@
 
 #include <QHash>
 
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "dictionaries/mdlIndex.h"
-#include "goods/FlexGoodsGrid.h"
+#include "goods/GoodsContext.h"
+#include "goods/MtlRowObject.h"
 #include "goods/mdlMtlGrid.h"
 #include "goods/mdlMtlStock.h"
-#include "grid/FlexGrid.h"
-#include "params/ParamGlobals.h"
+#include "grid/FlexGridModel.h"
+#include "params/AccountSession.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
-#include "platform/PromptService.h"
 #include "rooms/HotelLog.h"
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelJS.h"
 
 namespace rooms::mdlHotel {
+
+using goods::LineKind;
+using goods::Outcome;
 
 namespace {
 
@@ -55,8 +57,8 @@ struct Timing {
   QString technician;
 };
 
-// Timing state of the stored lines by ID: the table, not the grid, knows
-// whether the upkeep stopped a line since the grid was read.
+// Timing state of the stored lines by ID: the table, not the window, knows
+// whether the upkeep stopped a line since the lines were read.
 bool storedTiming(core::DbTool& db, const QString& billCode, QHash<qint64, Timing>& out) {
   core::RecordsetPtr rs =
       db.OpenRecordset(QStringLiteral("Select ID, StopJS, StopDate, CodeEx From Hotel_XFMX Where BillCode=?"), {billCode});
@@ -69,18 +71,18 @@ bool storedTiming(core::DbTool& db, const QString& billCode, QHash<qint64, Timin
 }
 
 // One line written as a new row of the bill, with what its kind causes.
-bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int row, const QString& billCode,
-               const QHash<qint64, Timing>& timing) {
+bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int orderNo, const QString& billCode,
+               const QString& userName, const QHash<qint64, Timing>& timing) {
   const qint64 storedId = line.ID;
   line.PrintFlag = line.IsSaved ? 1 : 0;
   if (!rs.AddNew()) return false;
   line.ID = dictionaries::mdlIndex::GetNextID(&db, kLineTable);
   line.BillCode = billCode;
-  line.BillMan = params::gUserName;
+  line.BillMan = userName;
   line.CKName = params::gDftCK;
-  line.OrderNo = row;
-  // A stored line keeps its turn and its stop even when an edit in the grid
-  // has cleared its saved mark: only the table knows what was stored.
+  line.OrderNo = orderNo;
+  // A stored line keeps its turn and its stop even when an edit in the
+  // window has cleared its saved mark: only the table knows what was stored.
   const bool stored = timing.contains(storedId);
   const bool sameService = line.IsSaved || (stored && timing[storedId].technician == line.CodeEx);
   QVariant stopDate;
@@ -91,63 +93,77 @@ bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int r
   line.Serial(false, rs);
   if (stopDate.isValid() && !stopDate.isNull()) rs.SetField(QStringLiteral("StopDate"), stopDate);
   if (!rs.Update()) return false;
-  switch (line.MtlType) {
-    case 1:
+  switch (line.Kind()) {
+    case LineKind::Service:
       return sameService || SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
-    case 2:
-      return db.Execute(QStringLiteral("Update YL_Hotel Set State=1,BillCode=? Where Code=? And State=0"),
-                        {billCode, line.Code});
+    case LineKind::Room:
+      return db.Execute(QStringLiteral("Update YL_Hotel Set State=?,BillCode=? Where Code=? And State=?"),
+                        {Code(TileState::Open), billCode, line.Code, Code(TileState::Available)});
     default:
       return goods::mdlMtl::RefreshStockCache(params::gDftCK, line);
   }
 }
 
+bool isTimed(const goods::clsMtl& line) {
+  return line.IsKind(LineKind::Service) || line.IsKind(LineKind::Room) || line.IsKind(LineKind::RoomCharge);
+}
+
 }  // namespace
 
-void LoadPropMtlRs(grid::FlexGrid& grid, const QString& lineSource, const QString& billCode, bool clearFirst) {
-  core::DbTool* db = core::gDbAdo.get();
-  if (!db || !core::DbTool::IsValidIdentifier(lineSource)) {
-    LogError(QStringLiteral("LoadPropMtlRs"), QString(), QStringLiteral("无效的明细来源: ") + lineSource);
-    return;
+bool LoadPropMtlRs(params::AccountSession& session, const QString& lineSource, const QString& billCode,
+                   std::vector<goods::MtlPtr>& lines) {
+  const QString procedure = QStringLiteral("LoadPropMtlRs");
+  core::DbTool* db = &session.db();
+  if (!core::DbTool::IsValidIdentifier(lineSource)) {
+    kHotelLog.Error(procedure, QString(), QStringLiteral("无效的明细来源: ") + lineSource);
+    return false;
   }
   core::RecordsetPtr rs = db->OpenRecordset(
       QStringLiteral("Select * From %1 Where BillCode=? Order By OrderNo").arg(lineSource), {billCode});
   if (!rs) {
-    LogError(QStringLiteral("LoadPropMtlRs"), QString(), db->LastError());
-    return;
+    kHotelLog.Error(procedure, QString(), db->LastError());
+    return false;
   }
-  if (clearFirst) grid.setRows(grid.FixedRows());
-  goods::FlexGoodsGrid lines(grid);
   const bool fromView = lineSource == QStringLiteral("v_HotelXF");
   for (; !rs->Eof(); rs->MoveNext()) {
-    const int r = grid.Rows();
-    grid.setRows(r + 1);
     auto line = std::make_shared<goods::clsMtl>();
     line->Serial(true, *rs);
     if (fromView && !rs->Text(QStringLiteral("XFDate")).isEmpty()) line->Remark = rs->Text(QStringLiteral("XFRemark"));
     line->IsSaved = true;
-    goods::mdlMtl::UpdateMtlToGrid(lines, line, r, true);
+    lines.push_back(line);
   }
+  return true;
 }
 
-void UpdateGridShow(grid::FlexGrid& grid, const QString& billCode) {
+bool LoadPropMtlRs(params::AccountSession& session, goods::LineGrid& grid, const QString& lineSource,
+                   const QString& billCode, bool clearFirst) {
+  std::vector<goods::MtlPtr> lines;
+  if (!LoadPropMtlRs(session, lineSource, billCode, lines)) return false;
+  if (clearFirst) grid.setRows(grid.FixedRows());
+  for (const goods::MtlPtr& line : lines) {
+    const int r = grid.Rows();
+    grid.setRows(r + 1);
+    goods::mdlMtl::UpdateMtlToGrid(grid, line, r, true);
+  }
+  return true;
+}
+
+void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode) {
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
     if (grid.IsSubtotal(r)) break;
     if (billCode.isEmpty()) {
       grid.setRowHidden(r, false);
       continue;
     }
-    const goods::MtlPtr line = goods::FlexGoodsGrid::LineOf(grid.RowData(r));
+    const goods::MtlPtr line = goods::LineOfRowData(grid.RowData(r));
     grid.setRowHidden(r, !line || line->BillCode != billCode);
   }
 }
 
-bool SaveXFMX(grid::FlexGrid& grid, clsHotel* hotel) {
-  if (!hotel) return true;
-  core::DbTool* db = core::gDbAdo.get();
-  if (!db) return false;
-  const QString billCode = hotel->BillCode;
-  goods::FlexGoodsGrid lines(grid);
+Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines) {
+  const goods::SessionScope inSession(session);
+  core::DbTool* db = &session.db();
+  const QString billCode = hotel.BillCode;
   std::vector<LineState> before;
   QString error;
   {
@@ -158,33 +174,31 @@ bool SaveXFMX(grid::FlexGrid& grid, clsHotel* hotel) {
     ok = ok && db->Execute(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {billCode});
     core::RecordsetPtr rs = ok ? db->OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where 1=-1")) : nullptr;
     ok = ok && rs;
-    for (int r = grid.FixedRows(); ok && r < grid.Rows(); ++r) {
-      goods::MtlPtr line = lines.RowMtl(r);
-      if (!line) {
-        line = std::make_shared<goods::clsMtl>();
-        goods::mdlMtl::UpdateGridRowToMtl(lines, r, *line);
-        lines.setRowMtl(r, line);
-      }
-      before.emplace_back(line);
-      ok = writeLine(*db, *rs, *line, r, billCode, timing);
-    }
-    // A failing statement of the charging fails the transaction.
-    if (ok) CalcHotel(billCode, nullptr);
-    ok = ok && tx.Commit();
-    if (ok) {
-      for (const LineState& s : before) s.line->IsSaved = true;
-      return true;
+    for (size_t i = 0; ok && i < lines.size(); ++i) {
+      if (!lines[i]) continue;
+      before.emplace_back(lines[i]);
+      ok = writeLine(*db, *rs, *lines[i], int(before.size()), billCode, session.user().name, timing);
     }
     error = db->LastError();
+    // The bill's totals belong to the same unit: a recharge that failed (and
+    // rolled back its own part) fails the save.
+    if (ok && !CalcHotel(session, billCode, nullptr)) {
+      ok = false;
+      error = QStringLiteral("计费失败");
+    }
+    if (ok && tx.Commit()) {
+      for (const LineState& s : before) s.line->IsSaved = true;
+      return Outcome::Done();
+    }
+    if (error.isEmpty()) error = db->LastError();
   }
   for (const LineState& s : before) s.restore();
-  LogError(QStringLiteral("SaveXFMX"), QString(), error);
-  return false;
+  kHotelLog.Error(QStringLiteral("SaveXFMX"), billCode, error);
+  return Outcome::Failed(error);
 }
 
-bool AddMinConsumeLine(const clsHotel& hotel) {
-  core::DbTool* db = core::gDbAdo.get();
-  if (!db) return false;
+bool AddMinConsumeLine(params::AccountSession& session, const clsHotel& hotel) {
+  core::DbTool* db = &session.db();
   core::RecordsetPtr rs = db->OpenRecordset(
       QStringLiteral("Select * From Hotel_XFMX Where CLCode=? And BillCode=? And CLName=?"),
       {hotel.Code, hotel.BillCode, kTopUpName});
@@ -195,16 +209,15 @@ bool AddMinConsumeLine(const clsHotel& hotel) {
   line.Code = hotel.Code;
   line.name = kTopUpName;
   line.BillCode = hotel.BillCode;
-  line.BillMan = params::gUserName;
+  line.BillMan = session.user().name;
   line.SetOriginPrice(hotel.MinConsume - hotel.TotalPrice);
   line.SetAmount(core::Decimal(1));
   line.Serial(false, *rs);
   return rs->Update();
 }
 
-bool DelMinConsumeLine(const clsHotel& hotel) {
-  core::DbTool* db = core::gDbAdo.get();
-  return db && db->Execute(QStringLiteral("Delete From Hotel_XFMX Where CLCode=? And BillCode=? And IsRoom=0 "
+bool DelMinConsumeLine(params::AccountSession& session, const clsHotel& hotel) {
+  return session.db().Execute(QStringLiteral("Delete From Hotel_XFMX Where CLCode=? And BillCode=? And IsRoom=0 "
                                           "And CLName=?"),
                            {hotel.Code, hotel.BillCode, kTopUpName});
 }
@@ -229,7 +242,7 @@ bool writeStop(core::DbTool& db, goods::clsMtl& line, bool stop) {
   QDateTime plannedEnd = rs->Date(QStringLiteral("XQDate"));
   const qint64 pause = wasStopped && stoppedAt.isValid() ? std::max<qint64>(stoppedAt.secsTo(now), 0) : 0;
   if (start.isValid()) start = start.addSecs(pause);
-  if (plannedEnd.isValid() && line.MtlType == 1) plannedEnd = plannedEnd.addSecs(pause);
+  if (plannedEnd.isValid() && line.IsKind(LineKind::Service)) plannedEnd = plannedEnd.addSecs(pause);
   QString sql = QStringLiteral("Update Hotel_XFMX Set StopJS=0, StopDate=Null");
   QVariantList values;
   if (start.isValid()) {
@@ -249,39 +262,34 @@ bool writeStop(core::DbTool& db, goods::clsMtl& line, bool stop) {
 
 }  // namespace
 
-void ProcEditStopJS(grid::FlexGrid& grid, clsHotel* /*hotel*/, int stop) {
-  const int r = grid.Row();
-  if (r < grid.FixedRows()) return;
-  const goods::MtlPtr line = goods::FlexGoodsGrid::LineOf(grid.RowData(r));
-  if (!line) return;
-  if (!line->IsSaved) {
-    platform::MsgBox(QStringLiteral("还未保存，不能停止计费！"), platform::Buttons::Ok, platform::Icon::Warning);
-    return;
-  }
-  const QString question = stop == 1
-                               ? QStringLiteral("停止计时后，将不再自动计算消费时间，确定要停止吗？")
-                               : QStringLiteral("重新计时后，30秒后将会计算消费时间，确定要重新计时吗？");
-  if (platform::MsgBox(question, platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok) return;
-  if (line->MtlType != 1 && line->MtlType != 2 && line->MtlType != 6) return;
-  core::DbTool* db = core::gDbAdo.get();
-  if (!db) return;
-  const QDateTime startBefore = line->XFDate;
-  const QDateTime endBefore = line->XQDate;
+Outcome ProcEditStopJS(params::AccountSession& session, goods::clsMtl& line, bool stop, bool confirmed) {
+  if (!line.IsSaved) return Outcome::Failed(QStringLiteral("还未保存，不能停止计费！"));
+  if (!confirmed)
+    return Outcome::Ask(stop ? QStringLiteral("停止计时后，将不再自动计算消费时间，确定要停止吗？")
+                             : QStringLiteral("重新计时后，30秒后将会计算消费时间，确定要重新计时吗？"));
+  if (!isTimed(line)) return Outcome::Done();
+  const goods::SessionScope inSession(session);
+  core::DbTool* db = &session.db();
+  const QDateTime startBefore = line.XFDate;
+  const QDateTime endBefore = line.XQDate;
   bool ok = false;
   {
     // The line and its technician change together.
     core::ScopedTransaction tx(*db);
-    ok = tx.ok() && writeStop(*db, *line, stop == 1) && (line->MtlType != 1 || SetJSIdle(line->CodeEx)) &&
+    ok = tx.ok() && writeStop(*db, line, stop) && (!line.IsKind(LineKind::Service) || SetJSIdle(line.CodeEx)) &&
          tx.Commit();
   }
   if (!ok) {
-    line->XFDate = startBefore;
-    line->XQDate = endBefore;
-    LogError(QStringLiteral("ProcEditStopJS"), QString(), db->LastError());
-    return;
+    line.XFDate = startBefore;
+    line.XQDate = endBefore;
+    const QString error = db->LastError();
+    kHotelLog.Error(QStringLiteral("ProcEditStopJS"), QString(), error);
+    return Outcome::Failed(error);
   }
-  line->StopJS = stop == 1 ? 1 : 0;
-  platform::MsgBox(QStringLiteral("信息修改成功!"), platform::Buttons::Ok, platform::Icon::Information);
+  line.StopJS = stop ? 1 : 0;
+  Outcome done;
+  done.notes << QStringLiteral("信息修改成功!");
+  return done;
 }
 
 }  // namespace rooms::mdlHotel

@@ -1,12 +1,22 @@
 #pragma once
-// The consumption lines of a front-desk bill (Hotel_XFMX) between the table
-// and the line grid of the bill window: every data row holds one goods line
-// (goods::clsMtl) in its row data, every column is keyed by a line field.
+// The consumption lines of a front-desk bill (Hotel_XFMX; XF = consumption,
+// XFMX = consumption lines): goods, technician services, leisure rooms and
+// the room charge, each a goods::clsMtl. The bill window shows them in its
+// line grid; here they are lists of lines or the rows of a line grid.
+
+#include <vector>
 
 #include <QString>
 
+#include "goods/LineGrid.h"
+#include "goods/Outcome.h"
+#include "goods/clsMtl.h"
+
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
+}
+namespace params {
+class AccountSession;
 }
 
 namespace rooms {
@@ -15,36 +25,47 @@ class clsHotel;
 
 namespace mdlHotel {
 
-// Appends the bill's lines from the line source (a table or view name from
-// the bill type's configuration) in OrderNo order, each marked stored; with
-// clearFirst the grid keeps only its fixed rows first. Read from
+// The bill's lines from the line source (a table or view name from the bill
+// type's configuration) in OrderNo order, each marked stored. Read from
 // "v_HotelXF", a timed line (XFDate set) shows the view's XFRemark as its
-// remark. Errors are logged.
-void LoadPropMtlRs(grid::FlexGrid& grid, const QString& lineSource, const QString& billCode, bool clearFirst);
+// remark. False (logged) when the source cannot be read.
+bool LoadPropMtlRs(params::AccountSession& session, const QString& lineSource, const QString& billCode,
+                   std::vector<goods::MtlPtr>& lines);
+// The same appended to a line grid; with clearFirst the grid keeps only its
+// fixed rows first.
+bool LoadPropMtlRs(params::AccountSession& session, goods::LineGrid& grid, const QString& lineSource,
+                   const QString& billCode, bool clearFirst);
 
 // Shows only the rows of one bill (all rows for an empty code), up to the
 // first subtotal row.
-void UpdateGridShow(grid::FlexGrid& grid, const QString& billCode);
+void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode);
 
-// Rewrites the bill's lines from the grid, makes the technicians of new
-// service lines busy, takes free leisure rooms of room items, refreshes the
-// stock cache of goods lines and recharges the bill: all in one
-// transaction. Afterwards the lines are marked stored. False (the old
-// lines, states and totals kept; logged) when anything failed.
-bool SaveXFMX(grid::FlexGrid& grid, clsHotel* hotel);
+// Rewrites the bill's lines with `lines` (numbered 1, 2 … in their order),
+// makes the technicians of new service lines busy, takes free leisure rooms
+// of room items, refreshes the stock cache of goods lines and recharges the
+// bill: all in one transaction of the session's account set, the lines
+// written by its user. Afterwards the lines are marked stored.
+// Fails (the old lines, states and totals kept, the line objects as they
+// were; logged) when anything failed, the recharge included.
+goods::Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel,
+                        const std::vector<goods::MtlPtr>& lines);
 
 // Adds (or rewrites with a new ID) the top-up line "最低消费补差价" worth
 // MinConsume - TotalPrice of the record. False when it could not be written.
-bool AddMinConsumeLine(const clsHotel& hotel);
+bool AddMinConsumeLine(params::AccountSession& session, const clsHotel& hotel);
 // Removes the record's top-up line.
-bool DelMinConsumeLine(const clsHotel& hotel);
+bool DelMinConsumeLine(params::AccountSession& session, const clsHotel& hotel);
 
-// Stops (stop 1) or restarts (any other value) the timing of the grid's
-// current line after the operator confirmed. Restarting moves the line's
-// start on by the time it stood still, so that time is never charged.
-// Stopping or restarting a service frees its technician unless he still
-// serves another running line.
-void ProcEditStopJS(grid::FlexGrid& grid, clsHotel* hotel, int stop);
+// Stops (stop true) or restarts the timing of a saved line. Without the
+// operator's yes (confirmed false) nothing happens: the outcome asks the
+// question the window puts, and the window calls again with its answer. A
+// line not saved yet is refused ("还未保存，不能停止计费！"); a line that is
+// not timed (no service, room or room charge) is left as it is. Restarting
+// moves the line's start on by the time it stood still, so that time is
+// never charged. Stopping or restarting a service frees its technician
+// unless he still serves another running line. Done with the note
+// "信息修改成功!"; failed (logged, the line unchanged) when a write failed.
+goods::Outcome ProcEditStopJS(params::AccountSession& session, goods::clsMtl& line, bool stop, bool confirmed);
 
 }  // namespace mdlHotel
 }  // namespace rooms

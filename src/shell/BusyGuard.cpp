@@ -1,7 +1,5 @@
 #include "shell/BusyGuard.h"
 
-#include <QApplication>
-
 namespace shell {
 
 namespace {
@@ -12,6 +10,5 @@ BusyGuard::BusyGuard() { ++gBusy; }
 BusyGuard::~BusyGuard() { --gBusy; }
 bool BusyGuard::Active() { return gBusy > 0; }
 
-bool ModalOperationRunning() { return BusyGuard::Active() || QApplication::activeModalWidget() != nullptr; }
 
 }  // namespace shell

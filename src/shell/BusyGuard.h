@@ -18,7 +18,5 @@ class BusyGuard {
   static bool Active();
 };
 
-// A guard is held or a modal window is open.
-bool ModalOperationRunning();
 
 }  // namespace shell

@@ -53,4 +53,12 @@ void ShowNotAvailable(int id, const QString& caption) {
   platform::MsgBox(NotAvailableMessage(id, caption), platform::Buttons::Ok, platform::Icon::Information);
 }
 
+QString FunctionNotAvailableMessage(const QString& function) {
+  return QStringLiteral("【") + function + QStringLiteral("】功能暂不可用：本版本尚未安装该功能模块。");
+}
+
+void ShowFunctionNotAvailable(const QString& function) {
+  platform::MsgBox(FunctionNotAvailableMessage(function), platform::Buttons::Ok, platform::Icon::Information);
+}
+
 }  // namespace shell::CommandRegistry

@@ -50,6 +50,9 @@ void ShowDenied();
 // "【caption】功能暂不可用：..." shown for a command nobody serves.
 QString NotAvailableMessage(int id, const QString& caption);
 void ShowNotAvailable(int id, const QString& caption);
+// The same for a service of a window not there yet ("【批量修改】功能暂不可用：…").
+QString FunctionNotAvailableMessage(const QString& function);
+void ShowFunctionNotAvailable(const QString& function);
 
 }  // namespace CommandRegistry
 }  // namespace shell

@@ -1,10 +1,11 @@
 #include "shell/mdlColor.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
+#include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
@@ -18,6 +19,8 @@ std::array<qint32, kStateColorCount> gForeColors{};
 std::array<qint32, kStateColorCount> gBackColors{};
 
 namespace {
+
+const core::ModuleLog kMdlColorLog(QStringLiteral("mdlColor"));
 qint32 settingColor(const QString& name, qint32 dft) {
   bool ok = false;
   const qint64 v = core::mdlReg::ReadAppSetting(name, dft).toString().trimmed().toLongLong(&ok);
@@ -25,7 +28,7 @@ qint32 settingColor(const QString& name, qint32 dft) {
 }
 }  // namespace
 
-QColor OleColor(qint32 value) { return grid::ColorFromCode(quint32(value), QApplication::palette()); }
+QColor OleColor(qint32 value) { return grid::ColorFromCode(quint32(value), QGuiApplication::palette()); }
 
 qint32 ToOleColor(const QColor& c) { return qint32(grid::ColorCodeOf(c)); }
 
@@ -46,7 +49,7 @@ void InitGridColorDispFromDB() {
 void InitGridColorDispFromDB(core::DbTool& db) {
   if (params::gColorObjID == 0) return;
   auto fail = [](const QString& text) {
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlColor"), QStringLiteral("InitGridColorDispFromDB"), QString(),
+    kMdlColorLog.Error(QStringLiteral("InitGridColorDispFromDB"), QString(),
                                  text);
   };
   if (!core::DbTool::IsValidIdentifier(params::gTableColor)) {

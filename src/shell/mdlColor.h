@@ -18,9 +18,6 @@ namespace core {
 class DbTool;
 class Recordset;
 }
-namespace grid {
-class FlexGrid;
-}
 
 namespace shell {
 
@@ -33,6 +30,7 @@ inline constexpr char kObjBackColorSetting[] = "ObjBackColor9";
 inline constexpr qint32 kWindowBackgroundColor = qint32(0x80000005u);
 
 // A classic colour value as a QColor; system colours from the application palette.
+// (The colour page of the options dialog is shell/ui/mdlColorGrid.h.)
 QColor OleColor(qint32 value);
 qint32 ToOleColor(const QColor& color);
 // The pair of a tile state (0..20).
@@ -53,19 +51,6 @@ std::shared_ptr<core::Recordset> OpenColorRows(core::DbTool& db);
 // "恢复默认颜色": slots 1..11 of both arrays from SysInfo.ini, section Color
 // (ForeColor / BackColor, default 0).
 void LoadIniColor();
-
-// The colour grid of the options dialog: column 1 "类别" (key Name1), 2
-// "名称" (Name2), 3 "前景颜色" (ForeColor), 4 "背景颜色" (BackColor), 5 ID
-// hidden; each data row's RowData is the row's ID. The grid's own background
-// (behind the cells) is its property "BackColorBkg", a colour number.
-void InitSetting(grid::FlexGrid& grid);
-// Writes the rows' colours to the colour table, the arrays and ObjBackColor9.
-void SaveColorSetting(grid::FlexGrid& grid);
-// The reset button: the arrays from SysInfo.ini, the grid's background to the
-// window colour and every row's text black (the swatches stay as shown).
-void LoadIniColor(grid::FlexGrid& grid);
-// Lets the user choose the colour of one cell; `colour` keeps its value on cancel.
-void PickGridCellColor(grid::FlexGrid& grid, int row, int col, qint32& colour);
 
 }  // namespace mdlColor
 }  // namespace shell

@@ -4,12 +4,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include "core/Decimal.h"
 #include "core/Globals.h"
 #include "core/mdlReg.h"
+#include "grid/LikeMatch.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "params/SysLock.h"
@@ -18,9 +17,8 @@
 #include "platform/Paths.h"
 #include "platform/PromptService.h"
 #include "platform/ShellService.h"
+#include "shell/CommandId.h"
 #include "shell/CommandRegistry.h"
-#include "shell/dlgCommand.h"
-#include "shell/frmMain.h"
 
 namespace shell::mdlNav {
 
@@ -38,6 +36,9 @@ const QHash<int, int>& billTable() {
   return t;
 }
 
+// The one list of the map shown with its property area.
+constexpr int kCustomerListWithProperties = 1206;
+
 const QHash<int, int>& customerMap() {
   static const QHash<int, int> t{{1206, 610}, {1497, 414}, {1503, 407}, {1504, 408}, {1506, 409},
                                  {1507, 410}, {1508, 404}, {1509, 411}, {1510, 412}, {1511, 413},
@@ -54,83 +55,100 @@ ListSpec byRow(int row, const QString& table, QList<ListSetting> settings, bool 
 ListSetting msg(int id) { return {S::MsgID, id, {}}; }
 ListSetting flag(S::Kind k, bool on) { return {k, on ? 1 : 0, {}}; }
 
-// The shared list windows of the table; lParam and wParam as the command page passed them.
+// The shared list windows of the table: the initialisation and the settings
+// after it (the message id is the command's own unless given); lParam as the
+// command page passed it.
+struct SharedList {
+  bool byRow = false;
+  int number = 0;
+  const char* table = "";
+  int msgID = 0;  // 0: the command id
+  QList<ListSetting> before, after;  // settings before / after the message id
+  bool sqlFromLParam = false;
+};
+
+const QHash<int, SharedList>& sharedLists() {
+  static const QHash<int, SharedList> t{
+      {1220, {true, 4139, "DBTblList", 0, {}, {{S::ShowNav, 1, {}}}}},
+      {1244, {false, 7, "", 0, {}, {{S::ShowProp, 0, {}}}}},
+      {1310, {true, 7016, "DBTblList"}},
+      {1311, {true, 7020, "DBTblList"}},
+      {1312, {false, 7, "", 0, {}, {{S::ShowProp, 1, {}}}}},
+      {1313, {true, 7019, "DBTblList"}},
+      {1314, {true, 7021, "DBTblList"}},
+      {1315, {true, 7018, "DBTblList"}},
+      {1316, {true, 71}},
+      {1470, {true, 402, "", 1476}},
+      {1476, {true, 402}},
+      {1477, {true, 401}},
+      {1479, {true, 404}},
+      {1491, {false, 82, "", 0, {{S::ShowProp, 1, {}}}, {}, true}},
+      {1493, {true, 406}},
+      {1495, {true, 403}},
+      {1704, {false, 3}},
+      {Code(ModuleCommandId::RemindProgram), {false, 34, "", 0, {{S::AuthState, 2, {}}}}},
+      {1714, {false, 5}},
+      {8111, {true, 8111}},
+  };
+  return t;
+}
+
 std::optional<ListSpec> sharedList(int id, const QString& lParam) {
-  const QString dbt = QStringLiteral("DBTblList");
-  switch (id) {
-    case 1220: return byRow(4139, dbt, {msg(id), flag(S::ShowNav, true)});
-    case 1244: return byNumber(7, {msg(id), flag(S::ShowProp, false)});
-    case 1310: return byRow(7016, dbt, {msg(id)});
-    case 1311: return byRow(7020, dbt, {msg(id)});
-    case 1312: return byNumber(7, {msg(id), flag(S::ShowProp, true)});
-    case 1313: return byRow(7019, dbt, {msg(id)});
-    case 1314: return byRow(7021, dbt, {msg(id)});
-    case 1315: return byRow(7018, dbt, {msg(id)});
-    case 1316: return byRow(71, {}, {msg(id)});
-    case 1470: return byRow(402, {}, {msg(1476)});
-    case 1476: return byRow(402, {}, {msg(id)});
-    case 1477: return byRow(401, {}, {msg(id)});
-    case 1479: return byRow(404, {}, {msg(id)});
-    case 1491: return byNumber(82, {flag(S::ShowProp, true), msg(id), {S::SqlCont, 0, lParam}});
-    case 1493: return byRow(406, {}, {msg(id)});
-    case 1495: return byRow(403, {}, {msg(id)});
-    case 1704: return byNumber(3, {msg(id)});
-    case 1711: return byNumber(34, {{S::AuthState, 2, {}}, msg(id)});
-    case 1714: return byNumber(5, {msg(id)});
-    case 8111: return byRow(8111, {}, {msg(id)});
-    default: return std::nullopt;
-  }
+  const auto it = sharedLists().constFind(id);
+  if (it == sharedLists().constEnd()) return std::nullopt;
+  QList<ListSetting> settings = it->before;
+  settings << msg(it->msgID ? it->msgID : id) << it->after;
+  if (it->sqlFromLParam) settings << ListSetting{S::SqlCont, 0, lParam};
+  return it->byRow ? byRow(it->number, QString::fromLatin1(it->table), settings)
+                   : byNumber(it->number, settings);
 }
 
 // A user name inside a condition text: quotes doubled, so a name never ends the literal.
 QString literal(const QString& text) { return QString(text).replace(QLatin1Char('\''), QStringLiteral("''")); }
 
-std::optional<ListSpec> newList(int id, const QString& wParam, const QString& lParam) {
-  switch (id) {
-    case 1242: {
-      QList<ListSetting> s;
-      if (wParam == QLatin1String("HideProp")) s << flag(S::ShowProp, false);
-      s << msg(id) << ListSetting{S::PropID, 2, {}};
-      return byNumber(2, s, true);
-    }
-    case 1243: {
-      QList<ListSetting> s{{S::PropID, 1, {}}};
-      if (wParam == QLatin1String("HideProp")) s << flag(S::ShowProp, false);
-      if (wParam == QLatin1String("HideNav")) s << flag(S::ShowNav, false);
-      s << msg(id) << ListSetting{S::SqlCont, 0, lParam};
-      return byNumber(1, s, true);
-    }
-    case 1432:
-      return byRow(8164, QStringLiteral("DBTblList"), {msg(1711), flag(S::ShowProp, true), flag(S::ShowNav, true)},
-                   true);
-    case 1431:
-    case 1434:
-    case 1435: {
-      const QString name = literal(params::gUserName);
-      QList<ListSetting> s{flag(S::ShowNav, false), flag(S::ShowProp, false), {S::ShowTree, 1, {}}};
-      QString cond;
-      if (id == 1431) {
-        cond = QStringLiteral("nextauthman like '%") + name + QStringLiteral("%'");
-      } else if (id == 1434) {
-        cond = QStringLiteral("BillMan='") + name + QStringLiteral("'");
-        s << flag(S::ShowNav, true);
-      } else {
-        cond = QStringLiteral(" AuthEdManList like '%") + name + QStringLiteral("%'");
-        s << ListSetting{S::BrowState, 1, {}} << flag(S::ShowNav, false);
-      }
-      s << ListSetting{S::SqlCont, 0, cond + QStringLiteral(" And ParentID=0")}
-        << ListSetting{S::AuthState, id == 1431 ? 1 : 0, {}} << ListSetting{S::AuthAuthBatch, 1, {}}
-        << flag(S::ShowProp, true);
-      return byRow(4213, QStringLiteral("DBTblList"), s, true);
-    }
-    default: return std::nullopt;
+// The three approval lists of the logged-in user; in a "contains" match the
+// name's "%" and "_" match themselves.
+ListSpec approvalList(ModuleCommandId which) {
+  const QString& name = params::gUserName;
+  QList<ListSetting> s{flag(S::ShowNav, false), flag(S::ShowProp, false), {S::ShowTree, 1, {}}};
+  QString cond;
+  if (which == ModuleCommandId::MyApprovals) {
+    cond = grid::LikeContainsCondition(QStringLiteral("nextauthman"), name);
+  } else if (which == ModuleCommandId::MyBills) {
+    cond = QStringLiteral("BillMan='") + literal(name) + QStringLiteral("'");
+    s << flag(S::ShowNav, true);
+  } else {
+    cond = QLatin1Char(' ') + grid::LikeContainsCondition(QStringLiteral("AuthEdManList"), name);
+    s << ListSetting{S::BrowState, 1, {}} << flag(S::ShowNav, false);
   }
+  s << ListSetting{S::SqlCont, 0, cond + QStringLiteral(" And ParentID=0")}
+    << ListSetting{S::AuthState, which == ModuleCommandId::MyApprovals ? 1 : 0, {}}
+    << ListSetting{S::AuthAuthBatch, 1, {}} << flag(S::ShowProp, true);
+  return byRow(4213, QStringLiteral("DBTblList"), s, true);
 }
 
-bool isDictionary(int id) {
-  static const QSet<int> ids{1067, 1071, 1246, 1295, 1296, 1297, 1298, 1317, 1406,
-                             1409, 1410, 1416, 1417, 1500, 1516, 1517, 1518};
-  return ids.contains(id);
+// The list windows opened as new instances.
+std::optional<ListSpec> newList(int id, const QString& wParam, const QString& lParam) {
+  if (id == 1242) {
+    QList<ListSetting> s;
+    if (wParam == QLatin1String("HideProp")) s << flag(S::ShowProp, false);
+    s << msg(id) << ListSetting{S::PropID, 2, {}};
+    return byNumber(2, s, true);
+  }
+  if (id == 1243) {
+    QList<ListSetting> s{{S::PropID, 1, {}}};
+    if (wParam == QLatin1String("HideProp")) s << flag(S::ShowProp, false);
+    if (wParam == QLatin1String("HideNav")) s << flag(S::ShowNav, false);
+    s << msg(id) << ListSetting{S::SqlCont, 0, lParam};
+    return byNumber(1, s, true);
+  }
+  if (id == 1432)
+    return byRow(8164, QStringLiteral("DBTblList"), {msg(Code(ModuleCommandId::RemindProgram)), flag(S::ShowProp, true),
+                                                      flag(S::ShowNav, true)},
+                 true);
+  for (ModuleCommandId list : {ModuleCommandId::MyApprovals, ModuleCommandId::MyBills, ModuleCommandId::ApprovedByMe})
+    if (id == Code(list)) return approvalList(list);
+  return std::nullopt;
 }
 
 struct Dict {
@@ -141,33 +159,48 @@ struct Dict {
   int check;  // a second right test of 1246 first
 };
 
+// Keys of the value lists: a fixed list id, or the list of a field code
+// (Custom1 …) looked up when the command runs.
+struct DictRow {
+  const char* key;        // "82K", "Bank"; empty with a field code
+  const char* fieldCode;  // the list of this field code
+  const char* table;
+  bool nav;
+  bool modal;
+  int check;
+};
+
+const QHash<int, DictRow>& dictionaries() {
+  const char* detail = "Pub_TypeDetail";
+  static const QHash<int, DictRow> t{
+      {1067, {"82K", "", detail, false, false, 0}},    {1071, {"Bank", "", detail, true, false, 0}},
+      {1295, {"71K", "", detail, true, false, 1246}},  {1296, {"72K", "", detail, true, false, 1246}},
+      {1297, {"83K", "", detail, true, false, 0}},     {1298, {"81K", "", detail, true, false, 0}},
+      {1317, {"131K", "", "GZ_GZSZ", false, false, 0}}, {1406, {"82K", "", detail, false, false, 0}},
+      {1409, {"141K", "", detail, false, false, 0}},   {1410, {"142K", "", detail, false, false, 0}},
+      {1416, {"123K", "", detail, false, false, 0}},   {1417, {"124K", "", detail, false, false, 0}},
+      {1500, {"197K", "", detail, false, true, 0}},    {1516, {"", "Custom1", detail, false, false, 0}},
+      {1517, {"", "Custom2", detail, false, false, 0}}, {1518, {"", "Custom3", detail, false, false, 0}},
+  };
+  return t;
+}
+
+bool isDictionary(int id) { return dictionaries().contains(id) || id == Code(ModuleCommandId::DictionaryByField); }
+
+QString fieldListKey(const QString& fieldCode) {
+  return QString::number(params::mdlSystem::GetTypeListID(fieldCode)) + 'K';
+}
+
 std::optional<Dict> dictionary(int id, const QString& wParam) {
   const QString detail = QStringLiteral("Pub_TypeDetail");
-  auto custom = [&](const char* code) {
-    return Dict{QString::number(params::mdlSystem::GetTypeListID(QLatin1String(code))) + 'K', detail, false, false, 0};
-  };
-  switch (id) {
-    case 1067: return Dict{QStringLiteral("82K"), detail, false, false, 0};
-    case 1071: return Dict{QStringLiteral("Bank"), detail, true, false, 0};
-    case 1246:
-      if (wParam.isEmpty()) return Dict{QString(), detail, true, false, 0};
-      return Dict{QString::number(params::mdlSystem::GetTypeListID(wParam)) + 'K', detail, false, false, 0};
-    case 1295: return Dict{QStringLiteral("71K"), detail, true, false, 1246};
-    case 1296: return Dict{QStringLiteral("72K"), detail, true, false, 1246};
-    case 1297: return Dict{QStringLiteral("83K"), detail, true, false, 0};
-    case 1298: return Dict{QStringLiteral("81K"), detail, true, false, 0};
-    case 1317: return Dict{QStringLiteral("131K"), QStringLiteral("GZ_GZSZ"), false, false, 0};
-    case 1406: return Dict{QStringLiteral("82K"), detail, false, false, 0};
-    case 1409: return Dict{QStringLiteral("141K"), detail, false, false, 0};
-    case 1410: return Dict{QStringLiteral("142K"), detail, false, false, 0};
-    case 1416: return Dict{QStringLiteral("123K"), detail, false, false, 0};
-    case 1417: return Dict{QStringLiteral("124K"), detail, false, false, 0};
-    case 1500: return Dict{QStringLiteral("197K"), detail, false, true, 0};
-    case 1516: return custom("Custom1");
-    case 1517: return custom("Custom2");
-    case 1518: return custom("Custom3");
-    default: return std::nullopt;
+  if (id == Code(ModuleCommandId::DictionaryByField)) {
+    if (wParam.isEmpty()) return Dict{QString(), detail, true, false, 0};
+    return Dict{fieldListKey(wParam), detail, false, false, 0};
   }
+  const auto it = dictionaries().constFind(id);
+  if (it == dictionaries().constEnd()) return std::nullopt;
+  const QString key = *it->fieldCode ? fieldListKey(QString::fromLatin1(it->fieldCode)) : QString::fromLatin1(it->key);
+  return Dict{key, QString::fromLatin1(it->table), it->nav, it->modal, it->check};
 }
 
 struct Report {
@@ -181,16 +214,14 @@ struct Report {
 std::optional<Report> report(int id) {
   const QString ex = QStringLiteral("AnlyListEx");
   const QString list = QStringLiteral("AnlyList");
-  switch (id) {
-    case 1237: return Report{1, ex, true, true, false};
-    case 1238: return Report{2, ex, true, true, false};
-    case 1239: return Report{3, ex, true, true, false};
-    case 1240: return Report{5, ex, true, true, false};
-    case 1309: return Report{2, list, true, true, false};
-    case 1418: return Report{74, list, true, false, false};
-    case 1656: return Report{315, list, false, false, true};
-    default: return std::nullopt;
-  }
+  static const QHash<int, Report> t{
+      {1237, {1, ex, true, true, false}},    {1238, {2, ex, true, true, false}},  {1239, {3, ex, true, true, false}},
+      {1240, {5, ex, true, true, false}},    {1309, {2, list, true, true, false}}, {1418, {74, list, true, false, false}},
+      {1656, {315, list, false, false, true}},
+  };
+  const auto it = t.constFind(id);
+  if (it == t.constEnd()) return std::nullopt;
+  return *it;
 }
 
 struct Finder {
@@ -201,17 +232,19 @@ struct Finder {
 
 std::optional<Finder> finder(int id) {
   using F = FinderSpec;
-  switch (id) {
-    case 1076: return Finder{{F::Keep, 0, 0}, 0, {}};
-    case 1404: return Finder{{F::OrderType, 41, 1404}, 0, {}};
-    case 1405: return Finder{{F::OrderType, 31, 1405}, 0, {}};
-    case 1473: return Finder{{F::Auth, 0, 1473}, 0, {}};
-    case 1606: return Finder{{F::OrderType, 9, 0}, 0, QStringLiteral("9")};
-    case 1607: return Finder{{F::OrderType, 7, 0}, 1474, QStringLiteral("7")};
-    case 1608: return Finder{{F::OrderType, 4, 0}, 1605, QStringLiteral("4")};
-    case 1609: return Finder{{F::OrderType, 1, 0}, 1221, QStringLiteral("1")};
-    default: return std::nullopt;
-  }
+  static const QHash<int, Finder> t{
+      {1076, {{F::Keep, 0, 0}, 0, {}}},
+      {1404, {{F::OrderType, 41, 1404}, 0, {}}},
+      {1405, {{F::OrderType, 31, 1405}, 0, {}}},
+      {1473, {{F::Auth, 0, 1473}, 0, {}}},
+      {1606, {{F::OrderType, 9, 0}, 0, QStringLiteral("9")}},
+      {1607, {{F::OrderType, 7, 0}, 1474, QStringLiteral("7")}},
+      {1608, {{F::OrderType, 4, 0}, 1605, QStringLiteral("4")}},
+      {1609, {{F::OrderType, 1, 0}, 1221, QStringLiteral("1")}},
+  };
+  const auto it = t.constFind(id);
+  if (it == t.constEnd()) return std::nullopt;
+  return *it;
 }
 
 struct AddRec {
@@ -224,23 +257,25 @@ struct AddRec {
 
 std::optional<AddRec> addRecord(int id) {
   const QString htb = QStringLiteral("HTB");
-  switch (id) {
-    case 1478: return AddRec{QStringLiteral("HT_SJSQD"), 4088, {}, 1507, 0};
-    case 1486: return AddRec{QStringLiteral("HT_FJ_ANLY"), 4072, htb, 1504, 0};
-    case 1487: return AddRec{QStringLiteral("HT_FJ_GQX"), 4074, htb, 1511, 0};
-    case 1488: return AddRec{QStringLiteral("HT_FJ_SGFA"), 4076, htb, 1509, 0};
-    case 1492: return AddRec{QStringLiteral("HT_FJ_GXB"), 4073, htb, 1510, 0};
-    case 1494: return AddRec{QStringLiteral("HT_FJ_DSQD"), 4078, htb, 0, 0};
-    case 1498: return AddRec{QStringLiteral("HT_FJ_GCZJ"), 4080, htb, 1513, 0};
-    case 1499: return AddRec{QStringLiteral("HT_FJ_GSHY"), 4081, htb, 1506, 0};
-    case 1501: return AddRec{htb, 4048, QStringLiteral("HT_Group"), 1491, 0};
-    case 1502: return AddRec{QStringLiteral("HT_FBJH"), 4087, htb, 1503, 0};
-    case 1505: return AddRec{QStringLiteral("HT_FJ_GSHY"), 4081, htb, 1506, -1};
-    case 1512: return AddRec{htb, 4104, htb, 1491, -3};
-    case 1804: return AddRec{QStringLiteral("Equip_IOM"), 6027, {}, 0, 0};
-    case 1805: return AddRec{QStringLiteral("Equip_IOM"), 6073, {}, 0, 0};
-    default: return std::nullopt;
-  }
+  static const QHash<int, AddRec> t{
+      {1478, {QStringLiteral("HT_SJSQD"), 4088, {}, 1507, 0}},
+      {1486, {QStringLiteral("HT_FJ_ANLY"), 4072, htb, 1504, 0}},
+      {1487, {QStringLiteral("HT_FJ_GQX"), 4074, htb, 1511, 0}},
+      {1488, {QStringLiteral("HT_FJ_SGFA"), 4076, htb, 1509, 0}},
+      {1492, {QStringLiteral("HT_FJ_GXB"), 4073, htb, 1510, 0}},
+      {1494, {QStringLiteral("HT_FJ_DSQD"), 4078, htb, 0, 0}},
+      {1498, {QStringLiteral("HT_FJ_GCZJ"), 4080, htb, 1513, 0}},
+      {1499, {QStringLiteral("HT_FJ_GSHY"), 4081, htb, 1506, 0}},
+      {1501, {htb, 4048, QStringLiteral("HT_Group"), 1491, 0}},
+      {1502, {QStringLiteral("HT_FBJH"), 4087, htb, 1503, 0}},
+      {1505, {QStringLiteral("HT_FJ_GSHY"), 4081, htb, 1506, -1}},
+      {1512, {htb, 4104, htb, 1491, -3}},
+      {1804, {QStringLiteral("Equip_IOM"), 6027, {}, 0, 0}},
+      {1805, {QStringLiteral("Equip_IOM"), 6073, {}, 0, 0}},
+  };
+  const auto it = t.constFind(id);
+  if (it == t.constEnd()) return std::nullopt;
+  return *it;
 }
 
 bool isNoAction(int id) {
@@ -249,12 +284,43 @@ bool isNoAction(int id) {
          id == 1842 || (id >= 1851 && id <= 1855);
 }
 
+using M = ModuleCommandId;
+
 bool isService(int id) {
-  static const QSet<int> ids{1031, 1293, 1073, 1249, 1266, 1292, 1294, 1308, 1186, 1247, 1187, 1248, 1906, 1245, 1419};
+  static const QSet<int> ids{Code(M::SystemLog),     Code(M::SystemLogEx),      Code(M::UserRights),
+                             Code(M::AdministratorRight), Code(M::SystemOptions), Code(M::ChangePassword),
+                             Code(M::CompanyInfo),   Code(M::PayrollPeriod),    Code(M::Backup),
+                             Code(M::BackupEx),      Code(M::Restore),          Code(M::RestoreEx),
+                             Code(M::LockAccountSet), Code(M::GoodsWindow),     Code(M::SharedFolder)};
   return ids.contains(id);
 }
 
-bool isCompanion(int id) { return id == 2 || id == 3 || id == 1711 || id == 1712 || id == 1713; }
+// The type editors: TypeList row, on the system database, display mode.
+struct TypeEditor {
+  int typeID;
+  bool systemDb;
+  int displayMode;
+};
+
+std::optional<TypeEditor> typeEditor(int id) {
+  static const QHash<int, TypeEditor> t{
+      {1218, {79, false, 0}}, {1303, {21, false, 0}}, {1355, {27, false, 0}}, {1357, {30, true, 1}}};
+  const auto it = t.constFind(id);
+  if (it == t.constEnd()) return std::nullopt;
+  return *it;
+}
+
+// The command pages: page number and caption.
+std::optional<std::pair<int, QString>> commandPage(int id) {
+  if (id == Code(M::GoodsPage)) return std::make_pair(16, QStringLiteral("物资管理"));
+  if (id == Code(M::MaterialsPage)) return std::make_pair(18, QStringLiteral("物资管理"));
+  return std::nullopt;
+}
+
+bool isCompanion(int id) {
+  return id == Code(M::SmsProgram) || id == Code(M::UpdateProgram) || id == Code(M::RemindProgram) ||
+         id == Code(M::CardToolProgram) || id == Code(M::DataToolProgram);
+}
 
 // Runs a window of a later subsystem, or says it is not there yet.
 template <class F, class... A>
@@ -263,39 +329,47 @@ void call(const F& service, int id, A&&... args) {
   else CommandRegistry::ShowNotAvailable(id, QString());
 }
 
-void runService(int id, const QString& wParam, const QString& lParam) {
-  const CommandContext context{id, QString(), wParam, lParam};
-  switch (id) {
-    case 1906: params::mdlSystem::ProcSysLock(); return;
-    case 1419: {
-      const QString folder = params::gServerSharePath;
-      if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        platform::ShellService::instance().openPath(folder);
-      } else {
-        platform::MsgBox(QStringLiteral("无法打开") + folder + QStringLiteral("请确保能够正确访问该共享资源") +
-                             QChar(13) + QStringLiteral("可在【工具】-【系统选项】-【文件设置】设置共享资源"),
-                         platform::Buttons::Ok, platform::Icon::Warning);
-      }
-      return;
-    }
-    case 1073:
-      if (params::mdlSystem::IsOperDenied(1073, 1) || params::mdlSystem::IsOperDenied(1249, 1)) {
-        CommandRegistry::ShowDenied();
-        return;
-      }
-      break;
-    case 1249:
-      if (params::mdlSystem::IsOperDeniedMsg(1249, 1)) return;
-      break;
-    default: break;
+void openSharedFolder() {
+  const QString folder = params::gServerSharePath;
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+    platform::ShellService::instance().openPath(folder);
+    return;
   }
-  // The dialogs of administration and the core services register their openers.
-  if (!CommandRegistry::Run(context, CommandRegistry::Space::Module)) CommandRegistry::ShowNotAvailable(id, QString());
+  platform::MsgBox(QStringLiteral("无法打开") + folder + QStringLiteral("请确保能够正确访问该共享资源\n") +
+                       QStringLiteral("可在【工具】-【系统选项】-【文件设置】设置共享资源"),
+                   platform::Buttons::Ok, platform::Icon::Warning);
+}
+
+void runService(int id, const QString& wParam, const QString& lParam) {
+  const auto which = static_cast<M>(id);
+  if (which == M::LockAccountSet) {
+    params::mdlSystem::ProcSysLock();
+    return;
+  }
+  if (which == M::SharedFolder) {
+    openSharedFolder();
+    return;
+  }
+  if (which == M::UserRights &&
+      (params::mdlSystem::IsOperDenied(Code(M::UserRights), 1) || params::mdlSystem::IsOperDenied(Code(M::AdministratorRight), 1))) {
+    CommandRegistry::ShowDenied();
+    return;
+  }
+  if (which == M::AdministratorRight && params::mdlSystem::IsOperDeniedMsg(Code(M::AdministratorRight), 1)) return;
+  // The dialogs of administration and the core services register their
+  // openers; a page command that does what a main-window command does runs
+  // that command's handler (one registry for both).
+  if (CommandRegistry::Run(CommandContext{id, QString(), wParam, lParam}, CommandRegistry::Space::Module)) return;
+  if (const std::optional<CommandId> main = SameAsMainCommand(which)) {
+    const CommandContext context{Code(*main), QString(), wParam, lParam};
+    if (CommandRegistry::Run(context, CommandRegistry::Space::Main)) return;
+  }
+  CommandRegistry::ShowNotAvailable(id, QString());
 }
 
 void runCompanion(int id, const QString& lParam) {
   const QString path = CompanionProgram(id);
-  if (id == 2 || id == 3) {
+  if (id == Code(M::SmsProgram) || id == Code(M::UpdateProgram)) {
     // Started without looking first; a failure is not reported.
     platform::ShellService::instance().startProgram(path, {}, platform::ProgramFolder());
     return;
@@ -304,7 +378,7 @@ void runCompanion(int id, const QString& lParam) {
     platform::ShellService::instance().startProgram(path, {}, platform::ProgramFolder());
     return;
   }
-  if (id == 1711) call(Services().showList, id, *sharedList(1711, lParam));
+  if (id == Code(M::RemindProgram)) call(Services().showList, id, *sharedList(id, lParam));
 }
 }  // namespace
 
@@ -314,14 +388,13 @@ NavServices& Services() {
 }
 
 QString CompanionProgram(int id) {
-  switch (id) {
-    case 2: return platform::ProgramFolder() + QStringLiteral("/TvSms");
-    case 3: return platform::ProgramFolder() + QStringLiteral("/TvUpdate");
-    case 1711: return platform::ProgramFolder() + QStringLiteral("/TvRemind");
-    case 1712: return platform::ProgramFolder() + QStringLiteral("/TvCardTool");
-    case 1713: return platform::ProgramFolder() + QStringLiteral("/TvDataTool");
-    default: return QString();
-  }
+  static const QHash<int, QString> files{{Code(M::SmsProgram), QStringLiteral("TvSms")},
+                                         {Code(M::UpdateProgram), QStringLiteral("TvUpdate")},
+                                         {Code(M::RemindProgram), QStringLiteral("TvRemind")},
+                                         {Code(M::CardToolProgram), QStringLiteral("TvCardTool")},
+                                         {Code(M::DataToolProgram), QStringLiteral("TvDataTool")}};
+  const auto it = files.constFind(id);
+  return it == files.constEnd() ? QString() : platform::ProgramFolder() + QLatin1Char('/') + *it;
 }
 
 Kind KindOf(int id) {
@@ -330,11 +403,11 @@ Kind KindOf(int id) {
   if (isCompanion(id)) return Kind::Companion;
   if (sharedList(id, {}) || newList(id, {}, {})) return Kind::List;
   if (isDictionary(id)) return Kind::Dictionary;
-  if (id == 1218 || id == 1303 || id == 1355 || id == 1357) return Kind::TypeEditor;
-  if (report(id) || id == 1077) return Kind::Report;
+  if (typeEditor(id)) return Kind::TypeEditor;
+  if (report(id) || id == Code(M::ReportBrowser)) return Kind::Report;
   if (finder(id)) return Kind::Finder;
   if (addRecord(id)) return Kind::AddRecord;
-  if (id == 1175 || id == 1826) return Kind::Page;
+  if (commandPage(id)) return Kind::Page;
   if (isService(id)) return Kind::Service;
   if (isNoAction(id)) return Kind::NoAction;
   return Kind::None;
@@ -375,24 +448,23 @@ void WinCmdMsg(int msgID, const QString& wParam, const QString& lParam) {
     Services().showDictionary(d->key, d->table, d->nav, d->modal);
     return;
   }
-  switch (id) {
-    case 1218: call(Services().showTypeEditor, id, 79, false, 0); return;
-    case 1303: call(Services().showTypeEditor, id, 21, false, 0); return;
-    case 1355: call(Services().showTypeEditor, id, 27, false, 0); return;
-    case 1357: call(Services().showTypeEditor, id, 30, true, 1); return;
-    case 1077: {
-      const core::Decimal n = core::Decimal::LeadingNumber(wParam);
-      if (n > core::Decimal(0)) {
-        const int anly = int(n.round(0, core::Decimal::Rounding::HalfEven).toInt64());
-        call(Services().showReport, id, anly, false);
-      } else {
-        call(Services().showReport, id, -1, true);
-      }
-      return;
+  if (const auto t = typeEditor(id)) {
+    call(Services().showTypeEditor, id, t->typeID, t->systemDb, t->displayMode);
+    return;
+  }
+  if (id == Code(M::ReportBrowser)) {
+    const core::Decimal n = core::Decimal::LeadingNumber(wParam);
+    if (n > core::Decimal(0)) {
+      const int anly = int(n.round(0, core::Decimal::Rounding::HalfEven).toInt64());
+      call(Services().showReport, id, anly, false);
+    } else {
+      call(Services().showReport, id, -1, true);
     }
-    case 1175: ShowCommandPage(16, QStringLiteral("物资管理")); return;
-    case 1826: ShowCommandPage(18, QStringLiteral("物资管理")); return;
-    default: break;
+    return;
+  }
+  if (const auto page = commandPage(id)) {
+    ShowCommandPage(page->first, page->second);
+    return;
   }
   if (auto r = report(id)) {
     call(Services().showReportWindow, id, r->anly, r->table, r->productRoots ? params::gRptStrIndex : QString(), r->nav,
@@ -425,23 +497,27 @@ void ShowOrderDlg(int orderType, int roleID) {
 void ShowCustomerList(int msgID) {
   const int row = customerMap().value(msgID);
   QList<ListSetting> s;
-  if (msgID == 1206) s << flag(S::ShowProp, true);
+  if (msgID == kCustomerListWithProperties) s << flag(S::ShowProp, true);
   s << msg(msgID);
   call(Services().showList, msgID, byRow(row, QString(), s));
 }
 
-void ShowCommandPage(int page, const QString& caption) {
-  frmMain* main = frmMain::Instance();
-  if (!main) return;
-  if (QWidget* open = main->GetActiveFormByName(QStringLiteral("dlgCommand"))) {
-    if (open->windowTitle() == caption) {
-      main->Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(open->parentWidget()));
-      return;
-    }
-  }
-  auto* w = new dlgCommand;
-  w->Init(page, 1, caption);
-  main->ShowMdiChild(w);
-}
+void ShowCommandPage(int page, const QString& caption) { call(Services().showCommandPage, page, page, caption); }
 
 }  // namespace shell::mdlNav
+
+namespace shell {
+
+std::optional<CommandId> SameAsMainCommand(ModuleCommandId id) {
+  switch (id) {
+    case ModuleCommandId::Backup:
+    case ModuleCommandId::BackupEx: return CommandId::Backup;
+    case ModuleCommandId::Restore:
+    case ModuleCommandId::RestoreEx: return CommandId::Restore;
+    case ModuleCommandId::SystemLog:
+    case ModuleCommandId::SystemLogEx: return CommandId::SystemLog;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace shell

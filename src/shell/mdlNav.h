@@ -60,6 +60,9 @@ struct NavServices {
   // The record editor adding a record (operation 2); it tests operation 2 of the message id itself.
   std::function<void(int gridType, const QString& table, const QString& groupTable, int msgID, int parentID)>
       addRecord;
+  // A command page (the main window's dlgCommand): the first open page of
+  // that caption comes to the front, otherwise a new page opens.
+  std::function<void(int page, const QString& caption)> showCommandPage;
 };
 
 NavServices& Services();

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "core/Globals.h"
+#include "core/ModuleLog.h"
 #include "core/WaitCursor.h"
 #include "core/mdlFile.h"
 #include "platform/Paths.h"
@@ -14,6 +15,8 @@
 namespace shell::mdlSystem {
 
 namespace {
+
+const core::ModuleLog kMdlSystemLog(QStringLiteral("mdlSystem"));
 // A web address or mail link as a URL; a plain path as a local file.
 QUrl toUrl(const QString& address) {
   const QUrl url(address);
@@ -37,7 +40,7 @@ void GoWebURL(QString& address) {
   address = address.trimmed();
   core::WaitCursor wait;
   if (address.isEmpty() || !platform::ShellService::instance().openUrl(toUrl(address)))
-    core::mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("GoWebURL"), address,
+    kMdlSystemLog.Error(QStringLiteral("GoWebURL"), address,
                                  QStringLiteral("无法打开"));
 }
 
@@ -50,7 +53,7 @@ QString HelpFilePath() {
   return platform::ProgramFolder() + QLatin1Char('/') + core::gAppTitle + QStringLiteral("软件操作手册.CHM");
 }
 
-void ShowHelp(QWidget* /*owner*/) {
+void ShowHelp() {
   const QString file = HelpFilePath();
   if (!QFileInfo::exists(file)) {
     platform::MsgBox(QStringLiteral("无法显示帮助文件[") + file + QStringLiteral("]，该工程没有相关联的帮助。"),

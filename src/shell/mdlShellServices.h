@@ -6,8 +6,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace shell::mdlSystem {
 
 // Trims the address (the caller's text receives the trimmed form) and opens
@@ -17,7 +15,7 @@ void GoWebURL(const QString& address);
 
 // "<program folder>/<program title>软件操作手册.CHM"
 QString HelpFilePath();
-void ShowHelp(QWidget* owner);
+void ShowHelp();
 
 // The tool program "TvTool" of the program folder in the mode of the command
 // (1104 → 1, 1027 → 2, 1030 → 3, 1028 → 4, 1160 → 5).

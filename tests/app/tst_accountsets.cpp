@@ -26,7 +26,7 @@
 #include "helpers/RoadFixture.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSoftParm.h"
-#include "shell/frmMain.h"
+#include "shell/ui/frmMain.h"
 #include "support/AccountSetFixture.h"
 #include "support/ui/DialogDriver.h"
 #include "support/FakeClock.h"

@@ -21,7 +21,7 @@
 #include "helpers/RoadFixture.h"
 #include "params/mdlSoftParm.h"
 #include "platform/Registry.h"
-#include "shell/frmMain.h"
+#include "shell/ui/frmMain.h"
 #include "support/FakeClock.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"

@@ -8,8 +8,11 @@
 #include "app/AccountSessions.h"
 #include "core/DbGlobals.h"
 #include "core/SeamRegistry.h"
+#include "core/card/SimCardReader.h"
+#include "core/card/mdlICCard.h"
 #include "helpers/RoadFixture.h"
 #include "params/ParamGlobals.h"
+#include "platform/Profile.h"
 #include "support/FakeClock.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
@@ -20,6 +23,7 @@ class TestSeams : public QObject {
  private Q_SLOTS:
   void startUpInstallsEverySeam();
   void openedSetHasItsSession();
+  void cardReaderOpensAtStartUp();
 };
 
 void TestSeams::startUpInstallsEverySeam() {
@@ -55,6 +59,28 @@ void TestSeams::openedSetHasItsSession() {
   // A closed set takes its session with it.
   core::gDbAdo->Close();
   QVERIFY(!app::CurrentSession());
+}
+
+void TestSeams::cardReaderOpensAtStartUp() {
+  // Nothing opened the reader in the program (only the tests did): every
+  // card read answered "设备还未连接!".
+  apptest::RoadFixture f;
+  QVERIFY(f.install());
+  platform::Profile::Write(f.path(QStringLiteral("Config.ini")), QStringLiteral("SOFTWARE\\Orvasoft\\tvbath\\Setting"),
+                           QStringLiteral("CardReaderKind"), QStringLiteral("sim"));
+  testsupport::FakeClock clock;
+  testsupport::ScriptedPrompter prompter;
+  const auto r = f.run();
+  QVERIFY2(!r.ended, qPrintable(prompter.lastMessage()));
+  auto* sim = dynamic_cast<core::SimCardReader*>(core::mdlICCard::Reader());
+  QVERIFY(sim);
+  QCOMPARE(sim->Calls().mid(0, 2), (QStringList{"Init", "Beep"}));
+  sim->PutCard(1, core::CardKey{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+               {{4, QByteArray::fromHex("00000000000000000000000000000123")}});
+  QString number, message;
+  QVERIFY2(core::mdlICCard::ReadCardNo(number, message), qPrintable(message));
+  QCOMPARE(number, QStringLiteral("123"));
+  QVERIFY(prompter.asked().isEmpty());
 }
 
 TV_TEST_MAIN(TestSeams)

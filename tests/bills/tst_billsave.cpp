@@ -5,18 +5,18 @@
 
 #include <QtTest>
 
-#include "bills/BillGridTable.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcGuards.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcOrder.h"
+#include "core/Globals.h"
 #include "core/db/Recordset.h"
+#include "goods/LineTable.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
-#include "core/Globals.h"
 #include "support/TestRegistry.h"
 
 using namespace bills;
@@ -29,29 +29,29 @@ using core::Decimal;
 namespace {
 
 // Saves a new stock bill of one goods line.
-bool saveStockBill(clsOrder& o, const QString& code, const char* amount, const char* price) {
+bool saveStockBill(billstest::Books& b, clsOrder& o, const QString& code, const char* amount, const char* price) {
   auto grid = GoodsGrid({Line(code, amount, price)});
   BillSave s;
   s.order = &o;
   s.isNew = true;
   s.goodsGrid = grid.get();
-  return mdlJxc::SaveOrderPosted(s);
+  return mdlJxc::SaveOrderPosted(b.session(), s);
 }
 
 // Saves a new payment or receipt bill of one fee line settling `rel`.
-bool saveMoneyBill(clsOrder& o, const QString& rel, int relType, const char* amount) {
-  BillGridTable grid({"RelBillCode", "RelOrderType", "BCSFMoney", "Remark"});
+bool saveMoneyBill(billstest::Books& b, clsOrder& o, const QString& rel, int relType, const char* amount) {
+  goods::LineTable grid({"RelBillCode", "RelOrderType", "BCSFMoney", "Remark"});
   const int r = grid.AddRow();
   grid.setRowValues(r, {{"RelBillCode", rel}, {"RelOrderType", relType}, {"BCSFMoney", QVariant::fromValue(D(amount))}});
   auto fee = std::make_shared<clsFee>();
   fee->RelBillCode = rel;
   fee->RelOrderType = relType;
-  grid.setRowFee(r, fee);
+  SetRowFee(grid, r, fee);
   BillSave s;
   s.order = &o;
   s.isNew = true;
   s.lineGrid = &grid;
-  return mdlJxc::SaveOrderPosted(s);
+  return mdlJxc::SaveOrderPosted(b.session(), s);
 }
 
 struct Totals {
@@ -83,6 +83,8 @@ class TestBillSave : public QObject {
   void newCodeIsDrawnWhenTakenMeanwhile();
   void logRowsNameUserAndMachine_data() { testsupport::AddEngineRows(); }
   void logRowsNameUserAndMachine();
+  void saveFollowsItsSession_data() { testsupport::AddEngineRows(); }
+  void saveFollowsItsSession();
 };
 
 void TestBillSave::partnerTotalsFollowBills_data() {
@@ -121,16 +123,16 @@ void TestBillSave::partnerTotalsFollowBills() {
 
   clsOrder stock = Header(stockType, "B1", qPrintable(stockTotal));
   billstest::SetPartner(stock, "P01", "东方饮料");
-  QVERIFY(saveStockBill(stock, "A01", "10", "100"));
+  QVERIFY(saveStockBill(b, stock, "A01", "10", "100"));
   clsOrder ret = Header(returnType, "B2", qPrintable(returnTotal));
   billstest::SetPartner(ret, "P01", "东方饮料");
-  QVERIFY(saveStockBill(ret, "A01", "1", returnType == 33 ? "200" : "100"));
+  QVERIFY(saveStockBill(b, ret, "A01", "1", returnType == 33 ? "200" : "100"));
   clsOrder other = Header(stockType, "B9", "777");
   billstest::SetPartner(other, "P02", "西湖食品");
-  QVERIFY(saveStockBill(other, "A01", "1", "777"));
+  QVERIFY(saveStockBill(b, other, "A01", "1", "777"));
   clsOrder money = Header(moneyType, "M1", qPrintable(paid));
   billstest::SetPartner(money, "P01", "东方饮料");
-  QVERIFY(saveMoneyBill(money, "B1", stockType, qPrintable(paid)));
+  QVERIFY(saveMoneyBill(b, money, "B1", stockType, qPrintable(paid)));
 
   Totals t = partnerTotals(b, table, "P01");
   QCOMPARE(t.je, D(qPrintable(net)));
@@ -147,7 +149,7 @@ void TestBillSave::partnerTotalsFollowBills() {
   QCOMPARE(message, QStringLiteral("单据%1:M1").arg(moneyType));
 
   // Voiding the money bill takes its amount out again, and off the stock bill.
-  QVERIFY(mdlJxc::VoidOrderPosted(money));
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), money));
   QVERIFY(!mdlJxc::IsHasYY(stock, message));
   QCOMPARE(money.FlagE, -1);
   t = partnerTotals(b, table, "P01");
@@ -157,7 +159,7 @@ void TestBillSave::partnerTotalsFollowBills() {
   QCOMPARE(b.count("Select Count(*) From JXC_SFDetail Where BillCode='M1' And EditFlag=-1"), 1);
 
   // Voiding the return gives the full stock amount back.
-  QVERIFY(mdlJxc::VoidOrderPosted(ret));
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), ret));
   t = partnerTotals(b, table, "P01");
   QCOMPARE(t.je, D(qPrintable(stockTotal)));
   QCOMPARE(t.wsf, D(qPrintable(stockTotal)));
@@ -178,7 +180,7 @@ void TestBillSave::failedSaveLeavesNoTrace() {
   s.goodsGrid = grid.get();
   // A statement that fails once the header, lines and stock are written.
   s.extraWrites = [](core::DbTool& db) { return db.Execute("Update Pub_Vender Set NoSuchColumn=1"); };
-  QVERIFY(!mdlJxc::SaveOrderPosted(s));
+  QVERIFY(!mdlJxc::SaveOrderPosted(b.session(), s));
 
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK"), 0);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB"), 0);
@@ -191,7 +193,7 @@ void TestBillSave::failedSaveLeavesNoTrace() {
 
   // The same bill saves once nothing fails.
   s.extraWrites = nullptr;
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   QVERIFY(o.ID > 0);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode='RK1'"), 1);
   QCOMPARE(b.dec("Select Amount From JXC_CKCJB Where CLCode='A01' And CKName='主仓库'"), D("3"));
@@ -208,7 +210,7 @@ void TestBillSave::failedResaveKeepsStoredLines() {
   s.order = &o;
   s.isNew = true;
   s.goodsGrid = first.get();
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
 
   const clsOrder loaded = o;
   auto second = GoodsGrid({Line("A01", "9", "100")});
@@ -217,7 +219,7 @@ void TestBillSave::failedResaveKeepsStoredLines() {
   s.goodsGrid = second.get();
   o.TotalPrice = D("900");
   s.extraWrites = [](core::DbTool&) { return false; };
-  QVERIFY(!mdlJxc::SaveOrderPosted(s));
+  QVERIFY(!mdlJxc::SaveOrderPosted(b.session(), s));
 
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode='RK1'"), 2);
   QCOMPARE(b.dec("Select Amount From JXC_IOCKCJB Where BillCode='RK1' And CLCode='A01'"), D("3"));
@@ -227,7 +229,7 @@ void TestBillSave::failedResaveKeepsStoredLines() {
 
   // Saved for real, the dropped goods leaves the stock cache too.
   s.extraWrites = nullptr;
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode='RK1'"), 1);
   QCOMPARE(b.dec("Select Amount From JXC_CKCJB Where CLCode='A01'"), D("9"));
   QCOMPARE(b.dec("Select Amount From JXC_CKCJB Where CLCode='A02'"), Decimal());
@@ -268,7 +270,7 @@ void TestBillSave::deleteTakesOnlyItsOwnLines() {
   BILLS_OPEN(b);
   QVERIFY(b.addGoods("A01", "矿泉水"));
   clsOrder rk = Header(31, "RK1", "300");
-  QVERIFY(saveStockBill(rk, "A01", "3", "100"));
+  QVERIFY(saveStockBill(b, rk, "A01", "3", "100"));
   QVERIFY(b.insert("JXC_OrderAuth", {{"ID", 1}, {"BillCode", "RK1"}, {"AuthMan", "李四"}, {"AuthCont", "同意"}}));
 
   clsOrder ghost = Header(31, "RK1", "0");
@@ -280,7 +282,7 @@ void TestBillSave::deleteTakesOnlyItsOwnLines() {
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode='RK1' And EditFlag=0"), 1);
   QCOMPARE(b.count("Select Count(*) From JXC_OrderAuth"), 1);
 
-  QVERIFY(mdlJxc::DeleteOrderPosted(rk));
+  QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), rk));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK"), 0);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB"), 0);
   QCOMPARE(b.count("Select Count(*) From JXC_OrderAuth"), 0);
@@ -339,5 +341,21 @@ void TestBillSave::logRowsNameUserAndMachine() {
   QCOMPARE(b.count("Select Count(*) From Sys_Log Where Action='Login' And FlagL=1 And FlagO Is Null"), 1);
 }
 
-TV_TEST_MAIN(TestBillSave)
+// The save works for the session's user under the session's parameters,
+// whatever the program's globals say.
+void TestBillSave::saveFollowsItsSession() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  params::gUserName = QStringLiteral("李四");
+  params::gAutoBuildLLD = 1;
+  clsOrder rk = Header(31, "RK1", "300");
+  rk.InDepartMent = QStringLiteral("洗浴部");
+  rk.OrderCaption = QStringLiteral("采购入库单");
+  QVERIFY(saveStockBill(b, rk, "A01", "3", "100"));
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OldCode='RK1'"), 0);  // no usage bill built
+  QCOMPARE(b.scalar("Select LoginUserName From Sys_Log Where BillCode='RK1'").toString(), QStringLiteral("张三"));
+  params::gAutoBuildLLD = 0;
+}
+
+TV_TEST_GUILESS_MAIN(TestBillSave)
 #include "tst_billsave.moc"

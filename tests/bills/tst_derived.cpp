@@ -9,7 +9,7 @@
 #include "bills/mdlJxcGuards.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "core/db/Recordset.h"
-#include "goods/GoodsGridTable.h"
+#include "goods/LineTable.h"
 #include "params/ParamGlobals.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -79,10 +79,11 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   s.order = &po;
   s.isNew = true;
   s.goodsGrid = poGrid.get();
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   const int poLineID = poGrid->RowMtl(1)->ID;
 
-  QVERIFY(mdlJxc::BuildNextOrder(po, 31, *poGrid, QDate(2026, 1, 15)));
+  const goods::Outcome built = mdlJxc::BuildNextOrder(po, 31, *poGrid, QDate(2026, 1, 15));
+  QVERIFY(built.ok);
   auto rk = b.db().OpenRecordset("Select * From JXC_IOCK Where OldCode='PO1' And OrderType=31");
   QCOMPARE(rk->RecordCount(), 1);
   QCOMPARE(rk->Text("OrderCaption"), QStringLiteral("采购入库单"));
@@ -96,7 +97,8 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   QCOMPARE(b.count("Select FlagF From JXC_Order Where Code='PO1'"), 1);
   QCOMPARE(b.db().Scalar("Select SJJHDate From JXC_OrderCJB Where BillCode='PO1' And CLCode='A01'").toDateTime().date(),
            QDate(2026, 1, 15));
-  QCOMPARE(prompter.messageTexts(), QStringList({"已经成功生成[采购入库单]，还有部分信息未完善，请继续完善并保存"}));
+  QCOMPARE(built.notes, QStringList({"已经成功生成[采购入库单]，还有部分信息未完善，请继续完善并保存"}));
+  QVERIFY(prompter.asked().isEmpty());
   QCOMPARE(opened.size(), 1);
   QCOMPARE(opened[0].code, rkCode);
   QCOMPARE(opened[0].id, 31);
@@ -104,14 +106,14 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   QCOMPARE(poGrid->RowMtl(1)->ID, poLineID);
 
   // Built again: the earlier receipt is replaced, not doubled.
-  QVERIFY(mdlJxc::BuildNextOrder(po, 31, *poGrid, QDate(2026, 1, 15)));
+  QVERIFY(mdlJxc::BuildNextOrder(po, 31, *poGrid, QDate(2026, 1, 15)).ok);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OldCode='PO1' And OrderType=31"), 1);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where RelBillCode='PO1'"), 2);
   QCOMPARE(exec(b, "JXC_OrderCJB", "PO1", "A01"), D("10"));
   // An audited receipt is never removed by a later build.
   QVERIFY(b.exec("Update JXC_IOCK Set CheckFlag=1 Where OldCode='PO1'"));
   const QString audited = b.scalar("Select Code From JXC_IOCK Where OldCode='PO1'").toString();
-  QVERIFY(mdlJxc::BuildNextOrder(po, 31, *poGrid, QDate(2026, 1, 15)));
+  QVERIFY(mdlJxc::BuildNextOrder(po, 31, *poGrid, QDate(2026, 1, 15)).ok);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OldCode='PO1' And OrderType=31"), 2);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where Code=?", {audited}), 1);
   QCOMPARE(exec(b, "JXC_OrderCJB", "PO1", "A01"), D("20"));
@@ -125,7 +127,7 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   receiptGrid->RowMtl(1)->RelBillCode = "PO1";
   receiptGrid->RowMtl(1)->RelOrderType = 1;
   prompter.clear();
-  QVERIFY(mdlJxc::BuildNextOrder(receipt, 33, *receiptGrid, QDate(2026, 1, 16)));
+  QVERIFY(mdlJxc::BuildNextOrder(receipt, 33, *receiptGrid, QDate(2026, 1, 16)).ok);
   auto th = b.db().OpenRecordset("Select * From JXC_IOCK Where OldCode=? And OrderType=33", {audited});
   QCOMPARE(th->RecordCount(), 1);
   QCOMPARE(th->Text("OutCK"), QStringLiteral("主仓库"));
@@ -143,13 +145,13 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   QString message;
   receipt.SetOrderType(31);
   QVERIFY(mdlJxc::IsHasYY(receipt, message));
-  QVERIFY(message.endsWith("\r请先删除引用该单据的单据号，然后再试着修改或者删除本单据！"));
+  QVERIFY(message.endsWith("\n请先删除引用该单据的单据号，然后再试着修改或者删除本单据！"));
 
   // Deleting the return brings both back.
   clsOrder ret;
   auto trs = b.db().OpenRecordset("Select * From JXC_IOCK Where Code=?", {thCode});
   ret.Serial(true, *trs);
-  QVERIFY(mdlJxc::DeleteOrderPosted(ret));
+  QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), ret));
   QCOMPARE(exec(b, "JXC_IOCKCJB", qPrintable(audited), "A01"), Decimal());
   QCOMPARE(exec(b, "JXC_OrderCJB", "PO1", "A01"), D("20"));
   QVERIFY(!mdlJxc::IsHasYY(receipt, message));
@@ -170,31 +172,34 @@ void TestDerived::failedBuildSaysNoSuccess() {
   s.order = &po;
   s.isNew = true;
   s.goodsGrid = grid.get();
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   // The stock cache can no longer be computed.
   QVERIFY(b.exec("Drop View v_cjkcYL"));
-  QVERIFY(!mdlJxc::BuildNextOrder(po, 31, *grid, QDate(2026, 1, 15)));
+  goods::Outcome built = mdlJxc::BuildNextOrder(po, 31, *grid, QDate(2026, 1, 15));
+  QVERIFY(!built.ok);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK"), 0);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB"), 0);
   QCOMPARE(exec(b, "JXC_OrderCJB", "PO1", "A01"), Decimal());
   QCOMPARE(opened, 0);
-  QCOMPARE(prompter.messageTexts(), QStringList({"生成[采购入库单]失败，没有保存任何数据！"}));
+  QCOMPARE(built.reason, QStringLiteral("生成[采购入库单]失败，没有保存任何数据！"));
+  QVERIFY(built.notes.isEmpty());
 
   // A usage bill from a fully executed source is refused.
   prompter.clear();
   clsOrder done = Header(31, "RK9", "0");
   done.FlagF = 1;
-  QVERIFY(!mdlJxc::BuildNextOrder(done, 51, *grid, QDate(2026, 1, 15)));
-  QCOMPARE(prompter.messageTexts(), QStringList({"已经引用完毕，不能再生成领料出库单！"}));
+  QCOMPARE(mdlJxc::BuildNextOrder(done, 51, *grid, QDate(2026, 1, 15)).reason,
+           QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
   // A pair outside the builds does nothing.
-  QVERIFY(!mdlJxc::BuildNextOrder(po, 42, *grid, QDate(2026, 1, 15)));
+  QVERIFY(!mdlJxc::BuildNextOrder(po, 42, *grid, QDate(2026, 1, 15)).ok);
+  QVERIFY(prompter.asked().isEmpty());
   SetBillWindowOpener(nullptr);
 }
 
 void TestDerived::receiptIssuesToItsDepartment() {
   BILLS_OPEN(b);
   testsupport::ScriptedPrompter prompter;
-  params::gAutoBuildLLD = 1;
+  b.tune([](params::SystemParams& p) { p.AutoBuildLLD = 1; });
   QVERIFY(b.addGoods("A01", "毛巾"));
   clsOrder rk = Header(31, "RK1", "100");
   rk.InDepartMent = "洗浴部";
@@ -203,7 +208,7 @@ void TestDerived::receiptIssuesToItsDepartment() {
   s.order = &rk;
   s.isNew = true;
   s.goodsGrid = grid.get();
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   auto usage = b.db().OpenRecordset("Select * From JXC_IOCK Where OldCode='RK1' And OrderType=51");
   QCOMPARE(usage->RecordCount(), 1);
   QCOMPARE(usage->Text("OutCK"), QStringLiteral("主仓库"));
@@ -213,10 +218,9 @@ void TestDerived::receiptIssuesToItsDepartment() {
   QVERIFY(prompter.messageTexts().isEmpty());
   // Saving the receipt again replaces its usage bill.
   s.isNew = false;
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OldCode='RK1' And OrderType=51"), 1);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where RelBillCode='RK1'"), 1);
-  params::gAutoBuildLLD = 0;
 }
 
 void TestDerived::usageBillFromReport() {
@@ -227,7 +231,7 @@ void TestDerived::usageBillFromReport() {
     opened << Opened{o.Code, id, modal};
     msg = msgID;
   });
-  goods::GoodsGridTable report({"CLCode", "CLName", "SumAmount", "AvgPrice"});
+  goods::LineTable report({"CLCode", "CLName", "SumAmount", "AvgPrice"});
   report.setRows(3);
   for (int r : {1, 2}) {
     report.setTextMatrix(r, report.ColIndex("CLCode"), r == 1 ? "A01" : "A02");
@@ -235,7 +239,7 @@ void TestDerived::usageBillFromReport() {
     report.setValueMatrix(r, report.ColIndex("SumAmount"), QVariant::fromValue(D(r == 1 ? "3" : "4")));
     report.setValueMatrix(r, report.ColIndex("AvgPrice"), QVariant::fromValue(D("2.5")));
   }
-  QVERIFY(mdlJxc::BuildUsageOrder(report));
+  QVERIFY(mdlJxc::BuildUsageOrder(report).ok);
   auto h = b.db().OpenRecordset("Select * From JXC_IOCK Where OrderType=51");
   QCOMPARE(h->RecordCount(), 1);
   QCOMPARE(h->Text("Remark"), QStringLiteral("由货品领用产生"));
@@ -272,5 +276,5 @@ void TestDerived::operMenuByOrderType() {
   QCOMPARE(mdlJxc::GetDftRelOrderType(31), 0);
 }
 
-TV_TEST_MAIN(TestDerived)
+TV_TEST_GUILESS_MAIN(TestDerived)
 #include "tst_derived.moc"

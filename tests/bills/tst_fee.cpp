@@ -4,13 +4,15 @@
 
 #include <QtTest>
 
-#include "bills/BillGridTable.h"
-#include "bills/FlexBillGrid.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcOrder.h"
 #include "core/db/Recordset.h"
-#include "grid/FlexGrid.h"
+#include "goods/LineTable.h"
+#include "goods/ModelLineGrid.h"
+#include "grid/FlexGridModel.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -43,24 +45,26 @@ class TestFee : public QObject {
   void voucherLines();
   void feeRecordFromRow_data() { testsupport::AddEngineRows(); }
   void feeRecordFromRow();
-  void feeLinesFromTheGridControl_data() { testsupport::AddEngineRows(); }
-  void feeLinesFromTheGridControl();
+  void feeLinesFromTheGridModel_data() { testsupport::AddEngineRows(); }
+  void feeLinesFromTheGridModel();
+  void oldAccountSetIsToldNotShown_data() { testsupport::AddEngineRows(); }
+  void oldAccountSetIsToldNotShown();
 };
 
 void TestFee::feeLinesFromCells() {
   BILLS_OPEN(b);
   clsOrder rk = Header(31, "RK1", "3000");
   QVERIFY(mdlJxc::AddOrder(rk));
-  BillGridTable grid({"RelBillCode", "RelBillDate", "BCSFMoney", "Remark", "NoSuchColumn", "BillCode", "ID"});
+  goods::LineTable grid({"RelBillCode", "RelBillDate", "BCSFMoney", "Remark", "NoSuchColumn", "BillCode", "ID"});
   int r = grid.AddRow();
   // The amount shown with grouping: its value is taken, never the text.
   grid.setValueMatrix(r, grid.ColIndex("BCSFMoney"), QVariant::fromValue(D("1200")), "1,200.00");
   grid.setRowValues(r, {{"RelBillCode", "RK1"}, {"RelBillDate", "2026-01-05"}, {"Remark", "首付"}, {"NoSuchColumn", "x"},
                         {"BillCode", "XXX"}, {"ID", 999}});
-  grid.setRowFee(r, fee("RK1", 31, "运费"));
+  SetRowFee(grid, r, fee("RK1", 31, "运费"));
   r = grid.AddRow();
   grid.setRowValues(r, {{"RelBillCode", "RK1"}, {"BCSFMoney", "12.5元"}, {"RelBillDate", ""}});
-  grid.setRowFee(r, fee("RK1", 31));
+  SetRowFee(grid, r, fee("RK1", 31));
 
   QVERIFY(mdlJxc::SaveFee("FK1", grid, 71, "JXC_SFDetail"));
   auto rs = b.db().OpenRecordset("Select * From JXC_SFDetail Where BillCode='FK1' Order By ID");
@@ -91,7 +95,7 @@ void TestFee::feeLinesFromCells() {
   QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='RK1'"), D("5"));
 
   // A grid without rows leaves the bill without lines.
-  BillGridTable empty({"BCSFMoney"});
+  goods::LineTable empty({"BCSFMoney"});
   QVERIFY(mdlJxc::SaveFee("FK1", empty, 71, "JXC_SFDetail"));
   QCOMPARE(b.count("Select Count(*) From JXC_SFDetail Where BillCode='FK1'"), 0);
 }
@@ -99,17 +103,17 @@ void TestFee::feeLinesFromCells() {
 void TestFee::rowWithoutFeeLineChangesNothing() {
   // The save stopped at such a row after deleting and partly rewriting the lines.
   BILLS_OPEN(b);
-  BillGridTable grid({"BCSFMoney", "Remark"});
+  goods::LineTable grid({"BCSFMoney", "Remark"});
   for (const char* amount : {"10", "20"}) {
     const int r = grid.AddRow();
     grid.setRowValues(r, {{"BCSFMoney", QVariant::fromValue(D(amount))}});
-    grid.setRowFee(r, fee(QString(), 0));
+    SetRowFee(grid, r, fee(QString(), 0));
   }
   QVERIFY(mdlJxc::SaveFee("SK1", grid, 81, "JXC_SFDetail"));
   const int r = grid.AddRow();
   grid.setRowValues(r, {{"BCSFMoney", QVariant::fromValue(D("30"))}});
-  grid.setRowFee(1, fee(QString(), 0));
-  grid.setRowFee(2, nullptr);
+  SetRowFee(grid, 1, fee(QString(), 0));
+  SetRowFee(grid, 2, nullptr);
   QVERIFY(!mdlJxc::SaveFee("SK1", grid, 81, "JXC_SFDetail"));
   QCOMPARE(b.count("Select Count(*) From JXC_SFDetail Where BillCode='SK1'"), 2);
   QCOMPARE(b.dec("Select Sum(BCSFMoney) From JXC_SFDetail Where BillCode='SK1'"), D("30"));
@@ -117,7 +121,7 @@ void TestFee::rowWithoutFeeLineChangesNothing() {
 
 void TestFee::voucherLines() {
   BILLS_OPEN(b);
-  BillGridTable grid({"SubCode", "SubName", "DebitMoney", "CreditMoney", "CertMemo", "Unknown"});
+  goods::LineTable grid({"SubCode", "SubName", "DebitMoney", "CreditMoney", "CertMemo", "Unknown"});
   int r = grid.AddRow();
   grid.setRowValues(r, {{"SubCode", "1001"}, {"SubName", "库存现金"}, {"DebitMoney", QVariant::fromValue(D("500"))},
                         {"CertMemo", "收款"}, {"Unknown", "x"}});
@@ -152,9 +156,9 @@ void TestFee::feeRecordFromRow() {
   QCOMPARE(f.Remark, QStringLiteral("留着"));
 }
 
-void TestFee::feeLinesFromTheGridControl() {
+void TestFee::feeLinesFromTheGridModel() {
   BILLS_OPEN(b);
-  grid::FlexGrid control;
+  grid::FlexGridModel control;
   control.setCols(3);
   control.setFixedRows(1);
   control.setRows(2);
@@ -162,10 +166,10 @@ void TestFee::feeLinesFromTheGridControl() {
   control.setColKey(2, "Remark");
   control.setValueMatrix(1, 1, 1200);
   control.setTextMatrix(1, 2, "定金");
-  FlexBillGrid grid(control);
-  grid.setRowFee(1, fee(QString(), 0, "押金"));
-  QCOMPARE(grid.RowFee(1)->FeeType, QStringLiteral("押金"));
-  QVERIFY(!grid.RowFee(0));
+  goods::ModelLineGrid grid(control);
+  SetRowFee(grid, 1, fee(QString(), 0, "押金"));
+  QCOMPARE(RowFee(grid, 1)->FeeType, QStringLiteral("押金"));
+  QVERIFY(!RowFee(grid, 0));
   QCOMPARE(grid.ColIndex("remark"), 2);
   QVERIFY(mdlJxc::SaveFee("SK1", grid, 81, "JXC_SFDetail"));
   auto rs = b.db().OpenRecordset("Select * From JXC_SFDetail Where BillCode='SK1'");
@@ -174,5 +178,28 @@ void TestFee::feeLinesFromTheGridControl() {
   QCOMPARE(rs->Text("FeeType"), QStringLiteral("押金"));
 }
 
-TV_TEST_MAIN(TestFee)
+// An account set too old to keep the settled amount showed its warning in
+// the middle of the bill's save; the save now fails with it as its reason.
+void TestFee::oldAccountSetIsToldNotShown() {
+  BILLS_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  clsOrder rk = Header(31, "RK1", "3000");
+  QVERIFY(mdlJxc::AddOrder(rk));
+  QVERIFY(b.exec("Alter Table JXC_IOCK Drop Column YSFMoney"));
+  goods::LineTable grid({"RelBillCode", "BCSFMoney"});
+  const int r = grid.AddRow();
+  grid.setRowValues(r, {{"RelBillCode", "RK1"}, {"BCSFMoney", QVariant::fromValue(D("100"))}});
+  SetRowFee(grid, r, fee("RK1", 31));
+  clsOrder pay = Header(71, "FK1", "100");
+  BillSave s;
+  s.order = &pay;
+  s.isNew = true;
+  s.lineGrid = &grid;
+  QVERIFY(!mdlJxc::SaveOrderPosted(b.session(), s));
+  QCOMPARE(s.reason, mdlJxc::kOldDatabase);
+  QVERIFY(prompter.asked().isEmpty());
+  QCOMPARE(b.count("Select Count(*) From JXC_SFB"), 0);
+}
+
+TV_TEST_GUILESS_MAIN(TestFee)
 #include "tst_fee.moc"

@@ -283,5 +283,5 @@ void TestHeaderControls::gradesAndDiscountTypes() {
   QCOMPARE(a.AgioType, QStringLiteral(" "));
 }
 
-TV_TEST_MAIN(TestHeaderControls)
+TV_TEST_GUILESS_MAIN(TestHeaderControls)
 #include "tst_headercontrols.moc"

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "bills/SettleWords.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcMember.h"
@@ -44,7 +45,7 @@ bool deskPayment(billstest::Books& b, int id, const QString& member, const char*
                                 {"TotalPrice", QVariant::fromValue(D(total))}, {"SKMode", mode}});
 }
 
-const QString kCard = QString::fromUtf16(mdlJxc::kCardPayMode);
+const QString kCard = bills::Word(bills::PayMode::StoredValueCard);
 
 }  // namespace
 
@@ -57,6 +58,8 @@ class TestMember : public QObject {
   void unreadableSumWritesNothing();
   void memberBillSaveMovesTotals_data() { testsupport::AddEngineRows(); }
   void memberBillSaveMovesTotals();
+  void emptyMemberCodeTakesNoWalkInSettlements_data() { testsupport::AddEngineRows(); }
+  void emptyMemberCodeTakesNoWalkInSettlements();
 };
 
 void TestMember::totalsFromAllPostings() {
@@ -125,12 +128,27 @@ void TestMember::memberBillSaveMovesTotals() {
   s.order = &o;
   s.isNew = true;
   s.memberID = 7;
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   QCOMPARE(totals(b, 7).je, D("180"));
-  QVERIFY(mdlJxc::VoidOrderPosted(o, 7));
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), o, 7));
   QCOMPARE(totals(b, 7).je, D("300"));
   QCOMPARE(totals(b, 7).xf, Decimal());
 }
 
-TV_TEST_MAIN(TestMember)
+// With an empty member code every walk-in settlement (no member code) was
+// summed into the member's spending.
+void TestMember::emptyMemberCodeTakesNoWalkInSettlements() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addMember(7, "", "王五"));
+  QVERIFY(b.exec("Update Member Set TotalXF=5, TotalXFCZK=2 Where ID=7"));
+  QVERIFY(deskPayment(b, 1, "", "150", kCard));
+  QVERIFY(deskPayment(b, 2, "", "60", "现金"));
+  QVERIFY(mdlJxc::UpdateMemberTotal("hotel_sfb", 7, ""));
+  QVERIFY(mdlJxc::UpdateMemberTotal("hotel_sfb", 7, "  "));
+  QVERIFY(!mdlJxc::UpdateMemberTotalByCode("hotel_sfb", ""));
+  QCOMPARE(totals(b, 7).xf, D("5"));
+  QCOMPARE(totals(b, 7).xfczk, D("2"));
+}
+
+TV_TEST_GUILESS_MAIN(TestMember)
 #include "tst_member.moc"

@@ -236,5 +236,5 @@ void TestOrderRecord::saveRules() {
   QCOMPARE(b.dec("Select YHMoney From JXC_IOCK Where ID=1"), Decimal());
 }
 
-TV_TEST_MAIN(TestOrderRecord)
+TV_TEST_GUILESS_MAIN(TestOrderRecord)
 #include "tst_orderrecord.moc"

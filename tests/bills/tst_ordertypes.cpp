@@ -174,5 +174,5 @@ void TestOrderTypes::frontDeskCodesAreFoundInTheirTables() {
   QCOMPARE(b.count("Select Count(*) From JXC_SFB"), 1);
 }
 
-TV_TEST_MAIN(TestOrderTypes)
+TV_TEST_GUILESS_MAIN(TestOrderTypes)
 #include "tst_ordertypes.moc"

@@ -3,12 +3,12 @@
 
 #include <QtTest>
 
-#include "bills/BillGridTable.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcPrepay.h"
 #include "core/db/Recordset.h"
+#include "goods/LineTable.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -39,15 +39,15 @@ void TestPrepay::purchaseOrderGivesOnePaymentBill() {
   // A payment bill that settles part of the order by hand.
   clsOrder paid = Header(71, "FK9", "100");
   billstest::SetPartner(paid, "P01", "东方饮料");
-  BillGridTable grid({"RelBillCode", "BCSFMoney"});
+  goods::LineTable grid({"RelBillCode", "BCSFMoney"});
   const int r = grid.AddRow();
   grid.setRowValues(r, {{"RelBillCode", "PO1"}, {"BCSFMoney", QVariant::fromValue(D("100"))}});
-  grid.setRowFee(r, std::make_shared<clsFee>());
+  SetRowFee(grid, r, std::make_shared<clsFee>());
   BillSave s;
   s.order = &paid;
   s.isNew = true;
   s.lineGrid = &grid;
-  QVERIFY(mdlJxc::SaveOrderPosted(s));
+  QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
 
   QVERIFY(mdlJxc::BuildPrepayOrder(po, QDate(2026, 1, 15)));
   auto prepay = [&] {
@@ -112,5 +112,5 @@ void TestPrepay::salesOrderGivesReceiptBill() {
   QCOMPARE(b.dec("Select TotalYSFMoney From Pub_Customer Where Code='C01'"), D("300"));
 }
 
-TV_TEST_MAIN(TestPrepay)
+TV_TEST_GUILESS_MAIN(TestPrepay)
 #include "tst_prepay.moc"

@@ -3,13 +3,13 @@
 
 #include <QtTest>
 
-#include "bills/BillGridTable.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcDetail.h"
 #include "bills/mdlJxcLookup.h"
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcPrint.h"
 #include "core/db/Recordset.h"
+#include "goods/LineTable.h"
 #include "grid/clsGridDisp.h"
 #include "params/ValueDicts.h"
 #include "support/TestDatabases.h"
@@ -195,7 +195,7 @@ void TestPrint::roomBillQueries() {
 
 void TestPrint::codeDetailsAndApprovalSteps() {
   BILLS_OPEN(b);
-  BillGridTable grid({"BillCode", "CLCode", "BarCode", "AntiCode", "Amount"});
+  goods::LineTable grid({"BillCode", "CLCode", "BarCode", "AntiCode", "Amount"});
   for (const char* anti : {"FW001", "FW002"}) {
     const int r = grid.AddRow();
     grid.setRowValues(r, {{"BillCode", "别的"}, {"CLCode", "A01"}, {"BarCode", "690"}, {"AntiCode", anti},
@@ -205,14 +205,14 @@ void TestPrint::codeDetailsAndApprovalSteps() {
   QVERIFY(mdlJxc::SaveDetail(grid, o));
   QVERIFY(mdlJxc::SaveDetail(grid, o));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJBAnti Where BillCode='RK1'"), 2);
-  BillGridTable loaded({"BillCode", "CLCode", "BarCode", "AntiCode", "Amount"});
+  goods::LineTable loaded({"BillCode", "CLCode", "BarCode", "AntiCode", "Amount"});
   loaded.AddRow();
   QVERIFY(mdlJxc::LoadDetail(loaded, o));
   QCOMPARE(loaded.Rows(), 3);
   QCOMPARE(loaded.TextMatrix(2, loaded.ColIndex("AntiCode")), QStringLiteral("FW002"));
   QCOMPARE(loaded.TextMatrix(1, loaded.ColIndex("BillCode")), QStringLiteral("RK1"));
   QCOMPARE(loaded.DecimalMatrix(1, loaded.ColIndex("Amount")), D("6"));
-  BillGridTable none({"BillCode"});
+  goods::LineTable none({"BillCode"});
   QVERIFY(mdlJxc::SaveDetail(none, o));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJBAnti"), 0);
 
@@ -221,7 +221,7 @@ void TestPrint::codeDetailsAndApprovalSteps() {
   QVERIFY(b.insert("OA_AuthStep", {{"ID", 2}, {"DBID", 31}, {"FlowID", 3}, {"ObjID", 12}, {"AuthMan", "李四"}, {"AuthResult", "通过"}}));
   QVERIFY(b.insert("OA_AuthStep", {{"ID", 1}, {"DBID", 31}, {"FlowID", 3}, {"ObjID", 12}, {"AuthMan", "王五"}}));
   QVERIFY(b.insert("OA_AuthStep", {{"ID", 3}, {"DBID", 32}, {"FlowID", 3}, {"ObjID", 12}, {"AuthMan", "别人"}}));
-  BillGridTable steps({"BillCode", "AuthMan", "AuthTime", "AuthResult"});
+  goods::LineTable steps({"BillCode", "AuthMan", "AuthTime", "AuthResult"});
   QVERIFY(mdlJxc::LoadOrderAuth(steps, 31, o));
   QCOMPARE(steps.Rows(), 3);
   QCOMPARE(steps.TextMatrix(1, steps.ColIndex("AuthMan")), QStringLiteral("王五"));
@@ -307,5 +307,5 @@ void TestPrint::unitsCaptionsAndTips() {
   QCOMPARE(mdlJxc::GetTextFromRs(0, *rs, 0), QString());
 }
 
-TV_TEST_MAIN(TestPrint)
+TV_TEST_GUILESS_MAIN(TestPrint)
 #include "tst_print.moc"

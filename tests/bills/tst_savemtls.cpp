@@ -9,7 +9,7 @@
 #include "bills/mdlJxcRelExec.h"
 #include "bills/mdlJxcSaveMtls.h"
 #include "core/db/Recordset.h"
-#include "goods/GoodsGridTable.h"
+#include "goods/LineTable.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -58,7 +58,7 @@ void TestSaveMtls::rowsToLines() {
   QCOMPARE(rs->Int("OrderNo"), 2);
 
   // Without an Amount column a zero quantity is written.
-  goods::GoodsGridTable noAmount({"CLCode", "CLName"});
+  goods::LineTable noAmount({"CLCode", "CLName"});
   noAmount.setRows(2);
   auto zero = Line("A09", "0", "1");
   noAmount.setRowMtl(1, zero);
@@ -150,5 +150,5 @@ void TestSaveMtls::orderFullyExecutedOnlyWhenEveryLineIs() {
   QCOMPARE(b.scalar("Select FlagF From JXC_Order Where Code='PO1'").toInt(), 5);
 }
 
-TV_TEST_MAIN(TestSaveMtls)
+TV_TEST_GUILESS_MAIN(TestSaveMtls)
 #include "tst_savemtls.moc"

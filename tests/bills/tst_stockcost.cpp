@@ -20,20 +20,27 @@ using core::Decimal;
 
 namespace {
 
-bool save(clsOrder& o, std::vector<goods::MtlPtr> lines, bool isNew = true, const clsOrder* loaded = nullptr) {
+bool save(billstest::Books& b, clsOrder& o, std::vector<goods::MtlPtr> lines, bool isNew = true, const clsOrder* loaded = nullptr) {
   auto grid = GoodsGrid(lines);
   BillSave s;
   s.order = &o;
   s.isNew = isNew;
   s.loaded = loaded;
   s.goodsGrid = grid.get();
-  return mdlJxc::SaveOrderPosted(s);
+  return mdlJxc::SaveOrderPosted(b.session(), s);
 }
 
 goods::MtlPtr costLine(const char* amount, const char* cost) {
   auto m = Line("A01", amount, cost);
   m->CostPrice = D(cost);
   return m;
+}
+
+// The costing rule, for the saves (the session) and for the checks that are
+// called without one.
+void costing(billstest::Books& b, int type) {
+  b.tune([type](params::SystemParams& p) { p.GoodsPriceCalcType = type; });
+  params::gGoodsPriceCalcType = type;
 }
 
 Decimal cache(billstest::Books& b, const char* ck, const char* code = "A01") {
@@ -59,12 +66,12 @@ void TestStockCost::cacheFollowsEachDirection() {
   BILLS_OPEN(b);
   QVERIFY(b.addGoods("A01", "矿泉水"));
   clsOrder in = Header(31, "RK1", "100");
-  QVERIFY(save(in, {Line("A01", "10", "10")}));
+  QVERIFY(save(b, in, {Line("A01", "10", "10")}));
   QCOMPARE(cache(b, "主仓库"), D("10"));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode='RK1' And IOType=1 And CKName='主仓库'"), 1);
 
   clsOrder out = Header(41, "XS1", "40");
-  QVERIFY(save(out, {Line("A01", "4", "10")}));
+  QVERIFY(save(b, out, {Line("A01", "4", "10")}));
   QCOMPARE(cache(b, "主仓库"), D("6"));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode='XS1' And IOType=-1"), 1);
 
@@ -73,23 +80,23 @@ void TestStockCost::cacheFollowsEachDirection() {
   move.InOutType = -1;
   move.OutCK = "主仓库";
   move.InCK = "吧台";
-  QVERIFY(save(move, {Line("A01", "2", "10")}));
+  QVERIFY(save(b, move, {Line("A01", "2", "10")}));
   QCOMPARE(cache(b, "主仓库"), D("4"));
   QCOMPARE(cache(b, "吧台"), D("2"));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode='DB1'"), 2);
   QCOMPARE(b.count("Select Count(Distinct ID) From JXC_IOCKCJB Where BillCode='DB1'"), 2);
 
   // Voiding the sale puts its goods back; deleting the transfer moves them home.
-  QVERIFY(mdlJxc::VoidOrderPosted(out));
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), out));
   QCOMPARE(cache(b, "主仓库"), D("8"));
-  QVERIFY(mdlJxc::DeleteOrderPosted(move));
+  QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), move));
   QCOMPARE(cache(b, "主仓库"), D("10"));
   QCOMPARE(cache(b, "吧台"), Decimal());
 
   // A changed warehouse: the old one is recomputed too.
   const clsOrder loaded = in;
   in.InCK = "吧台";
-  QVERIFY(save(in, {Line("A01", "10", "10")}, false, &loaded));
+  QVERIFY(save(b, in, {Line("A01", "10", "10")}, false, &loaded));
   QCOMPARE(cache(b, "主仓库"), Decimal());
   QCOMPARE(cache(b, "吧台"), D("10"));
 }
@@ -97,69 +104,69 @@ void TestStockCost::cacheFollowsEachDirection() {
 void TestStockCost::resaveDoesNotAverageAgain() {
   // Saving a receipt again used to average its own price in once more.
   BILLS_OPEN(b);
-  params::gGoodsPriceCalcType = 1;
+  costing(b, 1);
   QVERIFY(b.addGoods("A01", "矿泉水", {{"CostPrice", QVariant::fromValue(D("5"))}}));
   clsOrder opening = Header(35, "QC1", "50");  // opening stock: 10 at 5, no cost posting
-  QVERIFY(save(opening, {costLine("10", "5")}));
+  QVERIFY(save(b, opening, {costLine("10", "5")}));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("5"));
 
   clsOrder rk = Header(31, "RK1", "70");
-  QVERIFY(save(rk, {costLine("10", "7")}));
+  QVERIFY(save(b, rk, {costLine("10", "7")}));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("6"));
-  QVERIFY(save(rk, {costLine("10", "7")}, false));
+  QVERIFY(save(b, rk, {costLine("10", "7")}, false));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("6"));
   // Changed: 20 at 8 over 10 at 5 gives (160 + 50) / 30 = 7.
-  QVERIFY(save(rk, {costLine("20", "8")}, false));
+  QVERIFY(save(b, rk, {costLine("20", "8")}, false));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("7"));
   // Two lines of the goods count together: 10 at 6 and 10 at 10 over 10 at 5.
-  QVERIFY(save(rk, {costLine("10", "6"), costLine("10", "10")}, false));
+  QVERIFY(save(b, rk, {costLine("10", "6"), costLine("10", "10")}, false));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("7"));
 
   // A return leaves at its own price: (-5 * 10 + 30 * 7) / 25 = 6.4.
   clsOrder th = Header(33, "TH1", "50");
-  QVERIFY(save(th, {costLine("5", "10")}));
+  QVERIFY(save(b, th, {costLine("5", "10")}));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("6.4"));
   // Deleting it brings the earlier price back; voiding the receipt too.
-  QVERIFY(mdlJxc::DeleteOrderPosted(th));
+  QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), th));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("7"));
-  QVERIFY(mdlJxc::VoidOrderPosted(rk));
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), rk));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("5"));
 
   // A return of the whole stock leaves the price as it was.
   clsOrder all = Header(33, "TH2", "50");
-  QVERIFY(save(all, {costLine("10", "9")}));
+  QVERIFY(save(b, all, {costLine("10", "9")}));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("5"));
 }
 
 void TestStockCost::fixedCostPriceIsNeverWritten() {
   BILLS_OPEN(b);
-  params::gGoodsPriceCalcType = 0;
+  costing(b, 0);
   QVERIFY(b.addGoods("A01", "矿泉水", {{"CostPrice", QVariant::fromValue(D("5"))}}));
   clsOrder rk = Header(31, "RK1", "70");
-  QVERIFY(save(rk, {costLine("10", "7")}));
+  QVERIFY(save(b, rk, {costLine("10", "7")}));
   QCOMPARE(b.dec("Select CostPrice From Pub_CJB Where Code='A01'"), D("5"));
   QCOMPARE(b.count("Select Count(*) From JXC_CostBase"), 0);
 }
 
 void TestStockCost::laterStockBillsBlockChanges() {
   BILLS_OPEN(b);
-  params::gGoodsPriceCalcType = 1;
+  costing(b, 1);
   QVERIFY(b.addGoods("A01", "矿泉水"));
   clsOrder rk = Header(31, "RK1", "70");
-  QVERIFY(save(rk, {costLine("10", "7")}));
+  QVERIFY(save(b, rk, {costLine("10", "7")}));
   QString message;
   QVERIFY(!mdlJxc::IsHasNextOrder(rk, message));
   QVERIFY(message.isEmpty());
   clsOrder xs = Header(41, "XS1", "10");
   xs.OrderCaption = "销售出库单";
-  QVERIFY(save(xs, {Line("A01", "1", "10")}));
+  QVERIFY(save(b, xs, {Line("A01", "1", "10")}));
   QVERIFY(mdlJxc::IsHasNextOrder(rk, message));
-  QCOMPARE(message, QStringLiteral("销售出库单:XS1\r采用加权平均价计算方法，后面有相关的出入库单号，请先删除后面的出入库单号，才能修改本单的商品出入信息！"));
+  QCOMPARE(message, QStringLiteral("销售出库单:XS1\n采用加权平均价计算方法，后面有相关的出入库单号，请先删除后面的出入库单号，才能修改本单的商品出入信息！"));
   // An outgoing bill, and any bill with a fixed cost price, is never blocked.
   QVERIFY(!mdlJxc::IsHasNextOrder(xs, message));
-  params::gGoodsPriceCalcType = 0;
+  costing(b, 0);
   QVERIFY(!mdlJxc::IsHasNextOrder(rk, message));
 }
 
-TV_TEST_MAIN(TestStockCost)
+TV_TEST_GUILESS_MAIN(TestStockCost)
 #include "tst_stockcost.moc"

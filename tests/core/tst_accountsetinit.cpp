@@ -13,6 +13,7 @@
 #include "core/ShippedInstall.h"
 #include "core/db/DbTool.h"
 #include "core/helpers/TestDb.h"
+#include "core/mdlLogin.h"
 #include "core/mdlSystemInitMtl.h"
 #include "support/PgCluster.h"
 #include "support/ShippedDb.h"
@@ -68,6 +69,8 @@ class TestAccountSetInit : public QObject {
   void newAccountSet_data();
   void newAccountSet();
   void goodsFileMissingKeepsTheTemplateGoods_data() { newAccountSet_data(); }
+  void everyRowOfAFreshSetTriedAtLogin_data() { newAccountSet_data(); }
+  void everyRowOfAFreshSetTriedAtLogin();
   void goodsFileMissingKeepsTheTemplateGoods();
 
  private:
@@ -108,8 +111,8 @@ void TestAccountSetInit::newAccountSet() {
   const QString adminPwd = set.db.Scalar(QStringLiteral("Select Pwd From Sys_Users Where Name='Admin'")).toString();
   QVERIFY2(PasswordHash::IsHash(adminPwd), qPrintable(adminPwd));
   QVERIFY(PasswordHash::Verify(QString(), adminPwd));
-  // The group row holds no password at all.
-  QVERIFY(set.db.Scalar(QStringLiteral("Select Pwd From Sys_Users Where ID=1")).isNull());
+  // The group row's empty password is a hash like any other.
+  QVERIFY(PasswordHash::IsHash(set.db.Scalar(QStringLiteral("Select Pwd From Sys_Users Where ID=1")).toString()));
 
   QCOMPARE(set.db.Scalar(QStringLiteral("Select Count(*) From Pub_CJGroup")).toInt(), 7);
   QCOMPARE(set.db.Scalar(QStringLiteral("Select Count(*) From Pub_CJB")).toInt(), 37);
@@ -119,6 +122,40 @@ void TestAccountSetInit::newAccountSet() {
   QCOMPARE(sink.captions, (QStringList{QStringLiteral("开始导入分组信息"), QStringLiteral("开始复制数据"),
                                        QStringLiteral("开始导入商品资料信息"), QStringLiteral("开始复制数据")}));
   QCOMPARE(sink.last, 100);
+}
+
+void TestAccountSetInit::everyRowOfAFreshSetTriedAtLogin() {
+  // The group row "系统管理员" used to log in with an empty password and
+  // most rights, even after Admin had a password.
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  NewSet set;
+  QVERIFY2(set.make(engine, tmp_->path()), qPrintable(set.db.LastError()));
+  mdlSystem::DBInitMtl(set.location, set.user, set.dbName);
+  QVERIFY(set.db.Execute(QStringLiteral("Update Sys_Users Set Pwd=? Where Name='Admin'"), {PasswordHash::Make("pw")}));
+  QVERIFY(set.db.Execute(QStringLiteral("Insert Into Sys_Users (ID, Code, Name, ParentID, IsGroup) Values (20, '20', '收银组', 1, 1)")));
+  QVERIFY(set.db.Execute(QStringLiteral("Insert Into Sys_Users (ID, Code, Name, ParentID, Pwd) Values (21, '21', 'cashier', 20, ?)"),
+                         {PasswordHash::Make(QString())}));
+  const QMap<QString, QString> passwordOf{{"Admin", "pw"}, {"cashier", ""}};
+  const RecordsetPtr rows = set.db.OpenRecordset(QStringLiteral("Select * From Sys_Users Order By ID"));
+  QVERIFY(rows);
+  QStringList admitted;
+  for (; !rows->Eof(); rows->MoveNext()) {
+    const QString name = rows->Text(QStringLiteral("Name"));
+    for (const QString& typed : {QString(), QStringLiteral("pw"), QStringLiteral("guess")}) {
+      const auto r = mdlLogin::CheckLogin(set.db, name, typed);
+      if (r.outcome == mdlLogin::CheckResult::Ok) admitted << name + '/' + typed;
+      else QCOMPARE(r.outcome, mdlLogin::CheckResult::WrongPassword);
+    }
+  }
+  QStringList expected;
+  for (auto it = passwordOf.begin(); it != passwordOf.end(); ++it) expected << it.key() + '/' + it.value();
+  admitted.sort();
+  expected.sort();
+  QCOMPARE(admitted, expected);
+  // The login list offers users only.
+  QCOMPARE(mdlLogin::UserNames(set.db, false), (QStringList{"Admin", "cashier"}));
+  QCOMPARE(mdlLogin::UserNames(set.db, true), (QStringList{"Admin", "cashier"}));
 }
 
 void TestAccountSetInit::goodsFileMissingKeepsTheTemplateGoods() {

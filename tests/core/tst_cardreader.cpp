@@ -6,7 +6,9 @@
 
 #include "core/card/SimCardReader.h"
 #include "core/card/mdlICCard.h"
+#include "core/SeamRegistry.h"
 #include "core/mdlReg.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestRegistry.h"
 
@@ -41,6 +43,7 @@ class TestCardReader : public QObject {
   void keyComesFromTheSetting();
   void noReaderConfiguredCallsNothing();
   void closingTwiceCallsNothingMore();
+  void readBeforeTheStartUpOpenedTheReaderSaysSo();
 
  private:
   // Installs a simulated reader and opens it; the reader stays owned by the module.
@@ -181,6 +184,22 @@ void TestCardReader::closingTwiceCallsNothingMore() {
   QString number, message;
   QVERIFY(!card::ReadCardNo(number, message));
   QCOMPARE(message, QStringLiteral("设备还未连接!"));
+}
+
+void TestCardReader::readBeforeTheStartUpOpenedTheReaderSaysSo() {
+  // Nothing opened the reader at start-up: every read answered "设备还未连接!"
+  // as if the reader had failed, and nobody learnt why.
+  core::seams::ResetReported();
+  testsupport::ScriptedPrompter prompter;
+  card::UseCardReader(std::make_unique<SimCardReader>());
+  QVERIFY(core::seams::Missing().contains(QStringLiteral("core.OpenCardReader")));
+  QString number, message;
+  QVERIFY(!card::ReadCardNo(number, message));
+  QCOMPARE(message, QStringLiteral("设备还未连接!"));
+  QCOMPARE(prompter.messageTexts(), QStringList{core::seams::MissingMessage("core", "OpenCardReader")});
+  QVERIFY(card::OpenCardReader());
+  QVERIFY(!core::seams::Missing().contains(QStringLiteral("core.OpenCardReader")));
+  core::seams::ResetReported();
 }
 
 TV_TEST_GUILESS_MAIN(TestCardReader)

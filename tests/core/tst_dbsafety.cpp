@@ -7,6 +7,7 @@
 #include "core/db/DbFileTool.h"
 #include "core/db/Dialect.h"
 #include "core/db/DbTool.h"
+#include "core/db/DbSession.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/helpers/TestDb.h"
@@ -96,6 +97,10 @@ void TestDbSafety::failuresAreReported() {
 void TestDbSafety::textRoundTripsExactly_data() {
   QTest::addColumn<int>("engine");
   QTest::addColumn<QString>("text");
+  // PostgreSQL once more with standard_conforming_strings off (a pooling
+  // proxy, a RESET): values pasted as quoted literals then let a backslash
+  // end the literal, and a value passed to Execute dropped a table.
+  QTest::addColumn<bool>("backslashEscapes");
   const struct {
     const char* name;
     const char* text;
@@ -109,17 +114,25 @@ void TestDbSafety::textRoundTripsExactly_data() {
       {"line ends and tabs", "a\r\nb\tc\n"},
       {"emoji", "🛁♨️"},
       {"empty", ""},
+      {"backslash ends a quoted literal", "x\\'); Drop Table Bill; --"},
+      {"backslash quote pair", "\\'' Or 1=1 --"},
   };
   for (int engine = 0; engine < 2; ++engine)
     for (const auto& c : cases)
-      QTest::newRow(qPrintable(testdb::EngineName(engine) + ": " + c.name)) << engine << QString::fromUtf8(c.text);
+      QTest::newRow(qPrintable(testdb::EngineName(engine) + ": " + c.name)) << engine << QString::fromUtf8(c.text) << false;
+  for (const auto& c : cases)
+    QTest::newRow(qPrintable(QStringLiteral("pg, standard_conforming_strings off: ") + c.name))
+        << 1 << QString::fromUtf8(c.text) << true;
 }
 
 void TestDbSafety::textRoundTripsExactly() {
   QFETCH(int, engine);
   QFETCH(QString, text);
+  QFETCH(bool, backslashEscapes);
   if (engine == 1) TV_REQUIRE_PG();
   QVERIFY2(open(engine), qPrintable(db_->LastError()));
+  if (backslashEscapes)
+    QVERIFY(db_->session()->runNative(QStringLiteral("SET standard_conforming_strings = off"), {}, nullptr));
   QVERIFY2(db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode, Remark) Values (?, ?, ?)"), {50, text, text}),
            qPrintable(db_->LastError()));
   auto rs = db_->OpenRecordset(QStringLiteral("Select ID, Remark From Bill Where Remark = ? And BillCode = ?"), {text, text});

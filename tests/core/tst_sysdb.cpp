@@ -51,7 +51,8 @@ bool execOn(const QString& file, const QString& sql) {
   return db.Open() && db.Execute(sql);
 }
 
-// Records the layouts the merge asks for; fails for the keys in `failing`.
+// Records each layout asked for; one that does not fail gets its head row
+// in the system database, as the grid's import writes it.
 struct FakeImport {
   QStringList calls;
   QSet<int> failing;
@@ -59,7 +60,11 @@ struct FakeImport {
     return [this](int dir, const QVariant& key, const QString& head, const QString& detail, const QString& link,
                   DbTool&) {
       calls << QStringLiteral("%1 %2 %3/%4/%5").arg(dir).arg(key.toString(), head, detail, link);
-      return !failing.contains(key.toInt());
+      if (failing.contains(key.toInt())) return false;
+      if (link == QLatin1String("ObjID"))
+        return gDbSys->Execute(QStringLiteral("Insert Into %1 (ID) Values (?)").arg(head), {key});
+      return gDbSys->Execute(QStringLiteral("Insert Into %1 (ID, %2) Values (?, ?)").arg(head, link),
+                             {key.toInt() + 900000, key});
     };
   }
 };
@@ -74,7 +79,7 @@ class TestSysDb : public QObject {
   void schemaPatchesAcrossTwoStarts_data();
   void schemaPatchesAcrossTwoStarts();
   void layoutMergeRunsOnceWhenMarked();
-  void layoutMergeIsMarkedOnlyAfterItSucceeded();
+  void layoutMergeBringsOnlyNewLayouts();
   void layoutMergeWithoutFileStaysUnmarked();
   void layoutMergeWithEmptySysInfoRunsEveryStart();
   void versions_data();
@@ -142,14 +147,14 @@ void TestSysDb::schemaPatchesAcrossTwoStarts() {
   // An older system database: built from the sources, then the patched column taken away.
   const QString sys = tmp.sub(QStringLiteral("Data")) + QStringLiteral("/tvcfg.sys");
   QVERIFY(ShippedData::CreateSqliteFile(sys, ShippedData::kSystem));
-  QVERIFY(execOn(sys, QStringLiteral("Insert Into AnlyList (ID, Name) Values (1, 'a')")));
-  QVERIFY(execOn(sys, QStringLiteral("Insert Into AnlyList (ID, Name) Values (2, 'b')")));
+  QVERIFY(execOn(sys, QStringLiteral("Insert Into AnlyList (ID, Name) Values (9001, 'a')")));
+  QVERIFY(execOn(sys, QStringLiteral("Insert Into AnlyList (ID, Name) Values (9002, 'b')")));
   QVERIFY(execOn(sys, version == 0 ? QStringLiteral("Alter Table AnlyList Drop Column IsHide")
                                    : QStringLiteral("Alter Table GridDisp Drop Column Name")));
   QVERIFY(execOn(sys, QStringLiteral("Update DBInfo Set DBSysVer=%1").arg(version)));
 
   const auto state = [] {
-    const QString hide = testdb::Rows(*gDbSys, QStringLiteral("Select IsHide From AnlyList Order By ID"));
+    const QString hide = testdb::Rows(*gDbSys, QStringLiteral("Select IsHide From AnlyList Where ID In (9001, 9002) Order By ID"));
     const QString name = gDbSys->TableColumns(QStringLiteral("GridDisp")).contains(QStringLiteral("Name"))
                              ? testdb::Rows(*gDbSys, QStringLiteral("Select Name From GridDisp Where ID=1"))
                              : QStringLiteral("-");
@@ -178,33 +183,37 @@ void TestSysDb::layoutMergeRunsOnceWhenMarked() {
   QVERIFY(import.calls.isEmpty());
 }
 
-// The mark used to be written before the merge, so a failed merge was never tried again.
-void TestSysDb::layoutMergeIsMarkedOnlyAfterItSucceeded() {
+// The mark used to be written before the merge, so a failed merge was never
+// tried again; then a failure on one layout re-imported every layout at every
+// start, replacing the layouts users had changed (their column widths).
+void TestSysDb::layoutMergeBringsOnlyNewLayouts() {
   Installed in;
   // The layout file: the shipped system database's layouts plus one bill kind and one record type.
   const QString layout = in.tmp.path() + QStringLiteral("/Data/style.grd");
   QVERIFY(ShippedData::CreateSqliteFile(layout, ShippedData::kSystem));
   QVERIFY(execOn(layout, QStringLiteral("Delete From OrderList")));
-  QVERIFY(execOn(layout, QStringLiteral("Insert Into OrderList (ID, Name) Values (2101, 'x')")));
+  QVERIFY(execOn(layout, QStringLiteral("Insert Into OrderList (ID, Name) Values (9101, 'x')")));
   QVERIFY(execOn(layout, QStringLiteral("Insert Into DBTblList (ID, Caption) Values (604, 'y')")));
   QVERIFY(execOn(in.sys(), QStringLiteral("Update SysInfo Set ValueF=0")));
   gDftCfgFile = QStringLiteral("style.grd");
   QVERIFY(in.start());
 
+  // A layout the users changed: it is in the file too, and stays as they left it.
+  QVERIFY(gDbSys->Execute(QStringLiteral("Update GridDisp Set Width=1234 Where GridType=100")));
   FakeImport import;
-  import.failing = {2101};
+  import.failing = {9101};
   mdlSystem::DBSysInit(import.fn());
-  QCOMPARE(import.calls, (QStringList{QStringLiteral("1 100 GridList/GridDisp/GridType"),
-                                      QStringLiteral("1 4 GridList/GridDisp/GridType"),
-                                      QStringLiteral("1 2101 OrderList/OrderField/ObjID"),
+  QCOMPARE(import.calls, (QStringList{QStringLiteral("1 9101 OrderList/OrderField/ObjID"),
                                       QStringLiteral("1 604 DBTblList/DBTblField/ObjID")}));
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 0);
 
+  // The next start tries the failed one alone.
   import.calls.clear();
   import.failing.clear();
   mdlSystem::DBSysInit(import.fn());
-  QCOMPARE(import.calls.size(), 4);
+  QCOMPARE(import.calls, QStringList{QStringLiteral("1 9101 OrderList/OrderField/ObjID")});
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 1);
+  QVERIFY(gDbSys->Scalar(QStringLiteral("Select Count(*) From GridDisp Where GridType=100 And Width=1234")).toInt() > 0);
 }
 
 void TestSysDb::layoutMergeWithoutFileStaysUnmarked() {
@@ -222,14 +231,18 @@ void TestSysDb::layoutMergeWithoutFileStaysUnmarked() {
 
 void TestSysDb::layoutMergeWithEmptySysInfoRunsEveryStart() {
   Installed in;
+  // The layout file: the shipped layouts; the system database lacks one.
+  QVERIFY(ShippedData::CreateSqliteFile(in.tmp.path() + QStringLiteral("/Data/style.grd"), ShippedData::kSystem));
   QVERIFY(execOn(in.sys(), QStringLiteral("Delete From SysInfo")));
-  QVERIFY(execOn(in.sys(), QStringLiteral("Delete From OrderList")));  // only the grid layout to merge
-  gDftCfgFile = QStringLiteral("tvcfg.sys");
+  QVERIFY(execOn(in.sys(), QStringLiteral("Delete From GridList Where GridType=4")));
+  gDftCfgFile = QStringLiteral("style.grd");
   QVERIFY(in.start());
   FakeImport import;
   mdlSystem::DBSysInit(import.fn());
   mdlSystem::DBSysInit(import.fn());
-  QCOMPARE(import.calls.size(), 4);  // the two grid layouts, at both starts
+  // Without a row to mark, the merge runs at every start, and brings only
+  // what is still missing.
+  QCOMPARE(import.calls, QStringList{QStringLiteral("1 4 GridList/GridDisp/GridType")});
 }
 
 void TestSysDb::versions_data() {

@@ -4,13 +4,13 @@
 
 #include <QtTest>
 
-#include "goods/GoodsGridTable.h"
-#include "goods/mdlMtlBom.h"
+#include "goods/LineTable.h"
 #include "goods/helpers/GoodsTestDb.h"
+#include "goods/mdlMtlBom.h"
+#include "support/RowWriter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
-#include "support/RowWriter.h"
 #include "support/TestRegistry.h"
 
 using core::Decimal;
@@ -33,7 +33,7 @@ MtlPtr billLine(const char* code, const char* amount) {
   return m;
 }
 
-QStringList gridLines(GoodsGridTable& g) {
+QStringList gridLines(LineTable& g) {
   QStringList out;
   for (int r = g.FixedRows(); r < g.Rows(); ++r) {
     const MtlPtr m = g.RowMtl(r);
@@ -87,17 +87,14 @@ void TestBom::cycleCheck() {
   goodstest::AccountSet a;
   QVERIFY2(a.open(engine), qPrintable(a.error()));
   for (const QString& s : stored) QVERIFY(addBom(a, s.section('>', 0, 0), s.section('>', 1)));
-  GoodsGridTable g({"Code", "Amount"});
+  LineTable g({"Code", "Amount"});
   g.setRows(1 + int(components.size()));
   for (int i = 0; i < components.size(); ++i) g.setTextMatrix(i + 1, 1, components[i]);
   testsupport::ScriptedPrompter prompter;
-  QCOMPARE(mdlMtl::IsValidBOM(g, code), records.isEmpty());
-  if (records.isEmpty()) {
-    QVERIFY(prompter.asked().isEmpty());
-  } else {
-    QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("该物料清单存在循环引用问题！") + records});
-    QCOMPARE(prompter.asked().first().icon, platform::Icon::Warning);
-  }
+  const goods::Outcome checked = mdlMtl::IsValidBOM(g, code);
+  QCOMPARE(checked.ok, records.isEmpty());
+  QCOMPARE(checked.reason, records.isEmpty() ? QString() : QStringLiteral("该物料清单存在循环引用问题！") + records);
+  QVERIFY(prompter.asked().isEmpty());
 }
 
 void TestBom::expansion() {
@@ -111,12 +108,12 @@ void TestBom::expansion() {
   QVERIFY(addBom(a, "A", "Y", "1", "2"));
   QVERIFY(addBom(a, "A", "GONE", "1"));  // no goods row: not returned
 
-  GoodsGridTable g({"Code", "Amount", "BarCode"});
+  LineTable g({"Code", "Amount", "BarCode"});
   g.setRows(4);
   const MtlPtr lines[] = {billLine("A", "2"), billLine("B", "1"), billLine("N", "5")};
   for (int i = 0; i < 3; ++i) g.setRowMtl(i + 1, lines[i]);
   // Nothing has a BOM: unchanged, even with a row selected.
-  GoodsGridTable plain({"Code", "Amount"});
+  LineTable plain({"Code", "Amount"});
   plain.setRows(2);
   plain.setRowMtl(1, billLine("B", "1"));
   plain.setIsSelected(1, true);
@@ -144,7 +141,7 @@ void TestBom::headerGoodsLines() {
   QVERIFY(a.addGoods("Y", "配件Y", {{"CostPrice", 2}}));
   QVERIFY(addBom(a, "H", "X", "2"));
   QVERIFY(addBom(a, "H", "Y", "0.5"));
-  GoodsGridTable g({"Code", "Amount", "OriginPrice"});
+  LineTable g({"Code", "Amount", "OriginPrice"});
   g.setRows(3);
   g.setRowMtl(1, billLine("OLD", "1"));
   g.setRowMtl(2, billLine("OLD2", "1"));

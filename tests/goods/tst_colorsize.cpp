@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "goods/clsMtlSL.h"
-#include "goods/mdlJxcColorSize.h"
 #include "goods/helpers/GoodsTestDb.h"
+#include "goods/mdlJxcColorSize.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -60,9 +60,9 @@ void TestColorSize::groupsAndMembers() {
   QCOMPARE(keys(*gColorDict.Item("1K")), (QStringList{"11K=W/白", "10K=R/红"}));
   QCOMPARE(keys(*gColorDict.Item("3K")), (QStringList{"10K=R/红", "12K=B/黑"}));
   QCOMPARE(gColorDict.Item("5K")->Count(), 0);
-  QCOMPARE(keys(gSizeDict), (QStringList{"2K"}));
+  QCOMPARE(keys(gSizeGroupDict), (QStringList{"2K"}));
   QCOMPARE(gSizeList, QStringLiteral("#2;鞋码"));
-  QCOMPARE(keys(*gSizeDict.Item("2K")), (QStringList{"40K=40/四十"}));
+  QCOMPARE(keys(*gSizeGroupDict.Item("2K")), (QStringList{"40K=40/四十"}));
   // Consumers read the member ID back from the key.
   QCOMPARE(gColorDict.Item("1K")->ItemAt(0)->Key.chopped(1).toInt(), 11);
 

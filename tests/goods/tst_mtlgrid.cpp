@@ -5,12 +5,12 @@
 #include "core/Progress.h"
 
 #include "goods/GoodsContext.h"
-#include "goods/GoodsGridTable.h"
-#include "goods/mdlMtlGrid.h"
+#include "goods/LineTable.h"
 #include "goods/helpers/GoodsTestDb.h"
+#include "goods/mdlMtlGrid.h"
+#include "support/RowWriter.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
-#include "support/RowWriter.h"
 #include "support/TestRegistry.h"
 
 using core::Decimal;
@@ -19,7 +19,7 @@ using namespace goods;
 namespace {
 using testsupport::D;
 
-QString cell(GoodsGridTable& g, int row, const char* key) { return g.TextMatrix(row, g.ColIndex(QLatin1String(key))); }
+QString cell(LineTable& g, int row, const char* key) { return g.TextMatrix(row, g.ColIndex(QLatin1String(key))); }
 
 MtlPtr line(const char* code, const char* amount, const char* cjPrice) {
   auto m = std::make_shared<clsMtl>();
@@ -56,7 +56,7 @@ class TestMtlGrid : public QObject {
 };
 
 void TestMtlGrid::lineIntoRow() {
-  GoodsGridTable g(kBillKeys);
+  LineTable g(kBillKeys);
   g.setRows(3);
   MtlPtr m = line("A01", "-2", "1.234567");
   m->ID = 7;
@@ -85,7 +85,7 @@ void TestMtlGrid::lineIntoRow() {
 }
 
 void TestMtlGrid::missingKeysAndColumnZero() {
-  GoodsGridTable g({"Code", "Amount"});
+  LineTable g({"Code", "Amount"});
   g.setColKey(0, QStringLiteral("Name"));
   g.setRows(2);
   MtlPtr m = line("A01", "3", "2");
@@ -99,7 +99,7 @@ void TestMtlGrid::derivedColumns() {
   GoodsParms p;
   p.MoneyLen = 2;
   SetParms(p);
-  GoodsGridTable g(kBillKeys);
+  LineTable g(kBillKeys);
   g.setRows(2);
   MtlPtr m = line("A01", "1", "10.125");
   QVERIFY(mdlMtl::UpdateMtlToGrid(g, m, 1, true));
@@ -139,7 +139,7 @@ void TestMtlGrid::expiryFromBatchNumber() {
   QFETCH(int, months);
   QFETCH(QDateTime, before);
   QFETCH(QString, shown);
-  GoodsGridTable g({"PiHao", "ExpDate"});
+  LineTable g({"PiHao", "ExpDate"});
   g.setRows(2);
   MtlPtr m = line("A01", "1", "1");
   m->PiHao = batch;
@@ -171,7 +171,7 @@ void TestMtlGrid::rowColours() {
   QFETCH(int, editFlag);
   QFETCH(int, first);
   QFETCH(int, last);
-  GoodsGridTable g(kBillKeys);
+  LineTable g(kBillKeys);
   g.setRows(2);
   MtlPtr m = line("A01", qPrintable(amount), "1");
   m->IsSaved = saved;
@@ -183,7 +183,7 @@ void TestMtlGrid::rowColours() {
 }
 
 void TestMtlGrid::rowBackIntoLine() {
-  GoodsGridTable g({"ID", "Code", "CLCode", "CLName", "Name", "OrderNo", "Price", "Amount", "AgioFlag", "UseDate",
+  LineTable g({"ID", "Code", "CLCode", "CLName", "Name", "OrderNo", "Price", "Amount", "AgioFlag", "UseDate",
                     "Remark", "XQDate", "MtlType"});
   g.setRows(3);
   auto set = [&](const char* key, const char* text) { g.setTextMatrix(2, g.ColIndex(QLatin1String(key)), QString::fromUtf8(text)); };
@@ -252,7 +252,7 @@ void TestMtlGrid::pricesReadInTheirOrder() {
   QFETCH(QString, wantOrigin);
   QFETCH(QString, wantDeal);
   QFETCH(QString, wantAgio);
-  GoodsGridTable g(keys);
+  LineTable g(keys);
   g.setRows(2);
   const QStringList cells{origin, deal, agio};
   for (int i = 0; i < keys.size(); ++i) g.setTextMatrix(1, i + 1, cells[i]);
@@ -267,7 +267,7 @@ void TestMtlGrid::pricesReadInTheirOrder() {
 void TestMtlGrid::pickListReadStopsAtAMissingColumn() {
   testsupport::TempProgramFolder folder;
   folder.sub(QStringLiteral("Log"));
-  GoodsGridTable g({"Code", "Name", "OriginPrice", "Amount", "Agio", "JF", "XHType", "Unit", "UseDate"});
+  LineTable g({"Code", "Name", "OriginPrice", "Amount", "Agio", "JF", "XHType", "Unit", "UseDate"});
   g.setRows(4);
   const QStringList cells{"A01", "矿泉水", "10", "2", "0.5", "1", "500ml", "瓶", "6"};
   for (int i = 0; i < cells.size(); ++i) g.setTextMatrix(3, i + 1, cells[i]);
@@ -288,7 +288,7 @@ void TestMtlGrid::pickListReadStopsAtAMissingColumn() {
 }
 
 void TestMtlGrid::valuesSurviveTheRoundTrip() {
-  GoodsGridTable g(kBillKeys);
+  LineTable g(kBillKeys);
   g.setRows(2);
   MtlPtr m = line("A01", "3.333333", "0.000001");
   m->SetOriginPrice(D("7.777777"));
@@ -326,7 +326,7 @@ void TestMtlGrid::loadQueryIntoGrid() {
   sink.captions = &captions;
   sink.progress = &progress;
   core::Progress::SetSink(&sink);
-  GoodsGridTable g(kBillKeys);
+  LineTable g(kBillKeys);
   g.setRows(5);
   QVERIFY(mdlMtl::LoadMtlRsToGrid(g, a.db(), QStringLiteral("Select * From JXC_IOCKCJB Where BillCode = ? Order By OrderNo"),
                                   {"RK1"}));

@@ -4,11 +4,11 @@
 #include <QtTest>
 
 #include "goods/GoodsContext.h"
-#include "goods/mdlMtlLookup.h"
 #include "goods/helpers/GoodsTestDb.h"
+#include "goods/mdlMtlLookup.h"
+#include "support/RowWriter.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
-#include "support/RowWriter.h"
 #include "support/TestRegistry.h"
 
 using core::Decimal;

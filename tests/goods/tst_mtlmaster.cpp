@@ -2,8 +2,8 @@
 
 #include <QtTest>
 
-#include "goods/mdlMtlMaster.h"
 #include "goods/helpers/GoodsTestDb.h"
+#include "goods/mdlMtlMaster.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"

@@ -210,7 +210,7 @@ void TestMtlRecord::cellText() {
   m.Code = QStringLiteral("0101");
   m.name = QStringLiteral("洗浴门票");
   m.SalePrice = D("58.50");
-  QCOMPARE(m.GetCellText(), QStringLiteral("0101\r\n洗浴门票\r\n价格:58.5"));
+  QCOMPARE(m.GetCellText(), QStringLiteral("0101\n洗浴门票\n价格:58.5"));
 }
 
 void TestMtlRecord::cloneCopiesPricesThroughTheSetters() {

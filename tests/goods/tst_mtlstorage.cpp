@@ -7,10 +7,10 @@
 #include "goods/clsMtl.h"
 #include "goods/helpers/GoodsTestDb.h"
 #include "support/FakeClock.h"
-#include "support/TempProgramFolder.h"
-#include "support/ShippedDb.h"
-#include "support/TestDatabases.h"
 #include "support/RowWriter.h"
+#include "support/ShippedDb.h"
+#include "support/TempProgramFolder.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
 using core::Decimal;

@@ -6,11 +6,11 @@
 #include "core/Globals.h"
 #include "core/ShippedData.h"
 #include "core/db/DbTool.h"
-#include "goods/GoodsGridTable.h"
+#include "goods/LineTable.h"
 #include "goods/mdlMtlPriceFile.h"
+#include "support/RowWriter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
-#include "support/RowWriter.h"
 #include "support/TestRegistry.h"
 
 using core::Decimal;
@@ -32,8 +32,8 @@ MtlPtr line(const char* code, const char* unit, const char* cjPrice, const char*
   return m;
 }
 
-std::unique_ptr<GoodsGridTable> gridOf(const std::vector<MtlPtr>& lines) {
-  auto g = std::make_unique<GoodsGridTable>(QStringList{"CLCode", "Unit", "Amount", "CJPrice", "Price", "SumP"});
+std::unique_ptr<LineTable> gridOf(const std::vector<MtlPtr>& lines) {
+  auto g = std::make_unique<LineTable>(QStringList{"CLCode", "Unit", "Amount", "CJPrice", "Price", "SumP"});
   g->setRows(1 + int(lines.size()));
   for (size_t i = 0; i < lines.size(); ++i) g->setRowMtl(int(i) + 1, lines[i]);
   return g;
@@ -59,7 +59,7 @@ class TestPriceFile : public QObject {
   void init();
   void cleanup() { folder_.reset(); }
   void exportIntoANewFile();
-  void exportNeverEmptiesAnExistingFile();
+  void exportIntoAnExistingFileHoldsOnlyTheExportedLines();
   void exportRefusesAFileThatIsNoPriceFile();
   void exportStopsAtARowWithoutLine();
   void importSetsPricesByCodeAndUnit();
@@ -91,16 +91,16 @@ void TestPriceFile::exportIntoANewFile() {
   QCOMPARE(fileRows(mdlMtl::PriceFileTemplatePath()), QStringList{});
 }
 
-// Exporting into a file that existed used to delete every price row in it
-// first, whatever file the user had picked.
-void TestPriceFile::exportNeverEmptiesAnExistingFile() {
+// Exporting into an existing price file merged the new lines into the old
+// ones, so the file held goods that were never exported.
+void TestPriceFile::exportIntoAnExistingFileHoldsOnlyTheExportedLines() {
   auto first = gridOf({line("A01", "瓶", "10"), line("B02", "条", "5"), line("C03", "位", "58")});
   QVERIFY(mdlMtl::ExportPriceFile(*first, file("p.mtl")));
   auto second = gridOf({line("B02", "条", "6"), line("D04", "个", "3"), line("B02", "条", "7")});
   QString error;
   QVERIFY2(mdlMtl::ExportPriceFile(*second, file("p.mtl"), &error), qPrintable(error));
-  QCOMPARE(fileRows(file("p.mtl")),
-           (QStringList{"A01/瓶 10 10", "B02/条 6 6", "C03/位 58 58", "D04/个 3 3", "B02/条 7 7"}));
+  QCOMPARE(fileRows(file("p.mtl")), (QStringList{"B02/条 6 6", "D04/个 3 3", "B02/条 7 7"}));
+  QCOMPARE(QDir(folder_->path()).entryList({"p.mtl*"}, QDir::Files), QStringList{"p.mtl"});
 }
 
 void TestPriceFile::exportRefusesAFileThatIsNoPriceFile() {
@@ -132,6 +132,7 @@ void TestPriceFile::exportStopsAtARowWithoutLine() {
   QVERIFY(mdlMtl::ExportPriceFile(*ok, file("p.mtl")));
   QVERIFY(!mdlMtl::ExportPriceFile(*g, file("p.mtl")));
   QCOMPARE(fileRows(file("p.mtl")), QStringList{"B02/条 5 5"});
+  QVERIFY(!QFile::exists(file("p.mtl.part")));
 }
 
 void TestPriceFile::importSetsPricesByCodeAndUnit() {

@@ -5,13 +5,13 @@
 
 #include "core/Globals.h"
 #include "goods/GoodsContext.h"
-#include "goods/GoodsGridTable.h"
-#include "goods/mdlMtlStock.h"
+#include "goods/LineTable.h"
 #include "goods/helpers/GoodsTestDb.h"
+#include "goods/mdlMtlStock.h"
+#include "support/RowWriter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
-#include "support/RowWriter.h"
 #include "support/TestRegistry.h"
 
 using core::Decimal;
@@ -150,7 +150,7 @@ void TestStock::stockCheck() {
   QFETCH(QString, lastStock);
   QFETCH(QStringList, messages);
   GOODS_OPEN_ACCOUNT_SET(a);
-  testsupport::ScriptedPrompter prompter;
+  testsupport::ScriptedPrompter prompter;  // the check itself never shows anything
   setAllowZeroKC(allowZeroKC);
   QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "3", 1), moved("A01", "总仓库", "50", 1)}));
   QVERIFY(a.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "吧台"}, {"CLCode", "A01"}, {"Amount", 3}, {"DownAmount", 1}}));
@@ -158,11 +158,14 @@ void TestStock::stockCheck() {
   std::vector<MtlPtr> lines;
   for (const QString& amount : amounts.split(','))
     lines.push_back(saleLine(QStringLiteral("XS1"), qPrintable(amount), mtlType));
-  QCOMPARE(mdlMtl::IsValidMtlsEx(QStringLiteral("吧台"), lines, -1), valid);
+  const goods::Outcome checked = mdlMtl::IsValidMtlsEx(QStringLiteral("吧台"), lines, -1);
+  QCOMPARE(checked.ok, valid);
   QCOMPARE(lines.back()->CurCkSumAmount.toString(), lastStock);
   QCOMPARE(lines.back()->DownAmount, Decimal(1));
-  QCOMPARE(prompter.messageTexts(), messages);
-  for (const auto& asked : prompter.asked()) QCOMPARE(asked.icon, platform::Icon::Warning);
+  QStringList told = checked.notes;
+  if (!checked.ok) told << checked.reason;
+  QCOMPARE(told, messages);
+  QVERIFY(prompter.asked().isEmpty());
 }
 
 void TestStock::stockTips() {
@@ -174,27 +177,27 @@ void TestStock::stockTips() {
   clsMtl m;
   m.Code = QStringLiteral("A01");
   m.name = QStringLiteral("矿泉水");
-  const QString header = QStringLiteral("A01|矿泉水\r\n");
-  QCOMPARE(mdlMtl::GetCKAmountTip(m, true), header + QStringLiteral("仓库:吧台|当前库存：3.5\r\n"));
+  const QString header = QStringLiteral("A01|矿泉水\n");
+  QCOMPARE(mdlMtl::GetCKAmountTip(m, true), header + QStringLiteral("仓库:吧台|当前库存：3.5\n"));
   QCOMPARE(gCKDict.Count(), 3);
   // Cached until asked with refresh.
   QVERIFY(a.db().Execute(QStringLiteral("Update JXC_CKCJB Set Amount = -2 Where ID = 1")));
-  QCOMPARE(mdlMtl::GetCKAmountTip(m, false), header + QStringLiteral("仓库:吧台|当前库存：3.5\r\n"));
+  QCOMPARE(mdlMtl::GetCKAmountTip(m, false), header + QStringLiteral("仓库:吧台|当前库存：3.5\n"));
   QCOMPARE(mdlMtl::GetCKAmountTip(m, true),
-           header + QStringLiteral("仓库:总仓库|当前库存：-2\r\n仓库:吧台|当前库存：3.5\r\n"));
+           header + QStringLiteral("仓库:总仓库|当前库存：-2\n仓库:吧台|当前库存：3.5\n"));
 
   // Batches show once they were asked for.
   QVERIFY(a.insert("JXC_CKCJBPH", {{"ID", 1}, {"CKName", "吧台"}, {"CLCode", "A01"}, {"PiHao", "B1"}, {"Amount", 2}}));
-  QCOMPARE(mdlMtl::GetCKAmountInfo(m, true, 1), header + QStringLiteral("仓库:吧台|批号:B1|当前库存：2\r\n"));
+  QCOMPARE(mdlMtl::GetCKAmountInfo(m, true, 1), header + QStringLiteral("仓库:吧台|批号:B1|当前库存：2\n"));
   QCOMPARE(mdlMtl::GetCKAmountTip(m, false), m.CKPHAmountInfo);
 
   // A goods without stock anywhere: the header alone.
   clsMtl none;
   none.Code = QStringLiteral("Z9");
   none.name = QStringLiteral("无");
-  QCOMPARE(mdlMtl::GetCKAmountTip(none, true), QStringLiteral("Z9|无\r\n"));
-  QCOMPARE(mdlMtl::GetCKAmountInfo(none, true, 1), QStringLiteral("Z9|无\r\n"));
-  QCOMPARE(mdlMtl::GetCKAmountTip(none, false), QStringLiteral("Z9|无\r\n"));
+  QCOMPARE(mdlMtl::GetCKAmountTip(none, true), QStringLiteral("Z9|无\n"));
+  QCOMPARE(mdlMtl::GetCKAmountInfo(none, true, 1), QStringLiteral("Z9|无\n"));
+  QCOMPARE(mdlMtl::GetCKAmountTip(none, false), QStringLiteral("Z9|无\n"));
 }
 
 void TestStock::bookQuantity() {
@@ -217,7 +220,7 @@ void TestStock::bookQuantity() {
 void TestStock::stockTakeLines() {
   GOODS_OPEN_ACCOUNT_SET(a);
   QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "7", 1), moved("B02", "吧台", "7", 1)}));
-  GoodsGridTable g({"CLCode", "QMAmount", "PDAmount", "Amount"});
+  LineTable g({"CLCode", "QMAmount", "PDAmount", "Amount"});
   g.setRows(3);
   MtlPtr zero = saleLine(QStringLiteral("PD1"), "0");
   MtlPtr ten = saleLine(QStringLiteral("PD1"), "10");
@@ -235,7 +238,7 @@ void TestStock::stockTakeLines() {
   QCOMPARE(g.TextMatrix(2, g.ColIndex("Amount")), QStringLiteral("3"));
 
   // Without a book-quantity column the line's own one is used.
-  GoodsGridTable bare({"CLCode", "Amount"});
+  LineTable bare({"CLCode", "Amount"});
   bare.setRows(2);
   MtlPtr m = saleLine(QStringLiteral("PD1"), "0");
   m->Code = QStringLiteral("B02");

@@ -214,5 +214,5 @@ void TestCellText::colorCodes() {
   QVERIFY(!ok);
 }
 
-TV_TEST_MAIN(TestCellText)
+TV_TEST_GUILESS_MAIN(TestCellText)
 #include "tst_celltext.moc"

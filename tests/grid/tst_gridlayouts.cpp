@@ -7,11 +7,11 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/mdlSystemSysDb.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/clsGridDisp.h"
+#include "grid/helpers/GridFixture.h"
 #include "grid/mdlGridExCache.h"
 #include "grid/mdlGridExSetup.h"
-#include "grid/helpers/GridFixture.h"
 #include "params/ParamGlobals.h"
 #include "params/ParmSet.h"
 #include "params/Permissions.h"
@@ -103,7 +103,7 @@ void TestGridLayouts::layoutRowsGiveColumns() {
   core::gSoftID = 27;
   params::gStrGridListIndex = QStringLiteral("0,27");
   mdlGridEx::InitGridDispFromDB();
-  FlexGrid g;
+  FlexGridModel g;
   g.setObjectName(QStringLiteral("grdMain"));
   g.setRows(5);
   mdlGridEx::InitGrid(g, 9001, true, 0);
@@ -136,7 +136,7 @@ void TestGridLayouts::layoutRowsGiveColumns() {
   QCOMPARE(g.MergeCells(), int(MergeFixedOnly));
   QCOMPARE(g.RowHeightMin(), 300);
 
-  FlexGrid one;
+  FlexGridModel one;
   mdlGridEx::InitGrid(one, 9002, true, 0);
   QCOMPARE(one.FixedRows(), 1);
   QCOMPARE(one.RowHeight(0), 350);
@@ -150,17 +150,17 @@ void TestGridLayouts::layoutRowsGiveColumns() {
 void TestGridLayouts::secondSetUpReadsNoColumns() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9002, true, 0);
   QVERIFY(dbs.sys().Execute(QStringLiteral("Update GridDisp Set Caption='改了' Where GridType=9002")));
-  FlexGrid again;
+  FlexGridModel again;
   mdlGridEx::InitGrid(again, 9002, true, 0);
   QCOMPARE(again.TextMatrix(0, 1), QStringLiteral("编码"));
   // A reload reads the rows again.
   mdlGridEx::ReloadGridDisp(&again, 9002, 0);
   QCOMPARE(again.TextMatrix(0, 1), QStringLiteral("改了"));
   // Grid type 0 changes nothing.
-  FlexGrid none;
+  FlexGridModel none;
   none.setCols(3);
   mdlGridEx::InitGrid(none, 0, true, 0);
   QCOMPARE(none.Cols(), 3);
@@ -170,7 +170,7 @@ void TestGridLayouts::secondSetUpReadsNoColumns() {
 void TestGridLayouts::orderByIsKeptPerTablePrefix() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9003, true, 0);
   mdlGridEx::InitGrid(g, 9002, true, 0);
   // Name has a sort mode but no sort position; Area's sort mode is no direction.
@@ -199,7 +199,7 @@ void TestGridLayouts::orderByIsKeptPerTablePrefix() {
 void TestGridLayouts::widthsSavedOnCloseComeBack() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9001, true, 0);
   g.setColWidth(2, 1777);
   g.setColWidth(5, 2500);
@@ -209,7 +209,7 @@ void TestGridLayouts::widthsSavedOnCloseComeBack() {
   QCOMPARE(gGridDispDict.value(QStringLiteral("9001K"))->Item(QStringLiteral("SumP"))->Width, 2500);
   // The next window that sets the grid up shows them.
   gGridDispDict.clear();
-  FlexGrid next;
+  FlexGridModel next;
   mdlGridEx::InitGrid(next, 9001, true, 0);
   QCOMPARE(next.ColWidth(2), 1777);
   QCOMPARE(next.ColWidth(5), 2500);
@@ -228,7 +228,7 @@ void TestGridLayouts::costAndProtectedColumnsHidden() {
   params::mdlSystem::InitUserPermAll(0);
   QVERIFY(params::mdlSystem::IsOperDenied(1245, 6));
   params::mdlSystem::SetParm(QStringLiteral("fieldcrypt9003"), QStringLiteral("Remark|Area"));
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9003, true, 1245);
   QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("CostPrice"))));
   QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("SumCost"))));
@@ -237,7 +237,7 @@ void TestGridLayouts::costAndProtectedColumnsHidden() {
   QVERIFY(!g.ColHidden(g.ColIndex(QStringLiteral("Area"))));
   QVERIFY(!g.ColHidden(g.ColIndex(QStringLiteral("Code"))));
   // A right the user holds hides no protected column.
-  FlexGrid other;
+  FlexGridModel other;
   mdlGridEx::InitGrid(other, 9003, true, 0);
   QVERIFY(!other.ColHidden(other.ColIndex(QStringLiteral("Remark"))));
   QVERIFY(other.ColHidden(other.ColIndex(QStringLiteral("CostPrice"))));
@@ -262,14 +262,14 @@ void TestGridLayouts::layoutObjectRules() {
 
   const int fixCols[][2] = {{0, 300}, {200, 250}, {400, 400}};
   for (const auto& fc : fixCols) {
-    FlexGrid g;
+    FlexGridModel g;
     d.SetFixRows(1);
     d.SetFixColWidth(fc[0]);
     d.LoadToGrid(g, true);
     QCOMPARE(g.ColWidth(0), fc[1]);
   }
   // Without captions the rows and header texts stay; keys and widths are set.
-  FlexGrid g;
+  FlexGridModel g;
   g.setCols(5);
   g.setRows(4);
   g.setTextMatrix(0, 1, QStringLiteral("旧"));
@@ -284,7 +284,7 @@ void TestGridLayouts::layoutObjectRules() {
   // An empty layout leaves the row-number column and the header rows.
   clsGridDisp empty;
   empty.SetFixRows(2);
-  FlexGrid e;
+  FlexGridModel e;
   empty.LoadToGrid(e, true);
   QCOMPARE(e.Cols(), 1);
   QCOMPARE(e.Rows(), 2);
@@ -302,7 +302,7 @@ void TestGridLayouts::reapplyByKeyStopsAtAMissingKey() {
   clsGridDisp d;
   d.SetFixRows(1);
   for (const char* k : {"A", "B", "C"}) QVERIFY(d.AddCol(k, QString::fromLatin1(k) + "!", 700, 8, 1, "", false, 0, 0));
-  FlexGrid g;
+  FlexGridModel g;
   g.setCols(4);
   g.setRows(1);
   const char* keys[] = {"", "B", "A", "X"};
@@ -314,7 +314,7 @@ void TestGridLayouts::reapplyByKeyStopsAtAMissingKey() {
   QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("A!"));
   QCOMPARE(g.ColKey(3), QStringLiteral("X"));
   QCOMPARE(g.MergeCells(), int(MergeNever));
-  QCOMPARE(g.Redraw(), 1);
+  QVERIFY(!g.InBulk());  // the bulk change ends on the early way out too
 }
 
 void TestGridLayouts::layoutsWithoutRows() {
@@ -329,7 +329,7 @@ void TestGridLayouts::layoutsWithoutRows() {
   QVERIFY(!columnsOnly.CreatePage(9200));
   QCOMPARE(columnsOnly.Count(), 0);
   // Set up anyway: one header row, no columns, tried again next time.
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9200, true, 0);
   QCOMPARE(g.Cols(), 1);
   QCOMPARE(g.FixedRows(), 1);
@@ -356,11 +356,11 @@ void TestGridLayouts::rowNumberColumnWidth_data() {
 void TestGridLayouts::rowNumberColumnWidth() {
   QFETCH(int, rows);
   QFETCH(int, width);
-  FlexGrid g;
+  FlexGridModel g;
   g.setRows(rows);
   mdlGridEx::SetRowNoColWidth(g);
   QCOMPARE(g.ColWidth(0), width);
 }
 
-TV_TEST_MAIN(TestGridLayouts)
+TV_TEST_GUILESS_MAIN(TestGridLayouts)
 #include "tst_gridlayouts.moc"

@@ -2,22 +2,21 @@
 // subtotals and a grand total, pages read by the database, the page
 // caption, total rows and footers, and row colours from dictionaries.
 
-#include <QLabel>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridPager.h"
+#include "grid/GridUtil.h"
+#include "grid/helpers/GridFixture.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExPage.h"
+#include "grid/mdlGridExSelect.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/mdlNavGrid.h"
-#include "grid/GridUtil.h"
-#include "grid/mdlGridExKeys.h"
-#include "grid/helpers/GridFixture.h"
 #include "support/PgCluster.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
@@ -65,15 +64,19 @@ class TestGridLoad : public QObject {
   void totalRows();
   void footerTotals();
   void formattedNumbersSumByValue();
+  void totalsRoundOnlyToTheColumnFormat_data();
+  void totalsRoundOnlyToTheColumnFormat();
   void rowColours_data() { testsupport::AddEngineRows(); }
   void rowColours();
+  void colourDictionaryCodeIgnoresLetterCase_data() { testsupport::AddEngineRows(); }
+  void colourDictionaryCodeIgnoresLetterCase();
 };
 
 void TestGridLoad::loadsByColumnKey() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
-  FlexGrid g;
+  FlexGridModel g;
   g.setCols(5);
   g.setRows(2);
   g.setFixedRows(2);
@@ -99,18 +102,18 @@ void TestGridLoad::insertModeAndDistinctRows() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
-  FlexGrid g;
+  FlexGridModel g;
   g.setCols(2);
   g.setColKey(1, QStringLiteral("Code"));
   for (const char* t : {"x1", "x2", "x3", "x4"}) g.AddItem(QStringLiteral("\t") + QString::fromLatin1(t));
-  g.setRow(3);
   core::RecordsetPtr rs = dbs.ado().OpenRecordset(QStringLiteral("Select Code From T_Sale Where ID<=3 Order By ID"));
   QVERIFY(rs);
-  mdlGridEx::LoadGridByRs(g, *rs, false, 0, true, 1, 0, 0);
+  // Below current row 3, each new row becoming the current one.
+  QCOMPARE(mdlGridEx::LoadGridByRs(g, *rs, false, 0, true, 1, 0, 0, 3), 6);
   QCOMPARE(GridRows(g, {1}), QStringLiteral("x1;x2;x3;a1;a2;b1;x4"));
 
   // One row per distinct first-column value; column 0 holds the grid index.
-  FlexGrid d;
+  FlexGridModel d;
   d.setCols(3);
   d.setRows(2);
   d.setFixedRows(2);
@@ -128,7 +131,7 @@ void TestGridLoad::insertModeAndDistinctRows() {
 void TestGridLoad::failedQueryLeavesTheGrid() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
-  FlexGrid g;
+  FlexGridModel g;
   g.setCols(2);
   g.AddItem(QStringLiteral("1\tkeep"));
   const QString sql = QStringLiteral("Select * From No_Such_Table");
@@ -179,7 +182,7 @@ void TestGridLoad::pageWithSubtotals() {
   QFETCH(QString, rows);
   GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9001, true, 0);
   g.AddItem(QStringLiteral("old"));
   core::RecordsetPtr rs = dbs.ado().OpenRecordset(kSalesSql);
@@ -202,7 +205,7 @@ void TestGridLoad::zeroDivisorDoesNotEndTheLoad() {
   GRID_OPEN_DBS(engine, true);
   QVERIFY(AddSales(dbs.ado()));
   QVERIFY(dbs.ado().Execute(QStringLiteral("Update T_Sale Set SumRealPrice=0")));
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9001, true, 0);
   core::RecordsetPtr rs = dbs.ado().OpenRecordset(kSalesSql);
   // Used to end the load with a division by zero, leaving no row-number width.
@@ -224,7 +227,7 @@ void TestGridLoad::pagesReadByTheDatabase() {
   QVERIFY2(rs, qPrintable(dbs.ado().LastError()));
   QCOMPARE(rs->RecordCount(), 1);
   QCOMPARE(rs->Int(QStringLiteral("ID")), 4);
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9001, true, 0);
   QVERIFY(mdlGridEx::LoadGridPageBySQL(g, dbs.ado(), sql, {20}, 1, 3, true, true));
   QCOMPARE(GridRows(g, gridtest::Cols(g, {"Code", "SumP"})),
@@ -278,15 +281,14 @@ void TestGridLoad::pageCaption() {
   QFETCH(int, page);
   QFETCH(int, pages);
   QFETCH(QString, caption);
-  QLabel label;
-  QCOMPARE(mdlNav::SetPageCaption(records, pageSize, page, &label), pages);
-  QCOMPARE(label.text(), caption);
+  QCOMPARE(mdlNav::PageCount(records, pageSize), pages);
+  QCOMPARE(mdlNav::PageCaptionText(records, pages, page), caption);
 }
 
 namespace {
 // A grid of 3 data rows: Code (text), Qty (number), Price (number, a price
 // column), Note (text holding numbers).
-void TotalsGrid(FlexGrid& g) {
+void TotalsGrid(FlexGridModel& g) {
   g.setCols(5);
   g.setRows(1);
   const char* keys[] = {"", "Code", "Qty", "PRICE", "Note"};
@@ -300,12 +302,12 @@ void TotalsGrid(FlexGrid& g) {
 }  // namespace
 
 void TestGridLoad::totalRows() {
-  FlexGrid a;
+  FlexGridModel a;
   TotalsGrid(a);
   mdlGridEx::GridAddTotalRowByRs(a, nullptr, false);
   QCOMPARE(GridRows(a, {1, 2, 3, 4}, 4), QStringLiteral("合计：|3.5|22.5|"));
 
-  FlexGrid b;
+  FlexGridModel b;
   TotalsGrid(b);
   mdlGridEx::GridAddTotalRow(b, false, true);
   QCOMPARE(GridRows(b, {1, 2, 3, 4}, 4), QStringLiteral("合计：|3.5|0|"));
@@ -322,14 +324,14 @@ void TestGridLoad::totalRows() {
   QCOMPARE(GridRows(b, {1, 2, 3}), QStringLiteral("合计：|0|0"));
 
   // Marked rows only: the subtotal rows.
-  FlexGrid m;
+  FlexGridModel m;
   TotalsGrid(m);
   m.setRowData(2, 1);
   m.setRowData(3, 1);
   mdlGridEx::GridAddTotalRow(m, true, true);
   QCOMPARE(m.TextMatrix(4, 2), QStringLiteral("2"));
   // A numeric first visible column shows its sum in place of the label.
-  FlexGrid n;
+  FlexGridModel n;
   TotalsGrid(n);
   n.setColHidden(1, true);
   mdlGridEx::GridAddTotalRow(n, false, true);
@@ -337,7 +339,7 @@ void TestGridLoad::totalRows() {
 }
 
 void TestGridLoad::footerTotals() {
-  FlexGrid g, footer;
+  FlexGridModel g, footer;
   TotalsGrid(g);
   g.setCols(7);
   g.setColKey(5, QStringLiteral("SumLR"));
@@ -366,7 +368,7 @@ void TestGridLoad::footerTotals() {
 
 void TestGridLoad::formattedNumbersSumByValue() {
   // A "#,##0" column shows 1,200; its sums read the stored 1200, never the shown text.
-  FlexGrid g;
+  FlexGridModel g;
   g.setCols(2);
   g.setColKey(1, QStringLiteral("SumP"));
   g.setColDataType(1, TypeDouble);
@@ -376,9 +378,49 @@ void TestGridLoad::formattedNumbersSumByValue() {
   QCOMPARE(g.DisplayText(1, 1), QStringLiteral("1,200"));
   QCOMPARE(mdlGridEx::GridColSum(g, QStringLiteral("SumP")), core::Decimal::Parse(QStringLiteral("1200.335")).value());
   mdlGridEx::GridAddTotalRow(g, false, true);
-  QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("1200.34"));  // money totals round to 2 decimals
+  QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("1200"));  // as many decimals as the format shows
   QCOMPARE(TotalText(core::Decimal::Parse(QStringLiteral("1.2345")).value(), QStringLiteral("0.000")),
            QStringLiteral("1.235"));
+}
+
+void TestGridLoad::totalsRoundOnlyToTheColumnFormat_data() {
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<QString>("total");
+  // Three cells of 0.125. Totals used to be rounded to 2 decimals whatever
+  // the column showed: 0.38 under no format at all.
+  QTest::newRow("no format: the exact sum") << "" << "0.375";
+  QTest::newRow("general number: the exact sum") << "General Number" << "0.375";
+  QTest::newRow("two decimals") << "0.00" << "0.38";
+  QTest::newRow("money") << "#,##0.00" << "0.38";
+  QTest::newRow("named money format") << "Standard" << "0.38";
+  QTest::newRow("three decimals") << "0.000" << "0.375";
+  QTest::newRow("one decimal") << "0.0" << "0.4";
+  QTest::newRow("whole numbers") << "#,##0" << "0";
+  QTest::newRow("per cent with one decimal") << "0.0%" << "0.375";
+}
+
+void TestGridLoad::totalsRoundOnlyToTheColumnFormat() {
+  QFETCH(QString, format);
+  QFETCH(QString, total);
+  FlexGridModel g;
+  g.setCols(3);
+  g.setColKey(1, QStringLiteral("Code"));
+  g.setColKey(2, QStringLiteral("SumP"));
+  g.setColDataType(2, TypeDouble);
+  g.setColFormat(2, format);
+  for (int r = 1; r <= 3; ++r) g.AddItem(QStringLiteral("%1\tx\t0.125").arg(r));
+  // The total rows and the footer share the rule.
+  mdlGridEx::GridAddTotalRow(g, false, true);
+  QCOMPARE(g.TextMatrix(4, 2), total);
+  mdlGridEx::GridRefreshTotalRow(g);
+  QCOMPARE(g.Rows(), 5);
+  QCOMPARE(g.TextMatrix(4, 2), total);
+  g.RemoveItem(4);
+  FlexGridModel footer;
+  footer.setCols(3);
+  footer.setRows(1);
+  mdlGridEx::GridUpdateFooterTotal(g, footer);
+  QCOMPARE(footer.TextMatrix(0, 2), total);
 }
 
 void TestGridLoad::rowColours() {
@@ -392,7 +434,7 @@ void TestGridLoad::rowColours() {
       "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo, BackColor) Values (900, 902, 'A', 2, 65535)",
       "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo, BackColor) Values (900, 903, 'B', 3, 0)",
   }));
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9001, true, 0);
   mdlGridEx::LoadGridBySQL(g, dbs.ado(), kSalesSql, true);
   g.setTextMatrix(3, 1, QStringLiteral("a"));  // another letter case is no match
@@ -409,7 +451,7 @@ void TestGridLoad::rowColours() {
   QCOMPARE(back(2, 1).toUInt(), 255u);
 
   // Two grid types paint rows whose FlagE is 1 green; a cell that is no number ends it.
-  FlexGrid f;
+  FlexGridModel f;
   f.setCols(2);
   f.setColKey(1, QStringLiteral("FlagE"));
   for (const char* t : {"1", "0", "-1", "", "1"}) f.AddItem(QStringLiteral("\t") + QString::fromLatin1(t));
@@ -420,5 +462,26 @@ void TestGridLoad::rowColours() {
   QVERIFY(dbs.errorLog().contains(QStringLiteral("mdlGridExGridSetColor")));
 }
 
-TV_TEST_MAIN(TestGridLoad)
+void TestGridLoad::colourDictionaryCodeIgnoresLetterCase() {
+  // The layout's key "AREA" named the dictionary "Area" in another letter
+  // case: every other dictionary lookup found it, the row colours did not.
+  QFETCH(int, engine);
+  GRID_OPEN_DBS(engine, true);
+  QVERIFY(AddSales(dbs.ado()));
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Update GridDisp Set FlagC=1, [Key]='AREA' Where ID=901")));
+  QVERIFY(gridtest::Exec(dbs.ado(), {
+      "Insert Into Pub_TypeList (ID, Code, Name) Values (900, 'Area', '区域')",
+      "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo, BackColor) Values (900, 901, 'A', 1, 255)",
+  }));
+  FlexGridModel g;
+  mdlGridEx::InitGrid(g, 9001, true, 0);
+  mdlGridEx::LoadGridBySQL(g, dbs.ado(), kSalesSql, true);
+  mdlNav::GridSetColor(g, 9001);
+  QCOMPARE(g.Cell(CellBackColor, 2, 1, 2, 1).toUInt(), 255u);
+  // One dictionary whatever the letter case it is asked for in.
+  QCOMPARE(mdlNav::GetDicColorKey(QStringLiteral("area")), mdlNav::GetDicColorKey(QStringLiteral("AREA")));
+  QVERIFY(mdlNav::GetDicColorKey(QStringLiteral("area"))->contains(QStringLiteral("AK")));
+}
+
+TV_TEST_GUILESS_MAIN(TestGridLoad)
 #include "tst_gridload.moc"

@@ -5,11 +5,10 @@
 #include <QtTest>
 
 #include "core/Progress.h"
-#include "grid/FlexGrid.h"
-#include "grid/FlexTableView.h"
+#include "grid/FlexGridModel.h"
+#include "grid/helpers/GridFixture.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTree.h"
-#include "grid/helpers/GridFixture.h"
 #include "support/PgCluster.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -51,12 +50,19 @@ class ProgressLog : public core::Progress::Sink {
   QList<int> values;
 };
 
-int RowOf(const FlexGrid& g, const QString& name) { return g.FindRow(name, g.ColIndex(QStringLiteral("Name"))); }
+int RowOf(const FlexGridModel& g, const QString& name) { return g.FindRow(name, g.ColIndex(QStringLiteral("Name"))); }
 
-void ClickOutlineBox(FlexGrid& g, int row) {
-  const QRect cell = g.view()->visualRect(g.model()->IndexOf(row, 1));
-  QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    FlexTableView::OutlineBoxRect(cell, g.model()->NodeLevel(row)).center());
+// What a window does when the user opens or closes a node: opening loads
+// what the node's placeholder says is missing.
+void ToggleNode(FlexGridModel& g, core::DbTool& db, int row) {
+  const bool opening = g.IsCollapsed(row) == OutlineCollapsed;
+  g.setIsCollapsed(row, opening ? OutlineExpanded : OutlineCollapsed);
+  if (!opening || row < g.FixedRows() || g.NodeChildren(row) == 0) return;
+  const int first = g.GetNodeRow(row, NodeFirstChild);
+  if (g.RowData(first).toInt() == -1)
+    mdlGridEx::LoadGridChild(g, db, QStringLiteral("T_GroupItem"), row, QStringLiteral("GroupID"));
+  else if (g.RowData(first).toInt() == -2)
+    mdlGridEx::LoadGridIndex(g, db, QStringLiteral("Pub_CJGroup"), row);
 }
 
 }  // namespace
@@ -76,20 +82,8 @@ void TestGridTree::nodesLoadOnExpand() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
   QVERIFY(AddGroups(dbs.ado()));
-  FlexGrid g;
-  g.resize(700, 400);
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9002, true, 0);
-  g.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&g));
-  // What the bill window does when a node opens.
-  connect(&g, &FlexGrid::AfterCollapse, &g, [&](int row, int state) {
-    if (state != OutlineExpanded || row < g.FixedRows() || g.NodeChildren(row) == 0) return;
-    const int first = g.GetNodeRow(row, NodeFirstChild);
-    if (g.RowData(first).toInt() == -1)
-      mdlGridEx::LoadGridChild(g, dbs.ado(), QStringLiteral("T_GroupItem"), row, QStringLiteral("GroupID"));
-    else if (g.RowData(first).toInt() == -2)
-      mdlGridEx::LoadGridIndex(g, dbs.ado(), QStringLiteral("Pub_CJGroup"), row);
-  });
   ProgressLog progress;
   mdlGridEx::LoadGridIndex(g, dbs.ado(), QStringLiteral("Pub_CJGroup"), 0);
   QCOMPARE(g.OutlineCol(), 1);
@@ -104,7 +98,7 @@ void TestGridTree::nodesLoadOnExpand() {
   QCOMPARE(g.RowData(drinks + 1).toInt(), -2);  // has sub-groups
   QCOMPARE(g.RowData(food + 1).toInt(), -1);    // items may hang here
 
-  ClickOutlineBox(g, RowOf(g, QStringLiteral("饮品")));
+  ToggleNode(g, dbs.ado(), RowOf(g, QStringLiteral("饮品")));
   const int tea = RowOf(g, QStringLiteral("茶"));
   QVERIFY(tea > 0);
   QCOMPARE(g.NodeChildren(RowOf(g, QStringLiteral("饮品"))), 2);
@@ -113,21 +107,21 @@ void TestGridTree::nodesLoadOnExpand() {
   QCOMPARE(g.RowData(tea + 1).toInt(), -1);
   QCOMPARE(g.TextMatrix(tea, g.ColIndex(QStringLiteral("Code"))), QStringLiteral("D1"));
 
-  ClickOutlineBox(g, tea);
+  ToggleNode(g, dbs.ado(), tea);
   const int longjing = RowOf(g, QStringLiteral("龙井"));
   QVERIFY(longjing > tea);
   QCOMPARE(g.RowOutlineLevel(longjing), 2);
   QCOMPARE(g.NodeChildren(tea), 2);
   QCOMPARE(g.RowData(g.GetNodeRow(tea, NodeFirstChild)).toInt(), 12);  // in OrderNo order
 
-  ClickOutlineBox(g, RowOf(g, QStringLiteral("食品")));
+  ToggleNode(g, dbs.ado(), RowOf(g, QStringLiteral("食品")));
   QVERIFY(RowOf(g, QStringLiteral("果盘")) > 0);
   QVERIFY(!progress.on);
 
   // Closing and opening again loads nothing more.
   const int rows = g.Rows();
-  ClickOutlineBox(g, RowOf(g, QStringLiteral("饮品")));
-  ClickOutlineBox(g, RowOf(g, QStringLiteral("饮品")));
+  ToggleNode(g, dbs.ado(), RowOf(g, QStringLiteral("饮品")));
+  ToggleNode(g, dbs.ado(), RowOf(g, QStringLiteral("饮品")));
   QCOMPARE(g.IsCollapsed(RowOf(g, QStringLiteral("饮品"))), int(OutlineExpanded));
   QCOMPARE(g.Rows(), rows);
   QVERIFY(!progress.on);
@@ -138,7 +132,7 @@ void TestGridTree::placeholdersDecideWhatLoads() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
   QVERIFY(AddGroups(dbs.ado()));
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9002, true, 0);
   mdlGridEx::LoadGridIndex(g, dbs.ado(), QStringLiteral("Pub_CJGroup"), 0);
   const int drinks = RowOf(g, QStringLiteral("饮品"));
@@ -165,7 +159,7 @@ void TestGridTree::twoLevelTreeInOnePass() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
   QVERIFY(AddGroups(dbs.ado()));
-  FlexGrid g;
+  FlexGridModel g;
   mdlGridEx::InitGrid(g, 9002, true, 0);
   QString child = QStringLiteral("Select * From Pub_CJGroup");
   mdlGridEx::LoadGridIndexEx(g, dbs.ado(), QStringLiteral("Select * From Pub_CJGroup Where ParentID=0 Order By OrderNo"),
@@ -177,7 +171,7 @@ void TestGridTree::twoLevelTreeInOnePass() {
   QCOMPARE(gridtest::GridRows(g, {0, g.ColIndex(QStringLiteral("Name"))}), QStringLiteral("1|饮品;2|茶;3|酒"));
 
   // Text keys are bound as text; a child query with a condition is joined by And.
-  FlexGrid t;
+  FlexGridModel t;
   mdlGridEx::InitGrid(t, 9002, true, 0);
   QString goods = QStringLiteral("Select * From Pub_CJB Where GroupID > 0");
   mdlGridEx::LoadGridIndexEx(t, dbs.ado(), QStringLiteral("Select * From Pub_CJGroup Where ParentID=0 Order By OrderNo"),
@@ -189,5 +183,5 @@ void TestGridTree::twoLevelTreeInOnePass() {
   QCOMPARE(t.Rows(), 5);
 }
 
-TV_TEST_MAIN(TestGridTree)
+TV_TEST_GUILESS_MAIN(TestGridTree)
 #include "tst_gridtree.moc"

@@ -133,5 +133,5 @@ void TestMerge::dataSpansOnlyInDataModes() {
   QCOMPARE(DataSpans(m).size(), 1);
 }
 
-TV_TEST_MAIN(TestMerge)
+TV_TEST_GUILESS_MAIN(TestMerge)
 #include "tst_merge.moc"

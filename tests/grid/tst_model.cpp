@@ -267,7 +267,7 @@ void TestModel::cellPropertiesOverRanges() {
   QCOMPARE(m->TextMatrix(2, 3), QString("x"));
   QCOMPARE(m->Cell(CellText, 1, 1, 2, 3).toString(), QString("r1\tx\tx\rr2\tx\tx"));
 
-  QPixmap mark(8, 8);
+  QImage mark(8, 8, QImage::Format_RGB32);
   mark.fill(Qt::red);
   m->setCell(CellPicture, 2, 0, 2, 0, mark);
   QVERIFY(m->Cell(CellPicture, 2, 0, 2, 0).isValid());
@@ -498,5 +498,5 @@ void TestModel::qtModelShowsDataRowsOnly() {
   QVERIFY(m->flags(m->IndexOf(2, 1)) & Qt::ItemIsEditable);
 }
 
-TV_TEST_MAIN(TestModel)
+TV_TEST_GUILESS_MAIN(TestModel)
 #include "tst_model.moc"

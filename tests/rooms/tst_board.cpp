@@ -3,7 +3,8 @@
 
 #include <QtTest>
 
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
+#include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
 #include "rooms/helpers/OpsBooks.h"
 #include "rooms/mdlHotelOps.h"
@@ -25,9 +26,9 @@ HotelPtr sampleTile(int state) {
   h->Tel = "139";
   h->RoomTel = "8001";
   h->Address = "一楼";
-  h->BeginDate = "2026-12-12 12:30:00";
-  h->EndDate = "2026-12-13 12:00:00";
-  h->RemainTimes = "2026-12-12 18:00:00";
+  h->BeginDate = rooms::dates::Parse("2026-12-12 12:30:00");
+  h->EndDate = rooms::dates::Parse("2026-12-13 12:00:00");
+  h->RemainTimes = rooms::dates::Parse("2026-12-12 18:00:00");
   h->PriceDay = D("300");
   h->PriceHour = D("40");
   h->Price = D("270");
@@ -38,7 +39,7 @@ HotelPtr sampleTile(int state) {
   return h;
 }
 
-std::unique_ptr<grid::FlexGrid> roomGrid(const QStringList& keys) { return opstest::KeyedGrid(keys, 1); }
+std::unique_ptr<grid::FlexGridModel> roomGrid(const QStringList& keys) { return opstest::KeyedGrid(keys, 1); }
 
 }  // namespace
 
@@ -68,12 +69,12 @@ void TestBoard::tileText_data() {
   QTest::addColumn<int>("hourJF");
   QTest::addColumn<QString>("text");
   QTest::newRow("code alone") << 0 << 1 << "" << "" << "" << 0 << "A08";
-  QTest::newRow("attached day tile") << 1 << 1 << "A05" << "" << "" << 0 << "A08\r开单\rVIP\r主:A05\r全天房";
+  QTest::newRow("attached day tile") << 1 << 1 << "A05" << "" << "" << 0 << "A08\n开单\nVIP\n主:A05\n全天房";
   QTest::newRow("hourly with guest and remark") << 1 << 1 << "" << "张三" << "加床" << 1
-                                                << "A08\r开单\rVIP\r张三\r加床\r钟点房";
-  QTest::newRow("state outside the words") << 1 << 9 << "" << "" << "" << 0 << "A08\r\rVIP";
-  QTest::newRow("reserved: no charging") << 1 << 2 << "" << "" << "" << 1 << "A08\r预订\rVIP";
-  QTest::newRow("states hidden") << 0 << 1 << "" << "李四" << "" << 1 << "A08\r李四";
+                                                << "A08\n开单\nVIP\n张三\n加床\n钟点房";
+  QTest::newRow("state outside the words") << 1 << 9 << "" << "" << "" << 0 << "A08\n\nVIP";
+  QTest::newRow("reserved: no charging") << 1 << 2 << "" << "" << "" << 1 << "A08\n预订\nVIP";
+  QTest::newRow("states hidden") << 0 << 1 << "" << "李四" << "" << 1 << "A08\n李四";
 }
 
 void TestBoard::tileText() {
@@ -100,24 +101,24 @@ void TestBoard::detailText_data() {
   QTest::addColumn<int>("canHourJF");
   QTest::addColumn<QString>("text");
   QTest::newRow("hand card open") << 27 << 1 << 1
-      << "房间编号:A01\r\r宾客姓名:张三\r标准单价:300\r折后单价:270\r\r房间电话:8001\r所在区域:一楼\r\r"
-         "进店时间:2026-12-12 12:30:00\r已用时间:1小时30分\r\r已交押金:500\r应收金额:450.5\r\r"
-         "钟点计费:450.5\r\r子房间号:\r";
+      << "房间编号:A01\n\n宾客姓名:张三\n标准单价:300\n折后单价:270\n\n房间电话:8001\n所在区域:一楼\n\n"
+         "进店时间:2026-12-12 12:30:00\n已用时间:1小时30分\n\n已交押金:500\n应收金额:450.5\n\n"
+         "钟点计费:450.5\n\n子房间号:\n";
   QTest::newRow("guest room open by the day") << 21 << 1 << 0
-      << "房间编号:A01\r\r宾客姓名:张三\r标准单价:300\r折后单价:270\r\r房间电话:8001\r所在区域:一楼\r\r"
-         "进店时间:2026-12-12 12:30:00\r已用时间:0天1小时30分\r\r已交押金:500\r应收金额:450.5\r\r"
-         "全天房:450.5\r\r子房间号:\r";
+      << "房间编号:A01\n\n宾客姓名:张三\n标准单价:300\n折后单价:270\n\n房间电话:8001\n所在区域:一楼\n\n"
+         "进店时间:2026-12-12 12:30:00\n已用时间:0天1小时30分\n\n已交押金:500\n应收金额:450.5\n\n"
+         "全天房:450.5\n\n子房间号:\n";
   QTest::newRow("reserved") << 27 << 2 << 1
-      << "房间编号:A01\r\r预定宾客:张三\r\r宾客电话:139\r\r房间电话:8001\r\r所在区域:一楼\r\r"
-         "预抵时间:2026-12-12 12:30:00\r\r预离时间:2026-12-13 12:00:00\r\r保留时间:2026-12-12 18:00:00\r\r";
-  QTest::newRow("cleaning") << 21 << 3 << 1 << "房间编号:A01\r\r标准单价:300\r\r房间电话:8001\r\r所在区域:一楼\r\r";
+      << "房间编号:A01\n\n预定宾客:张三\n\n宾客电话:139\n\n房间电话:8001\n\n所在区域:一楼\n\n"
+         "预抵时间:2026-12-12 12:30:00\n\n预离时间:2026-12-13 12:00:00\n\n保留时间:2026-12-12 18:00:00\n\n";
+  QTest::newRow("cleaning") << 21 << 3 << 1 << "房间编号:A01\n\n标准单价:300\n\n房间电话:8001\n\n所在区域:一楼\n\n";
   QTest::newRow("table open") << 22 << 1 << 0
-      << "餐桌编号:A01\r\r最低消费:200\r\r所在区域:一楼\r\r进店时间:2026-12-12 12:30:00\r\r"
-         "已用时间:1小时30分\r\r应收金额:450.5\r\r";
+      << "餐桌编号:A01\n\n最低消费:200\n\n所在区域:一楼\n\n进店时间:2026-12-12 12:30:00\n\n"
+         "已用时间:1小时30分\n\n应收金额:450.5\n\n";
   QTest::newRow("table reserved") << 22 << 2 << 0
-      << "餐桌编号:A01\r\r预定宾客:张三\r\r宾客电话:139\r\r预抵时间:2026-12-12 12:30:00\r\r"
-         "保留时间:2026-12-12 18:00:00\r\r最低消费:200\r\r所在区域:一楼\r\r";
-  QTest::newRow("table free") << 22 << 0 << 0 << "餐桌编号:A01\r\r最低消费:200\r\r所在区域:一楼\r\r";
+      << "餐桌编号:A01\n\n预定宾客:张三\n\n宾客电话:139\n\n预抵时间:2026-12-12 12:30:00\n\n"
+         "保留时间:2026-12-12 18:00:00\n\n最低消费:200\n\n所在区域:一楼\n\n";
+  QTest::newRow("table free") << 22 << 0 << 0 << "餐桌编号:A01\n\n最低消费:200\n\n所在区域:一楼\n\n";
 }
 
 void TestBoard::detailText() {
@@ -136,7 +137,7 @@ void TestBoard::attachedTiles_data() {
   QTest::addColumn<int>("attached");
   QTest::addColumn<QString>("list");
   const QPair<int, const char*> rows[] = {
-      {0, ""}, {1, "C1"}, {2, "C1,C2"}, {6, "C1,C2,C3,C4,C5,C6,\r"}, {7, "C1,C2,C3,C4,C5,C6,\rC7"}};
+      {0, ""}, {1, "C1"}, {2, "C1,C2"}, {6, "C1,C2,C3,C4,C5,C6,\n"}, {7, "C1,C2,C3,C4,C5,C6,\nC7"}};
   for (int engine : {0, 1})
     for (const auto& r : rows)
       QTest::newRow(qPrintable(QStringLiteral("%1: %2 attached").arg(testsupport::EngineName(engine)).arg(r.first)))
@@ -158,8 +159,8 @@ void TestBoard::attachedTiles() {
   // The detail text of an open tile always lists them; their count only from two on.
   const QString detail = h->GetDetailText(27);
   QFETCH(QString, list);
-  QVERIFY(detail.contains(QStringLiteral("子房间号:") + list + "\r"));
-  QCOMPARE(detail.endsWith(QStringLiteral("子房间数:%1\r\r").arg(attached)), attached >= 2);
+  QVERIFY(detail.contains(QStringLiteral("子房间号:") + list + "\n"));
+  QCOMPARE(detail.endsWith(QStringLiteral("子房间数:%1\n\n").arg(attached)), attached >= 2);
 }
 
 void TestBoard::gridRowBothWays() {
@@ -224,5 +225,5 @@ void TestBoard::roomRowsFromQuery() {
   QCOMPARE(g->Rows(), 3);
 }
 
-TV_TEST_MAIN(TestBoard)
+TV_TEST_GUILESS_MAIN(TestBoard)
 #include "tst_board.moc"

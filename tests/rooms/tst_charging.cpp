@@ -6,12 +6,13 @@
 
 #include <QtTest>
 
+#include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
+#include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
 #include "rooms/helpers/RoomsTestDb.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelRate.h"
-#include "rooms/RoomDates.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -37,7 +38,6 @@ Decimal lineSum(roomstest::Desk& d, int id) { return d.dec("Select SumP From Hot
 class TestCharging : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void init() { roomstest::DefaultChargingParameters(); }
   void dayRule_data();
   void dayRule();
   void hourlyWithGrace_data();
@@ -58,29 +58,36 @@ void TestCharging::dayRule_data() {
   QTest::addColumn<int>("engine");
   QTest::addColumn<QDateTime>("start");
   QTest::addColumn<QDateTime>("now");
+  QTest::addColumn<int>("halfDayUp");  // chkJF3: a half day counts a whole one
   QTest::addColumn<QString>("days");
   engineRows([](const QString& e) {
     const int engine = e.startsWith(QLatin1String("pg")) ? 1 : 0;
-    QTest::newRow(qPrintable(e + "14:00 to 15:00")) << engine << At(12, 14) << At(12, 15) << "1";
-    QTest::newRow(qPrintable(e + "14:00 to 19:00")) << engine << At(12, 14) << At(12, 19) << "1";
-    QTest::newRow(qPrintable(e + "14:00 to 10:00 next day")) << engine << At(12, 14) << At(13, 10) << "1";
-    QTest::newRow(qPrintable(e + "14:00 to 13:00 next day")) << engine << At(12, 14) << At(13, 13) << "2";
-    QTest::newRow(qPrintable(e + "14:00 to 10:00 two days on")) << engine << At(12, 14) << At(14, 10) << "2";
-    QTest::newRow(qPrintable(e + "05:00 to 05:30")) << engine << At(12, 5) << At(12, 5, 30) << "1";
-    QTest::newRow(qPrintable(e + "full-day time plus grace")) << engine << At(12, 14) << At(13, 18, 30) << "2";
-    QTest::newRow(qPrintable(e + "a minute before it")) << engine << At(12, 14) << At(13, 18, 29) << "2";
+    QTest::newRow(qPrintable(e + "14:00 to 15:00")) << engine << At(12, 14) << At(12, 15) << 1 << "1";
+    QTest::newRow(qPrintable(e + "14:00 to 19:00")) << engine << At(12, 14) << At(12, 19) << 1 << "1";
+    QTest::newRow(qPrintable(e + "14:00 to 10:00 next day")) << engine << At(12, 14) << At(13, 10) << 1 << "1";
+    QTest::newRow(qPrintable(e + "14:00 to 13:00 next day")) << engine << At(12, 14) << At(13, 13) << 1 << "2";
+    QTest::newRow(qPrintable(e + "14:00 to 10:00 two days on")) << engine << At(12, 14) << At(14, 10) << 1 << "2";
+    QTest::newRow(qPrintable(e + "05:00 to 05:30")) << engine << At(12, 5) << At(12, 5, 30) << 1 << "1";
+    // The full-day time (18:00 plus 30 minutes of grace) against the minute
+    // before it, with half days left as they are: the rounding of half days
+    // would give 2 on both sides and hide a wrong boundary.
+    QTest::newRow(qPrintable(e + "full-day time plus grace")) << engine << At(12, 14) << At(13, 18, 30) << 0 << "2";
+    QTest::newRow(qPrintable(e + "a minute before it")) << engine << At(12, 14) << At(13, 18, 29) << 0 << "1.5";
+    QTest::newRow(qPrintable(e + "half day rounded up")) << engine << At(12, 14) << At(13, 18, 29) << 1 << "2";
   });
 }
 
 void TestCharging::dayRule() {
   QFETCH(QDateTime, start);
   QFETCH(QDateTime, now);
+  QFETCH(int, halfDayUp);
   QFETCH(QString, days);
   ROOMS_OPEN(d);
+  d.tune([&](params::ChargingRules& r) { r.chkJF[3] = halfDayUp; });
   QVERIFY2(d.openBill("B1", "A01", start, 0, 0, "98"), qPrintable(d.error()));
   d.clock().set(now);
   rooms::clsHotel room;
-  mdlHotel::CalcHotel("B1", &room);
+  QVERIFY(mdlHotel::CalcHotel(d.session(), "B1", &room));
   const Decimal n = *Decimal::Parse(days);
   QCOMPARE(lineAmount(d, 100), n);
   QCOMPARE(lineSum(d, 100), n * 98);
@@ -110,11 +117,11 @@ void TestCharging::hourlyWithGrace() {
   ROOMS_OPEN(d);
   QVERIFY2(d.openBill("B1", "A01", At(12, 10), 1, 0, "40"), qPrintable(d.error()));
   d.clock().set(At(12, 10).addSecs(60 * minutes));
-  mdlHotel::CalcHotel("B1");
+  mdlHotel::CalcHotel(d.session(), "B1");
   QCOMPARE(lineAmount(d, 100), Decimal(hours));
   QCOMPARE(lineSum(d, 100), Decimal(hours * 40));
   QCOMPARE(d.dec("Select OriginPrice From Hotel_XFMX Where ID=100"), Decimal(40));
-  QCOMPARE(mdlHotel::GetHourAmount(rooms::dates::Text(At(12, 10)), rooms::dates::Text(d.clock().now())),
+  QCOMPARE(mdlHotel::GetHourAmount(d.session().charging(), At(12, 10), d.clock().now()),
            Decimal(hours));
 }
 
@@ -124,13 +131,12 @@ void TestCharging::rateListLine() {
                                    {"Price0", QVariant::fromValue(D("10"))}, {"Price1", QVariant::fromValue(D("20"))},
                                    {"Price2", QVariant::fromValue(D("30"))}, {"Price3", QVariant::fromValue(D("15"))},
                                    {"PointTimeA", "08:00:00"}, {"PointTimeB", "12:00:00"}, {"PointTimeC", "18:00:00"}}));
-  mdlHotel::gRateDict.Clear();
-  mdlHotel::InitRateList();
+  mdlHotel::InitRateList(d.session());
   QVERIFY2(d.openBill("B1", "A01", At(12, 7, 30), 1, 3, "0"), qPrintable(d.error()));
   // An hourly line without a list that follows it keeps no breakdown of its own.
   QVERIFY(d.addLine(101, "B1", 6, At(12, 7, 30), "40", {{"IsRoom", 1}, {"HourJF", 1}, {"Remark", "old"}}));
   d.clock().set(At(12, 8, 30));
-  mdlHotel::CalcHotel("B1");
+  mdlHotel::CalcHotel(d.session(), "B1");
   QCOMPARE(lineAmount(d, 100), Decimal(1));
   QCOMPARE(lineSum(d, 100), Decimal(18));
   QCOMPARE(d.dec("Select Price From Hotel_XFMX Where ID=100"), Decimal(18));
@@ -140,13 +146,13 @@ void TestCharging::rateListLine() {
   QCOMPARE(d.scalar("Select Remark From Hotel_XFMX Where ID=101").toString(), QString());
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"), Decimal(18 + 40));
 
-  // A list the dictionary does not know stops the recharge: nothing changes.
+  // A list the dictionary does not know, even once the lists were read
+  // again, stops the recharge: nothing changes and the caller is told.
   QVERIFY(d.exec("Update Hotel_XFMX Set RateType=9 Where ID=100"));
   d.clock().set(At(12, 12, 30));
-  mdlHotel::CalcHotel("B1");
+  QVERIFY(!mdlHotel::CalcHotel(d.session(), "B1"));
   QCOMPARE(lineSum(d, 100), Decimal(18));
   QCOMPARE(lineAmount(d, 101), Decimal(1));
-  mdlHotel::gRateDict.Clear();
 }
 
 void TestCharging::serviceUnits_data() {
@@ -167,15 +173,14 @@ void TestCharging::serviceUnits() {
   QFETCH(int, minutes);
   QFETCH(int, units);
   ROOMS_OPEN(d);
-  params::gHourMinutes = unitMinutes;
+  d.tune([&](params::ChargingRules& r) { r.HourMinutes = unitMinutes; });
   QVERIFY2(d.openBill("B1", "A01", At(12, 14), 0, 0, "0"), qPrintable(d.error()));
   QVERIFY(d.addLine(200, "B1", 1, At(12, 14), "98", {{"CodeEx", "J01"}, {"Remark", "x"}}));
   d.clock().set(At(12, 14).addSecs(60 * minutes));
-  mdlHotel::CalcHotel("B1");
+  mdlHotel::CalcHotel(d.session(), "B1");
   QCOMPARE(lineAmount(d, 200), Decimal(units));
   QCOMPARE(lineSum(d, 200), Decimal(units * 98));
   QCOMPARE(d.scalar("Select Remark From Hotel_XFMX Where ID=200").toString(), QString());
-  QCOMPARE(params::gHourMinutes, unitMinutes);  // the setting itself is left alone
 }
 
 // A stopped room line used to take the day count of a running line with the
@@ -187,7 +192,7 @@ void TestCharging::stoppedLinesAreNotRecharged() {
   QVERIFY(d.addLine(102, "B1", 1, At(12, 9), "98", {{"StopJS", 1}}));
   QVERIFY(d.addLine(103, "B1", 0, At(12, 9), "8", {{"Amount", QVariant::fromValue(D("2"))}, {"SumP", 16}}));
   d.clock().set(At(14, 13));
-  mdlHotel::CalcHotel("B1");
+  mdlHotel::CalcHotel(d.session(), "B1");
   QCOMPARE(lineAmount(d, 100), Decimal(3));  // 12th 14:00 to 14th 13:00: 2.5, raised to 3
   QCOMPARE(lineAmount(d, 101), Decimal(1));
   QCOMPARE(lineSum(d, 101), Decimal(100));
@@ -204,7 +209,7 @@ void TestCharging::billWithoutLines() {
                                   {"TotalPrice", 50}, {"TotalSumHK", 60}}));
   rooms::clsHotel room;
   room.TotalPrice = 7;
-  mdlHotel::CalcHotel("B0", &room);
+  mdlHotel::CalcHotel(d.session(), "B0", &room);
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B0'"), Decimal(0));
   QCOMPARE(d.dec("Select TotalSumHK From Hotel_BKKD Where BillCode='B0'"), Decimal(0));
   QCOMPARE(room.TotalPrice, Decimal(0));
@@ -236,7 +241,7 @@ void TestCharging::groupTotals() {
   rooms::clsHotel main;
   main.ID = 1;
   main.IsHotel = 1;
-  mdlHotel::CalcHotels(main, false);
+  mdlHotel::CalcHotels(d.session(), main, false);
   QCOMPARE(main.TotalPrice, D("150"));  // 150.005 to 2 decimals, half to even
   QCOMPARE(main.TotalSumHK, D("150.005"));
   QCOMPARE(main.YJMoney, D("60"));
@@ -245,11 +250,11 @@ void TestCharging::groupTotals() {
   attached.ID = 3;
   attached.ParentID = 1;
   attached.IsHotel = 1;
-  mdlHotel::CalcHotels(attached, false);
+  mdlHotel::CalcHotels(d.session(), attached, false);
   QCOMPARE(attached.TotalSumHK, D("150.005"));
 
   // Recharging first: bills without lines total 0.
-  mdlHotel::CalcHotels(main, true);
+  mdlHotel::CalcHotels(d.session(), main, true);
   QCOMPARE(main.TotalPrice, Decimal(0));
 }
 

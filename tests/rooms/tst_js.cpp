@@ -114,12 +114,11 @@ void TestJS::overRunServicesStop() {
   QVERIFY(b.exec("Update Hotel_BKKD Set RZState=? Where BillCode='K01'", {rzState}));
   QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code='B'"));
   QVERIFY2(addService(b, 1, "K01", "B", minutesAgo, 2), qPrintable(b.error()));
-  params::gHourMinutes = hourMinutes;
-  mdlHotel::UpdateJSStateAll();
+  b.tune([&](params::ChargingRules& r) { r.HourMinutes = hourMinutes; });
+  mdlHotel::UpdateJSStateAll(b.session());
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=1"), stopped);
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(),
            stopped ? QStringLiteral("闲") : QStringLiteral("忙"));
-  QCOMPARE(params::gHourMinutes, hourMinutes < 1 ? 50 : hourMinutes);
   // The stop moment is kept, so a restart can leave the stopped time out.
   if (stopped) QCOMPARE(b.scalar("Select StopDate From Hotel_XFMX Where ID=1").toDateTime(), kStart);
 }
@@ -131,15 +130,15 @@ void TestJS::technicianWithAnotherRunningServiceStaysBusy() {
   QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code='A'"));
   QVERIFY(addService(b, 1, "K01", "A", 120, 1));
   QVERIFY(addService(b, 2, "K02", "A", 20, 1));
-  mdlHotel::UpdateJSStateAll();
+  mdlHotel::UpdateJSStateAll(b.session());
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=1"), 1);
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=2"), 0);
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='A'").toString(), QStringLiteral("忙"));
   b.clock().advanceMinutes(40);
-  mdlHotel::UpdateJSStateAll();
+  mdlHotel::UpdateJSStateAll(b.session());
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=2"), 1);
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='A'").toString(), QStringLiteral("闲"));
 }
 
-TV_TEST_MAIN(TestJS)
+TV_TEST_GUILESS_MAIN(TestJS)
 #include "tst_js.moc"

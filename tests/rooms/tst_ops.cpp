@@ -153,5 +153,5 @@ void TestOps::nextStep() {
   QCOMPARE(opened[0].hotel, hotel);
 }
 
-TV_TEST_MAIN(TestOps)
+TV_TEST_GUILESS_MAIN(TestOps)
 #include "tst_ops.moc"

@@ -144,31 +144,33 @@ void TestRates::loadsListsInOrder() {
   QVERIFY(d.insert("YL_RateList", {{"ID", 3}, {"Code", "D"}, {"Name", "Day rate"}, {"OrderNo", 1}, {"JFPiece", 15},
                                    {"Price1", QVariant::fromValue(D("20"))}, {"PointTimeA", "08:00:00"},
                                    {"PointTimeB", "12:00:00"}, {"PointTimeC", "18:00:00"}}));
-  mdlHotel::gRateDict.Clear();
   params::mdlSystem::gComboDict.Remove(QStringLiteral("ratetype"));
-  mdlHotel::InitRateList();
-  QCOMPARE(mdlHotel::gRateDict.Keys(), QStringList({"0K", "3K", "7K"}));
-  QCOMPARE(mdlHotel::RateListText(), QStringLiteral("#0;缺省计费|#3;Day rate|#7;Night rate"));
-  QCOMPARE(params::mdlSystem::gComboDict.Item(QStringLiteral("ratetype"))->Func, mdlHotel::RateListText());
-  const rooms::RatePtr day = mdlHotel::RateOf(3);
+  const rooms::RateLists& lists = mdlHotel::InitRateList(d.session());
+  QCOMPARE(lists.dict.Keys(), QStringList({"0K", "3K", "7K"}));
+  QCOMPARE(lists.listText, QStringLiteral("#0;缺省计费|#3;Day rate|#7;Night rate"));
+  QCOMPARE(params::mdlSystem::gComboDict.Item(QStringLiteral("ratetype"))->Func, lists.listText);
+  QCOMPARE(d.session().extension<rooms::RateLists>(), &lists);  // the lists live in the session
+  const rooms::RatePtr day = mdlHotel::RateOf(d.session(), 3);
   QVERIFY(day);
   QCOMPARE(day->JFPiece, 15);
   QCOMPARE(day->PointTimeC, 18 * 3600);
   QCOMPARE(day->Price1, Decimal(20));
-  QVERIFY(!mdlHotel::RateOf(99));
+  QVERIFY(!mdlHotel::RateOf(d.session(), 99));
 
   // The field's drop-down lists the dictionary, default first.
+  params::SetRateListSource([&] { return mdlHotel::RateItems(d.session()); });
   params::ListCombo combo;
   params::mdlSystem::LoadCmbList(&combo, QStringLiteral("RateType"), true, 0);
+  params::SetRateListSource({});
   QCOMPARE(combo.items.size(), 3);
   QCOMPARE(combo.items.at(0).text, QStringLiteral("缺省计费"));
   QCOMPARE(combo.items.at(1).data, 3);
 
-  // Loaded once per run: a second load changes nothing.
+  // Loaded once per session: a second load changes nothing; reading them
+  // again does.
   QVERIFY(d.exec("Delete From YL_RateList"));
-  mdlHotel::InitRateList();
-  QCOMPARE(mdlHotel::gRateDict.Count(), 3);
-  mdlHotel::gRateDict.Clear();
+  QCOMPARE(mdlHotel::InitRateList(d.session()).dict.Count(), 3);
+  QCOMPARE(mdlHotel::ReloadRateList(d.session()).dict.Count(), 1);
 }
 
 TV_TEST_GUILESS_MAIN(TestRates)

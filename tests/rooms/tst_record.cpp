@@ -167,7 +167,7 @@ void TestRecord::timeUsed() {
   QFETCH(QString, expected);
   testsupport::FakeClock clock(roomstest::At(12, 20, 0));
   clsHotel h;
-  h.BeginDate = rooms::dates::Text(clock.now().addSecs(-60 * minutes));
+  h.BeginDate = clock.now().addSecs(-60 * minutes);
   QCOMPARE(h.GetYYTime(edition), expected);
 }
 
@@ -175,7 +175,7 @@ void TestRecord::timeUsedSetsEmptyStart() {
   testsupport::FakeClock clock(roomstest::At(12, 20, 0));
   clsHotel h;
   QCOMPARE(h.GetYYTime(27), QString());
-  QCOMPARE(h.BeginDate, QStringLiteral("2026-12-12 20:00:00"));
+  QCOMPARE(h.BeginDate, rooms::dates::Parse("2026-12-12 20:00:00"));
 }
 
 void TestRecord::overTime_data() {
@@ -202,7 +202,7 @@ void TestRecord::overTime() {
   h.IsKTV = ktv;
   h.State = state;
   h.YZDays = hours;
-  h.BeginDate = rooms::dates::Text(clock.now().addSecs(-60 * minutesAgo));
+  h.BeginDate = clock.now().addSecs(-60 * minutesAgo);
   QCOMPARE(h.IsOverTime(), expected);
 }
 
@@ -231,7 +231,7 @@ void TestRecord::cloneCopiesEveryField() {
   h.mbTYJ = 1;
   h.Cess = D("0.17");
   h.BillCode = QStringLiteral("SPKD1");
-  h.BeginDate = QStringLiteral("2026-12-12 10:00:00");
+  h.BeginDate = rooms::dates::Parse("2026-12-12 10:00:00");
   const rooms::HotelPtr c = h.Clone();
   QVERIFY(c && c.get() != &h);
   QCOMPARE(c->ObjID, 5);

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "bills/HeaderControls.h"
+#include "bills/SettleWords.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "rooms/RoomDates.h"
@@ -70,16 +71,16 @@ void TestSerial::roundTrip() {
   h.State = 1;
   h.IsHotel = 0;
   h.RateType = 3;
-  h.BeginDate = QStringLiteral("2026-12-12 14:00:00");
-  h.BillDate = QStringLiteral("2026-12-12 14:00:05");
-  h.EndDate = QStringLiteral("2026-12-13 14:00:00");
-  h.YDLKDate = QStringLiteral("2026-12-13 12:00:00");
-  h.RemainTimes = QStringLiteral("2026-12-12 20:00:00");
+  h.BeginDate = rooms::dates::Parse("2026-12-12 14:00:00");
+  h.BillDate = rooms::dates::Parse("2026-12-12 14:00:05");
+  h.EndDate = rooms::dates::Parse("2026-12-13 14:00:00");
+  h.YDLKDate = rooms::dates::Parse("2026-12-13 12:00:00");
+  h.RemainTimes = rooms::dates::Parse("2026-12-12 20:00:00");
   h.YZDays = 1;
   h.XZDays = 2;
   h.HourJF = 1;
   h.CanHourJF = 1;
-  h.RZState = rooms::kRZStateOpen;
+  h.RZState = bills::Word(bills::StayWord::Staying);
   h.SKMode = QStringLiteral("现金");
   h.InvoiceFlag = QStringLiteral("否");
   h.PriceDay = 300;
@@ -146,9 +147,9 @@ void TestSerial::emptyDatesAreFilled() {
   h.BillCode = QStringLiteral("B1");
   h.YZDays = 2;
   QVERIFY2(writeBill(d, h), qPrintable(d.db().LastError()));
-  QCOMPARE(h.BeginDate, QStringLiteral("2026-12-12 10:00:00"));
-  QCOMPARE(h.RemainTimes, QStringLiteral("2026-12-13 10:00:00"));
-  QCOMPARE(h.YDLKDate, QStringLiteral("2026-12-14 10:00:00"));
+  QCOMPARE(h.BeginDate, rooms::dates::Parse("2026-12-12 10:00:00"));
+  QCOMPARE(h.RemainTimes, rooms::dates::Parse("2026-12-13 10:00:00"));
+  QCOMPARE(h.YDLKDate, rooms::dates::Parse("2026-12-14 10:00:00"));
   const clsHotel r = readBill(d, "B1");
   QCOMPARE(r.BeginDate, h.BeginDate);
   QCOMPARE(r.RemainTimes, h.RemainTimes);
@@ -167,14 +168,13 @@ void TestSerial::reservationHoldRunsFromArrival() {
   h.ID = 1;
   h.BillCode = QStringLiteral("YD1");
   h.Code = QStringLiteral("R101");
-  h.BeginDate = QStringLiteral("2026-12-15 18:00:00");
+  h.BeginDate = rooms::dates::Parse("2026-12-15 18:00:00");
   core::RecordsetPtr rs = d.db().OpenRecordset(QStringLiteral("Select * From Hotel_Order Where 1=-1"));
   QVERIFY(rs && rs->AddNew());
   h.Serial(false, *rs);
   QVERIFY2(rs->Update(), qPrintable(d.db().LastError()));
-  QCOMPARE(h.RemainTimes, QStringLiteral("2026-12-16 18:00:00"));
-  QCOMPARE(rooms::dates::Text(d.scalar("Select RemainTimes From Hotel_Order Where BillCode='YD1'").toDateTime()),
-           h.RemainTimes);
+  QCOMPARE(h.RemainTimes, rooms::dates::Parse("2026-12-16 18:00:00"));
+  QCOMPARE(d.scalar("Select RemainTimes From Hotel_Order Where BillCode='YD1'").toDateTime(), h.RemainTimes);
 }
 
 void TestSerial::boardViewRow() {
@@ -194,7 +194,7 @@ void TestSerial::boardViewRow() {
   QCOMPARE(h.GateKeyCode, QStringLiteral("K8"));
   QCOMPARE(h.Customer, QStringLiteral("王五"));
   QCOMPARE(h.HourJF, 1);
-  QCOMPARE(h.BeginDate, QStringLiteral("2026-12-12 14:00:00"));
+  QCOMPARE(h.BeginDate, rooms::dates::Parse("2026-12-12 14:00:00"));
   QCOMPARE(h.TotalPrice, Decimal(128));
   QCOMPARE(h.PriceDay, Decimal(58));
 
@@ -250,8 +250,8 @@ void TestSerial::controlsShowTheRecord() {
   h.TotalSumHK = D("10.125");
   h.TotalPrice = 100;
   h.YJMoney = 30;
-  h.BeginDate = QStringLiteral("2026-12-12 10:00:00");
-  h.RemainTimes = QStringLiteral("2026-12-12 15:00:00");
+  h.BeginDate = rooms::dates::Parse("2026-12-12 10:00:00");
+  h.RemainTimes = rooms::dates::Parse("2026-12-12 15:00:00");
   QVERIFY(h.SerialControls(true, &set));
   QCOMPARE(sex.combo.listIndex, 0);  // empty value: the first entry
   QCOMPARE(sex.combo.entries.size(), 2);
@@ -278,12 +278,12 @@ void TestSerial::controlsReadBack() {
   set.Add("Customer", bills::kTextBox).text = QStringLiteral("李四");
   set.Add("State", bills::kTextBox).text = QStringLiteral("4");
   clsHotel h;
-  h.BeginDate = QStringLiteral("2026-12-12 10:00:00");
+  h.BeginDate = rooms::dates::Parse("2026-12-12 10:00:00");
   QVERIFY(h.SerialControls(false, &set));
   QCOMPARE(h.YZDays, 3);
-  QCOMPARE(h.YDLKDate, QStringLiteral("2026-12-15 10:00:00"));
+  QCOMPARE(h.YDLKDate, rooms::dates::Parse("2026-12-15 10:00:00"));
   QCOMPARE(h.Price, D("12.5"));
-  QCOMPARE(h.RemainTimes, QStringLiteral("2026-12-12 15:00:00"));
+  QCOMPARE(h.RemainTimes, rooms::dates::Parse("2026-12-12 15:00:00"));
   QCOMPARE(h.Customer, QStringLiteral("李四"));
   QCOMPARE(h.State, 0);  // the state is never typed
 }

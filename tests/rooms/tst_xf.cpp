@@ -1,16 +1,20 @@
-// Consumption lines of a front-desk bill: saving the line grid as the bill's
-// lines (with what the lines cause), reading them back, the top-up line,
-// showing one bill of several, and stopping or restarting timing.
+// Consumption lines of a front-desk bill: saving the lines of the bill
+// window's line grid as the bill's lines (with what the lines cause), reading
+// them back, the top-up line, showing one bill of several, and stopping or
+// restarting timing.
 
 #include <QtTest>
 
-#include "goods/FlexGoodsGrid.h"
+#include "bills/mdlJxcSaveMtls.h"
+#include "goods/LineTable.h"
+#include "goods/MtlRowObject.h"
 #include "goods/mdlMtlGrid.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "rooms/clsHotel.h"
 #include "rooms/helpers/OpsBooks.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelJS.h"
+#include "rooms/mdlHotelRate.h"
 #include "rooms/mdlHotelXF.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -38,20 +42,24 @@ MtlPtr Line(const QString& code, int kind, const char* amount, const char* price
   return m;
 }
 
-std::unique_ptr<grid::FlexGrid> LineGrid(const std::vector<MtlPtr>& lines) {
-  const QStringList keys{"CLCode", "CLName", "MtlType", "CodeEx", "CusText1", "Amount", "OriginPrice", "StopJS",
-                         "ID", "Remark", "BillCode"};
-  auto g = opstest::KeyedGrid(keys);
-  goods::FlexGoodsGrid access(*g);
+std::unique_ptr<goods::LineTable> LineGrid(const std::vector<MtlPtr>& lines) {
+  auto g = std::make_unique<goods::LineTable>(QStringList{"CLCode", "CLName", "MtlType", "CodeEx", "CusText1", "Amount",
+                                                          "OriginPrice", "StopJS", "ID", "Remark", "BillCode"});
   for (const MtlPtr& m : lines) {
     const int r = g->Rows();
     g->setRows(r + 1);
-    goods::mdlMtl::UpdateMtlToGrid(access, m, r, false);
+    goods::mdlMtl::UpdateMtlToGrid(*g, m, r, false);
   }
   return g;
 }
 
-MtlPtr RowLine(grid::FlexGrid& g, int r) { return goods::FlexGoodsGrid::LineOf(g.RowData(r)); }
+MtlPtr RowLine(goods::LineGrid& g, int r) { return g.RowMtl(r); }
+
+// What the bill window does on saving: the grid's lines (rows with cells
+// only get a line of their own), then the save.
+bool Save(opstest::Books& b, goods::LineGrid& g, const clsHotel& bill) {
+  return mdlHotel::SaveXFMX(b.session(), bill, bills::mdlJxc::GridLines(g)).ok;
+}
 
 HotelPtr Bill(const QString& billCode, const QString& tile = QStringLiteral("K01")) {
   auto h = std::make_shared<clsHotel>();
@@ -75,6 +83,8 @@ class TestXF : public QObject {
   void restartDoesNotChargeStoppedTime();
   void stopRefusals_data() { testsupport::AddEngineRows(); }
   void stopRefusals();
+  void saveFailsWhenTheRechargeFails_data() { testsupport::AddEngineRows(); }
+  void saveFailsWhenTheRechargeFails();
   void topUpLine_data() { testsupport::AddEngineRows(); }
   void topUpLine();
   void showOneBill();
@@ -95,7 +105,7 @@ void TestXF::saveThenReload() {
   grid->setValueMatrix(cellsRow, grid->ColIndex("OriginPrice"), QVariant::fromValue(D("5")));
 
   const HotelPtr bill = Bill(code, "K02");
-  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QVERIFY(Save(b, *grid, *bill));
   auto rs = b.db().OpenRecordset("Select * From Hotel_XFMX Where BillCode=? Order By OrderNo", {code});
   QVERIFY(rs);
   QStringList codes;
@@ -123,22 +133,22 @@ void TestXF::saveThenReload() {
 
   auto again = LineGrid({});
   again->setRows(3);  // stale rows go first
-  mdlHotel::LoadPropMtlRs(*again, "v_HotelXF", code, true);
+  mdlHotel::LoadPropMtlRs(b.session(), *again, "v_HotelXF", code, true);
   QCOMPARE(again->Rows(), 6);
   QCOMPARE(RowLine(*again, 2)->CodeEx, QStringLiteral("B"));
   QCOMPARE(RowLine(*again, 5)->Amount(), D("3"));
   for (int r = 1; r < again->Rows(); ++r) QVERIFY(RowLine(*again, r)->IsSaved);
   // Appending without clearing keeps what is there.
-  mdlHotel::LoadPropMtlRs(*again, "Hotel_XFMX", "NONE", false);
+  mdlHotel::LoadPropMtlRs(b.session(), *again, "Hotel_XFMX", "NONE", false);
   QCOMPARE(again->Rows(), 6);
 
-  QVERIFY(mdlHotel::SaveXFMX(*again, bill.get()));
+  QVERIFY(Save(b, *again, *bill));
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=? And PrintFlag=1", {code}), 5);
   QCOMPARE(b.queue(), QStringLiteral("A,C,D,B"));
 
   // An empty grid leaves the bill without lines and totals it at 0.
   auto empty = LineGrid({});
-  QVERIFY(mdlHotel::SaveXFMX(*empty, bill.get()));
+  QVERIFY(Save(b, *empty, *bill));
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {code}), 0);
   QCOMPARE(Decimal::FromVariant(b.scalar("Select TotalPrice From Hotel_BKKD Where BillCode=?", {code})), Decimal());
 }
@@ -149,20 +159,20 @@ void TestXF::savedTwiceBeforeReloadMovesQueueOnce() {
   OPS_OPEN(b);
   auto grid = LineGrid({Line("S01", 1, "1", "100", "B", "轮单")});
   const HotelPtr bill = Bill("K01");
-  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QVERIFY(Save(b, *grid, *bill));
   QVERIFY(mdlHotel::SetJSBusy("C", "足疗", 1, "轮单"));
   QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
-  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
   QCOMPARE(b.count("Select PrintFlag From Hotel_XFMX Where BillCode='K01'"), 1);
   // An edit in the grid clears the saved mark; the stored service keeps its turn.
   RowLine(*grid, 1)->IsSaved = false;
-  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
   // Another technician on the stored line takes a turn of his own.
   RowLine(*grid, 1)->IsSaved = false;
   RowLine(*grid, 1)->CodeEx = QStringLiteral("A");
-  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.queue(), QStringLiteral("D,B,C,A"));
 }
 
@@ -185,19 +195,18 @@ void TestXF::failedSaveKeepsOldLines() {
   QFETCH(QString, dropped);
   const HotelPtr bill = Bill("K01");
   auto grid = LineGrid({Line("R02", 2, "1", "60")});
-  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QVERIFY(Save(b, *grid, *bill));
   const QString before = b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ",");
   const QVariant totalBefore = b.scalar("Select TotalPrice From Hotel_BKKD Where BillCode='K01'");
   const int storedId = RowLine(*grid, 1)->ID;
 
-  goods::FlexGoodsGrid access(*grid);
   for (const MtlPtr& m : {Line("R01", 2, "1", "60"), Line("S01", 1, "1", "100", "B", "轮单"), Line("G02", 0, "1", "8")}) {
     const int r = grid->Rows();
     grid->setRows(r + 1);
-    goods::mdlMtl::UpdateMtlToGrid(access, m, r, false);
+    goods::mdlMtl::UpdateMtlToGrid(*grid, m, r, false);
   }
   QVERIFY(b.exec("Drop Table " + dropped));
-  QVERIFY(!mdlHotel::SaveXFMX(*grid, bill.get()));
+  QVERIFY(!Save(b, *grid, *bill));
   QCOMPARE(b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ","), before);
   QCOMPARE(b.scalar("Select TotalPrice From Hotel_BKKD Where BillCode='K01'"), totalBefore);
   QCOMPARE(b.count("Select State From YL_Hotel Where Code='R01'"), 0);  // the room stays free
@@ -230,42 +239,44 @@ void TestXF::restartDoesNotChargeStoppedTime() {
   if (otherService) {
     QVERIFY(b.insert("Hotel_BKKD", {{"ID", 9}, {"BillCode", "K02"}, {"Code", "K02"}, {"RZState", "正在消费"}}));
     auto other = LineGrid({Line("S02", 1, "3", "100", "B", "选单")});
-    QVERIFY(mdlHotel::SaveXFMX(*other, Bill("K02", "K02").get()));
+    QVERIFY(Save(b, *other, *Bill("K02", "K02")));
   }
   const HotelPtr bill = Bill("K01");
   auto grid = LineGrid({Line("S01", 1, "1", "100", "B", "选单")});
-  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(), QStringLiteral("忙"));
   const int id = RowLine(*grid, 1)->ID;
-  grid->setRow(1);
+  goods::clsMtl& line = *RowLine(*grid, 1);
 
   b.clock().advanceMinutes(30);  // 14:30
-  b.prompter().answerMessage(platform::Ok);
-  mdlHotel::ProcEditStopJS(*grid, bill.get(), 1);
-  QCOMPARE(b.prompter().messageTexts(),
-           (QStringList{"停止计时后，将不再自动计算消费时间，确定要停止吗？", "信息修改成功!"}));
+  goods::Outcome asked = mdlHotel::ProcEditStopJS(b.session(), line, true, false);
+  QCOMPARE(asked.question, QStringLiteral("停止计时后，将不再自动计算消费时间，确定要停止吗？"));
+  QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=?", {id}), 0);
+  goods::Outcome done = mdlHotel::ProcEditStopJS(b.session(), line, true, true);
+  QVERIFY(done.ok);
+  QCOMPARE(done.notes, QStringList{"信息修改成功!"});
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=?", {id}), 1);
-  QCOMPARE(RowLine(*grid, 1)->StopJS, 1);
+  QCOMPARE(line.StopJS, 1);
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(), stateAfterStop);
 
   b.clock().advanceMinutes(60);  // 15:30
-  b.prompter().clear();
-  b.prompter().answerMessage(platform::Ok);
-  mdlHotel::ProcEditStopJS(*grid, bill.get(), 0);
-  QCOMPARE(b.prompter().messageTexts(),
-           (QStringList{"重新计时后，30秒后将会计算消费时间，确定要重新计时吗？", "信息修改成功!"}));
+  asked = mdlHotel::ProcEditStopJS(b.session(), line, false, false);
+  QCOMPARE(asked.question, QStringLiteral("重新计时后，30秒后将会计算消费时间，确定要重新计时吗？"));
+  done = mdlHotel::ProcEditStopJS(b.session(), line, false, true);
+  QCOMPARE(done.notes, QStringList{"信息修改成功!"});
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=?", {id}), 0);
   QCOMPARE(b.scalar("Select XFDate From Hotel_XFMX Where ID=?", {id}).toDateTime(), kStart.addSecs(60 * 60));
-  QCOMPARE(RowLine(*grid, 1)->XFDate, kStart.addSecs(60 * 60));
+  QCOMPARE(line.XFDate, kStart.addSecs(60 * 60));
+  QVERIFY(b.prompter().asked().isEmpty());
 
   // 15:40: 40 minutes served, one unit, not the 100 minutes since the start.
   b.clock().advanceMinutes(10);
-  mdlHotel::CalcHotel("K01", nullptr);
+  mdlHotel::CalcHotel(b.session(), "K01", nullptr);
   QCOMPARE(Decimal::FromVariant(b.scalar("Select Amount From Hotel_XFMX Where ID=?", {id})), Decimal(1));
 
   // The upkeep stops the line behind the grid's back; saving the grid keeps it stopped.
   QVERIFY(b.exec("Update Hotel_XFMX Set StopJS=1, StopDate=? Where ID=?", {b.clock().now(), id}));
-  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
+  QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where BillCode='K01'"), 1);
   QVERIFY(b.scalar("Select StopDate From Hotel_XFMX Where BillCode='K01'").toDateTime().isValid());
 }
@@ -274,30 +285,49 @@ void TestXF::stopRefusals() {
   OPS_OPEN(b);
   const HotelPtr bill = Bill("K01");
   auto grid = LineGrid({Line("G01", 0, "1", "10"), Line("S01", 1, "1", "100", "B", "选单")});
-  QVERIFY(mdlHotel::SaveXFMX(*grid, bill.get()));
-  goods::FlexGoodsGrid access(*grid);
-  grid->setRows(4);
-  goods::mdlMtl::UpdateMtlToGrid(access, Line("S02", 1, "1", "100", "C", "选单"), 3, false);
+  QVERIFY(Save(b, *grid, *bill));
+  MtlPtr unsaved = Line("S02", 1, "1", "100", "C", "选单");
 
-  grid->setRow(3);  // not saved yet
-  mdlHotel::ProcEditStopJS(*grid, bill.get(), 1);
-  QCOMPARE(b.prompter().messageTexts(), QStringList{"还未保存，不能停止计费！"});
-  QCOMPARE(b.prompter().asked().last().icon, platform::Icon::Warning);
+  goods::Outcome o = mdlHotel::ProcEditStopJS(b.session(), *unsaved, true, true);
+  QVERIFY(!o.ok && !o.asks());
+  QCOMPARE(o.reason, QStringLiteral("还未保存，不能停止计费！"));
 
-  b.prompter().clear();
-  grid->setRow(1);  // a goods line: asked, then nothing
-  b.prompter().answerMessage(platform::Ok);
-  mdlHotel::ProcEditStopJS(*grid, bill.get(), 1);
-  QCOMPARE(b.prompter().messageTexts().size(), 1);
+  // A goods line: asked, then nothing.
+  QVERIFY(mdlHotel::ProcEditStopJS(b.session(), *RowLine(*grid, 1), true, false).asks());
+  o = mdlHotel::ProcEditStopJS(b.session(), *RowLine(*grid, 1), true, true);
+  QVERIFY(o.ok && o.notes.isEmpty());
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 0);
 
-  b.prompter().clear();
-  grid->setRow(2);  // cancelled
-  b.prompter().answerMessage(platform::Cancel);
-  mdlHotel::ProcEditStopJS(*grid, bill.get(), 1);
-  QCOMPARE(b.prompter().messageTexts().size(), 1);
+  // Not confirmed: nothing changes.
+  QVERIFY(mdlHotel::ProcEditStopJS(b.session(), *RowLine(*grid, 2), true, false).asks());
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 0);
   QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(), QStringLiteral("忙"));
+  QVERIFY(b.prompter().asked().isEmpty());
+}
+
+// The save reported success while the bill's totals stayed stale when the
+// recharge inside it failed: the recharge rolled back its own part, which
+// cleared the failure, and the lines were committed without their totals.
+void TestXF::saveFailsWhenTheRechargeFails() {
+  OPS_OPEN(b);
+  const HotelPtr bill = Bill("K01");
+  auto grid = LineGrid({Line("G01", 0, "2", "10")});
+  QVERIFY(Save(b, *grid, *bill));
+  const QString before = b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ",");
+  QCOMPARE(b.dec("Select TotalPrice From Hotel_BKKD Where BillCode='K01'"), D("20"));
+
+  MtlPtr room = Line("K01", 6, "1", "40");
+  room->RateType = 99;  // no such rate list, not even when read again
+  room->XFDate = kStart;
+  grid->setRows(3);
+  goods::mdlMtl::UpdateMtlToGrid(*grid, room, 2, false);
+  const goods::Outcome saved = mdlHotel::SaveXFMX(b.session(), *bill, bills::mdlJxc::GridLines(*grid));
+  QVERIFY(!saved.ok);
+  QVERIFY(!saved.reason.isEmpty());
+  QCOMPARE(b.column("Select ID From Hotel_XFMX Where BillCode='K01'", ","), before);
+  QCOMPARE(b.dec("Select TotalPrice From Hotel_BKKD Where BillCode='K01'"), D("20"));
+  QVERIFY(!room->IsSaved);
+  QCOMPARE(room->ID, -1);
 }
 
 void TestXF::topUpLine() {
@@ -307,10 +337,10 @@ void TestXF::topUpLine() {
   h.BillCode = "K01";
   h.MinConsume = D("200");
   h.TotalPrice = D("50");
-  QVERIFY(mdlHotel::AddMinConsumeLine(h));
+  QVERIFY(mdlHotel::AddMinConsumeLine(b.session(), h));
   const int first = b.count("Select ID From Hotel_XFMX Where CLName='最低消费补差价'");
   h.TotalPrice = D("80");
-  QVERIFY(mdlHotel::AddMinConsumeLine(h));
+  QVERIFY(mdlHotel::AddMinConsumeLine(b.session(), h));
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode='K01'"), 1);
   QVERIFY(b.count("Select ID From Hotel_XFMX Where CLName='最低消费补差价'") != first);
   auto rs = b.db().OpenRecordset("Select * From Hotel_XFMX Where BillCode='K01'");
@@ -318,26 +348,30 @@ void TestXF::topUpLine() {
   QCOMPARE(rs->Dec("OriginPrice"), D("120"));
   QCOMPARE(rs->Dec("Amount"), D("1"));
   QCOMPARE(rs->Dec("SumP"), D("120"));
-  QVERIFY(mdlHotel::DelMinConsumeLine(h));
+  QVERIFY(mdlHotel::DelMinConsumeLine(b.session(), h));
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode='K01'"), 0);
 }
 
 void TestXF::showOneBill() {
+  grid::FlexGridModel grid;
+  grid.setCols(2);
+  grid.setRows(6);
   auto mk = [](const char* bill) {
     auto m = Line("G01", 0, "1", "1");
     m->BillCode = QString::fromLatin1(bill);
     return m;
   };
-  auto grid = LineGrid({mk("K01"), mk("K02"), mk("K01"), mk("K02"), mk("K02")});
-  grid->setIsSubtotal(4, true);
-  grid->setRowHidden(5, true);
-  mdlHotel::UpdateGridShow(*grid, "K01");
-  QCOMPARE((QList<bool>{grid->RowHidden(1), grid->RowHidden(2), grid->RowHidden(3), grid->RowHidden(5)}),
+  int r = 1;
+  for (const char* bill : {"K01", "K02", "K01", "K02", "K02"}) grid.setRowData(r++, goods::RowDataOfLine(mk(bill)));
+  grid.setIsSubtotal(4, true);
+  grid.setRowHidden(5, true);
+  mdlHotel::UpdateGridShow(grid, "K01");
+  QCOMPARE((QList<bool>{grid.RowHidden(1), grid.RowHidden(2), grid.RowHidden(3), grid.RowHidden(5)}),
            (QList<bool>{false, true, false, true}));
-  mdlHotel::UpdateGridShow(*grid, "");
-  QCOMPARE((QList<bool>{grid->RowHidden(1), grid->RowHidden(2), grid->RowHidden(3), grid->RowHidden(5)}),
+  mdlHotel::UpdateGridShow(grid, "");
+  QCOMPARE((QList<bool>{grid.RowHidden(1), grid.RowHidden(2), grid.RowHidden(3), grid.RowHidden(5)}),
            (QList<bool>{false, false, false, true}));  // rows after the subtotal row keep theirs
 }
 
-TV_TEST_MAIN(TestXF)
+TV_TEST_GUILESS_MAIN(TestXF)
 #include "tst_xf.moc"

@@ -17,7 +17,10 @@ CREATE TABLE TypeList (
     GridTypeCmb INTEGER DEFAULT 0
 );
 
--- Report tree. The reports issue adds the columns that run a report.
+-- Report tree and report definitions: a row with child rows is a group;
+-- a leaf is a report, run from its stored query or (BuildType 1) by the
+-- built-in analysis of its grid type, with the date condition frame
+-- SqlConType on DateCode (negative: none).
 CREATE TABLE AnlyList (
     ID INTEGER NOT NULL PRIMARY KEY,
     ParentID INTEGER DEFAULT 0,
@@ -25,10 +28,24 @@ CREATE TABLE AnlyList (
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
     IsHide INTEGER DEFAULT 0,
-    RelKey VARCHAR(250)
+    RelKey VARCHAR(250),
+    GridType INTEGER DEFAULT 0,
+    BuildType INTEGER DEFAULT 0,
+    SqlQuery MEMO,
+    SqlConType INTEGER DEFAULT -1,
+    DateCode VARCHAR(100),
+    RptFileName VARCHAR(100),
+    GroupCode VARCHAR(250),
+    TblName VARCHAR(50),
+    ChartType INTEGER DEFAULT 0,
+    ShowXJ INTEGER DEFAULT 0,
+    ShowZJ INTEGER DEFAULT 0,
+    IsTip INTEGER DEFAULT 0,
+    TipDays INTEGER DEFAULT 0
 );
 CREATE INDEX ix_AnlyList_ParentID ON AnlyList (ParentID, OrderNo);
 
+-- The same columns, for the report windows opened on this table.
 CREATE TABLE AnlyListEx (
     ID INTEGER NOT NULL PRIMARY KEY,
     ParentID INTEGER DEFAULT 0,
@@ -36,7 +53,20 @@ CREATE TABLE AnlyListEx (
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
     IsHide INTEGER DEFAULT 0,
-    RelKey VARCHAR(250)
+    RelKey VARCHAR(250),
+    GridType INTEGER DEFAULT 0,
+    BuildType INTEGER DEFAULT 0,
+    SqlQuery MEMO,
+    SqlConType INTEGER DEFAULT -1,
+    DateCode VARCHAR(100),
+    RptFileName VARCHAR(100),
+    GroupCode VARCHAR(250),
+    TblName VARCHAR(50),
+    ChartType INTEGER DEFAULT 0,
+    ShowXJ INTEGER DEFAULT 0,
+    ShowZJ INTEGER DEFAULT 0,
+    IsTip INTEGER DEFAULT 0,
+    TipDays INTEGER DEFAULT 0
 );
 
 -- Property tabs of a module's list window: first row (TabPropM) and second

@@ -106,3 +106,4 @@ CREATE TABLE Hotel_XFMX (
 CREATE INDEX ix_Hotel_XFMX_BillCode ON Hotel_XFMX (BillCode);
 CREATE INDEX ix_Hotel_XFMX_CLCode ON Hotel_XFMX (CLCode, CKName);
 CREATE INDEX ix_Hotel_XFMX_Timed ON Hotel_XFMX (StopJS, MtlType, BillCode);
+CREATE INDEX ix_Hotel_XFMX_XFDate ON Hotel_XFMX (XFDate);

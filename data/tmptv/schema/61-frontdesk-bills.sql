@@ -86,6 +86,9 @@ CREATE TABLE Hotel_BKKD (
 );
 CREATE UNIQUE INDEX ix_Hotel_BKKD_BillCode ON Hotel_BKKD (BillCode);
 CREATE INDEX ix_Hotel_BKKD_Code ON Hotel_BKKD (Code, RZState);
+-- Period reports read bills by their departure and opening dates.
+CREATE INDEX ix_Hotel_BKKD_EndDate ON Hotel_BKKD (EndDate);
+CREATE INDEX ix_Hotel_BKKD_BillDate ON Hotel_BKKD (BillDate);
 
 CREATE TABLE Hotel_SFB (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -105,3 +108,4 @@ CREATE TABLE Hotel_SFB (
 );
 CREATE INDEX ix_Hotel_SFB_BillCode ON Hotel_SFB (BillCode);
 CREATE INDEX ix_Hotel_SFB_CustomerCode ON Hotel_SFB (CustomerCode);
+CREATE INDEX ix_Hotel_SFB_BillDate ON Hotel_SFB (BillDate);

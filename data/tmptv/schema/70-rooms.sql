@@ -243,6 +243,7 @@ CREATE TABLE Hotel_Order (
 );
 CREATE INDEX ix_Hotel_Order_Code ON Hotel_Order (Code);
 CREATE INDEX ix_Hotel_Order_BillCode ON Hotel_Order (BillCode);
+CREATE INDEX ix_Hotel_Order_BillDate ON Hotel_Order (BillDate);
 
 -- Time-rate lists: an hourly price for each of four periods of the day; the
 -- periods change at PointTimeA, PointTimeB, PointTimeC (clock texts

@@ -4,6 +4,7 @@
 
 #include "core/card/PcscCardReader.h"
 #include "core/card/SimCardReader.h"
+#include "core/SeamRegistry.h"
 #include "core/mdlReg.h"
 
 namespace core {
@@ -47,6 +48,14 @@ QString Setting(const char* name, const QString& dft = {}) {
   return core::mdlReg::ReadAppSetting(QString::fromLatin1(name), dft).toString();
 }
 
+// The start-up opens the reader (the program's road in src/app); a read
+// before that is a reader nobody opened, not one that failed.
+const int kDeclared = [] {
+  core::seams::Declare(QStringLiteral("core"), QStringLiteral("InitCardKey"), [] { return !S().cardKey.isEmpty(); });
+  return core::seams::Declare(QStringLiteral("core"), QStringLiteral("OpenCardReader"),
+                              [] { return S().handle != 0 || !HasCardReader(); });
+}();
+
 }  // namespace
 
 bool HasCardReader() { return !Setting("CardReaderKind").trimmed().isEmpty() || S().reader; }
@@ -54,6 +63,8 @@ bool HasCardReader() { return !Setting("CardReaderKind").trimmed().isEmpty() || 
 void UseCardReader(std::unique_ptr<CardReader> reader) {
   S().reader = std::move(reader);
   S().readerMade = S().reader != nullptr;
+  // Another reader is one nobody has opened yet.
+  S().handle = 0;
 }
 
 CardReader* Reader() {
@@ -89,7 +100,8 @@ bool OpenCardReader() {
 bool ReadCardNo(QString& cardNo, QString& message) {
   State& s = S();
   CardReader* r = s.reader.get();
-  if (s.handle < 0 || !r) {
+  if (s.handle == 0 && HasCardReader()) core::seams::ReportMissing(QStringLiteral("core"), QStringLiteral("OpenCardReader"));
+  if (s.handle <= 0 || !r) {
     message = QStringLiteral("设备还未连接!");
     return false;
   }

@@ -1,5 +1,6 @@
 #pragma once
-// Member cards: the card number lies in block 4 of a Mifare card, read with
+// Member cards (IC: the contact-less card): the card number lies in block 4
+// of a Mifare card, read with
 // the key of the user setting CardHexKey (12 hexadecimal digits; the cards'
 // transport key FFFFFFFFFFFF when unset). The reader is optional equipment:
 // the user setting CardReaderKind ("" none, "pcsc", "sim") says whether
@@ -20,12 +21,14 @@ namespace core::mdlICCard {
 
 // A reader is configured (the setting CardReaderKind names one).
 bool HasCardReader();
-// Uses this reader from now on (the demo and tests install a simulated one);
-// nullptr goes back to the reader of the settings.
+// Uses this reader from now on (the demo and tests install a simulated one),
+// not opened yet; nullptr goes back to the reader of the settings.
 void UseCardReader(std::unique_ptr<CardReader> reader);
 // The reader in use (made from the settings on first use); nullptr for none.
 CardReader* Reader();
 
+// Both are called by the program's start-up; a read before the reader was
+// opened names the missing start-up step (core/SeamRegistry.h).
 void InitCardKey();
 // True when the reader opened and answered its beep.
 bool OpenCardReader();

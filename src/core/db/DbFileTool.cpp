@@ -25,7 +25,7 @@ void removeDatabaseFiles(const QString& path) {
 }
 
 // The copy opens as a SQLite database, passes the quick check and holds the table.
-bool checkDatabase(const QString& path, const QString& requiredTable, QString* error) {
+bool checkDatabase(const QString& path, const QStringList& requiredTables, QString* error) {
   DbTool db;
   db.SetDbType(0);
   db.SetFileName(path);
@@ -34,9 +34,9 @@ bool checkDatabase(const QString& path, const QString& requiredTable, QString* e
             r.at(0, 0).toString() == QLatin1String("ok");
   if (!ok)
     *error = db.LastError().isEmpty() ? QStringLiteral("数据库文件已损坏") : db.LastError();
-  else if (!requiredTable.isEmpty() && !db.TableExists(requiredTable)) {
+  else if (const QString missing = MissingTablesMessage(db, requiredTables); !missing.isEmpty()) {
     ok = false;
-    *error = QStringLiteral("不是一个有效的帐套数据库（缺少表 %1）").arg(requiredTable);
+    *error = missing;
   }
   db.Close();
   return ok;
@@ -95,7 +95,13 @@ bool DbFileTool::BackupTo(DbTool& db, const QString& target) {
   return true;
 }
 
-bool DbFileTool::RestoreFrom(const QString& source, const QString& target, const QString& requiredTable) {
+QString MissingTablesMessage(DbTool& db, const QStringList& tables) {
+  for (const QString& t : tables)
+    if (!db.TableExists(t)) return QStringLiteral("不是一个有效的帐套数据库（缺少表 %1）").arg(t);
+  return {};
+}
+
+bool DbFileTool::RestoreFrom(const QString& source, const QString& target, const QStringList& requiredTables) {
   if (!QFileInfo(source).isFile()) return fail(QStringLiteral("文件不存在：") + source);
   if (target.isEmpty()) return fail(QStringLiteral("no account-set file given"));
   const QString part = sideName(target);
@@ -105,7 +111,7 @@ bool DbFileTool::RestoreFrom(const QString& source, const QString& target, const
   }
   platform::MakePrivate(part);
   QString err;
-  if (!checkDatabase(part, requiredTable, &err)) {
+  if (!checkDatabase(part, requiredTables, &err)) {
     removeDatabaseFiles(part);
     return fail(err);
   }

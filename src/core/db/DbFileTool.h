@@ -6,10 +6,15 @@
 // half-written file where a good one was.
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
 class DbTool;
+
+// "不是一个有效的帐套数据库（缺少表 …）" for the first of `tables` that `db`
+// lacks; empty when it has them all. A restore checks its copy with it.
+QString MissingTablesMessage(DbTool& db, const QStringList& tables);
 
 class DbFileTool {
  public:
@@ -26,9 +31,9 @@ class DbFileTool {
   // `target`, replacing a file there. `db` stays open and usable.
   bool BackupTo(DbTool& db, const QString& target);
   // Replaces the database file `target` with the copy `source`, once the copy
-  // has been checked (and holds `requiredTable`, when one is named). The
-  // caller has closed its connections to `target`.
-  bool RestoreFrom(const QString& source, const QString& target, const QString& requiredTable = {});
+  // has been checked (and holds every one of `requiredTables`). The caller
+  // has closed its connections to `target`.
+  bool RestoreFrom(const QString& source, const QString& target, const QStringList& requiredTables = {});
 
   // Moves `from` onto `to` in one step, replacing a file there (same file system).
   static bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr);

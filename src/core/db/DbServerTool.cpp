@@ -124,7 +124,7 @@ bool DbServerTool::Backup(const QString& database, const QString& file) {
   return true;
 }
 
-bool DbServerTool::Restore(const QString& file, const QString& database) {
+bool DbServerTool::Restore(const QString& file, const QString& database, const QStringList& requiredTables) {
   const QString name = pgserver::DatabaseName(database);
   if (name == QLatin1String("postgres") || !Dialect::IsValidIdentifier(name))
     return fail(QStringLiteral("invalid database name: ") + database);
@@ -142,6 +142,21 @@ bool DbServerTool::Restore(const QString& file, const QString& database) {
     const QString err = lastError_;
     admin(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(fresh));
     return fail(err);
+  }
+  // Any archive restores; only an account set may take a set's place.
+  if (!requiredTables.isEmpty()) {
+    DbTool copy;
+    copy.SetDbType(1);
+    copy.SetFileName(server_);
+    copy.SetUserName(user_);
+    copy.SetPassword(password_);
+    copy.SetDBName(fresh);
+    QString missing = copy.Open() ? MissingTablesMessage(copy, requiredTables) : copy.LastError();
+    copy.Close();
+    if (!missing.isEmpty()) {
+      admin(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(fresh));
+      return fail(missing);
+    }
   }
 
   // The complete copy takes the old database's place; the old one goes last.

@@ -36,9 +36,10 @@ class DbServerTool {
   // failed backup never leaves a half file nor spoils an older one.
   bool Backup(const QString& database, const QString& file);
   // Restores an archive into a new database and, when that succeeded
-  // completely, lets it take the place of `database` (replacing one that
-  // exists). A failed restore leaves `database` as it was.
-  bool Restore(const QString& file, const QString& database);
+  // completely and the copy holds every one of `requiredTables`, lets it take
+  // the place of `database` (replacing one that exists). A failed restore
+  // leaves `database` as it was.
+  bool Restore(const QString& file, const QString& database, const QStringList& requiredTables = {});
 
   QString LastError() const { return lastError_; }
 

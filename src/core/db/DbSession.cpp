@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QUrl>
 
+#include <libpq-fe.h>
+
 #include "core/db/DateFuncs.h"
 #include "core/db/SqliteFunctions.h"
 #include "platform/Clock.h"
@@ -25,6 +27,24 @@ constexpr int kBusyTimeoutMs = 15000;
 QString nextConnectionName() {
   static std::atomic<int> n{0};
   return QStringLiteral("tvdb_%1").arg(++n);
+}
+
+PGconn* pgConnection(const QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return nullptr;
+  const QVariant handle = db.driver()->handle();
+  // The driver names the type of its handle "PGconn*" or, once resolved, "pg_conn*".
+  if (!handle.isValid()) return nullptr;
+  const char* type = handle.typeName();
+  if (qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0) return nullptr;
+  return *static_cast<PGconn* const*>(handle.constData());
+}
+
+// The server's message and its SQLSTATE, as the Qt driver words them.
+QString pgErrorText(PGconn* conn, const PGresult* res) {
+  QString text = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed();
+  if (res)
+    if (const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE)) text += QStringLiteral("\n(%1)").arg(QString::fromLatin1(state));
+  return text.isEmpty() ? QStringLiteral("PostgreSQL error") : text;
 }
 
 QString errorText(const QSqlError& e) {
@@ -201,37 +221,58 @@ bool DbSession::execSqlite(const SqlText& st, const QVariantList& values, RowSet
 }
 
 bool DbSession::execPostgres(const SqlText& st, const QVariantList& values, RowSet* rows, const Translation* t) {
+  PGconn* conn = pgConnection(db_);
+  if (!conn) return fail(QStringLiteral("数据库没有打开"));
+  // Values travel beside the statement as protocol parameters: whatever
+  // they hold, and whatever the session's string settings, they never
+  // become part of the statement's text.
   QString text = st.text;
-  for (int i = int(st.offsets.size()) - 1; i >= 0; --i) {
-    QString literal;
-    if (!dbvalue::ToPgLiteral(values.value(i), literal)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
-    text.replace(st.offsets[size_t(i)], 1, literal);
+  const int n = int(st.offsets.size());
+  for (int i = n - 1; i >= 0; --i) text.replace(st.offsets[size_t(i)], 1, QStringLiteral("$%1").arg(i + 1));
+  const auto count = static_cast<size_t>(n);
+  std::vector<dbvalue::PgParam> params(count);
+  std::vector<const char*> data(count);
+  std::vector<int> lengths(count), formats(count);
+  std::vector<Oid> types(count);
+  for (int i = 0; i < n; ++i) {
+    dbvalue::PgParam& p = params[size_t(i)];
+    if (!dbvalue::ToPgParam(values.value(i), p)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
+    data[size_t(i)] = p.null ? nullptr : p.data.constData();
+    lengths[size_t(i)] = int(p.data.size());
+    formats[size_t(i)] = p.binary ? 1 : 0;
+    types[size_t(i)] = p.type;
   }
-  QSqlQuery q(db_);
-  q.setForwardOnly(true);
-  q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  if (!q.exec(text)) return fail(errorText(q.lastError()));
+  const QByteArray sql = text.toUtf8();
+  const std::unique_ptr<PGresult, decltype(&PQclear)> res(
+      PQexecParams(conn, sql.constData(), n, types.data(), data.data(), lengths.data(), formats.data(), 0), &PQclear);
+  const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return fail(pgErrorText(conn, res.get()));
   if (rows) {
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
+    const int cols = PQnfields(res.get());
     rows->names.clear();
-    rows->kinds.assign(size_t(n), dbvalue::Kind::Other);
+    rows->kinds.assign(size_t(cols), dbvalue::Kind::Other);
     rows->clearRows();
-    for (int i = 0; i < n; ++i) {
-      rows->names << rec.fieldName(i);
-      rows->kinds[size_t(i)] = dbvalue::KindFromPgField(rec.field(i));
+    std::vector<Oid> colTypes(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c) {
+      rows->names << QString::fromUtf8(PQfname(res.get(), c));
+      colTypes[size_t(c)] = PQftype(res.get(), c);
+      rows->kinds[size_t(c)] = dbvalue::KindFromPgType(colTypes[size_t(c)]);
     }
-    while (q.next())
-      for (int i = 0; i < n; ++i) rows->add(q.value(i));
+    const int tuples = PQntuples(res.get());
+    for (int r = 0; r < tuples; ++r)
+      for (int c = 0; c < cols; ++c) {
+        if (PQgetisnull(res.get(), r, c)) {
+          rows->add();
+          continue;
+        }
+        rows->add(dbvalue::FromPgText(PQgetvalue(res.get(), r, c), PQgetlength(res.get(), r, c), colTypes[size_t(c)]));
+      }
     // Only now: looking names up runs a query of its own.
     if (t)
-      for (int i = 0; i < n; ++i) rows->names[i] = displayName(rec.fieldName(i), t);
-  } else if (q.isSelect()) {
-    // Unread rows would stay pending on the connection.
-    while (q.next()) {
-    }
+      for (int c = 0; c < cols; ++c) rows->names[c] = displayName(rows->names[c], t);
   }
-  rowsAffected = q.numRowsAffected();
+  const char* affected = PQcmdTuples(res.get());
+  rowsAffected = affected && *affected ? QByteArray(affected).toInt() : -1;
   lastInsertId_ = QVariant();
   return true;
 }

@@ -1,10 +1,12 @@
 #include "core/db/DbValue.h"
 
+#include <climits>
 #include <cmath>
 #include <mutex>
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include "core/Decimal.h"
 #include "core/db/DateFuncs.h"
@@ -37,16 +39,29 @@ Kind KindFromSqliteDecl(const char* declType) {
   return Kind::Other;
 }
 
-Kind KindFromPgField(const QSqlField& f) {
-  switch (f.typeID()) {
-    case 1700: return Kind::Decimal;                   // numeric
-    case 1114: case 1184: case 1082: return Kind::DateTime;  // timestamp, timestamptz, date
-    case 20: case 21: case 23: case 26: return Kind::Integer;
-    case 700: case 701: return Kind::Double;
-    case 17: return Kind::Bytes;
-    case 25: case 1043: case 1042: return Kind::Text;
-    default: break;
+namespace {
+// PostgreSQL type oids the layer tells apart.
+enum PgType : unsigned int {
+  kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+  kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114,
+  kTimestamptz = 1184, kNumeric = 1700
+};
+}  // namespace
+
+Kind KindFromPgType(unsigned int type) {
+  switch (type) {
+    case kNumeric: return Kind::Decimal;
+    case kTimestamp: case kTimestamptz: case kDate: return Kind::DateTime;
+    case kInt8: case kInt2: case kInt4: case kOid: return Kind::Integer;
+    case kFloat4: case kFloat8: return Kind::Double;
+    case kBytea: return Kind::Bytes;
+    case kText: case kVarchar: case kBpchar: return Kind::Text;
+    default: return Kind::Other;
   }
+}
+
+Kind KindFromPgField(const QSqlField& f) {
+  if (const Kind k = KindFromPgType(unsigned(f.typeID())); k != Kind::Other) return k;
   switch (f.metaType().id()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::ULongLong: return Kind::Integer;
     case QMetaType::QDateTime: case QMetaType::QDate: return Kind::DateTime;
@@ -80,54 +95,89 @@ QVariant ToSqlite(const QVariant& v) {
   }
 }
 
-namespace {
-QString wrapNegative(const QString& s) { return s.startsWith('-') ? '(' + s + ')' : s; }
-}  // namespace
-
-bool ToPgLiteral(const QVariant& v, QString& out) {
+bool ToPgParam(const QVariant& v, PgParam& out) {
+  out = PgParam();
   if (IsNullValue(v)) {
-    out = QStringLiteral("NULL");
+    out.null = true;
     return true;
   }
+  // Numbers keep the type a bare literal of them had, so arithmetic and
+  // comparisons resolve as before; texts and dates are typed by their place.
   if (v.userType() == qMetaTypeId<Decimal>()) {
-    // A bare numeric literal stays exact; negatives are parenthesised so that
-    // "x -?" can never turn into a comment.
-    out = wrapNegative(v.value<Decimal>().toString());
+    out.data = v.value<Decimal>().toString().toLatin1();
+    out.type = kNumeric;
     return true;
   }
   switch (v.typeId()) {
-    case QMetaType::Bool: out = v.toBool() ? QStringLiteral("1") : QStringLiteral("0"); return true;
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Char:
-    case QMetaType::SChar: case QMetaType::Long:
-      out = wrapNegative(QString::number(v.toLongLong()));
+    case QMetaType::Bool:
+      out.data = v.toBool() ? "1" : "0";
+      out.type = kInt4;
       return true;
-    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::ULong:
-      out = QString::number(v.toULongLong());
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::UShort: case QMetaType::UChar:
+      out.data = QByteArray::number(v.toLongLong());
+      out.type = kInt4;
+      return true;
+    case QMetaType::LongLong: case QMetaType::Long: case QMetaType::UInt: case QMetaType::ULong: {
+      const qlonglong x = v.toLongLong();
+      out.data = QByteArray::number(x);
+      out.type = x >= INT_MIN && x <= INT_MAX ? kInt4 : kInt8;
+      return true;
+    }
+    case QMetaType::ULongLong:
+      out.data = QByteArray::number(v.toULongLong());
+      out.type = kNumeric;
       return true;
     case QMetaType::Double: case QMetaType::Float: {
       const double d = v.toDouble();
       if (!std::isfinite(d)) {
-        out = QStringLiteral("NULL");
+        out.null = true;
         return true;
       }
-      out = wrapNegative(QString::number(d, 'g', 17));
+      out.data = QByteArray::number(d, 'g', 17);
+      out.type = kFloat8;
       return true;
     }
-    case QMetaType::QDate: out = '\'' + datefn::ToStored(v.toDate()) + '\''; return true;
-    case QMetaType::QDateTime: out = '\'' + datefn::ToStored(v.toDateTime()) + '\''; return true;
-    case QMetaType::QTime: out = '\'' + v.toTime().toString(QStringLiteral("HH:mm:ss")) + '\''; return true;
+    case QMetaType::QDate: out.data = datefn::ToStored(v.toDate()).toLatin1(); out.type = kTimestamp; return true;
+    case QMetaType::QDateTime: out.data = datefn::ToStored(v.toDateTime()).toLatin1(); out.type = kTimestamp; return true;
+    case QMetaType::QTime: out.data = v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1(); return true;
     case QMetaType::QByteArray:
-      out = QStringLiteral("'\\x") + QString::fromLatin1(v.toByteArray().toHex()) + QStringLiteral("'::bytea");
+      out.data = v.toByteArray();
+      out.type = kBytea;
+      out.binary = true;
       return true;
     default: break;
   }
-  QString s = v.toString();
+  const QString s = v.toString();
   if (s.contains(QChar(0))) return false;
-  // The session runs with standard_conforming_strings on, so a backslash is an
-  // ordinary character and doubling the quote is the whole escaping.
-  s.replace('\'', QLatin1String("''"));
-  out = '\'' + s + '\'';
+  out.data = s.toUtf8();
   return true;
+}
+
+QVariant FromPgText(const char* text, int length, unsigned int type) {
+  const QByteArray raw(text, length);
+  switch (type) {
+    case kInt8: case kInt2: case kInt4: case kOid: return raw.toLongLong();
+    case kFloat4: case kFloat8: {
+      bool ok = false;
+      const double d = raw.toDouble(&ok);
+      return ok ? QVariant(d) : QVariant(QString::fromLatin1(raw));
+    }
+    case kBool: return raw == "t";
+    case kBytea: return raw.startsWith("\\x") ? QByteArray::fromHex(raw.mid(2)) : raw;
+    case kDate: return QDate::fromString(QString::fromLatin1(raw), Qt::ISODate);
+    case kTimestamp: case kTimestamptz: {
+      QString t = QString::fromLatin1(raw);
+      t.replace(10, 1, QLatin1Char('T'));
+      // "+05" is how the server writes a whole-hour offset.
+      static const QRegularExpression shortOffset(QStringLiteral("([+-]\\d\\d)$"));
+      t.replace(shortOffset, QStringLiteral("\\1:00"));
+      const QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+      if (!dt.isValid()) return QString::fromLatin1(raw);
+      return type == kTimestamptz ? dt.toLocalTime() : dt;
+    }
+    default: return QString::fromUtf8(raw);
+  }
 }
 
 QVariant FromEngine(const QVariant& raw, Kind kind) {

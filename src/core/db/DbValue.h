@@ -1,7 +1,7 @@
 #pragma once
 // Values crossing the boundary to and from the two engines. One rule each way,
 // so that both engines store and return the same things:
-// - to the engine: Decimal as REAL (SQLite) or an exact numeric literal
+// - to the engine: Decimal as REAL (SQLite) or an exact numeric parameter
 //   (PostgreSQL); bool as 1/0; QDate / QDateTime as "yyyy-MM-dd HH:mm:ss"
 //   (a date alone at 00:00:00); QTime as "HH:mm:ss".
 // - from the engine: integers as int (qlonglong beyond 32 bits); money and
@@ -37,9 +37,21 @@ bool IsNullValue(const QVariant& v);
 
 // A value as SQLite binds it.
 QVariant ToSqlite(const QVariant& v);
-// A value as a PostgreSQL literal; false when it cannot be sent (text with a
-// NUL character).
-bool ToPgLiteral(const QVariant& v, QString& out);
+// A value as a protocol parameter of PostgreSQL: its text (or bytes), the
+// type the server takes it as (0: from its place in the statement, as a
+// quoted literal would be), NULL, binary.
+struct PgParam {
+  QByteArray data;
+  unsigned int type = 0;
+  bool null = false;
+  bool binary = false;
+};
+// False when it cannot be sent (text with a NUL character).
+bool ToPgParam(const QVariant& v, PgParam& out);
+// The column kind of a PostgreSQL type, and a value of a text-format result
+// as the Qt driver would have given it (FromEngine then types it).
+Kind KindFromPgType(unsigned int type);
+QVariant FromPgText(const char* text, int length, unsigned int type);
 
 // An engine value made typed by its column kind.
 QVariant FromEngine(const QVariant& raw, Kind kind);

@@ -165,12 +165,17 @@ void dlgBackRestore::cmdBackup_Click() {
 
 void dlgBackRestore::cmdRestore_Click() {
   if (!conn_ || !mdlBackRestore::Restore(*conn_, txtFileName_->text(), cmbDB_->currentText())) return;
+  restored_ = true;
   // The restored data is read by a fresh start.
   accept();
   EndProgram(0);
 }
 
 void dlgBackRestore::done(int result) {
+  // The restore command closed the set before this window opened; closed
+  // without a restore, the window gives it back.
+  if (kind_ == 1 && !restored_ && conn_ && !conn_->IsOpen() && !conn_->Open())
+    platform::Warn(QStringLiteral("帐套无法重新打开！\n") + conn_->LastError());
   if (loaded_) {
     mdlReg::SaveComboHistory(this, cmbFilePath_);
     mdlReg::WriteAppSetting(kFolderIndex, cmbFilePath_->currentIndex());

@@ -43,6 +43,7 @@ class dlgBackRestore final : public QDialog {
   DbToolPtr conn_;
   int kind_ = 0;
   bool loaded_ = false;
+  bool restored_ = false;
   QLabel* lblMsg_ = nullptr;
   QRadioButton* optDbType0_ = nullptr;
   QRadioButton* optDbType1_ = nullptr;

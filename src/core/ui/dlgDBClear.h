@@ -1,6 +1,7 @@
 #pragma once
 // The data-clearing window ("数据清除"): the clearing groups of the edition
 // with a tick each; the work is mdlDBClear's.
+// Original names: DBClear clearing an account set's business data.
 
 #include <QDialog>
 #include <QList>

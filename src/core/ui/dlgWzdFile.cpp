@@ -288,6 +288,13 @@ void dlgWzdFile::afterEdit(QTableWidgetItem* item) {
 
 void dlgWzdFile::done(int result) {
   mdlReg::SaveFormPosition(this);
+  // The columns as the user left them, for the next opening.
+  if (gDbSys && mlngGridType != 0) {
+    QList<QPair<QString, int>> widths;
+    for (int c = 0; c < keys_.size(); ++c) widths.append({keys_[c], grdPage_->columnWidth(c) * kTwips});
+    if (!mdlWzdFile::SaveGridColWidth(*gDbSys, mlngGridType, widths))
+      mdlFile::WriteErrorLog(this, QStringLiteral("Form_Unload"), QString(), gDbSys->LastError());
+  }
   QDialog::done(result);
 }
 

@@ -2,6 +2,8 @@
 // The account-set window ("帐套选择"): the list of account sets, and opening,
 // creating, importing, deleting, renaming and marking them. A thin window:
 // the procedures are mdlWzdFile's.
+// Original names: Wzd wizard (the account-set window), DBList the list of
+// sets, grdPage the list grid, tbrTop its toolbar.
 
 #include <QDialog>
 #include <QString>

@@ -2,6 +2,8 @@
 // The login window: user name and password, checked against Sys_Users of
 // an account set (the open one unless the opener names another). It sets no
 // global itself; the opener reads the public results after it closed.
+// Original names: cmbUserID the user box, chkLoadDB "list the users of the
+// set" (else the remembered names), mstr/mlng members (string, long).
 
 #include <QDialog>
 #include <QString>

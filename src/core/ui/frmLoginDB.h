@@ -1,6 +1,8 @@
 #pragma once
 // The database server dialog ("数据库连接设置") of the network edition:
 // server, login, password and project database; test, apply, confirm.
+// Original names: LoginDB the database-server login, DBProj the management
+// (project) database.
 
 #include <QDialog>
 #include <QString>

@@ -8,6 +8,7 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ProgramEnd.h"
 #include "core/Progress.h"
+#include "core/SeamRegistry.h"
 #include "core/ShippedData.h"
 #include "core/WaitCursor.h"
 #include "core/db/DbPasswords.h"
@@ -27,16 +28,15 @@
 namespace core::mdlSystem {
 
 namespace {
-OpenFileHandler& openFileHandler() {
-  static OpenFileHandler h;
-  return h;
-}
+// The main window's opening of a set, installed by the program.
+Seam<OpenFileHandler> gOpenFile("core", "SetOpenFileHandler");
 
 QWidget* ownerOr(QWidget* owner) { return owner ? owner : QApplication::activeWindow(); }
 
 bool openFile() {
   int softID = 0;
-  return openFileHandler() ? openFileHandler()(softID) : false;
+  const OpenFileHandler* open = gOpenFile.Use();
+  return open && (*open)(softID);
 }
 
 // The progress caption is cleared on every way out.
@@ -149,7 +149,7 @@ bool serverRoad(int mode, QWidget* owner) {
 }
 }  // namespace
 
-void SetOpenFileHandler(OpenFileHandler handler) { openFileHandler() = std::move(handler); }
+void SetOpenFileHandler(OpenFileHandler handler) { gOpenFile.Install(std::move(handler)); }
 
 bool ShowWzdFile(int mode, QWidget* owner) {
   ProgressScope progress(QStringLiteral("正在连接数据库，请稍候..."));

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExSetup.h"
 

@@ -26,10 +26,10 @@
 #include "finder/InputModes.h"
 #include "finder/ui/FinderGrids.h"
 #include "finder/Settlement.h"
-#include "finder/ui/SettlementBooksOfBills.h"
+#include "finder/SettlementBooks.h"
 #include "finder/ui/dlgInput.h"
-#include "grid/FlexGrid.h"
-#include "grid/dlgGridSet.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/dlgGridSet.h"
 #include "grid/GridTypes.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
@@ -213,8 +213,8 @@ void dlgFindOrder::Init(int lngOrderType) {
   mlngAuthMode = 0;
 }
 
-void dlgFindOrder::InitEx(LinePickerTarget* frmP, int lngOrderType) {
-  mfrmParent = frmP;
+void dlgFindOrder::InitEx(fields::PickerTarget* frmP, int lngOrderType) {
+  mfrmParent = frmP ? frmP->Ref() : fields::PickerTargetRef();
   mlngOrderType = lngOrderType;
   mstrTableName = QStringLiteral("v_cjio");
   mlngPickMode = 1;
@@ -619,7 +619,7 @@ void dlgFindOrder::ProcInsertSelMtl(bool withAmounts) {
     }
     line->SalePrice = core::Decimal::LeadingNumber(priceText);
     if (withAmounts) line->SetAmount(Amount(g, r, QStringLiteral("Amount")));
-    if (!mfrmParent || !mfrmParent->InsertMtl(*line))
+    if (!mfrmParent || mfrmParent->InsertMtl(*line) == fields::PickAnswer::NotHandled)
       return kLog.Error(QStringLiteral("ProcInsertSelMtl"), QStringLiteral("the calling window takes no lines"));
   }
   if (!refused.isEmpty())

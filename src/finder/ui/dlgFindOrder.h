@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "finder/OrderSearch.h"
-#include "finder/ui/LinePickerTarget.h"
+#include "fields/PickerTarget.h"
 
 class QAction;
 class QCheckBox;
@@ -53,7 +53,7 @@ class dlgFindOrder final : public QDialog {
   void InitAuth();
   // The related-line picker of a bill window: the lines of earlier bills of
   // its kind, handed back one goods line per row.
-  void InitEx(LinePickerTarget* frmP, int lngOrderType);
+  void InitEx(fields::PickerTarget* frmP, int lngOrderType);
   void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
 
   // The search (toolbar 查找, Enter in the code box).
@@ -106,7 +106,7 @@ class dlgFindOrder final : public QDialog {
   int mlngMsgID = 0;
   int mlngAuthMode = 0;
   int mlngPickMode = 0;
-  LinePickerTarget* mfrmParent = nullptr;
+  fields::PickerTargetRef mfrmParent;  // null once the bill window is gone
   QString mstrRptFileName;
   QString mstrParentPath;
   QString mstrLastSql;

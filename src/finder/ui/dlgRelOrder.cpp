@@ -16,7 +16,7 @@
 #include "core/ui/mdlRegPlaces.h"
 #include "finder/InputModes.h"
 #include "finder/ui/FinderGrids.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/GridTypes.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
@@ -132,8 +132,8 @@ dlgRelOrder::dlgRelOrder(RelPickerContext context, QWidget* parent) : QDialog(pa
 dlgRelOrder::~dlgRelOrder() = default;
 
 void dlgRelOrder::Init(const QString& sVender, const QString& sCustomer, int lngOrderType, int lngRelGridType,
-                       RelPickerTarget* frmP) {
-  target_ = frmP;
+                       fields::PickerTarget* frmP) {
+  target_ = frmP ? frmP->Ref() : fields::PickerTargetRef();
   vendor_ = sVender;
   customer_ = sCustomer;
   orderType_ = lngOrderType;
@@ -141,8 +141,8 @@ void dlgRelOrder::Init(const QString& sVender, const QString& sCustomer, int lng
   dateField_ = QStringLiteral("BillDate");
 }
 
-void dlgRelOrder::InitEx(int lngOrderType, int lngRelOrderType, int lngRelGridType, RelPickerTarget* frmP) {
-  target_ = frmP;
+void dlgRelOrder::InitEx(int lngOrderType, int lngRelOrderType, int lngRelGridType, fields::PickerTarget* frmP) {
+  target_ = frmP ? frmP->Ref() : fields::PickerTargetRef();
   relKind_ = lngRelOrderType;
   orderType_ = lngOrderType;
   relGridType_ = lngRelGridType;
@@ -150,8 +150,8 @@ void dlgRelOrder::InitEx(int lngOrderType, int lngRelOrderType, int lngRelGridTy
 }
 
 void dlgRelOrder::InitRel(const QString& strTableRel, const QString& strDateCode, int lngRelGridType,
-                          RelPickerTarget* frmP) {
-  target_ = frmP;
+                          fields::PickerTarget* frmP) {
+  target_ = frmP ? frmP->Ref() : fields::PickerTargetRef();
   relKind_ = -1;
   orderType_ = -1;
   relGridType_ = lngRelGridType;
@@ -301,7 +301,7 @@ void dlgRelOrder::LoadProp() {
 }
 
 void dlgRelOrder::ProcInsert() {
-  if (!target_ || !target_->InsertRelOrderInfo(*grdPage_))
+  if (!target_ || target_->InsertRelOrderInfo(*grdPage_) == fields::PickAnswer::NotHandled)
     kLog.Error(QStringLiteral("ProcInsert"), QStringLiteral("the calling window takes no bills"));
 }
 
@@ -309,7 +309,7 @@ void dlgRelOrder::ProcInsertRelOrder() {
   for (int r : SelectedRows(*grdPage_)) {
     const QString code = Cell(*grdPage_, r, QStringLiteral("Code"));
     const int type = int(LeadingWhole(Cell(*grdPage_, r, QStringLiteral("OrderType"))));
-    if (!target_ || !target_->InsertMtlByRelOrder(code, type))
+    if (!target_ || target_->InsertMtlByRelOrder(code, type) != fields::PickAnswer::Done)
       return kLog.Error(QStringLiteral("ProcInsertRelOrder"), code, QStringLiteral("not taken"));
   }
 }
@@ -320,10 +320,12 @@ void dlgRelOrder::ProcInsertMtl() {
     bool taken = false;
     if (lineGridType_ == 37) {
       taken = target_ && target_->InsertFeeBySQD(Cell(*grdProp_, r, QStringLiteral("RelBillCode")),
-                                                  int(LeadingWhole(Cell(*grdProp_, r, QStringLiteral("RelOrderType")))));
+                                                  int(LeadingWhole(Cell(*grdProp_, r, QStringLiteral("RelOrderType"))))) ==
+                             fields::PickAnswer::Done;
     } else if (lineGridType_ == 120) {
       taken = target_ && target_->InsertMtlByRelOrder(code, relKind_, Cell(*grdProp_, r, QStringLiteral("CLCode")),
-                                                       LeadingWhole(Cell(*grdProp_, r, QStringLiteral("ID"))));
+                                                       LeadingWhole(Cell(*grdProp_, r, QStringLiteral("ID")))) ==
+                             fields::PickAnswer::Done;
     }
     if (!taken) return kLog.Error(QStringLiteral("ProcInsertMtl"), code, QStringLiteral("not taken"));
   }

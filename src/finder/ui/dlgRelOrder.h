@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "finder/RelSource.h"
-#include "finder/ui/RelPickerTarget.h"
+#include "fields/PickerTarget.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,9 +41,9 @@ class dlgRelOrder final : public QDialog {
   ~dlgRelOrder() override;
 
   void Init(const QString& sVender, const QString& sCustomer, int lngOrderType, int lngRelGridType,
-            RelPickerTarget* frmP);
-  void InitEx(int lngOrderType, int lngRelOrderType, int lngRelGridType, RelPickerTarget* frmP);
-  void InitRel(const QString& strTableRel, const QString& strDateCode, int lngRelGridType, RelPickerTarget* frmP);
+            fields::PickerTarget* frmP);
+  void InitEx(int lngOrderType, int lngRelOrderType, int lngRelGridType, fields::PickerTarget* frmP);
+  void InitRel(const QString& strTableRel, const QString& strDateCode, int lngRelGridType, fields::PickerTarget* frmP);
   void SetRelOrderType(int lngRelOrderType) { relKind_ = lngRelOrderType; }
 
   // The search; an empty condition lists every open source.
@@ -67,7 +67,7 @@ class dlgRelOrder final : public QDialog {
   void LoadSearchFields(int gridType);
 
   RelPickerContext context_;
-  RelPickerTarget* target_ = nullptr;
+  fields::PickerTargetRef target_;  // null once the caller is gone
   QString vendor_;
   QString customer_;
   int orderType_ = 0;

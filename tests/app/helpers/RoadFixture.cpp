@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/ProgramEnd.h"
 #include "core/ShippedInstall.h"
+#include "core/card/mdlICCard.h"
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
 #include "core/mdlSystemSysDb.h"
@@ -18,7 +19,7 @@
 #include "params/ParamGlobals.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
-#include "shell/frmMain.h"
+#include "shell/ui/frmMain.h"
 
 namespace apptest {
 
@@ -27,6 +28,8 @@ QString BuiltFolder() { return QStringLiteral(TV_BINARY_DIR "/bin"); }
 void ResetRoadState() {
   shell::frmMain::Unload();
   app::CloseSession();
+  core::mdlICCard::CloseCardReader();
+  core::mdlICCard::UseCardReader(nullptr);
   core::mdlReg::gRegUseDb = 0;
   core::mdlReg::gRegDb = nullptr;
   core::mdlReg::gRegUseIni = 0;

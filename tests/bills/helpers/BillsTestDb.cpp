@@ -45,7 +45,23 @@ bool Books::open(int engine) {
   params::gAutoCalcCMtlAmount = 0;
   params::mdlSystem::gMemGradeDict.Clear();
   goods::mdlMtl::ResetCKInfo();
+  params::AccountSession::Parts parts;
+  parts.user.name = params::gUserName;
+  parts.user.loginID = params::gLoginID;
+  parts.params.GoodsPriceCalcType = 0;
+  parts.params.THAutoCalcDD = 1;
+  parts.params.AutoBuildLLD = 0;
+  parts.params.AllowZeroKC = 1;
+  parts.params.MoneyLen = 2;
+  parts.softID = 27;
+  session_ = std::make_unique<params::AccountSession>(*db_, parts);
   return true;
+}
+
+void Books::tune(const std::function<void(params::SystemParams&)>& change) {
+  params::SystemParams p = session_->params();
+  change(p);
+  session_->SetParams(p);
 }
 
 bool Books::addGoods(const QString& code, const QString& name, const QVariantMap& more) {
@@ -119,8 +135,8 @@ goods::MtlPtr Line(const QString& code, const char* amount, const char* price) {
 
 namespace billstest {
 
-std::unique_ptr<goods::GoodsGridTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines) {
-  auto g = std::make_unique<goods::GoodsGridTable>(
+std::unique_ptr<goods::LineTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines) {
+  auto g = std::make_unique<goods::LineTable>(
       QStringList{"CLCode", "CLName", "Unit", "Amount", "OriginPrice", "CJPrice", "RelBillCode", "ID"});
   for (const goods::MtlPtr& m : lines) {
     const int r = g->Rows();

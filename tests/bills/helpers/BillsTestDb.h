@@ -3,6 +3,7 @@
 // the shipped system database (always SQLite) as the system database, with a
 // logged-in user and workstation, a fixed clock and small row writers.
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -12,8 +13,9 @@
 #include "bills/clsOrder.h"
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
-#include "goods/GoodsGridTable.h"
+#include "goods/LineTable.h"
 #include "goods/clsMtl.h"
+#include "params/AccountSession.h"
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/RowWriter.h"
@@ -30,6 +32,10 @@ class Books : public testsupport::RowWriter {
 
   bool open(int engine);
   core::DbTool& db() { return *db_; }
+  // The session the bill postings run in: user 张三 (login 1), the
+  // template's parameters with the test defaults below; tune() changes them.
+  params::AccountSession& session() { return *session_; }
+  void tune(const std::function<void(params::SystemParams&)>& change);
   core::DbTool& sys() { return *sys_; }
   testsupport::FakeClock& clock() { return clock_; }
 
@@ -45,6 +51,7 @@ class Books : public testsupport::RowWriter {
   QTemporaryDir dir_;
   std::shared_ptr<core::DbTool> db_;
   std::shared_ptr<core::DbTool> sys_;
+  std::unique_ptr<params::AccountSession> session_;
 };
 
 // A header of an order type with its partner, warehouses and total.
@@ -55,7 +62,7 @@ void SetPartner(bills::clsOrder& o, const QString& code, const QString& name);
 goods::MtlPtr Line(const QString& code, const char* amount, const char* price);
 using testsupport::D;
 // A goods grid holding the lines (their cells written by key).
-std::unique_ptr<goods::GoodsGridTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines);
+std::unique_ptr<goods::LineTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines);
 
 }  // namespace billstest
 

@@ -9,6 +9,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/ShippedData.h"
+#include "core/db/DbServerTool.h"
 #include "core/db/DbTool.h"
 #include "core/Globals.h"
 #include "core/ui/ModalDialog.h"
@@ -62,6 +63,7 @@ class TestBackRestore : public QObject {
   void restoreKeepsSetOnFailure_data();
   void restoreKeepsSetOnFailure();
   void existingBackupFileIsReplacedOnlyWhenConfirmed();
+  void closedRestoreWindowGivesTheSetBack();
   void databaseListAndSuggestedName_data() { testsupport::AddEngineRows(); }
   void databaseListAndSuggestedName();
   void windowBacksUpIntoTheChosenFolder();
@@ -127,6 +129,10 @@ void TestBackRestore::restoreKeepsSetOnFailure_data() {
   QTest::newRow("sqlite not an account set") << 0 << "other database" << QStringLiteral("数据库恢复失败！");
   QTest::newRow("sqlite missing file") << 0 << "missing" << QStringLiteral("所选择的库不存在，请重新选择！");
   QTest::newRow("pg garbage") << 1 << "garbage" << QStringLiteral("导入数据库失败 失败原因!");
+  // A dump of another database (the management database, say) was restored
+  // and reported "恢复成功", leaving a set without its system tables.
+  QTest::newRow("pg not an account set") << 1 << "other database"
+                                         << QStringLiteral("导入数据库失败 失败原因!\n不是一个有效的帐套数据库（缺少表 Sys_Info）");
   QTest::newRow("pg missing file") << 1 << "missing" << QStringLiteral("文件【%1】不存在，请重新选择！");
 }
 
@@ -141,16 +147,45 @@ void TestBackRestore::restoreKeepsSetOnFailure() {
   const QString original = set.corpName();
   QString file = tmp.path() + "/bad.bak";
   if (backup == "garbage") QVERIFY(tmp.writeFile("bad.bak", QByteArray(5000, 'z')));
-  if (backup == "other database") QVERIFY(ShippedData::CreateSqliteFile(file, ShippedData::kManagement));
+  if (backup == "other database" && engine == 0)
+    QVERIFY(ShippedData::CreateSqliteFile(file, ShippedData::kManagement));
+  if (backup == "other database" && engine == 1) {
+    DbTool other;
+    QVERIFY(testsupport::OpenFreshDatabase(other, 1, QString()));
+    QVERIFY(other.Execute(QStringLiteral("Create Table DBList (ID Integer, Code VarChar(20))")));
+    DbServerTool server = DbServerTool::For(other);
+    QVERIFY2(server.Backup(other.DBName(), file), qPrintable(server.LastError()));
+  }
   if (message.contains("%1")) message = message.arg(file);
 
   ScriptedPrompter prompter;
-  set.db->Close();
+  set.db->Close();  // as the restore command does before its window opens
   QVERIFY(!mdlBackRestore::Restore(*set.db, file, set.text));
   QVERIFY2(prompter.lastMessage().startsWith(message), qPrintable(prompter.lastMessage()));
-  QVERIFY(set.db->Open());
+  // The set is given back open and answers at once (it used to stay closed:
+  // every query failed with "数据库没有打开" until a restart).
+  QVERIFY(set.db->IsOpen());
   QCOMPARE(set.corpName(), original);
   if (engine == 0) QCOMPARE(QDir(tmp.path()).entryList({"*.tmp"}, QDir::Files), QStringList());
+}
+
+void TestBackRestore::closedRestoreWindowGivesTheSetBack() {
+  // The restore command closes the set; a window closed without a restore
+  // used to leave it closed.
+  testsupport::TempProgramFolder tmp;
+  mdlReg::UseIniSettings(tmp.path() + "/Config.ini");
+  Set set;
+  QVERIFY(set.make(0, tmp.path()));
+  gDbAdo = set.db;
+  ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Yes);
+  testsupport::DialogScript script;
+  script.on("dlgBackRestore", [](QDialog& d) { testsupport::Click(d, "cmdClose"); });
+  mdlSystem::ProcBackRestore(1, 1);
+  QCOMPARE(script.met(), QStringList{"dlgBackRestore"});
+  QVERIFY(gDbAdo->IsOpen());
+  QVERIFY(!set.corpName().isEmpty());
+  gDbAdo.reset();
 }
 
 void TestBackRestore::existingBackupFileIsReplacedOnlyWhenConfirmed() {

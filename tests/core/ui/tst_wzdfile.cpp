@@ -98,6 +98,8 @@ class TestWzdFile : public QObject {
   void createOpenDelete();
   void namesAreStoredAsTyped_data() { testsupport::AddEngineRows(); }
   void namesAreStoredAsTyped();
+  void refusedRenameTellsTheUser();
+  void columnWidthsAreKeptForTheNextOpening();
   void codesMustNameAFileOrDatabase_data();
   void codesMustNameAFileOrDatabase();
   void refusedDeleteChangesNothing_data() { testsupport::AddEngineRows(); }
@@ -184,6 +186,33 @@ void TestWzdFile::namesAreStoredAsTyped() {
   prompter.answerInput(std::nullopt);
   QVERIFY(!mdlWzdFile::RenameSet(ctx, *row));
   QCOMPARE(mdlWzdFile::LoadDbList(*gDbMng).value(0).ChineseName, QStringLiteral("It's 新名"));
+}
+
+void TestWzdFile::refusedRenameTellsTheUser() {
+  // A name the server refused (longer than the column) was only logged: the
+  // window kept the old name and said nothing.
+  SETUP(f, 1);
+  FakeSession session;
+  Answers ui;
+  ui.codes.push_back(CodeName{AccountSetFixture::uniqueCode("long"), QStringLiteral("总店")});
+  auto ctx = ui.context();
+  ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  const auto row = mdlWzdFile::CreateSet(ctx);
+  QVERIFY(row);
+  prompter.clear();
+  prompter.answerInput(QString(120, QChar(0x5E97)));
+  QVERIFY(!mdlWzdFile::RenameSet(ctx, *row));
+  QCOMPARE(prompter.messageTexts().size(), 1);
+  QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("帐套名称修改失败！\n")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(prompter.asked().last().icon, platform::Icon::Warning);
+  QCOMPARE(mdlWzdFile::LoadDbList(*gDbMng).value(0).ChineseName, QStringLiteral("总店"));
+  // Blanks around a name are not stored; a name of blanks is no name.
+  prompter.answerInput(QStringLiteral("  分店 "));
+  QCOMPARE(mdlWzdFile::RenameSet(ctx, *row), std::optional<QString>(QStringLiteral("分店")));
+  prompter.answerInput(QStringLiteral("   "));
+  QVERIFY(!mdlWzdFile::RenameSet(ctx, *row));
+  QCOMPARE(mdlWzdFile::LoadDbList(*gDbMng).value(0).ChineseName, QStringLiteral("分店"));
 }
 
 void TestWzdFile::codesMustNameAFileOrDatabase_data() {
@@ -466,6 +495,32 @@ void TestWzdFile::windowMarksOneDefaultAndNeedsARow() {
   QCOMPARE(prompter.messageTexts(),
            (QStringList{"请选定要打开的帐套！", "请选定要修改的帐套！", "请选定要删除的帐套！"}));
   QCOMPARE(wzd.ModalResult, 0);
+}
+
+void TestWzdFile::columnWidthsAreKeptForTheNextOpening() {
+  // Nothing saved the list's column widths: every opening showed the
+  // layout's widths again.
+  SETUP(f, 0);
+  FakeSession session;
+  QVERIFY(mdlWzdFile::AddDbListRow(*gDbMng, {"a1", "总店", QString(), QDateTime::currentDateTime(), 0}));
+  auto sys = std::make_shared<DbTool>();
+  const QString sysPath = f.path() + QStringLiteral("/Data/tvcfg.sys");
+  QVERIFY(ShippedData::CreateSqliteFile(sysPath, ShippedData::kSystem));
+  sys->SetFileName(sysPath);
+  QVERIFY(sys->Open());
+  gDbSys = sys;
+  int before = 0;
+  {
+    dlgWzdFile wzd;
+    before = wzd.grid()->columnWidth(1);
+    wzd.grid()->setColumnWidth(1, before + 37);
+    static_cast<QDialog&>(wzd).done(QDialog::Rejected);
+  }
+  {
+    dlgWzdFile again;
+    QCOMPARE(again.grid()->columnWidth(1), before + 37);
+  }
+  gDbSys.reset();
 }
 
 TV_TEST_MAIN(TestWzdFile)

@@ -14,10 +14,11 @@
 #include "finder/helpers/FinderDb.h"
 #include "finder/ui/BatchEditPrompt.h"
 #include "finder/ui/dlgInput.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/GridHooks.h"
 #include "grid/mdlGridExBatch.h"
 #include "grid/mdlGridExLoad.h"
+#include "params/AccountSession.h"
 #include "params/ValueLists.h"
 #include "rooms/mdlHotelRate.h"
 #include "support/ScriptedPrompter.h"
@@ -65,8 +66,9 @@ void TestInput::rateMethodsWithTheirIds() {
   FINDER_OPEN(b);
   QString why;
   QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &why), qPrintable(why));
-  rooms::mdlHotel::gRateDict.Clear();  // loaded once per run: the rows of this account set
-  rooms::mdlHotel::InitRateList();
+  // The rate lists of this account set's session, as the program publishes them.
+  params::AccountSession session(b.db(), {});
+  params::SetRateListSource([&session] { return rooms::mdlHotel::RateItems(session); });
   finder::dlgInput box(ContextOf(b));
   QVERIFY(box.Init(4));
   QCOMPARE(box.windowTitle(), QStringLiteral("请选择计费方法"));
@@ -83,7 +85,6 @@ void TestInput::rateMethodsWithTheirIds() {
   QCOMPARE(box.mRet, 1);
   QCOMPARE(box.ValueData().toLongLong(), 2);
   params::SetRateListSource({});
-  rooms::mdlHotel::gRateDict.Clear();
 }
 
 void TestInput::userAndEmptyMaskedPassword() {

@@ -8,7 +8,7 @@
 #include "finder/helpers/FinderDb.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "goods/clsMtl.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -16,11 +16,11 @@
 
 namespace {
 
-class BillWindow final : public finder::LinePickerTarget {
+class BillWindow final : public fields::PickerTarget {
  public:
-  bool InsertMtl(const goods::clsMtl& line) override {
+  fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool) override {
     got << QStringLiteral("%1 %2 x %3").arg(line.Code, line.SalePrice.toString(), line.Amount().toString());
-    return true;
+    return fields::PickAnswer::Done;
   }
   QStringList got;
 };

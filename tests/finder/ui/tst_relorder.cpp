@@ -9,7 +9,8 @@
 #include "core/ui/ModalDialog.h"
 #include "finder/helpers/FinderDb.h"
 #include "finder/ui/dlgRelOrder.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -18,17 +19,17 @@
 
 namespace {
 
-class Caller final : public finder::RelPickerTarget {
+class Caller final : public fields::PickerTarget {
  public:
-  bool InsertRelOrderInfo(const grid::FlexGrid& bills) override {
+  fields::PickAnswer InsertRelOrderInfo(const grid::FlexGridModel& bills) override {
     QStringList codes;
     for (int n = 0; n < bills.SelectedRows(); ++n) codes << bills.TextMatrix(bills.SelectedRow(n), bills.ColIndex("Code"));
     got << QStringLiteral("bills ") + codes.join(QLatin1Char(','));
-    return true;
+    return fields::PickAnswer::Done;
   }
-  bool InsertMtlByRelOrder(const QString& code, int type, const QString& goods, qint64 id) override {
+  fields::PickAnswer InsertMtlByRelOrder(const QString& code, int type, const QString& goods, qint64 id) override {
     got << QStringLiteral("line %1 %2 %3 %4").arg(code).arg(type).arg(goods).arg(id);
-    return true;
+    return fields::PickAnswer::Done;
   }
   QStringList got;
 };

@@ -2,17 +2,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
-#include <QWidget>
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
+#include "core/SeamRegistry.h"
 #include "core/ShippedData.h"
 #include "core/db/Recordset.h"
 #include "core/mdlSystemSysDb.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridHooks.h"
-#include "grid/PopGridForm.h"
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExCache.h"
 #include "grid/mdlNavGrid.h"
@@ -85,7 +83,7 @@ QString Rows(core::DbTool& db, const QString& sql) {
   return out.join(';');
 }
 
-QString GridRows(const grid::FlexGrid& g, const QList<int>& cols, int first) {
+QString GridRows(const grid::FlexGridModel& g, const QList<int>& cols, int first) {
   QStringList out;
   for (int r = first < 0 ? g.FixedRows() : first; r < g.Rows(); ++r) {
     QStringList f;
@@ -99,7 +97,7 @@ QString GridRows(const grid::FlexGrid& g, const QList<int>& cols, int first) {
   return out.join(';');
 }
 
-QList<int> Cols(const grid::FlexGrid& g, const QStringList& keys) {
+QList<int> Cols(const grid::FlexGridModel& g, const QStringList& keys) {
   QList<int> out;
   for (const QString& k : keys) out << g.ColIndex(k);
   return out;
@@ -111,29 +109,15 @@ QString ArtifactPath(const QString& name) {
   return dir + QLatin1Char('/') + name;
 }
 
-int DarkPixels(const QImage& img, const QRect& rect) {
-  int n = 0;
-  for (int y = rect.top(); y <= rect.bottom(); ++y)
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      if (qGray(img.pixel(x, y)) < 110) ++n;
-  return n;
-}
-
-void UseCjkFont(QWidget& w) {
-  if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
-    w.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
-}
-
 void ResetGridState() {
   grid::gGridDispDict.clear();
   grid::mdlNav::ClearDicColorDicts();
   grid::SetGoodsLineServices({});
-  grid::SetPopParmsHook({});
   grid::SetBatchEditPrompt({});
   grid::SetEquipAmountHook({});
   grid::SetSizeGroupSource({});
-  grid::SetPopGridShow({});
   params::mdlSystem::gComboDict.Clear();
+  core::seams::ResetReported();
   core::gSysVer = 5;
   core::gDBSysVer = 2;
 }

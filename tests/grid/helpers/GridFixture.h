@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -15,11 +14,8 @@
 #include "support/PgCluster.h"
 #include "support/TempProgramFolder.h"
 
-class QRect;
-class QWidget;
-
 namespace grid {
-class FlexGrid;
+class FlexGridModel;
 }
 
 // Opens the databases of an engine as `dbs` in a data-driven test (the
@@ -57,17 +53,14 @@ bool Exec(core::DbTool& db, const QStringList& statements, QString* failed = nul
 QString Rows(core::DbTool& db, const QString& sql);
 // The grid's rows from `first` (default: the first data row) as
 // "c0|c1|…;…" over the given columns (all when empty).
-QString GridRows(const grid::FlexGrid& g, const QList<int>& cols = {}, int first = -1);
+QString GridRows(const grid::FlexGridModel& g, const QList<int>& cols = {}, int first = -1);
 // Columns by key.
-QList<int> Cols(const grid::FlexGrid& g, const QStringList& keys);
+QList<int> Cols(const grid::FlexGridModel& g, const QStringList& keys);
 // build/test-artifacts/<name>, the folder made when missing.
 QString ArtifactPath(const QString& name);
-// Pixels darker than grey 110 inside the rectangle (drawn text and lines).
-int DarkPixels(const QImage& img, const QRect& rect);
-// The CJK font of the screenshots when it is installed.
-void UseCjkFont(QWidget& w);
 // Resets the grid module's shared state (layout cache, colour dictionaries,
-// hooks) between tests.
+// hooks) between tests; a window test resets the window hooks too
+// (grid/ui/helpers/GridUiFixture.h).
 void ResetGridState();
 
 }  // namespace gridtest

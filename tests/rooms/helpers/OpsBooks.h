@@ -12,7 +12,7 @@
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "grid/FlexGrid.h"
+#include "grid/FlexGridModel.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "rooms/helpers/RoomsTestDb.h"
@@ -26,8 +26,8 @@ namespace opstest {
 inline const QDateTime kStart(QDate(2026, 12, 12), QTime(14, 0));
 
 // A grid with one fixed row and column and the data columns keyed in order.
-inline std::unique_ptr<grid::FlexGrid> KeyedGrid(const QStringList& keys, int dataRows = 0) {
-  auto g = std::make_unique<grid::FlexGrid>();
+inline std::unique_ptr<grid::FlexGridModel> KeyedGrid(const QStringList& keys, int dataRows = 0) {
+  auto g = std::make_unique<grid::FlexGridModel>();
   g->setCols(keys.size() + 1);
   g->setFixedCols(1);
   g->setRows(dataRows + 1);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include "bills/SettleWords.h"
 #include "core/DbGlobals.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
@@ -14,12 +15,14 @@ namespace roomstest {
 
 QDateTime At(int day, int hour, int minute) { return QDateTime(QDate(2026, 12, day), QTime(hour, minute, 0)); }
 
-void DefaultChargingParameters() {
-  params::gJFTime = {QStringLiteral("06:00"), QStringLiteral("12:00"), QStringLiteral("18:00"),
-                     QStringLiteral("30"),    QStringLiteral("1"),     QStringLiteral("6"),
-                     QStringLiteral("00:00"), QStringLiteral("5"),     QStringLiteral("0")};
-  params::gJFEnable = {1, 1, 1, 1};
-  params::gHourMinutes = 50;
+params::ChargingRules DefaultRules() {
+  params::ChargingRules r;
+  r.txtJF = {QStringLiteral("06:00"), QStringLiteral("12:00"), QStringLiteral("18:00"),
+             QStringLiteral("30"),    QStringLiteral("1"),     QStringLiteral("6"),
+             QStringLiteral("00:00"), QStringLiteral("5"),     QStringLiteral("0")};
+  r.chkJF = {1, 1, 1, 1};
+  r.HourMinutes = 50;
+  return r;
 }
 
 Desk::Desk() : clock_(At(12, 9, 0)), db_(std::make_shared<core::DbTool>()) {}
@@ -36,15 +39,26 @@ bool Desk::open(int engine) {
   core::gDbAdo = db_;
   core::gDBVer = 18;
   params::gUserName = QStringLiteral("张三");
-  DefaultChargingParameters();
+  params::AccountSession::Parts parts;
+  parts.user.name = params::gUserName;
+  parts.user.loginID = 1;
+  parts.params.charging = DefaultRules();
+  parts.softID = 27;
+  session_ = std::make_unique<params::AccountSession>(*db_, parts);
   return true;
+}
+
+void Desk::tune(const std::function<void(params::ChargingRules&)>& change) {
+  params::SystemParams p = session_->params();
+  change(p.charging);
+  session_->SetParams(p);
 }
 
 bool Desk::openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF, int rateType,
                     const char* price) {
   const int id = nextBillId_++;
   if (!insert(QStringLiteral("Hotel_BKKD"),
-              {{"ID", id}, {"BillCode", billCode}, {"Code", tile}, {"RZState", rooms::kRZStateOpen},
+              {{"ID", id}, {"BillCode", billCode}, {"Code", tile}, {"RZState", bills::Word(bills::StayWord::Staying)},
                {"BeginDate", start}, {"BillDate", start}, {"HourJF", hourJF}, {"RateType", rateType}}))
     return false;
   return addLine(id * 100, billCode, 6, start, price,

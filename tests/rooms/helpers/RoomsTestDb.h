@@ -3,6 +3,7 @@
 // with a fixed clock, the default charging parameters and small row writers
 // for tiles, bills, lines, rate lists and reservations.
 
+#include <functional>
 #include <memory>
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
+#include "params/AccountSession.h"
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/RowWriter.h"
@@ -29,6 +31,12 @@ class Desk : public testsupport::RowWriter {
   bool open(int engine);
   core::DbTool& db() { return *db_; }
   testsupport::FakeClock& clock() { return clock_; }
+  // The session the room procedures run in: user 张三, the default charging
+  // rules (DefaultRules); tune() changes the rules.
+  params::AccountSession& session() { return *session_; }
+  void tune(const std::function<void(params::ChargingRules&)>& change);
+  // The error log of the program folder so far.
+  QString log() const { return QString::fromUtf8(folder_.readFile(QStringLiteral("Log/ErrorOper.log"))); }
 
   // An open bill of a tile (RZState 正在消费) and its room-charge line.
   bool openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF = 0,
@@ -43,13 +51,15 @@ class Desk : public testsupport::RowWriter {
   testsupport::FakeClock clock_;
   QTemporaryDir dir_;
   std::shared_ptr<core::DbTool> db_;
+  std::unique_ptr<params::AccountSession> session_;
   int nextBillId_ = 1;
 };
 
 using testsupport::D;
 QDateTime At(int day, int hour, int minute = 0);
-// The default charging parameters of the shipped template, both flags on.
-void DefaultChargingParameters();
+// The charging rules of the shipped template with every switch on, and
+// service units of 50 minutes.
+params::ChargingRules DefaultRules();
 
 }  // namespace roomstest
 

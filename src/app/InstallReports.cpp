@@ -1,0 +1,43 @@
+// The report browser's openers: the main window's report commands, the
+// module dispatcher's report services and the reminder timer's hook.
+
+#include "app/InstallServices.h"
+
+#include "core/Decimal.h"
+#include "reports/ui/frmReport.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ui/ModuleHooks.h"
+#include "shell/mdlNav.h"
+
+namespace app {
+
+void InstallReports() {
+  using shell::CommandContext;
+  using shell::CommandRegistry::Register;
+  shell::mdlNav::Services().showReport = [](int anlyType, bool showNav) {
+    reports::mdlRpt::ShowReport(anlyType, showNav);
+  };
+  shell::mdlNav::Services().showReportWindow = [](int anlyType, const QString& table, const QString& rptIndex,
+                                                  bool showNav, int debugParm) {
+    reports::mdlRpt::ShowReportWindow(anlyType, table, rptIndex, showNav, debugParm);
+  };
+  shell::Hooks().showRemind = [] { reports::mdlRpt::ShowRemind(); };
+  Register(1177, [](const CommandContext&) {
+    reports::mdlRpt::ShowReport(1, true);
+    return true;
+  });
+  Register(1077, [](const CommandContext& c) {
+    const core::Decimal n = core::Decimal::LeadingNumber(c.wParam);
+    if (n > core::Decimal(0))
+      reports::mdlRpt::ShowReport(int(n.round(0, core::Decimal::Rounding::HalfEven).toInt64()), false);
+    else
+      reports::mdlRpt::ShowReport(-1, true);
+    return true;
+  });
+  Register(1156, [](const CommandContext&) {
+    reports::mdlRpt::ShowRemindNow();
+    return true;
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,139 @@
+#include "reports/ReportBrowser.h"
+
+#include <QSet>
+
+#include "core/Decimal.h"
+#include "core/db/Recordset.h"
+#include "analyses/mdlRptHotel.h"
+#include "analyses/mdlRptHotelSales.h"
+#include "analyses/mdlRptMoney.h"
+
+namespace reports {
+
+namespace {
+
+int number(const core::Recordset& rs, const QString& field) {
+  return int(core::Decimal::LeadingNumber(rs.Text(field)).toInt64());
+}
+
+struct TreeLoader {
+  core::DbTool& sys;
+  QString table;
+  ReportTreeOptions options;
+  std::vector<ReportTreeRow> rows;
+  QSet<int> seen;
+
+  QString filters(bool root) const {
+    QString f;
+    if (options.remindOnly) f += QStringLiteral(" And IsTip=1");
+    if (!root && !options.showHidden) f += QStringLiteral(" And (IsHide Is Null Or IsHide<>1)");
+    return f;
+  }
+
+  void add(const QString& sql, const QVariantList& params, int level) {
+    const core::RecordsetPtr rs = sys.OpenRecordset(sql + QStringLiteral(" Order By OrderNo, ID"), params);
+    std::vector<ReportTreeRow> level_rows;
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+      ReportTreeRow r;
+      r.id = number(*rs, QStringLiteral("ID"));
+      r.parentID = number(*rs, QStringLiteral("ParentID"));
+      r.name = rs->Text(QStringLiteral("Name"));
+      r.isTip = number(*rs, QStringLiteral("IsTip")) == 1;
+      r.level = level;
+      level_rows.push_back(r);
+    }
+    for (const ReportTreeRow& r : level_rows) {
+      if (seen.contains(r.id)) continue;
+      seen.insert(r.id);
+      rows.push_back(r);
+      add(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ParentID = ?") + filters(false), {r.id},
+          level + 1);
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<ReportTreeRow> LoadReportTree(core::DbTool& sys, const QString& table, const ReportTreeOptions& options) {
+  if (!IsReportTable(table)) return {};
+  TreeLoader loader{sys, table, options, {}, {}};
+  QString sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where ");
+  QVariantList params;
+  QStringList marks;
+  for (const QString& part : options.rootList.split(',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int id = part.trimmed().toInt(&ok);
+    if (!ok) continue;
+    marks << QStringLiteral("?");
+    params << id;
+  }
+  sql += marks.isEmpty() ? QStringLiteral("ParentID = 0") : QStringLiteral("ID In (") + marks.join(',') + ')';
+  loader.add(sql + loader.filters(true), params, 0);
+  return loader.rows;
+}
+
+ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
+                          const SqlCondition& controls, const QTime& dayStart, const QDate& today) {
+  ReportRun run;
+  if (def.IsBuiltIn()) {
+    run.error = kBuiltInNotAvailable;
+    return run;
+  }
+  const DateCondition date = GetDateCondSql(def, frame, dayStart, today, controls);
+  if (!date.ok) {
+    run.error = QStringLiteral("查询条件有误");
+    return run;
+  }
+  const ReportQuery query = BuildReportSql(def.SqlQuery, date.cond, QString(), GetGroupCondition);
+  run.result = OpenReportQuery(account, query, &run.error);
+  run.ok = bool(run.result);
+  return run;
+}
+
+ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
+                    const SqlCondition& controls, const QTime& dayStart, const QDate& today) {
+  if (!def.IsBuiltIn()) return RunStoredReport(account, def, frame, controls, dayStart, today);
+  namespace a = analyses::mdlRpt;
+  ReportRun run;
+  const auto done = [&run](const analyses::ResultTable& t, const QString& error = {}) {
+    run.error = error;
+    run.result = t.ToRecordset();
+    run.ok = bool(run.result);
+    return run;
+  };
+  switch (def.GridType) {
+    case 2146: {
+      const a::RoomStats r = a::AnlyHotel(account, frame.start, frame.end, controls);
+      run.parms = r.parms;
+      return done(r.sources);
+    }
+    case 2147: {
+      const a::Ranking r = a::AnlyHotelPHB(account, frame.start, frame.end, controls, QStringLiteral(" Order By SumPrice Desc"));
+      if (!r.ok) {
+        run.error = r.error;
+        return run;
+      }
+      return done(r.modes);
+    }
+    case 2150: {
+      QString error;
+      const analyses::ResultTable t = a::AnlyHotelYear(account, today, &error);
+      return done(t, error);
+    }
+    case 81: case 191: case 82: case 192: {
+      QString error;
+      const analyses::ResultTable t = a::AnlySFB(account, def.GridType == 82 || def.GridType == 192 ? -1 : 1, today, &error);
+      return done(t, error);
+    }
+    case 210: case 313: {
+      AnlyDefinition stored = def;
+      stored.BuildType = 0;
+      const ReportRun rows = RunStoredReport(account, stored, frame, controls, dayStart, today);
+      if (!rows.ok) return rows;
+      return done(a::AnlyIOMoneyType(def.GridType == 210 ? 1 : -1, *rows.result, a::CurrencyListRate()));
+    }
+    default: run.error = kBuiltInNotAvailable; return run;
+  }
+}
+
+}  // namespace reports

@@ -1,0 +1,57 @@
+#pragma once
+// What the report browser does apart from its window: the report tree of a
+// report-definition table below its roots, and one run of a stored report
+// with the conditions of its frame.
+
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantHash>
+
+#include "core/db/DbTool.h"
+#include "reports/ReportConditions.h"
+#include "reports/ReportDefinition.h"
+
+namespace reports {
+
+struct ReportTreeRow {
+  int id = 0;
+  int parentID = 0;
+  QString name;
+  int level = 0;  // 0 for a root
+  bool isTip = false;
+  QString key() const { return QString::number(id) + 'K'; }
+};
+
+struct ReportTreeOptions {
+  QString rootList;         // comma list of root IDs; empty: every top row
+  bool remindOnly = false;  // reminder mode: only rows with IsTip 1
+  bool showHidden = false;  // setting ShowHideRpt
+};
+
+// The rows depth first, each followed by its children in OrderNo order. A
+// root is shown even when hidden; a row met twice (a loop of parents) once.
+std::vector<ReportTreeRow> LoadReportTree(core::DbTool& sys, const QString& table, const ReportTreeOptions& options);
+
+struct ReportRun {
+  bool ok = false;
+  QString error;
+  core::RecordsetPtr result;
+  QVariantHash parms;  // what a built-in analysis hands to the template
+};
+inline const QString kBuiltInNotAvailable = QStringLiteral("该报表的统计功能暂不可用");
+
+// Runs the report: a built-in analysis by its grid type (room statistics,
+// item and payment ranking, the year against the year before, amounts by
+// money type, ageing), else its stored query. The others of the built-in
+// analyses answer kBuiltInNotAvailable.
+ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
+                    const SqlCondition& controls, const QTime& dayStart, const QDate& today);
+
+// Runs the stored query of the report with the frame's date condition, the
+// controls' condition and the data scope of its main table, on the account set.
+ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
+                          const SqlCondition& controls, const QTime& dayStart, const QDate& today);
+
+}  // namespace reports

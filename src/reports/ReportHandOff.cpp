@@ -1,0 +1,67 @@
+#include "reports/ReportHandOff.h"
+
+#include <QFileInfo>
+
+#include "core/db/Recordset.h"
+#include "core/mdlFile.h"
+
+namespace reports {
+
+QString GetRptFolder(const QString& reportFolder, const QString& groupText) {
+  const QString group = groupText.trimmed();
+  if (group.isEmpty() || group.contains('/') || group.contains('\\') || group == QLatin1String(".") ||
+      group == QLatin1String(".."))
+    return {};
+  return core::mdlFile::JoinPathInside(reportFolder, group);
+}
+
+QString GetRptFileName(const QString& groupFolder, const QString& rptFileName) {
+  if (groupFolder.isEmpty()) return {};
+  QString name = rptFileName.trimmed();
+  name.replace('\\', '/');
+  const QString base = QFileInfo(name).completeBaseName();
+  if (base.isEmpty() || base == QLatin1String("..")) return {};
+  return core::mdlFile::JoinPathInside(groupFolder, base + QStringLiteral(".tab"));
+}
+
+HandOffParms BuildPrintParms(core::DbTool& account, const Parms& analysisParms, const QString& beginText,
+                             const QDateTime& end, const QString& userName) {
+  HandOffParms r;
+  r.parms = analysisParms;
+  r.parms.insert(QStringLiteral("begindate"), beginText);
+  r.parms.insert(QStringLiteral("enddate"), end.isValid() ? QVariant(end) : QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))));
+  r.parms.insert(QStringLiteral("billman"), userName);
+  const core::RecordsetPtr rs = account.OpenRecordset(QStringLiteral("Select * From Sys_Info "));
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    const QString key = QStringLiteral("l_") + rs->Text(QStringLiteral("Code")).toLower();
+    if (r.parms.contains(key)) {
+      r.ok = false;
+      r.error = QStringLiteral("参数[") + key + QStringLiteral("]重复");
+      return r;
+    }
+    r.parms.insert(key, rs->Text(QStringLiteral("Cont")));
+  }
+  return r;
+}
+
+DataTable BuildHeaderRow(core::DbTool& account, const QString& beginText, const QDateTime& end, const QString& userName,
+                         const QDate& today, std::optional<std::pair<QVariant, QVariant>> totals) {
+  QStringList fields = account.TableColumns(QStringLiteral("Anly_SqlContent"));
+  if (fields.isEmpty())
+    fields = {QStringLiteral("BeginDate"), QStringLiteral("EndDate"), QStringLiteral("BillMan"),
+              QStringLiteral("TotalAmount"), QStringLiteral("TotalPrice")};
+  DataTable t(fields);
+  t.AppendRecord({});
+  QDateTime begin = QDateTime::fromString(beginText.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!begin.isValid()) begin = QDateTime::fromString(beginText.trimmed(), QStringLiteral("yyyy-MM-dd"));
+  t.SetValue(0, QStringLiteral("BeginDate"), begin.isValid() ? begin : today.startOfDay());
+  t.SetValue(0, QStringLiteral("EndDate"), end.isValid() ? end : QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+  t.SetValue(0, QStringLiteral("BillMan"), userName);
+  if (totals) {
+    t.SetValue(0, QStringLiteral("TotalAmount"), totals->first);
+    t.SetValue(0, QStringLiteral("TotalPrice"), totals->second);
+  }
+  return t;
+}
+
+}  // namespace reports

@@ -1,0 +1,41 @@
+#pragma once
+// What the report browser hands to the template window when it prints,
+// previews or designs a report: the template path in the report folder, the
+// parameters, and the one-row header (the layout of Anly_SqlContent).
+
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+
+#include "core/db/DbTool.h"
+#include "reports/templates/DataTable.h"
+#include "reports/templates/TemplateFill.h"
+
+namespace reports {
+
+// The group folder of a report: the report folder and the text of the
+// report's group node. Empty when that text would lead out of the report
+// folder (a separator or ".." in it).
+QString GetRptFolder(const QString& reportFolder, const QString& groupText);
+// The template file: the base name of `rptFileName` (without folder and
+// extension) with ".tab" in the group folder; empty when the folder is.
+QString GetRptFileName(const QString& groupFolder, const QString& rptFileName);
+
+struct HandOffParms {
+  bool ok = true;
+  Parms parms;
+  QString error;  // a company-information code that repeats a key
+};
+// The analysis's entries first, then "begindate", "enddate" and "billman",
+// then "l_" + each Sys_Info code.
+HandOffParms BuildPrintParms(core::DbTool& account, const Parms& analysisParms, const QString& beginText,
+                             const QDateTime& end, const QString& userName);
+
+// The one-row header of a printed report: BeginDate (the begin when it reads
+// as a date, else today), EndDate (the empty date without one), BillMan and,
+// for the report grid types 5112 and 5118, TotalAmount and TotalPrice.
+DataTable BuildHeaderRow(core::DbTool& account, const QString& beginText, const QDateTime& end, const QString& userName,
+                         const QDate& today, std::optional<std::pair<QVariant, QVariant>> totals = std::nullopt);
+
+}  // namespace reports

@@ -1,0 +1,166 @@
+// The report tree below its roots, in reminder mode and with hidden
+// reports, and one run of a stored report with its date condition.
+
+#include <QtTest>
+
+#include "reports/ReportBrowser.h"
+#include "reports/helpers/ReportsTestDb.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using reportstest::DT;
+
+namespace {
+
+QStringList TreeNames(const std::vector<reports::ReportTreeRow>& rows) {
+  QStringList names;
+  for (const reports::ReportTreeRow& r : rows) names << QString(r.level, '-') + r.name;
+  return names;
+}
+
+bool AddBrowserReports(reportstest::Books& b) {
+  return b.insertSys("AnlyList", {{"ID", 900}, {"ParentID", 0}, {"Name", "客房报表"}, {"OrderNo", 1}, {"IsHide", 1}}) &&
+         b.insertSys("AnlyList", {{"ID", 902}, {"ParentID", 900}, {"Name", "预订明细"}, {"OrderNo", 2}, {"IsTip", 1},
+                                  {"SqlQuery", "Select BillCode From Hotel_YDGL"}, {"SqlConType", 2},
+                                  {"DateCode", "BillDate"}}) &&
+         b.insertSys("AnlyList", {{"ID", 901}, {"ParentID", 900}, {"Name", "隐藏报表"}, {"OrderNo", 1}, {"IsHide", 1}}) &&
+         b.insertSys("AnlyList", {{"ID", 903}, {"ParentID", 902}, {"Name", "下级"}, {"OrderNo", 1}}) &&
+         b.insertSys("AnlyList", {{"ID", 910}, {"ParentID", 0}, {"Name", "其他"}, {"OrderNo", 2}});
+}
+
+}  // namespace
+
+class TestReportBrowser : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void tree_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<bool>("remindOnly");
+    QTest::addColumn<bool>("showHidden");
+    QTest::addColumn<QStringList>("names");
+    for (int engine : {0, 1}) {
+      const QString e = engine ? QStringLiteral("pg ") : QStringLiteral("sqlite ");
+      QTest::newRow(qPrintable(e + "plain")) << engine << false << false << QStringList{"客房报表", "-预订明细", "--下级"};
+      QTest::newRow(qPrintable(e + "hidden shown"))
+          << engine << false << true << QStringList{"客房报表", "-隐藏报表", "-预订明细", "--下级"};
+      QTest::newRow(qPrintable(e + "reminders only")) << engine << true << false << QStringList{};
+    }
+  }
+  void tree() {
+    QFETCH(bool, remindOnly);
+    QFETCH(bool, showHidden);
+    QFETCH(QStringList, names);
+    REPORTS_OPEN(b);
+    QVERIFY(AddBrowserReports(b));
+    reports::ReportTreeOptions o;
+    o.rootList = QStringLiteral("900, x");
+    o.remindOnly = remindOnly;
+    o.showHidden = showHidden;
+    QCOMPARE(TreeNames(reports::LoadReportTree(b.sys(), QStringLiteral("AnlyList"), o)), names);
+    // A table that is not a report table gives no tree.
+    QVERIFY(reports::LoadReportTree(b.sys(), QStringLiteral("Sys_Info"), o).empty());
+  }
+
+  // The shipped reports: report 1 (opened by the main window's report
+  // command) is the room statistics, and Admin may open every one.
+  void shippedReports() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    const std::vector<reports::ReportTreeRow> rows = reports::LoadReportTree(b.sys(), QStringLiteral("AnlyList"), {});
+    QVERIFY(TreeNames(rows).contains(QStringLiteral("-客房营业统计")));
+    const auto one = reports::LoadAnlyDefinition(b.sys(), QStringLiteral("AnlyList"), 1);
+    QVERIFY(one);
+    QCOMPARE(one->GridType, 2146);
+    QVERIFY(one->IsBuiltIn());
+    const QString perm = 
+        b.scalar(QStringLiteral("Select PermString From Sys_Permission Where UserID=2 And RoleID=100027")).toString();
+    for (const reports::ReportTreeRow& r : rows)
+      QVERIFY2(perm.contains('|' + QString::number(r.id) + '|'), qPrintable(r.name));
+  }
+
+  void aLoopOfParentsIsShownOnce() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 40}, {"ParentID", 41}, {"Name", "甲"}}));
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 41}, {"ParentID", 40}, {"Name", "乙"}}));
+    reports::ReportTreeOptions o;
+    o.rootList = QStringLiteral("40");
+    QCOMPARE(TreeNames(reports::LoadReportTree(b.sys(), QStringLiteral("AnlyList"), o)), (QStringList{"甲", "-乙"}));
+  }
+
+  void run_data() { testsupport::AddEngineRows(); }
+  void run() {
+    REPORTS_OPEN(b);
+    QVERIFY(AddBrowserReports(b));
+    QVERIFY(b.insert("Hotel_YDGL", {{"ID", 1}, {"BillCode", "YD1"}, {"BillDate", DT("2026-03-10 10:00:00")}}));
+    QVERIFY(b.insert("Hotel_YDGL", {{"ID", 2}, {"BillCode", "YD2"}, {"BillDate", DT("2026-03-11 05:00:00")}}));
+    QVERIFY(b.insert("Hotel_YDGL", {{"ID", 3}, {"BillCode", "YD3"}, {"BillDate", DT("2026-03-01 10:00:00")}}));
+    auto def = reports::LoadAnlyDefinition(b.sys(), QStringLiteral("AnlyList"), 902);
+    QVERIFY(def);
+    def->IsTip = 0;
+    reports::ConditionFrame frame;
+    frame.sqlConType = 2;
+    frame.start = DT("2026-03-10 04:30:00");
+    frame.end = DT("2026-03-11 04:29:59");
+    reports::ReportRun r = reports::RunStoredReport(b.db(), *def, frame, {}, QTime(4, 30), QDate(2026, 3, 10));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.result->RecordCount(), 1);
+    QCOMPARE(r.result->Text(QStringLiteral("BillCode")), QStringLiteral("YD1"));
+    // A stored query that writes is refused.
+    def->SqlQuery = QStringLiteral("Delete From Hotel_YDGL");
+    r = reports::RunStoredReport(b.db(), *def, frame, {}, QTime(4, 30), QDate(2026, 3, 10));
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(b.count(QStringLiteral("Select Count(*) From Hotel_YDGL")), 3);
+    // A built-in analysis is not run as a stored query.
+    def->BuildType = 1;
+    r = reports::RunStoredReport(b.db(), *def, frame, {}, QTime(4, 30), QDate(2026, 3, 10));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, reports::kBuiltInNotAvailable);
+  }
+
+  void builtInsByGridType_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("gridType");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<QString>("column");  // a column of the result
+    QTest::addColumn<int>("rows");        // -1: any number
+    for (int engine : {0, 1}) {
+      const QString e = engine ? QStringLiteral("pg ") : QStringLiteral("sqlite ");
+      QTest::newRow(qPrintable(e + "room statistics")) << engine << 2146 << true << "MonKFL" << -1;
+      QTest::newRow(qPrintable(e + "ranking")) << engine << 2147 << true << "SumPrice" << -1;
+      QTest::newRow(qPrintable(e + "year on year")) << engine << 2150 << true << "MonthEx" << 12;
+      QTest::newRow(qPrintable(e + "receivables")) << engine << 81 << true << "Days9" << 0;
+      QTest::newRow(qPrintable(e + "payables")) << engine << 192 << true << "Days1" << 0;
+      QTest::newRow(qPrintable(e + "revenue detail")) << engine << 2156 << false << "" << 0;
+    }
+  }
+  void builtInsByGridType() {
+    QFETCH(int, gridType);
+    QFETCH(bool, runs);
+    QFETCH(QString, column);
+    QFETCH(int, rows);
+    REPORTS_OPEN(b);
+    reports::AnlyDefinition def;
+    def.ID = 1;
+    def.BuildType = 1;
+    def.GridType = gridType;
+    def.SqlConType = 2;
+    reports::ConditionFrame frame;
+    frame.sqlConType = 2;
+    frame.start = DT("2026-03-10 04:30:00");
+    frame.end = DT("2026-03-11 04:29:59");
+    const reports::ReportRun r = reports::RunReport(b.db(), def, frame, {}, QTime(4, 30), QDate(2026, 3, 10));
+    QCOMPARE(r.ok, runs);
+    if (!runs) {
+      QCOMPARE(r.error, reports::kBuiltInNotAvailable);
+      return;
+    }
+    QVERIFY(r.result->FieldNames().contains(column, Qt::CaseInsensitive));
+    if (rows >= 0) QCOMPARE(r.result->RecordCount(), rows);
+  }
+};
+
+TV_TEST_GUILESS_MAIN(TestReportBrowser)
+#include "tst_reportbrowser.moc"

@@ -1,0 +1,343 @@
+// The template window: loading a template into the preview and the design
+// tab, the design commands, the save prompt of the tab switch, printing from
+// the window, direct printing and export. Screenshots of both tabs go to
+// test-artifacts (frmPreview_preview.png, frmPreview_design.png).
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTabBar>
+#include <QtTest>
+
+#include "reports/ReportJob.h"
+#include "reports/helpers/ReportsTestDb.h"
+#include "reports/templates/TabFormat.h"
+#include "reports/ui/PageView.h"
+#include "reports/ui/QtPrintTarget.h"
+#include "reports/ui/SheetDesigner.h"
+#include "reports/ui/frmPreview.h"
+#include "support/FakeShell.h"
+#include "support/ReportTarget.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+
+using namespace reports;
+using reports::ui::frmPreview;
+
+namespace {
+
+Sheet ListTemplate() {
+  Sheet s(7, 4);
+  s.SetText(1, 1, QStringLiteral("客房消费明细"));
+  s.Merge(CellRange(1, 1, 1, 4));
+  s.ModifyStyle(CellRange(1, 1, 1, 4), [](CellStyle& c) {
+    c.fontSize = 16;
+    c.bold = true;
+    c.hAlign = HAlign::Center;
+  });
+  s.SetRowHeight(1, 40);
+  s.SetUserString(CellRange::Single(2, 1), QStringLiteral("l_corpname"));
+  s.SetUserString(CellRange::Single(2, 4), QStringLiteral("billman"));
+  const QStringList captions{QStringLiteral("房号"), QStringLiteral("项目"), QStringLiteral("数量"), QStringLiteral("金额")};
+  for (int c = 1; c <= 4; ++c) s.SetText(3, c, captions[c - 1]);
+  s.SetHAlign(CellRange(3, 1, 3, 4), HAlign::Center);
+  s.ModifyStyle(CellRange(3, 1, 3, 4), [](CellStyle& c) { c.backColor = 0xffdde8f5; });
+  s.SetFormula(4, 1, QStringLiteral("=[Room]"));
+  s.SetFormula(4, 2, QStringLiteral("=[Item]"));
+  s.SetFormula(4, 3, QStringLiteral("=[Amount]"));
+  s.SetFormula(4, 4, QStringLiteral("=[SumP]"));
+  s.SetDetailZone(4, 4);
+  s.SetText(5, 1, QStringLiteral("合计"));
+  s.SetFormula(5, 4, QStringLiteral("=Sum(D4:D0)"));
+  s.SetNumberStyle(CellRange(4, 4, 5, 4), NumberStyle::Thousands, 2);
+  s.DrawBorder(CellRange(3, 1, 5, 4), BorderKind::All, LineStyle::Thin, 0xff000000);
+  s.DrawBorder(CellRange(3, 1, 5, 4), BorderKind::Outer, LineStyle::Medium, 0xff000000);
+  s.SetFormula(7, 4, QStringLiteral("=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\""));
+  s.SetColWidth(2, 200);
+  return s;
+}
+
+DataTable Lines() {
+  DataTable t({QStringLiteral("Room"), QStringLiteral("Item"), QStringLiteral("Amount"), QStringLiteral("SumP")});
+  const char* items[] = {"标准间房费", "搓背", "足疗", "啤酒", "果盘"};
+  for (int i = 0; i < 12; ++i)
+    t.AppendRecord({QStringLiteral("80%1").arg(i % 4 + 1), QString::fromUtf8(items[i % 5]), i % 3 + 1,
+                    QVariant::fromValue(core::Decimal(38 + i * 10))});
+  return t;
+}
+
+struct Window {
+  std::unique_ptr<frmPreview> w;
+  frmPreview* operator->() { return w.get(); }
+};
+
+Window Open(const QString& path, int viewType) {
+  ReportJob job(path);
+  job.SetDetail(Lines());
+  Parms p;
+  p.insert(QStringLiteral("l_corpname"), QStringLiteral("Tivasko洗浴中心"));
+  p.insert(QStringLiteral("billman"), QStringLiteral("张三"));
+  job.SetParms(p);
+  auto doc = job.Document();
+  doc->Init(viewType, path, QString(), DataTable(), Lines());
+  Window w{std::make_unique<frmPreview>(doc)};
+  w->resize(900, 640);
+  w->Load();
+  return w;
+}
+
+void Shot(QWidget& w, const QString& name) {
+  w.show();
+  QCoreApplication::processEvents();
+  const QImage img = w.grab().toImage();
+  QVERIFY(img.save(reportstest::ArtifactPath(name)));
+}
+
+}  // namespace
+
+class TestFrmPreview : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void previewTabShowsTheFilledPages() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ReportTarget target;
+    testsupport::ScriptedPrompter prompter;
+    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
+    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
+    Window w = Open(path, 0);
+    QCOMPARE(w->windowTitle(), QStringLiteral("报表预览"));
+    QCOMPARE(w->Tabs()->tabText(0), QStringLiteral("&1.预览"));
+    QCOMPARE(w->Tabs()->tabText(1), QStringLiteral("&2.设计"));
+    QCOMPARE(w->Pages()->PageCount(), 1);
+    QVERIFY(w->Document().Filled());
+    QCOMPARE(w->Document().Filled()->DisplayText(2, 1), QStringLiteral("Tivasko洗浴中心"));
+    QCOMPARE(w->Document().Filled()->DisplayText(16, 4), QStringLiteral("1,116.00"));
+    Shot(*w.w, QStringLiteral("frmPreview_preview.png"));
+    QVERIFY(prompter.asked().isEmpty());
+    QVERIFY(w->ShouldShow());
+  }
+
+  void designTabAndItsCommands() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ReportTarget target;
+    testsupport::ScriptedPrompter prompter;
+    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
+    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
+    Window w = Open(path, 1);
+    QCOMPARE(w->windowTitle(), QStringLiteral("报表设计"));
+    QCOMPARE(w->Tabs()->currentIndex(), 1);
+    Shot(*w.w, QStringLiteral("frmPreview_design.png"));
+    auto* designer = w->Designer();
+    Sheet& s = w->Document().Template();
+    // Column sum of a selection starting at row 5, column 3: =Sum(C5:C0) in row 6.
+    designer->SelectCell(5, 3);
+    w->Action(QStringLiteral("mnuSumVert"))->trigger();
+    QCOMPARE(s.Formula(6, 3), QStringLiteral("=Sum(C5:C0)"));
+    // Merging the selected cells.
+    designer->selectionModel()->select(
+        QItemSelection(designer->model()->index(5, 0), designer->model()->index(5, 1)), QItemSelectionModel::ClearAndSelect);
+    w->Action(QStringLiteral("cell combination"))->trigger();
+    QCOMPARE(s.MergedRange(6, 2), CellRange(6, 1, 6, 2));
+    // Fixed header rows: rows 1..3, then off again whatever the current row.
+    designer->SelectCell(3, 1);
+    w->Action(QStringLiteral("SetRowLabel"))->trigger();
+    QCOMPARE(s.HeaderRows(), 3);
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功设置将前【3】行固定行表头！"));
+    designer->SelectCell(6, 1);
+    w->Action(QStringLiteral("SetRowLabel"))->trigger();
+    QCOMPARE(s.HeaderRows(), 0);
+    // The page subtotal cell and its message.
+    designer->SelectCell(7, 3);
+    w->Action(QStringLiteral("mnuFieldPageCount"))->trigger();
+    QCOMPARE(s.Formula(7, 3), QStringLiteral("=FieldPageCount(\"@SumP\",0)"));
+    QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("已经成功设置缺省对SumP字段做分页小计")));
+    // Input dialogs: an empty answer changes nothing; a number is written back.
+    prompter.answerInput(QString());
+    w->Action(QStringLiteral("mnuSetMinRows"))->trigger();
+    QCOMPARE(s.UserNumber(1, 2), 0);
+    prompter.answerInput(QStringLiteral("8"));
+    w->Action(QStringLiteral("mnuSetMinRows"))->trigger();
+    QCOMPARE(s.UserNumber(1, 2), 8);
+    QCOMPARE(prompter.asked().last().title, QStringLiteral("每页最少打印记录数"));
+    prompter.answerInput(QStringLiteral("2,7010|15,7012"));
+    w->Action(QStringLiteral("mnuSetSubRptList"))->trigger();
+    QCOMPARE(s.UserString(2, 2), QStringLiteral("2,7010|15,7012"));
+    prompter.answerInput(QStringLiteral("abc"));
+    w->Action(QStringLiteral("mnuSetPageFooterRows"))->trigger();
+    QCOMPARE(s.Page().footerRows, 0);
+    // Image cells, bold and the features the engine does not have.
+    designer->SelectCell(2, 3);
+    w->Action(QStringLiteral("mnuSetAutoImg"))->trigger();
+    QCOMPARE(s.UserNumber(2, 3), 1005);
+    w->Action(QStringLiteral("Bold"))->trigger();
+    QVERIFY(s.Style(2, 3).bold);
+    QVERIFY(w->Action(QStringLiteral("Bold"))->isChecked());
+    w->Action(QStringLiteral("ChartWizard"))->trigger();
+    QVERIFY(prompter.lastMessage().contains(QStringLiteral("【图表向导】功能暂不可用")));
+    w->Action(QStringLiteral("mnuSetCellFinanceType"))->trigger();
+    QVERIFY(prompter.lastMessage().contains(QStringLiteral("【设置财务表览】功能暂不可用")));
+    // The main-sub box warns once the window has loaded.
+    const int before = int(prompter.messageTexts().size());
+    w.w->findChild<QCheckBox*>(QStringLiteral("chkMainSub"))->click();
+    QCOMPARE(prompter.messageTexts().size(), before + 1);
+    QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("对于一般的打印单个出库单")));
+    QVERIFY(w->Document().MainSub());
+  }
+
+  void leavingTheDesignAsksToSave() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ReportTarget target;
+    testsupport::ScriptedPrompter prompter;
+    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
+    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
+    Window w = Open(path, 1);
+    w->Designer()->SelectCell(6, 1);
+    w->Document().Template().SetText(6, 1, QStringLiteral("改动"));
+    w->Document().SetChanged(true);
+    prompter.answerMessage(platform::No);
+    w->Tabs()->setCurrentIndex(0);
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("报表已经修改,是否保存更改?"));
+    QCOMPARE(w->Document().Template().Text(6, 1), QString());  // reloaded: the change is gone
+    QCOMPARE(w->windowTitle(), QStringLiteral("报表预览"));
+    w->Tabs()->setCurrentIndex(1);
+    w->Document().Template().SetText(6, 1, QStringLiteral("保存"));
+    w->Document().SetChanged(true);
+    prompter.answerMessage(platform::Yes);
+    w->Tabs()->setCurrentIndex(0);
+    Sheet saved;
+    QVERIFY(tabformat::LoadFile(path, saved).ok);
+    QCOMPARE(saved.Text(6, 1), QStringLiteral("保存"));
+    // Back to the same tab: nothing.
+    const int asked = int(prompter.asked().size());
+    w->SwitchTab(0, 0);
+    QCOMPARE(prompter.asked().size(), asked);
+  }
+
+  void saveAndSaveAs() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ReportTarget target;
+    testsupport::ScriptedPrompter prompter;
+    const QString path = b.reportFolder() + QStringLiteral("/表格1.tab");
+    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
+    Window w = Open(path, 1);
+    // A template named "表格…" saves through the save-as dialog; cancelled: no message.
+    prompter.answerFiles({});
+    w->Action(QStringLiteral("Save"))->trigger();
+    QCOMPARE(prompter.asked().size(), 1);
+    QCOMPARE(prompter.asked().first().kind, testsupport::AskedPrompt::Files);
+    const QString other = b.reportFolder() + QStringLiteral("/另存.tab");
+    prompter.answerFiles({other});
+    w->Action(QStringLiteral("SaveAs"))->trigger();
+    QVERIFY(QFile::exists(other));
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("另存为文件【") + path + QStringLiteral("】成功！"));
+    QCOMPARE(w->Document().FileName(), path);
+  }
+
+  void printingFromThePreview() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ReportTarget target;
+    testsupport::ScriptedPrompter prompter;
+    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
+    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
+    Window w = Open(path, 0);
+    QCOMPARE(w->Outcome().outcome, JobOutcome::ClosedUnprinted);
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgPrint"), [](QDialog& d) {
+      auto* box = d.findChild<QComboBox*>(QStringLiteral("cmbPrinter"));
+      box->setCurrentText(QStringLiteral("Front-Desk"));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    });
+    w->Action(QStringLiteral("Print"))->trigger();
+    QCOMPARE(target.printed().size(), 1);
+    QCOMPARE(target.printed().first().printer, QStringLiteral("Front-Desk"));
+    QCOMPARE(w->Outcome().outcome, JobOutcome::Printed);
+    JobResult closed;
+    QObject::connect(w.w.get(), &frmPreview::closedWith, [&](const JobResult& r) { closed = r; });
+    w->close();
+    QCOMPARE(closed.outcome, JobOutcome::Printed);
+  }
+
+  void directPrintAndTimer() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ReportTarget target;
+    testsupport::ScriptedPrompter prompter;
+    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
+    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
+    ReportJob job(path);
+    job.SetDetail(Lines());
+    auto doc = job.Document();
+    doc->SetDirectToPrint(1);
+    frmPreview w(doc);
+    w.Load();
+    QCOMPARE(target.printed().size(), 1);
+    QVERIFY(!w.ShouldShow());
+    QVERIFY(w.isHidden());
+    QSignalSpy closed(&w, &frmPreview::closedWith);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 3000);
+    // A design window never prints at once.
+    auto design = job.Document();
+    design->Init(1, path, QString(), DataTable(), Lines());
+    design->SetDirectToPrint(1);
+    frmPreview d(design);
+    d.Load();
+    QCOMPARE(target.printed().size(), 1);
+    QVERIFY(d.ShouldShow());
+  }
+
+  void exportFromTheWindow() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ReportTarget target;
+    testsupport::ScriptedPrompter prompter;
+    testsupport::FakeShell shell;
+    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
+    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
+    ReportJob job(path);
+    job.SetDetail(Lines());
+    auto doc = job.Document();
+    const QString xlsx = b.reportFolder() + QStringLiteral("/明细.xlsx");
+    doc->SetExportExcel(1, xlsx);
+    prompter.answerMessage(platform::No);
+    frmPreview stays(doc);
+    stays.Load();
+    QVERIFY(QFile::exists(xlsx));
+    QVERIFY(stays.ShouldShow());
+    prompter.answerMessage(platform::Yes);
+    frmPreview goes(doc);
+    goes.Load();
+    QVERIFY(!goes.ShouldShow());
+    QCOMPARE(shell.opened.size(), 1);
+  }
+
+  void theProgramTargetShowsTheWindow() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ScriptedPrompter prompter;
+    reports::ui::QtPrintTarget qt;
+    reports::SetPrintTarget(&qt);
+    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
+    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
+    ReportJob job(path);
+    job.SetDetail(Lines());
+    testsupport::DialogScript script;
+    QString title;
+    script.on(QStringLiteral("frmPreview"), [&](QDialog& d) {
+      title = d.windowTitle();
+      d.close();
+    });
+    QCOMPARE(job.Preview().outcome, JobOutcome::ClosedUnprinted);
+    QCOMPARE(title, QStringLiteral("报表预览"));
+    reports::SetPrintTarget(nullptr);
+  }
+};
+
+TV_TEST_MAIN(TestFrmPreview)
+#include "tst_frmpreview.moc"
