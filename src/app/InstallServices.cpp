@@ -20,6 +20,10 @@ void InstallServices() {
 
   // dictionaries and trees:
   InstallTrees();
+
+  // order finder and prompt boxes (after the window services, whose
+  // stand-ins it replaces):
+  InstallFinder();
 }
 
 }  // namespace app

@@ -37,5 +37,8 @@ void InstallReports();
 // dictionaries and trees:
 // The dictionary editor, the type settings and the tree loader's goods order (InstallTrees.cpp).
 void InstallTrees();
+// order finder and prompt boxes (InstallFinder.cpp); after the window
+// services, whose stand-ins it replaces.
+void InstallFinder();
 
 }  // namespace app
