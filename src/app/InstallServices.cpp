@@ -17,6 +17,9 @@ void InstallServices() {
 
   // reports:
   InstallReports();
+
+  // billwindow:
+  InstallBillWindow();
 }
 
 }  // namespace app

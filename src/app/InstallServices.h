@@ -34,4 +34,9 @@ void InstallUi();
 // reminder hook (InstallReports.cpp).
 void InstallReports();
 
+// billwindow:
+// The bill window for the module commands of bill kinds and the bills'
+// window opener (InstallBillWindow.cpp).
+void InstallBillWindow();
+
 }  // namespace app

@@ -13,12 +13,22 @@
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
+#include "shell/CommandRegistry.h"
 
 namespace billwindow {
 
 namespace {
 const core::ModuleLog kLog("dlgOrder");
+ConsumptionModeFactory& consumptionFactory() {
+  static ConsumptionModeFactory f;
+  return f;
 }
+const QString kConsumptionCaption = QStringLiteral("消费模式");
+}  // namespace
+
+void SetConsumptionModeFactory(ConsumptionModeFactory factory) { consumptionFactory() = std::move(factory); }
+bool HasConsumptionMode() { return static_cast<bool>(consumptionFactory()); }
 
 BillEditor::BillEditor(params::AccountSession& session, core::DbTool& sysDb) : session_(session), sysDb_(sysDb) {}
 BillEditor::~BillEditor() = default;
@@ -44,8 +54,30 @@ void BillEditor::Init(bills::OrderPtr order, int listID, int modal, int objID, c
   loaded_.reset();
   message_ = message;
   propType_ = GetPropType(orderType_);
+  kdMode_ = false;
+  room_.reset();
+  consumption_.reset();
   mRet = 2;
   if (order_ && order_->OperType == 5) approvalMode_ = 1;
+}
+
+void BillEditor::InitEx(const rooms::clsHotel& room, int orderType, int modal, int objID, const QString& message) {
+  Init(nullptr, orderType, modal, objID, message);
+  kdMode_ = true;
+  room_ = std::make_shared<rooms::clsHotel>(room);
+  order_ = std::make_shared<bills::clsOrder>();
+  order_->SetOrderType(orderType_);
+  consumption_.reset();
+}
+
+bool BillEditor::LoadOrderEx() {
+  if (!kdMode_) return false;
+  if (!consumption_ && consumptionFactory()) consumption_ = consumptionFactory()(GetMsgID());
+  if (!consumption_) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(kConsumptionCaption);
+    return false;
+  }
+  return consumption_->LoadOrderEx(*this);
 }
 
 ToolbarState BillEditor::Toolbar(bool consumption) const {
@@ -53,7 +85,7 @@ ToolbarState BillEditor::Toolbar(bool consumption) const {
   m.hasOrder = order_ != nullptr;
   m.modal = Modal();
   m.seeMode = seeMode_;
-  m.consumption = consumption;
+  m.consumption = consumption || kdMode_;
   m.voidInsteadOfDelete = session_.params().DelState == 1;
   return ToolbarFor(m);
 }
@@ -160,6 +192,16 @@ bool BillEditor::Write(bills::clsOrder& order, bool isNew) {
 }
 
 bool BillEditor::ProcSaveOrder() {
+  if (kdMode_) {
+    if (!consumption_) {
+      shell::CommandRegistry::ShowFunctionNotAvailable(kConsumptionCaption);
+      return false;
+    }
+    if (!consumption_->SaveOrderEx(*this)) return false;
+    changed_ = false;
+    mRet = 1;
+    return true;
+  }
   if (!order_) {
     platform::Warn(QStringLiteral("还未选定单据修改，请先选择！"));
     return false;

@@ -26,8 +26,30 @@ class LineGrid;
 namespace params {
 class AccountSession;
 }
+namespace rooms {
+class clsHotel;
+}
 
 namespace billwindow {
+
+class BillEditor;
+
+// The consumption mode of the window (a room, table or hand-card bill of the
+// front desk): the front desk provides it. LoadOrderEx prepares the bill for
+// the window's operation (its message id: 1162 open, 1163 booking, 1164 add
+// consumption, 1166 checkout, 1167 merge, 1168 split, ...); SaveOrderEx
+// saves it, true only when it was saved.
+class ConsumptionMode {
+ public:
+  virtual ~ConsumptionMode() = default;
+  virtual bool LoadOrderEx(BillEditor& editor) = 0;
+  virtual bool SaveOrderEx(BillEditor& editor) = 0;
+};
+using ConsumptionModeFactory = std::function<std::unique_ptr<ConsumptionMode>(int msgID)>;
+// Installed at start-up by the front desk; without it the consumption mode
+// says it is not available.
+void SetConsumptionModeFactory(ConsumptionModeFactory factory);
+bool HasConsumptionMode();
 
 class BillEditor {
  public:
@@ -38,6 +60,14 @@ class BillEditor {
   // id of its kind, 1 when shown modally, the record the bill belongs to,
   // the status text of a modal window.
   void Init(bills::OrderPtr order, int listID, int modal, int objID, const QString& message);
+  // Consumption mode: a copy of the room record with its open bill, the
+  // front-desk bill kind, 1 when opened from the bill manager, the record id,
+  // the status text. The operation is the message id set afterwards.
+  void InitEx(const rooms::clsHotel& room, int orderType, int modal, int objID, const QString& message);
+  bool ConsumptionModeOn() const { return kdMode_; }
+  rooms::clsHotel* Room() const { return room_.get(); }
+  // Prepares the consumption bill (false when the mode is not available).
+  bool LoadOrderEx();
   void SetMsgID(int msgID) { msgID_ = msgID; }
   // The rights id of every operation: the opener's, else the kind's own.
   int GetMsgID() const { return WindowMsgID(msgID_, orderType_); }
@@ -110,6 +140,9 @@ class BillEditor {
   QString headerTable_;
   QString lineTable_;
   bool changed_ = false;
+  bool kdMode_ = false;
+  std::shared_ptr<rooms::clsHotel> room_;
+  std::unique_ptr<ConsumptionMode> consumption_;
   HeaderReader readHeader_;
   goods::LineGrid* grid_ = nullptr;
   LineCheckSettings lineSettings_ = LineCheckSettings::Current();
