@@ -24,6 +24,9 @@ void InstallServices() {
   // order finder and prompt boxes (after the window services, whose
   // stand-ins it replaces):
   InstallFinder();
+
+  // billwindow:
+  InstallBillWindow();
 }
 
 }  // namespace app

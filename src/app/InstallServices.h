@@ -40,5 +40,9 @@ void InstallTrees();
 // order finder and prompt boxes (InstallFinder.cpp); after the window
 // services, whose stand-ins it replaces.
 void InstallFinder();
+// billwindow:
+// The bill window for the module commands of bill kinds and the bills'
+// window opener (InstallBillWindow.cpp).
+void InstallBillWindow();
 
 }  // namespace app
