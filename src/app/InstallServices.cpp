@@ -17,6 +17,9 @@ void InstallServices() {
 
   // reports:
   InstallReports();
+
+  // front desk:
+  InstallFrontDesk();
 }
 
 }  // namespace app

@@ -34,4 +34,9 @@ void InstallUi();
 // reminder hook (InstallReports.cpp).
 void InstallReports();
 
+// front desk:
+// The board as the front-desk editions' module window and the windows its
+// operations open (InstallFrontDesk.cpp).
+void InstallFrontDesk();
+
 }  // namespace app
