@@ -27,6 +27,9 @@ void InstallServices() {
 
   // billwindow:
   InstallBillWindow();
+
+  // front desk:
+  InstallFrontDesk();
 }
 
 }  // namespace app

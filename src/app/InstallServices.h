@@ -44,5 +44,9 @@ void InstallFinder();
 // The bill window for the module commands of bill kinds and the bills'
 // window opener (InstallBillWindow.cpp).
 void InstallBillWindow();
+// front desk:
+// The board as the front-desk editions' module window and the windows its
+// operations open (InstallFrontDesk.cpp).
+void InstallFrontDesk();
 
 }  // namespace app
