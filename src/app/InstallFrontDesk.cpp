@@ -4,6 +4,8 @@
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include "core/ui/ModalDialog.h"
+#include "finder/ui/dlgInput.h"
 #include "frontdesk/ui/frmHotel.h"
 #include "rooms/mdlHotelOps.h"
 #include "shell/mdlNav.h"
@@ -25,6 +27,14 @@ void InstallFrontDesk() {
       if (next.showConsumptionBill) next.showConsumptionBill(tile, orderType, opId);
     };
     w.openOrder = [](int orderType, int opId) { shell::mdlNav::ShowOrderDlg(orderType, opId); };
+    // The user and password that allow a deletion, asked fresh each time.
+    w.askAuthoriser = [session, board](const QString& preset) -> std::optional<std::pair<QString, QString>> {
+      finder::dlgInput box({&session->db(), nullptr, preset}, board);
+      if (!box.Init(10, preset)) return std::nullopt;
+      core::Modal::Exec(box);
+      if (box.mRet != 1) return std::nullopt;
+      return std::make_pair(box.FieldText().trimmed(), box.Text());
+    };
     return board;
   };
 }

@@ -346,6 +346,17 @@ void frmHotel::ProcOper(int& id) {
   RunOperation(*session_, id, ctx, windows_);
 }
 
+void frmHotel::ProcDelOrder() {
+  OpContext ctx;
+  ctx.tile = curTile_;
+  ctx.page = curPage_;
+  ctx.redrawTile = [this](const rooms::HotelPtr& t) { redrawTile(t); };
+  ctx.refreshTotals = [this] { UpdateTotalMsg(); };
+  if (!DeleteOpenBill(*session_, ctx, windows_)) return;
+  grid::FlexGridModel& lines = *pages_[size_t(curPage_)].lines->model();
+  lines.setRows(lines.FixedRows());
+}
+
 void frmHotel::redrawTile(const rooms::HotelPtr& tile) {
   grid::FlexGridModel& m = *pages_[size_t(curPage_)].tiles->model();
   int row = -1;
@@ -472,6 +483,7 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
     case 7:
     case 8: showTabs(id); return;
     case 1161: txtCode_->setFocus(); return;
+    case 1137: ProcDelOrder(); return;
     case 1162:
     case 1163:
     case 1164:

@@ -47,6 +47,8 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   void LoadGridStatus();
   // Runs operation id on the current tile (0: the default of its state).
   void ProcOper(int& id);
+  // Deletes the bill open on the current tile (an authorising user first).
+  void ProcDelOrder();
   // Finds the tile whose code is typed in the quick-find box.
   void ProcFind();
   // One tick of the clock (the timer calls it every second).
