@@ -4,9 +4,17 @@
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include <QLabel>
+
 #include "core/ui/ModalDialog.h"
 #include "finder/ui/dlgInput.h"
+#include "frontdesk/ui/dlgHotelJBGL.h"
 #include "frontdesk/ui/frmHotel.h"
+#include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
+#include "shell/CommandId.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ui/frmMain.h"
 #include "rooms/mdlHotelOps.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/ModuleHooks.h"
@@ -37,6 +45,19 @@ void InstallFrontDesk() {
     };
     return board;
   };
+  // The shift handover: after a handover the status bar names the new user.
+  shell::CommandRegistry::Register(shell::Code(shell::CommandId::ShiftHandover), [](const shell::CommandContext&) {
+    const params::AccountSessionPtr session = CurrentSession();
+    if (!session) return true;
+    shell::frmMain* main = shell::frmMain::Instance();
+    frontdesk::dlgHotelJBGL dialog(session, params::gCurDept, main);
+    core::Modal::Exec(dialog);
+    if (dialog.mRet == 1 && main) {
+      if (auto* panel = main->findChild<QLabel*>(QStringLiteral("StatusPanel5")))
+        panel->setText(QStringLiteral("当前用户：") + params::gUserName);
+    }
+    return true;
+  });
 }
 
 }  // namespace app
