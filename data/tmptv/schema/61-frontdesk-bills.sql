@@ -104,7 +104,9 @@ CREATE TABLE Hotel_SFB (
     TotalPrice MONEY DEFAULT 0,
     SSMoney MONEY DEFAULT 0,
     SKMode VARCHAR(50),
-    JSState VARCHAR(20)
+    JSState VARCHAR(20),
+    QDMoney MONEY DEFAULT 0,
+    OutDepartMent VARCHAR(100) DEFAULT ''
 );
 CREATE INDEX ix_Hotel_SFB_BillCode ON Hotel_SFB (BillCode);
 CREATE INDEX ix_Hotel_SFB_CustomerCode ON Hotel_SFB (CustomerCode);
