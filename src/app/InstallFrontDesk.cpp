@@ -6,7 +6,6 @@
 #include "app/InstallServices.h"
 #include <QLabel>
 
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/ui/ModalDialog.h"
 #include "finder/ui/dlgInput.h"
@@ -22,18 +21,6 @@
 #include "shell/ui/ModuleHooks.h"
 
 namespace app {
-
-namespace {
-
-// The session of the open account set; a road that opened the set without
-// one (the navigation pane, re-opening the edition) gets it here.
-params::AccountSessionPtr deskSession() {
-  params::AccountSessionPtr session = CurrentSession();
-  if (!session && core::gDbAdo && core::gDbAdo->IsOpen()) session = OpenSession();
-  return session;
-}
-
-}  // namespace
 
 void InstallFrontDesk() {
   shell::Hooks().newFrontDesk = []() -> QWidget* {
@@ -61,7 +48,7 @@ void InstallFrontDesk() {
   };
   // The shift handover: after a handover the status bar names the new user.
   shell::CommandRegistry::Register(shell::Code(shell::CommandId::ShiftHandover), [](const shell::CommandContext&) {
-    const params::AccountSessionPtr session = deskSession();
+    const params::AccountSessionPtr session = CurrentSession();
     if (!session) return true;
     shell::frmMain* main = shell::frmMain::Instance();
     frontdesk::dlgHotelJBGL dialog(session, params::gCurDept, main);

@@ -9,7 +9,7 @@
 #include <QMdiArea>
 #include <QtTest>
 
-#include "app/AccountSessions.h"
+#include "app/InstallServices.h"
 #include "core/ui/ModalDialog.h"
 #include "frontdesk/ui/dlgHotelJBGL.h"
 #include "frontdesk/ui/frmHotel.h"
@@ -34,12 +34,12 @@ void TestFrontDeskRoad::boardAndHandoverThroughTheMainWindow() {
   testsupport::FakeClock clock;
   testsupport::ScriptedPrompter prompter;
   QVERIFY(f.start());
+  // The program's board, which the shell's fixture leaves out: the login
+  // opens it, and the module command only brings it forward.
+  app::InstallFrontDesk();
   QVERIFY(f.loginAs(QStringLiteral("Admin")));
   shell::frmMain* w = shell::frmMain::Instance();
-  // The fixture's login opens the set without the program's session, as
-  // the start-up road would have made it; the module command then opens
-  // the board, and again only brings it forward.
-  QVERIFY(app::OpenSession());
+  QCOMPARE(w->Workspace()->subWindowList().size(), 1);
   w->Execute(1302, QString());
   auto* board = qobject_cast<frontdesk::frmHotel*>(w->GetActiveFormByName(QStringLiteral("frmHotel")));
   QVERIFY(board);
