@@ -58,8 +58,10 @@ void TestGridLayouts::startUpCachesGridListOnly_data() {
   QTest::addColumn<int>("sysVer");
   QTest::addColumn<QStringList>("keys");
   QTest::addColumn<QString>("funcList");
-  // The shared layouts shipped (100, 4, the dictionaries' 12 and 2601-2606) and the test's own 9001-9003.
-  const QStringList shared{"100K", "12K", "2601K", "2602K", "2603K", "2604K", "2605K", "2606K", "4K"};
+  // The shared layouts shipped (100, 4, the dictionaries' 12 and 2601-2606, the front desk's 2104, 2110,
+  // 2155, the module lists' 1001, 2013, 3001, 7001) and the test's own 9001-9003.
+  const QStringList shared{"1001K", "100K", "12K",   "2013K", "2104K", "2110K", "2155K", "2601K",
+                           "2602K", "2603K", "2604K", "2605K", "2606K", "3001K", "4K",    "7001K"};
   QTest::newRow("edition list") << 27 << "0,27" << 5 << shared + QStringList{"9001K", "9002K", "9003K"}
                                 << "SumLR=SumP-Amount";
   QTest::newRow("shared only") << 27 << "0" << 5 << shared << "";
