@@ -30,6 +30,9 @@ void InstallServices() {
 
   // front desk:
   InstallFrontDesk();
+
+  // document lists:
+  InstallDoclist();
 }
 
 }  // namespace app

@@ -48,5 +48,9 @@ void InstallBillWindow();
 // The board as the front-desk editions' module window and the windows its
 // operations open (InstallFrontDesk.cpp).
 void InstallFrontDesk();
+// document lists:
+// The document list window as the module window of the list editions and
+// for the module dispatcher's list commands (InstallDoclist.cpp).
+void InstallDoclist();
 
 }  // namespace app

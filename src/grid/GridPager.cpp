@@ -18,14 +18,21 @@ core::RecordsetPtr GridPager::OpenPage(int pageNo) {
   const QString key = SqlName(key_);
   if (key.isEmpty()) return nullptr;
   core::RecordsetPtr rs;
-  const QString outer = QStringLiteral("Select * From (") + sql_ + QStringLiteral(") tvPage Where ") + key;
-  const QString tail = QStringLiteral(" Order By ") + key + QStringLiteral(" LIMIT ?");
+  const QString inner = QStringLiteral("Select * From (") + sql_ + QStringLiteral(") tvPage");
+  if (!order_.isEmpty())
+    return mdlGridEx::OpenPageBySQL(db_, inner + QStringLiteral(" Order By ") + order_ + QLatin1Char(',') + key,
+                                    params_, pageNo, pageSize_);
+  const QString outer = inner + QStringLiteral(" Where ") + key;
+  const QString dir = descending_ ? QStringLiteral(" Desc") : QString();
+  const QString tail = QStringLiteral(" Order By ") + key + dir + QStringLiteral(" LIMIT ?");
   if (first_.contains(pageNo)) {
-    rs = db_.OpenRecordset(outer + QStringLiteral(" >= ?") + tail, QVariantList(params_) << first_.value(pageNo) << pageSize_);
+    rs = db_.OpenRecordset(outer + (descending_ ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?")) + tail,
+                           QVariantList(params_) << first_.value(pageNo) << pageSize_);
   } else if (last_.contains(pageNo - 1)) {
-    rs = db_.OpenRecordset(outer + QStringLiteral(" > ?") + tail, QVariantList(params_) << last_.value(pageNo - 1) << pageSize_);
+    rs = db_.OpenRecordset(outer + (descending_ ? QStringLiteral(" < ?") : QStringLiteral(" > ?")) + tail,
+                           QVariantList(params_) << last_.value(pageNo - 1) << pageSize_);
   } else {
-    rs = mdlGridEx::OpenPageBySQL(db_, sql_ + QStringLiteral(" Order By ") + key, params_, pageNo, pageSize_);
+    rs = mdlGridEx::OpenPageBySQL(db_, inner + QStringLiteral(" Order By ") + key + dir, params_, pageNo, pageSize_);
   }
   if (rs && rs->RecordCount() > 0) {
     rs->MoveLast();
@@ -39,6 +46,16 @@ core::RecordsetPtr GridPager::OpenPage(int pageNo) {
 qint64 GridPager::RecordCount() {
   if (count_ == -2) count_ = mdlGridEx::CountBySQL(db_, sql_, params_);
   return count_;
+}
+
+void GridPager::SetOrder(const QString& orderColumns) {
+  order_ = orderColumns.trimmed();
+  Reset();
+}
+
+void GridPager::SetKeyDescending(bool descending) {
+  descending_ = descending;
+  Reset();
 }
 
 void GridPager::Reset() {

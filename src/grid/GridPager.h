@@ -25,6 +25,11 @@ class GridPager {
   // Records of the query, counted once (-1 when the count fails).
   qint64 RecordCount();
   int PageSize() const { return pageSize_; }
+  // Pages in the order of `orderColumns` ("Code Asc,Name", columns of the
+  // query's rows), ties by the key; such pages are read by OFFSET.
+  void SetOrder(const QString& orderColumns);
+  // Pages by descending key (newest records first).
+  void SetKeyDescending(bool descending);
   // Forgets the pages read (after records were added or deleted).
   void Reset();
 
@@ -33,6 +38,8 @@ class GridPager {
   QString sql_, key_;
   QVariantList params_;
   int pageSize_;
+  QString order_;
+  bool descending_ = false;
   qint64 count_ = -2;
   QHash<int, QVariant> first_, last_;  // keys at the edges of pages read
 };
