@@ -30,6 +30,9 @@ void InstallServices() {
 
   // front desk:
   InstallFrontDesk();
+
+  // checkout:
+  InstallCheckout();
 }
 
 }  // namespace app

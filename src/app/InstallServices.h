@@ -49,4 +49,9 @@ void InstallBillWindow();
 // operations open (InstallFrontDesk.cpp).
 void InstallFrontDesk();
 
+// checkout:
+// The bill window's consumption mode and the opener of its window on a tile
+// (InstallCheckout.cpp).
+void InstallCheckout();
+
 }  // namespace app
