@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/PasswordHash.h"
@@ -138,6 +139,8 @@ class TestCheckout : public QObject {
   void roomChangeByType();
   void addConsumptionKeepsAnotherDesksLineAndDeposit_data() { testsupport::AddEngineRows(); }
   void addConsumptionKeepsAnotherDesksLineAndDeposit();
+  void windowOpensAndSettlesThroughItsMode_data() { testsupport::AddEngineRows(); }
+  void windowOpensAndSettlesThroughItsMode();
 
  private:
   void openBooks(billstest::Books& b);
@@ -597,6 +600,37 @@ void TestCheckout::addConsumptionKeepsAnotherDesksLineAndDeposit() {
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where ID In (1, 2)"), 2);
   QCOMPARE(b.dec("Select YJMoney From Hotel_BKKD Where BillCode='KA'"), D("50"));
   QCOMPARE(coText(b, "Select Remark From Hotel_BKKD Where BillCode='KA'"), QStringLiteral("靠窗"));
+}
+
+void TestCheckout::windowOpensAndSettlesThroughItsMode() {
+  billstest::Books b;
+  openBooks(b);
+  testsupport::ScriptedPrompter prompter;
+  billwindow::desk::InstallDeskMode();
+  QVERIFY(coTile(b, "YL_SP", 1, "A007"));
+  QVERIFY(coTile(b, "YL_SP", 2, "A008"));
+  // Opening prepares the card's bill with a proposed code and saves it.
+  billwindow::BillEditor open(b.session(), b.sys());
+  open.InitEx(coRecord(b, "YL_SP", "A007"), 2602, 0, 0, {});
+  open.SetMsgID(billwindow::desk::Code(Op::Open));
+  QVERIFY(open.LoadOrderEx());
+  QVERIFY2(open.ProcSaveOrder(), qPrintable(prompter.lastMessage()));
+  const QString bill = coText(b, "Select BillCode From YL_SP Where Code='A007'");
+  QVERIFY(bill.startsWith(QStringLiteral("SPKD")));
+  QCOMPARE(open.Room()->BillCode, bill);
+  // A second card attached to the first, then the checkout of the group.
+  QVERIFY(coOpen(b, "YL_SP", 9, "A008", "K8"));
+  QVERIFY(b.exec("Update YL_SP Set ParentID=1, ParentCode='A007' Where Code='A008'"));
+  billwindow::BillEditor checkout(b.session(), b.sys());
+  checkout.InitEx(coRecord(b, "YL_SP", "A008"), 2605, 0, 0, {});
+  checkout.SetMsgID(billwindow::desk::Code(Op::Checkout));
+  QVERIFY(checkout.LoadOrderEx());
+  QVERIFY2(checkout.ProcSaveOrder(), qPrintable(prompter.lastMessage()));
+  const QString settlement = coText(b, "Select BillCode From Hotel_SFB");
+  QVERIFY(settlement.startsWith(QStringLiteral("SPJZ")));
+  QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=? And RZState='已经离店'", {settlement}), 2);
+  QCOMPARE(b.count("Select Count(*) From YL_SP Where State=0 And BillCode=''"), 2);
+  billwindow::SetConsumptionModeFactory({});
 }
 
 TV_TEST_GUILESS_MAIN(TestCheckout)
