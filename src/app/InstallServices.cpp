@@ -33,6 +33,9 @@ void InstallServices() {
 
   // document lists:
   InstallDoclist();
+
+  // checkout:
+  InstallCheckout();
 }
 
 }  // namespace app

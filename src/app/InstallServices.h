@@ -53,4 +53,9 @@ void InstallFrontDesk();
 // for the module dispatcher's list commands (InstallDoclist.cpp).
 void InstallDoclist();
 
+// checkout:
+// The bill window's consumption mode and the opener of its window on a tile
+// (InstallCheckout.cpp).
+void InstallCheckout();
+
 }  // namespace app

@@ -76,6 +76,8 @@ class BillEditor {
   void SetNeedAuth(int v) { needAuth_ = v; }
   int ApprovalMode() const { return approvalMode_; }
 
+  params::AccountSession& Session() const { return session_; }
+  core::DbTool& SysDb() const { return sysDb_; }
   int ListID() const { return listID_; }
   int OrderType() const { return orderType_; }
   LineKind PropType() const { return propType_; }

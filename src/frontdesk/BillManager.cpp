@@ -46,9 +46,12 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& 
     if (!code.isEmpty() && !closed.contains(code)) closed << code;
   }
   for (const QString& bill : closed) {
-    for (const char* table : {"Hotel_XFMX", "Hotel_BKKD", "Hotel_YJGL"})
+    for (const char* table : {"Hotel_XFMX", "Hotel_BKKD"})
       if (!db.Execute(QStringLiteral("Delete From %1 Where BillCode=?").arg(QLatin1String(table)), {bill}))
         return fail();
+    // A guest bill's deposits name it in RelBillCode (the opening's under its own code).
+    if (!db.Execute(QStringLiteral("Delete From Hotel_YJGL Where BillCode=? Or RelBillCode=?"), {bill, bill}))
+      return fail();
   }
   if (!db.Execute(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {settlement})) return fail();
   bills::mdlJxc::AddLogInfoEx(db, settlement + QLatin1Char('|') + itemCode, QStringLiteral("删除账单"),

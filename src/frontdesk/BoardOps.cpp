@@ -221,7 +221,9 @@ bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, c
   const bool written =
       tx.ok() && db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {bill}) &&
       db.Execute(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {bill}) &&
-      db.Execute(QStringLiteral("Delete From Hotel_YJGL Where BillCode=?"), {bill}) &&
+      // A guest bill's deposits are the rows naming it (RelBillCode), and
+      // the one taken at the opening under its own code.
+      db.Execute(QStringLiteral("Delete From Hotel_YJGL Where BillCode=? Or RelBillCode=?"), {bill, bill}) &&
       db.Execute(QStringLiteral("Update %1 Set State=0, BillCode='', ParentID=0, ParentCode='' Where Code=? And ID=?")
                      .arg(table),
                  {tile.Code, tile.ID}) &&

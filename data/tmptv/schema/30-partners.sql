@@ -5,8 +5,6 @@
 -- A member's running totals are recomputed from all his postings after each
 -- one: TotalJE the stored-value balance, TotalJF the points, TotalXF the
 -- spending, TotalXFCZK the spending paid from the stored-value card.
--- UseFlag "可用" marks a card that may pay ("不可用": reported lost); Pwd is
--- the card password as a salted hash.
 CREATE TABLE Member (
     ID INTEGER NOT NULL PRIMARY KEY,
     Code VARCHAR(50),
@@ -19,8 +17,8 @@ CREATE TABLE Member (
     TotalJF MONEY DEFAULT 0,
     TotalXF MONEY DEFAULT 0,
     TotalXFCZK MONEY DEFAULT 0,
-    UseFlag VARCHAR(20),
-    Pwd VARCHAR(200)
+    UseFlag VARCHAR(20) DEFAULT '可用',
+    Pwd VARCHAR(250)
 );
 CREATE INDEX ix_Member_Code ON Member (Code);
 
