@@ -30,6 +30,9 @@ void InstallServices() {
 
   // front desk:
   InstallFrontDesk();
+
+  // goods catalogue:
+  InstallCatalogue();
 }
 
 }  // namespace app

@@ -48,5 +48,8 @@ void InstallBillWindow();
 // The board as the front-desk editions' module window and the windows its
 // operations open (InstallFrontDesk.cpp).
 void InstallFrontDesk();
+// goods catalogue:
+// The goods command opens the catalogue (InstallCatalogue.cpp).
+void InstallCatalogue();
 
 }  // namespace app
