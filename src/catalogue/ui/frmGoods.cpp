@@ -15,6 +15,7 @@
 
 #include "catalogue/GoodsRecords.h"
 #include "catalogue/GoodsRights.h"
+#include "catalogue/GoodsStock.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/Recordset.h"
@@ -397,15 +398,26 @@ void frmGoods::rowChanged(int row) {
 
 void frmGoods::loadStockTab() {
   if (tabProp_->currentIndex() != 0) return;
-  goods::ModelLineGrid stock(*grdStock_->model());
-  stock.setRows(grdStock_->FixedRows());
+  grid::FlexGrid& g = *grdStock_;
+  g.setRows(g.FixedRows());
   if (current_.Code.isEmpty()) return;
-  const core::RecordsetPtr rs =
-      db_.OpenRecordset(QStringLiteral("Select * From JXC_CKCJB Where CLCode = ? Order By CKName, ID"), {current_.Code});
-  if (rs) grid::mdlGridEx::LoadGridByRs(*grdStock_->model(), *rs);
+  const auto rows = LoadStockRows(db_, current_.Code, UserWarehouseScope());
+  if (!rows) return;
+  auto put = [&g](int r, const char* key, const QString& text) {
+    if (const int c = g.ColIndex(QLatin1String(key)); c >= 0) g.setTextMatrix(r, c, text);
+  };
+  for (const StockRow& s : *rows) {
+    const int r = g.Rows();
+    g.setRows(r + 1);
+    put(r, "CKName", s.warehouse);
+    put(r, "Amount", s.amount.toString());
+    put(r, "UpAmount", s.upAmount.toString());
+    put(r, "DownAmount", s.downAmount.toString());
+    put(r, "ID", QString::number(s.id));
+  }
 }
 
-bool frmGoods::FindPos(const QString& code, bool showFindMsg) {
+bool frmGoods::FindPos(QString code, bool showFindMsg) {
   if (code.isEmpty()) return false;
   const core::RecordsetPtr rs = db_.OpenRecordset(
       QStringLiteral("Select C.GroupID From Pub_CJB AS C Where C.Code = ?"), {code});

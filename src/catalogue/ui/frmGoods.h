@@ -67,7 +67,7 @@ class frmGoods : public QWidget, public BomPickerTarget {
   int PageNo() const { return pageNo_; }
   int PageCount() const;
   // The tree and the list on a goods by its code; false when not found.
-  bool FindPos(const QString& code, bool showFindMsg);
+  bool FindPos(QString code, bool showFindMsg);
   // A group of the tree as if clicked (key "12K").
   void ClickGroup(const QString& key);
 

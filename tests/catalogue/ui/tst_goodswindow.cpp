@@ -4,6 +4,7 @@
 // goods to its caller at the sale price.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -90,6 +91,9 @@ void TestGoodsWindow::init() {
   f_ = std::make_unique<shelltest::ShellFixture>();
   QVERIFY(f_->start());
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  // A new account set starts with the default goods: each test lays its own.
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Delete From Pub_CJB")));
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Delete From Pub_CJGroup")));
 }
 
 void TestGoodsWindow::cleanup() {
@@ -119,6 +123,7 @@ void TestGoodsWindow::catalogueThroughCommand() {
   w->ClickGroup(QStringLiteral("0K"));
   QCOMPARE(ListedCodes(*w).size(), 4);
   w->ClickGroup(QStringLiteral("7K"));
+  w->FieldBox()->setCurrentIndex(w->FieldBox()->findText(QStringLiteral("名称")));
   w->ValueBox()->setText(QStringLiteral("ab"));
   QVERIFY(w->LoadMainRSToGrid(w->GetSqlContent()));
   QCOMPARE(ListedCodes(*w), (QStringList{"0102", "0201"}));
@@ -175,7 +180,7 @@ void TestGoodsWindow::pickerHandsBackAtSalePrice() {
   w = catalogue::ui::ShowGoodsPicker(box, &cola, true, false);
   QVERIFY(w);
   // The picker opened on the caller's goods.
-  QCOMPARE(g = w->List(), w->List());
+  g = w->List();
   QCOMPARE(g->TextMatrix(g->Row(), g->ColIndex(QStringLiteral("Code"))), QStringLiteral("0102"));
   w->PickCurrent();
   QCOMPARE(box.calls, QStringList{"SetMtl"});
