@@ -36,6 +36,9 @@ void InstallServices() {
 
   // checkout:
   InstallCheckout();
+
+  // goods catalogue:
+  InstallCatalogue();
 }
 
 }  // namespace app

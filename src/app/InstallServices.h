@@ -57,5 +57,8 @@ void InstallDoclist();
 // The bill window's consumption mode and the opener of its window on a tile
 // (InstallCheckout.cpp).
 void InstallCheckout();
+// goods catalogue:
+// The goods command opens the catalogue (InstallCatalogue.cpp).
+void InstallCatalogue();
 
 }  // namespace app

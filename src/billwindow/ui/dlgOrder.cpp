@@ -20,6 +20,7 @@
 #include "fields/ui/mdlControlBuild.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExOrder.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/ui/FlexGrid.h"
@@ -333,6 +334,10 @@ fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
   goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, true);
   editor_.SetChanged();
   return fields::PickAnswer::Done;
+}
+
+void dlgOrder::RefreshLineNumbers() {
+  if (lines_) grid::mdlGridEx::GridRefreshRowNo(lines_->model());
 }
 
 void dlgOrder::closeEvent(QCloseEvent* e) {

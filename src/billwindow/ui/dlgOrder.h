@@ -74,6 +74,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 
   // The picker hand-back: goods lines come into the lines.
   fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
+  void RefreshLineNumbers() override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
