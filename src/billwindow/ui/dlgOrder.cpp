@@ -6,10 +6,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "billwindow/BillTotals.h"
 #include "billwindow/DiscountRight.h"
 #include "billwindow/LineCommands.h"
 #include "bills/mdlJxcBillSave.h"
@@ -90,10 +92,33 @@ void dlgOrder::buildUi() {
     const bool voids = session_.params().DelState == 1;
     if (voids ? editor_.VoidOrder() : editor_.DeleteOrder()) showOrder();
   });
-  for (const char* key : {"Audit", "Oper", "First", "Pre", "Next", "Last"}) {
-    QAction* a = actions_[QLatin1String(key)];
-    connect(a, &QAction::triggered, this, [a] { shell::CommandRegistry::ShowFunctionNotAvailable(a->text()); });
+  connect(actions_["Audit"], &QAction::triggered, this, [this] {
+    // The caption names the next action.
+    ProcAudit(editor_.Order() && editor_.Order()->CheckFlag != 0 ? 0 : 1);
+  });
+  const std::pair<const char*, BillEditor::Move> moves[] = {{"First", BillEditor::Move::First},
+                                                            {"Pre", BillEditor::Move::Previous},
+                                                            {"Next", BillEditor::Move::Next},
+                                                            {"Last", BillEditor::Move::Last}};
+  for (auto [key, move] : moves)
+    connect(actions_[QLatin1String(key)], &QAction::triggered, this, [this, move] { FindOrder(move); });
+  // The operation menu: execute and reference, set and cleared.
+  auto* oper = new QMenu(this);
+  const std::pair<const char*, const char*> operItems[] = {
+      {"exec", "执行"}, {"unexec", "反执行"}, {"execf", "引用"}, {"unexecf", "反引用"}};
+  for (auto [key, text] : operItems) {
+    QAction* a = oper->addAction(QString::fromUtf8(text));
+    a->setObjectName(QLatin1String(key));
+    actions_.insert(QLatin1String(key), a);
   }
+  connect(actions_["exec"], &QAction::triggered, this, [this] { ProcExecute(1); });
+  connect(actions_["unexec"], &QAction::triggered, this, [this] { ProcExecute(0); });
+  connect(actions_["execf"], &QAction::triggered, this, [this] { ProcReference(1); });
+  connect(actions_["unexecf"], &QAction::triggered, this, [this] { ProcReference(0); });
+  actions_["Oper"]->setMenu(oper);
+  connect(actions_["Oper"], &QAction::triggered, this, [this, oper] {
+    if (QWidget* w = bar_->widgetForAction(actions_["Oper"])) oper->popup(w->mapToGlobal(QPoint(0, w->height())));
+  });
 
   // The hidden "Popup" bar: the keys reach the commands through it.
   addCommand(QStringLiteral("popupOK"), QStringLiteral("确定"), int(BillCmd::OK),
@@ -123,6 +148,9 @@ void dlgOrder::buildUi() {
   lblFlag_ = new QLabel(top);
   lblFlag_->setObjectName(QStringLiteral("lblFlag"));
   topRow->addWidget(lblFlag_);
+  lblFlagF_ = new QLabel(top);
+  lblFlagF_->setObjectName(QStringLiteral("lblFlagF"));
+  topRow->addWidget(lblFlagF_);
   topRow->addStretch();
   top->setGeometry(0, 0, 600, 32);
 
@@ -139,7 +167,7 @@ void dlgOrder::buildUi() {
   grid_->setObjectName(QStringLiteral("grdPage"));
   linesLayout->addWidget(grid_, 1);
   connect(grid_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
-    if (editor_.SeeMode() == 1) {
+    if (locked_) {
       cancel = true;
       return;
     }
@@ -153,6 +181,7 @@ void dlgOrder::buildUi() {
       goods::mdlMtl::UpdateMtlToGrid(*lines_, l, row, true);
     }
     editor_.SetChanged();
+    CalcTotals();
   });
   split_->setStretchFactor(1, 1);
   resize(900, 600);
@@ -216,13 +245,8 @@ void dlgOrder::LoadWindow() {
     } else {
       editor_.NewOrder();
     }
-  } else if (lines_ && editor_.PropType() == LineKind::Goods) {
-    for (const goods::MtlPtr& line : bills::mdlJxc::StoredMtls(*editor_.Order())) {
-      const int row = lines_->Rows();
-      lines_->setRows(row + 1);
-      lines_->setRowMtl(row, line);
-      goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
-    }
+  } else {
+    editor_.ShowStoredLines();
   }
   showOrder();
   setWindowTitle(editor_.Info().Caption + SeeModePrefix(editor_.SeeMode()));
@@ -234,9 +258,10 @@ void dlgOrder::showOrder() {
   txtCode_->setText(o ? o->Code : QString());
   if (o && headerControls_) o->LoadControls(*headerControls_);
   if (editor_.Modal()) lblFlag_->setText(editor_.Message());
-  else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : o->CheckFlag == 1 ? QStringLiteral("已审核")
-                                                                                            : QStringLiteral("未审核"));
+  else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : editor_.FlagCaption());
+  lblFlagF_->setText(o ? editor_.ReferenceCaption() : QString());
   applyToolbar();
+  SetEditLock(editor_.EditLocked());
 }
 
 void dlgOrder::applyToolbar() {
@@ -248,6 +273,47 @@ void dlgOrder::applyToolbar() {
     }
   }
   if (!s.deleteCaption.isEmpty()) actions_["Delete"]->setText(s.deleteCaption);
+  actions_["Audit"]->setText(editor_.AuditButtonCaption());
+}
+
+void dlgOrder::SetEditLock(bool locked) {
+  locked_ = locked || editor_.SeeMode() == 1;
+  if (controls_) {
+    for (int i = 1; i <= controls_->Count(); ++i)
+      if (bills::HeaderControl* c = headerControls_ ? headerControls_->Item(i) : nullptr) c->SetEnabled(!locked_);
+  }
+  txtCode_->setReadOnly(locked_);
+}
+
+void dlgOrder::CalcTotals(const QString& changedKey) {
+  if (!lines_ || !editor_.Order()) return;
+  const TotalsTarget t{editor_.Order().get(), headerControls_.get(), editor_.OrderType(), editor_.Room()};
+  if (editor_.PropType() == LineKind::Fees) CalcOrderFeePrice(*lines_, t, changedKey);
+  else CalcOrderMtlPrice(*lines_, t);
+}
+
+bool dlgOrder::ProcAudit(int flag) {
+  const bool done = editor_.ProcAudit(flag);
+  showOrder();
+  return done;
+}
+
+bool dlgOrder::ProcExecute(int flag) {
+  const bool done = editor_.ProcExecute(flag);
+  showOrder();
+  return done;
+}
+
+bool dlgOrder::ProcReference(int flag) {
+  const bool done = editor_.ProcReference(flag);
+  showOrder();
+  return done;
+}
+
+bool dlgOrder::FindOrder(BillEditor::Move where) {
+  if (!editor_.FindOrder(where)) return false;
+  showOrder();
+  return true;
 }
 
 bool dlgOrder::readHeader(bills::clsOrder& order) {
@@ -332,6 +398,7 @@ fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
   lines_->setRows(row + 1);
   goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, true);
   editor_.SetChanged();
+  CalcTotals();
   return fields::PickAnswer::Done;
 }
 

@@ -64,6 +64,18 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void LoadWindow();
   // One entry for every key, button and pop-up command.
   bool CmdBars_Execute(int id);
+  // The status commands and the moves between bills, shown afterwards.
+  bool ProcAudit(int flag);
+  bool ProcExecute(int flag);
+  bool ProcReference(int flag);
+  bool FindOrder(BillEditor::Move where);
+  // The header totals from the lines; `changedKey` names a typed header value
+  // of a fee bill ("totalprice", "yhmoney", "agio"), empty after a change of rows.
+  void CalcTotals(const QString& changedKey = {});
+  // Header controls and line grid read-only (always in view mode).
+  void SetEditLock(bool locked);
+  bool EditLocked() const { return locked_; }
+  QLabel* FlagLabel() const { return lblFlag_; }
 
   BillEditor& editor() { return editor_; }
   grid::FlexGrid* LineGrid() const { return grid_; }
@@ -97,6 +109,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QLineEdit* txtCode_ = nullptr;
   QLineEdit* txtBarCode_ = nullptr;
   QLabel* lblFlag_ = nullptr;
+  QLabel* lblFlagF_ = nullptr;
+  bool locked_ = false;
   grid::FlexGrid* grid_ = nullptr;
   std::unique_ptr<goods::ModelLineGrid> lines_;
   fields::ControlItems* controls_ = nullptr;
