@@ -8,6 +8,7 @@
 #include "billwindow/BillEditor.h"
 #include "billwindow/helpers/EditorFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 

@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QSplitter;
 class QToolBar;
 
@@ -69,6 +70,9 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   bool ProcExecute(int flag);
   bool ProcReference(int flag);
   bool FindOrder(BillEditor::Move where);
+  // Review opinions in the detail grid: 2 adds one, 3 changes the current row's.
+  bool ProcAuth(int mode);
+  grid::FlexGrid* DetailGrid() const { return grdDetail_; }
   // The header totals from the lines; `changedKey` names a typed header value
   // of a fee bill ("totalprice", "yhmoney", "agio"), empty after a change of rows.
   void CalcTotals(const QString& changedKey = {});
@@ -95,6 +99,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void buildLineGrid();
   void buildHeader();
   void showOrder();
+  void showDetails();
+  void showDetailMenu();
   void applyToolbar();
   bool readHeader(bills::clsOrder& order);
   void addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys = {});
@@ -112,6 +118,10 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QLabel* lblFlagF_ = nullptr;
   bool locked_ = false;
   grid::FlexGrid* grid_ = nullptr;
+  grid::FlexGrid* grdSum_ = nullptr;
+  grid::FlexGrid* grdDetail_ = nullptr;
+  QListWidget* lstProp_ = nullptr;
+  std::unique_ptr<goods::ModelLineGrid> detail_;
   std::unique_ptr<goods::ModelLineGrid> lines_;
   fields::ControlItems* controls_ = nullptr;
   std::unique_ptr<fields::ItemHeaderControls> headerControls_;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -47,6 +48,8 @@ class TestDlgOrder : public QObject {
   void purchaseReceiptSavesByKey();
   void changedBillAsksBeforeClosing_data() { testsupport::AddEngineRows(); }
   void changedBillAsksBeforeClosing();
+  void auditLocksAndButtonsStep_data() { testsupport::AddEngineRows(); }
+  void auditLocksAndButtonsStep();
 };
 
 void TestDlgOrder::purchaseReceiptSavesByKey() {
@@ -111,6 +114,50 @@ void TestDlgOrder::changedBillAsksBeforeClosing() {
   prompter.answerMessage(platform::No);
   w->close();
   QTRY_VERIFY(!w);
+}
+
+void TestDlgOrder::auditLocksAndButtonsStep() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  testsupport::ScriptedPrompter prompter;
+  auto* w = new dlgOrder(b.session(), b.sys());
+  w->Init(nullptr, 31, 0, 0, {});
+  w->editor().SetDenied([](int, int) { return false; });
+  w->LoadWindow();
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  w->InsertMtl(PickedGoods("A01", "矿泉水", "2", "5"));
+  QTest::keyClick(w, Qt::Key_F9);
+  const QString saved = w->CodeBox()->text();
+  QCOMPARE(w->FlagLabel()->text(), QStringLiteral("未审核"));
+
+  w->Action("Audit")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据审核成功！"));
+  QCOMPARE(w->FlagLabel()->text(), QStringLiteral("已审核"));
+  QCOMPARE(w->Action("Audit")->text(), QStringLiteral("反审"));
+  QVERIFY(w->EditLocked());
+  QVERIFY(w->CodeBox()->isReadOnly());
+
+  // A new bill, then back to the stored one with its line.
+  w->Action("Add")->trigger();
+  QVERIFY(w->CodeBox()->text() != saved);
+  QVERIFY(!w->EditLocked());
+  QCOMPARE(w->LineGrid()->model()->Rows(), w->LineGrid()->model()->FixedRows());
+  w->Action("Pre")->trigger();
+  QCOMPARE(w->CodeBox()->text(), saved);
+  QCOMPARE(w->LineGrid()->model()->Rows() - w->LineGrid()->model()->FixedRows(), 1);
+  QVERIFY(w->EditLocked());
+  w->Action("Next")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经是最后项了"));
+  QCOMPARE(w->CodeBox()->text(), saved);
+
+  w->Action("Audit")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据反审核成功！"));
+  QVERIFY(!w->EditLocked());
+  auto rs = b.db().OpenRecordset(QStringLiteral("Select CheckFlag From JXC_IOCK Where Code=?"), {saved});
+  QVERIFY(rs && !rs->Eof());
+  QCOMPARE(rs->Int("CheckFlag"), 0);
+  w->close();
 }
 
 TV_TEST_MAIN(TestDlgOrder)
