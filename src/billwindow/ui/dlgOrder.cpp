@@ -160,7 +160,14 @@ void dlgOrder::buildUi() {
   lblFlagF_->setObjectName(QStringLiteral("lblFlagF"));
   topRow->addWidget(lblFlagF_);
   topRow->addStretch();
-  top->setGeometry(0, 0, 600, 32);
+  auto* headerLayout = new QVBoxLayout(header_);
+  headerLayout->setContentsMargins(0, 0, 0, 0);
+  headerLayout->setSpacing(0);
+  headerLayout->addWidget(top);
+  // The kind's header fields are placed by their own layout inside this frame.
+  fields_ = new QWidget(header_);
+  fields_->setObjectName(QStringLiteral("frameFields"));
+  headerLayout->addWidget(fields_, 1);
 
   auto* linesPane = new QWidget(split_);
   auto* linesLayout = new QVBoxLayout(linesPane);
@@ -183,7 +190,7 @@ void dlgOrder::buildUi() {
   pageLayout->addWidget(grid_, 1);
   grdSum_ = new grid::FlexGrid(pagePane);
   grdSum_->setObjectName(QStringLiteral("grdSum"));
-  grdSum_->setFixedHeight(24);
+  grdSum_->setFixedHeight(44);
   pageLayout->addWidget(grdSum_);
   auto* detailPane = new QWidget(side);
   auto* detailLayout = new QVBoxLayout(detailPane);
@@ -240,6 +247,8 @@ void dlgOrder::Init(bills::OrderPtr order, int listID, int modal, int objID, con
 
 int dlgOrder::HeaderControlCount() const { return controls_ ? controls_->Count() : 0; }
 
+bills::HeaderControls* dlgOrder::Header() const { return headerControls_.get(); }
+
 void dlgOrder::buildHeader() {
   delete controls_;
   controls_ = nullptr;
@@ -248,7 +257,7 @@ void dlgOrder::buildHeader() {
                                  {editor_.ListID()});
   if (!rs || rs->Eof()) return;
   controls_ = new fields::ControlItems(this);
-  controls_->SetForm(this, header_);
+  controls_->SetForm(this, fields_);
   fields::mdlControl::InitControls(*controls_, *rs);
   headerControls_ = std::make_unique<fields::ItemHeaderControls>(*controls_);
 }

@@ -20,6 +20,9 @@ class QListWidget;
 class QSplitter;
 class QToolBar;
 
+namespace bills {
+class HeaderControls;
+}
 namespace core {
 class DbTool;
 }
@@ -87,6 +90,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QLineEdit* CodeBox() const { return txtCode_; }
   QLineEdit* BarcodeBox() const { return txtBarCode_; }
   int HeaderControlCount() const;
+  // The header controls bound to the kind's header fields (null without any).
+  bills::HeaderControls* Header() const;
 
   // The picker hand-back: goods lines come into the lines.
   fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
@@ -112,6 +117,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QHash<QString, QAction*> actions_;
   QSplitter* split_ = nullptr;
   QWidget* header_ = nullptr;
+  QWidget* fields_ = nullptr;
   QLineEdit* txtCode_ = nullptr;
   QLineEdit* txtBarCode_ = nullptr;
   QLabel* lblFlag_ = nullptr;

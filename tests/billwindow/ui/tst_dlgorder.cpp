@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/db/Recordset.h"
 #include "goods/clsMtl.h"
@@ -27,6 +28,14 @@ QString ArtifactPath(const QString& name) {
   const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
   QDir().mkpath(dir);
   return dir + QLatin1Char('/') + name;
+}
+
+// The receiving warehouse chosen in the header.
+void ChooseWarehouse(dlgOrder& w) {
+  bills::HeaderControl* ck = w.Header() ? w.Header()->GetItem(QStringLiteral("inck")) : nullptr;
+  QVERIFY(ck);
+  ck->SetText(QStringLiteral("主仓库"));
+  QCOMPARE(ck->Text(), QStringLiteral("主仓库"));
 }
 
 goods::clsMtl PickedGoods(const QString& code, const QString& name, const char* amount, const char* price) {
@@ -74,13 +83,14 @@ void TestDlgOrder::purchaseReceiptSavesByKey() {
   QCOMPARE(w->InsertMtl(PickedGoods("A01", "矿泉水", "1", "3.5")), fields::PickAnswer::Done);
   grid::FlexGridModel& m = *w->LineGrid()->model();
   QCOMPARE(m.Rows() - m.FixedRows(), 2);
-  QCOMPARE(m.TextMatrix(1, m.ColIndex("Code")), QStringLiteral("A01"));
+  QCOMPARE(m.TextMatrix(1, m.ColIndex("CLCode")), QStringLiteral("A01"));
 
   if (engine == 0) {
     const QImage shot = w->grab().toImage();
     QVERIFY(shot.save(ArtifactPath(QStringLiteral("billwindow_purchase_receipt.png"))));
   }
 
+  ChooseWarehouse(*w);
   QTest::keyClick(w, Qt::Key_F9);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
   QCOMPARE(w->mRet(), 1);
@@ -127,7 +137,9 @@ void TestDlgOrder::auditLocksAndButtonsStep() {
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w));
   w->InsertMtl(PickedGoods("A01", "矿泉水", "2", "5"));
+  ChooseWarehouse(*w);
   QTest::keyClick(w, Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
   const QString saved = w->CodeBox()->text();
   QCOMPARE(w->FlagLabel()->text(), QStringLiteral("未审核"));
 
