@@ -197,6 +197,7 @@ bool DbSession::ensurePgSupport() {
 
 bool DbSession::control(const QString& text) {
   lastSql = text;
+  ++statements;
   if (!pg()) {
     if (sqlite_.exec(text, {}, nullptr)) return true;
     lastError = sqlite_.error;
@@ -283,6 +284,7 @@ bool DbSession::execText(const SqlText& st, const QVariantList& params, RowSet* 
   values.reserve(qsizetype(st.params.size()));
   for (const ParamSlot& s : st.params) values << slotValue(s, params, now);
   lastSql = st.text;
+  ++statements;
   return pg() ? execPostgres(st, values, rows, t) : execSqlite(st, values, rows);
 }
 
@@ -379,17 +381,26 @@ void DbSession::afterDdl(const Translation& t) {
 
 // ---- Transactions ----------------------------------------------------------
 
-bool DbSession::begin() {
+bool DbSession::begin(bool whole) {
   if (!open_) return fail(QStringLiteral("数据库没有打开"));
   if (!levels_.empty() && levels_.back().failed) {
     lastError = QStringLiteral("transaction already failed: ") + levels_.back().reason;
     return false;
   }
+  if (!levels_.empty() && levels_.back().whole) {
+    Level flat;
+    flat.whole = flat.flat = true;
+    levels_.push_back(flat);
+    lastError.clear();
+    return true;
+  }
   QString text;
   if (levels_.empty()) text = pg() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
   else text = QStringLiteral("SAVEPOINT tv_sp%1").arg(levels_.size());
   if (!control(text)) return false;
-  levels_.push_back({});
+  Level level;
+  level.whole = whole;
+  levels_.push_back(level);
   lastError.clear();
   return true;
 }
@@ -404,6 +415,11 @@ bool DbSession::commit() {
     rollback();
     fail(QStringLiteral("transaction rolled back: ") + reason);
     return false;
+  }
+  if (levels_.back().flat) {
+    levels_.pop_back();
+    lastError.clear();
+    return true;
   }
   const bool outer = levels_.size() == 1;
   const QString text = outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT tv_sp%1").arg(levels_.size() - 1);
@@ -422,6 +438,17 @@ bool DbSession::rollback() {
   if (levels_.empty()) {
     lastError = QStringLiteral("no transaction to roll back");
     return false;
+  }
+  if (levels_.back().flat) {
+    // Nothing to go back to: what the level wrote stays until the enclosing
+    // level is rolled back, so that level can no longer commit.
+    const QString reason = levels_.back().failed ? levels_.back().reason : QStringLiteral("part of the work was undone");
+    levels_.pop_back();
+    if (!levels_.back().failed) {
+      levels_.back().failed = true;
+      levels_.back().reason = reason;
+    }
+    return true;
   }
   bool ok;
   if (levels_.size() == 1) {

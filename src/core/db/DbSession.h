@@ -35,7 +35,8 @@ class DbSession {
   // A statement sent as it is (the layer's own catalogue and control text).
   bool runNative(const QString& text, const QVariantList& params, RowSet* rows);
 
-  bool begin();
+  // whole: levels begun inside send no savepoint (see DbTool::BeginWholeTrans).
+  bool begin(bool whole = false);
   bool commit();
   bool rollback();
   int depth() const { return int(levels_.size()); }
@@ -52,6 +53,9 @@ class DbSession {
   QString displayName(const QString& engineName, const Translation* t);
 
   QVariant lastInsertId() const { return lastInsertId_; }
+  // Statements sent to the engine since the connection opened (each one a
+  // round trip on PostgreSQL).
+  qint64 statements = 0;
   QString lastError;
   int rowsAffected = -1;
   QString lastSql;
@@ -79,6 +83,8 @@ class DbSession {
   struct Level {
     bool failed = false;
     QString reason;
+    bool whole = false;  // levels inside are flat
+    bool flat = false;   // no savepoint of its own: part of the enclosing level
   };
   std::vector<Level> levels_;
 
