@@ -53,9 +53,12 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
   goods::ProgressOn(QStringLiteral("开始保存属性表数据"));
   QString error;
   int drawn = newIDs;
-  const bool ok = RunUnit(*db, [&] {
+  // The lines, their stock and the bills they carry out fail or succeed
+  // together: nothing they call opens a savepoint of its own.
+  const bool ok = RunUnit(*db, core::ScopedTransaction::Nesting::Whole, [&] {
     core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
     if (!rs) return false;
+    qint32 nextID = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       goods::clsMtl& m = *lines[i];
       m.OrderNo = int(i) + 1;
@@ -69,9 +72,11 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
       m.AmountExec = Decimal();
       m.Serial(false, *rs);
       // A line never stored (or stored with no ID) draws one; so does every
-      // line once one did, or when the caller asks for new IDs.
+      // line once one did, or when the caller asks for new IDs. The first to
+      // draw takes the numbers of all the lines after it in one step.
       if (m.ID <= 0 || drawn == 1) {
-        m.ID = dictionaries::mdlIndex::GetNextID(db, table);
+        if (drawn != 1 || nextID == 0) nextID = dictionaries::mdlIndex::GetNextIDs(db, table, QString(), int(lines.size() - i));
+        m.ID = nextID++;
         drawn = 1;
       }
       m.BillCode = order.Code;
