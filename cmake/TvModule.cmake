@@ -149,6 +149,19 @@ endfunction()
 #      tst_<folder>_ui: every tst_*.cpp of tests/<folder>/ui, with widgets.
 #   One CTest entry "<folder>.<name>" per tst_<name>.cpp of either.
 #   Called from tests/CMakeLists.txt only (see tv_pch_tests there).
+# moc of the test files without the project's include folders (see
+# cmake/moc-tests.sh.in): most of the tests' moc time went to preprocessing
+# project headers that their meta-object code never needs.
+if(TARGET Qt6::moc)
+  get_target_property(TV_REAL_MOC Qt6::moc IMPORTED_LOCATION)
+  if(TV_REAL_MOC)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-tests.sh.in ${PROJECT_BINARY_DIR}/moc-tests.sh
+                   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                   WORLD_READ WORLD_EXECUTE)
+    set(TV_TEST_MOC ${PROJECT_BINARY_DIR}/moc-tests.sh)
+  endif()
+endif()
+
 function(tv_add_test_exe exe dir folder gui)
   cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -174,6 +187,9 @@ function(tv_add_test_exe exe dir folder gui)
                                             TV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                             TV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   tv_use_pch(${exe} test)
+  if(TV_TEST_MOC)
+    set_target_properties(${exe} PROPERTIES AUTOMOC_EXECUTABLE ${TV_TEST_MOC})
+  endif()
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${TV_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)

@@ -17,6 +17,19 @@ void InstallServices() {
 
   // reports:
   InstallReports();
+
+  // dictionaries and trees:
+  InstallTrees();
+
+  // order finder and prompt boxes (after the window services, whose
+  // stand-ins it replaces):
+  InstallFinder();
+
+  // billwindow:
+  InstallBillWindow();
+
+  // front desk:
+  InstallFrontDesk();
 }
 
 }  // namespace app

@@ -34,4 +34,19 @@ void InstallUi();
 // reminder hook (InstallReports.cpp).
 void InstallReports();
 
+// dictionaries and trees:
+// The dictionary editor, the type settings and the tree loader's goods order (InstallTrees.cpp).
+void InstallTrees();
+// order finder and prompt boxes (InstallFinder.cpp); after the window
+// services, whose stand-ins it replaces.
+void InstallFinder();
+// billwindow:
+// The bill window for the module commands of bill kinds and the bills'
+// window opener (InstallBillWindow.cpp).
+void InstallBillWindow();
+// front desk:
+// The board as the front-desk editions' module window and the windows its
+// operations open (InstallFrontDesk.cpp).
+void InstallFrontDesk();
+
 }  // namespace app

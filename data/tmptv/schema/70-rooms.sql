@@ -12,7 +12,8 @@ CREATE TABLE YL_SPGroup (
     Code VARCHAR(50),
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
-    IsHide INTEGER DEFAULT 0
+    IsHide INTEGER DEFAULT 0,
+    RelKey VARCHAR(250)
 );
 
 CREATE TABLE YL_SP (
@@ -50,7 +51,8 @@ CREATE TABLE Hotel_Group (
     Code VARCHAR(50),
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
-    IsHide INTEGER DEFAULT 0
+    IsHide INTEGER DEFAULT 0,
+    RelKey VARCHAR(250)
 );
 
 CREATE TABLE Hotel (
@@ -88,7 +90,8 @@ CREATE TABLE YL_HotelGroup (
     Code VARCHAR(50),
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
-    IsHide INTEGER DEFAULT 0
+    IsHide INTEGER DEFAULT 0,
+    RelKey VARCHAR(250)
 );
 
 CREATE TABLE YL_Hotel (
@@ -126,7 +129,8 @@ CREATE TABLE CY_TableGroup (
     Code VARCHAR(50),
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
-    IsHide INTEGER DEFAULT 0
+    IsHide INTEGER DEFAULT 0,
+    RelKey VARCHAR(250)
 );
 
 CREATE TABLE CY_Table (

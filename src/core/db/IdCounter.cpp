@@ -26,13 +26,18 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
     db.Execute(QStringLiteral("SELECT 1"));  // sets the error
     return std::nullopt;
   }
+  // The counter table made inside a caller's transaction is gone again when
+  // that transaction rolls back: only a table made at the outermost level is
+  // known to stay.
+  const bool outermost = s->depth() == 0;
+  bool created = false;
   ScopedTransaction tx(db);
   if (!tx.ok()) return std::nullopt;
   if (!s->pg() && !s->idCounterReady) {
     if (!db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tv_idcounter (tbl TEXT NOT NULL, fld TEXT NOT NULL,"
                                    " period INTEGER NOT NULL, val INTEGER NOT NULL, PRIMARY KEY (tbl, fld, period))")))
       return std::nullopt;
-    s->idCounterReady = true;
+    created = true;
   }
   QString sql = QStringLiteral("SELECT %1(%2) FROM %3")
                     .arg(below ? QStringLiteral("min") : QStringLiteral("max"), DbTool::QuoteIdentifier(field),
@@ -63,6 +68,7 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
     return std::nullopt;
   const qint64 drawnLast = r.at(0, 0).toLongLong();
   if (!tx.Commit()) return std::nullopt;
+  if (created && outermost) s->idCounterReady = true;
   return drawnLast - step * (count - 1);
 }
 

@@ -104,9 +104,15 @@ bool frmMain::OpenFile(int& softID) {
 
 void frmMain::openModuleWindow(int softID) {
   if (isFrontDeskEdition(softID)) {
-    // A new board on every call, as the front desk expects.
+    // One board per run: a second one would run its own clock and upkeep
+    // beside the first, so a board already loaded is brought forward.
+    if (QWidget* board = GetActiveFormByName(QStringLiteral("frmHotel"))) {
+      if (QWidget* sub = board->parentWidget()) sub->raise();
+      board->setFocus();
+      return;
+    }
     if (Hooks().newFrontDesk) {
-      ShowMdiChild(Hooks().newFrontDesk());
+      if (QWidget* board = Hooks().newFrontDesk()) ShowMdiChild(board);
       if (Hooks().initRateList) Hooks().initRateList();
     }
     return;

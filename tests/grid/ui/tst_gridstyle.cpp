@@ -211,9 +211,10 @@ void TestGridStyle::exportAllByCondition_data() {
   QTest::addColumn<QString>("condition");
   QTest::addColumn<QString>("types");
   QTest::addColumn<int>("columns");
-  QTest::newRow("none") << "" << "4;100;9001;9002;9003" << 30;
+  // The shipped layouts (4, 100, the dictionaries' 12 and 2601-2606) and the test's own.
+  QTest::newRow("none") << "" << "4;12;100;2601;2602;2603;2604;2605;2606;9001;9002;9003" << 100;
   QTest::newRow("where") << "  SoftID In (27) " << "9001;9002;9003" << 18;
-  QTest::newRow("joined with and") << "and SoftID=0" << "4;100" << 12;
+  QTest::newRow("joined with and") << "and SoftID=0" << "4;12;100;2601;2602;2603;2604;2605;2606" << 82;
   // "And" in capitals makes no valid query: logged, nothing written.
   QTest::newRow("capital And") << "And SoftID=0" << "" << 0;
 }

@@ -82,6 +82,7 @@ class TestRouting : public QObject {
   void activeDocumentWindowGetsWhatIsPassedOn();
   void windowCommands();
   void switchingUserWithABoardOpen();
+  void secondOpeningKeepsOneBoard();
   void documentModuleOpensOneWindow();
   void editCommandsWorkOnTheFocusedGrid();
 
@@ -270,6 +271,24 @@ void TestRouting::switchingUserWithABoardOpen() {
   prompter.clear();
   w->Execute(1029, QStringLiteral("系统选项"));
   QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("用户cashier没有对该操作的权限")));
+}
+
+// Opening the front-desk module again made a second board with a clock and
+// upkeep of its own beside the first.
+void TestRouting::secondOpeningKeepsOneBoard() {
+  ScriptedPrompter prompter;
+  QVERIFY(f_->start());
+  int made = 0;
+  shell::Hooks().newFrontDesk = [&] {
+    ++made;
+    return new FakeBoard;
+  };
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QCOMPARE(made, 1);
+  shell::frmMain* w = shell::frmMain::Instance();
+  w->Execute(1302, QString());
+  QCOMPARE(made, 1);
+  QCOMPARE(w->Workspace()->subWindowList().size(), 1);
 }
 
 void TestRouting::documentModuleOpensOneWindow() {

@@ -1,0 +1,35 @@
+// The bill window's openers: the module commands of bill kinds and the bill
+// window that derived bills and lists open.
+
+#include "app/AccountSessions.h"
+#include "app/InstallServices.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "core/DbGlobals.h"
+#include "shell/CommandRegistry.h"
+#include "shell/mdlNav.h"
+
+namespace app {
+
+namespace {
+bool Ready() { return CurrentSession() && core::gDbSys; }
+}  // namespace
+
+void InstallBillWindow() {
+  shell::mdlNav::Services().newOrderDlg = [](int orderListID, int roleID) {
+    if (!Ready()) {
+      shell::CommandRegistry::ShowNotAvailable(roleID, QString());
+      return;
+    }
+    billwindow::ui::ShowOrderDlg(CurrentSession(), *core::gDbSys, orderListID, roleID);
+  };
+  bills::SetBillWindowOpener([](const bills::clsOrder& order, int orderListID, bool modal, int msgID) {
+    if (!Ready()) {
+      shell::CommandRegistry::ShowNotAvailable(orderListID, order.OrderCaption);
+      return;
+    }
+    billwindow::ui::ShowBillWindow(CurrentSession(), *core::gDbSys, order, orderListID, modal, msgID);
+  });
+}
+
+}  // namespace app

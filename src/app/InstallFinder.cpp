@@ -1,0 +1,72 @@
+// The order finder and the prompt boxes: the input box answers the grid's
+// batch-change prompt, the finder opens for its commands, both on the open
+// account set of the current session.
+
+#include <optional>
+
+#include <QPointer>
+
+#include "app/AccountSessions.h"
+#include "app/InstallServices.h"
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "finder/ui/BatchEditPrompt.h"
+#include "finder/ui/dlgFindOrder.h"
+#include "grid/GridHooks.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ui/frmMain.h"
+#include "shell/mdlNav.h"
+
+namespace app {
+
+namespace {
+
+QPointer<finder::dlgFindOrder> gFinder;
+
+// The session of the open account set, made when a road opened the set
+// without one.
+params::AccountSessionPtr Session() {
+  params::AccountSessionPtr session = CurrentSession();
+  if (!session && core::gDbAdo && core::gDbAdo->IsOpen()) session = OpenSession();
+  return session;
+}
+
+void ShowFinder(const shell::mdlNav::FinderSpec& spec) {
+  const params::AccountSessionPtr session = Session();
+  if (!session) return;
+  using F = shell::mdlNav::FinderSpec;
+  // The plain finder as last used keeps its window; every other opening
+  // starts the one finder window afresh.
+  if (spec.init == F::Keep && gFinder) {
+    gFinder->show();
+    gFinder->raise();
+    return;
+  }
+  if (gFinder) gFinder->close();
+  auto* w = new finder::dlgFindOrder({&session->db(), core::gDbSys.get(), session->user().name}, shell::frmMain::Instance());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  if (spec.init == F::Auth)
+    w->InitAuth();
+  else
+    w->Init(spec.init == F::OrderType ? spec.orderType : 0);
+  if (spec.msgID != 0) w->SetMsgID(spec.msgID);
+  gFinder = w;
+  w->show();
+}
+
+}  // namespace
+
+void InstallFinder() {
+  grid::SetBatchEditPrompt([](const grid::BatchEditRequest& request) -> std::optional<grid::BatchEditAnswer> {
+    const params::AccountSessionPtr session = Session();
+    if (!session) return std::nullopt;
+    return finder::AskBatchEdit({&session->db(), core::gDbSys.get(), session->user().name}, request);
+  });
+  shell::mdlNav::Services().showFinder = ShowFinder;
+  // The bill window opens a generated bill once it is built.
+  finder::SetBillViewer([](int, const QString&) {
+    shell::CommandRegistry::ShowNotAvailable(0, QStringLiteral("单据窗口"));
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,305 @@
+#include "billwindow/BillEditor.h"
+
+#include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcGuards.h"
+#include "bills/mdlJxcOrder.h"
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "goods/GoodsContext.h"
+#include "goods/LineGrid.h"
+#include "params/AccountSession.h"
+#include "params/OrderCode.h"
+#include "params/mdlSysSetting.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
+#include "shell/CommandRegistry.h"
+
+namespace billwindow {
+
+namespace {
+const core::ModuleLog kLog("dlgOrder");
+ConsumptionModeFactory& consumptionFactory() {
+  static ConsumptionModeFactory f;
+  return f;
+}
+const QString kConsumptionCaption = QStringLiteral("消费模式");
+}  // namespace
+
+void SetConsumptionModeFactory(ConsumptionModeFactory factory) { consumptionFactory() = std::move(factory); }
+bool HasConsumptionMode() { return static_cast<bool>(consumptionFactory()); }
+
+BillEditor::BillEditor(params::AccountSession& session, core::DbTool& sysDb) : session_(session), sysDb_(sysDb) {}
+BillEditor::~BillEditor() = default;
+
+void BillEditor::Init(bills::OrderPtr order, int listID, int modal, int objID, const QString& message) {
+  modal_ = modal;
+  objID_ = objID;
+  listID_ = listID;
+  seeMode_ = 0;
+  info_ = {};
+  bills::mdlJxc::InitOrderInfo(sysDb_, listID, info_);
+  orderType_ = listID;
+  if (auto rs = sysDb_.OpenRecordset(QStringLiteral("Select * From OrderList Where ID=?"), {listID});
+      rs && !rs->Eof() && rs->HasField(QStringLiteral("OrderType"))) {
+    bool ok = false;
+    const int t = rs->Text(QStringLiteral("OrderType")).trimmed().toInt(&ok);
+    if (ok) orderType_ = t;
+  }
+  headerTable_ = bills::mdlJxc::GetTableName(orderType_);
+  lineTable_ = bills::mdlJxc::GetTableProp(orderType_);
+  changed_ = false;
+  order_ = std::move(order);
+  loaded_.reset();
+  message_ = message;
+  propType_ = GetPropType(orderType_);
+  kdMode_ = false;
+  room_.reset();
+  consumption_.reset();
+  mRet = 2;
+  if (order_ && order_->OperType == 5) approvalMode_ = 1;
+}
+
+void BillEditor::InitEx(const rooms::clsHotel& room, int orderType, int modal, int objID, const QString& message) {
+  Init(nullptr, orderType, modal, objID, message);
+  kdMode_ = true;
+  room_ = std::make_shared<rooms::clsHotel>(room);
+  order_ = std::make_shared<bills::clsOrder>();
+  order_->SetOrderType(orderType_);
+  consumption_.reset();
+}
+
+bool BillEditor::LoadOrderEx() {
+  if (!kdMode_) return false;
+  if (!consumption_ && consumptionFactory()) consumption_ = consumptionFactory()(GetMsgID());
+  if (!consumption_) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(kConsumptionCaption);
+    return false;
+  }
+  return consumption_->LoadOrderEx(*this);
+}
+
+ToolbarState BillEditor::Toolbar(bool consumption) const {
+  WindowModes m;
+  m.hasOrder = order_ != nullptr;
+  m.modal = Modal();
+  m.seeMode = seeMode_;
+  m.consumption = consumption || kdMode_;
+  m.voidInsteadOfDelete = session_.params().DelState == 1;
+  return ToolbarFor(m);
+}
+
+QString BillEditor::EmptyCodeMessage() {
+  return QStringLiteral("单据号为空无法保存，可能是因为网络不畅通导致！");
+}
+
+bool BillEditor::IsStored(const bills::clsOrder& order) const {
+  return order.ID != 0 && bills::mdlJxc::IsExistOrder(order);
+}
+
+bool BillEditor::NewOrder() {
+  if (changed_ && order_ && platform::AskYesNo(QStringLiteral("单据已经修改，是否保存？"))) {
+    if (!ProcSaveOrder()) return false;
+  }
+  auto order = std::make_shared<bills::clsOrder>();
+  order->SetOrderType(orderType_);
+  order->OperType = 2;
+  QString billDate;
+  order->Code = params::mdlSystem::GetOrderCode(session_.db(), orderType_, info_.PreCode, info_.Format, billDate);
+  order->BillMan = session_.user().name;
+  order->EmpMan = session_.user().name;
+  order->Branch = session_.user().branch;
+  order->BillDate = platform::Now();
+  order->InOutType = info_.InOutType;
+  order->Agio = 1;
+  order_ = std::move(order);
+  loaded_.reset();
+  if (grid_) grid_->setRows(grid_->FixedRows());
+  changed_ = false;
+  return true;
+}
+
+bool BillEditor::LoadOrder(const QString& code) {
+  auto order = std::make_shared<bills::clsOrder>();
+  order->Code = code;
+  order->SetOrderType(orderType_);
+  if (!bills::mdlJxc::GetOrderInfo(*order, orderType_)) return false;
+  order->OperType = 3;
+  loaded_ = std::make_shared<bills::clsOrder>(*order);
+  order_ = std::move(order);
+  changed_ = false;
+  return true;
+}
+
+bool BillEditor::ReadIntoOrder(bills::clsOrder& order) {
+  order.SetOrderType(orderType_);
+  order.InOutType = info_.InOutType;
+  if (order.Code.trimmed().isEmpty()) {
+    platform::MsgBox(EmptyCodeMessage());
+    return false;
+  }
+  order.ObjID = objID_;
+  if (order.Agio.isZero()) order.Agio = 1;
+  // The bill man is whoever made the bill; editing keeps them.
+  if (order.ID == 0 || order.BillMan.isEmpty()) order.BillMan = session_.user().name;
+  order.Branch = session_.user().branch;
+  order.OrderCaption = info_.Caption;
+  if (order.AuthStatus.isEmpty()) order.AuthStatus = QStringLiteral("未提交/未通过");
+  bool ok = readHeader_ ? readHeader_(order) : true;
+  if (ok && order.TotalPrice.isZero()) {
+    if (orderType_ == bills::OrderType::Payment) {
+      platform::Warn(QStringLiteral("付款金额不能为零！"));
+      ok = false;
+    } else if (orderType_ == bills::OrderType::Receipt) {
+      platform::Warn(QStringLiteral("收款金额不能为零！"));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool BillEditor::CheckLines(bills::clsOrder& order) {
+  if (info_.ChildGridType > 0 && (!grid_ || grid_->Rows() <= grid_->FixedRows())) {
+    platform::Warn(QStringLiteral("单据没有数据，将无法保存！"));
+    return false;
+  }
+  if (propType_ == LineKind::Goods && grid_) {
+    const goods::SessionScope scope(session_);
+    const LineCheckResult r = CheckGoodsLines(*grid_, order, orderType_, GetMsgID(), lineSettings_);
+    for (const auto& w : r.warnings) platform::Warn(w);
+    if (!r.ok) {
+      platform::Warn(r.message);
+      if (r.row >= 0) grid_->ShowRow(r.row);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool BillEditor::Write(bills::clsOrder& order, bool isNew) {
+  bills::BillSave save;
+  save.order = &order;
+  save.isNew = isNew;
+  if (propType_ == LineKind::Goods) save.goodsGrid = grid_;
+  else if (propType_ != LineKind::None) save.lineGrid = grid_;
+  save.loaded = loaded_.get();
+  if (!bills::mdlJxc::SaveOrderPosted(session_, save)) {
+    platform::Warn(QStringLiteral("保存失败") + save.reason);
+    return false;
+  }
+  return true;
+}
+
+bool BillEditor::ProcSaveOrder() {
+  if (kdMode_) {
+    if (!consumption_) {
+      shell::CommandRegistry::ShowFunctionNotAvailable(kConsumptionCaption);
+      return false;
+    }
+    if (!consumption_->SaveOrderEx(*this)) return false;
+    changed_ = false;
+    mRet = 1;
+    return true;
+  }
+  if (!order_) {
+    platform::Warn(QStringLiteral("还未选定单据修改，请先选择！"));
+    return false;
+  }
+  // Work on a copy: a refused or failed save leaves the bill as it was.
+  bills::clsOrder work = *order_;
+  if (work.CheckFlag == 1) {
+    platform::Info(QStringLiteral("单据已经审核过，不能修改!"));
+    return false;
+  }
+  if (!ReadIntoOrder(work)) return false;
+  if (!CheckLines(work)) return false;
+  const bool stored = IsStored(work);
+  if (stored) {
+    work.OperType = 3;
+    QString refs;
+    if (bills::mdlJxc::IsHasYY(work, refs)) {
+      platform::Warn(QStringLiteral("该单据已被引用，无法修改或删除！") + "\n" + refs);
+      changed_ = false;
+      return false;
+    }
+    if (work.FlagE > 0) {
+      platform::Warn(QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！"));
+      return false;
+    }
+  }
+  if (!Write(work, !stored)) return false;
+  *order_ = work;
+  loaded_ = std::make_shared<bills::clsOrder>(work);
+  platform::Info(stored ? QStringLiteral("保存或修改单据成功！") : QStringLiteral("已经成功保存到数据库中!"));
+  changed_ = false;
+  mRet = 1;
+  return true;
+}
+
+bool BillEditor::DeleteOrder() {
+  if (!order_) {
+    platform::Warn(QStringLiteral("还未选定单据删除，请先选择！"));
+    return false;
+  }
+  order_->OperType = 4;
+  if (!IsStored(*order_)) {
+    platform::Warn(QStringLiteral("单据还未增加到数据库，无法删除！"));
+    return false;
+  }
+  QString refs;
+  if (bills::mdlJxc::IsHasYY(*order_, refs)) {
+    platform::Warn(QStringLiteral("该单据已被引用，无法修改或删除！") + "\n" + refs);
+    return false;
+  }
+  if (order_->CheckFlag == 1) {
+    platform::Warn(QStringLiteral("该单据已被审核，无法修改或删除，请先反审！"));
+    return false;
+  }
+  if (order_->FlagE > 0) {
+    platform::Warn(QStringLiteral("该单据已经执行，无法修改或删除，请先反执行！"));
+    return false;
+  }
+  if (!platform::AskYesNo(QStringLiteral("确实要删除单据【编号=") + order_->Code + QStringLiteral("】的单据吗？")))
+    return false;
+  if (!bills::mdlJxc::DeleteOrderPosted(session_, *order_)) {
+    kLog.Error(QStringLiteral("ProcOrder"), order_->Code, QStringLiteral("delete failed"));
+    return false;
+  }
+  order_.reset();
+  loaded_.reset();
+  if (grid_) grid_->setRows(grid_->FixedRows());
+  changed_ = false;
+  return true;
+}
+
+bool BillEditor::VoidOrder() {
+  if (!order_) {
+    platform::Warn(QStringLiteral("还未选定单据修改，请先选择！"));
+    return false;
+  }
+  if (!IsStored(*order_)) {
+    platform::Warn(QStringLiteral("单据还未增加到数据库，无法作废！"));
+    return false;
+  }
+  QString refs;
+  if (bills::mdlJxc::IsHasYY(*order_, refs)) {
+    platform::Warn(QStringLiteral("该单据已被引用，无法作废！") + "\n" + refs);
+    return false;
+  }
+  if (!platform::AskYesNo(QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + order_->Code +
+                          QStringLiteral("】的单据吗？")))
+    return false;
+  bills::clsOrder work = *order_;
+  work.OperType = 9;
+  if (!bills::mdlJxc::VoidOrderPosted(session_, work)) {
+    changed_ = false;
+    return false;
+  }
+  work.FlagE = -1;
+  *order_ = work;
+  changed_ = false;
+  return true;
+}
+
+}  // namespace billwindow

@@ -1,0 +1,151 @@
+#pragma once
+// The bill window without its widgets: which bill of which kind it edits,
+// its modes, and the lifecycle of the bill (new, save, modify, delete,
+// void). The window hands over its header controls and its line grid; this
+// checks, writes (each operation one unit of work with its postings: a
+// failure leaves the stored bill as it was) and tells the user through the
+// prompt service.
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "billwindow/BillKinds.h"
+#include "billwindow/LineChecks.h"
+#include "billwindow/ToolbarState.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcOrderInfo.h"
+
+namespace core {
+class DbTool;
+}
+namespace goods {
+class LineGrid;
+}
+namespace params {
+class AccountSession;
+}
+namespace rooms {
+class clsHotel;
+}
+
+namespace billwindow {
+
+class BillEditor;
+
+// The consumption mode of the window (a room, table or hand-card bill of the
+// front desk): the front desk provides it. LoadOrderEx prepares the bill for
+// the window's operation (its message id: 1162 open, 1163 booking, 1164 add
+// consumption, 1166 checkout, 1167 merge, 1168 split, ...); SaveOrderEx
+// saves it, true only when it was saved.
+class ConsumptionMode {
+ public:
+  virtual ~ConsumptionMode() = default;
+  virtual bool LoadOrderEx(BillEditor& editor) = 0;
+  virtual bool SaveOrderEx(BillEditor& editor) = 0;
+};
+using ConsumptionModeFactory = std::function<std::unique_ptr<ConsumptionMode>(int msgID)>;
+// Installed at start-up by the front desk; without it the consumption mode
+// says it is not available.
+void SetConsumptionModeFactory(ConsumptionModeFactory factory);
+bool HasConsumptionMode();
+
+class BillEditor {
+ public:
+  BillEditor(params::AccountSession& session, core::DbTool& sysDb);
+  ~BillEditor();
+
+  // Ordinary bill mode: the bill to show (null: a new bill), the OrderList
+  // id of its kind, 1 when shown modally, the record the bill belongs to,
+  // the status text of a modal window.
+  void Init(bills::OrderPtr order, int listID, int modal, int objID, const QString& message);
+  // Consumption mode: a copy of the room record with its open bill, the
+  // front-desk bill kind, 1 when opened from the bill manager, the record id,
+  // the status text. The operation is the message id set afterwards.
+  void InitEx(const rooms::clsHotel& room, int orderType, int modal, int objID, const QString& message);
+  bool ConsumptionModeOn() const { return kdMode_; }
+  rooms::clsHotel* Room() const { return room_.get(); }
+  // Prepares the consumption bill (false when the mode is not available).
+  bool LoadOrderEx();
+  void SetMsgID(int msgID) { msgID_ = msgID; }
+  // The rights id of every operation: the opener's, else the kind's own.
+  int GetMsgID() const { return WindowMsgID(msgID_, orderType_); }
+  void SetSeeMode(int mode) { seeMode_ = mode; }
+  int SeeMode() const { return seeMode_; }
+  void SetNeedAuth(int v) { needAuth_ = v; }
+  int ApprovalMode() const { return approvalMode_; }
+
+  int ListID() const { return listID_; }
+  int OrderType() const { return orderType_; }
+  LineKind PropType() const { return propType_; }
+  const bills::OrderListInfo& Info() const { return info_; }
+  bool Modal() const { return modal_ == 1; }
+  QString Message() const { return message_; }
+  QString HeaderTable() const { return headerTable_; }
+  QString LineTable() const { return lineTable_; }
+  ToolbarState Toolbar(bool consumption = false) const;
+
+  bills::OrderPtr Order() const { return order_; }
+  bool Changed() const { return changed_; }
+  void SetChanged(bool v = true) { changed_ = v; }
+  // 2 after Init; 1 once the bill was saved or confirmed.
+  int mRet = 2;
+
+  // The window's parts: the header controls read into the bill (false
+  // after the window showed why), and the line grid.
+  using HeaderReader = std::function<bool(bills::clsOrder&)>;
+  void SetHeaderReader(HeaderReader reader) { readHeader_ = std::move(reader); }
+  void SetLineGrid(goods::LineGrid* grid) { grid_ = grid; }
+  void SetLineCheckSettings(const LineCheckSettings& s) { lineSettings_ = s; }
+
+  // Starts a new bill: a code of the kind, the user, today. Refused (false)
+  // without the right to add bills; the changed bill is saved first when the
+  // user wants.
+  bool NewOrder();
+  // Loads the stored bill by order type and code (false when not found).
+  bool LoadOrder(const QString& code);
+  // Saves the bill (new or stored): true only when it was written.
+  bool ProcSaveOrder();
+  // Deletes (after asking) the stored bill; true when it went.
+  bool DeleteOrder();
+  // Voids (after asking) the stored bill; true when it was voided.
+  bool VoidOrder();
+
+  // The next bill code is never shown for an empty code box: the window
+  // reports that the code could not be read.
+  static QString EmptyCodeMessage();
+
+ private:
+  bool ReadIntoOrder(bills::clsOrder& order);
+  bool CheckLines(bills::clsOrder& order);
+  bool Write(bills::clsOrder& order, bool isNew);
+  bool IsStored(const bills::clsOrder& order) const;
+
+  params::AccountSession& session_;
+  core::DbTool& sysDb_;
+  bills::OrderListInfo info_;
+  bills::OrderPtr order_;
+  bills::OrderPtr loaded_;
+  int listID_ = 0;
+  int orderType_ = 0;
+  int modal_ = 0;
+  int objID_ = 0;
+  int msgID_ = 0;
+  int seeMode_ = 0;
+  int needAuth_ = 0;
+  int approvalMode_ = 0;
+  LineKind propType_ = LineKind::None;
+  QString message_;
+  QString headerTable_;
+  QString lineTable_;
+  bool changed_ = false;
+  bool kdMode_ = false;
+  std::shared_ptr<rooms::clsHotel> room_;
+  std::unique_ptr<ConsumptionMode> consumption_;
+  HeaderReader readHeader_;
+  goods::LineGrid* grid_ = nullptr;
+  LineCheckSettings lineSettings_ = LineCheckSettings::Current();
+};
+
+}  // namespace billwindow

@@ -1,0 +1,43 @@
+#pragma once
+// The checks of a goods bill's lines just before it is saved: rows without
+// goods go, a line with goods and no quantity is refused, every line takes
+// the bill's code, and the whole bill's stock is checked in the warehouses
+// the kind moves it through (several lines of the same goods count together).
+
+#include <QString>
+#include <QStringList>
+
+namespace bills {
+class clsOrder;
+}
+namespace goods {
+class LineGrid;
+}
+
+namespace billwindow {
+
+struct LineCheckSettings {
+  // 0: the stock-limit warnings are not shown. It never lets a refused line
+  // or a failed stock check through.
+  int autoCKTip = 1;
+  QString defaultCK;  // the bar warehouse consumption leaves (DftCK)
+  // The session's settings as the user set them.
+  static LineCheckSettings Current();
+};
+
+struct LineCheckResult {
+  bool ok = true;
+  int row = -1;          // the refused row, made current by the window
+  QString message;       // the refusal
+  QStringList warnings;  // stock-limit warnings to show when the save goes on
+};
+
+// The warning colour of a row whose stock leaves its limits.
+inline constexpr int kStockWarnColour = 0xB58BFA;
+
+// Checks (and tidies) the goods lines of `grid` for the bill `order` of the
+// window's kind and rights id. Shows nothing.
+LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, int orderType, int msgID,
+                                const LineCheckSettings& settings);
+
+}  // namespace billwindow

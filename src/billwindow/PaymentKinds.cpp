@@ -1,0 +1,120 @@
+#include "billwindow/PaymentKinds.h"
+
+#include "bills/SettleWords.h"
+#include "rooms/clsHotel.h"
+
+namespace billwindow {
+
+using bills::SettleWord;
+
+PaymentKinds::PaymentKinds(rooms::clsHotel& bill) : bill_(bill) {}
+
+bool PaymentKinds::DepositRefundEnabled() const { return !bill_.JSState.isEmpty(); }
+
+void PaymentKinds::SetBox(PayKind k, bool checked) {
+  if (boxes_[size_t(k)] == checked) return;
+  boxes_[size_t(k)] = checked;
+  Handle(k, checked);
+}
+
+void PaymentKinds::Set(PayKind k, bool checked) { SetBox(k, checked); }
+
+void PaymentKinds::SetOnAccount(Decimal amount) {
+  onAccount_ = amount;
+  bill_.GZMoney = amount;
+}
+
+void PaymentKinds::SetTendered(Decimal amount) {
+  bill_.BKZFMoney = amount;
+  tenderedTyped_ = true;
+}
+
+void PaymentKinds::Recompute() {
+  if (!tenderedTyped_) bill_.BKZFMoney = bill_.SSMoney();
+}
+
+PaymentKinds::Decimal PaymentKinds::ToCollect() const { return bill_.SSMoney(); }
+PaymentKinds::Decimal PaymentKinds::Change() const { return bill_.GetZLMoney(); }
+
+void PaymentKinds::Handle(PayKind k, bool on) {
+  // A box click decides the tendered amount afresh.
+  tenderedTyped_ = false;
+  switch (k) {
+    case PayKind::SignFor:
+      if (on) {
+        signFrame_ = true;
+        SetBox(PayKind::Free, false);
+        SetBox(PayKind::Cancelled, false);
+        bill_.BKZFMoney = 0;
+      } else {
+        signFrame_ = false;
+        bill_.JSState.clear();
+      }
+      break;
+    case PayKind::OnAccount:
+      if (on) {
+        bill_.JSState = bills::Word(SettleWord::OnAccount);
+        bill_.BKZFMoney = 0;
+        SetOnAccount(bill_.TotalPrice - bill_.YJMoney - bill_.QDMoney - bill_.DJQMoney);
+        onAccountFrame_ = true;
+        SetBox(PayKind::Free, false);
+        SetBox(PayKind::Cancelled, false);
+      } else {
+        SetBox(PayKind::DepositRefund, false);
+        bill_.JSState.clear();
+        SetOnAccount(0);
+        onAccountFrame_ = false;
+      }
+      bill_.BKZFMoney = bill_.SSMoney();
+      break;
+    case PayKind::Free:
+      if (on) {
+        SetBox(PayKind::OnAccount, false);
+        SetBox(PayKind::Cancelled, false);
+        SetBox(PayKind::DepositRefund, true);
+        bill_.JSState = bills::Word(SettleWord::Free);
+        if (bills::PayModeOf(bill_.SKMode) != bills::PayMode::Free) payModeBeforeFree_ = bill_.SKMode;
+        bill_.SKMode = bills::Word(bills::PayMode::Free);
+        bill_.BKZFMoney = 0;
+      } else {
+        SetBox(PayKind::DepositRefund, false);
+        bill_.JSState.clear();
+        // Free is no payment mode of its own: the bill goes back to how it was paid.
+        if (bills::PayModeOf(bill_.SKMode) == bills::PayMode::Free) bill_.SKMode = payModeBeforeFree_;
+        bill_.BKZFMoney = bill_.SSMoney();
+      }
+      break;
+    case PayKind::Cancelled:
+      if (on) {
+        SetBox(PayKind::OnAccount, false);
+        SetBox(PayKind::Free, false);
+        SetBox(PayKind::DepositRefund, true);
+        bill_.JSState = bills::Word(SettleWord::Cancelled);
+        bill_.BKZFMoney = 0;
+      } else {
+        SetBox(PayKind::DepositRefund, false);
+        bill_.JSState.clear();
+        bill_.BKZFMoney = bill_.SSMoney();
+      }
+      break;
+    case PayKind::DepositRefund:
+      bill_.mbTYJ = on ? 1 : 0;
+      bill_.BKZFMoney = bill_.SSMoney();
+      break;
+    case PayKind::Invoice:
+      bill_.InvoiceFlag = on ? QStringLiteral("是") : QStringLiteral("否");
+      break;
+  }
+}
+
+bool PaymentKinds::ConfirmSignFor(const QString& user, const QString& password, Decimal amount,
+                                  const QString& loggedInUser, const VerifyFn& verify, QString* note) {
+  const QString who = user.trimmed().isEmpty() ? loggedInUser : user.trimmed();
+  if (!verify || !verify(who, password)) return false;
+  signFrame_ = false;
+  bill_.QDMoney = amount;
+  if (note) *note = who + QStringLiteral("签单：") + amount.toString();
+  return true;
+}
+
+}  // namespace billwindow

@@ -1,0 +1,374 @@
+#include "billwindow/ui/dlgOrder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "billwindow/DiscountRight.h"
+#include "billwindow/LineCommands.h"
+#include "bills/mdlJxcBillSave.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "fields/ui/ControlItems.h"
+#include "fields/ui/ItemHeaderControls.h"
+#include "fields/ui/mdlControlBuild.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/mdlMtlGrid.h"
+#include "grid/FlexGridModel.h"
+#include "grid/mdlGridExSetup.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/AccountSession.h"
+#include "params/Permissions.h"
+#include "platform/PromptService.h"
+#include "shell/CommandRegistry.h"
+
+namespace billwindow::ui {
+
+namespace {
+
+// The columns of a goods bill whose kind names no line layout.
+const QStringList kGoodsColumns = {"Code", "name", "XHType", "Unit", "Amount", "Price", "Agio", "SumP", "Remark"};
+const QStringList kGoodsCaptions = {"编码", "名称", "规格", "单位", "数量", "单价", "折扣", "金额", "备注"};
+
+QWidget* MainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmMain")) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+dlgOrder::dlgOrder(params::AccountSession& session, core::DbTool& sysDb, QWidget* parent)
+    : QWidget(parent), session_(session), sysDb_(sysDb), editor_(session, sysDb) {
+  setObjectName(QStringLiteral("dlgOrder"));
+  setWindowFlag(Qt::Window);
+  setAttribute(Qt::WA_DeleteOnClose);
+  buildUi();
+  editor_.SetHeaderReader([this](bills::clsOrder& o) { return readHeader(o); });
+}
+
+dlgOrder::~dlgOrder() = default;
+
+void dlgOrder::addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys) {
+  auto* a = new QAction(text, this);
+  a->setObjectName(key);
+  a->setShortcuts(keys);
+  a->setShortcutContext(Qt::WindowShortcut);
+  connect(a, &QAction::triggered, this, [this, cmd] { CmdBars_Execute(cmd); });
+  actions_.insert(key, a);
+  addAction(a);
+}
+
+void dlgOrder::buildUi() {
+  auto* layout = new QVBoxLayout(this);
+  bar_ = new QToolBar(this);
+  layout->addWidget(bar_);
+  // Buttons of the main toolbar.
+  const std::pair<const char*, const char*> buttons[] = {
+      {"Add", "新增"}, {"Save", "保存"}, {"Delete", "删除"}, {"Audit", "审核"}, {"Oper", "操作"},
+      {"First", "首张"}, {"Pre", "上张"}, {"Next", "下张"}, {"Last", "末张"}, {"PrintPreview", "打印"},
+      {"OK", "确定"}, {"Exit", "退出"}};
+  for (auto [key, text] : buttons) {
+    auto* a = bar_->addAction(QString::fromUtf8(text));
+    a->setObjectName(QLatin1String(key));
+    actions_.insert(QLatin1String(key), a);
+  }
+  connect(actions_["Save"], &QAction::triggered, this, [this] { CmdBars_Execute(int(BillCmd::Save)); });
+  connect(actions_["OK"], &QAction::triggered, this, [this] { CmdBars_Execute(int(BillCmd::OK)); });
+  connect(actions_["Exit"], &QAction::triggered, this, [this] { CmdBars_Execute(int(BillCmd::Close)); });
+  connect(actions_["PrintPreview"], &QAction::triggered, this, [this] { CmdBars_Execute(int(BillCmd::Print)); });
+  connect(actions_["Add"], &QAction::triggered, this, [this] {
+    if (editor_.NewOrder()) showOrder();
+  });
+  connect(actions_["Delete"], &QAction::triggered, this, [this] {
+    const bool voids = session_.params().DelState == 1;
+    if (voids ? editor_.VoidOrder() : editor_.DeleteOrder()) showOrder();
+  });
+  for (const char* key : {"Audit", "Oper", "First", "Pre", "Next", "Last"}) {
+    QAction* a = actions_[QLatin1String(key)];
+    connect(a, &QAction::triggered, this, [a] { shell::CommandRegistry::ShowFunctionNotAvailable(a->text()); });
+  }
+
+  // The hidden "Popup" bar: the keys reach the commands through it.
+  addCommand(QStringLiteral("popupOK"), QStringLiteral("确定"), int(BillCmd::OK),
+            {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_F8)});
+  addCommand(QStringLiteral("popupSave"), QStringLiteral("保存"), int(BillCmd::Save), {QKeySequence(Qt::Key_F9)});
+  addCommand(QStringLiteral("popupPrint"), QStringLiteral("打印"), int(BillCmd::Print), {QKeySequence(Qt::Key_F10)});
+  addCommand(QStringLiteral("popupPrintNew"), QStringLiteral("打印"), int(BillCmd::PrintNewLines),
+            {QKeySequence(Qt::CTRL | Qt::Key_P)});
+  addCommand(QStringLiteral("popupBarcode"), QString(), int(BillCmd::FocusBarcode), {QKeySequence(Qt::Key_F3)});
+  addCommand(QStringLiteral("popupAmount"), QString(), int(BillCmd::FocusAmount), {QKeySequence(Qt::Key_F4)});
+  addCommand(QStringLiteral("popupClose"), QString(), int(BillCmd::Close), {QKeySequence(Qt::Key_Escape)});
+
+  split_ = new QSplitter(Qt::Vertical, this);
+  split_->setObjectName(QStringLiteral("elcMain"));
+  layout->addWidget(split_, 1);
+
+  header_ = new QWidget(split_);
+  header_->setObjectName(QStringLiteral("frameLine"));
+  header_->setMinimumHeight(120);
+  auto* top = new QWidget(header_);
+  auto* topRow = new QHBoxLayout(top);
+  topRow->setContentsMargins(4, 4, 4, 4);
+  topRow->addWidget(new QLabel(QStringLiteral("单据编号"), top));
+  txtCode_ = new QLineEdit(top);
+  txtCode_->setObjectName(QStringLiteral("txtCode"));
+  topRow->addWidget(txtCode_);
+  lblFlag_ = new QLabel(top);
+  lblFlag_->setObjectName(QStringLiteral("lblFlag"));
+  topRow->addWidget(lblFlag_);
+  topRow->addStretch();
+  top->setGeometry(0, 0, 600, 32);
+
+  auto* linesPane = new QWidget(split_);
+  auto* linesLayout = new QVBoxLayout(linesPane);
+  linesLayout->setContentsMargins(0, 0, 0, 0);
+  auto* barcodeRow = new QHBoxLayout;
+  barcodeRow->addWidget(new QLabel(QStringLiteral("F3定位条码输入,F4定位数量"), linesPane));
+  txtBarCode_ = new QLineEdit(linesPane);
+  txtBarCode_->setObjectName(QStringLiteral("txtBarCode"));
+  barcodeRow->addWidget(txtBarCode_);
+  linesLayout->addLayout(barcodeRow);
+  grid_ = new grid::FlexGrid(linesPane);
+  grid_->setObjectName(QStringLiteral("grdPage"));
+  linesLayout->addWidget(grid_, 1);
+  connect(grid_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
+    if (editor_.SeeMode() == 1) {
+      cancel = true;
+      return;
+    }
+    const DiscountRight right(editor_.GetMsgID(), session_.user().name);
+    if (!right.Allows(DiscountPlace::Line, grid_->model()->ColKey(col), false)) cancel = true;
+  });
+  connect(grid_, &grid::FlexGrid::AfterEdit, this, [this](int row, int) {
+    if (!lines_) return;
+    if (auto l = lines_->RowMtl(row)) {
+      goods::mdlMtl::UpdateGridRowToMtl(*lines_, row, *l);
+      goods::mdlMtl::UpdateMtlToGrid(*lines_, l, row, true);
+    }
+    editor_.SetChanged();
+  });
+  split_->setStretchFactor(1, 1);
+  resize(900, 600);
+}
+
+void dlgOrder::Init(bills::OrderPtr order, int listID, int modal, int objID, const QString& message) {
+  editor_.Init(std::move(order), listID, modal, objID, message);
+}
+
+int dlgOrder::HeaderControlCount() const { return controls_ ? controls_->Count() : 0; }
+
+void dlgOrder::buildHeader() {
+  delete controls_;
+  controls_ = nullptr;
+  headerControls_.reset();
+  auto rs = sysDb_.OpenRecordset(QStringLiteral("Select * From OrderListField Where ObjID=? Order By Row, Col"),
+                                 {editor_.ListID()});
+  if (!rs || rs->Eof()) return;
+  controls_ = new fields::ControlItems(this);
+  controls_->SetForm(this, header_);
+  fields::mdlControl::InitControls(*controls_, *rs);
+  headerControls_ = std::make_unique<fields::ItemHeaderControls>(*controls_);
+}
+
+void dlgOrder::buildLineGrid() {
+  grid::FlexGridModel& m = *grid_->model();
+  const int layout = editor_.Info().ChildGridType;
+  if (layout > 0) grid::mdlGridEx::InitGrid(m, layout);
+  if (m.Cols() <= 1 && editor_.PropType() == LineKind::Goods) {
+    m.setFixedRows(1);
+    m.setFixedCols(1);
+    m.setCols(int(kGoodsColumns.size()) + 1);
+    m.setRows(1);
+    for (int i = 0; i < kGoodsColumns.size(); ++i) {
+      m.setColKey(i + 1, kGoodsColumns[i]);
+      m.setTextMatrix(0, i + 1, kGoodsCaptions[i]);
+    }
+  }
+  lines_ = std::make_unique<goods::ModelLineGrid>(m);
+  editor_.SetLineGrid(lines_.get());
+}
+
+void dlgOrder::LoadWindow() {
+  buildHeader();
+  buildLineGrid();
+  const bills::OrderPtr given = editor_.Order();
+  if (editor_.ConsumptionModeOn()) {
+    editor_.LoadOrderEx();
+  } else if (!given || given->Code.isEmpty() || !editor_.LoadOrder(given->Code)) {
+    if (given) {
+      // A prepared bill keeps its partner and discount.
+      const bills::clsOrder keep = *given;
+      editor_.NewOrder();
+      if (auto o = editor_.Order()) {
+        o->Customer = keep.Customer;
+        o->Vender = keep.Vender;
+        o->CustomerCode = keep.CustomerCode;
+        o->MemGrade = keep.MemGrade;
+        if (!keep.Agio.isZero()) o->Agio = keep.Agio;
+      }
+    } else {
+      editor_.NewOrder();
+    }
+  } else if (lines_ && editor_.PropType() == LineKind::Goods) {
+    for (const goods::MtlPtr& line : bills::mdlJxc::StoredMtls(*editor_.Order())) {
+      const int row = lines_->Rows();
+      lines_->setRows(row + 1);
+      lines_->setRowMtl(row, line);
+      goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
+    }
+  }
+  showOrder();
+  setWindowTitle(editor_.Info().Caption + SeeModePrefix(editor_.SeeMode()));
+  loaded_ = true;
+}
+
+void dlgOrder::showOrder() {
+  const bills::OrderPtr o = editor_.Order();
+  txtCode_->setText(o ? o->Code : QString());
+  if (o && headerControls_) o->LoadControls(*headerControls_);
+  if (editor_.Modal()) lblFlag_->setText(editor_.Message());
+  else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : o->CheckFlag == 1 ? QStringLiteral("已审核")
+                                                                                            : QStringLiteral("未审核"));
+  applyToolbar();
+}
+
+void dlgOrder::applyToolbar() {
+  const ToolbarState s = editor_.Toolbar();
+  for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it) {
+    if (bar_->actions().contains(it.value())) {
+      it.value()->setVisible(s.Visible(it.key()));
+      it.value()->setEnabled(s.Enabled(it.key()));
+    }
+  }
+  if (!s.deleteCaption.isEmpty()) actions_["Delete"]->setText(s.deleteCaption);
+}
+
+bool dlgOrder::readHeader(bills::clsOrder& order) {
+  order.Code = txtCode_->text().trimmed();
+  if (headerControls_ && !order.SaveControls(headerControls_.get())) return false;
+  if (lines_ && editor_.PropType() == LineKind::Goods) {
+    // The total follows the lines.
+    core::Decimal total;
+    for (int r = lines_->FixedRows(); r < lines_->Rows(); ++r)
+      if (auto l = lines_->RowMtl(r)) total = total + l->SumPrice();
+    if (!total.isZero() || order.TotalPrice.isZero()) order.TotalPrice = total.round(2);
+  }
+  return true;
+}
+
+bool dlgOrder::CmdBars_Execute(int id) {
+  switch (BillCmd(id)) {
+    case BillCmd::OK:
+      if (editor_.ProcSaveOrder()) {
+        showOrder();
+        close();
+        return true;
+      }
+      return false;
+    case BillCmd::Save:
+      if (editor_.ProcSaveOrder()) {
+        showOrder();
+        return true;
+      }
+      return false;
+    case BillCmd::Print:
+    case BillCmd::PrintNewLines:
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("打印"));
+      return false;
+    case BillCmd::FocusBarcode:
+      txtBarCode_->setFocus();
+      txtBarCode_->clear();
+      return true;
+    case BillCmd::FocusAmount: {
+      const int c = grid_->model()->ColIndex(QStringLiteral("Amount"));
+      if (c < 0) return false;
+      grid_->setFocus();
+      grid_->setCol(c);
+      return true;
+    }
+    case BillCmd::Close:
+      close();
+      return true;
+    case BillCmd::Refund: {
+      if (!lines_) return false;
+      LineContext ctx;
+      ctx.orderType = editor_.OrderType();
+      ctx.msgID = editor_.GetMsgID();
+      ctx.billAgio = editor_.Order() ? editor_.Order()->Agio : core::Decimal(1);
+      ctx.denied = [](int id, int oper) { return params::mdlSystem::IsOperDeniedMsg(id, oper); };
+      const LineResult r = RefundLine(*lines_, grid_->Row(), ctx);
+      if (!r.ok) {
+        if (!r.message.isEmpty()) platform::Warn(r.message);
+        return false;
+      }
+      editor_.SetChanged();
+      return true;
+    }
+    case BillCmd::Gift:
+      // The user and password prompt of the gift comes with the prompt dialogs.
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("消费赠单"));
+      return false;
+    default:
+      return false;
+  }
+}
+
+fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
+  if (!lines_ || editor_.PropType() != LineKind::Goods) return fields::PickAnswer::NotHandled;
+  if (!addRow) {
+    for (int r = lines_->FixedRows(); r < lines_->Rows(); ++r)
+      if (auto l = lines_->RowMtl(r); l && l->Code == line.Code) return fields::PickAnswer::Done;
+  }
+  auto copy = std::make_shared<goods::clsMtl>(line);
+  copy->IsSaved = false;
+  const int row = lines_->Rows();
+  lines_->setRows(row + 1);
+  goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, true);
+  editor_.SetChanged();
+  return fields::PickAnswer::Done;
+}
+
+void dlgOrder::closeEvent(QCloseEvent* e) {
+  if (editor_.Changed() && AsksBeforeClosing(editor_.OrderType()) && editor_.SeeMode() != 1) {
+    const auto a = platform::MsgBox(QStringLiteral("单据已经修改，是否保存？"), platform::Buttons::YesNoCancel,
+                                    platform::Icon::Question);
+    if (a == platform::Cancel || (a == platform::Yes && !editor_.ProcSaveOrder())) {
+      e->ignore();
+      return;
+    }
+  }
+  e->accept();
+}
+
+dlgOrder* ShowBillWindow(const std::shared_ptr<params::AccountSession>& session, core::DbTool& sysDb,
+                         const bills::clsOrder& order, int listID, bool modal, int msgID) {
+  auto* w = new dlgOrder(*session, sysDb, MainWindow());
+  w->keepSession = session;
+  w->Init(std::make_shared<bills::clsOrder>(order), listID, modal ? 1 : 0, order.ObjID, {});
+  w->SetMsgID(msgID);
+  w->LoadWindow();
+  w->show();
+  return w;
+}
+
+dlgOrder* ShowOrderDlg(const std::shared_ptr<params::AccountSession>& session, core::DbTool& sysDb, int listID,
+                       int msgID) {
+  auto* w = new dlgOrder(*session, sysDb, MainWindow());
+  w->keepSession = session;
+  w->Init(nullptr, listID, 0, 0, {});
+  w->SetMsgID(msgID);
+  w->LoadWindow();
+  w->show();
+  w->raise();
+  w->activateWindow();
+  return w;
+}
+
+}  // namespace billwindow::ui

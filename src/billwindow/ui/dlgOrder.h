@@ -1,0 +1,118 @@
+#pragma once
+// The bill window: the header built from the bill kind's header fields, the
+// line grid, the toolbar and the keys. It asks the user and hands every
+// decision to BillEditor; pickers hand their choice back through the
+// PickerTarget methods.
+
+#include <memory>
+
+#include <QHash>
+#include <QKeySequence>
+#include <QWidget>
+
+#include "billwindow/BillEditor.h"
+#include "fields/PickerTarget.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QToolBar;
+
+namespace core {
+class DbTool;
+}
+namespace fields {
+class ControlItems;
+class ItemHeaderControls;
+}
+namespace goods {
+class ModelLineGrid;
+}
+namespace grid {
+class FlexGrid;
+}
+namespace params {
+class AccountSession;
+}
+
+namespace billwindow::ui {
+
+// The commands of the window's keys and buttons.
+enum class BillCmd : int { OK = 1, Save = 2, Print = 3, Gift = 4, FocusBarcode = 5, FocusAmount = 6, Close = 7,
+                           PrintNewLines = 8, Refund = 11 };
+
+class dlgOrder : public QWidget, public fields::PickerTarget {
+  Q_OBJECT
+
+ public:
+  dlgOrder(params::AccountSession& session, core::DbTool& sysDb, QWidget* parent = nullptr);
+  ~dlgOrder() override;
+
+  void Init(bills::OrderPtr order, int listID, int modal, int objID, const QString& message);
+  // Consumption mode (the front desk's bills); the front desk prepares and
+  // saves them through its ConsumptionMode.
+  void InitEx(const rooms::clsHotel& room, int orderType, int modal, int objID, const QString& message) {
+    editor_.InitEx(room, orderType, modal, objID, message);
+  }
+  void SetMsgID(int msgID) { editor_.SetMsgID(msgID); }
+  int GetMsgID() const { return editor_.GetMsgID(); }
+  void SetSeeMode(int mode) { editor_.SetSeeMode(mode); }
+  int mRet() const { return editor_.mRet; }
+
+  // Builds the header controls and shows the bill (a new one when none was given).
+  void LoadWindow();
+  // One entry for every key, button and pop-up command.
+  bool CmdBars_Execute(int id);
+
+  BillEditor& editor() { return editor_; }
+  grid::FlexGrid* LineGrid() const { return grid_; }
+  QAction* Action(const QString& key) const { return actions_.value(key); }
+  QLineEdit* CodeBox() const { return txtCode_; }
+  QLineEdit* BarcodeBox() const { return txtBarCode_; }
+  int HeaderControlCount() const;
+
+  // The picker hand-back: goods lines come into the lines.
+  fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void buildUi();
+  void buildLineGrid();
+  void buildHeader();
+  void showOrder();
+  void applyToolbar();
+  bool readHeader(bills::clsOrder& order);
+  void addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys = {});
+
+  params::AccountSession& session_;
+  core::DbTool& sysDb_;
+  BillEditor editor_;
+  QToolBar* bar_ = nullptr;
+  QHash<QString, QAction*> actions_;
+  QSplitter* split_ = nullptr;
+  QWidget* header_ = nullptr;
+  QLineEdit* txtCode_ = nullptr;
+  QLineEdit* txtBarCode_ = nullptr;
+  QLabel* lblFlag_ = nullptr;
+  grid::FlexGrid* grid_ = nullptr;
+  std::unique_ptr<goods::ModelLineGrid> lines_;
+  fields::ControlItems* controls_ = nullptr;
+  std::unique_ptr<fields::ItemHeaderControls> headerControls_;
+  bool loaded_ = false;
+
+ public:
+  std::shared_ptr<params::AccountSession> keepSession;
+};
+
+// A new bill window of the kind (OrderList id), modeless over the main window.
+// The window keeps the session for as long as it is open.
+dlgOrder* ShowOrderDlg(const std::shared_ptr<params::AccountSession>& session, core::DbTool& sysDb, int listID,
+                       int msgID);
+// A window on a given bill (stored or prepared).
+dlgOrder* ShowBillWindow(const std::shared_ptr<params::AccountSession>& session, core::DbTool& sysDb,
+                         const bills::clsOrder& order, int listID, bool modal, int msgID);
+
+}  // namespace billwindow::ui

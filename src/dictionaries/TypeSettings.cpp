@@ -1,0 +1,244 @@
+#include "dictionaries/TypeSettings.h"
+
+#include <QSet>
+
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/mdlString.h"
+#include "dictionaries/mdlIndex.h"
+
+namespace dictionaries {
+
+namespace {
+
+const core::ModuleLog kLog(QStringLiteral("dlgTypeSetEx"));
+
+QString quoted(const QString& name) { return core::DbTool::QuoteIdentifier(name); }
+
+// "?,?,?" for a list of IDs, the IDs into `values`.
+QString marks(const QList<qint64>& ids, QVariantList& values) {
+  QStringList m;
+  for (qint64 id : ids) {
+    m << QStringLiteral("?");
+    values << id;
+  }
+  return m.join(QLatin1Char(','));
+}
+
+bool codeTaken(core::DbTool& db, const QString& table, const QString& code, qint64 exceptId,
+               std::optional<qint64> group = std::nullopt) {
+  QString sql = QStringLiteral("Select Count(*) From %1 Where Code=? And ID<>?").arg(quoted(table));
+  QVariantList values{code, exceptId};
+  if (group) {
+    sql += QStringLiteral(" And ObjID=?");
+    values << *group;
+  }
+  const QVariant n = db.Scalar(sql, values);
+  return !n.isValid() || n.toLongLong() > 0;
+}
+
+// Payroll items that every payroll set needs.
+const QSet<QString> kPayrollKept{"id",      "ztid",   "gzdate",       "gzyear",       "gzmonth", "qqdays",
+                                 "hstxdays", "gzdays", "cqdays",       "curmonqjdays", "curmontxdays",
+                                 "empid",   "empman", "yfgz",         "sum",          "sj"};
+
+// Payroll items that stay text (no money format).
+const QSet<QString> kPayrollTextItems{"ID",      "GZDate",   "EmpCode", "EmpMan", "IDCard",      "HeadShip",
+                                      "TechPost", "Department", "Func",  "GZBankNumber", "Signer"};
+
+}  // namespace
+
+std::optional<TypeDef> ReadTypeDef(core::DbTool& sysDb, int id) {
+  const auto rs = sysDb.OpenRecordset(QStringLiteral("Select * From TypeList Where ID= ?"), {id});
+  if (!rs || rs->RecordCount() <= 0) return std::nullopt;
+  rs->MoveFirst();
+  TypeDef d;
+  d.id = id;
+  d.code = rs->Text(QStringLiteral("Code"));
+  d.name = rs->Text(QStringLiteral("Name"));
+  d.tableName = rs->Text(QStringLiteral("TableName")).trimmed();
+  d.tableGroup = rs->Text(QStringLiteral("TableGroup")).trimmed();
+  d.gridType = int(rs->Int(QStringLiteral("GridType")));
+  d.gridTypeG = int(rs->Int(QStringLiteral("GridTypeG")));
+  d.gridTypeCmb = int(rs->Int(QStringLiteral("GridTypeCmb")));
+  return d;
+}
+
+LayoutFields ReadLayoutFields(core::DbTool& sysDb, int gridType) {
+  LayoutFields f;
+  f.keyList = f.captionList = QStringLiteral("|");
+  const auto rs = sysDb.OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType =? Order By OrderNo"), {gridType});
+  if (rs) {
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+      const QString key = rs->Text(QStringLiteral("Key"));
+      const QString caption = rs->Text(QStringLiteral("Caption"));
+      f.keyList += QLatin1Char('|') + key;
+      f.captionList += QLatin1Char('|') + caption;
+      if (!key.isEmpty() && !caption.isEmpty() && !f.captions.contains(key)) f.captions.insert(key, caption);
+    }
+  }
+  if (f.keyList == QLatin1String("|")) f.keyList.clear();
+  return f;
+}
+
+QString DetailComboList(const QString& columnKey, const LayoutFields& fields) {
+  const QString k = columnKey.toLower();
+  if (k == QLatin1String("code")) return fields.keyList;
+  if (k == QLatin1String("name")) return fields.captionList;
+  if (k == QLatin1String("typef")) return QStringLiteral("|#2;文本项目|#0;工资项目|#1;计算项目|#-1;所得税项目");
+  if (k == QLatin1String("state")) return QStringLiteral("|#0;可供|#1;开单|#2;预订|#3;整理清洁|#4;维修|#5;保留|#6;停用");
+  if (k == QLatin1String("datatype")) return QStringLiteral("#0;自动型|#8;字符串|#5;数字型|#11;布尔型|#7;日期型");
+  if (k == QLatin1String("alignment")) return QStringLiteral("#1;左对齐|#4;居中|#7;右对齐");
+  return {};
+}
+
+CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFields& fields, CellEdit edit,
+                           const QString& oldText, QString* nameFill) {
+  CellResult r;
+  if (def.tableName.isEmpty() || edit.text == oldText) return r;
+  if (edit.column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) return r;
+  edit.table = def.tableName;
+  const QString key = edit.column.toLower();
+  const bool itemColumn = key == QLatin1String("typef") || key == QLatin1String("state") ||
+                          key == QLatin1String("datatype") || key == QLatin1String("alignment");
+  if (!itemColumn) edit.item.reset();
+  const bool isCode = key == QLatin1String("code");
+  const bool hasState = TableHasColumn(db, def.tableName, QStringLiteral("State"));
+  if ((isCode || key == QLatin1String("state")) && hasState) {
+    // Bills and bookings find their tile by its code.
+    const QVariant state =
+        db.Scalar(QStringLiteral("Select State From %1 Where ID=?").arg(quoted(def.tableName)), {edit.id});
+    const qint64 s = state.toLongLong();
+    if (s == 1 || s == 2) {
+      r.message = QStringLiteral("该行已开单或预订，不能修改编码和状态！");
+      return r;
+    }
+  }
+  QList<QPair<QString, QVariant>> extra;
+  if (isCode) {
+    edit.text = edit.text.trimmed();
+    if (edit.text.isEmpty()) {
+      r.message = QStringLiteral("编码不能为空，请重新输入!");
+      return r;
+    }
+    std::optional<qint64> group;
+    if (!hasState && TableHasColumn(db, def.tableName, QStringLiteral("ObjID"))) {
+      // Items of one set (payroll items) need codes unique within their set only.
+      group = db.Scalar(QStringLiteral("Select ObjID From %1 Where ID=?").arg(quoted(def.tableName)), {edit.id})
+                  .toLongLong();
+    }
+    if (codeTaken(db, def.tableName, edit.text, edit.id, group)) {
+      r.message = QStringLiteral("编码") + edit.text + QStringLiteral("已经存在，请重新输入!");
+      return r;
+    }
+    if (edit.column == QLatin1String("Code") && fields.captions.contains(edit.text)) {
+      extra << qMakePair(QStringLiteral("Name"), QVariant(fields.captions.value(edit.text)));
+      if (nameFill) *nameFill = fields.captions.value(edit.text);
+    }
+  }
+  return WriteCell(db, edit, extra);
+}
+
+CellResult WriteGroupCell(core::DbTool& db, const TypeDef& def, CellEdit edit, const QString& oldText) {
+  if (def.tableName.isEmpty() || def.tableGroup.isEmpty() || edit.text == oldText) return {};
+  if (edit.column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) return {};
+  edit.table = def.tableGroup;
+  return WriteCell(db, edit);
+}
+
+QString OccupiedSubject(const QString& nameCaption) { return QStringLiteral("该") + nameCaption.left(2); }
+
+std::optional<QString> DetailDeleteRefusal(core::DbTool& db, const TypeDef& def, const QList<qint64>& ids,
+                                           const QString& nameCaption) {
+  if (ids.isEmpty() || !core::DbTool::IsValidIdentifier(def.tableName)) return std::nullopt;
+  QVariantList values;
+  const auto rs = db.OpenRecordset(
+      QStringLiteral("Select * From %1 Where ID In (%2)").arg(quoted(def.tableName), marks(ids, values)), values);
+  if (!rs) return QStringLiteral("无法读取要删除的行：") + db.LastError();
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    if (rs->HasField(QStringLiteral("State")) && rs->Int(QStringLiteral("State")) > 0)
+      return OccupiedSubject(nameCaption) + QStringLiteral("已处于占用状态，无法删除！");
+    const QString code = rs->Text(QStringLiteral("Code"));
+    if (def.IsPayroll() && kPayrollKept.contains(code.toLower()))
+      return QStringLiteral("字段[") + code + QStringLiteral("]") + rs->Text(QStringLiteral("Name")) +
+             QStringLiteral("不能删除！\n如果不想显示，可以取消显示钩钩!");
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> GroupDeleteRefusal(core::DbTool& db, const TypeDef& def, const QList<qint64>& groupIds,
+                                          const QString& nameCaption) {
+  if (groupIds.isEmpty() || !core::DbTool::IsValidIdentifier(def.tableName) ||
+      !TableHasColumn(db, def.tableName, QStringLiteral("State")))
+    return std::nullopt;
+  QVariantList values;
+  const QVariant n = db.Scalar(QStringLiteral("Select Count(*) From %1 Where State > 0 And ObjID In (%2)")
+                                   .arg(quoted(def.tableName), marks(groupIds, values)),
+                               values);
+  if (!n.isValid()) return QStringLiteral("无法读取分组的明细：") + db.LastError();
+  if (n.toLongLong() > 0) return OccupiedSubject(nameCaption) + QStringLiteral("已处于占用状态，无法删除！");
+  return std::nullopt;
+}
+
+QString FreeCode(core::DbTool& db, const QString& table, const QString& base, bool includeBase) {
+  if (!core::DbTool::IsValidIdentifier(table) || !TableHasColumn(db, table, QStringLiteral("Code"))) return {};
+  QString code = base.trimmed();
+  if (includeBase && !code.isEmpty() && !codeTaken(db, table, code, -1)) return code;
+  for (int i = 0; i < 100000; ++i) {
+    code = core::mdlString::IncrementCodeNumber(code);
+    if (!codeTaken(db, table, code, -1)) return code;
+  }
+  return {};
+}
+
+bool AutoFillPayroll(core::DbTool& db, core::DbTool& sysDb, const TypeDef& def, qint64 groupId, QString* error) {
+  auto fail = [&](const QString& why) {
+    kLog.Error(QStringLiteral("AutoFillGrid"), def.tableName, why);
+    if (error) *error = why;
+    return false;
+  };
+  if (!core::DbTool::IsValidIdentifier(def.tableName)) return fail(QStringLiteral("no detail table"));
+  const auto layout =
+      sysDb.OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType =? Order By OrderNo"), {def.gridTypeCmb});
+  if (!layout) return fail(sysDb.LastError());
+  const QStringList columns = db.TableColumns(def.tableName);
+  auto has = [&](const char* c) { return columns.contains(QString::fromLatin1(c), Qt::CaseInsensitive); };
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) return fail(db.LastError());
+  if (!db.Execute(QStringLiteral("Delete From %1 Where ObjID=?").arg(quoted(def.tableName)), {groupId}))
+    return fail(db.LastError());
+  const int count = layout->RecordCount();
+  qint64 id = count > 0 ? mdlIndex::GetNextIDs(&db, def.tableName, QStringLiteral("ID"), count) : 0;
+  if (count > 0 && id <= 0) return fail(db.LastError());
+  for (layout->MoveFirst(); !layout->Eof(); layout->MoveNext()) {
+    const QString key = layout->Text(QStringLiteral("Key"));
+    const bool text = kPayrollTextItems.contains(key);
+    const QList<QPair<const char*, QVariant>> fields{
+        {"ID", id++},
+        {"Code", key},
+        {"OrderNo", layout->Int(QStringLiteral("OrderNo"))},
+        {"Name", layout->Text(QStringLiteral("Caption"))},
+        {"ObjID", groupId},
+        {"Width", 1005},
+        {"Alignment", text ? 1 : 7},
+        {"Format", text ? QString() : QStringLiteral("0.00")},
+        {"DataType", text ? QVariant() : QVariant(5)}};
+    QStringList names, qs;
+    QVariantList values;
+    for (const auto& [name, value] : fields) {
+      if (!has(name) || (!value.isValid() && QLatin1String(name) == QLatin1String("DataType"))) continue;
+      names << quoted(QString::fromLatin1(name));
+      qs << QStringLiteral("?");
+      values << value;
+    }
+    if (!db.Execute(QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                        .arg(quoted(def.tableName), names.join(QLatin1Char(',')), qs.join(QLatin1Char(','))),
+                    values))
+      return fail(db.LastError());
+  }
+  if (!tx.Commit()) return fail(db.LastError());
+  return true;
+}
+
+}  // namespace dictionaries

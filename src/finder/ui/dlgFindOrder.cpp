@@ -1,0 +1,630 @@
+#include "finder/ui/dlgFindOrder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/ModuleLog.h"
+#include "core/SeamRegistry.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/mdlReg.h"
+#include "core/ui/ModalDialog.h"
+#include "core/ui/mdlRegPlaces.h"
+#include "finder/ContractReview.h"
+#include "finder/InputModes.h"
+#include "finder/ui/FinderGrids.h"
+#include "finder/Settlement.h"
+#include "finder/SettlementBooks.h"
+#include "finder/ui/dlgInput.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/dlgGridSet.h"
+#include "grid/GridTypes.h"
+#include "grid/mdlGridExLoad.h"
+#include "grid/mdlGridExSetup.h"
+#include "grid/mdlGridExTotals.h"
+#include "goods/clsMtl.h"
+#include "goods/mdlMtlLookup.h"
+#include "params/BillTables.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
+#include "params/ScopeFilters.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+
+namespace finder {
+
+namespace {
+
+const core::ModuleLog kLog(QStringLiteral("dlgFindOrder"));
+
+core::Seam<BillViewer> gBillViewer("finder", "SetBillViewer");
+
+constexpr qint32 kRed = 255;
+
+QString Cell(const grid::FlexGrid& g, int row, const QString& key) {
+  const int c = g.ColIndex(key);
+  return c < 0 ? QString() : g.TextMatrix(row, c);
+}
+
+core::Decimal Amount(const grid::FlexGrid& g, int row, const QString& key) {
+  return core::Decimal::LeadingNumber(Cell(g, row, key));
+}
+
+void SetCell(grid::FlexGrid& g, int row, const QString& key, const QString& text) {
+  const int c = g.ColIndex(key);
+  if (c >= 0) g.setTextMatrix(row, c, text);
+}
+
+bool IsOn(const QString& text) {
+  const QString t = text.trimmed();
+  return t == QLatin1String("1") || t == QLatin1String("-1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void SetBillViewer(BillViewer viewer) { gBillViewer.Install(std::move(viewer)); }
+
+dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(parent), context_(std::move(context)) {
+  setObjectName(QStringLiteral("dlgFindOrder"));
+  setWindowTitle(QStringLiteral("查找订单"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+  setModal(false);
+
+  auto* top = new QHBoxLayout;
+  dtpStart_ = new QDateEdit(this);
+  dtpStart_->setObjectName(QStringLiteral("dtpStart"));
+  dtpStart_->setCalendarPopup(true);
+  dtpStart_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  dtpEnd_ = new QDateEdit(this);
+  dtpEnd_->setObjectName(QStringLiteral("dtpEnd"));
+  dtpEnd_->setCalendarPopup(true);
+  dtpEnd_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  top->addWidget(new QLabel(QStringLiteral("起始日期："), this));
+  top->addWidget(dtpStart_);
+  top->addWidget(new QLabel(QStringLiteral("终止日期："), this));
+  top->addWidget(dtpEnd_);
+
+  tbrTop_ = new QToolBar(this);
+  tbrTop_->setObjectName(QStringLiteral("tbrTop"));
+  auto action = [this](const char* key, const QString& caption) {
+    QAction* a = tbrTop_->addAction(caption);
+    a->setObjectName(QString::fromLatin1(key));
+    return a;
+  };
+  connect(action("FindOrder", QStringLiteral("查找")), &QAction::triggered, this, &dlgFindOrder::LoadRsOrderToGrid);
+  action("Export", QStringLiteral("导出"))->setToolTip(QStringLiteral("导出到Excel"));
+  tbrTop_->addSeparator();
+  action("PrintPreview", QStringLiteral("套打"));
+  QAction* set = action("Set", QStringLiteral("设置"));
+  auto* setMenu = new QMenu(this);
+  QAction* setOrderList = setMenu->addAction(QStringLiteral("设置显示订单"));
+  setOrderList->setObjectName(QStringLiteral("SetOrderList"));
+  set->setMenu(setMenu);
+  connect(setOrderList, &QAction::triggered, this, &dlgFindOrder::SetOrderList);
+  build_ = action("Build", QStringLiteral("生成"));
+  build_->setToolTip(QStringLiteral("自动生成收付款单"));
+  connect(build_, &QAction::triggered, this, [this] { ProcBuildOrder(mlngMsgID); });
+  connect(action("Exit", QStringLiteral("退出")), &QAction::triggered, this, &QDialog::close);
+  // Export and printing belong to the export wizard and the report engine.
+  for (const char* key : {"Export", "PrintPreview"}) {
+    QAction* a = tbrTop_->findChild<QAction*>(QString::fromLatin1(key));
+    if (!a) continue;
+    connect(a, &QAction::triggered, this, [a] {
+      platform::Warn(QStringLiteral("【") + a->text() + QStringLiteral("】功能暂不可用"));
+    });
+  }
+  top->addWidget(tbrTop_, 1);
+
+  auto* filters = new QHBoxLayout;
+  lblType_ = new QLabel(QStringLiteral("查找订单类型："), this);
+  cmbType_ = new QComboBox(this);
+  cmbType_->setObjectName(QStringLiteral("cmbType"));
+  cmbAutdit_ = new QComboBox(this);
+  cmbAutdit_->setObjectName(QStringLiteral("cmbAutdit"));
+  cmbUserID_ = new QComboBox(this);
+  cmbUserID_->setObjectName(QStringLiteral("cmbUserID"));
+  cmbUserID_->setEditable(true);
+  chkShowWSF_ = new QCheckBox(QStringLiteral("仅显示未收付"), this);
+  chkShowWSF_->setObjectName(QStringLiteral("chkShowWSF"));
+  chkShowDel_ = new QCheckBox(QStringLiteral("显示作废"), this);
+  chkShowDel_->setObjectName(QStringLiteral("chkShowDel"));
+  txtCode_ = new QLineEdit(this);
+  txtCode_->setObjectName(QStringLiteral("txtCode"));
+  filters->addWidget(lblType_);
+  filters->addWidget(cmbType_);
+  filters->addWidget(new QLabel(QStringLiteral("审核状态"), this));
+  filters->addWidget(cmbAutdit_);
+  filters->addWidget(new QLabel(QStringLiteral("制单员"), this));
+  filters->addWidget(cmbUserID_);
+  filters->addWidget(chkShowWSF_);
+  filters->addWidget(chkShowDel_);
+  filters->addWidget(new QLabel(QStringLiteral("单号："), this));
+  filters->addWidget(txtCode_);
+  filters->addStretch();
+
+  frameHT_ = new QWidget(this);
+  frameHT_->setObjectName(QStringLiteral("frameHT"));
+  auto* ht = new QHBoxLayout(frameHT_);
+  ht->addWidget(new QLabel(QStringLiteral("请选择项目"), frameHT_));
+  cmbProject_ = new QComboBox(frameHT_);
+  cmbProject_->setObjectName(QStringLiteral("cmdSelHT"));
+  cmbProject_->setMinimumWidth(200);
+  lblGCType_ = new QLabel(frameHT_);
+  lblGCType_->setObjectName(QStringLiteral("lblGCType"));
+  auto* cmdAudid = new QToolButton(frameHT_);
+  cmdAudid->setObjectName(QStringLiteral("cmdAudid"));
+  cmdAudid->setText(QStringLiteral("允许项目结算"));
+  ht->addWidget(cmbProject_);
+  ht->addWidget(lblGCType_);
+  ht->addWidget(cmdAudid);
+  ht->addStretch();
+  frameHT_->hide();
+  connect(cmbProject_, &QComboBox::activated, this, [this](int i) {
+    mstrPickField = QStringLiteral("projname");
+    SetControlText(QString(), cmbProject_->itemText(i), cmbProject_->itemData(i).toLongLong());
+  });
+  connect(cmdAudid, &QToolButton::clicked, this, &dlgFindOrder::cmdAudid_Click);
+
+  grdPage_ = new grid::FlexGrid(this);
+  grdPage_->setObjectName(QStringLiteral("grdPage"));
+  grdSum_ = new grid::FlexGrid(this);
+  grdSum_->setObjectName(QStringLiteral("grdSum"));
+  grdSum_->setMaximumHeight(48);
+
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(top);
+  all->addLayout(filters);
+  all->addWidget(frameHT_);
+  all->addWidget(grdPage_, 1);
+  all->addWidget(grdSum_);
+  resize(900, 560);
+
+  connect(cmbType_, &QComboBox::activated, this, [this](int i) { SelectType(int(cmbType_->itemData(i).toLongLong())); });
+  connect(txtCode_, &QLineEdit::returnPressed, this, &dlgFindOrder::LoadRsOrderToGrid);
+  connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, &dlgFindOrder::BeforeEdit, Qt::DirectConnection);
+  connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgFindOrder::ValidateEdit, Qt::DirectConnection);
+  connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
+    if (mlngPickMode == 1) ProcInsertSelMtl(false);
+  });
+  connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu();
+  });
+}
+
+dlgFindOrder::~dlgFindOrder() = default;
+
+void dlgFindOrder::Init(int lngOrderType) {
+  keepType_ = lngOrderType == 0;
+  mlngOrderType = lngOrderType;
+  if (lngOrderType != 0) mstrTableName = params::BillHeaderTable(lngOrderType);
+  mlngMsgID = 0;
+  mlngAuthMode = 0;
+}
+
+void dlgFindOrder::InitEx(fields::PickerTarget* frmP, int lngOrderType) {
+  mfrmParent = frmP ? frmP->Ref() : fields::PickerTargetRef();
+  mlngOrderType = lngOrderType;
+  mstrTableName = QStringLiteral("v_cjio");
+  mlngPickMode = 1;
+  mlngGridType = 304;
+}
+
+void dlgFindOrder::InitAuth() {
+  mstrTableName = QStringLiteral("HT_Auth");
+  mlngOrderType = 4089;
+  mlngGridType = 4089;
+  mlngAuthMode = 1;
+}
+
+void dlgFindOrder::SetPeriod(const QDate& start, const QDate& end) {
+  dtpStart_->setDate(start);
+  dtpEnd_->setDate(end);
+}
+
+void dlgFindOrder::showEvent(QShowEvent* event) {
+  if (!loaded_) {
+    loaded_ = true;
+    Load();
+  }
+  QDialog::showEvent(event);
+}
+
+void dlgFindOrder::Load() {
+  cmbAutdit_->addItems({QStringLiteral("所有"), QStringLiteral("已审核"), QStringLiteral("未审核")});
+  cmbAutdit_->setCurrentIndex(qBound(0, core::mdlReg::ReadAppSetting(QStringLiteral("AuditListIndex"), 0).toInt(), 2));
+  chkShowWSF_->setChecked(core::mdlReg::ReadAppSetting(QStringLiteral("chkShowWSF"), 0).toInt() != 0);
+  chkShowDel_->setChecked(core::mdlReg::ReadAppSetting(QStringLiteral("chkShowDel"), 0).toInt() != 0);
+  if (context_.db)
+    if (const auto users = LoadUsers(*context_.db))
+      for (const InputItem& u : *users) cmbUserID_->addItem(u.text, u.data);
+  cmbUserID_->setCurrentIndex(-1);
+  cmbUserID_->setEditText(QString());
+  const QDate today = platform::Today();
+  SetPeriod(today.addDays(-30), today);
+  chkShowWSF_->hide();
+  if (mlngMsgID == 1404 || mlngMsgID == 1405) {
+    const bool receivables = mlngMsgID == 1404;
+    setWindowTitle(receivables ? QStringLiteral("应收管理") : QStringLiteral("应付管理"));
+    mlngOrderType = receivables ? 41 : 31;
+    cmbType_->clear();
+    cmbType_->addItem(receivables ? QStringLiteral("销售出库单") : QStringLiteral("采购入库单"), mlngOrderType);
+    cmbType_->setCurrentIndex(0);
+    SelectType(mlngOrderType);
+    cmbType_->hide();
+    lblType_->hide();
+    chkShowWSF_->show();
+  } else if (mlngPickMode == 1) {
+    build_->setVisible(false);
+    cmbType_->clear();
+    cmbType_->addItem(QStringLiteral("相关订单"), mlngOrderType);
+    cmbType_->setCurrentIndex(0);
+    const PickerLines lines = PickerLinesOf(mlngOrderType);
+    mstrTableName = lines.view;
+    mlngGridType = lines.gridType;
+    InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
+    InitFinderGrid(*grdSum_, context_.sysDb, mlngGridType, false);
+    grdPage_->setEditable(2);
+    cmbType_->hide();
+    lblType_->hide();
+  } else if (mlngAuthMode == 1) {
+    cmbType_->hide();
+    lblType_->hide();
+    build_->setVisible(false);
+    frameHT_->show();
+    tbrTop_->hide();
+    if (context_.db)
+      if (const core::RecordsetPtr rs = context_.db->OpenRecordset(QStringLiteral("Select ID, Name From HTB Order By ID")))
+        for (; !rs->Eof(); rs->MoveNext()) cmbProject_->addItem(rs->Text(QStringLiteral("Name")), rs->Int(QStringLiteral("ID")));
+    cmbProject_->setCurrentIndex(-1);
+    InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
+    InitFinderGrid(*grdSum_, context_.sysDb, mlngGridType, false);
+  } else {
+    build_->setVisible(false);
+    LoadOrderList();
+  }
+  core::mdlReg::LoadFormPositionKeyed(this, QString::number(mlngGridType) + QString::number(mlngPickMode));
+}
+
+int dlgFindOrder::GetOrderGridType(int orderType) {
+  if (!context_.sysDb) return 31;
+  const core::RecordsetPtr rs =
+      context_.sysDb->OpenRecordset(QStringLiteral("Select * From OrderList Where ID=?"), {orderType});
+  if (!rs || rs->Eof()) return 31;
+  mstrParentPath = rs->Text(QStringLiteral("ParentPath"));
+  mstrRptFileName = rs->Text(QStringLiteral("RptFileName"));
+  return int(rs->Int(QStringLiteral("GridType")));
+}
+
+void dlgFindOrder::LoadOrderList() {
+  if (keepType_ || mlngOrderType == 0)
+    mlngOrderType = int(LeadingWhole(core::mdlReg::ReadAppSetting(QStringLiteral("OrderListIndex"), 41).toString()));
+  cmbType_->clear();
+  if (!context_.sysDb) return;
+  const core::RecordsetPtr rs =
+      context_.sysDb->OpenRecordset(QStringLiteral("Select * From OrderList where IsHide=0 Order  By SoftID,ID"));
+  if (!rs) return kLog.Error(QStringLiteral("LoadOrderList"), context_.sysDb->LastError());
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const int type = int(rs->Int(QStringLiteral("OrderType")));
+    cmbType_->addItem(rs->Text(QStringLiteral("Name")), type);
+    if (type == mlngOrderType) {
+      cmbType_->setCurrentIndex(cmbType_->count() - 1);
+      SelectType(type);
+    }
+  }
+  if (cmbType_->findData(mlngOrderType) < 0) cmbType_->setCurrentIndex(-1);
+}
+
+void dlgFindOrder::SelectType(int orderType) {
+  mlngOrderType = orderType;
+  mlngGridType = GetOrderGridType(orderType);
+  InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
+  InitFinderGrid(*grdSum_, context_.sysDb, mlngGridType, false);
+  grdPage_->setEditable(mlngMsgID == 1404 || mlngMsgID == 1405 ? 2 : 0);
+}
+
+void dlgFindOrder::LoadRsOrderToGrid() {
+  if (!context_.db) return;
+  if (mlngAuthMode != 1) {
+    if (cmbType_->currentIndex() < 0) {
+      platform::Warn(QStringLiteral("请选择要查找的订单类型!"));
+      cmbType_->setFocus();
+      return;
+    }
+    mlngOrderType = int(cmbType_->currentData().toLongLong());
+    if (params::mdlSystem::IsOperDeniedMsg(params::mdlSystem::GetOrderTypeMsgID(mlngOrderType), 1)) return;
+  }
+  FinderFilter f;
+  f.orderType = mlngOrderType;
+  f.table = mlngAuthMode == 1 || mlngPickMode == 1 ? mstrTableName : params::BillHeaderTable(mlngOrderType);
+  f.pickMode = mlngPickMode == 1;
+  mstrTableName = f.table;
+  f.start = dtpStart_->date();
+  f.end = dtpEnd_->date();
+  f.auditIndex = cmbAutdit_->currentIndex();
+  f.billMan = cmbUserID_->currentText();
+  f.code = txtCode_->text();
+  f.unpaidOnly = chkShowWSF_->isChecked() && chkShowWSF_->isVisible();
+  f.voidOnly = chkShowDel_->isChecked();
+  f.msgId = mlngMsgID;
+  f.authMode = mlngAuthMode == 1;
+  const SqlPiece q = FinderQuery(f);
+  if (q.isEmpty()) return kLog.Error(QStringLiteral("LoadRsOrderToGrid"), f.table, QStringLiteral("no table"));
+  mstrLastSql = q.text;
+  grid::mdlGridEx::LoadGridBySQL(*grdPage_, *context_.db, q.text, true, 0, false, q.params);
+  if (mlngMsgID != 0 && mlngAuthMode != 1 && mlngPickMode != 1) {
+    UpdateWSFMoney();
+    RefreshSums();
+  }
+}
+
+void dlgFindOrder::UpdateWSFMoney() {
+  grid::FlexGrid& g = *grdPage_;
+  const int flag = g.ColIndex(QStringLiteral("SFKFlag"));
+  if (flag >= 0) g.setColHidden(flag, false);
+  const int wsf = g.ColIndex(QStringLiteral("WSFMoney"));
+  for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+    if (wsf > 0) {
+      const core::Decimal unpaid = Amount(g, r, QStringLiteral("TotalPrice")) - Amount(g, r, QStringLiteral("YSFMoney")) -
+                                   Amount(g, r, QStringLiteral("YTMoney")) - Amount(g, r, QStringLiteral("YUSFK"));
+      g.setTextMatrix(r, wsf, AmountText(unpaid));
+      if (unpaid > core::Decimal()) g.setCell(grid::CellBackColor, r, wsf, r, wsf, kRed);
+    }
+    if (flag >= 0) g.setTextMatrix(r, flag, QStringLiteral("False"));
+  }
+}
+
+void dlgFindOrder::RefreshSums() { grid::mdlGridEx::GridUpdateFooterTotal(*grdPage_, *grdSum_); }
+
+void dlgFindOrder::BeforeEdit(int, int col, bool& cancel) {
+  static const QStringList editable{"CLCode", "BillCode", "CLName", "Code",      "Amount",   "CJPrice", "OriginPrice", "Price",
+                                    "Agio",   "Cess",     "SFKFlag", "BCSFMoney", "Remark", "FeeType", "FeeName"};
+  if (!editable.contains(grdPage_->ColKey(col))) cancel = true;
+}
+
+void dlgFindOrder::ValidateEdit(int row, int col, bool& cancel) {
+  grid::FlexGrid& g = *grdPage_;
+  const QString key = g.ColKey(col);
+  const core::Decimal unpaid = Amount(g, row, QStringLiteral("WSFMoney"));
+  if (key == QLatin1String("BCSFMoney")) {
+    const AmountEdit e = CheckAmountEdit(unpaid, g.EditText());
+    if (!e.warning.isEmpty()) platform::Warn(e.warning);
+    if (e.cancel) {
+      cancel = true;
+      return;
+    }
+    g.setEditText(e.cellText);
+    g.setTextMatrix(row, col, e.cellText);
+    if (e.warning.isEmpty()) RefreshSums();
+  } else if (key == QLatin1String("SFKFlag")) {
+    const FlagEdit e = CheckFlagEdit(unpaid, IsOn(g.EditText()));
+    if (!e.warning.isEmpty()) platform::Warn(e.warning);
+    if (e.cancel) cancel = true;
+    SetCell(g, row, QStringLiteral("BCSFMoney"), e.amountText);
+    RefreshSums();
+  }
+}
+
+void dlgFindOrder::ProcBuildOrder(int msgId) {
+  if (!context_.db || !context_.sysDb) return;
+  const SettleMode mode = SettleModeOf(msgId);
+  grid::FlexGrid& g = *grdPage_;
+  QList<SettleRow> rows;
+  for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+    SettleRow s;
+    s.code = Cell(g, r, QStringLiteral("Code"));
+    s.partner = Cell(g, r, mode.partnerKey);
+    s.customerCode = Cell(g, r, QStringLiteral("CustomerCode"));
+    const QString date = Cell(g, r, QStringLiteral("BillDate"));
+    s.billDate = QDateTime::fromString(date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!s.billDate.isValid()) s.billDate = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).startOfDay();
+    s.total = Amount(g, r, QStringLiteral("TotalPrice"));
+    s.settled = Amount(g, r, QStringLiteral("YSFMoney"));
+    s.returned = Amount(g, r, QStringLiteral("YTMoney"));
+    s.prepaid = Amount(g, r, QStringLiteral("YUSFK"));
+    s.now = Amount(g, r, QStringLiteral("BCSFMoney"));
+    rows << s;
+  }
+  const QList<SettleRun> runs = RunsOf(rows);
+  if (platform::MsgBox(ConfirmText(mode, GrandTotal(runs)), platform::Buttons::OkCancel, platform::Icon::Question) !=
+      platform::Ok)
+    return;
+  if (runs.isEmpty()) return platform::Warn(NothingMarkedText(mode));
+  // Writing a receipt or payment needs the right to add such a bill.
+  if (params::mdlSystem::IsOperDeniedMsg(params::mdlSystem::GetOrderTypeMsgID(mode.billType), 2)) return;
+  SettleContext context{context_.userName, platform::Now(), params::gMoneyLen};
+  const GenerationResult result =
+      GenerateSettlements(*context_.db, mode, rows, context, SettlementBooksOfBills(*context_.db, *context_.sysDb));
+  if (!result.ok) {
+    platform::Warn(mode.word + QStringLiteral("单没有生成，什么也没有写入：") + result.why);
+    return;
+  }
+  if (platform::MsgBox(QStringLiteral("已经成功生成") + mode.word + QStringLiteral("单，是否查看生成的") + mode.word +
+                           QStringLiteral("单"),
+                       platform::Buttons::YesNo, platform::Icon::Question) == platform::Yes)
+    if (const BillViewer* viewer = gBillViewer.Use()) (*viewer)(mode.billType, result.bills.last().code);
+  LoadRsOrderToGrid();
+}
+
+void dlgFindOrder::SetOrderList() {
+  InputContext ctx{context_.db, context_.sysDb, context_.userName};
+  dlgInput box(ctx, this);
+  if (!box.Init(14)) return;
+  core::Modal::Exec(box);
+  if (box.mRet != 1 || !context_.sysDb) return;
+  SaveHiddenKinds(*context_.sysDb, box.Choices());
+}
+
+void dlgFindOrder::SaveSettings() {
+  core::mdlReg::WriteAppSetting(QStringLiteral("AuditListIndex"), cmbAutdit_->currentIndex());
+  core::mdlReg::WriteAppSetting(QStringLiteral("chkShowWSF"), chkShowWSF_->isChecked() ? 1 : 0);
+  core::mdlReg::WriteAppSetting(QStringLiteral("chkShowDel"), chkShowDel_->isChecked() ? 1 : 0);
+  if (mlngMsgID == 0 && mlngAuthMode == 0 && cmbType_->currentIndex() >= 0)
+    core::mdlReg::WriteAppSetting(QStringLiteral("OrderListIndex"), QString::number(cmbType_->currentData().toLongLong()));
+  core::mdlReg::SaveFormPositionKeyed(this, QString::number(mlngGridType) + QString::number(mlngPickMode));
+}
+
+void dlgFindOrder::closeEvent(QCloseEvent* event) {
+  if (loaded_) SaveSettings();
+  QDialog::closeEvent(event);
+}
+
+void dlgFindOrder::ShowPopupMenu() {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("Popup"));
+  auto item = [&](int id, const QString& caption) { menu.addAction(caption)->setData(id); };
+  if (mlngPickMode == 1) {
+    item(7, QStringLiteral("插入"));
+    item(1, QStringLiteral("查看"));
+    item(4, QStringLiteral("显示隐藏列"));
+    if (QAction* chosen = menu.exec(QCursor::pos())) WinCmdMsg(chosen->data().toInt());
+    return;
+  }
+  item(1, QStringLiteral("查看"));
+  item(4, QStringLiteral("显示隐藏列"));
+  if (mlngMsgID == 1404) item(5, QStringLiteral("生成收款单"));
+  if (mlngMsgID == 1405) item(6, QStringLiteral("生成付款单"));
+  if (mlngAuthMode == 1)
+    item(9, QStringLiteral("审核"));
+  else
+    item(8, QStringLiteral("附件管理"));
+  if (QAction* chosen = menu.exec(QCursor::pos())) WinCmdMsg(chosen->data().toInt());
+}
+
+void dlgFindOrder::WinCmdMsg(int id) {
+  grid::FlexGrid& g = *grdPage_;
+  switch (id) {
+    case 1: {
+      if (g.Row() < g.FixedRows()) return;
+      const QString code = Cell(g, g.Row(), QStringLiteral("Code"));
+      if (code.isEmpty()) return;
+      if (const BillViewer* viewer = gBillViewer.Use()) (*viewer)(mlngOrderType, code);
+      return;
+    }
+    case 4: {
+      auto* set = new grid::dlgGridSet(this);
+      set->setAttribute(Qt::WA_DeleteOnClose);
+      set->Init(grdPage_, mlngGridType, 0, nullptr);
+      set->show();
+      return;
+    }
+    case 5:
+    case 6: ProcBuildOrder(mlngMsgID); return;
+    case 8:
+      // The attachment list belongs to the record operations.
+      platform::Warn(QStringLiteral("【附件管理】功能暂不可用"));
+      return;
+    case 9: ProcAuthItem(); return;
+    case 7: ProcInsertSelMtl(true); return;
+    default: return;
+  }
+}
+
+void dlgFindOrder::SetControlText(const QString&, const QString& sText, qint64 lID) {
+  if (mstrPickField != QLatin1String("htcode") && mstrPickField != QLatin1String("projname")) return;
+  if (lID > 0 && context_.db) {
+    const core::RecordsetPtr rs = context_.db->OpenRecordset(QStringLiteral("Select * From HTB Where ID=?"), {lID});
+    if (rs && !rs->Eof()) {
+      mlngHTID = rs->Int(QStringLiteral("ID"));
+      mstrHTCode = rs->Text(QStringLiteral("Code"));
+      mstrProjName = rs->Text(QStringLiteral("Name"));
+      mstrGCType = rs->Text(QStringLiteral("GCType"));
+      txtCode_->setText(mstrProjName);
+      lblGCType_->setText(mstrGCType);
+    }
+  }
+  Q_UNUSED(sText);
+  LoadReviewList();
+}
+
+void dlgFindOrder::LoadReviewList() {
+  if (!context_.db) return;
+  const SqlPiece q = ReviewListQuery(mlngHTID, mstrHTCode);
+  grid::mdlGridEx::LoadGridBySQL(*grdPage_, *context_.db, q.text, true, 0, false, q.params);
+}
+
+void dlgFindOrder::ProcAuthItem() {
+  if (params::mdlSystem::IsOperDeniedMsg(mlngMsgID, 5)) return;
+  grid::FlexGrid& g = *grdPage_;
+  if (g.Row() < g.FixedRows()) {
+    platform::MsgBox(QStringLiteral("请选中要审核的内容！"));
+    return;
+  }
+  const int row = g.Row();
+  InputContext ctx{context_.db, context_.sysDb, context_.userName};
+  dlgInput box(ctx, this);
+  box.Init(16);
+  core::Modal::Exec(box);
+  if (box.mRet != 1 || !context_.db || !context_.sysDb) return;
+  const QString opinion = box.ValueText();
+  const QDateTime now = platform::Now();
+  const std::optional<QString> refused =
+      SaveReview(*context_.db, *context_.sysDb, Cell(g, row, QStringLiteral("TableName")),
+                 LeadingWhole(Cell(g, row, QStringLiteral("OrderID"))), LeadingWhole(Cell(g, row, QStringLiteral("ID"))),
+                 opinion, context_.userName, now);
+  if (refused) return platform::Warn(*refused);
+  SetCell(g, row, QStringLiteral("AuthMan"), context_.userName);
+  SetCell(g, row, QStringLiteral("AuthDate"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  SetCell(g, row, QStringLiteral("AuthResult"), opinion);
+}
+
+void dlgFindOrder::cmdAudid_Click() {
+  if (params::mdlSystem::IsOperDeniedMsg(mlngMsgID, 5)) return;
+  grid::FlexGrid& g = *grdPage_;
+  QList<ReviewItem> items;
+  if (!mstrProjName.isEmpty())
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+      items << ReviewItem{Cell(g, r, QStringLiteral("OrderCaption")), Cell(g, r, QStringLiteral("NeedAuth")),
+                          Cell(g, r, QStringLiteral("AuthResult"))};
+  const SettleCheck check = CheckProjectSettlement(mstrProjName, mstrGCType, items);
+  if (!check.warning.isEmpty()) return platform::Warn(check.warning);
+  if (!check.ok) return;
+  if (platform::MsgBox(SettleQuestion(mstrProjName), platform::Buttons::YesNo) != platform::Yes) return;
+  if (context_.db) SettleProject(*context_.db, mstrHTCode);
+}
+
+void dlgFindOrder::ProcInsertSelMtl(bool withAmounts) {
+  if (mlngPickMode != 1) return;
+  grid::FlexGrid& g = *grdPage_;
+  QList<int> rows;
+  if (withAmounts)
+    for (int n = 0; n < g.SelectedRows(); ++n) rows << g.SelectedRow(n);
+  if (rows.isEmpty() && g.Row() >= g.FixedRows()) rows << g.Row();
+  QStringList refused;
+  for (int r : rows) {
+    const QString priceText = Cell(g, r, QStringLiteral("Price")).trimmed();
+    bool number = false;
+    priceText.toDouble(&number);
+    // A price that is no number would reach the bill as 0.
+    if (!number) {
+      refused << QString::number(r - g.FixedRows() + 1);
+      continue;
+    }
+    const goods::MtlPtr line =
+        goods::mdlMtl::GetMtlFromDBByCode(Cell(g, r, QStringLiteral("CLCode")), 2, QString(), QStringLiteral("Code"));
+    if (!line) {
+      refused << QString::number(r - g.FixedRows() + 1);
+      continue;
+    }
+    line->SalePrice = core::Decimal::LeadingNumber(priceText);
+    if (withAmounts) line->SetAmount(Amount(g, r, QStringLiteral("Amount")));
+    if (!mfrmParent || mfrmParent->InsertMtl(*line) == fields::PickAnswer::NotHandled)
+      return kLog.Error(QStringLiteral("ProcInsertSelMtl"), QStringLiteral("the calling window takes no lines"));
+  }
+  if (!refused.isEmpty())
+    platform::Warn(QStringLiteral("第") + refused.join(QStringLiteral("、")) +
+                   QStringLiteral("行的单价不是数字或商品已不存在，没有插入"));
+}
+
+}  // namespace finder

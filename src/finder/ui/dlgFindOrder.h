@@ -1,0 +1,139 @@
+#pragma once
+// The order finder ("查找订单"): the bills of one order type in a period,
+// narrowed by audit state, bill man, code, unpaid amount, void state; also
+// the receivables ("应收管理", 1404) and payables ("应付管理", 1405) lists,
+// which turn the amounts marked in the list into receipt and payment
+// bills, and the contract review list (1473). A modeless window owned by
+// the main window; it closes no other window.
+
+#include <functional>
+
+#include <QDialog>
+#include <QString>
+
+#include "finder/OrderSearch.h"
+#include "fields/PickerTarget.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+
+namespace core {
+class DbTool;
+}
+namespace grid {
+class FlexGrid;
+}
+
+namespace finder {
+
+struct FinderContext {
+  core::DbTool* db = nullptr;     // the open account set
+  core::DbTool* sysDb = nullptr;  // the system database
+  QString userName;
+};
+
+// Opens the bill `code` of `orderType` in a bill window of its own; the
+// bill window installs it (until then it says the window is not there).
+using BillViewer = std::function<void(int orderType, const QString& code)>;
+void SetBillViewer(BillViewer viewer);
+
+class dlgFindOrder final : public QDialog {
+  Q_OBJECT
+ public:
+  explicit dlgFindOrder(FinderContext context, QWidget* parent = nullptr);
+  ~dlgFindOrder() override;
+
+  // The plain finder of an order type (0: the one used last).
+  void Init(int lngOrderType);
+  void InitAuth();
+  // The related-line picker of a bill window: the lines of earlier bills of
+  // its kind, handed back one goods line per row.
+  void InitEx(fields::PickerTarget* frmP, int lngOrderType);
+  void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
+
+  // The search (toolbar 查找, Enter in the code box).
+  void LoadRsOrderToGrid();
+  // The unpaid column of the money lists and their settle flags off.
+  void UpdateWSFMoney();
+  // Receipts (1404) or payments (other ids) from the marked rows.
+  void ProcBuildOrder(int msgId);
+
+  // The commands of the list's pop-up menu: 1 view the bill, 4 grid
+  // settings, 5 and 6 generate, 8 attachments, 9 review the item.
+  void WinCmdMsg(int id);
+  // A picked record for the field the picker was opened for; a project
+  // ("projname") loads its review list.
+  void SetControlText(const QString& sCode, const QString& sText, qint64 lID);
+  void ProcAuthItem();
+  // The picked rows (command 7, with their quantities) or the current row
+  // (double click) to the calling bill window.
+  void ProcInsertSelMtl(bool withAmounts = true);
+  // Releases the chosen project for settlement.
+  void cmdAudid_Click();
+
+  int OrderType() const { return mlngOrderType; }
+  int GridType() const { return mlngGridType; }
+  grid::FlexGrid& List() { return *grdPage_; }
+  grid::FlexGrid& Sums() { return *grdSum_; }
+  void SetPeriod(const QDate& start, const QDate& end);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Load();
+  void LoadOrderList();
+  int GetOrderGridType(int orderType);
+  void SelectType(int orderType);
+  void SetOrderList();
+  void BeforeEdit(int row, int col, bool& cancel);
+  void ValidateEdit(int row, int col, bool& cancel);
+  void RefreshSums();
+  void SaveSettings();
+  void ShowPopupMenu();
+  void LoadReviewList();
+
+  FinderContext context_;
+  int mlngOrderType = 0;
+  QString mstrTableName;
+  int mlngGridType = 0;
+  int mlngMsgID = 0;
+  int mlngAuthMode = 0;
+  int mlngPickMode = 0;
+  fields::PickerTargetRef mfrmParent;  // null once the bill window is gone
+  QString mstrRptFileName;
+  QString mstrParentPath;
+  QString mstrLastSql;
+  bool loaded_ = false;
+  bool keepType_ = false;  // opened as the list last used
+  QString mstrPickField;
+  qint64 mlngHTID = 0;
+  QString mstrHTCode;
+  QString mstrProjName;
+  QString mstrGCType;
+  QWidget* frameHT_ = nullptr;
+  QComboBox* cmbProject_ = nullptr;
+  QLabel* lblGCType_ = nullptr;
+
+  QDateEdit* dtpStart_ = nullptr;
+  QDateEdit* dtpEnd_ = nullptr;
+  QToolBar* tbrTop_ = nullptr;
+  QAction* build_ = nullptr;
+  QLabel* lblType_ = nullptr;
+  QComboBox* cmbType_ = nullptr;
+  QComboBox* cmbAutdit_ = nullptr;
+  QComboBox* cmbUserID_ = nullptr;
+  QCheckBox* chkShowWSF_ = nullptr;
+  QCheckBox* chkShowDel_ = nullptr;
+  QLineEdit* txtCode_ = nullptr;
+  grid::FlexGrid* grdPage_ = nullptr;
+  grid::FlexGrid* grdSum_ = nullptr;
+};
+
+}  // namespace finder

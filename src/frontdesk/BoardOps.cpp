@@ -1,0 +1,172 @@
+#include "frontdesk/BoardOps.h"
+
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "frontdesk/BoardLayout.h"
+#include "params/AccountSession.h"
+#include "params/Permissions.h"
+#include "platform/PromptService.h"
+#include "rooms/RoomCodes.h"
+#include "rooms/mdlHotelOps.h"
+#include "shell/CommandRegistry.h"
+
+namespace frontdesk {
+
+namespace {
+
+const core::ModuleLog kLog(QStringLiteral("frmHotel"));
+using rooms::TileState;
+
+const QString kOccupiedRefusal = QStringLiteral("当前房态为占用状态，请结账后再更改房态!");
+
+bool isOpen(const rooms::clsHotel& t) { return t.State == TileState::Open; }
+
+}  // namespace
+
+int DefaultOperation(int state, int softID, QString* warning) {
+  if (state == TileState::Available || state == TileState::Reserved) return Code(DeskOp::Open);
+  if (state == TileState::Open) return softID == 21 ? Code(DeskOp::Checkout) : Code(DeskOp::AddConsumption);
+  if (state == TileState::Disabled && warning) *warning = QStringLiteral("该房 已经停用！");
+  return 0;
+}
+
+QString TileRefusal(int id, const rooms::clsHotel& tile, const QString& w) {
+  const QString& c = tile.Code;
+  switch (static_cast<DeskOp>(id)) {
+    case DeskOp::Open:
+      return isOpen(tile) ? QStringLiteral("请选择可供的") + w + QStringLiteral("开单！") : QString();
+    case DeskOp::AddConsumption:
+      if (c.isEmpty()) return QStringLiteral("请选择已经开单的") + w + QStringLiteral("号！");
+      return isOpen(tile) ? QString() : w + QStringLiteral(":") + c + QStringLiteral("还未开单，不能增加消费！");
+    case DeskOp::Deposit:
+      if (c.isEmpty()) return QStringLiteral("请选择已经开单的") + w + QStringLiteral("号！");
+      return isOpen(tile) ? QString() : w + QStringLiteral(":") + c + QStringLiteral("还未开单，不能续退押金！");
+    case DeskOp::Checkout:
+      if (c.isEmpty()) return QStringLiteral("请选择结账的") + w + QStringLiteral("号！");
+      return isOpen(tile) ? QString() : QStringLiteral("该") + w + QStringLiteral("还未开单，无法结账");
+    case DeskOp::Merge: return isOpen(tile) ? QString() : QStringLiteral("当前所选还未开单，无法合并!");
+    case DeskOp::Split: return isOpen(tile) ? QString() : QStringLiteral("当前所选还未开单，无法拆分!");
+    case DeskOp::ChangeState: return isOpen(tile) ? kOccupiedRefusal : QString();
+    case DeskOp::ChangeTile:
+      return isOpen(tile) ? QString() : c + QStringLiteral("还未开单，无法更换") + w + QStringLiteral("！");
+    case DeskOp::Registration:
+      return isOpen(tile) ? QString() : c + QStringLiteral("还未开单，无法更改宾客信息！");
+    default: return {};
+  }
+}
+
+int OrderTypeOf(int id, int page) { return rooms::mdlHotel::GetOrderTypeByCmd(id, page == kRoomPage ? 1 : 0); }
+
+OpPlan PlanOperation(int id, const rooms::clsHotel& tile, int page, int softID) {
+  OpPlan plan;
+  plan.id = id == 0 ? DefaultOperation(tile.State, softID, &plan.warning) : id;
+  plan.orderType = OrderTypeOf(plan.id, page);
+  plan.refusal = TileRefusal(plan.id, tile, ObjectWord(softID));
+  if (!plan.refusal.isEmpty()) return plan;
+  switch (static_cast<DeskOp>(plan.id)) {
+    case DeskOp::Open:
+      plan.kind = tile.State == TileState::Reserved ? OpKind::PickReservation : OpKind::BillWindow;
+      break;
+    case DeskOp::Book:
+    case DeskOp::AddConsumption:
+    case DeskOp::Deposit:
+    case DeskOp::Checkout:
+    case DeskOp::Merge:
+    case DeskOp::Split:
+    case DeskOp::ChangeTile:
+    case DeskOp::Registration:
+    case DeskOp::QuickBill: plan.kind = OpKind::BillWindow; break;
+    case DeskOp::ChangeState: plan.kind = OpKind::StateEditor; break;
+    case DeskOp::Expenses: plan.kind = OpKind::OrdinaryBill; break;
+    default: plan.kind = OpKind::Nothing; break;
+  }
+  return plan;
+}
+
+bool WriteTileState(params::AccountSession& session, int page, const rooms::clsHotel& tile, int state,
+                    QString* refusal) {
+  const QString table = PageTablesOf(session.softID(), page).itemTable;
+  core::DbTool& db = session.db();
+  // The open state belongs to the bill: only checkout or deletion leaves it,
+  // even when another workstation opened the bill after this board loaded.
+  if (!db.Execute(QStringLiteral("Update %1 Set State=? Where Code=? And ID=? And State<>1").arg(table),
+                  {state, tile.Code, tile.ID})) {
+    kLog.Error(QStringLiteral("ProcOper"), tile.Code, db.LastError());
+    return false;
+  }
+  if (db.RowsAffected() == 0) {
+    if (refusal) *refusal = kOccupiedRefusal;
+    return false;
+  }
+  session.changes().Publish(core::ChangeKind::Tile, tile.Code);
+  return true;
+}
+
+OpKind RunOperation(params::AccountSession& session, int& id, const OpContext& context, const OpWindows& windows) {
+  rooms::HotelPtr tile = context.tile ? context.tile : std::make_shared<rooms::clsHotel>();
+  const OpPlan plan = PlanOperation(id, *tile, context.page, session.softID());
+  id = plan.id;
+  if (!plan.warning.isEmpty()) platform::Warn(plan.warning);
+  if (id == 0) return OpKind::Nothing;
+  if (params::mdlSystem::IsOperDeniedMsg(id, 2)) return OpKind::Nothing;
+  if (!plan.refusal.isEmpty()) {
+    platform::Warn(plan.refusal);
+    return OpKind::Nothing;
+  }
+  switch (plan.kind) {
+    case OpKind::Nothing: return OpKind::Nothing;
+    case OpKind::StateEditor: {
+      if (!windows.editState) {
+        shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("更改房态"));
+        return OpKind::Nothing;
+      }
+      const std::optional<int> chosen = windows.editState(*tile, ObjectWord(session.softID()));
+      if (chosen && *chosen != tile->State) {
+        QString refusal;
+        if (WriteTileState(session, context.page, *tile, *chosen, &refusal)) {
+          tile->State = *chosen;
+          if (context.redrawTile) context.redrawTile(tile);
+        } else if (!refusal.isEmpty()) {
+          platform::Warn(refusal);
+        }
+      }
+      if (context.refreshTotals) context.refreshTotals();
+      return chosen ? OpKind::StateEditor : OpKind::Nothing;
+    }
+    case OpKind::OrdinaryBill:
+      if (!windows.openOrder) {
+        shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("费用开支"));
+        return OpKind::Nothing;
+      }
+      windows.openOrder(plan.orderType, id);
+      return OpKind::OrdinaryBill;
+    case OpKind::PickReservation: {
+      if (!windows.pickReservation) {
+        shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("选择预订单"));
+        return OpKind::Nothing;
+      }
+      const std::optional<QString> billCode = windows.pickReservation(tile->Code);
+      if (!billCode) return OpKind::Nothing;
+      rooms::HotelPtr booking =
+          rooms::mdlHotel::GetHotelByCode(*billCode, QStringLiteral("Hotel_Order"), QStringLiteral("BillCode"));
+      if (!booking) {
+        platform::Warn(QStringLiteral("请选择一个预定信息开单！"));
+        return OpKind::Nothing;
+      }
+      booking->State = Code(TileState::Reserved);
+      tile = booking;
+      [[fallthrough]];
+    }
+    case OpKind::BillWindow:
+      if (!windows.openBill) {
+        shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("宾客单据"));
+        return OpKind::Nothing;
+      }
+      tile->IsHotel = context.page == kRoomPage ? 1 : 0;
+      windows.openBill(tile, plan.orderType, id);
+      return plan.kind;
+  }
+  return OpKind::Nothing;
+}
+
+}  // namespace frontdesk

@@ -1,0 +1,107 @@
+#pragma once
+// The operations the board runs on a tile: the default operation of a
+// tile's state, the checks an operation makes of its tile, the bill type it
+// opens, and the run itself, which asks the user through the openers the
+// window supplies (the bill window, the reservation list, the state editor).
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+
+#include "rooms/clsHotel.h"
+
+namespace params {
+class AccountSession;
+}
+
+namespace frontdesk {
+
+// Front-desk operation ids (the same numbers are the rights and the bill
+// window's message id).
+enum class DeskOp : int {
+  None = 0,
+  DeleteBill = 1137,
+  Find = 1161,
+  Open = 1162,
+  Book = 1163,
+  AddConsumption = 1164,
+  Deposit = 1165,
+  Checkout = 1166,
+  Merge = 1167,
+  Split = 1168,
+  ChangeState = 1170,
+  ChangeTile = 1171,
+  Registration = 1173,
+  QuickBill = 1180,
+  Expenses = 1194,
+};
+constexpr int Code(DeskOp op) { return int(op); }
+
+// The operation a double click or Enter runs on a tile of that state: 1162
+// on a free or reserved tile, on an open one 1166 in edition 21 and 1164
+// elsewhere, none otherwise. A disabled tile says why in `warning`.
+int DefaultOperation(int state, int softID, QString* warning = nullptr);
+
+// The refusal of operation `id` on the tile (empty: allowed). `word` is the
+// object word ("房间").
+QString TileRefusal(int id, const rooms::clsHotel& tile, const QString& word);
+
+// The bill type operation `id` opens from the page (guest rooms on page 1
+// whatever the edition); 0 when it opens none.
+int OrderTypeOf(int id, int page);
+
+// What the board does after the checks.
+enum class OpKind {
+  Nothing,        // an id without an operation of its own, or a refusal
+  BillWindow,     // the bill window in consumption mode
+  PickReservation,  // 1162 on a reserved tile: choose the reservation first
+  StateEditor,    // 1170
+  OrdinaryBill,   // 1194: the ordinary bill window of the type
+};
+struct OpPlan {
+  int id = 0;
+  int orderType = 0;
+  OpKind kind = OpKind::Nothing;
+  QString warning;  // shown before anything else (a disabled tile)
+  QString refusal;  // shown instead of running
+};
+// Steps without the user: default, bill type, tile checks. The right is
+// checked by the runner between default and checks.
+OpPlan PlanOperation(int id, const rooms::clsHotel& tile, int page, int softID);
+
+// The windows an operation opens, supplied by the board window (tests
+// script them). An opener left empty says that its window is not there.
+struct OpWindows {
+  // The bill window in consumption mode on the record.
+  std::function<void(const rooms::HotelPtr& tile, int orderType, int opId)> openBill;
+  // The ordinary bill window of a type (expenses).
+  std::function<void(int orderType, int opId)> openOrder;
+  // The reservations of the tile code; the chosen one's bill code, or
+  // nullopt when the list was cancelled.
+  std::function<std::optional<QString>(const QString& code)> pickReservation;
+  // The state editor on the tile; the chosen state, or nullopt when it was
+  // cancelled.
+  std::function<std::optional<int>(const rooms::clsHotel& tile, const QString& word)> editState;
+};
+
+// Where an operation runs: the current tile, its page, and what the board
+// does afterwards.
+struct OpContext {
+  rooms::HotelPtr tile;  // null: no tile selected (an empty record is used)
+  int page = 0;
+  std::function<void(const rooms::HotelPtr& tile)> redrawTile;  // after a state change
+  std::function<void()> refreshTotals;
+};
+
+// Runs operation `id` (0: the default of the tile's state, written back
+// into id). Messages go through the prompt service. Returns the kind that
+// was run (Nothing when refused or cancelled).
+OpKind RunOperation(params::AccountSession& session, int& id, const OpContext& context, const OpWindows& windows);
+
+// Sets a tile's state in its table, only while no bill is open on it (the
+// open state is left by checkout alone). False when refused or failed.
+bool WriteTileState(params::AccountSession& session, int page, const rooms::clsHotel& tile, int state,
+                    QString* refusal = nullptr);
+
+}  // namespace frontdesk

@@ -1,0 +1,505 @@
+#include "frontdesk/ui/frmHotel.h"
+
+#include "frontdesk/ui/dlgHotelEdit.h"
+#include "frontdesk/ui/dlgWzdList.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "core/mdlReg.h"
+#include "grid/FlexGridModel.h"
+#include "grid/GridTypes.h"
+#include "grid/mdlGridExLoad.h"
+#include "grid/mdlGridExSetup.h"
+#include "grid/mdlGridExTotals.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/Permissions.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "rooms/mdlHotelJS.h"
+#include "rooms/mdlHotelUpkeep.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ui/frmMain.h"
+
+namespace frontdesk {
+
+namespace {
+
+const core::ModuleLog kLog(QStringLiteral("frmHotel"));
+const QString kForm = QStringLiteral("frmHotel");
+constexpr int kLinesGridType = 2104;
+constexpr int kStatusGridType = 2155;
+
+int settingInt(const QString& name, int dft) {
+  return int(core::Decimal::LeadingNumber(core::mdlReg::SettingText(core::mdlReg::ReadAppSetting(name, dft)))
+                 .round(0, core::Decimal::Rounding::HalfEven)
+                 .toInt64());
+}
+
+QString rootKey(int id) { return QString::number(id) + QLatin1Char('K'); }
+
+}  // namespace
+
+frmHotel::frmHotel(params::AccountSessionPtr session, QWidget* parent) : QWidget(parent), session_(std::move(session)) {
+  setObjectName(kForm);
+  setWindowTitle(QStringLiteral("营业操作"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  buildWindow();
+  // A new editor for every use: it shows the tile it is opened on.
+  windows_.editState = [this](const rooms::clsHotel& tile, const QString& word) {
+    return dlgHotelEdit::Ask(tile, word, session_->colors(), this);
+  };
+  windows_.pickReservation = [this](const QString& code) {
+    return dlgWzdList::PickReservation(session_->db(), code, this);
+  };
+  loadSettings();
+  for (int p : {kOwnPage, kRoomPage}) fillGroupTree(p);
+  LoadMainRs();
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(1000);
+  connect(timer1_, &QTimer::timeout, this, &frmHotel::Tick);
+  timer1_->start();
+}
+
+frmHotel::~frmHotel() = default;
+
+void frmHotel::buildWindow() {
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("快速定位(F3)"), this));
+  txtCode_ = new QLineEdit(this);
+  txtCode_->setObjectName(QStringLiteral("txtCode"));
+  connect(txtCode_, &QLineEdit::returnPressed, this, &frmHotel::ProcFind);
+  top->addWidget(txtCode_);
+  top->addWidget(new QLabel(QStringLiteral("自动刷新时间(秒)"), this));
+  txtAutoRefreshTimes_ = new QLineEdit(QStringLiteral("30"), this);
+  txtAutoRefreshTimes_->setObjectName(QStringLiteral("txtAutoRefreshTimes"));
+  txtAutoRefreshTimes_->setMaximumWidth(60);
+  connect(txtAutoRefreshTimes_, &QLineEdit::textChanged, this,
+          [this](const QString& t) { clock_.SetAutoRefresh(BoardClock::ParseAutoRefresh(t)); });
+  top->addWidget(txtAutoRefreshTimes_);
+  cmbSQLState_ = new QComboBox(this);
+  cmbSQLState_->setObjectName(QStringLiteral("cmbSQLState"));
+  const std::pair<const char*, int> states[] = {{"显示所有", -1}, {"显示可供", 0}, {"显示营业中", 1}, {"显示清理中", 3},
+                                                {"显示维修", 4},  {"显示保留", 5}, {"显示停用", 6}};
+  for (const auto& [text, state] : states) cmbSQLState_->addItem(QString::fromUtf8(text), state);
+  // The filter applies at the next load.
+  connect(cmbSQLState_, &QComboBox::currentIndexChanged, this,
+          [this](int) { stateFilter_ = cmbSQLState_->currentData().toInt(); });
+  top->addWidget(cmbSQLState_);
+  cmdRefresh_ = new QPushButton(QStringLiteral("刷新"), this);
+  cmdRefresh_->setObjectName(QStringLiteral("cmdRefresh"));
+  connect(cmdRefresh_, &QPushButton::clicked, this, &frmHotel::LoadMainRs);
+  top->addWidget(cmdRefresh_);
+  top->addStretch(1);
+
+  tabMain_ = new QTabWidget(this);
+  tabMain_->setObjectName(QStringLiteral("TabMain"));
+  const QString captions[] = {QStringLiteral("手牌管理"), QStringLiteral("客房管理")};
+  for (int p : {kOwnPage, kRoomPage}) {
+    Page& page = pages_[size_t(p)];
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setObjectName(QStringLiteral("elcProp%1").arg(p));
+    auto* left = new QWidget;
+    auto* leftBox = new QVBoxLayout(left);
+    leftBox->setContentsMargins(0, 0, 0, 0);
+    page.tree = new QTreeWidget;
+    page.tree->setObjectName(QStringLiteral("treeGroup%1").arg(p));
+    page.tree->setHeaderHidden(true);
+    leftBox->addWidget(page.tree, 1);
+    clockCaptions_[size_t(p)] = new QLabel;
+    clockCaptions_[size_t(p)]->setObjectName(QStringLiteral("shortCapttionTime%1").arg(p));
+    leftBox->addWidget(clockCaptions_[size_t(p)]);
+    split->addWidget(left);
+    auto* right = new QSplitter(Qt::Vertical);
+    page.tiles = new grid::FlexGrid;
+    page.tiles->setObjectName(QStringLiteral("grdPage%1").arg(p));
+    page.tiles->setEditable(0);
+    page.tiles->setWordWrap(true);
+    page.tiles->setRowHeightMin(rowHeightMin_);
+    page.lines = new grid::FlexGrid;
+    page.lines->setObjectName(QStringLiteral("grdProp%1").arg(p));
+    page.lines->setEditable(0);
+    grid::mdlGridEx::InitGrid(*page.lines->model(), kLinesGridType, true, 0);
+    right->addWidget(page.tiles);
+    right->addWidget(page.lines);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 1);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    tabMain_->addTab(split, captions[p]);
+
+    connect(page.tiles, &grid::FlexGrid::AfterRowColChange, this,
+            [this, p](int, int, int r, int c) { cellChanged(p, r, c); });
+    connect(page.tiles, &grid::FlexGrid::DblClick, this, [this, p] { runDefault(p); });
+    connect(page.tiles, &grid::FlexGrid::KeyDown, this, [this, p](int& key, int) {
+      if (key == 13) runDefault(p);
+    });
+    connect(page.tree, &QTreeWidget::itemClicked, this, [this, p](QTreeWidgetItem* item) {
+      const int group = int(core::Decimal::LeadingNumber(item->data(0, Qt::UserRole).toString()).toInt64());
+      if (group == pages_[size_t(p)].group) return;
+      pages_[size_t(p)].group = group;
+      LoadMainRs();
+    });
+  }
+  connect(tabMain_, &QTabWidget::currentChanged, this, [this](int i) { curPage_ = i == kRoomPage ? kRoomPage : kOwnPage; });
+
+  auto* side = new QTabWidget(this);
+  side->setObjectName(QStringLiteral("TabRight"));
+  auto* jsPage = new QWidget;
+  auto* jsBox = new QVBoxLayout(jsPage);
+  jsBox->addWidget(new QLabel(QStringLiteral("技师状态")));
+  cmbJSState_ = new QComboBox;
+  cmbJSState_->setObjectName(QStringLiteral("cmbJSState"));
+  cmbJSState_->addItems({QStringLiteral("显示所有"), QStringLiteral("显示上钟"), QStringLiteral("显示空闲")});
+  jsBox->addWidget(cmbJSState_);
+  grdStatus_ = new grid::FlexGrid;
+  grdStatus_->setObjectName(QStringLiteral("grdStatus"));
+  grdStatus_->setEditable(0);
+  grid::mdlGridEx::InitGrid(*grdStatus_->model(), kStatusGridType, true, 0);
+  jsBox->addWidget(grdStatus_, 1);
+  side->addTab(jsPage, QStringLiteral("技师房态"));
+  auto* statePage = new QWidget;
+  auto* stateBox = new QVBoxLayout(statePage);
+  const QString word = ObjectWord(session_->softID());
+  stateBox->addWidget(new QLabel(QStringLiteral("当前选中") + word + QStringLiteral("状态")));
+  lblStatus_ = new QLabel;
+  lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus_->setStyleSheet(QStringLiteral("color: #0000FF"));
+  lblStatus_->setWordWrap(true);
+  stateBox->addWidget(lblStatus_);
+  stateBox->addWidget(new QLabel(QStringLiteral("所有") + word));
+  lblTotalMsg_ = new QLabel;
+  lblTotalMsg_->setObjectName(QStringLiteral("lblTotalMsg"));
+  lblTotalMsg_->setStyleSheet(QStringLiteral("color: #0000FF"));
+  stateBox->addWidget(lblTotalMsg_);
+  stateBox->addStretch(1);
+  side->addTab(statePage, QStringLiteral("房态"));
+  connect(cmbJSState_, &QComboBox::currentIndexChanged, this, [this](int) { LoadGridStatus(); });
+
+  auto* main = new QSplitter(Qt::Horizontal);
+  main->setObjectName(QStringLiteral("elcMain"));
+  main->addWidget(tabMain_);
+  main->addWidget(side);
+  main->setStretchFactor(0, 4);
+  main->setStretchFactor(1, 1);
+  auto* box = new QVBoxLayout(this);
+  box->addLayout(top);
+  box->addWidget(main, 1);
+}
+
+void frmHotel::loadSettings() {
+  pages_[0].group = settingInt(kForm + QStringLiteral("CurObjID0"), 0);
+  pages_[1].group = settingInt(kForm + QStringLiteral("CurObjID1"), 0);
+  showState_ = settingInt(QStringLiteral("ShowState"), 1);
+  const QString font = core::mdlReg::SettingText(core::mdlReg::ReadAppSetting(QStringLiteral("grdFontSize"), 12));
+  if (ParseFontSize(font)) fontSize_ = font;  // a stored size that is no number keeps the default
+  fontBold_ = settingInt(QStringLiteral("grdFontBold"), 1);
+  rowHeightMin_ = settingInt(QStringLiteral("grdRowHeightMin"), 1000);
+  colWidth_ = settingInt(QStringLiteral("grdColWidth"), 1200);
+  gridWidth_ = settingInt(kForm + QStringLiteral("grdPageWidth"), 12000);
+  const int filterIndex = settingInt(QStringLiteral("HotelSqlState"), 0);
+  cmbSQLState_->setCurrentIndex(filterIndex >= 0 && filterIndex < cmbSQLState_->count() ? filterIndex : 0);
+  stateFilter_ = cmbSQLState_->currentData().toInt();
+  const int jsIndex = settingInt(QStringLiteral("YLJSState"), 1);
+  {
+    const QSignalBlocker quiet(cmbJSState_);
+    cmbJSState_->setCurrentIndex(jsIndex >= 0 && jsIndex < cmbJSState_->count() ? jsIndex : 1);
+  }
+  const int refresh = settingInt(QStringLiteral("AutoRefreshTimes"), 30);
+  txtAutoRefreshTimes_->setText(QString::number(refresh));
+  clock_.SetAutoRefresh(refresh);
+  for (Page& p : pages_) p.tiles->setRowHeightMin(rowHeightMin_);
+  applyTileFont();
+  SetCurrentPage(settingInt(kForm + QStringLiteral("CurTab"), 0));
+}
+
+void frmHotel::saveSettings() {
+  using core::mdlReg::WriteAppSetting;
+  WriteAppSetting(kForm + QStringLiteral("CurObjID0"), pages_[0].group);
+  WriteAppSetting(kForm + QStringLiteral("CurObjID1"), pages_[1].group);
+  WriteAppSetting(kForm + QStringLiteral("ShowKD"), stateFilter_);
+  WriteAppSetting(QStringLiteral("HotelSqlState"), cmbSQLState_->currentIndex());
+  WriteAppSetting(QStringLiteral("YLJSState"), cmbJSState_->currentIndex());
+  WriteAppSetting(kForm + QStringLiteral("CurTab"), curPage_);
+  WriteAppSetting(kForm + QStringLiteral("grdPageWidth"), gridWidth_);
+  WriteAppSetting(QStringLiteral("AutoRefreshTimes"), clock_.AutoRefresh());
+}
+
+void frmHotel::SetCurrentPage(int page) {
+  curPage_ = page == kRoomPage ? kRoomPage : kOwnPage;
+  tabMain_->setCurrentIndex(curPage_);
+}
+
+void frmHotel::fillGroupTree(int page) {
+  QTreeWidget* tree = pages_[size_t(page)].tree;
+  tree->clear();
+  auto* root = new QTreeWidgetItem(tree, {TreeRootCaption(session_->softID())});
+  root->setData(0, Qt::UserRole, rootKey(0));
+  // Each page's tree holds the groups of its own group table.
+  for (const TileGroup& g : LoadTopGroups(session_->db(), PageTablesOf(session_->softID(), page).groupTable)) {
+    auto* item = new QTreeWidgetItem(root, {g.name});
+    item->setData(0, Qt::UserRole, rootKey(g.id));
+    if (g.id == pages_[size_t(page)].group) tree->setCurrentItem(item);
+  }
+  if (pages_[size_t(page)].group == 0) tree->setCurrentItem(root);
+  root->setExpanded(true);
+}
+
+TileLook frmHotel::look(int page) const {
+  TileLook l;
+  l.colWidth = colWidth_ == 0 ? 600 : colWidth_;
+  l.columns = ColumnCount(gridWidth_, colWidth_);
+  l.showState = showState_;
+  l.leisureRooms = PageTablesOf(session_->softID(), page).view.compare(QStringLiteral("v_yl_hotel"), Qt::CaseInsensitive) == 0;
+  l.now = platform::Now();
+  return l;
+}
+
+void frmHotel::LoadMainRs() {
+  Page& page = pages_[size_t(curPage_)];
+  std::vector<rooms::HotelPtr> tiles;
+  if (!LoadTiles(*session_, {curPage_, page.group, stateFilter_}, tiles)) return;
+  FillTileGrid(*page.tiles->model(), tiles, session_->colors(), look(curPage_));
+  // The current tile stays current across a reload, with its fresh record,
+  // so that an operation started after a timer reload acts on what it shows.
+  int row = -1;
+  int col = -1;
+  if (curTile_ && !curTile_->Code.isEmpty() && FindTileCell(*page.tiles->model(), curTile_->Code, row, col)) {
+    curTile_ = TileAt(*page.tiles->model(), row, col);
+    page.tiles->Select(row, col);
+  } else {
+    page.tiles->setRow(-1);
+    page.tiles->setCol(-1);
+  }
+  UpdateTotalMsg();
+  LoadGridStatus();
+}
+
+void frmHotel::UpdateTotalMsg() {
+  const auto counts = CountStates(session_->db(), CountedTable(session_->softID(), curPage_));
+  if (!counts) return;
+  const QString text = frontdesk::TotalsText(session_->softID(), *counts);
+  if (!text.isEmpty()) lblTotalMsg_->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void frmHotel::LoadGridStatus() {
+  grid::mdlGridEx::LoadGridBySQL(*grdStatus_->model(), session_->db(),
+                                 TechniciansSql(static_cast<TechnicianFilter>(cmbJSState_->currentIndex())), true, 0,
+                                 false, TechniciansParams(platform::Now()));
+}
+
+void frmHotel::cellChanged(int page, int row, int col) {
+  if (row < 0) return;
+  rooms::HotelPtr tile = TileAt(*pages_[size_t(page)].tiles->model(), row, col);
+  if (!tile) return;
+  curTile_ = tile;
+  if (page == kRoomPage) curTile_->IsHotel = 1;
+  lblStatus_->setText(curTile_->GetDetailText(session_->softID()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  loadProp();
+}
+
+void frmHotel::SelectCell(int row, int col) {
+  grid::FlexGrid* g = pages_[size_t(curPage_)].tiles;
+  g->Select(row, col);
+  cellChanged(curPage_, row, col);
+}
+
+void frmHotel::loadProp() {
+  grid::FlexGrid* lines = pages_[size_t(curPage_)].lines;
+  if (!curTile_ || curTile_->BillCode.isEmpty()) {
+    lines->setRows(lines->model()->FixedRows());
+    return;
+  }
+  grid::mdlGridEx::LoadGridBySQL(*lines->model(), session_->db(),
+                                 QStringLiteral("Select * From Hotel_XFMX Where BillCode=?"), true, 0, false,
+                                 {curTile_->BillCode});
+  grid::mdlGridEx::GridRefreshTotalRow(*lines->model());
+}
+
+void frmHotel::runDefault(int page) {
+  grid::FlexGrid* g = pages_[size_t(page)].tiles;
+  rooms::HotelPtr tile = TileAt(*g->model(), g->Row(), g->Col());
+  if (!tile) return;  // an empty cell beyond the last tile
+  curTile_ = tile;
+  int id = 0;
+  ProcOper(id);
+}
+
+void frmHotel::ProcOper(int& id) {
+  OpContext ctx;
+  ctx.tile = curTile_;
+  ctx.page = curPage_;
+  ctx.redrawTile = [this](const rooms::HotelPtr& t) { redrawTile(t); };
+  ctx.refreshTotals = [this] { UpdateTotalMsg(); };
+  RunOperation(*session_, id, ctx, windows_);
+}
+
+void frmHotel::redrawTile(const rooms::HotelPtr& tile) {
+  grid::FlexGridModel& m = *pages_[size_t(curPage_)].tiles->model();
+  int row = -1;
+  int col = -1;
+  if (FindTileCell(m, tile->Code, row, col)) DrawTile(m, row, col, tile, session_->colors(), look(curPage_));
+}
+
+void frmHotel::ProcFind() {
+  const QString t = txtCode_->text();
+  if (t.isEmpty()) return;
+  const PageTables tables = PageTablesOf(session_->softID(), curPage_);
+  core::RecordsetPtr rs = session_->db().OpenRecordset(
+      QStringLiteral("Select ObjID From %1 Where Code=? Or Code=? Order By GroupOrderNo, OrderNo").arg(tables.view),
+      {t, t.toUpper()});
+  if (!rs || rs->Eof()) return;
+  const int group = int(rs->Int(QStringLiteral("ObjID")));
+  Page& page = pages_[size_t(curPage_)];
+  if (group != page.group) {
+    page.group = group;
+    fillGroupTree(curPage_);
+    LoadMainRs();
+  }
+  int row = -1;
+  int col = -1;
+  page.tiles->setFocus();
+  if (FindTileCell(*page.tiles->model(), t, row, col)) {
+    SelectCell(row, col);
+    txtCode_->clear();
+  } else {
+    platform::Warn(QStringLiteral("未查找到[") + t + QStringLiteral("]"));
+  }
+}
+
+void frmHotel::Tick() {
+  const BoardClock::Step step = clock_.Tick(session_->db().DbType());
+  bool reload = step.reload;
+  if (step.upkeep) {
+    bool freed = false;
+    rooms::mdlHotel::UpdateAmountDays(*session_, freed);
+    rooms::mdlHotel::UpdateJSStateAll(*session_);
+    rooms::mdlHotel::UpdateHotelOrder(*session_, QStringLiteral("Hotel"));
+    reload = reload || freed;
+  }
+  const QString now = platform::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  for (QLabel* l : clockCaptions_) l->setText(now);
+  if (reload) LoadMainRs();
+}
+
+QString frmHotel::TotalsText() const { return lblTotalMsg_->text(); }
+QString frmHotel::StatusText() const { return lblStatus_->text(); }
+
+void frmHotel::applyTileFont() {
+  const std::optional<double> size = ParseFontSize(fontSize_);
+  for (Page& p : pages_) {
+    QFont f = p.tiles->font();
+    if (size) f.setPointSizeF(*size);
+    f.setBold(fontBold_ != 0);
+    p.tiles->setFont(f);
+  }
+}
+
+void frmHotel::askFont() {
+  const std::optional<QString> text =
+      platform::InputBox(QStringLiteral("请选择字体"), QStringLiteral("字体"), fontSize_);
+  if (!text) return;
+  // A size that is no number would stop every later start-up of the board.
+  if (!ParseFontSize(*text)) {
+    platform::Warn(QStringLiteral("字体大小必须是数字！"));
+    return;
+  }
+  fontSize_ = text->trimmed();
+  applyTileFont();
+  core::mdlReg::WriteAppSetting(QStringLiteral("grdFontSize"), fontSize_);
+  core::mdlReg::WriteAppSetting(QStringLiteral("grdFontBold"), fontBold_);
+}
+
+void frmHotel::askWholeNumber(int& value, const QString& setting, bool widths) {
+  const std::optional<QString> text =
+      platform::InputBox(QStringLiteral("请输入数据"), QString(), QString::number(value));
+  if (!text) return;
+  bool ok = false;
+  const int n = text->trimmed().toInt(&ok);
+  if (ok && n > 0) value = n;
+  if (widths) {
+    grid::FlexGridModel& m = *pages_[0].tiles->model();
+    for (int c = m.FixedCols(); c < m.Cols(); ++c) m.setColWidth(c, value);
+  } else {
+    for (Page& p : pages_) p.tiles->setRowHeightMin(value);
+  }
+  core::mdlReg::WriteAppSetting(setting, value);
+}
+
+void frmHotel::toggleShowState() {
+  showState_ = showState_ == 1 ? 0 : 1;
+  core::mdlReg::WriteAppSetting(QStringLiteral("ShowState"), showState_);
+  LoadMainRs();
+}
+
+void frmHotel::showTabs(int id) {
+  if (params::mdlSystem::IsOperDenied(1249, 1) || params::mdlSystem::IsOperDenied(1073, 1)) {
+    platform::Warn(shell::CommandRegistry::DeniedMessage());
+    return;
+  }
+  for (int p : {kOwnPage, kRoomPage}) tabMain_->setTabVisible(p, true);
+  if (id == 6) {
+    core::mdlReg::WriteAppSetting(QStringLiteral("ShowTab"), -1);
+  } else {
+    const int page = id == 7 ? kOwnPage : kRoomPage;
+    core::mdlReg::WriteAppSetting(QStringLiteral("ShowTab"), page);
+    SetCurrentPage(page);
+    tabMain_->setTabVisible(page == kOwnPage ? kRoomPage : kOwnPage, false);
+  }
+}
+
+void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
+  Q_UNUSED(wParam);
+  Q_UNUSED(lParam);
+  switch (id) {
+    case 2: askFont(); return;
+    case 3: askWholeNumber(rowHeightMin_, QStringLiteral("grdRowHeightMin"), false); return;
+    case 4: askWholeNumber(colWidth_, QStringLiteral("grdColWidth"), true); return;
+    case 5: toggleShowState(); return;
+    case 6:
+    case 7:
+    case 8: showTabs(id); return;
+    case 1161: txtCode_->setFocus(); return;
+    case 1162:
+    case 1163:
+    case 1164:
+    case 1165:
+    case 1166:
+    case 1167:
+    case 1168:
+    case 1170:
+    case 1171:
+    case 1173:
+    case 1180:
+    case 1194:
+    case 1201: ProcOper(id); return;
+    default: return;
+  }
+}
+
+void frmHotel::closeEvent(QCloseEvent* event) {
+  // The board stays for the whole run; it closes only with the program.
+  shell::frmMain* main = shell::frmMain::Instance();
+  if (main && main->UnLoadMe() != 1) {
+    event->ignore();
+    return;
+  }
+  gridWidth_ = qRound(pages_[0].tiles->width() * 15.0);
+  saveSettings();
+  timer1_->stop();
+  event->accept();
+}
+
+}  // namespace frontdesk

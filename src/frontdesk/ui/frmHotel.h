@@ -1,0 +1,124 @@
+#pragma once
+// The front-desk board (营业操作): the tiles of the edition's own page and of
+// the guest rooms, the group trees, the lines of the current tile, the
+// technicians and the totals, the one-second clock. The window shows and
+// asks; loading, checks and writes are the board logic of src/frontdesk.
+
+#include <array>
+#include <memory>
+
+#include <QWidget>
+
+#include "frontdesk/BoardLayout.h"
+#include "frontdesk/BoardOps.h"
+#include "frontdesk/BoardTiles.h"
+#include "params/AccountSession.h"
+#include "shell/WinCmdTarget.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace frontdesk {
+
+class frmHotel : public QWidget, public shell::WinCmdTarget {
+  Q_OBJECT
+
+ public:
+  explicit frmHotel(params::AccountSessionPtr session, QWidget* parent = nullptr);
+  ~frmHotel() override;
+
+  // The board's command entry (front-desk commands of the main window, its
+  // pop-up menus).
+  void WinCmdMsg(int id, const QString& wParam, const QString& lParam) override;
+  // Reloads the tiles of the current page; the bill window calls it after
+  // each save.
+  Q_INVOKABLE void LoadMainRs();
+  void UpdateTotalMsg();
+  void LoadGridStatus();
+  // Runs operation id on the current tile (0: the default of its state).
+  void ProcOper(int& id);
+  // Finds the tile whose code is typed in the quick-find box.
+  void ProcFind();
+  // One tick of the clock (the timer calls it every second).
+  void Tick();
+
+  // The windows the operations open; the program installs the real ones,
+  // tests script them.
+  OpWindows& Windows() { return windows_; }
+  int CurrentPage() const { return curPage_; }
+  void SetCurrentPage(int page);
+  rooms::HotelPtr CurrentTile() const { return curTile_; }
+  // Makes the tile in that cell current, as a click does.
+  void SelectCell(int row, int col);
+  // For tests: the parts of the window.
+  grid::FlexGrid* TileGrid(int page) const { return pages_[size_t(page)].tiles; }
+  grid::FlexGrid* LinesGrid(int page) const { return pages_[size_t(page)].lines; }
+  grid::FlexGrid* TechnicianGrid() const { return grdStatus_; }
+  QString TotalsText() const;
+  QString StatusText() const;
+  BoardClock& Clock() { return clock_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct Page {
+    QTreeWidget* tree = nullptr;
+    grid::FlexGrid* tiles = nullptr;
+    grid::FlexGrid* lines = nullptr;
+    int group = 0;
+  };
+
+  void buildWindow();
+  void loadSettings();
+  void saveSettings();
+  void fillGroupTree(int page);
+  void loadProp();
+  void cellChanged(int page, int row, int col);
+  void runDefault(int page);
+  void redrawTile(const rooms::HotelPtr& tile);
+  TileLook look(int page) const;
+  void applyTileFont();
+  void askFont();
+  void askWholeNumber(int& value, const QString& setting, bool widths);
+  void toggleShowState();
+  void showTabs(int id);
+
+  params::AccountSessionPtr session_;
+  std::array<Page, 2> pages_;
+  int curPage_ = 0;
+  int stateFilter_ = -1;
+  int showState_ = 1;
+  QString fontSize_ = QStringLiteral("12");
+  int fontBold_ = 1;
+  int rowHeightMin_ = 1000;
+  int colWidth_ = 1200;
+  int gridWidth_ = 12000;
+  rooms::HotelPtr curTile_;
+  BoardClock clock_;
+  OpWindows windows_;
+
+  QLineEdit* txtCode_ = nullptr;
+  QLineEdit* txtAutoRefreshTimes_ = nullptr;
+  QComboBox* cmbSQLState_ = nullptr;
+  QPushButton* cmdRefresh_ = nullptr;
+  QTabWidget* tabMain_ = nullptr;
+  QComboBox* cmbJSState_ = nullptr;
+  grid::FlexGrid* grdStatus_ = nullptr;
+  QLabel* lblStatus_ = nullptr;
+  QLabel* lblTotalMsg_ = nullptr;
+  std::array<QLabel*, 2> clockCaptions_{};
+  QTimer* timer1_ = nullptr;
+};
+
+}  // namespace frontdesk

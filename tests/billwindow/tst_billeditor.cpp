@@ -1,0 +1,256 @@
+// The bill window's lifecycle without its widgets, on both engines: saving a
+// new bill and then modifying it, the refusals before anything is written, a
+// save that fails half way, deleting and voiding, and the line checks of a
+// goods bill (quantities, the stock of the whole bill, the bar warehouse of
+// front-desk consumption).
+
+#include <QtTest>
+
+#include "billwindow/BillEditor.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "bills/mdlJxcBillSave.h"
+#include "core/db/Recordset.h"
+#include "goods/GoodsContext.h"
+#include "goods/LineTable.h"
+#include "support/ScriptedPrompter.h"
+#include "support/ShippedDb.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using billstest::D;
+using billstest::Line;
+using billwindow::BillEditor;
+
+namespace {
+
+int HeaderRows(billstest::Books& b, const QString& code) {
+  auto rs = b.db().OpenRecordset(QStringLiteral("Select Count(*) As N From JXC_IOCK Where Code=?"), {code});
+  return rs && !rs->Eof() ? rs->Text(QStringLiteral("N")).toInt() : -1;
+}
+
+// Stock of `code` put into `ck` by a stored purchase receipt.
+bool PutStock(billstest::Books& b, const QString& billCode, const QString& ck, const QString& code, const char* amount) {
+  bills::clsOrder o = billstest::Header(31, billCode, "0");
+  o.InCK = ck;
+  auto grid = billstest::GoodsGrid({Line(code, amount, "10")});
+  bills::BillSave s;
+  s.order = &o;
+  s.isNew = true;
+  s.goodsGrid = grid.get();
+  return bills::mdlJxc::SaveOrderPosted(b.session(), s);
+}
+
+// A new bill of `type` in an editor with the given lines.
+struct Window {
+  explicit Window(billstest::Books& b, int type, const std::vector<goods::MtlPtr>& lines)
+      : editor(b.session(), b.sys()), grid(billstest::GoodsGrid(lines)) {
+    editor.Init(nullptr, type, 0, 0, {});
+    editor.SetLineGrid(grid.get());
+    editor.SetLineCheckSettings({1, {}});
+  }
+  bool fresh(const QString& code, const char* total) {
+    auto order = std::make_shared<bills::clsOrder>(billstest::Header(editor.OrderType(), code, total));
+    editor.Init(order, editor.ListID(), 0, 0, {});
+    return true;
+  }
+  BillEditor editor;
+  std::unique_ptr<goods::LineTable> grid;
+};
+
+}  // namespace
+
+class TestBillEditor : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void savedTwiceAddsThenModifies_data() { testsupport::AddEngineRows(); }
+  void savedTwiceAddsThenModifies();
+  void refusalsWriteNothing_data();
+  void refusalsWriteNothing();
+  void failedSaveKeepsTheBill_data() { testsupport::AddEngineRows(); }
+  void failedSaveKeepsTheBill();
+  void deleteAndVoidAsk_data() { testsupport::AddEngineRows(); }
+  void deleteAndVoidAsk();
+  void zeroQuantitiesNameTheLastRow_data() { testsupport::AddEngineRows(); }
+  void zeroQuantitiesNameTheLastRow();
+  void stockIsCheckedForTheWholeBill_data();
+  void stockIsCheckedForTheWholeBill();
+  void deskConsumptionLeavesTheBarWarehouse_data() { testsupport::AddEngineRows(); }
+  void deskConsumptionLeavesTheBarWarehouse();
+  void windowWithoutMsgIdChecksTheKindsRights_data() { testsupport::AddEngineRows(); }
+  void windowWithoutMsgIdChecksTheKindsRights();
+};
+
+void TestBillEditor::savedTwiceAddsThenModifies() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  testsupport::ScriptedPrompter prompter;
+  Window w(b, 31, {Line("A01", "2", "10")});
+  w.fresh("CG1", "20");
+  w.editor.Order()->BillMan.clear();
+  QCOMPARE(w.editor.mRet, 2);
+  QVERIFY(w.editor.ProcSaveOrder());
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  QCOMPARE(w.editor.mRet, 1);
+  QVERIFY(w.editor.Order()->ID != 0);
+  QCOMPARE(HeaderRows(b, "CG1"), 1);
+  // Another user modifies it: the bill man stays whoever made the bill.
+  params::SessionUser other = b.session().user();
+  other.name = QStringLiteral("李四");
+  b.session().SetUser(other);
+  QVERIFY(w.editor.ProcSaveOrder());
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("保存或修改单据成功！"));
+  QCOMPARE(HeaderRows(b, "CG1"), 1);
+  auto rs = b.db().OpenRecordset(QStringLiteral("Select BillMan From JXC_IOCK Where Code=?"), {QStringLiteral("CG1")});
+  QVERIFY(rs && !rs->Eof());
+  QCOMPARE(rs->Text(QStringLiteral("BillMan")), QStringLiteral("张三"));
+}
+
+void TestBillEditor::refusalsWriteNothing_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("what");
+  QTest::addColumn<QString>("message");
+  for (int e : {0, 1}) {
+    const QString n = testsupport::EngineName(e);
+    QTest::newRow(qPrintable(n + "-audited")) << e << "audited" << "单据已经审核过，不能修改!";
+    QTest::newRow(qPrintable(n + "-no lines")) << e << "empty" << "单据没有数据，将无法保存！";
+    QTest::newRow(qPrintable(n + "-payment 0")) << e << "payment" << "付款金额不能为零！";
+    QTest::newRow(qPrintable(n + "-no code")) << e << "nocode" << BillEditor::EmptyCodeMessage();
+  }
+}
+
+void TestBillEditor::refusalsWriteNothing() {
+  BILLS_OPEN(b);
+  QFETCH(QString, what);
+  QFETCH(QString, message);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  testsupport::ScriptedPrompter prompter;
+  const int type = what == "payment" ? 71 : 31;
+  QVERIFY(b.sys().Execute(QStringLiteral("Update OrderList Set ChildGridType=? Where ID=?"), {what == "empty" ? 1 : 0, type}));
+  Window w(b, type, what == "empty" || what == "payment" ? std::vector<goods::MtlPtr>{} : std::vector{Line("A01", "1", "5")});
+  w.fresh(what == "nocode" ? QString() : QStringLiteral("R1"), what == "payment" ? "0" : "5");
+  if (what == "audited") w.editor.Order()->CheckFlag = 1;
+  QVERIFY(!w.editor.ProcSaveOrder());
+  QCOMPARE(prompter.lastMessage(), message);
+  QCOMPARE(w.editor.mRet, 2);
+  QCOMPARE(w.editor.Order()->ID, 0);
+  auto rs = b.db().OpenRecordset(QStringLiteral("Select Count(*) As N From %1 Where Code=?").arg(w.editor.HeaderTable()),
+                                 {QStringLiteral("R1")});
+  QVERIFY(rs && !rs->Eof());
+  QCOMPARE(rs->Text(QStringLiteral("N")).toInt(), 0);
+}
+
+void TestBillEditor::failedSaveKeepsTheBill() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  testsupport::ScriptedPrompter prompter;
+  Window w(b, 31, {Line("A01", "2", "10")});
+  w.fresh("CG2", "20");
+  // The lines cannot be written: the header written before them goes too.
+  QVERIFY(b.db().Execute(QStringLiteral("Alter Table JXC_IOCKCJB Rename To JXC_IOCKCJB_Gone")));
+  QVERIFY(!w.editor.ProcSaveOrder());
+  QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("保存失败")));
+  QCOMPARE(w.editor.mRet, 2);
+  QCOMPARE(w.editor.Order()->ID, 0);
+  QCOMPARE(w.editor.Order()->Code, QStringLiteral("CG2"));
+  QCOMPARE(HeaderRows(b, "CG2"), 0);
+  QVERIFY(b.db().Execute(QStringLiteral("Alter Table JXC_IOCKCJB_Gone Rename To JXC_IOCKCJB")));
+  QVERIFY(w.editor.ProcSaveOrder());
+  QCOMPARE(HeaderRows(b, "CG2"), 1);
+}
+
+void TestBillEditor::deleteAndVoidAsk() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  testsupport::ScriptedPrompter prompter;
+  Window w(b, 31, {Line("A01", "2", "10")});
+  w.fresh("CG3", "20");
+  QVERIFY(!w.editor.DeleteOrder());
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据还未增加到数据库，无法删除！"));
+  QVERIFY(w.editor.ProcSaveOrder());
+  prompter.answerMessage(platform::No);
+  QVERIFY(!w.editor.DeleteOrder());
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("确实要删除单据【编号=CG3】的单据吗？"));
+  QCOMPARE(HeaderRows(b, "CG3"), 1);
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(w.editor.VoidOrder());
+  QCOMPARE(w.editor.Order()->FlagE, -1);
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(w.editor.DeleteOrder());
+  QCOMPARE(HeaderRows(b, "CG3"), 0);
+  QVERIFY(!w.editor.Order());
+}
+
+void TestBillEditor::zeroQuantitiesNameTheLastRow() {
+  BILLS_OPEN(b);
+  for (const char* c : {"A01", "A02", "A03", "A04", "A05"}) QVERIFY(b.addGoods(c, c));
+  testsupport::ScriptedPrompter prompter;
+  Window w(b, 31, {Line("A01", "1", "1"), Line("A02", "0", "1"), Line("A03", "1", "1"), Line("A04", "1", "1"),
+                   Line("A05", "0", "1")});
+  w.fresh("CG4", "3");
+  QVERIFY(!w.editor.ProcSaveOrder());
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("商品[A05]数量为0,请输入数量或者删除！"));
+  QCOMPARE(HeaderRows(b, "CG4"), 0);
+  // The user setting that quiets stock warnings lets no refused line through.
+  w.editor.SetLineCheckSettings({0, {}});
+  QVERIFY(!w.editor.ProcSaveOrder());
+  QCOMPARE(HeaderRows(b, "CG4"), 0);
+}
+
+void TestBillEditor::stockIsCheckedForTheWholeBill_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("autoCKTip");
+  for (int e : {0, 1})
+    for (int tip : {1, 0})
+      QTest::newRow(qPrintable(testsupport::EngineName(e) + QStringLiteral("-AutoCKTip %1").arg(tip))) << e << tip;
+}
+
+void TestBillEditor::stockIsCheckedForTheWholeBill() {
+  BILLS_OPEN(b);
+  QFETCH(int, autoCKTip);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  QVERIFY(PutStock(b, "IN1", "主仓库", "A01", "3"));
+  b.tune([](params::SystemParams& p) { p.AllowZeroKC = 0; });
+  testsupport::ScriptedPrompter prompter;
+  Window w(b, 41, {Line("A01", "2", "10"), Line("A01", "2", "10")});
+  w.editor.SetLineCheckSettings({autoCKTip, {}});
+  w.fresh("XS1", "40");
+  QVERIFY(!w.editor.ProcSaveOrder());
+  QCOMPARE(HeaderRows(b, "XS1"), 0);
+  // One line of 2 leaves stock: saved.
+  w.grid->RemoveItem(w.grid->Rows() - 1);
+  QVERIFY(w.editor.ProcSaveOrder());
+  QCOMPARE(HeaderRows(b, "XS1"), 1);
+}
+
+void TestBillEditor::deskConsumptionLeavesTheBarWarehouse() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  QVERIFY(PutStock(b, "IN2", "吧台", "A01", "3"));
+  b.tune([](params::SystemParams& p) { p.AllowZeroKC = 0; });
+  const goods::SessionScope scope(b.session());
+  auto grid = billstest::GoodsGrid({Line("A01", "2", "10")});
+  bills::clsOrder order = billstest::Header(2603, "SP1", "20");
+  const auto bar = billwindow::CheckGoodsLines(*grid, order, 2603, 1164, {1, QStringLiteral("吧台")});
+  QVERIFY2(bar.ok, qPrintable(bar.message));
+  QCOMPARE(grid->RowMtl(1)->BillCode, QStringLiteral("SP1"));
+  // Without the bar warehouse the same line would leave an empty one.
+  const auto none = billwindow::CheckGoodsLines(*grid, order, 2603, 1164, {1, QString()});
+  QVERIFY(!none.ok);
+  // Checked by the ordinary rule outside adding consumption: nothing checked for 2603.
+  QVERIFY(billwindow::CheckGoodsLines(*grid, order, 2603, 1166, {1, QString()}).ok);
+}
+
+void TestBillEditor::windowWithoutMsgIdChecksTheKindsRights() {
+  BILLS_OPEN(b);
+  BillEditor e(b.session(), b.sys());
+  e.Init(nullptr, 31, 0, 0, {});
+  QCOMPARE(e.GetMsgID(), 1381);
+  e.SetMsgID(1500);
+  QCOMPARE(e.GetMsgID(), 1500);
+  QCOMPARE(e.OrderType(), 31);
+  QCOMPARE(int(e.PropType()), 1);
+  QCOMPARE(e.HeaderTable(), QStringLiteral("JXC_IOCK"));
+}
+
+TV_TEST_GUILESS_MAIN(TestBillEditor)
+#include "tst_billeditor.moc"

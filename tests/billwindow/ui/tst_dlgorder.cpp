@@ -1,0 +1,117 @@
+// The bill window on a purchase receipt: a new bill numbered on opening, the
+// toolbar of a modeless window, a goods line from the picker hand-back, the
+// save key, the closing question, and a screenshot
+// (build-ci/test-artifacts/billwindow_purchase_receipt.png).
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "core/db/Recordset.h"
+#include "goods/clsMtl.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using billwindow::ui::dlgOrder;
+
+namespace {
+
+QString ArtifactPath(const QString& name) {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
+goods::clsMtl PickedGoods(const QString& code, const QString& name, const char* amount, const char* price) {
+  goods::clsMtl m;
+  m.Code = code;
+  m.name = name;
+  m.Unit = QStringLiteral("瓶");
+  m.SetAmount(billstest::D(amount));
+  m.SetOriginPrice(billstest::D(price));
+  return m;
+}
+
+}  // namespace
+
+class TestDlgOrder : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void purchaseReceiptSavesByKey_data() { testsupport::AddEngineRows(); }
+  void purchaseReceiptSavesByKey();
+  void changedBillAsksBeforeClosing_data() { testsupport::AddEngineRows(); }
+  void changedBillAsksBeforeClosing();
+};
+
+void TestDlgOrder::purchaseReceiptSavesByKey() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  QVERIFY(b.addGoods("A02", "可乐"));
+  testsupport::ScriptedPrompter prompter;
+  auto* w = new dlgOrder(b.session(), b.sys());
+  w->Init(nullptr, 31, 0, 0, {});
+  w->LoadWindow();
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  QCOMPARE(w->windowTitle(), QStringLiteral("采购入库单"));
+  QVERIFY(!w->CodeBox()->text().isEmpty());
+  QVERIFY(w->Action("Save")->isVisible());
+  QVERIFY(!w->Action("OK")->isVisible());
+  QCOMPARE(w->GetMsgID(), 1381);
+
+  QCOMPARE(w->InsertMtl(PickedGoods("A01", "矿泉水", "2", "3.5")), fields::PickAnswer::Done);
+  QCOMPARE(w->InsertMtl(PickedGoods("A02", "可乐", "6", "2.5")), fields::PickAnswer::Done);
+  // Without addRow the same goods is not added twice.
+  QCOMPARE(w->InsertMtl(PickedGoods("A01", "矿泉水", "1", "3.5")), fields::PickAnswer::Done);
+  grid::FlexGridModel& m = *w->LineGrid()->model();
+  QCOMPARE(m.Rows() - m.FixedRows(), 2);
+  QCOMPARE(m.TextMatrix(1, m.ColIndex("Code")), QStringLiteral("A01"));
+
+  if (engine == 0) {
+    const QImage shot = w->grab().toImage();
+    QVERIFY(shot.save(ArtifactPath(QStringLiteral("billwindow_purchase_receipt.png"))));
+  }
+
+  QTest::keyClick(w, Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  QCOMPARE(w->mRet(), 1);
+  const QString code = w->CodeBox()->text();
+  auto rs = b.db().OpenRecordset(QStringLiteral("Select TotalPrice From JXC_IOCK Where Code=?"), {code});
+  QVERIFY(rs && !rs->Eof());
+  QCOMPARE(rs->Dec("TotalPrice"), billstest::D("22"));
+  auto lines = b.db().OpenRecordset(QStringLiteral("Select Count(*) As N From JXC_IOCKCJB Where BillCode=?"), {code});
+  QVERIFY(lines && !lines->Eof());
+  QCOMPARE(lines->Text("N").toInt(), 2);
+  QTest::keyClick(w, Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("保存或修改单据成功！"));
+  w->close();
+}
+
+void TestDlgOrder::changedBillAsksBeforeClosing() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->Init(nullptr, 31, 0, 0, {});
+  w->LoadWindow();
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  w->InsertMtl(PickedGoods("A01", "矿泉水", "1", "2"));
+  prompter.answerMessage(platform::Cancel);
+  QTest::keyClick(w.data(), Qt::Key_Escape);
+  QVERIFY(w);
+  QVERIFY(w->isVisible());
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据已经修改，是否保存？"));
+  prompter.answerMessage(platform::No);
+  w->close();
+  QTRY_VERIFY(!w);
+}
+
+TV_TEST_MAIN(TestDlgOrder)
+#include "tst_dlgorder.moc"

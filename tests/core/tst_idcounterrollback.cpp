@@ -1,0 +1,53 @@
+// Numbers drawn inside a transaction that rolls back: the counter table the
+// first draw made went with it, and the next draws still never repeat.
+
+#include <QtTest>
+
+#include "core/db/DbTool.h"
+#include "core/db/IdCounter.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/helpers/TestDb.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+class TestIdCounterRollback : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void firstDrawRolledBackRepeatsNoNumber_data() { testsupport::AddEngineRows(); }
+  void firstDrawRolledBackRepeatsNoNumber();
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// The first draw of a connection inside a rolled-back transaction left the
+// connection believing its counter table existed; later draws then failed
+// and a bill's header took a number already in use.
+void TestIdCounterRollback::firstDrawRolledBackRepeatsNoNumber() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool db;
+  QVERIFY2(testdb::OpenFresh(db, engine, dir_, QStringLiteral("idrb")), qPrintable(db.LastError()));
+  QVERIFY(db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (4, 'kept')")));
+  {
+    core::ScopedTransaction tx(db);
+    const auto id = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"));
+    QVERIFY2(id, qPrintable(db.LastError()));
+    QCOMPARE(*id, 5);
+    QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (?, 'gone')"), {*id}));
+    tx.Rollback();
+  }
+  core::ScopedTransaction tx(db);
+  const auto a = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"));
+  QVERIFY2(a, qPrintable(db.LastError()));
+  QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (?, 'a')"), {*a}));
+  const auto b = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"));
+  QVERIFY2(b, qPrintable(db.LastError()));
+  QVERIFY(*b != *a);
+  QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (?, 'b')"), {*b}));
+  QVERIFY(tx.Commit());
+}
+
+TV_TEST_GUILESS_MAIN(TestIdCounterRollback)
+#include "tst_idcounterrollback.moc"

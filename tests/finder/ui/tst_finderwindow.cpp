@@ -1,0 +1,200 @@
+// The order finder through the main window's command routing: the receivables
+// list finds a bill stamped at midnight of the start day, computes the
+// unpaid amounts, turns marked amounts into receipts and reloads; the plain
+// finder remembers its type and closes no other window.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QtTest>
+
+#include "core/DbGlobals.h"
+#include "core/mdlReg.h"
+#include "finder/ui/dlgFindOrder.h"
+#include "grid/ui/FlexGrid.h"
+#include "shell/ui/frmMain.h"
+#include "shell/mdlNav.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/FakeShell.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+
+namespace {
+
+finder::dlgFindOrder* OpenFinder() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<finder::dlgFindOrder*>(w); f && f->isVisible()) return f;
+  return nullptr;
+}
+
+QString CellOf(finder::dlgFindOrder& f, int row, const QString& key) {
+  const int c = f.List().ColIndex(key);
+  return c < 0 ? QStringLiteral("<no column %1>").arg(key) : f.List().TextMatrix(row, c);
+}
+
+bool Delivery(int id, const QString& code, const QString& customer, const QString& customerCode, int total,
+              const QDateTime& at) {
+  return shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, Customer, CustomerCode, TotalPrice, "
+                     "BillDate, FlagE) Values (?, ?, 41, -1, ?, ?, ?, ?, 0)"),
+      {id, code, customer, customerCode, total, at});
+}
+
+}  // namespace
+
+class TestFinderWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+  void receivablesListGeneratesReceipts();
+  void plainFinderKeepsOtherWindows();
+  void contractReviewAndSettlement();
+
+ private:
+  std::unique_ptr<testsupport::FakeClock> clock_;
+  std::unique_ptr<testsupport::FakeShell> desktop_;
+  std::unique_ptr<shelltest::ShellFixture> f_;
+};
+
+void TestFinderWindow::init() {
+  clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
+  desktop_ = std::make_unique<testsupport::FakeShell>();
+  f_ = std::make_unique<shelltest::ShellFixture>();
+}
+
+void TestFinderWindow::cleanup() {
+  if (auto* w = OpenFinder()) w->close();
+  f_.reset();
+  desktop_.reset();
+  clock_.reset();
+}
+
+void TestFinderWindow::receivablesListGeneratesReceipts() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', 'O''Brien')"));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (2, 'C2', '乙')"));
+  QVERIFY(Delivery(1, "XS-A1", "O'Brien", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(0, 0))));
+  QVERIFY(Delivery(2, "XS-A2", "O'Brien", "C1", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  QVERIFY(Delivery(3, "XS-B1", "乙", "C2", 150, QDateTime(QDate(2024, 3, 3), QTime(9, 0))));
+  QVERIFY(Delivery(4, "XS-OLD", "乙", "C2", 99, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))));
+
+  // The command pages of the main window route the finder's commands.
+  shell::mdlNav::WinCmdMsg(1404, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  QCOMPARE(w->windowTitle(), QStringLiteral("应收管理"));
+  auto* types = w->findChild<QComboBox*>("cmbType");
+  QCOMPARE(types->count(), 1);
+  QCOMPARE(types->itemData(0).toInt(), 41);
+  QVERIFY(!types->isVisible());
+
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  w->LoadRsOrderToGrid();
+  grid::FlexGrid& g = w->List();
+  QCOMPARE(g.Rows() - g.FixedRows(), 3);  // the bill at midnight of the first day is in
+  const int first = g.FixedRows();
+  QCOMPARE(CellOf(*w, first, "Code"), QStringLiteral("XS-A1"));
+  QCOMPARE(CellOf(*w, first + 2, "WSFMoney"), QStringLiteral("150"));
+  QCOMPARE(CellOf(*w, first, "SFKFlag"), QStringLiteral("False"));
+
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  g.setTextMatrix(first, g.ColIndex("BCSFMoney"), QStringLiteral("200"));
+  g.setTextMatrix(first + 2, g.ColIndex("BCSFMoney"), QStringLiteral("150"));
+  QVERIFY(w->grab().save(dir + QStringLiteral("/finder_receivables.png")));
+
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  prompter.answerMessage(platform::No);
+  w->ProcBuildOrder(1404);
+  QCOMPARE(prompter.messageTexts(), (QStringList{"本次收款额为:350是否确认收款？", "已经成功生成收款单，是否查看生成的收款单"}));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From JXC_SFB Where OrderType=81").toInt(), 2);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From JXC_SFDetail").toInt(), 2);
+  // Reloaded: the settled bills show what is left.
+  QCOMPARE(CellOf(*w, first, "WSFMoney"), QStringLiteral("0"));
+  QCOMPARE(CellOf(*w, first + 1, "WSFMoney"), QStringLiteral("300"));
+
+  // Nothing marked: the question first, then the warning; nothing written.
+  prompter.clear();
+  prompter.answerMessage(platform::Ok);
+  prompter.answerMessage(platform::Ok);
+  w->ProcBuildOrder(1404);
+  QCOMPARE(prompter.messageTexts().size(), 2);
+  QCOMPARE(prompter.messageTexts().first(), QStringLiteral("本次收款额为:0是否确认收款？"));
+  QVERIFY(prompter.messageTexts().last().startsWith(QStringLiteral("请设置需要收款的内容")));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From JXC_SFB").toInt(), 2);
+}
+
+// The finder used to close an open bill window with its typed lines.
+void TestFinderWindow::plainFinderKeepsOtherWindows() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QWidget bill;
+  bill.setObjectName(QStringLiteral("dlgOrder"));
+  bill.show();
+  shell::mdlNav::WinCmdMsg(1606, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  QVERIFY(bill.isVisible());
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("OrderListIndex"), 0).toString(), QStringLiteral("9"));
+  QCOMPARE(w->OrderType(), 9);
+  // The shipped edition lists no kind 9: nothing is chosen.
+  QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentIndex(), -1);
+  shell::mdlNav::WinCmdMsg(1609, QString(), QString());
+  w = OpenFinder();
+  QVERIFY(w);
+  QVERIFY(bill.isVisible());
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("OrderListIndex"), 0).toString(), QStringLiteral("1"));
+  QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentData().toInt(), 1);
+  QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentText(), QStringLiteral("采购订单"));
+}
+
+void TestFinderWindow::contractReviewAndSettlement() {
+  using shelltest::ShellFixture;
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Insert Into HTB (ID, Code, Name, GCType) Values (5, 'HT-5', '一号工程', '管线')"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_AUTHTemp (ID, OrderType, OrderCaption, NeedAuth, OrderNo) Values (1, 501, '罐清洗', 1, 1)"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_AUTHTemp (ID, OrderType, OrderCaption, NeedAuth, OrderNo) Values (2, 502, '验收', 1, 2)"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_Auth (ID, OrderType, OrderID, ObjID, TableName) Values (70, 502, 71, 5, 'HT_Auth')"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_Auth (ID, OrderType, ObjID) Values (71, 0, 0)"));
+  QVERIFY(core::gDbSys->Execute(QStringLiteral("Insert Into DBTblList (ID, tblName, Caption) Values (9401, 'HT_Auth', '评审')")));
+
+  shell::mdlNav::WinCmdMsg(1473, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  QVERIFY(w->findChild<QWidget*>("frameHT")->isVisible());
+  auto* projects = w->findChild<QComboBox*>("cmdSelHT");
+  QCOMPARE(projects->count(), 1);
+  projects->setCurrentIndex(0);
+  emit projects->activated(0);
+  grid::FlexGrid& g = w->List();
+  QCOMPARE(g.Rows() - g.FixedRows(), 2);
+  testsupport::ScriptedPrompter prompter;
+  // Not yet approved: the first required item is named ("罐清洗" is no
+  // item of a pipeline project).
+  w->cmdAudid_Click();
+  QCOMPARE(prompter.messageTexts(), QStringList{"[验收]还有未审核的项目，请先审核完毕再进行项目结算！"});
+  testsupport::DialogScript script;
+  script.on("dlgInput", [](QDialog& d) {
+    QCOMPARE(d.windowTitle(), QStringLiteral("请输入评审意见"));
+    testsupport::Click(d, "cmdOK");  // the first opinion, 同意
+  });
+  g.setRow(g.FixedRows() + 1);
+  w->WinCmdMsg(9);
+  QCOMPARE(CellOf(*w, g.FixedRows() + 1, "AuthResult"), QStringLiteral("同意"));
+  QCOMPARE(ShellFixture::scalar("Select AuthResult From HT_Auth Where ID=70").toString(), QStringLiteral("同意"));
+  QCOMPARE(ShellFixture::scalar("Select AuthMan From HT_Auth Where ID=71").toString(), QStringLiteral("Admin"));
+  prompter.clear();
+  prompter.answerMessage(platform::Yes);
+  w->cmdAudid_Click();
+  QCOMPARE(prompter.messageTexts(), QStringList{"是否要对项目【一号工程】进行项目结算,单击是将结算！"});
+  QCOMPARE(ShellFixture::scalar("Select WGState From HTB Where ID=5").toString(), QStringLiteral("完工"));
+}
+
+TV_TEST_MAIN(TestFinderWindow)
+#include "tst_finderwindow.moc"

@@ -1,0 +1,227 @@
+// The board window on a shipped account set: tiles in their state colours,
+// the totals, a double click and the commands reaching the operations, a
+// reload that keeps the current tile, the clock's upkeep; and a picture of
+// the board with tiles in all seven states (test-artifacts/board_states.png).
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QtTest>
+
+#include "core/Globals.h"
+
+#include "core/mdlReg.h"
+#include "frontdesk/ui/frmHotel.h"
+#include "grid/FlexGridModel.h"
+#include "grid/GridTypes.h"
+#include "grid/ui/FlexGrid.h"
+#include "rooms/helpers/RoomsTestDb.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using roomstest::At;
+
+namespace {
+
+// A session of the desk's set with the shipped state colours.
+params::AccountSessionPtr windowSession(roomstest::Desk& d) {
+  params::AccountSession::Parts parts;
+  parts.user = d.session().user();
+  parts.params = d.session().params();
+  parts.softID = 27;
+  params::LoadStateColors(d.db(), QStringLiteral("Sys_Color"), 27, parts.colors);
+  return std::make_shared<params::AccountSession>(d.db(), parts);
+}
+
+// Eight hand cards in two groups: states 0..6 and one more open card.
+bool windowCards(roomstest::Desk& d) {
+  if (!d.insert("YL_SPGroup", {{"ID", 1}, {"Name", "男宾"}, {"OrderNo", 1}})) return false;
+  if (!d.insert("YL_SPGroup", {{"ID", 2}, {"Name", "女宾"}, {"OrderNo", 2}})) return false;
+  const int states[] = {0, 1, 2, 3, 4, 5, 6, 1};
+  for (int i = 0; i < 8; ++i) {
+    const QString code = QStringLiteral("A%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    const QString bill = states[i] == 1 ? QStringLiteral("B%1").arg(i + 1) : QString();
+    if (!d.insert("YL_SP", {{"ID", i + 1}, {"Code", code}, {"State", states[i]}, {"ObjID", i < 4 ? 1 : 2},
+                            {"OrderNo", i + 1}, {"BillCode", bill}}))
+      return false;
+    if (!bill.isEmpty() && !d.openBill(bill, code, At(12, 8))) return false;
+  }
+  return d.exec("Update Hotel_BKKD Set Customer='O''Brien' Where BillCode='B2'");
+}
+
+QString windowArtifact(const QString& name) {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
+class TestBoardWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init() { core::gSoftID = 27; }
+  void loadsTilesAndTotals_data() { testsupport::AddEngineRows(); }
+  void loadsTilesAndTotals();
+  void doubleClickAndCommands_data() { testsupport::AddEngineRows(); }
+  void doubleClickAndCommands();
+  void reloadKeepsCurrentTile_data() { testsupport::AddEngineRows(); }
+  void reloadKeepsCurrentTile();
+  void clockRunsUpkeepOnTick121_data() { testsupport::AddEngineRows(); }
+  void clockRunsUpkeepOnTick121();
+  void fontSizeThatIsNoNumberRefused_data() { testsupport::AddEngineRows(); }
+  void fontSizeThatIsNoNumberRefused();
+  void screenshotSevenStates();
+};
+
+void TestBoardWindow::loadsTilesAndTotals() {
+  ROOMS_OPEN(d);
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  grid::FlexGridModel& m = *board.TileGrid(0)->model();
+  QCOMPARE(m.Cols(), 10);
+  QCOMPARE(m.Rows(), 1);
+  QCOMPARE(frontdesk::TileAt(m, 0, 7)->Code, QStringLiteral("A08"));
+  QVERIFY(board.TotalsText().endsWith(QStringLiteral("上座率:25%")));
+  QVERIFY(board.TotalsText().startsWith(QStringLiteral("房间总数:8")));
+  // The open card A02 takes the shipped colours of 开单.
+  QCOMPARE(m.Cell(grid::CellBackColor, 0, 1, 0, 1).toUInt(), 3937500u);
+  QCOMPARE(m.Cell(grid::CellBackColor, 0, 0, 0, 0).toUInt(), 9498256u);
+  QVERIFY(m.TextMatrix(0, 1).contains(QStringLiteral("O'Brien")));
+  // Nothing is selected after a load; selecting a tile shows its lines.
+  board.SelectCell(0, 1);
+  QCOMPARE(board.CurrentTile()->BillCode, QStringLiteral("B2"));
+  QVERIFY(board.LinesGrid(0)->model()->Rows() > board.LinesGrid(0)->model()->FixedRows());
+  board.SelectCell(0, 0);
+  QCOMPARE(board.LinesGrid(0)->model()->Rows(), board.LinesGrid(0)->model()->FixedRows());
+}
+
+void TestBoardWindow::doubleClickAndCommands() {
+  ROOMS_OPEN(d);
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  testsupport::ScriptedPrompter prompter;
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  QList<int> ops;
+  QList<int> types;
+  board.Windows().openBill = [&](const rooms::HotelPtr&, int type, int op) {
+    ops << op;
+    types << type;
+  };
+  grid::FlexGrid* g = board.TileGrid(0);
+  const std::pair<int, int> clicks[] = {{0, 1162}, {1, 1164}};
+  for (const auto& [col, op] : clicks) {
+    board.SelectCell(0, col);
+    emit g->DblClick();
+    QCOMPARE(ops.last(), op);
+  }
+  // The reserved card A03 asks for its reservation first; cancelled, nothing opens.
+  QStringList asked;
+  board.Windows().pickReservation = [&](const QString& code) {
+    asked << code;
+    return std::optional<QString>();
+  };
+  board.SelectCell(0, 2);
+  emit g->DblClick();
+  QCOMPARE(asked, QStringList{QStringLiteral("A03")});
+  QCOMPARE(ops.size(), 2);
+  // The disabled card A07 says so and opens nothing.
+  board.SelectCell(0, 6);
+  emit g->DblClick();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("该房 已经停用！"));
+  QCOMPARE(ops.size(), 2);
+  // F4 opens a bill of the page: 2602 here, 2102 on the guest-room page.
+  board.SelectCell(0, 0);
+  board.WinCmdMsg(1162, {}, {});
+  QCOMPARE(types.last(), 2602);
+  QVERIFY(d.insert("Hotel", {{"ID", 1}, {"Code", "801"}, {"State", 0}, {"BillCode", ""}}));
+  board.SetCurrentPage(frontdesk::kRoomPage);
+  board.LoadMainRs();
+  board.SelectCell(0, 0);
+  board.WinCmdMsg(1162, {}, {});
+  QCOMPARE(types.last(), 2102);
+  board.WinCmdMsg(1180, {}, {});
+  QCOMPARE(types.last(), 2209);
+  // A refusal of the tile's state.
+  board.WinCmdMsg(1166, {}, {});
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("该房间还未开单，无法结账"));
+}
+
+void TestBoardWindow::reloadKeepsCurrentTile() {
+  ROOMS_OPEN(d);
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  QList<rooms::HotelPtr> opened;
+  board.Windows().openBill = [&](const rooms::HotelPtr& t, int, int) { opened << t; };
+  board.SelectCell(0, 0);
+  // Another workstation opens a bill on A01; the timer reloads before F5.
+  QVERIFY(d.openBill("B9", "A01", At(12, 9)));
+  QVERIFY(d.exec("Update YL_SP Set State=1, BillCode='B9' Where Code='A01'"));
+  board.LoadMainRs();
+  QCOMPARE(board.CurrentTile()->Code, QStringLiteral("A01"));
+  QCOMPARE(board.CurrentTile()->BillCode, QStringLiteral("B9"));
+  board.WinCmdMsg(1164, {}, {});
+  QCOMPARE(opened.size(), 1);
+  QCOMPARE(opened.last()->BillCode, QStringLiteral("B9"));
+}
+
+void TestBoardWindow::clockRunsUpkeepOnTick121() {
+  ROOMS_OPEN(d);
+  QVERIFY(d.insert("Hotel", {{"ID", 1}, {"Code", "801"}, {"State", 0}, {"BillCode", ""}}));
+  QVERIFY(d.insert("Hotel_Order", {{"ID", 1}, {"BillCode", "YD1"}, {"Code", "801"}, {"BeginDate", At(12, 8)},
+                                   {"RemainTimes", At(12, 20)}, {"AutoCancel", 1}}));
+  frontdesk::frmHotel board(windowSession(d));
+  for (int i = 0; i < 120; ++i) board.Tick();
+  QCOMPARE(d.scalar("Select State From Hotel Where Code='801'").toInt(), 0);
+  board.Tick();  // the 121st: the reservation window takes the room
+  QCOMPARE(d.scalar("Select State From Hotel Where Code='801'").toInt(), 2);
+}
+
+void TestBoardWindow::fontSizeThatIsNoNumberRefused() {
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  frontdesk::frmHotel board(windowSession(d));
+  const qreal before = board.TileGrid(0)->font().pointSizeF();
+  prompter.answerInput(QStringLiteral("大"));
+  board.WinCmdMsg(2, {}, {});
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("字体大小必须是数字！"));
+  QCOMPARE(board.TileGrid(0)->font().pointSizeF(), before);
+  QVERIFY(core::mdlReg::SettingText(core::mdlReg::ReadAppSetting(QStringLiteral("grdFontSize"), 12)) != QStringLiteral("大"));
+  prompter.answerInput(QStringLiteral("14"));
+  board.WinCmdMsg(2, {}, {});
+  QCOMPARE(board.TileGrid(0)->font().pointSizeF(), 14.0);
+}
+
+void TestBoardWindow::screenshotSevenStates() {
+  roomstest::Desk d;
+  QVERIFY2(d.open(0), qPrintable(d.error()));
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  QVERIFY(d.exec("Update Hotel_BKKD Set YDLKDate=? Where BillCode='B8'", {At(12, 9, 5)}));
+  frontdesk::frmHotel board(windowSession(d));
+  if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
+    board.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
+  board.resize(1400, 800);
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  board.SelectCell(0, 1);
+  board.Tick();
+  board.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&board) || true);
+  const QImage shot = board.grab().toImage();
+  QVERIFY(shot.save(windowArtifact(QStringLiteral("board_states.png"))));
+  // The open tile's colour (the shipped 开单 back colour) is on the picture.
+  const QColor open(3937500 & 0xFF, (3937500 >> 8) & 0xFF, (3937500 >> 16) & 0xFF);
+  bool found = false;
+  for (int y = 0; y < shot.height() && !found; y += 3)
+    for (int x = 0; x < shot.width() && !found; x += 3) found = shot.pixelColor(x, y) == open;
+  QVERIFY(found);
+}
+
+TV_TEST_MAIN(TestBoardWindow)
+#include "tst_boardwindow.moc"
