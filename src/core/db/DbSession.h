@@ -53,8 +53,11 @@ class DbSession {
   QString displayName(const QString& engineName, const Translation* t);
 
   QVariant lastInsertId() const { return lastInsertId_; }
+  // The most values one statement may carry.
+  int maxParams() const;
   // Statements sent to the engine since the connection opened (each one a
-  // round trip on PostgreSQL).
+  // round trip on PostgreSQL; a text new to the connection costs one more
+  // the first time, to prepare it).
   qint64 statements = 0;
   QString lastError;
   int rowsAffected = -1;
@@ -74,6 +77,7 @@ class DbSession {
   void rememberPgNames(const Translation& t);
   void afterDdl(const Translation& t);
   void dropStatements();
+  void dropPgStatements();
 
   Engine engine_;
   QString connName_;
@@ -91,6 +95,8 @@ class DbSession {
   SqliteRunner sqlite_;
   QHash<QString, TableInfo> tables_;
   QHash<QString, QString> pgNames_;
+  QHash<QByteArray, QByteArray> pgStatements_;  // text and value types -> prepared name
+  qint64 pgStatementSerial_ = 0;
   bool pgNamesLoaded_ = false;
   QVariant lastInsertId_;
 };
