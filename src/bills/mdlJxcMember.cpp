@@ -28,7 +28,7 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
   const QString card = Word(PayMode::StoredValueCard);
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1") : QString();
   const QString bills = QStringLiteral("From jxc_iock Where ObjID=?") + live;
-  const bool ok = RunUnit(*db, [&] {
+  const bool ok = RunUnit(*db, core::ScopedTransaction::Nesting::Whole, [&] {
     const auto p = SumOf(*db, QStringLiteral("Select Sum(JFValue) From mem_pay Where ObjID=?"), {memberID});
     const auto x = SumOf(*db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType) ") + bills, {memberID});
     const auto xc = SumOf(*db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType) ") + bills + QStringLiteral(" And SKMode=?"),

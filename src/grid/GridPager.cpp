@@ -31,6 +31,18 @@ core::RecordsetPtr GridPager::OpenPage(int pageNo) {
   } else if (last_.contains(pageNo - 1)) {
     rs = db_.OpenRecordset(outer + (descending_ ? QStringLiteral(" < ?") : QStringLiteral(" > ?")) + tail,
                            QVariantList(params_) << last_.value(pageNo - 1) << pageSize_);
+  } else if (!descending_ && first_.contains(pageNo + 1)) {
+    // The page before one read: the rows below its first key, read downwards.
+    rs = db_.OpenRecordset(QStringLiteral("Select * From (") + outer + QStringLiteral(" < ? Order By ") + key +
+                               QStringLiteral(" Desc LIMIT ?) tvBack Order By ") + key,
+                           QVariantList(params_) << first_.value(pageNo + 1) << pageSize_);
+  } else if (const qint64 after = descending_ ? -1 : rowsAfter(pageNo); after >= 0) {
+    // A far page nearer the end than the start: the offset counted from the
+    // end skips fewer rows.
+    const qint64 rows = std::min<qint64>(pageSize_, count_ - qint64(pageNo - 1) * pageSize_);
+    rs = db_.OpenRecordset(QStringLiteral("Select * From (Select * From (") + sql_ + QStringLiteral(") tvPage Order By ") +
+                               key + QStringLiteral(" Desc LIMIT ? OFFSET ?) tvBack Order By ") + key,
+                           QVariantList(params_) << rows << after);
   } else {
     rs = mdlGridEx::OpenPageBySQL(db_, inner + QStringLiteral(" Order By ") + key + dir, params_, pageNo, pageSize_);
   }
@@ -41,6 +53,14 @@ core::RecordsetPtr GridPager::OpenPage(int pageNo) {
     first_.insert(pageNo, rs->Field(key_));
   }
   return rs;
+}
+
+qint64 GridPager::rowsAfter(int pageNo) const {
+  if (count_ < 0) return -1;
+  const qint64 start = qint64(pageNo - 1) * pageSize_;
+  if (start >= count_) return -1;
+  const qint64 after = std::max<qint64>(count_ - start - pageSize_, 0);
+  return after < start ? after : -1;
 }
 
 qint64 GridPager::RecordCount() {

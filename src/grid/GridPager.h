@@ -2,8 +2,10 @@
 // The pages of a list read by the database, for a window that moves from
 // page to page. Rows are in ascending order of one unique key (ID): a page
 // next to one already read is found by that key ("ID > last shown",
-// "ID >= first of that page"), which costs the same on the last page of a
-// million rows as on the first; a page further away is read by OFFSET.
+// "ID >= first of that page", "ID < first of the page after it"), which
+// costs the same on the last page of a million rows as on the first; a page
+// further away is read by OFFSET, counted from the end when the records have
+// been counted and the page is nearer the end.
 
 #include <QHash>
 #include <QString>
@@ -34,6 +36,9 @@ class GridPager {
   void Reset();
 
  private:
+  // Rows after page n when it is best read from the end, else -1.
+  qint64 rowsAfter(int pageNo) const;
+
   core::DbTool& db_;
   QString sql_, key_;
   QVariantList params_;
