@@ -94,7 +94,9 @@ void TestGridStyle::entryLayoutsAreRenumbered() {
       "Insert Into OrderField (ID, ObjID, Title) Values (2, 12, '日期')",
       "Insert Into OrderField (ID, ObjID, Title) Values (3, 13, '别的')",
   }));
-  QVERIFY(gridtest::Exec(dbs.sys(), {"Insert Into OrderField (ID, ObjID, Title) Values (500, 12, '旧')",
+  // Only the test's header fields in the system database.
+  QVERIFY(gridtest::Exec(dbs.sys(), {"Delete From OrderField",
+                                     "Insert Into OrderField (ID, ObjID, Title) Values (500, 12, '旧')",
                                      "Insert Into OrderField (ID, ObjID, Title) Values (7, 20, '本地')"}));
   QVERIFY(GridDispImpExpSingle(1, 12, QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"), file));
   QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select ID, Name From OrderList Where ID=12")), QStringLiteral("12|开单"));
