@@ -14,14 +14,6 @@ namespace app {
 
 namespace {
 
-// The session of the open account set, made when a road opened the set
-// without one.
-params::AccountSessionPtr Session() {
-  params::AccountSessionPtr session = CurrentSession();
-  if (!session && core::gDbAdo && core::gDbAdo->IsOpen()) session = OpenSession();
-  return session;
-}
-
 // The list's settings in the order the command gave them (after Init /
 // InitEx, which reset some of them).
 void Apply(doclist::ListConfig& c, const shell::mdlNav::ListSetting& s) {
@@ -51,10 +43,10 @@ void Apply(doclist::ListConfig& c, const shell::mdlNav::ListSetting& s) {
 
 void InstallDoclist() {
   shell::Hooks().newDocument = [](int softID) -> QWidget* {
-    return doclist::NewDocument(Session(), softID);
+    return doclist::NewDocument(CurrentSession(), softID);
   };
   shell::mdlNav::Services().showList = [](const shell::mdlNav::ListSpec& spec) {
-    const params::AccountSessionPtr session = Session();
+    const params::AccountSessionPtr session = CurrentSession();
     shell::frmMain* main = shell::frmMain::Instance();
     if (!session || !main) return;
     doclist::ListConfig c;
