@@ -7,6 +7,8 @@
 // A seam the modules declare (core/SeamRegistry.h) and no install function
 // fills is found by the start-up test, and says so loudly when used.
 
+class QString;
+
 namespace app {
 
 // Installs everything below; safe to call again.
@@ -52,6 +54,9 @@ void InstallFrontDesk();
 // The document list window as the module window of the list editions and
 // for the module dispatcher's list commands (InstallDoclist.cpp).
 void InstallDoclist();
+// The floating list of a list command of the main window or the board
+// (1043, 1161, 1189 by its caption, 1190, 1192, 1198, 1200).
+void ShowListCommand(int id, const QString& caption);
 
 // checkout:
 // The bill window's consumption mode and the opener of its window on a tile

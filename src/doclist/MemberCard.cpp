@@ -20,10 +20,33 @@ CardChange Refused(const QString& why) {
 }  // namespace
 
 QString CardPasswordPrompt(const QString& code, const QString& name) {
-  return QStringLiteral("会员卡号:") + code + QStringLiteral("  会员姓名：") + name + QStringLiteral("\n\n请输入会员卡密码");
+  return QStringLiteral("会员卡号:") + code + QStringLiteral("  会员姓名：") + name +
+         QStringLiteral("\r\n\r\n注意密码为空则默认是当前登陆操作员的密码");
 }
 
-CardChange ChangeCardState(core::DbTool& db, qint64 memberId, bool lost, const QString& password) {
+CardPassword CheckMemberPassword(core::DbTool& db, qint64 memberId, const QString& entry, int operatorID) {
+  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Pwd From Member Where ID=?"), {memberId});
+  if (!rs) {
+    kLog.Error(QStringLiteral("CheckMemPwd"), QString::number(memberId), db.LastError());
+    return CardPassword::ReadFailed;
+  }
+  if (rs->Eof()) return CardPassword::NoMember;
+  if (entry.isEmpty()) return CardPassword::Wrong;
+  const QString stored = rs->Text(QStringLiteral("Pwd")).trimmed();
+  if (!stored.isEmpty()) return core::PasswordHash::Verify(entry, stored) ? CardPassword::Passed : CardPassword::Wrong;
+  // A card without password: the operator's own password stands for it.
+  const core::RecordsetPtr op = db.OpenRecordset(QStringLiteral("Select Pwd From Sys_Users Where ID=?"), {operatorID});
+  if (!op) {
+    kLog.Error(QStringLiteral("CheckMemPwd"), QStringLiteral("Sys_Users"), db.LastError());
+    return CardPassword::ReadFailed;
+  }
+  if (op->Eof()) return CardPassword::Wrong;
+  const QString opStored = op->Text(QStringLiteral("Pwd")).trimmed();
+  return !opStored.isEmpty() && core::PasswordHash::Verify(entry, opStored) ? CardPassword::Passed
+                                                                             : CardPassword::Wrong;
+}
+
+CardChange ChangeCardState(core::DbTool& db, qint64 memberId, bool lost, const QString& password, int operatorID) {
   const core::RecordsetPtr rs =
       db.OpenRecordset(QStringLiteral("Select ID, UseFlag, Pwd From Member Where ID=?"), {memberId});
   if (!rs) {
@@ -31,9 +54,12 @@ CardChange ChangeCardState(core::DbTool& db, qint64 memberId, bool lost, const Q
     return Refused(QStringLiteral("读取会员记录失败，请查看错误日志！"));
   }
   if (rs->Eof()) return Refused(QStringLiteral("该会员已经不存在，没有修改任何记录！"));
-  // An empty entry never passes, whatever the card holds.
-  if (password.isEmpty() || !core::PasswordHash::Verify(password, rs->Text(QStringLiteral("Pwd"))))
-    return Refused(QStringLiteral("密码错误，请重新输入！"));
+  switch (CheckMemberPassword(db, memberId, password, operatorID)) {
+    case CardPassword::Passed: break;
+    case CardPassword::Wrong: return Refused(QStringLiteral("密码错误，请重新输入！"));
+    case CardPassword::NoMember: return Refused(QStringLiteral("该会员已经不存在，没有修改任何记录！"));
+    case CardPassword::ReadFailed: return Refused(QStringLiteral("读取会员记录失败，请查看错误日志！"));
+  }
   const QString was = rs->Text(QStringLiteral("UseFlag"));
   const QString now = lost ? QStringLiteral("不可用") : QStringLiteral("可用");
   if (was == now) return Refused(lost ? QStringLiteral("该卡已经挂失!") : QStringLiteral("该卡还未挂失!"));

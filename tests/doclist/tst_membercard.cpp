@@ -15,6 +15,8 @@ class TestMemberCard : public QObject {
  private Q_SLOTS:
   void cardStates_data();
   void cardStates();
+  void passwordClearTextAndEmptyEntryFail_data();
+  void passwordClearTextAndEmptyEntryFail();
 };
 
 void TestMemberCard::cardStates_data() {
@@ -60,6 +62,40 @@ void TestMemberCard::cardStates() {
     QCOMPARE(b.count(QStringLiteral("Select Count(*) From Member")), 1);
   // The other member is never touched.
   QCOMPARE(b.scalar(QStringLiteral("Select UseFlag From Member Where ID=2")).toString(), QStringLiteral("可用"));
+}
+
+void TestMemberCard::passwordClearTextAndEmptyEntryFail_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("stored");  // the member's Pwd: "hash" = hash of "8888", "-" = no member
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<int>("result");  // doclist::CardPassword
+  const int passed = int(doclist::CardPassword::Passed), wrong = int(doclist::CardPassword::Wrong);
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine == 0 ? "sqlite " : "pg ";
+    QTest::newRow(e + "member's password") << engine << "hash" << "8888" << passed;
+    QTest::newRow(e + "wrong password") << engine << "hash" << "8889" << wrong;
+    QTest::newRow(e + "empty entry on a card with password") << engine << "hash" << "" << wrong;
+    QTest::newRow(e + "clear text stored, typed the same") << engine << "8888" << "8888" << wrong;
+    QTest::newRow(e + "operator's password on a card with password") << engine << "hash" << "op-pass" << wrong;
+    QTest::newRow(e + "no card password: operator's password") << engine << "" << "op-pass" << passed;
+    QTest::newRow(e + "no card password: empty entry") << engine << "" << "" << wrong;
+    QTest::newRow(e + "no card password: other text") << engine << "" << "8888" << wrong;
+    QTest::newRow(e + "no member") << engine << "-" << "8888" << int(doclist::CardPassword::NoMember);
+  }
+}
+
+void TestMemberCard::passwordClearTextAndEmptyEntryFail() {
+  QFETCH(QString, stored);
+  QFETCH(QString, entry);
+  QFETCH(int, result);
+  DOCLIST_OPEN(b);
+  QVERIFY(b.insert(QStringLiteral("Sys_Users"), {{"ID", 30}, {"Code", "op"}, {"Name", "收银员"},
+                                                 {"ParentID", 1}, {"Pwd", core::PasswordHash::Make("op-pass", 1000)}}));
+  if (stored != QLatin1String("-")) {
+    const QString pwd = stored == QLatin1String("hash") ? core::PasswordHash::Make("8888", 1000) : stored;
+    QVERIFY(b.insert(QStringLiteral("Member"), {{"ID", 1}, {"Code", "M1"}, {"Pwd", pwd}}));
+  }
+  QCOMPARE(int(doclist::CheckMemberPassword(b.db(), 1, entry, 30)), result);
 }
 
 TV_TEST_GUILESS_MAIN(TestMemberCard)

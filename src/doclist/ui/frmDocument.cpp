@@ -47,7 +47,10 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
     LoadMainGrid({});
   } else {
     if (treeGroup_) treeGroup_->hide();
-    LoadMainGrid({}, config_.sqlCont.isEmpty() ? 50 : 0);
+    // Without the left pane the newest 50 show at once, unless the caller
+    // gave a condition or asked for the whole list.
+    const bool newest = !config_.showNav && config_.sqlCont.isEmpty() && config_.loadAll != 1;
+    LoadMainGrid({}, newest ? 50 : 0);
   }
 }
 
@@ -108,6 +111,10 @@ void frmDocument::buildUi() {
   grdPage_ = new grid::FlexGrid(right);
   grdPage_->setObjectName(QStringLiteral("grdPage"));
   col->addWidget(grdPage_, 1);
+  // A double click on a record of a picker picks it.
+  connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
+    if (config_.hasParent) ProcSelInsert(0);
+  });
 
   auto* pageBar = new QHBoxLayout;
   auto* tbrPage = new QToolBar(right);
@@ -280,6 +287,54 @@ void frmDocument::SelectGroup(qint64 id) {
   }
 }
 
+qint64 frmDocument::CurrentGroupId() const {
+  const QTreeWidgetItem* item = treeGroup_->currentItem();
+  return item && item->parent() ? item->data(0, Qt::UserRole).toLongLong() : 0;
+}
+
+PickInput frmDocument::pickInput() const {
+  PickInput in;
+  const grid::FlexGrid& g = *grdPage_;
+  const int code = g.ColIndex(QStringLiteral("Code")), name = g.ColIndex(QStringLiteral("Name")),
+            idCol = g.ColIndex(QStringLiteral("ID"));
+  auto rowAt = [&](int r) {
+    PickRow p;
+    p.row = r;
+    if (code >= 0) p.code = g.TextMatrix(r, code);
+    if (name >= 0) p.name = g.TextMatrix(r, name);
+    if (idCol >= 0) p.id = g.TextMatrix(r, idCol).toLongLong();
+    return p;
+  };
+  const int cur = g.Row();
+  if (cur >= g.FixedRows() && cur < g.Rows()) in.current = rowAt(cur);
+  for (int i = 0; i < g.SelectedRows(); ++i) {
+    const int r = g.SelectedRow(i);
+    if (r >= g.FixedRows() && r < g.Rows()) in.selected << rowAt(r);
+  }
+  // Nothing highlighted: the current row is the selection.
+  if (in.selected.isEmpty() && in.current) in.selected << *in.current;
+  return in;
+}
+
+void frmDocument::ProcSelInsert(int operation) {
+  PickResult r;
+  if (operation == 1) {
+    const QTreeWidgetItem* item = treeGroup_->currentItem();
+    r = PickGroup(config_, caller_, CurrentGroupId(), item ? item->text(0) : QString());
+  } else if (operation == 0) {
+    r = PickRecords(session_->db(), config_, caller_, pickInput());
+  } else {
+    return;
+  }
+  if (!r.warning.isEmpty()) {
+    platform::Warn(r.warning);
+    return;
+  }
+  for (int row : r.removeRows)
+    if (row >= grdPage_->FixedRows() && row < grdPage_->Rows()) grdPage_->RemoveItem(row);
+  if (r.close) emit pickDone();
+}
+
 void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
   static const QHash<int, QString> duplicates{{1152, QStringLiteral("Code")},
                                               {1146, QStringLiteral("Name")},
@@ -288,6 +343,10 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
                                               {1153, QStringLiteral("CorpName")}};
   if (id == 65532) {
     cmbValue_->setFocus();
+    return;
+  }
+  if (id == 1145 || id == 15) {
+    ProcSelInsert(id == 1145 ? 0 : 1);
     return;
   }
   if (id == 1216) {

@@ -9,6 +9,8 @@
 
 #include "doclist/ListConfig.h"
 #include "doclist/ListPages.h"
+#include "doclist/Picking.h"
+#include "fields/PickerTarget.h"
 #include "fields/SearchCondition.h"
 #include "params/AccountSession.h"
 #include "shell/WinCmdTarget.h"
@@ -56,11 +58,23 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   // Selects the group of that id in the group tree (0 = the root) and loads it.
   void SelectGroup(qint64 id);
 
+  // The window a picker hands its choice to (set before the window shows).
+  void SetCaller(fields::PickerTargetRef caller) { caller_ = std::move(caller); }
+  // Hands the chosen rows (0) or the chosen group (1) to the caller; a
+  // single pick asks the window around the list to close.
+  void ProcSelInsert(int operation);
+  // The id of the group selected in the group tree (0 = the root or none).
+  qint64 CurrentGroupId() const;
+
   grid::FlexGrid* GetActiveGrid() const { return grdPage_; }
   QString PageInfo() const;
   const ListPages& Pages() const { return pages_; }
   QComboBox* SearchField() const { return cmbField_; }
   QComboBox* SearchValue() const { return cmbValue_; }
+
+ Q_SIGNALS:
+  // A single pick went out: the picker closes.
+  void pickDone();
 
  private:
   void buildUi();
@@ -70,9 +84,11 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void onGroupClicked(QTreeWidgetItem* item);
   void showPage(const core::RecordsetPtr& page);
   QList<qint64> subtreeIds(QTreeWidgetItem* item) const;
+  PickInput pickInput() const;
 
   params::AccountSessionPtr session_;
   ListConfig config_;
+  fields::PickerTargetRef caller_;
   ListPages pages_;
   QList<qint64> nodeIds_;  // the selected group and its descendants
   struct SearchColumn {

@@ -1,0 +1,153 @@
+// The list as a dialog on the real program road: the technician picker over
+// a caller (an idle technician handed over and the picker closed, one taken
+// by another desk after loading refused with the picker still open), and the
+// main window's floating lists (one window per list, a second list its own
+// window with its own table).
+
+#include <QApplication>
+#include <QDir>
+#include <QtTest>
+
+#include "app/AccountSessions.h"
+#include "app/InstallServices.h"
+#include "core/ui/ModalDialog.h"
+#include "doclist/ui/dlgCustomer.h"
+#include "doclist/ui/frmDocument.h"
+#include "grid/ui/FlexGrid.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+class TechnicianCaller : public QWidget, public fields::PickerTarget {
+ public:
+  QStringList calls;
+  fields::PickAnswer InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter) override {
+    calls << code + QLatin1Char('|') + text + QLatin1Char('|') + parameter.toString();
+    return fields::PickAnswer::Done;
+  }
+};
+
+int RowOf(const grid::FlexGrid& g, const QString& code) {
+  const int c = g.ColIndex(QStringLiteral("Code"));
+  for (int r = g.FixedRows(); r < g.Rows(); ++r)
+    if (g.TextMatrix(r, c) == code) return r;
+  return -1;
+}
+
+QList<doclist::dlgCustomer*> FloatingLists() {
+  QList<doclist::dlgCustomer*> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<doclist::dlgCustomer*>(w); d && d->isVisible()) out << d;
+  return out;
+}
+
+QString ArtifactPath(const QString& name) {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
+class TestPicker : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+  void technicianOverCaller();
+  void floatingListsOnePerList();
+
+ private:
+  std::unique_ptr<testsupport::FakeClock> clock_;
+  std::unique_ptr<shelltest::ShellFixture> f_;
+};
+
+void TestPicker::init() {
+  clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+  f_ = std::make_unique<shelltest::ShellFixture>();
+}
+
+void TestPicker::cleanup() {
+  for (doclist::dlgCustomer* d : FloatingLists()) d->close();
+  f_.reset();
+  clock_.reset();
+}
+
+void TestPicker::technicianOverCaller() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  for (int i = 1; i <= 5; ++i)
+    QVERIFY(shelltest::ShellFixture::exec(
+        QStringLiteral("Insert Into YL_JS (ID, Code, Name, JSState, OrderNo) Values (?, ?, ?, ?, ?)"),
+        {i, QStringLiteral("J0%1").arg(i), QStringLiteral("技师%1").arg(i),
+         i == 2 ? QStringLiteral("忙") : QStringLiteral("闲"), i}));
+  TechnicianCaller caller;
+
+  // J05 is idle when the list loads and taken by another desk before the pick.
+  int shown = 0;
+  bool stayedOpen = false;
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      ++shown;
+      auto* list = d.findChild<doclist::frmDocument*>();
+      QVERIFY(list);
+      grid::FlexGrid* g = list->GetActiveGrid();
+      QCOMPARE(g->Rows() - g->FixedRows(), 5);
+      QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Update YL_JS Set JSState=? Where Code=?"),
+                                            {QStringLiteral("忙"), QStringLiteral("J05")}));
+      g->setRow(RowOf(*g, QStringLiteral("J05")));
+      list->ProcSelInsert(0);
+      stayedOpen = d.result() == 0;
+      d.resize(700, 360);
+      QVERIFY(d.grab().save(ArtifactPath(QStringLiteral("picker_technicians.png"))));
+      g->setRow(RowOf(*g, QStringLiteral("J03")));
+      list->ProcSelInsert(0);
+    });
+    doclist::ShowTechnicianPicker(app::CurrentSession(), caller.Ref(), shell::frmMain::Instance());
+  }
+  QCOMPARE(shown, 1);
+  QVERIFY(stayedOpen);
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("只有处于闲状态的技师才能够上钟！")});
+  QCOMPARE(caller.calls, QStringList{QStringLiteral("J03|技师3|3")});
+}
+
+void TestPicker::floatingListsOnePerList() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M1', '张三')")));
+  QVERIFY(shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into Pub_Customer (ID, Code, Name, GroupID) Values (1, 'C1', '华东公司', 0)")));
+  shell::frmMain* main = shell::frmMain::Instance();
+  QVERIFY(main);
+  testsupport::ScriptedPrompter prompter;
+  main->Execute(1189, QStringLiteral("会员管理"));
+  main->Execute(1189, QStringLiteral("会员管理"));
+  QCOMPARE(FloatingLists().size(), 1);
+  doclist::dlgCustomer* members = FloatingLists().first();
+  QCOMPARE(members->windowTitle(), QStringLiteral("会员管理"));
+  QCOMPARE(members->List()->GetMsgID(), 1189);
+  QCOMPARE(members->List()->GetTableName(), QStringLiteral("Member"));
+
+  // The customer list meanwhile: a window of its own; the member list keeps its table.
+  app::ShowListCommand(1190, QString());
+  QCOMPARE(FloatingLists().size(), 2);
+  doclist::dlgCustomer* customers = nullptr;
+  for (doclist::dlgCustomer* d : FloatingLists())
+    if (d != members) customers = d;
+  QVERIFY(customers);
+  QCOMPARE(customers->List()->GetTableName(), QStringLiteral("Pub_Customer"));
+  QCOMPARE(members->List()->GetTableName(), QStringLiteral("Member"));
+  grid::FlexGrid* g = members->List()->GetActiveGrid();
+  QCOMPARE(g->TextMatrix(g->FixedRows(), g->ColIndex(QStringLiteral("Code"))), QStringLiteral("M1"));
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  QVERIFY(members->grab().save(ArtifactPath(QStringLiteral("picker_members.png"))));
+}
+
+TV_TEST_MAIN(TestPicker)
+#include "tst_picker.moc"
