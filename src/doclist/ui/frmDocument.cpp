@@ -6,8 +6,13 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <functional>
 #include <QLabel>
+#include <QCursor>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -24,6 +29,8 @@
 #include "grid/mdlGridExPage.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/ui/FlexGrid.h"
+#include "core/Globals.h"
+#include "shell/CommandRegistry.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 
@@ -67,6 +74,9 @@ void frmDocument::buildUi() {
   treeGroup_->setObjectName(QStringLiteral("treeGroup"));
   treeGroup_->setHeaderHidden(true);
   connect(treeGroup_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onGroupClicked(item); });
+  treeGroup_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(treeGroup_, &QWidget::customContextMenuRequested, this,
+          [this] { ShowPopupMenu(GroupMenuKind(config_.hasParent)); });
 
   auto* right = new QWidget(split_);
   auto* col = new QVBoxLayout(right);
@@ -114,6 +124,9 @@ void frmDocument::buildUi() {
   // A double click on a record of a picker picks it.
   connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
     if (config_.hasParent) ProcSelInsert(0);
+  });
+  connect(grdPage_, &grid::FlexGrid::MouseUp, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(RecordMenuKind(config_.hasParent));
   });
 
   auto* pageBar = new QHBoxLayout;
@@ -333,6 +346,62 @@ void frmDocument::ProcSelInsert(int operation) {
   for (int row : r.removeRows)
     if (row >= grdPage_->FixedRows() && row < grdPage_->Rows()) grdPage_->RemoveItem(row);
   if (r.close) emit pickDone();
+}
+
+namespace {
+
+// The menu ids the window serves itself; the others say they are not available yet.
+bool Serves(int id) {
+  static const QSet<int> ids{15, 1145, 1146, 1147, 1148, 1152, 1153, 1216, 65532};
+  return ids.contains(id);
+}
+
+void AddItems(QMenu* menu, const QList<ListMenuItem>& items, const std::function<void(int, QString)>& run) {
+  for (const ListMenuItem& m : items) {
+    if (m.group && !menu->actions().isEmpty()) menu->addSeparator();
+    if (!m.sub.isEmpty()) {
+      AddItems(menu->addMenu(m.caption), m.sub, run);
+      continue;
+    }
+    QAction* a = menu->addAction(m.caption);
+    a->setData(m.id);
+    const int id = m.id;
+    const QString caption = m.caption;
+    QObject::connect(a, &QAction::triggered, menu, [run, id, caption] { run(id, caption); });
+  }
+}
+
+}  // namespace
+
+QMenu* frmDocument::BuildPopupMenu(ListMenuKind kind) {
+  ListMenuState s;
+  s.softID = config_.softID;
+  s.programSoftID = core::gSoftID;
+  s.gridType = config_.gridType;
+  s.tableName = config_.tableName;
+  s.treeMode = config_.showTree == 1;
+  s.filePathCol = grdPage_->ColIndex(QStringLiteral("FilePath"));
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("Popup"));
+  QPointer<frmDocument> self(this);
+  AddItems(menu, PopupMenu(kind, s), [self](int id, const QString& caption) {
+    if (self) self->runMenuCommand(id, caption);
+  });
+  return menu;
+}
+
+void frmDocument::ShowPopupMenu(ListMenuKind kind) {
+  QMenu* menu = BuildPopupMenu(kind);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(QCursor::pos());
+}
+
+void frmDocument::runMenuCommand(int id, const QString& caption) {
+  if (!Serves(id)) {
+    shell::CommandRegistry::ShowNotAvailable(id, caption);
+    return;
+  }
+  WinCmdMsg(id, QString(), QString());
 }
 
 void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {

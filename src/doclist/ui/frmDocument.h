@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "doclist/ListConfig.h"
+#include "doclist/ListMenus.h"
 #include "doclist/ListPages.h"
 #include "doclist/Picking.h"
 #include "fields/PickerTarget.h"
@@ -18,6 +19,7 @@
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QSplitter;
 class QTreeWidget;
@@ -66,6 +68,11 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   // The id of the group selected in the group tree (0 = the root or none).
   qint64 CurrentGroupId() const;
 
+  // The context menu of that kind, its items wired to the command dispatch
+  // (the caller owns it); ShowPopupMenu shows it at the mouse.
+  QMenu* BuildPopupMenu(ListMenuKind kind);
+  void ShowPopupMenu(ListMenuKind kind);
+
   grid::FlexGrid* GetActiveGrid() const { return grdPage_; }
   QString PageInfo() const;
   const ListPages& Pages() const { return pages_; }
@@ -85,6 +92,7 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void showPage(const core::RecordsetPtr& page);
   QList<qint64> subtreeIds(QTreeWidgetItem* item) const;
   PickInput pickInput() const;
+  void runMenuCommand(int id, const QString& caption);
 
   params::AccountSessionPtr session_;
   ListConfig config_;

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include "core/DbGlobals.h"
+#include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
@@ -27,6 +30,19 @@ class TechnicianCaller : public QWidget, public fields::PickerTarget {
   QStringList calls;
   fields::PickAnswer InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter) override {
     calls << code + QLatin1Char('|') + text + QLatin1Char('|') + parameter.toString();
+    return fields::PickAnswer::Done;
+  }
+};
+
+class CustomerCaller : public QWidget, public fields::PickerTarget {
+ public:
+  QStringList calls;
+  fields::PickAnswer SetControlText(const QString& code, const QString& text, qint64 id) override {
+    calls << QStringLiteral("%1|%2|%3").arg(code, text).arg(id);
+    return fields::PickAnswer::Done;
+  }
+  fields::PickAnswer SetSelGroup(qint64 id, const QString& text, const QString& table) override {
+    calls << QStringLiteral("group %1|%2|%3").arg(id).arg(text, table);
     return fields::PickAnswer::Done;
   }
 };
@@ -60,6 +76,8 @@ class TestPicker : public QObject {
   void cleanup();
   void technicianOverCaller();
   void floatingListsOnePerList();
+  void customerPickerRowsAndGroup_data();
+  void customerPickerRowsAndGroup();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -147,6 +165,60 @@ void TestPicker::floatingListsOnePerList() {
   QCOMPARE(g->TextMatrix(g->FixedRows(), g->ColIndex(QStringLiteral("Code"))), QStringLiteral("M1"));
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
   QVERIFY(members->grab().save(ArtifactPath(QStringLiteral("picker_members.png"))));
+}
+
+void TestPicker::customerPickerRowsAndGroup_data() {
+  QTest::addColumn<int>("mulInsert");
+  QTest::newRow("single pick") << 0;
+  QTest::newRow("multi-insert") << 1;
+}
+
+void TestPicker::customerPickerRowsAndGroup() {
+  QFETCH(int, mulInsert);
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, Code, Name, OrderNo) Values (12, 0, 'G12', '华东', 1)")));
+  for (int i = 1; i <= 5; ++i)
+    QVERIFY(shelltest::ShellFixture::exec(
+        QStringLiteral("Insert Into Pub_Customer (ID, Code, Name, GroupID) Values (?, ?, ?, 12)"),
+        {i, QStringLiteral("C0%1").arg(i), QStringLiteral("客户%1").arg(i)}));
+  CustomerCaller caller;
+  doclist::ListConfig c;
+  doclist::Init(c, core::gDbSys.get(), core::gSysVer, 2, true);
+  c.isMulInsert = mulInsert;
+  bool openAfterGroup = false, openAfterRows = false;
+  int left = -1;
+  testsupport::ScriptedPrompter prompter;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* list = d.findChild<doclist::frmDocument*>();
+      QVERIFY(list);
+      // The group-pick menu of the group tree.
+      list->SelectGroup(12);
+      std::unique_ptr<QMenu> menu(list->BuildPopupMenu(doclist::GroupMenuKind(true)));
+      QCOMPARE(menu->actions().size(), 1);
+      QCOMPARE(menu->actions().first()->text(), QStringLiteral("选择该分组"));
+      menu->actions().first()->trigger();
+      openAfterGroup = d.result() == 0;
+      // Three rows of the record grid.
+      grid::FlexGrid* g = list->GetActiveGrid();
+      QCOMPARE(g->Rows() - g->FixedRows(), 5);
+      g->setRow(RowOf(*g, QStringLiteral("C02")));
+      for (const char* code : {"C02", "C03", "C05"}) g->setIsSelected(RowOf(*g, QString::fromLatin1(code)), true);
+      std::unique_ptr<QMenu> rows(list->BuildPopupMenu(doclist::RecordMenuKind(true)));
+      rows->actions().first()->trigger();
+      openAfterRows = d.result() == 0;
+      left = g->Rows() - g->FixedRows();
+    });
+    doclist::ShowPicker(app::CurrentSession(), c, caller.Ref(), shell::frmMain::Instance());
+  }
+  QVERIFY(openAfterGroup);
+  QCOMPARE(caller.calls, (QStringList{"group 12|华东|Pub_CusGroup", "C02|客户2|2", "C03|客户3|3", "C05|客户5|5"}));
+  // A single pick closes; multi-insert stays open without the rows taken.
+  QCOMPARE(openAfterRows, mulInsert == 1);
+  if (mulInsert == 1) QCOMPARE(left, 2);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
 }
 
 TV_TEST_MAIN(TestPicker)
