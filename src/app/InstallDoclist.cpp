@@ -131,8 +131,9 @@ void InstallDoclist() {
     }
     main->ShowMdiChild(new doclist::frmDocument(session, c));
   };
-  // The main window's list commands: floating lists over the main window.
-  for (int id : {1043, 1161, 1189, 1192, 1198}) {
+  // The list commands of the main window and the board: floating lists over
+  // the main window.
+  for (int id : {1043, 1161, 1189, 1190, 1192, 1198, 1200}) {
     shell::CommandRegistry::Register(id, [](const shell::CommandContext& context) {
       ShowListCommand(context.id, context.caption);
       // The member, staff and technician lists end the routing.

@@ -517,7 +517,6 @@ void frmHotel::showTabs(int id) {
 }
 
 void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
-  Q_UNUSED(wParam);
   Q_UNUSED(lParam);
   switch (id) {
     case 2: askFont(); return;
@@ -542,6 +541,9 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
     case 1180:
     case 1194:
     case 1201: ProcOper(id); return;
+    // The customer and rate lists: floating list windows of their own.
+    case 1190:
+    case 1200: shell::CommandRegistry::Run(shell::CommandContext{id, wParam, QString(), QString()}); return;
     default: return;
   }
 }

@@ -152,8 +152,9 @@ void TestPicker::floatingListsOnePerList() {
   QCOMPARE(members->List()->GetMsgID(), 1189);
   QCOMPARE(members->List()->GetTableName(), QStringLiteral("Member"));
 
-  // The customer list meanwhile: a window of its own; the member list keeps its table.
-  app::ShowListCommand(1190, QString());
+  // The customer list meanwhile (a front-desk command): a window of its
+  // own; the member list keeps its table.
+  main->Execute(1190, QStringLiteral("客户管理"));
   QCOMPARE(FloatingLists().size(), 2);
   doclist::dlgCustomer* customers = nullptr;
   for (doclist::dlgCustomer* d : FloatingLists())
@@ -165,6 +166,21 @@ void TestPicker::floatingListsOnePerList() {
   QCOMPARE(g->TextMatrix(g->FixedRows(), g->ColIndex(QStringLiteral("Code"))), QStringLiteral("M1"));
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
   QVERIFY(members->grab().save(ArtifactPath(QStringLiteral("picker_members.png"))));
+
+  // The technicians: their own layout with the queue number, the whole list.
+  QVERIFY(shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into YL_JS (ID, Code, Name, JSState, OrderNo) Values (1, 'J01', '王芳', '闲', 4)")));
+  main->Execute(1198, QStringLiteral("技师设置"));
+  QCOMPARE(FloatingLists().size(), 3);
+  doclist::dlgCustomer* technicians = nullptr;
+  for (doclist::dlgCustomer* d : FloatingLists())
+    if (d != members && d != customers) technicians = d;
+  QVERIFY(technicians);
+  QCOMPARE(technicians->windowTitle(), QStringLiteral("技师设置"));
+  QCOMPARE(technicians->List()->GetMsgID(), 1198);
+  grid::FlexGrid* t = technicians->List()->GetActiveGrid();
+  QCOMPARE(t->TextMatrix(t->FixedRows(), t->ColIndex(QStringLiteral("OrderNo"))), QStringLiteral("4"));
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
 }
 
 void TestPicker::customerPickerRowsAndGroup_data() {
