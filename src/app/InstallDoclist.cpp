@@ -30,7 +30,7 @@ void Apply(doclist::ListConfig& c, const shell::mdlNav::ListSetting& s) {
     case S::SqlCont:
       // A condition the dispatcher wrote from its own values.
       c.sqlCont = s.text.trimmed().isEmpty() ? QString() : QStringLiteral(" and (") + s.text + QLatin1Char(')');
-      c.sqlContParams.clear();
+      c.sqlContParams = c.sqlCont.isEmpty() ? QVariantList() : s.params;
       break;
     case S::AuthState: c.authState = s.number; break;
     case S::AuthAuthBatch: c.authBatch = s.number; break;

@@ -103,26 +103,36 @@ std::optional<ListSpec> sharedList(int id, const QString& lParam) {
                    : byNumber(it->number, settings);
 }
 
-// A user name inside a condition text: quotes doubled, so a name never ends the literal.
-QString literal(const QString& text) { return QString(text).replace(QLatin1Char('\''), QStringLiteral("''")); }
+// Whether a comma list of user names (approvers) holds `name` as a whole
+// entry: the condition with its bound values. A name never matches another
+// that merely contains it, and "%" or "_" in it match themselves.
+ListSetting nameInList(const QString& column, const QString& name, const QString& rest) {
+  const QString contains = grid::LikeContainsPattern(name);
+  const QString escaped = contains.mid(1, contains.size() - 2);
+  const QString like = QStringLiteral(" Or ") + column + QStringLiteral(" like ?") + grid::LikeEscapeClause();
+  ListSetting s{S::SqlCont, 0, QStringLiteral("(") + column + QStringLiteral("=?") + like + like + like +
+                                   QStringLiteral(")") + rest};
+  s.params = {name, escaped + QStringLiteral(",%"), QStringLiteral("%,") + escaped,
+              QStringLiteral("%,") + escaped + QStringLiteral(",%")};
+  return s;
+}
 
-// The three approval lists of the logged-in user; in a "contains" match the
-// name's "%" and "_" match themselves.
+// The three approval lists of the logged-in user.
 ListSpec approvalList(ModuleCommandId which) {
   const QString& name = params::gUserName;
+  const QString rest = QStringLiteral(" And ParentID=0");
   QList<ListSetting> s{flag(S::ShowNav, false), flag(S::ShowProp, false), {S::ShowTree, 1, {}}};
-  QString cond;
+  ListSetting cond{S::SqlCont, 0, {}};
   if (which == ModuleCommandId::MyApprovals) {
-    cond = grid::LikeContainsCondition(QStringLiteral("nextauthman"), name);
+    cond = nameInList(QStringLiteral("nextauthman"), name, rest);
   } else if (which == ModuleCommandId::MyBills) {
-    cond = QStringLiteral("BillMan='") + literal(name) + QStringLiteral("'");
+    cond = ListSetting{S::SqlCont, 0, QStringLiteral("BillMan=?") + rest, {name}};
     s << flag(S::ShowNav, true);
   } else {
-    cond = QLatin1Char(' ') + grid::LikeContainsCondition(QStringLiteral("AuthEdManList"), name);
+    cond = nameInList(QStringLiteral("AuthEdManList"), name, rest);
     s << ListSetting{S::BrowState, 1, {}} << flag(S::ShowNav, false);
   }
-  s << ListSetting{S::SqlCont, 0, cond + QStringLiteral(" And ParentID=0")}
-    << ListSetting{S::AuthState, which == ModuleCommandId::MyApprovals ? 1 : 0, {}}
+  s << cond << ListSetting{S::AuthState, which == ModuleCommandId::MyApprovals ? 1 : 0, {}}
     << ListSetting{S::AuthAuthBatch, 1, {}} << flag(S::ShowProp, true);
   return byRow(4213, QStringLiteral("DBTblList"), s, true);
 }

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 namespace shell::mdlNav {
 
@@ -24,6 +25,7 @@ struct ListSetting {
   } kind;
   int number = 0;  // numbers and flags (1 / 0)
   QString text;    // SqlCont, Parm, Caption
+  QVariantList params;  // SqlCont: the values of its "?", in order
 };
 
 // How the record list window is set up: by software number (Init) or by a

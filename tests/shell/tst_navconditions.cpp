@@ -22,11 +22,12 @@ using namespace shell;
 namespace {
 
 // The condition the list window of a page command would be given.
-QString ListCondition(int id) {
-  QString condition;
+// The condition of a list command and its bound values.
+std::pair<QString, QVariantList> ListCondition(int id) {
+  std::pair<QString, QVariantList> condition;
   mdlNav::Services().showList = [&condition](const mdlNav::ListSpec& spec) {
     for (const mdlNav::ListSetting& s : spec.settings)
-      if (s.kind == mdlNav::ListSetting::SqlCont) condition = s.text;
+      if (s.kind == mdlNav::ListSetting::SqlCont) condition = {s.text, s.params};
   };
   mdlNav::WinCmdMsg(id);
   mdlNav::Services() = mdlNav::NavServices{};
@@ -61,7 +62,9 @@ void TestNavConditions::approvalListsMatchTheUserNameLiterally_data() {
     QTest::newRow(qPrintable(QString::fromLatin1(e) + "underscore")) << engine << "cashier_1" << "1";
     QTest::newRow(qPrintable(QString::fromLatin1(e) + "percent")) << engine << "a%b" << "3";
     QTest::newRow(qPrintable(QString::fromLatin1(e) + "quote")) << engine << "O'Neil" << "4";
-    QTest::newRow(qPrintable(QString::fromLatin1(e) + "plain")) << engine << "cashier" << "1,2";
+    QTest::newRow(qPrintable(QString::fromLatin1(e) + "a name inside another is no match")) << engine << "cashier" << "";
+    QTest::newRow(qPrintable(QString::fromLatin1(e) + "whole entry of a list")) << engine << "李" << "7,8";
+    QTest::newRow(qPrintable(QString::fromLatin1(e) + "the longer name")) << engine << "李四" << "6";
   }
 }
 
@@ -76,15 +79,17 @@ void TestNavConditions::approvalListsMatchTheUserNameLiterally() {
   QVERIFY(db.Execute(QStringLiteral("Create Table Bills (ID INTEGER, nextauthman VARCHAR(50), AuthEdManList VARCHAR(50), "
                                     "ParentID INTEGER)")));
   const QStringList names{QStringLiteral("cashier_1"), QStringLiteral("cashierX1"), QStringLiteral("a%b"),
-                          QStringLiteral("O'Neil"), QStringLiteral("axxb")};
+                          QStringLiteral("O'Neil"), QStringLiteral("axxb"), QStringLiteral("李四"),
+                          QStringLiteral("王五,李"), QStringLiteral("李,赵六")};
   for (int i = 0; i < names.size(); ++i)
     QVERIFY(db.Execute(QStringLiteral("Insert Into Bills Values (?, ?, ?, 0)"), {i + 1, names[i], names[i]}));
   params::gUserName = user;
   for (ModuleCommandId list : {ModuleCommandId::MyApprovals, ModuleCommandId::ApprovedByMe}) {
-    const QString condition = ListCondition(Code(list));
+    const auto [condition, values] = ListCondition(Code(list));
     QVERIFY(condition.endsWith(QStringLiteral(" And ParentID=0")));
-    const core::RecordsetPtr found =
-        db.OpenRecordset(QStringLiteral("Select ID From Bills Where ") + condition + QStringLiteral(" Order By ID"));
+    QVERIFY2(!condition.contains(user), "the name is bound, never in the text");
+    const core::RecordsetPtr found = db.OpenRecordset(
+        QStringLiteral("Select ID From Bills Where ") + condition + QStringLiteral(" Order By ID"), values);
     QVERIFY2(found, qPrintable(db.LastError() + QStringLiteral(" | ") + condition));
     QStringList ids;
     for (; !found->Eof(); found->MoveNext()) ids << found->Text(QStringLiteral("ID"));

@@ -29,8 +29,14 @@ QString describe(const mdlNav::ListSpec& s) {
   static const char* names[] = {"MsgID", "ShowProp", "ShowNav", "ShowTree", "SqlCont", "AuthState", "AuthAuthBatch",
                                 "BrowState", "PropID", "LoadAll", "ShowSelObj", "Parm", "Caption"};
   QStringList parts;
-  for (const auto& x : s.settings)
-    parts << QLatin1String(names[x.kind]) + '=' + (x.kind == mdlNav::ListSetting::SqlCont ? x.text : QString::number(x.number));
+  for (const auto& x : s.settings) {
+    QString values;
+    for (const QVariant& v : x.params) values += (values.isEmpty() ? QString() : QStringLiteral("|")) + v.toString();
+    parts << QLatin1String(names[x.kind]) + '=' +
+                 (x.kind == mdlNav::ListSetting::SqlCont
+                      ? x.text + (x.params.isEmpty() ? QString() : QLatin1Char('[') + values + QLatin1Char(']'))
+                      : QString::number(x.number));
+  }
   return QStringLiteral("list %1 %2 '%3'%4: ")
              .arg(s.byRow ? "row" : "soft")
              .arg(s.number)
@@ -108,11 +114,12 @@ void TestModuleCommands::actionsOfTheTable_data() {
   QTest::newRow("hideprop other case") << 1242 << "hideprop" << "" << "list soft 2 '' new: MsgID=1242,PropID=2";
   QTest::newRow("approval list")
       << 1431 << "" << ""
-      << "list row 4213 'DBTblList' new: ShowNav=0,ShowProp=0,ShowTree=1,SqlCont=nextauthman like '%Admin%' "
-         "ESCAPE '\\' And ParentID=0,AuthState=1,AuthAuthBatch=1,ShowProp=1";
+      << "list row 4213 'DBTblList' new: ShowNav=0,ShowProp=0,ShowTree=1,SqlCont=(nextauthman=? Or nextauthman like ? "
+         "ESCAPE '\\' Or nextauthman like ? ESCAPE '\\' Or nextauthman like ? ESCAPE '\\') And ParentID=0"
+         "[Admin|Admin,%|%,Admin|%,Admin,%],AuthState=1,AuthAuthBatch=1,ShowProp=1";
   QTest::newRow("own bills") << 1434 << "" << ""
                              << "list row 4213 'DBTblList' new: ShowNav=0,ShowProp=0,ShowTree=1,ShowNav=1,"
-                                "SqlCont=BillMan='Admin' And ParentID=0,AuthState=0,AuthAuthBatch=1,ShowProp=1";
+                                "SqlCont=BillMan=? And ParentID=0[Admin],AuthState=0,AuthAuthBatch=1,ShowProp=1";
   QTest::newRow("dictionary") << 1067 << "" << "" << "dict '82K' Pub_TypeDetail nav=0 modal=0";
   QTest::newRow("dictionary modal") << 1500 << "" << "" << "dict '197K' Pub_TypeDetail nav=0 modal=1";
   QTest::newRow("dictionary empty wParam") << 1246 << "" << "" << "dict '' Pub_TypeDetail nav=1 modal=0";
