@@ -98,7 +98,7 @@ std::optional<FloatingList> FloatingListOf(int id, const QString& caption) {
     case 1192: return FloatingList{ByNumber(7, {Flag(S::ShowProp, false)}), 1192};
     case 1198:
       return FloatingList{ByRow(604, QStringLiteral("DBTblList"),
-                                {Flag(S::ShowProp, false), Flag(S::ShowNav, true), {S::LoadAll, 1, {}}, Caption(caption)}),
+                                {Flag(S::ShowProp, false), Flag(S::ShowNav, true), {S::LoadAll, 1, {}, {}}, Caption(caption)}),
                           1198};
     case 1200: return FloatingList{ByRow(263, QString(), {})};
     default: return std::nullopt;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <QLabel>
 #include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -22,9 +24,11 @@
 
 #include "core/DbGlobals.h"
 #include "core/ModuleLog.h"
+#include "core/ui/ModalDialog.h"
 #include "core/db/Recordset.h"
 #include "core/mdlSystemSysDb.h"
 #include "doclist/ListQuery.h"
+#include "doclist/MemberCard.h"
 #include "doclist/ListSearch.h"
 #include "grid/mdlGridExPage.h"
 #include "grid/mdlGridExSetup.h"
@@ -352,8 +356,27 @@ namespace {
 
 // The menu ids the window serves itself; the others say they are not available yet.
 bool Serves(int id) {
-  static const QSet<int> ids{15, 1145, 1146, 1147, 1148, 1152, 1153, 1216, 65532};
+  static const QSet<int> ids{15, 1145, 1146, 1147, 1148, 1152, 1153, 1216, 20031, 20032, 65532};
   return ids.contains(id);
+}
+
+// The card password, typed into a masked box; nothing when cancelled.
+std::optional<QString> AskCardPassword(const QString& prompt, QWidget* owner) {
+  QDialog box(owner ? owner->window() : nullptr);
+  box.setObjectName(QStringLiteral("dlgCardPassword"));
+  box.setWindowTitle(QStringLiteral("请输入密码"));
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(new QLabel(prompt, &box));
+  auto* text = new QLineEdit(&box);
+  text->setObjectName(QStringLiteral("txtPassword"));
+  text->setEchoMode(QLineEdit::Password);
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (core::Modal::Exec(box) != QDialog::Accepted) return std::nullopt;
+  return text->text();
 }
 
 void AddItems(QMenu* menu, const QList<ListMenuItem>& items, const std::function<void(int, QString)>& run) {
@@ -396,6 +419,27 @@ void frmDocument::ShowPopupMenu(ListMenuKind kind) {
   menu->popup(QCursor::pos());
 }
 
+void frmDocument::ProcCardState(bool lost) {
+  if (config_.softID != 3) return;
+  grid::FlexGrid& g = *grdPage_;
+  const int r = g.Row();
+  const int idCol = g.ColIndex(QStringLiteral("ID"));
+  if (r < g.FixedRows() || r >= g.Rows() || idCol < 0) return;
+  const auto cell = [&](const char* key) {
+    const int c = g.ColIndex(QString::fromLatin1(key));
+    return c < 0 ? QString() : g.TextMatrix(r, c);
+  };
+  const std::optional<QString> entry = AskCardPassword(CardPasswordPrompt(cell("Code"), cell("Name")), this);
+  if (!entry) return;
+  const CardChange c =
+      ChangeCardState(session_->db(), g.TextMatrix(r, idCol).toLongLong(), lost, *entry, session_->user().loginID);
+  if (!c.changed) {
+    platform::Warn(c.message);
+    return;
+  }
+  if (const int flag = g.ColIndex(QStringLiteral("UseFlag")); flag >= 0) g.setTextMatrix(r, flag, c.useFlag);
+}
+
 void frmDocument::runMenuCommand(int id, const QString& caption) {
   if (!Serves(id)) {
     shell::CommandRegistry::ShowNotAvailable(id, caption);
@@ -416,6 +460,10 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
   }
   if (id == 1145 || id == 15) {
     ProcSelInsert(id == 1145 ? 0 : 1);
+    return;
+  }
+  if (id == 20031 || id == 20032) {
+    ProcCardState(id == 20031);
     return;
   }
   if (id == 1216) {

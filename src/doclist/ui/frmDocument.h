@@ -72,6 +72,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   // (the caller owns it); ShowPopupMenu shows it at the mouse.
   QMenu* BuildPopupMenu(ListMenuKind kind);
   void ShowPopupMenu(ListMenuKind kind);
+  // Reports the card of the current row's member lost (true) or found,
+  // after its password; the cell changes once the write went through.
+  void ProcCardState(bool lost);
 
   grid::FlexGrid* GetActiveGrid() const { return grdPage_; }
   QString PageInfo() const;

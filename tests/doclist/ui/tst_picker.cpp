@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
 #include "core/DbGlobals.h"
+#include "core/PasswordHash.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "doclist/ui/dlgCustomer.h"
@@ -76,6 +78,8 @@ class TestPicker : public QObject {
   void cleanup();
   void technicianOverCaller();
   void floatingListsOnePerList();
+  void cardLossChangesTheCellAfterTheWrite_data();
+  void cardLossChangesTheCellAfterTheWrite();
   void customerPickerRowsAndGroup_data();
   void customerPickerRowsAndGroup();
 
@@ -181,6 +185,55 @@ void TestPicker::floatingListsOnePerList() {
   grid::FlexGrid* t = technicians->List()->GetActiveGrid();
   QCOMPARE(t->TextMatrix(t->FixedRows(), t->ColIndex(QStringLiteral("OrderNo"))), QStringLiteral("4"));
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+void TestPicker::cardLossChangesTheCellAfterTheWrite_data() {
+  QTest::addColumn<QString>("cardPwd");  // "" = the card has none
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("message");  // "" = written
+  QTest::newRow("card password") << "8888" << "8888" << "";
+  QTest::newRow("wrong password") << "8888" << "1234" << "密码错误，请重新输入！";
+  QTest::newRow("empty entry") << "" << "" << "密码错误，请重新输入！";
+  QTest::newRow("no card password: the operator's") << "" << "cashier-pass" << "";
+}
+
+void TestPicker::cardLossChangesTheCellAfterTheWrite() {
+  QFETCH(QString, cardPwd);
+  QFETCH(QString, typed);
+  QFETCH(QString, message);
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  // The operator's own password, for a card without one.
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Update Sys_Users Set Pwd=? Where Name='Admin'"),
+                                        {core::PasswordHash::Make(QStringLiteral("cashier-pass"), 1000)}));
+  QVERIFY(shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into Member (ID, Code, Name, UseFlag, Pwd) Values (1, 'M1', '张三', '可用', ?)"),
+      {cardPwd.isEmpty() ? QString() : core::PasswordHash::Make(cardPwd, 1000)}));
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  doclist::dlgCustomer* members = doclist::ShowFloatingList(app::CurrentSession(), [] {
+    doclist::ListConfig c;
+    doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+    return c;
+  }(), shell::frmMain::Instance());
+  QVERIFY(members);
+  grid::FlexGrid* g = members->List()->GetActiveGrid();
+  const int flag = g->ColIndex(QStringLiteral("UseFlag"));
+  QVERIFY(flag >= 0);
+  g->setRow(g->FixedRows());
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      d.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(typed);
+      d.accept();
+    });
+    std::unique_ptr<QMenu> menu(members->List()->BuildPopupMenu(doclist::ListMenuKind::Record));
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("会员卡挂失"));
+    menu->actions().first()->trigger();
+  }
+  const QString expected = message.isEmpty() ? QStringLiteral("不可用") : QStringLiteral("可用");
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select UseFlag From Member Where ID=1")).toString(), expected);
+  QCOMPARE(g->TextMatrix(g->FixedRows(), flag), expected);
+  QCOMPARE(prompter.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestPicker::customerPickerRowsAndGroup_data() {
