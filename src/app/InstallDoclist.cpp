@@ -65,8 +65,8 @@ ListSpec ByNumber(int soft, QList<S> settings) { return ListSpec{false, soft, QS
 ListSpec ByRow(int row, const QString& table, QList<S> settings) {
   return ListSpec{true, row, table, true, false, std::move(settings)};
 }
-S Flag(S::Kind k, bool on) { return {k, on ? 1 : 0, {}}; }
-S Caption(const QString& text) { return {S::Parm, 0, text}; }
+S Flag(S::Kind k, bool on) { return {k, on ? 1 : 0, {}, {}}; }
+S Caption(const QString& text) { return {S::Parm, 0, text, {}}; }
 
 // The main window's member command: the list named by the chosen control's caption.
 ListSpec MemberCommandList(const QString& caption) {

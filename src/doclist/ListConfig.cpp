@@ -142,6 +142,10 @@ QString TablePropList(const QStringList& tabTables) {
 
 bool IsReadOnlyList(const ListConfig& c) { return c.browState >= 1 || c.authState == 1; }
 
+QString PlaceSuffix(int gridType, bool picker, const QString& callerForm) {
+  return QString::number(gridType) + (picker ? callerForm : QString());
+}
+
 QString ListSource(const ListConfig& c) { return c.viewName.isEmpty() ? c.tableName : c.viewName; }
 
 }  // namespace doclist

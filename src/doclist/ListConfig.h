@@ -81,5 +81,9 @@ QString TablePropList(const QStringList& tabTables);
 bool IsReadOnlyList(const ListConfig& c);
 // The source the list reads: the view, else the main table.
 QString ListSource(const ListConfig& c);
+// The suffix of the dialog's remembered place after its form name: the grid
+// type, and for a picker the calling window's form name too, so a picker
+// keeps one place per grid type and caller.
+QString PlaceSuffix(int gridType, bool picker, const QString& callerForm);
 
 }  // namespace doclist

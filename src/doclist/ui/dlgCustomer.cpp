@@ -7,6 +7,7 @@
 #include "core/DbGlobals.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "doclist/Picking.h"
 #include "doclist/ui/frmDocument.h"
 
@@ -34,13 +35,14 @@ QString FloatingListKey(const ListConfig& c) {
 }
 
 dlgCustomer::dlgCustomer(params::AccountSessionPtr session, ListConfig config, fields::PickerTargetRef caller,
-                         QWidget* owner)
+                         QWidget* owner, const QString& callerForm)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint) {
   setObjectName(kPickerForm);
   config.formName = kPickerForm;
   config.mdiChild = false;
   key_ = FloatingListKey(config);
+  placeSuffix_ = PlaceSuffix(config.gridType, config.hasParent, callerForm);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   list_ = new frmDocument(std::move(session), std::move(config), this);
@@ -48,16 +50,28 @@ dlgCustomer::dlgCustomer(params::AccountSessionPtr session, ListConfig config, f
   layout->addWidget(list_);
   setWindowTitle(list_->windowTitle());
   resize(kWidth, kHeight);
+  core::mdlReg::LoadFormPositionKeyed(this, placeSuffix_, false, 0, 0, kWidth * 15, kHeight * 15);
   connect(list_, &frmDocument::pickDone, this, &QDialog::accept);
 }
 
 dlgCustomer::~dlgCustomer() = default;
 
+void dlgCustomer::done(int result) {
+  if (!placeSaved_) {
+    placeSaved_ = true;
+    core::mdlReg::SaveFormPositionKeyed(this, placeSuffix_);
+  }
+  QDialog::done(result);
+}
+
 void ShowPicker(const params::AccountSessionPtr& session, ListConfig config, const fields::PickerTargetRef& caller,
                 QWidget* owner) {
   if (!session) return;
   config.hasParent = true;
-  dlgCustomer dialog(session, std::move(config), caller, owner ? owner->window() : nullptr);
+  QString callerForm;
+  if (owner) callerForm = owner->objectName().isEmpty() ? QString::fromLatin1(owner->metaObject()->className())
+                                                         : owner->objectName();
+  dlgCustomer dialog(session, std::move(config), caller, owner ? owner->window() : nullptr, callerForm);
   core::Modal::Exec(dialog);
 }
 

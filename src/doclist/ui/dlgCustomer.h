@@ -19,9 +19,14 @@ class frmDocument;
 class dlgCustomer : public QDialog {
   Q_OBJECT
  public:
+  // `callerForm`: the form name of the window a picker was opened for.
   dlgCustomer(params::AccountSessionPtr session, ListConfig config, fields::PickerTargetRef caller,
-              QWidget* owner = nullptr);
+              QWidget* owner = nullptr, const QString& callerForm = {});
   ~dlgCustomer() override;
+
+  // Closing keeps the window's place for the next opening.
+  void done(int result) override;
+  QString PlaceKeySuffix() const { return placeSuffix_; }
 
   frmDocument* List() const { return list_; }
   // What makes two floating lists the same list.
@@ -30,6 +35,8 @@ class dlgCustomer : public QDialog {
  private:
   frmDocument* list_ = nullptr;
   QString key_;
+  QString placeSuffix_;
+  bool placeSaved_ = false;
 };
 
 // The form name of the dialog build.

@@ -78,6 +78,7 @@ class TestPicker : public QObject {
   void cleanup();
   void technicianOverCaller();
   void floatingListsOnePerList();
+  void placeKeptPerGridTypeAndCaller();
   void cardLossChangesTheCellAfterTheWrite_data();
   void cardLossChangesTheCellAfterTheWrite();
   void customerPickerRowsAndGroup_data();
@@ -185,6 +186,32 @@ void TestPicker::floatingListsOnePerList() {
   grid::FlexGrid* t = technicians->List()->GetActiveGrid();
   QCOMPARE(t->TextMatrix(t->FixedRows(), t->ColIndex(QStringLiteral("OrderNo"))), QStringLiteral("4"));
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+void TestPicker::placeKeptPerGridTypeAndCaller() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QWidget billWindow, recordEditor;
+  billWindow.setObjectName(QStringLiteral("dlgOrder"));
+  recordEditor.setObjectName(QStringLiteral("dlgInputEx"));
+  TechnicianCaller caller;
+  // Opens the technician picker over `owner`: the size it came up with, then
+  // the user's new size before it closes.
+  auto open = [&](QWidget* owner, QSize resizeTo) {
+    QSize shown;
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      shown = d.size();
+      d.resize(resizeTo);
+      d.reject();
+    });
+    doclist::ShowTechnicianPicker(app::CurrentSession(), caller.Ref(), owner);
+    return shown;
+  };
+  const QSize designed = open(&billWindow, QSize(900, 520));
+  QCOMPARE(designed, QSize(11880 / 15, 9432 / 15));
+  QCOMPARE(open(&recordEditor, QSize(850, 480)), designed);
+  QCOMPARE(open(&billWindow, QSize(900, 520)), QSize(900, 520));
+  QCOMPARE(open(&recordEditor, QSize(850, 480)), QSize(850, 480));
 }
 
 void TestPicker::cardLossChangesTheCellAfterTheWrite_data() {
