@@ -175,14 +175,19 @@ void TestRouting::frontDeskGetsTheCaptionOfTheChosenControl() {
   QApplication::setActiveWindow(w);
   QVERIFY(QTest::qWaitForWindowActive(w));
   QTest::keyClick(w, Qt::Key_F4);
-  QTest::keyClick(w, Qt::Key_F3);  // 1161 is not the board's: no list window is there yet
+  QTest::keyClick(w, Qt::Key_F3);  // 1161 is not the board's: the quick-find list opens
   QCOMPARE(board->got.size(), 3);
   QCOMPARE(board->got[0].id, 1176);
   QCOMPARE(board->got[0].wParam, QStringLiteral("包房设置"));
   QCOMPARE(board->got[1].wParam, QStringLiteral("客房设置"));
   QCOMPARE(board->got[2].id, 1162);
   QCOMPARE(board->got[2].wParam, QStringLiteral("宾客开单"));
-  QCOMPARE(prompter.messageTexts(), QStringList{shell::CommandRegistry::NotAvailableMessage(1161, QString())});
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  QWidget* quickFind = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("dlgCustomer") && top->isVisible()) quickFind = top;
+  QVERIFY(quickFind);
+  quickFind->close();
 }
 
 void TestRouting::activeDocumentWindowGetsWhatIsPassedOn() {
