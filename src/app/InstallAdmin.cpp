@@ -1,0 +1,30 @@
+// Administration: the system options window for the main window's command
+// and the module pages' (which opens it at the stock page).
+
+#include "admin/ui/dlgSysSet.h"
+#include "app/AccountSessions.h"
+#include "app/InstallServices.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ui/frmMain.h"
+
+namespace app {
+
+void InstallAdmin() {
+  using shell::CommandContext;
+  using shell::CommandRegistry::Register;
+  using shell::CommandRegistry::Space;
+  Register(1029, [](const CommandContext&) {
+    admin::ui::dlgSysSet::Show(CurrentSession(), shell::frmMain::Instance());
+    return true;
+  });
+  Register(
+      1266,
+      [](const CommandContext&) {
+        admin::ui::dlgSysSet::Init(QStringLiteral("01K"));
+        admin::ui::dlgSysSet::Show(CurrentSession(), shell::frmMain::Instance());
+        return true;
+      },
+      Space::Module);
+}
+
+}  // namespace app
