@@ -1,7 +1,9 @@
 // Administration: the system options window for the main window's command
-// and the module pages' (which opens it at the stock page).
+// and the module pages' (which opens it at the stock page), and the
+// appearance window.
 
 #include "admin/ui/dlgSysSet.h"
+#include "admin/ui/frmOption.h"
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
 #include "shell/CommandRegistry.h"
@@ -25,6 +27,10 @@ void InstallAdmin() {
         return true;
       },
       Space::Module);
+  Register(1093, [](const CommandContext&) {
+    admin::ui::frmOption::Show(shell::frmMain::Instance());
+    return true;
+  });
 }
 
 }  // namespace app
