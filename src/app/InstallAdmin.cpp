@@ -1,8 +1,9 @@
 // Administration: the system options window for the main window's command
 // and the module pages' (which opens it at the stock page), and the
-// appearance window.
+// appearance window, and the change of one's own password.
 
 #include "admin/ui/dlgSysSet.h"
+#include "admin/ui/dlgUserDialogs.h"
 #include "admin/ui/frmOption.h"
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
@@ -27,6 +28,14 @@ void InstallAdmin() {
         return true;
       },
       Space::Module);
+  // The logged-in user's own password, from the menu and the module pages.
+  const auto ownPassword = [](const CommandContext&) {
+    if (params::AccountSessionPtr s = CurrentSession())
+      admin::ui::ChangeOwnPassword(s->db(), s->user().name, shell::frmMain::Instance());
+    return true;
+  };
+  Register(1074, ownPassword);
+  Register(1292, ownPassword, Space::Module);
   Register(1093, [](const CommandContext&) {
     admin::ui::frmOption::Show(shell::frmMain::Instance());
     return true;
