@@ -2,6 +2,7 @@
 // and the module pages' (which opens it at the stock page), and the
 // appearance window, and the change of one's own password.
 
+#include "admin/ui/dlgPerm.h"
 #include "admin/ui/dlgSysSet.h"
 #include "admin/ui/dlgUserDialogs.h"
 #include "admin/ui/frmOption.h"
@@ -36,6 +37,19 @@ void InstallAdmin() {
   };
   Register(1074, ownPassword);
   Register(1292, ownPassword, Space::Module);
+  // The permission window: modal from the menu, modeless from the module pages.
+  Register(1073, [](const CommandContext&) {
+    admin::ui::dlgPerm::Show(CurrentSession(), shell::frmMain::Instance(), true);
+    return true;
+  });
+  Register(1073, [](const CommandContext&) {
+    admin::ui::dlgPerm::Show(CurrentSession(), shell::frmMain::Instance(), true);
+    return true;
+  }, Space::Module);
+  Register(1249, [](const CommandContext&) {
+    admin::ui::dlgPerm::Show(CurrentSession(), shell::frmMain::Instance(), false);
+    return true;
+  }, Space::Module);
   Register(1093, [](const CommandContext&) {
     admin::ui::frmOption::Show(shell::frmMain::Instance());
     return true;
