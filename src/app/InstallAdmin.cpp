@@ -3,6 +3,7 @@
 // appearance window, and the change of one's own password.
 
 #include "admin/ui/dlgPerm.h"
+#include "admin/ui/dlgSysInfo.h"
 #include "admin/ui/dlgSysSet.h"
 #include "admin/ui/dlgUserDialogs.h"
 #include "admin/ui/frmOption.h"
@@ -48,6 +49,15 @@ void InstallAdmin() {
   }, Space::Module);
   Register(1249, [](const CommandContext&) {
     admin::ui::dlgPerm::Show(CurrentSession(), shell::frmMain::Instance(), false);
+    return true;
+  }, Space::Module);
+  // Company information: modal from the menu, modeless (with its command's rights) from the module pages.
+  Register(1191, [](const CommandContext&) {
+    admin::ui::dlgSysInfo::Show(CurrentSession(), shell::frmMain::Instance(), 0);
+    return true;
+  });
+  Register(1294, [](const CommandContext&) {
+    admin::ui::dlgSysInfo::Show(CurrentSession(), shell::frmMain::Instance(), 1294);
     return true;
   }, Space::Module);
   Register(1093, [](const CommandContext&) {
