@@ -3,6 +3,7 @@
 // appearance window, and the change of one's own password.
 
 #include "admin/ui/dlgPerm.h"
+#include "admin/ui/dlgSysLog.h"
 #include "admin/ui/dlgSysInfo.h"
 #include "admin/ui/dlgSysSet.h"
 #include "admin/ui/dlgUserDialogs.h"
@@ -60,6 +61,14 @@ void InstallAdmin() {
     admin::ui::dlgSysInfo::Show(CurrentSession(), shell::frmMain::Instance(), 1294);
     return true;
   }, Space::Module);
+  // The system log, from the menu and both icons of the module pages.
+  const auto systemLog = [](const CommandContext&) {
+    admin::ui::dlgSysLog::Show(CurrentSession(), shell::frmMain::Instance());
+    return true;
+  };
+  Register(1031, systemLog);
+  Register(1031, systemLog, Space::Module);
+  Register(1293, systemLog, Space::Module);
   Register(1093, [](const CommandContext&) {
     admin::ui::frmOption::Show(shell::frmMain::Instance());
     return true;
