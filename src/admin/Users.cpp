@@ -106,4 +106,31 @@ UserAnswer DeleteUser(core::DbTool& db, int id) {
   return a;
 }
 
+UserAnswer SetPermTemplate(core::DbTool& db, int id, bool isTemplate) {
+  if (!db.Execute(QStringLiteral("Update Sys_Users Set IsTemp=? Where ID=?"), {isTemplate ? 1 : 0, id}))
+    return failed(db, QStringLiteral("CmdBars_Execute"));
+  if (db.RowsAffected() != 1) return refuse(QStringLiteral("该用户已经不存在！"));
+  UserAnswer a;
+  a.ok = true;
+  a.id = id;
+  a.message = isTemplate ? QStringLiteral("已经成功设置权限模板,其他用户可以选择该用户作为权限模板！")
+                         : QStringLiteral("已经取消设置权限模板,其他用户将不能再选择该用户作为权限模板！");
+  return a;
+}
+
+UserAnswer ChooseTemplate(core::DbTool& db, int id, int templateID) {
+  if (templateID != 0) {
+    if (templateID == id) return refuse(QStringLiteral("不能选择用户自己作为权限模板！"));
+    const QVariant isTemp = db.Scalar(QStringLiteral("Select IsTemp From Sys_Users Where ID=?"), {templateID});
+    if (!isTemp.isValid() || isTemp.toInt() != 1) return refuse(QStringLiteral("所选用户不是权限模板！"));
+  }
+  if (!db.Execute(QStringLiteral("Update Sys_Users Set UserAuthID=? Where ID=?"), {templateID, id}))
+    return failed(db, QStringLiteral("CmdBars_Execute"));
+  if (db.RowsAffected() != 1) return refuse(QStringLiteral("该用户已经不存在！"));
+  UserAnswer a;
+  a.ok = true;
+  a.id = id;
+  return a;
+}
+
 }  // namespace admin

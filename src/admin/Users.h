@@ -41,4 +41,10 @@ UserAnswer ChangePassword(core::DbTool& db, const QString& userName, const QStri
 // number of the deleted user is never handed out again.
 UserAnswer DeleteUser(core::DbTool& db, int id);
 
+// Makes user `id` a permission template others may choose, or withdraws it.
+UserAnswer SetPermTemplate(core::DbTool& db, int id, bool isTemplate);
+// User `id` takes the rights of template `templateID` (0: its own rights
+// again). Refused for a user that is no template, and for the user itself.
+UserAnswer ChooseTemplate(core::DbTool& db, int id, int templateID);
+
 }  // namespace admin

@@ -7,6 +7,7 @@
 #include "admin/Users.h"
 #include "core/PasswordHash.h"
 #include "core/mdlLogin.h"
+#include "params/Permissions.h"
 #include "rooms/helpers/RoomsTestDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -30,6 +31,8 @@ class TestUsers : public QObject {
   void deletedUserLeavesNoRightsToItsSuccessor();
   void deleteRefused_data() { testsupport::AddEngineRows(); }
   void deleteRefused();
+  void templates_data() { testsupport::AddEngineRows(); }
+  void templates();
 };
 
 void TestUsers::addUser() {
@@ -123,6 +126,26 @@ void TestUsers::deleteRefused() {
   QCOMPARE(d.count("Select Count(*) From Sys_Users Where ID=?", {tmpl.id}), 1);
   QCOMPARE(d.count("Select Count(*) From Sys_Permission Where UserID=?", {tmpl.id}), 1);
   QCOMPARE(admin::DeleteUser(d.db(), 9999).ok, false);
+}
+
+void TestUsers::templates() {
+  ROOMS_OPEN(d);
+  const admin::UserAnswer tmpl = admin::AddUser(d.db(), "模板", "", "", 1);
+  const admin::UserAnswer user = admin::AddUser(d.db(), "收银2", "", "", 1);
+  // Only a template can be chosen, and not by itself.
+  QVERIFY(!admin::ChooseTemplate(d.db(), user.id, tmpl.id).ok);
+  QVERIFY(admin::SetPermTemplate(d.db(), tmpl.id, true).ok);
+  QVERIFY(!admin::ChooseTemplate(d.db(), tmpl.id, tmpl.id).ok);
+  QVERIFY(admin::ChooseTemplate(d.db(), user.id, tmpl.id).ok);
+  QCOMPARE(d.scalar("Select UserAuthID From Sys_Users Where ID=?", {user.id}).toInt(), tmpl.id);
+  // The taker now works under the template's rights.
+  QCOMPARE(params::ResolveHolder(d.db(), user.id, 18, 0), tmpl.id);
+  QVERIFY(admin::ChooseTemplate(d.db(), user.id, 0).ok);
+  QCOMPARE(params::ResolveHolder(d.db(), user.id, 18, 0), user.id);
+  const admin::UserAnswer off = admin::SetPermTemplate(d.db(), tmpl.id, false);
+  QVERIFY(off.ok);
+  QCOMPARE(d.scalar("Select IsTemp From Sys_Users Where ID=?", {tmpl.id}).toInt(), 0);
+  QVERIFY(!admin::SetPermTemplate(d.db(), 9999, true).ok);
 }
 
 TV_TEST_GUILESS_MAIN(TestUsers)

@@ -1,5 +1,7 @@
 #include "admin/ui/dlgPerm.h"
 
+#include <tuple>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -74,6 +76,18 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
   connect(tool(this, top, "AddUser", QStringLiteral("增加用户")), &QPushButton::clicked, this, [this] { addUser(); });
   connect(tool(this, top, "DelUser", QStringLiteral("删除用户")), &QPushButton::clicked, this, [this] { deleteUser(); });
   connect(tool(this, top, "EditPwd", QStringLiteral("修改密码")), &QPushButton::clicked, this, [this] { editPassword(); });
+  // Making a template and withdrawing it (the user-tree menu's commands 12 and 13).
+  for (const auto& [name, text, on] : {std::tuple{"MakeTemplate", "设为权限模板", true},
+                                       std::tuple{"DropTemplate", "取消权限模板", false}}) {
+    const bool make = on;
+    connect(tool(this, top, name, QString::fromUtf8(text)), &QPushButton::clicked, this, [this, make] {
+      if (!users_->currentItem()) return;
+      const UserAnswer a = SetPermTemplate(session_->db(), users_->currentItem()->data(0, kIdRole).toInt(), make);
+      if (a.ok) platform::Info(a.message);
+      else platform::Warn(a.message);
+      if (a.ok && userID_ == a.id) loadPerm();
+    });
+  }
   top->addStretch();
   auto* sel = new QHBoxLayout;
   for (const auto& [name, text] : {std::pair{"SelAll", "全选"}, std::pair{"UnSelAll", "全清"}, std::pair{"UnSel", "反选"}}) {
