@@ -39,6 +39,9 @@ void InstallServices() {
 
   // goods catalogue:
   InstallCatalogue();
+
+  // administration:
+  InstallAdmin();
 }
 
 }  // namespace app

@@ -65,5 +65,8 @@ void InstallCheckout();
 // goods catalogue:
 // The goods command opens the catalogue (InstallCatalogue.cpp).
 void InstallCatalogue();
+// administration:
+// The system options and appearance windows (InstallAdmin.cpp).
+void InstallAdmin();
 
 }  // namespace app

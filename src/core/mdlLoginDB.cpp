@@ -13,7 +13,9 @@ QString ConnectFailedMessage() {
   return QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!错误信息：");
 }
 
-void TestConnection(const ServerSettings& typed) {
+QString ConnectedMessage() { return QStringLiteral("连接服务器和数据库成功!"); }
+
+void TestConnection(const ServerSettings& typed, const QString& found) {
   DbTool db;
   db.SetDbType(1);
   db.SetPassword(typed.password);
@@ -25,8 +27,7 @@ void TestConnection(const ServerSettings& typed) {
     return;
   }
   if (db.DBExists(typed.dbName.trimmed()))
-    platform::MsgBox(QStringLiteral("连接服务器和数据库成功!"), platform::Buttons::Ok, platform::Icon::Information,
-                     gAppTitle);
+    platform::MsgBox(found, platform::Buttons::Ok, platform::Icon::Information, gAppTitle);
   else
     platform::MsgBox(QStringLiteral("连接服务器成功，但是数据库") + typed.dbName +
                          QStringLiteral("并不存在，建议先创建数据库！"),

@@ -18,8 +18,10 @@ struct ServerSettings {
 QString ConnectFailedMessage();  // "连接服务器错误，…错误信息：" (the error follows)
 
 // Connects to the server's maintenance database and says whether the
-// server and the named database are there. Writes nothing.
-void TestConnection(const ServerSettings& typed);
+// server and the named database are there (`found` when both are; each
+// window that tests says what follows). Writes nothing.
+QString ConnectedMessage();  // "连接服务器和数据库成功!"
+void TestConnection(const ServerSettings& typed, const QString& found = ConnectedMessage());
 
 // Writes DBSource, DBUser, DBPwd (scrambled) and DBProj, trimmed, and loads
 // the database settings again so the globals hold them at once.

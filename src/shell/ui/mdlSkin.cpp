@@ -72,6 +72,13 @@ QList<SkinEntry> EnumerateSkinDirectory(const QString& folder, bool themes) {
   return list;
 }
 
+namespace {
+int gApplyOptions = kApplyMetrics | kApplyFrameSkin | kApplyColors;
+}  // namespace
+
+int ApplyOptions() { return gApplyOptions; }
+void SetApplyOptions(int flags) { gApplyOptions = flags & (kApplyMetrics | kApplyFrameSkin | kApplyColors); }
+
 bool LoadSkin(const QString& skinPath, const QString& iniFile) {
   rememberPlainStyle();
   if (skinPath.isEmpty() && iniFile.isEmpty()) {
@@ -93,13 +100,14 @@ bool LoadSkin(const QString& skinPath, const QString& iniFile) {
   QSettings skin(skinPath + QStringLiteral("/skin.ini"), QSettings::IniFormat);
   QSettings scheme(schemePath, QSettings::IniFormat);
   const QString style = skin.value(QStringLiteral("Skin/Style"), QStringLiteral("Fusion")).toString();
-  if (QStyleFactory::keys().contains(style, Qt::CaseInsensitive)) QApplication::setStyle(style);
+  if ((gApplyOptions & kApplyFrameSkin) && QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+    QApplication::setStyle(style);
   QPalette palette = QApplication::style()->standardPalette();
   for (const RoleName& r : kRoles) {
     const QColor c(scheme.value(QStringLiteral("Palette/") + QLatin1String(r.name)).toString());
     if (c.isValid()) palette.setColor(r.role, c);
   }
-  QApplication::setPalette(palette);
+  if (gApplyOptions & kApplyColors) QApplication::setPalette(palette);
   QString sheet;
   const QString sheetName = scheme.value(QStringLiteral("Style/StyleSheet")).toString();
   if (!sheetName.isEmpty() && !sheetName.contains(QLatin1Char('/')) && !sheetName.contains(QLatin1String(".."))) {
@@ -108,7 +116,7 @@ bool LoadSkin(const QString& skinPath, const QString& iniFile) {
   }
   qApp->setStyleSheet(sheet);
   const int points = scheme.value(QStringLiteral("Style/FontPointSize")).toInt();
-  if (points > 0) {
+  if (points > 0 && (gApplyOptions & kApplyMetrics)) {
     QFont font = QApplication::font();
     font.setPointSize(points);
     QApplication::setFont(font);

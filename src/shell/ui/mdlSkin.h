@@ -32,7 +32,13 @@ struct SkinEntry {
 
 // Skins of a folder, sorted by name; with `themes` the platform's styles.
 QList<SkinEntry> EnumerateSkinDirectory(const QString& folder, bool themes);
-// Applies one scheme of a skin to the whole program; two empty texts remove the skin.
+// What a skin changes: 1 the font metrics, 2 the style (frames), 4 the
+// palette. All three unless the appearance window says otherwise.
+enum ApplyFlag { kApplyMetrics = 1, kApplyFrameSkin = 2, kApplyColors = 4 };
+int ApplyOptions();
+void SetApplyOptions(int flags);
+// Applies one scheme of a skin to the whole program, as far as the apply
+// flags allow; two empty texts remove the skin.
 bool LoadSkin(const QString& skinPath, const QString& iniFile);
 // The last list enumerated by InitSkin.
 const QList<SkinEntry>& LastSkinList();

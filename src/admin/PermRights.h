@@ -1,0 +1,65 @@
+#pragma once
+// One rights holder's permissions as the permission window edits them: one
+// row per function of the function tree (depth first, folders and the
+// report node left out) with the tree's template string and the holder's
+// saved one, the ticks of the operation columns, and the save that writes
+// every row and the report list in one transaction.
+//
+// Operation columns are positions 1-7, 9 and 10 of the 15-character string;
+// a position the administrator cannot tick stores "X"; an "S" (locked) stays
+// whatever the tick says.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace core {
+class DbTool;
+}
+
+namespace admin {
+
+inline constexpr int kPermLength = 15;
+// The operation positions the window shows as columns.
+const QList<int>& PermColumns();
+
+struct PermRow {
+  int roleID = 0;      // Sys_Roles.ID
+  int msgID = 0;       // the function's command id (Sys_Roles.Code)
+  QString name;
+  QString permString;  // saved string when the holder has a row, else the template
+  bool saved = false;  // the holder has a row
+  // Ticks of positions 1..15 (index 0 unused); unset columns read as unticked.
+  bool ticks[kPermLength + 1] = {};
+};
+
+// The rows of the function tree below the roots `roleStrIndex` ("" = every
+// top row), with the holder's saved strings (read in one query). Ticks are
+// set from the saved strings ("A"); a function without a saved row shows
+// unticked. False with the reason when a read failed.
+bool LoadPermRows(core::DbTool& db, const QString& roleStrIndex, int softID, int holder, QList<PermRow>& rows,
+                  QString* error = nullptr);
+// The report ids the holder may open (its report-rights row).
+QSet<int> LoadReportRights(core::DbTool& db, int softID, int holder);
+
+// The stored string of a row from its ticks and its previous string.
+QString PermStringOf(const PermRow& row);
+// "|21|23|" for reports 21 and 23 (ascending); "|" for none.
+QString ReportList(const QSet<int>& reports);
+
+// Who may be saved: a user taking a template's rights is refused with the
+// message naming the template.
+struct PermHolder {
+  int holder = 0;
+  QString refusal;  // empty: may be saved
+};
+PermHolder SaveHolder(core::DbTool& db, int userID, const QString& userName, int dbVer, int usePermGroup);
+
+// Writes every row and the report list of `holder` in one transaction:
+// every row of a function updated (a missing one added, numbered by the
+// table's counter), the report row marked. False with the reason: nothing
+// was written.
+bool SavePermissions(core::DbTool& db, int holder, int softID, const QList<PermRow>& rows, const QSet<int>& reports,
+                     QString* error = nullptr);
+
+}  // namespace admin

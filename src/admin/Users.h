@@ -1,0 +1,50 @@
+#pragma once
+// The users of an account set (Sys_Users): adding one with a unique name and
+// a password typed twice, changing a password, deleting a user together with
+// its rights. Passwords are stored as salted hashes (core::PasswordHash),
+// the empty one too, and checked, never decoded. Every look-up binds the
+// name.
+
+#include <QString>
+
+namespace core {
+class DbTool;
+}
+
+namespace admin {
+
+// The answer of a user operation: a message for the user (empty when
+// there is nothing to say) and the box the window puts the focus in.
+struct UserAnswer {
+  bool ok = false;
+  QString message;
+  QString focus;
+  int id = 0;       // the new user's ID (adding)
+  QString name;     // the name as stored (adding)
+};
+
+// Adds the user `typedName` (trimmed) below `parentID`. Refused for a name
+// the table holds ("用户名…已经存在，请重新输入！") and for passwords that
+// differ ("校验密码必须和新密码一致！"). The ID comes from the next-id
+// service; ok only once the row is committed.
+UserAnswer AddUser(core::DbTool& db, const QString& typedName, const QString& password, const QString& check,
+                   int parentID);
+
+// Changes the password of `userName`. With `askOld` the typed old password
+// must match the stored one ("原密码不正确！"). A user without a row gets
+// the missing-user text and nothing is written. ok with "修改密码成功！".
+UserAnswer ChangePassword(core::DbTool& db, const QString& userName, const QString& oldPassword,
+                          const QString& newPassword, const QString& check, bool askOld);
+
+// Deletes user `id` and its rights rows in one transaction. Refused for
+// "Admin" ("系统管理员不能删除!") and for a template other users take. The
+// number of the deleted user is never handed out again.
+UserAnswer DeleteUser(core::DbTool& db, int id);
+
+// Makes user `id` a permission template others may choose, or withdraws it.
+UserAnswer SetPermTemplate(core::DbTool& db, int id, bool isTemplate);
+// User `id` takes the rights of template `templateID` (0: its own rights
+// again). Refused for a user that is no template, and for the user itself.
+UserAnswer ChooseTemplate(core::DbTool& db, int id, int templateID);
+
+}  // namespace admin

@@ -1,0 +1,46 @@
+#pragma once
+// The company information window: the rows of Sys_Info in a grid whose
+// value and caption cells store as they are edited, with add, delete and
+// the moves on the toolbar. Administrators only.
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include "admin/CompanyInfo.h"
+#include "params/AccountSession.h"
+
+class QTableWidget;
+
+namespace admin::ui {
+
+class dlgSysInfo : public QDialog {
+  Q_OBJECT
+ public:
+  explicit dlgSysInfo(params::AccountSessionPtr session, QWidget* parent = nullptr);
+
+  // The window for the main window's command (modal, msgID 0) or the module
+  // pages' (modeless, its rights checked against msgID); nullptr for a user
+  // who is no administrator.
+  static dlgSysInfo* Show(params::AccountSessionPtr session, QWidget* owner, int msgID);
+  static dlgSysInfo* Current();
+
+  void LoadSysInfo();
+  // 2 add, 4 delete (after the right of the window's command).
+  void ProcDelCLInfo(int oper);
+  // 4 top, 2 up, 3 down, 5 bottom, for the current row.
+  void MoveRow(int moveType);
+  QTableWidget* Grid() const { return grid_; }
+  int RowOfCode(const QString& code) const;
+
+ private:
+  void cellEdited(int row, int col);
+
+  params::AccountSessionPtr session_;
+  QTableWidget* grid_ = nullptr;
+  QList<InfoRow> rows_;
+  int msgID_ = 0;
+  bool filling_ = false;
+};
+
+}  // namespace admin::ui

@@ -1,0 +1,44 @@
+#pragma once
+// The system log viewer: the newest rows of a date range, newest first;
+// deleting and exporting need the administrator's operations on the
+// toolbar and in the pop-up menu alike.
+
+#include <QDialog>
+#include <QPointer>
+
+#include "params/AccountSession.h"
+
+class QComboBox;
+class QDateTimeEdit;
+class QTableWidget;
+
+namespace admin::ui {
+
+class dlgSysLog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit dlgSysLog(params::AccountSessionPtr session, QWidget* parent = nullptr);
+
+  static dlgSysLog* Show(params::AccountSessionPtr session, QWidget* owner);
+  static dlgSysLog* Current();
+
+  void LoadSysLog();
+  // The toolbar's and the pop-up's delete and export (the same right).
+  void DeleteSelected();
+  void Export();
+  QTableWidget* Grid() const { return grid_; }
+  QDateTimeEdit* Start() const { return start_; }
+  QDateTimeEdit* End() const { return end_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  params::AccountSessionPtr session_;
+  QDateTimeEdit* start_ = nullptr;
+  QDateTimeEdit* end_ = nullptr;
+  QComboBox* count_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+};
+
+}  // namespace admin::ui

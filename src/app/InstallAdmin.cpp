@@ -1,0 +1,78 @@
+// Administration: the system options window for the main window's command
+// and the module pages' (which opens it at the stock page), and the
+// appearance window, and the change of one's own password.
+
+#include "admin/ui/dlgPerm.h"
+#include "admin/ui/dlgSysLog.h"
+#include "admin/ui/dlgSysInfo.h"
+#include "admin/ui/dlgSysSet.h"
+#include "admin/ui/dlgUserDialogs.h"
+#include "admin/ui/frmOption.h"
+#include "app/AccountSessions.h"
+#include "app/InstallServices.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ui/frmMain.h"
+
+namespace app {
+
+void InstallAdmin() {
+  using shell::CommandContext;
+  using shell::CommandRegistry::Register;
+  using shell::CommandRegistry::Space;
+  Register(1029, [](const CommandContext&) {
+    admin::ui::dlgSysSet::Show(CurrentSession(), shell::frmMain::Instance());
+    return true;
+  });
+  Register(
+      1266,
+      [](const CommandContext&) {
+        admin::ui::dlgSysSet::Init(QStringLiteral("01K"));
+        admin::ui::dlgSysSet::Show(CurrentSession(), shell::frmMain::Instance());
+        return true;
+      },
+      Space::Module);
+  // The logged-in user's own password, from the menu and the module pages.
+  const auto ownPassword = [](const CommandContext&) {
+    if (params::AccountSessionPtr s = CurrentSession())
+      admin::ui::ChangeOwnPassword(s->db(), s->user().name, shell::frmMain::Instance());
+    return true;
+  };
+  Register(1074, ownPassword);
+  Register(1292, ownPassword, Space::Module);
+  // The permission window: modal from the menu, modeless from the module pages.
+  Register(1073, [](const CommandContext&) {
+    admin::ui::dlgPerm::Show(CurrentSession(), shell::frmMain::Instance(), true);
+    return true;
+  });
+  Register(1073, [](const CommandContext&) {
+    admin::ui::dlgPerm::Show(CurrentSession(), shell::frmMain::Instance(), true);
+    return true;
+  }, Space::Module);
+  Register(1249, [](const CommandContext&) {
+    admin::ui::dlgPerm::Show(CurrentSession(), shell::frmMain::Instance(), false);
+    return true;
+  }, Space::Module);
+  // Company information: modal from the menu, modeless (with its command's rights) from the module pages.
+  Register(1191, [](const CommandContext&) {
+    admin::ui::dlgSysInfo::Show(CurrentSession(), shell::frmMain::Instance(), 0);
+    return true;
+  });
+  Register(1294, [](const CommandContext&) {
+    admin::ui::dlgSysInfo::Show(CurrentSession(), shell::frmMain::Instance(), 1294);
+    return true;
+  }, Space::Module);
+  // The system log, from the menu and both icons of the module pages.
+  const auto systemLog = [](const CommandContext&) {
+    admin::ui::dlgSysLog::Show(CurrentSession(), shell::frmMain::Instance());
+    return true;
+  };
+  Register(1031, systemLog);
+  Register(1031, systemLog, Space::Module);
+  Register(1293, systemLog, Space::Module);
+  Register(1093, [](const CommandContext&) {
+    admin::ui::frmOption::Show(shell::frmMain::Instance());
+    return true;
+  });
+}
+
+}  // namespace app

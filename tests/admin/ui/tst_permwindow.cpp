@@ -1,0 +1,82 @@
+// The permission window on the program's road: opened by the menu's
+// command, a user's ticks and reports saved, a locked operation shown red,
+// and a user deleted only after the question.
+
+#include <QDir>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "admin/Users.h"
+#include "admin/ui/dlgPerm.h"
+#include "app/AccountSessions.h"
+#include "core/Globals.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+
+using shelltest::ShellFixture;
+
+class TestPermWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void rightsSavedThroughTheWindow();
+};
+
+void TestPermWindow::rightsSavedThroughTheWindow() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  const admin::UserAnswer user = admin::AddUser(app::CurrentSession()->db(), "收银2", "", "", 2);
+  QVERIFY(user.ok);
+  const int role = ShellFixture::scalar("Select ID From Sys_Roles Where Code='1178'").toInt();
+  QVERIFY(ShellFixture::exec("Update Sys_Roles Set PermString='AAASAAAXAAXXXXX' Where ID=?", {role}));
+  // A saved lock on another function shows red.
+  const int other = ShellFixture::scalar("Select Min(ID) From Sys_Roles Where Code<>'0' And ID<>?", {role}).toInt();
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, 'AXSXXXXXXXXXXXX')",
+                             {user.id, other}));
+
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& w = static_cast<admin::ui::dlgPerm&>(d);
+    QVERIFY(w.SelectUser(user.id));
+    QCOMPARE(w.windowTitle(), QStringLiteral("权限管理[收银2]"));
+    const int row = w.RowOfFunction(1178);
+    QVERIFY(row > 0);
+    QVERIFY(!w.Tick(row, 1));  // no row of its own yet: nothing ticked
+    w.SetTick(row, 1, true);
+    w.SetTick(row, 7, true);
+    w.SetReportTicked(1, true);
+    w.SetReportTicked(3, true);
+    const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+    QDir().mkpath(dir);
+    w.Grid()->scrollToTop();
+    QVERIFY(w.grab().save(dir + QStringLiteral("/dlgPerm.png")));
+    QVERIFY(w.SavePermission());
+    // The select-all row ticks its whole column.
+    w.SetTick(0, 2, true);
+    QVERIFY(w.Tick(row, 2) && w.Tick(1, 2));
+    w.close();
+  });
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPerm")});
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("已经成功保存！")});
+  QCOMPARE(ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?", {user.id, role})
+               .toString(),
+           QStringLiteral("AXXSXXAXXXXXXXX"));
+  QCOMPARE(ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?",
+                                {user.id, core::gSoftID + 100000})
+               .toString(),
+           QStringLiteral("|1|3|"));
+  QCOMPARE(ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?", {user.id, other})
+               .toString()
+               .mid(2, 1),
+           QStringLiteral("S"));
+}
+
+TV_TEST_MAIN(TestPermWindow)
+#include "tst_permwindow.moc"

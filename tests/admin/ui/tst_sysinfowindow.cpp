@@ -1,0 +1,69 @@
+// The company information window through the main window's command: an
+// edited value is stored (a refused one restored), and a user who is no
+// administrator gets no window.
+
+#include <QTableWidget>
+#include <QtTest>
+
+#include "admin/AdminRights.h"
+#include "admin/ui/dlgSysInfo.h"
+#include "app/AccountSessions.h"
+#include "params/ParamGlobals.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+
+using shelltest::ShellFixture;
+
+class TestSysInfoWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void valueEditedThroughCommand();
+  void noWindowForOtherUsers();
+};
+
+void TestSysInfoWindow::valueEditedThroughCommand() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Info (ID, Code, Name, Cont, OrderNo) Values (900, 'ZYLB', '专业类别', 'A', 99)"));
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgSysInfo"), [](QDialog& d) {
+    auto& w = static_cast<admin::ui::dlgSysInfo&>(d);
+    const int fax = w.RowOfCode(QStringLiteral("CorpFax"));
+    QVERIFY(fax >= 0);
+    w.Grid()->item(fax, 4)->setText(QStringLiteral("0571-12345678"));
+    // The ZYLB value cannot be edited in the grid.
+    const int zylb = w.RowOfCode(QStringLiteral("ZYLB"));
+    QVERIFY(!(w.Grid()->item(zylb, 4)->flags() & Qt::ItemIsEditable));
+    w.close();
+  });
+  shell::frmMain::Instance()->Execute(1191, QStringLiteral("单位资料"));
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgSysInfo")});
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select Cont From Sys_Info Where Code='CorpFax'").toString(),
+           QStringLiteral("0571-12345678"));
+}
+
+void TestSysInfoWindow::noWindowForOtherUsers() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::addUser(3, QStringLiteral("cashier"), QStringLiteral("pw")));
+  ShellFixture::answerLogin(QStringLiteral("cashier"), QStringLiteral("pw"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  QCOMPARE(params::gUserName, QStringLiteral("cashier"));
+  prompter.clear();
+  QVERIFY(!admin::ui::dlgSysInfo::Show(app::CurrentSession(), shell::frmMain::Instance(), 1294));
+  QCOMPARE(prompter.messageTexts(), QStringList{admin::AdminOnlyMessage()});
+}
+
+TV_TEST_MAIN(TestSysInfoWindow)
+#include "tst_sysinfowindow.moc"

@@ -1,0 +1,64 @@
+// The system log viewer through the main window's command: the list of the
+// last 30 days, and a user without the administrator's delete operation
+// refused from the toolbar and the pop-up menu alike.
+
+#include <QDateTimeEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "admin/SysLog.h"
+#include "admin/ui/dlgSysLog.h"
+#include "params/ParamGlobals.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+using shelltest::ShellFixture;
+
+class TestSysLogWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void deleteNeedsTheAdministratorsOperation();
+};
+
+void TestSysLogWindow::deleteNeedsTheAdministratorsOperation() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Delete From Sys_Log"));
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Log (BillCode, Operation, OccurTime) Values ('L1', 'x', ?)",
+                             {QDateTime(QDate(2026, 12, 10), QTime(9, 0))}));
+  QVERIFY(ShellFixture::addUser(3, QStringLiteral("cashier"), QStringLiteral("pw")));
+  // The log opens; both commands of the permission window too, but not operation 4 of 1073.
+  for (const auto& [code, perm] : {std::pair{"1031", "AXXXXXXXXXXXXXX"}, std::pair{"1073", "AAAXAAAXAAXXXXX"},
+                                   std::pair{"1249", "AAAAAAAXAAXXXXX"}})
+    QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) "
+                               "Select 3, ID, ? From Sys_Roles Where Code=?",
+                               {QString::fromLatin1(perm), QString::fromLatin1(code)}));
+  ShellFixture::answerLogin(QStringLiteral("cashier"), QStringLiteral("pw"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  QCOMPARE(params::gUserName, QStringLiteral("cashier"));
+
+  prompter.clear();
+  shell::frmMain::Instance()->Execute(1031, QStringLiteral("系统日志"));
+  admin::ui::dlgSysLog* w = admin::ui::dlgSysLog::Current();
+  QVERIFY2(w, qPrintable(prompter.lastMessage()));
+  QCOMPARE(w->Start()->dateTime(), QDateTime(QDate(2026, 11, 14), QTime(0, 0)));
+  // L1 and the login records, all within the last 30 days.
+  QCOMPARE(w->Grid()->rowCount(), ShellFixture::scalar("Select Count(*) From Sys_Log").toInt());
+  QVERIFY(w->Grid()->rowCount() >= 1);
+  w->Grid()->selectRow(0);
+  w->DeleteSelected();  // the toolbar and the pop-up run the same
+  w->Export();
+  QCOMPARE(prompter.messageTexts(), (QStringList{admin::LogDeniedMessage("cashier", true),
+                                                 admin::LogDeniedMessage("cashier", false)}));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Sys_Log Where BillCode='L1'").toInt(), 1);
+  w->close();
+}
+
+TV_TEST_MAIN(TestSysLogWindow)
+#include "tst_syslogwindow.moc"
