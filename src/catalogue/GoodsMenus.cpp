@@ -61,8 +61,6 @@ std::optional<GoodsOper> CommandRight(int id) {
     case kBomByCode:
     case kPropAdd:
     case kPropDelete: return GoodsOper::Edit;
-    case kSyncNames:
-    case kSyncUnit: return GoodsOper::Execute;
     default: break;
   }
   return std::nullopt;

@@ -66,7 +66,6 @@ void TestGoodsMenus::commandRights_data() {
   QTest::newRow("bom by code") << kBomByCode << 3;
   QTest::newRow("renumber") << kRenumber << 3;
   QTest::newRow("delete goods") << kDelGoods << 4;
-  QTest::newRow("sync names") << kSyncNames << 6;
   QTest::newRow("column settings") << kColumns << 0;
   QTest::newRow("same code") << kSameCode << 0;
 }

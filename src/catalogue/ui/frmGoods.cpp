@@ -13,11 +13,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "catalogue/GoodsBom.h"
 #include "catalogue/GoodsRecords.h"
 #include "catalogue/GoodsRights.h"
 #include "catalogue/GoodsStock.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
+#include "core/mdlReg.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/mdlIndexEdit.h"
@@ -96,10 +98,12 @@ void frmGoods::buildUi() {
     if (dictionaries::mdlIndex::IndexDel(treeGroup_->tree(), db_, QLatin1String(kGoodsTable))) LoadMainRSToGrid();
   });
   connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeExpanding, this, [this](dictionaries::Node* node) {
-    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), db_, node, 0, showCode_, QString());
+    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), db_, node, 0, showCode_ != 0, QString());
   });
   connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeClicked, this,
           [this](dictionaries::Node* node) { nodeClicked(dictionaries::IndexTree::Key(node)); });
+  treeGroup_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(treeGroup_, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(MenuKind::Tree); });
 
   // Right: toolbar, search strip, list, page bar, tabs.
   elcRight_ = new QSplitter(Qt::Vertical, elcMain_);
@@ -187,6 +191,9 @@ void frmGoods::buildUi() {
           [this](int oldRow, int, int newRow, int) {
             if (newRow != oldRow) rowChanged(newRow);
           });
+  connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(PickerMode() ? MenuKind::Picker : MenuKind::List);
+  });
   connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
     if (PickerMode()) PickCurrent();
     else if (!DeniedMsg(msgID_, GoodsOper::Edit)) shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("修改货品"));
@@ -214,14 +221,20 @@ void frmGoods::buildUi() {
   grdStock_->setObjectName(QStringLiteral("grdProp(0)"));
   grdPrice_ = new grid::FlexGrid(tabProp_);
   grdPrice_->setObjectName(QStringLiteral("grdProp(1)"));
-  grdBom_ = new grid::FlexGrid(tabProp_);
-  grdBom_->setObjectName(QStringLiteral("grdProp(2)"));
-  bomLines_ = std::make_unique<goods::ModelLineGrid>(*grdBom_->model());
   tabProp_->addTab(grdStock_, QStringLiteral("库存信息"));
   tabProp_->addTab(grdPrice_, QStringLiteral("价格信息"));
-  tabProp_->addTab(grdBom_, QStringLiteral("物料结构(BOM)"));
+  tabProp_->addTab(buildBomPage(), QStringLiteral("物料结构(BOM)"));
   tabProp_->addTab(new QWidget(tabProp_), QStringLiteral("进出信息"));
-  connect(tabProp_, &QTabWidget::currentChanged, this, [this] { loadStockTab(); });
+  connect(tabProp_, &QTabWidget::currentChanged, this, [this] { LoadProp(); });
+  const std::pair<grid::FlexGrid*, MenuKind> propGrids[] = {
+      {grdStock_, MenuKind::Stock}, {grdPrice_, MenuKind::Prices}, {grdBom_, MenuKind::Bom}};
+  for (const auto& [g, kind] : propGrids)
+    connect(g, &grid::FlexGrid::MouseDown, this, [this, k = kind](int button, int, double, double) {
+      if (button == 2) ShowPopupMenu(k);
+    });
+  connect(grdPrice_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::priceEdited);
+  connect(grdStock_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::stockEdited);
+  connect(grdBom_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::bomEdited);
 
   elcMain_->setStretchFactor(1, 1);
   elcRight_->setStretchFactor(0, 3);
@@ -237,7 +250,10 @@ void frmGoods::LoadWindow() {
     grdPage_->setColHidden(c, true);
   grid::mdlGridEx::InitGrid(*grdStock_->model(), 21, true, 0);
   grid::mdlGridEx::InitGrid(*grdPrice_->model(), 22, true, 0);
-  grid::mdlGridEx::InitGrid(*grdBom_->model(), 154, true, 0);
+  grid::mdlGridEx::InitGrid(*grdBom_->model(), kBomGrid, true, 0);
+  grdPrice_->setEditable(2);
+  grdStock_->setEditable(2);
+  grdBom_->setEditable(2);
   if (const int c = grdPrice_->ColIndex(QStringLiteral("CostPrice")); c >= 0 && !CostPriceVisible())
     grdPrice_->setColHidden(c, true);
   EnsureListView(db_);
@@ -249,6 +265,8 @@ void frmGoods::LoadWindow() {
     grdPrice_->setEnabled(false);
     grdBom_->setEnabled(false);
   }
+  showCode_ = core::mdlReg::ReadAppSetting(QStringLiteral("frmGoodsShowCode"), 1).toInt();
+  expandAll_ = core::mdlReg::ReadAppSetting(QStringLiteral("frmGoodsExpandAll"), 0).toInt();
   loadTree();
   fillSearchFields();
   const QDate today = platform::Today();
@@ -266,7 +284,7 @@ void frmGoods::loadTree() {
   for (qint64 id : scope_) ids << QString::number(id);
   dictionaries::Node* root = tree.Add(nullptr, kRootKey, QStringLiteral("所有"));
   tree.Add(root, dictionaries::IndexTree::DummyKey(kRootKey), QString());
-  dictionaries::mdlIndex::LoadIndex(tree, db_, root, 0, showCode_, ids.join(QLatin1Char(',')));
+  dictionaries::mdlIndex::LoadIndex(tree, db_, root, 0, showCode_ != 0, ids.join(QLatin1Char(',')));
   tree.SetExpanded(root, true);
   if (tree.Count() < 25) {
     // Small trees open fully: every level is loaded and shown.
@@ -274,7 +292,7 @@ void frmGoods::loadTree() {
       more = false;
       for (dictionaries::Node* n : tree.AllNodes()) {
         if (dictionaries::IndexTree::IsDummy(n)) {
-          dictionaries::mdlIndex::LoadIndex(tree, db_, dictionaries::IndexTree::Parent(n), 0, showCode_,
+          dictionaries::mdlIndex::LoadIndex(tree, db_, dictionaries::IndexTree::Parent(n), 0, showCode_ != 0,
                                             ids.join(QLatin1Char(',')));
           more = true;
           break;
@@ -373,7 +391,7 @@ bool frmGoods::GoPage(int pageNo) {
     rowChanged(grdPage_->FixedRows());
   } else {
     current_ = goods::clsMtl();
-    loadStockTab();
+    LoadProp();
   }
   return n >= 0;
 }
@@ -393,11 +411,19 @@ goods::clsMtl frmGoods::lineOfRow(int row) const {
 void frmGoods::rowChanged(int row) {
   if (row < grdPage_->FixedRows() || row >= grdPage_->Rows()) return;
   current_ = lineOfRow(row);
-  loadStockTab();
+  LoadProp();
+}
+
+void frmGoods::LoadProp() {
+  switch (tabProp_->currentIndex()) {
+    case 0: loadStockTab(); break;
+    case 1: loadPriceTab(); break;
+    case 2: loadBomTab(); break;
+    default: break;
+  }
 }
 
 void frmGoods::loadStockTab() {
-  if (tabProp_->currentIndex() != 0) return;
   grid::FlexGrid& g = *grdStock_;
   g.setRows(g.FixedRows());
   if (current_.Code.isEmpty()) return;
@@ -499,6 +525,7 @@ fields::PickAnswer frmGoods::InsertMtl(const goods::clsMtl& line, bool) {
 }
 
 fields::PickAnswer frmGoods::InsertMtlBom(const goods::clsMtl& line) {
+  if (bomRefused(BomChange::Add)) return fields::PickAnswer::Refused;
   QStringList codes;
   for (int r = grdBom_->FixedRows(); r < grdBom_->Rows(); ++r)
     if (goods::MtlPtr l = bomLines_->RowMtl(r)) codes << l->Code;
@@ -518,6 +545,8 @@ fields::PickAnswer frmGoods::InsertMtlBom(const goods::clsMtl& line) {
 void frmGoods::RefreshLineNumbers() { grid::mdlGridEx::GridRefreshRowNo(*grdBom_->model()); }
 
 void frmGoods::closeEvent(QCloseEvent* e) {
+  core::mdlReg::WriteAppSetting(QStringLiteral("frmGoodsShowCode"), showCode_);
+  core::mdlReg::WriteAppSetting(QStringLiteral("frmGoodsExpandAll"), expandAll_);
   mCurGroupIndex = -1;
   mode_ = -1;
   haveList_ = false;
