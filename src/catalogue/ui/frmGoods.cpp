@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
@@ -54,7 +56,7 @@ QPointer<frmGoods>& Shared() {
 
 }  // namespace
 
-frmGoods::frmGoods(core::DbTool& db, QWidget* parent) : QWidget(parent, Qt::Window), db_(db) {
+frmGoods::frmGoods(core::DbTool& db, QWidget* parent) : QWidget(parent, Qt::Window), dbp_(&db) {
   setObjectName(QStringLiteral("frmGoods"));
   setWindowTitle(kTitle);
   buildUi();
@@ -91,14 +93,25 @@ void frmGoods::buildUi() {
     QAction* a = tbrGroup_->addAction(text);
     connect(a, &QAction::triggered, this, fn);
   };
-  groupAction(QStringLiteral("同级"), [this] { dictionaries::mdlIndex::IndexAdd(treeGroup_->tree(), db_, 0); });
-  groupAction(QStringLiteral("下级"), [this] { dictionaries::mdlIndex::IndexAddEx(treeGroup_->tree(), db_, 1); });
-  groupAction(QStringLiteral("修改"), [this] { dictionaries::mdlIndex::IndexReNameEx(treeGroup_->tree(), db_, QString()); });
+  groupAction(QStringLiteral("同级"), [this] { dictionaries::mdlIndex::IndexAdd(treeGroup_->tree(), db(), 0); });
+  groupAction(QStringLiteral("下级"), [this] { dictionaries::mdlIndex::IndexAddEx(treeGroup_->tree(), db(), 1); });
+  groupAction(QStringLiteral("修改"), [this] { dictionaries::mdlIndex::IndexReNameEx(treeGroup_->tree(), db(), QString()); });
   groupAction(QStringLiteral("删除"), [this] {
-    if (dictionaries::mdlIndex::IndexDel(treeGroup_->tree(), db_, QLatin1String(kGoodsTable))) LoadMainRSToGrid();
+    if (dictionaries::mdlIndex::IndexDel(treeGroup_->tree(), db(), QLatin1String(kGoodsTable))) LoadMainRSToGrid();
   });
+  // The exchange file: "Open" with its items "Save" and "ImpMtl".
+  auto* fileButton = new QToolButton(tbrGroup_);
+  fileButton->setObjectName(QStringLiteral("Open"));
+  fileButton->setText(QStringLiteral("打开"));
+  fileButton->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* fileMenu = new QMenu(fileButton);
+  connect(fileMenu->addAction(QStringLiteral("导出商品库")), &QAction::triggered, this, [this] { ProcSaveDBFile(); });
+  connect(fileMenu->addAction(QStringLiteral("导入商品库")), &QAction::triggered, this, [this] { ProcImpMtlFile(); });
+  fileButton->setMenu(fileMenu);
+  connect(fileButton, &QToolButton::clicked, this, [this] { ProcOpenDBFile(); });
+  tbrGroup_->addWidget(fileButton);
   connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeExpanding, this, [this](dictionaries::Node* node) {
-    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), db_, node, 0, showCode_ != 0, QString());
+    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), db(), node, 0, showCode_ != 0, QString());
   });
   connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeClicked, this,
           [this](dictionaries::Node* node) { nodeClicked(dictionaries::IndexTree::Key(node)); });
@@ -129,7 +142,7 @@ void frmGoods::buildUi() {
                                    {QStringLiteral("底部"), QStringLiteral("bottom")}})
     topAction(text, [this, w = word] {
       if (DeniedMsg(msgID_, GoodsOper::Edit)) return;
-      grid::mdlGridEx::GridGotoPos(*grdPage_->model(), grdPage_->Row(), w, db_, QLatin1String(kGoodsTable));
+      grid::mdlGridEx::GridGotoPos(*grdPage_->model(), grdPage_->Row(), w, db(), QLatin1String(kGoodsTable));
     });
   topAction(QStringLiteral("设置"), [] {
     if (!DictionarySettingsAllowed()) {
@@ -256,7 +269,7 @@ void frmGoods::LoadWindow() {
   grdBom_->setEditable(2);
   if (const int c = grdPrice_->ColIndex(QStringLiteral("CostPrice")); c >= 0 && !CostPriceVisible())
     grdPrice_->setColHidden(c, true);
-  EnsureListView(db_);
+  EnsureListView(db());
   // The bill of material has no page in this edition.
   if (core::gEditionFlags[0] == 1) tabProp_->setTabVisible(2, false);
   if (msgID_ != 0 && Denied(msgID_, GoodsOper::Execute)) tabProp_->setTabVisible(2, false);
@@ -284,7 +297,7 @@ void frmGoods::loadTree() {
   for (qint64 id : scope_) ids << QString::number(id);
   dictionaries::Node* root = tree.Add(nullptr, kRootKey, QStringLiteral("所有"));
   tree.Add(root, dictionaries::IndexTree::DummyKey(kRootKey), QString());
-  dictionaries::mdlIndex::LoadIndex(tree, db_, root, 0, showCode_ != 0, ids.join(QLatin1Char(',')));
+  dictionaries::mdlIndex::LoadIndex(tree, db(), root, 0, showCode_ != 0, ids.join(QLatin1Char(',')));
   tree.SetExpanded(root, true);
   if (tree.Count() < 25) {
     // Small trees open fully: every level is loaded and shown.
@@ -292,7 +305,7 @@ void frmGoods::loadTree() {
       more = false;
       for (dictionaries::Node* n : tree.AllNodes()) {
         if (dictionaries::IndexTree::IsDummy(n)) {
-          dictionaries::mdlIndex::LoadIndex(tree, db_, dictionaries::IndexTree::Parent(n), 0, showCode_ != 0,
+          dictionaries::mdlIndex::LoadIndex(tree, db(), dictionaries::IndexTree::Parent(n), 0, showCode_ != 0,
                                             ids.join(QLatin1Char(',')));
           more = true;
           break;
@@ -375,7 +388,7 @@ bool frmGoods::LoadMainRSToGrid(const SqlPiece& condition) {
   if (!list) return false;
   list_ = *list;
   haveList_ = true;
-  count_ = CountList(db_, list_);
+  count_ = CountList(db(), list_);
   return GoPage(1);
 }
 
@@ -384,7 +397,7 @@ int frmGoods::PageCount() const { return count_ <= 0 ? 1 : int((count_ + pageSiz
 bool frmGoods::GoPage(int pageNo) {
   if (!haveList_) return false;
   pageNo_ = qBound(1, pageNo, PageCount());
-  const int n = LoadListPage(*lines_, db_, list_, pageNo_, pageSize_);
+  const int n = LoadListPage(*lines_, db(), list_, pageNo_, pageSize_);
   showPage();
   if (n > 0) {
     grdPage_->setRow(grdPage_->FixedRows());
@@ -427,7 +440,7 @@ void frmGoods::loadStockTab() {
   grid::FlexGrid& g = *grdStock_;
   g.setRows(g.FixedRows());
   if (current_.Code.isEmpty()) return;
-  const auto rows = LoadStockRows(db_, current_.Code, UserWarehouseScope());
+  const auto rows = LoadStockRows(db(), current_.Code, UserWarehouseScope());
   if (!rows) return;
   auto put = [&g](int r, const char* key, const QString& text) {
     if (const int c = g.ColIndex(QLatin1String(key)); c >= 0) g.setTextMatrix(r, c, text);
@@ -445,7 +458,7 @@ void frmGoods::loadStockTab() {
 
 bool frmGoods::FindPos(QString code, bool showFindMsg) {
   if (code.isEmpty()) return false;
-  const core::RecordsetPtr rs = db_.OpenRecordset(
+  const core::RecordsetPtr rs = db().OpenRecordset(
       QStringLiteral("Select C.GroupID From Pub_CJB AS C Where C.Code = ?"), {code});
   if (!rs || rs->Eof()) {
     if (showFindMsg) platform::Warn(QStringLiteral("没有可查询的数据！"));
@@ -504,21 +517,21 @@ void frmGoods::ProcDelMtlInfo() {
   if (ids.isEmpty()) return;
   if (!platform::AskYesNo(QStringLiteral("是否删除下列行？删除后数据将不可恢复：\n") + names.join(QLatin1Char('\n'))))
     return;
-  const goods::Outcome o = DeleteGoods(db_, ids);
+  const goods::Outcome o = DeleteGoods(db(), ids);
   if (!o.ok) platform::Warn(o.reason);
-  count_ = CountList(db_, list_);
+  count_ = CountList(db(), list_);
   GoPage(pageNo_);
 }
 
 fields::PickAnswer frmGoods::InsertMtl(const goods::clsMtl& line, bool) {
   goods::clsMtl copy = line;
-  const goods::Outcome o = InsertGoodsLine(db_, copy, qMax(0, mCurGroupIndex));
+  const goods::Outcome o = InsertGoodsLine(db(), copy, qMax(0, mCurGroupIndex));
   if (!o.ok) {
     platform::MsgBox(o.reason);
     return fields::PickAnswer::Refused;
   }
   if (haveList_) {
-    count_ = CountList(db_, list_);
+    count_ = CountList(db(), list_);
     GoPage(pageNo_);
   }
   return fields::PickAnswer::Done;

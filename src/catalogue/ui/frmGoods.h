@@ -99,6 +99,13 @@ class frmGoods : public QWidget, public BomPickerTarget {
   // up, down, bottom, save, audit).
   void BomButton(const QString& key);
 
+  // The goods exchange file: open it as the window's database, export the
+  // window's catalogue into one, import one over the window's catalogue.
+  void ProcOpenDBFile();
+  void ProcSaveDBFile();
+  void ProcImpMtlFile();
+  bool ShowsFile() const { return file_ != nullptr; }
+
   grid::FlexGrid* List() const { return grdPage_; }
   grid::FlexGrid* PriceGrid() const { return grdPrice_; }
   QLabel* AuditLabel() const { return lblFlag_; }
@@ -151,7 +158,10 @@ class frmGoods : public QWidget, public BomPickerTarget {
   goods::clsMtl lineOfRow(int row) const;
   void showPage();
 
-  core::DbTool& db_;
+  // The window's database: the account set, or an exchange file once opened.
+  core::DbTool& db() const { return *dbp_; }
+  core::DbTool* dbp_;
+  std::shared_ptr<core::DbTool> file_;
   int mode_ = 0;
   int msgID_ = 0;
   bool textBox_ = false;

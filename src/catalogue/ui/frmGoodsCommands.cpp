@@ -6,13 +6,17 @@
 
 #include "catalogue/GoodsBom.h"
 #include "catalogue/GoodsCarry.h"
+#include "catalogue/GoodsExchange.h"
 #include "catalogue/GoodsPrices.h"
 #include "catalogue/GoodsRights.h"
 #include "catalogue/ui/frmGoods.h"
+#include "core/Globals.h"
+#include "core/mdlFile.h"
 #include "dictionaries/mdlIndexEdit.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
+#include "goods/mdlMtlPriceFile.h"
 #include "goods/mdlMtlStock.h"
 #include "grid/mdlGridExBatch.h"
 #include "grid/mdlGridExDelete.h"
@@ -51,7 +55,7 @@ void frmGoods::ProcPopupCmd(int id, MenuKind kind) {
     case kEditGoods: shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("修改货品")); return;
     case kDelGoods: ProcDelMtlInfo(); return;
     case kBatchEdit:
-      grid::mdlGridEx::GridBatchEdit(*grdPage_->model(), db_, QLatin1String(kGoodsTable), QLatin1String(kGroupTable));
+      grid::mdlGridEx::GridBatchEdit(*grdPage_->model(), db(), QLatin1String(kGoodsTable), QLatin1String(kGroupTable));
       return;
     case kColumns:
       // Column settings of the goods list could show the cost price.
@@ -59,28 +63,28 @@ void frmGoods::ProcPopupCmd(int id, MenuKind kind) {
       else showGridSet(grdPage_, kGoodsListGrid, 0);
       return;
     case kSortSettings: showGridSet(grdPage_, kGoodsListGrid, 1); return;
-    case kPinyin: grid::mdlSystem::GenPinyinSName(*grdPage_->model(), db_, QLatin1String(kGoodsTable)); return;
+    case kPinyin: grid::mdlSystem::GenPinyinSName(*grdPage_->model(), db(), QLatin1String(kGoodsTable)); return;
     case kSameCode: listRepeated(QStringLiteral("Code")); return;
     case kSameName: listRepeated(QStringLiteral("Name")); return;
     case kSyncNames: syncLines(false); return;
     case kSyncUnit: syncLines(true); return;
     case kRenumber: {
       int first = 0, last = 0;
-      grid::mdlGridEx::RefreshOrderNo(*grdPage_->model(), first, last, true, &db_, QLatin1String(kGoodsTable));
+      grid::mdlGridEx::RefreshOrderNo(*grdPage_->model(), first, last, true, &db(), QLatin1String(kGoodsTable));
       return;
     }
     case kInsert: InsertSelection(); return;
     case kReplace:
       if (caller_ && grdPage_->Row() >= grdPage_->FixedRows()) caller_->ReplaceMtl(lineOfRow(grdPage_->Row()));
       return;
-    case kGroupAdd: dictionaries::mdlIndex::IndexAdd(tree, db_, 0); return;
-    case kGroupAddSub: dictionaries::mdlIndex::IndexAddEx(tree, db_, 1); return;
-    case kGroupRename: dictionaries::mdlIndex::IndexReName(tree, db_, QString()); return;
+    case kGroupAdd: dictionaries::mdlIndex::IndexAdd(tree, db(), 0); return;
+    case kGroupAddSub: dictionaries::mdlIndex::IndexAddEx(tree, db(), 1); return;
+    case kGroupRename: dictionaries::mdlIndex::IndexReName(tree, db(), QString()); return;
     case kGroupDel:
-      if (dictionaries::mdlIndex::IndexDel(tree, db_, QLatin1String(kGoodsTable))) reloadList();
+      if (dictionaries::mdlIndex::IndexDel(tree, db(), QLatin1String(kGoodsTable))) reloadList();
       return;
-    case kGroupUp: dictionaries::mdlIndex::IndexMove(tree, db_, 0); return;
-    case kGroupDown: dictionaries::mdlIndex::IndexMove(tree, db_, 1); return;
+    case kGroupUp: dictionaries::mdlIndex::IndexMove(tree, db(), 0); return;
+    case kGroupDown: dictionaries::mdlIndex::IndexMove(tree, db(), 1); return;
     case kPerm:
       if (!DictionarySettingsAllowed()) platform::Warn(DictionarySettingsRefusal());
       else shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("查看权限设置"));
@@ -91,16 +95,16 @@ void frmGoods::ProcPopupCmd(int id, MenuKind kind) {
       if (kind == MenuKind::Bom) {
         bomAdd();
       } else if (!current_.Code.isEmpty()) {
-        if (AddPriceRow(db_, current_.Code) <= 0) platform::Warn(QStringLiteral("价格保存失败：") + db_.LastError());
+        if (AddPriceRow(db(), current_.Code) <= 0) platform::Warn(QStringLiteral("价格保存失败：") + db().LastError());
         loadPriceTab();
         grdPrice_->setRow(grdPrice_->Rows() - 1);
       }
       return;
     case kPropDelete:
       if (kind == MenuKind::Prices) {
-        grid::mdlGridEx::GridDelFromDB(*grdPrice_->model(), db_, QLatin1String(kPriceTable));
+        grid::mdlGridEx::GridDelFromDB(*grdPrice_->model(), db(), QLatin1String(kPriceTable));
       } else if (kind == MenuKind::Bom) {
-        if (!bomRefused(BomChange::Delete)) grid::mdlGridEx::GridDelFromDB(*grdBom_->model(), db_, QStringLiteral("SC_BOM"));
+        if (!bomRefused(BomChange::Delete)) grid::mdlGridEx::GridDelFromDB(*grdBom_->model(), db(), QStringLiteral("SC_BOM"));
       }
       return;
     case kPropColumns: propColumns(kind); return;
@@ -108,7 +112,7 @@ void frmGoods::ProcPopupCmd(int id, MenuKind kind) {
     case kRecalcStock: recalcStock(); return;
     case kBomByCode:
       if (!bomRefused(BomChange::Move) &&
-          grid::mdlGridEx::UpdateOrderByField(grdBom_->model(), db_, QStringLiteral("SC_BOM"), QStringLiteral("Code")))
+          grid::mdlGridEx::UpdateOrderByField(grdBom_->model(), db(), QStringLiteral("SC_BOM"), QStringLiteral("Code")))
         loadBomTab();
       return;
     default: return;
@@ -140,7 +144,7 @@ void frmGoods::defaultPrice() {
     return c >= 0 ? core::Decimal::LeadingNumber(p.TextMatrix(p.Row(), c)) : core::Decimal();
   };
   const bool withCost = CostPriceVisible();
-  const goods::Outcome o = TakeDefaultPrice(db_, line->ID, cell("CostPrice"), cell("SalePrice"), withCost);
+  const goods::Outcome o = TakeDefaultPrice(db(), line->ID, cell("CostPrice"), cell("SalePrice"), withCost);
   if (!o.ok) {
     platform::Warn(o.reason);
     return;
@@ -163,7 +167,7 @@ void frmGoods::listRepeated(const QString& column) {
   const std::optional<SqlPiece> sql = RepeatedValueStatement(column);
   if (!sql) return;
   grdPage_->setRows(grdPage_->FixedRows());
-  goods::mdlMtl::LoadMtlRsToGrid(*lines_, db_, sql->text, sql->params);
+  goods::mdlMtl::LoadMtlRsToGrid(*lines_, db(), sql->text, sql->params);
   // The list is no page of a group now: a group click loads one again.
   haveList_ = false;
   count_ = grdPage_->Rows() - grdPage_->FixedRows();
@@ -180,15 +184,55 @@ void frmGoods::syncLines(bool unit) {
   if (lines.isEmpty()) return;
   for (const QString& q : SyncQuestions(unit))
     if (!platform::AskYesNo(q)) return;
-  const goods::Outcome o = SyncBillLines(db_, lines, unit);
+  const goods::Outcome o = SyncBillLines(db(), lines, unit);
   if (!o.ok) platform::Warn(o.reason);
   for (const QString& n : o.notes) platform::Warn(n);
 }
 
 void frmGoods::reloadList() {
   if (!haveList_) return;
-  count_ = CountList(db_, list_);
+  count_ = CountList(db(), list_);
   GoPage(pageNo_);
+}
+
+}  // namespace catalogue::ui
+
+namespace catalogue::ui {
+
+void frmGoods::ProcOpenDBFile() {
+  const QString path =
+      core::mdlFile::ShowOpenFileDialog(goods::mdlMtl::PriceFileTemplatePath(), QStringLiteral("mtl"));
+  if (path.isEmpty()) return;
+  std::shared_ptr<core::DbTool> file = OpenExchangeFile(path);
+  if (!file) return;  // not an exchange file: the window stays on its database
+  file_ = file;
+  dbp_ = file_.get();
+  haveList_ = false;
+  grdPage_->setRows(grdPage_->FixedRows());
+  current_ = goods::clsMtl();
+  loadTree();
+}
+
+void frmGoods::ProcSaveDBFile() {
+  const QString path = core::mdlFile::ShowSaveFileDialog(
+      core::mdlFile::JoinPath(core::gDftPathOutput, QStringLiteral("导出商品库.mtl")), QStringLiteral("mtl"));
+  if (path.isEmpty()) return;
+  const goods::Outcome o = ExportCatalogue(db(), path, goods::mdlMtl::PriceFileTemplatePath());
+  if (!o.ok && !o.reason.isEmpty()) platform::Warn(o.reason);
+  for (const QString& n : o.notes) platform::Warn(n);
+}
+
+void frmGoods::ProcImpMtlFile() {
+  if (const QString r = ImportRefusal(); !r.isEmpty()) {
+    platform::Warn(r);
+    return;
+  }
+  const QString path =
+      core::mdlFile::ShowOpenFileDialog(core::gDftPathOutput + QLatin1Char('/'), QStringLiteral("mtl"));
+  if (path.isEmpty()) return;
+  const goods::Outcome o = ImportCatalogue(db(), path);
+  if (!o.ok && !o.reason.isEmpty()) platform::Warn(o.reason);
+  for (const QString& n : o.notes) platform::Warn(n);
 }
 
 }  // namespace catalogue::ui

@@ -96,11 +96,11 @@ void frmGoods::loadPriceTab() {
   grid::FlexGrid& g = *grdPrice_;
   g.setRows(g.FixedRows());
   if (current_.Code.isEmpty()) return;
-  grid::mdlGridEx::LoadGridBySQL(*g.model(), db_, PriceRowsSql(), true, 0, false, {current_.Code});
+  grid::mdlGridEx::LoadGridBySQL(*g.model(), db(), PriceRowsSql(), true, 0, false, {current_.Code});
 }
 
 void frmGoods::loadBomTab() {
-  LoadBom(*bomLines_, db_, current_.Code);
+  LoadBom(*bomLines_, db(), current_.Code);
   showAudit();
 }
 
@@ -122,7 +122,7 @@ void frmGoods::priceEdited(int row, int col, bool&) {
   const QString old = g.TextMatrix(row, col);
   if (typed == old) return;
   const qint64 id = g.TextMatrix(row, g.ColIndex(QStringLiteral("ID"))).toLongLong();
-  const goods::Outcome o = SavePriceCell(db_, id, g.ColKey(col), g.ColDataType(col), typed);
+  const goods::Outcome o = SavePriceCell(db(), id, g.ColKey(col), g.ColDataType(col), typed);
   if (!o.ok) {
     platform::Warn(o.reason);
     g.setEditText(old);  // the cell keeps what is stored
@@ -143,7 +143,7 @@ void frmGoods::stockEdited(int row, int col, bool&) {
   if (!codes.contains(current_.Code)) codes << current_.Code;
   core::Decimal stored;
   const goods::Outcome o =
-      SetStockLimit(db_, codes, g.TextMatrix(row, g.ColIndex(QStringLiteral("CKName"))), key, g.EditText(), &stored);
+      SetStockLimit(db(), codes, g.TextMatrix(row, g.ColIndex(QStringLiteral("CKName"))), key, g.EditText(), &stored);
   if (!o.ok) {
     platform::Warn(o.reason);
     g.setEditText(g.TextMatrix(row, col));
@@ -209,7 +209,7 @@ void frmGoods::BomButton(const QString& key) {
 }
 
 bool frmGoods::bomRefused(BomChange change) {
-  const QString r = BomChangeRefusal(db_, current_.ID, change);
+  const QString r = BomChangeRefusal(db(), current_.ID, change);
   if (!r.isEmpty()) platform::MsgBox(r);
   return !r.isEmpty();
 }
@@ -250,7 +250,7 @@ void frmGoods::bomSave() {
     return;
   }
   if (DeniedMsg(msgID_, GoodsOper::Edit)) return;
-  const goods::Outcome o = SaveBom(db_, *bomLines_, current_, params::gUserName, platform::Now());
+  const goods::Outcome o = SaveBom(db(), *bomLines_, current_, params::gUserName, platform::Now());
   if (!o.ok) {
     platform::Warn(o.reason);
     return;
@@ -266,7 +266,7 @@ void frmGoods::bomSave() {
 void frmGoods::bomAudit() {
   if (current_.ID <= 0) return;
   if (DeniedMsg(msgID_, GoodsOper::Audit)) return;
-  const goods::Outcome o = AuditGoods(db_, current_, current_.CheckFlag != 1 ? 1 : 0, params::gUserName,
+  const goods::Outcome o = AuditGoods(db(), current_, current_.CheckFlag != 1 ? 1 : 0, params::gUserName,
                                       params::gAuditSame == 1, platform::Now());
   if (!o.ok) {
     platform::Warn(o.reason);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "catalogue/GoodsMenus.h"
@@ -46,6 +47,7 @@ class TestGoodsTabs : public QObject {
   void commandsCheckTheWindowsRights_data();
   void commandsCheckTheWindowsRights();
   void componentsAddedSavedThenAudited();
+  void exchangeFileOpenedInPlace();
 
  private:
   catalogue::ui::frmGoods* open(int tab);
@@ -203,6 +205,29 @@ void TestGoodsTabs::componentsAddedSavedThenAudited() {
   QCOMPARE(bom.Rows(), bom.FixedRows() + 2);
   w->resize(1100, 600);
   QVERIFY(cataloguewin::SaveShot(*w, QStringLiteral("catalogue_bom.png")));
+}
+
+void TestGoodsTabs::exchangeFileOpenedInPlace() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("out.mtl"));
+  catalogue::ui::frmGoods* w = open(0);
+  QVERIFY(w);
+  prompts_->answerFiles({path});
+  w->ProcSaveDBFile();
+  QCOMPARE(prompts_->lastMessage(), QStringLiteral("保存成功!"));
+  // The account set changes; the window then shows the file as it was.
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Delete From Pub_CJB Where ID = 2")));
+  prompts_->answerFiles({path});
+  w->ProcOpenDBFile();
+  QVERIFY(w->ShowsFile());
+  w->ClickGroup(QStringLiteral("3K"));
+  QCOMPARE(cataloguewin::ListedCodes(*w), (QStringList{"0501", "0502", "0900"}));
+  // Import into the file itself from a copy: its catalogue, the account set untouched.
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Delete From Pub_CJB")));
+  prompts_->answerFiles({path});
+  w->ProcImpMtlFile();
+  QCOMPARE(prompts_->lastMessage(), QStringLiteral("导入成功，请退出该界面后，再重新开启！"));
+  QCOMPARE(Stored("Select Count(*) From Pub_CJB").toInt(), 0);
 }
 
 TV_TEST_MAIN(TestGoodsTabs)
