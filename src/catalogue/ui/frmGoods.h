@@ -98,6 +98,8 @@ class frmGoods : public QWidget, public BomPickerTarget {
   // A button of the bill-of-material toolbar by its key (add, delete, top,
   // up, down, bottom, save, audit).
   void BomButton(const QString& key);
+  // The goods report: preview (0) or designer (1).
+  void ProcPrintPreview(int viewType);
 
   // The goods exchange file: open it as the window's database, export the
   // window's catalogue into one, import one over the window's catalogue.
@@ -206,6 +208,8 @@ class frmGoods : public QWidget, public BomPickerTarget {
   QLineEdit* txtBillDate_ = nullptr;
   QLineEdit* txtAuthMan_ = nullptr;
   QLineEdit* txtAuthDate_ = nullptr;
+  QString reportName_;     // set by the bill-of-material page
+  goods::clsMtl printed_;  // the goods printed last
   QString searchKey_;
   bool searchIsDate_ = false;
 };

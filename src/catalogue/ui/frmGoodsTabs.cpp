@@ -3,7 +3,10 @@
 // the bill-of-material toolbar with its audit strip.
 
 #include <QAction>
+#include <QFileInfo>
 #include <QFrame>
+#include <QMenu>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,9 +18,13 @@
 #include "catalogue/GoodsCarry.h"
 #include "catalogue/GoodsPicker.h"
 #include "catalogue/GoodsPrices.h"
+#include "catalogue/GoodsPrint.h"
 #include "catalogue/GoodsRights.h"
 #include "catalogue/GoodsStock.h"
 #include "catalogue/ui/frmGoods.h"
+#include "core/DbGlobals.h"
+#include "core/Globals.h"
+#include "core/ModuleLog.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
 #include "goods/mdlMtlLookup.h"
@@ -28,10 +35,13 @@
 #include "params/ParamGlobals.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "reports/ReportJob.h"
 
 namespace catalogue::ui {
 
 namespace {
+
+const core::ModuleLog kLog("frmGoods");
 
 QString DateText(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(); }
 
@@ -57,6 +67,18 @@ QWidget* frmGoods::buildBomPage() {
     connect(a, &QAction::triggered, this, [this, k = QLatin1String(key)] { BomButton(k); });
     if (QLatin1String(key) == QLatin1String("audit")) auditAction_ = a;
   }
+  // "打印" previews; its items open the same report in the designer.
+  auto* print = new QToolButton(tbrProp_);
+  print->setObjectName(QStringLiteral("PrintPreview"));
+  print->setText(QStringLiteral("打印"));
+  print->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* printMenu = new QMenu(print);
+  QAction* printSet = printMenu->addAction(QStringLiteral("报表设置"));
+  printSet->setObjectName(QStringLiteral("printset"));
+  connect(printSet, &QAction::triggered, this, [this] { ProcPrintPreview(1); });
+  print->setMenu(printMenu);
+  connect(print, &QToolButton::clicked, this, [this] { ProcPrintPreview(0); });
+  tbrProp_->addWidget(print);
   l->addWidget(tbrProp_);
   auto* frame = new QFrame(page);
   frame->setObjectName(QStringLiteral("Frame1"));
@@ -100,6 +122,7 @@ void frmGoods::loadPriceTab() {
 }
 
 void frmGoods::loadBomTab() {
+  reportName_ = QString::fromUtf8(kBomReportName);
   LoadBom(*bomLines_, db(), current_.Code);
   showAudit();
 }
@@ -279,6 +302,32 @@ void frmGoods::bomAudit() {
     l->AuthDate = current_.AuthDate;
   }
   showAudit();
+}
+
+}  // namespace catalogue::ui
+
+namespace catalogue::ui {
+
+void frmGoods::ProcPrintPreview(int viewType) {
+  if (DeniedMsg(msgID_, GoodsOper::Print)) return;
+  core::DbTool* account = core::gDbAdo.get();
+  if (!account) return;
+  const QString path = GoodsReportPath(core::gDftPathRpt, reportName_);
+  if (!QFileInfo::exists(path)) {
+    platform::Warn(MissingReportMessage(path));
+    return;
+  }
+  // The selected goods, else the one printed last.
+  if (grdPage_->Row() >= grdPage_->FixedRows() && grdPage_->Row() < grdPage_->Rows()) printed_ = current_;
+  // Printing reads the account set, also while the window shows an exchange file.
+  const GoodsPrintRows rows = LoadGoodsPrintRows(*account, printed_.ID, printed_.Code, tabProp_->currentIndex() == 2);
+  reports::ReportJob job(path);
+  job.SetRecordsets(rows.header, rows.detail);
+  job.SetParms(CompanyParms(*account));
+  job.SetDataSource(account->ConnectString());
+  const reports::JobResult r = viewType == 1 ? job.Design() : job.Preview();
+  if (r.outcome == reports::JobOutcome::Failed && !r.error.isEmpty())
+    kLog.Error(QStringLiteral("ProcPrintPreview"), path, r.error);
 }
 
 }  // namespace catalogue::ui

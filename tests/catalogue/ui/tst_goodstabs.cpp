@@ -5,12 +5,18 @@
 // refused once the goods is audited.
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "catalogue/GoodsMenus.h"
+#include "catalogue/GoodsPrint.h"
+#include "core/Globals.h"
+#include "reports/templates/PreviewDocument.h"
+#include "support/ReportTarget.h"
 #include "catalogue/ui/frmGoods.h"
 #include "catalogue/ui/helpers/GoodsWindowRows.h"
 #include "grid/ui/FlexGrid.h"
@@ -48,6 +54,7 @@ class TestGoodsTabs : public QObject {
   void commandsCheckTheWindowsRights();
   void componentsAddedSavedThenAudited();
   void exchangeFileOpenedInPlace();
+  void bomPrintedThroughTemplate();
 
  private:
   catalogue::ui::frmGoods* open(int tab);
@@ -228,6 +235,40 @@ void TestGoodsTabs::exchangeFileOpenedInPlace() {
   w->ProcImpMtlFile();
   QCOMPARE(prompts_->lastMessage(), QStringLiteral("导入成功，请退出该界面后，再重新开启！"));
   QCOMPARE(Stored("Select Count(*) From Pub_CJB").toInt(), 0);
+}
+
+void TestGoodsTabs::bomPrintedThroughTemplate() {
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral(
+      "Insert Into SC_BOM (ID, ParentCode, Code, Amount, OrderNo) Values (1, '0900', '0501', 2, 1), (2, '0900', '0502', 1, 2)")));
+  testsupport::ReportTarget reports;
+  catalogue::ui::frmGoods* w = open(2);
+  QVERIFY(w);
+  grid::FlexGrid& list = *w->List();
+  list.setRow(list.FixedRows() + 2);
+  QCoreApplication::processEvents();
+  const QString path = catalogue::GoodsReportPath(core::gDftPathRpt, catalogue::kBomReportName);
+  QFile::remove(path);
+  w->ProcPrintPreview(0);
+  QCOMPARE(prompts_->lastMessage(), catalogue::MissingReportMessage(path));
+  QVERIFY(prompts_->lastMessage().endsWith(QStringLiteral("/仓库管理/物料结构清单.tab]不存在，请在样式设计中选择相应的报表文件！")));
+  QVERIFY(reports.shown().isEmpty());
+
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  reports::PreviewDocument blank;
+  QVERIFY(blank.SaveAs(path));
+  w->ProcPrintPreview(0);
+  QCOMPARE(reports.shown().size(), 1);
+  const auto& doc = *reports.shown()[0].document;
+  QCOMPARE(doc.HeaderRows().Value(0, QStringLiteral("Code")).toString(), QStringLiteral("0900"));
+  QCOMPARE(doc.DetailRows().RecordCount(), 2);
+  QCOMPARE(doc.DetailRows().Value(0, QStringLiteral("Code")).toString(), QStringLiteral("0501"));
+
+  // Without the print right nothing opens.
+  cataloguewin::DenyOper(1245, 7);
+  w->ProcPrintPreview(0);
+  QCOMPARE(reports.shown().size(), 1);
+  QVERIFY(prompts_->lastMessage().contains(QStringLiteral("没有对该操作的权限")));
+  QFile::remove(path);
 }
 
 TV_TEST_MAIN(TestGoodsTabs)
