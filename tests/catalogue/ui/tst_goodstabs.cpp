@@ -55,6 +55,7 @@ class TestGoodsTabs : public QObject {
   void componentsAddedSavedThenAudited();
   void exchangeFileOpenedInPlace();
   void bomPrintedThroughTemplate();
+  void listCommands();
 
  private:
   catalogue::ui::frmGoods* open(int tab);
@@ -269,6 +270,33 @@ void TestGoodsTabs::bomPrintedThroughTemplate() {
   QCOMPARE(reports.shown().size(), 1);
   QVERIFY(prompts_->lastMessage().contains(QStringLiteral("没有对该操作的权限")));
   QFile::remove(path);
+}
+
+void TestGoodsTabs::listCommands() {
+  QVERIFY(cataloguewin::GoodsRow(4, QStringLiteral("0601"), QStringLiteral("可乐"), 0, 6));
+  catalogue::ui::frmGoods* w = open(0);
+  QVERIFY(w);
+  w->ProcPopupCmd(cmd::kSameName, MenuKind::List);
+  QStringList codes = cataloguewin::ListedCodes(*w);
+  codes.sort();
+  QCOMPARE(codes, (QStringList{"0502", "0601"}));
+  // Codes are unique in an account set: the list comes back empty.
+  w->ProcPopupCmd(cmd::kSameCode, MenuKind::List);
+  QVERIFY(cataloguewin::ListedCodes(*w).isEmpty());
+  // A group click loads the group again.
+  w->ClickGroup(QStringLiteral("3K"));
+  QCOMPARE(cataloguewin::ListedCodes(*w).size(), 3);
+
+  const int showCode = w->ShowCodeFlag();
+  w->ProcPopupCmd(cmd::kShowCode, MenuKind::Tree);
+  QCOMPARE(w->ShowCodeFlag(), 1 - showCode);
+  w->ProcPopupCmd(cmd::kShowCode, MenuKind::Tree);
+  QCOMPARE(w->ShowCodeFlag(), showCode);
+
+  // The column settings of the list need the audit right of the goods command.
+  cataloguewin::DenyOper(1245, 5);
+  w->ProcPopupCmd(cmd::kColumns, MenuKind::List);
+  QCOMPARE(prompts_->lastMessage(), catalogue::ColumnSettingsRefusal());
 }
 
 TV_TEST_MAIN(TestGoodsTabs)
