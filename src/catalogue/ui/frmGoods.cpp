@@ -248,6 +248,7 @@ void frmGoods::buildUi() {
   connect(grdPrice_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::priceEdited);
   connect(grdStock_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::stockEdited);
   connect(grdBom_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::bomEdited);
+  connect(grdBom_, &grid::FlexGrid::CellButtonClick, this, &frmGoods::bomCellButton);
 
   elcMain_->setStretchFactor(1, 1);
   elcRight_->setStretchFactor(0, 3);
@@ -267,6 +268,7 @@ void frmGoods::LoadWindow() {
   grdPrice_->setEditable(2);
   grdStock_->setEditable(2);
   grdBom_->setEditable(2);
+  if (const int c = grdBom_->ColIndex(QStringLiteral("Code")); c >= 0) grdBom_->setColComboList(c, QStringLiteral("..."));
   if (const int c = grdPrice_->ColIndex(QStringLiteral("CostPrice")); c >= 0 && !CostPriceVisible())
     grdPrice_->setColHidden(c, true);
   EnsureListView(db());

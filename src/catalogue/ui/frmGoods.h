@@ -141,6 +141,10 @@ class frmGoods : public QWidget, public BomPickerTarget {
   void priceEdited(int row, int col, bool& cancel);
   void stockEdited(int row, int col, bool& cancel);
   void bomEdited(int row, int col, bool& cancel);
+  // The goods `code` as the component of `row` (quantity 1), after the
+  // refusals of a code already listed or the parent's own; false refused.
+  bool setComponent(int row, const QString& code, bool typed);
+  void bomCellButton(int row, int col);
   // Tells and answers true when the bill of material may not change so.
   bool bomRefused(BomChange change);
   void bomAdd();

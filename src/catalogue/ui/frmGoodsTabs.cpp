@@ -31,6 +31,7 @@
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExRows.h"
+#include "grid/ui/mdlGridExPop.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "platform/Clock.h"
@@ -188,22 +189,11 @@ void frmGoods::bomEdited(int row, int col, bool& cancel) {
   const QString text = g.EditText();
   if (key.compare(QLatin1String("Code"), Qt::CaseInsensitive) == 0) {
     const QString code = text.trimmed();
-    QStringList others;
-    for (int r = g.FixedRows(); r < g.Rows(); ++r)
-      if (r != row) others << g.TextMatrix(r, col);
-    // Typed codes are asked again ("输入"); the parent's own code reads as when picked.
-    QString refusal = ComponentRefusal(others, current_.Code, code);
-    if (refusal.contains(QStringLiteral("已经存在"))) refusal.replace(QStringLiteral("请重新选择"), QStringLiteral("请重新输入"));
-    if (!refusal.isEmpty()) {
-      platform::Warn(refusal);
+    if (!setComponent(row, code, true)) {
       cancel = true;
       return;
     }
-    goods::MtlPtr picked = goods::mdlMtl::GetMtlFromDBByCode(code, 0, QString(), QStringLiteral("Code"));
-    if (!picked) picked = std::make_shared<goods::clsMtl>();
-    picked->SetAmount(core::Decimal(1));
-    goods::mdlMtl::UpdateMtlToGrid(*bomLines_, picked, row, true);
-    g.setEditText(picked->Code.isEmpty() ? code : picked->Code);
+    g.setEditText(bomLines_->RowMtl(row)->Code.isEmpty() ? code : bomLines_->RowMtl(row)->Code);
     return;
   }
   if (key.compare(QLatin1String("Amount"), Qt::CaseInsensitive) == 0) {
@@ -221,6 +211,45 @@ void frmGoods::bomEdited(int row, int col, bool& cancel) {
     return;
   }
   line->IsSaved = false;
+}
+
+bool frmGoods::setComponent(int row, const QString& code, bool typed) {
+  grid::FlexGrid& g = *grdBom_;
+  const int col = g.ColIndex(QStringLiteral("Code"));
+  QStringList others;
+  for (int r = g.FixedRows(); r < g.Rows(); ++r)
+    if (r != row || !typed) others << g.TextMatrix(r, col);
+  // Typed codes are asked again ("输入"); a picked one is chosen again.
+  QString refusal = ComponentRefusal(others, current_.Code, code);
+  if (typed && refusal.contains(QStringLiteral("已经存在")))
+    refusal.replace(QStringLiteral("请重新选择"), QStringLiteral("请重新输入"));
+  if (!refusal.isEmpty()) {
+    platform::Warn(refusal);
+    return false;
+  }
+  goods::MtlPtr picked = goods::mdlMtl::GetMtlFromDBByCode(code, 0, QString(), QStringLiteral("Code"));
+  if (!picked) picked = std::make_shared<goods::clsMtl>();
+  picked->SetAmount(core::Decimal(1));
+  goods::mdlMtl::UpdateMtlToGrid(*bomLines_, picked, row, true);
+  return true;
+}
+
+void frmGoods::bomCellButton(int row, int col) {
+  grid::FlexGrid& g = *grdBom_;
+  if (row < g.FixedRows() || g.ColKey(col).compare(QLatin1String("Code"), Qt::CaseInsensitive) != 0) return;
+  goods::MtlPtr line = bomLines_->RowMtl(row);
+  if (line && line->IsSaved) return;  // a stored component keeps its goods
+  g.setRow(row);
+  QString result;
+  if (!grid::mdlGridEx::ShowPopEditor(g, QStringLiteral("Code"), QStringLiteral("请选择商品"), result, 2)) return;
+  if (result.isEmpty()) {
+    goods::mdlMtl::UpdateMtlToGrid(*bomLines_, std::make_shared<goods::clsMtl>(), row, true);
+  } else if (result == QLatin1String("Find")) {
+    // A second catalogue picks for this one; picks come back as components.
+    ShowGoodsPicker(*this, line.get(), false, isModal());
+  } else if (setComponent(row, result, false)) {
+    g.setRow(row);
+  }
 }
 
 void frmGoods::BomButton(const QString& key) {
