@@ -30,41 +30,49 @@ QString UserWarehouseScope() {
 }
 
 std::optional<QList<StockRow>> LoadStockRows(core::DbTool& db, const QString& code, const QString& warehouseScope) {
-  QString sql = QStringLiteral("Select Name From JXC_CK");
-  if (!warehouseScope.trimmed().isEmpty()) sql += QStringLiteral(" Where ") + warehouseScope;
-  const core::RecordsetPtr ck = db.OpenRecordset(sql + QStringLiteral(" Order By OrderNo, ID"));
-  if (!ck) {
+  // Every warehouse with its cache row of the goods, in one statement.
+  // The scope names JXC_CK's own columns: it filters the warehouses before the join.
+  QString warehouses = QStringLiteral("Select * From JXC_CK");
+  if (!warehouseScope.trimmed().isEmpty()) warehouses += QStringLiteral(" Where ") + warehouseScope;
+  const core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select K.Name As CKName, C.ID, C.Amount, C.UpAmount, C.DownAmount From (%1) As K "
+                     "Left Join JXC_CKCJB As C On C.CKName = K.Name And C.CLCode = ? Order By K.OrderNo, K.ID, C.ID")
+          .arg(warehouses),
+      {code});
+  if (!rs) {
     kLog.Error(QStringLiteral("LoadProp"), db.LastError());
     return std::nullopt;
   }
-  QStringList warehouses;
-  for (; !ck->Eof(); ck->MoveNext()) warehouses << ck->Text(QStringLiteral("Name"));
-  if (!code.isEmpty()) {
-    core::ScopedTransaction tx(db);
-    for (const QString& w : warehouses) {
-      if (!EnsureCacheRow(db, w, code)) {
-        kLog.Error(QStringLiteral("LoadProp"), db.LastError());
-        tx.Rollback();
-        return std::nullopt;
-      }
-    }
-    if (!tx.Commit()) return std::nullopt;
-  }
   QList<StockRow> rows;
-  for (const QString& w : warehouses) {
+  QList<int> missing;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QString w = rs->Text(QStringLiteral("CKName"));
+    // A pair with several cache rows shows its first.
+    if (!rows.isEmpty() && rows.last().warehouse == w) continue;
     StockRow r;
     r.warehouse = w;
-    const core::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("Select ID, Amount, UpAmount, DownAmount From JXC_CKCJB Where CKName = ? And CLCode = ?"),
-        {w, code});
-    if (rs && !rs->Eof()) {
-      r.id = rs->Int(QStringLiteral("ID"));
-      r.amount = rs->Dec(QStringLiteral("Amount"));
-      r.upAmount = rs->Dec(QStringLiteral("UpAmount"));
-      r.downAmount = rs->Dec(QStringLiteral("DownAmount"));
-    }
+    r.id = rs->Int(QStringLiteral("ID"));
+    r.amount = rs->Dec(QStringLiteral("Amount"));
+    r.upAmount = rs->Dec(QStringLiteral("UpAmount"));
+    r.downAmount = rs->Dec(QStringLiteral("DownAmount"));
+    if (r.id <= 0) missing << int(rows.size());
     rows << r;
   }
+  if (code.isEmpty() || missing.isEmpty()) return rows;
+  // Warehouses without a cache row of the goods get one, all or none.
+  core::ScopedTransaction tx(db);
+  const qint32 first = dictionaries::mdlIndex::GetNextIDs(&db, QStringLiteral("JXC_CKCJB"), {}, int(missing.size()));
+  for (int k = 0; k < missing.size(); ++k) {
+    StockRow& r = rows[missing[k]];
+    r.id = first + k;
+    if (first <= 0 || !db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode) Values (?, ?, ?)"),
+                                  {r.id, r.warehouse, code})) {
+      kLog.Error(QStringLiteral("LoadProp"), db.LastError());
+      tx.Rollback();
+      return std::nullopt;
+    }
+  }
+  if (!tx.Commit()) return std::nullopt;
   return rows;
 }
 

@@ -7,17 +7,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "catalogue/GoodsBom.h"
 #include "catalogue/GoodsRecords.h"
 #include "catalogue/GoodsRights.h"
 #include "catalogue/GoodsStock.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
+#include "core/mdlReg.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/mdlIndexEdit.h"
@@ -52,7 +56,7 @@ QPointer<frmGoods>& Shared() {
 
 }  // namespace
 
-frmGoods::frmGoods(core::DbTool& db, QWidget* parent) : QWidget(parent, Qt::Window), db_(db) {
+frmGoods::frmGoods(core::DbTool& db, QWidget* parent) : QWidget(parent, Qt::Window), dbp_(&db) {
   setObjectName(QStringLiteral("frmGoods"));
   setWindowTitle(kTitle);
   buildUi();
@@ -89,17 +93,30 @@ void frmGoods::buildUi() {
     QAction* a = tbrGroup_->addAction(text);
     connect(a, &QAction::triggered, this, fn);
   };
-  groupAction(QStringLiteral("同级"), [this] { dictionaries::mdlIndex::IndexAdd(treeGroup_->tree(), db_, 0); });
-  groupAction(QStringLiteral("下级"), [this] { dictionaries::mdlIndex::IndexAddEx(treeGroup_->tree(), db_, 1); });
-  groupAction(QStringLiteral("修改"), [this] { dictionaries::mdlIndex::IndexReNameEx(treeGroup_->tree(), db_, QString()); });
+  groupAction(QStringLiteral("同级"), [this] { dictionaries::mdlIndex::IndexAdd(treeGroup_->tree(), db(), 0); });
+  groupAction(QStringLiteral("下级"), [this] { dictionaries::mdlIndex::IndexAddEx(treeGroup_->tree(), db(), 1); });
+  groupAction(QStringLiteral("修改"), [this] { dictionaries::mdlIndex::IndexReNameEx(treeGroup_->tree(), db(), QString()); });
   groupAction(QStringLiteral("删除"), [this] {
-    if (dictionaries::mdlIndex::IndexDel(treeGroup_->tree(), db_, QLatin1String(kGoodsTable))) LoadMainRSToGrid();
+    if (dictionaries::mdlIndex::IndexDel(treeGroup_->tree(), db(), QLatin1String(kGoodsTable))) LoadMainRSToGrid();
   });
+  // The exchange file: "Open" with its items "Save" and "ImpMtl".
+  auto* fileButton = new QToolButton(tbrGroup_);
+  fileButton->setObjectName(QStringLiteral("Open"));
+  fileButton->setText(QStringLiteral("打开"));
+  fileButton->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* fileMenu = new QMenu(fileButton);
+  connect(fileMenu->addAction(QStringLiteral("导出商品库")), &QAction::triggered, this, [this] { ProcSaveDBFile(); });
+  connect(fileMenu->addAction(QStringLiteral("导入商品库")), &QAction::triggered, this, [this] { ProcImpMtlFile(); });
+  fileButton->setMenu(fileMenu);
+  connect(fileButton, &QToolButton::clicked, this, [this] { ProcOpenDBFile(); });
+  tbrGroup_->addWidget(fileButton);
   connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeExpanding, this, [this](dictionaries::Node* node) {
-    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), db_, node, 0, showCode_, QString());
+    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), db(), node, 0, showCode_ != 0, QString());
   });
   connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeClicked, this,
           [this](dictionaries::Node* node) { nodeClicked(dictionaries::IndexTree::Key(node)); });
+  treeGroup_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(treeGroup_, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(MenuKind::Tree); });
 
   // Right: toolbar, search strip, list, page bar, tabs.
   elcRight_ = new QSplitter(Qt::Vertical, elcMain_);
@@ -125,7 +142,7 @@ void frmGoods::buildUi() {
                                    {QStringLiteral("底部"), QStringLiteral("bottom")}})
     topAction(text, [this, w = word] {
       if (DeniedMsg(msgID_, GoodsOper::Edit)) return;
-      grid::mdlGridEx::GridGotoPos(*grdPage_->model(), grdPage_->Row(), w, db_, QLatin1String(kGoodsTable));
+      grid::mdlGridEx::GridGotoPos(*grdPage_->model(), grdPage_->Row(), w, db(), QLatin1String(kGoodsTable));
     });
   topAction(QStringLiteral("设置"), [] {
     if (!DictionarySettingsAllowed()) {
@@ -187,6 +204,9 @@ void frmGoods::buildUi() {
           [this](int oldRow, int, int newRow, int) {
             if (newRow != oldRow) rowChanged(newRow);
           });
+  connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(PickerMode() ? MenuKind::Picker : MenuKind::List);
+  });
   connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
     if (PickerMode()) PickCurrent();
     else if (!DeniedMsg(msgID_, GoodsOper::Edit)) shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("修改货品"));
@@ -214,14 +234,21 @@ void frmGoods::buildUi() {
   grdStock_->setObjectName(QStringLiteral("grdProp(0)"));
   grdPrice_ = new grid::FlexGrid(tabProp_);
   grdPrice_->setObjectName(QStringLiteral("grdProp(1)"));
-  grdBom_ = new grid::FlexGrid(tabProp_);
-  grdBom_->setObjectName(QStringLiteral("grdProp(2)"));
-  bomLines_ = std::make_unique<goods::ModelLineGrid>(*grdBom_->model());
   tabProp_->addTab(grdStock_, QStringLiteral("库存信息"));
   tabProp_->addTab(grdPrice_, QStringLiteral("价格信息"));
-  tabProp_->addTab(grdBom_, QStringLiteral("物料结构(BOM)"));
+  tabProp_->addTab(buildBomPage(), QStringLiteral("物料结构(BOM)"));
   tabProp_->addTab(new QWidget(tabProp_), QStringLiteral("进出信息"));
-  connect(tabProp_, &QTabWidget::currentChanged, this, [this] { loadStockTab(); });
+  connect(tabProp_, &QTabWidget::currentChanged, this, [this] { LoadProp(); });
+  const std::pair<grid::FlexGrid*, MenuKind> propGrids[] = {
+      {grdStock_, MenuKind::Stock}, {grdPrice_, MenuKind::Prices}, {grdBom_, MenuKind::Bom}};
+  for (const auto& [g, kind] : propGrids)
+    connect(g, &grid::FlexGrid::MouseDown, this, [this, k = kind](int button, int, double, double) {
+      if (button == 2) ShowPopupMenu(k);
+    });
+  connect(grdPrice_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::priceEdited);
+  connect(grdStock_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::stockEdited);
+  connect(grdBom_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::bomEdited);
+  connect(grdBom_, &grid::FlexGrid::CellButtonClick, this, &frmGoods::bomCellButton);
 
   elcMain_->setStretchFactor(1, 1);
   elcRight_->setStretchFactor(0, 3);
@@ -237,10 +264,14 @@ void frmGoods::LoadWindow() {
     grdPage_->setColHidden(c, true);
   grid::mdlGridEx::InitGrid(*grdStock_->model(), 21, true, 0);
   grid::mdlGridEx::InitGrid(*grdPrice_->model(), 22, true, 0);
-  grid::mdlGridEx::InitGrid(*grdBom_->model(), 154, true, 0);
+  grid::mdlGridEx::InitGrid(*grdBom_->model(), kBomGrid, true, 0);
+  grdPrice_->setEditable(2);
+  grdStock_->setEditable(2);
+  grdBom_->setEditable(2);
+  if (const int c = grdBom_->ColIndex(QStringLiteral("Code")); c >= 0) grdBom_->setColComboList(c, QStringLiteral("..."));
   if (const int c = grdPrice_->ColIndex(QStringLiteral("CostPrice")); c >= 0 && !CostPriceVisible())
     grdPrice_->setColHidden(c, true);
-  EnsureListView(db_);
+  EnsureListView(db());
   // The bill of material has no page in this edition.
   if (core::gEditionFlags[0] == 1) tabProp_->setTabVisible(2, false);
   if (msgID_ != 0 && Denied(msgID_, GoodsOper::Execute)) tabProp_->setTabVisible(2, false);
@@ -249,6 +280,8 @@ void frmGoods::LoadWindow() {
     grdPrice_->setEnabled(false);
     grdBom_->setEnabled(false);
   }
+  showCode_ = core::mdlReg::ReadAppSetting(QStringLiteral("frmGoodsShowCode"), 1).toInt();
+  expandAll_ = core::mdlReg::ReadAppSetting(QStringLiteral("frmGoodsExpandAll"), 0).toInt();
   loadTree();
   fillSearchFields();
   const QDate today = platform::Today();
@@ -266,7 +299,7 @@ void frmGoods::loadTree() {
   for (qint64 id : scope_) ids << QString::number(id);
   dictionaries::Node* root = tree.Add(nullptr, kRootKey, QStringLiteral("所有"));
   tree.Add(root, dictionaries::IndexTree::DummyKey(kRootKey), QString());
-  dictionaries::mdlIndex::LoadIndex(tree, db_, root, 0, showCode_, ids.join(QLatin1Char(',')));
+  dictionaries::mdlIndex::LoadIndex(tree, db(), root, 0, showCode_ != 0, ids.join(QLatin1Char(',')));
   tree.SetExpanded(root, true);
   if (tree.Count() < 25) {
     // Small trees open fully: every level is loaded and shown.
@@ -274,7 +307,7 @@ void frmGoods::loadTree() {
       more = false;
       for (dictionaries::Node* n : tree.AllNodes()) {
         if (dictionaries::IndexTree::IsDummy(n)) {
-          dictionaries::mdlIndex::LoadIndex(tree, db_, dictionaries::IndexTree::Parent(n), 0, showCode_,
+          dictionaries::mdlIndex::LoadIndex(tree, db(), dictionaries::IndexTree::Parent(n), 0, showCode_ != 0,
                                             ids.join(QLatin1Char(',')));
           more = true;
           break;
@@ -357,7 +390,7 @@ bool frmGoods::LoadMainRSToGrid(const SqlPiece& condition) {
   if (!list) return false;
   list_ = *list;
   haveList_ = true;
-  count_ = CountList(db_, list_);
+  count_ = CountList(db(), list_);
   return GoPage(1);
 }
 
@@ -366,14 +399,14 @@ int frmGoods::PageCount() const { return count_ <= 0 ? 1 : int((count_ + pageSiz
 bool frmGoods::GoPage(int pageNo) {
   if (!haveList_) return false;
   pageNo_ = qBound(1, pageNo, PageCount());
-  const int n = LoadListPage(*lines_, db_, list_, pageNo_, pageSize_);
+  const int n = LoadListPage(*lines_, db(), list_, pageNo_, pageSize_);
   showPage();
   if (n > 0) {
     grdPage_->setRow(grdPage_->FixedRows());
     rowChanged(grdPage_->FixedRows());
   } else {
     current_ = goods::clsMtl();
-    loadStockTab();
+    LoadProp();
   }
   return n >= 0;
 }
@@ -393,15 +426,23 @@ goods::clsMtl frmGoods::lineOfRow(int row) const {
 void frmGoods::rowChanged(int row) {
   if (row < grdPage_->FixedRows() || row >= grdPage_->Rows()) return;
   current_ = lineOfRow(row);
-  loadStockTab();
+  LoadProp();
+}
+
+void frmGoods::LoadProp() {
+  switch (tabProp_->currentIndex()) {
+    case 0: loadStockTab(); break;
+    case 1: loadPriceTab(); break;
+    case 2: loadBomTab(); break;
+    default: break;
+  }
 }
 
 void frmGoods::loadStockTab() {
-  if (tabProp_->currentIndex() != 0) return;
   grid::FlexGrid& g = *grdStock_;
   g.setRows(g.FixedRows());
   if (current_.Code.isEmpty()) return;
-  const auto rows = LoadStockRows(db_, current_.Code, UserWarehouseScope());
+  const auto rows = LoadStockRows(db(), current_.Code, UserWarehouseScope());
   if (!rows) return;
   auto put = [&g](int r, const char* key, const QString& text) {
     if (const int c = g.ColIndex(QLatin1String(key)); c >= 0) g.setTextMatrix(r, c, text);
@@ -419,7 +460,7 @@ void frmGoods::loadStockTab() {
 
 bool frmGoods::FindPos(QString code, bool showFindMsg) {
   if (code.isEmpty()) return false;
-  const core::RecordsetPtr rs = db_.OpenRecordset(
+  const core::RecordsetPtr rs = db().OpenRecordset(
       QStringLiteral("Select C.GroupID From Pub_CJB AS C Where C.Code = ?"), {code});
   if (!rs || rs->Eof()) {
     if (showFindMsg) platform::Warn(QStringLiteral("没有可查询的数据！"));
@@ -478,27 +519,28 @@ void frmGoods::ProcDelMtlInfo() {
   if (ids.isEmpty()) return;
   if (!platform::AskYesNo(QStringLiteral("是否删除下列行？删除后数据将不可恢复：\n") + names.join(QLatin1Char('\n'))))
     return;
-  const goods::Outcome o = DeleteGoods(db_, ids);
+  const goods::Outcome o = DeleteGoods(db(), ids);
   if (!o.ok) platform::Warn(o.reason);
-  count_ = CountList(db_, list_);
+  count_ = CountList(db(), list_);
   GoPage(pageNo_);
 }
 
 fields::PickAnswer frmGoods::InsertMtl(const goods::clsMtl& line, bool) {
   goods::clsMtl copy = line;
-  const goods::Outcome o = InsertGoodsLine(db_, copy, qMax(0, mCurGroupIndex));
+  const goods::Outcome o = InsertGoodsLine(db(), copy, qMax(0, mCurGroupIndex));
   if (!o.ok) {
     platform::MsgBox(o.reason);
     return fields::PickAnswer::Refused;
   }
   if (haveList_) {
-    count_ = CountList(db_, list_);
+    count_ = CountList(db(), list_);
     GoPage(pageNo_);
   }
   return fields::PickAnswer::Done;
 }
 
 fields::PickAnswer frmGoods::InsertMtlBom(const goods::clsMtl& line) {
+  if (bomRefused(BomChange::Add)) return fields::PickAnswer::Refused;
   QStringList codes;
   for (int r = grdBom_->FixedRows(); r < grdBom_->Rows(); ++r)
     if (goods::MtlPtr l = bomLines_->RowMtl(r)) codes << l->Code;
@@ -518,6 +560,8 @@ fields::PickAnswer frmGoods::InsertMtlBom(const goods::clsMtl& line) {
 void frmGoods::RefreshLineNumbers() { grid::mdlGridEx::GridRefreshRowNo(*grdBom_->model()); }
 
 void frmGoods::closeEvent(QCloseEvent* e) {
+  core::mdlReg::WriteAppSetting(QStringLiteral("frmGoodsShowCode"), showCode_);
+  core::mdlReg::WriteAppSetting(QStringLiteral("frmGoodsExpandAll"), expandAll_);
   mCurGroupIndex = -1;
   mode_ = -1;
   haveList_ = false;

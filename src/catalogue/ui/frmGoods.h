@@ -1,7 +1,7 @@
 #pragma once
 // The goods catalogue window: the group tree on the left, the search strip,
-// the paged goods list and its page bar on the right, the stock and price
-// tabs below. Opened by the goods command, or by another window as goods
+// the paged goods list and its page bar on the right, the stock, price and
+// bill-of-material tabs below, each grid and the tree with its pop-up menu. Opened by the goods command, or by another window as goods
 // picker: picks go back through that window's picker methods. Every
 // decision is the logic's (catalogue/); the window shows and asks.
 
@@ -11,7 +11,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "catalogue/GoodsBom.h"
 #include "catalogue/GoodsList.h"
+#include "catalogue/GoodsMenus.h"
 #include "catalogue/GoodsPicker.h"
 #include "goods/clsMtl.h"
 
@@ -83,7 +85,32 @@ class frmGoods : public QWidget, public BomPickerTarget {
   // Deletes the selected goods after the question.
   void ProcDelMtlInfo();
 
+  // The pop-up menus: the items of a kind, the menu at the mouse, and the
+  // command of an item (from the menu of `kind`).
+  QList<GoodsMenuItem> PopupItems(MenuKind kind) const;
+  void ShowPopupMenu(MenuKind kind);
+  void ProcPopupCmd(int id, MenuKind kind);
+  int ShowCodeFlag() const { return showCode_; }
+  int ExpandAllFlag() const { return expandAll_; }
+
+  // The current tab's page for the current goods.
+  void LoadProp();
+  // A button of the bill-of-material toolbar by its key (add, delete, top,
+  // up, down, bottom, save, audit).
+  void BomButton(const QString& key);
+  // The goods report: preview (0) or designer (1).
+  void ProcPrintPreview(int viewType);
+
+  // The goods exchange file: open it as the window's database, export the
+  // window's catalogue into one, import one over the window's catalogue.
+  void ProcOpenDBFile();
+  void ProcSaveDBFile();
+  void ProcImpMtlFile();
+  bool ShowsFile() const { return file_ != nullptr; }
+
   grid::FlexGrid* List() const { return grdPage_; }
+  grid::FlexGrid* PriceGrid() const { return grdPrice_; }
+  QLabel* AuditLabel() const { return lblFlag_; }
   grid::FlexGrid* StockGrid() const { return grdStock_; }
   grid::FlexGrid* BomGrid() const { return grdBom_; }
   dictionaries::ui::IndexTreeView* Tree() const { return treeGroup_; }
@@ -108,18 +135,47 @@ class frmGoods : public QWidget, public BomPickerTarget {
   void fieldChosen();
   void rowChanged(int row);
   void loadStockTab();
+  void loadPriceTab();
+  void loadBomTab();
+  void showAudit();
+  void priceEdited(int row, int col, bool& cancel);
+  void stockEdited(int row, int col, bool& cancel);
+  void bomEdited(int row, int col, bool& cancel);
+  // The goods `code` as the component of `row` (quantity 1), after the
+  // refusals of a code already listed or the parent's own; false refused.
+  bool setComponent(int row, const QString& code, bool typed);
+  void bomCellButton(int row, int col);
+  // Tells and answers true when the bill of material may not change so.
+  bool bomRefused(BomChange change);
+  void bomAdd();
+  void bomDelete();
+  void bomMove(const QString& word);
+  void bomSave();
+  void bomAudit();
+  void propColumns(MenuKind kind);
+  void showGridSet(grid::FlexGrid* g, int gridType, int sortMode);
+  void defaultPrice();
+  void recalcStock();
+  void listRepeated(const QString& column);
+  void syncLines(bool unit);
+  void reloadList();
+  QWidget* buildBomPage();
   QList<goods::clsMtl> selectedLines() const;
   goods::clsMtl lineOfRow(int row) const;
   void showPage();
 
-  core::DbTool& db_;
+  // The window's database: the account set, or an exchange file once opened.
+  core::DbTool& db() const { return *dbp_; }
+  core::DbTool* dbp_;
+  std::shared_ptr<core::DbTool> file_;
   int mode_ = 0;
   int msgID_ = 0;
   bool textBox_ = false;
   bool loaded_ = false;
   fields::PickerTargetRef caller_;
   goods::clsMtl current_;
-  bool showCode_ = true;
+  int showCode_ = 1;
+  int expandAll_ = 0;
   QList<qint64> scope_;
   ListFilter filter_;
   SqlPiece list_;
@@ -149,6 +205,15 @@ class frmGoods : public QWidget, public BomPickerTarget {
   grid::FlexGrid* grdPrice_ = nullptr;
   grid::FlexGrid* grdBom_ = nullptr;
   std::unique_ptr<goods::ModelLineGrid> bomLines_;
+  QToolBar* tbrProp_ = nullptr;
+  QAction* auditAction_ = nullptr;
+  QLabel* lblFlag_ = nullptr;
+  QLineEdit* txtBillMan_ = nullptr;
+  QLineEdit* txtBillDate_ = nullptr;
+  QLineEdit* txtAuthMan_ = nullptr;
+  QLineEdit* txtAuthDate_ = nullptr;
+  QString reportName_;     // set by the bill-of-material page
+  goods::clsMtl printed_;  // the goods printed last
   QString searchKey_;
   bool searchIsDate_ = false;
 };

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "catalogue/ui/frmGoods.h"
+#include "catalogue/ui/helpers/GoodsWindowRows.h"
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "grid/ui/FlexGrid.h"
@@ -20,37 +21,6 @@
 #include "support/TestRegistry.h"
 
 namespace {
-
-catalogue::ui::frmGoods* OpenCatalogue() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = qobject_cast<catalogue::ui::frmGoods*>(w); f && f->isVisible()) return f;
-  return nullptr;
-}
-
-bool GroupRow(int id, int parent, const QString& name) {
-  return shelltest::ShellFixture::exec(
-      QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, Code, Name, OrderNo) Values (?, ?, ?, ?, ?)"),
-      {id, parent, QString::number(id), name, id});
-}
-
-bool GoodsRow(int id, const QString& code, const QString& name, int group, int price) {
-  return shelltest::ShellFixture::exec(
-      QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, GroupID, SalePrice) Values (?, ?, ?, ?, ?)"),
-      {id, code, name, group, price});
-}
-
-QStringList ListedCodes(catalogue::ui::frmGoods& w) {
-  grid::FlexGrid* g = w.List();
-  QStringList codes;
-  for (int r = g->FixedRows(); r < g->Rows(); ++r) codes << g->TextMatrix(r, g->ColIndex(QStringLiteral("Code")));
-  return codes;
-}
-
-void Save(QWidget& w, const QString& name) {
-  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
-  QDir().mkpath(dir);
-  QVERIFY(w.grab().save(dir + QLatin1Char('/') + name));
-}
 
 // A bill window stand-in that records the goods it receives.
 class LineTaker : public fields::PickerTarget {
@@ -97,7 +67,7 @@ void TestGoodsWindow::init() {
 }
 
 void TestGoodsWindow::cleanup() {
-  while (auto* w = OpenCatalogue()) {
+  while (auto* w = cataloguewin::OpenCatalogue()) {
     w->close();
     QCoreApplication::processEvents();
   }
@@ -106,11 +76,11 @@ void TestGoodsWindow::cleanup() {
 }
 
 void TestGoodsWindow::catalogueThroughCommand() {
-  QVERIFY(GroupRow(3, 0, "饮料") && GroupRow(7, 0, "食品") && GroupRow(9, 3, "水"));
-  QVERIFY(GoodsRow(1, "0101", "矿泉水", 9, 5) && GoodsRow(2, "0102", "Kebab", 3, 12) &&
-          GoodsRow(3, "0201", "abc 饼干", 7, 8) && GoodsRow(4, "0301", "可乐", 3, 6));
+  QVERIFY(cataloguewin::GroupRow(3, 0, "饮料") && cataloguewin::GroupRow(7, 0, "食品") && cataloguewin::GroupRow(9, 3, "水"));
+  QVERIFY(cataloguewin::GoodsRow(1, "0101", "矿泉水", 9, 5) && cataloguewin::GoodsRow(2, "0102", "Kebab", 3, 12) &&
+          cataloguewin::GoodsRow(3, "0201", "abc 饼干", 7, 8) && cataloguewin::GoodsRow(4, "0301", "可乐", 3, 6));
   shell::mdlNav::WinCmdMsg(1245, QString(), QString());
-  catalogue::ui::frmGoods* w = OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
   QVERIFY(w);
   QCOMPARE(w->windowTitle(), QStringLiteral("商品管理(注意 自动编码Code不能相同)"));
   QCOMPARE(w->MsgID(), 1245);
@@ -119,16 +89,16 @@ void TestGoodsWindow::catalogueThroughCommand() {
   QVERIFY(w->Tabs()->isTabVisible(0));
 
   w->ClickGroup(QStringLiteral("3K"));
-  QCOMPARE(ListedCodes(*w), (QStringList{"0101", "0102", "0301"}));
+  QCOMPARE(cataloguewin::ListedCodes(*w), (QStringList{"0101", "0102", "0301"}));
   w->ClickGroup(QStringLiteral("0K"));
-  QCOMPARE(ListedCodes(*w).size(), 4);
+  QCOMPARE(cataloguewin::ListedCodes(*w).size(), 4);
   w->ClickGroup(QStringLiteral("7K"));
   w->FieldBox()->setCurrentIndex(w->FieldBox()->findText(QStringLiteral("名称")));
   w->ValueBox()->setText(QStringLiteral("ab"));
   QVERIFY(w->LoadMainRSToGrid(w->GetSqlContent()));
-  QCOMPARE(ListedCodes(*w), (QStringList{"0102", "0201"}));
+  QCOMPARE(cataloguewin::ListedCodes(*w), (QStringList{"0102", "0201"}));
   w->resize(1100, 560);
-  Save(*w, QStringLiteral("catalogue_window.png"));
+  QVERIFY(cataloguewin::SaveShot(*w, QStringLiteral("catalogue_window.png")));
 }
 
 void TestGoodsWindow::smallTreeOpensExpanded_data() {
@@ -143,10 +113,10 @@ void TestGoodsWindow::smallTreeOpensExpanded_data() {
 void TestGoodsWindow::smallTreeOpensExpanded() {
   QFETCH(int, topGroups);
   QFETCH(bool, expanded);
-  for (int id = 1; id <= topGroups; ++id) QVERIFY(GroupRow(id, 0, QStringLiteral("组%1").arg(id)));
-  QVERIFY(GroupRow(100, 1, QStringLiteral("子组")));
+  for (int id = 1; id <= topGroups; ++id) QVERIFY(cataloguewin::GroupRow(id, 0, QStringLiteral("组%1").arg(id)));
+  QVERIFY(cataloguewin::GroupRow(100, 1, QStringLiteral("子组")));
   shell::mdlNav::WinCmdMsg(1245, QString(), QString());
-  catalogue::ui::frmGoods* w = OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
   QVERIFY(w);
   dictionaries::IndexTree& tree = w->Tree()->tree();
   dictionaries::Node* top = tree.Find(QStringLiteral("1K"));
@@ -156,21 +126,21 @@ void TestGoodsWindow::smallTreeOpensExpanded() {
 }
 
 void TestGoodsWindow::pickerHandsBackAtSalePrice() {
-  QVERIFY(GroupRow(3, 0, "饮料"));
-  QVERIFY(GoodsRow(1, "0101", "矿泉水", 3, 5) && GoodsRow(2, "0102", "可乐", 3, 6));
+  QVERIFY(cataloguewin::GroupRow(3, 0, "饮料"));
+  QVERIFY(cataloguewin::GoodsRow(1, "0101", "矿泉水", 3, 5) && cataloguewin::GoodsRow(2, "0102", "可乐", 3, 6));
   LineTaker bill;
   catalogue::ui::frmGoods* w = catalogue::ui::ShowGoodsPicker(bill, nullptr, false, false);
   QVERIFY(w);
   QVERIFY(w->PickerMode());
   w->ClickGroup(QStringLiteral("3K"));
   grid::FlexGrid* g = w->List();
-  QCOMPARE(ListedCodes(*w), (QStringList{"0101", "0102"}));
+  QCOMPARE(cataloguewin::ListedCodes(*w), (QStringList{"0101", "0102"}));
   g->setRow(g->FixedRows());
   w->PickCurrent();
   QCOMPARE(bill.calls, QStringList{"InsertMtl"});
   QCOMPARE(bill.taken[0].Code, QStringLiteral("0101"));
   QCOMPARE(bill.taken[0].OriginPrice().toString(), QStringLiteral("5"));
-  Save(*w, QStringLiteral("catalogue_picker.png"));
+  QVERIFY(cataloguewin::SaveShot(*w, QStringLiteral("catalogue_picker.png")));
   w->close();
 
   // Opened for a text box: the pick fills it.

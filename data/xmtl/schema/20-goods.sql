@@ -1,0 +1,1 @@
+../../tmptv/schema/36-goods.sql

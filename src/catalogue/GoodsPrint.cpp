@@ -1,0 +1,41 @@
+#include "catalogue/GoodsPrint.h"
+
+#include "core/ModuleLog.h"
+#include "core/db/Recordset.h"
+#include "core/mdlFile.h"
+
+namespace catalogue {
+
+namespace {
+const core::ModuleLog kLog("frmGoods");
+}  // namespace
+
+QString GoodsReportPath(const QString& reportFolder, const QString& reportName) {
+  return core::mdlFile::JoinPath(core::mdlFile::JoinPath(reportFolder, QStringLiteral("仓库管理")),
+                                 reportName + QStringLiteral(".tab"));
+}
+
+QString MissingReportMessage(const QString& path) {
+  return QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！");
+}
+
+QHash<QString, QString> CompanyParms(core::DbTool& db) {
+  QHash<QString, QString> parms;
+  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code, Cont From Sys_Info"));
+  if (!rs) kLog.Error(QStringLiteral("ProcPrintPreview"), QStringLiteral("Sys_Info"), db.LastError());
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    parms.insert(QStringLiteral("l_") + rs->Text(QStringLiteral("Code")).toLower(), rs->Text(QStringLiteral("Cont")));
+  return parms;
+}
+
+GoodsPrintRows LoadGoodsPrintRows(core::DbTool& db, qint64 goodsID, const QString& code, bool bomDetail) {
+  GoodsPrintRows rows;
+  if (goodsID > 0) rows.header = db.OpenRecordset(QStringLiteral("Select * From Pub_CJB Where ID = ?"), {goodsID});
+  if (bomDetail && !code.isEmpty())
+    rows.detail =
+        db.OpenRecordset(QStringLiteral("Select * From SC_BOM Where ParentCode = ? Order By OrderNo, ID"), {code});
+  if (!rows.detail) rows.detail = rows.header;
+  return rows;
+}
+
+}  // namespace catalogue
