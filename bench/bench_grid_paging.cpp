@@ -15,7 +15,7 @@
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/GridPager.h"
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExPage.h"
@@ -155,6 +155,20 @@ int main(int argc, char** argv) {
     Line("pager: last page after the one before it (key > last)", Median(next));
     Line("pager: back to the page before it (key >= its first)", Median(back));
     Line("pager: jump to the middle page (OFFSET)", Median(jump));
+  }
+  {
+    // A window that counted its records (for the page caption) jumps to the
+    // last page: read from the end.
+    std::vector<double> ms;
+    for (int run = 0; run < kRuns; ++run) {
+      grid::GridPager pager(db, QStringLiteral("Select * From T_Page"), {}, QStringLiteral("ID"), kPage);
+      pager.RecordCount();
+      grid::FlexGrid g;
+      LayOut(g);
+      ms.push_back(Time([&] { grid::mdlGridEx::LoadGridByRsSum(g, *pager.OpenPage(pages), false, true, true, 0, 1, 0); }));
+      if (g.Rows() != kPage + 2) std::fprintf(stderr, "pager from the end: %d rows\n", g.Rows());
+    }
+    Line("pager: jump to the last page, records counted (from the end)", Median(ms));
   }
   {
     // Keyset: the next page after the last ID shown.

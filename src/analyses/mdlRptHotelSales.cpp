@@ -93,6 +93,19 @@ Ranking AnlyHotelPHB(core::DbTool& db, const QDateTime& begin, const QDateTime& 
   return r;
 }
 
+CheckoutRule CheckoutRuleOf(const QString& checkoutTime, const QString& graceMinutes) {
+  CheckoutRule r;
+  const QString t = checkoutTime.trimmed();
+  for (const char* format : {"H:mm", "H:mm:ss"}) {
+    r.checkout = QTime::fromString(t, QLatin1String(format));
+    if (r.checkout.isValid()) break;
+  }
+  bool ok = false;
+  const int grace = graceMinutes.trimmed().toInt(&ok);
+  r.graceMinutes = ok ? grace : 0;
+  return r;
+}
+
 core::RecordsetPtr AnlyHotelIncomeDetail(core::DbTool& db, const QDateTime& begin, const QDateTime& end,
                                          const CheckoutRule& rule, const QString& orderBy, const QString& subtotalColumn,
                                          QString* error) {

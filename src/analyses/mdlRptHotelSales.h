@@ -31,6 +31,10 @@ struct CheckoutRule {
   QTime checkout;
   int graceMinutes = 0;
 };
+// The rule from the parameters as stored ("11:00", "15"); a time that does
+// not read leaves `checkout` invalid (the analysis then takes noon), a grace
+// that is no number is 0.
+CheckoutRule CheckoutRuleOf(const QString& checkoutTime, const QString& graceMinutes);
 // The union of new stays, continuing stays and goods consumption of the
 // period, ordered by `orderBy` (the layout's sort; without one by the
 // column the subtotals group on), so subtotal rows gather whole groups.

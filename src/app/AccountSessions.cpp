@@ -28,6 +28,9 @@ params::AccountSessionPtr CurrentSession() {
   Current& c = current();
   const core::DbToolPtr db = c.db.lock();
   if (!db || db != core::gDbAdo || !db->IsOpen()) c = {};
+  // A set opened and logged into by a road that did not build the session
+  // (the main window's own opening) gets it on first use.
+  if (!c.session && core::gDbAdo && core::gDbAdo->IsOpen()) return OpenSession();
   return c.session;
 }
 

@@ -11,7 +11,8 @@ namespace app {
 // Builds the session of core::gDbAdo for the logged-in user and makes it
 // the current one; nullptr (and the old one dropped) when no set is open.
 params::AccountSessionPtr OpenSession();
-// The current session; nullptr before the first opening.
+// The current session, built on first use when a set is open; nullptr
+// while none is.
 params::AccountSessionPtr CurrentSession();
 // After another user logged in on the open set.
 void SessionUserChanged();

@@ -23,16 +23,8 @@ namespace {
 
 QPointer<finder::dlgFindOrder> gFinder;
 
-// The session of the open account set, made when a road opened the set
-// without one.
-params::AccountSessionPtr Session() {
-  params::AccountSessionPtr session = CurrentSession();
-  if (!session && core::gDbAdo && core::gDbAdo->IsOpen()) session = OpenSession();
-  return session;
-}
-
 void ShowFinder(const shell::mdlNav::FinderSpec& spec) {
-  const params::AccountSessionPtr session = Session();
+  const params::AccountSessionPtr session = CurrentSession();
   if (!session) return;
   using F = shell::mdlNav::FinderSpec;
   // The plain finder as last used keeps its window; every other opening
@@ -58,7 +50,7 @@ void ShowFinder(const shell::mdlNav::FinderSpec& spec) {
 
 void InstallFinder() {
   grid::SetBatchEditPrompt([](const grid::BatchEditRequest& request) -> std::optional<grid::BatchEditAnswer> {
-    const params::AccountSessionPtr session = Session();
+    const params::AccountSessionPtr session = CurrentSession();
     if (!session) return std::nullopt;
     return finder::AskBatchEdit({&session->db(), core::gDbSys.get(), session->user().name}, request);
   });

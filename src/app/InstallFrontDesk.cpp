@@ -4,7 +4,18 @@
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include <QLabel>
+
+#include "core/db/DbTool.h"
+#include "core/ui/ModalDialog.h"
+#include "finder/ui/dlgInput.h"
+#include "frontdesk/ui/dlgHotelJBGL.h"
 #include "frontdesk/ui/frmHotel.h"
+#include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
+#include "shell/CommandId.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ui/frmMain.h"
 #include "rooms/mdlHotelOps.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/ModuleHooks.h"
@@ -25,8 +36,29 @@ void InstallFrontDesk() {
       if (next.showConsumptionBill) next.showConsumptionBill(tile, orderType, opId);
     };
     w.openOrder = [](int orderType, int opId) { shell::mdlNav::ShowOrderDlg(orderType, opId); };
+    // The user and password that allow a deletion, asked fresh each time.
+    w.askAuthoriser = [session, board](const QString& preset) -> std::optional<std::pair<QString, QString>> {
+      finder::dlgInput box({&session->db(), nullptr, preset}, board);
+      if (!box.Init(10, preset)) return std::nullopt;
+      core::Modal::Exec(box);
+      if (box.mRet != 1) return std::nullopt;
+      return std::make_pair(box.FieldText().trimmed(), box.Text());
+    };
     return board;
   };
+  // The shift handover: after a handover the status bar names the new user.
+  shell::CommandRegistry::Register(shell::Code(shell::CommandId::ShiftHandover), [](const shell::CommandContext&) {
+    const params::AccountSessionPtr session = CurrentSession();
+    if (!session) return true;
+    shell::frmMain* main = shell::frmMain::Instance();
+    frontdesk::dlgHotelJBGL dialog(session, params::gCurDept, main);
+    core::Modal::Exec(dialog);
+    if (dialog.mRet == 1 && main) {
+      if (auto* panel = main->findChild<QLabel*>(QStringLiteral("StatusPanel5")))
+        panel->setText(QStringLiteral("当前用户：") + params::gUserName);
+    }
+    return true;
+  });
 }
 
 }  // namespace app

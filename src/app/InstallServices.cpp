@@ -30,6 +30,15 @@ void InstallServices() {
 
   // front desk:
   InstallFrontDesk();
+
+  // document lists:
+  InstallDoclist();
+
+  // checkout:
+  InstallCheckout();
+
+  // goods catalogue:
+  InstallCatalogue();
 }
 
 }  // namespace app

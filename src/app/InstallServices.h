@@ -48,5 +48,17 @@ void InstallBillWindow();
 // The board as the front-desk editions' module window and the windows its
 // operations open (InstallFrontDesk.cpp).
 void InstallFrontDesk();
+// document lists:
+// The document list window as the module window of the list editions and
+// for the module dispatcher's list commands (InstallDoclist.cpp).
+void InstallDoclist();
+
+// checkout:
+// The bill window's consumption mode and the opener of its window on a tile
+// (InstallCheckout.cpp).
+void InstallCheckout();
+// goods catalogue:
+// The goods command opens the catalogue (InstallCatalogue.cpp).
+void InstallCatalogue();
 
 }  // namespace app

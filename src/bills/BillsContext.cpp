@@ -27,7 +27,11 @@ core::DbTool* SystemDb() { return core::gDbSys.get(); }
 bool SumsLeaveOutVoid() { return core::gDBVer > 10; }
 
 bool RunUnit(core::DbTool& db, const std::function<bool()>& work) {
-  core::ScopedTransaction tx(db);
+  return RunUnit(db, core::ScopedTransaction::Nesting::Savepoints, work);
+}
+
+bool RunUnit(core::DbTool& db, core::ScopedTransaction::Nesting nesting, const std::function<bool()>& work) {
+  core::ScopedTransaction tx(db, nesting);
   if (!tx.ok()) return false;
   if (!work()) return false;
   return tx.Commit();

@@ -11,6 +11,7 @@
 
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
 #include "params/SystemParams.h"
 
 namespace bills {
@@ -35,6 +36,10 @@ bool SumsLeaveOutVoid();
 // transaction of its own. False (nothing kept) when `work` answers false or
 // the commit fails.
 bool RunUnit(core::DbTool& db, const std::function<bool()>& work);
+// The same for work that fails as a whole whenever any part of it fails:
+// the units inside it open no savepoint (no round trips), and one of them
+// failing fails this one.
+bool RunUnit(core::DbTool& db, core::ScopedTransaction::Nesting nesting, const std::function<bool()>& work);
 
 // A sum read as a number: an empty (null) sum is 0; nullopt when the query
 // failed. Inside a transaction the query runs in a savepoint.

@@ -131,8 +131,9 @@ bool refreshOldWarehouses(core::DbTool& db, const BillSave& s) {
   const clsOrder& o = *s.order;
   if (!s.loaded || !s.goodsGrid || !IsStockKind(o.OrderType())) return true;
   if (s.loaded->InCK == o.InCK && s.loaded->OutCK == o.OutCK) return true;
-  for (const goods::MtlPtr& m : GridLines(*s.goodsGrid))
-    if (!UpdateLineStock(*s.loaded, *m)) return false;
+  std::vector<goods::clsMtl*> lines;
+  for (const goods::MtlPtr& m : GridLines(*s.goodsGrid)) lines.push_back(m.get());
+  if (!UpdateLinesStock(*s.loaded, lines, {})) return false;
   return db.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName='' or CKName is null "));
 }
 
@@ -153,11 +154,12 @@ bool undoDroppedLines(const BillSave& s, const std::vector<goods::MtlPtr>& store
   }
   const clsOrder& where = s.loaded ? *s.loaded : o;
   std::vector<goods::MtlPtr> released;
+  std::vector<goods::clsMtl*> dropped;
   for (const goods::MtlPtr& m : stored) {
-    if (MovesStock(o.OrderType()) && !codes.contains(m->Code) && !UpdateLineStock(where, *m)) return false;
+    if (MovesStock(o.OrderType()) && !codes.contains(m->Code)) dropped.push_back(m.get());
     if (!m->RelBillCode.isEmpty() && !referenced.contains(m->RelBillCode)) released.push_back(m);
   }
-  return UpdateRelOrders(o, released);
+  return UpdateLinesStock(where, dropped, {}) && UpdateRelOrders(o, released);
 }
 
 // Removes the bill's stored lines (under its stored code and, when the code

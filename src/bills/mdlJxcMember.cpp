@@ -28,13 +28,15 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
   const QString card = Word(PayMode::StoredValueCard);
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1") : QString();
   const QString bills = QStringLiteral("From jxc_iock Where ObjID=?") + live;
-  const bool ok = RunUnit(*db, [&] {
+  const bool ok = RunUnit(*db, core::ScopedTransaction::Nesting::Whole, [&] {
     const auto p = SumOf(*db, QStringLiteral("Select Sum(JFValue) From mem_pay Where ObjID=?"), {memberID});
     const auto x = SumOf(*db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType) ") + bills, {memberID});
     const auto xc = SumOf(*db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType) ") + bills + QStringLiteral(" And SKMode=?"),
                           {memberID, card});
     const auto f = SumOf(*db, QStringLiteral("Select Sum(TotalPrice) From hotel_sfb Where CustomerCode=?"), {memberCode});
-    const auto h = SumOf(*db, QStringLiteral("Select Sum(TotalPrice) From hotel_sfb Where CustomerCode=? And SKMode=?"),
+    // The card pays what was still to receive (SSMoney): a cash deposit
+    // already paid part of the bill's total.
+    const auto h = SumOf(*db, QStringLiteral("Select Sum(SSMoney) From hotel_sfb Where CustomerCode=? And SKMode=?"),
                          {memberCode, card});
     const auto j1 = SumOf(*db, QStringLiteral("Select Sum(JF) From mem_pay Where ObjID=?"), {memberID});
     const auto j2 = SumOf(*db, QStringLiteral("Select Sum(-1*TotalJF) ") + bills + QStringLiteral(" And OrderType=47"), {memberID});

@@ -8,7 +8,8 @@
 //   bill spending  X  = Sum(-TotalPrice*InOutType) of JXC_IOCK (ObjID = member ID)
 //   card on bills  XC = the same, SKMode '储值卡扣除'
 //   front desk     F  = Sum(TotalPrice) of Hotel_SFB       (CustomerCode = member code)
-//   card at desk   H  = the same, SKMode '储值卡扣除'
+//   card at desk   H  = Sum(SSMoney) of Hotel_SFB, SKMode '储值卡扣除' (the
+//                        card pays what the deposit left to receive)
 //   TotalXF = X + F, TotalXFCZK = XC + H (what the member actually paid by
 //   card), TotalJE = P - TotalXFCZK,
 //   TotalJF = Sum(JF) of Mem_Pay - Sum(TotalJF) of bills 47 + Sum(TotalJF) of bills 46.

@@ -24,7 +24,7 @@ bool UpdateCrmInfoByOrder(const clsOrder& order) {
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1 ") : QString();
   const QVariantList params{order.CustomerCode, name};
 
-  bool ok = RunUnit(*db, [&] {
+  bool ok = RunUnit(*db, core::ScopedTransaction::Nesting::Whole, [&] {
     const auto a = SumOf(*db, QStringLiteral("Select Sum(TotalPrice*InOutType) From JXC_IOCK Where ") + stock + partner + live,
                          params);
     const auto p = SumOf(*db, QStringLiteral("Select Sum(TotalPrice) From JXC_SFB Where ") + money + partner + live, params);

@@ -53,9 +53,16 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
   goods::ProgressOn(QStringLiteral("开始保存属性表数据"));
   QString error;
   int drawn = newIDs;
-  const bool ok = RunUnit(*db, [&] {
+  // The lines, their stock and the bills they carry out fail or succeed
+  // together: nothing they call opens a savepoint of its own. Unless the
+  // cost price follows each line, the lines go in together and their
+  // goods' stock is recomputed once for all of them.
+  const bool together = !MovesStock(t) || StockInOneStep(order);
+  const bool ok = RunUnit(*db, core::ScopedTransaction::Nesting::Whole, [&] {
     core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
     if (!rs) return false;
+    rs->SetBatch(together);
+    qint32 nextID = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       goods::clsMtl& m = *lines[i];
       m.OrderNo = int(i) + 1;
@@ -65,13 +72,23 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
         m.IOType = ioType;
         m.CKName = ckName;
       }
+      // A line never stored (or stored with no ID) draws one; so does every
+      // line once one did, or when the caller asks for new IDs. The first to
+      // draw takes the numbers of all the lines after it in one step, once
+      // the lines before it, which keep their IDs, are in the table.
+      const bool draws = m.ID <= 0 || drawn == 1;
+      if (draws && (drawn != 1 || nextID == 0)) {
+        if (!rs->UpdateBatch()) {
+          error = rs->LastError();
+          return false;
+        }
+        nextID = dictionaries::mdlIndex::GetNextIDs(db, table, QString(), int(lines.size() - i));
+      }
       if (!rs->AddNew()) return false;
       m.AmountExec = Decimal();
       m.Serial(false, *rs);
-      // A line never stored (or stored with no ID) draws one; so does every
-      // line once one did, or when the caller asks for new IDs.
-      if (m.ID <= 0 || drawn == 1) {
-        m.ID = dictionaries::mdlIndex::GetNextID(db, table);
+      if (draws) {
+        m.ID = nextID++;
         drawn = 1;
       }
       m.BillCode = order.Code;
@@ -82,8 +99,18 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
         error = rs->LastError();
         return false;
       }
-      if (MovesStock(t) && !UpdateLineStock(order, m)) return false;
+      if (!together && !UpdateLineStock(order, m)) return false;
       goods::ProgressValue(Percent(int(i) + 1, int(lines.size())));
+    }
+    if (together) {
+      if (!rs->UpdateBatch()) {
+        error = rs->LastError();
+        return false;
+      }
+      std::vector<goods::clsMtl*> written;
+      written.reserve(lines.size());
+      for (const goods::MtlPtr& m : lines) written.push_back(m.get());
+      if (MovesStock(t) && !UpdateLinesStock(order, written, order.Code)) return false;
     }
     return UpdateRelOrders(order, lines);
   });

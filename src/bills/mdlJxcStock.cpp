@@ -14,44 +14,79 @@ namespace bills::mdlJxc {
 
 using core::Decimal;
 
-bool UpdateLineStock(const clsOrder& order, goods::clsMtl& line) {
-  auto refresh = [&](const QString& ck) { return goods::mdlMtl::RefreshStockCache(ck, line); };
+namespace {
+
+// The warehouses a line of the bill moves stock in, in the order they are
+// recomputed.
+QStringList lineWarehouses(const clsOrder& order) {
   switch (OrderType(order.OrderType())) {
-    case OrderType::PurchaseReceipt: return refresh(order.InCK) && CalcMtlCostPrice(order, line);
-    case OrderType::PurchaseReturn: return refresh(order.OutCK) && CalcMtlCostPrice(order, line);
+    case OrderType::PurchaseReceipt:
     case OrderType::OtherReceipt:
     case OrderType::CashPurchase:
     case OrderType::SalesReturn:
     case OrderType::Overage:
-    case OrderType::StockTake: return refresh(order.InCK);
+    case OrderType::StockTake:
+    case OrderType::Acceptance: return {order.InCK};
+    case OrderType::PurchaseReturn:
     case OrderType::SalesDelivery:
     case OrderType::OtherIssue:
     case OrderType::CashSale:
     case OrderType::PointsAward:
-    case OrderType::UsageIssue: return refresh(order.OutCK);
-    case OrderType::Acceptance: return CalcMtlCostPrice(order, line) && refresh(order.InCK);
-    case OrderType::Transfer: return refresh(order.InCK) && refresh(order.OutCK);
-    case OrderType::AssemblyDisassembly: return refresh(order.ZZCXType != 0 ? order.OutCK : order.InCK);
-    default:
-      if (!order.InCK.isEmpty() && !refresh(order.InCK)) return false;
-      if (!order.OutCK.isEmpty() && !refresh(order.OutCK)) return false;
-      return true;
+    case OrderType::UsageIssue: return {order.OutCK};
+    case OrderType::Transfer: return {order.InCK, order.OutCK};
+    case OrderType::AssemblyDisassembly: return {order.ZZCXType != 0 ? order.OutCK : order.InCK};
+    default: {
+      QStringList cks;
+      if (!order.InCK.isEmpty()) cks << order.InCK;
+      if (!order.OutCK.isEmpty()) cks << order.OutCK;
+      return cks;
+    }
   }
 }
+
+// Purchase-like bills recompute the goods' cost price after each line.
+bool costsEachLine(const clsOrder& order) {
+  const OrderType t = OrderType(order.OrderType());
+  return SysParams().GoodsPriceCalcType != 0 &&
+         (t == OrderType::PurchaseReceipt || t == OrderType::PurchaseReturn || t == OrderType::Acceptance);
+}
+
+}  // namespace
+
+bool StockInOneStep(const clsOrder& order) { return !costsEachLine(order); }
+
+bool UpdateLinesStock(const clsOrder& order, const std::vector<goods::clsMtl*>& lines, const QString& writtenBill) {
+  const QStringList cks = lineWarehouses(order);
+  if (costsEachLine(order)) {
+    // The cost of each line averages the stock as it stands after that line.
+    const bool costFirst = OrderType(order.OrderType()) == OrderType::Acceptance;
+    for (goods::clsMtl* line : lines) {
+      if (!line) return false;
+      if (costFirst && !CalcMtlCostPrice(order, *line)) return false;
+      for (const QString& ck : cks)
+        if (!goods::mdlMtl::RefreshStockCache(ck, *line)) return false;
+      if (!costFirst && !CalcMtlCostPrice(order, *line)) return false;
+    }
+    return true;
+  }
+  for (const goods::clsMtl* line : lines)
+    if (!line) return false;
+  for (const QString& ck : cks)
+    if (!goods::mdlMtl::RefreshStockCaches(ck, lines, writtenBill)) return false;
+  return true;
+}
+
+bool UpdateLineStock(const clsOrder& order, goods::clsMtl& line) { return UpdateLinesStock(order, {&line}, {}); }
 
 bool UpdateOrderLinesStock(const clsOrder& order, const std::vector<goods::MtlPtr>& lines) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
   goods::ProgressOn(QStringLiteral("开始删除数据"));
-  int n = 0;
-  const bool ok = RunUnit(*db, [&] {
-    for (const goods::MtlPtr& m : lines) {
-      if (!m || !UpdateLineStock(order, *m)) return false;
-      ++n;
-      goods::ProgressValue(Percent(n, int(lines.size())));
-    }
-    return true;
-  });
+  std::vector<goods::clsMtl*> raw;
+  raw.reserve(lines.size());
+  for (const goods::MtlPtr& m : lines) raw.push_back(m.get());
+  const bool ok = RunUnit(*db, [&] { return UpdateLinesStock(order, raw, {}); });
+  if (ok) goods::ProgressValue(100);
   goods::ProgressOff(QString());
   if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateOrderLinesStock"), QStringLiteral("cMtl"), db->LastError());
   return ok;

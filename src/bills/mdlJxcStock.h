@@ -21,6 +21,13 @@ namespace bills::mdlJxc {
 // The warehouses of the line by the bill's order type, then the cost price.
 // False when a refresh failed (the caller's unit is then undone).
 bool UpdateLineStock(const clsOrder& order, goods::clsMtl& line);
+// The same for several lines, each goods once per warehouse where the order
+// type allows (see StockInOneStep). With `writtenBill` the lines were just
+// written under that bill: see goods::mdlMtl::RefreshStockCaches.
+bool UpdateLinesStock(const clsOrder& order, const std::vector<goods::clsMtl*>& lines, const QString& writtenBill);
+// False when the bill's cost price follows each line's stock in turn, so
+// its lines are to be written and posted one at a time.
+bool StockInOneStep(const clsOrder& order);
 // Every line, with the progress display ("开始删除数据").
 bool UpdateOrderLinesStock(const clsOrder& order, const std::vector<goods::MtlPtr>& lines);
 bool UpdateOrderLinesStock(const clsOrder& order, const goods::LineGrid& grid);

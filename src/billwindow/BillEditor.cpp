@@ -58,6 +58,7 @@ void BillEditor::Init(bills::OrderPtr order, int listID, int modal, int objID, c
   room_.reset();
   consumption_.reset();
   mRet = 2;
+  locked_ = order_ && (order_->CheckFlag == 1 || order_->FlagE > 0 || order_->FlagF == 1);
   if (order_ && order_->OperType == 5) approvalMode_ = 1;
 }
 
@@ -115,6 +116,7 @@ bool BillEditor::NewOrder() {
   order->Agio = 1;
   order_ = std::move(order);
   loaded_.reset();
+  locked_ = false;
   if (grid_) grid_->setRows(grid_->FixedRows());
   changed_ = false;
   return true;
@@ -127,6 +129,7 @@ bool BillEditor::LoadOrder(const QString& code) {
   if (!bills::mdlJxc::GetOrderInfo(*order, orderType_)) return false;
   order->OperType = 3;
   loaded_ = std::make_shared<bills::clsOrder>(*order);
+  locked_ = order->CheckFlag == 1 || order->FlagE > 0 || order->FlagF == 1;
   order_ = std::move(order);
   changed_ = false;
   return true;

@@ -76,6 +76,8 @@ class BillEditor {
   void SetNeedAuth(int v) { needAuth_ = v; }
   int ApprovalMode() const { return approvalMode_; }
 
+  params::AccountSession& Session() const { return session_; }
+  core::DbTool& SysDb() const { return sysDb_; }
   int ListID() const { return listID_; }
   int OrderType() const { return orderType_; }
   LineKind PropType() const { return propType_; }
@@ -116,11 +118,47 @@ class BillEditor {
   // reports that the code could not be read.
   static QString EmptyCodeMessage();
 
+  // Whether the user may NOT run an operation of a rights id (no message);
+  // the editor shows the refusal. By default the logged-in user's rights.
+  using DeniedFn = std::function<bool(int permID, int oper)>;
+  void SetDenied(DeniedFn denied) { denied_ = std::move(denied); }
+
+  // The status commands of the stored bill, with the wanted flag (1 sets, 0
+  // clears): audit (operation 5), execute and reference (operation 6). Each
+  // rewrites the header row; true when it was rewritten. A refused or failed
+  // command leaves the bill's flags as they were.
+  bool ProcAudit(int flag);
+  bool ProcExecute(int flag);
+  bool ProcReference(int flag);
+  // "已审核" / "未审核", with "[已执行]" after it for an executed bill.
+  QString FlagCaption() const;
+  // "已被引用" / "未引用".
+  QString ReferenceCaption() const;
+  // The caption of the audit button: the next action.
+  QString AuditButtonCaption() const;
+  // Header and lines read-only: view mode, or an audited, executed or
+  // referenced bill.
+  bool EditLocked() const;
+
+  // Steps to another stored bill of the kind (0 first, 1 previous, 2 next,
+  // 3 last, by ID) within what the user may see, asking to save a changed
+  // bill first. True when another bill is now shown; otherwise the current
+  // bill stays.
+  enum class Move : int { First = 0, Previous = 1, Next = 2, Last = 3 };
+  bool FindOrder(Move where);
+  // Fills the line grid with the stored lines of the current bill.
+  void ShowStoredLines();
+
  private:
   bool ReadIntoOrder(bills::clsOrder& order);
   bool CheckLines(bills::clsOrder& order);
   bool Write(bills::clsOrder& order, bool isNew);
   bool IsStored(const bills::clsOrder& order) const;
+  bool Denied(int oper) const;
+  bool StatusTarget(const QString& unsavedMessage) const;
+  bool RewriteFlags(const bills::clsOrder& before);
+  bool SetExecFlag(int bills::clsOrder::*field, int flag, const QString& already, const QString& done,
+                   const QString& undone);
 
   params::AccountSession& session_;
   core::DbTool& sysDb_;
@@ -144,6 +182,8 @@ class BillEditor {
   std::shared_ptr<rooms::clsHotel> room_;
   std::unique_ptr<ConsumptionMode> consumption_;
   HeaderReader readHeader_;
+  DeniedFn denied_;
+  bool locked_ = false;
   goods::LineGrid* grid_ = nullptr;
   LineCheckSettings lineSettings_ = LineCheckSettings::Current();
 };

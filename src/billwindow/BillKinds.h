@@ -13,7 +13,7 @@
 namespace billwindow {
 
 // The kind of lines a bill kind carries.
-enum class LineKind : int { None = 0, Goods = 1, Fees = 2, Voucher = 4 };
+enum class LineKind : int { None = 0, Goods = 1, Fees = 2, Rooms = 3, Voucher = 4 };
 LineKind GetPropType(int orderType);
 
 // The front-desk family and step of a kind; nothing for the other kinds.

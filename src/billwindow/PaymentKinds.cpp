@@ -30,7 +30,17 @@ void PaymentKinds::SetTendered(Decimal amount) {
 }
 
 void PaymentKinds::Recompute() {
-  if (!tenderedTyped_) bill_.BKZFMoney = bill_.SSMoney();
+  const Decimal toCollect = bill_.SSMoney();
+  if (tenderedTyped_) {
+    bill_.ZLMoney = bill_.GetZLMoney();
+  } else if (toCollect >= Decimal(0)) {
+    bill_.BKZFMoney = toCollect;
+    bill_.ZLMoney = bill_.GetZLMoney().abs();
+  } else {
+    // Deposit and credits above the bill: nothing to pay, the rest is change.
+    bill_.BKZFMoney = 0;
+    bill_.ZLMoney = toCollect.abs();
+  }
 }
 
 PaymentKinds::Decimal PaymentKinds::ToCollect() const { return bill_.SSMoney(); }

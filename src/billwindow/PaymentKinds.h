@@ -43,7 +43,8 @@ class PaymentKinds {
   // The amount the guest tendered, as typed: kept over later recomputation.
   void SetTendered(Decimal amount);
   // After the bill's total changed: the tendered amount follows the amount
-  // to collect unless the operator typed one.
+  // to collect (0 when deposit and credits exceed the bill) unless the
+  // operator typed one; the change (ZLMoney) follows.
   void Recompute();
 
   Decimal ToCollect() const;

@@ -17,6 +17,7 @@ PickAnswer PickerTarget::InsertMtlByRelOrder(const QString&, int, const QString&
   return PickAnswer::NotHandled;
 }
 PickAnswer PickerTarget::InsertFeeBySQD(const QString&, int) { return PickAnswer::NotHandled; }
+void PickerTarget::RefreshLineNumbers() {}
 
 PickerTargetRef PickerTarget::Ref() { return PickerTargetRef(self_); }
 

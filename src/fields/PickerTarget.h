@@ -70,6 +70,9 @@ class PickerTarget {
                                          qint64 lineId = 0);
   // The code and order type of the bill the application lines refer to.
   virtual PickAnswer InsertFeeBySQD(const QString& billCode, int orderType);
+  // After a picker handed over several lines at once: the caller writes its
+  // line numbers 1, 2, 3 … again (a caller without numbered lines ignores it).
+  virtual void RefreshLineNumbers();
 
   PickerTargetRef Ref();
 

@@ -2,6 +2,12 @@
 
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
+#include "bills/mdlJxcLog.h"
+#include "goods/GoodsContext.h"
+#include "goods/clsMtl.h"
+#include "params/ScopeFilters.h"
+#include "rooms/mdlHotelJS.h"
 #include "frontdesk/BoardLayout.h"
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
@@ -167,6 +173,76 @@ OpKind RunOperation(params::AccountSession& session, int& id, const OpContext& c
       return plan.kind;
   }
   return OpKind::Nothing;
+}
+
+bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, const OpWindows& windows) {
+  if (!context.tile) {
+    platform::MsgBox(QStringLiteral("请选定开单信息，再删除！"));
+    return false;
+  }
+  if (!windows.askAuthoriser) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("删除单据"));
+    return false;
+  }
+  const std::optional<std::pair<QString, QString>> who = windows.askAuthoriser(session.user().name);
+  if (!who) return false;
+  core::DbTool& db = session.db();
+  bool right = false;
+  if (!params::mdlSystem::CheckAuthUser(db, who->first, who->second, Code(DeskOp::Open), 4, &right)) return false;
+  if (!right) {
+    platform::Warn(QStringLiteral("该用户没有删单的权限"));
+    return false;
+  }
+
+  const rooms::clsHotel& tile = *context.tile;
+  const QString table = PageTablesOf(session.softID(), context.page).itemTable;
+  const QString bill = tile.BillCode;
+  const goods::SessionScope inSession(session);
+  core::ScopedTransaction tx(db);
+  auto fail = [&](const QString& extra) {
+    kLog.Error(QStringLiteral("ProcDelOrder"), extra, db.LastError());
+    tx.Rollback();
+    return false;
+  };
+  // The technicians are read before their lines go: once the lines are
+  // deleted no running service would name them.
+  QStringList technicians;
+  if (!bill.isEmpty()) {
+    core::RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select Distinct CodeEx From Hotel_XFMX Where BillCode=? And MtlType=? And CodeEx<>''"),
+        {bill, int(goods::LineKind::Service)});
+    if (!rs) return fail(bill);
+    for (; !rs->Eof(); rs->MoveNext()) technicians << rs->Text(QStringLiteral("CodeEx"));
+  }
+  const QString attachedSql = QStringLiteral(
+      "Update %1 Set ParentID=0, ParentCode='', State=Case When BillCode=? And BillCode<>'' Then 0 Else State End, "
+      "BillCode=Case When BillCode=? Then '' Else BillCode End Where ParentCode=? And ID<>?")
+                                  .arg(table);
+  const bool written =
+      tx.ok() && db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {bill}) &&
+      db.Execute(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {bill}) &&
+      // A guest bill's deposits are the rows naming it (RelBillCode), and
+      // the one taken at the opening under its own code.
+      db.Execute(QStringLiteral("Delete From Hotel_YJGL Where BillCode=? Or RelBillCode=?"), {bill, bill}) &&
+      db.Execute(QStringLiteral("Update %1 Set State=0, BillCode='', ParentID=0, ParentCode='' Where Code=? And ID=?")
+                     .arg(table),
+                 {tile.Code, tile.ID}) &&
+      db.Execute(attachedSql, {bill, bill, tile.Code, tile.ID});
+  if (!written) return fail(tile.Code + QLatin1Char('|') + bill);
+  for (const QString& js : technicians)
+    if (!rooms::mdlHotel::SetJSIdle(js)) return fail(js);
+  bills::mdlJxc::AddLogInfoEx(db, tile.Code, QStringLiteral("删除单据") + bill, QStringLiteral("删除单据"), 1);
+  if (!tx.Commit()) return fail(tile.Code + QLatin1Char('|') + bill);
+
+  context.tile->State = Code(TileState::Available);
+  context.tile->BillCode.clear();
+  context.tile->ParentID = 0;
+  context.tile->ParentCode.clear();
+  session.changes().Publish(core::ChangeKind::Tile, tile.Code);
+  session.changes().Publish(core::ChangeKind::Bill, bill);
+  if (context.redrawTile) context.redrawTile(context.tile);
+  if (context.refreshTotals) context.refreshTotals();
+  return true;
 }
 
 }  // namespace frontdesk

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QString>
 
@@ -83,6 +84,9 @@ struct OpWindows {
   // The state editor on the tile; the chosen state, or nullopt when it was
   // cancelled.
   std::function<std::optional<int>(const rooms::clsHotel& tile, const QString& word)> editState;
+  // Who allows a deletion: the user chosen (preset with the logged-in
+  // user) and the password typed; nullopt when the prompt was cancelled.
+  std::function<std::optional<std::pair<QString, QString>>(const QString& presetUser)> askAuthoriser;
 };
 
 // Where an operation runs: the current tile, its page, and what the board
@@ -103,5 +107,14 @@ OpKind RunOperation(params::AccountSession& session, int& id, const OpContext& c
 // open state is left by checkout alone). False when refused or failed.
 bool WriteTileState(params::AccountSession& session, int page, const rooms::clsHotel& tile, int state,
                     QString* refusal = nullptr);
+
+// Deletes the bill open on the tile once a user holding operation 4 of 1162
+// allowed it: in one transaction the bill's header, lines and deposits go,
+// the tile becomes free without a bill code or parent, tiles attached to it
+// are detached (and freed when they shared the bill), the technicians of its
+// services become idle, and the deletion is logged whatever the log option.
+// A null tile (no tile selected) is refused. False when refused, cancelled
+// or failed (nothing is then changed).
+bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, const OpWindows& windows);
 
 }  // namespace frontdesk

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <QSet>
+
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
@@ -208,48 +210,105 @@ bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& 
   return true;
 }
 
-bool RefreshStockCache(const QString& warehouse, clsMtl& line) {
+bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& lines, const QString& writtenBill) {
   DbTool* db = AccountDb();
   if (!db) return false;
   const QString ckName = warehouse.trimmed();
-  Decimal stock;
-  QString sql;
-  if (!stockInWarehouse(*db, ckName, line.Code, {}, stock, sql)) return false;
-  line.CurCkSumAmount = stock;
-
+  QStringList codes;
+  QSet<QString> seen;
+  bool repeated = false;
+  for (const clsMtl* line : lines) {
+    if (!line) continue;
+    if (seen.contains(line->Code)) {
+      repeated = true;
+      continue;
+    }
+    seen.insert(line->Code);
+    codes << line->Code;
+  }
+  if (codes.isEmpty()) return true;
   core::ScopedTransaction tx(*db);
   if (!tx.ok()) return false;
-  core::RecordsetPtr rs =
-      db->OpenRecordset(QStringLiteral("Select ID, UpAmount, DownAmount From JXC_CKCJB Where CKName = ? And CLCode = ? "
-                                       "Order By ID"),
-                        {ckName, line.Code});
-  if (!rs) return false;
-  const auto stockValue = QVariant::fromValue(stock);
-  if (rs->RecordCount() == 0) {
-    const int id = dictionaries::mdlIndex::GetNextID(db, QStringLiteral("JXC_CKCJB"));
-    if (!db->Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
-                                    "Values (?, ?, ?, ?, 0, 0, '1')"),
-                     {id, ckName, line.Code, stockValue}))
+  // The goods' stock from the stock view and their stock rows, read for all
+  // the goods at once (a bill saves every line's goods).
+  struct PairRows {
+    std::vector<qint64> ids;  // oldest first
+    Decimal up, down;         // the first non-zero limits
+  };
+  std::map<QString, Decimal> stock;
+  std::map<QString, PairRows> rows;
+  constexpr int kCodesPerRead = 500;
+  for (int from = 0; from < codes.size(); from += kCodesPerRead) {
+    const QStringList part = codes.mid(from, kCodesPerRead);
+    const QString marks = QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    QVariantList params{ckName};
+    for (const QString& code : part) params << code;
+    core::RecordsetPtr sums = db->OpenRecordset(
+        QStringLiteral("Select CLCode, Sum(IOType*Amount) As SumAmount From %1 Where CKName = ? And CLCode In (%2) "
+                       "Group By CLCode")
+            .arg(stockView(), marks),
+        params);
+    if (!sums) return false;
+    for (; !sums->Eof(); sums->MoveNext()) stock[sums->Text(QStringLiteral("CLCode"))] = values::NumberOf(sums->Field(1));
+    core::RecordsetPtr have = db->OpenRecordset(
+        QStringLiteral("Select ID, CLCode, UpAmount, DownAmount From JXC_CKCJB Where CKName = ? And CLCode In (%1) Order By ID")
+            .arg(marks),
+        params);
+    if (!have) return false;
+    for (; !have->Eof(); have->MoveNext()) {
+      PairRows& p = rows[have->Text(QStringLiteral("CLCode"))];
+      p.ids.push_back(have->Int(QStringLiteral("ID")));
+      if (p.up.isZero()) p.up = have->Dec(QStringLiteral("UpAmount"));
+      if (p.down.isZero()) p.down = have->Dec(QStringLiteral("DownAmount"));
+    }
+  }
+  // Lines just written one after another each hold the stock after
+  // themselves: the movements of the bill's later lines of the same goods
+  // are left out (as the stock view counts them).
+  std::map<qint64, Decimal> counted;
+  if (repeated && !writtenBill.isEmpty()) {
+    core::RecordsetPtr own = db->OpenRecordset(
+        QStringLiteral("Select ID, IOType*Amount As Moved From v_cjkc Where CKName = ? And BillCode = ?"), {ckName, writtenBill});
+    if (!own) return false;
+    for (; !own->Eof(); own->MoveNext()) counted[own->Int(QStringLiteral("ID"))] = values::NumberOf(own->Field(1));
+  }
+  std::map<QString, Decimal> later;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    clsMtl* line = *it;
+    if (!line) continue;
+    line->CurCkSumAmount = stock[line->Code] - later[line->Code];
+    const auto c = counted.find(line->ID);
+    if (c != counted.end()) later[line->Code] += c->second;
+  }
+  // One row per pair: a missing one is added, duplicates (two workstations
+  // adding a pair at once) merge into the oldest, which keeps the limits
+  // the rows carried.
+  int missing = 0;
+  for (const QString& code : codes) missing += rows.count(code) ? 0 : 1;
+  qint32 nextID = missing > 0 ? dictionaries::mdlIndex::GetNextIDs(db, QStringLiteral("JXC_CKCJB"), QString(), missing) : 0;
+  for (const QString& code : codes) {
+    const auto stockValue = QVariant::fromValue(stock[code]);
+    const auto r = rows.find(code);
+    if (r == rows.end()) {
+      if (!db->Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
+                                      "Values (?, ?, ?, ?, 0, 0, '1')"),
+                       {nextID++, ckName, code, stockValue}))
+        return false;
+      continue;
+    }
+    const qint64 keepId = r->second.ids.front();
+    if (r->second.ids.size() > 1 &&
+        !db->Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName = ? And CLCode = ? And ID <> ?"),
+                     {ckName, code, keepId}))
       return false;
-    return tx.Commit();
+    if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ?, UpAmount = ?, DownAmount = ? Where ID = ?"),
+                     {stockValue, QVariant::fromValue(r->second.up), QVariant::fromValue(r->second.down), keepId}))
+      return false;
   }
-  // Duplicates of a pair (two workstations adding it at once) merge into the
-  // oldest row, which keeps the limits the rows carried.
-  const qint64 keepId = rs->Int(QStringLiteral("ID"));
-  Decimal up, down;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    if (up.isZero()) up = rs->Dec(QStringLiteral("UpAmount"));
-    if (down.isZero()) down = rs->Dec(QStringLiteral("DownAmount"));
-  }
-  if (rs->RecordCount() > 1 &&
-      !db->Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName = ? And CLCode = ? And ID <> ?"),
-                   {ckName, line.Code, keepId}))
-    return false;
-  if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ?, UpAmount = ?, DownAmount = ? Where ID = ?"),
-                   {stockValue, QVariant::fromValue(up), QVariant::fromValue(down), keepId}))
-    return false;
   return tx.Commit();
 }
+
+bool RefreshStockCache(const QString& warehouse, clsMtl& line) { return RefreshStockCaches(warehouse, {&line}, {}); }
 
 }  // namespace mdlMtl
 }  // namespace goods

@@ -75,6 +75,11 @@ inline void UpdatePHByMtl(LineGrid&, const QString&, clsMtl&, int, int, const QS
 // missing row is added. One transaction; false when it failed (nothing
 // changed, the reason in the account set's LastError).
 bool RefreshStockCache(const QString& ckName, clsMtl& line);
+// The same for the goods of several lines at once (each pair once). With
+// `writtenBill` the lines were just written, in this order, under that bill:
+// each line's CurCkSumAmount is the stock after it, leaving out the bill's
+// later lines, as if the stock had been refreshed after each line.
+bool RefreshStockCaches(const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill);
 
 }  // namespace mdlMtl
 }  // namespace goods

@@ -18,14 +18,33 @@ core::RecordsetPtr GridPager::OpenPage(int pageNo) {
   const QString key = SqlName(key_);
   if (key.isEmpty()) return nullptr;
   core::RecordsetPtr rs;
-  const QString outer = QStringLiteral("Select * From (") + sql_ + QStringLiteral(") tvPage Where ") + key;
-  const QString tail = QStringLiteral(" Order By ") + key + QStringLiteral(" LIMIT ?");
+  const QString inner = QStringLiteral("Select * From (") + sql_ + QStringLiteral(") tvPage");
+  if (!order_.isEmpty())
+    return mdlGridEx::OpenPageBySQL(db_, inner + QStringLiteral(" Order By ") + order_ + QLatin1Char(',') + key,
+                                    params_, pageNo, pageSize_);
+  const QString outer = inner + QStringLiteral(" Where ") + key;
+  const QString dir = descending_ ? QStringLiteral(" Desc") : QString();
+  const QString tail = QStringLiteral(" Order By ") + key + dir + QStringLiteral(" LIMIT ?");
   if (first_.contains(pageNo)) {
-    rs = db_.OpenRecordset(outer + QStringLiteral(" >= ?") + tail, QVariantList(params_) << first_.value(pageNo) << pageSize_);
+    rs = db_.OpenRecordset(outer + (descending_ ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?")) + tail,
+                           QVariantList(params_) << first_.value(pageNo) << pageSize_);
   } else if (last_.contains(pageNo - 1)) {
-    rs = db_.OpenRecordset(outer + QStringLiteral(" > ?") + tail, QVariantList(params_) << last_.value(pageNo - 1) << pageSize_);
+    rs = db_.OpenRecordset(outer + (descending_ ? QStringLiteral(" < ?") : QStringLiteral(" > ?")) + tail,
+                           QVariantList(params_) << last_.value(pageNo - 1) << pageSize_);
+  } else if (!descending_ && first_.contains(pageNo + 1)) {
+    // The page before one read: the rows below its first key, read downwards.
+    rs = db_.OpenRecordset(QStringLiteral("Select * From (") + outer + QStringLiteral(" < ? Order By ") + key +
+                               QStringLiteral(" Desc LIMIT ?) tvBack Order By ") + key,
+                           QVariantList(params_) << first_.value(pageNo + 1) << pageSize_);
+  } else if (const qint64 after = descending_ ? -1 : rowsAfter(pageNo); after >= 0) {
+    // A far page nearer the end than the start: the offset counted from the
+    // end skips fewer rows.
+    const qint64 rows = std::min<qint64>(pageSize_, count_ - qint64(pageNo - 1) * pageSize_);
+    rs = db_.OpenRecordset(QStringLiteral("Select * From (Select * From (") + sql_ + QStringLiteral(") tvPage Order By ") +
+                               key + QStringLiteral(" Desc LIMIT ? OFFSET ?) tvBack Order By ") + key,
+                           QVariantList(params_) << rows << after);
   } else {
-    rs = mdlGridEx::OpenPageBySQL(db_, sql_ + QStringLiteral(" Order By ") + key, params_, pageNo, pageSize_);
+    rs = mdlGridEx::OpenPageBySQL(db_, inner + QStringLiteral(" Order By ") + key + dir, params_, pageNo, pageSize_);
   }
   if (rs && rs->RecordCount() > 0) {
     rs->MoveLast();
@@ -36,9 +55,27 @@ core::RecordsetPtr GridPager::OpenPage(int pageNo) {
   return rs;
 }
 
+qint64 GridPager::rowsAfter(int pageNo) const {
+  if (count_ < 0) return -1;
+  const qint64 start = qint64(pageNo - 1) * pageSize_;
+  if (start >= count_) return -1;
+  const qint64 after = std::max<qint64>(count_ - start - pageSize_, 0);
+  return after < start ? after : -1;
+}
+
 qint64 GridPager::RecordCount() {
   if (count_ == -2) count_ = mdlGridEx::CountBySQL(db_, sql_, params_);
   return count_;
+}
+
+void GridPager::SetOrder(const QString& orderColumns) {
+  order_ = orderColumns.trimmed();
+  Reset();
+}
+
+void GridPager::SetKeyDescending(bool descending) {
+  descending_ = descending;
+  Reset();
 }
 
 void GridPager::Reset() {

@@ -2,8 +2,10 @@
 // The pages of a list read by the database, for a window that moves from
 // page to page. Rows are in ascending order of one unique key (ID): a page
 // next to one already read is found by that key ("ID > last shown",
-// "ID >= first of that page"), which costs the same on the last page of a
-// million rows as on the first; a page further away is read by OFFSET.
+// "ID >= first of that page", "ID < first of the page after it"), which
+// costs the same on the last page of a million rows as on the first; a page
+// further away is read by OFFSET, counted from the end when the records have
+// been counted and the page is nearer the end.
 
 #include <QHash>
 #include <QString>
@@ -25,14 +27,24 @@ class GridPager {
   // Records of the query, counted once (-1 when the count fails).
   qint64 RecordCount();
   int PageSize() const { return pageSize_; }
+  // Pages in the order of `orderColumns` ("Code Asc,Name", columns of the
+  // query's rows), ties by the key; such pages are read by OFFSET.
+  void SetOrder(const QString& orderColumns);
+  // Pages by descending key (newest records first).
+  void SetKeyDescending(bool descending);
   // Forgets the pages read (after records were added or deleted).
   void Reset();
 
  private:
+  // Rows after page n when it is best read from the end, else -1.
+  qint64 rowsAfter(int pageNo) const;
+
   core::DbTool& db_;
   QString sql_, key_;
   QVariantList params_;
   int pageSize_;
+  QString order_;
+  bool descending_ = false;
   qint64 count_ = -2;
   QHash<int, QVariant> first_, last_;  // keys at the edges of pages read
 };

@@ -7,6 +7,8 @@
 #include "analyses/mdlRptHotel.h"
 #include "analyses/mdlRptHotelSales.h"
 #include "analyses/mdlRptMoney.h"
+#include "grid/mdlGridExCache.h"
+#include "params/ParamGlobals.h"
 
 namespace reports {
 
@@ -114,6 +116,18 @@ ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const Cond
         return run;
       }
       return done(r.modes);
+    }
+    case 2156: {
+      // Subtotals gather by kind of row: the rows come ordered by the
+      // layout's sort, else by their kind.
+      QString error;
+      const core::RecordsetPtr rs = a::AnlyHotelIncomeDetail(
+          account, frame.start, frame.end, a::CheckoutRuleOf(params::gJFTime[1], params::gJFTime[3]),
+          grid::mdlGridEx::GetGridOrderBy(def.GridType), QStringLiteral("MemoF"), &error);
+      run.result = rs;
+      run.ok = bool(rs);
+      run.error = error;
+      return run;
     }
     case 2150: {
       QString error;

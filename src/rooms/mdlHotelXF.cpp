@@ -70,29 +70,42 @@ bool storedTiming(core::DbTool& db, const QString& billCode, QHash<qint64, Timin
   return true;
 }
 
-// One line written as a new row of the bill, with what its kind causes.
-bool writeLine(core::DbTool& db, core::Recordset& rs, goods::clsMtl& line, int orderNo, const QString& billCode,
-               const QString& userName, const QHash<qint64, Timing>& timing) {
+// One line written into the bill, with what its kind causes: a stored line
+// (its ID among the bill's rows) is updated in place when the window changed
+// it and left alone otherwise; a new line is appended under a new ID.
+bool writeLine(core::DbTool& db, goods::clsMtl& line, int orderNo, const QString& billCode, const QString& userName,
+               const QHash<qint64, Timing>& timing) {
   const qint64 storedId = line.ID;
+  const bool stored = storedId != 0 && timing.contains(storedId);
   line.PrintFlag = line.IsSaved ? 1 : 0;
-  if (!rs.AddNew()) return false;
-  line.ID = dictionaries::mdlIndex::GetNextID(&db, kLineTable);
+  if (stored && line.IsSaved) {
+    // Unchanged: only its place and its mark of a line saved before.
+    line.OrderNo = orderNo;
+    return db.Execute(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1, OrderNo=? Where ID=?"), {orderNo, storedId});
+  }
+  core::RecordsetPtr rs =
+      stored ? db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where ID=?"), {storedId})
+             : db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where 1=-1"));
+  if (!rs || (stored && rs->Eof())) return false;
+  if (!stored) {
+    if (!rs->AddNew()) return false;
+    line.ID = dictionaries::mdlIndex::GetNextID(&db, kLineTable);
+  }
   line.BillCode = billCode;
   line.BillMan = userName;
   line.CKName = params::gDftCK;
   line.OrderNo = orderNo;
   // A stored line keeps its turn and its stop even when an edit in the
   // window has cleared its saved mark: only the table knows what was stored.
-  const bool stored = timing.contains(storedId);
   const bool sameService = line.IsSaved || (stored && timing[storedId].technician == line.CodeEx);
   QVariant stopDate;
   if (stored && timing[storedId].stopJS == 1) {
     line.StopJS = 1;
     stopDate = timing[storedId].stopDate;
   }
-  line.Serial(false, rs);
-  if (stopDate.isValid() && !stopDate.isNull()) rs.SetField(QStringLiteral("StopDate"), stopDate);
-  if (!rs.Update()) return false;
+  line.Serial(false, *rs);
+  if (stopDate.isValid() && !stopDate.isNull()) rs->SetField(QStringLiteral("StopDate"), stopDate);
+  if (!rs->Update()) return false;
   switch (line.Kind()) {
     case LineKind::Service:
       return sameService || SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
@@ -171,13 +184,12 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     bool ok = tx.ok();
     QHash<qint64, Timing> timing;
     ok = ok && storedTiming(*db, billCode, timing);
-    ok = ok && db->Execute(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {billCode});
-    core::RecordsetPtr rs = ok ? db->OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where 1=-1")) : nullptr;
-    ok = ok && rs;
+    // Lines of the bill the window does not list (another desk's, saved
+    // meanwhile) stay as they are.
     for (size_t i = 0; ok && i < lines.size(); ++i) {
       if (!lines[i]) continue;
       before.emplace_back(lines[i]);
-      ok = writeLine(*db, *rs, *lines[i], int(before.size()), billCode, session.user().name, timing);
+      ok = writeLine(*db, *lines[i], int(before.size()), billCode, session.user().name, timing);
     }
     error = db->LastError();
     // The bill's totals belong to the same unit: a recharge that failed (and

@@ -40,7 +40,9 @@ bool LoadPropMtlRs(params::AccountSession& session, goods::LineGrid& grid, const
 // first subtotal row.
 void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode);
 
-// Rewrites the bill's lines with `lines` (numbered 1, 2 … in their order),
+// Saves `lines` into the bill (numbered 1, 2 … in their order): stored lines
+// by their ID (only when changed or renumbered), new lines under new IDs;
+// rows of the bill that `lines` does not hold (another desk's) stay. It
 // makes the technicians of new service lines busy, takes free leisure rooms
 // of room items, refreshes the stock cache of goods lines and recharges the
 // bill: all in one transaction of the session's account set, the lines

@@ -153,6 +153,24 @@ class TestHotelSales : public QObject {
     QCOMPARE(Decimal::FromVariant(t.Get(1, "PerPricePre")), Decimal());
     QCOMPARE(Decimal::FromVariant(t.Get(0, "SumPricePre")), Decimal());
   }
+
+  void checkoutRuleFromTheParameters_data() {
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("grace");
+    QTest::addColumn<QTime>("checkout");
+    QTest::addColumn<int>("minutes");
+    QTest::newRow("as stored") << "11:00" << "15" << QTime(11, 0) << 15;
+    QTest::newRow("one-digit hour, seconds") << "9:30:00" << " 30 " << QTime(9, 30) << 30;
+    QTest::newRow("no time, no number") << "25:00" << "x" << QTime() << 0;
+    QTest::newRow("empty") << "" << "" << QTime() << 0;
+  }
+  void checkoutRuleFromTheParameters() {
+    QFETCH(QString, time);
+    QFETCH(QString, grace);
+    const mdlRpt::CheckoutRule r = mdlRpt::CheckoutRuleOf(time, grace);
+    QTEST(r.checkout, "checkout");
+    QTEST(r.graceMinutes, "minutes");
+  }
 };
 
 TV_TEST_GUILESS_MAIN(TestHotelSales)

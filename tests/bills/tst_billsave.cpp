@@ -85,6 +85,8 @@ class TestBillSave : public QObject {
   void logRowsNameUserAndMachine();
   void saveFollowsItsSession_data() { testsupport::AddEngineRows(); }
   void saveFollowsItsSession();
+  void linesCostAFewStatementsEach_data();
+  void linesCostAFewStatementsEach();
 };
 
 void TestBillSave::partnerTotalsFollowBills_data() {
@@ -355,6 +357,53 @@ void TestBillSave::saveFollowsItsSession() {
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OldCode='RK1'"), 0);  // no usage bill built
   QCOMPARE(b.scalar("Select LoginUserName From Sys_Log Where BillCode='RK1'").toString(), QStringLiteral("张三"));
   params::gAutoBuildLLD = 0;
+}
+
+void TestBillSave::linesCostAFewStatementsEach_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("orderType");
+  for (int e : {0, 1}) {
+    const QString n = testsupport::EngineName(e);
+    QTest::newRow(qPrintable(n + "-sales-delivery")) << e << 41;
+    QTest::newRow(qPrintable(n + "-other-receipt")) << e << 35;
+  }
+}
+
+// A bill's goods lines with their stock cost no more statements than writing
+// each line and its stock row by hand (two a line): the lines go in
+// together, their goods' stock is read for all of them at once, the line
+// IDs come in one step, and nothing a line calls opens a savepoint of its
+// own. (Statements, not time: on PostgreSQL each one is a round trip.)
+void TestBillSave::linesCostAFewStatementsEach() {
+  BILLS_OPEN(b);
+  QFETCH(int, orderType);
+  QVERIFY(b.addVender(QStringLiteral("V1"), QStringLiteral("供应商一")));
+  QVERIFY(b.addCustomer(QStringLiteral("C1"), QStringLiteral("顾客一")));
+  for (int i = 1; i <= 12; ++i) QVERIFY(b.addGoods(QStringLiteral("G%1").arg(i), QStringLiteral("商品%1").arg(i)));
+  auto statementsOfSave = [&](const QString& code, int lines) -> qint64 {
+    clsOrder o = Header(orderType, code);
+    billstest::SetPartner(o, orderType == 41 ? QStringLiteral("C1") : QStringLiteral("V1"), QStringLiteral("甲"));
+    std::vector<goods::MtlPtr> ms;
+    for (int i = 1; i <= lines; ++i) ms.push_back(Line(QStringLiteral("G%1").arg(i), "2", "3"));
+    auto grid = GoodsGrid(ms);
+    BillSave s;
+    s.order = &o;
+    s.isNew = true;
+    s.goodsGrid = grid.get();
+    const qint64 before = b.db().StatementCount();
+    if (!mdlJxc::SaveOrderPosted(b.session(), s)) return -1;
+    return b.db().StatementCount() - before;
+  };
+  // Warm: every goods has its stock row and the statements are known.
+  QVERIFY(statementsOfSave(QStringLiteral("W1"), 12) > 0);
+  const qint64 two = statementsOfSave(QStringLiteral("A2"), 2);
+  const qint64 twelve = statementsOfSave(QStringLiteral("A12"), 12);
+  QVERIFY2(two > 0 && twelve > 0, qPrintable(b.db().LastError()));
+  QVERIFY2(twelve - two <= 10 * 2, qPrintable(QStringLiteral("%1 statements for 10 more lines").arg(twelve - two)));
+  // The saves posted what they always did.
+  QCOMPARE(b.dec(QStringLiteral("Select Amount From JXC_CKCJB Where CKName = '主仓库' And CLCode = 'G1'")),
+           D(orderType == 41 ? "-6" : "6"));
+  QCOMPARE(b.count(QStringLiteral("Select count(*) From JXC_IOCKCJB Where BillCode = 'A12'")), 12);
 }
 
 TV_TEST_GUILESS_MAIN(TestBillSave)

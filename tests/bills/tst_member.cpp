@@ -42,7 +42,8 @@ bool memberBill(billstest::Books& b, int id, int type, int member, const char* t
 
 bool deskPayment(billstest::Books& b, int id, const QString& member, const char* total, const QString& mode) {
   return b.insert("Hotel_SFB", {{"ID", id}, {"BillCode", QStringLiteral("JZ%1").arg(id)}, {"CustomerCode", member},
-                                {"TotalPrice", QVariant::fromValue(D(total))}, {"SKMode", mode}});
+                                {"TotalPrice", QVariant::fromValue(D(total))},
+                                {"SSMoney", QVariant::fromValue(D(total))}, {"SKMode", mode}});
 }
 
 const QString kCard = bills::Word(bills::PayMode::StoredValueCard);

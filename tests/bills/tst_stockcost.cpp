@@ -8,6 +8,7 @@
 #include "bills/mdlJxcGuards.h"
 #include "core/db/Recordset.h"
 #include "params/ParamGlobals.h"
+#include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -60,6 +61,8 @@ class TestStockCost : public QObject {
   void fixedCostPriceIsNeverWritten();
   void laterStockBillsBlockChanges_data() { testsupport::AddEngineRows(); }
   void laterStockBillsBlockChanges();
+  void eachLineHoldsTheStockAfterIt_data();
+  void eachLineHoldsTheStockAfterIt();
 };
 
 void TestStockCost::cacheFollowsEachDirection() {
@@ -166,6 +169,70 @@ void TestStockCost::laterStockBillsBlockChanges() {
   QVERIFY(!mdlJxc::IsHasNextOrder(xs, message));
   costing(b, 0);
   QVERIFY(!mdlJxc::IsHasNextOrder(rk, message));
+}
+
+void TestStockCost::eachLineHoldsTheStockAfterIt_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("calcType");
+  for (int e : {0, 1})
+    for (int calc : {0, 1})
+      QTest::newRow(qPrintable(testsupport::EngineName(e) + (calc ? "-costed" : "-fixed-cost"))) << e << calc;
+}
+
+// A bill's lines are posted together, or one at a time where the cost price
+// follows each line (purchase receipts with a moving cost): either way every
+// line holds the warehouse's stock after itself and the stock rows end the
+// same, with goods on several lines, a goods with no stock row yet and one
+// with two rows to merge.
+void TestStockCost::eachLineHoldsTheStockAfterIt() {
+  BILLS_OPEN(b);
+  QFETCH(int, calcType);
+  costing(b, calcType);
+  for (const char* code : {"A01", "A02", "A03"}) QVERIFY(b.addGoods(code, code));
+  clsOrder opening = Header(35, "QC1", "0");
+  QVERIFY(save(b, opening, {Line("A01", "10", "1"), Line("A02", "5", "1")}));
+  QCOMPARE(cache(b, "主仓库", "A02"), D("5"));
+  QVERIFY(b.insert("JXC_CKCJB", {{"ID", 900}, {"CKName", "主仓库"}, {"CLCode", "A02"}, {"Amount", 0}, {"UpAmount", 50}}));
+
+  auto curStock = [](const std::vector<goods::MtlPtr>& lines) {
+    QStringList out;
+    for (const auto& m : lines) out << m->CurCkSumAmount.toString();
+    return out.join(' ');
+  };
+  std::vector<goods::MtlPtr> in{Line("A01", "2", "1"), Line("A02", "1", "1"), Line("A01", "3", "1"), Line("A03", "4", "1")};
+  clsOrder rk = Header(31, "RK1", "10");
+  QVERIFY(save(b, rk, in));
+  QCOMPARE(curStock(in), QStringLiteral("12 6 15 4"));
+  QCOMPARE(cache(b, "主仓库", "A01"), D("15"));
+  QCOMPARE(cache(b, "主仓库", "A03"), D("4"));
+  QCOMPARE(b.count("Select Count(*) From JXC_CKCJB Where CLCode='A02'"), 1);
+  QCOMPARE(cache(b, "主仓库", "A02"), D("6"));
+  QCOMPARE(b.dec("Select UpAmount From JXC_CKCJB Where CLCode='A02'"), D("50"));
+
+  std::vector<goods::MtlPtr> out{Line("A01", "1", "1"), Line("A03", "1", "1"), Line("A01", "2", "1")};
+  clsOrder xs = Header(41, "XS1", "3");
+  QVERIFY(save(b, xs, out));
+  QCOMPARE(curStock(out), QStringLiteral("14 3 12"));
+  QCOMPARE(cache(b, "主仓库", "A01"), D("12"));
+
+  // A void line is not counted after itself or by the lines before it.
+  std::vector<goods::MtlPtr> withVoid{Line("A01", "1", "1"), Line("A01", "5", "1"), Line("A01", "2", "1")};
+  withVoid[1]->EditFlag = -1;
+  clsOrder xs2 = Header(41, "XS2", "3");
+  QVERIFY(save(b, xs2, withVoid));
+  QCOMPARE(curStock(withVoid), QStringLiteral("11 11 9"));
+  QCOMPARE(cache(b, "主仓库", "A01"), D("9"));
+
+  // A transfer's lines end with the stock left in the warehouse they leave.
+  std::vector<goods::MtlPtr> moved{Line("A01", "1", "1"), Line("A01", "2", "1")};
+  clsOrder move = Header(57, "DB1", "0");
+  move.InOutType = -1;
+  move.OutCK = "主仓库";
+  move.InCK = "吧台";
+  QVERIFY(save(b, move, moved));
+  QCOMPARE(curStock(moved), QStringLiteral("6 6"));
+  QCOMPARE(cache(b, "主仓库", "A01"), D("6"));
+  QCOMPARE(cache(b, "吧台", "A01"), D("3"));
 }
 
 TV_TEST_GUILESS_MAIN(TestStockCost)

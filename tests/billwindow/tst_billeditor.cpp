@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "billwindow/BillEditor.h"
+#include "billwindow/helpers/EditorFixture.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
 #include "core/db/Recordset.h"
@@ -21,43 +22,9 @@ using billstest::D;
 using billstest::Line;
 using billwindow::BillEditor;
 
-namespace {
-
-int HeaderRows(billstest::Books& b, const QString& code) {
-  auto rs = b.db().OpenRecordset(QStringLiteral("Select Count(*) As N From JXC_IOCK Where Code=?"), {code});
-  return rs && !rs->Eof() ? rs->Text(QStringLiteral("N")).toInt() : -1;
-}
-
-// Stock of `code` put into `ck` by a stored purchase receipt.
-bool PutStock(billstest::Books& b, const QString& billCode, const QString& ck, const QString& code, const char* amount) {
-  bills::clsOrder o = billstest::Header(31, billCode, "0");
-  o.InCK = ck;
-  auto grid = billstest::GoodsGrid({Line(code, amount, "10")});
-  bills::BillSave s;
-  s.order = &o;
-  s.isNew = true;
-  s.goodsGrid = grid.get();
-  return bills::mdlJxc::SaveOrderPosted(b.session(), s);
-}
-
-// A new bill of `type` in an editor with the given lines.
-struct Window {
-  explicit Window(billstest::Books& b, int type, const std::vector<goods::MtlPtr>& lines)
-      : editor(b.session(), b.sys()), grid(billstest::GoodsGrid(lines)) {
-    editor.Init(nullptr, type, 0, 0, {});
-    editor.SetLineGrid(grid.get());
-    editor.SetLineCheckSettings({1, {}});
-  }
-  bool fresh(const QString& code, const char* total) {
-    auto order = std::make_shared<bills::clsOrder>(billstest::Header(editor.OrderType(), code, total));
-    editor.Init(order, editor.ListID(), 0, 0, {});
-    return true;
-  }
-  BillEditor editor;
-  std::unique_ptr<goods::LineTable> grid;
-};
-
-}  // namespace
+using bwtest::HeaderRows;
+using bwtest::PutStock;
+using bwtest::Window;
 
 class TestBillEditor : public QObject {
   Q_OBJECT

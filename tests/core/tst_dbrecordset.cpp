@@ -35,6 +35,8 @@ class TestDbRecordset : public QObject {
   void paging();
   void notUpdatableAndVanishedRows_data() { engines(); }
   void notUpdatableAndVanishedRows();
+  void batchWritesRowsOfOneShapeTogether_data() { engines(); }
+  void batchWritesRowsOfOneShapeTogether();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
@@ -231,6 +233,56 @@ void TestDbRecordset::notUpdatableAndVanishedRows() {
   db_->Close();
   rs->SetField("Remark", QStringLiteral("closed"));
   QVERIFY(!rs->Update());
+}
+
+// New rows kept by a batch reach the table only with UpdateBatch, rows that
+// set the same columns in one statement; a row that sets fewer columns gets
+// the table's defaults for the others, as a row written alone does.
+void TestDbRecordset::batchWritesRowsOfOneShapeTogether() {
+  OPEN_OR_SKIP();
+  QVERIFY(db_->Execute(QStringLiteral("Delete From Bill")));
+  auto rs = db_->OpenRecordset(QStringLiteral("Select * From Bill Where 1=-1"));
+  QVERIFY(rs);
+  rs->SetBatch(true);
+  auto add = [&](int id, const QVariant& amount) {
+    if (!rs->AddNew()) return false;
+    rs->SetField("ID", id);
+    rs->SetField("BillCode", QStringLiteral("k%1").arg(id));
+    if (amount.isValid()) rs->SetField("Amount", amount);
+    return rs->Update();
+  };
+  for (int id : {1, 2, 3}) QVERIFY(add(id, Decimal(id).toVariant()));
+  QVERIFY(add(4, QVariant()));
+  QVERIFY(add(5, Decimal(5).toVariant()));
+  QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From Bill")).toInt(), 0);
+  const qint64 before = db_->StatementCount();
+  QVERIFY2(rs->UpdateBatch(), qPrintable(rs->LastError()));
+  // Three shapes in a row: 1-3, 4 (no amount), 5.
+  QCOMPARE(db_->StatementCount() - before, 3);
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select ID, BillCode, Amount, IsVoid From Bill Order By ID")),
+           QStringLiteral("1|k1|1|0;2|k2|2|0;3|k3|3|0;4|k4|0|0;5|k5|5|0"));
+  QCOMPARE(rs->RecordCount(), 5);
+  const qint64 written = db_->StatementCount();
+  QVERIFY(rs->UpdateBatch());  // nothing left to write
+  QCOMPARE(db_->StatementCount(), written);
+
+  // A row that fails fails the batch, and the caller's transaction undoes it.
+  QVERIFY(db_->BeginTrans());
+  QVERIFY(add(6, Decimal(6).toVariant()));
+  QVERIFY(add(1, Decimal(1).toVariant()));
+  QVERIFY(!rs->UpdateBatch());
+  QVERIFY(!rs->LastError().isEmpty());
+  QVERIFY(db_->RollbackTrans());
+  QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From Bill")).toInt(), 5);
+
+  // Rows whose key the engine makes are written at once, their key read back.
+  auto autoNo = db_->OpenRecordset(QStringLiteral("Select * From AutoNo Where 1=-1"));
+  autoNo->SetBatch(true);
+  QVERIFY(autoNo->AddNew());
+  autoNo->SetField("Name", QStringLiteral("now"));
+  QVERIFY(autoNo->Update());
+  QCOMPARE(autoNo->Field("ID").toInt(), 1);
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select Name From AutoNo")), QStringLiteral("now"));
 }
 
 TV_TEST_GUILESS_MAIN(TestDbRecordset)

@@ -31,6 +31,8 @@ class TestDbSafety : public QObject {
   void scopedTransactionRollsBackOnScopeExit();
   void nestedTransactionsUseSavepoints_data() { engines(); }
   void nestedTransactionsUseSavepoints();
+  void wholeUnitFailsAsOne_data() { engines(); }
+  void wholeUnitFailsAsOne();
   void openNeverCreatesAFile();
   void createdFileIsPrivateAndDurable();
   void postgresConnection();
@@ -241,6 +243,55 @@ void TestDbSafety::nestedTransactionsUseSavepoints() {
   QVERIFY(db_->RollbackTrans());
   QVERIFY(db_->CommitTrans());
   QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From Bill Where ID = 91")).toInt(), 1);
+}
+
+// Inside a whole unit nested levels send no savepoint; a nested level that
+// fails or is rolled back fails the unit, so nothing of it is committed.
+void TestDbSafety::wholeUnitFailsAsOne() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY2(open(engine), qPrintable(db_->LastError()));
+  {
+    core::ScopedTransaction whole(*db_, core::ScopedTransaction::Nesting::Whole);
+    QVERIFY(db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode) Values (70, 'W')")));
+    const qint64 before = db_->StatementCount();
+    {
+      core::ScopedTransaction inner(*db_);
+      QCOMPARE(db_->TransDepth(), 2);
+      QVERIFY(db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode) Values (71, 'W')")));
+      QVERIFY(inner.Commit());
+    }
+    QCOMPARE(db_->StatementCount() - before, 1);  // only the insert
+    QVERIFY(whole.Commit());
+  }
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select ID From Bill Where ID Between 70 And 79 Order By ID")),
+           QStringLiteral("70;71"));
+  // A nested level rolled back without a failed statement, and one whose
+  // statement failed: either way the unit commits nothing, at any depth.
+  for (const bool failStatement : {false, true}) {
+    QVERIFY(db_->BeginTrans());
+    {
+      core::ScopedTransaction whole(*db_, core::ScopedTransaction::Nesting::Whole);
+      QVERIFY(db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode) Values (72, 'W')")));
+      {
+        core::ScopedTransaction inner(*db_);
+        core::ScopedTransaction innermost(*db_);
+        QCOMPARE(db_->TransDepth(), 4);
+        if (failStatement) QVERIFY(!db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode) Values (1, 'dup')")));
+        else QVERIFY(db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode) Values (73, 'W')")));
+        QVERIFY(innermost.Commit() != failStatement);
+      }  // inner rolled back
+      // The unit is failed: it refuses more work and is rolled back on leaving.
+      QVERIFY(!db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode) Values (74, 'W')")));
+    }
+    // The unit had a savepoint of its own: the enclosing transaction goes on.
+    QCOMPARE(db_->TransDepth(), 1);
+    QVERIFY(db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode) Values (75, 'O')")));
+    QVERIFY(db_->CommitTrans());
+    QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select ID From Bill Where ID Between 72 And 79 Order By ID")),
+             QStringLiteral("75"));
+    QVERIFY(db_->Execute(QStringLiteral("Delete From Bill Where ID = 75")));
+  }
 }
 
 void TestDbSafety::openNeverCreatesAFile() {

@@ -29,6 +29,8 @@ class TestDbStatements : public QObject {
   void actionStatements();
   void selectIntoKeepsColumnTypes_data() { engines(); }
   void selectIntoKeepsColumnTypes();
+  void reusedStatementsFollowValuesAndTables_data() { engines(); }
+  void reusedStatementsFollowValuesAndTables();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
@@ -239,6 +241,39 @@ void TestDbStatements::selectIntoKeepsColumnTypes() {
   QCOMPARE(rs->Field("Amount").value<Decimal>(), Decimal::Parse("12.5").value());
   QVERIFY(db.Execute(QStringLiteral("Select * Into Anly_Empty From Bill Where 1=-1")));
   QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Anly_Empty")).toInt(), 0);
+}
+
+// A statement run again is not prepared again, yet each run takes its
+// values as they are typed, and a table changed since (by this connection
+// or another) is read as it is now.
+void TestDbStatements::reusedStatementsFollowValuesAndTables() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QTemporaryDir dir;
+  core::DbTool db;
+  QVERIFY2(testdb::OpenFresh(db, engine, dir, QStringLiteral("reuse")), qPrintable(db.LastError()));
+  QVERIFY2(testdb::LoadFixture(db, QStringLiteral("bills"), {QStringLiteral("Bill")}), qPrintable(db.LastError()));
+  const QString plusOne = QStringLiteral("Select ? + 1");
+  QCOMPARE(testdb::Rows(db, plusOne, {1}), QStringLiteral("2"));
+  QCOMPARE(testdb::Rows(db, plusOne, {Decimal::Parse("1.5")->toVariant()}), QStringLiteral("2.5"));
+  QCOMPARE(testdb::Rows(db, plusOne, {41}), QStringLiteral("42"));
+  const QString one = QStringLiteral("Select * From Bill Where ID = ?");
+  auto columns = [&]() -> int {
+    auto rs = db.OpenRecordset(one, {1});
+    return rs ? rs->FieldCount() : -1;
+  };
+  const int before = columns();
+  QVERIFY(before > 0);
+  QVERIFY2(db.Execute(QStringLiteral("Alter Table Bill Add Column Mine Integer")), qPrintable(db.LastError()));
+  QCOMPARE(columns(), before + 1);
+  core::DbTool other;
+  testdb::SameTarget(other, db);
+  QVERIFY2(other.Open(), qPrintable(other.LastError()));
+  QVERIFY2(other.Execute(QStringLiteral("Alter Table Bill Add Column Theirs Integer")), qPrintable(other.LastError()));
+  // The other connection's change may cost this one a failed read, no more.
+  int now = columns();
+  if (now < 0) now = columns();
+  QCOMPARE(now, before + 2);
 }
 
 TV_TEST_GUILESS_MAIN(TestDbStatements)

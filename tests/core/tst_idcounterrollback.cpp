@@ -1,5 +1,6 @@
 // Numbers drawn inside a transaction that rolls back: the counter table the
-// first draw made went with it, and the next draws still never repeat.
+// first draw made went with it, and the next draws still never repeat. A
+// draw inside a transaction is part of it.
 
 #include <QtTest>
 
@@ -15,6 +16,8 @@ class TestIdCounterRollback : public QObject {
  private Q_SLOTS:
   void firstDrawRolledBackRepeatsNoNumber_data() { testsupport::AddEngineRows(); }
   void firstDrawRolledBackRepeatsNoNumber();
+  void drawInsideATransactionIsPartOfIt_data() { testsupport::AddEngineRows(); }
+  void drawInsideATransactionIsPartOfIt();
 
  private:
   QTemporaryDir dir_;
@@ -47,6 +50,33 @@ void TestIdCounterRollback::firstDrawRolledBackRepeatsNoNumber() {
   QVERIFY(*b != *a);
   QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (?, 'b')"), {*b}));
   QVERIFY(tx.Commit());
+}
+
+// Inside a transaction a draw opens no savepoint (the look-up and the raise
+// only), and one that fails fails the transaction instead of leaving it to
+// go on without a number.
+void TestIdCounterRollback::drawInsideATransactionIsPartOfIt() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool db;
+  QVERIFY2(testdb::OpenFresh(db, engine, dir_, QStringLiteral("idin")), qPrintable(db.LastError()));
+  QVERIFY(db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY(core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")));  // the counter table exists
+  {
+    core::ScopedTransaction tx(db);
+    const qint64 before = db.StatementCount();
+    const auto id = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"), 3);
+    QVERIFY2(id, qPrintable(db.LastError()));
+    QCOMPARE(*id, 2);
+    QCOMPARE(db.StatementCount() - before, 2);
+    QVERIFY(tx.Commit());
+  }
+  QCOMPARE(*core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")), 5);
+  core::ScopedTransaction tx(db);
+  QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (9, 'lost')")));
+  QVERIFY(!core::DrawIds(db, QStringLiteral("Nowhere"), QStringLiteral("ID")));
+  QVERIFY(!tx.Commit());
+  QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Doc")).toInt(), 0);
 }
 
 TV_TEST_GUILESS_MAIN(TestIdCounterRollback)

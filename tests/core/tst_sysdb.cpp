@@ -193,7 +193,7 @@ void TestSysDb::layoutMergeBringsOnlyNewLayouts() {
   QVERIFY(ShippedData::CreateSqliteFile(layout, ShippedData::kSystem));
   QVERIFY(execOn(layout, QStringLiteral("Delete From OrderList")));
   QVERIFY(execOn(layout, QStringLiteral("Insert Into OrderList (ID, Name) Values (9101, 'x')")));
-  QVERIFY(execOn(layout, QStringLiteral("Insert Into DBTblList (ID, Caption) Values (604, 'y')")));
+  QVERIFY(execOn(layout, QStringLiteral("Insert Into DBTblList (ID, Caption) Values (9604, 'y')")));
   QVERIFY(execOn(in.sys(), QStringLiteral("Update SysInfo Set ValueF=0")));
   gDftCfgFile = QStringLiteral("style.grd");
   QVERIFY(in.start());
@@ -204,7 +204,7 @@ void TestSysDb::layoutMergeBringsOnlyNewLayouts() {
   import.failing = {9101};
   mdlSystem::DBSysInit(import.fn());
   QCOMPARE(import.calls, (QStringList{QStringLiteral("1 9101 OrderList/OrderField/ObjID"),
-                                      QStringLiteral("1 604 DBTblList/DBTblField/ObjID")}));
+                                      QStringLiteral("1 9604 DBTblList/DBTblField/ObjID")}));
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 0);
 
   // The next start tries the failed one alone.

@@ -156,6 +156,7 @@ void TestDictionaryLists::treeSwitchOnOldAccountSet() {
 void TestDictionaryLists::copyListsAllOrNothing() {
   TREETEST_SHIPPED_OPEN();
   QVERIFY(ado_->Execute("Insert Into Pub_TypeList (ID, Code, Name) Values (77, 'mine', '自建')"));
+  const int before = cell("Select Count(*) From Pub_TypeList").toInt();
   QString why;
   // A row the account set refuses: nothing changes.
   QVERIFY(sys_->Execute("Insert Into Pub_TypeList (ID, Code, Name) Values (99, 'dup', '部门')"));
@@ -163,11 +164,11 @@ void TestDictionaryLists::copyListsAllOrNothing() {
   QVERIFY(!dictionaries::CopyListsFromSystem(*ado_, *sys_, &why));
   QVERIFY(!why.isEmpty());
   QCOMPARE(cell("Select Count(*) From Pub_TypeList Where ID = 77").toInt(), 1);
-  QCOMPARE(cell("Select Count(*) From Pub_TypeList").toInt(), 5);
+  QCOMPARE(cell("Select Count(*) From Pub_TypeList").toInt(), before);
   QVERIFY(sys_->Execute("Delete From Pub_TypeList Where ID = 99"));
   QVERIFY2(dictionaries::CopyListsFromSystem(*ado_, *sys_, &why), qPrintable(why));
   QCOMPARE(cell("Select Count(*) From Pub_TypeList Where ID = 77").toInt(), 0);
-  QCOMPARE(cell("Select Count(*) From Pub_TypeList").toInt(), 4);
+  QCOMPARE(cell("Select Count(*) From Pub_TypeList").toInt(), sys_->Scalar("Select Count(*) From Pub_TypeList").toInt());
   QCOMPARE(cell("Select TblName From Pub_TypeList Where ID = 54").toString(), QStringLiteral("JXC_CK"));
   // The values stay.
   QCOMPARE(cell("Select Count(*) From Pub_TypeDetail Where ObjID = 51").toInt(), 7);

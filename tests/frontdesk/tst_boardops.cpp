@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "core/Globals.h"
+#include "core/PasswordHash.h"
+#include "params/mdlSysSetting.h"
 
 #include "frontdesk/BoardOps.h"
 #include "params/AccountSession.h"
@@ -80,6 +82,10 @@ class TestBoardOps : public QObject {
   void expensesOpenTheOrdinaryBill();
   void missingWindowSaysNotAvailable_data() { testsupport::AddEngineRows(); }
   void missingWindowSaysNotAvailable();
+  void deleteOpenBillNeedsOperation4_data();
+  void deleteOpenBillNeedsOperation4();
+  void deleteOpenBillRemovesEverythingInOneGo_data() { testsupport::AddEngineRows(); }
+  void deleteOpenBillRemovesEverythingInOneGo();
 };
 
 void TestBoardOps::defaultOperationByState_data() {
@@ -282,6 +288,124 @@ void TestBoardOps::missingWindowSaysNotAvailable() {
   int id = 1162;
   QCOMPARE(frontdesk::RunOperation(d.session(), id, {opsTile("A1", 0), 0, {}, {}}, {}), OpKind::Nothing);
   QVERIFY(prompter.lastMessage().contains(QStringLiteral("暂不可用")));
+}
+
+namespace {
+
+// Cashier 05 (password "pw") may delete bills (operation 4 of 1162),
+// trainee 06 (password "pw") may open them but not delete.
+bool addDeleteUsers(roomstest::Desk& d) {
+  const QString pw = core::PasswordHash::Make(QStringLiteral("pw"), 1000);
+  return d.insert("Sys_Users", {{"ID", 5}, {"Code", "05"}, {"Name", "cashier"}, {"ParentID", 1}, {"Pwd", pw}}) &&
+         d.insert("Sys_Users", {{"ID", 6}, {"Code", "06"}, {"Name", "trainee"}, {"ParentID", 1}, {"Pwd", pw}}) &&
+         d.insert("Sys_Permission", {{"UserID", 5}, {"RoleID", 162}, {"PermString", "AAAAXXXXXXXXXXX"}}) &&
+         d.insert("Sys_Permission", {{"UserID", 6}, {"RoleID", 162}, {"PermString", "AAAXXXXXXXXXXXX"}});
+}
+
+// A card A1 with an open bill B1 (a service by technician J1, a deposit),
+// card A2 attached to it on the same bill, card A3 attached to it with a
+// bill of its own, and another bill B2 on card A4 that J2 serves.
+bool addOpenBillRows(roomstest::Desk& d) {
+  return d.insert("YL_SP", {{"ID", 1}, {"Code", "A1"}, {"State", 1}, {"BillCode", "B1"}}) &&
+         d.insert("YL_SP", {{"ID", 2}, {"Code", "A2"}, {"State", 1}, {"BillCode", "B1"}, {"ParentID", 1},
+                            {"ParentCode", "A1"}}) &&
+         d.insert("YL_SP", {{"ID", 3}, {"Code", "A3"}, {"State", 1}, {"BillCode", "B3"}, {"ParentID", 1},
+                            {"ParentCode", "A1"}}) &&
+         d.insert("YL_SP", {{"ID", 4}, {"Code", "A4"}, {"State", 1}, {"BillCode", "B2"}}) &&
+         d.openBill("B1", "A1", At(12, 8)) && d.openBill("B2", "A4", At(12, 8)) &&
+         d.addLine(7, "B1", 1, At(12, 9), "80", {{"CodeEx", "J1"}}) &&
+         d.addLine(8, "B2", 1, At(12, 9), "80", {{"CodeEx", "J2"}}) &&
+         d.insert("YL_JS", {{"ID", 1}, {"Code", "J1"}, {"JSState", "忙"}}) &&
+         d.insert("YL_JS", {{"ID", 2}, {"Code", "J2"}, {"JSState", "忙"}}) &&
+         d.insert("Hotel_YJGL", {{"ID", 1}, {"Code", "A1"}, {"BillCode", "B1"}, {"TotalPrice", QVariant::fromValue(roomstest::D("100"))}}) &&
+         d.insert("Hotel_YJGL", {{"ID", 2}, {"Code", "A4"}, {"BillCode", "B2"}, {"TotalPrice", QVariant::fromValue(roomstest::D("50"))}});
+}
+
+}  // namespace
+
+void TestBoardOps::deleteOpenBillNeedsOperation4_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("user");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<bool>("answered");
+  QTest::addColumn<QString>("message");
+  for (int engine : {0, 1}) {
+    const char* e = engine == 0 ? "sqlite: " : "pg: ";
+    QTest::newRow(qPrintable(QString(e) + "cancelled")) << engine << "" << "" << false << "";
+    QTest::newRow(qPrintable(QString(e) + "without operation 4"))
+        << engine << "trainee" << "pw" << true << "该用户没有删单的权限";
+    QTest::newRow(qPrintable(QString(e) + "wrong password"))
+        << engine << "cashier" << "PW" << true << "用户cashier不存在或者密码错误！请重新输入";
+    QTest::newRow(qPrintable(QString(e) + "no such user"))
+        << engine << "x' Or '1'='1" << "pw" << true << "用户x' Or '1'='1不存在或者密码错误！请重新输入";
+  }
+}
+
+void TestBoardOps::deleteOpenBillNeedsOperation4() {
+  QFETCH(QString, user);
+  QFETCH(QString, password);
+  QFETCH(bool, answered);
+  QFETCH(QString, message);
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(addDeleteUsers(d));
+  QVERIFY(addOpenBillRows(d));
+  frontdesk::OpWindows windows;
+  QString preset;
+  windows.askAuthoriser = [&](const QString& who) -> std::optional<std::pair<QString, QString>> {
+    preset = who;
+    if (!answered) return std::nullopt;
+    return std::make_pair(user, password);
+  };
+  rooms::HotelPtr tile = opsTile("A1", 1);
+  tile->BillCode = QStringLiteral("B1");
+  QVERIFY(!frontdesk::DeleteOpenBill(d.session(), {tile, 0, {}, {}}, windows));
+  QCOMPARE(preset, QStringLiteral("张三"));
+  QCOMPARE(prompter.lastMessage(), message);
+  QCOMPARE(d.scalar("Select Count(*) From Hotel_BKKD Where BillCode='B1'").toInt(), 1);
+  QCOMPARE(d.scalar("Select Count(*) From Hotel_XFMX Where BillCode='B1'").toInt(), 2);
+  QCOMPARE(d.scalar("Select State From YL_SP Where Code='A1'").toInt(), 1);
+  QCOMPARE(tile->State, 1);
+}
+
+void TestBoardOps::deleteOpenBillRemovesEverythingInOneGo() {
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  params::gAutoLog = 0;
+  QVERIFY(addDeleteUsers(d));
+  QVERIFY(addOpenBillRows(d));
+  frontdesk::OpWindows windows;
+  windows.askAuthoriser = [](const QString&) { return std::make_optional(std::make_pair(QStringLiteral("cashier"), QStringLiteral("pw"))); };
+
+  // No tile selected: refused before anyone is asked.
+  QVERIFY(!frontdesk::DeleteOpenBill(d.session(), {nullptr, 0, {}, {}}, windows));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("请选定开单信息，再删除！"));
+
+  rooms::HotelPtr tile = opsTile("A1", 1);
+  tile->BillCode = QStringLiteral("B1");
+  tile->ParentCode = QStringLiteral("X");
+  int redraws = 0;
+  QVERIFY(frontdesk::DeleteOpenBill(d.session(), {tile, 0, [&](const rooms::HotelPtr&) { ++redraws; }, {}}, windows));
+  QCOMPARE(redraws, 1);
+  QCOMPARE(tile->State, 0);
+  QVERIFY(tile->BillCode.isEmpty());
+  QVERIFY(tile->ParentCode.isEmpty());
+  for (const char* table : {"Hotel_BKKD", "Hotel_XFMX", "Hotel_YJGL"}) {
+    QCOMPARE(d.scalar(QStringLiteral("Select Count(*) From %1 Where BillCode='B1'").arg(table)).toInt(), 0);
+    QCOMPARE(d.scalar(QStringLiteral("Select Count(*) From %1 Where BillCode='B2'").arg(table)).toInt() > 0, true);
+  }
+  QCOMPARE(d.scalar("Select State || '/' || BillCode || '/' || ParentCode From YL_SP Where Code='A1'").toString(),
+           QStringLiteral("0//"));
+  // The attached card on the same bill is freed, the one with its own bill keeps it; both are detached.
+  QCOMPARE(d.scalar("Select State || '/' || BillCode || '/' || ParentCode From YL_SP Where Code='A2'").toString(),
+           QStringLiteral("0//"));
+  QCOMPARE(d.scalar("Select State || '/' || BillCode || '/' || ParentCode From YL_SP Where Code='A3'").toString(),
+           QStringLiteral("1/B3/"));
+  QCOMPARE(d.scalar("Select State From YL_SP Where Code='A4'").toInt(), 1);
+  QCOMPARE(d.scalar("Select JSState From YL_JS Where Code='J1'").toString(), QStringLiteral("闲"));
+  QCOMPARE(d.scalar("Select JSState From YL_JS Where Code='J2'").toString(), QStringLiteral("忙"));
+  // Logged although the log option is off.
+  QCOMPARE(d.scalar("Select Count(*) From Sys_Log Where BillCode='A1'").toInt(), 1);
 }
 
 TV_TEST_GUILESS_MAIN(TestBoardOps)

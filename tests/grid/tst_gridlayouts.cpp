@@ -58,15 +58,13 @@ void TestGridLayouts::startUpCachesGridListOnly_data() {
   QTest::addColumn<int>("sysVer");
   QTest::addColumn<QStringList>("keys");
   QTest::addColumn<QString>("funcList");
-  // The shared layouts shipped (100, 4, the dictionaries' 12 and 2601-2606) and the test's own 9001-9003.
-  const QStringList shared{"100K", "12K", "2601K", "2602K", "2603K", "2604K", "2605K", "2606K", "4K"};
-  QTest::newRow("edition list") << 27 << "0,27" << 5 << shared + QStringList{"9001K", "9002K", "9003K"}
-                                << "SumLR=SumP-Amount";
-  QTest::newRow("shared only") << 27 << "0" << 5 << shared << "";
-  QTest::newRow("older system database: no formulas") << 27 << "27" << 4 << QStringList{"9001K", "9002K", "9003K"}
-                                                       << "";
-  QTest::newRow("no software number: every row") << 0 << "" << 5
-                                                 << shared + QStringList{"9001K", "9002K", "9003K"}
+  // "shared": every layout shipped for all editions (SoftID 0), read from
+  // the system database; the test's own are 9001-9003 of edition 27.
+  const QStringList own{"9001K", "9002K", "9003K"};
+  QTest::newRow("edition list") << 27 << "0,27" << 5 << QStringList{"shared"} + own << "SumLR=SumP-Amount";
+  QTest::newRow("shared only") << 27 << "0" << 5 << QStringList{"shared"} << "";
+  QTest::newRow("older system database: no formulas") << 27 << "27" << 4 << own << "";
+  QTest::newRow("no software number: every row") << 0 << "" << 5 << QStringList{"shared"} + own
                                                  << "SumLR=SumP-Amount";
   // The list names no software number: the query cannot be made, nothing is cached.
   QTest::newRow("empty list") << 27 << "" << 5 << QStringList{} << "";
@@ -79,6 +77,13 @@ void TestGridLayouts::startUpCachesGridListOnly() {
   QFETCH(QStringList, keys);
   QFETCH(QString, funcList);
   GRID_OPEN_DBS(0, true);
+  if (keys.removeAll(QStringLiteral("shared"))) {
+    const auto rs = dbs.sys().OpenRecordset(QStringLiteral("Select GridType From GridList Where SoftID = 0"));
+    QVERIFY(rs);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) keys << rs->Text("GridType") + QStringLiteral("K");
+    QVERIFY(keys.contains(QStringLiteral("100K")));
+  }
+  keys.sort();
   core::gSoftID = softId;
   core::gSysVer = sysVer;
   params::gStrGridListIndex = softIds;

@@ -262,6 +262,22 @@ void TestGridLoad::pagerMovesByKey() {
   pager.Reset();
   QCOMPARE(pager.RecordCount(), 13);
   QCOMPARE(ids(pager.OpenPage(2)), QStringLiteral("27,33,39,45,51"));
+
+  // Counted, a far page nearer the end is read from the end (the last one
+  // short), and the page before it by key; one nearer the start by offset.
+  GridPager counted(dbs.ado(), QStringLiteral("Select ID, Code From T_Sale Where SumP = ?"), {1}, QStringLiteral("ID"), 3);
+  QCOMPARE(counted.RecordCount(), 13);
+  QCOMPARE(ids(counted.OpenPage(5)), QStringLiteral("69"));
+  QVERIFY(dbs.ado().LastSql().contains(QLatin1String("desc"), Qt::CaseInsensitive));
+  QCOMPARE(ids(counted.OpenPage(4)), QStringLiteral("51,57,63"));
+  QCOMPARE(ids(counted.OpenPage(3)), QStringLiteral("33,39,45"));
+  counted.Reset();
+  QCOMPARE(counted.RecordCount(), 13);
+  QCOMPARE(ids(counted.OpenPage(4)), QStringLiteral("51,57,63"));
+  QVERIFY(dbs.ado().LastSql().contains(QLatin1String("desc"), Qt::CaseInsensitive));
+  QCOMPARE(ids(counted.OpenPage(2)), QStringLiteral("15,21,27"));
+  QVERIFY(!dbs.ado().LastSql().contains(QLatin1String("desc"), Qt::CaseInsensitive));
+  QCOMPARE(ids(counted.OpenPage(6)), QString());
 }
 
 void TestGridLoad::pageCaption_data() {

@@ -218,7 +218,9 @@ void TestValueLists::recordTypesFromTheSystemDatabase() {
   QVERIFY(use(0));
   auto sys = std::make_unique<core::DbTool>();
   QVERIFY(testsupport::OpenShippedDb(*sys, 0, folder_.sub(QStringLiteral("sysdb")), QStringLiteral("sys")));
-  QCOMPARE(paramstest::Exec(*sys, {"Insert Into DBTblList (ID, Caption) Values (604, '技师设置')",
+  // The test's own record types in place of any shipped under those ids.
+  QCOMPARE(paramstest::Exec(*sys, {"Delete From DBTblList Where ID In (604, 4018, 700)",
+                                   "Insert Into DBTblList (ID, Caption) Values (604, '技师设置')",
                                    "Insert Into DBTblList (ID, Caption) Values (4018, '快速查询')",
                                    "Insert Into DBTblList (ID, Caption) Values (700, '其他')"}),
            QString());

@@ -133,7 +133,8 @@ class TestReportBrowser : public QObject {
       QTest::newRow(qPrintable(e + "year on year")) << engine << 2150 << true << "MonthEx" << 12;
       QTest::newRow(qPrintable(e + "receivables")) << engine << 81 << true << "Days9" << 0;
       QTest::newRow(qPrintable(e + "payables")) << engine << 192 << true << "Days1" << 0;
-      QTest::newRow(qPrintable(e + "revenue detail")) << engine << 2156 << false << "" << 0;
+      QTest::newRow(qPrintable(e + "revenue detail")) << engine << 2156 << true << "MemoF" << 0;
+      QTest::newRow(qPrintable(e + "not built here")) << engine << 2157 << false << "" << 0;
     }
   }
   void builtInsByGridType() {

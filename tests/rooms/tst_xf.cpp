@@ -146,11 +146,11 @@ void TestXF::saveThenReload() {
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=? And PrintFlag=1", {code}), 5);
   QCOMPARE(b.queue(), QStringLiteral("A,C,D,B"));
 
-  // An empty grid leaves the bill without lines and totals it at 0.
+  // Rows the grid does not hold (another desk saved them meanwhile) stay:
+  // an empty grid deletes nothing.
   auto empty = LineGrid({});
   QVERIFY(Save(b, *empty, *bill));
-  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {code}), 0);
-  QCOMPARE(Decimal::FromVariant(b.scalar("Select TotalPrice From Hotel_BKKD Where BillCode=?", {code})), Decimal());
+  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {code}), 5);
 }
 
 // A new service line saved twice before the grid was read again used to give

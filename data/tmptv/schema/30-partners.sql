@@ -16,7 +16,9 @@ CREATE TABLE Member (
     TotalJE MONEY DEFAULT 0,
     TotalJF MONEY DEFAULT 0,
     TotalXF MONEY DEFAULT 0,
-    TotalXFCZK MONEY DEFAULT 0
+    TotalXFCZK MONEY DEFAULT 0,
+    UseFlag VARCHAR(20) DEFAULT '可用',
+    Pwd VARCHAR(250)
 );
 CREATE INDEX ix_Member_Code ON Member (Code);
 

@@ -22,7 +22,9 @@ CREATE TABLE Pub_CJGroup (
 -- goods line's, so a line fills from a goods row and writes one by name.
 -- FZUnit is the multi-unit text ("箱=12=144": base units per first and second
 -- unit); UseDate the shelf life in months; ColorGroupID / SizeGroupID the
--- colour and size groups (FZ_ColorGroup / FZ_SizeGroup).
+-- colour and size groups (FZ_ColorGroup / FZ_SizeGroup). OrderNo is the
+-- catalogue's display order; CheckFlag 1 marks an audited record (AuthMan,
+-- AuthDate), BillMan / BillDate who made it and when.
 CREATE TABLE Pub_CJB (
     ID INTEGER NOT NULL PRIMARY KEY,
     Code VARCHAR(50) NOT NULL,
@@ -58,7 +60,15 @@ CREATE TABLE Pub_CJB (
     UseDate INTEGER DEFAULT 0,
     ColorGroupID INTEGER DEFAULT 0,
     SizeGroupID INTEGER DEFAULT 0,
-    Memos VARCHAR(250)
+    Memos VARCHAR(250),
+    CodeEx VARCHAR(50),
+    Color VARCHAR(50),
+    OrderNo INTEGER DEFAULT 0,
+    CheckFlag INTEGER DEFAULT 0,
+    AuthMan VARCHAR(50),
+    AuthDate DATETIME,
+    BillMan VARCHAR(50),
+    BillDate DATETIME
 );
 CREATE UNIQUE INDEX ix_Pub_CJB_Code ON Pub_CJB (Code);
 CREATE INDEX ix_Pub_CJB_GroupID ON Pub_CJB (GroupID);

@@ -6,25 +6,35 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "billwindow/BillTotals.h"
+#include "billwindow/DetailGrid.h"
 #include "billwindow/DiscountRight.h"
+#include "billwindow/ReviewOpinions.h"
 #include "billwindow/LineCommands.h"
 #include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcOrder.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "fields/ui/ControlItems.h"
+#include "finder/ui/dlgInput.h"
 #include "fields/ui/ItemHeaderControls.h"
 #include "fields/ui/mdlControlBuild.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExOrder.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExSetup.h"
+#include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
+#include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "shell/CommandRegistry.h"
 
@@ -90,10 +100,34 @@ void dlgOrder::buildUi() {
     const bool voids = session_.params().DelState == 1;
     if (voids ? editor_.VoidOrder() : editor_.DeleteOrder()) showOrder();
   });
-  for (const char* key : {"Audit", "Oper", "First", "Pre", "Next", "Last"}) {
-    QAction* a = actions_[QLatin1String(key)];
-    connect(a, &QAction::triggered, this, [a] { shell::CommandRegistry::ShowFunctionNotAvailable(a->text()); });
+  connect(actions_["Audit"], &QAction::triggered, this, [this] {
+    // The caption names the next action.
+    ProcAudit(editor_.Order() && editor_.Order()->CheckFlag != 0 ? 0 : 1);
+  });
+  const std::pair<const char*, BillEditor::Move> moves[] = {{"First", BillEditor::Move::First},
+                                                            {"Pre", BillEditor::Move::Previous},
+                                                            {"Next", BillEditor::Move::Next},
+                                                            {"Last", BillEditor::Move::Last}};
+  for (auto [key, move] : moves)
+    connect(actions_[QLatin1String(key)], &QAction::triggered, this, [this, move] { FindOrder(move); });
+  // The operation menu: execute and reference, set and cleared.
+  auto* oper = new QMenu(this);
+  const std::pair<const char*, const char*> operItems[] = {
+      {"exec", "执行"}, {"unexec", "反执行"}, {"execf", "引用"}, {"unexecf", "反引用"}, {"auth", "评审"}};
+  for (auto [key, text] : operItems) {
+    QAction* a = oper->addAction(QString::fromUtf8(text));
+    a->setObjectName(QLatin1String(key));
+    actions_.insert(QLatin1String(key), a);
   }
+  connect(actions_["exec"], &QAction::triggered, this, [this] { ProcExecute(1); });
+  connect(actions_["unexec"], &QAction::triggered, this, [this] { ProcExecute(0); });
+  connect(actions_["execf"], &QAction::triggered, this, [this] { ProcReference(1); });
+  connect(actions_["unexecf"], &QAction::triggered, this, [this] { ProcReference(0); });
+  connect(actions_["auth"], &QAction::triggered, this, [this] { ProcAuth(2); });
+  actions_["Oper"]->setMenu(oper);
+  connect(actions_["Oper"], &QAction::triggered, this, [this, oper] {
+    if (QWidget* w = bar_->widgetForAction(actions_["Oper"])) oper->popup(w->mapToGlobal(QPoint(0, w->height())));
+  });
 
   // The hidden "Popup" bar: the keys reach the commands through it.
   addCommand(QStringLiteral("popupOK"), QStringLiteral("确定"), int(BillCmd::OK),
@@ -123,8 +157,18 @@ void dlgOrder::buildUi() {
   lblFlag_ = new QLabel(top);
   lblFlag_->setObjectName(QStringLiteral("lblFlag"));
   topRow->addWidget(lblFlag_);
+  lblFlagF_ = new QLabel(top);
+  lblFlagF_->setObjectName(QStringLiteral("lblFlagF"));
+  topRow->addWidget(lblFlagF_);
   topRow->addStretch();
-  top->setGeometry(0, 0, 600, 32);
+  auto* headerLayout = new QVBoxLayout(header_);
+  headerLayout->setContentsMargins(0, 0, 0, 0);
+  headerLayout->setSpacing(0);
+  headerLayout->addWidget(top);
+  // The kind's header fields are placed by their own layout inside this frame.
+  fields_ = new QWidget(header_);
+  fields_->setObjectName(QStringLiteral("frameFields"));
+  headerLayout->addWidget(fields_, 1);
 
   auto* linesPane = new QWidget(split_);
   auto* linesLayout = new QVBoxLayout(linesPane);
@@ -135,11 +179,50 @@ void dlgOrder::buildUi() {
   txtBarCode_->setObjectName(QStringLiteral("txtBarCode"));
   barcodeRow->addWidget(txtBarCode_);
   linesLayout->addLayout(barcodeRow);
-  grid_ = new grid::FlexGrid(linesPane);
+  auto* side = new QSplitter(Qt::Horizontal, linesPane);
+  side->setObjectName(QStringLiteral("elcLines"));
+  linesLayout->addWidget(side, 1);
+  auto* pagePane = new QWidget(side);
+  auto* pageLayout = new QVBoxLayout(pagePane);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  pageLayout->setSpacing(0);
+  grid_ = new grid::FlexGrid(pagePane);
   grid_->setObjectName(QStringLiteral("grdPage"));
-  linesLayout->addWidget(grid_, 1);
+  pageLayout->addWidget(grid_, 1);
+  grdSum_ = new grid::FlexGrid(pagePane);
+  grdSum_->setObjectName(QStringLiteral("grdSum"));
+  grdSum_->setFixedHeight(44);
+  pageLayout->addWidget(grdSum_);
+  auto* detailPane = new QWidget(side);
+  auto* detailLayout = new QVBoxLayout(detailPane);
+  detailLayout->setContentsMargins(0, 0, 0, 0);
+  grdDetail_ = new grid::FlexGrid(detailPane);
+  grdDetail_->setObjectName(QStringLiteral("grdDetail"));
+  detailLayout->addWidget(grdDetail_, 1);
+  lstProp_ = new QListWidget(detailPane);
+  lstProp_->setObjectName(QStringLiteral("lstProp"));
+  lstProp_->setMaximumHeight(80);
+  detailLayout->addWidget(lstProp_);
+  side->setStretchFactor(0, 3);
+  side->setStretchFactor(1, 1);
+  connect(lstProp_, &QListWidget::itemDoubleClicked, this,
+          [] { shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("附件")); });
+  connect(grdDetail_, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {
+    if (!detail_ || !lines_) return;
+    DetailCellEdited(*detail_, *lines_, row, col);
+    editor_.SetChanged();
+  });
+  connect(grdDetail_, &grid::FlexGrid::BeforeEdit, this, [this](int, int, bool& cancel) {
+    if (locked_ || DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout) cancel = true;
+  });
+  connect(grdDetail_, &grid::FlexGrid::DblClick, this, [this] {
+    if (DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout) ProcAuth(3);
+  });
+  connect(grdDetail_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) showDetailMenu();
+  });
   connect(grid_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
-    if (editor_.SeeMode() == 1) {
+    if (locked_) {
       cancel = true;
       return;
     }
@@ -153,6 +236,7 @@ void dlgOrder::buildUi() {
       goods::mdlMtl::UpdateMtlToGrid(*lines_, l, row, true);
     }
     editor_.SetChanged();
+    CalcTotals();
   });
   split_->setStretchFactor(1, 1);
   resize(900, 600);
@@ -164,6 +248,8 @@ void dlgOrder::Init(bills::OrderPtr order, int listID, int modal, int objID, con
 
 int dlgOrder::HeaderControlCount() const { return controls_ ? controls_->Count() : 0; }
 
+bills::HeaderControls* dlgOrder::Header() const { return headerControls_.get(); }
+
 void dlgOrder::buildHeader() {
   delete controls_;
   controls_ = nullptr;
@@ -172,7 +258,7 @@ void dlgOrder::buildHeader() {
                                  {editor_.ListID()});
   if (!rs || rs->Eof()) return;
   controls_ = new fields::ControlItems(this);
-  controls_->SetForm(this, header_);
+  controls_->SetForm(this, fields_);
   fields::mdlControl::InitControls(*controls_, *rs);
   headerControls_ = std::make_unique<fields::ItemHeaderControls>(*controls_);
 }
@@ -193,6 +279,63 @@ void dlgOrder::buildLineGrid() {
   }
   lines_ = std::make_unique<goods::ModelLineGrid>(m);
   editor_.SetLineGrid(lines_.get());
+  grid::FlexGridModel& d = *grdDetail_->model();
+  grid::mdlGridEx::InitGrid(d, DetailGridTypeOf(editor_.OrderType()));
+  detail_ = std::make_unique<goods::ModelLineGrid>(d);
+  grid::FlexGridModel& sum = *grdSum_->model();
+  sum.setCols(m.Cols());
+  sum.setRows(1);
+  sum.setFixedRows(0);
+}
+
+void dlgOrder::showDetails() {
+  if (!detail_) return;
+  detail_->setRows(detail_->FixedRows());
+  const bills::OrderPtr o = editor_.Order();
+  if (DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout && o && o->ID != 0) {
+    if (const auto opinions = LoadOpinions(session_.db(), o->Code)) ShowOpinions(*detail_, *opinions);
+  }
+  grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+}
+
+void dlgOrder::showDetailMenu() {
+  QMenu menu(this);
+  if (DetailMenuKind(DetailGridTypeOf(editor_.OrderType())) == 10) {
+    menu.addAction(QStringLiteral("修改"), this, [this] { ProcAuth(3); });
+  } else {
+    menu.addAction(QStringLiteral("删除"), this, [this] {
+      if (!detail_ || locked_ || !detail_->IsDataRow(grdDetail_->Row())) return;
+      const int c = detail_->BoundCol(QStringLiteral("CLCode"));
+      const QString code = c > 0 ? detail_->TextMatrix(grdDetail_->Row(), c) : QString();
+      detail_->RemoveItem(grdDetail_->Row());
+      if (lines_) UpdateMtlAmountFromDetail(*detail_, *lines_, code);
+      editor_.SetChanged();
+    });
+  }
+  menu.addAction(QStringLiteral("显示隐藏列"), this,
+                 [] { shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("显示隐藏列")); });
+  menu.exec(QCursor::pos());
+}
+
+bool dlgOrder::ProcAuth(int mode) {
+  if (!detail_) return false;
+  const bills::OrderPtr o = editor_.Order();
+  OpinionContext ctx;
+  ctx.db = &session_.db();
+  ctx.billCode = o ? o->Code : QString();
+  ctx.billStored = o && o->ID != 0 && bills::mdlJxc::IsExistOrder(*o);
+  ctx.userName = session_.user().name;
+  ctx.now = platform::Now();
+  const int msgID = editor_.GetMsgID();
+  ctx.denied = [msgID](int oper) { return params::mdlSystem::IsOperDeniedMsg(msgID, oper); };
+  ctx.ask = [this]() -> std::optional<QString> {
+    finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, MainWindow());
+    box.Init(16, QString());
+    box.exec();
+    if (box.mRet != 1) return std::nullopt;
+    return box.ValueText();
+  };
+  return mode == 2 ? AddOpinion(*detail_, ctx) : ChangeOpinion(*detail_, grdDetail_->Row(), ctx);
 }
 
 void dlgOrder::LoadWindow() {
@@ -216,13 +359,8 @@ void dlgOrder::LoadWindow() {
     } else {
       editor_.NewOrder();
     }
-  } else if (lines_ && editor_.PropType() == LineKind::Goods) {
-    for (const goods::MtlPtr& line : bills::mdlJxc::StoredMtls(*editor_.Order())) {
-      const int row = lines_->Rows();
-      lines_->setRows(row + 1);
-      lines_->setRowMtl(row, line);
-      goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
-    }
+  } else {
+    editor_.ShowStoredLines();
   }
   showOrder();
   setWindowTitle(editor_.Info().Caption + SeeModePrefix(editor_.SeeMode()));
@@ -234,9 +372,11 @@ void dlgOrder::showOrder() {
   txtCode_->setText(o ? o->Code : QString());
   if (o && headerControls_) o->LoadControls(*headerControls_);
   if (editor_.Modal()) lblFlag_->setText(editor_.Message());
-  else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : o->CheckFlag == 1 ? QStringLiteral("已审核")
-                                                                                            : QStringLiteral("未审核"));
+  else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : editor_.FlagCaption());
+  lblFlagF_->setText(o ? editor_.ReferenceCaption() : QString());
   applyToolbar();
+  SetEditLock(editor_.EditLocked());
+  showDetails();
 }
 
 void dlgOrder::applyToolbar() {
@@ -248,6 +388,48 @@ void dlgOrder::applyToolbar() {
     }
   }
   if (!s.deleteCaption.isEmpty()) actions_["Delete"]->setText(s.deleteCaption);
+  actions_["Audit"]->setText(editor_.AuditButtonCaption());
+}
+
+void dlgOrder::SetEditLock(bool locked) {
+  locked_ = locked || editor_.SeeMode() == 1;
+  if (controls_) {
+    for (int i = 1; i <= controls_->Count(); ++i)
+      if (bills::HeaderControl* c = headerControls_ ? headerControls_->Item(i) : nullptr) c->SetEnabled(!locked_);
+  }
+  txtCode_->setReadOnly(locked_);
+}
+
+void dlgOrder::CalcTotals(const QString& changedKey) {
+  if (!lines_ || !editor_.Order()) return;
+  const TotalsTarget t{editor_.Order().get(), headerControls_.get(), editor_.OrderType(), editor_.Room()};
+  if (editor_.PropType() == LineKind::Fees) CalcOrderFeePrice(*lines_, t, changedKey);
+  else CalcOrderMtlPrice(*lines_, t);
+  grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+}
+
+bool dlgOrder::ProcAudit(int flag) {
+  const bool done = editor_.ProcAudit(flag);
+  showOrder();
+  return done;
+}
+
+bool dlgOrder::ProcExecute(int flag) {
+  const bool done = editor_.ProcExecute(flag);
+  showOrder();
+  return done;
+}
+
+bool dlgOrder::ProcReference(int flag) {
+  const bool done = editor_.ProcReference(flag);
+  showOrder();
+  return done;
+}
+
+bool dlgOrder::FindOrder(BillEditor::Move where) {
+  if (!editor_.FindOrder(where)) return false;
+  showOrder();
+  return true;
 }
 
 bool dlgOrder::readHeader(bills::clsOrder& order) {
@@ -332,7 +514,12 @@ fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
   lines_->setRows(row + 1);
   goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, true);
   editor_.SetChanged();
+  CalcTotals();
   return fields::PickAnswer::Done;
+}
+
+void dlgOrder::RefreshLineNumbers() {
+  if (lines_) grid::mdlGridEx::GridRefreshRowNo(lines_->model());
 }
 
 void dlgOrder::closeEvent(QCloseEvent* e) {

@@ -16,9 +16,13 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QSplitter;
 class QToolBar;
 
+namespace bills {
+class HeaderControls;
+}
 namespace core {
 class DbTool;
 }
@@ -64,6 +68,21 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void LoadWindow();
   // One entry for every key, button and pop-up command.
   bool CmdBars_Execute(int id);
+  // The status commands and the moves between bills, shown afterwards.
+  bool ProcAudit(int flag);
+  bool ProcExecute(int flag);
+  bool ProcReference(int flag);
+  bool FindOrder(BillEditor::Move where);
+  // Review opinions in the detail grid: 2 adds one, 3 changes the current row's.
+  bool ProcAuth(int mode);
+  grid::FlexGrid* DetailGrid() const { return grdDetail_; }
+  // The header totals from the lines; `changedKey` names a typed header value
+  // of a fee bill ("totalprice", "yhmoney", "agio"), empty after a change of rows.
+  void CalcTotals(const QString& changedKey = {});
+  // Header controls and line grid read-only (always in view mode).
+  void SetEditLock(bool locked);
+  bool EditLocked() const { return locked_; }
+  QLabel* FlagLabel() const { return lblFlag_; }
 
   BillEditor& editor() { return editor_; }
   grid::FlexGrid* LineGrid() const { return grid_; }
@@ -71,9 +90,12 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QLineEdit* CodeBox() const { return txtCode_; }
   QLineEdit* BarcodeBox() const { return txtBarCode_; }
   int HeaderControlCount() const;
+  // The header controls bound to the kind's header fields (null without any).
+  bills::HeaderControls* Header() const;
 
   // The picker hand-back: goods lines come into the lines.
   fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
+  void RefreshLineNumbers() override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -83,6 +105,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void buildLineGrid();
   void buildHeader();
   void showOrder();
+  void showDetails();
+  void showDetailMenu();
   void applyToolbar();
   bool readHeader(bills::clsOrder& order);
   void addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys = {});
@@ -94,10 +118,17 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QHash<QString, QAction*> actions_;
   QSplitter* split_ = nullptr;
   QWidget* header_ = nullptr;
+  QWidget* fields_ = nullptr;
   QLineEdit* txtCode_ = nullptr;
   QLineEdit* txtBarCode_ = nullptr;
   QLabel* lblFlag_ = nullptr;
+  QLabel* lblFlagF_ = nullptr;
+  bool locked_ = false;
   grid::FlexGrid* grid_ = nullptr;
+  grid::FlexGrid* grdSum_ = nullptr;
+  grid::FlexGrid* grdDetail_ = nullptr;
+  QListWidget* lstProp_ = nullptr;
+  std::unique_ptr<goods::ModelLineGrid> detail_;
   std::unique_ptr<goods::ModelLineGrid> lines_;
   fields::ControlItems* controls_ = nullptr;
   std::unique_ptr<fields::ItemHeaderControls> headerControls_;

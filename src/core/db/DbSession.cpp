@@ -82,10 +82,23 @@ bool DbSession::fail(const QString& message) {
 
 void DbSession::dropStatements() { sqlite_.clear(); }
 
+void DbSession::dropPgStatements() {
+  if (pgStatements_.isEmpty()) return;
+  pgStatements_.clear();
+  if (open_ && (levels_.empty() || !levels_.back().failed)) {
+    const QString saved = lastSql;
+    control(QStringLiteral("DEALLOCATE ALL"));
+    lastSql = saved;
+  }
+}
+
+int DbSession::maxParams() const { return pg() ? 65535 : sqlite_.variableLimit(); }
+
 void DbSession::close() {
   if (open_ && !levels_.empty()) control(QStringLiteral("ROLLBACK"));
   levels_.clear();
   dropStatements();
+  pgStatements_.clear();  // they go with the connection
   tables_.clear();
   pgNames_.clear();
   pgNamesLoaded_ = false;
@@ -197,6 +210,7 @@ bool DbSession::ensurePgSupport() {
 
 bool DbSession::control(const QString& text) {
   lastSql = text;
+  ++statements;
   if (!pg()) {
     if (sqlite_.exec(text, {}, nullptr)) return true;
     lastError = sqlite_.error;
@@ -243,10 +257,31 @@ bool DbSession::execPostgres(const SqlText& st, const QVariantList& values, RowS
     types[size_t(i)] = p.type;
   }
   const QByteArray sql = text.toUtf8();
+  // Each statement is prepared once per connection (for its text and the
+  // types of its values) and then only executed: the server parses and
+  // plans it once.
+  QByteArray key = sql;
+  key += '\0';
+  for (const Oid type : types) key += QByteArray::number(type) + ',';
+  QByteArray name = pgStatements_.value(key);
+  if (name.isEmpty()) {
+    if (size_t(pgStatements_.size()) >= kStatementCache) dropPgStatements();
+    name = "tv_s" + QByteArray::number(++pgStatementSerial_);
+    const std::unique_ptr<PGresult, decltype(&PQclear)> prepared(PQprepare(conn, name.constData(), sql.constData(), n, types.data()),
+                                                                 &PQclear);
+    if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) return fail(pgErrorText(conn, prepared.get()));
+    pgStatements_.insert(key, name);
+  }
   const std::unique_ptr<PGresult, decltype(&PQclear)> res(
-      PQexecParams(conn, sql.constData(), n, types.data(), data.data(), lengths.data(), formats.data(), 0), &PQclear);
+      PQexecPrepared(conn, name.constData(), n, data.data(), lengths.data(), formats.data(), 0), &PQclear);
   const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return fail(pgErrorText(conn, res.get()));
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    // A statement prepared before a table changed may no longer fit it
+    // ("cached plan must not change result type"): prepared afresh next time.
+    const char* state = res ? PQresultErrorField(res.get(), PG_DIAG_SQLSTATE) : nullptr;
+    if (state && qstrcmp(state, "0A000") == 0) pgStatements_.remove(key);
+    return fail(pgErrorText(conn, res.get()));
+  }
   if (rows) {
     const int cols = PQnfields(res.get());
     rows->names.clear();
@@ -283,6 +318,7 @@ bool DbSession::execText(const SqlText& st, const QVariantList& params, RowSet* 
   values.reserve(qsizetype(st.params.size()));
   for (const ParamSlot& s : st.params) values << slotValue(s, params, now);
   lastSql = st.text;
+  ++statements;
   return pg() ? execPostgres(st, values, rows, t) : execSqlite(st, values, rows);
 }
 
@@ -373,23 +409,33 @@ bool DbSession::selectIntoSqlite(const Translation& t, const QVariantList& param
 
 void DbSession::afterDdl(const Translation& t) {
   dropStatements();
+  dropPgStatements();
   tables_.clear();
   if (pg()) rememberPgNames(t);
 }
 
 // ---- Transactions ----------------------------------------------------------
 
-bool DbSession::begin() {
+bool DbSession::begin(bool whole) {
   if (!open_) return fail(QStringLiteral("数据库没有打开"));
   if (!levels_.empty() && levels_.back().failed) {
     lastError = QStringLiteral("transaction already failed: ") + levels_.back().reason;
     return false;
   }
+  if (!levels_.empty() && levels_.back().whole) {
+    Level flat;
+    flat.whole = flat.flat = true;
+    levels_.push_back(flat);
+    lastError.clear();
+    return true;
+  }
   QString text;
   if (levels_.empty()) text = pg() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
   else text = QStringLiteral("SAVEPOINT tv_sp%1").arg(levels_.size());
   if (!control(text)) return false;
-  levels_.push_back({});
+  Level level;
+  level.whole = whole;
+  levels_.push_back(level);
   lastError.clear();
   return true;
 }
@@ -404,6 +450,11 @@ bool DbSession::commit() {
     rollback();
     fail(QStringLiteral("transaction rolled back: ") + reason);
     return false;
+  }
+  if (levels_.back().flat) {
+    levels_.pop_back();
+    lastError.clear();
+    return true;
   }
   const bool outer = levels_.size() == 1;
   const QString text = outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT tv_sp%1").arg(levels_.size() - 1);
@@ -422,6 +473,17 @@ bool DbSession::rollback() {
   if (levels_.empty()) {
     lastError = QStringLiteral("no transaction to roll back");
     return false;
+  }
+  if (levels_.back().flat) {
+    // Nothing to go back to: what the level wrote stays until the enclosing
+    // level is rolled back, so that level can no longer commit.
+    const QString reason = levels_.back().failed ? levels_.back().reason : QStringLiteral("part of the work was undone");
+    levels_.pop_back();
+    if (!levels_.back().failed) {
+      levels_.back().failed = true;
+      levels_.back().reason = reason;
+    }
+    return true;
   }
   bool ok;
   if (levels_.size() == 1) {

@@ -35,7 +35,8 @@ class DbSession {
   // A statement sent as it is (the layer's own catalogue and control text).
   bool runNative(const QString& text, const QVariantList& params, RowSet* rows);
 
-  bool begin();
+  // whole: levels begun inside send no savepoint (see DbTool::BeginWholeTrans).
+  bool begin(bool whole = false);
   bool commit();
   bool rollback();
   int depth() const { return int(levels_.size()); }
@@ -52,6 +53,12 @@ class DbSession {
   QString displayName(const QString& engineName, const Translation* t);
 
   QVariant lastInsertId() const { return lastInsertId_; }
+  // The most values one statement may carry.
+  int maxParams() const;
+  // Statements sent to the engine since the connection opened (each one a
+  // round trip on PostgreSQL; a text new to the connection costs one more
+  // the first time, to prepare it).
+  qint64 statements = 0;
   QString lastError;
   int rowsAffected = -1;
   QString lastSql;
@@ -70,6 +77,7 @@ class DbSession {
   void rememberPgNames(const Translation& t);
   void afterDdl(const Translation& t);
   void dropStatements();
+  void dropPgStatements();
 
   Engine engine_;
   QString connName_;
@@ -79,12 +87,16 @@ class DbSession {
   struct Level {
     bool failed = false;
     QString reason;
+    bool whole = false;  // levels inside are flat
+    bool flat = false;   // no savepoint of its own: part of the enclosing level
   };
   std::vector<Level> levels_;
 
   SqliteRunner sqlite_;
   QHash<QString, TableInfo> tables_;
   QHash<QString, QString> pgNames_;
+  QHash<QByteArray, QByteArray> pgStatements_;  // text and value types -> prepared name
+  qint64 pgStatementSerial_ = 0;
   bool pgNamesLoaded_ = false;
   QVariant lastInsertId_;
 };

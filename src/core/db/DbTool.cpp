@@ -21,6 +21,7 @@ int DbTool::RowsAffected() const { return session_->rowsAffected; }
 QString DbTool::LastSql() const { return session_->lastSql; }
 bool DbTool::IsOpen() const { return session_->isOpen(); }
 int DbTool::TransDepth() const { return session_->depth(); }
+qint64 DbTool::StatementCount() const { return session_->statements; }
 
 QString DbTool::QuoteIdentifier(const QString& name) { return Dialect::QuoteIdentifier(name); }
 bool DbTool::IsValidIdentifier(const QString& name) { return Dialect::IsValidIdentifier(name); }
@@ -157,7 +158,8 @@ QStringList DbTool::TableColumns(const QString& table) {
   return session_->tableInfo(table).columns;
 }
 
-bool DbTool::BeginTrans() { return session_->begin(); }
+bool DbTool::BeginTrans() { return session_->begin(false); }
+bool DbTool::BeginWholeTrans() { return session_->begin(true); }
 bool DbTool::CommitTrans() { return session_->commit(); }
 bool DbTool::RollbackTrans() { return session_->rollback(); }
 

@@ -107,9 +107,16 @@ class DbTool {
 
   // ---- Transactions ----------------------------------------------------------
   bool BeginTrans();
+  // A level whose work is all or nothing: the levels begun inside it open no
+  // savepoint of their own (no round trips), and one of them rolled back
+  // fails this level, as a failed statement does.
+  bool BeginWholeTrans();
   bool CommitTrans();
   bool RollbackTrans();
   int TransDepth() const;
+  // Statements sent to the engine on this connection so far (round trips on
+  // PostgreSQL); for benchmarks and tests that count them.
+  qint64 StatementCount() const;
 
   // ---- Names ----------------------------------------------------------------
   // A name from configuration, quoted for any statement of this layer.

@@ -31,8 +31,14 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
   // known to stay.
   const bool outermost = s->depth() == 0;
   bool created = false;
-  ScopedTransaction tx(db);
-  if (!tx.ok()) return std::nullopt;
+  // Alone, the look-up and the raise are one transaction; inside a caller's
+  // they are part of it (no savepoint of their own: two round trips fewer),
+  // and a failed draw fails the caller's work rather than giving no number.
+  std::optional<ScopedTransaction> tx;
+  if (outermost) {
+    tx.emplace(db);
+    if (!tx->ok()) return std::nullopt;
+  }
   if (!s->pg() && !s->idCounterReady) {
     if (!db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tv_idcounter (tbl TEXT NOT NULL, fld TEXT NOT NULL,"
                                    " period INTEGER NOT NULL, val INTEGER NOT NULL, PRIMARY KEY (tbl, fld, period))")))
@@ -67,7 +73,7 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
       r.rows() != 1)
     return std::nullopt;
   const qint64 drawnLast = r.at(0, 0).toLongLong();
-  if (!tx.Commit()) return std::nullopt;
+  if (tx && !tx->Commit()) return std::nullopt;
   if (created && outermost) s->idCounterReady = true;
   return drawnLast - step * (count - 1);
 }

@@ -1,5 +1,7 @@
 #include "core/db/Recordset.h"
 
+#include <algorithm>
+
 #include "core/db/DateFuncs.h"
 #include "core/db/DbSession.h"
 
@@ -16,6 +18,7 @@ Recordset::Recordset(std::weak_ptr<DbSession> session, RowSet rows, QString tabl
 void Recordset::Close() {
   open_ = false;
   rows_.clearRows();
+  pending_.clear();
   edit_ = Edit::None;
   dirty_.clear();
 }
@@ -219,7 +222,9 @@ bool Recordset::Update() {
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(Dialect::QuoteIdentifier(table_), cols.join(QStringLiteral(", ")),
                                             QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    if (readKey && s->pg()) {
+    if (batch_ && !readKey) {
+      pending_.push_back({cols, values});
+    } else if (readKey && s->pg()) {
       sql += QStringLiteral(" RETURNING ") + Dialect::QuoteIdentifier(key);
       RowSet r;
       if (!s->run(sql, values, &r)) return fail(s->lastError);
@@ -244,6 +249,40 @@ bool Recordset::Update() {
   }
   edit_ = Edit::None;
   dirty_.clear();
+  lastError_.clear();
+  return true;
+}
+
+bool Recordset::UpdateBatch() {
+  if (!saveIfPending()) return false;
+  if (pending_.empty()) return true;
+  auto s = session_.lock();
+  if (!s || !s->isOpen()) return fail(QStringLiteral("the connection of the recordset is closed"));
+  std::vector<PendingRow> rows;
+  rows.swap(pending_);
+  const QString table = Dialect::QuoteIdentifier(table_);
+  for (size_t i = 0; i < rows.size();) {
+    const QStringList& cols = rows[i].cols;
+    if (cols.isEmpty()) {
+      if (!s->run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table), {}, nullptr)) return fail(s->lastError);
+      ++i;
+      continue;
+    }
+    // As many rows of the same columns as the engine takes values at once.
+    const size_t most = size_t(std::max(1, s->maxParams() / int(cols.size())));
+    const QString one = '(' + QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + ')';
+    QStringList tuples;
+    QVariantList values;
+    size_t j = i;
+    for (; j < rows.size() && j - i < most && rows[j].cols == cols; ++j) {
+      tuples << one;
+      values += rows[j].values;
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                            .arg(table, cols.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")));
+    if (!s->run(sql, values, nullptr)) return fail(s->lastError);
+    i = j;
+  }
   lastError_.clear();
   return true;
 }

@@ -112,6 +112,13 @@ class Recordset {
   // Deletes the current row from the table and from the recordset; the row
   // after it becomes current.
   bool Delete();
+  // Batch: while on, Update keeps new rows instead of writing each, and
+  // UpdateBatch writes them, rows that set the same columns together in one
+  // multi-row INSERT (far fewer round trips). A row whose generated key is to
+  // be read back is written at once. Rows not yet written by UpdateBatch are
+  // lost when the recordset goes.
+  void SetBatch(bool on) { batch_ = on; }
+  bool UpdateBatch();
 
   QString LastError() const { return lastError_; }
 
@@ -134,6 +141,12 @@ class Recordset {
   QSet<int> dirty_;
   QVariant originalKey_;
   QString lastError_;
+  bool batch_ = false;
+  struct PendingRow {
+    QStringList cols;  // quoted
+    QVariantList values;
+  };
+  std::vector<PendingRow> pending_;
 };
 
 }  // namespace core

@@ -4,8 +4,8 @@
 
 namespace core {
 
-ScopedTransaction::ScopedTransaction(DbTool& db) : db_(db) {
-  active_ = db_.BeginTrans();
+ScopedTransaction::ScopedTransaction(DbTool& db, Nesting nesting) : db_(db) {
+  active_ = nesting == Nesting::Whole ? db_.BeginWholeTrans() : db_.BeginTrans();
   depth_ = db_.TransDepth();
 }
 

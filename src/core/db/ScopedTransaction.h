@@ -15,7 +15,10 @@ class DbTool;
 
 class ScopedTransaction {
  public:
-  explicit ScopedTransaction(DbTool& db);
+  // Whole: work that fails as one; units inside it open no savepoint, and
+  // one of them failing fails this one (see DbTool::BeginWholeTrans).
+  enum class Nesting { Savepoints, Whole };
+  explicit ScopedTransaction(DbTool& db, Nesting nesting = Nesting::Savepoints);
   ~ScopedTransaction();
   ScopedTransaction(const ScopedTransaction&) = delete;
   ScopedTransaction& operator=(const ScopedTransaction&) = delete;

@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kKeep = 64;
 }  // namespace
 
+int SqliteRunner::variableLimit() const { return db_ ? sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999; }
+
 void SqliteRunner::clear() {
   for (auto& p : stmts_) sqlite3_finalize(p.second);
   stmts_.clear();
@@ -107,6 +109,10 @@ bool SqliteRunner::exec(const QString& text, const QVariantList& values, RowSet*
       return false;
     }
   }
+  // Columns only after the first step: a statement kept from before another
+  // connection changed its table is prepared afresh by that step, with the
+  // table's columns as they are now.
+  int rc = sqlite3_step(stmt);
   const int n = sqlite3_column_count(stmt);
   if (rows) {
     rows->names.clear();
@@ -117,8 +123,7 @@ bool SqliteRunner::exec(const QString& text, const QVariantList& values, RowSet*
       rows->kinds[size_t(i)] = dbvalue::KindFromSqliteDecl(sqlite3_column_decltype(stmt, i));
     }
   }
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
     if (!rows) continue;
     for (int i = 0; i < n; ++i) {
       switch (sqlite3_column_type(stmt, i)) {

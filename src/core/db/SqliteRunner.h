@@ -32,6 +32,8 @@ class SqliteRunner {
   bool exec(const QString& text, const QVariantList& values, RowSet* rows);
   // Column names and declared types of a query, without running it.
   bool describe(const QString& text, QStringList& names, QStringList& declTypes);
+  // The most values one statement may bind.
+  int variableLimit() const;
 
   QString error;
   int changes = 0;

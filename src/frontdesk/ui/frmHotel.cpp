@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/ModuleLog.h"
+#include "frontdesk/BoardMenus.h"
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
 #include "grid/FlexGridModel.h"
@@ -197,6 +199,18 @@ void frmHotel::buildWindow() {
   auto* box = new QVBoxLayout(this);
   box->addLayout(top);
   box->addWidget(main, 1);
+  // A right click opens the menu of the area it was made on.
+  auto popupOn = [this](QWidget* w, BoardMenuKind kind) {
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this, [this, kind] { ShowPopupMenu(kind); });
+  };
+  for (Page& p : pages_) {
+    popupOn(p.tiles, BoardMenuKind::Tiles);
+    popupOn(p.lines, BoardMenuKind::Lines);
+    popupOn(p.tree, BoardMenuKind::Tree);
+  }
+  popupOn(tabMain_->tabBar(), BoardMenuKind::Tabs);
+  popupOn(grdStatus_, BoardMenuKind::Technicians);
 }
 
 void frmHotel::loadSettings() {
@@ -346,6 +360,48 @@ void frmHotel::ProcOper(int& id) {
   RunOperation(*session_, id, ctx, windows_);
 }
 
+QMenu* frmHotel::PopupMenu(BoardMenuKind kind) {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("Popup"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const std::vector<MenuEntry> entries =
+      BoardMenu(kind, session_->softID(), curPage_, curTile_.get(), showState_);
+  std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* into,
+                                                                        const std::vector<MenuEntry>& list) {
+    for (const MenuEntry& e : list) {
+      if (e.separatorBefore) into->addSeparator();
+      if (!e.entries.empty()) {
+        QMenu* sub = into->addMenu(e.caption);
+        sub->setEnabled(e.enabled);
+        fill(sub, e.entries);
+        continue;
+      }
+      QAction* a = into->addAction(e.caption);
+      a->setData(e.id);
+      a->setEnabled(e.enabled);
+      a->setCheckable(e.checkable);
+      a->setChecked(e.checked);
+      const int id = e.id;
+      connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id, {}, {}); });
+    }
+  };
+  fill(menu, entries);
+  return menu;
+}
+
+void frmHotel::ShowPopupMenu(BoardMenuKind kind) { PopupMenu(kind)->popup(QCursor::pos()); }
+
+void frmHotel::ProcDelOrder() {
+  OpContext ctx;
+  ctx.tile = curTile_;
+  ctx.page = curPage_;
+  ctx.redrawTile = [this](const rooms::HotelPtr& t) { redrawTile(t); };
+  ctx.refreshTotals = [this] { UpdateTotalMsg(); };
+  if (!DeleteOpenBill(*session_, ctx, windows_)) return;
+  grid::FlexGridModel& lines = *pages_[size_t(curPage_)].lines->model();
+  lines.setRows(lines.FixedRows());
+}
+
 void frmHotel::redrawTile(const rooms::HotelPtr& tile) {
   grid::FlexGridModel& m = *pages_[size_t(curPage_)].tiles->model();
   int row = -1;
@@ -472,6 +528,7 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
     case 7:
     case 8: showTabs(id); return;
     case 1161: txtCode_->setFocus(); return;
+    case 1137: ProcDelOrder(); return;
     case 1162:
     case 1163:
     case 1164:

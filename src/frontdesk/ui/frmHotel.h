@@ -9,7 +9,10 @@
 
 #include <QWidget>
 
+class QMenu;
+
 #include "frontdesk/BoardLayout.h"
+#include "frontdesk/BoardMenus.h"
 #include "frontdesk/BoardOps.h"
 #include "frontdesk/BoardTiles.h"
 #include "params/AccountSession.h"
@@ -47,6 +50,12 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   void LoadGridStatus();
   // Runs operation id on the current tile (0: the default of its state).
   void ProcOper(int& id);
+  // The pop-up menu of an area for the current tile (entries run through
+  // WinCmdMsg; the menu deletes itself once closed), and its showing at the mouse.
+  QMenu* PopupMenu(BoardMenuKind kind);
+  void ShowPopupMenu(BoardMenuKind kind);
+  // Deletes the bill open on the current tile (an authorising user first).
+  void ProcDelOrder();
   // Finds the tile whose code is typed in the quick-find box.
   void ProcFind();
   // One tick of the clock (the timer calls it every second).

@@ -9,9 +9,19 @@
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -22,6 +32,9 @@
 #include "core/Globals.h"
 #include "core/db/Recordset.h"
 #include "core/mdlReg.h"
+#include "fields/ui/ControlItems.h"
+#include "fields/ui/mdlControlCombo.h"
+#include "fields/ui/mdlControlSearch.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "params/mdlSoftParm.h"
@@ -31,6 +44,7 @@
 #include "reports/ReportHandOff.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportLog.h"
+#include "reports/ReportRowBill.h"
 #include "reports/mdlRptRemind.h"
 #include "shell/CommandRegistry.h"
 
@@ -39,7 +53,143 @@ namespace reports {
 namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kSqlLikeSetting = QStringLiteral("frmReportSqlLike");
+const char* const kListLoaded = "tvListLoaded";
+const ModuleLog kFormLog(QStringLiteral("frmReport"));
+
+QTime DayStart() {
+  return DayStartOf(core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString());
+}
 }  // namespace
+
+QWidget* frmReport::buildFrame(int kind) {
+  const FrameLayout layout = ConditionFrameLayout(kind);
+  FrameWidgets& f = frames_[size_t(kind)];
+  const QString index = QString::number(kind);
+  f.frame = new QWidget(this);
+  f.frame->setObjectName(QStringLiteral("frameSql") + index);
+  auto* row = new QHBoxLayout(f.frame);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto picker = [&](const QString& name, const QString& caption, bool shown) {
+    auto* e = new QDateTimeEdit(f.frame);
+    e->setObjectName(name + index);
+    e->setDisplayFormat(layout.dateFormat.isEmpty() ? kDateFormat : layout.dateFormat);
+    e->setCalendarPopup(true);
+    if (shown) {
+      row->addWidget(new QLabel(caption, f.frame));
+      row->addWidget(e);
+    } else {
+      e->hide();
+    }
+    return e;
+  };
+  // Frame 4 keeps its start picker hidden: it holds the first day.
+  if (layout.start || layout.end) {
+    f.start = picker(QStringLiteral("dtpStart"), QStringLiteral("起始日期"), layout.start);
+    f.end = picker(QStringLiteral("dtpEnd"), QStringLiteral("终止日期"), layout.end);
+  }
+  if (layout.year) {
+    f.year = new QSpinBox(f.frame);
+    f.year->setObjectName(QStringLiteral("txtYear") + index);
+    f.year->setRange(1900, 9999);
+    f.year->setMinimumWidth(80);
+    row->addWidget(new QLabel(QStringLiteral("年份"), f.frame));
+    row->addWidget(f.year);
+  }
+  if (layout.period) {
+    f.period = new QComboBox(f.frame);
+    f.period->setObjectName(QStringLiteral("cmbPeriod") + index);
+    f.period->setMinimumWidth(90);
+    for (const PeriodItem& p : PeriodItems(kind)) f.period->addItem(p.caption, p.data);
+    f.period->setCurrentIndex(-1);
+    row->addWidget(new QLabel(QStringLiteral("时期"), f.frame));
+    row->addWidget(f.period);
+  }
+  f.frame->hide();
+  return f.frame;
+}
+
+size_t frmReport::frameIndex() const {
+  // Without a frame of its own the report reads the range frame.
+  if (def_ && def_->SqlConType >= 0 && def_->SqlConType < kConditionFrames) return size_t(def_->SqlConType);
+  return 2;
+}
+
+void frmReport::setDefaultConditions() {
+  const DefaultDates d = DefaultConditionDates(platform::Today(), DayStart(), core::gSoftID);
+  frames_[0].start->setDateTime(d.start0);
+  frames_[0].end->setDateTime(d.end0);
+  frames_[2].start->setDateTime(d.start2);
+  frames_[2].end->setDateTime(d.end2);
+  frames_[3].start->setDate(d.start3);
+  frames_[3].end->setDate(d.end3);
+  frames_[4].start->setDateTime(QDateTime(d.start4, QTime(0, 0)));
+  frames_[4].end->setDate(d.end4);
+  for (const FrameWidgets& f : frames_)
+    if (f.year) f.year->setValue(d.year);
+}
+
+void frmReport::showFrame() {
+  const int kind = def_ ? def_->SqlConType : -1;
+  for (int k = 0; k < kConditionFrames; ++k) frames_[size_t(k)].frame->setVisible(k == kind);
+}
+
+ConditionFrame frmReport::CurrentFrame() const {
+  ConditionFrame frame;
+  frame.sqlConType = def_ ? def_->SqlConType : -1;
+  const FrameWidgets& f = frames_[frameIndex()];
+  if (f.start) frame.start = f.start->dateTime();
+  if (f.end) frame.end = f.end->dateTime();
+  if (f.year) frame.year = f.year->text();
+  if (f.period && f.period->currentIndex() >= 0) frame.period = f.period->currentData().toInt();
+  return frame;
+}
+
+void frmReport::buildConditionControls() {
+  condReady_ = false;
+  delete ctrlItems_;  // removes the previous report's controls from the frame
+  ctrlItems_ = new fields::ControlItems(this);
+  connect(ctrlItems_, &fields::ControlItems::GotFocus, this,
+          [this](fields::ControlItem* item) { conditionGotFocus(item); });
+  if (def_ && core::gDbSys)
+    fields::mdlControl::InitDynamicControlSql(*core::gDbSys, ctrlItems_, this, frameSQLCon_, def_->GridType, 2);
+  // The controls are placed by position, so the frame takes their height.
+  int bottom = 0;
+  for (const QWidget* child : frameSQLCon_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    bottom = std::max(bottom, child->geometry().bottom());
+  frameSQLCon_->setMinimumHeight(ctrlItems_->Count() > 0 ? bottom + 6 : 0);
+  condReady_ = true;
+}
+
+void frmReport::conditionGotFocus(fields::ControlItem* item) {
+  if (!condReady_ || !item || !item->cmbBox || !ctrlItems_) return;
+  const int gridType = def_ ? def_->GridType : 0;
+  switch (ConditionListLoadOf(item->FieldName)) {
+    case ConditionListLoad::GroupTable: {
+      QComboBox* combo = item->cmbBox;
+      if (combo->property(kListLoaded).toBool()) return;
+      const QString table = GetTableGroup(gridType);
+      if (table.isEmpty() || !core::gDbAdo) return;
+      // The groups of the grid type's group table, by ID, after 所有.
+      combo->clear();
+      combo->addItem(QStringLiteral("所有"));
+      combo->setCurrentIndex(0);
+      QString key;
+      fields::mdlControl::LoadComboListBySql(combo, core::gDbAdo.get(),
+                                             QStringLiteral("Select * From ") + table + QStringLiteral("  Order By OrderNo"),
+                                             QStringLiteral("Name"), key, false);
+      combo->setProperty(kListLoaded, true);
+      return;
+    }
+    case ConditionListLoad::Region:
+      fields::mdlControl::CtrlItems_GotFocus(*ctrlItems_, item, gridType);
+      return;
+    case ConditionListLoad::Nothing:
+    case ConditionListLoad::Once:
+      // Their lists were loaded when the controls were built.
+      return;
+  }
+}
 
 frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmReport"));
@@ -57,14 +207,9 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   leftLayout->addWidget(chkShowRemind_);
 
   lblReport_ = new QLabel(this);
-  dtpStart_ = new QDateTimeEdit(this);
-  dtpStart_->setObjectName(QStringLiteral("dtpStart"));
-  dtpEnd_ = new QDateTimeEdit(this);
-  dtpEnd_->setObjectName(QStringLiteral("dtpEnd"));
-  for (QDateTimeEdit* e : {dtpStart_, dtpEnd_}) {
-    e->setDisplayFormat(kDateFormat);
-    e->setCalendarPopup(true);
-  }
+  auto* frameRow = new QHBoxLayout;
+  frameRow->setContentsMargins(0, 0, 0, 0);
+  for (int k = 0; k < kConditionFrames; ++k) frameRow->addWidget(buildFrame(k));
   auto* query = new QPushButton(QStringLiteral("查询"), this);
   query->setObjectName(QStringLiteral("cmdQuery"));
   auto* preview = new QPushButton(QStringLiteral("预览"), this);
@@ -75,14 +220,15 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   cmbPreset_->addItem(QStringLiteral("日期"));
   for (const DatePresetInfo& p : DatePresets())
     cmbPreset_->addItem(QString::fromUtf8(p.caption), QString::fromLatin1(p.key));
+  cmbFile_ = new QComboBox(this);
+  cmbFile_->setObjectName(QStringLiteral("cmbFile"));
+  cmbFile_->setMinimumWidth(120);
   auto* exportGrid = new QPushButton(QStringLiteral("导出"), this);
   exportGrid->setObjectName(QStringLiteral("cmdExport"));
+  frameRow->addStretch();
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("起始日期"), this));
-  top->addWidget(dtpStart_);
-  top->addWidget(new QLabel(QStringLiteral("终止日期"), this));
-  top->addWidget(dtpEnd_);
   top->addStretch();
+  top->addWidget(cmbFile_);
   top->addWidget(cmbPreset_);
   top->addWidget(query);
   top->addWidget(exportGrid);
@@ -92,12 +238,64 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   grid_ = new QTableWidget(this);
   grid_->setObjectName(QStringLiteral("grdPage"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The condition controls of the chosen report are placed in this frame.
+  frameSQLCon_ = new QWidget(this);
+  frameSQLCon_->setObjectName(QStringLiteral("frameSQLCon"));
+  chkSqlLike_ = new QCheckBox(QStringLiteral("模糊查询"), this);
+  chkSqlLike_->setObjectName(QStringLiteral("chkSqlLike"));
+  chkSqlLike_->setChecked(core::mdlReg::ReadAppSetting(kSqlLikeSetting, 1).toInt() == 1);
+  auto* condStrip = new QHBoxLayout;
+  condStrip->addWidget(frameSQLCon_, 1);
+  condStrip->addWidget(chkSqlLike_, 0, Qt::AlignTop);
+
+  // The list tab: the grid and, for a paged result, the page bar.
+  pageBar_ = new QWidget(this);
+  pageBar_->setObjectName(QStringLiteral("tbrPage"));
+  auto* pageRow = new QHBoxLayout(pageBar_);
+  pageRow->setContentsMargins(0, 0, 0, 0);
+  for (const auto& [key, caption] : {std::pair{"First", "首页"}, std::pair{"Pre", "上一页"}, std::pair{"Next", "下一页"},
+                                     std::pair{"Last", "末页"}}) {
+    auto* b = new QToolButton(pageBar_);
+    b->setObjectName(QString::fromLatin1(key));
+    b->setText(QString::fromUtf8(caption));
+    const QString k = QString::fromLatin1(key);
+    connect(b, &QToolButton::clicked, this, [this, k] { PageButton(k); });
+    pageRow->addWidget(b);
+  }
+  pageRow->addWidget(new QLabel(QStringLiteral("每页记录数"), pageBar_));
+  txtPageSize_ = new QLineEdit(pageBar_);
+  txtPageSize_->setObjectName(QStringLiteral("txtPageSize"));
+  txtPageSize_->setMaximumWidth(80);
+  pageRow->addWidget(txtPageSize_);
+  lblPageInfo_ = new QLabel(pageBar_);
+  lblPageInfo_->setObjectName(QStringLiteral("lblPageInfo"));
+  pageRow->addWidget(lblPageInfo_, 1);
+  pageBar_->hide();
+  auto* listTab = new QWidget(this);
+  listTab->setObjectName(QStringLiteral("elcPage"));
+  auto* listLayout = new QVBoxLayout(listTab);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->addWidget(grid_, 1);
+  listLayout->addWidget(pageBar_);
+  auto* chartView = new QChartView(this);
+  chartView->setObjectName(QStringLiteral("msChartRpt"));
+  chartView->setRenderHint(QPainter::Antialiasing);
+  chartView_ = chartView;
+  tabRpt_ = new QTabWidget(this);
+  tabRpt_->setObjectName(QStringLiteral("tabRpt"));
+  tabRpt_->addTab(chartView, QStringLiteral("图解式"));
+  tabRpt_->addTab(listTab, QStringLiteral("列表式"));
+  tabRpt_->setCurrentIndex(1);
+  tabRpt_->tabBar()->hide();
+
   auto* right = new QWidget(this);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->addWidget(lblReport_);
+  rightLayout->addLayout(frameRow);
   rightLayout->addLayout(top);
-  rightLayout->addWidget(grid_);
+  rightLayout->addLayout(condStrip);
+  rightLayout->addWidget(tabRpt_, 1);
 
   auto* split = new QSplitter(this);
   split->addWidget(left);
@@ -107,6 +305,11 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   layout->addWidget(split);
   resize(900, 560);
 
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { showPopupMenu(1, at); });
+  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { showPopupMenu(0, at); });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SeeOrder(row); });
   connect(query, &QPushButton::clicked, this, [this] { RunReport(); });
   connect(preview, &QPushButton::clicked, this, [this] { PreviewReport(); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -118,11 +321,20 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   });
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
     if (!item) return;
-    const bool group = item->childCount() > 0;
-    // In reminder and click-run modes a report runs as soon as it is chosen.
-    if (group && (remindFlag_ || clickSql_)) return;
-    chooseReport(item->data(0, kIdRole).toInt(), (remindFlag_ || clickSql_) && !group);
+    // A group chooses nothing; in reminder and click-run modes a report runs
+    // as soon as it is chosen.
+    if (item->childCount() > 0) return;
+    chooseReport(item->data(0, kIdRole).toInt(), remindFlag_ || clickSql_);
   });
+  connect(cmbFile_, &QComboBox::activated, this, [this](int index) {
+    if (index >= 0) rptFileName_ = cmbFile_->itemText(index);
+  });
+  connect(txtPageSize_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    pageSize_ = int(core::Decimal::LeadingNumber(text).round(0, core::Decimal::Rounding::HalfEven).toInt64());
+    core::mdlReg::WriteAppSetting(QStringLiteral("frmReportPageSize"), pageSize_);
+  });
+  connect(chkSqlLike_, &QCheckBox::toggled, this,
+          [](bool on) { core::mdlReg::WriteAppSetting(kSqlLikeSetting, on ? 1 : 0); });
   connect(chkShowRemind_, &QCheckBox::toggled, this, [](bool on) {
     core::mdlReg::WriteAppSetting(mdlRpt::ShowRemindSetting(core::gSoftID), on ? 1 : 0);
   });
@@ -136,6 +348,7 @@ void frmReport::Init(int anlyType, const QString& tableName, const QString& rptI
   showDebug_ = 0;
   caption_ = QStringLiteral("报表统计");
   remindFlag_ = 0;
+  loaded_ = false;
 }
 
 void frmReport::showEvent(QShowEvent* e) {
@@ -158,29 +371,15 @@ void frmReport::LoadWindow() {
     chkShowRemind_->setChecked(
         core::mdlReg::ReadAppSetting(mdlRpt::ShowRemindSetting(core::gSoftID), 0).toInt() == 1);
   }
-  const QDate today = platform::Today();
-  const QTime dayStart = DayStartOf(core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString());
-  const DefaultDates d = DefaultConditionDates(today, dayStart, core::gSoftID);
-  dtpStart_->setDateTime(d.start2);
-  dtpEnd_->setDateTime(d.end2);
-
-  tree_->clear();
-  if (core::gDbSys) {
-    ReportTreeOptions o;
-    o.rootList = rptIndex_;
-    o.remindOnly = remindFlag_ == 1;
-    o.showHidden = core::mdlReg::ReadAppSetting(QStringLiteral("ShowHideRpt"), 0).toInt() == 1;
-    const bool marks = remindFlag_ == 1 || clickSql_ == 1;
-    std::vector<QTreeWidgetItem*> stack;
-    for (const ReportTreeRow& r : LoadReportTree(*core::gDbSys, tableName_, o)) {
-      stack.resize(std::min<size_t>(stack.size(), size_t(r.level)));
-      const QString text = marks ? mdlRpt::MarkedText(r.key(), r.name) : r.name;
-      auto* item = stack.empty() ? new QTreeWidgetItem(tree_, {text}) : new QTreeWidgetItem(stack.back(), {text});
-      item->setData(0, kIdRole, r.id);
-      stack.push_back(item);
-    }
-    tree_->expandAll();
+  setDefaultConditions();
+  {
+    const QSignalBlocker block(txtPageSize_);
+    pageSize_ = core::mdlReg::ReadAppSetting(QStringLiteral("frmReportPageSize"), 600).toInt();
+    txtPageSize_->setText(QString::number(pageSize_));
   }
+
+  showHideRpt_ = core::mdlReg::ReadAppSetting(QStringLiteral("ShowHideRpt"), 0).toInt() == 1 ? 1 : 0;
+  loadTree();
   if (anlyType_ >= 0) {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it)
       if ((*it)->data(0, kIdRole).toInt() == anlyType_) tree_->setCurrentItem(*it);
@@ -188,35 +387,215 @@ void frmReport::LoadWindow() {
   }
 }
 
+void frmReport::loadTree() {
+  tree_->clear();
+  if (!core::gDbSys) return;
+  ReportTreeOptions o;
+  o.rootList = rptIndex_;
+  o.remindOnly = remindFlag_ == 1;
+  o.showHidden = showHideRpt_ == 1;
+  const bool marks = remindFlag_ == 1 || clickSql_ == 1;
+  std::vector<QTreeWidgetItem*> stack;
+  for (const ReportTreeRow& r : LoadReportTree(*core::gDbSys, tableName_, o)) {
+    stack.resize(std::min<size_t>(stack.size(), size_t(r.level)));
+    const QString text = marks ? mdlRpt::MarkedText(r.key(), r.name) : r.name;
+    auto* item = stack.empty() ? new QTreeWidgetItem(tree_, {text}) : new QTreeWidgetItem(stack.back(), {text});
+    item->setData(0, kIdRole, r.id);
+    stack.push_back(item);
+  }
+  tree_->expandAll();
+}
+
+QList<ReportMenuItem> frmReport::PopupItems(int kind) const {
+  if (kind == 1) return TreeMenuItems(showDebug_, showHideRpt_ == 1);
+  bool filePath = false;
+  if (result_) {
+    const QStringList fields = result_->FieldNames();
+    for (int c = 1; c < fields.size(); ++c)
+      if (fields[c].compare(QLatin1String("FilePath"), Qt::CaseInsensitive) == 0) filePath = true;
+  }
+  return GridMenuItems(anlyType_, filePath);
+}
+
+void frmReport::showPopupMenu(int kind, const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("Popup"));
+  for (const ReportMenuItem& item : PopupItems(kind)) {
+    if (item.newGroup && !menu.isEmpty()) menu.addSeparator();
+    QAction* a = menu.addAction(item.caption);
+    a->setData(item.id);
+    if (item.checked) {
+      a->setCheckable(true);
+      a->setChecked(true);
+    }
+  }
+  QWidget* source = kind == 1 ? static_cast<QWidget*>(tree_) : static_cast<QWidget*>(grid_);
+  if (QAction* chosen = menu.exec(source->mapToGlobal(at))) ExecuteCommand(chosen->data().toInt());
+}
+
+void frmReport::ExecuteCommand(int id) {
+  QTreeWidgetItem* current = tree_->currentItem();
+  const int currentID = current ? current->data(0, kIdRole).toInt() : -1;
+  switch (id) {
+    case 8: {
+      // Show every report with a box to hide it, or take the boxes away.
+      showHideRpt_ = showHideRpt_ == 1 ? 0 : 1;
+      if (showHideRpt_ == 1) {
+        loadTree();
+        const QList<int> hidden = core::gDbSys ? HiddenReports(*core::gDbSys) : QList<int>();
+        for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+          (*it)->setCheckState(0, hidden.contains((*it)->data(0, kIdRole).toInt()) ? Qt::Checked : Qt::Unchecked);
+      } else {
+        for (QTreeWidgetItemIterator it(tree_); *it; ++it) (*it)->setData(0, Qt::CheckStateRole, QVariant());
+      }
+      core::mdlReg::WriteAppSetting(QStringLiteral("ShowHideRpt"), showHideRpt_);
+      return;
+    }
+    case 7: {
+      // Every report of the tree is written: the checked ones hidden, the others shown.
+      QList<int> ids, checked;
+      QList<QTreeWidgetItem*> leaving;
+      for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        const int rid = (*it)->data(0, kIdRole).toInt();
+        ids << rid;
+        if ((*it)->data(0, Qt::CheckStateRole).isValid() && (*it)->checkState(0) == Qt::Checked) {
+          checked << rid;
+          leaving << *it;
+        }
+      }
+      if (!core::gDbSys || !StoreHiddenReports(*core::gDbSys, ids, checked)) {
+        platform::Warn(QStringLiteral("保存失败"));
+        return;
+      }
+      // Children before their parents, so that no item is deleted twice.
+      for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        QTreeWidgetItem* item = *it;
+        bool insideLeaving = false;
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) insideLeaving = insideLeaving || leaving.contains(p);
+        if (!insideLeaving) delete item;
+      }
+      return;
+    }
+    case 1038: {
+      if (!current || !core::gDbSys) return;
+      const std::optional<QString> name =
+          platform::InputBox(QStringLiteral("报表名称"), QStringLiteral("修改报表名称"), current->text(0));
+      if (!name || name->trimmed().isEmpty()) return;
+      if (!StoreReportName(*core::gDbSys, tableName_, currentID, *name)) {
+        platform::Warn(QStringLiteral("保存失败"));
+        return;
+      }
+      current->setText(0, name->trimmed());
+      if (currentID == anlyType_ && def_) {
+        def_->Name = name->trimmed();
+        lblReport_->setText(def_->Name);
+      }
+      return;
+    }
+    case 1041:
+    case 1042: {
+      if (!current || !core::gDbSys) return;
+      if (!MoveReport(*core::gDbSys, tableName_, currentID, id == 1041 ? 0 : 1)) return;
+      QTreeWidgetItem* parent = current->parent();
+      const int at = parent ? parent->indexOfChild(current) : tree_->indexOfTopLevelItem(current);
+      const int to = id == 1041 ? at - 1 : at + 1;
+      const bool expanded = current->isExpanded();
+      if (parent) parent->insertChild(to, parent->takeChild(at));
+      else tree_->insertTopLevelItem(to, tree_->takeTopLevelItem(at));
+      current->setExpanded(expanded);
+      tree_->setCurrentItem(current);
+      return;
+    }
+    default:
+      break;
+  }
+  // The grid settings, the layout files, the group edits and the commands of
+  // other editions' reports come with the windows that provide them.
+  for (int kind : {0, 1})
+    for (const ReportMenuItem& item : PopupItems(kind))
+      if (item.id == id) {
+        shell::CommandRegistry::ShowNotAvailable(0, item.caption);
+        return;
+      }
+}
+
+bool frmReport::SeeOrder(int row) {
+  if (!result_ || row < 0 || row >= grid_->rowCount()) return false;
+  QStringList keys, texts;
+  for (int c = 0; c < grid_->columnCount(); ++c) {
+    keys << (grid_->horizontalHeaderItem(c) ? grid_->horizontalHeaderItem(c)->text() : QString());
+    texts << (grid_->item(row, c) ? grid_->item(row, c)->text() : QString());
+  }
+  return SeeOrderOfRow(keys, texts);
+}
+
 void frmReport::chooseReport(int id, bool run) {
+  // The template chosen for the report being left.
+  if (def_ && cmbFile_->count() > 0)
+    core::mdlReg::WriteAppSetting(TemplateChoiceSetting(def_->ID), cmbFile_->currentIndex());
   anlyType_ = id;
   def_.reset();
   if (core::gDbSys) def_ = LoadAnlyDefinition(*core::gDbSys, tableName_, id);
   lblReport_->setText(def_ ? def_->Name : QString());
   if (!showNav_ && def_) setWindowTitle(def_->Name);
+  showFrame();
+  loadTemplates();
+  usePaging_ = def_ && def_->ID == 5313 ? 1 : 0;
+  pageBar_->hide();
+  // Without a chart type the list shows alone.
+  const bool chart = def_ && def_->ChartNumber() != 0;
+  tabRpt_->tabBar()->setVisible(chart);
+  if (!chart) tabRpt_->setCurrentIndex(1);
+  // The tab widget places its pages anew only when asked.
+  QEvent relayout(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(tabRpt_, &relayout);
+  chartSlices_.clear();
+  static_cast<QChartView*>(chartView_)->chart()->removeAllSeries();
+  // A reminder report starts from the present moment.
+  if (def_ && def_->IsTip == 1) {
+    const FrameWidgets& f = frames_[frameIndex()];
+    if (def_->SqlConType >= 0 && f.start && f.end) {
+      f.start->setDateTime(platform::Now());
+      f.end->setDateTime(platform::Now());
+    }
+  }
+  buildConditionControls();
+  // The strip changed size: lay the panes out again before anything is shown.
+  for (QWidget* w = frameSQLCon_->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
+    if (w->layout()) w->layout()->activate();
   if (run && def_) RunReport();
 }
 
 bool frmReport::ApplyDatePreset(const QString& key) {
   const std::optional<DatePreset> preset = DatePresetByKey(key);
   if (!preset) return false;
-  const QTime dayStart = DayStartOf(core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString());
-  const DateRange range = PresetRange(*preset, platform::Today(), dayStart);
-  dtpStart_->setDateTime(range.begin);
-  dtpEnd_->setDateTime(range.end);
+  // A frame without a date range keeps its values; the report still runs.
+  QDateTimeEdit* start = StartPicker();
+  QDateTimeEdit* end = EndPicker();
+  if (def_ && ConditionFrameLayout(def_->SqlConType).end && start && end) {
+    const DateRange range = PresetRange(*preset, platform::Today(), DayStart());
+    start->setDateTime(range.begin);
+    end->setDateTime(range.end);
+  }
   return RunReport();
 }
 
 bool frmReport::RunReport() {
+  if (QTreeWidgetItem* item = tree_->currentItem(); item && item->childCount() > 0) {
+    platform::Warn(QStringLiteral("请选择 要查询的报表！"));
+    return false;
+  }
   if (!def_ || !core::gDbAdo) return false;
   if (!params::mdlSystem::IsRptAllowedMsg(def_->ID)) return false;
-  ConditionFrame frame;
-  frame.sqlConType = def_->SqlConType;
-  frame.start = dtpStart_->dateTime();
-  frame.end = dtpEnd_->dateTime();
-  frame.year = QString::number(frame.start.date().year());
-  const QTime dayStart = DayStartOf(core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString());
-  const ReportRun r = reports::RunReport(*core::gDbAdo, *def_, frame, {}, dayStart, platform::Today());
+  // A quarter frame without a chosen quarter runs on today's, and shows it.
+  if (QComboBox* period = PeriodBox(); period && def_->SqlConType == 6 && period->currentIndex() < 0)
+    period->setCurrentIndex(period->findData((platform::Today().month() - 1) / 3 + 1));
+  const ConditionFrame frame = CurrentFrame();
+  const SqlCondition typed = ctrlItems_ ? fields::mdlControl::GetDynamicControlSql(*ctrlItems_, result_.get(),
+                                                                                   chkSqlLike_->isChecked() ? 1 : 0)
+                                        : SqlCondition{};
+  const SqlCondition controls = GetCondSql(typed, anlyType_, 0);
+  const ReportRun r = reports::RunReport(*core::gDbAdo, *def_, frame, controls, DayStart(), platform::Today());
   if (!r.ok) {
     platform::Warn(r.error.isEmpty() ? QStringLiteral("报表查询失败") : r.error);
     return false;
@@ -228,19 +607,99 @@ bool frmReport::RunReport() {
 }
 
 void frmReport::fillGrid() {
+  curPage_ = 1;
+  pageCount_ = 0;
+  pageBar_->setVisible(usePaging_ == 1);
+  if (usePaging_ == 1 && result_) {
+    const PageCount c = PagesOf(result_->RecordCount(), pageSize_);
+    if (!c.ok) {
+      platform::Warn(QStringLiteral("每页记录数无效"));
+      return;
+    }
+    pageCount_ = c.pages;
+  }
+  showPage();
+  drawChart();
+}
+
+void frmReport::showPage() {
   grid_->clear();
   grid_->setRowCount(0);
   if (!result_) return;
   const QStringList fields = result_->FieldNames();
   grid_->setColumnCount(int(fields.size()));
   grid_->setHorizontalHeaderLabels(fields);
-  int row = 0;
-  for (result_->MoveFirst(); !result_->Eof(); result_->MoveNext(), ++row) {
-    grid_->insertRow(row);
-    for (int c = 0; c < fields.size(); ++c)
-      grid_->setItem(row, c, new QTableWidgetItem(result_->Text(fields[c])));
+  const int records = result_->RecordCount();
+  ResultPageRows rows{1, records};
+  if (usePaging_ == 1) {
+    rows = RowsOfPage(curPage_, pageSize_, records);
+    lblPageInfo_->setText(PageText(curPage_, pageCount_, records));
   }
-  if (result_->RecordCount() > 0) result_->MoveFirst();
+  int row = 0;
+  if (rows.first >= 1 && result_->SetAbsolutePosition(rows.first))
+    for (int n = rows.first; n <= rows.last && !result_->Eof(); ++n, result_->MoveNext(), ++row) {
+      grid_->insertRow(row);
+      for (int c = 0; c < fields.size(); ++c) grid_->setItem(row, c, new QTableWidgetItem(result_->Text(fields[c])));
+    }
+  if (records > 0) result_->MoveFirst();
+}
+
+void frmReport::PageButton(const QString& key) {
+  if (!result_ || result_->RecordCount() == 0) platform::Info(QStringLiteral("无数据库记录"));
+  const PageMove m = MovePage(key, curPage_, pageCount_);
+  if (!m.message.isEmpty()) {
+    platform::Info(m.message);
+    return;
+  }
+  curPage_ = m.page;
+  showPage();
+}
+
+void frmReport::drawChart() {
+  QChart* chart = static_cast<QChartView*>(chartView_)->chart();
+  chart->removeAllSeries();
+  chartSlices_.clear();
+  // Built-in analyses draw no chart.
+  if (!def_ || def_->ChartNumber() <= 0 || def_->IsBuiltIn() || !result_ || result_->RecordCount() == 0) return;
+  const PieData pie = PieOf(*result_);
+  if (!pie.ok) {
+    kFormLog.Error(QStringLiteral("LoadCharToGrid"), QString(), QStringLiteral("no Name or SumCount in the result"));
+    return;
+  }
+  chartSlices_ = pie.slices;
+  auto* series = new QPieSeries(chart);
+  series->setName(def_->Name);
+  for (const PieSlice& s : pie.slices) series->append(s.label, s.value);
+  chart->addSeries(series);
+  chart->legend()->show();
+  // The legend names the slices; the slices show their share.
+  const QList<QLegendMarker*> markers = chart->legend()->markers(series);
+  const QList<QPieSlice*> slices = series->slices();
+  for (int i = 0; i < slices.size(); ++i) {
+    if (i < markers.size()) markers[i]->setLabel(slices[i]->label());
+    QFont f = slices[i]->labelFont();
+    f.setPointSize(10);
+    slices[i]->setLabelFont(f);
+    slices[i]->setLabel(QString::number(slices[i]->percentage() * 100, 'f', 2) + '%');
+    slices[i]->setLabelPosition(QPieSlice::LabelOutside);
+    slices[i]->setLabelVisible(true);
+  }
+}
+
+void frmReport::loadTemplates() {
+  const QSignalBlocker block(cmbFile_);
+  cmbFile_->clear();
+  rptFileName_.clear();
+  if (!def_ || !core::gDbSys) return;
+  const int stored = core::mdlReg::ReadAppSetting(TemplateChoiceSetting(def_->ID), 0).toInt();
+  const ReportTemplateList t = LoadTemplateList(*core::gDbSys, def_->ID, def_->RptFileName, stored);
+  for (int i = 0; i < t.names.size(); ++i) cmbFile_->addItem(t.names[i], t.ids[i]);
+  if (t.chosen >= 0) cmbFile_->setCurrentIndex(t.chosen);
+  else {
+    cmbFile_->addItem(t.fileName);
+    cmbFile_->setCurrentIndex(0);
+  }
+  rptFileName_ = t.fileName;
 }
 
 void frmReport::PreviewReport() {
@@ -251,21 +710,22 @@ void frmReport::PreviewReport() {
   QString group;
   if (def_->ParentID != 0 && core::gDbSys)
     if (auto parent = LoadAnlyDefinition(*core::gDbSys, tableName_, def_->ParentID)) group = parent->Name;
-  const QString file = def_->RptFileName.isEmpty() ? QStringLiteral("默认报表") : def_->RptFileName;
+  const QString file = rptFileName_.isEmpty() ? kDefaultTemplate : rptFileName_;
   const QString path = GetRptFileName(GetRptFolder(core::gDftPathRpt, group), file);
   if (path.isEmpty()) {
     platform::Warn(QStringLiteral("报表模板路径无效"));
     return;
   }
-  const QString begin = dtpStart_->dateTime().toString(kDateFormat);
-  const HandOffParms h = BuildPrintParms(*core::gDbAdo, anlyParms_, begin, dtpEnd_->dateTime(), params::gUserName);
+  const ConditionFrame frame = CurrentFrame();
+  const QString begin = frame.start.toString(kDateFormat);
+  const HandOffParms h = BuildPrintParms(*core::gDbAdo, anlyParms_, begin, frame.end, params::gUserName);
   if (!h.ok) {
     platform::Warn(h.error);
     return;
   }
   ReportJob job(path);
   job.SetRecordsets(nullptr, result_);
-  job.SetHeader(BuildHeaderRow(*core::gDbAdo, begin, dtpEnd_->dateTime(), params::gUserName, platform::Today()));
+  job.SetHeader(BuildHeaderRow(*core::gDbAdo, begin, frame.end, params::gUserName, platform::Today()));
   job.SetParms(h.parms, def_->Name);
   job.Preview(false);
 }
@@ -288,6 +748,8 @@ frmReport* showWindow(const std::function<void(frmReport&)>& setUp) {
     window()->setWindowFlag(Qt::Window);
   }
   setUp(*window());
+  // An open window takes the new set-up at once.
+  if (window()->isVisible()) window()->LoadWindow();
   window()->show();
   window()->raise();
   window()->activateWindow();

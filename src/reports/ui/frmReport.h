@@ -4,20 +4,32 @@
 // One window object serves the ordinary openers; the reminder openers set it
 // to reminder mode.
 
+#include <array>
 #include <optional>
 
 #include <QWidget>
 
 #include "core/db/DbTool.h"
 #include "reports/ReportBrowser.h"
+#include "reports/ReportFrames.h"
+#include "reports/ReportMenus.h"
+#include "reports/ReportView.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace fields {
+class ControlItem;
+class ControlItems;
+}  // namespace fields
 
 namespace reports {
 
@@ -44,21 +56,71 @@ class frmReport : public QWidget {
   bool ApplyDatePreset(const QString& key);
   // Previews the result through the report's template.
   void PreviewReport();
+  // Opens the bill of a result row read-only; false when the row names none.
+  bool SeeOrder(int row);
+
+  // The items of the result grid's (0) or the report tree's (1) pop-up menu.
+  QList<ReportMenuItem> PopupItems(int kind) const;
+  // Runs a command of the pop-up menus.
+  void ExecuteCommand(int id);
+  bool ShowsHiddenReports() const { return showHideRpt_ == 1; }
+
+  // A page button of a paged result ("First", "Pre", "Next", "Last").
+  void PageButton(const QString& key);
+  QLabel* PageInfo() const { return lblPageInfo_; }
+  QLineEdit* PageSizeBox() const { return txtPageSize_; }
+  QWidget* PageBar() const { return pageBar_; }
+  // The result tabs: 0 the chart, 1 the list.
+  QTabWidget* ResultTabs() const { return tabRpt_; }
+  // The slices of the chart as drawn (label, value).
+  QList<PieSlice> ChartSlices() const { return chartSlices_; }
+  // The template list and the file the report prints with.
+  QComboBox* TemplateBox() const { return cmbFile_; }
+  QString TemplateFile() const { return rptFileName_; }
 
   int AnlyType() const { return anlyType_; }
   QTreeWidget* Tree() const { return tree_; }
   QTableWidget* ResultGrid() const { return grid_; }
   QCheckBox* ShowRemindBox() const { return chkShowRemind_; }
-  QDateTimeEdit* StartPicker() const { return dtpStart_; }
-  QDateTimeEdit* EndPicker() const { return dtpEnd_; }
+  // The pickers, year box and period list of the visible condition frame
+  // (those of the range frame when the report has none).
+  QDateTimeEdit* StartPicker() const { return frames_[frameIndex()].start; }
+  QDateTimeEdit* EndPicker() const { return frames_[frameIndex()].end; }
+  QSpinBox* YearBox() const { return frames_[frameIndex()].year; }
+  QComboBox* PeriodBox() const { return frames_[frameIndex()].period; }
+  // The condition frame of a condition kind (0 to 6).
+  QWidget* FrameOf(int kind) const { return frames_.at(size_t(kind)).frame; }
+  // The condition controls of the report's grid layout, and 模糊查询.
+  fields::ControlItems* ConditionControls() const { return ctrlItems_; }
+  QCheckBox* SqlLikeBox() const { return chkSqlLike_; }
+  // The frame's values as a run reads them.
+  ConditionFrame CurrentFrame() const;
 
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  struct FrameWidgets {
+    QWidget* frame = nullptr;
+    QDateTimeEdit* start = nullptr;
+    QDateTimeEdit* end = nullptr;
+    QSpinBox* year = nullptr;
+    QComboBox* period = nullptr;
+  };
+  QWidget* buildFrame(int kind);
+  size_t frameIndex() const;
+  void setDefaultConditions();
+  void showFrame();
+  void buildConditionControls();
+  void conditionGotFocus(fields::ControlItem* item);
   void chooseReport(int id, bool run);
   void fillGrid();
+  void loadTree();
+  void loadTemplates();
+  void showPage();
+  void drawChart();
+  void showPopupMenu(int kind, const QPoint& at);
 
   int anlyType_ = -1;
   QString tableName_ = QStringLiteral("AnlyList");
@@ -67,6 +129,13 @@ class frmReport : public QWidget {
   int showDebug_ = 0;
   int remindFlag_ = 0;
   int clickSql_ = 0;
+  int showHideRpt_ = 0;
+  int usePaging_ = 0;
+  int curPage_ = 1;
+  int pageCount_ = 0;
+  int pageSize_ = 600;
+  QString rptFileName_;
+  QList<PieSlice> chartSlices_;
   QString caption_ = QStringLiteral("报表统计");
   bool loaded_ = false;
 
@@ -78,9 +147,18 @@ class frmReport : public QWidget {
   QCheckBox* chkShowRemind_ = nullptr;
   QLabel* lblReport_ = nullptr;
   QComboBox* cmbPreset_ = nullptr;
-  QDateTimeEdit* dtpStart_ = nullptr;
-  QDateTimeEdit* dtpEnd_ = nullptr;
+  std::array<FrameWidgets, kConditionFrames> frames_{};
+  QWidget* frameSQLCon_ = nullptr;
+  QCheckBox* chkSqlLike_ = nullptr;
+  fields::ControlItems* ctrlItems_ = nullptr;
+  bool condReady_ = false;
   QTableWidget* grid_ = nullptr;
+  QTabWidget* tabRpt_ = nullptr;
+  QWidget* chartView_ = nullptr;
+  QWidget* pageBar_ = nullptr;
+  QLineEdit* txtPageSize_ = nullptr;
+  QLabel* lblPageInfo_ = nullptr;
+  QComboBox* cmbFile_ = nullptr;
 };
 
 namespace mdlRpt {

@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/db/Recordset.h"
 #include "goods/clsMtl.h"
@@ -26,6 +28,14 @@ QString ArtifactPath(const QString& name) {
   const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
   QDir().mkpath(dir);
   return dir + QLatin1Char('/') + name;
+}
+
+// The receiving warehouse chosen in the header.
+void ChooseWarehouse(dlgOrder& w) {
+  bills::HeaderControl* ck = w.Header() ? w.Header()->GetItem(QStringLiteral("inck")) : nullptr;
+  QVERIFY(ck);
+  ck->SetText(QStringLiteral("主仓库"));
+  QCOMPARE(ck->Text(), QStringLiteral("主仓库"));
 }
 
 goods::clsMtl PickedGoods(const QString& code, const QString& name, const char* amount, const char* price) {
@@ -47,6 +57,8 @@ class TestDlgOrder : public QObject {
   void purchaseReceiptSavesByKey();
   void changedBillAsksBeforeClosing_data() { testsupport::AddEngineRows(); }
   void changedBillAsksBeforeClosing();
+  void auditLocksAndButtonsStep_data() { testsupport::AddEngineRows(); }
+  void auditLocksAndButtonsStep();
 };
 
 void TestDlgOrder::purchaseReceiptSavesByKey() {
@@ -71,13 +83,14 @@ void TestDlgOrder::purchaseReceiptSavesByKey() {
   QCOMPARE(w->InsertMtl(PickedGoods("A01", "矿泉水", "1", "3.5")), fields::PickAnswer::Done);
   grid::FlexGridModel& m = *w->LineGrid()->model();
   QCOMPARE(m.Rows() - m.FixedRows(), 2);
-  QCOMPARE(m.TextMatrix(1, m.ColIndex("Code")), QStringLiteral("A01"));
+  QCOMPARE(m.TextMatrix(1, m.ColIndex("CLCode")), QStringLiteral("A01"));
 
   if (engine == 0) {
     const QImage shot = w->grab().toImage();
     QVERIFY(shot.save(ArtifactPath(QStringLiteral("billwindow_purchase_receipt.png"))));
   }
 
+  ChooseWarehouse(*w);
   QTest::keyClick(w, Qt::Key_F9);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
   QCOMPARE(w->mRet(), 1);
@@ -111,6 +124,52 @@ void TestDlgOrder::changedBillAsksBeforeClosing() {
   prompter.answerMessage(platform::No);
   w->close();
   QTRY_VERIFY(!w);
+}
+
+void TestDlgOrder::auditLocksAndButtonsStep() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  testsupport::ScriptedPrompter prompter;
+  auto* w = new dlgOrder(b.session(), b.sys());
+  w->Init(nullptr, 31, 0, 0, {});
+  w->editor().SetDenied([](int, int) { return false; });
+  w->LoadWindow();
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  w->InsertMtl(PickedGoods("A01", "矿泉水", "2", "5"));
+  ChooseWarehouse(*w);
+  QTest::keyClick(w, Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  const QString saved = w->CodeBox()->text();
+  QCOMPARE(w->FlagLabel()->text(), QStringLiteral("未审核"));
+
+  w->Action("Audit")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据审核成功！"));
+  QCOMPARE(w->FlagLabel()->text(), QStringLiteral("已审核"));
+  QCOMPARE(w->Action("Audit")->text(), QStringLiteral("反审"));
+  QVERIFY(w->EditLocked());
+  QVERIFY(w->CodeBox()->isReadOnly());
+
+  // A new bill, then back to the stored one with its line.
+  w->Action("Add")->trigger();
+  QVERIFY(w->CodeBox()->text() != saved);
+  QVERIFY(!w->EditLocked());
+  QCOMPARE(w->LineGrid()->model()->Rows(), w->LineGrid()->model()->FixedRows());
+  w->Action("Pre")->trigger();
+  QCOMPARE(w->CodeBox()->text(), saved);
+  QCOMPARE(w->LineGrid()->model()->Rows() - w->LineGrid()->model()->FixedRows(), 1);
+  QVERIFY(w->EditLocked());
+  w->Action("Next")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经是最后项了"));
+  QCOMPARE(w->CodeBox()->text(), saved);
+
+  w->Action("Audit")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据反审核成功！"));
+  QVERIFY(!w->EditLocked());
+  auto rs = b.db().OpenRecordset(QStringLiteral("Select CheckFlag From JXC_IOCK Where Code=?"), {saved});
+  QVERIFY(rs && !rs->Eof());
+  QCOMPARE(rs->Int("CheckFlag"), 0);
+  w->close();
 }
 
 TV_TEST_MAIN(TestDlgOrder)

@@ -23,6 +23,13 @@ FieldsDbs::FieldsDbs(int engine) {
   ResetGlobals();
   sys_ = std::make_shared<core::DbTool>();
   if (!testsupport::OpenShippedDb(*sys_, engine, folder_.path(), core::ShippedData::kSystem, &error_)) return;
+  // The test's layouts stand in for shipped ones of the same grid types.
+  for (const char* table : {"GridList", "GridDisp"}) {
+    if (!sys_->Execute(QStringLiteral("Delete From %1 Where GridType In (1001, 7001, 9001, 9002)").arg(QLatin1String(table)))) {
+      error_ = sys_->LastError();
+      return;
+    }
+  }
   for (const char* table : {"DBTblList", "DBTblField", "GridList", "GridDisp"}) {
     if (!sys_->LoadCsvRows(QString::fromLatin1(table), DataPath(QString::fromLatin1(table) + QStringLiteral(".csv")))) {
       error_ = QString::fromLatin1(table) + QStringLiteral(": ") + sys_->LastError();

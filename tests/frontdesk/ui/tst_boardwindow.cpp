@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
+#include <QMenu>
 #include <QtTest>
 
 #include "core/Globals.h"
@@ -72,8 +73,48 @@ class TestBoardWindow : public QObject {
   void clockRunsUpkeepOnTick121();
   void fontSizeThatIsNoNumberRefused_data() { testsupport::AddEngineRows(); }
   void fontSizeThatIsNoNumberRefused();
+  void tileMenuFollowsTheSelectedTile_data() { testsupport::AddEngineRows(); }
+  void tileMenuFollowsTheSelectedTile();
   void screenshotSevenStates();
 };
+
+namespace {
+
+QAction* boardMenuAction(QMenu* menu, const QString& caption) {
+  for (QAction* a : menu->actions()) {
+    if (a->text() == caption) return a;
+    if (a->menu())
+      if (QAction* inner = boardMenuAction(a->menu(), caption)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TestBoardWindow::tileMenuFollowsTheSelectedTile() {
+  ROOMS_OPEN(d);
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  testsupport::ScriptedPrompter prompter;
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  board.SelectCell(0, 1);  // A02, open
+  QMenu* menu = board.PopupMenu(frontdesk::BoardMenuKind::Tiles);
+  QVERIFY(!boardMenuAction(menu, QStringLiteral("宾客开单[F4]"))->isEnabled());
+  QVERIFY(boardMenuAction(menu, QStringLiteral("删除当前开单"))->isEnabled());
+  QVERIFY(boardMenuAction(menu, QStringLiteral("显示状态"))->isChecked());
+  // Choosing an entry runs its command: 显示状态 switches the state words off.
+  QVERIFY(board.TileGrid(0)->model()->TextMatrix(0, 1).contains(QStringLiteral("开单")));
+  boardMenuAction(menu, QStringLiteral("显示状态"))->trigger();
+  QVERIFY(!board.TileGrid(0)->model()->TextMatrix(0, 1).contains(QStringLiteral("开单")));
+  delete menu;
+  board.SelectCell(0, 0);  // A01, free
+  menu = board.PopupMenu(frontdesk::BoardMenuKind::Tiles);
+  QVERIFY(boardMenuAction(menu, QStringLiteral("宾客开单[F4]"))->isEnabled());
+  QVERIFY(!boardMenuAction(menu, QStringLiteral("删除当前开单"))->isEnabled());
+  QVERIFY(!boardMenuAction(menu, QStringLiteral("显示状态"))->isChecked());
+  delete menu;
+}
 
 void TestBoardWindow::loadsTilesAndTotals() {
   ROOMS_OPEN(d);

@@ -537,7 +537,9 @@ void TestGridHelpers::lookupPicker() {
     return 1;
   });
   QString code = QStringLiteral("V"), name = QStringLiteral("旧");
-  // Grid type 1001 has no layout here: the pop-up has no Code column and the choice fails.
+  // Grid type 1001 without its shipped layout: the pop-up has no Code column and the choice fails.
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Delete From GridDisp Where GridType=1001")));
+  QVERIFY(dbs.sys().Execute(QStringLiteral("Delete From GridList Where GridType=1001")));
   QVERIFY(!mdlGridEx::ShowPopCodeListByTextBoxEx(&box, code, QStringLiteral("Pub_Vender"), name, QStringLiteral(" 1=1")));
   QVERIFY(dbs.errorLog().contains(QStringLiteral("mdlGridExShowPopCodeListByTextBox")));
   // With a layout, the condition narrows the rows and the name comes back.

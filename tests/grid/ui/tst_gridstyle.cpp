@@ -71,6 +71,7 @@ void TestGridStyle::importCopiesTheHeadAndReplacesTheDetails() {
       "Insert Into GridList (ID, GridType, SoftID, ChineseName) Values (100, 500, 27, '新表')",
       "Insert Into GridDisp (GridType, OrderNo, [Key], Caption) Values (500, 1, 'A', 'a')",
   }));
+  const qint64 next = dbs.sys().Scalar(QStringLiteral("Select Max(ID) From GridDisp")).toLongLong() + 1;
   QVERIFY(CopyGrid(1, 100, file));
   QVERIFY(CopyGrid(1, 500, file));
   // Grid list ids travel with the files and are not unique: rows are found by grid type.
@@ -78,7 +79,7 @@ void TestGridStyle::importCopiesTheHeadAndReplacesTheDetails() {
            QStringLiteral("100|100|新帐套;100|500|新表"));
   // Imported columns are numbered after every column in use; other grid types stay.
   QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select ID, GridType, [Key], Caption From GridDisp Where GridType In (100, 500) Order By ID")),
-           QStringLiteral("937|100|ChineseName|名称;938|100|DBName|帐套编码;939|500|A|a"));
+           QStringLiteral("%1|100|ChineseName|名称;%2|100|DBName|帐套编码;%3|500|A|a").arg(next).arg(next + 1).arg(next + 2));
   QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select Count(*) From GridDisp Where GridType=9001")), QStringLiteral("9"));
 }
 
@@ -93,7 +94,9 @@ void TestGridStyle::entryLayoutsAreRenumbered() {
       "Insert Into OrderField (ID, ObjID, Title) Values (2, 12, '日期')",
       "Insert Into OrderField (ID, ObjID, Title) Values (3, 13, '别的')",
   }));
-  QVERIFY(gridtest::Exec(dbs.sys(), {"Insert Into OrderField (ID, ObjID, Title) Values (500, 12, '旧')",
+  // Only the test's header fields in the system database.
+  QVERIFY(gridtest::Exec(dbs.sys(), {"Delete From OrderField",
+                                     "Insert Into OrderField (ID, ObjID, Title) Values (500, 12, '旧')",
                                      "Insert Into OrderField (ID, ObjID, Title) Values (7, 20, '本地')"}));
   QVERIFY(GridDispImpExpSingle(1, 12, QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"), file));
   QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select ID, Name From OrderList Where ID=12")), QStringLiteral("12|开单"));
@@ -209,22 +212,29 @@ void TestGridStyle::styleFileRoundTripsAGridType() {
 
 void TestGridStyle::exportAllByCondition_data() {
   QTest::addColumn<QString>("condition");
-  QTest::addColumn<QString>("types");
-  QTest::addColumn<int>("columns");
-  // The shipped layouts (4, 100, the dictionaries' 12 and 2601-2606) and the test's own.
-  QTest::newRow("none") << "" << "4;12;100;2601;2602;2603;2604;2605;2606;9001;9002;9003" << 100;
-  QTest::newRow("where") << "  SoftID In (27) " << "9001;9002;9003" << 18;
-  QTest::newRow("joined with and") << "and SoftID=0" << "4;12;100;2601;2602;2603;2604;2605;2606" << 82;
+  QTest::addColumn<QString>("expected");  // the layouts the file must hold; "-" none
+  // The shipped layouts and the test's own (9001-9003, edition 27).
+  QTest::newRow("none") << "" << "";
+  QTest::newRow("where") << "  SoftID In (27) " << "Where SoftID In (27)";
+  QTest::newRow("joined with and") << "and SoftID=0" << "Where SoftID=0";
   // "And" in capitals makes no valid query: logged, nothing written.
-  QTest::newRow("capital And") << "And SoftID=0" << "" << 0;
+  QTest::newRow("capital And") << "And SoftID=0" << "-";
 }
 
 void TestGridStyle::exportAllByCondition() {
   QFETCH(QString, condition);
-  QFETCH(QString, types);
-  QFETCH(int, columns);
+  QFETCH(QString, expected);
   GRID_OPEN_DBS(0, false);
   testsupport::ScriptedPrompter prompter;
+  // What the file must hold, read from the system database before the export.
+  QString types;
+  int columns = 0;
+  if (expected != QStringLiteral("-")) {
+    const QString lists = QStringLiteral("Select GridType From GridList %1").arg(expected);
+    types = Rows(dbs.sys(), lists + QStringLiteral(" Order By GridType"));
+    columns = dbs.sys().Scalar(QStringLiteral("Select Count(*) From GridDisp Where GridType In (%1)").arg(lists)).toInt();
+    QVERIFY(columns > 0);
+  }
   QVERIFY(mdlGridEx::CreateStyleTemplate(mdlGridEx::StyleTemplatePath()));
   const QString path = dbs.folder().path() + QStringLiteral("/all.grd");
   prompter.answerFiles({path});

@@ -1,9 +1,17 @@
 // The report browser: opened by its opener on a report, its tree, a run of
 // a stored report into the result grid, a report outside the user's rights,
-// and the reminder window with its setting. Screenshot: frmReport.png.
+// the reminder window with its setting, the condition frames and controls,
+// the pop-up menus and the bill of a result row. Screenshots: frmReport.png,
+// frmReport-conditions.png.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -14,6 +22,10 @@
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "reports/helpers/ReportsTestDb.h"
+#include "bills/clsOrder.h"
+#include "core/db/Recordset.h"
+#include "fields/ui/ControlItems.h"
+#include "reports/ReportRowBill.h"
 #include "reports/mdlRptRemind.h"
 #include "reports/ui/frmReport.h"
 #include "support/ScriptedPrompter.h"
@@ -39,12 +51,52 @@ bool SetUpBrowserBooks(reportstest::Books& b) {
       b.insert("Hotel_YDGL", {{"ID", 2}, {"BillCode", "YD2"}, {"Customer", "李四"}, {"BillDate", DT("2026-02-10 10:00:00")}}) &&
       b.insert("Sys_Users", {{"ID", 5}, {"Code", "05"}, {"Name", "cashier"}, {"ParentID", 1}, {"IsTemp", 0},
                              {"UserAuthID", 0}, {"PermID", 0}}) &&
-      b.insert("Sys_Permission", {{"UserID", 5}, {"RoleID", 100027}, {"PermString", "|900|902|904|"}, {"IsRpt", 1}});
+      b.insert("Sys_Permission", {{"UserID", 5}, {"RoleID", 100027}, {"PermString", "|900|902|904|906|907|908|909|5313|"}, {"IsRpt", 1}});
   params::gLoginID = 5;
   params::gUserName = QStringLiteral("cashier");
   params::gRptStrIndex = QStringLiteral("900");
   params::mdlSystem::InitUserPermAll(0);
   return ok;
+}
+
+// Reports on a year and month, on a quarter and with a bill per row, with
+// condition fields (a customer text, the customer group) in their layout.
+bool SetUpConditionReports(reportstest::Books& b) {
+  const QString rows = QStringLiteral("Select BillCode, Customer From Hotel_YDGL");
+  return b.insertSys("AnlyList", {{"ID", 906}, {"ParentID", 900}, {"Name", "按月预订"}, {"OrderNo", 4}, {"GridType", 2901},
+                                  {"SqlQuery", rows}, {"SqlConType", 1}, {"DateCode", "BillDate"}}) &&
+         b.insertSys("AnlyList", {{"ID", 907}, {"ParentID", 900}, {"Name", "按季预订"}, {"OrderNo", 5},
+                                  {"SqlQuery", rows}, {"SqlConType", 6}, {"DateCode", "BillDate"}}) &&
+         b.insertSys("AnlyList", {{"ID", 908}, {"ParentID", 900}, {"Name", "预订单据"}, {"OrderNo", 6}, {"SqlConType", -1},
+                                  {"SqlQuery", "Select BillCode, 66 As OrderType From Hotel_YDGL Order By BillCode"}}) &&
+         b.insertSys("GridDisp", {{"GridType", 2901}, {"OrderNo", 1}, {"Key", "Customer"}, {"Caption", "客户"},
+                                  {"DataType", 0}, {"SQLFlag", 1}}) &&
+         b.insertSys("GridDisp", {{"GridType", 2901}, {"OrderNo", 2}, {"Key", "GroupID"}, {"Caption", "分组"},
+                                  {"DataType", 0}, {"SQLFlag", 1}}) &&
+         b.insert("Pub_CusGroup", {{"ID", 3}, {"Name", "批发"}, {"OrderNo", 2}}) &&
+         b.insert("Pub_CusGroup", {{"ID", 7}, {"Name", "零售"}, {"OrderNo", 1}});
+}
+
+// Types into a condition list as the user would.
+void TypeInto(QComboBox* combo, const QString& text) {
+  if (combo->isEditable()) {
+    combo->setEditText(text);
+    return;
+  }
+  if (combo->findText(text) < 0) combo->addItem(text);
+  combo->setCurrentIndex(combo->findText(text));
+}
+
+QTreeWidgetItem* TreeItem(reports::frmReport* w, const QString& text) {
+  for (QTreeWidgetItemIterator it(w->Tree()); *it; ++it)
+    if ((*it)->text(0) == text) return *it;
+  return nullptr;
+}
+
+QStringList ChildNames(QTreeWidgetItem* parent) {
+  QStringList names;
+  for (int i = 0; i < parent->childCount(); ++i) names << parent->child(i)->text(0);
+  return names;
 }
 
 void DeleteWindow(reports::frmReport* w) {
@@ -146,6 +198,264 @@ class TestFrmReport : public QObject {
     QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ShowRemind27"), 1).toInt(), 0);
     DeleteWindow(w);
     QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("TipAnlyType"), 0).toInt(), 904);
+  }
+
+  void conditionFramesAndControlsRestrictTheRun() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(SetUpConditionReports(b));
+    testsupport::ScriptedPrompter prompter;
+    core::mdlReg::WriteAppSetting(QStringLiteral("frmReportSqlLike"), 1);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(906, true);
+    QVERIFY(w && w->IsLoaded());
+    // Only the year-and-month frame shows, on this year with no month chosen.
+    for (int k = 0; k < reports::kConditionFrames; ++k) QCOMPARE(w->FrameOf(k)->isVisible(), k == 1);
+    QCOMPARE(w->YearBox()->value(), 2026);
+    QCOMPARE(w->PeriodBox()->count(), 12);
+    QCOMPARE(w->PeriodBox()->currentIndex(), -1);
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->ResultGrid()->rowCount(), 2);  // no month: no date condition
+    w->PeriodBox()->setCurrentIndex(w->PeriodBox()->findData(2));
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->ResultGrid()->rowCount(), 1);
+    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD2"));
+    w->YearBox()->setValue(2025);
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->ResultGrid()->rowCount(), 0);
+    // The layout's condition fields became controls; a typed customer matches
+    // in part with 模糊查询 and whole without.
+    QVERIFY(b.insert("Hotel_YDGL", {{"ID", 4}, {"BillCode", "YD4"}, {"Customer", "李四"}, {"BillDate", DT("2026-03-05 10:00:00")}}));
+    w->YearBox()->setValue(2026);
+    fields::ControlItems* controls = w->ConditionControls();
+    QVERIFY(controls);
+    fields::ControlItem* customer = controls->GetItem(QStringLiteral("Customer"));
+    QVERIFY(customer && customer->cmbBox);
+    QVERIFY(w->SqlLikeBox()->isChecked());
+    TypeInto(customer->cmbBox, QStringLiteral("张"));
+    // Without a month the frame gives no condition at all, the typed one neither.
+    w->PeriodBox()->setCurrentIndex(-1);
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->ResultGrid()->rowCount(), 3);
+    w->PeriodBox()->setCurrentIndex(w->PeriodBox()->findData(3));
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->ResultGrid()->rowCount(), 1);
+    QCOMPARE(w->ResultGrid()->item(0, 1)->text(), QStringLiteral("张三"));
+    w->SqlLikeBox()->setChecked(false);
+    QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("frmReportSqlLike"), 1).toInt(), 0);
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->ResultGrid()->rowCount(), 0);
+    TypeInto(customer->cmbBox, QStringLiteral("李四"));
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->ResultGrid()->rowCount(), 1);
+    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD4"));
+
+    // The group condition lists the groups of the grid type's group table
+    // the first time it takes the focus, and only then.
+    fields::ControlItem* group = controls->GetItem(QStringLiteral("GroupID"));
+    QVERIFY(group && group->cmbBox);
+    Q_EMIT controls->GotFocus(group);
+    QCOMPARE(group->cmbBox->count(), 3);
+    QCOMPARE(group->cmbBox->itemText(1), QStringLiteral("零售"));
+    QCOMPARE(group->cmbBox->itemData(2).toInt(), 3);
+    Q_EMIT controls->GotFocus(group);
+    QCOMPARE(group->cmbBox->count(), 3);
+    QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-conditions.png"))));
+
+    // The quarter frame without a chosen quarter runs on today's and shows it.
+    w->SqlLikeBox()->setChecked(true);
+    QTreeWidgetItem* quarter = TreeItem(w, QStringLiteral("按季预订"));
+    QVERIFY(quarter);
+    w->Tree()->setCurrentItem(quarter);
+    Q_EMIT w->Tree()->itemClicked(quarter, 0);
+    QVERIFY(w->FrameOf(6)->isVisible());
+    QVERIFY(!w->FrameOf(1)->isVisible());
+    QCOMPARE(w->ConditionControls()->Count(), 0);  // its grid type has no condition fields
+    QCOMPARE(w->PeriodBox()->currentIndex(), -1);
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->PeriodBox()->currentData().toInt(), 1);
+    QCOMPARE(w->ResultGrid()->rowCount(), 3);
+    w->PeriodBox()->setCurrentIndex(w->PeriodBox()->findData(2));
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->ResultGrid()->rowCount(), 0);
+    // A date preset leaves a frame without dates as it is and still runs.
+    QVERIFY(w->ApplyDatePreset(QStringLiteral("DayCur")));
+    QCOMPARE(w->PeriodBox()->currentData().toInt(), 2);
+    // A group chosen in the tree runs nothing and says so.
+    w->Tree()->setCurrentItem(w->Tree()->topLevelItem(0));
+    QVERIFY(!w->RunReport());
+    QVERIFY(prompter.lastMessage().contains(QStringLiteral("请选择 要查询的报表！")));
+    DeleteWindow(w);
+  }
+
+  void popupMenusEditTheTree() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.sys().Execute(QStringLiteral("Update AnlyList Set IsHide=1 Where ID=903")));
+    testsupport::ScriptedPrompter prompter;
+    core::mdlReg::WriteAppSetting(QStringLiteral("ShowHideRpt"), 0);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    QTreeWidgetItem* root = w->Tree()->topLevelItem(0);
+    QCOMPARE(ChildNames(root), (QStringList{"预订明细", "预订提醒"}));
+    QCOMPARE(w->PopupItems(1).first().id, 1038);
+
+    // Showing all reports lists the hidden one, checked.
+    w->ExecuteCommand(8);
+    QVERIFY(w->ShowsHiddenReports());
+    QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ShowHideRpt"), 0).toInt(), 1);
+    root = w->Tree()->topLevelItem(0);
+    QCOMPARE(ChildNames(root), (QStringList{"预订明细", "全部预订", "预订提醒"}));
+    QCOMPARE(TreeItem(w, QStringLiteral("全部预订"))->checkState(0), Qt::Checked);
+    QCOMPARE(TreeItem(w, QStringLiteral("预订明细"))->checkState(0), Qt::Unchecked);
+
+    // Moving a report up moves it in the tree and in the table.
+    w->Tree()->setCurrentItem(TreeItem(w, QStringLiteral("预订提醒")));
+    w->ExecuteCommand(1041);
+    QCOMPARE(ChildNames(root), (QStringList{"预订明细", "预订提醒", "全部预订"}));
+    const auto order = b.sys().OpenRecordset(QStringLiteral("Select ID From AnlyList Where ParentID=900 Order By OrderNo"));
+    QVERIFY(order);
+    QStringList ids;
+    for (order->MoveFirst(); !order->Eof(); order->MoveNext()) ids << order->Text(QStringLiteral("ID"));
+    QCOMPARE(ids, (QStringList{"902", "904", "903"}));
+
+    // Hiding writes the checks: 902 hidden and gone from the tree, 903 shown again.
+    TreeItem(w, QStringLiteral("预订明细"))->setCheckState(0, Qt::Checked);
+    TreeItem(w, QStringLiteral("全部预订"))->setCheckState(0, Qt::Unchecked);
+    w->ExecuteCommand(7);
+    QCOMPARE(ChildNames(root), (QStringList{"预订提醒", "全部预订"}));
+    const auto hidden = b.sys().OpenRecordset(QStringLiteral("Select ID From AnlyList Where IsHide=1 And ParentID=900"));
+    QVERIFY(hidden && !hidden->Eof());
+    QCOMPARE(hidden->Text(QStringLiteral("ID")), QStringLiteral("902"));
+    hidden->MoveNext();
+    QVERIFY(hidden->Eof());
+
+    // Toggling back takes the boxes away and stores the setting.
+    w->ExecuteCommand(8);
+    QVERIFY(!w->ShowsHiddenReports());
+    QVERIFY(!TreeItem(w, QStringLiteral("全部预订"))->data(0, Qt::CheckStateRole).isValid());
+    QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ShowHideRpt"), 1).toInt(), 0);
+
+    // Renaming asks for the name and writes it.
+    QVERIFY(prompter.asked().isEmpty());
+    w->Tree()->setCurrentItem(TreeItem(w, QStringLiteral("全部预订")));
+    prompter.answerInput(QStringLiteral("全部的预订"));
+    w->ExecuteCommand(1038);
+    QVERIFY(TreeItem(w, QStringLiteral("全部的预订")));
+    const auto renamed = b.sys().OpenRecordset(QStringLiteral("Select Name From AnlyList Where ID=903"));
+    QVERIFY(renamed && !renamed->Eof());
+    QCOMPARE(renamed->Text(QStringLiteral("Name")), QStringLiteral("全部的预订"));
+    // A cancelled rename changes nothing.
+    prompter.answerInput(std::nullopt);
+    w->ExecuteCommand(1038);
+    QVERIFY(TreeItem(w, QStringLiteral("全部的预订")));
+
+    // The layout files are not there yet and say so.
+    prompter.clear();
+    w->ExecuteCommand(12);
+    QCOMPARE(prompter.asked().size(), 1);
+    QVERIFY(prompter.lastMessage().contains(QStringLiteral("导出网格样式")));
+    core::mdlReg::WriteAppSetting(QStringLiteral("ShowHideRpt"), 0);
+    DeleteWindow(w);
+  }
+
+  void doubleClickOpensTheBillOfTheRow() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(SetUpConditionReports(b));
+    testsupport::ScriptedPrompter prompter;
+    QStringList opened;
+    reports::SetSeeOrderOpener([&opened](const bills::clsOrder& order, int orderType, int) {
+      opened << order.Code + ':' + QString::number(orderType);
+    });
+    reports::frmReport* w = reports::mdlRpt::ShowReport(908, true);
+    QVERIFY(w->RunReport());
+    QCOMPARE(w->ResultGrid()->rowCount(), 2);
+    Q_EMIT w->ResultGrid()->cellDoubleClicked(1, 0);
+    QCOMPARE(opened, QStringList{QStringLiteral("YD2:66")});
+    // Rows without an order type name no bill.
+    QTreeWidgetItem* plain = TreeItem(w, QStringLiteral("预订明细"));
+    w->Tree()->setCurrentItem(plain);
+    Q_EMIT w->Tree()->itemClicked(plain, 0);
+    QVERIFY(w->RunReport());
+    QVERIFY(w->ResultGrid()->rowCount() > 0);
+    QVERIFY(!w->SeeOrder(0));
+    QCOMPARE(opened.size(), 1);
+    reports::SetSeeOrderOpener(nullptr);
+    DeleteWindow(w);
+  }
+
+  void pagedResultsChartAndTemplates() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 5313}, {"ParentID", 900}, {"Name", "分页预订"}, {"OrderNo", 7},
+                                     {"SqlConType", -1}, {"SqlQuery", "Select BillCode From Hotel_YDGL Order By BillCode"}}));
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 909}, {"ParentID", 900}, {"Name", "客户分布"}, {"OrderNo", 8}, {"ChartType", "1"},
+                                     {"SqlConType", -1},
+                                     {"SqlQuery", "Select Customer As Name, Count(*) As SumCount From Hotel_YDGL "
+                                                  "Group By Customer Order By Customer"}}));
+    QVERIFY(b.insertSys("AnlyDftRptFile", {{"ID", 1}, {"ObjID", 909}, {"FileName", "客户分布"}, {"OrderNo", 1}}));
+    QVERIFY(b.insertSys("AnlyDftRptFile", {{"ID", 2}, {"ObjID", 909}, {"FileName", "客户分布二"}, {"OrderNo", 2}}));
+    QVERIFY(b.insert("Hotel_YDGL", {{"ID", 3}, {"BillCode", "YD3"}, {"Customer", "张三"}, {"BillDate", DT("2026-03-09 10:00:00")}}));
+    testsupport::ScriptedPrompter prompter;
+    core::mdlReg::WriteAppSetting(QStringLiteral("frmReportPageSize"), 2);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(5313, true);
+    QCOMPARE(w->PageSizeBox()->text(), QStringLiteral("2"));
+    QVERIFY(!w->ResultTabs()->tabBar()->isVisible());
+    QVERIFY(w->RunReport());
+    QVERIFY(w->PageBar()->isVisible());
+    QCOMPARE(w->PageInfo()->text(), QStringLiteral("当前页[1]共[2]页：共[3]条记录"));
+    QCOMPARE(w->ResultGrid()->rowCount(), 2);
+    w->PageButton(QStringLiteral("Next"));
+    QCOMPARE(w->ResultGrid()->rowCount(), 1);
+    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD3"));
+    QCOMPARE(w->PageInfo()->text(), QStringLiteral("当前页[2]共[2]页：共[3]条记录"));
+    QVERIFY(prompter.asked().isEmpty());
+    w->PageButton(QStringLiteral("Next"));
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("已经是最末页了"));
+    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD3"));
+    w->PageButton(QStringLiteral("First"));
+    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD1"));
+    // A page size that is no number stops the run's paging with a warning.
+    prompter.clear();
+    w->PageSizeBox()->setText(QStringLiteral("x"));
+    QVERIFY(w->RunReport());
+    QCOMPARE(prompter.asked().size(), 1);
+    w->PageSizeBox()->setText(QStringLiteral("600"));
+
+    // A report with a chart shows both tabs and draws one slice per row.
+    QTreeWidgetItem* chartItem = TreeItem(w, QStringLiteral("客户分布"));
+    QVERIFY(chartItem);
+    w->Tree()->setCurrentItem(chartItem);
+    Q_EMIT w->Tree()->itemClicked(chartItem, 0);
+    QVERIFY(!w->PageBar()->isVisible());
+    QVERIFY(w->ResultTabs()->tabBar()->isVisible());
+    QCOMPARE(w->TemplateBox()->count(), 2);
+    QCOMPARE(w->TemplateFile(), QStringLiteral("客户分布"));
+    QVERIFY(w->RunReport());
+    const QList<reports::PieSlice> slices = w->ChartSlices();
+    QCOMPARE(slices.size(), 2);
+    QCOMPARE(slices[0].label, QStringLiteral("1. 张三[2]"));
+    QCOMPARE(slices[1].value, 1.0);
+    w->ResultTabs()->setCurrentIndex(0);
+    QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-chart.png"))));
+    w->ResultTabs()->setCurrentIndex(1);
+
+    // The template chosen for a report comes back when it is chosen again.
+    w->TemplateBox()->setCurrentIndex(1);
+    Q_EMIT w->TemplateBox()->activated(1);
+    QCOMPARE(w->TemplateFile(), QStringLiteral("客户分布二"));
+    QTreeWidgetItem* paged = TreeItem(w, QStringLiteral("分页预订"));
+    w->Tree()->setCurrentItem(paged);
+    Q_EMIT w->Tree()->itemClicked(paged, 0);
+    QCOMPARE(w->TemplateFile(), QStringLiteral("默认报表"));
+    w->Tree()->setCurrentItem(chartItem);
+    Q_EMIT w->Tree()->itemClicked(chartItem, 0);
+    QCOMPARE(w->TemplateBox()->currentIndex(), 1);
+    QCOMPARE(w->TemplateFile(), QStringLiteral("客户分布二"));
+    DeleteWindow(w);
   }
 };
 

@@ -150,9 +150,9 @@ void TestModuleCommands::missingWindowIsReported() {
   testsupport::ScriptedPrompter prompter;
   QVERIFY(f_->start());
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
-  mdlNav::WinCmdMsg(1221);
+  mdlNav::WinCmdMsg(1505);
   mdlNav::WinCmdMsg(1266);
-  QCOMPARE(prompter.messageTexts(), (QStringList{CommandRegistry::NotAvailableMessage(1221, QString()),
+  QCOMPARE(prompter.messageTexts(), (QStringList{CommandRegistry::NotAvailableMessage(1505, QString()),
                                                  CommandRegistry::NotAvailableMessage(1266, QString())}));
   // A registered opener of the module space serves its id.
   int opened = 0;

@@ -43,6 +43,9 @@ bool ShellFixture::start() {
   // A command-line token skips the account-set selection, so each test opens
   // the set itself as the user it needs.
   const auto r = road_.run(QStringLiteral("shelltest"));
+  // The shell's own tests open no front-desk board at login; a test that
+  // needs one gives its own.
+  shell::Hooks().newFrontDesk = nullptr;
   return !r.ended && shell::frmMain::Instance();
 }
 

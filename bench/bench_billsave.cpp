@@ -1,0 +1,162 @@
+// Saving a sales delivery bill with all its postings (header, goods lines,
+// stock of every goods in its warehouse, the customer's totals) against the
+// same row writes issued raw in one transaction, on both engines, 10 and 100
+// lines.
+// Usage: bench_billsave [sqlite|pg|both] [runs]
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "bills/OrderTypes.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "bills/mdlJxcBillSave.h"
+#include "core/db/ScopedTransaction.h"
+
+namespace {
+
+constexpr int kGoods = 100;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+QString goodsCode(const char* prefix, int i) { return QStringLiteral("%1%2").arg(prefix).arg(i, 4, 10, QChar('0')); }
+
+// Goods for the saved bills (S...) and for the raw writes (R...), each with a
+// stock row in the main warehouse, and a customer for each.
+bool prepare(billstest::Books& b) {
+  for (int i = 1; i <= kGoods; ++i)
+    for (const char* p : {"S", "R"}) {
+      const QString code = goodsCode(p, i);
+      if (!b.addGoods(code, QStringLiteral("商品") + code) ||
+          !b.insert(QStringLiteral("JXC_CKCJB"), {{"ID", (p[0] == 'S' ? 0 : kGoods) + i},
+                                                  {"CKName", QStringLiteral("主仓库")},
+                                                  {"CLCode", code},
+                                                  {"Amount", 0}}))
+        return false;
+    }
+  return b.addCustomer(QStringLiteral("C1"), QStringLiteral("顾客一")) &&
+         b.addCustomer(QStringLiteral("C2"), QStringLiteral("顾客二"));
+}
+
+// The program's save of a new bill of `lines` goods lines.
+bool saveBill(billstest::Books& b, int serial, int lines) {
+  bills::clsOrder o = billstest::Header(int(bills::OrderType::SalesDelivery), QStringLiteral("XS%1").arg(serial, 6, 10, QChar('0')));
+  billstest::SetPartner(o, QStringLiteral("C1"), QStringLiteral("顾客一"));
+  std::vector<goods::MtlPtr> ms;
+  for (int i = 1; i <= lines; ++i) ms.push_back(billstest::Line(goodsCode("S", i), "1", "10"));
+  o.TotalPrice = core::Decimal(10 * lines);
+  auto grid = billstest::GoodsGrid(ms);
+  bills::BillSave s;
+  s.order = &o;
+  s.isNew = true;
+  s.goodsGrid = grid.get();
+  return bills::mdlJxc::SaveOrderPosted(b.session(), s);
+}
+
+// The same row writes, one statement each, in one transaction: the header,
+// every line, every line's stock row, the customer's totals.
+bool rawWrites(core::DbTool& db, int serial, int lines) {
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) return false;
+  const qint64 base = 10'000'000LL + qint64(serial) * 1000;
+  const QString code = QStringLiteral("RX%1").arg(serial, 6, 10, QChar('0'));
+  const QDateTime when(QDate(2026, 1, 15), QTime(9, 30));
+  const QString ck = QStringLiteral("主仓库");
+  if (!db.Execute(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, CustomerCode, Customer, "
+                                 "TotalPrice, YSFMoney, OutCK, InOutType, Agio, BillMan, BillDate) "
+                                 "Values (?, ?, 41, '销售出库单', 'C2', '顾客二', ?, 0, ?, -1, 1, '张三', ?)"),
+                  {base, code, QVariant::fromValue(core::Decimal(10 * lines)), ck, when}))
+    return false;
+  for (int i = 1; i <= lines; ++i) {
+    const QString g = goodsCode("R", i);
+    if (!db.Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CLCode, CLName, Unit, Amount, "
+                                   "OriginPrice, CJPrice, Price, Agio, CKName, IOType) "
+                                   "Values (?, ?, ?, ?, ?, '瓶', 1, 10, 10, 10, 1, ?, -1)"),
+                    {base + i, code, i, g, QStringLiteral("商品") + g, ck}) ||
+        !db.Execute(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = Amount - 1 Where CKName = ? And CLCode = ?"),
+                    {ck, g}))
+      return false;
+  }
+  if (!db.Execute(QStringLiteral("Update Pub_Customer Set TotalJE = TotalJE + ?, TotalWSFMoney = TotalWSFMoney + ? "
+                                 "Where Code = 'C2'"),
+                  {QVariant::fromValue(core::Decimal(10 * lines)), QVariant::fromValue(core::Decimal(10 * lines))}))
+    return false;
+  return tx.Commit();
+}
+
+struct Figures {
+  double save = 0, raw = 0;
+  qint64 saveStatements = 0, rawStatements = 0;
+};
+
+bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
+  billstest::Books b;
+  if (!b.open(engine) || !prepare(b)) {
+    error = b.error() + ' ' + b.db().LastError();
+    return false;
+  }
+  core::DbTool& db = b.db();
+  std::vector<double> save, raw;
+  int serial = 0;
+  for (int round = 0; round <= runs; ++round) {
+    ++serial;
+    QElapsedTimer t;
+    const qint64 s0 = db.StatementCount();
+    t.start();
+    if (!saveBill(b, serial, lines)) {
+      error = QStringLiteral("save: ") + db.LastError();
+      return false;
+    }
+    const double saveMs = double(t.nsecsElapsed()) / 1e6;
+    const qint64 s1 = db.StatementCount();
+    t.restart();
+    if (!rawWrites(db, serial, lines)) {
+      error = QStringLiteral("raw: ") + db.LastError();
+      return false;
+    }
+    const double rawMs = double(t.nsecsElapsed()) / 1e6;
+    // The first round warms the caches (statements, table catalogue).
+    if (round == 0) continue;
+    save.push_back(saveMs);
+    raw.push_back(rawMs);
+    f.saveStatements = s1 - s0;
+    f.rawStatements = db.StatementCount() - s1;
+  }
+  f.save = median(save);
+  f.raw = median(raw);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QByteArray which = argc > 1 ? QByteArray(argv[1]) : QByteArray("both");
+  const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 15;
+  std::vector<int> engines;
+  if (which != "pg") engines.push_back(0);
+  if (which != "sqlite") engines.push_back(1);
+  std::printf("| engine | lines | save | raw transaction | save / raw | statements: save | raw | save per line |\n"
+              "|---|---|---|---|---|---|---|---|\n");
+  for (int engine : engines)
+    for (int lines : {10, 100}) {
+      Figures f;
+      QString error;
+      if (!measure(engine, runs, lines, f, error)) {
+        std::fprintf(stderr, "%s, %d lines: %s\n", engine ? "PostgreSQL" : "SQLite", lines, qPrintable(error));
+        return 1;
+      }
+      std::printf("| %s | %d | %.2f ms | %.2f ms | %.1fx | %lld | %lld | %.1f |\n", engine ? "PostgreSQL" : "SQLite",
+                  lines, f.save, f.raw, f.save / f.raw, f.saveStatements, f.rawStatements,
+                  double(f.saveStatements) / lines);
+      std::fflush(stdout);
+    }
+  return 0;
+}

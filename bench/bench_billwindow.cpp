@@ -1,0 +1,216 @@
+// The bill window's logic on a large account set: a stored 2,000-line bill
+// loaded and shown in the line grid model, one cell edit with its totals,
+// first / next / last among many headers of the kind, and a 200-line save
+// against the same writes made raw in one transaction.
+// Usage: bench_billwindow [sqlite|pg] [headers]   (default sqlite, 1,000,000)
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "billwindow/BillEditor.h"
+#include "billwindow/BillTotals.h"
+#include "bills/HeaderControls.h"
+#include "bills/mdlJxcBillSave.h"
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/mdlReg.h"
+#include "goods/LineTable.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/mdlMtlGrid.h"
+#include "grid/FlexGridModel.h"
+#include "grid/mdlGridExSetup.h"
+#include "params/AccountSession.h"
+#include "params/ParamGlobals.h"
+#include "support/FakeClock.h"
+#include "support/ShippedDb.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+template <class F>
+double Median(int runs, F f) {
+  QList<double> ms;
+  for (int r = 0; r < runs; ++r) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    ms << t.nsecsElapsed() / 1e6;
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// Purchase receipts (31) and sales deliveries (41), alternating, header only.
+bool FillHeaders(core::DbTool& db, int headers) {
+  core::ScopedTransaction tx(db);
+  for (int i = 1; i <= headers; ++i) {
+    if (!db.Execute(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, TotalPrice, BillDate, "
+                                   "FlagE, FlagF, CheckFlag, BillMan) Values (?, ?, ?, ?, 10, ?, 0, 0, 0, '张三')"),
+                    {i, QStringLiteral("H%1").arg(i, 8, 10, QLatin1Char('0')), i % 2 ? 31 : 41, i % 2 ? 1 : -1,
+                     QDateTime(QDate(2022, 1, 1).addDays(i / 1000), QTime(9, 0))})) {
+      std::fprintf(stderr, "insert %d: %s\n", i, qPrintable(db.LastError()));
+      return false;
+    }
+  }
+  return tx.Commit();
+}
+
+goods::MtlPtr Line(int i) {
+  auto m = std::make_shared<goods::clsMtl>();
+  m->ID = -1;
+  m->Code = QStringLiteral("G%1").arg(i % 50);
+  m->name = QStringLiteral("商品%1").arg(i % 50);
+  m->Unit = QStringLiteral("瓶");
+  m->SetAmount(1 + i % 5);
+  m->SetOriginPrice(3 + i % 7);
+  return m;
+}
+
+std::unique_ptr<goods::LineTable> Lines(int n) {
+  auto g = std::make_unique<goods::LineTable>(
+      QStringList{"CLCode", "CLName", "Unit", "Amount", "OriginPrice", "CJPrice", "SumP", "ID"});
+  g->setRows(1 + n);
+  for (int i = 0; i < n; ++i) goods::mdlMtl::UpdateMtlToGrid(*g, Line(i), 1 + i, false);
+  return g;
+}
+
+bool SaveBill(params::AccountSession& session, const QString& code, int lines, qint64* id = nullptr) {
+  bills::clsOrder o;
+  o.SetOrderType(31);
+  o.Code = code;
+  o.InOutType = 1;
+  o.InCK = QStringLiteral("主仓库");
+  o.BillMan = QStringLiteral("张三");
+  o.BillDate = QDateTime(QDate(2026, 1, 15), QTime(9, 30));
+  o.Agio = 1;
+  auto grid = Lines(lines);
+  bills::BillSave s;
+  s.order = &o;
+  s.isNew = true;
+  s.goodsGrid = grid.get();
+  const bool ok = bills::mdlJxc::SaveOrderPosted(session, s);
+  if (id) *id = o.ID;
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int engine = argc > 1 && QByteArray(argv[1]) == "pg" ? 1 : 0;
+  const int headers = argc > 2 ? QByteArray(argv[2]).toInt() : 1000000;
+  testsupport::TempProgramFolder folder;
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));
+  QTemporaryDir dir;
+  auto db = std::make_shared<core::DbTool>();
+  auto sys = std::make_shared<core::DbTool>();
+  QString why;
+  if (!testsupport::OpenShippedDb(*db, engine, dir.path(), QStringLiteral("tmptv"), &why) ||
+      !testsupport::OpenShippedDb(*sys, 0, dir.path(), QStringLiteral("sys"), &why)) {
+    std::fprintf(stderr, "open: %s\n", qPrintable(why));
+    return 1;
+  }
+  core::gDbAdo = db;
+  core::gDbSys = sys;
+  params::gUserName = QStringLiteral("张三");
+  params::gLoginID = 1;
+  params::AccountSession::Parts parts;
+  parts.user.name = params::gUserName;
+  parts.user.loginID = 1;
+  parts.params.AllowZeroKC = 1;
+  parts.params.MoneyLen = 2;
+  parts.softID = 27;
+  params::AccountSession session(*db, parts);
+  std::printf("engine %s, %d stock-bill headers\n", engine ? "PostgreSQL" : "SQLite", headers);
+  std::fflush(stdout);
+
+  QElapsedTimer fill;
+  fill.start();
+  if (!FillHeaders(*db, headers) || !SaveBill(session, QStringLiteral("BIG1"), 2000)) return 1;
+  std::printf("filled in %.1f s\n", fill.nsecsElapsed() / 1e9);
+
+  // A stored 2,000-line bill loaded and shown in the window's grid model.
+  grid::FlexGridModel model;
+  grid::mdlGridEx::InitGrid(model, 5);
+  goods::ModelLineGrid lines(model);
+  billwindow::BillEditor editor(session, *sys);
+  editor.Init(nullptr, 31, 0, 0, {});
+  editor.SetLineGrid(&lines);
+  const double showMs = Median(5, [&] {
+    editor.LoadOrder(QStringLiteral("BIG1"));
+    editor.ShowStoredLines();
+  });
+  std::printf("2,000-line bill loaded and shown (%d rows): %.1f ms\n", lines.Rows() - lines.FixedRows(), showMs);
+
+  // One cell edit: the row back into its line, the row redrawn, the totals.
+  bills::MemoryHeaderControls header;
+  header.Add(QStringLiteral("TotalPrice"), bills::kTextBox);
+  header.Add(QStringLiteral("TotalSumHK"), bills::kTextBox);
+  const int amountCol = lines.ColIndex(QStringLiteral("Amount"));
+  int n = 0;
+  const double editMs = Median(21, [&] {
+    const int row = lines.FixedRows() + (n * 37) % 2000;
+    lines.setTextMatrix(row, amountCol, QString::number(2 + n++ % 9));
+    const goods::MtlPtr l = lines.RowMtl(row);
+    goods::mdlMtl::UpdateGridRowToMtl(lines, row, *l);
+    goods::mdlMtl::UpdateMtlToGrid(lines, l, row, true);
+    billwindow::CalcOrderMtlPrice(lines, {editor.Order().get(), &header, 31});
+  });
+  std::printf("one cell edit with the totals: %.2f ms (total %s)\n", editMs,
+              qPrintable(header.Control(QStringLiteral("TotalPrice"))->Text()));
+
+  // Stepping among the headers of the kind (no lines: header loads only).
+  billwindow::BillEditor stepper(session, *sys);
+  stepper.Init(nullptr, 31, 0, 0, {});
+  using Move = billwindow::BillEditor::Move;
+  for (auto [name, move] : {std::pair{"first", Move::First}, std::pair{"next", Move::Next},
+                            std::pair{"last", Move::Last}, std::pair{"previous", Move::Previous}}) {
+    if (move == Move::Next) stepper.FindOrder(Move::First);
+    if (move == Move::Previous) stepper.FindOrder(Move::Last);
+    const double ms = Median(11, [&] {
+      const qint64 from = stepper.Order() ? stepper.Order()->ID : 0;
+      stepper.FindOrder(move);
+      // Back where it was, so every run moves the same step.
+      if ((move == Move::Next || move == Move::Previous) && stepper.Order() && stepper.Order()->ID != from)
+        stepper.FindOrder(move == Move::Next ? Move::Previous : Move::Next);
+    });
+    std::printf("%s among %d headers: %.2f ms%s\n", name, headers, ms,
+                move == Move::Next || move == Move::Previous ? " (there and back)" : "");
+  }
+
+  // A 200-line save against the same writes raw in one transaction.
+  int k = 0;
+  const double saveMs = Median(5, [&] { SaveBill(session, QStringLiteral("S%1").arg(++k), 200); });
+  auto columns = Lines(200);
+  bool ok = true;
+  const double rawMs = Median(5, [&] {
+    core::ScopedTransaction tx(*db);
+    const qint64 id = 5000000 + ++k;
+    const QString code = QStringLiteral("R%1").arg(k);
+    ok = db->Execute(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, InCK, TotalPrice, BillDate, "
+                               "BillMan) Values (?, ?, 31, 1, '主仓库', 0, ?, '张三')"),
+                {id, code, QDateTime(QDate(2026, 1, 15), QTime(9, 30))});
+    for (int i = 0; ok && i < 200; ++i) {
+      const goods::MtlPtr l = columns->RowMtl(1 + i);
+      ok = db->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, "
+                                      "OriginPrice, CJPrice, OrderNo) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id * 1000 + i, code, l->Code, l->name, l->Unit, l->Amount().toDouble(),
+                   l->OriginPrice().toDouble(), l->CJPrice().toDouble(), i});
+    }
+    tx.Commit();
+  });
+  if (!ok) {
+    std::fprintf(stderr, "raw writes: %s\n", qPrintable(db->LastError()));
+    return 1;
+  }
+  std::printf("200-line save: %.1f ms; the same rows raw: %.1f ms (%.1fx)\n", saveMs, rawMs, saveMs / rawMs);
+  core::gDbAdo.reset();
+  core::gDbSys.reset();
+  return 0;
+}

@@ -1,0 +1,185 @@
+// The checks of a consumption bill before it is written, and the member
+// card's checks at a stored-value payment.
+
+#include "billwindow/ConsumptionDesk.h"
+#include "bills/SettleWords.h"
+#include "core/ModuleLog.h"
+#include "core/PasswordHash.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "params/AccountSession.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "rooms/RoomCodes.h"
+
+namespace billwindow::desk {
+
+namespace {
+
+const core::ModuleLog kLog("dlgOrder");
+
+bool ask(const QString& text) { return platform::AskYesNo(text); }
+bool refuse(const QString& text) {
+  platform::Warn(text);
+  return false;
+}
+
+// The first tile (or bill) of the table with that code; null when none.
+std::unique_ptr<rooms::clsHotel> lookup(params::AccountSession& session, const QString& table, const QString& code) {
+  if (!core::DbTool::IsValidIdentifier(table)) return nullptr;
+  core::RecordsetPtr rs = session.db().OpenRecordset(QStringLiteral("Select * From %1 Where Code=?").arg(table), {code});
+  if (!rs || rs->Eof()) return nullptr;
+  auto rec = std::make_unique<rooms::clsHotel>();
+  rec->Serial(true, *rs);
+  return rec;
+}
+
+bool checkCheckout(params::AccountSession& session, DeskBill& bill, const CheckHooks& hooks) {
+  rooms::clsHotel& w = bill.work;
+  w.EndDate = platform::Now();
+  if (hooks.storeFollowOn) hooks.storeFollowOn(bill.msgID);
+  if (w.TotalPrice < w.MinConsume &&
+      !ask(QStringLiteral("当前消费小于最低消费[") + w.MinConsume.toString() + QStringLiteral("]，是否确定结账？")))
+    return false;
+  const std::optional<bills::SettleWord> kind = bills::SettleWordOf(w.JSState);
+  const bool freeOrCancelled = kind == bills::SettleWord::Cancelled || kind == bills::SettleWord::Free;
+  if (freeOrCancelled && w.Remark.trimmed().isEmpty()) return refuse(QStringLiteral("请在备注处输入免费或退单的原因!"));
+  if (freeOrCancelled) w.SKMode = w.JSState;
+  else if ((kind == bills::SettleWord::Settled || kind == bills::SettleWord::Open) && w.SKMode.isEmpty())
+    w.SKMode = bills::Word(bills::PayMode::Cash);
+  if (kind == bills::SettleWord::OnAccount && bill.onAccount <= Decimal(0))
+    return refuse(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
+  w.GZMoney = kind == bills::SettleWord::OnAccount ? bill.onAccount : Decimal();
+  if (bill.onAccount + w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
+  return IsCanJZ(session, w.CustomerCode, w.SKMode, w.SSMoney(), hooks.askPassword);
+}
+
+bool checkChange(params::AccountSession& session, DeskBill& bill) {
+  const Decimal oldPrice = bill.work.Price;
+  const QString& word = bill.word;
+  const rooms::clsHotel& old = bill.tile;
+  const QString code = bill.work.Code;
+  if (code == old.Code) return refuse(QStringLiteral("新") + word + QStringLiteral("号跟原") + word + QStringLiteral("号相同！"));
+  std::unique_ptr<rooms::clsHotel> target = lookup(session, bill.kind.itemTableEx, code);
+  if (!target) return refuse(word + QStringLiteral("号") + code + QStringLiteral(" 不存在，请重新输入！"));
+  if (target->State != 0)
+    return refuse(QStringLiteral("新") + word + QStringLiteral("是非可供状态，请选择可供的") + word + QStringLiteral("！"));
+  const int soft = session.softID();
+  QString question;
+  if (soft == 21 || soft == 29) {
+    if (target->GroupName != old.GroupName) {
+      target->Price = oldPrice.isZero() ? target->PriceDay : oldPrice;
+      question = QStringLiteral("原房间号：") + old.Code + QStringLiteral(" 类型：") + old.GroupName +
+                 QStringLiteral(" 房价：") + old.Price.toString() + "\n" + QStringLiteral("新房间号：") +
+                 target->Code + QStringLiteral(" 类型：") + target->GroupName + QStringLiteral(" 房价：") +
+                 target->Price.toString() + "\n" + QStringLiteral("确认要换房吗？");
+    } else {
+      question = QStringLiteral("新") + word + QStringLiteral("跟原") + word + QStringLiteral("号类型相同，房价相同，确认要换房吗？");
+    }
+  } else {
+    question = QStringLiteral("确认要换") + word + QStringLiteral("吗？");
+  }
+  if (!ask(question)) return false;
+  bill.work = *target;
+  return true;
+}
+
+// The operation's checks; false when refused (the user was told).
+bool check(params::AccountSession& session, DeskBill& bill, const CheckHooks& hooks) {
+  rooms::clsHotel& w = bill.work;
+  const auto read = [&] { return !hooks.readHeader || hooks.readHeader(w); };
+  const int soft = session.softID();
+  switch (Op(bill.msgID)) {
+    case Op::Open:
+      if (soft == 21 || bill.guestRoom) w.IsHotel = 1;
+      w.FlagF = 2;
+      w.RZState = bills::Word(bills::StayWord::Staying);
+      if (!read()) return false;
+      if ((soft == 22 || soft == 24 || (soft == 29 && !bill.guestRoom)) && hooks.storeFollowOn)
+        hooks.storeFollowOn(bill.msgID);
+      return true;
+    case Op::Book:
+    case Op::Registration: return read();
+    case Op::AddConsumption:
+      if (hooks.linesValid && !hooks.linesValid()) return false;
+      return read();
+    case Op::Deposit:
+      if (!read()) return false;
+      if (w.YJMoney.isZero()) w.YJMoney = w.TotalPrice;
+      return true;
+    case Op::Checkout: return read() && checkCheckout(session, bill, hooks);
+    case Op::Merge: {
+      if (!ask(QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！"))) return false;
+      if (!read()) return false;
+      if (w.Code == bill.tile.Code) return true;
+      std::unique_ptr<rooms::clsHotel> main = lookup(session, bill.kind.headerTable, w.Code);
+      if (!main) return refuse(bill.word + QStringLiteral("号") + w.Code + QStringLiteral(" 不存在，请重新输入！"));
+      w = *main;
+      return true;
+    }
+    case Op::ChangeTile: return read() && checkChange(session, bill);
+    case Op::QuickBill:
+      if (!read()) return false;
+      if (w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
+      return IsCanJZ(session, w.CustomerCode, w.SKMode, w.SSMoney(), hooks.askPassword);
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SaveOrderEx(params::AccountSession& session, DeskBill& bill, const CheckHooks& hooks) {
+  // The checks and the writer work on a copy: a refusal or a failure leaves
+  // the window's bill as typed.
+  DeskBill trial = bill;
+  if (!check(session, trial, hooks)) return false;
+  const WriteResult r = SavePropEx(session, trial);
+  if (!r.refusal.isEmpty()) return refuse(r.refusal);
+  if (!r.ok) {
+    platform::Warn(QStringLiteral("保存失败") + (r.error.isEmpty() ? QString() : QStringLiteral("：") + r.error));
+    return false;
+  }
+  bill = std::move(trial);
+  if (hooks.reloadBoard) hooks.reloadBoard();
+  return true;
+}
+
+bool IsCanJZ(params::AccountSession& session, const QString& cardNo, const QString& payMode, Decimal amount,
+             const std::function<std::optional<QString>()>& askPassword) {
+  if (bills::PayModeOf(payMode) != bills::PayMode::StoredValueCard) return true;
+  if (cardNo.isEmpty()) return refuse(QStringLiteral("储值卡扣除时，卡号不能为空！"));
+  core::RecordsetPtr rs =
+      session.db().OpenRecordset(QStringLiteral("Select TotalJE, UseFlag, Pwd From Member Where Code=?"), {cardNo});
+  if (!rs) {
+    kLog.Error(QStringLiteral("IsCanJZ"), cardNo, session.db().LastError());
+    return false;
+  }
+  if (rs->Eof()) return refuse(QStringLiteral("编号") + cardNo + QStringLiteral("不存在，请重新输入!"));
+  if (rs->Text(QStringLiteral("UseFlag")) != QStringLiteral("可用"))
+    return refuse(QStringLiteral("卡片处于不可用状态，不能结账！"));
+  const Decimal balance = rs->Dec(QStringLiteral("TotalJE"));
+  if (amount > balance)
+    return refuse(QStringLiteral("卡内余额为[") + balance.toString() + QStringLiteral("]<当前消费金额[") +
+                  amount.toString() + QStringLiteral("]"));
+  const QString stored = rs->Text(QStringLiteral("Pwd"));
+  if (stored.isEmpty()) return true;
+  const std::optional<QString> typed =
+      askPassword ? askPassword() : platform::InputBox(QStringLiteral("输入正确的密码才能从储值卡扣除！"),
+                                                       QStringLiteral("请输入密码"));
+  if (!typed) return false;
+  if (!core::PasswordHash::Verify(*typed, stored)) return refuse(QStringLiteral("密码不正确，请重新输入,无法结账!"));
+  return true;
+}
+
+bool CardPoll::Tick(const std::optional<QString>& cardNo) {
+  if (!cardNo || cardNo->isEmpty()) {
+    lying_.clear();
+    return false;
+  }
+  if (*cardNo == lying_) return false;
+  lying_ = *cardNo;
+  return true;
+}
+
+}  // namespace billwindow::desk

@@ -1,0 +1,179 @@
+#pragma once
+// The consumption mode of the bill window without its widgets: the bill of a
+// front-desk operation (open, book, add consumption, deposit, checkout,
+// merge, split, change of tile, registration, quick bill), its checks before
+// saving and its writers.
+//
+// Every writer works on a copy of the working record inside one
+// transaction: the bill rows, the tiles, the lines, the deposit rows, the
+// technicians and the member totals of one save are kept or dropped
+// together, and the window's record changes only after the commit. New bill
+// codes are drawn when the row is saved (a code shown while the window was
+// open is only a proposal); a writer deletes rows only under a code this
+// window saved or reopened. Where two desks race for one tile or one bill,
+// the statement that takes it tests its state, so one desk wins and the
+// other is told.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/Decimal.h"
+#include "frontdesk/BoardOps.h"
+#include "goods/clsMtl.h"
+#include "rooms/clsHotel.h"
+
+namespace params {
+class AccountSession;
+}
+
+namespace billwindow::desk {
+
+using core::Decimal;
+
+// Front-desk operation ids (also the window's message id).
+using Op = frontdesk::DeskOp;
+using frontdesk::Code;
+
+// One tile of the window's tile list: the tiles to open or book (with the
+// prices of the list; a value the list lacks is nullopt and leaves the
+// record's), the tiles to merge or split, the bills of a checkout's group.
+struct TileLine {
+  QString code;
+  std::optional<QString> name;
+  QString groupName;
+  QString billCode;  // checkout: the tile's open bill
+  std::optional<Decimal> agio;
+  std::optional<Decimal> originPrice;
+  std::optional<Decimal> price;
+  std::optional<bool> hourJF;
+  std::optional<int> rateType;
+};
+
+// The bill kind of the operation (its OrderList row).
+struct BillKind {
+  int listID = 0;
+  QString headerTable;  // TableName
+  QString lineTable;    // TableProp
+  QString itemTableEx;  // TableGroupEx: where a change looks the new tile up
+  QString preCode;
+  QString format;
+};
+
+struct DeskBill {
+  int msgID = 0;
+  rooms::clsHotel work;  // the working record the window edits
+  rooms::clsHotel tile;  // the record the window was opened with
+  QString itemTable;     // Hotel, CY_Table, YL_Hotel or YL_SP
+  QString word = QStringLiteral("房间");  // 房间, 餐桌, 手牌
+  BillKind kind;
+  bool guestRoom = false;  // the bill belongs to a guest room
+  int operType = 0;        // the record's FlagF when the window opened (3: reopened)
+  std::vector<TileLine> tiles;
+  std::vector<goods::MtlPtr> lines;
+  // Header fields the window shows (lower case); registration and added
+  // consumption write only these into the guest bill.
+  QStringList headerFields;
+  // The deposit receipt this window saved already: saving again replaces it.
+  QString savedReceipt;
+  // The on-account amount box (checkout).
+  Decimal onAccount;
+};
+
+// ---- Writers ----------------------------------------------------------------
+
+struct WriteResult {
+  bool ok = false;
+  QString refusal;  // a race lost or a state that forbids the write (told to the user)
+  QString error;    // a statement failed (logged)
+};
+
+// Writes the records of the bill's operation; on success the bill's working
+// record is the written one. Nothing is written unless everything is.
+WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill);
+
+// One deposit movement of the guest bill `relBill` inside the caller's
+// transaction: the row under work.BillCode (a receipt saved before by this
+// window, `resave`, is replaced), the extension days added to the bill and
+// its deposit set to the sum of its rows, which work.YJMoney then holds.
+bool HotelAddYJ(params::AccountSession& session, rooms::clsHotel& work, const QString& relBill, bool resave);
+
+// ---- Checks -----------------------------------------------------------------
+
+// What the checks ask of the window.
+struct CheckHooks {
+  // Reads the header controls into the working record (false: refused).
+  std::function<bool(rooms::clsHotel&)> readHeader;
+  // The lines' own checks (add consumption).
+  std::function<bool()> linesValid;
+  // The follow-on option of open and checkout.
+  std::function<void(int msgID)> storeFollowOn;
+  // The card password (nullopt: cancelled).
+  std::function<std::optional<QString>()> askPassword;
+  // The front-desk board reloads after a save.
+  std::function<void()> reloadBoard;
+};
+
+// The checks of the operation, then the writer, then the board. True only
+// when the bill was written; a refusal or a failure leaves the bill as the
+// window had it (record, deposit, mode).
+bool SaveOrderEx(params::AccountSession& session, DeskBill& bill, const CheckHooks& hooks);
+
+// A stored-value payment may go ahead: the payment mode is not the card, or
+// the member of `cardNo` may pay `amount` (card usable, balance enough,
+// password right). Warns and answers false otherwise.
+bool IsCanJZ(params::AccountSession& session, const QString& cardNo, const QString& payMode, Decimal amount,
+             const std::function<std::optional<QString>()>& askPassword);
+
+// The card reader while a checkout is open: a card is loaded once, when it
+// comes (not on every tick while it lies there).
+class CardPoll {
+ public:
+  // The number read this tick (nullopt: none); true when it is to be loaded.
+  bool Tick(const std::optional<QString>& cardNo);
+
+ private:
+  QString lying_;
+};
+
+}  // namespace billwindow::desk
+
+namespace core {
+class DbTool;
+}
+
+namespace billwindow::desk {
+
+// Prepares the bill of operation `msgID` on the tile for the window: the
+// tile word and table of the edition, the bill kind (the OrderList row
+// `orderListID` of the system database), the working record's proposals
+// (code, dates, days, deposit, prices) and the tile list; for the
+// operations on an open bill, the bill and its lines (a checkout: the whole
+// group, its totals and a proposed settlement code). False (logged) when
+// the kind or the bill cannot be read.
+bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int orderListID, int msgID,
+                     const rooms::clsHotel& tile, DeskBill& bill);
+
+}  // namespace billwindow::desk
+
+namespace billwindow {
+class BillEditor;
+}
+
+namespace billwindow::desk {
+
+// The bill window's consumption mode for one operation: prepares the
+// bill and saves it through the checks and writers above.
+class DeskMode {
+ public:
+  // What the window supplies to the checks (header, lines, password, board).
+  static void SetWindowHooks(std::function<CheckHooks(BillEditor&)> hooks);
+};
+
+// Installs the consumption mode of the bill window.
+void InstallDeskMode();
+
+}  // namespace billwindow::desk

@@ -1,0 +1,561 @@
+// The writers of the consumption mode: one transaction per save, on a copy
+// of the working record.
+
+#include <QDateTime>
+
+#include "billwindow/ConsumptionDesk.h"
+#include "bills/SettleWords.h"
+#include "bills/mdlJxcMember.h"
+#include "core/ChangeHub.h"
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
+#include "dictionaries/mdlIndex.h"
+#include "goods/GoodsContext.h"
+#include "params/AccountSession.h"
+#include "params/OrderCode.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "rooms/RoomCodes.h"
+#include "rooms/mdlHotelCalc.h"
+#include "rooms/mdlHotelJS.h"
+#include "rooms/mdlHotelXF.h"
+
+namespace billwindow::desk {
+
+namespace {
+
+const core::ModuleLog kLog("dlgOrder");
+const QString kDeposits = QStringLiteral("Hotel_YJGL");
+const QString kGuestBills = QStringLiteral("Hotel_BKKD");
+const QString kLines = QStringLiteral("Hotel_XFMX");
+const QString kSettlements = QStringLiteral("Hotel_SFB");
+
+QString word(bills::StayWord w) { return bills::Word(w); }
+QString word(bills::SettleWord w) { return bills::Word(w); }
+QString word(bills::PayMode m) { return bills::Word(m); }
+
+// The state of one save: the connection, the time, the user, and why it
+// stopped.
+struct Save {
+  params::AccountSession& session;
+  core::DbTool& db;
+  QDateTime now;
+  QString user;
+  WriteResult result;
+
+  bool fail() {
+    if (result.error.isEmpty() && result.refusal.isEmpty()) result.error = db.LastError();
+    return false;
+  }
+  bool refuse(const QString& text) {
+    result.refusal = text;
+    return false;
+  }
+  bool exec(const QString& sql, const QVariantList& values) { return db.Execute(sql, values) || fail(); }
+  int next(const QString& table) { return dictionaries::mdlIndex::GetNextID(&db, table); }
+};
+
+bool validName(const QString& name) { return !name.isEmpty() && core::DbTool::IsValidIdentifier(name); }
+
+// Appends the record as a new row of the table (every column named like a
+// field of the record).
+bool appendRecord(core::DbTool& db, const QString& table, rooms::clsHotel& rec) {
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=-1").arg(table));
+  if (!rs || !rs->AddNew()) return false;
+  rec.Serial(false, *rs);
+  return rs->Update();
+}
+
+bool appendLine(Save& s, const QString& table, goods::clsMtl& line) {
+  core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=-1").arg(table));
+  if (!rs || !rs->AddNew()) return s.fail();
+  line.Serial(false, *rs);
+  return rs->Update() || s.fail();
+}
+
+// A new bill code of the kind, dated today.
+QString drawCode(Save& s, int listID, const QString& table, const BillKind& kind) {
+  QString date = s.now.toString(QStringLiteral("yyyy-MM-dd"));
+  return params::mdlSystem::GetOrderCodeEx(s.db, listID, table, QStringLiteral("BillCode"), kind.preCode, kind.format,
+                                           date, QStringLiteral("BillDate"));
+}
+
+// Saves `rec` as a new row of `table` under a code nobody else saved:
+// `code` first (drawn when empty), the next one when another desk took it.
+bool insertCoded(Save& s, const QString& table, rooms::clsHotel& rec, int listID, const BillKind& kind,
+                 QString code = {}) {
+  const auto draw = [&] { return drawCode(s, listID, table, kind); };
+  if (code.isEmpty()) code = draw();
+  const params::CodedSave saved = params::SaveWithUniqueCode(s.db, table, QStringLiteral("BillCode"), code, draw,
+                                                             [&](const QString& c) {
+                                                               rec.BillCode = c;
+                                                               return appendRecord(s.db, table, rec);
+                                                             });
+  if (!saved.ok) {
+    s.result.error = saved.error;
+    return false;
+  }
+  rec.BillCode = saved.code;
+  return true;
+}
+
+// The room charge of a guest room (or of every tile in the room editions).
+bool chargesRoom(const Save& s, bool guestRoom) {
+  const int soft = s.session.softID();
+  if (soft == 21 || soft == 24) return true;
+  return guestRoom && (soft == 26 || soft == 27 || soft == 29);
+}
+
+goods::clsMtl roomLine(Save& s, const rooms::clsHotel& rec, const QString& name, Decimal agio) {
+  goods::clsMtl line;
+  line.ID = s.next(kLines);
+  line.Code = rec.Code;
+  line.name = name;
+  line.BillCode = rec.BillCode;
+  line.GroupName = rec.GroupName;
+  line.RateType = rec.RateType;
+  line.SetAmount(Decimal(1));
+  line.BillMan = s.user;
+  line.IsRoom = 1;
+  line.MtlType = int(goods::LineKind::RoomCharge);
+  line.XFDate = s.now;
+  line.SetOriginPrice(rec.OriginPrice);
+  line.SetCJPrice(rec.Price);
+  line.SetAgio(agio.isZero() ? Decimal(1) : agio);
+  return line;
+}
+
+// A reservation is held 0.02 of a day (0.2 in the hotel editions) from its
+// arrival, whatever the arrival was edited to.
+QDateTime holdUntil(const QDateTime& arrival, int softID) {
+  const int secs = (softID == 21 || softID == 29) ? 17280 : 1728;
+  return arrival.isValid() ? arrival.addSecs(secs) : arrival;
+}
+
+// ---- Opening and booking ----------------------------------------------------------
+
+bool writeOpen(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  const QString item = bill.itemTable;
+  const QString header = bill.kind.headerTable;
+  work.ParentCode = work.Code;
+  rooms::clsHotel copy = work;
+  QString mainCode;
+  for (const TileLine& t : bill.tiles) {
+    copy.Code = t.code;
+    if (t.name) copy.name = *t.name;
+    if (t.agio) copy.Agio = *t.agio;
+    if (t.originPrice) copy.OriginPrice = *t.originPrice;
+    if (t.price) copy.Price = *t.price;
+    if (t.hourJF) copy.HourJF = *t.hourJF ? 1 : 0;
+    if (t.rateType) copy.RateType = *t.rateType;
+    copy.BillMan = s.user;
+    copy.RZState = word(bills::StayWord::Staying);
+    copy.BillDate = s.now;
+    copy.BeginDate = s.now;
+    copy.OrderCaption = QStringLiteral("消费");
+    copy.ID = s.next(header);
+    copy.YJMoney = 0;
+    copy.EndDate = {};
+    if (!insertCoded(s, header, copy, bill.kind.listID, bill.kind)) return s.fail();
+    // The tile is taken only while no other desk opened it meanwhile.
+    if (!s.exec(QStringLiteral("Update %1 Set ParentID=0, BillCode=?, State=? Where Code=? And State<>?").arg(item),
+                {copy.BillCode, Code(rooms::TileState::Open), t.code, Code(rooms::TileState::Open)}))
+      return false;
+    if (s.db.RowsAffected() == 0) return s.refuse(t.code + QStringLiteral("已经开单,不能重复开单！"));
+    if (!bill.tile.BillCode.isEmpty() &&
+        !s.exec(QStringLiteral("Delete From Hotel_Order Where Code=? And BillCode=?"), {t.code, bill.tile.BillCode}))
+      return false;
+    if (chargesRoom(s, bill.guestRoom)) {
+      goods::clsMtl line =
+          roomLine(s, copy, copy.HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("主房间费"), copy.Agio);
+      if (!appendLine(s, bill.kind.lineTable, line)) return false;
+    }
+    const bool main = t.code == bill.tile.Code;
+    if (main) {
+      if (!s.exec(QStringLiteral("Update %1 Set ParentCode='',ParentID=0 Where Code=?").arg(item), {t.code}))
+        return false;
+    } else if (!s.exec(QStringLiteral("Update %1 Set ParentCode=?,ParentID=? Where Code=?").arg(item),
+                       {work.Code, work.ID, t.code})) {
+      return false;
+    }
+    if (main && work.YJMoney > Decimal(0)) {
+      rooms::clsHotel deposit = copy;
+      deposit.YJMoney = work.YJMoney;
+      if (!HotelAddYJ(s.session, deposit, copy.BillCode, false)) return s.fail();
+    }
+    if (!rooms::mdlHotel::CalcHotel(s.session, copy.BillCode, nullptr)) return s.fail();
+    if (main) mainCode = copy.BillCode;
+  }
+  if (!mainCode.isEmpty()) work.BillCode = mainCode;
+  return true;
+}
+
+bool writeBooking(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  const QString header = bill.kind.headerTable;
+  rooms::clsHotel copy = work;
+  copy.RemainTimes = holdUntil(copy.BeginDate, s.session.softID());
+  const bool reopened = work.FlagF == 3 && bill.operType == 3;
+  for (const TileLine& t : bill.tiles) {
+    copy.Code = t.code;
+    if (t.name) copy.name = *t.name;
+    copy.GroupName = t.groupName;
+    copy.BillMan = s.user;
+    // Only the booking this window reopened is replaced.
+    if (reopened && !s.exec(QStringLiteral("Delete From %1 Where Code=? And ID=?").arg(header), {t.code, bill.tile.ID}))
+      return false;
+    copy.ID = s.next(header);
+    if (reopened) {
+      if (!appendRecord(s.db, header, copy)) return s.fail();
+    } else if (!insertCoded(s, header, copy, 0, bill.kind)) {
+      return s.fail();
+    }
+    if (!s.exec(QStringLiteral("Update %1 Set BillCode=?,State=? Where Code=? And State=?").arg(bill.itemTable),
+                {copy.BillCode, Code(rooms::TileState::Reserved), t.code, Code(rooms::TileState::Available)}))
+      return false;
+  }
+  work.BillCode = copy.BillCode;
+  work.RemainTimes = copy.RemainTimes;
+  return true;
+}
+
+// ---- Header fields -----------------------------------------------------------------
+
+// Writes only the header fields the window shows into the guest bill, so a
+// deposit or a total another save wrote meanwhile stays.
+bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work) {
+  core::RecordsetPtr scratch = s.db.OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where 1=-1"));
+  if (!scratch || !scratch->AddNew()) return s.fail();
+  work.Serial(false, *scratch);
+  QStringList sets;
+  QVariantList values;
+  for (const QString& f : bill.headerFields) {
+    const QString key = f.toLower();
+    // The bill's identity and its money are the writers' own.
+    if (key == "id" || key == "billcode" || key == "yjmoney" || key == "totalprice" || key == "totalsumhk" ||
+        !scratch->HasField(f) || !core::DbTool::IsValidIdentifier(f))
+      continue;
+    sets << f + QStringLiteral("=?");
+    values << scratch->Field(f);
+  }
+  scratch->CancelUpdate();
+  if (sets.isEmpty()) return true;
+  values << bill.tile.BillCode;
+  return s.exec(QStringLiteral("Update Hotel_BKKD Set %1 Where BillCode=?").arg(sets.join(QStringLiteral(", "))),
+                values);
+}
+
+bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  if (!writeShownFields(s, bill, work)) return false;
+  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines);
+  if (!o.ok) {
+    s.result.error = o.reason;
+    return false;
+  }
+  return true;
+}
+
+// ---- Deposit -----------------------------------------------------------------------
+
+bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  const bool resave = !bill.savedReceipt.isEmpty() && bill.savedReceipt == work.BillCode;
+  if (resave) return HotelAddYJ(s.session, work, bill.tile.BillCode, true) || s.fail();
+  // A new receipt takes a code nobody saved.
+  const auto draw = [&] { return drawCode(s, bill.kind.listID, kDeposits, bill.kind); };
+  QString code = work.BillCode.isEmpty() ? draw() : work.BillCode;
+  const params::CodedSave saved =
+      params::SaveWithUniqueCode(s.db, kDeposits, QStringLiteral("BillCode"), code, draw, [&](const QString& c) {
+        work.BillCode = c;
+        return HotelAddYJ(s.session, work, bill.tile.BillCode, false);
+      });
+  if (!saved.ok) {
+    s.result.error = saved.error;
+    return false;
+  }
+  work.BillCode = saved.code;
+  return true;
+}
+
+// ---- Checkout ----------------------------------------------------------------------
+
+// Locks the paying member's row for the rest of the save and tests the
+// stored value again: another desk may have spent it since the check.
+bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount) {
+  if (bills::PayModeOf(work.SKMode) != bills::PayMode::StoredValueCard) return true;
+  if (!s.exec(QStringLiteral("Update Member Set TotalJE=TotalJE Where Code=?"), {work.CustomerCode})) return false;
+  core::RecordsetPtr rs =
+      s.db.OpenRecordset(QStringLiteral("Select TotalJE, UseFlag From Member Where Code=?"), {work.CustomerCode});
+  if (!rs) return s.fail();
+  if (rs->Eof()) return s.refuse(QStringLiteral("编号") + work.CustomerCode + QStringLiteral("不存在，请重新输入!"));
+  if (rs->Text(QStringLiteral("UseFlag")) != QStringLiteral("可用"))
+    return s.refuse(QStringLiteral("卡片处于不可用状态，不能结账！"));
+  const Decimal balance = rs->Dec(QStringLiteral("TotalJE"));
+  if (amount > balance)
+    return s.refuse(QStringLiteral("卡内余额为[") + balance.toString() + QStringLiteral("]<当前消费金额[") +
+                    amount.toString() + QStringLiteral("]"));
+  return true;
+}
+
+bool memberTotals(Save& s, const rooms::clsHotel& work) {
+  if (work.CustomerCode.trimmed().isEmpty()) return true;
+  core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {work.CustomerCode});
+  if (!rs) return s.fail();
+  if (rs->Eof()) return true;  // a customer who is no member
+  const goods::SessionScope scope(s.session);
+  return bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(rs->Int(QStringLiteral("ID"))),
+                                          work.CustomerCode) ||
+         s.fail();
+}
+
+bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  const bool onAccountBefore = bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount;
+  // A re-settlement or the settling of an on-account bill reopens a
+  // settlement: its row is replaced and the tiles are left alone.
+  const bool reopened = bill.operType == 3 || onAccountBefore;
+  const QString header = bill.kind.headerTable;
+  if (!cardStillCovers(s, work, work.SSMoney())) return false;
+  if (reopened && !s.exec(QStringLiteral("Delete From %1 Where BillCode=?").arg(header), {bill.tile.BillCode}))
+    return false;
+  if (work.JSState.isEmpty()) work.JSState = word(bills::SettleWord::Settled);
+  if (onAccountBefore) work.JSState = word(bills::SettleWord::Settled);
+  work.BillMan = s.user;
+  work.BillDate = bill.operType == 3 ? bill.tile.BillDate : s.now;
+  work.ID = s.next(header);
+  // The deposit goes back in cash exactly when the amount received leaves it
+  // out: a bill put on account with an amount.
+  const bool refund = work.mbTYJ == 1 && bills::SettleWordOf(work.JSState) == bills::SettleWord::OnAccount &&
+                      !work.GZMoney.isZero() && work.YJMoney > Decimal(0);
+  if (reopened) {
+    if (!appendRecord(s.db, header, work)) return s.fail();
+  } else if (!insertCoded(s, header, work, bill.kind.listID, bill.kind, work.BillCode)) {
+    return s.fail();
+  }
+  if (refund) {
+    rooms::clsHotel back = work;
+    back.YJMoney = -work.YJMoney;
+    back.XZDays = 0;
+    if (!HotelAddYJ(s.session, back, bill.tile.BillCode, reopened)) return s.fail();
+    work.YJMoney = back.YJMoney;
+    if (!s.exec(QStringLiteral("Update %1 Set YJMoney=? Where BillCode=?").arg(header),
+                {QVariant::fromValue(work.YJMoney), work.BillCode}))
+      return false;
+  }
+  const bool handCards = bill.itemTable.compare(QStringLiteral("YL_SP"), Qt::CaseInsensitive) == 0;
+  const int release = !handCards && s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
+                                                                               : Code(rooms::TileState::Available);
+  const bool cancelled = bills::SettleWordOf(work.JSState) == bills::SettleWord::Cancelled;
+  QStringList groupBills;
+  for (const TileLine& t : bill.tiles) {
+    groupBills << t.billCode;
+    // Every bill of the group is settled once: the desk that marks it wins.
+    QString mark = QStringLiteral(
+        "Update Hotel_BKKD Set RZState=?, CustomerCode=?, Customer=?, RelBillCode=?, EndDate=? Where BillCode=?");
+    QVariantList values{word(bills::StayWord::Left), work.CustomerCode, work.Customer, work.BillCode, s.now,
+                        t.billCode};
+    if (!reopened) {
+      mark += QStringLiteral(" And RZState=?");
+      values << word(bills::StayWord::Staying);
+    }
+    if (!s.exec(mark, values)) return false;
+    if (s.db.RowsAffected() == 0) return s.refuse(QStringLiteral("该") + bill.word + QStringLiteral("还未开单，无法结账"));
+    if (!reopened &&
+        !s.exec(QStringLiteral("Update %1 Set ParentID=0, ParentCode='', BillCode='', State=? Where Code=? And BillCode=?")
+                    .arg(bill.itemTable),
+                {release, t.code, t.billCode}))
+      return false;
+    if (cancelled && !s.exec(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {t.billCode})) return false;
+  }
+  if (!cancelled) {
+    QStringList technicians;
+    for (const goods::MtlPtr& line : bill.lines) {
+      if (!line) continue;
+      if (!line->IsSaved &&
+          !s.exec(QStringLiteral("Update %1 Set StopJS=1, Amount=?, Agio=?, OriginPrice=?, CJPrice=?, Price=?, SumP=? "
+                                 "Where ID=? And CLCode=? And BillCode=?")
+                      .arg(bill.kind.lineTable),
+                  {QVariant::fromValue(line->Amount()), QVariant::fromValue(line->Agio()),
+                   QVariant::fromValue(line->OriginPrice()), QVariant::fromValue(line->CJPrice()),
+                   QVariant::fromValue(line->Price()), QVariant::fromValue(line->SumP()), line->ID, line->Code,
+                   line->BillCode}))
+        return false;
+      if (line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty()) technicians << line->CodeEx;
+    }
+    for (const QString& code : groupBills)
+      if (!s.exec(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode=?"), {code})) return false;
+    // Technicians go idle once the group's lines stopped; one still serving
+    // another bill stays busy.
+    const goods::SessionScope scope(s.session);
+    for (const QString& js : technicians)
+      if (!rooms::mdlHotel::SetJSIdle(js)) return s.fail();
+  }
+  return memberTotals(s, work);
+}
+
+bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  const bool resave = bill.operType == 3 || !bill.savedReceipt.isEmpty();
+  work.BillMan = s.user;
+  work.BillDate = s.now;
+  if (!cardStillCovers(s, work, work.SSMoney())) return false;
+  // Saved again, the quick bill replaces its own header and settlement.
+  if (resave) {
+    if (!s.exec(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {work.BillCode})) return false;
+    if (!s.exec(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode})) return false;
+    work.ID = s.next(kGuestBills);
+    if (!appendRecord(s.db, kGuestBills, work)) return s.fail();
+  } else {
+    work.ID = s.next(kGuestBills);
+    if (!insertCoded(s, kGuestBills, work, bill.kind.listID, bill.kind, work.BillCode)) return s.fail();
+  }
+  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines);
+  if (!o.ok) {
+    s.result.error = o.reason;
+    return false;
+  }
+  if (work.mbTYJ == 1) work.YJMoney = 0;
+  if (work.JSState.isEmpty() || bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount)
+    work.JSState = word(bills::SettleWord::Settled);
+  rooms::clsHotel row = work;
+  row.ID = s.next(kSettlements);
+  if (!appendRecord(s.db, kSettlements, row)) return s.fail();
+  return memberTotals(s, work);
+}
+
+// ---- Merge, split, change --------------------------------------------------------------
+
+bool writeMerge(Save& s, DeskBill& bill, const rooms::clsHotel& work) {
+  for (const TileLine& t : bill.tiles) {
+    const bool main = t.code == work.Code;
+    if (!s.exec(QStringLiteral("Update %1 Set ParentID=?, ParentCode=? Where Code=?").arg(bill.kind.headerTable),
+                {main ? 0 : work.ID, main ? QString() : work.Code, t.code}))
+      return false;
+  }
+  return true;
+}
+
+bool writeSplit(Save& s, DeskBill& bill) {
+  for (const TileLine& t : bill.tiles)
+    if (!s.exec(QStringLiteral("Update %1 Set ParentID=0, ParentCode='' Where Code=?").arg(bill.kind.headerTable),
+                {t.code}))
+      return false;
+  return true;
+}
+
+bool writeChange(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  const rooms::clsHotel& old = bill.tile;
+  const QString item = bill.itemTable;
+  // The new tile is taken only while it is still free.
+  if (!s.exec(QStringLiteral("Update %1 Set BillCode=?, State=?, ParentID=? Where ID=? And State=?").arg(item),
+              {old.BillCode, Code(rooms::TileState::Open), old.ParentID, work.ID, Code(rooms::TileState::Available)}))
+    return false;
+  if (s.db.RowsAffected() == 0)
+    return s.refuse(QStringLiteral("新") + bill.word + QStringLiteral("是非可供状态，请选择可供的") + bill.word +
+                    QStringLiteral("！"));
+  if (!s.exec(QStringLiteral("Update %1 Set BillCode='', State=?, ParentID=0 Where ID=?").arg(item),
+              {Code(rooms::TileState::Available), old.ID}) ||
+      !s.exec(QStringLiteral("Update %1 Set StopJS=1 Where BillCode=?").arg(bill.kind.lineTable), {old.BillCode}) ||
+      !s.exec(QStringLiteral("Update %1 Set ParentID=?, ParentCode=? Where ParentID=?").arg(item),
+              {work.ID, work.Code, old.ID}))
+    return false;
+  const QString header = bill.kind.headerTable;
+  const QString lines = bill.kind.lineTable;
+  if (work.GroupName == old.GroupName) {
+    return s.exec(QStringLiteral("Update %1 Set Code=? Where BillCode=?").arg(header), {work.Code, old.BillCode}) &&
+           s.exec(QStringLiteral("Update %1 Set CLCode=? Where BillCode=? And CLCode=?").arg(lines),
+                  {work.Code, old.BillCode, old.Code});
+  }
+  if (platform::AskYesNo(QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？")) &&
+      !s.exec(QStringLiteral("Delete From %1 Where BillCode=? And CLCode=?").arg(lines), {old.BillCode, old.Code}))
+    return false;
+  if (!s.exec(QStringLiteral("Update %1 Set Code=?, BeginDate=? Where BillCode=?").arg(header),
+              {work.Code, s.now, old.BillCode}))
+    return false;
+  work.BillCode = old.BillCode;
+  goods::clsMtl line = roomLine(s, work, QStringLiteral("房间费"), work.Agio);
+  return appendLine(s, lines, line);
+}
+
+bool dispatch(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  switch (Op(bill.msgID)) {
+    case Op::Open: return writeOpen(s, bill, work);
+    case Op::Book: return writeBooking(s, bill, work);
+    case Op::AddConsumption: return writeConsumption(s, bill, work);
+    case Op::Deposit: return writeDeposit(s, bill, work);
+    case Op::Checkout: return writeCheckout(s, bill, work);
+    case Op::QuickBill: return writeQuickBill(s, bill, work);
+    case Op::Merge: return writeMerge(s, bill, work);
+    case Op::Split: return writeSplit(s, bill);
+    case Op::ChangeTile: return writeChange(s, bill, work);
+    case Op::Registration: return writeShownFields(s, bill, work);
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool HotelAddYJ(params::AccountSession& session, rooms::clsHotel& work, const QString& relBill, bool resave) {
+  core::DbTool& db = session.db();
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) return false;
+  // Saving the same receipt again replaces its row; nobody else's row under
+  // the same code is touched.
+  if (resave && !db.Execute(QStringLiteral("Delete From Hotel_YJGL Where BillCode=? And RelBillCode=?"),
+                            {work.BillCode, relBill}))
+    return false;
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Hotel_YJGL Where 1=-1"));
+  if (!rs || !rs->AddNew()) return false;
+  work.Serial(false, *rs);
+  rs->SetField(QStringLiteral("ID"), dictionaries::mdlIndex::GetNextID(&db, kDeposits));
+  rs->SetField(QStringLiteral("RelBillCode"), relBill);
+  rs->SetField(QStringLiteral("TotalPrice"), QVariant::fromValue(work.YJMoney));
+  if (work.SKMode.isEmpty() || work.YJMoney.isNegative()) rs->SetField(QStringLiteral("SKMode"), word(bills::PayMode::Cash));
+  rs->SetField(QStringLiteral("BillDate"), platform::Now());
+  if (!rs->Update()) return false;
+  if (!db.Execute(QStringLiteral("Update Hotel_BKKD Set YZDays=YZDays+? Where BillCode=?"), {work.XZDays, relBill}))
+    return false;
+  core::RecordsetPtr sum =
+      db.OpenRecordset(QStringLiteral("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?"), {relBill});
+  if (!sum) return false;
+  const Decimal total = sum->Eof() ? Decimal() : Decimal::FromVariant(sum->Field(0));
+  if (!db.Execute(QStringLiteral("Update Hotel_BKKD Set YJMoney=? Where BillCode=?"), {QVariant::fromValue(total), relBill}))
+    return false;
+  if (!tx.Commit()) return false;
+  work.YJMoney = total;
+  return true;
+}
+
+WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
+  Save s{session, session.db(), platform::Now(), session.user().name, {}};
+  for (const QString& t : {bill.itemTable, bill.kind.headerTable, bill.kind.lineTable}) {
+    if (!t.isEmpty() && !validName(t)) {
+      s.result.error = QStringLiteral("无效的表名: ") + t;
+      kLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
+      return s.result;
+    }
+  }
+  rooms::clsHotel work = bill.work;
+  {
+    core::ScopedTransaction tx(s.db);
+    if (!tx.ok()) {
+      s.fail();
+    } else if (dispatch(s, bill, work) && tx.Commit()) {
+      s.result.ok = true;
+    } else {
+      s.fail();
+    }
+  }
+  if (!s.result.ok) {
+    if (!s.result.error.isEmpty()) kLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
+    return s.result;
+  }
+  if (bill.msgID == Code(Op::Deposit)) bill.savedReceipt = work.BillCode;
+  if (bill.msgID == Code(Op::QuickBill)) bill.savedReceipt = work.BillCode;
+  bill.work = work;
+  session.changes().Publish(core::ChangeKind::Tile, bill.tile.Code);
+  session.changes().Publish(core::ChangeKind::Bill, work.BillCode);
+  if (!work.CustomerCode.isEmpty()) session.changes().Publish(core::ChangeKind::Member, work.CustomerCode);
+  return s.result;
+}
+
+}  // namespace billwindow::desk

@@ -1,0 +1,554 @@
+#include "catalogue/ui/frmGoods.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "catalogue/GoodsRecords.h"
+#include "catalogue/GoodsRights.h"
+#include "catalogue/GoodsStock.h"
+#include "core/DbGlobals.h"
+#include "core/Globals.h"
+#include "core/db/Recordset.h"
+#include "dictionaries/IndexTree.h"
+#include "dictionaries/mdlIndexEdit.h"
+#include "dictionaries/mdlIndexTree.h"
+#include "dictionaries/ui/IndexTreeView.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExCache.h"
+#include "grid/mdlGridExLoad.h"
+#include "grid/mdlGridExOrder.h"
+#include "grid/mdlGridExSetup.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "params/ScopeFilters.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ui/frmMain.h"
+
+namespace catalogue::ui {
+
+namespace {
+
+const QString kMtlTypeList = QStringLiteral("|#0;一般商品类|#1;人工服务类|#2;房间包房类|#3;菜品类(经营性)|#7;费用杂费类");
+const QString kTitle = QStringLiteral("商品管理(注意 自动编码Code不能相同)");
+const QString kRootKey = QStringLiteral("0K");
+
+QPointer<frmGoods>& Shared() {
+  static QPointer<frmGoods> w;
+  return w;
+}
+
+}  // namespace
+
+frmGoods::frmGoods(core::DbTool& db, QWidget* parent) : QWidget(parent, Qt::Window), db_(db) {
+  setObjectName(QStringLiteral("frmGoods"));
+  setWindowTitle(kTitle);
+  buildUi();
+}
+
+frmGoods::~frmGoods() = default;
+
+void frmGoods::Init(int mode, fields::PickerTargetRef caller, const goods::clsMtl* current) {
+  mode_ = mode;
+  caller_ = caller;
+  current_ = current ? *current : goods::clsMtl();
+  textBox_ = false;
+}
+
+void frmGoods::buildUi() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  elcMain_ = new QSplitter(Qt::Horizontal, this);
+  elcMain_->setObjectName(QStringLiteral("elcMain"));
+  root->addWidget(elcMain_);
+
+  // Left: the group toolbar and the tree.
+  auto* left = new QWidget(elcMain_);
+  auto* ll = new QVBoxLayout(left);
+  ll->setContentsMargins(0, 0, 0, 0);
+  tbrGroup_ = new QToolBar(left);
+  tbrGroup_->setObjectName(QStringLiteral("tbrGroup"));
+  ll->addWidget(tbrGroup_);
+  treeGroup_ = new dictionaries::ui::IndexTreeView(left);
+  treeGroup_->setObjectName(QStringLiteral("treeGroup"));
+  treeGroup_->tree().SetTag(QLatin1String(kGroupTable));
+  ll->addWidget(treeGroup_);
+  auto groupAction = [this](const QString& text, auto fn) {
+    QAction* a = tbrGroup_->addAction(text);
+    connect(a, &QAction::triggered, this, fn);
+  };
+  groupAction(QStringLiteral("同级"), [this] { dictionaries::mdlIndex::IndexAdd(treeGroup_->tree(), db_, 0); });
+  groupAction(QStringLiteral("下级"), [this] { dictionaries::mdlIndex::IndexAddEx(treeGroup_->tree(), db_, 1); });
+  groupAction(QStringLiteral("修改"), [this] { dictionaries::mdlIndex::IndexReNameEx(treeGroup_->tree(), db_, QString()); });
+  groupAction(QStringLiteral("删除"), [this] {
+    if (dictionaries::mdlIndex::IndexDel(treeGroup_->tree(), db_, QLatin1String(kGoodsTable))) LoadMainRSToGrid();
+  });
+  connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeExpanding, this, [this](dictionaries::Node* node) {
+    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), db_, node, 0, showCode_, QString());
+  });
+  connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeClicked, this,
+          [this](dictionaries::Node* node) { nodeClicked(dictionaries::IndexTree::Key(node)); });
+
+  // Right: toolbar, search strip, list, page bar, tabs.
+  elcRight_ = new QSplitter(Qt::Vertical, elcMain_);
+  elcRight_->setObjectName(QStringLiteral("elcRight(0)"));
+  auto* top = new QWidget(elcRight_);
+  auto* tl = new QVBoxLayout(top);
+  tl->setContentsMargins(0, 0, 0, 0);
+  tbrTop_ = new QToolBar(top);
+  tbrTop_->setObjectName(QStringLiteral("tbrTop(0)"));
+  tl->addWidget(tbrTop_);
+  auto topAction = [this](const QString& text, auto fn) {
+    QAction* a = tbrTop_->addAction(text);
+    connect(a, &QAction::triggered, this, fn);
+  };
+  for (const QString& text : {QStringLiteral("增加"), QStringLiteral("类似")})
+    topAction(text, [this, text] {
+      if (!DeniedMsg(msgID_, GoodsOper::Add)) shell::CommandRegistry::ShowFunctionNotAvailable(text);
+    });
+  topAction(QStringLiteral("删除"), [this] { ProcDelMtlInfo(); });
+  for (const auto& [text, word] : {std::pair{QStringLiteral("顶部"), QStringLiteral("top")},
+                                   {QStringLiteral("向上"), QStringLiteral("up")},
+                                   {QStringLiteral("向下"), QStringLiteral("down")},
+                                   {QStringLiteral("底部"), QStringLiteral("bottom")}})
+    topAction(text, [this, w = word] {
+      if (DeniedMsg(msgID_, GoodsOper::Edit)) return;
+      grid::mdlGridEx::GridGotoPos(*grdPage_->model(), grdPage_->Row(), w, db_, QLatin1String(kGoodsTable));
+    });
+  topAction(QStringLiteral("设置"), [] {
+    if (!DictionarySettingsAllowed()) {
+      platform::Warn(DictionarySettingsRefusal());
+      return;
+    }
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设置"));
+  });
+  topAction(QStringLiteral("退出"), [this] { close(); });
+  chkShowCK_ = new QCheckBox(QStringLiteral("仅显示仓库商品"), top);
+  chkShowCK_->setObjectName(QStringLiteral("chkShowCK"));
+  tbrTop_->addWidget(chkShowCK_);
+
+  auto* strip = new QWidget(top);
+  auto* sl = new QHBoxLayout(strip);
+  sl->setContentsMargins(2, 0, 2, 0);
+  sl->addWidget(new QLabel(QStringLiteral("查询字段"), strip));
+  cmbField_ = new QComboBox(strip);
+  cmbField_->setObjectName(QStringLiteral("cmbField"));
+  sl->addWidget(cmbField_);
+  frameDate_ = new QWidget(strip);
+  auto* dl = new QHBoxLayout(frameDate_);
+  dl->setContentsMargins(0, 0, 0, 0);
+  dl->addWidget(new QLabel(QStringLiteral("起始日期："), frameDate_));
+  dtpStart_ = new QDateEdit(frameDate_);
+  dtpStart_->setCalendarPopup(true);
+  dl->addWidget(dtpStart_);
+  dl->addWidget(new QLabel(QStringLiteral("终止日期："), frameDate_));
+  dtpEnd_ = new QDateEdit(frameDate_);
+  dtpEnd_->setCalendarPopup(true);
+  dl->addWidget(dtpEnd_);
+  sl->addWidget(frameDate_);
+  frameValue_ = new QWidget(strip);
+  auto* vl = new QHBoxLayout(frameValue_);
+  vl->setContentsMargins(0, 0, 0, 0);
+  vl->addWidget(new QLabel(QStringLiteral("请选择查询条件"), frameValue_));
+  cmbValue_ = new QComboBox(frameValue_);
+  cmbValue_->setObjectName(QStringLiteral("cmbValue"));
+  vl->addWidget(cmbValue_);
+  txtValue_ = new QLineEdit(frameValue_);
+  txtValue_->setObjectName(QStringLiteral("txtValue"));
+  vl->addWidget(txtValue_);
+  cmbValue_->hide();
+  sl->addWidget(frameValue_);
+  auto* find = new QToolBar(strip);
+  find->setObjectName(QStringLiteral("tbrTop(2)"));
+  connect(find->addAction(QStringLiteral("查询")), &QAction::triggered, this, [this] { LoadMainRSToGrid(GetSqlContent()); });
+  sl->addWidget(find);
+  sl->addStretch();
+  tl->addWidget(strip);
+  connect(txtValue_, &QLineEdit::returnPressed, this, [this] { LoadMainRSToGrid(GetSqlContent()); });
+  connect(cmbField_, &QComboBox::currentIndexChanged, this, [this] { fieldChosen(); });
+
+  grdPage_ = new grid::FlexGrid(top);
+  grdPage_->setObjectName(QStringLiteral("grdPage"));
+  tl->addWidget(grdPage_, 1);
+  lines_ = std::make_unique<goods::ModelLineGrid>(*grdPage_->model());
+  connect(grdPage_, &grid::FlexGrid::AfterRowColChange, this,
+          [this](int oldRow, int, int newRow, int) {
+            if (newRow != oldRow) rowChanged(newRow);
+          });
+  connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
+    if (PickerMode()) PickCurrent();
+    else if (!DeniedMsg(msgID_, GoodsOper::Edit)) shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("修改货品"));
+  });
+
+  auto* bar = new QWidget(top);
+  auto* bl = new QHBoxLayout(bar);
+  bl->setContentsMargins(2, 0, 2, 0);
+  auto* prev = new QToolBar(bar);
+  connect(prev->addAction(QStringLiteral("首页")), &QAction::triggered, this, [this] { GoPage(1); });
+  connect(prev->addAction(QStringLiteral("上页")), &QAction::triggered, this, [this] { GoPage(pageNo_ - 1); });
+  connect(prev->addAction(QStringLiteral("下页")), &QAction::triggered, this, [this] { GoPage(pageNo_ + 1); });
+  connect(prev->addAction(QStringLiteral("末页")), &QAction::triggered, this, [this] { GoPage(PageCount()); });
+  connect(prev->addAction(QStringLiteral("插入商品")), &QAction::triggered, this, [this] { InsertSelection(); });
+  bl->addWidget(prev);
+  lblPage_ = new QLabel(bar);
+  lblPage_->setObjectName(QStringLiteral("lblPage"));
+  bl->addWidget(lblPage_);
+  bl->addStretch();
+  tl->addWidget(bar);
+
+  tabProp_ = new QTabWidget(elcRight_);
+  tabProp_->setObjectName(QStringLiteral("TabProp"));
+  grdStock_ = new grid::FlexGrid(tabProp_);
+  grdStock_->setObjectName(QStringLiteral("grdProp(0)"));
+  grdPrice_ = new grid::FlexGrid(tabProp_);
+  grdPrice_->setObjectName(QStringLiteral("grdProp(1)"));
+  grdBom_ = new grid::FlexGrid(tabProp_);
+  grdBom_->setObjectName(QStringLiteral("grdProp(2)"));
+  bomLines_ = std::make_unique<goods::ModelLineGrid>(*grdBom_->model());
+  tabProp_->addTab(grdStock_, QStringLiteral("库存信息"));
+  tabProp_->addTab(grdPrice_, QStringLiteral("价格信息"));
+  tabProp_->addTab(grdBom_, QStringLiteral("物料结构(BOM)"));
+  tabProp_->addTab(new QWidget(tabProp_), QStringLiteral("进出信息"));
+  connect(tabProp_, &QTabWidget::currentChanged, this, [this] { loadStockTab(); });
+
+  elcMain_->setStretchFactor(1, 1);
+  elcRight_->setStretchFactor(0, 3);
+  elcRight_->setStretchFactor(1, 1);
+  resize(1010, 480);
+}
+
+void frmGoods::LoadWindow() {
+  grdPage_->setEditable(0);
+  grid::mdlGridEx::InitGrid(*grdPage_->model(), kGoodsListGrid, true, 0);
+  if (const int c = grdPage_->ColIndex(QStringLiteral("MtlType")); c >= 0) grdPage_->setColComboList(c, kMtlTypeList);
+  if (const int c = grdPage_->ColIndex(QStringLiteral("CostPrice")); c >= 0 && !CostPriceVisible())
+    grdPage_->setColHidden(c, true);
+  grid::mdlGridEx::InitGrid(*grdStock_->model(), 21, true, 0);
+  grid::mdlGridEx::InitGrid(*grdPrice_->model(), 22, true, 0);
+  grid::mdlGridEx::InitGrid(*grdBom_->model(), 154, true, 0);
+  if (const int c = grdPrice_->ColIndex(QStringLiteral("CostPrice")); c >= 0 && !CostPriceVisible())
+    grdPrice_->setColHidden(c, true);
+  EnsureListView(db_);
+  // The bill of material has no page in this edition.
+  if (core::gEditionFlags[0] == 1) tabProp_->setTabVisible(2, false);
+  if (msgID_ != 0 && Denied(msgID_, GoodsOper::Execute)) tabProp_->setTabVisible(2, false);
+  if (msgID_ != 0 && Denied(msgID_, GoodsOper::Edit)) {
+    grdStock_->setEnabled(false);
+    grdPrice_->setEnabled(false);
+    grdBom_->setEnabled(false);
+  }
+  loadTree();
+  fillSearchFields();
+  const QDate today = platform::Today();
+  dtpStart_->setDate(today.addDays(-365));
+  dtpEnd_->setDate(today);
+  loaded_ = true;
+  if (PickerMode() && !current_.Code.isEmpty()) FindPos(current_.Code, false);
+}
+
+void frmGoods::loadTree() {
+  dictionaries::IndexTree& tree = treeGroup_->tree();
+  tree.Clear();
+  scope_ = UserGroupScope();
+  QStringList ids;
+  for (qint64 id : scope_) ids << QString::number(id);
+  dictionaries::Node* root = tree.Add(nullptr, kRootKey, QStringLiteral("所有"));
+  tree.Add(root, dictionaries::IndexTree::DummyKey(kRootKey), QString());
+  dictionaries::mdlIndex::LoadIndex(tree, db_, root, 0, showCode_, ids.join(QLatin1Char(',')));
+  tree.SetExpanded(root, true);
+  if (tree.Count() < 25) {
+    // Small trees open fully: every level is loaded and shown.
+    for (bool more = true; more;) {
+      more = false;
+      for (dictionaries::Node* n : tree.AllNodes()) {
+        if (dictionaries::IndexTree::IsDummy(n)) {
+          dictionaries::mdlIndex::LoadIndex(tree, db_, dictionaries::IndexTree::Parent(n), 0, showCode_,
+                                            ids.join(QLatin1Char(',')));
+          more = true;
+          break;
+        }
+      }
+    }
+    dictionaries::mdlIndex::ExpandNode(tree);
+  }
+}
+
+void frmGoods::ClickGroup(const QString& key) {
+  if (dictionaries::Node* n = treeGroup_->tree().Find(key)) treeGroup_->tree().SetSelectedItem(n);
+  nodeClicked(key);
+}
+
+void frmGoods::nodeClicked(const QString& key) {
+  if (!dictionaries::IndexTree::IsGroupKey(key)) return;
+  const qint64 id = dictionaries::IndexTree::NodeID(key);
+  if (id == mCurGroupIndex && haveList_) return;
+  mCurGroupIndex = int(id);
+  dictionaries::Node* node = treeGroup_->tree().Find(key);
+  mstrNodeIndexs = key == kRootKey || !node ? QString() : dictionaries::mdlIndex::GetNodeChildIndexS(node);
+  LoadMainRSToGrid();
+}
+
+void frmGoods::fillSearchFields() {
+  cmbField_->blockSignals(true);
+  cmbField_->clear();
+  if (core::gDbSys) {
+    const core::RecordsetPtr rs = core::gDbSys->OpenRecordset(
+        QStringLiteral("Select * From GridDisp Where GridType = ? And SQLFlag = 1 And IsHidden = 0 Order By OrderNo"),
+        {kGoodsListGrid});
+    for (; rs && !rs->Eof(); rs->MoveNext())
+      cmbField_->addItem(rs->Text(QStringLiteral("Caption")),
+                         QStringList{rs->Text(QStringLiteral("Key")), rs->Text(QStringLiteral("DataType"))});
+  }
+  cmbField_->blockSignals(false);
+  if (cmbField_->count() > 0) {
+    cmbField_->setCurrentIndex(0);
+    fieldChosen();
+  }
+}
+
+void frmGoods::fieldChosen() {
+  const QStringList data = cmbField_->currentData().toStringList();
+  if (data.size() < 2) return;
+  searchKey_ = data[0];
+  searchIsDate_ = data[1].toInt() == 7;
+  frameDate_->setVisible(searchIsDate_);
+  frameValue_->setVisible(!searchIsDate_);
+  cmbValue_->clear();
+  cmbValue_->addItem(QStringLiteral("所有"));
+  txtValue_->clear();
+  txtValue_->show();
+  cmbValue_->hide();
+}
+
+SqlPiece frmGoods::GetSqlContent() const {
+  SearchInput in;
+  in.key = searchKey_;
+  in.dateRange = searchIsDate_;
+  in.start = dtpStart_->date();
+  in.end = dtpEnd_->date();
+  in.fromList = cmbValue_->isVisible();
+  in.text = in.fromList ? cmbValue_->currentText() : txtValue_->text();
+  in.itemData = cmbValue_->currentData();
+  return SearchCondition(in);
+}
+
+bool frmGoods::LoadMainRSToGrid(const SqlPiece& condition) {
+  filter_ = ListFilter();
+  filter_.condition = condition;
+  filter_.groupIds = IdList(mstrNodeIndexs);
+  filter_.scope = scope_;
+  filter_.warehouseOnly = chkShowCK_->isChecked();
+  if (filter_.warehouseOnly) filter_.userWarehouses = params::gUserCKNames;
+  dictionaries::Node* sel = treeGroup_->tree().SelectedItem();
+  filter_.selectedChildCount = sel ? dictionaries::IndexTree::ChildCount(sel) : 0;
+  const std::optional<SqlPiece> list = ListStatement(filter_);
+  if (!list) return false;
+  list_ = *list;
+  haveList_ = true;
+  count_ = CountList(db_, list_);
+  return GoPage(1);
+}
+
+int frmGoods::PageCount() const { return count_ <= 0 ? 1 : int((count_ + pageSize_ - 1) / pageSize_); }
+
+bool frmGoods::GoPage(int pageNo) {
+  if (!haveList_) return false;
+  pageNo_ = qBound(1, pageNo, PageCount());
+  const int n = LoadListPage(*lines_, db_, list_, pageNo_, pageSize_);
+  showPage();
+  if (n > 0) {
+    grdPage_->setRow(grdPage_->FixedRows());
+    rowChanged(grdPage_->FixedRows());
+  } else {
+    current_ = goods::clsMtl();
+    loadStockTab();
+  }
+  return n >= 0;
+}
+
+void frmGoods::showPage() {
+  lblPage_->setText(QStringLiteral("第%1/%2页 共%3条").arg(pageNo_).arg(PageCount()).arg(count_));
+}
+
+goods::clsMtl frmGoods::lineOfRow(int row) const {
+  if (row < grdPage_->FixedRows() || row >= grdPage_->Rows()) return {};
+  if (goods::MtlPtr l = lines_->RowMtl(row)) return *l;
+  goods::clsMtl line;
+  goods::mdlMtl::UpdateGridRowToMtl(*lines_, row, line);
+  return line;
+}
+
+void frmGoods::rowChanged(int row) {
+  if (row < grdPage_->FixedRows() || row >= grdPage_->Rows()) return;
+  current_ = lineOfRow(row);
+  loadStockTab();
+}
+
+void frmGoods::loadStockTab() {
+  if (tabProp_->currentIndex() != 0) return;
+  grid::FlexGrid& g = *grdStock_;
+  g.setRows(g.FixedRows());
+  if (current_.Code.isEmpty()) return;
+  const auto rows = LoadStockRows(db_, current_.Code, UserWarehouseScope());
+  if (!rows) return;
+  auto put = [&g](int r, const char* key, const QString& text) {
+    if (const int c = g.ColIndex(QLatin1String(key)); c >= 0) g.setTextMatrix(r, c, text);
+  };
+  for (const StockRow& s : *rows) {
+    const int r = g.Rows();
+    g.setRows(r + 1);
+    put(r, "CKName", s.warehouse);
+    put(r, "Amount", s.amount.toString());
+    put(r, "UpAmount", s.upAmount.toString());
+    put(r, "DownAmount", s.downAmount.toString());
+    put(r, "ID", QString::number(s.id));
+  }
+}
+
+bool frmGoods::FindPos(QString code, bool showFindMsg) {
+  if (code.isEmpty()) return false;
+  const core::RecordsetPtr rs = db_.OpenRecordset(
+      QStringLiteral("Select C.GroupID From Pub_CJB AS C Where C.Code = ?"), {code});
+  if (!rs || rs->Eof()) {
+    if (showFindMsg) platform::Warn(QStringLiteral("没有可查询的数据！"));
+    return false;
+  }
+  const qint64 group = rs->Int(QStringLiteral("GroupID"));
+  const QString key = group > 0 ? QString::number(group) + QLatin1Char('K') : kRootKey;
+  if (!treeGroup_->tree().Find(key)) return false;
+  ClickGroup(key);
+  // The goods' page of its group's list.
+  for (int page = 1; page <= PageCount(); ++page) {
+    if (page != pageNo_) GoPage(page);
+    for (int r = grdPage_->FixedRows(); r < grdPage_->Rows(); ++r) {
+      const goods::MtlPtr l = lines_->RowMtl(r);
+      if (l && l->Code.compare(code, Qt::CaseInsensitive) == 0) {
+        grdPage_->setRow(r);
+        grdPage_->ShowCell(r, 1);
+        rowChanged(r);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+QList<goods::clsMtl> frmGoods::selectedLines() const {
+  QList<goods::clsMtl> lines;
+  const int n = grdPage_->SelectedRows();
+  if (n <= 0) {
+    if (grdPage_->Row() >= grdPage_->FixedRows()) lines << lineOfRow(grdPage_->Row());
+    return lines;
+  }
+  for (int i = 0; i < n; ++i) lines << lineOfRow(grdPage_->SelectedRow(i));
+  return lines;
+}
+
+void frmGoods::PickCurrent() {
+  const int row = grdPage_->Row();
+  if (row < grdPage_->FixedRows() || row >= grdPage_->Rows()) return;
+  PickOne(caller_, lineOfRow(row), textBox_);
+}
+
+void frmGoods::InsertSelection() {
+  if (!caller_) return;
+  PickSelection(caller_, selectedLines());
+}
+
+void frmGoods::ProcDelMtlInfo() {
+  if (DeniedMsg(msgID_, GoodsOper::Delete)) return;
+  QList<qint64> ids;
+  QStringList names;
+  for (const goods::clsMtl& l : selectedLines()) {
+    ids << l.ID;
+    names << l.Code + QLatin1Char(' ') + l.name;
+  }
+  if (ids.isEmpty()) return;
+  if (!platform::AskYesNo(QStringLiteral("是否删除下列行？删除后数据将不可恢复：\n") + names.join(QLatin1Char('\n'))))
+    return;
+  const goods::Outcome o = DeleteGoods(db_, ids);
+  if (!o.ok) platform::Warn(o.reason);
+  count_ = CountList(db_, list_);
+  GoPage(pageNo_);
+}
+
+fields::PickAnswer frmGoods::InsertMtl(const goods::clsMtl& line, bool) {
+  goods::clsMtl copy = line;
+  const goods::Outcome o = InsertGoodsLine(db_, copy, qMax(0, mCurGroupIndex));
+  if (!o.ok) {
+    platform::MsgBox(o.reason);
+    return fields::PickAnswer::Refused;
+  }
+  if (haveList_) {
+    count_ = CountList(db_, list_);
+    GoPage(pageNo_);
+  }
+  return fields::PickAnswer::Done;
+}
+
+fields::PickAnswer frmGoods::InsertMtlBom(const goods::clsMtl& line) {
+  QStringList codes;
+  for (int r = grdBom_->FixedRows(); r < grdBom_->Rows(); ++r)
+    if (goods::MtlPtr l = bomLines_->RowMtl(r)) codes << l->Code;
+  const QString refusal = ComponentRefusal(codes, current_.Code, line.Code);
+  if (!refusal.isEmpty()) {
+    platform::Warn(refusal);
+    return fields::PickAnswer::Refused;
+  }
+  auto component = std::make_shared<goods::clsMtl>(line);
+  component->SetAmount(core::Decimal(1));
+  const int row = qMax(grdBom_->Rows(), grdBom_->FixedRows());
+  grdBom_->setRows(row + 1);
+  goods::mdlMtl::UpdateMtlToGrid(*bomLines_, component, row, false);
+  return fields::PickAnswer::Done;
+}
+
+void frmGoods::RefreshLineNumbers() { grid::mdlGridEx::GridRefreshRowNo(*grdBom_->model()); }
+
+void frmGoods::closeEvent(QCloseEvent* e) {
+  mCurGroupIndex = -1;
+  mode_ = -1;
+  haveList_ = false;
+  QWidget::closeEvent(e);
+}
+
+frmGoods* ShowGoodsWindow(int msgID) {
+  if (!core::gDbAdo) return nullptr;
+  QPointer<frmGoods>& w = Shared();
+  if (!w) {
+    w = new frmGoods(*core::gDbAdo, shell::frmMain::Instance());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  w->Init(0);
+  if (msgID > 0) w->SetMsgID(msgID);
+  w->LoadWindow();
+  w->show();
+  w->raise();
+  return w;
+}
+
+frmGoods* ShowGoodsPicker(fields::PickerTarget& caller, const goods::clsMtl* current, bool textBox, bool modal) {
+  if (!core::gDbAdo) return nullptr;
+  auto* w = new frmGoods(*core::gDbAdo, shell::frmMain::Instance());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->Init(1, caller.Ref(), current);
+  if (textBox) w->SetEditTextBox();
+  w->LoadWindow();
+  w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  w->show();
+  return w;
+}
+
+}  // namespace catalogue::ui

@@ -1,0 +1,100 @@
+#pragma once
+// The document list window of one module: the group tree on the left, the
+// search bar, the paged record grid with its page bar. Everything it shows
+// comes from the list core (configuration, statements, searches, pages);
+// the window asks the user and calls it. The same class serves the MDI
+// window ("frmDocument") and the modal picker build ("dlgCustomer").
+
+#include <QWidget>
+
+#include "doclist/ListConfig.h"
+#include "doclist/ListPages.h"
+#include "fields/SearchCondition.h"
+#include "params/AccountSession.h"
+#include "shell/WinCmdTarget.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace grid {
+class FlexGrid;
+}
+
+namespace doclist {
+
+class frmDocument : public QWidget, public shell::DocumentWindow {
+  Q_OBJECT
+ public:
+  frmDocument(params::AccountSessionPtr session, ListConfig config, QWidget* parent = nullptr);
+  ~frmDocument() override;
+
+  // shell::DocumentWindow
+  void WinCmdMsg(int id, const QString& wParam, const QString& lParam) override;
+  int SoftID() const override { return config_.softID; }
+  int GetMsgID() const override { return config_.msgID; }
+  int GetAuthState() const override { return config_.authState; }
+
+  int GetGridTye() const { return config_.gridType; }
+  QString GetTableGroup() const { return config_.tableGroup; }
+  QString GetTableName() const { return config_.tableName; }
+  const ListConfig& Config() const { return config_; }
+
+  // Loads the list: `cond` (pieces beginning with " and "; empty = the
+  // selected group, else all records), newest `top` rows when above 0.
+  // False when the load failed; the user is told.
+  bool LoadMainGrid(const fields::SqlCondition& cond, int top = 0);
+  // The search bar's condition.
+  fields::SqlCondition GetSqlContent() const;
+  // Page buttons by key: "First", "Pre", "Next", "Last".
+  void PageButton(const QString& key);
+  // Selects the group of that id in the group tree (0 = the root) and loads it.
+  void SelectGroup(qint64 id);
+
+  grid::FlexGrid* GetActiveGrid() const { return grdPage_; }
+  QString PageInfo() const;
+  const ListPages& Pages() const { return pages_; }
+  QComboBox* SearchField() const { return cmbField_; }
+  QComboBox* SearchValue() const { return cmbValue_; }
+
+ private:
+  void buildUi();
+  void loadGroupTree();
+  void loadSearchFields();
+  void onSearchFieldChosen(int index);
+  void onGroupClicked(QTreeWidgetItem* item);
+  void showPage(const core::RecordsetPtr& page);
+  QList<qint64> subtreeIds(QTreeWidgetItem* item) const;
+
+  params::AccountSessionPtr session_;
+  ListConfig config_;
+  ListPages pages_;
+  QList<qint64> nodeIds_;  // the selected group and its descendants
+  struct SearchColumn {
+    QString key;
+    QString caption;
+    int dataType = 0;
+  };
+  QList<SearchColumn> searchFields_;
+
+  QSplitter* split_ = nullptr;
+  QTreeWidget* treeGroup_ = nullptr;
+  QComboBox* cmbField_ = nullptr;
+  QComboBox* cmbValue_ = nullptr;
+  QDateEdit* dtpStart_ = nullptr;
+  QDateEdit* dtpEnd_ = nullptr;
+  QWidget* frameDate_ = nullptr;
+  grid::FlexGrid* grdPage_ = nullptr;
+  QLabel* lblPageInfo_ = nullptr;
+  QLineEdit* txtPageSize_ = nullptr;
+};
+
+// A list window configured from a software number (Init) for the main window.
+frmDocument* NewDocument(const params::AccountSessionPtr& session, int softID);
+
+}  // namespace doclist

@@ -1,0 +1,98 @@
+#include "frontdesk/BillManager.h"
+
+#include <QStringList>
+
+#include "bills/mdlJxcLog.h"
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
+#include "params/AccountSession.h"
+#include "params/Permissions.h"
+#include "platform/PromptService.h"
+
+namespace frontdesk {
+
+namespace {
+
+const core::ModuleLog kLog(QStringLiteral("dlgOrderMng"));
+
+}  // namespace
+
+ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& settlement, const QString& guestBill,
+                                const QString& itemCode) {
+  if (params::mdlSystem::IsOperDenied(1249, 1) || params::mdlSystem::IsOperDenied(1073, 1)) {
+    platform::Warn(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"));
+    return ManagerResult::Denied;
+  }
+  if (!platform::AskYesNo(QStringLiteral("确信要删除账单[") + settlement +
+                          QStringLiteral("],删除账单后将强制删除该账单消费的明细及结账信息！")))
+    return ManagerResult::Cancelled;
+  core::DbTool& db = session.db();
+  core::ScopedTransaction tx(db);
+  auto fail = [&] {
+    kLog.Error(QStringLiteral("ProcOrderEx"), settlement, db.LastError());
+    tx.Rollback();
+    return ManagerResult::Failed;
+  };
+  if (!tx.ok()) return fail();
+  // A settlement of several tiles closed one guest bill per tile.
+  QStringList closed;
+  if (!guestBill.isEmpty()) closed << guestBill;
+  core::RecordsetPtr rs =
+      db.OpenRecordset(QStringLiteral("Select BillCode From Hotel_BKKD Where RelBillCode=?"), {settlement});
+  if (!rs) return fail();
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QString code = rs->Text(QStringLiteral("BillCode"));
+    if (!code.isEmpty() && !closed.contains(code)) closed << code;
+  }
+  for (const QString& bill : closed) {
+    for (const char* table : {"Hotel_XFMX", "Hotel_BKKD"})
+      if (!db.Execute(QStringLiteral("Delete From %1 Where BillCode=?").arg(QLatin1String(table)), {bill}))
+        return fail();
+    // A guest bill's deposits name it in RelBillCode (the opening's under its own code).
+    if (!db.Execute(QStringLiteral("Delete From Hotel_YJGL Where BillCode=? Or RelBillCode=?"), {bill, bill}))
+      return fail();
+  }
+  if (!db.Execute(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {settlement})) return fail();
+  bills::mdlJxc::AddLogInfoEx(db, settlement + QLatin1Char('|') + itemCode, QStringLiteral("删除账单"),
+                              QStringLiteral("删除"), 1);
+  if (!tx.Commit()) return fail();
+  session.changes().Publish(core::ChangeKind::Bill, settlement);
+  return ManagerResult::Done;
+}
+
+ManagerResult DeleteBookings(params::AccountSession& session, const QVector<BookingRow>& rows, const QString& table,
+                             const QString& itemTable, bool freeItems) {
+  for (const BookingRow& row : rows) {
+    if (row.isSys) {
+      platform::Warn(QStringLiteral("不能删除系统初始化数据！"));
+      return ManagerResult::Denied;
+    }
+  }
+  core::DbTool& db = session.db();
+  core::ScopedTransaction tx(db);
+  auto fail = [&] {
+    kLog.Error(QStringLiteral("ProcDelBook"), QStringLiteral("strTablName:=") + table, db.LastError());
+    tx.Rollback();
+    return ManagerResult::Failed;
+  };
+  if (!tx.ok()) return fail();
+  for (const BookingRow& row : rows)
+    if (!db.Execute(QStringLiteral("Delete From %1 Where ID=?").arg(table), {row.id})) return fail();
+  if (freeItems) {
+    // A tile stays reserved while another booking holds it, and a tile that
+    // got a bill of its own meanwhile keeps it.
+    for (const BookingRow& row : rows) {
+      if (!db.Execute(QStringLiteral("Update %1 Set State=0 Where State=2 And Code=? And (BillCode=? Or BillCode='' Or "
+                                     "BillCode Is Null) And Not Exists (Select ID From %2 Where Code=?)")
+                          .arg(itemTable, table),
+                      {row.code, row.billCode, row.code}))
+        return fail();
+    }
+  }
+  if (!tx.Commit()) return fail();
+  for (const BookingRow& row : rows) session.changes().Publish(core::ChangeKind::Tile, row.code);
+  return ManagerResult::Done;
+}
+
+}  // namespace frontdesk

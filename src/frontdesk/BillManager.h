@@ -1,0 +1,38 @@
+#pragma once
+// The bill manager's operations without its window: deleting a settled bill
+// with everything it closed, and deleting bookings.
+
+#include <QString>
+#include <QVector>
+
+namespace params {
+class AccountSession;
+}
+
+namespace frontdesk {
+
+enum class ManagerResult { Done, Cancelled, Denied, Failed };
+
+// Deletes a settlement and every guest bill it closed (those whose
+// RelBillCode is the settlement, and `guestBill`, the row's own bill):
+// their headers, lines and deposits, and the settlement rows, in one
+// transaction, logged whatever the log option. Only an administrator
+// (rights 1249 and 1073) may: Denied says the window must close.
+ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& settlement, const QString& guestBill,
+                                const QString& itemCode);
+
+// A booking row of the list.
+struct BookingRow {
+  qint64 id = 0;
+  QString code;      // the booked tile
+  QString billCode;  // the booking's own code
+  bool isSys = false;
+};
+// Deletes the bookings from `table` in one transaction; a protected row
+// (IsSys) refuses the whole deletion before anything goes. With
+// `freeItems`, a tile of `itemTable` that was reserved becomes free when no
+// other booking of it is left and it holds no other bill.
+ManagerResult DeleteBookings(params::AccountSession& session, const QVector<BookingRow>& rows, const QString& table,
+                             const QString& itemTable, bool freeItems);
+
+}  // namespace frontdesk

@@ -1,0 +1,190 @@
+// The goods catalogue on the program's road: the goods command opens it with
+// its tree, list and tabs; a small tree opens expanded, a larger one does
+// not; a search spans the groups; and as picker it hands the double-clicked
+// goods to its caller at the sale price.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "catalogue/ui/frmGoods.h"
+#include "dictionaries/IndexTree.h"
+#include "dictionaries/ui/IndexTreeView.h"
+#include "grid/ui/FlexGrid.h"
+#include "shell/mdlNav.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+catalogue::ui::frmGoods* OpenCatalogue() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<catalogue::ui::frmGoods*>(w); f && f->isVisible()) return f;
+  return nullptr;
+}
+
+bool GroupRow(int id, int parent, const QString& name) {
+  return shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, Code, Name, OrderNo) Values (?, ?, ?, ?, ?)"),
+      {id, parent, QString::number(id), name, id});
+}
+
+bool GoodsRow(int id, const QString& code, const QString& name, int group, int price) {
+  return shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, GroupID, SalePrice) Values (?, ?, ?, ?, ?)"),
+      {id, code, name, group, price});
+}
+
+QStringList ListedCodes(catalogue::ui::frmGoods& w) {
+  grid::FlexGrid* g = w.List();
+  QStringList codes;
+  for (int r = g->FixedRows(); r < g->Rows(); ++r) codes << g->TextMatrix(r, g->ColIndex(QStringLiteral("Code")));
+  return codes;
+}
+
+void Save(QWidget& w, const QString& name) {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  QVERIFY(w.grab().save(dir + QLatin1Char('/') + name));
+}
+
+// A bill window stand-in that records the goods it receives.
+class LineTaker : public fields::PickerTarget {
+ public:
+  QList<goods::clsMtl> taken;
+  QStringList calls;
+  fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool) override {
+    calls << QStringLiteral("InsertMtl");
+    taken << line;
+    return fields::PickAnswer::Done;
+  }
+  fields::PickAnswer SetMtl(goods::clsMtl& line) override {
+    calls << QStringLiteral("SetMtl");
+    taken << line;
+    return fields::PickAnswer::Done;
+  }
+};
+
+}  // namespace
+
+class TestGoodsWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+  void catalogueThroughCommand();
+  void smallTreeOpensExpanded_data();
+  void smallTreeOpensExpanded();
+  void pickerHandsBackAtSalePrice();
+
+ private:
+  std::unique_ptr<testsupport::FakeClock> clock_;
+  std::unique_ptr<shelltest::ShellFixture> f_;
+};
+
+void TestGoodsWindow::init() {
+  clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
+  f_ = std::make_unique<shelltest::ShellFixture>();
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  // A new account set starts with the default goods: each test lays its own.
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Delete From Pub_CJB")));
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Delete From Pub_CJGroup")));
+}
+
+void TestGoodsWindow::cleanup() {
+  while (auto* w = OpenCatalogue()) {
+    w->close();
+    QCoreApplication::processEvents();
+  }
+  f_.reset();
+  clock_.reset();
+}
+
+void TestGoodsWindow::catalogueThroughCommand() {
+  QVERIFY(GroupRow(3, 0, "饮料") && GroupRow(7, 0, "食品") && GroupRow(9, 3, "水"));
+  QVERIFY(GoodsRow(1, "0101", "矿泉水", 9, 5) && GoodsRow(2, "0102", "Kebab", 3, 12) &&
+          GoodsRow(3, "0201", "abc 饼干", 7, 8) && GoodsRow(4, "0301", "可乐", 3, 6));
+  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
+  catalogue::ui::frmGoods* w = OpenCatalogue();
+  QVERIFY(w);
+  QCOMPARE(w->windowTitle(), QStringLiteral("商品管理(注意 自动编码Code不能相同)"));
+  QCOMPARE(w->MsgID(), 1245);
+  // No bill-of-material page in this edition.
+  QVERIFY(!w->Tabs()->isTabVisible(2));
+  QVERIFY(w->Tabs()->isTabVisible(0));
+
+  w->ClickGroup(QStringLiteral("3K"));
+  QCOMPARE(ListedCodes(*w), (QStringList{"0101", "0102", "0301"}));
+  w->ClickGroup(QStringLiteral("0K"));
+  QCOMPARE(ListedCodes(*w).size(), 4);
+  w->ClickGroup(QStringLiteral("7K"));
+  w->FieldBox()->setCurrentIndex(w->FieldBox()->findText(QStringLiteral("名称")));
+  w->ValueBox()->setText(QStringLiteral("ab"));
+  QVERIFY(w->LoadMainRSToGrid(w->GetSqlContent()));
+  QCOMPARE(ListedCodes(*w), (QStringList{"0102", "0201"}));
+  w->resize(1100, 560);
+  Save(*w, QStringLiteral("catalogue_window.png"));
+}
+
+void TestGoodsWindow::smallTreeOpensExpanded_data() {
+  QTest::addColumn<int>("topGroups");
+  QTest::addColumn<bool>("expanded");
+  // Nodes after the first level: the root, the top groups and the
+  // placeholder of the one group that has a group beneath it.
+  QTest::newRow("24 nodes") << 22 << true;
+  QTest::newRow("25 nodes") << 23 << false;
+}
+
+void TestGoodsWindow::smallTreeOpensExpanded() {
+  QFETCH(int, topGroups);
+  QFETCH(bool, expanded);
+  for (int id = 1; id <= topGroups; ++id) QVERIFY(GroupRow(id, 0, QStringLiteral("组%1").arg(id)));
+  QVERIFY(GroupRow(100, 1, QStringLiteral("子组")));
+  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
+  catalogue::ui::frmGoods* w = OpenCatalogue();
+  QVERIFY(w);
+  dictionaries::IndexTree& tree = w->Tree()->tree();
+  dictionaries::Node* top = tree.Find(QStringLiteral("1K"));
+  QVERIFY(top);
+  QCOMPARE(tree.Expanded(top), expanded);
+  QCOMPARE(tree.Find(QStringLiteral("100K")) != nullptr, expanded);
+}
+
+void TestGoodsWindow::pickerHandsBackAtSalePrice() {
+  QVERIFY(GroupRow(3, 0, "饮料"));
+  QVERIFY(GoodsRow(1, "0101", "矿泉水", 3, 5) && GoodsRow(2, "0102", "可乐", 3, 6));
+  LineTaker bill;
+  catalogue::ui::frmGoods* w = catalogue::ui::ShowGoodsPicker(bill, nullptr, false, false);
+  QVERIFY(w);
+  QVERIFY(w->PickerMode());
+  w->ClickGroup(QStringLiteral("3K"));
+  grid::FlexGrid* g = w->List();
+  QCOMPARE(ListedCodes(*w), (QStringList{"0101", "0102"}));
+  g->setRow(g->FixedRows());
+  w->PickCurrent();
+  QCOMPARE(bill.calls, QStringList{"InsertMtl"});
+  QCOMPARE(bill.taken[0].Code, QStringLiteral("0101"));
+  QCOMPARE(bill.taken[0].OriginPrice().toString(), QStringLiteral("5"));
+  Save(*w, QStringLiteral("catalogue_picker.png"));
+  w->close();
+
+  // Opened for a text box: the pick fills it.
+  LineTaker box;
+  goods::clsMtl cola;
+  cola.Code = QStringLiteral("0102");
+  w = catalogue::ui::ShowGoodsPicker(box, &cola, true, false);
+  QVERIFY(w);
+  // The picker opened on the caller's goods.
+  g = w->List();
+  QCOMPARE(g->TextMatrix(g->Row(), g->ColIndex(QStringLiteral("Code"))), QStringLiteral("0102"));
+  w->PickCurrent();
+  QCOMPARE(box.calls, QStringList{"SetMtl"});
+}
+
+TV_TEST_MAIN(TestGoodsWindow)
+#include "tst_goodswindow.moc"

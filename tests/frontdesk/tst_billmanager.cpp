@@ -1,0 +1,135 @@
+// The bill manager's operations: a settled bill deleted whole (every guest
+// bill it closed), refused for a non-administrator, kept on No; bookings
+// deleted together, a protected row refusing the whole deletion, a reserved
+// tile freed only when nothing else holds it.
+
+#include <QtTest>
+
+#include "core/Globals.h"
+#include "frontdesk/BillManager.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
+#include "params/mdlSysSetting.h"
+#include "rooms/helpers/RoomsTestDb.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using frontdesk::ManagerResult;
+using roomstest::At;
+
+namespace {
+
+// Settlement S1 closed the bills K1 (tile A1) and K2 (tile A2); S2 closed K3.
+bool addSettledBills(roomstest::Desk& d) {
+  bool ok = d.openBill("K1", "A1", At(12, 8)) && d.openBill("K2", "A2", At(12, 8)) && d.openBill("K3", "A3", At(12, 8));
+  ok = ok && d.exec("Update Hotel_BKKD Set RelBillCode='S1' Where BillCode In ('K1','K2')") &&
+       d.exec("Update Hotel_BKKD Set RelBillCode='S2' Where BillCode='K3'");
+  for (int i = 1; i <= 3; ++i)
+    ok = ok && d.insert("Hotel_YJGL", {{"ID", i}, {"Code", QStringLiteral("A%1").arg(i)}, {"BillCode", QStringLiteral("K%1").arg(i)}});
+  return ok && d.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "S1"}, {"Code", "A1"}}) &&
+         d.insert("Hotel_SFB", {{"ID", 2}, {"BillCode", "S2"}, {"Code", "A3"}});
+}
+
+int billRows(roomstest::Desk& d, const QString& bill) {
+  int n = 0;
+  for (const char* table : {"Hotel_BKKD", "Hotel_XFMX", "Hotel_YJGL", "Hotel_SFB"})
+    n += d.scalar(QStringLiteral("Select Count(*) From %1 Where BillCode='%2'").arg(QLatin1String(table), bill)).toInt();
+  return n;
+}
+
+}  // namespace
+
+class TestBillManager : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init() {
+    params::gAutoLog = 0;
+    params::gLoginID = 0;
+  }
+  void cleanup() {
+    params::gLoginID = 0;
+    params::mdlSystem::InitUserPermAll(0);
+  }
+  void deleteSettledBillWhole_data() { testsupport::AddEngineRows(); }
+  void deleteSettledBillWhole();
+  void deleteSettledBillNeedsAdministrator_data() { testsupport::AddEngineRows(); }
+  void deleteSettledBillNeedsAdministrator();
+  void deleteBookings_data();
+  void deleteBookings();
+};
+
+void TestBillManager::deleteSettledBillWhole() {
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(addSettledBills(d));
+  prompter.answerMessage(platform::No);
+  QCOMPARE(frontdesk::DeleteSettledBill(d.session(), "S1", "K1", "A1"), ManagerResult::Cancelled);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("确信要删除账单[S1],删除账单后将强制删除该账单消费的明细及结账信息！"));
+  QCOMPARE(billRows(d, "K2"), 3);
+
+  prompter.answerMessage(platform::Yes);
+  QCOMPARE(frontdesk::DeleteSettledBill(d.session(), "S1", "K1", "A1"), ManagerResult::Done);
+  // The second tile's bill goes too, although the row named only the first.
+  for (const char* bill : {"S1", "K1", "K2"}) QCOMPARE(billRows(d, bill), 0);
+  QCOMPARE(billRows(d, "S2"), 1);
+  QCOMPARE(billRows(d, "K3"), 3);
+  QCOMPARE(d.scalar("Select Count(*) From Sys_Log Where BillCode='S1|A1'").toInt(), 1);
+}
+
+void TestBillManager::deleteSettledBillNeedsAdministrator() {
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(addSettledBills(d));
+  QVERIFY(d.insert("Sys_Users", {{"ID", 5}, {"Code", "05"}, {"Name", "cashier"}, {"ParentID", 1}}));
+  QVERIFY(d.insert("Sys_Permission", {{"UserID", 5}, {"RoleID", 103}, {"PermString", "XXXXXXXXXXXXXXX"}}));
+  params::gLoginID = 5;
+  params::mdlSystem::InitUserPermAll(0);
+  QCOMPARE(frontdesk::DeleteSettledBill(d.session(), "S1", "K1", "A1"), ManagerResult::Denied);
+  QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！")));
+  QCOMPARE(prompter.asked().size(), 1);  // no question after the refusal
+  QCOMPARE(billRows(d, "S1"), 1);
+  QCOMPARE(billRows(d, "K1"), 3);
+}
+
+void TestBillManager::deleteBookings_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("protectedRow");
+  QTest::addColumn<bool>("freeItems");
+  QTest::addColumn<int>("left");
+  QTest::addColumn<QString>("states");  // A1 A2 A3 after the deletion
+  for (int engine : {0, 1}) {
+    const QString e = engine == 0 ? QStringLiteral("sqlite: ") : QStringLiteral("pg: ");
+    QTest::newRow(qPrintable(e + "rooms freed")) << engine << false << true << 1 << "0 2 1";
+    QTest::newRow(qPrintable(e + "other bookings keep rooms")) << engine << false << false << 1 << "2 2 1";
+    QTest::newRow(qPrintable(e + "protected row stops all")) << engine << true << true << 3 << "2 2 1";
+  }
+}
+
+void TestBillManager::deleteBookings() {
+  QFETCH(bool, protectedRow);
+  QFETCH(bool, freeItems);
+  QFETCH(int, left);
+  QFETCH(QString, states);
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  // A1 reserved by YD1; A2 reserved by YD2 and YD3; A3 opened meanwhile.
+  QVERIFY(d.insert("Hotel", {{"ID", 1}, {"Code", "A1"}, {"State", 2}, {"BillCode", ""}}));
+  QVERIFY(d.insert("Hotel", {{"ID", 2}, {"Code", "A2"}, {"State", 2}, {"BillCode", ""}}));
+  QVERIFY(d.insert("Hotel", {{"ID", 3}, {"Code", "A3"}, {"State", 1}, {"BillCode", "K9"}}));
+  QVERIFY(d.insert("Hotel_Order", {{"ID", 1}, {"BillCode", "YD1"}, {"Code", "A1"}}));
+  QVERIFY(d.insert("Hotel_Order", {{"ID", 2}, {"BillCode", "YD2"}, {"Code", "A2"}}));
+  QVERIFY(d.insert("Hotel_Order", {{"ID", 3}, {"BillCode", "YD3"}, {"Code", "A2"}}));
+  const QVector<frontdesk::BookingRow> rows{{1, "A1", "YD1", false}, {2, "A2", "YD2", protectedRow}};
+  const ManagerResult result = frontdesk::DeleteBookings(d.session(), rows, "Hotel_Order", "Hotel", freeItems);
+  QCOMPARE(result, protectedRow ? ManagerResult::Denied : ManagerResult::Done);
+  QCOMPARE(prompter.lastMessage(), protectedRow ? QStringLiteral("不能删除系统初始化数据！") : QString());
+  QCOMPARE(d.scalar("Select Count(*) From Hotel_Order").toInt(), left);
+  QStringList got;
+  for (const char* code : {"A1", "A2", "A3"})
+    got << d.scalar(QStringLiteral("Select State From Hotel Where Code='%1'").arg(QLatin1String(code))).toString();
+  QCOMPARE(got.join(QLatin1Char(' ')), states);
+}
+
+TV_TEST_GUILESS_MAIN(TestBillManager)
+#include "tst_billmanager.moc"
