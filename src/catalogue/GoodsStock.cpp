@@ -10,7 +10,7 @@ namespace catalogue {
 
 namespace {
 
-const core::ModuleLog kLog("frmGoods");
+const core::ModuleLog kGoodsStockLog("frmGoods");
 
 // Adds the cache row of (warehouse, code) when there is none; false on failure.
 bool EnsureCacheRow(core::DbTool& db, const QString& warehouse, const QString& code, bool* added = nullptr) {
@@ -34,7 +34,7 @@ std::optional<QList<StockRow>> LoadStockRows(core::DbTool& db, const QString& co
   if (!warehouseScope.trimmed().isEmpty()) sql += QStringLiteral(" Where ") + warehouseScope;
   const core::RecordsetPtr ck = db.OpenRecordset(sql + QStringLiteral(" Order By OrderNo, ID"));
   if (!ck) {
-    kLog.Error(QStringLiteral("LoadProp"), db.LastError());
+    kGoodsStockLog.Error(QStringLiteral("LoadProp"), db.LastError());
     return std::nullopt;
   }
   QStringList warehouses;
@@ -43,7 +43,7 @@ std::optional<QList<StockRow>> LoadStockRows(core::DbTool& db, const QString& co
     core::ScopedTransaction tx(db);
     for (const QString& w : warehouses) {
       if (!EnsureCacheRow(db, w, code)) {
-        kLog.Error(QStringLiteral("LoadProp"), db.LastError());
+        kGoodsStockLog.Error(QStringLiteral("LoadProp"), db.LastError());
         tx.Rollback();
         return std::nullopt;
       }
@@ -83,7 +83,7 @@ goods::Outcome SetStockLimit(core::DbTool& db, const QStringList& codes, const Q
                     {QVariant::fromValue(value), warehouse, code})) {
       const QString error = db.LastError();
       tx.Rollback();
-      kLog.Error(QStringLiteral("grdProp_ValidateEdit"), error);
+      kGoodsStockLog.Error(QStringLiteral("grdProp_ValidateEdit"), error);
       return goods::Outcome::Failed(QStringLiteral("库存上下限保存失败：") + error);
     }
   }
