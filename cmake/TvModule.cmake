@@ -14,6 +14,14 @@ set(TV_QT_LIBS ${TV_LOGIC_QT_LIBS} Qt6::Widgets Qt6::PrintSupport)
 
 option(TV_USE_PCH "Precompiled headers for libraries and tests" ON)
 option(TV_UNITY_TESTS "Compile the test files of a folder in batches" ON)
+option(TV_UNITY_SOURCES "Compile the sources of a library in batches" ON)
+
+# A library's sources compiled in batches of eight: the headers are read once
+# per batch instead of once per file. File-level helpers therefore live in
+# anonymous namespaces with names no other file of the library uses.
+function(tv_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TV_UNITY_SOURCES} UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
 
 # The shared precompiled headers live on small targets of their own; others
 # reuse them (REUSE_FROM), so each is compiled once per build.
@@ -84,6 +92,7 @@ function(tv_add_module folder)
     target_link_libraries(tv_${folder} PUBLIC ${ARG_DEPS} ${TV_LOGIC_QT_LIBS})
     tv_use_pch(tv_${folder} lib)
   endif()
+  tv_unity(tv_${folder})
   set_property(GLOBAL APPEND PROPERTY TV_MODULES tv_${folder})
   set_property(GLOBAL APPEND PROPERTY TV_LOGIC_MODULES tv_${folder})
 
@@ -92,6 +101,7 @@ function(tv_add_module folder)
     add_library(tv_${folder}_ui STATIC ${ui_srcs})
     target_link_libraries(tv_${folder}_ui PUBLIC tv_${folder} ${ARG_UI_DEPS} ${TV_QT_LIBS})
     tv_use_pch(tv_${folder}_ui lib)
+    tv_unity(tv_${folder}_ui)
     set_property(GLOBAL APPEND PROPERTY TV_MODULES tv_${folder}_ui)
   endif()
 endfunction()

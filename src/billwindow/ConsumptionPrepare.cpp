@@ -15,7 +15,7 @@ namespace billwindow::desk {
 
 namespace {
 
-const core::ModuleLog kLog("dlgOrder");
+const core::ModuleLog kConsumptionPrepareLog("dlgOrder");
 
 QString proposeCode(params::AccountSession& session, const QString& table, const BillKind& kind) {
   QString date = platform::Now().toString(QStringLiteral("yyyy-MM-dd"));
@@ -87,7 +87,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
                    : soft == 24 ? QStringLiteral("YL_Hotel")
                                 : QStringLiteral("YL_SP");
   if (!readKind(sysDb, orderListID, bill.kind)) {
-    kLog.Error(QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=%1").arg(msgID), sysDb.LastError());
+    kConsumptionPrepareLog.Error(QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=%1").arg(msgID), sysDb.LastError());
     return false;
   }
   const QDateTime now = platform::Now();
@@ -157,7 +157,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       break;
     default: break;
   }
-  if (!ok) kLog.Error(QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=%1").arg(msgID), session.db().LastError());
+  if (!ok) kConsumptionPrepareLog.Error(QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=%1").arg(msgID), session.db().LastError());
   w.BillMan = session.user().name;
   return ok;
 }

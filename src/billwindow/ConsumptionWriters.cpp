@@ -26,7 +26,7 @@ namespace billwindow::desk {
 
 namespace {
 
-const core::ModuleLog kLog("dlgOrder");
+const core::ModuleLog kConsumptionWritersLog("dlgOrder");
 const QString kDeposits = QStringLiteral("Hotel_YJGL");
 const QString kGuestBills = QStringLiteral("Hotel_BKKD");
 const QString kLines = QStringLiteral("Hotel_XFMX");
@@ -530,7 +530,7 @@ WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
   for (const QString& t : {bill.itemTable, bill.kind.headerTable, bill.kind.lineTable}) {
     if (!t.isEmpty() && !validName(t)) {
       s.result.error = QStringLiteral("无效的表名: ") + t;
-      kLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
+      kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
       return s.result;
     }
   }
@@ -546,7 +546,7 @@ WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
     }
   }
   if (!s.result.ok) {
-    if (!s.result.error.isEmpty()) kLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
+    if (!s.result.error.isEmpty()) kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
     return s.result;
   }
   if (bill.msgID == Code(Op::Deposit)) bill.savedReceipt = work.BillCode;

@@ -15,7 +15,7 @@ namespace catalogue {
 
 namespace {
 
-const core::ModuleLog kLog("frmGoods");
+const core::ModuleLog kGoodsListLog("frmGoods");
 
 QString InList(const QList<qint64>& ids) {
   QStringList parts;
@@ -110,7 +110,7 @@ QString ListOrder() {
 
 core::RecordsetPtr OpenListPage(core::DbTool& db, const SqlPiece& list, int pageNo, int pageSize) {
   core::RecordsetPtr rs = grid::mdlGridEx::OpenPageBySQL(db, list.text + ListOrder(), list.params, pageNo, pageSize);
-  if (!rs) kLog.Error(QStringLiteral("LoadMainRSToGrid"), QStringLiteral("strSql=") + list.text, db.LastError());
+  if (!rs) kGoodsListLog.Error(QStringLiteral("LoadMainRSToGrid"), QStringLiteral("strSql=") + list.text, db.LastError());
   return rs;
 }
 

@@ -12,7 +12,7 @@ namespace catalogue {
 
 namespace {
 
-const core::ModuleLog kLog("frmGoods");
+const core::ModuleLog kGoodsRecordsLog("frmGoods");
 
 bool Exists(core::DbTool& db, const QString& sql, const QVariantList& params) {
   const core::RecordsetPtr rs = db.OpenRecordset(sql, params);
@@ -35,7 +35,7 @@ goods::Outcome MoveGoodsToGroup(core::DbTool& db, const QList<qint64>& ids, qint
     if (!db.Execute(QStringLiteral("Update Pub_CJB Set GroupID = ? Where ID = ?"), {target, id})) {
       const QString error = db.LastError();
       tx.Rollback();
-      kLog.Error(QStringLiteral("treeGroup_OLEDragDrop"), error);
+      kGoodsRecordsLog.Error(QStringLiteral("treeGroup_OLEDragDrop"), error);
       return goods::Outcome::Failed(error);
     }
   }
@@ -101,7 +101,7 @@ goods::Outcome DeleteGoods(core::DbTool& db, const QList<qint64>& ids, QList<qin
         !db.Execute(QStringLiteral("Delete From Pub_CJB Where ID = ?"), {id})) {
       const QString error = db.LastError();
       tx.Rollback();
-      kLog.Error(QStringLiteral("ProcDelMtlInfo"), error);
+      kGoodsRecordsLog.Error(QStringLiteral("ProcDelMtlInfo"), error);
       return goods::Outcome::Failed(error);
     }
     gone << id;

@@ -19,8 +19,8 @@
 namespace core::mdlSystem {
 
 namespace {
-const QString kModule = QStringLiteral("mdlSystem");
-const QString kProc = QStringLiteral("DBInitMtl");
+const QString kInitMtlModule = QStringLiteral("mdlSystem");
+const QString kInitMtlProc = QStringLiteral("DBInitMtl");
 
 void configureAccountSet(DbTool& db, const QString& location, const QString& userName, const QString& dbName) {
   if (gDBType != 0) {
@@ -42,14 +42,14 @@ void configureAccountSet(DbTool& db, const QString& location, const QString& use
 void hashEmptyPasswords(DbTool& db) {
   const RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Users"));
   if (!rs) {
-    mdlFile::WriteErrorLog(kModule, kProc, QStringLiteral("Sys_Users"), db.LastError());
+    mdlFile::WriteErrorLog(kInitMtlModule, kInitMtlProc, QStringLiteral("Sys_Users"), db.LastError());
     return;
   }
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     if (!rs->Text(QStringLiteral("Pwd")).isEmpty()) continue;
     if (!db.Execute(QStringLiteral("Update Sys_Users Set Pwd=? Where ID=?"),
                     {PasswordHash::Make(QString()), rs->Field(QStringLiteral("ID"))}))
-      mdlFile::WriteErrorLog(kModule, kProc, QStringLiteral("Sys_Users"), db.LastError());
+      mdlFile::WriteErrorLog(kInitMtlModule, kInitMtlProc, QStringLiteral("Sys_Users"), db.LastError());
   }
 }
 
@@ -58,14 +58,14 @@ bool copyTable(DbTool& source, DbTool& target, const QString& table, const QStri
                const QString& location) {
   const RecordsetPtr rs = source.OpenRecordset(QStringLiteral("Select * From ") + table);
   if (!rs) {
-    mdlFile::WriteErrorLog(kModule, kProc, location + QStringLiteral("无商品资料，不是一个正确的商品库"),
+    mdlFile::WriteErrorLog(kInitMtlModule, kInitMtlProc, location + QStringLiteral("无商品资料，不是一个正确的商品库"),
                            source.LastError());
     return false;
   }
   target.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where 1=1"));
   const RecordsetPtr dest = target.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
   if (!dest) {
-    mdlFile::WriteErrorLog(kModule, kProc, location, target.LastError());
+    mdlFile::WriteErrorLog(kInitMtlModule, kInitMtlProc, location, target.LastError());
     return false;
   }
   Progress::On(caption);
@@ -116,12 +116,12 @@ void DBImportMtl(const QString& location, const QString& userName, const QString
   // The template's goods go only when the file's goods have all come over.
   ScopedTransaction tx(target);
   if (!tx.ok()) {
-    mdlFile::WriteErrorLog(kModule, kProc, location, target.LastError());
+    mdlFile::WriteErrorLog(kInitMtlModule, kInitMtlProc, location, target.LastError());
     return;
   }
   if (!copyTable(source, target, QStringLiteral("Pub_CJGroup"), QStringLiteral("开始导入分组信息"), location)) return;
   if (!copyTable(source, target, QStringLiteral("Pub_CJB"), QStringLiteral("开始导入商品资料信息"), location)) return;
-  if (!tx.Commit()) mdlFile::WriteErrorLog(kModule, kProc, location, target.LastError());
+  if (!tx.Commit()) mdlFile::WriteErrorLog(kInitMtlModule, kInitMtlProc, location, target.LastError());
 }
 
 }  // namespace core::mdlSystem

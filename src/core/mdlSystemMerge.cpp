@@ -13,8 +13,8 @@
 namespace core::mdlSystem {
 
 namespace {
-const QString kModule = QStringLiteral("mdlSystem");
-const QString kProc = QStringLiteral("DBSysInit");
+const QString kMergeModule = QStringLiteral("mdlSystem");
+const QString kMergeProc = QStringLiteral("DBSysInit");
 
 struct LayoutKind {
   QString head, detail, link, keyField;
@@ -36,7 +36,7 @@ bool present(const LayoutKind& kind, const QVariant& key) {
 bool importNew(DbTool& layout, const LayoutKind& kind, const LayoutImport& import) {
   const RecordsetPtr rs = layout.OpenRecordset(QStringLiteral("Select * From ") + kind.head);
   if (!rs) {
-    mdlFile::WriteErrorLog(kModule, kProc, kind.head, layout.LastError());
+    mdlFile::WriteErrorLog(kMergeModule, kMergeProc, kind.head, layout.LastError());
     return false;
   }
   bool ok = true;
@@ -69,7 +69,7 @@ void DBSysInit(const LayoutImport& import) {
   layout.SetPassword(AccountSetDbPassword());
   if (path.isEmpty() || !layout.Open()) {
     // Left unmarked: the merge runs again once the file is there.
-    mdlFile::WriteErrorLog(kModule, kProc, path.isEmpty() ? layoutFileName : path, layout.LastError());
+    mdlFile::WriteErrorLog(kMergeModule, kMergeProc, path.isEmpty() ? layoutFileName : path, layout.LastError());
     return;
   }
   bool ok = importNew(layout, {QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
@@ -84,7 +84,7 @@ void DBSysInit(const LayoutImport& import) {
   layout.Close();
   if (!ok) return;
   if (!gDbSys->Execute(QStringLiteral("Update SysInfo Set ValueF=1")))
-    mdlFile::WriteErrorLog(kModule, kProc, QString(), gDbSys->LastError());
+    mdlFile::WriteErrorLog(kMergeModule, kMergeProc, QString(), gDbSys->LastError());
 }
 
 }  // namespace core::mdlSystem

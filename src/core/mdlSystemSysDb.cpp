@@ -21,7 +21,7 @@ int gUsePermGroup = 0;
 namespace mdlSystem {
 
 namespace {
-const QString kModule = QStringLiteral("mdlSystem");
+const QString kSysDbModule = QStringLiteral("mdlSystem");
 
 enum class OnMissing { EndProgram, ReturnFalse };
 
@@ -43,7 +43,7 @@ bool openDataFile(DbToolPtr& slot, const QString& fileName, const QString& passw
     return false;
   }
   if (slot->Open()) return true;
-  mdlFile::WriteErrorLog(kModule, procedure, path, slot->LastError());
+  mdlFile::WriteErrorLog(kSysDbModule, procedure, path, slot->LastError());
   return false;
 }
 

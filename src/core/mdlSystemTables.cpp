@@ -13,7 +13,7 @@
 namespace core::mdlSystem {
 
 namespace {
-const QString kModule = QStringLiteral("mdlSystem");
+const QString kTablesModule = QStringLiteral("mdlSystem");
 
 enum class Convert { None, ByKind };
 
@@ -117,7 +117,7 @@ void CopyRecordsNewID(Recordset& source, Recordset& target, int& nextId) {
 bool DBUpdateTableSysToAdo(DbTool& source, const QString& table, DbTool& ado) {
   const QString proc = QStringLiteral("DBUpdateTableSysToAdo");
   if (!validNames({table})) {
-    mdlFile::WriteErrorLog(kModule, proc, QString(), QStringLiteral("无效的表名 ") + table);
+    mdlFile::WriteErrorLog(kTablesModule, proc, QString(), QStringLiteral("无效的表名 ") + table);
     return false;
   }
   const QString select = QStringLiteral("Select * From ") + table;
@@ -126,7 +126,7 @@ bool DBUpdateTableSysToAdo(DbTool& source, const QString& table, DbTool& ado) {
   // Emptying and refilling is one unit: a failure leaves the table as it was.
   ScopedTransaction tx(ado);
   if (!tx.ok() || !ado.ClearTable(table)) {
-    mdlFile::WriteErrorLog(kModule, proc, QString(), ado.LastError());
+    mdlFile::WriteErrorLog(kTablesModule, proc, QString(), ado.LastError());
     return false;
   }
   const RecordsetPtr target = ado.OpenRecordset(select);
@@ -135,7 +135,7 @@ bool DBUpdateTableSysToAdo(DbTool& source, const QString& table, DbTool& ado) {
   rs->MoveFirst();
   CopyRecords(*rs, *target);
   if (!tx.Commit()) {
-    mdlFile::WriteErrorLog(kModule, proc, QString(), ado.LastError());
+    mdlFile::WriteErrorLog(kTablesModule, proc, QString(), ado.LastError());
     return false;
   }
   return true;
@@ -168,7 +168,7 @@ std::optional<QString> CopyToUserTempTable(DbTool& ado, const QString& table, bo
 bool IsExistRs(DbTool& ado, const QString& table, const QString& value, const QString& column) {
   const QString proc = QStringLiteral("IsExistRs");
   if (!validNames({table, column})) {
-    mdlFile::WriteErrorLog(kModule, proc, value, QStringLiteral("无效的表名或字段名 ") + table + '.' + column);
+    mdlFile::WriteErrorLog(kTablesModule, proc, value, QStringLiteral("无效的表名或字段名 ") + table + '.' + column);
     return false;
   }
   const RecordsetPtr rs =
@@ -176,7 +176,7 @@ bool IsExistRs(DbTool& ado, const QString& table, const QString& value, const QS
                             QStringLiteral(" =?"),
                         {value});
   if (!rs) {
-    mdlFile::WriteErrorLog(kModule, proc, value, ado.LastError());
+    mdlFile::WriteErrorLog(kTablesModule, proc, value, ado.LastError());
     return false;
   }
   return rs->RecordCount() > 0;

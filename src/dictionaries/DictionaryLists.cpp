@@ -13,7 +13,7 @@ namespace dictionaries {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("dlgTypeSet"));
+const core::ModuleLog kDictionaryListsLog(QStringLiteral("dlgTypeSet"));
 
 QString quoted(const QString& name) { return core::DbTool::QuoteIdentifier(name); }
 
@@ -145,7 +145,7 @@ std::optional<QString> PlaceReportTemplate(const QString& reportRoot, const QStr
 
 bool ProcSetTree(core::DbTool& db, qint64 listId, int n) {
   if (db.Execute(QStringLiteral("Update Pub_typelist set IsTree=? Where ID=?"), {n == 1 ? 1 : 0, listId})) return true;
-  kLog.Error(QStringLiteral("ProcSetTree"), QString::number(listId), db.LastError());
+  kDictionaryListsLog.Error(QStringLiteral("ProcSetTree"), QString::number(listId), db.LastError());
   // An older account set: the columns come now, the choice the next time.
   if (!TableHasColumn(db, QStringLiteral("Pub_TypeList"), QStringLiteral("IsTree")))
     db.Execute(QStringLiteral("alter table Pub_TypeList add IsTree int default 0 "));
@@ -162,7 +162,7 @@ bool HoldsListAdminRights(const std::function<bool(int command, int oper)>& oper
 
 bool CopyListsFromSystem(core::DbTool& ado, core::DbTool& sys, QString* error) {
   auto fail = [&](const QString& why) {
-    kLog.Error(QStringLiteral("CopyTypeList"), QString(), why);
+    kDictionaryListsLog.Error(QStringLiteral("CopyTypeList"), QString(), why);
     if (error) *error = why;
     return false;
   };
@@ -205,7 +205,7 @@ bool TieTreeValue(core::DbTool& db, const QString& table, qint64 newId, qint64 p
   for (int i = 0; ok && hasOrder && i < siblingsInOrder.size(); ++i)
     ok = db.Execute(QStringLiteral("Update %1 Set OrderNo =? Where ID =?").arg(quoted(table)), {k++, siblingsInOrder[i]});
   if (!ok || !tx.Commit()) {
-    kLog.Error(QStringLiteral("IndexAddDlg"), table, db.LastError());
+    kDictionaryListsLog.Error(QStringLiteral("IndexAddDlg"), table, db.LastError());
     return false;
   }
   return true;

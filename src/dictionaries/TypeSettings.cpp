@@ -12,9 +12,9 @@ namespace dictionaries {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("dlgTypeSetEx"));
+const core::ModuleLog kTypeSettingsLog(QStringLiteral("dlgTypeSetEx"));
 
-QString quoted(const QString& name) { return core::DbTool::QuoteIdentifier(name); }
+QString quotedInTypeSettings(const QString& name) { return core::DbTool::QuoteIdentifier(name); }
 
 // "?,?,?" for a list of IDs, the IDs into `values`.
 QString marks(const QList<qint64>& ids, QVariantList& values) {
@@ -28,7 +28,7 @@ QString marks(const QList<qint64>& ids, QVariantList& values) {
 
 bool codeTaken(core::DbTool& db, const QString& table, const QString& code, qint64 exceptId,
                std::optional<qint64> group = std::nullopt) {
-  QString sql = QStringLiteral("Select Count(*) From %1 Where Code=? And ID<>?").arg(quoted(table));
+  QString sql = QStringLiteral("Select Count(*) From %1 Where Code=? And ID<>?").arg(quotedInTypeSettings(table));
   QVariantList values{code, exceptId};
   if (group) {
     sql += QStringLiteral(" And ObjID=?");
@@ -108,7 +108,7 @@ CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFie
   if ((isCode || key == QLatin1String("state")) && hasState) {
     // Bills and bookings find their tile by its code.
     const QVariant state =
-        db.Scalar(QStringLiteral("Select State From %1 Where ID=?").arg(quoted(def.tableName)), {edit.id});
+        db.Scalar(QStringLiteral("Select State From %1 Where ID=?").arg(quotedInTypeSettings(def.tableName)), {edit.id});
     const qint64 s = state.toLongLong();
     if (s == 1 || s == 2) {
       r.message = QStringLiteral("该行已开单或预订，不能修改编码和状态！");
@@ -125,7 +125,7 @@ CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFie
     std::optional<qint64> group;
     if (!hasState && TableHasColumn(db, def.tableName, QStringLiteral("ObjID"))) {
       // Items of one set (payroll items) need codes unique within their set only.
-      group = db.Scalar(QStringLiteral("Select ObjID From %1 Where ID=?").arg(quoted(def.tableName)), {edit.id})
+      group = db.Scalar(QStringLiteral("Select ObjID From %1 Where ID=?").arg(quotedInTypeSettings(def.tableName)), {edit.id})
                   .toLongLong();
     }
     if (codeTaken(db, def.tableName, edit.text, edit.id, group)) {
@@ -154,7 +154,7 @@ std::optional<QString> DetailDeleteRefusal(core::DbTool& db, const TypeDef& def,
   if (ids.isEmpty() || !core::DbTool::IsValidIdentifier(def.tableName)) return std::nullopt;
   QVariantList values;
   const auto rs = db.OpenRecordset(
-      QStringLiteral("Select * From %1 Where ID In (%2)").arg(quoted(def.tableName), marks(ids, values)), values);
+      QStringLiteral("Select * From %1 Where ID In (%2)").arg(quotedInTypeSettings(def.tableName), marks(ids, values)), values);
   if (!rs) return QStringLiteral("无法读取要删除的行：") + db.LastError();
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     if (rs->HasField(QStringLiteral("State")) && rs->Int(QStringLiteral("State")) > 0)
@@ -174,7 +174,7 @@ std::optional<QString> GroupDeleteRefusal(core::DbTool& db, const TypeDef& def, 
     return std::nullopt;
   QVariantList values;
   const QVariant n = db.Scalar(QStringLiteral("Select Count(*) From %1 Where State > 0 And ObjID In (%2)")
-                                   .arg(quoted(def.tableName), marks(groupIds, values)),
+                                   .arg(quotedInTypeSettings(def.tableName), marks(groupIds, values)),
                                values);
   if (!n.isValid()) return QStringLiteral("无法读取分组的明细：") + db.LastError();
   if (n.toLongLong() > 0) return OccupiedSubject(nameCaption) + QStringLiteral("已处于占用状态，无法删除！");
@@ -194,7 +194,7 @@ QString FreeCode(core::DbTool& db, const QString& table, const QString& base, bo
 
 bool AutoFillPayroll(core::DbTool& db, core::DbTool& sysDb, const TypeDef& def, qint64 groupId, QString* error) {
   auto fail = [&](const QString& why) {
-    kLog.Error(QStringLiteral("AutoFillGrid"), def.tableName, why);
+    kTypeSettingsLog.Error(QStringLiteral("AutoFillGrid"), def.tableName, why);
     if (error) *error = why;
     return false;
   };
@@ -206,7 +206,7 @@ bool AutoFillPayroll(core::DbTool& db, core::DbTool& sysDb, const TypeDef& def, 
   auto has = [&](const char* c) { return columns.contains(QString::fromLatin1(c), Qt::CaseInsensitive); };
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return fail(db.LastError());
-  if (!db.Execute(QStringLiteral("Delete From %1 Where ObjID=?").arg(quoted(def.tableName)), {groupId}))
+  if (!db.Execute(QStringLiteral("Delete From %1 Where ObjID=?").arg(quotedInTypeSettings(def.tableName)), {groupId}))
     return fail(db.LastError());
   const int count = layout->RecordCount();
   qint64 id = count > 0 ? mdlIndex::GetNextIDs(&db, def.tableName, QStringLiteral("ID"), count) : 0;
@@ -228,12 +228,12 @@ bool AutoFillPayroll(core::DbTool& db, core::DbTool& sysDb, const TypeDef& def, 
     QVariantList values;
     for (const auto& [name, value] : fields) {
       if (!has(name) || (!value.isValid() && QLatin1String(name) == QLatin1String("DataType"))) continue;
-      names << quoted(QString::fromLatin1(name));
+      names << quotedInTypeSettings(QString::fromLatin1(name));
       qs << QStringLiteral("?");
       values << value;
     }
     if (!db.Execute(QStringLiteral("Insert Into %1 (%2) Values (%3)")
-                        .arg(quoted(def.tableName), names.join(QLatin1Char(',')), qs.join(QLatin1Char(','))),
+                        .arg(quotedInTypeSettings(def.tableName), names.join(QLatin1Char(',')), qs.join(QLatin1Char(','))),
                     values))
       return fail(db.LastError());
   }

@@ -12,7 +12,7 @@ namespace dictionaries::mdlIndex {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("mdlIndex"));
+const core::ModuleLog kIndexTreeLog(QStringLiteral("mdlIndex"));
 core::Seam<ItemOrderSource> gGoodsOrder("dictionaries", "SetGoodsItemOrder");
 
 // A level's rows: the condition after Where and its bound values.
@@ -50,7 +50,7 @@ void addIdFilter(Level& level, const QString& strIDs) {
 // The table of the tree, quoted; empty (and logged) when the tag is no table name.
 QString tableOf(const IndexTree& tree, const QString& procedure) {
   if (!core::DbTool::IsValidIdentifier(tree.Tag())) {
-    kLog.Error(procedure, QStringLiteral("ndParent strTableName=") + tree.Tag(), QStringLiteral("not a table name"));
+    kIndexTreeLog.Error(procedure, QStringLiteral("ndParent strTableName=") + tree.Tag(), QStringLiteral("not a table name"));
     return {};
   }
   return core::DbTool::QuoteIdentifier(tree.Tag());
@@ -79,7 +79,7 @@ std::optional<QSet<qint64>> parentsWithChildren(core::DbTool& db, const QString&
   return out;
 }
 
-qint64 levelOf(const Node* node) { return IndexTree::NodeID(IndexTree::NodeTag(node).toString()); }
+qint64 levelOfInIndexTree(const Node* node) { return IndexTree::NodeID(IndexTree::NodeTag(node).toString()); }
 
 QString joinedWhere(QString& strWhere) {
   strWhere = strWhere.trimmed();
@@ -122,7 +122,7 @@ void loadLevel(IndexTree& tree, core::DbTool& db, Node* ndParent, qint32 lngPare
   const QString sql = QStringLiteral("Select * From %1 Where %2 Order By OrderNo").arg(table, level.cond);
   const auto rs = db.OpenRecordset(sql, level.values);
   if (!rs) {
-    kLog.Error(procedure, QStringLiteral("ndParent strTableName=%1strSql: %2").arg(tree.Tag(), sql), db.LastError());
+    kIndexTreeLog.Error(procedure, QStringLiteral("ndParent strTableName=%1strSql: %2").arg(tree.Tag(), sql), db.LastError());
     if (ndParent) tree.SetExpanded(ndParent, true);
     return;
   }
@@ -130,9 +130,9 @@ void loadLevel(IndexTree& tree, core::DbTool& db, Node* ndParent, qint32 lngPare
   std::optional<QSet<qint64>> parents;
   if (!ex && rs->RecordCount() > 0) {
     parents = parentsWithChildren(db, table, level);
-    if (!parents) kLog.Error(procedure, QStringLiteral("ndParent strTableName=") + tree.Tag(), db.LastError());
+    if (!parents) kIndexTreeLog.Error(procedure, QStringLiteral("ndParent strTableName=") + tree.Tag(), db.LastError());
   }
-  const qint64 childLevel = ndParent ? levelOf(ndParent) + 1 : 1;
+  const qint64 childLevel = ndParent ? levelOfInIndexTree(ndParent) + 1 : 1;
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     const qint64 id = rs->Int(QStringLiteral("ID"));
     const QString text = nodeText(*rs, bShowCode, ex ? TextStyle::Joined : TextStyle::Bar);
@@ -183,7 +183,7 @@ void LoadIndexAll(IndexTree& tree, core::DbTool& db, Node* ndParent, qint32 lngP
   if (table.isEmpty()) return;
   const auto rs = db.OpenRecordset(QStringLiteral("Select * From %1 Order By OrderNo").arg(table));
   if (!rs) {
-    kLog.Error(QStringLiteral("LoadIndexAll"), QStringLiteral("ndParent"), db.LastError());
+    kIndexTreeLog.Error(QStringLiteral("LoadIndexAll"), QStringLiteral("ndParent"), db.LastError());
     return;
   }
   struct Row {
@@ -244,7 +244,7 @@ void LoadIndexChild(IndexTree& tree, core::DbTool& db, const QString& strTable, 
     sql = strTable;  // a complete query of the calling window
   } else {
     if (!core::DbTool::IsValidIdentifier(strTable) || !core::DbTool::IsValidIdentifier(strField)) {
-      kLog.Error(QStringLiteral("LoadIndexChild"), QStringLiteral("ndParent"), QStringLiteral("not a table or column name"));
+      kIndexTreeLog.Error(QStringLiteral("LoadIndexChild"), QStringLiteral("ndParent"), QStringLiteral("not a table or column name"));
       return;
     }
     QString order = QStringLiteral("  Order By OrderNo");
@@ -261,7 +261,7 @@ void LoadIndexChild(IndexTree& tree, core::DbTool& db, const QString& strTable, 
   }
   const auto rs = db.OpenRecordset(sql, values);
   if (!rs) {
-    kLog.Error(QStringLiteral("LoadIndexChild"), QStringLiteral("ndParent"), db.LastError());
+    kIndexTreeLog.Error(QStringLiteral("LoadIndexChild"), QStringLiteral("ndParent"), db.LastError());
     return;
   }
   const QString parentKey = IndexTree::Key(ndParent);

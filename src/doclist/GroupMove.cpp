@@ -12,9 +12,9 @@ namespace doclist {
 
 namespace {
 
-const core::ModuleLog kLog("frmDocument");
+const core::ModuleLog kGroupMoveLog("frmDocument");
 
-GroupMoveResult Refused(const QString& why) {
+GroupMoveResult RefusedInGroupMove(const QString& why) {
   GroupMoveResult r;
   r.refusal = why;
   return r;
@@ -29,41 +29,41 @@ bool InScope(const QString& scope, qint64 target) {
 }  // namespace
 
 GroupMoveResult MoveToGroup(core::DbTool& db, const ListConfig& c, const GroupMove& move) {
-  if (IsReadOnlyList(c)) return Refused(QStringLiteral("当前列表只能查看，不能移动记录！"));
-  if (c.tableGroup.isEmpty()) return Refused(QStringLiteral("当前列表没有分组！"));
-  if (!move.mayChange) return Refused(QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！"));
-  if (move.ids.isEmpty()) return Refused(QStringLiteral("请选定要移动的记录！"));
-  if (move.target <= 0) return Refused(QStringLiteral("请选定要移入的分组！"));
-  if (!InScope(move.scope, move.target)) return Refused(QStringLiteral("目标分组不在您的数据范围内，不能移入！"));
+  if (IsReadOnlyList(c)) return RefusedInGroupMove(QStringLiteral("当前列表只能查看，不能移动记录！"));
+  if (c.tableGroup.isEmpty()) return RefusedInGroupMove(QStringLiteral("当前列表没有分组！"));
+  if (!move.mayChange) return RefusedInGroupMove(QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！"));
+  if (move.ids.isEmpty()) return RefusedInGroupMove(QStringLiteral("请选定要移动的记录！"));
+  if (move.target <= 0) return RefusedInGroupMove(QStringLiteral("请选定要移入的分组！"));
+  if (!InScope(move.scope, move.target)) return RefusedInGroupMove(QStringLiteral("目标分组不在您的数据范围内，不能移入！"));
   const QString column = c.tgField.isEmpty() ? QStringLiteral("GroupID") : c.tgField;
   if (!core::DbTool::IsValidIdentifier(column) || !core::DbTool::IsValidIdentifier(c.tableGroup) ||
       !core::DbTool::IsValidIdentifier(c.tableName))
-    return Refused(QStringLiteral("列表的配置有误，不能移动记录！"));
+    return RefusedInGroupMove(QStringLiteral("列表的配置有误，不能移动记录！"));
 
   const QVariant groupCount =
       db.Scalar(QStringLiteral("Select Count(*) From ") + c.tableGroup + QStringLiteral(" Where ID=?"), {move.target});
   if (!groupCount.isValid()) {
-    kLog.Error(QStringLiteral("treeGroup_OLEDragDrop"), c.tableGroup, db.LastError());
-    return Refused(QStringLiteral("记录移动失败，请查看错误日志！"));
+    kGroupMoveLog.Error(QStringLiteral("treeGroup_OLEDragDrop"), c.tableGroup, db.LastError());
+    return RefusedInGroupMove(QStringLiteral("记录移动失败，请查看错误日志！"));
   }
-  if (groupCount.toLongLong() == 0) return Refused(QStringLiteral("目标分组不存在！"));
+  if (groupCount.toLongLong() == 0) return RefusedInGroupMove(QStringLiteral("目标分组不存在！"));
 
   core::ScopedTransaction tx(db);
-  if (!tx.ok()) return Refused(QStringLiteral("记录移动失败，请查看错误日志！"));
+  if (!tx.ok()) return RefusedInGroupMove(QStringLiteral("记录移动失败，请查看错误日志！"));
   GroupMoveResult r;
   const QString sql = QStringLiteral("Update ") + c.tableName + QStringLiteral(" Set ") + column +
                       QStringLiteral("=? Where ID=?");
   for (qint64 id : move.ids) {
     if (!db.Execute(sql, {move.target, id})) {
-      kLog.Error(QStringLiteral("treeGroup_OLEDragDrop"), QString::number(id), db.LastError());
-      return Refused(QStringLiteral("记录移动失败，请查看错误日志！"));
+      kGroupMoveLog.Error(QStringLiteral("treeGroup_OLEDragDrop"), QString::number(id), db.LastError());
+      return RefusedInGroupMove(QStringLiteral("记录移动失败，请查看错误日志！"));
     }
-    if (db.RowsAffected() != 1) return Refused(QStringLiteral("记录[%1]已不存在，没有移动任何记录！").arg(id));
+    if (db.RowsAffected() != 1) return RefusedInGroupMove(QStringLiteral("记录[%1]已不存在，没有移动任何记录！").arg(id));
     ++r.rows;
   }
   if (!tx.Commit()) {
-    kLog.Error(QStringLiteral("treeGroup_OLEDragDrop"), c.tableName, db.LastError());
-    return Refused(QStringLiteral("记录移动失败，请查看错误日志！"));
+    kGroupMoveLog.Error(QStringLiteral("treeGroup_OLEDragDrop"), c.tableName, db.LastError());
+    return RefusedInGroupMove(QStringLiteral("记录移动失败，请查看错误日志！"));
   }
   r.moved = true;
   return r;

@@ -9,7 +9,7 @@ namespace doclist {
 
 namespace {
 
-const core::ModuleLog kLog("frmDocument");
+const core::ModuleLog kListPagesLog("frmDocument");
 constexpr int kMinPageSize = 10;
 
 int PagesOf(qint64 count, int size) { return count <= 0 ? 0 : int((count + size - 1) / size); }
@@ -35,7 +35,7 @@ bool ListPages::Load(core::DbTool& db, const LoadStatement& st, int pageSize) {
   pageSize_ = std::max(pageSize, kMinPageSize);
   if (!st.ok) {
     error_ = st.error;
-    kLog.Error(QStringLiteral("LoadMainGrid"), st.error);
+    kListPagesLog.Error(QStringLiteral("LoadMainGrid"), st.error);
     return false;
   }
   auto pager = std::make_unique<grid::GridPager>(db, st.PagerSql(), st.params, QStringLiteral("ID"), pageSize_);
@@ -45,7 +45,7 @@ bool ListPages::Load(core::DbTool& db, const LoadStatement& st, int pageSize) {
   core::RecordsetPtr page = count < 0 ? nullptr : pager->OpenPage(1);
   if (!page) {
     error_ = db.LastError();
-    kLog.Error(QStringLiteral("LoadMainGrid"), st.Sql(), error_);
+    kListPagesLog.Error(QStringLiteral("LoadMainGrid"), st.Sql(), error_);
     return false;
   }
   pager_ = std::move(pager);
@@ -85,7 +85,7 @@ ListPages::Moved ListPages::MoveTo(Move move) {
   }
   core::RecordsetPtr page = pager_->OpenPage(target);
   if (!page) {
-    kLog.Error(QStringLiteral("tbrPage_ButtonClick"), QString::number(target), QStringLiteral("page not read"));
+    kListPagesLog.Error(QStringLiteral("tbrPage_ButtonClick"), QString::number(target), QStringLiteral("page not read"));
     return m;
   }
   curPage_ = target;

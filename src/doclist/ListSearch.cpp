@@ -12,9 +12,9 @@ namespace doclist {
 
 namespace {
 
-const core::ModuleLog kLog("frmDocument");
+const core::ModuleLog kListSearchLog("frmDocument");
 
-bool ValidName(const QString& name) { return core::DbTool::IsValidIdentifier(name); }
+bool ValidNameInListSearch(const QString& name) { return core::DbTool::IsValidIdentifier(name); }
 
 void AddGroup(fields::SqlCondition& c, const QString& parentKey, const QList<qint64>& groupIds) {
   c.text += IdInPiece(parentKey, groupIds);
@@ -34,8 +34,8 @@ fields::SqlCondition SearchBarCondition(const SearchBarInput& in, const QString&
                                         const QList<qint64>& groupIds) {
   fields::SqlCondition c;
   if (in.field.isEmpty()) return c;
-  if (!ValidName(in.field)) {
-    kLog.Error(QStringLiteral("GetSqlContent"), in.field, QStringLiteral("no valid field name"));
+  if (!ValidNameInListSearch(in.field)) {
+    kListSearchLog.Error(QStringLiteral("GetSqlContent"), in.field, QStringLiteral("no valid field name"));
     return c;
   }
   const QString f = in.field;
@@ -50,7 +50,7 @@ fields::SqlCondition SearchBarCondition(const SearchBarInput& in, const QString&
       c.text = QStringLiteral(" and ") + f + QStringLiteral("=?");
       c.params << *in.itemData;
     } else if (!value.isEmpty()) {
-      kLog.Error(QStringLiteral("GetSqlContent"), value, QStringLiteral("no card type of that name"));
+      kListSearchLog.Error(QStringLiteral("GetSqlContent"), value, QStringLiteral("no card type of that name"));
       return {};
     }
   } else if (value.isEmpty()) {
@@ -84,8 +84,8 @@ fields::SqlCondition NavigationCondition(const QString& mainTable, const QString
       if (table == QLatin1String("equipment")) column = QStringLiteral("UseDepartMent");
       else if (table == QLatin1String("rs_employee")) column = QStringLiteral("NewDepartMent");
     }
-    if (!ValidName(column)) {
-      kLog.Error(QStringLiteral("treeNavigate_NodeClick"), field, QStringLiteral("no valid field name"));
+    if (!ValidNameInListSearch(column)) {
+      kListSearchLog.Error(QStringLiteral("treeNavigate_NodeClick"), field, QStringLiteral("no valid field name"));
       return Nothing();
     }
     c.text = QStringLiteral(" and ") + column + QStringLiteral("=?");
@@ -107,7 +107,7 @@ QString NavigationListSql(const QString& navIndex) {
 fields::SqlCondition DuplicateCondition(const QString& field, const QString& mainTable, const QString& alias) {
   static const QStringList fields = {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Mobile"),
                                      QStringLiteral("Email"), QStringLiteral("CorpName")};
-  if (!fields.contains(field) || !ValidName(mainTable)) return {};
+  if (!fields.contains(field) || !ValidNameInListSearch(mainTable)) return {};
   const QString own = alias.isEmpty() ? field : alias + QLatin1Char('.') + field;
   return {QStringLiteral(" and ") + own + QStringLiteral(" In (Select ") + field + QStringLiteral(" From ") + mainTable +
               QStringLiteral(" Group By ") + field + QStringLiteral(" Having Count(*)>1)"),

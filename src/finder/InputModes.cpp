@@ -12,7 +12,7 @@ namespace finder {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("dlgInput"));
+const core::ModuleLog kInputModesLog(QStringLiteral("dlgInput"));
 
 using Src = InputListSource;
 
@@ -77,7 +77,7 @@ std::optional<QList<InputItem>> Query(core::DbTool& db, const QString& proc, con
                                       const QString& textField, const QVariantList& params = {}) {
   const core::RecordsetPtr rs = db.OpenRecordset(sql, params);
   if (!rs) {
-    kLog.Error(proc, db.LastError());
+    kInputModesLog.Error(proc, db.LastError());
     return std::nullopt;
   }
   return Items(*rs, textField);
@@ -222,7 +222,7 @@ std::optional<QList<InputItem>> LoadUsers(core::DbTool& db) {
 std::optional<QList<InputItem>> LoadHideableKinds(core::DbTool& sysDb) {
   const core::RecordsetPtr rs = sysDb.OpenRecordset(QStringLiteral("Select * From OrderList  Order By SoftID,ID"));
   if (!rs) {
-    kLog.Error(QStringLiteral("LoadHideableKinds"), sysDb.LastError());
+    kInputModesLog.Error(QStringLiteral("LoadHideableKinds"), sysDb.LastError());
     return std::nullopt;
   }
   QList<InputItem> out;
@@ -236,7 +236,7 @@ std::optional<QList<InputItem>> LoadGridFields(core::DbTool& sysDb, int gridType
   if (inOrder) sql += QStringLiteral(" Order By OrderNo");
   const core::RecordsetPtr rs = sysDb.OpenRecordset(sql, {gridType});
   if (!rs) {
-    kLog.Error(QStringLiteral("LoadGridFields"), sysDb.LastError());
+    kInputModesLog.Error(QStringLiteral("LoadGridFields"), sysDb.LastError());
     return std::nullopt;
   }
   QList<InputItem> out;
@@ -257,7 +257,7 @@ std::optional<QList<InputItem>> LoadStartableFlows(core::DbTool& db, int kind, c
   const core::RecordsetPtr rs =
       db.OpenRecordset(QStringLiteral("Select * From v_OA_FlowList Where DBID=? Order By StepS, ID"), {kind});
   if (!rs) {
-    kLog.Error(QStringLiteral("LoadStartableFlows"), db.LastError());
+    kInputModesLog.Error(QStringLiteral("LoadStartableFlows"), db.LastError());
     return std::nullopt;
   }
   QList<InputItem> out;
@@ -274,7 +274,7 @@ std::optional<QList<InputItem>> LoadPermTemplates(core::DbTool& db) {
 
 std::optional<QList<InputItem>> LoadGroupRows(core::DbTool& db, const QString& table) {
   if (!core::DbTool::IsValidIdentifier(table)) {
-    kLog.Error(QStringLiteral("LoadGroupRows"), table, QStringLiteral("无效的表名"));
+    kInputModesLog.Error(QStringLiteral("LoadGroupRows"), table, QStringLiteral("无效的表名"));
     return std::nullopt;
   }
   return Query(db, QStringLiteral("LoadGroupRows"), QStringLiteral("Select * From ") + table, QStringLiteral("Name"));
@@ -288,7 +288,7 @@ bool SaveHiddenKinds(core::DbTool& sysDb, const QList<InputItem>& kinds) {
     ok = sysDb.Execute(QStringLiteral("Update OrderList Set IsHide=? Where ID=?"), {k.ticked ? 1 : 0, k.data});
   }
   if (ok) ok = tx.Commit();
-  if (!ok) kLog.Error(QStringLiteral("SetOrderList"), sysDb.LastError());
+  if (!ok) kInputModesLog.Error(QStringLiteral("SetOrderList"), sysDb.LastError());
   return ok;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using core::Decimal;
 
-const core::ModuleLog kLog(QStringLiteral("dlgFindOrder"));
+const core::ModuleLog kSettlementLog(QStringLiteral("dlgFindOrder"));
 
 }  // namespace
 
@@ -101,7 +101,7 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
   GenerationResult result;
   const QString proc = QStringLiteral("ProcBuildOrder");
   auto fail = [&](const QString& why) {
-    kLog.Error(proc, why);
+    kSettlementLog.Error(proc, why);
     result.why = why;
     result.bills.clear();
     return result;

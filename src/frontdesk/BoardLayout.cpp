@@ -9,7 +9,7 @@ namespace frontdesk {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("frmHotel"));
+const core::ModuleLog kBoardLayoutLog(QStringLiteral("frmHotel"));
 
 // a / b for b > 0 rounded to the nearest whole number, halves to even.
 qint64 divideHalfEven(qint64 a, qint64 b) {
@@ -78,7 +78,7 @@ std::optional<StateCounts> CountStates(core::DbTool& db, const QString& table) {
   core::RecordsetPtr rs =
       db.OpenRecordset(QStringLiteral("Select State, Count(*) As SumF From %1 Group By State").arg(table));
   if (!rs) {
-    kLog.Error(QStringLiteral("UpdateTotalMsg"), table, db.LastError());
+    kBoardLayoutLog.Error(QStringLiteral("UpdateTotalMsg"), table, db.LastError());
     return std::nullopt;
   }
   StateCounts c;

@@ -20,7 +20,7 @@ namespace frontdesk {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("frmHotel"));
+const core::ModuleLog kBoardOpsLog(QStringLiteral("frmHotel"));
 using rooms::TileState;
 
 const QString kOccupiedRefusal = QStringLiteral("当前房态为占用状态，请结账后再更改房态!");
@@ -97,7 +97,7 @@ bool WriteTileState(params::AccountSession& session, int page, const rooms::clsH
   // even when another workstation opened the bill after this board loaded.
   if (!db.Execute(QStringLiteral("Update %1 Set State=? Where Code=? And ID=? And State<>1").arg(table),
                   {state, tile.Code, tile.ID})) {
-    kLog.Error(QStringLiteral("ProcOper"), tile.Code, db.LastError());
+    kBoardOpsLog.Error(QStringLiteral("ProcOper"), tile.Code, db.LastError());
     return false;
   }
   if (db.RowsAffected() == 0) {
@@ -200,7 +200,7 @@ bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, c
   const goods::SessionScope inSession(session);
   core::ScopedTransaction tx(db);
   auto fail = [&](const QString& extra) {
-    kLog.Error(QStringLiteral("ProcDelOrder"), extra, db.LastError());
+    kBoardOpsLog.Error(QStringLiteral("ProcDelOrder"), extra, db.LastError());
     tx.Rollback();
     return false;
   };

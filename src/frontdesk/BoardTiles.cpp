@@ -13,7 +13,7 @@ namespace frontdesk {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("frmHotel"));
+const core::ModuleLog kBoardTilesLog(QStringLiteral("frmHotel"));
 constexpr quint32 kWhite = 0xFFFFFF;
 
 QVariant colorValue(qint32 code) { return QVariant::fromValue(quint32(code)); }
@@ -27,7 +27,7 @@ bool LoadTiles(params::AccountSession& session, const TileQuery& query, std::vec
   const QString sql = TilesSql(t.view, scope, query.stateFilter, query.group);
   core::RecordsetPtr rs = session.db().OpenRecordset(sql);
   if (!rs) {
-    kLog.Error(QStringLiteral("LoadMainRs"), sql, session.db().LastError());
+    kBoardTilesLog.Error(QStringLiteral("LoadMainRs"), sql, session.db().LastError());
     return false;
   }
   tiles.reserve(size_t(rs->RecordCount()));
@@ -116,7 +116,7 @@ std::vector<TileGroup> LoadTopGroups(core::DbTool& db, const QString& groupTable
   sql += QStringLiteral(" Order By OrderNo, ID");
   core::RecordsetPtr rs = db.OpenRecordset(sql);
   if (!rs) {
-    kLog.Error(QStringLiteral("LoadIndex"), sql, db.LastError());
+    kBoardTilesLog.Error(QStringLiteral("LoadIndex"), sql, db.LastError());
     return groups;
   }
   for (; !rs->Eof(); rs->MoveNext())

@@ -16,7 +16,7 @@ namespace frontdesk {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("dlgHotelJBGL"));
+const core::ModuleLog kHandoverLog(QStringLiteral("dlgHotelJBGL"));
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // The department condition of the handover's queries, its value appended.
@@ -33,7 +33,7 @@ std::optional<ShiftFigures> LoadShift(core::DbTool& db, const QString& dept, con
   shift.end = now;
   shift.begin = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
   auto fail = [&](const QString& sql) -> std::optional<ShiftFigures> {
-    kLog.Error(QStringLiteral("LoadSetting"), QStringLiteral("strSql=") + sql, db.LastError());
+    kHandoverLog.Error(QStringLiteral("LoadSetting"), QStringLiteral("strSql=") + sql, db.LastError());
     return std::nullopt;
   };
 
@@ -107,14 +107,14 @@ HandoverResult SaveHandover(params::AccountSession& session, const ShiftFigures&
   if (!params::mdlSystem::CheckAuthUser(db, name, password, 0, 0, nullptr)) return HandoverResult::BadUser;
   core::RecordsetPtr user = db.OpenRecordset(QStringLiteral("Select ID From Sys_Users Where Name=?"), {name});
   if (!user || user->Eof()) {
-    kLog.Error(QStringLiteral("SaveSetting"), name, db.LastError());
+    kHandoverLog.Error(QStringLiteral("SaveSetting"), name, db.LastError());
     return HandoverResult::Failed;
   }
   const int successorID = int(user->Int(QStringLiteral("ID")));
 
   core::ScopedTransaction tx(db);
   auto fail = [&] {
-    kLog.Error(QStringLiteral("SaveSetting"), QStringLiteral("Hotel_JBGL"), db.LastError());
+    kHandoverLog.Error(QStringLiteral("SaveSetting"), QStringLiteral("Hotel_JBGL"), db.LastError());
     tx.Rollback();
     return HandoverResult::Failed;
   };

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kListed = 8;
 
-QVector<int> Selected(const FlexGridModel& g) {
+QVector<int> SelectedInGridExDelete(const FlexGridModel& g) {
   QVector<int> rows;
   for (int n = 0; n < g.SelectedRows(); ++n) rows << g.SelectedRow(n);
   return rows;
@@ -175,12 +175,12 @@ void GridSelNodeChildren(FlexGridModel& g, int row, bool selected) {
 }
 
 void GridSelChildRows(FlexGridModel& g, bool selected) {
-  for (int r : Selected(g)) GridSelNodeChildren(g, r, selected);
+  for (int r : SelectedInGridExDelete(g)) GridSelNodeChildren(g, r, selected);
 }
 
 QString DelRowsQuestion(const FlexGridModel& g, const QString& caption, int column) {
   QString list;
-  const QVector<int> listed = Selected(g);
+  const QVector<int> listed = SelectedInGridExDelete(g);
   for (int i = 0; i < listed.size() && i <= kListed; ++i) {
     const int r = listed[i];
     if (i == kListed) list += QStringLiteral("...\n");
@@ -194,7 +194,7 @@ QString DelRowsQuestion(const FlexGridModel& g, const QString& caption, int colu
 
 void RemoveSelectedRows(FlexGridModel& g) {
   GridSelChildRows(g, true);
-  const QVector<int> rows = Selected(g);
+  const QVector<int> rows = SelectedInGridExDelete(g);
   for (int i = rows.size() - 1; i >= 0; --i) g.RemoveItem(rows[i]);
 }
 
@@ -205,7 +205,7 @@ bool ShowDelMsg(const FlexGridModel& g, QString& caption, QVector<int>& rows) {
     return false;
   }
   const int lastCol = std::min(10, g.Cols() - 1);
-  const QVector<int> selected = Selected(g);
+  const QVector<int> selected = SelectedInGridExDelete(g);
   QString list;
   for (int i = 0; i < selected.size() && i < kListed; ++i) {
     for (int c = g.FixedCols(); c <= lastCol; ++c)

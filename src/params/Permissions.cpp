@@ -16,7 +16,7 @@ namespace params {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("mdlSystem"));
+const core::ModuleLog kPermissionsLog(QStringLiteral("mdlSystem"));
 
 // The roots filter as bound values: " Where R.ParentID In (?,?)"; empty
 // when the edition names no roots (then the whole table is read).
@@ -105,16 +105,16 @@ void LoadRoleDefaults(const PermSource& src, PermDict& dict) {
   const QString sql = QStringLiteral(" SELECT R.* FROM Sys_Roles As R ") + RootsFilter(src.roleStrIndex, params);
   QSet<int> seen;
   if (!LoadRoles(src, dict, src.db->OpenRecordset(sql, params), seen))
-    kLog.Error(QStringLiteral("InitUserRoles"), src.db->LastError());
+    kPermissionsLog.Error(QStringLiteral("InitUserRoles"), src.db->LastError());
 }
 
 void LoadHolderOwn(const PermSource& src, PermDict& dict, int parent) {
   QSet<int> seen;
-  if (!LoadOwnRights(src, dict, parent, seen)) kLog.Error(QStringLiteral("InitUserPermission"), src.db->LastError());
+  if (!LoadOwnRights(src, dict, parent, seen)) kPermissionsLog.Error(QStringLiteral("InitUserPermission"), src.db->LastError());
 }
 
 void LoadReportRights(const PermSource& src, PermDict& dict) {
-  if (!LoadListRecord(src, dict, src.softID + 100000)) kLog.Error(QStringLiteral("InitUserRptPerm"), src.db->LastError());
+  if (!LoadListRecord(src, dict, src.softID + 100000)) kPermissionsLog.Error(QStringLiteral("InitUserRptPerm"), src.db->LastError());
 }
 
 QString PermMessageTail() {
@@ -210,7 +210,7 @@ void InitUserRolesByParent(int parentID) {
   if (!LoadRoles(s, Dict(), s.db->OpenRecordset(QStringLiteral(" SELECT R.* FROM Sys_Roles As R  Where R.ParentID =?"),
                                                 {parentID}),
                  seen))
-    kLog.Error(QStringLiteral("InitUserRoles"), s.db->LastError());
+    kPermissionsLog.Error(QStringLiteral("InitUserRoles"), s.db->LastError());
 }
 
 void InitUserPermission(int parentID) {
@@ -227,7 +227,7 @@ void InitUserScopePerm(int base, int userID) {
   PermSource s = UserSource();
   if (!s.db) return;
   s.holder = GetUserAuthID(userID);
-  if (!LoadListRecord(s, Dict(), base + s.softID)) kLog.Error(QStringLiteral("InitUserRptPerm"), s.db->LastError());
+  if (!LoadListRecord(s, Dict(), base + s.softID)) kPermissionsLog.Error(QStringLiteral("InitUserRptPerm"), s.db->LastError());
 }
 
 bool IsOperDenied(int permID, int oper) { return IsDenied(Dict(), gPermUserID, permID, oper); }
@@ -307,7 +307,7 @@ QString GetUserPermString(core::DbTool& db, int userID, int permID) {
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Permission Where UserID=? And RoleID=?"),
                                            {userID, permID});
   // A failed read limits nothing more than no row would, but it is logged.
-  if (!rs) kLog.Error(QStringLiteral("GetUserPermString"), db.LastError());
+  if (!rs) kPermissionsLog.Error(QStringLiteral("GetUserPermString"), db.LastError());
   if (!rs || rs->Eof()) return QStringLiteral("all");
   const QString s = rs->Text(QStringLiteral("PermString"));
   return s.isEmpty() ? QStringLiteral("all") : s;

@@ -12,7 +12,7 @@ namespace params::mdlSystem {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("mdlSystem"));
+const core::ModuleLog kValueDictsLog(QStringLiteral("mdlSystem"));
 
 // Units and currencies: "K" + name; a duplicate name keeps the first row.
 QString LoadUnits(core::DbTool& db, const QString& table, KeyedList<clsUnit>& dict) {
@@ -20,7 +20,7 @@ QString LoadUnits(core::DbTool& db, const QString& table, KeyedList<clsUnit>& di
   QString lastBase;
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Order By OrderNo").arg(table));
   if (!rs) {
-    kLog.Error(QStringLiteral("InitSysParms"), db.LastError());
+    kValueDictsLog.Error(QStringLiteral("InitSysParms"), db.LastError());
     return lastBase;
   }
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
@@ -30,7 +30,7 @@ QString LoadUnits(core::DbTool& db, const QString& table, KeyedList<clsUnit>& di
     u.dXS = rs->Dec(QStringLiteral("XS"));
     lastBase = u.BaseUnit;
     if (!dict.Add(QStringLiteral("K") + u.name, u))
-      kLog.Error(QStringLiteral("InitSysParms"), QStringLiteral("duplicate name in %1: %2").arg(table, u.name));
+      kValueDictsLog.Error(QStringLiteral("InitSysParms"), QStringLiteral("duplicate name in %1: %2").arg(table, u.name));
   }
   return lastBase;
 }
@@ -42,7 +42,7 @@ void LoadKeyedItems(core::DbTool& db, const QString& sql, const QString& valueFi
   dict.Clear();
   core::RecordsetPtr rs = db.OpenRecordset(sql);
   if (!rs) {
-    kLog.Error(procedure, db.LastError());
+    kValueDictsLog.Error(procedure, db.LastError());
     return;
   }
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
@@ -71,7 +71,7 @@ void InitSysComboList(core::DbTool& listDb) {
       gComboDict.Add(rs->Text(QStringLiteral("Code")).toLower(), item);
     }
   } else {
-    kLog.Error(QStringLiteral("InitSysComboList"), listDb.LastError());
+    kValueDictsLog.Error(QStringLiteral("InitSysComboList"), listDb.LastError());
   }
   InitSysParms();
   gSubVersion = 6;

@@ -8,8 +8,8 @@
 namespace core {
 
 namespace {
-constexpr int kHandle = 1;
-constexpr int kFail = 1;
+constexpr int kPcscHandle = 1;
+constexpr int kPcscFail = 1;
 
 // The readers the service knows, in its order.
 QStringList ListReaders(SCARDCONTEXT context) {
@@ -26,7 +26,7 @@ QStringList ListReaders(SCARDCONTEXT context) {
 
 PcscCardReader::PcscCardReader(QString readerName) : readerName_(std::move(readerName)) {}
 
-PcscCardReader::~PcscCardReader() { Exit(kHandle); }
+PcscCardReader::~PcscCardReader() { Exit(kPcscHandle); }
 
 int PcscCardReader::Init(int, int) {
   SCARDCONTEXT ctx = 0;
@@ -39,21 +39,21 @@ int PcscCardReader::Init(int, int) {
   connectedReader_ = readerName_.isEmpty() ? readers.first() : readerName_;
   context_ = long(ctx);
   hasContext_ = true;
-  return kHandle;
+  return kPcscHandle;
 }
 
 // PC/SC has no standard beep command; the reader's own signal serves.
-int PcscCardReader::Beep(int handle, int) { return handle == kHandle && hasContext_ ? 0 : kFail; }
+int PcscCardReader::Beep(int handle, int) { return handle == kPcscHandle && hasContext_ ? 0 : kPcscFail; }
 
 int PcscCardReader::Card(int handle, int, quint32& serial) {
-  if (handle != kHandle || !hasContext_) return kFail;
+  if (handle != kPcscHandle || !hasContext_) return kPcscFail;
   Disconnect(false);
   SCARDHANDLE card = 0;
   DWORD protocol = 0;
   const QByteArray name = connectedReader_.toLocal8Bit();
   if (SCardConnect(SCARDCONTEXT(context_), name.constData(), SCARD_SHARE_SHARED, SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1,
                    &card, &protocol) != SCARD_S_SUCCESS)
-    return kFail;
+    return kPcscFail;
   card_ = long(card);
   protocol_ = protocol;
   hasCard_ = true;
@@ -65,35 +65,35 @@ int PcscCardReader::Card(int handle, int, quint32& serial) {
 }
 
 int PcscCardReader::AuthenticationKey(int handle, int keyMode, int block, const CardKey& key) {
-  if (handle != kHandle || !hasCard_) return kFail;
+  if (handle != kPcscHandle || !hasCard_) return kPcscFail;
   QByteArray load = QByteArray::fromHex("FF82000006");
   load.append(reinterpret_cast<const char*>(key.data()), int(key.size()));
-  if (!Transmit(load)) return kFail;
+  if (!Transmit(load)) return kPcscFail;
   // Key mode 0 authenticates with key A (0x60), any other with key B (0x61).
   QByteArray auth = QByteArray::fromHex("FF860000050100");
   auth.append(char(block & 0xFF)).append(char(keyMode == 0 ? 0x60 : 0x61)).append(char(0x00));
-  return Transmit(auth) ? 0 : kFail;
+  return Transmit(auth) ? 0 : kPcscFail;
 }
 
 int PcscCardReader::ReadHex(int handle, int block, QString& data) {
-  if (handle != kHandle || !hasCard_) return kFail;
+  if (handle != kPcscHandle || !hasCard_) return kPcscFail;
   QByteArray read = QByteArray::fromHex("FFB00000");
   read[3] = char(block & 0xFF);
   read.append(char(16));
   QByteArray bytes;
-  if (!Transmit(read, &bytes) || bytes.size() != 16) return kFail;
+  if (!Transmit(read, &bytes) || bytes.size() != 16) return kPcscFail;
   data = QString::fromLatin1(bytes.toHex().toUpper());
   return 0;
 }
 
 int PcscCardReader::Reset(int handle, int) {
-  if (handle != kHandle) return kFail;
+  if (handle != kPcscHandle) return kPcscFail;
   Disconnect(true);
   return 0;
 }
 
 int PcscCardReader::Exit(int handle) {
-  if (handle != kHandle) return kFail;
+  if (handle != kPcscHandle) return kPcscFail;
   Disconnect(false);
   if (hasContext_) SCardReleaseContext(SCARDCONTEXT(context_));
   hasContext_ = false;

@@ -26,8 +26,6 @@ Nodes castAs(const Nodes& x, const QString& type) {
               One(MakeGroup(Seq({x, One(MakeRaw(QStringLiteral(" AS ") + type))})))});
 }
 
-Nodes raw(const QString& text) { return One(MakeRaw(text)); }
-
 // True when the expression already is a condition (Access would also take a
 // bare number as one).
 bool isCondition(const Nodes& n) {
@@ -85,7 +83,7 @@ bool Translator::RewriteCall(const QString& f, std::vector<Nodes>& a, Nodes& out
       Fail(QStringLiteral("unknown date interval in ") + f);
       return false;
     }
-    out = Call(QStringLiteral("tv_") + f, {iv.isEmpty() ? a[0] : raw(SqlString(iv)), a[1], a[2]});
+    out = Call(QStringLiteral("tv_") + f, {iv.isEmpty() ? a[0] : Raw(SqlString(iv)), a[1], a[2]});
     return true;
   }
   if (f == QLatin1String("datepart") && n >= 2) {
@@ -94,7 +92,7 @@ bool Translator::RewriteCall(const QString& f, std::vector<Nodes>& a, Nodes& out
                                                   {"w", "tv_weekday"}};
     const QString iv = intervalOf(a[0]);
     if (iv == QLatin1String("q")) {
-      out = Seq({raw(QStringLiteral("((")), Call(QStringLiteral("tv_month"), {a[1]}), raw(QStringLiteral(" + 2) / 3)"))});
+      out = Seq({Raw(QStringLiteral("((")), Call(QStringLiteral("tv_month"), {a[1]}), Raw(QStringLiteral(" + 2) / 3)"))});
       return true;
     }
     if (!part.contains(iv)) {
@@ -106,18 +104,18 @@ bool Translator::RewriteCall(const QString& f, std::vector<Nodes>& a, Nodes& out
   }
   if (f == QLatin1String("iif") && n == 3) {
     Nodes cond = a[0];
-    if (!isCondition(cond)) cond = Seq({One(MakeGroup(cond)), raw(QStringLiteral(" <> 0"))});
-    out = One(MakeGroup(Seq({raw(QStringLiteral("CASE WHEN ")), cond, raw(QStringLiteral(" THEN ")), a[1],
-                             raw(QStringLiteral(" ELSE ")), a[2], raw(QStringLiteral(" END"))})));
+    if (!isCondition(cond)) cond = Seq({One(MakeGroup(cond)), Raw(QStringLiteral(" <> 0"))});
+    out = One(MakeGroup(Seq({Raw(QStringLiteral("CASE WHEN ")), cond, Raw(QStringLiteral(" THEN ")), a[1],
+                             Raw(QStringLiteral(" ELSE ")), a[2], Raw(QStringLiteral(" END"))})));
     return true;
   }
   if (f == QLatin1String("nz") && (n == 1 || n == 2)) {
-    out = Call(QStringLiteral("coalesce"), {a[0], n == 2 ? a[1] : raw(QStringLiteral("0"))});
+    out = Call(QStringLiteral("coalesce"), {a[0], n == 2 ? a[1] : Raw(QStringLiteral("0"))});
     return true;
   }
   if (f == QLatin1String("isnull")) {
     if (n == 1) {
-      out = One(MakeGroup(Seq({a[0], raw(QStringLiteral(" IS NULL"))})));
+      out = One(MakeGroup(Seq({a[0], Raw(QStringLiteral(" IS NULL"))})));
       return true;
     }
     if (n == 2) {
@@ -139,7 +137,7 @@ bool Translator::RewriteCall(const QString& f, std::vector<Nodes>& a, Nodes& out
   }
   if (f == QLatin1String("left") && n == 2) {
     out = pg() ? Call(QStringLiteral("left"), {text(a[0]), integer(a[1])})
-               : Call(QStringLiteral("substr"), {a[0], raw(QStringLiteral("1")), a[1]});
+               : Call(QStringLiteral("substr"), {a[0], Raw(QStringLiteral("1")), a[1]});
     return true;
   }
   if (f == QLatin1String("right") && n == 2) {
@@ -217,8 +215,8 @@ bool Translator::RewriteCall(const QString& f, std::vector<Nodes>& a, Nodes& out
       return false;
     }
     Nodes value = castAs(a[0], pat->isDate ? QStringLiteral("timestamp") : QStringLiteral("numeric"));
-    if (pat->percent) value = Seq({value, raw(QStringLiteral(" * 100"))});
-    out = Call(QStringLiteral("to_char"), {value, raw(SqlString(pat->pattern))});
+    if (pat->percent) value = Seq({value, Raw(QStringLiteral(" * 100"))});
+    out = Call(QStringLiteral("to_char"), {value, Raw(SqlString(pat->pattern))});
     return true;
   }
   if (f == QLatin1String("round") && (n == 1 || n == 2) && pg()) {

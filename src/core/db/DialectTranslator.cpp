@@ -12,6 +12,8 @@ namespace core::sql {
 
 Node Word(const QString& text) { return MakeRaw(text); }
 
+Nodes Raw(const QString& text) { return One(MakeRaw(text)); }
+
 Nodes One(Node n) {
   Nodes r;
   r.push_back(std::move(n));

@@ -67,6 +67,8 @@ class Translator {
 Node Word(const QString& text);
 Nodes Seq(std::initializer_list<Nodes> parts);
 Nodes One(Node n);
+// Text written out as it stands.
+Nodes Raw(const QString& text);
 Nodes Call(const QString& name, const std::vector<Nodes>& args);
 Nodes JoinArgs(const std::vector<Nodes>& args);
 bool IsStringLiteral(const Nodes& n);

@@ -17,7 +17,7 @@ namespace core {
 
 namespace {
 template <class W>
-W* named(W* w, const char* name) {
+W* namedInLoginDB(W* w, const char* name) {
   w->setObjectName(QLatin1String(name));
   return w;
 }
@@ -34,29 +34,29 @@ frmLoginDB::frmLoginDB(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("数据库连接设置"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  auto* lblMsg = blue(named(new QLabel(QStringLiteral("说明：数据库服务器填写那台安装SQLServer的机器的机器名称 或者IP地址 用户名和密码填写登陆那台安装SQL Server机器登陆 SQL Server的用户名及密码    "), this), "lblMsg"));
-  auto* label2 = blue(named(new QLabel(QStringLiteral("数据库是缺省的工程项目库名称，建议不要随便修改，按缺省即可"), this), "Label2"));
+  auto* lblMsg = blue(namedInLoginDB(new QLabel(QStringLiteral("说明：数据库服务器填写那台安装SQLServer的机器的机器名称 或者IP地址 用户名和密码填写登陆那台安装SQL Server机器登陆 SQL Server的用户名及密码    "), this), "lblMsg"));
+  auto* label2 = blue(namedInLoginDB(new QLabel(QStringLiteral("数据库是缺省的工程项目库名称，建议不要随便修改，按缺省即可"), this), "Label2"));
   auto* frame = new QGroupBox(QStringLiteral("数据库连接设置"), this);
-  txtServer_ = named(new QLineEdit(frame), "txtServer");
-  txtUserName_ = named(new QLineEdit(frame), "txtUserName");
-  txtPwd_ = named(new QLineEdit(frame), "txtPwd");
+  txtServer_ = namedInLoginDB(new QLineEdit(frame), "txtServer");
+  txtUserName_ = namedInLoginDB(new QLineEdit(frame), "txtUserName");
+  txtPwd_ = namedInLoginDB(new QLineEdit(frame), "txtPwd");
   txtPwd_->setEchoMode(QLineEdit::Password);
-  txtDBName_ = named(new QLineEdit(frame), "txtDBName");
-  auto* cmdTest = named(new QPushButton(QStringLiteral("测试连接"), frame), "cmdTest");
+  txtDBName_ = namedInLoginDB(new QLineEdit(frame), "txtDBName");
+  auto* cmdTest = namedInLoginDB(new QPushButton(QStringLiteral("测试连接"), frame), "cmdTest");
   auto* boxes = new QGridLayout(frame);
-  boxes->addWidget(named(new QLabel(QStringLiteral("数据库服务器:"), frame), "Label1"), 0, 0);
+  boxes->addWidget(namedInLoginDB(new QLabel(QStringLiteral("数据库服务器:"), frame), "Label1"), 0, 0);
   boxes->addWidget(txtServer_, 0, 1);
-  boxes->addWidget(named(new QLabel(QStringLiteral("用户名："), frame), "lblUserName"), 1, 0);
+  boxes->addWidget(namedInLoginDB(new QLabel(QStringLiteral("用户名："), frame), "lblUserName"), 1, 0);
   boxes->addWidget(txtUserName_, 1, 1);
-  boxes->addWidget(named(new QLabel(QStringLiteral("密码："), frame), "lblPwd"), 2, 0);
+  boxes->addWidget(namedInLoginDB(new QLabel(QStringLiteral("密码："), frame), "lblPwd"), 2, 0);
   boxes->addWidget(txtPwd_, 2, 1);
-  boxes->addWidget(named(new QLabel(QStringLiteral("数据库："), frame), "lblDBName"), 3, 0);
+  boxes->addWidget(namedInLoginDB(new QLabel(QStringLiteral("数据库："), frame), "lblDBName"), 3, 0);
   boxes->addWidget(txtDBName_, 3, 1);
   boxes->addWidget(cmdTest, 4, 1, Qt::AlignRight);
 
-  auto* cmdOK = named(new QPushButton(QStringLiteral("确  定"), this), "cmdOK");
-  auto* cmdCancel = named(new QPushButton(QStringLiteral("取  消"), this), "cmdCancel");
-  auto* cmdApply = named(new QPushButton(QStringLiteral("应用(&A)"), this), "cmdApply");
+  auto* cmdOK = namedInLoginDB(new QPushButton(QStringLiteral("确  定"), this), "cmdOK");
+  auto* cmdCancel = namedInLoginDB(new QPushButton(QStringLiteral("取  消"), this), "cmdCancel");
+  auto* cmdApply = namedInLoginDB(new QPushButton(QStringLiteral("应用(&A)"), this), "cmdApply");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblMsg);
   layout->addWidget(label2);

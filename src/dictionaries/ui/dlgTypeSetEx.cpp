@@ -35,7 +35,7 @@ namespace dictionaries::ui {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("dlgTypeSetEx"));
+const core::ModuleLog kTypeSetExLog(QStringLiteral("dlgTypeSetEx"));
 
 QAction* button(QToolBar* bar, const QString& key, const QString& caption, bool shown = true,
                 const QString& tip = {}) {
@@ -47,7 +47,7 @@ QAction* button(QToolBar* bar, const QString& key, const QString& caption, bool 
   return a;
 }
 
-QAction* keyed(QToolBar* bar, const QString& key) {
+QAction* keyedInTypeSetEx(QToolBar* bar, const QString& key) {
   for (QAction* a : bar->actions())
     if (a->data().toString() == key) return a;
   return nullptr;
@@ -171,7 +171,7 @@ void dlgTypeSetEx::Show(int typeID, core::DbTool* dbTool, int showType, bool mod
   auto* w = new dlgTypeSetEx(owner);
   w->setAttribute(Qt::WA_DeleteOnClose);
   if (!w->Init(typeID, dbTool, showType)) {
-    kLog.Error(QStringLiteral("Init"), QString::number(typeID), QStringLiteral("no TypeList row"));
+    kTypeSetExLog.Error(QStringLiteral("Init"), QString::number(typeID), QStringLiteral("no TypeList row"));
   }
   OpenLoaded(w, w->Load(), modal);
 }
@@ -191,9 +191,9 @@ bool dlgTypeSetEx::Load() {
     treeGroup_->show();
     elcMain_->setOrientation(Qt::Horizontal);
     for (const char* k : {"GroupAddChild", "Edit"})
-      if (QAction* a = keyed(tbrGroup_, QString::fromLatin1(k))) a->setVisible(true);
+      if (QAction* a = keyedInTypeSetEx(tbrGroup_, QString::fromLatin1(k))) a->setVisible(true);
     for (const char* k : {"Top", "Up", "Down", "Bottom", "Export"})
-      if (QAction* a = keyed(tbrGroup_, QString::fromLatin1(k))) a->setVisible(false);
+      if (QAction* a = keyedInTypeSetEx(tbrGroup_, QString::fromLatin1(k))) a->setVisible(false);
     treeGroup_->tree().Clear();
     treeGroup_->tree().SetTag(def_.tableGroup);
     mdlIndex::LoadIndex(treeGroup_->tree(), db(), nullptr);

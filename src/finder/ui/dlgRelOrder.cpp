@@ -29,12 +29,12 @@ namespace finder {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("dlgRelOrder"));
+const core::ModuleLog kRelOrderLog(QStringLiteral("dlgRelOrder"));
 
 // The goods line of the logged-in user shows on green.
 constexpr qint32 kOwnLine = 65408;
 
-QString Cell(const grid::FlexGrid& g, int row, const QString& key) {
+QString CellInRelOrder(const grid::FlexGrid& g, int row, const QString& key) {
   const int c = g.ColIndex(key);
   return c < 0 || row < g.FixedRows() ? QString() : g.TextMatrix(row, c);
 }
@@ -197,7 +197,7 @@ void dlgRelOrder::LoadSearchFields(int gridType) {
   }
   const core::RecordsetPtr rs = context_.sysDb->OpenRecordset(
       QStringLiteral("Select * From GridDisp Where GridType=? And SQLFlag=1 Order By OrderNo"), {gridType});
-  if (!rs) return kLog.Error(QStringLiteral("LoadSearchFields"), context_.sysDb->LastError());
+  if (!rs) return kRelOrderLog.Error(QStringLiteral("LoadSearchFields"), context_.sysDb->LastError());
   QString groupTable;
   for (int i = 0; i < 6 && !rs->Eof(); ++i, rs->MoveNext()) {
     const QString key = rs->Text(QStringLiteral("Key"));
@@ -287,7 +287,7 @@ void dlgRelOrder::LoadProp() {
   QString code;
   if (grdPage_->ColIndex(QStringLiteral("Code")) > 0) {
     if (grdPage_->Row() < grdPage_->FixedRows()) return;
-    code = Cell(*grdPage_, grdPage_->Row(), QStringLiteral("Code"));
+    code = CellInRelOrder(*grdPage_, grdPage_->Row(), QStringLiteral("Code"));
   }
   const QString head = lineGridType_ == 37 ? QStringLiteral("Select * From ")
                                            : QStringLiteral("Select *, Amount-AmountExec As UnAmountExec From ");
@@ -302,32 +302,32 @@ void dlgRelOrder::LoadProp() {
 
 void dlgRelOrder::ProcInsert() {
   if (!target_ || target_->InsertRelOrderInfo(*grdPage_) == fields::PickAnswer::NotHandled)
-    kLog.Error(QStringLiteral("ProcInsert"), QStringLiteral("the calling window takes no bills"));
+    kRelOrderLog.Error(QStringLiteral("ProcInsert"), QStringLiteral("the calling window takes no bills"));
 }
 
 void dlgRelOrder::ProcInsertRelOrder() {
   for (int r : SelectedRows(*grdPage_)) {
-    const QString code = Cell(*grdPage_, r, QStringLiteral("Code"));
-    const int type = int(LeadingWhole(Cell(*grdPage_, r, QStringLiteral("OrderType"))));
+    const QString code = CellInRelOrder(*grdPage_, r, QStringLiteral("Code"));
+    const int type = int(LeadingWhole(CellInRelOrder(*grdPage_, r, QStringLiteral("OrderType"))));
     if (!target_ || target_->InsertMtlByRelOrder(code, type) != fields::PickAnswer::Done)
-      return kLog.Error(QStringLiteral("ProcInsertRelOrder"), code, QStringLiteral("not taken"));
+      return kRelOrderLog.Error(QStringLiteral("ProcInsertRelOrder"), code, QStringLiteral("not taken"));
   }
 }
 
 void dlgRelOrder::ProcInsertMtl() {
-  const QString code = Cell(*grdPage_, grdPage_->Row(), QStringLiteral("Code"));
+  const QString code = CellInRelOrder(*grdPage_, grdPage_->Row(), QStringLiteral("Code"));
   for (int r : SelectedRows(*grdProp_)) {
     bool taken = false;
     if (lineGridType_ == 37) {
-      taken = target_ && target_->InsertFeeBySQD(Cell(*grdProp_, r, QStringLiteral("RelBillCode")),
-                                                  int(LeadingWhole(Cell(*grdProp_, r, QStringLiteral("RelOrderType"))))) ==
+      taken = target_ && target_->InsertFeeBySQD(CellInRelOrder(*grdProp_, r, QStringLiteral("RelBillCode")),
+                                                  int(LeadingWhole(CellInRelOrder(*grdProp_, r, QStringLiteral("RelOrderType"))))) ==
                              fields::PickAnswer::Done;
     } else if (lineGridType_ == 120) {
-      taken = target_ && target_->InsertMtlByRelOrder(code, relKind_, Cell(*grdProp_, r, QStringLiteral("CLCode")),
-                                                       LeadingWhole(Cell(*grdProp_, r, QStringLiteral("ID")))) ==
+      taken = target_ && target_->InsertMtlByRelOrder(code, relKind_, CellInRelOrder(*grdProp_, r, QStringLiteral("CLCode")),
+                                                       LeadingWhole(CellInRelOrder(*grdProp_, r, QStringLiteral("ID")))) ==
                              fields::PickAnswer::Done;
     }
-    if (!taken) return kLog.Error(QStringLiteral("ProcInsertMtl"), code, QStringLiteral("not taken"));
+    if (!taken) return kRelOrderLog.Error(QStringLiteral("ProcInsertMtl"), code, QStringLiteral("not taken"));
   }
 }
 

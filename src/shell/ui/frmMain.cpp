@@ -36,7 +36,7 @@ namespace shell {
 
 namespace {
 frmMain* gInstance = nullptr;
-constexpr int kTwips = core::mdlReg::kTwipsPerPixel;
+constexpr int kMainTwips = core::mdlReg::kTwipsPerPixel;
 constexpr int kMinute = 60000;
 }  // namespace
 
@@ -156,8 +156,8 @@ void frmMain::MDIFormLoad() {
   mdlSkin::InitSkin(this);
   setWindowTitle(core::gAppTitle);
   // The designed place, which the saved one replaces.
-  move(1000 / kTwips, 1000 / kTwips);
-  resize(10000 / kTwips, 7000 / kTwips);
+  move(1000 / kMainTwips, 1000 / kMainTwips);
+  resize(10000 / kMainTwips, 7000 / kMainTwips);
   const bool placeKept = PlaceKept(this);
   core::mdlReg::LoadFormPosition(this, false, 1000, 1000, 10000, 7000, 2);
   // The first start fills the screen; later starts come back as left.
