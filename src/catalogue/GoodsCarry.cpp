@@ -11,7 +11,7 @@ namespace catalogue {
 
 namespace {
 
-const core::ModuleLog kLog("frmGoods");
+const core::ModuleLog kGoodsCarryLog("frmGoods");
 
 // Runs the statements in one transaction; the first failure undoes them all.
 goods::Outcome RunAll(core::DbTool& db, const QString& proc, const QList<std::pair<QString, QVariantList>>& steps,
@@ -22,7 +22,7 @@ goods::Outcome RunAll(core::DbTool& db, const QString& proc, const QList<std::pa
     if (!db.Execute(sql, params)) {
       const QString error = db.LastError();
       tx.Rollback();
-      kLog.Error(proc, sql, error);
+      kGoodsCarryLog.Error(proc, sql, error);
       return goods::Outcome::Failed(error);
     }
   }
@@ -116,7 +116,7 @@ goods::Outcome AuditGoods(core::DbTool& db, goods::clsMtl& line, int flag, const
   }
   if (!db.Execute(QStringLiteral("Update Pub_CJB Set CheckFlag = ?, AuthMan = ?, AuthDate = ? Where ID = ?"),
                   {flag == 1 ? 1 : 0, man, date.isValid() ? QVariant(date) : QVariant(), line.ID})) {
-    kLog.Error(QStringLiteral("ProcAudit"), QStringLiteral("cOrder"), db.LastError());
+    kGoodsCarryLog.Error(QStringLiteral("ProcAudit"), QStringLiteral("cOrder"), db.LastError());
     return goods::Outcome::Failed(QStringLiteral("无法完成此操作"));
   }
   line.CheckFlag = flag == 1 ? 1 : 0;

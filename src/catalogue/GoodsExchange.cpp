@@ -13,7 +13,7 @@ namespace catalogue {
 
 namespace {
 
-const core::ModuleLog kLog("frmGoods");
+const core::ModuleLog kGoodsExchangeLog("frmGoods");
 
 std::shared_ptr<core::DbTool> OpenFile(const QString& path) {
   auto db = std::make_shared<core::DbTool>();
@@ -72,7 +72,7 @@ goods::Outcome ExportCatalogue(core::DbTool& source, const QString& path, const 
   const QString error = CopyCatalogue(source, *file);
   file->Close();
   if (!error.isEmpty()) {
-    kLog.Error(QStringLiteral("ProcSaveDBFile"), path, error);
+    kGoodsExchangeLog.Error(QStringLiteral("ProcSaveDBFile"), path, error);
     if (fresh) QFile::remove(path);
     return goods::Outcome::Failed(QStringLiteral("导出失败：") + error);
   }
@@ -95,7 +95,7 @@ goods::Outcome ImportCatalogue(core::DbTool& target, const QString& path) {
   // file twice never doubles them.
   const QString error = CopyCatalogue(*file, target);
   if (!error.isEmpty()) {
-    kLog.Error(QStringLiteral("ProcImpMtlFile"), path, error);
+    kGoodsExchangeLog.Error(QStringLiteral("ProcImpMtlFile"), path, error);
     return goods::Outcome::Failed(QStringLiteral("导入失败，商品资料没有改变：") + error);
   }
   goods::Outcome o;
@@ -106,7 +106,7 @@ goods::Outcome ImportCatalogue(core::DbTool& target, const QString& path) {
 std::shared_ptr<core::DbTool> OpenExchangeFile(const QString& path) {
   std::shared_ptr<core::DbTool> db = OpenFile(path);
   if (db && !EnsureListView(*db)) {
-    kLog.Error(QStringLiteral("ProcOpenDBFile"), path, db->LastError());
+    kGoodsExchangeLog.Error(QStringLiteral("ProcOpenDBFile"), path, db->LastError());
     return nullptr;
   }
   return db;

@@ -8,7 +8,7 @@ namespace catalogue {
 
 namespace {
 
-const core::ModuleLog kLog("frmGoods");
+const core::ModuleLog kGoodsPricesLog("frmGoods");
 
 bool IsNumberType(int dataType) { return dataType == 3 || dataType == 5 || dataType == 6; }
 
@@ -26,7 +26,7 @@ QString PriceRowsSql() { return QStringLiteral("Select * From Pub_CJPrice Where 
 goods::Outcome SavePriceCell(core::DbTool& db, qint64 id, const QString& column, int dataType, const QString& typed,
                              QVariant* stored) {
   if (id <= 0) {
-    kLog.Error(QStringLiteral("grdProp_ValidateEdit"), QStringLiteral("ID=") + QString::number(id), QString());
+    kGoodsPricesLog.Error(QStringLiteral("grdProp_ValidateEdit"), QStringLiteral("ID=") + QString::number(id), QString());
     return goods::Outcome::Failed(QStringLiteral("该价格行还没有保存！"));
   }
   const QString col = TableColumn(db, column);
@@ -43,7 +43,7 @@ goods::Outcome SavePriceCell(core::DbTool& db, qint64 id, const QString& column,
   const QString sql = QStringLiteral("Update Pub_CJPrice Set %1 = ? Where ID = ?").arg(core::DbTool::QuoteIdentifier(col));
   if (!db.Execute(sql, {value, id})) {
     const QString error = db.LastError();
-    kLog.Error(QStringLiteral("grdProp_ValidateEdit"), sql, error);
+    kGoodsPricesLog.Error(QStringLiteral("grdProp_ValidateEdit"), sql, error);
     return goods::Outcome::Failed(QStringLiteral("价格保存失败：") + error);
   }
   if (stored) *stored = value;
@@ -56,7 +56,7 @@ qint64 AddPriceRow(core::DbTool& db, const QString& code) {
       db.Scalar(QStringLiteral("Select Count(*) From Pub_CJPrice Where Code = ?"), {code}).toLongLong() + 1;
   if (id <= 0 || !db.Execute(QStringLiteral("Insert Into Pub_CJPrice (ID, Code, OrderNo) Values (?, ?, ?)"),
                              {id, code, orderNo})) {
-    kLog.Error(QStringLiteral("ProcPopupCmd"), QStringLiteral("Pub_CJPrice"), db.LastError());
+    kGoodsPricesLog.Error(QStringLiteral("ProcPopupCmd"), QStringLiteral("Pub_CJPrice"), db.LastError());
     return 0;
   }
   return id;
@@ -70,7 +70,7 @@ goods::Outcome TakeDefaultPrice(core::DbTool& db, qint64 goodsID, core::Decimal 
                            : db.Execute(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where ID = ?"),
                                         {QVariant::fromValue(sale), goodsID});
   if (!ok) {
-    kLog.Error(QStringLiteral("ProcPopupCmd"), QStringLiteral("1125"), db.LastError());
+    kGoodsPricesLog.Error(QStringLiteral("ProcPopupCmd"), QStringLiteral("1125"), db.LastError());
     return goods::Outcome::Failed(QStringLiteral("价格保存失败：") + db.LastError());
   }
   return goods::Outcome::Done();

@@ -7,7 +7,7 @@
 namespace catalogue {
 
 namespace {
-const core::ModuleLog kLog("frmGoods");
+const core::ModuleLog kGoodsPrintLog("frmGoods");
 }  // namespace
 
 QString GoodsReportPath(const QString& reportFolder, const QString& reportName) {
@@ -22,7 +22,7 @@ QString MissingReportMessage(const QString& path) {
 QHash<QString, QString> CompanyParms(core::DbTool& db) {
   QHash<QString, QString> parms;
   const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code, Cont From Sys_Info"));
-  if (!rs) kLog.Error(QStringLiteral("ProcPrintPreview"), QStringLiteral("Sys_Info"), db.LastError());
+  if (!rs) kGoodsPrintLog.Error(QStringLiteral("ProcPrintPreview"), QStringLiteral("Sys_Info"), db.LastError());
   for (; rs && !rs->Eof(); rs->MoveNext())
     parms.insert(QStringLiteral("l_") + rs->Text(QStringLiteral("Code")).toLower(), rs->Text(QStringLiteral("Cont")));
   return parms;

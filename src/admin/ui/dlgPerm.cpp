@@ -34,7 +34,7 @@ struct OperColumn {
   const char* header;
 };
 // Column 2 is the row's select-all box (position 9).
-const OperColumn kColumns[] = {{9, "全选"}, {1, "浏览"}, {2, "新增"}, {3, "修改"}, {4, "删除"},
+const OperColumn kPermColumns[] = {{9, "全选"}, {1, "浏览"}, {2, "新增"}, {3, "修改"}, {4, "删除"},
                                {5, "审核"}, {6, "执行"}, {7, "打印"}, {10, "严管"}};
 constexpr int kFirstOperColumn = 2;
 constexpr int kRowAll = 9;
@@ -58,10 +58,10 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
   reports_ = new QTreeWidget(this);
   reports_->setObjectName(QStringLiteral("treeRpt"));
   reports_->setHeaderHidden(true);
-  grid_ = new QTableWidget(0, 2 + int(std::size(kColumns)), this);
+  grid_ = new QTableWidget(0, 2 + int(std::size(kPermColumns)), this);
   grid_->setObjectName(QStringLiteral("grdPage"));
   QStringList headers{QStringLiteral("MsgID"), QStringLiteral("功能")};
-  for (const OperColumn& c : kColumns) headers << QString::fromUtf8(c.header);
+  for (const OperColumn& c : kPermColumns) headers << QString::fromUtf8(c.header);
   grid_->setHorizontalHeaderLabels(headers);
   grid_->verticalHeader()->hide();
   grid_->setColumnWidth(0, 50);
@@ -142,8 +142,8 @@ dlgPerm* dlgPerm::Show(params::AccountSessionPtr session, QWidget* owner, bool m
 }
 
 int dlgPerm::columnOf(int position) const {
-  for (int i = 0; i < int(std::size(kColumns)); ++i)
-    if (kColumns[i].position == position) return kFirstOperColumn + i;
+  for (int i = 0; i < int(std::size(kPermColumns)); ++i)
+    if (kPermColumns[i].position == position) return kFirstOperColumn + i;
   return -1;
 }
 
@@ -223,7 +223,7 @@ void dlgPerm::loadPerm() {
     const PermRow& r = rows_[i];
     grid_->setItem(i + 1, 0, fixed(QString::number(r.msgID)));
     grid_->setItem(i + 1, 1, fixed(r.name));
-    for (const OperColumn& c : kColumns) {
+    for (const OperColumn& c : kPermColumns) {
       auto* item = new QTableWidgetItem;
       item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       item->setCheckState(r.ticks[c.position] ? Qt::Checked : Qt::Unchecked);
@@ -232,7 +232,7 @@ void dlgPerm::loadPerm() {
       grid_->setItem(i + 1, columnOf(c.position), item);
     }
   }
-  for (const OperColumn& c : kColumns) {
+  for (const OperColumn& c : kPermColumns) {
     auto* all = new QTableWidgetItem;
     all->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     all->setCheckState(Qt::Unchecked);
@@ -272,14 +272,14 @@ void dlgPerm::SetReportTicked(int reportID, bool ticked) {
 
 void dlgPerm::cellChanged(int row, int col) {
   if (filling_ || col < kFirstOperColumn) return;
-  const int position = kColumns[col - kFirstOperColumn].position;
+  const int position = kPermColumns[col - kFirstOperColumn].position;
   const bool ticked = Tick(row, position);
   filling_ = true;
   // The select-all row stands for its column; a row's select-all box for its row.
   if (row == 0) {
     for (int r = 1; r < grid_->rowCount(); ++r) SetTick(r, position, ticked);
   } else if (position == kRowAll) {
-    for (const OperColumn& c : kColumns) SetTick(row, c.position, ticked);
+    for (const OperColumn& c : kPermColumns) SetTick(row, c.position, ticked);
   }
   filling_ = false;
 }
@@ -287,7 +287,7 @@ void dlgPerm::cellChanged(int row, int col) {
 void dlgPerm::SelectPerm(const QString& selType) {
   filling_ = true;
   for (int r = 1; r < grid_->rowCount(); ++r)
-    for (const OperColumn& c : kColumns) {
+    for (const OperColumn& c : kPermColumns) {
       const bool now = Tick(r, c.position);
       SetTick(r, c.position, selType == QLatin1String("SelAll") ? true : selType == QLatin1String("UnSel") ? !now : false);
     }
@@ -305,7 +305,7 @@ bool dlgPerm::SavePermission() {
     return false;
   }
   for (int i = 0; i < rows_.size(); ++i)
-    for (const OperColumn& c : kColumns) rows_[i].ticks[c.position] = Tick(i + 1, c.position);
+    for (const OperColumn& c : kPermColumns) rows_[i].ticks[c.position] = Tick(i + 1, c.position);
   QSet<int> reports;
   for (int i = 0; i < reports_->topLevelItemCount(); ++i)
     if (reports_->topLevelItem(i)->checkState(0) == Qt::Checked) reports.insert(reports_->topLevelItem(i)->data(0, kIdRole).toInt());

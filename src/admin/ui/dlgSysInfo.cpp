@@ -18,7 +18,7 @@ namespace admin::ui {
 
 namespace {
 
-QPointer<dlgSysInfo> gCurrent;
+QPointer<dlgSysInfo> gCurrentInSysInfo;
 constexpr int kTwips = 15;
 enum Column { kNo, kID, kCode, kName, kCont, kIsOrg, kColumns };
 
@@ -63,26 +63,26 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
   core::mdlReg::LoadFormPosition(this, true);
 }
 
-dlgSysInfo* dlgSysInfo::Current() { return gCurrent; }
+dlgSysInfo* dlgSysInfo::Current() { return gCurrentInSysInfo; }
 
 dlgSysInfo* dlgSysInfo::Show(params::AccountSessionPtr session, QWidget* owner, int msgID) {
-  if (!gCurrent) {
+  if (!gCurrentInSysInfo) {
     if (!session || !CheckAdministrator()) return nullptr;
-    gCurrent = new dlgSysInfo(std::move(session), owner);
-    gCurrent->setAttribute(Qt::WA_DeleteOnClose);
+    gCurrentInSysInfo = new dlgSysInfo(std::move(session), owner);
+    gCurrentInSysInfo->setAttribute(Qt::WA_DeleteOnClose);
   }
-  gCurrent->msgID_ = msgID;
+  gCurrentInSysInfo->msgID_ = msgID;
   const bool readOnly = msgID > 0 && params::mdlSystem::IsOperDenied(msgID, 3);
-  gCurrent->grid_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
-  gCurrent->LoadSysInfo();
+  gCurrentInSysInfo->grid_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
+  gCurrentInSysInfo->LoadSysInfo();
   if (msgID == 0) {
-    QPointer<dlgSysInfo> w = gCurrent;
+    QPointer<dlgSysInfo> w = gCurrentInSysInfo;
     core::Modal::Exec(*w);
     return w;
   }
-  gCurrent->show();
-  gCurrent->raise();
-  return gCurrent;
+  gCurrentInSysInfo->show();
+  gCurrentInSysInfo->raise();
+  return gCurrentInSysInfo;
 }
 
 void dlgSysInfo::LoadSysInfo() {

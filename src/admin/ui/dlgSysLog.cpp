@@ -22,14 +22,14 @@
 namespace admin::ui {
 
 namespace {
-QPointer<dlgSysLog> gCurrent;
-constexpr int kTwips = 15;
+QPointer<dlgSysLog> gCurrentInSysLog;
+constexpr int kSysLogTwips = 15;
 }  // namespace
 
 dlgSysLog::dlgSysLog(params::AccountSessionPtr session, QWidget* parent) : QDialog(parent), session_(std::move(session)) {
   setObjectName(QStringLiteral("dlgSysLog"));
   setWindowTitle(QStringLiteral("系统日志"));
-  resize(11700 / kTwips, 6300 / kTwips);
+  resize(11700 / kSysLogTwips, 6300 / kSysLogTwips);
   start_ = new QDateTimeEdit(this);
   start_->setObjectName(QStringLiteral("dtpStart"));
   end_ = new QDateTimeEdit(this);
@@ -83,18 +83,18 @@ dlgSysLog::dlgSysLog(params::AccountSessionPtr session, QWidget* parent) : QDial
   core::mdlReg::LoadFormPosition(this, true);
 }
 
-dlgSysLog* dlgSysLog::Current() { return gCurrent; }
+dlgSysLog* dlgSysLog::Current() { return gCurrentInSysLog; }
 
 dlgSysLog* dlgSysLog::Show(params::AccountSessionPtr session, QWidget* owner) {
   if (!session) return nullptr;
-  if (!gCurrent) {
-    gCurrent = new dlgSysLog(std::move(session), owner);
-    gCurrent->setAttribute(Qt::WA_DeleteOnClose);
+  if (!gCurrentInSysLog) {
+    gCurrentInSysLog = new dlgSysLog(std::move(session), owner);
+    gCurrentInSysLog->setAttribute(Qt::WA_DeleteOnClose);
   }
-  gCurrent->LoadSysLog();
-  gCurrent->show();
-  gCurrent->raise();
-  return gCurrent;
+  gCurrentInSysLog->LoadSysLog();
+  gCurrentInSysLog->show();
+  gCurrentInSysLog->raise();
+  return gCurrentInSysLog;
 }
 
 void dlgSysLog::LoadSysLog() {

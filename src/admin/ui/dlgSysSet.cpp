@@ -37,9 +37,9 @@ namespace admin::ui {
 
 namespace {
 
-QPointer<dlgSysSet> gCurrent;
+QPointer<dlgSysSet> gCurrentInSysSet;
 
-constexpr int kTwips = 15;
+constexpr int kSysSetTwips = 15;
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kRootTag = Qt::UserRole + 1;
 
@@ -178,7 +178,7 @@ dlgSysSet::dlgSysSet(params::AccountSessionPtr session, QWidget* parent) : QDial
   setObjectName(QStringLiteral("dlgSysSet"));
   setWindowTitle(QStringLiteral("系统选项"));
   setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
-  resize(9648 / kTwips, 7152 / kTwips);
+  resize(9648 / kSysSetTwips, 7152 / kSysSetTwips);
   buildPages();
   fill();
   core::mdlReg::LoadFormPosition(this, true);
@@ -187,28 +187,28 @@ dlgSysSet::dlgSysSet(params::AccountSessionPtr session, QWidget* parent) : QDial
 void dlgSysSet::Init(const QString& strKey) {
   if (!strKey.isEmpty()) {
     core::mdlReg::WriteAppSetting(QStringLiteral("SysKey"), strKey);
-    if (gCurrent) gCurrent->mstrCurSysKey = strKey;
+    if (gCurrentInSysSet) gCurrentInSysSet->mstrCurSysKey = strKey;
   }
 }
 
-dlgSysSet* dlgSysSet::Current() { return gCurrent; }
+dlgSysSet* dlgSysSet::Current() { return gCurrentInSysSet; }
 
 dlgSysSet* dlgSysSet::Show(params::AccountSessionPtr session, QWidget* owner) {
-  if (!gCurrent) {
+  if (!gCurrentInSysSet) {
     if (!session || !CheckAdministrator()) return nullptr;
-    gCurrent = new dlgSysSet(std::move(session), owner);
-    gCurrent->setAttribute(Qt::WA_DeleteOnClose);
+    gCurrentInSysSet = new dlgSysSet(std::move(session), owner);
+    gCurrentInSysSet->setAttribute(Qt::WA_DeleteOnClose);
   }
-  gCurrent->show();
-  gCurrent->raise();
-  return gCurrent;
+  gCurrentInSysSet->show();
+  gCurrentInSysSet->raise();
+  return gCurrentInSysSet;
 }
 
 void dlgSysSet::buildPages() {
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("treeNavigate"));
   tree_->setHeaderHidden(true);
-  tree_->setFixedWidth(2172 / kTwips);
+  tree_->setFixedWidth(2172 / kSysSetTwips);
   caption_ = new QLabel(this);
   caption_->setObjectName(QStringLiteral("lblCaption"));
   caption_->setAlignment(Qt::AlignCenter);

@@ -19,7 +19,7 @@ namespace admin::ui {
 
 namespace {
 
-constexpr int kTwips = 15;
+constexpr int kUserDialogsTwips = 15;
 
 QLineEdit* passwordBox(QWidget* parent, const char* name) {
   auto* e = new QLineEdit(parent);
@@ -59,7 +59,7 @@ QHBoxLayout* okCancel(QDialog* d, QPushButton* ok, QPushButton* cancel) {
 dlgAddUser::dlgAddUser(core::DbTool& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(QStringLiteral("dlgAddUser"));
   setWindowTitle(QStringLiteral("增加用户"));
-  setFixedSize(4785 / kTwips, 3210 / kTwips);
+  setFixedSize(4785 / kUserDialogsTwips, 3210 / kUserDialogsTwips);
   auto* name = new QLineEdit(this);
   name->setObjectName(QStringLiteral("txtUserName"));
   auto* form = new QFormLayout;
@@ -103,7 +103,7 @@ void dlgAddUser::ok() {
 
 dlgPwd::dlgPwd(core::DbTool& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(QStringLiteral("dlgPwd"));
-  setFixedSize(5265 / kTwips, 4110 / kTwips);
+  setFixedSize(5265 / kUserDialogsTwips, 4110 / kUserDialogsTwips);
   auto* note = new QLabel(QStringLiteral("原密码为当前用户登陆密码，如果输入的新密码为空，则表示取消密码"), this);
   note->setObjectName(QStringLiteral("lblNote"));
   note2_ = new QLabel(QStringLiteral("对于具有用户设置管理员权限的无需输入原密码"), this);

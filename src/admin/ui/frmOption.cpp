@@ -24,7 +24,7 @@ namespace admin::ui {
 
 namespace {
 
-QPointer<frmOption> gCurrent;
+QPointer<frmOption> gCurrentInOption;
 
 template <class W>
 W* named(W* w, const char* name) {
@@ -142,16 +142,16 @@ frmOption::frmOption(QMainWindow* main, QWidget* parent) : QDialog(parent), main
   font->setCurrentIndex(font->findText(params::gSysFontSize));
 }
 
-frmOption* frmOption::Current() { return gCurrent; }
+frmOption* frmOption::Current() { return gCurrentInOption; }
 
 frmOption* frmOption::Show(QMainWindow* main) {
-  if (!gCurrent) {
-    gCurrent = new frmOption(main, main);
-    gCurrent->setAttribute(Qt::WA_DeleteOnClose);
+  if (!gCurrentInOption) {
+    gCurrentInOption = new frmOption(main, main);
+    gCurrentInOption->setAttribute(Qt::WA_DeleteOnClose);
   }
-  gCurrent->show();
-  gCurrent->raise();
-  return gCurrent;
+  gCurrentInOption->show();
+  gCurrentInOption->raise();
+  return gCurrentInOption;
 }
 
 void frmOption::fillSkins(int source) {
