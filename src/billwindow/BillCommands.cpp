@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "bills/mdlJxcNextOrder.h"
 #include "goods/clsMtl.h"
 
 namespace billwindow {
@@ -11,18 +12,6 @@ namespace {
 constexpr int kSettingsRight = 1246;
 constexpr int kAdminRight = 1249;
 constexpr int kAdminRight2 = 1073;
-
-struct FollowUp {
-  int orderType;
-  const char* key;
-  const char* caption;
-  int generated;
-};
-const FollowUp kFollowUps[] = {
-    {1, "buildcgrkd", "生成采购收货单", 31},   {2, "buildxsckd", "生成销售出库单", 41},
-    {6, "buildcklld", "生成领料出库单", 51},   {6, "buildscddtocgdd", "生成采购订单", 1},
-    {31, "buildcgthd", "生成采购退货单", 33},  {41, "buildxsthd", "生成销售退货单", 42},
-};
 
 PopupItem Item(int id, const char* caption, bool group = false) {
   return PopupItem{id, QString::fromUtf8(caption), group, true};
@@ -61,16 +50,8 @@ MainCommand MainMenuCommand(const QString& key) {
       {QStringLiteral("auth"), {A::Opinion, 2}},
   };
   if (items.contains(k)) return items.value(k);
-  for (const FollowUp& f : kFollowUps)
-    if (k == QLatin1String(f.key)) return {A::BuildNext, f.generated};
+  if (const int next = bills::mdlJxc::NextOrderTypeOfKey(k); next > 0) return {A::BuildNext, next};
   return {};
-}
-
-QList<std::pair<QString, QString>> FollowUpItems(int orderType) {
-  QList<std::pair<QString, QString>> out;
-  for (const FollowUp& f : kFollowUps)
-    if (f.orderType == orderType) out.append({QLatin1String(f.key), QString::fromUtf8(f.caption)});
-  return out;
 }
 
 QString SettingsRefusal(const std::function<bool(int, int)>& denied, const QString& userName) {

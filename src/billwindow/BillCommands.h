@@ -58,10 +58,6 @@ MainCommand MainButtonCommand(const QString& key, const QString& caption, const 
 // A drop-down item of the main toolbar (key in any case).
 MainCommand MainMenuCommand(const QString& key);
 
-// The follow-up items of the operation drop-down for a bill of `orderType`
-// (key, caption).
-QList<std::pair<QString, QString>> FollowUpItems(int orderType);
-
 // The settings command needs operation 1 of 1246, then of both 1249 and
 // 1073. denied(permID, oper) is true when the user may NOT run it. Returns
 // the refusal to show once, empty when allowed.

@@ -97,12 +97,6 @@ void TestBillCommands::dropDownItems() {
   const MainCommand c = billwindow::MainMenuCommand(key);
   QCOMPARE(c.action, action);
   QCOMPARE(c.arg, arg);
-  if (action == MainAction::BuildNext) {
-    bool offered = false;
-    for (int type : {1, 2, 6, 31, 41})
-      for (const auto& [k, caption] : billwindow::FollowUpItems(type)) offered = offered || k == key;
-    QVERIFY(offered);
-  }
 }
 
 void TestBillCommands::settingsRefusedOnceAtFirstRight() {

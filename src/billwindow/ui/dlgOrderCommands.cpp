@@ -1,0 +1,485 @@
+// The bill window's toolbars, the OK command, the line pop-up menus, the
+// related-bill check, printing and the line dialogs. The decisions are in
+// BillCommands, BillPrint and LineDialogs; this asks the user and runs them.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "billwindow/BillCommands.h"
+#include "billwindow/BillPrint.h"
+#include "billwindow/DiscountRight.h"
+#include "billwindow/LineCommands.h"
+#include "billwindow/ui/LineDialogs.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "bills/mdlJxcPrint.h"
+#include "catalogue/ui/frmGoods.h"
+#include "core/ChangeHub.h"
+#include "core/Globals.h"
+#include "dictionaries/ui/dlgTypeSet.h"
+#include "fields/ui/ControlItems.h"
+#include "fields/ui/ItemHeaderControls.h"
+#include "fields/ui/mdlControlBuild.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExOrder.h"
+#include "grid/mdlGridExTotals.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexGridOps.h"
+#include "params/AccountSession.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
+#include "params/mdlSysSetting.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
+#include "rooms/mdlHotelOps.h"
+#include "rooms/mdlHotelXF.h"
+#include "shell/CommandRegistry.h"
+
+namespace billwindow::ui {
+
+namespace {
+
+QWidget* MainWindowOf() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmMain")) return w;
+  return nullptr;
+}
+
+bills::PrintRoom PrintRoomOf(rooms::clsHotel& h) {
+  bills::PrintRoom r;
+  r.Code = h.Code;
+  r.BillCode = h.BillCode;
+  r.FlagF = h.FlagF;
+  r.BeginDate = h.BeginDate;
+  r.GZMoney = h.GZMoney;
+  r.YJMoney = h.YJMoney;
+  r.BKZFMoney = h.BKZFMoney;
+  r.DJQMoney = h.DJQMoney;
+  r.TotalSumHK = h.TotalSumHK;
+  r.TotalPrice = h.TotalPrice;
+  r.YHMoney = h.YHMoney();
+  r.SSMoney = h.SSMoney();
+  r.ZLMoney = h.GetZLMoney();
+  r.ChildCodeList = h.GetChildCodeList();
+  return r;
+}
+
+bool IsFeeBill(int orderType) { return orderType >= 60 && orderType <= 2000; }
+
+}  // namespace
+
+goods::LineGrid* dlgOrder::lineGrid() const { return lines_.get(); }
+
+void dlgOrder::buildCommandBars(QWidget* linesPane) {
+  // The print options beside the print group.
+  auto* options = new QHBoxLayout;
+  chkPrintDirect_ = new QCheckBox(QStringLiteral("直接到打印机"), linesPane);
+  chkPrintDirect_->setObjectName(QStringLiteral("chkPrintDirect"));
+  chkMergeCode_ = new QCheckBox(QStringLiteral("编码相同打印合并"), linesPane);
+  chkMergeCode_->setObjectName(QStringLiteral("chkMergeCode"));
+  options->addWidget(chkPrintDirect_);
+  options->addWidget(chkMergeCode_);
+  options->addStretch();
+  // The line toolbar and the related-operation toolbar above the lines.
+  auto* lineBar = new QToolBar(linesPane);
+  lineBar->setObjectName(QStringLiteral("tbrProp"));
+  const std::pair<const char*, const char*> lineButtons[] = {{"Add", "增加"}, {"Delete", "删除"}, {"Excel", "导出"},
+                                                             {"Import", "导入"}};
+  for (auto [key, text] : lineButtons) {
+    QAction* a = lineBar->addAction(QString::fromUtf8(text));
+    const QString k = QLatin1String(key);
+    a->setObjectName(QStringLiteral("prop") + k);
+    actions_.insert(QStringLiteral("prop") + k, a);
+    connect(a, &QAction::triggered, this, [this, k] { tbrProp_ButtonClick(k); });
+  }
+  tbrRelOper_ = new QToolBar(linesPane);
+  tbrRelOper_->setObjectName(QStringLiteral("tbrRelOper"));
+  const std::pair<const char*, const char*> relButtons[] = {{"relorder", "引用订单  "}, {"Auth", "评审"}};
+  for (auto [key, text] : relButtons) {
+    QAction* a = tbrRelOper_->addAction(QString::fromUtf8(text));
+    const QString k = QLatin1String(key);
+    a->setObjectName(QStringLiteral("rel") + k);
+    actions_.insert(QStringLiteral("rel") + k, a);
+    connect(a, &QAction::triggered, this, [this, k] { tbrRelOper_ButtonClick(k); });
+  }
+  options->addWidget(lineBar);
+  options->addWidget(tbrRelOper_);
+  static_cast<QBoxLayout*>(linesPane->layout())->addLayout(options);
+}
+
+void dlgOrder::tbrTop_ButtonClick(const QString& key) {
+  QPointer<QAction> button = actions_.value(key);
+  QPointer<dlgOrder> self(this);
+  if (button) button->setEnabled(false);
+  const MainCommand c =
+      MainButtonCommand(key, button ? button->text() : QString(), QStringLiteral("审核"));
+  switch (c.action) {
+    case MainAction::NewBill:
+      if (editor_.NewOrder()) showOrder();
+      break;
+    case MainAction::Delete:
+    case MainAction::Void:
+      if (c.action == MainAction::Void ? editor_.VoidOrder() : editor_.DeleteOrder()) showOrder();
+      break;
+    case MainAction::Move:
+      FindOrder(BillEditor::Move(c.arg));
+      break;
+    case MainAction::Save:
+      if (editor_.ProcSaveOrder()) {
+        editor_.mRet = 1;
+        showOrder();
+      }
+      break;
+    case MainAction::SaveAdd:
+      if (editor_.ProcSaveOrder() && editor_.NewOrder()) showOrder();
+      break;
+    case MainAction::Checkout:
+      mlngRelOper = 1;
+      ProcOK();
+      break;
+    case MainAction::OK:
+      ProcOK();
+      break;
+    case MainAction::Settings: {
+      const QString refusal = SettingsRefusal(
+          [](int id, int oper) { return params::mdlSystem::IsOperDenied(id, oper); }, session_.user().name);
+      if (!refusal.isEmpty()) platform::Warn(refusal);
+      else dictionaries::ui::dlgTypeSet::Show(QString(), QStringLiteral("Pub_TypeDetail"), true, false, MainWindowOf());
+      break;
+    }
+    case MainAction::Print: {
+      const bills::OrderPtr o = editor_.Order();
+      const bool consumption = editor_.ConsumptionModeOn();
+      // A checkout's save is its settlement: it prints the window's amounts unsaved.
+      const bool mustSave = editor_.Changed() && (consumption || (o && o->CheckFlag == 0)) &&
+                            !(consumption && editor_.GetMsgID() == 1166);
+      if (mustSave && !editor_.ProcSaveOrder()) break;
+      ProcPrintPreview(0, chkPrintDirect_->isChecked() ? 1 : 0, chkMergeCode_->isChecked() ? 1 : 0, 0);
+      break;
+    }
+    case MainAction::Export: {
+      const bills::OrderPtr o = editor_.Order();
+      const bool checkout = editor_.ConsumptionModeOn() && editor_.GetMsgID() == 1166;
+      if (o && o->CheckFlag == 0 && editor_.Changed() && !checkout) {
+        if (!platform::AskYesNo(QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?"))) break;
+        if (!editor_.ProcSaveOrder()) break;
+      }
+      ProcPrintPreview(2, 0, 0, 0);
+      break;
+    }
+    case MainAction::Audit:
+      ProcAudit(c.arg);
+      break;
+    case MainAction::Execute:
+      ProcExecute(c.arg);
+      break;
+    case MainAction::Approval:
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("审批流程"));
+      break;
+    case MainAction::Design:
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设计单据样式"));
+      break;
+    case MainAction::Exit:
+      close();
+      break;
+    default:
+      break;
+  }
+  if (self && button) button->setEnabled(editor_.Toolbar().Enabled(key));
+}
+
+void dlgOrder::tbrTop_ButtonMenuClick(const QString& key) {
+  const MainCommand c = MainMenuCommand(key);
+  switch (c.action) {
+    case MainAction::DesignTemplate:
+      ProcPrintPreview(1, 0, 0, 0);
+      break;
+    case MainAction::PrintDirect:
+      ProcPrintPreview(0, 1, chkMergeCode_->isChecked() ? 1 : 0, 0);
+      break;
+    case MainAction::StyleImport:
+    case MainAction::StyleExport:
+      grid::mdlGridEx::GridDispImpExp(c.arg, grid_, editor_.Info().ChildGridType, editor_.ListID(), 0);
+      break;
+    case MainAction::Execute:
+      ProcExecute(c.arg);
+      break;
+    case MainAction::Reference:
+      ProcReference(c.arg);
+      break;
+    case MainAction::Opinion:
+      ProcAuth(2);
+      break;
+    case MainAction::BuildNext: {
+      const bills::OrderPtr o = editor_.Order();
+      if (!o || !lines_) break;
+      const goods::Outcome r = bills::mdlJxc::BuildNextOrder(*o, c.arg, *lines_, platform::Today());
+      if (!r.ok && !r.reason.isEmpty()) platform::Warn(r.reason);
+      for (const QString& note : r.notes) platform::Info(note);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void dlgOrder::tbrProp_ButtonClick(const QString& key) {
+  const QString k = key.toLower();
+  const bool fees = IsFeeBill(editor_.OrderType());
+  if (k == QLatin1String("add")) runLineCommand(fees ? cmd::kAddFee : cmd::kAddLine);
+  else if (k == QLatin1String("addlike")) runLineCommand(cmd::kRefund);
+  else if (k == QLatin1String("delete")) runLineCommand(fees ? cmd::kDeleteFees : cmd::kDeleteLines);
+  else if (k == QLatin1String("find")) runLineCommand(editor_.OrderType() < 60 ? cmd::kFindGoods : cmd::kAddFee);
+  else if (k == QLatin1String("excel") || k == QLatin1String("export") || k == QLatin1String("import"))
+    shell::CommandRegistry::ShowFunctionNotAvailable(k == QLatin1String("import") ? QStringLiteral("导入")
+                                                                                   : QStringLiteral("导出"));
+}
+
+void dlgOrder::tbrRelOper_ButtonClick(const QString& key) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("add") || k == QLatin1String("addlike") || k == QLatin1String("delete"))
+    tbrProp_ButtonClick(k);
+  else if (k == QLatin1String("relorder")) ProcRelOrder(0);
+  else if (k == QLatin1String("auth")) ProcAuth(2);
+  else if (k == QLatin1String("printnew")) ProcPrintPreview(0, 0, 0, 1);
+}
+
+void dlgOrder::ProcOK() {
+  const int msgID = editor_.GetMsgID();
+  if (editor_.ConsumptionModeOn()) {
+    if (controls_ && !fields::mdlControl::IsValidData(*controls_)) return;
+    if (!editor_.ProcSaveOrder()) return;
+    editor_.mRet = 1;
+    const AfterConfirm after = AfterConsumptionOK(msgID, mlngPrintOrder == 1, mlngRelOper == 1);
+    if (after.print) ProcPrintPreview(0, chkPrintDirect_->isChecked() ? 1 : 0, 0, 0);
+    rooms::HotelPtr next = editor_.Room() ? std::make_shared<rooms::clsHotel>(*editor_.Room()) : nullptr;
+    if (editor_.Modal()) hide();
+    else close();
+    if (after.openNext && next) rooms::mdlHotel::ShowNextHotelOrder(msgID, next);
+    return;
+  }
+  if (!editor_.ProcSaveOrder()) return;
+  // Lists showing the bill reload it.
+  if (const bills::OrderPtr o = editor_.Order()) session_.changes().Publish(core::ChangeKind::Bill, o->Code);
+  editor_.mRet = 1;
+  showOrder();
+  if (editor_.Modal()) hide();
+  else close();
+}
+
+bool dlgOrder::ProcPrintPreview(int mode, int direct, int merge, int newOnly) {
+  const bills::OrderPtr o = editor_.Order();
+  BillPrintJob job;
+  job.db = &session_.db();
+  job.msgID = editor_.GetMsgID();
+  job.consumption = editor_.ConsumptionModeOn();
+  job.templatePath = BillTemplatePath(core::gDftPathRpt, editor_.Info().ParentPath, editor_.Info().RptFileName);
+  job.flagE = o ? o->FlagE : 0;
+  job.settings = {params::gPrintOne, params::gPrintExec, params::gPrintByType, params::gPrintAfter,
+                  params::gPrinterDftNameAfter};
+  job.denied = [](int id, int oper) { return params::mdlSystem::IsOperDenied(id, oper); };
+  job.deniedMsg = [](int id, int oper) { return params::mdlSystem::IsOperDeniedMsg(id, oper); };
+  bills::PrintRequest& d = job.data;
+  d.command = job.msgID;
+  d.saved = !editor_.Changed();
+  d.roomBill = job.consumption;
+  if (rooms::clsHotel* room = editor_.Room()) d.room = d.boardRoom = PrintRoomOf(*room);
+  d.order = o.get();
+  d.headerTable = editor_.HeaderTable();
+  d.orderType = editor_.OrderType();
+  d.lineTable = editor_.LineTable();
+  if (lines_) {
+    const int c = lines_->ColIndex(QStringLiteral("Code"));
+    for (int r = lines_->FixedRows(); c >= 0 && r < lines_->Rows(); ++r) d.lineCodes << lines_->TextMatrix(r, c);
+  }
+  if (o) bills::mdlJxc::BuildRptParm(job.parms, *o, editor_.OrderType(), editor_.LineTable());
+  job.saveNewLines = [this]() {
+    rooms::clsHotel* room = editor_.Room();
+    if (!room || !lines_) return false;
+    std::vector<goods::MtlPtr> lines;
+    for (int r = lines_->FixedRows(); r < lines_->Rows(); ++r)
+      if (auto l = lines_->RowMtl(r)) lines.push_back(l);
+    const goods::Outcome saved = rooms::mdlHotel::SaveXFMX(session_, *room, lines);
+    if (!saved.ok && !saved.reason.isEmpty()) platform::Warn(saved.reason);
+    return saved.ok;
+  };
+  job.askExportFile = [] {
+    platform::FileRequest f;
+    f.save = true;
+    f.filter = QStringLiteral("Excel 文件|*.xlsx");
+    f.defaultSuffix = QStringLiteral("xlsx");
+    const QStringList chosen = platform::PromptService::instance().files(f);
+    return chosen.isEmpty() ? QString() : chosen.first();
+  };
+  const BillPrintResult r = PrintBill(job, {mode, direct, merge, newOnly});
+  if (!r.refusal.isEmpty()) platform::Warn(r.refusal);
+  if (r.markedExecuted && o) {
+    o->FlagE = 1;
+    showOrder();
+  }
+  return r.ran;
+}
+
+bool dlgOrder::ProcRelOrder(int sourceType) {
+  QList<RelHeaderField> header;
+  if (controls_) {
+    for (int i = 1; i <= controls_->Count(); ++i) {
+      bills::HeaderControl* c = headerControls_ ? headerControls_->Item(i) : nullptr;
+      if (c) header << RelHeaderField{c->FieldName(), c->Text(), c->ControlType()};
+    }
+  }
+  const QAction* rel = actions_.value(QStringLiteral("relrelorder"));
+  const RelOrderRequest r = CheckRelOrder(editor_.OrderType(), sourceType, header, rel ? rel->text() : QString());
+  if (!r.ok) {
+    platform::Warn(r.message);
+    if (bills::HeaderControl* c = headerControls_ && !r.focusField.isEmpty()
+                                       ? headerControls_->GetItem(r.focusField.toLower())
+                                       : nullptr)
+      c->SetFocus();
+    return false;
+  }
+  shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("引用单据"));
+  return false;
+}
+
+void dlgOrder::ShowPopupMenu(int kind) {
+  PopupContext ctx;
+  ctx.kind = kind;
+  ctx.goodsLines = editor_.PropType() == LineKind::Goods;
+  ctx.orderType = editor_.OrderType();
+  ctx.consumption = editor_.ConsumptionModeOn();
+  ctx.bomOffered = false;  // this edition has no bills of materials
+  const int row = grid_->Row();
+  ctx.hasDataRow = lines_ && row >= lines_->FixedRows() && row < lines_->Rows();
+  const goods::MtlPtr line = ctx.hasDataRow ? lines_->RowMtl(row) : nullptr;
+  ctx.line = line.get();
+  const QList<PopupItem> items = PopupItems(ctx);
+  delete popup_;
+  popup_ = nullptr;
+  if (items.isEmpty()) return;
+  popup_ = new QMenu(this);
+  popup_->setObjectName(QStringLiteral("Popup"));
+  for (const PopupItem& it : items) {
+    if (it.beginGroup && !popup_->isEmpty()) popup_->addSeparator();
+    QAction* a = popup_->addAction(it.caption);
+    a->setData(it.id);
+    a->setEnabled(it.enabled);
+    connect(a, &QAction::triggered, this, [this, id = it.id] { CmdBars_Execute(id); });
+  }
+  popup_->popup(QCursor::pos());
+}
+
+bool dlgOrder::runLineCommand(int id) {
+  if (!lines_) return false;
+  LineContext ctx;
+  ctx.orderType = editor_.OrderType();
+  ctx.msgID = editor_.GetMsgID();
+  ctx.consumption = editor_.ConsumptionModeOn();
+  ctx.locked = locked_;
+  ctx.billAgio = editor_.Order() ? editor_.Order()->Agio : core::Decimal(1);
+  if (rooms::clsHotel* room = editor_.Room()) ctx.ownCode = room->Code;
+  ctx.denied = [](int perm, int oper) { return params::mdlSystem::IsOperDeniedMsg(perm, oper); };
+  const auto done = [this](const LineResult& r) {
+    if (!r.ok) {
+      if (!r.message.isEmpty()) platform::Warn(r.message);
+      return false;
+    }
+    editor_.SetChanged();
+    CalcTotals();
+    return true;
+  };
+  const int row = grid_->Row();
+  switch (id) {
+    case cmd::kAddLine:
+      return done(AddLine(*lines_, row, ctx));
+    case cmd::kDeleteLines:
+      return done(DeleteLines(*lines_, row, ctx));
+    case cmd::kAddFee:
+      return done(AddFeeLine(*lines_, row, ctx));
+    case cmd::kDeleteFees:
+      return done(DeleteFeeLines(*lines_, row, ctx));
+    case cmd::kFindGoods: {
+      const goods::MtlPtr current = lines_->RowMtl(row);
+      catalogue::ui::ShowGoodsPicker(*this, current.get(), false, false);
+      return true;
+    }
+    case cmd::kPickSources:
+      return ProcRelOrder(0);
+    case cmd::kMoveUp:
+    case cmd::kMoveDown: {
+      const int to = grid::mdlGridEx::GridMoveRow(*grid_->model(), row,
+                                                  id == cmd::kMoveUp ? QStringLiteral("pre") : QStringLiteral("next"));
+      if (to < 0 || to == row) return false;
+      grid_->setRow(to);
+      editor_.SetChanged();
+      return true;
+    }
+    case cmd::kEditAmount:
+      // The quantity is changed in its cell; the command only reads the line.
+      return false;
+    case cmd::kGridSettings:
+    case 10:
+    case 1127:
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("显示隐藏列"));
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool dlgOrder::ProcEditPrice(int row) {
+  if (!lines_ || locked_) return false;
+  const goods::MtlPtr line = lines_->RowMtl(row);
+  if (!line || line->IsSaved) return false;
+  dlgPrice dlg(this);
+  dlg.Init(*line);
+  const int msgID = editor_.GetMsgID();
+  const QString user = session_.user().name;
+  dlg.mayChangeDiscount = [msgID, user] {
+    return DiscountRight(msgID, user).Allows(DiscountPlace::Line, QStringLiteral("Agio"), false);
+  };
+  dlg.exec();
+  if (dlg.mRet != 1 || !dlg.mcMtl) return false;
+  *line = *dlg.mcMtl;
+  line->IsSaved = false;
+  goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
+  editor_.SetChanged();
+  CalcTotals();
+  return true;
+}
+
+void dlgOrder::SetPendingPick(const QString& kind, const goods::clsMtl& line) {
+  pendingKind_ = kind;
+  pendingLine_ = line.Clone();
+}
+
+fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter) {
+  Q_UNUSED(parameter);
+  if (pendingKind_ != QLatin1String("js") || !pendingLine_) return fields::PickAnswer::NotHandled;
+  goods::MtlPtr line = pendingLine_->Clone();
+  line->CodeEx = code;
+  line->EmpMan = text;
+  dlgFWS dlg(this);
+  dlg.Init(line.get());
+  dlg.exec();
+  if (dlg.mRet != 1) return fields::PickAnswer::Done;
+  InsertMtl(*line, true);
+  if (rooms::clsHotel* room = editor_.Room()) {
+    room->YDLKDate = line->XQDate;
+    room->Remark = QStringLiteral("技师:") + code + QStringLiteral("预离:") + line->XQDate.toString(QStringLiteral("hh:mm"));
+  }
+  return fields::PickAnswer::Done;
+}
+
+}  // namespace billwindow::ui
