@@ -286,7 +286,7 @@ bool dlgOrder::ProcPrintPreview(int mode, int direct, int merge, int newOnly) {
   job.consumption = editor_.ConsumptionModeOn();
   job.templatePath = BillTemplatePath(core::gDftPathRpt, editor_.Info().ParentPath, editor_.Info().RptFileName);
   job.flagE = o ? o->FlagE : 0;
-  job.settings = {params::gPrintOne, params::gPrintExec, params::gPrintByType, params::gPrintAfter,
+  job.settings = {session_.params().PrintOne, session_.params().PrintExec, params::gPrintByType, params::gPrintAfter,
                   params::gPrinterDftNameAfter};
   job.denied = [](int id, int oper) { return params::mdlSystem::IsOperDenied(id, oper); };
   job.deniedMsg = [](int id, int oper) { return params::mdlSystem::IsOperDeniedMsg(id, oper); };
