@@ -15,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -126,6 +127,10 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // A technician (pending pick "js") or room ("fj") picked for the pending line.
   fields::PickAnswer InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter = {}) override;
   void SetPendingPick(const QString& kind, const goods::clsMtl& line);
+  // Enter in the barcode box: batches, or scanned goods lines with their
+  // quantities; the totals follow whatever was taken.
+  void InsertMtlByCode();
+  QComboBox* SeparatorBox() const { return cmbSep_; }
   // The chain flag (JZ, or the front desk's follow-on box), print after
   // confirming, print straight to the printer, merge equal codes.
   int mlngRelOper = 0;
@@ -154,6 +159,9 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QToolBar* tbrRelOper_ = nullptr;
   QCheckBox* chkPrintDirect_ = nullptr;
   QCheckBox* chkMergeCode_ = nullptr;
+  QComboBox* cmbSep_ = nullptr;
+  QString positionCode_;  // storage position of batch scanning
+  int businessType_ = -1;
   QString pendingKind_;
   std::shared_ptr<goods::clsMtl> pendingLine_;
 

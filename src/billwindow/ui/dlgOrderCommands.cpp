@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "billwindow/BillPrint.h"
 #include "billwindow/DiscountRight.h"
 #include "billwindow/LineCommands.h"
+#include "billwindow/ScanEntry.h"
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
@@ -25,6 +27,11 @@
 #include "catalogue/ui/frmGoods.h"
 #include "core/ChangeHub.h"
 #include "core/Globals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/mdlReg.h"
+#include "goods/mdlMtlLookup.h"
+#include "goods/mdlMtlStock.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/ItemHeaderControls.h"
@@ -88,6 +95,15 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
   chkPrintDirect_->setObjectName(QStringLiteral("chkPrintDirect"));
   chkMergeCode_ = new QCheckBox(QStringLiteral("编码相同打印合并"), linesPane);
   chkMergeCode_->setObjectName(QStringLiteral("chkMergeCode"));
+  options->addWidget(new QLabel(QStringLiteral("条码数量分隔符："), linesPane));
+  cmbSep_ = new QComboBox(linesPane);
+  cmbSep_->setObjectName(QStringLiteral("cmbSep"));
+  cmbSep_->addItems({QStringLiteral("Tab键"), QStringLiteral("逗号")});
+  cmbSep_->setCurrentText(core::mdlReg::ReadAppSetting(QStringLiteral("BarCodeSep"), QStringLiteral("Tab键")).toString());
+  connect(cmbSep_, &QComboBox::currentTextChanged, this,
+          [](const QString& t) { core::mdlReg::WriteAppSetting(QStringLiteral("BarCodeSep"), t); });
+  options->addWidget(cmbSep_);
+  connect(txtBarCode_, &QLineEdit::returnPressed, this, [this] { InsertMtlByCode(); });
   options->addWidget(chkPrintDirect_);
   options->addWidget(chkMergeCode_);
   options->addStretch();
@@ -480,6 +496,51 @@ fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& tex
     room->Remark = QStringLiteral("技师:") + code + QStringLiteral("预离:") + line->XQDate.toString(QStringLiteral("hh:mm"));
   }
   return fields::PickAnswer::Done;
+}
+
+void dlgOrder::InsertMtlByCode() {
+  if (!lines_) return;
+  const QString text = txtBarCode_->text();
+  const auto insert = [this](const goods::MtlPtr& line) { InsertMtl(*line, true); };
+  if (core::gAnitCodeMode == 2) {
+    BatchContext ctx;
+    ctx.position = positionCode_;
+    ctx.lookup = [](const QString& batch) {
+      return goods::mdlMtl::GetMtlByField(batch, QStringLiteral("JXC_IOCKCJB"), QStringLiteral("PiHao"));
+    };
+    ctx.insert = insert;
+    const BatchScan r = InsertMtlByPiHao(*lines_, text, ctx);
+    positionCode_ = ctx.position;
+    if (r != BatchScan::AlreadyListed) txtBarCode_->clear();
+    return;
+  }
+  if (businessType_ < 0) {
+    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
+        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
+    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
+  }
+  const bills::OrderPtr o = editor_.Order();
+  const QString customer = o ? o->Customer : QString();
+  ScanContext ctx;
+  ctx.orderType = editor_.OrderType();
+  ctx.lookup = [this, customer](const QString& value, const QString& field) {
+    return goods::mdlMtl::GetMtlFromDBByCode(value, businessType_, customer, field);
+  };
+  ctx.insert = insert;
+  const QString warehouse = headerControls_ && headerControls_->GetItem(QStringLiteral("inck"))
+                                ? headerControls_->GetItem(QStringLiteral("inck"))->Text()
+                                : QString();
+  const QString ownCode = txtCode_->text();
+  ctx.bookAmount = [warehouse, ownCode](const goods::clsMtl& line) {
+    core::Decimal stock;
+    goods::mdlMtl::UpdateCKKCStock(warehouse, line.Code, ownCode, stock);
+    return stock;
+  };
+  const ScanOutcome out = InsertMtlByCodeLines(*lines_, text, BarCodeSeparator(cmbSep_->currentText()), ctx);
+  // The lines taken before a bad quantity stay, and the totals follow them.
+  if (out.handled > 0) editor_.SetChanged();
+  CalcTotals();
+  if (!out.stopped) txtBarCode_->clear();
 }
 
 }  // namespace billwindow::ui

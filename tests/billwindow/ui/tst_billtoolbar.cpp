@@ -68,6 +68,8 @@ class TestBillToolbar : public QObject {
   void priceDialogChecksTheDiscountRight();
   void amountDialogNeedsAReason();
   void technicianPickAddsTheServiceLine();
+  void scannedGoodsKeepTotalsAfterABadQuantity_data() { testsupport::AddEngineRows(); }
+  void scannedGoodsKeepTotalsAfterABadQuantity();
 };
 
 void TestBillToolbar::deleteButtonVoidsWithDelState() {
@@ -217,6 +219,26 @@ void TestBillToolbar::technicianPickAddsTheServiceLine() {
   QCOMPARE(added->XQDate, added->XFDate.addSecs(90 * 60));
   QCOMPARE(params::gHourMinutes, 45);
   params::gHourMinutes = minutesBefore;
+  w->close();
+}
+
+void TestBillToolbar::scannedGoodsKeepTotalsAfterABadQuantity() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水", {{"BarCode", "6901234567890"}, {"CostPrice", 2}}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  w->SeparatorBox()->setCurrentText(QStringLiteral("逗号"));
+  w->BarcodeBox()->setText(QStringLiteral("6901234567890,3"));
+  QTest::keyClick(w->BarcodeBox(), Qt::Key_Return);
+  QCOMPARE(w->BarcodeBox()->text(), QString());
+  w->BarcodeBox()->setText(QStringLiteral("6901234567890\r\n6901234567890,x"));
+  w->InsertMtlByCode();
+  // The first scan of the pair raised the line; the bad one stopped there.
+  QCOMPARE(DataRows(*w), 1);
+  goods::ModelLineGrid view(*w->LineGrid()->model());
+  QCOMPARE(view.RowMtl(view.FixedRows())->Amount().toString(), QStringLiteral("4"));
+  QVERIFY(!w->BarcodeBox()->text().isEmpty());
+  QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("8"));
   w->close();
 }
 
