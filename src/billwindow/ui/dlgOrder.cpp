@@ -10,10 +10,12 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "billwindow/BillCommands.h"
 #include "billwindow/BillTotals.h"
+#include "billwindow/PickTree.h"
 #include "billwindow/DetailGrid.h"
 #include "billwindow/DiscountRight.h"
 #include "billwindow/ReviewOpinions.h"
@@ -167,6 +169,10 @@ void dlgOrder::buildUi() {
   auto* side = new QSplitter(Qt::Horizontal, linesPane);
   side->setObjectName(QStringLiteral("elcLines"));
   linesLayout->addWidget(side, 1);
+  treeNavigate_ = new QTreeWidget(side);
+  treeNavigate_->setObjectName(QStringLiteral("treeNavigate"));
+  treeNavigate_->setHeaderHidden(true);
+  treeNavigate_->hide();
   auto* pagePane = new QWidget(side);
   auto* pageLayout = new QVBoxLayout(pagePane);
   pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -188,8 +194,9 @@ void dlgOrder::buildUi() {
   lstProp_->setObjectName(QStringLiteral("lstProp"));
   lstProp_->setMaximumHeight(80);
   detailLayout->addWidget(lstProp_);
-  side->setStretchFactor(0, 3);
-  side->setStretchFactor(1, 1);
+  side->setStretchFactor(0, 1);
+  side->setStretchFactor(1, 3);
+  side->setStretchFactor(2, 1);
   connect(lstProp_, &QListWidget::itemDoubleClicked, this,
           [] { shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("附件")); });
   connect(grdDetail_, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {

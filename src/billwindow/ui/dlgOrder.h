@@ -22,6 +22,8 @@ class QLineEdit;
 class QListWidget;
 class QSplitter;
 class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace bills {
 class HeaderControls;
@@ -43,6 +45,10 @@ class FlexGrid;
 }
 namespace params {
 class AccountSession;
+}
+
+namespace billwindow {
+class PickTree;
 }
 
 namespace billwindow::ui {
@@ -131,6 +137,13 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // quantities; the totals follow whatever was taken.
   void InsertMtlByCode();
   QComboBox* SeparatorBox() const { return cmbSep_; }
+  // The pick tree beside the lines: the top groups (ParentID 0) of the group
+  // table, their items (itemTable) loaded as a group opens; the window's line
+  // kind decides what a double click adds (1 goods and services, 3 rooms).
+  void LoadPickTree(const QString& groupTable, const QString& itemTable, int lineKind, const QString& tileWord);
+  QTreeWidget* PickTreeWidget() const { return treeNavigate_; }
+  // Adds the selected item of the pick tree (double click, ">>").
+  void treeNavigate_DblClick();
   // The chain flag (JZ, or the front desk's follow-on box), print after
   // confirming, print straight to the printer, merge equal codes.
   int mlngRelOper = 0;
@@ -160,6 +173,10 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QCheckBox* chkPrintDirect_ = nullptr;
   QCheckBox* chkMergeCode_ = nullptr;
   QComboBox* cmbSep_ = nullptr;
+  QTreeWidget* treeNavigate_ = nullptr;
+  std::unique_ptr<PickTree> pickTree_;
+  int pickLineKind_ = 1;
+  QString tileWord_;
   QString positionCode_;  // storage position of batch scanning
   int businessType_ = -1;
   QString pendingKind_;

@@ -12,12 +12,15 @@
 #include <QMenu>
 #include <QPointer>
 #include <QToolBar>
+#include <QSplitter>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "billwindow/BillCommands.h"
 #include "billwindow/BillPrint.h"
 #include "billwindow/DiscountRight.h"
 #include "billwindow/LineCommands.h"
+#include "billwindow/PickTree.h"
 #include "billwindow/ScanEntry.h"
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
@@ -541,6 +544,92 @@ void dlgOrder::InsertMtlByCode() {
   if (out.handled > 0) editor_.SetChanged();
   CalcTotals();
   if (!out.stopped) txtBarCode_->clear();
+}
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kTagRole = Qt::UserRole + 1;
+
+QTreeWidgetItem* NodeItem(const PickNode& n) {
+  auto* it = new QTreeWidgetItem(QStringList{n.text});
+  it->setData(0, kKeyRole, n.key);
+  it->setData(0, kTagRole, n.tag);
+  // A group shows its expander until it is opened.
+  if (n.group) it->addChild(new QTreeWidgetItem());
+  return it;
+}
+
+}  // namespace
+
+void dlgOrder::LoadPickTree(const QString& groupTable, const QString& itemTable, int lineKind, const QString& tileWord) {
+  pickLineKind_ = lineKind;
+  tileWord_ = tileWord;
+  const bool showCode =
+      core::mdlReg::ReadAppSetting(objectName() + QStringLiteral("ShowCode"), 0).toInt() == 1;
+  pickTree_ = std::make_unique<PickTree>(session_.db(), groupTable, itemTable, editor_.GetMsgID(), showCode,
+                                         core::gSoftID);
+  treeNavigate_->clear();
+  for (const PickNode& n : pickTree_->Expand(QStringLiteral("0K"))) treeNavigate_->addTopLevelItem(NodeItem(n));
+  disconnect(treeNavigate_, nullptr, this, nullptr);
+  connect(treeNavigate_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    if (!pickTree_ || item->childCount() != 1 || !item->child(0)->data(0, kKeyRole).toString().isEmpty()) return;
+    delete item->takeChild(0);
+    for (const PickNode& n : pickTree_->Expand(item->data(0, kKeyRole).toString())) item->addChild(NodeItem(n));
+  });
+  connect(treeNavigate_, &QTreeWidget::itemDoubleClicked, this, [this] { treeNavigate_DblClick(); });
+  treeNavigate_->show();
+  // The pane was hidden when the splitter was laid out: give it its room.
+  if (auto* split = qobject_cast<QSplitter*>(treeNavigate_->parentWidget())) {
+    QList<int> sizes = split->sizes();
+    if (!sizes.isEmpty() && sizes.first() < 160) {
+      sizes.first() = 200;
+      split->setSizes(sizes);
+    }
+  }
+}
+
+void dlgOrder::treeNavigate_DblClick() {
+  QTreeWidgetItem* it = treeNavigate_->currentItem();
+  if (!it || !lines_) return;
+  PickNode n;
+  n.key = it->data(0, kKeyRole).toString();
+  n.text = it->text(0);
+  n.tag = it->data(0, kTagRole).toString();
+  if (!n.key.endsWith(QLatin1Char('C'))) return;
+  const QString code = PickNodeCode(n);
+  if (pickLineKind_ == 3) {
+    const QString refusal = RoomAlreadyChosen(*lines_, code, tileWord_);
+    if (!refusal.isEmpty()) {
+      platform::Warn(refusal);
+      return;
+    }
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("房间行"));
+    return;
+  }
+  if (businessType_ < 0) {
+    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
+        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
+    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
+  }
+  const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, businessType_, QString(), QStringLiteral("Code"));
+  if (!m || m->Code.isEmpty()) return;
+  switch (PickActionFor(pickLineKind_, m->MtlType)) {
+    case PickAction::Technician:
+      SetPendingPick(QStringLiteral("js"), *m);
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("技师列表"));
+      break;
+    case PickAction::RoomItem:
+      SetPendingPick(QStringLiteral("fj"), *m);
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("房间选择"));
+      break;
+    case PickAction::Goods:
+      m->SetAmount(1);
+      InsertMtl(*m, true);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace billwindow::ui

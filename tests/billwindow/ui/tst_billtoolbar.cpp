@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -24,6 +26,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
+#include "rooms/clsHotel.h"
 #include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -55,6 +58,39 @@ goods::clsMtl Service() {
   return s;
 }
 
+// The front desk's consumption mode, counting its saves.
+class CountingDesk final : public billwindow::ConsumptionMode {
+ public:
+  explicit CountingDesk(int& saves) : saves_(saves) {}
+  bool LoadOrderEx(billwindow::BillEditor& e) override { return e.Room() != nullptr; }
+  bool SaveOrderEx(billwindow::BillEditor&) override {
+    ++saves_;
+    return true;
+  }
+
+ private:
+  int& saves_;
+};
+
+dlgOrder* OpenDeskWindow(billstest::Books& b, int orderType, int msgID, int& saves) {
+  billwindow::SetConsumptionModeFactory([&saves](int) { return std::make_unique<CountingDesk>(saves); });
+  rooms::clsHotel room;
+  room.Code = QStringLiteral("S01");
+  room.BillCode = QStringLiteral("S01261214200000");
+  auto* w = new dlgOrder(b.session(), b.sys());
+  w->InitEx(room, orderType, 0, 0, {});
+  w->SetMsgID(msgID);
+  w->LoadWindow();
+  w->show();
+  return w;
+}
+
+QString ToolbarArtifact(const QString& name) {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
 }  // namespace
 
 class TestBillToolbar : public QObject {
@@ -70,6 +106,9 @@ class TestBillToolbar : public QObject {
   void technicianPickAddsTheServiceLine();
   void scannedGoodsKeepTotalsAfterABadQuantity_data() { testsupport::AddEngineRows(); }
   void scannedGoodsKeepTotalsAfterABadQuantity();
+  void addConsumptionWithPickTreeAndBarcode();
+  void checkoutPrintDoesNotSettle();
+  void cleanup() { billwindow::SetConsumptionModeFactory({}); }
 };
 
 void TestBillToolbar::deleteButtonVoidsWithDelState() {
@@ -240,6 +279,62 @@ void TestBillToolbar::scannedGoodsKeepTotalsAfterABadQuantity() {
   QVERIFY(!w->BarcodeBox()->text().isEmpty());
   QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("8"));
   w->close();
+}
+
+void TestBillToolbar::addConsumptionWithPickTreeAndBarcode() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(b.insert(QStringLiteral("Pub_CJGroup"), {{"ID", 1}, {"ParentID", 0}, {"Name", "酒水"}, {"OrderNo", 1}}));
+  QVERIFY(b.insert(QStringLiteral("Pub_CJGroup"), {{"ID", 2}, {"ParentID", 0}, {"Name", "小吃"}, {"OrderNo", 2}}));
+  QVERIFY(b.addGoods("D01", "青岛啤酒", {{"GroupID", 1}, {"SalePrice", 8}, {"BarCode", "6901035601010"}}));
+  QVERIFY(b.addGoods("D02", "矿泉水", {{"GroupID", 1}, {"SalePrice", 3}}));
+  QVERIFY(b.addGoods("K01", "薯条", {{"GroupID", 2}, {"SalePrice", 12}}));
+  testsupport::ScriptedPrompter prompter;
+  int saves = 0;
+  QPointer<dlgOrder> w = OpenDeskWindow(b, 2603, 1164, saves);
+  w->resize(1000, 620);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  w->LoadPickTree(QStringLiteral("Pub_CJGroup"), QStringLiteral("Pub_CJB"), 1, QStringLiteral("手牌"));
+  QTreeWidget* tree = w->PickTreeWidget();
+  QCOMPARE(tree->topLevelItemCount(), 2);
+  QTreeWidgetItem* drinks = tree->topLevelItem(0);
+  tree->expandItem(drinks);
+  tree->expandItem(drinks);
+  QCOMPARE(drinks->childCount(), 2);
+  tree->setCurrentItem(drinks->child(1));
+  w->treeNavigate_DblClick();
+  tree->setCurrentItem(drinks);
+  w->treeNavigate_DblClick();  // a group adds nothing
+  w->BarcodeBox()->setText(QStringLiteral("6901035601010\t2"));
+  QTest::keyClick(w->BarcodeBox(), Qt::Key_Return);
+  QCOMPARE(DataRows(*w), 2);
+  goods::ModelLineGrid view(*w->LineGrid()->model());
+  QCOMPARE(view.RowMtl(view.FixedRows())->Code, QStringLiteral("D02"));
+  QCOMPARE(view.RowMtl(view.FixedRows() + 1)->Amount().toString(), QStringLiteral("2"));
+  QVERIFY(w->grab().save(ToolbarArtifact(QStringLiteral("billwindow_add_consumption.png"))));
+  // OK saves through the front desk and closes the modeless window.
+  w->tbrTop_ButtonClick(QStringLiteral("OK"));
+  QCOMPARE(saves, 1);
+  QTRY_VERIFY(!w);
+}
+
+void TestBillToolbar::checkoutPrintDoesNotSettle() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  int saves = 0;
+  QPointer<dlgOrder> w = OpenDeskWindow(b, 2605, 1166, saves);
+  w->editor().SetChanged();
+  w->tbrTop_ButtonClick(QStringLiteral("PrintPreview"));
+  QCOMPARE(saves, 0);
+  // Adding consumption saves its changed bill before printing.
+  QPointer<dlgOrder> add = OpenDeskWindow(b, 2603, 1164, saves);
+  add->editor().SetChanged();
+  add->tbrTop_ButtonClick(QStringLiteral("PrintPreview"));
+  QCOMPARE(saves, 1);
+  w->close();
+  add->close();
 }
 
 TV_TEST_MAIN(TestBillToolbar)
