@@ -105,7 +105,7 @@ BillPrintResult PrintBill(BillPrintJob& job, const PrintAsk& ask) {
     return out;
   }
   if (job.templatePath.isEmpty() || !QFileInfo::exists(job.templatePath)) {
-    out.refusal = MissingTemplateMessage(job.templatePath);
+    out.refusal = MissingTemplateMessage(job.templatePath.isEmpty() ? job.shownPath : job.templatePath);
     return out;
   }
   if (!job.db) return out;

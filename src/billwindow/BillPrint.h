@@ -45,6 +45,7 @@ struct BillPrintJob {
   int msgID = 0;                // rights id of the window (the front-desk operation)
   bool consumption = false;
   QString templatePath;         // empty or missing: refused
+  QString shownPath;            // named in the refusal when templatePath is empty
   bills::PrintRequest data;     // what the print queries need (order, room, tables ...)
   int flagE = 0;                // the bill's executed flag (ordinary bills)
   PrintSettings settings;

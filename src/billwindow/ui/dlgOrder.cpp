@@ -358,6 +358,7 @@ void dlgOrder::LoadWindow() {
     editor_.ShowStoredLines();
   }
   showOrder();
+  loadTemplateBox();
   setWindowTitle(editor_.Info().Caption + SeeModePrefix(editor_.SeeMode()));
   loaded_ = true;
 }

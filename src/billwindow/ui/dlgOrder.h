@@ -137,6 +137,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // quantities; the totals follow whatever was taken.
   void InsertMtlByCode();
   QComboBox* SeparatorBox() const { return cmbSep_; }
+  // The templates of the bill type (OrderDftRpt); the chosen one prints.
+  QComboBox* TemplateBox() const { return cmbRpt_; }
   // The pick tree beside the lines: the top groups (ParentID 0) of the group
   // table, their items (itemTable) loaded as a group opens; the window's line
   // kind decides what a double click adds (1 goods and services, 3 rooms).
@@ -173,6 +175,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QCheckBox* chkPrintDirect_ = nullptr;
   QCheckBox* chkMergeCode_ = nullptr;
   QComboBox* cmbSep_ = nullptr;
+  QComboBox* cmbRpt_ = nullptr;
+  void loadTemplateBox();
   QTreeWidget* treeNavigate_ = nullptr;
   std::unique_ptr<PickTree> pickTree_;
   int pickLineKind_ = 1;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QSplitter>
 #include <QToolButton>
@@ -28,6 +29,7 @@
 #include "bills/mdlJxcNextOrder.h"
 #include "bills/mdlJxcPrint.h"
 #include "catalogue/ui/frmGoods.h"
+#include "reports/mdlRptPrint.h"
 #include "core/ChangeHub.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
@@ -107,6 +109,9 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
           [](const QString& t) { core::mdlReg::WriteAppSetting(QStringLiteral("BarCodeSep"), t); });
   options->addWidget(cmbSep_);
   connect(txtBarCode_, &QLineEdit::returnPressed, this, [this] { InsertMtlByCode(); });
+  cmbRpt_ = new QComboBox(linesPane);
+  cmbRpt_->setObjectName(QStringLiteral("cmbRpt"));
+  options->addWidget(cmbRpt_);
   options->addWidget(chkPrintDirect_);
   options->addWidget(chkMergeCode_);
   options->addStretch();
@@ -135,6 +140,19 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
   options->addWidget(lineBar);
   options->addWidget(tbrRelOper_);
   static_cast<QBoxLayout*>(linesPane->layout())->addLayout(options);
+}
+
+void dlgOrder::loadTemplateBox() {
+  const QString setting = QStringLiteral("dlgOrdercmbRpt") + QString::number(editor_.OrderType());
+  reports::mdlRpt::TemplateList list;
+  reports::mdlRpt::LoadDftRptCombo(sysDb_, editor_.OrderType(), editor_.Info().RptFileName, setting, list);
+  const QSignalBlocker block(cmbRpt_);
+  cmbRpt_->clear();
+  cmbRpt_->addItems(list.names);
+  cmbRpt_->setCurrentIndex(list.selected);
+  disconnect(cmbRpt_, nullptr, this, nullptr);
+  connect(cmbRpt_, &QComboBox::currentIndexChanged, this,
+          [setting](int index) { core::mdlReg::WriteAppSetting(setting, index); });
 }
 
 void dlgOrder::tbrTop_ButtonClick(const QString& key) {
@@ -303,7 +321,10 @@ bool dlgOrder::ProcPrintPreview(int mode, int direct, int merge, int newOnly) {
   job.db = &session_.db();
   job.msgID = editor_.GetMsgID();
   job.consumption = editor_.ConsumptionModeOn();
-  job.templatePath = BillTemplatePath(core::gDftPathRpt, editor_.Info().ParentPath, editor_.Info().RptFileName);
+  const QString chosen = cmbRpt_->currentText().isEmpty() ? editor_.Info().RptFileName : cmbRpt_->currentText();
+  job.templatePath = BillTemplatePath(core::gDftPathRpt, editor_.Info().ParentPath, chosen);
+  job.shownPath = core::gDftPathRpt + QLatin1Char('/') + editor_.Info().ParentPath + QLatin1Char('/') + chosen +
+                  QStringLiteral(".tab");
   job.flagE = o ? o->FlagE : 0;
   job.settings = {session_.params().PrintOne, session_.params().PrintExec, params::gPrintByType, params::gPrintAfter,
                   params::gPrinterDftNameAfter};

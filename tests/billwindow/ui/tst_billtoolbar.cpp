@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTreeWidget>
 #include <QLineEdit>
@@ -137,7 +138,9 @@ void TestBillToolbar::printWithoutTemplateMarksNothing() {
   auto stored = bwtest::StoredBill(b, 31, QStringLiteral("CG02"));
   QVERIFY(stored);
   QPointer<dlgOrder> w = OpenWindow(b, stored, 31);
+  QCOMPARE(w->TemplateBox()->currentText(), QStringLiteral("采购入库单"));
   w->tbrTop_ButtonClick(QStringLiteral("PrintPreview"));
+  QVERIFY2(prompter.lastMessage().contains(QStringLiteral("/进销存单据/采购入库单.tab]")), qPrintable(prompter.lastMessage()));
   QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("报表文件[")), qPrintable(prompter.lastMessage()));
   QVERIFY(prompter.lastMessage().endsWith(QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！")));
   QCOMPARE(bwtest::StoredField(b, QStringLiteral("JXC_IOCK"), QStringLiteral("CG02"), QStringLiteral("FlagE")),
