@@ -80,7 +80,12 @@ class BillEditor {
   core::DbTool& SysDb() const { return sysDb_; }
   int ListID() const { return listID_; }
   int OrderType() const { return orderType_; }
-  LineKind PropType() const { return propType_; }
+  // The lines the window holds; a front-desk bill by its operation: room
+  // rows when opening or booking, goods and service lines otherwise.
+  LineKind PropType() const {
+    if (!kdMode_) return propType_;
+    return msgID_ == 1162 || msgID_ == 1163 ? LineKind::Rooms : LineKind::Goods;
+  }
   const bills::OrderListInfo& Info() const { return info_; }
   bool Modal() const { return modal_ == 1; }
   QString Message() const { return message_; }

@@ -127,4 +127,12 @@ bool PaymentKinds::ConfirmSignFor(const QString& user, const QString& password, 
   return true;
 }
 
+int OnAccountKey(const QString& boxText, int key, core::Decimal total) {
+  constexpr int kBackspace = 8;
+  if (key == kBackspace) return key;
+  if (core::Decimal::LeadingNumber(boxText) > total) return kBackspace;
+  if ((key >= '0' && key <= '9') || key == '.') return key;
+  return 0;
+}
+
 }  // namespace billwindow

@@ -72,4 +72,9 @@ class PaymentKinds {
   QString payModeBeforeFree_;
 };
 
+// The on-account box's key filter: the key the box takes for a typed key
+// (Backspace 8 always; digits and "."; any other key 0, dropped). While the
+// box already holds more than the bill total the key becomes Backspace.
+int OnAccountKey(const QString& boxText, int key, core::Decimal total);
+
 }  // namespace billwindow

@@ -29,6 +29,7 @@ bool AcceptOnly(const QString& user, const QString& password) {
 class TestPaymentKinds : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  void onAccountBoxTakesDigitsUpToTheTotal();
   void onAccountProposesTheRestAndDepositRefundCounts();
   void freeOnAndOffRestoresThePaymentMode();
   void cancelledCollectsNothing();
@@ -144,6 +145,19 @@ void TestPaymentKinds::invoiceFlag() {
   QCOMPARE(bill.InvoiceFlag, QStringLiteral("是"));
   k.Set(PayKind::Invoice, false);
   QCOMPARE(bill.InvoiceFlag, QStringLiteral("否"));
+}
+
+void TestPaymentKinds::onAccountBoxTakesDigitsUpToTheTotal() {
+  QString box;
+  for (const char key : {'1', '2', 'a'}) {
+    const int taken = billwindow::OnAccountKey(box, key, core::Decimal(300));
+    if (taken == 8) box.chop(1);
+    else if (taken != 0) box += QChar(taken);
+  }
+  QCOMPARE(box, QStringLiteral("12"));
+  QCOMPARE(billwindow::OnAccountKey(QStringLiteral("301"), '5', core::Decimal(300)), 8);
+  QCOMPARE(billwindow::OnAccountKey(QStringLiteral("30"), '.', core::Decimal(300)), int('.'));
+  QCOMPARE(billwindow::OnAccountKey(QStringLiteral("301"), 8, core::Decimal(300)), 8);
 }
 
 TV_TEST_APPLESS_MAIN(TestPaymentKinds)

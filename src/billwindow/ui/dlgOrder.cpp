@@ -10,9 +10,12 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "billwindow/BillCommands.h"
 #include "billwindow/BillTotals.h"
+#include "billwindow/PickTree.h"
 #include "billwindow/DetailGrid.h"
 #include "billwindow/DiscountRight.h"
 #include "billwindow/ReviewOpinions.h"
@@ -79,55 +82,38 @@ void dlgOrder::buildUi() {
   auto* layout = new QVBoxLayout(this);
   bar_ = new QToolBar(this);
   layout->addWidget(bar_);
-  // Buttons of the main toolbar.
+  // Buttons of the main toolbar; every click goes through tbrTop_ButtonClick.
   const std::pair<const char*, const char*> buttons[] = {
-      {"Add", "新增"}, {"Save", "保存"}, {"Delete", "删除"}, {"Audit", "审核"}, {"Oper", "操作"},
-      {"First", "首张"}, {"Pre", "上张"}, {"Next", "下张"}, {"Last", "末张"}, {"PrintPreview", "打印"},
-      {"OK", "确定"}, {"Exit", "退出"}};
+      {"Add", "增加"},      {"Delete", "删除"}, {"First", "首项"},  {"Pre", "前项"},  {"Next", "后项"},
+      {"Last", "末项"},     {"Excel", "导出"},  {"PrintPreview", "打印"}, {"Audit", "审核"}, {"Oper", "操作"},
+      {"Set", "设置"},      {"Design", "设计"}, {"Save", "保存"},  {"OK", "确定"},  {"Exit", "退出"},
+      {"SaveAdd", "保存并增加"}, {"JZ", "结账"}};
   for (auto [key, text] : buttons) {
     auto* a = bar_->addAction(QString::fromUtf8(text));
-    a->setObjectName(QLatin1String(key));
-    actions_.insert(QLatin1String(key), a);
+    const QString k = QLatin1String(key);
+    a->setObjectName(k);
+    actions_.insert(k, a);
+    connect(a, &QAction::triggered, this, [this, k] { tbrTop_ButtonClick(k); });
   }
-  connect(actions_["Save"], &QAction::triggered, this, [this] { CmdBars_Execute(int(BillCmd::Save)); });
-  connect(actions_["OK"], &QAction::triggered, this, [this] { CmdBars_Execute(int(BillCmd::OK)); });
-  connect(actions_["Exit"], &QAction::triggered, this, [this] { CmdBars_Execute(int(BillCmd::Close)); });
-  connect(actions_["PrintPreview"], &QAction::triggered, this, [this] { CmdBars_Execute(int(BillCmd::Print)); });
-  connect(actions_["Add"], &QAction::triggered, this, [this] {
-    if (editor_.NewOrder()) showOrder();
-  });
-  connect(actions_["Delete"], &QAction::triggered, this, [this] {
-    const bool voids = session_.params().DelState == 1;
-    if (voids ? editor_.VoidOrder() : editor_.DeleteOrder()) showOrder();
-  });
-  connect(actions_["Audit"], &QAction::triggered, this, [this] {
-    // The caption names the next action.
-    ProcAudit(editor_.Order() && editor_.Order()->CheckFlag != 0 ? 0 : 1);
-  });
-  const std::pair<const char*, BillEditor::Move> moves[] = {{"First", BillEditor::Move::First},
-                                                            {"Pre", BillEditor::Move::Previous},
-                                                            {"Next", BillEditor::Move::Next},
-                                                            {"Last", BillEditor::Move::Last}};
-  for (auto [key, move] : moves)
-    connect(actions_[QLatin1String(key)], &QAction::triggered, this, [this, move] { FindOrder(move); });
-  // The operation menu: execute and reference, set and cleared.
-  auto* oper = new QMenu(this);
-  const std::pair<const char*, const char*> operItems[] = {
-      {"exec", "执行"}, {"unexec", "反执行"}, {"execf", "引用"}, {"unexecf", "反引用"}, {"auth", "评审"}};
-  for (auto [key, text] : operItems) {
-    QAction* a = oper->addAction(QString::fromUtf8(text));
-    a->setObjectName(QLatin1String(key));
-    actions_.insert(QLatin1String(key), a);
-  }
-  connect(actions_["exec"], &QAction::triggered, this, [this] { ProcExecute(1); });
-  connect(actions_["unexec"], &QAction::triggered, this, [this] { ProcExecute(0); });
-  connect(actions_["execf"], &QAction::triggered, this, [this] { ProcReference(1); });
-  connect(actions_["unexecf"], &QAction::triggered, this, [this] { ProcReference(0); });
-  connect(actions_["auth"], &QAction::triggered, this, [this] { ProcAuth(2); });
-  actions_["Oper"]->setMenu(oper);
-  connect(actions_["Oper"], &QAction::triggered, this, [this, oper] {
-    if (QWidget* w = bar_->widgetForAction(actions_["Oper"])) oper->popup(w->mapToGlobal(QPoint(0, w->height())));
-  });
+  actions_["JZ"]->setVisible(false);
+  // The drop-downs: the operation menu (execute, reference, follow-up bills),
+  // the print menu and the designer's style menu.
+  const auto addMenu = [this](const QString& button, const std::vector<std::pair<const char*, const char*>>& items) {
+    auto* menu = new QMenu(this);
+    for (auto [key, text] : items) {
+      QAction* a = menu->addAction(QString::fromUtf8(text));
+      const QString k = QLatin1String(key);
+      a->setObjectName(k);
+      actions_.insert(k, a);
+      connect(a, &QAction::triggered, this, [this, k] { tbrTop_ButtonMenuClick(k); });
+    }
+    actions_[button]->setMenu(menu);
+    return menu;
+  };
+  addMenu(QStringLiteral("Oper"), {{"exec", "执行"}, {"unexec", "反执行"}, {"execf", "引用完成"}, {"unexecf", "反引用"}});
+  addMenu(QStringLiteral("Audit"), {{"auth", "评审"}});
+  addMenu(QStringLiteral("PrintPreview"), {{"PrintDirect", "直接打印"}, {"PrintSet", "报表设置"}});
+  addMenu(QStringLiteral("Design"), {{"styleexp", "导出设计样式"}, {"styleimp", "导入设计样式"}});
 
   // The hidden "Popup" bar: the keys reach the commands through it.
   addCommand(QStringLiteral("popupOK"), QStringLiteral("确定"), int(BillCmd::OK),
@@ -179,9 +165,14 @@ void dlgOrder::buildUi() {
   txtBarCode_->setObjectName(QStringLiteral("txtBarCode"));
   barcodeRow->addWidget(txtBarCode_);
   linesLayout->addLayout(barcodeRow);
+  buildCommandBars(linesPane);
   auto* side = new QSplitter(Qt::Horizontal, linesPane);
   side->setObjectName(QStringLiteral("elcLines"));
   linesLayout->addWidget(side, 1);
+  treeNavigate_ = new QTreeWidget(side);
+  treeNavigate_->setObjectName(QStringLiteral("treeNavigate"));
+  treeNavigate_->setHeaderHidden(true);
+  treeNavigate_->hide();
   auto* pagePane = new QWidget(side);
   auto* pageLayout = new QVBoxLayout(pagePane);
   pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -203,8 +194,9 @@ void dlgOrder::buildUi() {
   lstProp_->setObjectName(QStringLiteral("lstProp"));
   lstProp_->setMaximumHeight(80);
   detailLayout->addWidget(lstProp_);
-  side->setStretchFactor(0, 3);
-  side->setStretchFactor(1, 1);
+  side->setStretchFactor(0, 1);
+  side->setStretchFactor(1, 3);
+  side->setStretchFactor(2, 1);
   connect(lstProp_, &QListWidget::itemDoubleClicked, this,
           [] { shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("附件")); });
   connect(grdDetail_, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {
@@ -220,6 +212,9 @@ void dlgOrder::buildUi() {
   });
   connect(grdDetail_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) showDetailMenu();
+  });
+  connect(grid_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(LinePopupKind(editor_.GetMsgID(), editor_.Info().ChildGridType));
   });
   connect(grid_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
     if (locked_) {
@@ -363,6 +358,7 @@ void dlgOrder::LoadWindow() {
     editor_.ShowStoredLines();
   }
   showOrder();
+  loadTemplateBox();
   setWindowTitle(editor_.Info().Caption + SeeModePrefix(editor_.SeeMode()));
   loaded_ = true;
 }
@@ -448,12 +444,8 @@ bool dlgOrder::readHeader(bills::clsOrder& order) {
 bool dlgOrder::CmdBars_Execute(int id) {
   switch (BillCmd(id)) {
     case BillCmd::OK:
-      if (editor_.ProcSaveOrder()) {
-        showOrder();
-        close();
-        return true;
-      }
-      return false;
+      ProcOK();
+      return editor_.mRet == 1;
     case BillCmd::Save:
       if (editor_.ProcSaveOrder()) {
         showOrder();
@@ -461,9 +453,9 @@ bool dlgOrder::CmdBars_Execute(int id) {
       }
       return false;
     case BillCmd::Print:
+      return ProcPrintPreview(0, chkPrintDirect_->isChecked() ? 1 : 0, chkMergeCode_->isChecked() ? 1 : 0, 0);
     case BillCmd::PrintNewLines:
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("打印"));
-      return false;
+      return ProcPrintPreview(0, 0, 0, 1);
     case BillCmd::FocusBarcode:
       txtBarCode_->setFocus();
       txtBarCode_->clear();
@@ -498,7 +490,7 @@ bool dlgOrder::CmdBars_Execute(int id) {
       shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("消费赠单"));
       return false;
     default:
-      return false;
+      return runLineCommand(id);
   }
 }
 

@@ -14,11 +14,16 @@
 #include "fields/PickerTarget.h"
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QSplitter;
 class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace bills {
 class HeaderControls;
@@ -31,6 +36,8 @@ class ControlItems;
 class ItemHeaderControls;
 }
 namespace goods {
+class clsMtl;
+class LineGrid;
 class ModelLineGrid;
 }
 namespace grid {
@@ -38,6 +45,10 @@ class FlexGrid;
 }
 namespace params {
 class AccountSession;
+}
+
+namespace billwindow {
+class PickTree;
 }
 
 namespace billwindow::ui {
@@ -97,6 +108,52 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
   void RefreshLineNumbers() override;
 
+  // ---- toolbars, OK, pop-up menus and line dialogs (dlgOrderCommands.cpp) ----
+  // A button of the main toolbar by its key; the button is disabled while
+  // its command runs.
+  void tbrTop_ButtonClick(const QString& key);
+  void tbrTop_ButtonMenuClick(const QString& key);
+  // The line toolbar and the related-operation toolbar (keys in any case).
+  void tbrProp_ButtonClick(const QString& key);
+  void tbrRelOper_ButtonClick(const QString& key);
+  // Confirms the bill: saved, then the window hides (modal) or closes;
+  // front-desk bills print and chain as their options say.
+  void ProcOK();
+  // Prints the bill through its template: mode 0 preview or print, 1 design
+  // the template, 2 export; direct, merge equal codes, new front-desk lines
+  // only. True when the template window or the printer was reached.
+  bool ProcPrintPreview(int mode, int direct, int merge, int newOnly);
+  // The menu of a kind at the cursor (nothing for an empty menu).
+  void ShowPopupMenu(int kind);
+  QMenu* PopupMenu() const { return popup_; }
+  // Checks the partner fields and opens the related-bill picker.
+  bool ProcRelOrder(int sourceType);
+  // The price dialog on the line of a row; true when the line took its figures.
+  bool ProcEditPrice(int row);
+  // A technician (pending pick "js") or room ("fj") picked for the pending line.
+  fields::PickAnswer InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter = {}) override;
+  void SetPendingPick(const QString& kind, const goods::clsMtl& line);
+  // Enter in the barcode box: batches, or scanned goods lines with their
+  // quantities; the totals follow whatever was taken.
+  void InsertMtlByCode();
+  QComboBox* SeparatorBox() const { return cmbSep_; }
+  // The templates of the bill type (OrderDftRpt); the chosen one prints.
+  QComboBox* TemplateBox() const { return cmbRpt_; }
+  // The pick tree beside the lines: the top groups (ParentID 0) of the group
+  // table, their items (itemTable) loaded as a group opens; the window's line
+  // kind decides what a double click adds (1 goods and services, 3 rooms).
+  void LoadPickTree(const QString& groupTable, const QString& itemTable, int lineKind, const QString& tileWord);
+  QTreeWidget* PickTreeWidget() const { return treeNavigate_; }
+  // Adds the selected item of the pick tree (double click, ">>").
+  void treeNavigate_DblClick();
+  // The chain flag (JZ, or the front desk's follow-on box), print after
+  // confirming, print straight to the printer, merge equal codes.
+  int mlngRelOper = 0;
+  int mlngPrintOrder = 0;
+  QCheckBox* chkPrintDirect() const { return chkPrintDirect_; }
+  QCheckBox* chkMergeCode() const { return chkMergeCode_; }
+  QToolBar* RelOperBar() const { return tbrRelOper_; }
+
  protected:
   void closeEvent(QCloseEvent* e) override;
 
@@ -110,6 +167,24 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void applyToolbar();
   bool readHeader(bills::clsOrder& order);
   void addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys = {});
+  void buildCommandBars(QWidget* linesPane);
+  bool runLineCommand(int id);
+  goods::LineGrid* lineGrid() const;
+  QMenu* popup_ = nullptr;
+  QToolBar* tbrRelOper_ = nullptr;
+  QCheckBox* chkPrintDirect_ = nullptr;
+  QCheckBox* chkMergeCode_ = nullptr;
+  QComboBox* cmbSep_ = nullptr;
+  QComboBox* cmbRpt_ = nullptr;
+  void loadTemplateBox();
+  QTreeWidget* treeNavigate_ = nullptr;
+  std::unique_ptr<PickTree> pickTree_;
+  int pickLineKind_ = 1;
+  QString tileWord_;
+  QString positionCode_;  // storage position of batch scanning
+  int businessType_ = -1;
+  QString pendingKind_;
+  std::shared_ptr<goods::clsMtl> pendingLine_;
 
   params::AccountSession& session_;
   core::DbTool& sysDb_;

@@ -1,0 +1,656 @@
+// The bill window's toolbars, the OK command, the line pop-up menus, the
+// related-bill check, printing and the line dialogs. The decisions are in
+// BillCommands, BillPrint and LineDialogs; this asks the user and runs them.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "billwindow/BillCommands.h"
+#include "billwindow/BillPrint.h"
+#include "billwindow/DiscountRight.h"
+#include "billwindow/LineCommands.h"
+#include "billwindow/PickTree.h"
+#include "billwindow/ScanEntry.h"
+#include "billwindow/ui/LineDialogs.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "bills/mdlJxcPrint.h"
+#include "catalogue/ui/frmGoods.h"
+#include "reports/mdlRptPrint.h"
+#include "core/ChangeHub.h"
+#include "core/Globals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/mdlReg.h"
+#include "goods/mdlMtlLookup.h"
+#include "goods/mdlMtlStock.h"
+#include "dictionaries/ui/dlgTypeSet.h"
+#include "fields/ui/ControlItems.h"
+#include "fields/ui/ItemHeaderControls.h"
+#include "fields/ui/mdlControlBuild.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExOrder.h"
+#include "grid/mdlGridExTotals.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexGridOps.h"
+#include "params/AccountSession.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
+#include "params/mdlSysSetting.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
+#include "rooms/mdlHotelOps.h"
+#include "rooms/mdlHotelXF.h"
+#include "shell/CommandRegistry.h"
+
+namespace billwindow::ui {
+
+namespace {
+
+QWidget* MainWindowOf() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmMain")) return w;
+  return nullptr;
+}
+
+bills::PrintRoom PrintRoomOf(rooms::clsHotel& h) {
+  bills::PrintRoom r;
+  r.Code = h.Code;
+  r.BillCode = h.BillCode;
+  r.FlagF = h.FlagF;
+  r.BeginDate = h.BeginDate;
+  r.GZMoney = h.GZMoney;
+  r.YJMoney = h.YJMoney;
+  r.BKZFMoney = h.BKZFMoney;
+  r.DJQMoney = h.DJQMoney;
+  r.TotalSumHK = h.TotalSumHK;
+  r.TotalPrice = h.TotalPrice;
+  r.YHMoney = h.YHMoney();
+  r.SSMoney = h.SSMoney();
+  r.ZLMoney = h.GetZLMoney();
+  r.ChildCodeList = h.GetChildCodeList();
+  return r;
+}
+
+bool IsFeeBill(int orderType) { return orderType >= 60 && orderType <= 2000; }
+
+}  // namespace
+
+goods::LineGrid* dlgOrder::lineGrid() const { return lines_.get(); }
+
+void dlgOrder::buildCommandBars(QWidget* linesPane) {
+  // The print options beside the print group.
+  auto* options = new QHBoxLayout;
+  chkPrintDirect_ = new QCheckBox(QStringLiteral("直接到打印机"), linesPane);
+  chkPrintDirect_->setObjectName(QStringLiteral("chkPrintDirect"));
+  chkMergeCode_ = new QCheckBox(QStringLiteral("编码相同打印合并"), linesPane);
+  chkMergeCode_->setObjectName(QStringLiteral("chkMergeCode"));
+  options->addWidget(new QLabel(QStringLiteral("条码数量分隔符："), linesPane));
+  cmbSep_ = new QComboBox(linesPane);
+  cmbSep_->setObjectName(QStringLiteral("cmbSep"));
+  cmbSep_->addItems({QStringLiteral("Tab键"), QStringLiteral("逗号")});
+  cmbSep_->setCurrentText(core::mdlReg::ReadAppSetting(QStringLiteral("BarCodeSep"), QStringLiteral("Tab键")).toString());
+  connect(cmbSep_, &QComboBox::currentTextChanged, this,
+          [](const QString& t) { core::mdlReg::WriteAppSetting(QStringLiteral("BarCodeSep"), t); });
+  options->addWidget(cmbSep_);
+  connect(txtBarCode_, &QLineEdit::returnPressed, this, [this] { InsertMtlByCode(); });
+  cmbRpt_ = new QComboBox(linesPane);
+  cmbRpt_->setObjectName(QStringLiteral("cmbRpt"));
+  options->addWidget(cmbRpt_);
+  options->addWidget(chkPrintDirect_);
+  options->addWidget(chkMergeCode_);
+  options->addStretch();
+  // The line toolbar and the related-operation toolbar above the lines.
+  auto* lineBar = new QToolBar(linesPane);
+  lineBar->setObjectName(QStringLiteral("tbrProp"));
+  const std::pair<const char*, const char*> lineButtons[] = {{"Add", "增加"}, {"Delete", "删除"}, {"Excel", "导出"},
+                                                             {"Import", "导入"}};
+  for (auto [key, text] : lineButtons) {
+    QAction* a = lineBar->addAction(QString::fromUtf8(text));
+    const QString k = QLatin1String(key);
+    a->setObjectName(QStringLiteral("prop") + k);
+    actions_.insert(QStringLiteral("prop") + k, a);
+    connect(a, &QAction::triggered, this, [this, k] { tbrProp_ButtonClick(k); });
+  }
+  tbrRelOper_ = new QToolBar(linesPane);
+  tbrRelOper_->setObjectName(QStringLiteral("tbrRelOper"));
+  const std::pair<const char*, const char*> relButtons[] = {{"relorder", "引用订单  "}, {"Auth", "评审"}};
+  for (auto [key, text] : relButtons) {
+    QAction* a = tbrRelOper_->addAction(QString::fromUtf8(text));
+    const QString k = QLatin1String(key);
+    a->setObjectName(QStringLiteral("rel") + k);
+    actions_.insert(QStringLiteral("rel") + k, a);
+    connect(a, &QAction::triggered, this, [this, k] { tbrRelOper_ButtonClick(k); });
+  }
+  options->addWidget(lineBar);
+  options->addWidget(tbrRelOper_);
+  static_cast<QBoxLayout*>(linesPane->layout())->addLayout(options);
+}
+
+void dlgOrder::loadTemplateBox() {
+  const QString setting = QStringLiteral("dlgOrdercmbRpt") + QString::number(editor_.OrderType());
+  reports::mdlRpt::TemplateList list;
+  reports::mdlRpt::LoadDftRptCombo(sysDb_, editor_.OrderType(), editor_.Info().RptFileName, setting, list);
+  const QSignalBlocker block(cmbRpt_);
+  cmbRpt_->clear();
+  cmbRpt_->addItems(list.names);
+  cmbRpt_->setCurrentIndex(list.selected);
+  disconnect(cmbRpt_, nullptr, this, nullptr);
+  connect(cmbRpt_, &QComboBox::currentIndexChanged, this,
+          [setting](int index) { core::mdlReg::WriteAppSetting(setting, index); });
+}
+
+void dlgOrder::tbrTop_ButtonClick(const QString& key) {
+  QPointer<QAction> button = actions_.value(key);
+  QPointer<dlgOrder> self(this);
+  if (button) button->setEnabled(false);
+  const MainCommand c =
+      MainButtonCommand(key, button ? button->text() : QString(), QStringLiteral("审核"));
+  switch (c.action) {
+    case MainAction::NewBill:
+      if (editor_.NewOrder()) showOrder();
+      break;
+    case MainAction::Delete:
+    case MainAction::Void:
+      if (c.action == MainAction::Void ? editor_.VoidOrder() : editor_.DeleteOrder()) showOrder();
+      break;
+    case MainAction::Move:
+      FindOrder(BillEditor::Move(c.arg));
+      break;
+    case MainAction::Save:
+      if (editor_.ProcSaveOrder()) {
+        editor_.mRet = 1;
+        showOrder();
+      }
+      break;
+    case MainAction::SaveAdd:
+      if (editor_.ProcSaveOrder() && editor_.NewOrder()) showOrder();
+      break;
+    case MainAction::Checkout:
+      mlngRelOper = 1;
+      ProcOK();
+      break;
+    case MainAction::OK:
+      ProcOK();
+      break;
+    case MainAction::Settings: {
+      const QString refusal = SettingsRefusal(
+          [](int id, int oper) { return params::mdlSystem::IsOperDenied(id, oper); }, session_.user().name);
+      if (!refusal.isEmpty()) platform::Warn(refusal);
+      else dictionaries::ui::dlgTypeSet::Show(QString(), QStringLiteral("Pub_TypeDetail"), true, false, MainWindowOf());
+      break;
+    }
+    case MainAction::Print: {
+      const bills::OrderPtr o = editor_.Order();
+      const bool consumption = editor_.ConsumptionModeOn();
+      // A checkout's save is its settlement: it prints the window's amounts unsaved.
+      const bool mustSave = editor_.Changed() && (consumption || (o && o->CheckFlag == 0)) &&
+                            !(consumption && editor_.GetMsgID() == 1166);
+      if (mustSave && !editor_.ProcSaveOrder()) break;
+      ProcPrintPreview(0, chkPrintDirect_->isChecked() ? 1 : 0, chkMergeCode_->isChecked() ? 1 : 0, 0);
+      break;
+    }
+    case MainAction::Export: {
+      const bills::OrderPtr o = editor_.Order();
+      const bool checkout = editor_.ConsumptionModeOn() && editor_.GetMsgID() == 1166;
+      if (o && o->CheckFlag == 0 && editor_.Changed() && !checkout) {
+        if (!platform::AskYesNo(QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?"))) break;
+        if (!editor_.ProcSaveOrder()) break;
+      }
+      ProcPrintPreview(2, 0, 0, 0);
+      break;
+    }
+    case MainAction::Audit:
+      ProcAudit(c.arg);
+      break;
+    case MainAction::Execute:
+      ProcExecute(c.arg);
+      break;
+    case MainAction::Approval:
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("审批流程"));
+      break;
+    case MainAction::Design:
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设计单据样式"));
+      break;
+    case MainAction::Exit:
+      close();
+      break;
+    default:
+      break;
+  }
+  if (self && button) button->setEnabled(editor_.Toolbar().Enabled(key));
+}
+
+void dlgOrder::tbrTop_ButtonMenuClick(const QString& key) {
+  const MainCommand c = MainMenuCommand(key);
+  switch (c.action) {
+    case MainAction::DesignTemplate:
+      ProcPrintPreview(1, 0, 0, 0);
+      break;
+    case MainAction::PrintDirect:
+      ProcPrintPreview(0, 1, chkMergeCode_->isChecked() ? 1 : 0, 0);
+      break;
+    case MainAction::StyleImport:
+    case MainAction::StyleExport:
+      grid::mdlGridEx::GridDispImpExp(c.arg, grid_, editor_.Info().ChildGridType, editor_.ListID(), 0);
+      break;
+    case MainAction::Execute:
+      ProcExecute(c.arg);
+      break;
+    case MainAction::Reference:
+      ProcReference(c.arg);
+      break;
+    case MainAction::Opinion:
+      ProcAuth(2);
+      break;
+    case MainAction::BuildNext: {
+      const bills::OrderPtr o = editor_.Order();
+      if (!o || !lines_) break;
+      const goods::Outcome r = bills::mdlJxc::BuildNextOrder(*o, c.arg, *lines_, platform::Today());
+      if (!r.ok && !r.reason.isEmpty()) platform::Warn(r.reason);
+      for (const QString& note : r.notes) platform::Info(note);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void dlgOrder::tbrProp_ButtonClick(const QString& key) {
+  const QString k = key.toLower();
+  const bool fees = IsFeeBill(editor_.OrderType());
+  if (k == QLatin1String("add")) runLineCommand(fees ? cmd::kAddFee : cmd::kAddLine);
+  else if (k == QLatin1String("addlike")) runLineCommand(cmd::kRefund);
+  else if (k == QLatin1String("delete")) runLineCommand(fees ? cmd::kDeleteFees : cmd::kDeleteLines);
+  else if (k == QLatin1String("find")) runLineCommand(editor_.OrderType() < 60 ? cmd::kFindGoods : cmd::kAddFee);
+  else if (k == QLatin1String("excel") || k == QLatin1String("export") || k == QLatin1String("import"))
+    shell::CommandRegistry::ShowFunctionNotAvailable(k == QLatin1String("import") ? QStringLiteral("导入")
+                                                                                   : QStringLiteral("导出"));
+}
+
+void dlgOrder::tbrRelOper_ButtonClick(const QString& key) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("add") || k == QLatin1String("addlike") || k == QLatin1String("delete"))
+    tbrProp_ButtonClick(k);
+  else if (k == QLatin1String("relorder")) ProcRelOrder(0);
+  else if (k == QLatin1String("auth")) ProcAuth(2);
+  else if (k == QLatin1String("printnew")) ProcPrintPreview(0, 0, 0, 1);
+}
+
+void dlgOrder::ProcOK() {
+  const int msgID = editor_.GetMsgID();
+  if (editor_.ConsumptionModeOn()) {
+    if (controls_ && !fields::mdlControl::IsValidData(*controls_)) return;
+    if (!editor_.ProcSaveOrder()) return;
+    editor_.mRet = 1;
+    const AfterConfirm after = AfterConsumptionOK(msgID, mlngPrintOrder == 1, mlngRelOper == 1);
+    if (after.print) ProcPrintPreview(0, chkPrintDirect_->isChecked() ? 1 : 0, 0, 0);
+    rooms::HotelPtr next = editor_.Room() ? std::make_shared<rooms::clsHotel>(*editor_.Room()) : nullptr;
+    if (editor_.Modal()) hide();
+    else close();
+    if (after.openNext && next) rooms::mdlHotel::ShowNextHotelOrder(msgID, next);
+    return;
+  }
+  if (!editor_.ProcSaveOrder()) return;
+  // Lists showing the bill reload it.
+  if (const bills::OrderPtr o = editor_.Order()) session_.changes().Publish(core::ChangeKind::Bill, o->Code);
+  editor_.mRet = 1;
+  showOrder();
+  if (editor_.Modal()) hide();
+  else close();
+}
+
+bool dlgOrder::ProcPrintPreview(int mode, int direct, int merge, int newOnly) {
+  const bills::OrderPtr o = editor_.Order();
+  BillPrintJob job;
+  job.db = &session_.db();
+  job.msgID = editor_.GetMsgID();
+  job.consumption = editor_.ConsumptionModeOn();
+  const QString chosen = cmbRpt_->currentText().isEmpty() ? editor_.Info().RptFileName : cmbRpt_->currentText();
+  job.templatePath = BillTemplatePath(core::gDftPathRpt, editor_.Info().ParentPath, chosen);
+  job.shownPath = core::gDftPathRpt + QLatin1Char('/') + editor_.Info().ParentPath + QLatin1Char('/') + chosen +
+                  QStringLiteral(".tab");
+  job.flagE = o ? o->FlagE : 0;
+  job.settings = {session_.params().PrintOne, session_.params().PrintExec, params::gPrintByType, params::gPrintAfter,
+                  params::gPrinterDftNameAfter};
+  job.denied = [](int id, int oper) { return params::mdlSystem::IsOperDenied(id, oper); };
+  job.deniedMsg = [](int id, int oper) { return params::mdlSystem::IsOperDeniedMsg(id, oper); };
+  bills::PrintRequest& d = job.data;
+  d.command = job.msgID;
+  d.saved = !editor_.Changed();
+  d.roomBill = job.consumption;
+  if (rooms::clsHotel* room = editor_.Room()) d.room = d.boardRoom = PrintRoomOf(*room);
+  d.order = o.get();
+  d.headerTable = editor_.HeaderTable();
+  d.orderType = editor_.OrderType();
+  d.lineTable = editor_.LineTable();
+  if (lines_) {
+    const int c = lines_->ColIndex(QStringLiteral("Code"));
+    for (int r = lines_->FixedRows(); c >= 0 && r < lines_->Rows(); ++r) d.lineCodes << lines_->TextMatrix(r, c);
+  }
+  if (o) bills::mdlJxc::BuildRptParm(job.parms, *o, editor_.OrderType(), editor_.LineTable());
+  job.saveNewLines = [this]() {
+    rooms::clsHotel* room = editor_.Room();
+    if (!room || !lines_) return false;
+    std::vector<goods::MtlPtr> lines;
+    for (int r = lines_->FixedRows(); r < lines_->Rows(); ++r)
+      if (auto l = lines_->RowMtl(r)) lines.push_back(l);
+    const goods::Outcome saved = rooms::mdlHotel::SaveXFMX(session_, *room, lines);
+    if (!saved.ok && !saved.reason.isEmpty()) platform::Warn(saved.reason);
+    return saved.ok;
+  };
+  job.askExportFile = [] {
+    platform::FileRequest f;
+    f.save = true;
+    f.filter = QStringLiteral("Excel 文件|*.xlsx");
+    f.defaultSuffix = QStringLiteral("xlsx");
+    const QStringList chosen = platform::PromptService::instance().files(f);
+    return chosen.isEmpty() ? QString() : chosen.first();
+  };
+  const BillPrintResult r = PrintBill(job, {mode, direct, merge, newOnly});
+  if (!r.refusal.isEmpty()) platform::Warn(r.refusal);
+  if (r.markedExecuted && o) {
+    o->FlagE = 1;
+    showOrder();
+  }
+  return r.ran;
+}
+
+bool dlgOrder::ProcRelOrder(int sourceType) {
+  QList<RelHeaderField> header;
+  if (controls_) {
+    for (int i = 1; i <= controls_->Count(); ++i) {
+      bills::HeaderControl* c = headerControls_ ? headerControls_->Item(i) : nullptr;
+      if (c) header << RelHeaderField{c->FieldName(), c->Text(), c->ControlType()};
+    }
+  }
+  const QAction* rel = actions_.value(QStringLiteral("relrelorder"));
+  const RelOrderRequest r = CheckRelOrder(editor_.OrderType(), sourceType, header, rel ? rel->text() : QString());
+  if (!r.ok) {
+    platform::Warn(r.message);
+    if (bills::HeaderControl* c = headerControls_ && !r.focusField.isEmpty()
+                                       ? headerControls_->GetItem(r.focusField.toLower())
+                                       : nullptr)
+      c->SetFocus();
+    return false;
+  }
+  shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("引用单据"));
+  return false;
+}
+
+void dlgOrder::ShowPopupMenu(int kind) {
+  PopupContext ctx;
+  ctx.kind = kind;
+  ctx.goodsLines = editor_.PropType() == LineKind::Goods;
+  ctx.orderType = editor_.OrderType();
+  ctx.consumption = editor_.ConsumptionModeOn();
+  ctx.bomOffered = false;  // this edition has no bills of materials
+  const int row = grid_->Row();
+  ctx.hasDataRow = lines_ && row >= lines_->FixedRows() && row < lines_->Rows();
+  const goods::MtlPtr line = ctx.hasDataRow ? lines_->RowMtl(row) : nullptr;
+  ctx.line = line.get();
+  const QList<PopupItem> items = PopupItems(ctx);
+  delete popup_;
+  popup_ = nullptr;
+  if (items.isEmpty()) return;
+  popup_ = new QMenu(this);
+  popup_->setObjectName(QStringLiteral("Popup"));
+  for (const PopupItem& it : items) {
+    if (it.beginGroup && !popup_->isEmpty()) popup_->addSeparator();
+    QAction* a = popup_->addAction(it.caption);
+    a->setData(it.id);
+    a->setEnabled(it.enabled);
+    connect(a, &QAction::triggered, this, [this, id = it.id] { CmdBars_Execute(id); });
+  }
+  popup_->popup(QCursor::pos());
+}
+
+bool dlgOrder::runLineCommand(int id) {
+  if (!lines_) return false;
+  LineContext ctx;
+  ctx.orderType = editor_.OrderType();
+  ctx.msgID = editor_.GetMsgID();
+  ctx.consumption = editor_.ConsumptionModeOn();
+  ctx.locked = locked_;
+  ctx.billAgio = editor_.Order() ? editor_.Order()->Agio : core::Decimal(1);
+  if (rooms::clsHotel* room = editor_.Room()) ctx.ownCode = room->Code;
+  ctx.denied = [](int perm, int oper) { return params::mdlSystem::IsOperDeniedMsg(perm, oper); };
+  const auto done = [this](const LineResult& r) {
+    if (!r.ok) {
+      if (!r.message.isEmpty()) platform::Warn(r.message);
+      return false;
+    }
+    editor_.SetChanged();
+    CalcTotals();
+    return true;
+  };
+  const int row = grid_->Row();
+  switch (id) {
+    case cmd::kAddLine:
+      return done(AddLine(*lines_, row, ctx));
+    case cmd::kDeleteLines:
+      return done(DeleteLines(*lines_, row, ctx));
+    case cmd::kAddFee:
+      return done(AddFeeLine(*lines_, row, ctx));
+    case cmd::kDeleteFees:
+      return done(DeleteFeeLines(*lines_, row, ctx));
+    case cmd::kFindGoods: {
+      const goods::MtlPtr current = lines_->RowMtl(row);
+      catalogue::ui::ShowGoodsPicker(*this, current.get(), false, false);
+      return true;
+    }
+    case cmd::kPickSources:
+      return ProcRelOrder(0);
+    case cmd::kMoveUp:
+    case cmd::kMoveDown: {
+      const int to = grid::mdlGridEx::GridMoveRow(*grid_->model(), row,
+                                                  id == cmd::kMoveUp ? QStringLiteral("pre") : QStringLiteral("next"));
+      if (to < 0 || to == row) return false;
+      grid_->setRow(to);
+      editor_.SetChanged();
+      return true;
+    }
+    case cmd::kEditAmount:
+      // The quantity is changed in its cell; the command only reads the line.
+      return false;
+    case cmd::kGridSettings:
+    case 10:
+    case 1127:
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("显示隐藏列"));
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool dlgOrder::ProcEditPrice(int row) {
+  if (!lines_ || locked_) return false;
+  const goods::MtlPtr line = lines_->RowMtl(row);
+  if (!line || line->IsSaved) return false;
+  dlgPrice dlg(this);
+  dlg.Init(*line);
+  const int msgID = editor_.GetMsgID();
+  const QString user = session_.user().name;
+  dlg.mayChangeDiscount = [msgID, user] {
+    return DiscountRight(msgID, user).Allows(DiscountPlace::Line, QStringLiteral("Agio"), false);
+  };
+  dlg.exec();
+  if (dlg.mRet != 1 || !dlg.mcMtl) return false;
+  *line = *dlg.mcMtl;
+  line->IsSaved = false;
+  goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
+  editor_.SetChanged();
+  CalcTotals();
+  return true;
+}
+
+void dlgOrder::SetPendingPick(const QString& kind, const goods::clsMtl& line) {
+  pendingKind_ = kind;
+  pendingLine_ = line.Clone();
+}
+
+fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter) {
+  Q_UNUSED(parameter);
+  if (pendingKind_ != QLatin1String("js") || !pendingLine_) return fields::PickAnswer::NotHandled;
+  goods::MtlPtr line = pendingLine_->Clone();
+  line->CodeEx = code;
+  line->EmpMan = text;
+  dlgFWS dlg(this);
+  dlg.Init(line.get());
+  dlg.exec();
+  if (dlg.mRet != 1) return fields::PickAnswer::Done;
+  InsertMtl(*line, true);
+  if (rooms::clsHotel* room = editor_.Room()) {
+    room->YDLKDate = line->XQDate;
+    room->Remark = QStringLiteral("技师:") + code + QStringLiteral("预离:") + line->XQDate.toString(QStringLiteral("hh:mm"));
+  }
+  return fields::PickAnswer::Done;
+}
+
+void dlgOrder::InsertMtlByCode() {
+  if (!lines_) return;
+  const QString text = txtBarCode_->text();
+  const auto insert = [this](const goods::MtlPtr& line) { InsertMtl(*line, true); };
+  if (core::gAnitCodeMode == 2) {
+    BatchContext ctx;
+    ctx.position = positionCode_;
+    ctx.lookup = [](const QString& batch) {
+      return goods::mdlMtl::GetMtlByField(batch, QStringLiteral("JXC_IOCKCJB"), QStringLiteral("PiHao"));
+    };
+    ctx.insert = insert;
+    const BatchScan r = InsertMtlByPiHao(*lines_, text, ctx);
+    positionCode_ = ctx.position;
+    if (r != BatchScan::AlreadyListed) txtBarCode_->clear();
+    return;
+  }
+  if (businessType_ < 0) {
+    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
+        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
+    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
+  }
+  const bills::OrderPtr o = editor_.Order();
+  const QString customer = o ? o->Customer : QString();
+  ScanContext ctx;
+  ctx.orderType = editor_.OrderType();
+  ctx.lookup = [this, customer](const QString& value, const QString& field) {
+    return goods::mdlMtl::GetMtlFromDBByCode(value, businessType_, customer, field);
+  };
+  ctx.insert = insert;
+  const QString warehouse = headerControls_ && headerControls_->GetItem(QStringLiteral("inck"))
+                                ? headerControls_->GetItem(QStringLiteral("inck"))->Text()
+                                : QString();
+  const QString ownCode = txtCode_->text();
+  ctx.bookAmount = [warehouse, ownCode](const goods::clsMtl& line) {
+    core::Decimal stock;
+    goods::mdlMtl::UpdateCKKCStock(warehouse, line.Code, ownCode, stock);
+    return stock;
+  };
+  const ScanOutcome out = InsertMtlByCodeLines(*lines_, text, BarCodeSeparator(cmbSep_->currentText()), ctx);
+  // The lines taken before a bad quantity stay, and the totals follow them.
+  if (out.handled > 0) editor_.SetChanged();
+  CalcTotals();
+  if (!out.stopped) txtBarCode_->clear();
+}
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kTagRole = Qt::UserRole + 1;
+
+QTreeWidgetItem* NodeItem(const PickNode& n) {
+  auto* it = new QTreeWidgetItem(QStringList{n.text});
+  it->setData(0, kKeyRole, n.key);
+  it->setData(0, kTagRole, n.tag);
+  // A group shows its expander until it is opened.
+  if (n.group) it->addChild(new QTreeWidgetItem());
+  return it;
+}
+
+}  // namespace
+
+void dlgOrder::LoadPickTree(const QString& groupTable, const QString& itemTable, int lineKind, const QString& tileWord) {
+  pickLineKind_ = lineKind;
+  tileWord_ = tileWord;
+  const bool showCode =
+      core::mdlReg::ReadAppSetting(objectName() + QStringLiteral("ShowCode"), 0).toInt() == 1;
+  pickTree_ = std::make_unique<PickTree>(session_.db(), groupTable, itemTable, editor_.GetMsgID(), showCode,
+                                         core::gSoftID);
+  treeNavigate_->clear();
+  for (const PickNode& n : pickTree_->Expand(QStringLiteral("0K"))) treeNavigate_->addTopLevelItem(NodeItem(n));
+  disconnect(treeNavigate_, nullptr, this, nullptr);
+  connect(treeNavigate_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    if (!pickTree_ || item->childCount() != 1 || !item->child(0)->data(0, kKeyRole).toString().isEmpty()) return;
+    delete item->takeChild(0);
+    for (const PickNode& n : pickTree_->Expand(item->data(0, kKeyRole).toString())) item->addChild(NodeItem(n));
+  });
+  connect(treeNavigate_, &QTreeWidget::itemDoubleClicked, this, [this] { treeNavigate_DblClick(); });
+  treeNavigate_->show();
+  // The pane was hidden when the splitter was laid out: give it its room.
+  if (auto* split = qobject_cast<QSplitter*>(treeNavigate_->parentWidget())) {
+    QList<int> sizes = split->sizes();
+    if (!sizes.isEmpty() && sizes.first() < 160) {
+      sizes.first() = 200;
+      split->setSizes(sizes);
+    }
+  }
+}
+
+void dlgOrder::treeNavigate_DblClick() {
+  QTreeWidgetItem* it = treeNavigate_->currentItem();
+  if (!it || !lines_) return;
+  PickNode n;
+  n.key = it->data(0, kKeyRole).toString();
+  n.text = it->text(0);
+  n.tag = it->data(0, kTagRole).toString();
+  if (!n.key.endsWith(QLatin1Char('C'))) return;
+  const QString code = PickNodeCode(n);
+  if (pickLineKind_ == 3) {
+    const QString refusal = RoomAlreadyChosen(*lines_, code, tileWord_);
+    if (!refusal.isEmpty()) {
+      platform::Warn(refusal);
+      return;
+    }
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("房间行"));
+    return;
+  }
+  if (businessType_ < 0) {
+    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
+        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
+    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
+  }
+  const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, businessType_, QString(), QStringLiteral("Code"));
+  if (!m || m->Code.isEmpty()) return;
+  switch (PickActionFor(pickLineKind_, m->MtlType)) {
+    case PickAction::Technician:
+      SetPendingPick(QStringLiteral("js"), *m);
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("技师列表"));
+      break;
+    case PickAction::RoomItem:
+      SetPendingPick(QStringLiteral("fj"), *m);
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("房间选择"));
+      break;
+    case PickAction::Goods:
+      m->SetAmount(1);
+      InsertMtl(*m, true);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace billwindow::ui

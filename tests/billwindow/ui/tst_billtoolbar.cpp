@@ -1,0 +1,344 @@
+// The bill window's commands on the window: the void button of the DelState
+// parameter, a print without its template, the line pop-up menu, the price,
+// quantity and technician dialogs, and the technician pick of a service.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTreeWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "billwindow/BillCommands.h"
+#include "billwindow/ui/LineDialogs.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "billwindow/helpers/EditorFixture.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/clsMtl.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/mdlSysSetting.h"
+#include "platform/Clock.h"
+#include "rooms/clsHotel.h"
+#include "support/ReportTarget.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using billwindow::ui::dlgOrder;
+
+namespace {
+
+dlgOrder* OpenWindow(billstest::Books& b, bills::OrderPtr order, int type) {
+  auto* w = new dlgOrder(b.session(), b.sys());
+  w->Init(std::move(order), type, 0, 0, {});
+  w->editor().SetDenied([](int, int) { return false; });
+  w->LoadWindow();
+  w->show();
+  return w;
+}
+
+int DataRows(dlgOrder& w) { return w.LineGrid()->model()->Rows() - w.LineGrid()->model()->FixedRows(); }
+
+goods::clsMtl Service() {
+  goods::clsMtl s;
+  s.Code = QStringLiteral("F01");
+  s.name = QStringLiteral("足疗");
+  s.MtlType = 1;
+  s.Price1 = 30;
+  s.Price2 = 40;
+  s.SetOriginPrice(98);
+  return s;
+}
+
+// The front desk's consumption mode, counting its saves.
+class CountingDesk final : public billwindow::ConsumptionMode {
+ public:
+  explicit CountingDesk(int& saves) : saves_(saves) {}
+  bool LoadOrderEx(billwindow::BillEditor& e) override { return e.Room() != nullptr; }
+  bool SaveOrderEx(billwindow::BillEditor&) override {
+    ++saves_;
+    return true;
+  }
+
+ private:
+  int& saves_;
+};
+
+dlgOrder* OpenDeskWindow(billstest::Books& b, int orderType, int msgID, int& saves) {
+  billwindow::SetConsumptionModeFactory([&saves](int) { return std::make_unique<CountingDesk>(saves); });
+  rooms::clsHotel room;
+  room.Code = QStringLiteral("S01");
+  room.BillCode = QStringLiteral("S01261214200000");
+  auto* w = new dlgOrder(b.session(), b.sys());
+  w->InitEx(room, orderType, 0, 0, {});
+  w->SetMsgID(msgID);
+  w->LoadWindow();
+  w->show();
+  return w;
+}
+
+QString ToolbarArtifact(const QString& name) {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
+class TestBillToolbar : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void deleteButtonVoidsWithDelState_data() { testsupport::AddEngineRows(); }
+  void deleteButtonVoidsWithDelState();
+  void printWithoutTemplateMarksNothing_data() { testsupport::AddEngineRows(); }
+  void printWithoutTemplateMarksNothing();
+  void linePopupRunsItsCommands();
+  void priceDialogChecksTheDiscountRight();
+  void amountDialogNeedsAReason();
+  void technicianPickAddsTheServiceLine();
+  void scannedGoodsKeepTotalsAfterABadQuantity_data() { testsupport::AddEngineRows(); }
+  void scannedGoodsKeepTotalsAfterABadQuantity();
+  void addConsumptionWithPickTreeAndBarcode();
+  void checkoutPrintDoesNotSettle();
+  void cleanup() { billwindow::SetConsumptionModeFactory({}); }
+};
+
+void TestBillToolbar::deleteButtonVoidsWithDelState() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  b.tune([](params::SystemParams& p) { p.DelState = 1; });
+  testsupport::ScriptedPrompter prompter;
+  auto stored = bwtest::StoredBill(b, 31, QStringLiteral("CG01"));
+  QVERIFY(stored);
+  QPointer<dlgOrder> w = OpenWindow(b, stored, 31);
+  QCOMPARE(w->Action("Delete")->text(), QStringLiteral("作废"));
+  prompter.answerMessage(platform::Yes);
+  w->tbrTop_ButtonClick(QStringLiteral("Delete"));
+  QCOMPARE(bwtest::StoredField(b, QStringLiteral("JXC_IOCK"), QStringLiteral("CG01"), QStringLiteral("FlagE")),
+           QStringLiteral("-1"));
+  QCOMPARE(w->FlagLabel()->text(), QStringLiteral("作废"));
+  w->close();
+}
+
+void TestBillToolbar::printWithoutTemplateMarksNothing() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  b.tune([](params::SystemParams& p) { p.PrintExec = 1; });
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  auto stored = bwtest::StoredBill(b, 31, QStringLiteral("CG02"));
+  QVERIFY(stored);
+  QPointer<dlgOrder> w = OpenWindow(b, stored, 31);
+  QCOMPARE(w->TemplateBox()->currentText(), QStringLiteral("采购入库单"));
+  w->tbrTop_ButtonClick(QStringLiteral("PrintPreview"));
+  QVERIFY2(prompter.lastMessage().contains(QStringLiteral("/进销存单据/采购入库单.tab]")), qPrintable(prompter.lastMessage()));
+  QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("报表文件[")), qPrintable(prompter.lastMessage()));
+  QVERIFY(prompter.lastMessage().endsWith(QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！")));
+  QCOMPARE(bwtest::StoredField(b, QStringLiteral("JXC_IOCK"), QStringLiteral("CG02"), QStringLiteral("FlagE")),
+           QStringLiteral("0"));
+  QVERIFY(target.printed().isEmpty());
+  // The button works again after the refused command.
+  QVERIFY(w->Action("PrintPreview")->isEnabled());
+  w->close();
+}
+
+void TestBillToolbar::linePopupRunsItsCommands() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  w->ShowPopupMenu(billwindow::LinePopupKind(w->GetMsgID(), 5));
+  QVERIFY(w->PopupMenu());
+  QStringList captions;
+  QAction* add = nullptr;
+  for (QAction* a : w->PopupMenu()->actions()) {
+    if (a->isSeparator()) continue;
+    captions << a->text();
+    if (a->data().toInt() == billwindow::cmd::kAddLine) add = a;
+  }
+  QCOMPARE(captions.last(), QStringLiteral("自动生成唯一码"));
+  QVERIFY(add);
+  add->trigger();
+  QCOMPARE(DataRows(*w), 1);
+  w->PopupMenu()->close();
+  w->close();
+}
+
+void TestBillToolbar::priceDialogChecksTheDiscountRight() {
+  billwindow::ui::dlgPrice dlg;
+  goods::clsMtl line;
+  line.Cess = 17;
+  line.SetOriginPrice(100);
+  line.SetAgio(billstest::D("0.9"));
+  line.SetAmount(2);
+  dlg.Init(line);
+  QCOMPARE(dlg.Box(QStringLiteral("txtSumP"))->text(), QStringLiteral("210.6"));
+  bool allowed = false;
+  int asked = 0;
+  dlg.mayChangeDiscount = [&] {
+    ++asked;
+    return allowed;
+  };
+  dlg.Box(QStringLiteral("txtCJPrice"))->setText(QStringLiteral("80"));
+  dlg.ApplyBox(billwindow::PriceBox::CJPrice);
+  QCOMPARE(asked, 1);
+  QCOMPARE(dlg.Box(QStringLiteral("txtAgio"))->text(), QStringLiteral("0.9"));
+  QCOMPARE(dlg.Box(QStringLiteral("txtCJPrice"))->text(), QStringLiteral("90"));
+  // The list price moves no discount and needs no right.
+  dlg.Box(QStringLiteral("txtOriginPrice"))->setText(QStringLiteral("200"));
+  dlg.ApplyBox(billwindow::PriceBox::OriginPrice);
+  QCOMPARE(asked, 1);
+  QCOMPARE(dlg.Box(QStringLiteral("txtCJPrice"))->text(), QStringLiteral("180"));
+  allowed = true;
+  dlg.Box(QStringLiteral("txtPrice"))->setText(QStringLiteral("234"));
+  dlg.ApplyBox(billwindow::PriceBox::Price);
+  QCOMPARE(dlg.Box(QStringLiteral("txtAgio"))->text(), QStringLiteral("1"));
+  // Only the copy changed.
+  QCOMPARE(line.OriginPrice().toString(), QStringLiteral("100"));
+  QCOMPARE(dlg.mRet, 2);
+}
+
+void TestBillToolbar::amountDialogNeedsAReason() {
+  testsupport::ScriptedPrompter prompter;
+  goods::clsMtl line;
+  line.SetAmount(3);
+  billwindow::ui::dlgEditAmount dlg;
+  dlg.Init(&line);
+  QCOMPARE(dlg.txtAmount->text(), QStringLiteral("3"));
+  dlg.txtAmount->setText(QStringLiteral("5"));
+  dlg.cmdOK_Click();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("修改原因不能为空"));
+  QCOMPARE(dlg.mRet, 2);
+  QCOMPARE(line.Amount().toString(), QStringLiteral("3"));
+  dlg.txtRemark->setPlainText(QStringLiteral("客人加单"));
+  dlg.cmdOK_Click();
+  QCOMPARE(dlg.mRet, 1);
+  QCOMPARE(line.Amount().toString(), QStringLiteral("5"));
+  QCOMPARE(line.Remark, QStringLiteral("客人加单"));
+}
+
+void TestBillToolbar::technicianPickAddsTheServiceLine() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  const int minutesBefore = params::gHourMinutes;
+  params::gHourMinutes = 50;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  w->SetPendingPick(QStringLiteral("js"), Service());
+  // Cancelled options add nothing.
+  QTimer::singleShot(0, [] {
+    if (auto* d = qobject_cast<billwindow::ui::dlgFWS*>(QApplication::activeModalWidget())) d->reject();
+  });
+  QCOMPARE(w->InsertMtlEx(QStringLiteral("T01"), QStringLiteral("小李")), fields::PickAnswer::Done);
+  QCOMPARE(DataRows(*w), 0);
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<billwindow::ui::dlgFWS*>(QApplication::activeModalWidget());
+    if (!d) return;
+    d->optChosen->setChecked(true);
+    d->txtAmount->setText(QStringLiteral("2"));
+    d->txtHourMinutes->setText(QStringLiteral("45"));
+    d->cmdOK_Click();
+  });
+  QCOMPARE(w->InsertMtlEx(QStringLiteral("T01"), QStringLiteral("小李")), fields::PickAnswer::Done);
+  QCOMPARE(DataRows(*w), 1);
+  goods::ModelLineGrid view(*w->LineGrid()->model());
+  const goods::MtlPtr added = view.RowMtl(view.FixedRows());
+  QVERIFY(added);
+  QCOMPARE(added->CodeEx, QStringLiteral("T01"));
+  QCOMPARE(added->CusText1, QStringLiteral("选单"));
+  QCOMPARE(added->CostPrice.toString(), QStringLiteral("40"));
+  QCOMPARE(added->Amount().toString(), QStringLiteral("2"));
+  QCOMPARE(added->XQDate, added->XFDate.addSecs(90 * 60));
+  QCOMPARE(params::gHourMinutes, 45);
+  params::gHourMinutes = minutesBefore;
+  w->close();
+}
+
+void TestBillToolbar::scannedGoodsKeepTotalsAfterABadQuantity() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水", {{"BarCode", "6901234567890"}, {"CostPrice", 2}}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  w->SeparatorBox()->setCurrentText(QStringLiteral("逗号"));
+  w->BarcodeBox()->setText(QStringLiteral("6901234567890,3"));
+  QTest::keyClick(w->BarcodeBox(), Qt::Key_Return);
+  QCOMPARE(w->BarcodeBox()->text(), QString());
+  w->BarcodeBox()->setText(QStringLiteral("6901234567890\r\n6901234567890,x"));
+  w->InsertMtlByCode();
+  // The first scan of the pair raised the line; the bad one stopped there.
+  QCOMPARE(DataRows(*w), 1);
+  goods::ModelLineGrid view(*w->LineGrid()->model());
+  QCOMPARE(view.RowMtl(view.FixedRows())->Amount().toString(), QStringLiteral("4"));
+  QVERIFY(!w->BarcodeBox()->text().isEmpty());
+  QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("8"));
+  w->close();
+}
+
+void TestBillToolbar::addConsumptionWithPickTreeAndBarcode() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(b.insert(QStringLiteral("Pub_CJGroup"), {{"ID", 1}, {"ParentID", 0}, {"Name", "酒水"}, {"OrderNo", 1}}));
+  QVERIFY(b.insert(QStringLiteral("Pub_CJGroup"), {{"ID", 2}, {"ParentID", 0}, {"Name", "小吃"}, {"OrderNo", 2}}));
+  QVERIFY(b.addGoods("D01", "青岛啤酒", {{"GroupID", 1}, {"SalePrice", 8}, {"BarCode", "6901035601010"}}));
+  QVERIFY(b.addGoods("D02", "矿泉水", {{"GroupID", 1}, {"SalePrice", 3}}));
+  QVERIFY(b.addGoods("K01", "薯条", {{"GroupID", 2}, {"SalePrice", 12}}));
+  testsupport::ScriptedPrompter prompter;
+  int saves = 0;
+  QPointer<dlgOrder> w = OpenDeskWindow(b, 2603, 1164, saves);
+  w->resize(1000, 620);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  w->LoadPickTree(QStringLiteral("Pub_CJGroup"), QStringLiteral("Pub_CJB"), 1, QStringLiteral("手牌"));
+  QTreeWidget* tree = w->PickTreeWidget();
+  QCOMPARE(tree->topLevelItemCount(), 2);
+  QTreeWidgetItem* drinks = tree->topLevelItem(0);
+  tree->expandItem(drinks);
+  tree->expandItem(drinks);
+  QCOMPARE(drinks->childCount(), 2);
+  tree->setCurrentItem(drinks->child(1));
+  w->treeNavigate_DblClick();
+  tree->setCurrentItem(drinks);
+  w->treeNavigate_DblClick();  // a group adds nothing
+  w->BarcodeBox()->setText(QStringLiteral("6901035601010\t2"));
+  QTest::keyClick(w->BarcodeBox(), Qt::Key_Return);
+  QCOMPARE(DataRows(*w), 2);
+  goods::ModelLineGrid view(*w->LineGrid()->model());
+  QCOMPARE(view.RowMtl(view.FixedRows())->Code, QStringLiteral("D02"));
+  QCOMPARE(view.RowMtl(view.FixedRows() + 1)->Amount().toString(), QStringLiteral("2"));
+  QVERIFY(w->grab().save(ToolbarArtifact(QStringLiteral("billwindow_add_consumption.png"))));
+  // OK saves through the front desk and closes the modeless window.
+  w->tbrTop_ButtonClick(QStringLiteral("OK"));
+  QCOMPARE(saves, 1);
+  QTRY_VERIFY(!w);
+}
+
+void TestBillToolbar::checkoutPrintDoesNotSettle() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  int saves = 0;
+  QPointer<dlgOrder> w = OpenDeskWindow(b, 2605, 1166, saves);
+  w->editor().SetChanged();
+  w->tbrTop_ButtonClick(QStringLiteral("PrintPreview"));
+  QCOMPARE(saves, 0);
+  // Adding consumption saves its changed bill before printing.
+  QPointer<dlgOrder> add = OpenDeskWindow(b, 2603, 1164, saves);
+  add->editor().SetChanged();
+  add->tbrTop_ButtonClick(QStringLiteral("PrintPreview"));
+  QCOMPARE(saves, 1);
+  w->close();
+  add->close();
+}
+
+TV_TEST_MAIN(TestBillToolbar)
+#include "tst_billtoolbar.moc"
