@@ -60,5 +60,8 @@ void InstallCheckout();
 // goods catalogue:
 // The goods command opens the catalogue (InstallCatalogue.cpp).
 void InstallCatalogue();
+// record editor:
+// The field rules of the entry forms (InstallRecordEditor.cpp).
+void InstallRecordEditor();
 
 }  // namespace app

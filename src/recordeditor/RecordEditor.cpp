@@ -156,6 +156,8 @@ void RecordEditor::PreLoadDefaults(EntryForm& form) {
   if (form.Has(QStringLiteral("DepartMent"))) form.SetText(QStringLiteral("DepartMent"), user.dept);
   if (form.Has(QStringLiteral("GroupID"))) form.ChooseId(QStringLiteral("GroupID"), mlngParentID);
   if (form.Has(QStringLiteral("ObjID"))) form.SetText(QStringLiteral("ObjID"), QString::number(mlngParentID));
+  // A new member pays full price until a grade or discount is chosen.
+  if (form.Has(QStringLiteral("YHAgio"))) form.SetText(QStringLiteral("YHAgio"), QStringLiteral("1"));
   GenNewCodes(form);
   if (form.Has(QStringLiteral("AuthMan"))) form.SetText(QStringLiteral("AuthMan"), user.name);
   if (form.Has(QStringLiteral("AuthDate"))) form.SetText(QStringLiteral("AuthDate"), NowText());
