@@ -42,6 +42,9 @@ void InstallServices() {
 
   // administration:
   InstallAdmin();
+
+  // record editor:
+  InstallRecordEditor();
 }
 
 }  // namespace app

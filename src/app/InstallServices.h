@@ -68,5 +68,8 @@ void InstallCatalogue();
 // administration:
 // The system options and appearance windows (InstallAdmin.cpp).
 void InstallAdmin();
+// record editor:
+// The field rules of the entry forms (InstallRecordEditor.cpp).
+void InstallRecordEditor();
 
 }  // namespace app

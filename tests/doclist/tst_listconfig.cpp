@@ -98,7 +98,7 @@ void TestListConfig::initExTables() {
     QCOMPARE(c.viewName, QStringLiteral("v_member"));
     QCOMPARE(c.tgField, QStringLiteral("GroupID"));
     QCOMPARE(c.parentKey, QStringLiteral("GroupID"));
-    QCOMPARE(c.caption, QStringLiteral("会员"));
+    QCOMPARE(c.caption, QStringLiteral("会员资料"));
     QCOMPARE(c.msgID, 1189);
   }
   // Another spelling of the name is no record-type table: TypeList columns.

@@ -88,6 +88,7 @@ core::DbTool* TestValueLists::use(int engine) {
         "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo, InOutType) Values (72, 73, '采购入库', 1, 1)",
         "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo, InOutType) Values (72, 74, '销售出库', 2, -1)",
         "Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V1', '供应商甲')",
+        "Delete From Mem_YHType",
         "Insert Into Mem_YHType (ID, Name, Agio, YHType, OrderNo) Values (1, '九折卡', 0.9, 1, 1)",
     });
     if (!failed.isEmpty()) {

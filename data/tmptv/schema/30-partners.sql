@@ -11,6 +11,14 @@ CREATE TABLE Member (
     Name VARCHAR(100),
     SName VARCHAR(50),
     GroupID INTEGER DEFAULT 0,
+    Sex VARCHAR(10),
+    Phone VARCHAR(50),
+    IDClass VARCHAR(50),
+    IDNumber VARCHAR(50),
+    HomeAddress VARCHAR(250),
+    MemCardType VARCHAR(50),
+    YHType VARCHAR(50),
+    YHTypeVal MONEY DEFAULT 1,
     MemGrade VARCHAR(50),
     YHAgio MONEY DEFAULT 1,
     TotalJE MONEY DEFAULT 0,
@@ -18,7 +26,10 @@ CREATE TABLE Member (
     TotalXF MONEY DEFAULT 0,
     TotalXFCZK MONEY DEFAULT 0,
     UseFlag VARCHAR(20) DEFAULT '可用',
-    Pwd VARCHAR(250)
+    Pwd VARCHAR(250),
+    BillMan VARCHAR(50),
+    BookInDate DATETIME,
+    Remark VARCHAR(250)
 );
 CREATE INDEX ix_Member_Code ON Member (Code);
 

@@ -61,6 +61,8 @@ void EnableFields(ControlItems& items, bool enabled) {
     if (ControlItem* f = items.GetItem(QString::fromLatin1(name))) f->SetEnabled(enabled);
 }
 
+}  // namespace
+
 // The member discount types follow the card type chosen on the form.
 void LoadDiscountTypes(ControlItems& items, ControlItem* item) {
   ControlItem* cardType = items.GetItem(QStringLiteral("memcardtype"));
@@ -81,6 +83,8 @@ void LoadDiscountTypes(ControlItems& items, ControlItem* item) {
   LoadFromAccountSet(item->cmbBox, sql, true);
   EnableFields(items, true);
 }
+
+namespace {
 
 // The control the code pop-up opens under: the field's combo, else its text box.
 QWidget* Anchor(const ControlItem* item) {

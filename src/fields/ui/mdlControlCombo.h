@@ -40,6 +40,13 @@ bool LoadComboListBySql(QComboBox* combo, core::DbTool* db, const QString& sql, 
 void FillComboFromRs(QComboBox* combo, core::Recordset& rs, const QString& textField, QString& key,
                      bool selectRemembered);
 
+// The member's discount types (`item`, the field yhtype) by the card kind
+// chosen in the field memcardtype: a discount card has none and no
+// passwords (list emptied and locked, pwd / pwdex locked); a stored-value
+// card the types that are no count types, a count card the count types
+// (list reloaded, the remembered one chosen; passwords unlocked); any other
+// kind changes nothing.
+void LoadDiscountTypes(ControlItems& items, ControlItem* item);
 // The focus handler of a run-time form: loads a combo's list the first time
 // (the member discount types on every focus). `gridType` is the window's
 // (0 when none), for dictionary lists without a list of their own.

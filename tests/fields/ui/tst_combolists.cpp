@@ -196,7 +196,8 @@ void TestComboLists::firstFocusLoadsOnceAndKeepsText() {
 void TestComboLists::discountTypesFollowCardType() {
   QFETCH(int, engine);
   FIELDS_OPEN_DBS(engine);
-  QCOMPARE(fieldstest::Exec(dbs.ado(), {"Insert Into Mem_YHType (ID, Name, YHType, OrderNo) Values (1, '九折', 1, 2)",
+  QCOMPARE(fieldstest::Exec(dbs.ado(), {"Delete From Mem_YHType",
+                                        "Insert Into Mem_YHType (ID, Name, YHType, OrderNo) Values (1, '九折', 1, 2)",
                                         "Insert Into Mem_YHType (ID, Name, YHType, OrderNo) Values (2, '十次卡', 3, 1)",
                                         "Insert Into Mem_YHType (ID, Name, YHType, OrderNo) Values (3, '八折', 2, 1)"}),
            QString());

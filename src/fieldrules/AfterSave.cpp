@@ -1,0 +1,111 @@
+#include "fieldrules/AfterSave.h"
+
+#include <map>
+
+#include "bills/mdlJxcMember.h"
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "goods/GoodsContext.h"
+#include "params/AccountSession.h"
+
+namespace fieldrules {
+
+namespace {
+
+const core::ModuleLog kRulesLog("mdlControl");
+
+std::map<int, AfterSaveRule>& Rules() {
+  static std::map<int, AfterSaveRule> rules{{0, MemberTotalsAfterSave}};
+  return rules;
+}
+
+}  // namespace
+
+const QList<QStringList>& AfterSaveLabels() {
+  static const QList<QStringList> labels{
+      {"MEM_PAY", "JXC_IOCK", "HOTEL_SFB"},
+      {"HT_XMB"},
+      {"HT_FJ_YZSP"},
+      {"HTB"},
+      {"HT_YJS"},
+      {"HT_SFJH"},
+      {"HT_COST"},
+      {"HT_PRODUCT"},
+      {"HT_FPGL"},
+      {"HT_SFB"},
+      {"HT_SKB", "HT_FKB"},
+      {"HT_FKMX"},
+      {"HT_CLGY"},
+      {"HT_JSGL"},
+      {"HT_CBF"},
+      {"HT_JDGL", "HT_FJ_GZZB"},
+      {"HT_XMJS"},
+      {"HT_SBJS"},
+      {"OA_AUTH"},
+      {"HT_SCS"},
+      {"HT_CBG"},
+      {"HT_GD"},
+      {"EQUIP_DBAUTH"},
+      {"HT_ZLZW"},
+      {"HT_SBZL"},
+      {"EQUIP_WX"},
+      {"EQUIP_RY"},
+      {"EQUIP_SG"},
+      {"EQUIP_BY"},
+      {"EQUIP_IO"},
+      {"EQUIP_DBGL"},
+      {"EQUIP_DAYS"},
+      {"EQUIP_FYM"},
+      {"EQUIP_ZJDETAIL"},
+      {"RS_DDGL"},
+      {"RS_KQB"},
+      {"RS_DAIO"},
+      {"CRM_NOTE"},
+      {"CRM_SALEBY"},
+      {"CRM_SALEBY2"},
+      {"VEN_GRADE"},
+      {"EQUIP_LSM"},
+      {"EQUIP_ZCJJ"},
+  };
+  return labels;
+}
+
+int AfterSaveRow(const QString& table) {
+  const QString name = table.toUpper();
+  const QList<QStringList>& rows = AfterSaveLabels();
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows[i].contains(name)) return i;
+  return -1;
+}
+
+bool RegisterAfterSaveRule(const QString& label, AfterSaveRule rule) {
+  const int row = AfterSaveRow(label);
+  if (row < 0) return false;
+  Rules()[row] = std::move(rule);
+  return true;
+}
+
+bool UpdateTableAfterSave(params::AccountSession& session, const AfterSave& saved) {
+  const int row = AfterSaveRow(saved.table);
+  if (row < 0) return true;
+  const auto it = Rules().find(row);
+  if (it == Rules().end() || !it->second) return true;
+  return it->second(session, saved);
+}
+
+bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& saved) {
+  // A bill's ObjID is its partner: only under a member it is a member's ID.
+  if (saved.table.toUpper() == QLatin1String("JXC_IOCK") &&
+      saved.parentTable.compare(QLatin1String("Member"), Qt::CaseInsensitive) != 0)
+    return true;
+  if (saved.parentId <= 0) return true;
+  core::DbTool& db = session.db();
+  const core::RecordsetPtr member = db.OpenRecordset(QStringLiteral("Select ID,Code From Member Where ID=?"), {saved.parentId});
+  if (!member) return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), db.LastError());
+  if (member->Eof()) return true;
+  goods::SessionScope scope(session);
+  return bills::mdlJxc::UpdateMemberTotal(saved.table, int(saved.parentId), member->Text(QStringLiteral("Code")));
+}
+
+}  // namespace fieldrules

@@ -1,0 +1,47 @@
+#pragma once
+// The business rules that run right after a row of a configured table was
+// saved, or rows of it were deleted: chosen by the upper-cased table name
+// against a fixed list of labels, first match wins. The member totals are
+// built in; the rules of the other modules register themselves by label.
+// The rules run inside the caller's transaction: a rule that fails makes
+// the whole save fail, so totals are never left behind their rows.
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+namespace params {
+class AccountSession;
+}
+
+namespace fieldrules {
+
+struct AfterSave {
+  QString table;        // the table whose row was saved or deleted, any case
+  QString parentTable;  // the table of the master row (`parentId`); may be empty
+  qint64 parentId = 0;  // the master row's ID (the saved row's ObjID)
+  qint64 recordId = 0;  // the saved row's ID; 0 after deletes
+};
+
+using AfterSaveRule = std::function<bool(params::AccountSession& session, const AfterSave& saved)>;
+
+// The label rows in their order; each row holds the labels of one rule.
+const QList<QStringList>& AfterSaveLabels();
+// The label row the table name selects (upper-cased first); -1 for none.
+int AfterSaveRow(const QString& table);
+
+// Replaces the rule of the row that holds `label`. False when no row holds it.
+bool RegisterAfterSaveRule(const QString& label, AfterSaveRule rule);
+
+// Runs the rule the table selects. True when there is none, or a row without
+// a rule yet; false when the rule failed (its reason logged).
+bool UpdateTableAfterSave(params::AccountSession& session, const AfterSave& saved);
+
+// The member rule: the member whose ID is the parent id gets his balance,
+// points, spending, card spending and grade recomputed from all his rows.
+// A bill (JXC_IOCK) names a member only under a member master row; a
+// parent id of no member changes nothing.
+bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& saved);
+
+}  // namespace fieldrules

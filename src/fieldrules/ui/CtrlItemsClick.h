@@ -1,0 +1,19 @@
+#pragma once
+// The click entry of every run-time form: the rule of the clicked field, by
+// the kind of its control and its name (fieldrules/ClickRules.h). A combo
+// box or check box without a rule does nothing; so, until the pickers are
+// registered, does a field button.
+
+namespace fields {
+class ControlItem;
+class ControlItems;
+}  // namespace fields
+
+namespace fieldrules::ui {
+
+void CtrlItems_Click(fields::ControlItems& items, fields::ControlItem& clicked);
+
+// The member fields' rules: memcardtype, yhtype and memgrade.
+void RegisterMemberFieldRules();
+
+}  // namespace fieldrules::ui

@@ -1,0 +1,39 @@
+#pragma once
+// What the record editor's logic needs of its entry form, without a widget:
+// field texts by field name (any case), the group combo's choice, focus and
+// access, the required-field check and the transfer between the form and
+// the record. The window implements it over its run-time control set; the
+// tests over a plain map.
+
+#include <QString>
+
+namespace core {
+class Recordset;
+}
+
+namespace recordeditor {
+
+class EntryForm {
+ public:
+  virtual ~EntryForm() = default;
+
+  virtual bool Has(const QString& field) const = 0;
+  virtual QString Text(const QString& field) const = 0;
+  virtual void SetText(const QString& field, const QString& text) = 0;
+  // A combo box with one of its list items chosen.
+  virtual bool IsChosen(const QString& field) const = 0;
+  // Chooses the list item whose item data is `id` (none when no item has it).
+  virtual void ChooseId(const QString& field, qint64 id) = 0;
+  virtual void Focus(const QString& field) = 0;
+  virtual void SetEnabled(const QString& field, bool enabled) = 0;
+  // A secret field: disabled, a text box masked, any other control hidden.
+  virtual void Protect(const QString& field) = 0;
+  // Every required field filled; otherwise the user was told which.
+  virtual bool IsValidData() = 0;
+  // load: the current row into the form; otherwise the form into the current
+  // row (a password box writes a new salted hash only when typed into).
+  // False when nothing could be transferred.
+  virtual bool Serial(bool load, core::Recordset& rs) = 0;
+};
+
+}  // namespace recordeditor

@@ -1,0 +1,465 @@
+#include "recordeditor/RecordEditor.h"
+
+#include "bills/mdlJxcLog.h"
+#include "core/Globals.h"
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "core/db/IdCounter.h"
+#include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/mdlString.h"
+#include "core/mdlSystemTables.h"
+#include "fieldrules/AfterSave.h"
+#include "params/AccountSession.h"
+#include "params/NumberText.h"
+#include "params/OrderCode.h"
+#include "params/ParmSet.h"
+#include "params/Permissions.h"
+#include "params/mdlSoftParm.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "recordeditor/EntryForm.h"
+
+namespace recordeditor {
+
+namespace {
+
+const core::ModuleLog kEditorLog("dlgInputEx");
+
+std::function<bool(int, qint64, const QString&)>& CanEditRule() {
+  static std::function<bool(int, qint64, const QString&)> rule;
+  return rule;
+}
+
+QString NowText() { return platform::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+// "Code|Name|": every name before the last "|".
+QStringList ListedFields(const QString& list) {
+  QStringList names = list.split(QLatin1Char('|'));
+  names.removeLast();
+  return names;
+}
+
+bool Is(const QString& name, const char* lower) { return name.compare(QLatin1String(lower), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+void SetCanEditRecord(std::function<bool(int, qint64, const QString&)> rule) { CanEditRule() = std::move(rule); }
+
+EditorServices EditorServices::Program() {
+  EditorServices s;
+  s.operDenied = [](int permId, int oper) { return params::mdlSystem::IsOperDenied(permId, oper); };
+  s.canEditRecord = [](int msgId, qint64 id, const QString& table) {
+    return !CanEditRule() || CanEditRule()(msgId, id, table);
+  };
+  return s;
+}
+
+RecordEditor::RecordEditor(params::AccountSession& session, RecordType type, int mode, qint64 parentId,
+                           qint64 recordId, EditorServices services)
+    : mlngID(recordId),
+      mlngParentID(parentId),
+      session_(session),
+      type_(std::move(type)),
+      services_(std::move(services)),
+      mlngOperType(mode) {
+  if (mode == kModeAdd || mode == kModeAddLike) captionSuffix_ = QStringLiteral("_增加");
+  else if (mode == kModeModify) captionSuffix_ = QStringLiteral("_修改");
+  else if (mode == kModeApprove) captionSuffix_ = QStringLiteral("_审批");
+}
+
+RecordEditor::~RecordEditor() = default;
+
+core::Recordset* RecordEditor::Record() const { return rs_.get(); }
+
+QString RecordEditor::Caption() const {
+  if (ViewOnly() && captionSuffix_.isEmpty()) return type_.caption + QStringLiteral("查看");
+  return type_.caption + captionSuffix_;
+}
+
+bool RecordEditor::ShowsAuditFlag() const {
+  // Whole numbers: 73 is not in "6073,".
+  for (const QString& part : params::gCheckList.split(QLatin1Char(',')))
+    if (part.trimmed() == QString::number(type_.id)) return true;
+  return false;
+}
+
+bool RecordEditor::AuditButtonVisible() const { return ShowsAuditFlag() && !services_.operDenied(type_.msgId, 5); }
+
+bool RecordEditor::Adding() const { return (mlngOperType == kModeAdd || mlngOperType == kModeAddLike) && mlngID == 0; }
+
+bool RecordEditor::OpenRecord(qint64 id) {
+  core::DbTool& db = session_.db();
+  if (!core::DbTool::IsValidIdentifier(type_.tableName)) {
+    kEditorLog.Error(QStringLiteral("Init"), type_.tableName, QStringLiteral("无效的表名"));
+    return false;
+  }
+  rs_ = db.OpenRecordset(QStringLiteral("Select * From ") + type_.tableName + QStringLiteral(" Where ID=?"), {id});
+  if (!rs_) kEditorLog.Error(QStringLiteral("Init"), type_.tableName, db.LastError());
+  return rs_ != nullptr;
+}
+
+void RecordEditor::ReadState() {
+  if (!rs_ || rs_->Eof()) return;
+  core::Recordset& rs = *rs_;
+  if (mlngParentID == 0 && rs.HasField(QStringLiteral("ObjID"))) mlngParentID = rs.Int(QStringLiteral("ObjID"));
+  if (mlngGroupID == 0 && rs.HasField(QStringLiteral("GroupID"))) mlngGroupID = rs.Int(QStringLiteral("GroupID"));
+  if (rs.HasField(QStringLiteral("BillMan"))) mstrBillMan = rs.Text(QStringLiteral("BillMan"));
+  mlngID = rs.Int(QStringLiteral("ID"));
+  if (rs.HasField(QStringLiteral("CheckFlag"))) mlngCheckFlag = int(rs.Int(QStringLiteral("CheckFlag")));
+  if (type_.showExec == 1 && rs.HasField(QStringLiteral("FlagE"))) mlngExecFlag = int(rs.Int(QStringLiteral("FlagE")));
+}
+
+bool RecordEditor::Load(EntryForm& form) {
+  mbChanged = false;
+  mbCancelled = false;
+  core::DbTool& db = session_.db();
+  mstrFieldList = params::mdlSystem::GetParmFromDB(
+      db, QStringLiteral("fieldlist") + type_.tableName,
+      type_.tableGroup.compare(QLatin1String("Pub_CusGroup"), Qt::CaseInsensitive) == 0
+          ? QStringLiteral("Code|Name|QQ|MobileTel|Phone|CorpWebUrl")
+          : QString());
+  mstrFieldCrypt = params::mdlSystem::GetParmFromDB(db, QStringLiteral("fieldcrypt") + QString::number(type_.id), {});
+  mstrFieldStrict = params::mdlSystem::GetParmFromDB(db, QStringLiteral("fieldstrict") + QString::number(type_.id), {});
+
+  const bool adding = mlngOperType == kModeAdd;
+  if (!OpenRecord(adding ? -1 : mlngID)) {
+    platform::Warn(QStringLiteral("无法读取记录：") + db.LastError());
+    return false;
+  }
+  if (!adding && rs_->Eof()) {
+    platform::Warn(QStringLiteral("该记录已经不存在！"));
+    return false;
+  }
+  if (adding) {
+    mlngID = 0;
+    PreLoadDefaults(form);
+    return true;
+  }
+  ReadState();
+  form.Serial(true, *rs_);
+  if (mlngOperType == kModeAddLike) {
+    sourcePwd_ = rs_->HasField(QStringLiteral("Pwd")) ? rs_->Field(QStringLiteral("Pwd")) : QVariant();
+    mstrBillMan.clear();
+    mlngCheckFlag = 0;
+    mlngExecFlag = 0;
+    mlngID = 0;
+    AddLikeResets(form);
+  }
+  return true;
+}
+
+void RecordEditor::PreLoadDefaults(EntryForm& form) {
+  const params::SessionUser& user = session_.user();
+  for (const char* f : {"BillMan", "EmpMan"})
+    if (form.Has(QString::fromLatin1(f))) form.SetText(QString::fromLatin1(f), user.name);
+  if (form.Has(QStringLiteral("DepartMent"))) form.SetText(QStringLiteral("DepartMent"), user.dept);
+  if (form.Has(QStringLiteral("GroupID"))) form.ChooseId(QStringLiteral("GroupID"), mlngParentID);
+  if (form.Has(QStringLiteral("ObjID"))) form.SetText(QStringLiteral("ObjID"), QString::number(mlngParentID));
+  // A new member pays full price until a grade or discount is chosen.
+  if (form.Has(QStringLiteral("YHAgio"))) form.SetText(QStringLiteral("YHAgio"), QStringLiteral("1"));
+  GenNewCodes(form);
+  if (form.Has(QStringLiteral("AuthMan"))) form.SetText(QStringLiteral("AuthMan"), user.name);
+  if (form.Has(QStringLiteral("AuthDate"))) form.SetText(QStringLiteral("AuthDate"), NowText());
+}
+
+void RecordEditor::AddLikeResets(EntryForm& form) {
+  if (form.Has(QStringLiteral("BookInDate"))) form.SetText(QStringLiteral("BookInDate"), NowText());
+  GenNewCodes(form);
+  for (const char* f : {"AuthResult", "AuthStatus", "AuthMan", "NextAuthMan"})
+    if (form.Has(QString::fromLatin1(f))) form.SetText(QString::fromLatin1(f), QString());
+  if (form.Has(QStringLiteral("AuthStepNo"))) form.SetText(QStringLiteral("AuthStepNo"), QStringLiteral("0"));
+}
+
+void RecordEditor::ApplyFieldRights(EntryForm& form) {
+  if (form.Has(QStringLiteral("Pwd")) && form.Has(QStringLiteral("PwdEx")))
+    form.SetText(QStringLiteral("PwdEx"), form.Text(QStringLiteral("Pwd")));
+  const bool adding = mlngOperType == kModeAdd || mlngOperType == kModeAddLike;
+  if (!adding && !mstrFieldStrict.isEmpty() && services_.operDenied(type_.msgId, 10))
+    for (const QString& f : ListedFields(mstrFieldStrict))
+      if (form.Has(f)) form.SetEnabled(f, false);
+  if (!mstrFieldCrypt.isEmpty() && services_.operDenied(type_.msgId, 6))
+    for (const QString& f : ListedFields(mstrFieldCrypt))
+      if (form.Has(f)) form.Protect(f);
+}
+
+QString RecordEditor::NextCode(const QString& field, const QString& prefix, const QString& format) {
+  QString date = platform::Today().toString(QStringLiteral("yyyy-MM-dd"));
+  return params::mdlSystem::GetOrderCodeEx(session_.db(), int(qMax<qint64>(0, mlngParentID)), type_.tableName, field,
+                                           prefix, format, date, type_.dateField);
+}
+
+QString RecordEditor::GenNewCodes(EntryForm& form) {
+  QString billCode;
+  if (type_.autoCode) {
+    if (type_.id != 6020 && form.Has(QStringLiteral("Code")))
+      form.SetText(QStringLiteral("Code"), NextCode(QStringLiteral("Code"), type_.preCode, type_.codeFormat));
+    if (form.Has(QStringLiteral("BillCode"))) {
+      form.SetText(QStringLiteral("BillCode"), NextCode(QStringLiteral("BillCode"), type_.preCode, type_.codeFormat));
+      billCode = form.Text(QStringLiteral("BillCode"));
+    }
+  }
+  if (form.Has(QStringLiteral("BarCode"))) {
+    bool numeric = false;
+    type_.codeFormat.toLongLong(&numeric);
+    form.SetText(QStringLiteral("BarCode"),
+                 NextCode(QStringLiteral("BarCode"), QString(), numeric ? type_.codeFormat : QStringLiteral("00000000")));
+  }
+  return billCode;
+}
+
+void RecordEditor::AddLike(EntryForm& form) {
+  mlngOperType = kModeAdd;
+  captionSuffix_ = QStringLiteral("_增加类似");
+  // The shown record is the source of the copy; saving adds a new row.
+  if (rs_ && !rs_->Eof() && rs_->HasField(QStringLiteral("Pwd"))) sourcePwd_ = rs_->Field(QStringLiteral("Pwd"));
+  mlngID = 0;
+  mstrBillMan.clear();
+  GenNewCodes(form);
+}
+
+void RecordEditor::Cancel() {
+  mRet = mRet == 1 ? 1 : 2;
+  mbCancelled = true;
+  hidden = true;
+}
+
+bool RecordEditor::CanModifyRecord(EntryForm& form) {
+  (void)form;
+  if (mlngOperType == kModeModify && type_.needAuth == 1 &&
+      !services_.canEditRecord(type_.msgId, mlngID, type_.tableName))
+    return false;
+  if (type_.id == 4 || type_.id == 5122) return true;
+  if (!mstrBillMan.isEmpty() && mstrBillMan != session_.user().name && services_.operDenied(type_.msgId, 5)) {
+    platform::Warn(QStringLiteral("只有具审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！ "));
+    return false;
+  }
+  return true;
+}
+
+bool RecordEditor::IsValidCrm(EntryForm& form, bool refuse) {
+  core::DbTool& db = session_.db();
+  const bool adding = Adding();
+  for (const QString& raw : ListedFields(mstrFieldList)) {
+    const QString field = raw.trimmed();
+    // Configuration text: only a plain column name reaches a statement.
+    if (!core::DbTool::IsValidIdentifier(field) || !form.Has(field)) continue;
+    QString text = form.Text(field).trimmed();
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    form.SetText(field, text);
+    if (text.isEmpty()) continue;
+    QString sql = QStringLiteral("Select * From ") + type_.tableName + QStringLiteral(" Where ") + field +
+                  QStringLiteral(" =?");
+    QVariantList values{text};
+    if (!adding) {
+      sql += QStringLiteral(" And ID<>?");
+      values << mlngID;
+    }
+    const core::RecordsetPtr found = db.OpenRecordset(sql, values);
+    if (!found) {
+      kEditorLog.Error(QStringLiteral("IsValidCrm"), QStringLiteral("strsql=") + sql, db.LastError());
+      return false;
+    }
+    if (found->Eof()) continue;
+    const QString value = found->Text(field);
+    if (refuse) {
+      platform::Warn(field + QLatin1Char('[') + value + QStringLiteral("]资料已经存在,不能保存，请修改后再保存!"));
+      form.Focus(field);
+      return false;
+    }
+    if (!platform::AskYesNo(field + QLatin1Char('[') + value + QStringLiteral("]资料已经存在，是否继续录入？"))) {
+      form.Focus(field);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RecordEditor::IsValidSave(EntryForm& form) {
+  if (type_.tableName.isEmpty()) return true;
+  const QString group = type_.tableGroup.toLower();
+  static const QStringList asked{"pub_cusgroup", "rs_empgroup", "pub_vengroup", "equip_group", "pub_cjgroup"};
+  static const QStringList refused{"sys_ugroup", "ht_group"};
+  if (asked.contains(group)) return IsValidCrm(form, false);
+  if (refused.contains(group)) return IsValidCrm(form, true);
+  return true;
+}
+
+bool RecordEditor::SaveData(EntryForm& form, bool hide) {
+  const int oper = mlngOperType == kModeAddLike ? kModeAdd : mlngOperType;
+  if (ShowsAuditFlag() && mlngCheckFlag == 1) {
+    platform::Warn(QStringLiteral("单据记录已审核，不能再修改！"));
+    return false;
+  }
+  if (services_.operDenied(type_.msgId, oper)) {
+    params::mdlSystem::ShowOperDenied();
+    return false;
+  }
+  if (ViewOnly()) return true;
+  if (!form.IsValidData()) return false;
+  if (!CanModifyRecord(form)) return false;
+  if (form.Has(QStringLiteral("Pwd")) && form.Has(QStringLiteral("PwdEx")) &&
+      form.Text(QStringLiteral("Pwd")) != form.Text(QStringLiteral("PwdEx"))) {
+    platform::Warn(QStringLiteral("两次密码输入不一致！"));
+    return false;
+  }
+  if (form.Has(QStringLiteral("GroupID")) && !form.IsChosen(QStringLiteral("GroupID"))) {
+    platform::Warn(QStringLiteral("请选定分组！"));
+    form.Focus(QStringLiteral("GroupID"));
+    return false;
+  }
+  if (!IsValidSave(form)) return false;
+  if (Adding() && form.Has(QStringLiteral("Code"))) {
+    const QString code = form.Text(QStringLiteral("Code"));
+    if (core::mdlSystem::IsExistRs(session_.db(), type_.tableName, code, QStringLiteral("Code")) &&
+        !platform::AskYesNo(QStringLiteral("编码[") + code + QStringLiteral("]已存在，是否继续增加？")))
+      return false;
+  }
+
+  QString error;
+  if (!Write(form, error)) {
+    platform::Warn(QStringLiteral("保存失败：") + error);
+    return false;
+  }
+
+  mRet = 1;
+  mbChanged = false;
+  if (continuousAdd && mlngOperType != kModeModify) {
+    // The next save adds another record with fresh codes.
+    mlngID = 0;
+    mstrBillMan.clear();
+    GenNewCodes(form);
+  } else if (hide) {
+    hidden = true;
+  }
+  return true;
+}
+
+bool RecordEditor::Write(EntryForm& form, QString& error) {
+  core::DbTool& db = session_.db();
+  const bool adding = Adding();
+  qint64 id = mlngID;
+  {
+    core::ScopedTransaction tx(db);
+    if (!tx.ok()) {
+      error = db.LastError();
+      return false;
+    }
+    const auto fail = [&] {
+      error = db.LastError();
+      if (error.isEmpty() && rs_) error = rs_->LastError();
+      return false;
+    };
+    if (!OpenRecord(adding ? -1 : id)) return fail();
+    if (adding) {
+      const std::optional<qint64> next = core::DrawIds(db, type_.tableName, QStringLiteral("ID"));
+      if (!next || !rs_->AddNew() || !rs_->SetField(QStringLiteral("ID"), *next)) return fail();
+      id = *next;
+    } else if (rs_->Eof()) {
+      error = QStringLiteral("该记录已经不存在！");
+      return false;
+    }
+    if (!form.Serial(false, *rs_)) return fail();
+    SaveSerialControl(form, *rs_, adding);
+    if (!rs_->Update()) return fail();
+    const fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID,
+                                      (type_.id == 4077 || type_.id == 4106) ? 0 : id};
+    if (!fieldrules::UpdateTableAfterSave(session_, saved)) {
+      error = QStringLiteral("更新相关数据失败");
+      if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();
+      return false;
+    }
+    if (!tx.Commit()) return fail();
+  }
+  mlngID = id;
+  sourcePwd_ = QVariant();
+  // The saved row as stored: later saves update it.
+  if (OpenRecord(id)) ReadState();
+  return true;
+}
+
+void RecordEditor::SaveSerialControl(EntryForm& form, core::Recordset& rs, bool adding) {
+  const auto has = [&](const char* f) { return rs.HasField(QString::fromLatin1(f)); };
+  const auto control = [&](const char* f) { return form.Has(QString::fromLatin1(f)); };
+  if (has("ObjID") && mlngParentID > 0) rs.SetField(QStringLiteral("ObjID"), mlngParentID);
+  if (has("GroupID") && !control("GroupID") && mlngParentID > 0) rs.SetField(QStringLiteral("GroupID"), mlngParentID);
+  for (const QString& f : rs.FieldNames()) {
+    if (form.Has(f) || !rs.Text(f).isEmpty()) continue;
+    if (rs.FieldKind(rs.FieldIndex(f)) != core::dbvalue::Kind::DateTime) continue;
+    const bool stamped = Is(f, "billdate") || Is(f, "lrdate") || Is(f, "bookindate") || Is(f, "jddate");
+    rs.SetField(f, stamped ? QVariant(platform::Now()) : QVariant());
+  }
+  if (has("SName") && !control("SName"))
+    rs.SetField(QStringLiteral("SName"), core::mdlString::GetPinyinInitials(rs.Text(QStringLiteral("Name"))));
+  // A new card is usable; only the card's lost / found commands change it.
+  if (adding && has("UseFlag") && rs.Text(QStringLiteral("UseFlag")).isEmpty())
+    rs.SetField(QStringLiteral("UseFlag"), QStringLiteral("可用"));
+  // A copy keeps its source's password unless a new one was typed.
+  if (adding && has("Pwd") && sourcePwd_.isValid() && form.Text(QStringLiteral("Pwd")).isEmpty())
+    rs.SetField(QStringLiteral("Pwd"), sourcePwd_);
+  if (has("AuthStatus") && !control("AuthStatus") && rs.Text(QStringLiteral("AuthStatus")).isEmpty())
+    rs.SetField(QStringLiteral("AuthStatus"), QStringLiteral("未提交/未通过"));
+  if (has("BillMan") && !control("BillMan") && rs.Text(QStringLiteral("BillMan")).isEmpty())
+    rs.SetField(QStringLiteral("BillMan"), session_.user().name);
+  if (has("BillCode") && !control("BillCode") && rs.Text(QStringLiteral("BillCode")).isEmpty())
+    rs.SetField(QStringLiteral("BillCode"), NextCode(QStringLiteral("BillCode"), type_.preCode, type_.codeFormat));
+}
+
+bool RecordEditor::SetFlag(int value, bool audit) {
+  const QString flag = audit ? QStringLiteral("CheckFlag") : QStringLiteral("FlagE");
+  const QString word = audit ? QStringLiteral("审核") : QStringLiteral("执行");
+  if (services_.operDenied(type_.msgId, audit ? 5 : 6)) {
+    params::mdlSystem::ShowOperDenied();
+    return false;
+  }
+  core::DbTool& db = session_.db();
+  if (!core::DbTool::IsValidIdentifier(type_.tableName)) return false;
+  const core::RecordsetPtr rs =
+      db.OpenRecordset(QStringLiteral("Select ") + flag + QStringLiteral(" From ") + type_.tableName + QStringLiteral(" Where ID=?"),
+                       {mlngID});
+  if (!rs) {
+    platform::Warn(QStringLiteral("不支持") + word + QStringLiteral("操作！"));
+    return false;
+  }
+  if (rs->Eof()) {
+    platform::Warn(QStringLiteral("还未保存不能") + word + QStringLiteral("！"));
+    return false;
+  }
+  // Judged by the stored flag: another window may have set it meanwhile.
+  const int stored = int(rs->Int(flag));
+  if (value == 1 && stored == 1) {
+    platform::Warn(QStringLiteral("已经") + word + QStringLiteral("不能再") + word + QStringLiteral("！"));
+    if (audit) mlngCheckFlag = 1;
+    else mlngExecFlag = 1;
+    return false;
+  }
+  const QString dateCol = audit ? QStringLiteral("AuthDate") : QStringLiteral("FKDate");
+  const QString manCol = audit ? QStringLiteral("AuthMan") : QStringLiteral("ExecMan");
+  const QString sql = QStringLiteral("Update ") + type_.tableName + QStringLiteral(" Set ") + flag + QStringLiteral("=?, ") +
+                      dateCol + QStringLiteral("=?, ") + manCol + QStringLiteral("=? Where ID=?");
+  const QVariantList values{value, value == 1 ? QVariant(platform::Now()) : QVariant(),
+                            value == 1 ? session_.user().name : QString(), mlngID};
+  if (!db.Execute(sql, values)) {
+    // Nothing changed: the state, the caption and the log stay as they were.
+    kEditorLog.Error(audit ? QStringLiteral("ProcAudit") : QStringLiteral("ProcExecute"), QStringLiteral("cOrder"),
+                     db.LastError());
+    platform::Warn(QStringLiteral("无法完成此操作"));
+    return false;
+  }
+  if (audit) mlngCheckFlag = value;
+  else mlngExecFlag = value;
+  platform::Info(QStringLiteral("单据") + (value == 1 ? QString() : QStringLiteral("反")) + word + QStringLiteral("成功！"));
+  if (audit && rs_) {
+    const QString code = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
+    const QString name = rs_->HasField(QStringLiteral("Name")) ? rs_->Text(QStringLiteral("Name")) : QString();
+    bills::mdlJxc::AddLogInfoEx(db, code, name,
+                                type_.caption + QLatin1Char(':') + (value == 1 ? core::gAuditWord : core::gUnAuditWord), 0);
+  }
+  return true;
+}
+
+bool RecordEditor::ProcAudit(int audit) { return SetFlag(audit, true); }
+bool RecordEditor::ProcExecute(int execute) { return SetFlag(execute, false); }
+
+}  // namespace recordeditor

@@ -1,0 +1,145 @@
+#pragma once
+// The record editor without its window: one record of a record type
+// (DBTblList) added, copied, modified or approved through an entry form.
+// It opens the record, puts the defaults of a new record into the form,
+// decides which fields the user may change, checks a save, asks the
+// questions a save needs before anything is written, and then writes the
+// row and runs the after-save rules in one transaction: a failure anywhere
+// leaves the database, the result and the caller as they were.
+//
+// Modes (the numbers callers pass): 2 add, 8 add like (a new record copied
+// from the chosen one), 3 modify, 5 approve. Parent id -3 opens a record
+// for viewing only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "recordeditor/RecordType.h"
+
+namespace core {
+class Recordset;
+}
+namespace params {
+class AccountSession;
+}
+
+namespace recordeditor {
+
+class EntryForm;
+
+inline constexpr int kModeAdd = 2;
+inline constexpr int kModeModify = 3;
+inline constexpr int kModeApprove = 5;
+inline constexpr int kModeAddLike = 8;
+inline constexpr qint64 kViewOnly = -3;
+
+// What the editor asks of the rest of the program; tests give their own.
+struct EditorServices {
+  // True when the user may NOT perform operation `oper` of permission `permId`.
+  std::function<bool(int permId, int oper)> operDenied;
+  // False when a record in an approval flow may not be changed by this user
+  // (submitted, or another user's); the flow tells the user why.
+  std::function<bool(int msgId, qint64 recordId, const QString& table)> canEditRecord;
+
+  // The logged-in user's rights; every record may be edited until the
+  // approval flow installs its rule (SetCanEditRecord).
+  static EditorServices Program();
+};
+
+// The approval flow's rule for records it keeps (installed at start-up).
+void SetCanEditRecord(std::function<bool(int msgId, qint64 recordId, const QString& table)> rule);
+
+class RecordEditor {
+ public:
+  RecordEditor(params::AccountSession& session, RecordType type, int mode, qint64 parentId, qint64 recordId,
+               EditorServices services = EditorServices::Program());
+  ~RecordEditor();
+  RecordEditor(const RecordEditor&) = delete;
+  RecordEditor& operator=(const RecordEditor&) = delete;
+
+  // Opens the record and fills the form; a new record gets its defaults.
+  // False when the record cannot be read (the user was told).
+  bool Load(EntryForm& form);
+  // After the load: the confirmation password starts equal to the password,
+  // strict fields are locked without right 10 once a record exists, secret
+  // fields are protected without right 6.
+  void ApplyFieldRights(EntryForm& form);
+
+  // The whole save: checks, questions, then one transaction for the row and
+  // the after-save rules. True when written (or the window is view-only);
+  // false when a check refused or the write failed (nothing written, the
+  // user told, mRet unchanged). `hide`: the window may close afterwards.
+  bool SaveData(EntryForm& form, bool hide);
+  // Fresh codes into the form's Code / BillCode (automatic codes) and
+  // BarCode fields; returns the BillCode text.
+  QString GenNewCodes(EntryForm& form);
+  // The copy button: the loaded record becomes a new one with fresh codes.
+  void AddLike(EntryForm& form);
+  // Cancel: nothing saved by this command, the window may close.
+  void Cancel();
+
+  // Duplicate values of the listed fields ("fieldlist" + table): refused
+  // (`refuse`) or asked. Values are bound; only valid column names count.
+  bool IsValidCrm(EntryForm& form, bool refuse);
+  bool CanModifyRecord(EntryForm& form);
+
+  // Audit (1) / unaudit (0) and execute (1) / unexecute (0) of the saved
+  // record, judged by the flag stored in the table. True when written.
+  bool ProcAudit(int audit);
+  bool ProcExecute(int execute);
+
+  // The caption: the record type's, then the mode's suffix or "查看".
+  QString Caption() const;
+  // The audit flag and button show for record types of the check list.
+  bool ShowsAuditFlag() const;
+  bool AuditButtonVisible() const;
+  bool ViewOnly() const { return mlngParentID == kViewOnly; }
+  int Mode() const { return mlngOperType; }
+  const RecordType& Type() const { return type_; }
+  params::AccountSession& Session() const { return session_; }
+  // The saved record as last read (empty before the first save of an add).
+  core::Recordset* Record() const;
+
+  int mRet = 2;
+  bool hidden = false;         // the window is to close
+  bool continuousAdd = false;  // chkAddType: stay open for the next record
+  bool mbChanged = false;
+  bool mbCancelled = false;
+  qint64 mlngID = 0;
+  qint64 mlngParentID = 0;
+  qint64 mlngGroupID = 0;
+  int mlngCheckFlag = 0;
+  int mlngExecFlag = 0;
+  QString mstrBillMan;
+  QString mstrFieldList;
+  QString mstrFieldCrypt;
+  QString mstrFieldStrict;
+
+ private:
+  bool OpenRecord(qint64 id);
+  void ReadState();
+  void PreLoadDefaults(EntryForm& form);
+  void AddLikeResets(EntryForm& form);
+  bool IsValidSave(EntryForm& form);
+  bool Write(EntryForm& form, QString& error);
+  void SaveSerialControl(EntryForm& form, core::Recordset& rs, bool adding);
+  QString NextCode(const QString& field, const QString& prefix, const QString& format);
+  bool SetFlag(int value, bool audit);
+  bool Adding() const;
+
+  params::AccountSession& session_;
+  RecordType type_;
+  EditorServices services_;
+  int mlngOperType = kModeAdd;
+  QString captionSuffix_;
+  std::shared_ptr<core::Recordset> rs_;
+  // The copied record's stored password hash (add like keeps it).
+  QVariant sourcePwd_;
+};
+
+}  // namespace recordeditor

@@ -1,0 +1,108 @@
+#include "recordeditor/helpers/EditorDb.h"
+
+#include <QDir>
+
+#include "core/DbGlobals.h"
+#include "core/PasswordHash.h"
+#include "core/db/Recordset.h"
+#include "params/ValueDicts.h"
+#include "support/ShippedDb.h"
+
+namespace editortest {
+
+namespace {
+
+// A typed text as the value its column takes.
+QVariant Typed(const core::Recordset& rs, const QString& field, const QString& text) {
+  if (text.isEmpty()) return QVariant();
+  switch (rs.FieldKind(rs.FieldIndex(field))) {
+    case core::dbvalue::Kind::Integer: return text.toLongLong();
+    case core::dbvalue::Kind::Decimal:
+    case core::dbvalue::Kind::Double: return QVariant::fromValue(core::Decimal::LeadingNumber(text));
+    case core::dbvalue::Kind::DateTime: return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: return text;
+  }
+}
+
+}  // namespace
+
+EditorDb::EditorDb() : db_(std::make_shared<core::DbTool>()), sys_(std::make_shared<core::DbTool>()) {}
+
+EditorDb::~EditorDb() {
+  session_.reset();
+  if (core::gDbAdo == db_) core::gDbAdo.reset();
+  if (core::gDbSys == sys_) core::gDbSys.reset();
+}
+
+bool EditorDb::open(int engine) {
+  static int n = 0;
+  const QString folder = dir_.path() + QStringLiteral("/e%1").arg(++n);
+  QDir().mkpath(folder);
+  if (!testsupport::OpenShippedDb(*db_, engine, folder, QStringLiteral("tmptv"), &error_)) return false;
+  if (!testsupport::OpenShippedDb(*sys_, engine, folder, QStringLiteral("sys"), &error_)) return false;
+  core::gDbAdo = db_;
+  core::gDbSys = sys_;
+  params::AccountSession::Parts parts;
+  parts.user.name = QStringLiteral("张三");
+  parts.user.loginID = 2;
+  session_ = std::make_unique<params::AccountSession>(*db_, parts);
+  params::mdlSystem::gYHTypeDict = {};
+  params::mdlSystem::gMemGradeDict = {};
+  params::mdlSystem::InitYHType(*db_);
+  return true;
+}
+
+bool EditorDb::setGrades(const QList<std::tuple<QString, QString, QString>>& grades) {
+  if (!exec(QStringLiteral("Delete From Mem_Grade"))) return false;
+  int id = 0;
+  for (const auto& [name, data, agio] : grades) {
+    ++id;
+    QVariantMap row{{"ID", id}, {"Name", name}, {"OrderNo", id}};
+    row.insert("Data", testsupport::V(data.toUtf8().constData()));
+    if (!agio.isEmpty()) row.insert("Agio", testsupport::V(agio.toUtf8().constData()));
+    else row.insert("Agio", QVariant());
+    if (!insert(QStringLiteral("Mem_Grade"), row)) return false;
+  }
+  params::mdlSystem::gMemGradeDict = {};
+  params::mdlSystem::InitMemGrade(*db_);
+  return true;
+}
+
+MapForm::MapForm(const QStringList& fields) {
+  for (const QString& f : fields) {
+    texts_.insert(f.toLower(), QString());
+    names_.insert(f.toLower(), f);
+  }
+}
+
+bool MapForm::Has(const QString& field) const { return texts_.contains(field.toLower()); }
+QString MapForm::Text(const QString& field) const { return texts_.value(field.toLower()); }
+void MapForm::SetText(const QString& field, const QString& text) {
+  if (Has(field)) texts_[field.toLower()] = text;
+}
+bool MapForm::IsChosen(const QString& field) const { return !Text(field).isEmpty(); }
+void MapForm::ChooseId(const QString& field, qint64 id) {
+  if (id > 0) SetText(field, QString::number(id));
+}
+void MapForm::SetEnabled(const QString& field, bool enabled) {
+  if (enabled) disabled.remove(field.toLower());
+  else disabled.insert(field.toLower());
+}
+
+bool MapForm::Serial(bool load, core::Recordset& rs) {
+  if (rs.Eof() || rs.Bof()) return false;
+  for (auto it = texts_.begin(); it != texts_.end(); ++it) {
+    const QString& lower = it.key();
+    if (lower == QLatin1String("pwdex") || !rs.HasField(lower)) continue;
+    if (load) {
+      it.value() = lower == QLatin1String("pwd") ? QString() : rs.Text(lower);
+    } else if (lower == QLatin1String("pwd")) {
+      if (!it.value().isEmpty()) rs.SetField(lower, core::PasswordHash::Make(it.value(), 1000));
+    } else if (!rs.SetField(lower, Typed(rs, lower, it.value()))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace editortest

@@ -1,0 +1,77 @@
+#pragma once
+// The shipped account-set template and system database on one engine, as the
+// open account set of the program (core::gDbAdo / gDbSys) and a session of
+// the user "张三", with row writers for the account set; and an entry form
+// over a plain map of field texts, for the editor's logic without a screen.
+
+#include <memory>
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "core/db/DbTool.h"
+#include "params/AccountSession.h"
+#include "recordeditor/EntryForm.h"
+#include "support/PgCluster.h"
+#include "support/RowWriter.h"
+
+namespace editortest {
+
+class EditorDb : public testsupport::RowWriter {
+ public:
+  EditorDb();
+  ~EditorDb();
+  EditorDb(const EditorDb&) = delete;
+  EditorDb& operator=(const EditorDb&) = delete;
+
+  bool open(int engine);
+  core::DbTool& db() { return *db_; }
+  core::DbTool& sys() { return *sys_; }
+  params::AccountSession& session() { return *session_; }
+
+  // Grades (Name, threshold, rate) replace the shipped ones.
+  bool setGrades(const QList<std::tuple<QString, QString, QString>>& grades);
+
+ private:
+  core::DbTool& rowDb() override { return *db_; }
+  QTemporaryDir dir_;
+  std::shared_ptr<core::DbTool> db_;
+  std::shared_ptr<core::DbTool> sys_;
+  std::unique_ptr<params::AccountSession> session_;
+};
+
+// Field texts by field name (any case). Serial writes every field the row
+// has, numbers and dates by their text; "Pwd" as the real form does: a new
+// salted hash when typed, left alone when empty, shown empty on load.
+class MapForm : public recordeditor::EntryForm {
+ public:
+  explicit MapForm(const QStringList& fields);
+  bool Has(const QString& field) const override;
+  QString Text(const QString& field) const override;
+  void SetText(const QString& field, const QString& text) override;
+  bool IsChosen(const QString& field) const override;
+  void ChooseId(const QString& field, qint64 id) override;
+  void Focus(const QString& field) override { focused = field; }
+  void SetEnabled(const QString& field, bool enabled) override;
+  void Protect(const QString& field) override { protectedFields.insert(field.toLower()); }
+  bool IsValidData() override { return true; }
+  bool Serial(bool load, core::Recordset& rs) override;
+
+  QString focused;
+  QSet<QString> disabled;
+  QSet<QString> protectedFields;
+
+ private:
+  QHash<QString, QString> texts_;  // lower-case name -> text
+  QHash<QString, QString> names_;  // lower-case name -> spelling
+};
+
+}  // namespace editortest
+
+#define EDITOR_OPEN(b)              \
+  QFETCH(int, engine);              \
+  if (engine == 1) TV_REQUIRE_PG(); \
+  editortest::EditorDb b;           \
+  QVERIFY2(b.open(engine), qPrintable(b.error()))

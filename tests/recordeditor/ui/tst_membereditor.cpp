@@ -1,0 +1,136 @@
+// The member editor and the top-up as the front desk uses them, on both
+// engines: the shipped entry forms, the card rules, the password kept as a
+// hash, the top-up's code and the member totals it brings up to date; with
+// a screenshot of each window.
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "core/PasswordHash.h"
+#include "core/db/Recordset.h"
+#include "fieldrules/ui/CtrlItemsClick.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
+#include "recordeditor/helpers/EditorDb.h"
+#include "recordeditor/ui/dlgInputEx.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using recordeditor::ui::dlgInputEx;
+
+namespace {
+
+recordeditor::EditorServices AllowAll() {
+  recordeditor::EditorServices s;
+  s.operDenied = [](int, int) { return false; };
+  s.canEditRecord = [](int, qint64, const QString&) { return true; };
+  return s;
+}
+
+void Shot(QWidget& w, const QString& name) {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  w.show();
+  QVERIFY(w.grab().save(dir + QLatin1Char('/') + name));
+}
+
+fields::ControlItem* Field(dlgInputEx& d, const char* name) { return d.Items().GetItem(QString::fromLatin1(name)); }
+
+}  // namespace
+
+class TestMemberEditor : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { fieldrules::ui::RegisterMemberFieldRules(); }
+  void newMemberCard_data() { testsupport::AddEngineRows(); }
+  void newMemberCard();
+  void topUp_data() { testsupport::AddEngineRows(); }
+  void topUp();
+};
+
+void TestMemberEditor::newMemberCard() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.insert("Mem_Group", {{"ID", 1}, {"Code", "01"}, {"Name", "普通客户"}, {"OrderNo", 1}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 3001);
+  QVERIFY(type);
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 1, 0, nullptr, AllowAll());
+    QVERIFY(d.Load());
+    QCOMPARE(d.windowTitle(), QStringLiteral("会员资料_增加"));
+    QCOMPARE(Field(d, "BillMan")->Text(), QStringLiteral("张三"));
+    QCOMPARE(Field(d, "GroupID")->Text(), QStringLiteral("普通客户"));
+    QVERIFY(!Field(d, "UseFlag")->Enabled());
+    Field(d, "Code")->SetText("880017");
+    Field(d, "Name")->SetText("王五");
+    Field(d, "MemCardType")->SetText("储值卡");
+    fieldrules::ui::CtrlItems_Click(d.Items(), *Field(d, "MemCardType"));
+    QVERIFY(Field(d, "Pwd")->Enabled());
+    QCOMPARE(Field(d, "Pwd")->txtBox->echoMode(), QLineEdit::Password);
+    Field(d, "Pwd")->SetText("7351");
+    Field(d, "PwdEx")->SetText("7351");
+    Shot(d, QStringLiteral("member-editor.png"));
+    QVERIFY(d.SaveData(true));
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+  }
+  const auto m = b.db().OpenRecordset("Select * From Member Where Code='880017'");
+  QVERIFY(m && !m->Eof());
+  QCOMPARE(m->Text("UseFlag"), QStringLiteral("可用"));
+  QCOMPARE(m->Int("GroupID"), 1);
+  QCOMPARE(m->Text("MemCardType"), QStringLiteral("储值卡"));
+  QCOMPARE(m->Dec("YHAgio"), testsupport::D("1"));
+  QVERIFY(core::PasswordHash::Verify("7351", m->Text("Pwd")));
+  const QString hash = m->Text("Pwd");
+
+  // Modify: the boxes show nothing of the hash; left empty they keep it.
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, m->Int("ID"), nullptr, AllowAll());
+    QVERIFY(d.Load());
+    QCOMPARE(Field(d, "Pwd")->Text(), QString());
+    QCOMPARE(Field(d, "Code")->Text(), QStringLiteral("880017"));
+    Field(d, "Name")->SetText("王五二");
+    QVERIFY(d.SaveData(true));
+  }
+  QCOMPARE(b.scalar("Select Pwd From Member Where Code='880017'").toString(), hash);
+  QCOMPARE(b.scalar("Select Name From Member Where Code='880017'").toString(), QStringLiteral("王五二"));
+  // The discount card locks the passwords on the shipped form too.
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 1, 0, nullptr, AllowAll());
+    QVERIFY(d.Load());
+    Field(d, "MemCardType")->SetText("折扣卡");
+    fieldrules::ui::CtrlItems_Click(d.Items(), *Field(d, "MemCardType"));
+    QVERIFY(!Field(d, "Pwd")->Enabled());
+    QVERIFY(!Field(d, "YHType")->Enabled());
+  }
+  QVERIFY(prompter.asked().isEmpty());
+}
+
+void TestMemberEditor::topUp() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.setGrades({{"普通会员", "0", "1"}, {"金卡会员", "50", "0.88"}}));
+  QVERIFY(b.insert("Member", {{"ID", 5}, {"Code", "880017"}, {"Name", "王五"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 3002);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 5, 0, nullptr, AllowAll());
+  QVERIFY(d.Load());
+  QCOMPARE(d.windowTitle(), QStringLiteral("会员充值_增加"));
+  QVERIFY(Field(d, "BillCode")->Text().startsWith("CZ"));
+  Field(d, "JFValue")->SetText("500");
+  Field(d, "JF")->SetText("60");
+  Field(d, "SKMode")->SetText("现金");
+  Shot(d, QStringLiteral("member-topup.png"));
+  QVERIFY(d.SaveData(true));
+  const auto m = b.db().OpenRecordset("Select * From Member Where ID=5");
+  QCOMPARE(m->Dec("TotalJE"), testsupport::D("500"));
+  QCOMPARE(m->Dec("TotalJF"), testsupport::D("60"));
+  QCOMPARE(m->Text("MemGrade"), QStringLiteral("金卡会员"));
+  QCOMPARE(m->Dec("YHAgio"), testsupport::D("0.88"));
+  QCOMPARE(b.count("Select Count(*) From Mem_Pay Where ObjID=5 And BillMan=?", {"张三"}), 1);
+}
+
+TV_TEST_MAIN(TestMemberEditor)
+#include "tst_membereditor.moc"
