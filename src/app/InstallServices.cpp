@@ -39,6 +39,9 @@ void InstallServices() {
 
   // goods catalogue:
   InstallCatalogue();
+
+  // record operations:
+  InstallRecords();
 }
 
 }  // namespace app

@@ -60,5 +60,8 @@ void InstallCheckout();
 // goods catalogue:
 // The goods command opens the catalogue (InstallCatalogue.cpp).
 void InstallCatalogue();
+// record operations:
+// The record editor the record launchers open (InstallRecords.cpp).
+void InstallRecords();
 
 }  // namespace app
