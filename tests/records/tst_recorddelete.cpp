@@ -69,6 +69,8 @@ class TestRecordDelete : public QObject {
   void detailRowsByCodeSpareAnotherRecordsCode();
   void refusedRecordStopsTheWholeSelection_data();
   void refusedRecordStopsTheWholeSelection();
+  void tabBillsGoWithTheirLines_data() { testsupport::AddEngineRows(); }
+  void tabBillsGoWithTheirLines();
   void blankRecordsSkipThoseTheUserMayNotChange_data() { testsupport::AddEngineRows(); }
   void blankRecordsSkipThoseTheUserMayNotChange();
 };
@@ -195,6 +197,25 @@ void TestRecordDelete::refusedRecordStopsTheWholeSelection() {
     QCOMPARE(after, before);
     QCOMPARE(grid.Rows(), 3);
   }
+}
+
+// A tab's bills lost only their lines by code (any kind's lines with that
+// code), their headers and postings stayed.
+void TestRecordDelete::tabBillsGoWithTheirLines() {
+  RECORDS_OPEN(b);
+  QVERIFY2(MakeDeleteBooks(b), qPrintable(b.error()));
+  QVERIFY(b.insert("JXC_IOCK", {{"ID", 31}, {"Code", "RK1"}, {"OrderType", 31}, {"ObjID", 1}}));
+  QVERIFY(b.insert("JXC_IOCK", {{"ID", 32}, {"Code", "RK2"}, {"OrderType", 31}, {"ObjID", 2}}));
+  QVERIFY(b.insert("JXC_IOCKCJB", {{"ID", 1}, {"BillCode", "RK1"}, {"CLCode", "G1"}, {"Amount", 1}}));
+  QVERIFY(b.insert("JXC_IOCKCJB", {{"ID", 2}, {"BillCode", "RK2"}, {"CLCode", "G1"}, {"Amount", 1}}));
+  records::DeleteRequest rq = DeleteOfTRec();
+  rq.tabs << records::PropTab{QStringLiteral("JXC_IOCK"), 31};
+  const records::DeleteResult r = records::DeleteRecords(b.session(), rq, {{1, 1, "R1", "记录1"}});
+  QVERIFY2(r.ok, qPrintable(r.reason));
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where ID = 31"), 0);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode = 'RK1'"), 0);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where ID = 32"), 1);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode = 'RK2'"), 1);
 }
 
 void TestRecordDelete::blankRecordsSkipThoseTheUserMayNotChange() {
