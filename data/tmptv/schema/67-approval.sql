@@ -43,16 +43,26 @@ CREATE UNIQUE INDEX ix_OA_FlowAuthList_Obj ON OA_FlowAuthList (ObjID, DBID, Flow
 -- One review row per record and record kind (HT_Auth).
 CREATE UNIQUE INDEX ix_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
 
--- The asset register and its single pieces and attached rows, as far as the
--- end of an approval writes them (the equipment module completes them).
+-- The asset register, its single pieces, attached rows and movement rows, as
+-- far as the end of an approval and the quantity recount use them (the
+-- equipment module completes them).
 CREATE TABLE EquipMent (
     ID INTEGER NOT NULL PRIMARY KEY,
     Code VARCHAR(50),
     Name VARCHAR(100),
-    Amount FLOAT DEFAULT 0,
-    AmountDJ FLOAT DEFAULT 0,
-    Price FLOAT DEFAULT 0,
-    SumP FLOAT DEFAULT 0,
+    Amount MONEY DEFAULT 0,
+    AmountDJ MONEY DEFAULT 0,
+    AmountIn MONEY DEFAULT 0,
+    AmountOut MONEY DEFAULT 0,
+    AmountInReal MONEY DEFAULT 0,
+    AmountOutReal MONEY DEFAULT 0,
+    AmountKC MONEY DEFAULT 0,
+    AmountBG MONEY DEFAULT 0,
+    AmountCZ MONEY DEFAULT 0,
+    AmountHB MONEY DEFAULT 0,
+    Price MONEY DEFAULT 0,
+    SumP MONEY DEFAULT 0,
+    BGMan VARCHAR(50),
     BillMan VARCHAR(50),
     AuthResult VARCHAR(50),
     AuthStatus VARCHAR(50)
@@ -70,6 +80,35 @@ CREATE TABLE Equip_FS (
     ID INTEGER NOT NULL PRIMARY KEY,
     PID INTEGER DEFAULT 0,
     ObjID INTEGER DEFAULT 0,
-    AmountEx FLOAT DEFAULT 0
+    AmountEx MONEY DEFAULT 0
 );
 CREATE INDEX ix_Equip_FS_PID ON Equip_FS (PID);
+-- Movement rows of assets: in and out ("入库", "出库", "直接领用"; CWCode set
+-- once posted), changes, disposals, and assets issued to projects.
+CREATE TABLE Equip_ZCIO (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    ZCIOType VARCHAR(50),
+    CWCode VARCHAR(50),
+    AmountEx MONEY DEFAULT 0
+);
+CREATE INDEX ix_Equip_ZCIO_Obj ON Equip_ZCIO (ObjID);
+CREATE TABLE Equip_ZCBG (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    AmountEx MONEY DEFAULT 0
+);
+CREATE TABLE Equip_ZCCZ (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    AmountEx MONEY DEFAULT 0
+);
+CREATE TABLE Equip_IODOut (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    ProjName VARCHAR(100)
+);
+CREATE VIEW v_Equip_ZCIO AS SELECT ID, ObjID, ZCIOType, CWCode, AmountEx FROM Equip_ZCIO;
+CREATE VIEW v_Equip_ZCBG AS SELECT ID, ObjID, AmountEx FROM Equip_ZCBG;
+CREATE VIEW v_Equip_ZCCZ AS SELECT ID, ObjID, AmountEx FROM Equip_ZCCZ;
+CREATE VIEW v_Equip_IODOut AS SELECT ID, ObjID, ProjName FROM Equip_IODOut;
