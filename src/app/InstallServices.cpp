@@ -45,6 +45,8 @@ void InstallServices() {
 
   // record editor:
   InstallRecordEditor();
+  // record operations:
+  InstallRecords();
 }
 
 }  // namespace app

@@ -71,5 +71,8 @@ void InstallAdmin();
 // record editor:
 // The field rules of the entry forms (InstallRecordEditor.cpp).
 void InstallRecordEditor();
+// record operations:
+// The record editor the record launchers open (InstallRecords.cpp).
+void InstallRecords();
 
 }  // namespace app

@@ -59,9 +59,14 @@ CREATE TABLE OA_AuthStep (
     DBID INTEGER DEFAULT 0,
     FlowID INTEGER DEFAULT 0,
     ObjID INTEGER DEFAULT 0,
+    StepNo INTEGER DEFAULT 0,
+    StepName VARCHAR(100),
     AuthMan VARCHAR(50),
     AuthTime DATETIME,
     AuthCont MEMO,
-    AuthResult VARCHAR(50)
+    AuthResult VARCHAR(50),
+    AuthNote MEMO,
+    NextAuthMan MEMO,
+    AuthStatus VARCHAR(50)
 );
 CREATE INDEX ix_OA_AuthStep_Obj ON OA_AuthStep (DBID, FlowID, ObjID);

@@ -1,0 +1,114 @@
+-- Approval flows. The flows themselves are OA_FlowList (with the view
+-- v_OA_FlowList: DBID the record kind a flow serves, UserListPerm who may
+-- start it, StepS the order of the flows of one kind); the action rows are
+-- OA_AuthStep.
+
+-- The steps of a flow (ObjID): StepNo 1..n, the step's name and its
+-- approvers ("," between names; "[本级领导]" / "[上级领导]" the leaders of the
+-- maker's group and of its parent group).
+CREATE TABLE OA_FlowStep (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER NOT NULL,
+    StepNo INTEGER DEFAULT 0,
+    Name VARCHAR(100),
+    AuthManList MEMO
+);
+CREATE INDEX ix_OA_FlowStep_Flow ON OA_FlowStep (ObjID, StepNo);
+
+-- The work list: one row per record, record kind and flow with a copy of the
+-- record's approval state.
+CREATE TABLE OA_FlowAuthList (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER NOT NULL,
+    DBID INTEGER NOT NULL,
+    FlowID INTEGER NOT NULL,
+    FlowSDate DATETIME,
+    FlowEDate DATETIME,
+    Code VARCHAR(50),
+    Name VARCHAR(200),
+    OrderCaption VARCHAR(100),
+    AuthStepName VARCHAR(100),
+    AuthStepNo INTEGER DEFAULT 0,
+    BillMan VARCHAR(50),
+    BillDate DATETIME,
+    AuthTime DATETIME,
+    AuthMan VARCHAR(50),
+    AuthResult VARCHAR(50),
+    AuthStatus VARCHAR(50),
+    NextAuthMan MEMO,
+    AuthEdManList MEMO
+);
+CREATE UNIQUE INDEX ix_OA_FlowAuthList_Obj ON OA_FlowAuthList (ObjID, DBID, FlowID);
+
+-- One review row per record and record kind (HT_Auth).
+CREATE UNIQUE INDEX ix_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
+
+-- The asset register, its single pieces, attached rows and movement rows, as
+-- far as the end of an approval and the quantity recount use them (the
+-- equipment module completes them).
+CREATE TABLE EquipMent (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    Amount MONEY DEFAULT 0,
+    AmountDJ MONEY DEFAULT 0,
+    AmountIn MONEY DEFAULT 0,
+    AmountOut MONEY DEFAULT 0,
+    AmountInReal MONEY DEFAULT 0,
+    AmountOutReal MONEY DEFAULT 0,
+    AmountKC MONEY DEFAULT 0,
+    AmountBG MONEY DEFAULT 0,
+    AmountCZ MONEY DEFAULT 0,
+    AmountHB MONEY DEFAULT 0,
+    Price MONEY DEFAULT 0,
+    SumP MONEY DEFAULT 0,
+    BGMan VARCHAR(50),
+    BillMan VARCHAR(50),
+    AuthResult VARCHAR(50),
+    AuthStatus VARCHAR(50)
+);
+CREATE TABLE Equip_MX (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    DBState VARCHAR(50),
+    LYType VARCHAR(50),
+    CKName VARCHAR(100),
+    Address VARCHAR(200)
+);
+CREATE INDEX ix_Equip_MX_Obj ON Equip_MX (ObjID);
+CREATE TABLE Equip_FS (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    PID INTEGER DEFAULT 0,
+    ObjID INTEGER DEFAULT 0,
+    AmountEx MONEY DEFAULT 0
+);
+CREATE INDEX ix_Equip_FS_PID ON Equip_FS (PID);
+-- Movement rows of assets: in and out ("入库", "出库", "直接领用"; CWCode set
+-- once posted), changes, disposals, and assets issued to projects.
+CREATE TABLE Equip_ZCIO (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    ZCIOType VARCHAR(50),
+    CWCode VARCHAR(50),
+    AmountEx MONEY DEFAULT 0
+);
+CREATE INDEX ix_Equip_ZCIO_Obj ON Equip_ZCIO (ObjID);
+CREATE TABLE Equip_ZCBG (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    AmountEx MONEY DEFAULT 0
+);
+CREATE TABLE Equip_ZCCZ (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    AmountEx MONEY DEFAULT 0
+);
+CREATE TABLE Equip_IODOut (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    ProjName VARCHAR(100)
+);
+CREATE VIEW v_Equip_ZCIO AS SELECT ID, ObjID, ZCIOType, CWCode, AmountEx FROM Equip_ZCIO;
+CREATE VIEW v_Equip_ZCBG AS SELECT ID, ObjID, AmountEx FROM Equip_ZCBG;
+CREATE VIEW v_Equip_ZCCZ AS SELECT ID, ObjID, AmountEx FROM Equip_ZCCZ;
+CREATE VIEW v_Equip_IODOut AS SELECT ID, ObjID, ProjName FROM Equip_IODOut;

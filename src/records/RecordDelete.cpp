@@ -1,0 +1,297 @@
+#include "records/RecordDelete.h"
+
+#include <algorithm>
+
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcLog.h"
+#include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
+#include "grid/FlexGridModel.h"
+#include "grid/mdlGridExDelete.h"
+#include "grid/mdlGridExOrder.h"
+#include "params/AccountSession.h"
+#include "params/Permissions.h"
+#include "platform/PromptService.h"
+
+namespace records {
+
+namespace {
+
+const core::ModuleLog kLog(QStringLiteral("mdlDoc"));
+
+QString Q(const QString& name) { return core::DbTool::QuoteIdentifier(name); }
+
+QString BadName(const QString& name) { return QStringLiteral("表名或字段名无效: ") + name; }
+
+// One group of related tables of a master table.
+struct Relation {
+  QString key;      // the column holding the master record's ID
+  QString typeKey;  // empty, or the column holding the record type
+  QStringList tables;
+};
+
+// The relations of `table`; nullopt with the reason when they cannot be read
+// or name something that is no identifier.
+std::optional<QList<Relation>> ReadRelations(core::DbTool* sys, const QString& table, QString& reason) {
+  QList<Relation> out;
+  if (!sys) return out;  // no system database: no relations configured
+  const core::RecordsetPtr rs =
+      sys->OpenRecordset(QStringLiteral("Select * From SysTblRelD Where TableName = ?"), {table});
+  if (!rs) {
+    reason = sys->LastError();
+    return std::nullopt;
+  }
+  for (; !rs->Eof(); rs->MoveNext()) {
+    Relation r{rs->Text(QStringLiteral("RelKey")).trimmed(), rs->Text(QStringLiteral("RelKey2")).trimmed(), {}};
+    for (const QString& t : rs->Text(QStringLiteral("TableRel")).split(QLatin1Char('|'))) {
+      if (!t.trimmed().isEmpty()) r.tables << t.trimmed();
+    }
+    const QStringList names = QStringList(r.tables) << r.key;
+    for (const QString& name : names) {
+      if (!core::DbTool::IsValidIdentifier(name)) {
+        reason = BadName(name);
+        return std::nullopt;
+      }
+    }
+    if (!r.typeKey.isEmpty() && !core::DbTool::IsValidIdentifier(r.typeKey)) {
+      reason = BadName(r.typeKey);
+      return std::nullopt;
+    }
+    out << r;
+  }
+  return out;
+}
+
+bool HasColumn(core::DbTool& db, const QString& table, const QString& column) {
+  const QStringList cols = db.TableColumns(table);
+  return std::any_of(cols.begin(), cols.end(), [&](const QString& c) { return c.compare(column, Qt::CaseInsensitive) == 0; });
+}
+
+// Deletes the bills a property tab lists for the record, each through the
+// bill delete (its lines and what it posted go with it).
+bool DeleteTabBills(params::AccountSession& session, const PropTab& tab, qint64 id) {
+  core::DbTool& db = session.db();
+  const core::RecordsetPtr rs =
+      db.OpenRecordset(QStringLiteral("Select ID From %1 Where ObjID = ?").arg(Q(tab.tableName)), {id});
+  if (!rs) return false;
+  QList<int> bills;
+  for (; !rs->Eof(); rs->MoveNext()) bills << int(rs->Int(QStringLiteral("ID")));
+  for (int billID : bills) {
+    bills::clsOrder order;
+    order.SetOrderType(tab.orderType);
+    order.ID = billID;
+    if (!bills::mdlJxc::DeleteOrderPosted(session, order)) return false;
+  }
+  return true;
+}
+
+struct DeletePlan {
+  QList<Relation> relations;
+  bool detailByPID = false;
+  bool codeColumn = false;
+};
+
+// The rows of the related tables and the approval steps of one record.
+bool DeleteRelated(core::DbTool& db, const DeleteRequest& rq, const DeletePlan& plan, qint64 id) {
+  for (const Relation& rel : plan.relations) {
+    for (const QString& t : rel.tables) {
+      QString sql = QStringLiteral("Delete From %1 Where %2 = ?").arg(Q(t), Q(rel.key));
+      QVariantList params{id};
+      if (!rel.typeKey.isEmpty()) {
+        sql += QStringLiteral(" And %1 = ?").arg(Q(rel.typeKey));
+        params << rq.gridType;
+      }
+      if (!db.Execute(sql, params)) return false;
+    }
+  }
+  return db.Execute(QStringLiteral("Delete From OA_AuthStep Where DBID = ? And ObjID = ?"), {rq.gridType, id});
+}
+
+bool DeleteOne(params::AccountSession& session, const DeleteRequest& rq, const DeletePlan& plan, const RecordRow& row) {
+  core::DbTool& db = session.db();
+  if (!db.Execute(QStringLiteral("Delete From %1 Where ID = ?").arg(Q(rq.table)), {row.id})) return false;
+  if (rq.withRelated && !DeleteRelated(db, rq, plan, row.id)) return false;
+  if (rq.withDependents) {
+    for (const PropTab& tab : rq.tabs) {
+      if (tab.orderType != 0 && !DeleteTabBills(session, tab, row.id)) return false;
+      if (tab.tableName.compare(rq.table, Qt::CaseInsensitive) != 0 &&
+          !db.Execute(QStringLiteral("Delete From %1 Where ObjID = ?").arg(Q(tab.tableName)), {row.id}))
+        return false;
+    }
+    if (!rq.detailTable.isEmpty()) {
+      if (plan.detailByPID) {
+        if (!db.Execute(QStringLiteral("Delete From %1 Where PID = ?").arg(Q(rq.detailTable)), {row.id})) return false;
+      } else if (!row.code.isEmpty()) {
+        // Detail rows found by the code only while no other record carries it.
+        bool shared = false;
+        if (plan.codeColumn) {
+          const QVariant n = db.Scalar(QStringLiteral("Select Count(*) From %1 Where Code = ? And ID <> ?").arg(Q(rq.table)),
+                                       {row.code, row.id});
+          if (!n.isValid()) return false;
+          shared = n.toLongLong() > 0;
+        }
+        if (!shared &&
+            !db.Execute(QStringLiteral("Delete From %1 Where BillCode = ?").arg(Q(rq.detailTable)), {row.code}))
+          return false;
+      }
+    }
+  }
+  bills::mdlJxc::AddLogInfoEx(db, row.code, QStringLiteral("删除"), QStringLiteral("删除") + row.code + row.name, 1);
+  return true;
+}
+
+}  // namespace
+
+std::optional<QString> EditRefusal(params::AccountSession& session, int msgID, qint64 id, const QString& table) {
+  if (!core::DbTool::IsValidIdentifier(table)) return BadName(table);
+  core::DbTool& db = session.db();
+  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where ID = ?").arg(Q(table)), {id});
+  if (!rs) {
+    kLog.Error(QStringLiteral("IsCanEditDelRs"), table, db.LastError());
+    return QStringLiteral("记录读取失败，不能修改或删除：") + db.LastError();
+  }
+  if (rs->Eof()) return std::nullopt;
+  QString name = rs->Text(QStringLiteral("Name"));
+  if (rs->HasField(QStringLiteral("Title"))) name = rs->Text(QStringLiteral("Title"));
+  const QString maker = rs->Text(QStringLiteral("BillMan"));
+  if (table.toLower() == QLatin1String("sys_users") && name.toLower() == QLatin1String("admin"))
+    return QStringLiteral("用户Admin为系统管理员不能删除，请勿修改或删除！");
+  if (!params::mdlSystem::IsOperDenied(msgID, 5)) return std::nullopt;
+  if (rs->HasField(QStringLiteral("AuthStatus"))) {
+    const QString result = rs->Text(QStringLiteral("AuthResult"));
+    if (!result.isEmpty() && result != QStringLiteral("未通过"))
+      return name + QStringLiteral("已提交审核，不能修改或删除！\n如果想要删除该记录，除非取得相应的审核权限\n"
+                                   "或请下阶段审核不通过退回，修改后重新提交！");
+  }
+  if (session.params().OnlyOperMe == 1 && !maker.isEmpty() && maker != session.user().name)
+    return QStringLiteral("该单据由[") + maker +
+           QStringLiteral("]制作，只有具有审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！");
+  return std::nullopt;
+}
+
+bool IsCanEditDelRs(params::AccountSession& session, int msgID, qint64 id, const QString& table) {
+  const auto refusal = EditRefusal(session, msgID, id, table);
+  if (refusal) platform::Warn(*refusal);
+  return !refusal;
+}
+
+bool CanEditSelRows(params::AccountSession& session, int msgID, const QList<RecordRow>& rows, const QString& table) {
+  if (rows.isEmpty()) return false;
+  for (const RecordRow& row : rows)
+    if (!IsCanEditDelRs(session, msgID, row.id, table)) return false;
+  return true;
+}
+
+DeleteResult DeleteRecords(params::AccountSession& session, const DeleteRequest& rq, const QList<RecordRow>& rows) {
+  DeleteResult out;
+  core::DbTool& db = session.db();
+  QStringList names{rq.table};
+  if (!rq.detailTable.isEmpty()) names << rq.detailTable;
+  if (rq.withDependents)
+    for (const PropTab& tab : rq.tabs) names << tab.tableName;
+  for (const QString& name : names) {
+    if (!core::DbTool::IsValidIdentifier(name)) {
+      out.reason = BadName(name);
+      return out;
+    }
+  }
+  DeletePlan plan;
+  const auto relations = rq.withRelated ? ReadRelations(rq.sysDb ? rq.sysDb : core::gDbSys.get(), rq.table, out.reason)
+                                        : std::optional<QList<Relation>>(QList<Relation>());
+  if (!relations) {
+    kLog.Error(QStringLiteral("ObjectDelRelated"), rq.table, out.reason);
+    return out;
+  }
+  plan.relations = *relations;
+  if (rq.withDependents && !rq.detailTable.isEmpty()) plan.detailByPID = HasColumn(db, rq.detailTable, QStringLiteral("PID"));
+  plan.codeColumn = HasColumn(db, rq.table, QStringLiteral("Code"));
+
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) {
+    out.reason = db.LastError();
+    return out;
+  }
+  for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+    if (!DeleteOne(session, rq, plan, *it)) {
+      out.reason = QStringLiteral("删除[") + it->code + it->name + QStringLiteral("]失败：") + db.LastError();
+      tx.Rollback();
+      kLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
+      return out;
+    }
+    out.deleted << it->id;
+  }
+  if (!tx.Commit()) {
+    out.reason = db.LastError();
+    out.deleted.clear();
+    kLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
+    return out;
+  }
+  out.ok = true;
+  return out;
+}
+
+namespace {
+
+void RemoveGridRows(grid::FlexGridModel& grid, QList<RecordRow> rows) {
+  std::sort(rows.begin(), rows.end(), [](const RecordRow& a, const RecordRow& b) { return a.gridRow > b.gridRow; });
+  for (const RecordRow& row : rows) grid.RemoveItem(row.gridRow);
+}
+
+}  // namespace
+
+DeleteResult ObjectDel(params::AccountSession& session, const DeleteRequest& rq, grid::FlexGridModel& grid) {
+  if (rq.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(rq.msgID, 4)) return {};
+  const QList<RecordRow> rows = SelectedRows(grid);
+  if (!CanEditSelRows(session, rq.msgID, rows, rq.table)) return {};
+  QString caption;
+  QVector<int> asked;
+  if (!grid::mdlGridEx::ShowDelMsg(grid, caption, asked)) return {};
+  DeleteResult result = DeleteRecords(session, rq, rows);
+  if (!result.ok) {
+    platform::Warn(QStringLiteral("删除失败，没有删除任何记录！\n") + result.reason);
+    return result;
+  }
+  RemoveGridRows(grid, rows);
+  return result;
+}
+
+QString DelNullQuestion(int count) {
+  return QStringLiteral("是否删除名称为空的[%1]条记录？删除后数据将不可恢复！").arg(count);
+}
+
+DeleteResult ObjectDelNull(params::AccountSession& session, int msgID, grid::FlexGridModel& grid, const QString& table,
+                           const QString& key) {
+  DeleteResult out;
+  if (msgID != 0 && params::mdlSystem::IsOperDeniedMsg(msgID, 4)) return out;
+  const int col = grid.ColIndex(key);
+  if (col < 0) return out;
+  QList<RecordRow> blank;
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+    if (grid.TextMatrix(r, col).trimmed().isEmpty()) blank << RowAt(grid, r);
+  if (blank.isEmpty()) return out;
+  if (!platform::AskYesNo(DelNullQuestion(int(blank.size())))) return out;
+  QList<RecordRow> allowed;
+  for (const RecordRow& row : blank)
+    if (!EditRefusal(session, msgID, row.id, table)) allowed << row;
+  DeleteRequest rq;
+  rq.msgID = msgID;
+  rq.table = table;
+  rq.withDependents = false;
+  rq.withRelated = false;
+  out = DeleteRecords(session, rq, allowed);
+  if (!out.ok) {
+    platform::Warn(QStringLiteral("删除失败，没有删除任何记录！\n") + out.reason);
+    return out;
+  }
+  RemoveGridRows(grid, allowed);
+  int first = 0, last = 0;
+  grid::mdlGridEx::RefreshOrderNo(grid, first, last, true, &session.db(), table);
+  if (allowed.size() < blank.size())
+    platform::Warn(QStringLiteral("[%1]条记录您无权删除，已经跳过！").arg(blank.size() - allowed.size()));
+  return out;
+}
+
+}  // namespace records
