@@ -1,6 +1,7 @@
 #include "frontdesk/ui/frmHotel.h"
 
 #include "frontdesk/ui/dlgHotelEdit.h"
+#include "frontdesk/ui/dlgOrderMng.h"
 #include "frontdesk/ui/dlgWzdList.h"
 
 #include <QCloseEvent>
@@ -528,6 +529,13 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
     case 7:
     case 8: showTabs(id); return;
     case 1161: txtCode_->setFocus(); return;
+    case 1178:
+    case 1179:
+    case 1195:
+      // The on-account and settled lists need the history right as well.
+      if (id != 1178 && params::mdlSystem::IsOperDeniedMsg(1195, 1)) return;
+      if (const std::optional<ManagerOpening> o = ManagerOpeningFor(id, session_->softID())) OpenManager(*o);
+      return;
     case 1137: ProcDelOrder(); return;
     case 1162:
     case 1163:
@@ -544,6 +552,18 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
     case 1201: ProcOper(id); return;
     default: return;
   }
+}
+
+void frmHotel::ButtonClick(const QString& key) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("bkkd")) WinCmdMsg(1162, {}, {});
+  else if (k == QLatin1String("zjxf")) WinCmdMsg(1164, {}, {});
+  else if (k == QLatin1String("gzgl")) OpenManager(ToolbarOnAccountOpening());
+}
+
+void frmHotel::OpenManager(const ManagerOpening& opening) {
+  shell::frmMain* main = shell::frmMain::Instance();
+  dlgOrderMng::Open(session_, opening, main ? static_cast<QWidget*>(main) : this);
 }
 
 void frmHotel::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,7 @@ class QMenu;
 #include "frontdesk/BoardMenus.h"
 #include "frontdesk/BoardOps.h"
 #include "frontdesk/BoardTiles.h"
+#include "frontdesk/OrderMng.h"
 #include "params/AccountSession.h"
 #include "shell/WinCmdTarget.h"
 
@@ -56,6 +57,10 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   void ShowPopupMenu(BoardMenuKind kind);
   // Deletes the bill open on the current tile (an authorising user first).
   void ProcDelOrder();
+  // A key of the quick toolbar ("bkkd", "zjxf", "gzgl").
+  void ButtonClick(const QString& key);
+  // The bill manager on a list (bookings, on account, settled bills).
+  void OpenManager(const ManagerOpening& opening);
   // Finds the tile whose code is typed in the quick-find box.
   void ProcFind();
   // One tick of the clock (the timer calls it every second).
