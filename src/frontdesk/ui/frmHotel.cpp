@@ -69,6 +69,17 @@ frmHotel::frmHotel(params::AccountSessionPtr session, QWidget* parent) : QWidget
   loadSettings();
   for (int p : {kOwnPage, kRoomPage}) fillGroupTree(p);
   LoadMainRs();
+  // A tile or bill changed by any window of the account set (a save of the
+  // bill window, the bill manager) shows at the next turn of the event loop,
+  // one reload for all the changes of a save.
+  session_->changes().Listen(this, [this](const core::Change& change) {
+    if (change.kind == core::ChangeKind::Member || reloadQueued_) return;
+    reloadQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      reloadQueued_ = false;
+      LoadMainRs();
+    });
+  });
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);

@@ -44,8 +44,8 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   // The board's command entry (front-desk commands of the main window, its
   // pop-up menus).
   void WinCmdMsg(int id, const QString& wParam, const QString& lParam) override;
-  // Reloads the tiles of the current page; the bill window calls it after
-  // each save.
+  // Reloads the tiles of the current page; a change of a tile or a bill
+  // published on the session's change hub reloads them too.
   Q_INVOKABLE void LoadMainRs();
   void UpdateTotalMsg();
   void LoadGridStatus();
@@ -119,6 +119,7 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   int colWidth_ = 1200;
   int gridWidth_ = 12000;
   rooms::HotelPtr curTile_;
+  bool reloadQueued_ = false;
   BoardClock clock_;
   OpWindows windows_;
 

@@ -69,6 +69,8 @@ class TestBoardWindow : public QObject {
   void doubleClickAndCommands();
   void reloadKeepsCurrentTile_data() { testsupport::AddEngineRows(); }
   void reloadKeepsCurrentTile();
+  void reloadsOnceOnPublishedChanges_data() { testsupport::AddEngineRows(); }
+  void reloadsOnceOnPublishedChanges();
   void clockRunsUpkeepOnTick121_data() { testsupport::AddEngineRows(); }
   void clockRunsUpkeepOnTick121();
   void fontSizeThatIsNoNumberRefused_data() { testsupport::AddEngineRows(); }
@@ -210,6 +212,35 @@ void TestBoardWindow::reloadKeepsCurrentTile() {
   board.WinCmdMsg(1164, {}, {});
   QCOMPARE(opened.size(), 1);
   QCOMPARE(opened.last()->BillCode, QStringLiteral("B9"));
+}
+
+void TestBoardWindow::reloadsOnceOnPublishedChanges() {
+  ROOMS_OPEN(d);
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  const params::AccountSessionPtr session = windowSession(d);
+  frontdesk::frmHotel board(session);
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  const grid::FlexGridModel& tiles = *board.TileGrid(frontdesk::kOwnPage)->model();
+  const QString before = tiles.TextMatrix(0, 0);
+  int loads = 0;
+  connect(board.TileGrid(frontdesk::kOwnPage)->model(), &QAbstractItemModel::modelReset, this, [&] { ++loads; });
+  // Another window saves a bill on A01: the board learns it from the hub,
+  // whatever the number of changes that save published.
+  QVERIFY(d.openBill("B9", "A01", At(12, 9)));
+  QVERIFY(d.exec("Update YL_SP Set State=1, BillCode='B9' Where Code='A01'"));
+  session->changes().Publish(core::ChangeKind::Tile, QStringLiteral("A01"));
+  session->changes().Publish(core::ChangeKind::Bill, QStringLiteral("B9"));
+  QCOMPARE(tiles.TextMatrix(0, 0), before);
+  QTRY_VERIFY(tiles.TextMatrix(0, 0) != before);
+  QVERIFY(tiles.TextMatrix(0, 0).contains(QStringLiteral("开单")));
+  QCoreApplication::processEvents();
+  QCOMPARE(loads, 1);
+  // A member's change shows no tile.
+  QVERIFY(d.exec("Update YL_SP Set State=0, BillCode='' Where Code='A01'"));
+  session->changes().Publish(core::ChangeKind::Member, QStringLiteral("M1"));
+  QCoreApplication::processEvents();
+  QVERIFY(tiles.TextMatrix(0, 0).contains(QStringLiteral("开单")));
 }
 
 void TestBoardWindow::clockRunsUpkeepOnTick121() {
