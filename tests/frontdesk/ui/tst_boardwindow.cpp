@@ -16,6 +16,7 @@
 #include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
 #include "grid/ui/FlexGrid.h"
+#include "frontdesk/helpers/SysDb.h"
 #include "rooms/helpers/RoomsTestDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -71,6 +72,8 @@ class TestBoardWindow : public QObject {
   void reloadKeepsCurrentTile();
   void reloadsOnceOnPublishedChanges_data() { testsupport::AddEngineRows(); }
   void reloadsOnceOnPublishedChanges();
+  void lineTotalsSumTheLines_data() { testsupport::AddEngineRows(); }
+  void lineTotalsSumTheLines();
   void clockRunsUpkeepOnTick121_data() { testsupport::AddEngineRows(); }
   void clockRunsUpkeepOnTick121();
   void fontSizeThatIsNoNumberRefused_data() { testsupport::AddEngineRows(); }
@@ -241,6 +244,24 @@ void TestBoardWindow::reloadsOnceOnPublishedChanges() {
   session->changes().Publish(core::ChangeKind::Member, QStringLiteral("M1"));
   QCoreApplication::processEvents();
   QVERIFY(tiles.TextMatrix(0, 0).contains(QStringLiteral("开单")));
+}
+
+void TestBoardWindow::lineTotalsSumTheLines() {
+  ROOMS_OPEN(d);
+  frontdesktest::SysDb sys;
+  QVERIFY(sys.open());
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  QVERIFY(d.addLine(50, "B2", 0, At(12, 9), "30"));
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  board.SelectCell(0, 1);
+  QCOMPARE(board.CurrentTile()->BillCode, QStringLiteral("B2"));
+  const grid::FlexGridModel& lines = *board.LinesGrid(frontdesk::kOwnPage)->model();
+  QCOMPARE(lines.Rows() - lines.FixedRows(), 3);  // two lines and their total
+  const int last = lines.Rows() - 1;
+  QCOMPARE(core::Decimal::LeadingNumber(lines.TextMatrix(last, lines.ColIndex(QStringLiteral("SumP")))), core::Decimal(130));
+  QCOMPARE(core::Decimal::LeadingNumber(lines.TextMatrix(last, lines.ColIndex(QStringLiteral("Amount")))), core::Decimal(2));
 }
 
 void TestBoardWindow::clockRunsUpkeepOnTick121() {
