@@ -1,9 +1,8 @@
 // The bill window's consumption mode: the front-desk operations open the
 // bill window on a tile, which prepares, checks and writes the bill of the
-// operation; after a save the open board reloads its tiles.
+// operation. The board reloads its tiles on the changes a save publishes.
 
 #include <QApplication>
-#include <QMetaObject>
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
@@ -14,26 +13,9 @@
 
 namespace app {
 
-namespace {
-
-void reloadBoard() {
-  for (QWidget* w : QApplication::allWidgets()) {
-    if (w->objectName() == QStringLiteral("frmHotel")) {
-      QMetaObject::invokeMethod(w, "LoadMainRs");
-      return;
-    }
-  }
-}
-
-}  // namespace
-
 void InstallCheckout() {
   billwindow::desk::InstallDeskMode();
-  billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor&) {
-    billwindow::desk::CheckHooks hooks;
-    hooks.reloadBoard = reloadBoard;
-    return hooks;
-  });
+  billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor&) { return billwindow::desk::CheckHooks{}; });
   rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
   next.unloadDlg = [](const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())

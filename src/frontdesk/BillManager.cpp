@@ -18,12 +18,15 @@ const core::ModuleLog kLog(QStringLiteral("dlgOrderMng"));
 
 }  // namespace
 
+bool RefuseNonAdministrator() {
+  if (!params::mdlSystem::IsOperDenied(1249, 1) && !params::mdlSystem::IsOperDenied(1073, 1)) return false;
+  platform::Warn(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"));
+  return true;
+}
+
 ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& settlement, const QString& guestBill,
                                 const QString& itemCode) {
-  if (params::mdlSystem::IsOperDenied(1249, 1) || params::mdlSystem::IsOperDenied(1073, 1)) {
-    platform::Warn(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"));
-    return ManagerResult::Denied;
-  }
+  if (RefuseNonAdministrator()) return ManagerResult::Denied;
   if (!platform::AskYesNo(QStringLiteral("确信要删除账单[") + settlement +
                           QStringLiteral("],删除账单后将强制删除该账单消费的明细及结账信息！")))
     return ManagerResult::Cancelled;

@@ -13,6 +13,10 @@ namespace frontdesk {
 
 enum class ManagerResult { Done, Cancelled, Denied, Failed };
 
+// The settled-bill operations are an administrator's (rights 1249 and
+// 1073): true, after telling the user, when the user is none.
+bool RefuseNonAdministrator();
+
 // Deletes a settlement and every guest bill it closed (those whose
 // RelBillCode is the settlement, and `guestBill`, the row's own bill):
 // their headers, lines and deposits, and the settlement rows, in one

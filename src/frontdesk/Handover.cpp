@@ -1,5 +1,7 @@
 #include "frontdesk/Handover.h"
 
+#include <QFileInfo>
+
 #include "core/Globals.h"
 #include "core/ModuleLog.h"
 #include "core/SessionServices.h"
@@ -11,6 +13,7 @@
 #include "params/LoginLog.h"
 #include "params/ScopeFilters.h"
 #include "platform/PromptService.h"
+#include "reports/ReportJob.h"
 
 namespace frontdesk {
 
@@ -148,6 +151,32 @@ qint64 LastHandoverID(core::DbTool& db, const QString& dept) {
       QStringLiteral("Select Max(ID) As M From Hotel_JBGL Where 1=1%1").arg(deptCondition(dept, params)), params);
   if (!rs || rs->Eof()) return 0;
   return rs->Int(QStringLiteral("M"));
+}
+
+QString HandoverSheetPath() {
+  return core::gDftPathRpt + QStringLiteral("/酒店管理/交班管理.tab");
+}
+
+bool PrintHandoverSheet(core::DbTool& db, qint64 id, bool design) {
+  const QString path = HandoverSheetPath();
+  if (!QFileInfo::exists(path)) {
+    platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    return false;
+  }
+  // The sheet shows the row this handover wrote, not whichever is newest.
+  core::RecordsetPtr row = db.OpenRecordset(QStringLiteral("Select * From Hotel_JBGL Where ID=?"), {id});
+  if (!row) {
+    kLog.Error(QStringLiteral("ProcPrintPreview"), QString::number(id), db.LastError());
+    return false;
+  }
+  reports::ReportJob job(path);
+  job.SetRecordsets(nullptr, row);
+  const reports::JobResult r = design ? job.Design() : job.Preview();
+  if (r.outcome == reports::JobOutcome::Failed) {
+    kLog.Error(QStringLiteral("ProcPrintPreview"), path, r.error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace frontdesk

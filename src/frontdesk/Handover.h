@@ -72,4 +72,12 @@ HandoverResult SaveHandover(params::AccountSession& session, const ShiftFigures&
 // the sheet prints it. 0 when there is none or the query failed.
 qint64 LastHandoverID(core::DbTool& db, const QString& dept);
 
+// The handover sheet's template: 酒店管理/交班管理.tab in the report folder.
+QString HandoverSheetPath();
+// Previews (or, with `design`, opens for design) the handover sheet filled
+// with handover row `id` as its detail. A missing template is told
+// ("报表文件[…]不存在，请在样式设计中选择相应的报表文件！") and nothing opens:
+// false. False also when the row cannot be read (logged).
+bool PrintHandoverSheet(core::DbTool& db, qint64 id, bool design);
+
 }  // namespace frontdesk

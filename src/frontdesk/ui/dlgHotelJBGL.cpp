@@ -60,6 +60,14 @@ dlgHotelJBGL::dlgHotelJBGL(params::AccountSessionPtr session, const QString& dep
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   connect(cmdOK_, &QPushButton::clicked, this, [this] { SaveSetting(); });
+  // The sheet of the handover just made is previewed; "设计单据" opens its
+  // template, filled with the newest handover, for design.
+  printSheet = [this](qint64 id) { PrintHandoverSheet(session_->db(), id, false); };
+  auto* design = new QPushButton(QStringLiteral("设计单据"), this);
+  design->setObjectName(QStringLiteral("cmdPrintBC"));
+  buttons->insertWidget(0, design);
+  connect(design, &QPushButton::clicked, this,
+          [this] { PrintHandoverSheet(session_->db(), LastHandoverID(session_->db(), dept_), true); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   core::RecordsetPtr users = session_->db().OpenRecordset(

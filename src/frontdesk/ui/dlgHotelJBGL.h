@@ -32,8 +32,8 @@ class dlgHotelJBGL : public QDialog {
   // The handover ("开始交班"): true once done (a second press writes nothing).
   bool SaveSetting();
 
-  // Prints the handover row of that id (the row just written); set by the
-  // program when the report preview is there.
+  // Shows the sheet of the handover row of that id (the row just written);
+  // the report preview of the handover template unless replaced.
   std::function<void(qint64 id)> printSheet;
 
   QLabel* lblMsg() const { return lblMsg_; }

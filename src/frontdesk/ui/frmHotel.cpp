@@ -1,6 +1,7 @@
 #include "frontdesk/ui/frmHotel.h"
 
 #include "frontdesk/ui/dlgHotelEdit.h"
+#include "frontdesk/ui/dlgOrderMng.h"
 #include "frontdesk/ui/dlgWzdList.h"
 
 #include <QCloseEvent>
@@ -68,6 +69,17 @@ frmHotel::frmHotel(params::AccountSessionPtr session, QWidget* parent) : QWidget
   loadSettings();
   for (int p : {kOwnPage, kRoomPage}) fillGroupTree(p);
   LoadMainRs();
+  // A tile or bill changed by any window of the account set (a save of the
+  // bill window, the bill manager) shows at the next turn of the event loop,
+  // one reload for all the changes of a save.
+  session_->changes().Listen(this, [this](const core::Change& change) {
+    if (change.kind == core::ChangeKind::Member || reloadQueued_) return;
+    reloadQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      reloadQueued_ = false;
+      LoadMainRs();
+    });
+  });
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);
@@ -527,6 +539,13 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
     case 7:
     case 8: showTabs(id); return;
     case 1161: txtCode_->setFocus(); return;
+    case 1178:
+    case 1179:
+    case 1195:
+      // The on-account and settled lists need the history right as well.
+      if (id != 1178 && params::mdlSystem::IsOperDeniedMsg(1195, 1)) return;
+      if (const std::optional<ManagerOpening> o = ManagerOpeningFor(id, session_->softID())) OpenManager(*o);
+      return;
     case 1137: ProcDelOrder(); return;
     case 1162:
     case 1163:
@@ -546,6 +565,18 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
     case 1200: shell::CommandRegistry::Run(shell::CommandContext{id, wParam, QString(), QString()}); return;
     default: return;
   }
+}
+
+void frmHotel::ButtonClick(const QString& key) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("bkkd")) WinCmdMsg(1162, {}, {});
+  else if (k == QLatin1String("zjxf")) WinCmdMsg(1164, {}, {});
+  else if (k == QLatin1String("gzgl")) OpenManager(ToolbarOnAccountOpening());
+}
+
+void frmHotel::OpenManager(const ManagerOpening& opening) {
+  shell::frmMain* main = shell::frmMain::Instance();
+  dlgOrderMng::Open(session_, opening, main ? static_cast<QWidget*>(main) : this);
 }
 
 void frmHotel::closeEvent(QCloseEvent* event) {

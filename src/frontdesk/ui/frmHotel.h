@@ -15,6 +15,7 @@ class QMenu;
 #include "frontdesk/BoardMenus.h"
 #include "frontdesk/BoardOps.h"
 #include "frontdesk/BoardTiles.h"
+#include "frontdesk/OrderMng.h"
 #include "params/AccountSession.h"
 #include "shell/WinCmdTarget.h"
 
@@ -43,8 +44,8 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   // The board's command entry (front-desk commands of the main window, its
   // pop-up menus).
   void WinCmdMsg(int id, const QString& wParam, const QString& lParam) override;
-  // Reloads the tiles of the current page; the bill window calls it after
-  // each save.
+  // Reloads the tiles of the current page; a change of a tile or a bill
+  // published on the session's change hub reloads them too.
   Q_INVOKABLE void LoadMainRs();
   void UpdateTotalMsg();
   void LoadGridStatus();
@@ -56,6 +57,10 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   void ShowPopupMenu(BoardMenuKind kind);
   // Deletes the bill open on the current tile (an authorising user first).
   void ProcDelOrder();
+  // A key of the quick toolbar ("bkkd", "zjxf", "gzgl").
+  void ButtonClick(const QString& key);
+  // The bill manager on a list (bookings, on account, settled bills).
+  void OpenManager(const ManagerOpening& opening);
   // Finds the tile whose code is typed in the quick-find box.
   void ProcFind();
   // One tick of the clock (the timer calls it every second).
@@ -114,6 +119,7 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   int colWidth_ = 1200;
   int gridWidth_ = 12000;
   rooms::HotelPtr curTile_;
+  bool reloadQueued_ = false;
   BoardClock clock_;
   OpWindows windows_;
 

@@ -16,6 +16,7 @@
 #include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
 #include "grid/ui/FlexGrid.h"
+#include "frontdesk/helpers/SysDb.h"
 #include "rooms/helpers/RoomsTestDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -69,6 +70,10 @@ class TestBoardWindow : public QObject {
   void doubleClickAndCommands();
   void reloadKeepsCurrentTile_data() { testsupport::AddEngineRows(); }
   void reloadKeepsCurrentTile();
+  void reloadsOnceOnPublishedChanges_data() { testsupport::AddEngineRows(); }
+  void reloadsOnceOnPublishedChanges();
+  void lineTotalsSumTheLines_data() { testsupport::AddEngineRows(); }
+  void lineTotalsSumTheLines();
   void clockRunsUpkeepOnTick121_data() { testsupport::AddEngineRows(); }
   void clockRunsUpkeepOnTick121();
   void fontSizeThatIsNoNumberRefused_data() { testsupport::AddEngineRows(); }
@@ -210,6 +215,53 @@ void TestBoardWindow::reloadKeepsCurrentTile() {
   board.WinCmdMsg(1164, {}, {});
   QCOMPARE(opened.size(), 1);
   QCOMPARE(opened.last()->BillCode, QStringLiteral("B9"));
+}
+
+void TestBoardWindow::reloadsOnceOnPublishedChanges() {
+  ROOMS_OPEN(d);
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  const params::AccountSessionPtr session = windowSession(d);
+  frontdesk::frmHotel board(session);
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  const grid::FlexGridModel& tiles = *board.TileGrid(frontdesk::kOwnPage)->model();
+  const QString before = tiles.TextMatrix(0, 0);
+  int loads = 0;
+  connect(board.TileGrid(frontdesk::kOwnPage)->model(), &QAbstractItemModel::modelReset, this, [&] { ++loads; });
+  // Another window saves a bill on A01: the board learns it from the hub,
+  // whatever the number of changes that save published.
+  QVERIFY(d.openBill("B9", "A01", At(12, 9)));
+  QVERIFY(d.exec("Update YL_SP Set State=1, BillCode='B9' Where Code='A01'"));
+  session->changes().Publish(core::ChangeKind::Tile, QStringLiteral("A01"));
+  session->changes().Publish(core::ChangeKind::Bill, QStringLiteral("B9"));
+  QCOMPARE(tiles.TextMatrix(0, 0), before);
+  QTRY_VERIFY(tiles.TextMatrix(0, 0) != before);
+  QVERIFY(tiles.TextMatrix(0, 0).contains(QStringLiteral("开单")));
+  QCoreApplication::processEvents();
+  QCOMPARE(loads, 1);
+  // A member's change shows no tile.
+  QVERIFY(d.exec("Update YL_SP Set State=0, BillCode='' Where Code='A01'"));
+  session->changes().Publish(core::ChangeKind::Member, QStringLiteral("M1"));
+  QCoreApplication::processEvents();
+  QVERIFY(tiles.TextMatrix(0, 0).contains(QStringLiteral("开单")));
+}
+
+void TestBoardWindow::lineTotalsSumTheLines() {
+  ROOMS_OPEN(d);
+  frontdesktest::SysDb sys;
+  QVERIFY(sys.open());
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  QVERIFY(d.addLine(50, "B2", 0, At(12, 9), "30"));
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  board.SelectCell(0, 1);
+  QCOMPARE(board.CurrentTile()->BillCode, QStringLiteral("B2"));
+  const grid::FlexGridModel& lines = *board.LinesGrid(frontdesk::kOwnPage)->model();
+  QCOMPARE(lines.Rows() - lines.FixedRows(), 3);  // two lines and their total
+  const int last = lines.Rows() - 1;
+  QCOMPARE(core::Decimal::LeadingNumber(lines.TextMatrix(last, lines.ColIndex(QStringLiteral("SumP")))), core::Decimal(130));
+  QCOMPARE(core::Decimal::LeadingNumber(lines.TextMatrix(last, lines.ColIndex(QStringLiteral("Amount")))), core::Decimal(2));
 }
 
 void TestBoardWindow::clockRunsUpkeepOnTick121() {

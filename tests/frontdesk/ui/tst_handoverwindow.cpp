@@ -1,18 +1,22 @@
 // The handover dialog on a shipped account set: the shift's figures in
 // their boxes, the split kept complementary while typing, the handover to
-// another user once, and a picture (test-artifacts/handover.png).
+// another user once, and a picture (test-artifacts/handover.png); the sheet
+// of the handover just written, and a missing sheet template told.
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/Globals.h"
 #include "core/PasswordHash.h"
 #include "core/SessionServices.h"
 #include "frontdesk/ui/dlgHotelJBGL.h"
+#include "reports/templates/TabFormat.h"
 #include "rooms/helpers/RoomsTestDb.h"
+#include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -38,6 +42,20 @@ bool handoverRows(roomstest::Desk& d) {
          d.insert("Hotel_SFB", {{"ID", 2}, {"BillDate", At(12, 11)}, {"SSMoney", money("25")}, {"SKMode", "挂账"}});
 }
 
+// The handover sheet: the row's outgoing and incoming user and the money to finance.
+reports::Sheet handoverSheetTemplate() {
+  using namespace reports;
+  Sheet s(3, 3);
+  s.SetUserNumber(CellRange::Single(1, 1), 1);
+  s.SetUserNumber(CellRange::Single(1, 2), 1);
+  s.SetText(1, 1, QStringLiteral("交班单"));
+  s.SetFormula(2, 1, QStringLiteral("=[JBMan]"));
+  s.SetFormula(2, 2, QStringLiteral("=[BillMan]"));
+  s.SetFormula(2, 3, QStringLiteral("=[SJMoney]"));
+  s.SetDetailZone(2, 2);
+  return s;
+}
+
 }  // namespace
 
 class TestHandoverWindow : public QObject {
@@ -45,6 +63,8 @@ class TestHandoverWindow : public QObject {
  private Q_SLOTS:
   void figuresSplitAndHandover_data() { testsupport::AddEngineRows(); }
   void figuresSplitAndHandover();
+  void sheetShowsTheRowJustWritten_data() { testsupport::AddEngineRows(); }
+  void sheetShowsTheRowJustWritten();
 };
 
 void TestHandoverWindow::figuresSplitAndHandover() {
@@ -80,6 +100,35 @@ void TestHandoverWindow::figuresSplitAndHandover() {
   QCOMPARE(d.scalar("Select Count(*) From Hotel_JBGL").toInt(), 2);
   QCOMPARE(core::Decimal::FromVariant(d.scalar("Select SJMoney From Hotel_JBGL Where ID<>1")).toString(),
            QStringLiteral("535"));
+}
+
+void TestHandoverWindow::sheetShowsTheRowJustWritten() {
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  QVERIFY(handoverRows(d));
+  d.clock().set(At(12, 20));
+  QTemporaryDir reportsDir;
+  const QString keptFolder = core::gDftPathRpt;
+  core::gDftPathRpt = reportsDir.path();
+  // Without the template the user is told and nothing opens.
+  QVERIFY(!frontdesk::PrintHandoverSheet(d.db(), 1, false));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("报表文件[") + reportsDir.path() +
+                                       QStringLiteral("/酒店管理/交班管理.tab]不存在，请在样式设计中选择相应的报表文件！"));
+  QVERIFY(QDir().mkpath(reportsDir.path() + QStringLiteral("/酒店管理")));
+  QVERIFY(reports::tabformat::SaveFile(frontdesk::HandoverSheetPath(), handoverSheetTemplate()));
+
+  frontdesk::dlgHotelJBGL dialog(handoverSession(d), {});
+  dialog.Box(4)->setText(QStringLiteral("450"));
+  dialog.cmbUserID()->setEditText(QStringLiteral("B"));
+  dialog.txtPwd()->setText(QStringLiteral("b-pass"));
+  target.answerWindow(testsupport::ReportTarget::WindowAnswer::Print);
+  QVERIFY(dialog.SaveSetting());
+  core::gDftPathRpt = keptFolder;
+  QCOMPARE(target.printed().size(), 1);
+  QStringList rows;
+  for (int r = 0; r < target.printed().first().rows; ++r) rows << target.rowText(0, r);
+  QVERIFY2(rows.contains(QStringLiteral("张三\tB\t450")), qPrintable(rows.join(QLatin1Char('|'))));
 }
 
 TV_TEST_MAIN(TestHandoverWindow)

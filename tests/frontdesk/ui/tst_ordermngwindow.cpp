@@ -1,0 +1,226 @@
+// The bill manager on the program's road: the main window's commands open
+// the one manager on the settled bills, the on-account bills and the
+// bookings; today through tomorrow listed with totals and the current row's
+// lines; a typed filter; a settled bill of two tiles deleted whole; a line
+// edit refused without the right keeps its cell; a row opened in the bill
+// window; and a picture of the settled-bill list
+// (test-artifacts/order_manager.png).
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "app/InstallServices.h"
+#include "frontdesk/ui/dlgOrderMng.h"
+#include "frontdesk/ui/frmHotel.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
+#include "rooms/mdlHotelOps.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+using shelltest::ShellFixture;
+
+namespace {
+
+QString managerArtifact(const QString& name) {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
+// Today (the fake clock's 2026-01-15): S1 settled A01 (bill K1, two lines)
+// and A02 (K2); S2 left 40 of A03's bill K3 on account. S0 is two days old.
+bool addManagerBills() {
+  struct Bill {
+    const char* code;
+    const char* tile;
+    const char* settlement;
+  };
+  const Bill bills[] = {{"K1", "A01", "S1"}, {"K2", "A02", "S1"}, {"K3", "A03", "S2"}, {"K0", "A04", "S0"}};
+  int id = 1;
+  for (const Bill& b : bills) {
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, RelBillCode, Customer) "
+                                           "Values (?, ?, ?, '已经离店', ?, 'O''Brien')"),
+                            {id++, b.code, b.tile, b.settlement}))
+      return false;
+  }
+  const char* lines[][4] = {{"1", "K1", "101", "30"}, {"2", "K1", "102", "60"}, {"3", "K2", "101", "65.5"}};
+  for (const auto& l : lines)
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, "
+                                           "Price, SumP) Values (?, ?, ?, ?, '项目', 1, ?, ?)"),
+                            {l[0], l[1], l[0], l[2], l[3], l[3]}))
+      return false;
+  struct Settlement {
+    int id;
+    const char* code;
+    const char* tile;
+    const char* total;
+    const char* state;
+    const char* date;
+  };
+  const Settlement settlements[] = {{1, "S1", "A01", "155.5", "已结账", "2026-01-15 10:00:00"},
+                                    {2, "S2", "A03", "100", "挂账", "2026-01-16 09:00:00"},
+                                    {3, "S0", "A04", "70", "已结账", "2026-01-13 09:00:00"}};
+  for (const Settlement& s : settlements)
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, Code, TotalPrice, YJMoney, JSState, "
+                                           "BillDate, Customer) Values (?, ?, ?, ?, ?, ?, ?, 'O''Brien')"),
+                            {s.id, s.code, s.tile, s.total, s.id == 2 ? 60 : 0, s.state, s.date}))
+      return false;
+  return true;
+}
+
+int listRows(frontdesk::dlgOrderMng* m) {
+  return m->grdLeft()->model()->Rows() - m->grdLeft()->model()->FixedRows();
+}
+
+QString listCell(frontdesk::dlgOrderMng* m, int row, const QString& key) {
+  const grid::FlexGridModel& g = *m->grdLeft()->model();
+  return g.TextMatrix(g.FixedRows() + row, g.ColIndex(key));
+}
+
+}  // namespace
+
+class TestOrderMngWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void managerThroughTheMainWindow();
+};
+
+void TestOrderMngWindow::managerThroughTheMainWindow() {
+  ShellFixture f;
+  testsupport::FakeClock clock;
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(f.start());
+  app::InstallFrontDesk();
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain* w = shell::frmMain::Instance();
+  QVERIFY(qobject_cast<frontdesk::frmHotel*>(w->GetActiveFormByName(QStringLiteral("frmHotel"))));
+  QVERIFY(addManagerBills());
+  // The bill window is scripted: what the manager opens is recorded.
+  rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
+  const rooms::mdlHotel::NextStepWindows kept = next;
+  QStringList opened;
+  next.showConsumptionBill = [&](const rooms::HotelPtr& h, int orderType, int cmd) {
+    opened << QStringLiteral("%1 %2 %3 %4 %5").arg(h->BillCode).arg(orderType).arg(cmd).arg(h->FlagF).arg(h->YJMoney.toString());
+  };
+  next.unloadDlg = nullptr;
+
+  w->Execute(1195, QStringLiteral("历史明细"));
+  frontdesk::dlgOrderMng* m = frontdesk::dlgOrderMng::Instance();
+  QVERIFY(m && m->isVisible());
+  QCOMPARE(m->windowTitle(), QStringLiteral("历史明细"));
+  QCOMPARE(m->VisibleButtons().join(QLatin1Char(' ')), QStringLiteral("Find orderedit Exit"));
+  QCOMPARE(m->dtpStart()->dateTime(), QDateTime(QDate(2026, 1, 15), QTime(0, 0)));
+  QCOMPARE(m->dtpEnd()->date(), QDate(2026, 1, 16));
+  // Today through tomorrow, both whole days, newest first.
+  QCOMPARE(listRows(m), 2);
+  QCOMPARE(listCell(m, 0, QStringLiteral("BillCode")), QStringLiteral("S2"));
+  QCOMPARE(listCell(m, 1, QStringLiteral("KDBillCode")), QStringLiteral("K1"));
+  const grid::FlexGridModel& sum = *m->grdSum()->model();
+  auto total = [&](const char* key) {
+    return core::Decimal::LeadingNumber(sum.TextMatrix(sum.Rows() - 1, sum.ColIndex(QLatin1String(key)))).toString();
+  };
+  QCOMPARE(total("TotalPrice"), core::Decimal::LeadingNumber(QStringLiteral("255.5")).toString());
+  // Only the on-account bill owes: 100 less its deposit of 60.
+  QCOMPARE(total("GZMoney"), core::Decimal(40).toString());
+  m->SelectRow(m->grdLeft()->model()->FixedRows() + 1);
+  QCOMPARE(m->grdPage()->model()->Rows() - m->grdPage()->model()->FixedRows(), 2);
+  // A double click on a settled bill opens nothing.
+  emit m->grdLeft()->DblClick();
+  QVERIFY(opened.isEmpty());
+
+  // A typed filter, bound.
+  const int customer = m->cmbField()->findData(QStringLiteral("Customer"));
+  QVERIFY(customer >= 0);
+  m->cmbField()->setCurrentIndex(customer);
+  QVERIFY(m->txtValue()->isVisibleTo(m));
+  m->txtValue()->setText(QStringLiteral("O'Brien"));
+  m->LoadGridGroup();
+  QCOMPARE(listRows(m), 2);
+  m->txtValue()->setText(QStringLiteral("O'Hara"));
+  m->LoadGridGroup();
+  QCOMPARE(listRows(m), 0);
+  m->txtValue()->clear();
+  m->LoadGridGroup();
+
+  if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
+    m->setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
+  m->resize(1200, 640);
+  m->SelectRow(m->grdLeft()->model()->FixedRows() + 1);
+  QVERIFY(m->grab().toImage().save(managerArtifact(QStringLiteral("order_manager.png"))));
+
+  // A line edit refused without operation 3 of the list's command keeps its cell.
+  m->SelectRow(m->grdLeft()->model()->FixedRows() + 1);
+  {
+    grid::FlexGrid* lines = m->grdPage();
+    const int row = lines->model()->FixedRows();
+    const int col = lines->model()->ColIndex(QStringLiteral("Remark"));
+    QVERIFY(ShellFixture::addUser(91, QStringLiteral("C"), QStringLiteral("c-pass")));
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (91, 178, "
+                                              "'AAXXAAAXAAXXXXX')")));
+    const int admin = params::gLoginID;
+    params::gLoginID = 91;
+    params::mdlSystem::InitUserPermAll(0);
+    lines->setEditText(QStringLiteral("changed"));
+    bool cancel = false;
+    emit lines->ValidateEdit(row, col, cancel);
+    QVERIFY(cancel);
+    QVERIFY(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_XFMX Where Remark='changed'")).toInt() == 0);
+    params::gLoginID = admin;
+    params::mdlSystem::InitUserPermAll(0);
+    cancel = false;
+    emit lines->ValidateEdit(row, col, cancel);
+    QVERIFY(!cancel);
+    QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_XFMX Where Remark='changed'")).toInt(), 1);
+  }
+
+  // The settled bill of two tiles goes whole; the list shows it at once.
+  prompter.answerMessage(platform::Yes);
+  m->SelectRow(m->grdLeft()->model()->FixedRows() + 1);
+  m->WinCmdMsg(15);
+  QCOMPARE(listRows(m), 1);
+  QCOMPARE(listCell(m, 0, QStringLiteral("BillCode")), QStringLiteral("S2"));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode In ('K1','K2')")).toInt(), 0);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_XFMX")).toInt(), 0);
+
+  // The on-account list on the same window, set up anew: a double click
+  // settles the rest of what is owed (100 - 40 on account).
+  w->Execute(1179, QStringLiteral("挂帐管理"));
+  QCOMPARE(frontdesk::dlgOrderMng::Instance(), m);
+  QCOMPARE(m->Mode(), frontdesk::ManagerMode::BillsWithLines);
+  QCOMPARE(m->VisibleButtons().join(QLatin1Char(' ')), QStringLiteral("Find bkjz Exit"));
+  QCOMPARE(listRows(m), 1);
+  m->SelectRow(m->grdLeft()->model()->FixedRows());
+  emit m->grdLeft()->DblClick();
+  QCOMPARE(opened.size(), 1);
+  QVERIFY2(opened.last().startsWith(QStringLiteral("S2 ")) && opened.last().endsWith(QStringLiteral(" 1166 0 60")),
+           qPrintable(opened.last()));
+
+  // Bookings: the lines pane goes, and a double click opens the booking to change it.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Hotel_Order (ID, BillCode, Code, BillDate) Values (1, 'YD1', "
+                                            "'A05', '2026-01-15 08:00:00')")));
+  w->Execute(1178, QStringLiteral("预订管理"));
+  QCOMPARE(m->Mode(), frontdesk::ManagerMode::Bookings);
+  QVERIFY(m->grdPage()->isHidden());
+  QCOMPARE(listRows(m), 1);
+  m->SelectRow(m->grdLeft()->model()->FixedRows());
+  emit m->grdLeft()->DblClick();
+  QCOMPARE(opened.size(), 2);
+  QVERIFY2(opened.last().startsWith(QStringLiteral("YD1 ")) && opened.last().contains(QStringLiteral(" 1163 3 ")),
+           qPrintable(opened.last()));
+  m->close();
+  QTRY_VERIFY(!frontdesk::dlgOrderMng::Instance());
+  next = kept;
+}
+
+TV_TEST_MAIN(TestOrderMngWindow)
+#include "tst_ordermngwindow.moc"
