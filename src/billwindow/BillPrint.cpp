@@ -13,11 +13,11 @@ namespace billwindow {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("dlgOrder"));
+const core::ModuleLog kBillPrintLog(QStringLiteral("dlgOrder"));
 
 constexpr int kPrintOper = 7;
-constexpr int kAdminRight = 1249;
-constexpr int kAdminRight2 = 1073;
+constexpr int kBillPrintAdminRight = 1249;
+constexpr int kBillPrintAdminRight2 = 1073;
 constexpr int kAddConsumption = 1164;
 
 bool Printed(const reports::JobResult& r) { return r.outcome == reports::JobOutcome::Printed; }
@@ -100,7 +100,7 @@ BillPrintResult PrintBill(BillPrintJob& job, const PrintAsk& ask) {
   const auto denied = [&job](int id, int oper) { return job.denied && job.denied(id, oper); };
   if (job.deniedMsg && job.deniedMsg(job.msgID, kPrintOper)) return out;
   if (ask.mode == 0 && job.flagE > 0 && job.settings.printOne == 1 &&
-      (denied(kAdminRight, 1) || denied(kAdminRight2, 1))) {
+      (denied(kBillPrintAdminRight, 1) || denied(kBillPrintAdminRight2, 1))) {
     out.refusal = QStringLiteral("该单据已经打印过，不能重复打印,只有管理员权限可重复打印!");
     return out;
   }
@@ -119,7 +119,7 @@ BillPrintResult PrintBill(BillPrintJob& job, const PrintAsk& ask) {
   } else if (kitchenBill && job.settings.printByType == 1) {
     QString error;
     out.kitchenJobs = PrintKitchenTickets(db, job.data.room.BillCode, job.templatePath, header, job.parms, &error);
-    if (!error.isEmpty()) kLog.Error(QStringLiteral("ProcPrintPreviewEx"), job.data.room.BillCode, error);
+    if (!error.isEmpty()) kBillPrintLog.Error(QStringLiteral("ProcPrintPreviewEx"), job.data.room.BillCode, error);
   }
 
   core::RecordsetPtr lines;
@@ -155,7 +155,7 @@ BillPrintResult PrintBill(BillPrintJob& job, const PrintAsk& ask) {
   }
   out.ran = true;
   if (out.job.outcome == reports::JobOutcome::Failed)
-    kLog.Error(QStringLiteral("ProcPrintPreview"), job.templatePath, out.job.error);
+    kBillPrintLog.Error(QStringLiteral("ProcPrintPreview"), job.templatePath, out.job.error);
   if (ask.mode != 0 || !Printed(out.job)) return out;
 
   // Only a print that happened executes the bill or marks lines printed.
@@ -164,12 +164,12 @@ BillPrintResult PrintBill(BillPrintJob& job, const PrintAsk& ask) {
     if (db.Execute(QStringLiteral("Update %1 Set FlagE =1 Where Code=?").arg(table), {job.data.order->Code}))
       out.markedExecuted = true;
     else
-      kLog.Error(QStringLiteral("ProcPrintPreview"), job.data.order->Code, db.LastError());
+      kBillPrintLog.Error(QStringLiteral("ProcPrintPreview"), job.data.order->Code, db.LastError());
   }
   if (job.consumption && !job.data.lineTable.isEmpty()) {
     const QString billCode = job.data.room.BillCode;
     if (!MarkLinesPrinted(db, job.data.lineTable, billCode, printedIds, ask.newOnly == 1))
-      kLog.Error(QStringLiteral("ProcPrintPreview"), billCode, db.LastError());
+      kBillPrintLog.Error(QStringLiteral("ProcPrintPreview"), billCode, db.LastError());
   }
   return out;
 }

@@ -10,7 +10,7 @@ namespace fieldrules {
 
 namespace {
 
-std::map<std::pair<int, QString>, ClickRule>& Rules() {
+std::map<std::pair<int, QString>, ClickRule>& RulesInClickRules() {
   static std::map<std::pair<int, QString>, ClickRule> rules;
   return rules;
 }
@@ -28,14 +28,14 @@ std::optional<ClickKey> KeyOfClick(int controlType, const QString& fieldName) {
 }
 
 void RegisterClickRule(ClickKind kind, const QString& key, ClickRule rule) {
-  Rules()[{int(kind), key.toLower()}] = std::move(rule);
+  RulesInClickRules()[{int(kind), key.toLower()}] = std::move(rule);
 }
 
 const ClickRule* FindClickRule(ClickKind kind, const QString& key) {
-  const auto it = Rules().find({int(kind), key.toLower()});
-  return it == Rules().end() ? nullptr : &it->second;
+  const auto it = RulesInClickRules().find({int(kind), key.toLower()});
+  return it == RulesInClickRules().end() ? nullptr : &it->second;
 }
 
-void ClearClickRules() { Rules().clear(); }
+void ClearClickRules() { RulesInClickRules().clear(); }
 
 }  // namespace fieldrules

@@ -11,7 +11,7 @@ namespace frontdesk {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("dlgOrderMng"));
+const core::ModuleLog kOrderMngLog(QStringLiteral("dlgOrderMng"));
 
 LineCellWrite refused(const QString& error) {
   LineCellWrite w;
@@ -24,7 +24,7 @@ LineCellWrite refused(const QString& error) {
 std::optional<ManagerConfig> LoadManagerConfig(core::DbTool& sys, int typeId) {
   core::RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select * From TypeList Where ID=?"), {typeId});
   if (!rs) {
-    kLog.Error(QStringLiteral("Init"), QString::number(typeId), sys.LastError());
+    kOrderMngLog.Error(QStringLiteral("Init"), QString::number(typeId), sys.LastError());
     return std::nullopt;
   }
   if (rs->Eof()) return std::nullopt;
@@ -151,22 +151,22 @@ LineCellWrite LineCellStatement(const LineCellEdit& edit, const QHash<QString, Q
 bool WriteLineCell(params::AccountSession& session, int openingCommand, const LineCellEdit& edit,
                    const QHash<QString, QString>& codeNames, QString* name) {
   if (params::mdlSystem::IsOperDeniedMsg(openingCommand, 3)) {
-    kLog.Error(QStringLiteral("grdPage_ValidateEdit"), edit.table + QLatin1Char('.') + edit.key,
+    kOrderMngLog.Error(QStringLiteral("grdPage_ValidateEdit"), edit.table + QLatin1Char('.') + edit.key,
                QStringLiteral("refused: operation 3 of %1").arg(openingCommand));
     return false;
   }
   const LineCellWrite w = LineCellStatement(edit, codeNames);
   if (!w.ok) {
-    kLog.Error(QStringLiteral("grdPage_ValidateEdit"), edit.table + QLatin1Char('.') + edit.key, w.error);
+    kOrderMngLog.Error(QStringLiteral("grdPage_ValidateEdit"), edit.table + QLatin1Char('.') + edit.key, w.error);
     return false;
   }
   core::DbTool& db = session.db();
   if (!db.Execute(w.sql, w.params)) {
-    kLog.Error(QStringLiteral("grdPage_ValidateEdit"), w.sql, db.LastError());
+    kOrderMngLog.Error(QStringLiteral("grdPage_ValidateEdit"), w.sql, db.LastError());
     return false;
   }
   if (db.RowsAffected() == 0) {
-    kLog.Error(QStringLiteral("grdPage_ValidateEdit"), w.sql, QStringLiteral("line %1 not found").arg(edit.id));
+    kOrderMngLog.Error(QStringLiteral("grdPage_ValidateEdit"), w.sql, QStringLiteral("line %1 not found").arg(edit.id));
     return false;
   }
   if (name) *name = w.name;
@@ -179,7 +179,7 @@ RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable,
   if (command == 1162) {
     const rooms::HotelPtr item = rooms::mdlHotel::GetHotelByCode(code, itemTable, QStringLiteral("Code"));
     if (!item) {
-      kLog.Error(QStringLiteral("ProcOrder"), code, QStringLiteral("no item %1 in %2").arg(code, itemTable));
+      kOrderMngLog.Error(QStringLiteral("ProcOrder"), code, QStringLiteral("no item %1 in %2").arg(code, itemTable));
       return r;
     }
     if (item->State == 1) {
@@ -189,7 +189,7 @@ RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable,
   }
   rooms::HotelPtr h = rooms::mdlHotel::GetHotelByCode(billCode, config.tableGroup, QStringLiteral("BillCode"));
   if (!h) {
-    kLog.Error(QStringLiteral("ProcOrder"), billCode, QStringLiteral("no row %1 in %2").arg(billCode, config.tableGroup));
+    kOrderMngLog.Error(QStringLiteral("ProcOrder"), billCode, QStringLiteral("no row %1 in %2").arg(billCode, config.tableGroup));
     return r;
   }
   if (onAccount) h->YJMoney = h->TotalPrice - *onAccount;

@@ -15,7 +15,7 @@ namespace records {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("mdlDraw"));
+const core::ModuleLog kFileStoreLog(QStringLiteral("mdlDraw"));
 
 QString Clean(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
@@ -139,7 +139,7 @@ PicResult SetRecordPic(core::DbTool& db, const FileFolders& folders, const QStri
     out.reason = QStringLiteral("图片保存失败：") + db.LastError();
     tx.Rollback();
     QFile::remove(out.copy);
-    kLog.Error(QStringLiteral("SetRecordPic"), table, out.reason);
+    kFileStoreLog.Error(QStringLiteral("SetRecordPic"), table, out.reason);
     return out;
   }
   out.ok = true;

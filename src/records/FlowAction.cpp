@@ -21,7 +21,7 @@ namespace {
 
 using namespace flowword;
 
-const core::ModuleLog kLog(QStringLiteral("mdlDoc"));
+const core::ModuleLog kFlowActionLog(QStringLiteral("mdlDoc"));
 
 QVariant NullDate() { return QVariant(QMetaType(QMetaType::QDateTime)); }
 
@@ -212,7 +212,7 @@ ApprovalResult SaveAuthInfoOne(params::AccountSession& session, const ApprovalAc
   const core::RecordsetPtr rs = db.OpenRecordset(selectRecord, {a.record});
   if (!rs || rs->Eof()) {
     out.reason = rs ? QStringLiteral("记录不存在，不能审核！") : db.LastError();
-    kLog.Error(QStringLiteral("SaveAuthInfoOne"), a.table, out.reason);
+    kFlowActionLog.Error(QStringLiteral("SaveAuthInfoOne"), a.table, out.reason);
     return out;
   }
   const QString maker = rs->Text(QStringLiteral("BillMan"));
@@ -265,7 +265,7 @@ ApprovalResult SaveAuthInfoOne(params::AccountSession& session, const ApprovalAc
   if (!WriteAction(db, a, *plan, now, user) || !tx.Commit()) {
     out.reason = QStringLiteral("审核保存失败：") + db.LastError();
     tx.Rollback();
-    kLog.Error(QStringLiteral("SaveAuthInfoOne"), a.table, out.reason);
+    kFlowActionLog.Error(QStringLiteral("SaveAuthInfoOne"), a.table, out.reason);
     return out;
   }
   out.ok = true;
@@ -285,7 +285,7 @@ bool AddEditOAAuth(core::DbTool& db, const QString& table, qint64 record, const 
                    const QString& progress, const WorkState* state) {
   const core::RecordsetPtr rs =
       db.OpenRecordset(QStringLiteral("Select * From %1 Where ID = ?").arg(core::DbTool::QuoteIdentifier(table)), {record});
-  if (!rs || rs->Eof()) return kLog.Fail(QStringLiteral("AddEditOAAuth"), table, rs ? QStringLiteral("记录不存在") : db.LastError());
+  if (!rs || rs->Eof()) return kFlowActionLog.Fail(QStringLiteral("AddEditOAAuth"), table, rs ? QStringLiteral("记录不存在") : db.LastError());
   const QDateTime now = platform::Now();
   Columns c;
   if (rs->HasField(QStringLiteral("Code"))) c.Set("Code", rs->Text(QStringLiteral("Code")));
@@ -331,13 +331,13 @@ bool AddEditOAAuth(core::DbTool& db, const QString& table, qint64 record, const 
       ok = InsertRow(db, QStringLiteral("OA_FlowAuthList"), c);
     }
   }
-  return ok || kLog.Fail(QStringLiteral("AddEditOAAuth"), table, db.LastError());
+  return ok || kFlowActionLog.Fail(QStringLiteral("AddEditOAAuth"), table, db.LastError());
 }
 
 bool AddEditAuthList(core::DbTool& db, int dbid, const QString& caption, const QString& table, const core::Recordset& r) {
   const qint64 record = r.Int(QStringLiteral("ID"));
   const auto id = core::DrawIds(db, QStringLiteral("HT_Auth"), QStringLiteral("ID"));
-  if (!id) return kLog.Fail(QStringLiteral("AddEditAuthList"), table, db.LastError());
+  if (!id) return kFlowActionLog.Fail(QStringLiteral("AddEditAuthList"), table, db.LastError());
   Columns c;
   c.Set("ID", *id);
   c.Set("OrderType", dbid);
@@ -361,7 +361,7 @@ bool AddEditAuthList(core::DbTool& db, int dbid, const QString& caption, const Q
     ok = db.LastError().isEmpty() && InsertRow(db, QStringLiteral("HT_Auth"), c);
   }
   ok = ok && tx.Commit();
-  return ok || kLog.Fail(QStringLiteral("AddEditAuthList"), table, db.LastError());
+  return ok || kFlowActionLog.Fail(QStringLiteral("AddEditAuthList"), table, db.LastError());
 }
 
 }  // namespace records

@@ -12,7 +12,7 @@ namespace records {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("mdlDoc"));
+const core::ModuleLog kFlowBatchLog(QStringLiteral("mdlDoc"));
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 
@@ -59,7 +59,7 @@ BatchResult SaveAuthInfoAll(params::AccountSession& session, int mode, const QSt
   const bool hasKind = grid.ColIndex(QStringLiteral("DBID")) > 0;
   const bool hasCaption = grid.ColIndex(QStringLiteral("OrderCaption")) > 0;
   if (grid.ColIndex(QStringLiteral("BillMan")) < 1)
-    kLog.Error(QStringLiteral("SaveAuthInfoAll"), QStringLiteral("缺少BillMan字段"));
+    kFlowBatchLog.Error(QStringLiteral("SaveAuthInfoAll"), QStringLiteral("缺少BillMan字段"));
   for (int r = grid.FixedRows() + 1; r < grid.Rows(); ++r) {
     ApprovalAction a;
     a.caption = hasCaption ? CellText(grid, r, QStringLiteral("OrderCaption")) : caption;

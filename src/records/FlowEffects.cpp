@@ -8,7 +8,7 @@ namespace records {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("mdlDoc"));
+const core::ModuleLog kFlowEffectsLog(QStringLiteral("mdlDoc"));
 
 bool RecountAssetSum(core::DbTool& db, qint64 asset) {
   return db.Execute(QStringLiteral("Update EquipMent Set SumP = Amount * Price Where ID = ?"), {asset});
@@ -21,7 +21,7 @@ bool MovePieces(core::DbTool& db, const QString& table, qint64 record, bool outS
       db.OpenRecordset(QStringLiteral("Select * From %1 Where ID = ?").arg(core::DbTool::QuoteIdentifier(table)), {record});
   if (!rs) return false;
   if (rs->Eof()) {
-    kLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), table, QStringLiteral("记录不存在: %1").arg(record));
+    kFlowEffectsLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), table, QStringLiteral("记录不存在: %1").arg(record));
     return true;
   }
   QString list = rs->Text(QStringLiteral("MXList")).trimmed();
@@ -29,7 +29,7 @@ bool MovePieces(core::DbTool& db, const QString& table, qint64 record, bool outS
   bool ok = false;
   const QList<qint64> pieces = WholeNumberList(list, &ok);
   if (!ok) {
-    kLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), list, QStringLiteral("明细编号无效"));
+    kFlowEffectsLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), list, QStringLiteral("明细编号无效"));
     return false;
   }
   if (pieces.isEmpty()) return true;
@@ -74,7 +74,7 @@ bool SaveAuthInfoOneAfter(core::DbTool& db, int dbid, const QString& table, qint
   switch (dbid) {
     case 4249:
       // The contract's totals belong to the contract module, not built yet.
-      kLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), QStringLiteral("UpdateHTLR"),
+      kFlowEffectsLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), QStringLiteral("UpdateHTLR"),
                  QStringLiteral("合同收付款汇总功能暂不可用，付款[%1]的合同汇总未重算").arg(record));
       break;
     case 5101:
@@ -107,7 +107,7 @@ bool SaveAuthInfoOneAfter(core::DbTool& db, int dbid, const QString& table, qint
   }
   if (ok && (table == QLatin1String("JXC_Order") || table == QLatin1String("JXC_IOCK")))
     ok = db.Execute(QStringLiteral("Update %1 Set CheckFlag = 1 Where ID = ?").arg(table), {record});
-  if (!ok) kLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), table, db.LastError());
+  if (!ok) kFlowEffectsLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), table, db.LastError());
   return ok;
 }
 

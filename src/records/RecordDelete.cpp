@@ -20,7 +20,7 @@ namespace records {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("mdlDoc"));
+const core::ModuleLog kRecordDeleteLog(QStringLiteral("mdlDoc"));
 
 QString Q(const QString& name) { return core::DbTool::QuoteIdentifier(name); }
 
@@ -150,7 +150,7 @@ std::optional<QString> EditRefusal(params::AccountSession& session, int msgID, q
   core::DbTool& db = session.db();
   const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where ID = ?").arg(Q(table)), {id});
   if (!rs) {
-    kLog.Error(QStringLiteral("IsCanEditDelRs"), table, db.LastError());
+    kRecordDeleteLog.Error(QStringLiteral("IsCanEditDelRs"), table, db.LastError());
     return QStringLiteral("记录读取失败，不能修改或删除：") + db.LastError();
   }
   if (rs->Eof()) return std::nullopt;
@@ -202,7 +202,7 @@ DeleteResult DeleteRecords(params::AccountSession& session, const DeleteRequest&
   const auto relations = rq.withRelated ? ReadRelations(rq.sysDb ? rq.sysDb : core::gDbSys.get(), rq.table, out.reason)
                                         : std::optional<QList<Relation>>(QList<Relation>());
   if (!relations) {
-    kLog.Error(QStringLiteral("ObjectDelRelated"), rq.table, out.reason);
+    kRecordDeleteLog.Error(QStringLiteral("ObjectDelRelated"), rq.table, out.reason);
     return out;
   }
   plan.relations = *relations;
@@ -218,7 +218,7 @@ DeleteResult DeleteRecords(params::AccountSession& session, const DeleteRequest&
     if (!DeleteOne(session, rq, plan, *it)) {
       out.reason = QStringLiteral("删除[") + it->code + it->name + QStringLiteral("]失败：") + db.LastError();
       tx.Rollback();
-      kLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
+      kRecordDeleteLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
       return out;
     }
     out.deleted << it->id;
@@ -226,7 +226,7 @@ DeleteResult DeleteRecords(params::AccountSession& session, const DeleteRequest&
   if (!tx.Commit()) {
     out.reason = db.LastError();
     out.deleted.clear();
-    kLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
+    kRecordDeleteLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
     return out;
   }
   out.ok = true;

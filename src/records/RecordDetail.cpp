@@ -13,7 +13,7 @@ namespace records {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("mdlDoc"));
+const core::ModuleLog kRecordDetailLog(QStringLiteral("mdlDoc"));
 
 }  // namespace
 
@@ -32,7 +32,7 @@ std::optional<DetailTexts> FillDetailInfo(const core::Recordset* rs, const grid:
 std::optional<DetailTexts> FillDetailInfo(const core::Recordset* rs, int gridType) {
   const grid::clsGridDispPtr layout = grid::gGridDispDict.value(grid::clsGridDisp::KeyOf(gridType));
   if (!layout) {
-    kLog.Error(QStringLiteral("FillDetailInfo"), QStringLiteral("没有表格布局: %1").arg(gridType));
+    kRecordDetailLog.Error(QStringLiteral("FillDetailInfo"), QStringLiteral("没有表格布局: %1").arg(gridType));
     return std::nullopt;
   }
   return FillDetailInfo(rs, *layout);

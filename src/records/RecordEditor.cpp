@@ -14,7 +14,7 @@ namespace records {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("mdlDoc"));
+const core::ModuleLog kRecordEditorLog(QStringLiteral("mdlDoc"));
 core::Seam<RecordEditorOpener> gOpener("records", "SetRecordEditorOpener");
 EditorLaunch gLaunch;
 
@@ -32,12 +32,12 @@ class LaunchScope {
 bool RecordReadable(core::DbTool& db, const QString& table, qint64 id, const QString& procedure) {
   const QString sql = QStringLiteral("Select * From %1 Where ID=? Order By ID").arg(core::DbTool::QuoteIdentifier(table));
   if (!core::DbTool::IsValidIdentifier(table)) {
-    kLog.Error(procedure, sql, QStringLiteral("表名无效: ") + table);
+    kRecordEditorLog.Error(procedure, sql, QStringLiteral("表名无效: ") + table);
     return false;
   }
   const core::RecordsetPtr rs = db.OpenRecordset(sql, {id});
   if (!rs) {
-    kLog.Error(procedure, sql, db.LastError());
+    kRecordEditorLog.Error(procedure, sql, db.LastError());
     return false;
   }
   return true;
@@ -125,7 +125,7 @@ int ObjectAddExec(params::AccountSession& session, const grid::FlexGridModel* gr
     table = QStringLiteral("Equip_JYJLM");
     gridType = 6022;
   } else {
-    kLog.Error(QStringLiteral("ObjectAddExec"), planTable, QStringLiteral("不是维修或检验计划表"));
+    kRecordEditorLog.Error(QStringLiteral("ObjectAddExec"), planTable, QStringLiteral("不是维修或检验计划表"));
     return 0;
   }
   const qint64 related = grid && IsDataRow(*grid, currentRow) ? CellId(*grid, currentRow, QStringLiteral("ID")) : 0;

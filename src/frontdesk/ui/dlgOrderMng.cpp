@@ -44,7 +44,7 @@ namespace frontdesk {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("dlgOrderMng"));
+const core::ModuleLog kOrderMngLog(QStringLiteral("dlgOrderMng"));
 const QString kForm = QStringLiteral("dlgOrderMng");
 const QString kAll = QStringLiteral("所有");
 
@@ -214,7 +214,7 @@ bool dlgOrderMng::Init(int typeId, int openingCommand) {
   if (!core::gDbSys) return false;
   const std::optional<ManagerConfig> c = LoadManagerConfig(*core::gDbSys, typeId);
   if (!c) {
-    kLog.Error(QStringLiteral("Init"), QString::number(typeId), QStringLiteral("no TypeList row"));
+    kOrderMngLog.Error(QStringLiteral("Init"), QString::number(typeId), QStringLiteral("no TypeList row"));
     config_ = ManagerConfig{};
     config_.typeId = typeId;
     return false;
@@ -309,7 +309,7 @@ void dlgOrderMng::LoadGridGroup() {
   if (!setUp_) return;
   const BillListStatement s = BillListQuery(config_.tableGroup, Mode() == ManagerMode::Settled, currentFilter());
   if (!s.ok) {
-    kLog.Error(QStringLiteral("LoadGridGroup"), QString(), s.error);
+    kOrderMngLog.Error(QStringLiteral("LoadGridGroup"), QString(), s.error);
     return;
   }
   grid::FlexGridModel& list = *grdLeft_->model();
@@ -417,7 +417,7 @@ void dlgOrderMng::openRecord(const rooms::HotelPtr& record, int orderType, int c
   rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
   if (closeOpenBill && next.unloadDlg) next.unloadDlg(QStringLiteral("dlgOrder"));
   if (!next.showConsumptionBill) {
-    kLog.Error(QStringLiteral("ProcOrder"), QString::number(command), QStringLiteral("no bill window"));
+    kOrderMngLog.Error(QStringLiteral("ProcOrder"), QString::number(command), QStringLiteral("no bill window"));
     return;
   }
   next.showConsumptionBill(record, orderType, command);
@@ -460,7 +460,7 @@ void dlgOrderMng::ProcOrderEx(int operation) {
   }
   const rooms::HotelPtr s = rooms::mdlHotel::GetHotelByCode(settlement, QStringLiteral("v_HotelSFB"), QStringLiteral("BillCode"));
   if (!s) {
-    kLog.Error(QStringLiteral("ProcOrderEx"), settlement, QStringLiteral("settlement not found"));
+    kOrderMngLog.Error(QStringLiteral("ProcOrderEx"), settlement, QStringLiteral("settlement not found"));
     return;
   }
   if (!platform::AskYesNo(QStringLiteral("重新结账[") + s->BillCode +
@@ -476,7 +476,7 @@ void dlgOrderMng::deleteBookings() {
   grid::FlexGridModel& m = *grdLeft_->model();
   const bool freeItems = config_.typeId == 34;
   if (!core::IsValidIdentifier(config_.tableGroup)) {
-    kLog.Error(QStringLiteral("ProcDelBook"), QStringLiteral("strTablName:=") + config_.tableGroup,
+    kOrderMngLog.Error(QStringLiteral("ProcDelBook"), QStringLiteral("strTablName:=") + config_.tableGroup,
                QStringLiteral("the list source is no table"));
     return;
   }

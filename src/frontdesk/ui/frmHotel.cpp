@@ -39,8 +39,8 @@ namespace frontdesk {
 
 namespace {
 
-const core::ModuleLog kLog(QStringLiteral("frmHotel"));
-const QString kForm = QStringLiteral("frmHotel");
+const core::ModuleLog kHotelLog(QStringLiteral("frmHotel"));
+const QString kHotelForm = QStringLiteral("frmHotel");
 constexpr int kLinesGridType = 2104;
 constexpr int kStatusGridType = 2155;
 
@@ -55,7 +55,7 @@ QString rootKey(int id) { return QString::number(id) + QLatin1Char('K'); }
 }  // namespace
 
 frmHotel::frmHotel(params::AccountSessionPtr session, QWidget* parent) : QWidget(parent), session_(std::move(session)) {
-  setObjectName(kForm);
+  setObjectName(kHotelForm);
   setWindowTitle(QStringLiteral("营业操作"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   buildWindow();
@@ -226,15 +226,15 @@ void frmHotel::buildWindow() {
 }
 
 void frmHotel::loadSettings() {
-  pages_[0].group = settingInt(kForm + QStringLiteral("CurObjID0"), 0);
-  pages_[1].group = settingInt(kForm + QStringLiteral("CurObjID1"), 0);
+  pages_[0].group = settingInt(kHotelForm + QStringLiteral("CurObjID0"), 0);
+  pages_[1].group = settingInt(kHotelForm + QStringLiteral("CurObjID1"), 0);
   showState_ = settingInt(QStringLiteral("ShowState"), 1);
   const QString font = core::mdlReg::SettingText(core::mdlReg::ReadAppSetting(QStringLiteral("grdFontSize"), 12));
   if (ParseFontSize(font)) fontSize_ = font;  // a stored size that is no number keeps the default
   fontBold_ = settingInt(QStringLiteral("grdFontBold"), 1);
   rowHeightMin_ = settingInt(QStringLiteral("grdRowHeightMin"), 1000);
   colWidth_ = settingInt(QStringLiteral("grdColWidth"), 1200);
-  gridWidth_ = settingInt(kForm + QStringLiteral("grdPageWidth"), 12000);
+  gridWidth_ = settingInt(kHotelForm + QStringLiteral("grdPageWidth"), 12000);
   const int filterIndex = settingInt(QStringLiteral("HotelSqlState"), 0);
   cmbSQLState_->setCurrentIndex(filterIndex >= 0 && filterIndex < cmbSQLState_->count() ? filterIndex : 0);
   stateFilter_ = cmbSQLState_->currentData().toInt();
@@ -248,18 +248,18 @@ void frmHotel::loadSettings() {
   clock_.SetAutoRefresh(refresh);
   for (Page& p : pages_) p.tiles->setRowHeightMin(rowHeightMin_);
   applyTileFont();
-  SetCurrentPage(settingInt(kForm + QStringLiteral("CurTab"), 0));
+  SetCurrentPage(settingInt(kHotelForm + QStringLiteral("CurTab"), 0));
 }
 
 void frmHotel::saveSettings() {
   using core::mdlReg::WriteAppSetting;
-  WriteAppSetting(kForm + QStringLiteral("CurObjID0"), pages_[0].group);
-  WriteAppSetting(kForm + QStringLiteral("CurObjID1"), pages_[1].group);
-  WriteAppSetting(kForm + QStringLiteral("ShowKD"), stateFilter_);
+  WriteAppSetting(kHotelForm + QStringLiteral("CurObjID0"), pages_[0].group);
+  WriteAppSetting(kHotelForm + QStringLiteral("CurObjID1"), pages_[1].group);
+  WriteAppSetting(kHotelForm + QStringLiteral("ShowKD"), stateFilter_);
   WriteAppSetting(QStringLiteral("HotelSqlState"), cmbSQLState_->currentIndex());
   WriteAppSetting(QStringLiteral("YLJSState"), cmbJSState_->currentIndex());
-  WriteAppSetting(kForm + QStringLiteral("CurTab"), curPage_);
-  WriteAppSetting(kForm + QStringLiteral("grdPageWidth"), gridWidth_);
+  WriteAppSetting(kHotelForm + QStringLiteral("CurTab"), curPage_);
+  WriteAppSetting(kHotelForm + QStringLiteral("grdPageWidth"), gridWidth_);
   WriteAppSetting(QStringLiteral("AutoRefreshTimes"), clock_.AutoRefresh());
 }
 
