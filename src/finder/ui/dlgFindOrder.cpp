@@ -15,8 +15,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
 #include "core/ModuleLog.h"
-#include "core/SeamRegistry.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlReg.h"
@@ -49,8 +50,6 @@ namespace {
 
 const core::ModuleLog kLog(QStringLiteral("dlgFindOrder"));
 
-core::Seam<BillViewer> gBillViewer("finder", "SetBillViewer");
-
 constexpr qint32 kRed = 255;
 
 QString Cell(const grid::FlexGrid& g, int row, const QString& key) {
@@ -73,8 +72,6 @@ bool IsOn(const QString& text) {
 }
 
 }  // namespace
-
-void SetBillViewer(BillViewer viewer) { gBillViewer.Install(std::move(viewer)); }
 
 dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(parent), context_(std::move(context)) {
   setObjectName(QStringLiteral("dlgFindOrder"));
@@ -196,7 +193,13 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, &dlgFindOrder::BeforeEdit, Qt::DirectConnection);
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgFindOrder::ValidateEdit, Qt::DirectConnection);
   connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
-    if (mlngPickMode == 1) ProcInsertSelMtl(false);
+    if (mlngPickMode == 1) return ProcInsertSelMtl(false);
+    // The settle flag and the amount to settle are edited by double click.
+    const int col = grdPage_->Col();
+    if (col >= 0 && (col == grdPage_->ColIndex(QStringLiteral("SFKFlag")) ||
+                     col == grdPage_->ColIndex(QStringLiteral("BCSFMoney"))))
+      return;
+    ProcSeeOrder();
   });
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu();
@@ -453,7 +456,13 @@ void dlgFindOrder::ProcBuildOrder(int msgId) {
   if (platform::MsgBox(QStringLiteral("已经成功生成") + mode.word + QStringLiteral("单，是否查看生成的") + mode.word +
                            QStringLiteral("单"),
                        platform::Buttons::YesNo, platform::Icon::Question) == platform::Yes)
-    if (const BillViewer* viewer = gBillViewer.Use()) (*viewer)(mode.billType, result.bills.last().code);
+  {
+    // The new bill opens in a window of its own; open bill windows stay.
+    bills::clsOrder order;
+    order.Code = result.bills.last().code;
+    order.SetOrderType(mode.billType);
+    bills::OpenBillWindow(order, mode.billType, false, params::mdlSystem::GetOrderTypeMsgID(mode.billType));
+  }
   LoadRsOrderToGrid();
 }
 
@@ -505,13 +514,7 @@ void dlgFindOrder::ShowPopupMenu() {
 void dlgFindOrder::WinCmdMsg(int id) {
   grid::FlexGrid& g = *grdPage_;
   switch (id) {
-    case 1: {
-      if (g.Row() < g.FixedRows()) return;
-      const QString code = Cell(g, g.Row(), QStringLiteral("Code"));
-      if (code.isEmpty()) return;
-      if (const BillViewer* viewer = gBillViewer.Use()) (*viewer)(mlngOrderType, code);
-      return;
-    }
+    case 1: ProcSeeOrder(); return;
     case 4: {
       auto* set = new grid::dlgGridSet(this);
       set->setAttribute(Qt::WA_DeleteOnClose);
@@ -592,6 +595,25 @@ void dlgFindOrder::cmdAudid_Click() {
   if (!check.ok) return;
   if (platform::MsgBox(SettleQuestion(mstrProjName), platform::Buttons::YesNo) != platform::Yes) return;
   if (context_.db) SettleProject(*context_.db, mstrHTCode);
+}
+
+void dlgFindOrder::ProcSeeOrder() {
+  const grid::FlexGrid& g = *grdPage_;
+  int row = g.SelectedRows() > 0 ? g.SelectedRow(0) : g.Row();
+  if (row < g.FixedRows() || row >= g.Rows()) return;
+  if (mlngAuthMode == 1) {
+    // The reviewed record opens in the record editor.
+    platform::Warn(QStringLiteral("【查看】功能暂不可用"));
+    return;
+  }
+  const int codeCol = g.ColIndex(QStringLiteral("Code"));
+  const QString code = (codeCol > 0 ? g.TextMatrix(row, codeCol) : Cell(g, row, QStringLiteral("BillCode"))).trimmed();
+  if (code.isEmpty()) return;
+  bills::clsOrder order;
+  order.Code = code;
+  order.SetOrderType(mlngOrderType);
+  bills::OpenBillWindow(order, mlngOrderType, false, params::mdlSystem::GetOrderTypeMsgID(mlngOrderType),
+                        bills::SeeMode::Find);
 }
 
 void dlgFindOrder::ProcInsertSelMtl(bool withAmounts) {

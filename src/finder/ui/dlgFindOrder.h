@@ -6,8 +6,6 @@
 // bills, and the contract review list (1473). A modeless window owned by
 // the main window; it closes no other window.
 
-#include <functional>
-
 #include <QDialog>
 #include <QString>
 
@@ -37,11 +35,6 @@ struct FinderContext {
   QString userName;
 };
 
-// Opens the bill `code` of `orderType` in a bill window of its own; the
-// bill window installs it (until then it says the window is not there).
-using BillViewer = std::function<void(int orderType, const QString& code)>;
-void SetBillViewer(BillViewer viewer);
-
 class dlgFindOrder final : public QDialog {
   Q_OBJECT
  public:
@@ -63,6 +56,9 @@ class dlgFindOrder final : public QDialog {
   // Receipts (1404) or payments (other ids) from the marked rows.
   void ProcBuildOrder(int msgId);
 
+  // Opens the bill of the first selected row (else the current row) in a
+  // bill window of its own, in find mode; the finder does not track it.
+  void ProcSeeOrder();
   // The commands of the list's pop-up menu: 1 view the bill, 4 grid
   // settings, 5 and 6 generate, 8 attachments, 9 review the item.
   void WinCmdMsg(int id);

@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QtTest>
 
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/clsOrder.h"
 #include "core/DbGlobals.h"
 #include "core/mdlReg.h"
 #include "finder/ui/dlgFindOrder.h"
@@ -22,6 +25,19 @@
 #include "support/ui/DialogDriver.h"
 
 namespace {
+
+// The real bill windows open now, newest last.
+QList<billwindow::ui::dlgOrder*> BillWindows() {
+  QList<billwindow::ui::dlgOrder*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<billwindow::ui::dlgOrder*>(w); b && b->isVisible()) found << b;
+  return found;
+}
+
+void CloseBillWindows() {
+  for (billwindow::ui::dlgOrder* b : BillWindows()) b->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 finder::dlgFindOrder* OpenFinder() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -51,6 +67,7 @@ class TestFinderWindow : public QObject {
   void cleanup();
   void receivablesListGeneratesReceipts();
   void plainFinderKeepsOtherWindows();
+  void rowOpensItsBillInFindMode();
   void contractReviewAndSettlement();
 
  private:
@@ -66,6 +83,7 @@ void TestFinderWindow::init() {
 }
 
 void TestFinderWindow::cleanup() {
+  CloseBillWindows();
   if (auto* w = OpenFinder()) w->close();
   f_.reset();
   desktop_.reset();
@@ -109,10 +127,18 @@ void TestFinderWindow::receivablesListGeneratesReceipts() {
 
   testsupport::ScriptedPrompter prompter;
   prompter.answerMessage(platform::Ok);
-  prompter.answerMessage(platform::No);
+  prompter.answerMessage(platform::Yes);
   w->ProcBuildOrder(1404);
   QCOMPARE(prompter.messageTexts(), (QStringList{"本次收款额为:350是否确认收款？", "已经成功生成收款单，是否查看生成的收款单"}));
   QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From JXC_SFB Where OrderType=81").toInt(), 2);
+  // The last receipt opens in a bill window of its own, editable; the finder stays.
+  const QList<billwindow::ui::dlgOrder*> opened = BillWindows();
+  QCOMPARE(opened.size(), 1);
+  QCOMPARE(opened[0]->editor().OrderType(), 81);
+  QCOMPARE(opened[0]->editor().SeeMode(), 0);
+  QCOMPARE(opened[0]->CodeBox()->text(),
+           shelltest::ShellFixture::scalar("Select Max(Code) From JXC_SFB Where OrderType=81").toString());
+  QVERIFY(w->isVisible());
   QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From JXC_SFDetail").toInt(), 2);
   // Reloaded: the settled bills show what is left.
   QCOMPARE(CellOf(*w, first, "WSFMoney"), QStringLiteral("0"));
@@ -151,6 +177,46 @@ void TestFinderWindow::plainFinderKeepsOtherWindows() {
   QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("OrderListIndex"), 0).toString(), QStringLiteral("1"));
   QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentData().toInt(), 1);
   QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentText(), QStringLiteral("采购订单"));
+}
+
+// 查看 and a double click open the row's bill in find mode; the settle
+// columns are edited by double click and open nothing.
+void TestFinderWindow::rowOpensItsBillInFindMode() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '甲')"));
+  QVERIFY(Delivery(1, "XS-A1", "甲", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  QVERIFY(Delivery(2, "XS-A2", "甲", "C1", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  shell::mdlNav::WinCmdMsg(1404, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  w->LoadRsOrderToGrid();
+  grid::FlexGrid& g = w->List();
+  QCOMPARE(g.Rows() - g.FixedRows(), 2);
+
+  for (const char* key : {"SFKFlag", "BCSFMoney"}) {
+    g.setRow(g.FixedRows());
+    g.setCol(g.ColIndex(QLatin1String(key)));
+    Q_EMIT g.DblClick();
+    QVERIFY2(BillWindows().isEmpty(), key);
+  }
+  g.setCol(g.ColIndex(QStringLiteral("Code")));
+  Q_EMIT g.DblClick();
+  g.setRow(g.FixedRows() + 1);
+  w->WinCmdMsg(1);
+  // Several bills open at once, each on its own code, in find mode.
+  const QList<billwindow::ui::dlgOrder*> opened = BillWindows();
+  QCOMPARE(opened.size(), 2);
+  QStringList codes;
+  for (billwindow::ui::dlgOrder* b : opened) {
+    codes << b->CodeBox()->text();
+    QCOMPARE(b->editor().SeeMode(), 2);
+    QVERIFY(b->windowTitle().endsWith(QStringLiteral("[查找模式]")));
+  }
+  codes.sort();
+  QCOMPARE(codes, (QStringList{"XS-A1", "XS-A2"}));
+  QVERIFY(w->isVisible());
 }
 
 void TestFinderWindow::contractReviewAndSettlement() {

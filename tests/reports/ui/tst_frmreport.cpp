@@ -25,6 +25,8 @@
 #include "bills/clsOrder.h"
 #include "core/db/Recordset.h"
 #include "fields/ui/ControlItems.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "params/ScopeFilters.h"
 #include "reports/ReportRowBill.h"
 #include "reports/mdlRptRemind.h"
 #include "reports/ui/frmReport.h"
@@ -366,14 +368,16 @@ class TestFrmReport : public QObject {
     QVERIFY(SetUpConditionReports(b));
     testsupport::ScriptedPrompter prompter;
     QStringList opened;
-    reports::SetSeeOrderOpener([&opened](const bills::clsOrder& order, int orderType, int) {
-      opened << order.Code + ':' + QString::number(orderType);
+    bills::SetBillWindowOpener([&opened](const bills::clsOrder& order, int listID, bool modal, int msgID,
+                                         bills::SeeMode see) {
+      opened << QStringLiteral("%1:%2:%3:%4:%5").arg(order.Code).arg(listID).arg(modal).arg(msgID).arg(int(see));
     });
     reports::frmReport* w = reports::mdlRpt::ShowReport(908, true);
     QVERIFY(w->RunReport());
     QCOMPARE(w->ResultGrid()->rowCount(), 2);
     Q_EMIT w->ResultGrid()->cellDoubleClicked(1, 0);
-    QCOMPARE(opened, QStringList{QStringLiteral("YD2:66")});
+    // Read-only, modeless, with the message id of its kind.
+    QCOMPARE(opened, QStringList{QStringLiteral("YD2:66:0:%1:1").arg(params::mdlSystem::GetOrderTypeMsgID(66))});
     // Rows without an order type name no bill.
     QTreeWidgetItem* plain = TreeItem(w, QStringLiteral("预订明细"));
     w->Tree()->setCurrentItem(plain);
@@ -382,7 +386,7 @@ class TestFrmReport : public QObject {
     QVERIFY(w->ResultGrid()->rowCount() > 0);
     QVERIFY(!w->SeeOrder(0));
     QCOMPARE(opened.size(), 1);
-    reports::SetSeeOrderOpener(nullptr);
+    bills::SetBillWindowOpener(nullptr);
     DeleteWindow(w);
   }
 
