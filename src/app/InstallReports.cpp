@@ -5,6 +5,9 @@
 #include "app/InstallServices.h"
 
 #include "core/Decimal.h"
+#include "core/Globals.h"
+#include "core/mdlFile.h"
+#include "reports/ShippedTemplates.h"
 #include "reports/ui/frmReport.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
@@ -39,6 +42,13 @@ void InstallReports() {
     reports::mdlRpt::ShowRemindNow();
     return true;
   });
+}
+
+void InstallReportTemplates() {
+  const reports::TemplateInstall r = reports::InstallShippedTemplates(core::gDftPathRpt);
+  for (const QString& failure : r.failed)
+    core::mdlFile::WriteErrorLog(QStringLiteral("mdlRpt"), QStringLiteral("InstallReportTemplates"), core::gDftPathRpt,
+                                 failure);
 }
 
 }  // namespace app

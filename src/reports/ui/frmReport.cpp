@@ -1,5 +1,7 @@
 #include "reports/ui/frmReport.h"
 
+#include "grid/FlexGridModel.h"
+
 #include <functional>
 
 #include <QApplication>
@@ -726,7 +728,8 @@ void frmReport::PreviewReport() {
   ReportJob job(path);
   job.SetRecordsets(nullptr, result_);
   job.SetHeader(BuildHeaderRow(*core::gDbAdo, begin, frame.end, params::gUserName, platform::Today()));
-  job.SetParms(h.parms, def_->Name);
+  printGrid_ = PrintGridOf(*result_, def_->GridType);
+  job.SetParms(h.parms, def_->Name, printGrid_.get());
   job.Preview(false);
 }
 

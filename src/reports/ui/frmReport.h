@@ -5,6 +5,7 @@
 // to reminder mode.
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include <QWidget>
@@ -26,6 +27,9 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace grid {
+class FlexGridModel;
+}
 namespace fields {
 class ControlItem;
 class ControlItems;
@@ -142,6 +146,8 @@ class frmReport : public QWidget {
   std::optional<AnlyDefinition> def_;
   core::RecordsetPtr result_;
   QVariantHash anlyParms_;
+  // The result as the grid a grid-copy template copies; kept while a preview may show it.
+  std::shared_ptr<grid::FlexGridModel> printGrid_;
 
   QTreeWidget* tree_ = nullptr;
   QCheckBox* chkShowRemind_ = nullptr;
