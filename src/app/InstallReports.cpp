@@ -8,6 +8,8 @@
 #include "core/Globals.h"
 #include "core/mdlFile.h"
 #include "reports/ShippedTemplates.h"
+#include "reports/templates/PrintTarget.h"
+#include "reports/ui/QtPrintTarget.h"
 #include "reports/ui/frmReport.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
@@ -26,6 +28,9 @@ void InstallReports() {
     reports::mdlRpt::ShowReportWindow(anlyType, table, rptIndex, showNav, debugParm);
   };
   shell::Hooks().showRemind = [] { reports::mdlRpt::ShowRemind(); };
+  // Previews, designs and prints go to the template window and the machine's printers.
+  static reports::ui::QtPrintTarget target;
+  reports::SetPrintTarget(&target);
   Register(1177, [](const CommandContext&) {
     reports::mdlRpt::ShowReport(1, true);
     return true;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +18,11 @@
 
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcNextOrder.h"
+#include "bills/mdlJxcPrint.h"
+#include "core/Globals.h"
+#include "reports/ReportHandOff.h"
+#include "reports/ReportJob.h"
+#include "reports/templates/TabFormat.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -24,6 +30,7 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "finder/ContractReview.h"
+#include "finder/FinderPrint.h"
 #include "finder/InputModes.h"
 #include "finder/ui/FinderGrids.h"
 #include "finder/Settlement.h"
@@ -103,7 +110,19 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   connect(action("FindOrder", QStringLiteral("查找")), &QAction::triggered, this, &dlgFindOrder::LoadRsOrderToGrid);
   action("Export", QStringLiteral("导出"))->setToolTip(QStringLiteral("导出到Excel"));
   tbrTop_->addSeparator();
-  action("PrintPreview", QStringLiteral("套打"));
+  QAction* print = action("PrintPreview", QStringLiteral("套打"));
+  connect(print, &QAction::triggered, this, [this] { PrintOrderList(true, 0); });
+  auto* printMenu = new QMenu(this);
+  const auto printItem = [&](const char* key, const QString& caption, std::function<void()> run) {
+    QAction* a = printMenu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(key));
+    connect(a, &QAction::triggered, this, std::move(run));
+  };
+  printItem("PrintList", QStringLiteral("打印所有"), [this] { ProcPrintPreview(0); });
+  printItem("PrintAll", QStringLiteral("套打所有"), [this] { PrintOrderList(true, 0); });
+  printItem("PrintSel", QStringLiteral("套打选中"), [this] { PrintOrderList(false, 0); });
+  printItem("PrintSet", QStringLiteral("报表设置"), [this] { PrintOrderList(false, 1); });
+  print->setMenu(printMenu);
   QAction* set = action("Set", QStringLiteral("设置"));
   auto* setMenu = new QMenu(this);
   QAction* setOrderList = setMenu->addAction(QStringLiteral("设置显示订单"));
@@ -114,8 +133,8 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   build_->setToolTip(QStringLiteral("自动生成收付款单"));
   connect(build_, &QAction::triggered, this, [this] { ProcBuildOrder(mlngMsgID); });
   connect(action("Exit", QStringLiteral("退出")), &QAction::triggered, this, &QDialog::close);
-  // Export and printing belong to the export wizard and the report engine.
-  for (const char* key : {"Export", "PrintPreview"}) {
+  // Export belongs to the export wizard.
+  for (const char* key : {"Export"}) {
     QAction* a = tbrTop_->findChild<QAction*>(QString::fromLatin1(key));
     if (!a) continue;
     connect(a, &QAction::triggered, this, [a] {
@@ -365,6 +384,7 @@ void dlgFindOrder::LoadRsOrderToGrid() {
   const SqlPiece q = FinderQuery(f);
   if (q.isEmpty()) return kLog.Error(QStringLiteral("LoadRsOrderToGrid"), f.table, QStringLiteral("no table"));
   mstrLastSql = q.text;
+  mLastParams = q.params;
   grid::mdlGridEx::LoadGridBySQL(*grdPage_, *context_.db, q.text, true, 0, false, q.params);
   if (mlngMsgID != 0 && mlngAuthMode != 1 && mlngPickMode != 1) {
     UpdateWSFMoney();
@@ -595,6 +615,70 @@ void dlgFindOrder::cmdAudid_Click() {
   if (!check.ok) return;
   if (platform::MsgBox(SettleQuestion(mstrProjName), platform::Buttons::YesNo) != platform::Yes) return;
   if (context_.db) SettleProject(*context_.db, mstrHTCode);
+}
+
+void dlgFindOrder::PrintOrderList(bool selectAll, int kind) {
+  const QString path = FinderTemplatePath(core::gDftPathRpt, mstrParentPath, mstrRptFileName);
+  if (path.isEmpty() || !QFileInfo::exists(path)) {
+    platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    return;
+  }
+  reports::ReportJob job(path);
+  if (kind == 1) {
+    job.Design(false);
+    return;
+  }
+  reports::Sheet sheet;
+  const reports::tabformat::ReadResult read = reports::tabformat::LoadFile(path, sheet);
+  if (!read.ok) return kLog.Error(QStringLiteral("PrintOrderList"), path, read.error);
+  // A header-and-detail template prints one bill; template printing takes grouped templates only.
+  if (sheet.UserNumber(1, 1) == 1) {
+    platform::Warn(QStringLiteral("系统检测到该报表为主从报表，套打只能打印分组报表形式报表！"));
+    return;
+  }
+  grid::FlexGrid& g = *grdPage_;
+  if (selectAll && g.Rows() > g.FixedRows()) g.model()->SelectRowRange(g.FixedRows(), g.Rows() - 1, true);
+  QStringList codes;
+  for (int n = 0; n < g.SelectedRows(); ++n) {
+    const QString code = Cell(g, g.SelectedRow(n), QStringLiteral("Code")).trimmed();
+    if (!code.isEmpty()) codes << code;
+  }
+  if (codes.isEmpty()) {
+    platform::Warn(QStringLiteral("请选中要打印的单据！"));
+    return;
+  }
+  const SqlPiece lines = SetPrintQuery(codes);
+  const core::RecordsetPtr rs = context_.db->OpenRecordset(lines.text, lines.params);
+  if (!rs) return kLog.Error(QStringLiteral("PrintOrderList"), QString(), context_.db->LastError());
+  QHash<QString, QString> parms;
+  bills::mdlJxc::BuildRptParm(parms, bills::clsOrder(), mlngOrderType, QString());
+  job.SetRecordsets(nullptr, rs);
+  job.SetParms(parms);
+  job.Preview(false);
+}
+
+void dlgFindOrder::ProcPrintPreview(int viewKind) {
+  const QString path = FinderTemplatePath(core::gDftPathRpt, mstrParentPath, mstrRptFileName);
+  if (path.isEmpty() || !QFileInfo::exists(path)) {
+    platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请选择相应的报表文件！"));
+    return;
+  }
+  const ListPrintPeriod period =
+      ListPrintPeriodOf(dtpStart_->date().toString(QStringLiteral("yyyy-MM-dd")), dtpEnd_->date());
+  // The header row lives in the job only: nothing is written to Anly_SqlContent.
+  const reports::DataTable header =
+      reports::BuildHeaderRow(*context_.db, period.beginText, period.end, context_.userName, platform::Today());
+  const reports::HandOffParms h =
+      reports::BuildPrintParms(*context_.db, {}, period.beginText, period.end, context_.userName);
+  if (!h.ok) return platform::Warn(h.error);
+  core::RecordsetPtr rows;
+  if (!mstrLastSql.isEmpty()) rows = context_.db->OpenRecordset(mstrLastSql, mLastParams);
+  reports::ReportJob job(path);
+  job.SetRecordsets(nullptr, rows);
+  job.SetHeader(header);
+  job.SetParms(h.parms, QString(), grdPage_->model());
+  if (viewKind == 1) job.Design(false);
+  else job.Preview(false);
 }
 
 void dlgFindOrder::ProcSeeOrder() {

@@ -56,6 +56,12 @@ class dlgFindOrder final : public QDialog {
   // Receipts (1404) or payments (other ids) from the marked rows.
   void ProcBuildOrder(int msgId);
 
+  // Template printing of the bills of the list (all of them first with
+  // selectAll) through a grouped template: kind 0 previews, 1 designs.
+  void PrintOrderList(bool selectAll, int kind);
+  // The list of the last search through the kind's template with the period
+  // and the operator: view kind 0 previews, 1 designs.
+  void ProcPrintPreview(int viewKind);
   // Opens the bill of the first selected row (else the current row) in a
   // bill window of its own, in find mode; the finder does not track it.
   void ProcSeeOrder();
@@ -106,6 +112,7 @@ class dlgFindOrder final : public QDialog {
   QString mstrRptFileName;
   QString mstrParentPath;
   QString mstrLastSql;
+  QVariantList mLastParams;
   bool loaded_ = false;
   bool keepType_ = false;  // opened as the list last used
   QString mstrPickField;

@@ -12,6 +12,8 @@
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/clsOrder.h"
 #include "core/DbGlobals.h"
+#include "core/Globals.h"
+#include "reports/ui/frmPreview.h"
 #include "core/mdlReg.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/ui/FlexGrid.h"
@@ -37,6 +39,20 @@ QList<billwindow::ui::dlgOrder*> BillWindows() {
 void CloseBillWindows() {
   for (billwindow::ui::dlgOrder* b : BillWindows()) b->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The template windows open now.
+QList<reports::ui::frmPreview*> Previews() {
+  QList<reports::ui::frmPreview*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<reports::ui::frmPreview*>(w); p && p->isVisible()) found << p;
+  return found;
+}
+
+bool WriteTemplate(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("tvbath-report 1\n" + text) > 0;
 }
 
 finder::dlgFindOrder* OpenFinder() {
@@ -68,6 +84,7 @@ class TestFinderWindow : public QObject {
   void receivablesListGeneratesReceipts();
   void plainFinderKeepsOtherWindows();
   void rowOpensItsBillInFindMode();
+  void printingTheList();
   void contractReviewAndSettlement();
 
  private:
@@ -84,6 +101,7 @@ void TestFinderWindow::init() {
 
 void TestFinderWindow::cleanup() {
   CloseBillWindows();
+  for (reports::ui::frmPreview* p : Previews()) p->close();
   if (auto* w = OpenFinder()) w->close();
   f_.reset();
   desktop_.reset();
@@ -217,6 +235,64 @@ void TestFinderWindow::rowOpensItsBillInFindMode() {
   codes.sort();
   QCOMPARE(codes, (QStringList{"XS-A1", "XS-A2"}));
   QVERIFY(w->isVisible());
+}
+
+// 套打 prints the chosen bills' lines through a grouped template; 打印所有
+// prints the list with the period and the operator.
+void TestFinderWindow::printingTheList() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '甲')"));
+  QVERIFY(Delivery(1, "XS-A1", "甲", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  QVERIFY(Delivery(2, "XS'A2", "甲", "C1", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  for (int i = 1; i <= 3; ++i)
+    QVERIFY(shelltest::ShellFixture::exec("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CLName) Values (?, ?, ?, ?)",
+                                          {i, i == 1 ? "XS-A1" : "XS'A2", i, QStringLiteral("货品%1").arg(i)}));
+  shell::mdlNav::WinCmdMsg(1404, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  w->LoadRsOrderToGrid();
+  QCOMPARE(w->List().Rows() - w->List().FixedRows(), 2);
+  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/销售出库单.tab");
+  QFile::remove(path);
+
+  testsupport::ScriptedPrompter prompter;
+  w->PrintOrderList(true, 0);
+  QCOMPARE(prompter.messageTexts(),
+           QStringList{QStringLiteral("报表文件[%1]不存在，请在样式设计中选择相应的报表文件！").arg(path)});
+  QVERIFY(WriteTemplate(path, "sheet rows=2 cols=1 detail=2-2\ncell A1 user-number=1\ncell A2 formula=\"=[CLName]\"\n"));
+  prompter.clear();
+  w->PrintOrderList(true, 0);
+  QCOMPARE(prompter.messageTexts(), QStringList{"系统检测到该报表为主从报表，套打只能打印分组报表形式报表！"});
+  QVERIFY(Previews().isEmpty());
+
+  // A grouped template: every line of the chosen bills, bill by bill.
+  QVERIFY(WriteTemplate(path, "sheet rows=2 cols=2 detail=2-2\ncell A1 user-string=\"l_corpname\"\n"
+                              "cell A2 formula=\"=[BillCode]\"\ncell B2 formula=\"=[CLName]\"\n"));
+  prompter.clear();
+  w->PrintOrderList(true, 0);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(Previews().size(), 1);
+  auto report = Previews().first()->Document().Filled();
+  QVERIFY(report);
+  QCOMPARE(report->Detail().RecordCount(), 3);
+  QCOMPARE(report->DisplayText(2, 1), QStringLiteral("XS'A2"));
+  Previews().first()->close();
+
+  // The list with its period; the header row is not written to the table.
+  QVERIFY(WriteTemplate(path, "sheet rows=3 cols=2 detail=3-3\ncell A1 user-number=1 user-string=\"begindate\"\n"
+                              "cell B1 user-string=\"enddate\"\ncell A2 formula=\"=[BillMan]\"\n"
+                              "cell A3 formula=\"=[Code]\"\n"));
+  w->ProcPrintPreview(0);
+  QCOMPARE(Previews().size(), 1);
+  report = Previews().first()->Document().Filled();
+  QVERIFY(report);
+  QCOMPARE(report->DisplayText(1, 1), QStringLiteral("2024-03-01 00:00:00"));
+  QCOMPARE(report->DisplayText(1, 2), QStringLiteral("2024-03-31 23:59:59"));
+  QCOMPARE(report->DisplayText(2, 1), QStringLiteral("Admin"));
+  QCOMPARE(report->Detail().RecordCount(), 2);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From Anly_SqlContent").toInt(), 0);
 }
 
 void TestFinderWindow::contractReviewAndSettlement() {
