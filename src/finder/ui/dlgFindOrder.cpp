@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +37,9 @@
 #include "finder/Settlement.h"
 #include "finder/SettlementBooks.h"
 #include "finder/ui/dlgInput.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
+#include "fields/ui/mdlControlBuild.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/dlgGridSet.h"
 #include "grid/GridTypes.h"
@@ -168,7 +172,15 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   filters->addWidget(chkShowDel_);
   filters->addWidget(new QLabel(QStringLiteral("单号："), this));
   filters->addWidget(txtCode_);
+  cmdSql_ = new QPushButton(QStringLiteral("设置过滤条件"), this);
+  cmdSql_->setObjectName(QStringLiteral("cmdSql"));
+  filters->addWidget(cmdSql_);
   filters->addStretch();
+  connect(cmdSql_, &QPushButton::clicked, this, &dlgFindOrder::ToggleFilterPanel);
+  // The filter panel: the kind's search fields, placed by their rows.
+  frameLine_ = new QWidget(this);
+  frameLine_->setObjectName(QStringLiteral("frameLine"));
+  frameLine_->hide();
 
   frameHT_ = new QWidget(this);
   frameHT_->setObjectName(QStringLiteral("frameHT"));
@@ -203,6 +215,7 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   all->addLayout(top);
   all->addLayout(filters);
   all->addWidget(frameHT_);
+  all->addWidget(frameLine_);
   all->addWidget(grdPage_, 1);
   all->addWidget(grdSum_);
   resize(900, 560);
@@ -348,7 +361,38 @@ void dlgFindOrder::LoadOrderList() {
   if (cmbType_->findData(mlngOrderType) < 0) cmbType_->setCurrentIndex(-1);
 }
 
+void dlgFindOrder::ToggleFilterPanel() {
+  mbShowSql = !mbShowSql;
+  cmdSql_->setText(mbShowSql ? QStringLiteral("隐藏过滤条件") : QStringLiteral("设置过滤条件"));
+  InitDynamicControl();
+}
+
+void dlgFindOrder::HideFilterPanel() {
+  mbShowSql = false;
+  frameLine_->hide();
+  cmdSql_->setText(QStringLiteral("设置过滤条件"));
+}
+
+void dlgFindOrder::InitDynamicControl() {
+  delete mCtrlItems_;  // removes the controls from the panel
+  mCtrlItems_ = nullptr;
+  frameLine_->setVisible(mbShowSql);
+  if (!mbShowSql || !context_.sysDb) return;
+  const core::RecordsetPtr rs = context_.sysDb->OpenRecordset(
+      QStringLiteral("Select * From OrderListField  Where ObjID=? Order By Row,Col"), {mlngOrderType});
+  if (!rs) return kLog.Error(QStringLiteral("InitDynamicControl"), QString(), context_.sysDb->LastError());
+  mCtrlItems_ = new fields::ControlItems(this);
+  mCtrlItems_->SetForm(this, frameLine_);
+  if (rs->Eof()) return;
+  fields::mdlControl::InitControls(*mCtrlItems_, *rs);
+  int bottom = 0;
+  for (const QWidget* child : frameLine_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    bottom = std::max(bottom, child->geometry().bottom());
+  frameLine_->setMinimumHeight(bottom + 6);
+}
+
 void dlgFindOrder::SelectType(int orderType) {
+  HideFilterPanel();
   mlngOrderType = orderType;
   mlngGridType = GetOrderGridType(orderType);
   InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
@@ -381,6 +425,25 @@ void dlgFindOrder::LoadRsOrderToGrid() {
   f.voidOnly = chkShowDel_->isChecked();
   f.msgId = mlngMsgID;
   f.authMode = mlngAuthMode == 1;
+  f.showPanel = mbShowSql && mCtrlItems_;
+  for (int i = 1; f.showPanel && i <= mCtrlItems_->Count(); ++i) {
+    const fields::ControlItem* item = mCtrlItems_->Item(i);
+    if (!item) continue;
+    PanelInput in;
+    in.field = item->FieldName;
+    if (item->cmbBox) {
+      in.kind = PanelInput::Kind::ComboBox;
+      in.text = item->cmbBox->currentText();
+      bool number = false;
+      const qint64 chosen = item->cmbBox->currentData().toLongLong(&number);
+      if (number && item->cmbBox->currentIndex() >= 0) in.chosen = chosen;
+    } else if (item->txtBox) {
+      in.text = item->txtBox->text();
+    } else {
+      in.kind = PanelInput::Kind::Other;
+    }
+    f.panel << in;
+  }
   const SqlPiece q = FinderQuery(f);
   if (q.isEmpty()) return kLog.Error(QStringLiteral("LoadRsOrderToGrid"), f.table, QStringLiteral("no table"));
   mstrLastSql = q.text;

@@ -26,6 +26,9 @@ class DbTool;
 namespace grid {
 class FlexGrid;
 }
+namespace fields {
+class ControlItems;
+}
 
 namespace finder {
 
@@ -62,6 +65,10 @@ class dlgFindOrder final : public QDialog {
   // The list of the last search through the kind's template with the period
   // and the operator: view kind 0 previews, 1 designs.
   void ProcPrintPreview(int viewKind);
+  // Shows or hides the filter panel (设置过滤条件 / 隐藏过滤条件); a shown
+  // panel's filled fields narrow the search.
+  void ToggleFilterPanel();
+  fields::ControlItems* FilterControls() const { return mCtrlItems_; }
   // Opens the bill of the first selected row (else the current row) in a
   // bill window of its own, in find mode; the finder does not track it.
   void ProcSeeOrder();
@@ -100,6 +107,8 @@ class dlgFindOrder final : public QDialog {
   void SaveSettings();
   void ShowPopupMenu();
   void LoadReviewList();
+  void InitDynamicControl();
+  void HideFilterPanel();
 
   FinderContext context_;
   int mlngOrderType = 0;
@@ -112,6 +121,10 @@ class dlgFindOrder final : public QDialog {
   QString mstrRptFileName;
   QString mstrParentPath;
   QString mstrLastSql;
+  bool mbShowSql = false;
+  QWidget* frameLine_ = nullptr;
+  class QPushButton* cmdSql_ = nullptr;
+  fields::ControlItems* mCtrlItems_ = nullptr;
   QVariantList mLastParams;
   bool loaded_ = false;
   bool keepType_ = false;  // opened as the list last used

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
@@ -15,6 +16,8 @@
 #include "core/Globals.h"
 #include "reports/ui/frmPreview.h"
 #include "core/mdlReg.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/ui/FlexGrid.h"
 #include "shell/ui/frmMain.h"
@@ -85,6 +88,7 @@ class TestFinderWindow : public QObject {
   void plainFinderKeepsOtherWindows();
   void rowOpensItsBillInFindMode();
   void printingTheList();
+  void filterPanelNarrowsTheSearch();
   void contractReviewAndSettlement();
 
  private:
@@ -293,6 +297,45 @@ void TestFinderWindow::printingTheList() {
   QCOMPARE(report->DisplayText(2, 1), QStringLiteral("Admin"));
   QCOMPARE(report->Detail().RecordCount(), 2);
   QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From Anly_SqlContent").toInt(), 0);
+}
+
+// 设置过滤条件 shows the kind's search fields; a filled field narrows the
+// search while the panel is shown, and choosing another kind hides it.
+void TestFinderWindow::filterPanelNarrowsTheSearch() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(Delivery(1, "XS-A1", "O'Brien", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  QVERIFY(Delivery(2, "XS-B1", "乙", "C2", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  shell::mdlNav::WinCmdMsg(1606, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  auto* types = w->findChild<QComboBox*>("cmbType");
+  const int sales = types->findData(41);
+  QVERIFY(sales >= 0);
+  types->setCurrentIndex(sales);
+  Q_EMIT types->activated(sales);
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  auto* cmdSql = w->findChild<QPushButton*>("cmdSql");
+  QVERIFY(cmdSql);
+  QCOMPARE(cmdSql->text(), QStringLiteral("设置过滤条件"));
+  cmdSql->click();
+  QCOMPARE(cmdSql->text(), QStringLiteral("隐藏过滤条件"));
+  QVERIFY(w->findChild<QWidget*>("frameLine")->isVisible());
+  fields::ControlItem* customer = w->FilterControls() ? w->FilterControls()->GetItem(QStringLiteral("customer")) : nullptr;
+  QVERIFY(customer && customer->txtBox);
+  customer->txtBox->setText(QStringLiteral("O'Brien"));
+  w->LoadRsOrderToGrid();
+  QCOMPARE(w->List().Rows() - w->List().FixedRows(), 1);
+  QCOMPARE(CellOf(*w, w->List().FixedRows(), "Code"), QStringLiteral("XS-A1"));
+  // Hidden, the panel takes no part.
+  cmdSql->click();
+  QVERIFY(!w->findChild<QWidget*>("frameLine")->isVisible());
+  w->LoadRsOrderToGrid();
+  QCOMPARE(w->List().Rows() - w->List().FixedRows(), 2);
+  cmdSql->click();
+  Q_EMIT types->activated(sales);
+  QVERIFY(!w->findChild<QWidget*>("frameLine")->isVisible());
+  QCOMPARE(cmdSql->text(), QStringLiteral("设置过滤条件"));
 }
 
 void TestFinderWindow::contractReviewAndSettlement() {
