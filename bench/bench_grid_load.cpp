@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTableView>
 
-#include "grid/FlexGrid.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/FlexGridModel.h"
 
 namespace {
