@@ -23,12 +23,12 @@ void InstallBillWindow() {
     }
     billwindow::ui::ShowOrderDlg(CurrentSession(), *core::gDbSys, orderListID, roleID);
   };
-  bills::SetBillWindowOpener([](const bills::clsOrder& order, int orderListID, bool modal, int msgID) {
+  bills::SetBillWindowOpener([](const bills::clsOrder& order, int orderListID, bool modal, int msgID, bills::SeeMode see) {
     if (!Ready()) {
       shell::CommandRegistry::ShowNotAvailable(orderListID, order.OrderCaption);
       return;
     }
-    billwindow::ui::ShowBillWindow(CurrentSession(), *core::gDbSys, order, orderListID, modal, msgID);
+    billwindow::ui::ShowBillWindow(CurrentSession(), *core::gDbSys, order, orderListID, modal, msgID, int(see));
   });
 }
 

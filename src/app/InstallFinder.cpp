@@ -1,6 +1,7 @@
 // The order finder and the prompt boxes: the input box answers the grid's
 // batch-change prompt, the finder opens for its commands, both on the open
-// account set of the current session.
+// account set of the current session. The finder opens bills through the
+// bill window's opener (InstallBillWindow).
 
 #include <optional>
 
@@ -13,7 +14,6 @@
 #include "finder/ui/BatchEditPrompt.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/GridHooks.h"
-#include "shell/CommandRegistry.h"
 #include "shell/ui/frmMain.h"
 #include "shell/mdlNav.h"
 
@@ -55,10 +55,6 @@ void InstallFinder() {
     return finder::AskBatchEdit({&session->db(), core::gDbSys.get(), session->user().name}, request);
   });
   shell::mdlNav::Services().showFinder = ShowFinder;
-  // The bill window opens a generated bill once it is built.
-  finder::SetBillViewer([](int, const QString&) {
-    shell::CommandRegistry::ShowNotAvailable(0, QStringLiteral("单据窗口"));
-  });
 }
 
 }  // namespace app

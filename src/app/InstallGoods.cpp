@@ -18,7 +18,7 @@ void InstallGoods() {
   goods::SetParmsProvider(goods::ParmsOfAccountSet);
   grid::SetGoodsLineServices(goods::GridGoodsLineServices());
   grid::SetSizeGroupSource(&goods::mdlJxc::SizeGroupSizes);
-  bills::SetBillWindowOpener([](const bills::clsOrder& order, int orderListID, bool, int) {
+  bills::SetBillWindowOpener([](const bills::clsOrder& order, int orderListID, bool, int, bills::SeeMode) {
     shell::CommandRegistry::ShowNotAvailable(orderListID, order.OrderCaption);
   });
 }

@@ -1,17 +1,15 @@
 // The report browser's openers: the main window's report commands, the
-// module dispatcher's report services, the reminder timer's hook and the
-// read-only bill window a result row opens.
+// module dispatcher's report services and the reminder timer's hook. A
+// result row opens its bill through the bill window's opener.
 
-#include "app/AccountSessions.h"
 #include "app/InstallServices.h"
 
-#include <QApplication>
-
-#include "billwindow/ui/dlgOrder.h"
-#include "bills/clsOrder.h"
-#include "core/DbGlobals.h"
 #include "core/Decimal.h"
-#include "reports/ReportRowBill.h"
+#include "core/Globals.h"
+#include "core/mdlFile.h"
+#include "reports/ShippedTemplates.h"
+#include "reports/templates/PrintTarget.h"
+#include "reports/ui/QtPrintTarget.h"
 #include "reports/ui/frmReport.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
@@ -30,23 +28,9 @@ void InstallReports() {
     reports::mdlRpt::ShowReportWindow(anlyType, table, rptIndex, showNav, debugParm);
   };
   shell::Hooks().showRemind = [] { reports::mdlRpt::ShowRemind(); };
-  reports::SetSeeOrderOpener([](const bills::clsOrder& order, int orderType, int msgID) {
-    if (!CurrentSession() || !core::gDbSys) {
-      shell::CommandRegistry::ShowNotAvailable(msgID, order.OrderCaption);
-      return;
-    }
-    QWidget* owner = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("frmReport") && w->isVisible()) owner = w;
-    auto* w = new billwindow::ui::dlgOrder(*CurrentSession(), *core::gDbSys, owner);
-    w->keepSession = CurrentSession();
-    if (owner) w->setWindowFlag(Qt::Window);
-    w->Init(std::make_shared<bills::clsOrder>(order), orderType, 0, 0, {});
-    w->SetMsgID(msgID);
-    w->SetSeeMode(1);  // seen from a report: read-only
-    w->LoadWindow();
-    w->show();
-  });
+  // Previews, designs and prints go to the template window and the machine's printers.
+  static reports::ui::QtPrintTarget target;
+  reports::SetPrintTarget(&target);
   Register(1177, [](const CommandContext&) {
     reports::mdlRpt::ShowReport(1, true);
     return true;
@@ -63,6 +47,13 @@ void InstallReports() {
     reports::mdlRpt::ShowRemindNow();
     return true;
   });
+}
+
+void InstallReportTemplates() {
+  const reports::TemplateInstall r = reports::InstallShippedTemplates(core::gDftPathRpt);
+  for (const QString& failure : r.failed)
+    core::mdlFile::WriteErrorLog(QStringLiteral("mdlRpt"), QStringLiteral("InstallReportTemplates"), core::gDftPathRpt,
+                                 failure);
 }
 
 }  // namespace app

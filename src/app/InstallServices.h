@@ -35,6 +35,9 @@ void InstallUi();
 // The report browser's commands, the dispatcher's report services and the
 // reminder hook (InstallReports.cpp).
 void InstallReports();
+// The shipped report templates missing from the report folder, written once
+// the settings name that folder (InstallReports.cpp).
+void InstallReportTemplates();
 
 // dictionaries and trees:
 // The dictionary editor, the type settings and the tree loader's goods order (InstallTrees.cpp).

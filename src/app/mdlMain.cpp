@@ -62,6 +62,7 @@ RoadResult RunStartup(const RoadOptions& options) {
   const bool initialised = mdlSystem::InitSysInfo();
   QCoreApplication::processEvents();
   if (!initialised || core::ProgramEnded()) return ended(r);
+  InstallReportTemplates();
 
   shell::frmMain* main = shell::frmMain::Load();
   splash.reset();

@@ -19,12 +19,13 @@ namespace bills {
 
 namespace {
 core::Seam<BillWindowOpener> gOpener("bills", "SetBillWindowOpener");
-void openBill(const clsOrder& order, int id, bool modal, int msgID) {
-  if (const BillWindowOpener* open = gOpener.Use()) (*open)(order, id, modal, msgID);
-}
 }  // namespace
 
 void SetBillWindowOpener(BillWindowOpener f) { gOpener.Install(std::move(f)); }
+
+void OpenBillWindow(const clsOrder& order, int orderListID, bool modal, int msgID, SeeMode seeMode) {
+  if (const BillWindowOpener* open = gOpener.Use()) (*open)(order, orderListID, modal, msgID, seeMode);
+}
 
 namespace mdlJxc {
 
@@ -219,18 +220,18 @@ goods::Outcome BuildNextOrder(const clsOrder& source, int newType, goods::LineGr
     case Kind::A:
     case Kind::B:
       done.notes << QStringLiteral("已经成功生成[") + info.Caption + QStringLiteral("]，还有部分信息未完善，请继续完善并保存");
-      openBill(n, newType, false, 0);
+      OpenBillWindow(n, newType, false, 0);
       break;
-    case Kind::C: openBill(n, newType, false, 0); break;
+    case Kind::C: OpenBillWindow(n, newType, false, 0); break;
     case Kind::D:
       if (fromProduction) {
         done.notes << QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善");
-        openBill(n, newType, true, 0);
+        OpenBillWindow(n, newType, true, 0);
       }
       break;
     case Kind::E:
       done.notes << QStringLiteral("已经成功生成采购订单，还有供应商信息未完善，请继续完善");
-      openBill(n, newType, true, 0);
+      OpenBillWindow(n, newType, true, 0);
       break;
     case Kind::None: break;
   }
@@ -270,7 +271,7 @@ goods::Outcome BuildUsageOrder(goods::LineGrid& reportGrid) {
     goods::kJxcLog.Error(QStringLiteral("BuildRelOrder"), QString(), db->LastError());
     return goods::Outcome::Failed(buildFailed(info.Caption));
   }
-  openBill(n, Code(OrderType::GoodsUsage), false, Code(OrderType::GoodsUsage));
+  OpenBillWindow(n, Code(OrderType::GoodsUsage), false, Code(OrderType::GoodsUsage));
   return goods::Outcome::Done();
 }
 

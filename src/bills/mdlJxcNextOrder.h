@@ -34,11 +34,20 @@ class OperMenu {
   virtual void SetVisible(bool on) = 0;
 };
 
+// How a bill window shows its bill: editable, read-only (buttons that change
+// the bill hidden, header and lines locked) or for finding (editable, the
+// caption says so).
+enum class SeeMode : int { Normal = 0, ReadOnly = 1, Find = 2 };
+
 // Opens a bill window on a bill: the header, the OrderList row it opens as,
-// modal or not, and the message id to set (0 none). A seam: the program
-// installs it at start-up; used without one it names the missing service.
-using BillWindowOpener = std::function<void(const clsOrder& order, int orderListID, bool modal, int msgID)>;
+// modal or not, the message id to set (0 none) and how it shows the bill.
+// A seam: the program installs it at start-up; used without one it names
+// the missing service.
+using BillWindowOpener =
+    std::function<void(const clsOrder& order, int orderListID, bool modal, int msgID, SeeMode seeMode)>;
 void SetBillWindowOpener(BillWindowOpener opener);
+// Opens the bill through the installed opener.
+void OpenBillWindow(const clsOrder& order, int orderListID, bool modal, int msgID, SeeMode seeMode = SeeMode::Normal);
 
 namespace mdlJxc {
 

@@ -4,6 +4,9 @@
 
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
+#include "grid/FlexGridModel.h"
+#include "grid/mdlGridExLoad.h"
+#include "grid/mdlGridExSetup.h"
 
 namespace reports {
 
@@ -62,6 +65,26 @@ DataTable BuildHeaderRow(core::DbTool& account, const QString& beginText, const 
     t.SetValue(0, QStringLiteral("TotalPrice"), totals->second);
   }
   return t;
+}
+
+std::unique_ptr<grid::FlexGridModel> PrintGridOf(core::Recordset& result, int gridType) {
+  auto g = std::make_unique<grid::FlexGridModel>();
+  grid::mdlGridEx::InitGrid(*g, gridType);
+  if (g->Cols() <= g->FixedCols()) {
+    const QStringList fields = result.FieldNames();
+    g->setCols(int(fields.size()) + 1);
+    g->setFixedCols(1);
+    g->setRows(1);
+    g->setFixedRows(1);
+    for (int i = 0; i < fields.size(); ++i) {
+      g->setColKey(i + 1, fields[i]);
+      g->setTextMatrix(0, i + 1, fields[i]);
+    }
+  }
+  const int pos = result.AbsolutePosition();
+  grid::mdlGridEx::LoadGridByRs(*g, result);
+  if (pos > 0) result.SetAbsolutePosition(pos);
+  return g;
 }
 
 }  // namespace reports

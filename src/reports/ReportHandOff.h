@@ -3,6 +3,7 @@
 // previews or designs a report: the template path in the report folder, the
 // parameters, and the one-row header (the layout of Anly_SqlContent).
 
+#include <memory>
 #include <optional>
 
 #include <QDateTime>
@@ -11,6 +12,10 @@
 #include "core/db/DbTool.h"
 #include "reports/templates/DataTable.h"
 #include "reports/templates/TemplateFill.h"
+
+namespace grid {
+class FlexGridModel;
+}
 
 namespace reports {
 
@@ -31,6 +36,11 @@ struct HandOffParms {
 // then "l_" + each Sys_Info code.
 HandOffParms BuildPrintParms(core::DbTool& account, const Parms& analysisParms, const QString& beginText,
                              const QDateTime& end, const QString& userName);
+
+// The result as the grid a grid-copy template ("默认报表.tab") copies: the
+// columns of the report's layout, or one column per field captioned by its
+// name when the layout has none; one row per record.
+std::unique_ptr<grid::FlexGridModel> PrintGridOf(core::Recordset& result, int gridType);
 
 // The one-row header of a printed report: BeginDate (the begin when it reads
 // as a date, else today), EndDate (the empty date without one), BillMan and,

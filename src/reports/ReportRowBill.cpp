@@ -1,16 +1,14 @@
 #include "reports/ReportRowBill.h"
 
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/Decimal.h"
-#include "core/SeamRegistry.h"
 #include "params/ScopeFilters.h"
 
 namespace reports {
 
 namespace {
-core::Seam<SeeOrderOpener> gSeeOrder("reports", "SetSeeOrderOpener");
-
 int columnOf(const QStringList& keys, const QString& key) {
   for (int i = 0; i < keys.size(); ++i)
     if (keys[i].compare(key, Qt::CaseInsensitive) == 0) return i;
@@ -31,8 +29,6 @@ std::optional<RowBill> RowBillOf(const QStringList& keys, const QStringList& tex
   return b;
 }
 
-void SetSeeOrderOpener(SeeOrderOpener opener) { gSeeOrder.Install(std::move(opener)); }
-
 bool SeeOrderOfRow(const QStringList& keys, const QStringList& texts) {
   const std::optional<RowBill> b = RowBillOf(keys, texts);
   if (!b) return false;
@@ -42,7 +38,8 @@ bool SeeOrderOfRow(const QStringList& keys, const QStringList& texts) {
   // A bill that no longer exists still opens, on its code and order type.
   bills::mdlJxc::GetOrderInfo(order, b->orderType);
   if (order.Code.isEmpty()) return false;
-  if (const SeeOrderOpener* open = gSeeOrder.Use()) (*open)(order, b->orderType, params::mdlSystem::GetOrderTypeMsgID(b->orderType));
+  bills::OpenBillWindow(order, b->orderType, false, params::mdlSystem::GetOrderTypeMsgID(b->orderType),
+                        bills::SeeMode::ReadOnly);
   return true;
 }
 

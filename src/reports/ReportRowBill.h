@@ -1,16 +1,11 @@
 #pragma once
-// The bill behind a result row of the report browser, and the seam that
-// shows it read-only in the bill window.
+// The bill behind a result row of the report browser, shown read-only in
+// the bill window.
 
-#include <functional>
 #include <optional>
 
 #include <QString>
 #include <QStringList>
-
-namespace bills {
-class clsOrder;
-}
 
 namespace reports {
 
@@ -24,12 +19,9 @@ struct RowBill {
 // order-type column or a code.
 std::optional<RowBill> RowBillOf(const QStringList& keys, const QStringList& texts);
 
-// Shows a bill read-only: the header as loaded (or just its code and order
-// type when it no longer exists) and the message id of its kind. A seam the
-// program installs at start-up.
-using SeeOrderOpener = std::function<void(const bills::clsOrder& order, int orderType, int msgID)>;
-void SetSeeOrderOpener(SeeOrderOpener opener);
-// The bill of the row, loaded and shown; false when the row names none.
+// The bill of the row, loaded (or just its code and order type when it no
+// longer exists) and shown read-only in the bill window with the message id
+// of its kind; false when the row names none.
 bool SeeOrderOfRow(const QStringList& keys, const QStringList& texts);
 
 }  // namespace reports

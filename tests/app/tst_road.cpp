@@ -98,6 +98,10 @@ void TestRoad::normalStartReachesTheAccountSetSelection() {
   QCOMPARE(core::gLoginTime, QStringLiteral("2026-01-15 09:00:00"));
   QVERIFY(QFile::exists(f.path(QStringLiteral("web.ini"))));
   QVERIFY(QFile::exists(f.path(QStringLiteral("Log"))));
+  // The shipped report templates are in the report folder the settings name.
+  QCOMPARE(core::gDftPathRpt, f.path(QStringLiteral("Report")));
+  QVERIFY(QFile::exists(f.path(QStringLiteral("Report/酒店管理/交班管理.tab"))));
+  QVERIFY(QFile::exists(f.path(QStringLiteral("Report/客房报表/默认报表.tab"))));
 
   // Window places went to the system database: the main window has its row.
   QCOMPARE(core::mdlReg::gRegUseDb, 1);

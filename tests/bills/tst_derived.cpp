@@ -68,7 +68,10 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   BILLS_OPEN(b);
   testsupport::ScriptedPrompter prompter;
   QList<Opened> opened;
-  SetBillWindowOpener([&](const clsOrder& o, int id, bool modal, int) { opened << Opened{o.Code, id, modal}; });
+  SetBillWindowOpener([&](const clsOrder& o, int id, bool modal, int, SeeMode see) {
+    opened << Opened{o.Code, id, modal};
+    QCOMPARE(int(see), int(SeeMode::Normal));
+  });
   QVERIFY(b.addGoods("A01", "矿泉水"));
   QVERIFY(b.addGoods("A02", "可乐"));
 
@@ -164,7 +167,7 @@ void TestDerived::failedBuildSaysNoSuccess() {
   BILLS_OPEN(b);
   testsupport::ScriptedPrompter prompter;
   int opened = 0;
-  SetBillWindowOpener([&](const clsOrder&, int, bool, int) { ++opened; });
+  SetBillWindowOpener([&](const clsOrder&, int, bool, int, SeeMode) { ++opened; });
   QVERIFY(b.addGoods("A01", "矿泉水"));
   clsOrder po = Header(1, "PO1", "100");
   auto grid = GoodsGrid({Line("A01", "10", "10")});
@@ -227,7 +230,7 @@ void TestDerived::usageBillFromReport() {
   BILLS_OPEN(b);
   QList<Opened> opened;
   int msg = 0;
-  SetBillWindowOpener([&](const clsOrder& o, int id, bool modal, int msgID) {
+  SetBillWindowOpener([&](const clsOrder& o, int id, bool modal, int msgID, SeeMode) {
     opened << Opened{o.Code, id, modal};
     msg = msgID;
   });

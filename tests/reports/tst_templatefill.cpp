@@ -37,6 +37,17 @@ class TestTemplateFill : public QObject {
   Q_OBJECT
 
  private slots:
+  // A bill's print query puts the window's amounts ahead of the stored row
+  // ("Select 200 As SSMoney, Hotel_BKKD.*"); the printed bill showed the
+  // stored 0 instead.
+  void aRepeatedColumnReadsItsFirst() {
+    DataTable t({QStringLiteral("SSMoney"), QStringLiteral("Code"), QStringLiteral("ssmoney")});
+    t.AppendRecord({200, QStringLiteral("101"), 0});
+    QCOMPARE(t.FieldIndex(QStringLiteral("SSMoney")), 0);
+    QCOMPARE(t.Value(0, QStringLiteral("SsMoney")).toInt(), 200);
+    QCOMPARE(t.Value(0, QStringLiteral("Code")).toString(), QStringLiteral("101"));
+  }
+
   void parameterCells_data() {
     QTest::addColumn<QString>("userString");
     QTest::addColumn<QString>("shown");

@@ -527,11 +527,12 @@ void dlgOrder::closeEvent(QCloseEvent* e) {
 }
 
 dlgOrder* ShowBillWindow(const std::shared_ptr<params::AccountSession>& session, core::DbTool& sysDb,
-                         const bills::clsOrder& order, int listID, bool modal, int msgID) {
+                         const bills::clsOrder& order, int listID, bool modal, int msgID, int seeMode) {
   auto* w = new dlgOrder(*session, sysDb, MainWindow());
   w->keepSession = session;
   w->Init(std::make_shared<bills::clsOrder>(order), listID, modal ? 1 : 0, order.ObjID, {});
   w->SetMsgID(msgID);
+  w->SetSeeMode(seeMode);  // after Init, which resets it
   w->LoadWindow();
   w->show();
   return w;

@@ -217,8 +217,9 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 // The window keeps the session for as long as it is open.
 dlgOrder* ShowOrderDlg(const std::shared_ptr<params::AccountSession>& session, core::DbTool& sysDb, int listID,
                        int msgID);
-// A window on a given bill (stored or prepared).
+// A window on a given bill (stored or prepared), in the given see mode
+// (0 normal, 1 read-only, 2 find).
 dlgOrder* ShowBillWindow(const std::shared_ptr<params::AccountSession>& session, core::DbTool& sysDb,
-                         const bills::clsOrder& order, int listID, bool modal, int msgID);
+                         const bills::clsOrder& order, int listID, bool modal, int msgID, int seeMode = 0);
 
 }  // namespace billwindow::ui

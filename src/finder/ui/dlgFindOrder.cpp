@@ -5,29 +5,41 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "bills/mdlJxcPrint.h"
+#include "core/Globals.h"
+#include "reports/ReportHandOff.h"
+#include "reports/ReportJob.h"
+#include "reports/templates/TabFormat.h"
 #include "core/ModuleLog.h"
-#include "core/SeamRegistry.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "finder/ContractReview.h"
+#include "finder/FinderPrint.h"
 #include "finder/InputModes.h"
 #include "finder/ui/FinderGrids.h"
 #include "finder/Settlement.h"
 #include "finder/SettlementBooks.h"
 #include "finder/ui/dlgInput.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
+#include "fields/ui/mdlControlBuild.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/dlgGridSet.h"
 #include "grid/GridTypes.h"
@@ -48,8 +60,6 @@ namespace finder {
 namespace {
 
 const core::ModuleLog kLog(QStringLiteral("dlgFindOrder"));
-
-core::Seam<BillViewer> gBillViewer("finder", "SetBillViewer");
 
 constexpr qint32 kRed = 255;
 
@@ -73,8 +83,6 @@ bool IsOn(const QString& text) {
 }
 
 }  // namespace
-
-void SetBillViewer(BillViewer viewer) { gBillViewer.Install(std::move(viewer)); }
 
 dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(parent), context_(std::move(context)) {
   setObjectName(QStringLiteral("dlgFindOrder"));
@@ -106,7 +114,19 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   connect(action("FindOrder", QStringLiteral("查找")), &QAction::triggered, this, &dlgFindOrder::LoadRsOrderToGrid);
   action("Export", QStringLiteral("导出"))->setToolTip(QStringLiteral("导出到Excel"));
   tbrTop_->addSeparator();
-  action("PrintPreview", QStringLiteral("套打"));
+  QAction* print = action("PrintPreview", QStringLiteral("套打"));
+  connect(print, &QAction::triggered, this, [this] { PrintOrderList(true, 0); });
+  auto* printMenu = new QMenu(this);
+  const auto printItem = [&](const char* key, const QString& caption, std::function<void()> run) {
+    QAction* a = printMenu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(key));
+    connect(a, &QAction::triggered, this, std::move(run));
+  };
+  printItem("PrintList", QStringLiteral("打印所有"), [this] { ProcPrintPreview(0); });
+  printItem("PrintAll", QStringLiteral("套打所有"), [this] { PrintOrderList(true, 0); });
+  printItem("PrintSel", QStringLiteral("套打选中"), [this] { PrintOrderList(false, 0); });
+  printItem("PrintSet", QStringLiteral("报表设置"), [this] { PrintOrderList(false, 1); });
+  print->setMenu(printMenu);
   QAction* set = action("Set", QStringLiteral("设置"));
   auto* setMenu = new QMenu(this);
   QAction* setOrderList = setMenu->addAction(QStringLiteral("设置显示订单"));
@@ -117,8 +137,8 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   build_->setToolTip(QStringLiteral("自动生成收付款单"));
   connect(build_, &QAction::triggered, this, [this] { ProcBuildOrder(mlngMsgID); });
   connect(action("Exit", QStringLiteral("退出")), &QAction::triggered, this, &QDialog::close);
-  // Export and printing belong to the export wizard and the report engine.
-  for (const char* key : {"Export", "PrintPreview"}) {
+  // Export belongs to the export wizard.
+  for (const char* key : {"Export"}) {
     QAction* a = tbrTop_->findChild<QAction*>(QString::fromLatin1(key));
     if (!a) continue;
     connect(a, &QAction::triggered, this, [a] {
@@ -152,7 +172,15 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   filters->addWidget(chkShowDel_);
   filters->addWidget(new QLabel(QStringLiteral("单号："), this));
   filters->addWidget(txtCode_);
+  cmdSql_ = new QPushButton(QStringLiteral("设置过滤条件"), this);
+  cmdSql_->setObjectName(QStringLiteral("cmdSql"));
+  filters->addWidget(cmdSql_);
   filters->addStretch();
+  connect(cmdSql_, &QPushButton::clicked, this, &dlgFindOrder::ToggleFilterPanel);
+  // The filter panel: the kind's search fields, placed by their rows.
+  frameLine_ = new QWidget(this);
+  frameLine_->setObjectName(QStringLiteral("frameLine"));
+  frameLine_->hide();
 
   frameHT_ = new QWidget(this);
   frameHT_->setObjectName(QStringLiteral("frameHT"));
@@ -187,6 +215,7 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   all->addLayout(top);
   all->addLayout(filters);
   all->addWidget(frameHT_);
+  all->addWidget(frameLine_);
   all->addWidget(grdPage_, 1);
   all->addWidget(grdSum_);
   resize(900, 560);
@@ -196,7 +225,13 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, &dlgFindOrder::BeforeEdit, Qt::DirectConnection);
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgFindOrder::ValidateEdit, Qt::DirectConnection);
   connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
-    if (mlngPickMode == 1) ProcInsertSelMtl(false);
+    if (mlngPickMode == 1) return ProcInsertSelMtl(false);
+    // The settle flag and the amount to settle are edited by double click.
+    const int col = grdPage_->Col();
+    if (col >= 0 && (col == grdPage_->ColIndex(QStringLiteral("SFKFlag")) ||
+                     col == grdPage_->ColIndex(QStringLiteral("BCSFMoney"))))
+      return;
+    ProcSeeOrder();
   });
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu();
@@ -326,7 +361,38 @@ void dlgFindOrder::LoadOrderList() {
   if (cmbType_->findData(mlngOrderType) < 0) cmbType_->setCurrentIndex(-1);
 }
 
+void dlgFindOrder::ToggleFilterPanel() {
+  mbShowSql = !mbShowSql;
+  cmdSql_->setText(mbShowSql ? QStringLiteral("隐藏过滤条件") : QStringLiteral("设置过滤条件"));
+  InitDynamicControl();
+}
+
+void dlgFindOrder::HideFilterPanel() {
+  mbShowSql = false;
+  frameLine_->hide();
+  cmdSql_->setText(QStringLiteral("设置过滤条件"));
+}
+
+void dlgFindOrder::InitDynamicControl() {
+  delete mCtrlItems_;  // removes the controls from the panel
+  mCtrlItems_ = nullptr;
+  frameLine_->setVisible(mbShowSql);
+  if (!mbShowSql || !context_.sysDb) return;
+  const core::RecordsetPtr rs = context_.sysDb->OpenRecordset(
+      QStringLiteral("Select * From OrderListField  Where ObjID=? Order By Row,Col"), {mlngOrderType});
+  if (!rs) return kLog.Error(QStringLiteral("InitDynamicControl"), QString(), context_.sysDb->LastError());
+  mCtrlItems_ = new fields::ControlItems(this);
+  mCtrlItems_->SetForm(this, frameLine_);
+  if (rs->Eof()) return;
+  fields::mdlControl::InitControls(*mCtrlItems_, *rs);
+  int bottom = 0;
+  for (const QWidget* child : frameLine_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    bottom = std::max(bottom, child->geometry().bottom());
+  frameLine_->setMinimumHeight(bottom + 6);
+}
+
 void dlgFindOrder::SelectType(int orderType) {
+  HideFilterPanel();
   mlngOrderType = orderType;
   mlngGridType = GetOrderGridType(orderType);
   InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
@@ -359,9 +425,29 @@ void dlgFindOrder::LoadRsOrderToGrid() {
   f.voidOnly = chkShowDel_->isChecked();
   f.msgId = mlngMsgID;
   f.authMode = mlngAuthMode == 1;
+  f.showPanel = mbShowSql && mCtrlItems_;
+  for (int i = 1; f.showPanel && i <= mCtrlItems_->Count(); ++i) {
+    const fields::ControlItem* item = mCtrlItems_->Item(i);
+    if (!item) continue;
+    PanelInput in;
+    in.field = item->FieldName;
+    if (item->cmbBox) {
+      in.kind = PanelInput::Kind::ComboBox;
+      in.text = item->cmbBox->currentText();
+      bool number = false;
+      const qint64 chosen = item->cmbBox->currentData().toLongLong(&number);
+      if (number && item->cmbBox->currentIndex() >= 0) in.chosen = chosen;
+    } else if (item->txtBox) {
+      in.text = item->txtBox->text();
+    } else {
+      in.kind = PanelInput::Kind::Other;
+    }
+    f.panel << in;
+  }
   const SqlPiece q = FinderQuery(f);
   if (q.isEmpty()) return kLog.Error(QStringLiteral("LoadRsOrderToGrid"), f.table, QStringLiteral("no table"));
   mstrLastSql = q.text;
+  mLastParams = q.params;
   grid::mdlGridEx::LoadGridBySQL(*grdPage_, *context_.db, q.text, true, 0, false, q.params);
   if (mlngMsgID != 0 && mlngAuthMode != 1 && mlngPickMode != 1) {
     UpdateWSFMoney();
@@ -453,7 +539,13 @@ void dlgFindOrder::ProcBuildOrder(int msgId) {
   if (platform::MsgBox(QStringLiteral("已经成功生成") + mode.word + QStringLiteral("单，是否查看生成的") + mode.word +
                            QStringLiteral("单"),
                        platform::Buttons::YesNo, platform::Icon::Question) == platform::Yes)
-    if (const BillViewer* viewer = gBillViewer.Use()) (*viewer)(mode.billType, result.bills.last().code);
+  {
+    // The new bill opens in a window of its own; open bill windows stay.
+    bills::clsOrder order;
+    order.Code = result.bills.last().code;
+    order.SetOrderType(mode.billType);
+    bills::OpenBillWindow(order, mode.billType, false, params::mdlSystem::GetOrderTypeMsgID(mode.billType));
+  }
   LoadRsOrderToGrid();
 }
 
@@ -505,13 +597,7 @@ void dlgFindOrder::ShowPopupMenu() {
 void dlgFindOrder::WinCmdMsg(int id) {
   grid::FlexGrid& g = *grdPage_;
   switch (id) {
-    case 1: {
-      if (g.Row() < g.FixedRows()) return;
-      const QString code = Cell(g, g.Row(), QStringLiteral("Code"));
-      if (code.isEmpty()) return;
-      if (const BillViewer* viewer = gBillViewer.Use()) (*viewer)(mlngOrderType, code);
-      return;
-    }
+    case 1: ProcSeeOrder(); return;
     case 4: {
       auto* set = new grid::dlgGridSet(this);
       set->setAttribute(Qt::WA_DeleteOnClose);
@@ -592,6 +678,89 @@ void dlgFindOrder::cmdAudid_Click() {
   if (!check.ok) return;
   if (platform::MsgBox(SettleQuestion(mstrProjName), platform::Buttons::YesNo) != platform::Yes) return;
   if (context_.db) SettleProject(*context_.db, mstrHTCode);
+}
+
+void dlgFindOrder::PrintOrderList(bool selectAll, int kind) {
+  const QString path = FinderTemplatePath(core::gDftPathRpt, mstrParentPath, mstrRptFileName);
+  if (path.isEmpty() || !QFileInfo::exists(path)) {
+    platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    return;
+  }
+  reports::ReportJob job(path);
+  if (kind == 1) {
+    job.Design(false);
+    return;
+  }
+  reports::Sheet sheet;
+  const reports::tabformat::ReadResult read = reports::tabformat::LoadFile(path, sheet);
+  if (!read.ok) return kLog.Error(QStringLiteral("PrintOrderList"), path, read.error);
+  // A header-and-detail template prints one bill; template printing takes grouped templates only.
+  if (sheet.UserNumber(1, 1) == 1) {
+    platform::Warn(QStringLiteral("系统检测到该报表为主从报表，套打只能打印分组报表形式报表！"));
+    return;
+  }
+  grid::FlexGrid& g = *grdPage_;
+  if (selectAll && g.Rows() > g.FixedRows()) g.model()->SelectRowRange(g.FixedRows(), g.Rows() - 1, true);
+  QStringList codes;
+  for (int n = 0; n < g.SelectedRows(); ++n) {
+    const QString code = Cell(g, g.SelectedRow(n), QStringLiteral("Code")).trimmed();
+    if (!code.isEmpty()) codes << code;
+  }
+  if (codes.isEmpty()) {
+    platform::Warn(QStringLiteral("请选中要打印的单据！"));
+    return;
+  }
+  const SqlPiece lines = SetPrintQuery(codes);
+  const core::RecordsetPtr rs = context_.db->OpenRecordset(lines.text, lines.params);
+  if (!rs) return kLog.Error(QStringLiteral("PrintOrderList"), QString(), context_.db->LastError());
+  QHash<QString, QString> parms;
+  bills::mdlJxc::BuildRptParm(parms, bills::clsOrder(), mlngOrderType, QString());
+  job.SetRecordsets(nullptr, rs);
+  job.SetParms(parms);
+  job.Preview(false);
+}
+
+void dlgFindOrder::ProcPrintPreview(int viewKind) {
+  const QString path = FinderTemplatePath(core::gDftPathRpt, mstrParentPath, mstrRptFileName);
+  if (path.isEmpty() || !QFileInfo::exists(path)) {
+    platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请选择相应的报表文件！"));
+    return;
+  }
+  const ListPrintPeriod period =
+      ListPrintPeriodOf(dtpStart_->date().toString(QStringLiteral("yyyy-MM-dd")), dtpEnd_->date());
+  // The header row lives in the job only: nothing is written to Anly_SqlContent.
+  const reports::DataTable header =
+      reports::BuildHeaderRow(*context_.db, period.beginText, period.end, context_.userName, platform::Today());
+  const reports::HandOffParms h =
+      reports::BuildPrintParms(*context_.db, {}, period.beginText, period.end, context_.userName);
+  if (!h.ok) return platform::Warn(h.error);
+  core::RecordsetPtr rows;
+  if (!mstrLastSql.isEmpty()) rows = context_.db->OpenRecordset(mstrLastSql, mLastParams);
+  reports::ReportJob job(path);
+  job.SetRecordsets(nullptr, rows);
+  job.SetHeader(header);
+  job.SetParms(h.parms, QString(), grdPage_->model());
+  if (viewKind == 1) job.Design(false);
+  else job.Preview(false);
+}
+
+void dlgFindOrder::ProcSeeOrder() {
+  const grid::FlexGrid& g = *grdPage_;
+  int row = g.SelectedRows() > 0 ? g.SelectedRow(0) : g.Row();
+  if (row < g.FixedRows() || row >= g.Rows()) return;
+  if (mlngAuthMode == 1) {
+    // The reviewed record opens in the record editor.
+    platform::Warn(QStringLiteral("【查看】功能暂不可用"));
+    return;
+  }
+  const int codeCol = g.ColIndex(QStringLiteral("Code"));
+  const QString code = (codeCol > 0 ? g.TextMatrix(row, codeCol) : Cell(g, row, QStringLiteral("BillCode"))).trimmed();
+  if (code.isEmpty()) return;
+  bills::clsOrder order;
+  order.Code = code;
+  order.SetOrderType(mlngOrderType);
+  bills::OpenBillWindow(order, mlngOrderType, false, params::mdlSystem::GetOrderTypeMsgID(mlngOrderType),
+                        bills::SeeMode::Find);
 }
 
 void dlgFindOrder::ProcInsertSelMtl(bool withAmounts) {

@@ -6,8 +6,6 @@
 // bills, and the contract review list (1473). A modeless window owned by
 // the main window; it closes no other window.
 
-#include <functional>
-
 #include <QDialog>
 #include <QString>
 
@@ -28,6 +26,9 @@ class DbTool;
 namespace grid {
 class FlexGrid;
 }
+namespace fields {
+class ControlItems;
+}
 
 namespace finder {
 
@@ -36,11 +37,6 @@ struct FinderContext {
   core::DbTool* sysDb = nullptr;  // the system database
   QString userName;
 };
-
-// Opens the bill `code` of `orderType` in a bill window of its own; the
-// bill window installs it (until then it says the window is not there).
-using BillViewer = std::function<void(int orderType, const QString& code)>;
-void SetBillViewer(BillViewer viewer);
 
 class dlgFindOrder final : public QDialog {
   Q_OBJECT
@@ -63,6 +59,19 @@ class dlgFindOrder final : public QDialog {
   // Receipts (1404) or payments (other ids) from the marked rows.
   void ProcBuildOrder(int msgId);
 
+  // Template printing of the bills of the list (all of them first with
+  // selectAll) through a grouped template: kind 0 previews, 1 designs.
+  void PrintOrderList(bool selectAll, int kind);
+  // The list of the last search through the kind's template with the period
+  // and the operator: view kind 0 previews, 1 designs.
+  void ProcPrintPreview(int viewKind);
+  // Shows or hides the filter panel (设置过滤条件 / 隐藏过滤条件); a shown
+  // panel's filled fields narrow the search.
+  void ToggleFilterPanel();
+  fields::ControlItems* FilterControls() const { return mCtrlItems_; }
+  // Opens the bill of the first selected row (else the current row) in a
+  // bill window of its own, in find mode; the finder does not track it.
+  void ProcSeeOrder();
   // The commands of the list's pop-up menu: 1 view the bill, 4 grid
   // settings, 5 and 6 generate, 8 attachments, 9 review the item.
   void WinCmdMsg(int id);
@@ -98,6 +107,8 @@ class dlgFindOrder final : public QDialog {
   void SaveSettings();
   void ShowPopupMenu();
   void LoadReviewList();
+  void InitDynamicControl();
+  void HideFilterPanel();
 
   FinderContext context_;
   int mlngOrderType = 0;
@@ -110,6 +121,11 @@ class dlgFindOrder final : public QDialog {
   QString mstrRptFileName;
   QString mstrParentPath;
   QString mstrLastSql;
+  bool mbShowSql = false;
+  QWidget* frameLine_ = nullptr;
+  class QPushButton* cmdSql_ = nullptr;
+  fields::ControlItems* mCtrlItems_ = nullptr;
+  QVariantList mLastParams;
   bool loaded_ = false;
   bool keepType_ = false;  // opened as the list last used
   QString mstrPickField;

@@ -8,7 +8,12 @@
 namespace reports {
 
 DataTable::DataTable(QStringList fields) : fields_(std::move(fields)) {
-  for (int i = 0; i < fields_.size(); ++i) index_.insert(fields_[i].toLower(), i);
+  // A name that repeats reads its first column, as a recordset does: a bill's
+  // print query puts the window's amounts before the stored row's columns.
+  for (int i = 0; i < fields_.size(); ++i) {
+    const QString key = fields_[i].toLower();
+    if (!index_.contains(key)) index_.insert(key, i);
+  }
 }
 
 DataTable DataTable::FromRecordset(core::Recordset& rs) {

@@ -1,5 +1,7 @@
 #include "reports/ui/frmReport.h"
 
+#include "grid/FlexGridModel.h"
+
 #include <functional>
 
 #include <QApplication>
@@ -244,8 +246,24 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   chkSqlLike_ = new QCheckBox(QStringLiteral("模糊查询"), this);
   chkSqlLike_->setObjectName(QStringLiteral("chkSqlLike"));
   chkSqlLike_->setChecked(core::mdlReg::ReadAppSetting(kSqlLikeSetting, 1).toInt() == 1);
+  // The option boxes; each report shows those that concern it.
+  frameShow_ = new QWidget(this);
+  frameShow_->setObjectName(QStringLiteral("frameShow"));
+  auto* optionRow = new QHBoxLayout(frameShow_);
+  optionRow->setContentsMargins(0, 0, 0, 0);
+  for (const ReportOptionBox& o : ReportOptionBoxes()) {
+    auto* box = new QCheckBox(o.caption, frameShow_);
+    box->setObjectName(o.name);
+    optionRow->addWidget(box);
+    optionBoxes_[o.option] = box;
+    options_[o.option] = 0;
+    const ReportOption option = o.option;
+    connect(box, &QCheckBox::clicked, this, [this, option](bool on) { optionClicked(option, on); });
+  }
+  optionRow->addStretch(1);
   auto* condStrip = new QHBoxLayout;
   condStrip->addWidget(frameSQLCon_, 1);
+  condStrip->addWidget(frameShow_, 0, Qt::AlignTop);
   condStrip->addWidget(chkSqlLike_, 0, Qt::AlignTop);
 
   // The list tab: the grid and, for a paged result, the page bar.
@@ -358,6 +376,8 @@ void frmReport::showEvent(QShowEvent* e) {
 
 void frmReport::closeEvent(QCloseEvent* e) {
   core::mdlReg::WriteAppSetting(mdlRpt::kTipAnlyTypeSetting, anlyType_);
+  for (const ReportOptionBox& o : ReportOptionBoxes())
+    if (!o.setting.isEmpty()) core::mdlReg::WriteAppSetting(o.setting, options_[o.option]);
   QWidget::closeEvent(e);
 }
 
@@ -372,6 +392,11 @@ void frmReport::LoadWindow() {
         core::mdlReg::ReadAppSetting(mdlRpt::ShowRemindSetting(core::gSoftID), 0).toInt() == 1);
   }
   setDefaultConditions();
+  for (const ReportOptionBox& o : ReportOptionBoxes()) {
+    if (o.setting.isEmpty()) continue;
+    options_[o.option] = core::mdlReg::ReadAppSetting(o.setting, 0).toInt() == 1 ? 1 : 0;
+    optionBoxes_[o.option]->setChecked(options_[o.option] == 1);
+  }
   {
     const QSignalBlocker block(txtPageSize_);
     pageSize_ = core::mdlReg::ReadAppSetting(QStringLiteral("frmReportPageSize"), 600).toInt();
@@ -538,6 +563,15 @@ void frmReport::chooseReport(int id, bool run) {
   if (core::gDbSys) def_ = LoadAnlyDefinition(*core::gDbSys, tableName_, id);
   lblReport_->setText(def_ ? def_->Name : QString());
   if (!showNav_ && def_) setWindowTitle(def_->Name);
+  // Subtotal and total start from the report row; 按批号统计 starts off.
+  options_[ReportOption::ShowXJ] = def_ && def_->ShowXJ == 1 ? 1 : 0;
+  options_[ReportOption::ShowZJ] = def_ && def_->ShowZJ == 1 ? 1 : 0;
+  options_[ReportOption::ShowPiHao] = 0;
+  for (const ReportOptionBox& o : ReportOptionBoxes()) {
+    QCheckBox* box = optionBoxes_[o.option];
+    box->setChecked(options_[o.option] == 1);
+    box->setVisible(ReportOptionShown(o.option, id));
+  }
   showFrame();
   loadTemplates();
   usePaging_ = def_ && def_->ID == 5313 ? 1 : 0;
@@ -642,6 +676,29 @@ void frmReport::showPage() {
       for (int c = 0; c < fields.size(); ++c) grid_->setItem(row, c, new QTableWidgetItem(result_->Text(fields[c])));
     }
   if (records > 0) result_->MoveFirst();
+  applyColumnOptions();
+}
+
+void frmReport::optionClicked(ReportOption option, bool on) {
+  options_[option] = on ? 1 : 0;
+  if (def_ && core::gDbSys) {
+    if (option == ReportOption::ShowXJ) StoreShowXJ(*core::gDbSys, tableName_, def_->ID, options_[option]);
+    if (option == ReportOption::ShowZJ) StoreShowZJ(*core::gDbSys, tableName_, def_->ID, options_[option]);
+  }
+  if (option == ReportOption::ShowSizeColor || option == ReportOption::ShowPiHao) applyColumnOptions();
+}
+
+// The colour, size and batch columns of the result follow their boxes.
+void frmReport::applyColumnOptions() {
+  for (int c = 0; c < grid_->columnCount(); ++c) {
+    const QTableWidgetItem* head = grid_->horizontalHeaderItem(c);
+    const QString key = head ? head->text() : QString();
+    if (key.compare(QLatin1String("Color"), Qt::CaseInsensitive) == 0 ||
+        key.compare(QLatin1String("SizeEx"), Qt::CaseInsensitive) == 0)
+      grid_->setColumnHidden(c, options_[ReportOption::ShowSizeColor] != 1);
+    else if (key.compare(QLatin1String("PiHao"), Qt::CaseInsensitive) == 0)
+      grid_->setColumnHidden(c, options_[ReportOption::ShowPiHao] != 1);
+  }
 }
 
 void frmReport::PageButton(const QString& key) {
@@ -726,7 +783,8 @@ void frmReport::PreviewReport() {
   ReportJob job(path);
   job.SetRecordsets(nullptr, result_);
   job.SetHeader(BuildHeaderRow(*core::gDbAdo, begin, frame.end, params::gUserName, platform::Today()));
-  job.SetParms(h.parms, def_->Name);
+  printGrid_ = PrintGridOf(*result_, def_->GridType);
+  job.SetParms(h.parms, def_->Name, printGrid_.get());
   job.Preview(false);
 }
 

@@ -5,6 +5,8 @@
 // to reminder mode.
 
 #include <array>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <QWidget>
@@ -13,6 +15,7 @@
 #include "reports/ReportBrowser.h"
 #include "reports/ReportFrames.h"
 #include "reports/ReportMenus.h"
+#include "reports/ReportOptions.h"
 #include "reports/ReportView.h"
 
 class QCheckBox;
@@ -26,6 +29,9 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace grid {
+class FlexGridModel;
+}
 namespace fields {
 class ControlItem;
 class ControlItems;
@@ -93,6 +99,9 @@ class frmReport : public QWidget {
   // The condition controls of the report's grid layout, and 模糊查询.
   fields::ControlItems* ConditionControls() const { return ctrlItems_; }
   QCheckBox* SqlLikeBox() const { return chkSqlLike_; }
+  // The option boxes of frameShow and the values the running of a report reads.
+  QCheckBox* OptionBox(ReportOption option) const { return optionBoxes_.at(option); }
+  int Option(ReportOption option) const { return options_.at(option); }
   // The frame's values as a run reads them.
   ConditionFrame CurrentFrame() const;
 
@@ -121,6 +130,8 @@ class frmReport : public QWidget {
   void showPage();
   void drawChart();
   void showPopupMenu(int kind, const QPoint& at);
+  void optionClicked(ReportOption option, bool on);
+  void applyColumnOptions();
 
   int anlyType_ = -1;
   QString tableName_ = QStringLiteral("AnlyList");
@@ -142,6 +153,8 @@ class frmReport : public QWidget {
   std::optional<AnlyDefinition> def_;
   core::RecordsetPtr result_;
   QVariantHash anlyParms_;
+  // The result as the grid a grid-copy template copies; kept while a preview may show it.
+  std::shared_ptr<grid::FlexGridModel> printGrid_;
 
   QTreeWidget* tree_ = nullptr;
   QCheckBox* chkShowRemind_ = nullptr;
@@ -150,6 +163,9 @@ class frmReport : public QWidget {
   std::array<FrameWidgets, kConditionFrames> frames_{};
   QWidget* frameSQLCon_ = nullptr;
   QCheckBox* chkSqlLike_ = nullptr;
+  QWidget* frameShow_ = nullptr;
+  std::map<ReportOption, QCheckBox*> optionBoxes_;
+  std::map<ReportOption, int> options_;
   fields::ControlItems* ctrlItems_ = nullptr;
   bool condReady_ = false;
   QTableWidget* grid_ = nullptr;

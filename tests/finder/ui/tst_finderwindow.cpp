@@ -6,10 +6,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/clsOrder.h"
 #include "core/DbGlobals.h"
+#include "core/Globals.h"
+#include "reports/ui/frmPreview.h"
 #include "core/mdlReg.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/ui/FlexGrid.h"
 #include "shell/ui/frmMain.h"
@@ -22,6 +30,33 @@
 #include "support/ui/DialogDriver.h"
 
 namespace {
+
+// The real bill windows open now, newest last.
+QList<billwindow::ui::dlgOrder*> BillWindows() {
+  QList<billwindow::ui::dlgOrder*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<billwindow::ui::dlgOrder*>(w); b && b->isVisible()) found << b;
+  return found;
+}
+
+void CloseBillWindows() {
+  for (billwindow::ui::dlgOrder* b : BillWindows()) b->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The template windows open now.
+QList<reports::ui::frmPreview*> Previews() {
+  QList<reports::ui::frmPreview*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<reports::ui::frmPreview*>(w); p && p->isVisible()) found << p;
+  return found;
+}
+
+bool WriteTemplate(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("tvbath-report 1\n" + text) > 0;
+}
 
 finder::dlgFindOrder* OpenFinder() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -51,6 +86,9 @@ class TestFinderWindow : public QObject {
   void cleanup();
   void receivablesListGeneratesReceipts();
   void plainFinderKeepsOtherWindows();
+  void rowOpensItsBillInFindMode();
+  void printingTheList();
+  void filterPanelNarrowsTheSearch();
   void contractReviewAndSettlement();
 
  private:
@@ -66,6 +104,8 @@ void TestFinderWindow::init() {
 }
 
 void TestFinderWindow::cleanup() {
+  CloseBillWindows();
+  for (reports::ui::frmPreview* p : Previews()) p->close();
   if (auto* w = OpenFinder()) w->close();
   f_.reset();
   desktop_.reset();
@@ -109,10 +149,18 @@ void TestFinderWindow::receivablesListGeneratesReceipts() {
 
   testsupport::ScriptedPrompter prompter;
   prompter.answerMessage(platform::Ok);
-  prompter.answerMessage(platform::No);
+  prompter.answerMessage(platform::Yes);
   w->ProcBuildOrder(1404);
   QCOMPARE(prompter.messageTexts(), (QStringList{"本次收款额为:350是否确认收款？", "已经成功生成收款单，是否查看生成的收款单"}));
   QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From JXC_SFB Where OrderType=81").toInt(), 2);
+  // The last receipt opens in a bill window of its own, editable; the finder stays.
+  const QList<billwindow::ui::dlgOrder*> opened = BillWindows();
+  QCOMPARE(opened.size(), 1);
+  QCOMPARE(opened[0]->editor().OrderType(), 81);
+  QCOMPARE(opened[0]->editor().SeeMode(), 0);
+  QCOMPARE(opened[0]->CodeBox()->text(),
+           shelltest::ShellFixture::scalar("Select Max(Code) From JXC_SFB Where OrderType=81").toString());
+  QVERIFY(w->isVisible());
   QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From JXC_SFDetail").toInt(), 2);
   // Reloaded: the settled bills show what is left.
   QCOMPARE(CellOf(*w, first, "WSFMoney"), QStringLiteral("0"));
@@ -151,6 +199,143 @@ void TestFinderWindow::plainFinderKeepsOtherWindows() {
   QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("OrderListIndex"), 0).toString(), QStringLiteral("1"));
   QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentData().toInt(), 1);
   QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentText(), QStringLiteral("采购订单"));
+}
+
+// 查看 and a double click open the row's bill in find mode; the settle
+// columns are edited by double click and open nothing.
+void TestFinderWindow::rowOpensItsBillInFindMode() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '甲')"));
+  QVERIFY(Delivery(1, "XS-A1", "甲", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  QVERIFY(Delivery(2, "XS-A2", "甲", "C1", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  shell::mdlNav::WinCmdMsg(1404, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  w->LoadRsOrderToGrid();
+  grid::FlexGrid& g = w->List();
+  QCOMPARE(g.Rows() - g.FixedRows(), 2);
+
+  for (const char* key : {"SFKFlag", "BCSFMoney"}) {
+    g.setRow(g.FixedRows());
+    g.setCol(g.ColIndex(QLatin1String(key)));
+    Q_EMIT g.DblClick();
+    QVERIFY2(BillWindows().isEmpty(), key);
+  }
+  g.setCol(g.ColIndex(QStringLiteral("Code")));
+  Q_EMIT g.DblClick();
+  g.setRow(g.FixedRows() + 1);
+  w->WinCmdMsg(1);
+  // Several bills open at once, each on its own code, in find mode.
+  const QList<billwindow::ui::dlgOrder*> opened = BillWindows();
+  QCOMPARE(opened.size(), 2);
+  QStringList codes;
+  for (billwindow::ui::dlgOrder* b : opened) {
+    codes << b->CodeBox()->text();
+    QCOMPARE(b->editor().SeeMode(), 2);
+    QVERIFY(b->windowTitle().endsWith(QStringLiteral("[查找模式]")));
+  }
+  codes.sort();
+  QCOMPARE(codes, (QStringList{"XS-A1", "XS-A2"}));
+  QVERIFY(w->isVisible());
+}
+
+// 套打 prints the chosen bills' lines through a grouped template; 打印所有
+// prints the list with the period and the operator.
+void TestFinderWindow::printingTheList() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '甲')"));
+  QVERIFY(Delivery(1, "XS-A1", "甲", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  QVERIFY(Delivery(2, "XS'A2", "甲", "C1", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  for (int i = 1; i <= 3; ++i)
+    QVERIFY(shelltest::ShellFixture::exec("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CLName) Values (?, ?, ?, ?)",
+                                          {i, i == 1 ? "XS-A1" : "XS'A2", i, QStringLiteral("货品%1").arg(i)}));
+  shell::mdlNav::WinCmdMsg(1404, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  w->LoadRsOrderToGrid();
+  QCOMPARE(w->List().Rows() - w->List().FixedRows(), 2);
+  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/销售出库单.tab");
+  QFile::remove(path);
+
+  testsupport::ScriptedPrompter prompter;
+  w->PrintOrderList(true, 0);
+  QCOMPARE(prompter.messageTexts(),
+           QStringList{QStringLiteral("报表文件[%1]不存在，请在样式设计中选择相应的报表文件！").arg(path)});
+  QVERIFY(WriteTemplate(path, "sheet rows=2 cols=1 detail=2-2\ncell A1 user-number=1\ncell A2 formula=\"=[CLName]\"\n"));
+  prompter.clear();
+  w->PrintOrderList(true, 0);
+  QCOMPARE(prompter.messageTexts(), QStringList{"系统检测到该报表为主从报表，套打只能打印分组报表形式报表！"});
+  QVERIFY(Previews().isEmpty());
+
+  // A grouped template: every line of the chosen bills, bill by bill.
+  QVERIFY(WriteTemplate(path, "sheet rows=2 cols=2 detail=2-2\ncell A1 user-string=\"l_corpname\"\n"
+                              "cell A2 formula=\"=[BillCode]\"\ncell B2 formula=\"=[CLName]\"\n"));
+  prompter.clear();
+  w->PrintOrderList(true, 0);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(Previews().size(), 1);
+  auto report = Previews().first()->Document().Filled();
+  QVERIFY(report);
+  QCOMPARE(report->Detail().RecordCount(), 3);
+  QCOMPARE(report->DisplayText(2, 1), QStringLiteral("XS'A2"));
+  Previews().first()->close();
+
+  // The list with its period; the header row is not written to the table.
+  QVERIFY(WriteTemplate(path, "sheet rows=3 cols=2 detail=3-3\ncell A1 user-number=1 user-string=\"begindate\"\n"
+                              "cell B1 user-string=\"enddate\"\ncell A2 formula=\"=[BillMan]\"\n"
+                              "cell A3 formula=\"=[Code]\"\n"));
+  w->ProcPrintPreview(0);
+  QCOMPARE(Previews().size(), 1);
+  report = Previews().first()->Document().Filled();
+  QVERIFY(report);
+  QCOMPARE(report->DisplayText(1, 1), QStringLiteral("2024-03-01 00:00:00"));
+  QCOMPARE(report->DisplayText(1, 2), QStringLiteral("2024-03-31 23:59:59"));
+  QCOMPARE(report->DisplayText(2, 1), QStringLiteral("Admin"));
+  QCOMPARE(report->Detail().RecordCount(), 2);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From Anly_SqlContent").toInt(), 0);
+}
+
+// 设置过滤条件 shows the kind's search fields; a filled field narrows the
+// search while the panel is shown, and choosing another kind hides it.
+void TestFinderWindow::filterPanelNarrowsTheSearch() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(Delivery(1, "XS-A1", "O'Brien", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  QVERIFY(Delivery(2, "XS-B1", "乙", "C2", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  shell::mdlNav::WinCmdMsg(1606, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  auto* types = w->findChild<QComboBox*>("cmbType");
+  const int sales = types->findData(41);
+  QVERIFY(sales >= 0);
+  types->setCurrentIndex(sales);
+  Q_EMIT types->activated(sales);
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  auto* cmdSql = w->findChild<QPushButton*>("cmdSql");
+  QVERIFY(cmdSql);
+  QCOMPARE(cmdSql->text(), QStringLiteral("设置过滤条件"));
+  cmdSql->click();
+  QCOMPARE(cmdSql->text(), QStringLiteral("隐藏过滤条件"));
+  QVERIFY(w->findChild<QWidget*>("frameLine")->isVisible());
+  fields::ControlItem* customer = w->FilterControls() ? w->FilterControls()->GetItem(QStringLiteral("customer")) : nullptr;
+  QVERIFY(customer && customer->txtBox);
+  customer->txtBox->setText(QStringLiteral("O'Brien"));
+  w->LoadRsOrderToGrid();
+  QCOMPARE(w->List().Rows() - w->List().FixedRows(), 1);
+  QCOMPARE(CellOf(*w, w->List().FixedRows(), "Code"), QStringLiteral("XS-A1"));
+  // Hidden, the panel takes no part.
+  cmdSql->click();
+  QVERIFY(!w->findChild<QWidget*>("frameLine")->isVisible());
+  w->LoadRsOrderToGrid();
+  QCOMPARE(w->List().Rows() - w->List().FixedRows(), 2);
+  cmdSql->click();
+  Q_EMIT types->activated(sales);
+  QVERIFY(!w->findChild<QWidget*>("frameLine")->isVisible());
+  QCOMPARE(cmdSql->text(), QStringLiteral("设置过滤条件"));
 }
 
 void TestFinderWindow::contractReviewAndSettlement() {

@@ -25,6 +25,8 @@
 #include "bills/clsOrder.h"
 #include "core/db/Recordset.h"
 #include "fields/ui/ControlItems.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "params/ScopeFilters.h"
 #include "reports/ReportRowBill.h"
 #include "reports/mdlRptRemind.h"
 #include "reports/ui/frmReport.h"
@@ -359,6 +361,52 @@ class TestFrmReport : public QObject {
     DeleteWindow(w);
   }
 
+  // Each report shows its option boxes; subtotal and total live in the
+  // report row, the others in settings kept between openings.
+  void optionBoxesFollowTheReport() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 405}, {"ParentID", 900}, {"Name", "收发汇总"}, {"OrderNo", 9},
+                                     {"SqlQuery", "Select BillCode, Customer As Color From Hotel_YDGL"}, {"SqlConType", -1}}));
+    QVERIFY(b.exec("Update Sys_Permission Set PermString='|900|902|405|' Where UserID=5"));
+    params::mdlSystem::InitUserPermAll(0);
+    core::mdlReg::WriteAppSetting(QStringLiteral("frmReportNotShowDel"), 1);
+    core::mdlReg::WriteAppSetting(QStringLiteral("frmReportShowSizeColor"), 0);
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    using O = reports::ReportOption;
+    QVERIFY(w->OptionBox(O::ShowXJ)->isVisible());
+    QVERIFY(w->OptionBox(O::Megre)->isVisible());
+    QVERIFY(!w->OptionBox(O::ShowZero)->isVisible());
+    QVERIFY(!w->OptionBox(O::ShowPiHao)->isVisible());
+    QCOMPARE(w->Option(O::NotShowDel), 1);
+    w->OptionBox(O::ShowXJ)->click();
+    QCOMPARE(w->Option(O::ShowXJ), 1);
+    QCOMPARE(b.sys().Scalar(QStringLiteral("Select ShowXJ From AnlyList Where ID=902")).toInt(), 1);
+
+    // A period report: its own boxes; colour and size columns follow their box.
+    QTreeWidgetItem* period = TreeItem(w, QStringLiteral("收发汇总"));
+    QVERIFY(period);
+    w->Tree()->setCurrentItem(period);
+    Q_EMIT w->Tree()->itemClicked(period, 0);
+    QVERIFY(!w->OptionBox(O::ShowXJ)->isVisible());
+    QVERIFY(w->OptionBox(O::ShowZero)->isVisible());
+    QVERIFY(w->OptionBox(O::ShowSizeColor)->isVisible());
+    QVERIFY(w->RunReport());
+    QVERIFY(w->ResultGrid()->isColumnHidden(1));
+    w->OptionBox(O::ShowSizeColor)->click();
+    QVERIFY(!w->ResultGrid()->isColumnHidden(1));
+    w->OptionBox(O::ShowZero)->click();
+    DeleteWindow(w);
+    QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("frmReportShowZero"), 0).toInt(), 1);
+    QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("frmReportShowSizeColor"), 0).toInt(), 1);
+    QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("frmReportNotShowDel"), 0).toInt(), 1);
+    core::mdlReg::WriteAppSetting(QStringLiteral("frmReportShowZero"), 0);
+    core::mdlReg::WriteAppSetting(QStringLiteral("frmReportShowSizeColor"), 0);
+    core::mdlReg::WriteAppSetting(QStringLiteral("frmReportNotShowDel"), 0);
+  }
+
   void doubleClickOpensTheBillOfTheRow() {
     reportstest::Books b;
     QVERIFY(b.open(0));
@@ -366,14 +414,16 @@ class TestFrmReport : public QObject {
     QVERIFY(SetUpConditionReports(b));
     testsupport::ScriptedPrompter prompter;
     QStringList opened;
-    reports::SetSeeOrderOpener([&opened](const bills::clsOrder& order, int orderType, int) {
-      opened << order.Code + ':' + QString::number(orderType);
+    bills::SetBillWindowOpener([&opened](const bills::clsOrder& order, int listID, bool modal, int msgID,
+                                         bills::SeeMode see) {
+      opened << QStringLiteral("%1:%2:%3:%4:%5").arg(order.Code).arg(listID).arg(modal).arg(msgID).arg(int(see));
     });
     reports::frmReport* w = reports::mdlRpt::ShowReport(908, true);
     QVERIFY(w->RunReport());
     QCOMPARE(w->ResultGrid()->rowCount(), 2);
     Q_EMIT w->ResultGrid()->cellDoubleClicked(1, 0);
-    QCOMPARE(opened, QStringList{QStringLiteral("YD2:66")});
+    // Read-only, modeless, with the message id of its kind.
+    QCOMPARE(opened, QStringList{QStringLiteral("YD2:66:0:%1:1").arg(params::mdlSystem::GetOrderTypeMsgID(66))});
     // Rows without an order type name no bill.
     QTreeWidgetItem* plain = TreeItem(w, QStringLiteral("预订明细"));
     w->Tree()->setCurrentItem(plain);
@@ -382,7 +432,7 @@ class TestFrmReport : public QObject {
     QVERIFY(w->ResultGrid()->rowCount() > 0);
     QVERIFY(!w->SeeOrder(0));
     QCOMPARE(opened.size(), 1);
-    reports::SetSeeOrderOpener(nullptr);
+    bills::SetBillWindowOpener(nullptr);
     DeleteWindow(w);
   }
 
