@@ -112,6 +112,8 @@ void TestMember::unreadableSumWritesNothing() {
   QVERIFY(mdlJxc::UpdateMemberTotal("mem_pay", 7, "8800123"));
   QCOMPARE(totals(b, 7).je, D("1000"));
   QVERIFY(memberBill(b, 1, 41, 7, "200", -1, kCard));
+  // The settled-bill view reads the table; PostgreSQL drops no table a view needs.
+  QVERIFY(b.exec("Drop View v_HotelSFB"));
   QVERIFY(b.exec("Drop Table Hotel_SFB"));
   QVERIFY(!mdlJxc::UpdateMemberTotal("mem_pay", 7, "8800123"));
   QCOMPARE(totals(b, 7).je, D("1000"));

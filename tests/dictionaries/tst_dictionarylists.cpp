@@ -124,7 +124,7 @@ void TestDictionaryLists::valueCells() {
 // The keeper's name went into the statement as typed.
 void TestDictionaryLists::keeperCheckBound() {
   TREETEST_SHIPPED_OPEN();
-  QVERIFY(ado_->ExecuteScript("CREATE TABLE EquipMent (ID INTEGER PRIMARY KEY, Name VARCHAR(50), BGMan VARCHAR(50));\n"));
+  // The asset table ships with the account set.
   QVERIFY(ado_->Execute("Insert Into EquipMent (ID, Name, BGMan) Values (1, '水泵', 'O''Brien')"));
   QCOMPARE(dictionaries::KeeperRefusal(*ado_, 86, "O'Brien").value_or(QString()),
            QStringLiteral("保管员【O'Brien】还有在保管的资产，请先把该保管员名下的资产转移给别人保管，再删除该保管员"));

@@ -119,6 +119,8 @@ void TestAfterSave::unreadableSumFailsAndWritesNothing() {
   EDITOR_OPEN(b);
   QVERIFY(AddMember(b, 5, "880017"));
   QVERIFY(b.insert("Mem_Pay", {{"ID", 1}, {"ObjID", 5}, {"BillCode", "CZ1"}, {"JFValue", V("500")}}));
+  // The settled-bill view reads the table; PostgreSQL drops no table a view needs.
+  QVERIFY(b.exec("Drop View v_HotelSFB"));
   QVERIFY(b.exec("Drop Table Hotel_SFB"));
   QVERIFY(!fieldrules::UpdateTableAfterSave(b.session(), {"Mem_Pay", "Member", 5, 1}));
   QCOMPARE(MemberRow(b, 5).je, testsupport::D("0"));

@@ -60,7 +60,9 @@ void TestGridLayouts::startUpCachesGridListOnly_data() {
   QTest::addColumn<QString>("funcList");
   // "shared": every layout shipped for all editions (SoftID 0), read from
   // the system database; the test's own are 9001-9003 of edition 27.
-  const QStringList own{"9001K", "9002K", "9003K"};
+  // "edition": the layouts of edition 27, the test's own 9001-9003 and any
+  // shipped for that edition alone.
+  const QStringList own{"edition"};
   QTest::newRow("edition list") << 27 << "0,27" << 5 << QStringList{"shared"} + own << "SumLR=SumP-Amount";
   QTest::newRow("shared only") << 27 << "0" << 5 << QStringList{"shared"} << "";
   QTest::newRow("older system database: no formulas") << 27 << "27" << 4 << own << "";
@@ -83,6 +85,13 @@ void TestGridLayouts::startUpCachesGridListOnly() {
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) keys << rs->Text("GridType") + QStringLiteral("K");
     QVERIFY(keys.contains(QStringLiteral("100K")));
   }
+  if (keys.removeAll(QStringLiteral("edition"))) {
+    const auto rs = dbs.sys().OpenRecordset(QStringLiteral("Select GridType From GridList Where SoftID = 27"));
+    QVERIFY(rs);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) keys << rs->Text("GridType") + QStringLiteral("K");
+    QVERIFY(keys.contains(QStringLiteral("9001K")));
+  }
+  keys.removeDuplicates();
   keys.sort();
   core::gSoftID = softId;
   core::gSysVer = sysVer;

@@ -235,6 +235,8 @@ void TestSaveData::failedTotalsLeaveNoTopUp() {
   EDITOR_OPEN(b);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(b.insert("Member", {{"ID", 5}, {"Code", "880017"}, {"Name", "甲"}}));
+  // The settled-bill view reads the table; PostgreSQL drops no table a view needs.
+  QVERIFY(b.exec("Drop View v_HotelSFB"));
   QVERIFY(b.exec("Drop Table Hotel_SFB"));
   MapForm f(kTopUpFields);
   RecordEditor e(b.session(), TypeOf(b, 3002), recordeditor::kModeAdd, 5, 0, AllowAll());
