@@ -33,6 +33,7 @@
 #include "grid/mdlGridExPage.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/ui/FlexGrid.h"
+#include "records/RecordEditor.h"
 #include "core/Globals.h"
 #include "shell/CommandRegistry.h"
 #include "platform/Clock.h"
@@ -356,7 +357,7 @@ namespace {
 
 // The menu ids the window serves itself; the others say they are not available yet.
 bool Serves(int id) {
-  static const QSet<int> ids{15, 1145, 1146, 1147, 1148, 1152, 1153, 1216, 20031, 20032, 65532};
+  static const QSet<int> ids{15, 1134, 1135, 1145, 1146, 1147, 1148, 1152, 1153, 1216, 20031, 20032, 65532};
   return ids.contains(id);
 }
 
@@ -440,6 +441,21 @@ void frmDocument::ProcCardState(bool lost) {
   if (const int flag = g.ColIndex(QStringLiteral("UseFlag")); flag >= 0) g.setTextMatrix(r, flag, c.useFlag);
 }
 
+void frmDocument::ProcAddRecord(bool likeCurrent) {
+  records::AddEditRequest r;
+  r.mode = likeCurrent ? records::EditMode::AddLike : records::EditMode::Add;
+  r.groupID = CurrentGroupId();
+  r.grid = grdPage_->model();
+  r.currentRow = grdPage_->Row();
+  r.gridType = config_.gridType;
+  r.table = config_.tableName;
+  r.groupTable = config_.tableGroup;
+  r.msgID = config_.msgID;
+  r.parent = this;
+  // The list shows the new record once the editor saved it.
+  if (records::ObjectAddEdit(*session_, r) == 1) LoadMainGrid(GetSqlContent());
+}
+
 void frmDocument::runMenuCommand(int id, const QString& caption) {
   if (!Serves(id)) {
     shell::CommandRegistry::ShowNotAvailable(id, caption);
@@ -456,6 +472,10 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
                                               {1153, QStringLiteral("CorpName")}};
   if (id == 65532) {
     cmbValue_->setFocus();
+    return;
+  }
+  if (id == 1134 || id == 1135) {
+    ProcAddRecord(id == 1135);
     return;
   }
   if (id == 1145 || id == 15) {

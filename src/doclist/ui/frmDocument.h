@@ -75,6 +75,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   // Reports the card of the current row's member lost (true) or found,
   // after its password; the cell changes once the write went through.
   void ProcCardState(bool lost);
+  // Adds a record of the list's type through the record editor, in the
+  // selected group, or a copy of the current row's (1134 / 1135).
+  void ProcAddRecord(bool likeCurrent);
 
   grid::FlexGrid* GetActiveGrid() const { return grdPage_; }
   QString PageInfo() const;

@@ -13,6 +13,8 @@
 
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/AccountSession.h"
+#include "records/RecordEditor.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -53,6 +55,7 @@ class TestDocumentWindow : public QObject {
   void init();
   void cleanup();
   void memberListPagesAndSearch();
+  void addCommandsOpenTheRecordEditor();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -127,6 +130,46 @@ void TestDocumentWindow::memberListPagesAndSearch() {
   w->SelectGroup(0);
   w->parentWidget()->resize(900, 520);
   QVERIFY(w->parentWidget()->grab().save(dir + QStringLiteral("/doclist_members.png")));
+}
+
+// 增加 and 复制增加 of the member list open the record editor on the list's
+// record type: a new member under the selected group, a copy of the current
+// row's member. The program's editor is a modal window; the test stands in
+// for it and records what it was asked.
+void TestDocumentWindow::addCommandsOpenTheRecordEditor() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(AddMembers(12));
+  {
+    testsupport::ScriptedPrompter opening;
+    shell::mdlNav::WinCmdMsg(1704, QString(), QString());
+  }
+  doclist::frmDocument* w = OpenList();
+  QVERIFY(w);
+  struct Call {
+    int type = 0, mode = 0;
+    qint64 record = 0, group = 0;
+  };
+  QList<Call> calls;
+  records::SetRecordEditorOpener([&](QWidget*, params::AccountSession&, int type, int mode, qint64 record) {
+    calls << Call{type, mode, record, records::CurrentLaunch().groupID};
+    return calls.size() == 1;  // the first one saved, the second was cancelled
+  });
+  w->SelectGroup(2);
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QVERIFY(g->Rows() > g->FixedRows());
+  w->WinCmdMsg(1134, QString(), QString());
+  g->setRow(g->FixedRows());
+  const qint64 current = g->TextMatrix(g->FixedRows(), g->ColIndex("ID")).toLongLong();
+  QVERIFY(current > 0);
+  w->WinCmdMsg(1135, QString(), QString());
+  QCOMPARE(calls.size(), 2);
+  QCOMPARE(calls[0].type, 3001);
+  QCOMPARE(calls[0].mode, 2);
+  QCOMPARE(calls[0].record, 0);
+  QCOMPARE(calls[0].group, 2);
+  QCOMPARE(calls[1].mode, 8);
+  QCOMPARE(calls[1].record, current);
 }
 
 TV_TEST_MAIN(TestDocumentWindow)
