@@ -6,6 +6,8 @@
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "core/DbGlobals.h"
+#include "doclist/ui/dlgCustomer.h"
+#include "frontdesk/ui/dlgHotel.h"
 #include "shell/CommandRegistry.h"
 #include "shell/mdlNav.h"
 
@@ -29,6 +31,16 @@ void InstallBillWindow() {
       return;
     }
     billwindow::ui::ShowBillWindow(CurrentSession(), *core::gDbSys, order, orderListID, modal, msgID, int(see));
+  });
+  // A technician picked from the bill's tree is chosen from the idle ones;
+  // a room item from the free rooms.
+  billwindow::ui::SetPickListOpener([](billwindow::ui::dlgOrder& window, const QString& kind) {
+    const params::AccountSessionPtr session = window.keepSession ? window.keepSession : CurrentSession();
+    if (!session) return;
+    if (kind == QLatin1String("js"))
+      doclist::ShowTechnicianPicker(session, window.Ref(), &window);
+    else
+      frontdesk::dlgHotel::PickFreeRoom(session, window.Ref(), &window);
   });
 }
 

@@ -4,6 +4,7 @@
 // decision to BillEditor; pickers hand their choice back through the
 // PickerTarget methods.
 
+#include <functional>
 #include <memory>
 
 #include <QHash>
@@ -212,6 +213,13 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
  public:
   std::shared_ptr<params::AccountSession> keepSession;
 };
+
+// The list a pick-tree item opens over the window: "js" the idle
+// technicians, "fj" the free rooms. The choice comes back through the
+// window's InsertMtlEx. Installed at start-up; until then the tree says the
+// list is not available.
+using PickListOpener = std::function<void(dlgOrder& window, const QString& kind)>;
+void SetPickListOpener(PickListOpener opener);
 
 // A new bill window of the kind (OrderList id), modeless over the main window.
 // The window keeps the session for as long as it is open.

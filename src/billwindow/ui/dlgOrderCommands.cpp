@@ -56,9 +56,24 @@
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelOps.h"
 #include "rooms/mdlHotelXF.h"
+#include "core/SeamRegistry.h"
 #include "shell/CommandRegistry.h"
 
 namespace billwindow::ui {
+
+namespace {
+core::Seam<PickListOpener> gPickListOpener("billwindow", "SetPickListOpener");
+
+void OpenPickList(dlgOrder& window, const QString& kind, const QString& caption) {
+  if (!gPickListOpener.Installed()) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(caption);
+    return;
+  }
+  (*gPickListOpener.Use())(window, kind);
+}
+}  // namespace
+
+void SetPickListOpener(PickListOpener opener) { gPickListOpener.Install(std::move(opener)); }
 
 namespace {
 
@@ -638,11 +653,11 @@ void dlgOrder::treeNavigate_DblClick() {
   switch (PickActionFor(pickLineKind_, m->MtlType)) {
     case PickAction::Technician:
       SetPendingPick(QStringLiteral("js"), *m);
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("技师列表"));
+      OpenPickList(*this, QStringLiteral("js"), QStringLiteral("技师列表"));
       break;
     case PickAction::RoomItem:
       SetPendingPick(QStringLiteral("fj"), *m);
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("房间选择"));
+      OpenPickList(*this, QStringLiteral("fj"), QStringLiteral("房间选择"));
       break;
     case PickAction::Goods:
       m->SetAmount(1);
