@@ -188,7 +188,9 @@ void PgCluster::stop() {
   QDir(base_).removeRecursively();
 }
 
-QString PgCluster::createDatabase(const QString& prefix) {
+QString PgCluster::createDatabase(const QString& prefix) { return createDatabaseFrom(QString(), prefix); }
+
+QString PgCluster::createDatabaseFrom(const QString& templateName, const QString& prefix) {
   if (!running_) return {};
   static std::atomic<int> n{0};
   const QString name = QStringLiteral("%1_%2_%3").arg(prefix.toLower()).arg(QCoreApplication::applicationPid()).arg(++n);
@@ -203,7 +205,11 @@ QString PgCluster::createDatabase(const QString& prefix) {
     db.setDatabaseName(QStringLiteral("postgres"));
     if (db.open()) {
       QSqlQuery q(db);
-      ok = q.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+      // A file copy of the template: its tables are small, and the cluster
+      // runs without fsync, so the copy is much cheaper than building again.
+      ok = q.exec(templateName.isEmpty()
+                      ? QStringLiteral("CREATE DATABASE \"%1\"").arg(name)
+                      : QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(name, templateName));
       if (!ok) error_ = q.lastError().text();
     } else {
       error_ = db.lastError().text();

@@ -32,6 +32,9 @@ class PgCluster {
 
   // A new empty database with a unique name; empty text on failure.
   QString createDatabase(const QString& prefix = QStringLiteral("tvtest"));
+  // A new database copied from `templateName` (which nobody may be connected
+  // to); empty on failure, with the reason in error().
+  QString createDatabaseFrom(const QString& templateName, const QString& prefix = QStringLiteral("tvtest"));
 
   // Points a DbTool (or anything with its setters) at a database of the cluster.
   template <class Db>
