@@ -34,6 +34,7 @@
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/ui/ModalDialog.h"
 #include "core/mdlReg.h"
 #include "goods/mdlMtlLookup.h"
 #include "goods/mdlMtlStock.h"
@@ -504,7 +505,7 @@ bool dlgOrder::ProcEditPrice(int row) {
   dlg.mayChangeDiscount = [msgID, user] {
     return DiscountRight(msgID, user).Allows(DiscountPlace::Line, QStringLiteral("Agio"), false);
   };
-  dlg.exec();
+  core::Modal::Exec(dlg);
   if (dlg.mRet != 1 || !dlg.mcMtl) return false;
   *line = *dlg.mcMtl;
   line->IsSaved = false;
@@ -527,7 +528,7 @@ fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& tex
   line->EmpMan = text;
   dlgFWS dlg(this);
   dlg.Init(line.get());
-  dlg.exec();
+  core::Modal::Exec(dlg);
   if (dlg.mRet != 1) return fields::PickAnswer::Done;
   InsertMtl(*line, true);
   if (rooms::clsHotel* room = editor_.Room()) {
