@@ -43,6 +43,7 @@
 #include "params/Permissions.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
 #include "shell/CommandRegistry.h"
 
 namespace billwindow::ui {
@@ -414,6 +415,9 @@ void dlgOrder::SetEditLock(bool locked) {
 
 void dlgOrder::CalcTotals(const QString& changedKey) {
   if (!lines_ || !editor_.Order()) return;
+  // The totals show the working record again: what was typed into the
+  // header goes into it first.
+  if (rooms::clsHotel* room = editor_.Room()) readRoomHeader(*room);
   const TotalsTarget t{editor_.Order().get(), headerControls_.get(), editor_.OrderType(), editor_.Room(), payment_.get()};
   if (editor_.PropType() == LineKind::Fees) CalcOrderFeePrice(*lines_, t, changedKey);
   else CalcOrderMtlPrice(*lines_, t);
