@@ -142,6 +142,11 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // A technician (pending pick "js") or room ("fj") picked for the pending line.
   fields::PickAnswer InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter = {}) override;
   void SetPendingPick(const QString& kind, const goods::clsMtl& line);
+  // The related-bill picker's hand-back: picked bills, or lines of one, into
+  // the goods lines (open quantities, references kept).
+  fields::PickAnswer InsertRelOrderInfo(const grid::FlexGridModel& pickedBills) override;
+  fields::PickAnswer InsertMtlByRelOrder(const QString& billCode, int orderType, const QString& goodsCode = {},
+                                         qint64 lineId = 0) override;
   // Enter in the barcode box: batches, or scanned goods lines with their
   // quantities; the totals follow whatever was taken.
   void InsertMtlByCode();

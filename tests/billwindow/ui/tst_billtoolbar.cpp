@@ -18,6 +18,7 @@
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
+#include "bills/mdlJxcBillSave.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "billwindow/helpers/EditorFixture.h"
 #include "goods/ModelLineGrid.h"
@@ -106,6 +107,8 @@ class TestBillToolbar : public QObject {
   void amountDialogNeedsAReason();
   void technicianPickAddsTheServiceLine();
   void priceDialogOfALineAnswersThroughTheModalService();
+  void relatedBillPickerTakesOpenLines_data() { testsupport::AddEngineRows(); }
+  void relatedBillPickerTakesOpenLines();
   void scannedGoodsKeepTotalsAfterABadQuantity_data() { testsupport::AddEngineRows(); }
   void scannedGoodsKeepTotalsAfterABadQuantity();
   void addConsumptionWithPickTreeAndBarcode();
@@ -295,6 +298,36 @@ void TestBillToolbar::priceDialogOfALineAnswersThroughTheModalService() {
   goods::ModelLineGrid view(*w->LineGrid()->model());
   QCOMPARE(view.RowMtl(row)->OriginPrice().toString(), QStringLiteral("5"));
   QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("15"));
+  w->close();
+}
+
+void TestBillToolbar::relatedBillPickerTakesOpenLines() {
+  BILLS_OPEN(b);
+  const QString code = QStringLiteral("CG'09");
+  {
+    bills::clsOrder o = billstest::Header(1, code, "0");
+    auto grid = billstest::GoodsGrid({billstest::Line("A01", "5", "10")});
+    bills::BillSave s;
+    s.order = &o;
+    s.isNew = true;
+    s.goodsGrid = grid.get();
+    QVERIFY(bills::mdlJxc::SaveOrderPosted(b.session(), s));
+  }
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  // The purchase plan needs no vendor: the picker opens for the window.
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgRelOrder"), [](QDialog& d) { d.reject(); });
+  QVERIFY(w->ProcRelOrder(4));
+  QCOMPARE(script.met(), QStringList{"dlgRelOrder"});
+  QCOMPARE(w->InsertMtlByRelOrder(code, 1), fields::PickAnswer::Done);
+  QCOMPARE(DataRows(*w), 1);
+  QVERIFY(w->editor().Order()->HasRelOrder);
+  QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("50"));
+  QCOMPARE(w->InsertMtlByRelOrder(code, 1), fields::PickAnswer::Refused);
+  QCOMPARE(prompter.messageTexts(), QStringList{"不能重复引用单据！"});
+  QCOMPARE(DataRows(*w), 1);
+  w->editor().SetChanged(false);
   w->close();
 }
 
