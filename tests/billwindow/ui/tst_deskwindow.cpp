@@ -14,6 +14,8 @@
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "core/card/SimCardReader.h"
+#include "core/card/mdlICCard.h"
 #include "goods/ModelLineGrid.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
@@ -112,7 +114,12 @@ class TestDeskWindow : public QObject {
   void saveTakesHeaderAndLinesOfTheWindow();
   void memberCardFillsTheBill_data() { testsupport::AddEngineRows(); }
   void memberCardFillsTheBill();
-  void cleanup() { billwindow::SetConsumptionModeFactory({}); }
+  void cardOnTheReaderLoadsItsMemberOnce();
+  void cleanup() {
+    billwindow::SetConsumptionModeFactory({});
+    core::mdlICCard::CloseCardReader();
+    core::mdlICCard::UseCardReader(nullptr);
+  }
 };
 
 void TestDeskWindow::checkoutOpensWithItsLayout() {
@@ -241,6 +248,38 @@ void TestDeskWindow::memberCardFillsTheBill() {
   QVERIFY(!w->UpdateByCustomerCode(QStringLiteral("X9")));
   QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("编号X9不存在，请重新输入!")});
   QCOMPARE(w->editor().Room()->CustomerCode, QStringLiteral("M'01"));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestDeskWindow::cardOnTheReaderLoadsItsMemberOnce() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  QVERIFY(b.addMember(8, QStringLiteral("100200"), QStringLiteral("李四")));
+  auto sim = std::make_unique<core::SimCardReader>();
+  core::SimCardReader* reader = sim.get();
+  core::mdlICCard::UseCardReader(std::move(sim));
+  core::mdlICCard::InitCardKey();
+  QVERIFY(core::mdlICCard::OpenCardReader());
+  const core::CardKey transport{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  reader->PutCard(1, transport, {{4, QByteArray::fromHex("00000000000000000000000000100200")}});
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  w->ReadICCard();
+  QCOMPARE(w->editor().Room()->CustomerCode, QStringLiteral("100200"));
+  QCOMPARE(w->editor().Room()->Customer, QStringLiteral("李四"));
+  QVERIFY(w->CardTimer()->isActive());
+  // The card still lying there is not loaded again over what was typed.
+  w->editor().Room()->Customer = QStringLiteral("改过");
+  w->ReadICCard();
+  QCOMPARE(w->editor().Room()->Customer, QStringLiteral("改过"));
+  // A card no member carries is told once while it lies there.
+  reader->PutCard(2, transport, {{4, QByteArray::fromHex("000000000000000000000000A0000001")}});
+  w->ReadICCard();
+  w->ReadICCard();
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("编号A0000001不存在，请重新输入!")});
   w->editor().SetChanged(false);
   w->close();
 }
