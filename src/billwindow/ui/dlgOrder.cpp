@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -194,6 +196,11 @@ void dlgOrder::buildUi() {
   grdSum_->setObjectName(QStringLiteral("grdSum"));
   grdSum_->setFixedHeight(44);
   pageLayout->addWidget(grdSum_);
+  // The sum row and the lines scroll sideways together.
+  QScrollBar* pageBar = grid_->view()->horizontalScrollBar();
+  QScrollBar* sumBar = grdSum_->view()->horizontalScrollBar();
+  connect(sumBar, &QScrollBar::valueChanged, pageBar, &QScrollBar::setValue);
+  connect(pageBar, &QScrollBar::valueChanged, sumBar, &QScrollBar::setValue);
   auto* detailPane = new QWidget(side);
   auto* detailLayout = new QVBoxLayout(detailPane);
   detailLayout->setContentsMargins(0, 0, 0, 0);
@@ -381,7 +388,9 @@ void dlgOrder::LoadWindow() {
 
 void dlgOrder::showOrder() {
   const bills::OrderPtr o = editor_.Order();
-  txtCode_->setText(o ? o->Code : QString());
+  // A consumption bill shows the guest bill's code.
+  const rooms::clsHotel* room = editor_.ConsumptionModeOn() ? editor_.Room() : nullptr;
+  txtCode_->setText(room ? room->BillCode : o ? o->Code : QString());
   if (editor_.ConsumptionModeOn()) showRoom();
   else if (o && headerControls_) o->LoadControls(*headerControls_);
   if (editor_.Modal()) lblFlag_->setText(editor_.Message());

@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 #include "billwindow/BillCommands.h"
@@ -107,6 +109,7 @@ class TestBillToolbar : public QObject {
   void amountDialogNeedsAReason();
   void technicianPickAddsTheServiceLine();
   void priceDialogOfALineAnswersThroughTheModalService();
+  void sumRowScrollsWithTheLines();
   void relatedBillPickerTakesOpenLines_data() { testsupport::AddEngineRows(); }
   void relatedBillPickerTakesOpenLines();
   void scannedGoodsKeepTotalsAfterABadQuantity_data() { testsupport::AddEngineRows(); }
@@ -328,6 +331,23 @@ void TestBillToolbar::relatedBillPickerTakesOpenLines() {
   QCOMPARE(prompter.messageTexts(), QStringList{"不能重复引用单据！"});
   QCOMPARE(DataRows(*w), 1);
   w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestBillToolbar::sumRowScrollsWithTheLines() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  w->resize(420, 500);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QTableView* page = w->LineGrid()->view();
+  QTableView* sum = w->findChild<grid::FlexGrid*>(QStringLiteral("grdSum"))->view();
+  QTRY_VERIFY(sum->horizontalScrollBar()->maximum() > 1);
+  sum->horizontalScrollBar()->setValue(2);
+  QCOMPARE(page->horizontalScrollBar()->value(), 2);
+  page->horizontalScrollBar()->setValue(1);
+  QCOMPARE(sum->horizontalScrollBar()->value(), 1);
   w->close();
 }
 

@@ -4,6 +4,7 @@
 // the save, and a member loaded by card number.
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -130,6 +131,7 @@ void TestDeskWindow::checkoutOpensWithItsLayout() {
   DeskState state;
   QPointer<dlgOrder> w = OpenCheckout(b, state);
   QCOMPARE(w->windowTitle(), QStringLiteral("手牌结账 【快捷键 F5增加消费 F7开始结账 F8确定 F9保存 F10打印】"));
+  QCOMPARE(w->CodeBox()->text(), QStringLiteral("S01261214200000"));
   QVERIFY(!w->findChild<QToolBar*>(QStringLiteral("tbrProp"))->isVisible());
   QVERIFY(!w->RelOperBar()->isVisible());
   QVERIFY(w->LeftGrid()->isVisible());
@@ -144,6 +146,11 @@ void TestDeskWindow::checkoutOpensWithItsLayout() {
   QVERIFY(w->FkTypeBox(0)->isVisible());
   QVERIFY(!w->FkTypeBox(4)->isEnabled());
   QVERIFY(w->CardTimer()->isActive());
+  w->resize(1000, 620);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  QVERIFY(w->grab().save(dir + QStringLiteral("/billwindow_checkout.png")));
   w->close();
   QVERIFY(prompter.asked().isEmpty());
 }
