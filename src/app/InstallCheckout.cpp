@@ -15,7 +15,11 @@ namespace app {
 
 void InstallCheckout() {
   billwindow::desk::InstallDeskMode();
-  billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor&) { return billwindow::desk::CheckHooks{}; });
+  billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor& editor) {
+    billwindow::desk::CheckHooks hooks;
+    editor.FillDeskHooks(hooks);
+    return hooks;
+  });
   rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
   next.unloadDlg = [](const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())

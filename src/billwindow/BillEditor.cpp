@@ -1,5 +1,6 @@
 #include "billwindow/BillEditor.h"
 
+#include "billwindow/ConsumptionDesk.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcGuards.h"
 #include "bills/mdlJxcOrder.h"
@@ -78,8 +79,21 @@ bool BillEditor::LoadOrderEx() {
     shell::CommandRegistry::ShowFunctionNotAvailable(kConsumptionCaption);
     return false;
   }
-  return consumption_->LoadOrderEx(*this);
+  if (!consumption_->LoadOrderEx(*this)) return false;
+  if (desk::DeskBill* bill = consumption_->Bill()) *room_ = bill->work;
+  return true;
 }
+
+void BillEditor::FillDeskHooks(desk::CheckHooks& hooks) {
+  hooks.linesValid = [this] {
+    if (PropType() != LineKind::Goods || !order_) return true;
+    bills::clsOrder work = *order_;
+    return CheckGoods(work);
+  };
+  if (deskHooks_) deskHooks_(hooks);
+}
+
+desk::DeskBill* BillEditor::Desk() const { return kdMode_ && consumption_ ? consumption_->Bill() : nullptr; }
 
 ToolbarState BillEditor::Toolbar(bool consumption) const {
   WindowModes m;
@@ -167,17 +181,18 @@ bool BillEditor::CheckLines(bills::clsOrder& order) {
     platform::Warn(QStringLiteral("单据没有数据，将无法保存！"));
     return false;
   }
-  if (propType_ == LineKind::Goods && grid_) {
-    const goods::SessionScope scope(session_);
-    const LineCheckResult r = CheckGoodsLines(*grid_, order, orderType_, GetMsgID(), lineSettings_);
-    for (const auto& w : r.warnings) platform::Warn(w);
-    if (!r.ok) {
-      platform::Warn(r.message);
-      if (r.row >= 0) grid_->ShowRow(r.row);
-      return false;
-    }
-  }
-  return true;
+  return propType_ != LineKind::Goods || CheckGoods(order);
+}
+
+bool BillEditor::CheckGoods(bills::clsOrder& order) {
+  if (!grid_) return true;
+  const goods::SessionScope scope(session_);
+  const LineCheckResult r = CheckGoodsLines(*grid_, order, orderType_, GetMsgID(), lineSettings_);
+  for (const auto& w : r.warnings) platform::Warn(w);
+  if (r.ok) return true;
+  platform::Warn(r.message);
+  if (r.row >= 0) grid_->ShowRow(r.row);
+  return false;
 }
 
 bool BillEditor::Write(bills::clsOrder& order, bool isNew) {
@@ -199,6 +214,16 @@ bool BillEditor::ProcSaveOrder() {
     if (!consumption_) {
       shell::CommandRegistry::ShowFunctionNotAvailable(kConsumptionCaption);
       return false;
+    }
+    // The window edits the working record and the lines; the save takes them.
+    if (desk::DeskBill* bill = consumption_->Bill()) {
+      bill->work = *room_;
+      bill->onAccount = room_->GZMoney;
+      if (grid_ && PropType() == LineKind::Goods) {
+        bill->lines.clear();
+        for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+          if (goods::MtlPtr line = grid_->RowMtl(r)) bill->lines.push_back(line);
+      }
     }
     if (!consumption_->SaveOrderEx(*this)) return false;
     changed_ = false;

@@ -30,6 +30,11 @@ namespace rooms {
 class clsHotel;
 }
 
+namespace billwindow::desk {
+struct CheckHooks;
+struct DeskBill;
+}  // namespace billwindow::desk
+
 namespace billwindow {
 
 class BillEditor;
@@ -44,6 +49,8 @@ class ConsumptionMode {
   virtual ~ConsumptionMode() = default;
   virtual bool LoadOrderEx(BillEditor& editor) = 0;
   virtual bool SaveOrderEx(BillEditor& editor) = 0;
+  // The prepared bill the window shows and edits (null when the mode keeps none).
+  virtual desk::DeskBill* Bill() { return nullptr; }
 };
 using ConsumptionModeFactory = std::function<std::unique_ptr<ConsumptionMode>(int msgID)>;
 // Installed at start-up by the front desk; without it the consumption mode
@@ -66,8 +73,17 @@ class BillEditor {
   void InitEx(const rooms::clsHotel& room, int orderType, int modal, int objID, const QString& message);
   bool ConsumptionModeOn() const { return kdMode_; }
   rooms::clsHotel* Room() const { return room_.get(); }
-  // Prepares the consumption bill (false when the mode is not available).
+  // Prepares the consumption bill (false when the mode is not available);
+  // Room() is then the prepared working record.
   bool LoadOrderEx();
+  // The prepared consumption bill (null outside the consumption mode).
+  desk::DeskBill* Desk() const;
+  // What the window gives the consumption checks (header, lines, password).
+  using DeskHookFiller = std::function<void(desk::CheckHooks&)>;
+  void SetDeskHooks(DeskHookFiller filler) { deskHooks_ = std::move(filler); }
+  // The lines' own checks (the goods lines of added consumption) and then
+  // the window's hooks.
+  void FillDeskHooks(desk::CheckHooks& hooks);
   void SetMsgID(int msgID) { msgID_ = msgID; }
   // The rights id of every operation: the opener's, else the kind's own.
   int GetMsgID() const { return WindowMsgID(msgID_, orderType_); }
@@ -157,6 +173,7 @@ class BillEditor {
  private:
   bool ReadIntoOrder(bills::clsOrder& order);
   bool CheckLines(bills::clsOrder& order);
+  bool CheckGoods(bills::clsOrder& order);
   bool Write(bills::clsOrder& order, bool isNew);
   bool IsStored(const bills::clsOrder& order) const;
   bool Denied(int oper) const;
@@ -187,6 +204,7 @@ class BillEditor {
   std::shared_ptr<rooms::clsHotel> room_;
   std::unique_ptr<ConsumptionMode> consumption_;
   HeaderReader readHeader_;
+  DeskHookFiller deskHooks_;
   DeniedFn denied_;
   bool locked_ = false;
   goods::LineGrid* grid_ = nullptr;

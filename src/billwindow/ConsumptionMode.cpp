@@ -25,6 +25,7 @@ class Mode final : public ConsumptionMode {
     if (editor.Room()) *editor.Room() = bill_.work;
     return true;
   }
+  DeskBill* Bill() override { return &bill_; }
 
  private:
   DeskBill bill_;

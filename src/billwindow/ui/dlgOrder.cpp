@@ -8,15 +8,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "billwindow/BillCommands.h"
 #include "billwindow/BillTotals.h"
+#include "billwindow/ConsumptionDesk.h"
 #include "billwindow/PickTree.h"
 #include "billwindow/DetailGrid.h"
+#include "billwindow/DeskLayout.h"
+#include "billwindow/PaymentKinds.h"
 #include "billwindow/DiscountRight.h"
 #include "billwindow/ReviewOpinions.h"
 #include "billwindow/LineCommands.h"
@@ -24,6 +29,7 @@
 #include "bills/mdlJxcOrder.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/ui/ModalDialog.h"
 #include "fields/ui/ControlItems.h"
 #include "finder/ui/dlgInput.h"
 #include "fields/ui/ItemHeaderControls.h"
@@ -39,6 +45,7 @@
 #include "params/Permissions.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
 #include "shell/CommandRegistry.h"
 
 namespace billwindow::ui {
@@ -146,6 +153,7 @@ void dlgOrder::buildUi() {
   lblFlagF_ = new QLabel(top);
   lblFlagF_->setObjectName(QStringLiteral("lblFlagF"));
   topRow->addWidget(lblFlagF_);
+  buildDeskPanel(top);
   topRow->addStretch();
   auto* headerLayout = new QVBoxLayout(header_);
   headerLayout->setContentsMargins(0, 0, 0, 0);
@@ -169,6 +177,10 @@ void dlgOrder::buildUi() {
   auto* side = new QSplitter(Qt::Horizontal, linesPane);
   side->setObjectName(QStringLiteral("elcLines"));
   linesLayout->addWidget(side, 1);
+  // The consumption mode's tile list.
+  grdLeft_ = new grid::FlexGrid(side);
+  grdLeft_->setObjectName(QStringLiteral("grdLeft"));
+  grdLeft_->hide();
   treeNavigate_ = new QTreeWidget(side);
   treeNavigate_->setObjectName(QStringLiteral("treeNavigate"));
   treeNavigate_->setHeaderHidden(true);
@@ -184,6 +196,11 @@ void dlgOrder::buildUi() {
   grdSum_->setObjectName(QStringLiteral("grdSum"));
   grdSum_->setFixedHeight(44);
   pageLayout->addWidget(grdSum_);
+  // The sum row and the lines scroll sideways together.
+  QScrollBar* pageBar = grid_->view()->horizontalScrollBar();
+  QScrollBar* sumBar = grdSum_->view()->horizontalScrollBar();
+  connect(sumBar, &QScrollBar::valueChanged, pageBar, &QScrollBar::setValue);
+  connect(pageBar, &QScrollBar::valueChanged, sumBar, &QScrollBar::setValue);
   auto* detailPane = new QWidget(side);
   auto* detailLayout = new QVBoxLayout(detailPane);
   detailLayout->setContentsMargins(0, 0, 0, 0);
@@ -195,8 +212,9 @@ void dlgOrder::buildUi() {
   lstProp_->setMaximumHeight(80);
   detailLayout->addWidget(lstProp_);
   side->setStretchFactor(0, 1);
-  side->setStretchFactor(1, 3);
-  side->setStretchFactor(2, 1);
+  side->setStretchFactor(1, 1);
+  side->setStretchFactor(2, 3);
+  side->setStretchFactor(3, 1);
   connect(lstProp_, &QListWidget::itemDoubleClicked, this,
           [] { shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("附件")); });
   connect(grdDetail_, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {
@@ -326,7 +344,7 @@ bool dlgOrder::ProcAuth(int mode) {
   ctx.ask = [this]() -> std::optional<QString> {
     finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, MainWindow());
     box.Init(16, QString());
-    box.exec();
+    core::Modal::Exec(box);
     if (box.mRet != 1) return std::nullopt;
     return box.ValueText();
   };
@@ -338,7 +356,7 @@ void dlgOrder::LoadWindow() {
   buildLineGrid();
   const bills::OrderPtr given = editor_.Order();
   if (editor_.ConsumptionModeOn()) {
-    editor_.LoadOrderEx();
+    InitDispEx();
   } else if (!given || given->Code.isEmpty() || !editor_.LoadOrder(given->Code)) {
     if (given) {
       // A prepared bill keeps its partner and discount.
@@ -359,14 +377,22 @@ void dlgOrder::LoadWindow() {
   }
   showOrder();
   loadTemplateBox();
-  setWindowTitle(editor_.Info().Caption + SeeModePrefix(editor_.SeeMode()));
+  if (editor_.ConsumptionModeOn()) {
+    setWindowTitle(DeskCaption(editor_.Info().Caption));
+    focusTendered();
+  } else {
+    setWindowTitle(editor_.Info().Caption + SeeModePrefix(editor_.SeeMode()));
+  }
   loaded_ = true;
 }
 
 void dlgOrder::showOrder() {
   const bills::OrderPtr o = editor_.Order();
-  txtCode_->setText(o ? o->Code : QString());
-  if (o && headerControls_) o->LoadControls(*headerControls_);
+  // A consumption bill shows the guest bill's code.
+  const rooms::clsHotel* room = editor_.ConsumptionModeOn() ? editor_.Room() : nullptr;
+  txtCode_->setText(room ? room->BillCode : o ? o->Code : QString());
+  if (editor_.ConsumptionModeOn()) showRoom();
+  else if (o && headerControls_) o->LoadControls(*headerControls_);
   if (editor_.Modal()) lblFlag_->setText(editor_.Message());
   else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : editor_.FlagCaption());
   lblFlagF_->setText(o ? editor_.ReferenceCaption() : QString());
@@ -398,7 +424,10 @@ void dlgOrder::SetEditLock(bool locked) {
 
 void dlgOrder::CalcTotals(const QString& changedKey) {
   if (!lines_ || !editor_.Order()) return;
-  const TotalsTarget t{editor_.Order().get(), headerControls_.get(), editor_.OrderType(), editor_.Room()};
+  // The totals show the working record again: what was typed into the
+  // header goes into it first.
+  if (rooms::clsHotel* room = editor_.Room()) readRoomHeader(*room);
+  const TotalsTarget t{editor_.Order().get(), headerControls_.get(), editor_.OrderType(), editor_.Room(), payment_.get()};
   if (editor_.PropType() == LineKind::Fees) CalcOrderFeePrice(*lines_, t, changedKey);
   else CalcOrderMtlPrice(*lines_, t);
   grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());

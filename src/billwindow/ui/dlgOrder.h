@@ -22,6 +22,7 @@ class QMenu;
 class QLineEdit;
 class QListWidget;
 class QSplitter;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -49,7 +50,14 @@ class AccountSession;
 }
 
 namespace billwindow {
+class PaymentKinds;
 class PickTree;
+namespace desk {
+class CardPoll;
+}
+}  // namespace billwindow
+namespace rooms {
+class clsHotel;
 }
 
 namespace billwindow::ui {
@@ -134,6 +142,11 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // A technician (pending pick "js") or room ("fj") picked for the pending line.
   fields::PickAnswer InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter = {}) override;
   void SetPendingPick(const QString& kind, const goods::clsMtl& line);
+  // The related-bill picker's hand-back: picked bills, or lines of one, into
+  // the goods lines (open quantities, references kept).
+  fields::PickAnswer InsertRelOrderInfo(const grid::FlexGridModel& pickedBills) override;
+  fields::PickAnswer InsertMtlByRelOrder(const QString& billCode, int orderType, const QString& goodsCode = {},
+                                         qint64 lineId = 0) override;
   // Enter in the barcode box: batches, or scanned goods lines with their
   // quantities; the totals follow whatever was taken.
   void InsertMtlByCode();
@@ -155,11 +168,35 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QCheckBox* chkMergeCode() const { return chkMergeCode_; }
   QToolBar* RelOperBar() const { return tbrRelOper_; }
 
+  // ---- consumption mode (dlgOrderDesk.cpp) ----
+  // The tiles of the bill beside the lines (layout RelGridType of the kind).
+  grid::FlexGrid* LeftGrid() const { return grdLeft_; }
+  // The payment-kind boxes of a checkout: 0 签单, 1 挂账, 2 免费, 3 退单,
+  // 4 退押金, 5 开发票; a click runs chkFkType_Click.
+  QCheckBox* FkTypeBox(int index) const;
+  void chkFkType_Click(int index);
+  // The on-account amount box (shown while 挂账 is ticked); keys pass its filter.
+  QLineEdit* GZMoneyBox() const { return txtGZMoney_; }
+  void txtGZMoney_Change();
+  // The card reader's poll while a checkout is open (every second).
+  QTimer* CardTimer() const { return tmrCard_; }
+  void ReadICCard();
+  // The member with that card or code into the working record; false (with
+  // the warning) when no member carries it.
+  bool UpdateByCustomerCode(const QString& code);
+
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildUi();
+  void buildDeskPanel(QWidget* top);
+  void InitDispEx();
+  void showRoom();
+  void focusTendered();
+  bool readRoomHeader(rooms::clsHotel& work);
+  void syncFkTypeBoxes();
   void buildLineGrid();
   void buildHeader();
   void showOrder();
@@ -209,6 +246,15 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   fields::ControlItems* controls_ = nullptr;
   std::unique_ptr<fields::ItemHeaderControls> headerControls_;
   bool loaded_ = false;
+  grid::FlexGrid* grdLeft_ = nullptr;
+  std::unique_ptr<goods::ModelLineGrid> left_;
+  QWidget* frameFkType_ = nullptr;
+  QList<QCheckBox*> chkFkType_;
+  QWidget* frameGZ_ = nullptr;
+  QLineEdit* txtGZMoney_ = nullptr;
+  std::unique_ptr<PaymentKinds> payment_;
+  QTimer* tmrCard_ = nullptr;
+  std::unique_ptr<desk::CardPoll> cardPoll_;
 
  public:
   std::shared_ptr<params::AccountSession> keepSession;

@@ -22,6 +22,7 @@
 #include "billwindow/DiscountRight.h"
 #include "billwindow/LineCommands.h"
 #include "billwindow/PickTree.h"
+#include "billwindow/RelOrderLines.h"
 #include "billwindow/ScanEntry.h"
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
@@ -29,11 +30,13 @@
 #include "bills/mdlJxcNextOrder.h"
 #include "bills/mdlJxcPrint.h"
 #include "catalogue/ui/frmGoods.h"
+#include "finder/ui/dlgRelOrder.h"
 #include "reports/mdlRptPrint.h"
 #include "core/ChangeHub.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/ui/ModalDialog.h"
 #include "core/mdlReg.h"
 #include "goods/mdlMtlLookup.h"
 #include "goods/mdlMtlStock.h"
@@ -43,6 +46,7 @@
 #include "fields/ui/mdlControlBuild.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
+#include "grid/FlexGridModel.h"
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
@@ -404,8 +408,43 @@ bool dlgOrder::ProcRelOrder(int sourceType) {
       c->SetFocus();
     return false;
   }
-  shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("引用单据"));
-  return false;
+  finder::dlgRelOrder picker({&session_.db(), &sysDb_, session_.user().name}, this);
+  picker.Init(r.vendor, r.customer, editor_.OrderType(), editor_.Info().RelGridType, this);
+  picker.SetRelOrderType(r.sourceType);
+  core::Modal::Exec(picker);
+  return true;
+}
+
+fields::PickAnswer dlgOrder::InsertRelOrderInfo(const grid::FlexGridModel& pickedBills) {
+  if (!lines_ || editor_.PropType() != LineKind::Goods) return fields::PickAnswer::NotHandled;
+  const int codeCol = pickedBills.ColIndex(QStringLiteral("Code"));
+  const int typeCol = pickedBills.ColIndex(QStringLiteral("OrderType"));
+  if (codeCol < 0) return fields::PickAnswer::Refused;
+  for (int n = 0; n < pickedBills.SelectedRows(); ++n) {
+    const int r = pickedBills.SelectedRow(n);
+    if (r < pickedBills.FixedRows()) continue;
+    const int type = typeCol < 0 ? 0 : int(core::Decimal::LeadingNumber(pickedBills.TextMatrix(r, typeCol)).toInt64());
+    if (InsertMtlByRelOrder(pickedBills.TextMatrix(r, codeCol), type) != fields::PickAnswer::Done)
+      return fields::PickAnswer::Refused;
+  }
+  return fields::PickAnswer::Done;
+}
+
+fields::PickAnswer dlgOrder::InsertMtlByRelOrder(const QString& billCode, int orderType, const QString& goodsCode,
+                                                 qint64 lineId) {
+  if (!lines_ || editor_.PropType() != LineKind::Goods) return fields::PickAnswer::NotHandled;
+  if (locked_) return fields::PickAnswer::Refused;
+  const RelOrderTake t =
+      TakeRelOrderLines(session_.db(), *lines_, editor_.LineTable(), billCode, orderType, goodsCode, lineId);
+  if (!t.ok) {
+    if (!t.message.isEmpty()) platform::Warn(t.message);
+    return fields::PickAnswer::Refused;
+  }
+  if (auto o = editor_.Order()) o->HasRelOrder = true;
+  if (t.added > 0) editor_.SetChanged();
+  RefreshLineNumbers();
+  CalcTotals();
+  return fields::PickAnswer::Done;
 }
 
 void dlgOrder::ShowPopupMenu(int kind) {
@@ -504,7 +543,7 @@ bool dlgOrder::ProcEditPrice(int row) {
   dlg.mayChangeDiscount = [msgID, user] {
     return DiscountRight(msgID, user).Allows(DiscountPlace::Line, QStringLiteral("Agio"), false);
   };
-  dlg.exec();
+  core::Modal::Exec(dlg);
   if (dlg.mRet != 1 || !dlg.mcMtl) return false;
   *line = *dlg.mcMtl;
   line->IsSaved = false;
@@ -527,7 +566,7 @@ fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& tex
   line->EmpMan = text;
   dlgFWS dlg(this);
   dlg.Init(line.get());
-  dlg.exec();
+  core::Modal::Exec(dlg);
   if (dlg.mRet != 1) return fields::PickAnswer::Done;
   InsertMtl(*line, true);
   if (rooms::clsHotel* room = editor_.Room()) {

@@ -12,13 +12,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QTimer>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 #include "billwindow/BillCommands.h"
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
+#include "bills/mdlJxcBillSave.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "billwindow/helpers/EditorFixture.h"
 #include "goods/ModelLineGrid.h"
@@ -32,6 +34,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 
 using billwindow::ui::dlgOrder;
 
@@ -105,6 +108,10 @@ class TestBillToolbar : public QObject {
   void priceDialogChecksTheDiscountRight();
   void amountDialogNeedsAReason();
   void technicianPickAddsTheServiceLine();
+  void priceDialogOfALineAnswersThroughTheModalService();
+  void sumRowScrollsWithTheLines();
+  void relatedBillPickerTakesOpenLines_data() { testsupport::AddEngineRows(); }
+  void relatedBillPickerTakesOpenLines();
   void scannedGoodsKeepTotalsAfterABadQuantity_data() { testsupport::AddEngineRows(); }
   void scannedGoodsKeepTotalsAfterABadQuantity();
   void addConsumptionWithPickTreeAndBarcode();
@@ -236,20 +243,19 @@ void TestBillToolbar::technicianPickAddsTheServiceLine() {
   QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
   w->SetPendingPick(QStringLiteral("js"), Service());
   // Cancelled options add nothing.
-  QTimer::singleShot(0, [] {
-    if (auto* d = qobject_cast<billwindow::ui::dlgFWS*>(QApplication::activeModalWidget())) d->reject();
-  });
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgFWS"), [](QDialog& d) { testsupport::Click(d, QStringLiteral("cmdCancel")); });
   QCOMPARE(w->InsertMtlEx(QStringLiteral("T01"), QStringLiteral("小李")), fields::PickAnswer::Done);
   QCOMPARE(DataRows(*w), 0);
-  QTimer::singleShot(0, [] {
-    auto* d = qobject_cast<billwindow::ui::dlgFWS*>(QApplication::activeModalWidget());
-    if (!d) return;
-    d->optChosen->setChecked(true);
-    d->txtAmount->setText(QStringLiteral("2"));
-    d->txtHourMinutes->setText(QStringLiteral("45"));
-    d->cmdOK_Click();
+  script.on(QStringLiteral("dlgFWS"), [](QDialog& d) {
+    auto& fws = static_cast<billwindow::ui::dlgFWS&>(d);
+    fws.optChosen->setChecked(true);
+    QVERIFY(testsupport::SetText(d, QStringLiteral("txtAmount"), QStringLiteral("2")));
+    QVERIFY(testsupport::SetText(d, QStringLiteral("txtHourMinutes"), QStringLiteral("45")));
+    fws.cmdOK_Click();
   });
   QCOMPARE(w->InsertMtlEx(QStringLiteral("T01"), QStringLiteral("小李")), fields::PickAnswer::Done);
+  QCOMPARE(script.met(), (QStringList{"dlgFWS", "dlgFWS"}));
   QCOMPARE(DataRows(*w), 1);
   goods::ModelLineGrid view(*w->LineGrid()->model());
   const goods::MtlPtr added = view.RowMtl(view.FixedRows());
@@ -261,6 +267,87 @@ void TestBillToolbar::technicianPickAddsTheServiceLine() {
   QCOMPARE(added->XQDate, added->XFDate.addSecs(90 * 60));
   QCOMPARE(params::gHourMinutes, 45);
   params::gHourMinutes = minutesBefore;
+  w->close();
+}
+
+void TestBillToolbar::priceDialogOfALineAnswersThroughTheModalService() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  goods::clsMtl water;
+  water.Code = QStringLiteral("A01");
+  water.name = QStringLiteral("矿泉水");
+  water.SetOriginPrice(2);
+  water.SetAmount(3);
+  QCOMPARE(w->InsertMtl(water, true), fields::PickAnswer::Done);
+  const int row = w->LineGrid()->model()->FixedRows();
+  testsupport::DialogScript script;
+  // Closed without OK: the line keeps its price.
+  script.on(QStringLiteral("dlgPrice"), [](QDialog& d) {
+    auto& price = static_cast<billwindow::ui::dlgPrice&>(d);
+    price.Box(QStringLiteral("txtOriginPrice"))->setText(QStringLiteral("9"));
+    price.ApplyBox(billwindow::PriceBox::OriginPrice);
+  });
+  QVERIFY(!w->ProcEditPrice(row));
+  script.on(QStringLiteral("dlgPrice"), [](QDialog& d) {
+    auto& price = static_cast<billwindow::ui::dlgPrice&>(d);
+    price.Box(QStringLiteral("txtOriginPrice"))->setText(QStringLiteral("5"));
+    price.ApplyBox(billwindow::PriceBox::OriginPrice);
+    QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
+  });
+  QVERIFY(w->ProcEditPrice(row));
+  QCOMPARE(script.met(), (QStringList{"dlgPrice", "dlgPrice"}));
+  goods::ModelLineGrid view(*w->LineGrid()->model());
+  QCOMPARE(view.RowMtl(row)->OriginPrice().toString(), QStringLiteral("5"));
+  QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("15"));
+  w->close();
+}
+
+void TestBillToolbar::relatedBillPickerTakesOpenLines() {
+  BILLS_OPEN(b);
+  const QString code = QStringLiteral("CG'09");
+  {
+    bills::clsOrder o = billstest::Header(1, code, "0");
+    auto grid = billstest::GoodsGrid({billstest::Line("A01", "5", "10")});
+    bills::BillSave s;
+    s.order = &o;
+    s.isNew = true;
+    s.goodsGrid = grid.get();
+    QVERIFY(bills::mdlJxc::SaveOrderPosted(b.session(), s));
+  }
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  // The purchase plan needs no vendor: the picker opens for the window.
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgRelOrder"), [](QDialog& d) { d.reject(); });
+  QVERIFY(w->ProcRelOrder(4));
+  QCOMPARE(script.met(), QStringList{"dlgRelOrder"});
+  QCOMPARE(w->InsertMtlByRelOrder(code, 1), fields::PickAnswer::Done);
+  QCOMPARE(DataRows(*w), 1);
+  QVERIFY(w->editor().Order()->HasRelOrder);
+  QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("50"));
+  QCOMPARE(w->InsertMtlByRelOrder(code, 1), fields::PickAnswer::Refused);
+  QCOMPARE(prompter.messageTexts(), QStringList{"不能重复引用单据！"});
+  QCOMPARE(DataRows(*w), 1);
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestBillToolbar::sumRowScrollsWithTheLines() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  w->resize(420, 500);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QTableView* page = w->LineGrid()->view();
+  QTableView* sum = w->findChild<grid::FlexGrid*>(QStringLiteral("grdSum"))->view();
+  QTRY_VERIFY(sum->horizontalScrollBar()->maximum() > 1);
+  sum->horizontalScrollBar()->setValue(2);
+  QCOMPARE(page->horizontalScrollBar()->value(), 2);
+  page->horizontalScrollBar()->setValue(1);
+  QCOMPARE(sum->horizontalScrollBar()->value(), 1);
   w->close();
 }
 

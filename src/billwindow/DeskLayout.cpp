@@ -1,0 +1,48 @@
+#include "billwindow/DeskLayout.h"
+
+#include "billwindow/BillTotals.h"
+#include "billwindow/ConsumptionDesk.h"
+#include "goods/LineGrid.h"
+#include "rooms/clsHotel.h"
+
+namespace billwindow {
+
+QString DeskCaption(const QString& caption) {
+  return caption + QStringLiteral(" 【快捷键 F5增加消费 F7开始结账 F8确定 F9保存 F10打印】");
+}
+
+void ProposeTendered(rooms::clsHotel& work) {
+  if (work.BKZFMoney.isZero()) work.BKZFMoney = work.SSMoney();
+}
+
+void OpeningTendered(rooms::clsHotel& work) {
+  const core::Decimal due = work.SSMoney();
+  if (due >= core::Decimal(0)) {
+    work.BKZFMoney = due;
+  } else {
+    work.BKZFMoney = 0;
+    work.ZLMoney = core::Decimal(0) - due;
+  }
+}
+
+void ShowDeskTiles(goods::LineGrid& list, const desk::DeskBill& bill) {
+  list.setRows(list.FixedRows() + int(bill.tiles.size()));
+  const auto set = [&list](int row, const QString& key, const QString& text) {
+    const int c = list.BoundCol(key);
+    if (c > 0) list.setTextMatrix(row, c, text);
+  };
+  const auto number = [](const std::optional<core::Decimal>& v) { return v ? NumberText(*v) : QString(); };
+  int row = list.FixedRows();
+  for (const desk::TileLine& t : bill.tiles) {
+    set(row, QStringLiteral("Code"), t.code);
+    set(row, QStringLiteral("Name"), t.name.value_or(QString()));
+    set(row, QStringLiteral("GroupName"), t.groupName);
+    set(row, QStringLiteral("BillCode"), t.billCode);
+    set(row, QStringLiteral("Agio"), number(t.agio));
+    set(row, QStringLiteral("OriginPrice"), number(t.originPrice));
+    set(row, QStringLiteral("Price"), number(t.price));
+    ++row;
+  }
+}
+
+}  // namespace billwindow

@@ -1,0 +1,39 @@
+#pragma once
+// The layout of a consumption bill in the bill window, without widgets: its
+// caption, the tendered amount and change it opens with, and the tile list
+// beside the lines.
+
+#include <QString>
+
+#include "core/Decimal.h"
+
+namespace goods {
+class LineGrid;
+}
+namespace rooms {
+class clsHotel;
+}
+
+namespace billwindow {
+
+namespace desk {
+struct DeskBill;
+}
+
+// The kind's caption followed by the keys of the consumption mode.
+QString DeskCaption(const QString& caption);
+
+// Before the bill is prepared: no tendered amount yet means the amount due.
+void ProposeTendered(rooms::clsHotel& work);
+
+// The header opens with the amount due as tendered; a deposit above the
+// consumption (amount due below 0) opens with nothing tendered and that
+// excess as change.
+void OpeningTendered(rooms::clsHotel& work);
+
+// The tiles of the bill into the rows of the tile list, by the list's column
+// keys (Code, Name, GroupName, BillCode, Agio, OriginPrice, Price); columns
+// the list lacks are left out.
+void ShowDeskTiles(goods::LineGrid& list, const desk::DeskBill& bill);
+
+}  // namespace billwindow

@@ -1,0 +1,231 @@
+// The bill window in the consumption mode (a front-desk bill on a tile): the
+// layout of the mode, the header read into the working record, the
+// payment-kind boxes with the on-account amount, and the card reader's poll
+// during a checkout.
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "billwindow/BillTotals.h"
+#include "billwindow/ConsumptionDesk.h"
+#include "billwindow/DeskLayout.h"
+#include "billwindow/PartnerFill.h"
+#include "billwindow/PaymentKinds.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "core/card/mdlICCard.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "fields/ui/ControlItems.h"
+#include "fields/ui/ItemHeaderControls.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExSetup.h"
+#include "grid/mdlGridExTotals.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/AccountSession.h"
+#include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
+
+namespace billwindow::ui {
+
+namespace {
+
+constexpr int kCheckoutOp = 1166;
+constexpr int kCardPollMs = 1000;
+
+const char* const kFkTypeTexts[] = {"签单", "挂账", "免费", "退单", "退押金", "开发票"};
+
+QLineEdit* TextBoxOf(QWidget* w) {
+  if (!w) return nullptr;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
+  return w->findChild<QLineEdit*>();
+}
+
+}  // namespace
+
+void dlgOrder::buildDeskPanel(QWidget* top) {
+  // The payment kinds of a checkout, with the on-account amount.
+  frameFkType_ = new QWidget(top);
+  frameFkType_->setObjectName(QStringLiteral("frameFkType"));
+  auto* row = new QHBoxLayout(frameFkType_);
+  row->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 6; ++i) {
+    auto* box = new QCheckBox(QString::fromUtf8(kFkTypeTexts[i]), frameFkType_);
+    box->setObjectName(QStringLiteral("chkFkType%1").arg(i));
+    connect(box, &QCheckBox::clicked, this, [this, i] { chkFkType_Click(i); });
+    chkFkType_.append(box);
+    row->addWidget(box);
+  }
+  chkFkType_[int(PayKind::DepositRefund)]->setEnabled(false);
+  frameGZ_ = new QWidget(frameFkType_);
+  frameGZ_->setObjectName(QStringLiteral("FrameGZ"));
+  auto* gz = new QHBoxLayout(frameGZ_);
+  gz->setContentsMargins(0, 0, 0, 0);
+  gz->addWidget(new QLabel(QStringLiteral("挂账金额"), frameGZ_));
+  txtGZMoney_ = new QLineEdit(frameGZ_);
+  txtGZMoney_->setObjectName(QStringLiteral("txtGZMoney"));
+  txtGZMoney_->installEventFilter(this);
+  connect(txtGZMoney_, &QLineEdit::textEdited, this, [this] { txtGZMoney_Change(); });
+  gz->addWidget(txtGZMoney_);
+  row->addWidget(frameGZ_);
+  frameGZ_->hide();
+  frameFkType_->hide();
+  static_cast<QBoxLayout*>(top->layout())->addWidget(frameFkType_);
+
+  tmrCard_ = new QTimer(this);
+  tmrCard_->setObjectName(QStringLiteral("Timer1"));
+  tmrCard_->setInterval(kCardPollMs);
+  connect(tmrCard_, &QTimer::timeout, this, [this] { ReadICCard(); });
+  cardPoll_ = std::make_unique<desk::CardPoll>();
+
+  editor_.SetDeskHooks([this](desk::CheckHooks& hooks) {
+    hooks.readHeader = [this](rooms::clsHotel& work) { return readRoomHeader(work); };
+  });
+}
+
+QCheckBox* dlgOrder::FkTypeBox(int index) const { return chkFkType_.value(index); }
+
+void dlgOrder::InitDispEx() {
+  // The mode has neither line toolbar nor related operations.
+  if (auto* lineBar = findChild<QToolBar*>(QStringLiteral("tbrProp"))) lineBar->hide();
+  tbrRelOper_->hide();
+  QString tableGroup;
+  if (auto rs = sysDb_.OpenRecordset(QStringLiteral("Select TableGroup From OrderList Where ID=?"), {editor_.ListID()});
+      rs && !rs->Eof())
+    tableGroup = rs->Text(QStringLiteral("TableGroup"));
+  treeNavigate_->setProperty("tag", tableGroup);
+  grid::FlexGridModel& left = *grdLeft_->model();
+  if (!tableGroup.isEmpty() && editor_.Info().RelGridType > 0) grid::mdlGridEx::InitGrid(left, editor_.Info().RelGridType);
+  left_ = std::make_unique<goods::ModelLineGrid>(left);
+  if (rooms::clsHotel* room = editor_.Room()) ProposeTendered(*room);
+  if (!editor_.LoadOrderEx()) return;
+  rooms::clsHotel* room = editor_.Room();
+  payment_ = std::make_unique<PaymentKinds>(*room);
+  if (const desk::DeskBill* bill = editor_.Desk()) {
+    if (left.Cols() > 1) {
+      ShowDeskTiles(*left_, *bill);
+      grdLeft_->show();
+    }
+    if (lines_ && editor_.PropType() == LineKind::Goods) {
+      lines_->setRows(lines_->FixedRows());
+      for (const goods::MtlPtr& line : bill->lines) {
+        const int r = lines_->Rows();
+        lines_->setRows(r + 1);
+        goods::mdlMtl::UpdateMtlToGrid(*lines_, line, r, true);
+      }
+      grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+    }
+  }
+  if (Header() && Header()->GetItem(QStringLiteral("BKZFMoney"))) OpeningTendered(*room);
+  const bool checkout = editor_.GetMsgID() == kCheckoutOp;
+  frameFkType_->setVisible(checkout);
+  syncFkTypeBoxes();
+  if (checkout) tmrCard_->start();
+}
+
+void dlgOrder::showRoom() {
+  rooms::clsHotel* room = editor_.Room();
+  if (!room || !headerControls_) return;
+  room->SerialControls(true, headerControls_.get());
+  // Money boxes show plain numbers.
+  const std::pair<const char*, core::Decimal> money[] = {{"BKZFMoney", room->BKZFMoney}, {"ZLMoney", room->ZLMoney}};
+  for (auto [field, value] : money)
+    if (bills::HeaderControl* c = headerControls_->GetItem(QLatin1String(field))) c->SetText(NumberText(value));
+}
+
+void dlgOrder::focusTendered() {
+  if (!controls_) return;
+  QLineEdit* box = TextBoxOf(controls_->GetItemCtrl(QStringLiteral("BKZFMoney")));
+  if (!box) return;
+  // The tendered amount is typed first.
+  setTabOrder(box, txtCode_);
+  box->setFocus();
+  box->selectAll();
+}
+
+bool dlgOrder::readRoomHeader(rooms::clsHotel& work) {
+  if (headerControls_) work.SerialControls(false, headerControls_.get());
+  return true;
+}
+
+void dlgOrder::syncFkTypeBoxes() {
+  if (!payment_) return;
+  for (int i = 0; i < chkFkType_.size(); ++i) {
+    const QSignalBlocker block(chkFkType_[i]);
+    chkFkType_[i]->setChecked(payment_->Checked(PayKind(i)));
+  }
+  chkFkType_[int(PayKind::DepositRefund)]->setEnabled(payment_->DepositRefundEnabled());
+  frameGZ_->setVisible(payment_->OnAccountFrameShown());
+  if (!txtGZMoney_->hasFocus()) txtGZMoney_->setText(NumberText(payment_->OnAccountText()));
+}
+
+void dlgOrder::chkFkType_Click(int index) {
+  QCheckBox* box = FkTypeBox(index);
+  if (!payment_ || !box || locked_) return;
+  payment_->Set(PayKind(index), box->isChecked());
+  syncFkTypeBoxes();
+  showRoom();
+  editor_.SetChanged();
+}
+
+void dlgOrder::txtGZMoney_Change() {
+  if (!payment_) return;
+  payment_->SetOnAccount(core::Decimal::LeadingNumber(txtGZMoney_->text()));
+  showRoom();
+  editor_.SetChanged();
+}
+
+bool dlgOrder::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtGZMoney_ && event->type() == QEvent::KeyPress && editor_.Room()) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left ||
+        k->key() == Qt::Key_Right || k->key() == Qt::Key_Home || k->key() == Qt::Key_End || k->key() == Qt::Key_Return ||
+        k->key() == Qt::Key_Enter || k->key() == Qt::Key_Delete)
+      return false;
+    const int typed = k->key() == Qt::Key_Backspace ? 8 : (k->text().isEmpty() ? 0 : int(k->text().at(0).unicode()));
+    const int taken = OnAccountKey(txtGZMoney_->text(), typed, editor_.Room()->TotalPrice);
+    if (taken == typed) return false;
+    if (taken == 8) {
+      txtGZMoney_->backspace();
+      txtGZMoney_Change();
+    }
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void dlgOrder::ReadICCard() {
+  if (!core::mdlICCard::HasCardReader()) return;
+  // Off while the card is read and its member loaded, messages included.
+  tmrCard_->stop();
+  QString cardNo, message;
+  const bool read = core::mdlICCard::ReadCardNo(cardNo, message);
+  if (cardPoll_->Tick(read ? std::optional<QString>(cardNo) : std::nullopt)) UpdateByCustomerCode(cardNo);
+  if (isVisible()) tmrCard_->start();
+}
+
+bool dlgOrder::UpdateByCustomerCode(const QString& code) {
+  rooms::clsHotel* room = editor_.Room();
+  if (!room) return false;
+  core::RecordsetPtr rs = session_.db().OpenRecordset(QStringLiteral("Select * From Member Where Code=?"), {code});
+  if (!rs) return false;
+  if (rs->Eof()) {
+    platform::Warn(QStringLiteral("编号") + code + QStringLiteral("不存在，请重新输入!"));
+    return false;
+  }
+  FillRoomFromMember(*room, *rs);
+  if (payment_) payment_->Recompute();
+  showRoom();
+  editor_.SetChanged();
+  return true;
+}
+
+}  // namespace billwindow::ui

@@ -1,0 +1,295 @@
+// The bill window in the consumption mode, on a prepared front-desk bill:
+// its layout (caption, toolbars, tile list, lines, tendered amount), the
+// payment-kind boxes with the on-account box, the header and lines handed to
+// the save, and a member loaded by card number.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include "billwindow/ConsumptionDesk.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "core/card/SimCardReader.h"
+#include "core/card/mdlICCard.h"
+#include "goods/ModelLineGrid.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
+#include "rooms/clsHotel.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using billwindow::ui::dlgOrder;
+
+namespace {
+
+// What the front desk would have prepared and what its save received.
+struct DeskState {
+  core::Decimal total = 300;
+  core::Decimal deposit = 100;
+  billwindow::desk::DeskBill saved;
+  int saves = 0;
+};
+
+class PreparedDesk final : public billwindow::ConsumptionMode {
+ public:
+  explicit PreparedDesk(DeskState& state) : state_(state) {}
+  bool LoadOrderEx(billwindow::BillEditor& e) override {
+    bill_.msgID = e.GetMsgID();
+    bill_.work = *e.Room();
+    bill_.work.TotalPrice = state_.total;
+    bill_.work.YJMoney = state_.deposit;
+    auto line = std::make_shared<goods::clsMtl>();
+    line->Code = QStringLiteral("D01");
+    line->name = QStringLiteral("青岛啤酒");
+    line->SetOriginPrice(8);
+    line->SetAmount(2);
+    line->IsSaved = true;
+    bill_.lines = {line};
+    bill_.tiles = {{bill_.work.Code, {}, {}, bill_.work.BillCode, {}, {}, {}, {}, {}}};
+    return true;
+  }
+  bool SaveOrderEx(billwindow::BillEditor& e) override {
+    billwindow::desk::CheckHooks hooks;
+    e.FillDeskHooks(hooks);
+    if (!hooks.readHeader || !hooks.readHeader(bill_.work)) return false;
+    ++state_.saves;
+    state_.saved = bill_;
+    return true;
+  }
+  billwindow::desk::DeskBill* Bill() override { return &bill_; }
+
+ private:
+  DeskState& state_;
+  billwindow::desk::DeskBill bill_;
+};
+
+// Header fields of the checkout kind and its tile list, in the test's system database.
+bool AddCheckoutLayout(billstest::Books& b) {
+  const char* fields[] = {"BKZFMoney", "ZLMoney", "Remark"};
+  int id = 90001, col = 1;
+  for (const char* f : fields) {
+    if (!b.sys().Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, "
+                                        "ColCount, Title, Field, Code, Style, DataFormat, HasButton, DataType, "
+                                        "IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
+                                        "Values (?, 2605, 2605, 0, 1, ?, 1, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')"),
+                         {id++, col++, QString::fromLatin1(f), QString::fromLatin1(f), QString::fromLatin1(f)}))
+      return false;
+  }
+  return b.sys().Execute(QStringLiteral("Update OrderList Set TableGroup='YL_SPGroup', RelGridType=2110 Where ID=2605"));
+}
+
+dlgOrder* OpenCheckout(billstest::Books& b, DeskState& state) {
+  billwindow::SetConsumptionModeFactory([&state](int) { return std::make_unique<PreparedDesk>(state); });
+  rooms::clsHotel card;
+  card.Code = QStringLiteral("S01");
+  card.BillCode = QStringLiteral("S01261214200000");
+  auto* w = new dlgOrder(b.session(), b.sys());
+  w->InitEx(card, 2605, 0, 0, {});
+  w->SetMsgID(1166);
+  w->LoadWindow();
+  w->show();
+  return w;
+}
+
+QString HeaderText(dlgOrder& w, const QString& field) {
+  bills::HeaderControl* c = w.Header() ? w.Header()->GetItem(field) : nullptr;
+  return c ? c->Text() : QStringLiteral("<none>");
+}
+
+}  // namespace
+
+class TestDeskWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void checkoutOpensWithItsLayout();
+  void depositAboveConsumptionOpensWithChange();
+  void onAccountAndDepositRefund();
+  void onAccountBoxTakesDigitsOnly();
+  void saveTakesHeaderAndLinesOfTheWindow();
+  void memberCardFillsTheBill_data() { testsupport::AddEngineRows(); }
+  void memberCardFillsTheBill();
+  void cardOnTheReaderLoadsItsMemberOnce();
+  void cleanup() {
+    billwindow::SetConsumptionModeFactory({});
+    core::mdlICCard::CloseCardReader();
+    core::mdlICCard::UseCardReader(nullptr);
+  }
+};
+
+void TestDeskWindow::checkoutOpensWithItsLayout() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  QCOMPARE(w->windowTitle(), QStringLiteral("手牌结账 【快捷键 F5增加消费 F7开始结账 F8确定 F9保存 F10打印】"));
+  QCOMPARE(w->CodeBox()->text(), QStringLiteral("S01261214200000"));
+  QVERIFY(!w->findChild<QToolBar*>(QStringLiteral("tbrProp"))->isVisible());
+  QVERIFY(!w->RelOperBar()->isVisible());
+  QVERIFY(w->LeftGrid()->isVisible());
+  goods::ModelLineGrid left(*w->LeftGrid()->model());
+  QCOMPARE(left.Rows() - left.FixedRows(), 1);
+  QCOMPARE(left.TextMatrix(left.FixedRows(), left.BoundCol(QStringLiteral("Code"))), QStringLiteral("S01"));
+  goods::ModelLineGrid lines(*w->LineGrid()->model());
+  QCOMPARE(lines.Rows() - lines.FixedRows(), 1);
+  QCOMPARE(lines.RowMtl(lines.FixedRows())->Code, QStringLiteral("D01"));
+  // 300 consumed, 100 deposit: 200 tendered.
+  QCOMPARE(HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("200"));
+  QVERIFY(w->FkTypeBox(0)->isVisible());
+  QVERIFY(!w->FkTypeBox(4)->isEnabled());
+  QVERIFY(w->CardTimer()->isActive());
+  w->resize(1000, 620);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  QVERIFY(w->grab().save(dir + QStringLiteral("/billwindow_checkout.png")));
+  w->close();
+  QVERIFY(prompter.asked().isEmpty());
+}
+
+void TestDeskWindow::depositAboveConsumptionOpensWithChange() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  state.total = 70;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  QCOMPARE(HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("0"));
+  QCOMPARE(HeaderText(*w, QStringLiteral("ZLMoney")), QStringLiteral("30"));
+  w->close();
+}
+
+void TestDeskWindow::onAccountAndDepositRefund() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  w->FkTypeBox(1)->click();  // 挂账
+  QVERIFY(w->GZMoneyBox()->isVisible());
+  QCOMPARE(w->GZMoneyBox()->text(), QStringLiteral("200"));
+  QCOMPARE(w->editor().Room()->SSMoney().toString(), QStringLiteral("0"));
+  QCOMPARE(HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("0"));
+  QVERIFY(w->FkTypeBox(4)->isEnabled());
+  w->FkTypeBox(4)->click();  // 退押金: the deposit no longer counts
+  QCOMPARE(w->editor().Room()->SSMoney().toString(), QStringLiteral("100"));
+  QCOMPARE(HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("100"));
+  w->FkTypeBox(1)->click();
+  QVERIFY(!w->GZMoneyBox()->isVisible());
+  QVERIFY(!w->FkTypeBox(4)->isEnabled());
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestDeskWindow::onAccountBoxTakesDigitsOnly() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  w->FkTypeBox(1)->click();
+  QLineEdit* box = w->GZMoneyBox();
+  box->setFocus();
+  box->clear();
+  QTest::keyClicks(box, QStringLiteral("1a2"));
+  QCOMPARE(box->text(), QStringLiteral("12"));
+  QCOMPARE(w->editor().Room()->GZMoney.toString(), QStringLiteral("12"));
+  // Past the bill's total a key takes the last digit back.
+  box->setText(QStringLiteral("3000"));
+  QTest::keyClick(box, Qt::Key_5);
+  QCOMPARE(box->text(), QStringLiteral("300"));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestDeskWindow::saveTakesHeaderAndLinesOfTheWindow() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  state.deposit = 0;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  w->Header()->GetItem(QStringLiteral("Remark"))->SetText(QStringLiteral("O'Brien 结账"));
+  goods::clsMtl chips;
+  chips.Code = QStringLiteral("K01");
+  chips.name = QStringLiteral("薯条");
+  chips.SetOriginPrice(12);
+  chips.SetAmount(1);
+  QCOMPARE(w->InsertMtl(chips, true), fields::PickAnswer::Done);
+  // The total follows the lines: 2 x 8 + 12, all of it on account.
+  w->FkTypeBox(1)->click();
+  QVERIFY(w->CmdBars_Execute(int(billwindow::ui::BillCmd::Save)));
+  QCOMPARE(state.saves, 1);
+  QCOMPARE(state.saved.work.Remark, QStringLiteral("O'Brien 结账"));
+  QCOMPARE(state.saved.work.TotalPrice.toString(), QStringLiteral("28"));
+  QCOMPARE(state.saved.work.GZMoney.toString(), QStringLiteral("28"));
+  QCOMPARE(state.saved.onAccount.toString(), QStringLiteral("28"));
+  QCOMPARE(int(state.saved.lines.size()), 2);
+  QCOMPARE(state.saved.lines.at(1)->Code, QStringLiteral("K01"));
+  w->close();
+}
+
+void TestDeskWindow::memberCardFillsTheBill() {
+  BILLS_OPEN(b);
+  QVERIFY(AddCheckoutLayout(b));
+  QVERIFY(b.addMember(7, QStringLiteral("M'01"), QStringLiteral("O'Brien")));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  QVERIFY(w->UpdateByCustomerCode(QStringLiteral("M'01")));
+  QCOMPARE(w->editor().Room()->CustomerCode, QStringLiteral("M'01"));
+  QCOMPARE(w->editor().Room()->Customer, QStringLiteral("O'Brien"));
+  QVERIFY(prompter.asked().isEmpty());
+  QVERIFY(!w->UpdateByCustomerCode(QStringLiteral("X9")));
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("编号X9不存在，请重新输入!")});
+  QCOMPARE(w->editor().Room()->CustomerCode, QStringLiteral("M'01"));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestDeskWindow::cardOnTheReaderLoadsItsMemberOnce() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  QVERIFY(b.addMember(8, QStringLiteral("100200"), QStringLiteral("李四")));
+  auto sim = std::make_unique<core::SimCardReader>();
+  core::SimCardReader* reader = sim.get();
+  core::mdlICCard::UseCardReader(std::move(sim));
+  core::mdlICCard::InitCardKey();
+  QVERIFY(core::mdlICCard::OpenCardReader());
+  const core::CardKey transport{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  reader->PutCard(1, transport, {{4, QByteArray::fromHex("00000000000000000000000000100200")}});
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  w->ReadICCard();
+  QCOMPARE(w->editor().Room()->CustomerCode, QStringLiteral("100200"));
+  QCOMPARE(w->editor().Room()->Customer, QStringLiteral("李四"));
+  QVERIFY(w->CardTimer()->isActive());
+  // The card still lying there is not loaded again over what was typed.
+  w->editor().Room()->Customer = QStringLiteral("改过");
+  w->ReadICCard();
+  QCOMPARE(w->editor().Room()->Customer, QStringLiteral("改过"));
+  // A card no member carries is told once while it lies there.
+  reader->PutCard(2, transport, {{4, QByteArray::fromHex("000000000000000000000000A0000001")}});
+  w->ReadICCard();
+  w->ReadICCard();
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("编号A0000001不存在，请重新输入!")});
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+TV_TEST_MAIN(TestDeskWindow)
+#include "tst_deskwindow.moc"
