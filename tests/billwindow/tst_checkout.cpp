@@ -414,15 +414,18 @@ void TestCheckout::cardPayment_data() {
   QTest::addColumn<QString>("card");
   QTest::addColumn<QString>("useFlag");
   QTest::addColumn<QString>("balance");
+  QTest::addColumn<QString>("password");  // the card's own
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("message");  // empty: paid
   for (int engine : {0, 1}) {
     const QByteArray e = engine ? "pg " : "sqlite ";
-    QTest::newRow(e + "enough after the cash deposit") << engine << "M1" << "可用" << "250" << "1234" << "";
-    QTest::newRow(e + "card not usable") << engine << "M1" << "不可用" << "250" << "1234" << "卡片处于不可用状态，不能结账！";
-    QTest::newRow(e + "balance short") << engine << "M1" << "可用" << "230" << "1234" << "卡内余额为[230]<当前消费金额[240]";
-    QTest::newRow(e + "wrong password") << engine << "M1" << "可用" << "250" << "4321" << "密码不正确，请重新输入,无法结账!";
-    QTest::newRow(e + "no card number") << engine << "" << "可用" << "250" << "1234" << "储值卡扣除时，卡号不能为空！";
+    QTest::newRow(e + "enough after the cash deposit") << engine << "M1" << "可用" << "250" << "1234" << "1234" << "";
+    QTest::newRow(e + "card not usable") << engine << "M1" << "不可用" << "250" << "1234" << "1234" << "卡片处于不可用状态，不能结账！";
+    QTest::newRow(e + "balance short") << engine << "M1" << "可用" << "230" << "1234" << "1234" << "卡内余额为[230]<当前消费金额[240]";
+    QTest::newRow(e + "wrong password") << engine << "M1" << "可用" << "250" << "1234" << "4321" << "密码不正确，请重新输入,无法结账!";
+    // Typing nothing would fail the password check: the card without one is never asked.
+    QTest::newRow(e + "card without password") << engine << "M1" << "可用" << "250" << "" << "" << "";
+    QTest::newRow(e + "no card number") << engine << "" << "可用" << "250" << "1234" << "1234" << "储值卡扣除时，卡号不能为空！";
   }
 }
 
@@ -433,10 +436,11 @@ void TestCheckout::cardPayment() {
   QFETCH(QString, card);
   QFETCH(QString, useFlag);
   QFETCH(QString, balance);
+  QFETCH(QString, password);
   QFETCH(QString, typed);
   QFETCH(QString, message);
   QVERIFY(b.insert("Member", {{"ID", 1}, {"Code", "M1"}, {"Name", "王五"}, {"UseFlag", useFlag},
-                              {"Pwd", core::PasswordHash::Make("1234", 1000)}}));
+                              {"Pwd", password.isEmpty() ? QString() : core::PasswordHash::Make(password, 1000)}}));
   QVERIFY(b.insert("Mem_Pay", {{"ID", 1}, {"ObjID", 1}, {"JFValue", QVariant::fromValue(D(balance.toUtf8().constData()))}}));
   QVERIFY(b.exec("Update Member Set TotalJE=(Select Sum(JFValue) From Mem_Pay) Where ID=1"));
   QVERIFY(coTile(b, "YL_SP", 1, "A"));
