@@ -4,9 +4,9 @@
 #include "billwindow/ConsumptionDesk.h"
 #include "bills/SettleWords.h"
 #include "core/ModuleLog.h"
-#include "core/PasswordHash.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "doclist/MemberCard.h"
 #include "params/AccountSession.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
@@ -149,8 +149,8 @@ bool IsCanJZ(params::AccountSession& session, const QString& cardNo, const QStri
              const std::function<std::optional<QString>()>& askPassword) {
   if (bills::PayModeOf(payMode) != bills::PayMode::StoredValueCard) return true;
   if (cardNo.isEmpty()) return refuse(QStringLiteral("储值卡扣除时，卡号不能为空！"));
-  core::RecordsetPtr rs =
-      session.db().OpenRecordset(QStringLiteral("Select TotalJE, UseFlag, Pwd From Member Where Code=?"), {cardNo});
+  core::RecordsetPtr rs = session.db().OpenRecordset(
+      QStringLiteral("Select ID, TotalJE, UseFlag, Pwd From Member Where Code=?"), {cardNo});
   if (!rs) {
     kLog.Error(QStringLiteral("IsCanJZ"), cardNo, session.db().LastError());
     return false;
@@ -162,14 +162,22 @@ bool IsCanJZ(params::AccountSession& session, const QString& cardNo, const QStri
   if (amount > balance)
     return refuse(QStringLiteral("卡内余额为[") + balance.toString() + QStringLiteral("]<当前消费金额[") +
                   amount.toString() + QStringLiteral("]"));
-  const QString stored = rs->Text(QStringLiteral("Pwd"));
-  if (stored.isEmpty()) return true;
+  // A card without password pays without a prompt.
+  if (rs->Text(QStringLiteral("Pwd")).trimmed().isEmpty()) return true;
   const std::optional<QString> typed =
       askPassword ? askPassword() : platform::InputBox(QStringLiteral("输入正确的密码才能从储值卡扣除！"),
                                                        QStringLiteral("请输入密码"));
   if (!typed) return false;
-  if (!core::PasswordHash::Verify(*typed, stored)) return refuse(QStringLiteral("密码不正确，请重新输入,无法结账!"));
-  return true;
+  // The one card-password check of the member commands and the checkout.
+  switch (doclist::CheckMemberPassword(session.db(), rs->Int(QStringLiteral("ID")), *typed,
+                                       session.user().loginID)) {
+    case doclist::CardPassword::Passed: return true;
+    case doclist::CardPassword::Wrong: return refuse(QStringLiteral("密码不正确，请重新输入,无法结账!"));
+    case doclist::CardPassword::NoMember:
+      return refuse(QStringLiteral("编号") + cardNo + QStringLiteral("不存在，请重新输入!"));
+    case doclist::CardPassword::ReadFailed: return false;
+  }
+  return false;
 }
 
 bool CardPoll::Tick(const std::optional<QString>& cardNo) {

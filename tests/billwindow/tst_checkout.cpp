@@ -5,12 +5,17 @@
 
 #include <QtTest>
 
+#include <latch>
+#include <mutex>
+#include <thread>
+
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/PasswordHash.h"
 #include "core/db/Recordset.h"
 #include "goods/clsMtl.h"
+#include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -109,6 +114,34 @@ QString coText(billstest::Books& b, const QString& sql, const QVariantList& para
   return b.scalar(sql, params).toString();
 }
 
+// The prompt service of two desks saving at once: every message recorded
+// under a lock (no desk is asked a question in these races).
+class RacePrompter final : public platform::PromptService {
+ public:
+  RacePrompter() : previous_(platform::PromptService::installed() ? &platform::PromptService::instance() : nullptr) {
+    platform::PromptService::setInstance(this);
+  }
+  ~RacePrompter() override { platform::PromptService::setInstance(previous_); }
+  QStringList messages() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return messages_;
+  }
+  platform::Answer message(const platform::MessageRequest& r) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_ << r.text;
+    return platform::Cancel;
+  }
+  std::optional<QString> input(const platform::InputRequest&) override { return std::nullopt; }
+  QStringList files(const platform::FileRequest&) override { return {}; }
+  QString folder(const QString&, const QString&) override { return {}; }
+  std::optional<QColor> color(const QColor&, const QString&) override { return std::nullopt; }
+
+ private:
+  platform::PromptService* previous_;
+  mutable std::mutex mutex_;
+  QStringList messages_;
+};
+
 }  // namespace
 
 class TestCheckout : public QObject {
@@ -141,6 +174,8 @@ class TestCheckout : public QObject {
   void addConsumptionKeepsAnotherDesksLineAndDeposit();
   void windowOpensAndSettlesThroughItsMode_data() { testsupport::AddEngineRows(); }
   void windowOpensAndSettlesThroughItsMode();
+  void twoConnectionsRaceForOneTile_data();
+  void twoConnectionsRaceForOneTile();
 
  private:
   void openBooks(billstest::Books& b);
@@ -414,15 +449,18 @@ void TestCheckout::cardPayment_data() {
   QTest::addColumn<QString>("card");
   QTest::addColumn<QString>("useFlag");
   QTest::addColumn<QString>("balance");
+  QTest::addColumn<QString>("password");  // the card's own
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("message");  // empty: paid
   for (int engine : {0, 1}) {
     const QByteArray e = engine ? "pg " : "sqlite ";
-    QTest::newRow(e + "enough after the cash deposit") << engine << "M1" << "可用" << "250" << "1234" << "";
-    QTest::newRow(e + "card not usable") << engine << "M1" << "不可用" << "250" << "1234" << "卡片处于不可用状态，不能结账！";
-    QTest::newRow(e + "balance short") << engine << "M1" << "可用" << "230" << "1234" << "卡内余额为[230]<当前消费金额[240]";
-    QTest::newRow(e + "wrong password") << engine << "M1" << "可用" << "250" << "4321" << "密码不正确，请重新输入,无法结账!";
-    QTest::newRow(e + "no card number") << engine << "" << "可用" << "250" << "1234" << "储值卡扣除时，卡号不能为空！";
+    QTest::newRow(e + "enough after the cash deposit") << engine << "M1" << "可用" << "250" << "1234" << "1234" << "";
+    QTest::newRow(e + "card not usable") << engine << "M1" << "不可用" << "250" << "1234" << "1234" << "卡片处于不可用状态，不能结账！";
+    QTest::newRow(e + "balance short") << engine << "M1" << "可用" << "230" << "1234" << "1234" << "卡内余额为[230]<当前消费金额[240]";
+    QTest::newRow(e + "wrong password") << engine << "M1" << "可用" << "250" << "1234" << "4321" << "密码不正确，请重新输入,无法结账!";
+    // Typing nothing would fail the password check: the card without one is never asked.
+    QTest::newRow(e + "card without password") << engine << "M1" << "可用" << "250" << "" << "" << "";
+    QTest::newRow(e + "no card number") << engine << "" << "可用" << "250" << "1234" << "1234" << "储值卡扣除时，卡号不能为空！";
   }
 }
 
@@ -433,10 +471,11 @@ void TestCheckout::cardPayment() {
   QFETCH(QString, card);
   QFETCH(QString, useFlag);
   QFETCH(QString, balance);
+  QFETCH(QString, password);
   QFETCH(QString, typed);
   QFETCH(QString, message);
   QVERIFY(b.insert("Member", {{"ID", 1}, {"Code", "M1"}, {"Name", "王五"}, {"UseFlag", useFlag},
-                              {"Pwd", core::PasswordHash::Make("1234", 1000)}}));
+                              {"Pwd", password.isEmpty() ? QString() : core::PasswordHash::Make(password, 1000)}}));
   QVERIFY(b.insert("Mem_Pay", {{"ID", 1}, {"ObjID", 1}, {"JFValue", QVariant::fromValue(D(balance.toUtf8().constData()))}}));
   QVERIFY(b.exec("Update Member Set TotalJE=(Select Sum(JFValue) From Mem_Pay) Where ID=1"));
   QVERIFY(coTile(b, "YL_SP", 1, "A"));
@@ -631,6 +670,69 @@ void TestCheckout::windowOpensAndSettlesThroughItsMode() {
   QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=? And RZState='已经离店'", {settlement}), 2);
   QCOMPARE(b.count("Select Count(*) From YL_SP Where State=0 And BillCode=''"), 2);
   billwindow::SetConsumptionModeFactory({});
+}
+
+
+void TestCheckout::twoConnectionsRaceForOneTile_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("settle");
+  QTest::addColumn<QString>("refusal");
+  QTest::newRow("pg opening one card") << 1 << false << "A007已经开单,不能重复开单！";
+  QTest::newRow("pg settling one group") << 1 << true << "该手牌还未开单，无法结账";
+}
+
+// Two desks on two server connections save the same tile at the same moment:
+// one wins, the other is told and writes nothing.
+void TestCheckout::twoConnectionsRaceForOneTile() {
+  QFETCH(bool, settle);
+  QFETCH(QString, refusal);
+  billstest::Books b;
+  openBooks(b);
+  QVERIFY(coTile(b, "YL_SP", 1, "A007"));
+  if (settle) {
+    QVERIFY(coOpen(b, "YL_SP", 1, "A007", "KA", "90"));
+    QVERIFY(coLine(b, 11, "KA", "A007", 0, "90"));
+  }
+  core::DbTool otherDb;
+  testsupport::PgCluster::instance().configure(otherDb, b.db().DBName());
+  QVERIFY2(otherDb.Open(), qPrintable(otherDb.LastError()));
+  params::AccountSession other(otherDb, {b.session().user(), b.session().params(), b.session().softID(), {}});
+
+  std::vector<DeskBill> desks;
+  for (int i = 0; i < 2; ++i) {
+    if (settle) {
+      desks.push_back(coCheckout(b, "YL_SP", {{"A007", "KA"}}, "90"));
+      desks.back().work.BKZFMoney = D("90");
+    } else {
+      desks.push_back(coBill(b, Op::Open, "YL_SP", "A007"));
+      desks.back().tiles = {coRow("A007")};
+    }
+  }
+  RacePrompter prompter;
+  std::latch start(2);
+  bool saved[2] = {false, false};
+  auto desk = [&](int i, params::AccountSession& session) {
+    start.arrive_and_wait();
+    billwindow::desk::CheckHooks hooks;
+    saved[i] = billwindow::desk::SaveOrderEx(session, desks[i], hooks);
+  };
+  std::thread second(desk, 1, std::ref(other));
+  desk(0, b.session());
+  second.join();
+
+  QCOMPARE(int(saved[0]) + int(saved[1]), 1);
+  QCOMPARE(prompter.messages(), QStringList{refusal});
+  const int winner = saved[0] ? 0 : 1;
+  if (settle) {
+    QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 1);
+    QCOMPARE(coText(b, "Select BillCode From Hotel_SFB"), desks[winner].work.BillCode);
+    QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
+  } else {
+    QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where Code='A007'"), 1);
+    QCOMPARE(coText(b, "Select BillCode From YL_SP Where Code='A007'"), desks[winner].work.BillCode);
+    // The loser's window keeps what was typed.
+    QCOMPARE(desks[1 - winner].work.FlagF, 0);
+  }
 }
 
 TV_TEST_GUILESS_MAIN(TestCheckout)

@@ -22,6 +22,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Dialect.h"
 #include "core/mdlReg.h"
+#include "fields/ui/mdlControlSplitter.h"
 #include "frontdesk/BillList.h"
 #include "frontdesk/BillManager.h"
 #include "grid/FlexGridModel.h"
@@ -99,6 +100,11 @@ dlgOrderMng* dlgOrderMng::Open(params::AccountSessionPtr session, const ManagerO
   w->SetBKKD(opening.isHotel);
   w->Setup();
   w->show();
+  // The list's height is restored once the panes have their place.
+  if (w->config_.gridType != 0) {
+    int state = 1;
+    fields::mdlControl::RegLoadSaveElasticPos(w->paneRowName(), w->elcMain_, fields::kElasticRowHeight, 0, state);
+  }
   w->raise();
   w->activateWindow();
   return w;
@@ -512,9 +518,16 @@ QMenu* dlgOrderMng::PopupMenu(int kind) {
   return menu;
 }
 
+QString dlgOrderMng::paneRowName() const {
+  return QStringLiteral("dlgOrderMngelcMain") + QString::number(config_.gridType) + QStringLiteral("H2");
+}
+
 void dlgOrderMng::closeEvent(QCloseEvent* event) {
   core::mdlReg::WriteAppSetting(QStringLiteral("ObjID"), mlngCurTypeID);
   if (setUp_) {
+    // A list without lines has no pane of its own to keep.
+    if (config_.gridType != 0)
+      fields::mdlControl::RegSaveElasticPos(paneRowName(), elcMain_, fields::kElasticRowHeight, 0, 1);
     grid::mdlGridEx::SaveGridColWidth(grdLeft_->model(), config_.gridTypeG);
     if (config_.gridType) grid::mdlGridEx::SaveGridColWidth(grdPage_->model(), config_.gridType);
   }

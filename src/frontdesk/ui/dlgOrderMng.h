@@ -70,6 +70,8 @@ class dlgOrderMng : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The RegPostion row of the list pane's height, per line layout.
+  QString paneRowName() const;
   void buildWindow();
   void fieldChosen();
   void rowChanged(int row);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QtTest>
 
 #include "app/InstallServices.h"
@@ -217,6 +218,27 @@ void TestOrderMngWindow::managerThroughTheMainWindow() {
   QCOMPARE(opened.size(), 2);
   QVERIFY2(opened.last().startsWith(QStringLiteral("YD1 ")) && opened.last().contains(QStringLiteral(" 1163 3 ")),
            qPrintable(opened.last()));
+  m->close();
+  QTRY_VERIFY(!frontdesk::dlgOrderMng::Instance());
+
+  // The list's height is kept per line layout when the window closes and
+  // comes back with the next window of that list.
+  w->Execute(1195, QStringLiteral("历史明细"));
+  m = frontdesk::dlgOrderMng::Instance();
+  QVERIFY(m);
+  auto* panes = m->findChild<QSplitter*>(QStringLiteral("elcMain"));
+  QVERIFY(panes);
+  const QList<int> before = panes->sizes();
+  QCOMPARE(before.size(), 2);
+  const int listHeight = qMax(40, (before[0] + before[1]) / 4);
+  panes->setSizes({listHeight, before[0] + before[1] - listHeight});
+  QCOMPARE(panes->sizes().first(), listHeight);
+  m->close();
+  QTRY_VERIFY(!frontdesk::dlgOrderMng::Instance());
+  w->Execute(1195, QStringLiteral("历史明细"));
+  m = frontdesk::dlgOrderMng::Instance();
+  QVERIFY(m);
+  QCOMPARE(m->findChild<QSplitter*>(QStringLiteral("elcMain"))->sizes().first(), listHeight);
   m->close();
   QTRY_VERIFY(!frontdesk::dlgOrderMng::Instance());
   next = kept;

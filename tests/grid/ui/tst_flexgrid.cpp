@@ -62,6 +62,8 @@ class TestFlexGrid : public QObject {
   void init();
   void cleanup();
   void currentCellEventsAndCancel();
+  void removingTheLastRowDropsOnlyIt_data();
+  void removingTheLastRowDropsOnlyIt();
   void clickRefusedByBeforeRowColChange();
   void clickRefusedByBeforeMouseDown();
   void editRefusedKeepsOldValue();
@@ -557,6 +559,30 @@ void TestFlexGrid::dropsRaiseDragEvents() {
   QCoreApplication::sendEvent(g_->view()->viewport(), &drop);
   QCOMPARE(dropped.count(), 1);
   QCOMPARE(dropped.at(0).at(1).toInt(), 3);
+}
+
+void TestFlexGrid::removingTheLastRowDropsOnlyIt_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("flagged");
+  QTest::newRow("free, current row") << int(SelFree) << false;
+  QTest::newRow("by row, current row") << int(SelByRow) << false;
+  QTest::newRow("list box, flagged row") << int(SelListBox) << true;
+}
+
+// The last row removed while it is the current one: the row before it stays.
+void TestFlexGrid::removingTheLastRowDropsOnlyIt() {
+  QFETCH(int, mode);
+  QFETCH(bool, flagged);
+  g_->setSelectionMode(mode);
+  g_->setCurrentCell(5, 1);
+  if (flagged) g_->setIsSelected(5, true);
+  g_->RemoveItem(5);
+  QCOMPARE(g_->Rows(), 5);
+  QCOMPARE(g_->TextMatrix(4, 1), QStringLiteral("C4"));
+  QCOMPARE(g_->Row(), 4);
+  g_->RemoveItem(4);
+  QCOMPARE(g_->Rows(), 4);
+  QCOMPARE(g_->TextMatrix(3, 1), QStringLiteral("C3"));
 }
 
 TV_TEST_MAIN(TestFlexGrid)

@@ -1,0 +1,240 @@
+// The front desk's checkout: a group of three hand-card bills with ten lines
+// (two of them a technician's services) settled through the consumption
+// mode's save, against the same row writes done by hand in one transaction;
+// and on PostgreSQL eight desks on eight connections settling 200 groups
+// each, two desks always after the same group, so that every group is
+// settled once and every other try is told, none failing.
+// Usage: bench_checkout [sqlite|pg] [runs] [desks] [checkouts per desk]
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <latch>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "billwindow/ConsumptionDesk.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
+#include "dictionaries/mdlIndex.h"
+#include "platform/PromptService.h"
+#include "support/PgCluster.h"
+
+namespace {
+
+using billwindow::desk::DeskBill;
+using billwindow::desk::TileLine;
+using testsupport::D;
+
+const QDateTime kBenchNow(QDate(2026, 12, 14), QTime(20, 0));
+constexpr int kBillsPerGroup = 3;
+constexpr int kLinesPerGroup = 10;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+QString cardOf(int group, int bill) { return QStringLiteral("C%1-%2").arg(group).arg(bill); }
+QString billOf(int group, int bill) { return QStringLiteral("K%1-%2").arg(group).arg(bill); }
+
+// Groups [first, first + count) of three open cards, the first the main one,
+// with ten lines among them (lines 0 and 5 a technician's services).
+bool openGroups(core::DbTool& db, int first, int count) {
+  core::ScopedTransaction tx(db);
+  for (int g = first; g < first + count; ++g) {
+    for (int b = 0; b < kBillsPerGroup; ++b) {
+      const int id = g * kBillsPerGroup + b + 1;
+      if (!db.Execute(QStringLiteral("Insert Into YL_SP (ID, Code, Name, ObjID, State, BillCode, ParentID, ParentCode) "
+                                     "Values (?, ?, ?, 1, 1, ?, ?, ?)"),
+                      {id, cardOf(g, b), cardOf(g, b), billOf(g, b), b ? g * kBillsPerGroup + 1 : 0,
+                       b ? cardOf(g, 0) : QString()}) ||
+          !db.Execute(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, TotalPrice, YJMoney, "
+                                     "BeginDate, BillDate) Values (?, ?, ?, '正在消费', 30, 0, ?, ?)"),
+                      {id, billOf(g, b), cardOf(g, b), kBenchNow.addSecs(-3600), kBenchNow.addSecs(-3600)}))
+        return false;
+    }
+    for (int l = 0; l < kLinesPerGroup; ++l) {
+      const bool service = l % 5 == 0;
+      if (!db.Execute(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, XFDate, Amount, "
+                                     "CJPrice, OriginPrice, Price, SumP, StopJS, IsRoom, CodeEx) "
+                                     "Values (?, ?, ?, ?, ?, ?, 1, 9, 9, 9, 9, 0, 0, ?)"),
+                      {g * kLinesPerGroup + l + 1, billOf(g, l % kBillsPerGroup), QStringLiteral("L%1").arg(l),
+                       QStringLiteral("L%1").arg(l), service ? 1 : 0, kBenchNow.addSecs(-3600),
+                       service ? QStringLiteral("J%1").arg(g) : QString()}))
+        return false;
+    }
+    if (!db.Execute(QStringLiteral("Insert Into YL_JS (ID, Code, JSState, OrderNo) Values (?, ?, '忙', ?)"),
+                    {g + 1, QStringLiteral("J%1").arg(g), g + 1}))
+      return false;
+  }
+  return tx.Commit();
+}
+
+// The checkout of a group as the window prepares it: its bills and saved lines, paid in cash.
+DeskBill checkoutOf(core::DbTool& db, int g) {
+  DeskBill bill;
+  bill.msgID = billwindow::desk::Code(billwindow::desk::Op::Checkout);
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From YL_SP Where Code=?"), {cardOf(g, 0)});
+  if (rs && !rs->Eof()) bill.tile.Serial(true, *rs);
+  bill.work = bill.tile;
+  bill.itemTable = QStringLiteral("YL_SP");
+  bill.word = QStringLiteral("手牌");
+  bill.kind.listID = 2605;
+  bill.kind.headerTable = QStringLiteral("Hotel_SFB");
+  bill.kind.lineTable = QStringLiteral("Hotel_XFMX");
+  bill.kind.itemTableEx = QStringLiteral("YL_SP");
+  bill.kind.preCode = QStringLiteral("JZ");
+  bill.kind.format = QStringLiteral("yyyymmdd");
+  bill.work.BillCode = QStringLiteral("JZ-proposed");
+  bill.work.TotalPrice = bill.work.TotalSumHK = bill.work.BKZFMoney = D("90");
+  QVariantList codes;
+  for (int b = 0; b < kBillsPerGroup; ++b) {
+    bill.tiles.push_back(TileLine{cardOf(g, b), {}, {}, billOf(g, b), {}, {}, {}, {}, {}});
+    codes << billOf(g, b);
+  }
+  rs = db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where BillCode In (?, ?, ?) Order By ID"), codes);
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    auto line = std::make_shared<goods::clsMtl>();
+    line->Serial(true, *rs);
+    line->IsSaved = true;
+    bill.lines.push_back(line);
+  }
+  return bill;
+}
+
+// The rows a checkout of group g writes, by hand: the settlement, each bill
+// marked left, each card freed, each bill's lines stopped, the technicians idle.
+bool rawCheckout(core::DbTool& db, int g) {
+  core::ScopedTransaction tx(db);
+  const int id = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("Hotel_SFB"));
+  const QString code = QStringLiteral("JZR%1").arg(g);
+  if (!db.Execute(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, Code, JSState, SKMode, TotalPrice, SSMoney, "
+                                 "BillDate, BillMan) Values (?, ?, ?, '已结账', '现金', 90, 90, ?, 'bench')"),
+                  {id, code, cardOf(g, 0), kBenchNow}))
+    return false;
+  for (int b = 0; b < kBillsPerGroup; ++b) {
+    if (!db.Execute(QStringLiteral("Update Hotel_BKKD Set RZState='已经离店', RelBillCode=?, EndDate=? "
+                                   "Where BillCode=? And RZState='正在消费'"),
+                    {code, kBenchNow, billOf(g, b)}) ||
+        !db.Execute(QStringLiteral("Update YL_SP Set ParentID=0, ParentCode='', BillCode='', State=0 "
+                                   "Where Code=? And BillCode=?"),
+                    {cardOf(g, b), billOf(g, b)}) ||
+        !db.Execute(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode=?"), {billOf(g, b)}))
+      return false;
+  }
+  if (!db.Execute(QStringLiteral("Update YL_JS Set JSState='闲' Where Code=?"), {QStringLiteral("J%1").arg(g)}))
+    return false;
+  return tx.Commit();
+}
+
+// Counts what the desks are told, from any thread.
+class CountingPrompter final : public platform::PromptService {
+ public:
+  platform::Answer message(const platform::MessageRequest& r) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (r.text.contains(QStringLiteral("还未开单"))) ++told;
+    else other << r.text;
+    return platform::Cancel;
+  }
+  std::optional<QString> input(const platform::InputRequest&) override { return std::nullopt; }
+  QStringList files(const platform::FileRequest&) override { return {}; }
+  QString folder(const QString&, const QString&) override { return {}; }
+  std::optional<QColor> color(const QColor&, const QString&) override { return std::nullopt; }
+
+  std::mutex mutex_;
+  int told = 0;
+  QStringList other;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const bool pg = argc > 1 && QByteArray(argv[1]) == "pg";
+  const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 51;
+  const int desks = argc > 3 ? QByteArray(argv[3]).toInt() : 8;
+  const int perDesk = argc > 4 ? QByteArray(argv[4]).toInt() : 200;
+  CountingPrompter prompter;
+  platform::PromptService::setInstance(&prompter);
+
+  billstest::Books b;
+  if (!b.open(pg ? 1 : 0)) {
+    std::fprintf(stderr, "no database: %s\n", qPrintable(b.error()));
+    return 1;
+  }
+  b.clock().set(kBenchNow);
+  // Groups 0 .. 2*runs-1: the even ones through the save, the odd ones by hand.
+  if (!openGroups(b.db(), 0, 2 * runs)) {
+    std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
+    return 1;
+  }
+  std::vector<double> saved, raw;
+  for (int r = 0; r < runs; ++r) {
+    DeskBill bill = checkoutOf(b.db(), 2 * r);
+    QElapsedTimer t;
+    t.start();
+    if (!billwindow::desk::SaveOrderEx(b.session(), bill, {})) {
+      std::fprintf(stderr, "checkout refused or failed: %s\n", qPrintable(prompter.other.join(QLatin1Char('|'))));
+      return 2;
+    }
+    saved.push_back(t.nsecsElapsed() / 1e6);
+    t.restart();
+    if (!rawCheckout(b.db(), 2 * r + 1)) {
+      std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
+      return 3;
+    }
+    raw.push_back(t.nsecsElapsed() / 1e6);
+  }
+  const double s = median(saved), w = median(raw);
+  std::printf("%s, %d runs: checkout of %d bills with %d lines median %.2f ms, the same rows by hand %.2f ms (%.2fx)\n",
+              pg ? "PostgreSQL" : "SQLite", runs, kBillsPerGroup, kLinesPerGroup, s, w, w > 0 ? s / w : 0);
+  if (!pg || desks < 2) return 0;
+
+  // Desks 2k and 2k+1 settle the same groups in the same order.
+  const int first = 2 * runs;
+  const int groups = (desks + 1) / 2 * perDesk;
+  if (!openGroups(b.db(), first, groups)) {
+    std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
+    return 1;
+  }
+  std::vector<std::unique_ptr<core::DbTool>> dbs;
+  std::vector<std::unique_ptr<params::AccountSession>> sessions;
+  for (int d = 0; d < desks; ++d) {
+    dbs.push_back(std::make_unique<core::DbTool>());
+    testsupport::PgCluster::instance().configure(*dbs.back(), b.db().DBName());
+    if (!dbs.back()->Open()) {
+      std::fprintf(stderr, "%s\n", qPrintable(dbs.back()->LastError()));
+      return 1;
+    }
+    sessions.push_back(std::make_unique<params::AccountSession>(
+        *dbs.back(), params::AccountSession::Parts{b.session().user(), b.session().params(), 27, {}}));
+  }
+  std::atomic<int> settled{0}, refused{0};
+  std::latch start(desks);
+  QElapsedTimer wall;
+  auto desk = [&](int d) {
+    start.arrive_and_wait();
+    for (int i = 0; i < perDesk; ++i) {
+      const int g = first + d / 2 * perDesk + i;
+      DeskBill bill = checkoutOf(*dbs[d], g);
+      if (billwindow::desk::SaveOrderEx(*sessions[d], bill, {})) ++settled;
+      else ++refused;
+    }
+  };
+  wall.start();
+  std::vector<std::thread> threads;
+  for (int d = 0; d < desks; ++d) threads.emplace_back(desk, d);
+  for (std::thread& t : threads) t.join();
+  const double ms = wall.nsecsElapsed() / 1e6;
+  const int failed = refused.load() - prompter.told;
+  std::printf("%d desks x %d checkouts: %d settled, %d told \"还未开单\", %d failed, %d groups; %.0f ms, %.1f tries/s\n",
+              desks, perDesk, settled.load(), prompter.told, failed, groups, ms, desks * perDesk / (ms / 1000));
+  for (const QString& m : prompter.other) std::printf("  other message: %s\n", qPrintable(m));
+  return failed == 0 && settled.load() == groups ? 0 : 4;
+}
