@@ -129,21 +129,15 @@ void frmDocument::buildUi() {
   cmbValue_->setEditable(true);
   cmbValue_->setMinimumWidth(140);
   bar->addWidget(cmbValue_);
-  auto* find = new QPushButton(QStringLiteral("查询"), right);
-  find->setObjectName(QStringLiteral("cmdFind"));
-  bar->addWidget(find);
   bar->addStretch();
-  // The search toolbars sit at the top of the record column.
+  // The search toolbars sit at the top of the record column: 查询 runs
+  // the search bar.
   tbrTop_[2]->setParent(right);
   tbrTop_[3]->setParent(right);
   bar->addWidget(tbrTop_[2]);
   bar->addWidget(tbrTop_[3]);
   col->addLayout(bar);
   connect(cmbField_, &QComboBox::activated, this, [this](int i) { onSearchFieldChosen(i); });
-  connect(find, &QPushButton::clicked, this, [this] {
-    const fields::SqlCondition c = GetSqlContent();
-    LoadMainGrid(c);
-  });
   connect(cmbValue_->lineEdit(), &QLineEdit::returnPressed, this, [this] { LoadMainGrid(GetSqlContent()); });
 
   grdPage_ = new grid::FlexGrid(right);
@@ -577,6 +571,9 @@ void frmDocument::buildTopToolbars(QWidget* parent) {
     auto* bar = new QToolBar(frameTop_);
     bar->setObjectName(QStringLiteral("tbrTop%1").arg(i));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Buttons that do not fit go to the bar's overflow: the bars never
+    // widen the window beyond its designed size.
+    bar->setMinimumWidth(24);
     tbrTop_ << bar;
   }
   // The main toolbar on the left, the right-hand one at the right; the
