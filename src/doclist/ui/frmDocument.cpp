@@ -30,6 +30,7 @@
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "doclist/ListActions.h"
+#include "doclist/ui/dlgAdvSql.h"
 #include "doclist/ListQuery.h"
 #include "doclist/MemberCard.h"
 #include "doclist/ListSearch.h"
@@ -377,7 +378,7 @@ namespace {
 
 // The menu ids the window serves itself; the others say they are not available yet.
 bool Serves(int id) {
-  static const QSet<int> ids{2,    3,    12,   15,   1075, 1094, 1134, 1135, 1136, 1137, 1138, 1142, 1145, 1146,
+  static const QSet<int> ids{2,    3,    12,   15,   1075, 1094, 1134, 1135, 1136, 1137, 1138, 1142, 1144, 1145, 1146,
                              1147, 1148, 1152, 1153, 1155, 1159, 1216, 20031, 20032, 65532};
   return ids.contains(id);
 }
@@ -562,6 +563,28 @@ void frmDocument::openBill(int oper) {
   bills::OpenBillWindow(order, config_.softID, true, 0);
 }
 
+bool frmDocument::ProcAdvSearch(int) {
+  // The query panel of the left pane is not part of this window: both
+  // kinds ask through the dialog. The current row's record tells the
+  // dialog which fields are numbers.
+  core::RecordsetPtr listed;
+  const int r = grdPage_->Row(), idCol = grdPage_->ColIndex(QStringLiteral("ID"));
+  if (core::DbTool::IsValidIdentifier(config_.tableName)) {
+    const qint64 id = r >= grdPage_->FixedRows() && r < grdPage_->Rows() && idCol >= 0
+                          ? grdPage_->TextMatrix(r, idCol).toLongLong()
+                          : -1;
+    listed = session_->db().OpenRecordset(
+        QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"), {id});
+  }
+  dlgAdvSql dlg(window());
+  dlg.Init(config_.gridType, config_.msgID, listed, config_.tableGroup);
+  core::Modal::Exec(dlg);
+  if (dlg.mRet != 1) return false;
+  const fields::SqlCondition c = dlg.SqlCont();
+  // An empty query lists every record.
+  return LoadMainGrid(c.isEmpty() ? fields::SqlCondition{QStringLiteral(" and 1=1"), {}} : c);
+}
+
 void frmDocument::buildTopToolbars(QWidget* parent) {
   frameTop_ = new QWidget(parent);
   frameTop_->setObjectName(QStringLiteral("frameTop"));
@@ -694,8 +717,10 @@ void frmDocument::ButtonClick(const QString& key) {
       return;
     }
     case TopCommand::AdvSearch:
+      ProcAdvSearch(0);
+      return;
     case TopCommand::AdvSearchFind:
-      WinCmdMsg(1144, QString(), QString());
+      ProcAdvSearch(1);
       return;
     case TopCommand::Exit:
       closeWindow();
@@ -768,6 +793,10 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
                                               {1147, QStringLiteral("Mobile")},
                                               {1148, QStringLiteral("Email")},
                                               {1153, QStringLiteral("CorpName")}};
+  if (id == 1144) {
+    ProcAdvSearch(0);
+    return;
+  }
   if (id == 65532) {
     cmbValue_->setFocus();
     return;

@@ -84,6 +84,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   // A double click on the record grid: a picker picks, a list opens the
   // current record (or its bill) to modify, an approval list to approve.
   void OpenCurrentRecord(const QString& columnKey = QString(), bool outsideColumns = false);
+  // The advanced query dialog over the list's search fields; its
+  // condition reloads the list. False when cancelled or the load failed.
+  bool ProcAdvSearch(int type = 0);
   // The top toolbars' buttons and drop-down items, by key.
   void ButtonClick(const QString& key);
   void ButtonMenuClick(const QString& key);

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,7 +20,10 @@
 #include "core/DbGlobals.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
+#include "doclist/ui/dlgAdvSql.h"
 #include "doclist/ui/dlgCustomer.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
@@ -115,6 +120,8 @@ class TestListToolbar : public QObject {
   void floatingListToolbarAddsModifiesCloses();
   void pickerRowsChosenWithCtrlClick();
   void pickerExportNeedsOperatorRights();
+  void advancedQueryMatchesLiterally_data();
+  void advancedQueryMatchesLiterally();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -276,6 +283,63 @@ void TestListToolbar::pickerExportNeedsOperatorRights() {
                           QStringLiteral("需要有操作员管理权限,才能导出数据！\n\n您也可以 单击 【文件】再选择【用户设置】或者"
                                          "【操作员管理】进行操作授权！");
   QCOMPARE(prompter.messageTexts(), (QStringList{refusal, refusal}));
+}
+
+void TestListToolbar::advancedQueryMatchesLiterally_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("fuzzy");
+  QTest::addColumn<QStringList>("codes");
+  QTest::newRow("a quote, whole value") << "O'Brien" << false << QStringList{"M1"};
+  QTest::newRow("percent sign, contained") << "50%" << true << QStringList{"M2"};
+  QTest::newRow("part of a name, whole value: none") << "Bri" << false << QStringList{};
+  QTest::newRow("part of a name, contained") << "Bri" << true << QStringList{"M1"};
+}
+
+void TestListToolbar::advancedQueryMatchesLiterally() {
+  QFETCH(QString, typed);
+  QFETCH(bool, fuzzy);
+  QFETCH(QStringList, codes);
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  const QStringList names{"O'Brien", "50%", "A50B"};
+  for (int i = 0; i < names.size(); ++i)
+    QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"),
+                                          {i + 1, QStringLiteral("M%1").arg(i + 1), names[i]}));
+  {
+    testsupport::ScriptedPrompter opening;
+    shell::mdlNav::WinCmdMsg(1704, QString(), QString());
+  }
+  doclist::frmDocument* w = MdiList();
+  QVERIFY(w);
+  bool shown = false;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* dlg = qobject_cast<doclist::dlgAdvSql*>(&d);
+      QVERIFY(dlg);
+      shown = true;
+      QCOMPARE(dlg->windowTitle(), QStringLiteral("高级查询"));
+      fields::ControlItem* name = dlg->Controls()->GetItem(QStringLiteral("Name"));
+      QVERIFY(name && name->cmbBox);
+      QCOMPARE(name->cmbBox->itemText(0), QStringLiteral("所有"));
+      name->cmbBox->setEditText(typed);
+      dlg->findChild<QCheckBox*>(QStringLiteral("chkSelType"))->setChecked(fuzzy);
+      if (!fuzzy && typed == QLatin1String("O'Brien")) {
+        const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+        QDir().mkpath(dir);
+        dlg->show();
+        QVERIFY(dlg->grab().save(dir + QStringLiteral("/doclist_advsql.png")));
+      }
+      dlg->Ok();
+    });
+    testsupport::ScriptedPrompter prompter;
+    w->WinCmdMsg(1144, QString(), QString());
+    QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  }
+  QVERIFY(shown);
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QStringList found;
+  for (int r = g->FixedRows(); r < g->Rows(); ++r) found << g->TextMatrix(r, g->ColIndex(QStringLiteral("Code")));
+  QCOMPARE(found, codes);
 }
 
 TV_TEST_MAIN(TestListToolbar)
