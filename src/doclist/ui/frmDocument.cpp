@@ -29,6 +29,7 @@
 #include "core/mdlSystemSysDb.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcNextOrder.h"
+#include "doclist/ApprovalTicks.h"
 #include "doclist/ListActions.h"
 #include "doclist/ui/dlgAdvSql.h"
 #include "doclist/ListQuery.h"
@@ -38,6 +39,7 @@
 #include "grid/mdlGridExSetup.h"
 #include "grid/GridTypes.h"
 #include "grid/mdlGridExOrder.h"
+#include "grid/mdlGridExRunCols.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/FlexGridOps.h"
 #include "grid/ui/dlgGridSet.h"
@@ -183,6 +185,21 @@ void frmDocument::buildUi() {
   split_->setStretchFactor(1, 1);
   split_->setSizes({180, 620});
   grid::mdlGridEx::InitGrid(*grdPage_, config_.gridType);
+  // A batch-approval list carries its tick columns; only their cells, on
+  // rows that are not locked, take edits.
+  if (config_.authBatch == 1) {
+    grid::mdlGridEx::GridAddAuthCols(*grdPage_->model(), config_.authState);
+    grdPage_->setEditable(grid::EditKeyboardMouse);
+  }
+  connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, [this](int row, int col, bool& cancel) {
+    cancel = !IsAuthCellEditable(*grdPage_->model(), row, grdPage_->ColKey(col));
+  });
+  connect(grdPage_, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {
+    const QString key = grdPage_->ColKey(col).toLower();
+    if (key == QLatin1String("@authpass") || key == QLatin1String("@authnopass") ||
+        key == QLatin1String("@authsubmit"))
+      GridAuthSel(*grdPage_->model(), grdPage_->ColKey(col), row, config_.authState == 1);
+  });
   frameDate_->hide();
 }
 
@@ -283,6 +300,8 @@ void frmDocument::showPage(const core::RecordsetPtr& page) {
   if (!page) return;
   page->MoveFirst();
   grid::mdlGridEx::LoadGridByRsSum(*grdPage_, *page, false, false, true);
+  // The select-all row and cleared ticks after every page.
+  if (config_.authBatch == 1) records::ResetGridAuthCols(config_.authState, *grdPage_->model(), QString());
   if (grdPage_->Rows() > grdPage_->FixedRows()) grdPage_->setRow(grdPage_->FixedRows());
   lblPageInfo_->setText(PageInfo());
 }

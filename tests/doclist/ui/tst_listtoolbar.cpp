@@ -20,6 +20,7 @@
 #include "core/DbGlobals.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
+#include "doclist/ApprovalTicks.h"
 #include "doclist/ui/dlgAdvSql.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "fields/ui/ControlItem.h"
@@ -120,6 +121,7 @@ class TestListToolbar : public QObject {
   void floatingListToolbarAddsModifiesCloses();
   void pickerRowsChosenWithCtrlClick();
   void pickerExportNeedsOperatorRights();
+  void approvalTicksHonourTheLock();
   void advancedQueryMatchesLiterally_data();
   void advancedQueryMatchesLiterally();
 
@@ -283,6 +285,44 @@ void TestListToolbar::pickerExportNeedsOperatorRights() {
                           QStringLiteral("需要有操作员管理权限,才能导出数据！\n\n您也可以 单击 【文件】再选择【用户设置】或者"
                                          "【操作员管理】进行操作授权！");
   QCOMPARE(prompter.messageTexts(), (QStringList{refusal, refusal}));
+}
+
+// A batch-approval member list: the tick columns and the select-all row
+// after the load, edits refused on a locked row, and a select-all tick that
+// leaves the locked row alone.
+void TestListToolbar::approvalTicksHonourTheLock() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  for (int i = 1; i <= 3; ++i)
+    QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"),
+                                          {i, QStringLiteral("M%1").arg(i), QStringLiteral("会员%1").arg(i)}));
+  doclist::ListConfig c;
+  doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+  c.authState = 1;
+  c.authBatch = 1;
+  doclist::frmDocument w(app::CurrentSession(), c);
+  grid::FlexGrid* g = w.GetActiveGrid();
+  const int pass = g->ColIndex(QStringLiteral("@AuthPass")), lock = g->ColIndex(QStringLiteral("@IsLock"));
+  QVERIFY(pass > 0 && lock > 0);
+  // The select-all row carries no record; three members follow.
+  QCOMPARE(g->Rows() - g->FixedRows(), 4);
+  const int all = g->FixedRows();
+  QVERIFY(g->TextMatrix(all, g->ColIndex(QStringLiteral("Code"))).isEmpty());
+  const int locked = CodeRow(*g, QStringLiteral("M2"));
+  g->setTextMatrix(locked, lock, QStringLiteral("True"));
+  bool cancel = false;
+  emit g->BeforeEdit(locked, pass, cancel);
+  QVERIFY(cancel);
+  cancel = true;
+  emit g->BeforeEdit(CodeRow(*g, QStringLiteral("M1")), pass, cancel);
+  QVERIFY(!cancel);
+  emit g->BeforeEdit(CodeRow(*g, QStringLiteral("M1")), g->ColIndex(QStringLiteral("Name")), cancel);
+  QVERIFY(cancel);
+  g->setTextMatrix(all, pass, QStringLiteral("True"));
+  emit g->AfterEdit(all, pass);
+  QVERIFY(doclist::IsTicked(g->TextMatrix(CodeRow(*g, QStringLiteral("M1")), pass)));
+  QVERIFY(doclist::IsTicked(g->TextMatrix(CodeRow(*g, QStringLiteral("M3")), pass)));
+  QVERIFY(!doclist::IsTicked(g->TextMatrix(locked, pass)));
 }
 
 void TestListToolbar::advancedQueryMatchesLiterally_data() {
