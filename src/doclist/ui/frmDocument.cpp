@@ -27,12 +27,30 @@
 #include "core/ui/ModalDialog.h"
 #include "core/db/Recordset.h"
 #include "core/mdlSystemSysDb.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "doclist/ApprovalTicks.h"
+#include "doclist/ListActions.h"
+#include "doclist/ui/dlgAdvSql.h"
 #include "doclist/ListQuery.h"
 #include "doclist/MemberCard.h"
 #include "doclist/ListSearch.h"
 #include "grid/mdlGridExPage.h"
 #include "grid/mdlGridExSetup.h"
+#include "grid/GridTypes.h"
+#include "grid/mdlGridExOrder.h"
+#include "grid/mdlGridExRunCols.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexGridOps.h"
+#include "grid/ui/dlgGridSet.h"
+#include "params/DateRange.h"
+#include "params/Permissions.h"
+#include "params/ScopeFilters.h"
+#include "records/RecordDelete.h"
+#include "records/FlowBatch.h"
+#include "records/ui/dlgReCode.h"
+#include "shell/mdlNav.h"
+#include "shell/ui/frmMain.h"
 #include "records/RecordEditor.h"
 #include "core/Globals.h"
 #include "shell/CommandRegistry.h"
@@ -71,9 +89,12 @@ frmDocument::~frmDocument() = default;
 void frmDocument::buildUi() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  buildTopToolbars(this);
+  outer->addWidget(frameTop_);
   split_ = new QSplitter(Qt::Horizontal, this);
   split_->setObjectName(QStringLiteral("split"));
-  outer->addWidget(split_);
+  outer->addWidget(split_, 1);
 
   treeGroup_ = new QTreeWidget(split_);
   treeGroup_->setObjectName(QStringLiteral("treeGroup"));
@@ -111,24 +132,26 @@ void frmDocument::buildUi() {
   cmbValue_->setEditable(true);
   cmbValue_->setMinimumWidth(140);
   bar->addWidget(cmbValue_);
-  auto* find = new QPushButton(QStringLiteral("查询"), right);
-  find->setObjectName(QStringLiteral("cmdFind"));
-  bar->addWidget(find);
   bar->addStretch();
+  // The search toolbars sit at the top of the record column: 查询 runs
+  // the search bar.
+  tbrTop_[2]->setParent(right);
+  tbrTop_[3]->setParent(right);
+  bar->addWidget(tbrTop_[2]);
+  bar->addWidget(tbrTop_[3]);
   col->addLayout(bar);
   connect(cmbField_, &QComboBox::activated, this, [this](int i) { onSearchFieldChosen(i); });
-  connect(find, &QPushButton::clicked, this, [this] {
-    const fields::SqlCondition c = GetSqlContent();
-    LoadMainGrid(c);
-  });
   connect(cmbValue_->lineEdit(), &QLineEdit::returnPressed, this, [this] { LoadMainGrid(GetSqlContent()); });
 
   grdPage_ = new grid::FlexGrid(right);
   grdPage_->setObjectName(QStringLiteral("grdPage"));
   col->addWidget(grdPage_, 1);
-  // A double click on a record of a picker picks it.
+  // Rows are chosen like list entries (Ctrl and Shift add to the choice):
+  // the pick, delete and e-mail commands work on every chosen row.
+  grdPage_->setSelectionMode(grid::SelListBox);
   connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
-    if (config_.hasParent) ProcSelInsert(0);
+    const int c = grdPage_->MouseCol();
+    OpenCurrentRecord(c >= 0 ? grdPage_->ColKey(c) : QString(), c < 0);
   });
   connect(grdPage_, &grid::FlexGrid::MouseUp, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(RecordMenuKind(config_.hasParent));
@@ -162,6 +185,21 @@ void frmDocument::buildUi() {
   split_->setStretchFactor(1, 1);
   split_->setSizes({180, 620});
   grid::mdlGridEx::InitGrid(*grdPage_, config_.gridType);
+  // A batch-approval list carries its tick columns; only their cells, on
+  // rows that are not locked, take edits.
+  if (config_.authBatch == 1) {
+    grid::mdlGridEx::GridAddAuthCols(*grdPage_->model(), config_.authState);
+    grdPage_->setEditable(grid::EditKeyboardMouse);
+  }
+  connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, [this](int row, int col, bool& cancel) {
+    cancel = !IsAuthCellEditable(*grdPage_->model(), row, grdPage_->ColKey(col));
+  });
+  connect(grdPage_, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {
+    const QString key = grdPage_->ColKey(col).toLower();
+    if (key == QLatin1String("@authpass") || key == QLatin1String("@authnopass") ||
+        key == QLatin1String("@authsubmit"))
+      GridAuthSel(*grdPage_->model(), grdPage_->ColKey(col), row, config_.authState == 1);
+  });
   frameDate_->hide();
 }
 
@@ -262,6 +300,8 @@ void frmDocument::showPage(const core::RecordsetPtr& page) {
   if (!page) return;
   page->MoveFirst();
   grid::mdlGridEx::LoadGridByRsSum(*grdPage_, *page, false, false, true);
+  // The select-all row and cleared ticks after every page.
+  if (config_.authBatch == 1) records::ResetGridAuthCols(config_.authState, *grdPage_->model(), QString());
   if (grdPage_->Rows() > grdPage_->FixedRows()) grdPage_->setRow(grdPage_->FixedRows());
   lblPageInfo_->setText(PageInfo());
 }
@@ -357,7 +397,8 @@ namespace {
 
 // The menu ids the window serves itself; the others say they are not available yet.
 bool Serves(int id) {
-  static const QSet<int> ids{15, 1134, 1135, 1145, 1146, 1147, 1148, 1152, 1153, 1216, 20031, 20032, 65532};
+  static const QSet<int> ids{2,    3,    12,   15,   1075, 1094, 1134, 1135, 1136, 1137, 1138, 1142, 1144, 1145, 1146,
+                             1147, 1148, 1152, 1153, 1155, 1159, 1216, 20031, 20032, 65532};
   return ids.contains(id);
 }
 
@@ -441,9 +482,15 @@ void frmDocument::ProcCardState(bool lost) {
   if (const int flag = g.ColIndex(QStringLiteral("UseFlag")); flag >= 0) g.setTextMatrix(r, flag, c.useFlag);
 }
 
-void frmDocument::ProcAddRecord(bool likeCurrent) {
+void frmDocument::ObjectAddDelEx(int oper, bool child) {
+  const int right = config_.msgID == 0 ? 1133 : config_.msgID;
+  if (params::mdlSystem::IsOperDeniedMsg(right, oper == 8 ? 2 : oper)) return;
+  if (config_.cfgTable == QLatin1String("OrderList")) {
+    openBill(oper);
+    return;
+  }
   records::AddEditRequest r;
-  r.mode = likeCurrent ? records::EditMode::AddLike : records::EditMode::Add;
+  r.mode = static_cast<records::EditMode>(oper);
   r.groupID = CurrentGroupId();
   r.grid = grdPage_->model();
   r.currentRow = grdPage_->Row();
@@ -451,9 +498,304 @@ void frmDocument::ProcAddRecord(bool likeCurrent) {
   r.table = config_.tableName;
   r.groupTable = config_.tableGroup;
   r.msgID = config_.msgID;
+  r.addChild = child && oper == 2;
+  r.needAuth = config_.needAuth;
+  r.showSelObj = config_.showSelObj;
   r.parent = this;
-  // The list shows the new record once the editor saved it.
-  if (records::ObjectAddEdit(*session_, r) == 1) LoadMainGrid(GetSqlContent());
+  // The editor rewrites a modified row itself; a new record needs the list
+  // read again to show.
+  if (records::ObjectAddEdit(*session_, r) == 1 && oper != 3) LoadMainGrid(GetSqlContent());
+}
+
+void frmDocument::OpenCurrentRecord(const QString& columnKey, bool outsideColumns) {
+  const OpenAction a = DblClickAction(config_, session_->user().name, columnKey, outsideColumns);
+  switch (a.kind) {
+    case OpenKind::None:
+      return;
+    case OpenKind::Pick:
+      ProcSelInsert(0);
+      return;
+    case OpenKind::Bill:
+      openBill(a.mode);
+      return;
+    case OpenKind::Record: {
+      records::AddEditRequest r;
+      r.mode = static_cast<records::EditMode>(a.mode);
+      r.groupID = CurrentGroupId();
+      r.grid = grdPage_->model();
+      r.currentRow = grdPage_->Row();
+      r.gridType = config_.gridType;
+      r.table = config_.tableName;
+      r.groupTable = config_.tableGroup;
+      r.msgID = a.msgID;
+      r.needAuth = config_.needAuth;
+      r.parent = this;
+      records::ObjectAddEdit(*session_, r);
+      if (a.reload) LoadMainGrid({});
+      return;
+    }
+    case OpenKind::CombinedApprove:
+    case OpenKind::CombinedView: {
+      // A row of a combined list names its record and record type.
+      const int r = grdPage_->Row();
+      const int objCol = grdPage_->ColIndex(QStringLiteral("ObjID")), dbCol = grdPage_->ColIndex(QStringLiteral("DBID"));
+      if (r < grdPage_->FixedRows() || r >= grdPage_->Rows() || objCol < 0 || dbCol < 0) return;
+      const qint64 record = grdPage_->TextMatrix(r, objCol).toLongLong();
+      const int type = grdPage_->TextMatrix(r, dbCol).toInt();
+      if (record <= 0 || !core::gDbSys) return;
+      const core::RecordsetPtr rs =
+          core::gDbSys->OpenRecordset(QStringLiteral("Select * From DBTblList Where GridType=?"), {type});
+      records::AddEditRequest q;
+      q.mode = static_cast<records::EditMode>(a.mode);
+      q.groupID = -1;
+      q.grid = grdPage_->model();
+      q.currentRow = r;
+      q.gridType = type;
+      if (rs && !rs->Eof()) {
+        q.table = rs->Text(QStringLiteral("tblName"));
+        q.groupTable = rs->Text(QStringLiteral("TableGroup"));
+      }
+      q.recordID = record;
+      q.parent = this;
+      if (q.table.isEmpty()) return;
+      records::ObjectAddEdit(*session_, q);
+      return;
+    }
+  }
+}
+
+void frmDocument::openBill(int oper) {
+  // The bill type's own right, not the type number taken as a right.
+  const int right = params::mdlSystem::GetOrderTypeMsgID(config_.orderType);
+  if (right > 0 && params::mdlSystem::IsOperDeniedMsg(right, 1)) return;
+  bills::clsOrder order;
+  if (oper == 3 || oper == 5) {
+    const int r = grdPage_->Row(), code = grdPage_->ColIndex(QStringLiteral("Code"));
+    if (r < grdPage_->FixedRows() || r >= grdPage_->Rows() || code < 0) return;
+    order.Code = grdPage_->TextMatrix(r, code);
+    order.SetOrderType(config_.orderType);
+    order.OperType = oper;
+  } else {
+    order.SetOrderType(config_.orderType);
+    order.OperType = 2;
+  }
+  bills::OpenBillWindow(order, config_.softID, true, 0);
+}
+
+bool frmDocument::ProcAdvSearch(int) {
+  // The query panel of the left pane is not part of this window: both
+  // kinds ask through the dialog. The current row's record tells the
+  // dialog which fields are numbers.
+  core::RecordsetPtr listed;
+  const int r = grdPage_->Row(), idCol = grdPage_->ColIndex(QStringLiteral("ID"));
+  if (core::DbTool::IsValidIdentifier(config_.tableName)) {
+    const qint64 id = r >= grdPage_->FixedRows() && r < grdPage_->Rows() && idCol >= 0
+                          ? grdPage_->TextMatrix(r, idCol).toLongLong()
+                          : -1;
+    listed = session_->db().OpenRecordset(
+        QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"), {id});
+  }
+  dlgAdvSql dlg(window());
+  dlg.Init(config_.gridType, config_.msgID, listed, config_.tableGroup);
+  core::Modal::Exec(dlg);
+  if (dlg.mRet != 1) return false;
+  const fields::SqlCondition c = dlg.SqlCont();
+  // An empty query lists every record.
+  return LoadMainGrid(c.isEmpty() ? fields::SqlCondition{QStringLiteral(" and 1=1"), {}} : c);
+}
+
+void frmDocument::buildTopToolbars(QWidget* parent) {
+  frameTop_ = new QWidget(parent);
+  frameTop_->setObjectName(QStringLiteral("frameTop"));
+  auto* band = new QHBoxLayout(frameTop_);
+  band->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    auto* bar = new QToolBar(frameTop_);
+    bar->setObjectName(QStringLiteral("tbrTop%1").arg(i));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Buttons that do not fit go to the bar's overflow: the bars never
+    // widen the window beyond its designed size.
+    bar->setMinimumWidth(24);
+    tbrTop_ << bar;
+  }
+  // The main toolbar on the left, the right-hand one at the right; the
+  // search toolbars go to the search bar (buildUi).
+  band->addWidget(tbrTop_[1]);
+  band->addStretch();
+  band->addWidget(tbrTop_[0]);
+  frameTop_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  for (const ToolButton& b : TopToolbars(config_)) {
+    QToolBar* bar = tbrTop_[b.bar];
+    QAction* a = b.separator ? bar->addSeparator() : bar->addAction(b.caption);
+    a->setObjectName(b.key.isEmpty() ? QString() : b.key);
+    a->setVisible(!b.hidden);
+    if (b.separator) continue;
+    if (!b.tip.isEmpty()) a->setToolTip(b.tip);
+    const QString key = b.key;
+    connect(a, &QAction::triggered, this, [this, key] { ButtonClick(key); });
+    if (b.items.isEmpty()) continue;
+    auto* menu = new QMenu(bar);
+    for (const ToolItem& item : b.items) {
+      QAction* m = menu->addAction(item.caption);
+      m->setObjectName(item.key);
+      const QString itemKey = item.key;
+      connect(m, &QAction::triggered, this, [this, itemKey] { ButtonMenuClick(itemKey); });
+    }
+    a->setMenu(menu);
+  }
+  // The MDI window takes its commands from the main window's bars unless
+  // its caller keeps the band; the picker keeps it unless told to hide it.
+  bool shown = !config_.mdiChild || config_.showToolBarTop == 1;
+  if (config_.hideToolBarTop == 1) shown = false;
+  frameTop_->setVisible(shown);
+}
+
+void frmDocument::closeWindow() {
+  // The MDI child closes its sub-window, the dialog build its dialog.
+  if (QWidget* w = parentWidget()) w->close();
+  else close();
+}
+
+void frmDocument::exportGrid(bool oneColumn) {
+  if (config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 7)) return;
+  if (!oneColumn) {
+    const QString refusal = ExportRefusal(config_, session_->user().name, [](int perm, int oper) {
+      return params::mdlSystem::IsOperDenied(perm, oper);
+    });
+    if (!refusal.isEmpty()) {
+      platform::Warn(refusal);
+      return;
+    }
+  }
+  shell::CommandRegistry::ShowFunctionNotAvailable(oneColumn ? QStringLiteral("导出选定字段") : QStringLiteral("导出"));
+}
+
+void frmDocument::deleteRecords(bool blankNames) {
+  if (IsReadOnlyList(config_)) return;
+  if (blankNames) {
+    records::ObjectDelNull(*session_, config_.msgID, *grdPage_->model(), config_.tableName);
+    return;
+  }
+  records::DeleteRequest d;
+  d.gridType = config_.gridType;
+  d.msgID = config_.msgID;
+  d.table = config_.tableName;
+  records::ObjectDel(*session_, d, *grdPage_->model());
+}
+
+void frmDocument::ButtonClick(const QString& key) {
+  const TopAction a = ButtonAction(key);
+  switch (a.command) {
+    case TopCommand::None:
+      return;
+    case TopCommand::Accrue:
+      LoadMainGrid({});
+      return;
+    case TopCommand::Add:
+      ObjectAddDelEx(2);
+      return;
+    case TopCommand::AddLike:
+      ObjectAddDelEx(8);
+      return;
+    case TopCommand::Edit:
+      ObjectAddDelEx(3);
+      return;
+    case TopCommand::Delete:
+      deleteRecords(false);
+      return;
+    case TopCommand::DelNull:
+      // The same rights as the menu's delete of blank records.
+      WinCmdMsg(1138, QString(), QString());
+      return;
+    case TopCommand::Export:
+    case TopCommand::ExportField:
+      exportGrid(a.command == TopCommand::ExportField);
+      return;
+    case TopCommand::Command:
+      WinCmdMsg(a.commandId, QString(), QString());
+      return;
+    case TopCommand::GotoPos:
+      if (!IsReadOnlyList(config_)) grid::mdlGridEx::GridGotoPos(*grdPage_, a.word, session_->db(), config_.tableName);
+      return;
+    case TopCommand::PrintPreview:
+      if (shell::mdlNav::Services().showReport) shell::mdlNav::Services().showReport(-1, true);
+      else shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("打印"));
+      return;
+    case TopCommand::Design:
+      if (params::mdlSystem::IsOperDenied(config_.msgID, 6)) {
+        platform::Warn(QStringLiteral("您没有权限执行此项操作，需要获得相应的操作执行权限！"));
+        return;
+      }
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设计"));
+      return;
+    case TopCommand::Find: {
+      fields::SqlCondition c = GetSqlContent();
+      // An empty search lists every record of the scope, whatever group is selected.
+      if (c.isEmpty()) c.text = QStringLiteral(" and 1=1");
+      LoadMainGrid(c);
+      return;
+    }
+    case TopCommand::AdvSearch:
+      ProcAdvSearch(0);
+      return;
+    case TopCommand::AdvSearchFind:
+      ProcAdvSearch(1);
+      return;
+    case TopCommand::Exit:
+      closeWindow();
+      return;
+    case TopCommand::ProjectHistory:
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("历史工程"));
+      return;
+    case TopCommand::BatchSubmit:
+      records::SaveAuthInfoAll(*session_, config_.authState, config_.caption, *grdPage_->model(), config_.gridType,
+                               config_.tableName);
+      LoadMainGrid({});
+      return;
+    case TopCommand::ImportGroup:
+    case TopCommand::ImportTable:
+    case TopCommand::DateRange:
+      ButtonMenuClick(key);
+      return;
+  }
+}
+
+void frmDocument::ButtonMenuClick(const QString& key) {
+  const TopAction a = MenuItemAction(key);
+  switch (a.command) {
+    case TopCommand::Export:
+    case TopCommand::ExportField:
+      exportGrid(a.command == TopCommand::ExportField);
+      return;
+    case TopCommand::AdvSearch:
+    case TopCommand::ProjectHistory:
+      ButtonClick(key);
+      return;
+    case TopCommand::ImportGroup:
+    case TopCommand::ImportTable: {
+      if (config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 7)) return;
+      const QString refusal = ImportRefusal(session_->user().name, [](int perm, int oper) {
+        return params::mdlSystem::IsOperDenied(perm, oper);
+      });
+      if (!refusal.isEmpty()) {
+        platform::Warn(refusal);
+        return;
+      }
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+      return;
+    }
+    case TopCommand::DateRange: {
+      const std::optional<params::DateRange> range =
+          params::MenuPresetRange(a.word, platform::Clock::instance().now().date(), params::DayTimeStart());
+      if (!range) return;
+      dtpStart_->setDate(range->start.date());
+      dtpEnd_->setDate(range->end.date());
+      LoadMainGrid(GetSqlContent());
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 void frmDocument::runMenuCommand(int id, const QString& caption) {
@@ -470,12 +812,56 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
                                               {1147, QStringLiteral("Mobile")},
                                               {1148, QStringLiteral("Email")},
                                               {1153, QStringLiteral("CorpName")}};
+  if (id == 1144) {
+    ProcAdvSearch(0);
+    return;
+  }
   if (id == 65532) {
     cmbValue_->setFocus();
     return;
   }
-  if (id == 1134 || id == 1135) {
-    ProcAddRecord(id == 1135);
+  if (id == 1134 || id == 12) {
+    ObjectAddDelEx(2, id == 12);
+    return;
+  }
+  if (id == 1135 || id == 1136) {
+    ObjectAddDelEx(id == 1135 ? 8 : 3);
+    return;
+  }
+  if (id == 1137 || id == 1138) {
+    // Deleting needs the lists' common delete right, and for blank records
+    // the list's own too.
+    if (params::mdlSystem::IsOperDeniedMsg(1133, 4)) return;
+    if (id == 1138 && config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 4)) return;
+    deleteRecords(id == 1138);
+    return;
+  }
+  if (id == 1159) {
+    if (IsReadOnlyList(config_) || params::mdlSystem::IsOperDeniedMsg(1133, 6)) return;
+    if (config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 6)) return;
+    records::ui::RunReCode(this, session_->db(), *grdPage_->model(), config_.tableName);
+    return;
+  }
+  if (id == 1155 || id == 1142) {
+    // Modeless over the main window; modal over a modal picker, where a
+    // modeless window could not be reached.
+    const bool modal = !config_.mdiChild;
+    auto* dlg = new grid::dlgGridSet(modal ? static_cast<QWidget*>(window()) : shell::frmMain::Instance());
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->SetMsgID(config_.msgID);
+    dlg->Init(grdPage_, config_.gridType, id == 1155 ? 1 : 0);
+    if (modal) core::Modal::Exec(*dlg);
+    else dlg->show();
+    return;
+  }
+  if (id == 1075 || id == 1094 || id == 2) {
+    exportGrid(id == 2);
+    return;
+  }
+  if (id == 3) {
+    if (IsReadOnlyList(config_)) return;
+    int first = grdPage_->FixedRows(), last = grdPage_->Rows() - 1;
+    grid::mdlGridEx::RefreshOrderNo(*grdPage_->model(), first, last, true, &session_->db(), config_.tableName);
     return;
   }
   if (id == 1145 || id == 15) {

@@ -22,6 +22,7 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QSplitter;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -75,9 +76,23 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   // Reports the card of the current row's member lost (true) or found,
   // after its password; the cell changes once the write went through.
   void ProcCardState(bool lost);
-  // Adds a record of the list's type through the record editor, in the
-  // selected group, or a copy of the current row's (1134 / 1135).
-  void ProcAddRecord(bool likeCurrent);
+  // The record editor on the list's type: operation 2 adds in the selected
+  // group (as a child of the current record with `child`), 8 copies the
+  // current row's record, 3 modifies it; the list's right is asked first
+  // (1133 when the list has none). A saved add reloads the list.
+  void ObjectAddDelEx(int oper, bool child = false);
+  // A double click on the record grid: a picker picks, a list opens the
+  // current record (or its bill) to modify, an approval list to approve.
+  void OpenCurrentRecord(const QString& columnKey = QString(), bool outsideColumns = false);
+  // The advanced query dialog over the list's search fields; its
+  // condition reloads the list. False when cancelled or the load failed.
+  bool ProcAdvSearch(int type = 0);
+  // The top toolbars' buttons and drop-down items, by key.
+  void ButtonClick(const QString& key);
+  void ButtonMenuClick(const QString& key);
+  // The top toolbar `index` (0 to 3); the band holding them.
+  QToolBar* TopToolbar(int index) const { return index >= 0 && index < tbrTop_.size() ? tbrTop_[index] : nullptr; }
+  QWidget* TopBand() const { return frameTop_; }
 
   grid::FlexGrid* GetActiveGrid() const { return grdPage_; }
   QString PageInfo() const;
@@ -99,6 +114,11 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   QList<qint64> subtreeIds(QTreeWidgetItem* item) const;
   PickInput pickInput() const;
   void runMenuCommand(int id, const QString& caption);
+  void buildTopToolbars(QWidget* parent);
+  void exportGrid(bool oneColumn);
+  void deleteRecords(bool blankNames);
+  void openBill(int oper);
+  void closeWindow();
 
   params::AccountSessionPtr session_;
   ListConfig config_;
@@ -112,6 +132,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   };
   QList<SearchColumn> searchFields_;
 
+  QWidget* frameTop_ = nullptr;
+  QList<QToolBar*> tbrTop_;
   QSplitter* split_ = nullptr;
   QTreeWidget* treeGroup_ = nullptr;
   QComboBox* cmbField_ = nullptr;
