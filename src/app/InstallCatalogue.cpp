@@ -1,6 +1,8 @@
 // The goods catalogue: the goods command of the main window and the module
-// pages opens the shared catalogue with the command's rights id.
+// pages opens the shared catalogue with the command's rights id; its record
+// commands run the record editor in the program's session.
 
+#include "app/AccountSessions.h"
 #include "app/InstallServices.h"
 #include "catalogue/GoodsRights.h"
 #include "catalogue/ui/frmGoods.h"
@@ -17,6 +19,7 @@ void InstallCatalogue() {
   };
   Register(catalogue::kGoodsCommand, open);
   Register(catalogue::kGoodsCommand, open, shell::CommandRegistry::Space::Module);
+  catalogue::ui::SetGoodsSessionSource([] { return CurrentSession(); });
 }
 
 }  // namespace app

@@ -52,6 +52,14 @@ goods::Outcome InsertGoodsLine(core::DbTool& db, goods::clsMtl& line, qint64 gro
   return goods::Outcome::Done();
 }
 
+bool ReadGoods(core::DbTool& db, qint64 id, goods::clsMtl& line) {
+  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Pub_CJB Where ID = ?"), {id});
+  if (!rs || rs->Eof()) return false;
+  line = goods::clsMtl();
+  line.Serial(true, *rs);
+  return true;
+}
+
 bool HasBillLines(core::DbTool& db, const QString& code) {
   return Exists(db, QStringLiteral("Select ID From JXC_IOCKCJB Where CLCode = ?"), {code}) ||
          Exists(db, QStringLiteral("Select ID From JXC_OrderCJB Where CLCode = ?"), {code});

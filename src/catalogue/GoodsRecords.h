@@ -26,6 +26,9 @@ goods::Outcome MoveGoodsToGroup(core::DbTool& db, const QList<qint64>& ids, qint
 // carries the new ID afterwards.
 goods::Outcome InsertGoodsLine(core::DbTool& db, goods::clsMtl& line, qint64 groupID);
 
+// The stored goods record `id` into `line`; false when there is none.
+bool ReadGoods(core::DbTool& db, qint64 id, goods::clsMtl& line);
+
 // The goods has stock or order bill lines (editing it asks first).
 bool HasBillLines(core::DbTool& db, const QString& code);
 // The question asked before such a goods is edited.

@@ -1,7 +1,8 @@
--- Stock per warehouse and batch, colour and size groups, bills of material and
--- anti-counterfeit codes. Stock itself is never kept as a running balance: it
--- is Sum(Amount*IOType) over the movement views (65-goods-views.sql);
--- JXC_CKCJB holds the last such sum beside the per-warehouse limits.
+-- Stock per warehouse and batch, colour and size groups and anti-counterfeit
+-- codes (bills of material: 41-bom.sql). Stock itself is never kept as a
+-- running balance: it is Sum(Amount*IOType) over the movement views
+-- (65-goods-views.sql); JXC_CKCJB holds the last such sum beside the
+-- per-warehouse limits.
 
 -- At most one row per warehouse (CKName = JXC_CK.Name) and goods. UpAmount 0
 -- means no upper limit; GG is "1" on rows written by the cache refresh.
@@ -45,24 +46,6 @@ CREATE TABLE FZ_SizeRel (
     PRIMARY KEY (ID, ObjID)
 );
 CREATE INDEX ix_FZ_SizeRel_ObjID ON FZ_SizeRel (ObjID);
-
--- Bill of material: one row per component (Code) of a goods (ParentCode),
--- Amount per unit of the parent; Remark is the component's row level. The
--- component's texts are copies, carried along when its goods record changes.
-CREATE TABLE SC_BOM (
-    ID INTEGER NOT NULL PRIMARY KEY,
-    ParentCode VARCHAR(50),
-    Code VARCHAR(50),
-    Amount MONEY DEFAULT 0,
-    Remark VARCHAR(250),
-    OrderNo INTEGER DEFAULT 0,
-    Name VARCHAR(100),
-    XHType VARCHAR(50),
-    CodeEx VARCHAR(50),
-    Unit VARCHAR(20),
-    BarCode VARCHAR(50)
-);
-CREATE INDEX ix_SC_BOM_ParentCode ON SC_BOM (ParentCode, OrderNo);
 
 -- Anti-counterfeit codes recorded on the lines of stock bills.
 CREATE TABLE JXC_IOCKCJBAnti (

@@ -22,6 +22,7 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/mdlReg.h"
+#include "params/AccountSession.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/mdlIndexEdit.h"
@@ -131,9 +132,9 @@ void frmGoods::buildUi() {
     QAction* a = tbrTop_->addAction(text);
     connect(a, &QAction::triggered, this, fn);
   };
-  for (const QString& text : {QStringLiteral("增加"), QStringLiteral("类似")})
-    topAction(text, [this, text] {
-      if (!DeniedMsg(msgID_, GoodsOper::Add)) shell::CommandRegistry::ShowFunctionNotAvailable(text);
+  for (const bool like : {false, true})
+    topAction(like ? QStringLiteral("类似") : QStringLiteral("增加"), [this, like] {
+      if (!DeniedMsg(msgID_, GoodsOper::Add)) ProcAddMtl(like);
     });
   topAction(QStringLiteral("删除"), [this] { ProcDelMtlInfo(); });
   for (const auto& [text, word] : {std::pair{QStringLiteral("顶部"), QStringLiteral("top")},
@@ -209,7 +210,7 @@ void frmGoods::buildUi() {
   });
   connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
     if (PickerMode()) PickCurrent();
-    else if (!DeniedMsg(msgID_, GoodsOper::Edit)) shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("修改货品"));
+    else ProcEditMtl();
   });
 
   auto* bar = new QWidget(top);
@@ -228,7 +229,12 @@ void frmGoods::buildUi() {
   bl->addStretch();
   tl->addWidget(bar);
 
-  tabProp_ = new QTabWidget(elcRight_);
+  // The pictures pane left of the tabs.
+  auto* elcProp = new QSplitter(Qt::Horizontal, elcRight_);
+  elcProp->setObjectName(QStringLiteral("elcProp"));
+  buildPicturePane(elcProp);
+  tabProp_ = new QTabWidget(elcProp);
+  elcProp->setStretchFactor(1, 1);
   tabProp_->setObjectName(QStringLiteral("TabProp"));
   grdStock_ = new grid::FlexGrid(tabProp_);
   grdStock_->setObjectName(QStringLiteral("grdProp(0)"));
@@ -436,6 +442,7 @@ void frmGoods::LoadProp() {
     case 2: loadBomTab(); break;
     default: break;
   }
+  loadPictures();
 }
 
 void frmGoods::loadStockTab() {

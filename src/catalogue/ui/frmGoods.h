@@ -5,6 +5,7 @@
 // picker: picks go back through that window's picker methods. Every
 // decision is the logic's (catalogue/); the window shows and asks.
 
+#include <functional>
 #include <memory>
 
 #include <QList>
@@ -22,6 +23,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
@@ -37,6 +39,13 @@ class FlexGrid;
 }
 namespace dictionaries {
 class IndexTree;
+}
+namespace params {
+class AccountSession;
+using AccountSessionPtr = std::shared_ptr<AccountSession>;
+}
+namespace records {
+enum class EditMode : int;
 }
 namespace dictionaries::ui {
 class IndexTreeView;
@@ -84,6 +93,13 @@ class frmGoods : public QWidget, public BomPickerTarget {
   void InsertSelection();
   // Deletes the selected goods after the question.
   void ProcDelMtlInfo();
+  // A new goods record in the selected group through the record editor, or
+  // a copy of the current one; the list shows it once saved.
+  void ProcAddMtl(bool likeCurrent);
+  // The current goods in the record editor: a goods already on bills asks
+  // first and needs the audit right; the saved record is carried into the
+  // copies of its texts.
+  void ProcEditMtl();
 
   // The pop-up menus: the items of a kind, the menu at the mouse, and the
   // command of an item (from the menu of `kind`).
@@ -98,6 +114,10 @@ class frmGoods : public QWidget, public BomPickerTarget {
   // A button of the bill-of-material toolbar by its key (add, delete, top,
   // up, down, bottom, save, audit).
   void BomButton(const QString& key);
+  // A button of the pictures pane by its key (add, edit, rename, delete,
+  // find); a double-click on a picture opens it.
+  void PictureButton(const QString& key);
+  QListWidget* PictureList() const { return lstProp_; }
   // The goods report: preview (0) or designer (1).
   void ProcPrintPreview(int viewType);
 
@@ -152,6 +172,7 @@ class frmGoods : public QWidget, public BomPickerTarget {
   void bomMove(const QString& word);
   void bomSave();
   void bomAudit();
+  void bomExport();
   void propColumns(MenuKind kind);
   void showGridSet(grid::FlexGrid* g, int gridType, int sortMode);
   void defaultPrice();
@@ -160,14 +181,22 @@ class frmGoods : public QWidget, public BomPickerTarget {
   void syncLines(bool unit);
   void reloadList();
   QWidget* buildBomPage();
+  QWidget* buildPicturePane(QWidget* parent);
+  void loadPictures();
   QList<goods::clsMtl> selectedLines() const;
   goods::clsMtl lineOfRow(int row) const;
   void showPage();
+  // The session the editor works in: the program's, or one over the opened
+  // exchange file; nullptr when none is installed.
+  params::AccountSession* session();
+  int openEditor(records::EditMode mode);
+  void reloadAfterEdit();
 
   // The window's database: the account set, or an exchange file once opened.
   core::DbTool& db() const { return *dbp_; }
   core::DbTool* dbp_;
   std::shared_ptr<core::DbTool> file_;
+  std::unique_ptr<params::AccountSession> fileSession_;
   int mode_ = 0;
   int msgID_ = 0;
   bool textBox_ = false;
@@ -201,6 +230,7 @@ class frmGoods : public QWidget, public BomPickerTarget {
   std::unique_ptr<goods::ModelLineGrid> lines_;
   QLabel* lblPage_ = nullptr;
   QTabWidget* tabProp_ = nullptr;
+  QListWidget* lstProp_ = nullptr;
   grid::FlexGrid* grdStock_ = nullptr;
   grid::FlexGrid* grdPrice_ = nullptr;
   grid::FlexGrid* grdBom_ = nullptr;
@@ -217,6 +247,11 @@ class frmGoods : public QWidget, public BomPickerTarget {
   QString searchKey_;
   bool searchIsDate_ = false;
 };
+
+// The session of the open account set, for the record editor (installed at
+// start-up).
+using GoodsSessionSource = std::function<params::AccountSessionPtr()>;
+void SetGoodsSessionSource(GoodsSessionSource source);
 
 // The catalogue over the main window: the shared instance (modeless), set up
 // by the goods command with its rights id.

@@ -51,8 +51,8 @@ void frmGoods::ProcPopupCmd(int id, MenuKind kind) {
   if (const auto right = CommandRight(id); right && DeniedMsg(msgID_, *right)) return;
   dictionaries::IndexTree& tree = treeGroup_->tree();
   switch (id) {
-    case kAddGoods: shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("增加货品")); return;
-    case kEditGoods: shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("修改货品")); return;
+    case kAddGoods: ProcAddMtl(false); return;
+    case kEditGoods: ProcEditMtl(); return;
     case kDelGoods: ProcDelMtlInfo(); return;
     case kBatchEdit:
       grid::mdlGridEx::GridBatchEdit(*grdPage_->model(), db(), QLatin1String(kGoodsTable), QLatin1String(kGroupTable));
@@ -205,6 +205,7 @@ void frmGoods::ProcOpenDBFile() {
   if (path.isEmpty()) return;
   std::shared_ptr<core::DbTool> file = OpenExchangeFile(path);
   if (!file) return;  // not an exchange file: the window stays on its database
+  fileSession_.reset();
   file_ = file;
   dbp_ = file_.get();
   haveList_ = false;

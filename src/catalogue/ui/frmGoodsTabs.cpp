@@ -21,6 +21,7 @@
 #include "catalogue/GoodsPrint.h"
 #include "catalogue/GoodsRights.h"
 #include "catalogue/GoodsStock.h"
+#include "catalogue/GridExcel.h"
 #include "catalogue/ui/frmGoods.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -36,7 +37,9 @@
 #include "params/ParamGlobals.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "platform/ShellService.h"
 #include "reports/ReportJob.h"
+#include "shell/CommandRegistry.h"
 
 namespace catalogue::ui {
 
@@ -60,7 +63,7 @@ QWidget* frmGoods::buildBomPage() {
   tbrProp_ = new QToolBar(page);
   tbrProp_->setObjectName(QStringLiteral("tbrProp"));
   const std::pair<const char*, const char*> buttons[] = {
-      {"增加", "add"},   {"删除", "delete"}, {"顶部", "top"},  {"向上", "up"},
+      {"增加", "add"},   {"删除", "delete"}, {"导入", "import"}, {"导出", "export"}, {"顶部", "top"},  {"向上", "up"},
       {"向下", "down"},  {"底部", "bottom"}, {"保存", "save"}, {"审核", "audit"}};
   for (const auto& [caption, key] : buttons) {
     QAction* a = tbrProp_->addAction(QString::fromUtf8(caption));
@@ -257,7 +260,29 @@ void frmGoods::BomButton(const QString& key) {
   else if (key == QLatin1String("delete")) bomDelete();
   else if (key == QLatin1String("save")) bomSave();
   else if (key == QLatin1String("audit")) bomAudit();
+  else if (key == QLatin1String("export")) bomExport();
+  // Importing goods lines from a file comes with the import dialog.
+  else if (key == QLatin1String("import")) shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
   else bomMove(key);
+}
+
+void frmGoods::bomExport() {
+  platform::FileRequest f;
+  f.save = true;
+  f.title = tabProp_->tabText(2);
+  f.filter = QStringLiteral("Excel 文件|*.xlsx");
+  f.defaultSuffix = QStringLiteral("xlsx");
+  f.initialFolder = core::gDftPathOutput;
+  f.fileName = tabProp_->tabText(2) + QStringLiteral(".xlsx");
+  const QStringList chosen = platform::PromptService::instance().files(f);
+  if (chosen.isEmpty()) return;
+  QString error;
+  if (!WriteGridXlsx(*grdBom_->model(), chosen.first(), tabProp_->tabText(2), &error)) {
+    platform::Warn(QStringLiteral("导出失败：") + error);
+    return;
+  }
+  if (platform::AskYesNo(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！")))
+    platform::ShellService::instance().openPath(chosen.first());
 }
 
 bool frmGoods::bomRefused(BomChange change) {

@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +60,8 @@ class TestGoodsTabs : public QObject {
   void exchangeFileOpenedInPlace();
   void bomPrintedThroughTemplate();
   void listCommands();
+  void bomExportedToExcel();
+  void picturesPane();
 
  private:
   catalogue::ui::frmGoods* open(int tab);
@@ -82,10 +88,7 @@ void TestGoodsTabs::init() {
 }
 
 void TestGoodsTabs::cleanup() {
-  while (auto* w = cataloguewin::OpenCatalogue()) {
-    w->close();
-    QCoreApplication::processEvents();
-  }
+  cataloguewin::CloseCatalogues();
   prompts_.reset();
   f_.reset();
   clock_.reset();
@@ -297,6 +300,82 @@ void TestGoodsTabs::listCommands() {
   cataloguewin::DenyOper(1245, 5);
   w->ProcPopupCmd(cmd::kColumns, MenuKind::List);
   QCOMPARE(prompts_->lastMessage(), catalogue::ColumnSettingsRefusal());
+}
+
+// 导出 of the bill-of-material page writes the page as a workbook.
+void TestGoodsTabs::bomExportedToExcel() {
+  QVERIFY(shelltest::ShellFixture::exec(
+      "Insert Into SC_BOM (ID, ParentCode, Code, Name, Amount, OrderNo) Values (1, '0900', '0501', '矿泉水', 2.5, 1)"));
+  catalogue::ui::frmGoods* w = open(2);
+  QVERIFY(w);
+  w->List()->setRow(w->List()->FixedRows() + 2);
+  QCoreApplication::processEvents();
+  QCOMPARE(w->BomGrid()->Rows(), w->BomGrid()->FixedRows() + 1);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("bom.xlsx"));
+  prompts_->answerFiles({path});
+  prompts_->answerMessage(platform::No);
+  w->BomButton(QStringLiteral("export"));
+  QCOMPARE(prompts_->lastMessage(), QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"));
+  QVERIFY(QFileInfo::exists(path));
+  const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+  if (unzip.isEmpty()) QSKIP("unzip is not installed");
+  QProcess p;
+  p.start(unzip, {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/worksheets/sheet1.xml")});
+  QVERIFY(p.waitForFinished());
+  const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+  QVERIFY(xml.contains(QStringLiteral("矿泉水")));
+  QVERIFY(xml.contains(QStringLiteral("<v>2.5</v>")));
+}
+
+// The pictures pane follows the current goods: pictures are added as copies
+// with their names, renamed and deleted; a goods without pictures shows none.
+void TestGoodsTabs::picturesPane() {
+  QTemporaryDir pictures, elsewhere;
+  const QString savedFolder = core::gDftPathPhoto;
+  core::gDftPathPhoto = pictures.path();
+  const QString src = elsewhere.filePath(QStringLiteral("瓶.png"));
+  {
+    QImage image(40, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(src));
+  }
+  catalogue::ui::frmGoods* w = open(1);
+  QVERIFY(w);
+  QListWidget* list = w->PictureList();
+  QCOMPARE(list->count(), 0);
+  prompts_->answerFiles({src, src});
+  prompts_->answerInput(QStringLiteral("正面"));
+  prompts_->answerInput(std::nullopt);
+  w->PictureButton(QStringLiteral("add"));
+  QCOMPARE(list->count(), 2);
+  QCOMPARE(list->item(0)->text(), QStringLiteral("正面"));
+  QCOMPARE(list->item(1)->text(), QStringLiteral("瓶"));
+  QVERIFY(!list->item(0)->icon().isNull());
+  QCOMPARE(prompts_->asked().last().text, QStringLiteral("请输入图片名称"));
+  QCOMPARE(Stored("Select Count(*) From Pub_CJImg Where ObjID = 1").toInt(), 2);
+  QVERIFY(QFileInfo::exists(pictures.filePath(QStringLiteral("瓶_1.png"))));
+  w->resize(1100, 760);
+  QVERIFY(cataloguewin::SaveShot(*w, QStringLiteral("catalogue_pictures.png")));
+
+  list->setCurrentRow(1);
+  prompts_->answerInput(QStringLiteral("侧面"));
+  w->PictureButton(QStringLiteral("rename"));
+  QCOMPARE(list->item(1)->text(), QStringLiteral("侧面"));
+  prompts_->answerMessage(platform::Yes);
+  w->PictureButton(QStringLiteral("delete"));
+  QCOMPARE(prompts_->lastMessage(), QStringLiteral("确实要删除选定的图片信息？"));
+  QCOMPARE(list->count(), 1);
+  QCOMPARE(Stored("Select FileName From Pub_CJImg Where ObjID = 1").toString(), QStringLiteral("正面"));
+
+  // Another goods: no pictures; back: the one left.
+  w->List()->setRow(w->List()->FixedRows() + 1);
+  QCoreApplication::processEvents();
+  QCOMPARE(list->count(), 0);
+  w->List()->setRow(w->List()->FixedRows());
+  QCoreApplication::processEvents();
+  QCOMPARE(list->count(), 1);
+  core::gDftPathPhoto = savedFolder;
 }
 
 TV_TEST_MAIN(TestGoodsTabs)

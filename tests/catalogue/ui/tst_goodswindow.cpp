@@ -67,10 +67,7 @@ void TestGoodsWindow::init() {
 }
 
 void TestGoodsWindow::cleanup() {
-  while (auto* w = cataloguewin::OpenCatalogue()) {
-    w->close();
-    QCoreApplication::processEvents();
-  }
+  cataloguewin::CloseCatalogues();
   f_.reset();
   clock_.reset();
 }

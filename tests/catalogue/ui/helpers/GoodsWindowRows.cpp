@@ -16,6 +16,13 @@ catalogue::ui::frmGoods* OpenCatalogue() {
   return nullptr;
 }
 
+void CloseCatalogues() {
+  while (auto* w = OpenCatalogue()) {
+    w->close();
+    QCoreApplication::processEvents();
+  }
+}
+
 bool GroupRow(int id, int parent, const QString& name) {
   return shelltest::ShellFixture::exec(
       QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, Code, Name, OrderNo) Values (?, ?, ?, ?, ?)"),

@@ -15,6 +15,8 @@ namespace cataloguewin {
 
 // The visible catalogue window; null when none is open.
 catalogue::ui::frmGoods* OpenCatalogue();
+// Closes every open catalogue window.
+void CloseCatalogues();
 bool GroupRow(int id, int parent, const QString& name);
 bool GoodsRow(int id, const QString& code, const QString& name, int group, int price);
 QStringList ListedCodes(catalogue::ui::frmGoods& w);
