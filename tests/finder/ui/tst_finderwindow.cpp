@@ -375,7 +375,7 @@ void TestFinderWindow::filterPanelPickersAnswerIntoTheirFields() {
   QVERIFY(core::gDbSys->Execute(QStringLiteral(
       "Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
       "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
-      "Values (99001, 41, 41, 0, 2, 2, 1, 1, '商品编码', 'clcode', 'clcode', 0, 0, 1, 0, 0, 0, 0, 0, '')")));
+      "Values (99001, 41, 41, 0, 4, 1, 1, 1, '商品编码', 'clcode', 'clcode', 0, 0, 1, 0, 0, 0, 0, 0, '')")));
 
   // The list the program's picker launcher opens: the module's list over the
   // finder, as the document list's picker.
@@ -428,6 +428,9 @@ void TestFinderWindow::filterPanelPickersAnswerIntoTheirFields() {
   w->LoadRsOrderToGrid();
   QCOMPARE(w->List().Rows() - w->List().FixedRows(), 1);
   QCOMPARE(CellOf(*w, w->List().FixedRows(), "Code"), QStringLiteral("XS-A1"));
+
+  w->resize(1000, 420);
+  QVERIFY(w->grab().save(QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts/finder_filterpanel.png")));
 
   // The goods button opens the catalogue as a text-box picker.
   fields::ControlItem* goodsField = w->FilterControls()->GetItem(QStringLiteral("clcode"));
