@@ -35,7 +35,8 @@ void ShowFinder(const shell::mdlNav::FinderSpec& spec) {
     return;
   }
   if (gFinder) gFinder->close();
-  auto* w = new finder::dlgFindOrder({&session->db(), core::gDbSys.get(), session->user().name}, shell::frmMain::Instance());
+  auto* w = new finder::dlgFindOrder({&session->db(), core::gDbSys.get(), session->user().name, session->softID()},
+                                     shell::frmMain::Instance());
   w->setAttribute(Qt::WA_DeleteOnClose);
   if (spec.init == F::Auth)
     w->InitAuth();

@@ -29,6 +29,24 @@ PickerLines PickerLinesOf(int orderType) {
   return {QStringLiteral("v_cjSale"), 319};
 }
 
+PanelPicker PanelPickerOf(const QString& fieldName, int softID) {
+  PanelPicker p;
+  const QString field = fieldName.toLower();
+  if (field == QLatin1String("vender")) {
+    p.kind = PanelPicker::Kind::Record;
+    p.pickField = QStringLiteral("Vender");
+    p.list = records::PickVender(0, QString());
+  } else if (field == QLatin1String("customer")) {
+    p.kind = PanelPicker::Kind::Record;
+    p.pickField = QStringLiteral("Customer");
+    p.list = records::PickCustomer(softID == 22, 0, QString());
+  } else if (field == QLatin1String("clcode")) {
+    p.kind = PanelPicker::Kind::Goods;
+    p.pickField = QStringLiteral("clcode");
+  }
+  return p;
+}
+
 bool IsNumericPanelField(const QString& field) {
   static const QStringList numeric{"fktype", "sktype", "tktype", "sfktimelimit", "agio",
                                    "cess",   "inouttype", "invoicetype", "zzcxtype"};

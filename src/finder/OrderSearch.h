@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "finder/SqlText.h"
+#include "records/ListPickers.h"
 
 namespace finder {
 
@@ -48,6 +49,18 @@ struct PickerLines {
   int gridType = 0;
 };
 PickerLines PickerLinesOf(int orderType);
+
+// What the "..." button of a filter panel field opens: the vendor or the
+// customer list (members for the edition that keeps its customers there),
+// or the goods catalogue as a text-box picker. The answer goes to the
+// panel's field of the same name.
+struct PanelPicker {
+  enum class Kind { None, Record, Goods };
+  Kind kind = Kind::None;
+  QString pickField;
+  records::ListPick list;  // the record list (Kind::Record)
+};
+PanelPicker PanelPickerOf(const QString& fieldName, int softID);
 
 // Whether a panel field compares as a number.
 bool IsNumericPanelField(const QString& field);

@@ -9,8 +9,10 @@
 
 namespace grid::mdlGridEx {
 
-void InitGrid(FlexGridModel& grid, int gridType, bool withCaptions, int rightId) {
-  if (gridType == 0) return;
+namespace {
+
+// The cache's entry of the grid type, made empty (one header row) when missing.
+clsGridDispPtr CachedLayoutEntry(int gridType) {
   const QString key = clsGridDisp::KeyOf(gridType);
   clsGridDispPtr disp = gGridDispDict.value(key);
   if (!disp) {
@@ -19,6 +21,21 @@ void InitGrid(FlexGridModel& grid, int gridType, bool withCaptions, int rightId)
     disp->SetRowHeightMin(300);
     gGridDispDict.insert(key, disp);
   }
+  return disp;
+}
+
+}  // namespace
+
+bool CacheLayout(core::DbTool& sysDb, int gridType) {
+  if (gridType == 0) return false;
+  const clsGridDispPtr disp = CachedLayoutEntry(gridType);
+  if (disp->Count() == 0 && !disp->CreatePage(gridType)) disp->CreatePageEx(sysDb, gridType);
+  return disp->Count() > 0;
+}
+
+void InitGrid(FlexGridModel& grid, int gridType, bool withCaptions, int rightId) {
+  if (gridType == 0) return;
+  const clsGridDispPtr disp = CachedLayoutEntry(gridType);
   if (disp->Count() == 0) disp->CreatePage(gridType);
   disp->SetFixColWidth(0);
   disp->LoadToGrid(grid, withCaptions);

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+namespace core {
+class DbTool;
+}
 namespace grid {
 class FlexGridModel;
 }
@@ -17,6 +20,11 @@ namespace grid::mdlGridEx {
 // protected columns. Grid type 0 does nothing. (A grid control also takes
 // its language captions: grid/ui/FlexGridOps.h.)
 void InitGrid(FlexGridModel& grid, int gridType, bool withCaptions = true, int rightId = 0);
+// Puts the grid type's layout into the cache when it is not there: from its
+// grid list row and columns, else from its columns (GridDisp) alone, as the
+// layouts shipped without a grid list row are read. False when the layout
+// has no column.
+bool CacheLayout(core::DbTool& sysDb, int gridType);
 // Writes every non-fixed column's width into GridDisp, then reloads.
 void SaveGridColWidth(FlexGridModel* grid, int gridType);
 // Replaces the cached layout by a fresh one from the tables and re-applies

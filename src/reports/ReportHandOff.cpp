@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/DbGlobals.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "grid/FlexGridModel.h"
@@ -67,20 +68,26 @@ DataTable BuildHeaderRow(core::DbTool& account, const QString& beginText, const 
   return t;
 }
 
+void LayoutResultGrid(grid::FlexGridModel& g, const core::Recordset& result, int gridType) {
+  if (gridType != 0) {
+    if (core::gDbSys) grid::mdlGridEx::CacheLayout(*core::gDbSys, gridType);
+    grid::mdlGridEx::InitGrid(g, gridType);
+    if (g.Cols() > g.FixedCols()) return;
+  }
+  const QStringList fields = result.FieldNames();
+  g.setRows(1);
+  g.setFixedRows(1);
+  g.setCols(int(fields.size()) + 1);
+  g.setFixedCols(1);
+  for (int i = 0; i < fields.size(); ++i) {
+    g.setColKey(i + 1, fields[i]);
+    g.setTextMatrix(0, i + 1, fields[i]);
+  }
+}
+
 std::unique_ptr<grid::FlexGridModel> PrintGridOf(core::Recordset& result, int gridType) {
   auto g = std::make_unique<grid::FlexGridModel>();
-  grid::mdlGridEx::InitGrid(*g, gridType);
-  if (g->Cols() <= g->FixedCols()) {
-    const QStringList fields = result.FieldNames();
-    g->setCols(int(fields.size()) + 1);
-    g->setFixedCols(1);
-    g->setRows(1);
-    g->setFixedRows(1);
-    for (int i = 0; i < fields.size(); ++i) {
-      g->setColKey(i + 1, fields[i]);
-      g->setTextMatrix(0, i + 1, fields[i]);
-    }
-  }
+  LayoutResultGrid(*g, result, gridType);
   const int pos = result.AbsolutePosition();
   grid::mdlGridEx::LoadGridByRs(*g, result);
   if (pos > 0) result.SetAbsolutePosition(pos);

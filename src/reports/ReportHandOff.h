@@ -40,6 +40,9 @@ HandOffParms BuildPrintParms(core::DbTool& account, const Parms& analysisParms, 
 // The result as the grid a grid-copy template ("默认报表.tab") copies: the
 // columns of the report's layout, or one column per field captioned by its
 // name when the layout has none; one row per record.
+// Lays the grid out for a result: the layout of the report's grid type,
+// else one column per field of the result, captioned with its name.
+void LayoutResultGrid(grid::FlexGridModel& g, const core::Recordset& result, int gridType);
 std::unique_ptr<grid::FlexGridModel> PrintGridOf(core::Recordset& result, int gridType);
 
 // The one-row header of a printed report: BeginDate (the begin when it reads

@@ -3,7 +3,7 @@
 // reminder hook.
 
 #include <QApplication>
-#include <QTreeWidget>
+#include "dictionaries/ui/IndexTreeView.h"
 #include <QtTest>
 
 #include "app/InstallServices.h"

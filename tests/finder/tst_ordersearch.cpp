@@ -58,6 +58,10 @@ class TestOrderSearch : public QObject {
   void unpaidAndVoidFilters();
   void pickerListsLinesOfTheKind_data() { testsupport::AddEngineRows(); }
   void pickerListsLinesOfTheKind();
+  void everyGoodsAndMoneyKindHasItsListLayout_data() { testsupport::AddEngineRows(); }
+  void everyGoodsAndMoneyKindHasItsListLayout();
+  void panelButtonsOpenTheirPickers_data();
+  void panelButtonsOpenTheirPickers();
 };
 
 void TestOrderSearch::conditionTexts_data() {
@@ -175,6 +179,70 @@ void TestOrderSearch::pickerListsLinesOfTheKind() {
   QStringList lines;
   for (; !rs->Eof(); rs->MoveNext()) lines << rs->Text("Code") + "/" + rs->Text("CLCode") + "/" + rs->Text("Vender");
   QCOMPARE(lines, QStringList{"RK-1/A1/O'Brien"});
+}
+
+// The finder lists every shipped goods and money kind in a layout of its
+// own: code and date first, every column one its header table has.
+void TestOrderSearch::everyGoodsAndMoneyKindHasItsListLayout() {
+  FINDER_OPEN(b);
+  const core::RecordsetPtr kinds = b.sys().OpenRecordset(
+      QStringLiteral("Select ID, GridType, TableName From OrderList Where TableName Like 'JXC%' Order By ID"));
+  QVERIFY(kinds);
+  int checked = 0;
+  for (; !kinds->Eof(); kinds->MoveNext(), ++checked) {
+    const QString kind = kinds->Text(QStringLiteral("ID"));
+    const qint64 gridType = kinds->Int(QStringLiteral("GridType"));
+    QVERIFY2(gridType > 0, qPrintable(kind));
+    const core::RecordsetPtr cols = b.sys().OpenRecordset(
+        QStringLiteral("Select [Key] From GridDisp Where GridType=? Order By OrderNo"), {gridType});
+    QVERIFY(cols);
+    QStringList keys;
+    // The unpaid amount and the settle columns are the money lists' own.
+    for (; !cols->Eof(); cols->MoveNext())
+      if (const QString key = cols->Text(QStringLiteral("Key"));
+          !QStringList{"WSFMoney", "SFKFlag", "BCSFMoney"}.contains(key))
+        keys << key;
+    QVERIFY2(keys.size() > 2, qPrintable(kind));
+    QCOMPARE(keys.mid(0, 2), (QStringList{"Code", "BillDate"}));
+    const QString table = kinds->Text(QStringLiteral("TableName"));
+    QVERIFY2(b.db().OpenRecordset(QStringLiteral("Select ") + keys.join(QLatin1Char(',')) + QStringLiteral(" From ") +
+                                  table + QStringLiteral(" Where 1=0")),
+             qPrintable(kind + QLatin1Char(' ') + b.db().LastError()));
+  }
+  QVERIFY(checked >= 27);
+}
+
+// The "..." buttons of the filter panel: vendors, customers (members for
+// edition 22) and goods; any other field opens nothing.
+void TestOrderSearch::panelButtonsOpenTheirPickers_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<int>("softID");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("pickField");
+  QTest::addColumn<int>("module");
+  using K = finder::PanelPicker::Kind;
+  QTest::newRow("vendor") << "vender" << 0 << int(K::Record) << "Vender" << 1;
+  QTest::newRow("vendor, any case") << "Vender" << 22 << int(K::Record) << "Vender" << 1;
+  QTest::newRow("customer") << "customer" << 0 << int(K::Record) << "Customer" << 2;
+  QTest::newRow("customer, edition 22") << "CUSTOMER" << 22 << int(K::Record) << "Customer" << 3;
+  QTest::newRow("goods") << "CLCode" << 0 << int(K::Goods) << "clcode" << 0;
+  QTest::newRow("other field") << "billman" << 0 << int(K::None) << "" << 0;
+}
+
+void TestOrderSearch::panelButtonsOpenTheirPickers() {
+  QFETCH(QString, field);
+  QFETCH(int, softID);
+  QFETCH(int, kind);
+  QFETCH(QString, pickField);
+  QFETCH(int, module);
+  const finder::PanelPicker p = finder::PanelPickerOf(field, softID);
+  QCOMPARE(int(p.kind), kind);
+  QCOMPARE(p.pickField, pickField);
+  if (p.kind == finder::PanelPicker::Kind::Record) {
+    QCOMPARE(p.list.source, records::ListPick::Source::Module);
+    QCOMPARE(p.list.id, module);
+    QCOMPARE(p.list.mulInsert, 0);  // one pick closes the list
+  }
 }
 
 TV_TEST_GUILESS_MAIN(TestOrderSearch)

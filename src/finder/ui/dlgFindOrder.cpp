@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 
 #include "bills/clsOrder.h"
+#include "catalogue/ui/frmGoods.h"
+#include "fields/CtrlType.h"
+#include "records/ListPickers.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "bills/mdlJxcPrint.h"
 #include "core/Globals.h"
@@ -383,6 +386,7 @@ void dlgFindOrder::InitDynamicControl() {
   if (!rs) return kLog.Error(QStringLiteral("InitDynamicControl"), QString(), context_.sysDb->LastError());
   mCtrlItems_ = new fields::ControlItems(this);
   mCtrlItems_->SetForm(this, frameLine_);
+  connect(mCtrlItems_, &fields::ControlItems::Click, this, &dlgFindOrder::PanelButtonClick);
   if (rs->Eof()) return;
   fields::mdlControl::InitControls(*mCtrlItems_, *rs);
   int bottom = 0;
@@ -617,8 +621,35 @@ void dlgFindOrder::WinCmdMsg(int id) {
   }
 }
 
-void dlgFindOrder::SetControlText(const QString&, const QString& sText, qint64 lID) {
-  if (mstrPickField != QLatin1String("htcode") && mstrPickField != QLatin1String("projname")) return;
+void dlgFindOrder::PanelButtonClick(fields::ControlItem* item) {
+  if (!item || item->ControlType != fields::ctCommandButton) return;
+  const PanelPicker pick = PanelPickerOf(item->FieldName, context_.softID);
+  if (pick.kind == PanelPicker::Kind::None) return;
+  mstrPickField = pick.pickField;
+  if (pick.kind == PanelPicker::Kind::Record)
+    records::OpenListPicker(this, *this, pick.list);
+  else
+    catalogue::ui::ShowGoodsPicker(*this, nullptr, true, true);
+}
+
+fields::PickAnswer dlgFindOrder::SetMtl(goods::clsMtl& line) {
+  if (mstrPickField.compare(QLatin1String("clcode"), Qt::CaseInsensitive) != 0 || !mCtrlItems_)
+    return fields::PickAnswer::NotHandled;
+  fields::ControlItem* field = mCtrlItems_->GetItem(mstrPickField);
+  if (!field) return fields::PickAnswer::NotHandled;
+  field->SetText(line.Code);
+  return fields::PickAnswer::Done;
+}
+
+fields::PickAnswer dlgFindOrder::SetControlText(const QString&, const QString& sText, qint64 lID) {
+  bool taken = false;
+  if (mCtrlItems_)
+    if (fields::ControlItem* field = mCtrlItems_->GetItem(mstrPickField)) {
+      field->SetText(sText);
+      taken = true;
+    }
+  if (mstrPickField != QLatin1String("htcode") && mstrPickField != QLatin1String("projname"))
+    return taken ? fields::PickAnswer::Done : fields::PickAnswer::NotHandled;
   if (lID > 0 && context_.db) {
     const core::RecordsetPtr rs = context_.db->OpenRecordset(QStringLiteral("Select * From HTB Where ID=?"), {lID});
     if (rs && !rs->Eof()) {
@@ -630,8 +661,8 @@ void dlgFindOrder::SetControlText(const QString&, const QString& sText, qint64 l
       lblGCType_->setText(mstrGCType);
     }
   }
-  Q_UNUSED(sText);
   LoadReviewList();
+  return fields::PickAnswer::Done;
 }
 
 void dlgFindOrder::LoadReviewList() {

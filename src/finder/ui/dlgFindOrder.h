@@ -27,6 +27,7 @@ namespace grid {
 class FlexGrid;
 }
 namespace fields {
+class ControlItem;
 class ControlItems;
 }
 
@@ -36,9 +37,10 @@ struct FinderContext {
   core::DbTool* db = nullptr;     // the open account set
   core::DbTool* sysDb = nullptr;  // the system database
   QString userName;
+  int softID = 0;  // the edition (22 keeps its customers as members)
 };
 
-class dlgFindOrder final : public QDialog {
+class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   Q_OBJECT
  public:
   explicit dlgFindOrder(FinderContext context, QWidget* parent = nullptr);
@@ -75,9 +77,15 @@ class dlgFindOrder final : public QDialog {
   // The commands of the list's pop-up menu: 1 view the bill, 4 grid
   // settings, 5 and 6 generate, 8 attachments, 9 review the item.
   void WinCmdMsg(int id);
-  // A picked record for the field the picker was opened for; a project
-  // ("projname") loads its review list.
-  void SetControlText(const QString& sCode, const QString& sText, qint64 lID);
+  // A picked record for the field the picker was opened for: the filter
+  // panel's field of that name takes its text; a project ("projname") loads
+  // its review list.
+  fields::PickAnswer SetControlText(const QString& sCode, const QString& sText, qint64 lID) override;
+  // Goods picked for the panel's goods field ("clcode") put their code there.
+  fields::PickAnswer SetMtl(goods::clsMtl& line) override;
+  // The "..." button of a filter panel field: the vendor or customer list,
+  // or the goods catalogue, answering into that field.
+  void PanelButtonClick(fields::ControlItem* item);
   void ProcAuthItem();
   // The picked rows (command 7, with their quantities) or the current row
   // (double click) to the calling bill window.

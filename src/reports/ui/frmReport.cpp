@@ -25,8 +25,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QTableWidget>
-#include <QTreeWidget>
+#include <QCursor>
 #include <QVBoxLayout>
 
 #include "core/Decimal.h"
@@ -34,7 +33,10 @@
 #include "core/Globals.h"
 #include "core/db/Recordset.h"
 #include "core/mdlReg.h"
+#include "dictionaries/ui/IndexTreeView.h"
 #include "fields/ui/ControlItems.h"
+#include "grid/mdlGridExPage.h"
+#include "grid/ui/FlexGrid.h"
 #include "fields/ui/mdlControlCombo.h"
 #include "fields/ui/mdlControlSearch.h"
 #include "params/ParamGlobals.h"
@@ -53,7 +55,6 @@
 namespace reports {
 
 namespace {
-constexpr int kIdRole = Qt::UserRole + 1;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kSqlLikeSetting = QStringLiteral("frmReportSqlLike");
 const char* const kListLoaded = "tvListLoaded";
@@ -196,9 +197,9 @@ void frmReport::conditionGotFocus(fields::ControlItem* item) {
 frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmReport"));
   setAttribute(Qt::WA_DeleteOnClose);
-  tree_ = new QTreeWidget(this);
+  tree_ = new dictionaries::ui::IndexTreeView(this);
   tree_->setObjectName(QStringLiteral("treeGroup"));
-  tree_->setHeaderHidden(true);
+  tree_->setMinimumWidth(160);
   chkShowRemind_ = new QCheckBox(QStringLiteral("启动时自动显示提醒内容"), this);
   chkShowRemind_->setObjectName(QStringLiteral("chkShowRemind"));
   chkShowRemind_->hide();
@@ -237,9 +238,9 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   top->addWidget(preview);
   top->addWidget(close);
 
-  grid_ = new QTableWidget(this);
+  grid_ = new grid::FlexGrid(this);
   grid_->setObjectName(QStringLiteral("grdPage"));
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setEditable(0);
   // The condition controls of the chosen report are placed in this frame.
   frameSQLCon_ = new QWidget(this);
   frameSQLCon_->setObjectName(QStringLiteral("frameSQLCon"));
@@ -324,10 +325,12 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   resize(900, 560);
 
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
-  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { showPopupMenu(1, at); });
-  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { showPopupMenu(0, at); });
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SeeOrder(row); });
+  connect(tree_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { showPopupMenu(1, tree_->mapToGlobal(at)); });
+  connect(grid_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) showPopupMenu(0, QCursor::pos());
+  });
+  connect(grid_, &grid::FlexGrid::DblClick, this, [this] { SeeOrder(grid_->Row()); });
   connect(query, &QPushButton::clicked, this, [this] { RunReport(); });
   connect(preview, &QPushButton::clicked, this, [this] { PreviewReport(); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -337,12 +340,8 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   connect(cmbPreset_, &QComboBox::activated, this, [this](int index) {
     if (index > 0) ApplyDatePreset(cmbPreset_->itemData(index).toString());
   });
-  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-    if (!item) return;
-    // A group chooses nothing; in reminder and click-run modes a report runs
-    // as soon as it is chosen.
-    if (item->childCount() > 0) return;
-    chooseReport(item->data(0, kIdRole).toInt(), remindFlag_ || clickSql_);
+  connect(tree_, &dictionaries::ui::IndexTreeView::nodeClicked, this, [this](dictionaries::Node* node) {
+    if (node) ClickNode(dictionaries::IndexTree::Key(node));
   });
   connect(cmbFile_, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) rptFileName_ = cmbFile_->itemText(index);
@@ -406,29 +405,43 @@ void frmReport::LoadWindow() {
   showHideRpt_ = core::mdlReg::ReadAppSetting(QStringLiteral("ShowHideRpt"), 0).toInt() == 1 ? 1 : 0;
   loadTree();
   if (anlyType_ >= 0) {
-    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
-      if ((*it)->data(0, kIdRole).toInt() == anlyType_) tree_->setCurrentItem(*it);
-    chooseReport(anlyType_, remindFlag_ == 1 && tree_->currentItem() && tree_->currentItem()->parent());
+    dictionaries::IndexTree& tree = tree_->tree();
+    dictionaries::Node* node = tree.Find(QString::number(anlyType_) + QLatin1Char('K'));
+    if (node) tree.SetSelectedItem(node);
+    chooseReport(anlyType_, remindFlag_ == 1 && node && dictionaries::IndexTree::Parent(node));
   }
 }
 
 void frmReport::loadTree() {
-  tree_->clear();
+  dictionaries::IndexTree& tree = tree_->tree();
+  tree.Clear();
+  tree.SetTag(tableName_);
   if (!core::gDbSys) return;
   ReportTreeOptions o;
   o.rootList = rptIndex_;
   o.remindOnly = remindFlag_ == 1;
   o.showHidden = showHideRpt_ == 1;
   const bool marks = remindFlag_ == 1 || clickSql_ == 1;
-  std::vector<QTreeWidgetItem*> stack;
+  std::vector<dictionaries::Node*> stack;
   for (const ReportTreeRow& r : LoadReportTree(*core::gDbSys, tableName_, o)) {
     stack.resize(std::min<size_t>(stack.size(), size_t(r.level)));
     const QString text = marks ? mdlRpt::MarkedText(r.key(), r.name) : r.name;
-    auto* item = stack.empty() ? new QTreeWidgetItem(tree_, {text}) : new QTreeWidgetItem(stack.back(), {text});
-    item->setData(0, kIdRole, r.id);
-    stack.push_back(item);
+    dictionaries::Node* node = tree.Add(stack.empty() ? nullptr : stack.back(), r.key(), text, 1, 0, r.level + 1);
+    if (!node) break;  // a report met twice ends the branch
+    stack.push_back(node);
   }
-  tree_->expandAll();
+  for (dictionaries::Node* node : tree.AllNodes()) tree.SetExpanded(node, true);
+}
+
+void frmReport::ClickNode(const QString& key) {
+  dictionaries::IndexTree& tree = tree_->tree();
+  dictionaries::Node* node = tree.Find(key);
+  if (!node) return;
+  tree.SetSelectedItem(node);
+  // A group chooses nothing; in reminder and click-run modes a report runs
+  // as soon as it is chosen.
+  if (dictionaries::IndexTree::ChildCount(node) > 0) return;
+  chooseReport(int(dictionaries::IndexTree::NodeID(node)), remindFlag_ || clickSql_);
 }
 
 QList<ReportMenuItem> frmReport::PopupItems(int kind) const {
@@ -442,7 +455,7 @@ QList<ReportMenuItem> frmReport::PopupItems(int kind) const {
   return GridMenuItems(anlyType_, filePath);
 }
 
-void frmReport::showPopupMenu(int kind, const QPoint& at) {
+void frmReport::showPopupMenu(int kind, const QPoint& globalAt) {
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("Popup"));
   for (const ReportMenuItem& item : PopupItems(kind)) {
@@ -454,24 +467,26 @@ void frmReport::showPopupMenu(int kind, const QPoint& at) {
       a->setChecked(true);
     }
   }
-  QWidget* source = kind == 1 ? static_cast<QWidget*>(tree_) : static_cast<QWidget*>(grid_);
-  if (QAction* chosen = menu.exec(source->mapToGlobal(at))) ExecuteCommand(chosen->data().toInt());
+  if (QAction* chosen = menu.exec(globalAt)) ExecuteCommand(chosen->data().toInt());
 }
 
 void frmReport::ExecuteCommand(int id) {
-  QTreeWidgetItem* current = tree_->currentItem();
-  const int currentID = current ? current->data(0, kIdRole).toInt() : -1;
+  dictionaries::IndexTree& tree = tree_->tree();
+  dictionaries::Node* current = tree.SelectedItem();
+  const int currentID = current ? int(dictionaries::IndexTree::NodeID(current)) : -1;
   switch (id) {
     case 8: {
       // Show every report with a box to hide it, or take the boxes away.
       showHideRpt_ = showHideRpt_ == 1 ? 0 : 1;
       if (showHideRpt_ == 1) {
         loadTree();
+        tree.SetCheckboxes(true);
         const QList<int> hidden = core::gDbSys ? HiddenReports(*core::gDbSys) : QList<int>();
-        for (QTreeWidgetItemIterator it(tree_); *it; ++it)
-          (*it)->setCheckState(0, hidden.contains((*it)->data(0, kIdRole).toInt()) ? Qt::Checked : Qt::Unchecked);
+        for (dictionaries::Node* node : tree.AllNodes())
+          dictionaries::IndexTree::SetChecked(node, hidden.contains(int(dictionaries::IndexTree::NodeID(node))));
       } else {
-        for (QTreeWidgetItemIterator it(tree_); *it; ++it) (*it)->setData(0, Qt::CheckStateRole, QVariant());
+        tree.SetCheckboxes(false);
+        for (dictionaries::Node* node : tree.AllNodes()) node->setData(QVariant(), Qt::CheckStateRole);
       }
       core::mdlReg::WriteAppSetting(QStringLiteral("ShowHideRpt"), showHideRpt_);
       return;
@@ -479,38 +494,42 @@ void frmReport::ExecuteCommand(int id) {
     case 7: {
       // Every report of the tree is written: the checked ones hidden, the others shown.
       QList<int> ids, checked;
-      QList<QTreeWidgetItem*> leaving;
-      for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-        const int rid = (*it)->data(0, kIdRole).toInt();
+      QList<dictionaries::Node*> leaving;
+      const bool boxes = tree.Checkboxes();
+      for (dictionaries::Node* node : tree.AllNodes()) {
+        const int rid = int(dictionaries::IndexTree::NodeID(node));
         ids << rid;
-        if ((*it)->data(0, Qt::CheckStateRole).isValid() && (*it)->checkState(0) == Qt::Checked) {
+        if (boxes && dictionaries::IndexTree::Checked(node)) {
           checked << rid;
-          leaving << *it;
+          leaving << node;
         }
       }
       if (!core::gDbSys || !StoreHiddenReports(*core::gDbSys, ids, checked)) {
         platform::Warn(QStringLiteral("保存失败"));
         return;
       }
-      // Children before their parents, so that no item is deleted twice.
-      for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
-        QTreeWidgetItem* item = *it;
+      // Only the outermost hidden nodes are removed: each takes its branch along.
+      QStringList leavingKeys;
+      for (dictionaries::Node* node : leaving) {
         bool insideLeaving = false;
-        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) insideLeaving = insideLeaving || leaving.contains(p);
-        if (!insideLeaving) delete item;
+        for (dictionaries::Node* p = dictionaries::IndexTree::Parent(node); p; p = dictionaries::IndexTree::Parent(p))
+          insideLeaving = insideLeaving || leaving.contains(p);
+        if (!insideLeaving) leavingKeys << dictionaries::IndexTree::Key(node);
       }
+      for (const QString& key : leavingKeys)
+        if (dictionaries::Node* node = tree.Find(key)) tree.Remove(node);
       return;
     }
     case 1038: {
       if (!current || !core::gDbSys) return;
-      const std::optional<QString> name =
-          platform::InputBox(QStringLiteral("报表名称"), QStringLiteral("修改报表名称"), current->text(0));
+      const std::optional<QString> name = platform::InputBox(QStringLiteral("报表名称"), QStringLiteral("修改报表名称"),
+                                                             dictionaries::IndexTree::Text(current));
       if (!name || name->trimmed().isEmpty()) return;
       if (!StoreReportName(*core::gDbSys, tableName_, currentID, *name)) {
         platform::Warn(QStringLiteral("保存失败"));
         return;
       }
-      current->setText(0, name->trimmed());
+      dictionaries::IndexTree::SetText(current, name->trimmed());
       if (currentID == anlyType_ && def_) {
         def_->Name = name->trimmed();
         lblReport_->setText(def_->Name);
@@ -521,14 +540,15 @@ void frmReport::ExecuteCommand(int id) {
     case 1042: {
       if (!current || !core::gDbSys) return;
       if (!MoveReport(*core::gDbSys, tableName_, currentID, id == 1041 ? 0 : 1)) return;
-      QTreeWidgetItem* parent = current->parent();
-      const int at = parent ? parent->indexOfChild(current) : tree_->indexOfTopLevelItem(current);
+      dictionaries::Node* parent = dictionaries::IndexTree::Parent(current);
+      const int at = current->row();
       const int to = id == 1041 ? at - 1 : at + 1;
-      const bool expanded = current->isExpanded();
-      if (parent) parent->insertChild(to, parent->takeChild(at));
-      else tree_->insertTopLevelItem(to, tree_->takeTopLevelItem(at));
-      current->setExpanded(expanded);
-      tree_->setCurrentItem(current);
+      const int siblings = parent ? parent->rowCount() : tree.model()->rowCount();
+      if (to < 0 || to >= siblings) return;
+      const bool expanded = tree.Expanded(current);
+      tree.Relocate(current, parent, to);
+      tree.SetExpanded(current, expanded);
+      tree.SetSelectedItem(current);
       return;
     }
     default:
@@ -545,11 +565,12 @@ void frmReport::ExecuteCommand(int id) {
 }
 
 bool frmReport::SeeOrder(int row) {
-  if (!result_ || row < 0 || row >= grid_->rowCount()) return false;
+  // Subtotal and total rows name no bill.
+  if (!result_ || row < grid_->FixedRows() || row >= grid_->Rows() || grid_->RowData(row).toInt() != 0) return false;
   QStringList keys, texts;
-  for (int c = 0; c < grid_->columnCount(); ++c) {
-    keys << (grid_->horizontalHeaderItem(c) ? grid_->horizontalHeaderItem(c)->text() : QString());
-    texts << (grid_->item(row, c) ? grid_->item(row, c)->text() : QString());
+  for (int c = grid_->FixedCols(); c < grid_->Cols(); ++c) {
+    keys << grid_->ColKey(c);
+    texts << grid_->TextMatrix(row, c);
   }
   return SeeOrderOfRow(keys, texts);
 }
@@ -615,7 +636,7 @@ bool frmReport::ApplyDatePreset(const QString& key) {
 }
 
 bool frmReport::RunReport() {
-  if (QTreeWidgetItem* item = tree_->currentItem(); item && item->childCount() > 0) {
+  if (dictionaries::Node* node = tree_->tree().SelectedItem(); node && dictionaries::IndexTree::ChildCount(node) > 0) {
     platform::Warn(QStringLiteral("请选择 要查询的报表！"));
     return false;
   }
@@ -657,24 +678,22 @@ void frmReport::fillGrid() {
 }
 
 void frmReport::showPage() {
-  grid_->clear();
-  grid_->setRowCount(0);
-  if (!result_) return;
-  const QStringList fields = result_->FieldNames();
-  grid_->setColumnCount(int(fields.size()));
-  grid_->setHorizontalHeaderLabels(fields);
-  const int records = result_->RecordCount();
-  ResultPageRows rows{1, records};
-  if (usePaging_ == 1) {
-    rows = RowsOfPage(curPage_, pageSize_, records);
-    lblPageInfo_->setText(PageText(curPage_, pageCount_, records));
+  grid::FlexGridModel& g = *grid_->model();
+  if (!result_) {
+    g.setRows(g.FixedRows());
+    return;
   }
-  int row = 0;
-  if (rows.first >= 1 && result_->SetAbsolutePosition(rows.first))
-    for (int n = rows.first; n <= rows.last && !result_->Eof(); ++n, result_->MoveNext(), ++row) {
-      grid_->insertRow(row);
-      for (int c = 0; c < fields.size(); ++c) grid_->setItem(row, c, new QTableWidgetItem(result_->Text(fields[c])));
-    }
+  LayoutResultGrid(g, *result_, def_ ? def_->GridType : 0);
+  const int records = result_->RecordCount();
+  if (usePaging_ == 1) lblPageInfo_->setText(PageText(curPage_, pageCount_, records));
+  // Subtotal and total follow their boxes while the report shows them.
+  const auto shownOn = [this](ReportOption o) { return !optionBoxes_[o]->isHidden() && options_[o] == 1; };
+  if (records > 0)
+    grid::mdlGridEx::LoadGridByRsSum(g, *result_, shownOn(ReportOption::ShowXJ), shownOn(ReportOption::ShowZJ), true,
+                                     options_[ReportOption::Megre], usePaging_ == 1 ? curPage_ : 1,
+                                     usePaging_ == 1 ? pageSize_ : 0);
+  else
+    g.setRows(g.FixedRows());
   if (records > 0) result_->MoveFirst();
   applyColumnOptions();
 }
@@ -690,14 +709,13 @@ void frmReport::optionClicked(ReportOption option, bool on) {
 
 // The colour, size and batch columns of the result follow their boxes.
 void frmReport::applyColumnOptions() {
-  for (int c = 0; c < grid_->columnCount(); ++c) {
-    const QTableWidgetItem* head = grid_->horizontalHeaderItem(c);
-    const QString key = head ? head->text() : QString();
+  for (int c = grid_->FixedCols(); c < grid_->Cols(); ++c) {
+    const QString key = grid_->ColKey(c);
     if (key.compare(QLatin1String("Color"), Qt::CaseInsensitive) == 0 ||
         key.compare(QLatin1String("SizeEx"), Qt::CaseInsensitive) == 0)
-      grid_->setColumnHidden(c, options_[ReportOption::ShowSizeColor] != 1);
+      grid_->setColHidden(c, options_[ReportOption::ShowSizeColor] != 1);
     else if (key.compare(QLatin1String("PiHao"), Qt::CaseInsensitive) == 0)
-      grid_->setColumnHidden(c, options_[ReportOption::ShowPiHao] != 1);
+      grid_->setColHidden(c, options_[ReportOption::ShowPiHao] != 1);
   }
 }
 

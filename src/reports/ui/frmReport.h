@@ -25,12 +25,13 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace grid {
+class FlexGrid;
 class FlexGridModel;
+}
+namespace dictionaries::ui {
+class IndexTreeView;
 }
 namespace fields {
 class ControlItem;
@@ -85,8 +86,13 @@ class frmReport : public QWidget {
   QString TemplateFile() const { return rptFileName_; }
 
   int AnlyType() const { return anlyType_; }
-  QTreeWidget* Tree() const { return tree_; }
-  QTableWidget* ResultGrid() const { return grid_; }
+  // The report tree: node key the report's ID and "K", tag its level.
+  dictionaries::ui::IndexTreeView* Tree() const { return tree_; }
+  // The report a click on its node chooses.
+  void ClickNode(const QString& key);
+  // The result grid on the report's layout (captions, widths, hidden
+  // columns of its grid type), with its subtotal and total rows.
+  grid::FlexGrid* ResultGrid() const { return grid_; }
   QCheckBox* ShowRemindBox() const { return chkShowRemind_; }
   // The pickers, year box and period list of the visible condition frame
   // (those of the range frame when the report has none).
@@ -129,7 +135,7 @@ class frmReport : public QWidget {
   void loadTemplates();
   void showPage();
   void drawChart();
-  void showPopupMenu(int kind, const QPoint& at);
+  void showPopupMenu(int kind, const QPoint& globalAt);
   void optionClicked(ReportOption option, bool on);
   void applyColumnOptions();
 
@@ -156,7 +162,7 @@ class frmReport : public QWidget {
   // The result as the grid a grid-copy template copies; kept while a preview may show it.
   std::shared_ptr<grid::FlexGridModel> printGrid_;
 
-  QTreeWidget* tree_ = nullptr;
+  dictionaries::ui::IndexTreeView* tree_ = nullptr;
   QCheckBox* chkShowRemind_ = nullptr;
   QLabel* lblReport_ = nullptr;
   QComboBox* cmbPreset_ = nullptr;
@@ -168,7 +174,7 @@ class frmReport : public QWidget {
   std::map<ReportOption, int> options_;
   fields::ControlItems* ctrlItems_ = nullptr;
   bool condReady_ = false;
-  QTableWidget* grid_ = nullptr;
+  grid::FlexGrid* grid_ = nullptr;
   QTabWidget* tabRpt_ = nullptr;
   QWidget* chartView_ = nullptr;
   QWidget* pageBar_ = nullptr;

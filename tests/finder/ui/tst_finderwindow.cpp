@@ -7,15 +7,24 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
+#include "app/AccountSessions.h"
 #include "billwindow/ui/dlgOrder.h"
+#include "catalogue/ui/frmGoods.h"
+#include "core/ui/ModalDialog.h"
+#include "doclist/ListMenus.h"
+#include "doclist/ui/dlgCustomer.h"
+#include "doclist/ui/frmDocument.h"
+#include "records/ListPickers.h"
 #include "bills/clsOrder.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "reports/ui/frmPreview.h"
 #include "core/mdlReg.h"
+#include "core/mdlSystemSysDb.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "finder/ui/dlgFindOrder.h"
@@ -69,6 +78,14 @@ QString CellOf(finder::dlgFindOrder& f, int row, const QString& key) {
   return c < 0 ? QStringLiteral("<no column %1>").arg(key) : f.List().TextMatrix(row, c);
 }
 
+// The "..." button of a filter panel field.
+QPushButton* PanelButton(finder::dlgFindOrder& f, const QString& field) {
+  if (!f.FilterControls()) return nullptr;
+  for (const auto& item : *f.FilterControls())
+    if (item->cmdButton && item->FieldName.compare(field, Qt::CaseInsensitive) == 0) return item->cmdButton;
+  return nullptr;
+}
+
 bool Delivery(int id, const QString& code, const QString& customer, const QString& customerCode, int total,
               const QDateTime& at) {
   return shelltest::ShellFixture::exec(
@@ -89,6 +106,7 @@ class TestFinderWindow : public QObject {
   void rowOpensItsBillInFindMode();
   void printingTheList();
   void filterPanelNarrowsTheSearch();
+  void filterPanelPickersAnswerIntoTheirFields();
   void contractReviewAndSettlement();
 
  private:
@@ -336,6 +354,104 @@ void TestFinderWindow::filterPanelNarrowsTheSearch() {
   Q_EMIT types->activated(sales);
   QVERIFY(!w->findChild<QWidget*>("frameLine")->isVisible());
   QCOMPARE(cmdSql->text(), QStringLiteral("设置过滤条件"));
+}
+
+// The "..." buttons of the filter panel: the customer button opens the
+// customer list over the finder, the customer picked there lands in the
+// panel's field and narrows the search; goods picked in the catalogue put
+// their code into a goods field.
+void TestFinderWindow::filterPanelPickersAnswerIntoTheirFields() {
+  using shelltest::ShellFixture;
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Insert Into Pub_CusGroup (ID, ParentID, Code, Name, OrderNo) Values (12, 0, 'G12', '华东', 1)"));
+  QVERIFY(ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name, GroupID) Values (1, 'C1', 'O''Brien', 12)"));
+  QVERIFY(ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name, GroupID) Values (2, 'C2', '乙', 12)"));
+  QVERIFY(ShellFixture::exec("Insert Into Pub_CJGroup (ID, ParentID, Code, Name, OrderNo) Values (90003, 0, '90003', '饮料', 1)"));
+  QVERIFY(ShellFixture::exec("Insert Into Pub_CJB (ID, Code, Name, GroupID, SalePrice) Values (90001, '9901', '矿泉水', 90003, 5)"));
+  QVERIFY(Delivery(1, "XS-A1", "O'Brien", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  QVERIFY(Delivery(2, "XS-B1", "乙", "C2", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  // A goods field with its button beside the customer field of the kind.
+  QVERIFY(core::gDbSys->Execute(QStringLiteral(
+      "Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
+      "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
+      "Values (99001, 41, 41, 0, 4, 1, 1, 1, '商品编码', 'clcode', 'clcode', 0, 0, 1, 0, 0, 0, 0, 0, '')")));
+
+  // The list the program's picker launcher opens: the module's list over the
+  // finder, as the document list's picker.
+  auto asked = std::make_shared<QList<records::ListPick>>();
+  records::SetListPickerOpener([asked](QWidget* owner, fields::PickerTarget& caller, const records::ListPick& pick) {
+    *asked << pick;
+    doclist::ListConfig c;
+    doclist::Init(c, core::gDbSys.get(), core::gSysVer, pick.id, true);
+    c.isMulInsert = pick.mulInsert;
+    doclist::ShowPicker(app::CurrentSession(), c, caller.Ref(), owner);
+  });
+
+  shell::mdlNav::WinCmdMsg(1606, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  auto* types = w->findChild<QComboBox*>("cmbType");
+  const int sales = types->findData(41);
+  QVERIFY(sales >= 0);
+  types->setCurrentIndex(sales);
+  Q_EMIT types->activated(sales);
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  w->findChild<QPushButton*>("cmdSql")->click();
+  fields::ControlItem* customer = w->FilterControls() ? w->FilterControls()->GetItem(QStringLiteral("customer")) : nullptr;
+  QVERIFY(customer && customer->txtBox);
+  QPushButton* customerButton = PanelButton(*w, QStringLiteral("customer"));
+  QVERIFY(customerButton);
+  QCOMPARE(customerButton->text(), QStringLiteral("..."));
+
+  int shown = 0;
+  {
+    core::Modal::ScopedHandler pick([&](QDialog& d) {
+      ++shown;
+      auto* list = d.findChild<doclist::frmDocument*>();
+      QVERIFY(list);
+      list->SelectGroup(12);
+      grid::FlexGrid* g = list->GetActiveGrid();
+      const int code = g->ColIndex(QStringLiteral("Code"));
+      for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, code) == QLatin1String("C1")) g->setRow(r);
+      std::unique_ptr<QMenu> rows(list->BuildPopupMenu(doclist::RecordMenuKind(true)));
+      QVERIFY(!rows->actions().isEmpty());
+      rows->actions().first()->trigger();
+    });
+    customerButton->click();
+  }
+  QCOMPARE(shown, 1);
+  QCOMPARE(asked->size(), 1);
+  QCOMPARE(asked->first().id, 2);
+  QCOMPARE(customer->txtBox->text(), QStringLiteral("O'Brien"));
+  w->LoadRsOrderToGrid();
+  QCOMPARE(w->List().Rows() - w->List().FixedRows(), 1);
+  QCOMPARE(CellOf(*w, w->List().FixedRows(), "Code"), QStringLiteral("XS-A1"));
+
+  w->resize(1000, 420);
+  QVERIFY(w->grab().save(QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts/finder_filterpanel.png")));
+
+  // The goods button opens the catalogue as a text-box picker.
+  fields::ControlItem* goodsField = w->FilterControls()->GetItem(QStringLiteral("clcode"));
+  QVERIFY(goodsField && goodsField->txtBox);
+  QPushButton* goodsButton = PanelButton(*w, QStringLiteral("clcode"));
+  QVERIFY(goodsButton);
+  goodsButton->click();
+  catalogue::ui::frmGoods* goods = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* g = qobject_cast<catalogue::ui::frmGoods*>(top); g && g->isVisible()) goods = g;
+  QVERIFY(goods);
+  QVERIFY(goods->PickerMode());
+  goods->ClickGroup(QStringLiteral("90003K"));
+  grid::FlexGrid* list = goods->List();
+  QVERIFY(list->Rows() > list->FixedRows());
+  list->setRow(list->FixedRows());
+  goods->PickCurrent();
+  goods->close();
+  QCOMPARE(goodsField->txtBox->text(), QStringLiteral("9901"));
+  // The customer's answer went to its own field only.
+  QCOMPARE(customer->txtBox->text(), QStringLiteral("O'Brien"));
 }
 
 void TestFinderWindow::contractReviewAndSettlement() {

@@ -13,8 +13,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "core/Globals.h"
@@ -24,6 +22,8 @@
 #include "reports/helpers/ReportsTestDb.h"
 #include "bills/clsOrder.h"
 #include "core/db/Recordset.h"
+#include "dictionaries/ui/IndexTreeView.h"
+#include "grid/ui/FlexGrid.h"
 #include "fields/ui/ControlItems.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "params/ScopeFilters.h"
@@ -31,6 +31,7 @@
 #include "reports/mdlRptRemind.h"
 #include "reports/ui/frmReport.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
 using reportstest::DT;
@@ -71,6 +72,8 @@ bool SetUpConditionReports(reportstest::Books& b) {
                                   {"SqlQuery", rows}, {"SqlConType", 6}, {"DateCode", "BillDate"}}) &&
          b.insertSys("AnlyList", {{"ID", 908}, {"ParentID", 900}, {"Name", "预订单据"}, {"OrderNo", 6}, {"SqlConType", -1},
                                   {"SqlQuery", "Select BillCode, 66 As OrderType From Hotel_YDGL Order By BillCode"}}) &&
+         b.insertSys("GridDisp", {{"GridType", 2901}, {"OrderNo", 0}, {"Key", "BillCode"}, {"Caption", "单号"},
+                                  {"DataType", 0}, {"SQLFlag", 0}}) &&
          b.insertSys("GridDisp", {{"GridType", 2901}, {"OrderNo", 1}, {"Key", "Customer"}, {"Caption", "客户"},
                                   {"DataType", 0}, {"SQLFlag", 1}}) &&
          b.insertSys("GridDisp", {{"GridType", 2901}, {"OrderNo", 2}, {"Key", "GroupID"}, {"Caption", "分组"},
@@ -89,16 +92,37 @@ void TypeInto(QComboBox* combo, const QString& text) {
   combo->setCurrentIndex(combo->findText(text));
 }
 
-QTreeWidgetItem* TreeItem(reports::frmReport* w, const QString& text) {
-  for (QTreeWidgetItemIterator it(w->Tree()); *it; ++it)
-    if ((*it)->text(0) == text) return *it;
+dictionaries::Node* TreeItem(reports::frmReport* w, const QString& text) {
+  for (dictionaries::Node* node : w->Tree()->tree().AllNodes())
+    if (dictionaries::IndexTree::Text(node) == text) return node;
   return nullptr;
 }
 
-QStringList ChildNames(QTreeWidgetItem* parent) {
+QStringList ChildNames(const dictionaries::Node* parent) {
   QStringList names;
-  for (int i = 0; i < parent->childCount(); ++i) names << parent->child(i)->text(0);
+  for (const dictionaries::Node* child : dictionaries::IndexTree::Children(parent))
+    names << dictionaries::IndexTree::Text(child);
   return names;
+}
+
+dictionaries::Node* TopNode(reports::frmReport* w) {
+  const QList<dictionaries::Node*> top = w->Tree()->tree().TopNodes();
+  return top.isEmpty() ? nullptr : top.first();
+}
+
+// A click on the node, as the tree reports it.
+void Click(reports::frmReport* w, dictionaries::Node* node) {
+  w->Tree()->tree().SetSelectedItem(node);
+  Q_EMIT w->Tree()->nodeClicked(node);
+}
+
+// Data rows of the result grid (subtotal and total rows included).
+int ResultRows(reports::frmReport* w) { return w->ResultGrid()->Rows() - w->ResultGrid()->FixedRows(); }
+
+// The text of a data row's field column, both counted from 0.
+QString ResultCell(reports::frmReport* w, int row, int field) {
+  const grid::FlexGrid* g = w->ResultGrid();
+  return g->TextMatrix(g->FixedRows() + row, g->FixedCols() + field);
 }
 
 void DeleteWindow(reports::frmReport* w) {
@@ -122,24 +146,24 @@ class TestFrmReport : public QObject {
     reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
     QVERIFY(w && w->IsLoaded());
     QCOMPARE(w->windowTitle(), QStringLiteral("报表统计"));
-    QCOMPARE(w->Tree()->topLevelItemCount(), 1);
-    QCOMPARE(w->Tree()->topLevelItem(0)->childCount(), 3);
-    QCOMPARE(w->Tree()->currentItem()->text(0), QStringLiteral("预订明细"));
+    QCOMPARE(w->Tree()->tree().TopNodes().size(), 1);
+    QCOMPARE(dictionaries::IndexTree::ChildCount(TopNode(w)), 3);
+    QCOMPARE(dictionaries::IndexTree::Text(w->Tree()->tree().SelectedItem()), QStringLiteral("预订明细"));
     QVERIFY(!w->ShowRemindBox()->isVisible());
     // The business day of 2026-03-10: only YD1 falls into it.
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 1);
-    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD1"));
+    QCOMPARE(ResultRows(w), 1);
+    QCOMPARE(ResultCell(w, 0, 0), QStringLiteral("YD1"));
     QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport.png"))));
     // A date preset fills the pickers from the business day and runs again.
     core::mdlReg::WriteAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("04:30:00"));
     QVERIFY(w->ApplyDatePreset(QStringLiteral("DayPre")));
     QCOMPARE(w->StartPicker()->dateTime(), DT("2026-03-09 04:30:00"));
     QCOMPARE(w->EndPicker()->dateTime(), DT("2026-03-10 04:29:59"));
-    QCOMPARE(w->ResultGrid()->rowCount(), 0);
+    QCOMPARE(ResultRows(w), 0);
     QVERIFY(w->ApplyDatePreset(QStringLiteral("DayCur")));
     QCOMPARE(w->EndPicker()->dateTime(), DT("2026-03-11 04:29:59"));
-    QCOMPARE(w->ResultGrid()->rowCount(), 1);
+    QCOMPARE(ResultRows(w), 1);
     QVERIFY(!w->ApplyDatePreset(QStringLiteral("NoSuchPreset")));
     QVERIFY(prompter.asked().isEmpty());
     // Export of the grid is not there yet and says so.
@@ -164,7 +188,7 @@ class TestFrmReport : public QObject {
     QVERIFY(w->Tree()->parentWidget()->isHidden());
     QCOMPARE(w->windowTitle(), QStringLiteral("全部预订"));
     QVERIFY(!w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 0);
+    QCOMPARE(ResultRows(w), 0);
     QCOMPARE(prompter.asked().size(), 1);
     QVERIFY(prompter.lastMessage().contains(QStringLiteral("没有对该报表查询的权限")));
     DeleteWindow(w);
@@ -192,9 +216,9 @@ class TestFrmReport : public QObject {
     QVERIFY(w->ShowRemindBox()->isVisible());
     QVERIFY(w->ShowRemindBox()->isChecked());
     // Only reminder reports, marked; the starting report ran at once.
-    QCOMPARE(w->Tree()->topLevelItem(0)->childCount(), 1);
-    QCOMPARE(w->Tree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("预订提醒[*]"));
-    QCOMPARE(w->ResultGrid()->rowCount(), 1);
+    QCOMPARE(dictionaries::IndexTree::ChildCount(TopNode(w)), 1);
+    QCOMPARE(dictionaries::IndexTree::Text(TopNode(w)->child(0)), QStringLiteral("预订提醒[*]"));
+    QCOMPARE(ResultRows(w), 1);
     // Clearing the box stores the setting.
     w->ShowRemindBox()->setChecked(false);
     QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ShowRemind27"), 1).toInt(), 0);
@@ -217,14 +241,14 @@ class TestFrmReport : public QObject {
     QCOMPARE(w->PeriodBox()->count(), 12);
     QCOMPARE(w->PeriodBox()->currentIndex(), -1);
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 2);  // no month: no date condition
+    QCOMPARE(ResultRows(w), 2);  // no month: no date condition
     w->PeriodBox()->setCurrentIndex(w->PeriodBox()->findData(2));
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 1);
-    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD2"));
+    QCOMPARE(ResultRows(w), 1);
+    QCOMPARE(ResultCell(w, 0, 0), QStringLiteral("YD2"));
     w->YearBox()->setValue(2025);
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 0);
+    QCOMPARE(ResultRows(w), 0);
     // The layout's condition fields became controls; a typed customer matches
     // in part with 模糊查询 and whole without.
     QVERIFY(b.insert("Hotel_YDGL", {{"ID", 4}, {"BillCode", "YD4"}, {"Customer", "李四"}, {"BillDate", DT("2026-03-05 10:00:00")}}));
@@ -238,19 +262,19 @@ class TestFrmReport : public QObject {
     // Without a month the frame gives no condition at all, the typed one neither.
     w->PeriodBox()->setCurrentIndex(-1);
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 3);
+    QCOMPARE(ResultRows(w), 3);
     w->PeriodBox()->setCurrentIndex(w->PeriodBox()->findData(3));
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 1);
-    QCOMPARE(w->ResultGrid()->item(0, 1)->text(), QStringLiteral("张三"));
+    QCOMPARE(ResultRows(w), 1);
+    QCOMPARE(ResultCell(w, 0, 1), QStringLiteral("张三"));
     w->SqlLikeBox()->setChecked(false);
     QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("frmReportSqlLike"), 1).toInt(), 0);
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 0);
+    QCOMPARE(ResultRows(w), 0);
     TypeInto(customer->cmbBox, QStringLiteral("李四"));
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 1);
-    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD4"));
+    QCOMPARE(ResultRows(w), 1);
+    QCOMPARE(ResultCell(w, 0, 0), QStringLiteral("YD4"));
 
     // The group condition lists the groups of the grid type's group table
     // the first time it takes the focus, and only then.
@@ -266,25 +290,24 @@ class TestFrmReport : public QObject {
 
     // The quarter frame without a chosen quarter runs on today's and shows it.
     w->SqlLikeBox()->setChecked(true);
-    QTreeWidgetItem* quarter = TreeItem(w, QStringLiteral("按季预订"));
+    dictionaries::Node* quarter = TreeItem(w, QStringLiteral("按季预订"));
     QVERIFY(quarter);
-    w->Tree()->setCurrentItem(quarter);
-    Q_EMIT w->Tree()->itemClicked(quarter, 0);
+    Click(w, quarter);
     QVERIFY(w->FrameOf(6)->isVisible());
     QVERIFY(!w->FrameOf(1)->isVisible());
     QCOMPARE(w->ConditionControls()->Count(), 0);  // its grid type has no condition fields
     QCOMPARE(w->PeriodBox()->currentIndex(), -1);
     QVERIFY(w->RunReport());
     QCOMPARE(w->PeriodBox()->currentData().toInt(), 1);
-    QCOMPARE(w->ResultGrid()->rowCount(), 3);
+    QCOMPARE(ResultRows(w), 3);
     w->PeriodBox()->setCurrentIndex(w->PeriodBox()->findData(2));
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 0);
+    QCOMPARE(ResultRows(w), 0);
     // A date preset leaves a frame without dates as it is and still runs.
     QVERIFY(w->ApplyDatePreset(QStringLiteral("DayCur")));
     QCOMPARE(w->PeriodBox()->currentData().toInt(), 2);
     // A group chosen in the tree runs nothing and says so.
-    w->Tree()->setCurrentItem(w->Tree()->topLevelItem(0));
+    w->Tree()->tree().SetSelectedItem(TopNode(w));
     QVERIFY(!w->RunReport());
     QVERIFY(prompter.lastMessage().contains(QStringLiteral("请选择 要查询的报表！")));
     DeleteWindow(w);
@@ -298,7 +321,7 @@ class TestFrmReport : public QObject {
     testsupport::ScriptedPrompter prompter;
     core::mdlReg::WriteAppSetting(QStringLiteral("ShowHideRpt"), 0);
     reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
-    QTreeWidgetItem* root = w->Tree()->topLevelItem(0);
+    dictionaries::Node* root = TopNode(w);
     QCOMPARE(ChildNames(root), (QStringList{"预订明细", "预订提醒"}));
     QCOMPARE(w->PopupItems(1).first().id, 1038);
 
@@ -306,13 +329,13 @@ class TestFrmReport : public QObject {
     w->ExecuteCommand(8);
     QVERIFY(w->ShowsHiddenReports());
     QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ShowHideRpt"), 0).toInt(), 1);
-    root = w->Tree()->topLevelItem(0);
+    root = TopNode(w);
     QCOMPARE(ChildNames(root), (QStringList{"预订明细", "全部预订", "预订提醒"}));
-    QCOMPARE(TreeItem(w, QStringLiteral("全部预订"))->checkState(0), Qt::Checked);
-    QCOMPARE(TreeItem(w, QStringLiteral("预订明细"))->checkState(0), Qt::Unchecked);
+    QCOMPARE(dictionaries::IndexTree::Checked(TreeItem(w, QStringLiteral("全部预订"))), true);
+    QCOMPARE(dictionaries::IndexTree::Checked(TreeItem(w, QStringLiteral("预订明细"))), false);
 
     // Moving a report up moves it in the tree and in the table.
-    w->Tree()->setCurrentItem(TreeItem(w, QStringLiteral("预订提醒")));
+    w->Tree()->tree().SetSelectedItem(TreeItem(w, QStringLiteral("预订提醒")));
     w->ExecuteCommand(1041);
     QCOMPARE(ChildNames(root), (QStringList{"预订明细", "预订提醒", "全部预订"}));
     const auto order = b.sys().OpenRecordset(QStringLiteral("Select ID From AnlyList Where ParentID=900 Order By OrderNo"));
@@ -322,8 +345,8 @@ class TestFrmReport : public QObject {
     QCOMPARE(ids, (QStringList{"902", "904", "903"}));
 
     // Hiding writes the checks: 902 hidden and gone from the tree, 903 shown again.
-    TreeItem(w, QStringLiteral("预订明细"))->setCheckState(0, Qt::Checked);
-    TreeItem(w, QStringLiteral("全部预订"))->setCheckState(0, Qt::Unchecked);
+    dictionaries::IndexTree::SetChecked(TreeItem(w, QStringLiteral("预订明细")), true);
+    dictionaries::IndexTree::SetChecked(TreeItem(w, QStringLiteral("全部预订")), false);
     w->ExecuteCommand(7);
     QCOMPARE(ChildNames(root), (QStringList{"预订提醒", "全部预订"}));
     const auto hidden = b.sys().OpenRecordset(QStringLiteral("Select ID From AnlyList Where IsHide=1 And ParentID=900"));
@@ -335,12 +358,12 @@ class TestFrmReport : public QObject {
     // Toggling back takes the boxes away and stores the setting.
     w->ExecuteCommand(8);
     QVERIFY(!w->ShowsHiddenReports());
-    QVERIFY(!TreeItem(w, QStringLiteral("全部预订"))->data(0, Qt::CheckStateRole).isValid());
+    QVERIFY(!TreeItem(w, QStringLiteral("全部预订"))->data(Qt::CheckStateRole).isValid());
     QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ShowHideRpt"), 1).toInt(), 0);
 
     // Renaming asks for the name and writes it.
     QVERIFY(prompter.asked().isEmpty());
-    w->Tree()->setCurrentItem(TreeItem(w, QStringLiteral("全部预订")));
+    w->Tree()->tree().SetSelectedItem(TreeItem(w, QStringLiteral("全部预订")));
     prompter.answerInput(QStringLiteral("全部的预订"));
     w->ExecuteCommand(1038);
     QVERIFY(TreeItem(w, QStringLiteral("全部的预订")));
@@ -386,17 +409,16 @@ class TestFrmReport : public QObject {
     QCOMPARE(b.sys().Scalar(QStringLiteral("Select ShowXJ From AnlyList Where ID=902")).toInt(), 1);
 
     // A period report: its own boxes; colour and size columns follow their box.
-    QTreeWidgetItem* period = TreeItem(w, QStringLiteral("收发汇总"));
+    dictionaries::Node* period = TreeItem(w, QStringLiteral("收发汇总"));
     QVERIFY(period);
-    w->Tree()->setCurrentItem(period);
-    Q_EMIT w->Tree()->itemClicked(period, 0);
+    Click(w, period);
     QVERIFY(!w->OptionBox(O::ShowXJ)->isVisible());
     QVERIFY(w->OptionBox(O::ShowZero)->isVisible());
     QVERIFY(w->OptionBox(O::ShowSizeColor)->isVisible());
     QVERIFY(w->RunReport());
-    QVERIFY(w->ResultGrid()->isColumnHidden(1));
+    QVERIFY(w->ResultGrid()->ColHidden(w->ResultGrid()->FixedCols() + 1));
     w->OptionBox(O::ShowSizeColor)->click();
-    QVERIFY(!w->ResultGrid()->isColumnHidden(1));
+    QVERIFY(!w->ResultGrid()->ColHidden(w->ResultGrid()->FixedCols() + 1));
     w->OptionBox(O::ShowZero)->click();
     DeleteWindow(w);
     QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("frmReportShowZero"), 0).toInt(), 1);
@@ -420,18 +442,82 @@ class TestFrmReport : public QObject {
     });
     reports::frmReport* w = reports::mdlRpt::ShowReport(908, true);
     QVERIFY(w->RunReport());
-    QCOMPARE(w->ResultGrid()->rowCount(), 2);
-    Q_EMIT w->ResultGrid()->cellDoubleClicked(1, 0);
+    QCOMPARE(ResultRows(w), 2);
+    w->ResultGrid()->setRow(w->ResultGrid()->FixedRows() + 1);
+    Q_EMIT w->ResultGrid()->DblClick();
     // Read-only, modeless, with the message id of its kind.
     QCOMPARE(opened, QStringList{QStringLiteral("YD2:66:0:%1:1").arg(params::mdlSystem::GetOrderTypeMsgID(66))});
     // Rows without an order type name no bill.
-    QTreeWidgetItem* plain = TreeItem(w, QStringLiteral("预订明细"));
-    w->Tree()->setCurrentItem(plain);
-    Q_EMIT w->Tree()->itemClicked(plain, 0);
+    dictionaries::Node* plain = TreeItem(w, QStringLiteral("预订明细"));
+    Click(w, plain);
     QVERIFY(w->RunReport());
-    QVERIFY(w->ResultGrid()->rowCount() > 0);
-    QVERIFY(!w->SeeOrder(0));
+    QVERIFY(ResultRows(w) > 0);
+    QVERIFY(!w->SeeOrder(w->ResultGrid()->FixedRows()));
     QCOMPARE(opened.size(), 1);
+    bills::SetBillWindowOpener(nullptr);
+    DeleteWindow(w);
+  }
+
+  // The result grid takes the report's layout (its captions and keys) and
+  // shows a subtotal after each run of one customer and a total while their
+  // boxes are ticked; a subtotal row names no bill.
+  void resultGridOnTheLayoutWithSubtotals_data() { testsupport::AddEngineRows(); }
+  void resultGridOnTheLayoutWithSubtotals() {
+    using O = reports::ReportOption;
+    QFETCH(int, engine);
+    if (engine == 1) TV_REQUIRE_PG();
+    reportstest::Books b;
+    QVERIFY(b.open(engine));
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 906}, {"ParentID", 900}, {"Name", "客户预订"}, {"OrderNo", 4}, {"GridType", 2903},
+                                     {"SqlConType", -1}, {"ShowXJ", 1}, {"ShowZJ", 1},
+                                     {"SqlQuery", "Select Customer, BillCode, 66 As OrderType, 2 As Amount, 'x' As Extra "
+                                                  "From Hotel_YDGL Order By Customer, BillCode"}}));
+    QVERIFY(b.insertSys("GridDisp", {{"GridType", 2903}, {"OrderNo", 1}, {"Key", "Customer"}, {"Caption", "客户名称"},
+                                     {"DataType", 0}}));
+    QVERIFY(b.insertSys("GridDisp", {{"GridType", 2903}, {"OrderNo", 2}, {"Key", "BillCode"}, {"Caption", "预订单号"},
+                                     {"DataType", 0}}));
+    QVERIFY(b.insertSys("GridDisp", {{"GridType", 2903}, {"OrderNo", 3}, {"Key", "Amount"}, {"Caption", "人数"},
+                                     {"DataType", 3}}));
+    QVERIFY(b.insertSys("GridDisp", {{"GridType", 2903}, {"OrderNo", 4}, {"Key", "OrderType"}, {"Caption", "类型"},
+                                     {"DataType", 3}, {"IsHidden", 1}}));
+    QVERIFY(b.insert("Hotel_YDGL", {{"ID", 3}, {"BillCode", "YD3"}, {"Customer", "张三"}, {"BillDate", DT("2026-03-09 10:00:00")}}));
+    testsupport::ScriptedPrompter prompter;
+    QStringList opened;
+    bills::SetBillWindowOpener([&opened](const bills::clsOrder& order, int, bool, int, bills::SeeMode) {
+      opened << order.Code;
+    });
+    reports::frmReport* w = reports::mdlRpt::ShowReport(906, true);
+    QVERIFY(w->OptionBox(O::ShowXJ)->isChecked());
+    QVERIFY(w->RunReport());
+    grid::FlexGrid* g = w->ResultGrid();
+    const int customer = g->ColIndex(QStringLiteral("Customer"));
+    const int code = g->ColIndex(QStringLiteral("BillCode"));
+    const int amount = g->ColIndex(QStringLiteral("Amount"));
+    QVERIFY(customer > 0 && code > 0 && amount > 0);
+    QCOMPARE(g->TextMatrix(0, customer), QStringLiteral("客户名称"));
+    QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("OrderType"))));
+    QCOMPARE(g->ColIndex(QStringLiteral("Extra")), -1);  // not in the layout
+    QStringList rows;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      rows << g->TextMatrix(r, customer) + QLatin1Char('|') + g->TextMatrix(r, code) + QLatin1Char('|') +
+                  g->TextMatrix(r, amount);
+    // The engines sort Chinese names each their own way: the query's order stands.
+    const bool liFirst = g->TextMatrix(g->FixedRows(), customer) == QStringLiteral("李四");
+    const QStringList li{"李四|YD2|2", "小计：||2"};
+    const QStringList zhang{"张三|YD1|2", "张三|YD3|2", "小计：||4"};
+    QCOMPARE(rows, (liFirst ? li + zhang : zhang + li) + QStringList{"合计：||6"});
+    // A subtotal row names no bill; a data row does.
+    const int subtotal = g->FixedRows() + (liFirst ? 1 : 2);
+    QVERIFY(!w->SeeOrder(subtotal));
+    QVERIFY(w->SeeOrder(g->FixedRows()));
+    QCOMPARE(opened, QStringList{liFirst ? QStringLiteral("YD2") : QStringLiteral("YD1")});
+    QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-subtotals.png"))));
+    // Without the boxes the rows stand alone.
+    w->OptionBox(O::ShowXJ)->click();
+    w->OptionBox(O::ShowZJ)->click();
+    QVERIFY(w->RunReport());
+    QCOMPARE(ResultRows(w), 3);
     bills::SetBillWindowOpener(nullptr);
     DeleteWindow(w);
   }
@@ -457,17 +543,17 @@ class TestFrmReport : public QObject {
     QVERIFY(w->RunReport());
     QVERIFY(w->PageBar()->isVisible());
     QCOMPARE(w->PageInfo()->text(), QStringLiteral("当前页[1]共[2]页：共[3]条记录"));
-    QCOMPARE(w->ResultGrid()->rowCount(), 2);
+    QCOMPARE(ResultRows(w), 2);
     w->PageButton(QStringLiteral("Next"));
-    QCOMPARE(w->ResultGrid()->rowCount(), 1);
-    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD3"));
+    QCOMPARE(ResultRows(w), 1);
+    QCOMPARE(ResultCell(w, 0, 0), QStringLiteral("YD3"));
     QCOMPARE(w->PageInfo()->text(), QStringLiteral("当前页[2]共[2]页：共[3]条记录"));
     QVERIFY(prompter.asked().isEmpty());
     w->PageButton(QStringLiteral("Next"));
     QCOMPARE(prompter.lastMessage(), QStringLiteral("已经是最末页了"));
-    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD3"));
+    QCOMPARE(ResultCell(w, 0, 0), QStringLiteral("YD3"));
     w->PageButton(QStringLiteral("First"));
-    QCOMPARE(w->ResultGrid()->item(0, 0)->text(), QStringLiteral("YD1"));
+    QCOMPARE(ResultCell(w, 0, 0), QStringLiteral("YD1"));
     // A page size that is no number stops the run's paging with a warning.
     prompter.clear();
     w->PageSizeBox()->setText(QStringLiteral("x"));
@@ -476,10 +562,9 @@ class TestFrmReport : public QObject {
     w->PageSizeBox()->setText(QStringLiteral("600"));
 
     // A report with a chart shows both tabs and draws one slice per row.
-    QTreeWidgetItem* chartItem = TreeItem(w, QStringLiteral("客户分布"));
+    dictionaries::Node* chartItem = TreeItem(w, QStringLiteral("客户分布"));
     QVERIFY(chartItem);
-    w->Tree()->setCurrentItem(chartItem);
-    Q_EMIT w->Tree()->itemClicked(chartItem, 0);
+    Click(w, chartItem);
     QVERIFY(!w->PageBar()->isVisible());
     QVERIFY(w->ResultTabs()->tabBar()->isVisible());
     QCOMPARE(w->TemplateBox()->count(), 2);
@@ -497,12 +582,10 @@ class TestFrmReport : public QObject {
     w->TemplateBox()->setCurrentIndex(1);
     Q_EMIT w->TemplateBox()->activated(1);
     QCOMPARE(w->TemplateFile(), QStringLiteral("客户分布二"));
-    QTreeWidgetItem* paged = TreeItem(w, QStringLiteral("分页预订"));
-    w->Tree()->setCurrentItem(paged);
-    Q_EMIT w->Tree()->itemClicked(paged, 0);
+    dictionaries::Node* paged = TreeItem(w, QStringLiteral("分页预订"));
+    Click(w, paged);
     QCOMPARE(w->TemplateFile(), QStringLiteral("默认报表"));
-    w->Tree()->setCurrentItem(chartItem);
-    Q_EMIT w->Tree()->itemClicked(chartItem, 0);
+    Click(w, chartItem);
     QCOMPARE(w->TemplateBox()->currentIndex(), 1);
     QCOMPARE(w->TemplateFile(), QStringLiteral("客户分布二"));
     DeleteWindow(w);
