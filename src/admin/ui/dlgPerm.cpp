@@ -41,6 +41,9 @@ using dictionaries::Node;
 namespace mdlIndex = dictionaries::mdlIndex;
 
 QPointer<dlgPerm> gCurrent;
+// The window is open (shown and not closed yet); a closed one waits for its
+// deletion and is never shown again.
+bool gOpen = false;
 // The group table of the next opening (group-scope mode); empty = normal.
 QString& PendingScopeTable() {
   static QString table;
@@ -187,17 +190,20 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
   }
 }
 
-dlgPerm::~dlgPerm() = default;
+dlgPerm::~dlgPerm() {
+  if (gCurrent == this) gOpen = false;
+}
 
 dlgPerm* dlgPerm::Current() { return gCurrent; }
 
 bool dlgPerm::SetGroupSet(const QString& groupTable) {
-  if (gCurrent) return false;
+  if (gCurrent && gOpen) return false;
   PendingScopeTable() = groupTable;
   return true;
 }
 
 dlgPerm* dlgPerm::Show(params::AccountSessionPtr session, QWidget* owner, bool modal) {
+  if (gCurrent && !gOpen) gCurrent.clear();
   if (!gCurrent) {
     if (!session || !CheckAdministrator()) {
       PendingScopeTable().clear();
@@ -208,6 +214,7 @@ dlgPerm* dlgPerm::Show(params::AccountSessionPtr session, QWidget* owner, bool m
     // The mode lasts one opening.
     PendingScopeTable().clear();
   }
+  gOpen = true;
   if (modal) {
     QPointer<dlgPerm> w = gCurrent;
     core::Modal::Exec(*w);
@@ -248,6 +255,7 @@ void dlgPerm::closeEvent(QCloseEvent* e) {
       platform::Warn(QStringLiteral("权限授权模式保存失败：") + why);
   }
   QDialog::closeEvent(e);
+  if (e->isAccepted() && gCurrent == this) gOpen = false;
 }
 
 dictionaries::IndexTree& dlgPerm::UserTree() { return users_->tree(); }
