@@ -613,7 +613,7 @@ void dlgPerm::deleteUser() {
       platform::Warn(QStringLiteral("系统管理员不能删除!\n\n"));
       return;
     }
-    if (!platform::AskYesNo(QStringLiteral("确实要删除用户：\n\n") + name)) return;
+    if (!platform::AskYesNo(DeleteUserQuestion(name))) return;
     const UserAnswer a = DeleteUser(session_->db(), id);
     if (!a.ok) {
       platform::Warn(a.message);
