@@ -179,4 +179,38 @@ bool SavePermissions(core::DbTool& db, int holder, int softID, const QList<PermR
   return true;
 }
 
+bool HasUniquePermissions(core::DbTool& db) {
+  const QString name = QString::fromLatin1(kPermUniqueIndex).toLower();
+  const QVariant n =
+      db.engine() == core::Engine::Postgres
+          ? db.Scalar(QStringLiteral("Select Count(*) From pg_indexes Where lower(indexname)=?"), {name})
+          : db.Scalar(QStringLiteral("Select Count(*) From sqlite_master Where type='index' And lower(name)=?"), {name});
+  return n.toInt() > 0;
+}
+
+bool EnsureUniquePermissions(core::DbTool& db, QString* error) {
+  if (HasUniquePermissions(db)) return true;
+  core::ScopedTransaction tx(db);
+  if (!tx.ok() ||
+      !db.Execute(QStringLiteral("Delete From Sys_Permission Where ID Not In "
+                                 "(Select Min(ID) From Sys_Permission Group By UserID, RoleID)")) ||
+      !db.Execute(QStringLiteral("Create Unique Index %1 On Sys_Permission (UserID, RoleID)")
+                      .arg(QString::fromLatin1(kPermUniqueIndex))) ||
+      !tx.Commit())
+    return fail(db, QStringLiteral("EnsureUniquePermissions"), error);
+  return true;
+}
+
+bool CopyRights(core::DbTool& db, int fromHolder, int toHolder, QString* error) {
+  if (fromHolder == toHolder) return true;
+  core::ScopedTransaction tx(db);
+  if (!tx.ok() || !db.Execute(QStringLiteral("Delete From Sys_Permission Where UserID=?"), {toHolder}) ||
+      !db.Execute(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString, IsRpt, PermID) "
+                                 "Select ?, RoleID, PermString, IsRpt, ? From Sys_Permission Where UserID=?"),
+                  {toHolder, toHolder, fromHolder}) ||
+      !tx.Commit())
+    return fail(db, QStringLiteral("ProcPermCopyPaste"), error);
+  return true;
+}
+
 }  // namespace admin

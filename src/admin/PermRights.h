@@ -63,3 +63,21 @@ bool SavePermissions(core::DbTool& db, int holder, int softID, const QList<PermR
                      QString* error = nullptr);
 
 }  // namespace admin
+
+namespace admin {
+
+// The unique index on Sys_Permission (UserID, RoleID). An account set made
+// before it may hold several rows of one holder and right: the first of
+// them (the lowest ID) is the one the permission window showed and its
+// saves updated, so it stays and the later copies go, in one transaction
+// with the index. Nothing is done when the index exists. False with the
+// reason when it could not be made; the table is unchanged then.
+inline const char* const kPermUniqueIndex = "ux_Sys_Permission_UserRole";
+bool EnsureUniquePermissions(core::DbTool& db, QString* error = nullptr);
+bool HasUniquePermissions(core::DbTool& db);
+
+// Copies every rights row of `fromHolder` (functions, reports, scopes) to
+// `toHolder`, replacing all of toHolder's rows, in one transaction.
+bool CopyRights(core::DbTool& db, int fromHolder, int toHolder, QString* error = nullptr);
+
+}  // namespace admin

@@ -133,4 +133,18 @@ UserAnswer ChooseTemplate(core::DbTool& db, int id, int templateID) {
   return a;
 }
 
+QString DeleteUserQuestion(const QString& name) { return QStringLiteral("确实要删除用户：\n\n") + name; }
+
+QList<UserEntry> ListUsers(core::DbTool& db) {
+  QList<UserEntry> users;
+  core::RecordsetPtr rs =
+      db.OpenRecordset(QStringLiteral("Select ID, Name, ParentID From Sys_Users Where ParentID<>0 Order By OrderNo, ID"));
+  if (!rs) return users;
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+    users << UserEntry{int(rs->Int(QStringLiteral("ID"))), rs->Text(QStringLiteral("Name")),
+                       int(rs->Int(QStringLiteral("ParentID")))};
+  return users;
+}
+
 }  // namespace admin
+

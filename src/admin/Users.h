@@ -5,6 +5,7 @@
 // the empty one too, and checked, never decoded. Every look-up binds the
 // name.
 
+#include <QList>
 #include <QString>
 
 namespace core {
@@ -46,5 +47,17 @@ UserAnswer SetPermTemplate(core::DbTool& db, int id, bool isTemplate);
 // User `id` takes the rights of template `templateID` (0: its own rights
 // again). Refused for a user that is no template, and for the user itself.
 UserAnswer ChooseTemplate(core::DbTool& db, int id, int templateID);
+
+// The question before a user is deleted.
+QString DeleteUserQuestion(const QString& name);
+
+// One user of the plain user list.
+struct UserEntry {
+  int id = 0;
+  QString name;
+  int parentID = 0;
+};
+// The users (rows below a group), in their order; nothing when unreadable.
+QList<UserEntry> ListUsers(core::DbTool& db);
 
 }  // namespace admin

@@ -1,7 +1,10 @@
 // Administration: the system options window for the main window's command
-// and the module pages' (which opens it at the stock page), and the
-// appearance window, and the change of one's own password.
+// and the module pages' (which opens it at the stock page), the appearance
+// window, the change of one's own password, the permission window (also in
+// its group-scope mode for the windows with a group tree), and the upgrade
+// of the rights table of older account sets.
 
+#include "admin/PermRights.h"
 #include "admin/ui/dlgPerm.h"
 #include "admin/ui/dlgSysLog.h"
 #include "admin/ui/dlgSysInfo.h"
@@ -10,7 +13,10 @@
 #include "admin/ui/frmOption.h"
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
 #include "shell/CommandRegistry.h"
+#include "shell/ui/ModuleHooks.h"
 #include "shell/ui/frmMain.h"
 
 namespace app {
@@ -69,6 +75,16 @@ void InstallAdmin() {
   Register(1031, systemLog);
   Register(1031, systemLog, Space::Module);
   Register(1293, systemLog, Space::Module);
+  // The data scope of a group table (the context's wParam), from the windows
+  // that show a group tree.
+  Register(1034, [](const CommandContext& c) {
+    admin::ui::dlgPerm::ShowGroupScope(CurrentSession(), shell::frmMain::Instance(), c.wParam);
+    return true;
+  });
+  // One rights row per holder and right, in account sets made before that held.
+  shell::Hooks().upgradeAccountSet = [] {
+    if (core::gDbAdo) admin::EnsureUniquePermissions(*core::gDbAdo);
+  };
   Register(1093, [](const CommandContext&) {
     admin::ui::frmOption::Show(shell::frmMain::Instance());
     return true;

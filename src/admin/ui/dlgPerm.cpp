@@ -2,9 +2,13 @@
 
 #include <tuple>
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -17,16 +21,34 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
+#include "dictionaries/mdlIndexEdit.h"
+#include "dictionaries/mdlIndexScope.h"
+#include "dictionaries/mdlIndexTree.h"
+#include "dictionaries/ui/IndexTreeView.h"
 #include "params/NumberText.h"
 #include "params/ParamGlobals.h"
+#include "params/ParmSet.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
+#include "shell/CommandRegistry.h"
 
 namespace admin::ui {
 
 namespace {
 
+using dictionaries::IndexTree;
+using dictionaries::Node;
+namespace mdlIndex = dictionaries::mdlIndex;
+
 QPointer<dlgPerm> gCurrent;
+// The window is open (shown and not closed yet); a closed one waits for its
+// deletion and is never shown again.
+bool gOpen = false;
+// The group table of the next opening (group-scope mode); empty = normal.
+QString& PendingScopeTable() {
+  static QString table;
+  return table;
+}
 constexpr int kIdRole = Qt::UserRole;
 
 struct OperColumn {
@@ -52,14 +74,24 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
   setObjectName(QStringLiteral("dlgPerm"));
   setWindowTitle(QStringLiteral("权限管理"));
   resize(900, 560);
-  users_ = new QTreeWidget(this);
+  permGroups_ = session_->params().UsePermGroup == 1;
+  scopeTable_ = PendingScopeTable();
+  scopeBase_ = scopeTable_.isEmpty() ? 0 : params::mdlSystem::GetGroupPermBase(scopeTable_);
+
+  users_ = new dictionaries::ui::IndexTreeView(this);
   users_->setObjectName(QStringLiteral("treeUser"));
   users_->setHeaderHidden(true);
+  users_->setContextMenuPolicy(Qt::CustomContextMenu);
   reports_ = new QTreeWidget(this);
   reports_->setObjectName(QStringLiteral("treeRpt"));
   reports_->setHeaderHidden(true);
+  groups_ = new dictionaries::ui::IndexTreeView(this);
+  groups_->setObjectName(QStringLiteral("treeGroup"));
+  groups_->setHeaderHidden(true);
+  groups_->tree().SetCheckboxes(true);
   grid_ = new QTableWidget(0, 2 + int(std::size(kPermColumns)), this);
   grid_->setObjectName(QStringLiteral("grdPage"));
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   QStringList headers{QStringLiteral("MsgID"), QStringLiteral("功能")};
   for (const OperColumn& c : kPermColumns) headers << QString::fromUtf8(c.header);
   grid_->setHorizontalHeaderLabels(headers);
@@ -72,23 +104,29 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
     grid_->setColumnHidden(columnOf(6), true);
   }
 
+  // The user toolbar: users and passwords, or permission groups and the user list.
   auto* top = new QHBoxLayout;
-  connect(tool(this, top, "AddUser", QStringLiteral("增加用户")), &QPushButton::clicked, this, [this] { addUser(); });
-  connect(tool(this, top, "DelUser", QStringLiteral("删除用户")), &QPushButton::clicked, this, [this] { deleteUser(); });
-  connect(tool(this, top, "EditPwd", QStringLiteral("修改密码")), &QPushButton::clicked, this, [this] { editPassword(); });
-  // Making a template and withdrawing it (the user-tree menu's commands 12 and 13).
-  for (const auto& [name, text, on] : {std::tuple{"MakeTemplate", "设为权限模板", true},
-                                       std::tuple{"DropTemplate", "取消权限模板", false}}) {
-    const bool make = on;
-    connect(tool(this, top, name, QString::fromUtf8(text)), &QPushButton::clicked, this, [this, make] {
-      if (!users_->currentItem()) return;
-      const UserAnswer a = SetPermTemplate(session_->db(), users_->currentItem()->data(0, kIdRole).toInt(), make);
-      if (a.ok) platform::Info(a.message);
-      else platform::Warn(a.message);
-      if (a.ok && userID_ == a.id) loadPerm();
-    });
-  }
+  auto show = [this](QPushButton* b, bool users) { b->setVisible(users != permGroups_); };
+  QPushButton* b = tool(this, top, "AddUser", QStringLiteral("增加用户"));
+  connect(b, &QPushButton::clicked, this, [this] { addUser(false); });
+  show(b, true);
+  b = tool(this, top, "AddPerm", QStringLiteral("增加权限"));
+  connect(b, &QPushButton::clicked, this, [this] { RunCommand(1035); });
+  show(b, false);
+  b = tool(this, top, "DelPerm", QStringLiteral("删除权限组"));
+  connect(b, &QPushButton::clicked, this, [this] { RunCommand(1037); });
+  show(b, false);
+  b = tool(this, top, "DelUser", QStringLiteral("删除用户"));
+  connect(b, &QPushButton::clicked, this, [this] { deleteUser(); });
+  show(b, true);
+  b = tool(this, top, "EditPwd", QStringLiteral("修改密码"));
+  connect(b, &QPushButton::clicked, this, [this] { editPassword(); });
+  show(b, true);
+  b = tool(this, top, "UserSet", QStringLiteral("用户设置"));
+  connect(b, &QPushButton::clicked, this, [this] { userSet(); });
+  show(b, false);
   top->addStretch();
+
   auto* sel = new QHBoxLayout;
   for (const auto& [name, text] : {std::pair{"SelAll", "全选"}, std::pair{"UnSelAll", "全清"}, std::pair{"UnSel", "反选"}}) {
     const QString type = QString::fromLatin1(name);
@@ -96,41 +134,87 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
   }
   connect(tool(this, sel, "Save", QStringLiteral("保存")), &QPushButton::clicked, this, [this] { SavePermission(); });
   connect(tool(this, sel, "Exit", QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::close);
+  chkPermGroup_ = new QCheckBox(QStringLiteral("采用权限授权模式"), this);
+  chkPermGroup_->setObjectName(QStringLiteral("chkUserPermGorup"));
+  chkPermGroup_->setChecked(permGroups_);
+  sel->addWidget(chkPermGroup_);
   sel->addStretch();
 
   auto* left = new QVBoxLayout;
   left->addLayout(top);
   left->addWidget(users_);
   auto* middle = new QVBoxLayout;
-  middle->addWidget(new QLabel(QStringLiteral("报表查询权限设置"), this));
+  label1_ = new QLabel(GroupScopeMode() ? QStringLiteral("分组权限设置，如果一个分组都没没有选中则代表有所有分组查看的权限")
+                                        : QStringLiteral("报表查询权限设置"),
+                       this);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label1_->setWordWrap(true);
+  middle->addWidget(label1_);
   middle->addWidget(reports_);
+  middle->addWidget(groups_);
+  reports_->setVisible(!GroupScopeMode());
+  groups_->setVisible(GroupScopeMode());
   auto* right = new QVBoxLayout;
   right->addWidget(new QLabel(QStringLiteral("功能权限设置"), this));
   right->addWidget(grid_);
   auto* panes = new QHBoxLayout;
   panes->addLayout(left, 2);
   panes->addLayout(middle, 2);
-  panes->addLayout(right, 5);
+  // The function grid says nothing about a data scope.
+  auto* rightPane = new QWidget(this);
+  rightPane->setLayout(right);
+  rightPane->setVisible(!GroupScopeMode());
+  panes->addWidget(rightPane, 5);
   auto* v = new QVBoxLayout(this);
   v->addLayout(sel);
   v->addLayout(panes, 1);
 
-  connect(users_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-    if (item) SelectUser(item->data(0, kIdRole).toInt());
-  });
+  connect(users_, &dictionaries::ui::IndexTreeView::nodeClicked, this, [this](Node* n) { clicked(n); });
+  connect(users_, &QWidget::customContextMenuRequested, this, [this] { showUserMenu(); });
+  connect(grid_, &QWidget::customContextMenuRequested, this, [this] { showGridMenu(); });
   connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) { cellChanged(r, c); });
+  // A tick given by the user carries to the children and up to the top.
+  connect(groups_->tree().model(), &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+    if (filling_) return;
+    filling_ = true;
+    mdlIndex::CheckNode(groups_->tree(), item);
+    filling_ = false;
+  });
   loadUsers();
-  loadReports();
+  if (GroupScopeMode()) {
+    groups_->tree().SetTag(scopeTable_);
+    mdlIndex::LoadIndexAll(groups_->tree(), session_->db(), nullptr, 0);
+    groups_->tree().SetCheckboxes(true);
+  } else {
+    loadReports();
+  }
+}
+
+dlgPerm::~dlgPerm() {
+  if (gCurrent == this) gOpen = false;
 }
 
 dlgPerm* dlgPerm::Current() { return gCurrent; }
 
+bool dlgPerm::SetGroupSet(const QString& groupTable) {
+  if (gCurrent && gOpen) return false;
+  PendingScopeTable() = groupTable;
+  return true;
+}
+
 dlgPerm* dlgPerm::Show(params::AccountSessionPtr session, QWidget* owner, bool modal) {
+  if (gCurrent && !gOpen) gCurrent.clear();
   if (!gCurrent) {
-    if (!session || !CheckAdministrator()) return nullptr;
+    if (!session || !CheckAdministrator()) {
+      PendingScopeTable().clear();
+      return nullptr;
+    }
     gCurrent = new dlgPerm(std::move(session), owner);
     gCurrent->setAttribute(Qt::WA_DeleteOnClose);
+    // The mode lasts one opening.
+    PendingScopeTable().clear();
   }
+  gOpen = true;
   if (modal) {
     QPointer<dlgPerm> w = gCurrent;
     core::Modal::Exec(*w);
@@ -141,30 +225,54 @@ dlgPerm* dlgPerm::Show(params::AccountSessionPtr session, QWidget* owner, bool m
   return gCurrent;
 }
 
+void dlgPerm::ShowGroupScope(params::AccountSessionPtr session, QWidget* owner, const QString& groupTable) {
+  if (params::mdlSystem::IsOperDenied(kUserRightsCommand, 1) || params::mdlSystem::IsOperDenied(kOperatorsRightCommand, 1)) {
+    params::mdlSystem::ShowOperDenied();
+    return;
+  }
+  if (groupTable.isEmpty() || params::mdlSystem::GetGroupPermBase(groupTable) == 0) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("查看权限设置"));
+    return;
+  }
+  if (!SetGroupSet(groupTable)) {
+    platform::Warn(QStringLiteral("权限管理窗口已经打开，请先关闭该窗口再设置分组权限！"));
+    return;
+  }
+  Show(std::move(session), owner, true);
+}
+
+void dlgPerm::closeEvent(QCloseEvent* e) {
+  // The rights mode shows from the next opening on.
+  const int mode = chkPermGroup_->isChecked() ? 1 : 0;
+  if (mode != session_->params().UsePermGroup) {
+    QString why;
+    if (params::mdlSystem::SetParm(session_->db(), QStringLiteral("UsePermGroup"), QString::number(mode), &why)) {
+      params::SystemParams p = session_->params();
+      p.UsePermGroup = mode;
+      session_->SetParams(std::move(p));
+      params::gUsePermGroup = mode;
+    } else
+      platform::Warn(QStringLiteral("权限授权模式保存失败：") + why);
+  }
+  QDialog::closeEvent(e);
+  if (e->isAccepted() && gCurrent == this) gOpen = false;
+}
+
+dictionaries::IndexTree& dlgPerm::UserTree() { return users_->tree(); }
+
 int dlgPerm::columnOf(int position) const {
   for (int i = 0; i < int(std::size(kPermColumns)); ++i)
     if (kPermColumns[i].position == position) return kFirstOperColumn + i;
   return -1;
 }
 
+int dlgPerm::holderOf(int id) const { return permGroups_ ? params::PermGroupHolder(id) : id; }
+
 void dlgPerm::loadUsers() {
-  users_->clear();
-  core::RecordsetPtr rs = session_->db().OpenRecordset(
-      QStringLiteral("Select ID, ParentID, Name From Sys_Users Order By ParentID, OrderNo, ID"));
-  if (!rs) return;
-  QHash<int, QTreeWidgetItem*> items;
-  QList<QPair<int, QTreeWidgetItem*>> pending;
-  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    auto* item = new QTreeWidgetItem;
-    const int id = int(params::WholeNumber(rs->Field(QStringLiteral("ID"))));
-    item->setText(0, rs->Text(QStringLiteral("Name")));
-    item->setData(0, kIdRole, id);
-    items.insert(id, item);
-    pending << qMakePair(int(params::WholeNumber(rs->Field(QStringLiteral("ParentID")))), item);
-  }
-  for (const auto& [parent, item] : pending)
-    if (QTreeWidgetItem* p = items.value(parent); p && p != item) p->addChild(item);
-    else users_->addTopLevelItem(item);
+  IndexTree& t = users_->tree();
+  t.Clear();
+  t.SetTag(permGroups_ ? QStringLiteral("Sys_PermGroup") : QStringLiteral("Sys_Users"));
+  mdlIndex::LoadIndexAll(t, session_->db(), nullptr, 0);
   users_->expandAll();
 }
 
@@ -182,25 +290,43 @@ void dlgPerm::loadReports() {
   }
 }
 
-bool dlgPerm::SelectUser(int userID) {
-  QTreeWidgetItem* found = nullptr;
-  for (QTreeWidgetItemIterator it(users_); *it; ++it)
-    if ((*it)->data(0, kIdRole).toInt() == userID) found = *it;
+void dlgPerm::clicked(Node* node) {
+  if (!node) return;
+  const int id = int(IndexTree::NodeID(node));
+  if (id == userID_) return;
+  userID_ = id;
+  userName_ = IndexTree::Text(node);
+  setWindowTitle(QStringLiteral("权限管理[") + userName_ + QLatin1Char(']'));
+  if (GroupScopeMode()) loadScope();
+  else loadPerm();
+}
+
+bool dlgPerm::SelectUser(int id) {
+  Node* found = users_->tree().Find(QString::number(id) + QLatin1Char('K'));
   if (!found) return false;
-  users_->setCurrentItem(found);
-  userID_ = userID;
-  userName_ = found->text(0);
-  loadPerm();
+  users_->tree().SetSelectedItem(found);
+  clicked(found);
   return true;
 }
 
+void dlgPerm::loadScope() {
+  Node* n = users_->tree().SelectedItem();
+  // A group of users has no scope of its own: the ticks stay.
+  if (!n || IndexTree::ChildCount(n) > 0) return;
+  const int holder =
+      permGroups_ ? params::PermGroupHolder(userID_) : params::ResolveHolder(session_->db(), userID_, core::gDBVer, 0);
+  filling_ = true;
+  mdlIndex::LoadUserGroupPerm(groups_->tree(), session_->db(), holder, scopeBase_ + session_->softID());
+  filling_ = false;
+}
+
 void dlgPerm::loadPerm() {
-  const QString usePermGroup = QString::number(session_->params().UsePermGroup);
   int isTemplate = 0;
   QString templateName;
-  const int holder = params::ResolveHolder(session_->db(), userID_, core::gDBVer, 0, &isTemplate, &templateName);
+  const int holder = permGroups_ ? params::PermGroupHolder(userID_)
+                                 : params::ResolveHolder(session_->db(), userID_, core::gDBVer, 0, &isTemplate, &templateName);
   QString caption = QStringLiteral("权限管理[") + userName_ + QLatin1Char(']');
-  if (holder != userID_) caption += QStringLiteral("-[") + templateName + QLatin1Char(']');
+  if (!permGroups_ && holder != userID_) caption += QStringLiteral("-[") + templateName + QLatin1Char(']');
   if (isTemplate == 1) caption += QStringLiteral("-(权限模板)");
   setWindowTitle(caption);
 
@@ -245,7 +371,6 @@ void dlgPerm::loadPerm() {
     QTreeWidgetItem* item = reports_->topLevelItem(i);
     item->setCheckState(0, allowed.contains(item->data(0, kIdRole).toInt()) ? Qt::Checked : Qt::Unchecked);
   }
-  Q_UNUSED(usePermGroup);
 }
 
 bool dlgPerm::Tick(int row, int position) const {
@@ -270,6 +395,14 @@ void dlgPerm::SetReportTicked(int reportID, bool ticked) {
       reports_->topLevelItem(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
 }
 
+void dlgPerm::SetGroupTicked(int groupID, bool ticked) {
+  if (Node* n = groups_->tree().Find(QString::number(groupID) + QLatin1Char('K'))) IndexTree::SetChecked(n, ticked);
+}
+
+bool dlgPerm::GroupTicked(int groupID) const {
+  return IndexTree::Checked(groups_->tree().Find(QString::number(groupID) + QLatin1Char('K')));
+}
+
 void dlgPerm::cellChanged(int row, int col) {
   if (filling_ || col < kFirstOperColumn) return;
   const int position = kPermColumns[col - kFirstOperColumn].position;
@@ -278,28 +411,78 @@ void dlgPerm::cellChanged(int row, int col) {
   // The select-all row stands for its column; a row's select-all box for its row.
   if (row == 0) {
     for (int r = 1; r < grid_->rowCount(); ++r) SetTick(r, position, ticked);
-  } else if (position == kRowAll) {
-    for (const OperColumn& c : kPermColumns) SetTick(row, c.position, ticked);
+  }
+  if (position == kRowAll) {
+    for (int r = row; r < (row == 0 ? grid_->rowCount() : row + 1); ++r)
+      for (const OperColumn& c : kPermColumns) SetTick(r, c.position, ticked);
   }
   filling_ = false;
 }
 
 void dlgPerm::SelectPerm(const QString& selType) {
+  const QString t = selType.toLower();
+  if (t == QLatin1String("selrow") || t == QLatin1String("unselrow")) {
+    const int r = grid_->currentRow();
+    if (GroupScopeMode() || r < 1) {
+      platform::Warn(QStringLiteral("请选定行！"));
+      return;
+    }
+    filling_ = true;
+    for (const OperColumn& c : kPermColumns) SetTick(r, c.position, t == QLatin1String("selrow"));
+    filling_ = false;
+    return;
+  }
+  if (GroupScopeMode()) {
+    // The scope tree alone; the grid plays no part in a data scope.
+    filling_ = true;
+    mdlIndex::SelectTree(groups_->tree(), t);
+    filling_ = false;
+    return;
+  }
+  if (t != QLatin1String("selall") && t != QLatin1String("unselall") && t != QLatin1String("unsel")) return;
   filling_ = true;
   for (int r = 1; r < grid_->rowCount(); ++r)
     for (const OperColumn& c : kPermColumns) {
       const bool now = Tick(r, c.position);
-      SetTick(r, c.position, selType == QLatin1String("SelAll") ? true : selType == QLatin1String("UnSel") ? !now : false);
+      SetTick(r, c.position, t == QLatin1String("selall") ? true : t == QLatin1String("unsel") ? !now : false);
     }
+  for (int i = 0; i < reports_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = reports_->topLevelItem(i);
+    const bool now = item->checkState(0) == Qt::Checked;
+    const bool on = t == QLatin1String("selall") ? true : t == QLatin1String("unsel") ? !now : false;
+    item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+  }
   filling_ = false;
 }
 
 bool dlgPerm::SavePermission() {
-  if (userID_ == 0) {
+  Node* node = users_->tree().SelectedItem();
+  if (userID_ < 0 || !node) {
     platform::Warn(QStringLiteral("请选定要保存的用户！"));
     return false;
   }
-  const PermHolder h = SaveHolder(session_->db(), userID_, userName_, core::gDBVer, 0);
+  const PermHolder h = SaveHolder(session_->db(), holderOf(userID_), userName_, core::gDBVer, permGroups_ ? 1 : 0);
+  if (GroupScopeMode()) {
+    if (IndexTree::ChildCount(node) > 0) {
+      platform::Warn(QStringLiteral("请选定要授权的用户"));
+      return false;
+    }
+    // The scope is read under the holder: a template's taker shows the
+    // template's, and is saved there, not under its own number.
+    if (!h.refusal.isEmpty()) {
+      platform::Warn(h.refusal);
+      return false;
+    }
+    const int role = scopeBase_ + session_->softID();
+    QString why;
+    if (!mdlIndex::SaveUserGroupPerm(groups_->tree(), session_->db(), h.holder, role, &why)) {
+      platform::Error(QStringLiteral("分组权限保存失败：") + why);
+      return false;
+    }
+    platform::Info(QStringLiteral("已经成功保存！"));
+    params::mdlSystem::InitUserScopePerm(scopeBase_, session_->user().loginID);
+    return true;
+  }
   if (!h.refusal.isEmpty()) {
     platform::Warn(h.refusal);
     return false;
@@ -315,15 +498,93 @@ bool dlgPerm::SavePermission() {
     return false;
   }
   platform::Info(QStringLiteral("已经成功保存！"));
-  // One's own rights, or the template's one works under, apply at once.
+  // One's own rights, or the template's or group's one works under, apply at once.
   params::mdlSystem::InitUserPermAll(0);
   return true;
 }
 
-void dlgPerm::addUser() {
-  QTreeWidgetItem* current = users_->currentItem();
+Node* dlgPerm::selectedUser(const QString& warning) const {
+  Node* n = users_->tree().SelectedItem();
+  if (!n) platform::Warn(warning);
+  return n;
+}
+
+void dlgPerm::RunCommand(int id) {
+  IndexTree& t = users_->tree();
+  switch (id) {
+    case 5: SelectPerm(QStringLiteral("selall")); return;
+    case 6: SelectPerm(QStringLiteral("unselall")); return;
+    case 7: SelectPerm(QStringLiteral("selrow")); return;
+    case 8: SelectPerm(QStringLiteral("unselrow")); return;
+    case 9: markGroups(); return;
+    case 11: copyFromGroup(); return;
+    case 12:
+    case 13: {
+      Node* n = selectedUser(QStringLiteral("请选定要授权的用户"));
+      if (!n || permGroups_) return;
+      const UserAnswer a = SetPermTemplate(session_->db(), int(IndexTree::NodeID(n)), id == 12);
+      if (a.ok) platform::Info(a.message);
+      else platform::Warn(a.message);
+      if (a.ok && userID_ == a.id && !GroupScopeMode()) loadPerm();
+      return;
+    }
+    case 1035:
+      if (permGroups_) mdlIndex::IndexAdd(t, session_->db(), 0);
+      else addUser(true);
+      return;
+    case 1036:
+      if (permGroups_) mdlIndex::IndexAdd(t, session_->db(), 1);
+      else addUser(false);
+      return;
+    case 1037: deleteUser(); return;
+    case 1038: mdlIndex::IndexReName(t, session_->db(), QString()); return;
+    case 1041: mdlIndex::IndexMove(t, session_->db(), 0); return;
+    case 1042: mdlIndex::IndexMove(t, session_->db(), 1); return;
+    default: return;
+  }
+}
+
+void dlgPerm::showUserMenu() {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  auto entry = [&](int id, const QString& text) {
+    connect(menu->addAction(text), &QAction::triggered, this, [this, id] { RunCommand(id); });
+  };
+  entry(1035, QStringLiteral("增加分组"));
+  entry(1036, permGroups_ ? QStringLiteral("增加角色组") : QStringLiteral("增加用户"));
+  entry(1037, QStringLiteral("删除"));
+  entry(1038, QStringLiteral("重命名"));
+  entry(1041, QStringLiteral("上移"));
+  menu->addSeparator();
+  entry(1042, QStringLiteral("下移"));
+  if (!permGroups_) {
+    menu->addSeparator();
+    entry(11, QStringLiteral("复制分组权限"));
+    entry(12, QStringLiteral("设为权限模板"));
+    entry(13, QStringLiteral("取消权限模板"));
+  }
+  menu->popup(QCursor::pos());
+}
+
+void dlgPerm::showGridMenu() {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  auto entry = [&](int id, const QString& text) {
+    connect(menu->addAction(text), &QAction::triggered, this, [this, id] { RunCommand(id); });
+  };
+  entry(5, QStringLiteral("全选"));
+  entry(6, QStringLiteral("全清"));
+  entry(7, QStringLiteral("选中选定行"));
+  menu->addSeparator();
+  entry(8, QStringLiteral("全清选定行"));
+  menu->popup(QCursor::pos());
+}
+
+void dlgPerm::addUser(bool group) {
+  Node* current = selectedUser(QStringLiteral("请选定要增加的节点！"));
+  if (!current) return;
   dlgAddUser d(session_->db(), this);
-  d.Init(current ? current->data(0, kIdRole).toInt() : 0);
+  d.Init(group ? 0 : int(IndexTree::NodeID(current)));
   d.Run();
   if (d.ModalResult != 1) return;
   loadUsers();
@@ -331,28 +592,94 @@ void dlgPerm::addUser() {
 }
 
 void dlgPerm::deleteUser() {
-  QTreeWidgetItem* current = users_->currentItem();
+  Node* current = users_->tree().SelectedItem();
   if (!current) return;
-  const QString name = current->text(0);
-  if (!platform::AskYesNo(QStringLiteral("确实要删除用户[") + name + QStringLiteral("]吗？"))) return;
-  const UserAnswer a = DeleteUser(session_->db(), current->data(0, kIdRole).toInt());
-  if (!a.ok) {
-    platform::Warn(a.message);
-    return;
+  const int id = int(IndexTree::NodeID(current));
+  if (permGroups_) {
+    // The group's members keep no number of a group that is gone; its own
+    // rights rows go with it.
+    if (!mdlIndex::IndexDel(users_->tree(), session_->db(), QStringLiteral("Sys_Users"), true, false,
+                            mdlIndex::DefaultEditServices(), QStringLiteral("PermID")))
+      return;
+    if (!session_->db().Execute(QStringLiteral("Delete From Sys_Permission Where UserID=?"), {params::PermGroupHolder(id)}))
+      platform::Warn(QStringLiteral("权限组的权限删除失败：") + session_->db().LastError());
+  } else {
+    if (IndexTree::ChildCount(current) > 0) {
+      platform::Warn(QStringLiteral("不能删除管理员分组,请先删除该分组的用户!\n\n"));
+      return;
+    }
+    const QString name = IndexTree::Text(current);
+    if (name == QLatin1String("Admin")) {
+      platform::Warn(QStringLiteral("系统管理员不能删除!\n\n"));
+      return;
+    }
+    if (!platform::AskYesNo(DeleteUserQuestion(name))) return;
+    const UserAnswer a = DeleteUser(session_->db(), id);
+    if (!a.ok) {
+      platform::Warn(a.message);
+      return;
+    }
+    // The node leaves the tree only once the row is gone.
+    users_->tree().Remove(current);
   }
-  // The node leaves the tree only once the row is gone.
-  delete current;
-  userID_ = 0;
-  rows_.clear();
-  grid_->setRowCount(0);
+  if (id == userID_) {
+    userID_ = -1;
+    rows_.clear();
+    grid_->setRowCount(0);
+  }
 }
 
 void dlgPerm::editPassword() {
-  QTreeWidgetItem* current = users_->currentItem();
+  Node* current = selectedUser(QStringLiteral("请选择用户 ！"));
   if (!current) return;
   dlgPwd d(session_->db(), this);
-  d.Init(current->text(0), 1);
+  d.Init(IndexTree::Text(current), 1);
   d.Run();
+}
+
+void dlgPerm::copyFromGroup() {
+  Node* n = selectedUser(QStringLiteral("请选定要授权的用户"));
+  if (!n) return;
+  if (IndexTree::ChildCount(n) > 0) {
+    platform::Warn(QStringLiteral("请选定要授权的用户"));
+    return;
+  }
+  Node* parent = IndexTree::Parent(n);
+  if (!parent) {
+    platform::Warn(QStringLiteral("该选择没有组"));
+    return;
+  }
+  const int user = int(IndexTree::NodeID(n));
+  // The user's own rows take the group's: refused for a template's taker,
+  // whose own rows would not apply.
+  const PermHolder h = SaveHolder(session_->db(), user, IndexTree::Text(n), core::gDBVer, 0);
+  if (!h.refusal.isEmpty()) {
+    platform::Warn(h.refusal);
+    return;
+  }
+  QString why;
+  if (!CopyRights(session_->db(), int(IndexTree::NodeID(parent)), user, &why)) {
+    platform::Error(QStringLiteral("权限复制失败：") + why);
+    return;
+  }
+  platform::Info(QStringLiteral("已经成功复制了权限！"));
+  params::mdlSystem::InitUserPermAll(0);
+  if (user == userID_ && !GroupScopeMode()) loadPerm();
+}
+
+void dlgPerm::markGroups() {
+  if (permGroups_) return;
+  for (Node* n : users_->tree().AllNodes())
+    if (IndexTree::ChildCount(n) > 0 &&
+        !session_->db().Execute(QStringLiteral("Update Sys_Users Set ISGroup=1 Where ID=?"), {IndexTree::NodeID(n)})) {
+      platform::Warn(session_->db().LastError());
+      return;
+    }
+}
+
+void dlgPerm::userSet() {
+  // The users' list of the record type "用户设置".
+  shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("用户设置"));
 }
 
 }  // namespace admin::ui

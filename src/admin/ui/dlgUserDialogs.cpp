@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "admin/Users.h"
@@ -137,6 +139,91 @@ void dlgPwd::Init(const QString& strUsrName, int lPermType) {
 }
 
 int dlgPwd::Run() { return core::Modal::Exec(*this); }
+
+dlgUserSet::dlgUserSet(core::DbTool& db, QWidget* parent) : QDialog(parent), db_(db) {
+  setObjectName(QStringLiteral("dlgUserSet"));
+  setWindowTitle(QStringLiteral("用户设置"));
+  setFixedSize(6795 / kUserDialogsTwips, 4245 / kUserDialogsTwips);
+  grid_ = new QTableWidget(0, 1, this);
+  grid_->setObjectName(QStringLiteral("grdUser"));
+  grid_->setHorizontalHeaderLabels({QStringLiteral("用户名")});
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->verticalHeader()->hide();
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  auto* frame = new QGroupBox(this);
+  auto* inFrame = new QVBoxLayout(frame);
+  inFrame->addWidget(grid_);
+  auto* buttons = new QHBoxLayout;
+  QPushButton* add = button(this, "cmdAddUser", QStringLiteral("增加用户"));
+  QPushButton* del = button(this, "cmdDelUser", QStringLiteral("删除用户"));
+  QPushButton* pwd = button(this, "cmdEditPwd", QStringLiteral("修改密码"));
+  QPushButton* close = button(this, "cmdCancel", QStringLiteral("关闭"));
+  close->setDefault(true);
+  for (QPushButton* b : {add, del, pwd, close}) buttons->addWidget(b);
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(frame, 1);
+  v->addLayout(buttons);
+  connect(add, &QPushButton::clicked, this, [this] { AddUser(); });
+  connect(del, &QPushButton::clicked, this, [this] { DelUser(); });
+  connect(pwd, &QPushButton::clicked, this, [this] { EditPwd(); });
+  connect(close, &QPushButton::clicked, this, &QDialog::close);
+  load();
+}
+
+int dlgUserSet::Run() {
+  const int r = core::Modal::Exec(*this);
+  core::mdlReg::SaveFormPosition(this);
+  return r;
+}
+
+void dlgUserSet::load() {
+  grid_->setRowCount(0);
+  for (const UserEntry& u : ListUsers(db_)) {
+    const int r = grid_->rowCount();
+    grid_->insertRow(r);
+    auto* item = new QTableWidgetItem(u.name);
+    item->setData(Qt::UserRole, u.id);
+    item->setData(Qt::UserRole + 1, u.parentID);
+    grid_->setItem(r, 0, item);
+  }
+}
+
+void dlgUserSet::AddUser() {
+  // The new user joins the group of the chosen one.
+  const QTableWidgetItem* current = grid_->currentRow() >= 0 ? grid_->item(grid_->currentRow(), 0) : nullptr;
+  dlgAddUser d(db_, this);
+  d.Init(current ? current->data(Qt::UserRole + 1).toInt() : 0);
+  d.Run();
+  if (d.ModalResult == 1) load();
+}
+
+void dlgUserSet::DelUser() {
+  const QTableWidgetItem* current = grid_->currentRow() >= 0 ? grid_->item(grid_->currentRow(), 0) : nullptr;
+  if (!current) {
+    platform::Warn(QStringLiteral("请选中删除的用户！"));
+    return;
+  }
+  if (!platform::AskYesNo(DeleteUserQuestion(current->text()))) return;
+  const UserAnswer a = DeleteUser(db_, current->data(Qt::UserRole).toInt());
+  if (!a.ok) {
+    platform::Warn(a.message);
+    return;
+  }
+  grid_->removeRow(grid_->currentRow());
+}
+
+void dlgUserSet::EditPwd() {
+  const QTableWidgetItem* current = grid_->currentRow() >= 0 ? grid_->item(grid_->currentRow(), 0) : nullptr;
+  if (!current) {
+    platform::Warn(QStringLiteral("还未选择用户，请选择用户！"));
+    return;
+  }
+  dlgPwd d(db_, this);
+  d.Init(current->text(), 0);
+  d.Run();
+}
 
 void dlgPwd::ok() {
   const UserAnswer a = ChangePassword(db_, userName_, text(this, "txtPwdOld"), text(this, "txtPwdNew"),

@@ -10,6 +10,7 @@ class DbTool;
 
 class QLabel;
 class QLineEdit;
+class QTableWidget;
 
 namespace admin::ui {
 
@@ -49,6 +50,25 @@ class dlgPwd : public QDialog {
   QString userName_;
   int permType_ = 0;
   QLabel* note2_ = nullptr;
+};
+
+// The plain list of users: adding, deleting (after asking, with the checks
+// of the permission window's delete) and changing a password.
+class dlgUserSet : public QDialog {
+  Q_OBJECT
+ public:
+  explicit dlgUserSet(core::DbTool& db, QWidget* parent = nullptr);
+  int Run();
+  QTableWidget* Grid() const { return grid_; }
+  // The buttons' commands, on the current row.
+  void AddUser();
+  void DelUser();
+  void EditPwd();
+
+ private:
+  void load();
+  core::DbTool& db_;
+  QTableWidget* grid_ = nullptr;
 };
 
 // The change of the logged-in user's own password (the main window's and

@@ -563,6 +563,12 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
     // The customer and rate lists: floating list windows of their own.
     case 1190:
     case 1200: shell::CommandRegistry::Run(shell::CommandContext{id, wParam, QString(), QString()}); return;
+    // The data scope of the first page's groups, in the permission window.
+    case 1034:
+      if (!shell::CommandRegistry::Run(
+              shell::CommandContext{id, wParam, PageTablesOf(session_->softID(), 0).groupTable, QString()}))
+        shell::CommandRegistry::ShowNotAvailable(id, QStringLiteral("查看权限设置"));
+      return;
     default: return;
   }
 }

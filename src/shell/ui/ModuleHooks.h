@@ -16,6 +16,9 @@ struct ModuleHooks {
   // A new document list window of a software number, initialised for it
   // (object name "frmDocument", a DocumentWindow).
   std::function<QWidget*(int softID)> newDocument;
+  // Brings an account set made by an older version up to date (indexes and
+  // the rows they need), before its rights are read.
+  std::function<void()> upgradeAccountSet;
   // The rate lists of time charging, after a new board has opened.
   std::function<void()> initRateList;
   // The colour and then the size dictionaries of goods lines.

@@ -62,6 +62,7 @@ bool frmMain::OpenFile(int& softID) {
 
   // The per-login data, in this order.
   core::mdlSystem::GetDBVer(*core::gDbAdo);
+  if (Hooks().upgradeAccountSet) Hooks().upgradeAccountSet();
   // An old account set that cannot keep settled amounts is reported here,
   // before a receipt or payment is saved against it; the set still opens.
   fields::mdlJxc::CheckRelOrderColumns(*core::gDbAdo);

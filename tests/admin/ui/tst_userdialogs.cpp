@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <QTableWidget>
+
+#include "admin/Users.h"
 #include "admin/ui/dlgUserDialogs.h"
 #include "app/AccountSessions.h"
 #include "core/PasswordHash.h"
@@ -23,6 +26,7 @@ class TestUserDialogs : public QObject {
   void cleanup();
   void ownPasswordThroughCommand();
   void addUserReportsOnlyAStoredRow();
+  void userListDeletesByIdAfterAsking();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -96,6 +100,41 @@ void TestUserDialogs::addUserReportsOnlyAStoredRow() {
   QCOMPARE(add.ModalResult, 2);
   QCOMPARE(ShellFixture::scalar("Select Count(*) From Sys_Users Where Name='收银3'").toInt(), 0);
   QVERIFY(prompter_->lastMessage().startsWith(QStringLiteral("保存失败")));
+}
+
+void TestUserDialogs::userListDeletesByIdAfterAsking() {
+  core::DbTool& db = app::CurrentSession()->db();
+  const admin::UserAnswer user = admin::AddUser(db, "收银3", "", "", 1);
+  QVERIFY(user.ok);
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, 1, 'AXXXXXXXXXXXXXX')", {user.id}));
+  admin::ui::dlgUserSet d(db);
+  QTableWidget* g = d.Grid();
+  // Users by name; the group row is no user.
+  QCOMPARE(g->rowCount(), 2);
+  const int mine = g->item(0, 0)->text() == QStringLiteral("收银3") ? 0 : 1;
+  QCOMPARE(g->item(mine, 0)->text(), QStringLiteral("收银3"));
+  QCOMPARE(g->item(1 - mine, 0)->text(), QStringLiteral("Admin"));
+
+  g->setCurrentCell(-1, -1);
+  d.DelUser();
+  g->setCurrentCell(mine, 0);
+  prompter_->answerMessage(platform::No);
+  d.DelUser();
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Sys_Users Where ID=?", {user.id}).toInt(), 1);
+  prompter_->answerMessage(platform::Yes);
+  d.DelUser();
+  QCOMPARE(g->rowCount(), 1);
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Sys_Users Where ID=?", {user.id}).toInt(), 0);
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Sys_Permission Where UserID=?", {user.id}).toInt(), 0);
+  // The administrator stays.
+  g->setCurrentCell(0, 0);
+  prompter_->answerMessage(platform::Yes);
+  d.DelUser();
+  QCOMPARE(g->rowCount(), 1);
+  QCOMPARE(prompter_->messageTexts(),
+           (QStringList{QStringLiteral("请选中删除的用户！"), admin::DeleteUserQuestion(QStringLiteral("收银3")),
+                        admin::DeleteUserQuestion(QStringLiteral("收银3")), admin::DeleteUserQuestion(QStringLiteral("Admin")),
+                        QStringLiteral("系统管理员不能删除!\n\n")}));
 }
 
 TV_TEST_MAIN(TestUserDialogs)

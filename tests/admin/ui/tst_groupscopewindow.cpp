@@ -1,0 +1,137 @@
+// The permission window in group-scope mode on the program's road: opened
+// from the front desk's group tree, the scope of a template's taker refused,
+// a holder's saved and limiting its lists; the mode cannot be switched on
+// the open window; permission groups keep their rights under their own
+// (negative) numbers.
+
+#include <QtTest>
+
+#include "admin/Users.h"
+#include "admin/ui/dlgPerm.h"
+#include "app/AccountSessions.h"
+#include "app/InstallServices.h"
+#include "core/Globals.h"
+#include "frontdesk/BoardLayout.h"
+#include "frontdesk/ui/frmHotel.h"
+#include "params/Permissions.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+
+using shelltest::ShellFixture;
+
+class TestGroupScopeWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void scopeFromTheFrontDesk();
+  void permissionGroupsKeepTheirOwnRows();
+};
+
+void TestGroupScopeWindow::scopeFromTheFrontDesk() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  app::InstallFrontDesk();
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain* w = shell::frmMain::Instance();
+  auto* board = qobject_cast<frontdesk::frmHotel*>(w->GetActiveFormByName(QStringLiteral("frmHotel")));
+  QVERIFY(board);
+  const QString table = frontdesk::PageTablesOf(core::gSoftID, 0).groupTable;
+  for (int id : {901, 902, 903})
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into %1 (ID, ParentID, Code, Name, OrderNo) Values (?, 0, ?, ?, ?)").arg(table),
+                               {id, QString::number(id), QStringLiteral("区") + QString::number(id), id}));
+  params::AccountSession& s = *app::CurrentSession();
+  const admin::UserAnswer tmpl = admin::AddUser(s.db(), "模板", "", "", 2);
+  const admin::UserAnswer taker = admin::AddUser(s.db(), "收银2", "", "", 2);
+  QVERIFY(admin::SetPermTemplate(s.db(), tmpl.id, true).ok);
+  QVERIFY(admin::ChooseTemplate(s.db(), taker.id, tmpl.id).ok);
+  const int role = params::mdlSystem::GetGroupPermBase(table) + core::gSoftID;
+
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& p = static_cast<admin::ui::dlgPerm&>(d);
+    QVERIFY(p.GroupScopeMode());
+    // The open window keeps its mode.
+    QVERIFY(!admin::ui::dlgPerm::SetGroupSet(QStringLiteral("Pub_CJGroup")));
+    QVERIFY(p.SelectUser(taker.id));
+    QVERIFY(!p.SavePermission());
+    QVERIFY(p.SelectUser(tmpl.id));
+    p.SetGroupTicked(902, true);
+    p.SelectPerm(QStringLiteral("unsel"));
+    p.SelectPerm(QStringLiteral("unsel"));
+    QVERIFY(p.GroupTicked(902) && !p.GroupTicked(901));
+    QVERIFY(p.SavePermission());
+    d.close();
+  });
+  board->WinCmdMsg(1034, QString(), QString());
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPerm")});
+  const QStringList said = prompter.messageTexts();
+  QCOMPARE(said.size(), 2);
+  QVERIFY(said[0].startsWith(QStringLiteral("用户[收银2]是取了权限模板[模板]的权限设置")));
+  QCOMPARE(said[1], QStringLiteral("已经成功保存！"));
+  QCOMPARE(ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?", {tmpl.id, role}).toString(),
+           QStringLiteral("|902|"));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Sys_Permission Where UserID=? And RoleID=?", {taker.id, role}).toInt(), 0);
+  // The taker's lists follow the template's scope.
+  QCOMPARE(params::mdlSystem::GetScopeIDList(s.db(), params::ResolveHolder(s.db(), taker.id, core::gDBVer, 0),
+                                             params::mdlSystem::GetGroupPermBase(table), core::gSoftID),
+           QStringLiteral("902"));
+
+  // The next opening from the main window is in normal mode again.
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    QVERIFY(!static_cast<admin::ui::dlgPerm&>(d).GroupScopeMode());
+    d.close();
+  });
+  w->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(script.met().size(), 2);
+}
+
+void TestGroupScopeWindow::permissionGroupsKeepTheirOwnRows() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Insert Into Sys_PermGroup (ID, ParentID, Code, Name, OrderNo) Values (4, 0, '04', '收银组', 1)"));
+  const int role = ShellFixture::scalar("Select ID From Sys_Roles Where Code='1178'").toInt();
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (4, ?, 'AAAAAAAAAAXXXXX')", {role}));
+
+  testsupport::DialogScript script;
+  // Rights by user: the box turns rights by group on for the next opening.
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& p = static_cast<admin::ui::dlgPerm&>(d);
+    QVERIFY(!p.PermGroupMode());
+    p.findChild<QAbstractButton*>(QStringLiteral("chkUserPermGorup"))->click();
+    QVERIFY(!p.PermGroupMode());
+    d.close();
+  });
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& p = static_cast<admin::ui::dlgPerm&>(d);
+    QVERIFY(p.PermGroupMode());
+    QVERIFY(p.findChild<QWidget*>(QStringLiteral("UserSet"))->isVisibleTo(&p));
+    QVERIFY(!p.findChild<QWidget*>(QStringLiteral("EditPwd"))->isVisibleTo(&p));
+    QVERIFY(p.SelectUser(4));
+    const int row = p.RowOfFunction(1178);
+    QVERIFY(row > 0);
+    QVERIFY(!p.Tick(row, 1));  // user 4's row is not the group's
+    p.SetTick(row, 1, true);
+    QVERIFY(p.SavePermission());
+    d.close();
+  });
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(script.met().size(), 2);
+  QCOMPARE(ShellFixture::scalar("Select Value From Pub_ParmSet Where Code='UsePermGroup'").toString(), QStringLiteral("1"));
+  const QString group = ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=-4 And RoleID=?", {role}).toString();
+  QCOMPARE(group.size(), 15);
+  QCOMPARE(group.left(2), QStringLiteral("AX"));
+  QCOMPARE(ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=4 And RoleID=?", {role}).toString(),
+           QStringLiteral("AAAAAAAAAAXXXXX"));
+}
+
+TV_TEST_MAIN(TestGroupScopeWindow)
+#include "tst_groupscopewindow.moc"
