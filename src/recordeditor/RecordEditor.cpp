@@ -19,6 +19,8 @@
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "recordeditor/EntryForm.h"
+#include "records/FlowAction.h"
+#include "records/FlowSteps.h"
 
 namespace recordeditor {
 
@@ -137,6 +139,9 @@ bool RecordEditor::Load(EntryForm& form) {
     return true;
   }
   ReadState();
+  // Approving a record in its flow; one sent back to its maker is edited.
+  approving_ = mlngOperType == kModeApprove && rs_->HasField(QStringLiteral("AuthStatus")) &&
+               rs_->Text(QStringLiteral("AuthStatus")) != records::flowword::kBackAtMaker;
   form.Serial(true, *rs_);
   if (mlngOperType == kModeAddLike) {
     sourcePwd_ = rs_->HasField(QStringLiteral("Pwd")) ? rs_->Field(QStringLiteral("Pwd")) : QVariant();
@@ -456,6 +461,77 @@ bool RecordEditor::SetFlag(int value, bool audit) {
     bills::mdlJxc::AddLogInfoEx(db, code, name,
                                 type_.caption + QLatin1Char(':') + (value == 1 ? core::gAuditWord : core::gUnAuditWord), 0);
   }
+  return true;
+}
+
+bool RecordEditor::ShowsApprovalPage() const { return mlngOperType == kModeApprove || type_.needAuth == 1; }
+
+AuthFacts RecordEditor::AuthFactsOfRecord() const {
+  AuthFacts f;
+  if (mlngID != 0 && rs_ && !rs_->Eof() && mlngOperType != kModeAddLike) {
+    const auto text = [&](const char* name) {
+      const QString n = QString::fromLatin1(name);
+      return rs_->HasField(n) ? rs_->Text(n) : QString();
+    };
+    f.recordId = mlngID;
+    f.flow = rs_->HasField(QStringLiteral("FlowID")) ? rs_->Int(QStringLiteral("FlowID")) : 0;
+    f.status = text("AuthStatus");
+    f.currentApprovers = text("NextAuthMan");
+    f.applicant = text("BillMan");
+  } else {
+    f.applicant = session_.user().name;
+  }
+  return f;
+}
+
+bool RecordEditor::IsMainAuthDone() {
+  const QString table = type_.tableName;
+  if (table != QLatin1String("HT_FKB") && table != QLatin1String("HT_SKB")) return true;
+  if (type_.tableGroup.isEmpty() || mlngParentID <= 0 || !core::DbTool::IsValidIdentifier(type_.tableGroup)) return true;
+  core::DbTool& db = session_.db();
+  const core::RecordsetPtr parent = db.OpenRecordset(
+      QStringLiteral("Select * From ") + type_.tableGroup + QStringLiteral(" Where ID=?"), {mlngParentID});
+  // No master row: nothing to wait for. An unreadable status is not finished.
+  if (parent && parent->Eof()) return true;
+  const bool done = parent && parent->HasField(QStringLiteral("AuthStatus")) &&
+                    parent->Text(QStringLiteral("AuthStatus")) == records::flowword::kFinished;
+  if (!done)
+    platform::Warn(QStringLiteral("主表内容还未办理审结，【") + Caption() + QStringLiteral("】不能提交申请"));
+  return done;
+}
+
+bool RecordEditor::SaveAuthInfo(EntryForm& form, const AuthDecision& d) {
+  core::DbTool& db = session_.db();
+  if (approving_) {
+    if (d.result.isEmpty()) {
+      platform::Warn(QStringLiteral("请选择审核意见！"));
+      return false;
+    }
+    if (!records::HasFlowAuthRight(d.currentApprovers, session_.user().name)) return false;
+  } else {
+    if (type_.needAuth == 1 && (!records::CanRestartFlow(db, mlngID, type_.id) || !IsMainAuthDone())) return false;
+    if (d.flow < 1) {
+      platform::MsgBox(QStringLiteral("还未选定流程!"));
+      return false;
+    }
+  }
+  if (!SaveData(form, true)) return false;
+  records::ApprovalAction action;
+  action.caption = type_.caption;
+  action.flow = approving_ ? (d.flow > 0 ? d.flow : AuthFactsOfRecord().flow) : d.flow;
+  action.dbid = type_.id;
+  action.table = type_.tableName;
+  action.record = mlngID;
+  action.choice = approving_ ? d.result : QString();
+  action.opinion = d.note;
+  action.extraNext = d.nextApprovers;
+  if (!records::SaveAuthInfoOneMsg(session_, action)) {
+    hidden = false;
+    return false;
+  }
+  // The saved row as the flow left it.
+  if (OpenRecord(mlngID)) ReadState();
+  hidden = true;
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "recordeditor/ApprovalPage.h"
 #include "recordeditor/RecordType.h"
 
 namespace core {
@@ -31,6 +32,15 @@ class AccountSession;
 namespace recordeditor {
 
 class EntryForm;
+
+// What the approval page hands to a submit or a decision.
+struct AuthDecision {
+  qint64 flow = 0;           // the chosen flow (cmbFlow)
+  QString result;            // "通过", "未通过"; empty for the applicant's submit
+  QString note;              // the remark
+  QString currentApprovers;  // of the step to decide
+  QString nextApprovers;     // added to the next step's approvers
+};
 
 inline constexpr int kModeAdd = 2;
 inline constexpr int kModeModify = 3;
@@ -93,6 +103,20 @@ class RecordEditor {
   bool ProcAudit(int audit);
   bool ProcExecute(int execute);
 
+  // The approval page: the editor approves (mode 5 on a record in its flow)
+  // or the record type needs approval.
+  bool ShowsApprovalPage() const;
+  bool Approving() const { return approving_; }
+  // The record's approval columns as the page reads them.
+  AuthFacts AuthFactsOfRecord() const;
+  // The page's submit / decision: checks, the record saved from the form,
+  // then the flow's action. False when refused or not written (the user
+  // told); the window closes after true.
+  bool SaveAuthInfo(EntryForm& form, const AuthDecision& decision);
+  // A contract payment or receipt is submitted only under a finished
+  // contract.
+  bool IsMainAuthDone();
+
   // The caption: the record type's, then the mode's suffix or "查看".
   QString Caption() const;
   // The audit flag and button show for record types of the check list.
@@ -138,6 +162,7 @@ class RecordEditor {
   int mlngOperType = kModeAdd;
   QString captionSuffix_;
   std::shared_ptr<core::Recordset> rs_;
+  bool approving_ = false;
   // The copied record's stored password hash (add like keeps it).
   QVariant sourcePwd_;
 };
