@@ -1,5 +1,8 @@
 #include "recordeditor/RecordEditor.h"
 
+#include <QFileInfo>
+#include <QHash>
+
 #include "bills/mdlJxcLog.h"
 #include "core/Globals.h"
 #include "core/ModuleLog.h"
@@ -20,6 +23,7 @@
 #include "platform/PromptService.h"
 #include "recordeditor/EntryForm.h"
 #include "records/FlowAction.h"
+#include "reports/ReportJob.h"
 #include "records/FlowSteps.h"
 
 namespace recordeditor {
@@ -532,6 +536,99 @@ bool RecordEditor::SaveAuthInfo(EntryForm& form, const AuthDecision& d) {
   // The saved row as the flow left it.
   if (OpenRecord(mlngID)) ReadState();
   hidden = true;
+  return true;
+}
+
+QString RecordEditor::TemplatePath() const {
+  const QString base = QFileInfo(type_.rptFileName).completeBaseName();
+  return core::gDftPathRpt + QLatin1Char('/') + type_.parentPath + QLatin1Char('/') + base + QStringLiteral(".tab");
+}
+
+bool RecordEditor::ProcPrintPreview(int kind, bool direct, const QString& authStatus, qint64 flow) {
+  if (services_.operDenied(type_.msgId, 7)) {
+    params::mdlSystem::ShowOperDenied();
+    return false;
+  }
+  if ((approving_ || type_.needAuth == 1) && authStatus != records::flowword::kFinished) {
+    platform::Warn(QStringLiteral("还未办理审结，不能打印！"));
+    return false;
+  }
+  core::DbTool& db = session_.db();
+  QHash<QString, QString> parms;
+  // Keys the template finds: "l_" + the lower-case company code; a code
+  // stored twice keeps its first text.
+  if (const core::RecordsetPtr info = db.OpenRecordset(QStringLiteral("Select * From Sys_Info"))) {
+    for (; !info->Eof(); info->MoveNext()) {
+      const QString key = QStringLiteral("l_") + info->Text(QStringLiteral("Code")).toLower();
+      if (!parms.contains(key)) parms.insert(key, info->Text(QStringLiteral("Cont")));
+    }
+  }
+  const QString path = TemplatePath();
+  if (type_.rptFileName.isEmpty() || !QFileInfo::exists(path)) {
+    platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    return false;
+  }
+  if (!rs_ || rs_->Eof() || mlngID == 0) {
+    platform::Warn(QStringLiteral("还未保存不能打印！"));
+    return false;
+  }
+  if (QFileInfo(path).completeBaseName() == QStringLiteral("工程项目财务结算单") && kind == 0 &&
+      (!rs_->HasField(QStringLiteral("WGState")) || rs_->Text(QStringLiteral("WGState")) != QStringLiteral("完工"))) {
+    platform::Warn(QStringLiteral("项目信息还有未完善的部分，具体请查看该项目属性页对应项目结算信息,建议先做完该项目的项目审核工作再打印!"));
+    return false;
+  }
+  const auto open = [&db](const QString& sql, const QVariantList& values) {
+    core::RecordsetPtr rs = db.OpenRecordset(sql, values);
+    if (!rs) kEditorLog.Error(QStringLiteral("ProcPrintPreview"), sql, db.LastError());
+    return rs;
+  };
+  // The master row (a top-up's member), when the record has one.
+  core::RecordsetPtr parent;
+  if (mlngParentID > 0 && core::DbTool::IsValidIdentifier(type_.tableGroup)) {
+    parent = open(QStringLiteral("Select * From ") + type_.tableGroup + QStringLiteral(" Where ID=?"), {mlngParentID});
+    if (parent && parent->Eof()) parent.reset();
+  }
+  core::RecordsetPtr record = open(QStringLiteral("Select * From ") + type_.tableName + QStringLiteral(" Where ID=?"), {mlngID});
+  if (!record) return false;
+  core::RecordsetPtr header;
+  core::RecordsetPtr detail;
+  if (type_.gridTypeC < 1) {
+    header = parent ? parent : record;
+    if (!type_.tableView.isEmpty() && core::DbTool::IsValidIdentifier(type_.tableView))
+      header = open(QStringLiteral("Select * From ") + type_.tableView + QStringLiteral(" Where ID=?"), {mlngID});
+    detail = record;
+    if (type_.needAuth == 1)
+      detail = open(QStringLiteral("Select * From OA_AuthStep Where (AuthResult=? Or AuthResult=?) And DBID=? And "
+                                   "FlowID=? And ObjID=? And StepNo<>0 Order By ID"),
+                    {records::flowword::kSubmit, records::flowword::kPass, type_.id, flow, mlngID});
+  } else {
+    header = record;
+    if (parent)
+      for (const QString& f : parent->FieldNames()) {
+        const QString key = QStringLiteral("l_") + f.toLower();
+        if (!parms.contains(key)) parms.insert(key, parent->Text(f));
+      }
+    const QString sub = type_.tableSubView.isEmpty() ? type_.tableSub : type_.tableSubView;
+    if (core::DbTool::IsValidIdentifier(sub) && core::DbTool::IsValidIdentifier(type_.relField))
+      detail = open(QStringLiteral("Select * From ") + sub + QStringLiteral(" Where ") + type_.relField +
+                        QStringLiteral("=?"),
+                    {mlngID});
+  }
+  if (!header || header->Eof()) header = record;
+  if (!detail) detail = header;
+
+  reports::ReportJob job(path);
+  job.SetRecordsets(header, detail);
+  job.SetParms(parms);
+  reports::JobResult result;
+  if (kind == 1) result = job.Design();
+  else if (direct) result = job.Print();
+  else result = job.Preview();
+  if (result.outcome == reports::JobOutcome::Failed) {
+    kEditorLog.Error(QStringLiteral("ProcPrintPreview"), path, result.error);
+    platform::Warn(result.error);
+    return false;
+  }
   return true;
 }
 

@@ -117,6 +117,15 @@ class RecordEditor {
   // contract.
   bool IsMainAuthDone();
 
+  // Prints the record through its report template: kind 0 preview (or
+  // straight to the printer with `direct`), kind 1 design. `authStatus` is
+  // the flow state the approval page shows, `flow` the chosen flow. False
+  // when refused (the user told) or the job failed.
+  bool ProcPrintPreview(int kind, bool direct, const QString& authStatus = {}, qint64 flow = 0);
+  // Where the record type's template lies (report folder / ParentPath /
+  // base name of RptFileName + ".tab").
+  QString TemplatePath() const;
+
   // The caption: the record type's, then the mode's suffix or "查看".
   QString Caption() const;
   // The audit flag and button show for record types of the check list.

@@ -77,6 +77,8 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   cmdSubmit_ = new QPushButton(QStringLiteral("提交"), this);
   cmdSubmit_->setObjectName(QStringLiteral("BatchSubmit"));
   cmdSubmit_->hide();
+  cmdPrint_ = new QPushButton(QStringLiteral("打印"), this);
+  cmdPrint_->setObjectName(QStringLiteral("Print"));
   cmdOK_ = new QPushButton(QStringLiteral("确定"), this);
   cmdOK_->setObjectName(QStringLiteral("OK"));
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -85,6 +87,7 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   bar->addStretch(1);
   bar->addWidget(cmdAudit_);
   bar->addWidget(cmdSubmit_);
+  bar->addWidget(cmdPrint_);
   bar->addWidget(cmdOK_);
   bar->addWidget(cancel);
   layout->addLayout(bar);
@@ -96,6 +99,7 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   });
   connect(cmdAudit_, &QPushButton::clicked, this, &dlgInputEx::OnAudit);
   connect(cmdSubmit_, &QPushButton::clicked, this, [this] { SaveAuthInfo(); });
+  connect(cmdPrint_, &QPushButton::clicked, this, [this] { PrintRecord(); });
   connect(items_.get(), &fields::ControlItems::Click, this, &dlgInputEx::OnClick);
   connect(items_.get(), &fields::ControlItems::Change, this, [this](fields::ControlItem*) { editor_->mbChanged = true; });
   connect(items_.get(), &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
@@ -271,6 +275,7 @@ void dlgInputEx::ShowAuthPage(const AuthPage& page) {
     lblAuthStatus_->setFont(big);
     items_->EnalbleByField(editor_->mstrFieldStrict, false);
   }
+  cmdPrint_->setVisible(page.printVisible);
   cmdSubmit_->setText(page.submitCaption);
   cmdSubmit_->setVisible(page.submitVisible);
   cmdSubmit_->setEnabled(page.submitEnabled);
@@ -308,6 +313,16 @@ bool dlgInputEx::SaveAuthInfo() {
   }
   accept();
   return true;
+}
+
+bool dlgInputEx::PrintRecord(int kind, bool direct) {
+  // A record in a flow prints as it stands; any other is saved first, and
+  // stays open so that later edits are saved too.
+  const bool inFlow = editor_->Approving() || editor_->Type().needAuth == 1;
+  editor_->continuousAdd = false;
+  if (!inFlow && !editor_->ViewOnly() && !editor_->SaveData(*form_, false)) return false;
+  const qint64 flow = authPage_ ? authPage_->flow : 0;
+  return editor_->ProcPrintPreview(kind, direct, lblAuthStatus_->text(), flow);
 }
 
 void dlgInputEx::OnSelAuth() {

@@ -51,6 +51,9 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
   // The page's submit / decision (the "BatchSubmit" button); closes the
   // editor after the flow's action was written.
   bool SaveAuthInfo();
+  // The Print button: the record is saved, then previewed through its
+  // template (kind 1 designs the template, `direct` prints at once).
+  bool PrintRecord(int kind = 0, bool direct = false);
   // The steps of the chosen flow into the grid.
   void LoadAuthStep(grid::FlexGrid& grid);
   // A picked user goes to the approver list the open picker serves
@@ -87,6 +90,7 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
   QPushButton* cmdAudit_ = nullptr;
   QLabel* lblFlag_ = nullptr;
   QPushButton* cmdSubmit_ = nullptr;  // "BatchSubmit"
+  QPushButton* cmdPrint_ = nullptr;
 
   // The approval page.
   std::optional<AuthPage> authPage_;
