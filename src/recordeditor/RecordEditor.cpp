@@ -21,6 +21,7 @@
 #include "params/mdlSoftParm.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "recordeditor/DetailRows.h"
 #include "recordeditor/EntryForm.h"
 #include "records/FlowAction.h"
 #include "reports/ReportJob.h"
@@ -372,6 +373,10 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     if (!form.Serial(false, *rs_)) return fail();
     SaveSerialControl(form, *rs_, adding);
     if (!rs_->Update()) return fail();
+    // The detail rows belong to the same save.
+    if (detailGrid && type_.gridTypeC > 0 && !type_.tableSub.isEmpty() &&
+        !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
+      return false;
     const fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID,
                                       (type_.id == 4077 || type_.id == 4106) ? 0 : id};
     if (!fieldrules::UpdateTableAfterSave(session_, saved)) {

@@ -25,6 +25,9 @@
 namespace core {
 class Recordset;
 }
+namespace grid {
+class FlexGridModel;
+}
 namespace params {
 class AccountSession;
 }
@@ -141,6 +144,8 @@ class RecordEditor {
   int mRet = 2;
   bool hidden = false;         // the window is to close
   bool continuousAdd = false;  // chkAddType: stay open for the next record
+  // The detail grid (record types with a detail page): saved with the record.
+  grid::FlexGridModel* detailGrid = nullptr;
   bool mbChanged = false;
   bool mbCancelled = false;
   qint64 mlngID = 0;

@@ -28,6 +28,7 @@
 #include "params/ParamGlobals.h"
 #include "params/ValueLists.h"
 #include "params/ui/ComboTargetQt.h"
+#include "recordeditor/DetailRows.h"
 #include "records/ListPickers.h"
 #include "records/NameList.h"
 #include "records/FlowSteps.h"
@@ -147,9 +148,26 @@ bool dlgInputEx::Load() {
   lblFlag_->setVisible(editor_->ShowsAuditFlag());
   lblFlag_->setText(editor_->mlngCheckFlag == 1 ? QStringLiteral("已审核") : QStringLiteral("未审核"));
   setWindowTitle(editor_->Caption());
+  if (type.gridTypeC > 0 && !type.tableSub.isEmpty()) BuildDetailPage();
   if (editor_->ShowsApprovalPage()) LoadAuthInfo();
   editor_->mbChanged = false;
   return true;
+}
+
+void dlgInputEx::BuildDetailPage() {
+  const RecordType& type = editor_->Type();
+  grdPage_ = new grid::FlexGrid;
+  grdPage_->setObjectName(QStringLiteral("grdPage"));
+  tabProp_->insertTab(0, grdPage_, QStringLiteral("明细"));
+  // The approval tab shows only with the approval page.
+  tabProp_->setTabVisible(1, false);
+  tabProp_->setCurrentIndex(0);
+  tabProp_->show();
+  grid::mdlGridEx::InitGrid(*grdPage_, type.gridTypeC, true, 0);
+  const int mode = editor_->Mode();
+  if ((mode == kModeModify || mode == kModeApprove) && editor_->mlngID > 0)
+    LoadProp(editor_->Session().db(), {type.tableSub, type.tableSubView, type.relField}, editor_->mlngID, *grdPage_);
+  editor_->detailGrid = grdPage_->model();
 }
 
 void dlgInputEx::BuildApprovalPage() {
@@ -197,6 +215,7 @@ void dlgInputEx::BuildApprovalPage() {
   tabProp_ = new QTabWidget(this);
   tabProp_->setObjectName(QStringLiteral("TabProp"));
   auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("pageAuth"));
   auto* v = new QVBoxLayout(page);
   auto* flowRow = new QHBoxLayout;
   flowRow->addWidget(label("lblFlow", QStringLiteral("流程选择")));
@@ -253,6 +272,7 @@ void dlgInputEx::LoadAuthInfo() {
 void dlgInputEx::ShowAuthPage(const AuthPage& page) {
   frameAuth_->show();
   tabProp_->show();
+  tabProp_->setTabVisible(tabProp_->indexOf(tabProp_->findChild<QWidget*>(QStringLiteral("pageAuth"))), true);
   lblStepNo_->setText(page.stepLabel);
   lblAuthStatus_->setText(page.statusText);
   txtAuthManList_->setText(page.currentApprovers);

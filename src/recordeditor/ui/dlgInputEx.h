@@ -46,6 +46,8 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
   bool SaveData(bool hide);
   RecordEditor& Editor() { return *editor_; }
   fields::ControlItems& Items() { return *items_; }
+  // The detail grid; nullptr for record types without a detail page.
+  grid::FlexGrid* DetailGrid() const { return grdPage_; }
   // The approval page as loaded (empty when the editor shows none).
   const std::optional<AuthPage>& ApprovalPage() const { return authPage_; }
   // The page's submit / decision (the "BatchSubmit" button); closes the
@@ -76,6 +78,7 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
   void OnAudit();
   void BuildApprovalPage();
   void LoadAuthInfo();
+  void BuildDetailPage();
   void ShowAuthPage(const AuthPage& page);
   void OnFlowChosen();
   void OnSelAuth();
@@ -116,6 +119,7 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
   grid::FlexGrid* grdAuthStep_ = nullptr;
   QLabel* lblAuthed_ = nullptr;
   grid::FlexGrid* grdAuth_ = nullptr;
+  grid::FlexGrid* grdPage_ = nullptr;  // the detail page
 };
 
 // Opens the editor modally for a record of the record type (DBTblList ID)
