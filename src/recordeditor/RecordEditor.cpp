@@ -350,18 +350,14 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
   core::DbTool& db = session_.db();
   const bool adding = Adding();
   qint64 id = mlngID;
-  {
-    core::ScopedTransaction tx(db);
-    if (!tx.ok()) {
-      error = db.LastError();
-      return false;
-    }
+  // The row, its detail rows and the after-save rules; inside a transaction.
+  const auto writeRow = [&]() {
     const auto fail = [&] {
       error = db.LastError();
       if (error.isEmpty() && rs_) error = rs_->LastError();
       return false;
     };
-    if (!OpenRecord(adding ? -1 : id)) return fail();
+    if (!OpenRecord(adding ? -1 : mlngID)) return fail();
     if (adding) {
       const std::optional<qint64> next = core::DrawIds(db, type_.tableName, QStringLiteral("ID"));
       if (!next || !rs_->AddNew() || !rs_->SetField(QStringLiteral("ID"), *next)) return fail();
@@ -384,7 +380,40 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();
       return false;
     }
-    if (!tx.Commit()) return fail();
+    return true;
+  };
+
+  // A new record with an automatic code: another workstation may have
+  // saved the code drawn when the form opened; the next one is drawn then.
+  QString codeField;
+  if (adding && type_.autoCode) {
+    if (form.Has(QStringLiteral("BillCode"))) codeField = QStringLiteral("BillCode");
+    else if (type_.id != 6020 && form.Has(QStringLiteral("Code"))) codeField = QStringLiteral("Code");
+  }
+  if (!codeField.isEmpty() && !form.Text(codeField).isEmpty()) {
+    const params::CodedSave saved = params::SaveWithUniqueCode(
+        db, type_.tableName, codeField, form.Text(codeField),
+        [&] { return NextCode(codeField, type_.preCode, type_.codeFormat); },
+        [&](const QString& code) {
+          form.SetText(codeField, code);
+          error.clear();
+          return writeRow();
+        });
+    if (!saved.ok) {
+      if (error.isEmpty()) error = saved.error;
+      return false;
+    }
+  } else {
+    core::ScopedTransaction tx(db);
+    if (!tx.ok()) {
+      error = db.LastError();
+      return false;
+    }
+    if (!writeRow()) return false;
+    if (!tx.Commit()) {
+      error = db.LastError();
+      return false;
+    }
   }
   mlngID = id;
   sourcePwd_ = QVariant();
