@@ -1,5 +1,8 @@
 #include "recordeditor/RecordEditor.h"
 
+#include <QFileInfo>
+#include <QHash>
+
 #include "bills/mdlJxcLog.h"
 #include "core/Globals.h"
 #include "core/ModuleLog.h"
@@ -18,7 +21,11 @@
 #include "params/mdlSoftParm.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "recordeditor/DetailRows.h"
 #include "recordeditor/EntryForm.h"
+#include "records/FlowAction.h"
+#include "reports/ReportJob.h"
+#include "records/FlowSteps.h"
 
 namespace recordeditor {
 
@@ -137,6 +144,9 @@ bool RecordEditor::Load(EntryForm& form) {
     return true;
   }
   ReadState();
+  // Approving a record in its flow; one sent back to its maker is edited.
+  approving_ = mlngOperType == kModeApprove && rs_->HasField(QStringLiteral("AuthStatus")) &&
+               rs_->Text(QStringLiteral("AuthStatus")) != records::flowword::kBackAtMaker;
   form.Serial(true, *rs_);
   if (mlngOperType == kModeAddLike) {
     sourcePwd_ = rs_->HasField(QStringLiteral("Pwd")) ? rs_->Field(QStringLiteral("Pwd")) : QVariant();
@@ -340,18 +350,14 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
   core::DbTool& db = session_.db();
   const bool adding = Adding();
   qint64 id = mlngID;
-  {
-    core::ScopedTransaction tx(db);
-    if (!tx.ok()) {
-      error = db.LastError();
-      return false;
-    }
+  // The row, its detail rows and the after-save rules; inside a transaction.
+  const auto writeRow = [&]() {
     const auto fail = [&] {
       error = db.LastError();
       if (error.isEmpty() && rs_) error = rs_->LastError();
       return false;
     };
-    if (!OpenRecord(adding ? -1 : id)) return fail();
+    if (!OpenRecord(adding ? -1 : mlngID)) return fail();
     if (adding) {
       const std::optional<qint64> next = core::DrawIds(db, type_.tableName, QStringLiteral("ID"));
       if (!next || !rs_->AddNew() || !rs_->SetField(QStringLiteral("ID"), *next)) return fail();
@@ -363,6 +369,10 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     if (!form.Serial(false, *rs_)) return fail();
     SaveSerialControl(form, *rs_, adding);
     if (!rs_->Update()) return fail();
+    // The detail rows belong to the same save.
+    if (detailGrid && type_.gridTypeC > 0 && !type_.tableSub.isEmpty() &&
+        !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
+      return false;
     const fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID,
                                       (type_.id == 4077 || type_.id == 4106) ? 0 : id};
     if (!fieldrules::UpdateTableAfterSave(session_, saved)) {
@@ -370,7 +380,40 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();
       return false;
     }
-    if (!tx.Commit()) return fail();
+    return true;
+  };
+
+  // A new record with an automatic code: another workstation may have
+  // saved the code drawn when the form opened; the next one is drawn then.
+  QString codeField;
+  if (adding && type_.autoCode) {
+    if (form.Has(QStringLiteral("BillCode"))) codeField = QStringLiteral("BillCode");
+    else if (type_.id != 6020 && form.Has(QStringLiteral("Code"))) codeField = QStringLiteral("Code");
+  }
+  if (!codeField.isEmpty() && !form.Text(codeField).isEmpty()) {
+    const params::CodedSave saved = params::SaveWithUniqueCode(
+        db, type_.tableName, codeField, form.Text(codeField),
+        [&] { return NextCode(codeField, type_.preCode, type_.codeFormat); },
+        [&](const QString& code) {
+          form.SetText(codeField, code);
+          error.clear();
+          return writeRow();
+        });
+    if (!saved.ok) {
+      if (error.isEmpty()) error = saved.error;
+      return false;
+    }
+  } else {
+    core::ScopedTransaction tx(db);
+    if (!tx.ok()) {
+      error = db.LastError();
+      return false;
+    }
+    if (!writeRow()) return false;
+    if (!tx.Commit()) {
+      error = db.LastError();
+      return false;
+    }
   }
   mlngID = id;
   sourcePwd_ = QVariant();
@@ -455,6 +498,170 @@ bool RecordEditor::SetFlag(int value, bool audit) {
     const QString name = rs_->HasField(QStringLiteral("Name")) ? rs_->Text(QStringLiteral("Name")) : QString();
     bills::mdlJxc::AddLogInfoEx(db, code, name,
                                 type_.caption + QLatin1Char(':') + (value == 1 ? core::gAuditWord : core::gUnAuditWord), 0);
+  }
+  return true;
+}
+
+bool RecordEditor::ShowsApprovalPage() const { return mlngOperType == kModeApprove || type_.needAuth == 1; }
+
+AuthFacts RecordEditor::AuthFactsOfRecord() const {
+  AuthFacts f;
+  if (mlngID != 0 && rs_ && !rs_->Eof() && mlngOperType != kModeAddLike) {
+    const auto text = [&](const char* name) {
+      const QString n = QString::fromLatin1(name);
+      return rs_->HasField(n) ? rs_->Text(n) : QString();
+    };
+    f.recordId = mlngID;
+    f.flow = rs_->HasField(QStringLiteral("FlowID")) ? rs_->Int(QStringLiteral("FlowID")) : 0;
+    f.status = text("AuthStatus");
+    f.currentApprovers = text("NextAuthMan");
+    f.applicant = text("BillMan");
+  } else {
+    f.applicant = session_.user().name;
+  }
+  return f;
+}
+
+bool RecordEditor::IsMainAuthDone() {
+  const QString table = type_.tableName;
+  if (table != QLatin1String("HT_FKB") && table != QLatin1String("HT_SKB")) return true;
+  if (type_.tableGroup.isEmpty() || mlngParentID <= 0 || !core::DbTool::IsValidIdentifier(type_.tableGroup)) return true;
+  core::DbTool& db = session_.db();
+  const core::RecordsetPtr parent = db.OpenRecordset(
+      QStringLiteral("Select * From ") + type_.tableGroup + QStringLiteral(" Where ID=?"), {mlngParentID});
+  // No master row: nothing to wait for. An unreadable status is not finished.
+  if (parent && parent->Eof()) return true;
+  const bool done = parent && parent->HasField(QStringLiteral("AuthStatus")) &&
+                    parent->Text(QStringLiteral("AuthStatus")) == records::flowword::kFinished;
+  if (!done)
+    platform::Warn(QStringLiteral("主表内容还未办理审结，【") + Caption() + QStringLiteral("】不能提交申请"));
+  return done;
+}
+
+bool RecordEditor::SaveAuthInfo(EntryForm& form, const AuthDecision& d) {
+  core::DbTool& db = session_.db();
+  if (approving_) {
+    if (d.result.isEmpty()) {
+      platform::Warn(QStringLiteral("请选择审核意见！"));
+      return false;
+    }
+    if (!records::HasFlowAuthRight(d.currentApprovers, session_.user().name)) return false;
+  } else {
+    if (type_.needAuth == 1 && (!records::CanRestartFlow(db, mlngID, type_.id) || !IsMainAuthDone())) return false;
+    if (d.flow < 1) {
+      platform::MsgBox(QStringLiteral("还未选定流程!"));
+      return false;
+    }
+  }
+  if (!SaveData(form, true)) return false;
+  records::ApprovalAction action;
+  action.caption = type_.caption;
+  action.flow = approving_ ? (d.flow > 0 ? d.flow : AuthFactsOfRecord().flow) : d.flow;
+  action.dbid = type_.id;
+  action.table = type_.tableName;
+  action.record = mlngID;
+  action.choice = approving_ ? d.result : QString();
+  action.opinion = d.note;
+  action.extraNext = d.nextApprovers;
+  if (!records::SaveAuthInfoOneMsg(session_, action)) {
+    hidden = false;
+    return false;
+  }
+  // The saved row as the flow left it.
+  if (OpenRecord(mlngID)) ReadState();
+  hidden = true;
+  return true;
+}
+
+QString RecordEditor::TemplatePath() const {
+  const QString base = QFileInfo(type_.rptFileName).completeBaseName();
+  return core::gDftPathRpt + QLatin1Char('/') + type_.parentPath + QLatin1Char('/') + base + QStringLiteral(".tab");
+}
+
+bool RecordEditor::ProcPrintPreview(int kind, bool direct, const QString& authStatus, qint64 flow) {
+  if (services_.operDenied(type_.msgId, 7)) {
+    params::mdlSystem::ShowOperDenied();
+    return false;
+  }
+  if ((approving_ || type_.needAuth == 1) && authStatus != records::flowword::kFinished) {
+    platform::Warn(QStringLiteral("还未办理审结，不能打印！"));
+    return false;
+  }
+  core::DbTool& db = session_.db();
+  QHash<QString, QString> parms;
+  // Keys the template finds: "l_" + the lower-case company code; a code
+  // stored twice keeps its first text.
+  if (const core::RecordsetPtr info = db.OpenRecordset(QStringLiteral("Select * From Sys_Info"))) {
+    for (; !info->Eof(); info->MoveNext()) {
+      const QString key = QStringLiteral("l_") + info->Text(QStringLiteral("Code")).toLower();
+      if (!parms.contains(key)) parms.insert(key, info->Text(QStringLiteral("Cont")));
+    }
+  }
+  const QString path = TemplatePath();
+  if (type_.rptFileName.isEmpty() || !QFileInfo::exists(path)) {
+    platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+    return false;
+  }
+  if (!rs_ || rs_->Eof() || mlngID == 0) {
+    platform::Warn(QStringLiteral("还未保存不能打印！"));
+    return false;
+  }
+  if (QFileInfo(path).completeBaseName() == QStringLiteral("工程项目财务结算单") && kind == 0 &&
+      (!rs_->HasField(QStringLiteral("WGState")) || rs_->Text(QStringLiteral("WGState")) != QStringLiteral("完工"))) {
+    platform::Warn(QStringLiteral("项目信息还有未完善的部分，具体请查看该项目属性页对应项目结算信息,建议先做完该项目的项目审核工作再打印!"));
+    return false;
+  }
+  const auto open = [&db](const QString& sql, const QVariantList& values) {
+    core::RecordsetPtr rs = db.OpenRecordset(sql, values);
+    if (!rs) kEditorLog.Error(QStringLiteral("ProcPrintPreview"), sql, db.LastError());
+    return rs;
+  };
+  // The master row (a top-up's member), when the record has one.
+  core::RecordsetPtr parent;
+  if (mlngParentID > 0 && core::DbTool::IsValidIdentifier(type_.tableGroup)) {
+    parent = open(QStringLiteral("Select * From ") + type_.tableGroup + QStringLiteral(" Where ID=?"), {mlngParentID});
+    if (parent && parent->Eof()) parent.reset();
+  }
+  core::RecordsetPtr record = open(QStringLiteral("Select * From ") + type_.tableName + QStringLiteral(" Where ID=?"), {mlngID});
+  if (!record) return false;
+  core::RecordsetPtr header;
+  core::RecordsetPtr detail;
+  if (type_.gridTypeC < 1) {
+    header = parent ? parent : record;
+    if (!type_.tableView.isEmpty() && core::DbTool::IsValidIdentifier(type_.tableView))
+      header = open(QStringLiteral("Select * From ") + type_.tableView + QStringLiteral(" Where ID=?"), {mlngID});
+    detail = record;
+    if (type_.needAuth == 1)
+      detail = open(QStringLiteral("Select * From OA_AuthStep Where (AuthResult=? Or AuthResult=?) And DBID=? And "
+                                   "FlowID=? And ObjID=? And StepNo<>0 Order By ID"),
+                    {records::flowword::kSubmit, records::flowword::kPass, type_.id, flow, mlngID});
+  } else {
+    header = record;
+    if (parent)
+      for (const QString& f : parent->FieldNames()) {
+        const QString key = QStringLiteral("l_") + f.toLower();
+        if (!parms.contains(key)) parms.insert(key, parent->Text(f));
+      }
+    const QString sub = type_.tableSubView.isEmpty() ? type_.tableSub : type_.tableSubView;
+    if (core::DbTool::IsValidIdentifier(sub) && core::DbTool::IsValidIdentifier(type_.relField))
+      detail = open(QStringLiteral("Select * From ") + sub + QStringLiteral(" Where ") + type_.relField +
+                        QStringLiteral("=?"),
+                    {mlngID});
+  }
+  if (!header || header->Eof()) header = record;
+  if (!detail) detail = header;
+
+  reports::ReportJob job(path);
+  job.SetRecordsets(header, detail);
+  job.SetParms(parms);
+  reports::JobResult result;
+  if (kind == 1) result = job.Design();
+  else if (direct) result = job.Print();
+  else result = job.Preview();
+  if (result.outcome == reports::JobOutcome::Failed) {
+    kEditorLog.Error(QStringLiteral("ProcPrintPreview"), path, result.error);
+    platform::Warn(result.error);
+    return false;
   }
   return true;
 }

@@ -19,10 +19,14 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "recordeditor/ApprovalPage.h"
 #include "recordeditor/RecordType.h"
 
 namespace core {
 class Recordset;
+}
+namespace grid {
+class FlexGridModel;
 }
 namespace params {
 class AccountSession;
@@ -31,6 +35,15 @@ class AccountSession;
 namespace recordeditor {
 
 class EntryForm;
+
+// What the approval page hands to a submit or a decision.
+struct AuthDecision {
+  qint64 flow = 0;           // the chosen flow (cmbFlow)
+  QString result;            // "通过", "未通过"; empty for the applicant's submit
+  QString note;              // the remark
+  QString currentApprovers;  // of the step to decide
+  QString nextApprovers;     // added to the next step's approvers
+};
 
 inline constexpr int kModeAdd = 2;
 inline constexpr int kModeModify = 3;
@@ -93,6 +106,29 @@ class RecordEditor {
   bool ProcAudit(int audit);
   bool ProcExecute(int execute);
 
+  // The approval page: the editor approves (mode 5 on a record in its flow)
+  // or the record type needs approval.
+  bool ShowsApprovalPage() const;
+  bool Approving() const { return approving_; }
+  // The record's approval columns as the page reads them.
+  AuthFacts AuthFactsOfRecord() const;
+  // The page's submit / decision: checks, the record saved from the form,
+  // then the flow's action. False when refused or not written (the user
+  // told); the window closes after true.
+  bool SaveAuthInfo(EntryForm& form, const AuthDecision& decision);
+  // A contract payment or receipt is submitted only under a finished
+  // contract.
+  bool IsMainAuthDone();
+
+  // Prints the record through its report template: kind 0 preview (or
+  // straight to the printer with `direct`), kind 1 design. `authStatus` is
+  // the flow state the approval page shows, `flow` the chosen flow. False
+  // when refused (the user told) or the job failed.
+  bool ProcPrintPreview(int kind, bool direct, const QString& authStatus = {}, qint64 flow = 0);
+  // Where the record type's template lies (report folder / ParentPath /
+  // base name of RptFileName + ".tab").
+  QString TemplatePath() const;
+
   // The caption: the record type's, then the mode's suffix or "查看".
   QString Caption() const;
   // The audit flag and button show for record types of the check list.
@@ -108,6 +144,8 @@ class RecordEditor {
   int mRet = 2;
   bool hidden = false;         // the window is to close
   bool continuousAdd = false;  // chkAddType: stay open for the next record
+  // The detail grid (record types with a detail page): saved with the record.
+  grid::FlexGridModel* detailGrid = nullptr;
   bool mbChanged = false;
   bool mbCancelled = false;
   qint64 mlngID = 0;
@@ -138,6 +176,7 @@ class RecordEditor {
   int mlngOperType = kModeAdd;
   QString captionSuffix_;
   std::shared_ptr<core::Recordset> rs_;
+  bool approving_ = false;
   // The copied record's stored password hash (add like keeps it).
   QVariant sourcePwd_;
 };

@@ -7,11 +7,21 @@
 
 #include <QDialog>
 
+#include "fields/PickerTarget.h"
+#include "recordeditor/PickerCallbacks.h"
 #include "recordeditor/RecordEditor.h"
 
 class QCheckBox;
+class QComboBox;
+class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QTabWidget;
+
+namespace grid {
+class FlexGrid;
+}
 
 namespace fields {
 class ControlItem;
@@ -22,7 +32,7 @@ namespace recordeditor::ui {
 
 class ControlItemsForm;
 
-class dlgInputEx : public QDialog {
+class dlgInputEx : public QDialog, public fields::PickerTarget {
   Q_OBJECT
  public:
   dlgInputEx(params::AccountSession& session, RecordType type, int mode, qint64 parentId, qint64 recordId,
@@ -36,6 +46,29 @@ class dlgInputEx : public QDialog {
   bool SaveData(bool hide);
   RecordEditor& Editor() { return *editor_; }
   fields::ControlItems& Items() { return *items_; }
+  // The detail grid; nullptr for record types without a detail page.
+  grid::FlexGrid* DetailGrid() const { return grdPage_; }
+  // The approval page as loaded (empty when the editor shows none).
+  const std::optional<AuthPage>& ApprovalPage() const { return authPage_; }
+  // The page's submit / decision (the "BatchSubmit" button); closes the
+  // editor after the flow's action was written.
+  bool SaveAuthInfo();
+  // The Print button: the record is saved, then previewed through its
+  // template (kind 1 designs the template, `direct` prints at once).
+  bool PrintRecord(int kind = 0, bool direct = false);
+  // The steps of the chosen flow into the grid.
+  void LoadAuthStep(grid::FlexGrid& grid);
+  // A picked user goes to the approver list the open picker serves
+  // (2: the next-approver box).
+  void AddAuthManToList(int target, const QString& code, const QString& name);
+
+  // The pickers' hand-back.
+  fields::PickAnswer SetControlText(const QString& code, const QString& text, qint64 id) override;
+  fields::PickAnswer SetSelGroup(qint64 id, const QString& text, const QString& table) override;
+  // The field whose picker is open (a field's button sets it).
+  void SetPickField(const QString& field) { pickField_ = field; }
+  // The picked object's summary and its ID (the object box).
+  const QString& DetailText() const { return detailText_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -43,6 +76,13 @@ class dlgInputEx : public QDialog {
  private:
   void OnClick(fields::ControlItem* item);
   void OnAudit();
+  void BuildApprovalPage();
+  void LoadAuthInfo();
+  void BuildDetailPage();
+  void ShowAuthPage(const AuthPage& page);
+  void OnFlowChosen();
+  void OnSelAuth();
+  void ApplyPick(const PickOutcome& outcome);
 
   std::unique_ptr<RecordEditor> editor_;
   std::unique_ptr<fields::ControlItems> items_;
@@ -52,6 +92,34 @@ class dlgInputEx : public QDialog {
   QPushButton* cmdOK_ = nullptr;
   QPushButton* cmdAudit_ = nullptr;
   QLabel* lblFlag_ = nullptr;
+  QPushButton* cmdSubmit_ = nullptr;  // "BatchSubmit"
+  QPushButton* cmdPrint_ = nullptr;
+
+  // The approval page.
+  std::optional<AuthPage> authPage_;
+  int authPickTarget_ = 0;  // 2 while the next approvers are picked
+  QString pickField_;
+  QString detailText_;
+  qint64 detailObjId_ = 0;
+  QFrame* frameAuth_ = nullptr;
+  QLabel* lblStepNo_ = nullptr;
+  QLabel* lblAuthStatus_ = nullptr;
+  QLabel* lblAuthResult_ = nullptr;
+  QComboBox* cmbAuthResult_ = nullptr;
+  QLabel* lblAuthsug_ = nullptr;
+  QLineEdit* cmbAuthNote_ = nullptr;
+  QLabel* lblAuthManList_ = nullptr;
+  QLineEdit* txtAuthManList_ = nullptr;
+  QLabel* lblAuthManListNext_ = nullptr;
+  QLineEdit* txtNextAuthManList_ = nullptr;
+  QPushButton* cmdSelAuth_ = nullptr;
+  QLabel* lblAuthing_ = nullptr;
+  QTabWidget* tabProp_ = nullptr;
+  QComboBox* cmbFlow_ = nullptr;
+  grid::FlexGrid* grdAuthStep_ = nullptr;
+  QLabel* lblAuthed_ = nullptr;
+  grid::FlexGrid* grdAuth_ = nullptr;
+  grid::FlexGrid* grdPage_ = nullptr;  // the detail page
 };
 
 // Opens the editor modally for a record of the record type (DBTblList ID)

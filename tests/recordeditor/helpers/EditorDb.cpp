@@ -52,6 +52,55 @@ bool EditorDb::open(int engine) {
   return true;
 }
 
+void EditorDb::loginAs(int loginId, const QString& name) {
+  params::AccountSession::Parts parts;
+  parts.user.name = name;
+  parts.user.loginID = loginId;
+  session_ = std::make_unique<params::AccountSession>(*db_, parts);
+}
+
+bool EditorDb::sysExec(const QString& sql, const QVariantList& params) {
+  if (sys_->Execute(sql, params)) return true;
+  error_ = sys_->LastError();
+  return false;
+}
+
+bool EditorDb::addApplyKind() {
+  if (!exec(QStringLiteral("CREATE TABLE OA_Apply (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(100), "
+                           "BillMan VARCHAR(50), FlowID INTEGER DEFAULT 0, AuthStepNo INTEGER DEFAULT 0, "
+                           "AuthStepName VARCHAR(100), AuthMan VARCHAR(50), AuthResult VARCHAR(50), "
+                           "AuthStatus VARCHAR(50), NextAuthMan VARCHAR(500), AuthEdManList VARCHAR(500))")))
+    return false;
+  if (!sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                              "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID) Values (?, 0, 27, ?, 'OA_Apply', "
+                              "'用款申请', 0, 1100, 2700, 300, 1, 0)"),
+               {kApplyType, kApplyType}))
+    return false;
+  const QString field = QStringLiteral(
+      "Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
+      "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
+      "Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
+  return sysExec(field, {910101, kApplyType, kApplyType, 1, QStringLiteral("编号"), QStringLiteral("Code"),
+                         QStringLiteral("Code")}) &&
+         sysExec(field, {910102, kApplyType, kApplyType, 2, QStringLiteral("事由"), QStringLiteral("Name"),
+                         QStringLiteral("Name")});
+}
+
+bool EditorDb::addApplyFlow(qint64 id, const QString& name, const QString& userListPerm, int order,
+                            const QList<QPair<QString, QString>>& steps) {
+  if (!insert(QStringLiteral("OA_FlowList"),
+              {{"ID", id}, {"Name", name}, {"DBID", kApplyType}, {"UserListPerm", userListPerm}, {"StepS", order}}))
+    return false;
+  int no = 0;
+  for (const auto& [stepName, approvers] : steps) {
+    ++no;
+    if (!insert(QStringLiteral("OA_FlowStep"),
+                {{"ID", id * 100 + no}, {"ObjID", id}, {"StepNo", no}, {"Name", stepName}, {"AuthManList", approvers}}))
+      return false;
+  }
+  return true;
+}
+
 bool EditorDb::setGrades(const QList<std::tuple<QString, QString, QString>>& grades) {
   if (!exec(QStringLiteral("Delete From Mem_Grade"))) return false;
   int id = 0;

@@ -14,6 +14,7 @@
 #include "core/db/DbTool.h"
 #include "params/AccountSession.h"
 #include "recordeditor/EntryForm.h"
+#include "recordeditor/RecordEditor.h"
 #include "support/PgCluster.h"
 #include "support/RowWriter.h"
 
@@ -31,6 +32,17 @@ class EditorDb : public testsupport::RowWriter {
   core::DbTool& sys() { return *sys_; }
   params::AccountSession& session() { return *session_; }
 
+  // Another user logs in: the session becomes theirs.
+  void loginAs(int loginId, const QString& name);
+  // A record kind that needs approval: the table OA_Apply (Code, Name,
+  // BillMan and the approval columns) and record type kApplyType with the
+  // fields Code and Name.
+  bool addApplyKind();
+  // A flow of the apply kind: steps 1..n as (name, approvers).
+  bool addApplyFlow(qint64 id, const QString& name, const QString& userListPerm, int order,
+                    const QList<QPair<QString, QString>>& steps);
+  bool sysExec(const QString& sql, const QVariantList& params = {});
+
   // Grades (Name, threshold, rate) replace the shipped ones.
   bool setGrades(const QList<std::tuple<QString, QString, QString>>& grades);
 
@@ -41,6 +53,16 @@ class EditorDb : public testsupport::RowWriter {
   std::shared_ptr<core::DbTool> sys_;
   std::unique_ptr<params::AccountSession> session_;
 };
+
+inline constexpr int kApplyType = 9101;
+
+// Every right granted, every record editable.
+inline recordeditor::EditorServices AllRights() {
+  recordeditor::EditorServices s;
+  s.operDenied = [](int, int) { return false; };
+  s.canEditRecord = [](int, qint64, const QString&) { return true; };
+  return s;
+}
 
 // Field texts by field name (any case). Serial writes every field the row
 // has, numbers and dates by their text; "Pwd" as the real form does: a new

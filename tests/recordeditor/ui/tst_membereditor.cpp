@@ -14,6 +14,7 @@
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "recordeditor/helpers/EditorDb.h"
+#include "recordeditor/helpers/EditorShot.h"
 #include "recordeditor/ui/dlgInputEx.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -22,20 +23,6 @@
 using recordeditor::ui::dlgInputEx;
 
 namespace {
-
-recordeditor::EditorServices AllowAll() {
-  recordeditor::EditorServices s;
-  s.operDenied = [](int, int) { return false; };
-  s.canEditRecord = [](int, qint64, const QString&) { return true; };
-  return s;
-}
-
-void Shot(QWidget& w, const QString& name) {
-  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
-  QDir().mkpath(dir);
-  w.show();
-  QVERIFY(w.grab().save(dir + QLatin1Char('/') + name));
-}
 
 fields::ControlItem* Field(dlgInputEx& d, const char* name) { return d.Items().GetItem(QString::fromLatin1(name)); }
 
@@ -58,7 +45,7 @@ void TestMemberEditor::newMemberCard() {
   const auto type = recordeditor::LoadRecordType(b.sys(), 3001);
   QVERIFY(type);
   {
-    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 1, 0, nullptr, AllowAll());
+    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 1, 0, nullptr, editortest::AllRights());
     QVERIFY(d.Load());
     QCOMPARE(d.windowTitle(), QStringLiteral("会员资料_增加"));
     QCOMPARE(Field(d, "BillMan")->Text(), QStringLiteral("张三"));
@@ -72,7 +59,7 @@ void TestMemberEditor::newMemberCard() {
     QCOMPARE(Field(d, "Pwd")->txtBox->echoMode(), QLineEdit::Password);
     Field(d, "Pwd")->SetText("7351");
     Field(d, "PwdEx")->SetText("7351");
-    Shot(d, QStringLiteral("member-editor.png"));
+    QVERIFY(editortest::SaveShot(d, QStringLiteral("member-editor.png")));
     QVERIFY(d.SaveData(true));
     QCOMPARE(d.result(), int(QDialog::Accepted));
   }
@@ -87,7 +74,7 @@ void TestMemberEditor::newMemberCard() {
 
   // Modify: the boxes show nothing of the hash; left empty they keep it.
   {
-    dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, m->Int("ID"), nullptr, AllowAll());
+    dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, m->Int("ID"), nullptr, editortest::AllRights());
     QVERIFY(d.Load());
     QCOMPARE(Field(d, "Pwd")->Text(), QString());
     QCOMPARE(Field(d, "Code")->Text(), QStringLiteral("880017"));
@@ -98,7 +85,7 @@ void TestMemberEditor::newMemberCard() {
   QCOMPARE(b.scalar("Select Name From Member Where Code='880017'").toString(), QStringLiteral("王五二"));
   // The discount card locks the passwords on the shipped form too.
   {
-    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 1, 0, nullptr, AllowAll());
+    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 1, 0, nullptr, editortest::AllRights());
     QVERIFY(d.Load());
     Field(d, "MemCardType")->SetText("折扣卡");
     fieldrules::ui::CtrlItems_Click(d.Items(), *Field(d, "MemCardType"));
@@ -115,14 +102,14 @@ void TestMemberEditor::topUp() {
   QVERIFY(b.insert("Member", {{"ID", 5}, {"Code", "880017"}, {"Name", "王五"}}));
   const auto type = recordeditor::LoadRecordType(b.sys(), 3002);
   QVERIFY(type);
-  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 5, 0, nullptr, AllowAll());
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 5, 0, nullptr, editortest::AllRights());
   QVERIFY(d.Load());
   QCOMPARE(d.windowTitle(), QStringLiteral("会员充值_增加"));
   QVERIFY(Field(d, "BillCode")->Text().startsWith("CZ"));
   Field(d, "JFValue")->SetText("500");
   Field(d, "JF")->SetText("60");
   Field(d, "SKMode")->SetText("现金");
-  Shot(d, QStringLiteral("member-topup.png"));
+  QVERIFY(editortest::SaveShot(d, QStringLiteral("member-topup.png")));
   QVERIFY(d.SaveData(true));
   const auto m = b.db().OpenRecordset("Select * From Member Where ID=5");
   QCOMPARE(m->Dec("TotalJE"), testsupport::D("500"));
