@@ -17,6 +17,9 @@
 #include "records/RecordEditor.h"
 #include "recordeditor/RecordEditor.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "records/ui/popParms.h"
+#include "core/ui/ModalDialog.h"
+#include "grid/ui/GridUiHooks.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/frmMain.h"
 
@@ -64,6 +67,14 @@ void InstallRecords() {
     QWidget* over = owner;
     if (!pick.ownerIsCaller && shell::frmMain::Instance()) over = shell::frmMain::Instance();
     doclist::ShowPicker(session, std::move(c), caller.Ref(), over);
+  });
+  // The pop-up value editor under a grid cell.
+  grid::SetPopParmsHook([](const grid::PopParmsRequest& request, const std::function<void(QWidget*)>& place) {
+    records::ui::popParms pop(shell::frmMain::Instance());
+    pop.Init(request.title, request.resultText, request.mode, request.db);
+    if (place) place(&pop);
+    core::Modal::Exec(pop);
+    return pop.ModalResult == 1 ? std::optional<QString>(pop.ResultText) : std::optional<QString>();
   });
   grid::SetEquipAmountHook([](qint64 asset, int gridType, qint64 leaveOut) {
     if (const params::AccountSessionPtr session = CurrentSession())
