@@ -93,6 +93,7 @@ function(tv_add_module folder)
     tv_use_pch(tv_${folder} lib)
   endif()
   tv_unity(tv_${folder})
+  tv_tune_moc(tv_${folder} ${srcs})
   set_property(GLOBAL APPEND PROPERTY TV_MODULES tv_${folder})
   set_property(GLOBAL APPEND PROPERTY TV_LOGIC_MODULES tv_${folder})
 
@@ -102,6 +103,7 @@ function(tv_add_module folder)
     target_link_libraries(tv_${folder}_ui PUBLIC tv_${folder} ${ARG_UI_DEPS} ${TV_QT_LIBS})
     tv_use_pch(tv_${folder}_ui lib)
     tv_unity(tv_${folder}_ui)
+    tv_tune_moc(tv_${folder}_ui ${ui_srcs})
     set_property(GLOBAL APPEND PROPERTY TV_MODULES tv_${folder}_ui)
   endif()
 endfunction()
@@ -159,18 +161,40 @@ endfunction()
 #      tst_<folder>_ui: every tst_*.cpp of tests/<folder>/ui, with widgets.
 #   One CTest entry "<folder>.<name>" per tst_<name>.cpp of either.
 #   Called from tests/CMakeLists.txt only (see tv_pch_tests there).
-# moc of the test files without the project's include folders (see
-# cmake/moc-tests.sh.in): most of the tests' moc time went to preprocessing
-# project headers that their meta-object code never needs.
+# moc without the system's include folders (see cmake/moc.sh.in): most of
+# moc's time went to preprocessing the C++ library's headers, which the
+# meta-object code never needs. Libraries and tests both use it.
 if(TARGET Qt6::moc)
   get_target_property(TV_REAL_MOC Qt6::moc IMPORTED_LOCATION)
   if(TV_REAL_MOC)
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-tests.sh.in ${PROJECT_BINARY_DIR}/moc-tests.sh
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/moc.sh.in ${PROJECT_BINARY_DIR}/tv-moc.sh
                    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                    WORLD_READ WORLD_EXECUTE)
-    set(TV_TEST_MOC ${PROJECT_BINARY_DIR}/moc-tests.sh)
+    set(TV_MOC ${PROJECT_BINARY_DIR}/tv-moc.sh)
   endif()
 endif()
+
+# tv_tune_moc(<target> <sources>...): the target's moc runs through the
+# wrapper above. When no header among the sources declares a meta-object, the
+# target's mocs_compilation.cpp is empty (source files include their own
+# .moc), so it is compiled without the precompiled header: loading that costs
+# seconds, compiling the empty file nothing. A header that gains Q_OBJECT
+# later is still compiled, only without the header.
+function(tv_tune_moc target)
+  if(TV_MOC)
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${TV_MOC})
+  endif()
+  set(headers ${ARGN})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  foreach(h ${headers})
+    file(STRINGS ${h} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+    if(hits)
+      return()
+    endif()
+  endforeach()
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
 
 function(tv_add_test_exe exe dir folder gui)
   cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
@@ -197,9 +221,7 @@ function(tv_add_test_exe exe dir folder gui)
                                             TV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                             TV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   tv_use_pch(${exe} test)
-  if(TV_TEST_MOC)
-    set_target_properties(${exe} PROPERTIES AUTOMOC_EXECUTABLE ${TV_TEST_MOC})
-  endif()
+  tv_tune_moc(${exe} ${helpers})
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${TV_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)
