@@ -1,10 +1,14 @@
 // Record operations: the record editor and the record picker the launchers
 // open, and the asset recount the grid runs after attached assets were
-// deleted. The record picker is the modal document list, which is not wired
-// yet: its launchers say they are not available.
+// deleted. The record picker is the modal document list.
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include "core/DbGlobals.h"
+#include "core/mdlSystemSysDb.h"
+#include "doclist/ListConfig.h"
+#include "doclist/ui/dlgCustomer.h"
+#include "fields/PickerTarget.h"
 #include "grid/GridHooks.h"
 #include "params/AccountSession.h"
 #include "records/AssetAmounts.h"
@@ -13,7 +17,11 @@
 #include "records/RecordEditor.h"
 #include "recordeditor/RecordEditor.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "records/ui/popParms.h"
+#include "core/ui/ModalDialog.h"
+#include "grid/ui/GridUiHooks.h"
 #include "shell/CommandRegistry.h"
+#include "shell/ui/frmMain.h"
 
 namespace app {
 
@@ -33,9 +41,40 @@ void InstallRecords() {
     const params::AccountSessionPtr session = CurrentSession();
     return session && records::IsCanEditDelRs(*session, msgId, recordId, table);
   });
-  // The modal document list picks records; it comes with the list windows.
-  records::SetListPickerOpener([](QWidget*, fields::PickerTarget&, const records::ListPick&) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("选择记录"));
+  // The modal document list picks records: configured from the module or
+  // the record-type row, then the launcher's choices.
+  records::SetListPickerOpener([](QWidget* owner, fields::PickerTarget& caller, const records::ListPick& pick) {
+    const params::AccountSessionPtr session = CurrentSession();
+    if (!session || !core::gDbSys) {
+      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("选择记录"));
+      return;
+    }
+    doclist::ListConfig c;
+    if (pick.source == records::ListPick::Source::Module) {
+      doclist::Init(c, core::gDbSys.get(), core::gSysVer, pick.id, true);
+    } else {
+      QString table = QStringLiteral("DBTblList");
+      doclist::InitEx(c, core::gDbSys.get(), core::gSysVer, pick.id, table, true);
+    }
+    c.showNav = pick.showNav;
+    c.showProp = pick.showProp;
+    c.hideToolBarTop = pick.hideToolBar ? 1 : 0;
+    c.showTree = pick.showTree ? 1 : 0;
+    c.isMulInsert = pick.mulInsert;
+    if (!pick.caption.isEmpty()) c.caption = pick.caption;
+    c.sqlCont = pick.sqlCond;
+    // Over the main window, unless the launcher shows it over its caller.
+    QWidget* over = owner;
+    if (!pick.ownerIsCaller && shell::frmMain::Instance()) over = shell::frmMain::Instance();
+    doclist::ShowPicker(session, std::move(c), caller.Ref(), over);
+  });
+  // The pop-up value editor under a grid cell.
+  grid::SetPopParmsHook([](const grid::PopParmsRequest& request, const std::function<void(QWidget*)>& place) {
+    records::ui::popParms pop(shell::frmMain::Instance());
+    pop.Init(request.title, request.resultText, request.mode, request.db);
+    if (place) place(&pop);
+    core::Modal::Exec(pop);
+    return pop.ModalResult == 1 ? std::optional<QString>(pop.ResultText) : std::optional<QString>();
   });
   grid::SetEquipAmountHook([](qint64 asset, int gridType, qint64 leaveOut) {
     if (const params::AccountSessionPtr session = CurrentSession())

@@ -15,7 +15,7 @@ namespace app {
 void InstallUi() {
   shell::InstallShellWindows();
   // The parameter pop-up of record operations, the finder's batch-change
-  // prompt and the asset recount of the equipment module.
+  // prompt (the asset recount is installed with the record operations).
   grid::SetPopParmsHook([](const grid::PopParmsRequest&, const std::function<void(QWidget*)>&) {
     shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("参数编辑"));
     return std::optional<QString>();
@@ -23,9 +23,6 @@ void InstallUi() {
   grid::SetBatchEditPrompt([](const grid::BatchEditRequest&) {
     shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("批量修改"));
     return std::optional<grid::BatchEditAnswer>();
-  });
-  grid::SetEquipAmountHook([](qint64, int, qint64) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设备数量重算"));
   });
 }
 

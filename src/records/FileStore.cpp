@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "core/Globals.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/IdCounter.h"
 #include "core/db/ScopedTransaction.h"
+#include "params/AccountSession.h"
 #include "platform/ShellService.h"
 
 namespace records {
@@ -24,6 +26,12 @@ QStringList RelParts(const QString& relPath) {
 }
 
 }  // namespace
+
+FileFolders FoldersOf(const params::AccountSession& session) {
+  const params::SystemParams& p = session.params();
+  return FileFolders{core::gDftPathPhoto, p.ServerSharePath, p.UseServerShare.trimmed() == QLatin1String("1"),
+                     p.FileSaveToDB == 1};
+}
 
 bool IsSafeNamePart(const QString& part) {
   if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;

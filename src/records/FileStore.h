@@ -12,6 +12,9 @@
 namespace core {
 class DbTool;
 }
+namespace params {
+class AccountSession;
+}
 
 namespace records {
 
@@ -21,6 +24,9 @@ struct FileFolders {
   bool useShare = false;
   bool saveToDb = false;
 };
+// The folders and switches of the session: the user's picture folder, the
+// shared folder, UseServerShare and FileSaveToDB.
+FileFolders FoldersOf(const params::AccountSession& session);
 
 // A single name part (a file name, a base name, an extension, a folder of
 // RelPath): refused when it is empty, "." / "..", holds a separator or a
