@@ -87,9 +87,9 @@ void TestContractReview::reviewWritesBothRecords() {
   QCOMPARE(finder::SaveReview(b.db(), b.sys(), QString(), 9, 0, "同意", "张三", now).value_or(QString()),
            QStringLiteral("该项目还没有评审记录，无法审核！"));
   // The reviewed table came from a cell: only a table of the configuration.
-  const auto refused = finder::SaveReview(b.db(), b.sys(), QStringLiteral("Sys_Users"), 1, 70, "同意", "张三", now);
+  const auto refused = finder::SaveReview(b.db(), b.sys(), QStringLiteral("Sys_Permission"), 1, 70, "同意", "张三", now);
   QVERIFY(refused);
-  QVERIFY(refused->contains(QStringLiteral("Sys_Users")));
+  QVERIFY(refused->contains(QStringLiteral("Sys_Permission")));
   QCOMPARE(b.count("Select Count(*) From HT_Auth Where AuthResult Is Not Null"), 0);
   // Both updates or neither: the bill table has no opinion columns.
   QVERIFY(finder::SaveReview(b.db(), b.sys(), QStringLiteral("JXC_IOCK"), 9, 70, "同意", "张三", now));

@@ -77,6 +77,7 @@ bool OpenShippedDb(core::DbTool& db, int engine, const QString& folder, const QS
   if (master.isEmpty()) return false;
   if (engine == 0) {
     const QString path = folder + '/' + shippedName + QStringLiteral(".sys");
+    QDir().mkpath(folder);
     if (QFile::exists(path) || !QFile::copy(master, path)) {
       if (error) *error = QStringLiteral("cannot copy the shipped database to ") + path;
       return false;
