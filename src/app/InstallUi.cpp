@@ -14,12 +14,8 @@ namespace app {
 
 void InstallUi() {
   shell::InstallShellWindows();
-  // The parameter pop-up of record operations, the finder's batch-change
-  // prompt (the asset recount is installed with the record operations).
-  grid::SetPopParmsHook([](const grid::PopParmsRequest&, const std::function<void(QWidget*)>&) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("参数编辑"));
-    return std::optional<QString>();
-  });
+  // The finder's batch-change prompt (the parameter pop-up and the asset
+  // recount are installed with the record operations).
   grid::SetBatchEditPrompt([](const grid::BatchEditRequest&) {
     shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("批量修改"));
     return std::optional<grid::BatchEditAnswer>();

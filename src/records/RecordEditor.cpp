@@ -73,10 +73,12 @@ int ObjectAddEdit(params::AccountSession& session, const AddEditRequest& r) {
   qint64 id = 0;
   int level = 0;
   QString code;
-  if (r.grid) {
-    if (r.recordID > 0) {
-      id = r.recordID;
-    } else if (IsDataRow(*r.grid, r.currentRow)) {
+  // A record named by the caller needs no grid (a window without a list
+  // opens one record by its ID).
+  if (r.recordID > 0) {
+    id = r.recordID;
+  } else if (r.grid) {
+    if (IsDataRow(*r.grid, r.currentRow)) {
       id = CellId(*r.grid, r.currentRow, QStringLiteral("ID"));
       level = r.grid->RowOutlineLevel(r.currentRow);
       code = CellText(*r.grid, r.currentRow, QStringLiteral("Code"));

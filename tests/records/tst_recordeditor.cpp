@@ -51,6 +51,8 @@ class TestRecordEditor : public QObject {
   void launchesTheEditorOnTheRightRecord();
   void failedQueryOpensNoEditor_data() { testsupport::AddEngineRows(); }
   void failedQueryOpensNoEditor();
+  void recordNamedWithoutAGridOpens_data() { testsupport::AddEngineRows(); }
+  void recordNamedWithoutAGridOpens();
   void editFindChecksTheUseRight_data() { testsupport::AddEngineRows(); }
   void editFindChecksTheUseRight();
   void planExecutionOnlyForPlanTables();
@@ -145,6 +147,26 @@ void TestRecordEditor::failedQueryOpensNoEditor() {
   rq.mode = records::EditMode::Add;
   QCOMPARE(records::ObjectAddEdit(b.session(), rq), 0);
   QVERIFY(calls->isEmpty());
+}
+
+// A window without a list names its record by ID; the editor opened on
+// nothing because the ID was only taken when a grid came along.
+void TestRecordEditor::recordNamedWithoutAGridOpens() {
+  RECORDS_OPEN(b);
+  QVERIFY2(MakeEditorBooks(b), qPrintable(b.error()));
+  QVERIFY(b.addUser(7, QStringLiteral("张三")));
+  QVERIFY(b.login(7, QStringLiteral("张三"), QString()));
+  testsupport::ScriptedPrompter prompter;
+  QList<EditorCall>* calls = RecordCalls(true);
+  records::AddEditRequest rq;
+  rq.mode = records::EditMode::Modify;
+  rq.recordID = 2;
+  rq.gridType = 4321;
+  rq.table = QStringLiteral("TEd");
+  rq.msgID = recordstest::kCommand;
+  QCOMPARE(records::ObjectAddEdit(b.session(), rq), 1);
+  QCOMPARE(calls->size(), 1);
+  QCOMPARE(calls->at(0).id, qint64(2));
 }
 
 // The finder's record rows opened the editor without the command's use right.
