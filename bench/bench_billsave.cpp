@@ -16,15 +16,11 @@
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
 #include "core/db/ScopedTransaction.h"
+#include "BenchMedian.h"
 
 namespace {
 
 constexpr int kGoods = 100;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 QString goodsCode(const char* prefix, int i) { return QStringLiteral("%1%2").arg(prefix).arg(i, 4, 10, QChar('0')); }
 
@@ -129,8 +125,8 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
     f.saveStatements = s1 - s0;
     f.rawStatements = db.StatementCount() - s1;
   }
-  f.save = median(save);
-  f.raw = median(raw);
+  f.save = bench::Median(save);
+  f.raw = bench::Median(raw);
   return true;
 }
 

@@ -30,21 +30,9 @@
 #include "support/FakeClock.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
+#include "BenchMedian.h"
 
 namespace {
-
-template <class F>
-double Median(int runs, F f) {
-  QList<double> ms;
-  for (int r = 0; r < runs; ++r) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    ms << t.nsecsElapsed() / 1e6;
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
 
 // Purchase receipts (31) and sales deliveries (41), alternating, header only.
 bool FillHeaders(core::DbTool& db, int headers) {
@@ -142,7 +130,7 @@ int main(int argc, char** argv) {
   billwindow::BillEditor editor(session, *sys);
   editor.Init(nullptr, 31, 0, 0, {});
   editor.SetLineGrid(&lines);
-  const double showMs = Median(5, [&] {
+  const double showMs = bench::MedianMs(5, [&] {
     editor.LoadOrder(QStringLiteral("BIG1"));
     editor.ShowStoredLines();
   });
@@ -154,7 +142,7 @@ int main(int argc, char** argv) {
   header.Add(QStringLiteral("TotalSumHK"), bills::kTextBox);
   const int amountCol = lines.ColIndex(QStringLiteral("Amount"));
   int n = 0;
-  const double editMs = Median(21, [&] {
+  const double editMs = bench::MedianMs(21, [&] {
     const int row = lines.FixedRows() + (n * 37) % 2000;
     lines.setTextMatrix(row, amountCol, QString::number(2 + n++ % 9));
     const goods::MtlPtr l = lines.RowMtl(row);
@@ -173,7 +161,7 @@ int main(int argc, char** argv) {
                             std::pair{"last", Move::Last}, std::pair{"previous", Move::Previous}}) {
     if (move == Move::Next) stepper.FindOrder(Move::First);
     if (move == Move::Previous) stepper.FindOrder(Move::Last);
-    const double ms = Median(11, [&] {
+    const double ms = bench::MedianMs(11, [&] {
       const qint64 from = stepper.Order() ? stepper.Order()->ID : 0;
       stepper.FindOrder(move);
       // Back where it was, so every run moves the same step.
@@ -186,10 +174,10 @@ int main(int argc, char** argv) {
 
   // A 200-line save against the same writes raw in one transaction.
   int k = 0;
-  const double saveMs = Median(5, [&] { SaveBill(session, QStringLiteral("S%1").arg(++k), 200); });
+  const double saveMs = bench::MedianMs(5, [&] { SaveBill(session, QStringLiteral("S%1").arg(++k), 200); });
   auto columns = Lines(200);
   bool ok = true;
-  const double rawMs = Median(5, [&] {
+  const double rawMs = bench::MedianMs(5, [&] {
     core::ScopedTransaction tx(*db);
     const qint64 id = 5000000 + ++k;
     const QString code = QStringLiteral("R%1").arg(k);

@@ -21,13 +21,9 @@
 #include "grid/FlexGridModel.h"
 #include "params/AccountSession.h"
 #include "support/ShippedDb.h"
+#include "BenchMedian.h"
 
 namespace {
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -115,9 +111,9 @@ int main(int argc, char** argv) {
     sums.push_back(t.nsecsElapsed() / 1e6);
   }
   std::printf("%s, %d runs, %d settlements\n", pg ? "PostgreSQL" : "SQLite", runs, settlements);
-  std::printf("board reload, %d tiles: median %.2f ms (the tile query and records %.2f ms)\n", tiles, median(reload),
-              median(query));
-  std::printf("a day's settlements (%d rows): median %.2f ms\n", listed, median(dayList));
-  std::printf("handover sums of a day's shift: median %.2f ms\n", median(sums));
+  std::printf("board reload, %d tiles: median %.2f ms (the tile query and records %.2f ms)\n", tiles, bench::Median(reload),
+              bench::Median(query));
+  std::printf("a day's settlements (%d rows): median %.2f ms\n", listed, bench::Median(dayList));
+  std::printf("handover sums of a day's shift: median %.2f ms\n", bench::Median(sums));
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/mdlIndexTree.h"
 #include "support/ShippedDb.h"
+#include "BenchMedian.h"
 
 namespace {
 
@@ -51,19 +52,6 @@ bool Fill(core::DbTool& db, int goods) {
   return tx.Commit();
 }
 
-template <class F>
-double Median(int runs, F f) {
-  QList<double> ms;
-  for (int r = 0; r < runs; ++r) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    ms << t.nsecsElapsed() / 1e6;
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
 // Count and first page of a list, as the window loads it.
 int FirstPage(core::DbTool& db, const catalogue::ListFilter& f) {
   const auto list = catalogue::ListStatement(f);
@@ -93,7 +81,7 @@ int main(int argc, char** argv) {
               fill.elapsed() / 1000.0);
 
   int rows = 0;
-  const double open = Median(5, [&] {
+  const double open = bench::MedianMs(5, [&] {
     dictionaries::IndexTree tree;
     dictionaries::Node* root = tree.Add(nullptr, QStringLiteral("0K"), QStringLiteral("所有"));
     dictionaries::mdlIndex::LoadIndex(tree, db, root, 0, true, QString());
@@ -103,7 +91,7 @@ int main(int argc, char** argv) {
 
   catalogue::ListFilter group;
   group.groupIds = {137};
-  const double groupFirst = Median(5, [&] { rows = FirstPage(db, group); });
+  const double groupFirst = bench::MedianMs(5, [&] { rows = FirstPage(db, group); });
   std::printf("a group's first page: %.1f ms (%d rows)\n", groupFirst, rows);
 
   catalogue::SearchInput typed;
@@ -111,12 +99,12 @@ int main(int argc, char** argv) {
   typed.text = QStringLiteral("商品123");
   catalogue::ListFilter search;
   search.condition = catalogue::SearchCondition(typed);
-  const double searchFirst = Median(5, [&] { rows = FirstPage(db, search); });
+  const double searchFirst = bench::MedianMs(5, [&] { rows = FirstPage(db, search); });
   std::printf("a typed text's first page: %.1f ms (%d rows)\n", searchFirst, rows);
 
   const auto all = catalogue::ListStatement({});
   int page = 2;
-  const double move = Median(5, [&] {
+  const double move = bench::MedianMs(5, [&] {
     const core::RecordsetPtr rs = catalogue::OpenListPage(db, *all, page++, kPage);
     rows = rs ? rs->RecordCount() : -1;
   });
@@ -128,7 +116,7 @@ int main(int argc, char** argv) {
   first.start();
   auto stock = catalogue::LoadStockRows(db, code, QString());
   const double stockFirst = first.nsecsElapsed() / 1e6;
-  const double stockRead = Median(5, [&] { stock = catalogue::LoadStockRows(db, code, QString()); });
+  const double stockRead = bench::MedianMs(5, [&] { stock = catalogue::LoadStockRows(db, code, QString()); });
   std::printf("stock page over %d warehouses: first %.1f ms (rows added), then %.1f ms (%lld rows)\n", kWarehouses,
               stockFirst, stockRead, stock ? qint64(stock->size()) : -1);
   return 0;

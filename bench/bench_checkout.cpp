@@ -24,6 +24,7 @@
 #include "dictionaries/mdlIndex.h"
 #include "platform/PromptService.h"
 #include "support/PgCluster.h"
+#include "BenchMedian.h"
 
 namespace {
 
@@ -34,11 +35,6 @@ using testsupport::D;
 const QDateTime kBenchNow(QDate(2026, 12, 14), QTime(20, 0));
 constexpr int kBillsPerGroup = 3;
 constexpr int kLinesPerGroup = 10;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 QString cardOf(int group, int bill) { return QStringLiteral("C%1-%2").arg(group).arg(bill); }
 QString billOf(int group, int bill) { return QStringLiteral("K%1-%2").arg(group).arg(bill); }
@@ -191,7 +187,7 @@ int main(int argc, char** argv) {
     }
     raw.push_back(t.nsecsElapsed() / 1e6);
   }
-  const double s = median(saved), w = median(raw);
+  const double s = bench::Median(saved), w = bench::Median(raw);
   std::printf("%s, %d runs: checkout of %d bills with %d lines median %.2f ms, the same rows by hand %.2f ms (%.2fx)\n",
               pg ? "PostgreSQL" : "SQLite", runs, kBillsPerGroup, kLinesPerGroup, s, w, w > 0 ? s / w : 0);
   if (!pg || desks < 2) return 0;

@@ -19,6 +19,7 @@
 #include "doclist/ListQuery.h"
 #include "grid/mdlGridExPage.h"
 #include "support/ShippedDb.h"
+#include "BenchMedian.h"
 
 namespace {
 
@@ -41,19 +42,6 @@ bool Fill(core::DbTool& db, int members) {
     if (i % 200000 == 0) std::fprintf(stderr, "  %d members\n", i);
   }
   return tx.Commit();
-}
-
-template <class F>
-double Median(int runs, F f) {
-  QList<double> ms;
-  for (int r = 0; r < runs; ++r) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    ms << t.nsecsElapsed() / 1e6;
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
 }
 
 doclist::ListConfig Members() {
@@ -87,21 +75,21 @@ int main(int argc, char** argv) {
   for (const bool byCode : {false, true}) {
     const char* order = byCode ? "Code order" : "ID order";
     const QString rawOrder = byCode ? QStringLiteral(" Order By Code, ID") : QStringLiteral(" Order By ID");
-    const double raw = Median(5, [&] {
+    const double raw = bench::MedianMs(5, [&] {
       grid::mdlGridEx::CountBySQL(db, QStringLiteral("Select * From v_member Where 1=1"));
       grid::mdlGridEx::OpenPageBySQL(db, QStringLiteral("Select * From v_member Where 1=1") + rawOrder, {}, 1, kPage);
     });
     doclist::LoadStatement st = doclist::BuildLoadStatement(Members(), {}, {}, 0, {});
     if (byCode) st.pageOrder = QStringLiteral("Code");
     doclist::ListPages pages;
-    const double open = Median(5, [&] { pages.Load(db, st, kPage); });
-    const double next = Median(5, [&] {
+    const double open = bench::MedianMs(5, [&] { pages.Load(db, st, kPage); });
+    const double next = bench::MedianMs(5, [&] {
       pages.MoveTo(doclist::ListPages::Move::First);
       pages.MoveTo(doclist::ListPages::Move::Next);
     }) / 2;
     doclist::LoadStatement group = doclist::BuildLoadStatement(Members(), {}, {137}, 0, {});
     if (byCode) group.pageOrder = QStringLiteral("Code");
-    const double groupFirst = Median(5, [&] { pages.Load(db, group, kPage); });
+    const double groupFirst = bench::MedianMs(5, [&] { pages.Load(db, group, kPage); });
     std::printf("%s: raw count+page %.1f ms, open %.1f ms (%.2fx), page move %.1f ms, group's first page %.1f ms "
                 "(%lld rows)\n",
                 order, raw, open, open / raw, next, groupFirst, pages.RecordCount());

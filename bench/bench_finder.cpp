@@ -26,6 +26,7 @@
 #include "params/ParamGlobals.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
+#include "BenchMedian.h"
 
 namespace {
 
@@ -54,19 +55,6 @@ bool Fill(core::DbTool& db, int headers) {
     if (i % 100000 == 0) std::fprintf(stderr, "  %d headers\n", i);
   }
   return tx.Commit();
-}
-
-template <class F>
-double Median(int runs, F f) {
-  QList<double> ms;
-  for (int r = 0; r < runs; ++r) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    ms << t.nsecsElapsed() / 1e6;
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
 }
 
 int Count(core::DbTool& db, const finder::SqlPiece& q) {
@@ -119,7 +107,7 @@ int Run(QApplication& app) {
   day.start = day.end = kFirstDay.addDays(headers / kPerDay / 2);
   day.msgId = 1404;
   int found = 0;
-  const double dayMs = Median(5, [&] { found = Count(*db, finder::FinderQuery(day)); });
+  const double dayMs = bench::MedianMs(5, [&] { found = Count(*db, finder::FinderQuery(day)); });
   std::printf("a day's search (receivables, %d rows): %.1f ms\n", found, dayMs);
 
   finder::FinderFilter month = day;
@@ -130,12 +118,12 @@ int Run(QApplication& app) {
   list.setCols(8);
   const char* keys[] = {"", "Code", "BillDate", "CustomerCode", "Customer", "TotalPrice", "YSFMoney", "ID"};
   for (int c = 0; c < 8; ++c) list.setColKey(c, QString::fromLatin1(keys[c]));
-  const double monthMs = Median(3, [&] { grid::mdlGridEx::LoadGridBySQL(list, *db, mq.text, true, 0, false, mq.params); });
+  const double monthMs = bench::MedianMs(3, [&] { grid::mdlGridEx::LoadGridBySQL(list, *db, mq.text, true, 0, false, mq.params); });
   std::printf("~30,000 rows searched and shown in the list (%d rows): %.1f ms\n", list.Rows() - list.FixedRows(), monthMs);
 
   const auto source = finder::RelSourceOf(71, 0, Vendor(7), QString());
   const finder::SqlPiece vq = finder::RelSourceQuery(*source, {}, {});
-  const double vendorMs = Median(5, [&] { found = Count(*db, vq); });
+  const double vendorMs = bench::MedianMs(5, [&] { found = Count(*db, vq); });
   std::printf("a vendor's open sources (%d bills): %.1f ms\n", found, vendorMs);
 
   // 1,000 marked receivables of 100 customers, sorted by customer as the list is.

@@ -16,16 +16,12 @@
 #include "goods/LineTable.h"
 #include "goods/mdlMtlGrid.h"
 #include "support/ShippedDb.h"
+#include "BenchMedian.h"
 
 namespace {
 
 constexpr int kRuns = 9;
 const QString kQuery = QStringLiteral("Select * From JXC_IOCKCJB Where BillCode = ? Order By OrderNo");
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 bool fill(core::DbTool& db, int lines) {
   if (!db.BeginTrans()) return false;
@@ -102,7 +98,7 @@ int main(int argc, char** argv) {
       work[w]();
       if (round > 0) ms[w].push_back(double(t.nsecsElapsed()) / 1e6);
     }
-  const double rawMs = median(ms[1]);
+  const double rawMs = bench::Median(ms[1]);
   if (grid.Rows() != lines + 1) {
     std::fprintf(stderr, "grid holds %d rows\n", grid.Rows());
     return 1;
@@ -113,11 +109,11 @@ int main(int argc, char** argv) {
                 ms / rawMs);
   };
   std::printf("| engine | work | time | lines/s | time / raw read |\n|---|---|---|---|---|\n");
-  row("query alone (recordset opened)", median(ms[0]));
+  row("query alone (recordset opened)", bench::Median(ms[0]));
   row("raw row read", rawMs);
-  row("rows into goods lines", median(ms[2]));
-  row("goods lines into the grid (load)", median(ms[3]));
-  row("derived columns of every row", median(ms[4]));
+  row("rows into goods lines", bench::Median(ms[2]));
+  row("goods lines into the grid (load)", bench::Median(ms[3]));
+  row("derived columns of every row", bench::Median(ms[4]));
   std::fprintf(stderr, "(check %lld)\n", check);
   return 0;
 }

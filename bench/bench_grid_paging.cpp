@@ -20,16 +20,12 @@
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExPage.h"
 #include "support/TestDatabases.h"
+#include "BenchMedian.h"
 
 namespace {
 
 constexpr int kRuns = 5;
 constexpr int kPage = 200;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 template <class F>
 double Time(F&& f) {
@@ -120,7 +116,7 @@ int main(int argc, char** argv) {
     }));
     shown = g.Rows();
   }
-  const double read = Median(readMs), load = Median(loadMs);
+  const double read = bench::Median(readMs), load = bench::Median(loadMs);
   Line("recordset alone: open + read every field", read);
   Line("open + LoadGridByRsSum (subtotals, grand total)", load);
   std::printf("%-58s %9.2fx  (%d grid rows)\n", "ratio", load / read, shown);
@@ -137,7 +133,7 @@ int main(int argc, char** argv) {
       if (g.Rows() != kPage + 2) std::fprintf(stderr, "page %d: %d rows\n", page, g.Rows());
     }
     const QByteArray what = QStringLiteral("page %1 of %2: LIMIT/OFFSET + load with total").arg(page).arg(pages).toUtf8();
-    Line(what.constData(), Median(ms));
+    Line(what.constData(), bench::Median(ms));
   }
   {
     // A window paging through the list: the page next to one read, either way.
@@ -152,9 +148,9 @@ int main(int argc, char** argv) {
       jump.push_back(Time([&] { grid::mdlGridEx::LoadGridByRsSum(g, *pager.OpenPage(pages / 2), false, true, true, 0, 1, 0); }));
       if (g.Rows() != kPage + 2) std::fprintf(stderr, "pager: %d rows\n", g.Rows());
     }
-    Line("pager: last page after the one before it (key > last)", Median(next));
-    Line("pager: back to the page before it (key >= its first)", Median(back));
-    Line("pager: jump to the middle page (OFFSET)", Median(jump));
+    Line("pager: last page after the one before it (key > last)", bench::Median(next));
+    Line("pager: back to the page before it (key >= its first)", bench::Median(back));
+    Line("pager: jump to the middle page (OFFSET)", bench::Median(jump));
   }
   {
     // A window that counted its records (for the page caption) jumps to the
@@ -168,7 +164,7 @@ int main(int argc, char** argv) {
       ms.push_back(Time([&] { grid::mdlGridEx::LoadGridByRsSum(g, *pager.OpenPage(pages), false, true, true, 0, 1, 0); }));
       if (g.Rows() != kPage + 2) std::fprintf(stderr, "pager from the end: %d rows\n", g.Rows());
     }
-    Line("pager: jump to the last page, records counted (from the end)", Median(ms));
+    Line("pager: jump to the last page, records counted (from the end)", bench::Median(ms));
   }
   {
     // Keyset: the next page after the last ID shown.
@@ -182,14 +178,14 @@ int main(int argc, char** argv) {
         grid::mdlGridEx::LoadGridByRsSum(g, *rs, false, true, true, 0, 1, 0);
       }));
     }
-    Line("last page by keyset (ID > last shown) + load with total", Median(ms));
+    Line("last page by keyset (ID > last shown) + load with total", bench::Median(ms));
   }
   {
     std::vector<double> ms;
     qint64 n = 0;
     for (int run = 0; run < kRuns; ++run) ms.push_back(Time([&] { n = grid::mdlGridEx::CountBySQL(db, pageSql); }));
     const QByteArray note = QStringLiteral("(%1 rows)").arg(n).toUtf8();
-    Line("CountBySQL of the whole query (page caption)", Median(ms), note.constData());
+    Line("CountBySQL of the whole query (page caption)", bench::Median(ms), note.constData());
   }
   return sink < 0 ? 1 : 0;
 }

@@ -24,15 +24,11 @@
 #include "support/FakeClock.h"
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
+#include "BenchMedian.h"
 
 namespace {
 
 constexpr int kRuns = 15;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The top-up form: field texts by name.
 class TopUpForm final : public recordeditor::EntryForm {
@@ -167,8 +163,8 @@ int main(int argc, char** argv) {
               "|---|---|---|---|---|---|\n",
               kRuns);
   std::printf("| %s | %d / %d / %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n", pg ? "PostgreSQL" : "SQLite", topups,
-              payments, bills, median(saveMs), *std::min_element(saveMs.begin(), saveMs.end()),
-              *std::max_element(saveMs.begin(), saveMs.end()), median(openMs));
+              payments, bills, bench::Median(saveMs), *std::min_element(saveMs.begin(), saveMs.end()),
+              *std::max_element(saveMs.begin(), saveMs.end()), bench::Median(openMs));
   core::gDbAdo.reset();
   core::gDbSys.reset();
   return 0;
