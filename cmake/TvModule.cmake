@@ -243,8 +243,24 @@ function(tv_add_test_exe exe dir folder gui)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TV_BINARY_DIR=${PROJECT_BINARY_DIR};TV_PG_TEMPLATE=${PROJECT_BINARY_DIR}/pg-template"
       TIMEOUT ${ARG_TIMEOUT} LABELS ${folder}
       FIXTURES_REQUIRED pg_cluster)
+    if(DEFINED tv_cost_${folder}.${short})
+      set_tests_properties(${folder}.${short} PROPERTIES COST ${tv_cost_${folder}.${short}})
+    endif()
   endforeach()
 endfunction()
+
+# Reads tests/test-costs.txt ("<folder>.<class> <seconds>" lines) into
+# tv_cost_<folder>.<class>, which tv_add_test_exe gives CTest as the test's
+# cost: the costly classes start first even in a fresh build folder.
+macro(tv_load_test_costs file)
+  file(STRINGS ${file} tv_cost_lines REGEX "^[a-z_0-9]+\\.[a-z_0-9]+ [0-9.]+$")
+  foreach(line ${tv_cost_lines})
+    string(REPLACE " " ";" pair "${line}")
+    list(GET pair 0 name)
+    list(GET pair 1 cost)
+    set(tv_cost_${name} ${cost})
+  endforeach()
+endmacro()
 
 function(tv_add_tests folder)
   cmake_parse_arguments(ARG "WIDGETS" "TIMEOUT" "DEPS;UI_DEPS;SOURCES;UI_SOURCES" ${ARGN})
