@@ -47,6 +47,8 @@ void InstallServices() {
   InstallRecordEditor();
   // record operations:
   InstallRecords();
+  // import and export:
+  InstallTransfer();
 }
 
 }  // namespace app

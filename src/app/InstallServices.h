@@ -77,5 +77,8 @@ void InstallRecordEditor();
 // record operations:
 // The record editor the record launchers open (InstallRecords.cpp).
 void InstallRecords();
+// import and export:
+// The grid export service the windows' export commands call (InstallTransfer.cpp).
+void InstallTransfer();
 
 }  // namespace app

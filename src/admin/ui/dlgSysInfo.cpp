@@ -13,6 +13,7 @@
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
 #include "shell/CommandRegistry.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace admin::ui {
 
@@ -47,7 +48,7 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
     connect(b, &QPushButton::clicked, this, [this, k] {
       if (k == QLatin1String("add")) ProcDelCLInfo(2);
       else if (k == QLatin1String("delete")) ProcDelCLInfo(4);
-      else if (k == QLatin1String("export")) shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导出"));
+      else if (k == QLatin1String("export")) exportGrid();
       else if (k == QLatin1String("first")) MoveRow(4);
       else if (k == QLatin1String("up")) MoveRow(2);
       else if (k == QLatin1String("down")) MoveRow(3);
@@ -157,6 +158,13 @@ void dlgSysInfo::MoveRow(int moveType) {
   if (!SaveInfoOrder(session_->db(), ids, &why)) return platform::Warn(why);
   LoadSysInfo();
   grid_->setCurrentCell(to, kCode);
+}
+
+void dlgSysInfo::exportGrid() {
+  grid::GridExportRequest r;
+  r.window = this;
+  r.caption = windowTitle();
+  grid::ExportItemModel(*grid_->model(), r);
 }
 
 }  // namespace admin::ui

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "shell/CommandRegistry.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace admin::ui {
 
@@ -132,7 +133,10 @@ void dlgSysLog::DeleteSelected() {
 
 void dlgSysLog::Export() {
   if (!MayChangeLog()) return platform::Warn(LogDeniedMessage(params::gUserName, false));
-  shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导出"));
+  grid::GridExportRequest r;
+  r.window = this;
+  r.caption = windowTitle();
+  grid::ExportItemModel(*grid_->model(), r);
 }
 
 void dlgSysLog::closeEvent(QCloseEvent* event) {

@@ -66,6 +66,7 @@
 #include "rooms/mdlHotelXF.h"
 #include "core/SeamRegistry.h"
 #include "shell/CommandRegistry.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace billwindow::ui {
 
@@ -304,9 +305,16 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
   else if (k == QLatin1String("addlike")) runLineCommand(cmd::kRefund);
   else if (k == QLatin1String("delete")) runLineCommand(fees ? cmd::kDeleteFees : cmd::kDeleteLines);
   else if (k == QLatin1String("find")) runLineCommand(editor_.OrderType() < 60 ? cmd::kFindGoods : cmd::kAddFee);
-  else if (k == QLatin1String("excel") || k == QLatin1String("export") || k == QLatin1String("import"))
-    shell::CommandRegistry::ShowFunctionNotAvailable(k == QLatin1String("import") ? QStringLiteral("导入")
-                                                                                   : QStringLiteral("导出"));
+  else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
+    grid::GridExportRequest r;
+    r.window = this;
+    r.grid = grdDetail_->model();
+    r.caption = windowTitle();
+    r.formName = objectName();
+    grid::ExportGrid(r);
+  } else if (k == QLatin1String("import")) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+  }
 }
 
 void dlgOrder::tbrRelOper_ButtonClick(const QString& key) {

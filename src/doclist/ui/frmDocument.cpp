@@ -41,6 +41,7 @@
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExRunCols.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
 #include "grid/ui/FlexGridOps.h"
 #include "grid/ui/dlgGridSet.h"
 #include "params/DateRange.h"
@@ -397,7 +398,7 @@ namespace {
 
 // The menu ids the window serves itself; the others say they are not available yet.
 bool Serves(int id) {
-  static const QSet<int> ids{2,    3,    12,   15,   1075, 1094, 1134, 1135, 1136, 1137, 1138, 1142, 1144, 1145, 1146,
+  static const QSet<int> ids{2,    3,    12,   15,   1075, 1076, 1094, 1134, 1135, 1136, 1137, 1138, 1142, 1144, 1145, 1146,
                              1147, 1148, 1152, 1153, 1155, 1159, 1216, 20031, 20032, 65532};
   return ids.contains(id);
 }
@@ -667,7 +668,33 @@ void frmDocument::exportGrid(bool oneColumn) {
       return;
     }
   }
-  shell::CommandRegistry::ShowFunctionNotAvailable(oneColumn ? QStringLiteral("导出选定字段") : QStringLiteral("导出"));
+  grid::GridExportRequest r;
+  r.mode = oneColumn ? grid::GridExportRequest::Mode::Column : grid::GridExportRequest::Mode::All;
+  r.window = this;
+  r.grid = grdPage_->model();
+  r.caption = config_.caption;
+  r.formName = config_.formName;
+  r.groupTable = config_.tableGroup;
+  r.mainTable = config_.tableName;
+  grid::ExportGrid(r);
+}
+
+void frmDocument::importRows(int kind) {
+  grid::GridImportRequest r;
+  r.mode = kind == 0   ? grid::GridImportRequest::Mode::Records
+           : kind == 1 ? grid::GridImportRequest::Mode::TableGroup
+                       : grid::GridImportRequest::Mode::Table;
+  r.window = this;
+  r.parentID = CurrentGroupId();
+  r.gridType = config_.gridType;
+  r.groupTable = config_.tableGroup;
+  r.table = config_.tableName;
+  r.caption = config_.caption;
+  QPointer<frmDocument> self(this);
+  r.imported = [self](const QList<qint64>&) {
+    if (self) self->LoadMainGrid(self->GetSqlContent());
+  };
+  grid::ImportRows(r);
 }
 
 void frmDocument::deleteRecords(bool blankNames) {
@@ -781,7 +808,7 @@ void frmDocument::ButtonMenuClick(const QString& key) {
         platform::Warn(refusal);
         return;
       }
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+      importRows(a.command == TopCommand::ImportGroup ? 1 : 2);
       return;
     }
     case TopCommand::DateRange: {
@@ -856,6 +883,12 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
   }
   if (id == 1075 || id == 1094 || id == 2) {
     exportGrid(id == 2);
+    return;
+  }
+  if (id == 1076) {
+    if (IsReadOnlyList(config_)) return;
+    if (config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 7)) return;
+    importRows(0);
     return;
   }
   if (id == 3) {

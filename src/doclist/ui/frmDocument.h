@@ -116,6 +116,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void runMenuCommand(int id, const QString& caption);
   void buildTopToolbars(QWidget* parent);
   void exportGrid(bool oneColumn);
+  // 0 records from a workbook or CSV text; 1 / 2 the table group with / without
+  // its group table from another account-set file.
+  void importRows(int kind);
   void deleteRecords(bool blankNames);
   void openBill(int oper);
   void closeWindow();

@@ -57,6 +57,7 @@
 #include "params/ScopeFilters.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace finder {
 
@@ -140,12 +141,14 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   build_->setToolTip(QStringLiteral("自动生成收付款单"));
   connect(build_, &QAction::triggered, this, [this] { ProcBuildOrder(mlngMsgID); });
   connect(action("Exit", QStringLiteral("退出")), &QAction::triggered, this, &QDialog::close);
-  // Export belongs to the export wizard.
-  for (const char* key : {"Export"}) {
-    QAction* a = tbrTop_->findChild<QAction*>(QString::fromLatin1(key));
-    if (!a) continue;
-    connect(a, &QAction::triggered, this, [a] {
-      platform::Warn(QStringLiteral("【") + a->text() + QStringLiteral("】功能暂不可用"));
+  // The found bills go out through the export wizard.
+  if (QAction* a = tbrTop_->findChild<QAction*>(QStringLiteral("Export"))) {
+    connect(a, &QAction::triggered, this, [this] {
+      grid::GridExportRequest r;
+      r.window = this;
+      r.grid = grdPage_->model();
+      r.caption = windowTitle();
+      grid::ExportGrid(r);
     });
   }
   top->addWidget(tbrTop_, 1);
