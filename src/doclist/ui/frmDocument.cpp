@@ -1132,11 +1132,12 @@ void frmDocument::InitTabProp() {
     while (tabPropM_->count() > 0) tabPropM_->removeTab(0);
     for (const clsProp& p : colPropM_) {
       const int i = tabPropM_->addTab(p.TabCaption);
-      tabPropM_->setTabVisible(i, p.TabVisible);
+      if (!p.TabVisible) tabPropM_->setTabVisible(i, false);
       tabPropM_->setTabData(i, p.TabData);
     }
     tabPropM_->setCurrentIndex(saved);
   }
+  tabPropM_->setMinimumHeight(tabPropM_->sizeHint().height());
   tabPropM_->show();
   onPropMTabChanged(saved);
 }
@@ -1167,10 +1168,13 @@ void frmDocument::InitTabPropEx(int objID) {
     while (tabPropEx_->count() > 0) tabPropEx_->removeTab(0);
     for (const clsProp& p : colProp_) {
       const int i = tabPropEx_->addTab(p.TabCaption);
-      tabPropEx_->setTabVisible(i, p.TabVisible);
+      if (!p.TabVisible) tabPropEx_->setTabVisible(i, false);
     }
     if (saved >= 0 && saved < tabPropEx_->count()) tabPropEx_->setCurrentIndex(saved);
   }
+  // The strip keeps the height of its tabs however small the area gets.
+  tabPropEx_->setMinimumHeight(tabPropEx_->sizeHint().height());
+  tabPropEx_->updateGeometry();
   curPropPage_ = saved;
   if (curID_ <= 0) curID_ = currentRowId();
   loadProp(curPropPage_, curID_, true);

@@ -131,6 +131,10 @@ void TestPropTabWindow::memberTabsFollowTheCurrentRow() {
 
   w->SelectPropTab(1);
   w->resize(900, 620);
+  // Tab strips lay their tabs out once shown.
+  w->show();
+  QCoreApplication::processEvents();
+  QVERIFY(w->PropTabBar()->height() > 0);
   QVERIFY(w->grab().save(PropArtifactDir() + QStringLiteral("/doclist_proptabs.png")));
   // Closing remembers the tab shown.
   w.reset();
