@@ -30,6 +30,7 @@
 #include "params/ui/ComboTargetQt.h"
 #include "recordeditor/DetailRows.h"
 #include "records/ListPickers.h"
+#include "records/RecordEditor.h"
 #include "records/NameList.h"
 #include "records/FlowSteps.h"
 #include "params/AccountSession.h"
@@ -438,10 +439,19 @@ void dlgInputEx::closeEvent(QCloseEvent* event) {
 bool OpenRecordEditorUnder(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode,
                            qint64 parentId, qint64 recordId) {
   if (!core::gDbSys) return false;
-  const std::optional<RecordType> type = LoadRecordType(*core::gDbSys, dbTblListId);
+  std::optional<RecordType> type = LoadRecordType(*core::gDbSys, dbTblListId);
   if (!type) {
     platform::Warn(QStringLiteral("没有找到该对象的录入界面设置！"));
     return false;
+  }
+  // A record type without a table of its own (the attachments of a bill
+  // kind) edits the table its launcher names.
+  if (type->tableName.isEmpty()) {
+    type->tableName = records::CurrentLaunch().table.trimmed();
+    if (!core::DbTool::IsValidIdentifier(type->tableName)) {
+      platform::Warn(QStringLiteral("没有找到该对象的录入界面设置！"));
+      return false;
+    }
   }
   dlgInputEx dialog(session, *type, mode, parentId, recordId, parent);
   if (!dialog.Load()) return false;

@@ -692,7 +692,10 @@ void frmReport::showPage() {
   const int records = result_->RecordCount();
   if (usePaging_ == 1) lblPageInfo_->setText(PageText(curPage_, pageCount_, records));
   // Subtotal and total follow their boxes while the report shows them.
-  const auto shownOn = [this](ReportOption o) { return !optionBoxes_[o]->isHidden() && options_[o] == 1; };
+  const bool ownTotal = def_ && BringsOwnTotal(*def_);
+  const auto shownOn = [this, ownTotal](ReportOption o) {
+    return !ownTotal && !optionBoxes_[o]->isHidden() && options_[o] == 1;
+  };
   if (records > 0)
     grid::mdlGridEx::LoadGridByRsSum(g, *result_, shownOn(ReportOption::ShowXJ), shownOn(ReportOption::ShowZJ), true,
                                      options_[ReportOption::Megre], usePaging_ == 1 ? curPage_ : 1,
