@@ -47,6 +47,8 @@ void InstallServices() {
   InstallRecordEditor();
   // record operations:
   InstallRecords();
+  // demo bath house:
+  InstallDemo();
 }
 
 }  // namespace app

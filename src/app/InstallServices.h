@@ -77,5 +77,9 @@ void InstallRecordEditor();
 // record operations:
 // The record editor the record launchers open (InstallRecords.cpp).
 void InstallRecords();
+// demo bath house:
+// The simulated card reader with the demo member's card on it, when the demo
+// is asked for (InstallDemo.cpp).
+void InstallDemo();
 
 }  // namespace app
