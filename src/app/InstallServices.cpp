@@ -49,6 +49,8 @@ void InstallServices() {
   InstallRecords();
   // import and export:
   InstallTransfer();
+  // demo bath house:
+  InstallDemo();
 }
 
 }  // namespace app
