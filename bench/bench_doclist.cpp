@@ -106,8 +106,7 @@ int main(int argc, char** argv) {
                                      "Values (?, ?, ?, ?, 3, ?)"),
                       {i, QStringLiteral("S%1").arg(i), QStringLiteral("M%1").arg(i % (members / 10 + 1), 8, 10, QLatin1Char('0')),
                        i % 300, i % 500})) {
-        std::fprintf(stderr, "settlement %d: %s
-", i, qPrintable(db.LastError()));
+        std::fprintf(stderr, "settlement %d: %s\n", i, qPrintable(db.LastError()));
         return 1;
       }
     if (!tx.Commit()) return 1;
