@@ -87,6 +87,17 @@ namespace doclist {
 
 namespace {
 
+// Toolbar buttons named by their key (the object name tests and settings
+// use), each handing its key to `pressed`.
+void AddKeyedActions(QToolBar* bar, const QList<std::pair<QString, QString>>& keyAndCaption,
+                     const std::function<void(const QString&)>& pressed) {
+  for (const auto& [key, caption] : keyAndCaption) {
+    QAction* a = bar->addAction(caption);
+    a->setObjectName(key);
+    QObject::connect(a, &QAction::triggered, bar, [pressed, key = key] { pressed(key); });
+  }
+}
+
 const core::ModuleLog kLog("frmDocument");
 constexpr int kDefaultPageSize = 600;
 // Stored pane widths are twips.
@@ -227,16 +238,12 @@ void frmDocument::buildUi() {
   auto* pageBar = new QHBoxLayout;
   auto* tbrPage = new QToolBar(gridPane);
   tbrPage->setObjectName(QStringLiteral("tbrPage"));
-  const QList<std::pair<QString, QString>> buttons = {{QStringLiteral("首页"), QStringLiteral("First")},
-                                                      {QStringLiteral("前页"), QStringLiteral("Pre")},
-                                                      {QStringLiteral("后页"), QStringLiteral("Next")},
-                                                      {QStringLiteral("末页"), QStringLiteral("Last")}};
-  for (const auto& [caption, key] : buttons) {
-    QAction* a = tbrPage->addAction(caption);
-    a->setObjectName(key);
-    const QString k = key;
-    connect(a, &QAction::triggered, this, [this, k] { PageButton(k); });
-  }
+  AddKeyedActions(tbrPage,
+                  {{QStringLiteral("First"), QStringLiteral("首页")},
+                   {QStringLiteral("Pre"), QStringLiteral("前页")},
+                   {QStringLiteral("Next"), QStringLiteral("后页")},
+                   {QStringLiteral("Last"), QStringLiteral("末页")}},
+                  [this](const QString& k) { PageButton(k); });
   pageBar->addWidget(tbrPage);
   lblPageInfo_ = new QLabel(QStringLiteral("当前页"), gridPane);
   lblPageInfo_->setObjectName(QStringLiteral("lblPageInfo"));
@@ -1073,17 +1080,16 @@ void frmDocument::buildPropArea(QWidget* parent) {
   tbrPropEx_ = new QToolBar(elcPropEx_);
   tbrPropEx_->setObjectName(QStringLiteral("tbrPropEx"));
   tbrPropEx_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  const QList<std::pair<QString, QString>> buttons = {
-      {QStringLiteral("Add"), QStringLiteral("增加")},      {QStringLiteral("Edit"), QStringLiteral("修改")},
-      {QStringLiteral("Delete"), QStringLiteral("删除")},   {QStringLiteral("ReName"), QStringLiteral("重命名")},
-      {QStringLiteral("Find"), QStringLiteral("查看")},     {QStringLiteral("Import"), QStringLiteral("导入")},
-      {QStringLiteral("Export"), QStringLiteral("导出")},   {QStringLiteral("Design"), QStringLiteral("设计")}};
-  for (const auto& [key, caption] : buttons) {
-    QAction* a = tbrPropEx_->addAction(caption);
-    a->setObjectName(key);
-    const QString k = key;
-    connect(a, &QAction::triggered, this, [this, k] { propButton(k); });
-  }
+  AddKeyedActions(tbrPropEx_,
+                  {{QStringLiteral("Add"), QStringLiteral("增加")},
+                   {QStringLiteral("Edit"), QStringLiteral("修改")},
+                   {QStringLiteral("Delete"), QStringLiteral("删除")},
+                   {QStringLiteral("ReName"), QStringLiteral("重命名")},
+                   {QStringLiteral("Find"), QStringLiteral("查看")},
+                   {QStringLiteral("Import"), QStringLiteral("导入")},
+                   {QStringLiteral("Export"), QStringLiteral("导出")},
+                   {QStringLiteral("Design"), QStringLiteral("设计")}},
+                  [this](const QString& k) { propButton(k); });
   bar->addWidget(tbrPropEx_);
   chkShowPropSum_ = new QCheckBox(QStringLiteral("显示汇总"), elcPropEx_);
   chkShowPropSum_->setObjectName(QStringLiteral("chkShowPropSum"));
