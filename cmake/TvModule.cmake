@@ -240,9 +240,9 @@ function(tv_add_test_exe exe dir folder gui)
     string(REGEX REPLACE "^tst_" "" short ${name})
     add_test(NAME ${folder}.${short} COMMAND ${exe} ${short})
     set_tests_properties(${folder}.${short} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TV_BINARY_DIR=${PROJECT_BINARY_DIR};TV_PG_TEMPLATE=${PROJECT_BINARY_DIR}/pg-template"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TV_BINARY_DIR=${PROJECT_BINARY_DIR};TV_PG_TEMPLATE=${PROJECT_BINARY_DIR}/pg-template;TV_PG_SHARED=${PROJECT_BINARY_DIR}/pg-shared"
       TIMEOUT ${ARG_TIMEOUT} LABELS ${folder}
-      FIXTURES_REQUIRED pg_cluster)
+      FIXTURES_REQUIRED "pg_template;pg_cluster")
     if(DEFINED tv_cost_${folder}.${short})
       set_tests_properties(${folder}.${short} PROPERTIES COST ${tv_cost_${folder}.${short}})
     endif()

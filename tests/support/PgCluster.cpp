@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QThread>
 
 namespace testsupport {
 
@@ -47,7 +48,22 @@ PgCluster::PgCluster(bool startNow) {
     error_ = QStringLiteral("server binaries not found in ") + bin_;
     return;
   }
-  if (startNow) start();
+  if (startNow && !joinShared()) start();
+}
+
+bool PgCluster::joinShared() {
+  const QString folder = qEnvironmentVariable("TV_PG_SHARED");
+  if (folder.isEmpty() || qEnvironmentVariableIsSet("TV_PG_PRIVATE")) return false;
+  QFile portFile(folder + QStringLiteral("/port"));
+  QFile pwFile(folder + QStringLiteral("/password"));
+  if (!portFile.open(QIODevice::ReadOnly) || !pwFile.open(QIODevice::ReadOnly)) return false;
+  port_ = QString::fromUtf8(portFile.readAll()).trimmed().toInt();
+  password_ = QString::fromUtf8(pwFile.readAll()).trimmed();
+  if (port_ <= 0 || password_.isEmpty()) return false;
+  shared_ = true;
+  running_ = true;
+  qAddPostRoutine(stopAtExit);  // drops this process's databases
+  return true;
 }
 
 bool PgCluster::runAsServer(const QString& program, const QStringList& args, QString* output) {
@@ -80,10 +96,18 @@ void PgCluster::start() {
   }
   QString out;
   const QString data = base_ + QStringLiteral("/data");
-  if (!copyTemplate(data) && !initCluster(data, &out)) {
+  if (!copyTemplate(qEnvironmentVariable("TV_PG_TEMPLATE"), data) && !initCluster(data, &out)) {
     error_ = QStringLiteral("initdb failed: ") + out;
     return;
   }
+  if (!launch(data, 60, QCoreApplication::applicationPid(), &out)) {
+    error_ = QStringLiteral("the server did not start: ") + out;
+    return;
+  }
+  qAddPostRoutine(stopAtExit);
+}
+
+bool PgCluster::launch(const QString& data, int maxConnections, qint64 watchedPid, QString* out) {
   // A few tries: another process may take the port between probe and start.
   for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
     port_ = freePort();
@@ -92,34 +116,39 @@ void PgCluster::start() {
                               ? QStringLiteral("on")
                               : QStringLiteral("off");
     const QString opts = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=%3 -c shared_buffers=16MB "
-                                        "-c max_connections=60 -c synchronous_commit=on")
+                                        "-c max_connections=%4 -c synchronous_commit=on")
                              .arg(port_)
-                             .arg(base_, fsync);
+                             .arg(base_, fsync)
+                             .arg(maxConnections);
     running_ = runAsServer(bin_ + QStringLiteral("/pg_ctl"),
                            {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
                             QStringLiteral("-D"), data, QStringLiteral("-l"), base_ + QStringLiteral("/server.log"),
                             QStringLiteral("-o"), opts},
-                           &out);
+                           out);
   }
-  if (!running_) {
-    error_ = QStringLiteral("the server did not start: ") + out;
-    return;
-  }
-  // Should this process die without stopping the server, the watchdog does it.
+  if (!running_) return false;
+  // Should the watched process die without stopping the server, the watchdog does it.
   const QString stopCmd = (asRoot() ? QStringLiteral("runuser -u postgres -- ") : QString()) + bin_ +
                           QStringLiteral("/pg_ctl stop -m immediate -D '") + data + '\'';
   const QString watchdog = QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; %2 >/dev/null 2>&1; rm -rf '%3'")
-                               .arg(QCoreApplication::applicationPid())
+                               .arg(watchedPid)
                                .arg(stopCmd, base_);
-  QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), watchdog});
-  qAddPostRoutine(stopAtExit);
+  // Detached from our output: CTest waits until every holder of a test's
+  // output has closed it, and the watchdog outlives the test.
+  QProcess dog;
+  dog.setProgram(QStringLiteral("/bin/sh"));
+  dog.setArguments({QStringLiteral("-c"), watchdog});
+  dog.setStandardInputFile(QProcess::nullDevice());
+  dog.setStandardOutputFile(QProcess::nullDevice());
+  dog.setStandardErrorFile(QProcess::nullDevice());
+  dog.startDetached();
+  return true;
 }
 
 // One initdb per test run: CTest's fixture (pg.template) makes a cluster
 // folder once and names it in TV_PG_TEMPLATE; each test process copies it
 // and starts its own server on it, which keeps the processes apart.
-bool PgCluster::copyTemplate(const QString& data) {
-  const QString tmpl = qEnvironmentVariable("TV_PG_TEMPLATE");
+bool PgCluster::copyTemplate(const QString& tmpl, const QString& data) {
   if (tmpl.isEmpty() || !QFileInfo::exists(tmpl + QStringLiteral("/data/PG_VERSION"))) return false;
   QFile pw(tmpl + QStringLiteral("/password"));
   if (!pw.open(QIODevice::ReadOnly)) return false;
@@ -182,6 +211,11 @@ int PgCluster::MakeTemplate(const QString& folder) {
 
 void PgCluster::stop() {
   if (!running_) return;
+  if (shared_) {
+    dropCreated();
+    running_ = false;
+    return;
+  }
   running_ = false;
   runAsServer(bin_ + QStringLiteral("/pg_ctl"),
               {QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-D"), base_ + QStringLiteral("/data")});
@@ -194,30 +228,141 @@ QString PgCluster::createDatabaseFrom(const QString& templateName, const QString
   if (!running_) return {};
   static std::atomic<int> n{0};
   const QString name = QStringLiteral("%1_%2_%3").arg(prefix.toLower()).arg(QCoreApplication::applicationPid()).arg(++n);
-  const QString conn = QStringLiteral("pgcluster_admin_") + name;
-  bool ok = false;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+  // A file copy of the template: its tables are small, and the cluster
+  // runs without fsync, so the copy is much cheaper than building again.
+  const bool ok = admin(templateName.isEmpty()
+                            ? QStringLiteral("CREATE DATABASE \"%1\"").arg(name)
+                            : QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(name, templateName));
+  if (!ok) return {};
+  if (shared_) created_.append(name);
+  return name;
+}
+
+// Statements on the server's maintenance database over one connection per
+// thread, kept for the process: a connection costs tens of milliseconds.
+bool PgCluster::admin(const QString& sql, const QVariantList& params, QVariant* value) {
+  const QString conn = QStringLiteral("pgcluster_admin_%1").arg(reinterpret_cast<quintptr>(QThread::currentThread()));
+  QSqlDatabase db = QSqlDatabase::contains(conn) ? QSqlDatabase::database(conn, false)
+                                                 : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+  if (!db.isOpen()) {
     db.setHostName(host());
     db.setPort(port_);
     db.setUserName(user());
     db.setPassword(password_);
     db.setDatabaseName(QStringLiteral("postgres"));
-    if (db.open()) {
-      QSqlQuery q(db);
-      // A file copy of the template: its tables are small, and the cluster
-      // runs without fsync, so the copy is much cheaper than building again.
-      ok = q.exec(templateName.isEmpty()
-                      ? QStringLiteral("CREATE DATABASE \"%1\"").arg(name)
-                      : QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY").arg(name, templateName));
-      if (!ok) error_ = q.lastError().text();
-    } else {
+    if (!db.open()) {
       error_ = db.lastError().text();
+      return false;
     }
-    db.close();
   }
-  QSqlDatabase::removeDatabase(conn);
-  return ok ? name : QString();
+  QSqlQuery q(db);
+  bool ok = false;
+  if (params.isEmpty()) {
+    ok = q.exec(sql);  // CREATE and DROP DATABASE cannot be prepared
+  } else {
+    ok = q.prepare(sql);
+    for (const QVariant& p : params) q.addBindValue(p);
+    ok = ok && q.exec();
+  }
+  if (!ok) {
+    error_ = q.lastError().text();
+    return false;
+  }
+  if (value) *value = q.next() ? q.value(0) : QVariant();
+  return true;
+}
+
+QString PgCluster::buildOnce(const QString& key,
+                             const std::function<bool(const QString& dbName, QString* error)>& fill, QString* error) {
+  const auto failed = [&](const QString& why) {
+    if (error) *error = why;
+    return QString();
+  };
+  if (!running_) return failed(error_);
+  if (!shared_) {
+    const QString name = createDatabase(QStringLiteral("tvmaster"));
+    if (name.isEmpty()) return failed(error_);
+    return fill(name, error) ? name : QString();
+  }
+  // The first process builds it under a name of its own and renames it when
+  // complete; the others wait on the lock, then find it.
+  const QString name = QStringLiteral("tvonce_") + key;
+  if (!admin(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {name})) return failed(error_);
+  QVariant have;
+  QString built;
+  if (!admin(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {name}, &have)) {
+    built = failed(error_);
+  } else if (have.toInt() > 0) {
+    built = name;
+  } else {
+    const QString work = createDatabase(QStringLiteral("tvbuild"));
+    if (work.isEmpty()) {
+      built = failed(error_);
+    } else if (fill(work, error)) {
+      if (admin(QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(work, name))) {
+        created_.removeAll(work);  // it stays for the other processes of the run
+        built = name;
+      } else {
+        built = failed(error_);
+      }
+    }
+  }
+  admin(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), {name});
+  return built;
+}
+
+void PgCluster::dropCreated() {
+  // FORCE: this process may still hold connections in objects that outlive the tests.
+  for (const QString& name : std::as_const(created_))
+    admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+  created_.clear();
+  const QString conn = QStringLiteral("pgcluster_admin_%1").arg(reinterpret_cast<quintptr>(QThread::currentThread()));
+  if (QSqlDatabase::contains(conn)) {
+    QSqlDatabase::database(conn, false).close();
+    QSqlDatabase::removeDatabase(conn);
+  }
+}
+
+int PgCluster::StartShared(const QString& templateFolder, const QString& folder) {
+  PgCluster cluster(false);
+  if (!cluster.available_) return 0;  // the tests skip or fail on their own
+  QDir(folder).removeRecursively();
+  if (!QDir().mkpath(folder)) return 1;
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (asRoot()) {
+    const passwd* pw = getpwnam("postgres");
+    if (!pw || chown(folder.toLocal8Bit().constData(), pw->pw_uid, pw->pw_gid) != 0) return 1;
+  }
+  cluster.base_ = folder;
+  const QString data = folder + QStringLiteral("/data");
+  QString out;
+  if (!cluster.copyTemplate(templateFolder, data)) {
+    std::fprintf(stderr, "no cluster template in %s\n", qPrintable(templateFolder));
+    return 1;
+  }
+  // The run's processes each hold a handful of connections, eight or more at a time.
+  if (!cluster.launch(data, 300, getppid(), &out)) {
+    std::fprintf(stderr, "the shared server did not start: %s\n", qPrintable(out));
+    return 1;
+  }
+  QFile pw(folder + QStringLiteral("/password"));
+  QFile port(folder + QStringLiteral("/port.part"));
+  if (!pw.open(QIODevice::WriteOnly) || !port.open(QIODevice::WriteOnly)) return 1;
+  pw.write(cluster.password_.toUtf8());
+  pw.close();
+  port.write(QByteArray::number(cluster.port_));
+  port.close();
+  // The port file appears last: a process that finds it finds a server.
+  return QFile::rename(folder + QStringLiteral("/port.part"), folder + QStringLiteral("/port")) ? 0 : 1;
+}
+
+int PgCluster::StopShared(const QString& folder) {
+  PgCluster cluster(false);
+  if (!cluster.available_ || !QFileInfo::exists(folder + QStringLiteral("/data/PG_VERSION"))) return 0;
+  cluster.base_ = folder;
+  cluster.running_ = true;
+  cluster.stop();
+  return 0;
 }
 
 }  // namespace testsupport

@@ -6,8 +6,19 @@
 // CTest the cluster folder is copied from one made once per run (TV_PG_TEMPLATE). Run as
 // root (CI), the server runs as the unprivileged "postgres" user. It runs with
 // fsync off unless TV_PG_FSYNC=on (benchmarks of durable commits).
+//
+// Under CTest the test processes share one server started for the whole run
+// (TV_PG_SHARED names its folder): starting a server, and building the shipped
+// databases on it, cost each process seconds. Every database a process makes
+// here has a name of its own and is dropped when the process ends. A test class
+// that makes databases with fixed names, or lists the server's databases, runs
+// on a server of its own (TV_PG_PRIVATE=1, set for it in tests/CMakeLists.txt).
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -35,6 +46,15 @@ class PgCluster {
   // A new database copied from `templateName` (which nobody may be connected
   // to); empty on failure, with the reason in error().
   QString createDatabaseFrom(const QString& templateName, const QString& prefix = QStringLiteral("tvtest"));
+  // A database that `fill` builds once and that callers then copy with
+  // createDatabaseFrom: once per run on the shared server (the other
+  // processes wait for the first), once per process on a server of its own.
+  // `key` is a lower-case name; `fill` gets the new database's name and must
+  // leave no connection to it. Empty on failure.
+  QString buildOnce(const QString& key, const std::function<bool(const QString& dbName, QString* error)>& fill,
+                    QString* error = nullptr);
+  // The server is the one of the whole run, not this process's own.
+  bool shared() const { return shared_; }
 
   // Points a DbTool (or anything with its setters) at a database of the cluster.
   template <class Db>
@@ -52,16 +72,27 @@ class PgCluster {
   // instead of running initdb each (TV_PG_TEMPLATE); 0 on success or when
   // the server binaries are missing.
   static int MakeTemplate(const QString& folder);
+  // Starts the server the test processes of one CTest run share, on a copy of
+  // the template folder, and writes its port where they look (`folder`); a
+  // watchdog stops it should CTest die first. StopShared ends it.
+  static int StartShared(const QString& templateFolder, const QString& folder);
+  static int StopShared(const QString& folder);
 
  private:
   explicit PgCluster(bool startNow = true);
   void start();
-  bool copyTemplate(const QString& data);
+  bool joinShared();
+  bool launch(const QString& data, int maxConnections, qint64 watchedPid, QString* out);
+  bool admin(const QString& sql, const QVariantList& params = {}, QVariant* value = nullptr);
+  void dropCreated();
+  bool copyTemplate(const QString& tmpl, const QString& data);
   bool initCluster(const QString& data, QString* out);
   bool runAsServer(const QString& program, const QStringList& args, QString* output = nullptr);
 
   bool available_ = false;
   bool running_ = false;
+  bool shared_ = false;
+  QStringList created_;  // databases this process made on the shared server
   QString error_;
   QString bin_;
   QString base_;

@@ -46,20 +46,26 @@ QString buildMaster(int engine, const QString& shippedName, QString* error) {
       return {};
     }
   } else {
+    // On the run's shared server the first process builds it for all.
     auto& pg = PgCluster::instance();
-    where = pg.createDatabase(QStringLiteral("tvmaster"));
-    if (where.isEmpty()) {
-      if (error) *error = pg.error();
-      return {};
-    }
-    pg.configure(db, where);
-    if (!db.Open()) {
-      if (error) *error = db.LastError();
-      return {};
-    }
+    where = pg.buildOnce(QStringLiteral("shipped_") + shippedName.toLower(),
+                         [&](const QString& dbName, QString* why) {
+                           pg.configure(db, dbName);
+                           if (!db.Open()) {
+                             if (why) *why = db.LastError();
+                             return false;
+                           }
+                           const bool built = core::ShippedData::Build(db, shippedName, why);
+                           db.Close();  // a template must have no connection left
+                           return built;
+                         },
+                         error);
+    if (where.isEmpty()) return {};
+    m.built.insert(key, where);
+    return where;
   }
   const bool ok = core::ShippedData::Build(db, shippedName, error);
-  db.Close();  // a template must have no connection left
+  db.Close();
   if (!ok) return {};
   m.built.insert(key, where);
   return where;

@@ -115,6 +115,14 @@ int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGui
     QCoreApplication app(argc, argv);
     return PgCluster::MakeTemplate(QString::fromLocal8Bit(argv[2]));
   }
+  if (argc > 3 && std::strcmp(argv[1], "--pg-shared") == 0) {
+    QCoreApplication app(argc, argv);
+    return PgCluster::StartShared(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+  }
+  if (argc > 2 && std::strcmp(argv[1], "--pg-stop") == 0) {
+    QCoreApplication app(argc, argv);
+    return PgCluster::StopShared(QString::fromLocal8Bit(argv[2]));
+  }
   if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
     for (const auto& [name, entry] : Classes()) std::printf("%s\n", name.c_str());
     return 0;
