@@ -1,6 +1,7 @@
 #include "core/PasswordHash.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include <QRandomGenerator>
@@ -59,10 +60,16 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
   return diff == 0;
 }
 
+std::atomic<int> gWorkFactor{kIterations};
+
 }  // namespace
 
+void SetWorkFactor(int iterations) { gWorkFactor = std::clamp(iterations, 1, kMaxIterations); }
+
+int WorkFactor() { return gWorkFactor; }
+
 QString Make(const QString& plain, int iterations) {
-  iterations = std::clamp(iterations, 1, kMaxIterations);
+  iterations = std::clamp(iterations > 0 ? iterations : gWorkFactor.load(), 1, kMaxIterations);
   QByteArray salt(kSaltBytes, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
   const QByteArray hash = derive(plain, salt, iterations);

@@ -51,7 +51,11 @@ void TestPasswordHash::twoHashesOfOnePasswordDiffer() {
 }
 
 void TestPasswordHash::defaultHashDescribesItself() {
+  // The runner lowers the work factor for the whole test run; the program never does.
+  const int lowered = PasswordHash::WorkFactor();
+  PasswordHash::SetWorkFactor(PasswordHash::kIterations);
   const QString stored = PasswordHash::Make("admin");
+  PasswordHash::SetWorkFactor(lowered);
   const QStringList parts = stored.split('$');
   QCOMPARE(parts.size(), 4);
   QCOMPARE(parts[0], QStringLiteral("pbkdf2-sha256"));

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include "core/PasswordHash.h"
 #include "support/PgCluster.h"
 
 namespace testsupport {
@@ -102,6 +103,10 @@ int RegisterTestWorker(const char* name, TestWorker worker) {
 
 int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGuiApp) {
   if (!EnterBuildFolder()) return 2;
+  // New password hashes at a low work factor: every account set a test makes
+  // hashes its users' passwords, and at the program's factor that hashing was
+  // most of many tests' time. Verifying follows the factor stored in the hash.
+  core::PasswordHash::SetWorkFactor(1000);
   if (argc > 2 && std::strcmp(argv[1], "--worker") == 0) {
     const auto worker = Workers().find(argv[2]);
     if (worker == Workers().end()) {
