@@ -196,6 +196,16 @@ function(tv_tune_moc target)
                               TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# The source folder as seen from the build folder ("..": build-ci inside the clone).
+function(tv_relative_source_dir out)
+  file(RELATIVE_PATH rel ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+  if(rel STREQUAL "")
+    set(rel ".")
+  endif()
+  string(REGEX REPLACE "/$" "" rel "${rel}")
+  set(${out} "${rel}" PARENT_SCOPE)
+endfunction()
+
 function(tv_add_test_exe exe dir folder gui)
   cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -215,11 +225,13 @@ function(tv_add_test_exe exe dir folder gui)
   endif()
   add_executable(${exe} ${tests} ${helpers} ${ARG_SOURCES} ${runner})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} ${support} Qt6::Test)
-  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${folder}
-                                          QT_TESTCASE_BUILDDIR ${PROJECT_BINARY_DIR})
-  target_compile_definitions(${exe} PRIVATE TV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/${folder}/data"
-                                            TV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                            TV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${folder})
+  # Relative to the build folder, where the runner starts (see the top
+  # CMakeLists.txt): the same text in every clone, so the cache serves.
+  tv_relative_source_dir(rel)
+  target_compile_definitions(${exe} PRIVATE TV_TEST_DATA_DIR="${rel}/tests/${folder}/data"
+                                            TV_SOURCE_DIR="${rel}"
+                                            TV_BINARY_DIR=".")
   tv_use_pch(${exe} test)
   tv_tune_moc(${exe} ${helpers})
   set_target_properties(${exe} PROPERTIES UNITY_BUILD ${TV_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
@@ -231,8 +243,24 @@ function(tv_add_test_exe exe dir folder gui)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TV_SOURCE_DIR=${PROJECT_SOURCE_DIR};TV_BINARY_DIR=${PROJECT_BINARY_DIR};TV_PG_TEMPLATE=${PROJECT_BINARY_DIR}/pg-template"
       TIMEOUT ${ARG_TIMEOUT} LABELS ${folder}
       FIXTURES_REQUIRED pg_cluster)
+    if(DEFINED tv_cost_${folder}.${short})
+      set_tests_properties(${folder}.${short} PROPERTIES COST ${tv_cost_${folder}.${short}})
+    endif()
   endforeach()
 endfunction()
+
+# Reads tests/test-costs.txt ("<folder>.<class> <seconds>" lines) into
+# tv_cost_<folder>.<class>, which tv_add_test_exe gives CTest as the test's
+# cost: the costly classes start first even in a fresh build folder.
+macro(tv_load_test_costs file)
+  file(STRINGS ${file} tv_cost_lines REGEX "^[a-z_0-9]+\\.[a-z_0-9]+ [0-9.]+$")
+  foreach(line ${tv_cost_lines})
+    string(REPLACE " " ";" pair "${line}")
+    list(GET pair 0 name)
+    list(GET pair 1 cost)
+    set(tv_cost_${name} ${cost})
+  endforeach()
+endmacro()
 
 function(tv_add_tests folder)
   cmake_parse_arguments(ARG "WIDGETS" "TIMEOUT" "DEPS;UI_DEPS;SOURCES;UI_SOURCES" ${ARGN})

@@ -8,7 +8,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-charts-dev libqt6opengl6-dev
   libqt6sql6-sqlite libqt6sql6-psql libqt6svg6
   libsqlite3-dev sqlite3
-  postgresql postgresql-client libpq-dev
+  postgresql postgresql-client libpq-dev libssl-dev
   libxlsxwriter-dev libpcsclite-dev pcscd
   fonts-wqy-microhei xvfb xauth
   poppler-utils

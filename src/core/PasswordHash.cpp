@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 namespace core::PasswordHash {
 
@@ -39,8 +39,17 @@ std::optional<Parsed> parse(const QString& stored) {
   return p;
 }
 
+// PBKDF2-HMAC-SHA256 through OpenSSL: the same bytes as any other PBKDF2, but
+// several times quicker than a loop over QMessageAuthenticationCode, which
+// made a login take most of a second. Empty on failure, which verifies nothing.
 QByteArray derive(const QString& plain, const QByteArray& salt, int iterations) {
-  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, iterations, kHashBytes);
+  const QByteArray pass = plain.toUtf8();
+  QByteArray out(kHashBytes, Qt::Uninitialized);
+  if (PKCS5_PBKDF2_HMAC(pass.constData(), static_cast<int>(pass.size()),
+                        reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                        iterations, EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char*>(out.data())) != 1)
+    return {};
+  return out;
 }
 
 bool sameBytes(const QByteArray& a, const QByteArray& b) {

@@ -14,6 +14,7 @@ class TestPasswordHash : public QObject {
   void verifiesTheRightPasswordOnly();
   void twoHashesOfOnePasswordDiffer();
   void defaultHashDescribesItself();
+  void hashesStoredEarlierStillVerify();
   void textsThatAreNoHashNeverVerify_data();
   void textsThatAreNoHashNeverVerify();
 };
@@ -60,6 +61,16 @@ void TestPasswordHash::defaultHashDescribesItself() {
   QVERIFY(PasswordHash::Verify("admin", stored));
   // Raising the work factor later must not break stored hashes.
   QVERIFY(PasswordHash::Verify("admin", PasswordHash::Make("admin", 5000)));
+}
+
+// A hash made by another PBKDF2-HMAC-SHA256 implementation (salt 00..0f,
+// 1,000 iterations, the password as UTF-8): the stored texts of existing
+// account sets must keep verifying whichever library computes the hash.
+void TestPasswordHash::hashesStoredEarlierStillVerify() {
+  const QString stored = QStringLiteral("pbkdf2-sha256$1000$AAECAwQFBgcICQoLDA0ODw==$KyG7VnaDU9/gFZ/WwAJsUIWeGYNBrNN+tl9VcJD4Wyg=");
+  QVERIFY(PasswordHash::Verify(QStringLiteral("收银员-1"), stored));
+  QVERIFY(!PasswordHash::Verify(QStringLiteral("收银员-2"), stored));
+  QVERIFY(!PasswordHash::Verify(QString(), stored));
 }
 
 void TestPasswordHash::textsThatAreNoHashNeverVerify_data() {

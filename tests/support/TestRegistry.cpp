@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 #include "support/PgCluster.h"
@@ -63,6 +65,29 @@ int RunOne(const Entry& entry, int argc, char** argv) {
   return QTest::qExec(test.get(), argc, argv);
 }
 
+// The tests name the build and source folders relative to the build folder
+// (their compile lines carry no absolute paths, so a clone anywhere reuses the
+// compiler cache). Start there: CTest says where it is; run by hand, the
+// executable lies below it, next to CMakeCache.txt somewhere up the tree.
+bool EnterBuildFolder() {
+  QString dir = qEnvironmentVariable("TV_BINARY_DIR");
+  if (dir.isEmpty() || !QFileInfo::exists(dir + QStringLiteral("/CMakeCache.txt"))) {
+    dir.clear();
+    QDir up = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+    do {
+      if (up.exists(QStringLiteral("CMakeCache.txt"))) {
+        dir = up.path();
+        break;
+      }
+    } while (up.cdUp());
+  }
+  if (dir.isEmpty() || !QDir::setCurrent(dir)) {
+    std::fprintf(stderr, "cannot find the build folder of this test (no CMakeCache.txt above it)\n");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RegisterTestClass(const char* sourceFile, AppKind kind, TestFactory factory) {
@@ -76,6 +101,7 @@ int RegisterTestWorker(const char* name, TestWorker worker) {
 }
 
 int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGuiApp) {
+  if (!EnterBuildFolder()) return 2;
   if (argc > 2 && std::strcmp(argv[1], "--worker") == 0) {
     const auto worker = Workers().find(argv[2]);
     if (worker == Workers().end()) {
