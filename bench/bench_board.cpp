@@ -1,7 +1,8 @@
 // The front desk's reads: the board's reload of 1,000 tiles (the one tile
-// query of a page and the grid fill), a day's settlements out of a year of
-// them (the bill manager's list), and the handover sums of a day's shift
-// over the same year.
+// query of a page and the grid fill), the two-minute upkeep with 500 open
+// bills followed by the board's whole reload (tiles, totals, technicians),
+// a day's settlements out of a year of them (the bill manager's list), and
+// the handover sums of a day's shift over the same year.
 // Usage: bench_board [sqlite|pg] [runs] [settlements]
 
 #include <algorithm>
@@ -19,7 +20,11 @@
 #include "frontdesk/BoardTiles.h"
 #include "frontdesk/Handover.h"
 #include "grid/FlexGridModel.h"
+#include "grid/mdlGridExLoad.h"
 #include "params/AccountSession.h"
+#include "support/FakeClock.h"
+#include "rooms/mdlHotelJS.h"
+#include "rooms/mdlHotelUpkeep.h"
 #include "support/ShippedDb.h"
 #include "BenchMedian.h"
 
@@ -51,10 +56,10 @@ int main(int argc, char** argv) {
     for (int g = 1; g <= 10; ++g)
       db->Execute(QStringLiteral("Insert Into YL_SPGroup (ID, ParentID, Code, Name, OrderNo) Values (?, 0, ?, ?, ?)"),
                   {g, QStringLiteral("G%1").arg(g), QStringLiteral("区%1").arg(g), g});
-    // 1,000 cards, every third with an open bill.
+    // 1,000 cards, every other one with an open bill and its running room charge.
     for (int i = 1; i <= 1000; ++i) {
       const QString code = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
-      const bool open = i % 3 == 0;
+      const bool open = i % 2 == 0;
       db->Execute(QStringLiteral("Insert Into YL_SP (ID, Code, Name, ObjID, OrderNo, State, BillCode) "
                                  "Values (?, ?, ?, ?, ?, ?, ?)"),
                   {i, code, code, (i - 1) / 100 + 1, i, open ? 1 : 0, open ? QStringLiteral("B") + code : QString()});
@@ -62,6 +67,11 @@ int main(int argc, char** argv) {
         db->Execute(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, BillDate, BeginDate) "
                                    "Values (?, ?, ?, '正在消费', ?, ?)"),
                     {i, QStringLiteral("B") + code, code, now.addSecs(-3600), now.addSecs(-3600)});
+      if (open)
+        db->Execute(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, MtlType, CLCode, CLName, XFDate, Amount, Price, "
+                                   "OriginPrice, CJPrice, SumP, StopJS, IsRoom) Values (?, ?, 6, ?, '房间费', ?, 1, 100, 100, "
+                                   "100, 100, 0, 1)"),
+                    {i, QStringLiteral("B") + code, code, now.addSecs(-3600)});
     }
     // A year of settlements, evenly spread, one in three on account.
     const qint64 span = now.toSecsSinceEpoch() - now.addDays(-365).toSecsSinceEpoch();
@@ -82,21 +92,66 @@ int main(int argc, char** argv) {
   parts.softID = 27;
   params::AccountSession session(*db, parts);
 
-  std::vector<double> query, reload, dayList, sums;
+  // The upkeep reads the program clock.
+  testsupport::FakeClock clock(now);
+
+  // One grid and one list of records for every run, as the board keeps
+  // them: a reload lets go of the records of the one before.
+  grid::FlexGridModel grid;
+  std::vector<rooms::HotelPtr> loaded;
+  frontdesk::TileLook look;
+  look.columns = 10;
+  look.now = now;
+  const QString tileSql = frontdesk::TilesSql(QStringLiteral("v_YL_SP"), {}, -1, 0, frontdesk::TileColumns());
+  const QString wholeSql = frontdesk::TilesSql(QStringLiteral("v_YL_SP"), {}, -1, 0);
+  std::vector<double> raw, whole, query, reload, upkeep, dayList, sums;
   int tiles = 0, listed = 0;
   for (int r = 0; r < runs; ++r) {
     QElapsedTimer t;
+    // The baseline: the page's rows read through the layer, no records made.
     t.start();
-    std::vector<rooms::HotelPtr> loaded;
+    {
+      core::RecordsetPtr rows = db->OpenRecordset(tileSql);
+      if (!rows) return 2;
+    }
+    raw.push_back(t.nsecsElapsed() / 1e6);
+
+    // For comparison: every column of every tile into a record each, as the
+    // board read them before.
+    t.restart();
+    {
+      core::RecordsetPtr rows = db->OpenRecordset(wholeSql);
+      if (!rows) return 2;
+      std::vector<rooms::HotelPtr> records;
+      for (; !rows->Eof(); rows->MoveNext()) {
+        auto record = std::make_shared<rooms::clsHotel>();
+        record->Serial(true, *rows);
+        records.push_back(std::move(record));
+      }
+    }
+    whole.push_back(t.nsecsElapsed() / 1e6);
+
+    t.restart();
     if (!frontdesk::LoadTiles(session, {}, loaded)) return 2;
-    grid::FlexGridModel grid;
-    frontdesk::TileLook look;
-    look.columns = 10;
-    look.now = now;
     query.push_back(t.nsecsElapsed() / 1e6);
     frontdesk::FillTileGrid(grid, loaded, session.colors(), look);
     reload.push_back(t.nsecsElapsed() / 1e6);
     tiles = int(loaded.size());
+
+    // The board's tick at two minutes: the upkeep, then the page reloaded as
+    // the board does (tiles, totals, technicians).
+    t.restart();
+    bool freed = false;
+    rooms::mdlHotel::UpdateAmountDays(session, freed);
+    rooms::mdlHotel::UpdateJSStateAll(session);
+    rooms::mdlHotel::UpdateHotelOrder(session, QStringLiteral("Hotel"));
+    if (!frontdesk::LoadTiles(session, {}, loaded)) return 2;
+    frontdesk::FillTileGrid(grid, loaded, session.colors(), look);
+    if (!frontdesk::CountStates(*db, frontdesk::CountedTable(27, 0))) return 4;
+    grid::FlexGridModel technicians;
+    grid::mdlGridEx::LoadGridBySQL(technicians, *db, frontdesk::TechniciansSql(frontdesk::TechnicianFilter::All), true, 0,
+                                   false, frontdesk::TechniciansParams(now));
+    upkeep.push_back(t.nsecsElapsed() / 1e6);
 
     t.restart();
     core::RecordsetPtr rs =
@@ -111,8 +166,10 @@ int main(int argc, char** argv) {
     sums.push_back(t.nsecsElapsed() / 1e6);
   }
   std::printf("%s, %d runs, %d settlements\n", pg ? "PostgreSQL" : "SQLite", runs, settlements);
-  std::printf("board reload, %d tiles: median %.2f ms (the tile query and records %.2f ms)\n", tiles, bench::Median(reload),
-              bench::Median(query));
+  std::printf("board reload, %d tiles: median %.2f ms (the tile query and records %.2f ms; its rows alone %.2f ms; "
+              "whole records of every tile %.2f ms)\n",
+              tiles, bench::Median(reload), bench::Median(query), bench::Median(raw), bench::Median(whole));
+  std::printf("upkeep with 500 open bills and the whole reload: median %.2f ms\n", bench::Median(upkeep));
   std::printf("a day's settlements (%d rows): median %.2f ms\n", listed, bench::Median(dayList));
   std::printf("handover sums of a day's shift: median %.2f ms\n", bench::Median(sums));
   return 0;

@@ -3,8 +3,11 @@
 // mode's save, against the same row writes done by hand in one transaction;
 // and on PostgreSQL eight desks on eight connections settling 200 groups
 // each, two desks always after the same group, so that every group is
-// settled once and every other try is told, none failing.
-// Usage: bench_checkout [sqlite|pg] [runs] [desks] [checkouts per desk]
+// settled once and every other try is told, none failing; then the same
+// desks each on groups of their own, against the engine's own TPC-B
+// transaction (pgbench on the same cluster) at one client and at as many
+// clients as desks.
+// Usage: bench_checkout [sqlite|pg] [runs] [desks] [checkouts per desk] [pgbench seconds]
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +19,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include "billwindow/ConsumptionDesk.h"
 #include "bills/helpers/BillsTestDb.h"
@@ -148,6 +154,41 @@ class CountingPrompter final : public platform::PromptService {
   QStringList other;
 };
 
+// What pgbench reports of a run.
+struct TpcbRun {
+  bool ok = false;
+  double tps = 0;
+  double latencyMs = 0;
+  QString output;
+};
+
+// pgbench of the cluster's own binaries on database `dbName` of the cluster.
+TpcbRun pgbench(const QStringList& args, const QString& dbName, int waitSecs) {
+  auto& pg = testsupport::PgCluster::instance();
+  QString program = pg.binFolder() + QStringLiteral("/pgbench");
+  if (!QFileInfo(program).isExecutable()) program = QStringLiteral("pgbench");
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("PGPASSWORD"), pg.password());
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, QStringList{QStringLiteral("-h"), pg.host(), QStringLiteral("-p"), QString::number(pg.port()),
+                               QStringLiteral("-U"), pg.user()} +
+                       args + QStringList{dbName});
+  TpcbRun r;
+  if (!p.waitForFinished(waitSecs * 1000)) {
+    p.kill();
+    p.waitForFinished();
+  }
+  r.output = QString::fromUtf8(p.readAll());
+  r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  const auto tps = QRegularExpression(QStringLiteral("tps = ([0-9.]+)")).match(r.output);
+  const auto latency = QRegularExpression(QStringLiteral("latency average = ([0-9.]+) ms")).match(r.output);
+  if (tps.hasMatch()) r.tps = tps.captured(1).toDouble();
+  if (latency.hasMatch()) r.latencyMs = latency.captured(1).toDouble();
+  return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +197,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 51;
   const int desks = argc > 3 ? QByteArray(argv[3]).toInt() : 8;
   const int perDesk = argc > 4 ? QByteArray(argv[4]).toInt() : 200;
+  const int tpcbSecs = argc > 5 ? QByteArray(argv[5]).toInt() : 10;
   CountingPrompter prompter;
   platform::PromptService::setInstance(&prompter);
 
@@ -232,5 +274,58 @@ int main(int argc, char** argv) {
   std::printf("%d desks x %d checkouts: %d settled, %d told \"还未开单\", %d failed, %d groups; %.0f ms, %.1f tries/s\n",
               desks, perDesk, settled.load(), prompter.told, failed, groups, ms, desks * perDesk / (ms / 1000));
   for (const QString& m : prompter.other) std::printf("  other message: %s\n", qPrintable(m));
-  return failed == 0 && settled.load() == groups ? 0 : 4;
+  if (failed != 0 || settled.load() != groups) return 4;
+
+  // Throughput: each desk on groups of its own, nobody waiting on another.
+  const int own = first + groups;
+  if (!openGroups(b.db(), own, desks * perDesk)) {
+    std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
+    return 1;
+  }
+  std::atomic<int> ownSettled{0};
+  std::latch ownStart(desks);
+  auto ownDesk = [&](int d) {
+    ownStart.arrive_and_wait();
+    for (int i = 0; i < perDesk; ++i) {
+      DeskBill bill = checkoutOf(*dbs[d], own + d * perDesk + i);
+      if (billwindow::desk::SaveOrderEx(*sessions[d], bill, {})) ++ownSettled;
+    }
+  };
+  wall.restart();
+  threads.clear();
+  for (int d = 0; d < desks; ++d) threads.emplace_back(ownDesk, d);
+  for (std::thread& t : threads) t.join();
+  const double ownMs = wall.nsecsElapsed() / 1e6;
+  const double checkoutsPerSec = ownSettled.load() / (ownMs / 1000);
+  std::printf("%d desks x %d checkouts of their own groups: %d settled, %.0f ms, %.1f checkouts/s\n", desks, perDesk,
+              ownSettled.load(), ownMs, checkoutsPerSec);
+
+  // The engine's TPC-B transaction on the same cluster, one scale unit per desk.
+  const QString tpcbDb = testsupport::PgCluster::instance().createDatabase(QStringLiteral("pgbench"));
+  if (tpcbDb.isEmpty()) {
+    std::fprintf(stderr, "no database for pgbench: %s\n", qPrintable(testsupport::PgCluster::instance().error()));
+    return 5;
+  }
+  const TpcbRun init = pgbench({QStringLiteral("-i"), QStringLiteral("-q"), QStringLiteral("-s"), QString::number(desks)},
+                               tpcbDb, 600);
+  if (!init.ok) {
+    std::fprintf(stderr, "pgbench -i failed: %s\n", qPrintable(init.output));
+    return 5;
+  }
+  const auto tpcb = [&](int clients) {
+    return pgbench({QStringLiteral("-n"), QStringLiteral("-c"), QString::number(clients), QStringLiteral("-j"),
+                    QString::number(clients), QStringLiteral("-T"), QString::number(tpcbSecs)},
+                   tpcbDb, tpcbSecs + 120);
+  };
+  const TpcbRun one = tpcb(1);
+  const TpcbRun many = tpcb(desks);
+  if (!one.ok || !many.ok) {
+    std::fprintf(stderr, "pgbench failed: %s\n%s\n", qPrintable(one.output), qPrintable(many.output));
+    return 5;
+  }
+  std::printf("pgbench TPC-B, 1 client: %.1f tps, latency %.3f ms; the checkout takes %.2fx one transaction\n", one.tps,
+              one.latencyMs, one.latencyMs > 0 ? s / one.latencyMs : 0);
+  std::printf("pgbench TPC-B, %d clients: %.1f tps; %d desks reach %.3fx of it\n", desks, many.tps, desks,
+              many.tps > 0 ? checkoutsPerSec / many.tps : 0);
+  return 0;
 }

@@ -1,6 +1,7 @@
 // The member list on a large account set: opening the list (count and first
 // page) against the raw count plus page query, a page move, and a group's
-// first page, in ID order and in the layout's Code order.
+// first page, in ID order and in the layout's Code order; then the member's
+// 消费记录 tab over as many settlements as members.
 // Usage: bench_doclist [sqlite|pg] [members]   (default sqlite, 1,000,000)
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "doclist/ListConfig.h"
 #include "doclist/ListPages.h"
 #include "doclist/ListQuery.h"
+#include "doclist/PropTabs.h"
 #include "grid/mdlGridExPage.h"
 #include "support/ShippedDb.h"
 #include "BenchMedian.h"
@@ -94,5 +96,36 @@ int main(int argc, char** argv) {
                 "(%lld rows)\n",
                 order, raw, open, open / raw, next, groupFirst, pages.RecordCount());
   }
+
+  // The settlements of one member (a card code with ten of them) in the
+  // member list's 消费记录 tab, against the raw indexed read.
+  {
+    core::ScopedTransaction tx(db);
+    for (int i = 1; i <= members; ++i)
+      if (!db.Execute(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, CustomerCode, ObjID, OrderType, TotalPrice) "
+                                     "Values (?, ?, ?, ?, 3, ?)"),
+                      {i, QStringLiteral("S%1").arg(i), QStringLiteral("M%1").arg(i % (members / 10 + 1), 8, 10, QLatin1Char('0')),
+                       i % 300, i % 500})) {
+        std::fprintf(stderr, "settlement %d: %s\n", i, qPrintable(db.LastError()));
+        return 1;
+      }
+    if (!tx.Commit()) return 1;
+  }
+  doclist::clsProp tab;
+  tab.TableName = QStringLiteral("Hotel_SFB");
+  tab.ControlType = doclist::kPropGrid;
+  const QString code = QStringLiteral("M%1").arg(4242, 8, 10, QLatin1Char('0'));
+  const double rawTab = bench::MedianMs(9, [&] {
+    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Hotel_SFB Where CustomerCode=? Order By ID"), {code});
+    if (rs) rs->MoveLast();
+  });
+  qint64 rows = 0;
+  const double tabLoad = bench::MedianMs(9, [&] {
+    const doclist::PropStatement st = doclist::PropGridStatement(tab, 4242, code, QString(), 3001, QString(),
+                                                                 QStringLiteral(" Order By ID"));
+    core::RecordsetPtr rs = db.OpenRecordset(st.sql, st.params);
+    rows = rs ? rs->RecordCount() : -1;
+  });
+  std::printf("消费记录 tab over %d settlements: raw %.2f ms, tab %.2f ms (%lld rows)\n", members, rawTab, tabLoad, rows);
   return 0;
 }

@@ -21,9 +21,7 @@
 #include "params/ValueDicts.h"
 #include "recordeditor/EntryForm.h"
 #include "recordeditor/RecordEditor.h"
-#include "support/FakeClock.h"
-#include "support/ShippedDb.h"
-#include "support/TempProgramFolder.h"
+#include "BenchBooks.h"
 #include "BenchMedian.h"
 
 namespace {
@@ -100,20 +98,15 @@ int main(int argc, char** argv) {
   const int topups = argc > 2 ? QByteArray(argv[2]).toInt() : 20000;
   const int payments = argc > 3 ? QByteArray(argv[3]).toInt() : 20000;
   const int bills = argc > 4 ? QByteArray(argv[4]).toInt() : 5000;
-  testsupport::TempProgramFolder folder;
-  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(19, 0)));
-  QTemporaryDir dir;
-  auto db = std::make_shared<core::DbTool>();
-  auto sys = std::make_shared<core::DbTool>();
-  QString error;
-  if (!testsupport::OpenShippedDb(*db, pg ? 1 : 0, dir.path(), QStringLiteral("tmptv"), &error) ||
-      !testsupport::OpenShippedDb(*sys, pg ? 1 : 0, dir.path(), QStringLiteral("sys"), &error) ||
-      !fill(*db, topups, payments, bills)) {
-    std::fprintf(stderr, "no database: %s %s\n", qPrintable(error), qPrintable(db->LastError()));
+  bench::Books books;
+  if (!books.Open(pg)) return 1;
+  testsupport::FakeClock& clock = books.clock();
+  core::DbTool* const db = &books.db();
+  core::DbTool* const sys = &books.sys();
+  if (!fill(*db, topups, payments, bills)) {
+    std::fprintf(stderr, "no rows: %s\n", qPrintable(db->LastError()));
     return 1;
   }
-  core::gDbAdo = db;
-  core::gDbSys = sys;
   params::AccountSession::Parts parts;
   parts.user.name = QStringLiteral("张三");
   params::AccountSession session(*db, parts);
@@ -165,7 +158,5 @@ int main(int argc, char** argv) {
   std::printf("| %s | %d / %d / %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n", pg ? "PostgreSQL" : "SQLite", topups,
               payments, bills, bench::Median(saveMs), *std::min_element(saveMs.begin(), saveMs.end()),
               *std::max_element(saveMs.begin(), saveMs.end()), bench::Median(openMs));
-  core::gDbAdo.reset();
-  core::gDbSys.reset();
   return 0;
 }

@@ -4,7 +4,9 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
-bash "$ROOT/scripts/build.sh"
+# The program alone (with its shipped databases): the tests and benchmarks are
+# built by their own commands.
+bash "$ROOT/scripts/build.sh" --target tvbath
 export TVBATH_HOME="${TVBATH_HOME:-$ROOT/work}"
 # A new account set starts as the demo bath house (hand cards, rooms,
 # technicians, rate lists, services and drinks); an existing one is kept.

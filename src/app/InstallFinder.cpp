@@ -35,8 +35,9 @@ void ShowFinder(const shell::mdlNav::FinderSpec& spec) {
     return;
   }
   if (gFinder) gFinder->close();
-  auto* w = new finder::dlgFindOrder({&session->db(), core::gDbSys.get(), session->user().name, session->softID()},
-                                     shell::frmMain::Instance());
+  auto* w = new finder::dlgFindOrder(
+      {&session->db(), core::gDbSys.get(), session->user().name, session->softID(), session},
+      shell::frmMain::Instance());
   w->setAttribute(Qt::WA_DeleteOnClose);
   if (spec.init == F::Auth)
     w->InitAuth();

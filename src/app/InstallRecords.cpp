@@ -32,9 +32,9 @@ void InstallRecords() {
       [](QWidget* parent, params::AccountSession& session, int dbTblListId, int mode, qint64 recordId) {
         const records::EditorLaunch& launch = records::CurrentLaunch();
         const qint64 under = launch.parentID != 0 ? launch.parentID : launch.groupID;
-        if (under != 0)
-          return recordeditor::ui::OpenRecordEditorUnder(parent, session, dbTblListId, mode, under, recordId);
-        return recordeditor::ui::OpenRecordEditor(parent, session, dbTblListId, mode, recordId);
+        // The saved record goes back into the caller's list.
+        return recordeditor::ui::OpenRecordEditorUnder(parent, session, dbTblListId, mode, under, recordId,
+                                                       {launch.grid, launch.currentRow});
       });
   // Who may change a record is the one check the delete and approval use.
   recordeditor::SetCanEditRecord([](int msgId, qint64 recordId, const QString& table) {

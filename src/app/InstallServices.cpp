@@ -47,6 +47,10 @@ void InstallServices() {
   InstallRecordEditor();
   // record operations:
   InstallRecords();
+  // import and export:
+  InstallTransfer();
+  // demo bath house:
+  InstallDemo();
 }
 
 }  // namespace app

@@ -77,5 +77,12 @@ void InstallRecordEditor();
 // record operations:
 // The record editor the record launchers open (InstallRecords.cpp).
 void InstallRecords();
+// import and export:
+// The grid export service the windows' export commands call (InstallTransfer.cpp).
+void InstallTransfer();
+// demo bath house:
+// The simulated card reader with the demo member's card on it, when the demo
+// is asked for (InstallDemo.cpp).
+void InstallDemo();
 
 }  // namespace app

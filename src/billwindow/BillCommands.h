@@ -102,6 +102,7 @@ inline constexpr int kGift = 4;
 inline constexpr int kDeleteFees = 12;
 inline constexpr int kPickSources = 13;
 inline constexpr int kAddFee = 16;        // "增加" of the fee-line menus
+inline constexpr int kAutoPiHao = 15;       // batch numbers for every line
 inline constexpr int kAgioSelected = 20;
 inline constexpr int kMoveUp = 31;
 inline constexpr int kMoveDown = 32;

@@ -1,5 +1,6 @@
 #include "billwindow/BillEditor.h"
 
+#include "billwindow/BillApproval.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcGuards.h"
@@ -47,6 +48,9 @@ void BillEditor::Init(bills::OrderPtr order, int listID, int modal, int objID, c
     bool ok = false;
     const int t = rs->Text(QStringLiteral("OrderType")).trimmed().toInt(&ok);
     if (ok) orderType_ = t;
+    gridType_ = rs->HasField(QStringLiteral("GridType")) ? int(rs->Int(QStringLiteral("GridType"))) : 0;
+  } else {
+    gridType_ = 0;
   }
   headerTable_ = bills::mdlJxc::GetTableName(orderType_);
   lineTable_ = bills::mdlJxc::GetTableProp(orderType_);
@@ -209,7 +213,35 @@ bool BillEditor::Write(bills::clsOrder& order, bool isNew) {
   return true;
 }
 
-bool BillEditor::ProcSaveOrder() {
+bool BillEditor::ProcSaveOrder() { return Save(false); }
+
+bool BillEditor::SaveForApproval() {
+  if (kdMode_ || !order_) return Save(true);
+  // Nothing the window may write: the stored bill is what goes to the flow.
+  if (IsStored(*order_) && (!changed_ || EditLocked())) return true;
+  return Save(true);
+}
+
+bool BillEditor::SubmitApproval(const std::function<std::optional<qint64>()>& askFlow,
+                                const std::function<std::optional<QString>()>& askDecision) {
+  if (kdMode_ || !order_) {
+    platform::Warn(QStringLiteral("还未选定单据修改，请先选择！"));
+    return false;
+  }
+  BillApprovalRequest r;
+  r.approvalMode = approvalMode_;
+  r.needAuth = needAuth_;
+  r.dataType = gridType_;
+  r.caption = info_.Caption;
+  r.table = headerTable_;
+  r.askFlow = askFlow;
+  r.askDecision = askDecision;
+  r.saveBill = [this] { return SaveForApproval(); };
+  // The flow is set on the bill the save reads.
+  return SaveAuthInfo(session_, *order_, r);
+}
+
+bool BillEditor::Save(bool quiet) {
   if (kdMode_) {
     if (!consumption_) {
       shell::CommandRegistry::ShowFunctionNotAvailable(kConsumptionCaption);
@@ -259,7 +291,7 @@ bool BillEditor::ProcSaveOrder() {
   if (!Write(work, !stored)) return false;
   *order_ = work;
   loaded_ = std::make_shared<bills::clsOrder>(work);
-  platform::Info(stored ? QStringLiteral("保存或修改单据成功！") : QStringLiteral("已经成功保存到数据库中!"));
+  if (!quiet) platform::Info(stored ? QStringLiteral("保存或修改单据成功！") : QStringLiteral("已经成功保存到数据库中!"));
   changed_ = false;
   mRet = 1;
   return true;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 
@@ -90,7 +91,11 @@ class BillEditor {
   void SetSeeMode(int mode) { seeMode_ = mode; }
   int SeeMode() const { return seeMode_; }
   void SetNeedAuth(int v) { needAuth_ = v; }
+  int NeedAuth() const { return needAuth_; }
   int ApprovalMode() const { return approvalMode_; }
+  // The kind's grid type (OrderList.GridType): the record kind its
+  // approval flows serve.
+  int GridType() const { return gridType_; }
 
   params::AccountSession& Session() const { return session_; }
   core::DbTool& SysDb() const { return sysDb_; }
@@ -130,6 +135,15 @@ class BillEditor {
   bool LoadOrder(const QString& code);
   // Saves the bill (new or stored): true only when it was written.
   bool ProcSaveOrder();
+  // Writes the bill before it goes to its approval flow: a new or changed
+  // bill is saved with its checks (no success message); a stored bill the
+  // window did not change, or one it may not change, is taken as stored.
+  bool SaveForApproval();
+  // Hands the bill to its approval flow (submission under a chosen flow, or
+  // the decision of an approver when opened for approval); true when the
+  // action was written.
+  bool SubmitApproval(const std::function<std::optional<qint64>()>& askFlow,
+                      const std::function<std::optional<QString>()>& askDecision);
   // Deletes (after asking) the stored bill; true when it went.
   bool DeleteOrder();
   // Voids (after asking) the stored bill; true when it was voided.
@@ -171,6 +185,7 @@ class BillEditor {
   void ShowStoredLines();
 
  private:
+  bool Save(bool quiet);
   bool ReadIntoOrder(bills::clsOrder& order);
   bool CheckLines(bills::clsOrder& order);
   bool CheckGoods(bills::clsOrder& order);
@@ -194,6 +209,7 @@ class BillEditor {
   int msgID_ = 0;
   int seeMode_ = 0;
   int needAuth_ = 0;
+  int gridType_ = 0;
   int approvalMode_ = 0;
   LineKind propType_ = LineKind::None;
   QString message_;

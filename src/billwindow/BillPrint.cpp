@@ -128,8 +128,12 @@ BillPrintResult PrintBill(BillPrintJob& job, const PrintAsk& ask) {
     if (ask.newOnly == 1 && job.saveNewLines && !job.saveNewLines()) return out;
     job.data.mergeSameCodes = ask.merge;
     job.data.onlyNewLines = ask.newOnly;
-    const bills::PrintQuery q = bills::mdlJxc::GetPrintPropSQL(job.data);
-    if (!q.sql.isEmpty()) lines = db.OpenRecordset(q.sql, q.params);
+    if (job.sizeMatrixLines) {
+      lines = job.sizeMatrixLines();
+    } else {
+      const bills::PrintQuery q = bills::mdlJxc::GetPrintPropSQL(job.data);
+      if (!q.sql.isEmpty()) lines = db.OpenRecordset(q.sql, q.params);
+    }
     if (lines && job.consumption && ask.newOnly == 1) printedIds = LineIds(*lines);
     if (!lines) lines = header;
   }

@@ -57,6 +57,8 @@ struct BillPrintJob {
   std::function<bool()> saveNewLines;
   // The workbook to export to (empty: cancelled).
   std::function<QString()> askExportFile;
+  // The lines of a size-matrix print (null: the ordinary lines).
+  std::function<core::RecordsetPtr()> sizeMatrixLines;
   // The report parameters ("l_", "v_", "c_" ...).
   QHash<QString, QString> parms;
 };

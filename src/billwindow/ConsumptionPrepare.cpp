@@ -138,7 +138,16 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
                                         {}, {}, {}, {}, {}});
       } else {
         ok = loadBill(session, tile.BillCode, w) && loadGroup(session, bill);
-        rooms::mdlHotel::CalcHotels(session, w, true);
+        // The group is the tile's: found by the tile's own ID and parent
+        // link, not by those of its bill row, which the load put in `w`.
+        rooms::clsHotel group = w;
+        group.ID = tile.ID;
+        group.ParentID = tile.ParentID;
+        group.IsHotel = tile.IsHotel;
+        rooms::mdlHotel::CalcHotels(session, group, true);
+        w.TotalPrice = group.TotalPrice;
+        w.YJMoney = group.YJMoney;
+        w.TotalSumHK = group.TotalSumHK;
         w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind);
       }
       for (const TileLine& t : bill.tiles) ok = ok && loadLines(session, bill.kind.lineTable, t.billCode, bill);

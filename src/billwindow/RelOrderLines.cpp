@@ -28,7 +28,7 @@ bool LinesHold(const goods::LineGrid& lines, QString goods::clsMtl::*field, cons
 
 // The id below every stored line of the table (and below 0).
 std::optional<qint64> FirstProvisionalId(core::DbTool& db, const QString& table) {
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Min(ID) As M From %1").arg(table));
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Min(ID) As M From %1").arg(core::DbTool::QuoteIdentifier(table)));
   if (!rs) return std::nullopt;
   const qint64 least = rs->Eof() ? 0 : rs->Text(QStringLiteral("M")).toLongLong();
   return std::min<qint64>(least, 0) - 1;

@@ -89,6 +89,8 @@ void InitEx(ListConfig& c, core::DbTool* sys, int sysVer, int id, QString& table
         ReadText(*rs, "Caption", c.caption);
         ReadText(*rs, "TGField", c.parentKey);
         ReadText(*rs, "tblName", c.tableName);
+        // The shipped bill kinds name their table in TableName.
+        if (orderList && c.tableName.isEmpty()) ReadText(*rs, "TableName", c.tableName);
         ReadText(*rs, "TableView", c.viewName);
         ReadText(*rs, "TGField", c.tgField);
         if (orderList) ReadText(*rs, "StrNavIndex", c.navIndex);

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "bills/mdlJxcMember.h"
+#include "catalogue/GoodsCarry.h"
+#include "catalogue/GoodsRecords.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -16,7 +18,8 @@ namespace {
 const core::ModuleLog kRulesLog("mdlControl");
 
 std::map<int, AfterSaveRule>& Rules() {
-  static std::map<int, AfterSaveRule> rules{{0, MemberTotalsAfterSave}};
+  static std::map<int, AfterSaveRule> rules{{0, MemberTotalsAfterSave},
+                                             {AfterSaveRow(QStringLiteral("PUB_CJB")), GoodsCarryAfterSave}};
   return rules;
 }
 
@@ -67,6 +70,7 @@ const QList<QStringList>& AfterSaveLabels() {
       {"VEN_GRADE"},
       {"EQUIP_LSM"},
       {"EQUIP_ZCJJ"},
+      {"PUB_CJB"},
   };
   return labels;
 }
@@ -106,6 +110,19 @@ bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& sav
   if (member->Eof()) return true;
   goods::SessionScope scope(session);
   return bills::mdlJxc::UpdateMemberTotal(saved.table, int(saved.parentId), member->Text(QStringLiteral("Code")));
+}
+
+bool GoodsCarryAfterSave(params::AccountSession& session, const AfterSave& saved) {
+  if (saved.recordId <= 0 || saved.oldCode.isEmpty()) return true;
+  core::DbTool& db = session.db();
+  // The bill lines still carry the old code: they say whether it was used.
+  const bool used = catalogue::HasBillLines(db, saved.oldCode);
+  goods::clsMtl edited;
+  if (!catalogue::ReadGoods(db, saved.recordId, edited))
+    return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), QString::number(saved.recordId), db.LastError());
+  const goods::Outcome carried = catalogue::CarryEditedGoods(db, saved.oldCode, edited, used);
+  if (!carried.ok) return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), saved.oldCode, carried.reason);
+  return true;
 }
 
 }  // namespace fieldrules

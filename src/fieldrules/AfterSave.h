@@ -22,6 +22,7 @@ struct AfterSave {
   QString parentTable;  // the table of the master row (`parentId`); may be empty
   qint64 parentId = 0;  // the master row's ID (the saved row's ObjID)
   qint64 recordId = 0;  // the saved row's ID; 0 after deletes
+  QString oldCode;      // the row's Code as it was loaded (empty for a new row)
 };
 
 using AfterSaveRule = std::function<bool(params::AccountSession& session, const AfterSave& saved)>;
@@ -43,5 +44,10 @@ bool UpdateTableAfterSave(params::AccountSession& session, const AfterSave& save
 // A bill (JXC_IOCK) names a member only under a member master row; a
 // parent id of no member changes nothing.
 bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& saved);
+
+// The goods rule: an edited goods record is carried into its copies (bills
+// of material, and for goods already on bills the open bills' lines, the
+// stock cache and the log) under its old code, inside the save.
+bool GoodsCarryAfterSave(params::AccountSession& session, const AfterSave& saved);
 
 }  // namespace fieldrules

@@ -1,5 +1,6 @@
 #include "fields/FormLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fields/CtrlType.h"
@@ -86,10 +87,15 @@ FormPlan PlanEntryForm(const FormMetrics& m, const QList<FieldCell>& cells) {
     }
 
     const int x = left + m.lblWidth - m.spaceColWidth;
+    // The "..." button (and the 查看 button of a file path) takes the end of
+    // the cell, so it never covers the next column's label.
+    const bool filePath = code.toLower() == QLatin1String("filepath");
+    const int buttons = c.hasButton == 1 ? (filePath ? 350 + 700 : 350) : 0;
+    const int boxWidth = std::max(width - buttons, 0);
     const int style = c.style == 7 ? 0 : c.style;
     switch (style) {
       case 0: {
-        ControlSpec s = Spec(ctTextBox, code, caption, x, top, width, height);
+        ControlSpec s = Spec(ctTextBox, code, caption, x, top, boxWidth, height);
         s.isMul = c.rowCount >= 2 ? 1 : 0;
         s.dataType = c.dataType;
         s.notNull = c.notNull;
@@ -100,7 +106,7 @@ FormPlan PlanEntryForm(const FormMetrics& m, const QList<FieldCell>& cells) {
         break;
       }
       case 1: {
-        ControlSpec s = Spec(ctComboBox, code, caption, x, top, width, height);
+        ControlSpec s = Spec(ctComboBox, code, caption, x, top, boxWidth, height);
         s.notNull = c.notNull;
         s.cmbStyle = c.cmbStyle;
         s.loadCombo = true;
@@ -109,20 +115,20 @@ FormPlan PlanEntryForm(const FormMetrics& m, const QList<FieldCell>& cells) {
         break;
       }
       case 2: {
-        ControlSpec s = Spec(ctDTPicker, code, caption, x, top, width, height);
+        ControlSpec s = Spec(ctDTPicker, code, caption, x, top, boxWidth, height);
         s.dataType = c.dataFormat;
         plan.controls << s;
         break;
       }
-      case 3: plan.controls << Spec(ctCheckBox, code, caption, x, top, width, height); break;
-      case 5: plan.controls << Spec(ctPictureBox, code, caption, x, top, width, height); break;
+      case 3: plan.controls << Spec(ctCheckBox, code, caption, x, top, boxWidth, height); break;
+      case 5: plan.controls << Spec(ctPictureBox, code, caption, x, top, boxWidth, height); break;
       default: break;
     }
 
     if (c.hasButton == 1) {
-      plan.controls << Spec(ctCommandButton, code, QStringLiteral("..."), x + width, top, 350, height);
-      if (code.toLower() == QLatin1String("filepath"))
-        plan.controls << Spec(ctCommandButton, code + QStringLiteral("open"), QStringLiteral("查看"), x + width + 350,
+      plan.controls << Spec(ctCommandButton, code, QStringLiteral("..."), x + boxWidth, top, 350, height);
+      if (filePath)
+        plan.controls << Spec(ctCommandButton, code + QStringLiteral("open"), QStringLiteral("查看"), x + boxWidth + 350,
                               top, 700, height);
     } else if (c.hasButton == 2) {
       plan.controls << Spec(ctUpDown, code, caption, x + width, top, 350, height);

@@ -61,11 +61,12 @@ int RowCount(int tiles, int columns) {
   return (tiles + columns - 1) / columns;
 }
 
-QString TilesSql(const QString& view, const QString& scope, int stateFilter, int group) {
+QString TilesSql(const QString& view, const QString& scope, int stateFilter, int group, const QString& columns) {
   QString where = scope.trimmed().isEmpty() ? QStringLiteral("1=1") : scope;
   if (stateFilter != -1) where += QStringLiteral(" And State = %1").arg(stateFilter);
-  if (group == 0) return QStringLiteral("Select * From %1 Where %2 Order By GroupOrderNo, OrderNo").arg(view, where);
-  return QStringLiteral("Select * From %1 Where %2 And ObjID=%3 Order By ObjID, OrderNo").arg(view, where).arg(group);
+  if (group == 0)
+    return QStringLiteral("Select %1 From %2 Where %3 Order By GroupOrderNo, OrderNo").arg(columns, view, where);
+  return QStringLiteral("Select %1 From %2 Where %3 And ObjID=%4 Order By ObjID, OrderNo").arg(columns, view, where).arg(group);
 }
 
 bool DepartureSoon(const QDateTime& departure, const QDateTime& now) {

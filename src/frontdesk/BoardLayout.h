@@ -42,9 +42,11 @@ int ColumnCount(int gridWidth, int colWidth);
 int RowCount(int tiles, int columns);
 
 // The tiles of a page: `scope` is the user's group condition (empty: all),
-// `stateFilter` -1 for every state, `group` 0 for every group. Only whole
-// numbers go into the text; the view comes from PageTablesOf.
-QString TilesSql(const QString& view, const QString& scope, int stateFilter, int group);
+// `stateFilter` -1 for every state, `group` 0 for every group, `columns`
+// the select list. Only whole numbers go into the text; the view comes from
+// PageTablesOf.
+QString TilesSql(const QString& view, const QString& scope, int stateFilter, int group,
+                 const QString& columns = QStringLiteral("*"));
 
 // A tile whose expected departure is less than 10 minutes away, or past,
 // carries the departure mark; a departure that is not set carries none.

@@ -20,26 +20,57 @@ QVariant colorValue(qint32 code) { return QVariant::fromValue(quint32(code)); }
 
 }  // namespace
 
+QString TileColumns() {
+  // Text: Code, state, group, parent, guest, remark, hourly; colours and
+  // menus: State, BillCode; departure mark: YDLKDate; over time (leisure
+  // rooms): BeginDate, YZDays; finding and the trees: ID, ObjID, ParentID.
+  return QStringLiteral("ID, Code, Name, ObjID, State, BillCode, ParentID, ParentCode, GroupName, Customer, Remark, "
+                        "HourJF, YDLKDate, BeginDate, YZDays");
+}
+
+namespace {
+
+// What the page adds to every record it reads.
+void markTile(rooms::clsHotel& tile, const PageTables& t, int page) {
+  tile.IsKTV = t.view.compare(QStringLiteral("v_yl_hotel"), Qt::CaseInsensitive) == 0;
+  if (page == kRoomPage) tile.IsHotel = 1;
+}
+
+}  // namespace
+
 bool LoadTiles(params::AccountSession& session, const TileQuery& query, std::vector<rooms::HotelPtr>& tiles) {
   tiles.clear();
   const PageTables t = PageTablesOf(session.softID(), query.page);
   const QString scope = params::mdlSystem::GetGroupPermWhere(t.groupTable, QStringLiteral("ObjID"), 0, 0);
-  const QString sql = TilesSql(t.view, scope, query.stateFilter, query.group);
+  const QString sql = TilesSql(t.view, scope, query.stateFilter, query.group, TileColumns());
   core::RecordsetPtr rs = session.db().OpenRecordset(sql);
   if (!rs) {
     kBoardTilesLog.Error(QStringLiteral("LoadMainRs"), sql, session.db().LastError());
     return false;
   }
   tiles.reserve(size_t(rs->RecordCount()));
-  const bool leisure = t.view.compare(QStringLiteral("v_yl_hotel"), Qt::CaseInsensitive) == 0;
   for (; !rs->Eof(); rs->MoveNext()) {
     auto tile = std::make_shared<rooms::clsHotel>();
     tile->Serial(true, *rs);
-    tile->IsKTV = leisure;
-    if (query.page == kRoomPage) tile->IsHotel = 1;
+    markTile(*tile, t, query.page);
     tiles.push_back(std::move(tile));
   }
   return true;
+}
+
+rooms::HotelPtr LoadTileRecord(params::AccountSession& session, int page, const QString& code) {
+  const PageTables t = PageTablesOf(session.softID(), page);
+  const QString sql = QStringLiteral("Select * From %1 Where Code=?").arg(t.view);
+  core::RecordsetPtr rs = session.db().OpenRecordset(sql, {code});
+  if (!rs) {
+    kBoardTilesLog.Error(QStringLiteral("LoadMainRs"), sql, session.db().LastError());
+    return {};
+  }
+  if (rs->Eof()) return {};
+  auto tile = std::make_shared<rooms::clsHotel>();
+  tile->Serial(true, *rs);
+  markTile(*tile, t, page);
+  return tile;
 }
 
 void DrawTile(grid::FlexGridModel& grid, int row, int col, const rooms::HotelPtr& tile,

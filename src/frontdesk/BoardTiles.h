@@ -31,10 +31,21 @@ struct TileQuery {
   int stateFilter = -1;  // -1: every state
 };
 
+// The columns a page's tiles are read with: what a tile's text, colours,
+// departure mark and menus show, and what finds it again (a reload reads
+// a thousand tiles; the whole record is read for the current tile only).
+QString TileColumns();
+
 // The records of the page's tiles in board order, or false when the query
 // failed (logged with its text). The user's group scope comes from
-// GetGroupPermWhere for the page's group table.
+// GetGroupPermWhere for the page's group table. Each record holds the
+// TileColumns() only; LoadTileRecord reads the whole one.
 bool LoadTiles(params::AccountSession& session, const TileQuery& query, std::vector<rooms::HotelPtr>& tiles);
+
+// The whole record of the tile of that code on a page, as it is now (the
+// one the operations act on); null when no tile has the code any more or
+// the query failed (logged).
+rooms::HotelPtr LoadTileRecord(params::AccountSession& session, int page, const QString& code);
 
 // How the cells are drawn.
 struct TileLook {

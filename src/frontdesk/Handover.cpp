@@ -117,8 +117,11 @@ HandoverResult SaveHandover(params::AccountSession& session, const ShiftFigures&
 
   core::ScopedTransaction tx(db);
   auto fail = [&] {
-    kHandoverLog.Error(QStringLiteral("SaveSetting"), QStringLiteral("Hotel_JBGL"), db.LastError());
+    const QString error = db.LastError();
+    kHandoverLog.Error(QStringLiteral("SaveSetting"), QStringLiteral("Hotel_JBGL"), error);
     tx.Rollback();
+    // Nothing was handed over: the one on duty is told and stays.
+    platform::Warn(QStringLiteral("交班失败") + (error.isEmpty() ? QString() : QStringLiteral("：") + error));
     return HandoverResult::Failed;
   };
   if (!tx.ok()) return fail();

@@ -28,7 +28,10 @@ class GridPager {
   qint64 RecordCount();
   int PageSize() const { return pageSize_; }
   // Pages in the order of `orderColumns` ("Code Asc,Name", columns of the
-  // query's rows), ties by the key; such pages are read by OFFSET.
+  // query's rows), ties by the key. With one order column a page next to one
+  // read is found by that column and the key ("Code > last shown, or the
+  // same Code and a larger key"); other pages, and orders of several
+  // columns, are read by OFFSET.
   void SetOrder(const QString& orderColumns);
   // Pages by descending key (newest records first).
   void SetKeyDescending(bool descending);
@@ -38,6 +41,8 @@ class GridPager {
  private:
   // Rows after page n when it is best read from the end, else -1.
   qint64 rowsAfter(int pageNo) const;
+  // A page in the one-column order, next to a page read when it can be.
+  core::RecordsetPtr openOrdered(int pageNo);
 
   core::DbTool& db_;
   QString sql_, key_;
@@ -47,6 +52,9 @@ class GridPager {
   bool descending_ = false;
   qint64 count_ = -2;
   QHash<int, QVariant> first_, last_;  // keys at the edges of pages read
+  QString orderColumn_;  // the one order column ("" with none or several)
+  bool orderDesc_ = false;
+  QHash<int, QVariant> firstOrder_, lastOrder_;  // its values at those edges
 };
 
 }  // namespace grid

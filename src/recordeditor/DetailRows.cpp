@@ -120,7 +120,28 @@ bool SaveProp(core::DbTool& db, const DetailTable& detail, qint64 recordId, grid
         return fail(db.LastError());
       continue;
     }
-    // A new row (or one whose ID belongs to no row of this record).
+    // A row the nested editor saved before this record: it belongs to no
+    // record yet, so it is taken over (not copied) under its own ID.
+    if (id > 0) {
+      const core::RecordsetPtr loose = db.OpenRecordset(
+          QStringLiteral("Select ID From ") + detail.table + QStringLiteral(" Where ID=? And (") + detail.relField +
+              QStringLiteral(" Is Null Or ") + detail.relField + QStringLiteral("=0)"),
+          {id});
+      if (!loose) return fail(db.LastError());
+      if (!loose->Eof()) {
+        QStringList sets;
+        for (const QString& n : names) sets << n + QStringLiteral("=?");
+        sets << detail.relField + QStringLiteral("=?");
+        values << recordId << id;
+        if (!db.Execute(QStringLiteral("Update ") + detail.table + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')) +
+                            QStringLiteral(" Where ID=?"),
+                        values))
+          return fail(db.LastError());
+        kept.insert(id);
+        continue;
+      }
+    }
+    // A new row (or one whose ID belongs to another record).
     const std::optional<qint64> next = core::DrawIds(db, detail.table, QStringLiteral("ID"));
     if (!next) return fail(db.LastError());
     names.prepend(detail.relField);

@@ -144,6 +144,7 @@ bool RecordEditor::Load(EntryForm& form) {
     return true;
   }
   ReadState();
+  storedCode_ = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
   // Approving a record in its flow; one sent back to its maker is edited.
   approving_ = mlngOperType == kModeApprove && rs_->HasField(QStringLiteral("AuthStatus")) &&
                rs_->Text(QStringLiteral("AuthStatus")) != records::flowword::kBackAtMaker;
@@ -374,7 +375,8 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
         !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
       return false;
     const fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID,
-                                      (type_.id == 4077 || type_.id == 4106) ? 0 : id};
+                                      (type_.id == 4077 || type_.id == 4106) ? 0 : id,
+                                      adding ? QString() : storedCode_};
     if (!fieldrules::UpdateTableAfterSave(session_, saved)) {
       error = QStringLiteral("更新相关数据失败");
       if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();
@@ -419,6 +421,7 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
   sourcePwd_ = QVariant();
   // The saved row as stored: later saves update it.
   if (OpenRecord(id)) ReadState();
+  storedCode_ = rs_ && !rs_->Eof() && rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
   return true;
 }
 

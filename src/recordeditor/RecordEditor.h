@@ -135,6 +135,8 @@ class RecordEditor {
   bool ShowsAuditFlag() const;
   bool AuditButtonVisible() const;
   bool ViewOnly() const { return mlngParentID == kViewOnly; }
+  // The user may not perform operation `oper` on this record type.
+  bool OperDenied(int oper) const { return services_.operDenied(type_.msgId, oper); }
   int Mode() const { return mlngOperType; }
   const RecordType& Type() const { return type_; }
   params::AccountSession& Session() const { return session_; }
@@ -179,6 +181,9 @@ class RecordEditor {
   bool approving_ = false;
   // The copied record's stored password hash (add like keeps it).
   QVariant sourcePwd_;
+  // The record's Code as stored before this window's edits: the after-save
+  // rules carry a changed code from it.
+  QString storedCode_;
 };
 
 }  // namespace recordeditor

@@ -98,6 +98,7 @@ int ObjectAddEdit(params::AccountSession& session, const AddEditRequest& r) {
   launch.groupTable = r.groupTable;
   launch.detailText = r.detailText;
   launch.grid = r.grid;
+  launch.currentRow = r.currentRow;
   launch.showSelObj = r.showSelObj;
   if (r.addChild) {
     if (level > 0) {
@@ -156,7 +157,7 @@ int ObjectEditFind(params::AccountSession& session, const grid::FlexGridModel& g
   launch.msgID = msgID;
   launch.db = db;
   launch.table = table;
-  launch.grid = &grid;
+  // A finder row is no row of the record's own list: nothing is written back.
   return Open(session, parent, gridType, EditMode::Modify, id, std::move(launch));
 }
 

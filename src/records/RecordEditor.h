@@ -47,7 +47,10 @@ struct EditorLaunch {
   QString table;
   QString groupTable;
   QString detailText;
-  const grid::FlexGridModel* grid = nullptr;  // the caller's list, whose row the editor refreshes
+  // The caller's list and its current row: the editor writes the saved
+  // record there (a new record in a new row after the current one).
+  grid::FlexGridModel* grid = nullptr;
+  int currentRow = -1;
   int showSelObj = 0;
 };
 const EditorLaunch& CurrentLaunch();
@@ -55,7 +58,7 @@ const EditorLaunch& CurrentLaunch();
 struct AddEditRequest {
   EditMode mode = EditMode::Add;
   qint64 groupID = 0;
-  const grid::FlexGridModel* grid = nullptr;
+  grid::FlexGridModel* grid = nullptr;  // the caller's list; gets the saved record
   int currentRow = -1;  // the grid's current row
   int gridType = 0;
   QString table;

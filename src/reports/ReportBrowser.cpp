@@ -74,6 +74,10 @@ std::vector<ReportTreeRow> LoadReportTree(core::DbTool& sys, const QString& tabl
   return loader.rows;
 }
 
+bool BringsOwnTotal(const AnlyDefinition& def) {
+  return def.IsBuiltIn() && (def.GridType == 2146 || def.GridType == 2147);
+}
+
 ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
                           const SqlCondition& controls, const QTime& dayStart, const QDate& today) {
   ReportRun run;
@@ -110,7 +114,10 @@ ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const Cond
       return done(r.sources);
     }
     case 2147: {
-      const a::Ranking r = a::AnlyHotelPHB(account, frame.start, frame.end, controls, QStringLiteral(" Order By SumPrice Desc"));
+      // The ranking follows the layout's sort; without one the highest amount leads.
+      QString order = grid::mdlGridEx::GetGridOrderBy(def.GridType);
+      if (order.trimmed().isEmpty()) order = QStringLiteral(" Order By SumPrice Desc");
+      const a::Ranking r = a::AnlyHotelPHB(account, frame.start, frame.end, controls, order);
       if (!r.ok) {
         run.error = r.error;
         return run;

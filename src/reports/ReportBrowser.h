@@ -49,6 +49,11 @@ inline const QString kBuiltInNotAvailable = QStringLiteral("该报表的统计�
 ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
                     const SqlCondition& controls, const QTime& dayStart, const QDate& today);
 
+// Whether the report's result already ends with its own total row "合计"
+// (the room statistics and the payment ranking): the grid's subtotals and
+// total would count that row a second time, so the report shows none.
+bool BringsOwnTotal(const AnlyDefinition& def);
+
 // Runs the stored query of the report with the frame's date condition, the
 // controls' condition and the data scope of its main table, on the account set.
 ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,

@@ -63,6 +63,8 @@ class TestBoardLayout : public QObject {
   void tilesOfPageInGrid_data() { testsupport::AddEngineRows(); }
   void tilesOfPageInGrid();
   void tilesQueryText();
+  void currentTileReadWhole_data() { testsupport::AddEngineRows(); }
+  void currentTileReadWhole();
 };
 
 void TestBoardLayout::columnsAndRows_data() {
@@ -320,11 +322,63 @@ void TestBoardLayout::tilesQueryText() {
            QStringLiteral("Select * From v_YL_SP Where 1=1 Order By GroupOrderNo, OrderNo"));
   QCOMPARE(frontdesk::TilesSql("v_Hotel", "ObjID In (3,0)", 2, 7),
            QStringLiteral("Select * From v_Hotel Where ObjID In (3,0) And State = 2 And ObjID=7 Order By ObjID, OrderNo"));
+  QCOMPARE(frontdesk::TilesSql("v_YL_SP", "", -1, 3, "ID, Code"),
+           QStringLiteral("Select ID, Code From v_YL_SP Where 1=1 And ObjID=3 Order By ObjID, OrderNo"));
   QCOMPARE(frontdesk::PageTablesOf(27, 0).view, QStringLiteral("v_YL_SP"));
   QCOMPARE(frontdesk::PageTablesOf(27, 1).itemTable, QStringLiteral("Hotel"));
   QCOMPARE(frontdesk::PageTablesOf(24, 0).view, QStringLiteral("V_YL_Hotel"));
   QCOMPARE(frontdesk::PageTablesOf(22, 1).itemTable, QStringLiteral("CY_Table"));
   QCOMPARE(frontdesk::CountedTable(24, 1), QStringLiteral("YL_Hotel"));
+}
+
+// The page's tiles carry what their cells show; the tile an operation acts
+// on is read whole, fresh from the database, on both pages.
+void TestBoardLayout::currentTileReadWhole() {
+  ROOMS_OPEN(d);
+  core::gSoftID = 27;
+  QVERIFY(layoutGroups(d));
+  QVERIFY(layoutCard(d, 1, "A01", 0, 1, {{"PriceDay", QVariant::fromValue(roomstest::D("88"))}}));
+  QVERIFY(layoutCard(d, 2, "A02", 1, 2, {{"BillCode", "B2"}}));
+  QVERIFY(d.openBill("B2", "A02", At(12, 8)));
+  QVERIFY(d.exec("Update Hotel_BKKD Set FlagF=2, TotalPrice=120, Customer='王五', YDLKDate=? Where BillCode='B2'",
+                 {At(12, 9, 5)}));
+  QVERIFY(d.insert("Hotel", {{"ID", 1}, {"Code", "801"}, {"State", 0}, {"BillCode", ""},
+                             {"PriceYJ", QVariant::fromValue(roomstest::D("150"))}}));
+
+  std::vector<rooms::HotelPtr> tiles;
+  QVERIFY(frontdesk::LoadTiles(d.session(), {frontdesk::kOwnPage, 0, -1}, tiles));
+  QCOMPARE(int(tiles.size()), 2);
+  const rooms::HotelPtr cell = tiles.back();
+  // What the cell draws and tests is there ...
+  QCOMPARE(cell->Code, QStringLiteral("A02"));
+  QCOMPARE(cell->State, 1);
+  QCOMPARE(cell->BillCode, QStringLiteral("B2"));
+  QCOMPARE(cell->GroupName, QStringLiteral("女宾"));
+  QCOMPARE(cell->Customer, QStringLiteral("王五"));
+  QCOMPARE(cell->YDLKDate, At(12, 9, 5));
+  QCOMPARE(cell->BeginDate, At(12, 8));
+  // ... the bill's money and marks are not: they come with the whole record.
+  QCOMPARE(cell->FlagF, 0);
+  QCOMPARE(cell->TotalPrice.toString(), QStringLiteral("0"));
+
+  const rooms::HotelPtr open = frontdesk::LoadTileRecord(d.session(), frontdesk::kOwnPage, QStringLiteral("A02"));
+  QVERIFY(open);
+  QCOMPARE(open->BillCode, QStringLiteral("B2"));
+  QCOMPARE(open->FlagF, 2);
+  QCOMPARE(open->TotalPrice.toString(), QStringLiteral("120"));
+  QCOMPARE(open->GroupName, QStringLiteral("女宾"));
+  QCOMPARE(open->IsHotel, 0);
+  const rooms::HotelPtr free = frontdesk::LoadTileRecord(d.session(), frontdesk::kOwnPage, QStringLiteral("A01"));
+  QVERIFY(free);
+  QCOMPARE(free->PriceDay.toString(), QStringLiteral("88"));
+  QVERIFY(free->BillCode.isEmpty());
+  const rooms::HotelPtr room = frontdesk::LoadTileRecord(d.session(), frontdesk::kRoomPage, QStringLiteral("801"));
+  QVERIFY(room);
+  QCOMPARE(room->PriceYJ.toString(), QStringLiteral("150"));
+  QCOMPARE(room->IsHotel, 1);
+  // A code no tile has (any more): nothing, and a code is matched as it is.
+  QVERIFY(!frontdesk::LoadTileRecord(d.session(), frontdesk::kOwnPage, QStringLiteral("Z9")));
+  QVERIFY(!frontdesk::LoadTileRecord(d.session(), frontdesk::kOwnPage, QStringLiteral("A02' Or '1'='1")));
 }
 
 TV_TEST_GUILESS_MAIN(TestBoardLayout)

@@ -59,6 +59,8 @@ class TestGridLoad : public QObject {
   void pagesReadByTheDatabase();
   void pagerMovesByKey_data() { testsupport::AddEngineRows(); }
   void pagerMovesByKey();
+  void pagerMovesInOneColumnOrder_data();
+  void pagerMovesInOneColumnOrder();
   void pageCaption_data();
   void pageCaption();
   void totalRows();
@@ -235,6 +237,47 @@ void TestGridLoad::pagesReadByTheDatabase() {
   // A failing query leaves the grid as it was.
   QVERIFY(!mdlGridEx::LoadGridPageBySQL(g, dbs.ado(), QStringLiteral("Select * From Nowhere"), {}, 1, 3, true, true));
   QCOMPARE(g.Rows(), 8);
+}
+
+void TestGridLoad::pagerMovesInOneColumnOrder_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("order");
+  for (int engine : {0, 1})
+    for (const char* order : {"Code Asc", "Code Desc", "Code"})
+      QTest::newRow(QByteArray(engine == 0 ? "sqlite " : "pg ") + order) << engine << QString::fromLatin1(order);
+}
+
+// Pages in the order of one column (equal and empty values among them) are
+// the engine's own order, page after page and read again, whether the
+// neighbour is found by value and key or by offset.
+void TestGridLoad::pagerMovesInOneColumnOrder() {
+  QFETCH(int, engine);
+  QFETCH(QString, order);
+  GRID_OPEN_DBS(engine, true);
+  const QStringList codes{"B", "A", "", "C", "A", "NULL", "B", "NULL", "A", "D", "NULL"};
+  for (int i = 0; i < codes.size(); ++i)
+    QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into T_Sale (ID, Code, SumP) Values (?, ?, 1)"),
+                              {20 - i, codes[i] == QLatin1String("NULL") ? QVariant() : QVariant(codes[i])}));
+  auto ids = [](const core::RecordsetPtr& rs) {
+    QStringList out;
+    for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Text(QStringLiteral("ID"));
+    return out;
+  };
+  const QString sql = QStringLiteral("Select ID, Code From T_Sale Where SumP = ?");
+  const QStringList all = ids(dbs.ado().OpenRecordset(sql + QStringLiteral(" Order By ") + order + QStringLiteral(", ID"), {1}));
+  QCOMPARE(all.size(), codes.size());
+  GridPager pager(dbs.ado(), sql, {1}, QStringLiteral("ID"), 3);
+  pager.SetOrder(order);
+  QStringList walked;
+  for (int page = 1; page <= 4; ++page) walked += ids(pager.OpenPage(page));
+  QCOMPARE(walked, all);
+  QVERIFY(ids(pager.OpenPage(5)).isEmpty());
+  // Read again from its first row, and a page jumped to.
+  QCOMPARE(ids(pager.OpenPage(2)), all.mid(3, 3));
+  GridPager jumped(dbs.ado(), sql, {1}, QStringLiteral("ID"), 3);
+  jumped.SetOrder(order);
+  QCOMPARE(ids(jumped.OpenPage(3)), all.mid(6, 3));
+  QCOMPARE(ids(jumped.OpenPage(4)), all.mid(9));
 }
 
 void TestGridLoad::pagerMovesByKey() {

@@ -146,7 +146,7 @@ void TestValueLists::lists_data() {
     const char* tag;
   };
   const QString depts = QStringLiteral("前厅部|洗浴部|足疗部|客房部|餐饮部|财务部|行政部");
-  const QString payModes = QStringLiteral("现金|银行卡|微信支付|支付宝|会员卡");
+  const QString payModes = QStringLiteral("现金|银行卡|微信支付|支付宝|会员卡|储值卡扣除");
   const QString headships = QStringLiteral("经理|领班|收银员|技师|服务员|搓澡工");
   const Case cases[] = {
       {"sex", "sex", true, 0, 18, "男|女", "0,0", "男", "T"},
@@ -162,7 +162,7 @@ void TestValueLists::lists_data() {
       {"headship", "HeadShip", true, 0, 18, headships, "13,14,15,16,17,18", "", "53"},
       {"newheadship", "newheadship", true, 0, 18, headships, "*", "", "53"},
       {"pyzw looks up headship in any case", "pyzw", true, 0, 18, headships, "*", "", "53"},
-      {"skmode selects the first", "skmode", true, 0, 18, payModes, "8,9,10,11,12", "现金", "52"},
+      {"skmode selects the first", "skmode", true, 0, 18, payModes, "8,9,10,11,12,2801", "现金", "52"},
       {"sfkmode selects the first", "sfkmode", true, 0, 18, payModes, "*", "现金", "52"},
       {"clcode lists nothing", "clcode", true, 0, 18, "", "", "", "T"},
       {"unknown field", "nosuchfield", true, 0, 18, "", "", "", "T"},

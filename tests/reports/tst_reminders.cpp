@@ -29,7 +29,7 @@ class TestReminders : public QObject {
     QVERIFY(b.insertSys("AnlyList", {{"ID", 601}, {"ParentID", 600}, {"Name", "生日"}, {"IsTip", 1},
                                      {"SqlQuery", "Select * From Pub_Customer Order By Code"}}));
     // A row outside the root list is not visited.
-    QVERIFY(b.insertSys("AnlyList", {{"ID", 7}, {"ParentID", 0}, {"Name", "其他"}, {"IsTip", 1},
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 77}, {"ParentID", 0}, {"Name", "其他"}, {"IsTip", 1},
                                      {"SqlQuery", "Select * From Pub_Customer"}}));
     QVERIFY(b.insert("Pub_Customer", {{"ID", 1}, {"Code", "DUE"}}));
     mdlRpt::CheckRemindCounts(b.sys(), b.db(), 0, QStringLiteral("38"));
@@ -37,7 +37,7 @@ class TestReminders : public QObject {
     QVERIFY(mdlRpt::RemindMarks().contains(QStringLiteral("6036K")));  // a count query, counted as it stands
     QVERIFY(mdlRpt::RemindMarks().contains(QStringLiteral("601K")));
     QVERIFY(!mdlRpt::RemindMarks().contains(QStringLiteral("600K")));
-    QVERIFY(!mdlRpt::RemindMarks().contains(QStringLiteral("7K")));
+    QVERIFY(!mdlRpt::RemindMarks().contains(QStringLiteral("77K")));
     QCOMPARE(mdlRpt::MarkedText(QStringLiteral("6032K"), QStringLiteral("维修计划")), QStringLiteral("维修计划[*]"));
     QCOMPARE(mdlRpt::MarkedText(QStringLiteral("600K"), QStringLiteral("分组")), QStringLiteral("分组"));
     // The next check without rows removes the mark.

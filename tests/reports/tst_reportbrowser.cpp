@@ -3,7 +3,11 @@
 
 #include <QtTest>
 
+#include "core/db/Recordset.h"
+#include "grid/FlexGridModel.h"
+#include "grid/mdlGridExPage.h"
 #include "reports/ReportBrowser.h"
+#include "reports/ReportHandOff.h"
 #include "reports/helpers/ReportsTestDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -26,6 +30,41 @@ bool AddBrowserReports(reportstest::Books& b) {
          b.insertSys("AnlyList", {{"ID", 901}, {"ParentID", 900}, {"Name", "隐藏报表"}, {"OrderNo", 1}, {"IsHide", 1}}) &&
          b.insertSys("AnlyList", {{"ID", 903}, {"ParentID", 902}, {"Name", "下级"}, {"OrderNo", 1}}) &&
          b.insertSys("AnlyList", {{"ID", 910}, {"ParentID", 0}, {"Name", "其他"}, {"OrderNo", 2}});
+}
+
+// One evening of the house: a guest who stayed and left, two checkout
+// payments, a purchase and a sale with one line each.
+bool AddOneEvening(reportstest::Books& b) {
+  return b.insert("Hotel_BKKD", {{"ID", 1}, {"BillCode", "B1"}, {"Code", "8001"}, {"IsHotel", 1},
+                                 {"BillDate", DT("2026-03-10 10:00:00")}, {"EndDate", DT("2026-03-10 20:00:00")},
+                                 {"RZState", "已经离店"}, {"TotalPrice", 320}, {"CusSource", "散客"},
+                                 {"GroupName", "标准间"}, {"Customer", "张三"}}) &&
+         b.insert("Hotel_XFMX", {{"ID", 1}, {"BillCode", "B1"}, {"CLName", "房费"}, {"IsRoom", 1}, {"Amount", 1},
+                                 {"OriginPrice", 300}, {"SumP", 300}, {"XFDate", DT("2026-03-10 10:00:00")}}) &&
+         b.insert("Hotel_XFMX", {{"ID", 2}, {"BillCode", "B1"}, {"CLName", "啤酒"}, {"IsRoom", 0}, {"Amount", 2},
+                                 {"OriginPrice", 10}, {"SumP", 20}, {"XFDate", DT("2026-03-10 12:00:00")}}) &&
+         b.insert("Hotel_SFB", {{"ID", 1}, {"SKMode", "现金"}, {"TotalSumHK", 120}, {"TotalPrice", 120},
+                                {"JSState", "已结"}, {"BillDate", DT("2026-03-10 20:00:00")}}) &&
+         b.insert("Hotel_SFB", {{"ID", 2}, {"SKMode", "会员卡"}, {"TotalSumHK", 200}, {"TotalPrice", 200},
+                                {"JSState", "已结"}, {"BillDate", DT("2026-03-10 20:05:00")}}) &&
+         b.insert("JXC_IOCK", {{"ID", 1}, {"Code", "CG1"}, {"OrderType", 31}, {"Vender", "供应商甲"},
+                               {"CustomerCode", "V1"}, {"MoneyType", "人民币"}, {"TotalPrice", 100}, {"YSFMoney", 0},
+                               {"FlagE", 0}, {"BillDate", DT("2026-03-10 09:00:00")}}) &&
+         b.insert("JXC_IOCKCJB", {{"ID", 1}, {"BillCode", "CG1"}, {"CLCode", "01"}, {"Amount", 10}, {"SumP", 100},
+                                  {"SumCess", 0}}) &&
+         b.insert("JXC_IOCK", {{"ID", 2}, {"Code", "XS1"}, {"OrderType", 41}, {"Customer", "客户甲"},
+                               {"CustomerCode", "C1"}, {"MoneyType", "人民币"}, {"TotalPrice", 60}, {"YSFMoney", 0},
+                               {"FlagE", 0}, {"BillDate", DT("2026-03-10 11:00:00")}}) &&
+         b.insert("JXC_IOCKCJB", {{"ID", 2}, {"BillCode", "XS1"}, {"CLCode", "01"}, {"Amount", 3}, {"SumP", 60},
+                                  {"SumCess", 0}});
+}
+
+// The texts of a grid column over the data rows.
+QStringList ColumnTexts(const grid::FlexGridModel& g, const QString& key) {
+  QStringList texts;
+  const int c = g.ColIndex(key);
+  for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r) texts << g.TextMatrix(r, c);
+  return texts;
 }
 
 }  // namespace
@@ -77,6 +116,58 @@ class TestReportBrowser : public QObject {
         b.scalar(QStringLiteral("Select PermString From Sys_Permission Where UserID=2 And RoleID=100027")).toString();
     for (const reports::ReportTreeRow& r : rows)
       QVERIFY2(perm.contains('|' + QString::number(r.id) + '|'), qPrintable(r.name));
+  }
+
+  // Every shipped report runs on the shipped books and shows its rows in its
+  // own layout: each column of the layout names a column of the result (a
+  // misnamed key would stay empty), and the label column shows the evening.
+  void everyShippedReportShowsItsLayout_data() {
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QString>("labelKey");
+    QTest::addColumn<QString>("label");  // a text of the label column
+    QTest::addColumn<QString>("first");  // the first data row's label ("": any)
+    for (int engine : {0, 1}) {
+      const QString e = engine ? QStringLiteral("pg ") : QStringLiteral("sqlite ");
+      QTest::newRow(qPrintable(e + "room statistics")) << engine << 1 << "Name" << "散客" << "散客";
+      QTest::newRow(qPrintable(e + "payment ranking")) << engine << 2 << "Name" << "现金" << "会员卡";
+      QTest::newRow(qPrintable(e + "revenue detail")) << engine << 3 << "MemoF" << "新开房" << "";
+      QTest::newRow(qPrintable(e + "year on year")) << engine << 4 << "MonthEx" << "3" << "1";
+      QTest::newRow(qPrintable(e + "receivables ageing")) << engine << 5 << "Customer" << "客户甲" << "客户甲";
+      QTest::newRow(qPrintable(e + "payables ageing")) << engine << 6 << "Vender" << "供应商甲" << "供应商甲";
+      QTest::newRow(qPrintable(e + "purchases by money")) << engine << 7 << "Vender" << "供应商甲" << "供应商甲";
+      QTest::newRow(qPrintable(e + "sales by money")) << engine << 8 << "Customer" << "客户甲" << "客户甲";
+    }
+  }
+  void everyShippedReportShowsItsLayout() {
+    QFETCH(int, report);
+    QFETCH(QString, labelKey);
+    QFETCH(QString, label);
+    QFETCH(QString, first);
+    REPORTS_OPEN(b);
+    QVERIFY2(AddOneEvening(b), qPrintable(b.error()));
+    const auto def = reports::LoadAnlyDefinition(b.sys(), QStringLiteral("AnlyList"), report);
+    QVERIFY(def);
+    QVERIFY(def->GridType != 0);
+    reports::ConditionFrame frame;
+    frame.sqlConType = def->SqlConType;
+    frame.start = DT("2026-03-10 04:30:00");
+    frame.end = DT("2026-03-11 04:29:59");
+    const reports::ReportRun r = reports::RunReport(b.db(), *def, frame, {}, QTime(4, 30), QDate(2026, 3, 10));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    grid::FlexGridModel g;
+    reports::LayoutResultGrid(g, *r.result, def->GridType);
+    const int layoutColumns =
+        b.sys().Scalar(QStringLiteral("Select Count(*) From GridDisp Where GridType=?"), {def->GridType}).toInt();
+    QVERIFY(layoutColumns > 0);
+    QCOMPARE(g.Cols() - g.FixedCols(), layoutColumns);
+    const QStringList fields = r.result->FieldNames();
+    for (int c = g.FixedCols(); c < g.Cols(); ++c)
+      QVERIFY2(fields.contains(g.ColKey(c), Qt::CaseInsensitive), qPrintable(g.ColKey(c)));
+    QVERIFY(grid::mdlGridEx::LoadGridByRsSum(g, *r.result, def->ShowXJ == 1, def->ShowZJ == 1));
+    const QStringList labels = ColumnTexts(g, labelKey);
+    QVERIFY2(labels.contains(label), qPrintable(labels.join('|')));
+    if (!first.isEmpty()) QCOMPARE(labels.value(0), first);
   }
 
   void aLoopOfParentsIsShownOnce() {

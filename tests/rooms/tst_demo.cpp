@@ -27,7 +27,7 @@ DemoCounts countsOf(core::DbTool& db) {
   return {n("Select Count(*) From YL_SP"),
           n("Select Count(*) From YL_SPGroup"),
           n("Select Count(*) From Hotel"),
-          n("Select Count(*) From YL_JS Where JSState='闲'"),
+          n("Select Count(*) From YL_JS"),
           n("Select Count(*) From YL_RateList"),
           n("Select Count(*) From Pub_CJB Where Code In ('0209','0104','0510')"),
           n("Select Count(*) From Pub_CJB Where Code='0201'")};

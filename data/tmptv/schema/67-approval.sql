@@ -65,8 +65,15 @@ CREATE TABLE EquipMent (
     BGMan VARCHAR(50),
     BillMan VARCHAR(50),
     AuthResult VARCHAR(50),
-    AuthStatus VARCHAR(50)
+    AuthStatus VARCHAR(50),
+    ZCIOType VARCHAR(50),
+    UseState VARCHAR(50),
+    UseDepartment VARCHAR(100),
+    IsMain INTEGER DEFAULT 0,
+    BarCode VARCHAR(50)
 );
+-- The register as the pickers and the stock-take read it.
+CREATE VIEW v_EquipMent AS SELECT * FROM EquipMent;
 CREATE TABLE Equip_MX (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER DEFAULT 0,

@@ -1,5 +1,7 @@
 #include "admin/ui/dlgPerm.h"
 
+#include "core/db/ScopedTransaction.h"
+
 #include <tuple>
 
 #include <QCheckBox>
@@ -12,6 +14,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QSet>
+#include <QHash>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "admin/AdminRights.h"
@@ -25,12 +30,15 @@
 #include "dictionaries/mdlIndexScope.h"
 #include "dictionaries/mdlIndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
+#include "finder/ui/dlgInput.h"
 #include "params/NumberText.h"
 #include "params/ParamGlobals.h"
 #include "params/ParmSet.h"
+#include "params/mdlSoftParm.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
 #include "shell/CommandRegistry.h"
+#include "shell/mdlNav.h"
 
 namespace admin::ui {
 
@@ -279,15 +287,41 @@ void dlgPerm::loadUsers() {
 void dlgPerm::loadReports() {
   reports_->clear();
   if (!core::gDbSys) return;
-  core::RecordsetPtr rs =
-      core::gDbSys->OpenRecordset(QStringLiteral("Select ID, Name From AnlyList Where IsHide=0 Order By OrderNo, ID"));
+  core::RecordsetPtr rs = core::gDbSys->OpenRecordset(
+      QStringLiteral("Select ID, ParentID, Name From AnlyList Where IsHide=0 Order By ParentID, OrderNo, ID"));
   if (!rs) return;
-  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    auto* item = new QTreeWidgetItem(reports_);
-    item->setText(0, rs->Text(QStringLiteral("Name")));
-    item->setData(0, kIdRole, int(params::WholeNumber(rs->Field(QStringLiteral("ID")))));
+  // The product's report folders at the top (all top rows when it names
+  // none), each with the reports below it.
+  QSet<int> tops;
+  for (const QString& part : params::gRptStrIndex.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (const int id = part.trimmed().toInt(); id > 0) tops.insert(id);
+  QList<std::tuple<int, int, QString>> pending;
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+    pending << std::make_tuple(int(params::WholeNumber(rs->Field(QStringLiteral("ID")))),
+                               int(params::WholeNumber(rs->Field(QStringLiteral("ParentID")))),
+                               rs->Text(QStringLiteral("Name")));
+  QHash<int, QTreeWidgetItem*> items;
+  const auto make = [&](QTreeWidgetItem* item, int id, const QString& name) {
+    item->setText(0, name);
+    item->setData(0, kIdRole, id);
     item->setCheckState(0, Qt::Unchecked);
+    items.insert(id, item);
+  };
+  for (const auto& [id, parent, name] : pending)
+    if (parent == 0 && (tops.isEmpty() || tops.contains(id))) make(new QTreeWidgetItem(reports_), id, name);
+  // Children may come before their parents: place rows until none can be.
+  bool placed = true;
+  while (placed) {
+    placed = false;
+    for (const auto& [id, parent, name] : pending) {
+      if (items.contains(id) || parent == 0) continue;
+      if (QTreeWidgetItem* p = items.value(parent)) {
+        make(new QTreeWidgetItem(p), id, name);
+        placed = true;
+      }
+    }
   }
+  reports_->expandAll();
 }
 
 void dlgPerm::clicked(Node* node) {
@@ -367,10 +401,8 @@ void dlgPerm::loadPerm() {
   }
   filling_ = false;
   const QSet<int> allowed = LoadReportRights(session_->db(), session_->softID(), holder);
-  for (int i = 0; i < reports_->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = reports_->topLevelItem(i);
-    item->setCheckState(0, allowed.contains(item->data(0, kIdRole).toInt()) ? Qt::Checked : Qt::Unchecked);
-  }
+  for (QTreeWidgetItemIterator it(reports_); *it; ++it)
+    (*it)->setCheckState(0, allowed.contains((*it)->data(0, kIdRole).toInt()) ? Qt::Checked : Qt::Unchecked);
 }
 
 bool dlgPerm::Tick(int row, int position) const {
@@ -390,9 +422,8 @@ int dlgPerm::RowOfFunction(int msgID) const {
 }
 
 void dlgPerm::SetReportTicked(int reportID, bool ticked) {
-  for (int i = 0; i < reports_->topLevelItemCount(); ++i)
-    if (reports_->topLevelItem(i)->data(0, kIdRole).toInt() == reportID)
-      reports_->topLevelItem(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+  for (QTreeWidgetItemIterator it(reports_); *it; ++it)
+    if ((*it)->data(0, kIdRole).toInt() == reportID) (*it)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 void dlgPerm::SetGroupTicked(int groupID, bool ticked) {
@@ -446,8 +477,8 @@ void dlgPerm::SelectPerm(const QString& selType) {
       const bool now = Tick(r, c.position);
       SetTick(r, c.position, t == QLatin1String("selall") ? true : t == QLatin1String("unsel") ? !now : false);
     }
-  for (int i = 0; i < reports_->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = reports_->topLevelItem(i);
+  for (QTreeWidgetItemIterator it(reports_); *it; ++it) {
+    QTreeWidgetItem* item = *it;
     const bool now = item->checkState(0) == Qt::Checked;
     const bool on = t == QLatin1String("selall") ? true : t == QLatin1String("unsel") ? !now : false;
     item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
@@ -490,8 +521,8 @@ bool dlgPerm::SavePermission() {
   for (int i = 0; i < rows_.size(); ++i)
     for (const OperColumn& c : kPermColumns) rows_[i].ticks[c.position] = Tick(i + 1, c.position);
   QSet<int> reports;
-  for (int i = 0; i < reports_->topLevelItemCount(); ++i)
-    if (reports_->topLevelItem(i)->checkState(0) == Qt::Checked) reports.insert(reports_->topLevelItem(i)->data(0, kIdRole).toInt());
+  for (QTreeWidgetItemIterator it(reports_); *it; ++it)
+    if ((*it)->checkState(0) == Qt::Checked) reports.insert((*it)->data(0, kIdRole).toInt());
   QString why;
   if (!SavePermissions(session_->db(), h.holder, session_->softID(), rows_, reports, &why)) {
     platform::Error(QStringLiteral("权限保存失败，没有保存任何权限：") + why);
@@ -528,6 +559,7 @@ void dlgPerm::RunCommand(int id) {
       if (a.ok && userID_ == a.id && !GroupScopeMode()) loadPerm();
       return;
     }
+    case 14: chooseTemplate(); return;
     case 1035:
       if (permGroups_) mdlIndex::IndexAdd(t, session_->db(), 0);
       else addUser(true);
@@ -562,6 +594,9 @@ void dlgPerm::showUserMenu() {
     entry(11, QStringLiteral("复制分组权限"));
     entry(12, QStringLiteral("设为权限模板"));
     entry(13, QStringLiteral("取消权限模板"));
+    entry(14, QStringLiteral("选择权限模板"));
+    menu->addSeparator();
+    entry(9, QStringLiteral("标记用户分组"));
   }
   menu->popup(QCursor::pos());
 }
@@ -597,12 +632,20 @@ void dlgPerm::deleteUser() {
   const int id = int(IndexTree::NodeID(current));
   if (permGroups_) {
     // The group's members keep no number of a group that is gone; its own
-    // rights rows go with it.
+    // rights rows go with it, in the same transaction.
+    core::ScopedTransaction tx(session_->db());
     if (!mdlIndex::IndexDel(users_->tree(), session_->db(), QStringLiteral("Sys_Users"), true, false,
                             mdlIndex::DefaultEditServices(), QStringLiteral("PermID")))
       return;
-    if (!session_->db().Execute(QStringLiteral("Delete From Sys_Permission Where UserID=?"), {params::PermGroupHolder(id)}))
-      platform::Warn(QStringLiteral("权限组的权限删除失败：") + session_->db().LastError());
+    if (!session_->db().Execute(QStringLiteral("Delete From Sys_Permission Where UserID=?"),
+                                {params::PermGroupHolder(id)}) ||
+        !tx.Commit()) {
+      platform::Warn(QStringLiteral("权限组删除失败：") + session_->db().LastError());
+      tx.Rollback();
+      // The tree shows what the table still holds.
+      loadUsers();
+      return;
+    }
   } else {
     if (IndexTree::ChildCount(current) > 0) {
       platform::Warn(QStringLiteral("不能删除管理员分组,请先删除该分组的用户!\n\n"));
@@ -667,6 +710,25 @@ void dlgPerm::copyFromGroup() {
   if (user == userID_ && !GroupScopeMode()) loadPerm();
 }
 
+void dlgPerm::chooseTemplate() {
+  Node* n = selectedUser(QStringLiteral("请选定要授权的用户"));
+  if (!n || permGroups_) return;
+  const int id = int(IndexTree::NodeID(n));
+  finder::dlgInput d(finder::InputContext{&session_->db(), core::gDbSys.get(), session_->user().name}, this);
+  if (!d.Init(22)) return;
+  core::Modal::Exec(d);
+  if (d.mRet != 1) return;
+  // No entry chosen: the user works under its own rights again.
+  const QVariant chosen = d.ValueData();
+  const UserAnswer a = ChooseTemplate(session_->db(), id, chosen.isValid() ? chosen.toInt() : 0);
+  if (!a.ok) {
+    platform::Warn(a.message);
+    return;
+  }
+  params::mdlSystem::InitUserPermAll(0);
+  if (id == userID_ && !GroupScopeMode()) loadPerm();
+}
+
 void dlgPerm::markGroups() {
   if (permGroups_) return;
   for (Node* n : users_->tree().AllNodes())
@@ -678,8 +740,18 @@ void dlgPerm::markGroups() {
 }
 
 void dlgPerm::userSet() {
-  // The users' list of the record type "用户设置".
-  shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("用户设置"));
+  // The users' list of the record type "用户设置", modal, with its
+  // navigation and without its property area.
+  using shell::mdlNav::ListSetting;
+  shell::mdlNav::ListSpec spec;
+  spec.byRow = true;
+  spec.number = 534;
+  spec.table = QStringLiteral("DBTblList");
+  spec.newInstance = true;
+  spec.modal = true;
+  spec.settings = {ListSetting{ListSetting::ShowProp, 0, {}, {}}, ListSetting{ListSetting::ShowNav, 1, {}, {}}};
+  if (shell::mdlNav::Services().showList) shell::mdlNav::Services().showList(spec);
+  else shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("用户设置"));
 }
 
 }  // namespace admin::ui

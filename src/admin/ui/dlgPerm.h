@@ -60,7 +60,7 @@ class dlgPerm : public QDialog {
   // tree; "selrow", "unselrow" on the current row.
   void SelectPerm(const QString& selType);
   // The window's command ids: 5-8 (grid menu), 9, 11-14, 1035-1038, 1041,
-  // 1042 (user-tree menu).
+  // 1042 (user-tree menu); 14 asks for the template in the input box.
   void RunCommand(int id);
   // Ticks or clears one operation cell (row 0 is the select-all row).
   void SetTick(int row, int position, bool ticked);
@@ -90,6 +90,7 @@ class dlgPerm : public QDialog {
   void editPassword();
   void copyFromGroup();
   void markGroups();
+  void chooseTemplate();
   void userSet();
   void showUserMenu();
   void showGridMenu();

@@ -2,17 +2,22 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "admin/AdminRights.h"
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
 #include "shell/CommandRegistry.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace admin::ui {
 
@@ -20,6 +25,7 @@ namespace {
 
 QPointer<dlgSysInfo> gCurrentInSysInfo;
 constexpr int kTwips = 15;
+constexpr int kSysInfoGridType = 529;
 enum Column { kNo, kID, kCode, kName, kCont, kIsOrg, kColumns };
 
 }  // namespace
@@ -32,6 +38,20 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
   grid_->setObjectName(QStringLiteral("grdPage"));
   grid_->setHorizontalHeaderLabels({QString(), QStringLiteral("ID"), QStringLiteral("代码"), QStringLiteral("名称"),
                                     QStringLiteral("内容"), QStringLiteral("系统")});
+  // The captions and widths of the company information's layout, where it
+  // names the column.
+  if (core::gDbSys) {
+    const QHash<QString, int> columns{{QStringLiteral("id"), kID}, {QStringLiteral("code"), kCode},
+                                      {QStringLiteral("name"), kName}, {QStringLiteral("cont"), kCont}};
+    const core::RecordsetPtr layout = core::gDbSys->OpenRecordset(
+        QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {kSysInfoGridType});
+    for (; layout && !layout->Eof(); layout->MoveNext()) {
+      const int c = columns.value(layout->Text(QStringLiteral("Key")).toLower(), -1);
+      if (c < 0) continue;
+      grid_->horizontalHeaderItem(c)->setText(layout->Text(QStringLiteral("Caption")));
+      if (const int width = int(layout->Int(QStringLiteral("Width"))); width > 0) grid_->setColumnWidth(c, width / kTwips);
+    }
+  }
   grid_->horizontalHeader()->setSectionResizeMode(kCont, QHeaderView::Stretch);
   grid_->verticalHeader()->hide();
   grid_->setColumnWidth(kNo, 30);
@@ -47,7 +67,7 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
     connect(b, &QPushButton::clicked, this, [this, k] {
       if (k == QLatin1String("add")) ProcDelCLInfo(2);
       else if (k == QLatin1String("delete")) ProcDelCLInfo(4);
-      else if (k == QLatin1String("export")) shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导出"));
+      else if (k == QLatin1String("export")) exportGrid();
       else if (k == QLatin1String("first")) MoveRow(4);
       else if (k == QLatin1String("up")) MoveRow(2);
       else if (k == QLatin1String("down")) MoveRow(3);
@@ -157,6 +177,13 @@ void dlgSysInfo::MoveRow(int moveType) {
   if (!SaveInfoOrder(session_->db(), ids, &why)) return platform::Warn(why);
   LoadSysInfo();
   grid_->setCurrentCell(to, kCode);
+}
+
+void dlgSysInfo::exportGrid() {
+  grid::GridExportRequest r;
+  r.window = this;
+  r.caption = windowTitle();
+  grid::ExportItemModel(*grid_->model(), r);
 }
 
 }  // namespace admin::ui

@@ -35,6 +35,7 @@ class dlgSysInfo : public QDialog {
 
  private:
   void cellEdited(int row, int col);
+  void exportGrid();
 
   params::AccountSessionPtr session_;
   QTableWidget* grid_ = nullptr;

@@ -1,5 +1,7 @@
 #include "admin/ui/dlgSysLog.h"
 
+#include "core/DbGlobals.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -18,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "shell/CommandRegistry.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace admin::ui {
 
@@ -101,15 +104,38 @@ void dlgSysLog::LoadSysLog() {
   const int count = count_->currentText().trimmed().toInt();
   core::RecordsetPtr rs = OpenSysLog(session_->db(), start_->dateTime(), end_->dateTime(), count > 0 ? count : kDefaultSysLogRows);
   if (!rs) return;
-  const QStringList fields = rs->FieldNames();
+  // The columns of the log's layout (captions, widths, hidden ones); every
+  // field of the rows when the layout is missing.
+  struct LogColumn {
+    QString key, caption;
+    int width = 0;
+    bool hidden = false;
+  };
+  QList<LogColumn> columns;
+  if (core::gDbSys) {
+    const core::RecordsetPtr layout = core::gDbSys->OpenRecordset(
+        QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {kSysLogGridType});
+    for (; layout && !layout->Eof(); layout->MoveNext())
+      if (rs->HasField(layout->Text(QStringLiteral("Key"))))
+        columns << LogColumn{layout->Text(QStringLiteral("Key")), layout->Text(QStringLiteral("Caption")),
+                             int(layout->Int(QStringLiteral("Width"))), layout->Int(QStringLiteral("IsHidden")) != 0};
+  }
+  if (columns.isEmpty())
+    for (const QString& f : rs->FieldNames()) columns << LogColumn{f, f, 0, false};
   grid_->clear();
-  grid_->setColumnCount(int(fields.size()));
-  grid_->setHorizontalHeaderLabels(fields);
+  grid_->setColumnCount(int(columns.size()));
+  for (int c = 0; c < columns.size(); ++c) {
+    auto* header = new QTableWidgetItem(columns[c].caption);
+    header->setData(Qt::UserRole, columns[c].key);
+    grid_->setHorizontalHeaderItem(c, header);
+    grid_->setColumnHidden(c, columns[c].hidden || columns[c].width == 0);
+    if (columns[c].width > 0) grid_->setColumnWidth(c, columns[c].width / 15);
+  }
   grid_->setRowCount(0);
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     const int r = grid_->rowCount();
     grid_->insertRow(r);
-    for (int c = 0; c < fields.size(); ++c) grid_->setItem(r, c, new QTableWidgetItem(rs->Text(fields[c])));
+    for (int c = 0; c < columns.size(); ++c) grid_->setItem(r, c, new QTableWidgetItem(rs->Text(columns[c].key)));
   }
 }
 
@@ -118,7 +144,8 @@ void dlgSysLog::DeleteSelected() {
   QList<int> ids;
   const int idColumn = [this] {
     for (int c = 0; c < grid_->columnCount(); ++c)
-      if (grid_->horizontalHeaderItem(c)->text().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) return c;
+      if (grid_->horizontalHeaderItem(c)->data(Qt::UserRole).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+        return c;
     return -1;
   }();
   if (idColumn < 0) return;
@@ -132,7 +159,10 @@ void dlgSysLog::DeleteSelected() {
 
 void dlgSysLog::Export() {
   if (!MayChangeLog()) return platform::Warn(LogDeniedMessage(params::gUserName, false));
-  shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导出"));
+  grid::GridExportRequest r;
+  r.window = this;
+  r.caption = windowTitle();
+  grid::ExportItemModel(*grid_->model(), r);
 }
 
 void dlgSysLog::closeEvent(QCloseEvent* event) {

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
@@ -20,6 +22,10 @@
 #include "billwindow/ConsumptionDesk.h"
 #include "billwindow/PickTree.h"
 #include "billwindow/DetailGrid.h"
+#include "billwindow/HeaderClicks.h"
+#include "billwindow/ManualInput.h"
+#include "billwindow/BillKinds.h"
+#include "billwindow/HeaderEvents.h"
 #include "billwindow/DeskLayout.h"
 #include "billwindow/PaymentKinds.h"
 #include "billwindow/DiscountRight.h"
@@ -27,22 +33,36 @@
 #include "billwindow/LineCommands.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcOrder.h"
+#include "records/ListPickers.h"
+#include "fieldrules/ui/CtrlItemsClick.h"
+#include "params/ValueLists.h"
+#include "core/ChangeHub.h"
+#include "core/mdlReg.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
 #include "fields/ui/ControlItems.h"
 #include "finder/ui/dlgInput.h"
 #include "fields/ui/ItemHeaderControls.h"
+#include "fields/ui/ControlItem.h"
 #include "fields/ui/mdlControlBuild.h"
+#include "fields/ui/mdlControlCombo.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
 #include "grid/mdlGridExOrder.h"
+#include "grid/mdlGridExTree.h"
+#include "grid/GridTypes.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/mdlGridExPop.h"
+#include "goods/mdlMtlLookup.h"
+#include "params/ParamGlobals.h"
+#include "params/ScopeFilters.h"
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
+#include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "rooms/clsHotel.h"
@@ -92,7 +112,8 @@ void dlgOrder::buildUi() {
   // Buttons of the main toolbar; every click goes through tbrTop_ButtonClick.
   const std::pair<const char*, const char*> buttons[] = {
       {"Add", "增加"},      {"Delete", "删除"}, {"First", "首项"},  {"Pre", "前项"},  {"Next", "后项"},
-      {"Last", "末项"},     {"Excel", "导出"},  {"PrintPreview", "打印"}, {"Audit", "审核"}, {"Oper", "操作"},
+      {"Last", "末项"},     {"Excel", "导出"},  {"PrintPreview", "打印"}, {"Audit", "审核"}, {"Auth", "审核"},
+      {"Oper", "操作"},
       {"Set", "设置"},      {"Design", "设计"}, {"Save", "保存"},  {"OK", "确定"},  {"Exit", "退出"},
       {"SaveAdd", "保存并增加"}, {"JZ", "结账"}};
   for (auto [key, text] : buttons) {
@@ -168,10 +189,49 @@ void dlgOrder::buildUi() {
   auto* linesLayout = new QVBoxLayout(linesPane);
   linesLayout->setContentsMargins(0, 0, 0, 0);
   auto* barcodeRow = new QHBoxLayout;
-  barcodeRow->addWidget(new QLabel(QStringLiteral("F3定位条码输入,F4定位数量"), linesPane));
-  txtBarCode_ = new QLineEdit(linesPane);
+  // The entry strip: barcode scanning or the manual input row.
+  for (int i = 0; i < 2; ++i) {
+    optInputMode_[i] = new QRadioButton(i == 0 ? QStringLiteral("条码扫描模式") : QStringLiteral("手工模式"), linesPane);
+    optInputMode_[i]->setObjectName(QStringLiteral("optInputMode%1").arg(i));
+    barcodeRow->addWidget(optInputMode_[i]);
+    connect(optInputMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
+  }
+  frameInput_[0] = new QWidget(linesPane);
+  frameInput_[0]->setObjectName(QStringLiteral("frameInput0"));
+  auto* scanRow = new QHBoxLayout(frameInput_[0]);
+  scanRow->setContentsMargins(0, 0, 0, 0);
+  scanRow->addWidget(new QLabel(QStringLiteral("F3定位条码输入,F4定位数量"), frameInput_[0]));
+  txtBarCode_ = new QLineEdit(frameInput_[0]);
   txtBarCode_->setObjectName(QStringLiteral("txtBarCode"));
-  barcodeRow->addWidget(txtBarCode_);
+  scanRow->addWidget(txtBarCode_);
+  barcodeRow->addWidget(frameInput_[0], 1);
+  frameInput_[1] = new QWidget(linesPane);
+  frameInput_[1]->setObjectName(QStringLiteral("frameInput1"));
+  auto* manualRow = new QHBoxLayout(frameInput_[1]);
+  manualRow->setContentsMargins(0, 0, 0, 0);
+  const auto addBox = [this, manualRow](const QString& caption, const QString& name) {
+    manualRow->addWidget(new QLabel(caption, frameInput_[1]));
+    auto* box = new QLineEdit(frameInput_[1]);
+    box->setObjectName(name);
+    manualRow->addWidget(box);
+    return box;
+  };
+  txtCLCode_ = addBox(QStringLiteral("商品编码"), QStringLiteral("txtCLCode"));
+  txtCLName_ = addBox(QStringLiteral("名称"), QStringLiteral("txtCLName"));
+  txtCLName_->setReadOnly(true);
+  manualRow->addWidget(new QLabel(QStringLiteral("单位"), frameInput_[1]));
+  cmbUnit_ = new QComboBox(frameInput_[1]);
+  cmbUnit_->setObjectName(QStringLiteral("cmbUnit"));
+  cmbUnit_->setEditable(true);
+  manualRow->addWidget(cmbUnit_);
+  txtAmount_ = addBox(QStringLiteral("数量"), QStringLiteral("txtAmount"));
+  txtPrice_ = addBox(QStringLiteral("单价"), QStringLiteral("txtPrice"));
+  connect(txtCLCode_, &QLineEdit::returnPressed, this, [this] { txtCLCode_Enter(); });
+  connect(txtAmount_, &QLineEdit::returnPressed, this, [this] { txtAmount_Enter(); });
+  connect(txtPrice_, &QLineEdit::returnPressed, this, [this] { txtPrice_Enter(); });
+  barcodeRow->addWidget(frameInput_[1], 1);
+  frameInput_[1]->hide();
+  optInputMode_[0]->setChecked(true);
   linesLayout->addLayout(barcodeRow);
   buildCommandBars(linesPane);
   auto* side = new QSplitter(Qt::Horizontal, linesPane);
@@ -207,6 +267,15 @@ void dlgOrder::buildUi() {
   grdDetail_ = new grid::FlexGrid(detailPane);
   grdDetail_->setObjectName(QStringLiteral("grdDetail"));
   detailLayout->addWidget(grdDetail_, 1);
+  grdDetailSum_ = new grid::FlexGrid(detailPane);
+  grdDetailSum_->setObjectName(QStringLiteral("grdDetailSum"));
+  grdDetailSum_->setFixedHeight(44);
+  detailLayout->addWidget(grdDetailSum_);
+  // The detail sums scroll sideways with the details.
+  QScrollBar* detailBar = grdDetail_->view()->horizontalScrollBar();
+  QScrollBar* detailSumBar = grdDetailSum_->view()->horizontalScrollBar();
+  connect(detailSumBar, &QScrollBar::valueChanged, detailBar, &QScrollBar::setValue);
+  connect(detailBar, &QScrollBar::valueChanged, detailSumBar, &QScrollBar::setValue);
   lstProp_ = new QListWidget(detailPane);
   lstProp_->setObjectName(QStringLiteral("lstProp"));
   lstProp_->setMaximumHeight(80);
@@ -221,6 +290,7 @@ void dlgOrder::buildUi() {
     if (!detail_ || !lines_) return;
     DetailCellEdited(*detail_, *lines_, row, col);
     editor_.SetChanged();
+    refreshDetailSums();
   });
   connect(grdDetail_, &grid::FlexGrid::BeforeEdit, this, [this](int, int, bool& cancel) {
     if (locked_ || DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout) cancel = true;
@@ -251,6 +321,21 @@ void dlgOrder::buildUi() {
     editor_.SetChanged();
     CalcTotals();
   });
+  // A column resized by the user: its sum column follows (column 0 stays).
+  connect(grid_, &grid::FlexGrid::AfterUserResize, this, [this](int, int col) {
+    if (col > 0 && col < grdSum_->model()->Cols()) grdSum_->setColWidth(col, grid_->ColWidth(col));
+  });
+  connect(grdDetail_, &grid::FlexGrid::AfterUserResize, this, [this](int, int col) {
+    if (col > 0 && col < grdDetailSum_->model()->Cols()) grdDetailSum_->setColWidth(col, grdDetail_->ColWidth(col));
+  });
+  connect(grid_, &grid::FlexGrid::KeyDown, this, [this](int& keyCode, int) { grdPage_KeyDownEx(keyCode); });
+  // The pick list beside the lines is read-only; a group loads its entries
+  // or sub-groups when first opened.
+  connect(grdLeft_, &grid::FlexGrid::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
+  connect(grdLeft_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(3);
+  });
+  connect(grdLeft_, &grid::FlexGrid::AfterCollapse, this, [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
   split_->setStretchFactor(1, 1);
   resize(900, 600);
 }
@@ -274,6 +359,226 @@ void dlgOrder::buildHeader() {
   controls_->SetForm(this, fields_);
   fields::mdlControl::InitControls(*controls_, *rs);
   headerControls_ = std::make_unique<fields::ItemHeaderControls>(*controls_);
+  connect(controls_, &fields::ControlItems::KeyPress, this,
+          [this](fields::ControlItem* item, int& keyAscii) { CtrlItems_KeyPress(item, keyAscii); });
+  connect(controls_, &fields::ControlItems::UpClick, this,
+          [this](fields::ControlItem* item) { CtrlItems_UpDown(item, true); });
+  connect(controls_, &fields::ControlItems::DownClick, this,
+          [this](fields::ControlItem* item) { CtrlItems_UpDown(item, false); });
+  connect(controls_, &fields::ControlItems::Click, this, [this](fields::ControlItem* item) { CtrlItems_Click(item); });
+  connect(controls_, &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
+    if (item) fields::mdlControl::CtrlItems_GotFocus(*controls_, item, 0);
+  });
+}
+
+bool dlgOrder::CtrlItems_KeyPress(fields::ControlItem* item, int& keyAscii) {
+  if (!loaded_ || !item || !headerControls_) return false;
+  const bills::OrderPtr o = editor_.Order();
+  HeaderKeyContext ctx = headerContext();
+  const PartnerTable groups = PartnerTableOf(item->FieldName.compare(QLatin1String("vender"), Qt::CaseInsensitive) == 0,
+                                             ctx.consumption, ctx.memberAsCustomer);
+  ctx.scope = params::mdlSystem::GetGroupPermWhere(groups.groupTable, QStringLiteral("GroupID"), 0, 0);
+  ctx.updateByCustomerCode = [this](const QString& code) {
+    if (editor_.ConsumptionModeOn()) return UpdateByCustomerCode(code);
+    const bills::OrderPtr order = editor_.Order();
+    if (!order || !billwindow::UpdateByCustomerCode(session_.db(), code, *order)) return false;
+    order->LoadControls(*headerControls_);
+    return true;
+  };
+  QWidget* box = item->mCtrl;
+  ctx.pickPartner = [box](const QString& text, const PartnerTable& t) -> std::optional<QString> {
+    QString code = text;
+    QString name = text;
+    const QString scope = params::mdlSystem::GetGroupPermWhere(t.groupTable, QStringLiteral("GroupID"), 0, 0);
+    if (!grid::mdlGridEx::ShowPopCodeListByTextBoxEx(box, code, t.table, name,
+                                                     scope.isEmpty() ? QStringLiteral(" 1=1") : scope))
+      return std::nullopt;
+    return code;
+  };
+  const HeaderKey r = HeaderKeyPress(ctx, item->FieldName, item->ControlType, item->Text(), keyAscii);
+  if (r == HeaderKey::SteppedOn) {
+    // The person field looks its employee up itself; the bill takes the name shown.
+    if (item->FieldName.compare(QLatin1String("empman"), Qt::CaseInsensitive) == 0) {
+      int key = 13;
+      fields::mdlControl::CtrlItems_KeyPress(*controls_, item, key);
+      if (!editor_.ConsumptionModeOn() && o) o->EmpMan = item->Text();
+    }
+    editor_.SetChanged();
+    focusNextChild();
+  }
+  return r != HeaderKey::Passed;
+}
+
+HeaderKeyContext dlgOrder::headerContext() {
+  HeaderKeyContext ctx;
+  ctx.db = &session_.db();
+  ctx.order = editor_.ConsumptionModeOn() ? nullptr : editor_.Order().get();
+  ctx.room = editor_.Room();
+  ctx.header = headerControls_.get();
+  ctx.consumption = editor_.ConsumptionModeOn();
+  ctx.memberAsCustomer = params::gMemberAsCustomer == 1;
+  ctx.feeLines = editor_.PropType() == LineKind::Fees;
+  ctx.linesHaveAgio = grid_->model()->ColIndex(QStringLiteral("Agio")) >= 0;
+  const int msgID = editor_.GetMsgID();
+  const QString user = session_.user().name;
+  ctx.mayDiscount = [msgID, user] { return DiscountRight(msgID, user).AllowsDiscount(); };
+  ctx.updateLinesAll = [this](const QString& key, const core::Decimal& value) {
+    if (!lines_) return;
+    const TotalsTarget t{editor_.Order().get(), headerControls_.get(), editor_.OrderType(), editor_.Room(),
+                         payment_.get()};
+    UpdateMtlValueAll(*lines_, editor_.PropType(), key, value, t,
+                      [](const QString& code) { return goods::mdlMtl::GetMtlAgioFlag(code); });
+    grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+  };
+  ctx.calcFeePrice = [this](const QString& key) { CalcTotals(key); };
+  return ctx;
+}
+
+void dlgOrder::CtrlItems_Click(fields::ControlItem* item) {
+  if (!loaded_ || !item) return;
+  const QString base = params::BaseFieldName(item->FieldName.toLower()).toLower();
+  if (item->ControlType == fields::ctCommandButton) {
+    QWidget* owner = MainWindow();
+    if (base == QLatin1String("vender")) {
+      pickKey_ = QStringLiteral("Vender");
+      records::OpenListPicker(owner, *this, records::PickVender(0, {}));
+    } else if (base == QLatin1String("customer")) {
+      pickKey_ = QStringLiteral("Customer");
+      records::OpenListPicker(owner, *this, records::PickCustomer(params::gMemberAsCustomer == 1, 0, {}));
+    } else if (base == QLatin1String("empman")) {
+      pickKey_ = item->FieldName.toLower();
+      records::OpenListPicker(owner, *this, records::PickEmployee(0));
+    } else if (base == QLatin1String("oldcode")) {
+      pickKey_ = QStringLiteral("OldCode");
+      records::ListPick pick;
+      pick.id = session_.softID() == 36 ? 6 : 4;
+      records::OpenListPicker(owner, *this, pick);
+    } else {
+      // The header goods, contracts and value dictionaries come with their pickers.
+      shell::CommandRegistry::ShowFunctionNotAvailable(item->FieldName);
+      return;
+    }
+    editor_.SetChanged();
+    return;
+  }
+  HeaderKeyContext ctx = headerContext();
+  if (item->ControlType == fields::ctCheckBox) {
+    HeaderCheckClick(ctx, item->FieldName, item->Text() == QLatin1String("1"));
+    editor_.SetChanged();
+    return;
+  }
+  if (item->ControlType != fields::ctComboBox || !item->cmbBox) {
+    editor_.SetChanged();
+    return;
+  }
+  HeaderClickHooks hooks;
+  hooks.orderType = editor_.OrderType();
+  hooks.softID = session_.softID();
+  hooks.hideColumns = [this](const QStringList& keys, bool hidden) {
+    grid::FlexGridModel& m = *grid_->model();
+    for (const QString& k : keys)
+      if (const int c = m.ColIndex(k); c >= 0) grid_->setColHidden(c, hidden);
+  };
+  hooks.clearLines = [this] {
+    if (lines_) lines_->setRows(lines_->FixedRows());
+    CalcTotals();
+  };
+  hooks.setLinesMoneyType = [this](const QString& money) {
+    if (!lines_) return;
+    const int c = lines_->ColIndex(QStringLiteral("MoneyType"));
+    for (int r = lines_->FixedRows(); r < lines_->Rows(); ++r) {
+      if (c >= 0) lines_->setTextMatrix(r, c, money);
+      if (goods::MtlPtr l = lines_->RowMtl(r)) l->MoneyType = money;
+    }
+  };
+  hooks.generic = [this, item] { fieldrules::ui::CtrlItems_Click(*controls_, *item); };
+  hooks.billStored = [this] {
+    const bills::OrderPtr o = editor_.Order();
+    return o && bills::mdlJxc::IsExistOrder(*o);
+  };
+  const QComboBox& box = *item->cmbBox;
+  const int index = box.currentIndex();
+  HeaderChoice choice{item->FieldName, box.currentText(), index, index >= 0 ? box.itemData(index).toLongLong() : 0};
+  if (HeaderComboClick(ctx, hooks, choice)) editor_.SetChanged();
+}
+
+void dlgOrder::optInputMode_Click(int index) {
+  if (index < 0 || index > 1) return;
+  inputMode_ = index;
+  if (!optInputMode_[index]->isChecked()) optInputMode_[index]->setChecked(true);
+  frameInput_[0]->setVisible(index == 0);
+  frameInput_[1]->setVisible(index == 1);
+}
+
+goods::MtlPtr dlgOrder::lookupInputGoods(int businessType) {
+  const bills::OrderPtr o = editor_.Order();
+  const QString customer = o ? o->Customer : QString();
+  return goods::mdlMtl::GetMtlFromDBByCode(txtCLCode_->text().trimmed(), businessType, customer, QStringLiteral("Code"));
+}
+
+void dlgOrder::txtCLCode_Enter() {
+  for (int round = 0; round < 2; ++round) {
+    const goods::MtlPtr m = lookupInputGoods(1);
+    cmbUnit_->setEditText(m ? m->Unit : QString());
+    txtCLName_->setText(m ? m->name : QString());
+    txtPrice_->setText(m ? InputRowPrice(*m, editor_.Info().InOutType) : QString());
+    txtAmount_->clear();
+    if (m && !m->Code.isEmpty()) {
+      txtAmount_->setFocus();
+      return;
+    }
+    if (round == 1) return;
+    // Goods whose code, name or short name hold the text.
+    QString code = txtCLCode_->text();
+    if (!grid::mdlGridEx::ShowPopCodeListByTextBox(txtCLCode_, code, txtCLCode_->text())) return;
+    txtCLCode_->setText(code);
+  }
+}
+
+void dlgOrder::txtAmount_Enter() {
+  if (params::gKeyEnter == 0) {
+    InsertMtlByInput();
+    txtCLCode_->clear();
+    txtCLCode_->setFocus();
+    return;
+  }
+  txtPrice_->clear();
+  txtPrice_->setFocus();
+}
+
+void dlgOrder::txtPrice_Enter() {
+  InsertMtlByInput();
+  txtCLCode_->clear();
+  txtCLCode_->setFocus();
+}
+
+bool dlgOrder::InsertMtlByInput() {
+  if (!lines_ || editor_.PropType() != LineKind::Goods || locked_) return false;
+  if (!goods::mdlMtl::IsExistMtlCode(txtCLCode_->text().trimmed())) {
+    QString code = txtCLCode_->text();
+    if (grid::mdlGridEx::ShowPopCodeListByTextBox(txtCLCode_, code, txtCLCode_->text())) txtCLCode_->setText(code);
+  }
+  if (businessType_ < 0) {
+    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
+        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
+    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
+  }
+  const goods::MtlPtr found = lookupInputGoods(businessType_);
+  if (!found) return false;
+  const goods::MtlPtr line = LineFromInputRow(*found, txtAmount_->text(), txtPrice_->text(), editor_.Info().InOutType,
+                                              txtBarCode_->text());
+  if (!line) return false;
+  InsertMtl(*line, true);
+  return true;
+}
+
+void dlgOrder::CtrlItems_UpDown(fields::ControlItem* item, bool up) {
+  if (!loaded_ || !item) return;
+  if (item->ControlType == fields::ctUpDown && headerControls_) {
+    if (bills::HeaderControl* number = headerControls_->GetItem(item->FieldName))
+      number->SetText(StepNumberText(number->Text(), 1, up));
+  }
+  editor_.SetChanged();
 }
 
 void dlgOrder::buildLineGrid() {
@@ -299,6 +604,14 @@ void dlgOrder::buildLineGrid() {
   sum.setCols(m.Cols());
   sum.setRows(1);
   sum.setFixedRows(0);
+  grid::FlexGridModel& detailSum = *grdDetailSum_->model();
+  detailSum.setCols(d.Cols());
+  detailSum.setRows(1);
+  detailSum.setFixedRows(0);
+}
+
+void dlgOrder::refreshDetailSums() {
+  if (detail_) grid::mdlGridEx::GridUpdateFooterTotal(*grdDetail_->model(), *grdDetailSum_->model());
 }
 
 void dlgOrder::showDetails() {
@@ -309,6 +622,7 @@ void dlgOrder::showDetails() {
     if (const auto opinions = LoadOpinions(session_.db(), o->Code)) ShowOpinions(*detail_, *opinions);
   }
   grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+  refreshDetailSums();
 }
 
 void dlgOrder::showDetailMenu() {
@@ -323,6 +637,7 @@ void dlgOrder::showDetailMenu() {
       detail_->RemoveItem(grdDetail_->Row());
       if (lines_) UpdateMtlAmountFromDetail(*detail_, *lines_, code);
       editor_.SetChanged();
+      refreshDetailSums();
     });
   }
   menu.addAction(QStringLiteral("显示隐藏列"), this,
@@ -349,6 +664,33 @@ bool dlgOrder::ProcAuth(int mode) {
     return box.ValueText();
   };
   return mode == 2 ? AddOpinion(*detail_, ctx) : ChangeOpinion(*detail_, grdDetail_->Row(), ctx);
+}
+
+bool dlgOrder::SaveAuthInfo() {
+  const auto askFlow = [this]() -> std::optional<qint64> {
+    finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, MainWindow());
+    box.SetGridType(editor_.GridType());
+    box.Init(21, QString());
+    core::Modal::Exec(box);
+    if (box.mRet != 1) return std::nullopt;
+    return box.ValueIndex() < 0 ? 0 : box.ValueData().toLongLong();
+  };
+  const auto askDecision = [this]() -> std::optional<QString> {
+    finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, MainWindow());
+    box.Init(16, QString());
+    core::Modal::Exec(box);
+    if (box.mRet != 1) return std::nullopt;
+    return box.ValueText();
+  };
+  if (!editor_.SubmitApproval(askFlow, askDecision)) {
+    // A bill written before the flow refused it shows as stored.
+    if (editor_.Order()) showOrder();
+    return false;
+  }
+  // Lists showing the bill reload it.
+  if (const bills::OrderPtr o = editor_.Order()) session_.changes().Publish(core::ChangeKind::Bill, o->Code);
+  close();
+  return true;
 }
 
 void dlgOrder::LoadWindow() {
@@ -383,6 +725,9 @@ void dlgOrder::LoadWindow() {
   } else {
     setWindowTitle(editor_.Info().Caption + SeeModePrefix(editor_.SeeMode()));
   }
+  optInputMode_Click(InputModeOf(
+      core::mdlReg::ReadAppSetting(QStringLiteral("dlgOrderInputMode") + QString::number(editor_.ListID()), 0)
+          .toString()));
   loaded_ = true;
 }
 
@@ -409,6 +754,10 @@ void dlgOrder::applyToolbar() {
       it.value()->setEnabled(s.Enabled(it.key()));
     }
   }
+  // Bills with review opinions go through an approval flow instead of the audit.
+  const bool flowKind = editor_.OrderType() == 9 && editor_.Info().ChildGridType != 0;
+  actions_["Auth"]->setVisible(flowKind);
+  if (flowKind) actions_["Audit"]->setVisible(false);
   if (!s.deleteCaption.isEmpty()) actions_["Delete"]->setText(s.deleteCaption);
   actions_["Audit"]->setText(editor_.AuditButtonCaption());
 }
@@ -431,6 +780,40 @@ void dlgOrder::CalcTotals(const QString& changedKey) {
   if (editor_.PropType() == LineKind::Fees) CalcOrderFeePrice(*lines_, t, changedKey);
   else CalcOrderMtlPrice(*lines_, t);
   grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+}
+
+void dlgOrder::grdLeft_AfterCollapse(int row, int state) {
+  grid::FlexGridModel& left = *grdLeft_->model();
+  if (state != 0 || row < left.FixedRows() || row >= left.Rows() || left.NodeChildren(row) < 1) return;
+  const int first = left.GetNodeRow(row, grid::NodeFirstChild);
+  if (first < 0) return;
+  const int placeholder = left.RowData(first).toInt();
+  if (placeholder != -1 && placeholder != -2) return;
+  QString group, items;
+  if (auto rs = sysDb_.OpenRecordset(QStringLiteral("Select TableGroup, TableGroupEx From OrderList Where ID=?"),
+                                     {editor_.ListID()});
+      rs && !rs->Eof()) {
+    group = rs->Text(QStringLiteral("TableGroup"));
+    items = rs->Text(QStringLiteral("TableGroupEx"));
+  }
+  // Table names come from the kind's configuration only.
+  if (placeholder == -1 && core::DbTool::IsValidIdentifier(items)) {
+    const QString link = items.compare(QLatin1String("pub_cjb"), Qt::CaseInsensitive) == 0 ? QStringLiteral("GroupID")
+                                                                                          : QStringLiteral("ObjID");
+    grid::mdlGridEx::LoadGridChild(left, session_.db(), items, row, link);
+  } else if (placeholder == -2 && core::DbTool::IsValidIdentifier(group)) {
+    grid::mdlGridEx::LoadGridIndex(left, session_.db(), group, row);
+  }
+}
+
+bool dlgOrder::grdPage_KeyDownEx(int keyCode) {
+  // Insert always adds a line; Down on the last line only with KeyDownAppend.
+  constexpr int kInsertKey = 45, kDownKey = 40;
+  const bool insert = keyCode == kInsertKey;
+  const bool downAtEnd = keyCode == kDownKey && grid_->Row() + 1 == grid_->model()->Rows() &&
+                         params::gKeyDownAppend == 1;
+  if (!insert && !downAtEnd) return false;
+  return runLineCommand(editor_.OrderType() < 60 ? cmd::kAddLine : cmd::kAddFee);
 }
 
 bool dlgOrder::ProcAudit(int flag) {
@@ -499,6 +882,9 @@ bool dlgOrder::CmdBars_Execute(int id) {
     case BillCmd::Close:
       close();
       return true;
+    case BillCmd::Checkout:
+      ProcOK();
+      return editor_.mRet == 1;
     case BillCmd::Refund: {
       if (!lines_) return false;
       LineContext ctx;
@@ -552,6 +938,8 @@ void dlgOrder::closeEvent(QCloseEvent* e) {
       return;
     }
   }
+  if (loaded_)
+    core::mdlReg::WriteAppSetting(QStringLiteral("dlgOrderInputMode") + QString::number(editor_.ListID()), inputMode_);
   e->accept();
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "billwindow/BillEditor.h"
+#include "billwindow/HeaderEvents.h"
 #include "fields/PickerTarget.h"
 
 class QAction;
@@ -21,6 +22,7 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QListWidget;
+class QRadioButton;
 class QSplitter;
 class QTimer;
 class QToolBar;
@@ -34,6 +36,7 @@ namespace core {
 class DbTool;
 }
 namespace fields {
+class ControlItem;
 class ControlItems;
 class ItemHeaderControls;
 }
@@ -64,7 +67,7 @@ namespace billwindow::ui {
 
 // The commands of the window's keys and buttons.
 enum class BillCmd : int { OK = 1, Save = 2, Print = 3, Gift = 4, FocusBarcode = 5, FocusAmount = 6, Close = 7,
-                           PrintNewLines = 8, Refund = 11 };
+                           PrintNewLines = 8, Refund = 11, Checkout = 1166 };
 
 class dlgOrder : public QWidget, public fields::PickerTarget {
   Q_OBJECT
@@ -82,12 +85,21 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void SetMsgID(int msgID) { editor_.SetMsgID(msgID); }
   int GetMsgID() const { return editor_.GetMsgID(); }
   void SetSeeMode(int mode) { editor_.SetSeeMode(mode); }
+  // 1: bills of the opening list pass through an approval flow.
+  void SetNeedAuth(int needAuth) { editor_.SetNeedAuth(needAuth); }
   int mRet() const { return editor_.mRet; }
 
   // Builds the header controls and shows the bill (a new one when none was given).
   void LoadWindow();
   // One entry for every key, button and pop-up command.
   bool CmdBars_Execute(int id);
+  // A key in the line grid (virtual-key code): Insert, or Down on the last
+  // line when KeyDownAppend is 1, adds a goods line (a fee line from order
+  // type 60 up). True when a line was added.
+  bool grdPage_KeyDownEx(int keyCode);
+  // A node of the pick list opened (state 0): its entries (placeholder -1,
+  // items of the kind's TableGroupEx) or sub-groups (-2, TableGroup) load.
+  void grdLeft_AfterCollapse(int row, int state);
   // The status commands and the moves between bills, shown afterwards.
   bool ProcAudit(int flag);
   bool ProcExecute(int flag);
@@ -95,7 +107,40 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   bool FindOrder(BillEditor::Move where);
   // Review opinions in the detail grid: 2 adds one, 3 changes the current row's.
   bool ProcAuth(int mode);
+  // Hands the bill to its approval flow (the "Auth" button): the maker
+  // chooses the flow, an approver opened for approval types the decision.
+  // Lists showing the bill reload it and the window closes; false (the
+  // window stays) when refused, cancelled or failed.
+  bool SaveAuthInfo();
   grid::FlexGrid* DetailGrid() const { return grdDetail_; }
+  // The one-row sums under the detail grid.
+  grid::FlexGrid* DetailSumGrid() const { return grdDetailSum_; }
+  // A key typed into a header control: the discount right on discount
+  // fields, and on Enter the field's lookup or figures, then the focus moves
+  // on. True when the header took the key (dropped or handled).
+  bool CtrlItems_KeyPress(fields::ControlItem* item, int& keyAscii);
+  // The entry strip: 0 barcode scanning, 1 the manual input row (goods
+  // code, name, unit, amount, price); remembered per bill kind.
+  void optInputMode_Click(int index);
+  int InputMode() const { return inputMode_; }
+  QLineEdit* InputCodeBox() const { return txtCLCode_; }
+  QLineEdit* InputNameBox() const { return txtCLName_; }
+  QLineEdit* InputAmountBox() const { return txtAmount_; }
+  QLineEdit* InputPriceBox() const { return txtPrice_; }
+  // Enter in the code box fills the row from the goods (the pick list when
+  // no goods carries the code); Enter in the amount box adds the line (with
+  // KeyEnter 0, else the price is typed next); Enter in the price box adds it.
+  void txtCLCode_Enter();
+  void txtAmount_Enter();
+  void txtPrice_Enter();
+  // The typed goods as a new line; false when no goods carries the code.
+  bool InsertMtlByInput();
+  // A click on a header control: the "..." button opens the field's picker
+  // (its key kept for SetControlText), a combo choice or the hour box
+  // applies the value to the bill.
+  void CtrlItems_Click(fields::ControlItem* item);
+  // An arrow of an up-down control steps its number box by 1.
+  void CtrlItems_UpDown(fields::ControlItem* item, bool up);
   // The header totals from the lines; `changedKey` names a typed header value
   // of a fee bill ("totalprice", "yhmoney", "agio"), empty after a change of rows.
   void CalcTotals(const QString& changedKey = {});
@@ -115,6 +160,11 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 
   // The picker hand-back: goods lines come into the lines.
   fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
+  // A picked record into the header field the open picker serves (its key
+  // set by SetPickKey before the picker opened).
+  fields::PickAnswer SetControlText(const QString& code, const QString& text, qint64 id) override;
+  void SetPickKey(const QString& key) { pickKey_ = key; }
+  QString PickKey() const { return pickKey_; }
   void RefreshLineNumbers() override;
 
   // ---- toolbars, OK, pop-up menus and line dialogs (dlgOrderCommands.cpp) ----
@@ -166,6 +216,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   int mlngPrintOrder = 0;
   QCheckBox* chkPrintDirect() const { return chkPrintDirect_; }
   QCheckBox* chkMergeCode() const { return chkMergeCode_; }
+  // Prints the size matrix of a goods bill (its lines with their sizes).
+  QCheckBox* chkPrintSize() const { return chkPrintSize_; }
   QToolBar* RelOperBar() const { return tbrRelOper_; }
 
   // ---- consumption mode (dlgOrderDesk.cpp) ----
@@ -191,6 +243,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 
  private:
   void buildUi();
+  billwindow::HeaderKeyContext headerContext();
   void buildDeskPanel(QWidget* top);
   void InitDispEx();
   void showRoom();
@@ -212,6 +265,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QToolBar* tbrRelOper_ = nullptr;
   QCheckBox* chkPrintDirect_ = nullptr;
   QCheckBox* chkMergeCode_ = nullptr;
+  QCheckBox* chkPrintSize_ = nullptr;
   QComboBox* cmbSep_ = nullptr;
   QComboBox* cmbRpt_ = nullptr;
   void loadTemplateBox();
@@ -222,6 +276,16 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QString positionCode_;  // storage position of batch scanning
   int businessType_ = -1;
   QString pendingKind_;
+  QString pickKey_;
+  int inputMode_ = 0;
+  QRadioButton* optInputMode_[2] = {nullptr, nullptr};
+  QWidget* frameInput_[2] = {nullptr, nullptr};
+  QLineEdit* txtCLCode_ = nullptr;
+  QLineEdit* txtCLName_ = nullptr;
+  QComboBox* cmbUnit_ = nullptr;
+  QLineEdit* txtAmount_ = nullptr;
+  QLineEdit* txtPrice_ = nullptr;
+  std::shared_ptr<goods::clsMtl> lookupInputGoods(int businessType);
   std::shared_ptr<goods::clsMtl> pendingLine_;
 
   params::AccountSession& session_;
@@ -240,6 +304,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   grid::FlexGrid* grid_ = nullptr;
   grid::FlexGrid* grdSum_ = nullptr;
   grid::FlexGrid* grdDetail_ = nullptr;
+  grid::FlexGrid* grdDetailSum_ = nullptr;
+  void refreshDetailSums();
   QListWidget* lstProp_ = nullptr;
   std::unique_ptr<goods::ModelLineGrid> detail_;
   std::unique_ptr<goods::ModelLineGrid> lines_;

@@ -20,9 +20,12 @@
 #include "billwindow/BillCommands.h"
 #include "billwindow/BillPrint.h"
 #include "billwindow/DiscountRight.h"
+#include "billwindow/LineBatch.h"
 #include "billwindow/LineCommands.h"
+#include "billwindow/PickHandback.h"
 #include "billwindow/PickTree.h"
 #include "billwindow/RelOrderLines.h"
+#include "billwindow/SizeMatrix.h"
 #include "billwindow/ScanEntry.h"
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
@@ -30,6 +33,7 @@
 #include "bills/mdlJxcNextOrder.h"
 #include "bills/mdlJxcPrint.h"
 #include "catalogue/ui/frmGoods.h"
+#include "finder/ui/dlgInput.h"
 #include "finder/ui/dlgRelOrder.h"
 #include "reports/mdlRptPrint.h"
 #include "core/ChangeHub.h"
@@ -62,6 +66,7 @@
 #include "rooms/mdlHotelXF.h"
 #include "core/SeamRegistry.h"
 #include "shell/CommandRegistry.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace billwindow::ui {
 
@@ -119,6 +124,8 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
   chkPrintDirect_->setObjectName(QStringLiteral("chkPrintDirect"));
   chkMergeCode_ = new QCheckBox(QStringLiteral("编码相同打印合并"), linesPane);
   chkMergeCode_->setObjectName(QStringLiteral("chkMergeCode"));
+  chkPrintSize_ = new QCheckBox(QStringLiteral("打印尺码"), linesPane);
+  chkPrintSize_->setObjectName(QStringLiteral("chkPrintSize"));
   options->addWidget(new QLabel(QStringLiteral("条码数量分隔符："), linesPane));
   cmbSep_ = new QComboBox(linesPane);
   cmbSep_->setObjectName(QStringLiteral("cmbSep"));
@@ -133,6 +140,7 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
   options->addWidget(cmbRpt_);
   options->addWidget(chkPrintDirect_);
   options->addWidget(chkMergeCode_);
+  options->addWidget(chkPrintSize_);
   options->addStretch();
   // The line toolbar and the related-operation toolbar above the lines.
   auto* lineBar = new QToolBar(linesPane);
@@ -241,7 +249,7 @@ void dlgOrder::tbrTop_ButtonClick(const QString& key) {
       ProcExecute(c.arg);
       break;
     case MainAction::Approval:
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("审批流程"));
+      SaveAuthInfo();
       break;
     case MainAction::Design:
       shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设计单据样式"));
@@ -297,9 +305,16 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
   else if (k == QLatin1String("addlike")) runLineCommand(cmd::kRefund);
   else if (k == QLatin1String("delete")) runLineCommand(fees ? cmd::kDeleteFees : cmd::kDeleteLines);
   else if (k == QLatin1String("find")) runLineCommand(editor_.OrderType() < 60 ? cmd::kFindGoods : cmd::kAddFee);
-  else if (k == QLatin1String("excel") || k == QLatin1String("export") || k == QLatin1String("import"))
-    shell::CommandRegistry::ShowFunctionNotAvailable(k == QLatin1String("import") ? QStringLiteral("导入")
-                                                                                   : QStringLiteral("导出"));
+  else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
+    grid::GridExportRequest r;
+    r.window = this;
+    r.grid = grdDetail_->model();
+    r.caption = windowTitle();
+    r.formName = objectName();
+    grid::ExportGrid(r);
+  } else if (k == QLatin1String("import")) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+  }
 }
 
 void dlgOrder::tbrRelOper_ButtonClick(const QString& key) {
@@ -363,6 +378,13 @@ bool dlgOrder::ProcPrintPreview(int mode, int direct, int merge, int newOnly) {
     for (int r = lines_->FixedRows(); c >= 0 && r < lines_->Rows(); ++r) d.lineCodes << lines_->TextMatrix(r, c);
   }
   if (o) bills::mdlJxc::BuildRptParm(job.parms, *o, editor_.OrderType(), editor_.LineTable());
+  const QString lineTable = editor_.LineTable();
+  if (chkPrintSize_->isChecked() && lines_ && o &&
+      (lineTable == QLatin1String("JXC_IOCKCJB") || lineTable == QLatin1String("JXC_OrderCJB"))) {
+    const QString code = o->Code;
+    const int type = editor_.OrderType();
+    job.sizeMatrixLines = [this, code, type] { return GetSubRsEx(session_.db(), *lines_, code, type); };
+  }
   job.saveNewLines = [this]() {
     rooms::clsHotel* room = editor_.Room();
     if (!room || !lines_) return false;
@@ -519,6 +541,28 @@ bool dlgOrder::runLineCommand(int id) {
       editor_.SetChanged();
       return true;
     }
+    case cmd::kAutoPiHao: {
+      const bills::OrderPtr o = editor_.Order();
+      const std::optional<qint64> highest =
+          HighestBatchNumber(session_.db(), editor_.OrderType(), o ? o->Code : QString());
+      return highest && NumberBatches(*lines_, *highest) > 0;
+    }
+    case cmd::kAgioSelected: {
+      const DiscountRight right(editor_.GetMsgID(), session_.user().name);
+      if (!right.AllowsDiscount()) return false;
+      const bool changed = DiscountSelectedLines(*lines_, []() -> std::optional<core::Decimal> {
+        platform::InputRequest q;
+        q.prompt = QStringLiteral("请输入打折比例！");
+        q.title = QStringLiteral("打折比例");
+        q.defaultText = QStringLiteral("1");
+        const std::optional<QString> typed = platform::PromptService::instance().input(q);
+        if (!typed) return std::nullopt;
+        const core::Decimal ratio = core::Decimal::LeadingNumber(*typed);
+        return ratio;
+      });
+      if (changed) CalcTotals();
+      return changed;
+    }
     case cmd::kEditAmount:
       // The quantity is changed in its cell; the command only reads the line.
       return false;
@@ -559,20 +603,53 @@ void dlgOrder::SetPendingPick(const QString& kind, const goods::clsMtl& line) {
 }
 
 fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter) {
-  Q_UNUSED(parameter);
-  if (pendingKind_ != QLatin1String("js") || !pendingLine_) return fields::PickAnswer::NotHandled;
+  if (!pendingLine_) return fields::PickAnswer::NotHandled;
+  const QString kind = pendingKind_.toLower();
   goods::MtlPtr line = pendingLine_->Clone();
-  line->CodeEx = code;
-  line->EmpMan = text;
-  dlgFWS dlg(this);
-  dlg.Init(line.get());
-  core::Modal::Exec(dlg);
-  if (dlg.mRet != 1) return fields::PickAnswer::Done;
-  InsertMtl(*line, true);
-  if (rooms::clsHotel* room = editor_.Room()) {
-    room->YDLKDate = line->XQDate;
-    room->Remark = QStringLiteral("技师:") + code + QStringLiteral("预离:") + line->XQDate.toString(QStringLiteral("hh:mm"));
+  line->SetAmount(1);
+  if (kind == QLatin1String("js")) {
+    line->CodeEx = code;
+    line->EmpMan = text;
+    line->CusText2 = text;
+    line->OrderNo = int(core::Decimal::LeadingNumber(parameter.toString()).round(0, core::Decimal::Rounding::HalfEven).toInt64());
+    dlgFWS dlg(MainWindowOf());
+    dlg.Init(line.get());
+    core::Modal::Exec(dlg);
+    if (dlg.mRet != 1) return fields::PickAnswer::Done;
+    InsertMtl(*line, true);
+    if (rooms::clsHotel* room = editor_.Room()) {
+      room->YDLKDate = line->XQDate;
+      room->Remark =
+          QStringLiteral("技师:") + line->CodeEx + QStringLiteral("预离:") + line->XQDate.toString(QStringLiteral("hh:mm"));
+      if (headerControls_) {
+        if (bills::HeaderControl* c = headerControls_->GetItem(QStringLiteral("Remark"))) c->SetText(room->Remark);
+        if (bills::HeaderControl* c = headerControls_->GetItem(QStringLiteral("YDLKDate")))
+          c->SetText(room->YDLKDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+      }
+    }
+    return fields::PickAnswer::Done;
   }
+  if (kind == QLatin1String("fj")) {
+    line->Code = code;
+    line->name = QStringLiteral("房间费");
+    line->IsRoom = 1;
+    line->MtlType = 2;
+    line->HourJF = 1;
+    // The rate of the room; without a choice it keeps the item's.
+    finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, MainWindowOf());
+    box.Init(4, QString());
+    core::Modal::Exec(box);
+    if (box.mRet == 1 && box.ValueIndex() >= 0) line->RateType = int(box.ValueData().toLongLong());
+    InsertMtl(*line, true);
+    return fields::PickAnswer::Done;
+  }
+  return fields::PickAnswer::NotHandled;
+}
+
+fields::PickAnswer dlgOrder::SetControlText(const QString& code, const QString& text, qint64 id) {
+  const bills::OrderPtr o = editor_.Order();
+  if (!o || pickKey_.isEmpty()) return fields::PickAnswer::NotHandled;
+  SetPickedRecord(session_.db(), session_.softID(), *o, headerControls_.get(), {pickKey_, code, text, id});
   return fields::PickAnswer::Done;
 }
 

@@ -38,6 +38,8 @@ namespace billwindow::ui {
 namespace {
 
 constexpr int kCheckoutOp = 1166;
+constexpr int kAddConsumptionOp = 1164;
+constexpr int kQuickBillOp = 1180;
 constexpr int kCardPollMs = 1000;
 
 const char* const kFkTypeTexts[] = {"签单", "挂账", "免费", "退单", "退押金", "开发票"};
@@ -96,10 +98,13 @@ void dlgOrder::InitDispEx() {
   // The mode has neither line toolbar nor related operations.
   if (auto* lineBar = findChild<QToolBar*>(QStringLiteral("tbrProp"))) lineBar->hide();
   tbrRelOper_->hide();
-  QString tableGroup;
-  if (auto rs = sysDb_.OpenRecordset(QStringLiteral("Select TableGroup From OrderList Where ID=?"), {editor_.ListID()});
-      rs && !rs->Eof())
+  QString tableGroup, itemTable;
+  if (auto rs = sysDb_.OpenRecordset(QStringLiteral("Select TableGroup, TableGroupEx From OrderList Where ID=?"),
+                                     {editor_.ListID()});
+      rs && !rs->Eof()) {
     tableGroup = rs->Text(QStringLiteral("TableGroup"));
+    itemTable = rs->Text(QStringLiteral("TableGroupEx"));
+  }
   treeNavigate_->setProperty("tag", tableGroup);
   grid::FlexGridModel& left = *grdLeft_->model();
   if (!tableGroup.isEmpty() && editor_.Info().RelGridType > 0) grid::mdlGridEx::InitGrid(left, editor_.Info().RelGridType);
@@ -124,7 +129,12 @@ void dlgOrder::InitDispEx() {
     }
   }
   if (Header() && Header()->GetItem(QStringLiteral("BKZFMoney"))) OpeningTendered(*room);
-  const bool checkout = editor_.GetMsgID() == kCheckoutOp;
+  // Adding consumption and the quick bill take their lines from the kind's
+  // pick tree (goods and services by group).
+  const int op = editor_.GetMsgID();
+  if ((op == kAddConsumptionOp || op == kQuickBillOp) && !tableGroup.isEmpty() && !itemTable.isEmpty())
+    LoadPickTree(tableGroup, itemTable, 1, editor_.Desk() ? editor_.Desk()->word : QString());
+  const bool checkout = op == kCheckoutOp;
   frameFkType_->setVisible(checkout);
   syncFkTypeBoxes();
   if (checkout) tmrCard_->start();

@@ -80,13 +80,8 @@ void frmGoods::ProcEditMtl() {
     }
   }
   if (mCurGroupIndex == -1) mCurGroupIndex = 0;
+  // The editor's save carries the change into its copies (an after-save rule).
   if (openEditor(records::EditMode::Modify) != 1) return;
-  // The saved record as stored, carried into its copies under the old code.
-  goods::clsMtl edited;
-  if (ReadGoods(db(), before.ID, edited)) {
-    const goods::Outcome o = CarryEditedGoods(db(), before.Code, edited, used);
-    if (!o.ok) platform::Warn(o.reason);
-  }
   reloadAfterEdit();
 }
 

@@ -1,4 +1,5 @@
 #include "core/db/DbSession.h"
+#include "core/db/StatementFault.h"
 
 #include <atomic>
 
@@ -319,6 +320,7 @@ bool DbSession::execText(const SqlText& st, const QVariantList& params, RowSet* 
   for (const ParamSlot& s : st.params) values << slotValue(s, params, now);
   lastSql = st.text;
   ++statements;
+  if (!levels_.empty() && StatementFault::Strikes(st.text)) return fail(QStringLiteral("injected fault"));
   return pg() ? execPostgres(st, values, rows, t) : execSqlite(st, values, rows);
 }
 

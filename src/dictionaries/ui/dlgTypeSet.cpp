@@ -35,6 +35,7 @@
 #include "params/ValueDicts.h"
 #include "params/mdlSoftParm.h"
 #include "platform/PromptService.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace dictionaries::ui {
 
@@ -497,7 +498,11 @@ void dlgTypeSet::ToolCommand(const QString& key) {
   else if (key == QLatin1String("Import")) ShowNotAvailable(QStringLiteral("导入"));
   else if (key == QLatin1String("Export") && !tree) {
     if (mlngMsgID > 0 && params::mdlSystem::IsOperDeniedMsg(mlngMsgID, 7)) return;
-    ShowNotAvailable(QStringLiteral("导出"));
+    grid::GridExportRequest r;
+    r.window = this;
+    r.grid = grdPage_->model();
+    r.caption = windowTitle();
+    grid::ExportGrid(r);
   } else if (key == QLatin1String("OK")) {
     mstrNavIndex = mdlIndex::GetSelectNodeIndex(treeNavigate_->tree());
     ModalResult = 1;

@@ -30,6 +30,7 @@
 #include "grid/mdlGridExSetup.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace dictionaries::ui {
 
@@ -398,7 +399,13 @@ void dlgTypeSetEx::DetailCommand(const QString& key) {
   }
 }
 
-void dlgTypeSetEx::exportGrid(grid::FlexGrid&) { ShowNotAvailable(QStringLiteral("导出")); }
+void dlgTypeSetEx::exportGrid(grid::FlexGrid& g) {
+  grid::GridExportRequest r;
+  r.window = this;
+  r.grid = g.model();
+  r.caption = windowTitle();
+  grid::ExportGrid(r);
+}
 
 void dlgTypeSetEx::PopupCommand(int id) {
   switch (id) {

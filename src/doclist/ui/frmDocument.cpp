@@ -1,8 +1,14 @@
 #include "doclist/ui/frmDocument.h"
 
+#include <algorithm>
 #include <tuple>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHash>
@@ -11,6 +17,13 @@
 #include <functional>
 #include <QLabel>
 #include <QCursor>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -23,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include "core/DbGlobals.h"
+#include "core/mdlReg.h"
 #include "core/ModuleLog.h"
 #include "core/ui/ModalDialog.h"
 #include "core/db/Recordset.h"
@@ -30,17 +44,29 @@
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "doclist/ApprovalTicks.h"
+#include "doclist/GroupMove.h"
 #include "doclist/ListActions.h"
 #include "doclist/ui/dlgAdvSql.h"
 #include "doclist/ListQuery.h"
 #include "doclist/MemberCard.h"
 #include "doclist/ListSearch.h"
+#include "doclist/NavTree.h"
+#include "dictionaries/ui/dlgTypeSet.h"
+#include "doclist/ui/dlgPropSet.h"
+#include "grid/mdlGridExCache.h"
+#include "grid/mdlGridExCombo.h"
+#include "grid/mdlGridExLoad.h"
+#include "grid/mdlGridExTotals.h"
+#include "params/mdlSysSetting.h"
+#include "params/mdlSystemLists.h"
+#include "records/RecordDetail.h"
 #include "grid/mdlGridExPage.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/GridTypes.h"
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExRunCols.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
 #include "grid/ui/FlexGridOps.h"
 #include "grid/ui/dlgGridSet.h"
 #include "params/DateRange.h"
@@ -61,8 +87,22 @@ namespace doclist {
 
 namespace {
 
+// Toolbar buttons named by their key (the object name tests and settings
+// use), each handing its key to `pressed`.
+void AddKeyedActions(QToolBar* bar, const QList<std::pair<QString, QString>>& keyAndCaption,
+                     const std::function<void(const QString&)>& pressed) {
+  for (const auto& [key, caption] : keyAndCaption) {
+    QAction* a = bar->addAction(caption);
+    a->setObjectName(key);
+    QObject::connect(a, &QAction::triggered, bar, [pressed, key = key] { pressed(key); });
+  }
+}
+
 const core::ModuleLog kLog("frmDocument");
 constexpr int kDefaultPageSize = 600;
+// Stored pane widths are twips.
+constexpr int kTwipsPerPixel = 15;
+const QString kRecordIdsMime = QStringLiteral("application/x-tvbath-record-ids");
 
 }  // namespace
 
@@ -72,11 +112,18 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
   setWindowTitle(WindowCaption(config_));
   buildUi();
   loadSearchFields();
+  const bool navigation = config_.showNav && !ParseIdList(config_.navIndex).isEmpty();
+  if (navigation) LoadNavigate();
+  else treeNavigate_->parentWidget()->hide();
+  if (config_.showProp) InitTabProp();
+  // A module without property tabs shows no property area.
+  if (colProp_.isEmpty() && !hasTabPropM_) elcPropEx_->hide();
   if (config_.showNav && !config_.tableGroup.isEmpty() && config_.hideTreeGroup != 1) {
     loadGroupTree();
     LoadMainGrid({});
   } else {
     if (treeGroup_) treeGroup_->hide();
+    if (!navigation) treeGroup_->parentWidget()->hide();
     // Without the left pane the newest 50 show at once, unless the caller
     // gave a condition or asked for the whole list.
     const bool newest = !config_.showNav && config_.sqlCont.isEmpty() && config_.loadAll != 1;
@@ -84,7 +131,11 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
   }
 }
 
-frmDocument::~frmDocument() = default;
+frmDocument::~frmDocument() {
+  // The tab shown last opens again next time; the navigation choice too.
+  if (!colProp_.isEmpty()) core::mdlReg::WriteAppSetting(CurTabKeyEx(config_.softID), curPropPage_);
+  core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("chkSqlUnion"), chkSqlUnion_->isChecked() ? 1 : 0);
+}
 
 void frmDocument::buildUi() {
   auto* outer = new QVBoxLayout(this);
@@ -96,13 +147,33 @@ void frmDocument::buildUi() {
   split_->setObjectName(QStringLiteral("split"));
   outer->addWidget(split_, 1);
 
-  treeGroup_ = new QTreeWidget(split_);
+  // The left pane: the group tree above the navigation tree.
+  auto* elcLeft = new QSplitter(Qt::Vertical, split_);
+  elcLeft->setObjectName(QStringLiteral("elcLeft"));
+  treeGroup_ = new QTreeWidget(elcLeft);
   treeGroup_->setObjectName(QStringLiteral("treeGroup"));
   treeGroup_->setHeaderHidden(true);
   connect(treeGroup_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onGroupClicked(item); });
   treeGroup_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(treeGroup_, &QWidget::customContextMenuRequested, this,
           [this] { ShowPopupMenu(GroupMenuKind(config_.hasParent)); });
+  auto* navPane = new QWidget(elcLeft);
+  navPane->setObjectName(QStringLiteral("elcLeftBottom"));
+  auto* navCol = new QVBoxLayout(navPane);
+  navCol->setContentsMargins(0, 0, 0, 0);
+  chkSqlUnion_ = new QCheckBox(QStringLiteral("导航自动组合分组查询"), navPane);
+  chkSqlUnion_->setObjectName(QStringLiteral("chkSqlUnion"));
+  chkSqlUnion_->setChecked(core::mdlReg::ReadAppSetting(config_.formName + QStringLiteral("chkSqlUnion"), 0).toInt() == 1 &&
+                           config_.hideTreeGroup != 1);
+  navCol->addWidget(chkSqlUnion_);
+  treeNavigate_ = new QTreeWidget(navPane);
+  treeNavigate_->setObjectName(QStringLiteral("treeNavigate"));
+  treeNavigate_->setHeaderHidden(true);
+  navCol->addWidget(treeNavigate_, 1);
+  connect(treeNavigate_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onNavigationClicked(item); });
+  treeNavigate_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(treeNavigate_, &QWidget::customContextMenuRequested, this,
+          [this] { ShowPopupMenu(ListMenuKind::Navigation); });
 
   auto* right = new QWidget(split_);
   auto* col = new QVBoxLayout(right);
@@ -143,9 +214,16 @@ void frmDocument::buildUi() {
   connect(cmbField_, &QComboBox::activated, this, [this](int i) { onSearchFieldChosen(i); });
   connect(cmbValue_->lineEdit(), &QLineEdit::returnPressed, this, [this] { LoadMainGrid(GetSqlContent()); });
 
-  grdPage_ = new grid::FlexGrid(right);
+  // The record grid with its page bar above the property area.
+  elcRight_ = new QSplitter(Qt::Vertical, right);
+  elcRight_->setObjectName(QStringLiteral("elcRight"));
+  col->addWidget(elcRight_, 1);
+  auto* gridPane = new QWidget(elcRight_);
+  auto* gridCol = new QVBoxLayout(gridPane);
+  gridCol->setContentsMargins(0, 0, 0, 0);
+  grdPage_ = new grid::FlexGrid(gridPane);
   grdPage_->setObjectName(QStringLiteral("grdPage"));
-  col->addWidget(grdPage_, 1);
+  gridCol->addWidget(grdPage_, 1);
   // Rows are chosen like list entries (Ctrl and Shift add to the choice):
   // the pick, delete and e-mail commands work on every chosen row.
   grdPage_->setSelectionMode(grid::SelListBox);
@@ -158,29 +236,33 @@ void frmDocument::buildUi() {
   });
 
   auto* pageBar = new QHBoxLayout;
-  auto* tbrPage = new QToolBar(right);
+  auto* tbrPage = new QToolBar(gridPane);
   tbrPage->setObjectName(QStringLiteral("tbrPage"));
-  const QList<std::pair<QString, QString>> buttons = {{QStringLiteral("首页"), QStringLiteral("First")},
-                                                      {QStringLiteral("前页"), QStringLiteral("Pre")},
-                                                      {QStringLiteral("后页"), QStringLiteral("Next")},
-                                                      {QStringLiteral("末页"), QStringLiteral("Last")}};
-  for (const auto& [caption, key] : buttons) {
-    QAction* a = tbrPage->addAction(caption);
-    a->setObjectName(key);
-    const QString k = key;
-    connect(a, &QAction::triggered, this, [this, k] { PageButton(k); });
-  }
+  AddKeyedActions(tbrPage,
+                  {{QStringLiteral("First"), QStringLiteral("首页")},
+                   {QStringLiteral("Pre"), QStringLiteral("前页")},
+                   {QStringLiteral("Next"), QStringLiteral("后页")},
+                   {QStringLiteral("Last"), QStringLiteral("末页")}},
+                  [this](const QString& k) { PageButton(k); });
   pageBar->addWidget(tbrPage);
-  lblPageInfo_ = new QLabel(QStringLiteral("当前页"), right);
+  lblPageInfo_ = new QLabel(QStringLiteral("当前页"), gridPane);
   lblPageInfo_->setObjectName(QStringLiteral("lblPageInfo"));
   pageBar->addWidget(lblPageInfo_);
   pageBar->addStretch();
-  pageBar->addWidget(new QLabel(QStringLiteral("每页记录数"), right));
-  txtPageSize_ = new QLineEdit(QString::number(kDefaultPageSize), right);
+  pageBar->addWidget(new QLabel(QStringLiteral("每页记录数"), gridPane));
+  txtPageSize_ = new QLineEdit(QString::number(kDefaultPageSize), gridPane);
   txtPageSize_->setObjectName(QStringLiteral("txtPageSize"));
   txtPageSize_->setMaximumWidth(60);
   pageBar->addWidget(txtPageSize_);
-  col->addLayout(pageBar);
+  gridCol->addLayout(pageBar);
+  buildPropArea(elcRight_);
+  elcRight_->setStretchFactor(0, 3);
+  elcRight_->setStretchFactor(1, 2);
+  // The picker opens with its property area collapsed; a list without
+  // property tabs shows none.
+  if (!config_.showProp) elcPropEx_->hide();
+  else if (!config_.mdiChild) elcRight_->setSizes({1, 0});
+  connect(grdPage_, &grid::FlexGrid::AfterRowColChange, this, [this](int, int, int, int) { followCurrentRow(); });
 
   split_->setStretchFactor(1, 1);
   split_->setSizes({180, 620});
@@ -201,6 +283,14 @@ void frmDocument::buildUi() {
       GridAuthSel(*grdPage_->model(), grdPage_->ColKey(col), row, config_.authState == 1);
   });
   frameDate_->hide();
+  // Chosen records are dragged from the grid onto a group of the tree.
+  if (auto* view = grdPage_->findChild<QAbstractItemView*>()) {
+    gridViewport_ = view->viewport();
+    gridViewport_->installEventFilter(this);
+  }
+  treeGroup_->setAcceptDrops(true);
+  treeGroup_->viewport()->setAcceptDrops(true);
+  treeGroup_->viewport()->installEventFilter(this);
 }
 
 void frmDocument::loadGroupTree() {
@@ -301,8 +391,9 @@ void frmDocument::showPage(const core::RecordsetPtr& page) {
   page->MoveFirst();
   grid::mdlGridEx::LoadGridByRsSum(*grdPage_, *page, false, false, true);
   // The select-all row and cleared ticks after every page.
-  if (config_.authBatch == 1) records::ResetGridAuthCols(config_.authState, *grdPage_->model(), QString());
+  if (config_.authBatch == 1) records::ResetGridAuthCols(config_.authState, *grdPage_->model(), navText_);
   if (grdPage_->Rows() > grdPage_->FixedRows()) grdPage_->setRow(grdPage_->FixedRows());
+  followCurrentRow();
   lblPageInfo_->setText(PageInfo());
 }
 
@@ -397,8 +488,8 @@ namespace {
 
 // The menu ids the window serves itself; the others say they are not available yet.
 bool Serves(int id) {
-  static const QSet<int> ids{2,    3,    12,   15,   1075, 1094, 1134, 1135, 1136, 1137, 1138, 1142, 1144, 1145, 1146,
-                             1147, 1148, 1152, 1153, 1155, 1159, 1216, 20031, 20032, 65532};
+  static const QSet<int> ids{2,    3,    12,   15,   1034, 1075, 1076, 1094, 1123, 1134, 1135, 1136, 1137, 1138, 1142, 1144,
+                             1145, 1146, 1147, 1148, 1150, 1152, 1153, 1155, 1159, 1216, 20031, 20032, 65532};
   return ids.contains(id);
 }
 
@@ -667,7 +758,33 @@ void frmDocument::exportGrid(bool oneColumn) {
       return;
     }
   }
-  shell::CommandRegistry::ShowFunctionNotAvailable(oneColumn ? QStringLiteral("导出选定字段") : QStringLiteral("导出"));
+  grid::GridExportRequest r;
+  r.mode = oneColumn ? grid::GridExportRequest::Mode::Column : grid::GridExportRequest::Mode::All;
+  r.window = this;
+  r.grid = grdPage_->model();
+  r.caption = config_.caption;
+  r.formName = config_.formName;
+  r.groupTable = config_.tableGroup;
+  r.mainTable = config_.tableName;
+  grid::ExportGrid(r);
+}
+
+void frmDocument::importRows(int kind) {
+  grid::GridImportRequest r;
+  r.mode = kind == 0   ? grid::GridImportRequest::Mode::Records
+           : kind == 1 ? grid::GridImportRequest::Mode::TableGroup
+                       : grid::GridImportRequest::Mode::Table;
+  r.window = this;
+  r.parentID = CurrentGroupId();
+  r.gridType = config_.gridType;
+  r.groupTable = config_.tableGroup;
+  r.table = config_.tableName;
+  r.caption = config_.caption;
+  QPointer<frmDocument> self(this);
+  r.imported = [self](const QList<qint64>&) {
+    if (self) self->LoadMainGrid(self->GetSqlContent());
+  };
+  grid::ImportRows(r);
 }
 
 void frmDocument::deleteRecords(bool blankNames) {
@@ -781,7 +898,7 @@ void frmDocument::ButtonMenuClick(const QString& key) {
         platform::Warn(refusal);
         return;
       }
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+      importRows(a.command == TopCommand::ImportGroup ? 1 : 2);
       return;
     }
     case TopCommand::DateRange: {
@@ -858,6 +975,12 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
     exportGrid(id == 2);
     return;
   }
+  if (id == 1076) {
+    if (IsReadOnlyList(config_)) return;
+    if (config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 7)) return;
+    importRows(0);
+    return;
+  }
   if (id == 3) {
     if (IsReadOnlyList(config_)) return;
     int first = grdPage_->FixedRows(), last = grdPage_->Rows() - 1;
@@ -872,7 +995,46 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
     ProcCardState(id == 20031);
     return;
   }
+  if (id == 1034) {
+    // The data scope of the list's groups, in the permission window.
+    if (config_.tableGroup.isEmpty() ||
+        !shell::CommandRegistry::Run(shell::CommandContext{id, QStringLiteral("查看权限设置"), config_.tableGroup, QString()}))
+      shell::CommandRegistry::ShowNotAvailable(id, QStringLiteral("查看权限设置"));
+    return;
+  }
+  if (id == 1123) {
+    // The dictionary lists the navigation shows, ticked in the dictionary
+    // window; stored with the list's configuration.
+    dictionaries::ui::dlgTypeSet d(shell::frmMain::Instance() ? static_cast<QWidget*>(shell::frmMain::Instance()) : window());
+    d.Init(QStringLiteral("1K"), &session_->db(), QStringLiteral("Pub_TypeDetail"), true);
+    d.SetParm(true, config_.navIndex);
+    core::Modal::Exec(d);
+    if (d.ModalResult != 1 || !core::gDbSys) return;
+    if (!SaveNavIndex(*core::gDbSys, core::gSysVer, config_.softID, config_.gridType,
+                      config_.cfgTable == QLatin1String("OrderList"), config_.orderType, d.mstrNavIndex)) {
+      platform::Warn(QStringLiteral("导航设置保存失败，请查看错误日志！"));
+      return;
+    }
+    QStringList ids;
+    for (qint64 n : ParseIdList(d.mstrNavIndex)) ids << QString::number(n);
+    config_.navIndex = ids.join(QLatin1Char(','));
+    LoadNavigate();
+    treeNavigate_->parentWidget()->setVisible(!config_.navIndex.isEmpty());
+    if (!config_.navIndex.isEmpty()) treeGroup_->parentWidget()->show();
+    return;
+  }
+  if (id == 1150) {
+    // Modeless over the main window; modal over a modal picker.
+    const bool modal = !config_.mdiChild;
+    auto* dlg = new dlgPropSet(modal ? static_cast<QWidget*>(window()) : shell::frmMain::Instance());
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->Init(this, 112, propModule_ != 0 ? propModule_ : config_.softID);
+    if (modal) core::Modal::Exec(*dlg);
+    else dlg->show();
+    return;
+  }
   if (id == 1216) {
+    if (!treeNavigate_->parentWidget()->isHidden()) LoadNavigate();
     if (treeGroup_->isVisible()) loadGroupTree();
     LoadMainGrid({});
     return;
@@ -881,6 +1043,480 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
     const QString alias = !config_.tableGroup.isEmpty() && config_.viewName.isEmpty() ? QStringLiteral("M") : QString();
     LoadMainGrid(DuplicateCondition(duplicates.value(id), config_.tableName, alias));
   }
+}
+
+// ---- property tabs ----
+
+void frmDocument::buildPropArea(QWidget* parent) {
+  elcPropEx_ = new QWidget(parent);
+  elcPropEx_->setObjectName(QStringLiteral("elcPropEx"));
+  auto* col = new QVBoxLayout(elcPropEx_);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  auto* tabs = new QHBoxLayout;
+  auto* rows = new QVBoxLayout;
+  tabPropM_ = new QTabBar(elcPropEx_);
+  tabPropM_->setObjectName(QStringLiteral("TabPropM"));
+  tabPropM_->hide();
+  tabPropEx_ = new QTabBar(elcPropEx_);
+  tabPropEx_->setObjectName(QStringLiteral("TabPropEx"));
+  tabPropEx_->setContextMenuPolicy(Qt::CustomContextMenu);
+  rows->addWidget(tabPropM_);
+  rows->addWidget(tabPropEx_);
+  tabs->addLayout(rows, 1);
+  tbrTab_ = new QToolBar(elcPropEx_);
+  tbrTab_->setObjectName(QStringLiteral("tbrTab"));
+  tbrTab_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  QAction* set = tbrTab_->addAction(QStringLiteral("设置"));
+  set->setObjectName(QStringLiteral("Set"));
+  connect(set, &QAction::triggered, this, [this] { WinCmdMsg(1150, QString(), QString()); });
+  tabs->addWidget(tbrTab_);
+  col->addLayout(tabs);
+  connect(tabPropM_, &QTabBar::currentChanged, this, [this](int i) { onPropMTabChanged(i); });
+  connect(tabPropEx_, &QTabBar::currentChanged, this, [this](int i) { onPropTabChanged(i); });
+  connect(tabPropEx_, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(ListMenuKind::Tab); });
+
+  auto* bar = new QHBoxLayout;
+  tbrPropEx_ = new QToolBar(elcPropEx_);
+  tbrPropEx_->setObjectName(QStringLiteral("tbrPropEx"));
+  tbrPropEx_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  AddKeyedActions(tbrPropEx_,
+                  {{QStringLiteral("Add"), QStringLiteral("增加")},
+                   {QStringLiteral("Edit"), QStringLiteral("修改")},
+                   {QStringLiteral("Delete"), QStringLiteral("删除")},
+                   {QStringLiteral("ReName"), QStringLiteral("重命名")},
+                   {QStringLiteral("Find"), QStringLiteral("查看")},
+                   {QStringLiteral("Import"), QStringLiteral("导入")},
+                   {QStringLiteral("Export"), QStringLiteral("导出")},
+                   {QStringLiteral("Design"), QStringLiteral("设计")}},
+                  [this](const QString& k) { propButton(k); });
+  bar->addWidget(tbrPropEx_);
+  chkShowPropSum_ = new QCheckBox(QStringLiteral("显示汇总"), elcPropEx_);
+  chkShowPropSum_->setObjectName(QStringLiteral("chkShowPropSum"));
+  bar->addWidget(chkShowPropSum_);
+  bar->addStretch();
+  col->addLayout(bar);
+
+  // One page per tab kind, chosen by the tab, not by headers.
+  tabProp_ = new QStackedWidget(elcPropEx_);
+  tabProp_->setObjectName(QStringLiteral("TabProp"));
+  auto* form = new QWidget(tabProp_);
+  auto* formCol = new QVBoxLayout(form);
+  for (int i = 0; i < 3; ++i) {
+    auto* t = new QPlainTextEdit(form);
+    t->setObjectName(QStringLiteral("txtRemark%1").arg(i));
+    txtRemark_ << t;
+    formCol->addWidget(t);
+  }
+  tabProp_->addWidget(form);
+  for (int i = 1; i <= 3; ++i) tabProp_->addWidget(new QWidget(tabProp_));
+  auto* detail = new QWidget(tabProp_);
+  auto* detailRow = new QHBoxLayout(detail);
+  txtDetail_ = new QPlainTextEdit(detail);
+  txtDetail_->setObjectName(QStringLiteral("txtDetail"));
+  txtDetail_->setReadOnly(true);
+  txtDetailEx_ = new QPlainTextEdit(detail);
+  txtDetailEx_->setObjectName(QStringLiteral("txtDetailEx"));
+  txtDetailEx_->setReadOnly(true);
+  detailRow->addWidget(txtDetail_);
+  detailRow->addWidget(txtDetailEx_);
+  tabProp_->addWidget(detail);
+  elcGrid_ = new QSplitter(Qt::Horizontal, tabProp_);
+  elcGrid_->setObjectName(QStringLiteral("elcGrid"));
+  auto* main = new QWidget(elcGrid_);
+  auto* mainCol = new QVBoxLayout(main);
+  mainCol->setContentsMargins(0, 0, 0, 0);
+  mainCol->setSpacing(0);
+  grdProp_ = new grid::FlexGrid(main);
+  grdProp_->setObjectName(QStringLiteral("grdProp"));
+  grdPropSum_ = new grid::FlexGrid(main);
+  grdPropSum_->setObjectName(QStringLiteral("grdPropSum"));
+  grdPropSum_->setMaximumHeight(24);
+  mainCol->addWidget(grdProp_, 1);
+  mainCol->addWidget(grdPropSum_);
+  grdPropEx_ = new grid::FlexGrid(elcGrid_);
+  grdPropEx_->setObjectName(QStringLiteral("grdPropEx"));
+  tabProp_->addWidget(elcGrid_);
+  grdPropPic_ = new grid::FlexGrid(tabProp_);
+  grdPropPic_->setObjectName(QStringLiteral("grdPropPic"));
+  tabProp_->addWidget(grdPropPic_);
+  rtfProp_ = new QTextEdit(tabProp_);
+  rtfProp_->setObjectName(QStringLiteral("rtfProp"));
+  tabProp_->addWidget(rtfProp_);
+  tabProp_->addWidget(new QWidget(tabProp_));
+  col->addWidget(tabProp_, 1);
+  connect(chkShowPropSum_, &QCheckBox::toggled, grdPropSum_, &QWidget::setVisible);
+  chkShowPropSum_->setChecked(core::mdlReg::ReadAppSetting(config_.formName + QStringLiteral("chkShowPropSum"), 0).toInt() == 1);
+  grdPropSum_->setVisible(chkShowPropSum_->isChecked());
+}
+
+void frmDocument::InitTabProp() {
+  propModule_ = PropModuleOf(config_.softID, config_.propID);
+  hasTabPropM_ = false;
+  colPropM_.clear();
+  if (!core::gDbSys) return;
+  const TabRow first = propModule_ == -1 ? TabRow{} : ReadTabRowM(*core::gDbSys, propModule_);
+  if (first.tabs.isEmpty()) {
+    tabPropM_->hide();
+    InitTabPropEx(0);
+    return;
+  }
+  hasTabPropM_ = true;
+  colPropM_ = first.tabs;
+  int saved = core::mdlReg::ReadAppSetting(CurTabKeyM(config_.softID), 0).toInt();
+  saved = OpeningTabPosition(colPropM_, saved);
+  if (saved < 0 || saved >= colPropM_.size()) saved = 0;
+  {
+    const QSignalBlocker block(tabPropM_);
+    while (tabPropM_->count() > 0) tabPropM_->removeTab(0);
+    for (const clsProp& p : colPropM_) {
+      const int i = tabPropM_->addTab(p.TabCaption);
+      if (!p.TabVisible) tabPropM_->setTabVisible(i, false);
+      tabPropM_->setTabData(i, p.TabData);
+    }
+    tabPropM_->setCurrentIndex(saved);
+  }
+  tabPropM_->setMinimumHeight(tabPropM_->sizeHint().height());
+  tabPropM_->show();
+  onPropMTabChanged(saved);
+}
+
+void frmDocument::onPropMTabChanged(int index) {
+  if (!hasTabPropM_ || index < 0 || index >= colPropM_.size()) return;
+  if (colPropM_[index].TabData > 0) {
+    InitTabPropEx(colPropM_[index].TabData);
+    return;
+  }
+  // A first-row tab without a set shows no second-row tab.
+  const QSignalBlocker block(tabPropEx_);
+  while (tabPropEx_->count() > 0) tabPropEx_->removeTab(0);
+}
+
+void frmDocument::InitTabPropEx(int objID) {
+  if (!core::gDbSys) return;
+  if (propModule_ == 0) propModule_ = PropModuleOf(config_.softID, config_.propID);
+  const TabRow row = ReadTabRowEx(*core::gDbSys, config_.tabPropTable, propModule_, objID, config_.propIDList);
+  colProp_.clear();
+  if (row.tabs.isEmpty()) return;
+  colProp_ = row.tabs;
+  tbrTab_->setVisible(propModule_ != -1);
+  int saved = core::mdlReg::ReadAppSetting(CurTabKeyEx(config_.softID), 0).toInt();
+  saved = OpeningTabPosition(colProp_, saved);
+  {
+    const QSignalBlocker block(tabPropEx_);
+    while (tabPropEx_->count() > 0) tabPropEx_->removeTab(0);
+    for (const clsProp& p : colProp_) {
+      const int i = tabPropEx_->addTab(p.TabCaption);
+      if (!p.TabVisible) tabPropEx_->setTabVisible(i, false);
+    }
+    if (saved >= 0 && saved < tabPropEx_->count()) tabPropEx_->setCurrentIndex(saved);
+  }
+  // The strip keeps the height of its tabs however small the area gets.
+  tabPropEx_->setMinimumHeight(tabPropEx_->sizeHint().height());
+  tabPropEx_->updateGeometry();
+  curPropPage_ = saved;
+  if (curID_ <= 0) curID_ = currentRowId();
+  loadProp(curPropPage_, curID_, true);
+}
+
+void frmDocument::onPropTabChanged(int index) {
+  if (index == curPropPage_) return;
+  leavePropTab();
+  if (curID_ <= 0) curID_ = currentRowId();
+  curPropPage_ = index;
+  if (index < 0) return;
+  loadProp(index, curID_, true);
+}
+
+void frmDocument::SelectPropTab(int position) {
+  if (position >= 0 && position < tabPropEx_->count()) tabPropEx_->setCurrentIndex(position);
+}
+
+void frmDocument::leavePropTab() {
+  if (curPropPage_ < 0 || curPropPage_ >= colProp_.size()) return;
+  clsProp& p = colProp_[curPropPage_];
+  if (p.ControlType != kPropGrid) return;
+  // A grid tab keeps its column widths and the width of its child grid.
+  grid::mdlGridEx::SaveGridColWidth(grdProp_, p.GridType);
+  if (p.GridChild != 0) grid::mdlGridEx::SaveGridColWidth(grdPropEx_, p.GridChild);
+  const QList<int> sizes = elcGrid_->sizes();
+  if (sizes.size() < 2 || !grdPropEx_->isVisible()) return;
+  p.GridChildWidth = sizes[1] * kTwipsPerPixel;
+  if (core::gDbSys) SaveChildWidth(*core::gDbSys, config_.tabPropTable, propModule_, p, p.GridChildWidth);
+}
+
+void frmDocument::loadPropDisp(const clsProp& tab) {
+  grid::mdlGridEx::InitGrid(*grdProp_, tab.GridType);
+  grid::mdlGridEx::InitGrid(*grdPropSum_, tab.GridType, false);
+  grdPropSum_->setFixedRows(0);
+  grid::mdlGridEx::InitGridComboList(*grdProp_->model(), tab.GridType);
+  if (tab.GridChild != 0) {
+    grid::mdlGridEx::InitGrid(*grdPropEx_, tab.GridChild);
+    grid::mdlGridEx::InitGridComboList(*grdPropEx_->model(), tab.GridChild);
+    grdPropEx_->show();
+    const int total = std::max(elcGrid_->width(), 400);
+    const int child = tab.GridChildWidth > 0 ? tab.GridChildWidth / kTwipsPerPixel : total / 3;
+    elcGrid_->setSizes({std::max(total - child, 1), child});
+  } else {
+    grdPropEx_->hide();
+  }
+  const PropToolbar b = PropToolbarOf(tab, params::gImgBrowMode.toInt());
+  const auto show = [this](const char* key, bool on) {
+    if (QAction* a = tbrPropEx_->findChild<QAction*>(QString::fromLatin1(key))) a->setVisible(on);
+  };
+  show("Add", b.add);
+  show("Edit", b.edit);
+  show("Delete", b.del);
+  show("ReName", b.rename);
+  show("Find", b.find);
+  show("Import", b.importRows);
+  show("Export", b.exportRows);
+  show("Design", b.design);
+  if (QAction* edit = tbrPropEx_->findChild<QAction*>(QStringLiteral("Edit"))) edit->setText(b.editCaption);
+  tbrPropEx_->setVisible(b.rowShown);
+  chkShowPropSum_->setVisible(b.rowShown && b.showSum);
+  // Kinds without a page of their own show the empty one.
+  tabProp_->setCurrentIndex(tab.ControlType >= 0 && tab.ControlType < tabProp_->count() ? tab.ControlType
+                                                                                        : tabProp_->count() - 1);
+}
+
+void frmDocument::loadProp(int position, qint64 id, bool display) {
+  core::DbTool& db = session_->db();
+  core::RecordsetPtr record;
+  if (core::DbTool::IsValidIdentifier(config_.tableName))
+    record = db.OpenRecordset(QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"), {id});
+  if (position < 0 || position >= colProp_.size()) return;
+  clsProp& tab = colProp_[position];
+  curPropType_ = tab.TabData;
+  if (display) loadPropDisp(tab);
+  const int perm = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
+  if (perm != 0 && params::mdlSystem::IsOperDenied(perm, 1)) return;
+  const bool hasRow = record && !record->Eof();
+  const auto text = [&](const QString& field) {
+    return hasRow && record->HasField(field) ? record->Text(field) : QString();
+  };
+  switch (tab.ControlType) {
+    case kPropDetail: {
+      core::RecordsetPtr shown = record;
+      int layout = config_.gridType;
+      if (!config_.viewName.isEmpty() && core::DbTool::IsValidIdentifier(config_.viewName))
+        shown = db.OpenRecordset(QStringLiteral("Select * From ") + config_.viewName + QStringLiteral(" Where ID=?"), {id});
+      if (!tab.ViewName.isEmpty()) {
+        if (!shown || !core::DbTool::IsValidIdentifier(tab.ViewName)) return;
+        shown = db.OpenRecordset(QStringLiteral("Select * From ") + tab.ViewName + QStringLiteral(" Where ID=?"), {id});
+        layout = tab.GridType;
+      }
+      if (!shown || shown->Eof()) return;
+      if (const std::optional<records::DetailTexts> t = records::FillDetailInfo(shown.get(), layout)) {
+        txtDetail_->setPlainText(t->first);
+        txtDetailEx_->setPlainText(t->second);
+      }
+      return;
+    }
+    case kPropGrid: {
+      if (id == 0) {
+        grdProp_->setRows(grdProp_->FixedRows());
+        return;
+      }
+      if (!hasRow && (tab.OrderType != 0 || tab.TableName == QLatin1String("Hotel_SFB"))) {
+        kLog.Error(QStringLiteral("LoadProp"), QString::number(id), QStringLiteral("the record no longer exists"));
+        return;
+      }
+      if (tab.OrderType == 0 && tab.SqlFieldList.isEmpty())
+        tab.SqlFieldList = params::mdlSystem::GetTableFieldList(tab.ViewName.isEmpty() ? tab.TableName : tab.ViewName);
+      const PropStatement st =
+          PropGridStatement(tab, id, text(QStringLiteral("Code")), text(QStringLiteral("Name")), config_.gridType,
+                            tab.SqlFieldList, grid::mdlGridEx::GetGridOrderBy(tab.GridType, true));
+      if (!st.ok) {
+        kLog.Error(QStringLiteral("LoadProp"), tab.TableName, QStringLiteral("no valid table name"));
+        return;
+      }
+      grid::mdlGridEx::LoadGridBySQL(*grdProp_->model(), db, st.sql, true, 0, false, st.params);
+      grid::mdlGridEx::GridUpdateFooterTotal(*grdProp_->model(), *grdPropSum_->model());
+      return;
+    }
+    case kPropPictures: {
+      qint64 owner = id;
+      // A payment's attachments are those of its contract.
+      if (config_.tableName.toUpper() == QLatin1String("HT_FKB")) owner = text(QStringLiteral("ObjID")).toLongLong();
+      if (owner == 0) {
+        grdPropPic_->setRows(grdPropPic_->FixedRows());
+        return;
+      }
+      const PropStatement st =
+          AttachmentStatement(tab, owner, params::gImgBrowMode.toInt(),
+                              grid::mdlGridEx::GetGridOrderBy(tab.GridType != 0 ? tab.GridType : 1002, true));
+      if (!st.ok) return;
+      grid::mdlGridEx::LoadGridBySQL(*grdPropPic_->model(), db, st.sql, true, 0, false, st.params);
+      return;
+    }
+    case kPropRemark:
+      rtfProp_->setPlainText(text(QStringLiteral("Remark")));
+      return;
+    default:
+      return;
+  }
+}
+
+void frmDocument::propButton(const QString& key) {
+  // The property records' own actions come with the property-record work.
+  const QAction* a = tbrPropEx_->findChild<QAction*>(key);
+  shell::CommandRegistry::ShowFunctionNotAvailable(a ? a->text() : key);
+}
+
+int frmDocument::PropPageIndex() const { return tabProp_->currentIndex(); }
+QString frmDocument::DetailText() const { return txtDetail_->toPlainText() + txtDetailEx_->toPlainText(); }
+QString frmDocument::RemarkText() const { return rtfProp_->toPlainText(); }
+
+qint64 frmDocument::currentRowId() const {
+  const int r = grdPage_->Row(), idCol = grdPage_->ColIndex(QStringLiteral("ID"));
+  if (r < grdPage_->FixedRows() || r >= grdPage_->Rows() || idCol < 0) return 0;
+  return grdPage_->TextMatrix(r, idCol).toLongLong();
+}
+
+void frmDocument::followCurrentRow() {
+  const qint64 id = currentRowId();
+  if (id == curID_) return;
+  curID_ = id;
+  if (config_.showProp && id > 0) loadProp(curPropPage_, id, true);
+}
+
+// ---- moving records between groups ----
+
+bool frmDocument::DropOnGroup(const QList<qint64>& ids, qint64 group) {
+  GroupMove m;
+  m.ids = ids;
+  m.target = group;
+  m.mayChange = !params::mdlSystem::IsOperDenied(config_.msgID == 0 ? 1133 : config_.msgID, 3);
+  const int base = params::mdlSystem::GetGroupPermBase(config_.tableGroup);
+  m.scope = base > 0 ? params::mdlSystem::GetScopeIDList(base, 0) : QStringLiteral("all");
+  const GroupMoveResult r = MoveToGroup(session_->db(), config_, m);
+  if (!r.moved) {
+    platform::Warn(r.refusal);
+    return false;
+  }
+  SelectGroup(group);
+  return true;
+}
+
+bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == gridViewport_) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      // A press on a chosen row may start a drag; elsewhere it chooses.
+      dragArmed_ = e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier && !treeGroup_->isHidden() &&
+                   !IsReadOnlyList(config_);
+      if (dragArmed_) {
+        const int r = grdPage_->Row();
+        bool chosen = false;
+        for (int i = 0; i < grdPage_->SelectedRows(); ++i) chosen = chosen || grdPage_->SelectedRow(i) == r;
+        dragArmed_ = chosen && grdPage_->SelectedRows() > 0;
+      }
+      dragStart_ = e->position().toPoint();
+    } else if (event->type() == QEvent::MouseMove && dragArmed_) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if ((e->position().toPoint() - dragStart_).manhattanLength() < QApplication::startDragDistance()) return false;
+      dragArmed_ = false;
+      QStringList ids;
+      for (const PickRow& row : pickInput().selected)
+        if (row.id > 0) ids << QString::number(row.id);
+      if (ids.isEmpty()) return false;
+      auto* mime = new QMimeData;
+      mime->setData(kRecordIdsMime, ids.join(QLatin1Char(',')).toLatin1());
+      auto* drag = new QDrag(grdPage_);
+      drag->setMimeData(mime);
+      drag->exec(Qt::MoveAction);
+      return true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      dragArmed_ = false;
+    }
+    return false;
+  }
+  if (watched == treeGroup_->viewport()) {
+    const auto target = [this](const QPoint& pos) {
+      const QTreeWidgetItem* item = treeGroup_->itemAt(pos);
+      // Records go to a group, never to the root.
+      return item && item->parent() ? item->data(0, Qt::UserRole).toLongLong() : qint64(0);
+    };
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* e = static_cast<QDropEvent*>(event);
+      const bool ok = e->mimeData()->hasFormat(kRecordIdsMime) && target(e->position().toPoint()) > 0;
+      if (ok) e->acceptProposedAction();
+      else e->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* e = static_cast<QDropEvent*>(event);
+      const qint64 group = target(e->position().toPoint());
+      const QList<qint64> ids = ParseIdList(QString::fromLatin1(e->mimeData()->data(kRecordIdsMime)));
+      // The list moves the rows itself: the drag source removes nothing.
+      e->setDropAction(Qt::IgnoreAction);
+      e->accept();
+      if (group > 0 && !ids.isEmpty()) DropOnGroup(ids, group);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- navigation tree ----
+
+void frmDocument::LoadNavigate() {
+  treeNavigate_->clear();
+  bool ok = true;
+  const QList<NavList> lists = LoadNavigationLists(session_->db(), config_.navIndex, &ok);
+  for (const NavList& l : lists) {
+    auto* node = new QTreeWidgetItem(treeNavigate_, {l.name});
+    node->setData(0, Qt::UserRole, QString::number(l.id) + QLatin1Char('K'));
+    node->setData(0, Qt::UserRole + 1, l.code);
+    for (const NavValue& v : l.values) {
+      auto* value = new QTreeWidgetItem(node, {v.name});
+      value->setData(0, Qt::UserRole, QString::number(l.id) + QLatin1Char('K') + QString::number(v.id) + QLatin1Char('C'));
+    }
+  }
+  treeNavigate_->expandAll();
+}
+
+void frmDocument::onNavigationClicked(QTreeWidgetItem* item) {
+  if (!item) return;
+  const QString key = item->data(0, Qt::UserRole).toString();
+  const bool listNode = key.endsWith(QLatin1Char('K'));
+  if (!listNode && !key.endsWith(QLatin1Char('C'))) return;
+  const QTreeWidgetItem* list = listNode ? item : item->parent();
+  const QString field = list ? list->data(0, Qt::UserRole + 1).toString() : QString();
+  // With the box ticked the navigation keeps the selected group.
+  const QList<qint64> groups = chkSqlUnion_->isChecked() ? nodeIds_ : QList<qint64>{};
+  fields::SqlCondition c =
+      NavigationCondition(config_.tableName, field, item->text(0), listNode, config_.parentKey, groups);
+  // A list node shows everything (of the group, when kept).
+  if (c.isEmpty()) c.text = QStringLiteral(" and 1=1");
+  navText_ = item->text(0);
+  updateAuthUI();
+  LoadMainGrid(c);
+}
+
+void frmDocument::updateAuthUI() {
+  if (config_.needAuth != 1) return;
+  // The approval view chosen in the navigation: submitting belongs to the
+  // records not submitted or sent back.
+  const bool submit = navText_ == QLatin1String("未提交/未通过");
+  const bool done = navText_ == QLatin1String("等待办理") || navText_ == QLatin1String("办理审结");
+  if (QAction* a = tbrTop_[0]->findChild<QAction*>(QStringLiteral("BatchSubmit"))) {
+    if (submit) a->setVisible(true);
+    else if (done) a->setVisible(false);
+  }
+  if (const int c = grdPage_->ColIndex(QStringLiteral("@AuthSubmit")); c >= 0) grdPage_->setColHidden(c, !submit);
+}
+
+bool frmDocument::ClickNavigation(const QString& text) {
+  for (QTreeWidgetItemIterator it(treeNavigate_); *it; ++it) {
+    if (text.isEmpty() || (*it)->text(0) == text) {
+      treeNavigate_->setCurrentItem(*it);
+      onNavigationClicked(*it);
+      return true;
+    }
+  }
+  return false;
 }
 
 frmDocument* NewDocument(const params::AccountSessionPtr& session, int softID) {

@@ -5,18 +5,25 @@
 // the window asks the user and calls it. The same class serves the MDI
 // window ("frmDocument") and the modal picker build ("dlgCustomer").
 
+#include <QPoint>
 #include <QWidget>
 
 #include "doclist/ListConfig.h"
 #include "doclist/ListMenus.h"
 #include "doclist/ListPages.h"
 #include "doclist/Picking.h"
+#include "doclist/PropTabs.h"
 #include "fields/PickerTarget.h"
 #include "fields/SearchCondition.h"
 #include "params/AccountSession.h"
 #include "shell/WinCmdTarget.h"
 
+class QCheckBox;
 class QComboBox;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTabBar;
+class QTextEdit;
 class QDateEdit;
 class QLabel;
 class QMenu;
@@ -100,9 +107,41 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   QComboBox* SearchField() const { return cmbField_; }
   QComboBox* SearchValue() const { return cmbValue_; }
 
+  // Property tabs of the current record. InitTabProp builds both tab rows
+  // and loads the remembered tab; InitTabPropEx rebuilds the second row
+  // (the first-row set `objID`, or all of the module's tabs for 0).
+  void InitTabProp();
+  void InitTabPropEx(int objID = 0);
+  // The second row's tabs; empty when the module has none.
+  const QList<clsProp>& PropTabs() const { return colProp_; }
+  int CurPropPage() const { return curPropPage_; }
+  QTabBar* PropTabBar() const { return tabPropEx_; }
+  QTabBar* PropTabBarM() const { return tabPropM_; }
+  // The page the property area shows (a tab's kind).
+  int PropPageIndex() const;
+  grid::FlexGrid* PropGrid() const { return grdProp_; }
+  QString DetailText() const;
+  QString RemarkText() const;
+  // The second-row tab the user switched to.
+  void SelectPropTab(int position);
+  // Records dropped on a group of the group tree: moved there together
+  // (edit right, data scope, one transaction) and the group shown; a
+  // refusal is shown and nothing moves.
+  bool DropOnGroup(const QList<qint64>& ids, qint64 group);
+  // The navigation tree (dictionary values the list filters by) and its
+  // "导航自动组合分组查询" box.
+  QTreeWidget* NavigationTree() const { return treeNavigate_; }
+  QCheckBox* SqlUnionBox() const { return chkSqlUnion_; }
+  void LoadNavigate();
+  // A click on the navigation node with that text ("" = the first list node).
+  bool ClickNavigation(const QString& text);
+
  Q_SIGNALS:
   // A single pick went out: the picker closes.
   void pickDone();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildUi();
@@ -116,9 +155,23 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void runMenuCommand(int id, const QString& caption);
   void buildTopToolbars(QWidget* parent);
   void exportGrid(bool oneColumn);
+  // 0 records from a workbook or CSV text; 1 / 2 the table group with / without
+  // its group table from another account-set file.
+  void importRows(int kind);
   void deleteRecords(bool blankNames);
   void openBill(int oper);
   void closeWindow();
+  void buildPropArea(QWidget* parent);
+  void loadProp(int position, qint64 id, bool display);
+  void loadPropDisp(const clsProp& tab);
+  void onPropTabChanged(int index);
+  void onPropMTabChanged(int index);
+  void leavePropTab();
+  void propButton(const QString& key);
+  qint64 currentRowId() const;
+  void followCurrentRow();
+  void onNavigationClicked(QTreeWidgetItem* item);
+  void updateAuthUI();
 
   params::AccountSessionPtr session_;
   ListConfig config_;
@@ -144,6 +197,43 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   grid::FlexGrid* grdPage_ = nullptr;
   QLabel* lblPageInfo_ = nullptr;
   QLineEdit* txtPageSize_ = nullptr;
+
+  // Property area.
+  QSplitter* elcRight_ = nullptr;
+  QWidget* elcPropEx_ = nullptr;
+  QTabBar* tabPropM_ = nullptr;
+  QTabBar* tabPropEx_ = nullptr;
+  QToolBar* tbrTab_ = nullptr;
+  QToolBar* tbrPropEx_ = nullptr;
+  QCheckBox* chkShowPropSum_ = nullptr;
+  QStackedWidget* tabProp_ = nullptr;
+  QList<QPlainTextEdit*> txtRemark_;
+  QPlainTextEdit* txtDetail_ = nullptr;
+  QPlainTextEdit* txtDetailEx_ = nullptr;
+  QSplitter* elcGrid_ = nullptr;
+  grid::FlexGrid* grdProp_ = nullptr;
+  grid::FlexGrid* grdPropSum_ = nullptr;
+  grid::FlexGrid* grdPropEx_ = nullptr;
+  grid::FlexGrid* grdPropPic_ = nullptr;
+  QTextEdit* rtfProp_ = nullptr;
+  QList<clsProp> colProp_;
+  QList<clsProp> colPropM_;
+  bool hasTabPropM_ = false;
+  int propModule_ = 0;
+  int curPropPage_ = 0;
+  int curPropType_ = 0;
+  qint64 curID_ = 0;
+  bool propBuilding_ = false;
+
+  // Navigation tree.
+  QTreeWidget* treeNavigate_ = nullptr;
+  QCheckBox* chkSqlUnion_ = nullptr;
+  QString navText_;
+
+  // Dragging chosen records onto the group tree.
+  QWidget* gridViewport_ = nullptr;
+  QPoint dragStart_;
+  bool dragArmed_ = false;
 };
 
 // A list window configured from a software number (Init) for the main window.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -20,7 +21,9 @@
 #include "bills/clsOrder.h"
 #include "catalogue/ui/frmGoods.h"
 #include "fields/CtrlType.h"
+#include "records/FileStore.h"
 #include "records/ListPickers.h"
+#include "records/RecordEditor.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "bills/mdlJxcPrint.h"
 #include "core/Globals.h"
@@ -46,6 +49,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/dlgGridSet.h"
 #include "grid/GridTypes.h"
+#include "grid/mdlGridExDelete.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTotals.h"
@@ -57,6 +61,7 @@
 #include "params/ScopeFilters.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace finder {
 
@@ -140,12 +145,14 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   build_->setToolTip(QStringLiteral("自动生成收付款单"));
   connect(build_, &QAction::triggered, this, [this] { ProcBuildOrder(mlngMsgID); });
   connect(action("Exit", QStringLiteral("退出")), &QAction::triggered, this, &QDialog::close);
-  // Export belongs to the export wizard.
-  for (const char* key : {"Export"}) {
-    QAction* a = tbrTop_->findChild<QAction*>(QString::fromLatin1(key));
-    if (!a) continue;
-    connect(a, &QAction::triggered, this, [a] {
-      platform::Warn(QStringLiteral("【") + a->text() + QStringLiteral("】功能暂不可用"));
+  // The found bills go out through the export wizard.
+  if (QAction* a = tbrTop_->findChild<QAction*>(QStringLiteral("Export"))) {
+    connect(a, &QAction::triggered, this, [this] {
+      grid::GridExportRequest r;
+      r.window = this;
+      r.grid = grdPage_->model();
+      r.caption = windowTitle();
+      grid::ExportGrid(r);
     });
   }
   top->addWidget(tbrTop_, 1);
@@ -214,13 +221,46 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   grdSum_->setObjectName(QStringLiteral("grdSum"));
   grdSum_->setMaximumHeight(48);
 
+  // The attachments of the current bill: a pane beside the list that the
+  // pop-up command 附件管理 opens.
+  frameProp_ = new QWidget(this);
+  frameProp_->setObjectName(QStringLiteral("frameProp"));
+  auto* prop = new QVBoxLayout(frameProp_);
+  prop->setContentsMargins(0, 0, 0, 0);
+  auto* tbrPropEx = new QToolBar(frameProp_);
+  tbrPropEx->setObjectName(QStringLiteral("tbrPropEx"));
+  const auto propButton = [&](const char* key, const QString& caption, int id) {
+    QAction* a = tbrPropEx->addAction(caption);
+    a->setObjectName(QString::fromLatin1(key));
+    connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id); });
+  };
+  propButton("Add", QStringLiteral("增加"), 1124);
+  propButton("Edit", QStringLiteral("修改"), 1125);
+  propButton("Delete", QStringLiteral("删除"), 1126);
+  propButton("Find", QStringLiteral("查看"), 1131);
+  grdProp_ = new grid::FlexGrid(frameProp_);
+  grdProp_->setObjectName(QStringLiteral("grdProp"));
+  prop->addWidget(tbrPropEx);
+  prop->addWidget(grdProp_, 1);
+  frameProp_->hide();
+  auto* lists = new QSplitter(Qt::Horizontal, this);
+  lists->setObjectName(QStringLiteral("elcMain"));
+  auto* left = new QWidget(lists);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->addWidget(grdPage_, 1);
+  leftLayout->addWidget(grdSum_);
+  lists->addWidget(left);
+  lists->addWidget(frameProp_);
+  lists->setStretchFactor(0, 3);
+  lists->setStretchFactor(1, 1);
+
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
   all->addLayout(filters);
   all->addWidget(frameHT_);
   all->addWidget(frameLine_);
-  all->addWidget(grdPage_, 1);
-  all->addWidget(grdSum_);
+  all->addWidget(lists, 1);
   resize(900, 560);
 
   connect(cmbType_, &QComboBox::activated, this, [this](int i) { SelectType(int(cmbType_->itemData(i).toLongLong())); });
@@ -237,8 +277,13 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
     ProcSeeOrder();
   });
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
-    if (button == 2) ShowPopupMenu();
+    if (button == 2) ShowPopupMenu(0);
   });
+  connect(grdProp_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(3);
+  });
+  connect(grdPage_, &grid::FlexGrid::AfterRowColChange, this,
+          [this](int oldRow, int, int newRow, int) { PageRowChanged(oldRow, newRow); });
 }
 
 dlgFindOrder::~dlgFindOrder() = default;
@@ -576,10 +621,23 @@ void dlgFindOrder::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void dlgFindOrder::ShowPopupMenu() {
+void dlgFindOrder::ShowPopupMenu(int kind) {
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("Popup"));
   auto item = [&](int id, const QString& caption) { menu.addAction(caption)->setData(id); };
+  if (kind == 3) {
+    item(1124, QStringLiteral("插入"));
+    item(1125, QStringLiteral("修改"));
+    item(1126, QStringLiteral("删除"));
+    item(1131, QStringLiteral("查看"));
+    item(1127, QStringLiteral("显示隐藏列"));
+    if (QAction* chosen = menu.exec(QCursor::pos())) WinCmdMsg(chosen->data().toInt());
+    return;
+  }
+  if (kind != 0) {
+    menu.exec(QCursor::pos());
+    return;
+  }
   if (mlngPickMode == 1) {
     item(7, QStringLiteral("插入"));
     item(1, QStringLiteral("查看"));
@@ -611,14 +669,93 @@ void dlgFindOrder::WinCmdMsg(int id) {
     }
     case 5:
     case 6: ProcBuildOrder(mlngMsgID); return;
-    case 8:
-      // The attachment list belongs to the record operations.
-      platform::Warn(QStringLiteral("【附件管理】功能暂不可用"));
+    case 8: {
+      if (g.Row() < g.FixedRows() || g.Row() >= g.Rows()) return;
+      if (g.ColIndex(QStringLiteral("ID")) > 0) mlngID = LeadingWhole(Cell(g, g.Row(), QStringLiteral("ID")));
+      LoadProp(mlngID);
+      frameProp_->show();
       return;
+    }
     case 9: ProcAuthItem(); return;
     case 7: ProcInsertSelMtl(true); return;
+    case 1124: EditAttachment(true); return;
+    case 1125: EditAttachment(false); return;
+    case 1126: {
+      const QString table = AttachmentTable();
+      if (table.isEmpty() || !context_.db) return;
+      grid::mdlGridEx::GridDelFromDB(*grdProp_->model(), *context_.db, table);
+      return;
+    }
+    case 1127: {
+      auto* set = new grid::dlgGridSet(this);
+      set->setAttribute(Qt::WA_DeleteOnClose);
+      set->Init(grdProp_, PropGridTypeOf(mlngOrderType), 0, nullptr);
+      set->show();
+      return;
+    }
+    case 1131: {
+      const grid::FlexGrid& p = *grdProp_;
+      const int row = p.Row();
+      if (row < p.FixedRows() || row >= p.Rows() || !context_.session) return;
+      if (!CurrentHeader()) return;
+      // Only a file inside the picture or the shared folder opens.
+      if (!records::OpenAttachment(records::FoldersOf(*context_.session), Cell(p, row, QStringLiteral("FilePath")),
+                                   Cell(p, row, QStringLiteral("RelPath"))))
+        platform::Warn(QStringLiteral("附件文件不存在或不在附件目录中，无法打开！"));
+      return;
+    }
     default: return;
   }
+}
+
+QString dlgFindOrder::AttachmentTable() const {
+  const QString table = mstrTableName.trimmed() + QStringLiteral("FJ");
+  return core::DbTool::IsValidIdentifier(mstrTableName.trimmed()) ? table : QString();
+}
+
+void dlgFindOrder::LoadProp(qint64 id) {
+  InitFinderGrid(*grdProp_, context_.sysDb, PropGridTypeOf(mlngOrderType), true);
+  const QString table = AttachmentTable();
+  if (table.isEmpty() || !context_.db) return;
+  grid::mdlGridEx::LoadGridBySQL(*grdProp_, *context_.db,
+                                 QStringLiteral("Select * From ") + table + QStringLiteral(" Where ObjID=? Order By ID"),
+                                 true, 0, false, {id});
+}
+
+void dlgFindOrder::PageRowChanged(int oldRow, int newRow) {
+  if (oldRow == newRow) return;
+  const grid::FlexGrid& g = *grdPage_;
+  if (newRow < g.FixedRows() || newRow >= g.Rows() || g.ColIndex(QStringLiteral("ID")) <= 0) return;
+  mlngID = LeadingWhole(Cell(g, newRow, QStringLiteral("ID")));
+  if (mlngID > 0) LoadProp(mlngID);
+}
+
+core::RecordsetPtr dlgFindOrder::CurrentHeader() {
+  // The bill that is current now, not the one of an earlier command.
+  if (!context_.db || mlngID <= 0 || !core::DbTool::IsValidIdentifier(mstrTableName.trimmed())) return nullptr;
+  const core::RecordsetPtr rs = context_.db->OpenRecordset(
+      QStringLiteral("Select * From ") + mstrTableName.trimmed() + QStringLiteral(" Where ID=?"), {mlngID});
+  if (!rs) kLog.Error(QStringLiteral("WinCmdMsg"), mstrTableName, context_.db->LastError());
+  return rs && !rs->Eof() ? rs : nullptr;
+}
+
+void dlgFindOrder::EditAttachment(bool adding) {
+  const core::RecordsetPtr header = CurrentHeader();
+  if (!header) {
+    if (adding) platform::Warn(QStringLiteral("未选定左边单据内容，无法上传附件"));
+    return;
+  }
+  if (!context_.session) return;
+  records::AddEditRequest r;
+  r.mode = adding ? records::EditMode::Add : records::EditMode::Modify;
+  r.groupID = mlngID;
+  r.grid = grdProp_->model();
+  r.currentRow = grdProp_->Row();
+  r.gridType = PropGridTypeOf(mlngOrderType);
+  r.table = AttachmentTable();
+  r.db = context_.db;
+  r.parent = this;
+  if (records::ObjectAddEdit(*context_.session, r) == 1) LoadProp(mlngID);
 }
 
 void dlgFindOrder::PanelButtonClick(fields::ControlItem* item) {
@@ -781,7 +918,7 @@ void dlgFindOrder::ProcSeeOrder() {
   if (row < g.FixedRows() || row >= g.Rows()) return;
   if (mlngAuthMode == 1) {
     // The reviewed record opens in the record editor.
-    platform::Warn(QStringLiteral("【查看】功能暂不可用"));
+    if (context_.session) records::ObjectEditFind(*context_.session, *g.model(), row, context_.db, mlngMsgID, this);
     return;
   }
   const int codeCol = g.ColIndex(QStringLiteral("Code"));

@@ -9,8 +9,10 @@
 #include <QDialog>
 #include <QString>
 
+#include "core/db/DbTool.h"
 #include "finder/OrderSearch.h"
 #include "fields/PickerTarget.h"
+#include "params/AccountSession.h"
 
 class QAction;
 class QCheckBox;
@@ -38,6 +40,9 @@ struct FinderContext {
   core::DbTool* sysDb = nullptr;  // the system database
   QString userName;
   int softID = 0;  // the edition (22 keeps its customers as members)
+  // The logged-in session: attachments are edited through the record
+  // editor and opened inside its folders.
+  params::AccountSessionPtr session;
 };
 
 class dlgFindOrder final : public QDialog, public fields::PickerTarget {
@@ -75,8 +80,17 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   // bill window of its own, in find mode; the finder does not track it.
   void ProcSeeOrder();
   // The commands of the list's pop-up menu: 1 view the bill, 4 grid
-  // settings, 5 and 6 generate, 8 attachments, 9 review the item.
+  // settings, 5 and 6 generate, 8 attachments, 9 review the item; of the
+  // attachment list: 1124 add, 1125 change, 1126 delete, 1127 grid
+  // settings, 1131 open the file.
   void WinCmdMsg(int id);
+  // The attachments of bill `id` (rows of the header table + "FJ").
+  void LoadProp(qint64 id);
+  // The attachment list's layout: 517 for order types above 9, else 516.
+  static int PropGridTypeOf(int orderType) { return orderType > 9 ? 517 : 516; }
+  grid::FlexGrid& Attachments() { return *grdProp_; }
+  QWidget* AttachmentPane() const { return frameProp_; }
+  qint64 CurrentBillID() const { return mlngID; }
   // A picked record for the field the picker was opened for: the filter
   // panel's field of that name takes its text; a project ("projname") loads
   // its review list.
@@ -113,7 +127,12 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   void ValidateEdit(int row, int col, bool& cancel);
   void RefreshSums();
   void SaveSettings();
-  void ShowPopupMenu();
+  void ShowPopupMenu(int kind = 0);
+  void PageRowChanged(int oldRow, int newRow);
+  // The header row of the current bill, read anew for every command.
+  core::RecordsetPtr CurrentHeader();
+  QString AttachmentTable() const;
+  void EditAttachment(bool adding);
   void LoadReviewList();
   void InitDynamicControl();
   void HideFilterPanel();
@@ -158,6 +177,9 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   QLineEdit* txtCode_ = nullptr;
   grid::FlexGrid* grdPage_ = nullptr;
   grid::FlexGrid* grdSum_ = nullptr;
+  QWidget* frameProp_ = nullptr;
+  grid::FlexGrid* grdProp_ = nullptr;
+  qint64 mlngID = 0;
 };
 
 }  // namespace finder

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
 #include "core/ui/mdlRegPlaces.h"
+#include "frontdesk/ui/HandoverHistory.h"
 #include "platform/Clock.h"
 
 namespace frontdesk {
@@ -69,6 +71,13 @@ dlgHotelJBGL::dlgHotelJBGL(params::AccountSessionPtr session, const QString& dep
   connect(design, &QPushButton::clicked, this,
           [this] { PrintHandoverSheet(session_->db(), LastHandoverID(session_->db(), dept_), true); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  showHistory = [this] { ShowHandoverHistory(this); };
+  cmdPrint_ = new QPushButton(QStringLiteral("查看历次交班信息"), this);
+  cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
+  buttons->insertWidget(1, cmdPrint_);
+  connect(cmdPrint_, &QPushButton::clicked, this, [this] {
+    if (showHistory) showHistory();
+  });
 
   core::RecordsetPtr users = session_->db().OpenRecordset(
       QStringLiteral("Select ID, Name From Sys_Users Where ParentID<>0 Order By OrderNo"));
@@ -115,6 +124,14 @@ bool dlgHotelJBGL::SaveSetting() {
   finished_ = true;
   if (printSheet) printSheet(LastHandoverID(session_->db(), dept_));
   return true;
+}
+
+void dlgHotelJBGL::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    cmdPrint_->click();
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void dlgHotelJBGL::done(int result) {

@@ -12,6 +12,7 @@
 #include "params/AccountSession.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,15 +36,21 @@ class dlgHotelJBGL : public QDialog {
   // Shows the sheet of the handover row of that id (the row just written);
   // the report preview of the handover template unless replaced.
   std::function<void(qint64 id)> printSheet;
+  // "查看历次交班信息" (also the Esc key): the report browser on the past
+  // handovers unless replaced.
+  std::function<void()> showHistory;
 
   QLabel* lblMsg() const { return lblMsg_; }
   QLineEdit* Box(int i) const { return boxes_[size_t(i)]; }
   QComboBox* cmbUserID() const { return cmbUserID_; }
   QLineEdit* txtPwd() const { return txtPwd_; }
   QPushButton* cmdOK() const { return cmdOK_; }
+  QPushButton* cmdPrint() const { return cmdPrint_; }
 
  protected:
   void done(int result) override;
+  // Esc shows the past handovers; the dialog closes by its close button.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void LoadSetting();
@@ -58,6 +65,7 @@ class dlgHotelJBGL : public QDialog {
   QComboBox* cmbUserID_ = nullptr;
   QLineEdit* txtPwd_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
+  QPushButton* cmdPrint_ = nullptr;
 };
 
 }  // namespace frontdesk

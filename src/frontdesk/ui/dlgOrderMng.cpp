@@ -40,6 +40,7 @@
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "rooms/mdlHotelOps.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace frontdesk {
 
@@ -392,7 +393,13 @@ void dlgOrderMng::toolbarClicked(const QString& key) {
   else if (k == QLatin1String("delete")) WinCmdMsg(12);
   else if (k == QLatin1String("bkjz")) ProcOrder(1166);
   else if (k == QLatin1String("bkkd")) ProcOrder(1162);
-  else if (k == QLatin1String("exit")) close();
+  else if (k == QLatin1String("export")) {
+    grid::GridExportRequest r;
+    r.window = this;
+    r.grid = grdPage_->model();
+    r.caption = windowTitle();
+    grid::ExportGrid(r);
+  } else if (k == QLatin1String("exit")) close();
 }
 
 void dlgOrderMng::WinCmdMsg(int id) {

@@ -303,7 +303,7 @@ void frmHotel::LoadMainRs() {
   int row = -1;
   int col = -1;
   if (curTile_ && !curTile_->Code.isEmpty() && FindTileCell(*page.tiles->model(), curTile_->Code, row, col)) {
-    curTile_ = TileAt(*page.tiles->model(), row, col);
+    curTile_ = wholeRecord(TileAt(*page.tiles->model(), row, col));
     page.tiles->Select(row, col);
   } else {
     page.tiles->setRow(-1);
@@ -330,10 +330,18 @@ void frmHotel::cellChanged(int page, int row, int col) {
   if (row < 0) return;
   rooms::HotelPtr tile = TileAt(*pages_[size_t(page)].tiles->model(), row, col);
   if (!tile) return;
-  curTile_ = tile;
+  curTile_ = wholeRecord(tile, page);
   if (page == kRoomPage) curTile_->IsHotel = 1;
   lblStatus_->setText(curTile_->GetDetailText(session_->softID()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
   loadProp();
+}
+
+rooms::HotelPtr frmHotel::wholeRecord(const rooms::HotelPtr& tile, int page) {
+  if (!tile) return tile;
+  // The page's cells hold the columns of the tiles' text; what an operation
+  // acts on is the tile's whole record, read now.
+  rooms::HotelPtr whole = LoadTileRecord(*session_, page < 0 ? curPage_ : page, tile->Code);
+  return whole ? whole : tile;
 }
 
 void frmHotel::SelectCell(int row, int col) {
@@ -358,7 +366,8 @@ void frmHotel::runDefault(int page) {
   grid::FlexGrid* g = pages_[size_t(page)].tiles;
   rooms::HotelPtr tile = TileAt(*g->model(), g->Row(), g->Col());
   if (!tile) return;  // an empty cell beyond the last tile
-  curTile_ = tile;
+  // The record read when the tile became current (or at the last reload).
+  if (!curTile_ || curTile_->Code != tile->Code) curTile_ = wholeRecord(tile, page);
   int id = 0;
   ProcOper(id);
 }

@@ -99,6 +99,9 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   void fillGroupTree(int page);
   void loadProp();
   void cellChanged(int page, int row, int col);
+  // The whole record of a cell's tile on the page (-1: the current page),
+  // or the cell's own when the tile cannot be read.
+  rooms::HotelPtr wholeRecord(const rooms::HotelPtr& tile, int page = -1);
   void runDefault(int page);
   void redrawTile(const rooms::HotelPtr& tile);
   TileLook look(int page) const;

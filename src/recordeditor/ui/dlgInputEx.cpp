@@ -1,9 +1,20 @@
 #include "recordeditor/ui/dlgInputEx.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolBar>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +29,16 @@
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
+#include "catalogue/ui/frmGoods.h"
+#include "finder/ui/dlgRelOrder.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExDelete.h"
+#include "grid/ui/dlgGridSet.h"
+#include "platform/Clock.h"
+#include "recordeditor/DetailCalc.h"
+#include "records/RecordEditor.h"
+#include "shell/CommandRegistry.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
@@ -30,6 +51,7 @@
 #include "params/ui/ComboTargetQt.h"
 #include "recordeditor/DetailRows.h"
 #include "records/ListPickers.h"
+#include "records/RecordEditor.h"
 #include "records/NameList.h"
 #include "records/FlowSteps.h"
 #include "params/AccountSession.h"
@@ -150,24 +172,381 @@ bool dlgInputEx::Load() {
   setWindowTitle(editor_->Caption());
   if (type.gridTypeC > 0 && !type.tableSub.isEmpty()) BuildDetailPage();
   if (editor_->ShowsApprovalPage()) LoadAuthInfo();
+  GuardRemarkBoxes();
   editor_->mbChanged = false;
   return true;
 }
 
+void dlgInputEx::GuardRemarkBoxes() {
+  // Without the modify right nothing is pasted into the remark boxes; their
+  // menu offers only the copy, which answers with the refusal.
+  if (!editor_->OperDenied(3)) return;
+  for (int i = 0; i < items_->RemarkCount(); ++i) {
+    QPlainTextEdit* box = items_->txtRemark(i);
+    if (!box) continue;
+    box->installEventFilter(this);
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this, [this, box] { ShowEditMenu(box); });
+  }
+}
+
+void dlgInputEx::ShowEditMenu(QWidget* box) {
+  QMenu mnuEdit(this);
+  mnuEdit.setObjectName(QStringLiteral("mnuEdit"));
+  QAction* copy = mnuEdit.addAction(QStringLiteral("复制"));
+  copy->setObjectName(QStringLiteral("mnuEditCopy"));
+  connect(copy, &QAction::triggered, this, [] {
+    platform::Warn(QStringLiteral("您没有该操作的权限，请联系管理员授予相应修改的权限！"));
+  });
+  box->setFocus();
+  mnuEdit.exec(QCursor::pos());
+}
+
 void dlgInputEx::BuildDetailPage() {
   const RecordType& type = editor_->Type();
-  grdPage_ = new grid::FlexGrid;
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("pageProp"));
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(0, 0, 0, 0);
+  tbrProp_ = new QToolBar(page);
+  tbrProp_->setObjectName(QStringLiteral("tbrProp"));
+  struct Button {
+    const char* key;
+    const char* caption;
+    const char* tip;
+    bool shown;  // the buttons without a command stay hidden
+  };
+  static const Button kButtons[] = {
+      {"Add", "增加", "增加记录", true},       {"AddNew", "新增", "", true},   {"Sel", "引用", "", true},
+      {"Edit", "修改", "修改记录", false},     {"ReName", "更名", "", false},  {"Delete", "删除", "删除记录", true},
+      {"Find", "查看", "点击查看大图", false}, {"Import", "引用", "", false},  {"Export", "导出", "导出到Excel", true},
+      {"Print", "打印", "设计输入框形式", true},
+  };
+  for (const Button& b : kButtons) {
+    QAction* a = tbrProp_->addAction(QString::fromUtf8(b.caption));
+    const QString key = QString::fromLatin1(b.key);
+    a->setObjectName(key);
+    if (*b.tip) a->setToolTip(QString::fromUtf8(b.tip));
+    a->setVisible(b.shown);
+    connect(a, &QAction::triggered, this, [this, key] { ProcPropCommand(key); });
+  }
+  tbrProp_->setEnabled(!editor_->ViewOnly());
+  auto* lblTXM = new QLabel(QStringLiteral("条码"), tbrProp_);
+  lblTXM->setObjectName(QStringLiteral("lblTXM"));
+  tbrProp_->addWidget(lblTXM);
+  txtBarCode_ = new QLineEdit(tbrProp_);
+  txtBarCode_->setObjectName(QStringLiteral("txtBarCode"));
+  tbrProp_->addWidget(txtBarCode_);
+  connect(txtBarCode_, &QLineEdit::returnPressed, this, &dlgInputEx::ProcBarCode);
+  v->addWidget(tbrProp_);
+  grdPage_ = new grid::FlexGrid(page);
   grdPage_->setObjectName(QStringLiteral("grdPage"));
-  tabProp_->insertTab(0, grdPage_, QStringLiteral("明细"));
+  v->addWidget(grdPage_, 1);
+  tabProp_->insertTab(0, page, QStringLiteral("明细"));
   // The approval tab shows only with the approval page.
   tabProp_->setTabVisible(1, false);
   tabProp_->setCurrentIndex(0);
   tabProp_->show();
   grid::mdlGridEx::InitGrid(*grdPage_, type.gridTypeC, true, 0);
+  grdPage_->setEditable(editor_->ViewOnly() ? grid::EditNone : grid::EditKeyboardMouse);
   const int mode = editor_->Mode();
   if ((mode == kModeModify || mode == kModeApprove) && editor_->mlngID > 0)
     LoadProp(editor_->Session().db(), {type.tableSub, type.tableSubView, type.relField}, editor_->mlngID, *grdPage_);
   editor_->detailGrid = grdPage_->model();
+
+  // The date editor lies hidden on the grid until a date cell is edited.
+  dtPick_ = new QDateEdit(grdPage_->view()->viewport());
+  dtPick_->setObjectName(QStringLiteral("dtPick"));
+  dtPick_->setCalendarPopup(true);
+  dtPick_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  dtPick_->hide();
+  dtPick_->installEventFilter(this);
+  grdPage_->view()->viewport()->installEventFilter(this);
+  connect(dtPick_, &QDateEdit::dateChanged, this, [this] { OnDatePicked(); });
+  connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, &dlgInputEx::OnDetailBeforeEdit);
+  connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgInputEx::OnDetailValidate);
+  connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(0);
+  });
+}
+
+void dlgInputEx::ShowPopupMenu(int kind) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("Popup"));
+  for (const PopupItem& item : PopupMenuItems(kind, editor_->Type().id)) {
+    QAction* a = menu.addAction(item.caption);
+    const int command = item.command;
+    connect(a, &QAction::triggered, this, [this, command] { RunPopupCommand(command); });
+  }
+  menu.exec(QCursor::pos());
+}
+
+void dlgInputEx::RunPopupCommand(int command) {
+  switch (command) {
+    case 3:
+      if (grdPage_) OpenGridSettings(*grdPage_, editor_->Type().gridTypeC);
+      break;
+    case 4:
+      OpenGridSettings(*grdAuth_, kAuthActionsGridType);
+      break;
+    case 1124:
+      if (grdPage_ && !editor_->ViewOnly()) InsertMtl(goods::clsMtl(), true);
+      break;
+    case 1126:
+      if (grdPage_ && !editor_->ViewOnly()) DelProp();
+      break;
+    case -4:
+      if (grdPage_ && !editor_->ViewOnly()) AutoEquipPD();
+      break;
+    default:
+      break;
+  }
+}
+
+void dlgInputEx::OpenGridSettings(grid::FlexGrid& grid, int gridType) {
+  grid::dlgGridSet dlg(this);
+  dlg.Init(&grid, gridType);
+  core::Modal::Exec(dlg);
+}
+
+void dlgInputEx::AutoEquipPD() {
+  if (!form_->Has(QStringLiteral("DepartMent"))) {
+    platform::MsgBox(QStringLiteral("无部门设置字段，无法自动盘点！"));
+    return;
+  }
+  if (recordeditor::AutoEquipPD(editor_->Session().db(), *grdPage_->model(), form_->Text(QStringLiteral("DepartMent"))))
+    editor_->mbChanged = true;
+}
+
+DetailContext dlgInputEx::DetailCtx() const {
+  const RecordType& type = editor_->Type();
+  DetailContext ctx;
+  ctx.recordType = type.id;
+  ctx.propType = type.propType;
+  ctx.detailGridType = type.gridTypeC;
+  ctx.mainTable = type.tableName;
+  ctx.movementKind = form_->Has(QStringLiteral("ZCIOType")) ? form_->Text(QStringLiteral("ZCIOType")) : QString();
+  ctx.inspecting = inspecting_;
+  return ctx;
+}
+
+void dlgInputEx::OnDetailBeforeEdit(int row, int col, bool& cancel) {
+  if (editor_->ViewOnly() || !MayEditDetailCell(DetailCtx(), grdPage_->ColKey(col))) {
+    cancel = true;
+    return;
+  }
+  if (grdPage_->ColDataType(col) == grid::TypeDate) {
+    // Dates are picked in the date editor, not typed.
+    cancel = true;
+    OpenDatePicker(row, col);
+  }
+}
+
+void dlgInputEx::OpenDatePicker(int row, int col) {
+  const QRect cell = grdPage_->view()->visualRect(grdPage_->model()->IndexOf(row, col));
+  dateRow_ = -1;  // placing the editor writes nothing
+  dtPick_->setDate(DateEditorStart(grdPage_->TextMatrix(row, col), platform::Today()));
+  dtPick_->setGeometry(cell.isValid() ? cell : QRect(0, 0, 120, 22));
+  dateTag_ = grdPage_->TextMatrix(row, col);
+  dateRow_ = row;
+  dateCol_ = col;
+  // The grid holds still while the editor lies over a cell.
+  grdPage_->view()->verticalScrollBar()->setEnabled(false);
+  grdPage_->view()->horizontalScrollBar()->setEnabled(false);
+  grdPage_->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grdPage_->view()->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  dtPick_->show();
+  dtPick_->raise();
+  dtPick_->setFocus();
+}
+
+void dlgInputEx::OnDatePicked() {
+  if (dateRow_ < 0 || dateCol_ < 0 || !grdPage_) return;
+  grdPage_->setTextMatrix(dateRow_, dateCol_, dtPick_->date().toString(QStringLiteral("yyyy-MM-dd")));
+  if (editor_->Type().propType == 1) {
+    // The row's goods line carries the new date at once.
+    goods::ModelLineGrid lines(*grdPage_->model());
+    if (const goods::MtlPtr line = lines.RowMtl(dateRow_)) goods::mdlMtl::UpdateGridRowToMtl(lines, dateRow_, *line);
+  }
+}
+
+void dlgInputEx::HideDatePicker() {
+  if (!dtPick_ || dtPick_->isHidden()) return;
+  dtPick_->hide();
+  grdPage_->view()->verticalScrollBar()->setEnabled(true);
+  grdPage_->view()->horizontalScrollBar()->setEnabled(true);
+  grdPage_->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  grdPage_->view()->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+bool dlgInputEx::eventFilter(QObject* watched, QEvent* event) {
+  if (dtPick_ && watched == dtPick_) {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Escape) {
+        // The text the cell had before the editor opened.
+        if (dateRow_ >= 0 && dateCol_ >= 0) {
+          const int row = dateRow_;
+          dateRow_ = -1;
+          grdPage_->setTextMatrix(row, dateCol_, dateTag_);
+          dateRow_ = row;
+        }
+        HideDatePicker();
+        return true;
+      }
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        HideDatePicker();
+        return true;
+      }
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+      HideDatePicker();
+    }
+  } else if (grdPage_ && watched == grdPage_->view()->viewport() && event->type() == QEvent::Wheel && dtPick_ &&
+             !dtPick_->isHidden()) {
+    return true;
+  } else if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(watched)) {
+    // A remark box of a user without the modify right (GuardRemarkBoxes).
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Paste) ||
+        (key->key() == Qt::Key_Insert && (key->modifiers() & Qt::ShiftModifier)))
+      return true;
+    if (key->key() == Qt::Key_Menu) {
+      ShowEditMenu(static_cast<QWidget*>(watched));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void dlgInputEx::OnDetailValidate(int row, int col, bool& cancel) {
+  const EditVerdict v =
+      ValidateDetailEdit(editor_->Session().db(), *grdPage_->model(), row, col, grdPage_->EditText(), DetailCtx());
+  grdPage_->setEditText(v.editText);
+  if (v.refused) {
+    platform::Warn(v.message);
+    cancel = true;
+  }
+  RecalcTotals();
+  editor_->mbChanged = true;
+}
+
+void dlgInputEx::RecalcTotals() {
+  if (grdPage_) CalcPropTotal(*grdPage_->model(), *form_, editor_->Type().gridTypeC);
+}
+
+void dlgInputEx::ProcPropCommand(const QString& key) {
+  if (!grdPage_ || editor_->ViewOnly()) return;
+  // A pick handed back from here is a detail row, not a field's value.
+  pickField_.clear();
+  if (key == QLatin1String("Add")) {
+    goods::clsMtl line;
+    line.EditFlag = 1;
+    InsertMtl(line, true);
+  } else if (key == QLatin1String("AddNew")) {
+    ProcProp(kModeAdd);
+  } else if (key == QLatin1String("Sel")) {
+    const std::optional<QString> oldDept = form_->Has(QStringLiteral("OldDepartMent"))
+                                               ? std::optional<QString>(form_->Text(QStringLiteral("OldDepartMent")))
+                                               : std::nullopt;
+    const DetailPick pick = DetailPickOf(editor_->Type().id, editor_->Type().propType, editor_->mlngID, oldDept);
+    switch (pick.kind) {
+      case DetailPick::Kind::Goods: ProcFindMtl(); break;
+      // Each chosen asset or person comes back through SetControlText as a
+      // detail row.
+      case DetailPick::Kind::Assets: records::OpenListPicker(this, *this, records::PickEquipment(1, pick.sqlCond)); break;
+      case DetailPick::Kind::Staff: records::OpenListPicker(this, *this, records::PickEmployee(1)); break;
+      case DetailPick::Kind::RelatedRows: OpenRelatedRows(); break;
+    }
+  } else if (key == QLatin1String("Delete")) {
+    DelProp();
+  } else if (key == QLatin1String("Print")) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("打印"));
+  } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导出"));
+  }
+}
+
+void dlgInputEx::ProcProp(int oper) {
+  const RecordType& type = editor_->Type();
+  records::AddEditRequest r;
+  r.mode = static_cast<records::EditMode>(oper);
+  r.grid = grdPage_->model();
+  r.currentRow = grdPage_->Row();
+  r.gridType = type.gridTypeC;
+  r.table = type.tableSub;
+  r.groupTable = type.tableGroup;
+  r.msgID = 0;  // the outer editor's right covers its rows
+  r.parent = this;
+  if (records::ObjectAddEdit(editor_->Session(), r) == 1) {
+    editor_->mbChanged = true;
+    RecalcTotals();
+  }
+}
+
+void dlgInputEx::DelProp() {
+  grid::mdlGridEx::GridDelFromDB(*grdPage_->model(), editor_->Session().db(), editor_->Type().tableSub, false, false, 0);
+  RecalcTotals();
+}
+
+void dlgInputEx::OpenRelatedRows() {
+  // The rows of the related table come back through InsertRelOrderInfo.
+  const RecordType& type = editor_->Type();
+  finder::RelPickerContext context;
+  context.db = &editor_->Session().db();
+  context.sysDb = core::gDbSys.get();
+  context.userName = editor_->Session().user().name;
+  // Over the editor: a modal editor leaves no other window reachable.
+  finder::dlgRelOrder picker(context, this);
+  picker.InitRel(type.tableRel, type.dateField.isEmpty() ? QStringLiteral("BillDate") : type.dateField,
+                 type.gridTypeC + 1, this);
+  core::Modal::Exec(picker);
+}
+
+void dlgInputEx::ProcFindMtl() {
+  const goods::MtlPtr current = DetailRowMtl(*grdPage_->model(), grdPage_->Row());
+  catalogue::ui::ShowGoodsPicker(*this, current.get(), false, true);
+}
+
+fields::PickAnswer dlgInputEx::InsertRelOrderInfo(const grid::FlexGridModel& pickedRows) {
+  if (!grdPage_) return fields::PickAnswer::NotHandled;
+  const int n = pickedRows.SelectedRows();
+  const int appended = recordeditor::InsertRelOrderInfo(pickedRows, *grdPage_->model());
+  if (appended < 0) return fields::PickAnswer::Done;
+  if (appended > 0) editor_->mbChanged = true;
+  if (appended == n) platform::Info(RelRowsImportedMessage(n));
+  return fields::PickAnswer::Done;
+}
+
+void dlgInputEx::ProcBarCode() {
+  if (!grdPage_ || editor_->ViewOnly()) return;
+  const int kind = editor_->Type().propType;
+  if (kind == 1) {
+    if (!InsertMtlByCode(*grdPage_->model(), grdPage_->Row(), txtBarCode_->text())) return;
+  } else if (kind == 6) {
+    const BarCodeLines scanned = ParseBarCodeLines(txtBarCode_->text());
+    for (const auto& [code, count] : scanned.lines) {
+      core::Decimal amount = count;
+      InsertSBBarCodeEx(editor_->Session().db(), *grdPage_->model(), grdPage_->Row(), code, amount, DetailCtx(),
+                        platform::Now());
+    }
+    RecalcTotals();
+    if (!scanned.complete) return;
+  } else {
+    return;
+  }
+  editor_->mbChanged = true;
+  txtBarCode_->clear();
+}
+
+fields::PickAnswer dlgInputEx::InsertMtl(const goods::clsMtl& line, bool addRow) {
+  if (!grdPage_) return fields::PickAnswer::NotHandled;
+  const int row = InsertDetailMtl(*grdPage_->model(), grdPage_->Row(), line, addRow);
+  if (row > 0) {
+    grdPage_->setRow(row);
+    editor_->mbChanged = true;
+  }
+  return fields::PickAnswer::Done;
 }
 
 void dlgInputEx::BuildApprovalPage() {
@@ -237,6 +616,9 @@ void dlgInputEx::BuildApprovalPage() {
 
   connect(cmbFlow_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnFlowChosen(); });
   connect(cmdSelAuth_, &QPushButton::clicked, this, &dlgInputEx::OnSelAuth);
+  connect(grdAuth_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(1);
+  });
   connect(cmbAuthResult_, &QComboBox::currentTextChanged, this, [this](const QString& decision) {
     const QString remark = SuggestedRemark(decision);
     if (!remark.isEmpty()) cmbAuthNote_->setText(remark);
@@ -366,6 +748,15 @@ fields::PickAnswer dlgInputEx::SetControlText(const QString& code, const QString
   if (editor_->ViewOnly()) return fields::PickAnswer::NotHandled;
   const PickContext ctx{editor_->Type().id, pickField_, params::gUseGroup == 1};
   const PickOutcome out = PickRow(editor_->Session().db(), *form_, ctx, code, text, id);
+  if (!out.handled && grdPage_) {
+    // No field waits for the pick: it is a detail row of the related table.
+    const AssetRow added = InsertSBByID(editor_->Session().db(), *grdPage_->model(), grdPage_->Row(),
+                                        editor_->Type().tableRel, code, id, DetailCtx(), platform::Now());
+    if (!added.refusal.isEmpty()) platform::Warn(added.refusal);
+    if (added.row > 0) editor_->mbChanged = true;
+    RecalcTotals();
+    return fields::PickAnswer::Done;
+  }
   if (!out.handled) return fields::PickAnswer::NotHandled;
   ApplyPick(out);
   return fields::PickAnswer::Done;
@@ -404,13 +795,28 @@ void dlgInputEx::ApplyPick(const PickOutcome& out) {
 
 bool dlgInputEx::SaveData(bool hide) {
   editor_->continuousAdd = chkAddType_->isChecked();
+  const bool adding = editor_->mlngID == 0 && editor_->Mode() != kModeModify && editor_->Mode() != kModeApprove;
   const bool saved = editor_->SaveData(*form_, hide);
+  if (saved && !editor_->ViewOnly() && editor_->Record()) {
+    // The caller's list shows the saved record at once; a record saved
+    // again (after Print) rewrites the row its first save added.
+    const std::optional<QString> group = form_->Has(QStringLiteral("GroupID"))
+                                             ? std::optional<QString>(form_->Text(QStringLiteral("GroupID")))
+                                             : std::nullopt;
+    const qint64 pid = records::CurrentLaunch().parentID;
+    const int row = UpdateCallerGrid(caller_, adding ? kModeAdd : kModeModify, *editor_->Record(), group, pid);
+    if (row > 0) caller_.currentRow = row;
+  }
   if (saved && editor_->hidden) accept();
   return saved;
 }
 
 void dlgInputEx::OnClick(fields::ControlItem* item) {
   if (!item) return;
+  // The inspection fields of the detail grid open while the record is not
+  // in inspection.
+  if (item->Key.compare(QLatin1String("JYState"), Qt::CaseInsensitive) == 0)
+    inspecting_ = item->Text() != QStringLiteral("在检");
   // A picker the rule opens hands its pick back to this field.
   pickField_ = item->Key;
   fieldrules::ui::CtrlItems_Click(*items_, *item);
@@ -436,14 +842,24 @@ void dlgInputEx::closeEvent(QCloseEvent* event) {
 }
 
 bool OpenRecordEditorUnder(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode,
-                           qint64 parentId, qint64 recordId) {
+                           qint64 parentId, qint64 recordId, const CallerRow& caller) {
   if (!core::gDbSys) return false;
-  const std::optional<RecordType> type = LoadRecordType(*core::gDbSys, dbTblListId);
+  std::optional<RecordType> type = LoadRecordType(*core::gDbSys, dbTblListId);
   if (!type) {
     platform::Warn(QStringLiteral("没有找到该对象的录入界面设置！"));
     return false;
   }
+  // A record type without a table of its own (the attachments of a bill
+  // kind) edits the table its launcher names.
+  if (type->tableName.isEmpty()) {
+    type->tableName = records::CurrentLaunch().table.trimmed();
+    if (!core::DbTool::IsValidIdentifier(type->tableName)) {
+      platform::Warn(QStringLiteral("没有找到该对象的录入界面设置！"));
+      return false;
+    }
+  }
   dlgInputEx dialog(session, *type, mode, parentId, recordId, parent);
+  dialog.SetCaller(caller);
   if (!dialog.Load()) return false;
   // Through the modal service: tests fill and answer the editor there.
   core::Modal::Exec(dialog);

@@ -8,16 +8,19 @@
 #include <QDialog>
 
 #include "fields/PickerTarget.h"
+#include "recordeditor/DetailEdit.h"
 #include "recordeditor/PickerCallbacks.h"
 #include "recordeditor/RecordEditor.h"
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QToolBar;
 
 namespace grid {
 class FlexGrid;
@@ -65,6 +68,32 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
   // The pickers' hand-back.
   fields::PickAnswer SetControlText(const QString& code, const QString& text, qint64 id) override;
   fields::PickAnswer SetSelGroup(qint64 id, const QString& text, const QString& table) override;
+  // A goods line into the detail grid (at most once per goods code).
+  fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
+  // The rows chosen in the related-row picker, appended to the detail grid.
+  fields::PickAnswer InsertRelOrderInfo(const grid::FlexGridModel& pickedRows) override;
+  // Enter in the bar-code box of the detail page: goods lines or counted
+  // assets, by the detail kind.
+  void ProcBarCode();
+  QLineEdit* BarCodeBox() const { return txtBarCode_; }
+
+  // The caller's list: the saved record is written into it.
+  void SetCaller(const CallerRow& caller) { caller_ = caller; }
+  // The detail toolbar and its command by key ("Add", "AddNew", "Sel",
+  // "Delete", "Print", "Export").
+  QToolBar* DetailToolBar() const { return tbrProp_; }
+  void ProcPropCommand(const QString& key);
+  // The nested editor of a detail row (mode 2 adds one); its save shows
+  // in the detail grid.
+  void ProcProp(int oper);
+  // The right-button menu of the detail grid (0) or the approval step grid
+  // (1), and the command of one of its items.
+  void ShowPopupMenu(int kind);
+  void RunPopupCommand(int command);
+  // The date editor over a date cell of the detail grid.
+  QDateEdit* DatePicker() const { return dtPick_; }
+  // What the detail page's rules read of this editor.
+  DetailContext DetailCtx() const;
   // The field whose picker is open (a field's button sets it).
   void SetPickField(const QString& field) { pickField_ = field; }
   // The picked object's summary and its ID (the object box).
@@ -72,6 +101,7 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnClick(fields::ControlItem* item);
@@ -83,6 +113,19 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
   void OnFlowChosen();
   void OnSelAuth();
   void ApplyPick(const PickOutcome& outcome);
+  void OnDetailBeforeEdit(int row, int col, bool& cancel);
+  void OnDetailValidate(int row, int col, bool& cancel);
+  void OpenDatePicker(int row, int col);
+  void OnDatePicked();
+  void HideDatePicker();
+  void DelProp();
+  void ProcFindMtl();
+  void OpenRelatedRows();
+  void AutoEquipPD();
+  void GuardRemarkBoxes();
+  void ShowEditMenu(QWidget* box);
+  void OpenGridSettings(grid::FlexGrid& grid, int gridType);
+  void RecalcTotals();
 
   std::unique_ptr<RecordEditor> editor_;
   std::unique_ptr<fields::ControlItems> items_;
@@ -120,6 +163,14 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
   QLabel* lblAuthed_ = nullptr;
   grid::FlexGrid* grdAuth_ = nullptr;
   grid::FlexGrid* grdPage_ = nullptr;  // the detail page
+  QToolBar* tbrProp_ = nullptr;
+  QLineEdit* txtBarCode_ = nullptr;
+  QDateEdit* dtPick_ = nullptr;
+  int dateRow_ = -1;
+  int dateCol_ = -1;
+  QString dateTag_;  // the cell's text before the date editor opened
+  bool inspecting_ = false;
+  CallerRow caller_;
 };
 
 // Opens the editor modally for a record of the record type (DBTblList ID)
@@ -129,6 +180,6 @@ bool OpenRecordEditor(QWidget* parent, params::AccountSession& session, int dbTb
 // The same under a master row or group (`parentId`: the member of a top-up,
 // the group of a new member; -3 views the record only).
 bool OpenRecordEditorUnder(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode,
-                           qint64 parentId, qint64 recordId);
+                           qint64 parentId, qint64 recordId, const CallerRow& caller = {});
 
 }  // namespace recordeditor::ui

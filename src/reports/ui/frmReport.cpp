@@ -51,6 +51,7 @@
 #include "reports/ReportRowBill.h"
 #include "reports/mdlRptRemind.h"
 #include "shell/CommandRegistry.h"
+#include "grid/ui/GridExportHook.h"
 
 namespace reports {
 
@@ -334,9 +335,13 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   connect(query, &QPushButton::clicked, this, [this] { RunReport(); });
   connect(preview, &QPushButton::clicked, this, [this] { PreviewReport(); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
-  // Export of the result grid comes with the import and export functions.
-  connect(exportGrid, &QPushButton::clicked, this,
-          [] { shell::CommandRegistry::ShowNotAvailable(0, QStringLiteral("导出")); });
+  connect(exportGrid, &QPushButton::clicked, this, [this] {
+    grid::GridExportRequest r;
+    r.window = this;
+    r.grid = grid_->model();
+    r.caption = windowTitle();
+    grid::ExportGrid(r);
+  });
   connect(cmbPreset_, &QComboBox::activated, this, [this](int index) {
     if (index > 0) ApplyDatePreset(cmbPreset_->itemData(index).toString());
   });
@@ -687,7 +692,10 @@ void frmReport::showPage() {
   const int records = result_->RecordCount();
   if (usePaging_ == 1) lblPageInfo_->setText(PageText(curPage_, pageCount_, records));
   // Subtotal and total follow their boxes while the report shows them.
-  const auto shownOn = [this](ReportOption o) { return !optionBoxes_[o]->isHidden() && options_[o] == 1; };
+  const bool ownTotal = def_ && BringsOwnTotal(*def_);
+  const auto shownOn = [this, ownTotal](ReportOption o) {
+    return !ownTotal && !optionBoxes_[o]->isHidden() && options_[o] == 1;
+  };
   if (records > 0)
     grid::mdlGridEx::LoadGridByRsSum(g, *result_, shownOn(ReportOption::ShowXJ), shownOn(ReportOption::ShowZJ), true,
                                      options_[ReportOption::Megre], usePaging_ == 1 ? curPage_ : 1,

@@ -3,12 +3,15 @@
 // and a user deleted only after the question.
 
 #include <QDir>
+#include <QComboBox>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "admin/Users.h"
 #include "admin/ui/dlgPerm.h"
 #include "app/AccountSessions.h"
+#include "finder/ui/dlgInput.h"
 #include "core/Globals.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -23,6 +26,7 @@ class TestPermWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void rightsSavedThroughTheWindow();
+  void templateChosenAndGroupsMarkedFromTheMenu();
 };
 
 void TestPermWindow::rightsSavedThroughTheWindow() {
@@ -76,6 +80,49 @@ void TestPermWindow::rightsSavedThroughTheWindow() {
                .toString()
                .mid(2, 1),
            QStringLiteral("S"));
+}
+
+// The user tree's menu chooses a user's permission template in the input
+// box and marks the rows with users below them as groups; the report tree
+// shows the reports below their folders.
+void TestPermWindow::templateChosenAndGroupsMarkedFromTheMenu() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  params::AccountSession& s = *app::CurrentSession();
+  const admin::UserAnswer tmpl = admin::AddUser(s.db(), "模板", "", "", 2);
+  const admin::UserAnswer taker = admin::AddUser(s.db(), "收银4", "", "", 2);
+  QVERIFY(tmpl.ok && taker.ok);
+  QVERIFY(admin::SetPermTemplate(s.db(), tmpl.id, true).ok);
+  QVERIFY(ShellFixture::exec("Update Sys_Users Set IsGroup=0 Where ID=2"));
+
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& w = static_cast<admin::ui::dlgPerm&>(d);
+    auto* reports = w.findChild<QTreeWidget*>(QStringLiteral("treeRpt"));
+    QVERIFY(reports && reports->topLevelItemCount() > 0);
+    QCOMPARE(reports->topLevelItem(0)->text(0), QStringLiteral("客房报表"));
+    QVERIFY(reports->topLevelItem(0)->childCount() > 0);
+    QVERIFY(w.SelectUser(taker.id));
+    w.RunCommand(14);
+    w.RunCommand(9);
+    d.close();
+  });
+  script.on(QStringLiteral("dlgInput"), [&](QDialog& d) {
+    auto& box = static_cast<finder::dlgInput&>(d);
+    QCOMPARE(box.windowTitle(), QStringLiteral("请选择权限模板"));
+    const int i = box.cmbEdit()->findText(QStringLiteral("模板"));
+    QVERIFY(i >= 0);
+    box.cmbEdit()->setCurrentIndex(i);
+    box.cmdOK_Click();
+  });
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(script.met(), (QStringList{"dlgPerm", "dlgInput"}));
+  QCOMPARE(ShellFixture::scalar("Select UserAuthID From Sys_Users Where ID=?", {taker.id}).toInt(), tmpl.id);
+  QCOMPARE(ShellFixture::scalar("Select IsGroup From Sys_Users Where ID=2").toInt(), 1);
+  QCOMPARE(ShellFixture::scalar("Select IsGroup From Sys_Users Where ID=?", {taker.id}).toInt(), 0);
 }
 
 TV_TEST_MAIN(TestPermWindow)

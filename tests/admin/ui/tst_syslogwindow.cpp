@@ -51,6 +51,11 @@ void TestSysLogWindow::deleteNeedsTheAdministratorsOperation() {
   // L1 and the login records, all within the last 30 days.
   QCOMPARE(w->Grid()->rowCount(), ShellFixture::scalar("Select Count(*) From Sys_Log").toInt());
   QVERIFY(w->Grid()->rowCount() >= 1);
+  // The columns of the log's layout, by their captions.
+  QStringList headers;
+  for (int c = 0; c < w->Grid()->columnCount(); ++c) headers << w->Grid()->horizontalHeaderItem(c)->text();
+  QVERIFY2(headers.contains(QStringLiteral("操作")) && headers.contains(QStringLiteral("时间")), qPrintable(headers.join(',')));
+  QVERIFY(!headers.contains(QStringLiteral("Resultion")));
   w->Grid()->selectRow(0);
   w->DeleteSelected();  // the toolbar and the pop-up run the same
   w->Export();

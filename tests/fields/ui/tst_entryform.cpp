@@ -99,8 +99,8 @@ void TestEntryForm::formFollowsLayoutRows() {
       {"Amount", "QLineEdit", {1020, 540, 2100, 300}},       {"updQty", "fields::UpDown", {6220, 540, 350, 300}},
       {"BillDate", "QDateTimeEdit", {1020, 900, 2100, 300}}, {"BillTime", "QDateTimeEdit", {4120, 900, 2100, 300}},
       {"GroupID", "QComboBox", {4120, 1260, 2100, -1}},      {"pwd", "QLineEdit", {4120, 1620, 2100, 300}},
-      {"FilePath", "QLineEdit", {1020, 1980, 2100, 300}},    {"cmdFilePath", "QPushButton", {3120, 1980, 350, 300}},
-      {"cmdFilePathopen", "QPushButton", {3470, 1980, 700, 300}},
+      {"FilePath", "QLineEdit", {1020, 1980, 1050, 300}},    {"cmdFilePath", "QPushButton", {2070, 1980, 350, 300}},
+      {"cmdFilePathopen", "QPushButton", {2420, 1980, 700, 300}},
       {"lblrem_ark82", "QLabel", {120, 2390, 6200, 300}},    {"txtRemark0", "QPlainTextEdit", {1020, 2700, 5200, 600}},
       {"picPhoto", "QLabel", {1020, 3360, 2100, 300}},       {"Memo2", "QLineEdit", {1020, 3720, 2100, 300}},
   };

@@ -6,19 +6,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/AccountSessions.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "catalogue/ui/frmGoods.h"
 #include "core/ui/ModalDialog.h"
+#include "recordeditor/ui/dlgInputEx.h"
 #include "doclist/ListMenus.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
-#include "records/ListPickers.h"
 #include "bills/clsOrder.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -73,6 +74,21 @@ finder::dlgFindOrder* OpenFinder() {
   return nullptr;
 }
 
+// The plain finder through the main window's command, on the sales
+// deliveries of March 2024.
+finder::dlgFindOrder* OpenSalesFinder() {
+  shell::mdlNav::WinCmdMsg(1606, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  if (!w) return nullptr;
+  auto* types = w->findChild<QComboBox*>("cmbType");
+  const int sales = types ? types->findData(41) : -1;
+  if (sales < 0) return nullptr;
+  types->setCurrentIndex(sales);
+  Q_EMIT types->activated(sales);
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  return w;
+}
+
 QString CellOf(finder::dlgFindOrder& f, int row, const QString& key) {
   const int c = f.List().ColIndex(key);
   return c < 0 ? QStringLiteral("<no column %1>").arg(key) : f.List().TextMatrix(row, c);
@@ -94,6 +110,30 @@ bool Delivery(int id, const QString& code, const QString& customer, const QStrin
       {id, code, customer, customerCode, total, at});
 }
 
+// Moves the list's cursor to the row of the bill code.
+bool GoToBill(finder::dlgFindOrder& f, const QString& code) {
+  for (int r = f.List().FixedRows(); r < f.List().Rows(); ++r)
+    if (CellOf(f, r, QStringLiteral("Code")) == code) {
+      f.List().setRow(r);
+      return true;
+    }
+  return false;
+}
+
+QStringList AttachmentNames(finder::dlgFindOrder& f) {
+  QStringList names;
+  grid::FlexGrid& g = f.Attachments();
+  const int c = g.ColIndex(QStringLiteral("FileName"));
+  for (int r = g.FixedRows(); c > 0 && r < g.Rows(); ++r) names << g.TextMatrix(r, c);
+  return names;
+}
+
+bool Attachment(int id, int bill, const QString& name, const QString& path) {
+  return shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into JXC_IOCKFJ (ID, ObjID, FileName, FilePath, FileExt) Values (?, ?, ?, ?, 'pdf')"),
+      {id, bill, name, path});
+}
+
 }  // namespace
 
 class TestFinderWindow : public QObject {
@@ -108,6 +148,7 @@ class TestFinderWindow : public QObject {
   void filterPanelNarrowsTheSearch();
   void filterPanelPickersAnswerIntoTheirFields();
   void contractReviewAndSettlement();
+  void attachmentCommandsFollowTheCurrentBill();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -324,15 +365,8 @@ void TestFinderWindow::filterPanelNarrowsTheSearch() {
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   QVERIFY(Delivery(1, "XS-A1", "O'Brien", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
   QVERIFY(Delivery(2, "XS-B1", "乙", "C2", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
-  shell::mdlNav::WinCmdMsg(1606, QString(), QString());
-  finder::dlgFindOrder* w = OpenFinder();
+  finder::dlgFindOrder* w = OpenSalesFinder();
   QVERIFY(w);
-  auto* types = w->findChild<QComboBox*>("cmbType");
-  const int sales = types->findData(41);
-  QVERIFY(sales >= 0);
-  types->setCurrentIndex(sales);
-  Q_EMIT types->activated(sales);
-  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
   auto* cmdSql = w->findChild<QPushButton*>("cmdSql");
   QVERIFY(cmdSql);
   QCOMPARE(cmdSql->text(), QStringLiteral("设置过滤条件"));
@@ -351,7 +385,8 @@ void TestFinderWindow::filterPanelNarrowsTheSearch() {
   w->LoadRsOrderToGrid();
   QCOMPARE(w->List().Rows() - w->List().FixedRows(), 2);
   cmdSql->click();
-  Q_EMIT types->activated(sales);
+  auto* types = w->findChild<QComboBox*>("cmbType");
+  Q_EMIT types->activated(types->currentIndex());
   QVERIFY(!w->findChild<QWidget*>("frameLine")->isVisible());
   QCOMPARE(cmdSql->text(), QStringLiteral("设置过滤条件"));
 }
@@ -377,26 +412,9 @@ void TestFinderWindow::filterPanelPickersAnswerIntoTheirFields() {
       "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
       "Values (99001, 41, 41, 0, 4, 1, 1, 1, '商品编码', 'clcode', 'clcode', 0, 0, 1, 0, 0, 0, 0, 0, '')")));
 
-  // The list the program's picker launcher opens: the module's list over the
-  // finder, as the document list's picker.
-  auto asked = std::make_shared<QList<records::ListPick>>();
-  records::SetListPickerOpener([asked](QWidget* owner, fields::PickerTarget& caller, const records::ListPick& pick) {
-    *asked << pick;
-    doclist::ListConfig c;
-    doclist::Init(c, core::gDbSys.get(), core::gSysVer, pick.id, true);
-    c.isMulInsert = pick.mulInsert;
-    doclist::ShowPicker(app::CurrentSession(), c, caller.Ref(), owner);
-  });
-
-  shell::mdlNav::WinCmdMsg(1606, QString(), QString());
-  finder::dlgFindOrder* w = OpenFinder();
+  // The program's own picker launcher opens the customer list.
+  finder::dlgFindOrder* w = OpenSalesFinder();
   QVERIFY(w);
-  auto* types = w->findChild<QComboBox*>("cmbType");
-  const int sales = types->findData(41);
-  QVERIFY(sales >= 0);
-  types->setCurrentIndex(sales);
-  Q_EMIT types->activated(sales);
-  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
   w->findChild<QPushButton*>("cmdSql")->click();
   fields::ControlItem* customer = w->FilterControls() ? w->FilterControls()->GetItem(QStringLiteral("customer")) : nullptr;
   QVERIFY(customer && customer->txtBox);
@@ -413,8 +431,13 @@ void TestFinderWindow::filterPanelPickersAnswerIntoTheirFields() {
       list->SelectGroup(12);
       grid::FlexGrid* g = list->GetActiveGrid();
       const int code = g->ColIndex(QStringLiteral("Code"));
+      bool found = false;
       for (int r = g->FixedRows(); r < g->Rows(); ++r)
-        if (g->TextMatrix(r, code) == QLatin1String("C1")) g->setRow(r);
+        if (g->TextMatrix(r, code) == QLatin1String("C1")) {
+          g->setRow(r);
+          found = true;
+        }
+      QVERIFY(found);
       std::unique_ptr<QMenu> rows(list->BuildPopupMenu(doclist::RecordMenuKind(true)));
       QVERIFY(!rows->actions().isEmpty());
       rows->actions().first()->trigger();
@@ -422,8 +445,6 @@ void TestFinderWindow::filterPanelPickersAnswerIntoTheirFields() {
     customerButton->click();
   }
   QCOMPARE(shown, 1);
-  QCOMPARE(asked->size(), 1);
-  QCOMPARE(asked->first().id, 2);
   QCOMPARE(customer->txtBox->text(), QStringLiteral("O'Brien"));
   w->LoadRsOrderToGrid();
   QCOMPARE(w->List().Rows() - w->List().FixedRows(), 1);
@@ -495,6 +516,121 @@ void TestFinderWindow::contractReviewAndSettlement() {
   w->cmdAudid_Click();
   QCOMPARE(prompter.messageTexts(), QStringList{"是否要对项目【一号工程】进行项目结算,单击是将结算！"});
   QCOMPARE(ShellFixture::scalar("Select WGState From HTB Where ID=5").toString(), QStringLiteral("完工"));
+
+  // 查看 on an item opens its reviewed record in the record editor of the
+  // item's record type.
+  QVERIFY(core::gDbSys->Execute(QStringLiteral("Insert Into DBTblList (ID, tblName, Caption, RowHeight, ColWidth, lblWidth) "
+                                               "Values (502, 'HT_Auth', '验收记录', 300, 2700, 1100)")));
+  QVERIFY(core::gDbSys->Execute(QStringLiteral(
+      "Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, DataFormat, "
+      "HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
+      "Values (50201, 502, 502, 1, 2, 1, 1, '评审意见', 'AuthResult', 'AuthResult', 0, 0, 0, 0, 0, 0, 0, 0, '')")));
+  QStringList opened;
+  {
+    core::Modal::ScopedHandler look([&](QDialog& d) {
+      auto* editor = qobject_cast<recordeditor::ui::dlgInputEx*>(&d);
+      QVERIFY(editor);
+      opened << editor->windowTitle();
+      auto* cancel = editor->findChild<QPushButton*>(QStringLiteral("Cancel"));
+      QVERIFY(cancel);
+      cancel->click();
+    });
+    g.setRow(g.FixedRows() + 1);
+    g.model()->SelectRowRange(g.FixedRows() + 1, g.FixedRows() + 1, true);
+    w->ProcSeeOrder();
+  }
+  QCOMPARE(opened, QStringList{"验收记录_修改"});
+}
+
+// The attachment list follows the current bill of the list; adding, opening
+// and deleting act on the bill that is current at the command, not on the
+// first one an earlier command read.
+void TestFinderWindow::attachmentCommandsFollowTheCurrentBill() {
+  using shelltest::ShellFixture;
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(Delivery(1, "XS-A1", "甲", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  QVERIFY(Delivery(2, "XS-B1", "乙", "C2", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  QDir().mkpath(core::gDftPathPhoto);
+  const QString contract = core::gDftPathPhoto + QStringLiteral("/合同.pdf");
+  QFile file(contract);
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF") > 0);
+  file.close();
+  QVERIFY(Attachment(11, 1, QStringLiteral("合同"), contract));
+  QVERIFY(Attachment(12, 1, QStringLiteral("发票"), QStringLiteral("/etc/passwd")));
+  QVERIFY(Attachment(13, 2, QStringLiteral("回单"), QString()));
+
+  finder::dlgFindOrder* w = OpenSalesFinder();
+  QVERIFY(w);
+  // Before any bill is chosen there is nothing to file under.
+  w->WinCmdMsg(1124);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("未选定左边单据内容，无法上传附件"));
+  prompter.clear();
+  w->LoadRsOrderToGrid();
+  QCOMPARE(w->PropGridTypeOf(41), 517);
+  QCOMPARE(w->PropGridTypeOf(9), 516);
+
+  // The pane opens on 附件管理 with the current bill's files.
+  QVERIFY(GoToBill(*w, QStringLiteral("XS-A1")));
+  QVERIFY(!w->AttachmentPane()->isVisible());
+  w->WinCmdMsg(8);
+  QVERIFY(w->AttachmentPane()->isVisible());
+  QCOMPARE(w->CurrentBillID(), qint64(1));
+  QCOMPARE(AttachmentNames(*w), (QStringList{"合同", "发票"}));
+  QCOMPARE(w->Attachments().TextMatrix(0, w->Attachments().ColIndex(QStringLiteral("FileName"))), QStringLiteral("文件名"));
+  // Another row shows that bill's files.
+  QVERIFY(GoToBill(*w, QStringLiteral("XS-B1")));
+  QCOMPARE(AttachmentNames(*w), QStringList{"回单"});
+
+  // 增加 on the second bill files the new row under it.
+  QStringList shown;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* editor = qobject_cast<recordeditor::ui::dlgInputEx*>(&d);
+      QVERIFY(editor);
+      shown << editor->windowTitle();
+      fields::ControlItem* name = editor->Items().GetItem(QStringLiteral("FileName"));
+      QVERIFY(name);
+      name->SetText(QStringLiteral("验收单"));
+      auto* ok = editor->findChild<QPushButton*>(QStringLiteral("OK"));
+      QVERIFY(ok);
+      ok->click();
+    });
+    w->WinCmdMsg(1124);
+  }
+  QCOMPARE(shown.size(), 1);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select ObjID From JXC_IOCKFJ Where FileName=?"), {QStringLiteral("验收单")})
+               .toInt(),
+           2);
+  QStringList second = AttachmentNames(*w);
+  second.sort();
+  QCOMPARE(second, (QStringList{"回单", "验收单"}));
+
+  // 查看 opens a file only inside the picture folder.
+  QVERIFY(GoToBill(*w, QStringLiteral("XS-A1")));
+  w->Attachments().setRow(w->Attachments().FixedRows());
+  w->WinCmdMsg(1131);
+  QCOMPARE(desktop_->opened.size(), 1);
+  QCOMPARE(QFileInfo(desktop_->opened.first().toLocalFile()).canonicalFilePath(), QFileInfo(contract).canonicalFilePath());
+  w->Attachments().setRow(w->Attachments().FixedRows() + 1);
+  w->WinCmdMsg(1131);
+  QCOMPARE(desktop_->opened.size(), 1);
+  QVERIFY(prompter.lastMessage().contains(QStringLiteral("无法打开")));
+
+  // 删除 removes the chosen file of the current bill after the question.
+  prompter.answerMessage(platform::Yes);
+  w->Attachments().setRow(w->Attachments().FixedRows() + 1);
+  w->Attachments().model()->SelectRowRange(w->Attachments().FixedRows() + 1, w->Attachments().FixedRows() + 1, true);
+  w->WinCmdMsg(1126);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From JXC_IOCKFJ Where ObjID=1")).toInt(), 1);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select FileName From JXC_IOCKFJ Where ObjID=1")).toString(),
+           QStringLiteral("合同"));
+  QCOMPARE(AttachmentNames(*w), QStringList{"合同"});
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From JXC_IOCKFJ")).toInt(), 3);
+
+  w->resize(1100, 420);
+  QVERIFY(w->grab().save(QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts/finder_attachments.png")));
 }
 
 TV_TEST_MAIN(TestFinderWindow)

@@ -215,6 +215,9 @@ void TestBoardWindow::reloadKeepsCurrentTile() {
   board.WinCmdMsg(1164, {}, {});
   QCOMPARE(opened.size(), 1);
   QCOMPARE(opened.last()->BillCode, QStringLiteral("B9"));
+  // The operation gets the tile's whole record, the bill's columns with it.
+  QCOMPARE(opened.last()->RZState, QStringLiteral("正在消费"));
+  QCOMPARE(opened.last()->BeginDate, At(12, 9));
 }
 
 void TestBoardWindow::reloadsOnceOnPublishedChanges() {

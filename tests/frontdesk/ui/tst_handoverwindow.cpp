@@ -1,18 +1,29 @@
 // The handover dialog on a shipped account set: the shift's figures in
 // their boxes, the split kept complementary while typing, the handover to
 // another user once, and a picture (test-artifacts/handover.png); the sheet
-// of the handover just written, and a missing sheet template told.
+// of the handover just written, and a missing sheet template told; the past
+// handovers in the report browser, opened by the history button and by Esc.
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QDateTimeEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/Globals.h"
 #include "core/PasswordHash.h"
 #include "core/SessionServices.h"
+#include "core/ui/ModalDialog.h"
+#include "dictionaries/ui/IndexTreeView.h"
+#include "frontdesk/helpers/SysDb.h"
+#include "frontdesk/ui/HandoverHistory.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
+#include "reports/ui/frmReport.h"
 #include "frontdesk/ui/dlgHotelJBGL.h"
 #include "reports/templates/TabFormat.h"
 #include "rooms/helpers/RoomsTestDb.h"
@@ -56,6 +67,36 @@ reports::Sheet handoverSheetTemplate() {
   return s;
 }
 
+// The edition, login and report roots a test changes, restored after it.
+struct KeptReportGlobals {
+  int soft = core::gSoftID;
+  int login = params::gLoginID;
+  QString roots = params::gRptStrIndex;
+  ~KeptReportGlobals() {
+    core::gSoftID = soft;
+    params::gLoginID = login;
+    params::gRptStrIndex = roots;
+    params::mdlSystem::InitUserPermAll(0);
+  }
+};
+
+// The data rows of a result grid as "column value|column value" per row,
+// the columns named by their captions.
+QStringList historyRows(const grid::FlexGrid& g, const QStringList& captions) {
+  QStringList rows;
+  for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+    QStringList cells;
+    for (const QString& caption : captions) {
+      int col = -1;
+      for (int c = 0; c < g.Cols() && col < 0; ++c)
+        if (g.TextMatrix(0, c) == caption) col = c;
+      cells << (col < 0 ? QStringLiteral("?") : g.TextMatrix(r, col));
+    }
+    rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
 }  // namespace
 
 class TestHandoverWindow : public QObject {
@@ -65,6 +106,8 @@ class TestHandoverWindow : public QObject {
   void figuresSplitAndHandover();
   void sheetShowsTheRowJustWritten_data() { testsupport::AddEngineRows(); }
   void sheetShowsTheRowJustWritten();
+  void historyListsPastHandovers_data() { testsupport::AddEngineRows(); }
+  void historyListsPastHandovers();
 };
 
 void TestHandoverWindow::figuresSplitAndHandover() {
@@ -129,6 +172,72 @@ void TestHandoverWindow::sheetShowsTheRowJustWritten() {
   QStringList rows;
   for (int r = 0; r < target.printed().first().rows; ++r) rows << target.rowText(0, r);
   QVERIFY2(rows.contains(QStringLiteral("张三\tB\t450")), qPrintable(rows.join(QLatin1Char('|'))));
+}
+
+void TestHandoverWindow::historyListsPastHandovers() {
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  frontdesktest::SysDb sys;
+  QVERIFY(sys.open());
+  QVERIFY(handoverRows(d));
+  d.clock().set(At(12, 20));
+  // Admin, whose shipped report rights list the history.
+  const KeptReportGlobals kept;
+  core::gSoftID = 27;
+  params::gLoginID = 2;
+  params::gRptStrIndex.clear();
+  params::mdlSystem::InitUserPermAll(0);
+
+  frontdesk::dlgHotelJBGL dialog(handoverSession(d), {});
+  dialog.cmbUserID()->setEditText(QStringLiteral("B"));
+  dialog.txtPwd()->setText(QStringLiteral("b-pass"));
+  QVERIFY(dialog.SaveSetting());
+
+  int shown = 0;
+  QStringList listed;
+  QString selected, failure;
+  core::Modal::ScopedHandler handler([&](QDialog& history) {
+    ++shown;
+    auto* report = history.findChild<reports::frmReport*>();
+    if (history.objectName() != QStringLiteral("dlgHandoverHistory") || !report || !report->IsLoaded()) {
+      failure = QStringLiteral("no loaded report browser in ") + history.objectName();
+      return;
+    }
+    if (report->AnlyType() != frontdesk::kHandoverHistoryReport) failure = QStringLiteral("report %1").arg(report->AnlyType());
+    const dictionaries::Node* node = report->Tree()->tree().SelectedItem();
+    selected = node ? dictionaries::IndexTree::Text(node) : QString();
+    report->StartPicker()->setDateTime(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    report->EndPicker()->setDateTime(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+    if (!report->RunReport()) failure = QStringLiteral("not run: ") + prompter.lastMessage();
+    listed = historyRows(*report->ResultGrid(),
+                         {QStringLiteral("交班人"), QStringLiteral("接班人"), QStringLiteral("上交财务"),
+                          QStringLiteral("留存下班")});
+    if (engine == 0) {
+      history.resize(960, 480);
+      const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+      QDir().mkpath(dir);
+      history.grab().save(dir + QStringLiteral("/handover-history.png"));
+    }
+    // The browser's own close button closes the dialog.
+    for (QPushButton* button : report->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("关闭")) button->click();
+    if (history.isVisible()) failure = QStringLiteral("the close button left the history open");
+  });
+  dialog.cmdPrint()->click();
+  QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  QCOMPARE(shown, 1);
+  QCOMPARE(selected, QStringLiteral("历次交班信息"));
+  // Newest first: the handover just made, then the one before it, then the
+  // total row.
+  QCOMPARE(listed.join(QLatin1Char('/')), QStringLiteral("张三|B|635|0/||0|80/||635|80"));
+
+  // Esc opens the history too and leaves the handover dialog as it is.
+  dialog.show();
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  QCOMPARE(shown, 2);
+  QVERIFY(dialog.isVisible());
+  QCOMPARE(dialog.result(), 0);
 }
 
 TV_TEST_MAIN(TestHandoverWindow)

@@ -13,6 +13,7 @@
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "grid/FlexGridModel.h"
+#include "recordeditor/helpers/AnswerEditor.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "recordeditor/ui/dlgInputEx.h"
 #include "records/RecordEditor.h"
@@ -22,22 +23,7 @@
 
 namespace {
 
-// Fills the shown editor's fields and presses one of its buttons.
-core::Modal::Handler AnswerEditor(QMap<QString, QString> texts, QString button, QStringList* shown) {
-  return [texts = std::move(texts), button = std::move(button), shown](QDialog& d) {
-    auto* editor = qobject_cast<recordeditor::ui::dlgInputEx*>(&d);
-    QVERIFY(editor);
-    shown->append(editor->windowTitle());
-    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-      fields::ControlItem* item = editor->Items().GetItem(it.key());
-      QVERIFY2(item, qPrintable(it.key()));
-      item->SetText(it.value());
-    }
-    auto* press = editor->findChild<QPushButton*>(button);
-    QVERIFY(press);
-    press->click();
-  };
-}
+using editortest::AnswerEditor;
 
 records::AddEditRequest MemberRequest(records::EditMode mode, qint64 record) {
   records::AddEditRequest r;
@@ -89,11 +75,22 @@ void TestEditorOpener::addAndEditMemberThroughLauncher() {
   // The list window's edit opens the same member; the change is saved.
   {
     core::Modal::ScopedHandler answer(AnswerEditor({{"Name", "王五二"}}, QStringLiteral("OK"), &shown));
-    // The launcher takes the record id only beside a caller's list.
-    const grid::FlexGridModel list;
-    records::AddEditRequest edit = MemberRequest(records::EditMode::Modify, id);
+    // The list window's row of the member is rewritten in place.
+    grid::FlexGridModel list;
+    list.setCols(5);
+    list.setRows(1);
+    const QStringList keys{"", "ID", "Code", "Name", "GroupName"};
+    for (int c = 1; c < keys.size(); ++c) list.setColKey(c, keys[c]);
+    list.AppendRow({"1", "999", "X", "other", ""});
+    list.AppendRow({"2", QString::number(id), "880017", "王五", ""});
+    records::AddEditRequest edit = MemberRequest(records::EditMode::Modify, 0);
     edit.grid = &list;
+    edit.currentRow = 2;
     QCOMPARE(records::ObjectAddEdit(b.session(), edit), 1);
+    QCOMPARE(list.Rows(), 3);
+    QCOMPARE(list.TextMatrix(2, 3), QStringLiteral("王五二"));
+    QCOMPARE(list.TextMatrix(2, 4), QStringLiteral("普通客户"));  // the group's name, not its ID
+    QCOMPARE(list.TextMatrix(1, 3), QStringLiteral("other"));
   }
   QCOMPARE(shown.last(), QStringLiteral("会员资料_修改"));
   QCOMPARE(b.scalar("Select Name From Member Where ID=?", {id}).toString(), QStringLiteral("王五二"));

@@ -70,6 +70,10 @@ void TestListPickerOpener::launcherPicksIntoTheCaller_data() {
       << "Pub_Vender" << "V02" << "供应商管理" << 1 << "V02|南方水业|2" << true;
   QTest::newRow("users, record-type row") << records::PickUsers(0, 0) << "Sys_Users" << "Admin" << "用户" << 2
                                           << "Admin|Admin|2" << true;
+  QTest::newRow("users with their departments") << records::PickUsers(1, 0) << "Sys_Users" << "Admin" << "用户" << 2
+                                                << "Admin|Admin|2" << true;
+  QTest::newRow("assets of the register") << records::PickEquipment(0, {}) << "EquipMent" << "ZC2" << "设备管理" << 2
+                                          << "ZC2|热水器|2" << true;
 }
 
 void TestListPickerOpener::launcherPicksIntoTheCaller() {
@@ -86,6 +90,9 @@ void TestListPickerOpener::launcherPicksIntoTheCaller() {
       QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, GroupID, TotalJE) "
                      "Values (1, 'V01', '北方浴具', 0, 0), (2, 'V02', '南方水业', 0, 10)")));
   if (table == QLatin1String("Sys_Users")) QVERIFY(shelltest::ShellFixture::addUser(3, QStringLiteral("李四"), {}));
+  if (table == QLatin1String("EquipMent"))
+    QVERIFY(shelltest::ShellFixture::exec(
+        QStringLiteral("Insert Into EquipMent (ID, Code, Name) Values (1, 'ZC1', '空调'), (2, 'ZC2', '热水器')")));
   testsupport::ScriptedPrompter prompter;
   RecordField caller;
   int shown = 0;

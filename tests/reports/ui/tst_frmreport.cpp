@@ -24,6 +24,7 @@
 #include "core/db/Recordset.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
 #include "fields/ui/ControlItems.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "params/ScopeFilters.h"
@@ -166,13 +167,15 @@ class TestFrmReport : public QObject {
     QCOMPARE(ResultRows(w), 1);
     QVERIFY(!w->ApplyDatePreset(QStringLiteral("NoSuchPreset")));
     QVERIFY(prompter.asked().isEmpty());
-    // Export of the grid is not there yet and says so.
+    // Export hands the result grid to the export service.
+    QList<const grid::FlexGridModel*> exported;
+    grid::SetGridExportHook([&](const grid::GridExportRequest& r) { exported << r.grid; });
     auto* exportGrid = w->findChild<QPushButton*>(QStringLiteral("cmdExport"));
     QVERIFY(exportGrid);
     exportGrid->click();
-    QCOMPARE(prompter.asked().size(), 1);
-    QVERIFY(prompter.lastMessage().contains(QStringLiteral("导出")));
-    prompter.clear();
+    grid::SetGridExportHook({});
+    QCOMPARE(exported, (QList<const grid::FlexGridModel*>{w->ResultGrid()->model()}));
+    QVERIFY(prompter.asked().isEmpty());
     // The same window serves the next opener.
     QCOMPARE(reports::mdlRpt::ShowReport(-1, true), w);
     DeleteWindow(w);

@@ -1,0 +1,155 @@
+// Import and export at volume: a grid of N rows x 12 columns written as a
+// workbook, the workbook read back into the import dialog's source grid, and
+// the N rows imported into a table in one transaction. Each figure comes
+// with a raw baseline of the same run (libxlsxwriter alone, the bare unzip
+// of the sheet, bound INSERTs in one transaction).
+// Usage: bench_transfer [sqlite|pg] [rows] [runs]
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include "BenchMedian.h"
+#include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
+#include "grid/FlexGridModel.h"
+#include "params/clsCalcParm.h"
+#include "support/TestDatabases.h"
+#include "transfer/GridExport.h"
+#include "transfer/ImportSource.h"
+#include "transfer/RecordImport.h"
+#include "transfer/XlsxWriter.h"
+#include "transfer/ZipArchive.h"
+
+namespace {
+
+constexpr int kCols = 12;
+
+void FillBenchGrid(grid::FlexGridModel& g, int rows) {
+  g.setCols(kCols + 1);
+  g.setFixedCols(1);
+  g.setRows(rows + 1);
+  g.setFixedRows(1);
+  for (int c = 1; c <= kCols; ++c) {
+    g.setColKey(c, QStringLiteral("F%1").arg(c));
+    g.setTextMatrix(0, c, QStringLiteral("字段%1").arg(c));
+    if (c % 2 == 0) g.setColDataType(c, 5);
+  }
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= kCols; ++c)
+      g.setTextMatrix(r, c, c % 2 == 0 ? QString::number(r * 1.25 + c) : QStringLiteral("文本%1-%2").arg(r).arg(c));
+}
+
+double RawXlsxMs(const grid::FlexGridModel& g, const QString& path) {
+  return bench::MedianMs(1, [&] {
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook_options o{};
+    o.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(name.constData(), &o);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    for (int r = 0; r < g.Rows(); ++r)
+      for (int c = 1; c < g.Cols(); ++c) {
+        const QString t = g.TextMatrix(r, c);
+        if (r > 0 && c % 2 == 0) {
+          worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c - 1), t.toDouble(), nullptr);
+        } else {
+          const QByteArray u = t.toUtf8();
+          worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c - 1), u.constData(), nullptr);
+        }
+      }
+    workbook_close(wb);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const bool pg = argc > 1 && QByteArray(argv[1]) == "pg";
+  const int rows = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
+  const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 3;
+  QTemporaryDir dir;
+  grid::FlexGridModel g;
+  FillBenchGrid(g, rows);
+  const QString path = dir.filePath(QStringLiteral("bench.xlsx"));
+
+  std::vector<double> raw, ours;
+  for (int i = 0; i < runs; ++i) {
+    raw.push_back(RawXlsxMs(g, dir.filePath(QStringLiteral("raw.xlsx"))));
+    ours.push_back(bench::MedianMs(1, [&] {
+      transfer::Workbook b;
+      b.sheets << transfer::SheetFromGrid(g);
+      if (!transfer::WriteXlsx(b, path)) std::fprintf(stderr, "write failed\n");
+    }));
+  }
+  std::printf("write %d x %d to xlsx: %.0f ms (raw libxlsxwriter %.0f ms, %.2fx)\n", rows, kCols, bench::Median(ours),
+              bench::Median(raw), bench::Median(ours) / bench::Median(raw));
+
+  raw.clear();
+  ours.clear();
+  grid::FlexGridModel src;
+  for (int i = 0; i < runs; ++i) {
+    raw.push_back(bench::MedianMs(1, [&] {
+      transfer::ZipArchive zip;
+      QByteArray xml;
+      if (!zip.Open(path) || !zip.Read(QStringLiteral("xl/worksheets/sheet1.xml"), &xml)) std::fprintf(stderr, "unzip\n");
+    }));
+    ours.push_back(bench::MedianMs(1, [&] {
+      const auto sheet = transfer::ReadImportSource(path, {});
+      if (!sheet) std::fprintf(stderr, "read failed\n");
+      else transfer::FillSourceGrid(src, *sheet);
+    }));
+  }
+  std::printf("read %d-row xlsx into the source grid: %.0f ms (raw unzip %.0f ms, %.2fx)\n", rows, bench::Median(ours),
+              bench::Median(raw), bench::Median(ours) / bench::Median(raw));
+
+  params::CalcParmDict captions;
+  for (int c = 1; c <= kCols; ++c) {
+    auto item = std::make_shared<params::clsCalcParm>();
+    item->Key = QStringLiteral("F%1").arg(c);
+    item->name = QStringLiteral("字段%1").arg(c);
+    captions.Add(item->Key, item);
+  }
+  transfer::MatchSourceHeaders(src, captions, false);
+  transfer::AutoMatchColumns(src, captions);
+  QString ddl = QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY");
+  for (int c = 1; c <= kCols; ++c)
+    ddl += c % 2 == 0 ? QStringLiteral(", F%1 MONEY").arg(c) : QStringLiteral(", F%1 VARCHAR(50)").arg(c);
+  ddl += QStringLiteral(");");
+  raw.clear();
+  ours.clear();
+  for (int i = 0; i < runs; ++i) {
+    core::DbTool db;
+    if (!testsupport::OpenFreshDatabase(db, pg ? 1 : 0, dir.filePath(QStringLiteral("imp%1.sys").arg(i)))) {
+      std::fprintf(stderr, "no database: %s\n", qPrintable(db.LastError()));
+      return 1;
+    }
+    if (!db.ExecuteScript(ddl.arg(QStringLiteral("RawRows")) + QLatin1Char('\n') + ddl.arg(QStringLiteral("ImpRows"))))
+      return 1;
+    raw.push_back(bench::MedianMs(1, [&] {
+      core::ScopedTransaction tx(db);
+      QString sql = QStringLiteral("INSERT INTO RawRows (ID");
+      for (int c = 1; c <= kCols; ++c) sql += QStringLiteral(",F%1").arg(c);
+      sql += QStringLiteral(") VALUES (?") + QStringLiteral(",?").repeated(kCols) + QStringLiteral(")");
+      for (int r = 2; r < src.Rows(); ++r) {
+        QVariantList v{r};
+        for (int c = 1; c <= kCols; ++c) v << src.TextMatrix(r, c);
+        db.Execute(sql, v);
+      }
+      tx.Commit();
+    }));
+    transfer::RecordImportSpec spec;
+    spec.table = QStringLiteral("ImpRows");
+    ours.push_back(bench::MedianMs(1, [&] {
+      const auto r = transfer::ImportRecords(db, src, spec, {});
+      if (!r.ok) std::fprintf(stderr, "%s\n", qPrintable(r.message));
+    }));
+  }
+  std::printf("%s: import %d rows in one transaction: %.0f ms (raw bound INSERTs %.0f ms, %.2fx)\n",
+              pg ? "PostgreSQL" : "SQLite", rows, bench::Median(ours), bench::Median(raw),
+              bench::Median(ours) / bench::Median(raw));
+  return 0;
+}

@@ -1,0 +1,46 @@
+#include "billwindow/BillApproval.h"
+
+#include "bills/clsOrder.h"
+#include "params/AccountSession.h"
+#include "platform/PromptService.h"
+#include "records/FlowAction.h"
+#include "records/FlowSteps.h"
+
+namespace billwindow {
+
+bool SaveAuthInfo(params::AccountSession& session, bills::clsOrder& order, const BillApprovalRequest& r) {
+  QString result;
+  qint64 flow = order.FlowID;
+  if (r.approvalMode == 0) {
+    if (r.needAuth == 1 && !records::CanRestartFlow(session.db(), order.ID, r.dataType)) return false;
+    const std::optional<qint64> chosen = r.askFlow ? r.askFlow() : std::nullopt;
+    if (!chosen) return false;
+    if (*chosen < 1) {
+      platform::Warn(QStringLiteral("还未选定审核流程!"));
+      return false;
+    }
+    flow = *chosen;
+  } else if (r.approvalMode == 1) {
+    const std::optional<QString> decision = r.askDecision ? r.askDecision() : std::nullopt;
+    if (!decision) return false;
+    result = *decision;
+  }
+  // The flow goes into the header with the bill; a failed write keeps the
+  // bill's earlier flow.
+  const int before = order.FlowID;
+  order.FlowID = int(flow);
+  if (r.saveBill && !r.saveBill()) {
+    order.FlowID = before;
+    return false;
+  }
+  records::ApprovalAction action;
+  action.caption = r.caption;
+  action.flow = flow;
+  action.dbid = r.dataType;
+  action.table = r.table;
+  action.record = order.ID;
+  action.choice = result;
+  return records::SaveAuthInfoOneMsg(session, action);
+}
+
+}  // namespace billwindow

@@ -1,0 +1,33 @@
+#pragma once
+// A record chosen in a list picker handed back into the bill header: the
+// field the picker was opened for shows it, and by the field's base kind the
+// bill takes the partner, contract or source bill with the header fields
+// they fill. Partners are found by the picked code (names need not be
+// unique), by name only when the code names nobody.
+
+#include <QString>
+
+namespace bills {
+class clsOrder;
+class HeaderControls;
+}  // namespace bills
+namespace core {
+class DbTool;
+}
+
+namespace billwindow {
+
+struct PickedRecord {
+  QString pickKey;  // the header field the picker serves
+  QString code;
+  QString text;     // name or display text
+  qint64 id = 0;
+};
+
+// Each step that fails (no such control, a failed lookup) is skipped and the
+// rest runs; `header` may be null. softID 22 takes customers from the
+// members and fills nothing more.
+void SetPickedRecord(core::DbTool& db, int softID, bills::clsOrder& order, bills::HeaderControls* header,
+                     const PickedRecord& picked);
+
+}  // namespace billwindow

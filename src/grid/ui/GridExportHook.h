@@ -1,0 +1,76 @@
+#pragma once
+// The export and import of a window's grid belong to the transfer module,
+// which is built on top of the windows that offer the commands. A window
+// fills a request and calls ExportGrid or ImportRows; the program installs
+// the services at start-up (seams "grid.SetGridExportHook" and
+// "grid.SetGridImportHook"), and a call while none is installed is reported
+// as a missing service.
+
+#include <functional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QWidget;
+
+namespace grid {
+
+class FlexGridModel;
+
+struct GridExportRequest {
+  // All: the export wizard over the whole grid (xlsx, CSV or a database
+  // copy of the window's table group). Column: one chosen column laid out
+  // several values a row (or the whole grid as CSV). Excel: straight to a
+  // workbook chosen in a save dialog.
+  enum class Mode { All, Column, Excel };
+  Mode mode = Mode::All;
+  QWidget* window = nullptr;            // the calling window (owner of the dialogs)
+  const FlexGridModel* grid = nullptr;  // what the window shows
+  QString caption;                      // the default file name begins with it
+  // Only list windows can be copied to a database: their object name
+  // ("frmDocument" or "dlgCustomer") and their table group.
+  QString formName;
+  QString groupTable;
+  QString mainTable;
+  QStringList propTables;
+  // Group ids the user may see (empty: every group), and columns the user
+  // may not see (field keys); both apply to every kind of export.
+  QList<int> groupScope;
+  QStringList protectedColumns;
+};
+
+using GridExportHook = std::function<void(const GridExportRequest& request)>;
+void SetGridExportHook(GridExportHook hook);
+bool GridExportInstalled();
+// Runs the export; reports the missing service when none is installed.
+void ExportGrid(const GridExportRequest& request);
+// A plain table view's rows as a grid for the export: one heading row of
+// its header captions, then the texts each cell shows; the columns listed
+// in `hiddenColumns` are left out. `request.grid` is filled in.
+void ExportItemModel(const QAbstractItemModel& model, GridExportRequest request,
+                     const QList<int>& hiddenColumns = {});
+
+// Imports into a list window. Records: rows of a workbook or CSV text
+// mapped onto the fields of the window's grid type. TableGroup / Table:
+// the window's table group (with or without its group table) appended
+// from another account-set file.
+struct GridImportRequest {
+  enum class Mode { Records, TableGroup, Table };
+  Mode mode = Mode::Records;
+  QWidget* window = nullptr;
+  qint64 parentID = 0;  // the window's current group
+  int gridType = 0;
+  QString groupTable;
+  QString table;
+  QStringList propTables;
+  QString caption;
+  // Shows the records written (their IDs) in the window.
+  std::function<void(const QList<qint64>& ids)> imported;
+};
+using GridImportHook = std::function<void(const GridImportRequest& request)>;
+void SetGridImportHook(GridImportHook hook);
+void ImportRows(const GridImportRequest& request);
+
+}  // namespace grid

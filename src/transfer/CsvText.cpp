@@ -1,0 +1,91 @@
+#include "transfer/CsvText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include "core/db/CsvReader.h"
+#include "transfer/XlsxWriter.h"
+
+namespace transfer {
+
+namespace {
+
+bool CsvFailed(QString* error, const QString& text) {
+  if (error) *error = text;
+  return false;
+}
+
+QString CsvField(const QString& text) {
+  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+      !text.contains(QLatin1Char('\r')))
+    return text;
+  QString q = text;
+  q.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString CsvTextOf(const Sheet& sheet) {
+  const int cols = sheet.ColCount();
+  QString out;
+  for (int r = 0; r < sheet.RowCount(); ++r) {
+    for (int c = 0; c < cols; ++c) {
+      if (c > 0) out += QLatin1Char(',');
+      out += CsvField(sheet.Text(r, c));
+    }
+    out += QLatin1String("\r\n");
+  }
+  return out;
+}
+
+bool WriteCsv(const Sheet& sheet, const QString& path, QString* error) {
+  if (path.isEmpty()) return CsvFailed(error, QStringLiteral("没有指定文件"));
+  const QString part = path + QStringLiteral(".part");
+  QFile f(part);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return CsvFailed(error, QStringLiteral("无法创建文件 ") + path);
+  const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + CsvTextOf(sheet).toUtf8();
+  const bool written = f.write(bytes) == bytes.size() && f.flush();
+  f.close();
+  if (!written) {
+    QFile::remove(part);
+    return CsvFailed(error, QStringLiteral("无法写入文件 ") + path);
+  }
+  return ReplaceWithPart(part, path, error);
+}
+
+std::optional<Sheet> ReadCsvSheet(const QString& path, QString* error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    CsvFailed(error, QStringLiteral("无法打开文件 ") + path);
+    return std::nullopt;
+  }
+  const QByteArray bytes = f.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8(bytes);
+  if (utf8.hasError()) {
+    CsvFailed(error, QStringLiteral("文件不是UTF-8编码的CSV文本，请另存为UTF-8编码后再导入"));
+    return std::nullopt;
+  }
+  QString why;
+  const auto table = core::ParseCsv(text, &why);
+  if (!table) {
+    CsvFailed(error, QStringLiteral("CSV文件格式错误：") + why);
+    return std::nullopt;
+  }
+  Sheet s;
+  s.name = QFileInfo(path).completeBaseName();
+  QVariantList head;
+  for (const QString& h : table->header) head << h;
+  s.rows.push_back(head);
+  for (const QVariantList& row : table->rows) {
+    QVariantList texts;
+    for (const QVariant& v : row) texts << v.toString();
+    s.rows.push_back(texts);
+  }
+  return s;
+}
+
+}  // namespace transfer

@@ -1,0 +1,125 @@
+#include "transfer/ImportSource.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "grid/FlexGridModel.h"
+#include "grid/GridUtil.h"
+#include "params/mdlSystemLists.h"
+#include "transfer/CsvText.h"
+#include "transfer/XlsxReader.h"
+
+namespace transfer {
+
+namespace {
+
+bool SourceFailed(QString* error, const QString& text) {
+  if (error) *error = text;
+  return false;
+}
+
+enum class SourceFormat { Xlsx, Csv, Xls, Mdb, Unknown };
+
+// By content first: a renamed file is read as what it is.
+SourceFormat FormatOf(const QString& path) {
+  QFile f(path);
+  QByteArray head;
+  if (f.open(QIODevice::ReadOnly)) head = f.read(32);
+  if (head.startsWith("PK\x03\x04")) return SourceFormat::Xlsx;
+  if (head.startsWith("\xD0\xCF\x11\xE0")) return SourceFormat::Xls;
+  if (head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB")) return SourceFormat::Mdb;
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == QLatin1String("csv") || ext == QLatin1String("txt")) return SourceFormat::Csv;
+  if (ext == QLatin1String("xls")) return SourceFormat::Xls;
+  if (ext == QLatin1String("mdb") || ext == QLatin1String("accdb")) return SourceFormat::Mdb;
+  if (ext == QLatin1String("xlsx")) return SourceFormat::Xlsx;
+  return SourceFormat::Unknown;
+}
+
+QString Refusal(SourceFormat f) {
+  switch (f) {
+    case SourceFormat::Xls:
+      return QStringLiteral("不能读取.xls格式的电子表格，请在电子表格程序中另存为.xlsx格式后再导入！");
+    case SourceFormat::Mdb:
+      return QStringLiteral("不能读取Access数据库(.mdb)，请先导出为.xlsx或CSV文件后再导入！");
+    case SourceFormat::Unknown:
+      return QStringLiteral("不支持的文件格式，请选择.xlsx或CSV文件！");
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::optional<Sheet> ReadImportSource(const QString& path, const QString& sheet, QString* error) {
+  if (!QFileInfo::exists(path)) {
+    SourceFailed(error, QStringLiteral("文件不存在：") + path);
+    return std::nullopt;
+  }
+  const SourceFormat f = FormatOf(path);
+  if (f == SourceFormat::Xlsx) return ReadXlsxSheet(path, sheet, error);
+  if (f == SourceFormat::Csv) return ReadCsvSheet(path, error);
+  SourceFailed(error, Refusal(f));
+  return std::nullopt;
+}
+
+std::optional<QStringList> ImportSourceSheets(const QString& path, QString* error) {
+  const SourceFormat f = FormatOf(path);
+  if (f == SourceFormat::Xlsx) return XlsxSheetNames(path, error);
+  if (f == SourceFormat::Csv) return QStringList{};
+  SourceFailed(error, Refusal(f));
+  return std::nullopt;
+}
+
+void FillSourceGrid(grid::FlexGridModel& g, const Sheet& rows) {
+  const grid::BulkChange bulk(g);
+  const int cols = rows.ColCount();
+  g.setRows(0);
+  g.setCols(cols + 1);
+  g.setFixedCols(1);
+  g.setRows(std::max(2, rows.RowCount() + 1));
+  g.setFixedRows(1);
+  for (int c = 0; c <= cols; ++c) g.setColKey(c, QString());
+  for (int c = 0; c < cols; ++c) {
+    const QString header = rows.Text(0, c).trimmed();
+    g.setTextMatrix(0, c + 1, header);
+    g.setTextMatrix(1, c + 1, header);
+  }
+  for (int r = 1; r < rows.RowCount(); ++r) {
+    g.setTextMatrix(r + 1, 0, QString::number(r));
+    for (int c = 0; c < cols; ++c) g.setTextMatrix(r + 1, c + 1, rows.Text(r, c).trimmed());
+  }
+}
+
+void MatchSourceHeaders(grid::FlexGridModel& g, const params::CalcParmDict& captions, bool dropHeaderRow) {
+  for (int c = g.FixedCols(); c < g.Cols(); ++c) {
+    QString text = g.Rows() > 1 ? g.TextMatrix(1, c).toUpper() : QString();
+    if (text.isEmpty() && g.Rows() > 2) text = g.TextMatrix(2, c).toUpper();
+    const QString key = params::mdlSystem::GetFieldKeyByCaption(captions, text);
+    if (key.isEmpty()) continue;
+    g.setTextMatrix(0, c, text);
+    g.setTextMatrix(1, c, text);
+    g.setColKey(c, key);
+  }
+  if (dropHeaderRow && g.Rows() > 2) g.RemoveItem(2);
+}
+
+void SetMappingCaption(grid::FlexGridModel& g, int col, const QString& caption, const params::CalcParmDict& captions) {
+  if (!g.IsValidCol(col) || col < g.FixedCols()) return;
+  g.setTextMatrix(0, col, caption);
+  if (g.Rows() > 1) g.setTextMatrix(1, col, caption);
+  g.setColKey(col, params::mdlSystem::GetFieldKeyByCaption(captions, caption));
+}
+
+void AutoMatchColumns(grid::FlexGridModel& g, const params::CalcParmDict& captions) {
+  for (int c = g.FixedCols(); c < g.Cols(); ++c)
+    g.setColKey(c, params::mdlSystem::GetFieldKeyByCaption(captions, g.TextMatrix(0, c)));
+}
+
+bool HasMappedColumn(const grid::FlexGridModel& g, const params::CalcParmDict& captions) {
+  for (int c = g.FixedCols(); c < g.Cols(); ++c)
+    if (!params::mdlSystem::GetFieldKeyByCaption(captions, g.TextMatrix(0, c)).isEmpty()) return true;
+  return false;
+}
+
+}  // namespace transfer

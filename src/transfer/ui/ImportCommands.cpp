@@ -1,0 +1,79 @@
+#include "transfer/ui/ImportCommands.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include "core/WaitCursor.h"
+#include "core/db/DbTool.h"
+#include "core/mdlFile.h"
+#include "core/ui/ModalDialog.h"
+#include "platform/PromptService.h"
+#include "transfer/TableCopy.h"
+#include "transfer/ui/dlgImpData.h"
+
+namespace transfer::ui {
+
+namespace {
+
+QPointer<dlgImpData>& LoadedImportDialog() {
+  static QPointer<dlgImpData> dialog;
+  return dialog;
+}
+
+}  // namespace
+
+dlgImpData* ProcImport(const grid::GridImportRequest& r, core::DbTool* accountSet) {
+  QPointer<dlgImpData>& d = LoadedImportDialog();
+  QWidget* owner = r.window ? r.window->window() : nullptr;
+  if (!d) {
+    d = new dlgImpData(owner);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  d->Init(r.window, accountSet, r.parentID, r.gridType, r.groupTable, r.table, r.caption, r.imported);
+  if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != d) {
+    core::Modal::Exec(*d);
+  } else {
+    d->show();
+    d->raise();
+  }
+  return d;
+}
+
+void ProcImportTable(const grid::GridImportRequest& r, core::DbTool* accountSet) {
+  if (!accountSet) return;
+  const QString path = core::mdlFile::ShowOpenFileDialog({}, QStringLiteral("accountset"));
+  if (path.isEmpty()) return;
+  QTemporaryDir work;
+  core::DbTool source;
+  QString why;
+  if (!work.isValid() || !OpenDatabaseFileCopy(path, work.path(), source, &why)) {
+    platform::MsgBox(why.isEmpty() ? QStringLiteral("不是有效的数据库文件，无法导入！") : why, platform::Buttons::Ok);
+    return;
+  }
+  const bool withGroup = r.mode == grid::GridImportRequest::Mode::TableGroup && !r.groupTable.isEmpty();
+  if (withGroup &&
+      platform::MsgBox(QStringLiteral("此次导入操作将删除现有的左边分组信息和主表信息,操作是不可逆的，"
+                                      "建议先备份数据库之后再执行此操作,单击确定开始导入！"),
+                       platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok)
+    return;
+  std::optional<AppendResult> result;
+  {
+    const core::WaitCursor wait;
+    result = AppendTableGroup(source, *accountSet, {withGroup ? r.groupTable : QString(), r.table, r.propTables}, &why);
+  }
+  source.Close();
+  if (!result) {
+    core::mdlFile::WriteErrorLog(QStringLiteral("mdlIO"), QStringLiteral("ProcImportTable"), path, why);
+    platform::MsgBox(QStringLiteral("导入失败，没有导入任何记录：") + why, platform::Buttons::Ok, platform::Icon::Critical);
+    return;
+  }
+  if (r.imported) r.imported(result->rowIds);
+}
+
+void RunGridImport(const grid::GridImportRequest& request, core::DbTool* accountSet) {
+  if (request.mode == grid::GridImportRequest::Mode::Records) ProcImport(request, accountSet);
+  else ProcImportTable(request, accountSet);
+}
+
+}  // namespace transfer::ui

@@ -1,0 +1,34 @@
+#pragma once
+// The bill window on the bills' test books: a window of a bill kind (a new
+// bill, or the given one), every right granted, shown; and its line count.
+
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
+
+namespace bwtest {
+
+inline billwindow::ui::dlgOrder* OpenBillWindow(billstest::Books& b, int kind, bills::OrderPtr order = nullptr) {
+  auto* w = new billwindow::ui::dlgOrder(b.session(), b.sys());
+  w->Init(std::move(order), kind, 0, 0, {});
+  w->editor().SetDenied([](int, int) { return false; });
+  w->LoadWindow();
+  w->show();
+  return w;
+}
+
+// A stored bill of the kind by its code, opened as a list opens it
+// (operation 3 modify, 5 approve).
+inline billwindow::ui::dlgOrder* OpenStoredBill(billstest::Books& b, int kind, const QString& code, int operType) {
+  auto order = std::make_shared<bills::clsOrder>();
+  order->Code = code;
+  order->OperType = operType;
+  return OpenBillWindow(b, kind, order);
+}
+
+inline int WindowLines(billwindow::ui::dlgOrder& w) {
+  return w.LineGrid()->model()->Rows() - w.LineGrid()->model()->FixedRows();
+}
+
+}  // namespace bwtest

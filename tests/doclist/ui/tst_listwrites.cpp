@@ -1,0 +1,226 @@
+// What the list window writes and opens on the real program road: 删空 asks
+// the same rights from its button as from the menu, a view-only list writes
+// nothing through any of its record commands, and a bill list opens the
+// current bill under its bill type's own right, not under the right that
+// carries the bill type's number.
+
+#include <QAction>
+#include <QToolBar>
+#include <QtTest>
+
+#include "app/AccountSessions.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "core/DbGlobals.h"
+#include "doclist/ListConfig.h"
+#include "doclist/ui/frmDocument.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/Permissions.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+// The logged-in holder's operation string for one function, rights rebuilt.
+bool GiveWriteRight(int msgID, const QString& permString) {
+  using shelltest::ShellFixture;
+  QVariant role = ShellFixture::scalar(QStringLiteral("Select ID From Sys_Roles Where Code=?"), {msgID});
+  if (role.isNull()) {
+    const qint64 id = 910000 + msgID;
+    // Under a folder of the function tree, so the rights walk finds it.
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) "
+                                           "Values (?, 20, 99, ?, ?, 'AAAAAAAAAAAAAAA')"),
+                            {id, msgID, QStringLiteral("功能%1").arg(msgID)}))
+      return false;
+    role = id;
+  }
+  const int holder = params::gPermUserID;
+  ShellFixture::exec(QStringLiteral("Delete From Sys_Permission Where UserID=? And RoleID=?"), {holder, role});
+  if (!ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
+                          {holder, role, permString}))
+    return false;
+  params::mdlSystem::InitUserPermAll();
+  return true;
+}
+
+// Members 1..3 in group 1, the second with a blank name.
+bool AddWriteMembers() {
+  using shelltest::ShellFixture;
+  if (!ShellFixture::exec(QStringLiteral("Insert Into Mem_Group (ID, ParentID, Code, Name, OrderNo) Values (1, 0, 'G1', '组', 1)")))
+    return false;
+  const QList<QVariantList> rows = {{1, "M1", "甲"}, {2, "M2", ""}, {3, "M3", "丙"}};
+  for (const QVariantList& r : rows)
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, GroupID) Values (?, ?, ?, 1)"), r))
+      return false;
+  return true;
+}
+
+QString MemberState() {
+  QStringList out;
+  const QVariant n = shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From Member"));
+  out << n.toString();
+  for (int id : {1, 2, 3})
+    out << shelltest::ShellFixture::scalar(QStringLiteral("Select GroupID From Member Where ID=?"), {id}).toString();
+  return out.join(QLatin1Char(' '));
+}
+
+doclist::ListConfig MemberListOf(int browState) {
+  doclist::ListConfig c;
+  doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+  c.browState = browState;
+  c.mdiChild = false;  // the top band with its buttons
+  return c;
+}
+
+int RowOfWriteCode(const grid::FlexGrid& g, const QString& code) {
+  const int c = g.ColIndex(QStringLiteral("Code"));
+  for (int r = g.FixedRows(); r < g.Rows(); ++r)
+    if (g.TextMatrix(r, c) == code) return r;
+  return -1;
+}
+
+}  // namespace
+
+class TestListWrites : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+  void delNullAsksTheMenusRights_data();
+  void delNullAsksTheMenusRights();
+  void viewOnlyListWritesNothing_data();
+  void viewOnlyListWritesNothing();
+  void billOpensUnderItsOrderTypesRight_data();
+  void billOpensUnderItsOrderTypesRight();
+
+ private:
+  std::unique_ptr<testsupport::FakeClock> clock_;
+  std::unique_ptr<shelltest::ShellFixture> f_;
+};
+
+void TestListWrites::init() {
+  clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+  f_ = std::make_unique<shelltest::ShellFixture>();
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+}
+
+void TestListWrites::cleanup() {
+  bills::SetBillWindowOpener({});
+  f_.reset();
+  clock_.reset();
+}
+
+void TestListWrites::delNullAsksTheMenusRights_data() {
+  QTest::addColumn<QString>("how");        // "button" or "menu"
+  QTest::addColumn<QString>("listRight");  // operation string of the list's own right
+  QTest::addColumn<QString>("commonRight");  // of the lists' common right 1133
+  QTest::addColumn<bool>("deleted");
+  for (const char* how : {"button", "menu"}) {
+    const QByteArray h(how);
+    QTest::newRow(h + ": both rights") << how << "AAAAAAAAAAAAAAA" << "AAAAAAAAAAAAAAA" << true;
+    QTest::newRow(h + ": no delete of the list") << how << "AAAXAAAAAAAAAAA" << "AAAAAAAAAAAAAAA" << false;
+    QTest::newRow(h + ": no common delete") << how << "AAAAAAAAAAAAAAA" << "AAAXAAAAAAAAAAA" << false;
+  }
+}
+
+void TestListWrites::delNullAsksTheMenusRights() {
+  QFETCH(QString, how);
+  QFETCH(QString, listRight);
+  QFETCH(QString, commonRight);
+  QFETCH(bool, deleted);
+  QVERIFY(AddWriteMembers());
+  doclist::frmDocument w(app::CurrentSession(), MemberListOf(0));
+  QVERIFY(w.GetMsgID() > 0);
+  QVERIFY(GiveWriteRight(w.GetMsgID(), listRight));
+  QVERIFY(GiveWriteRight(1133, commonRight));
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Yes);
+  prompter.answerMessage(platform::Ok);
+  if (how == QLatin1String("button")) w.ButtonClick(QStringLiteral("DelNull"));
+  else w.WinCmdMsg(1138, QString(), QString());
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From Member Where ID=2")).toInt(), deleted ? 0 : 1);
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From Member")).toInt(), deleted ? 2 : 3);
+}
+
+void TestListWrites::viewOnlyListWritesNothing_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<int>("browState");
+  QTest::addColumn<bool>("writes");
+  const QStringList commands{"delete", "delnull", "drop"};
+  for (const QString& cmd : commands) {
+    QTest::newRow(qPrintable(cmd + QStringLiteral(": view-only"))) << cmd << 1 << false;
+    // The same command in a plain list writes, so the view-only row shows
+    // the refusal and not a command that does nothing anyway.
+    QTest::newRow(qPrintable(cmd + QStringLiteral(": plain list"))) << cmd << 0 << true;
+  }
+}
+
+void TestListWrites::viewOnlyListWritesNothing() {
+  QFETCH(QString, command);
+  QFETCH(int, browState);
+  QFETCH(bool, writes);
+  QVERIFY(AddWriteMembers());
+  QVERIFY(shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into Mem_Group (ID, ParentID, Code, Name, OrderNo) Values (2, 0, 'G2', '二组', 2)")));
+  doclist::frmDocument w(app::CurrentSession(), MemberListOf(browState));
+  grid::FlexGrid* g = w.GetActiveGrid();
+  const int row = RowOfWriteCode(*g, command == QLatin1String("delete") ? QStringLiteral("M1") : QStringLiteral("M3"));
+  QVERIFY(row >= g->FixedRows());
+  g->setRow(row);
+  g->setIsSelected(row, true);
+  const QString before = MemberState();
+  testsupport::ScriptedPrompter prompter;
+  for (int i = 0; i < 4; ++i) prompter.answerMessage(platform::Yes);
+  if (command == QLatin1String("delete")) w.WinCmdMsg(1137, QString(), QString());
+  else if (command == QLatin1String("delnull")) w.WinCmdMsg(1138, QString(), QString());
+  else if (command == QLatin1String("drop")) w.DropOnGroup({3}, 2);
+  QCOMPARE(MemberState() != before, writes);
+}
+
+void TestListWrites::billOpensUnderItsOrderTypesRight_data() {
+  QTest::addColumn<QString>("typeRight");    // the sales order's own right 1083
+  QTest::addColumn<QString>("numberRight");  // the right whose id is the order type's number
+  QTest::addColumn<bool>("opens");
+  QTest::newRow("own right allows") << "AAAAAAAAAAAAAAA" << "XXXXXXXXXXXXXXX" << true;
+  QTest::newRow("own right denies") << "XAAAAAAAAAAAAAA" << "AAAAAAAAAAAAAAA" << false;
+}
+
+void TestListWrites::billOpensUnderItsOrderTypesRight() {
+  QFETCH(QString, typeRight);
+  QFETCH(QString, numberRight);
+  QFETCH(bool, opens);
+  QVERIFY(shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into JXC_Order (ID, Code, OrderType, Customer) Values (1, 'XSDD001', 2, '客户甲')")));
+  QVERIFY(GiveWriteRight(1083, typeRight));
+  QVERIFY(GiveWriteRight(2, numberRight));
+  QList<bills::clsOrder> opened;
+  bills::SetBillWindowOpener([&](const bills::clsOrder& order, int, bool, int, bills::SeeMode) { opened << order; });
+  doclist::ListConfig c;
+  QString table = QStringLiteral("OrderList");
+  doclist::InitEx(c, core::gDbSys.get(), core::gSysVer, 2, table, false);
+  QCOMPARE(c.orderType, 2);
+  QCOMPARE(c.tableName, QStringLiteral("JXC_Order"));
+  doclist::frmDocument w(app::CurrentSession(), c);
+  QVERIFY2(w.Pages().Loaded(), qPrintable(w.Pages().LastError()));
+  grid::FlexGrid* g = w.GetActiveGrid();
+  const int row = RowOfWriteCode(*g, QStringLiteral("XSDD001"));
+  QVERIFY2(row >= g->FixedRows(), qPrintable(QStringLiteral("%1 records, %2 rows, Code column %3")
+                                                  .arg(w.Pages().RecordCount())
+                                                  .arg(g->Rows())
+                                                  .arg(g->ColIndex(QStringLiteral("Code")))));
+  g->setRow(row);
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  w.OpenCurrentRecord(QStringLiteral("Code"));
+  QCOMPARE(opened.size(), opens ? 1 : 0);
+  if (opens) {
+    QCOMPARE(opened[0].Code, QStringLiteral("XSDD001"));
+    QCOMPARE(opened[0].OperType, 3);
+  }
+}
+
+TV_TEST_MAIN(TestListWrites)
+#include "tst_listwrites.moc"

@@ -1,0 +1,249 @@
+// The list window's property tabs and navigation tree on the real program
+// road: the member list's tabs follow the current row (detail text,
+// settlements by card code, remark), a hidden remembered tab opens the next
+// one, the tab settings dialog stores captions and visibility and the list
+// rebuilds its tabs; the staff list filters by the department chosen in the
+// navigation tree, keeping the selected group when asked.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPointer>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/AccountSessions.h"
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "core/mdlReg.h"
+#include "core/ui/ModalDialog.h"
+#include "dictionaries/ui/dlgTypeSet.h"
+#include "doclist/ListConfig.h"
+#include "doclist/PropTabs.h"
+#include "doclist/ui/dlgPropSet.h"
+#include "doclist/ui/frmDocument.h"
+#include "grid/ui/FlexGrid.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+bool AddTabMembers() {
+  using shelltest::ShellFixture;
+  const QList<QVariantList> members = {{1, "M1", "张三", "常客"}, {2, "M2", "李四", "不吸烟"}};
+  for (const QVariantList& m : members)
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, Remark) Values (?, ?, ?, ?)"), m))
+      return false;
+  const QList<QVariantList> bills = {{1, "S1", "M1", 2}, {2, "S2", "M1", 9}, {3, "S3", "M2", 1}};
+  for (const QVariantList& b : bills)
+    if (!ShellFixture::exec(
+            QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, CustomerCode, ObjID, OrderType) Values (?, ?, ?, ?, 3)"), b))
+      return false;
+  return true;
+}
+
+int PropRowOfCode(const grid::FlexGrid& g, const QString& code) {
+  const int c = g.ColIndex(QStringLiteral("Code"));
+  for (int r = g.FixedRows(); r < g.Rows(); ++r)
+    if (g.TextMatrix(r, c) == code) return r;
+  return -1;
+}
+
+QString PropArtifactDir() {
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  return dir;
+}
+
+doclist::ListConfig PropListOf(int softID) {
+  doclist::ListConfig c;
+  doclist::Init(c, core::gDbSys.get(), core::gSysVer, softID, false);
+  return c;
+}
+
+}  // namespace
+
+class TestPropTabWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+  void memberTabsFollowTheCurrentRow();
+  void hiddenRememberedTabOpensTheNext();
+  void tabSettingsStoredAndTabsRebuilt();
+  void navigationFiltersByDepartment();
+
+ private:
+  std::unique_ptr<testsupport::FakeClock> clock_;
+  std::unique_ptr<testsupport::ScriptedPrompter> prompter_;
+  std::unique_ptr<shelltest::ShellFixture> f_;
+};
+
+void TestPropTabWindow::init() {
+  clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+  // Nothing here should ask or tell the user anything (checked at the end).
+  prompter_ = std::make_unique<testsupport::ScriptedPrompter>();
+  f_ = std::make_unique<shelltest::ShellFixture>();
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  prompter_->clear();
+  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 0);
+}
+
+void TestPropTabWindow::cleanup() {
+  const QStringList said = prompter_->messageTexts();
+  f_.reset();
+  prompter_.reset();
+  clock_.reset();
+  QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
+}
+
+void TestPropTabWindow::memberTabsFollowTheCurrentRow() {
+  QVERIFY(AddTabMembers());
+  auto w = std::make_unique<doclist::frmDocument>(app::CurrentSession(), PropListOf(3));
+  QStringList captions;
+  for (const doclist::clsProp& p : w->PropTabs()) captions << p.TabCaption;
+  QCOMPARE(captions, (QStringList{"基本资料", "消费记录", "备注"}));
+  grid::FlexGrid* g = w->GetActiveGrid();
+  g->setRow(PropRowOfCode(*g, QStringLiteral("M1")));
+  QCOMPARE(w->CurPropPage(), 0);
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropDetail));
+  QVERIFY2(w->DetailText().contains(QStringLiteral("会员卡号: M1")), qPrintable(w->DetailText()));
+
+  // Settlements by the member's card code, newest first by the layout.
+  w->SelectPropTab(1);
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropGrid));
+  grid::FlexGrid* prop = w->PropGrid();
+  QCOMPARE(prop->Rows() - prop->FixedRows(), 2);
+  g->setRow(PropRowOfCode(*g, QStringLiteral("M2")));
+  QCOMPARE(prop->Rows() - prop->FixedRows(), 1);
+  QCOMPARE(prop->TextMatrix(prop->FixedRows(), prop->ColIndex(QStringLiteral("BillCode"))), QStringLiteral("S3"));
+
+  w->SelectPropTab(2);
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropRemark));
+  QCOMPARE(w->RemarkText(), QStringLiteral("不吸烟"));
+  g->setRow(PropRowOfCode(*g, QStringLiteral("M1")));
+  QCOMPARE(w->RemarkText(), QStringLiteral("常客"));
+
+  w->SelectPropTab(1);
+  w->resize(900, 620);
+  // Tab strips lay their tabs out once shown.
+  w->show();
+  QCoreApplication::processEvents();
+  QVERIFY(w->PropTabBar()->height() > 0);
+  QVERIFY(w->grab().save(PropArtifactDir() + QStringLiteral("/doclist_proptabs.png")));
+  // Closing remembers the tab shown.
+  w.reset();
+  QCOMPARE(core::mdlReg::ReadAppSetting(doclist::CurTabKeyEx(3), 0).toInt(), 1);
+}
+
+void TestPropTabWindow::hiddenRememberedTabOpensTheNext() {
+  QVERIFY(AddTabMembers());
+  QVERIFY(core::gDbSys->Execute(QStringLiteral("Update TabPropInfo Set TabVisible=0 Where SoftID=3 And OrderNo=2")));
+  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 1);
+  doclist::frmDocument w(app::CurrentSession(), PropListOf(3));
+  QCOMPARE(w.CurPropPage(), 2);
+  QCOMPARE(w.PropPageIndex(), int(doclist::kPropRemark));
+  QVERIFY(!w.PropTabBar()->isTabVisible(1));
+  QCOMPARE(w.RemarkText(), QStringLiteral("常客"));
+}
+
+void TestPropTabWindow::tabSettingsStoredAndTabsRebuilt() {
+  QVERIFY(AddTabMembers());
+  doclist::frmDocument w(app::CurrentSession(), PropListOf(3));
+  w.WinCmdMsg(1150, QString(), QString());
+  auto* dlg = shell::frmMain::Instance()->findChild<doclist::dlgPropSet*>();
+  QVERIFY(dlg);
+  grid::FlexGrid* g = dlg->Grid();
+  QCOMPARE(g->Rows() - g->FixedRows(), 3);
+  const int caption = g->ColIndex(QStringLiteral("TabCaption")), visible = g->ColIndex(QStringLiteral("TabVisible")),
+            id = g->ColIndex(QStringLiteral("ID"));
+  QVERIFY(caption >= 0 && visible >= 0 && id >= 0);
+  // Only caption and visibility take edits.
+  bool cancel = false;
+  emit g->BeforeEdit(g->FixedRows(), id, cancel);
+  QVERIFY(cancel);
+  emit g->BeforeEdit(g->FixedRows(), caption, cancel);
+  QVERIFY(!cancel);
+
+  // Apply without an edit writes nothing.
+  QVERIFY(core::gDbSys->Execute(QStringLiteral("Update TabPropInfo Set TabVisible=0 Where ID=303")));
+  dlg->ButtonClick(QStringLiteral("Apply"));
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabVisible From TabPropInfo Where ID=303")).toInt(), 0);
+
+  g->setTextMatrix(g->FixedRows() + 1, caption, QStringLiteral("消费明细"));
+  emit g->AfterEdit(g->FixedRows() + 1, caption);
+  g->setTextMatrix(g->FixedRows() + 2, visible, QString());
+  emit g->AfterEdit(g->FixedRows() + 2, visible);
+  QVERIFY(dlg->IsChangeGrid);
+  QVERIFY(dlg->grab().save(PropArtifactDir() + QStringLiteral("/doclist_propset.png")));
+  dlg->ButtonClick(QStringLiteral("Apply"));
+  QCOMPARE(dlg->ModalResult, 1);
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabCaption From TabPropInfo Where ID=302")).toString(),
+           QStringLiteral("消费明细"));
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabVisible From TabPropInfo Where ID=303")).toInt(), 1);
+  QCOMPARE(w.PropTabs().value(1).TabCaption, QStringLiteral("消费明细"));
+  QCOMPARE(w.PropTabBar()->tabText(1), QStringLiteral("消费明细"));
+  QPointer<doclist::dlgPropSet> open(dlg);
+  dlg->ButtonClick(QStringLiteral("Cancel"));
+  QTRY_VERIFY(!open);
+}
+
+void TestPropTabWindow::navigationFiltersByDepartment() {
+  using shelltest::ShellFixture;
+  for (int gid : {3, 7})
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into RS_EmpGroup (ID, ParentID, Code, Name, OrderNo) Values (?, 0, ?, ?, ?)"),
+                               {gid, QStringLiteral("G%1").arg(gid), QStringLiteral("组%1").arg(gid), gid}));
+  const QList<QVariantList> staff = {{1, "E1", "甲", 3, "前厅部"}, {2, "E2", "乙", 7, "前厅部"}, {3, "E3", "丙", 3, "客房部"}};
+  for (const QVariantList& e : staff)
+    QVERIFY(ShellFixture::exec(
+        QStringLiteral("Insert Into RS_Employee (ID, Code, Name, GroupID, NewDepartMent) Values (?, ?, ?, ?, ?)"), e));
+  doclist::ListConfig c = PropListOf(7);
+  QCOMPARE(c.navIndex, QStringLiteral("51"));
+  doclist::frmDocument w(app::CurrentSession(), c);
+  QTreeWidget* nav = w.NavigationTree();
+  QCOMPARE(nav->topLevelItemCount(), 1);
+  QCOMPARE(nav->topLevelItem(0)->text(0), QStringLiteral("部门"));
+  QVERIFY(nav->topLevelItem(0)->childCount() >= 4);
+  QCOMPARE(nav->topLevelItem(0)->child(0)->text(0), QStringLiteral("前厅部"));
+
+  QVERIFY(w.ClickNavigation(QStringLiteral("前厅部")));
+  QCOMPARE(w.Pages().RecordCount(), 2);
+  // Group 3 kept with the box ticked; the whole list's department without.
+  w.SelectGroup(3);
+  w.SqlUnionBox()->setChecked(true);
+  QVERIFY(w.ClickNavigation(QStringLiteral("前厅部")));
+  QCOMPARE(w.Pages().RecordCount(), 1);
+  w.SqlUnionBox()->setChecked(false);
+  QVERIFY(w.ClickNavigation(QStringLiteral("前厅部")));
+  QCOMPARE(w.Pages().RecordCount(), 2);
+  QVERIFY(w.ClickNavigation(QStringLiteral("部门")));
+  QCOMPARE(w.Pages().RecordCount(), 3);
+  w.resize(900, 560);
+  QVERIFY(w.grab().save(PropArtifactDir() + QStringLiteral("/doclist_navigation.png")));
+
+  // 导航显示设置: the lists ticked in the dictionary window are stored with
+  // the list's record type and shown at once.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeList (ID, ParentID, OrderNo, Code, Name, TblName) "
+                                            "Values (912, 0, 9, 'Sex', '性别', '')")));
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      QCOMPARE(d.objectName(), QStringLiteral("dlgTypeSet"));
+      auto& types = static_cast<dictionaries::ui::dlgTypeSet&>(d);
+      types.mstrNavIndex = QStringLiteral("51,912");
+      types.ModalResult = 1;
+    });
+    w.WinCmdMsg(1123, QString(), QString());
+  }
+  QCOMPARE(nav->topLevelItemCount(), 2);
+  QCOMPARE(nav->topLevelItem(1)->text(0), QStringLiteral("性别"));
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select StrNavIndex From DBTblList Where GridType=7001")).toString(),
+           QStringLiteral("51,912"));
+}
+
+TV_TEST_MAIN(TestPropTabWindow)
+#include "tst_proptabwindow.moc"

@@ -1,0 +1,234 @@
+// The record editor's detail page: the nested editor of a detail row adds
+// its saved row to the grid, and the record's save takes that row over
+// under its own ID (no copy left behind); date cells open the date editor,
+// whose picks go into the cell at once, Esc brings the old text back and
+// Enter keeps the pick; locked cells do not open.
+
+#include <QAction>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+
+#include "app/InstallServices.h"
+#include "core/db/Recordset.h"
+#include "core/ui/ModalDialog.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
+#include "grid/mdlGridExCache.h"
+#include "grid/ui/FlexGrid.h"
+#include "recordeditor/DetailCalc.h"
+#include "recordeditor/helpers/AnswerEditor.h"
+#include "recordeditor/helpers/EditorDb.h"
+#include "recordeditor/ui/dlgInputEx.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using recordeditor::ui::dlgInputEx;
+
+namespace {
+
+constexpr int kHeadType = 9201;
+constexpr int kRowType = 9202;
+
+// A record kind with detail rows: Apply_Head (Code, Name, TotalAmount) whose
+// rows are Apply_MX (Name, Amount, BillDate), and the rows' own kind, which
+// the nested editor opens.
+bool AddDetailKinds(editortest::EditorDb& b) {
+  if (!b.exec("CREATE TABLE Apply_Head (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(100), "
+              "TotalAmount DECIMAL(18,4), Remark VARCHAR(200))") ||
+      !b.exec("CREATE TABLE Apply_MX (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER, Name VARCHAR(50), "
+              "Amount DECIMAL(18,4), BillDate VARCHAR(20))"))
+    return false;
+  const QString list = QStringLiteral(
+      "Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, lblWidth, ColWidth, "
+      "RowHeight, NeedAuth, MsgID, GridTypeC, TableSub, PropType) Values (?, 0, 27, ?, ?, ?, 0, 1100, 2700, 300, 0, "
+      "0, ?, ?, 0)");
+  if (!b.sysExec(list, {kHeadType, kHeadType, "Apply_Head", "领用单", kRowType, "Apply_MX"}) ||
+      !b.sysExec(list, {kRowType, kRowType, "Apply_MX", "领用明细", 0, QString()}))
+    return false;
+  const QString field = QStringLiteral(
+      "Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
+      "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
+      "Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
+  const QList<std::tuple<int, int, int, const char*, const char*>> fields{
+      {920101, kHeadType, 1, "编号", "Code"},        {920102, kHeadType, 2, "名称", "Name"},
+      {920103, kHeadType, 3, "数量合计", "TotalAmount"}, {920104, kHeadType, 4, "备注", "Remark"},
+      {920201, kRowType, 1, "名称", "Name"},          {920202, kRowType, 2, "数量", "Amount"}};
+  for (const auto& [id, type, row, title, name] : fields)
+    if (!b.sysExec(field, {id, type, type, row, QString::fromUtf8(title), QString::fromLatin1(name),
+                           QString::fromLatin1(name)}))
+      return false;
+  if (!b.sysExec(QStringLiteral("Update DBTblField Set IsMultiLine=1, RowCount=2 Where ID=920104"))) return false;
+  const QString disp = QStringLiteral(
+      "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, Format, "
+      "IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, ?, ?, ?, ?, ?, 1200, ?, 1, '', 0, "
+      "0, '', 0, '', 0, 0)");
+  const QList<std::tuple<int, const char*, int>> cols{{1, "ID", 3}, {2, "Name", 8}, {3, "Amount", 5}, {4, "BillDate", 7}};
+  for (const auto& [no, key, type] : cols)
+    if (!b.sysExec(disp, {92020000 + no, kRowType, no, QString::fromLatin1(key), QString::fromLatin1(key),
+                          QString::fromLatin1(key), type}))
+      return false;
+  if (!b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
+                                "WordWrap, FuncList) Values (?, ?, 0, '领用明细', 'Apply_MX', 1, 0, 0, '')"),
+                 {kRowType, kRowType}))
+    return false;
+  // The layouts as the program reads them at start-up.
+  grid::mdlGridEx::InitGridDispFromDB();
+  return true;
+}
+
+void Press(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+}  // namespace
+
+class TestDetailPage : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() {
+    app::InstallRecordEditor();
+    app::InstallRecords();
+  }
+  void nestedRowIsTakenOverNotCopied_data() { testsupport::AddEngineRows(); }
+  void nestedRowIsTakenOverNotCopied();
+  void dateCellsOpenTheDateEditor_data() { testsupport::AddEngineRows(); }
+  void dateCellsOpenTheDateEditor();
+  void remarkPasteNeedsTheModifyRight_data();
+  void remarkPasteNeedsTheModifyRight();
+};
+
+void TestDetailPage::nestedRowIsTakenOverNotCopied() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(AddDetailKinds(b), qPrintable(b.error()));
+  const auto type = recordeditor::LoadRecordType(b.sys(), kHeadType);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  QVERIFY(d.DetailGrid() && d.DetailToolBar());
+  QVERIFY(d.DetailToolBar()->findChild<QAction*>(QStringLiteral("AddNew")));
+  d.Items().GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("LY001"));
+  d.Items().GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("三月领用"));
+
+  QStringList shown;
+  {
+    core::Modal::ScopedHandler answer(editortest::AnswerEditor({{"Name", "毛巾"}, {"Amount", "3"}}, QStringLiteral("OK"), &shown));
+    d.ProcPropCommand(QStringLiteral("AddNew"));
+  }
+  QCOMPARE(shown, QStringList{QStringLiteral("领用明细_增加")});
+  grid::FlexGrid& g = *d.DetailGrid();
+  // The row is in the grid before the record is saved, under its stored ID.
+  QCOMPARE(g.Rows() - g.FixedRows(), 1);
+  const int row = g.FixedRows();
+  QCOMPARE(g.TextMatrix(row, g.ColIndex(QStringLiteral("Name"))), QStringLiteral("毛巾"));
+  const qint64 rowId = g.TextMatrix(row, g.ColIndex(QStringLiteral("ID"))).toLongLong();
+  QVERIFY(rowId > 0);
+  QCOMPARE(b.count("Select Count(*) From Apply_MX"), 1);
+  // The record's total follows the grid.
+  QCOMPARE(core::Decimal::LeadingNumber(d.Items().GetItem(QStringLiteral("TotalAmount"))->Text()), core::Decimal(3));
+
+  QVERIFY(d.SaveData(true));
+  const qint64 head = b.scalar("Select ID From Apply_Head Where Code='LY001'").toLongLong();
+  QVERIFY(head > 0);
+  // One row, the nested editor's, now the record's.
+  QCOMPARE(b.count("Select Count(*) From Apply_MX"), 1);
+  QCOMPARE(b.scalar("Select PID From Apply_MX Where ID=?", {rowId}).toLongLong(), head);
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+}
+
+void TestDetailPage::dateCellsOpenTheDateEditor() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(AddDetailKinds(b), qPrintable(b.error()));
+  QVERIFY(b.insert("Apply_Head", {{"ID", 1}, {"Code", "LY001"}, {"Name", "x"}}));
+  QVERIFY(b.insert("Apply_MX", {{"ID", 5}, {"PID", 1}, {"Name", "毛巾"}, {"Amount", 2}, {"BillDate", "2024-05-01"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), kHeadType);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  grid::FlexGrid& g = *d.DetailGrid();
+  QCOMPARE(g.Rows() - g.FixedRows(), 1);
+  const int row = g.FixedRows();
+  const int dateCol = g.ColIndex(QStringLiteral("BillDate"));
+  QVERIFY(dateCol > 0);
+  QDateEdit* pick = d.DatePicker();
+  QVERIFY(pick && pick->isHidden());
+
+  // The grid's own editor stays shut; the date editor opens on the cell's date.
+  g.setRow(row);
+  g.setCol(dateCol);
+  g.EditCell();
+  QVERIFY(!g.IsEditing());
+  QVERIFY(pick->isVisible());
+  QCOMPARE(pick->date(), QDate(2024, 5, 1));
+  // Every pick goes into the cell; Esc brings the old text back.
+  pick->setDate(QDate(2024, 5, 2));
+  pick->setDate(QDate(2024, 5, 3));
+  pick->setDate(QDate(2024, 6, 9));
+  QCOMPARE(g.TextMatrix(row, dateCol), QStringLiteral("2024-06-09"));
+  Press(pick, Qt::Key_Escape);
+  QVERIFY(pick->isHidden());
+  QCOMPARE(g.TextMatrix(row, dateCol), QStringLiteral("2024-05-01"));
+
+  // Enter keeps the pick.
+  g.EditCell();
+  QVERIFY(pick->isVisible());
+  pick->setDate(QDate(2024, 7, 1));
+  Press(pick, Qt::Key_Return);
+  QVERIFY(pick->isHidden());
+  QCOMPARE(g.TextMatrix(row, dateCol), QStringLiteral("2024-07-01"));
+
+  // Saved with the record.
+  QVERIFY(d.SaveData(true));
+  QCOMPARE(b.scalar("Select BillDate From Apply_MX Where ID=5").toString(), QStringLiteral("2024-07-01"));
+  QCOMPARE(b.count("Select Count(*) From Apply_MX"), 1);
+}
+
+void TestDetailPage::remarkPasteNeedsTheModifyRight_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("denied");
+  QTest::newRow("sqlite, without the right") << 0 << true;
+  QTest::newRow("sqlite, with the right") << 0 << false;
+}
+
+void TestDetailPage::remarkPasteNeedsTheModifyRight() {
+  EDITOR_OPEN(b);
+  QFETCH(bool, denied);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(AddDetailKinds(b), qPrintable(b.error()));
+  QVERIFY(b.insert("Apply_Head", {{"ID", 1}, {"Code", "LY001"}, {"Name", "x"}, {"Remark", "备注"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), kHeadType);
+  QVERIFY(type);
+  recordeditor::EditorServices rights = editortest::AllRights();
+  if (denied) rights.operDenied = [](int, int oper) { return oper == 3; };
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, rights);
+  QVERIFY(d.Load());
+  d.show();
+  QPlainTextEdit* box = d.Items().GetItem(QStringLiteral("Remark"))->txtBoxMul;
+  QVERIFY(box);
+  QCOMPARE(box->toPlainText(), QStringLiteral("备注"));
+  QApplication::clipboard()->setText(QStringLiteral("贴"));
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+  const QString pasted = box->toPlainText();
+  if (denied)
+    QCOMPARE(pasted, QStringLiteral("备注"));
+  else
+    QVERIFY2(pasted.startsWith(QStringLiteral("备注贴")), qPrintable(pasted));
+  // Copying stays open to everyone.
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), pasted);
+}
+
+TV_TEST_MAIN(TestDetailPage)
+#include "tst_detailpage.moc"

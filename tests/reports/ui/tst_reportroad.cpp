@@ -1,0 +1,102 @@
+// The room statistics on the program's road: the main window's report
+// command opens the report browser on the shipped report 1, and a query
+// shows the departed guests of the business day by guest source, with the
+// shipped layout's captions and the analysis's total row. Screenshot
+// frmReport-roomstats.png.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QtTest>
+
+#include "grid/ui/FlexGrid.h"
+#include <QCheckBox>
+
+#include "reports/ReportOptions.h"
+#include "reports/helpers/ReportsTestDb.h"
+#include "reports/ui/frmReport.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+reports::frmReport* ShownReportWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* w = qobject_cast<reports::frmReport*>(top); w && w->isVisible()) return w;
+  for (auto* w : QApplication::allWidgets())
+    if (auto* r = qobject_cast<reports::frmReport*>(w); r && r->isVisible()) return r;
+  return nullptr;
+}
+
+// Departed guest bills of the shipped account set.
+bool DepartedBill(int id, const QString& source, int total, const QDateTime& end) {
+  return shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, IsHotel, BillDate, EndDate, RZState, TotalPrice, "
+                     "CusSource, GroupName) Values (?, ?, '8001', 1, ?, ?, '已经离店', ?, ?, '标准间')"),
+      {id, QStringLiteral("RB%1").arg(id), end.addSecs(-6 * 3600), end, total, source});
+}
+
+}  // namespace
+
+class TestReportRoad : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void roomStatisticsFromTheMainWindowCommand();
+};
+
+void TestReportRoad::roomStatisticsFromTheMainWindowCommand() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(22, 0)));
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(DepartedBill(1, QStringLiteral("散客"), 300, QDateTime(QDate(2026, 3, 10), QTime(12, 0))));
+  QVERIFY(DepartedBill(2, QStringLiteral("散客"), 200, QDateTime(QDate(2026, 3, 10), QTime(13, 0))));
+  QVERIFY(DepartedBill(3, QStringLiteral("协议"), 500, QDateTime(QDate(2026, 3, 10), QTime(14, 0))));
+  // Departed the day before: in the month's figures only.
+  QVERIFY(DepartedBill(4, QStringLiteral("协议"), 100, QDateTime(QDate(2026, 3, 9), QTime(14, 0))));
+
+  shell::frmMain::Instance()->Execute(1177, QStringLiteral("统计报表"));
+  reports::frmReport* w = ShownReportWindow();
+  QVERIFY(w);
+  QCOMPARE(w->AnlyType(), 1);
+  auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
+  QVERIFY(query);
+  query->click();
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+
+  grid::FlexGrid* g = w->ResultGrid();
+  const int name = g->ColIndex(QStringLiteral("Name"));
+  const int day = g->ColIndex(QStringLiteral("DayFJS"));
+  const int dayIncome = g->ColIndex(QStringLiteral("DaySJSR"));
+  const int month = g->ColIndex(QStringLiteral("MonFJS"));
+  QVERIFY(name > 0 && day > 0 && dayIncome > 0 && month > 0);
+  QCOMPARE(g->TextMatrix(0, name), QStringLiteral("客人来源"));
+  QCOMPARE(g->TextMatrix(0, day), QStringLiteral("本期房数"));
+  QMap<QString, QStringList> rows;
+  for (int r = g->FixedRows(); r < g->Rows(); ++r)
+    rows.insert(g->TextMatrix(r, name), {g->TextMatrix(r, day), g->TextMatrix(r, month)});
+  QCOMPARE(rows.keys(), (QStringList{"协议", "合计", "散客"}));
+  QCOMPARE(rows.value(QStringLiteral("散客")), (QStringList{"2", "2"}));
+  QCOMPARE(rows.value(QStringLiteral("协议")), (QStringList{"1", "2"}));
+  QCOMPARE(rows.value(QStringLiteral("合计")), (QStringList{"3", "4"}));
+  // The analysis's own total closes the list.
+  QCOMPARE(g->TextMatrix(g->Rows() - 1, name), QStringLiteral("合计"));
+  // Ticking 显示总计 and 显示小计 adds no second total that would count 合计 again.
+  for (reports::ReportOption o : {reports::ReportOption::ShowZJ, reports::ReportOption::ShowXJ})
+    if (!w->OptionBox(o)->isChecked()) w->OptionBox(o)->click();
+  query->click();
+  QCOMPARE(g->Rows() - g->FixedRows(), 3);
+  QCOMPARE(g->TextMatrix(g->Rows() - 1, name), QStringLiteral("合计"));
+  QCOMPARE(g->TextMatrix(g->Rows() - 1, day), QStringLiteral("3"));
+
+  w->resize(1100, 520);
+  QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-roomstats.png"))));
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TV_TEST_MAIN(TestReportRoad)
+#include "tst_reportroad.moc"

@@ -1,0 +1,222 @@
+// Desks on one PostgreSQL account set, each on its own connection and thread:
+// two desks adding lines to the same bill at once keep both lines, and eight
+// desks checking out in pairs over the same groups settle every group once,
+// with no settlement code or id drawn twice and no failure but the told
+// conflicts.
+
+#include <QtTest>
+
+#include <atomic>
+#include <latch>
+#include <mutex>
+#include <thread>
+
+#include "billwindow/ConsumptionDesk.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
+#include "goods/clsMtl.h"
+#include "platform/PromptService.h"
+#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+using billwindow::desk::DeskBill;
+using billwindow::desk::TileLine;
+
+const QDateTime kDesksNow(QDate(2026, 12, 14), QTime(20, 0));
+constexpr int kDeskCount = 8;
+constexpr int kGroupsPerPair = 12;
+
+// What the desks are told, from any thread.
+class DeskPrompter final : public platform::PromptService {
+ public:
+  DeskPrompter() : previous_(platform::PromptService::installed() ? &platform::PromptService::instance() : nullptr) {
+    platform::PromptService::setInstance(this);
+  }
+  ~DeskPrompter() override { platform::PromptService::setInstance(previous_); }
+  platform::Answer message(const platform::MessageRequest& r) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (r.text.contains(QStringLiteral("还未开单"))) ++told;
+    else other << r.text;
+    return platform::Cancel;
+  }
+  std::optional<QString> input(const platform::InputRequest&) override { return std::nullopt; }
+  QStringList files(const platform::FileRequest&) override { return {}; }
+  QString folder(const QString&, const QString&) override { return {}; }
+  std::optional<QColor> color(const QColor&, const QString&) override { return std::nullopt; }
+
+  std::mutex mutex_;
+  int told = 0;
+  QStringList other;
+
+ private:
+  platform::PromptService* previous_;
+};
+
+QString deskCard(int g, int i) { return QStringLiteral("G%1-%2").arg(g).arg(i); }
+QString deskBill(int g, int i) { return QStringLiteral("GB%1-%2").arg(g).arg(i); }
+
+// Group g: two open cards, the second attached to the first, a line on each.
+bool openDeskGroups(core::DbTool& db, int groups) {
+  core::ScopedTransaction tx(db);
+  for (int g = 0; g < groups; ++g)
+    for (int i = 0; i < 2; ++i) {
+      const int id = g * 2 + i + 1;
+      if (!db.Execute(QStringLiteral("Insert Into YL_SP (ID, Code, Name, ObjID, State, BillCode, ParentID, ParentCode) "
+                                     "Values (?, ?, ?, 1, 1, ?, ?, ?)"),
+                      {id, deskCard(g, i), deskCard(g, i), deskBill(g, i), i ? g * 2 + 1 : 0,
+                       i ? deskCard(g, 0) : QString()}) ||
+          !db.Execute(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, TotalPrice, YJMoney, "
+                                     "BeginDate, BillDate) Values (?, ?, ?, '正在消费', 20, 0, ?, ?)"),
+                      {id, deskBill(g, i), deskCard(g, i), kDesksNow.addSecs(-3600), kDesksNow.addSecs(-3600)}) ||
+          !db.Execute(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, XFDate, Amount, "
+                                     "CJPrice, OriginPrice, Price, SumP, StopJS, IsRoom) "
+                                     "Values (?, ?, '0513', '苏打水', 3, ?, 1, 20, 20, 20, 20, 1, 0)"),
+                      {id, deskBill(g, i), kDesksNow.addSecs(-3600)}))
+        return false;
+    }
+  return tx.Commit();
+}
+
+DeskBill deskKind(core::DbTool& db, int msgID, const QString& card) {
+  DeskBill bill;
+  bill.msgID = msgID;
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From YL_SP Where Code=?"), {card});
+  if (rs && !rs->Eof()) bill.tile.Serial(true, *rs);
+  bill.work = bill.tile;
+  bill.itemTable = QStringLiteral("YL_SP");
+  bill.word = QStringLiteral("手牌");
+  bill.kind.lineTable = QStringLiteral("Hotel_XFMX");
+  bill.kind.itemTableEx = QStringLiteral("YL_SP");
+  bill.kind.format = QStringLiteral("yyyymmdd");
+  return bill;
+}
+
+// The checkout of group g as the window prepares it, paid in cash.
+DeskBill deskCheckout(core::DbTool& db, int g) {
+  DeskBill bill = deskKind(db, 1166, deskCard(g, 0));
+  bill.kind.listID = 2605;
+  bill.kind.headerTable = QStringLiteral("Hotel_SFB");
+  bill.kind.preCode = QStringLiteral("SPJZ");
+  bill.work.BillCode = QStringLiteral("SPJZ-proposed");
+  bill.work.TotalPrice = bill.work.TotalSumHK = bill.work.BKZFMoney = core::Decimal(40);
+  for (int i = 0; i < 2; ++i) bill.tiles.push_back(TileLine{deskCard(g, i), {}, {}, deskBill(g, i), {}, {}, {}, {}, {}});
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where BillCode In (?, ?) Order By ID"),
+                                           {deskBill(g, 0), deskBill(g, 1)});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    auto line = std::make_shared<goods::clsMtl>();
+    line->Serial(true, *rs);
+    line->IsSaved = true;
+    bill.lines.push_back(line);
+  }
+  return bill;
+}
+
+// A second connection to the same server database.
+bool openDeskConnection(core::DbTool& db, const QString& name) {
+  testsupport::PgCluster::instance().configure(db, name);
+  return db.Open();
+}
+
+}  // namespace
+
+class TestTwoDesks : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void linesAddedAtOnceAreAllKept();
+  void eightDesksSettleEachGroupOnce();
+};
+
+void TestTwoDesks::linesAddedAtOnceAreAllKept() {
+  TV_REQUIRE_PG();
+  billstest::Books b;
+  QVERIFY2(b.open(1), qPrintable(b.error()));
+  b.clock().set(kDesksNow);
+  QVERIFY(openDeskGroups(b.db(), 1));
+  core::DbTool otherDb;
+  QVERIFY2(openDeskConnection(otherDb, b.db().DBName()), qPrintable(otherDb.LastError()));
+  params::AccountSession other(otherDb, {b.session().user(), b.session().params(), 27, {}});
+  // Both windows read the bill with its one line, then each adds a drink.
+  std::vector<DeskBill> desks;
+  for (int d = 0; d < 2; ++d) {
+    DeskBill bill = deskKind(b.db(), 1164, deskCard(0, 0));
+    bill.kind.listID = 2603;
+    bill.kind.headerTable = QStringLiteral("Hotel_BKKD");
+    core::RecordsetPtr rs = b.db().OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where BillCode=?"), {deskBill(0, 0)});
+    QVERIFY(rs && !rs->Eof());
+    auto stored = std::make_shared<goods::clsMtl>();
+    stored->Serial(true, *rs);
+    stored->IsSaved = true;
+    auto added = std::make_shared<goods::clsMtl>();
+    added->Code = d ? QStringLiteral("0511") : QStringLiteral("0512");
+    added->name = d ? QStringLiteral("椰汁") : QStringLiteral("酸梅汤");
+    added->SetAmount(core::Decimal(1));
+    added->SetCJPrice(core::Decimal(10 + d));
+    bill.lines = {stored, added};
+    desks.push_back(std::move(bill));
+  }
+  DeskPrompter prompter;
+  std::latch start(2);
+  bool saved[2] = {false, false};
+  auto desk = [&](int i, params::AccountSession& session) {
+    start.arrive_and_wait();
+    saved[i] = billwindow::desk::SaveOrderEx(session, desks[size_t(i)], {});
+  };
+  std::thread second(desk, 1, std::ref(other));
+  desk(0, b.session());
+  second.join();
+  QVERIFY2(saved[0] && saved[1], qPrintable(prompter.other.join(u'|')));
+  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {deskBill(0, 0)}), 3);
+  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode In ('0511', '0512')", {deskBill(0, 0)}), 2);
+  QCOMPARE(b.count("Select Count(Distinct ID) From Hotel_XFMX"), b.count("Select Count(*) From Hotel_XFMX"));
+}
+
+void TestTwoDesks::eightDesksSettleEachGroupOnce() {
+  TV_REQUIRE_PG();
+  billstest::Books b;
+  QVERIFY2(b.open(1), qPrintable(b.error()));
+  b.clock().set(kDesksNow);
+  const int groups = kDeskCount / 2 * kGroupsPerPair;
+  QVERIFY(openDeskGroups(b.db(), groups));
+  std::vector<std::unique_ptr<core::DbTool>> dbs;
+  std::vector<std::unique_ptr<params::AccountSession>> sessions;
+  for (int d = 0; d < kDeskCount; ++d) {
+    dbs.push_back(std::make_unique<core::DbTool>());
+    QVERIFY2(openDeskConnection(*dbs.back(), b.db().DBName()), qPrintable(dbs.back()->LastError()));
+    sessions.push_back(std::make_unique<params::AccountSession>(
+        *dbs.back(), params::AccountSession::Parts{b.session().user(), b.session().params(), 27, {}}));
+  }
+  DeskPrompter prompter;
+  std::atomic<int> settled{0}, refused{0};
+  std::latch start(kDeskCount);
+  // Desks 2k and 2k+1 settle the same groups in the same order.
+  auto desk = [&](int d) {
+    start.arrive_and_wait();
+    for (int i = 0; i < kGroupsPerPair; ++i) {
+      DeskBill bill = deskCheckout(*dbs[size_t(d)], d / 2 * kGroupsPerPair + i);
+      if (billwindow::desk::SaveOrderEx(*sessions[size_t(d)], bill, {})) ++settled;
+      else ++refused;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int d = 0; d < kDeskCount; ++d) threads.emplace_back(desk, d);
+  for (std::thread& t : threads) t.join();
+  QVERIFY2(prompter.other.isEmpty(), qPrintable(prompter.other.join(u'|')));
+  QCOMPARE(settled.load(), groups);
+  QCOMPARE(refused.load(), prompter.told);
+  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), groups);
+  QCOMPARE(b.count("Select Count(Distinct BillCode) From Hotel_SFB"), groups);
+  QCOMPARE(b.count("Select Count(Distinct ID) From Hotel_SFB"), groups);
+  QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 2 * groups);
+  QCOMPARE(b.count("Select Count(*) From YL_SP Where State=0 And BillCode=''"), 2 * groups);
+  // Each settlement row settles its own group's two bills.
+  QCOMPARE(b.count("Select Count(*) From Hotel_SFB S Where (Select Count(*) From Hotel_BKKD H Where "
+                   "H.RelBillCode=S.BillCode)<>2"),
+           0);
+}
+
+TV_TEST_GUILESS_MAIN(TestTwoDesks)
+#include "tst_twodesks.moc"

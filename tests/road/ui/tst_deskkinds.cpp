@@ -1,0 +1,165 @@
+// The shipped front-desk bill kinds in the bill window: on the shipped
+// configuration (no layout rows of the test's own) each operation's window
+// shows the header fields of its kind and, where the kind lists tiles, the
+// tile beside the lines. On the demo bath house, both engines.
+
+#include <QComboBox>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/InstallServices.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "core/ShippedData.h"
+#include "core/db/Recordset.h"
+#include "goods/ModelLineGrid.h"
+#include "grid/ui/FlexGrid.h"
+#include "road/helpers/RoadArtifacts.h"
+#include "road/helpers/RoadTiles.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using billwindow::ui::dlgOrder;
+
+namespace {
+
+const QDateTime kKindsNow(QDate(2026, 12, 14), QTime(20, 0));
+
+QStringList headerFields(const dlgOrder& w) {
+  QStringList out;
+  bills::HeaderControls* h = w.Header();
+  for (int i = 1; h && i <= h->Count(); ++i) out << h->Item(i)->FieldName().toLower();
+  return out;
+}
+
+}  // namespace
+
+class TestDeskKinds : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { app::InstallCheckout(); }
+  void shippedKindShowsHeaderAndTiles_data();
+  void shippedKindShowsHeaderAndTiles();
+  void checkoutOffersTheStoredValueCard_data() { testsupport::AddEngineRows(); }
+  void checkoutOffersTheStoredValueCard();
+};
+
+void TestDeskKinds::shippedKindShowsHeaderAndTiles_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("op");
+  QTest::addColumn<QString>("table");
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<QStringList>("fields");
+  QTest::addColumn<QString>("listed");  // the tile listed beside the lines; empty: no list
+  QTest::addColumn<QString>("shot");
+  const QStringList guest{"customer", "begindate", "enddate", "cuscount", "yjmoney", "yzdays", "skmode", "remark"};
+  const QStringList settle{"customercode", "skmode", "totalprice", "yjmoney", "bkzfmoney", "zlmoney", "remark",
+                           "invoiceflag"};
+  const struct {
+    const char* name;
+    int kind, op;
+    const char* table;
+    const char* code;
+    QStringList fields;
+    const char* listed;
+    const char* shot;
+  } rows[] = {
+      {"hand card opening", 2602, 1162, "YL_SP", "A005", guest, "A005", "kind-2602-open.png"},
+      {"room opening", 2102, 1162, "Hotel", "202", guest, "202", ""},
+      {"room booking", 2601, 1163, "Hotel", "204", guest, "204", ""},
+      {"adding consumption", 2603, 1164, "YL_SP", "A001", {}, "", "kind-2603-add.png"},
+      {"deposit", 2104, 1165, "Hotel", "201", {"yjmoney", "xzdays", "skmode", "remark"}, "", ""},
+      {"checkout", 2605, 1166, "YL_SP", "A002", settle, "A002", "kind-2605-checkout.png"},
+      {"registration", 2608, 1173, "YL_SP", "A001", {"customer"}, "", ""},
+      {"change of card", 2610, 1171, "YL_SP", "A001", {"code", "price"}, "", ""},
+  };
+  for (int engine : {0, 1})
+    for (const auto& r : rows)
+      QTest::newRow(qPrintable(QString::fromLatin1(engine == 0 ? "sqlite " : "pg ") + QString::fromLatin1(r.name)))
+          << engine << r.kind << r.op << QString::fromLatin1(r.table) << QString::fromLatin1(r.code) << r.fields
+          << QString::fromLatin1(r.listed) << (engine == 0 ? QString::fromLatin1(r.shot) : QString());
+}
+
+void TestDeskKinds::shippedKindShowsHeaderAndTiles() {
+  QFETCH(int, kind);
+  QFETCH(int, op);
+  QFETCH(QString, table);
+  QFETCH(QString, code);
+  QFETCH(QStringList, fields);
+  QFETCH(QString, listed);
+  QFETCH(QString, shot);
+  BILLS_OPEN(b);
+  b.clock().set(kKindsNow);
+  QString error;
+  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  QVERIFY(b.insert(QStringLiteral("Pub_CJGroup"),
+                   {{"ID", 5}, {"ParentID", 0}, {"Code", "05"}, {"Name", "酒水饮料"}, {"OrderNo", 5}}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->InitEx(roadtest::TileByCode(b.db(), table, code), kind, 0, 0, {});
+  w->SetMsgID(op);
+  w->LoadWindow();
+  w->resize(1100, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QCOMPARE(headerFields(*w), fields);
+  QCOMPARE(w->LeftGrid()->isVisible(), !listed.isEmpty());
+  if (!listed.isEmpty()) {
+    goods::ModelLineGrid left(*w->LeftGrid()->model());
+    QVERIFY(left.Rows() > left.FixedRows());
+    const int c = left.BoundCol(QStringLiteral("Code"));
+    QVERIFY(c > 0);
+    QCOMPARE(left.TextMatrix(left.FixedRows(), c), listed);
+  }
+  // Adding consumption picks its goods from the kind's tree of goods groups.
+  QTreeWidget* tree = w->PickTreeWidget();
+  QCOMPARE(tree->isVisible(), op == 1164);
+  if (op == 1164) {
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* drinks = tree->topLevelItem(0);
+    QVERIFY(drinks->text(0).contains(QStringLiteral("酒水饮料")));
+    tree->expandItem(drinks);
+    QStringList items;
+    for (int i = 0; i < drinks->childCount(); ++i) items << drinks->child(i)->text(0);
+    QCOMPARE(items.size(), 4);
+    QVERIFY2(items.filter(QStringLiteral("椰汁[10]")).size() == 1, qPrintable(items.join(u',')));
+  }
+  if (!shot.isEmpty()) QVERIFY(roadtest::SaveShot(*w, shot));
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  w->editor().SetChanged(false);
+  w->close();
+  QTRY_VERIFY(!w);
+}
+
+// The shipped payment modes hold the word the checkout takes as the stored-value
+// card: without it a member could not pay by card at the desk.
+void TestDeskKinds::checkoutOffersTheStoredValueCard() {
+  BILLS_OPEN(b);
+  b.clock().set(kKindsNow);
+  QString error;
+  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A002")), 2605, 0, 0, {});
+  w->SetMsgID(1166);
+  w->LoadWindow();
+  w->show();
+  bills::HeaderControl* mode = w->Header() ? w->Header()->GetItem(QStringLiteral("skmode")) : nullptr;
+  QVERIFY(mode && mode->Combo());
+  QStringList modes;
+  for (int i = 0; i < mode->Combo()->ListCount(); ++i) modes << mode->Combo()->ItemText(i);
+  QVERIFY2(modes.contains(QStringLiteral("储值卡扣除")), qPrintable(modes.join(u',')));
+  QCOMPARE(modes.value(0), QStringLiteral("现金"));
+  w->editor().SetChanged(false);
+  w->close();
+  QTRY_VERIFY(!w);
+}
+
+TV_TEST_MAIN(TestDeskKinds)
+#include "tst_deskkinds.moc"
