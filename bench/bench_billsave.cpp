@@ -16,6 +16,7 @@
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
 #include "core/db/ScopedTransaction.h"
+#include "goods/mdlMtlStock.h"
 #include "BenchMedian.h"
 
 namespace {
@@ -90,6 +91,7 @@ bool rawWrites(core::DbTool& db, int serial, int lines) {
 struct Figures {
   double save = 0, raw = 0;
   qint64 saveStatements = 0, rawStatements = 0;
+  int stockOff = 0;  // pairs whose cache differs from the summed stock after the rounds
 };
 
 bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
@@ -127,6 +129,14 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
   }
   f.save = bench::Median(save);
   f.raw = bench::Median(raw);
+  // The stock kept by movement against the sum (the raw writes keep theirs
+  // by hand).
+  const auto drift = goods::mdlMtl::StockCacheDrift(db);
+  if (!drift) {
+    error = QStringLiteral("stock check: ") + db.LastError();
+    return false;
+  }
+  f.stockOff = int(drift->size());
   return true;
 }
 
@@ -139,8 +149,8 @@ int main(int argc, char** argv) {
   std::vector<int> engines;
   if (which != "pg") engines.push_back(0);
   if (which != "sqlite") engines.push_back(1);
-  std::printf("| engine | lines | save | raw transaction | save / raw | statements: save | raw | save per line |\n"
-              "|---|---|---|---|---|---|---|---|\n");
+  std::printf("| engine | lines | save | raw transaction | save / raw | statements: save | raw | save per line | stock off |\n"
+              "|---|---|---|---|---|---|---|---|---|\n");
   for (int engine : engines)
     for (int lines : {10, 100}) {
       Figures f;
@@ -149,9 +159,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s, %d lines: %s\n", engine ? "PostgreSQL" : "SQLite", lines, qPrintable(error));
         return 1;
       }
-      std::printf("| %s | %d | %.2f ms | %.2f ms | %.1fx | %lld | %lld | %.1f |\n", engine ? "PostgreSQL" : "SQLite",
+      std::printf("| %s | %d | %.2f ms | %.2f ms | %.1fx | %lld | %lld | %.1f | %d |\n", engine ? "PostgreSQL" : "SQLite",
                   lines, f.save, f.raw, f.save / f.raw, f.saveStatements, f.rawStatements,
-                  double(f.saveStatements) / lines);
+                  double(f.saveStatements) / lines, f.stockOff);
       std::fflush(stdout);
     }
   return 0;

@@ -17,6 +17,7 @@
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
 #include "goods/GoodsLogs.h"
+#include "goods/mdlMtlStock.h"
 #include "params/ParamGlobals.h"
 
 namespace bills::mdlJxc {
@@ -32,6 +33,10 @@ Lines lineKind(int t) {
   if (t == OrderType::Application) return Lines::Goods;
   return Lines::Fees;
 }
+
+// Bills whose lines move stock have it moved by their own lines (see
+// goods::mdlMtl::StockMoves); others track nothing and read nothing.
+bool movesGoods(int t) { return lineKind(t) == Lines::Goods && MovesStock(t); }
 
 QString memberCodeOf(core::DbTool& db, int memberID) {
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code From Member Where ID=?"), {memberID});
@@ -232,13 +237,18 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
   const clsOrder before = o;
   const QString storedCode = s.isNew ? QString() : (s.loaded ? s.loaded->Code : o.Code);
   const bool ok = RunUnit(*db, [&] {
+    // The stock moves by what the bill's own lines change.
+    goods::mdlMtl::StockMoves moves(*db);
+    const bool tracked = movesGoods(o.OrderType());
+    if (tracked && !moves.Track(storedCode)) return false;
     if (!(s.isNew ? AddOrder(o) : EditOrder(o))) return false;
+    if (tracked) moves.TrackNew(o.Code);
     const Lines kind = lineKind(o.OrderType());
     const bool withLines = (kind == Lines::Goods && s.goodsGrid) || ((kind == Lines::Fees || kind == Lines::Voucher) && s.lineGrid);
+    // The lines as stored: what leaves the bill on a re-save has its
+    // postings brought back too (kept until the stock has moved).
+    std::vector<goods::MtlPtr> stored;
     if (withLines) {
-      // The lines as stored: what leaves the bill on a re-save has its
-      // postings brought back too.
-      std::vector<goods::MtlPtr> stored;
       if (kind == Lines::Goods && !s.isNew) {
         clsOrder before = s.loaded ? *s.loaded : o;
         before.Code = storedCode;
@@ -253,7 +263,8 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
       if (!stored.empty() && !undoDroppedLines(s, stored)) return false;
     }
     if (!UpdateCrmInfoByOrder(o) || !memberTotals(*db, s.memberID)) return false;
-    return !s.extraWrites || s.extraWrites(*db);
+    if (s.extraWrites && !s.extraWrites(*db)) return false;
+    return moves.Finish();
   });
   if (!ok) {
     goods::kJxcLog.Error(QStringLiteral("SaveOrderPosted"), before.Code, db->LastError());
@@ -272,10 +283,12 @@ bool DeleteOrderPosted(clsOrder& order, int memberID) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
   return RunUnit(*db, [&] {
+    goods::mdlMtl::StockMoves moves(*db);
+    if (movesGoods(order.OrderType()) && !moves.Track(order.Code)) return false;
     const auto lines = StoredMtls(order);
     const auto fees = StoredFees(order);
     if (!DelOrder(order)) return false;
-    return undoPostings(*db, order, lines, fees, memberID);
+    return undoPostings(*db, order, lines, fees, memberID) && moves.Finish();
   });
 }
 
@@ -284,10 +297,12 @@ bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int
   core::DbTool* db = AccountDb();
   const int flagE = order.FlagE;
   const bool ok = RunUnit(*db, [&] {
+    goods::mdlMtl::StockMoves moves(*db);
+    if (movesGoods(order.OrderType()) && !moves.Track(order.Code)) return false;
     const auto lines = StoredMtls(order);
     const auto fees = StoredFees(order);
     if (!VoidOrder(order)) return false;
-    return undoPostings(*db, order, lines, fees, memberID);
+    return undoPostings(*db, order, lines, fees, memberID) && moves.Finish();
   });
   if (!ok) order.FlagE = flagE;
   return ok;

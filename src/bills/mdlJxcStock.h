@@ -1,8 +1,10 @@
 #pragma once
 // The stock cache and the cost price after a bill. The cache of each
-// warehouse the bill touches is recomputed for the line's goods; purchase-like
-// bills (31, 33, 53) recompute the goods' moving cost price when the system
-// parameter GoodsPriceCalcType is not 0.
+// warehouse the bill touches is brought up to date for the line's goods
+// (inside a bill's save, delete or void it is moved by the bill's own lines
+// when the unit ends, see goods::mdlMtl::StockMoves; recomputed from history
+// otherwise); purchase-like bills (31, 33, 53) recompute the goods' moving
+// cost price when the system parameter GoodsPriceCalcType is not 0.
 //
 // The cost price is averaged from the price the goods had before the bill
 // first posted it (kept in JXC_CostBase), over all of the bill's live lines

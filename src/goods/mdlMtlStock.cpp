@@ -1,6 +1,8 @@
 #include "goods/mdlMtlStock.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include <QSet>
 
@@ -65,30 +67,51 @@ Outcome checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int
     return Outcome::Failed(error);
   };
   if (!db) return unreadable({}, QStringLiteral("没有打开的帐套"));
-  const QString stockSql = QStringLiteral(
-      "Select Sum(Amount*IOType) as SumAmount From v_cjio Where CkName = ? And CLCode = ? And BillCode <> ?");
-  const QString limitSql = QStringLiteral("Select * From JXC_CKCJB Where CKName = ? And CLCode = ? Order By ID");
+  // The stock and limits of all the goods, read per bill in two statements
+  // (not two per goods).
+  std::map<QString, QStringList> codesOfBill;
+  for (const clsMtl* line : lines) {
+    if (!line) continue;
+    QStringList& codes = codesOfBill[line->BillCode];
+    if (!codes.contains(line->Code)) codes << line->Code;
+  }
   std::map<std::pair<QString, QString>, PairStock> pairs;  // (code, bill) -> stock
+  constexpr int kCheckCodesPerRead = 500;
+  for (const auto& [bill, codes] : codesOfBill)
+    for (int from = 0; from < codes.size(); from += kCheckCodesPerRead) {
+      const QStringList part = codes.mid(from, kCheckCodesPerRead);
+      const QString marks = QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+      QVariantList params{ckName};
+      for (const QString& code : part) params << code;
+      const QString stockSql = QStringLiteral(
+                                   "Select CLCode, Sum(Amount*IOType) as SumAmount From v_cjio Where CkName = ? And CLCode In (%1) "
+                                   "And BillCode <> ? Group By CLCode")
+                                   .arg(marks);
+      core::RecordsetPtr sums = db->OpenRecordset(stockSql, params + QVariantList{bill});
+      if (!sums) return unreadable(stockSql, db->LastError());
+      for (const QString& code : part) pairs[{code, bill}] = PairStock{};
+      for (; !sums->Eof(); sums->MoveNext())
+        pairs[{sums->Text(QStringLiteral("CLCode")), bill}].stock = values::NumberOf(sums->Field(1));
+      const QString limitSql =
+          QStringLiteral("Select CLCode, UpAmount, DownAmount From JXC_CKCJB Where CKName = ? And CLCode In (%1) Order By ID")
+              .arg(marks);
+      core::RecordsetPtr limits = db->OpenRecordset(limitSql, params);
+      if (!limits) return unreadable(limitSql, db->LastError());
+      QSet<QString> limited;  // the first row of a pair holds its limits
+      for (; !limits->Eof(); limits->MoveNext()) {
+        const QString code = limits->Text(QStringLiteral("CLCode"));
+        if (limited.contains(code)) continue;
+        limited.insert(code);
+        PairStock& p = pairs[{code, bill}];
+        p.up = limits->Dec(QStringLiteral("UpAmount"));
+        p.down = limits->Dec(QStringLiteral("DownAmount"));
+      }
+    }
   const bool allowNegative = Parms().AllowZeroKC != 0;
   Outcome out;
   for (clsMtl* line : lines) {
     if (!line) continue;
-    const auto key = std::make_pair(line->Code, line->BillCode);
-    auto it = pairs.find(key);
-    if (it == pairs.end()) {
-      PairStock p;
-      const QVariant sum = db->Scalar(stockSql, {ckName, line->Code, line->BillCode});
-      if (!sum.isValid() && !db->LastError().isEmpty()) return unreadable(stockSql, db->LastError());
-      p.stock = values::NumberOf(sum);
-      core::RecordsetPtr limits = db->OpenRecordset(limitSql, {ckName, line->Code});
-      if (!limits) return unreadable(limitSql, db->LastError());
-      if (!limits->Eof()) {
-        p.up = limits->Dec(QStringLiteral("UpAmount"));
-        p.down = limits->Dec(QStringLiteral("DownAmount"));
-      }
-      it = pairs.emplace(key, p).first;
-    }
-    PairStock& p = it->second;
+    PairStock& p = pairs[{line->Code, line->BillCode}];
     p.moved += Decimal(direction) * line->Amount();
     line->CurCkSumAmount = p.stock + p.moved;
     line->UpAmount = p.up;
@@ -202,21 +225,23 @@ bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& 
     kMtlLog.Error(QStringLiteral("UpdateCKKC"), sql, db->LastError());
     return false;
   }
-  if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set Amount = ? Where CKName = ? And CLCode = ?"),
-                   {QVariant::fromValue(stock), ckName, code})) {
+  // A figure without a bill is not the running stock: the row is marked so
+  // that the next bill moving the pair recomputes it instead of moving it.
+  if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set Amount = ?, GG = ? Where CKName = ? And CLCode = ?"),
+                   {QVariant::fromValue(stock), leaveOutBill.isEmpty() ? QStringLiteral("1") : QString(), ckName, code})) {
     kMtlLog.Error(QStringLiteral("UpdateCKKC"), {}, db->LastError());
     return false;
   }
   return true;
 }
 
-bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& lines, const QString& writtenBill) {
-  DbTool* db = AccountDb();
-  if (!db) return false;
-  const QString ckName = warehouse.trimmed();
+namespace {
+
+// The codes of the lines, each once; `repeated` when a code came twice.
+QStringList codesOfLines(const std::vector<clsMtl*>& lines, bool& repeated) {
   QStringList codes;
   QSet<QString> seen;
-  bool repeated = false;
+  repeated = false;
   for (const clsMtl* line : lines) {
     if (!line) continue;
     if (seen.contains(line->Code)) {
@@ -226,31 +251,37 @@ bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& li
     seen.insert(line->Code);
     codes << line->Code;
   }
-  if (codes.isEmpty()) return true;
-  core::ScopedTransaction tx(*db);
-  if (!tx.ok()) return false;
-  // The goods' stock from the stock view and their stock rows, read for all
-  // the goods at once (a bill saves every line's goods).
+  return codes;
+}
+
+// "?, ?, ?" for n values.
+QString stockMarks(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
+constexpr int kStockCodesPerRead = 500;
+
+// The goods' stock in the warehouse summed from the stock view, written into
+// their cache rows: one row stays per pair, a missing one is added,
+// duplicates (two workstations adding a pair at once) merge into the oldest,
+// which keeps the limits the rows carried. Runs in the caller's unit.
+bool recomputeStockRows(DbTool& db, const QString& ckName, const QStringList& codes, std::map<QString, Decimal>& stock) {
   struct PairRows {
     std::vector<qint64> ids;  // oldest first
     Decimal up, down;         // the first non-zero limits
   };
-  std::map<QString, Decimal> stock;
   std::map<QString, PairRows> rows;
-  constexpr int kCodesPerRead = 500;
-  for (int from = 0; from < codes.size(); from += kCodesPerRead) {
-    const QStringList part = codes.mid(from, kCodesPerRead);
-    const QString marks = QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+  for (int from = 0; from < codes.size(); from += kStockCodesPerRead) {
+    const QStringList part = codes.mid(from, kStockCodesPerRead);
+    const QString marks = stockMarks(int(part.size()));
     QVariantList params{ckName};
     for (const QString& code : part) params << code;
-    core::RecordsetPtr sums = db->OpenRecordset(
+    core::RecordsetPtr sums = db.OpenRecordset(
         QStringLiteral("Select CLCode, Sum(IOType*Amount) As SumAmount From %1 Where CKName = ? And CLCode In (%2) "
                        "Group By CLCode")
             .arg(stockView(), marks),
         params);
     if (!sums) return false;
     for (; !sums->Eof(); sums->MoveNext()) stock[sums->Text(QStringLiteral("CLCode"))] = values::NumberOf(sums->Field(1));
-    core::RecordsetPtr have = db->OpenRecordset(
+    core::RecordsetPtr have = db.OpenRecordset(
         QStringLiteral("Select ID, CLCode, UpAmount, DownAmount From JXC_CKCJB Where CKName = ? And CLCode In (%1) Order By ID")
             .arg(marks),
         params);
@@ -262,53 +293,312 @@ bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& li
       if (p.down.isZero()) p.down = have->Dec(QStringLiteral("DownAmount"));
     }
   }
-  // Lines just written one after another each hold the stock after
-  // themselves: the movements of the bill's later lines of the same goods
-  // are left out (as the stock view counts them).
-  std::map<qint64, Decimal> counted;
-  if (repeated && !writtenBill.isEmpty()) {
-    core::RecordsetPtr own = db->OpenRecordset(
-        QStringLiteral("Select ID, IOType*Amount As Moved From v_cjkc Where CKName = ? And BillCode = ?"), {ckName, writtenBill});
-    if (!own) return false;
-    for (; !own->Eof(); own->MoveNext()) counted[own->Int(QStringLiteral("ID"))] = values::NumberOf(own->Field(1));
-  }
-  std::map<QString, Decimal> later;
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-    clsMtl* line = *it;
-    if (!line) continue;
-    line->CurCkSumAmount = stock[line->Code] - later[line->Code];
-    const auto c = counted.find(line->ID);
-    if (c != counted.end()) later[line->Code] += c->second;
-  }
-  // One row per pair: a missing one is added, duplicates (two workstations
-  // adding a pair at once) merge into the oldest, which keeps the limits
-  // the rows carried.
   int missing = 0;
   for (const QString& code : codes) missing += rows.count(code) ? 0 : 1;
-  qint32 nextID = missing > 0 ? dictionaries::mdlIndex::GetNextIDs(db, QStringLiteral("JXC_CKCJB"), QString(), missing) : 0;
+  qint32 nextID = missing > 0 ? dictionaries::mdlIndex::GetNextIDs(&db, QStringLiteral("JXC_CKCJB"), QString(), missing) : 0;
+  if (missing > 0 && nextID <= 0) return false;
   for (const QString& code : codes) {
     const auto stockValue = QVariant::fromValue(stock[code]);
     const auto r = rows.find(code);
     if (r == rows.end()) {
-      if (!db->Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
-                                      "Values (?, ?, ?, ?, 0, 0, '1')"),
-                       {nextID++, ckName, code, stockValue}))
+      if (!db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
+                                     "Values (?, ?, ?, ?, 0, 0, '1')"),
+                      {nextID++, ckName, code, stockValue}))
         return false;
       continue;
     }
     const qint64 keepId = r->second.ids.front();
     if (r->second.ids.size() > 1 &&
-        !db->Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName = ? And CLCode = ? And ID <> ?"),
-                     {ckName, code, keepId}))
+        !db.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName = ? And CLCode = ? And ID <> ?"), {ckName, code, keepId}))
       return false;
-    if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ?, UpAmount = ?, DownAmount = ? Where ID = ?"),
-                     {stockValue, QVariant::fromValue(r->second.up), QVariant::fromValue(r->second.down), keepId}))
+    if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ?, UpAmount = ?, DownAmount = ? Where ID = ?"),
+                    {stockValue, QVariant::fromValue(r->second.up), QVariant::fromValue(r->second.down), keepId}))
       return false;
   }
+  return true;
+}
+
+// Each line's CurCkSumAmount after lines written one after another: the
+// stock of its goods less what the lines after it moved (`moved`: each
+// line's movement by ID, as the stock view counts it).
+void setStockAfterLines(const std::vector<clsMtl*>& lines, std::map<QString, Decimal>& stock,
+                        const std::map<qint64, Decimal>& moved) {
+  std::map<QString, Decimal> later;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    clsMtl* line = *it;
+    if (!line) continue;
+    line->CurCkSumAmount = stock[line->Code] - later[line->Code];
+    const auto c = moved.find(line->ID);
+    if (c != moved.end()) later[line->Code] += c->second;
+  }
+}
+
+// Recomputes at once, in a unit of its own (see RefreshStockCaches).
+bool refreshFromHistory(DbTool& db, const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill) {
+  bool repeated = false;
+  const QStringList codes = codesOfLines(lines, repeated);
+  if (codes.isEmpty()) return true;
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) return false;
+  std::map<QString, Decimal> stock;
+  if (!recomputeStockRows(db, ckName, codes, stock)) return false;
+  // Lines just written one after another each hold the stock after
+  // themselves: the movements of the bill's later lines of the same goods
+  // are left out (as the stock view counts them).
+  std::map<qint64, Decimal> moved;
+  if (repeated && !writtenBill.isEmpty()) {
+    core::RecordsetPtr own = db.OpenRecordset(
+        QStringLiteral("Select ID, IOType*Amount As Moved From v_cjkc Where CKName = ? And BillCode = ?"), {ckName, writtenBill});
+    if (!own) return false;
+    for (; !own->Eof(); own->MoveNext()) moved[own->Int(QStringLiteral("ID"))] = values::NumberOf(own->Field(1));
+  }
+  setStockAfterLines(lines, stock, moved);
   return tx.Commit();
 }
 
+using StockPair = std::pair<QString, QString>;  // (warehouse, goods code)
+
+// The innermost open StockMoves of this thread.
+thread_local StockMoves::Impl* tOpenStockMoves = nullptr;
+
+}  // namespace
+
+struct StockMoves::Impl {
+  DbTool& db;
+  Impl* parent = nullptr;
+  bool finished = false;
+  QStringList bills;                      // tracked codes
+  std::map<StockPair, Decimal> before;    // the tracked bills' movements when tracked
+  std::set<StockPair> exact;              // recomputed from history at Finish
+  struct Noted {
+    QString ckName;
+    clsMtl* line;
+    qint64 id;
+  };
+  std::vector<Noted> noted;               // refreshes asked, in order
+
+  explicit Impl(DbTool& d) : db(d) {}
+
+  bool tracks(const QString& bill) const { return !bill.isEmpty() && bills.contains(bill); }
+
+  // Every movement row of the bills in the stock view: (warehouse, goods,
+  // bill, line ID, quantity with its direction).
+  struct Movement {
+    StockPair pair;
+    QString bill;
+    qint64 id;
+    Decimal moved;
+  };
+  bool readMovements(const QStringList& codes, std::vector<Movement>& out) {
+    for (int from = 0; from < codes.size(); from += kStockCodesPerRead) {
+      const QStringList part = codes.mid(from, kStockCodesPerRead);
+      QVariantList params;
+      for (const QString& code : part) params << code;
+      core::RecordsetPtr rs = db.OpenRecordset(
+          QStringLiteral("Select CKName, CLCode, BillCode, ID, IOType*Amount As Moved From %1 Where BillCode In (%2)")
+              .arg(stockView(), stockMarks(int(part.size()))),
+          params);
+      if (!rs) return false;
+      for (; !rs->Eof(); rs->MoveNext())
+        out.push_back({{rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode"))},
+                       rs->Text(QStringLiteral("BillCode")),
+                       rs->Int(QStringLiteral("ID")),
+                       values::NumberOf(rs->Field(4))});
+    }
+    return true;
+  }
+
+  // A pair recomputed from history while this scope (and those around it)
+  // is open has the scope's earlier movements in it already.
+  void markExact(const StockPair& pair) {
+    for (Impl* s = this; s; s = s->parent) s->exact.insert(pair);
+  }
+};
+
+StockMoves::StockMoves(DbTool& db) : d_(std::make_unique<Impl>(db)) {
+  d_->parent = tOpenStockMoves;
+  tOpenStockMoves = d_.get();
+}
+
+StockMoves::~StockMoves() {
+  // Scopes close innermost first; an unfinished one leaves its notes unused.
+  if (tOpenStockMoves == d_.get()) tOpenStockMoves = d_->parent;
+}
+
+bool StockMoves::Track(const QString& billCode) {
+  if (billCode.isEmpty() || d_->tracks(billCode)) return true;
+  std::vector<Impl::Movement> rows;
+  if (!d_->readMovements({billCode}, rows)) {
+    kMtlLog.Error(QStringLiteral("StockMoves"), billCode, d_->db.LastError());
+    return false;
+  }
+  for (const Impl::Movement& m : rows) d_->before[m.pair] += m.moved;
+  d_->bills << billCode;
+  return true;
+}
+
+void StockMoves::TrackNew(const QString& billCode) {
+  if (!billCode.isEmpty() && !d_->tracks(billCode)) d_->bills << billCode;
+}
+
+bool StockMoves::Finish() {
+  Impl& s = *d_;
+  if (s.finished) return true;
+  s.finished = true;
+  if (tOpenStockMoves == d_.get()) tOpenStockMoves = s.parent;
+  DbTool& db = s.db;
+  // What the tracked bills moved, pair by pair, and each line's own part.
+  std::vector<Impl::Movement> after;
+  if (!s.bills.isEmpty() && !s.readMovements(s.bills, after)) return false;
+  std::map<StockPair, Decimal> delta;
+  for (const auto& [pair, moved] : s.before) delta[pair] -= moved;
+  std::map<std::pair<QString, qint64>, Decimal> lineMoved;  // (warehouse, line ID)
+  for (const Impl::Movement& m : after) {
+    delta[m.pair] += m.moved;
+    lineMoved[{m.pair.first, m.id}] += m.moved;
+  }
+  std::set<StockPair> pairs;
+  for (const auto& [pair, moved] : delta)
+    if (!moved.isZero()) pairs.insert(pair);
+  for (const Impl::Noted& n : s.noted) pairs.insert({n.ckName, n.line->Code});
+  for (const StockPair& p : s.exact) pairs.insert(p);
+  if (pairs.empty()) return true;
+
+  // The cache rows of those goods.
+  struct CacheRow {
+    qint64 id;
+    Decimal amount;
+    bool running;
+  };
+  std::map<StockPair, std::vector<CacheRow>> rows;
+  QStringList codes;
+  {
+    QSet<QString> seen;
+    for (const StockPair& p : pairs)
+      if (!seen.contains(p.second)) {
+        seen.insert(p.second);
+        codes << p.second;
+      }
+  }
+  for (int from = 0; from < codes.size(); from += kStockCodesPerRead) {
+    const QStringList part = codes.mid(from, kStockCodesPerRead);
+    QVariantList params;
+    for (const QString& code : part) params << code;
+    core::RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select ID, CKName, CLCode, Amount, GG From JXC_CKCJB Where CLCode In (%1) Order By ID")
+            .arg(stockMarks(int(part.size()))),
+        params);
+    if (!rs) return false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const StockPair p{rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode"))};
+      if (!pairs.count(p)) continue;
+      rows[p].push_back({rs->Int(QStringLiteral("ID")), rs->Dec(QStringLiteral("Amount")),
+                         rs->Text(QStringLiteral("GG")).trimmed() == QLatin1String("1")});
+    }
+  }
+  // Move the running figures; recompute the rest.
+  std::map<StockPair, Decimal> stock;
+  std::map<QString, QStringList> recompute;  // warehouse -> goods
+  const bool serialWriter = db.DbType() == 0;
+  std::vector<std::pair<qint64, Decimal>> moves;  // row ID, quantity (SQLite: the new figure)
+  for (const StockPair& p : pairs) {
+    const auto r = rows.find(p);
+    const bool running = !s.exact.count(p) && r != rows.end() && r->second.size() == 1 && r->second.front().running;
+    if (!running) {
+      recompute[p.first] << p.second;
+      continue;
+    }
+    const Decimal moved = delta.count(p) ? delta[p] : Decimal();
+    stock[p] = r->second.front().amount + moved;
+    if (!moved.isZero()) moves.emplace_back(r->second.front().id, serialWriter ? stock[p] : moved);
+  }
+  // Many rows in one statement. On PostgreSQL a row moves in place (Amount +
+  // quantity), so that another workstation's move of it in between is kept;
+  // a SQLite save holds the write lock from its start, so the figure read is
+  // current and is written whole (its numbers are binary fractions: adding
+  // to them again and again would drift from the sum).
+  constexpr int kMovesPerStatement = 100;
+  for (size_t from = 0; from < moves.size(); from += kMovesPerStatement) {
+    const size_t to = std::min(moves.size(), from + kMovesPerStatement);
+    QString cases;
+    QVariantList params;
+    QVariantList ids;
+    for (size_t i = from; i < to; ++i) {
+      cases += QStringLiteral(" When ID = ? Then ?");
+      params << moves[i].first << QVariant::fromValue(moves[i].second);
+      ids << moves[i].first;
+    }
+    params << ids;
+    const QString sql = serialWriter ? QStringLiteral("Update JXC_CKCJB Set Amount = Case%1 Else Amount End Where ID In (%2)")
+                                     : QStringLiteral("Update JXC_CKCJB Set Amount = Amount + Case%1 Else 0 End Where ID In (%2)");
+    if (!db.Execute(sql.arg(cases, stockMarks(int(to - from))), params))
+      return false;
+  }
+  for (const auto& [ckName, goodsCodes] : recompute) {
+    std::map<QString, Decimal> summed;
+    if (!recomputeStockRows(db, ckName, goodsCodes, summed)) return false;
+    for (const QString& code : goodsCodes) {
+      stock[{ckName, code}] = summed[code];
+      // A figure summed now already holds what the scopes around this one
+      // moved so far: they sum it again rather than move it.
+      if (s.parent) s.parent->markExact({ckName, code});
+    }
+  }
+  // Each noted line: the stock after it, without what the lines noted after
+  // it moved there; a line noted again later keeps the later figure.
+  std::map<StockPair, Decimal> later;
+  std::set<const clsMtl*> done;
+  for (auto it = s.noted.rbegin(); it != s.noted.rend(); ++it) {
+    const StockPair p{it->ckName, it->line->Code};
+    if (done.insert(it->line).second) it->line->CurCkSumAmount = stock[p] - later[p];
+    const auto m = lineMoved.find({it->ckName, it->id});
+    if (m != lineMoved.end()) later[p] += m->second;
+  }
+  return true;
+}
+
+bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& lines, const QString& writtenBill) {
+  DbTool* db = AccountDb();
+  if (!db) return false;
+  const QString ckName = warehouse.trimmed();
+  StockMoves::Impl* open = tOpenStockMoves;
+  if (open && &open->db == db) {
+    bool ours = true;
+    for (const clsMtl* line : lines)
+      if (line && !open->tracks(line->BillCode.isEmpty() ? writtenBill : line->BillCode)) ours = false;
+    if (ours) {
+      for (clsMtl* line : lines)
+        if (line) open->noted.push_back({ckName, line, line->ID});
+      return true;
+    }
+    if (!refreshFromHistory(*db, ckName, lines, writtenBill)) return false;
+    for (const clsMtl* line : lines)
+      if (line) open->markExact({ckName, line->Code});
+    return true;
+  }
+  return refreshFromHistory(*db, ckName, lines, writtenBill);
+}
+
 bool RefreshStockCache(const QString& warehouse, clsMtl& line) { return RefreshStockCaches(warehouse, {&line}, {}); }
+
+std::optional<std::vector<StockDrift>> StockCacheDrift(DbTool& db) {
+  std::map<StockPair, std::pair<Decimal, Decimal>> both;  // cached, summed
+  core::RecordsetPtr cached = db.OpenRecordset(QStringLiteral("Select CKName, CLCode, Amount From JXC_CKCJB"));
+  if (!cached) return std::nullopt;
+  for (; !cached->Eof(); cached->MoveNext())
+    both[{cached->Text(QStringLiteral("CKName")), cached->Text(QStringLiteral("CLCode"))}].first +=
+        cached->Dec(QStringLiteral("Amount"));
+  core::RecordsetPtr summed = db.OpenRecordset(
+      QStringLiteral("Select CKName, CLCode, Sum(IOType*Amount) As SumAmount From %1 Group By CKName, CLCode").arg(stockView()));
+  if (!summed) return std::nullopt;
+  for (; !summed->Eof(); summed->MoveNext())
+    both[{summed->Text(QStringLiteral("CKName")), summed->Text(QStringLiteral("CLCode"))}].second =
+        values::NumberOf(summed->Field(2));
+  std::vector<StockDrift> out;
+  for (const auto& [pair, figures] : both)
+    if (figures.first != figures.second) out.push_back({pair.first, pair.second, figures.first, figures.second});
+  return out;
+}
 
 }  // namespace mdlMtl
 }  // namespace goods

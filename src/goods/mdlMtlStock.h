@@ -1,21 +1,29 @@
 #pragma once
-// Stock per warehouse and batch. Stock is never kept as a running balance: it
-// is Sum(Amount*IOType) over the movement views, by warehouse name and goods
-// code. JXC_CKCJB keeps the last such sum of each pair (the stock cache) beside
-// the pair's limits.
+// Stock per warehouse and batch. Stock is Sum(Amount*IOType) over the
+// movement views, by warehouse name and goods code. JXC_CKCJB keeps that sum
+// of each pair (the stock cache) beside the pair's limits: recomputed from
+// history by a refresh, moved by a bill's own quantities when the bill is
+// saved, deleted or voided (StockMoves).
 //
 // Which view: the check before saving reads v_cjio; the stock-take book
 // quantity and the cache refresh read v_cjkcYL (front-desk consumption
 // included) when core::gUseYLStockView is 1, v_cjkc otherwise.
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
 
+#include "core/Decimal.h"
 #include "goods/LineGrid.h"
 #include "goods/Outcome.h"
 #include "goods/clsMtl.h"
 #include "params/clsCalcParm.h"
+
+namespace core {
+class DbTool;
+}
 
 namespace goods {
 
@@ -79,7 +87,56 @@ bool RefreshStockCache(const QString& ckName, clsMtl& line);
 // `writtenBill` the lines were just written, in this order, under that bill:
 // each line's CurCkSumAmount is the stock after it, leaving out the bill's
 // later lines, as if the stock had been refreshed after each line.
+// Inside a StockMoves scope a refresh of lines of the scope's bills is only
+// noted (the scope's Finish sets the cache and CurCkSumAmount); one of other
+// lines is done at once and its pairs recomputed again at Finish.
 bool RefreshStockCaches(const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill);
+
+// The stock cache kept by movement. A bill's save, delete or void opens a
+// StockMoves in its transaction before it changes anything and tracks the
+// bill's code; while the scope is open, refreshes of that bill's lines are
+// noted instead of re-summing the goods' whole history, and Finish (still
+// inside the transaction) moves each pair's cache row by what the tracked
+// bills' own movements changed: their sum in the stock view after, less the
+// sum before. A pair whose row cannot be taken as the running figure (none,
+// several, or not written by a refresh or a move: GG other than "1") is
+// recomputed from history, as is every pair a refresh of other lines touched
+// meanwhile. Each noted line's CurCkSumAmount is then what a refresh right
+// after it would have set: the stock after it, without the later lines.
+// Scopes nest (a derived bill's earlier copy deleted inside a save); each
+// finishes on its own. Noted lines must live until Finish. A scope that is
+// not finished (the unit failed) writes nothing.
+class StockMoves {
+ public:
+  explicit StockMoves(core::DbTool& db);
+  ~StockMoves();
+  StockMoves(const StockMoves&) = delete;
+  StockMoves& operator=(const StockMoves&) = delete;
+
+  // A stored bill about to change: its movements as they stand are read now.
+  // False (logged) when they cannot be read.
+  bool Track(const QString& billCode);
+  // A bill code with no movements so far (a new bill's code).
+  void TrackNew(const QString& billCode);
+  // Moves the caches and sets the noted lines' stock; false when a read or
+  // write failed (the reason in the account set's LastError).
+  bool Finish();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+// A pair whose cache row differs from its stock summed from history.
+struct StockDrift {
+  QString ckName, code;
+  core::Decimal cached, summed;
+};
+// Every pair whose cached amount (several rows: their sum; none: 0) is not
+// its stock summed from the stock view; pairs with neither a row nor any
+// movement are not listed. Empty when all agree; nullopt when a read failed.
+std::optional<std::vector<StockDrift>> StockCacheDrift(core::DbTool& db);
 
 }  // namespace mdlMtl
 }  // namespace goods

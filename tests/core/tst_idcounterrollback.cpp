@@ -8,6 +8,7 @@
 #include "core/db/IdCounter.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/helpers/TestDb.h"
+#include "core/db/Recordset.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -18,6 +19,8 @@ class TestIdCounterRollback : public QObject {
   void firstDrawRolledBackRepeatsNoNumber();
   void drawInsideATransactionIsPartOfIt_data() { testsupport::AddEngineRows(); }
   void drawInsideATransactionIsPartOfIt();
+  void drawsInsideTransactionsLeaveTheSchemaAlone_data() { testsupport::AddEngineRows(); }
+  void drawsInsideTransactionsLeaveTheSchemaAlone();
 
  private:
   QTemporaryDir dir_;
@@ -77,6 +80,40 @@ void TestIdCounterRollback::drawInsideATransactionIsPartOfIt() {
   QVERIFY(!core::DrawIds(db, QStringLiteral("Nowhere"), QStringLiteral("ID")));
   QVERIFY(!tx.Commit());
   QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Doc")).toInt(), 0);
+}
+
+// A connection whose draws all ran inside transactions (each bill's save)
+// made its counter table again on every draw; on SQLite that schema
+// statement made the connection forget every prepared statement and table
+// it knew, so each save prepared all its statements afresh. Now the second
+// draw sends the look-up and the raise only, and the tables stay known.
+void TestIdCounterRollback::drawsInsideTransactionsLeaveTheSchemaAlone() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool first;
+  QVERIFY2(testdb::OpenFresh(first, engine, dir_, QStringLiteral("idschema")), qPrintable(first.LastError()));
+  QVERIFY(first.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY(core::DrawIds(first, QStringLiteral("Doc"), QStringLiteral("ID")));  // the counter table exists
+  core::DbTool db;
+  testdb::SameTarget(db, first);
+  QVERIFY2(db.Open(), qPrintable(db.LastError()));
+  for (int round = 0; round < 3; ++round) {
+    core::ScopedTransaction tx(db);
+    const auto id = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"));
+    QVERIFY2(id, qPrintable(db.LastError()));
+    // A table's layout is read once and kept, as long as no schema changes.
+    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Doc Where 1=2"));
+    QVERIFY(rs && rs->AddNew());
+    rs->SetField(QStringLiteral("ID"), *id);
+    const qint64 before = db.StatementCount();
+    QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+    if (round > 0) QCOMPARE(db.StatementCount() - before, 1);
+    const qint64 drawn = db.StatementCount();
+    QVERIFY(core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")));
+    if (round > 0) QCOMPARE(db.StatementCount() - drawn, 2);
+    QVERIFY(tx.Commit());
+  }
+  QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Doc")).toInt(), 3);
 }
 
 TV_TEST_GUILESS_MAIN(TestIdCounterRollback)

@@ -60,6 +60,8 @@ class TestStock : public QObject {
   void viewsCountTheRightLines();
   void stockCheck_data();
   void stockCheck();
+  void stockCheckReadsEveryGoodsAtOnce_data() { testsupport::AddEngineRows(); }
+  void stockCheckReadsEveryGoodsAtOnce();
   void stockTips_data() { testsupport::AddEngineRows(); }
   void stockTips();
   void bookQuantity_data() { testsupport::AddEngineRows(); }
@@ -166,6 +168,37 @@ void TestStock::stockCheck() {
   if (!checked.ok) told << checked.reason;
   QCOMPARE(told, messages);
   QVERIFY(prompter.asked().isEmpty());
+}
+
+// A bill of several goods: each goods' own stock and limits, read for all of
+// them in one stock and one limit statement.
+void TestStock::stockCheckReadsEveryGoodsAtOnce() {
+  GOODS_OPEN_ACCOUNT_SET(a);
+  setAllowZeroKC(1);
+  QVERIFY(a.addStockBill("RK1", 31, {moved("A01", "吧台", "3", 1), moved("A02", "吧台", "7", 1), moved("A02", "总仓库", "9", 1)}));
+  QVERIFY(a.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "吧台"}, {"CLCode", "A01"}, {"Amount", 3}, {"DownAmount", 1}}));
+  QVERIFY(a.insert("JXC_CKCJB", {{"ID", 2}, {"CKName", "吧台"}, {"CLCode", "A02"}, {"Amount", 7}, {"UpAmount", 4}}));
+  QVERIFY(a.insert("JXC_CKCJB", {{"ID", 3}, {"CKName", "总仓库"}, {"CLCode", "A02"}, {"Amount", 9}, {"UpAmount", 1}}));
+  auto line = [](const char* code, const char* amount) {
+    MtlPtr m = saleLine(QStringLiteral("XS1"), amount);
+    m->Code = QString::fromLatin1(code);
+    return m;
+  };
+  const std::vector<MtlPtr> lines{line("A01", "1"), line("A02", "2"), line("A01", "1"), line("A03", "1")};
+  // Once to learn the tables, then counted.
+  QVERIFY(mdlMtl::IsValidMtlsEx(QStringLiteral("吧台"), lines, -1).ok);
+  const qint64 before = a.db().StatementCount();
+  const goods::Outcome checked = mdlMtl::IsValidMtlsEx(QStringLiteral("吧台"), lines, -1);
+  QCOMPARE(a.db().StatementCount() - before, qint64(2));
+  QVERIFY(checked.ok);
+  QStringList stock, limits;
+  for (const MtlPtr& m : lines) {
+    stock << m->CurCkSumAmount.toString();
+    limits << m->UpAmount.toString() + '/' + m->DownAmount.toString();
+  }
+  QCOMPARE(stock.join(' '), QStringLiteral("2 5 1 -1"));
+  QCOMPARE(limits.join(' '), QStringLiteral("0/1 4/0 0/1 0/0"));
+  QCOMPARE(checked.notes, QStringList{QStringLiteral("商品[A02]在仓库 [吧台]中上限是4新库存将超过1")});
 }
 
 void TestStock::stockTips() {

@@ -22,7 +22,7 @@ namespace core {
 
 namespace {
 
-constexpr size_t kStatementCache = 64;
+constexpr size_t kStatementCache = 256;
 constexpr int kBusyTimeoutMs = 15000;
 
 QString nextConnectionName() {

@@ -64,6 +64,9 @@ class DbSession {
   QString lastSql;
   QString connectString;
   bool idCounterReady = false;  // SQLite: tv_idcounter exists
+  // SQLite: this session made tv_idcounter inside a transaction that may
+  // still roll back.
+  bool idCounterUncommitted = false;
 
  private:
   bool fail(const QString& message);

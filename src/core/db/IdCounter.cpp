@@ -40,10 +40,23 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
     if (!tx->ok()) return std::nullopt;
   }
   if (!s->pg() && !s->idCounterReady) {
-    if (!db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tv_idcounter (tbl TEXT NOT NULL, fld TEXT NOT NULL,"
-                                   " period INTEGER NOT NULL, val INTEGER NOT NULL, PRIMARY KEY (tbl, fld, period))")))
+    // Made only when missing: a statement that changes the schema makes the
+    // connection forget every prepared statement and table it knew, which a
+    // draw inside each bill's save would otherwise cost every time.
+    RowSet have;
+    if (!s->runNative(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'tv_idcounter'"), {},
+                      &have))
       return std::nullopt;
-    created = true;
+    if (have.rows() != 1 || have.at(0, 0).toLongLong() == 0) {
+      if (!db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tv_idcounter (tbl TEXT NOT NULL, fld TEXT NOT NULL,"
+                                     " period INTEGER NOT NULL, val INTEGER NOT NULL, PRIMARY KEY (tbl, fld, period))")))
+        return std::nullopt;
+      created = true;
+    } else if (outermost || !s->idCounterUncommitted) {
+      // There before this transaction: it stays.
+      s->idCounterReady = true;
+      s->idCounterUncommitted = false;
+    }
   }
   QString sql = QStringLiteral("SELECT %1(%2) FROM %3")
                     .arg(below ? QStringLiteral("min") : QStringLiteral("max"), DbTool::QuoteIdentifier(field),
@@ -75,6 +88,7 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
   const qint64 drawnLast = r.at(0, 0).toLongLong();
   if (tx && !tx->Commit()) return std::nullopt;
   if (created && outermost) s->idCounterReady = true;
+  if (created && !outermost) s->idCounterUncommitted = true;
   return drawnLast - step * (count - 1);
 }
 

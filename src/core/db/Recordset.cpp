@@ -212,19 +212,26 @@ bool Recordset::Update() {
   QVariantList values;
   QList<int> order(dirty_.begin(), dirty_.end());
   std::sort(order.begin(), order.end());
+  if (quotedNames_.size() != rows_.names.size()) {
+    quotedNames_.clear();
+    for (const QString& n : rows_.names) quotedNames_ << Dialect::QuoteIdentifier(n);
+  }
+  cols.reserve(order.size());
+  values.reserve(order.size());
   for (int c : order) {
-    cols << Dialect::QuoteIdentifier(rows_.names[c]);
+    cols << quotedNames_[c];
     values << rows_.at(pos_, c);
   }
-  if (edit_ == Edit::Add) {
+  if (edit_ == Edit::Add && batch_ && !(autoKey && keyCol >= 0 && !dirty_.contains(keyCol))) {
+    // Kept for UpdateBatch, which writes the statement for many rows.
+    pending_.push_back({std::move(cols), std::move(values)});
+  } else if (edit_ == Edit::Add) {
     const bool readKey = autoKey && keyCol >= 0 && !dirty_.contains(keyCol);
     QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Dialect::QuoteIdentifier(table_))
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(Dialect::QuoteIdentifier(table_), cols.join(QStringLiteral(", ")),
                                             QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    if (batch_ && !readKey) {
-      pending_.push_back({cols, values});
-    } else if (readKey && s->pg()) {
+    if (readKey && s->pg()) {
       sql += QStringLiteral(" RETURNING ") + Dialect::QuoteIdentifier(key);
       RowSet r;
       if (!s->run(sql, values, &r)) return fail(s->lastError);

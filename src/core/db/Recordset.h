@@ -134,6 +134,7 @@ class Recordset {
   RowSet rows_;
   QString table_;
   QHash<QString, int> index_;  // lower-case name -> column
+  QStringList quotedNames_;    // the column names quoted for statements, made on first write
   bool open_ = true;
   int pos_ = 0;
   int pageSize_ = 10;

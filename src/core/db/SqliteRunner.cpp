@@ -10,7 +10,10 @@
 namespace core {
 
 namespace {
-constexpr size_t kKeep = 64;
+// Enough for every statement a bill's save and its postings send, so that a
+// save repeated finds them all prepared (a cycle longer than the cache would
+// miss every time).
+constexpr size_t kKeep = 256;
 }  // namespace
 
 int SqliteRunner::variableLimit() const { return db_ ? sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999; }
@@ -18,19 +21,24 @@ int SqliteRunner::variableLimit() const { return db_ ? sqlite3_limit(db_, SQLITE
 void SqliteRunner::clear() {
   for (auto& p : stmts_) sqlite3_finalize(p.second);
   stmts_.clear();
+  byText_.clear();
 }
 
 void SqliteRunner::forget(sqlite3_stmt* stmt) {
-  stmts_.remove_if([&](const auto& p) { return p.second == stmt; });
+  for (auto it = stmts_.begin(); it != stmts_.end(); ++it)
+    if (it->second == stmt) {
+      byText_.remove(it->first);
+      stmts_.erase(it);
+      break;
+    }
   sqlite3_finalize(stmt);
 }
 
 sqlite3_stmt* SqliteRunner::prepared(const QString& text) {
-  for (auto it = stmts_.begin(); it != stmts_.end(); ++it) {
-    if (it->first == text) {
-      stmts_.splice(stmts_.begin(), stmts_, it);
-      return stmts_.front().second;
-    }
+  const auto found = byText_.constFind(text);
+  if (found != byText_.constEnd()) {
+    stmts_.splice(stmts_.begin(), stmts_, *found);
+    return stmts_.front().second;
   }
   if (!db_) {
     error = QStringLiteral("数据库没有打开");
@@ -49,8 +57,10 @@ sqlite3_stmt* SqliteRunner::prepared(const QString& text) {
     return nullptr;
   }
   stmts_.emplace_front(text, stmt);
+  byText_.insert(text, stmts_.begin());
   if (stmts_.size() > kKeep) {
     sqlite3_finalize(stmts_.back().second);
+    byText_.remove(stmts_.back().first);
     stmts_.pop_back();
   }
   return stmt;

@@ -5,6 +5,8 @@
 
 #include <list>
 
+#include <QHash>
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -45,6 +47,7 @@ class SqliteRunner {
 
   sqlite3* db_ = nullptr;
   std::list<std::pair<QString, sqlite3_stmt*>> stmts_;  // most recent first
+  QHash<QString, std::list<std::pair<QString, sqlite3_stmt*>>::iterator> byText_;
 };
 
 }  // namespace core
