@@ -166,6 +166,9 @@ class RecordEditor {
   void PreLoadDefaults(EntryForm& form);
   void AddLikeResets(EntryForm& form);
   bool IsValidSave(EntryForm& form);
+  // A receipt above its plan is asked; a payment beyond the contract's total
+  // is refused.
+  bool IsValidContractMoney(EntryForm& form);
   bool Write(EntryForm& form, QString& error);
   void SaveSerialControl(EntryForm& form, core::Recordset& rs, bool adding);
   QString NextCode(const QString& field, const QString& prefix, const QString& format);
