@@ -626,6 +626,15 @@ bool RecordEditor::SaveAuthInfo(EntryForm& form, const AuthDecision& d) {
   return true;
 }
 
+QString RecordEditor::GetRelPath() const {
+  if (mlngParentID <= 0 || !core::DbTool::IsValidIdentifier(type_.tableGroup)) return type_.parentPath;
+  const core::RecordsetPtr parent = session_.db().OpenRecordset(
+      QStringLiteral("Select * From ") + type_.tableGroup + QStringLiteral(" Where ID=?"), {mlngParentID});
+  if (!parent || parent->Eof() || !parent->HasField(QStringLiteral("Code"))) return type_.parentPath;
+  const QString code = parent->Text(QStringLiteral("Code"));
+  return type_.parentPath.isEmpty() ? code : type_.parentPath + QLatin1Char('/') + code;
+}
+
 QString RecordEditor::TemplatePath() const {
   const QString base = QFileInfo(type_.rptFileName).completeBaseName();
   return core::gDftPathRpt + QLatin1Char('/') + type_.parentPath + QLatin1Char('/') + base + QStringLiteral(".tab");

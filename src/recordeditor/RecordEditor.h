@@ -129,6 +129,10 @@ class RecordEditor {
   // base name of RptFileName + ".tab").
   QString TemplatePath() const;
 
+  // The record's folder below the shared folder: the record type's folder,
+  // then the master row's code when there is one.
+  QString GetRelPath() const;
+
   // The caption: the record type's, then the mode's suffix or "查看".
   QString Caption() const;
   // The audit flag and button show for record types of the check list.
@@ -159,6 +163,7 @@ class RecordEditor {
   QString mstrFieldList;
   QString mstrFieldCrypt;
   QString mstrFieldStrict;
+  QString mstrFileName;  // the file the file button chose last
 
  private:
   bool OpenRecord(qint64 id);
