@@ -22,6 +22,7 @@
 #include "params/mdlSoftParm.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "recordeditor/AssetRegister.h"
 #include "recordeditor/DetailRows.h"
 #include "recordeditor/EntryForm.h"
 #include "records/ContractTotals.h"
@@ -367,6 +368,9 @@ bool RecordEditor::SaveData(EntryForm& form, bool hide) {
       return false;
   }
 
+  // The scrapping question comes before anything is written.
+  scrap_ = AskScrapRemoval(type_.id, form);
+
   QString error;
   if (!Write(form, error)) {
     platform::Warn(QStringLiteral("保存失败：") + error);
@@ -421,6 +425,8 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();
       return false;
     }
+    // The asset register follows the saved record.
+    if (!CalcProp(db, {type_.id, mlngParentID, scrap_}, form, *rs_, detailGrid, &error)) return false;
     return true;
   };
 

@@ -20,6 +20,7 @@
 #include <QVariantMap>
 
 #include "recordeditor/ApprovalPage.h"
+#include "recordeditor/AssetRegister.h"
 #include "recordeditor/RecordType.h"
 
 namespace core {
@@ -192,6 +193,8 @@ class RecordEditor {
   // The record's Code as stored before this window's edits: the after-save
   // rules carry a changed code from it.
   QString storedCode_;
+  // The scrapping question's answer for the save under way.
+  ScrapChoice scrap_;
 };
 
 }  // namespace recordeditor
