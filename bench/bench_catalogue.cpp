@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include "catalogue/GoodsList.h"
 #include "catalogue/GoodsStock.h"
@@ -18,7 +17,7 @@
 #include "core/db/ScopedTransaction.h"
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/mdlIndexTree.h"
-#include "support/ShippedDb.h"
+#include "BenchBooks.h"
 #include "BenchMedian.h"
 
 namespace {
@@ -67,13 +66,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int engine = argc > 1 && QByteArray(argv[1]) == "pg" ? 1 : 0;
   const int goods = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
-  QTemporaryDir dir;
-  core::DbTool db;
-  QString error;
-  if (!testsupport::OpenShippedDb(db, engine, dir.path(), QStringLiteral("tmptv"), &error)) {
-    std::fprintf(stderr, "open: %s\n", qPrintable(error));
-    return 1;
-  }
+  bench::Books books;
+  if (!books.Open(engine == 1)) return 1;
+  core::DbTool& db = books.db();
   QElapsedTimer fill;
   fill.start();
   if (!Fill(db, goods)) return 1;

@@ -14,13 +14,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include "admin/PermRights.h"
 #include "admin/SysLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
-#include "support/ShippedDb.h"
+#include "BenchBooks.h"
 
 namespace {
 
@@ -87,13 +86,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int engine = argc > 1 && QByteArray(argv[1]) == "pg" ? 1 : 0;
   const int logRows = argc > 2 ? QByteArray(argv[2]).toInt() : 1000000;
-  QTemporaryDir dir;
-  core::DbTool db;
-  QString error;
-  if (!testsupport::OpenShippedDb(db, engine, dir.path(), QStringLiteral("tmptv"), &error)) {
-    std::fprintf(stderr, "open: %s\n", qPrintable(error));
-    return 1;
-  }
+  bench::Books books;
+  if (!books.Open(engine == 1)) return 1;
+  core::DbTool& db = books.db();
   if (!FillRoles(db)) {
     std::fprintf(stderr, "roles: %s\n", qPrintable(db.LastError()));
     return 1;

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include "core/DbGlobals.h"
 #include "core/Decimal.h"
@@ -21,9 +20,7 @@
 #include "rooms/mdlHotelRate.h"
 #include "rooms/RoomCharging.h"
 #include "rooms/mdlHotelUpkeep.h"
-#include "support/FakeClock.h"
-#include "support/ShippedDb.h"
-#include "support/TempProgramFolder.h"
+#include "BenchBooks.h"
 
 namespace {
 
@@ -82,16 +79,14 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const bool pg = argc > 1 && QByteArray(argv[1]) == "pg";
   const int bills = argc > 2 ? QByteArray(argv[2]).toInt() : 500;
-  testsupport::TempProgramFolder folder;
-  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 12), QTime(19, 0)));
-  QTemporaryDir dir;
-  auto db = std::make_shared<core::DbTool>();
-  QString error;
-  if (!testsupport::OpenShippedDb(*db, pg ? 1 : 0, dir.path(), QStringLiteral("tmptv"), &error) || !fill(*db, bills)) {
-    std::fprintf(stderr, "no database: %s %s\n", qPrintable(error), qPrintable(db->LastError()));
+  bench::Books books;
+  if (!books.Open(pg)) return 1;
+  testsupport::FakeClock& clock = books.clock();
+  core::DbTool* const db = &books.db();
+  if (!fill(*db, bills)) {
+    std::fprintf(stderr, "no rows: %s\n", qPrintable(db->LastError()));
     return 1;
   }
-  core::gDbAdo = db;
   params::AccountSession::Parts parts;
   parts.params.charging.txtJF = {QStringLiteral("06:00"), QStringLiteral("12:00"), QStringLiteral("18:00"),
                                  QStringLiteral("30"),    QStringLiteral("1"),     QStringLiteral("6"),
@@ -143,6 +138,5 @@ int main(int argc, char** argv) {
     std::printf("| %s | step: %s | | %.1f ms | | |\n", pg ? "PostgreSQL" : "SQLite", steps[k].first,
                 median(stepMs[k]));
   std::fprintf(stderr, "(total charged %s)\n", qPrintable(total.toString()));
-  core::gDbAdo.reset();
   return 0;
 }

@@ -1,5 +1,5 @@
-// The record editor: the click rules of the member fields on every entry
-// form. The record operations open the editor itself through
+// The record editor: the click rules of the member fields and of the file
+// buttons on every entry form. The record operations open the editor itself through
 // recordeditor::ui::OpenRecordEditor once they are built.
 
 #include "app/InstallServices.h"
@@ -7,6 +7,9 @@
 
 namespace app {
 
-void InstallRecordEditor() { fieldrules::ui::RegisterMemberFieldRules(); }
+void InstallRecordEditor() {
+  fieldrules::ui::RegisterMemberFieldRules();
+  fieldrules::ui::RegisterFileUploadRules();
+}
 
 }  // namespace app

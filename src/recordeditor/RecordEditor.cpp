@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "bills/mdlJxcLog.h"
+#include "core/Decimal.h"
 #include "core/Globals.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
@@ -21,8 +22,10 @@
 #include "params/mdlSoftParm.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "recordeditor/AssetRegister.h"
 #include "recordeditor/DetailRows.h"
 #include "recordeditor/EntryForm.h"
+#include "records/ContractTotals.h"
 #include "records/FlowAction.h"
 #include "reports/ReportJob.h"
 #include "records/FlowSteps.h"
@@ -292,9 +295,46 @@ bool RecordEditor::IsValidSave(EntryForm& form) {
   const QString group = type_.tableGroup.toLower();
   static const QStringList asked{"pub_cusgroup", "rs_empgroup", "pub_vengroup", "equip_group", "pub_cjgroup"};
   static const QStringList refused{"sys_ugroup", "ht_group"};
-  if (asked.contains(group)) return IsValidCrm(form, false);
-  if (refused.contains(group)) return IsValidCrm(form, true);
-  return true;
+  if (asked.contains(group) && !IsValidCrm(form, false)) return false;
+  if (refused.contains(group) && !IsValidCrm(form, true)) return false;
+  return IsValidContractMoney(form);
+}
+
+bool RecordEditor::IsValidContractMoney(EntryForm& form) {
+  const QString table = type_.tableName.toUpper();
+  const auto number = [&](const char* field) { return core::Decimal::LeadingNumber(form.Text(QString::fromLatin1(field))); };
+  if (table == QLatin1String("HT_SFB")) {
+    if (!form.Has(QStringLiteral("SSMoney")) || !form.Has(QStringLiteral("YSMoney"))) return true;
+    const core::Decimal paid = number("SSMoney");
+    const core::Decimal planned = number("YSMoney");
+    if (!(planned < paid)) return true;
+    return platform::AskYesNo(QStringLiteral("实际收款[") + paid.toString() + QStringLiteral("]大于收付款计划金额[") +
+                              planned.toString() + QStringLiteral("]，是否强制执行本次操作？"));
+  }
+  if (table != QLatin1String("HT_FKB") || !form.Has(QStringLiteral("FKMoneySQ"))) return true;
+  // The contract's other requested payments and this one stay within the
+  // contract's total; a figure that cannot be read refuses the save.
+  core::DbTool& db = session_.db();
+  if (mlngParentID <= 0 || !core::DbTool::IsValidIdentifier(type_.tableGroup)) return true;
+  const core::RecordsetPtr contract =
+      db.OpenRecordset(QStringLiteral("Select * From ") + type_.tableGroup + QStringLiteral(" Where ID=?"), {mlngParentID});
+  const core::RecordsetPtr others = db.OpenRecordset(
+      QStringLiteral("Select Sum(FKMoneySQ) As S From ") + type_.tableName + QStringLiteral(" Where ObjID=? And ID<>?"),
+      {mlngParentID, Adding() ? qint64(0) : mlngID});
+  if (!contract || !others || (!contract->Eof() && !contract->HasField(QStringLiteral("TotalPrice")))) {
+    const QString error = db.LastError().isEmpty() ? QStringLiteral("TotalPrice") : db.LastError();
+    kEditorLog.Error(QStringLiteral("IsValidSave"), type_.tableName, error);
+    platform::Warn(QStringLiteral("保存失败：") + error);
+    return false;
+  }
+  if (contract->Eof()) return true;
+  const core::Decimal total = core::Decimal::FromVariant(contract->Field(QStringLiteral("TotalPrice")));
+  const core::Decimal asked =
+      (others->Eof() ? core::Decimal() : core::Decimal::FromVariant(others->Field(0))) + number("FKMoneySQ");
+  if (!(total < asked)) return true;
+  platform::Warn(QStringLiteral("总付款金额[") + asked.toString() + QStringLiteral("]合同总金额[") + total.toString() +
+                 QStringLiteral("]"));
+  return false;
 }
 
 bool RecordEditor::SaveData(EntryForm& form, bool hide) {
@@ -327,6 +367,9 @@ bool RecordEditor::SaveData(EntryForm& form, bool hide) {
         !platform::AskYesNo(QStringLiteral("编码[") + code + QStringLiteral("]已存在，是否继续增加？")))
       return false;
   }
+
+  // The scrapping question comes before anything is written.
+  scrap_ = AskScrapRemoval(type_.id, form);
 
   QString error;
   if (!Write(form, error)) {
@@ -382,6 +425,8 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();
       return false;
     }
+    // The asset register follows the saved record.
+    if (!CalcProp(db, {type_.id, mlngParentID, scrap_}, form, *rs_, detailGrid, &error)) return false;
     return true;
   };
 
@@ -486,7 +531,18 @@ bool RecordEditor::SetFlag(int value, bool audit) {
                       dateCol + QStringLiteral("=?, ") + manCol + QStringLiteral("=? Where ID=?");
   const QVariantList values{value, value == 1 ? QVariant(platform::Now()) : QVariant(),
                             value == 1 ? session_.user().name : QString(), mlngID};
-  if (!db.Execute(sql, values)) {
+  // An executed or unexecuted contract payment changes its contract's
+  // totals: the flag and the totals are written together.
+  const bool payment = !audit && type_.tableName.compare(QLatin1String("ht_fkb"), Qt::CaseInsensitive) == 0 &&
+                       mlngParentID > 0;
+  bool written = false;
+  {
+    core::ScopedTransaction tx(db);
+    written = tx.ok() && db.Execute(sql, values) &&
+              (!payment || records::UpdateHTLR(db, QStringLiteral("HTB"), mlngParentID, type_.tableName, mlngID)) &&
+              tx.Commit();
+  }
+  if (!written) {
     // Nothing changed: the state, the caption and the log stay as they were.
     kEditorLog.Error(audit ? QStringLiteral("ProcAudit") : QStringLiteral("ProcExecute"), QStringLiteral("cOrder"),
                      db.LastError());
@@ -574,6 +630,15 @@ bool RecordEditor::SaveAuthInfo(EntryForm& form, const AuthDecision& d) {
   if (OpenRecord(mlngID)) ReadState();
   hidden = true;
   return true;
+}
+
+QString RecordEditor::GetRelPath() const {
+  if (mlngParentID <= 0 || !core::DbTool::IsValidIdentifier(type_.tableGroup)) return type_.parentPath;
+  const core::RecordsetPtr parent = session_.db().OpenRecordset(
+      QStringLiteral("Select * From ") + type_.tableGroup + QStringLiteral(" Where ID=?"), {mlngParentID});
+  if (!parent || parent->Eof() || !parent->HasField(QStringLiteral("Code"))) return type_.parentPath;
+  const QString code = parent->Text(QStringLiteral("Code"));
+  return type_.parentPath.isEmpty() ? code : type_.parentPath + QLatin1Char('/') + code;
 }
 
 QString RecordEditor::TemplatePath() const {

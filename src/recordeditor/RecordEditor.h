@@ -20,6 +20,7 @@
 #include <QVariantMap>
 
 #include "recordeditor/ApprovalPage.h"
+#include "recordeditor/AssetRegister.h"
 #include "recordeditor/RecordType.h"
 
 namespace core {
@@ -129,6 +130,10 @@ class RecordEditor {
   // base name of RptFileName + ".tab").
   QString TemplatePath() const;
 
+  // The record's folder below the shared folder: the record type's folder,
+  // then the master row's code when there is one.
+  QString GetRelPath() const;
+
   // The caption: the record type's, then the mode's suffix or "查看".
   QString Caption() const;
   // The audit flag and button show for record types of the check list.
@@ -159,6 +164,7 @@ class RecordEditor {
   QString mstrFieldList;
   QString mstrFieldCrypt;
   QString mstrFieldStrict;
+  QString mstrFileName;  // the file the file button chose last
 
  private:
   bool OpenRecord(qint64 id);
@@ -166,6 +172,9 @@ class RecordEditor {
   void PreLoadDefaults(EntryForm& form);
   void AddLikeResets(EntryForm& form);
   bool IsValidSave(EntryForm& form);
+  // A receipt above its plan is asked; a payment beyond the contract's total
+  // is refused.
+  bool IsValidContractMoney(EntryForm& form);
   bool Write(EntryForm& form, QString& error);
   void SaveSerialControl(EntryForm& form, core::Recordset& rs, bool adding);
   QString NextCode(const QString& field, const QString& prefix, const QString& format);
@@ -184,6 +193,8 @@ class RecordEditor {
   // The record's Code as stored before this window's edits: the after-save
   // rules carry a changed code from it.
   QString storedCode_;
+  // The scrapping question's answer for the save under way.
+  ScrapChoice scrap_;
 };
 
 }  // namespace recordeditor

@@ -3,6 +3,7 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "records/ContractTotals.h"
 
 namespace records {
 
@@ -72,11 +73,12 @@ QList<qint64> WholeNumberList(const QString& list, bool* ok) {
 bool SaveAuthInfoOneAfter(core::DbTool& db, int dbid, const QString& table, qint64 record) {
   bool ok = true;
   switch (dbid) {
-    case 4249:
-      // The contract's totals belong to the contract module, not built yet.
-      kFlowEffectsLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), QStringLiteral("UpdateHTLR"),
-                 QStringLiteral("合同收付款汇总功能暂不可用，付款[%1]的合同汇总未重算").arg(record));
+    case 4249: {
+      // A payment row that is gone recomputes contract 0, as before.
+      const qint64 contract = ContractOfPayment(db, QStringLiteral("HT_FKB"), record);
+      ok = contract >= 0 && UpdateHTLR(db, QStringLiteral("HTB"), contract, QStringLiteral("HT_FKB"), record);
       break;
+    }
     case 5101:
       ok = db.Execute(QStringLiteral("Update EquipMent Set AmountDJ = Amount Where ID = ?"), {record});
       break;

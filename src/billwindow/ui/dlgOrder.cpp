@@ -65,6 +65,7 @@
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "records/ui/dlgAttachments.h"
 #include "rooms/clsHotel.h"
 #include "shell/CommandRegistry.h"
 
@@ -284,8 +285,9 @@ void dlgOrder::buildUi() {
   side->setStretchFactor(1, 1);
   side->setStretchFactor(2, 3);
   side->setStretchFactor(3, 1);
-  connect(lstProp_, &QListWidget::itemDoubleClicked, this,
-          [] { shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("附件")); });
+  connect(lstProp_, &QListWidget::itemDoubleClicked, this, [this] {
+    records::ui::OpenAttachments(this, session_, {records::AttachmentTableOf(editor_.HeaderTable()), editor_.Order() ? editor_.Order()->ID : 0, windowTitle()});
+  });
   connect(grdDetail_, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {
     if (!detail_ || !lines_) return;
     DetailCellEdited(*detail_, *lines_, row, col);

@@ -34,6 +34,7 @@
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExSetup.h"
+#include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "params/ScopeFilters.h"
@@ -45,6 +46,13 @@
 namespace catalogue::ui {
 
 namespace {
+
+void DropCostColumn(grid::FlexGridModel& g) {
+  const int c = g.ColIndex(QStringLiteral("CostPrice"));
+  if (c < 0) return;
+  g.setColPosition(c, g.Cols() - 1);
+  g.setCols(g.Cols() - 1);
+}
 
 const QString kMtlTypeList = QStringLiteral("|#0;一般商品类|#1;人工服务类|#2;房间包房类|#3;菜品类(经营性)|#7;费用杂费类");
 const QString kTitle = QStringLiteral("商品管理(注意 自动编码Code不能相同)");
@@ -266,8 +274,9 @@ void frmGoods::LoadWindow() {
   grdPage_->setEditable(0);
   grid::mdlGridEx::InitGrid(*grdPage_->model(), kGoodsListGrid, true, 0);
   if (const int c = grdPage_->ColIndex(QStringLiteral("MtlType")); c >= 0) grdPage_->setColComboList(c, kMtlTypeList);
-  if (const int c = grdPage_->ColIndex(QStringLiteral("CostPrice")); c >= 0 && !CostPriceVisible())
-    grdPage_->setColHidden(c, true);
+  // Without the audit right the cost price is not in the grids at all: no
+  // hidden cell holds it for batch edit, export or print to find.
+  if (!CostPriceVisible()) DropCostColumn(*grdPage_->model());
   grid::mdlGridEx::InitGrid(*grdStock_->model(), 21, true, 0);
   grid::mdlGridEx::InitGrid(*grdPrice_->model(), 22, true, 0);
   grid::mdlGridEx::InitGrid(*grdBom_->model(), kBomGrid, true, 0);
@@ -275,8 +284,7 @@ void frmGoods::LoadWindow() {
   grdStock_->setEditable(2);
   grdBom_->setEditable(2);
   if (const int c = grdBom_->ColIndex(QStringLiteral("Code")); c >= 0) grdBom_->setColComboList(c, QStringLiteral("..."));
-  if (const int c = grdPrice_->ColIndex(QStringLiteral("CostPrice")); c >= 0 && !CostPriceVisible())
-    grdPrice_->setColHidden(c, true);
+  if (!CostPriceVisible()) DropCostColumn(*grdPrice_->model());
   EnsureListView(db());
   // The bill of material has no page in this edition.
   if (core::gEditionFlags[0] == 1) tabProp_->setTabVisible(2, false);

@@ -14,6 +14,7 @@
 #include "catalogue/ui/frmGoods.h"
 #include "core/Globals.h"
 #include "platform/PromptService.h"
+#include "records/ui/dlgAttachments.h"
 
 namespace catalogue::ui {
 
@@ -46,7 +47,7 @@ QWidget* frmGoods::buildPicturePane(QWidget* parent) {
   auto* bar = new QToolBar(pane);
   bar->setObjectName(QStringLiteral("tbrPropEx"));
   const std::pair<const char*, const char*> buttons[] = {
-      {"增加", "add"}, {"修改", "edit"}, {"更名", "rename"}, {"删除", "delete"}, {"查看", "find"}};
+      {"增加", "add"}, {"修改", "edit"}, {"更名", "rename"}, {"删除", "delete"}, {"查看", "find"}, {"浏览", "browse"}};
   for (const auto& [caption, key] : buttons) {
     QAction* a = bar->addAction(QString::fromUtf8(caption));
     a->setObjectName(QLatin1String(key));
@@ -98,6 +99,13 @@ void frmGoods::PictureButton(const QString& key) {
       const goods::Outcome o = AddPicture(db(), PictureFolders(), current_.ID, file, name);
       if (!o.ok) platform::Warn(o.reason);
     }
+    loadPictures();
+    return;
+  }
+  if (key == QLatin1String("browse")) {
+    // The goods' pictures in the attachment window's pages (gallery, grid).
+    if (params::AccountSession* s = session())
+      records::ui::OpenAttachments(this, *s, {QStringLiteral("Pub_CJImg"), current_.ID, current_.name});
     loadPictures();
     return;
   }

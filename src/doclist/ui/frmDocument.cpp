@@ -78,6 +78,7 @@
 #include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "records/RecordEditor.h"
+#include "records/ui/dlgAttachments.h"
 #include "core/Globals.h"
 #include "shell/CommandRegistry.h"
 #include "platform/Clock.h"
@@ -1359,6 +1360,13 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
 }
 
 void frmDocument::propButton(const QString& key) {
+  // An attachment tab's files in the attachment window's pages.
+  if (key == QLatin1String("Find") && curPropPage_ >= 0 && curPropPage_ < colProp_.size() &&
+      colProp_[curPropPage_].ControlType == kPropPictures) {
+    if (records::ui::OpenAttachments(this, *session_, {colProp_[curPropPage_].TableName, curID_, windowTitle()}))
+      loadProp(curPropPage_, curID_, true);
+    return;
+  }
   // The property records' own actions come with the property-record work.
   const QAction* a = tbrPropEx_->findChild<QAction*>(key);
   shell::CommandRegistry::ShowFunctionNotAvailable(a ? a->text() : key);

@@ -1,15 +1,20 @@
 #include "fieldrules/ui/CtrlItemsClick.h"
 
 #include <QComboBox>
+#include <QWidget>
 
 #include "core/DbGlobals.h"
+#include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "fieldrules/ClickRules.h"
+#include "fieldrules/FileUpload.h"
 #include "fieldrules/MemberRules.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/mdlControlCombo.h"
 #include "params/NumberText.h"
+#include "params/ParamGlobals.h"
+#include "platform/PromptService.h"
 
 namespace fieldrules::ui {
 
@@ -40,6 +45,37 @@ void GradeRule(fields::ControlItems& items, fields::ControlItem& grade) {
   if (fields::ControlItem* rate = items.GetItem(QStringLiteral("yhagio"))) rate->SetText(agio);
 }
 
+// The record editor holding the form, when it is one.
+FileUploadHost* UploadHostOf(fields::ControlItems& items) {
+  for (QWidget* w : {items.mForm.data(), items.FrameParent() ? items.FrameParent()->window() : nullptr})
+    if (auto* host = dynamic_cast<FileUploadHost*>(w)) return host;
+  return nullptr;
+}
+
+void FileUploadRule(fields::ControlItems& items, fields::ControlItem& clicked) {
+  platform::FileRequest request;
+  request.title = UploadDialogTitle();
+  request.filter = UploadDialogFilter();
+  const QString chosen = platform::PromptService::instance().files(request).value(0);
+  FileUploadHost* host = UploadHostOf(items);
+  if (host) host->SetUploadedFile(chosen);
+  if (chosen.isEmpty()) return;
+  const records::FileFolders folders =
+      host ? host->UploadFolders()
+           : records::FileFolders{core::gDftPathPhoto, params::gServerSharePath,
+                                  params::gUseServerShare.trimmed() == QLatin1String("1"), params::gFileSaveToDB == 1};
+  const FileUpload up = UploadChosenFile(folders, chosen, host ? host->GetRelPath() : QString());
+  if (!up.ok) {
+    platform::MsgBox(up.error);
+    return;
+  }
+  // The field is the box beside the button (the first item of that name).
+  if (fields::ControlItem* field = items.GetItem(clicked.FieldName)) field->SetText(up.fieldText);
+  if (fields::ControlItem* ext = items.GetItem(QStringLiteral("FileExt"))) ext->SetText(up.fileExt);
+  if (fields::ControlItem* name = items.GetItem(QStringLiteral("FileName"))) name->SetText(up.fileName);
+  if (fields::ControlItem* rel = items.GetItem(QStringLiteral("RelPath"))) rel->SetText(up.relPath);
+}
+
 }  // namespace
 
 void CtrlItems_Click(fields::ControlItems& items, fields::ControlItem& clicked) {
@@ -52,6 +88,11 @@ void RegisterMemberFieldRules() {
   RegisterClickRule(ClickKind::Combo, QStringLiteral("memcardtype"), CardKindRule);
   RegisterClickRule(ClickKind::Combo, QStringLiteral("yhtype"), DiscountTypeRule);
   RegisterClickRule(ClickKind::Combo, QStringLiteral("memgrade"), GradeRule);
+}
+
+void RegisterFileUploadRules() {
+  RegisterClickRule(ClickKind::Button, QStringLiteral("filepath"), FileUploadRule);
+  RegisterClickRule(ClickKind::Button, QStringLiteral("gdpath"), FileUploadRule);
 }
 
 }  // namespace fieldrules::ui

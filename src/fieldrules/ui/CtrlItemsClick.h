@@ -15,5 +15,8 @@ void CtrlItems_Click(fields::ControlItems& items, fields::ControlItem& clicked);
 
 // The member fields' rules: memcardtype, yhtype and memgrade.
 void RegisterMemberFieldRules();
+// The file button of filepath and gdpath: the chosen document uploaded and
+// the form's FileExt, FileName and RelPath filled.
+void RegisterFileUploadRules();
 
 }  // namespace fieldrules::ui

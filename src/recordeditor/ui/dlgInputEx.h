@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "fieldrules/FileUpload.h"
 #include "fields/PickerTarget.h"
 #include "recordeditor/DetailEdit.h"
 #include "recordeditor/PickerCallbacks.h"
@@ -35,7 +36,7 @@ namespace recordeditor::ui {
 
 class ControlItemsForm;
 
-class dlgInputEx : public QDialog, public fields::PickerTarget {
+class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrules::FileUploadHost {
   Q_OBJECT
  public:
   dlgInputEx(params::AccountSession& session, RecordType type, int mode, qint64 parentId, qint64 recordId,
@@ -67,6 +68,10 @@ class dlgInputEx : public QDialog, public fields::PickerTarget {
 
   // The pickers' hand-back.
   fields::PickAnswer SetControlText(const QString& code, const QString& text, qint64 id) override;
+  // The file button's upload: the record's folder and the chosen file.
+  QString GetRelPath() const override { return editor_->GetRelPath(); }
+  records::FileFolders UploadFolders() const override { return records::FoldersOf(editor_->Session()); }
+  void SetUploadedFile(const QString& chosen) override { editor_->mstrFileName = chosen; }
   fields::PickAnswer SetSelGroup(qint64 id, const QString& text, const QString& table) override;
   // A goods line into the detail grid (at most once per goods code).
   fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;

@@ -300,6 +300,17 @@ void TestGoodsTabs::listCommands() {
   cataloguewin::DenyOper(1245, 5);
   w->ProcPopupCmd(cmd::kColumns, MenuKind::List);
   QCOMPARE(prompts_->lastMessage(), catalogue::ColumnSettingsRefusal());
+  // Without it no grid of a newly opened catalogue holds the cost price:
+  // not the list, not the price page, not a hidden column batch edit or
+  // export could read.
+  QVERIFY(w->List()->ColIndex(QStringLiteral("CostPrice")) >= 0);
+  cataloguewin::CloseCatalogues();
+  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
+  catalogue::ui::frmGoods* denied = cataloguewin::OpenCatalogue();
+  QVERIFY(denied);
+  QCOMPARE(denied->List()->ColIndex(QStringLiteral("CostPrice")), -1);
+  QCOMPARE(denied->PriceGrid()->ColIndex(QStringLiteral("CostPrice")), -1);
+  QVERIFY(denied->List()->ColIndex(QStringLiteral("SalePrice")) >= 0);
 }
 
 // 导出 of the bill-of-material page writes the page as a workbook.

@@ -59,6 +59,14 @@ void EditorDb::loginAs(int loginId, const QString& name) {
   session_ = std::make_unique<params::AccountSession>(*db_, parts);
 }
 
+void EditorDb::useShare(const QString& folder) {
+  params::AccountSession::Parts parts;
+  parts.user = session_->user();
+  parts.params.ServerSharePath = folder;
+  parts.params.UseServerShare = QStringLiteral("1");
+  session_ = std::make_unique<params::AccountSession>(*db_, parts);
+}
+
 bool EditorDb::sysExec(const QString& sql, const QVariantList& params) {
   if (sys_->Execute(sql, params)) return true;
   error_ = sys_->LastError();

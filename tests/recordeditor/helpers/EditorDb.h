@@ -34,6 +34,9 @@ class EditorDb : public testsupport::RowWriter {
 
   // Another user logs in: the session becomes theirs.
   void loginAs(int loginId, const QString& name);
+  // The session keeps its user and uploads files into `folder` (the shared
+  // folder of the network edition).
+  void useShare(const QString& folder);
   // A record kind that needs approval: the table OA_Apply (Code, Name,
   // BillMan and the approval columns) and record type kApplyType with the
   // fields Code and Name.

@@ -72,6 +72,8 @@ void TestListPickerOpener::launcherPicksIntoTheCaller_data() {
                                           << "Admin|Admin|2" << true;
   QTest::newRow("users with their departments") << records::PickUsers(1, 0) << "Sys_Users" << "Admin" << "用户" << 2
                                                 << "Admin|Admin|2" << true;
+  QTest::newRow("projects, list 4139") << records::PickFromList4139() << "HT_XMB" << "XM2" << "工程项目" << 2
+                                      << "XM2|东区改造|2" << true;
   QTest::newRow("assets of the register") << records::PickEquipment(0, {}) << "EquipMent" << "ZC2" << "设备管理" << 2
                                           << "ZC2|热水器|2" << true;
 }
@@ -93,6 +95,13 @@ void TestListPickerOpener::launcherPicksIntoTheCaller() {
   if (table == QLatin1String("EquipMent"))
     QVERIFY(shelltest::ShellFixture::exec(
         QStringLiteral("Insert Into EquipMent (ID, Code, Name) Values (1, 'ZC1', '空调'), (2, 'ZC2', '热水器')")));
+  if (table == QLatin1String("HT_XMB")) {
+    // The projects' table comes with the contract module; its least form here.
+    QVERIFY(shelltest::ShellFixture::exec(QStringLiteral(
+        "Create Table If Not Exists HT_XMB (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(100))")));
+    QVERIFY(shelltest::ShellFixture::exec(
+        QStringLiteral("Insert Into HT_XMB (ID, Code, Name) Values (1, 'XM1', '西区新建'), (2, 'XM2', '东区改造')")));
+  }
   testsupport::ScriptedPrompter prompter;
   RecordField caller;
   int shown = 0;

@@ -1,0 +1,151 @@
+#include "recordeditor/AssetRegister.h"
+
+#include <QList>
+
+#include "bills/mdlJxcLog.h"
+#include "core/ModuleLog.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "grid/FlexGridModel.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "recordeditor/EntryForm.h"
+#include "records/AssetAmounts.h"
+
+namespace recordeditor {
+
+namespace {
+
+const core::ModuleLog kAssetRegisterLog(QStringLiteral("dlgInputEx"));
+
+// A field of the saved record: the form's text, else the row's value.
+QString FieldText(EntryForm& form, core::Recordset& saved, const char* field) {
+  const QString name = QString::fromLatin1(field);
+  if (form.Has(name)) return form.Text(name);
+  return saved.HasField(name) ? saved.Text(name) : QString();
+}
+
+struct DetailRow {
+  qint64 asset = 0;
+  const grid::FlexGridModel* grid = nullptr;
+  int row = 0;
+  QString cell(const char* key) const {
+    const int c = grid->ColIndex(QString::fromLatin1(key));
+    return c < 0 ? QString() : grid->TextMatrix(row, c);
+  }
+};
+
+// The detail rows naming an asset by a whole number.
+QList<DetailRow> AssetRows(const grid::FlexGridModel* grid) {
+  QList<DetailRow> rows;
+  if (!grid) return rows;
+  const int col = grid->ColIndex(QStringLiteral("ObjID"));
+  if (col < 0) return rows;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+    bool ok = false;
+    const qint64 asset = grid->TextMatrix(r, col).trimmed().toLongLong(&ok);
+    if (ok && asset > 0) rows << DetailRow{asset, grid, r};
+  }
+  return rows;
+}
+
+}  // namespace
+
+ScrapChoice AskScrapRemoval(int recordType, EntryForm& form) {
+  ScrapChoice c;
+  if (recordType != 6074 || !form.Has(QStringLiteral("DelFlag"))) return c;
+  const QString flag = form.Text(QStringLiteral("DelFlag")).trimmed();
+  if (flag != QLatin1String("1") && flag.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0) return c;
+  c.asked = true;
+  const platform::Answer a = platform::MsgBox(
+      QStringLiteral("以下报废设备将从主设备表中删除，删除后可以在报废查询中查询这些报废的设备,是否从主设备表中移除这些设备？"),
+      platform::Buttons::OkCancel, platform::Icon::Question);
+  c.remove = a == platform::Answer::Ok;
+  c.cancelled = !c.remove;
+  return c;
+}
+
+bool CalcProp(core::DbTool& db, const AssetSave& save, EntryForm& form, core::Recordset& saved,
+              const grid::FlexGridModel* detail, QString* error) {
+  const auto exec = [&](const QString& sql, const QVariantList& values) {
+    if (db.Execute(sql, values)) return true;
+    if (error) *error = db.LastError();
+    kAssetRegisterLog.Error(QStringLiteral("CalcProp"), sql, db.LastError());
+    return false;
+  };
+  const auto recount = [&](qint64 asset) {
+    if (records::CalcEquipSBAmount(db, asset, 0, 0)) return true;
+    if (error) *error = db.LastError().isEmpty() ? QStringLiteral("设备数量汇总失败") : db.LastError();
+    return false;
+  };
+  const QList<DetailRow> rows = AssetRows(detail);
+  switch (save.recordType) {
+    case 6003:  // repair: the asset's repair state
+      if (save.parentId <= 0) return true;
+      return exec(QStringLiteral("Update EquipMent Set WXState=? Where ID=?"),
+                  {FieldText(form, saved, "WXState"), save.parentId});
+    case 6022: {  // inspection: each inspected asset
+      const QString state = FieldText(form, saved, "JYState");
+      for (const DetailRow& r : rows)
+        if (!exec(QStringLiteral("Update EquipMent Set JYZSCode=?, JYState=?, JYResult=? Where ID=?"),
+                  {r.cell("ZSCode"), state, r.cell("JYResult"), r.asset}))
+          return false;
+      return true;
+    }
+    case 6027:
+    case 6038:  // stock in / out: the quantities of each asset
+      for (const DetailRow& r : rows)
+        if (!recount(r.asset)) return false;
+      return true;
+    case 6053:
+    case 6082: {  // transfer
+      const QString state = FieldText(form, saved, "DBState");
+      const QString man = FieldText(form, saved, "NewBGMan");
+      const QString dept = FieldText(form, saved, "NewDepartMent");
+      const qint64 group = saved.HasField(QStringLiteral("GroupID")) ? saved.Int(QStringLiteral("GroupID")) : -1;
+      for (const DetailRow& r : rows) {
+        if (state == QStringLiteral("已完成")) {
+          const bool ok = dept.isEmpty()
+                              ? exec(QStringLiteral("Update EquipMent Set BGMan=? Where ID=?"), {man, r.asset})
+                              : exec(QStringLiteral("Update EquipMent Set BGMan=?, UseDepartMent=? Where ID=?"),
+                                     {man, dept, r.asset});
+          if (!ok) return false;
+          if (group > 0 && !exec(QStringLiteral("Update EquipMent Set GroupID=? Where ID=?"), {group, r.asset}))
+            return false;
+        }
+        if (!exec(QStringLiteral("Update EquipMent Set DBState=? Where ID=?"), {state, r.asset})) return false;
+      }
+      return true;
+    }
+    case 6073:  // back at the base
+      for (const DetailRow& r : rows)
+        if (!recount(r.asset) ||
+            !exec(QStringLiteral("Update EquipMent Set ProjName=?, Address=?, UseState=? Where ID=?"),
+                  {QStringLiteral("基地"), QStringLiteral("基地"), r.cell("IOState"), r.asset}))
+          return false;
+      return true;
+    case 6074: {  // scrapping
+      if (save.scrap.cancelled) return true;
+      const QDateTime now = platform::Now();
+      for (const DetailRow& r : rows) {
+        QString useState = r.cell("UseState");
+        if (useState == QStringLiteral("完好")) useState = QStringLiteral("待报废");
+        const QString reason = r.cell("DelReason");
+        if (!exec(QStringLiteral("Update EquipMent Set DelReason=?, UseState=?, DelDate=? Where ID=?"),
+                  {reason, useState, now, r.asset}) ||
+            !exec(QStringLiteral("Update Equip_BF Set DelReason=?, UseState=?, DelDate=? Where ObjID=?"),
+                  {reason, useState, now, r.asset}))
+          return false;
+        if (save.scrap.remove) {
+          if (!exec(QStringLiteral("Delete From EquipMent Where ID=?"), {r.asset})) return false;
+          bills::mdlJxc::AddLogInfoEx(db, r.cell("Code"), QStringLiteral("报废设备"), QStringLiteral("报废"), 1);
+        }
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace recordeditor

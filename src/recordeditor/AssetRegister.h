@@ -1,0 +1,47 @@
+#pragma once
+// The asset register brought in line with a saved record of the asset
+// module (dlgInputEx's CalcProp): a repair sets its asset's repair state, an
+// inspection the inspection data of each inspected asset, a stock in / out
+// or a return recounts the quantities of each asset, a transfer hands each
+// asset to its new custodian, department and group, a scrapping marks (and
+// may remove) each asset. It runs inside the record's save: false fails the
+// save. Every value is bound; the assets are the whole numbers of the
+// detail rows' ObjID cells.
+//
+// The day statistics, plan states and inspection dates of the equipment
+// module (use, running and plan records) come with that module.
+
+#include <QString>
+
+namespace core {
+class DbTool;
+class Recordset;
+}
+namespace grid {
+class FlexGridModel;
+}
+
+namespace recordeditor {
+
+class EntryForm;
+
+// The scrapping question, asked before the save: whether the scrapped assets
+// leave the register. True when the record type does not ask it.
+struct ScrapChoice {
+  bool asked = false;
+  bool remove = false;     // DelFlag 1 and answered OK
+  bool cancelled = false;  // answered Cancel: the register stays as it is
+};
+ScrapChoice AskScrapRemoval(int recordType, EntryForm& form);
+
+struct AssetSave {
+  int recordType = 0;
+  qint64 parentId = 0;  // the asset of a record that belongs to one
+  ScrapChoice scrap;
+};
+
+// False when a statement failed (its reason in `error`).
+bool CalcProp(core::DbTool& db, const AssetSave& save, EntryForm& form, core::Recordset& saved,
+              const grid::FlexGridModel* detail, QString* error);
+
+}  // namespace recordeditor
