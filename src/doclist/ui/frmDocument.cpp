@@ -1440,7 +1440,7 @@ void frmDocument::initDynamicControl(int recordType) {
   frameProp_->resize(extent.right() + 12, extent.bottom() + 12);
   connect(items, &fields::ControlItems::Click, this, [this](fields::ControlItem* item) {
     if (!item) return;
-    curField_ = item->Key;
+    curField_ = item->FieldName;
     fieldrules::ui::CtrlItems_Click(*ctrlItems_, *item);
   });
   connect(items, &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
@@ -1453,7 +1453,7 @@ void frmDocument::initDynamicControl(int recordType) {
 void frmDocument::formItemValidated(fields::ControlItem* item) {
   // The list row shows what the form holds.
   if (!item) return;
-  const int r = grdPage_->Row(), c = grdPage_->ColIndex(item->Key);
+  const int r = grdPage_->Row(), c = grdPage_->ColIndex(item->FieldName);
   if (r < grdPage_->FixedRows() || r >= grdPage_->Rows() || c <= 0) return;
   if (item->ControlType == fields::ctTextBox || item->ControlType == fields::ctComboBox ||
       item->ControlType == fields::ctDTPicker)
