@@ -53,6 +53,24 @@ QString PropDependentTable(const clsProp& tab) {
   return core::DbTool::IsValidIdentifier(t) ? t : QString();
 }
 
+PropStatement PropSideStatement(const clsProp& tab, const QString& code, qint64 id) {
+  PropStatement st;
+  if (tab.OrderType != 0) {
+    if (tab.TabData != 7 && tab.TabData != 8) return st;
+    const QString lines = params::BillLineTable(PropLineKind(tab.OrderType));
+    if (!core::DbTool::IsValidIdentifier(lines) || code.isEmpty()) return st;
+    st.sql = QStringLiteral("Select * From ") + core::DbTool::QuoteIdentifier(lines) + QStringLiteral(" Where BillCode=?");
+    st.params = {code};
+  } else {
+    if (tab.GridChild == 0 || !core::DbTool::IsValidIdentifier(tab.ChildTableName) || id <= 0) return st;
+    st.sql = QStringLiteral("Select * From ") + core::DbTool::QuoteIdentifier(tab.ChildTableName) +
+             QStringLiteral(" Where PID=?");
+    st.params = {id};
+  }
+  st.ok = true;
+  return st;
+}
+
 PropBillPartner PropBillPartnerOf(int orderType, const QString& mainName, const QString& mainCode) {
   PropBillPartner p;
   switch (orderType) {

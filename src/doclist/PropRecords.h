@@ -28,6 +28,12 @@ int PropActionRight(const clsProp& tab, PropAction action);
 // table, a record tab's child table ("" when none or not a name).
 QString PropDependentTable(const clsProp& tab);
 
+// What the side grid beside a tab's rows reads for the row chosen: a bill
+// tab (TabData 7 or 8) the lines of the row's bill (`code`), a record tab
+// with a child grid the child rows of the row (`id`); ok false for any other
+// tab, a name that is no identifier, or no row. Values are bound.
+PropStatement PropSideStatement(const clsProp& tab, const QString& code, qint64 id);
+
 // The partner fields of a bill made from a tab for the main record.
 struct PropBillPartner {
   QString vender;

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "core/Decimal.h"
+#include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "doclist/PropRecords.h"
 #include "doclist/helpers/DocListDb.h"
@@ -73,6 +74,8 @@ class TestPropRecords : public QObject {
   void rightsOfActions();
   void dependentRows_data();
   void dependentRows();
+  void sideGridStatements_data();
+  void sideGridStatements();
   void billPartnerByOrderType_data();
   void billPartnerByOrderType();
   void severalKindsTabTakesTheRowsKind();
@@ -145,6 +148,45 @@ void TestPropRecords::dependentRows() {
   doclist::clsProp p = PropTabOf(5, orderType);
   p.ChildTableName = child;
   QCOMPARE(doclist::PropDependentTable(p), expected);
+}
+
+void TestPropRecords::sideGridStatements_data() {
+  QTest::addColumn<int>("orderType");
+  QTest::addColumn<int>("tabData");
+  QTest::addColumn<int>("gridChild");
+  QTest::addColumn<QString>("child");
+  QTest::addColumn<QString>("sql");  // empty: nothing read
+  QTest::addColumn<QVariant>("value");
+  const QString lines = QStringLiteral("Select * From ") + core::DbTool::QuoteIdentifier(params::BillLineTable(31)) +
+                        QStringLiteral(" Where BillCode=?");
+  QTest::newRow("bill lines by the bill's code") << 31 << 7 << 0 << "" << lines << QVariant(QStringLiteral("B'1"));
+  QTest::newRow("bill tab 8") << 31 << 8 << 0 << "" << lines << QVariant(QStringLiteral("B'1"));
+  QTest::newRow("bill tab without lines") << 31 << 0 << 0 << "" << "" << QVariant();
+  QTest::newRow("child rows by the row's id")
+      << 0 << 0 << 3 << "PropRowsD"
+      << QStringLiteral("Select * From ") + core::DbTool::QuoteIdentifier(QStringLiteral("PropRowsD")) +
+             QStringLiteral(" Where PID=?")
+      << QVariant(qint64(12));
+  QTest::newRow("no child grid") << 0 << 0 << 0 << "PropRowsD" << "" << QVariant();
+  QTest::newRow("child no name") << 0 << 0 << 3 << "PropRowsD Where 1=1 --" << "" << QVariant();
+}
+
+void TestPropRecords::sideGridStatements() {
+  QFETCH(int, orderType);
+  QFETCH(int, tabData);
+  QFETCH(int, gridChild);
+  QFETCH(QString, child);
+  QFETCH(QString, sql);
+  QFETCH(QVariant, value);
+  doclist::clsProp p = PropTabOf(5, orderType);
+  p.TabData = tabData;
+  p.GridChild = gridChild;
+  p.ChildTableName = child;
+  const doclist::PropStatement st = doclist::PropSideStatement(p, QStringLiteral("B'1"), 12);
+  QCOMPARE(st.ok, !sql.isEmpty());
+  if (!st.ok) return;
+  QCOMPARE(st.sql, sql);
+  QCOMPARE(st.params, QVariantList{value});
 }
 
 void TestPropRecords::billPartnerByOrderType_data() {

@@ -1167,6 +1167,17 @@ void frmDocument::buildPropArea(QWidget* parent) {
   connect(grdProp_, &grid::FlexGrid::MouseUp, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(ListMenuKind::PropGrid);
   });
+  // The side grid follows the chosen row: a bill's lines, a row's children.
+  connect(grdProp_, &grid::FlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
+    if (newRow == oldRow || newRow < grdProp_->FixedRows() || curPropPage_ < 0 || curPropPage_ >= colProp_.size()) return;
+    const clsProp& tab = colProp_[curPropPage_];
+    const auto cell = [&](const QString& key) {
+      const int c = grdProp_->ColIndex(key);
+      return c >= 0 ? grdProp_->TextMatrix(newRow, c) : QString();
+    };
+    const PropStatement st = PropSideStatement(tab, cell(QStringLiteral("Code")), cell(QStringLiteral("ID")).toLongLong());
+    if (st.ok) grid::mdlGridEx::LoadGridBySQL(*grdPropEx_->model(), session_->db(), st.sql, true, 0, false, st.params);
+  });
   grdPropEx_ = new grid::FlexGrid(elcGrid_);
   grdPropEx_->setObjectName(QStringLiteral("grdPropEx"));
   tabProp_->addWidget(elcGrid_);
