@@ -4,7 +4,8 @@
 // detail rows; no action without a current member; the remark saved for
 // the current member only, its text as typed; the record form filled from
 // the member and saved back into the record and the list row; rows copied
-// to the other chosen members; the picture tab's thumbnails.
+// to the other chosen members; a bill tab opening its bill kind for the
+// member under the kind's own right; the picture tab's thumbnails.
 
 #include <QDir>
 #include <QImage>
@@ -14,6 +15,9 @@
 #include <QtTest>
 
 #include "app/AccountSessions.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "params/ScopeFilters.h"
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
@@ -46,7 +50,11 @@ bool AddRecordTabs() {
       "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
       "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
       "Values (?, 3, 0, ?, 0, ?, 0, 1, 1, ?, ?, ?, '', 0, ?, 0)");
-  return SysRun(tab, {390, 4, 3001, QStringLiteral("会员资料"), QString(), QString(), 0}) &&
+  return SysRun(QStringLiteral(
+             "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, "
+             "TabVisible, TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
+             "Values (393, 3, 0, 7, 0, 4019, 0, 1, 1, '会员单据', 'Hotel_SFB', '', '', 0, 5, 46)")) &&
+         SysRun(tab, {390, 4, 3001, QStringLiteral("会员资料"), QString(), QString(), 0}) &&
          SysRun(tab, {391, 5, 3990, QStringLiteral("联系记录"), QStringLiteral("Mem_Rel"), QStringLiteral("Mem_RelD"), 5}) &&
          SysRun(tab, {392, 6, 0, QStringLiteral("图片"), QStringLiteral("Mem_Pic"), QString(), 6}) &&
          SysRun(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
@@ -113,6 +121,7 @@ class TestPropRecordWindow : public QObject {
   void remarkSavedForTheCurrentMember();
   void recordFormFilledAndSaved();
   void rowsCopiedToTheChosenMembers();
+  void billTabOpensItsKindForTheMember();
   void pictureTabShowsThumbnails();
 
  private:
@@ -279,6 +288,33 @@ void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
   QCOMPARE(RelNames(1), (QStringList{"甲事", "乙事"}));
   QVERIFY(RelNames(2).isEmpty());
   QVERIFY(ShellFixture::scalar(QStringLiteral("Select ID From Mem_Rel Where ObjID=3")).toInt() > 21);
+}
+
+void TestPropRecordWindow::billTabOpensItsKindForTheMember() {
+  QVERIFY(ShellFixture::exec(
+      QStringLiteral("Update Member Set MemGrade='金卡', TotalJE=120.5, TotalJF=30 Where ID=1")));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("会员单据"));
+  QList<bills::clsOrder> opened;
+  QList<int> rights;
+  bills::SetBillWindowOpener([&](const bills::clsOrder& order, int, bool modal, int msgID, bills::SeeMode) {
+    QVERIFY(modal);
+    opened << order;
+    rights << msgID;
+  });
+  w->WinCmdMsg(1124, QString(), QString());
+  bills::SetBillWindowOpener({});
+  QCOMPARE(opened.size(), 1);
+  const bills::clsOrder& o = opened.first();
+  QCOMPARE(o.OrderType(), 46);
+  QCOMPARE(o.OperType, 2);
+  QCOMPARE(o.ObjID, 1);
+  QCOMPARE(o.CustomerCode, QStringLiteral("M1"));
+  QCOMPARE(o.Customer, QStringLiteral("张三"));
+  QVERIFY(o.Vender.isEmpty());
+  QCOMPARE(o.MemGrade, QStringLiteral("金卡"));
+  QVERIFY2(o.OrderCaption.startsWith(QStringLiteral("客户：张三 等级:金卡 可用金额:120.5")), qPrintable(o.OrderCaption));
+  // Under the bill type's own right, not the type number taken as a right.
+  QCOMPARE(rights.first(), params::mdlSystem::GetOrderTypeMsgID(46));
 }
 
 void TestPropRecordWindow::pictureTabShowsThumbnails() {
