@@ -1195,6 +1195,8 @@ void frmDocument::buildPropArea(QWidget* parent) {
   connect(lstProp_, &QListWidget::itemDoubleClicked, this, [this] { lstProp_->OpenSelected(); });
   rtfProp_ = new QTextEdit(tabProp_);
   rtfProp_->setObjectName(QStringLiteral("rtfProp"));
+  // A changed remark is stored when the box loses the focus.
+  rtfProp_->installEventFilter(this);
   tabProp_->addWidget(rtfProp_);
   tabProp_->addWidget(new QWidget(tabProp_));
   col->addWidget(tabProp_, 1);
@@ -1418,6 +1420,7 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
     }
     case kPropRemark:
       rtfProp_->setPlainText(text(QStringLiteral("Remark")));
+      rtfProp_->document()->setModified(false);
       return;
     case 0: {
       // The form of the list's own record type (or the tab's), built when a
@@ -1544,7 +1547,9 @@ void frmDocument::ProcProp(int oper) {
       propPictures(tab, oper);
       return;
     case PropAction::SaveRemark:
-      if (!SavePropRemark(session_->db(), config_.tableName, curID_, rtfProp_->toPlainText()))
+      if (SavePropRemark(session_->db(), config_.tableName, curID_, rtfProp_->toPlainText()))
+        rtfProp_->document()->setModified(false);
+      else
         platform::Warn(QStringLiteral("保存失败，请查看错误日志！"));
       return;
     case PropAction::None:
@@ -1707,6 +1712,16 @@ bool frmDocument::DropOnGroup(const QList<qint64>& ids, qint64 group) {
 }
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rtfProp_) {
+    if (event->type() == QEvent::FocusOut && rtfProp_->document()->isModified() && !IsReadOnlyList(config_) &&
+        curID_ > 0 && currentRowId() == curID_) {
+      if (SavePropRemark(session_->db(), config_.tableName, curID_, rtfProp_->toPlainText()))
+        rtfProp_->document()->setModified(false);
+      else
+        platform::Warn(QStringLiteral("保存失败，请查看错误日志！"));
+    }
+    return false;
+  }
   if (watched == gridViewport_) {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);

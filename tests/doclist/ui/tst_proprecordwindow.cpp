@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QFocusEvent>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -240,6 +241,18 @@ void TestPropRecordWindow::remarkSavedForTheCurrentMember() {
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Remark From Member Where ID=1")).toString(),
            QStringLiteral("O'Brien 的朋友'; --"));
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Remark From Member Where ID=2")).toString(), QStringLiteral("不吸烟"));
+  // A changed remark is also stored when the box loses the focus; an
+  // unchanged one writes nothing.
+  auto* rtf = w->findChild<QTextEdit*>(QStringLiteral("rtfProp"));
+  rtf->setPlainText(QStringLiteral("改了"));
+  rtf->document()->setModified(true);
+  QFocusEvent out(QEvent::FocusOut);
+  QCoreApplication::sendEvent(rtf, &out);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Remark From Member Where ID=1")).toString(), QStringLiteral("改了"));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set Remark='别处改的' Where ID=1")));
+  QCoreApplication::sendEvent(rtf, &out);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Remark From Member Where ID=1")).toString(),
+           QStringLiteral("别处改的"));
 }
 
 void TestPropRecordWindow::recordFormFilledAndSaved() {
