@@ -3,9 +3,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "admin/AdminRights.h"
@@ -17,6 +15,9 @@
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
 #include "shell/CommandRegistry.h"
+#include "grid/GridTypes.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexGridOps.h"
 #include "grid/ui/GridExportHook.h"
 
 namespace admin::ui {
@@ -26,7 +27,6 @@ namespace {
 QPointer<dlgSysInfo> gCurrentInSysInfo;
 constexpr int kTwips = 15;
 constexpr int kSysInfoGridType = 529;
-enum Column { kNo, kID, kCode, kName, kCont, kIsOrg, kColumns };
 
 }  // namespace
 
@@ -34,27 +34,11 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
   setObjectName(QStringLiteral("dlgSysInfo"));
   setWindowTitle(QStringLiteral("单位资料"));
   resize(8760 / kTwips, 6525 / kTwips);
-  grid_ = new QTableWidget(0, kColumns, this);
+  grid_ = new grid::FlexGrid(this);
   grid_->setObjectName(QStringLiteral("grdPage"));
-  grid_->setHorizontalHeaderLabels({QString(), QStringLiteral("ID"), QStringLiteral("代码"), QStringLiteral("名称"),
-                                    QStringLiteral("内容"), QStringLiteral("系统")});
-  // The captions and widths of the company information's layout, where it
-  // names the column.
-  if (core::gDbSys) {
-    const QHash<QString, int> columns{{QStringLiteral("id"), kID}, {QStringLiteral("code"), kCode},
-                                      {QStringLiteral("name"), kName}, {QStringLiteral("cont"), kCont}};
-    const core::RecordsetPtr layout = core::gDbSys->OpenRecordset(
-        QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {kSysInfoGridType});
-    for (; layout && !layout->Eof(); layout->MoveNext()) {
-      const int c = columns.value(layout->Text(QStringLiteral("Key")).toLower(), -1);
-      if (c < 0) continue;
-      grid_->horizontalHeaderItem(c)->setText(layout->Text(QStringLiteral("Caption")));
-      if (const int width = int(layout->Int(QStringLiteral("Width"))); width > 0) grid_->setColumnWidth(c, width / kTwips);
-    }
-  }
-  grid_->horizontalHeader()->setSectionResizeMode(kCont, QHeaderView::Stretch);
-  grid_->verticalHeader()->hide();
-  grid_->setColumnWidth(kNo, 30);
+  grid_->setSelectionMode(grid::SelByRow);
+  grid::mdlGridEx::InitGrid(*grid_, kSysInfoGridType);
+  grid_->setEditable(grid::EditKeyboardMouse);
   auto* bar = new QHBoxLayout;
   const std::pair<const char*, const char*> buttons[] = {{"Add", "增加"}, {"Delete", "删除"}, {"Export", "导出"},
                                                          {"First", "顶部"}, {"Up", "向上"},   {"Down", "向下"},
@@ -79,7 +63,12 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
   auto* v = new QVBoxLayout(this);
   v->addLayout(bar);
   v->addWidget(grid_, 1);
-  connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) { cellEdited(r, c); });
+  // Only names and values are edited, and the ZYLB value not; an edit is
+  // stored when it closes, a refused one keeps the stored text.
+  connect(grid_, &grid::FlexGrid::BeforeEdit, this,
+          [this](int r, int c, bool& cancel) { cancel = cancel || !editableCell(r, c); });
+  connect(grid_, &grid::FlexGrid::ValidateEdit, this,
+          [this](int r, int c, bool& cancel) { cancel = cancel || !storeCell(r, c, grid_->EditText()); });
   core::mdlReg::LoadFormPosition(this, true);
 }
 
@@ -93,7 +82,7 @@ dlgSysInfo* dlgSysInfo::Show(params::AccountSessionPtr session, QWidget* owner, 
   }
   gCurrentInSysInfo->msgID_ = msgID;
   const bool readOnly = msgID > 0 && params::mdlSystem::IsOperDenied(msgID, 3);
-  gCurrentInSysInfo->grid_->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
+  gCurrentInSysInfo->grid_->setEditable(readOnly ? grid::EditNone : grid::EditKeyboardMouse);
   gCurrentInSysInfo->LoadSysInfo();
   if (msgID == 0) {
     QPointer<dlgSysInfo> w = gCurrentInSysInfo;
@@ -109,41 +98,55 @@ void dlgSysInfo::LoadSysInfo() {
   QString why;
   LoadCompanyInfo(session_->db(), rows_, &why);
   filling_ = true;
-  grid_->setRowCount(0);
-  grid_->setRowCount(rows_.size());
+  const int fixed = grid_->FixedRows();
+  grid_->setRows(fixed + int(rows_.size()));
+  const int id = grid_->ColIndex(QStringLiteral("ID")), code = grid_->ColIndex(QStringLiteral("Code")),
+            name = grid_->ColIndex(QStringLiteral("Name")), cont = grid_->ColIndex(QStringLiteral("Cont")),
+            order = grid_->ColIndex(QStringLiteral("OrderNo"));
   for (int i = 0; i < rows_.size(); ++i) {
     const InfoRow& r = rows_[i];
-    const QString texts[kColumns] = {QString::number(i + 1), QString::number(r.id), r.code, r.name, r.cont, r.isOrg};
-    for (int c = 0; c < kColumns; ++c) {
-      auto* item = new QTableWidgetItem(texts[c]);
-      const bool editable = c == kName || (c == kCont && r.code.trimmed() != QLatin1String("ZYLB"));
-      if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      grid_->setItem(i, c, item);
-    }
+    const int row = fixed + i;
+    grid_->setTextMatrix(row, 0, QString::number(i + 1));
+    if (id >= 0) grid_->setTextMatrix(row, id, QString::number(r.id));
+    if (code >= 0) grid_->setTextMatrix(row, code, r.code);
+    if (name >= 0) grid_->setTextMatrix(row, name, r.name);
+    if (cont >= 0) grid_->setTextMatrix(row, cont, r.cont);
+    if (order >= 0) grid_->setTextMatrix(row, order, QString::number(i + 1));
   }
   filling_ = false;
+}
+
+int dlgSysInfo::indexOfRow(int gridRow) const {
+  const int i = gridRow - grid_->FixedRows();
+  return i >= 0 && i < rows_.size() ? i : -1;
+}
+
+bool dlgSysInfo::editableCell(int gridRow, int col) const {
+  const int i = indexOfRow(gridRow);
+  if (i < 0) return false;
+  const QString key = grid_->ColKey(col);
+  if (key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) return true;
+  return key.compare(QLatin1String("Cont"), Qt::CaseInsensitive) == 0 && rows_[i].code.trimmed() != QLatin1String("ZYLB");
 }
 
 int dlgSysInfo::RowOfCode(const QString& code) const {
   for (int i = 0; i < rows_.size(); ++i)
-    if (rows_[i].code == code) return i;
+    if (rows_[i].code == code) return grid_->FixedRows() + i;
   return -1;
 }
 
-void dlgSysInfo::cellEdited(int row, int col) {
-  if (filling_ || row < 0 || row >= rows_.size() || (col != kName && col != kCont)) return;
-  const QString value = grid_->item(row, col)->text();
+bool dlgSysInfo::storeCell(int gridRow, int col, const QString& value) {
+  if (filling_ || !editableCell(gridRow, col)) return false;
+  const int i = indexOfRow(gridRow);
+  const bool isName = grid_->ColKey(col).compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0;
   QString why;
-  if (SetInfoCell(session_->db(), rows_[row].id, col == kName ? QStringLiteral("Name") : QStringLiteral("Cont"), value,
-                  &why)) {
-    (col == kName ? rows_[row].name : rows_[row].cont) = value;
-    return;
+  if (!SetInfoCell(session_->db(), rows_[i].id, isName ? QStringLiteral("Name") : QStringLiteral("Cont"), value, &why)) {
+    // A refused write keeps the stored value in the cell.
+    platform::Warn(why);
+    return false;
   }
-  // A refused write puts the stored value back.
-  filling_ = true;
-  grid_->item(row, col)->setText(col == kName ? rows_[row].name : rows_[row].cont);
-  filling_ = false;
-  platform::Warn(why);
+  (isName ? rows_[i].name : rows_[i].cont) = value;
+  return true;
 }
 
 void dlgSysInfo::ProcDelCLInfo(int oper) {
@@ -158,16 +161,16 @@ void dlgSysInfo::ProcDelCLInfo(int oper) {
     LoadSysInfo();
     return;
   }
-  const int row = grid_->currentRow();
-  if (row < 0 || row >= rows_.size()) return platform::Warn(QStringLiteral("请选择要删除的参数！"));
+  const int row = indexOfRow(grid_->Row());
+  if (row < 0) return platform::Warn(QStringLiteral("请选择要删除的参数！"));
   if (!platform::AskYesNo(QStringLiteral("确实要删除参数[") + rows_[row].name + QStringLiteral("]吗？"))) return;
   if (!DeleteInfo(session_->db(), rows_[row].id, &why)) return platform::Warn(why);
   LoadSysInfo();
 }
 
 void dlgSysInfo::MoveRow(int moveType) {
-  const int row = grid_->currentRow();
-  if (row < 0 || row >= rows_.size()) return;
+  const int row = indexOfRow(grid_->Row());
+  if (row < 0) return;
   const int to = moveType == 4 ? 0 : moveType == 5 ? int(rows_.size()) - 1 : moveType == 2 ? row - 1 : row + 1;
   if (to < 0 || to >= rows_.size() || to == row) return;
   QList<int> ids;
@@ -176,14 +179,16 @@ void dlgSysInfo::MoveRow(int moveType) {
   QString why;
   if (!SaveInfoOrder(session_->db(), ids, &why)) return platform::Warn(why);
   LoadSysInfo();
-  grid_->setCurrentCell(to, kCode);
+  grid_->setRow(grid_->FixedRows() + to);
 }
 
 void dlgSysInfo::exportGrid() {
   grid::GridExportRequest r;
   r.window = this;
+  r.grid = grid_->model();
   r.caption = windowTitle();
-  grid::ExportItemModel(*grid_->model(), r);
+  r.formName = objectName();
+  grid::ExportGrid(r);
 }
 
 }  // namespace admin::ui

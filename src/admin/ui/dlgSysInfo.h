@@ -1,5 +1,6 @@
 #pragma once
-// The company information window: the rows of Sys_Info in a grid whose
+// The company information window: the rows of Sys_Info in the grid of its
+// layout, whose
 // value and caption cells store as they are edited, with add, delete and
 // the moves on the toolbar. Administrators only.
 
@@ -10,7 +11,9 @@
 #include "admin/CompanyInfo.h"
 #include "params/AccountSession.h"
 
-class QTableWidget;
+namespace grid {
+class FlexGrid;
+}
 
 namespace admin::ui {
 
@@ -30,15 +33,19 @@ class dlgSysInfo : public QDialog {
   void ProcDelCLInfo(int oper);
   // 4 top, 2 up, 3 down, 5 bottom, for the current row.
   void MoveRow(int moveType);
-  QTableWidget* Grid() const { return grid_; }
+  grid::FlexGrid* Grid() const { return grid_; }
+  // The grid row of the code (-1 when none).
   int RowOfCode(const QString& code) const;
 
  private:
-  void cellEdited(int row, int col);
+  // The rows_ index of a grid row (-1 outside the data rows).
+  int indexOfRow(int gridRow) const;
+  bool editableCell(int gridRow, int col) const;
+  bool storeCell(int gridRow, int col, const QString& value);
   void exportGrid();
 
   params::AccountSessionPtr session_;
-  QTableWidget* grid_ = nullptr;
+  grid::FlexGrid* grid_ = nullptr;
   QList<InfoRow> rows_;
   int msgID_ = 0;
   bool filling_ = false;

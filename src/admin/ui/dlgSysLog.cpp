@@ -3,6 +3,7 @@
 #include "core/DbGlobals.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "admin/SysLog.h"
@@ -20,6 +20,10 @@
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "shell/CommandRegistry.h"
+#include "grid/GridTypes.h"
+#include "grid/ui/FlexGridOps.h"
+#include "grid/mdlGridExLoad.h"
+#include "grid/ui/FlexGrid.h"
 #include "grid/ui/GridExportHook.h"
 
 namespace admin::ui {
@@ -47,12 +51,10 @@ dlgSysLog::dlgSysLog(params::AccountSessionPtr session, QWidget* parent) : QDial
   end_->setDateTime(QDateTime(today, QTime(23, 59, 59)));
   start_->setDateTime(QDateTime(today.addDays(-30), QTime(0, 0)));
 
-  grid_ = new QTableWidget(this);
+  grid_ = new grid::FlexGrid(this);
   grid_->setObjectName(QStringLiteral("grdPage"));
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->verticalHeader()->hide();
-  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid_->setSelectionMode(grid::SelListBox);
+  grid::mdlGridEx::InitGrid(*grid_, kSysLogGridType);
 
   auto* strip = new QHBoxLayout;
   strip->addWidget(new QLabel(QStringLiteral("起始日期："), this));
@@ -74,11 +76,12 @@ dlgSysLog::dlgSysLog(params::AccountSessionPtr session, QWidget* parent) : QDial
   connect(findChild<QPushButton*>(QStringLiteral("Export")), &QPushButton::clicked, this, [this] { Export(); });
   connect(findChild<QPushButton*>(QStringLiteral("Exit")), &QPushButton::clicked, this, &QDialog::close);
   // The pop-up's delete and export ask the same right as the toolbar's.
-  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  connect(grid_, &grid::FlexGrid::MouseUp, this, [this](int button, int, double, double) {
+    if (button != 2) return;
     QMenu menu(this);
     connect(menu.addAction(QStringLiteral("删除日志")), &QAction::triggered, this, [this] { DeleteSelected(); });
     connect(menu.addAction(QStringLiteral("导出日志")), &QAction::triggered, this, [this] { Export(); });
-    menu.exec(grid_->viewport()->mapToGlobal(at));
+    menu.exec(QCursor::pos());
   });
   auto* v = new QVBoxLayout(this);
   v->addLayout(strip);
@@ -104,52 +107,18 @@ void dlgSysLog::LoadSysLog() {
   const int count = count_->currentText().trimmed().toInt();
   core::RecordsetPtr rs = OpenSysLog(session_->db(), start_->dateTime(), end_->dateTime(), count > 0 ? count : kDefaultSysLogRows);
   if (!rs) return;
-  // The columns of the log's layout (captions, widths, hidden ones); every
-  // field of the rows when the layout is missing.
-  struct LogColumn {
-    QString key, caption;
-    int width = 0;
-    bool hidden = false;
-  };
-  QList<LogColumn> columns;
-  if (core::gDbSys) {
-    const core::RecordsetPtr layout = core::gDbSys->OpenRecordset(
-        QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {kSysLogGridType});
-    for (; layout && !layout->Eof(); layout->MoveNext())
-      if (rs->HasField(layout->Text(QStringLiteral("Key"))))
-        columns << LogColumn{layout->Text(QStringLiteral("Key")), layout->Text(QStringLiteral("Caption")),
-                             int(layout->Int(QStringLiteral("Width"))), layout->Int(QStringLiteral("IsHidden")) != 0};
-  }
-  if (columns.isEmpty())
-    for (const QString& f : rs->FieldNames()) columns << LogColumn{f, f, 0, false};
-  grid_->clear();
-  grid_->setColumnCount(int(columns.size()));
-  for (int c = 0; c < columns.size(); ++c) {
-    auto* header = new QTableWidgetItem(columns[c].caption);
-    header->setData(Qt::UserRole, columns[c].key);
-    grid_->setHorizontalHeaderItem(c, header);
-    grid_->setColumnHidden(c, columns[c].hidden || columns[c].width == 0);
-    if (columns[c].width > 0) grid_->setColumnWidth(c, columns[c].width / 15);
-  }
-  grid_->setRowCount(0);
-  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-    const int r = grid_->rowCount();
-    grid_->insertRow(r);
-    for (int c = 0; c < columns.size(); ++c) grid_->setItem(r, c, new QTableWidgetItem(rs->Text(columns[c].key)));
-  }
+  grid::mdlGridEx::LoadGridByRs(*grid_->model(), *rs);
 }
 
 void dlgSysLog::DeleteSelected() {
   if (!MayChangeLog()) return platform::Warn(LogDeniedMessage(params::gUserName, true));
   QList<int> ids;
-  const int idColumn = [this] {
-    for (int c = 0; c < grid_->columnCount(); ++c)
-      if (grid_->horizontalHeaderItem(c)->data(Qt::UserRole).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
-        return c;
-    return -1;
-  }();
+  const int idColumn = grid_->ColIndex(QStringLiteral("ID"));
   if (idColumn < 0) return;
-  for (const QModelIndex& i : grid_->selectionModel()->selectedRows()) ids << grid_->item(i.row(), idColumn)->text().toInt();
+  for (int i = 0; i < grid_->SelectedRows(); ++i)
+    if (const int id = grid_->TextMatrix(grid_->SelectedRow(i), idColumn).toInt(); id > 0) ids << id;
+  if (ids.isEmpty() && grid_->Row() >= grid_->FixedRows() && grid_->Row() < grid_->Rows())
+    ids << grid_->TextMatrix(grid_->Row(), idColumn).toInt();
   if (ids.isEmpty()) return;
   if (!platform::AskYesNo(QStringLiteral("确实要删除选中的%1条日志吗？").arg(ids.size()))) return;
   QString why;
@@ -161,8 +130,10 @@ void dlgSysLog::Export() {
   if (!MayChangeLog()) return platform::Warn(LogDeniedMessage(params::gUserName, false));
   grid::GridExportRequest r;
   r.window = this;
+  r.grid = grid_->model();
   r.caption = windowTitle();
-  grid::ExportItemModel(*grid_->model(), r);
+  r.formName = objectName();
+  grid::ExportGrid(r);
 }
 
 void dlgSysLog::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
-// The system log viewer: the newest rows of a date range, newest first;
+// The system log viewer: the newest rows of a date range, newest first,
+// in the log's grid layout;
 // deleting and exporting need the administrator's operations on the
 // toolbar and in the pop-up menu alike.
 
@@ -10,7 +11,10 @@
 
 class QComboBox;
 class QDateTimeEdit;
-class QTableWidget;
+
+namespace grid {
+class FlexGrid;
+}
 
 namespace admin::ui {
 
@@ -26,7 +30,7 @@ class dlgSysLog : public QDialog {
   // The toolbar's and the pop-up's delete and export (the same right).
   void DeleteSelected();
   void Export();
-  QTableWidget* Grid() const { return grid_; }
+  grid::FlexGrid* Grid() const { return grid_; }
   QDateTimeEdit* Start() const { return start_; }
   QDateTimeEdit* End() const { return end_; }
 
@@ -38,7 +42,7 @@ class dlgSysLog : public QDialog {
   QDateTimeEdit* start_ = nullptr;
   QDateTimeEdit* end_ = nullptr;
   QComboBox* count_ = nullptr;
-  QTableWidget* grid_ = nullptr;
+  grid::FlexGrid* grid_ = nullptr;
 };
 
 }  // namespace admin::ui

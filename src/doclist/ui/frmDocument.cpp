@@ -53,6 +53,20 @@
 #include "doclist/NavTree.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "doclist/ui/dlgPropSet.h"
+#include "doclist/PropRecords.h"
+#include "params/ParamGlobals.h"
+#include "core/db/ScopedTransaction.h"
+#include "fieldrules/ui/CtrlItemsClick.h"
+#include "fields/CtrlType.h"
+#include "fields/ui/ControlItems.h"
+#include "fields/ui/mdlControlBuild.h"
+#include "fields/ui/mdlControlCombo.h"
+#include "fields/ui/mdlControlSerial.h"
+#include "records/AttachmentGrid.h"
+#include "records/FileStore.h"
+#include "records/ui/PictureListView.h"
+#include <QScrollArea>
+#include <QListWidget>
 #include "grid/mdlGridExCache.h"
 #include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExLoad.h"
@@ -1034,6 +1048,14 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
     else dlg->show();
     return;
   }
+  if (id == 1124 || id == 1125 || id == 1126) {
+    ProcProp(id - 1122);
+    return;
+  }
+  if (id == 14) {
+    PropPropCopy();
+    return;
+  }
   if (id == 1216) {
     if (!treeNavigate_->parentWidget()->isHidden()) LoadNavigate();
     if (treeGroup_->isVisible()) loadGroupTree();
@@ -1101,15 +1123,20 @@ void frmDocument::buildPropArea(QWidget* parent) {
   // One page per tab kind, chosen by the tab, not by headers.
   tabProp_ = new QStackedWidget(elcPropEx_);
   tabProp_->setObjectName(QStringLiteral("TabProp"));
-  auto* form = new QWidget(tabProp_);
-  auto* formCol = new QVBoxLayout(form);
-  for (int i = 0; i < 3; ++i) {
-    auto* t = new QPlainTextEdit(form);
-    t->setObjectName(QStringLiteral("txtRemark%1").arg(i));
-    txtRemark_ << t;
-    formCol->addWidget(t);
-  }
-  tabProp_->addWidget(form);
+  // The record form: its controls are placed inside the frame by their
+  // twips, so the frame scrolls rather than lays them out.
+  formPage_ = new QWidget(tabProp_);
+  formPage_->setObjectName(QStringLiteral("framePropForm"));
+  auto* formCol = new QVBoxLayout(formPage_);
+  formCol->setContentsMargins(0, 0, 0, 0);
+  auto* formScroll = new QScrollArea(formPage_);
+  formScroll->setWidgetResizable(false);
+  frameProp_ = new QWidget;
+  frameProp_->setObjectName(QStringLiteral("frameProp2"));
+  formScroll->setWidget(frameProp_);
+  formCol->addWidget(formScroll, 1);
+  fields::ControlItems::CreateRemarkBoxes(frameProp_, 3);
+  tabProp_->addWidget(formPage_);
   for (int i = 1; i <= 3; ++i) tabProp_->addWidget(new QWidget(tabProp_));
   auto* detail = new QWidget(tabProp_);
   auto* detailRow = new QHBoxLayout(detail);
@@ -1135,14 +1162,42 @@ void frmDocument::buildPropArea(QWidget* parent) {
   grdPropSum_->setMaximumHeight(24);
   mainCol->addWidget(grdProp_, 1);
   mainCol->addWidget(grdPropSum_);
+  // The property grid is never edited in place: a double click edits the
+  // row through its action.
+  connect(grdProp_, &grid::FlexGrid::DblClick, this, [this] { ProcProp(3); });
+  connect(grdProp_, &grid::FlexGrid::MouseUp, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(ListMenuKind::PropGrid);
+  });
+  // The side grid follows the chosen row: a bill's lines, a row's children.
+  connect(grdProp_, &grid::FlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
+    if (newRow == oldRow || newRow < grdProp_->FixedRows() || curPropPage_ < 0 || curPropPage_ >= colProp_.size()) return;
+    const clsProp& tab = colProp_[curPropPage_];
+    const auto cell = [&](const QString& key) {
+      const int c = grdProp_->ColIndex(key);
+      return c >= 0 ? grdProp_->TextMatrix(newRow, c) : QString();
+    };
+    const PropStatement st = PropSideStatement(tab, cell(QStringLiteral("Code")), cell(QStringLiteral("ID")).toLongLong());
+    if (st.ok) grid::mdlGridEx::LoadGridBySQL(*grdPropEx_->model(), session_->db(), st.sql, true, 0, false, st.params);
+  });
   grdPropEx_ = new grid::FlexGrid(elcGrid_);
   grdPropEx_->setObjectName(QStringLiteral("grdPropEx"));
   tabProp_->addWidget(elcGrid_);
-  grdPropPic_ = new grid::FlexGrid(tabProp_);
+  // Pictures: thumbnails while files lie in folders, the attachment grid
+  // for files on a server.
+  picPages_ = new QStackedWidget(tabProp_);
+  picPages_->setObjectName(QStringLiteral("TabPropPic"));
+  lstProp_ = new records::ui::PictureListView(picPages_);
+  lstProp_->setObjectName(QStringLiteral("lstProp"));
+  picPages_->addWidget(lstProp_);
+  grdPropPic_ = new grid::FlexGrid(picPages_);
   grdPropPic_->setObjectName(QStringLiteral("grdPropPic"));
-  tabProp_->addWidget(grdPropPic_);
+  picPages_->addWidget(grdPropPic_);
+  tabProp_->addWidget(picPages_);
+  connect(lstProp_, &QListWidget::itemDoubleClicked, this, [this] { lstProp_->OpenSelected(); });
   rtfProp_ = new QTextEdit(tabProp_);
   rtfProp_->setObjectName(QStringLiteral("rtfProp"));
+  // A changed remark is stored when the box loses the focus.
+  rtfProp_->installEventFilter(this);
   tabProp_->addWidget(rtfProp_);
   tabProp_->addWidget(new QWidget(tabProp_));
   col->addWidget(tabProp_, 1);
@@ -1340,6 +1395,19 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
       qint64 owner = id;
       // A payment's attachments are those of its contract.
       if (config_.tableName.toUpper() == QLatin1String("HT_FKB")) owner = text(QStringLiteral("ObjID")).toLongLong();
+      if (params::gImgSaveMode == 0) {
+        // Files in folders: the thumbnails of the record's pictures.
+        picPages_->setCurrentWidget(lstProp_);
+        records::PicListTarget t;
+        t.table = tab.TableName;
+        t.objId = owner;
+        t.tag = tab.Key();
+        lstProp_->SetTarget(&db, records::FoldersOf(*session_), t);
+        if (owner == 0 || !core::DbTool::IsValidIdentifier(tab.TableName)) lstProp_->ShowItems({});
+        else lstProp_->Reload();
+        return;
+      }
+      picPages_->setCurrentWidget(grdPropPic_);
       if (owner == 0) {
         grdPropPic_->setRows(grdPropPic_->FixedRows());
         return;
@@ -1353,23 +1421,267 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
     }
     case kPropRemark:
       rtfProp_->setPlainText(text(QStringLiteral("Remark")));
+      rtfProp_->document()->setModified(false);
       return;
+    case 0: {
+      // The form of the list's own record type (or the tab's), built when a
+      // form tab first shows.
+      initDynamicControl(tab.GridType > 0 ? tab.GridType : config_.gridType);
+      if (ctrlItems_ && hasRow) fields::mdlControl::SerialAdoRs(ctrlItems_, record.get(), true);
+      else if (ctrlItems_) ctrlItems_->ClearText();
+      return;
+    }
     default:
       return;
   }
 }
 
+void frmDocument::initDynamicControl(int recordType) {
+  if (ctrlItems_ || !core::gDbSys || recordType <= 0) return;
+  auto* items = new fields::ControlItems(this);
+  items->SetForm(formPage_, frameProp_);
+  items->SetRemarkTextBox(frameProp_, 3);
+  if (!fields::mdlControl::InitControlsOfType(*items, *core::gDbSys, recordType)) {
+    // A type without cells leaves the page empty; the next showing tries again.
+    kLog.Error(QStringLiteral("InitDynamicControl"), QString::number(recordType), QStringLiteral("no form cells"));
+    items->Clear();
+    delete items;
+    return;
+  }
+  ctrlItems_ = items;
+  QRect extent;
+  for (QWidget* w : frameProp_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!w->isHidden()) extent = extent.united(w->geometry());
+  frameProp_->resize(extent.right() + 12, extent.bottom() + 12);
+  connect(items, &fields::ControlItems::Click, this, [this](fields::ControlItem* item) {
+    if (!item) return;
+    curField_ = item->FieldName;
+    fieldrules::ui::CtrlItems_Click(*ctrlItems_, *item);
+  });
+  connect(items, &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
+    fields::mdlControl::CtrlItems_GotFocus(*ctrlItems_, item, 0);
+  });
+  connect(items, &fields::ControlItems::Validate, this,
+          [this](fields::ControlItem* item, bool&) { formItemValidated(item); });
+}
+
+void frmDocument::formItemValidated(fields::ControlItem* item) {
+  // The list row shows what the form holds.
+  if (!item) return;
+  const int r = grdPage_->Row(), c = grdPage_->ColIndex(item->FieldName);
+  if (r < grdPage_->FixedRows() || r >= grdPage_->Rows() || c <= 0) return;
+  if (item->ControlType == fields::ctTextBox || item->ControlType == fields::ctComboBox ||
+      item->ControlType == fields::ctDTPicker)
+    grdPage_->setTextMatrix(r, c, item->Text());
+}
+
+bool frmDocument::saveRecordForm() {
+  // Without a form there is nothing to write.
+  if (!ctrlItems_) return true;
+  if (!core::DbTool::IsValidIdentifier(config_.tableName) || curID_ <= 0) return false;
+  core::DbTool& db = session_->db();
+  core::ScopedTransaction tx(db);
+  const core::RecordsetPtr rs =
+      db.OpenRecordset(QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"), {curID_});
+  bool ok = tx.ok() && rs && !rs->Eof();
+  if (ok) rs->SetTable(config_.tableName);
+  ok = ok && fields::mdlControl::SerialAdoRs(ctrlItems_, rs.get(), false) && rs->Update() && tx.Commit();
+  if (!ok) {
+    kLog.Error(QStringLiteral("SerialControls"), QString::number(curID_),
+               rs && !rs->LastError().isEmpty() ? rs->LastError() : db.LastError());
+    return false;
+  }
+  // The list row shows the saved values.
+  for (const auto& item : *ctrlItems_) formItemValidated(item.get());
+  return true;
+}
+
 void frmDocument::propButton(const QString& key) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("add")) return WinCmdMsg(1124, QString(), QString());
+  if (k == QLatin1String("edit")) return WinCmdMsg(1125, QString(), QString());
+  if (k == QLatin1String("delete")) return WinCmdMsg(1126, QString(), QString());
+  if (k == QLatin1String("rename") && curPropPage_ >= 0 && curPropPage_ < colProp_.size() &&
+      colProp_[curPropPage_].ControlType == kPropPictures && params::gImgSaveMode == 0) {
+    if (!IsReadOnlyList(config_)) lstProp_->RenameSelected();
+    return;
+  }
+  if (k == QLatin1String("find") && params::gImgSaveMode == 0 && picPages_->currentWidget() == lstProp_) {
+    lstProp_->OpenSelected();
+    return;
+  }
   // An attachment tab's files in the attachment window's pages.
-  if (key == QLatin1String("Find") && curPropPage_ >= 0 && curPropPage_ < colProp_.size() &&
+  if (k == QLatin1String("find") && curPropPage_ >= 0 && curPropPage_ < colProp_.size() &&
       colProp_[curPropPage_].ControlType == kPropPictures) {
     if (records::ui::OpenAttachments(this, *session_, {colProp_[curPropPage_].TableName, curID_, windowTitle()}))
       loadProp(curPropPage_, curID_, true);
     return;
   }
-  // The property records' own actions come with the property-record work.
   const QAction* a = tbrPropEx_->findChild<QAction*>(key);
   shell::CommandRegistry::ShowFunctionNotAvailable(a ? a->text() : key);
+}
+
+void frmDocument::reloadCurrentProp() {
+  if (curPropPage_ >= 0 && curPropPage_ < colProp_.size()) loadProp(curPropPage_, curID_, false);
+}
+
+void frmDocument::ProcProp(int oper) {
+  if (curPropPage_ < 0 || curPropPage_ >= colProp_.size()) return;
+  const clsProp tab = colProp_[curPropPage_];
+  const PropAction action = PropActionOf(tab, oper);
+  if (action == PropAction::None) return;
+  // A list opened to look at or to approve writes nothing of its records.
+  if (IsReadOnlyList(config_)) return;
+  const int pageRight = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
+  if (pageRight != 0 && params::mdlSystem::IsOperDeniedMsg(pageRight, oper)) return;
+  const int r = grdPage_->Row();
+  if (r < grdPage_->FixedRows() || r >= grdPage_->Rows() || currentRowId() <= 0) {
+    platform::Warn(QStringLiteral("没有选择主表内容！"));
+    return;
+  }
+  curID_ = currentRowId();
+  switch (action) {
+    case PropAction::SaveForm:
+      if (!saveRecordForm()) platform::Warn(QStringLiteral("保存失败，请查看错误日志！"));
+      return;
+    case PropAction::AddEditBill:
+    case PropAction::AddEditRecord:
+      propAddEdit(tab, oper);
+      return;
+    case PropAction::DeleteRows:
+      propDelete(tab);
+      return;
+    case PropAction::Pictures:
+      propPictures(tab, oper);
+      return;
+    case PropAction::SaveRemark:
+      if (SavePropRemark(session_->db(), config_.tableName, curID_, rtfProp_->toPlainText()))
+        rtfProp_->document()->setModified(false);
+      else
+        platform::Warn(QStringLiteral("保存失败，请查看错误日志！"));
+      return;
+    case PropAction::None:
+      return;
+  }
+}
+
+void frmDocument::propAddEdit(const clsProp& tab, int oper) {
+  const int pr = grdProp_->Row();
+  const bool hasPropRow = pr >= grdProp_->FixedRows() && pr < grdProp_->Rows();
+  const auto propCell = [&](const QString& key) {
+    const int c = grdProp_->ColIndex(key);
+    return hasPropRow && c >= 0 ? grdProp_->TextMatrix(pr, c) : QString();
+  };
+  const auto mainCell = [&](const QString& key) {
+    const int c = grdPage_->ColIndex(key);
+    return c >= 1 ? grdPage_->TextMatrix(grdPage_->Row(), c) : QString();
+  };
+  if (tab.OrderType == 0) {
+    records::AddEditRequest q;
+    q.mode = static_cast<records::EditMode>(oper);
+    // A new row belongs to the current record (its ObjID).
+    q.groupID = curID_;
+    q.grid = grdProp_->model();
+    q.currentRow = pr;
+    q.gridType = tab.GridType;
+    q.table = tab.TableName;
+    q.detailText = DetailText();
+    q.msgID = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
+    q.parent = this;
+    if (oper == 3 && !hasPropRow) return;
+    if (records::ObjectAddEdit(*session_, q) == 1) reloadCurrentProp();
+    return;
+  }
+  // A bill of the tab's kind for the current record, under the bill type's own right.
+  const int right = PropActionRight(tab, PropAction::AddEditBill);
+  if (right > 0 && params::mdlSystem::IsOperDeniedMsg(right, oper == 3 ? 1 : 2)) return;
+  bills::clsOrder order;
+  if (oper == 3) {
+    order.Code = propCell(QStringLiteral("Code"));
+    if (order.Code.isEmpty()) return;
+  }
+  order.ObjID = int(curID_);
+  order.CustomerCode = mainCell(QStringLiteral("Code"));
+  const int orderType = PropBillOrderType(tab, propCell(QStringLiteral("OrderType")), hasPropRow);
+  const PropBillPartner partner = PropBillPartnerOf(orderType, mainCell(QStringLiteral("Name")), order.CustomerCode);
+  order.Vender = partner.vender;
+  order.Customer = partner.customer;
+  order.OldCode = partner.oldCode;
+  order.SetOrderType(orderType);
+  order.OperType = oper;
+  const core::RecordsetPtr member =
+      core::DbTool::IsValidIdentifier(config_.tableName)
+          ? session_->db().OpenRecordset(QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"),
+                                         {curID_})
+          : nullptr;
+  if (member && !member->Eof() && (orderType == 46 || orderType == 47)) {
+    order.MemGrade = member->Text(QStringLiteral("MemGrade"));
+    order.OrderCaption = MemberCaption(orderType, order.Customer, order.MemGrade, member->Text(QStringLiteral("TotalJE")),
+                                       member->Text(QStringLiteral("TotalJF")));
+  }
+  bills::OpenBillWindow(order, orderType, true, right);
+  reloadCurrentProp();
+}
+
+void frmDocument::propDelete(const clsProp& tab) {
+  records::DeleteRequest q;
+  q.gridType = tab.GridType;
+  q.msgID = PropActionRight(tab, PropAction::DeleteRows);
+  q.table = tab.TableName;
+  q.detailTable = PropDependentTable(tab);
+  if (!core::DbTool::IsValidIdentifier(q.table)) return;
+  const records::DeleteResult d = records::ObjectDel(*session_, q, *grdProp_->model());
+  if (d.ok) reloadCurrentProp();
+  grid::mdlGridEx::GridUpdateFooterTotal(*grdProp_->model(), *grdPropSum_->model());
+}
+
+void frmDocument::propPictures(const clsProp& tab, int oper) {
+  if (params::gImgSaveMode == 0) {
+    switch (oper) {
+      case 2:
+        lstProp_->AddPics();
+        return;
+      case 3:
+        lstProp_->RenameSelected();
+        return;
+      case 4:
+        lstProp_->DeleteSelected();
+        return;
+      default:
+        return;
+    }
+  }
+  // Files on a server are edited in the grid page only.
+  if (oper == 2) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("上传附件"));
+    return;
+  }
+  if (params::gImgBrowMode.toInt() != 2) {
+    platform::Warn(QStringLiteral("请切换预览模式为列表模式执行此操作！"));
+    return;
+  }
+  if (oper == 3) records::FtpEditFile(*grdPropPic_->model(), grdPropPic_->Row(), session_->db(), tab.TableName);
+  else if (oper == 4) records::FtpDelFile(*grdPropPic_->model(), grdPropPic_->Row(), session_->db(), tab.TableName);
+}
+
+void frmDocument::PropPropCopy() {
+  if (curPropPage_ < 0 || curPropPage_ >= colProp_.size() || IsReadOnlyList(config_)) return;
+  const clsProp tab = colProp_[curPropPage_];
+  if (tab.ControlType != kPropGrid || tab.OrderType != 0) return;
+  const int right = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
+  if (right != 0 && params::mdlSystem::IsOperDeniedMsg(right, 2)) return;
+  QList<qint64> sources, targets;
+  const int propId = grdProp_->ColIndex(QStringLiteral("ID"));
+  for (int i = 0; propId >= 0 && i < grdProp_->SelectedRows(); ++i)
+    if (const qint64 id = grdProp_->TextMatrix(grdProp_->SelectedRow(i), propId).toLongLong(); id > 0) sources << id;
+  for (const PickRow& row : pickInput().selected)
+    if (row.id > 0) targets << row.id;
+  const PropCopyResult c = CopyPropRows(session_->db(), tab.TableName, sources, targets, currentRowId());
+  if (!c.ok) {
+    platform::Warn(QStringLiteral("拷贝失败：") + c.error);
+    return;
+  }
+  if (c.written > 0) platform::Info(QStringLiteral("拷贝成功!"));
 }
 
 int frmDocument::PropPageIndex() const { return tabProp_->currentIndex(); }
@@ -1408,6 +1720,16 @@ bool frmDocument::DropOnGroup(const QList<qint64>& ids, qint64 group) {
 }
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rtfProp_) {
+    if (event->type() == QEvent::FocusOut && rtfProp_->document()->isModified() && !IsReadOnlyList(config_) &&
+        curID_ > 0 && currentRowId() == curID_) {
+      if (SavePropRemark(session_->db(), config_.tableName, curID_, rtfProp_->toPlainText()))
+        rtfProp_->document()->setModified(false);
+      else
+        platform::Warn(QStringLiteral("保存失败，请查看错误日志！"));
+    }
+    return false;
+  }
   if (watched == gridViewport_) {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);

@@ -37,6 +37,13 @@ class QWidget;
 namespace grid {
 class FlexGrid;
 }
+namespace fields {
+class ControlItem;
+class ControlItems;
+}
+namespace records::ui {
+class PictureListView;
+}
 
 namespace doclist {
 
@@ -124,6 +131,20 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   QString RemarkText() const;
   // The second-row tab the user switched to.
   void SelectPropTab(int position);
+  // The record action of the current tab (2 add, 3 edit, 4 delete), by the
+  // tab's kind: the record form or the remark saved, rows added, changed or
+  // deleted through the record editor, bills through the bill window,
+  // pictures through the picture list. Asks the tab's right first.
+  void ProcProp(int oper);
+  // Copies the chosen rows of the property grid to every other chosen
+  // record of the list (the add right of the tab; one transaction).
+  void PropPropCopy();
+  // The record form of a form tab: built once, when a form tab first shows
+  // (nullptr before); filled from the current record, saved by ProcProp.
+  fields::ControlItems* RecordForm() const { return ctrlItems_; }
+  // The picture tab's thumbnails (files kept in folders).
+  records::ui::PictureListView* PictureList() const { return lstProp_; }
+  grid::FlexGrid* PictureGrid() const { return grdPropPic_; }
   // Records dropped on a group of the group tree: moved there together
   // (edit right, data scope, one transaction) and the group shown; a
   // refusal is shown and nothing moves.
@@ -168,6 +189,13 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void onPropMTabChanged(int index);
   void leavePropTab();
   void propButton(const QString& key);
+  void propAddEdit(const clsProp& tab, int oper);
+  void propDelete(const clsProp& tab);
+  void propPictures(const clsProp& tab, int oper);
+  bool saveRecordForm();
+  void initDynamicControl(int recordType);
+  void formItemValidated(fields::ControlItem* item);
+  void reloadCurrentProp();
   qint64 currentRowId() const;
   void followCurrentRow();
   void onNavigationClicked(QTreeWidgetItem* item);
@@ -207,7 +235,12 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   QToolBar* tbrPropEx_ = nullptr;
   QCheckBox* chkShowPropSum_ = nullptr;
   QStackedWidget* tabProp_ = nullptr;
-  QList<QPlainTextEdit*> txtRemark_;
+  QWidget* formPage_ = nullptr;
+  QWidget* frameProp_ = nullptr;  // the record form's controls
+  fields::ControlItems* ctrlItems_ = nullptr;
+  QString curField_;  // the form field clicked last
+  QStackedWidget* picPages_ = nullptr;
+  records::ui::PictureListView* lstProp_ = nullptr;
   QPlainTextEdit* txtDetail_ = nullptr;
   QPlainTextEdit* txtDetailEx_ = nullptr;
   QSplitter* elcGrid_ = nullptr;

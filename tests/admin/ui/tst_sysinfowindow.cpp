@@ -2,8 +2,9 @@
 // edited value is stored (a refused one restored), and a user who is no
 // administrator gets no window.
 
-#include <QTableWidget>
 #include <QtTest>
+
+#include "grid/ui/FlexGrid.h"
 
 #include "admin/AdminRights.h"
 #include "admin/ui/dlgSysInfo.h"
@@ -35,12 +36,25 @@ void TestSysInfoWindow::valueEditedThroughCommand() {
   testsupport::DialogScript script;
   script.on(QStringLiteral("dlgSysInfo"), [](QDialog& d) {
     auto& w = static_cast<admin::ui::dlgSysInfo&>(d);
-    const int fax = w.RowOfCode(QStringLiteral("CorpFax"));
-    QVERIFY(fax >= 0);
-    w.Grid()->item(fax, 4)->setText(QStringLiteral("0571-12345678"));
-    // The ZYLB value cannot be edited in the grid.
-    const int zylb = w.RowOfCode(QStringLiteral("ZYLB"));
-    QVERIFY(!(w.Grid()->item(zylb, 4)->flags() & Qt::ItemIsEditable));
+    grid::FlexGrid* g = w.Grid();
+    const int fax = w.RowOfCode(QStringLiteral("CorpFax")), cont = g->ColIndex(QStringLiteral("Cont"));
+    QVERIFY(fax >= g->FixedRows() && cont > 0);
+    // The value is stored when its edit closes.
+    g->setRow(fax);
+    g->setCol(cont);
+    g->EditCell();
+    QVERIFY(g->IsEditing());
+    g->setEditText(QStringLiteral("0571-12345678"));
+    g->FinishEditing(true);
+    QCOMPARE(g->TextMatrix(fax, cont), QStringLiteral("0571-12345678"));
+    // The ZYLB value and the codes cannot be edited in the grid.
+    g->setRow(w.RowOfCode(QStringLiteral("ZYLB")));
+    g->EditCell();
+    QVERIFY(!g->IsEditing());
+    g->setRow(fax);
+    g->setCol(g->ColIndex(QStringLiteral("Code")));
+    g->EditCell();
+    QVERIFY(!g->IsEditing());
     w.close();
   });
   shell::frmMain::Instance()->Execute(1191, QStringLiteral("单位资料"));

@@ -3,8 +3,9 @@
 // refused from the toolbar and the pop-up menu alike.
 
 #include <QDateTimeEdit>
-#include <QTableWidget>
 #include <QtTest>
+
+#include "grid/ui/FlexGrid.h"
 
 #include "admin/SysLog.h"
 #include "admin/ui/dlgSysLog.h"
@@ -49,14 +50,17 @@ void TestSysLogWindow::deleteNeedsTheAdministratorsOperation() {
   QVERIFY2(w, qPrintable(prompter.lastMessage()));
   QCOMPARE(w->Start()->dateTime(), QDateTime(QDate(2026, 11, 14), QTime(0, 0)));
   // L1 and the login records, all within the last 30 days.
-  QCOMPARE(w->Grid()->rowCount(), ShellFixture::scalar("Select Count(*) From Sys_Log").toInt());
-  QVERIFY(w->Grid()->rowCount() >= 1);
-  // The columns of the log's layout, by their captions.
+  grid::FlexGrid* g = w->Grid();
+  QCOMPARE(g->Rows() - g->FixedRows(), ShellFixture::scalar("Select Count(*) From Sys_Log").toInt());
+  QVERIFY(g->Rows() > g->FixedRows());
+  // The columns of the log's layout, by their captions; hidden ones stay hidden.
   QStringList headers;
-  for (int c = 0; c < w->Grid()->columnCount(); ++c) headers << w->Grid()->horizontalHeaderItem(c)->text();
+  for (int c = 0; c < g->Cols(); ++c)
+    if (!g->ColHidden(c)) headers << g->TextMatrix(0, c);
   QVERIFY2(headers.contains(QStringLiteral("操作")) && headers.contains(QStringLiteral("时间")), qPrintable(headers.join(',')));
   QVERIFY(!headers.contains(QStringLiteral("Resultion")));
-  w->Grid()->selectRow(0);
+  g->setRow(g->FixedRows());
+  g->setIsSelected(g->FixedRows(), true);
   w->DeleteSelected();  // the toolbar and the pop-up run the same
   w->Export();
   QCOMPARE(prompter.messageTexts(), (QStringList{admin::LogDeniedMessage("cashier", true),

@@ -16,6 +16,7 @@
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/Permissions.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -94,6 +95,7 @@ class TestListWrites : public QObject {
   void viewOnlyListWritesNothing();
   void billOpensUnderItsOrderTypesRight_data();
   void billOpensUnderItsOrderTypesRight();
+  void commonListRightDeniesDeleteAndExecuteUntilGranted();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -220,6 +222,33 @@ void TestListWrites::billOpensUnderItsOrderTypesRight() {
     QCOMPARE(opened[0].Code, QStringLiteral("XSDD001"));
     QCOMPARE(opened[0].OperType, 3);
   }
+}
+
+void TestListWrites::commonListRightDeniesDeleteAndExecuteUntilGranted() {
+  // A user without rights rows of their own takes the node's template: the
+  // lists' common right lets them look, add and change, not delete or
+  // execute; the shipped administrator holds all of it.
+  QVERIFY(!params::mdlSystem::IsOperDenied(1133, 4));
+  QVERIFY(!params::mdlSystem::IsOperDenied(1133, 6));
+  QVERIFY(shelltest::ShellFixture::addUser(70, QStringLiteral("前台7"), QStringLiteral("7")));
+  // Switching the user, as the main window does.
+  shelltest::ShellFixture::answerLogin(QStringLiteral("前台7"), QStringLiteral("7"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  QCOMPARE(params::gUserName, QStringLiteral("前台7"));
+  for (int oper : {1, 2, 3}) QVERIFY2(!params::mdlSystem::IsOperDenied(1133, oper), qPrintable(QString::number(oper)));
+  QVERIFY(params::mdlSystem::IsOperDenied(1133, 4));
+  QVERIFY(params::mdlSystem::IsOperDenied(1133, 6));
+  QVERIFY(AddWriteMembers());
+  testsupport::ScriptedPrompter prompter;
+  doclist::frmDocument w(app::CurrentSession(), MemberListOf(0));
+  grid::FlexGrid* g = w.GetActiveGrid();
+  const int r = RowOfWriteCode(*g, QStringLiteral("M1"));
+  g->setRow(r);
+  g->setIsSelected(r, true);
+  w.WinCmdMsg(1137, QString(), QString());
+  QCOMPARE(prompter.messageTexts().size(), 1);
+  QVERIFY(prompter.messageTexts().first().contains(QStringLiteral("前台7")));
+  QCOMPARE(MemberState().left(1), QStringLiteral("3"));
 }
 
 TV_TEST_MAIN(TestListWrites)

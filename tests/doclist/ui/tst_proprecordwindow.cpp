@@ -1,0 +1,366 @@
+// What the user does with the rows of the member list's property tabs, on
+// the real program road: contact rows added and changed through the record
+// editor (a new row belongs to the current member) and deleted with their
+// detail rows; no action without a current member; the remark saved for
+// the current member only, its text as typed; the record form filled from
+// the member and saved back into the record and the list row; rows copied
+// to the other chosen members; a bill tab opening its bill kind for the
+// member under the kind's own right; the picture tab's thumbnails.
+
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QFocusEvent>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "app/AccountSessions.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "params/ScopeFilters.h"
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "core/mdlReg.h"
+#include "doclist/ListConfig.h"
+#include "doclist/PropTabs.h"
+#include "doclist/ui/frmDocument.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "records/RecordEditor.h"
+#include "records/ui/PictureListView.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+using shelltest::ShellFixture;
+
+bool SysRun(const QString& sql, const QVariantList& params = {}) {
+  return core::gDbSys && core::gDbSys->Execute(sql, params);
+}
+
+// The member list's extra tabs: a record form, contact rows with their
+// detail rows, pictures; the contact layout shows ID and Name.
+bool AddRecordTabs() {
+  const QString tab = QStringLiteral(
+      "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
+      "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
+      "Values (?, 3, 0, ?, 0, ?, 0, 1, 1, ?, ?, ?, '', 0, ?, 0)");
+  return SysRun(QStringLiteral(
+             "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, "
+             "TabVisible, TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
+             "Values (393, 3, 0, 7, 0, 4019, 0, 1, 1, '会员单据', 'Hotel_SFB', '', '', 0, 5, 46)")) &&
+         SysRun(tab, {390, 4, 3001, QStringLiteral("会员资料"), QString(), QString(), 0}) &&
+         SysRun(tab, {391, 5, 3990, QStringLiteral("联系记录"), QStringLiteral("Mem_Rel"), QStringLiteral("Mem_RelD"), 5}) &&
+         SysRun(tab, {392, 6, 0, QStringLiteral("图片"), QStringLiteral("Mem_Pic"), QString(), 6}) &&
+         SysRun(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
+                               "WordWrap, FuncList) Values (3990, 3990, 0, '联系记录', 'Mem_Rel', 1, 0, 0, '')")) &&
+         SysRun(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, "
+                               "Alignment, Format, IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) "
+                               "Values (39901, 3990, 1, 'ID', 'ID', 'ID', 600, 3, 1, '', 0, 0, '', 0, '', 0, 0)")) &&
+         SysRun(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, "
+                               "Alignment, Format, IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) "
+                               "Values (39902, 3990, 2, 'Name', '联系内容', 'Name', 1500, 8, 1, '', 0, 1, 'Asc', 0, '', 0, 0)"));
+}
+
+bool AddRecordRows() {
+  if (!ShellFixture::exec(QStringLiteral("Create Table Mem_Rel (ID integer primary key, ObjID integer, Name varchar(40))")) ||
+      !ShellFixture::exec(QStringLiteral("Create Table Mem_RelD (ID integer primary key, PID integer, Note varchar(40))")) ||
+      !ShellFixture::exec(QStringLiteral("Create Table Mem_Pic (ID integer primary key, ObjID integer, GroupID integer, "
+                                         "FileName varchar(100), FilePath varchar(255), FileExt varchar(10), ContB blob)")))
+    return false;
+  const QList<QVariantList> members = {{1, "M1", "张三", "常客"}, {2, "M2", "李四", "不吸烟"}, {3, "M3", "王五", ""}};
+  for (const QVariantList& m : members)
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, Remark) Values (?, ?, ?, ?)"), m))
+      return false;
+  return true;
+}
+
+int RecRowOfCode(const grid::FlexGrid& g, const QString& key, const QString& value) {
+  const int c = g.ColIndex(key);
+  for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
+    if (g.TextMatrix(r, c) == value) return r;
+  return -1;
+}
+
+int TabOfCaption(const doclist::frmDocument& w, const QString& caption) {
+  for (int i = 0; i < w.PropTabs().size(); ++i)
+    if (w.PropTabs()[i].TabCaption == caption) return i;
+  return -1;
+}
+
+QStringList RelNames(qint64 obj) {
+  QStringList out;
+  const core::RecordsetPtr rs =
+      core::gDbAdo->OpenRecordset(QStringLiteral("Select Name From Mem_Rel Where ObjID=? Order By ID"), {obj});
+  for (; rs && !rs->Eof(); rs->MoveNext()) out << rs->Text(QStringLiteral("Name"));
+  return out;
+}
+
+doclist::ListConfig RecListOf() {
+  doclist::ListConfig c;
+  doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+  return c;
+}
+
+}  // namespace
+
+class TestPropRecordWindow : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void cleanupTestCase();
+  void contactRowsThroughTheEditor();
+  void noCurrentMemberNoAction();
+  void remarkSavedForTheCurrentMember();
+  void recordFormFilledAndSaved();
+  void rowsCopiedToTheChosenMembers();
+  void billTabOpensItsKindForTheMember();
+  void pictureTabShowsThumbnails();
+
+ private:
+  std::unique_ptr<doclist::frmDocument> openOn(const QString& code, const QString& tab);
+
+  std::unique_ptr<testsupport::FakeClock> clock_;
+  std::unique_ptr<testsupport::ScriptedPrompter> prompter_;
+  std::unique_ptr<ShellFixture> f_;
+  QTemporaryDir dir_;
+};
+
+void TestPropRecordWindow::initTestCase() {
+  clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+  prompter_ = std::make_unique<testsupport::ScriptedPrompter>();
+  f_ = std::make_unique<ShellFixture>();
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(AddRecordTabs());
+  QVERIFY(AddRecordRows());
+}
+
+void TestPropRecordWindow::init() { prompter_->clear(); }
+
+void TestPropRecordWindow::cleanup() {
+  records::SetRecordEditorOpener({});
+  const QStringList said = prompter_->messageTexts();
+  prompter_->clear();
+  // Each case reads what it expected to be told; nothing else may be said.
+  QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
+}
+
+void TestPropRecordWindow::cleanupTestCase() {
+  f_.reset();
+  prompter_.reset();
+  clock_.reset();
+}
+
+std::unique_ptr<doclist::frmDocument> TestPropRecordWindow::openOn(const QString& code, const QString& tab) {
+  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 0);
+  auto w = std::make_unique<doclist::frmDocument>(app::CurrentSession(), RecListOf());
+  grid::FlexGrid* g = w->GetActiveGrid();
+  g->setRow(RecRowOfCode(*g, QStringLiteral("Code"), code));
+  w->SelectPropTab(TabOfCaption(*w, tab));
+  return w;
+}
+
+void TestPropRecordWindow::contactRowsThroughTheEditor() {
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Rel (ID, ObjID, Name) Values (7, 2, '李四的')")));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropGrid));
+  struct Call {
+    int type = 0, mode = 0;
+    qint64 record = 0, owner = 0;
+  };
+  QList<Call> calls;
+  records::SetRecordEditorOpener([&](QWidget*, params::AccountSession&, int type, int mode, qint64 record) {
+    calls << Call{type, mode, record, records::CurrentLaunch().groupID};
+    // The editor writes the row under the record it was given.
+    if (mode == 2)
+      return ShellFixture::exec(QStringLiteral("Insert Into Mem_Rel (ID, ObjID, Name) Values (10, ?, '回访')"),
+                                {records::CurrentLaunch().groupID}) &&
+             ShellFixture::exec(QStringLiteral("Insert Into Mem_RelD (ID, PID, Note) Values (1, 10, '细节')"));
+    return ShellFixture::exec(QStringLiteral("Update Mem_Rel Set Name='回访二' Where ID=?"), {record});
+  });
+  w->WinCmdMsg(1124, QString(), QString());
+  QCOMPARE(calls.size(), 1);
+  QCOMPARE(calls[0].type, 3990);
+  QCOMPARE(calls[0].mode, 2);
+  QCOMPARE(calls[0].owner, 1);
+  grid::FlexGrid* prop = w->PropGrid();
+  const int row = RecRowOfCode(*prop, QStringLiteral("Name"), QStringLiteral("回访"));
+  QVERIFY2(row > 0, "the added row shows in the tab");
+
+  // A double click edits the row it is on.
+  prop->setRow(row);
+  Q_EMIT prop->DblClick();
+  QCOMPARE(calls.size(), 2);
+  QCOMPARE(calls[1].mode, 3);
+  QCOMPARE(calls[1].record, 10);
+  QCOMPARE(RelNames(1), QStringList{"回访二"});
+
+  // Delete: the row and its detail rows go; 李四's row stays.
+  const int again = RecRowOfCode(*prop, QStringLiteral("Name"), QStringLiteral("回访二"));
+  QVERIFY(again > 0);
+  prop->setRow(again);
+  prop->setIsSelected(again, true);
+  prompter_->answerMessage(platform::Yes);
+  w->WinCmdMsg(1126, QString(), QString());
+  prompter_->clear();
+  QVERIFY(RelNames(1).isEmpty());
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Mem_RelD")).toInt(), 0);
+  QCOMPARE(RelNames(2), QStringList{"李四的"});
+  QCOMPARE(RecRowOfCode(*prop, QStringLiteral("Name"), QStringLiteral("回访二")), -1);
+}
+
+void TestPropRecordWindow::noCurrentMemberNoAction() {
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  int opened = 0;
+  records::SetRecordEditorOpener([&](QWidget*, params::AccountSession&, int, int, qint64) {
+    ++opened;
+    return false;
+  });
+  w->GetActiveGrid()->setRow(0);
+  w->WinCmdMsg(1124, QString(), QString());
+  QCOMPARE(opened, 0);
+  QCOMPARE(prompter_->messageTexts(), QStringList{"没有选择主表内容！"});
+  prompter_->clear();
+}
+
+void TestPropRecordWindow::remarkSavedForTheCurrentMember() {
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("备注"));
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropRemark));
+  QCOMPARE(w->RemarkText(), QStringLiteral("常客"));
+  w->findChild<QTextEdit*>(QStringLiteral("rtfProp"))->setPlainText(QStringLiteral("O'Brien 的朋友'; --"));
+  w->WinCmdMsg(1125, QString(), QString());
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Remark From Member Where ID=1")).toString(),
+           QStringLiteral("O'Brien 的朋友'; --"));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Remark From Member Where ID=2")).toString(), QStringLiteral("不吸烟"));
+  // A changed remark is also stored when the box loses the focus; an
+  // unchanged one writes nothing.
+  auto* rtf = w->findChild<QTextEdit*>(QStringLiteral("rtfProp"));
+  rtf->setPlainText(QStringLiteral("改了"));
+  rtf->document()->setModified(true);
+  QFocusEvent out(QEvent::FocusOut);
+  QCoreApplication::sendEvent(rtf, &out);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Remark From Member Where ID=1")).toString(), QStringLiteral("改了"));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set Remark='别处改的' Where ID=1")));
+  QCoreApplication::sendEvent(rtf, &out);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Remark From Member Where ID=1")).toString(),
+           QStringLiteral("别处改的"));
+}
+
+void TestPropRecordWindow::recordFormFilledAndSaved() {
+  auto w = openOn(QStringLiteral("M2"), QStringLiteral("会员资料"));
+  QCOMPARE(w->PropPageIndex(), 0);
+  fields::ControlItems* form = w->RecordForm();
+  QVERIFY2(form, "the form is built when its tab shows");
+  fields::ControlItem* name = form->GetItem(QStringLiteral("Name"));
+  QVERIFY(name);
+  QCOMPARE(name->Text(), QStringLiteral("李四"));
+  name->SetText(QStringLiteral("李四光"));
+  w->WinCmdMsg(1125, QString(), QString());
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Name From Member Where ID=2")).toString(), QStringLiteral("李四光"));
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QCOMPARE(g->TextMatrix(g->Row(), g->ColIndex(QStringLiteral("Name"))), QStringLiteral("李四光"));
+  // The next member fills the same form.
+  g->setRow(RecRowOfCode(*g, QStringLiteral("Code"), QStringLiteral("M3")));
+  QCOMPARE(w->RecordForm(), form);
+  QCOMPARE(form->GetItem(QStringLiteral("Name"))->Text(), QStringLiteral("王五"));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Name From Member Where ID=3")).toString(), QStringLiteral("王五"));
+  w->resize(900, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  QVERIFY(w->grab().save(dir + QStringLiteral("/doclist_recordform.png")));
+}
+
+void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_Rel")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Rel (ID, ObjID, Name) Values (20, 1, '甲事'), (21, 1, '乙事')")));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  grid::FlexGrid* prop = w->PropGrid();
+  const int first = RecRowOfCode(*prop, QStringLiteral("ID"), QStringLiteral("20"));
+  QVERIFY(first > 0);
+  prop->setIsSelected(first, true);
+  grid::FlexGrid* g = w->GetActiveGrid();
+  for (const QString& code : {QStringLiteral("M1"), QStringLiteral("M3")})
+    g->setIsSelected(RecRowOfCode(*g, QStringLiteral("Code"), code), true);
+  prompter_->answerMessage(platform::Ok);
+  w->WinCmdMsg(14, QString(), QString());
+  QCOMPARE(prompter_->messageTexts(), QStringList{"拷贝成功!"});
+  prompter_->clear();
+  // Only the chosen row, only to the other chosen member, under a new number.
+  QCOMPARE(RelNames(3), QStringList{"甲事"});
+  QCOMPARE(RelNames(1), (QStringList{"甲事", "乙事"}));
+  QVERIFY(RelNames(2).isEmpty());
+  QVERIFY(ShellFixture::scalar(QStringLiteral("Select ID From Mem_Rel Where ObjID=3")).toInt() > 21);
+}
+
+void TestPropRecordWindow::billTabOpensItsKindForTheMember() {
+  QVERIFY(ShellFixture::exec(
+      QStringLiteral("Update Member Set MemGrade='金卡', TotalJE=120.5, TotalJF=30 Where ID=1")));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("会员单据"));
+  QList<bills::clsOrder> opened;
+  QList<int> rights;
+  bills::SetBillWindowOpener([&](const bills::clsOrder& order, int, bool modal, int msgID, bills::SeeMode) {
+    QVERIFY(modal);
+    opened << order;
+    rights << msgID;
+  });
+  w->WinCmdMsg(1124, QString(), QString());
+  bills::SetBillWindowOpener({});
+  QCOMPARE(opened.size(), 1);
+  const bills::clsOrder& o = opened.first();
+  QCOMPARE(o.OrderType(), 46);
+  QCOMPARE(o.OperType, 2);
+  QCOMPARE(o.ObjID, 1);
+  QCOMPARE(o.CustomerCode, QStringLiteral("M1"));
+  QCOMPARE(o.Customer, QStringLiteral("张三"));
+  QVERIFY(o.Vender.isEmpty());
+  QCOMPARE(o.MemGrade, QStringLiteral("金卡"));
+  QVERIFY2(o.OrderCaption.startsWith(QStringLiteral("客户：张三 等级:金卡 可用金额:120.5")), qPrintable(o.OrderCaption));
+  // Under the bill type's own right, not the type number taken as a right.
+  QCOMPARE(rights.first(), params::mdlSystem::GetOrderTypeMsgID(46));
+}
+
+void TestPropRecordWindow::pictureTabShowsThumbnails() {
+  const int saveMode = params::gImgSaveMode;
+  params::gImgSaveMode = 0;
+  records::ui::PictureListView::ClearThumbnails();
+  const QStringList colours{QStringLiteral("#c0392b"), QStringLiteral("#2980b9")};
+  for (int i = 0; i < colours.size(); ++i) {
+    QImage img(160, 120, QImage::Format_RGB32);
+    img.fill(QColor(colours[i]));
+    QPainter(&img).drawEllipse(20, 10, 120, 100);
+    const QString path = dir_.filePath(QStringLiteral("pic%1.png").arg(i));
+    QVERIFY(img.save(path));
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Pic (ID, ObjID, GroupID, FileName, FilePath, FileExt) "
+                                              "Values (?, 1, 0, ?, ?, 'png')"),
+                               {i + 1, QStringLiteral("照片%1").arg(i + 1), path}));
+  }
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Pic (ID, ObjID, GroupID, FileName, FilePath, FileExt) "
+                                            "Values (3, 2, 0, '李四照片', 'x.png', 'png')")));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("图片"));
+  params::gImgSaveMode = saveMode;
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropPictures));
+  QListWidget* list = w->PictureList();
+  QCOMPARE(list->count(), 2);
+  QCOMPARE(list->item(0)->text(), QStringLiteral("照片1"));
+  QVERIFY(!list->item(0)->icon().isNull());
+  w->resize(900, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  QVERIFY(w->grab().save(dir + QStringLiteral("/doclist_thumbnails.png")));
+}
+
+TV_TEST_MAIN(TestPropRecordWindow)
+#include "tst_proprecordwindow.moc"
