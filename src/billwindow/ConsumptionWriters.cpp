@@ -31,9 +31,6 @@ const QString kDeposits = QStringLiteral("Hotel_YJGL");
 const QString kGuestBills = QStringLiteral("Hotel_BKKD");
 const QString kLines = QStringLiteral("Hotel_XFMX");
 const QString kSettlements = QStringLiteral("Hotel_SFB");
-// Tries of a checkout whose code other desks keep taking (each loses to at
-// most one desk per try).
-constexpr int kCodeAttempts = 16;
 
 QString word(bills::StayWord w) { return bills::Word(w); }
 QString word(bills::SettleWord w) { return bills::Word(w); }
@@ -47,9 +44,6 @@ struct Save {
   QDateTime now;
   QString user;
   WriteResult result;
-  // The save may run again under a newly drawn code when another desk took
-  // its code meanwhile.
-  bool redrawable = false;
 
   bool fail() {
     if (result.error.isEmpty() && result.refusal.isEmpty()) result.error = db.LastError();
@@ -340,9 +334,6 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   work.BillMan = s.user;
   work.BillDate = bill.operType == 3 ? bill.tile.BillDate : s.now;
   if (!reopened) {
-    // A code another desk saves meanwhile makes the whole checkout run
-    // again under a new one (see SavePropEx).
-    s.redrawable = true;
     if (work.BillCode.isEmpty()) work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind);
     if (work.BillCode.isEmpty()) {
       s.result.error = QStringLiteral("no bill code could be drawn");
@@ -406,6 +397,26 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     const goods::SessionScope scope(s.session);
     if (!rooms::mdlHotel::SetJSIdle(technicians)) return s.fail();
   }
+  // The number first: drawing it holds the settlements' counter row to the
+  // commit, so desks reach the code one after the other and each sees the
+  // codes the others saved.
+  work.ID = s.next(header);
+  if (!reopened) {
+    const auto taken = params::IsCodeTaken(s.db, header, QStringLiteral("BillCode"), work.BillCode);
+    if (!taken) return s.fail();
+    if (*taken) {
+      const QString proposed = work.BillCode;
+      work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind);
+      if (work.BillCode.isEmpty() || work.BillCode == proposed) {
+        s.result.error = QStringLiteral("no bill code could be drawn");
+        return false;
+      }
+      QVariantList relValues{work.BillCode};
+      relValues << groupBills;
+      if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)").arg(inGroup), relValues))
+        return false;
+    }
+  }
   // The deposit goes back in cash exactly when the amount received leaves it
   // out: a bill put on account with an amount.
   const bool refund = work.mbTYJ == 1 && bills::SettleWordOf(work.JSState) == bills::SettleWord::OnAccount &&
@@ -417,7 +428,6 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (!HotelAddYJ(s.session, back, bill.tile.BillCode, reopened)) return s.fail();
     work.YJMoney = back.YJMoney;
   }
-  work.ID = s.next(header);
   if (!appendRecord(s.db, header, work)) return s.fail();
   return memberTotals(s, work);
 }
@@ -564,33 +574,20 @@ WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
       return s.result;
     }
   }
-  // The checkout is all or nothing (no savepoints inside it): when another
-  // desk saved its code meanwhile, it runs again whole under a new code.
+  // The checkout is all or nothing: no savepoints inside it (each a round
+  // trip on a server).
   const bool whole = bill.msgID == Code(Op::Checkout);
-  rooms::clsHotel work;
-  QString redrawn;
-  for (int attempt = 0;; ++attempt) {
-    work = bill.work;
-    if (!redrawn.isEmpty()) work.BillCode = redrawn;
-    s.result = {};
-    s.redrawable = false;
-    {
-      core::ScopedTransaction tx(s.db, whole ? core::ScopedTransaction::Nesting::Whole
-                                             : core::ScopedTransaction::Nesting::Savepoints);
-      if (!tx.ok()) {
-        s.fail();
-      } else if (dispatch(s, bill, work) && tx.Commit()) {
-        s.result.ok = true;
-      } else {
-        s.fail();
-      }
+  rooms::clsHotel work = bill.work;
+  {
+    core::ScopedTransaction tx(s.db, whole ? core::ScopedTransaction::Nesting::Whole
+                                           : core::ScopedTransaction::Nesting::Savepoints);
+    if (!tx.ok()) {
+      s.fail();
+    } else if (dispatch(s, bill, work) && tx.Commit()) {
+      s.result.ok = true;
+    } else {
+      s.fail();
     }
-    if (s.result.ok || !s.redrawable || !s.result.refusal.isEmpty() || attempt >= kCodeAttempts) break;
-    const auto taken = params::IsCodeTaken(s.db, bill.kind.headerTable, QStringLiteral("BillCode"), work.BillCode);
-    if (!taken || !*taken) break;
-    const QString next = drawCode(s, bill.kind.listID, bill.kind.headerTable, bill.kind);
-    if (next.isEmpty() || next == work.BillCode) break;
-    redrawn = next;
   }
   if (!s.result.ok) {
     if (!s.result.error.isEmpty()) kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);

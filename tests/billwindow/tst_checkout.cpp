@@ -413,15 +413,15 @@ void TestCheckout::checkoutStatementsDoNotGrowWithTheGroup() {
   const qint64 single = statementsOf({{"D", "KD"}}, "30");
   QVERIFY2(single > 0 && group > 0, qPrintable(prompter.lastMessage()));
   QCOMPARE(group, single);
-  QVERIFY2(group <= 12, qPrintable(QString::number(group)));
+  QVERIFY2(group <= 13, qPrintable(QString::number(group)));
   QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 3);
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 12);
   QCOMPARE(b.count("Select Count(*) From YL_JS Where JSState='闲'"), 2);
   QCOMPARE(b.count("Select Count(*) From YL_SP Where State=0 And BillCode=''"), 5);
 }
 
-// The code the window prepared was saved by another desk meanwhile: the
-// checkout is settled whole under the next code, nothing of the first try left.
+// The code the window proposed was saved by another desk meanwhile: the
+// checkout is settled under the next code, and its bills name that one.
 void TestCheckout::takenCodeSettlesUnderANewOne() {
   billstest::Books b;
   openBooks(b);
