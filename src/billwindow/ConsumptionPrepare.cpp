@@ -157,6 +157,9 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       w.BillDate = now;
       break;
     case Op::Merge:
+      // The merge starts from the tile it was asked on; more come from the tree.
+      bill.tiles = {rowOf(tile)};
+      [[fallthrough]];
     case Op::Split:
       // The parent links live in the tiles' own table.
       bill.kind.headerTable = bill.itemTable;

@@ -39,6 +39,7 @@ namespace {
 
 constexpr int kOpenOp = 1162;
 constexpr int kBookingOp = 1163;
+constexpr int kMergeOp = 1167;
 constexpr int kCheckoutOp = 1166;
 constexpr int kAddConsumptionOp = 1164;
 constexpr int kQuickBillOp = 1180;
@@ -136,8 +137,8 @@ void dlgOrder::InitDispEx() {
   const int op = editor_.GetMsgID();
   if ((op == kAddConsumptionOp || op == kQuickBillOp) && !tableGroup.isEmpty() && !itemTable.isEmpty())
     LoadPickTree(tableGroup, itemTable, 1, editor_.Desk() ? editor_.Desk()->word : QString());
-  // An opening or a booking takes more tiles from the tree of tile groups.
-  if ((op == kOpenOp || op == kBookingOp) && left.Cols() > 1 && !tableGroup.isEmpty() && !itemTable.isEmpty())
+  // An opening, a booking or a merge takes more tiles from the tree of tile groups.
+  if ((op == kOpenOp || op == kBookingOp || op == kMergeOp) && left.Cols() > 1 && !tableGroup.isEmpty() && !itemTable.isEmpty())
     LoadPickTree(tableGroup, itemTable, 3, editor_.Desk() ? editor_.Desk()->word : QString());
   const bool checkout = op == kCheckoutOp;
   frameFkType_->setVisible(checkout);

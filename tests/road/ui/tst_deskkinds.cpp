@@ -45,6 +45,8 @@ class TestDeskKinds : public QObject {
   void shippedKindShowsHeaderAndTiles();
   void openingTakesASecondTileFromTheTree_data() { testsupport::AddEngineRows(); }
   void openingTakesASecondTileFromTheTree();
+  void mergeTakesOpenTilesFromTheTree_data() { testsupport::AddEngineRows(); }
+  void mergeTakesOpenTilesFromTheTree();
   void checkoutOffersTheStoredValueCard_data() { testsupport::AddEngineRows(); }
   void checkoutOffersTheStoredValueCard();
 };
@@ -190,6 +192,54 @@ void TestDeskKinds::openingTakesASecondTileFromTheTree() {
   QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where Code In ('A005', 'A006') And RZState='正在消费'"), 2);
   QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A006'").toString(), QStringLiteral("A005"));
   QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A005'").toString(), QString());
+  w->editor().SetChanged(false);
+  w->close();
+  QTRY_VERIFY(!w);
+}
+
+// A merge starts from its tile and takes the open ones from the tree: the
+// saved merge attaches them to the first.
+void TestDeskKinds::mergeTakesOpenTilesFromTheTree() {
+  BILLS_OPEN(b);
+  b.clock().set(kKindsNow);
+  QString error;
+  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A001")), 2606, 0, 0, {});
+  w->SetMsgID(1167);
+  w->LoadWindow();
+  w->resize(1100, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QTreeWidget* tree = w->PickTreeWidget();
+  QVERIFY(tree->isVisible());
+  QStringList offered;
+  QTreeWidgetItem* second = nullptr;
+  for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* group = tree->topLevelItem(g);
+    tree->expandItem(group);
+    for (int i = 0; i < group->childCount(); ++i) {
+      offered << group->child(i)->text(0);
+      if (group->child(i)->text(0).contains(QStringLiteral("A002"))) second = group->child(i);
+    }
+  }
+  // Only the cards with an open bill are offered.
+  QCOMPARE(offered.filter(QStringLiteral("A00")).size(), 2);
+  QVERIFY2(second, qPrintable(offered.join(u',')));
+  tree->setCurrentItem(second);
+  emit tree->itemDoubleClicked(second, 0);
+  goods::ModelLineGrid left(*w->LeftGrid()->model());
+  const int c = left.BoundCol(QStringLiteral("Code"));
+  QCOMPARE(left.Rows() - left.FixedRows(), 2);
+  QCOMPARE(left.TextMatrix(left.FixedRows(), c), QStringLiteral("A001"));
+  QCOMPARE(left.TextMatrix(left.FixedRows() + 1, c), QStringLiteral("A002"));
+  if (engine == 0) QVERIFY(roadtest::SaveShot(*w, QStringLiteral("kind-2606-merge.png")));
+  prompter.answerMessage(platform::Yes);  // the main bill pays for the others
+  QVERIFY2(w->editor().ProcSaveOrder(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A002'").toString(), QStringLiteral("A001"));
+  QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A001'").toString(), QString());
   w->editor().SetChanged(false);
   w->close();
   QTRY_VERIFY(!w);
