@@ -4,6 +4,7 @@
 // tile beside the lines. On the demo bath house, both engines.
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -13,6 +14,7 @@
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/ShippedData.h"
+#include "core/db/StatementFault.h"
 #include "core/db/Recordset.h"
 #include "goods/ModelLineGrid.h"
 #include "grid/ui/FlexGrid.h"
@@ -47,6 +49,9 @@ class TestDeskKinds : public QObject {
   void openingTakesASecondTileFromTheTree();
   void mergeTakesOpenTilesFromTheTree_data() { testsupport::AddEngineRows(); }
   void mergeTakesOpenTilesFromTheTree();
+  void failedCheckoutKeepsWhatWasTyped_data() { testsupport::AddEngineRows(); }
+  void failedCheckoutKeepsWhatWasTyped();
+  void cleanup() { core::StatementFault::Install({}); }
   void checkoutOffersTheStoredValueCard_data() { testsupport::AddEngineRows(); }
   void checkoutOffersTheStoredValueCard();
 };
@@ -240,6 +245,49 @@ void TestDeskKinds::mergeTakesOpenTilesFromTheTree() {
   QVERIFY2(w->editor().ProcSaveOrder(), qPrintable(prompter.lastMessage()));
   QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A002'").toString(), QStringLiteral("A001"));
   QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A001'").toString(), QString());
+  w->editor().SetChanged(false);
+  w->close();
+  QTRY_VERIFY(!w);
+}
+
+// A statement of the checkout fails (injected): the cashier is told, the
+// window keeps the amount typed and the bill stays open; saved again, it
+// settles.
+void TestDeskKinds::failedCheckoutKeepsWhatWasTyped() {
+  BILLS_OPEN(b);
+  b.clock().set(kKindsNow);
+  QString error;
+  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A002")), 2605, 0, 0, {});
+  w->SetMsgID(1166);
+  w->LoadWindow();
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QLineEdit* tendered = nullptr;
+  for (QLineEdit* e : w->findChildren<QLineEdit*>())
+    if (e->objectName().endsWith(QStringLiteral("bkzfmoney"), Qt::CaseInsensitive)) tendered = e;
+  QVERIFY(tendered);
+  tendered->setFocus();
+  tendered->selectAll();
+  QTest::keyClicks(tendered, QStringLiteral("500"));
+  const QString bill = b.scalar("Select BillCode From YL_SP Where Code='A002'").toString();
+  int seen = 0;
+  core::StatementFault::Install([&seen](const QString&) { return ++seen == 3; });
+  QVERIFY(!w->editor().ProcSaveOrder());
+  core::StatementFault::Install({});
+  QVERIFY(seen >= 3);
+  QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("保存失败")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(tendered->text(), QStringLiteral("500"));
+  QCOMPARE(b.scalar("Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("正在消费"));
+  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 0);
+  QVERIFY2(w->editor().ProcSaveOrder(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(b.scalar("Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("已经离店"));
+  QCOMPARE(b.count("Select Count(*) From Hotel_SFB Where BillCode=(Select RelBillCode From Hotel_BKKD Where BillCode=?)",
+                   {bill}),
+           1);
   w->editor().SetChanged(false);
   w->close();
   QTRY_VERIFY(!w);
