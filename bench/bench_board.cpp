@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
   const QString tileSql = frontdesk::TilesSql(QStringLiteral("v_YL_SP"), {}, -1, 0, frontdesk::TileColumns());
   const QString wholeSql = frontdesk::TilesSql(QStringLiteral("v_YL_SP"), {}, -1, 0);
   std::vector<double> raw, whole, query, reload, upkeep, dayList, sums;
+  // The tick's parts: the recharge, the technicians, the reservations, the reload.
+  std::vector<double> tickParts[4];
+  qint64 partStatements[4] = {0, 0, 0, 0};
   int tiles = 0, listed = 0;
   for (int r = 0; r < runs; ++r) {
     QElapsedTimer t;
@@ -141,16 +144,31 @@ int main(int argc, char** argv) {
     // The board's tick at two minutes: the upkeep, then the page reloaded as
     // the board does (tiles, totals, technicians).
     t.restart();
+    QElapsedTimer part;
+    int step = 0;
+    qint64 sent = db->StatementCount();
+    const auto endPart = [&] {
+      tickParts[step].push_back(part.nsecsElapsed() / 1e6);
+      partStatements[step] = db->StatementCount() - sent;
+      sent = db->StatementCount();
+      ++step;
+      part.restart();
+    };
+    part.start();
     bool freed = false;
     rooms::mdlHotel::UpdateAmountDays(session, freed);
+    endPart();
     rooms::mdlHotel::UpdateJSStateAll(session);
+    endPart();
     rooms::mdlHotel::UpdateHotelOrder(session, QStringLiteral("Hotel"));
+    endPart();
     if (!frontdesk::LoadTiles(session, {}, loaded)) return 2;
     frontdesk::FillTileGrid(grid, loaded, session.colors(), look);
     if (!frontdesk::CountStates(*db, frontdesk::CountedTable(27, 0))) return 4;
     grid::FlexGridModel technicians;
     grid::mdlGridEx::LoadGridBySQL(technicians, *db, frontdesk::TechniciansSql(frontdesk::TechnicianFilter::All), true, 0,
                                    false, frontdesk::TechniciansParams(now));
+    endPart();
     upkeep.push_back(t.nsecsElapsed() / 1e6);
 
     t.restart();
@@ -170,6 +188,9 @@ int main(int argc, char** argv) {
               "whole records of every tile %.2f ms)\n",
               tiles, bench::Median(reload), bench::Median(query), bench::Median(raw), bench::Median(whole));
   std::printf("upkeep with 500 open bills and the whole reload: median %.2f ms\n", bench::Median(upkeep));
+  const char* partNames[4] = {"recharge", "technicians", "reservations", "reload"};
+  for (int i = 0; i < 4; ++i)
+    std::printf("  %s: median %.2f ms, %lld statements\n", partNames[i], bench::Median(tickParts[i]), partStatements[i]);
   std::printf("a day's settlements (%d rows): median %.2f ms\n", listed, bench::Median(dayList));
   std::printf("handover sums of a day's shift: median %.2f ms\n", bench::Median(sums));
   return 0;

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cstdio>
 #include <latch>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,8 +27,10 @@
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "dictionaries/mdlIndex.h"
+#include "params/OrderCode.h"
 #include "platform/PromptService.h"
 #include "support/PgCluster.h"
+#include "support/ThreadSafePrompter.h"
 #include "BenchMedian.h"
 
 namespace {
@@ -93,7 +94,11 @@ DeskBill checkoutOf(core::DbTool& db, int g) {
   bill.kind.itemTableEx = QStringLiteral("YL_SP");
   bill.kind.preCode = QStringLiteral("JZ");
   bill.kind.format = QStringLiteral("yyyymmdd");
-  bill.work.BillCode = QStringLiteral("JZ-proposed");
+  // The code the window proposes when it opens the checkout.
+  QString date = kBenchNow.toString(QStringLiteral("yyyy-MM-dd"));
+  bill.work.BillCode = params::mdlSystem::GetOrderCodeEx(db, 0, bill.kind.headerTable, QStringLiteral("BillCode"),
+                                                         bill.kind.preCode, bill.kind.format, date,
+                                                         QStringLiteral("BillDate"));
   bill.work.TotalPrice = bill.work.TotalSumHK = bill.work.BKZFMoney = D("90");
   QVariantList codes;
   for (int b = 0; b < kBillsPerGroup; ++b) {
@@ -134,25 +139,6 @@ bool rawCheckout(core::DbTool& db, int g) {
     return false;
   return tx.Commit();
 }
-
-// Counts what the desks are told, from any thread.
-class CountingPrompter final : public platform::PromptService {
- public:
-  platform::Answer message(const platform::MessageRequest& r) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (r.text.contains(QStringLiteral("还未开单"))) ++told;
-    else other << r.text;
-    return platform::Cancel;
-  }
-  std::optional<QString> input(const platform::InputRequest&) override { return std::nullopt; }
-  QStringList files(const platform::FileRequest&) override { return {}; }
-  QString folder(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> color(const QColor&, const QString&) override { return std::nullopt; }
-
-  std::mutex mutex_;
-  int told = 0;
-  QStringList other;
-};
 
 // What pgbench reports of a run.
 struct TpcbRun {
@@ -198,8 +184,7 @@ int main(int argc, char** argv) {
   const int desks = argc > 3 ? QByteArray(argv[3]).toInt() : 8;
   const int perDesk = argc > 4 ? QByteArray(argv[4]).toInt() : 200;
   const int tpcbSecs = argc > 5 ? QByteArray(argv[5]).toInt() : 10;
-  CountingPrompter prompter;
-  platform::PromptService::setInstance(&prompter);
+  testsupport::ThreadSafePrompter prompter(QStringLiteral("还未开单"));
 
   billstest::Books b;
   if (!b.open(pg ? 1 : 0)) {
@@ -213,25 +198,31 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<double> saved, raw;
+  qint64 savedStatements = 0, rawStatements = 0;
   for (int r = 0; r < runs; ++r) {
     DeskBill bill = checkoutOf(b.db(), 2 * r);
     QElapsedTimer t;
+    qint64 before = b.db().StatementCount();
     t.start();
     if (!billwindow::desk::SaveOrderEx(b.session(), bill, {})) {
-      std::fprintf(stderr, "checkout refused or failed: %s\n", qPrintable(prompter.other.join(QLatin1Char('|'))));
+      std::fprintf(stderr, "checkout refused or failed: %s\n", qPrintable(prompter.others().join(QLatin1Char('|'))));
       return 2;
     }
     saved.push_back(t.nsecsElapsed() / 1e6);
+    savedStatements = b.db().StatementCount() - before;
+    before = b.db().StatementCount();
     t.restart();
     if (!rawCheckout(b.db(), 2 * r + 1)) {
       std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
       return 3;
     }
     raw.push_back(t.nsecsElapsed() / 1e6);
+    rawStatements = b.db().StatementCount() - before;
   }
   const double s = bench::Median(saved), w = bench::Median(raw);
   std::printf("%s, %d runs: checkout of %d bills with %d lines median %.2f ms, the same rows by hand %.2f ms (%.2fx)\n",
               pg ? "PostgreSQL" : "SQLite", runs, kBillsPerGroup, kLinesPerGroup, s, w, w > 0 ? s / w : 0);
+  std::printf("statements sent: checkout %lld, by hand %lld\n", savedStatements, rawStatements);
   if (!pg || desks < 2) return 0;
 
   // Desks 2k and 2k+1 settle the same groups in the same order.
@@ -270,10 +261,10 @@ int main(int argc, char** argv) {
   for (int d = 0; d < desks; ++d) threads.emplace_back(desk, d);
   for (std::thread& t : threads) t.join();
   const double ms = wall.nsecsElapsed() / 1e6;
-  const int failed = refused.load() - prompter.told;
+  const int failed = refused.load() - prompter.told();
   std::printf("%d desks x %d checkouts: %d settled, %d told \"还未开单\", %d failed, %d groups; %.0f ms, %.1f tries/s\n",
-              desks, perDesk, settled.load(), prompter.told, failed, groups, ms, desks * perDesk / (ms / 1000));
-  for (const QString& m : prompter.other) std::printf("  other message: %s\n", qPrintable(m));
+              desks, perDesk, settled.load(), prompter.told(), failed, groups, ms, desks * perDesk / (ms / 1000));
+  for (const QString& m : prompter.others()) std::printf("  other message: %s\n", qPrintable(m));
   if (failed != 0 || settled.load() != groups) return 4;
 
   // Throughput: each desk on groups of its own, nobody waiting on another.

@@ -157,6 +157,13 @@ namespace billwindow::desk {
 bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int orderListID, int msgID,
                      const rooms::clsHotel& tile, DeskBill& bill);
 
+// Adds the tile with that code to the bill's tile list (an opening, a
+// booking or a merge taking several tiles at once): refused when it is listed already
+// ("该" + word + "已经选择！") or an opening's tile is neither free nor
+// reserved (code + "已经开单,不能重复开单！"). Returns the refusal; empty when
+// added (or when no such tile).
+QString AddDeskTile(params::AccountSession& session, DeskBill& bill, const QString& code);
+
 }  // namespace billwindow::desk
 
 namespace billwindow {

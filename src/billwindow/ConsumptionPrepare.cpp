@@ -157,6 +157,9 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       w.BillDate = now;
       break;
     case Op::Merge:
+      // The merge starts from the tile it was asked on; more come from the tree.
+      bill.tiles = {rowOf(tile)};
+      [[fallthrough]];
     case Op::Split:
       // The parent links live in the tiles' own table.
       bill.kind.headerTable = bill.itemTable;
@@ -169,6 +172,26 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
   if (!ok) kConsumptionPrepareLog.Error(QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=%1").arg(msgID), session.db().LastError());
   w.BillMan = session.user().name;
   return ok;
+}
+
+QString AddDeskTile(params::AccountSession& session, DeskBill& bill, const QString& code) {
+  for (const TileLine& t : bill.tiles)
+    if (t.code == code) return QStringLiteral("该") + bill.word + QStringLiteral("已经选择！");
+  if (!core::DbTool::IsValidIdentifier(bill.itemTable)) return {};
+  core::RecordsetPtr rs = session.db().OpenRecordset(
+      QStringLiteral("Select * From %1 Where Code=?").arg(core::DbTool::QuoteIdentifier(bill.itemTable)), {code});
+  if (!rs || rs->Eof()) return {};
+  rooms::clsHotel tile;
+  tile.Serial(true, *rs);
+  if (Op(bill.msgID) == Op::Open && tile.State != Code(rooms::TileState::Available) &&
+      tile.State != Code(rooms::TileState::Reserved))
+    return code + QStringLiteral("已经开单,不能重复开单！");
+  // The tile's own prices: the opening charges each tile at its own.
+  tile.OriginPrice = (session.softID() != 21 || tile.HourJF != 0) ? tile.PriceHour : tile.PriceDay;
+  tile.Price = tile.OriginPrice;
+  tile.Agio = 1;
+  bill.tiles.push_back(rowOf(tile));
+  return {};
 }
 
 }  // namespace billwindow::desk

@@ -308,6 +308,18 @@ bool memberTotals(Save& s, const rooms::clsHotel& work) {
          s.fail();
 }
 
+// "?, ?, ?" for a list of n values.
+QString groupMarks(int n) {
+  QStringList marks;
+  for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
+  return marks.join(QStringLiteral(", "));
+}
+
+// The checkout writes each kind of row of the group in one statement (the
+// bills marked, the tiles freed, the lines stopped, the technicians idle),
+// so its cost does not grow with the group; the settlement row comes last,
+// its number and code drawn just before it, so that the counter row another
+// desk needs is held only for the end of the transaction.
 bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   const bool onAccountBefore = bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount;
   // A re-settlement or the settling of an on-account bill reopens a
@@ -321,52 +333,48 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (onAccountBefore) work.JSState = word(bills::SettleWord::Settled);
   work.BillMan = s.user;
   work.BillDate = bill.operType == 3 ? bill.tile.BillDate : s.now;
-  work.ID = s.next(header);
-  // The deposit goes back in cash exactly when the amount received leaves it
-  // out: a bill put on account with an amount.
-  const bool refund = work.mbTYJ == 1 && bills::SettleWordOf(work.JSState) == bills::SettleWord::OnAccount &&
-                      !work.GZMoney.isZero() && work.YJMoney > Decimal(0);
-  if (reopened) {
-    if (!appendRecord(s.db, header, work)) return s.fail();
-  } else if (!insertCoded(s, header, work, bill.kind.listID, bill.kind, work.BillCode)) {
-    return s.fail();
-  }
-  if (refund) {
-    rooms::clsHotel back = work;
-    back.YJMoney = -work.YJMoney;
-    back.XZDays = 0;
-    if (!HotelAddYJ(s.session, back, bill.tile.BillCode, reopened)) return s.fail();
-    work.YJMoney = back.YJMoney;
-    if (!s.exec(QStringLiteral("Update %1 Set YJMoney=? Where BillCode=?").arg(header),
-                {QVariant::fromValue(work.YJMoney), work.BillCode}))
+  if (!reopened) {
+    if (work.BillCode.isEmpty()) work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind);
+    if (work.BillCode.isEmpty()) {
+      s.result.error = QStringLiteral("no bill code could be drawn");
       return false;
-  }
-  const bool handCards = bill.itemTable.compare(QStringLiteral("YL_SP"), Qt::CaseInsensitive) == 0;
-  const int release = !handCards && s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
-                                                                               : Code(rooms::TileState::Available);
-  const bool cancelled = bills::SettleWordOf(work.JSState) == bills::SettleWord::Cancelled;
-  QStringList groupBills;
-  for (const TileLine& t : bill.tiles) {
-    groupBills << t.billCode;
-    // Every bill of the group is settled once: the desk that marks it wins.
-    QString mark = QStringLiteral(
-        "Update Hotel_BKKD Set RZState=?, CustomerCode=?, Customer=?, RelBillCode=?, EndDate=? Where BillCode=?");
-    QVariantList values{word(bills::StayWord::Left), work.CustomerCode, work.Customer, work.BillCode, s.now,
-                        t.billCode};
-    if (!reopened) {
-      mark += QStringLiteral(" And RZState=?");
-      values << word(bills::StayWord::Staying);
     }
-    if (!s.exec(mark, values)) return false;
-    if (s.db.RowsAffected() == 0) return s.refuse(QStringLiteral("该") + bill.word + QStringLiteral("还未开单，无法结账"));
-    if (!reopened &&
-        !s.exec(QStringLiteral("Update %1 Set ParentID=0, ParentCode='', BillCode='', State=? Where Code=? And BillCode=?")
-                    .arg(bill.itemTable),
-                {release, t.code, t.billCode}))
-      return false;
-    if (cancelled && !s.exec(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {t.billCode})) return false;
   }
-  if (!cancelled) {
+  const bool cancelled = bills::SettleWordOf(work.JSState) == bills::SettleWord::Cancelled;
+  QVariantList groupBills;
+  for (const TileLine& t : bill.tiles)
+    if (!groupBills.contains(t.billCode)) groupBills << t.billCode;
+  if (groupBills.isEmpty()) return s.refuse(QStringLiteral("该") + bill.word + QStringLiteral("还未开单，无法结账"));
+  const QString inGroup = groupMarks(int(groupBills.size()));
+
+  // Every bill of the group is settled once: the desk that marks them all wins.
+  QString mark = QStringLiteral(
+                     "Update Hotel_BKKD Set RZState=?, CustomerCode=?, Customer=?, RelBillCode=?, EndDate=? "
+                     "Where BillCode In (%1)")
+                     .arg(inGroup);
+  QVariantList values{word(bills::StayWord::Left), work.CustomerCode, work.Customer, work.BillCode, s.now};
+  values << groupBills;
+  if (!reopened) {
+    mark += QStringLiteral(" And RZState=?");
+    values << word(bills::StayWord::Staying);
+  }
+  if (!s.exec(mark, values)) return false;
+  if (s.db.RowsAffected() < int(groupBills.size()))
+    return s.refuse(QStringLiteral("该") + bill.word + QStringLiteral("还未开单，无法结账"));
+  if (!reopened) {
+    const bool handCards = bill.itemTable.compare(QStringLiteral("YL_SP"), Qt::CaseInsensitive) == 0;
+    const int release = !handCards && s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
+                                                                                 : Code(rooms::TileState::Available);
+    QVariantList tileValues{release};
+    tileValues << groupBills;
+    if (!s.exec(QStringLiteral("Update %1 Set ParentID=0, ParentCode='', BillCode='', State=? Where BillCode In (%2)")
+                    .arg(bill.itemTable, inGroup),
+                tileValues))
+      return false;
+  }
+  if (cancelled) {
+    if (!s.exec(QStringLiteral("Delete From Hotel_XFMX Where BillCode In (%1)").arg(inGroup), groupBills)) return false;
+  } else {
     QStringList technicians;
     for (const goods::MtlPtr& line : bill.lines) {
       if (!line) continue;
@@ -379,16 +387,48 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
                    QVariant::fromValue(line->Price()), QVariant::fromValue(line->SumP()), line->ID, line->Code,
                    line->BillCode}))
         return false;
-      if (line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty()) technicians << line->CodeEx;
+      if (line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty() && !technicians.contains(line->CodeEx))
+        technicians << line->CodeEx;
     }
-    for (const QString& code : groupBills)
-      if (!s.exec(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode=?"), {code})) return false;
+    if (!s.exec(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In (%1)").arg(inGroup), groupBills))
+      return false;
     // Technicians go idle once the group's lines stopped; one still serving
     // another bill stays busy.
     const goods::SessionScope scope(s.session);
-    for (const QString& js : technicians)
-      if (!rooms::mdlHotel::SetJSIdle(js)) return s.fail();
+    if (!rooms::mdlHotel::SetJSIdle(technicians)) return s.fail();
   }
+  // The number first: drawing it holds the settlements' counter row to the
+  // commit, so desks reach the code one after the other and each sees the
+  // codes the others saved.
+  work.ID = s.next(header);
+  if (!reopened) {
+    const auto taken = params::IsCodeTaken(s.db, header, QStringLiteral("BillCode"), work.BillCode);
+    if (!taken) return s.fail();
+    if (*taken) {
+      const QString proposed = work.BillCode;
+      work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind);
+      if (work.BillCode.isEmpty() || work.BillCode == proposed) {
+        s.result.error = QStringLiteral("no bill code could be drawn");
+        return false;
+      }
+      QVariantList relValues{work.BillCode};
+      relValues << groupBills;
+      if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)").arg(inGroup), relValues))
+        return false;
+    }
+  }
+  // The deposit goes back in cash exactly when the amount received leaves it
+  // out: a bill put on account with an amount.
+  const bool refund = work.mbTYJ == 1 && bills::SettleWordOf(work.JSState) == bills::SettleWord::OnAccount &&
+                      !work.GZMoney.isZero() && work.YJMoney > Decimal(0);
+  if (refund) {
+    rooms::clsHotel back = work;
+    back.YJMoney = -work.YJMoney;
+    back.XZDays = 0;
+    if (!HotelAddYJ(s.session, back, bill.tile.BillCode, reopened)) return s.fail();
+    work.YJMoney = back.YJMoney;
+  }
+  if (!appendRecord(s.db, header, work)) return s.fail();
   return memberTotals(s, work);
 }
 
@@ -534,9 +574,13 @@ WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
       return s.result;
     }
   }
+  // The checkout is all or nothing: no savepoints inside it (each a round
+  // trip on a server).
+  const bool whole = bill.msgID == Code(Op::Checkout);
   rooms::clsHotel work = bill.work;
   {
-    core::ScopedTransaction tx(s.db);
+    core::ScopedTransaction tx(s.db, whole ? core::ScopedTransaction::Nesting::Whole
+                                           : core::ScopedTransaction::Nesting::Savepoints);
     if (!tx.ok()) {
       s.fail();
     } else if (dispatch(s, bill, work) && tx.Commit()) {

@@ -62,8 +62,23 @@ struct Groups {
   }
 };
 
+// "Amount=?,SumP=?*Price" -> "(Amount Is Null Or Amount<>(?) Or SumP Is Null
+// Or SumP<>(?*Price))": a line already charged so is not written again (on a
+// server every written row is a new row version, every tick).
+QString changedClause(const QString& setClause) {
+  QStringList tests;
+  for (const QString& assignment : setClause.split(QLatin1Char(','))) {
+    const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+    const QString column = assignment.left(eq);
+    tests << column + QStringLiteral(" Is Null Or ") + column + QStringLiteral("<>(") + assignment.mid(eq + 1) +
+                 QLatin1Char(')');
+  }
+  return QLatin1Char('(') + tests.join(QStringLiteral(" Or ")) + QLatin1Char(')');
+}
+
 Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& groups, const Skipped& skipped) {
   constexpr int kChunk = 400;
+  const QString changed = changedClause(setClause);
   for (const Groups::Group& g : groups.byKey) {
     QList<qint64> ids;
     for (int k = 0; k < g.ids.size(); ++k)
@@ -72,8 +87,8 @@ Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& group
       QStringList list;
       for (int k = from; k < std::min<int>(from + kChunk, int(ids.size())); ++k) list << QString::number(ids[k]);
       Step s = run(db, QStringLiteral("Update Hotel_XFMX Set ") + setClause + QStringLiteral(" Where ID In (") +
-                           list.join(QLatin1Char(',')) + QLatin1Char(')'),
-                   g.values);
+                           list.join(QLatin1Char(',')) + QStringLiteral(") And ") + changed,
+                   g.values + g.values);
       if (!s.ok) return s;
     }
   }
@@ -303,13 +318,16 @@ Scope Without(const Scope& scope, const QStringList& billCodes) {
 }
 
 Step WriteTotals(core::DbTool& db, const Scope& scope) {
+  const QString sumHK = QStringLiteral(
+      "(Select nz(Sum(X.Amount*X.OriginPrice),0) From Hotel_XFMX AS X Where X.BillCode=Hotel_BKKD.BillCode)");
+  const QString total =
+      QStringLiteral("(Select nz(Sum(X.SumP),0) From Hotel_XFMX AS X Where X.BillCode=Hotel_BKKD.BillCode)");
+  // Only the bills whose totals move are written.
   return run(db,
-             QStringLiteral("Update Hotel_BKKD Set "
-                            "TotalSumHK=(Select nz(Sum(X.Amount*X.OriginPrice),0) From Hotel_XFMX AS X "
-                            "Where X.BillCode=Hotel_BKKD.BillCode),"
-                            "TotalPrice=(Select nz(Sum(X.SumP),0) From Hotel_XFMX AS X "
-                            "Where X.BillCode=Hotel_BKKD.BillCode) Where ") +
-                 scope.where,
+             QStringLiteral("Update Hotel_BKKD Set TotalSumHK=") + sumHK + QStringLiteral(", TotalPrice=") + total +
+                 QStringLiteral(" Where (") + scope.where +
+                 QStringLiteral(") And (TotalSumHK Is Null Or TotalPrice Is Null Or TotalSumHK<>") + sumHK +
+                 QStringLiteral(" Or TotalPrice<>") + total + QLatin1Char(')'),
              scope.params);
 }
 

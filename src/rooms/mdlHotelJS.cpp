@@ -56,16 +56,26 @@ bool SetJSBusy(const QString& jsCode, const QString& /*serviceName*/, int /*orde
   return tx.Commit();
 }
 
-bool SetJSIdle(const QString& jsCode) {
+bool SetJSIdle(const QString& jsCode) { return SetJSIdle(QStringList{jsCode}); }
+
+bool SetJSIdle(const QStringList& jsCodes) {
   core::DbTool* db = goods::AccountDb();
   if (!db) return false;
+  if (jsCodes.isEmpty()) return true;
+  QStringList marks;
+  QVariantList values{kTechnicianIdle};
+  for (const QString& code : jsCodes) {
+    marks << QStringLiteral("?");
+    values << code;
+  }
+  values << kTechnicianBusy << int(goods::LineKind::Service) << bills::Word(bills::StayWord::Staying);
   // A technician serving two guests stays busy until his last running
   // service ends.
-  return db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=? And Not Exists "
-                                    "(Select ID From v_HotelXF Where CodeEx=? And MtlType=? And StopJS<>1 "
-                                    "And RZState=?)"),
-                     {kTechnicianIdle, jsCode, kTechnicianBusy, jsCode, int(goods::LineKind::Service),
-                      bills::Word(bills::StayWord::Staying)});
+  return db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code In (%1) And JSState=? And Not Exists "
+                                    "(Select ID From v_HotelXF Where CodeEx=YL_JS.Code And MtlType=? And StopJS<>1 "
+                                    "And RZState=?)")
+                         .arg(marks.join(QLatin1Char(','))),
+                     values);
 }
 
 void UpdateJSStateAll(params::AccountSession& session) {

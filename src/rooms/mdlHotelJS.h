@@ -9,6 +9,7 @@
 // dropped together.
 
 #include <QString>
+#include <QStringList>
 
 namespace params {
 class AccountSession;
@@ -37,6 +38,8 @@ bool SetJSBusy(const QString& jsCode, const QString& serviceName, int orderNo, c
 // another of his services is still running on an open bill. False when the
 // statement failed.
 bool SetJSIdle(const QString& jsCode);
+// The same for several technicians in one statement (a group's checkout).
+bool SetJSIdle(const QStringList& jsCodes);
 
 // Ends every running service whose planned units (Amount x HourMinutes of
 // the session's charging rules; 50 when unset) have run out: the line stops

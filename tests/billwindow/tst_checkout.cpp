@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include <latch>
-#include <mutex>
 #include <thread>
 
 #include "billwindow/BillEditor.h"
@@ -19,6 +18,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ThreadSafePrompter.h"
 
 namespace {
 
@@ -114,34 +114,6 @@ QString coText(billstest::Books& b, const QString& sql, const QVariantList& para
   return b.scalar(sql, params).toString();
 }
 
-// The prompt service of two desks saving at once: every message recorded
-// under a lock (no desk is asked a question in these races).
-class RacePrompter final : public platform::PromptService {
- public:
-  RacePrompter() : previous_(platform::PromptService::installed() ? &platform::PromptService::instance() : nullptr) {
-    platform::PromptService::setInstance(this);
-  }
-  ~RacePrompter() override { platform::PromptService::setInstance(previous_); }
-  QStringList messages() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return messages_;
-  }
-  platform::Answer message(const platform::MessageRequest& r) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    messages_ << r.text;
-    return platform::Cancel;
-  }
-  std::optional<QString> input(const platform::InputRequest&) override { return std::nullopt; }
-  QStringList files(const platform::FileRequest&) override { return {}; }
-  QString folder(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> color(const QColor&, const QString&) override { return std::nullopt; }
-
- private:
-  platform::PromptService* previous_;
-  mutable std::mutex mutex_;
-  QStringList messages_;
-};
-
 }  // namespace
 
 class TestCheckout : public QObject {
@@ -159,6 +131,10 @@ class TestCheckout : public QObject {
   void checkoutRefusals();
   void checkoutSettlesTheGroup_data();
   void checkoutSettlesTheGroup();
+  void checkoutStatementsDoNotGrowWithTheGroup_data() { testsupport::AddEngineRows(); }
+  void checkoutStatementsDoNotGrowWithTheGroup();
+  void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
+  void takenCodeSettlesUnderANewOne();
   void secondDeskCannotSettleTheSameGroup_data() { testsupport::AddEngineRows(); }
   void secondDeskCannotSettleTheSameGroup();
   void onAccountSettlementLeavesTheTiles_data() { testsupport::AddEngineRows(); }
@@ -401,6 +377,69 @@ void TestCheckout::checkoutSettlesTheGroup() {
   QCOMPARE(b.count(QStringLiteral("Select Count(*) From %1 Where State=? And BillCode='' And ParentID=0").arg(items), {released}), 2);
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 2);
   QCOMPARE(coText(b, "Select JSState From YL_JS Where Code='J1'"), QStringLiteral("闲"));
+}
+
+// A group is settled with one statement per kind of row: a group of three
+// bills with ten lines and two technicians sends as many statements as a
+// single bill, and only a handful.
+void TestCheckout::checkoutStatementsDoNotGrowWithTheGroup() {
+  billstest::Books b;
+  openBooks(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.insert("YL_JS", {{"ID", 1}, {"Code", "J1"}, {"JSState", "忙"}, {"OrderNo", 1}}));
+  QVERIFY(b.insert("YL_JS", {{"ID", 2}, {"Code", "J2"}, {"JSState", "忙"}, {"OrderNo", 2}}));
+  const QStringList cards{"S", "A", "B", "C", "D"};
+  for (int i = 0; i < cards.size(); ++i) {
+    QVERIFY(coTile(b, "YL_SP", i + 1, cards[i]));
+    QVERIFY(coOpen(b, "YL_SP", i + 1, cards[i], "K" + cards[i], "30"));
+  }
+  QVERIFY(coLine(b, 1, "KS", "S", 0, "30"));
+  QVERIFY(coLine(b, 2, "KD", "D", 0, "30"));
+  for (int l = 0; l < 10; ++l)
+    QVERIFY(coLine(b, 11 + l, "K" + cards[1 + l % 3], "L" + QString::number(l), l % 5 == 0 ? 1 : 0, "9",
+                   l == 0 ? "J1" : (l == 5 ? "J2" : "")));
+  int saves = 0;
+  // Each checkout under the code its window proposed.
+  const auto statementsOf = [&](const QList<QPair<QString, QString>>& group, const char* total) -> qint64 {
+    DeskBill bill = coCheckout(b, "YL_SP", group, total);
+    bill.work.BillCode = QStringLiteral("JZ-%1").arg(++saves);
+    bill.work.BKZFMoney = D(total);
+    const qint64 before = b.db().StatementCount();
+    if (!coSave(b, bill)) return -1;
+    return b.db().StatementCount() - before;
+  };
+  QVERIFY2(statementsOf({{"S", "KS"}}, "30") > 0, qPrintable(prompter.lastMessage()));
+  const qint64 group = statementsOf({{"A", "KA"}, {"B", "KB"}, {"C", "KC"}}, "90");
+  const qint64 single = statementsOf({{"D", "KD"}}, "30");
+  QVERIFY2(single > 0 && group > 0, qPrintable(prompter.lastMessage()));
+  QCOMPARE(group, single);
+  QVERIFY2(group <= 13, qPrintable(QString::number(group)));
+  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 3);
+  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 12);
+  QCOMPARE(b.count("Select Count(*) From YL_JS Where JSState='闲'"), 2);
+  QCOMPARE(b.count("Select Count(*) From YL_SP Where State=0 And BillCode=''"), 5);
+}
+
+// The code the window proposed was saved by another desk meanwhile: the
+// checkout is settled under the next code, and its bills name that one.
+void TestCheckout::takenCodeSettlesUnderANewOne() {
+  billstest::Books b;
+  openBooks(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(coTile(b, "YL_SP", 1, "A"));
+  QVERIFY(coOpen(b, "YL_SP", 1, "A", "KA", "90"));
+  QVERIFY(coLine(b, 11, "KA", "A", 0, "90"));
+  QVERIFY(b.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "JZ-proposed"}, {"Code", "X"}, {"JSState", "已结账"},
+                                 {"BillDate", kCoNow}}));
+  DeskBill bill = coCheckout(b, "YL_SP", {{"A", "KA"}}, "90");
+  bill.work.BKZFMoney = D("90");
+  QVERIFY2(coSave(b, bill), qPrintable(prompter.lastMessage()));
+  QVERIFY(bill.work.BillCode != "JZ-proposed");
+  QVERIFY(!bill.work.BillCode.isEmpty());
+  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 2);
+  QCOMPARE(b.count("Select Count(*) From Hotel_SFB Where BillCode=? And Code='A'", {bill.work.BillCode}), 1);
+  QCOMPARE(coText(b, "Select RelBillCode From Hotel_BKKD Where BillCode='KA'"), bill.work.BillCode);
+  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 1);
 }
 
 void TestCheckout::secondDeskCannotSettleTheSameGroup() {
@@ -708,7 +747,7 @@ void TestCheckout::twoConnectionsRaceForOneTile() {
       desks.back().tiles = {coRow("A007")};
     }
   }
-  RacePrompter prompter;
+  testsupport::ThreadSafePrompter prompter;
   std::latch start(2);
   bool saved[2] = {false, false};
   auto desk = [&](int i, params::AccountSession& session) {

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <latch>
-#include <mutex>
 #include <thread>
 
 #include "billwindow/ConsumptionDesk.h"
@@ -20,6 +19,7 @@
 #include "support/PgCluster.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ThreadSafePrompter.h"
 
 namespace {
 
@@ -29,32 +29,6 @@ using billwindow::desk::TileLine;
 const QDateTime kDesksNow(QDate(2026, 12, 14), QTime(20, 0));
 constexpr int kDeskCount = 8;
 constexpr int kGroupsPerPair = 12;
-
-// What the desks are told, from any thread.
-class DeskPrompter final : public platform::PromptService {
- public:
-  DeskPrompter() : previous_(platform::PromptService::installed() ? &platform::PromptService::instance() : nullptr) {
-    platform::PromptService::setInstance(this);
-  }
-  ~DeskPrompter() override { platform::PromptService::setInstance(previous_); }
-  platform::Answer message(const platform::MessageRequest& r) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (r.text.contains(QStringLiteral("还未开单"))) ++told;
-    else other << r.text;
-    return platform::Cancel;
-  }
-  std::optional<QString> input(const platform::InputRequest&) override { return std::nullopt; }
-  QStringList files(const platform::FileRequest&) override { return {}; }
-  QString folder(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> color(const QColor&, const QString&) override { return std::nullopt; }
-
-  std::mutex mutex_;
-  int told = 0;
-  QStringList other;
-
- private:
-  platform::PromptService* previous_;
-};
 
 QString deskCard(int g, int i) { return QStringLiteral("G%1-%2").arg(g).arg(i); }
 QString deskBill(int g, int i) { return QStringLiteral("GB%1-%2").arg(g).arg(i); }
@@ -158,7 +132,7 @@ void TestTwoDesks::linesAddedAtOnceAreAllKept() {
     bill.lines = {stored, added};
     desks.push_back(std::move(bill));
   }
-  DeskPrompter prompter;
+  testsupport::ThreadSafePrompter prompter(QStringLiteral("还未开单"));
   std::latch start(2);
   bool saved[2] = {false, false};
   auto desk = [&](int i, params::AccountSession& session) {
@@ -168,7 +142,7 @@ void TestTwoDesks::linesAddedAtOnceAreAllKept() {
   std::thread second(desk, 1, std::ref(other));
   desk(0, b.session());
   second.join();
-  QVERIFY2(saved[0] && saved[1], qPrintable(prompter.other.join(u'|')));
+  QVERIFY2(saved[0] && saved[1], qPrintable(prompter.others().join(u'|')));
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {deskBill(0, 0)}), 3);
   QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode In ('0511', '0512')", {deskBill(0, 0)}), 2);
   QCOMPARE(b.count("Select Count(Distinct ID) From Hotel_XFMX"), b.count("Select Count(*) From Hotel_XFMX"));
@@ -189,7 +163,7 @@ void TestTwoDesks::eightDesksSettleEachGroupOnce() {
     sessions.push_back(std::make_unique<params::AccountSession>(
         *dbs.back(), params::AccountSession::Parts{b.session().user(), b.session().params(), 27, {}}));
   }
-  DeskPrompter prompter;
+  testsupport::ThreadSafePrompter prompter(QStringLiteral("还未开单"));
   std::atomic<int> settled{0}, refused{0};
   std::latch start(kDeskCount);
   // Desks 2k and 2k+1 settle the same groups in the same order.
@@ -204,9 +178,9 @@ void TestTwoDesks::eightDesksSettleEachGroupOnce() {
   std::vector<std::thread> threads;
   for (int d = 0; d < kDeskCount; ++d) threads.emplace_back(desk, d);
   for (std::thread& t : threads) t.join();
-  QVERIFY2(prompter.other.isEmpty(), qPrintable(prompter.other.join(u'|')));
+  QVERIFY2(prompter.others().isEmpty(), qPrintable(prompter.others().join(u'|')));
   QCOMPARE(settled.load(), groups);
-  QCOMPARE(refused.load(), prompter.told);
+  QCOMPARE(refused.load(), prompter.told());
   QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), groups);
   QCOMPARE(b.count("Select Count(Distinct BillCode) From Hotel_SFB"), groups);
   QCOMPARE(b.count("Select Count(Distinct ID) From Hotel_SFB"), groups);

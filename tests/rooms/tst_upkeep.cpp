@@ -43,6 +43,8 @@ class TestUpkeep : public QObject {
   void hourlySwitchAtClockTime();
   void rechargesEveryRunningBill_data() { testsupport::AddEngineRows(); }
   void rechargesEveryRunningBill();
+  void unchangedChargesAreNotWrittenAgain_data() { testsupport::AddEngineRows(); }
+  void unchangedChargesAreNotWrittenAgain();
   void oneBillThatCannotBeChargedHoldsBackNoOther_data();
   void oneBillThatCannotBeChargedHoldsBackNoOther();
   void rateListAddedElsewhereIsRead_data() { testsupport::AddEngineRows(); }
@@ -171,6 +173,35 @@ void TestUpkeep::rechargesEveryRunningBill() {
   QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B2'"), Decimal(9 * 40 + 11 * 98));
   QCOMPARE(d.dec("Select SumP From Hotel_XFMX Where BillCode='B3'"), Decimal(40));  // departed: untouched
   QCOMPARE(d.dec("Select Amount From Hotel_XFMX Where ID=401"), Decimal(1));       // no running room line
+}
+
+// Every tick rewrote every running line and bill even when nothing moved (on
+// a server each written row is a new row version): a second tick at the same
+// minute writes no row.
+void TestUpkeep::unchangedChargesAreNotWrittenAgain() {
+  ROOMS_OPEN(d);
+  d.tune([](params::ChargingRules& r) { r.chkJF[1] = r.chkJF[2] = 0; });
+  QVERIFY(d.openBill("B1", "R1", At(12, 14), 0, 0, "100"));
+  QVERIFY(d.openBill("B2", "R2", At(12, 10), 1, 0, "40"));
+  QVERIFY(d.addLine(201, "B2", 1, At(12, 10), "98"));
+  d.clock().set(At(12, 19));
+  bool changed = false;
+  mdlHotel::UpdateAmountDays(d.session(), changed);
+  QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B2'"), Decimal(9 * 40 + 11 * 98));
+  // The rows' versions (PostgreSQL) or the connection's count of changed
+  // rows (SQLite) before and after the second tick.
+  const QString versions = engine == 1 ? QStringLiteral("Select string_agg(xmin::text, ',') From (Select xmin From "
+                                                        "hotel_xfmx Union All Select xmin From hotel_bkkd) v")
+                                       : QStringLiteral("Select total_changes()");
+  const QString before = d.scalar(versions).toString();
+  QVERIFY(!before.isEmpty());
+  mdlHotel::UpdateAmountDays(d.session(), changed);
+  QCOMPARE(d.scalar(versions).toString(), before);
+  QCOMPARE(d.dec("Select TotalPrice From Hotel_BKKD Where BillCode='B2'"), Decimal(9 * 40 + 11 * 98));
+  // A minute that moves the charge is written.
+  d.clock().set(At(12, 20));
+  mdlHotel::UpdateAmountDays(d.session(), changed);
+  QVERIFY(d.scalar(versions).toString() != before);
 }
 
 void TestUpkeep::oneBillThatCannotBeChargedHoldsBackNoOther_data() {

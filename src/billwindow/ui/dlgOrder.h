@@ -248,6 +248,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void InitDispEx();
   void showRoom();
   void focusTendered();
+  // Adds a tile picked in the tree to the tile list of an opening or booking.
+  void addDeskTile(const QString& code);
   bool readRoomHeader(rooms::clsHotel& work);
   void syncFkTypeBoxes();
   void buildLineGrid();

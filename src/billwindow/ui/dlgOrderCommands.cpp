@@ -734,8 +734,15 @@ void dlgOrder::LoadPickTree(const QString& groupTable, const QString& itemTable,
   // The pane was hidden when the splitter was laid out: give it its room.
   if (auto* split = qobject_cast<QSplitter*>(treeNavigate_->parentWidget())) {
     QList<int> sizes = split->sizes();
-    if (!sizes.isEmpty() && sizes.first() < 160) {
-      sizes.first() = 200;
+    const int at = split->indexOf(treeNavigate_);
+    const int page = split->indexOf(grid_->parentWidget());
+    if (at >= 0 && page >= 0 && sizes.value(at) < 160) {
+      // The tree and the tile list keep their width; the lines take the rest.
+      for (int i = 0; i < split->count(); ++i) {
+        QWidget* pane = split->widget(i);
+        sizes[i] = pane == treeNavigate_ ? 200 : pane == grid_->parentWidget() ? 600 : pane->isHidden() ? 0 : 260;
+        split->setStretchFactor(i, i == page ? 1 : 0);
+      }
       split->setSizes(sizes);
     }
   }
@@ -743,7 +750,7 @@ void dlgOrder::LoadPickTree(const QString& groupTable, const QString& itemTable,
 
 void dlgOrder::treeNavigate_DblClick() {
   QTreeWidgetItem* it = treeNavigate_->currentItem();
-  if (!it || !lines_) return;
+  if (!it) return;
   PickNode n;
   n.key = it->data(0, kKeyRole).toString();
   n.text = it->text(0);
@@ -751,14 +758,10 @@ void dlgOrder::treeNavigate_DblClick() {
   if (!n.key.endsWith(QLatin1Char('C'))) return;
   const QString code = PickNodeCode(n);
   if (pickLineKind_ == 3) {
-    const QString refusal = RoomAlreadyChosen(*lines_, code, tileWord_);
-    if (!refusal.isEmpty()) {
-      platform::Warn(refusal);
-      return;
-    }
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("房间行"));
+    addDeskTile(code);
     return;
   }
+  if (!lines_) return;
   if (businessType_ < 0) {
     const core::RecordsetPtr rs = sysDb_.OpenRecordset(
         QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});

@@ -37,6 +37,9 @@ namespace billwindow::ui {
 
 namespace {
 
+constexpr int kOpenOp = 1162;
+constexpr int kBookingOp = 1163;
+constexpr int kMergeOp = 1167;
 constexpr int kCheckoutOp = 1166;
 constexpr int kAddConsumptionOp = 1164;
 constexpr int kQuickBillOp = 1180;
@@ -134,6 +137,9 @@ void dlgOrder::InitDispEx() {
   const int op = editor_.GetMsgID();
   if ((op == kAddConsumptionOp || op == kQuickBillOp) && !tableGroup.isEmpty() && !itemTable.isEmpty())
     LoadPickTree(tableGroup, itemTable, 1, editor_.Desk() ? editor_.Desk()->word : QString());
+  // An opening, a booking or a merge takes more tiles from the tree of tile groups.
+  if ((op == kOpenOp || op == kBookingOp || op == kMergeOp) && left.Cols() > 1 && !tableGroup.isEmpty() && !itemTable.isEmpty())
+    LoadPickTree(tableGroup, itemTable, 3, editor_.Desk() ? editor_.Desk()->word : QString());
   const bool checkout = op == kCheckoutOp;
   frameFkType_->setVisible(checkout);
   syncFkTypeBoxes();
@@ -158,6 +164,18 @@ void dlgOrder::focusTendered() {
   setTabOrder(box, txtCode_);
   box->setFocus();
   box->selectAll();
+}
+
+void dlgOrder::addDeskTile(const QString& code) {
+  desk::DeskBill* bill = editor_.Desk();
+  if (!bill || !left_) return;
+  const QString refusal = desk::AddDeskTile(session_, *bill, code);
+  if (!refusal.isEmpty()) {
+    platform::Warn(refusal);
+    return;
+  }
+  ShowDeskTiles(*left_, *bill);
+  editor_.SetChanged();
 }
 
 bool dlgOrder::readRoomHeader(rooms::clsHotel& work) {

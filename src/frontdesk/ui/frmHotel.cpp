@@ -33,6 +33,7 @@
 #include "rooms/mdlHotelJS.h"
 #include "rooms/mdlHotelUpkeep.h"
 #include "shell/CommandRegistry.h"
+#include "shell/CommandTable.h"
 #include "shell/ui/frmMain.h"
 
 namespace frontdesk {
@@ -578,7 +579,13 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
               shell::CommandContext{id, wParam, PageTablesOf(session_->softID(), 0).groupTable, QString()}))
         shell::CommandRegistry::ShowNotAvailable(id, QStringLiteral("查看权限设置"));
       return;
-    default: return;
+    default:
+      // The other front-desk commands (the room statistics, the member
+      // window…) are the program's own: the board passes them on.
+      if (shell::CommandTable::IsFrontDeskCommand(id) &&
+          !shell::CommandRegistry::Run(shell::CommandContext{id, wParam, QString(), QString()}))
+        shell::CommandRegistry::ShowNotAvailable(id, wParam);
+      return;
   }
 }
 

@@ -4,6 +4,7 @@
 // tile beside the lines. On the demo bath house, both engines.
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -13,6 +14,7 @@
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/ShippedData.h"
+#include "core/db/StatementFault.h"
 #include "core/db/Recordset.h"
 #include "goods/ModelLineGrid.h"
 #include "grid/ui/FlexGrid.h"
@@ -43,6 +45,13 @@ class TestDeskKinds : public QObject {
   void initTestCase() { app::InstallCheckout(); }
   void shippedKindShowsHeaderAndTiles_data();
   void shippedKindShowsHeaderAndTiles();
+  void openingTakesASecondTileFromTheTree_data() { testsupport::AddEngineRows(); }
+  void openingTakesASecondTileFromTheTree();
+  void mergeTakesOpenTilesFromTheTree_data() { testsupport::AddEngineRows(); }
+  void mergeTakesOpenTilesFromTheTree();
+  void failedCheckoutKeepsWhatWasTyped_data() { testsupport::AddEngineRows(); }
+  void failedCheckoutKeepsWhatWasTyped();
+  void cleanup() { core::StatementFault::Install({}); }
   void checkoutOffersTheStoredValueCard_data() { testsupport::AddEngineRows(); }
   void checkoutOffersTheStoredValueCard();
 };
@@ -118,7 +127,8 @@ void TestDeskKinds::shippedKindShowsHeaderAndTiles() {
   }
   // Adding consumption picks its goods from the kind's tree of goods groups.
   QTreeWidget* tree = w->PickTreeWidget();
-  QCOMPARE(tree->isVisible(), op == 1164);
+  // The openings and bookings pick more tiles from their tile groups.
+  QCOMPARE(tree->isVisible(), op == 1164 || ((op == 1162 || op == 1163) && !listed.isEmpty()));
   if (op == 1164) {
     QCOMPARE(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* drinks = tree->topLevelItem(0);
@@ -131,6 +141,153 @@ void TestDeskKinds::shippedKindShowsHeaderAndTiles() {
   }
   if (!shot.isEmpty()) QVERIFY(roadtest::SaveShot(*w, shot));
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  w->editor().SetChanged(false);
+  w->close();
+  QTRY_VERIFY(!w);
+}
+
+// The bill window could not add a tile to an opening: a double click on a
+// card of the tree lists it beside the first, a second one is refused, and
+// the save opens both cards, the second attached to the first.
+void TestDeskKinds::openingTakesASecondTileFromTheTree() {
+  BILLS_OPEN(b);
+  b.clock().set(kKindsNow);
+  QString error;
+  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A005")), 2602, 0, 0, {});
+  w->SetMsgID(1162);
+  w->LoadWindow();
+  w->resize(1100, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QTreeWidget* tree = w->PickTreeWidget();
+  QVERIFY(tree->isVisible());
+  const auto pick = [&](const QString& code) {
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+      QTreeWidgetItem* group = tree->topLevelItem(g);
+      tree->expandItem(group);
+      for (int i = 0; i < group->childCount(); ++i)
+        if (group->child(i)->text(0).contains(code)) {
+          tree->setCurrentItem(group->child(i));
+          emit tree->itemDoubleClicked(group->child(i), 0);
+          return true;
+        }
+    }
+    return false;
+  };
+  // A card with an open bill is not offered; a free one is.
+  QVERIFY(!pick(QStringLiteral("A001")));
+  QVERIFY(pick(QStringLiteral("A006")));
+  goods::ModelLineGrid left(*w->LeftGrid()->model());
+  const int c = left.BoundCol(QStringLiteral("Code"));
+  QCOMPARE(left.Rows() - left.FixedRows(), 2);
+  QCOMPARE(left.TextMatrix(left.FixedRows(), c), QStringLiteral("A005"));
+  QCOMPARE(left.TextMatrix(left.FixedRows() + 1, c), QStringLiteral("A006"));
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY(pick(QStringLiteral("A006")));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("该手牌已经选择！"));
+  QCOMPARE(left.Rows() - left.FixedRows(), 2);
+  if (engine == 0) QVERIFY(roadtest::SaveShot(*w, QStringLiteral("kind-2602-open-two.png")));
+  prompter.clear();
+  QVERIFY2(w->editor().ProcSaveOrder(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(b.count("Select Count(*) From YL_SP Where Code In ('A005', 'A006') And State=1"), 2);
+  QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where Code In ('A005', 'A006') And RZState='正在消费'"), 2);
+  QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A006'").toString(), QStringLiteral("A005"));
+  QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A005'").toString(), QString());
+  w->editor().SetChanged(false);
+  w->close();
+  QTRY_VERIFY(!w);
+}
+
+// A merge starts from its tile and takes the open ones from the tree: the
+// saved merge attaches them to the first.
+void TestDeskKinds::mergeTakesOpenTilesFromTheTree() {
+  BILLS_OPEN(b);
+  b.clock().set(kKindsNow);
+  QString error;
+  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A001")), 2606, 0, 0, {});
+  w->SetMsgID(1167);
+  w->LoadWindow();
+  w->resize(1100, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QTreeWidget* tree = w->PickTreeWidget();
+  QVERIFY(tree->isVisible());
+  QStringList offered;
+  QTreeWidgetItem* second = nullptr;
+  for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+    QTreeWidgetItem* group = tree->topLevelItem(g);
+    tree->expandItem(group);
+    for (int i = 0; i < group->childCount(); ++i) {
+      offered << group->child(i)->text(0);
+      if (group->child(i)->text(0).contains(QStringLiteral("A002"))) second = group->child(i);
+    }
+  }
+  // Only the cards with an open bill are offered.
+  QCOMPARE(offered.filter(QStringLiteral("A00")).size(), 2);
+  QVERIFY2(second, qPrintable(offered.join(u',')));
+  tree->setCurrentItem(second);
+  emit tree->itemDoubleClicked(second, 0);
+  goods::ModelLineGrid left(*w->LeftGrid()->model());
+  const int c = left.BoundCol(QStringLiteral("Code"));
+  QCOMPARE(left.Rows() - left.FixedRows(), 2);
+  QCOMPARE(left.TextMatrix(left.FixedRows(), c), QStringLiteral("A001"));
+  QCOMPARE(left.TextMatrix(left.FixedRows() + 1, c), QStringLiteral("A002"));
+  if (engine == 0) QVERIFY(roadtest::SaveShot(*w, QStringLiteral("kind-2606-merge.png")));
+  prompter.answerMessage(platform::Yes);  // the main bill pays for the others
+  QVERIFY2(w->editor().ProcSaveOrder(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A002'").toString(), QStringLiteral("A001"));
+  QCOMPARE(b.scalar("Select ParentCode From YL_SP Where Code='A001'").toString(), QString());
+  w->editor().SetChanged(false);
+  w->close();
+  QTRY_VERIFY(!w);
+}
+
+// A statement of the checkout fails (injected): the cashier is told, the
+// window keeps the amount typed and the bill stays open; saved again, it
+// settles.
+void TestDeskKinds::failedCheckoutKeepsWhatWasTyped() {
+  BILLS_OPEN(b);
+  b.clock().set(kKindsNow);
+  QString error;
+  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A002")), 2605, 0, 0, {});
+  w->SetMsgID(1166);
+  w->LoadWindow();
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QLineEdit* tendered = nullptr;
+  for (QLineEdit* e : w->findChildren<QLineEdit*>())
+    if (e->objectName().endsWith(QStringLiteral("bkzfmoney"), Qt::CaseInsensitive)) tendered = e;
+  QVERIFY(tendered);
+  tendered->setFocus();
+  tendered->selectAll();
+  QTest::keyClicks(tendered, QStringLiteral("500"));
+  const QString bill = b.scalar("Select BillCode From YL_SP Where Code='A002'").toString();
+  int seen = 0;
+  core::StatementFault::Install([&seen](const QString&) { return ++seen == 3; });
+  QVERIFY(!w->editor().ProcSaveOrder());
+  core::StatementFault::Install({});
+  QVERIFY(seen >= 3);
+  QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("保存失败")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(tendered->text(), QStringLiteral("500"));
+  QCOMPARE(b.scalar("Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("正在消费"));
+  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 0);
+  QVERIFY2(w->editor().ProcSaveOrder(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(b.scalar("Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("已经离店"));
+  QCOMPARE(b.count("Select Count(*) From Hotel_SFB Where BillCode=(Select RelBillCode From Hotel_BKKD Where BillCode=?)",
+                   {bill}),
+           1);
   w->editor().SetChanged(false);
   w->close();
   QTRY_VERIFY(!w);

@@ -6,7 +6,8 @@
 // room of the evening out with the member's stored-value card read from the
 // card reader (20:00), and hands the shift over (22:00). A fixed clock moves
 // through the shift; after each step the rows the step must leave are
-// checked and the window is saved under test-artifacts/road.
+// checked and the window is saved under test-artifacts/road. At the end the
+// manager opens the day's room statistics from the main window.
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -36,6 +38,7 @@
 #include "shell/ui/helpers/ShellFixture.h"
 #include "road/helpers/RoadArtifacts.h"
 #include "rooms/clsHotel.h"
+#include "reports/ui/frmReport.h"
 #include "shell/ui/frmMain.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -90,6 +93,13 @@ bool pressOn(QWidget& window, Qt::Key key) {
   if (!QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; })) return false;
   QTest::keyClick(&window, key);
   return true;
+}
+
+// The report browser the main window opened.
+reports::frmReport* openReportWindow() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* r = qobject_cast<reports::frmReport*>(w); r && r->isVisible()) return r;
+  return nullptr;
 }
 
 // The header control of a field (its name is the field's code, after the
@@ -337,6 +347,32 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   QCOMPARE(handovers, 1);
   QCOMPARE(roadText(QStringLiteral("Select JBMan || '>' || BillMan From Hotel_JBGL")), QStringLiteral("Admin>夜班"));
   QVERIFY(roadtest::SaveShot(*main, QStringLiteral("09-board-after-shift.png")));
+
+  // 22:10 the manager signs in at the desk and looks at the day's room
+  // statistics (the night cashier has no right to them): the room settled
+  // at 20:00 is among the day's departed rooms.
+  clock.set(shiftAt(22, 10));
+  ShellFixture::answerLogin(QStringLiteral("Admin"), QString());
+  main->Execute(1078, QStringLiteral("切换用户"));
+  main->Execute(1177, QStringLiteral("统计报表"));
+  QPointer<reports::frmReport> stats = openReportWindow();
+  QVERIFY2(stats, qPrintable(prompter.messageTexts().join(u'|')));
+  auto* query = stats->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
+  QVERIFY(query);
+  query->click();
+  grid::FlexGrid* result = stats->ResultGrid();
+  const int name = result->ColIndex(QStringLiteral("Name"));
+  const int day = result->ColIndex(QStringLiteral("DayFJS"));
+  QVERIFY2(name > 0 && day > 0, qPrintable(QString::number(result->Cols()) + prompter.messageTexts().join(u'|')));
+  QCOMPARE(result->TextMatrix(result->Rows() - 1, name), QStringLiteral("合计"));
+  const int departed = roadCount(
+      QStringLiteral("Select Count(*) From Hotel_BKKD Where RZState='已经离店' And IsHotel=1 And EndDate>=? And EndDate<=?"),
+      {QDateTime(kShiftDay, QTime(0, 0)), shiftAt(22, 10)});
+  QVERIFY(departed >= 1);
+  QCOMPARE(result->TextMatrix(result->Rows() - 1, day).toInt(), departed);
+  stats->resize(1100, 520);
+  QVERIFY(roadtest::SaveShot(*stats, QStringLiteral("10-room-statistics.png")));
+  stats->close();
   // The only message of the shift is the handover's own.
   QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("交班成功！当前当班人员为[夜班]")});
 }
