@@ -157,6 +157,10 @@ class BillEditor {
   // the editor shows the refusal. By default the logged-in user's rights.
   using DeniedFn = std::function<bool(int permID, int oper)>;
   void SetDenied(DeniedFn denied) { denied_ = std::move(denied); }
+  // Operation `oper` of another right (the dictionary's, the settings'); a
+  // denial is shown.
+  bool DeniedFor(int permID, int oper) const;
+
 
   // The status commands of the stored bill, with the wanted flag (1 sets, 0
   // clears): audit (operation 5), execute and reference (operation 6). Each

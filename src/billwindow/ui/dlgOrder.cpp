@@ -336,6 +336,7 @@ void dlgOrder::buildUi() {
     if (button == 2) ShowPopupMenu(3);
   });
   connect(grdLeft_, &grid::FlexGrid::AfterCollapse, this, [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
+  buildLineAids();
   split_->setStretchFactor(1, 1);
   resize(900, 600);
 }
@@ -436,29 +437,8 @@ HeaderKeyContext dlgOrder::headerContext() {
 
 void dlgOrder::CtrlItems_Click(fields::ControlItem* item) {
   if (!loaded_ || !item) return;
-  const QString base = params::BaseFieldName(item->FieldName.toLower()).toLower();
   if (item->ControlType == fields::ctCommandButton) {
-    QWidget* owner = MainWindow();
-    if (base == QLatin1String("vender")) {
-      pickKey_ = QStringLiteral("Vender");
-      records::OpenListPicker(owner, *this, records::PickVender(0, {}));
-    } else if (base == QLatin1String("customer")) {
-      pickKey_ = QStringLiteral("Customer");
-      records::OpenListPicker(owner, *this, records::PickCustomer(params::gMemberAsCustomer == 1, 0, {}));
-    } else if (base == QLatin1String("empman")) {
-      pickKey_ = item->FieldName.toLower();
-      records::OpenListPicker(owner, *this, records::PickEmployee(0));
-    } else if (base == QLatin1String("oldcode")) {
-      pickKey_ = QStringLiteral("OldCode");
-      records::ListPick pick;
-      pick.id = session_.softID() == 36 ? 6 : 4;
-      records::OpenListPicker(owner, *this, pick);
-    } else {
-      // The header goods, contracts and value dictionaries come with their pickers.
-      shell::CommandRegistry::ShowFunctionNotAvailable(item->FieldName);
-      return;
-    }
-    editor_.SetChanged();
+    headerButton_Click(item);
     return;
   }
   HeaderKeyContext ctx = headerContext();
@@ -558,12 +538,7 @@ bool dlgOrder::InsertMtlByInput() {
     QString code = txtCLCode_->text();
     if (grid::mdlGridEx::ShowPopCodeListByTextBox(txtCLCode_, code, txtCLCode_->text())) txtCLCode_->setText(code);
   }
-  if (businessType_ < 0) {
-    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
-        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
-    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
-  }
-  const goods::MtlPtr found = lookupInputGoods(businessType_);
+  const goods::MtlPtr found = lookupInputGoods(businessType());
   if (!found) return false;
   const goods::MtlPtr line = LineFromInputRow(*found, txtAmount_->text(), txtPrice_->text(), editor_.Info().InOutType,
                                               txtBarCode_->text());

@@ -18,6 +18,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -220,6 +221,31 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QCheckBox* chkPrintSize() const { return chkPrintSize_; }
   QToolBar* RelOperBar() const { return tbrRelOper_; }
 
+  // ---- line-grid aids and header pickers (dlgOrderGrid.cpp) ----
+  // A press in the line grid (button 1 left, x in twips): an unsaved goods
+  // line's price and goods-code cells draw their button; a press on it opens
+  // the price dialog or the goods-code picker.
+  void grdPage_BeforeMouseDown(int button, double x);
+  // The tip over a remark (its text) or a goods name (its stock).
+  void grdPage_AfterSelChange();
+  // Date columns open the date picker instead of the cell editor; voucher
+  // subject and memo cells get their button.
+  void grdPage_StartEdit(int row, int col, bool& cancel);
+  // The subject and memo pickers of voucher lines.
+  void grdPage_CellButtonClick(int row, int col);
+  QLabel* TipLabel() const { return lblTip_; }
+  QDateEdit* DatePicker() const { return dtPick_; }
+  // The picker's date into its cell; keys 27 (Esc: the old text back) and 13.
+  void dtPick_Change();
+  void dtPick_Key(int key);
+  // The "..." of a header field: its picker or value dictionary.
+  void headerButton_Click(fields::ControlItem* item);
+  // Picked goods into the header goods fields (or the manual input row).
+  fields::PickAnswer SetMtl(goods::clsMtl& line) override;
+  std::shared_ptr<goods::clsMtl> HeaderGoods() const { return headerGoods_; }
+  // The goods-code picker on a row's code cell; true when the row changed.
+  bool pickCellGoods(int row);
+
   // ---- consumption mode (dlgOrderDesk.cpp) ----
   // The tiles of the bill beside the lines (layout RelGridType of the kind).
   grid::FlexGrid* LeftGrid() const { return grdLeft_; }
@@ -243,6 +269,15 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 
  private:
   void buildUi();
+  void buildLineAids();
+  int businessType();
+  bool pickFieldValue(fields::ControlItem* item, bool checkRight);
+  QLabel* lblTip_ = nullptr;
+  QDateEdit* dtPick_ = nullptr;
+  int pickRow_ = -1;
+  int pickCol_ = -1;
+  bool pickForInputRow_ = false;
+  std::shared_ptr<goods::clsMtl> headerGoods_;
   billwindow::HeaderKeyContext headerContext();
   void buildDeskPanel(QWidget* top);
   void InitDispEx();

@@ -669,17 +669,12 @@ void dlgOrder::InsertMtlByCode() {
     if (r != BatchScan::AlreadyListed) txtBarCode_->clear();
     return;
   }
-  if (businessType_ < 0) {
-    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
-        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
-    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
-  }
   const bills::OrderPtr o = editor_.Order();
   const QString customer = o ? o->Customer : QString();
   ScanContext ctx;
   ctx.orderType = editor_.OrderType();
-  ctx.lookup = [this, customer](const QString& value, const QString& field) {
-    return goods::mdlMtl::GetMtlFromDBByCode(value, businessType_, customer, field);
+  ctx.lookup = [business = businessType(), customer](const QString& value, const QString& field) {
+    return goods::mdlMtl::GetMtlFromDBByCode(value, business, customer, field);
   };
   ctx.insert = insert;
   const QString warehouse = headerControls_ && headerControls_->GetItem(QStringLiteral("inck"))
@@ -759,12 +754,7 @@ void dlgOrder::treeNavigate_DblClick() {
     shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("房间行"));
     return;
   }
-  if (businessType_ < 0) {
-    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
-        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
-    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
-  }
-  const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, businessType_, QString(), QStringLiteral("Code"));
+  const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, businessType(), QString(), QStringLiteral("Code"));
   if (!m || m->Code.isEmpty()) return;
   switch (PickActionFor(pickLineKind_, m->MtlType)) {
     case PickAction::Technician:
