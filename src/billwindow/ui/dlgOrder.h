@@ -295,6 +295,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys = {});
   void buildCommandBars(QWidget* linesPane);
   bool runLineCommand(int id);
+  bool runStockTake(int id);
   goods::LineGrid* lineGrid() const;
   QMenu* popup_ = nullptr;
   QToolBar* tbrRelOper_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "billwindow/BillCommands.h"
+#include "billwindow/StockTake.h"
 #include "billwindow/BillPrint.h"
 #include "billwindow/DiscountRight.h"
 #include "billwindow/LineBatch.h"
@@ -566,6 +567,22 @@ bool dlgOrder::runLineCommand(int id) {
     case cmd::kEditAmount:
       // The quantity is changed in its cell; the command only reads the line.
       return false;
+    case cmd::kStockTakeBook:
+    case cmd::kCurrentStock:
+      return runStockTake(id);
+    case cmd::kSortByCode: {
+      // The stored lines are read again: lines and edits not saved yet would be lost.
+      if (editor_.Changed()) {
+        platform::Warn(SortNeedsSaveMessage());
+        return false;
+      }
+      const QString table = bills::mdlJxc::GetTableProp(editor_.OrderType());
+      if (table.isEmpty() || !grid::mdlGridEx::UpdateOrderByField(grid_->model(), session_.db(), table,
+                                                                  QStringLiteral("CLCode")))
+        return false;
+      editor_.ShowStoredLines();
+      return true;
+    }
     case cmd::kGridSettings:
     case 10:
     case 1127:
@@ -574,6 +591,31 @@ bool dlgOrder::runLineCommand(int id) {
     default:
       return false;
   }
+}
+
+bool dlgOrder::runStockTake(int id) {
+  bills::HeaderControl* box = Header() ? Header()->GetItem(QStringLiteral("InCK")) : nullptr;
+  const QString warehouse = box ? box->Text().trimmed() : QString();
+  if (warehouse.isEmpty()) {
+    platform::Warn(NoStockTakeWarehouseMessage());
+    return false;
+  }
+  if (id == cmd::kCurrentStock) {
+    goods::mdlMtl::UpdateCKKCAll(*lines_, warehouse);
+    CalcTotals();
+    return true;
+  }
+  const StockTakeBookSource& source = GetStockTakeBookSource();
+  if (!source) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("自动盘点"));
+    return false;
+  }
+  const std::optional<QList<goods::MtlPtr>> book = source(session_.db(), warehouse);
+  if (!book) return false;
+  FillStockTakeLines(*lines_, *book);
+  editor_.SetChanged();
+  CalcTotals();
+  return true;
 }
 
 bool dlgOrder::ProcEditPrice(int row) {

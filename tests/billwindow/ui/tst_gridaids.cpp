@@ -3,7 +3,9 @@
 // the goods-code picker's code, empty and "Find" answers, the date picker
 // over a date cell (today for the empty date, Esc restores the text), the
 // tips over remarks and goods names; the header's "..." opening the value
-// dictionary of its field, and lists 41 and 42 refused without the right.
+// dictionary of its field, and lists 41 and 42 refused without the right;
+// the line menu's stock-take book quantities, current stock and renumbering
+// by goods code.
 
 #include <QDateEdit>
 #include <QLabel>
@@ -11,6 +13,9 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "billwindow/BillCommands.h"
+#include "billwindow/StockTake.h"
+#include "billwindow/helpers/EditorFixture.h"
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
@@ -94,6 +99,9 @@ class TestGridAids : public QObject {
   void datePickerOverADateCell();
   void tipsOverRemarksAndGoodsNames();
   void headerButtonOpensTheFieldsDictionary();
+  void stockTakeCommandsNeedTheWarehouse();
+  void stockTakeBookReplacesTheLines();
+  void sortByCodeReadsTheStoredLinesInCodeOrder();
 
  private:
   billstest::Books b_;
@@ -267,6 +275,107 @@ void TestGridAids::headerButtonOpensTheFieldsDictionary() {
   QCOMPARE(prompter.messageTexts().size(), 1);
   QVERIFY(prompter.lastMessage().contains(QStringLiteral("没有对该操作的权限")));
   QVERIFY(!w->editor().Changed());
+  w->close();
+}
+
+void TestGridAids::stockTakeCommandsNeedTheWarehouse() {
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = bwtest::OpenBillWindow(b_, 56);
+  const int row = AddWater(*w);
+  w->Header()->GetItem(QStringLiteral("InCK"))->SetText(QString());
+  for (int id : {billwindow::cmd::kStockTakeBook, billwindow::cmd::kCurrentStock}) {
+    prompter.clear();
+    QVERIFY(!w->CmdBars_Execute(id));
+    QCOMPARE(prompter.messageTexts(), QStringList{billwindow::NoStockTakeWarehouseMessage()});
+    QCOMPARE(bwtest::WindowLines(*w), 1);
+  }
+  // The current stock of each line in the warehouse.
+  QVERIFY(bwtest::PutStock(b_, QStringLiteral("CG-PD-1"), QStringLiteral("吧台"), QStringLiteral("A01"), "7"));
+  w->Header()->GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("吧台"));
+  QVERIFY(w->CmdBars_Execute(billwindow::cmd::kCurrentStock));
+  QCOMPARE(AidsLine(*w, row)->QMAmount.toString(), QStringLiteral("7"));
+  // Without the analyses the book quantities are not available.
+  billwindow::SetStockTakeBookSource({});
+  prompter.clear();
+  QVERIFY(!w->CmdBars_Execute(billwindow::cmd::kStockTakeBook));
+  QCOMPARE(prompter.messageTexts().size(), 1);
+  QCOMPARE(bwtest::WindowLines(*w), 1);
+  w->close();
+}
+
+void TestGridAids::stockTakeBookReplacesTheLines() {
+  testsupport::ScriptedPrompter prompter;
+  QString asked;
+  billwindow::SetStockTakeBookSource([&asked](core::DbTool&, const QString& warehouse) {
+    asked = warehouse;
+    QList<goods::MtlPtr> book;
+    for (const auto& [code, qty] : {std::pair{"A01", "5"}, std::pair{"B'02", "-2"}}) {
+      auto l = std::make_shared<goods::clsMtl>();
+      l->Code = QLatin1String(code);
+      l->name = QLatin1String(code);
+      l->ID = 44;
+      l->IsSaved = true;
+      l->QMAmount = testsupport::D(qty);
+      l->SetAmount(core::Decimal(3));
+      book << l;
+    }
+    return std::optional<QList<goods::MtlPtr>>(book);
+  });
+  QPointer<dlgOrder> w = bwtest::OpenBillWindow(b_, 56);
+  AddWater(*w);
+  AddWater(*w);
+  AddWater(*w);
+  w->Header()->GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("吧台"));
+  QVERIFY(w->CmdBars_Execute(billwindow::cmd::kStockTakeBook));
+  QCOMPARE(asked, QStringLiteral("吧台"));
+  QCOMPARE(bwtest::WindowLines(*w), 2);
+  const int first = w->LineGrid()->FixedRows();
+  const goods::MtlPtr b02 = AidsLine(*w, first + 1);
+  QCOMPARE(b02->Code, QStringLiteral("B'02"));
+  grid::FlexGrid& g = *w->LineGrid();
+  for (const char* key : {"QMAmount", "PDAmount"}) {
+    const int c = g.ColIndex(QLatin1String(key));
+    QVERIFY2(c >= 0, key);
+    QCOMPARE(g.DecimalMatrix(first + 1, c).toString(), QStringLiteral("-2"));
+    QCOMPARE(g.DecimalMatrix(first, c).toString(), QStringLiteral("5"));
+  }
+  QCOMPARE(b02->PDAmount.toString(), QStringLiteral("-2"));
+  QCOMPARE(b02->Amount().toString(), QStringLiteral("0"));
+  QCOMPARE(b02->ID, -1);
+  QVERIFY(!b02->IsSaved);
+  QVERIFY(w->editor().Changed());
+  billwindow::SetStockTakeBookSource({});
+  w->close();
+}
+
+void TestGridAids::sortByCodeReadsTheStoredLinesInCodeOrder() {
+  testsupport::ScriptedPrompter prompter;
+  const QString code = QStringLiteral("CG-SORT-1");
+  {
+    bills::clsOrder o = billstest::Header(31, code, "0");
+    o.InCK = QStringLiteral("吧台");
+    auto grid = billstest::GoodsGrid({billstest::Line(QStringLiteral("B'02"), "1", "10"),
+                                      billstest::Line(QStringLiteral("A01"), "2", "3")});
+    bills::BillSave s;
+    s.order = &o;
+    s.isNew = true;
+    s.goodsGrid = grid.get();
+    QVERIFY(bills::mdlJxc::SaveOrderPosted(b_.session(), s));
+  }
+  QPointer<dlgOrder> w = bwtest::OpenStoredBill(b_, 31, code, 3);
+  const int first = w->LineGrid()->FixedRows();
+  QCOMPARE(AidsLine(*w, first)->Code, QStringLiteral("B'02"));
+  // Changes not saved: refused, the lines stay as they are.
+  w->editor().SetChanged(true);
+  QVERIFY(!w->CmdBars_Execute(billwindow::cmd::kSortByCode));
+  QCOMPARE(prompter.lastMessage(), billwindow::SortNeedsSaveMessage());
+  QCOMPARE(AidsLine(*w, first)->Code, QStringLiteral("B'02"));
+  w->editor().SetChanged(false);
+  QVERIFY(w->CmdBars_Execute(billwindow::cmd::kSortByCode));
+  QCOMPARE(bwtest::WindowLines(*w), 2);
+  QCOMPARE(AidsLine(*w, first)->Code, QStringLiteral("A01"));
+  QCOMPARE(AidsLine(*w, first + 1)->Code, QStringLiteral("B'02"));
+  QVERIFY(AidsLine(*w, first)->IsSaved);
   w->close();
 }
 
