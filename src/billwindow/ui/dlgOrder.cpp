@@ -32,6 +32,7 @@
 #include "billwindow/ReviewOpinions.h"
 #include "billwindow/LineCommands.h"
 #include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcDetail.h"
 #include "bills/mdlJxcOrder.h"
 #include "records/ListPickers.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
@@ -595,6 +596,9 @@ void dlgOrder::showDetails() {
   const bills::OrderPtr o = editor_.Order();
   if (DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout && o && o->ID != 0) {
     if (const auto opinions = LoadOpinions(session_.db(), o->Code)) ShowOpinions(*detail_, *opinions);
+  } else if (chkBarCodeMode_->isChecked() && o && o->ID != 0) {
+    ensureAntiColumns();
+    bills::mdlJxc::LoadDetail(*detail_, *o);
   }
   grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
   refreshDetailSums();
@@ -671,6 +675,7 @@ bool dlgOrder::SaveAuthInfo() {
 void dlgOrder::LoadWindow() {
   buildHeader();
   buildLineGrid();
+  loadScanOptions();
   const bills::OrderPtr given = editor_.Order();
   if (editor_.ConsumptionModeOn()) {
     InitDispEx();

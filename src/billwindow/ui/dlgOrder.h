@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include "billwindow/BarcodeImport.h"
 #include "billwindow/BillEditor.h"
 #include "billwindow/HeaderEvents.h"
 #include "fields/PickerTarget.h"
@@ -246,6 +247,15 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // The goods-code picker on a row's code cell; true when the row changed.
   bool pickCellGoods(int row);
 
+  // ---- barcode lists and anti-counterfeit codes (dlgOrderScan.cpp) ----
+  // Asks for a workbook or CSV text of barcodes and imports it.
+  void ProcImpBarCodeList();
+  // One line per accepted barcode; the refusals go to a result file in the
+  // log folder, opened when there are any; the summary is shown.
+  BarcodeImportResult GridImpMtlByBarCode(const QList<BarcodeRow>& rows);
+  // "带防伪码混合输入": scans are goods barcodes or box codes (kept per bill kind).
+  QCheckBox* chkBarCodeMode() const { return chkBarCodeMode_; }
+
   // ---- consumption mode (dlgOrderDesk.cpp) ----
   // The tiles of the bill beside the lines (layout RelGridType of the kind).
   grid::FlexGrid* LeftGrid() const { return grdLeft_; }
@@ -272,6 +282,11 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void buildLineAids();
   int businessType();
   bool pickFieldValue(fields::ControlItem* item, bool checkRight);
+  QCheckBox* chkBarCodeMode_ = nullptr;
+  bool insertMtlByAntiCode(const QString& code);
+  void buildScanOptions();
+  void ensureAntiColumns();
+  void loadScanOptions();
   QLabel* lblTip_ = nullptr;
   QDateEdit* dtPick_ = nullptr;
   int pickRow_ = -1;

@@ -136,6 +136,7 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
           [](const QString& t) { core::mdlReg::WriteAppSetting(QStringLiteral("BarCodeSep"), t); });
   options->addWidget(cmbSep_);
   connect(txtBarCode_, &QLineEdit::returnPressed, this, [this] { InsertMtlByCode(); });
+  buildScanOptions();
   cmbRpt_ = new QComboBox(linesPane);
   cmbRpt_->setObjectName(QStringLiteral("cmbRpt"));
   options->addWidget(cmbRpt_);
@@ -155,6 +156,15 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
     actions_.insert(QStringLiteral("prop") + k, a);
     connect(a, &QAction::triggered, this, [this, k] { tbrProp_ButtonClick(k); });
   }
+  // The import button's menu: prices from the price file, a list of card numbers.
+  auto* importMenu = new QMenu(this);
+  for (auto [key, text] : {std::pair{"ImpPrice", "导入单价"}, std::pair{"ImpBarCode", "导入卡号"}}) {
+    QAction* a = importMenu->addAction(QString::fromUtf8(text));
+    const QString k = QLatin1String(key);
+    a->setObjectName(k);
+    connect(a, &QAction::triggered, this, [this, k] { tbrProp_ButtonClick(k); });
+  }
+  actions_.value(QStringLiteral("propImport"))->setMenu(importMenu);
   tbrRelOper_ = new QToolBar(linesPane);
   tbrRelOper_->setObjectName(QStringLiteral("tbrRelOper"));
   const std::pair<const char*, const char*> relButtons[] = {{"relorder", "引用订单  "}, {"Auth", "评审"}};
@@ -315,6 +325,10 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
     grid::ExportGrid(r);
   } else if (k == QLatin1String("import")) {
     shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+  } else if (k == QLatin1String("impbarcode")) {
+    ProcImpBarCodeList();
+  } else if (k == QLatin1String("impprice")) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入单价"));
   }
 }
 
@@ -709,6 +723,13 @@ void dlgOrder::InsertMtlByCode() {
     const BatchScan r = InsertMtlByPiHao(*lines_, text, ctx);
     positionCode_ = ctx.position;
     if (r != BatchScan::AlreadyListed) txtBarCode_->clear();
+    return;
+  }
+  if (chkBarCodeMode_ && chkBarCodeMode_->isChecked()) {
+    insertMtlByAntiCode(text.trimmed());
+    grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+    CalcTotals();
+    txtBarCode_->clear();
     return;
   }
   const bills::OrderPtr o = editor_.Order();
