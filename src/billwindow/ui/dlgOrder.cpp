@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -218,6 +219,12 @@ void dlgOrder::buildUi() {
     return box;
   };
   txtCLCode_ = addBox(QStringLiteral("商品编码"), QStringLiteral("txtCLCode"));
+  // "...": the goods catalogue picks the input row's goods.
+  auto* cmdBrow = new QToolButton(frameInput_[1]);
+  cmdBrow->setObjectName(QStringLiteral("cmdBrow"));
+  cmdBrow->setText(QStringLiteral("..."));
+  manualRow->addWidget(cmdBrow);
+  connect(cmdBrow, &QToolButton::clicked, this, [this] { cmdBrow_Click(); });
   txtCLName_ = addBox(QStringLiteral("名称"), QStringLiteral("txtCLName"));
   txtCLName_->setReadOnly(true);
   manualRow->addWidget(new QLabel(QStringLiteral("单位"), frameInput_[1]));

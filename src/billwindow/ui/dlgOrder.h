@@ -241,6 +241,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void dtPick_Key(int key);
   // The "..." of a header field: its picker or value dictionary.
   void headerButton_Click(fields::ControlItem* item);
+  // The input row's "...": the goods catalogue picks its goods (SetMtl).
+  void cmdBrow_Click();
   // Picked goods into the header goods fields (or the manual input row).
   fields::PickAnswer SetMtl(goods::clsMtl& line) override;
   std::shared_ptr<goods::clsMtl> HeaderGoods() const { return headerGoods_; }

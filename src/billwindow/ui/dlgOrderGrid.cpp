@@ -375,6 +375,12 @@ void dlgOrder::headerButton_Click(fields::ControlItem* item) {
   editor_.SetChanged();
 }
 
+void dlgOrder::cmdBrow_Click() {
+  pickKey_ = QStringLiteral("clcode");
+  pickForInputRow_ = true;
+  catalogue::ui::ShowGoodsPicker(*this, nullptr, true, editor_.Modal());
+}
+
 fields::PickAnswer dlgOrder::SetMtl(goods::clsMtl& line) {
   if (pickForInputRow_) {
     pickForInputRow_ = false;

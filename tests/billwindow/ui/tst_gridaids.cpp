@@ -275,6 +275,15 @@ void TestGridAids::headerButtonOpensTheFieldsDictionary() {
   QCOMPARE(prompter.messageTexts().size(), 1);
   QVERIFY(prompter.lastMessage().contains(QStringLiteral("没有对该操作的权限")));
   QVERIFY(!w->editor().Changed());
+  // Goods picked for the header come back as the bill's header goods.
+  goods::clsMtl picked;
+  picked.Code = QStringLiteral("B'02");
+  picked.SetAmount(core::Decimal(4));
+  QCOMPARE(w->SetMtl(picked), fields::PickAnswer::Done);
+  QVERIFY(w->HeaderGoods());
+  QCOMPARE(w->HeaderGoods()->Code, QStringLiteral("B'02"));
+  QCOMPARE(picked.Amount().toString(), QStringLiteral("1"));
+  QVERIFY(w->editor().Changed());
   w->close();
 }
 
