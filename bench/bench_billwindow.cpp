@@ -194,6 +194,7 @@ void MeasureScans(core::DbTool& db) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shown as it is taken
   const int engine = argc > 1 && QByteArray(argv[1]) == "pg" ? 1 : 0;
   const int headers = argc > 2 ? QByteArray(argv[2]).toInt() : 1000000;
   testsupport::TempProgramFolder folder;
@@ -298,13 +299,15 @@ int main(int argc, char** argv) {
       const goods::MtlPtr l = columns->RowMtl(1 + i);
       ok = db->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, "
                                       "OriginPrice, CJPrice, OrderNo) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {id * 1000 + i, code, l->Code, l->name, l->Unit, l->Amount().toDouble(),
+                  {7000000 + k * 1000 + i, code, l->Code, l->name, l->Unit, l->Amount().toDouble(),
                    l->OriginPrice().toDouble(), l->CJPrice().toDouble(), i});
     }
     tx.Commit();
   });
   if (!ok) {
     std::fprintf(stderr, "raw writes: %s\n", qPrintable(db->LastError()));
+    core::gDbAdo.reset();
+    core::gDbSys.reset();
     return 1;
   }
   std::printf("200-line save: %.1f ms; the same rows raw: %.1f ms (%.1fx)\n", saveMs, rawMs, saveMs / rawMs);
