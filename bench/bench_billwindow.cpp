@@ -1,8 +1,11 @@
 // The bill window's logic on a large account set: a stored 2,000-line bill
 // loaded and shown in the line grid model, one cell edit with its totals,
 // first / next / last among many headers of the kind, and a 200-line save
-// against the same writes made raw in one transaction.
-// Usage: bench_billwindow [sqlite|pg] [headers]   (default sqlite, 1,000,000)
+// against the same writes made raw in one transaction; 1,000 scans into a
+// 1,000-line bill (half of them new goods out of 100,000) and 10,000
+// imported serial barcodes against 200,000 booked lines.
+// Usage: bench_billwindow [sqlite|pg] [headers] [scans]   (default sqlite,
+// 1,000,000; "scans" measures only the scans and the barcode import)
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "billwindow/BarcodeImport.h"
 #include "billwindow/BillEditor.h"
+#include "billwindow/ScanEntry.h"
 #include "billwindow/BillTotals.h"
 #include "bills/HeaderControls.h"
 #include "bills/mdlJxcBillSave.h"
@@ -23,6 +28,7 @@
 #include "goods/LineTable.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
+#include "goods/mdlMtlLookup.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExSetup.h"
 #include "params/AccountSession.h"
@@ -87,10 +93,108 @@ bool SaveBill(params::AccountSession& session, const QString& code, int lines, q
   return ok;
 }
 
+// 100,000 goods with barcodes "69" + 11 digits; 200,000 booked serial
+// lines (barcodes "SN" + 7 digits, received) in the line table.
+bool FillScanData(core::DbTool& db) {
+  core::ScopedTransaction tx(db);
+  for (int i = 0; i < 100000; ++i)
+    if (!db.Execute(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, BarCode, Unit, SalePrice) Values (?, ?, ?, ?, "
+                                   "'瓶', 5)"),
+                    {900000 + i, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
+                     QStringLiteral("扫码商品%1").arg(i), QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0'))}))
+      return false;
+  for (int i = 0; i < 200000; ++i)
+    if (!db.Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, BarCode, Amount, IOType) Values "
+                                   "(?, 'SNIN', 'K01', ?, 1, 1)"),
+                    {8000000 + i, QStringLiteral("SN%1").arg(i, 7, 10, QLatin1Char('0'))}))
+      return false;
+  return tx.Commit();
+}
+
+void MeasureScans(core::DbTool& db) {
+  QElapsedTimer fill;
+  fill.start();
+  if (!FillScanData(db)) {
+    std::fprintf(stderr, "scan data: %s\n", qPrintable(db.LastError()));
+    return;
+  }
+  std::printf("100,000 goods and 200,000 serial lines filled in %.1f s\n", fill.nsecsElapsed() / 1e9);
+  const QStringList keys{"CLCode", "CLName", "BarCode", "Unit", "Amount", "OriginPrice", "Price", "SumP"};
+  // 1,000 lines of the first 1,000 goods; the scans alternate a goods on the
+  // bill and a new one further down the catalogue.
+  QStringList scans;
+  for (int i = 0; i < 1000; ++i)
+    scans << (i % 2 ? QStringLiteral("69%1").arg(1000 + i * 97, 11, 10, QLatin1Char('0'))
+                    : QStringLiteral("69%1").arg((i * 37) % 1000, 11, 10, QLatin1Char('0')));
+  const QString text = scans.join(QStringLiteral("\r\n"));
+  std::vector<double> runs;
+  int added = 0;
+  for (int run = 0; run < 3; ++run) {
+    goods::LineTable grid(keys);
+    grid.setRows(1 + 1000);
+    for (int i = 0; i < 1000; ++i) {
+      auto m = std::make_shared<goods::clsMtl>();
+      m->Code = QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
+      m->BarCode = QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0'));
+      m->SetAmount(1);
+      goods::mdlMtl::UpdateMtlToGrid(grid, m, 1 + i, false);
+    }
+    billwindow::ScanContext ctx;
+    ctx.orderType = 41;
+    ctx.lookup = [](const QString& value, const QString& field) {
+      return goods::mdlMtl::GetMtlFromDBByCode(value, 2, QString(), field);
+    };
+    ctx.insert = [&grid](const goods::MtlPtr& l) {
+      const int r = grid.Rows();
+      grid.setRows(r + 1);
+      goods::mdlMtl::UpdateMtlToGrid(grid, l, r, true);
+    };
+    QElapsedTimer t;
+    t.start();
+    billwindow::InsertMtlByCodeLines(grid, text, QChar(), ctx);
+    runs.push_back(t.nsecsElapsed() / 1e6);
+    added = grid.Rows() - 1 - 1000;
+  }
+  std::printf("1,000 scans into a 1,000-line bill (%d new lines): %.1f ms\n", added, bench::Median(runs));
+
+  // 10,000 serial barcodes of an incoming list: half booked before (refused), half new.
+  QList<billwindow::BarcodeRow> rows;
+  for (int i = 0; i < 10000; ++i)
+    rows.append({i + 1, i % 2 ? QStringLiteral("SN%1").arg(i * 17 % 200000, 7, 10, QLatin1Char('0'))
+                              : QStringLiteral("NEW%1").arg(i, 7, 10, QLatin1Char('0'))});
+  runs.clear();
+  int imported = 0, refused = 0;
+  for (int run = 0; run < 3; ++run) {
+    goods::LineTable grid(keys);
+    billwindow::BarcodeImportContext ctx;
+    ctx.direction = 1;
+    ctx.templateLine = std::make_shared<goods::clsMtl>();
+    ctx.templateLine->Code = QStringLiteral("K01");
+    ctx.templateLine->SetAmount(1);
+    ctx.receivedTotal = [](const QString& bc) {
+      return goods::mdlMtl::GetSumAmountByBarCode(bc, QStringLiteral("JXC_IOCKCJB"), 1);
+    };
+    ctx.insert = [&grid](const goods::MtlPtr& l) {
+      const int r = grid.Rows();
+      grid.setRows(r + 1);
+      goods::mdlMtl::UpdateMtlToGrid(grid, l, r, false);
+    };
+    QElapsedTimer t;
+    t.start();
+    const billwindow::BarcodeImportResult r = billwindow::ImportBarcodes(grid, rows, ctx);
+    runs.push_back(t.nsecsElapsed() / 1e6);
+    imported = r.imported;
+    refused = int(r.messages.size());
+  }
+  std::printf("10,000 imported barcodes against 200,000 booked lines (%d taken, %d refused): %.1f ms\n", imported,
+              refused, bench::Median(runs));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shown as it is taken
   const int engine = argc > 1 && QByteArray(argv[1]) == "pg" ? 1 : 0;
   const int headers = argc > 2 ? QByteArray(argv[2]).toInt() : 1000000;
   testsupport::TempProgramFolder folder;
@@ -115,6 +219,13 @@ int main(int argc, char** argv) {
   parts.params.MoneyLen = 2;
   parts.softID = 27;
   params::AccountSession session(*db, parts);
+  if (argc > 3 && QByteArray(argv[3]) == "scans") {
+    std::printf("engine %s\n", engine ? "PostgreSQL" : "SQLite");
+    MeasureScans(*db);
+    core::gDbAdo.reset();
+    core::gDbSys.reset();
+    return 0;
+  }
   std::printf("engine %s, %d stock-bill headers\n", engine ? "PostgreSQL" : "SQLite", headers);
   std::fflush(stdout);
 
@@ -188,13 +299,15 @@ int main(int argc, char** argv) {
       const goods::MtlPtr l = columns->RowMtl(1 + i);
       ok = db->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, "
                                       "OriginPrice, CJPrice, OrderNo) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {id * 1000 + i, code, l->Code, l->name, l->Unit, l->Amount().toDouble(),
+                  {7000000 + k * 1000 + i, code, l->Code, l->name, l->Unit, l->Amount().toDouble(),
                    l->OriginPrice().toDouble(), l->CJPrice().toDouble(), i});
     }
     tx.Commit();
   });
   if (!ok) {
     std::fprintf(stderr, "raw writes: %s\n", qPrintable(db->LastError()));
+    core::gDbAdo.reset();
+    core::gDbSys.reset();
     return 1;
   }
   std::printf("200-line save: %.1f ms; the same rows raw: %.1f ms (%.1fx)\n", saveMs, rawMs, saveMs / rawMs);

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "goods/LineGrid.h"
+#include "transfer/Workbook.h"
 
 namespace billwindow {
 
@@ -70,6 +71,21 @@ BarcodeImportResult ImportBarcodes(goods::LineGrid& lines, const QList<BarcodeRo
     if (ctx.insert) ctx.insert(line);
     ++out.imported;
   }
+  return out;
+}
+
+QList<BarcodeRow> BarcodeRowsOf(const transfer::Sheet& source) {
+  QList<BarcodeRow> out;
+  if (source.RowCount() == 0) return out;
+  int col = 0;
+  for (int c = 0; c < source.ColCount(); ++c) {
+    const QString head = source.Text(0, c).trimmed();
+    if (head.compare(QLatin1String("BarCode"), Qt::CaseInsensitive) == 0 || head == QStringLiteral("条码")) {
+      col = c;
+      break;
+    }
+  }
+  for (int r = 1; r < source.RowCount(); ++r) out.append({r, source.Text(r, col).trimmed()});
   return out;
 }
 

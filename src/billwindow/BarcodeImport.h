@@ -17,6 +17,9 @@
 namespace goods {
 class LineGrid;
 }
+namespace transfer {
+struct Sheet;
+}
 
 namespace billwindow {
 
@@ -42,6 +45,11 @@ struct BarcodeImportResult {
   int imported = 0;
   QStringList messages;  // one per refused row
 };
+
+// The barcodes of a source read by the import readers: the column headed
+// "BarCode" or "条码" (any case; the first column when none is), one row
+// per data row after the header, numbered from 1.
+QList<BarcodeRow> BarcodeRowsOf(const transfer::Sheet& source);
 
 BarcodeImportResult ImportBarcodes(goods::LineGrid& lines, const QList<BarcodeRow>& rows,
                                    const BarcodeImportContext& ctx);

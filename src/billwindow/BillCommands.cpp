@@ -150,7 +150,7 @@ QList<PopupItem> PopupItems(const PopupContext& ctx) {
         if (ctx.bomOffered) items << Item(14, "展开物料清单(BOM)");
         items << Item(cmd::kMoveUp, "上移", true) << Item(cmd::kMoveDown, "下移");
       }
-      items << Item(38, "按照编码重新排序");
+      items << Item(cmd::kSortByCode, "按照编码重新排序");
       if (ctx.orderType == 31) items << Item(15, "自动生成唯一码");
       break;
     case 1:
@@ -189,7 +189,7 @@ QList<PopupItem> PopupItems(const PopupContext& ctx) {
     case 9:
       items << Item(cmd::kAddLine, "增加") << Item(cmd::kDeleteLines, "删除") << Item(cmd::kBatchEdit, "批量修改")
             << Item(cmd::kFindGoods, "查找", true) << Item(cmd::kGridSettings, "显示隐藏列");
-      if (ctx.goodsLines && ctx.orderType == 56) items << Item(33, "自动盘点", true) << Item(34, "计算当前库存");
+      if (ctx.goodsLines && ctx.orderType == 56) items << Item(cmd::kStockTakeBook, "自动盘点", true) << Item(cmd::kCurrentStock, "计算当前库存");
       items << Item(cmd::kMoveUp, "上移", true) << Item(cmd::kMoveDown, "下移");
       break;
     case 10:

@@ -206,6 +206,7 @@ bool BillEditor::Write(bills::clsOrder& order, bool isNew) {
   if (propType_ == LineKind::Goods) save.goodsGrid = grid_;
   else if (propType_ != LineKind::None) save.lineGrid = grid_;
   save.loaded = loaded_.get();
+  save.extraWrites = extraWrites_;
   if (!bills::mdlJxc::SaveOrderPosted(session_, save)) {
     platform::Warn(QStringLiteral("保存失败") + save.reason);
     return false;

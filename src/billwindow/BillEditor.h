@@ -157,6 +157,13 @@ class BillEditor {
   // the editor shows the refusal. By default the logged-in user's rights.
   using DeniedFn = std::function<bool(int permID, int oper)>;
   void SetDenied(DeniedFn denied) { denied_ = std::move(denied); }
+  // Further writes of the save's unit of work (the anti-counterfeit codes);
+  // false undoes the whole save.
+  void SetExtraWrites(std::function<bool(core::DbTool&)> writes) { extraWrites_ = std::move(writes); }
+  // Operation `oper` of another right (the dictionary's, the settings'); a
+  // denial is shown.
+  bool DeniedFor(int permID, int oper) const;
+
 
   // The status commands of the stored bill, with the wanted flag (1 sets, 0
   // clears): audit (operation 5), execute and reference (operation 6). Each
@@ -222,6 +229,7 @@ class BillEditor {
   HeaderReader readHeader_;
   DeskHookFiller deskHooks_;
   DeniedFn denied_;
+  std::function<bool(core::DbTool&)> extraWrites_;
   bool locked_ = false;
   goods::LineGrid* grid_ = nullptr;
   LineCheckSettings lineSettings_ = LineCheckSettings::Current();

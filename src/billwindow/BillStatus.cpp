@@ -26,9 +26,10 @@ const QString kCannotDo = QStringLiteral("无法完成此操作");
 enum : int { kAuditOper = 5, kExecOper = 6 };
 }  // namespace
 
-bool BillEditor::Denied(int oper) const {
-  const bool denied =
-      denied_ ? denied_(GetMsgID(), oper) : params::mdlSystem::IsOperDenied(GetMsgID(), oper);
+bool BillEditor::Denied(int oper) const { return DeniedFor(GetMsgID(), oper); }
+
+bool BillEditor::DeniedFor(int permID, int oper) const {
+  const bool denied = denied_ ? denied_(permID, oper) : params::mdlSystem::IsOperDenied(permID, oper);
   if (denied) platform::Warn(params::mdlSystem::OperDeniedMessage());
   return denied;
 }

@@ -146,4 +146,17 @@ void HeaderCheckClick(HeaderKeyContext& ctx, const QString& fieldName, bool chec
   }
 }
 
+HeaderPicker HeaderPickerOf(const QString& baseName) {
+  const QString b = baseName.toLower();
+  if (b == QLatin1String("vender")) return HeaderPicker::Vender;
+  if (b == QLatin1String("customer")) return HeaderPicker::Customer;
+  if (b == QLatin1String("oldcode")) return HeaderPicker::OldCode;
+  if (b == QLatin1String("clcode") || b == QLatin1String("custom10")) return HeaderPicker::Goods;
+  if (b == QLatin1String("htcode") || b == QLatin1String("projname")) return HeaderPicker::FieldDictionary;
+  if (b == QLatin1String("empman")) return HeaderPicker::Employee;
+  return HeaderPicker::ValueDictionary;
+}
+
+bool DictionaryNeedsRight(int typeListID) { return typeListID == 41 || typeListID == 42; }
+
 }  // namespace billwindow

@@ -38,6 +38,13 @@ struct HeaderClickHooks {
   std::function<bool()> billStored;
 };
 
+// What the "..." button beside a header field opens, by the field's base
+// name (person fields map to "empman", vendor-like fields to "vender").
+enum class HeaderPicker { Vender, Customer, OldCode, Goods, Employee, FieldDictionary, ValueDictionary };
+HeaderPicker HeaderPickerOf(const QString& baseName);
+// Value lists 41 and 42 change only with operation 1 of the dictionary right.
+bool DictionaryNeedsRight(int typeListID);
+
 // True when the bill changed (the window marks it); false when the
 // reaction ended early (no bill, no entry chosen, the discount right refused).
 bool HeaderComboClick(HeaderKeyContext& ctx, const HeaderClickHooks& hooks, HeaderChoice choice);

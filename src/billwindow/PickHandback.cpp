@@ -5,6 +5,7 @@
 #include "bills/clsOrder.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "goods/clsMtl.h"
 #include "params/ValueLists.h"
 
 namespace billwindow {
@@ -63,6 +64,25 @@ void SetPickedRecord(core::DbTool& db, int softID, bills::clsOrder& order, bills
     order.OldCode = p.code;
     PickShowIn(header, p.pickKey, order.OldCode);
   }
+}
+
+std::shared_ptr<goods::clsMtl> SetHeaderGoods(bills::HeaderControls* header, goods::clsMtl& line) {
+  const auto has = [header](const char* field) { return header && header->GetItem(QLatin1String(field)); };
+  if (has("CLCode")) {
+    PickShowIn(header, QStringLiteral("CLCode"), line.Code);
+  } else {
+    PickShowIn(header, QStringLiteral("Custom10"), line.Code);
+    if (line.Amount().isZero()) line.SetAmount(core::Decimal(1));
+    PickShowIn(header, QStringLiteral("Custom9"), line.Amount().toString());
+    PickShowIn(header, QStringLiteral("Custom8"), line.name);
+  }
+  PickShowIn(header, QStringLiteral("CLName"), line.name);
+  PickShowIn(header, QStringLiteral("Unit"), line.Unit);
+  PickShowIn(header, QStringLiteral("XHType"), line.XHType);
+  PickShowIn(header, QStringLiteral("JGAmount"), line.Amount().toString());
+  PickShowIn(header, QStringLiteral("Amount"), line.Amount().toString());
+  line.SetAmount(core::Decimal(1));
+  return line.Clone();
 }
 
 }  // namespace billwindow

@@ -5,6 +5,8 @@
 // they fill. Partners are found by the picked code (names need not be
 // unique), by name only when the code names nobody.
 
+#include <memory>
+
 #include <QString>
 
 namespace bills {
@@ -13,6 +15,9 @@ class HeaderControls;
 }  // namespace bills
 namespace core {
 class DbTool;
+}
+namespace goods {
+class clsMtl;
 }
 
 namespace billwindow {
@@ -29,5 +34,12 @@ struct PickedRecord {
 // members and fills nothing more.
 void SetPickedRecord(core::DbTool& db, int softID, bills::clsOrder& order, bills::HeaderControls* header,
                      const PickedRecord& picked);
+
+// Goods picked for the bill header: its code into "CLCode" (without one,
+// "Custom10" the code, "Custom9" the amount, 1 when none, "Custom8" the
+// name), then name, unit, model and amounts into the fields the header
+// has. The line's amount becomes 1; the returned copy is the bill's header
+// goods.
+std::shared_ptr<goods::clsMtl> SetHeaderGoods(bills::HeaderControls* header, goods::clsMtl& line);
 
 }  // namespace billwindow

@@ -35,3 +35,8 @@ CREATE TABLE JXC_IOCKCJBEx (
     M12 MONEY DEFAULT 0
 );
 CREATE INDEX ix_JXC_IOCKCJBEx_Bill ON JXC_IOCKCJBEx (BillCode, OrderNo);
+
+-- Serial barcodes and box codes are looked up one by one while a list is
+-- imported or a box is scanned: each lookup a seek, not a scan of the lines.
+CREATE INDEX ix_JXC_IOCKCJB_BarCode ON JXC_IOCKCJB (BarCode);
+CREATE INDEX ix_JXC_IOCKCJBAnti_Code ON JXC_IOCKCJBAnti (AntiCode);

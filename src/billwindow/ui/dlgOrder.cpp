@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@
 #include "billwindow/ReviewOpinions.h"
 #include "billwindow/LineCommands.h"
 #include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcDetail.h"
 #include "bills/mdlJxcOrder.h"
 #include "records/ListPickers.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
@@ -218,6 +220,12 @@ void dlgOrder::buildUi() {
     return box;
   };
   txtCLCode_ = addBox(QStringLiteral("商品编码"), QStringLiteral("txtCLCode"));
+  // "...": the goods catalogue picks the input row's goods.
+  auto* cmdBrow = new QToolButton(frameInput_[1]);
+  cmdBrow->setObjectName(QStringLiteral("cmdBrow"));
+  cmdBrow->setText(QStringLiteral("..."));
+  manualRow->addWidget(cmdBrow);
+  connect(cmdBrow, &QToolButton::clicked, this, [this] { cmdBrow_Click(); });
   txtCLName_ = addBox(QStringLiteral("名称"), QStringLiteral("txtCLName"));
   txtCLName_->setReadOnly(true);
   manualRow->addWidget(new QLabel(QStringLiteral("单位"), frameInput_[1]));
@@ -338,6 +346,7 @@ void dlgOrder::buildUi() {
     if (button == 2) ShowPopupMenu(3);
   });
   connect(grdLeft_, &grid::FlexGrid::AfterCollapse, this, [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
+  buildLineAids();
   split_->setStretchFactor(1, 1);
   resize(900, 600);
 }
@@ -438,29 +447,8 @@ HeaderKeyContext dlgOrder::headerContext() {
 
 void dlgOrder::CtrlItems_Click(fields::ControlItem* item) {
   if (!loaded_ || !item) return;
-  const QString base = params::BaseFieldName(item->FieldName.toLower()).toLower();
   if (item->ControlType == fields::ctCommandButton) {
-    QWidget* owner = MainWindow();
-    if (base == QLatin1String("vender")) {
-      pickKey_ = QStringLiteral("Vender");
-      records::OpenListPicker(owner, *this, records::PickVender(0, {}));
-    } else if (base == QLatin1String("customer")) {
-      pickKey_ = QStringLiteral("Customer");
-      records::OpenListPicker(owner, *this, records::PickCustomer(params::gMemberAsCustomer == 1, 0, {}));
-    } else if (base == QLatin1String("empman")) {
-      pickKey_ = item->FieldName.toLower();
-      records::OpenListPicker(owner, *this, records::PickEmployee(0));
-    } else if (base == QLatin1String("oldcode")) {
-      pickKey_ = QStringLiteral("OldCode");
-      records::ListPick pick;
-      pick.id = session_.softID() == 36 ? 6 : 4;
-      records::OpenListPicker(owner, *this, pick);
-    } else {
-      // The header goods, contracts and value dictionaries come with their pickers.
-      shell::CommandRegistry::ShowFunctionNotAvailable(item->FieldName);
-      return;
-    }
-    editor_.SetChanged();
+    headerButton_Click(item);
     return;
   }
   HeaderKeyContext ctx = headerContext();
@@ -560,12 +548,7 @@ bool dlgOrder::InsertMtlByInput() {
     QString code = txtCLCode_->text();
     if (grid::mdlGridEx::ShowPopCodeListByTextBox(txtCLCode_, code, txtCLCode_->text())) txtCLCode_->setText(code);
   }
-  if (businessType_ < 0) {
-    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
-        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
-    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
-  }
-  const goods::MtlPtr found = lookupInputGoods(businessType_);
+  const goods::MtlPtr found = lookupInputGoods(businessType());
   if (!found) return false;
   const goods::MtlPtr line = LineFromInputRow(*found, txtAmount_->text(), txtPrice_->text(), editor_.Info().InOutType,
                                               txtBarCode_->text());
@@ -622,6 +605,9 @@ void dlgOrder::showDetails() {
   const bills::OrderPtr o = editor_.Order();
   if (DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout && o && o->ID != 0) {
     if (const auto opinions = LoadOpinions(session_.db(), o->Code)) ShowOpinions(*detail_, *opinions);
+  } else if (chkBarCodeMode_->isChecked() && o && o->ID != 0) {
+    ensureAntiColumns();
+    bills::mdlJxc::LoadDetail(*detail_, *o);
   }
   grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
   refreshDetailSums();
@@ -698,6 +684,7 @@ bool dlgOrder::SaveAuthInfo() {
 void dlgOrder::LoadWindow() {
   buildHeader();
   buildLineGrid();
+  loadScanOptions();
   const bills::OrderPtr given = editor_.Order();
   if (editor_.ConsumptionModeOn()) {
     InitDispEx();

@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include "billwindow/BarcodeImport.h"
 #include "billwindow/BillEditor.h"
 #include "billwindow/HeaderEvents.h"
 #include "fields/PickerTarget.h"
@@ -18,6 +19,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -220,6 +222,42 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QCheckBox* chkPrintSize() const { return chkPrintSize_; }
   QToolBar* RelOperBar() const { return tbrRelOper_; }
 
+  // ---- line-grid aids and header pickers (dlgOrderGrid.cpp) ----
+  // A press in the line grid (button 1 left, x in twips): an unsaved goods
+  // line's price and goods-code cells draw their button; a press on it opens
+  // the price dialog or the goods-code picker.
+  void grdPage_BeforeMouseDown(int button, double x);
+  // The tip over a remark (its text) or a goods name (its stock).
+  void grdPage_AfterSelChange();
+  // Date columns open the date picker instead of the cell editor; voucher
+  // subject and memo cells get their button.
+  void grdPage_StartEdit(int row, int col, bool& cancel);
+  // The subject and memo pickers of voucher lines.
+  void grdPage_CellButtonClick(int row, int col);
+  QLabel* TipLabel() const { return lblTip_; }
+  QDateEdit* DatePicker() const { return dtPick_; }
+  // The picker's date into its cell; keys 27 (Esc: the old text back) and 13.
+  void dtPick_Change();
+  void dtPick_Key(int key);
+  // The "..." of a header field: its picker or value dictionary.
+  void headerButton_Click(fields::ControlItem* item);
+  // The input row's "...": the goods catalogue picks its goods (SetMtl).
+  void cmdBrow_Click();
+  // Picked goods into the header goods fields (or the manual input row).
+  fields::PickAnswer SetMtl(goods::clsMtl& line) override;
+  std::shared_ptr<goods::clsMtl> HeaderGoods() const { return headerGoods_; }
+  // The goods-code picker on a row's code cell; true when the row changed.
+  bool pickCellGoods(int row);
+
+  // ---- barcode lists and anti-counterfeit codes (dlgOrderScan.cpp) ----
+  // Asks for a workbook or CSV text of barcodes and imports it.
+  void ProcImpBarCodeList();
+  // One line per accepted barcode; the refusals go to a result file in the
+  // log folder, opened when there are any; the summary is shown.
+  BarcodeImportResult GridImpMtlByBarCode(const QList<BarcodeRow>& rows);
+  // "带防伪码混合输入": scans are goods barcodes or box codes (kept per bill kind).
+  QCheckBox* chkBarCodeMode() const { return chkBarCodeMode_; }
+
   // ---- consumption mode (dlgOrderDesk.cpp) ----
   // The tiles of the bill beside the lines (layout RelGridType of the kind).
   grid::FlexGrid* LeftGrid() const { return grdLeft_; }
@@ -243,6 +281,20 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 
  private:
   void buildUi();
+  void buildLineAids();
+  int businessType();
+  bool pickFieldValue(fields::ControlItem* item, bool checkRight);
+  QCheckBox* chkBarCodeMode_ = nullptr;
+  bool insertMtlByAntiCode(const QString& code);
+  void buildScanOptions();
+  void ensureAntiColumns();
+  void loadScanOptions();
+  QLabel* lblTip_ = nullptr;
+  QDateEdit* dtPick_ = nullptr;
+  int pickRow_ = -1;
+  int pickCol_ = -1;
+  bool pickForInputRow_ = false;
+  std::shared_ptr<goods::clsMtl> headerGoods_;
   billwindow::HeaderKeyContext headerContext();
   void buildDeskPanel(QWidget* top);
   void InitDispEx();
@@ -262,6 +314,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys = {});
   void buildCommandBars(QWidget* linesPane);
   bool runLineCommand(int id);
+  bool runStockTake(int id);
   goods::LineGrid* lineGrid() const;
   QMenu* popup_ = nullptr;
   QToolBar* tbrRelOper_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "billwindow/BillCommands.h"
+#include "billwindow/StockTake.h"
 #include "billwindow/BillPrint.h"
 #include "billwindow/DiscountRight.h"
 #include "billwindow/LineBatch.h"
@@ -135,6 +136,7 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
           [](const QString& t) { core::mdlReg::WriteAppSetting(QStringLiteral("BarCodeSep"), t); });
   options->addWidget(cmbSep_);
   connect(txtBarCode_, &QLineEdit::returnPressed, this, [this] { InsertMtlByCode(); });
+  buildScanOptions();
   cmbRpt_ = new QComboBox(linesPane);
   cmbRpt_->setObjectName(QStringLiteral("cmbRpt"));
   options->addWidget(cmbRpt_);
@@ -154,6 +156,15 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
     actions_.insert(QStringLiteral("prop") + k, a);
     connect(a, &QAction::triggered, this, [this, k] { tbrProp_ButtonClick(k); });
   }
+  // The import button's menu: prices from the price file, a list of card numbers.
+  auto* importMenu = new QMenu(this);
+  for (auto [key, text] : {std::pair{"ImpPrice", "导入单价"}, std::pair{"ImpBarCode", "导入卡号"}}) {
+    QAction* a = importMenu->addAction(QString::fromUtf8(text));
+    const QString k = QLatin1String(key);
+    a->setObjectName(k);
+    connect(a, &QAction::triggered, this, [this, k] { tbrProp_ButtonClick(k); });
+  }
+  actions_.value(QStringLiteral("propImport"))->setMenu(importMenu);
   tbrRelOper_ = new QToolBar(linesPane);
   tbrRelOper_->setObjectName(QStringLiteral("tbrRelOper"));
   const std::pair<const char*, const char*> relButtons[] = {{"relorder", "引用订单  "}, {"Auth", "评审"}};
@@ -314,6 +325,10 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
     grid::ExportGrid(r);
   } else if (k == QLatin1String("import")) {
     shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+  } else if (k == QLatin1String("impbarcode")) {
+    ProcImpBarCodeList();
+  } else if (k == QLatin1String("impprice")) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入单价"));
   }
 }
 
@@ -566,6 +581,22 @@ bool dlgOrder::runLineCommand(int id) {
     case cmd::kEditAmount:
       // The quantity is changed in its cell; the command only reads the line.
       return false;
+    case cmd::kStockTakeBook:
+    case cmd::kCurrentStock:
+      return runStockTake(id);
+    case cmd::kSortByCode: {
+      // The stored lines are read again: lines and edits not saved yet would be lost.
+      if (editor_.Changed()) {
+        platform::Warn(SortNeedsSaveMessage());
+        return false;
+      }
+      const QString table = bills::mdlJxc::GetTableProp(editor_.OrderType());
+      if (table.isEmpty() || !grid::mdlGridEx::UpdateOrderByField(grid_->model(), session_.db(), table,
+                                                                  QStringLiteral("CLCode")))
+        return false;
+      editor_.ShowStoredLines();
+      return true;
+    }
     case cmd::kGridSettings:
     case 10:
     case 1127:
@@ -574,6 +605,31 @@ bool dlgOrder::runLineCommand(int id) {
     default:
       return false;
   }
+}
+
+bool dlgOrder::runStockTake(int id) {
+  bills::HeaderControl* box = Header() ? Header()->GetItem(QStringLiteral("InCK")) : nullptr;
+  const QString warehouse = box ? box->Text().trimmed() : QString();
+  if (warehouse.isEmpty()) {
+    platform::Warn(NoStockTakeWarehouseMessage());
+    return false;
+  }
+  if (id == cmd::kCurrentStock) {
+    goods::mdlMtl::UpdateCKKCAll(*lines_, warehouse);
+    CalcTotals();
+    return true;
+  }
+  const StockTakeBookSource& source = GetStockTakeBookSource();
+  if (!source) {
+    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("自动盘点"));
+    return false;
+  }
+  const std::optional<QList<goods::MtlPtr>> book = source(session_.db(), warehouse);
+  if (!book) return false;
+  FillStockTakeLines(*lines_, *book);
+  editor_.SetChanged();
+  CalcTotals();
+  return true;
 }
 
 bool dlgOrder::ProcEditPrice(int row) {
@@ -669,17 +725,19 @@ void dlgOrder::InsertMtlByCode() {
     if (r != BatchScan::AlreadyListed) txtBarCode_->clear();
     return;
   }
-  if (businessType_ < 0) {
-    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
-        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
-    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
+  if (chkBarCodeMode_ && chkBarCodeMode_->isChecked()) {
+    insertMtlByAntiCode(text.trimmed());
+    grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+    CalcTotals();
+    txtBarCode_->clear();
+    return;
   }
   const bills::OrderPtr o = editor_.Order();
   const QString customer = o ? o->Customer : QString();
   ScanContext ctx;
   ctx.orderType = editor_.OrderType();
-  ctx.lookup = [this, customer](const QString& value, const QString& field) {
-    return goods::mdlMtl::GetMtlFromDBByCode(value, businessType_, customer, field);
+  ctx.lookup = [business = businessType(), customer](const QString& value, const QString& field) {
+    return goods::mdlMtl::GetMtlFromDBByCode(value, business, customer, field);
   };
   ctx.insert = insert;
   const QString warehouse = headerControls_ && headerControls_->GetItem(QStringLiteral("inck"))
@@ -762,12 +820,7 @@ void dlgOrder::treeNavigate_DblClick() {
     return;
   }
   if (!lines_) return;
-  if (businessType_ < 0) {
-    const core::RecordsetPtr rs = sysDb_.OpenRecordset(
-        QStringLiteral("Select BusinessType From OrderList Where ID=?"), {editor_.ListID()});
-    businessType_ = rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
-  }
-  const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, businessType_, QString(), QStringLiteral("Code"));
+  const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, businessType(), QString(), QStringLiteral("Code"));
   if (!m || m->Code.isEmpty()) return;
   switch (PickActionFor(pickLineKind_, m->MtlType)) {
     case PickAction::Technician:

@@ -93,6 +93,8 @@ class TestBillPrint : public QObject {
   void printedBillPrintsAgainOnlyForAdministrators();
   void newLinesPrintMarksOnlyPrintedLines_data() { testsupport::AddEngineRows(); }
   void newLinesPrintMarksOnlyPrintedLines();
+  void shippedBillFormsPrintHeaderAndLines_data() { testsupport::AddEngineRows(); }
+  void shippedBillFormsPrintHeaderAndLines();
   void kitchenTicketsJoinGoodsGroupsByGroupId_data() { testsupport::AddEngineRows(); }
   void kitchenTicketsJoinGoodsGroupsByGroupId();
 
@@ -197,6 +199,50 @@ void TestBillPrint::newLinesPrintMarksOnlyPrintedLines() {
   job.saveNewLines = [] { return false; };
   QVERIFY(!billwindow::PrintBill(job, {0, 1, 0, 1}).ran);
   QCOMPARE(target.printed().size(), 1);
+}
+
+void TestBillPrint::shippedBillFormsPrintHeaderAndLines() {
+  BILLS_OPEN(b);
+  ReportTarget target;
+  const QString folder = QStringLiteral(TV_SOURCE_DIR) + QStringLiteral("/data/reports/进销存单据/");
+  // A sale of two goods lines through the goods form.
+  QVERIFY(b.insert(QStringLiteral("JXC_IOCK"), {{"ID", 1}, {"Code", "XS'01"}, {"OrderType", 41}, {"FlagE", 0},
+                                                {"OrderCaption", "销售出库单"}, {"Customer", "O'Brien"},
+                                                {"OutCK", "吧台"}, {"TotalPrice", 46}}));
+  QVERIFY(b.insert(QStringLiteral("JXC_IOCKCJB"), {{"ID", 1}, {"BillCode", "XS'01"}, {"CLCode", "A01"},
+                                                   {"CLName", "矿泉水"}, {"Amount", 3}, {"Price", 2}, {"SumP", 6}}));
+  QVERIFY(b.insert(QStringLiteral("JXC_IOCKCJB"), {{"ID", 2}, {"BillCode", "XS'01"}, {"CLCode", "B01"},
+                                                   {"CLName", "红酒"}, {"Amount", 1}, {"Price", 40}, {"SumP", 40}}));
+  bills::clsOrder sale = billstest::Header(41, QStringLiteral("XS'01"));
+  billwindow::BillPrintJob job = SalesJob(b, folder + QStringLiteral("商品单据.tab"), sale);
+  QVERIFY(billwindow::PrintBill(job, {0, 1, 0, 0}).ran);
+  QCOMPARE(target.printed().size(), 1);
+  QCOMPARE(target.printed().first().records, 2);
+  // Rows from 1: caption, code and partner, warehouses, headings, the lines, the total.
+  QCOMPARE(target.rowText(0, 1).section(QLatin1Char('\t'), 0, 0), QStringLiteral("销售出库单"));
+  QVERIFY2(target.rowText(0, 2).contains(QStringLiteral("单号：XS'01")), qPrintable(target.rowText(0, 2)));
+  QVERIFY2(target.rowText(0, 2).contains(QStringLiteral("O'Brien")), qPrintable(target.rowText(0, 2)));
+  QVERIFY2(target.rowText(0, 3).contains(QStringLiteral("出库仓库：吧台")), qPrintable(target.rowText(0, 3)));
+  QCOMPARE(target.rowText(0, 5), QStringLiteral("A01\t矿泉水\t\t\t3.00\t2.00\t6.00\t"));
+  QCOMPARE(target.rowText(0, 7), QStringLiteral("合计\t\t\t\t4.00\t\t46.00\t"));
+  // A payment settling one purchase through the fee form.
+  QVERIFY(b.insert(QStringLiteral("JXC_SFB"), {{"ID", 1}, {"Code", "FK01"}, {"OrderType", 71}, {"FlagE", 0},
+                                               {"OrderCaption", "采购付款单"}, {"Vender", "供货商甲"},
+                                               {"TotalPrice", 300}}));
+  QVERIFY(b.insert(QStringLiteral("JXC_SFDetail"), {{"ID", 1}, {"BillCode", "FK01"}, {"RelBillCode", "CG01"},
+                                                    {"RelTotalPrice", 500}, {"BCSFMoney", 300}}));
+  bills::clsOrder payment = billstest::Header(71, QStringLiteral("FK01"));
+  billwindow::BillPrintJob fee = SalesJob(b, folder + QStringLiteral("费用单据.tab"), payment);
+  fee.data.headerTable = QStringLiteral("JXC_SFB");
+  fee.data.lineTable = QStringLiteral("JXC_SFDetail");
+  fee.data.orderType = 71;
+  QVERIFY(billwindow::PrintBill(fee, {0, 1, 0, 0}).ran);
+  QCOMPARE(target.printed().size(), 2);
+  QCOMPARE(target.printed().last().records, 1);
+  QCOMPARE(target.rowText(1, 1).section(QLatin1Char('\t'), 0, 0), QStringLiteral("采购付款单"));
+  QVERIFY2(target.rowText(1, 2).contains(QStringLiteral("供货商甲")), qPrintable(target.rowText(1, 2)));
+  QVERIFY2(target.rowText(1, 5).startsWith(QStringLiteral("CG01")), qPrintable(target.rowText(1, 5)));
+  QVERIFY2(target.rowText(1, 5).contains(QStringLiteral("300.00")), qPrintable(target.rowText(1, 5)));
 }
 
 void TestBillPrint::kitchenTicketsJoinGoodsGroupsByGroupId() {

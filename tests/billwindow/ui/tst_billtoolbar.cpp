@@ -144,6 +144,8 @@ void TestBillToolbar::printWithoutTemplateMarksNothing() {
   testsupport::ReportTarget target;
   auto stored = bwtest::StoredBill(b, 31, QStringLiteral("CG02"));
   QVERIFY(stored);
+  // Without a template list the kind prints its own template, which is not shipped.
+  QVERIFY(b.sys().Execute(QStringLiteral("Delete From OrderDftRpt Where ObjID=31")));
   QPointer<dlgOrder> w = OpenWindow(b, stored, 31);
   QCOMPARE(w->TemplateBox()->currentText(), QStringLiteral("采购入库单"));
   w->tbrTop_ButtonClick(QStringLiteral("PrintPreview"));
