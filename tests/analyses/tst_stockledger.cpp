@@ -195,7 +195,6 @@ class TestStockLedger : public QObject {
     const a::AnlyResult w = a::AnlyCKCJB(b->db(), args);
     QVERIFY2(w.ok, qPrintable(w.error));
     QCOMPARE(w.rows->RecordCount(), 2);
-    // By warehouse the rows come warehouse by warehouse: 吧台 sorts before 主仓.
     const QHash<QString, int> rows = StkRowsBy(*w.rows, {"CKName"});
     QCOMPARE(StkAt(*w.rows, rows["主仓"], "QCAmount"), Decimal(10));
     QCOMPARE(StkAt(*w.rows, rows["主仓"], "BQAmountIn"), Decimal(4));

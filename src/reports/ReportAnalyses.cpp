@@ -1,0 +1,47 @@
+#include "reports/ReportAnalyses.h"
+
+#include "analyses/mdlRptStock.h"
+
+namespace reports {
+
+std::optional<ReportRun> RunGoodsAnalysis(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
+                                          const SqlCondition& controls, const AnalysisOptions& options) {
+  namespace a = analyses::mdlRpt;
+  ReportRun run;
+  const auto from = [&run](const a::AnlyResult& r) {
+    run.ok = r.ok;
+    run.error = r.error;
+    run.result = r.ok ? r.rows : nullptr;
+    return run;
+  };
+  const QStringList groupFields = a::GroupFieldList(options.sizeColor != 0, options.batch == 1);
+  switch (def.GridType) {
+    case 73: case 75: case 183: case 185: case 74: case 184: case 76: case 186: case 420: case 423: {
+      a::StockLedgerArgs args;
+      args.begin = frame.start;
+      args.end = frame.end;
+      args.cond = controls;
+      args.groupFields = groupFields;
+      args.byWarehouse = def.GridType == 74 || def.GridType == 184;
+      args.unitMerge = def.GridType == 76 || def.GridType == 186;
+      args.groupForm = def.GridType == 420 ? 1 : def.GridType == 423 ? 2 : 0;
+      args.hideZeroClosing = options.qmShowZero == 1;
+      return from(a::AnlyCKCJB(account, args));
+    }
+    case 405: case 413: case 415: {
+      a::DetailLedgerArgs args;
+      args.begin = frame.start;
+      args.end = frame.end;
+      args.cond = controls;
+      args.groupFields = groupFields;
+      args.byWarehouse = def.GridType == 405;
+      args.hideWithoutMovement = options.showZero == 1;
+      from(a::AnlyCJBMX(account, args));
+      run.paged = true;
+      return run;
+    }
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace reports
