@@ -1,5 +1,6 @@
 #include "reports/ReportAnalyses.h"
 
+#include "analyses/mdlRptBalances.h"
 #include "analyses/mdlRptStock.h"
 
 namespace reports {
@@ -40,6 +41,8 @@ std::optional<ReportRun> RunGoodsAnalysis(core::DbTool& account, const AnlyDefin
       run.paged = true;
       return run;
     }
+    case 505: return from(a::AnlyBankIO(account, frame.start, frame.end));
+    case 83: case 84: return from(a::AnlyYSF(account, def.GridType == 83 ? 1 : -1, frame.start, frame.end, controls));
     default: return std::nullopt;
   }
 }
