@@ -1,6 +1,7 @@
 #include "reports/ReportAnalyses.h"
 
 #include "analyses/mdlRptBalances.h"
+#include "analyses/mdlRptMonths.h"
 #include "analyses/mdlRptStock.h"
 
 namespace reports {
@@ -43,6 +44,23 @@ std::optional<ReportRun> RunGoodsAnalysis(core::DbTool& account, const AnlyDefin
     }
     case 505: return from(a::AnlyBankIO(account, frame.start, frame.end));
     case 83: case 84: return from(a::AnlyYSF(account, def.GridType == 83 ? 1 : -1, frame.start, frame.end, controls));
+    case 72: case 182: case 52: case 162: case 62: case 172: case 64: case 174: {
+      const std::optional<int> year = a::ReadYear(frame.year);
+      if (!year) {
+        run.error = a::kBadYear;
+        return run;
+      }
+      if (def.GridType == 72 || def.GridType == 182) return from(a::AnlyCKKCByMonth(account, *year, groupFields));
+      if (def.GridType == 64 || def.GridType == 174) {
+        const a::SalesYear y = a::AnlySalesByMonthInYear(account, *year);
+        run.ok = y.ok;
+        run.error = y.error;
+        if (y.ok) run.result = y.rows.ToRecordset();
+        return run;
+      }
+      const int direction = def.GridType == 52 || def.GridType == 162 ? 1 : -1;
+      return from(a::AnlyIOAmountByMonth(account, direction, *year, groupFields));
+    }
     default: return std::nullopt;
   }
 }

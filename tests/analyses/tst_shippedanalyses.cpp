@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include "analyses/mdlRptMonths.h"
 #include "analyses/mdlRptStock.h"
 #include "core/db/Recordset.h"
 #include "grid/FlexGridModel.h"
@@ -39,25 +40,29 @@ class TestShippedAnalyses : public QObject {
     QTest::addColumn<int>("report");
     QTest::addColumn<QString>("firstKey");  // the subtotal key
     QTest::addColumn<bool>("searchOnView");  // the condition filters the movement view, else the result
+    QTest::addColumn<int>("conType");
     struct Row {
       int report;
       const char* first;
       bool onView;
+      int conType;
     };
-    const Row rows[] = {{73, "CLCode", true},      {74, "CKName", true},   {76, "CLCode", true},
-                        {420, "GroupName", true},  {423, "GroupName", true}, {413, "CLCode", true},
-                        {405, "CKName", true},     {505, "AccountName", false}, {83, "Customer", false},
-                        {84, "Vender", false}};
+    const Row rows[] = {{73, "CLCode", true, 0},      {74, "CKName", true, 0},         {76, "CLCode", true, 0},
+                        {420, "GroupName", true, 0},  {423, "GroupName", true, 0},     {413, "CLCode", true, 0},
+                        {405, "CKName", true, 0},     {505, "AccountName", false, 0},  {83, "Customer", false, 0},
+                        {84, "Vender", false, 0},     {72, "CLCode", false, 5},        {52, "CLCode", false, 5},
+                        {62, "CLCode", false, 5},     {64, "Month", false, 5}};
     for (int engine : {0, 1})
       for (const Row& r : rows)
         QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(engine ? "pg" : "sqlite").arg(r.report)))
-            << engine << r.report << QString::fromLatin1(r.first) << r.onView;
+            << engine << r.report << QString::fromLatin1(r.first) << r.onView << r.conType;
   }
   void shippedReportRunsOnItsLayout() {
     QFETCH(int, engine);
     QFETCH(int, report);
     QFETCH(QString, firstKey);
     QFETCH(bool, searchOnView);
+    QFETCH(int, conType);
     if (engine == 1) TV_REQUIRE_PG();
     reportstest::Books* b = booksOf(engine);
     QVERIFY(b);
@@ -65,7 +70,7 @@ class TestShippedAnalyses : public QObject {
     QVERIFY(def);
     QCOMPARE(def->GridType, report);
     QVERIFY(def->IsBuiltIn());
-    QCOMPARE(def->SqlConType, 0);
+    QCOMPARE(def->SqlConType, conType);
     // The right to it is Admin's.
     const QString rights =
         b->db().Scalar(QStringLiteral("Select PermString From Sys_Permission Where UserID=2 And RoleID=100027")).toString();
@@ -76,6 +81,7 @@ class TestShippedAnalyses : public QObject {
     frame.sqlConType = def->SqlConType;
     frame.start = reportstest::DT("2026-03-01 00:00:00");
     frame.end = reportstest::DT("2026-03-31 23:59:59");
+    frame.year = QStringLiteral("2026");
     // The colour, size and batch columns show with their options ticked.
     reports::AnalysisOptions options;
     options.sizeColor = 1;
@@ -98,6 +104,23 @@ class TestShippedAnalyses : public QObject {
         const QStringList& filtered = searchOnView ? viewColumns : fields;
         QVERIFY2(filtered.contains(key, Qt::CaseInsensitive), qPrintable(key));
       }
+    }
+  }
+
+  // The year went unquoted into the statements: a year that is no number is told now.
+  void aYearThatIsNoNumberIsTold() {
+    reportstest::Books* b = booksOf(0);
+    QVERIFY(b);
+    for (int report : {72, 52, 62, 64}) {
+      const auto def = reports::LoadAnlyDefinition(b->sys(), QStringLiteral("AnlyList"), report);
+      QVERIFY(def);
+      reports::ConditionFrame frame;
+      frame.sqlConType = def->SqlConType;
+      frame.year = QStringLiteral("2026 or 1=1");
+      const reports::ReportRun r = reports::RunReport(b->db(), *def, frame, {}, QTime(0, 0), QDate(2026, 3, 10));
+      QVERIFY(!r.ok);
+      QVERIFY(!r.result);
+      QCOMPARE(r.error, analyses::mdlRpt::kBadYear);
     }
   }
 };
