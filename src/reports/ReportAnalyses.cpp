@@ -3,6 +3,7 @@
 #include "analyses/mdlRptBalances.h"
 #include "analyses/mdlRptMonths.h"
 #include "analyses/mdlRptStock.h"
+#include "analyses/mdlRptTurnover.h"
 
 namespace reports {
 
@@ -60,6 +61,22 @@ std::optional<ReportRun> RunGoodsAnalysis(core::DbTool& account, const AnlyDefin
       }
       const int direction = def.GridType == 52 || def.GridType == 162 ? 1 : -1;
       return from(a::AnlyIOAmountByMonth(account, direction, *year, groupFields));
+    }
+    case 51: case 161: case 61: case 171:
+      return from(a::AnlyIOPrice(account, def.GridType == 51 || def.GridType == 161 ? 1 : -1, frame.start, frame.end,
+                                 groupFields));
+    case 65: case 175: return from(a::AnlyPurchaseSaleStock(account, frame.start, frame.end, controls, groupFields));
+    case 71: case 181: case 53: case 163: case 63: case 173: case 519: {
+      const std::optional<int> year = a::ReadYear(frame.year);
+      if (!year) {
+        run.error = a::kBadYear;
+        return run;
+      }
+      if (def.GridType == 71 || def.GridType == 181) return from(a::AnlyCKKCJG(account, *year, groupFields));
+      // The period list of the quarter frame holds quarters, the other one months.
+      const a::ComparedPeriod period{frame.sqlConType == 6, frame.period};
+      const int direction = def.GridType == 53 || def.GridType == 163 ? 1 : -1;
+      return from(a::AnlyIOAmountByPeriod(account, direction, *year, period, groupFields));
     }
     default: return std::nullopt;
   }

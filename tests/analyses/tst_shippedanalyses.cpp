@@ -51,7 +51,9 @@ class TestShippedAnalyses : public QObject {
                         {420, "GroupName", true, 0},  {423, "GroupName", true, 0},     {413, "CLCode", true, 0},
                         {405, "CKName", true, 0},     {505, "AccountName", false, 0},  {83, "Customer", false, 0},
                         {84, "Vender", false, 0},     {72, "CLCode", false, 5},        {52, "CLCode", false, 5},
-                        {62, "CLCode", false, 5},     {64, "Month", false, 5}};
+                        {62, "CLCode", false, 5},     {64, "Month", false, 5},         {71, "CLCode", false, 5},
+                        {51, "CLCode", false, 0},     {61, "CLCode", false, 0},        {65, "CLCode", true, 0},
+                        {53, "CLCode", false, 1},     {63, "CLCode", false, 1},        {519, "CLCode", false, 6}};
     for (int engine : {0, 1})
       for (const Row& r : rows)
         QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(engine ? "pg" : "sqlite").arg(r.report)))
@@ -82,6 +84,7 @@ class TestShippedAnalyses : public QObject {
     frame.start = reportstest::DT("2026-03-01 00:00:00");
     frame.end = reportstest::DT("2026-03-31 23:59:59");
     frame.year = QStringLiteral("2026");
+    frame.period = conType == 1 ? 3 : conType == 6 ? 1 : 0;
     // The colour, size and batch columns show with their options ticked.
     reports::AnalysisOptions options;
     options.sizeColor = 1;
@@ -111,12 +114,13 @@ class TestShippedAnalyses : public QObject {
   void aYearThatIsNoNumberIsTold() {
     reportstest::Books* b = booksOf(0);
     QVERIFY(b);
-    for (int report : {72, 52, 62, 64}) {
+    for (int report : {72, 52, 62, 64, 71, 53, 63, 519}) {
       const auto def = reports::LoadAnlyDefinition(b->sys(), QStringLiteral("AnlyList"), report);
       QVERIFY(def);
       reports::ConditionFrame frame;
       frame.sqlConType = def->SqlConType;
       frame.year = QStringLiteral("2026 or 1=1");
+      frame.period = 1;
       const reports::ReportRun r = reports::RunReport(b->db(), *def, frame, {}, QTime(0, 0), QDate(2026, 3, 10));
       QVERIFY(!r.ok);
       QVERIFY(!r.result);
