@@ -4,6 +4,8 @@
 
 #include "app/InstallServices.h"
 
+#include "analyses/StockTakeLines.h"
+#include "billwindow/ui/dlgOrder.h"
 #include "core/Decimal.h"
 #include "core/Globals.h"
 #include "core/mdlFile.h"
@@ -13,6 +15,7 @@
 #include "reports/ui/frmReport.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
+#include "platform/Clock.h"
 #include "shell/mdlNav.h"
 
 namespace app {
@@ -46,6 +49,11 @@ void InstallReports() {
   Register(1156, [](const CommandContext&) {
     reports::mdlRpt::ShowRemindNow();
     return true;
+  });
+  // A stock-take bill takes its warehouse's book stock as of now.
+  billwindow::ui::SetStockTakeFiller([](core::DbTool& db, goods::LineGrid& lines, const QString& warehouse) {
+    const analyses::StockTakeFill f = analyses::FillStockTakeLines(db, lines, warehouse, platform::Now());
+    return f.ok ? QString() : f.error;
   });
 }
 

@@ -106,6 +106,7 @@ inline constexpr int kAutoPiHao = 15;       // batch numbers for every line
 inline constexpr int kAgioSelected = 20;
 inline constexpr int kMoveUp = 31;
 inline constexpr int kMoveDown = 32;
+inline constexpr int kAutoStockTake = 33;  // 自动盘点: the warehouse's book stock as the lines
 inline constexpr int kStopTiming = 1057;
 inline constexpr int kAddLine = 1060;
 inline constexpr int kBatchEdit = 1061;

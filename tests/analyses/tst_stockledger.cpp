@@ -7,9 +7,11 @@
 
 #include <QtTest>
 
+#include "analyses/StockTakeLines.h"
 #include "analyses/mdlRptStock.h"
 #include "core/Globals.h"
 #include "core/db/Recordset.h"
+#include "goods/LineTable.h"
 #include "grid/GridPager.h"
 #include "reports/helpers/ReportsTestDb.h"
 #include "support/TestDatabases.h"
@@ -315,6 +317,48 @@ class TestStockLedger : public QObject {
     const a::AnlyResult quoted = a::AnlyPDCKCJB(b->db(), QStringLiteral("O'Neil"), kStkEnd);
     QVERIFY2(quoted.ok, qPrintable(quoted.error));
     QCOMPARE(quoted.rows->RecordCount(), 0);
+  }
+
+  // The stock-take bill's lines: the book stock of its warehouse, counted
+  // quantity preset; without a warehouse the lines stay and it is said why.
+  void stockTakeFillsTheBillLines_data() { testsupport::AddEngineRows(); }
+  void stockTakeFillsTheBillLines() {
+    QFETCH(int, engine);
+    if (engine == 1) TV_REQUIRE_PG();
+    StockBooks* b = booksOf(engine);
+    QVERIFY(b);
+    goods::LineTable grid({"CLCode", "CLName", "Unit", "CKName", "Amount", "CJPrice", "QMAmount", "PDAmount"});
+    grid.setRows(2);  // a line typed before
+    grid.setTextMatrix(1, 1, QStringLiteral("旧"));
+    const analyses::StockTakeFill none = analyses::FillStockTakeLines(b->db(), grid, QString(), kStkEnd);
+    QVERIFY(!none.ok);
+    QCOMPARE(none.error, a::kNoStockTakeWarehouse);
+    QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("旧"));
+    const analyses::StockTakeFill f =
+        analyses::FillStockTakeLines(b->db(), grid, QStringLiteral("吧台"), QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    QVERIFY2(f.ok, qPrintable(f.error));
+    QCOMPARE(f.lines, 3);
+    QCOMPARE(grid.Rows(), 4);
+    const auto rowOf = [&grid](const QString& code) {
+      for (int r = 1; r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, grid.ColIndex("CLCode")) == code) return r;
+      return -1;
+    };
+    // 0501 at the goods' cost 2: 2 moved in.
+    const int r0501 = rowOf(QStringLiteral("0501"));
+    QVERIFY(r0501 > 0);
+    const goods::MtlPtr line = grid.RowMtl(r0501);
+    QVERIFY(line);
+    QCOMPARE(line->ID, -1);
+    QCOMPARE(line->Amount(), Decimal(0));
+    QCOMPARE(line->CKName, QStringLiteral("吧台"));
+    QCOMPARE(line->CJPrice(), Decimal(2));
+    QCOMPARE(grid.DecimalMatrix(r0501, grid.ColIndex("PDAmount")), Decimal(2));
+    // 0902: the front-desk sale counts.
+    const int r0902 = rowOf(QStringLiteral("0902"));
+    QVERIFY(r0902 > 0);
+    QCOMPARE(grid.DecimalMatrix(r0902, grid.ColIndex("QMAmount")), Decimal(4));
+    QCOMPARE(grid.DecimalMatrix(r0902, grid.ColIndex("PDAmount")), Decimal(4));
   }
 
   // 期初, the movements, 期末; a movement at the end moment before 期末.

@@ -333,6 +333,14 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 using PickListOpener = std::function<void(dlgOrder& window, const QString& kind)>;
 void SetPickListOpener(PickListOpener opener);
 
+// 自动盘点 of a stock-take bill: replaces the lines by the book stock of the
+// warehouse; answers why not (empty when done). Installed at start-up; until
+// then the command says it is not available.
+using StockTakeFiller =
+    std::function<QString(core::DbTool& db, goods::LineGrid& lines, const QString& warehouse)>;
+void SetStockTakeFiller(StockTakeFiller filler);
+inline const QString kChooseStockTakeWarehouse = QStringLiteral("请选择要盘点的仓库！");
+
 // A new bill window of the kind (OrderList id), modeless over the main window.
 // The window keeps the session for as long as it is open.
 dlgOrder* ShowOrderDlg(const std::shared_ptr<params::AccountSession>& session, core::DbTool& sysDb, int listID,

@@ -85,6 +85,12 @@ void OpenPickList(dlgOrder& window, const QString& kind, const QString& caption)
 void SetPickListOpener(PickListOpener opener) { gPickListOpener.Install(std::move(opener)); }
 
 namespace {
+core::Seam<StockTakeFiller> gStockTakeFiller("billwindow", "SetStockTakeFiller");
+}  // namespace
+
+void SetStockTakeFiller(StockTakeFiller filler) { gStockTakeFiller.Install(std::move(filler)); }
+
+namespace {
 
 QWidget* MainWindowOf() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -562,6 +568,26 @@ bool dlgOrder::runLineCommand(int id) {
       });
       if (changed) CalcTotals();
       return changed;
+    }
+    case cmd::kAutoStockTake: {
+      const bills::HeaderControl* c = headerControls_ ? headerControls_->GetItem(QStringLiteral("InCK")) : nullptr;
+      const QString warehouse = c ? c->Text().trimmed() : QString();
+      if (warehouse.isEmpty()) {
+        platform::Warn(kChooseStockTakeWarehouse);
+        return false;
+      }
+      if (!gStockTakeFiller.Installed()) {
+        shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("自动盘点"));
+        return false;
+      }
+      const QString why = (*gStockTakeFiller.Use())(session_.db(), *lines_, warehouse);
+      if (!why.isEmpty()) {
+        platform::Warn(why);
+        return false;
+      }
+      editor_.SetChanged();
+      CalcTotals();
+      return true;
     }
     case cmd::kEditAmount:
       // The quantity is changed in its cell; the command only reads the line.
