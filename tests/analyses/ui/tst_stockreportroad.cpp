@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 #include "core/Globals.h"
 #include "grid/ui/FlexGrid.h"
 #include "reports/ReportOptions.h"
 #include "reports/helpers/ReportsTestDb.h"
+#include "fields/ui/ControlItems.h"
 #include "reports/ui/frmReport.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -95,8 +97,23 @@ void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
   QCOMPARE(closing.value(2), QStringLiteral("2"));
   QCOMPARE(closing.value(4), QStringLiteral("15"));
 
+  // The search fields of the layout stand in the condition strip.
+  QVERIFY(w->ConditionControls() && w->ConditionControls()->Count() >= 3);
   w->resize(1100, 520);
   QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-stockledger.png"))));
+
+  // A run that finds nothing leaves no rows of the run before.
+  w->ClickNode(QStringLiteral("52K"));
+  QCOMPARE(w->AnlyType(), 52);
+  QVERIFY(w->YearBox());
+  w->YearBox()->setValue(2026);
+  query->click();
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ColumnTexts(g, QStringLiteral("Amount3")).value(0), QStringLiteral("5"));
+  QCOMPARE(ColumnTexts(g, QStringLiteral("Amount")).value(0), QStringLiteral("15"));
+  w->YearBox()->setValue(2024);
+  query->click();
+  QCOMPARE(g->Rows(), g->FixedRows());
 
   // The goods detail ledger shows page by page.
   w->ClickNode(QStringLiteral("413K"));
