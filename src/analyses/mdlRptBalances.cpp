@@ -5,22 +5,6 @@
 
 namespace analyses::mdlRpt {
 
-namespace {
-
-AnlyResult OpenBalance(core::DbTool& db, const QString& proc, const QString& sql, const QVariantList& params) {
-  AnlyResult r;
-  r.rows = db.OpenRecordset(sql, params);
-  if (!r.rows) {
-    kAnlyLog.Error(proc, sql, db.LastError());
-    r.error = QStringLiteral("统计失败：") + db.LastError();
-    return r;
-  }
-  r.ok = true;
-  return r;
-}
-
-}  // namespace
-
 AnlyResult AnlyBankIO(core::DbTool& db, const QDateTime& begin, const QDateTime& end) {
   const QString sql = QStringLiteral(
       "Select B.Name As AccountName, B.BankAccount, Nz(S.QCMoney,0) As QCMoney, Nz(S.BQMoneyIn,0) As BQMoneyIn, "
@@ -29,7 +13,7 @@ AnlyResult AnlyBankIO(core::DbTool& db, const QDateTime& begin, const QDateTime&
       "Sum(iif(BillDate < ?, 0, TotalPriceIn)) As BQMoneyIn, Sum(iif(BillDate < ?, 0, TotalPriceOut)) As BQMoneyOut, "
       "Sum(TotalPriceReal) As QMMoney From v_sfbUnion Where BillDate <= ? Group By AccountName) S "
       "On S.AccountName = B.Name Order By B.OrderNo, B.ID");
-  return OpenBalance(db, QStringLiteral("AnlyBankIO"), sql, {begin, begin, begin, end});
+  return OpenAnalysis(db, QStringLiteral("AnlyBankIO"), sql, {begin, begin, begin, end});
 }
 
 AnlyResult AnlyYSF(core::DbTool& db, int direction, const QDateTime& begin, const QDateTime& end,
@@ -44,7 +28,7 @@ AnlyResult AnlyYSF(core::DbTool& db, int direction, const QDateTime& begin, cons
                       AndCondition(cond) + QStringLiteral(" Order By ") + p;
   QVariantList params{begin, begin, begin, end};
   params << cond.params;
-  return OpenBalance(db, QStringLiteral("AnlyYSF"), sql, params);
+  return OpenAnalysis(db, QStringLiteral("AnlyYSF"), sql, params);
 }
 
 }  // namespace analyses::mdlRpt

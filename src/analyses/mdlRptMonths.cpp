@@ -11,38 +11,6 @@ using core::Decimal;
 
 namespace {
 
-// The group fields that are names, in their order.
-QStringList MonthKeys(const QStringList& groupFields) {
-  QStringList keys;
-  for (const QString& f : groupFields) {
-    const QString name = f.trimmed();
-    if (!name.isEmpty() && core::DbTool::IsValidIdentifier(name) && !keys.contains(name, Qt::CaseInsensitive)) keys << name;
-  }
-  return keys;
-}
-
-QString NzGroup(const QStringList& keys) {
-  QStringList parts;
-  for (const QString& k : keys) parts << QStringLiteral("Nz(") + k + QStringLiteral(",'') As ") + k;
-  return parts.join(QStringLiteral(", "));
-}
-
-QVariantList YearRange(int year) {
-  return {QDate(year, 1, 1).startOfDay(), QDate(year + 1, 1, 1).startOfDay()};
-}
-
-AnlyResult OpenMonths(core::DbTool& db, const QString& proc, const QString& sql, const QVariantList& params) {
-  AnlyResult r;
-  r.rows = db.OpenRecordset(sql, params);
-  if (!r.rows) {
-    kAnlyLog.Error(proc, sql, db.LastError());
-    r.error = QStringLiteral("统计失败：") + db.LastError();
-    return r;
-  }
-  r.ok = true;
-  return r;
-}
-
 // Month columns from one pass over the year's rows: `inner` gives the group
 // keys, Mo (the month), Q and V.
 QString MonthPivot(const QStringList& keys, const QString& inner, bool cumulative, bool yearTotals) {
@@ -67,21 +35,21 @@ std::optional<int> ReadYear(const QString& text) {
 }
 
 AnlyResult AnlyCKKCByMonth(core::DbTool& db, int year, const QStringList& groupFields) {
-  const QStringList keys = MonthKeys(groupFields);
-  const QString inner = QStringLiteral("Select ") + NzGroup(keys) +
+  const QStringList keys = GroupKeys(groupFields);
+  const QString inner = QStringLiteral("Select ") + NzKeys(keys) +
                         QStringLiteral(", Month(BillDate) As Mo, Amount*IOType As Q, Nz(SumP,0)*IOType As V From v_cjkc "
                                        "Where BillDate >= ? And BillDate < ?");
-  return OpenMonths(db, QStringLiteral("AnlyCKKCByMonth"), MonthPivot(keys, inner, true, false), YearRange(year));
+  return OpenAnalysis(db, QStringLiteral("AnlyCKKCByMonth"), MonthPivot(keys, inner, true, false), YearBounds(year));
 }
 
 AnlyResult AnlyIOAmountByMonth(core::DbTool& db, int direction, int year, const QStringList& groupFields) {
-  const QStringList keys = MonthKeys(groupFields);
+  const QStringList keys = GroupKeys(groupFields);
   const QString d = direction == 1 ? QStringLiteral("1") : QStringLiteral("-1");
-  const QString inner = QStringLiteral("Select ") + NzGroup(keys) + QStringLiteral(", Month(BillDate) As Mo, ") + d +
+  const QString inner = QStringLiteral("Select ") + NzKeys(keys) + QStringLiteral(", Month(BillDate) As Mo, ") + d +
                         QStringLiteral("*Nz(Amount,0)*IOType As Q, ") + d + QStringLiteral("*Nz(SumP,0)*IOType As V From ") +
                         (direction == 1 ? QStringLiteral("v_cjStock") : QStringLiteral("v_cjSale")) +
                         QStringLiteral(" Where BillDate >= ? And BillDate < ? And Nz(FlagE,0) <> -1");
-  return OpenMonths(db, QStringLiteral("AnlyIOAmountByMonth"), MonthPivot(keys, inner, false, true), YearRange(year));
+  return OpenAnalysis(db, QStringLiteral("AnlyIOAmountByMonth"), MonthPivot(keys, inner, false, true), YearBounds(year));
 }
 
 SalesYear AnlySalesByMonthInYear(core::DbTool& db, int year) {
@@ -102,7 +70,7 @@ SalesYear AnlySalesByMonthInYear(core::DbTool& db, int year) {
       "Sum(-1*Q*Nz(CostPrice,0)) As SumCostPrice, Sum(Nz(SumCessReal,0)) As SumCessP, Sum(Nz(SumPReal,0)) As SumPrice "
       "From (Select Month(BillDate) As Mo, Amount*IOType As Q, CJPrice, CostPrice, AmountReal, SumCessReal, SumPReal "
       "From v_cjSale Where BillDate >= ? And BillDate < ? And Nz(FlagE,0) <> -1) T0 Group By Mo");
-  const core::RecordsetPtr rs = db.OpenRecordset(sql, YearRange(year));
+  const core::RecordsetPtr rs = db.OpenRecordset(sql, YearBounds(year));
   if (!rs) {
     kAnlyLog.Error(QStringLiteral("AnlySalesByMonthInYear"), sql, db.LastError());
     out.error = QStringLiteral("统计失败：") + db.LastError();

@@ -36,44 +36,10 @@ const char* const kMoved[] = {"Amount*IOType", "Amount*Nz(CostPrice,0)*IOType", 
 
 QString L1(const char* s) { return QString::fromLatin1(s); }
 
-// The group: the warehouse first when by warehouse, then the goods fields.
-QStringList KeysOf(const QStringList& groupFields, bool byWarehouse) {
-  QStringList keys;
-  if (byWarehouse) keys << QStringLiteral("CKName");
-  for (const QString& f : groupFields) {
-    const QString name = f.trimmed();
-    if (!name.isEmpty() && core::DbTool::IsValidIdentifier(name) && !keys.contains(name, Qt::CaseInsensitive))
-      keys << name;
-  }
-  return keys;
-}
-
-// The keys read from the view, an empty key and a missing one alike.
-QString NzKeys(const QStringList& keys, bool named = true) {
-  QStringList parts;
-  for (const QString& k : keys) parts << QStringLiteral("Nz(") + k + QStringLiteral(",'')") + (named ? QStringLiteral(" As ") + k : QString());
-  return parts.join(QStringLiteral(", "));
-}
-
-QString Joined(const QStringList& keys, const QString& prefix) {
-  QStringList parts;
-  for (const QString& k : keys) parts << prefix + k;
-  return parts.join(QStringLiteral(", "));
-}
-
 AnlyResult Failed(const QString& proc, const QString& sql, const QString& error) {
   kAnlyLog.Error(proc, sql, error);
   AnlyResult r;
   r.error = QStringLiteral("统计失败：") + error;
-  return r;
-}
-
-AnlyResult Opened(core::DbTool& db, const QString& proc, const QString& sql, const QVariantList& params) {
-  core::RecordsetPtr rs = db.OpenRecordset(sql, params);
-  if (!rs) return Failed(proc, sql, db.LastError());
-  AnlyResult r;
-  r.ok = true;
-  r.rows = rs;
   return r;
 }
 
@@ -89,7 +55,7 @@ QStringList GroupFieldList(bool sizeColor, bool batch) {
 QString StockView() { return core::gUseYLStockView == 1 ? QStringLiteral("v_cjkcYL") : QStringLiteral("v_cjkc"); }
 
 AnlyResult AnlyCKCJB(core::DbTool& db, const StockLedgerArgs& a) {
-  const QStringList keys = KeysOf(a.groupFields, a.byWarehouse);
+  const QStringList keys = GroupKeys(a.groupFields, a.byWarehouse);
   if (!keys.contains(QStringLiteral("CLCode"), Qt::CaseInsensitive))
     return Failed(kLedgerProc, QString(), QStringLiteral("no goods code in the group"));
   // Each movement gets its class once: 0 before the period, 1 in, 2 out, 3 neither.
@@ -158,7 +124,7 @@ AnlyResult AnlyCKCJB(core::DbTool& db, const StockLedgerArgs& a) {
   } else if (a.groupForm == 1) {
     sql = QStringLiteral("Select A.*, C.CostPrice, C.SalePrice, C.GroupName, C.GroupID From (") + ledger +
           QStringLiteral(") A Left Join v_Pub_CJB C On A.CLCode = C.Code Order By C.GroupID, C.GroupName, ") +
-          Joined(keys, QStringLiteral("A."));
+          PrefixedKeys(keys, QStringLiteral("A."));
   } else if (a.groupForm == 2) {
     sql = QStringLiteral("Select C.GroupName, C.GroupID") + sums(QStringLiteral("A."), QString()) + QStringLiteral(" From (") +
           ledger +
@@ -167,7 +133,7 @@ AnlyResult AnlyCKCJB(core::DbTool& db, const StockLedgerArgs& a) {
   } else {
     sql = QStringLiteral("Select * From (") + ledger + QStringLiteral(") T2 Order By ") + keys.join(QStringLiteral(", "));
   }
-  return Opened(db, kLedgerProc, sql, params);
+  return OpenAnalysis(db, kLedgerProc, sql, params);
 }
 
 AnlyResult AnlyPDCKCJB(core::DbTool& db, const QString& warehouse, const QDateTime& now) {
@@ -177,7 +143,7 @@ AnlyResult AnlyPDCKCJB(core::DbTool& db, const QString& warehouse, const QDateTi
     return r;
   }
   const QStringList keys =
-      KeysOf({QStringLiteral("CLCode"), QStringLiteral("Unit"), QStringLiteral("CLName"), QStringLiteral("XHType"),
+      GroupKeys({QStringLiteral("CLCode"), QStringLiteral("Unit"), QStringLiteral("CLName"), QStringLiteral("XHType"),
               QStringLiteral("Color"), QStringLiteral("SizeEx")},
              true);
   QString book = QStringLiteral("Select ") + keys.join(QStringLiteral(", "));
@@ -190,7 +156,7 @@ AnlyResult AnlyPDCKCJB(core::DbTool& db, const QString& warehouse, const QDateTi
   const QString sql = QStringLiteral("Select A.*, C.CostPrice, C.SalePrice, C.GroupName, C.GroupID From (") + book +
                       QStringLiteral(") A Left Join v_Pub_CJB C On A.CLCode = C.Code Order By C.GroupID, A.CLCode, "
                                      "A.CLName, A.Unit, A.XHType, A.Color, A.SizeEx");
-  return Opened(db, kStockTakeProc, sql, {now, warehouse.trimmed()});
+  return OpenAnalysis(db, kStockTakeProc, sql, {now, warehouse.trimmed()});
 }
 
 DetailLedger AnlyCJBMX(core::DbTool& db, const DetailLedgerArgs& a) {
@@ -199,7 +165,7 @@ DetailLedger AnlyCJBMX(core::DbTool& db, const DetailLedgerArgs& a) {
     static_cast<AnlyResult&>(out) = Failed(kDetailProc, sql, error);
     return out;
   };
-  const QStringList keys = KeysOf(a.groupFields, a.byWarehouse);
+  const QStringList keys = GroupKeys(a.groupFields, a.byWarehouse);
   if (!keys.contains(QStringLiteral("CLCode"), Qt::CaseInsensitive)) return fail(QString(), QStringLiteral("no goods code"));
   const QString t = kDetailLedgerTable;
   const QString view = StockView();

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "analyses/AnlyQuery.h"
 #include "core/db/DbTool.h"
 #include "fields/SearchCondition.h"
 
@@ -21,13 +22,6 @@ QStringList GroupFieldList(bool sizeColor, bool batch);
 // The stock movement view of the ledgers: v_cjkcYL (front-desk sales
 // included) when core::gUseYLStockView is 1, v_cjkc otherwise.
 QString StockView();
-
-// What one analysis run hands back: its rows, or why there are none.
-struct AnlyResult {
-  bool ok = false;
-  QString error;
-  core::RecordsetPtr rows;
-};
 
 struct StockLedgerArgs {
   QDateTime begin, end;         // both inclusive
