@@ -4,6 +4,8 @@
 
 #include "app/InstallServices.h"
 
+#include "analyses/StockTakeLines.h"
+#include "billwindow/StockTake.h"
 #include "core/Decimal.h"
 #include "core/Globals.h"
 #include "core/mdlFile.h"
@@ -13,6 +15,7 @@
 #include "reports/ui/frmReport.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
+#include "platform/Clock.h"
 #include "shell/mdlNav.h"
 
 namespace app {
@@ -47,6 +50,13 @@ void InstallReports() {
     reports::mdlRpt::ShowRemindNow();
     return true;
   });
+  // A stock-take bill takes its warehouse's book stock as of now.
+  billwindow::SetStockTakeBookSource(
+      [](core::DbTool& db, const QString& warehouse) -> std::optional<QList<goods::MtlPtr>> {
+        analyses::StockTakeBook book = analyses::StockTakeBookLines(db, warehouse, platform::Now());
+        if (!book.ok) return std::nullopt;
+        return book.lines;
+      });
 }
 
 void InstallReportTemplates() {

@@ -7,6 +7,7 @@
 #include "analyses/mdlRptHotel.h"
 #include "analyses/mdlRptHotelSales.h"
 #include "analyses/mdlRptMoney.h"
+#include "reports/ReportAnalyses.h"
 #include "grid/mdlGridExCache.h"
 #include "params/ParamGlobals.h"
 
@@ -97,7 +98,8 @@ ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, cons
 }
 
 ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
-                    const SqlCondition& controls, const QTime& dayStart, const QDate& today) {
+                    const SqlCondition& controls, const QTime& dayStart, const QDate& today,
+                    const AnalysisOptions& options) {
   if (!def.IsBuiltIn()) return RunStoredReport(account, def, frame, controls, dayStart, today);
   namespace a = analyses::mdlRpt;
   ReportRun run;
@@ -153,7 +155,12 @@ ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const Cond
       if (!rows.ok) return rows;
       return done(a::AnlyIOMoneyType(def.GridType == 210 ? 1 : -1, *rows.result, a::CurrencyListRate()));
     }
-    default: run.error = kBuiltInNotAvailable; return run;
+    default: {
+      const std::optional<ReportRun> goods = RunGoodsAnalysis(account, def, frame, controls, options);
+      if (goods) return *goods;
+      run.error = kBuiltInNotAvailable;
+      return run;
+    }
   }
 }
 

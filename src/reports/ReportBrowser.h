@@ -39,6 +39,17 @@ struct ReportRun {
   QString error;
   core::RecordsetPtr result;
   QVariantHash parms;  // what a built-in analysis hands to the template
+  bool paged = false;  // the result is shown page by page (the goods detail ledger)
+};
+
+// The option boxes' values (1 ticked) that the built-in analyses take.
+struct AnalysisOptions {
+  int showXJ = 0;
+  int showZJ = 0;
+  int sizeColor = 0;   // 按颜色尺寸统计
+  int batch = 0;       // 按批号统计
+  int qmShowZero = 0;  // 不显示期末数量为0的商品
+  int showZero = 0;    // 本期发生额为0不显示
 };
 inline const QString kBuiltInNotAvailable = QStringLiteral("该报表的统计功能暂不可用");
 
@@ -47,7 +58,8 @@ inline const QString kBuiltInNotAvailable = QStringLiteral("该报表的统计�
 // money type, ageing), else its stored query. The others of the built-in
 // analyses answer kBuiltInNotAvailable.
 ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
-                    const SqlCondition& controls, const QTime& dayStart, const QDate& today);
+                    const SqlCondition& controls, const QTime& dayStart, const QDate& today,
+                    const AnalysisOptions& options = {});
 
 // Whether the report's result already ends with its own total row "合计"
 // (the room statistics and the payment ranking): the grid's subtotals and

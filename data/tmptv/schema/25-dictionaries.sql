@@ -45,6 +45,7 @@ CREATE TABLE Pub_Bank (
     ID INTEGER NOT NULL PRIMARY KEY,
     Code VARCHAR(50),
     Name VARCHAR(100),
+    BankAccount VARCHAR(100),
     OrderNo INTEGER DEFAULT 0
 );
 

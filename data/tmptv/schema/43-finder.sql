@@ -9,13 +9,16 @@ CREATE VIEW v_OA_FlowList AS SELECT ID, Name, DBID, UserListPerm, StepS, OrderNo
 -- audit and void state and partner: v_cjStock the purchase side (receipts,
 -- their returns and other stock-in), v_cjSale the sales side. The finder's
 -- related-line picker and the analyses read them; a void line (EditFlag -1)
--- is left out, a void bill is left to the query (FlagE).
+-- is left out, a void bill is left to the query (FlagE). AmountReal,
+-- SumPReal and SumCessReal count the line's way: into stock on the purchase
+-- side, out of stock on the sales side, so a return subtracts.
 CREATE VIEW v_cjStock AS
 SELECT J.ID, J.BillCode, H.Code, H.OrderType, H.OrderCaption, H.BillDate, H.BillMan, H.CheckFlag, H.FlagE,
        H.Vender, H.Customer, H.CustomerCode, H.InCK, H.OutCK, J.OrderNo, J.MtlType, J.CLCode, J.CLName, J.SName,
        J.BarCode, J.XHType, J.GroupID, J.Unit, J.Color, J.SizeEx, J.PiHao, J.ExpDate, J.CKName, J.IOType, J.Amount,
        J.CJPrice, J.OriginPrice, J.Agio, J.Cess, J.Price, J.BuyPrice, J.CostPrice, J.SalePrice, J.SumP, J.SumCess,
-       J.RelBillCode, J.RelOrderType, J.Remark, J.Memos
+       J.RelBillCode, J.RelOrderType, J.Remark, J.Memos,
+       J.Amount * J.IOType AS AmountReal, J.SumP * J.IOType AS SumPReal, J.SumCess * J.IOType AS SumCessReal
 FROM JXC_IOCKCJB AS J INNER JOIN JXC_IOCK AS H ON J.BillCode = H.Code
 WHERE (J.EditFlag Is Null Or J.EditFlag > -1) And H.OrderType In (31, 33, 36);
 
@@ -24,7 +27,8 @@ SELECT J.ID, J.BillCode, H.Code, H.OrderType, H.OrderCaption, H.BillDate, H.Bill
        H.Vender, H.Customer, H.CustomerCode, H.InCK, H.OutCK, J.OrderNo, J.MtlType, J.CLCode, J.CLName, J.SName,
        J.BarCode, J.XHType, J.GroupID, J.Unit, J.Color, J.SizeEx, J.PiHao, J.ExpDate, J.CKName, J.IOType, J.Amount,
        J.CJPrice, J.OriginPrice, J.Agio, J.Cess, J.Price, J.BuyPrice, J.CostPrice, J.SalePrice, J.SumP, J.SumCess,
-       J.RelBillCode, J.RelOrderType, J.Remark, J.Memos
+       J.RelBillCode, J.RelOrderType, J.Remark, J.Memos,
+       0 - J.Amount * J.IOType AS AmountReal, 0 - J.SumP * J.IOType AS SumPReal, 0 - J.SumCess * J.IOType AS SumCessReal
 FROM JXC_IOCKCJB AS J INNER JOIN JXC_IOCK AS H ON J.BillCode = H.Code
 WHERE (J.EditFlag Is Null Or J.EditFlag > -1) And H.OrderType In (41, 42, 44, 45, 48);
 

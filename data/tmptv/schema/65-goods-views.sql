@@ -13,7 +13,9 @@ CREATE VIEW v_cjio AS
 SELECT J.ID, J.BillCode, H.OrderType, H.BillDate, H.Customer, J.OrderNo, J.MtlType,
        J.CLCode, J.CLName, J.BarCode, J.XHType, J.Unit, J.PiHao, J.ExpDate,
        J.CKName, J.IOType, J.Amount, J.CJPrice, J.OriginPrice, J.Agio, J.Cess, J.Price,
-       J.CostPrice, J.SumP, J.SumCess, J.RelBillCode, J.RelOrderType, J.Remark
+       J.CostPrice, J.SumP, J.SumCess, J.RelBillCode, J.RelOrderType, J.Remark,
+       J.Color, J.SizeEx, J.CusVal1, J.CusVal2, J.CusVal3, J.CusText1, J.CusText2, J.CusText3,
+       H.OrderCaption, H.Vender
 FROM JXC_IOCKCJB AS J INNER JOIN JXC_IOCK AS H ON J.BillCode = H.Code
 WHERE (H.FlagE Is Null Or H.FlagE <> -1) And (J.EditFlag Is Null Or J.EditFlag > -1);
 
@@ -32,7 +34,9 @@ UNION ALL
 SELECT X.ID, X.BillCode, 0, X.XFDate, '', X.OrderNo, X.MtlType,
        X.CLCode, X.CLName, X.BarCode, X.XHType, X.Unit, X.PiHao, X.ExpDate,
        X.CKName, -1, X.Amount, X.CJPrice, X.OriginPrice, X.Agio, X.Cess, X.Price,
-       X.CostPrice, X.SumP, X.SumCess, X.RelBillCode, X.RelOrderType, X.Remark
+       X.CostPrice, X.SumP, X.SumCess, X.RelBillCode, X.RelOrderType, X.Remark,
+       X.Color, X.SizeEx, X.CusVal1, X.CusVal2, X.CusVal3, X.CusText1, X.CusText2, X.CusText3,
+       '', ''
 FROM Hotel_XFMX AS X
 WHERE (X.TDFlag Is Null Or X.TDFlag = 0)
   And (X.MtlType Is Null Or X.MtlType Not In (1, 2, 6))

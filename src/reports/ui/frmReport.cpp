@@ -655,11 +655,26 @@ bool frmReport::RunReport() {
                                                                                    chkSqlLike_->isChecked() ? 1 : 0)
                                         : SqlCondition{};
   const SqlCondition controls = GetCondSql(typed, anlyType_, 0);
-  const ReportRun r = reports::RunReport(*core::gDbAdo, *def_, frame, controls, DayStart(), platform::Today());
+  AnalysisOptions options;
+  options.showXJ = options_[ReportOption::ShowXJ];
+  options.showZJ = options_[ReportOption::ShowZJ];
+  options.sizeColor = options_[ReportOption::ShowSizeColor];
+  options.batch = options_[ReportOption::ShowPiHao];
+  options.qmShowZero = options_[ReportOption::QMShowZero];
+  options.showZero = options_[ReportOption::ShowZero];
+  const ReportRun r =
+      reports::RunReport(*core::gDbAdo, *def_, frame, controls, DayStart(), platform::Today(), options);
   if (!r.ok) {
+    // Figures of an earlier run, or half of this one, would pass for this run's.
+    if (def_->IsBuiltIn()) {
+      result_.reset();
+      anlyParms_.clear();
+      fillGrid();
+    }
     platform::Warn(r.error.isEmpty() ? QStringLiteral("报表查询失败") : r.error);
     return false;
   }
+  if (r.paged) usePaging_ = 1;
   result_ = r.result;
   anlyParms_ = r.parms;
   fillGrid();

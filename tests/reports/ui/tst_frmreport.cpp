@@ -393,6 +393,8 @@ class TestFrmReport : public QObject {
     reportstest::Books b;
     QVERIFY(b.open(0));
     QVERIFY(SetUpBrowserBooks(b));
+    // Report 405 stands for a period report here, in place of the shipped detail ledger.
+    QVERIFY(b.sys().Execute(QStringLiteral("Delete From AnlyList Where ID=405")));
     QVERIFY(b.insertSys("AnlyList", {{"ID", 405}, {"ParentID", 900}, {"Name", "收发汇总"}, {"OrderNo", 9},
                                      {"SqlQuery", "Select BillCode, Customer As Color From Hotel_YDGL"}, {"SqlConType", -1}}));
     QVERIFY(b.exec("Update Sys_Permission Set PermString='|900|902|405|' Where UserID=5"));

@@ -1,0 +1,135 @@
+// The stock ledger on the program's road: the main window's report command
+// opens the report browser, the shipped 分仓库存台账 runs on the shipped
+// layout with a subtotal per warehouse, and the goods detail ledger pages.
+// Screenshot frmReport-stockledger.png.
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include "core/Globals.h"
+#include "grid/ui/FlexGrid.h"
+#include "reports/ReportOptions.h"
+#include "reports/helpers/ReportsTestDb.h"
+#include "fields/ui/ControlItems.h"
+#include "reports/ui/frmReport.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+reports::frmReport* ShownStockReportWindow() {
+  for (auto* w : QApplication::allWidgets())
+    if (auto* r = qobject_cast<reports::frmReport*>(w); r && r->isVisible()) return r;
+  return nullptr;
+}
+
+bool StockBill(int id, int type, const QDateTime& date, const QString& warehouse, int io, int amount) {
+  const QString code = QStringLiteral("KB%1").arg(id);
+  return shelltest::ShellFixture::exec(
+             QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, BillDate, FlagE) Values (?, ?, ?, ?, ?, 0)"),
+             {id, code, type, type == 31 ? QStringLiteral("采购入库") : QStringLiteral("调拨"), date}) &&
+         shelltest::ShellFixture::exec(
+             QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, CKName, IOType, Amount, "
+                            "CostPrice, EditFlag) Values (?, ?, '0501', '可乐', '瓶', '', ?, ?, ?, 2, 0)"),
+             {id, code, warehouse, io, amount});
+}
+
+QStringList ColumnTexts(grid::FlexGrid* g, const QString& key) {
+  QStringList texts;
+  const int c = g->ColIndex(key);
+  for (int r = g->FixedRows(); c > 0 && r < g->Rows(); ++r) texts << g->TextMatrix(r, c);
+  return texts;
+}
+
+}  // namespace
+
+class TestStockReportRoad : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void stockLedgerFromTheMainWindowCommand();
+};
+
+void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 3, 31), QTime(22, 0)));
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(StockBill(1, 31, QDateTime(QDate(2026, 2, 1), QTime(9, 0)), QStringLiteral("主仓"), 1, 10));
+  QVERIFY(StockBill(2, 31, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), QStringLiteral("主仓"), 1, 5));
+  QVERIFY(StockBill(3, 57, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), QStringLiteral("主仓"), -1, 2));
+  QVERIFY(StockBill(4, 57, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), QStringLiteral("吧台"), 1, 2));
+
+  shell::frmMain::Instance()->Execute(1177, QStringLiteral("统计报表"));
+  reports::frmReport* w = ShownStockReportWindow();
+  QVERIFY(w);
+  w->ClickNode(QStringLiteral("74K"));
+  QCOMPARE(w->AnlyType(), 74);
+  QVERIFY(w->StartPicker() && w->EndPicker());
+  w->StartPicker()->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+  w->EndPicker()->setDateTime(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)));
+  for (reports::ReportOption o : {reports::ReportOption::ShowZJ, reports::ReportOption::ShowXJ})
+    if (!w->OptionBox(o)->isChecked()) w->OptionBox(o)->click();
+  auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
+  QVERIFY(query);
+  query->click();
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+
+  grid::FlexGrid* g = w->ResultGrid();
+  const int warehouse = g->ColIndex(QStringLiteral("CKName"));
+  QCOMPARE(warehouse, g->FixedCols());  // the subtotal key leads
+  QCOMPARE(g->TextMatrix(0, warehouse), QStringLiteral("仓库"));
+  QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("QMAmount"))), QStringLiteral("期末数量"));
+  // 主仓: 10 + 5 in, 2 out; 吧台: 2 moved in; a subtotal after each, then the total.
+  const QStringList closing = ColumnTexts(g, QStringLiteral("QMAmount"));
+  const QStringList in = ColumnTexts(g, QStringLiteral("BQAmountIn"));
+  QCOMPARE(closing.size(), 5);
+  QCOMPARE(ColumnTexts(g, QStringLiteral("CKName")).value(0), QStringLiteral("主仓"));
+  QCOMPARE(in.value(0), QStringLiteral("5"));
+  QCOMPARE(closing.value(0), QStringLiteral("13"));
+  QCOMPARE(closing.value(1), QStringLiteral("13"));
+  QCOMPARE(closing.value(2), QStringLiteral("2"));
+  QCOMPARE(closing.value(4), QStringLiteral("15"));
+
+  // The search fields of the layout stand in the condition strip.
+  QVERIFY(w->ConditionControls() && w->ConditionControls()->Count() >= 3);
+  w->resize(1100, 520);
+  QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-stockledger.png"))));
+
+  // A run that finds nothing leaves no rows of the run before.
+  w->ClickNode(QStringLiteral("52K"));
+  QCOMPARE(w->AnlyType(), 52);
+  QVERIFY(w->YearBox());
+  w->YearBox()->setValue(2026);
+  query->click();
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ColumnTexts(g, QStringLiteral("Amount3")).value(0), QStringLiteral("5"));
+  QCOMPARE(ColumnTexts(g, QStringLiteral("Amount")).value(0), QStringLiteral("15"));
+  w->YearBox()->setValue(2024);
+  query->click();
+  QCOMPARE(g->Rows(), g->FixedRows());
+
+  // The goods detail ledger shows page by page.
+  w->ClickNode(QStringLiteral("413K"));
+  QCOMPARE(w->AnlyType(), 413);
+  w->StartPicker()->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+  w->EndPicker()->setDateTime(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)));
+  query->click();
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY(w->PageBar()->isVisible());
+  const QStringList captions = ColumnTexts(g, QStringLiteral("OrderCaption"));
+  QCOMPARE(captions.value(0), QStringLiteral("期初"));
+  QCOMPARE(captions.value(captions.size() - 1), QStringLiteral("期末"));
+  QCOMPARE(captions.size(), 5);  // 期初, the purchase, the two transfer lines, 期末
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TV_TEST_MAIN(TestStockReportRoad)
+#include "tst_stockreportroad.moc"
