@@ -216,7 +216,8 @@ int DBStyle::LoadTableList(int softID) {
         if (c < 0 || !rs->HasField(key)) continue;
         g.setTextMatrix(r, c, rs->IsNull(key) ? QString() : rs->Text(key));
       }
-      g.setIsSubtotal(r, true);
+      // The outline of base and derived types is drawn when a group picks its type.
+      if (spec_.mlngGroupMode == 1) g.setIsSubtotal(r, true);
       g.setRowOutlineLevel(r, rs->Int(QStringLiteral("ParentID")) > 0 ? 1 : 0);
       if (id == spec_.mlngObjID) current = r;
     }

@@ -75,6 +75,7 @@
 #include "records/RecordDelete.h"
 #include "records/FlowBatch.h"
 #include "records/ui/dlgReCode.h"
+#include "shell/DesignerOpener.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "records/RecordEditor.h"
@@ -843,7 +844,13 @@ void frmDocument::ButtonClick(const QString& key) {
         platform::Warn(QStringLiteral("您没有权限执行此项操作，需要获得相应的操作执行权限！"));
         return;
       }
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设计"));
+      {
+        shell::DesignerRequest design;
+        design.objID = config_.gridType;
+        design.softID = config_.cfgTable.isEmpty() ? config_.softID : core::gSoftID;
+        design.dftRptTable = QStringLiteral("DBTblDftRpt");
+        shell::OpenDesigner(this, design);
+      }
       return;
     case TopCommand::Find: {
       fields::SqlCondition c = GetSqlContent();
