@@ -130,10 +130,9 @@ void TestDBStyle::fieldPlacedWrittenAtOnce() {
 // beside the cleared cell changed another cell's record.
 void TestDBStyle::clearedCellForgetsItsRecord() {
   DesignerDb d;
-  QVERIFY2(d.open(), qPrintable(d.error()));
-  QVERIFY(designertest::AddRecordType(d, 9001, 3, 6, {QStringLiteral("Name:名称"), QStringLiteral("Tel:电话")}));
-  designer::DBStyle& s = d.style(designer::InitEx(9001, 3, QStringLiteral("DBTblDftRpt")));
-  s.LoadTableList(3);
+  designer::DBStyle* style = designertest::OpenOnType(d, 3, 6, {QStringLiteral("Name:名称"), QStringLiteral("Tel:电话")});
+  QVERIFY2(style, qPrintable(d.error()));
+  designer::DBStyle& s = *style;
   QVERIFY(s.PlaceField(1, 2, QStringLiteral("900101K")));
   QVERIFY(s.PlaceField(2, 6, QStringLiteral("900102K")));
   const int cleared = s.CellID(2, 6);
@@ -155,10 +154,9 @@ void TestDBStyle::clearedCellForgetsItsRecord() {
 // made it fail.
 void TestDBStyle::titlesAndRemarksBoundExactly() {
   DesignerDb d;
-  QVERIFY2(d.open(), qPrintable(d.error()));
-  QVERIFY(designertest::AddRecordType(d, 9001, 3, 6, {QStringLiteral("Name:名称")}));
-  designer::DBStyle& s = d.style(designer::InitEx(9001, 3, QStringLiteral("DBTblDftRpt")));
-  s.LoadTableList(3);
+  designer::DBStyle* style = designertest::OpenOnType(d, 3, 6, {QStringLiteral("Name:名称")});
+  QVERIFY2(style, qPrintable(d.error()));
+  designer::DBStyle& s = *style;
   QVERIFY(s.PlaceField(1, 2, QStringLiteral("900101K")));
   QVERIFY(s.SetCellTitle(1, 1, QStringLiteral("O'Brien's")));
   QCOMPARE(d.scalar(QStringLiteral("Select Title From DBTblField Where ID=?"), {s.CellID(1, 2)}).toString(),
@@ -180,10 +178,9 @@ void TestDBStyle::titlesAndRemarksBoundExactly() {
 void TestDBStyle::sheetEditsTheLoadedRecordOnly() {
   testsupport::ScriptedPrompter prompter;
   DesignerDb d;
-  QVERIFY2(d.open(), qPrintable(d.error()));
-  QVERIFY(designertest::AddRecordType(d, 9001, 3, 6, {QStringLiteral("Name:名称"), QStringLiteral("Tel:电话")}));
-  designer::DBStyle& s = d.style(designer::InitEx(9001, 3, QStringLiteral("DBTblDftRpt")));
-  s.LoadTableList(3);
+  designer::DBStyle* style = designertest::OpenOnType(d, 3, 6, {QStringLiteral("Name:名称"), QStringLiteral("Tel:电话")});
+  QVERIFY2(style, qPrintable(d.error()));
+  designer::DBStyle& s = *style;
   QVERIFY(s.PlaceField(1, 2, QStringLiteral("900101K")));
   QVERIFY(s.PlaceField(1, 4, QStringLiteral("900102K")));
   const int id = s.CellID(1, 2);

@@ -255,12 +255,11 @@ void TestDesignerTypes::typePropertyValuesBound() {
 void TestDesignerTypes::templateCopiedIntoPlainFolder() {
   testsupport::ScriptedPrompter prompter;
   DesignerDb d;
-  QVERIFY2(d.open(), qPrintable(d.error()));
-  QVERIFY(designertest::AddRecordType(d, 9001, 3, 6, {QStringLiteral("Name:名称")}));
-  QVERIFY(d.exec(QStringLiteral("Update DBTblList Set ParentPath='Sale' Where ID=9001")));
+  designer::DBStyle* style = designertest::OpenOnType(d, 3, 6, {QStringLiteral("Name:名称")}, QStringLiteral("Sale"));
+  QVERIFY2(style, qPrintable(d.error()));
+  designer::DBStyle& s = *style;
   QVERIFY(d.exec(QStringLiteral("Insert Into DBTblDftRpt (ID, ObjID, FileName, OrderNo) Values (7, 9001, '', 1)")));
-  designer::DBStyle& s = d.style(designer::InitEx(9001, 3, QStringLiteral("DBTblDftRpt")));
-  s.LoadTableList(3);
+  s.LoadDftRptList(9001);
   QCOMPARE(d.prop.Rows(), d.prop.FixedRows() + 1);
   const QString source = d.folder() + QStringLiteral("/elsewhere/Sales.rpt");
   QVERIFY(WriteFile(source, "one"));
@@ -315,12 +314,11 @@ void TestDesignerTypes::templatePathOutsideReportFolderRefused() {
 void TestDesignerTypes::failedCopyKeepsOldTemplate() {
   testsupport::ScriptedPrompter prompter;
   DesignerDb d;
-  QVERIFY2(d.open(), qPrintable(d.error()));
-  QVERIFY(designertest::AddRecordType(d, 9001, 3, 6, {QStringLiteral("Name:名称")}));
-  QVERIFY(d.exec(QStringLiteral("Update DBTblList Set ParentPath='A/B' Where ID=9001")));
+  designer::DBStyle* style = designertest::OpenOnType(d, 3, 6, {QStringLiteral("Name:名称")}, QStringLiteral("A/B"));
+  QVERIFY2(style, qPrintable(d.error()));
+  designer::DBStyle& s = *style;
   QVERIFY(d.exec(QStringLiteral("Insert Into DBTblDftRpt (ID, ObjID, FileName, OrderNo) Values (7, 9001, 'Sales', 1)")));
-  designer::DBStyle& s = d.style(designer::InitEx(9001, 3, QStringLiteral("DBTblDftRpt")));
-  s.LoadTableList(3);
+  s.LoadDftRptList(9001);
   const QString target = s.ReportFolder() + QStringLiteral("/A/B/Sales.tab");
   QVERIFY(WriteFile(target, "old"));
   QVERIFY(!s.CopyTemplate(d.prop.FixedRows(), d.folder() + QStringLiteral("/missing/Sales.rpt")));

@@ -64,4 +64,13 @@ bool AddRecordType(DesignerDb& d, int id, int rows, int cols, const QStringList&
   return true;
 }
 
+designer::DBStyle* OpenOnType(DesignerDb& d, int rows, int cols, const QStringList& columns, const QString& parentPath) {
+  if (!d.open() || !AddRecordType(d, 9001, rows, cols, columns) ||
+      !d.exec(QStringLiteral("Update DBTblList Set ParentPath=? Where ID=9001"), {parentPath}))
+    return nullptr;
+  designer::DBStyle& s = d.style(designer::InitEx(9001, 3, QStringLiteral("DBTblDftRpt")));
+  s.LoadTableList(3);
+  return &s;
+}
+
 }  // namespace designertest

@@ -45,4 +45,9 @@ class DesignerDb {
 // given column keys and captions ("Key:Caption"), GridDisp ids from 900101.
 bool AddRecordType(DesignerDb& d, int id, int rows, int cols, const QStringList& columns, int softID = 3);
 
+// A fresh database with that record type 9001 and the designer on it, its
+// type current (module 3); nullptr when the database could not be made.
+designer::DBStyle* OpenOnType(DesignerDb& d, int rows, int cols, const QStringList& columns,
+                              const QString& parentPath = QStringLiteral("Test"));
+
 }  // namespace designertest

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QtTest>
 
 #include "admin/AdminRights.h"
@@ -18,6 +19,8 @@
 #include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
+#include "recordeditor/ui/dlgInputEx.h"
+#include "records/RecordEditor.h"
 #include "shell/DesignerOpener.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
@@ -44,6 +47,8 @@ class TestDesignerWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void billWindowDesignOpensOnItsKind();
+  void recordEditorDesignShowsInNextEditor();
+  void groupPicksDerivedType();
   void noWindowForOtherUsers();
 };
 
@@ -107,6 +112,97 @@ void TestDesignerWindow::billWindowDesignOpensOnItsKind() {
   QVERIFY(fieldsShown > 0);
   QVERIFY(found);
   bill->close();
+}
+
+void TestDesignerWindow::recordEditorDesignShowsInNextEditor() {
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(app::OpenSession());
+  testsupport::ScriptedPrompter prompter;
+  testsupport::DialogScript script;
+  records::AddEditRequest request;
+  request.mode = records::EditMode::Add;
+  request.gridType = 3001;
+  request.table = QStringLiteral("Member");
+  request.groupTable = QStringLiteral("Mem_Group");
+  request.parent = shell::frmMain::Instance();
+  // The editor's Design button opens the designer on the member type; a
+  // twelfth layout row gets a remark line at its first column.
+  script.on(QStringLiteral("dlgInputEx"), [&](QDialog& d) {
+    auto& editor = static_cast<recordeditor::ui::dlgInputEx&>(d);
+    QCOMPARE(editor.ProcDesign(), 1);
+    editor.reject();
+  });
+  script.on(QStringLiteral("dlgDBStyle"), [&](QDialog& d) {
+    auto& w = static_cast<designer::ui::dlgDBStyle&>(d);
+    QCOMPARE(w.GetSelObj(), 3001);
+    QCOMPARE(w.ModuleBox()->currentText(), QStringLiteral("会员"));
+    grid::FlexGridModel& page = *w.PageGrid()->model();
+    const int row = w.PageGrid()->Row();
+    w.EditPage(row, page.ColIndex(QStringLiteral("Rows")), QStringLiteral("11"));
+    QCOMPARE(page.TextMatrix(row, page.ColIndex(QStringLiteral("Rows"))), QStringLiteral("11"));
+    w.Style().LoadTableField(3001);
+    QCOMPARE(w.FieldGrid()->model()->Rows(), 12);
+    w.EditField(11, 2, QStringLiteral("@备注说明行"));
+    w.tbrToolBar_ButtonClick(QStringLiteral("OK"));
+  });
+  records::ObjectAddEdit(*app::CurrentSession(), request);
+  QCOMPARE(script.met(), (QStringList{QStringLiteral("dlgInputEx"), QStringLiteral("dlgDBStyle")}));
+  QCOMPARE(SysCount(QStringLiteral("Select Count(*) From DBTblField Where ObjID=3001 And Code='rem_ark112'")), 1);
+  // The next editor builds the remark below the last row, at the first column.
+  script.on(QStringLiteral("dlgInputEx"), [&](QDialog& d) {
+    auto& editor = static_cast<recordeditor::ui::dlgInputEx&>(d);
+    QWidget* remark = nullptr;
+    for (const auto& label : editor.Items().LabelItems())
+      if (label->FieldName.compare(QStringLiteral("rem_ark112"), Qt::CaseInsensitive) == 0) remark = label->mCtrl;
+    QVERIFY(remark);
+    const fields::ControlItem* code = editor.Items().GetLableItem(QStringLiteral("Code"));
+    const fields::ControlItem* last = editor.Items().GetLableItem(QStringLiteral("Remark"));
+    QVERIFY(code && code->mCtrl && last && last->mCtrl);
+    QCOMPARE(remark->x(), code->mCtrl->x());
+    QVERIFY(remark->y() > last->mCtrl->y());
+    editor.reject();
+  });
+  records::ObjectAddEdit(*app::CurrentSession(), request);
+  QCOMPARE(script.met().size(), 3);
+}
+
+// The entry form of a group: the designer lists the base type and its
+// derived types, derives a new one, and hands the chosen type back.
+void TestDesignerWindow::groupPicksDerivedType() {
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgDBStyle"), [&](QDialog& d) {
+    auto& w = static_cast<designer::ui::dlgDBStyle&>(d);
+    QVERIFY(w.ModuleBox()->isHidden());
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblMsg"))->text(),
+             QStringLiteral("请为分组【贵宾】选择录入界面格式【3001】"));
+    grid::FlexGrid* page = w.PageGrid();
+    QCOMPARE(page->Rows() - page->FixedRows(), 1);
+    w.CmdBars_Execute(6);
+    QCOMPARE(page->Rows() - page->FixedRows(), 2);
+    QCOMPARE(page->model()->RowData(page->Row()).toInt(), 300101);
+    w.SelectType(page->Row());
+    QCOMPARE(w.GetSelObj(), 300101);
+    w.tbrToolBar_ButtonClick(QStringLiteral("OK"));
+  });
+  shell::DesignerRequest r;
+  r.objID = 3001;
+  r.softID = 3;
+  r.dftRptTable = QStringLiteral("DBTblDftRpt");
+  r.groupMode = true;
+  r.groupGridType = 3001;
+  r.groupName = QStringLiteral("贵宾");
+  const shell::DesignerResult result = shell::OpenDesigner(shell::frmMain::Instance(), r);
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgDBStyle")});
+  QCOMPARE(result.mRet, 1);
+  QCOMPARE(result.selObj, 300101);
+  QCOMPARE(SysCount(QStringLiteral("Select Count(*) From DBTblList Where ID=300101 And ParentID=3001")), 1);
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
 }
 
 void TestDesignerWindow::noWindowForOtherUsers() {
