@@ -51,6 +51,7 @@ class TestDesignerTypes : public QObject {
   void deleteRowsBottomFirst_data();
   void deleteRowsBottomFirst();
   void typePropertyValuesBound();
+  void editInOtherRowKeepsCurrentType();
   void templateCopiedIntoPlainFolder();
   void templatePathOutsideReportFolderRefused();
   void failedCopyKeepsOldTemplate();
@@ -250,6 +251,26 @@ void TestDesignerTypes::typePropertyValuesBound() {
   QVERIFY(!s.EditTypeProperty(row, col("ID"), QStringLiteral("9009")));
   QCOMPARE(d.page.TextMatrix(row, col("ID")), QStringLiteral("9001"));
   QCOMPARE(d.count(QStringLiteral("Select Count(*) From DBTblList Where ID=9001")), 1);
+}
+
+// An edit or a button in another row of the type grid made that row's type
+// the one later cell edits went to.
+void TestDesignerTypes::editInOtherRowKeepsCurrentType() {
+  DesignerDb d;
+  designer::DBStyle* style = designertest::OpenOnType(d, 3, 6, {QStringLiteral("Name:名称")});
+  QVERIFY2(style, qPrintable(d.error()));
+  designer::DBStyle& s = *style;
+  QVERIFY(designertest::AddRecordType(d, 9002, 3, 6, {QStringLiteral("Tel:电话")}));
+  s.LoadTableList(3);
+  const int other = s.RowOfType(9002);
+  QVERIFY(other > 0);
+  QVERIFY(s.EditTypeProperty(other, d.page.ColIndex(QStringLiteral("Caption")), QStringLiteral("别的")));
+  QVERIFY(s.SetDefaultTemplate(other, d.folder() + QStringLiteral("/x/Other.rpt")));
+  QCOMPARE(s.ObjID(), 9001);
+  QVERIFY(s.PlaceField(1, 2, QStringLiteral("900101K")));
+  QCOMPARE(d.count(QStringLiteral("Select Count(*) From DBTblField Where ObjID=9001")), 1);
+  QCOMPARE(d.count(QStringLiteral("Select Count(*) From DBTblField Where ObjID=9002")), 0);
+  QCOMPARE(d.scalar(QStringLiteral("Select RptFileName From DBTblList Where ID=9002")).toString(), QStringLiteral("Other"));
 }
 
 void TestDesignerTypes::templateCopiedIntoPlainFolder() {

@@ -1366,6 +1366,15 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
 }
 
 void frmDocument::propButton(const QString& key) {
+  if (key == QStringLiteral("Design") && curPropPage_ >= 0 && curPropPage_ < colProp_.size()) {
+    // The entry form of the tab's record type.
+    shell::DesignerRequest design;
+    design.objID = colProp_[curPropPage_].GridType;
+    design.softID = config_.cfgTable.isEmpty() ? config_.softID : core::gSoftID;
+    design.dftRptTable = QStringLiteral("DBTblDftRpt");
+    shell::OpenDesigner(this, design);
+    return;
+  }
   // The property records' own actions come with the property-record work.
   const QAction* a = tbrPropEx_->findChild<QAction*>(key);
   shell::CommandRegistry::ShowFunctionNotAvailable(a ? a->text() : key);

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 #include "admin/AdminRights.h"
@@ -15,6 +17,7 @@
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "designer/ui/dlgDBStyle.h"
+#include "doclist/ui/frmDocument.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
@@ -176,6 +179,20 @@ void TestDesignerWindow::groupPicksDerivedType() {
   QVERIFY(f.loginAs(QStringLiteral("Admin")));
   testsupport::ScriptedPrompter prompter;
   testsupport::DialogScript script;
+  // The member list's design button opens the designer on its record type.
+  shell::mdlNav::WinCmdMsg(1704, QString(), QString());
+  doclist::frmDocument* list = nullptr;
+  for (QMdiSubWindow* sub : shell::frmMain::Instance()->Workspace()->subWindowList())
+    if (auto* d = qobject_cast<doclist::frmDocument*>(sub->widget())) list = d;
+  QVERIFY2(list, qPrintable(prompter.messageTexts().join('|')));
+  script.on(QStringLiteral("dlgDBStyle"), [&](QDialog& d) {
+    auto& w = static_cast<designer::ui::dlgDBStyle&>(d);
+    QCOMPARE(w.GetSelObj(), 3001);
+    QCOMPARE(w.ModuleBox()->currentText(), QStringLiteral("会员"));
+    w.tbrToolBar_ButtonClick(QStringLiteral("Close"));
+  });
+  list->ButtonClick(QStringLiteral("Design"));
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgDBStyle")});
   script.on(QStringLiteral("dlgDBStyle"), [&](QDialog& d) {
     auto& w = static_cast<designer::ui::dlgDBStyle&>(d);
     QVERIFY(w.ModuleBox()->isHidden());
@@ -198,7 +215,7 @@ void TestDesignerWindow::groupPicksDerivedType() {
   r.groupGridType = 3001;
   r.groupName = QStringLiteral("贵宾");
   const shell::DesignerResult result = shell::OpenDesigner(shell::frmMain::Instance(), r);
-  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgDBStyle")});
+  QCOMPARE(script.met(), (QStringList{QStringLiteral("dlgDBStyle"), QStringLiteral("dlgDBStyle")}));
   QCOMPARE(result.mRet, 1);
   QCOMPARE(result.selObj, 300101);
   QCOMPARE(SysCount(QStringLiteral("Select Count(*) From DBTblList Where ID=300101 And ParentID=3001")), 1);
