@@ -86,6 +86,12 @@ void TestDesignerWindow::billWindowDesignOpensOnItsKind() {
     QCOMPARE(w.SheetGrid()->model()->Rows(), 16);
     w.EditSheet(2, QStringLiteral("O'Brien's 备注"));
     QCOMPARE(field.TextMatrix(row, col - 1), QStringLiteral("O'Brien's 备注"));
+    // A template row of the kind, numbered by the template table.
+    const int templates = SysCount(QStringLiteral("Select Count(*) From OrderDftRpt Where ObjID=31"));
+    const int shown = w.TemplateGrid()->Rows();
+    w.tbrTop_ButtonClick(QStringLiteral("Add"));
+    QCOMPARE(SysCount(QStringLiteral("Select Count(*) From OrderDftRpt Where ObjID=31")), templates + 1);
+    QCOMPARE(w.TemplateGrid()->Rows(), shown + 1);
     w.show();
     w.resize(1100, 640);
     const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
