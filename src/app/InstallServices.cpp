@@ -49,6 +49,8 @@ void InstallServices() {
   InstallRecords();
   // import and export:
   InstallTransfer();
+  // entry-form designer:
+  InstallDesigner();
   // demo bath house:
   InstallDemo();
 }

@@ -77,6 +77,10 @@ void InstallRecordEditor();
 // record operations:
 // The record editor the record launchers open (InstallRecords.cpp).
 void InstallRecords();
+// entry-form designer:
+// The one designer opener of the bill window, the list windows and the
+// record editor (InstallDesigner.cpp).
+void InstallDesigner();
 // import and export:
 // The grid export service the windows' export commands call (InstallTransfer.cpp).
 void InstallTransfer();

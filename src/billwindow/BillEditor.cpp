@@ -67,6 +67,11 @@ void BillEditor::Init(bills::OrderPtr order, int listID, int modal, int objID, c
   if (order_ && order_->OperType == 5) approvalMode_ = 1;
 }
 
+void BillEditor::ReloadOrderInfo() {
+  info_ = {};
+  bills::mdlJxc::InitOrderInfo(sysDb_, listID_, info_);
+}
+
 void BillEditor::InitEx(const rooms::clsHotel& room, int orderType, int modal, int objID, const QString& message) {
   Init(nullptr, orderType, modal, objID, message);
   kdMode_ = true;

@@ -100,6 +100,8 @@ class BillEditor {
   params::AccountSession& Session() const { return session_; }
   core::DbTool& SysDb() const { return sysDb_; }
   int ListID() const { return listID_; }
+  // The bill kind read again, as after its entry form was designed.
+  void ReloadOrderInfo();
   int OrderType() const { return orderType_; }
   // The lines the window holds; a front-desk bill by its operation: room
   // rows when opening or booking, goods and service lines otherwise.

@@ -107,7 +107,7 @@ void TestOrderTypes::orderListRowIntoCallerValues() {
   mdlJxc::InitOrderInfo(71, info);
   QCOMPARE(info.Caption, QStringLiteral("采购付款单"));
   QCOMPARE(info.PreCode, QStringLiteral("CGFK"));
-  QCOMPARE(info.SoftID, 27);
+  QCOMPARE(info.SoftID, 5);  // the module of the cash and bank bills
   QCOMPARE(info.Format, QStringLiteral("yyyymmdd"));
 
   OrderListInfo kept;

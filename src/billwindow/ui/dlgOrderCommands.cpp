@@ -38,6 +38,7 @@
 #include "finder/ui/dlgRelOrder.h"
 #include "reports/mdlRptPrint.h"
 #include "core/ChangeHub.h"
+#include "shell/DesignerOpener.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -262,9 +263,23 @@ void dlgOrder::tbrTop_ButtonClick(const QString& key) {
     case MainAction::Approval:
       SaveAuthInfo();
       break;
-    case MainAction::Design:
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设计单据样式"));
+    case MainAction::Design: {
+      shell::DesignerRequest design;
+      design.billKinds = true;
+      design.objID = editor_.ConsumptionModeOn() ? editor_.OrderType() : editor_.ListID();
+      design.softID = editor_.ConsumptionModeOn() || editor_.Info().SoftID == 0 ? core::gSoftID : editor_.Info().SoftID;
+      design.dftRptTable = QStringLiteral("OrderDftRpt");
+      if (shell::OpenDesigner(this, design).mRet == 1 && self) {
+        // The kind's header and templates as designed.
+        editor_.ReloadOrderInfo();
+        // The old header's controls go first: the new set takes their names.
+        for (QWidget* old : fields_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete old;
+        buildHeader();
+        showOrder();
+        loadTemplateBox();
+      }
       break;
+    }
     case MainAction::Exit:
       close();
       break;

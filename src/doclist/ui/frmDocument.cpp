@@ -89,6 +89,7 @@
 #include "records/RecordDelete.h"
 #include "records/FlowBatch.h"
 #include "records/ui/dlgReCode.h"
+#include "shell/DesignerOpener.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "records/RecordEditor.h"
@@ -858,7 +859,13 @@ void frmDocument::ButtonClick(const QString& key) {
         platform::Warn(QStringLiteral("您没有权限执行此项操作，需要获得相应的操作执行权限！"));
         return;
       }
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设计"));
+      {
+        shell::DesignerRequest design;
+        design.objID = config_.gridType;
+        design.softID = config_.cfgTable.isEmpty() ? config_.softID : core::gSoftID;
+        design.dftRptTable = QStringLiteral("DBTblDftRpt");
+        shell::OpenDesigner(this, design);
+      }
       return;
     case TopCommand::Find: {
       fields::SqlCondition c = GetSqlContent();
@@ -1497,6 +1504,15 @@ bool frmDocument::saveRecordForm() {
 }
 
 void frmDocument::propButton(const QString& key) {
+  if (key == QStringLiteral("Design") && curPropPage_ >= 0 && curPropPage_ < colProp_.size()) {
+    // The entry form of the tab's record type.
+    shell::DesignerRequest design;
+    design.objID = colProp_[curPropPage_].GridType;
+    design.softID = config_.cfgTable.isEmpty() ? config_.softID : core::gSoftID;
+    design.dftRptTable = QStringLiteral("DBTblDftRpt");
+    shell::OpenDesigner(this, design);
+    return;
+  }
   const QString k = key.toLower();
   if (k == QLatin1String("add")) return WinCmdMsg(1124, QString(), QString());
   if (k == QLatin1String("edit")) return WinCmdMsg(1125, QString(), QString());

@@ -39,6 +39,7 @@
 #include "recordeditor/DetailCalc.h"
 #include "records/RecordEditor.h"
 #include "shell/CommandRegistry.h"
+#include "shell/DesignerOpener.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
@@ -102,6 +103,8 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   cmdSubmit_->hide();
   cmdPrint_ = new QPushButton(QStringLiteral("打印"), this);
   cmdPrint_->setObjectName(QStringLiteral("Print"));
+  cmdDesign_ = new QPushButton(QStringLiteral("设计"), this);
+  cmdDesign_->setObjectName(QStringLiteral("Design"));
   cmdOK_ = new QPushButton(QStringLiteral("确定"), this);
   cmdOK_->setObjectName(QStringLiteral("OK"));
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -111,6 +114,7 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   bar->addWidget(cmdAudit_);
   bar->addWidget(cmdSubmit_);
   bar->addWidget(cmdPrint_);
+  bar->addWidget(cmdDesign_);
   bar->addWidget(cmdOK_);
   bar->addWidget(cancel);
   layout->addLayout(bar);
@@ -123,6 +127,7 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   connect(cmdAudit_, &QPushButton::clicked, this, &dlgInputEx::OnAudit);
   connect(cmdSubmit_, &QPushButton::clicked, this, [this] { SaveAuthInfo(); });
   connect(cmdPrint_, &QPushButton::clicked, this, [this] { PrintRecord(); });
+  connect(cmdDesign_, &QPushButton::clicked, this, [this] { ProcDesign(); });
   connect(items_.get(), &fields::ControlItems::Click, this, &dlgInputEx::OnClick);
   connect(items_.get(), &fields::ControlItems::Change, this, [this](fields::ControlItem*) { editor_->mbChanged = true; });
   connect(items_.get(), &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
@@ -864,6 +869,19 @@ bool OpenRecordEditorUnder(QWidget* parent, params::AccountSession& session, int
   // Through the modal service: tests fill and answer the editor there.
   core::Modal::Exec(dialog);
   return dialog.Editor().mRet == 1;
+}
+
+int dlgInputEx::ProcDesign() {
+  if (editor_->OperDenied(6)) {
+    platform::Warn(QStringLiteral("您没有权限执行此项操作，需要获得相应的操作执行权限！"));
+    return 0;
+  }
+  shell::DesignerRequest design;
+  design.objID = editor_->Type().id;
+  design.softID = core::gSoftID;
+  design.dftRptTable = QStringLiteral("DBTblDftRpt");
+  // A changed layout shows the next time an editor opens.
+  return shell::OpenDesigner(this, design).mRet;
 }
 
 bool OpenRecordEditor(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode, qint64 recordId) {

@@ -60,6 +60,9 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   // The Print button: the record is saved, then previewed through its
   // template (kind 1 designs the template, `direct` prints at once).
   bool PrintRecord(int kind = 0, bool direct = false);
+  // The Design button: the entry-form designer on this record type, after
+  // operation 6 of the editor's command; 1 when the design was confirmed.
+  int ProcDesign();
   // The steps of the chosen flow into the grid.
   void LoadAuthStep(grid::FlexGrid& grid);
   // A picked user goes to the approver list the open picker serves
@@ -142,6 +145,7 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   QLabel* lblFlag_ = nullptr;
   QPushButton* cmdSubmit_ = nullptr;  // "BatchSubmit"
   QPushButton* cmdPrint_ = nullptr;
+  QPushButton* cmdDesign_ = nullptr;
 
   // The approval page.
   std::optional<AuthPage> authPage_;
