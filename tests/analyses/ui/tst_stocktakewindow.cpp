@@ -7,6 +7,7 @@
 
 #include "app/AccountSessions.h"
 #include "billwindow/BillCommands.h"
+#include "billwindow/StockTake.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "core/Globals.h"
