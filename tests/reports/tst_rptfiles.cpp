@@ -123,6 +123,7 @@ class TestRptFiles : public QObject {
   void templateListOfABillType() {
     reportstest::Books b;
     QVERIFY(b.open(0));
+    QVERIFY(b.sys().Execute(QStringLiteral("Delete From OrderDftRpt Where ObjID=41")));  // the shipped list
     QVERIFY(b.insertSys("OrderDftRpt", {{"ID", 11}, {"ObjID", 41}, {"FileName", "销售单"}, {"OrderNo", 2}}));
     QVERIFY(b.insertSys("OrderDftRpt", {{"ID", 12}, {"ObjID", 41}, {"FileName", "销售单(小票)"}, {"OrderNo", 1}}));
     const QString setting = QStringLiteral("dlgOrdercmbFile41");

@@ -133,6 +133,12 @@ class TestShippedTemplates : public QObject {
     QVERIFY(rs);
     for (; !rs->Eof(); rs->MoveNext())
       users << rs->Text(QStringLiteral("ParentPath")) + '/' + rs->Text(QStringLiteral("RptFileName")) + QStringLiteral(".tab");
+    // A bill kind's template list (OrderDftRpt) names templates of its folder.
+    rs = b.sys().OpenRecordset(
+        QStringLiteral("Select L.ParentPath, R.FileName From OrderDftRpt R Join OrderList L On L.ID=R.ObjID"));
+    QVERIFY(rs);
+    for (; !rs->Eof(); rs->MoveNext())
+      users << rs->Text(QStringLiteral("ParentPath")) + '/' + rs->Text(QStringLiteral("FileName")) + QStringLiteral(".tab");
     rs = b.sys().OpenRecordset(QStringLiteral("Select G.Name, R.RptFileName From AnlyList R Left Join AnlyList G On "
                                               "G.ID=R.ParentID Where R.BuildType=1 Or R.ParentID=0"));
     QVERIFY(rs);
