@@ -49,6 +49,8 @@ void InstallServices() {
   InstallRecords();
   // import and export:
   InstallTransfer();
+  // equipment, contract and payroll modules:
+  InstallModules();
   // demo bath house:
   InstallDemo();
 }
