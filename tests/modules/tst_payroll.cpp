@@ -192,7 +192,7 @@ void TestPayroll::rowsReaddedOneByOne_aFaultKeepsTheOldRows() {
   QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
   QVERIFY(b.insert("GZ_GZZT", {{"ID", 30}, {"ZTID", 1}, {"GZYear", 2024}, {"GZMonth", 6}}));
   QVERIFY(b.insert("GZ_GZDetail", {{"ID", 301}, {"ObjID", 30}, {"EmpID", 1}, {"JBGZ", 999}}));
-  QVERIFY(modulestest::RefuseInsertWhere(b, "GZ_GZDetail", "EmpID", 2));
+  QVERIFY(modulestest::RefuseWriteWhere(b, "INSERT", "GZ_GZDetail", "EmpID", 2));
   QVERIFY(!modules::BuildPeriodRows(b.db(), 30, 1));
   QCOMPARE(b.count("Select Count(*) From GZ_GZDetail Where ObjID = 30"), 1);
   QCOMPARE(b.dec("Select JBGZ From GZ_GZDetail Where ID = 301"), Decimal(999));

@@ -4,21 +4,24 @@
 
 namespace modulestest {
 
-bool RefuseInsertWhere(recordstest::RecordsDb& b, const QString& table, const QString& column, int value) {
+bool RefuseWriteWhere(recordstest::RecordsDb& b, const QString& event, const QString& table, const QString& column,
+                      int value) {
   const auto session = b.db().session();
   if (b.engine() == 0)
-    return session->runNative(QStringLiteral("CREATE TRIGGER t_refuse_ins BEFORE INSERT ON %1 WHEN NEW.%2 = %3 "
+    return session->runNative(QStringLiteral("CREATE TRIGGER t_refuse_ins BEFORE %4 ON %1 WHEN NEW.%2 = %3 "
                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                   .arg(table, column)
-                                  .arg(value),
+                                  .arg(value)
+                                  .arg(event),
                               {}, nullptr);
   return session->runNative(QStringLiteral("CREATE FUNCTION tv_refuse_ins() RETURNS trigger LANGUAGE plpgsql AS "
                                            "$$BEGIN RAISE EXCEPTION 'refused'; END$$"),
                             {}, nullptr) &&
-         session->runNative(QStringLiteral("CREATE TRIGGER t_refuse_ins BEFORE INSERT ON %1 FOR EACH ROW "
+         session->runNative(QStringLiteral("CREATE TRIGGER t_refuse_ins BEFORE %4 ON %1 FOR EACH ROW "
                                            "WHEN (NEW.%2 = %3) EXECUTE FUNCTION tv_refuse_ins()")
                                 .arg(table.toLower(), column.toLower())
-                                .arg(value),
+                                .arg(value)
+                                .arg(event),
                             {}, nullptr);
 }
 

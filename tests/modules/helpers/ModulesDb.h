@@ -8,14 +8,16 @@
 
 namespace modulestest {
 
-// A trigger that refuses inserting rows of `table` whose `column` is `value`.
-bool RefuseInsertWhere(recordstest::RecordsDb& b, const QString& table, const QString& column, int value);
+// A trigger that refuses writing (event "INSERT" or "UPDATE") the rows of
+// `table` whose new `column` is `value`.
+bool RefuseWriteWhere(recordstest::RecordsDb& b, const QString& event, const QString& table, const QString& column,
+                      int value);
 
 }  // namespace modulestest
 
 namespace modulestest {
 
-// Drops the refusing triggers of RefuseInsertWhere and RefuseDeleteWhere
+// Drops the refusing triggers of RefuseWriteWhere and RefuseDeleteWhere
 // from the tables.
 void DropRefusals(recordstest::RecordsDb& b, const QStringList& tables);
 
