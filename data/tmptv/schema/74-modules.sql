@@ -895,6 +895,15 @@ CREATE INDEX ix_Anly_SBFYTJ_Login ON Anly_SBFYTJ (LoginID);
 CREATE INDEX ix_Equip_LSM_Code ON Equip_LSM (CWCode);
 CREATE INDEX ix_HT_ZWB_Code ON HT_ZWB (Code);
 
+-- The asset groups of the asset register's navigation tree.
+CREATE TABLE Equip_Group (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ParentID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0
+);
+
 -- Asset movements by day (issued "出库", returned "入库"), use records and
 -- inspection records: the sources of the day statistics and plan states.
 CREATE TABLE Equip_IOD (
