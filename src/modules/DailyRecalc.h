@@ -14,7 +14,7 @@ class DbTool;
 namespace modules {
 
 inline const QString kRecalcDone = QStringLiteral(
-    "重算成功，请重新加载！\r注意：系统会每天自动计算一次，所以不必每次点击这个自动重算按钮！");
+    "重算成功，请重新加载！\n注意：系统会每天自动计算一次，所以不必每次点击这个自动重算按钮！");
 
 enum class RecalcResult {
   NotDue,    // not this table, or already run today (or the first call: date stored only)

@@ -40,6 +40,8 @@ class FlexGrid;
 
 namespace doclist {
 
+struct ListModuleCall;
+
 class frmDocument : public QWidget, public shell::DocumentWindow {
   Q_OBJECT
  public:
@@ -169,6 +171,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void leavePropTab();
   void propButton(const QString& key);
   qint64 currentRowId() const;
+  // The list as the module hooks see it.
+  ListModuleCall moduleCall() const;
   void followCurrentRow();
   void onNavigationClicked(QTreeWidgetItem* item);
   void updateAuthUI();

@@ -1,0 +1,71 @@
+// The list windows' asset and staff commands through the hooks the program
+// installs at start-up.
+
+#include <QApplication>
+#include <QtTest>
+
+#include "app/AccountSessions.h"
+#include "doclist/ListModuleHooks.h"
+#include "modules/DailyRecalc.h"
+#include "params/AccountSession.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+using shelltest::ShellFixture;
+
+class TestListCommands : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() {
+    f_ = std::make_unique<ShellFixture>();
+    QVERIFY(f_->start() && f_->loginAs(QStringLiteral("Admin")));
+  }
+  void cleanupTestCase() { f_.reset(); }
+  void commandsOfTheAssetAndStaffLists();
+  void loadStoresTheDateThenRecalculatesDaily();
+
+ private:
+  std::unique_ptr<ShellFixture> f_;
+};
+
+void TestListCommands::commandsOfTheAssetAndStaffLists() {
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(ShellFixture::exec("Insert Into EquipMent (ID, Code, Name, Amount, AuthStatus, BeginDate, UseYears, UseState) "
+                             "Values (1, 'A100', '泵', 2, '未提交/未通过', '2010-01-01 00:00:00', 3, '完好')"));
+  doclist::ListModuleCall call{app::CurrentSession().get(), QStringLiteral("EquipMent"), 5101, 1};
+  QVERIFY(doclist::RunListCommandHook(1467, call));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("自动报废成功，共报废 1个资产！\n[A100]泵\n"));
+  QVERIFY(doclist::RunListCommandHook(1829, call));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("自动生成，共有 2个资产！\n"));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Equip_FS Where ObjID = 1").toInt(), 2);
+  QVERIFY(doclist::RunListCommandHook(1468, call));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("无有效的资产借出信息！"));
+  call.table = QStringLiteral("RS_Employee");
+  QVERIFY(doclist::RunListCommandHook(1515, call));
+  QCOMPARE(prompter.lastMessage(), modules::kRecalcDone);
+  // Send-message sends nothing and drops the busy pointer.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int asked = int(prompter.asked().size());
+  QVERIFY(doclist::RunListCommandHook(1901, call));
+  QVERIFY(!QApplication::overrideCursor());
+  QCOMPARE(int(prompter.asked().size()), asked);
+  QVERIFY(!doclist::RunListCommandHook(1138, call));
+}
+
+void TestListCommands::loadStoresTheDateThenRecalculatesDaily() {
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 1, 1), QTime(9, 0)));
+  QVERIFY(ShellFixture::exec("Delete From Pub_ParmSet Where Code = 'RSAutoCalcAge'"));
+  QVERIFY(ShellFixture::exec("Insert Into RS_Employee (ID, Code, Name, birthday) Values (7, 'E7', '王', '1990-12-31 00:00:00')"));
+  const doclist::ListModuleCall call{app::CurrentSession().get(), QStringLiteral("rs_employee"), 7001, 0};
+  doclist::RunListLoadHook(call);
+  QVERIFY(ShellFixture::scalar("Select Age From RS_Employee Where ID = 7").isNull());
+  clock.advanceDays(1);
+  doclist::RunListLoadHook(call);
+  QCOMPARE(ShellFixture::scalar("Select Age From RS_Employee Where ID = 7").toInt(), 34);
+}
+
+TV_TEST_MAIN(TestListCommands)
+#include "tst_listcommands.moc"
