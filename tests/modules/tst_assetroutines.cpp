@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/Decimal.h"
+#include "modules/AssetStates.h"
 #include "modules/AssetVoucher.h"
 #include "modules/DailyRecalc.h"
 #include "modules/EquipBatch.h"
@@ -58,6 +59,8 @@ class TestAssetRoutines : public QObject {
   void secondSplitDuplicatedRows_isRefused();
   void nextFlowStep_data() { testsupport::AddEngineRows(); }
   void nextFlowStep();
+  void finishedRepairRevivedScrapped_staysScrapped_data() { testsupport::AddEngineRows(); }
+  void finishedRepairRevivedScrapped_staysScrapped();
   void dailyRecalcFollowsTheCommit_data() { testsupport::AddEngineRows(); }
   void dailyRecalcFollowsTheCommit();
 
@@ -73,7 +76,8 @@ class TestAssetRoutines : public QObject {
     }
     modulestest::DropRefusals(*b, {QStringLiteral("RS_Employee")});
     for (const char* table : {"EquipMent", "Equip_ZCIO", "Equip_FS", "Equip_LSM", "Equip_IO", "OA_FlowDetail",
-                              "EQUIP_DBAUTH", "RS_Employee", "HT_ZWB", "HTB", "HT_ZLZW"})
+                              "EQUIP_DBAUTH", "RS_Employee", "HT_ZWB", "HTB", "HT_ZLZW",
+                              "Equip_WX", "Equip_YX", "Equip_JYJH", "Equip_ZJDetail"})
       b->db().ClearTable(table);
     b->exec(QStringLiteral("Delete From Pub_ParmSet Where Code In ('RSAutoCalcAge', 'HT_ZWBCalc')"));
     return *b;
@@ -213,6 +217,54 @@ void TestAssetRoutines::nextFlowStep() {
   QCOMPARE(modules::GetNextFlowStep(b.db(), 6085, 7, "EQUIP_DBAUTH", step), QString());
   QCOMPARE(step, 4);
   QCOMPARE(modules::GetNextFlowStep(b.db(), 6085, 7, "EQUIP_DBAUTH Where 1=1 --", step), QString());
+}
+
+void TestAssetRoutines::finishedRepairRevivedScrapped_staysScrapped() {
+  ASSETS_OPEN(b);
+  for (const auto& [id, state] : QList<std::pair<int, QString>>{{1, "完好"}, {2, "已报废"}, {3, "借出"}})
+    QVERIFY(b.insert("EquipMent", {{"ID", id}, {"Code", QStringLiteral("A%1").arg(id)}, {"UseState", state}}));
+  QVERIFY(modules::UpdateEquipMentState(b.db(), "在修", 1));
+  QVERIFY(modules::UpdateEquipMentState(b.db(), "在检", 3));
+  QCOMPARE(b.scalar("Select UseState From EquipMent Where ID = 1").toString(), modules::kUnderRepair);
+  QCOMPARE(b.scalar("Select UseState From EquipMent Where ID = 3").toString(), QStringLiteral("借出"));
+  for (int id : {1, 2, 3}) QVERIFY(modules::UpdateEquipMentState(b.db(), "完成", id));
+  QCOMPARE(b.scalar("Select UseState From EquipMent Where ID = 1").toString(), QStringLiteral("完好"));
+  QCOMPARE(b.scalar("Select UseState From EquipMent Where ID = 2").toString(), QStringLiteral("已报废"));
+  QCOMPARE(b.scalar("Select UseState From EquipMent Where ID = 3").toString(), QStringLiteral("完好"));
+
+  // Maintenance marks of the running records of the repair's day.
+  QVERIFY(b.insert("Equip_YX", {{"ID", 1}, {"ObjID", 1}, {"DateL", QDateTime(QDate(2024, 3, 5), QTime(0, 0))}}));
+  QVERIFY(b.insert("Equip_YX", {{"ID", 2}, {"ObjID", 1}, {"DateL", QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59))}}));
+  QVERIFY(b.insert("Equip_YX", {{"ID", 3}, {"ObjID", 1}, {"DateL", QDateTime(QDate(2024, 3, 6), QTime(0, 0))}, {"BY1", "WX001"}}));
+  QString level = QStringLiteral("一保");
+  QVERIFY(modules::UpdateEquipBYState(b.db(), 0, 1, "WX001", level, QDate(2024, 3, 5)));
+  QCOMPARE(b.count("Select Count(*) From Equip_YX Where BY1 = 'WX001'"), 2);
+  QCOMPARE(b.scalar("Select BY1 From Equip_YX Where ID = 3").toString(), QString());
+  level = QStringLiteral("二保");
+  QVERIFY(modules::UpdateEquipBYState(b.db(), 0, 1, "WX001", level, QDate(2024, 3, 5)));
+  QCOMPARE(b.count("Select Count(*) From Equip_YX Where BY1 = 'WX001'"), 0);
+  QCOMPARE(b.count("Select Count(*) From Equip_YX Where BY2 = 'WX001'"), 2);
+  // Mode 1 finds the day's repair; a day without one changes nothing.
+  QVERIFY(b.insert("Equip_WX", {{"ID", 1}, {"ObjID", 1}, {"BillCode", "WX002"}, {"BYType", "一保"},
+                                {"WXDate", QDateTime(QDate(2024, 3, 5), QTime(10, 0))}}));
+  QString found;
+  QVERIFY(modules::UpdateEquipBYState(b.db(), 1, 1, QString(), found, QDate(2024, 3, 7)));
+  QCOMPARE(found, QString());
+  QVERIFY(modules::UpdateEquipBYState(b.db(), 1, 1, QString(), found, QDate(2024, 3, 5)));
+  QCOMPARE(found, QStringLiteral("一保"));
+  QCOMPARE(b.count("Select Count(*) From Equip_YX Where BY1 = 'WX002'"), 2);
+
+  QVERIFY(b.insert("Equip_JYJH", {{"ID", 9}, {"ObjID", 1}, {"Period", 6}, {"PeriodUnit", "月"},
+                                  {"DateL", QDateTime(QDate(2024, 1, 10), QTime())}, {"DateN", QDateTime(QDate(2024, 7, 10), QTime())}}));
+  QVERIFY(modules::UpdateEquipMentJYDate(b.db(), 1, 9));
+  QCOMPARE(b.scalar("Select JYPeriod From EquipMent Where ID = 1").toString(), QStringLiteral("6月"));
+  QCOMPARE(b.scalar("Select JYDateN From EquipMent Where ID = 1").toDateTime().date(), QDate(2024, 7, 10));
+  QVERIFY(modules::UpdateEquipSumZJF(b.db(), 1));
+  QCOMPARE(b.dec("Select SumZJVal From EquipMent Where ID = 1"), Decimal(0));
+  QVERIFY(b.insert("Equip_ZJDetail", {{"ID", 1}, {"ObjID", 1}, {"CurMonthZJVal", testsupport::V("12.5")}}));
+  QVERIFY(b.insert("Equip_ZJDetail", {{"ID", 2}, {"ObjID", 1}, {"CurMonthZJVal", 10}}));
+  QVERIFY(modules::UpdateEquipSumZJF(b.db(), 1));
+  QCOMPARE(b.dec("Select SumZJVal From EquipMent Where ID = 1"), testsupport::D("22.5"));
 }
 
 void TestAssetRoutines::dailyRecalcFollowsTheCommit() {
