@@ -1,11 +1,17 @@
 // The equipment, contract and payroll modules: the payroll period window in
 // month-end mode from the module pages (command 1308); the list windows'
-// load (daily recalculation) and their asset and staff commands.
+// load (daily recalculation) and their asset and staff commands; the plan
+// states before the plan reminders (main commands 1203 and 1204).
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
 #include "doclist/ListModuleHooks.h"
+#include "core/DbGlobals.h"
+#include "modules/PlanStates.h"
 #include "modules/ui/ListCommands.h"
+#include "params/AccountSession.h"
+#include "reports/mdlRptRemind.h"
+#include "shell/mdlNav.h"
 #include "modules/ui/dlgWzdGZ.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/frmMain.h"
@@ -21,6 +27,21 @@ void InstallModules() {
         return true;
       },
       shell::CommandRegistry::Space::Module);
+  // The states of every plan of the table, the reminder marks, then the
+  // report browser on the plan reminder.
+  const auto plans = [](const QString& table, int report) {
+    return [table, report](const CommandContext&) {
+      if (const params::AccountSessionPtr s = CurrentSession()) {
+        modules::UpdateJHStateAll(s->db(), table);
+        if (core::gDbSys) reports::mdlRpt::CheckRemindCounts(*core::gDbSys, s->db(), 0, QStringLiteral("38"));
+      }
+      if (const auto& show = shell::mdlNav::Services().showReportWindow)
+        show(report, QStringLiteral("AnlyList"), QStringLiteral("38"), true, -1);
+      return true;
+    };
+  };
+  shell::CommandRegistry::Register(1203, plans(QStringLiteral("Equip_WXJH"), 6032));
+  shell::CommandRegistry::Register(1204, plans(QStringLiteral("Equip_JYJH"), 6036));
   doclist::ListModuleHooks hooks;
   hooks.load = [](const doclist::ListModuleCall& c) {
     if (c.session) modules::ui::RunListLoad(*c.session, c.table);

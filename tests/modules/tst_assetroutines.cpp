@@ -9,6 +9,7 @@
 #include "modules/DailyRecalc.h"
 #include "modules/EquipBatch.h"
 #include "modules/FlowStep.h"
+#include "modules/PlanStates.h"
 #include "modules/helpers/ModulesDb.h"
 #include "records/helpers/RecordsDb.h"
 #include "support/FakeClock.h"
@@ -61,6 +62,8 @@ class TestAssetRoutines : public QObject {
   void nextFlowStep();
   void finishedRepairRevivedScrapped_staysScrapped_data() { testsupport::AddEngineRows(); }
   void finishedRepairRevivedScrapped_staysScrapped();
+  void planStatesSinglyAndInBulk_data() { testsupport::AddEngineRows(); }
+  void planStatesSinglyAndInBulk();
   void dailyRecalcFollowsTheCommit_data() { testsupport::AddEngineRows(); }
   void dailyRecalcFollowsTheCommit();
 
@@ -77,7 +80,7 @@ class TestAssetRoutines : public QObject {
     modulestest::DropRefusals(*b, {QStringLiteral("RS_Employee")});
     for (const char* table : {"EquipMent", "Equip_ZCIO", "Equip_FS", "Equip_LSM", "Equip_IO", "OA_FlowDetail",
                               "EQUIP_DBAUTH", "RS_Employee", "HT_ZWB", "HTB", "HT_ZLZW",
-                              "Equip_WX", "Equip_YX", "Equip_JYJH", "Equip_ZJDetail"})
+                              "Equip_WX", "Equip_YX", "Equip_JYJH", "Equip_ZJDetail", "Equip_WXJH", "Equip_JYJLD"})
       b->db().ClearTable(table);
     b->exec(QStringLiteral("Delete From Pub_ParmSet Where Code In ('RSAutoCalcAge', 'HT_ZWBCalc')"));
     return *b;
@@ -265,6 +268,53 @@ void TestAssetRoutines::finishedRepairRevivedScrapped_staysScrapped() {
   QVERIFY(b.insert("Equip_ZJDetail", {{"ID", 2}, {"ObjID", 1}, {"CurMonthZJVal", 10}}));
   QVERIFY(modules::UpdateEquipSumZJF(b.db(), 1));
   QCOMPARE(b.dec("Select SumZJVal From EquipMent Where ID = 1"), testsupport::D("22.5"));
+}
+
+void TestAssetRoutines::planStatesSinglyAndInBulk() {
+  ASSETS_OPEN(b);
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(15, 0)));
+  const QDate today(2024, 3, 5);
+  const QList<std::pair<int, int>> dueIn{{0, 3}, {1, 4}, {2, 5}, {30, 5}, {31, 6}, {-1, 2}};
+  int id = 0;
+  for (const auto& [days, state] : dueIn)
+    QVERIFY(b.insert("Equip_WXJH", {{"ID", ++id}, {"ObjID", 1}, {"JHType", 0}, {"JHState", 1},
+                                    {"DateN", QDateTime(today.addDays(days), QTime(8, 0))}}));
+  QVERIFY(b.insert("Equip_WXJH", {{"ID", 50}, {"ObjID", 1}, {"JHType", 0}, {"JHState", 0},
+                                  {"DateN", QDateTime(today, QTime())}}));
+  QVERIFY(modules::UpdateJHStateAll(b.db(), "Equip_WXJH"));
+  for (int i = 0; i < dueIn.size(); ++i)
+    QCOMPARE(b.scalar("Select JHState From Equip_WXJH Where ID = ?", {i + 1}).toInt(), dueIn[i].second);
+  QCOMPARE(b.scalar("Select JHState From Equip_WXJH Where ID = 50").toInt(), 0);
+  QVERIFY(b.exec("Update Equip_WXJH Set JHState = 1 Where ID <> 50"));
+  for (int i = 0; i < dueIn.size(); ++i) {
+    QVERIFY(modules::UndateJHState(b.db(), "equip_wxjh", i + 1));
+    QCOMPARE(b.scalar("Select JHState From Equip_WXJH Where ID = ?", {i + 1}).toInt(), dueIn[i].second);
+    QCOMPARE(modules::PlanDateState(today.addDays(dueIn[i].first), today), dueIn[i].second);
+  }
+  QVERIFY(modules::UndateJHState(b.db(), "Equip_WXJH", 50));
+  QCOMPARE(b.scalar("Select JHState From Equip_WXJH Where ID = 50").toInt(), 0);
+
+  // Executed on 31 January with a period of 3 months: due on 30 April.
+  QVERIFY(b.insert("Equip_WXJH", {{"ID", 60}, {"ObjID", 1}, {"JHType", 0}, {"JHState", 2}, {"Period", 3}, {"PeriodUnit", "月"}}));
+  QVERIFY(modules::UpdatJHAllByID(b.db(), "Equip_WXJH", QDateTime(QDate(2024, 1, 31), QTime()), 60));
+  QCOMPARE(b.scalar("Select DateN From Equip_WXJH Where ID = 60").toDateTime().date(), QDate(2024, 4, 30));
+  QCOMPARE(b.scalar("Select DateL From Equip_WXJH Where ID = 60").toDateTime().date(), QDate(2024, 1, 31));
+  QCOMPARE(b.scalar("Select JHState From Equip_WXJH Where ID = 60").toInt(), 6);
+  QVERIFY(modules::UpdatJHAllByID(b.db(), "Equip_WXJH", QDateTime(QDate(2024, 3, 1), QTime()), 50));
+  QVERIFY(b.scalar("Select DateL From Equip_WXJH Where ID = 50").isNull());
+
+  // A running-time plan of 500 hours: 480 hours since the last repair are
+  // valid, 520 exceed it; hours before the repair do not count.
+  QVERIFY(b.insert("Equip_WXJH", {{"ID", 70}, {"ObjID", 2}, {"JHType", 1}, {"JHState", 1}, {"Period", 500}}));
+  QVERIFY(b.insert("Equip_WX", {{"ID", 1}, {"ObjID", 2}, {"WXDate", QDateTime(QDate(2024, 2, 1), QTime(9, 0))}}));
+  QVERIFY(b.insert("Equip_YX", {{"ID", 1}, {"ObjID", 2}, {"Period", 900}, {"DateN", QDateTime(QDate(2024, 1, 20), QTime())}}));
+  QVERIFY(b.insert("Equip_YX", {{"ID", 2}, {"ObjID", 2}, {"Period", 480}, {"DateN", QDateTime(QDate(2024, 2, 20), QTime())}}));
+  QVERIFY(modules::UndateJHState(b.db(), "Equip_WXJH", 70));
+  QCOMPARE(b.scalar("Select JHState From Equip_WXJH Where ID = 70").toInt(), 1);
+  QVERIFY(b.insert("Equip_YX", {{"ID", 3}, {"ObjID", 2}, {"Period", 40}, {"DateN", QDateTime(QDate(2024, 2, 21), QTime())}}));
+  QVERIFY(modules::UndateJHState(b.db(), "Equip_WXJH", 70));
+  QCOMPARE(b.scalar("Select JHState From Equip_WXJH Where ID = 70").toInt(), 7);
+  QVERIFY(!modules::UndateJHState(b.db(), "Pub_CJB", 70));
 }
 
 void TestAssetRoutines::dailyRecalcFollowsTheCommit() {

@@ -8,6 +8,8 @@
 #include "doclist/ListModuleHooks.h"
 #include "modules/DailyRecalc.h"
 #include "params/AccountSession.h"
+#include "reports/mdlRptRemind.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -25,6 +27,7 @@ class TestListCommands : public QObject {
   void cleanupTestCase() { f_.reset(); }
   void commandsOfTheAssetAndStaffLists();
   void loadStoresTheDateThenRecalculatesDaily();
+  void planCommandRefreshesStatesBeforeTheReminder();
 
  private:
   std::unique_ptr<ShellFixture> f_;
@@ -65,6 +68,18 @@ void TestListCommands::loadStoresTheDateThenRecalculatesDaily() {
   clock.advanceDays(1);
   doclist::RunListLoadHook(call);
   QCOMPARE(ShellFixture::scalar("Select Age From RS_Employee Where ID = 7").toInt(), 34);
+}
+
+void TestListCommands::planCommandRefreshesStatesBeforeTheReminder() {
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(ShellFixture::exec("Insert Into Equip_WXJH (ID, ObjID, JHType, JHState, DateN) Values (1, 1, 0, 1, '2024-03-05 08:00:00')"));
+  QVERIFY(ShellFixture::exec("Insert Into Equip_WXJH (ID, ObjID, JHType, JHState, DateN) Values (2, 1, 0, 0, '2024-03-05 08:00:00')"));
+  shell::frmMain::Instance()->Execute(1203, QStringLiteral("维修计划"));
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select JHState From Equip_WXJH Where ID = 1").toInt(), 3);
+  QCOMPARE(ShellFixture::scalar("Select JHState From Equip_WXJH Where ID = 2").toInt(), 0);
+  QVERIFY(reports::mdlRpt::RemindMarks().contains(QStringLiteral("6032K")));
 }
 
 TV_TEST_MAIN(TestListCommands)
