@@ -10,6 +10,8 @@
 #include "modules/PlanStates.h"
 #include "modules/ui/ListCommands.h"
 #include "params/AccountSession.h"
+#include "modules/ServiceDue.h"
+#include "reports/ReportBrowser.h"
 #include "reports/mdlRptRemind.h"
 #include "shell/mdlNav.h"
 #include "modules/ui/dlgWzdGZ.h"
@@ -42,6 +44,17 @@ void InstallModules() {
   };
   shell::CommandRegistry::Register(1203, plans(QStringLiteral("Equip_WXJH"), 6032));
   shell::CommandRegistry::Register(1204, plans(QStringLiteral("Equip_JYJH"), 6036));
+  // The after-sales due lists of the report browser.
+  for (const int kind : {1, 2})
+    reports::RegisterBuiltInAnalysis(2072 + kind, [kind](core::DbTool& account, const reports::AnlyDefinition& def,
+                                                         const reports::ConditionFrame&, const fields::SqlCondition&,
+                                                         const QDate& today) {
+      reports::ReportRun run;
+      run.result = modules::AnlyCrmWX(account, kind, today, def.ReminderDays());
+      run.ok = bool(run.result);
+      if (!run.ok) run.error = account.LastError();
+      return run;
+    });
   doclist::ListModuleHooks hooks;
   hooks.load = [](const doclist::ListModuleCall& c) {
     if (c.session) modules::ui::RunListLoad(*c.session, c.table);

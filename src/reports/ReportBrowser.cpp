@@ -1,5 +1,6 @@
 #include "reports/ReportBrowser.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "core/Decimal.h"
@@ -96,6 +97,17 @@ ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, cons
   return run;
 }
 
+namespace {
+QHash<int, BuiltInAnalysis>& RegisteredAnalyses() {
+  static QHash<int, BuiltInAnalysis> analyses;
+  return analyses;
+}
+}  // namespace
+
+void RegisterBuiltInAnalysis(int gridType, BuiltInAnalysis analysis) {
+  RegisteredAnalyses().insert(gridType, std::move(analysis));
+}
+
 ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
                     const SqlCondition& controls, const QTime& dayStart, const QDate& today) {
   if (!def.IsBuiltIn()) return RunStoredReport(account, def, frame, controls, dayStart, today);
@@ -153,7 +165,11 @@ ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const Cond
       if (!rows.ok) return rows;
       return done(a::AnlyIOMoneyType(def.GridType == 210 ? 1 : -1, *rows.result, a::CurrencyListRate()));
     }
-    default: run.error = kBuiltInNotAvailable; return run;
+    default:
+      if (const auto it = RegisteredAnalyses().constFind(def.GridType); it != RegisteredAnalyses().constEnd() && *it)
+        return (*it)(account, def, frame, controls, today);
+      run.error = kBuiltInNotAvailable;
+      return run;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "modules/EquipBatch.h"
 #include "modules/FlowStep.h"
 #include "modules/PlanStates.h"
+#include "modules/ServiceDue.h"
 #include "modules/helpers/ModulesDb.h"
 #include "records/helpers/RecordsDb.h"
 #include "support/FakeClock.h"
@@ -64,6 +65,8 @@ class TestAssetRoutines : public QObject {
   void finishedRepairRevivedScrapped_staysScrapped();
   void planStatesSinglyAndInBulk_data() { testsupport::AddEngineRows(); }
   void planStatesSinglyAndInBulk();
+  void dueListRewroteServiceDates_readsOnly_data() { testsupport::AddEngineRows(); }
+  void dueListRewroteServiceDates_readsOnly();
   void dailyRecalcFollowsTheCommit_data() { testsupport::AddEngineRows(); }
   void dailyRecalcFollowsTheCommit();
 
@@ -80,7 +83,7 @@ class TestAssetRoutines : public QObject {
     modulestest::DropRefusals(*b, {QStringLiteral("RS_Employee")});
     for (const char* table : {"EquipMent", "Equip_ZCIO", "Equip_FS", "Equip_LSM", "Equip_IO", "OA_FlowDetail",
                               "EQUIP_DBAUTH", "RS_Employee", "HT_ZWB", "HTB", "HT_ZLZW",
-                              "Equip_WX", "Equip_YX", "Equip_JYJH", "Equip_ZJDetail", "Equip_WXJH", "Equip_JYJLD"})
+                              "Equip_WX", "Equip_YX", "Equip_JYJH", "Equip_ZJDetail", "Equip_WXJH", "Equip_JYJLD", "Crm_SaleSvc"})
       b->db().ClearTable(table);
     b->exec(QStringLiteral("Delete From Pub_ParmSet Where Code In ('RSAutoCalcAge', 'HT_ZWBCalc')"));
     return *b;
@@ -315,6 +318,27 @@ void TestAssetRoutines::planStatesSinglyAndInBulk() {
   QVERIFY(modules::UndateJHState(b.db(), "Equip_WXJH", 70));
   QCOMPARE(b.scalar("Select JHState From Equip_WXJH Where ID = 70").toInt(), 7);
   QVERIFY(!modules::UndateJHState(b.db(), "Pub_CJB", 70));
+}
+
+void TestAssetRoutines::dueListRewroteServiceDates_readsOnly() {
+  ASSETS_OPEN(b);
+  const auto day = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime()); };
+  QVERIFY(b.insert("Crm_SaleSvc", {{"ID", 1}, {"Code", "S1"}, {"AZDate", day(2023, 1, 1)}, {"BYDate1", day(2023, 8, 1)}, {"BYPeriod1", 6}}));
+  QVERIFY(b.insert("Crm_SaleSvc", {{"ID", 2}, {"Code", "S2"}, {"AZDate", day(2023, 1, 1)}, {"BYDate1", day(2023, 8, 1)}, {"BYPeriod1", 7}}));
+  QVERIFY(b.insert("Crm_SaleSvc", {{"ID", 3}, {"Code", "S3"}, {"AZDate", day(2023, 7, 15)}, {"BYPeriod1", 6}}));
+  QVERIFY(b.insert("Crm_SaleSvc", {{"ID", 4}, {"Code", "S4"}, {"AZDate", day(2023, 7, 15)}, {"BYDate1", day(2023, 1, 1)}, {"BYPeriod1", 6}}));
+  QVERIFY(b.insert("Crm_SaleSvc", {{"ID", 5}, {"Code", "S5"}, {"AZDate", day(2023, 1, 1)}, {"BYDate1", day(2023, 8, 1)}}));
+  const core::RecordsetPtr rs = modules::AnlyCrmWX(b.db(), 1, QDate(2024, 1, 10), 30);
+  QVERIFY(rs);
+  QStringList listed;
+  for (; !rs->Eof(); rs->MoveNext()) listed << rs->Text("Code") + QLatin1Char('@') + rs->Date("DQDate").date().toString(Qt::ISODate);
+  QCOMPARE(listed, (QStringList{"S1@2024-02-01", "S3@2024-01-15", "S4@2024-01-15"}));
+  // Nothing was written back.
+  QVERIFY(b.scalar("Select BYDate1 From Crm_SaleSvc Where ID = 3").isNull());
+  QCOMPARE(b.scalar("Select BYDate1 From Crm_SaleSvc Where ID = 4").toDateTime().date(), QDate(2023, 1, 1));
+  const core::RecordsetPtr second = modules::AnlyCrmWX(b.db(), 2, QDate(2024, 1, 10), 30);
+  QVERIFY(second);
+  QCOMPARE(second->RecordCount(), 0);
 }
 
 void TestAssetRoutines::dailyRecalcFollowsTheCommit() {

@@ -730,8 +730,8 @@ CREATE TABLE Crm_SaleSvc (
     Code VARCHAR(50),
     Name VARCHAR(100),
     CustomerName VARCHAR(100),
-    BYPeriod1 INTEGER DEFAULT 0,
-    BYPeriod2 INTEGER DEFAULT 0
+    BYPeriod1 INTEGER,
+    BYPeriod2 INTEGER
 );
 
 CREATE TABLE GZ_GZDetail (

@@ -8,6 +8,7 @@
 #include "doclist/ListModuleHooks.h"
 #include "modules/DailyRecalc.h"
 #include "params/AccountSession.h"
+#include "reports/ReportBrowser.h"
 #include "reports/mdlRptRemind.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -28,6 +29,7 @@ class TestListCommands : public QObject {
   void commandsOfTheAssetAndStaffLists();
   void loadStoresTheDateThenRecalculatesDaily();
   void planCommandRefreshesStatesBeforeTheReminder();
+  void dueListRunsInTheReportBrowser();
 
  private:
   std::unique_ptr<ShellFixture> f_;
@@ -80,6 +82,21 @@ void TestListCommands::planCommandRefreshesStatesBeforeTheReminder() {
   QCOMPARE(ShellFixture::scalar("Select JHState From Equip_WXJH Where ID = 1").toInt(), 3);
   QCOMPARE(ShellFixture::scalar("Select JHState From Equip_WXJH Where ID = 2").toInt(), 0);
   QVERIFY(reports::mdlRpt::RemindMarks().contains(QStringLiteral("6032K")));
+}
+
+void TestListCommands::dueListRunsInTheReportBrowser() {
+  QVERIFY(ShellFixture::exec("Insert Into Crm_SaleSvc (ID, Code, AZDate, BYDate1, BYPeriod1) "
+                             "Values (1, 'S1', '2023-01-01 00:00:00', '2023-08-01 00:00:00', 6)"));
+  reports::AnlyDefinition def;
+  def.GridType = 2073;
+  def.BuildType = 1;
+  def.TipDays = 30;
+  const reports::ReportRun run = reports::RunReport(app::CurrentSession()->db(), def, {}, {}, QTime(), QDate(2024, 1, 10));
+  QVERIFY2(run.ok, qPrintable(run.error));
+  QCOMPARE(run.result->RecordCount(), 1);
+  QCOMPARE(run.result->Date("DQDate").date(), QDate(2024, 2, 1));
+  def.TipDays = 10;
+  QCOMPARE(reports::RunReport(app::CurrentSession()->db(), def, {}, {}, QTime(), QDate(2024, 1, 10)).result->RecordCount(), 0);
 }
 
 TV_TEST_MAIN(TestListCommands)
