@@ -10,6 +10,7 @@
 #include "modules/PlanStates.h"
 #include "modules/ui/ListCommands.h"
 #include "params/AccountSession.h"
+#include "modules/CostBenefit.h"
 #include "modules/ServiceDue.h"
 #include "reports/ReportBrowser.h"
 #include "reports/mdlRptRemind.h"
@@ -55,6 +56,17 @@ void InstallModules() {
       if (!run.ok) run.error = account.LastError();
       return run;
     });
+  // The asset cost-benefit statistics of the condition strip's period.
+  reports::RegisterBuiltInAnalysis(6122, [](core::DbTool& account, const reports::AnlyDefinition&,
+                                            const reports::ConditionFrame& frame, const fields::SqlCondition& controls,
+                                            const QDate&) {
+    const modules::CostBenefitRun r = modules::AnlySBTJ(account, frame.start, frame.end, controls);
+    reports::ReportRun run;
+    run.result = r.result;
+    run.ok = bool(r.result);
+    run.error = r.error;
+    return run;
+  });
   doclist::ListModuleHooks hooks;
   hooks.load = [](const doclist::ListModuleCall& c) {
     if (c.session) modules::ui::RunListLoad(*c.session, c.table);

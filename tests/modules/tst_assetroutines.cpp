@@ -5,6 +5,7 @@
 
 #include "core/Decimal.h"
 #include "modules/AssetStates.h"
+#include "modules/CostBenefit.h"
 #include "modules/AssetVoucher.h"
 #include "modules/DailyRecalc.h"
 #include "modules/EquipBatch.h"
@@ -67,6 +68,8 @@ class TestAssetRoutines : public QObject {
   void planStatesSinglyAndInBulk();
   void dueListRewroteServiceDates_readsOnly_data() { testsupport::AddEngineRows(); }
   void dueListRewroteServiceDates_readsOnly();
+  void costBenefitBoundsDroppedBeginRows_bothEndsCount_data() { testsupport::AddEngineRows(); }
+  void costBenefitBoundsDroppedBeginRows_bothEndsCount();
   void dailyRecalcFollowsTheCommit_data() { testsupport::AddEngineRows(); }
   void dailyRecalcFollowsTheCommit();
 
@@ -80,10 +83,10 @@ class TestAssetRoutines : public QObject {
       b->sysExec(QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption) Values (5120, 5120, 'Equip_FS', '资产明细')"));
       b->sysExec(QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption) Values (5102, 5102, 'Equip_ZCIO', '资产入库')"));
     }
-    modulestest::DropRefusals(*b, {QStringLiteral("RS_Employee")});
+    modulestest::DropRefusals(*b, {QStringLiteral("RS_Employee"), QStringLiteral("EquipMent")});
     for (const char* table : {"EquipMent", "Equip_ZCIO", "Equip_FS", "Equip_LSM", "Equip_IO", "OA_FlowDetail",
                               "EQUIP_DBAUTH", "RS_Employee", "HT_ZWB", "HTB", "HT_ZLZW",
-                              "Equip_WX", "Equip_YX", "Equip_JYJH", "Equip_ZJDetail", "Equip_WXJH", "Equip_JYJLD", "Crm_SaleSvc"})
+                              "Equip_WX", "Equip_YX", "Equip_JYJH", "Equip_ZJDetail", "Equip_WXJH", "Equip_JYJLD", "Crm_SaleSvc", "Equip_Days", "Equip_FY"})
       b->db().ClearTable(table);
     b->exec(QStringLiteral("Delete From Pub_ParmSet Where Code In ('RSAutoCalcAge', 'HT_ZWBCalc')"));
     return *b;
@@ -339,6 +342,45 @@ void TestAssetRoutines::dueListRewroteServiceDates_readsOnly() {
   const core::RecordsetPtr second = modules::AnlyCrmWX(b.db(), 2, QDate(2024, 1, 10), 30);
   QVERIFY(second);
   QCOMPARE(second->RecordCount(), 0);
+}
+
+void TestAssetRoutines::costBenefitBoundsDroppedBeginRows_bothEndsCount() {
+  ASSETS_OPEN(b);
+  const auto day = [](int m, int d) { return QDateTime(QDate(2024, m, d), QTime()); };
+  QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "A1"}}));
+  QVERIFY(b.insert("EquipMent", {{"ID", 2}, {"Code", "A2"}, {"InMoney", 55}, {"OutMoney", 5}}));  // an earlier run
+  QVERIFY(b.insert("EquipMent", {{"ID", 3}, {"Code", "A3"}}));
+  QVERIFY(b.insert("Equip_Days", {{"ID", 1}, {"ObjID", 1}, {"MonthN", day(1, 1)}, {"LJYZHours", 10}, {"YZMoney", 60}}));
+  QVERIFY(b.insert("Equip_Days", {{"ID", 2}, {"ObjID", 1}, {"MonthN", day(3, 1)}, {"LJYZHours", 5}, {"YZMoney", 40}}));
+  QVERIFY(b.insert("Equip_Days", {{"ID", 3}, {"ObjID", 1}, {"MonthN", day(4, 1)}, {"LJYZHours", 99}, {"YZMoney", 999}}));
+  QVERIFY(b.insert("Equip_FY", {{"ID", 1}, {"ObjID", 1}, {"TJDate", day(3, 31)}, {"ZJF", 100}, {"GPSF", 20}, {"RYFY", 0},
+                                {"RANYOU", 0}, {"WXF", 0}, {"RHYF", 0}, {"WXHJXF", 0}, {"WXCLF", 0}}));
+  QVERIFY(b.insert("Equip_FY", {{"ID", 2}, {"ObjID", 3}, {"TJDate", day(2, 1)}, {"ZJF", 30}, {"GPSF", 0}, {"RYFY", 0},
+                                {"RANYOU", 0}, {"WXF", 0}, {"RHYF", 0}, {"WXHJXF", 0}, {"WXCLF", 0}}));
+  const auto run = modules::AnlySBTJ(b.db(), day(1, 1), day(3, 31), {});
+  QVERIFY2(run.result, qPrintable(run.error));
+  QCOMPARE(run.result->RecordCount(), 1);
+  QCOMPARE(run.result->Int("ID"), 1);
+  QCOMPARE(run.result->Dec("InMoney"), Decimal(100));
+  QCOMPARE(run.result->Dec("OutMoney"), Decimal(120));
+  QCOMPARE(run.result->Dec("YKMoney"), Decimal(-20));
+  QCOMPARE(run.result->Dec("PerYK"), testsupport::D("-0.2"));
+  QCOMPARE(b.dec("Select LJYZHours From EquipMent Where ID = 1"), Decimal(15));
+  // An asset without rows in the period is zeroed, not left at an earlier run.
+  QCOMPARE(b.dec("Select InMoney From EquipMent Where ID = 2"), Decimal(0));
+  QCOMPARE(b.dec("Select OutMoney From EquipMent Where ID = 3"), Decimal(30));
+  // The report's condition is bound, in its own case.
+  const auto narrowed = modules::AnlySBTJ(b.db(), day(1, 1), day(3, 31), {QStringLiteral("And ObjID = ?"), {3}});
+  QVERIFY(narrowed.result);
+  QCOMPARE(b.dec("Select InMoney From EquipMent Where ID = 1"), Decimal(0));
+  QCOMPARE(b.dec("Select OutMoney From EquipMent Where ID = 3"), Decimal(30));
+  // A failing run writes nothing and says so.
+  QVERIFY(modulestest::RefuseWriteWhere(b, "UPDATE", "EquipMent", "ID", 3));
+  const auto failed = modules::AnlySBTJ(b.db(), day(1, 1), day(3, 31), {});
+  QVERIFY(!failed.result);
+  QVERIFY(failed.error.startsWith(QStringLiteral("可能有数据字段溢出")));
+  QCOMPARE(b.dec("Select OutMoney From EquipMent Where ID = 3"), Decimal(30));
+  modulestest::DropRefusals(b, {QStringLiteral("EquipMent")});
 }
 
 void TestAssetRoutines::dailyRecalcFollowsTheCommit() {
