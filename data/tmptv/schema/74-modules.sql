@@ -775,7 +775,11 @@ CREATE TABLE GZ_ZTDetail (
     Code VARCHAR(50),
     Name VARCHAR(100),
     FieldName VARCHAR(50),
-    OrderNo INTEGER DEFAULT 0
+    OrderNo INTEGER DEFAULT 0,
+    Width INTEGER DEFAULT 0,
+    Alignment INTEGER DEFAULT 0,
+    Format VARCHAR(20),
+    DataType INTEGER DEFAULT 0
 );
 
 CREATE TABLE GZ_ZTRYB (
