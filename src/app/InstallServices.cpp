@@ -51,6 +51,8 @@ void InstallServices() {
   InstallTransfer();
   // entry-form designer:
   InstallDesigner();
+  // equipment, contract and payroll modules:
+  InstallModules();
   // demo bath house:
   InstallDemo();
 }

@@ -84,6 +84,9 @@ void InstallDesigner();
 // import and export:
 // The grid export service the windows' export commands call (InstallTransfer.cpp).
 void InstallTransfer();
+// The payroll window (module command 1308) and the module routines the
+// lists, the record editor and the report browser call.
+void InstallModules();
 // demo bath house:
 // The simulated card reader with the demo member's card on it, when the demo
 // is asked for (InstallDemo.cpp).

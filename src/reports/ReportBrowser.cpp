@@ -1,5 +1,6 @@
 #include "reports/ReportBrowser.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "core/Decimal.h"
@@ -97,6 +98,17 @@ ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, cons
   return run;
 }
 
+namespace {
+QHash<int, BuiltInAnalysis>& RegisteredAnalyses() {
+  static QHash<int, BuiltInAnalysis> analyses;
+  return analyses;
+}
+}  // namespace
+
+void RegisterBuiltInAnalysis(int gridType, BuiltInAnalysis analysis) {
+  RegisteredAnalyses().insert(gridType, std::move(analysis));
+}
+
 ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
                     const SqlCondition& controls, const QTime& dayStart, const QDate& today,
                     const AnalysisOptions& options) {
@@ -158,6 +170,8 @@ ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const Cond
     default: {
       const std::optional<ReportRun> goods = RunGoodsAnalysis(account, def, frame, controls, options);
       if (goods) return *goods;
+      if (const auto it = RegisteredAnalyses().constFind(def.GridType); it != RegisteredAnalyses().constEnd() && *it)
+        return (*it)(account, def, frame, controls, today);
       run.error = kBuiltInNotAvailable;
       return run;
     }

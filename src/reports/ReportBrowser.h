@@ -3,6 +3,7 @@
 // report-definition table below its roots, and one run of a stored report
 // with the conditions of its frame.
 
+#include <functional>
 #include <vector>
 
 #include <QDateTime>
@@ -60,6 +61,12 @@ inline const QString kBuiltInNotAvailable = QStringLiteral("该报表的统计�
 ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
                     const SqlCondition& controls, const QTime& dayStart, const QDate& today,
                     const AnalysisOptions& options = {});
+
+// A built-in analysis of a later module, registered at start-up for its
+// grid type; RunReport serves such a grid type through it.
+using BuiltInAnalysis = std::function<ReportRun(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
+                                                const SqlCondition& controls, const QDate& today)>;
+void RegisterBuiltInAnalysis(int gridType, BuiltInAnalysis analysis);
 
 // Whether the report's result already ends with its own total row "合计"
 // (the room statistics and the payment ranking): the grid's subtotals and

@@ -184,7 +184,7 @@ void TestTypeSettings::deleteRefusals() {
   QVERIFY(ado_->Execute("Update YL_SP Set State = 0 Where ObjID = 2"));
   QVERIFY(!dictionaries::GroupDeleteRefusal(*ado_, def, {2}, "手牌名称"));
   // Payroll items every set needs.
-  QVERIFY(ado_->ExecuteScript("CREATE TABLE GZ_ZTDetail (ID INTEGER PRIMARY KEY, ObjID INTEGER, Code VARCHAR(50),\n"
+  QVERIFY(ado_->ExecuteScript("DROP TABLE GZ_ZTDetail;\n" "CREATE TABLE GZ_ZTDetail (ID INTEGER PRIMARY KEY, ObjID INTEGER, Code VARCHAR(50),\n"
                               "  Name VARCHAR(50), OrderNo INTEGER, Width INTEGER, Alignment INTEGER,\n"
                               "  Format VARCHAR(20), DataType INTEGER);\n"));
   QVERIFY(ado_->Execute("Insert Into GZ_ZTDetail (ID, ObjID, Code, Name) Values (1, 1, 'SUM', '合计'), (2, 1, 'Sj', '实发'), "
@@ -213,7 +213,7 @@ void TestTypeSettings::freeCodes() {
 
 void TestTypeSettings::payrollFillIsOneUnit() {
   TREETEST_SHIPPED_OPEN();
-  QVERIFY(ado_->ExecuteScript("CREATE TABLE GZ_ZTDetail (ID INTEGER PRIMARY KEY, ObjID INTEGER, Code VARCHAR(50),\n"
+  QVERIFY(ado_->ExecuteScript("DROP TABLE GZ_ZTDetail;\n" "CREATE TABLE GZ_ZTDetail (ID INTEGER PRIMARY KEY, ObjID INTEGER, Code VARCHAR(50),\n"
                               "  Name VARCHAR(50), OrderNo INTEGER, Width INTEGER, Alignment INTEGER,\n"
                               "  Format VARCHAR(20), DataType INTEGER);\n"));
   QVERIFY(ado_->Execute("Insert Into GZ_ZTDetail (ID, ObjID, Code, Name) Values (40, 7, 'Old', '旧'), (41, 8, 'Other', '别的')"));

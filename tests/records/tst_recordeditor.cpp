@@ -201,7 +201,6 @@ void TestRecordEditor::planExecutionOnlyForPlanTables() {
   QList<EditorCall>* calls = RecordCalls(true);
   recordstest::RecordsDb b;
   QVERIFY2(b.open(0), qPrintable(b.error()));
-  QVERIFY(b.exec("CREATE TABLE Equip_WX (ID INTEGER, ObjID INTEGER)"));
   grid::FlexGridModel grid;
   recordstest::FillGrid(grid, {{12, "P1", "plan"}});
   QCOMPARE(records::ObjectAddExec(b.session(), &grid, 1, "EQUIP_WXJH", 3, "asset"), 1);

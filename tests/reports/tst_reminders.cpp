@@ -18,6 +18,8 @@ class TestReminders : public QObject {
   void marks() {
     REPORTS_OPEN(b);
     mdlRpt::ClearRemindMarks();
+    // The test's own reminder tree in place of the shipped plan reminders.
+    QVERIFY(b.sys().Execute(QStringLiteral("Delete From AnlyList Where ID In (38, 6032, 6036)")));
     QVERIFY(b.insertSys("AnlyList", {{"ID", 38}, {"ParentID", 0}, {"Name", "计划提醒"}, {"IsTip", 1}}));
     QVERIFY(b.insertSys("AnlyList", {{"ID", 6032}, {"ParentID", 38}, {"Name", "维修计划"}, {"IsTip", 1},
                                      {"SqlQuery", "Select * From Pub_Customer Where Code='DUE'"}}));

@@ -118,7 +118,17 @@ CREATE TABLE RS_Employee (
     Name VARCHAR(50),
     SName VARCHAR(50),
     GroupID INTEGER DEFAULT 0,
-    NewDepartMent VARCHAR(100)
+    NewDepartMent VARCHAR(100),
+    Tel VARCHAR(100),
+    MobileTel VARCHAR(100),
+    HeadShip VARCHAR(100),
+    HSTxDays MONEY,
+    Age INTEGER,
+    WorkYears INTEGER,
+    birthday DATETIME,
+    RZDate DATETIME,
+    ZZState VARCHAR(100),
+    AuthGrade INTEGER DEFAULT 0
 );
 CREATE INDEX ix_RS_Employee_Code ON RS_Employee (Code);
 

@@ -70,7 +70,37 @@ CREATE TABLE EquipMent (
     UseState VARCHAR(50),
     UseDepartment VARCHAR(100),
     IsMain INTEGER DEFAULT 0,
-    BarCode VARCHAR(50)
+    BarCode VARCHAR(50),
+    EditDate DATETIME,
+    WXPeriod INTEGER,
+    BeginDate DATETIME,
+    WXDateN DATETIME,
+    BYPeriod INTEGER,
+    BYDateN DATETIME,
+    Address VARCHAR(100),
+    UseTeam VARCHAR(100),
+    ProjName VARCHAR(100),
+    CWCode VARCHAR(100),
+    SumZJVal MONEY,
+    JYDateL DATETIME,
+    JYDateN DATETIME,
+    JYPeriod VARCHAR(100),
+    UseYears MONEY,
+    CKName VARCHAR(100),
+    LJYZHours MONEY,
+    InMoney MONEY,
+    OutMoney MONEY,
+    EquipAddType VARCHAR(100),
+    LYType VARCHAR(100),
+    DepartMent VARCHAR(100),
+    AccountType VARCHAR(100),
+    LBSubject VARCHAR(100),
+    DayRent MONEY,
+    XHType VARCHAR(100),
+    EquipType VARCHAR(100),
+    Unit VARCHAR(50),
+    GroupID INTEGER DEFAULT 0,
+    BillDate DATETIME
 );
 -- The register as the pickers and the stock-take read it.
 CREATE VIEW v_EquipMent AS SELECT * FROM EquipMent;
@@ -87,7 +117,23 @@ CREATE TABLE Equip_FS (
     ID INTEGER NOT NULL PRIMARY KEY,
     PID INTEGER DEFAULT 0,
     ObjID INTEGER DEFAULT 0,
-    AmountEx MONEY DEFAULT 0
+    AmountEx MONEY DEFAULT 0,
+    CWCode VARCHAR(100),
+    Price MONEY,
+    EquipAddType VARCHAR(100),
+    LYType VARCHAR(100),
+    DepartMent VARCHAR(100),
+    UseDepartMent VARCHAR(100),
+    AccountType VARCHAR(100),
+    LBSubject VARCHAR(100),
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    BarCode VARCHAR(50),
+    Address VARCHAR(100),
+    CKName VARCHAR(100),
+    Amount MONEY,
+    DBState VARCHAR(50),
+    SumP MONEY
 );
 CREATE INDEX ix_Equip_FS_PID ON Equip_FS (PID);
 -- Movement rows of assets: in and out ("入库", "出库", "直接领用"; CWCode set
@@ -97,25 +143,75 @@ CREATE TABLE Equip_ZCIO (
     ObjID INTEGER DEFAULT 0,
     ZCIOType VARCHAR(50),
     CWCode VARCHAR(50),
-    AmountEx MONEY DEFAULT 0
+    AmountEx MONEY DEFAULT 0,
+    BillMan VARCHAR(100),
+    Vender VARCHAR(100),
+    EmpMan VARCHAR(100),
+    BuyDate DATETIME,
+    Department VARCHAR(100),
+    UseDepartMent VARCHAR(100),
+    SumMary MEMO,
+    BillDate DATETIME,
+    SJSubject VARCHAR(100),
+    LBSubject VARCHAR(100),
+    EquipType VARCHAR(100),
+    LYType VARCHAR(100),
+    Code VARCHAR(100),
+    Name VARCHAR(100),
+    BarCode VARCHAR(100),
+    XHType VARCHAR(100),
+    BGMan VARCHAR(100),
+    Unit VARCHAR(100),
+    Price MONEY,
+    SumP MONEY,
+    AccountType VARCHAR(100),
+    GroupID INTEGER,
+    Amount1 MONEY,
+    SumP1 MONEY,
+    Amount2 MONEY,
+    SumP2 MONEY,
+    AuthStatus VARCHAR(100),
+    EquipAddType VARCHAR(100)
 );
 CREATE INDEX ix_Equip_ZCIO_Obj ON Equip_ZCIO (ObjID);
 CREATE TABLE Equip_ZCBG (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER DEFAULT 0,
-    AmountEx MONEY DEFAULT 0
+    AmountEx MONEY DEFAULT 0,
+    BillMan VARCHAR(100),
+    CWCode VARCHAR(100),
+    EquipAddType VARCHAR(100),
+    LYType VARCHAR(100),
+    DepartMent VARCHAR(100),
+    UseDepartMent VARCHAR(100),
+    AccountType VARCHAR(100),
+    LBSubject VARCHAR(100),
+    Price MONEY,
+    SumP MONEY,
+    OldDepartMent VARCHAR(100),
+    OldUseDepartMent VARCHAR(100)
 );
 CREATE TABLE Equip_ZCCZ (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER DEFAULT 0,
-    AmountEx MONEY DEFAULT 0
+    AmountEx MONEY DEFAULT 0,
+    BillMan VARCHAR(100),
+    CWCode VARCHAR(100),
+    EquipAddType VARCHAR(100),
+    LYType VARCHAR(100),
+    DepartMent VARCHAR(100),
+    UseDepartMent VARCHAR(100),
+    AccountType VARCHAR(100),
+    LBSubject VARCHAR(100),
+    Price MONEY,
+    SumP MONEY
 );
 CREATE TABLE Equip_IODOut (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER DEFAULT 0,
     ProjName VARCHAR(100)
 );
-CREATE VIEW v_Equip_ZCIO AS SELECT ID, ObjID, ZCIOType, CWCode, AmountEx FROM Equip_ZCIO;
-CREATE VIEW v_Equip_ZCBG AS SELECT ID, ObjID, AmountEx FROM Equip_ZCBG;
-CREATE VIEW v_Equip_ZCCZ AS SELECT ID, ObjID, AmountEx FROM Equip_ZCCZ;
+CREATE VIEW v_Equip_ZCIO AS SELECT * FROM Equip_ZCIO;
+CREATE VIEW v_Equip_ZCBG AS SELECT * FROM Equip_ZCBG;
+CREATE VIEW v_Equip_ZCCZ AS SELECT * FROM Equip_ZCCZ;
 CREATE VIEW v_Equip_IODOut AS SELECT ID, ObjID, ProjName FROM Equip_IODOut;

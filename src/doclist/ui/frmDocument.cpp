@@ -46,6 +46,7 @@
 #include "doclist/ApprovalTicks.h"
 #include "doclist/GroupMove.h"
 #include "doclist/ListActions.h"
+#include "doclist/ListModuleHooks.h"
 #include "doclist/ui/dlgAdvSql.h"
 #include "doclist/ListQuery.h"
 #include "doclist/MemberCard.h"
@@ -132,6 +133,9 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
   if (navigation) LoadNavigate();
   else treeNavigate_->parentWidget()->hide();
   if (config_.showProp) InitTabProp();
+  // Values that age with the calendar are brought up to date before the
+  // list first shows them.
+  RunListLoadHook(moduleCall());
   // A module without property tabs shows no property area.
   if (colProp_.isEmpty() && !hasTabPropM_) elcPropEx_->hide();
   if (config_.showNav && !config_.tableGroup.isEmpty() && config_.hideTreeGroup != 1) {
@@ -937,7 +941,12 @@ void frmDocument::ButtonMenuClick(const QString& key) {
   }
 }
 
+ListModuleCall frmDocument::moduleCall() const {
+  return ListModuleCall{session_.get(), config_.tableName, config_.gridType, currentRowId()};
+}
+
 void frmDocument::runMenuCommand(int id, const QString& caption) {
+  if (!Serves(id) && RunListCommandHook(id, moduleCall())) return;
   if (!Serves(id)) {
     shell::CommandRegistry::ShowNotAvailable(id, caption);
     return;

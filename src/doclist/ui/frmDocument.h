@@ -47,6 +47,8 @@ class PictureListView;
 
 namespace doclist {
 
+struct ListModuleCall;
+
 class frmDocument : public QWidget, public shell::DocumentWindow {
   Q_OBJECT
  public:
@@ -197,6 +199,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void formItemValidated(fields::ControlItem* item);
   void reloadCurrentProp();
   qint64 currentRowId() const;
+  // The list as the module hooks see it.
+  ListModuleCall moduleCall() const;
   void followCurrentRow();
   void onNavigationClicked(QTreeWidgetItem* item);
   void updateAuthUI();

@@ -158,9 +158,7 @@ void TestModuleCommands::missingWindowIsReported() {
   QVERIFY(f_->start());
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   mdlNav::WinCmdMsg(1505);
-  mdlNav::WinCmdMsg(1308);
-  QCOMPARE(prompter.messageTexts(), (QStringList{CommandRegistry::NotAvailableMessage(1505, QString()),
-                                                 CommandRegistry::NotAvailableMessage(1308, QString())}));
+  QCOMPARE(prompter.messageTexts(), (QStringList{CommandRegistry::NotAvailableMessage(1505, QString())}));
   // A registered opener of the module space serves its id.
   int opened = 0;
   CommandRegistry::Register(1266, [&](const CommandContext&) { return ++opened, true; },

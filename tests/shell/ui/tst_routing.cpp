@@ -117,7 +117,7 @@ void TestRouting::rightIsCheckedBeforeEveryCommand_data() {
   QTest::newRow("permissions without 1249") << "cashier" << 1073 << "用户设置" << "denied" << false;
   QTest::newRow("permissions") << "Admin" << 1073 << "用户设置" << "" << true;
   // Allowed, but no window serves it yet.
-  QTest::newRow("repair plans missing") << "Admin" << 1203 << "维修计划" << "missing" << false;
+  QTest::newRow("equipment tests missing") << "Admin" << 1207 << "设备试验" << "missing" << false;
   QTest::newRow("open bill without board") << "cashier" << 1162 << "宾客开单" << "missing" << false;
 }
 
@@ -141,7 +141,7 @@ void TestRouting::rightIsCheckedBeforeEveryCommand() {
     QCOMPARE(params::gUserName, user);
   }
   QList<shell::CommandContext> ran;
-  if (id != 1203 && id != 1162)
+  if (id != 1207 && id != 1162)
     shell::CommandRegistry::Register(id, [&](const shell::CommandContext& c) {
       ran << c;
       return false;

@@ -1,0 +1,223 @@
+// Payroll periods and their rows on both engines, on a fixed clock.
+
+#include <QtTest>
+
+#include "core/DbGlobals.h"
+#include "core/Decimal.h"
+#include "grid/FlexGridModel.h"
+#include "grid/mdlGridExDelete.h"
+#include "modules/Payroll.h"
+#include "modules/helpers/ModulesDb.h"
+#include "records/helpers/RecordsDb.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using core::Decimal;
+
+namespace {
+
+// Set 1 with employees 1, 2 (departments 前厅, 后厨) and a staff row of
+// employee 9, who was deleted; a default period 10 whose row for employee 1
+// holds JBGZ 1200, GWGZ null, Sum 500 and GZDays 30.
+bool FillPayrollSet(recordstest::RecordsDb& b) {
+  return b.insert("GZ_ZTB", {{"ID", 1}, {"Name", "月薪"}, {"OrderNo", 1}}) &&
+         b.insert("RS_Employee", {{"ID", 1}, {"Code", "E1"}, {"Name", "张三"}, {"NewDepartMent", "前厅"}}) &&
+         b.insert("RS_Employee", {{"ID", 2}, {"Code", "E2"}, {"Name", "李四"}, {"NewDepartMent", "后厨"}}) &&
+         b.insert("GZ_ZTRYB", {{"ID", 1}, {"ZTID", 1}, {"EmpID", 1}}) &&
+         b.insert("GZ_ZTRYB", {{"ID", 2}, {"ZTID", 1}, {"EmpID", 2}}) &&
+         b.insert("GZ_ZTRYB", {{"ID", 3}, {"ZTID", 1}, {"EmpID", 9}}) &&
+         b.insert("GZ_GZZT", {{"ID", 10}, {"ZTID", 1}, {"Name", "缺省"}, {"GZYear", 2000}, {"GZMonth", 1}, {"IsDft", 1}}) &&
+         b.insert("GZ_GZDetail", {{"ID", 100}, {"ObjID", 10}, {"EmpID", 1}, {"JBGZ", 1200}, {"Sum", 500}, {"GZDays", 30}});
+}
+
+}  // namespace
+
+// One account set per engine for the whole class; each test starts from
+// empty payroll tables and without refusing triggers.
+#define PAYROLL_OPEN(b)                         \
+  QFETCH(int, engine);                          \
+  if (engine == 1) TV_REQUIRE_PG();             \
+  recordstest::RecordsDb& b = fixture(engine);  \
+  QVERIFY2(b.db().IsOpen(), qPrintable(b.error()))
+
+class TestPayroll : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() {
+    savedVer_ = core::gDBVer;
+    core::gDBVer = 18;
+  }
+  void cleanupTestCase() {
+    dbs_[0].reset();
+    dbs_[1].reset();
+    core::gDBVer = savedVer_;
+  }
+  void addsAMonthWithTheDefaultAmounts_data() { testsupport::AddEngineRows(); }
+  void addsAMonthWithTheDefaultAmounts();
+  void qqDaysSplicedUnquoted_takesOnlyANumber_data() { testsupport::AddEngineRows(); }
+  void qqDaysSplicedUnquoted_takesOnlyANumber();
+  void deletingSeveralPeriodsKeptRows_allGo_data() { testsupport::AddEngineRows(); }
+  void deletingSeveralPeriodsKeptRows_allGo();
+  void completionAddedFormerEmployees_onlyTheCountedOnes_data() { testsupport::AddEngineRows(); }
+  void completionAddedFormerEmployees_onlyTheCountedOnes();
+  void rowsReaddedOneByOne_aFaultKeepsTheOldRows_data() { testsupport::AddEngineRows(); }
+  void rowsReaddedOneByOne_aFaultKeepsTheOldRows();
+  void closingAndTheOneDefaultPeriod_data() { testsupport::AddEngineRows(); }
+  void closingAndTheOneDefaultPeriod();
+
+ private:
+  recordstest::RecordsDb& fixture(int engine) {
+    auto& b = dbs_[engine];
+    if (!b) {
+      b = std::make_unique<recordstest::RecordsDb>();
+      if (!b->open(engine)) return *b;
+    }
+    modulestest::DropRefusals(*b, {QStringLiteral("GZ_GZZT"), QStringLiteral("GZ_GZDetail")});
+    for (const char* table : {"GZ_ZTB", "GZ_GZZT", "GZ_GZDetail", "GZ_ZTRYB", "RS_Employee"}) b->db().ClearTable(table);
+    return *b;
+  }
+  int savedVer_ = 0;
+  std::unique_ptr<recordstest::RecordsDb> dbs_[2];
+};
+
+void TestPayroll::addsAMonthWithTheDefaultAmounts() {
+  PAYROLL_OPEN(b);
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+  QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
+  const auto added = modules::AddPeriod(b.db(), 1, 2024, 2);
+  QCOMPARE(added.result, modules::AddedPeriod::Result::Added);
+  QCOMPARE(added.name, QStringLiteral("2024年2月"));
+  QCOMPARE(b.scalar("Select Name From GZ_GZZT Where ID = ?", {added.id}).toString(), QStringLiteral("2024年2月"));
+  QCOMPARE(b.scalar("Select GZDays From GZ_GZZT Where ID = ?", {added.id}).toInt(), 29);
+  QCOMPARE(b.scalar("Select GZDate From GZ_GZZT Where ID = ?", {added.id}).toDateTime().date(), QDate(2024, 3, 5));
+  // One row per existing employee, with the department; the deleted one
+  // gets none.
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail Where ObjID = ?", {added.id}), 2);
+  QCOMPARE(b.scalar("Select GZDepartMent From GZ_GZDetail Where ObjID = ? And EmpID = 2", {added.id}).toString(),
+           QStringLiteral("后厨"));
+  // 1200 and null copy as 1200 and 0; GZDays and Sum are not copied.
+  QCOMPARE(b.dec("Select JBGZ From GZ_GZDetail Where ObjID = ? And EmpID = 1", {added.id}), Decimal(1200));
+  QVERIFY(!b.scalar("Select GWGZ From GZ_GZDetail Where ObjID = ? And EmpID = 1", {added.id}).isNull());
+  QCOMPARE(b.dec("Select GWGZ From GZ_GZDetail Where ObjID = ? And EmpID = 1", {added.id}), Decimal(0));
+  QVERIFY(b.scalar("Select Sum From GZ_GZDetail Where ObjID = ? And EmpID = 1", {added.id}).isNull());
+  QVERIFY(b.scalar("Select GZDays From GZ_GZDetail Where ObjID = ? And EmpID = 1", {added.id}).isNull());
+  // An employee without a default row keeps the new-row values.
+  QVERIFY(b.scalar("Select JBGZ From GZ_GZDetail Where ObjID = ? And EmpID = 2", {added.id}).isNull());
+  // The default period keeps its own row.
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail Where ObjID = 10"), 1);
+
+  const auto again = modules::AddPeriod(b.db(), 1, 2024, 2);
+  QCOMPARE(again.result, modules::AddedPeriod::Result::Exists);
+  QCOMPARE(modules::kPeriodExists, QStringLiteral("帐套 已经存在,请重新输入!"));
+  QCOMPARE(b.count("Select Count(*) From GZ_GZZT Where GZYear = 2024 And GZMonth = 2"), 1);
+  QCOMPARE(modules::AddPeriod(b.db(), 1, 2023, 2).days, 28);
+}
+
+void TestPayroll::qqDaysSplicedUnquoted_takesOnlyANumber() {
+  PAYROLL_OPEN(b);
+  QVERIFY(b.insert("GZ_GZZT", {{"ID", 1}, {"ZTID", 1}, {"QQDays", 3}}));
+  QVERIFY(b.insert("GZ_GZZT", {{"ID", 2}, {"ZTID", 1}, {"QQDays", 4}}));
+  QVERIFY(!modules::SetPeriodQQDays(b.db(), 1, QStringLiteral("1 or 1=1")));
+  QVERIFY(!modules::SetPeriodQQDays(b.db(), 1, QStringLiteral("2 Where 1=1; --")));
+  QCOMPARE(b.dec("Select QQDays From GZ_GZZT Where ID = 1"), Decimal(3));
+  QCOMPARE(b.dec("Select QQDays From GZ_GZZT Where ID = 2"), Decimal(4));
+  QVERIFY(modules::SetPeriodQQDays(b.db(), 1, QStringLiteral(" 21.5 ")));
+  QCOMPARE(b.dec("Select QQDays From GZ_GZZT Where ID = 1"), testsupport::D("21.5"));
+  QCOMPARE(b.dec("Select QQDays From GZ_GZZT Where ID = 2"), Decimal(4));
+}
+
+void TestPayroll::deletingSeveralPeriodsKeptRows_allGo() {
+  PAYROLL_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  grid::FlexGridModel periods;
+  QList<std::tuple<qint64, QString, QString>> rows;
+  for (int p = 1; p <= 4; ++p) {
+    QVERIFY(b.insert("GZ_GZZT", {{"ID", p}, {"ZTID", 1}, {"GZYear", 2024}, {"GZMonth", p}}));
+    for (int e = 1; e <= 2; ++e) QVERIFY(b.insert("GZ_GZDetail", {{"ID", p * 10 + e}, {"ObjID", p}, {"EmpID", e}}));
+    rows.append({p, QString(), modules::PeriodName(2024, p)});
+  }
+  // The window deletes the selected periods with their payroll rows.
+  recordstest::FillGrid(periods, rows);
+  periods.setIsSelected(2, false);
+  periods.setIsSelected(4, false);
+  prompter.answerMessage(platform::Answer::Yes);
+  grid::mdlGridEx::GridDelFromDBEx(periods, b.db(), QStringLiteral("GZ_GZZT"), QStringLiteral("GZ_GZDetail"));
+  QCOMPARE(b.count("Select Count(*) From GZ_GZZT"), 2);
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail Where ObjID In (1, 3)"), 0);
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail"), 4);
+  // Answered No: nothing goes.
+  periods.setIsSelected(1, true);
+  prompter.answerMessage(platform::Answer::No);
+  grid::mdlGridEx::GridDelFromDBEx(periods, b.db(), QStringLiteral("GZ_GZZT"), QStringLiteral("GZ_GZDetail"));
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail"), 4);
+  // A refused delete takes nothing: both periods and all rows stay.
+  QVERIFY(recordstest::RefuseDeleteWhere(b, "GZ_GZZT", "ID", 4));
+  for (int r = 1; r < periods.Rows(); ++r) periods.setIsSelected(r, true);
+  prompter.answerMessage(platform::Answer::Yes);
+  grid::mdlGridEx::GridDelFromDBEx(periods, b.db(), QStringLiteral("GZ_GZZT"), QStringLiteral("GZ_GZDetail"));
+  QCOMPARE(b.count("Select Count(*) From GZ_GZZT"), 2);
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail"), 4);
+}
+
+void TestPayroll::completionAddedFormerEmployees_onlyTheCountedOnes() {
+  PAYROLL_OPEN(b);
+  QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
+  QVERIFY(b.insert("RS_Employee", {{"ID", 3}, {"Code", "E3"}, {"Name", "王五"}}));
+  QVERIFY(b.insert("GZ_ZTRYB", {{"ID", 4}, {"ZTID", 1}, {"EmpID", 3}}));
+  QVERIFY(b.insert("GZ_GZZT", {{"ID", 20}, {"ZTID", 1}, {"GZYear", 2024}, {"GZMonth", 5}}));
+  QVERIFY(b.insert("GZ_GZDetail", {{"ID", 201}, {"ObjID", 20}, {"EmpID", 1}}));
+  QVERIFY(b.insert("GZ_GZDetail", {{"ID", 202}, {"ObjID", 20}, {"EmpID", 2}}));
+  QVERIFY(b.insert("GZ_GZDetail", {{"ID", 0}, {"ObjID", 20}, {"EmpID", 2}}));
+  const auto opened = modules::OpenPeriod(b.db(), 20);
+  QVERIFY(opened.found);
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail Where ID = 0"), 0);
+  const auto counts = modules::CountPeriodStaff(b.db(), 1, 20);
+  QVERIFY(counts.ok);
+  QCOMPARE(counts.setStaff, 3);
+  QCOMPARE(counts.periodRows, 2);
+  QCOMPARE(modules::MissingStaffQuestion(counts),
+           QStringLiteral("帐套的员工数[3]大于工资表的员工数[2]，是否把那些员工加入到工资表中？"));
+  QCOMPARE(modules::AddMissingStaff(b.db(), 1, 20), 1);
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail Where ObjID = 20 And EmpID = 3"), 1);
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail Where ObjID = 20 And EmpID = 9"), 0);
+  const auto after = modules::CountPeriodStaff(b.db(), 1, 20);
+  QCOMPARE(after.setStaff, after.periodRows);
+  QCOMPARE(modules::AddMissingStaff(b.db(), 1, 20), 0);
+}
+
+void TestPayroll::rowsReaddedOneByOne_aFaultKeepsTheOldRows() {
+  PAYROLL_OPEN(b);
+  QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
+  QVERIFY(b.insert("GZ_GZZT", {{"ID", 30}, {"ZTID", 1}, {"GZYear", 2024}, {"GZMonth", 6}}));
+  QVERIFY(b.insert("GZ_GZDetail", {{"ID", 301}, {"ObjID", 30}, {"EmpID", 1}, {"JBGZ", 999}}));
+  QVERIFY(modulestest::RefuseWriteWhere(b, "INSERT", "GZ_GZDetail", "EmpID", 2));
+  QVERIFY(!modules::BuildPeriodRows(b.db(), 30, 1));
+  QCOMPARE(b.count("Select Count(*) From GZ_GZDetail Where ObjID = 30"), 1);
+  QCOMPARE(b.dec("Select JBGZ From GZ_GZDetail Where ID = 301"), Decimal(999));
+  // A period whose build fails is not added either.
+  const auto added = modules::AddPeriod(b.db(), 1, 2024, 7);
+  QCOMPARE(added.result, modules::AddedPeriod::Result::Failed);
+  QCOMPARE(b.count("Select Count(*) From GZ_GZZT Where GZMonth = 7"), 0);
+}
+
+void TestPayroll::closingAndTheOneDefaultPeriod() {
+  PAYROLL_OPEN(b);
+  QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
+  QVERIFY(b.insert("GZ_GZZT", {{"ID", 11}, {"ZTID", 1}, {"GZYear", 2024}, {"GZMonth", 1}}));
+  QVERIFY(b.insert("GZ_GZZT", {{"ID", 12}, {"ZTID", 2}, {"GZYear", 2024}, {"GZMonth", 1}, {"IsDft", 1}}));
+  QVERIFY(modules::SetDefaultPeriod(b.db(), 1, 11, true));
+  QCOMPARE(b.count("Select Count(*) From GZ_GZZT Where ZTID = 1 And IsDft = 1"), 1);
+  QCOMPARE(b.count("Select Count(*) From GZ_GZZT Where ID = 11 And IsDft = 1"), 1);
+  QCOMPARE(b.count("Select Count(*) From GZ_GZZT Where ID = 12 And IsDft = 1"), 1);
+  QVERIFY(modules::SetDefaultPeriod(b.db(), 1, 11, false));
+  QCOMPARE(b.count("Select Count(*) From GZ_GZZT Where ZTID = 1 And IsDft = 1"), 0);
+  QVERIFY(modules::SetPeriodClosed(b.db(), 11, true));
+  QCOMPARE(modules::OpenPeriod(b.db(), 11).isJZ, 1);
+  QVERIFY(modules::SetPeriodClosed(b.db(), 11, false));
+  QCOMPARE(modules::OpenPeriod(b.db(), 11).isJZ, 0);
+}
+
+TV_TEST_GUILESS_MAIN(TestPayroll)
+#include "tst_payroll.moc"

@@ -1,0 +1,103 @@
+// The list windows' asset and staff commands through the hooks the program
+// installs at start-up.
+
+#include <QApplication>
+#include <QtTest>
+
+#include "app/AccountSessions.h"
+#include "doclist/ListModuleHooks.h"
+#include "modules/DailyRecalc.h"
+#include "params/AccountSession.h"
+#include "reports/ReportBrowser.h"
+#include "reports/mdlRptRemind.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestRegistry.h"
+
+using shelltest::ShellFixture;
+
+class TestListCommands : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() {
+    f_ = std::make_unique<ShellFixture>();
+    QVERIFY(f_->start() && f_->loginAs(QStringLiteral("Admin")));
+  }
+  void cleanupTestCase() { f_.reset(); }
+  void commandsOfTheAssetAndStaffLists();
+  void loadStoresTheDateThenRecalculatesDaily();
+  void planCommandRefreshesStatesBeforeTheReminder();
+  void dueListRunsInTheReportBrowser();
+
+ private:
+  std::unique_ptr<ShellFixture> f_;
+};
+
+void TestListCommands::commandsOfTheAssetAndStaffLists() {
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(ShellFixture::exec("Insert Into EquipMent (ID, Code, Name, Amount, AuthStatus, BeginDate, UseYears, UseState) "
+                             "Values (1, 'A100', '泵', 2, '未提交/未通过', '2010-01-01 00:00:00', 3, '完好')"));
+  doclist::ListModuleCall call{app::CurrentSession().get(), QStringLiteral("EquipMent"), 5101, 1};
+  QVERIFY(doclist::RunListCommandHook(1467, call));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("自动报废成功，共报废 1个资产！\n[A100]泵\n"));
+  QVERIFY(doclist::RunListCommandHook(1829, call));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("自动生成，共有 2个资产！\n"));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Equip_FS Where ObjID = 1").toInt(), 2);
+  QVERIFY(doclist::RunListCommandHook(1468, call));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("无有效的资产借出信息！"));
+  call.table = QStringLiteral("RS_Employee");
+  QVERIFY(doclist::RunListCommandHook(1515, call));
+  QCOMPARE(prompter.lastMessage(), modules::kRecalcDone);
+  // Send-message sends nothing and drops the busy pointer.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int asked = int(prompter.asked().size());
+  QVERIFY(doclist::RunListCommandHook(1901, call));
+  QVERIFY(!QApplication::overrideCursor());
+  QCOMPARE(int(prompter.asked().size()), asked);
+  QVERIFY(!doclist::RunListCommandHook(1138, call));
+}
+
+void TestListCommands::loadStoresTheDateThenRecalculatesDaily() {
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 1, 1), QTime(9, 0)));
+  QVERIFY(ShellFixture::exec("Delete From Pub_ParmSet Where Code = 'RSAutoCalcAge'"));
+  QVERIFY(ShellFixture::exec("Insert Into RS_Employee (ID, Code, Name, birthday) Values (7, 'E7', '王', '1990-12-31 00:00:00')"));
+  const doclist::ListModuleCall call{app::CurrentSession().get(), QStringLiteral("rs_employee"), 7001, 0};
+  doclist::RunListLoadHook(call);
+  QVERIFY(ShellFixture::scalar("Select Age From RS_Employee Where ID = 7").isNull());
+  clock.advanceDays(1);
+  doclist::RunListLoadHook(call);
+  QCOMPARE(ShellFixture::scalar("Select Age From RS_Employee Where ID = 7").toInt(), 34);
+}
+
+void TestListCommands::planCommandRefreshesStatesBeforeTheReminder() {
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(ShellFixture::exec("Insert Into Equip_WXJH (ID, ObjID, JHType, JHState, DateN) Values (1, 1, 0, 1, '2024-03-05 08:00:00')"));
+  QVERIFY(ShellFixture::exec("Insert Into Equip_WXJH (ID, ObjID, JHType, JHState, DateN) Values (2, 1, 0, 0, '2024-03-05 08:00:00')"));
+  shell::frmMain::Instance()->Execute(1203, QStringLiteral("维修计划"));
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select JHState From Equip_WXJH Where ID = 1").toInt(), 3);
+  QCOMPARE(ShellFixture::scalar("Select JHState From Equip_WXJH Where ID = 2").toInt(), 0);
+  QVERIFY(reports::mdlRpt::RemindMarks().contains(QStringLiteral("6032K")));
+}
+
+void TestListCommands::dueListRunsInTheReportBrowser() {
+  QVERIFY(ShellFixture::exec("Insert Into Crm_SaleSvc (ID, Code, AZDate, BYDate1, BYPeriod1) "
+                             "Values (1, 'S1', '2023-01-01 00:00:00', '2023-08-01 00:00:00', 6)"));
+  reports::AnlyDefinition def;
+  def.GridType = 2073;
+  def.BuildType = 1;
+  def.TipDays = 30;
+  const reports::ReportRun run = reports::RunReport(app::CurrentSession()->db(), def, {}, {}, QTime(), QDate(2024, 1, 10));
+  QVERIFY2(run.ok, qPrintable(run.error));
+  QCOMPARE(run.result->RecordCount(), 1);
+  QCOMPARE(run.result->Date("DQDate").date(), QDate(2024, 2, 1));
+  def.TipDays = 10;
+  QCOMPARE(reports::RunReport(app::CurrentSession()->db(), def, {}, {}, QTime(), QDate(2024, 1, 10)).result->RecordCount(), 0);
+}
+
+TV_TEST_MAIN(TestListCommands)
+#include "tst_listcommands.moc"
