@@ -6,7 +6,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TV_BUILD_DIR:-$ROOT/build}"
 JOBS="${TV_JOBS:-$(nproc)}"
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# ccache keeps its own cache folder and settings: naming the folder here made
+# it ignore the user's configuration (its size limit among them) and evict the
+# cache down to its 5 GB default in every build.
 if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE="${TV_BUILD_TYPE:-RelWithDebInfo}" \
