@@ -331,8 +331,10 @@ bool DBStyle::DeleteTypes(QVector<int> rows) {
     ok = ok && db_.Execute(QStringLiteral("Delete From ") + templates + QStringLiteral(" Where ObjID=?"), {number});
   }
   if (!ok || !tx.Commit()) {
-    platform::Warn(QStringLiteral("删除录入界面样式失败：") + db_.LastError());
-    return kDBStyleTypesLog.Fail(QStringLiteral("ProcAddDelGridType"), db_.LastError());
+    const QString why = db_.LastError();
+    tx.Rollback();  // the write lock goes before the message waits on the user
+    platform::Warn(QStringLiteral("删除录入界面样式失败：") + why);
+    return kDBStyleTypesLog.Fail(QStringLiteral("ProcAddDelGridType"), why);
   }
   for (int r : rows) g.RemoveItem(r);
   return true;
@@ -471,8 +473,10 @@ bool DBStyle::AutoFillLayout() {
                      values);
   }
   if (!ok || !tx.Commit()) {
-    platform::Warn(QStringLiteral("自动填充失败，原来的录入样式没有改变：") + db_.LastError());
-    return kDBStyleTypesLog.Fail(QStringLiteral("AutoFillLayout"), db_.LastError());
+    const QString why = db_.LastError();
+    tx.Rollback();  // the write lock goes before the message waits on the user
+    platform::Warn(QStringLiteral("自动填充失败，原来的录入样式没有改变：") + why);
+    return kDBStyleTypesLog.Fail(QStringLiteral("AutoFillLayout"), why);
   }
   LoadTableField(spec_.mlngObjID);
   return true;
