@@ -23,6 +23,26 @@ function(tv_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TV_UNITY_SOURCES} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
+# ccache hashes every file a source includes, the precompiled header too: a
+# header of 140-270 MB hashed again for each of some 300 objects made a warm
+# build spend most of its time reading it. With CCACHE_PCH_EXTSUM
+# ccache hashes "<header>.gch.sum" instead, which this step writes after each
+# build of the header. Users of the header wait for the step (a target-level
+# dependency orders their compiles after it), so they never see a stale sum.
+function(tv_pch_checksum name)
+  if(NOT CCACHE_PROGRAM)
+    return()
+  endif()
+  set(gch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.gch)
+  add_custom_command(OUTPUT ${gch}.sum
+    COMMAND sh -c "sha256sum < cmake_pch.hxx.gch > cmake_pch.hxx.gch.sum"
+    DEPENDS ${gch}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir
+    VERBATIM)
+  add_custom_target(${name}_sum DEPENDS ${gch}.sum)
+  add_dependencies(${name}_sum ${name})
+endfunction()
+
 # The shared precompiled headers live on small targets of their own; others
 # reuse them (REUSE_FROM), so each is compiled once per build.
 function(tv_make_pch name header)
@@ -31,6 +51,7 @@ function(tv_make_pch name header)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   if(TV_USE_PCH)
     target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
+    tv_pch_checksum(${name})
   endif()
 endfunction()
 
@@ -68,6 +89,9 @@ function(tv_assign_pch)
       endif()
     endif()
     target_precompile_headers(${t} REUSE_FROM ${pch})
+    if(TARGET ${pch}_sum)
+      add_dependencies(${t} ${pch}_sum)
+    endif()
   endforeach()
 endfunction()
 
