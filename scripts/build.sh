@@ -14,4 +14,10 @@ if [ ! -f "$BUILD/build.ninja" ]; then
     -DCMAKE_BUILD_TYPE="${TV_BUILD_TYPE:-RelWithDebInfo}" \
     -DTV_BUILD_BENCH="${TV_BUILD_BENCH:-ON}"
 fi
+# Meta-object code of test files is cached by cmake/moc.sh.in; entries unused
+# for a month go.
+MOC_CACHE="${TV_MOC_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tv-moc}"
+if [ -d "$MOC_CACHE" ]; then
+  find "$MOC_CACHE" -mindepth 2 -maxdepth 2 -mtime +30 -exec rm -rf {} + 2>/dev/null || true
+fi
 cmake --build "$BUILD" -j "$JOBS" "$@"
