@@ -59,8 +59,9 @@ class Rollup {
  public:
   Rollup(core::DbTool& db, const Month& m, QString scope) : db_(db), m_(m), scope_(std::move(scope)) {}
 
-  // The quarter and year rows of figure `f` follow the month rows.
-  bool Run(const QString& f) {
+  // The quarter and year rows of the figures follow the month rows: one
+  // statement per table for all of them.
+  bool Run(const QStringList& figures) {
     const int q = m_.quarter;
     const int k = m_.month - 3 * (q - 1);
     const int from = 3 * q - 2;
@@ -71,32 +72,35 @@ class Rollup {
                quarter ? QStringLiteral(" And D.TJMonth Between %1 And %2").arg(from).arg(from + 2) : QString());
     };
     const QString quarterRow = QStringLiteral("Equip_TJS");
-    // The quarter's scheduled and intact days follow every figure's roll-up.
-    QStringList sets{QStringLiteral("%1 = %2").arg(f, sum(f, quarterRow, true)),
-                     QStringLiteral("%1%2 = (Select Max(D.%1) From Equip_TJD D Where D.ObjID = Equip_TJS.ObjID And "
+    const QString yearRow = QStringLiteral("Equip_TJY");
+    QStringList quarterSets, yearSets;
+    for (const QString& f : figures) {
+      quarterSets << QStringLiteral("%1 = %2").arg(f, sum(f, quarterRow, true))
+                  << QStringLiteral("%1%2 = (Select Max(D.%1) From Equip_TJD D Where D.ObjID = Equip_TJS.ObjID And "
                                     "D.TJYear = Equip_TJS.TJYear And D.TJMonth = %3)")
                          .arg(f)
                          .arg(k)
-                         .arg(m_.month)};
+                         .arg(m_.month);
+      // The year total is a whole number; the quarter's value stays as summed.
+      yearSets << QStringLiteral("%1 = (Select clng(Sum(D.%1)) From Equip_TJD D Where D.ObjID = Equip_TJY.ObjID And "
+                                 "D.TJYear = Equip_TJY.TJYear)")
+                      .arg(f)
+               << QStringLiteral("%1%2 = %3").arg(f).arg(q).arg(sum(f, yearRow, true));
+    }
+    // The quarter's scheduled and intact days follow every roll-up.
     for (const QString base : {QStringLiteral("ZDDays"), QStringLiteral("WHDays")})
-      if (base.compare(f, Qt::CaseInsensitive) != 0) sets << QStringLiteral("%1 = %2").arg(base, sum(base, quarterRow, true));
-    const bool quarterOk =
-        db_.Execute(QStringLiteral("Update Equip_TJS Set %1 Where TJYear = %2 And TJSeason = %3 And %4")
-                        .arg(sets.join(QStringLiteral(", ")))
-                        .arg(m_.year)
-                        .arg(q)
-                        .arg(scope_.arg(QStringLiteral("ObjID"))));
-    if (!quarterOk) return false;
-    // The year total is a whole number; the quarter's value stays as summed.
-    const QString yearRow = QStringLiteral("Equip_TJY");
-    return db_.Execute(QStringLiteral("Update Equip_TJY Set %1 = (Select clng(Sum(D.%1)) From Equip_TJD D Where D.ObjID = "
-                                      "Equip_TJY.ObjID And D.TJYear = Equip_TJY.TJYear), %1%2 = %3 "
-                                      "Where TJYear = %4 And %5")
-                           .arg(f)
-                           .arg(q)
-                           .arg(sum(f, yearRow, true))
+      if (!figures.contains(base, Qt::CaseInsensitive))
+        quarterSets << QStringLiteral("%1 = %2").arg(base, sum(base, quarterRow, true));
+    const QString scope = scope_.arg(QStringLiteral("ObjID"));
+    return db_.Execute(QStringLiteral("Update Equip_TJS Set %1 Where TJYear = %2 And TJSeason = %3 And %4")
+                           .arg(quarterSets.join(QStringLiteral(", ")))
                            .arg(m_.year)
-                           .arg(scope_.arg(QStringLiteral("ObjID"))));
+                           .arg(q)
+                           .arg(scope)) &&
+           db_.Execute(QStringLiteral("Update Equip_TJY Set %1 Where TJYear = %2 And %3")
+                           .arg(yearSets.join(QStringLiteral(", ")))
+                           .arg(m_.year)
+                           .arg(scope));
   }
 
  private:
@@ -280,15 +284,24 @@ std::optional<core::Decimal> CalcEquipTJByID(core::DbTool& db, const EquipTJBase
   };
   const QString lyDays = QStringLiteral("LYDays = Coalesce(CKDays, 0) + Coalesce(SYDays, 0)");
   const QString xcwhDays = QStringLiteral("XCWHDays = Coalesce(CKDays, 0) - Coalesce(XCGZDays, 0)");
+  // The month row first, with the figures derived from it; then the
+  // quarter and year rows of all of them.
+  QStringList rolled{column};
   bool ok = EnsureMonthRow(db, bases, assetId, m) &&
-            set(column + QStringLiteral(" = ?"), {QVariant::fromValue(counted.value)}) && rollup.Run(column);
-  if (ok && name == QStringLiteral("whdays"))
-    ok = set(QStringLiteral("XCGZDays = ?"), {counted.faultDays}) && rollup.Run(QStringLiteral("XCGZDays")) &&
-         set(xcwhDays, {}) && rollup.Run(QStringLiteral("XCWHDays"));
-  if (ok && (name == QStringLiteral("sydays") || name == QStringLiteral("ckdays")))
-    ok = set(lyDays, {}) && rollup.Run(QStringLiteral("LYDays"));
-  if (ok && name == QStringLiteral("ckdays")) ok = set(xcwhDays, {}) && rollup.Run(QStringLiteral("XCWHDays"));
-  if (!ok || !tx.Commit()) return failed();
+            set(column + QStringLiteral(" = ?"), {QVariant::fromValue(counted.value)});
+  if (ok && name == QStringLiteral("whdays")) {
+    ok = set(QStringLiteral("XCGZDays = ?"), {counted.faultDays}) && set(xcwhDays, {});
+    rolled << QStringLiteral("XCGZDays") << QStringLiteral("XCWHDays");
+  }
+  if (ok && (name == QStringLiteral("sydays") || name == QStringLiteral("ckdays"))) {
+    ok = set(lyDays, {});
+    rolled << QStringLiteral("LYDays");
+  }
+  if (ok && name == QStringLiteral("ckdays")) {
+    ok = set(xcwhDays, {});
+    rolled << QStringLiteral("XCWHDays");
+  }
+  if (!ok || !rollup.Run(rolled) || !tx.Commit()) return failed();
   return counted.value;
 }
 
@@ -332,8 +345,8 @@ int CalcEquipTJ(core::DbTool& db, const EquipTJBases& bases, int year, int month
                 QStringLiteral("%1 In (Select ObjID From Equip_TJD Where TJYear = ") + QString::number(year) +
                     QStringLiteral(" And TJMonth = ") + QString::number(month) + QStringLiteral(" And ID >= ") +
                     QString::number(*first) + QLatin1Char(')'));
-  for (const char* f : {"WHDays", "XCGZDays", "XCWHDays", "LYDays"})
-    if (!rollup.Run(QLatin1String(f))) return failed();
+  if (!rollup.Run({QStringLiteral("WHDays"), QStringLiteral("XCGZDays"), QStringLiteral("XCWHDays"), QStringLiteral("LYDays")}))
+    return failed();
   if (!tx.Commit()) return failed();
   return int(assets.size());
 }
