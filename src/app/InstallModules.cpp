@@ -10,10 +10,17 @@
 #include "modules/PlanStates.h"
 #include "modules/ui/ListCommands.h"
 #include "params/AccountSession.h"
+#include "modules/ContractAnalyses.h"
 #include "modules/CostBenefit.h"
+#include "modules/EquipRegistry.h"
+#include "modules/EquipStats.h"
+#include "params/ParamGlobals.h"
+#include "params/ScopeFilters.h"
+#include "reports/ReportMenus.h"
 #include "modules/ServiceDue.h"
 #include "reports/ReportBrowser.h"
 #include "reports/mdlRptRemind.h"
+#include "platform/Clock.h"
 #include "shell/mdlNav.h"
 #include "modules/ui/dlgWzdGZ.h"
 #include "shell/CommandRegistry.h"
@@ -30,6 +37,11 @@ void InstallModules() {
         return true;
       },
       shell::CommandRegistry::Space::Module);
+  // The tools menu's 物资管理 opens the module commands' page.
+  shell::CommandRegistry::Register(1826, [](const CommandContext&) {
+    shell::mdlNav::ShowCommandPage(18, QStringLiteral("物资管理"));
+    return true;
+  });
   // The states of every plan of the table, the reminder marks, then the
   // report browser on the plan reminder.
   const auto plans = [](const QString& table, int report) {
@@ -66,6 +78,55 @@ void InstallModules() {
     run.ok = bool(r.result);
     run.error = r.error;
     return run;
+  });
+  // The contract analyses, month by month and of a period.
+  for (int type = 4140; type <= 4146; ++type)
+    reports::RegisterBuiltInAnalysis(type, [type](core::DbTool& account, const reports::AnlyDefinition&,
+                                                  const reports::ConditionFrame& frame,
+                                                  const fields::SqlCondition& controls, const QDate&) {
+      const modules::ContractRun r =
+          modules::AnlyHTSFByMonth(account, type, modules::ConditionValue(controls, QStringLiteral("XMName")), frame.start,
+                                   frame.end, controls, params::gLoginID);
+      return reports::ReportRun{bool(r.result), r.error, r.result, {}, false};
+    });
+  for (const int type : {4172, 4173})
+    reports::RegisterBuiltInAnalysis(type, [type](core::DbTool& account, const reports::AnlyDefinition&,
+                                                  const reports::ConditionFrame& frame,
+                                                  const fields::SqlCondition& controls, const QDate&) {
+      const modules::ContractRun r = modules::AnlyHTSFByPeriod(account, type, frame.start, frame.end, controls);
+      return reports::ReportRun{bool(r.result), r.error, r.result, {}, false};
+    });
+  // The in / out registries of fixed assets and of stock materials.
+  for (const auto& [type, kind] : {std::pair{5117, QStringLiteral("固定资产")}, std::pair{6097, QStringLiteral("库存物资")}})
+    reports::RegisterBuiltInAnalysis(type, [kind](core::DbTool& account, const reports::AnlyDefinition&,
+                                                  const reports::ConditionFrame& frame,
+                                                  const fields::SqlCondition& controls, const QDate&) {
+      const modules::RegistryRun r = modules::AnlyEquipIO(
+          account, frame.start, frame.end, kind, controls,
+          params::mdlSystem::GetGroupPermWhere(QStringLiteral("Sys_UGroup"), QStringLiteral("GroupID"), 0, 0),
+          params::gLoginID);
+      return reports::ReportRun{bool(r.result), r.error, r.result, {}, false};
+    });
+  // The day statistics of the condition strip's month, and its grid menu's
+  // month batch.
+  reports::RegisterBuiltInAnalysis(6065, [](core::DbTool& account, const reports::AnlyDefinition&,
+                                            const reports::ConditionFrame& frame, const fields::SqlCondition&,
+                                            const QDate& today) {
+    const QDate month = frame.start.isValid() ? frame.start.date() : today;
+    reports::ReportRun run;
+    run.result = account.OpenRecordset(
+        QStringLiteral("Select M.Code, M.Name, T.* From Equip_TJD T Inner Join EquipMent M On M.ID = T.ObjID "
+                       "Where T.TJYear = ? And T.TJMonth = ? Order By M.Code"),
+        {month.year(), month.month()});
+    run.ok = bool(run.result);
+    if (!run.ok) run.error = account.LastError();
+    return run;
+  });
+  reports::RegisterReportMenuCommand(18, [](core::DbTool& account, const reports::ReportMenuCall& call) {
+    const params::AccountSessionPtr s = CurrentSession();
+    if (!s) return false;
+    const QDate month = call.frame.start.isValid() ? call.frame.start.date() : platform::Today();
+    return modules::CalcEquipTJ(account, modules::EquipTJBases::From(s->params()), month.year(), month.month()) >= 0;
   });
   doclist::ListModuleHooks hooks;
   hooks.load = [](const doclist::ListModuleCall& c) {

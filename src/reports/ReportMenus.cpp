@@ -1,5 +1,7 @@
 #include "reports/ReportMenus.h"
 
+#include <QHash>
+
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "reports/ReportDefinition.h"
@@ -19,7 +21,19 @@ ReportMenuItem reportItem(int anlyType) {
   return {};
 }
 
+QHash<int, ReportMenuCommand>& MenuCommands() {
+  static QHash<int, ReportMenuCommand> commands;
+  return commands;
+}
+
 }  // namespace
+
+void RegisterReportMenuCommand(int id, ReportMenuCommand command) { MenuCommands().insert(id, std::move(command)); }
+
+const ReportMenuCommand* FindReportMenuCommand(int id) {
+  const auto it = MenuCommands().constFind(id);
+  return it == MenuCommands().constEnd() ? nullptr : &it.value();
+}
 
 QList<ReportMenuItem> GridMenuItems(int anlyType, bool filePathColumn) {
   QList<ReportMenuItem> items{{1, QStringLiteral("显示隐藏列"), true}};

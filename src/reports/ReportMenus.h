@@ -3,10 +3,13 @@
 // the result grid's and the report tree's menus hold, and the edits of the
 // report tree they lead to (hiding, renaming, moving reports).
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
 #include "core/db/DbTool.h"
+#include "reports/ReportConditions.h"
 
 namespace reports {
 
@@ -21,6 +24,17 @@ struct ReportMenuItem {
 // report's own, the layout group, and 查看文件 when the grid has a
 // "FilePath" column after its first.
 QList<ReportMenuItem> GridMenuItems(int anlyType, bool filePathColumn);
+// The command behind a report's own grid menu item, installed at start-up by
+// the module that serves it; it answers true when the report should run
+// again to show what it changed. Items without one say "not available".
+struct ReportMenuCall {
+  int anlyType = 0;
+  ConditionFrame frame;
+};
+using ReportMenuCommand = std::function<bool(core::DbTool& account, const ReportMenuCall& call)>;
+void RegisterReportMenuCommand(int id, ReportMenuCommand command);
+const ReportMenuCommand* FindReportMenuCommand(int id);
+
 // The report tree's menu: the group edits for a window opened to debug,
 // then renaming, moving, the hidden reports and the layout files.
 QList<ReportMenuItem> TreeMenuItems(int showDebug, bool showHidden);

@@ -22,13 +22,6 @@ using core::Decimal;
 
 namespace {
 
-// One account set per engine for the class; each test empties the tables it uses.
-#define ASSETS_OPEN(b)                          \
-  QFETCH(int, engine);                          \
-  if (engine == 1) TV_REQUIRE_PG();             \
-  recordstest::RecordsDb& b = fixture(engine);  \
-  QVERIFY2(b.db().IsOpen(), qPrintable(b.error()))
-
 // Three in / out records of one department, 上级调拨 / 供应部队, 1, 2, 3 at 10, 10, 20.
 bool FillMovements(recordstest::RecordsDb& b, const QString& lyType3) {
   const QList<std::tuple<int, int, int, QString>> rows{
@@ -75,27 +68,27 @@ class TestAssetRoutines : public QObject {
 
  private:
   recordstest::RecordsDb& fixture(int engine) {
-    auto& b = dbs_[engine];
-    if (!b) {
-      b = std::make_unique<recordstest::RecordsDb>();
-      if (!b->open(engine)) return *b;
+    const bool first = !dbs_[engine];
+    recordstest::RecordsDb& b = modulestest::OpenOnce(dbs_[engine], engine);
+    if (!b.db().IsOpen()) return b;
+    if (first) {
       // The attached-row table of the split.
-      b->sysExec(QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption) Values (5120, 5120, 'Equip_FS', '资产明细')"));
-      b->sysExec(QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption) Values (5102, 5102, 'Equip_ZCIO', '资产入库')"));
+      b.sysExec(QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption) Values (5120, 5120, 'Equip_FS', '资产明细')"));
+      b.sysExec(QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption) Values (5102, 5102, 'Equip_ZCIO', '资产入库')"));
     }
-    modulestest::DropRefusals(*b, {QStringLiteral("RS_Employee"), QStringLiteral("EquipMent")});
+    modulestest::DropRefusals(b, {QStringLiteral("RS_Employee"), QStringLiteral("EquipMent")});
     for (const char* table : {"EquipMent", "Equip_ZCIO", "Equip_FS", "Equip_LSM", "Equip_IO", "OA_FlowDetail",
                               "EQUIP_DBAUTH", "RS_Employee", "HT_ZWB", "HTB", "HT_ZLZW",
                               "Equip_WX", "Equip_YX", "Equip_JYJH", "Equip_ZJDetail", "Equip_WXJH", "Equip_JYJLD", "Crm_SaleSvc", "Equip_Days", "Equip_FY"})
-      b->db().ClearTable(table);
-    b->exec(QStringLiteral("Delete From Pub_ParmSet Where Code In ('RSAutoCalcAge', 'HT_ZWBCalc')"));
-    return *b;
+      b.db().ClearTable(table);
+    b.exec(QStringLiteral("Delete From Pub_ParmSet Where Code In ('RSAutoCalcAge', 'HT_ZWBCalc')"));
+    return b;
   }
   std::unique_ptr<recordstest::RecordsDb> dbs_[2];
 };
 
 void TestAssetRoutines::voucherSumsEveryGroupUnderItsOwnId() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
   QVERIFY2(FillMovements(b, QStringLiteral("供应部队")), qPrintable(b.error()));
   const QString code = modules::BuildEquipVoucher(b.db(), b.sys(), 5102, "v_Equip_ZCIO", "Equip_ZCIO", {1, 2, 3}, "Admin");
@@ -129,7 +122,7 @@ void TestAssetRoutines::voucherSumsEveryGroupUnderItsOwnId() {
 }
 
 void TestAssetRoutines::emptyVoucherSummary_writesNothing() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   QVERIFY(FillMovements(b, QStringLiteral("供应部队")));
   QCOMPARE(modules::BuildEquipVoucher(b.db(), b.sys(), 5102, "v_Equip_ZCIO", "Equip_ZCIO", {77}, "Admin"), QString());
   QCOMPARE(modules::BuildEquipVoucher(b.db(), b.sys(), 5102, "v_Equip_ZCIO", "Pub_CJB", {1}, "Admin"), QString());
@@ -138,7 +131,7 @@ void TestAssetRoutines::emptyVoucherSummary_writesNothing() {
 }
 
 void TestAssetRoutines::scrapsExpiredAssetsWithAnEmptyState() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   testsupport::FakeClock clock(QDateTime(QDate(2022, 12, 31), QTime(23, 0)));
   QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "A1"}, {"Name", "泵"}, {"BeginDate", QDateTime(QDate(2020, 1, 1), QTime())},
                                  {"UseYears", 3}}));
@@ -159,7 +152,7 @@ void TestAssetRoutines::scrapsExpiredAssetsWithAnEmptyState() {
 }
 
 void TestAssetRoutines::rentSkipsLendingsWithoutDate() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
   QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "A1"}, {"DayRent", 5}}));
   QVERIFY(b.insert("Equip_IO", {{"ID", 1}, {"ObjID", 1}, {"ZCIOType", "借出"}}));
@@ -177,7 +170,7 @@ void TestAssetRoutines::rentSkipsLendingsWithoutDate() {
 }
 
 void TestAssetRoutines::secondSplitDuplicatedRows_isRefused() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "A100"}, {"Amount", 3}, {"AuthStatus", "未提交/未通过"},
                                  {"Address", "二楼"}, {"CKName", "总库"}}));
   QVERIFY(b.insert("EquipMent", {{"ID", 2}, {"Code", "B1"}, {"Amount", 2}, {"AuthStatus", "办理审结"}}));
@@ -209,7 +202,7 @@ void TestAssetRoutines::secondSplitDuplicatedRows_isRefused() {
 }
 
 void TestAssetRoutines::nextFlowStep() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   for (const auto& [no, name] : QList<std::pair<int, QString>>{{1, "科长"}, {2, "处长"}, {3, "局长"}})
     QVERIFY(b.insert("OA_FlowDetail", {{"ID", no}, {"ObjID", 6085}, {"OrderNo", no}, {"Name", name}}));
   int step = 0;
@@ -229,7 +222,7 @@ void TestAssetRoutines::nextFlowStep() {
 }
 
 void TestAssetRoutines::finishedRepairRevivedScrapped_staysScrapped() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   for (const auto& [id, state] : QList<std::pair<int, QString>>{{1, "完好"}, {2, "已报废"}, {3, "借出"}})
     QVERIFY(b.insert("EquipMent", {{"ID", id}, {"Code", QStringLiteral("A%1").arg(id)}, {"UseState", state}}));
   QVERIFY(modules::UpdateEquipMentState(b.db(), "在修", 1));
@@ -277,7 +270,7 @@ void TestAssetRoutines::finishedRepairRevivedScrapped_staysScrapped() {
 }
 
 void TestAssetRoutines::planStatesSinglyAndInBulk() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(15, 0)));
   const QDate today(2024, 3, 5);
   const QList<std::pair<int, int>> dueIn{{0, 3}, {1, 4}, {2, 5}, {30, 5}, {31, 6}, {-1, 2}};
@@ -324,7 +317,7 @@ void TestAssetRoutines::planStatesSinglyAndInBulk() {
 }
 
 void TestAssetRoutines::dueListRewroteServiceDates_readsOnly() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   const auto day = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime()); };
   QVERIFY(b.insert("Crm_SaleSvc", {{"ID", 1}, {"Code", "S1"}, {"AZDate", day(2023, 1, 1)}, {"BYDate1", day(2023, 8, 1)}, {"BYPeriod1", 6}}));
   QVERIFY(b.insert("Crm_SaleSvc", {{"ID", 2}, {"Code", "S2"}, {"AZDate", day(2023, 1, 1)}, {"BYDate1", day(2023, 8, 1)}, {"BYPeriod1", 7}}));
@@ -345,7 +338,7 @@ void TestAssetRoutines::dueListRewroteServiceDates_readsOnly() {
 }
 
 void TestAssetRoutines::costBenefitBoundsDroppedBeginRows_bothEndsCount() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   const auto day = [](int m, int d) { return QDateTime(QDate(2024, m, d), QTime()); };
   QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "A1"}}));
   QVERIFY(b.insert("EquipMent", {{"ID", 2}, {"Code", "A2"}, {"InMoney", 55}, {"OutMoney", 5}}));  // an earlier run
@@ -384,7 +377,7 @@ void TestAssetRoutines::costBenefitBoundsDroppedBeginRows_bothEndsCount() {
 }
 
 void TestAssetRoutines::dailyRecalcFollowsTheCommit() {
-  ASSETS_OPEN(b);
+  MODULES_DB_OPEN(b);
   testsupport::FakeClock clock(QDateTime(QDate(2024, 1, 1), QTime(9, 0)));
   QVERIFY(b.insert("RS_Employee", {{"ID", 1}, {"Code", "E1"}, {"birthday", QDateTime(QDate(1990, 12, 31), QTime())},
                                    {"RZDate", QDateTime(QDate(2020, 6, 1), QTime())}, {"ZZState", "在职"}}));

@@ -34,14 +34,6 @@ bool FillPayrollSet(recordstest::RecordsDb& b) {
 
 }  // namespace
 
-// One account set per engine for the whole class; each test starts from
-// empty payroll tables and without refusing triggers.
-#define PAYROLL_OPEN(b)                         \
-  QFETCH(int, engine);                          \
-  if (engine == 1) TV_REQUIRE_PG();             \
-  recordstest::RecordsDb& b = fixture(engine);  \
-  QVERIFY2(b.db().IsOpen(), qPrintable(b.error()))
-
 class TestPayroll : public QObject {
   Q_OBJECT
  private Q_SLOTS:
@@ -69,21 +61,18 @@ class TestPayroll : public QObject {
 
  private:
   recordstest::RecordsDb& fixture(int engine) {
-    auto& b = dbs_[engine];
-    if (!b) {
-      b = std::make_unique<recordstest::RecordsDb>();
-      if (!b->open(engine)) return *b;
-    }
-    modulestest::DropRefusals(*b, {QStringLiteral("GZ_GZZT"), QStringLiteral("GZ_GZDetail")});
-    for (const char* table : {"GZ_ZTB", "GZ_GZZT", "GZ_GZDetail", "GZ_ZTRYB", "RS_Employee"}) b->db().ClearTable(table);
-    return *b;
+    recordstest::RecordsDb& b = modulestest::OpenOnce(dbs_[engine], engine);
+    if (!b.db().IsOpen()) return b;
+    modulestest::DropRefusals(b, {QStringLiteral("GZ_GZZT"), QStringLiteral("GZ_GZDetail")});
+    for (const char* table : {"GZ_ZTB", "GZ_GZZT", "GZ_GZDetail", "GZ_ZTRYB", "RS_Employee"}) b.db().ClearTable(table);
+    return b;
   }
   int savedVer_ = 0;
   std::unique_ptr<recordstest::RecordsDb> dbs_[2];
 };
 
 void TestPayroll::addsAMonthWithTheDefaultAmounts() {
-  PAYROLL_OPEN(b);
+  MODULES_DB_OPEN(b);
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
   QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
   const auto added = modules::AddPeriod(b.db(), 1, 2024, 2);
@@ -116,7 +105,7 @@ void TestPayroll::addsAMonthWithTheDefaultAmounts() {
 }
 
 void TestPayroll::qqDaysSplicedUnquoted_takesOnlyANumber() {
-  PAYROLL_OPEN(b);
+  MODULES_DB_OPEN(b);
   QVERIFY(b.insert("GZ_GZZT", {{"ID", 1}, {"ZTID", 1}, {"QQDays", 3}}));
   QVERIFY(b.insert("GZ_GZZT", {{"ID", 2}, {"ZTID", 1}, {"QQDays", 4}}));
   QVERIFY(!modules::SetPeriodQQDays(b.db(), 1, QStringLiteral("1 or 1=1")));
@@ -129,7 +118,7 @@ void TestPayroll::qqDaysSplicedUnquoted_takesOnlyANumber() {
 }
 
 void TestPayroll::deletingSeveralPeriodsKeptRows_allGo() {
-  PAYROLL_OPEN(b);
+  MODULES_DB_OPEN(b);
   testsupport::ScriptedPrompter prompter;
   grid::FlexGridModel periods;
   QList<std::tuple<qint64, QString, QString>> rows;
@@ -162,7 +151,7 @@ void TestPayroll::deletingSeveralPeriodsKeptRows_allGo() {
 }
 
 void TestPayroll::completionAddedFormerEmployees_onlyTheCountedOnes() {
-  PAYROLL_OPEN(b);
+  MODULES_DB_OPEN(b);
   QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
   QVERIFY(b.insert("RS_Employee", {{"ID", 3}, {"Code", "E3"}, {"Name", "王五"}}));
   QVERIFY(b.insert("GZ_ZTRYB", {{"ID", 4}, {"ZTID", 1}, {"EmpID", 3}}));
@@ -188,7 +177,7 @@ void TestPayroll::completionAddedFormerEmployees_onlyTheCountedOnes() {
 }
 
 void TestPayroll::rowsReaddedOneByOne_aFaultKeepsTheOldRows() {
-  PAYROLL_OPEN(b);
+  MODULES_DB_OPEN(b);
   QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
   QVERIFY(b.insert("GZ_GZZT", {{"ID", 30}, {"ZTID", 1}, {"GZYear", 2024}, {"GZMonth", 6}}));
   QVERIFY(b.insert("GZ_GZDetail", {{"ID", 301}, {"ObjID", 30}, {"EmpID", 1}, {"JBGZ", 999}}));
@@ -203,7 +192,7 @@ void TestPayroll::rowsReaddedOneByOne_aFaultKeepsTheOldRows() {
 }
 
 void TestPayroll::closingAndTheOneDefaultPeriod() {
-  PAYROLL_OPEN(b);
+  MODULES_DB_OPEN(b);
   QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
   QVERIFY(b.insert("GZ_GZZT", {{"ID", 11}, {"ZTID", 1}, {"GZYear", 2024}, {"GZMonth", 1}}));
   QVERIFY(b.insert("GZ_GZZT", {{"ID", 12}, {"ZTID", 2}, {"GZYear", 2024}, {"GZMonth", 1}, {"IsDft", 1}}));

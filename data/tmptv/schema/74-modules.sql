@@ -880,6 +880,9 @@ CREATE INDEX ix_Equip_JYJH_Obj ON Equip_JYJH (ObjID, DateL);
 CREATE INDEX ix_Equip_TJD_Obj ON Equip_TJD (ObjID, TJDate);
 CREATE INDEX ix_Equip_TJS_Obj ON Equip_TJS (ObjID, TJDate);
 CREATE INDEX ix_Equip_TJY_Obj ON Equip_TJY (ObjID);
+-- The day statistics find an asset's month, quarter and year rows by number.
+CREATE INDEX ix_Equip_TJD_Month ON Equip_TJD (ObjID, TJYear, TJMonth);
+CREATE INDEX ix_Equip_TJS_Season ON Equip_TJS (ObjID, TJYear, TJSeason);
 CREATE INDEX ix_Equip_WX_Obj ON Equip_WX (ObjID, WXDate);
 CREATE INDEX ix_Equip_WXJH_Obj ON Equip_WXJH (ObjID, DateL);
 CREATE INDEX ix_Equip_YX_Obj ON Equip_YX (ObjID, DateL);

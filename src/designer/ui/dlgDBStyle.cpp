@@ -19,6 +19,8 @@
 #include "grid/ComboList.h"
 #include "grid/GridTypes.h"
 #include "grid/mdlGridExDelete.h"
+#include "grid/ui/FlexGridOps.h"
+#include "grid/ui/GridExportHook.h"
 #include "grid/mdlGridExOrder.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/dlgGridSet.h"
@@ -50,6 +52,8 @@ dlgDBStyle::dlgDBStyle(core::DbTool& sys, const DesignerSpec& spec, QWidget* par
 
 dlgDBStyle::~dlgDBStyle() {
   core::mdlReg::SaveFormPositionKeyed(this, QString::number(style_->Spec().mlngListGridType));
+  // The type grid keeps the column widths the user gave it, per mode.
+  grid::mdlGridEx::SaveGridColWidth(grdPage_, style_->Spec().mlngListGridType);
   core::mdlReg::WriteAppSetting(QStringLiteral("dlgDBStyleTabPropEx"), TabPropEx_->currentIndex());
 }
 
@@ -110,6 +114,7 @@ void dlgDBStyle::buildUi() {
   tbrTop_->setObjectName(QStringLiteral("tbrTop"));
   AddKeyed(tbrTop_, QStringLiteral("Add"), QStringLiteral("增加"), QStringLiteral("增加"));
   AddKeyed(tbrTop_, QStringLiteral("Delete"), QStringLiteral("删除"), QStringLiteral("删除"));
+  AddKeyed(tbrTop_, QStringLiteral("Export"), QStringLiteral("导出"), QStringLiteral("导出到Excel"));
   AddKeyed(tbrTop_, QStringLiteral("Top"), QStringLiteral("顶部"));
   AddKeyed(tbrTop_, QStringLiteral("Up"), QStringLiteral("向上"));
   AddKeyed(tbrTop_, QStringLiteral("Down"), QStringLiteral("向下"));
@@ -308,6 +313,12 @@ void dlgDBStyle::tbrTop_ButtonClick(const QString& key) {
     if (r >= 0) grdProp_->setRow(r);
   } else if (k == QStringLiteral("delete")) {
     grid::mdlGridEx::GridDelFromDB(g, db, table);
+  } else if (k == QStringLiteral("export") || k == QStringLiteral("excel")) {
+    grid::GridExportRequest r;
+    r.window = this;
+    r.grid = &g;
+    r.caption = windowTitle();
+    grid::ExportGrid(r);
   } else {
     int move = 0;
     if (k == QStringLiteral("top") || k == QStringLiteral("first")) move = 4;

@@ -559,6 +559,11 @@ void frmReport::ExecuteCommand(int id) {
     default:
       break;
   }
+  // A report's own command that a module installed.
+  if (const ReportMenuCommand* own = FindReportMenuCommand(id); own && core::gDbAdo) {
+    if ((*own)(*core::gDbAdo, {anlyType_, CurrentFrame()})) RunReport();
+    return;
+  }
   // The grid settings, the layout files, the group edits and the commands of
   // other editions' reports come with the windows that provide them.
   for (int kind : {0, 1})

@@ -21,6 +21,7 @@
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
 #include "params/ParamGlobals.h"
 #include "recordeditor/ui/dlgInputEx.h"
 #include "records/RecordEditor.h"
@@ -92,6 +93,21 @@ void TestDesignerWindow::billWindowDesignOpensOnItsKind() {
     w.tbrTop_ButtonClick(QStringLiteral("Add"));
     QCOMPARE(SysCount(QStringLiteral("Select Count(*) From OrderDftRpt Where ObjID=31")), templates + 1);
     QCOMPARE(w.TemplateGrid()->Rows(), shown + 1);
+    // The template toolbar's export hands the template rows to the export service.
+    const grid::FlexGridModel* exported = nullptr;
+    QString exportCaption;
+    grid::SetGridExportHook([&](const grid::GridExportRequest& r) {
+      exported = r.grid;
+      exportCaption = r.caption;
+    });
+    w.tbrTop_ButtonClick(QStringLiteral("Export"));
+    grid::SetGridExportHook({});
+    QCOMPARE(exported, static_cast<const grid::FlexGridModel*>(w.TemplateGrid()->model()));
+    QCOMPARE(exportCaption, QStringLiteral("数据字段设置"));
+    // A width given to the type grid's caption column outlives the window.
+    const int captionCol = page->model()->ColIndex(QStringLiteral("Caption"));
+    QVERIFY(captionCol > 0);
+    page->model()->setColWidth(captionCol, 2345);
     w.show();
     w.resize(1100, 640);
     const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
@@ -103,6 +119,7 @@ void TestDesignerWindow::billWindowDesignOpensOnItsKind() {
   QCOMPARE(script.met(), QStringList{QStringLiteral("dlgDBStyle")});
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
   QCOMPARE(SysCount(QStringLiteral("Select Count(*) From OrderField Where ObjID=31")), before + 1);
+  QCOMPARE(SysCount(QStringLiteral("Select Width From GridDisp Where GridType=114 And [Key]='Caption'")), 2345);
   QCOMPARE(SysCount(QStringLiteral("Select Count(*) From OrderField Where ObjID=31 And Title=? And Style=8 And OrderType=31"),
                     {QStringLiteral("O'Brien's 备注")}),
            1);

@@ -4,6 +4,14 @@
 
 namespace modulestest {
 
+recordstest::RecordsDb& OpenOnce(std::unique_ptr<recordstest::RecordsDb>& slot, int engine) {
+  if (!slot) {
+    slot = std::make_unique<recordstest::RecordsDb>();
+    slot->open(engine);
+  }
+  return *slot;
+}
+
 bool RefuseWriteWhere(recordstest::RecordsDb& b, const QString& event, const QString& table, const QString& column,
                       int value) {
   const auto session = b.db().session();

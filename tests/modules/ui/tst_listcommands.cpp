@@ -9,6 +9,7 @@
 #include "modules/DailyRecalc.h"
 #include "params/AccountSession.h"
 #include "reports/ReportBrowser.h"
+#include "reports/ReportMenus.h"
 #include "reports/mdlRptRemind.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -26,6 +27,9 @@ class TestListCommands : public QObject {
     QVERIFY(f_->start() && f_->loginAs(QStringLiteral("Admin")));
   }
   void cleanupTestCase() { f_.reset(); }
+  void moduleReportsAreServed_data();
+  void moduleReportsAreServed();
+  void dayStatisticsMenuCommandAddsTheMonth();
   void commandsOfTheAssetAndStaffLists();
   void loadStoresTheDateThenRecalculatesDaily();
   void planCommandRefreshesStatesBeforeTheReminder();
@@ -97,6 +101,45 @@ void TestListCommands::dueListRunsInTheReportBrowser() {
   QCOMPARE(run.result->Date("DQDate").date(), QDate(2024, 2, 1));
   def.TipDays = 10;
   QCOMPARE(reports::RunReport(app::CurrentSession()->db(), def, {}, {}, QTime(), QDate(2024, 1, 10)).result->RecordCount(), 0);
+}
+
+void TestListCommands::moduleReportsAreServed_data() {
+  QTest::addColumn<int>("gridType");
+  for (int type : {4140, 4142, 4143, 4144, 4146, 4172, 4173, 5117, 6097, 6065, 6122})
+    QTest::newRow(qPrintable(QString::number(type))) << type;
+}
+
+// The report browser runs the modules' built-in reports instead of saying
+// they are not available.
+void TestListCommands::moduleReportsAreServed() {
+  QFETCH(int, gridType);
+  reports::AnlyDefinition def;
+  def.GridType = gridType;
+  def.BuildType = 1;
+  reports::ConditionFrame frame;
+  frame.start = QDateTime(QDate(2024, 3, 1), QTime());
+  frame.end = QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59));
+  const reports::ReportRun run = reports::RunReport(app::CurrentSession()->db(), def, frame, {}, QTime(), QDate(2024, 3, 10));
+  QVERIFY2(run.ok, qPrintable(run.error));
+  QVERIFY(run.result);
+}
+
+void TestListCommands::dayStatisticsMenuCommandAddsTheMonth() {
+  QVERIFY(ShellFixture::exec("Insert Into EquipMent (ID, Code, Name) Values (71, 'A71', '水泵')"));
+  const reports::ReportMenuCommand* batch = reports::FindReportMenuCommand(18);
+  QVERIFY(batch);
+  reports::ReportMenuCall call;
+  call.anlyType = 6065;
+  call.frame.start = QDateTime(QDate(2024, 4, 1), QTime());
+  QVERIFY((*batch)(app::CurrentSession()->db(), call));
+  reports::AnlyDefinition def;
+  def.GridType = 6065;
+  def.BuildType = 1;
+  const reports::ReportRun run = reports::RunReport(app::CurrentSession()->db(), def, call.frame, {}, QTime(), QDate(2024, 4, 10));
+  QVERIFY2(run.ok, qPrintable(run.error));
+  QCOMPARE(run.result->RecordCount(), 1);
+  QCOMPARE(run.result->Text("Code"), QStringLiteral("A71"));
+  QCOMPARE(run.result->Int("WHDays"), 22);
 }
 
 TV_TEST_MAIN(TestListCommands)

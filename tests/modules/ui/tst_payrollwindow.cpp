@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QListWidget>
 #include <QToolBar>
 #include <QtTest>
 
@@ -17,6 +18,7 @@
 #include "modules/ui/dlgWzdGZ.h"
 #include "shell/CommandRegistry.h"
 #include "shell/mdlNav.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -83,7 +85,23 @@ class TestPayrollWindow : public QObject {
 
 void TestPayrollWindow::monthEndFromTheModuleCommand() {
   testsupport::ScriptedPrompter prompter;
-  shell::mdlNav::WinCmdMsg(1308);
+  // The tools menu's 物资管理 opens the module page; its icon runs 1308.
+  shell::frmMain::Instance()->Execute(1826, QStringLiteral("物资管理"));
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QListWidget* nav = nullptr;
+  for (QWidget* top : QApplication::allWidgets())
+    if (top->objectName() == QStringLiteral("dlgCommand") && top->isVisible())
+      nav = top->findChild<QListWidget*>(QStringLiteral("lstNav"));
+  QVERIFY(nav);
+  QStringList keys;
+  QListWidgetItem* payroll = nullptr;
+  for (int i = 0; i < nav->count(); ++i) {
+    keys << nav->item(i)->data(Qt::UserRole).toString();
+    if (keys.last() == QStringLiteral("1308K")) payroll = nav->item(i);
+  }
+  keys.sort();
+  QCOMPARE(keys, (QStringList{"1203K", "1204K", "1308K"}));
+  Q_EMIT nav->itemClicked(payroll);
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
   modules::ui::dlgWzdGZ* w = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QDir>
 #include <QtTest>
 
 #include "core/Globals.h"
@@ -68,13 +69,17 @@ void TestCommandRoles::everyCommandHasAFunctionNode() {
   QVERIFY(ids.contains(1176));
   QVERIFY(ids.size() > 60);
 
-  QString error;
-  const auto roles = core::ReadCsv(QStringLiteral(TV_SOURCE_DIR "/data/tmptv/rows/Sys_Roles.csv"), &error);
-  QVERIFY2(roles, qPrintable(error));
-  const int code = int(roles->header.indexOf(QStringLiteral("Code")));
-  QVERIFY(code >= 0);
+  // The table's rows: its own file and the topic files that load into it.
   QSet<int> nodes;
-  for (const QVariantList& r : roles->rows) nodes.insert(r.value(code).toString().toInt());
+  const QDir rows(QStringLiteral(TV_SOURCE_DIR "/data/tmptv/rows"));
+  for (const QString& file : rows.entryList({QStringLiteral("Sys_Roles.csv"), QStringLiteral("Sys_Roles.*.csv")})) {
+    QString error;
+    const auto roles = core::ReadCsv(rows.filePath(file), &error);
+    QVERIFY2(roles, qPrintable(error));
+    const int code = int(roles->header.indexOf(QStringLiteral("Code")));
+    QVERIFY(code >= 0);
+    for (const QVariantList& r : roles->rows) nodes.insert(r.value(code).toString().toInt());
+  }
   const QSet<int> catalogue = catalogueCommandIds();
 
   QStringList noNode, notCatalogued;
