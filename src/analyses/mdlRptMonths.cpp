@@ -12,17 +12,22 @@ using core::Decimal;
 namespace {
 
 // Month columns from one pass over the year's rows: `inner` gives the group
-// keys, Mo (the month), Q and V.
+// keys, Mo (the month), Q and V. The rows are first summed per group and
+// month, so the twenty-four conditional sums run over at most twelve rows a
+// group rather than over every line of the year.
 QString MonthPivot(const QStringList& keys, const QString& inner, bool cumulative, bool yearTotals) {
-  QString sql = QStringLiteral("Select ") + keys.join(QStringLiteral(", "));
+  const QString keyList = keys.join(QStringLiteral(", "));
+  const QString perMonth = QStringLiteral("Select ") + keyList + QStringLiteral(", Mo, Sum(Q) As Q, Sum(V) As V From (") +
+                           inner + QStringLiteral(") T1 Group By ") + keyList + QStringLiteral(", Mo");
+  QString sql = QStringLiteral("Select ") + keyList;
   const QString cmp = cumulative ? QStringLiteral("<=") : QStringLiteral("=");
   for (int m = 1; m <= 12; ++m)
     sql += QStringLiteral(", Sum(iif(Mo%1%2, Q, 0)) As Amount%2").arg(cmp).arg(m);
   for (int m = 1; m <= 12; ++m)
     sql += QStringLiteral(", Sum(iif(Mo%1%2, V, 0)) As Sum%2").arg(cmp).arg(m);
   if (yearTotals) sql += QStringLiteral(", Sum(Q) As Amount, Sum(V) As TotalPrice");
-  return sql + QStringLiteral(" From (") + inner + QStringLiteral(") T0 Group By ") + keys.join(QStringLiteral(", ")) +
-         QStringLiteral(" Order By ") + keys.join(QStringLiteral(", "));
+  return sql + QStringLiteral(" From (") + perMonth + QStringLiteral(") T0 Group By ") + keyList + QStringLiteral(" Order By ") +
+         keyList;
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ class PagePainter {
 
   // Text wider than its cell runs on into the empty cells beside it (to the
   // right for left-aligned text, to the left for right-aligned), as a sheet shows it.
+  // Past the sheet's last column lie only empty cells: left-aligned text there
+  // runs on to its end (the page's margin still clips it) rather than losing
+  // its last characters at the sheet's edge.
   QRectF overflow(int r, int c, QRectF rect, int flags, const QString& text) {
     const double need = QFontMetricsF(p_.font(), p_.device()).horizontalAdvance(text);
     if (need <= rect.width()) return rect;
@@ -135,7 +138,9 @@ class PagePainter {
              report_.DisplayText(r, col, &info_).isEmpty() && !report_.Picture(r, col);
     };
     if (flags & Qt::AlignLeft) {
-      for (int k = c + 1; free(k) && rect.width() < need; ++k) rect.setRight(xs_[size_t(k + 1)] - 2);
+      int k = c + 1;
+      for (; free(k) && rect.width() < need; ++k) rect.setRight(xs_[size_t(k + 1)] - 2);
+      if (k > report_.Cols() && rect.width() < need) rect.setRight(rect.left() + need + 1);
     } else if (flags & Qt::AlignRight) {
       for (int k = c - 1; free(k) && rect.width() < need; --k) rect.setLeft(xs_[size_t(k)] + 2);
     }

@@ -157,11 +157,14 @@ void frmReport::buildConditionControls() {
           [this](fields::ControlItem* item) { conditionGotFocus(item); });
   if (def_ && core::gDbSys)
     fields::mdlControl::InitDynamicControlSql(*core::gDbSys, ctrlItems_, this, frameSQLCon_, def_->GridType, 2);
-  // The controls are placed by position, so the frame takes their height.
-  int bottom = 0;
-  for (const QWidget* child : frameSQLCon_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+  // The controls are placed by position, so the frame takes their extent.
+  int bottom = 0, right = 0;
+  for (const QWidget* child : frameSQLCon_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     bottom = std::max(bottom, child->geometry().bottom());
-  frameSQLCon_->setMinimumHeight(ctrlItems_->Count() > 0 ? bottom + 6 : 0);
+    right = std::max(right, child->geometry().right());
+  }
+  const bool any = ctrlItems_->Count() > 0;
+  frameSQLCon_->setMinimumSize(any ? right + 6 : 0, any ? bottom + 6 : 0);
   condReady_ = true;
 }
 
@@ -263,10 +266,15 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
     connect(box, &QCheckBox::clicked, this, [this, option](bool on) { optionClicked(option, on); });
   }
   optionRow->addStretch(1);
-  auto* condStrip = new QHBoxLayout;
-  condStrip->addWidget(frameSQLCon_, 1);
-  condStrip->addWidget(frameShow_, 0, Qt::AlignTop);
-  condStrip->addWidget(chkSqlLike_, 0, Qt::AlignTop);
+  // The option boxes take a line of their own: beside them a report with
+  // many boxes left the condition controls no width at all.
+  auto* optionLine = new QHBoxLayout;
+  optionLine->addStretch(1);
+  optionLine->addWidget(frameShow_);
+  optionLine->addWidget(chkSqlLike_);
+  auto* condStrip = new QVBoxLayout;
+  condStrip->addLayout(optionLine);
+  condStrip->addWidget(frameSQLCon_);
 
   // The list tab: the grid and, for a paged result, the page bar.
   pageBar_ = new QWidget(this);

@@ -100,6 +100,21 @@ void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
   // The search fields of the layout stand in the condition strip.
   QVERIFY(w->ConditionControls() && w->ConditionControls()->Count() >= 3);
   w->resize(1100, 520);
+  QCoreApplication::sendPostedEvents();
+  // Beside eight option boxes the controls were squeezed to no width: each
+  // stands whole inside the window, below the option boxes.
+  auto* strip = w->findChild<QWidget*>(QStringLiteral("frameSQLCon"));
+  QVERIFY(strip);
+  const QList<QWidget*> controls = strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  QVERIFY(controls.size() >= 6);  // a label and a box per field
+  const int optionsBottom = w->OptionBox(reports::ReportOption::ShowZJ)->mapTo(w, QPoint(0, 0)).y();
+  for (QWidget* c : controls) {
+    const QRect at(c->mapTo(w, QPoint(0, 0)), c->size());
+    QVERIFY2(c->isVisible() && c->width() > 0, qPrintable(c->objectName()));
+    QVERIFY2(w->rect().contains(at) && c->visibleRegion().boundingRect() == c->rect(),
+             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(c->objectName()).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+    QVERIFY(at.top() > optionsBottom);
+  }
   QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-stockledger.png"))));
 
   // A run that finds nothing leaves no rows of the run before.
