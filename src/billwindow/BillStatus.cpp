@@ -28,8 +28,12 @@ enum : int { kAuditOper = 5, kExecOper = 6 };
 
 bool BillEditor::Denied(int oper) const { return DeniedFor(GetMsgID(), oper); }
 
+bool BillEditor::IsDenied(int permID, int oper) const {
+  return denied_ ? denied_(permID, oper) : params::mdlSystem::IsOperDenied(permID, oper);
+}
+
 bool BillEditor::DeniedFor(int permID, int oper) const {
-  const bool denied = denied_ ? denied_(permID, oper) : params::mdlSystem::IsOperDenied(permID, oper);
+  const bool denied = IsDenied(permID, oper);
   if (denied) platform::Warn(params::mdlSystem::OperDeniedMessage());
   return denied;
 }

@@ -32,6 +32,7 @@
 #include "billwindow/DiscountRight.h"
 #include "billwindow/ReviewOpinions.h"
 #include "billwindow/LineCommands.h"
+#include "billwindow/PickHandback.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcDetail.h"
 #include "bills/mdlJxcOrder.h"
@@ -874,25 +875,9 @@ bool dlgOrder::CmdBars_Execute(int id) {
     case BillCmd::Checkout:
       ProcOK();
       return editor_.mRet == 1;
-    case BillCmd::Refund: {
-      if (!lines_) return false;
-      LineContext ctx;
-      ctx.orderType = editor_.OrderType();
-      ctx.msgID = editor_.GetMsgID();
-      ctx.billAgio = editor_.Order() ? editor_.Order()->Agio : core::Decimal(1);
-      ctx.denied = [](int id, int oper) { return params::mdlSystem::IsOperDeniedMsg(id, oper); };
-      const LineResult r = RefundLine(*lines_, grid_->Row(), ctx);
-      if (!r.ok) {
-        if (!r.message.isEmpty()) platform::Warn(r.message);
-        return false;
-      }
-      editor_.SetChanged();
-      return true;
-    }
+    case BillCmd::Refund:
     case BillCmd::Gift:
-      // The user and password prompt of the gift comes with the prompt dialogs.
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("消费赠单"));
-      return false;
+      return runLineCommand(id);
     default:
       return runLineCommand(id);
   }
@@ -906,6 +891,11 @@ fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
   }
   auto copy = std::make_shared<goods::clsMtl>(line);
   copy->IsSaved = false;
+  copy->ID = -1;
+  const bool roomLine = copy->IsRoom != 0;
+  copy->AgioFlag = roomLine ? 1 : goods::mdlMtl::GetMtlAgioFlag(copy->Code);
+  const rooms::clsHotel* guest = editor_.ConsumptionModeOn() ? editor_.Room() : nullptr;
+  copy->SetAgio(InsertedLineAgio(guest != nullptr, guest ? guest->Agio : core::Decimal(1), copy->AgioFlag, roomLine));
   const int row = lines_->Rows();
   lines_->setRows(row + 1);
   goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, true);
