@@ -468,7 +468,10 @@ void dlgOrder::CtrlItems_Click(fields::ControlItem* item) {
   hooks.hideColumns = [this](const QStringList& keys, bool hidden) {
     grid::FlexGridModel& m = *grid_->model();
     for (const QString& k : keys)
-      if (const int c = m.ColIndex(k); c >= 0) grid_->setColHidden(c, hidden);
+      if (const int c = m.ColIndex(k); c >= 0) {
+        grid_->setColHidden(c, hidden);
+        if (c < grdSum_->model()->Cols()) grdSum_->setColHidden(c, hidden);
+      }
   };
   hooks.clearLines = [this] {
     if (lines_) lines_->setRows(lines_->FixedRows());
@@ -594,6 +597,20 @@ void dlgOrder::buildLineGrid() {
   detailSum.setCols(d.Cols());
   detailSum.setRows(1);
   detailSum.setFixedRows(0);
+  syncSumColumns();
+}
+
+void dlgOrder::syncSumColumns() {
+  // Each sum stands under its column: widths and hidden columns as the
+  // layout gave them (column 0 keeps its own width).
+  const auto follow = [](const grid::FlexGridModel& from, grid::FlexGridModel& to) {
+    for (int c = 1; c < from.Cols() && c < to.Cols(); ++c) {
+      to.setColWidth(c, from.ColWidth(c));
+      to.setColHidden(c, from.ColHidden(c));
+    }
+  };
+  follow(*grid_->model(), *grdSum_->model());
+  follow(*grdDetail_->model(), *grdDetailSum_->model());
 }
 
 void dlgOrder::refreshDetailSums() {

@@ -313,6 +313,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   bool readRoomHeader(rooms::clsHotel& work);
   void syncFkTypeBoxes();
   void buildLineGrid();
+  void syncSumColumns();
   void buildHeader();
   void showOrder();
   void showDetails();

@@ -74,18 +74,9 @@ class PreparedDesk final : public billwindow::ConsumptionMode {
   billwindow::desk::DeskBill bill_;
 };
 
-// Header fields of the checkout kind and its tile list, in the test's system database.
+// The checkout kind's tile list in the test's system database (its header
+// fields are the shipped ones).
 bool AddCheckoutLayout(billstest::Books& b) {
-  const char* fields[] = {"BKZFMoney", "ZLMoney", "Remark"};
-  int id = 90001, col = 1;
-  for (const char* f : fields) {
-    if (!b.sys().Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, "
-                                        "ColCount, Title, Field, Code, Style, DataFormat, HasButton, DataType, "
-                                        "IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
-                                        "Values (?, 2605, 2605, 0, 1, ?, 1, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')"),
-                         {id++, col++, QString::fromLatin1(f), QString::fromLatin1(f), QString::fromLatin1(f)}))
-      return false;
-  }
   return b.sys().Execute(QStringLiteral("Update OrderList Set TableGroup='YL_SPGroup', RelGridType=2110 Where ID=2605"));
 }
 
