@@ -130,6 +130,8 @@ class TestDeskWindow : public QObject {
   void signForChecksTheStoredPassword();
   void giftNeedsAnAdministratorsPassword_data();
   void giftNeedsAnAdministratorsPassword();
+  void refundInTheWindowKnowsTheOwnTile_data();
+  void refundInTheWindowKnowsTheOwnTile();
   void memberCardFillsTheBill_data() { testsupport::AddEngineRows(); }
   void memberCardFillsTheBill();
   void cardOnTheReaderLoadsItsMemberOnce();
@@ -421,6 +423,60 @@ void TestDeskWindow::giftNeedsAnAdministratorsPassword() {
     QCOMPARE(line->CJPrice().toString(), QStringLiteral("8"));
     QVERIFY(line->IsSaved);
     QVERIFY(line->Remark.isEmpty());
+  }
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestDeskWindow::refundInTheWindowKnowsTheOwnTile_data() {
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<bool>("room");
+  QTest::addColumn<QString>("refusal");
+  QTest::addColumn<QString>("reasonAsked");
+  QTest::newRow("goods") << "G01" << false << "" << "";
+  QTest::newRow("another room's charge") << "R08" << true << "" << "请输入退房原因！";
+  QTest::newRow("the bill's own tile") << "S01" << true << "已经开单的房间不能删除也不能退单！" << "";
+}
+
+// The refund through the window's command: the bill's own tile (S01) is
+// refused, another room's charge asks its reason first.
+void TestDeskWindow::refundInTheWindowKnowsTheOwnTile() {
+  QFETCH(QString, code);
+  QFETCH(bool, room);
+  QFETCH(QString, refusal);
+  QFETCH(QString, reasonAsked);
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerInput(QStringLiteral("更换房间"));
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  goods::clsMtl m;
+  m.Code = code;
+  m.name = code;
+  m.IsRoom = room ? 1 : 0;
+  m.SetOriginPrice(100);
+  m.SetAmount(1);
+  QCOMPARE(w->InsertMtl(m, true), fields::PickAnswer::Done);
+  goods::ModelLineGrid lines(*w->LineGrid()->model());
+  const int row = lines.Rows() - 1;
+  lines.RowMtl(row)->IsSaved = true;
+  w->LineGrid()->setRow(row);
+  const bool refunded = w->CmdBars_Execute(int(billwindow::ui::BillCmd::Refund));
+  QCOMPARE(refunded, refusal.isEmpty());
+  QStringList inputs, messages;
+  for (const auto& a : prompter.asked())
+    (a.kind == testsupport::AskedPrompt::Input ? inputs : messages) << a.text;
+  QCOMPARE(inputs, reasonAsked.isEmpty() ? QStringList{} : QStringList{reasonAsked});
+  QCOMPARE(messages, refusal.isEmpty() ? QStringList{} : QStringList{refusal});
+  if (refunded) {
+    QCOMPARE(lines.Rows(), row + 2);
+    QCOMPARE(lines.RowMtl(row)->Remark, QStringLiteral("已退单"));
+    QCOMPARE(lines.RowMtl(row + 1)->Amount().toString(), QStringLiteral("-1"));
+  } else {
+    QCOMPARE(lines.Rows(), row + 1);
+    QCOMPARE(lines.RowMtl(row)->TDFlag, 0);
   }
   w->editor().SetChanged(false);
   w->close();
