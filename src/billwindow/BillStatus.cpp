@@ -206,10 +206,11 @@ bool BillEditor::FindOrder(Move where) {
   switch (kind) {
     case Move::First:
     case Move::Last:
-      sql = QStringLiteral("Select * From ") + t + QStringLiteral(" Where OrderType=? And ID=(Select ") +
-            (kind == Move::First ? QStringLiteral("Min") : QStringLiteral("Max")) + QStringLiteral("(ID) From ") + t +
-            QStringLiteral(" Where OrderType=?") + scope + QStringLiteral(")");
-      args << orderType_ << orderType_ << scopeArgs;
+      // The first row in ID order, not Min/Max(ID): PostgreSQL aggregates a
+      // bound kind over every index entry of it, the ordered read stops at one.
+      sql = QStringLiteral("Select Top 1 * From ") + t + QStringLiteral(" Where OrderType=?") + scope +
+            (kind == Move::First ? QStringLiteral(" Order By ID") : QStringLiteral(" Order By ID Desc"));
+      args << orderType_ << scopeArgs;
       break;
     case Move::Previous:
       sql = QStringLiteral("Select Top 1 * From ") + t + QStringLiteral(" Where OrderType=? And ID<?") + scope +
