@@ -165,6 +165,8 @@ class BillEditor {
   // Operation `oper` of another right (the dictionary's, the settings'); a
   // denial is shown.
   bool DeniedFor(int permID, int oper) const;
+  // The same question without the warning: for commands that word their own.
+  bool IsDenied(int permID, int oper) const;
 
 
   // The status commands of the stored bill, with the wanted flag (1 sets, 0

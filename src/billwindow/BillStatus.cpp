@@ -28,8 +28,12 @@ enum : int { kAuditOper = 5, kExecOper = 6 };
 
 bool BillEditor::Denied(int oper) const { return DeniedFor(GetMsgID(), oper); }
 
+bool BillEditor::IsDenied(int permID, int oper) const {
+  return denied_ ? denied_(permID, oper) : params::mdlSystem::IsOperDenied(permID, oper);
+}
+
 bool BillEditor::DeniedFor(int permID, int oper) const {
-  const bool denied = denied_ ? denied_(permID, oper) : params::mdlSystem::IsOperDenied(permID, oper);
+  const bool denied = IsDenied(permID, oper);
   if (denied) platform::Warn(params::mdlSystem::OperDeniedMessage());
   return denied;
 }
@@ -202,10 +206,11 @@ bool BillEditor::FindOrder(Move where) {
   switch (kind) {
     case Move::First:
     case Move::Last:
-      sql = QStringLiteral("Select * From ") + t + QStringLiteral(" Where OrderType=? And ID=(Select ") +
-            (kind == Move::First ? QStringLiteral("Min") : QStringLiteral("Max")) + QStringLiteral("(ID) From ") + t +
-            QStringLiteral(" Where OrderType=?") + scope + QStringLiteral(")");
-      args << orderType_ << orderType_ << scopeArgs;
+      // The first row in ID order, not Min/Max(ID): PostgreSQL aggregates a
+      // bound kind over every index entry of it, the ordered read stops at one.
+      sql = QStringLiteral("Select Top 1 * From ") + t + QStringLiteral(" Where OrderType=?") + scope +
+            (kind == Move::First ? QStringLiteral(" Order By ID") : QStringLiteral(" Order By ID Desc"));
+      args << orderType_ << scopeArgs;
       break;
     case Move::Previous:
       sql = QStringLiteral("Select Top 1 * From ") + t + QStringLiteral(" Where OrderType=? And ID<?") + scope +

@@ -157,8 +157,8 @@ LineResult RefundLine(goods::LineGrid& grid, int row, const LineContext& ctx) {
 LineResult GiftLine(goods::LineGrid& grid, int row, const QString& user, const QString& password,
                     const LineContext& ctx) {
   bool right = false;
-  if (!ctx.checkUser || !ctx.checkUser(user, password, kGiftRight, 1, &right))
-    return Refused(QStringLiteral("用户或者密码错误，不能赠单！"));
+  // A wrong user or password is told by the check itself.
+  if (!ctx.checkUser || !ctx.checkUser(user, password, kGiftRight, 1, &right)) return Refused({});
   if (!right) return Refused(QStringLiteral("用户") + user + QStringLiteral("没有赠单的权限！"));
   const goods::MtlPtr line = grid.IsDataRow(row) ? grid.RowMtl(row) : nullptr;
   if (auto refused = CheckConsumptionLine(grid, row, line, ctx, kGiftWords)) return *refused;

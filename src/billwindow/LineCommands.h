@@ -34,7 +34,7 @@ struct LineContext {
   // Asks a reason for a room line (refund or gift of another room's charge).
   std::function<QString(const QString& prompt, const QString& dft)> askReason;
   // Verifies a user and password and whether that user holds the right:
-  // false when the user or password is wrong.
+  // false when the user or password is wrong (it warns itself).
   std::function<bool(const QString& user, const QString& password, int funcID, int oper, bool* right)> checkUser;
 };
 

@@ -85,4 +85,11 @@ std::shared_ptr<goods::clsMtl> SetHeaderGoods(bills::HeaderControls* header, goo
   return line.Clone();
 }
 
+core::Decimal InsertedLineAgio(bool consumption, const core::Decimal& guestAgio, int catalogueAgioFlag, bool roomLine) {
+  if (!consumption) return core::Decimal(1);
+  const int flag = roomLine ? 1 : catalogueAgioFlag;
+  if (flag != 1) return core::Decimal(1);
+  return guestAgio.isZero() ? core::Decimal(1) : guestAgio;
+}
+
 }  // namespace billwindow

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include "core/Decimal.h"
+
 namespace bills {
 class clsOrder;
 class HeaderControls;
@@ -41,5 +43,11 @@ void SetPickedRecord(core::DbTool& db, int softID, bills::clsOrder& order, bills
 // has. The line's amount becomes 1; the returned copy is the bill's header
 // goods.
 std::shared_ptr<goods::clsMtl> SetHeaderGoods(bills::HeaderControls* header, goods::clsMtl& line);
+
+// The discount a goods or service line starts with when it is inserted into
+// the bill. Outside consumption mode every line starts undiscounted; in it the
+// guest's discount (none when 0) goes to the lines the catalogue marks
+// discountable (`catalogueAgioFlag` 1) and to room lines.
+core::Decimal InsertedLineAgio(bool consumption, const core::Decimal& guestAgio, int catalogueAgioFlag, bool roomLine);
 
 }  // namespace billwindow

@@ -13,6 +13,7 @@
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
 #include "goods/LineTable.h"
+#include "goods/mdlMtlGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
@@ -35,6 +36,8 @@ class TestBillEditor : public QObject {
   void refusalsWriteNothing();
   void failedSaveKeepsTheBill_data() { testsupport::AddEngineRows(); }
   void failedSaveKeepsTheBill();
+  void faultAfterTheLinesLeavesStockAndPartnerTotals_data();
+  void faultAfterTheLinesLeavesStockAndPartnerTotals();
   void deleteAndVoidAsk_data() { testsupport::AddEngineRows(); }
   void deleteAndVoidAsk();
   void zeroQuantitiesNameTheLastRow_data() { testsupport::AddEngineRows(); }
@@ -123,6 +126,77 @@ void TestBillEditor::failedSaveKeepsTheBill() {
   QVERIFY(b.db().Execute(QStringLiteral("Alter Table JXC_IOCKCJB_Gone Rename To JXC_IOCKCJB")));
   QVERIFY(w.editor.ProcSaveOrder());
   QCOMPARE(HeaderRows(b, "CG2"), 1);
+}
+
+void TestBillEditor::faultAfterTheLinesLeavesStockAndPartnerTotals_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("fault");
+  for (int e : {0, 1})
+    for (const char* f : {"last write", "stock rows"})
+      QTest::newRow(qPrintable(testsupport::EngineName(e) + QLatin1Char('-') + QLatin1String(f))) << e << f;
+}
+
+// The save fails after the lines were written: at the last write of the
+// unit (after the partner totals) or when the stock moves; first for a new
+// receipt, then for a modify of the stored one. Nothing of it may stay.
+void TestBillEditor::faultAfterTheLinesLeavesStockAndPartnerTotals() {
+  BILLS_OPEN(b);
+  QFETCH(QString, fault);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  QVERIFY(b.addVender("V01", "供应商甲"));
+  testsupport::ScriptedPrompter prompter;
+  const bool lastWrite = fault == QLatin1String("last write");
+  const auto inject = [&](BillEditor& e) {
+    if (lastWrite) e.SetExtraWrites([](core::DbTool&) { return false; });
+    else QVERIFY(b.db().Execute(QStringLiteral("Alter Table JXC_CKCJB Rename To JXC_CKCJB_Gone")));
+  };
+  const auto mend = [&](BillEditor& e) {
+    if (lastWrite) e.SetExtraWrites({});
+    else QVERIFY(b.db().Execute(QStringLiteral("Alter Table JXC_CKCJB_Gone Rename To JXC_CKCJB")));
+  };
+  const auto scalar = [&b](const QString& sql) {
+    auto rs = b.db().OpenRecordset(sql, {});
+    return rs && !rs->Eof() ? core::Decimal::LeadingNumber(rs->Field(0).toString()).toString() : QStringLiteral("<none>");
+  };
+  const auto snapshot = [&] {
+    return QStringList{
+        scalar(QStringLiteral("Select TotalPrice From JXC_IOCK Where Code='CG6'")),
+        scalar(QStringLiteral("Select Sum(Amount) From JXC_IOCKCJB Where BillCode='CG6'")),
+        scalar(QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode='CG6'")),
+        scalar(QStringLiteral("Select Sum(Amount) From JXC_CKCJB Where CLCode='A01'")),
+        scalar(QStringLiteral("Select TotalJE From Pub_Vender Where Code='V01'")),
+    };
+  };
+  const QStringList nothing = snapshot();
+  QCOMPARE(nothing, (QStringList{"<none>", "0", "0", "0", "0"}));
+
+  Window w(b, 31, {Line("A01", "2", "10")});
+  w.fresh("CG6", "20");
+  billstest::SetPartner(*w.editor.Order(), QStringLiteral("V01"), QStringLiteral("供应商甲"));
+  inject(w.editor);
+  QVERIFY(!w.editor.ProcSaveOrder());
+  mend(w.editor);
+  QCOMPARE(w.editor.mRet, 2);
+  QCOMPARE(w.editor.Order()->ID, 0);
+  QCOMPARE(snapshot(), nothing);
+  QVERIFY(w.editor.ProcSaveOrder());
+  const QStringList stored = snapshot();
+  QCOMPARE(stored, (QStringList{"20", "2", "1", "2", "20"}));
+
+  // A second line of 3 and the new total.
+  const int r = w.grid->Rows();
+  w.grid->setRows(r + 1);
+  QVERIFY(goods::mdlMtl::UpdateMtlToGrid(*w.grid, Line("A01", "3", "10"), r, false));
+  w.editor.Order()->TotalPrice = D("50");
+  w.editor.SetChanged();
+  inject(w.editor);
+  QVERIFY(!w.editor.ProcSaveOrder());
+  mend(w.editor);
+  QCOMPARE(snapshot(), stored);
+  // The window keeps what was typed: with the fault gone the same save goes through.
+  QCOMPARE(w.editor.Order()->TotalPrice, D("50"));
+  QVERIFY(w.editor.ProcSaveOrder());
+  QCOMPARE(snapshot(), (QStringList{"50", "5", "2", "5", "50"}));
 }
 
 void TestBillEditor::deleteAndVoidAsk() {

@@ -111,26 +111,29 @@ void TestLineCommands::giftNeedsPasswordAndRight_data() {
   QTest::addColumn<QString>("user");
   QTest::addColumn<QString>("password");
   QTest::addColumn<bool>("given");
-  QTest::newRow("manager") << "经理" << "pw" << true;
-  QTest::newRow("wrong password") << "经理" << "bad" << false;
-  QTest::newRow("without 1073") << "收银" << "pw" << false;
+  QTest::addColumn<QString>("message");
+  QTest::newRow("manager") << "经理" << "pw" << true << "";
+  // The password check warns by itself: the command adds nothing.
+  QTest::newRow("wrong password") << "经理" << "bad" << false << "";
+  QTest::newRow("without 1073") << "收银" << "pw" << false << "用户收银没有赠单的权限！";
 }
 
 void TestLineCommands::giftNeedsPasswordAndRight() {
   QFETCH(QString, user);
   QFETCH(QString, password);
   QFETCH(bool, given);
+  QFETCH(QString, message);
   auto line = StoredLine("A01", "2", "30", 7);
   auto grid = billstest::GoodsGrid({line});
   const auto r = billwindow::GiftLine(*grid, 1, user, password, Desk());
   QCOMPARE(r.ok, given);
+  QCOMPARE(r.message, message);
   if (given) {
     QCOMPARE(line->CJPrice(), D("0"));
     QCOMPARE(line->Remark, QStringLiteral("赠"));
     QVERIFY(!line->IsSaved);
     QCOMPARE(line->Amount(), D("2"));
   } else {
-    QVERIFY(!r.message.isEmpty());
     QCOMPARE(line->CJPrice(), D("30"));
     QVERIFY(line->IsSaved);
     QVERIFY(line->Remark.isEmpty());

@@ -32,6 +32,7 @@
 #include "billwindow/DiscountRight.h"
 #include "billwindow/ReviewOpinions.h"
 #include "billwindow/LineCommands.h"
+#include "billwindow/PickHandback.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcDetail.h"
 #include "bills/mdlJxcOrder.h"
@@ -467,7 +468,10 @@ void dlgOrder::CtrlItems_Click(fields::ControlItem* item) {
   hooks.hideColumns = [this](const QStringList& keys, bool hidden) {
     grid::FlexGridModel& m = *grid_->model();
     for (const QString& k : keys)
-      if (const int c = m.ColIndex(k); c >= 0) grid_->setColHidden(c, hidden);
+      if (const int c = m.ColIndex(k); c >= 0) {
+        grid_->setColHidden(c, hidden);
+        if (c < grdSum_->model()->Cols()) grdSum_->setColHidden(c, hidden);
+      }
   };
   hooks.clearLines = [this] {
     if (lines_) lines_->setRows(lines_->FixedRows());
@@ -593,6 +597,20 @@ void dlgOrder::buildLineGrid() {
   detailSum.setCols(d.Cols());
   detailSum.setRows(1);
   detailSum.setFixedRows(0);
+  syncSumColumns();
+}
+
+void dlgOrder::syncSumColumns() {
+  // Each sum stands under its column: widths and hidden columns as the
+  // layout gave them (column 0 keeps its own width).
+  const auto follow = [](const grid::FlexGridModel& from, grid::FlexGridModel& to) {
+    for (int c = 1; c < from.Cols() && c < to.Cols(); ++c) {
+      to.setColWidth(c, from.ColWidth(c));
+      to.setColHidden(c, from.ColHidden(c));
+    }
+  };
+  follow(*grid_->model(), *grdSum_->model());
+  follow(*grdDetail_->model(), *grdDetailSum_->model());
 }
 
 void dlgOrder::refreshDetailSums() {
@@ -874,25 +892,9 @@ bool dlgOrder::CmdBars_Execute(int id) {
     case BillCmd::Checkout:
       ProcOK();
       return editor_.mRet == 1;
-    case BillCmd::Refund: {
-      if (!lines_) return false;
-      LineContext ctx;
-      ctx.orderType = editor_.OrderType();
-      ctx.msgID = editor_.GetMsgID();
-      ctx.billAgio = editor_.Order() ? editor_.Order()->Agio : core::Decimal(1);
-      ctx.denied = [](int id, int oper) { return params::mdlSystem::IsOperDeniedMsg(id, oper); };
-      const LineResult r = RefundLine(*lines_, grid_->Row(), ctx);
-      if (!r.ok) {
-        if (!r.message.isEmpty()) platform::Warn(r.message);
-        return false;
-      }
-      editor_.SetChanged();
-      return true;
-    }
+    case BillCmd::Refund:
     case BillCmd::Gift:
-      // The user and password prompt of the gift comes with the prompt dialogs.
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("消费赠单"));
-      return false;
+      return runLineCommand(id);
     default:
       return runLineCommand(id);
   }
@@ -906,6 +908,11 @@ fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
   }
   auto copy = std::make_shared<goods::clsMtl>(line);
   copy->IsSaved = false;
+  copy->ID = -1;
+  const bool roomLine = copy->IsRoom != 0;
+  copy->AgioFlag = roomLine ? 1 : goods::mdlMtl::GetMtlAgioFlag(copy->Code);
+  const rooms::clsHotel* guest = editor_.ConsumptionModeOn() ? editor_.Room() : nullptr;
+  copy->SetAgio(InsertedLineAgio(guest != nullptr, guest ? guest->Agio : core::Decimal(1), copy->AgioFlag, roomLine));
   const int row = lines_->Rows();
   lines_->setRows(row + 1);
   goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, true);

@@ -268,6 +268,14 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // The on-account amount box (shown while 挂账 is ticked); keys pass its filter.
   QLineEdit* GZMoneyBox() const { return txtGZMoney_; }
   void txtGZMoney_Change();
+  // The sign-for frame: user, password and amount; OK takes the amount once
+  // the user's password is verified, the close button drops the frame.
+  QWidget* SignForFrame() const { return frameQD_; }
+  QLineEdit* SignForUserBox() const { return txtUser_; }
+  QLineEdit* SignForPasswordBox() const { return txtPwd_; }
+  QLineEdit* SignForAmountBox() const { return txtQDMoney_; }
+  bool cmdSignForOK_Click();
+  void cmdSignForExit_Click();
   // The card reader's poll while a checkout is open (every second).
   QTimer* CardTimer() const { return tmrCard_; }
   void ReadICCard();
@@ -305,6 +313,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   bool readRoomHeader(rooms::clsHotel& work);
   void syncFkTypeBoxes();
   void buildLineGrid();
+  void syncSumColumns();
   void buildHeader();
   void showOrder();
   void showDetails();
@@ -372,6 +381,10 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QWidget* frameFkType_ = nullptr;
   QList<QCheckBox*> chkFkType_;
   QWidget* frameGZ_ = nullptr;
+  QWidget* frameQD_ = nullptr;
+  QLineEdit* txtUser_ = nullptr;
+  QLineEdit* txtPwd_ = nullptr;
+  QLineEdit* txtQDMoney_ = nullptr;
   QLineEdit* txtGZMoney_ = nullptr;
   std::unique_ptr<PaymentKinds> payment_;
   QTimer* tmrCard_ = nullptr;

@@ -60,6 +60,7 @@
 #include "params/AccountSession.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
+#include "params/ScopeFilters.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
@@ -228,8 +229,8 @@ void dlgOrder::tbrTop_ButtonClick(const QString& key) {
       ProcOK();
       break;
     case MainAction::Settings: {
-      const QString refusal = SettingsRefusal(
-          [](int id, int oper) { return params::mdlSystem::IsOperDenied(id, oper); }, session_.user().name);
+      const QString refusal =
+          SettingsRefusal([this](int id, int oper) { return editor_.IsDenied(id, oper); }, session_.user().name);
       if (!refusal.isEmpty()) platform::Warn(refusal);
       else dictionaries::ui::dlgTypeSet::Show(QString(), QStringLiteral("Pub_TypeDetail"), true, false, MainWindowOf());
       break;
@@ -536,6 +537,13 @@ bool dlgOrder::runLineCommand(int id) {
   ctx.billAgio = editor_.Order() ? editor_.Order()->Agio : core::Decimal(1);
   if (rooms::clsHotel* room = editor_.Room()) ctx.ownCode = room->Code;
   ctx.denied = [](int perm, int oper) { return params::mdlSystem::IsOperDeniedMsg(perm, oper); };
+  ctx.askReason = [](const QString& prompt, const QString& dft) {
+    return platform::InputBox(prompt, QString(), dft).value_or(dft);
+  };
+  ctx.checkUser = [&db = session_.db()](const QString& user, const QString& password, int funcID, int oper,
+                                        bool* right) {
+    return params::mdlSystem::CheckAuthUser(db, user, password, funcID, oper, right);
+  };
   const auto done = [this](const LineResult& r) {
     if (!r.ok) {
       if (!r.message.isEmpty()) platform::Warn(r.message);
@@ -555,6 +563,16 @@ bool dlgOrder::runLineCommand(int id) {
       return done(AddFeeLine(*lines_, row, ctx));
     case cmd::kDeleteFees:
       return done(DeleteFeeLines(*lines_, row, ctx));
+    case cmd::kRefund:
+      return done(RefundLine(*lines_, row, ctx));
+    case cmd::kGift: {
+      // Who gives it away: a user with the administrator's right, by password.
+      finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, MainWindowOf());
+      box.Init(11, session_.user().name);
+      core::Modal::Exec(box);
+      if (box.mRet != 1) return false;
+      return done(GiftLine(*lines_, row, box.FieldText(), box.Text(), ctx));
+    }
     case cmd::kFindGoods: {
       const goods::MtlPtr current = lines_->RowMtl(row);
       catalogue::ui::ShowGoodsPicker(*this, current.get(), false, false);

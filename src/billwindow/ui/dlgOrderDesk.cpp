@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -19,6 +20,7 @@
 #include "billwindow/PaymentKinds.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
+#include "bills/mdlJxcLog.h"
 #include "core/card/mdlICCard.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -30,6 +32,7 @@
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/AccountSession.h"
+#include "params/ScopeFilters.h"
 #include "platform/PromptService.h"
 #include "rooms/clsHotel.h"
 
@@ -81,6 +84,32 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
   gz->addWidget(txtGZMoney_);
   row->addWidget(frameGZ_);
   frameGZ_->hide();
+  // The sign-for frame: who signs, with the password, and how much.
+  frameQD_ = new QWidget(frameFkType_);
+  frameQD_->setObjectName(QStringLiteral("frameQD"));
+  auto* qd = new QHBoxLayout(frameQD_);
+  qd->setContentsMargins(0, 0, 0, 0);
+  const auto addBox = [this, qd](const char* caption, const char* name) {
+    qd->addWidget(new QLabel(QString::fromUtf8(caption), frameQD_));
+    auto* box = new QLineEdit(frameQD_);
+    box->setObjectName(QString::fromLatin1(name));
+    qd->addWidget(box);
+    return box;
+  };
+  txtUser_ = addBox("用户", "txtUser");
+  txtPwd_ = addBox("密码", "txtPwd");
+  txtPwd_->setEchoMode(QLineEdit::Password);
+  txtQDMoney_ = addBox("签单金额", "txtQDMoney");
+  auto* qdOK = new QPushButton(QStringLiteral("确定"), frameQD_);
+  qdOK->setObjectName(QStringLiteral("cmdOK"));
+  connect(qdOK, &QPushButton::clicked, this, [this] { cmdSignForOK_Click(); });
+  qd->addWidget(qdOK);
+  auto* qdExit = new QPushButton(QStringLiteral("退出"), frameQD_);
+  qdExit->setObjectName(QStringLiteral("cmdExit"));
+  connect(qdExit, &QPushButton::clicked, this, [this] { cmdSignForExit_Click(); });
+  qd->addWidget(qdExit);
+  row->addWidget(frameQD_);
+  frameQD_->hide();
   frameFkType_->hide();
   static_cast<QBoxLayout*>(top->layout())->addWidget(frameFkType_);
 
@@ -191,6 +220,7 @@ void dlgOrder::syncFkTypeBoxes() {
   }
   chkFkType_[int(PayKind::DepositRefund)]->setEnabled(payment_->DepositRefundEnabled());
   frameGZ_->setVisible(payment_->OnAccountFrameShown());
+  frameQD_->setVisible(payment_->SignForFrameShown());
   if (!txtGZMoney_->hasFocus()) txtGZMoney_->setText(NumberText(payment_->OnAccountText()));
 }
 
@@ -201,6 +231,34 @@ void dlgOrder::chkFkType_Click(int index) {
   syncFkTypeBoxes();
   showRoom();
   editor_.SetChanged();
+}
+
+bool dlgOrder::cmdSignForOK_Click() {
+  rooms::clsHotel* room = editor_.Room();
+  if (!payment_ || !room) return false;
+  core::DbTool& db = session_.db();
+  // The stored password of the user who signs (the logged-in one when the
+  // box is empty); a wrong one is told by the check and changes nothing.
+  const auto verify = [&db](const QString& user, const QString& password) {
+    return params::mdlSystem::CheckAuthUser(db, user, password, 0, 0, nullptr);
+  };
+  QString note;
+  if (!payment_->ConfirmSignFor(txtUser_->text(), txtPwd_->text(), core::Decimal::LeadingNumber(txtQDMoney_->text()),
+                                session_.user().name, verify, &note))
+    return false;
+  txtPwd_->clear();
+  bills::mdlJxc::AddLogInfoEx(db, room->BillCode, QStringLiteral("签单"), note, 1);
+  syncFkTypeBoxes();
+  showRoom();
+  editor_.SetChanged();
+  return true;
+}
+
+void dlgOrder::cmdSignForExit_Click() {
+  if (!payment_) return;
+  payment_->CancelSignFor();
+  txtPwd_->clear();
+  syncFkTypeBoxes();
 }
 
 void dlgOrder::txtGZMoney_Change() {

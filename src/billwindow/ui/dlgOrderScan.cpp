@@ -94,6 +94,8 @@ void dlgOrder::ensureAntiColumns() {
     d.setColKey(i + 1, QLatin1String(kAntiColumns[i][0]));
     d.setTextMatrix(0, i + 1, QString::fromUtf8(kAntiColumns[i][1]));
   }
+  grdDetailSum_->model()->setCols(d.Cols());
+  syncSumColumns();
 }
 
 bool dlgOrder::insertMtlByAntiCode(const QString& code) {

@@ -264,18 +264,40 @@ void TestBillPrint::kitchenTicketsJoinGoodsGroupsByGroupId() {
   const auto r = billwindow::PrintBill(job, {0, 1, 0, 0});
   QCOMPARE(r.kitchenJobs, 2);
   QCOMPARE(target.printed().size(), 3);
-  QMap<QString, int> records;
-  for (int i = 0; i < 2; ++i) records[target.printed().at(i).printer] = target.printed().at(i).records;
-  QCOMPARE(records.value(QStringLiteral("BAR")), 2);
-  QCOMPARE(records.value(QStringLiteral("KITCHEN")), 1);
+  // Each ticket carries the lines of its printer's groups, and only those.
+  QMap<QString, QStringList> codes;
+  for (int i = 0; i < 2; ++i) {
+    QStringList& list = codes[target.printed().at(i).printer];
+    for (int r = 0; r <= target.printed().at(i).rows; ++r) {
+      // The template's title row, then one row per line: code and quantity.
+      const QString code = target.rowText(i, r).section(QLatin1Char('\t'), 0, 0);
+      if (!code.isEmpty() && code != QStringLiteral("单据")) list << code;
+    }
+    list.sort();
+    QCOMPARE(target.printed().at(i).records, list.size());
+  }
+  QCOMPARE(codes.value(QStringLiteral("BAR")), (QStringList{"D01", "D02"}));
+  QCOMPARE(codes.value(QStringLiteral("KITCHEN")), QStringList{"K01"});
   // The bill itself goes to the program's printer, after the tickets.
   QCOMPARE(target.printed().last().printer, QStringLiteral("PDF"));
+  // The tickets read the printers once and then one query per printer,
+  // however many lines the bill has.
+  for (int id = 4; id < 24; ++id)
+    QVERIFY(AddDeskLine(b, id, id % 2 ? QStringLiteral("K01") : QStringLiteral("D01"), 0, 0));
+  const qint64 before = b.db().StatementCount();
+  QString error;
+  QCOMPARE(billwindow::PrintKitchenTickets(b.db(), QStringLiteral("XF0001"), LinesTemplate(dir_.path()), nullptr, {},
+                                           &error),
+           2);
+  QVERIFY2(error.isEmpty(), qPrintable(error));
+  QCOMPARE(b.db().StatementCount() - before, qint64(3));
+  QCOMPARE(target.printed().at(target.printed().size() - 2).records + target.printed().last().records, 23);
   // One kitchen printer for all: no tickets, the bill goes there.
   job.settings.printAfter = 1;
   job.settings.printerAfter = QStringLiteral("KITCHEN");
   const auto unified = billwindow::PrintBill(job, {0, 1, 0, 0});
   QCOMPARE(unified.kitchenJobs, 0);
-  QCOMPARE(target.printed().size(), 4);
+  QCOMPARE(target.printed().size(), 6);
   QCOMPARE(target.printed().last().printer, QStringLiteral("KITCHEN"));
 }
 

@@ -30,6 +30,7 @@
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "rooms/clsHotel.h"
+#include "rooms/mdlHotelOps.h"
 #include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -116,7 +117,14 @@ class TestBillToolbar : public QObject {
   void scannedGoodsKeepTotalsAfterABadQuantity();
   void addConsumptionWithPickTreeAndBarcode();
   void checkoutPrintDoesNotSettle();
-  void cleanup() { billwindow::SetConsumptionModeFactory({}); }
+  void settingsRefusalWarnsOnceAndFreesTheButton_data();
+  void settingsRefusalWarnsOnceAndFreesTheButton();
+  void checkoutButtonChainsToTheNextStep_data();
+  void checkoutButtonChainsToTheNextStep();
+  void cleanup() {
+    billwindow::SetConsumptionModeFactory({});
+    rooms::mdlHotel::NextStep() = {};
+  }
 };
 
 void TestBillToolbar::deleteButtonVoidsWithDelState() {
@@ -427,6 +435,64 @@ void TestBillToolbar::checkoutPrintDoesNotSettle() {
   QCOMPARE(saves, 1);
   w->close();
   add->close();
+}
+
+void TestBillToolbar::settingsRefusalWarnsOnceAndFreesTheButton_data() {
+  QTest::addColumn<int>("deniedRight");
+  QTest::newRow("settings right 1246") << 1246;
+  QTest::newRow("administrator right 1073") << 1073;
+}
+
+void TestBillToolbar::settingsRefusalWarnsOnceAndFreesTheButton() {
+  QFETCH(int, deniedRight);
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  QList<int> asked;
+  w->editor().SetDenied([&asked, deniedRight](int id, int) {
+    asked << id;
+    return id == deniedRight;
+  });
+  const int windowsBefore = QApplication::topLevelWidgets().size();
+  w->tbrTop_ButtonClick(QStringLiteral("Set"));
+  QCOMPARE(prompter.messageTexts().size(), 1);
+  QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("用户张三没有对该操作的权限")), qPrintable(prompter.lastMessage()));
+  QVERIFY(asked.contains(deniedRight));
+  // No dictionary window opened, and the button can be pressed again.
+  QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+  QVERIFY(w->Action("Set")->isEnabled());
+  w->tbrTop_ButtonClick(QStringLiteral("Set"));
+  QCOMPARE(prompter.messageTexts().size(), 2);
+  w->close();
+}
+
+void TestBillToolbar::checkoutButtonChainsToTheNextStep_data() {
+  QTest::addColumn<int>("orderType");
+  QTest::addColumn<int>("msgID");
+  QTest::addColumn<int>("nextMsgID");
+  QTest::newRow("opening goes on to adding consumption") << 2602 << 1162 << 1164;
+  QTest::newRow("adding consumption goes on to the checkout") << 2603 << 1164 << 1166;
+}
+
+void TestBillToolbar::checkoutButtonChainsToTheNextStep() {
+  QFETCH(int, orderType);
+  QFETCH(int, msgID);
+  QFETCH(int, nextMsgID);
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  QList<std::pair<int, QString>> opened;
+  rooms::mdlHotel::NextStep().showConsumptionBill = [&opened](const rooms::HotelPtr& h, int, int msg) {
+    opened.append({msg, h ? h->Code : QString()});
+  };
+  int saves = 0;
+  QPointer<dlgOrder> w = OpenDeskWindow(b, orderType, msgID, saves);
+  w->tbrTop_ButtonClick(QStringLiteral("JZ"));
+  QCOMPARE(saves, 1);
+  QTRY_VERIFY(!w);
+  QCOMPARE(opened, (QList<std::pair<int, QString>>{{nextMsgID, QStringLiteral("S01")}}));
 }
 
 TV_TEST_MAIN(TestBillToolbar)

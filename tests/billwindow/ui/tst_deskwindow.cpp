@@ -4,6 +4,7 @@
 // the save, and a member loaded by card number.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,14 +17,17 @@
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/card/SimCardReader.h"
+#include "core/PasswordHash.h"
 #include "core/card/mdlICCard.h"
 #include "goods/ModelLineGrid.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
 #include "rooms/clsHotel.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 
 using billwindow::ui::dlgOrder;
 
@@ -70,24 +74,16 @@ class PreparedDesk final : public billwindow::ConsumptionMode {
   billwindow::desk::DeskBill bill_;
 };
 
-// Header fields of the checkout kind and its tile list, in the test's system database.
+// The checkout kind's tile list in the test's system database (its header
+// fields are the shipped ones).
 bool AddCheckoutLayout(billstest::Books& b) {
-  const char* fields[] = {"BKZFMoney", "ZLMoney", "Remark"};
-  int id = 90001, col = 1;
-  for (const char* f : fields) {
-    if (!b.sys().Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, "
-                                        "ColCount, Title, Field, Code, Style, DataFormat, HasButton, DataType, "
-                                        "IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
-                                        "Values (?, 2605, 2605, 0, 1, ?, 1, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')"),
-                         {id++, col++, QString::fromLatin1(f), QString::fromLatin1(f), QString::fromLatin1(f)}))
-      return false;
-  }
   return b.sys().Execute(QStringLiteral("Update OrderList Set TableGroup='YL_SPGroup', RelGridType=2110 Where ID=2605"));
 }
 
-dlgOrder* OpenCheckout(billstest::Books& b, DeskState& state) {
+dlgOrder* OpenCheckout(billstest::Books& b, DeskState& state, const core::Decimal& guestAgio = core::Decimal(1)) {
   billwindow::SetConsumptionModeFactory([&state](int) { return std::make_unique<PreparedDesk>(state); });
   rooms::clsHotel card;
+  card.Agio = guestAgio;
   card.Code = QStringLiteral("S01");
   card.BillCode = QStringLiteral("S01261214200000");
   auto* w = new dlgOrder(b.session(), b.sys());
@@ -96,6 +92,21 @@ dlgOrder* OpenCheckout(billstest::Books& b, DeskState& state) {
   w->LoadWindow();
   w->show();
   return w;
+}
+
+// A user of the account set with a password (and, given a role code, that right).
+bool AddUser(billstest::Books& b, int id, const QString& name, const QString& password, const QString& roleCode = {}) {
+  if (!b.insert(QStringLiteral("Sys_Users"),
+                {{"ID", id},
+                 {"Code", QString::number(id)},
+                 {"Name", name},
+                 {"ParentID", 1},
+                 {"Pwd", core::PasswordHash::Make(password, 1000)}}))
+    return false;
+  if (roleCode.isEmpty()) return true;
+  const QVariant role = b.scalar(QStringLiteral("Select ID From Sys_Roles Where Code=?"), {roleCode});
+  return role.isValid() &&
+         b.insert(QStringLiteral("Sys_Permission"), {{"UserID", id}, {"RoleID", role}, {"PermString", "A"}});
 }
 
 QString HeaderText(dlgOrder& w, const QString& field) {
@@ -113,6 +124,14 @@ class TestDeskWindow : public QObject {
   void onAccountAndDepositRefund();
   void onAccountBoxTakesDigitsOnly();
   void saveTakesHeaderAndLinesOfTheWindow();
+  void insertedLinesTakeTheGuestDiscount_data();
+  void insertedLinesTakeTheGuestDiscount();
+  void signForChecksTheStoredPassword_data();
+  void signForChecksTheStoredPassword();
+  void giftNeedsAnAdministratorsPassword_data();
+  void giftNeedsAnAdministratorsPassword();
+  void refundInTheWindowKnowsTheOwnTile_data();
+  void refundInTheWindowKnowsTheOwnTile();
   void memberCardFillsTheBill_data() { testsupport::AddEngineRows(); }
   void memberCardFillsTheBill();
   void cardOnTheReaderLoadsItsMemberOnce();
@@ -238,6 +257,228 @@ void TestDeskWindow::saveTakesHeaderAndLinesOfTheWindow() {
   QCOMPARE(state.saved.onAccount.toString(), QStringLiteral("28"));
   QCOMPARE(int(state.saved.lines.size()), 2);
   QCOMPARE(state.saved.lines.at(1)->Code, QStringLiteral("K01"));
+  w->close();
+}
+
+void TestDeskWindow::insertedLinesTakeTheGuestDiscount_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("guestAgio");
+  // discountable goods / goods without the discount flag / room line
+  QTest::addColumn<QStringList>("expected");
+  for (int e : {0, 1}) {
+    const QString n = testsupport::EngineName(e);
+    QTest::newRow(qPrintable(n + "-guest 0.8")) << e << "0.8" << QStringList{"0.8", "1", "0.8"};
+    QTest::newRow(qPrintable(n + "-guest 0")) << e << "0" << QStringList{"1", "1", "1"};
+  }
+}
+
+void TestDeskWindow::insertedLinesTakeTheGuestDiscount() {
+  BILLS_OPEN(b);
+  QFETCH(QString, guestAgio);
+  QFETCH(QStringList, expected);
+  QVERIFY(AddCheckoutLayout(b));
+  QVERIFY(b.addGoods(QStringLiteral("G'01"), QStringLiteral("果盘"), {{"AgioFlag", 1}}));
+  QVERIFY(b.addGoods(QStringLiteral("G02"), QStringLiteral("香烟"), {{"AgioFlag", 0}}));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state, core::Decimal::LeadingNumber(guestAgio));
+  const auto item = [](const char* code, bool room) {
+    goods::clsMtl m;
+    m.Code = QString::fromUtf8(code);
+    m.name = m.Code;
+    m.IsRoom = room ? 1 : 0;
+    m.SetOriginPrice(100);
+    m.SetAmount(1);
+    return m;
+  };
+  goods::ModelLineGrid lines(*w->LineGrid()->model());
+  const int first = lines.Rows();
+  for (const auto& m : {item("G'01", false), item("G02", false), item("R08", true)})
+    QCOMPARE(w->InsertMtl(m, true), fields::PickAnswer::Done);
+  QStringList agio, deal;
+  for (int r = first; r < lines.Rows(); ++r) {
+    agio << lines.RowMtl(r)->Agio().toString();
+    deal << lines.RowMtl(r)->CJPrice().toString();
+    QCOMPARE(lines.RowMtl(r)->ID, -1);
+  }
+  QCOMPARE(agio, expected);
+  // The deal price follows the discount.
+  QStringList expectedDeal;
+  for (const QString& a : expected) expectedDeal << (core::Decimal(100) * core::Decimal::LeadingNumber(a)).toString();
+  QCOMPARE(deal, expectedDeal);
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestDeskWindow::signForChecksTheStoredPassword_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("user");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("refusal");
+  for (int e : {0, 1}) {
+    const QString n = testsupport::EngineName(e) + QLatin1Char('-');
+    QTest::newRow(qPrintable(n + "logged-in user")) << e << "" << "pw" << "";
+    QTest::newRow(qPrintable(n + "named user")) << e << "O'Brien" << "ob" << "";
+    QTest::newRow(qPrintable(n + "wrong password")) << e << "" << "bad" << "用户张三不存在或者密码错误！请重新输入";
+    QTest::newRow(qPrintable(n + "unknown user")) << e << "李四" << "pw" << "用户李四不存在或者密码错误！请重新输入";
+  }
+}
+
+// Signing 50 of a bill of 300 with a deposit of 100 leaves 150 to collect,
+// once the signing user's stored password matches.
+void TestDeskWindow::signForChecksTheStoredPassword() {
+  BILLS_OPEN(b);
+  QFETCH(QString, user);
+  QFETCH(QString, password);
+  QFETCH(QString, refusal);
+  QVERIFY(AddCheckoutLayout(b));
+  QVERIFY(AddUser(b, 701, QStringLiteral("张三"), QStringLiteral("pw")));
+  QVERIFY(AddUser(b, 702, QStringLiteral("O'Brien"), QStringLiteral("ob")));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  QVERIFY(!w->SignForFrame()->isVisible());
+  w->FkTypeBox(0)->click();
+  QVERIFY(w->SignForFrame()->isVisible());
+  w->SignForUserBox()->setText(user);
+  w->SignForPasswordBox()->setText(password);
+  w->SignForAmountBox()->setText(QStringLiteral("50"));
+  const int logged = b.count(QStringLiteral("Select Count(*) From Sys_Log Where Operation='签单'"));
+  QCOMPARE(w->cmdSignForOK_Click(), refusal.isEmpty());
+  rooms::clsHotel& bill = *w->editor().Room();
+  if (refusal.isEmpty()) {
+    QVERIFY(prompter.messageTexts().isEmpty());
+    QCOMPARE(bill.QDMoney.toString(), QStringLiteral("50"));
+    QCOMPARE(bill.SSMoney().toString(), QStringLiteral("150"));
+    QVERIFY(!w->SignForFrame()->isVisible());
+    const QString who = user.isEmpty() ? QStringLiteral("张三") : user;
+    QCOMPARE(b.scalar(QStringLiteral("Select Action From Sys_Log Where Operation='签单'")).toString(),
+             who + QStringLiteral("签单：50"));
+  } else {
+    QCOMPARE(prompter.messageTexts(), QStringList{refusal});
+    QCOMPARE(bill.QDMoney.toString(), QStringLiteral("0"));
+    QCOMPARE(bill.SSMoney().toString(), QStringLiteral("200"));
+    QVERIFY(w->SignForFrame()->isVisible());
+    QCOMPARE(b.count(QStringLiteral("Select Count(*) From Sys_Log Where Operation='签单'")), logged);
+  }
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestDeskWindow::giftNeedsAnAdministratorsPassword_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("user");  // empty: the box is cancelled
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("refusal");
+  for (int e : {0, 1}) {
+    const QString n = testsupport::EngineName(e) + QLatin1Char('-');
+    QTest::newRow(qPrintable(n + "manager")) << e << "经理" << "pw" << "";
+    QTest::newRow(qPrintable(n + "wrong password")) << e << "经理" << "bad" << "用户经理不存在或者密码错误！请重新输入";
+    QTest::newRow(qPrintable(n + "without 1073")) << e << "收银" << "pw" << "用户收银没有赠单的权限！";
+    QTest::newRow(qPrintable(n + "cancelled")) << e << "" << "" << "";
+  }
+}
+
+void TestDeskWindow::giftNeedsAnAdministratorsPassword() {
+  BILLS_OPEN(b);
+  QFETCH(QString, user);
+  QFETCH(QString, password);
+  QFETCH(QString, refusal);
+  QVERIFY(AddCheckoutLayout(b));
+  QVERIFY(AddUser(b, 711, QStringLiteral("经理"), QStringLiteral("pw"), QStringLiteral("1073")));
+  QVERIFY(AddUser(b, 712, QStringLiteral("收银"), QStringLiteral("pw")));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  goods::ModelLineGrid lines(*w->LineGrid()->model());
+  const int row = lines.FixedRows();
+  w->LineGrid()->setRow(row);
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgInput"), [&](QDialog& d) {
+    if (user.isEmpty()) {
+      QVERIFY(testsupport::Click(d, QStringLiteral("cmdCancel")));
+      return;
+    }
+    auto* users = d.findChild<QComboBox*>(QStringLiteral("cmbField"));
+    QVERIFY(users);
+    const int at = users->findText(user);
+    QVERIFY2(at >= 0, qPrintable(user));
+    users->setCurrentIndex(at);
+    QVERIFY(testsupport::SetText(d, QStringLiteral("txtEdit"), password));
+    QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
+  });
+  const bool given = w->CmdBars_Execute(int(billwindow::ui::BillCmd::Gift));
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgInput")});
+  const goods::MtlPtr line = lines.RowMtl(row);
+  QVERIFY(line);
+  const bool expectGiven = !user.isEmpty() && refusal.isEmpty();
+  QCOMPARE(given, expectGiven);
+  if (expectGiven) {
+    QVERIFY(prompter.messageTexts().isEmpty());
+    QCOMPARE(line->CJPrice().toString(), QStringLiteral("0"));
+    QCOMPARE(line->Remark, QStringLiteral("赠"));
+    QVERIFY(!line->IsSaved);
+  } else {
+    QCOMPARE(prompter.messageTexts(), refusal.isEmpty() ? QStringList{} : QStringList{refusal});
+    QCOMPARE(line->CJPrice().toString(), QStringLiteral("8"));
+    QVERIFY(line->IsSaved);
+    QVERIFY(line->Remark.isEmpty());
+  }
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestDeskWindow::refundInTheWindowKnowsTheOwnTile_data() {
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<bool>("room");
+  QTest::addColumn<QString>("refusal");
+  QTest::addColumn<QString>("reasonAsked");
+  QTest::newRow("goods") << "G01" << false << "" << "";
+  QTest::newRow("another room's charge") << "R08" << true << "" << "请输入退房原因！";
+  QTest::newRow("the bill's own tile") << "S01" << true << "已经开单的房间不能删除也不能退单！" << "";
+}
+
+// The refund through the window's command: the bill's own tile (S01) is
+// refused, another room's charge asks its reason first.
+void TestDeskWindow::refundInTheWindowKnowsTheOwnTile() {
+  QFETCH(QString, code);
+  QFETCH(bool, room);
+  QFETCH(QString, refusal);
+  QFETCH(QString, reasonAsked);
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerInput(QStringLiteral("更换房间"));
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  goods::clsMtl m;
+  m.Code = code;
+  m.name = code;
+  m.IsRoom = room ? 1 : 0;
+  m.SetOriginPrice(100);
+  m.SetAmount(1);
+  QCOMPARE(w->InsertMtl(m, true), fields::PickAnswer::Done);
+  goods::ModelLineGrid lines(*w->LineGrid()->model());
+  const int row = lines.Rows() - 1;
+  lines.RowMtl(row)->IsSaved = true;
+  w->LineGrid()->setRow(row);
+  const bool refunded = w->CmdBars_Execute(int(billwindow::ui::BillCmd::Refund));
+  QCOMPARE(refunded, refusal.isEmpty());
+  QStringList inputs, messages;
+  for (const auto& a : prompter.asked())
+    (a.kind == testsupport::AskedPrompt::Input ? inputs : messages) << a.text;
+  QCOMPARE(inputs, reasonAsked.isEmpty() ? QStringList{} : QStringList{reasonAsked});
+  QCOMPARE(messages, refusal.isEmpty() ? QStringList{} : QStringList{refusal});
+  if (refunded) {
+    QCOMPARE(lines.Rows(), row + 2);
+    QCOMPARE(lines.RowMtl(row)->Remark, QStringLiteral("已退单"));
+    QCOMPARE(lines.RowMtl(row + 1)->Amount().toString(), QStringLiteral("-1"));
+  } else {
+    QCOMPARE(lines.Rows(), row + 1);
+    QCOMPARE(lines.RowMtl(row)->TDFlag, 0);
+  }
+  w->editor().SetChanged(false);
   w->close();
 }
 

@@ -4,6 +4,7 @@
 // goods line show their total in the detail sum row.
 
 #include <QPointer>
+#include <QSet>
 #include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
@@ -41,7 +42,7 @@ class TestLineGridEvents : public QObject {
  private Q_SLOTS:
   void keysAddLines_data();
   void keysAddLines();
-  void resizedColumnCarriesIntoItsSumColumn();
+  void sumColumnsFollowTheLineColumns();
   void codeDetailsShowTheirSum();
   void pickListLoadsAGroupOnce();
   void cleanup() { params::gKeyDownAppend = 0; }
@@ -86,7 +87,7 @@ void TestLineGridEvents::keysAddLines() {
   w->close();
 }
 
-void TestLineGridEvents::resizedColumnCarriesIntoItsSumColumn() {
+void TestLineGridEvents::sumColumnsFollowTheLineColumns() {
   billstest::Books b;
   QVERIFY2(b.open(0), qPrintable(b.error()));
   testsupport::ScriptedPrompter prompter;
@@ -96,6 +97,18 @@ void TestLineGridEvents::resizedColumnCarriesIntoItsSumColumn() {
   QVERIFY(sum);
   const int col = g.model()->ColIndex(QStringLiteral("Amount"));
   QVERIFY(col > 0);
+  // From the start each sum column has its line column's width and visibility.
+  QVERIFY(sum->model()->Cols() == g.model()->Cols());
+  int hidden = 0;
+  QSet<int> widths;
+  for (int c = 1; c < g.model()->Cols(); ++c) {
+    QCOMPARE(sum->ColWidth(c), g.ColWidth(c));
+    QCOMPARE(sum->ColHidden(c), g.ColHidden(c));
+    hidden += g.ColHidden(c) ? 1 : 0;
+    widths.insert(g.ColWidth(c));
+  }
+  QVERIFY(hidden < g.model()->Cols() - 1);
+  QVERIFY(widths.size() > 1);  // the layout's own widths, not one default
   const int sumZero = sum->ColWidth(0);
   g.setColWidth(col, 2345);
   Q_EMIT g.AfterUserResize(-1, col);
