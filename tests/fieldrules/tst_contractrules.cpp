@@ -14,6 +14,7 @@
 #include "core/db/ScopedTransaction.h"
 #include "fieldrules/AfterSave.h"
 #include "fieldrules/ContractRules.h"
+#include "records/RecordDelete.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "support/FakeClock.h"
 #include "support/TestDatabases.h"
@@ -68,6 +69,8 @@ class TestContractRules : public QObject {
   void sealLentAndReturned();
   void editedLedgerPeriodMovesLaterCarryForwards_data() { testsupport::AddEngineRows(); }
   void editedLedgerPeriodMovesLaterCarryForwards();
+  void deletedTabRowsRecomputeInsideTheDelete_data() { testsupport::AddEngineRows(); }
+  void deletedTabRowsRecomputeInsideTheDelete();
   void twoConnectionsSavingReceiptsCountBoth_data() { testsupport::AddEngineRows(); }
   void twoConnectionsSavingReceiptsCountBoth();
 
@@ -394,6 +397,30 @@ void TestContractRules::editedLedgerPeriodMovesLaterCarryForwards() {
   QCOMPARE(ContractDec(b, "HT_SB", 5, "TotalPrice"), D("400"));
   // Another item's ledger is not touched.
   QCOMPARE(b.count("Select Count(*) From HT_SBJS Where ID=9 And SQAmount Is Null"), 1);
+}
+
+void TestContractRules::deletedTabRowsRecomputeInsideTheDelete() {
+  EDITOR_OPEN(b);
+  QVERIFY(b.insert("HTB", {{"ID", 1}, {"TotalPrice", V("1000")}}));
+  for (int i = 1; i <= 3; ++i) QVERIFY(b.insert("HT_SKB", {{"ID", i}, {"ObjID", 1}, {"SSMoney", V("100")}}));
+  QVERIFY(Rule(b, "HT_SKB", 1, 3));
+  QCOMPARE(ContractDec(b, "HTB", 1, "SumYSMoney"), D("300"));
+  // The list window's delete of tab rows: the master's rule runs with no
+  // record, inside the delete.
+  records::DeleteRequest rq;
+  rq.table = QStringLiteral("HT_SKB");
+  rq.withRelated = false;
+  rq.afterDelete = [&] { return fieldrules::UpdateTableAfterSave(b.session(), {"HT_SKB", "HTB", 1, 0}); };
+  records::DeleteResult d = records::DeleteRecords(b.session(), rq, {{1, 1, QString(), QString()}});
+  QVERIFY2(d.ok, qPrintable(d.reason));
+  QCOMPARE(ContractDec(b, "HTB", 1, "SumYSMoney"), D("200"));
+  // A rule that fails keeps the rows and the totals.
+  rq.afterDelete = [&] { return fieldrules::UpdateTableAfterSave(b.session(), {"HT_XMJS", "HTB", 1, 0}); };
+  QVERIFY(b.exec("Drop Table ht_xmjs"));
+  d = records::DeleteRecords(b.session(), rq, {{2, 2, QString(), QString()}});
+  QVERIFY(!d.ok);
+  QVERIFY(d.deleted.isEmpty());
+  QCOMPARE(b.count("Select Count(*) From HT_SKB"), 2);
 }
 
 void TestContractRules::twoConnectionsSavingReceiptsCountBoth() {
