@@ -13,6 +13,7 @@ namespace app {
 void InstallRecordEditor() {
   fieldrules::ui::RegisterMemberFieldRules();
   fieldrules::ui::RegisterFileUploadRules();
+  fieldrules::ui::RegisterEquipmentFieldRules();
   records::SetContractTotals(fieldrules::UpdateHTLR);
 }
 

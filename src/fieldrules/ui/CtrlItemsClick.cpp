@@ -9,6 +9,7 @@
 #include "fieldrules/ClickRules.h"
 #include "fieldrules/FileUpload.h"
 #include "fieldrules/MemberRules.h"
+#include "fieldrules/PlanRules.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/mdlControlCombo.h"
@@ -76,7 +77,62 @@ void FileUploadRule(fields::ControlItems& items, fields::ControlItem& clicked) {
   if (fields::ControlItem* rel = items.GetItem(QStringLiteral("RelPath"))) rel->SetText(up.relPath);
 }
 
+void EnableIfPresent(fields::ControlItems& items, const char* field, bool enabled) {
+  if (fields::ControlItem* item = items.GetItem(QLatin1String(field))) item->SetEnabled(enabled);
+}
+
+int CheckValue(const fields::ControlItem& box) { return box.Value().toInt(); }
+
+void EndDateSwitchRule(fields::ControlItems& items, fields::ControlItem& box) {
+  EnableIfPresent(items, "EndDate", CheckValue(box) != 0);
+}
+
+void RepairKindSwitchRule(fields::ControlItems& items, fields::ControlItem& box) {
+  const bool outside = CheckValue(box) == 1;
+  for (const char* f : {"PZMan", "SendDate", "WXCust1", "WXDate", "WXCust3", "ReqMan", "WXEndDate"})
+    EnableIfPresent(items, f, !outside);
+  EnableIfPresent(items, "JHEndDate", outside);
+}
+
+void RepairStateRule(fields::ControlItems& items, fields::ControlItem& state) {
+  EnableIfPresent(items, "wxenddate", state.Text() == QStringLiteral("已结束"));
+}
+
+void RepairTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
+  const bool upkeep = type.Text() == QStringLiteral("保养");
+  EnableIfPresent(items, "BYType", upkeep);
+  EnableIfPresent(items, "WXEndDate", upkeep);
+}
+
+void PlanTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
+  // A one-off plan has no period.
+  const bool once = type.ListIndex() >= 0 && ChosenId(type) == 2;
+  for (const char* f : {"DateL", "PeriodUnit", "Period"}) EnableIfPresent(items, f, !once);
+}
+
+void PlanPeriodRule(fields::ControlItems& items, fields::ControlItem&) { CalcNextDateN(items); }
+
 }  // namespace
+
+void CalcNextDateN(fields::ControlItems& items) {
+  fields::ControlItem* next = items.GetItem(QStringLiteral("DateN"));
+  if (!next) return;
+  const auto text = [&](const char* f) {
+    const fields::ControlItem* item = items.GetItem(QLatin1String(f));
+    return item ? item->Text() : QString();
+  };
+  if (const auto due = NextDueDate(text("DateL"), text("Period"), text("PeriodUnit"))) next->SetText(DueDateText(*due));
+}
+
+void RegisterEquipmentFieldRules() {
+  RegisterClickRule(ClickKind::CheckBox, QStringLiteral("usedaysflag"), EndDateSwitchRule);
+  RegisterClickRule(ClickKind::CheckBox, QStringLiteral("wxcorptype"), RepairKindSwitchRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("wxstate"), RepairStateRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("wxtype"), RepairTypeRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("jhtype"), PlanTypeRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("period"), PlanPeriodRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("periodunit"), PlanPeriodRule);
+}
 
 void CtrlItems_Click(fields::ControlItems& items, fields::ControlItem& clicked) {
   const auto key = KeyOfClick(clicked.ControlType, clicked.FieldName);
