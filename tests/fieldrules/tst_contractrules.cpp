@@ -15,6 +15,7 @@
 #include "fieldrules/AfterSave.h"
 #include "fieldrules/ContractRules.h"
 #include "records/RecordDelete.h"
+#include "fieldrules/helpers/SharedRuleDb.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "support/FakeClock.h"
 #include "support/TestDatabases.h"
@@ -47,6 +48,7 @@ class TestContractRules : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void init() { clock_.set(At(2026, 3, 15, 10)); }
+  void cleanupTestCase() { shared_.reset(); }
   void periodTotalsCountTheFirstSecondOfTheYear_data() { testsupport::AddEngineRows(); }
   void periodTotalsCountTheFirstSecondOfTheYear();
   void settlementAndMoneyTotalsTakeTheirOwnBase_data() { testsupport::AddEngineRows(); }
@@ -76,10 +78,11 @@ class TestContractRules : public QObject {
 
  private:
   testsupport::FakeClock clock_;
+  fieldrulestest::SharedRuleDb shared_{{"HTB", "HT_XMB", "HT_SFB", "HT_FPGL", "HT_JDGL", "HT_FJ_GZZB", "HT_SKB", "HT_YJS", "HT_FKB", "HT_COST", "HT_PRODUCT", "HT_CBF", "HT_GCB", "HT_FKMX", "HT_SFJH", "ht_xmjs", "OA_Auth", "HT_GD", "HT_JSGL", "HT_CBG", "HT_SCS", "HT_ZLZW", "HT_CLGY", "HT_YZB", "HT_FJ_YZSP", "HT_SB", "HT_SBJS"}};
 };
 
 void TestContractRules::periodTotalsCountTheFirstSecondOfTheYear() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HT_XMB", {{"ID", 9}, {"Name", "一期"}, {"YearJHTZ", V("0.0022")}}));
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"XMID", 9}, {"TotalPrice", V("2000")}, {"AuthMoney", V("0")}}));
   // At midnight of 1 January, on the first of the month, before the year,
@@ -125,7 +128,7 @@ void TestContractRules::periodTotalsCountTheFirstSecondOfTheYear() {
 }
 
 void TestContractRules::settlementAndMoneyTotalsTakeTheirOwnBase() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   // 0.05 is below the settlements' 0.1 but above the money totals' 0.
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"TotalPrice", V("1000")}, {"AuthMoney", V("0.05")}}));
   QVERIFY(b.insert("HT_SKB", {{"ID", 1}, {"ObjID", 1}, {"SSMoney", V("0.02")}}));
@@ -149,7 +152,7 @@ void TestContractRules::settlementAndMoneyTotalsTakeTheirOwnBase() {
 }
 
 void TestContractRules::paymentsCostsAndProfit() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"TotalPrice", V("1000")}, {"AuthMoney", V("0")}, {"FBF", V("400")}, {"CLF", V("0")},
                            {"PerYFCLF", V("7")}}));
   const QString done = QStringLiteral("办理审结");
@@ -204,7 +207,7 @@ void TestContractRules::paymentsCostsAndProfit() {
 }
 
 void TestContractRules::planAmountChangeMovesItsOpenAmountAtOnce() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"TotalPrice", V("20000")}}));
   const QString first = QStringLiteral("O'Neil首付");
   QVERIFY(b.insert("HT_SFJH", {{"ID", 1}, {"ObjID", 1}, {"SFKName", first}, {"YSMoney", V("10000")}}));
@@ -234,7 +237,7 @@ void TestContractRules::planAmountChangeMovesItsOpenAmountAtOnce() {
 }
 
 void TestContractRules::completionNeedsSevenPassedRowsAndAReadableCount() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"WGState", "旧"}}));
   QVERIFY(b.insert("ht_xmjs", {{"ID", 100}, {"ObjID", 1}, {"AuthResult", "不通过"}}));
   for (int i = 1; i <= 6; ++i) QVERIFY(b.insert("ht_xmjs", {{"ID", i}, {"ObjID", 1}, {"AuthResult", "通过"}}));
@@ -245,13 +248,15 @@ void TestContractRules::completionNeedsSevenPassedRowsAndAReadableCount() {
   QCOMPARE(ContractText(b, "HTB", 1, "WGState"), QStringLiteral("完工"));
   // A count that cannot be read fails the rule and writes nothing.
   QVERIFY(b.exec("Update HTB Set WGState='旧' Where ID=1"));
-  QVERIFY(b.exec("Drop Table ht_xmjs"));
-  QVERIFY(!Rule(b, "HT_XMJS", 1, 7));
+  QVERIFY(b.exec("Alter Table ht_xmjs Rename To ht_xmjs_gone"));
+  const bool failed = !Rule(b, "HT_XMJS", 1, 7);
+  QVERIFY(b.exec("Alter Table ht_xmjs_gone Rename To ht_xmjs"));
+  QVERIFY(failed);
   QCOMPARE(ContractText(b, "HTB", 1, "WGState"), QStringLiteral("旧"));
 }
 
 void TestContractRules::approvalOfAnotherRecordLeavesTheContract() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 7}, {"AuthResult", "原"}}));
   QVERIFY(b.insert("OA_Auth", {{"ID", 1}, {"ObjID", 7}, {"AuthDate", At(2026, 3, 1)}, {"AuthResult", "旧"}}));
   QVERIFY(b.insert("OA_Auth", {{"ID", 2}, {"ObjID", 7}, {"AuthDate", At(2026, 3, 2)}, {"AuthResult", "通过"},
@@ -264,7 +269,7 @@ void TestContractRules::approvalOfAnotherRecordLeavesTheContract() {
 }
 
 void TestContractRules::copiesOfNewestRowsAndTotalsOverNoRows() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 1}}));
   // Equal dates break by ID, the same on both engines.
   QVERIFY(b.insert("HT_GD", {{"ID", 1}, {"ObjID", 1}, {"GDDate", At(2026, 2, 1)}, {"GDCode", "GD-1"}}));
@@ -309,7 +314,7 @@ void TestContractRules::copiesOfNewestRowsAndTotalsOverNoRows() {
 }
 
 void TestContractRules::progressRollUp() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 1}}));
   QVERIFY(b.insert("HT_JDGL", {{"ID", 1}, {"ObjID", 1}, {"JDDate", At(2026, 1, 10)}, {"SDate", At(2025, 12, 1)},
                                {"GCState", "施工"}, {"JDMemo", "开工"}, {"CurExec", V("10")}, {"PerExec", V("10")}}));
@@ -336,7 +341,7 @@ void TestContractRules::progressRollUp() {
 }
 
 void TestContractRules::projectCopiesAndTotalsWithAnApostrophe() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HT_XMB", {{"ID", 3}, {"Name", "O'Brien工程"}, {"HTCust2", "甲方's"}, {"XMVal5", V("2.5")},
                               {"YearJHExec", V("0")}, {"PerYearExec", V("9")}}));
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"XMID", 3}, {"SumExec", V("125000")}}));
@@ -353,7 +358,7 @@ void TestContractRules::projectCopiesAndTotalsWithAnApostrophe() {
 }
 
 void TestContractRules::sealLentAndReturned() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HT_YZB", {{"ID", 1}, {"Code", "YZ'01"}, {"YZState", "正常"}}));
   QVERIFY(b.insert("HT_FJ_YZSP", {{"ID", 1}, {"ZCIOType", "出库"}, {"YZCode", "YZ'01"}, {"JCState", "审批中"},
                                   {"DepartMent", "工程部"}}));
@@ -373,7 +378,7 @@ void TestContractRules::sealLentAndReturned() {
 }
 
 void TestContractRules::editedLedgerPeriodMovesLaterCarryForwards() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HT_SB", {{"ID", 5}}));
   for (int i = 1; i <= 3; ++i)
     QVERIFY(b.insert("HT_SBJS", {{"ID", i}, {"ObjID", 5}, {"BQAmount", V("10")}, {"SumJS", QVariant::fromValue(D("100") * i)}}));
@@ -400,7 +405,7 @@ void TestContractRules::editedLedgerPeriodMovesLaterCarryForwards() {
 }
 
 void TestContractRules::deletedTabRowsRecomputeInsideTheDelete() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"TotalPrice", V("1000")}}));
   for (int i = 1; i <= 3; ++i) QVERIFY(b.insert("HT_SKB", {{"ID", i}, {"ObjID", 1}, {"SSMoney", V("100")}}));
   QVERIFY(Rule(b, "HT_SKB", 1, 3));
@@ -416,15 +421,16 @@ void TestContractRules::deletedTabRowsRecomputeInsideTheDelete() {
   QCOMPARE(ContractDec(b, "HTB", 1, "SumYSMoney"), D("200"));
   // A rule that fails keeps the rows and the totals.
   rq.afterDelete = [&] { return fieldrules::UpdateTableAfterSave(b.session(), {"HT_XMJS", "HTB", 1, 0}); };
-  QVERIFY(b.exec("Drop Table ht_xmjs"));
+  QVERIFY(b.exec("Alter Table ht_xmjs Rename To ht_xmjs_gone"));
   d = records::DeleteRecords(b.session(), rq, {{2, 2, QString(), QString()}});
+  QVERIFY(b.exec("Alter Table ht_xmjs_gone Rename To ht_xmjs"));
   QVERIFY(!d.ok);
   QVERIFY(d.deleted.isEmpty());
   QCOMPARE(b.count("Select Count(*) From HT_SKB"), 2);
 }
 
 void TestContractRules::twoConnectionsSavingReceiptsCountBoth() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"TotalPrice", V("1000")}}));
   core::DbTool other;
   other.SetDbType(b.db().DbType());

@@ -12,6 +12,7 @@
 #include "core/db/Recordset.h"
 #include "fieldrules/AfterSave.h"
 #include "fieldrules/EquipRules.h"
+#include "fieldrules/helpers/SharedRuleDb.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "support/FakeClock.h"
 #include "support/TestDatabases.h"
@@ -50,6 +51,7 @@ class TestEquipRules : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void init() { clock_.set(QDateTime(QDate(2026, 3, 15), QTime(10, 0))); }
+  void cleanupTestCase() { shared_.reset(); }
   void costSheetSharesItsAmountsInMoneyDecimals_data() { testsupport::AddEngineRows(); }
   void costSheetSharesItsAmountsInMoneyDecimals();
   void repairAndMaintenanceDates_data() { testsupport::AddEngineRows(); }
@@ -67,10 +69,11 @@ class TestEquipRules : public QObject {
 
  private:
   testsupport::FakeClock clock_;
+  fieldrulestest::SharedRuleDb shared_{{"Equip_FYM", "Equip_FY", "EquipMent", "Equip_WX", "Equip_BY", "EQUIP_SG", "Equip_Days", "Equip_IO", "EQUIP_DBGL", "Equip_DBM", "EQUIP_DBAUTH", "Equip_ZCIO", "Equip_LSM", "Equip_ZCJJ", "RS_Employee", "RS_DDGL", "RS_KQB", "RS_DAB", "RS_DAIO", "Pub_Customer", "CRM_NOTE", "Crm_SaleSvc", "CRM_SALEBY2", "Pub_Vender", "VEN_GRADE"}};
 };
 
 void TestEquipRules::costSheetSharesItsAmountsInMoneyDecimals() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("Equip_FYM", {{"ID", 1}, {"RYFY", V("100")}, {"QGF", V("9")}, {"TJDate", Day(2026, 3, 1)}}));
   for (int i = 1; i <= 3; ++i) QVERIFY(b.insert("Equip_FY", {{"ID", i}, {"PID", 1}, {"GPSF", V("5")}}));
   QVERIFY(b.insert("Equip_FY", {{"ID", 9}, {"PID", 2}, {"RYFY", V("1")}}));
@@ -94,7 +97,7 @@ void TestEquipRules::costSheetSharesItsAmountsInMoneyDecimals() {
 }
 
 void TestEquipRules::repairAndMaintenanceDates() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "SB1"}, {"BeginDate", Day(2024, 1, 31)}, {"WXPeriod", 1}, {"BYPeriod", 3}}));
   // No repair: the next is a period after the start of use.
   QVERIFY(AssetRule(b, "EQUIP_WX", 1, 0));
@@ -117,7 +120,7 @@ void TestEquipRules::repairAndMaintenanceDates() {
 }
 
 void TestEquipRules::runningDaysOverNoDaysGiveZero() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("Equip_Days", {{"ID", 1}, {"CQDays", V("20")}, {"ZDDays", V("0")}, {"WXDays", V("1")}, {"Amount", V("30")},
                                   {"LJYZHours", V("0")}, {"YHED", V("2")}, {"Price", V("3")}, {"PriceED", V("4")}}));
   QVERIFY(b.insert("Equip_Days", {{"ID", 2}, {"CQDays", V("20")}, {"ZDDays", V("25")}, {"WXDays", V("5")}, {"Amount", V("30")},
@@ -138,7 +141,7 @@ void TestEquipRules::runningDaysOverNoDaysGiveZero() {
 }
 
 void TestEquipRules::newestInOutTransferAndApproval() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "SB1"}, {"UseState", "完好"}}));
   QVERIFY(b.insert("Equip_IO", {{"ID", 1}, {"ObjID", 1}, {"JCDate", Day(2026, 3, 1)}, {"ZCIOType", "出库"}}));
   QVERIFY(AssetRule(b, "EQUIP_IO", 1, 1));
@@ -169,7 +172,7 @@ void TestEquipRules::newestInOutTransferAndApproval() {
 }
 
 void TestEquipRules::voucherMarksOnlyAssetRecordsByBoundIds() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   for (int i = 1; i <= 3; ++i) QVERIFY(b.insert("Equip_ZCIO", {{"ID", i}, {"CWFlag", 0}}));
   QVERIFY(b.insert("Equip_LSM", {{"ID", 1}, {"tblName", "equip_zcio"}, {"ObjIDList", "1, 3"}}));
   QVERIFY(AssetRule(b, "EQUIP_LSM", 0, 1, QString()));
@@ -186,7 +189,7 @@ void TestEquipRules::voucherMarksOnlyAssetRecordsByBoundIds() {
 }
 
 void TestEquipRules::handOverWithAnEmptyOldNameChangesNothing() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "A"}, {"BillMan", "张三"}, {"BGMan", ""}}));
   QVERIFY(b.insert("EquipMent", {{"ID", 2}, {"Code", "B"}, {"BillMan", ""}, {"BGMan", "李四"}}));
   QVERIFY(b.insert("Equip_ZCIO", {{"ID", 1}, {"BillMan", "张三"}}));
@@ -203,7 +206,7 @@ void TestEquipRules::handOverWithAnEmptyOldNameChangesNothing() {
 }
 
 void TestEquipRules::staffCustomerAndVendorMasters() {
-  EDITOR_OPEN(b);
+  RULES_OPEN(shared_, b);
   QVERIFY(b.insert("RS_Employee", {{"ID", 1}, {"Code", "E1"}, {"Name", "O'Brien"}}));
   QVERIFY(b.insert("RS_DDGL", {{"ID", 1}, {"ObjID", 1}, {"ddDate", Day(2026, 1, 1)}, {"NewDepartment", "财务部"}, {"NewHeadShip", "会计"}}));
   QVERIFY(b.insert("RS_DDGL", {{"ID", 2}, {"ObjID", 1}, {"ddDate", Day(2026, 2, 1)}, {"NewDepartment", "工程部"}, {"NewHeadShip", "经理"}}));
