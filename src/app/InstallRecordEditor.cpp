@@ -14,6 +14,7 @@ void InstallRecordEditor() {
   fieldrules::ui::RegisterMemberFieldRules();
   fieldrules::ui::RegisterFileUploadRules();
   fieldrules::ui::RegisterEquipmentFieldRules();
+  fieldrules::ui::RegisterStaffFieldRules();
   records::SetContractTotals(fieldrules::UpdateHTLR);
 }
 

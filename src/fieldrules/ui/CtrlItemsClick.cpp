@@ -6,6 +6,7 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "fieldrules/ClickRules.h"
 #include "fieldrules/FileUpload.h"
 #include "fieldrules/MemberRules.h"
@@ -112,7 +113,77 @@ void PlanTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
 
 void PlanPeriodRule(fields::ControlItems& items, fields::ControlItem&) { CalcNextDateN(items); }
 
+void SetIfPresent(fields::ControlItems& items, const char* field, const QString& text) {
+  if (fields::ControlItem* item = items.GetItem(QLatin1String(field))) item->SetText(text);
+}
+
+void LeaveStateRule(fields::ControlItems& items, fields::ControlItem& state) {
+  // The combo's 离职 (item data 1), or a ticked check box.
+  const bool left = state.chkBox ? CheckValue(state) != 0 : (state.ListIndex() >= 0 && ChosenId(state) == 1);
+  EnableIfPresent(items, "LZDate", left);
+}
+
+void StaffPickedRule(fields::ControlItems& items, fields::ControlItem& person) {
+  if (!core::gDbAdo || person.Text().isEmpty()) return;
+  const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
+      QStringLiteral("Select NewDepartMent, Tel From RS_Employee Where Name=? Order By ID"), {person.Text()});
+  if (!rs || rs->Eof()) return;
+  SetIfPresent(items, "custom3", rs->Text(QStringLiteral("Tel")));
+  SetIfPresent(items, "NewDepartMent", rs->Text(QStringLiteral("NewDepartMent")));
+}
+
+void DepartmentPickedRule(fields::ControlItems& items, fields::ControlItem& dept) {
+  if (!core::gDbAdo) return;
+  if (items.GetItem(QStringLiteral("deptcode"))) {
+    const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
+        QStringLiteral("Select Code From Pub_TypeDetail Where Name=? Order By ID"), {dept.Text()});
+    if (rs && !rs->Eof()) SetIfPresent(items, "deptcode", rs->Text(QStringLiteral("Code")));
+  }
+  if (params::gUseGroup != 1) return;
+  fields::ControlItem* keeper = items.GetItem(QStringLiteral("BGMan"));
+  if (!keeper || !keeper->cmbBox) return;
+  keeper->cmbBox->clear();
+  QString key;
+  fields::mdlControl::LoadComboListBySql(keeper->cmbBox, core::gDbAdo.get(),
+                                         QStringLiteral("Select * From v_RS_Employee Where GroupID=? And AuthGrade>0"),
+                                         QStringLiteral("Name"), key, true, {ChosenId(dept)});
+  keeper->IsLoadList = true;
+}
+
+void ProvincePickedRule(fields::ControlItems& items, fields::ControlItem& province) {
+  fields::ControlItem* city = items.GetItem(QStringLiteral("CorpCity"));
+  if (!city || !city->cmbBox || !core::gDbSys) return;
+  city->cmbBox->clear();
+  QString key;
+  fields::mdlControl::LoadComboListBySql(city->cmbBox, core::gDbSys.get(),
+                                         QStringLiteral("Select * From AreaCity Where ObjID=? Order By OrderNo, ID"),
+                                         QStringLiteral("City"), key, false, {ChosenId(province)});
+  city->IsLoadList = true;
+}
+
+void CityPickedRule(fields::ControlItems& items, fields::ControlItem& city) {
+  fields::ControlItem* post = items.GetItem(QStringLiteral("CorpPost"));
+  fields::ControlItem* province = items.GetItem(QStringLiteral("CorpProvince"));
+  if (!post || !province || province->Text().isEmpty() || city.Text().isEmpty() || !core::gDbSys) return;
+  const core::RecordsetPtr rs =
+      core::gDbSys->OpenRecordset(QStringLiteral("Select PostCode From AreaCity Where ID=?"), {ChosenId(city)});
+  if (rs && !rs->Eof()) post->SetText(rs->Text(QStringLiteral("PostCode")));
+}
+
 }  // namespace
+
+void RegisterStaffFieldRules() {
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("zzstate"), LeaveStateRule);
+  RegisterClickRule(ClickKind::CheckBox, QStringLiteral("zzstate"), LeaveStateRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("empman"), StaffPickedRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("department"), DepartmentPickedRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("corpprovince"), ProvincePickedRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("corpcity"), CityPickedRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("flowid"),
+                    [](fields::ControlItems& items, fields::ControlItem& flow) { SetIfPresent(items, "flowname", flow.Text()); });
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("dbid"),
+                    [](fields::ControlItems& items, fields::ControlItem& db) { SetIfPresent(items, "DBName", db.Text()); });
+}
 
 void CalcNextDateN(fields::ControlItems& items) {
   fields::ControlItem* next = items.GetItem(QStringLiteral("DateN"));
