@@ -11,11 +11,8 @@
 #include <QVariantList>
 
 #include "core/Decimal.h"
+#include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
-
-namespace core {
-class DbTool;
-}
 
 namespace fieldrules::rulesql {
 
