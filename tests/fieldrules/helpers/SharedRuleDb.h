@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include "core/db/Recordset.h"
 #include "recordeditor/helpers/EditorDb.h"
 
 namespace fieldrulestest {
@@ -44,6 +45,21 @@ class SharedRuleDb {
   QStringList tables_;
   std::array<std::unique_ptr<editortest::EditorDb>, 2> dbs_;
 };
+
+// One column of the row `id` of `table`: a number, a text, a date. A
+// missing row reads as -999999, "<no row>" and an invalid date.
+inline core::Decimal RowDec(editortest::EditorDb& b, const QString& table, qint64 id, const QString& column) {
+  const auto rs = b.db().OpenRecordset(QStringLiteral("Select %1 From %2 Where ID=?").arg(column, table), {id});
+  return rs && !rs->Eof() ? rs->Dec(column) : core::Decimal(-999999);
+}
+inline QString RowText(editortest::EditorDb& b, const QString& table, qint64 id, const QString& column) {
+  const auto rs = b.db().OpenRecordset(QStringLiteral("Select %1 From %2 Where ID=?").arg(column, table), {id});
+  return rs && !rs->Eof() ? rs->Text(column) : QStringLiteral("<no row>");
+}
+inline QDateTime RowDate(editortest::EditorDb& b, const QString& table, qint64 id, const QString& column) {
+  const auto rs = b.db().OpenRecordset(QStringLiteral("Select %1 From %2 Where ID=?").arg(column, table), {id});
+  return rs && !rs->Eof() ? rs->Date(column) : QDateTime();
+}
 
 }  // namespace fieldrulestest
 
