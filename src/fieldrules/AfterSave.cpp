@@ -8,6 +8,9 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "fieldrules/ContractRules.h"
+#include "fieldrules/EquipRules.h"
+#include "fieldrules/StaffRules.h"
 #include "goods/GoodsContext.h"
 #include "params/AccountSession.h"
 
@@ -18,8 +21,57 @@ namespace {
 const core::ModuleLog kRulesLog("mdlControl");
 
 std::map<int, AfterSaveRule>& Rules() {
-  static std::map<int, AfterSaveRule> rules{{0, MemberTotalsAfterSave},
-                                             {AfterSaveRow(QStringLiteral("PUB_CJB")), GoodsCarryAfterSave}};
+  static std::map<int, AfterSaveRule> rules = [] {
+    // HT_SBZL has its label and no rule: its rows feed nothing.
+    const std::pair<const char*, AfterSaveRule> built[] = {
+        {"MEM_PAY", MemberTotalsAfterSave},
+        {"HT_XMB", ProjectAfterSave},
+        {"HT_FJ_YZSP", SealAfterSave},
+        {"HTB", ContractAfterSave},
+        {"HT_YJS", SettlementAfterSave},
+        {"HT_SFJH", PlanAfterSave},
+        {"HT_COST", CostAfterSave},
+        {"HT_PRODUCT", CostAfterSave},
+        {"HT_FPGL", InvoiceAfterSave},
+        {"HT_SFB", InstalmentAfterSave},
+        {"HT_SKB", MoneyAfterSave},
+        {"HT_FKMX", PaymentDetailAfterSave},
+        {"HT_CLGY", SupplyAfterSave},
+        {"HT_JSGL", ClosingCopyAfterSave},
+        {"HT_CBF", CostSheetAfterSave},
+        {"HT_JDGL", ProgressAfterSave},
+        {"HT_XMJS", CompletionAfterSave},
+        {"HT_SBJS", EquipLedgerAfterSave},
+        {"OA_AUTH", ApprovalAfterSave},
+        {"HT_SCS", ApproversAfterSave},
+        {"HT_CBG", ChangeAfterSave},
+        {"HT_GD", FilingAfterSave},
+        {"EQUIP_DBAUTH", AssetApprovalAfterSave},
+        {"HT_ZLZW", DocumentsAfterSave},
+        {"EQUIP_WX", RepairAfterSave},
+        {"EQUIP_RY", AssetCostAfterSave},
+        {"EQUIP_SG", AccidentAfterSave},
+        {"EQUIP_BY", UpkeepAfterSave},
+        {"EQUIP_IO", AssetInOutAfterSave},
+        {"EQUIP_DBGL", AssetTransferAfterSave},
+        {"EQUIP_DAYS", RunningDaysAfterSave},
+        {"EQUIP_FYM", AssetCostAfterSave},
+        {"EQUIP_ZJDETAIL", AssetCostAfterSave},
+        {"RS_DDGL", StaffTransferAfterSave},
+        {"RS_KQB", AttendanceAfterSave},
+        {"RS_DAIO", ArchiveLendingAfterSave},
+        {"CRM_NOTE", ContactNoteAfterSave},
+        {"CRM_SALEBY", ServiceAfterSave},
+        {"CRM_SALEBY2", ServiceAfterSave},
+        {"VEN_GRADE", VendorGradeAfterSave},
+        {"EQUIP_LSM", VoucherAfterSave},
+        {"EQUIP_ZCJJ", HandOverAfterSave},
+        {"PUB_CJB", GoodsCarryAfterSave},
+    };
+    std::map<int, AfterSaveRule> r;
+    for (const auto& [label, rule] : built) r[AfterSaveRow(QLatin1String(label))] = rule;
+    return r;
+  }();
   return rules;
 }
 

@@ -18,11 +18,11 @@ class AccountSession;
 namespace fieldrules {
 
 struct AfterSave {
-  QString table;        // the table whose row was saved or deleted, any case
-  QString parentTable;  // the table of the master row (`parentId`); may be empty
+  QString table{};      // the table whose row was saved or deleted, any case
+  QString parentTable{};  // the table of the master row (`parentId`); may be empty
   qint64 parentId = 0;  // the master row's ID (the saved row's ObjID)
   qint64 recordId = 0;  // the saved row's ID; 0 after deletes
-  QString oldCode;      // the row's Code as it was loaded (empty for a new row)
+  QString oldCode{};    // the row's Code as it was loaded (empty for a new row)
 };
 
 using AfterSaveRule = std::function<bool(params::AccountSession& session, const AfterSave& saved)>;

@@ -4,9 +4,12 @@
 
 #include "bills/mdlJxcLog.h"
 #include "core/ModuleLog.h"
+#include "core/db/DateFuncs.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "grid/FlexGridModel.h"
+#include "modules/AssetStates.h"
+#include "modules/PlanStates.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "recordeditor/EntryForm.h"
@@ -78,19 +81,52 @@ bool CalcProp(core::DbTool& db, const AssetSave& save, EntryForm& form, core::Re
     if (error) *error = db.LastError().isEmpty() ? QStringLiteral("设备数量汇总失败") : db.LastError();
     return false;
   };
+  // The equipment module's routines log their own failures.
+  const auto module = [&](bool ok) {
+    if (!ok && error) *error = db.LastError().isEmpty() ? QStringLiteral("设备状态更新失败") : db.LastError();
+    return ok;
+  };
   const QList<DetailRow> rows = AssetRows(detail);
   switch (save.recordType) {
-    case 6003:  // repair: the asset's repair state
+    case 6003: {  // repair: the plan it carries out, the asset's states, the day's maintenance
       if (save.parentId <= 0) return true;
-      return exec(QStringLiteral("Update EquipMent Set WXState=? Where ID=?"),
-                  {FieldText(form, saved, "WXState"), save.parentId});
-    case 6022: {  // inspection: each inspected asset
+      const QString state = FieldText(form, saved, "WXState");
+      const QDateTime ended = core::datefn::Parse(FieldText(form, saved, "WXEndDate"));
+      const qint64 plan = saved.HasField(QStringLiteral("RelID")) ? saved.Int(QStringLiteral("RelID")) : 0;
+      if (plan > 0 && !module(modules::UpdatJHAllByID(db, QStringLiteral("Equip_WXJH"), ended, plan))) return false;
+      if (!module(modules::UpdateEquipMentState(db, state, save.parentId)) ||
+          !exec(QStringLiteral("Update EquipMent Set WXState=? Where ID=?"), {state, save.parentId}))
+        return false;
+      // The bill code as saved: the form may already show the next one.
+      QString level = FieldText(form, saved, "BYType");
+      return module(modules::UpdateEquipBYState(db, 0, save.parentId, saved.Text(QStringLiteral("BillCode")), level,
+                                                ended.date()));
+    }
+    case 6021:
+    case 6025:  // a maintenance or inspection plan: its state
+      if (save.recordId <= 0 || (save.tableName.compare(QLatin1String("Equip_WXJH"), Qt::CaseInsensitive) != 0 &&
+                                 save.tableName.compare(QLatin1String("Equip_JYJH"), Qt::CaseInsensitive) != 0))
+        return true;
+      return module(modules::UndateJHState(db, save.tableName, save.recordId));
+    case 6022: {  // inspection: each inspected asset and the plan it carries out
       const QString state = FieldText(form, saved, "JYState");
-      for (const DetailRow& r : rows)
-        if (!exec(QStringLiteral("Update EquipMent Set JYZSCode=?, JYState=?, JYResult=? Where ID=?"),
+      const QDateTime inspected = core::datefn::Parse(FieldText(form, saved, "JYDate"));
+      for (const DetailRow& r : rows) {
+        const qint64 plan = r.cell("RelID").trimmed().toLongLong();
+        if (plan > 0 && !module(modules::UpdatJHAllByID(db, QStringLiteral("Equip_JYJH"), inspected, plan))) return false;
+        if (!module(modules::UpdateEquipMentState(db, state, r.asset)) ||
+            !exec(QStringLiteral("Update EquipMent Set JYZSCode=?, JYState=?, JYResult=? Where ID=?"),
                   {r.cell("ZSCode"), state, r.cell("JYResult"), r.asset}))
           return false;
+        if (plan > 0 && !module(modules::UpdateEquipMentJYDate(db, r.asset, plan))) return false;
+      }
       return true;
+    }
+    case 6060: {  // running record: the maintenance done on its day
+      if (save.parentId <= 0) return true;
+      QString level;
+      const QDateTime day = core::datefn::Parse(FieldText(form, saved, "DateL"));
+      return !day.isValid() || module(modules::UpdateEquipBYState(db, 1, save.parentId, QString(), level, day.date()));
     }
     case 6027:
     case 6038:  // stock in / out: the quantities of each asset

@@ -8,8 +8,12 @@
 // save. Every value is bound; the assets are the whole numbers of the
 // detail rows' ObjID cells.
 //
-// The day statistics, plan states and inspection dates of the equipment
-// module (use, running and plan records) come with that module.
+// A repair or inspection that carries out a plan moves the plan on, the
+// asset's use state follows the record's state, an inspection copies its
+// plan's dates onto each asset, a repair and a running record mark the
+// day's maintenance on the running records, and a saved plan has its state
+// refreshed (the equipment module's routines, inside the same save). The
+// day statistics come with that module.
 
 #include <QString>
 
@@ -37,7 +41,9 @@ ScrapChoice AskScrapRemoval(int recordType, EntryForm& form);
 struct AssetSave {
   int recordType = 0;
   qint64 parentId = 0;  // the asset of a record that belongs to one
-  ScrapChoice scrap;
+  ScrapChoice scrap{};
+  QString tableName{};  // the saved record's table
+  qint64 recordId = 0;  // the saved record's ID
 };
 
 // False when a statement failed (its reason in `error`).

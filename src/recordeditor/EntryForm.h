@@ -7,19 +7,19 @@
 
 #include <QString>
 
+#include "fieldrules/LookupFills.h"
+
 namespace core {
 class Recordset;
 }
 
 namespace recordeditor {
 
-class EntryForm {
+class EntryForm : public fieldrules::FormFields {
  public:
-  virtual ~EntryForm() = default;
-
-  virtual bool Has(const QString& field) const = 0;
-  virtual QString Text(const QString& field) const = 0;
-  virtual void SetText(const QString& field, const QString& text) = 0;
+  bool Has(const QString& field) const override = 0;
+  QString Text(const QString& field) const override = 0;
+  void SetText(const QString& field, const QString& text) override = 0;
   // A combo box with one of its list items chosen.
   virtual bool IsChosen(const QString& field) const = 0;
   // Chooses the list item whose item data is `id` (none when no item has it).

@@ -3,6 +3,7 @@
 #include "bills/mdlJxcLookup.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "fieldrules/LookupFills.h"
 #include "platform/PromptService.h"
 #include "recordeditor/EntryForm.h"
 #include "records/FlowSteps.h"
@@ -48,23 +49,10 @@ PickOutcome ObjectPick(core::DbTool& db, EntryForm& form, const PickContext& ctx
   return out;
 }
 
-PickOutcome SealPick(core::DbTool& db, EntryForm& form, const QString& code, const QString& text, qint64 id) {
-  PickOutcome out;
-  const core::RecordsetPtr seal = RowById(db, QStringLiteral("HT_YZB"), id);
-  if (!seal) return out;
-  if (Column(*seal, "YZState") != QStringLiteral("正常")) {
-    platform::Warn(QStringLiteral("印章【") + code + QStringLiteral("】不是正常状态,请选择完好状态印章！"));
-    return out;
-  }
-  const QString project = Column(*seal, "ProjName");
-  if (!project.isEmpty()) {
-    platform::Warn(QStringLiteral("印章【") + code + QStringLiteral("】已经借出工程【") + project +
-                   QStringLiteral("】了,请选择还未使用的工程！"));
-    return out;
-  }
-  Put(form, QStringLiteral("yzcode"), code);
-  Put(form, QStringLiteral("yzname"), text);
-  return out;
+PickOutcome SealPick(core::DbTool& db, EntryForm& form, const QString& text, qint64 id) {
+  // A seal lent out or still on a project is refused with its message.
+  if (fieldrules::UpdateCtrlCodeByName(db, form, QStringLiteral("yzname"), id)) Put(form, QStringLiteral("yzname"), text);
+  return {};
 }
 
 PickOutcome EmployeePick(core::DbTool& db, EntryForm& form, const QString& field, const QString& name) {
@@ -127,22 +115,23 @@ PickOutcome PickRow(core::DbTool& db, EntryForm& form, const PickContext& ctx, c
   const QString field = ctx.pickField;
   switch (PickRuleOf(field)) {
     case PickRule::Object: return ObjectPick(db, form, ctx, id);
-    case PickRule::Contract:
-    case PickRule::Project: {
-      // The contract and project forms take the picked row as their master.
+    case PickRule::Contract: {
+      // The contract form takes the picked contract as its master.
       PickOutcome out;
-      const bool contract = PickRuleOf(field) == PickRule::Contract;
-      const core::RecordsetPtr row = RowById(db, contract ? QStringLiteral("HTB") : QStringLiteral("HT_XMB"), id);
-      if (!row) return out;
-      Put(form, field, text);
-      if (contract) out.parentId = id;
+      qint64 picked = id;
+      if (fieldrules::FillContractCtrls(db, QStringLiteral("HTB"), form, QString(), picked)) out.parentId = picked;
       return out;
+    }
+    case PickRule::Project: {
+      qint64 picked = id;
+      fieldrules::FillProjectCtrls(db, form, QString(), picked);
+      return {};
     }
     case PickRule::Archive:
       Put(form, QStringLiteral("zlcode"), code);
       Put(form, QStringLiteral("zlname"), text);
       return {};
-    case PickRule::Seal: return SealPick(db, form, code, text, id);
+    case PickRule::Seal: return SealPick(db, form, text, id);
     case PickRule::ListAppend:
       if (form.Has(field)) form.SetText(field, AppendPerson(form.Text(field), text));
       return {};

@@ -14,6 +14,7 @@
 #include "core/mdlString.h"
 #include "core/mdlSystemTables.h"
 #include "fieldrules/AfterSave.h"
+#include "modules/FlowStep.h"
 #include "params/AccountSession.h"
 #include "params/NumberText.h"
 #include "params/OrderCode.h"
@@ -143,8 +144,7 @@ bool RecordEditor::Load(EntryForm& form) {
   }
   if (adding) {
     mlngID = 0;
-    PreLoadDefaults(form);
-    return true;
+    return PreLoadDefaults(form);
   }
   ReadState();
   storedCode_ = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
@@ -163,7 +163,7 @@ bool RecordEditor::Load(EntryForm& form) {
   return true;
 }
 
-void RecordEditor::PreLoadDefaults(EntryForm& form) {
+bool RecordEditor::PreLoadDefaults(EntryForm& form) {
   const params::SessionUser& user = session_.user();
   for (const char* f : {"BillMan", "EmpMan"})
     if (form.Has(QString::fromLatin1(f))) form.SetText(QString::fromLatin1(f), user.name);
@@ -175,6 +175,18 @@ void RecordEditor::PreLoadDefaults(EntryForm& form) {
   GenNewCodes(form);
   if (form.Has(QStringLiteral("AuthMan"))) form.SetText(QStringLiteral("AuthMan"), user.name);
   if (form.Has(QStringLiteral("AuthDate"))) form.SetText(QStringLiteral("AuthDate"), NowText());
+  if (type_.id == kNextStepType) {
+    // An approval row of the parent record takes the step that comes next.
+    int step = 0;
+    const QString name = modules::GetNextFlowStep(session_.db(), type_.id, mlngParentID, type_.tableName, step);
+    if (name.isEmpty()) {
+      platform::Warn(QStringLiteral("已经审核完毕，无需再审核！"));
+      return false;
+    }
+    if (form.Has(QStringLiteral("FlowCurNo"))) form.SetText(QStringLiteral("FlowCurNo"), QString::number(step));
+    if (form.Has(QStringLiteral("FlowCurStep"))) form.SetText(QStringLiteral("FlowCurStep"), name);
+  }
+  return true;
 }
 
 void RecordEditor::AddLikeResets(EntryForm& form) {
@@ -426,7 +438,7 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       return false;
     }
     // The asset register follows the saved record.
-    if (!CalcProp(db, {type_.id, mlngParentID, scrap_}, form, *rs_, detailGrid, &error)) return false;
+    if (!CalcProp(db, {type_.id, mlngParentID, scrap_, type_.tableName, id}, form, *rs_, detailGrid, &error)) return false;
     return true;
   };
 

@@ -50,6 +50,8 @@ inline constexpr int kModeAdd = 2;
 inline constexpr int kModeModify = 3;
 inline constexpr int kModeApprove = 5;
 inline constexpr int kModeAddLike = 8;
+// The record type whose new rows are the next approval step of their parent.
+inline constexpr int kNextStepType = 6085;
 inline constexpr qint64 kViewOnly = -3;
 
 // What the editor asks of the rest of the program; tests give their own.
@@ -169,7 +171,8 @@ class RecordEditor {
  private:
   bool OpenRecord(qint64 id);
   void ReadState();
-  void PreLoadDefaults(EntryForm& form);
+  // False when the record cannot be added (the user was told).
+  bool PreLoadDefaults(EntryForm& form);
   void AddLikeResets(EntryForm& form);
   bool IsValidSave(EntryForm& form);
   // A receipt above its plan is asked; a payment beyond the contract's total

@@ -1,6 +1,7 @@
 #include "records/ContractTotals.h"
 
 #include "core/ModuleLog.h"
+#include "core/SeamRegistry.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 
@@ -14,6 +15,10 @@ ContractTotalsFn& Installed() {
   static ContractTotalsFn fn;
   return fn;
 }
+
+// The start-up test checks that the program installs the recomputation.
+const int kContractTotalsSeam = core::seams::Declare(QStringLiteral("records"), QStringLiteral("SetContractTotals"),
+                                                     [] { return static_cast<bool>(Installed()); });
 
 }  // namespace
 

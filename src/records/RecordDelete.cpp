@@ -223,6 +223,14 @@ DeleteResult DeleteRecords(params::AccountSession& session, const DeleteRequest&
     }
     out.deleted << it->id;
   }
+  // What depends on the deleted rows is recomputed in the same unit of work.
+  if (rq.afterDelete && !rq.afterDelete()) {
+    out.reason = QStringLiteral("更新相关数据失败：") + db.LastError();
+    out.deleted.clear();
+    tx.Rollback();
+    kRecordDeleteLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
+    return out;
+  }
   if (!tx.Commit()) {
     out.reason = db.LastError();
     out.deleted.clear();

@@ -7,6 +7,7 @@
 // transaction: a record or a dependent row the database refuses leaves
 // everything as it was.
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -42,6 +43,9 @@ struct DeleteRequest {
   QList<PropTab> tabs;
   QString detailTable;
   core::DbTool* sysDb = nullptr;  // where SysTblRelD lives; nullptr: the system database
+  // Runs after the rows are gone, inside the delete's transaction (the
+  // masters' totals of a property tab); false undoes the whole delete.
+  std::function<bool()> afterDelete;
 };
 
 struct DeleteResult {

@@ -11,6 +11,7 @@
 #include "recordeditor/AssetRegister.h"
 #include "recordeditor/RecordEditor.h"
 #include "recordeditor/helpers/EditorDb.h"
+#include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -66,6 +67,13 @@ class TestAssetRegister : public QObject {
   void registerFollowsTheRecord();
   void scrappingAsksBeforeTheSave_data() { testsupport::AddEngineRows(); }
   void scrappingAsksBeforeTheSave();
+  void plansStatesAndMaintenanceFollowTheRecord_data() { testsupport::AddEngineRows(); }
+  void plansStatesAndMaintenanceFollowTheRecord();
+  void nextStepRecordTakesTheStepAfterTheLastLogged_data() { testsupport::AddEngineRows(); }
+  void nextStepRecordTakesTheStepAfterTheLastLogged();
+
+ private:
+  testsupport::FakeClock clock_{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
 };
 
 void TestAssetRegister::registerFollowsTheRecord() {
@@ -82,12 +90,12 @@ void TestAssetRegister::registerFollowsTheRecord() {
   transfer.SetText(QStringLiteral("NewDepartMent"), QStringLiteral("工程部"));
   grid::FlexGridModel moved;
   FillAssetGrid(moved, {"ObjID"}, {{"1"}, {"2"}, {"x"}});
-  QVERIFY2(recordeditor::CalcProp(b.db(), {6053, 0, {}}, transfer, *saved, &moved, &error), qPrintable(error));
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6053, 0, {}, {}, 0}, transfer, *saved, &moved, &error), qPrintable(error));
   QCOMPARE(Asset(b, 1, "DBState"), QStringLiteral("调拨中"));
   QCOMPARE(Asset(b, 1, "BGMan"), QStringLiteral("张三"));
   // Completed: custodian, department and group follow; asset 3 untouched.
   transfer.SetText(QStringLiteral("DBState"), QStringLiteral("已完成"));
-  QVERIFY2(recordeditor::CalcProp(b.db(), {6053, 0, {}}, transfer, *saved, &moved, &error), qPrintable(error));
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6053, 0, {}, {}, 0}, transfer, *saved, &moved, &error), qPrintable(error));
   QCOMPARE(Asset(b, 2, "BGMan"), QStringLiteral("李四"));
   QCOMPARE(Asset(b, 2, "UseDepartment"), QStringLiteral("工程部"));
   QCOMPARE(Asset(b, 2, "GroupID"), QStringLiteral("7"));
@@ -99,7 +107,7 @@ void TestAssetRegister::registerFollowsTheRecord() {
   inspection.SetText(QStringLiteral("JYState"), QStringLiteral("合格"));
   grid::FlexGridModel checked;
   FillAssetGrid(checked, {"ObjID", "ZSCode", "JYResult"}, {{"3", "ZS-9", "O'Neil 检验"}});
-  QVERIFY2(recordeditor::CalcProp(b.db(), {6022, 0, {}}, inspection, *saved, &checked, &error), qPrintable(error));
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6022, 0, {}, {}, 0}, inspection, *saved, &checked, &error), qPrintable(error));
   QCOMPARE(Asset(b, 3, "JYZSCode"), QStringLiteral("ZS-9"));
   QCOMPARE(Asset(b, 3, "JYResult"), QStringLiteral("O'Neil 检验"));
   QCOMPARE(Asset(b, 3, "JYState"), QStringLiteral("合格"));
@@ -108,7 +116,7 @@ void TestAssetRegister::registerFollowsTheRecord() {
   MapForm back({"BillDate"});
   grid::FlexGridModel returned;
   FillAssetGrid(returned, {"ObjID", "IOState"}, {{"1", "闲置"}});
-  QVERIFY2(recordeditor::CalcProp(b.db(), {6073, 0, {}}, back, *saved, &returned, &error), qPrintable(error));
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6073, 0, {}, {}, 0}, back, *saved, &returned, &error), qPrintable(error));
   QCOMPARE(Asset(b, 1, "ProjName"), QStringLiteral("基地"));
   QCOMPARE(Asset(b, 1, "Address"), QStringLiteral("基地"));
   QCOMPARE(Asset(b, 1, "UseState"), QStringLiteral("闲置"));
@@ -116,7 +124,7 @@ void TestAssetRegister::registerFollowsTheRecord() {
   // Repair: the record's own asset.
   MapForm repair({"WXDate", "WXState"});
   repair.SetText(QStringLiteral("WXState"), QStringLiteral("维修中"));
-  QVERIFY2(recordeditor::CalcProp(b.db(), {6003, 2, {}}, repair, *saved, nullptr, &error), qPrintable(error));
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6003, 2, {}, {}, 0}, repair, *saved, nullptr, &error), qPrintable(error));
   QCOMPARE(Asset(b, 2, "WXState"), QStringLiteral("维修中"));
   QVERIFY(Asset(b, 1, "WXState").isEmpty());
 }
@@ -169,6 +177,88 @@ void TestAssetRegister::scrappingAsksBeforeTheSave() {
   QCOMPARE(b.count("Select Count(*) From EquipMent"), 1);
   QCOMPARE(b.count("Select Count(*) From EquipMent Where ID=3"), 1);
   QCOMPARE(b.count("Select Count(*) From Sys_Log Where Operation='报废设备'"), 2);
+}
+
+void TestAssetRegister::plansStatesAndMaintenanceFollowTheRecord() {
+  EDITOR_OPEN(b);
+  QVERIFY2(MakeRegister(b), qPrintable(b.error()));
+  const auto day = [](int m, int d, int h = 0) { return QDateTime(QDate(2026, m, d), QTime(h, 0)); };
+  QVERIFY(b.insert("Equip_WXJH", {{"ID", 5}, {"ObjID", 1}, {"JHType", 0}, {"JHState", 1}, {"Period", 1}, {"PeriodUnit", "月"},
+                                  {"DateN", day(3, 1)}}));
+  QVERIFY(b.insert("Equip_YX", {{"ID", 1}, {"ObjID", 1}, {"DateL", day(3, 10, 8)}}));
+  QString error;
+
+  // A repair that carries out plan 5: the plan moves on, the asset is under
+  // repair, the day's running record carries the repair's bill code.
+  const core::RecordsetPtr repair = b.db().OpenRecordset(QStringLiteral("Select 'WX1' As BillCode, 5 As RelID"));
+  QVERIFY(repair && !repair->Eof());
+  MapForm repairForm({"WXState", "WXEndDate", "BYType", "BillCode"});
+  repairForm.SetText("WXState", "在修");
+  repairForm.SetText("WXEndDate", "2026-03-10");
+  repairForm.SetText("BYType", "一保");
+  repairForm.SetText("BillCode", "WX2");  // the next record's code already
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6003, 1, {}, "Equip_WX", 9}, repairForm, *repair, nullptr, &error),
+           qPrintable(error));
+  QCOMPARE(Asset(b, 1, "UseState"), QStringLiteral("正在维修或检验"));
+  QCOMPARE(Asset(b, 1, "WXState"), QStringLiteral("在修"));
+  QCOMPARE(b.scalar("Select BY1 From Equip_YX Where ID=1").toString(), QStringLiteral("WX1"));
+  QCOMPARE(b.db().OpenRecordset("Select DateN From Equip_WXJH Where ID=5")->Date("DateN"), day(4, 10));
+
+  // A running record looks the day's repair up itself.
+  QVERIFY(b.insert("Equip_WX", {{"ID", 2}, {"ObjID", 2}, {"WXDate", day(3, 11, 9)}, {"BillCode", "WX9"}, {"BYType", "二保"}}));
+  QVERIFY(b.insert("Equip_YX", {{"ID", 2}, {"ObjID", 2}, {"DateL", day(3, 11, 7)}}));
+  MapForm running({"DateL"});
+  running.SetText("DateL", "2026-03-11");
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6060, 2, {}, "Equip_YX", 2}, running, *repair, nullptr, &error), qPrintable(error));
+  QCOMPARE(b.scalar("Select BY2 From Equip_YX Where ID=2").toString(), QStringLiteral("WX9"));
+
+  // A saved plan due today is today's plan.
+  QVERIFY(b.insert("Equip_WXJH", {{"ID", 6}, {"ObjID", 2}, {"JHType", 0}, {"JHState", 1}, {"DateN", day(3, 15)}}));
+  MapForm plan({"JHType"});
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6021, 2, {}, "Equip_WXJH", 6}, plan, *repair, nullptr, &error), qPrintable(error));
+  QCOMPARE(b.scalar("Select JHState From Equip_WXJH Where ID=6").toInt(), 3);
+
+  // An inspection carrying out plan 7 copies the plan's dates to its asset.
+  QVERIFY(b.insert("Equip_JYJH", {{"ID", 7}, {"ObjID", 3}, {"JHType", 0}, {"JHState", 1}, {"Period", 1}, {"PeriodUnit", "年"},
+                                  {"DateN", day(3, 1)}}));
+  grid::FlexGridModel rows;
+  FillAssetGrid(rows, {"ObjID", "RelID", "ZSCode", "JYResult"}, {{"3", "7", "ZS-1", "合格"}});
+  MapForm inspection({"JYState", "JYDate"});
+  inspection.SetText("JYState", "在检");
+  inspection.SetText("JYDate", "2026-03-12");
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6022, 0, {}, "Equip_JYJLD", 1}, inspection, *repair, &rows, &error),
+           qPrintable(error));
+  QCOMPARE(Asset(b, 3, "UseState"), QStringLiteral("正在维修或检验"));
+  QCOMPARE(b.db().OpenRecordset("Select JYDateL, JYDateN From EquipMent Where ID=3")->Date("JYDateN"),
+           QDateTime(QDate(2027, 3, 12), QTime(0, 0)));
+}
+
+void TestAssetRegister::nextStepRecordTakesTheStepAfterTheLastLogged() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.insert("OA_FlowDetail", {{"ID", 1}, {"ObjID", recordeditor::kNextStepType}, {"Name", "初审"}, {"OrderNo", 1}}));
+  QVERIFY(b.insert("OA_FlowDetail", {{"ID", 2}, {"ObjID", recordeditor::kNextStepType}, {"Name", "终审"}, {"OrderNo", 2}}));
+  QVERIFY(b.insert("Equip_DBM", {{"ID", 4}}));
+  recordeditor::RecordType type;
+  type.id = recordeditor::kNextStepType;
+  type.tableName = QStringLiteral("EQUIP_DBAUTH");
+  type.tableGroup = QStringLiteral("Equip_DBM");
+  const auto open = [&](MapForm& f) {
+    recordeditor::RecordEditor e(b.session(), type, recordeditor::kModeAdd, 4, 0, editortest::AllRights());
+    return e.Load(f);
+  };
+  MapForm first({"FlowCurNo", "FlowCurStep"});
+  QVERIFY(open(first));
+  QCOMPARE(first.Text("FlowCurStep"), QStringLiteral("初审"));
+  QCOMPARE(first.Text("FlowCurNo"), QStringLiteral("1"));
+  QVERIFY(b.insert("EQUIP_DBAUTH", {{"ID", 1}, {"ObjID", 4}, {"FlowCurNo", 1}, {"AuthResult", "通过"}}));
+  MapForm second({"FlowCurNo", "FlowCurStep"});
+  QVERIFY(open(second));
+  QCOMPARE(second.Text("FlowCurStep"), QStringLiteral("终审"));
+  QVERIFY(b.insert("EQUIP_DBAUTH", {{"ID", 2}, {"ObjID", 4}, {"FlowCurNo", 2}, {"AuthResult", "通过"}}));
+  MapForm done({"FlowCurNo", "FlowCurStep"});
+  QVERIFY(!open(done));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经审核完毕，无需再审核！"));
 }
 
 TV_TEST_GUILESS_MAIN(TestAssetRegister)

@@ -68,6 +68,7 @@ CREATE TABLE Pub_CusGroup (
 -- also keeps the date of the last purchase receipt (LastRKDate).
 CREATE TABLE Pub_Customer (
     ID INTEGER NOT NULL PRIMARY KEY,
+    LastRelDate DATETIME,
     Code VARCHAR(50),
     Name VARCHAR(100),
     SName VARCHAR(50),
@@ -89,6 +90,8 @@ CREATE TABLE Pub_VenGroup (
 
 CREATE TABLE Pub_Vender (
     ID INTEGER NOT NULL PRIMARY KEY,
+    SumGrade MONEY,
+    LastGradeDate DATETIME,
     Code VARCHAR(50),
     Name VARCHAR(100),
     SName VARCHAR(50),

@@ -108,6 +108,14 @@ CREATE TABLE HT_FKMX (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER,
     CusVal1 MONEY,
+    CusVal2 MONEY,
+    CusVal3 MONEY,
+    CusVal4 MONEY,
+    CusVal5 MONEY,
+    CusVal6 MONEY,
+    CusVal7 MONEY,
+    CusVal8 MONEY,
+    CusVal9 MONEY,
     CusVal10 MONEY
 );
 
@@ -121,6 +129,14 @@ CREATE TABLE HT_FPGL (
 CREATE TABLE HT_GCB (
     ID INTEGER NOT NULL PRIMARY KEY,
     CusVal1 MONEY,
+    CusVal2 MONEY,
+    CusVal3 MONEY,
+    CusVal4 MONEY,
+    CusVal5 MONEY,
+    CusVal6 MONEY,
+    CusVal7 MONEY,
+    CusVal8 MONEY,
+    CusVal9 MONEY,
     CusVal10 MONEY
 );
 

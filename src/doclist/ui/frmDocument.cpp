@@ -57,6 +57,7 @@
 #include "doclist/PropRecords.h"
 #include "params/ParamGlobals.h"
 #include "core/db/ScopedTransaction.h"
+#include "fieldrules/AfterSave.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/CtrlType.h"
 #include "fields/ui/ControlItems.h"
@@ -1655,6 +1656,9 @@ void frmDocument::propDelete(const clsProp& tab) {
   q.table = tab.TableName;
   q.detailTable = PropDependentTable(tab);
   if (!core::DbTool::IsValidIdentifier(q.table)) return;
+  q.afterDelete = [this, table = tab.TableName] {
+    return fieldrules::UpdateTableAfterSave(*session_, {table, config_.tableName, curID_, 0});
+  };
   const records::DeleteResult d = records::ObjectDel(*session_, q, *grdProp_->model());
   if (d.ok) reloadCurrentProp();
   grid::mdlGridEx::GridUpdateFooterTotal(*grdProp_->model(), *grdPropSum_->model());

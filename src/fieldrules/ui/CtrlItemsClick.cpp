@@ -6,9 +6,11 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "fieldrules/ClickRules.h"
 #include "fieldrules/FileUpload.h"
 #include "fieldrules/MemberRules.h"
+#include "fieldrules/PlanRules.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/mdlControlCombo.h"
@@ -76,7 +78,132 @@ void FileUploadRule(fields::ControlItems& items, fields::ControlItem& clicked) {
   if (fields::ControlItem* rel = items.GetItem(QStringLiteral("RelPath"))) rel->SetText(up.relPath);
 }
 
+void EnableIfPresent(fields::ControlItems& items, const char* field, bool enabled) {
+  if (fields::ControlItem* item = items.GetItem(QLatin1String(field))) item->SetEnabled(enabled);
+}
+
+int CheckValue(const fields::ControlItem& box) { return box.Value().toInt(); }
+
+void EndDateSwitchRule(fields::ControlItems& items, fields::ControlItem& box) {
+  EnableIfPresent(items, "EndDate", CheckValue(box) != 0);
+}
+
+void RepairKindSwitchRule(fields::ControlItems& items, fields::ControlItem& box) {
+  const bool outside = CheckValue(box) == 1;
+  for (const char* f : {"PZMan", "SendDate", "WXCust1", "WXDate", "WXCust3", "ReqMan", "WXEndDate"})
+    EnableIfPresent(items, f, !outside);
+  EnableIfPresent(items, "JHEndDate", outside);
+}
+
+void RepairStateRule(fields::ControlItems& items, fields::ControlItem& state) {
+  EnableIfPresent(items, "wxenddate", state.Text() == QStringLiteral("已结束"));
+}
+
+void RepairTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
+  const bool upkeep = type.Text() == QStringLiteral("保养");
+  EnableIfPresent(items, "BYType", upkeep);
+  EnableIfPresent(items, "WXEndDate", upkeep);
+}
+
+void PlanTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
+  // A one-off plan has no period.
+  const bool once = type.ListIndex() >= 0 && ChosenId(type) == 2;
+  for (const char* f : {"DateL", "PeriodUnit", "Period"}) EnableIfPresent(items, f, !once);
+}
+
+void PlanPeriodRule(fields::ControlItems& items, fields::ControlItem&) { CalcNextDateN(items); }
+
+void SetIfPresent(fields::ControlItems& items, const char* field, const QString& text) {
+  if (fields::ControlItem* item = items.GetItem(QLatin1String(field))) item->SetText(text);
+}
+
+void LeaveStateRule(fields::ControlItems& items, fields::ControlItem& state) {
+  // The combo's 离职 (item data 1), or a ticked check box.
+  const bool left = state.chkBox ? CheckValue(state) != 0 : (state.ListIndex() >= 0 && ChosenId(state) == 1);
+  EnableIfPresent(items, "LZDate", left);
+}
+
+void StaffPickedRule(fields::ControlItems& items, fields::ControlItem& person) {
+  if (!core::gDbAdo || person.Text().isEmpty()) return;
+  const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
+      QStringLiteral("Select NewDepartMent, Tel From RS_Employee Where Name=? Order By ID"), {person.Text()});
+  if (!rs || rs->Eof()) return;
+  SetIfPresent(items, "custom3", rs->Text(QStringLiteral("Tel")));
+  SetIfPresent(items, "NewDepartMent", rs->Text(QStringLiteral("NewDepartMent")));
+}
+
+void DepartmentPickedRule(fields::ControlItems& items, fields::ControlItem& dept) {
+  if (!core::gDbAdo) return;
+  if (items.GetItem(QStringLiteral("deptcode"))) {
+    const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
+        QStringLiteral("Select Code From Pub_TypeDetail Where Name=? Order By ID"), {dept.Text()});
+    if (rs && !rs->Eof()) SetIfPresent(items, "deptcode", rs->Text(QStringLiteral("Code")));
+  }
+  if (params::gUseGroup != 1) return;
+  fields::ControlItem* keeper = items.GetItem(QStringLiteral("BGMan"));
+  if (!keeper || !keeper->cmbBox) return;
+  keeper->cmbBox->clear();
+  QString key;
+  fields::mdlControl::LoadComboListBySql(keeper->cmbBox, core::gDbAdo.get(),
+                                         QStringLiteral("Select * From v_RS_Employee Where GroupID=? And AuthGrade>0"),
+                                         QStringLiteral("Name"), key, true, {ChosenId(dept)});
+  keeper->IsLoadList = true;
+}
+
+void ProvincePickedRule(fields::ControlItems& items, fields::ControlItem& province) {
+  fields::ControlItem* city = items.GetItem(QStringLiteral("CorpCity"));
+  if (!city || !city->cmbBox || !core::gDbSys) return;
+  city->cmbBox->clear();
+  QString key;
+  fields::mdlControl::LoadComboListBySql(city->cmbBox, core::gDbSys.get(),
+                                         QStringLiteral("Select * From AreaCity Where ObjID=? Order By OrderNo, ID"),
+                                         QStringLiteral("City"), key, false, {ChosenId(province)});
+  city->IsLoadList = true;
+}
+
+void CityPickedRule(fields::ControlItems& items, fields::ControlItem& city) {
+  fields::ControlItem* post = items.GetItem(QStringLiteral("CorpPost"));
+  fields::ControlItem* province = items.GetItem(QStringLiteral("CorpProvince"));
+  if (!post || !province || province->Text().isEmpty() || city.Text().isEmpty() || !core::gDbSys) return;
+  const core::RecordsetPtr rs =
+      core::gDbSys->OpenRecordset(QStringLiteral("Select PostCode From AreaCity Where ID=?"), {ChosenId(city)});
+  if (rs && !rs->Eof()) post->SetText(rs->Text(QStringLiteral("PostCode")));
+}
+
 }  // namespace
+
+void RegisterStaffFieldRules() {
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("zzstate"), LeaveStateRule);
+  RegisterClickRule(ClickKind::CheckBox, QStringLiteral("zzstate"), LeaveStateRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("empman"), StaffPickedRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("department"), DepartmentPickedRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("corpprovince"), ProvincePickedRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("corpcity"), CityPickedRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("flowid"),
+                    [](fields::ControlItems& items, fields::ControlItem& flow) { SetIfPresent(items, "flowname", flow.Text()); });
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("dbid"),
+                    [](fields::ControlItems& items, fields::ControlItem& db) { SetIfPresent(items, "DBName", db.Text()); });
+}
+
+void CalcNextDateN(fields::ControlItems& items) {
+  fields::ControlItem* next = items.GetItem(QStringLiteral("DateN"));
+  if (!next) return;
+  const auto text = [&](const char* f) {
+    const fields::ControlItem* item = items.GetItem(QLatin1String(f));
+    return item ? item->Text() : QString();
+  };
+  if (const auto due = NextDueDate(text("DateL"), text("Period"), text("PeriodUnit"))) next->SetText(DueDateText(*due));
+}
+
+void RegisterEquipmentFieldRules() {
+  RegisterClickRule(ClickKind::CheckBox, QStringLiteral("usedaysflag"), EndDateSwitchRule);
+  RegisterClickRule(ClickKind::CheckBox, QStringLiteral("wxcorptype"), RepairKindSwitchRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("wxstate"), RepairStateRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("wxtype"), RepairTypeRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("jhtype"), PlanTypeRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("period"), PlanPeriodRule);
+  RegisterClickRule(ClickKind::Combo, QStringLiteral("periodunit"), PlanPeriodRule);
+}
 
 void CtrlItems_Click(fields::ControlItems& items, fields::ControlItem& clicked) {
   const auto key = KeyOfClick(clicked.ControlType, clicked.FieldName);

@@ -18,5 +18,17 @@ void RegisterMemberFieldRules();
 // The file button of filepath and gdpath: the chosen document uploaded and
 // the form's FileExt, FileName and RelPath filled.
 void RegisterFileUploadRules();
+// The equipment forms' rules: the repair's end date and maintenance kind,
+// the repair's two sets of fields, the end date switch, a one-off plan's
+// locked period fields, and the plan's next date from its period.
+void RegisterEquipmentFieldRules();
+// The staff, department, area and flow fields: a leaving state enables the
+// leave date, a picked staff member brings department and telephone, a
+// department its code (and with user groups the people of its group), a
+// province its cities, a city its post code, a flow and a database their names.
+void RegisterStaffFieldRules();
+// The plan's DateN from its DateL, Period and PeriodUnit; nothing changes
+// when they give no date.
+void CalcNextDateN(fields::ControlItems& items);
 
 }  // namespace fieldrules::ui

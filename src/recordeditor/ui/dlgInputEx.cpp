@@ -129,7 +129,12 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   connect(cmdPrint_, &QPushButton::clicked, this, [this] { PrintRecord(); });
   connect(cmdDesign_, &QPushButton::clicked, this, [this] { ProcDesign(); });
   connect(items_.get(), &fields::ControlItems::Click, this, &dlgInputEx::OnClick);
-  connect(items_.get(), &fields::ControlItems::Change, this, [this](fields::ControlItem*) { editor_->mbChanged = true; });
+  connect(items_.get(), &fields::ControlItems::Change, this, [this](fields::ControlItem* item) {
+    editor_->mbChanged = true;
+    // A plan's next date follows its period as it is typed.
+    if (item && item->FieldName.compare(QLatin1String("Period"), Qt::CaseInsensitive) == 0)
+      fieldrules::ui::CalcNextDateN(*items_);
+  });
   connect(items_.get(), &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
     fields::mdlControl::CtrlItems_GotFocus(*items_, item, editor_->Type().id);
   });

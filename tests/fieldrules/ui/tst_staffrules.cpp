@@ -1,0 +1,115 @@
+// The staff, area and flow field rules on a form of their fields, on both
+// engines: a staff member picked in any person combo (WXMan) brings the
+// department and telephone (an apostrophe in the name failed the lookup),
+// the leaving state enables the leave date in its combo and check-box
+// forms, a province lists its cities and a city fills the post code, a
+// flow its name.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QtTest>
+
+#include "fieldrules/ui/CtrlItemsClick.h"
+#include "fields/CtrlType.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
+#include "recordeditor/helpers/EditorDb.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+struct StaffForm {
+  QWidget form;
+  QWidget* frame = new QWidget(&form);
+  fields::ControlItems items;
+  StaffForm() {
+    items.SetForm(&form, frame);
+    for (const char* f : {"NewDepartMent", "custom3", "LZDate", "CorpPost", "flowname"}) add(fields::ctTextBox, f);
+    for (const char* f : {"WXMan", "ZZState", "CorpProvince", "CorpCity", "FlowID"}) add(fields::ctComboBox, f);
+  }
+  QWidget* add(int type, const char* field) {
+    return items.AddCtrl(type, QLatin1String(field), QLatin1String(field), 0, 0, 1200, 300, 0, 0, 0, 0);
+  }
+  fields::ControlItem* item(const char* f) { return items.GetItem(QLatin1String(f)); }
+  QComboBox* combo(const char* f) { return item(f)->cmbBox; }
+  void click(const char* f) { fieldrules::ui::CtrlItems_Click(items, *item(f)); }
+};
+
+}  // namespace
+
+class TestStaffRules : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { fieldrules::ui::RegisterStaffFieldRules(); }
+  void staffAreaAndFlowFields_data() { testsupport::AddEngineRows(); }
+  void staffAreaAndFlowFields();
+  void leaveStateCheckBoxEnablesLeaveDate();
+};
+
+void TestStaffRules::staffAreaAndFlowFields() {
+  EDITOR_OPEN(b);
+  QVERIFY(b.insert("RS_Employee", {{"ID", 1}, {"Code", "E1"}, {"Name", "O'Brien"}, {"NewDepartMent", "工程部"}, {"Tel", "8801"}}));
+  QVERIFY(b.sysExec("Insert Into AreaCity (ID, ObjID, City, PostCode, OrderNo) Values (11, 3, '杭州', '310000', 1)"));
+  QVERIFY(b.sysExec("Insert Into AreaCity (ID, ObjID, City, PostCode, OrderNo) Values (12, 3, '宁波', '315000', 2)"));
+  QVERIFY(b.sysExec("Insert Into AreaCity (ID, ObjID, City, PostCode, OrderNo) Values (21, 4, '南京', '210000', 1)"));
+  StaffForm f;
+  f.combo("WXMan")->setEditable(true);
+  f.item("WXMan")->SetText(QStringLiteral("O'Brien"));
+  f.click("WXMan");
+  QCOMPARE(f.item("NewDepartMent")->Text(), QStringLiteral("工程部"));
+  QCOMPARE(f.item("custom3")->Text(), QStringLiteral("8801"));
+  // Nobody of that name: the fields stay.
+  f.item("WXMan")->SetText(QStringLiteral("无此人"));
+  f.click("WXMan");
+  QCOMPARE(f.item("custom3")->Text(), QStringLiteral("8801"));
+
+  QComboBox* state = f.combo("ZZState");
+  state->addItem(QStringLiteral("在职"), 0);
+  state->addItem(QStringLiteral("离职"), 1);
+  state->addItem(QStringLiteral("复职"), 2);
+  state->setCurrentIndex(1);
+  f.click("ZZState");
+  QVERIFY(f.item("LZDate")->Enabled());
+  state->setCurrentIndex(2);
+  f.click("ZZState");
+  QVERIFY(!f.item("LZDate")->Enabled());
+
+  // A city chosen before a province leaves the post code.
+  f.combo("CorpCity")->addItem(QStringLiteral("南京"), 21);
+  f.combo("CorpCity")->setCurrentIndex(0);
+  f.click("CorpCity");
+  QCOMPARE(f.item("CorpPost")->Text(), QString());
+  f.combo("CorpProvince")->addItem(QStringLiteral("浙江"), 3);
+  f.combo("CorpProvince")->setCurrentIndex(0);
+  f.click("CorpProvince");
+  QComboBox* city = f.combo("CorpCity");
+  QCOMPARE(city->count(), 2);
+  QCOMPARE(city->itemText(1), QStringLiteral("宁波"));
+  city->setCurrentIndex(1);
+  f.click("CorpCity");
+  QCOMPARE(f.item("CorpPost")->Text(), QStringLiteral("315000"));
+
+  f.combo("FlowID")->addItem(QStringLiteral("付款审批"), 7);
+  f.combo("FlowID")->setCurrentIndex(0);
+  f.click("FlowID");
+  QCOMPARE(f.item("flowname")->Text(), QStringLiteral("付款审批"));
+}
+
+void TestStaffRules::leaveStateCheckBoxEnablesLeaveDate() {
+  QWidget form;
+  fields::ControlItems items;
+  items.SetForm(&form, new QWidget(&form));
+  items.AddCtrl(fields::ctTextBox, QStringLiteral("LZDate"), QStringLiteral("离职日期"), 0, 0, 1200, 300, 0, 0, 0, 0);
+  items.AddCtrl(fields::ctCheckBox, QStringLiteral("zzstate"), QStringLiteral("离职"), 0, 0, 1200, 300, 0, 0, 0, 0);
+  fields::ControlItem* box = items.GetItem(QStringLiteral("zzstate"));
+  box->SetValue(1);
+  fieldrules::ui::CtrlItems_Click(items, *box);
+  QVERIFY(items.GetItem(QStringLiteral("LZDate"))->Enabled());
+  box->SetValue(0);
+  fieldrules::ui::CtrlItems_Click(items, *box);
+  QVERIFY(!items.GetItem(QStringLiteral("LZDate"))->Enabled());
+}
+
+TV_TEST_MAIN(TestStaffRules)
+#include "tst_staffrules.moc"
