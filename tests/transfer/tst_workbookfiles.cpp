@@ -15,6 +15,7 @@
 #include <xlsxwriter.h>
 
 #include "support/TestRegistry.h"
+#include "transfer/helpers/PythonModule.h"
 #include "transfer/CsvText.h"
 #include "transfer/Workbook.h"
 #include "transfer/XlsxReader.h"
@@ -50,16 +51,6 @@ QByteArray FileBytes(const QString& path) {
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// A Python that has openpyxl (the one on the PATH, else the system's); empty when none.
-QString PythonWithOpenpyxl() {
-  for (const QString& python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return python;
-  }
-  return {};
 }
 
 }  // namespace
@@ -112,7 +103,7 @@ void TestWorkbookFiles::xlsxReadsBackThroughOurReader() {
 }
 
 void TestWorkbookFiles::xlsxReadsBackThroughOpenpyxl() {
-  const QString python = PythonWithOpenpyxl();
+  const QString python = transfertest::PythonWith(QStringLiteral("openpyxl"));
   if (python.isEmpty()) QSKIP("python3-openpyxl is not installed (scripts/setup.sh installs it)");
   const QString path = dir_.filePath(QStringLiteral("py.xlsx"));
   QVERIFY(transfer::WriteXlsx(SampleBook(), path));

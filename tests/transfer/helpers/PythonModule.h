@@ -1,0 +1,31 @@
+#pragma once
+// Test fixtures written or read by Python modules of the system's packages
+// (openpyxl, xlwt): the interpreter that has the module.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace transfertest {
+
+// A Python that imports `module` (the one on the PATH, else the system's);
+// empty when none does.
+inline QString PythonWith(const QString& module) {
+  for (const QString& python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QStringLiteral("import ") + module});
+    if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return python;
+  }
+  return {};
+}
+
+// Runs `script` with `args` in that Python; its standard error on failure.
+inline bool RunPython(const QString& python, const QString& script, const QStringList& args, QString* error) {
+  QProcess p;
+  p.start(python, QStringList{QStringLiteral("-c"), script} + args);
+  const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  if (!ok && error) *error = QString::fromUtf8(p.readAllStandardError());
+  return ok;
+}
+
+}  // namespace transfertest
