@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "support/TestRegistry.h"
+#include "transfer/helpers/TestFiles.h"
 #include "transfer/ImportSource.h"
 #include "transfer/MdbSource.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 // The first bytes of a Jet 4 file: page 0's kind and the format's name.
 QByteArray JetHead() { return QByteArray("\0\x01\0\0Standard Jet DB\0\x01\0\0\0", 24); }
-
-bool PutMdbBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 }  // namespace
 
@@ -60,7 +56,7 @@ void TestMdbSource::damagedFilesGiveOneReason() {
     for (qsizetype i = 24; i < bytes.size(); ++i) bytes[i] = char(random.bounded(256));
   }
   const QString path = dir_.filePath(QStringLiteral("%1-%2.mdb").arg(kind).arg(seed));
-  QVERIFY(PutMdbBytes(path, bytes));
+  QVERIFY(transfertest::WriteBytes(path, bytes));
   QString error;
   const auto tables = transfer::ImportSourceSheets(path, &error);
   if (tables) {

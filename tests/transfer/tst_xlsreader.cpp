@@ -12,7 +12,7 @@
 #include "support/TestRegistry.h"
 #include "transfer/ImportSource.h"
 #include "transfer/XlsReader.h"
-#include "transfer/helpers/PythonModule.h"
+#include "transfer/helpers/TestFiles.h"
 
 namespace {
 
@@ -29,16 +29,6 @@ const char* const kXlsBookScript =
     "s.write(2, 0, '0502'); s.write(2, 1, '矿泉水'); s.write(2, 2, '1,250')\n"
     "b.add_sheet('Other').write(0, 0, 'only')\n"
     "b.save(sys.argv[1])\n";
-
-QByteArray XlsBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool PutXlsBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 }  // namespace
 
@@ -92,9 +82,9 @@ void TestXlsReader::readsTheBookXlwtWrote() {
   QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("1"));
   QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("矿泉水"));
   // The file is only read.
-  const QByteArray before = XlsBytes(book_);
+  const QByteArray before = transfertest::FileBytes(book_);
   QVERIFY(transfer::ReadImportSource(book_, QStringLiteral("Other")));
-  QCOMPARE(XlsBytes(book_), before);
+  QCOMPARE(transfertest::FileBytes(book_), before);
 }
 
 void TestXlsReader::sheetsByName_data() {
@@ -139,7 +129,7 @@ void TestXlsReader::damagedBooksGiveOneReason() {
     bytes = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x');
   } else {
     if (book_.isEmpty()) QSKIP("no .xls reader or no python3-xlwt (scripts/setup.sh installs both)");
-    bytes = XlsBytes(book_);
+    bytes = transfertest::FileBytes(book_);
     if (kind == QLatin1String("half")) {
       bytes.truncate(bytes.size() / 2);
     } else {
@@ -148,7 +138,7 @@ void TestXlsReader::damagedBooksGiveOneReason() {
     }
   }
   const QString path = dir_.filePath(QStringLiteral("damaged-%1-%2.xls").arg(kind).arg(seed));
-  QVERIFY(PutXlsBytes(path, bytes));
+  QVERIFY(transfertest::WriteBytes(path, bytes));
   QString error;
   const auto s = transfer::ReadImportSource(path, {}, &error);
   if (kind != QLatin1String("flipped")) {

@@ -54,6 +54,15 @@ transfer::ui::dlgImpData* ShownImportDialog() {
   return nullptr;
 }
 
+// The member list's import command (1076) and the dialog it shows.
+transfer::ui::dlgImpData* ImportDialogOfTheList() {
+  {
+    testsupport::ScriptedPrompter quiet;
+    shell::frmMain::Instance()->Execute(1076, QStringLiteral("导入数据"));
+  }
+  return ShownImportDialog();
+}
+
 QString CaptionOf(const params::CalcParmDict& fields, const QString& key) {
   const auto item = fields.Item(key);
   return item ? item->name : QString();
@@ -115,11 +124,7 @@ void TestImportDialog::memberListImportsCsvRows() {
   QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M1', '老会员')")));
   doclist::frmDocument* list = OpenListForImport();
   QVERIFY(list);
-  {
-    testsupport::ScriptedPrompter quiet;
-    shell::frmMain::Instance()->Execute(1076, QStringLiteral("导入数据"));
-  }
-  transfer::ui::dlgImpData* d = ShownImportDialog();
+  transfer::ui::dlgImpData* d = ImportDialogOfTheList();
   QVERIFY(d);
   const QString code = CaptionOf(d->Fields(), QStringLiteral("Code"));
   const QString name = CaptionOf(d->Fields(), QStringLiteral("Name"));
@@ -166,11 +171,7 @@ void TestImportDialog::secondCallerResetsTableAndGroup() {
 // them as it does a workbook's.
 void TestImportDialog::accessTableImportsThroughTheDialog() {
   QVERIFY(OpenListForImport());
-  {
-    testsupport::ScriptedPrompter quiet;
-    shell::frmMain::Instance()->Execute(1076, QStringLiteral("导入数据"));
-  }
-  transfer::ui::dlgImpData* d = ShownImportDialog();
+  transfer::ui::dlgImpData* d = ImportDialogOfTheList();
   QVERIFY(d);
   const QString code = CaptionOf(d->Fields(), QStringLiteral("Code"));
   const QString name = CaptionOf(d->Fields(), QStringLiteral("Name"));

@@ -1,12 +1,26 @@
 #pragma once
-// Test fixtures written or read by Python modules of the system's packages
-// (openpyxl, xlwt): the interpreter that has the module.
+// Test files: their bytes read and written whole, and fixtures written or
+// read by Python modules of the system's packages (openpyxl, xlwt).
 
+#include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 namespace transfertest {
+
+// The whole file; empty when it cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Replaces the file by exactly `bytes`.
+inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
 
 // A Python that imports `module` (the one on the PATH, else the system's);
 // empty when none does.
