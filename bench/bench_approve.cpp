@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 3;
 constexpr int kKind = 7401;
 
 bool Exec(core::DbTool& db, const QString& sql, const QVariantList& params = {}) {
@@ -66,7 +66,11 @@ bool Bills(core::DbTool& db, int rows) {
   return db.CommitTrans();
 }
 
+// The setting up: every submission in one transaction (each action then a
+// savepoint), so the rounds do not wait for a thousand durable commits.
 bool SubmitAll(params::AccountSession& maker, int rows) {
+  core::DbTool& db = maker.db();
+  if (!db.BeginTrans()) return false;
   for (int id = 1; id <= rows; ++id) {
     records::ApprovalAction a;
     a.flow = 1;
@@ -76,10 +80,11 @@ bool SubmitAll(params::AccountSession& maker, int rows) {
     const records::ApprovalResult r = records::SaveAuthInfoOne(maker, a);
     if (!r.ok) {
       std::fprintf(stderr, "submit %d: %s\n", id, qPrintable(r.reason));
+      db.RollbackTrans();
       return false;
     }
   }
-  return true;
+  return db.CommitTrans();
 }
 
 // The approval list: a blank first row, then every bill ticked to pass.

@@ -55,8 +55,8 @@ bool Fill(core::DbTool& db, int goods) {
 int FirstPage(core::DbTool& db, const catalogue::ListFilter& f) {
   const auto list = catalogue::ListStatement(f);
   if (!list) return -1;
-  catalogue::CountList(db, *list);
-  const core::RecordsetPtr rs = catalogue::OpenListPage(db, *list, 1, kPage);
+  const qint64 count = catalogue::CountList(db, *list);
+  const core::RecordsetPtr rs = catalogue::OpenListPage(db, *list, 1, kPage, count);
   return rs ? rs->RecordCount() : -1;
 }
 

@@ -92,6 +92,7 @@ std::optional<SqlPiece> ListStatement(const ListFilter& f) {
     if (cond.left(3).compare(QLatin1String("and"), Qt::CaseInsensitive) == 0) cond = cond.mid(3).trimmed();
     out.text += QStringLiteral(" Where (") + cond + QLatin1Char(')');
     out.params = f.condition.params;
+    out.conditioned = true;
   } else if (!f.groupIds.isEmpty()) {
     out.text += QStringLiteral(" Where GroupID In (") + InList(f.groupIds) + QLatin1Char(')');
   } else {
@@ -108,9 +109,18 @@ QString ListOrder() {
   return order + QStringLiteral(",ID");
 }
 
-core::RecordsetPtr OpenListPage(core::DbTool& db, const SqlPiece& list, int pageNo, int pageSize) {
-  core::RecordsetPtr rs = grid::mdlGridEx::OpenPageBySQL(db, list.text + ListOrder(), list.params, pageNo, pageSize);
-  if (!rs) kGoodsListLog.Error(QStringLiteral("LoadMainRSToGrid"), QStringLiteral("strSql=") + list.text, db.LastError());
+SqlPiece PageStatement(const SqlPiece& list, qint64 count) {
+  if (!list.conditioned || count < 0 || count > kFewListedGoods) return list;
+  SqlPiece out = list;
+  out.text = QStringLiteral("Select * From ") + QLatin1String(kListView) +
+             QStringLiteral(" Where ID In (Select ID From (") + list.text + QStringLiteral(") tvListed)");
+  return out;
+}
+
+core::RecordsetPtr OpenListPage(core::DbTool& db, const SqlPiece& list, int pageNo, int pageSize, qint64 count) {
+  const SqlPiece page = PageStatement(list, count);
+  core::RecordsetPtr rs = grid::mdlGridEx::OpenPageBySQL(db, page.text + ListOrder(), page.params, pageNo, pageSize);
+  if (!rs) kGoodsListLog.Error(QStringLiteral("LoadMainRSToGrid"), QStringLiteral("strSql=") + page.text, db.LastError());
   return rs;
 }
 
@@ -118,10 +128,11 @@ qint64 CountList(core::DbTool& db, const SqlPiece& list) {
   return grid::mdlGridEx::CountBySQL(db, list.text, list.params);
 }
 
-int LoadListPage(goods::LineGrid& grid, core::DbTool& db, const SqlPiece& list, int pageNo, int pageSize) {
+int LoadListPage(goods::LineGrid& grid, core::DbTool& db, const SqlPiece& list, int pageNo, int pageSize,
+                 qint64 count) {
   const int fixed = grid.FixedRows();
   grid.setRows(fixed);
-  const core::RecordsetPtr rs = OpenListPage(db, list, pageNo, pageSize);
+  const core::RecordsetPtr rs = OpenListPage(db, list, pageNo, pageSize, count);
   if (!rs) return -1;
   grid.setRedraw(false);
   grid.setRows(fixed + rs->RecordCount());

@@ -27,8 +27,13 @@ inline const char* const kListView = "v_Pub_CJB";
 struct SqlPiece {
   QString text;
   QVariantList params;
+  // The list view under a condition: its ids can be read first (PageStatement).
+  bool conditioned = false;
   bool isEmpty() const { return text.trimmed().isEmpty(); }
 };
+
+// Up to this many goods, a conditioned list's page is read through their ids.
+inline constexpr qint64 kFewListedGoods = 1000;
 
 // What the search strip holds.
 struct SearchInput {
@@ -64,13 +69,20 @@ std::optional<SqlPiece> ListStatement(const ListFilter& f);
 // " Order By " the list layout's sort columns, ties by ID.
 QString ListOrder();
 
-// One page (from 1) of the list; nullptr when the statement fails.
-core::RecordsetPtr OpenListPage(core::DbTool& db, const SqlPiece& list, int pageNo, int pageSize);
+// The statement a page of `list` is read with, `count` its number of rows
+// (-1 unknown). A condition that few goods meet (a typed text) is applied
+// first and only those goods are ordered: in the list's order the database
+// would walk the order's index over every goods, testing each.
+SqlPiece PageStatement(const SqlPiece& list, qint64 count);
+// One page (from 1) of the list of `count` rows (-1 unknown); nullptr when
+// the statement fails.
+core::RecordsetPtr OpenListPage(core::DbTool& db, const SqlPiece& list, int pageNo, int pageSize, qint64 count = -1);
 qint64 CountList(core::DbTool& db, const SqlPiece& list);
 // The grid's data rows become one page of the list, one goods line per row
 // (its row data); the number of rows loaded, -1 when the statement failed
 // (the grid is then empty).
-int LoadListPage(goods::LineGrid& grid, core::DbTool& db, const SqlPiece& list, int pageNo, int pageSize);
+int LoadListPage(goods::LineGrid& grid, core::DbTool& db, const SqlPiece& list, int pageNo, int pageSize,
+                 qint64 count = -1);
 
 // The list view is made when the database lacks it (a goods exchange file).
 bool EnsureListView(core::DbTool& db);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include <QHash>
+
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcLog.h"
 #include "core/DbGlobals.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExDelete.h"
@@ -145,30 +148,72 @@ bool DeleteOne(params::AccountSession& session, const DeleteRequest& rq, const D
 
 }  // namespace
 
-std::optional<QString> EditRefusal(params::AccountSession& session, int msgID, qint64 id, const QString& table) {
-  if (!core::DbTool::IsValidIdentifier(table)) return BadName(table);
-  core::DbTool& db = session.db();
-  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where ID = ?").arg(Q(table)), {id});
-  if (!rs) {
-    kRecordDeleteLog.Error(QStringLiteral("IsCanEditDelRs"), table, db.LastError());
-    return QStringLiteral("记录读取失败，不能修改或删除：") + db.LastError();
-  }
-  if (rs->Eof()) return std::nullopt;
-  QString name = rs->Text(QStringLiteral("Name"));
-  if (rs->HasField(QStringLiteral("Title"))) name = rs->Text(QStringLiteral("Title"));
-  const QString maker = rs->Text(QStringLiteral("BillMan"));
+namespace {
+
+// The refusal for the record at the recordset's current row.
+std::optional<QString> RowRefusal(params::AccountSession& session, bool operDenied, const QString& table,
+                                  const core::Recordset& rs) {
+  QString name = rs.Text(QStringLiteral("Name"));
+  if (rs.HasField(QStringLiteral("Title"))) name = rs.Text(QStringLiteral("Title"));
   if (table.toLower() == QLatin1String("sys_users") && name.toLower() == QLatin1String("admin"))
     return QStringLiteral("用户Admin为系统管理员不能删除，请勿修改或删除！");
-  if (!params::mdlSystem::IsOperDenied(msgID, 5)) return std::nullopt;
-  if (rs->HasField(QStringLiteral("AuthStatus"))) {
-    const QString result = rs->Text(QStringLiteral("AuthResult"));
+  if (!operDenied) return std::nullopt;
+  if (rs.HasField(QStringLiteral("AuthStatus"))) {
+    const QString result = rs.Text(QStringLiteral("AuthResult"));
     if (!result.isEmpty() && result != QStringLiteral("未通过"))
       return name + QStringLiteral("已提交审核，不能修改或删除！\n如果想要删除该记录，除非取得相应的审核权限\n"
                                    "或请下阶段审核不通过退回，修改后重新提交！");
   }
+  const QString maker = rs.Text(QStringLiteral("BillMan"));
   if (session.params().OnlyOperMe == 1 && !maker.isEmpty() && maker != session.user().name)
     return QStringLiteral("该单据由[") + maker +
            QStringLiteral("]制作，只有具有审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！");
+  return std::nullopt;
+}
+
+QString ReadRefusal(core::DbTool& db, const QString& table) {
+  kRecordDeleteLog.Error(QStringLiteral("IsCanEditDelRs"), table, db.LastError());
+  return QStringLiteral("记录读取失败，不能修改或删除：") + db.LastError();
+}
+
+// Records read per statement by the selection's check.
+constexpr int kCheckChunk = 400;
+
+}  // namespace
+
+std::optional<QString> EditRefusal(params::AccountSession& session, int msgID, qint64 id, const QString& table) {
+  if (!core::DbTool::IsValidIdentifier(table)) return BadName(table);
+  core::DbTool& db = session.db();
+  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where ID = ?").arg(Q(table)), {id});
+  if (!rs) return ReadRefusal(db, table);
+  if (rs->Eof()) return std::nullopt;
+  return RowRefusal(session, params::mdlSystem::IsOperDenied(msgID, 5), table, *rs);
+}
+
+std::optional<QString> SelectionRefusal(params::AccountSession& session, int msgID, const QList<RecordRow>& rows,
+                                        const QString& table) {
+  if (!core::DbTool::IsValidIdentifier(table)) return BadName(table);
+  core::DbTool& db = session.db();
+  const bool operDenied = params::mdlSystem::IsOperDenied(msgID, 5);
+  // Read in chunks, then judged in the selection's order so the first
+  // refused row is the one named.
+  QHash<qint64, QString> refused;
+  for (qsizetype from = 0; from < rows.size(); from += kCheckChunk) {
+    const qsizetype n = std::min<qsizetype>(kCheckChunk, rows.size() - from);
+    QVariantList ids;
+    ids.reserve(n);
+    for (qsizetype i = from; i < from + n; ++i) ids << rows[i].id;
+    QStringList marks(n, QStringLiteral("?"));
+    const core::RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select * From %1 Where ID In (%2)").arg(Q(table), marks.join(QLatin1Char(','))), ids);
+    if (!rs) return ReadRefusal(db, table);
+    for (; !rs->Eof(); rs->MoveNext())
+      if (const auto r = RowRefusal(session, operDenied, table, *rs)) refused.insert(rs->Int(QStringLiteral("ID")), *r);
+  }
+  for (const RecordRow& row : rows) {
+    const auto it = refused.constFind(row.id);
+    if (it != refused.constEnd()) return *it;
+  }
   return std::nullopt;
 }
 
@@ -180,9 +225,9 @@ bool IsCanEditDelRs(params::AccountSession& session, int msgID, qint64 id, const
 
 bool CanEditSelRows(params::AccountSession& session, int msgID, const QList<RecordRow>& rows, const QString& table) {
   if (rows.isEmpty()) return false;
-  for (const RecordRow& row : rows)
-    if (!IsCanEditDelRs(session, msgID, row.id, table)) return false;
-  return true;
+  const auto refusal = SelectionRefusal(session, msgID, rows, table);
+  if (refusal) platform::Warn(*refusal);
+  return !refusal;
 }
 
 DeleteResult DeleteRecords(params::AccountSession& session, const DeleteRequest& rq, const QList<RecordRow>& rows) {

@@ -58,6 +58,10 @@ struct DeleteResult {
 // allowed (also when the record is gone). A record that cannot be read is
 // refused.
 std::optional<QString> EditRefusal(params::AccountSession& session, int msgID, qint64 id, const QString& table);
+// The refusal of the first record of `rows` that may not be changed, the
+// records read in a few statements; nullopt when every one may.
+std::optional<QString> SelectionRefusal(params::AccountSession& session, int msgID, const QList<RecordRow>& rows,
+                                        const QString& table);
 // The same, the refusal shown (warning).
 bool IsCanEditDelRs(params::AccountSession& session, int msgID, qint64 id, const QString& table);
 // Every row may be changed; false at the first that may not (shown), or

@@ -7,6 +7,8 @@
 #include "grid/GridUtil.h"
 #include "params/mdlSystemLists.h"
 #include "transfer/CsvText.h"
+#include "transfer/MdbSource.h"
+#include "transfer/XlsReader.h"
 #include "transfer/XlsxReader.h"
 
 namespace transfer {
@@ -49,7 +51,49 @@ QString Refusal(SourceFormat f) {
   }
 }
 
+TableSourceOpener& AccessOpener() {
+  static TableSourceOpener opener = MdbReadable() ? TableSourceOpener(&OpenMdbSource) : TableSourceOpener();
+  return opener;
+}
+
+std::unique_ptr<TableSource> OpenAccess(const QString& path, QString* error) {
+  if (!AccessOpener()) {
+    SourceFailed(error, Refusal(SourceFormat::Mdb));
+    return nullptr;
+  }
+  QString why;
+  std::unique_ptr<TableSource> source = AccessOpener()(path, &why);
+  if (!source)
+    SourceFailed(error, QStringLiteral("不能打开Access数据库") + (why.isEmpty() ? QString() : QStringLiteral("：") + why));
+  return source;
+}
+
+std::optional<Sheet> ReadAccessTable(const QString& path, const QString& table, QString* error) {
+  const std::unique_ptr<TableSource> source = OpenAccess(path, error);
+  if (!source) return std::nullopt;
+  const auto tables = source->Tables(error);
+  if (!tables) return std::nullopt;
+  QString name;
+  for (const QString& t : *tables)
+    if (name.isEmpty() && (table.isEmpty() || t.compare(table, Qt::CaseInsensitive) == 0)) name = t;
+  if (name.isEmpty()) {
+    SourceFailed(error, table.isEmpty() ? QStringLiteral("数据库中没有数据表")
+                                        : QStringLiteral("数据库中没有名为") + table + QStringLiteral("的数据表"));
+    return std::nullopt;
+  }
+  auto rows = source->Rows(name, error);
+  if (!rows) return std::nullopt;
+  rows->name = name;
+  return rows;
+}
+
 }  // namespace
+
+TableSourceOpener SetAccessSourceOpener(TableSourceOpener opener) {
+  TableSourceOpener previous = std::move(AccessOpener());
+  AccessOpener() = std::move(opener);
+  return previous;
+}
 
 std::optional<Sheet> ReadImportSource(const QString& path, const QString& sheet, QString* error) {
   if (!QFileInfo::exists(path)) {
@@ -59,6 +103,8 @@ std::optional<Sheet> ReadImportSource(const QString& path, const QString& sheet,
   const SourceFormat f = FormatOf(path);
   if (f == SourceFormat::Xlsx) return ReadXlsxSheet(path, sheet, error);
   if (f == SourceFormat::Csv) return ReadCsvSheet(path, error);
+  if (f == SourceFormat::Xls && XlsReadable()) return ReadXlsSheet(path, sheet, error);
+  if (f == SourceFormat::Mdb) return ReadAccessTable(path, sheet, error);
   SourceFailed(error, Refusal(f));
   return std::nullopt;
 }
@@ -67,6 +113,12 @@ std::optional<QStringList> ImportSourceSheets(const QString& path, QString* erro
   const SourceFormat f = FormatOf(path);
   if (f == SourceFormat::Xlsx) return XlsxSheetNames(path, error);
   if (f == SourceFormat::Csv) return QStringList{};
+  if (f == SourceFormat::Xls && XlsReadable()) return XlsSheetNames(path, error);
+  if (f == SourceFormat::Mdb) {
+    const std::unique_ptr<TableSource> source = OpenAccess(path, error);
+    if (!source) return std::nullopt;
+    return source->Tables(error);
+  }
   SourceFailed(error, Refusal(f));
   return std::nullopt;
 }

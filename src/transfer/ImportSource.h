@@ -1,11 +1,14 @@
 #pragma once
-// Import sources and the source grid. A workbook (.xlsx, a sheet chosen by
-// name) or a CSV text (UTF-8) is read into the source grid's layout: row 0
-// the mapping caption of each column, row 1 the mapping row, data from row
-// 2; column 0 the row numbers (every reader adds it, so no source column
-// ever sits in the column the imports skip). Formats no reader here takes
-// (.xls, .mdb) and damaged files are refused with one message.
+// Import sources and the source grid. A workbook (.xlsx or .xls, a sheet
+// chosen by name) or a CSV text (UTF-8) is read into the source grid's
+// layout: row 0 the mapping caption of each column, row 1 the mapping row,
+// data from row 2; column 0 the row numbers (every reader adds it, so no
+// source column ever sits in the column the imports skip). Formats no
+// reader here takes (.mdb without an opener, .xls in a build without
+// libfreexl) and damaged files are refused with one message.
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -20,10 +23,27 @@ class FlexGridModel;
 
 namespace transfer {
 
-// The rows of a source file: a sheet of a workbook (the first when
-// `sheet` is empty) or a CSV text; the first row is the header line.
+// A database file whose user tables are import sources (an Access file).
+class TableSource {
+ public:
+  virtual ~TableSource() = default;
+  // The user tables in the file's order.
+  virtual std::optional<QStringList> Tables(QString* error) = 0;
+  // A table's rows, its column names first.
+  virtual std::optional<Sheet> Rows(const QString& table, QString* error) = 0;
+};
+// Opens a file as a table source; nullptr with the reason when it cannot.
+using TableSourceOpener = std::function<std::unique_ptr<TableSource>(const QString& path, QString* error)>;
+// The opener of Access files (.mdb, .accdb); without one they are refused.
+// Returns the one it replaces.
+TableSourceOpener SetAccessSourceOpener(TableSourceOpener opener);
+
+// The rows of a source file: a sheet of a workbook or a table of an Access
+// file (the first when `sheet` is empty) or a CSV text; the first row is
+// the header line.
 std::optional<Sheet> ReadImportSource(const QString& path, const QString& sheet, QString* error = nullptr);
-// The sheets a workbook offers; empty for a CSV text.
+// The sheets a workbook (the tables an Access file) offers; empty for a CSV
+// text.
 std::optional<QStringList> ImportSourceSheets(const QString& path, QString* error = nullptr);
 
 // Fills the source grid from the rows (header first).

@@ -59,6 +59,8 @@ class TestGoodsList : public QObject {
   void warehouseOptionOnCrowdedRootLoadsNothing();
   void pagesFollowLayoutOrder_data() { testsupport::AddEngineRows(); }
   void pagesFollowLayoutOrder();
+  void fewMatchesReadThroughTheirIds_data();
+  void fewMatchesReadThroughTheirIds();
 };
 
 void TestGoodsList::searchConditions_data() {
@@ -170,6 +172,60 @@ void TestGoodsList::pagesFollowLayoutOrder() {
   QCOMPARE(ListedCodes(b, f, 2, 2), (QStringList{"C", "D"}));
   QCOMPARE(ListedCodes(b, f, 3, 2), QStringList{"E"});
   QCOMPARE(catalogue::CountList(b.db(), *catalogue::ListStatement(f)), 5);
+}
+
+void TestGoodsList::fewMatchesReadThroughTheirIds_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("warehouseOnly");
+  QTest::addColumn<bool>("byIds");  // the page statement reads the ids first
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? " pg" : " sqlite";
+    QTest::newRow("typed text" + e) << engine << "饼" << false << true;
+    QTest::newRow("text with a quote" + e) << engine << "O'B" << false << true;
+    QTest::newRow("no condition" + e) << engine << "" << false << false;
+    QTest::newRow("warehouse goods" + e) << engine << "" << true << false;
+  }
+}
+
+// A page read through the ids of the goods a condition keeps holds the same
+// goods in the same order as the plain statement, on every page.
+void TestGoodsList::fewMatchesReadThroughTheirIds() {
+  FINDER_OPEN(b);
+  QFETCH(QString, text);
+  QFETCH(bool, warehouseOnly);
+  QFETCH(bool, byIds);
+  QVERIFY2(Shelves(b), qPrintable(b.error()));
+  // More goods whose codes run against their IDs, every third one matching.
+  for (int i = 0; i < 30; ++i) {
+    const QString name = i % 3 ? QStringLiteral("水%1").arg(i) : QStringLiteral("饼%1 O'Brien").arg(i);
+    QVERIFY(cataloguetest::Goods(b, 100 + i, QStringLiteral("Z%1").arg(99 - i), name, i % 2 ? 3 : 7));
+  }
+  QVERIFY(b.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "总仓"}, {"CLCode", "Z99"}, {"DownAmount", 2}}));
+  ListFilter f;
+  f.scope = {3, 7, 9};
+  f.warehouseOnly = warehouseOnly;
+  if (!text.isEmpty()) f.condition = catalogue::SearchCondition(Typed("Name", text));
+  const auto list = catalogue::ListStatement(f);
+  QVERIFY(list);
+  const qint64 count = catalogue::CountList(b.db(), *list);
+  QVERIFY(count > 0);
+  const catalogue::SqlPiece page = catalogue::PageStatement(*list, count);
+  QCOMPARE(page.text != list->text, byIds);
+  QCOMPARE(page.params, list->params);
+  // Many matches are read in the list's own order.
+  QCOMPARE(catalogue::PageStatement(*list, catalogue::kFewListedGoods + 1).text, list->text);
+  QCOMPARE(catalogue::PageStatement(*list, -1).text, list->text);
+  for (int pageNo = 1; pageNo <= 3; ++pageNo) {
+    QStringList plain, narrowed;
+    for (const auto& [known, codes] : {std::pair{qint64(-1), &plain}, std::pair{count, &narrowed}}) {
+      const core::RecordsetPtr rs = catalogue::OpenListPage(b.db(), *list, pageNo, 4, known);
+      QVERIFY2(rs, qPrintable(b.db().LastError()));
+      for (; !rs->Eof(); rs->MoveNext()) *codes << rs->Text(QStringLiteral("Code"));
+    }
+    QCOMPARE(narrowed, plain);
+    if (pageNo == 1) QVERIFY(!plain.isEmpty());
+  }
 }
 
 TV_TEST_GUILESS_MAIN(TestGoodsList)

@@ -73,6 +73,8 @@ class TestRecordDelete : public QObject {
   void tabBillsGoWithTheirLines();
   void blankRecordsSkipThoseTheUserMayNotChange_data() { testsupport::AddEngineRows(); }
   void blankRecordsSkipThoseTheUserMayNotChange();
+  void selectionCheckNamesTheFirstRefusedRecord_data();
+  void selectionCheckNamesTheFirstRefusedRecord();
 };
 
 void TestRecordDelete::deletesRecordsWithTheirDependents() {
@@ -239,6 +241,45 @@ void TestRecordDelete::blankRecordsSkipThoseTheUserMayNotChange() {
   QCOMPARE(b.count("Select Count(*) From TRel Where ObjID = 2"), 3);  // no cascade
   QCOMPARE(Left(b, "Sys_Log") - logBefore, 1);
   QCOMPARE(grid.Rows(), 3);
+}
+
+// The check of a selection reads its records a few hundred at a time: a
+// refused record in any chunk stops the delete, and the one named is the
+// first refused in the selection's order, not in the order read.
+void TestRecordDelete::selectionCheckNamesTheFirstRefusedRecord_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QList<int>>("submitted");  // records submitted for approval
+  QTest::addColumn<QString>("named");         // name in the refusal; empty: allowed
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? " pg" : " sqlite";
+    QTest::newRow("none refused" + e) << engine << QList<int>{} << QString();
+    QTest::newRow("refused in the last chunk" + e) << engine << QList<int>{150} << QStringLiteral("记录150");
+    QTest::newRow("first in the selection wins" + e) << engine << QList<int>{610, 990} << QStringLiteral("记录990");
+  }
+}
+
+void TestRecordDelete::selectionCheckNamesTheFirstRefusedRecord() {
+  RECORDS_OPEN(b);
+  QFETCH(QList<int>, submitted);
+  QFETCH(QString, named);
+  QVERIFY2(MakeDeleteBooks(b), qPrintable(b.error()));
+  QVERIFY(b.db().BeginTrans());
+  for (int id = 5; id <= 1000; ++id)
+    QVERIFY(b.insert("TRec", {{"ID", id}, {"Code", QStringLiteral("R%1").arg(id)}, {"Name", QStringLiteral("记录%1").arg(id)}}));
+  QVERIFY(b.db().CommitTrans());
+  for (int id : submitted) QVERIFY(b.exec("Update TRec Set AuthResult = '提交' Where ID = ?", {id}));
+  QVERIFY(b.addUser(7, QStringLiteral("张三")));
+  QVERIFY(b.login(7, QStringLiteral("张三"), "AAAA"));
+  // The selection runs from the last record down: 990 comes before 610,
+  // though both are read in one statement that returns 610 first.
+  QList<records::RecordRow> rows;
+  for (int id = 1000; id >= 1; --id) rows << records::RecordRow{1001 - id, id, QStringLiteral("R%1").arg(id), {}};
+  const auto refusal = records::SelectionRefusal(b.session(), recordstest::kCommand, rows, "TRec");
+  QCOMPARE(refusal.has_value(), !named.isEmpty());
+  if (refusal) QVERIFY2(refusal->startsWith(named + QStringLiteral("已提交审核")), qPrintable(*refusal));
+  testsupport::ScriptedPrompter prompter;
+  QCOMPARE(records::CanEditSelRows(b.session(), recordstest::kCommand, rows, "TRec"), named.isEmpty());
+  QCOMPARE(prompter.messageTexts().size(), named.isEmpty() ? 0 : 1);
 }
 
 TV_TEST_GUILESS_MAIN(TestRecordDelete)

@@ -12,6 +12,7 @@
 #include "grid/FlexGridModel.h"
 #include "params/clsCalcParm.h"
 #include "support/TestRegistry.h"
+#include "transfer/helpers/TestFiles.h"
 #include "transfer/CsvText.h"
 #include "transfer/ImportSource.h"
 #include "transfer/XlsxWriter.h"
@@ -28,11 +29,6 @@ params::CalcParmDict SourceCaptions() {
     d.Add(key, item);
   }
   return d;
-}
-
-bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 transfer::Sheet GoodsRows() {
@@ -140,7 +136,7 @@ void TestImportSource::foreignOrDamagedFilesRefused() {
   QFETCH(QByteArray, bytes);
   QFETCH(QString, says);
   const QString path = dir_.filePath(file);
-  QVERIFY(WriteFileBytes(path, bytes));
+  QVERIFY(transfertest::WriteBytes(path, bytes));
   QString error;
   QVERIFY(!transfer::ReadImportSource(path, {}, &error));
   QVERIFY2(error.contains(says), qPrintable(error));

@@ -15,6 +15,7 @@
 #include <xlsxwriter.h>
 
 #include "support/TestRegistry.h"
+#include "transfer/helpers/TestFiles.h"
 #include "transfer/CsvText.h"
 #include "transfer/Workbook.h"
 #include "transfer/XlsxReader.h"
@@ -40,26 +41,6 @@ transfer::Workbook SampleBook() {
   transfer::Workbook b;
   b.sheets << s << second;
   return b;
-}
-
-QByteArray FileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// A Python that has openpyxl (the one on the PATH, else the system's); empty when none.
-QString PythonWithOpenpyxl() {
-  for (const QString& python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return python;
-  }
-  return {};
 }
 
 }  // namespace
@@ -112,7 +93,7 @@ void TestWorkbookFiles::xlsxReadsBackThroughOurReader() {
 }
 
 void TestWorkbookFiles::xlsxReadsBackThroughOpenpyxl() {
-  const QString python = PythonWithOpenpyxl();
+  const QString python = transfertest::PythonWith(QStringLiteral("openpyxl"));
   if (python.isEmpty()) QSKIP("python3-openpyxl is not installed (scripts/setup.sh installs it)");
   const QString path = dir_.filePath(QStringLiteral("py.xlsx"));
   QVERIFY(transfer::WriteXlsx(SampleBook(), path));
@@ -176,7 +157,7 @@ void TestWorkbookFiles::csvSurvivesQuotesAndCommas() {
   const transfer::Sheet want = SampleBook().sheets[0];
   QString error;
   QVERIFY2(transfer::WriteCsv(want, path, &error), qPrintable(error));
-  QVERIFY(FileBytes(path).startsWith("\xEF\xBB\xBF"));
+  QVERIFY(transfertest::FileBytes(path).startsWith("\xEF\xBB\xBF"));
   const auto got = transfer::ReadCsvSheet(path, &error);
   QVERIFY2(got, qPrintable(error));
   QCOMPARE(got->RowCount(), want.RowCount());
@@ -189,7 +170,7 @@ void TestWorkbookFiles::csvNotUtf8IsRefused() {
   QStringEncoder gbk("GB18030");
   if (!gbk.isValid()) QSKIP("this Qt has no GB18030 codec");
   const QByteArray bytes = gbk(QStringLiteral("编码,名称\n001,足浴\n"));
-  QVERIFY(WriteBytes(path, bytes));
+  QVERIFY(transfertest::WriteBytes(path, bytes));
   QString error;
   QVERIFY(!transfer::ReadCsvSheet(path, &error));
   QVERIFY(error.contains(QStringLiteral("UTF-8")));
@@ -207,7 +188,7 @@ void TestWorkbookFiles::damagedXlsxGivesOneReason() {
   QFETCH(bool, junk);
   const QString good = dir_.filePath(QStringLiteral("good.xlsx"));
   QVERIFY(transfer::WriteXlsx(SampleBook(), good));
-  QByteArray bytes = FileBytes(good);
+  QByteArray bytes = transfertest::FileBytes(good);
   if (junk) {
     // Every member and the directory scrambled after the first header.
     for (int i = 40; i < bytes.size(); i += 7) bytes[i] = char(bytes[i] ^ 0x5a);
@@ -215,7 +196,7 @@ void TestWorkbookFiles::damagedXlsxGivesOneReason() {
     bytes.truncate(bytes.size() * keepPercent / 100);
   }
   const QString bad = dir_.filePath(QStringLiteral("bad.xlsx"));
-  QVERIFY(WriteBytes(bad, bytes));
+  QVERIFY(transfertest::WriteBytes(bad, bytes));
   QString error;
   QVERIFY(!transfer::ReadXlsx(bad, &error));
   QVERIFY(!error.isEmpty());
@@ -233,16 +214,16 @@ void TestWorkbookFiles::failedWriteKeepsTheOldFile() {
   // The new file cannot be made (a folder holds its working name): the old
   // file stays as it was.
   const QString path = dir_.filePath(csv ? QStringLiteral("old.csv") : QStringLiteral("old.xlsx"));
-  QVERIFY(WriteBytes(path, "old content"));
+  QVERIFY(transfertest::WriteBytes(path, "old content"));
   const QString part = path + QStringLiteral(".part");
   QVERIFY(QDir().mkpath(part));
-  QVERIFY(WriteBytes(part + QStringLiteral("/keep"), "x"));
+  QVERIFY(transfertest::WriteBytes(part + QStringLiteral("/keep"), "x"));
   QString error;
   const bool written = csv ? transfer::WriteCsv(SampleBook().sheets[0], path, &error)
                            : transfer::WriteXlsx(SampleBook(), path, &error);
   QVERIFY(!written);
   QVERIFY(!error.isEmpty());
-  QCOMPARE(FileBytes(path), QByteArray("old content"));
+  QCOMPARE(transfertest::FileBytes(path), QByteArray("old content"));
 }
 
 void TestWorkbookFiles::columnLettersBeyondZ_data() {

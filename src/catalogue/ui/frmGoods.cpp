@@ -413,7 +413,7 @@ int frmGoods::PageCount() const { return count_ <= 0 ? 1 : int((count_ + pageSiz
 bool frmGoods::GoPage(int pageNo) {
   if (!haveList_) return false;
   pageNo_ = qBound(1, pageNo, PageCount());
-  const int n = LoadListPage(*lines_, db(), list_, pageNo_, pageSize_);
+  const int n = LoadListPage(*lines_, db(), list_, pageNo_, pageSize_, count_);
   showPage();
   if (n > 0) {
     grdPage_->setRow(grdPage_->FixedRows());

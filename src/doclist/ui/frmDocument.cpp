@@ -1543,8 +1543,35 @@ void frmDocument::propButton(const QString& key) {
       loadProp(curPropPage_, curID_, true);
     return;
   }
+  if (k == QLatin1String("import") && curPropPage_ >= 0 && curPropPage_ < colProp_.size()) {
+    importPropRows(colProp_[curPropPage_]);
+    return;
+  }
   const QAction* a = tbrPropEx_->findChild<QAction*>(key);
   shell::CommandRegistry::ShowFunctionNotAvailable(a ? a->text() : key);
+}
+
+void frmDocument::importPropRows(const clsProp& tab) {
+  // A list opened to look at or to approve writes nothing of its records.
+  if (IsReadOnlyList(config_)) return;
+  if (currentRowId() <= 0) {
+    platform::Warn(QStringLiteral("没有选择主表内容！"));
+    return;
+  }
+  curID_ = currentRowId();
+  grid::GridImportRequest r;
+  r.mode = grid::GridImportRequest::Mode::Property;
+  r.window = this;
+  r.parentID = curID_;
+  r.gridType = tab.GridType;
+  r.parentTable = config_.tableName;
+  r.table = tab.TableName;
+  r.caption = tab.TabCaption;
+  QPointer<frmDocument> self(this);
+  r.imported = [self](const QList<qint64>&) {
+    if (self) self->reloadCurrentProp();
+  };
+  grid::ImportRows(r);
 }
 
 void frmDocument::reloadCurrentProp() {

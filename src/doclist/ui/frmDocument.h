@@ -191,6 +191,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void onPropMTabChanged(int index);
   void leavePropTab();
   void propButton(const QString& key);
+  // The property tab's import: rows from a file under the current record.
+  void importPropRows(const clsProp& tab);
   void propAddEdit(const clsProp& tab, int oper);
   void propDelete(const clsProp& tab);
   void propPictures(const clsProp& tab, int oper);

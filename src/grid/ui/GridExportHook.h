@@ -53,11 +53,13 @@ void ExportItemModel(const QAbstractItemModel& model, GridExportRequest request,
                      const QList<int>& hiddenColumns = {});
 
 // Imports into a list window. Records: rows of a workbook or CSV text
-// mapped onto the fields of the window's grid type. TableGroup / Table:
+// mapped onto the fields of the window's grid type. Property: such rows
+// under records of `parentTable` (the current one `parentID`) into a
+// property tab's table. TableGroup / Table:
 // the window's table group (with or without its group table) appended
 // from another account-set file.
 struct GridImportRequest {
-  enum class Mode { Records, TableGroup, Table };
+  enum class Mode { Records, Property, TableGroup, Table };
   Mode mode = Mode::Records;
   QWidget* window = nullptr;
   qint64 parentID = 0;  // the window's current group
@@ -65,6 +67,7 @@ struct GridImportRequest {
   QString groupTable;
   QString table;
   QStringList propTables;
+  QString parentTable;  // Property: the table of the records the rows belong to
   QString caption;
   // Shows the records written (their IDs) in the window.
   std::function<void(const QList<qint64>& ids)> imported;

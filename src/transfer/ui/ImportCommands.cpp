@@ -30,7 +30,10 @@ dlgImpData* ProcImport(const grid::GridImportRequest& r, core::DbTool* accountSe
     d = new dlgImpData(owner);
     d->setAttribute(Qt::WA_DeleteOnClose);
   }
-  d->Init(r.window, accountSet, r.parentID, r.gridType, r.groupTable, r.table, r.caption, r.imported);
+  if (r.mode == grid::GridImportRequest::Mode::Property)
+    d->InitProp(r.window, accountSet, r.parentID, r.gridType, r.parentTable, r.table, r.caption, r.imported);
+  else
+    d->Init(r.window, accountSet, r.parentID, r.gridType, r.groupTable, r.table, r.caption, r.imported);
   if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != d) {
     core::Modal::Exec(*d);
   } else {
@@ -72,7 +75,8 @@ void ProcImportTable(const grid::GridImportRequest& r, core::DbTool* accountSet)
 }
 
 void RunGridImport(const grid::GridImportRequest& request, core::DbTool* accountSet) {
-  if (request.mode == grid::GridImportRequest::Mode::Records) ProcImport(request, accountSet);
+  if (request.mode == grid::GridImportRequest::Mode::Records || request.mode == grid::GridImportRequest::Mode::Property)
+    ProcImport(request, accountSet);
   else ProcImportTable(request, accountSet);
 }
 

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "bills/mdlJxcMember.h"
 #include "core/Progress.h"
 #include "core/WaitCursor.h"
 #include "core/db/DbTool.h"
@@ -148,6 +149,8 @@ void dlgImpData::Init(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int l
   // (its table, groups or fields) survives into this one.
   frmP_ = frmP;
   db_ = db;
+  propRows_ = false;
+  parentTable_.clear();
   gridType_ = lngGridType;
   parentID_ = lngParentID;
   groupID_ = lngParentID;
@@ -173,6 +176,14 @@ void dlgImpData::loadGroups() {
   for (; !rs->Eof(); rs->MoveNext()) cmbGroup_->addItem(rs->Field(1).toString(), rs->Field(0));
   for (int i = 0; i < cmbGroup_->count(); ++i)
     if (cmbGroup_->itemData(i).toLongLong() == parentID_) cmbGroup_->setCurrentIndex(i);
+}
+
+void dlgImpData::InitProp(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType,
+                          const QString& strParentTable, const QString& strTable, const QString& strCaption,
+                          std::function<void(const QList<qint64>&)> imported) {
+  Init(frmP, db, lngParentID, lngGridType, QString(), strTable, strCaption, std::move(imported));
+  propRows_ = true;
+  parentTable_ = strParentTable;
 }
 
 void dlgImpData::browse() {
@@ -226,34 +237,53 @@ void dlgImpData::DoImport() {
     return;
   }
   if (!db_) return;
-  RecordImportSpec spec;
-  spec.table = table_;
-  spec.currentGroup = groupID_;
-  spec.allRows = optAll_->isChecked();
-  spec.askCode = chkCheck_->isChecked();
-  spec.askName = chkCheckName_->isChecked();
-  spec.merge = chkImpCol_->isChecked();
-  spec.defaultDate = chkDftDate_->isChecked();
-  spec.today = platform::Today();
-  spec.autoGroup = chkAutoGroup_->isChecked();
-  if (spec.autoGroup && core::DbTool::IsValidIdentifier(tableGroup_)) {
-    const core::RecordsetPtr rs = db_->OpenRecordset(
-        QStringLiteral("SELECT ID, Name FROM %1 ORDER BY OrderNo").arg(core::DbTool::QuoteIdentifier(tableGroup_)));
-    for (; rs && !rs->Eof(); rs->MoveNext()) spec.groups.append({rs->Field(0).toLongLong(), rs->Field(1).toString()});
-  }
+  const DuplicateQuestion ask = [](const QString& value) {
+    return platform::MsgBox(QStringLiteral("已经存在记录[") + value + QStringLiteral("]是否继续导入！"),
+                            platform::Buttons::YesNo, platform::Icon::Question) == platform::Yes;
+  };
   RecordImportResult result;
-  {
+  bool merged = false;
+  if (propRows_) {
+    PropertyImportSpec spec;
+    spec.table = table_;
+    spec.parentTable = parentTable_;
+    spec.parentID = parentID_;
+    spec.allRows = optAll_->isChecked();
+    spec.askCode = chkCheck_->isChecked();
+    spec.askName = chkCheckName_->isChecked();
+    spec.today = platform::Today();
+    const QString table = table_;
     const core::WaitCursor wait;
     core::Progress::On(QStringLiteral("正在导入数据！"));
-    result = ImportRecords(*db_, g, spec, [](const QString& value) {
-      return platform::MsgBox(QStringLiteral("已经存在记录[") + value + QStringLiteral("]是否继续导入！"),
-                              platform::Buttons::YesNo, platform::Icon::Question) == platform::Yes;
+    result = ImportPropertyRows(*db_, g, spec, ask, [table](qint64 id, const QString& code) {
+      return bills::mdlJxc::UpdateMemberTotal(table, int(id), code);
     });
+    core::Progress::Off();
+  } else {
+    RecordImportSpec spec;
+    spec.table = table_;
+    spec.currentGroup = groupID_;
+    spec.allRows = optAll_->isChecked();
+    spec.askCode = chkCheck_->isChecked();
+    spec.askName = chkCheckName_->isChecked();
+    spec.merge = chkImpCol_->isChecked();
+    spec.defaultDate = chkDftDate_->isChecked();
+    spec.today = platform::Today();
+    spec.autoGroup = chkAutoGroup_->isChecked();
+    if (spec.autoGroup && core::DbTool::IsValidIdentifier(tableGroup_)) {
+      const core::RecordsetPtr rs = db_->OpenRecordset(
+          QStringLiteral("SELECT ID, Name FROM %1 ORDER BY OrderNo").arg(core::DbTool::QuoteIdentifier(tableGroup_)));
+      for (; rs && !rs->Eof(); rs->MoveNext()) spec.groups.append({rs->Field(0).toLongLong(), rs->Field(1).toString()});
+    }
+    merged = spec.merge;
+    const core::WaitCursor wait;
+    core::Progress::On(QStringLiteral("正在导入数据！"));
+    result = ImportRecords(*db_, g, spec, ask);
     core::Progress::Off();
   }
   platform::MsgBox(result.message, platform::Buttons::Ok, result.ok ? platform::Icon::Information : platform::Icon::Critical);
   if (result.ok && !result.ids.isEmpty() && imported_) imported_(result.ids);
-  else if (result.ok && spec.merge && result.stored > 0 && imported_) imported_({});
+  else if (result.ok && merged && result.stored > 0 && imported_) imported_({});
 }
 
 void dlgImpData::storeOptions() {

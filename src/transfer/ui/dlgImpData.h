@@ -40,10 +40,16 @@ class dlgImpData final : public QDialog {
   void Init(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType, const QString& strTableGroup,
             const QString& strTable, const QString& strCaption,
             std::function<void(const QList<qint64>&)> imported);
+  // The import of rows under records of `strParentTable` (a property tab's
+  // rows): each row's record by its ObjCode cell, else record
+  // `lngParentID`; the member totals of every member that received rows.
+  void InitProp(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType, const QString& strParentTable,
+                const QString& strTable, const QString& strCaption, std::function<void(const QList<qint64>&)> imported);
+  bool PropertyRows() const { return propRows_; }
   // Reads a source into the grid; false (the user told, the grid kept)
   // when it cannot be read.
   bool OpenSource(const QString& path, const QString& sheet = {});
-  // The import button: checks, then the record import.
+  // The import button: checks, then the record or property-row import.
   void DoImport();
   QString GetCaption() const { return caption_; }
 
@@ -94,6 +100,8 @@ class dlgImpData final : public QDialog {
   QString captionList_;
   std::function<void(const QList<qint64>&)> imported_;
   bool loadingSource_ = false;
+  bool propRows_ = false;
+  QString parentTable_;
 };
 
 }  // namespace transfer::ui

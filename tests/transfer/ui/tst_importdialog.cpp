@@ -7,12 +7,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QToolBar>
 
 #include "app/AccountSessions.h"
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
 #include "doclist/ui/frmDocument.h"
 #include "params/AccountSession.h"
 #include "grid/FlexGridModel.h"
@@ -25,6 +30,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
 #include "transfer/CsvText.h"
+#include "transfer/ImportSource.h"
 #include "transfer/ui/dlgImpData.h"
 
 namespace {
@@ -48,10 +54,39 @@ transfer::ui::dlgImpData* ShownImportDialog() {
   return nullptr;
 }
 
+// The member list's import command (1076) and the dialog it shows.
+transfer::ui::dlgImpData* ImportDialogOfTheList() {
+  {
+    testsupport::ScriptedPrompter quiet;
+    shell::frmMain::Instance()->Execute(1076, QStringLiteral("导入数据"));
+  }
+  return ShownImportDialog();
+}
+
 QString CaptionOf(const params::CalcParmDict& fields, const QString& key) {
   const auto item = fields.Item(key);
   return item ? item->name : QString();
 }
+
+// An Access file as the opener hands it over: two tables, the members'
+// and an empty one; what it was asked is kept.
+class FakeAccessFile : public transfer::TableSource {
+ public:
+  FakeAccessFile(QMap<QString, transfer::Sheet> tables, QStringList* asked) : tables_(std::move(tables)), asked_(asked) {}
+  std::optional<QStringList> Tables(QString*) override { return tables_.keys(); }
+  std::optional<transfer::Sheet> Rows(const QString& table, QString* error) override {
+    *asked_ << table;
+    if (!tables_.contains(table)) {
+      *error = QStringLiteral("no table ") + table;
+      return std::nullopt;
+    }
+    return tables_.value(table);
+  }
+
+ private:
+  QMap<QString, transfer::Sheet> tables_;
+  QStringList* asked_;
+};
 
 }  // namespace
 
@@ -62,6 +97,8 @@ class TestImportDialog : public QObject {
   void cleanup();
   void memberListImportsCsvRows();
   void secondCallerResetsTableAndGroup();
+  void accessTableImportsThroughTheDialog();
+  void propertyTabImportsUnderTheCurrentRecord();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -87,11 +124,7 @@ void TestImportDialog::memberListImportsCsvRows() {
   QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M1', '老会员')")));
   doclist::frmDocument* list = OpenListForImport();
   QVERIFY(list);
-  {
-    testsupport::ScriptedPrompter quiet;
-    shell::frmMain::Instance()->Execute(1076, QStringLiteral("导入数据"));
-  }
-  transfer::ui::dlgImpData* d = ShownImportDialog();
+  transfer::ui::dlgImpData* d = ImportDialogOfTheList();
   QVERIFY(d);
   const QString code = CaptionOf(d->Fields(), QStringLiteral("Code"));
   const QString name = CaptionOf(d->Fields(), QStringLiteral("Name"));
@@ -131,6 +164,120 @@ void TestImportDialog::secondCallerResetsTableAndGroup() {
   QCOMPARE(d.CurrentGroup(), 0);
   QCOMPARE(d.cmbGroup()->count(), 0);
   QCOMPARE(d.windowTitle(), QStringLiteral("导入记录[商品资料]"));
+}
+
+// An Access file goes through the one source interface: its tables fill the
+// sheet box, the chosen table's rows the source grid, and the import stores
+// them as it does a workbook's.
+void TestImportDialog::accessTableImportsThroughTheDialog() {
+  QVERIFY(OpenListForImport());
+  transfer::ui::dlgImpData* d = ImportDialogOfTheList();
+  QVERIFY(d);
+  const QString code = CaptionOf(d->Fields(), QStringLiteral("Code"));
+  const QString name = CaptionOf(d->Fields(), QStringLiteral("Name"));
+  transfer::Sheet members;
+  members.rows.push_back({code, name});
+  members.rows.push_back({QStringLiteral("A1"), QStringLiteral("张三")});
+  members.rows.push_back({QStringLiteral("A2"), QStringLiteral("O'Brien")});
+  transfer::Sheet other;
+  other.rows.push_back({code, name});
+  other.rows.push_back({QStringLiteral("B1"), QStringLiteral("别表")});
+  QStringList asked, opened;
+  const transfer::TableSourceOpener before = transfer::SetAccessSourceOpener(
+      [&](const QString& path, QString*) -> std::unique_ptr<transfer::TableSource> {
+        opened << QFileInfo(path).fileName();
+        return std::make_unique<FakeAccessFile>(QMap<QString, transfer::Sheet>{{"会员表", members}, {"其他", other}},
+                                                &asked);
+      });
+  const QString path = dir_.filePath(QStringLiteral("members.mdb"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray("\0\x01\0\0Standard Jet DB\0", 20)) == 20);
+  file.close();
+  testsupport::ScriptedPrompter prompter;
+  const bool shown = d->OpenSource(path, QStringLiteral("会员表"));
+  transfer::SetAccessSourceOpener(before);
+  QVERIFY2(shown, qPrintable(prompter.lastMessage()));
+  QVERIFY(!opened.isEmpty());
+  QCOMPARE(asked, QStringList{"会员表"});
+  auto* sheets = d->findChild<QComboBox*>(QStringLiteral("cmbSheet"));
+  QVERIFY(sheets);
+  QCOMPARE(sheets->count(), 2);
+  QCOMPARE(sheets->currentText(), QStringLiteral("会员表"));
+  QCOMPARE(d->grdTbl()->model()->TextMatrix(2, 1), QStringLiteral("A1"));
+  QCOMPARE(d->grdTbl()->model()->TextMatrix(3, 2), QStringLiteral("O'Brien"));
+  d->DoImport();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母"));
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Name From Member Where Code='A2'")).toString(),
+           QStringLiteral("O'Brien"));
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From Member Where Code='B1'")).toInt(), 0);
+}
+
+// The import button of a property tab (member top-ups): rows whose member
+// code names a member go under that member, the others under the current
+// record; each member's totals are counted once, and the tab shows them.
+void TestImportDialog::propertyTabImportsUnderTheCurrentRecord() {
+  core::DbTool& sys = *core::gDbSys;
+  const QList<QVariantList> fields{{903401, 1, "ObjCode", "会员编码"}, {903402, 2, "JFValue", "充值金额"},
+                                   {903403, 3, "BillCode", "单号"}};
+  for (const QVariantList& f : fields)
+    QVERIFY2(sys.Execute(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, IsHidden, SqlNo) "
+                                        "Values (?, 3034, ?, ?, ?, ?, 900, 0, 0)"),
+                         {f[0], f[1], f[2], f[3], f[3]}),
+             qPrintable(sys.LastError()));
+  QVERIFY2(sys.Execute(QStringLiteral("Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, "
+                                      "HasToolBar, TabVisible, TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, "
+                                      "ControlType, OrderType) Values (9304, 3, 0, 4, 0, 3034, 0, 1, 1, '充值记录', 'Mem_Pay', "
+                                      "'', '', 0, 5, 0)")),
+           qPrintable(sys.LastError()));
+  for (const QVariantList& m : QList<QVariantList>{{1, "M1", "张三"}, {2, "O'Brien", "乙"}})
+    QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"), m));
+  doclist::frmDocument* list = OpenListForImport();
+  QVERIFY(list);
+  int tab = -1;
+  for (int i = 0; i < list->PropTabs().size(); ++i)
+    if (list->PropTabs()[i].TableName == QLatin1String("Mem_Pay")) tab = i;
+  QVERIFY(tab >= 0);
+  grid::FlexGrid* g = list->GetActiveGrid();
+  const int codeCol = g->ColIndex(QStringLiteral("Code"));
+  for (int r = g->FixedRows(); r < g->Rows(); ++r)
+    if (g->TextMatrix(r, codeCol) == QLatin1String("M1")) g->setRow(r);
+  list->SelectPropTab(list->PropTabs()[tab].TabIndex);
+  QVERIFY(list->PropGrid());
+  QCOMPARE(list->PropGrid()->Rows() - list->PropGrid()->FixedRows(), 0);
+  auto* bar = list->findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
+  QVERIFY(bar);
+  QAction* import = bar->findChild<QAction*>(QStringLiteral("Import"));
+  QVERIFY(import);
+  QVERIFY(import->isVisible());
+  {
+    testsupport::ScriptedPrompter quiet;
+    import->trigger();
+  }
+  transfer::ui::dlgImpData* d = ShownImportDialog();
+  QVERIFY(d);
+  QVERIFY(d->PropertyRows());
+  transfer::Sheet rows;
+  rows.rows.push_back({QStringLiteral("会员编码"), QStringLiteral("充值金额"), QStringLiteral("单号")});
+  rows.rows.push_back({QStringLiteral("O'Brien"), QStringLiteral("1,000"), QStringLiteral("P1")});
+  rows.rows.push_back({QStringLiteral("nobody"), QStringLiteral("50"), QStringLiteral("P2")});
+  rows.rows.push_back({QStringLiteral("O'Brien"), QStringLiteral("20"), QStringLiteral("P3")});
+  const QString path = dir_.filePath(QStringLiteral("topups.csv"));
+  QVERIFY(transfer::WriteCsv(rows, path));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(d->OpenSource(path));
+  d->DoImport();
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From Mem_Pay")).toInt(), 3);
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select ObjID From Mem_Pay Where BillCode = 'P2'")).toInt(), 1);
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Sum(JFValue) From Mem_Pay Where ObjID = 2")).toDouble(),
+           1020.0);
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select TotalJE From Member Where ID = 2")).toDouble(), 1020.0);
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select TotalJE From Member Where ID = 1")).toDouble(), 50.0);
+  QVERIFY2(prompter.lastMessage().contains(QStringLiteral("3")), qPrintable(prompter.lastMessage()));
+  // The tab shows the current member's new row (the layout of the tab's
+  // grid type is the list's business, not looked at here).
+  grid::FlexGrid* prop = list->PropGrid();
+  QVERIFY(prop);
+  QCOMPARE(prop->Rows() - prop->FixedRows(), 1);
 }
 
 TV_TEST_MAIN(TestImportDialog)
