@@ -368,8 +368,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   QVERIFY(shot(*main, QStringLiteral("09-board-after-shift.png")));
 
   // 22:10 the manager signs in at the desk and looks at the day's room
-  // statistics (the night cashier has no right to them): the room settled
-  // at 20:00 is among the day's departed rooms.
+  // statistics: the room settled at 20:00 is among the day's departed rooms.
   clock.set(shiftAt(22, 10));
   ShellFixture::answerLogin(QStringLiteral("Admin"), QString());
   main->Execute(1078, QStringLiteral("切换用户"));
