@@ -61,12 +61,7 @@ bool validName(const QString& name) { return !name.isEmpty() && core::DbTool::Is
 
 // Appends the record as a new row of the table (every column named like a
 // field of the record).
-bool appendRecord(core::DbTool& db, const QString& table, rooms::clsHotel& rec) {
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=-1").arg(table));
-  if (!rs || !rs->AddNew()) return false;
-  rec.Serial(false, *rs);
-  return rs->Update();
-}
+bool appendRecord(core::DbTool& db, const QString& table, rooms::clsHotel& rec) { return rec.InsertRow(db, table); }
 
 bool appendLine(Save& s, const QString& table, goods::clsMtl& line) {
   core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=-1").arg(table));

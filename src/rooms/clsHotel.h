@@ -25,6 +25,7 @@
 #include "rooms/RoomCodes.h"
 
 namespace core {
+class DbTool;
 class Recordset;
 }
 namespace bills {
@@ -171,6 +172,10 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // ---- Storage (clsHotelSerial.cpp) -------------------------------------------
   // bLoad: the current row into the record; else the record into the row.
   void Serial(bool bLoad, core::Recordset& rs);
+  // The record as a new row of `table`, as Serial writes it, in one bound
+  // insert over the table's columns the connection already knows (no
+  // reading of the table's shape first).
+  bool InsertRow(core::DbTool& db, const QString& table);
   // bLoad: the record into the header controls; else the controls into the
   // record. A null set does nothing. Always true.
   bool SerialControls(bool bLoad, bills::HeaderControls* mCtrlItems);

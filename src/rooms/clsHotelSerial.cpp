@@ -265,6 +265,8 @@ void clsHotel::Serial(bool bLoad, core::Recordset& rs) {
     rowMap().Save(*this, rs);
 }
 
+bool clsHotel::InsertRow(core::DbTool& db, const QString& table) { return rowMap().Insert(db, table, *this); }
+
 // ---- Header controls ------------------------------------------------------------
 
 namespace {

@@ -28,7 +28,12 @@ using billwindow::desk::TileLine;
 
 const QDateTime kDesksNow(QDate(2026, 12, 14), QTime(20, 0));
 constexpr int kDeskCount = 8;
-constexpr int kGroupsPerPair = 12;
+// Checkouts each desk tries: a dozen in the suite's run; the long run sets
+// TV_DESK_CHECKOUTS (500 for the figure of eight desks at 500 checkouts).
+int groupsPerPair() {
+  const int asked = qEnvironmentVariableIntValue("TV_DESK_CHECKOUTS");
+  return asked > 0 ? asked : 12;
+}
 
 QString deskCard(int g, int i) { return QStringLiteral("G%1-%2").arg(g).arg(i); }
 QString deskBill(int g, int i) { return QStringLiteral("GB%1-%2").arg(g).arg(i); }
@@ -153,7 +158,8 @@ void TestTwoDesks::eightDesksSettleEachGroupOnce() {
   billstest::Books b;
   QVERIFY2(b.open(1), qPrintable(b.error()));
   b.clock().set(kDesksNow);
-  const int groups = kDeskCount / 2 * kGroupsPerPair;
+  const int perDesk = groupsPerPair();
+  const int groups = kDeskCount / 2 * perDesk;
   QVERIFY(openDeskGroups(b.db(), groups));
   std::vector<std::unique_ptr<core::DbTool>> dbs;
   std::vector<std::unique_ptr<params::AccountSession>> sessions;
@@ -169,8 +175,8 @@ void TestTwoDesks::eightDesksSettleEachGroupOnce() {
   // Desks 2k and 2k+1 settle the same groups in the same order.
   auto desk = [&](int d) {
     start.arrive_and_wait();
-    for (int i = 0; i < kGroupsPerPair; ++i) {
-      DeskBill bill = deskCheckout(*dbs[size_t(d)], d / 2 * kGroupsPerPair + i);
+    for (int i = 0; i < perDesk; ++i) {
+      DeskBill bill = deskCheckout(*dbs[size_t(d)], d / 2 * perDesk + i);
       if (billwindow::desk::SaveOrderEx(*sessions[size_t(d)], bill, {})) ++settled;
       else ++refused;
     }

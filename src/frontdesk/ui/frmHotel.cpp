@@ -305,10 +305,16 @@ void frmHotel::LoadMainRs() {
   int col = -1;
   if (curTile_ && !curTile_->Code.isEmpty() && FindTileCell(*page.tiles->model(), curTile_->Code, row, col)) {
     curTile_ = wholeRecord(TileAt(*page.tiles->model(), row, col));
+    if (curPage_ == kRoomPage) curTile_->IsHotel = 1;
     page.tiles->Select(row, col);
+    // Its text and lines as they are now: a tile settled elsewhere showed
+    // the lines of its closed bill until another tile was clicked.
+    lblStatus_->setText(curTile_->GetDetailText(session_->softID()).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    loadProp();
   } else {
     page.tiles->setRow(-1);
     page.tiles->setCol(-1);
+    page.lines->setRows(page.lines->model()->FixedRows());
   }
   UpdateTotalMsg();
   LoadGridStatus();

@@ -70,6 +70,8 @@ class TestBoardWindow : public QObject {
   void doubleClickAndCommands();
   void reloadKeepsCurrentTile_data() { testsupport::AddEngineRows(); }
   void reloadKeepsCurrentTile();
+  void reloadShowsTheCurrentTilesLinesAnew_data() { testsupport::AddEngineRows(); }
+  void reloadShowsTheCurrentTilesLinesAnew();
   void reloadsOnceOnPublishedChanges_data() { testsupport::AddEngineRows(); }
   void reloadsOnceOnPublishedChanges();
   void lineTotalsSumTheLines_data() { testsupport::AddEngineRows(); }
@@ -218,6 +220,35 @@ void TestBoardWindow::reloadKeepsCurrentTile() {
   // The operation gets the tile's whole record, the bill's columns with it.
   QCOMPARE(opened.last()->RZState, QStringLiteral("正在消费"));
   QCOMPARE(opened.last()->BeginDate, At(12, 9));
+}
+
+void TestBoardWindow::reloadShowsTheCurrentTilesLinesAnew() {
+  ROOMS_OPEN(d);
+  frontdesktest::SysDb sys;
+  QVERIFY(sys.open());
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  QVERIFY(d.addLine(50, "B2", 0, At(12, 9), "30"));
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  board.SelectCell(0, 1);
+  QCOMPARE(board.CurrentTile()->BillCode, QStringLiteral("B2"));
+  const QString card = board.CurrentTile()->Code;
+  const grid::FlexGridModel& lines = *board.LinesGrid(frontdesk::kOwnPage)->model();
+  QCOMPARE(lines.Rows() - lines.FixedRows(), 3);  // two lines and their total
+  // Another desk settles the card: after the reload its pane lists nothing.
+  QVERIFY(d.exec("Update YL_SP Set State=0, BillCode='' Where Code=?", {card}));
+  board.LoadMainRs();
+  QCOMPARE(board.CurrentTile()->Code, card);
+  QCOMPARE(lines.Rows(), lines.FixedRows());
+  // A new guest on it with a drink: the reload shows the new bill's lines.
+  QVERIFY(d.openBill("B9", card, At(12, 30)));
+  QVERIFY(d.exec("Update YL_SP Set State=1, BillCode='B9' Where Code=?", {card}));
+  QVERIFY(d.addLine(51, "B9", 0, At(12, 31), "12"));
+  board.LoadMainRs();
+  QCOMPARE(lines.Rows() - lines.FixedRows(), 3);  // its charge, the drink and their total
+  const QString total = lines.TextMatrix(lines.Rows() - 1, lines.ColIndex(QStringLiteral("SumP")));
+  QVERIFY2(core::Decimal::LeadingNumber(total) == core::Decimal(112), qPrintable(total));
 }
 
 void TestBoardWindow::reloadsOnceOnPublishedChanges() {

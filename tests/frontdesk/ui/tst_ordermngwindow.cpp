@@ -239,8 +239,21 @@ void TestOrderMngWindow::managerThroughTheMainWindow() {
   m = frontdesk::dlgOrderMng::Instance();
   QVERIFY(m);
   QCOMPARE(m->findChild<QSplitter*>(QStringLiteral("elcMain"))->sizes().first(), listHeight);
-  m->close();
+
+  // Re-settling as the cashier without the administrator's rights: told,
+  // the window closes, nothing is opened or changed.
+  const int administrator = params::gLoginID;
+  params::gLoginID = 91;
+  params::mdlSystem::InitUserPermAll(0);
+  m->SelectRow(m->grdLeft()->model()->FixedRows());
+  m->WinCmdMsg(16);
+  QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！")),
+           qPrintable(prompter.lastMessage()));
   QTRY_VERIFY(!frontdesk::dlgOrderMng::Instance());
+  QCOMPARE(opened.size(), 2);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_SFB Where BillCode='S2'")).toInt(), 1);
+  params::gLoginID = administrator;
+  params::mdlSystem::InitUserPermAll(0);
   next = kept;
 }
 

@@ -13,6 +13,7 @@
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "core/Decimal.h"
 #include "core/ShippedData.h"
 #include "core/db/StatementFault.h"
 #include "core/db/Recordset.h"
@@ -20,6 +21,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "road/helpers/RoadArtifacts.h"
 #include "road/helpers/RoadTiles.h"
+#include "rooms/clsHotel.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -288,6 +290,16 @@ void TestDeskKinds::failedCheckoutKeepsWhatWasTyped() {
   QCOMPARE(b.count("Select Count(*) From Hotel_SFB Where BillCode=(Select RelBillCode From Hotel_BKKD Where BillCode=?)",
                    {bill}),
            1);
+  // The settlement row keeps no amount given (the table has no such
+  // column); the retried save took the typed one, and the window's record,
+  // which the receipt prints, holds it with its change.
+  const QString settled = b.scalar("Select RelBillCode From Hotel_BKKD Where BillCode=?", {bill}).toString();
+  const core::Decimal due =
+      core::Decimal::FromVariant(b.scalar("Select SSMoney From Hotel_SFB Where BillCode=?", {settled}));
+  QVERIFY(due > core::Decimal(0));
+  rooms::clsHotel paid = *w->editor().Room();
+  QVERIFY2(paid.BKZFMoney == core::Decimal(500), qPrintable(paid.BKZFMoney.toString()));
+  QVERIFY2(paid.GetZLMoney() == core::Decimal(500) - due, qPrintable(paid.GetZLMoney().toString()));
   w->editor().SetChanged(false);
   w->close();
   QTRY_VERIFY(!w);

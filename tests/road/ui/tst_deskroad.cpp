@@ -7,11 +7,13 @@
 // card reader (20:00), and hands the shift over (22:00). A fixed clock moves
 // through the shift; after each step the rows the step must leave are
 // checked and the window is saved under test-artifacts/road. At the end the
-// manager opens the day's room statistics from the main window.
+// manager opens the day's room statistics from the main window. The shift
+// runs on the single-user set and on a network set of the PostgreSQL server.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QPointer>
@@ -23,6 +25,7 @@
 #include "app/InstallServices.h"
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
+#include "core/DbGlobals.h"
 #include "core/Decimal.h"
 #include "core/card/SimCardReader.h"
 #include "core/card/mdlICCard.h"
@@ -35,6 +38,7 @@
 #include "goods/ModelLineGrid.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "road/helpers/RoadArtifacts.h"
 #include "rooms/clsHotel.h"
@@ -42,6 +46,7 @@
 #include "shell/ui/frmMain.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
 using billwindow::ui::dlgOrder;
@@ -160,6 +165,7 @@ int pickerRow(const grid::FlexGrid& g, const QString& code) {
 class TestDeskRoad : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  void aShiftAtTheFrontDesk_data() { testsupport::AddEngineRows(); }
   void aShiftAtTheFrontDesk();
   void cleanup() {
     core::mdlICCard::CloseCardReader();
@@ -169,21 +175,28 @@ class TestDeskRoad : public QObject {
 };
 
 void TestDeskRoad::aShiftAtTheFrontDesk() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  // The pictures of the server's shift carry its engine's name.
+  const auto shot = [engine](QWidget& w, const QString& name) {
+    return roadtest::SaveShot(w, engine == 0 ? name : QStringLiteral("pg-") + name);
+  };
   testsupport::FakeClock clock(shiftAt(14, 0));
   testsupport::ScriptedPrompter prompter;
   // A fresh machine: the program makes its account set as the demo bath house.
   qputenv("TVBATH_DEMO", "1");
   ShellFixture f;
-  QVERIFY(f.start());
+  QVERIFY(f.start(engine));
   app::InstallFrontDesk();
   QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QCOMPARE(core::gDbAdo->DbType(), engine);
   shell::frmMain* main = shell::frmMain::Instance();
   QVERIFY(main);
   main->resize(1280, 800);
   auto* board = qobject_cast<frontdesk::frmHotel*>(main->GetActiveFormByName(QStringLiteral("frmHotel")));
   QVERIFY(board);
   QVERIFY(roadCount(QStringLiteral("Select Count(*) From Hotel_BKKD Where RZState='正在消费'")) >= 2);
-  QVERIFY(roadtest::SaveShot(*main, QStringLiteral("01-board.png")));
+  QVERIFY(shot(*main, QStringLiteral("01-board.png")));
   // The card of the demo member lies on the reader; the first guest is no member.
   auto* reader = dynamic_cast<core::SimCardReader*>(core::mdlICCard::Reader());
   QVERIFY(reader);
@@ -198,7 +211,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   typeInto(*bill, QStringLiteral("customer"), QStringLiteral("赵先生"));
   bill->resize(1100, 640);
   QVERIFY(QTest::qWaitForWindowExposed(bill.data()));
-  QVERIFY(roadtest::SaveShot(*bill, QStringLiteral("02-open.png")));
+  QVERIFY(shot(*bill, QStringLiteral("02-open.png")));
   QVERIFY(pressOn(*bill, Qt::Key_F8));
   QTRY_VERIFY(!bill);
   const QString code = roadText(QStringLiteral("Select BillCode From YL_SP Where Code='A010' And State=1"));
@@ -231,7 +244,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
         options->txtAmount->selectAll();
         QTest::keyClicks(options->txtAmount, QStringLiteral("2"));
         options->chkStopJS->setChecked(true);
-        QVERIFY(roadtest::SaveShot(d, QStringLiteral("04-technician-options.png")));
+        QVERIFY(shot(d, QStringLiteral("04-technician-options.png")));
         options->cmdOK_Click();
         return;
       }
@@ -243,7 +256,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
       QVERIFY(row > 0);
       g->setRow(row);
       d.resize(700, 360);
-      QVERIFY(roadtest::SaveShot(d, QStringLiteral("03-technician-picker.png")));
+      QVERIFY(shot(d, QStringLiteral("03-technician-picker.png")));
       list->ProcSelInsert(0);
     });
     pickFromTree(*bill, QStringLiteral("足疗按摩"), QStringLiteral("头部按摩"));
@@ -252,7 +265,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   QCOMPARE(optionsShown, 1);
   goods::ModelLineGrid lines(*bill->LineGrid()->model());
   QCOMPARE(lines.Rows() - lines.FixedRows(), 2);
-  QVERIFY(roadtest::SaveShot(*bill, QStringLiteral("05-add-consumption.png")));
+  QVERIFY(shot(*bill, QStringLiteral("05-add-consumption.png")));
   QVERIFY(pressOn(*bill, Qt::Key_F8));
   QTRY_VERIFY(!bill);
   QCOMPARE(roadCount(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {code}), 2);
@@ -278,7 +291,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   // The guest hands over the next round hundred.
   const QString givenText = QString::number(int(due.toString().toDouble() / 100 + 1) * 100);
   typeInto(*bill, QStringLiteral("bkzfmoney"), givenText);
-  QVERIFY(roadtest::SaveShot(*bill, QStringLiteral("06-checkout-cash.png")));
+  QVERIFY(shot(*bill, QStringLiteral("06-checkout-cash.png")));
   QVERIFY(pressOn(*bill, Qt::Key_F8));
   QTRY_VERIFY(!bill);
   QCOMPARE(roadText(QStringLiteral("Select RZState From Hotel_BKKD Where BillCode=?"), {code}),
@@ -313,7 +326,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   QCOMPARE(mode->currentText(), QStringLiteral("储值卡扣除"));
   bill->resize(1100, 640);
   QVERIFY(QTest::qWaitForWindowExposed(bill.data()));
-  QVERIFY(roadtest::SaveShot(*bill, QStringLiteral("07-checkout-card.png")));
+  QVERIFY(shot(*bill, QStringLiteral("07-checkout-card.png")));
   QVERIFY(pressOn(*bill, Qt::Key_F8));
   QTRY_VERIFY(!bill);
   const QString cardSettled = roadText(QStringLiteral("Select RelBillCode From Hotel_BKKD Where BillCode=?"), {room});
@@ -339,18 +352,23 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
       ++handovers;
       handover->cmbUserID()->setEditText(QStringLiteral("夜班"));
       handover->txtPwd()->setText(QStringLiteral("night"));
-      QVERIFY(roadtest::SaveShot(dialog, QStringLiteral("08-handover.png")));
+      QVERIFY(shot(dialog, QStringLiteral("08-handover.png")));
       QVERIFY(handover->SaveSetting());
     });
     main->Execute(1172, QStringLiteral("交班管理"));
   }
   QCOMPARE(handovers, 1);
   QCOMPARE(roadText(QStringLiteral("Select JBMan || '>' || BillMan From Hotel_JBGL")), QStringLiteral("Admin>夜班"));
-  QVERIFY(roadtest::SaveShot(*main, QStringLiteral("09-board-after-shift.png")));
+  // The night cashier works on with the rights of his own login.
+  QCOMPARE(params::gUserName, QStringLiteral("夜班"));
+  QCOMPARE(params::gLoginID, 90);
+  auto* userPanel = main->findChild<QLabel*>(QStringLiteral("StatusPanel5"));
+  QVERIFY(userPanel);
+  QCOMPARE(userPanel->text(), QStringLiteral("当前用户：夜班"));
+  QVERIFY(shot(*main, QStringLiteral("09-board-after-shift.png")));
 
   // 22:10 the manager signs in at the desk and looks at the day's room
-  // statistics (the night cashier has no right to them): the room settled
-  // at 20:00 is among the day's departed rooms.
+  // statistics: the room settled at 20:00 is among the day's departed rooms.
   clock.set(shiftAt(22, 10));
   ShellFixture::answerLogin(QStringLiteral("Admin"), QString());
   main->Execute(1078, QStringLiteral("切换用户"));
@@ -371,7 +389,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   QVERIFY(departed >= 1);
   QCOMPARE(result->TextMatrix(result->Rows() - 1, day).toInt(), departed);
   stats->resize(1100, 520);
-  QVERIFY(roadtest::SaveShot(*stats, QStringLiteral("10-room-statistics.png")));
+  QVERIFY(shot(*stats, QStringLiteral("10-room-statistics.png")));
   stats->close();
   // The only message of the shift is the handover's own.
   QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("交班成功！当前当班人员为[夜班]")});

@@ -1,16 +1,26 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QTableWidget>
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/PasswordHash.h"
+#include "core/ShippedData.h"
 #include "core/db/DbTool.h"
+#include "core/mdlString.h"
+#include "core/mdlSystemInitMtl.h"
+#include "core/ui/dlgWzdFile.h"
+#include "core/ui/mdlSystemWzd.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
 #include "shell/ui/frmMain.h"
+#include "support/PgCluster.h"
+#include "support/ShippedDb.h"
 #include "support/ui/DialogDriver.h"
 
 namespace shelltest {
@@ -18,6 +28,7 @@ namespace shelltest {
 void ShellFixture::reset() {
   apptest::ResetRoadState();
   core::gDbAdo.reset();
+  core::gDbMng.reset();
   params::gUserName.clear();
   params::gLoginID = 0;
   params::mdlSystem::ClearUserPermissions();
@@ -37,8 +48,38 @@ ShellFixture::~ShellFixture() {
   if (current_ == this) current_ = nullptr;
 }
 
-bool ShellFixture::start() {
+bool ShellFixture::prepareServerSet() {
+  // The set and the management database are made as the account-set window
+  // makes them on a server: copies of the shipped databases, the set listed
+  // in DBList with no server of its own (the management database's one).
+  core::DbTool set;
+  core::DbTool mng;
+  QString error;
+  if (!testsupport::OpenShippedDb(set, 1, road_.parent(), QStringLiteral("tmptv"), &error) ||
+      !testsupport::OpenShippedDb(mng, 1, road_.parent(), QStringLiteral("mng"), &error)) {
+    qWarning("ShellFixture: %s", qPrintable(error));
+    return false;
+  }
+  serverSet_ = set.DBName();
+  if (!mng.Execute(QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime) Values (?, ?, ?, ?)"),
+                   {serverSet_, QStringLiteral("网络店"), QStringLiteral(""), platform::Now()})) {
+    qWarning("ShellFixture: %s", qPrintable(mng.LastError()));
+    return false;
+  }
+  const auto& pg = testsupport::PgCluster::instance();
+  const QString section = QStringLiteral("DBSet");
+  road_.setIni(section, QStringLiteral("DBType"), QStringLiteral("1"));
+  road_.setIni(section, QStringLiteral("DBSource"), pg.address());
+  road_.setIni(section, QStringLiteral("DBUser"), pg.user());
+  road_.setIni(section, QStringLiteral("DBPwd"), core::mdlString::EncodePassword(pg.password()));
+  road_.setIni(section, QStringLiteral("DBProj"), mng.DBName());
+  return true;
+}
+
+bool ShellFixture::start(int engine) {
+  engine_ = engine;
   if (!road_.install()) return false;
+  if (engine == 1 && !prepareServerSet()) return false;
   reset();
   // A command-line token skips the account-set selection, so each test opens
   // the set itself as the user it needs.
@@ -46,7 +87,23 @@ bool ShellFixture::start() {
   // The shell's own tests open no front-desk board at login; a test that
   // needs one gives its own.
   shell::Hooks().newFrontDesk = nullptr;
-  return !r.ended && shell::frmMain::Instance();
+  if (r.ended || !shell::frmMain::Instance()) return false;
+  if (engine == 1) {
+    // What a new set gets once it is made (the server's login is the one the
+    // road read from the settings), then the demo evening when asked for.
+    const auto& pg = testsupport::PgCluster::instance();
+    core::mdlSystem::DBInitMtl(pg.address(), pg.user(), serverSet_);
+    if (platform::DemoRequested()) {
+      core::DbTool set;
+      pg.configure(set, serverSet_);
+      QString error;
+      if (!set.Open() || !core::ShippedData::LoadDemoRows(set, &error)) {
+        qWarning("ShellFixture: demo rows: %s", qPrintable(error.isEmpty() ? set.LastError() : error));
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 void ShellFixture::answerLogin(const QString& user, const QString& password, bool cancel) {
@@ -59,7 +116,15 @@ void ShellFixture::answerLogin(const QString& user, const QString& password, boo
 
 bool ShellFixture::loginAs(const QString& user, const QString& password) {
   answerLogin(user, password);
-  return shell::OpenAccountSet(0);
+  if (engine_ == 0) return shell::OpenAccountSet(0);
+  // The network edition: the account-set window lists the one set; choosing
+  // it connects, asks for the login and opens it in the main window.
+  road_.dialogs().on(QStringLiteral("dlgWzdFile"), [](QDialog& d) {
+    auto& wzd = static_cast<core::dlgWzdFile&>(d);
+    wzd.grid()->setCurrentCell(0, 0);
+    wzd.tbrTop_ButtonClick(QStringLiteral("OK"));
+  });
+  return core::mdlSystem::ShowWzdFile(0) && core::gDbAdo && core::gDbAdo->DBName() == serverSet_;
 }
 
 QVariant ShellFixture::scalar(const QString& sql, const QVariantList& params) {

@@ -1,7 +1,8 @@
 #pragma once
 // A program folder with the build's shipped files, the start-up road run
 // inside the test, and the login driven through the login window: what the
-// main window needs to open the single-user account set.
+// main window needs to open the single-user account set, or (engine 1) a
+// network account set on the PostgreSQL test cluster.
 
 #include <QString>
 #include <QVariantList>
@@ -17,10 +18,16 @@ class ShellFixture {
 
   QString prog() const { return road_.prog(); }
   // Installs the shipped files and runs the road; false when it ended.
-  bool start();
+  // Engine 1 first makes a management database on the test cluster that
+  // lists one account set made from the shipped template (with the demo rows
+  // when TVBATH_DEMO=1, as a new single-user set gets them) and points the
+  // program's settings at the server; check TV_REQUIRE_PG() before.
+  bool start(int engine = 0);
+  int engine() const { return engine_; }
   // Answers the next login window with this user and password (or cancels it).
   static void answerLogin(const QString& user, const QString& password, bool cancel = false);
-  // Opens the account set of the running edition as this user.
+  // Opens the account set of the running edition as this user (on the
+  // server: chosen in the account-set window, then the login window).
   bool loginAs(const QString& user, const QString& password = {});
 
   // Statements on the open account set.
@@ -33,8 +40,12 @@ class ShellFixture {
   static void reset();
 
  private:
+  bool prepareServerSet();
+
   static ShellFixture* current_;
   apptest::RoadFixture road_;
+  int engine_ = 0;
+  QString serverSet_;  // the network account set's database
 };
 
 }  // namespace shelltest
