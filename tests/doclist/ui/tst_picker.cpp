@@ -5,6 +5,7 @@
 // window with its own table).
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "app/InstallServices.h"
 #include "core/DbGlobals.h"
 #include "core/PasswordHash.h"
+#include "core/mdlReg.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "doclist/ui/dlgCustomer.h"
@@ -79,6 +81,7 @@ class TestPicker : public QObject {
   void technicianOverCaller();
   void floatingListsOnePerList();
   void placeKeptPerGridTypeAndCaller();
+  void pickerSettingsKeptApartFromTheListWindow();
   void cardLossChangesTheCellAfterTheWrite_data();
   void cardLossChangesTheCellAfterTheWrite();
   void customerPickerRowsAndGroup_data();
@@ -315,6 +318,47 @@ void TestPicker::customerPickerRowsAndGroup() {
   QCOMPARE(openAfterRows, mulInsert == 1);
   if (mulInsert == 1) QCOMPARE(left, 2);
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// The picker and the list window of one list keep their own check boxes
+// and page sizes: the picker's settings never touch the list window's.
+void TestPicker::pickerSettingsKeptApartFromTheListWindow() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  const auto open = [](const QString& form) {
+    doclist::ListConfig c;
+    doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, form == QLatin1String("dlgCustomer"));
+    c.formName = form;
+    return std::make_unique<doclist::frmDocument>(app::CurrentSession(), c);
+  };
+  const auto seen = [](const doclist::frmDocument& w) {
+    return QStringLiteral("%1/%2")
+        .arg(w.findChild<QCheckBox*>(QStringLiteral("chkSqlUnion"))->isChecked())
+        .arg(w.findChild<QLineEdit*>(QStringLiteral("txtPageSize"))->text());
+  };
+  const auto change = [](doclist::frmDocument& w, bool sqlUnion, const QString& pageSize) {
+    w.findChild<QCheckBox*>(QStringLiteral("chkSqlUnion"))->setChecked(sqlUnion);
+    w.findChild<QLineEdit*>(QStringLiteral("txtPageSize"))->setText(pageSize);
+  };
+  const struct {
+    const char* form;
+    const char* before;
+    bool sqlUnion;
+    const char* pageSize;
+  } rounds[] = {{"frmDocument", "0/600", true, "120"},
+                {"dlgCustomer", "0/600", false, "45"},
+                {"frmDocument", "1/120", false, "80"},
+                {"dlgCustomer", "0/45", true, "45"},
+                {"frmDocument", "0/80", false, "80"},
+                {"dlgCustomer", "1/45", true, "45"}};
+  for (const auto& r : rounds) {
+    auto w = open(QString::fromLatin1(r.form));
+    QVERIFY(w->objectName() == QLatin1String(r.form));
+    QCOMPARE(seen(*w), QString::fromLatin1(r.before));
+    change(*w, r.sqlUnion, QString::fromLatin1(r.pageSize));
+  }
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("frmDocumentPageSize"), 0).toInt(), 80);
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("dlgCustomerPageSize"), 0).toInt(), 45);
 }
 
 TV_TEST_MAIN(TestPicker)
