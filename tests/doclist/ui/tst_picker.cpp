@@ -9,10 +9,18 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include "billwindow/BillEditor.h"
+#include "billwindow/ui/LineDialogs.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/clsMtl.h"
+#include "rooms/clsHotel.h"
 #include "core/DbGlobals.h"
 #include "core/PasswordHash.h"
 #include "core/mdlReg.h"
@@ -28,6 +36,13 @@
 #include "support/TestRegistry.h"
 
 namespace {
+
+// The consumption bill of a guest without the desk's hand-tag rows.
+class GuestOnlyConsumption final : public billwindow::ConsumptionMode {
+ public:
+  bool LoadOrderEx(billwindow::BillEditor& e) override { return e.Room() != nullptr; }
+  bool SaveOrderEx(billwindow::BillEditor&) override { return true; }
+};
 
 class TechnicianCaller : public QWidget, public fields::PickerTarget {
  public:
@@ -82,6 +97,7 @@ class TestPicker : public QObject {
   void floatingListsOnePerList();
   void placeKeptPerGridTypeAndCaller();
   void pickerSettingsKeptApartFromTheListWindow();
+  void technicianPickedIntoAConsumptionBill();
   void cardLossChangesTheCellAfterTheWrite_data();
   void cardLossChangesTheCellAfterTheWrite();
   void customerPickerRowsAndGroup_data();
@@ -359,6 +375,82 @@ void TestPicker::pickerSettingsKeptApartFromTheListWindow() {
   }
   QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("frmDocumentPageSize"), 0).toInt(), 80);
   QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("dlgCustomerPageSize"), 0).toInt(), 45);
+}
+
+// The technician list over a real consumption bill: a busy technician is
+// refused and the list stays, an idle one comes back into the bill as a
+// service line after its options, and the list closes.
+void TestPicker::technicianPickedIntoAConsumptionBill() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  for (int i = 1; i <= 3; ++i)
+    QVERIFY(shelltest::ShellFixture::exec(
+        QStringLiteral("Insert Into YL_JS (ID, Code, Name, JSState, OrderNo) Values (?, ?, ?, ?, ?)"),
+        {i, QStringLiteral("J0%1").arg(i), QStringLiteral("技师%1").arg(i),
+         i == 2 ? QStringLiteral("忙") : QStringLiteral("闲"), i}));
+  billwindow::SetConsumptionModeFactory([](int) { return std::make_unique<GuestOnlyConsumption>(); });
+  rooms::clsHotel guest;
+  guest.Code = QStringLiteral("S01");
+  QPointer<billwindow::ui::dlgOrder> bill = new billwindow::ui::dlgOrder(*app::CurrentSession(), *core::gDbSys);
+  bill->keepSession = app::CurrentSession();
+  bill->setAttribute(Qt::WA_DeleteOnClose);
+  bill->InitEx(guest, 2603, 0, 0, {});
+  bill->SetMsgID(1164);
+  bill->LoadWindow();
+  bill->resize(900, 560);
+  bill->show();
+  goods::clsMtl foot;
+  foot.Code = QStringLiteral("F01");
+  foot.name = QStringLiteral("足疗");
+  foot.MtlType = 1;
+  foot.SetOriginPrice(98);
+  bill->SetPendingPick(QStringLiteral("js"), foot);
+
+  QStringList met;
+  bool stayedOpen = false;
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      met << d.objectName();
+      if (auto* fws = qobject_cast<billwindow::ui::dlgFWS*>(&d)) {
+        fws->cmdOK_Click();
+        return;
+      }
+      auto* list = d.findChild<doclist::frmDocument*>();
+      QVERIFY(list);
+      grid::FlexGrid* g = list->GetActiveGrid();
+      QCOMPARE(g->Rows() - g->FixedRows(), 3);
+      g->setRow(RowOf(*g, QStringLiteral("J02")));
+      list->ProcSelInsert(0);
+      stayedOpen = d.result() == 0;
+      // The list as it stands over the bill.
+      d.resize(640, 320);
+      QImage shot = bill->grab().toImage();
+      {
+        QPainter paint(&shot);
+        const QPixmap list = d.grab();
+        paint.drawPixmap(130, 150, list);
+        paint.setPen(Qt::darkGray);
+        paint.drawRect(QRect(QPoint(130, 150), list.size()).adjusted(-1, -1, 0, 0));
+      }
+      QVERIFY(shot.save(ArtifactPath(QStringLiteral("picker_technicians_bill.png"))));
+      g->setRow(RowOf(*g, QStringLiteral("J03")));
+      list->ProcSelInsert(0);
+    });
+    doclist::ShowTechnicianPicker(app::CurrentSession(), bill->Ref(), bill);
+  }
+  QVERIFY(stayedOpen);
+  QCOMPARE(met.size(), 2);
+  QCOMPARE(met.last(), QStringLiteral("dlgFWS"));
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("只有处于闲状态的技师才能够上钟！")});
+  goods::ModelLineGrid lines(*bill->LineGrid()->model());
+  QCOMPARE(lines.Rows() - lines.FixedRows(), 1);
+  const goods::MtlPtr added = lines.RowMtl(lines.FixedRows());
+  QVERIFY(added);
+  QCOMPARE(added->CodeEx, QStringLiteral("J03"));
+  bill->editor().SetChanged(false);
+  bill->close();
 }
 
 TV_TEST_MAIN(TestPicker)
