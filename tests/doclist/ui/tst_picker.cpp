@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -29,6 +31,8 @@
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
@@ -80,6 +84,15 @@ QList<doclist::dlgCustomer*> FloatingLists() {
   return out;
 }
 
+// The list windows open in the main window's workspace.
+QList<doclist::frmDocument*> WorkspaceLists() {
+  QList<doclist::frmDocument*> out;
+  if (shell::frmMain* main = shell::frmMain::Instance())
+    for (QMdiSubWindow* sub : main->Workspace()->subWindowList())
+      if (auto* d = qobject_cast<doclist::frmDocument*>(sub->widget())) out << d;
+  return out;
+}
+
 QString ArtifactPath(const QString& name) {
   const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
   QDir().mkpath(dir);
@@ -98,6 +111,7 @@ class TestPicker : public QObject {
   void placeKeptPerGridTypeAndCaller();
   void pickerSettingsKeptApartFromTheListWindow();
   void technicianPickedIntoAConsumptionBill();
+  void approvalListsOfTheLoggedInUser();
   void cardLossChangesTheCellAfterTheWrite_data();
   void cardLossChangesTheCellAfterTheWrite();
   void customerPickerRowsAndGroup_data();
@@ -451,6 +465,56 @@ void TestPicker::technicianPickedIntoAConsumptionBill() {
   QCOMPARE(added->CodeEx, QStringLiteral("J03"));
   bill->editor().SetChanged(false);
   bill->close();
+}
+
+// The approval lists of the logged-in user over the approval work list:
+// 1431 shows what waits for 李 (a whole name among the approvers), not what
+// waits for 李四, and no child rows; 1435 lists what 李 approved, view only.
+void TestPicker::approvalListsOfTheLoggedInUser() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  const QList<QVariantList> work{{1, "B1", "李", "", 0},       {2, "B2", "李四", "", 0},     {3, "B3", "王五,李", "", 0},
+                                 {4, "B4", "李", "", 5},       {5, "B5", "张三", "李,", 0},  {6, "B6", "张三", "李四,", 0}};
+  for (const QVariantList& r : work)
+    QVERIFY(shelltest::ShellFixture::exec(
+        QStringLiteral("Insert Into OA_FlowAuthList (ID, ObjID, DBID, FlowID, Code, NextAuthMan, AuthEdManList, ParentID) "
+                       "Values (?, ?, 3001, 1, ?, ?, ?, ?)"),
+        {r[0], r[0], r[1], r[2], r[3], r[4]}));
+  QVERIFY(shelltest::ShellFixture::addUser(3, QStringLiteral("李"), QStringLiteral("pw")));
+  // 李 may delete list records in general: only the view-only list keeps the rows.
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) "
+                                                       "Select 3, ID, 'AAAAAAAAAAXXXXX' From Sys_Roles Where Code='1133'")));
+  shelltest::ShellFixture::answerLogin(QStringLiteral("李"), QStringLiteral("pw"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  QCOMPARE(params::gUserName, QStringLiteral("李"));
+  const auto codesOf = [](doclist::frmDocument* d) {
+    QStringList codes;
+    grid::FlexGrid* g = d->GetActiveGrid();
+    // The approval list's first row is the switch of its tick columns, no record.
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      if (const QString code = g->TextMatrix(r, g->ColIndex(QStringLiteral("Code"))); !code.isEmpty()) codes << code;
+    codes.sort();
+    return codes;
+  };
+  testsupport::ScriptedPrompter prompter;
+  shell::mdlNav::WinCmdMsg(1431, QString(), QString());
+  QVERIFY2(WorkspaceLists().size() == 1, qPrintable(prompter.messageTexts().join('|')));
+  doclist::frmDocument* waiting = WorkspaceLists().first();
+  QCOMPARE(waiting->GetAuthState(), 1);
+  QCOMPARE(codesOf(waiting), (QStringList{"B1", "B3"}));
+  shell::mdlNav::WinCmdMsg(1435, QString(), QString());
+  QCOMPARE(WorkspaceLists().size(), 2);
+  doclist::frmDocument* approved = WorkspaceLists().last();
+  QCOMPARE(codesOf(approved), QStringList{"B5"});
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  // View only: a delete removes nothing.
+  grid::FlexGrid* g = approved->GetActiveGrid();
+  g->setRow(g->FixedRows());
+  prompter.answerMessage(platform::Yes);
+  approved->WinCmdMsg(1137, QString(), QString());
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From OA_FlowAuthList")).toInt(), 6);
+  for (QMdiSubWindow* sub : shell::frmMain::Instance()->Workspace()->subWindowList()) sub->close();
 }
 
 TV_TEST_MAIN(TestPicker)
