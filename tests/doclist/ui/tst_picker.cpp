@@ -112,6 +112,7 @@ class TestPicker : public QObject {
   void pickerSettingsKeptApartFromTheListWindow();
   void technicianPickedIntoAConsumptionBill();
   void approvalListsOfTheLoggedInUser();
+  void gridSettingsOpenOverAModalPicker();
   void cardLossChangesTheCellAfterTheWrite_data();
   void cardLossChangesTheCellAfterTheWrite();
   void customerPickerRowsAndGroup_data();
@@ -515,6 +516,27 @@ void TestPicker::approvalListsOfTheLoggedInUser() {
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
   QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From OA_FlowAuthList")).toInt(), 6);
   for (QMdiSubWindow* sub : shell::frmMain::Instance()->Workspace()->subWindowList()) sub->close();
+}
+
+// The grid settings (1155, 1142) of a modal picker open modal over it: a
+// modeless window could not be reached while the picker waits.
+void TestPicker::gridSettingsOpenOverAModalPicker() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  TechnicianCaller caller;
+  QStringList met;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      met << d.objectName();
+      if (auto* list = d.findChild<doclist::frmDocument*>()) {
+        list->WinCmdMsg(1155, QString(), QString());
+        list->WinCmdMsg(1142, QString(), QString());
+      }
+      d.reject();
+    });
+    doclist::ShowTechnicianPicker(app::CurrentSession(), caller.Ref(), shell::frmMain::Instance());
+  }
+  QCOMPARE(met, (QStringList{"dlgCustomer", "dlgGridSet", "dlgGridSet"}));
 }
 
 TV_TEST_MAIN(TestPicker)
