@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
   fill.start();
   if (!Fill(db, members)) return 1;
   std::printf("filled %d members in %d groups: %.1f s\n", members, kGroups, fill.elapsed() / 1000.0);
+  // PostgreSQL plans by its statistics, which a bulk fill leaves behind
+  // until autovacuum runs: gather them as a running account set has them.
+  if (engine == 1) db.Execute(QStringLiteral("Analyze"));
 
   for (const bool byCode : {false, true}) {
     const char* order = byCode ? "Code order" : "ID order";
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
       }
     if (!tx.Commit()) return 1;
   }
+  if (engine == 1) db.Execute(QStringLiteral("Analyze Hotel_SFB"));
   doclist::clsProp tab;
   tab.TableName = QStringLiteral("Hotel_SFB");
   tab.ControlType = doclist::kPropGrid;

@@ -22,6 +22,9 @@ bool writeRow(core::Recordset& rs, const QString& billCode, const QString& opera
   rs.SetField(QStringLiteral("ComputerName"), core::gComputerName);
   rs.SetField(QStringLiteral("ComputerIP"), core::gLocalIP);
   rs.SetField(QStringLiteral("ComputerUser"), core::gWinUser);
+  // The program's clock, not the column's default: SQLite's is UTC, and the
+  // log viewer compares with local times.
+  rs.SetField(QStringLiteral("OccurTime"), platform::Now());
   if (core::gDBVer >= 13) {
     const QDate today = platform::Today();
     rs.SetField(QStringLiteral("TJYear"), today.year());

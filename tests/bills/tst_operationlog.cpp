@@ -95,6 +95,8 @@ void TestOperationLog::rowIsWrittenWhenLoggingIsOnOrForced() {
   QCOMPARE(rs->Text(QStringLiteral("ComputerUser")), QStringLiteral("front"));
   QCOMPARE(rs->Int(QStringLiteral("TJYear")), 2026);
   QCOMPARE(rs->Int(QStringLiteral("TJMonth")), 4);
+  // The moment of the program's clock, as the log viewer reads it.
+  QCOMPARE(rs->Date(QStringLiteral("OccurTime")), QDateTime(QDate(2026, 4, 7), QTime(10, 0, 0)));
   // A new login row is active from the start (the table's default).
   QCOMPARE(rs->Text(QStringLiteral("Resultion")), QStringLiteral("1"));
 }

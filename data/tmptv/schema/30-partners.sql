@@ -59,7 +59,8 @@ CREATE TABLE Pub_CusGroup (
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
     IsHide INTEGER DEFAULT 0,
-    RelKey VARCHAR(250)
+    RelKey VARCHAR(250),
+    GridType INTEGER DEFAULT 0
 );
 
 -- Partner totals, recomputed from the partner's bills after each posting:
@@ -85,7 +86,8 @@ CREATE TABLE Pub_VenGroup (
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
     IsHide INTEGER DEFAULT 0,
-    RelKey VARCHAR(250)
+    RelKey VARCHAR(250),
+    GridType INTEGER DEFAULT 0
 );
 
 CREATE TABLE Pub_Vender (
@@ -111,7 +113,8 @@ CREATE TABLE RS_EmpGroup (
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
     IsHide INTEGER DEFAULT 0,
-    RelKey VARCHAR(250)
+    RelKey VARCHAR(250),
+    GridType INTEGER DEFAULT 0
 );
 
 -- Staff; NewDepartMent is the employee's current department by name.

@@ -8,7 +8,8 @@ CREATE TABLE Mem_Group (
     Name VARCHAR(100),
     OrderNo INTEGER DEFAULT 0,
     IsHide INTEGER DEFAULT 0,
-    RelKey VARCHAR(250)
+    RelKey VARCHAR(250),
+    GridType INTEGER DEFAULT 0
 );
 CREATE INDEX ix_Member_GroupID ON Member (GroupID);
 

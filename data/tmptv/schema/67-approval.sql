@@ -36,7 +36,8 @@ CREATE TABLE OA_FlowAuthList (
     AuthResult VARCHAR(50),
     AuthStatus VARCHAR(50),
     NextAuthMan MEMO,
-    AuthEdManList MEMO
+    AuthEdManList MEMO,
+    ParentID INTEGER DEFAULT 0
 );
 CREATE UNIQUE INDEX ix_OA_FlowAuthList_Obj ON OA_FlowAuthList (ObjID, DBID, FlowID);
 

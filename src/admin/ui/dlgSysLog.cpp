@@ -79,8 +79,7 @@ dlgSysLog::dlgSysLog(params::AccountSessionPtr session, QWidget* parent) : QDial
   connect(grid_, &grid::FlexGrid::MouseUp, this, [this](int button, int, double, double) {
     if (button != 2) return;
     QMenu menu(this);
-    connect(menu.addAction(QStringLiteral("删除日志")), &QAction::triggered, this, [this] { DeleteSelected(); });
-    connect(menu.addAction(QStringLiteral("导出日志")), &QAction::triggered, this, [this] { Export(); });
+    FillPopupMenu(menu);
     menu.exec(QCursor::pos());
   });
   auto* v = new QVBoxLayout(this);
@@ -108,6 +107,11 @@ void dlgSysLog::LoadSysLog() {
   core::RecordsetPtr rs = OpenSysLog(session_->db(), start_->dateTime(), end_->dateTime(), count > 0 ? count : kDefaultSysLogRows);
   if (!rs) return;
   grid::mdlGridEx::LoadGridByRs(*grid_->model(), *rs);
+}
+
+void dlgSysLog::FillPopupMenu(QMenu& menu) {
+  connect(menu.addAction(QStringLiteral("删除日志")), &QAction::triggered, this, [this] { DeleteSelected(); });
+  connect(menu.addAction(QStringLiteral("导出日志")), &QAction::triggered, this, [this] { Export(); });
 }
 
 void dlgSysLog::DeleteSelected() {

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QDateTimeEdit;
+class QMenu;
 
 namespace grid {
 class FlexGrid;
@@ -30,6 +31,8 @@ class dlgSysLog : public QDialog {
   // The toolbar's and the pop-up's delete and export (the same right).
   void DeleteSelected();
   void Export();
+  // The grid's pop-up entries (delete, export), as the right button shows them.
+  void FillPopupMenu(QMenu& menu);
   grid::FlexGrid* Grid() const { return grid_; }
   QDateTimeEdit* Start() const { return start_; }
   QDateTimeEdit* End() const { return end_; }

@@ -44,6 +44,7 @@
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "doclist/ApprovalTicks.h"
+#include "doclist/GroupEntryType.h"
 #include "doclist/GroupMove.h"
 #include "doclist/ListActions.h"
 #include "doclist/ListModuleHooks.h"
@@ -118,6 +119,7 @@ void AddKeyedActions(QToolBar* bar, const QList<std::pair<QString, QString>>& ke
 
 const core::ModuleLog kLog("frmDocument");
 constexpr int kDefaultPageSize = 600;
+constexpr int kPicGridType = 1002;  // the attachment grid's layout
 // Stored pane widths are twips.
 constexpr int kTwipsPerPixel = 15;
 const QString kRecordIdsMime = QStringLiteral("application/x-tvbath-record-ids");
@@ -156,6 +158,8 @@ frmDocument::~frmDocument() {
   // The tab shown last opens again next time; the navigation choice too.
   if (!colProp_.isEmpty()) core::mdlReg::WriteAppSetting(CurTabKeyEx(config_.softID), curPropPage_);
   core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("chkSqlUnion"), chkSqlUnion_->isChecked() ? 1 : 0);
+  core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("chkShowPropSum"), chkShowPropSum_->isChecked() ? 1 : 0);
+  core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("PageSize"), PageSizeOf(txtPageSize_->text()));
 }
 
 void frmDocument::buildUi() {
@@ -271,7 +275,9 @@ void frmDocument::buildUi() {
   pageBar->addWidget(lblPageInfo_);
   pageBar->addStretch();
   pageBar->addWidget(new QLabel(QStringLiteral("每页记录数"), gridPane));
-  txtPageSize_ = new QLineEdit(QString::number(kDefaultPageSize), gridPane);
+  // Each kind of window (form name) keeps its own page size.
+  const int savedPageSize = core::mdlReg::ReadAppSetting(config_.formName + QStringLiteral("PageSize"), 0).toInt();
+  txtPageSize_ = new QLineEdit(QString::number(savedPageSize > 0 ? savedPageSize : kDefaultPageSize), gridPane);
   txtPageSize_->setObjectName(QStringLiteral("txtPageSize"));
   txtPageSize_->setMaximumWidth(60);
   pageBar->addWidget(txtPageSize_);
@@ -462,6 +468,32 @@ qint64 frmDocument::CurrentGroupId() const {
   return item && item->parent() ? item->data(0, Qt::UserRole).toLongLong() : 0;
 }
 
+void frmDocument::SetGroupGridType(int mode) {
+  QTreeWidgetItem* item = treeGroup_->currentItem();
+  GroupEntryTarget target;
+  target.table = config_.tableGroup;
+  target.selected = item != nullptr;
+  target.root = item && !item->parent();
+  target.group = item && item->parent() ? item->data(0, Qt::UserRole).toLongLong() : 0;
+  target.subtree = item && item->parent() ? subtreeIds(item) : QList<qint64>{};
+  if (params::mdlSystem::IsOperDenied(1073, 1) || params::mdlSystem::IsOperDenied(1249, 1)) {
+    platform::Warn(params::mdlSystem::OperDeniedMessage());
+    return;
+  }
+  shell::DesignerRequest design;
+  design.objID = config_.gridType;
+  design.softID = config_.cfgTable.isEmpty() ? config_.softID : core::gSoftID;
+  design.dftRptTable = QStringLiteral("DBTblDftRpt");
+  design.groupMode = true;
+  design.groupGridType = config_.gridTypeInit ? config_.gridTypeInit : config_.gridType;
+  design.groupGridTypeSel = target.group > 0 ? GroupEntryType(session_->db(), target.table, target.group) : 0;
+  design.groupName = item ? item->text(0) : QString();
+  const shell::DesignerResult chosen = shell::OpenDesigner(this, design);
+  if (chosen.mRet != 1 || chosen.selObj <= 0) return;
+  const GroupEntryWrite w = WriteGroupEntryType(session_->db(), target, mode == 1, chosen.selObj);
+  if (!w.ok) platform::Warn(w.error);
+}
+
 PickInput frmDocument::pickInput() const {
   PickInput in;
   const grid::FlexGrid& g = *grdPage_;
@@ -510,7 +542,7 @@ namespace {
 // The menu ids the window serves itself; the others say they are not available yet.
 bool Serves(int id) {
   static const QSet<int> ids{2,    3,    12,   15,   1034, 1075, 1076, 1094, 1123, 1134, 1135, 1136, 1137, 1138, 1142, 1144,
-                             1145, 1146, 1147, 1148, 1150, 1152, 1153, 1155, 1159, 1216, 20031, 20032, 65532};
+                             1145, 1146, 1147, 1148, 1150, 1152, 1153, 1155, 1159, 1216, 1903, 1904, 20031, 20032, 65532};
   return ids.contains(id);
 }
 
@@ -1027,6 +1059,10 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
     ProcCardState(id == 20031);
     return;
   }
+  if (id == 1903 || id == 1904) {
+    SetGroupGridType(id == 1904 ? 1 : 0);
+    return;
+  }
   if (id == 1034) {
     // The data scope of the list's groups, in the permission window.
     if (config_.tableGroup.isEmpty() ||
@@ -1130,6 +1166,18 @@ void frmDocument::buildPropArea(QWidget* parent) {
                    {QStringLiteral("Export"), QStringLiteral("导出")},
                    {QStringLiteral("Design"), QStringLiteral("设计")}},
                   [this](const QString& k) { propButton(k); });
+  // The Find button's menu chooses how a file tab is browsed.
+  if (QAction* find = tbrPropEx_->findChild<QAction*>(QStringLiteral("Find"))) {
+    auto* menu = new QMenu(tbrPropEx_);
+    menu->setObjectName(QStringLiteral("mnuFind"));
+    for (const auto& [key, caption] : {std::pair{"FindHttp", "网页模式浏览"}, std::pair{"FindGrid", "表格式浏览"}}) {
+      QAction* item = menu->addAction(QString::fromUtf8(caption));
+      item->setObjectName(QString::fromLatin1(key));
+      const QString k = QString::fromLatin1(key);
+      connect(item, &QAction::triggered, this, [this, k] { PropFindMenu(k); });
+    }
+    find->setMenu(menu);
+  }
   bar->addWidget(tbrPropEx_);
   chkShowPropSum_ = new QCheckBox(QStringLiteral("显示汇总"), elcPropEx_);
   chkShowPropSum_->setObjectName(QStringLiteral("chkShowPropSum"));
@@ -1208,6 +1256,9 @@ void frmDocument::buildPropArea(QWidget* parent) {
   picPages_->addWidget(lstProp_);
   grdPropPic_ = new grid::FlexGrid(picPages_);
   grdPropPic_->setObjectName(QStringLiteral("grdPropPic"));
+  // The attachment grid's own layout: without it the grid had no columns, so
+  // files on a server could not be shown, edited or deleted.
+  grid::mdlGridEx::InitGrid(*grdPropPic_, kPicGridType);
   picPages_->addWidget(grdPropPic_);
   tabProp_->addWidget(picPages_);
   connect(lstProp_, &QListWidget::itemDoubleClicked, this, [this] { lstProp_->OpenSelected(); });
@@ -1431,7 +1482,7 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
       }
       const PropStatement st =
           AttachmentStatement(tab, owner, params::gImgBrowMode.toInt(),
-                              grid::mdlGridEx::GetGridOrderBy(tab.GridType != 0 ? tab.GridType : 1002, true));
+                              grid::mdlGridEx::GetGridOrderBy(tab.GridType != 0 ? tab.GridType : kPicGridType, true));
       if (!st.ok) return;
       grid::mdlGridEx::LoadGridBySQL(*grdPropPic_->model(), db, st.sql, true, 0, false, st.params);
       return;
@@ -1511,6 +1562,16 @@ bool frmDocument::saveRecordForm() {
   // The list row shows the saved values.
   for (const auto& item : *ctrlItems_) formItemValidated(item.get());
   return true;
+}
+
+void frmDocument::PropFindMenu(const QString& key) {
+  int mode = 0;
+  if (key == QLatin1String("FindHttp")) mode = 1;
+  else if (key == QLatin1String("FindGrid")) mode = 2;
+  else return;
+  params::gImgBrowMode = QString::number(mode);
+  core::mdlReg::WriteAppSetting(QStringLiteral("ImgBrowMode"), mode);
+  if (curPropPage_ >= 0 && curPropPage_ < colProp_.size()) loadProp(curPropPage_, curID_, true);
 }
 
 void frmDocument::propButton(const QString& key) {

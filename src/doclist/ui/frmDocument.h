@@ -84,6 +84,10 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void ProcSelInsert(int operation);
   // The id of the group selected in the group tree (0 = the root or none).
   qint64 CurrentGroupId() const;
+  // The entry-form type of the selected group (mode 0) or of the group and
+  // its sub-groups (mode 1; from the root every group), chosen in the
+  // designer's group mode; needs operation 1 of 1073 and of 1249.
+  void SetGroupGridType(int mode);
 
   // The context menu of that kind, its items wired to the command dispatch
   // (the caller owns it); ShowPopupMenu shows it at the mouse.
@@ -145,6 +149,10 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   // (nullptr before); filled from the current record, saved by ProcProp.
   fields::ControlItems* RecordForm() const { return ctrlItems_; }
   // The picture tab's thumbnails (files kept in folders).
+  // The property toolbar's Find menu by item key: "FindHttp" browses a
+  // file tab as a web page (1), "FindGrid" as a grid (2), where files on a
+  // server are edited and deleted; the choice is remembered.
+  void PropFindMenu(const QString& key);
   records::ui::PictureListView* PictureList() const { return lstProp_; }
   grid::FlexGrid* PictureGrid() const { return grdPropPic_; }
   // Records dropped on a group of the group tree: moved there together

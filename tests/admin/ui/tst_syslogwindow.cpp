@@ -1,8 +1,10 @@
 // The system log viewer through the main window's command: the list of the
 // last 30 days, and a user without the administrator's delete operation
-// refused from the toolbar and the pop-up menu alike.
+// refused from the toolbar's buttons and the pop-up menu's entries alike.
 
 #include <QDateTimeEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QtTest>
 
 #include "grid/ui/FlexGrid.h"
@@ -61,10 +63,19 @@ void TestSysLogWindow::deleteNeedsTheAdministratorsOperation() {
   QVERIFY(!headers.contains(QStringLiteral("Resultion")));
   g->setRow(g->FixedRows());
   g->setIsSelected(g->FixedRows(), true);
-  w->DeleteSelected();  // the toolbar and the pop-up run the same
-  w->Export();
-  QCOMPARE(prompter.messageTexts(), (QStringList{admin::LogDeniedMessage("cashier", true),
-                                                 admin::LogDeniedMessage("cashier", false)}));
+  // The toolbar's buttons, then the pop-up's entries: each refused alike.
+  for (const char* key : {"Delete", "Export"}) {
+    auto* button = w->findChild<QPushButton*>(QString::fromLatin1(key));
+    QVERIFY(button);
+    button->click();
+  }
+  QMenu popup;
+  w->FillPopupMenu(popup);
+  QCOMPARE(popup.actions().size(), 2);
+  for (QAction* entry : popup.actions()) entry->trigger();
+  const QString noDelete = admin::LogDeniedMessage("cashier", true), noExport = admin::LogDeniedMessage("cashier", false);
+  QVERIFY(noDelete != noExport);
+  QCOMPARE(prompter.messageTexts(), (QStringList{noDelete, noExport, noDelete, noExport}));
   QCOMPARE(ShellFixture::scalar("Select Count(*) From Sys_Log Where BillCode='L1'").toInt(), 1);
   w->close();
 }

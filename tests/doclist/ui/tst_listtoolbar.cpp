@@ -4,10 +4,13 @@
 // and the picker's export asks the operator-administration rights from the
 // button and the drop-down alike.
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -110,6 +113,35 @@ bool SetRight(int msgID, const QString& permString) {
   return true;
 }
 
+// Opens the member list (1704), answers its advanced query with `fill` and
+// returns the codes the list shows afterwards ("failed: …" when the way
+// there broke).
+QStringList MembersByAdvancedQuery(const std::function<void(doclist::dlgAdvSql&)>& fill) {
+  {
+    testsupport::ScriptedPrompter opening;
+    shell::mdlNav::WinCmdMsg(1704, QString(), QString());
+  }
+  doclist::frmDocument* w = MdiList();
+  if (!w) return {QStringLiteral("failed: no list window")};
+  bool shown = false;
+  testsupport::ScriptedPrompter prompter;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      if (auto* dlg = qobject_cast<doclist::dlgAdvSql*>(&d)) {
+        shown = true;
+        fill(*dlg);
+      }
+    });
+    w->WinCmdMsg(1144, QString(), QString());
+  }
+  if (!shown) return {QStringLiteral("failed: no query window")};
+  if (!prompter.messageTexts().isEmpty()) return {QStringLiteral("failed: ") + prompter.messageTexts().join('|')};
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QStringList found;
+  for (int r = g->FixedRows(); r < g->Rows(); ++r) found << g->TextMatrix(r, g->ColIndex(QStringLiteral("Code")));
+  return found;
+}
+
 }  // namespace
 
 class TestListToolbar : public QObject {
@@ -124,6 +156,7 @@ class TestListToolbar : public QObject {
   void approvalTicksHonourTheLock();
   void advancedQueryMatchesLiterally_data();
   void advancedQueryMatchesLiterally();
+  void advancedQueryDateLeftAtAllSpansFrom1900ToTomorrow();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -345,41 +378,58 @@ void TestListToolbar::advancedQueryMatchesLiterally() {
   for (int i = 0; i < names.size(); ++i)
     QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"),
                                           {i + 1, QStringLiteral("M%1").arg(i + 1), names[i]}));
-  {
-    testsupport::ScriptedPrompter opening;
-    shell::mdlNav::WinCmdMsg(1704, QString(), QString());
-  }
-  doclist::frmDocument* w = MdiList();
-  QVERIFY(w);
-  bool shown = false;
-  {
-    core::Modal::ScopedHandler answer([&](QDialog& d) {
-      auto* dlg = qobject_cast<doclist::dlgAdvSql*>(&d);
-      QVERIFY(dlg);
-      shown = true;
-      QCOMPARE(dlg->windowTitle(), QStringLiteral("高级查询"));
-      fields::ControlItem* name = dlg->Controls()->GetItem(QStringLiteral("Name"));
-      QVERIFY(name && name->cmbBox);
-      QCOMPARE(name->cmbBox->itemText(0), QStringLiteral("所有"));
-      name->cmbBox->setEditText(typed);
-      dlg->findChild<QCheckBox*>(QStringLiteral("chkSelType"))->setChecked(fuzzy);
-      if (!fuzzy && typed == QLatin1String("O'Brien")) {
-        const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
-        QDir().mkpath(dir);
-        dlg->show();
-        QVERIFY(dlg->grab().save(dir + QStringLiteral("/doclist_advsql.png")));
-      }
-      dlg->Ok();
-    });
-    testsupport::ScriptedPrompter prompter;
-    w->WinCmdMsg(1144, QString(), QString());
-    QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
-  }
-  QVERIFY(shown);
-  grid::FlexGrid* g = w->GetActiveGrid();
-  QStringList found;
-  for (int r = g->FixedRows(); r < g->Rows(); ++r) found << g->TextMatrix(r, g->ColIndex(QStringLiteral("Code")));
+  const QStringList found = MembersByAdvancedQuery([&](doclist::dlgAdvSql& dlg) {
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("高级查询"));
+    fields::ControlItem* name = dlg.Controls()->GetItem(QStringLiteral("Name"));
+    QVERIFY(name && name->cmbBox);
+    QCOMPARE(name->cmbBox->itemText(0), QStringLiteral("所有"));
+    name->cmbBox->setEditText(typed);
+    dlg.findChild<QCheckBox*>(QStringLiteral("chkSelType"))->setChecked(fuzzy);
+    if (!fuzzy && typed == QLatin1String("O'Brien")) {
+      const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+      QDir().mkpath(dir);
+      dlg.show();
+      QVERIFY(dlg.grab().save(dir + QStringLiteral("/doclist_advsql.png")));
+    }
+    dlg.Ok();
+  });
   QCOMPARE(found, codes);
+}
+
+// A date field left at "所有" limits the list from 1900-01-01 to the end of
+// tomorrow; a member without a date does not match.
+void TestListToolbar::advancedQueryDateLeftAtAllSpansFrom1900ToTomorrow() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY2(core::gDbSys->Execute(
+               QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, "
+                              "Alignment, Format, IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) "
+                              "Values (39019, 3001, 10, 'BookInDate', '入会日期', '入会日期', 1200, 7, 1, '', 0, 0, "
+                              "'', 1, '', 0, 0)")),
+           qPrintable(core::gDbSys->LastError()));
+  const QDate today = clock_->now().date();
+  const QList<QPair<QString, QVariant>> members = {
+      {"M1", QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+      {"M2", QDateTime(QDate(1899, 12, 31), QTime(23, 59, 59))},
+      {"M3", QDateTime(today, QTime(10, 0))},
+      {"M4", QDateTime(today.addDays(1), QTime(23, 59, 59))},
+      {"M5", QDateTime(today.addDays(2), QTime(0, 0))},
+      {"M6", QVariant()}};
+  for (int i = 0; i < members.size(); ++i)
+    QVERIFY(shelltest::ShellFixture::exec(
+        QStringLiteral("Insert Into Member (ID, Code, Name, BookInDate) Values (?, ?, ?, ?)"),
+        {i + 1, members[i].first, QStringLiteral("会员%1").arg(i + 1), members[i].second}));
+  const QStringList found = MembersByAdvancedQuery([&](doclist::dlgAdvSql& dlg) {
+    fields::ControlItem* preset = dlg.Controls()->GetItem(QStringLiteral("BookInDate"));
+    fields::ControlItem* start = dlg.Controls()->GetItem(QStringLiteral("BookInDatestart"));
+    fields::ControlItem* end = dlg.Controls()->GetItem(QStringLiteral("BookInDateend"));
+    QVERIFY(preset && preset->cmbBox && start && start->dtp && end && end->dtp);
+    QCOMPARE(preset->cmbBox->currentText(), QStringLiteral("所有"));
+    QCOMPARE(start->dtp->date(), QDate(1900, 1, 1));
+    QCOMPARE(end->dtp->date(), today.addDays(1));
+    dlg.Ok();
+  });
+  QCOMPARE(found, (QStringList{"M1", "M3", "M4"}));
 }
 
 TV_TEST_MAIN(TestListToolbar)

@@ -5,20 +5,34 @@
 // window with its own table).
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include "billwindow/BillEditor.h"
+#include "billwindow/ui/LineDialogs.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/clsMtl.h"
+#include "rooms/clsHotel.h"
 #include "core/DbGlobals.h"
 #include "core/PasswordHash.h"
+#include "core/mdlReg.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
@@ -26,6 +40,13 @@
 #include "support/TestRegistry.h"
 
 namespace {
+
+// The consumption bill of a guest without the desk's hand-tag rows.
+class GuestOnlyConsumption final : public billwindow::ConsumptionMode {
+ public:
+  bool LoadOrderEx(billwindow::BillEditor& e) override { return e.Room() != nullptr; }
+  bool SaveOrderEx(billwindow::BillEditor&) override { return true; }
+};
 
 class TechnicianCaller : public QWidget, public fields::PickerTarget {
  public:
@@ -63,6 +84,15 @@ QList<doclist::dlgCustomer*> FloatingLists() {
   return out;
 }
 
+// The list windows open in the main window's workspace.
+QList<doclist::frmDocument*> WorkspaceLists() {
+  QList<doclist::frmDocument*> out;
+  if (shell::frmMain* main = shell::frmMain::Instance())
+    for (QMdiSubWindow* sub : main->Workspace()->subWindowList())
+      if (auto* d = qobject_cast<doclist::frmDocument*>(sub->widget())) out << d;
+  return out;
+}
+
 QString ArtifactPath(const QString& name) {
   const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
   QDir().mkpath(dir);
@@ -79,6 +109,10 @@ class TestPicker : public QObject {
   void technicianOverCaller();
   void floatingListsOnePerList();
   void placeKeptPerGridTypeAndCaller();
+  void pickerSettingsKeptApartFromTheListWindow();
+  void technicianPickedIntoAConsumptionBill();
+  void approvalListsOfTheLoggedInUser();
+  void gridSettingsOpenOverAModalPicker();
   void cardLossChangesTheCellAfterTheWrite_data();
   void cardLossChangesTheCellAfterTheWrite();
   void customerPickerRowsAndGroup_data();
@@ -315,6 +349,194 @@ void TestPicker::customerPickerRowsAndGroup() {
   QCOMPARE(openAfterRows, mulInsert == 1);
   if (mulInsert == 1) QCOMPARE(left, 2);
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// The picker and the list window of one list keep their own check boxes
+// and page sizes: the picker's settings never touch the list window's.
+void TestPicker::pickerSettingsKeptApartFromTheListWindow() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  const auto open = [](const QString& form) {
+    doclist::ListConfig c;
+    doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, form == QLatin1String("dlgCustomer"));
+    c.formName = form;
+    return std::make_unique<doclist::frmDocument>(app::CurrentSession(), c);
+  };
+  const auto seen = [](const doclist::frmDocument& w) {
+    return QStringLiteral("%1/%2")
+        .arg(w.findChild<QCheckBox*>(QStringLiteral("chkSqlUnion"))->isChecked())
+        .arg(w.findChild<QLineEdit*>(QStringLiteral("txtPageSize"))->text());
+  };
+  const auto change = [](doclist::frmDocument& w, bool sqlUnion, const QString& pageSize) {
+    w.findChild<QCheckBox*>(QStringLiteral("chkSqlUnion"))->setChecked(sqlUnion);
+    w.findChild<QLineEdit*>(QStringLiteral("txtPageSize"))->setText(pageSize);
+  };
+  const struct {
+    const char* form;
+    const char* before;
+    bool sqlUnion;
+    const char* pageSize;
+  } rounds[] = {{"frmDocument", "0/600", true, "120"},
+                {"dlgCustomer", "0/600", false, "45"},
+                {"frmDocument", "1/120", false, "80"},
+                {"dlgCustomer", "0/45", true, "45"},
+                {"frmDocument", "0/80", false, "80"},
+                {"dlgCustomer", "1/45", true, "45"}};
+  for (const auto& r : rounds) {
+    auto w = open(QString::fromLatin1(r.form));
+    QVERIFY(w->objectName() == QLatin1String(r.form));
+    QCOMPARE(seen(*w), QString::fromLatin1(r.before));
+    change(*w, r.sqlUnion, QString::fromLatin1(r.pageSize));
+  }
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("frmDocumentPageSize"), 0).toInt(), 80);
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("dlgCustomerPageSize"), 0).toInt(), 45);
+}
+
+// The technician list over a real consumption bill: a busy technician is
+// refused and the list stays, an idle one comes back into the bill as a
+// service line after its options, and the list closes.
+void TestPicker::technicianPickedIntoAConsumptionBill() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  for (int i = 1; i <= 3; ++i)
+    QVERIFY(shelltest::ShellFixture::exec(
+        QStringLiteral("Insert Into YL_JS (ID, Code, Name, JSState, OrderNo) Values (?, ?, ?, ?, ?)"),
+        {i, QStringLiteral("J0%1").arg(i), QStringLiteral("技师%1").arg(i),
+         i == 2 ? QStringLiteral("忙") : QStringLiteral("闲"), i}));
+  billwindow::SetConsumptionModeFactory([](int) { return std::make_unique<GuestOnlyConsumption>(); });
+  rooms::clsHotel guest;
+  guest.Code = QStringLiteral("S01");
+  QPointer<billwindow::ui::dlgOrder> bill = new billwindow::ui::dlgOrder(*app::CurrentSession(), *core::gDbSys);
+  bill->keepSession = app::CurrentSession();
+  bill->setAttribute(Qt::WA_DeleteOnClose);
+  bill->InitEx(guest, 2603, 0, 0, {});
+  bill->SetMsgID(1164);
+  bill->LoadWindow();
+  bill->resize(900, 560);
+  bill->show();
+  goods::clsMtl foot;
+  foot.Code = QStringLiteral("F01");
+  foot.name = QStringLiteral("足疗");
+  foot.MtlType = 1;
+  foot.SetOriginPrice(98);
+  bill->SetPendingPick(QStringLiteral("js"), foot);
+
+  QStringList met;
+  bool stayedOpen = false;
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      met << d.objectName();
+      if (auto* fws = qobject_cast<billwindow::ui::dlgFWS*>(&d)) {
+        fws->cmdOK_Click();
+        return;
+      }
+      auto* list = d.findChild<doclist::frmDocument*>();
+      QVERIFY(list);
+      grid::FlexGrid* g = list->GetActiveGrid();
+      QCOMPARE(g->Rows() - g->FixedRows(), 3);
+      g->setRow(RowOf(*g, QStringLiteral("J02")));
+      list->ProcSelInsert(0);
+      stayedOpen = d.result() == 0;
+      // The list as it stands over the bill.
+      d.resize(640, 320);
+      QImage shot = bill->grab().toImage();
+      {
+        QPainter paint(&shot);
+        const QPixmap list = d.grab();
+        paint.drawPixmap(130, 150, list);
+        paint.setPen(Qt::darkGray);
+        paint.drawRect(QRect(QPoint(130, 150), list.size()).adjusted(-1, -1, 0, 0));
+      }
+      QVERIFY(shot.save(ArtifactPath(QStringLiteral("picker_technicians_bill.png"))));
+      g->setRow(RowOf(*g, QStringLiteral("J03")));
+      list->ProcSelInsert(0);
+    });
+    doclist::ShowTechnicianPicker(app::CurrentSession(), bill->Ref(), bill);
+  }
+  QVERIFY(stayedOpen);
+  QCOMPARE(met.size(), 2);
+  QCOMPARE(met.last(), QStringLiteral("dlgFWS"));
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("只有处于闲状态的技师才能够上钟！")});
+  goods::ModelLineGrid lines(*bill->LineGrid()->model());
+  QCOMPARE(lines.Rows() - lines.FixedRows(), 1);
+  const goods::MtlPtr added = lines.RowMtl(lines.FixedRows());
+  QVERIFY(added);
+  QCOMPARE(added->CodeEx, QStringLiteral("J03"));
+  bill->editor().SetChanged(false);
+  bill->close();
+}
+
+// The approval lists of the logged-in user over the approval work list:
+// 1431 shows what waits for 李 (a whole name among the approvers), not what
+// waits for 李四, and no child rows; 1435 lists what 李 approved, view only.
+void TestPicker::approvalListsOfTheLoggedInUser() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  const QList<QVariantList> work{{1, "B1", "李", "", 0},       {2, "B2", "李四", "", 0},     {3, "B3", "王五,李", "", 0},
+                                 {4, "B4", "李", "", 5},       {5, "B5", "张三", "李,", 0},  {6, "B6", "张三", "李四,", 0}};
+  for (const QVariantList& r : work)
+    QVERIFY(shelltest::ShellFixture::exec(
+        QStringLiteral("Insert Into OA_FlowAuthList (ID, ObjID, DBID, FlowID, Code, NextAuthMan, AuthEdManList, ParentID) "
+                       "Values (?, ?, 3001, 1, ?, ?, ?, ?)"),
+        {r[0], r[0], r[1], r[2], r[3], r[4]}));
+  QVERIFY(shelltest::ShellFixture::addUser(3, QStringLiteral("李"), QStringLiteral("pw")));
+  // 李 may delete list records in general: only the view-only list keeps the rows.
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) "
+                                                       "Select 3, ID, 'AAAAAAAAAAXXXXX' From Sys_Roles Where Code='1133'")));
+  shelltest::ShellFixture::answerLogin(QStringLiteral("李"), QStringLiteral("pw"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  QCOMPARE(params::gUserName, QStringLiteral("李"));
+  const auto codesOf = [](doclist::frmDocument* d) {
+    QStringList codes;
+    grid::FlexGrid* g = d->GetActiveGrid();
+    // The approval list's first row is the switch of its tick columns, no record.
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      if (const QString code = g->TextMatrix(r, g->ColIndex(QStringLiteral("Code"))); !code.isEmpty()) codes << code;
+    codes.sort();
+    return codes;
+  };
+  testsupport::ScriptedPrompter prompter;
+  shell::mdlNav::WinCmdMsg(1431, QString(), QString());
+  QVERIFY2(WorkspaceLists().size() == 1, qPrintable(prompter.messageTexts().join('|')));
+  doclist::frmDocument* waiting = WorkspaceLists().first();
+  QCOMPARE(waiting->GetAuthState(), 1);
+  QCOMPARE(codesOf(waiting), (QStringList{"B1", "B3"}));
+  shell::mdlNav::WinCmdMsg(1435, QString(), QString());
+  QCOMPARE(WorkspaceLists().size(), 2);
+  doclist::frmDocument* approved = WorkspaceLists().last();
+  QCOMPARE(codesOf(approved), QStringList{"B5"});
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  // View only: a delete removes nothing.
+  grid::FlexGrid* g = approved->GetActiveGrid();
+  g->setRow(g->FixedRows());
+  prompter.answerMessage(platform::Yes);
+  approved->WinCmdMsg(1137, QString(), QString());
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From OA_FlowAuthList")).toInt(), 6);
+  for (QMdiSubWindow* sub : shell::frmMain::Instance()->Workspace()->subWindowList()) sub->close();
+}
+
+// The grid settings (1155, 1142) of a modal picker open modal over it: a
+// modeless window could not be reached while the picker waits.
+void TestPicker::gridSettingsOpenOverAModalPicker() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  TechnicianCaller caller;
+  QStringList met;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      met << d.objectName();
+      if (auto* list = d.findChild<doclist::frmDocument*>()) {
+        list->WinCmdMsg(1155, QString(), QString());
+        list->WinCmdMsg(1142, QString(), QString());
+      }
+      d.reject();
+    });
+    doclist::ShowTechnicianPicker(app::CurrentSession(), caller.Ref(), shell::frmMain::Instance());
+  }
+  QCOMPARE(met, (QStringList{"dlgCustomer", "dlgGridSet", "dlgGridSet"}));
 }
 
 TV_TEST_MAIN(TestPicker)

@@ -5,11 +5,13 @@
 // the current member only, its text as typed; the record form filled from
 // the member and saved back into the record and the list row; rows copied
 // to the other chosen members; a bill tab opening its bill kind for the
-// member under the kind's own right; the picture tab's thumbnails.
+// member under the kind's own right; the picture tab's thumbnails; files on
+// a server deleted once the Find menu chose the grid.
 
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QFocusEvent>
 #include <QTextEdit>
@@ -29,6 +31,7 @@
 #include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
 #include "records/RecordEditor.h"
 #include "records/ui/PictureListView.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -58,6 +61,7 @@ bool AddRecordTabs() {
          SysRun(tab, {390, 4, 3001, QStringLiteral("会员资料"), QString(), QString(), 0}) &&
          SysRun(tab, {391, 5, 3990, QStringLiteral("联系记录"), QStringLiteral("Mem_Rel"), QStringLiteral("Mem_RelD"), 5}) &&
          SysRun(tab, {392, 6, 0, QStringLiteral("图片"), QStringLiteral("Mem_Pic"), QString(), 6}) &&
+         SysRun(tab, {394, 8, 0, QStringLiteral("附件"), QStringLiteral("Mem_File"), QString(), 6}) &&
          SysRun(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
                                "WordWrap, FuncList) Values (3990, 3990, 0, '联系记录', 'Mem_Rel', 1, 0, 0, '')")) &&
          SysRun(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, "
@@ -72,7 +76,11 @@ bool AddRecordRows() {
   if (!ShellFixture::exec(QStringLiteral("Create Table Mem_Rel (ID integer primary key, ObjID integer, Name varchar(40))")) ||
       !ShellFixture::exec(QStringLiteral("Create Table Mem_RelD (ID integer primary key, PID integer, Note varchar(40))")) ||
       !ShellFixture::exec(QStringLiteral("Create Table Mem_Pic (ID integer primary key, ObjID integer, GroupID integer, "
-                                         "FileName varchar(100), FilePath varchar(255), FileExt varchar(10), ContB blob)")))
+                                         "FileName varchar(100), FilePath varchar(255), FileExt varchar(10), ContB blob)")) ||
+      !ShellFixture::exec(QStringLiteral("Create Table Mem_File (ID integer primary key, ObjID integer, OrderNo integer, "
+                                         "FileName varchar(100), FilePath varchar(255), FileDate datetime, "
+                                         "FileExt varchar(10), FileLength integer, Cont varchar(100), NoteF varchar(100), "
+                                         "EmpMan varchar(50), Remark varchar(100))")))
     return false;
   const QList<QVariantList> members = {{1, "M1", "张三", "常客"}, {2, "M2", "李四", "不吸烟"}, {3, "M3", "王五", ""}};
   for (const QVariantList& m : members)
@@ -124,6 +132,7 @@ class TestPropRecordWindow : public QObject {
   void rowsCopiedToTheChosenMembers();
   void billTabOpensItsKindForTheMember();
   void pictureTabShowsThumbnails();
+  void serverFilesGridHadNoColumns();
 
  private:
   std::unique_ptr<doclist::frmDocument> openOn(const QString& code, const QString& tab);
@@ -360,6 +369,59 @@ void TestPropRecordWindow::pictureTabShowsThumbnails() {
   const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
   QDir().mkpath(dir);
   QVERIFY(w->grab().save(dir + QStringLiteral("/doclist_thumbnails.png")));
+}
+
+// Files kept on a server are shown in the attachment grid, which had no
+// columns, so nothing could be deleted. The delete works on the grid page
+// only: in the web browse mode it is refused; 表格式浏览 from the Find menu
+// stores browse mode 2 and the selected files are deleted there.
+void TestPropRecordWindow::serverFilesGridHadNoColumns() {
+  const int saveMode = params::gImgSaveMode;
+  const QString browMode = params::gImgBrowMode;
+  params::gImgSaveMode = 1;
+  params::gImgBrowMode = QStringLiteral("1");
+  const QList<QVariantList> files{{1, 1, "合同.pdf"}, {2, 1, "发票.jpg"}, {3, 2, "李四的.doc"}};
+  for (const QVariantList& f : files)
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_File (ID, ObjID, OrderNo, FileName) Values (?, ?, 0, ?)"),
+                               {f[0], f[1], f[2]}));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("附件"));
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropPictures));
+  grid::FlexGrid* g = w->PictureGrid();
+  QCOMPARE(g->Rows() - g->FixedRows(), 2);
+  const auto selectAll = [g] {
+    g->setRow(g->FixedRows());
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) g->setIsSelected(r, true);
+  };
+  selectAll();
+  w->WinCmdMsg(1126, QString(), QString());
+  QCOMPARE(prompter_->messageTexts(), QStringList{QStringLiteral("请切换预览模式为列表模式执行此操作！")});
+  prompter_->clear();
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Mem_File")).toInt(), 3);
+
+  auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuFind"));
+  QVERIFY(menu);
+  QAction* grid = menu->findChild<QAction*>(QStringLiteral("FindGrid"));
+  QVERIFY(grid);
+  QCOMPARE(grid->text(), QStringLiteral("表格式浏览"));
+  grid->trigger();
+  QCOMPARE(params::gImgBrowMode, QStringLiteral("2"));
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ImgBrowMode"), 0).toInt(), 2);
+  g = w->PictureGrid();
+  QCOMPARE(g->Rows() - g->FixedRows(), 2);
+  QVERIFY(g->ColIndex(QStringLiteral("ID")) >= 0);
+  QVERIFY(g->ColIndex(QStringLiteral("NoteF")) >= 0);  // the grid's own columns
+  selectAll();
+  QCOMPARE(g->SelectedRows(), 2);
+  prompter_->answerMessage(platform::Yes);
+  w->WinCmdMsg(1126, QString(), QString());
+  QCOMPARE(prompter_->asked().size(), 1);  // the delete question only
+  prompter_->clear();
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Mem_File Where ObjID=1")).toInt(), 0);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Mem_File Where ObjID=2")).toInt(), 1);
+  QCOMPARE(g->Rows() - g->FixedRows(), 0);
+  params::gImgSaveMode = saveMode;
+  params::gImgBrowMode = browMode;
+  core::mdlReg::WriteAppSetting(QStringLiteral("ImgBrowMode"), browMode);
 }
 
 TV_TEST_MAIN(TestPropRecordWindow)
