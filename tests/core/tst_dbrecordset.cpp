@@ -3,8 +3,10 @@
 
 #include <QtTest>
 
+#include "core/db/DbSession.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/db/RowSet.h"
 #include "core/helpers/TestDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -37,6 +39,8 @@ class TestDbRecordset : public QObject {
   void notUpdatableAndVanishedRows();
   void batchWritesRowsOfOneShapeTogether_data() { engines(); }
   void batchWritesRowsOfOneShapeTogether();
+  void batchStoresWhatSingleInsertsStore_data() { engines(); }
+  void batchStoresWhatSingleInsertsStore();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
@@ -283,6 +287,98 @@ void TestDbRecordset::batchWritesRowsOfOneShapeTogether() {
   QVERIFY(autoNo->Update());
   QCOMPARE(autoNo->Field("ID").toInt(), 1);
   QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select Name From AutoNo")), QStringLiteral("now"));
+}
+
+namespace {
+
+// Columns of every sort of default: none, zero, one, the empty text, a text.
+const QStringList kShapeColumns{"N", "M", "A", "F", "T", "E", "X", "D", "Q"};
+const char* const kShapeTable =
+    "(ID Integer Primary Key, N Integer Default 0, M Money Default 0, A Money Default 1, F Double Default 0,"
+    " T VarChar(20), E VarChar(20) Default '', X VarChar(20) Default 'x', D DateTime, Q Integer)";
+
+// The stored form of every column of a row, NULL told from the empty text
+// and 0 from 0.0 (the engine's own quoting of the value).
+QStringList storedShape(core::DbTool& db, const QString& table) {
+  QStringList cols{"ID"};
+  for (const QString& c : kShapeColumns)
+    cols << (db.engine() == core::Engine::Postgres ? QStringLiteral("quote_nullable(%1::text)") : QStringLiteral("quote(%1)")).arg(c.toLower());
+  core::RowSet r;
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(cols.join(", "), table.toLower());
+  if (!db.session()->runNative(sql, {}, &r)) return {QStringLiteral("<failed: %1>").arg(db.LastError())};
+  QStringList out;
+  for (int row = 0; row < r.rows(); ++row) {
+    QStringList f;
+    for (int c = 0; c < r.columns(); ++c) f << r.at(row, c).toString();
+    out << f.join('|');
+  }
+  return out;
+}
+
+}  // namespace
+
+// A batch leaves out a column only when every row of its insert sets it to
+// what the table stores without it; the rows stored are the same as rows
+// inserted one by one with every column named.
+void TestDbRecordset::batchStoresWhatSingleInsertsStore() {
+  OPEN_OR_SKIP();
+  for (const char* t : {"BatchShape", "BatchShapeRef"})
+    QVERIFY2(db_->Execute(QStringLiteral("Create Table %1 %2").arg(QLatin1String(t), QLatin1String(kShapeTable))),
+             qPrintable(db_->LastError()));
+  const QVariant noText{QMetaType(QMetaType::QString)};
+  const QVariant noDate{QMetaType(QMetaType::QDateTime)};
+  const QVariant noInt{QMetaType(QMetaType::Int)};
+  const QVariant zero = Decimal().toVariant();
+  const QVariant when = QDateTime(QDate(2026, 3, 1), QTime(8, 15));
+  // Two batches of rows, each row N, M, A, F, T, E, X, D, Q.
+  const std::vector<std::vector<QVariantList>> batches{
+      // Every column as it would be left out where that stores the same:
+      // zeros against zero defaults, the empty text against '', NULLs
+      // against none; but 0 against a default of 1, '' against no default
+      // and against 'x', and 0 against no default must be written.
+      {{0, zero, zero, 0.0, QString(""), QString(""), QString(""), noDate, 0},
+       {0, zero, zero, 0.0, QString(""), QString(""), QString(""), noDate, 0}},
+      // Mixed: a column one row sets otherwise is written for all rows.
+      {{0, zero, Decimal(1).toVariant(), 0.0, noText, QString(""), QString("x"), noDate, noInt},
+       {7, Decimal::Parse("2.5")->toVariant(), Decimal(1).toVariant(), 1.5, QString("t"), QString("e"), QString("x"), when, 3}},
+  };
+  // The columns each batch's insert names.
+  const QStringList named[] = {{"id", "a", "t", "x", "q"}, QStringList{"id"} + kShapeColumns};
+  int id = 0;
+  for (size_t b = 0; b < batches.size(); ++b) {
+    const auto& batch = batches[b];
+    auto rs = db_->OpenRecordset(QStringLiteral("Select * From BatchShape Where 1=-1"));
+    QVERIFY(rs);
+    rs->SetBatch(true);
+    for (const QVariantList& values : batch) {
+      ++id;
+      QVERIFY(rs->AddNew());
+      QVERIFY(rs->SetField("ID", id));
+      QVariantList ref{id};
+      for (int c = 0; c < kShapeColumns.size(); ++c) {
+        QVERIFY(rs->SetField(kShapeColumns[c], values[c]));
+        ref << values[c];
+      }
+      QVERIFY(rs->Update());
+      QVERIFY2(db_->Execute(QStringLiteral("Insert Into BatchShapeRef (ID, %1) Values (?%2)")
+                                .arg(kShapeColumns.join(", "), QString(", ?").repeated(int(kShapeColumns.size()))),
+                            ref),
+               qPrintable(db_->LastError()));
+    }
+    QVERIFY2(rs->UpdateBatch(), qPrintable(rs->LastError()));
+    const QString sql = db_->LastSql();
+    const qsizetype open = sql.indexOf('('), close = sql.indexOf(')');
+    QStringList columns = sql.mid(open + 1, close - open - 1).remove('"').toLower().split(", ");
+    QStringList want = named[b];
+    for (QString& w : want) w = w.toLower();
+    columns.sort();
+    want.sort();
+    QCOMPARE(columns, want);
+  }
+  const QStringList stored = storedShape(*db_, "BatchShape");
+  const QStringList expected = storedShape(*db_, "BatchShapeRef");
+  QCOMPARE(stored.size(), 4);
+  QCOMPARE(stored, expected);
 }
 
 TV_TEST_GUILESS_MAIN(TestDbRecordset)

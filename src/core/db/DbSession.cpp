@@ -54,14 +54,38 @@ QString errorText(const QSqlError& e) {
   return t;
 }
 
-QVariant slotValue(const ParamSlot& s, const QVariantList& params, const QDateTime& now) {
-  switch (s.kind) {
-    case ParamSlot::User: return params.value(s.index);
+// The value of a slot the layer fills itself (the clock's date and time).
+QVariant clockValue(ParamSlot::Kind kind, const QDateTime& now) {
+  switch (kind) {
     case ParamSlot::Now: return now;
     case ParamSlot::Today: return QDateTime(now.date(), QTime(0, 0));
     case ParamSlot::TimeOfDay: return now.time();
+    case ParamSlot::User: break;
   }
   return {};
+}
+
+ValueRefs refsOf(const QVariantList& values) {
+  ValueRefs refs;
+  refs.reserve(size_t(values.size()));
+  for (const QVariant& v : values) refs.push_back(&v);
+  return refs;
+}
+
+// "?" marks numbered "$1", "$2", ... in one pass over the text.
+QString numberedMarks(const SqlText& st) {
+  QString out;
+  out.reserve(st.text.size() + qsizetype(st.offsets.size()) * 5);
+  qsizetype from = 0;
+  for (size_t i = 0; i < st.offsets.size(); ++i) {
+    const qsizetype at = st.offsets[i];
+    out.append(QStringView(st.text).mid(from, at - from));
+    out.append(QLatin1Char('$'));
+    out.append(QString::number(i + 1));
+    from = at + 1;
+  }
+  out.append(QStringView(st.text).mid(from));
+  return out;
 }
 
 }  // namespace
@@ -225,25 +249,14 @@ bool DbSession::control(const QString& text) {
   return true;
 }
 
-bool DbSession::execSqlite(const SqlText& st, const QVariantList& values, RowSet* rows) {
-  QVariantList bound;
-  bound.reserve(values.size());
-  for (const QVariant& v : values) bound << dbvalue::ToSqlite(v);
-  if (!sqlite_.exec(st.text, bound, rows)) return fail(sqlite_.error);
-  rowsAffected = sqlite_.changes;
-  lastInsertId_ = sqlite_.lastInsertId;
-  return true;
-}
-
-bool DbSession::execPostgres(const SqlText& st, const QVariantList& values, RowSet* rows, const Translation* t) {
+bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet* rows, const Translation* t) {
   PGconn* conn = pgConnection(db_);
   if (!conn) return fail(QStringLiteral("数据库没有打开"));
   // Values travel beside the statement as protocol parameters: whatever
   // they hold, and whatever the session's string settings, they never
   // become part of the statement's text.
-  QString text = st.text;
+  const QString text = numberedMarks(st);
   const int n = int(st.offsets.size());
-  for (int i = n - 1; i >= 0; --i) text.replace(st.offsets[size_t(i)], 1, QStringLiteral("$%1").arg(i + 1));
   const auto count = static_cast<size_t>(n);
   std::vector<dbvalue::PgParam> params(count);
   std::vector<const char*> data(count);
@@ -251,7 +264,7 @@ bool DbSession::execPostgres(const SqlText& st, const QVariantList& values, RowS
   std::vector<Oid> types(count);
   for (int i = 0; i < n; ++i) {
     dbvalue::PgParam& p = params[size_t(i)];
-    if (!dbvalue::ToPgParam(values.value(i), p)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
+    if (!dbvalue::ToPgParam(*values[size_t(i)], p)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
     data[size_t(i)] = p.null ? nullptr : p.data.constData();
     lengths[size_t(i)] = int(p.data.size());
     formats[size_t(i)] = p.binary ? 1 : 0;
@@ -313,15 +326,33 @@ bool DbSession::execPostgres(const SqlText& st, const QVariantList& values, RowS
   return true;
 }
 
-bool DbSession::execText(const SqlText& st, const QVariantList& params, RowSet* rows, const Translation* t) {
-  const QDateTime now = platform::Now();
-  QVariantList values;
-  values.reserve(qsizetype(st.params.size()));
-  for (const ParamSlot& s : st.params) values << slotValue(s, params, now);
+bool DbSession::execText(const SqlText& st, const ValueRefs& params, RowSet* rows, const Translation* t) {
+  static const QVariant kNone;
+  // The caller's values in the order of their marks; the clock's values,
+  // where the statement names them, kept here while it runs.
+  ValueRefs values(st.params.size());
+  size_t fromClock = 0;
+  for (const ParamSlot& s : st.params) fromClock += s.kind == ParamSlot::User ? 0 : 1;
+  std::vector<QVariant> clock;
+  clock.reserve(fromClock);
+  const QDateTime now = fromClock ? platform::Now() : QDateTime();
+  for (size_t i = 0; i < st.params.size(); ++i) {
+    const ParamSlot& s = st.params[i];
+    if (s.kind == ParamSlot::User) {
+      values[i] = s.index >= 0 && size_t(s.index) < params.size() ? params[size_t(s.index)] : &kNone;
+    } else {
+      clock.push_back(clockValue(s.kind, now));
+      values[i] = &clock.back();
+    }
+  }
   lastSql = st.text;
   ++statements;
   if (!levels_.empty() && StatementFault::Strikes(st.text)) return fail(QStringLiteral("injected fault"));
-  return pg() ? execPostgres(st, values, rows, t) : execSqlite(st, values, rows);
+  if (pg()) return execPostgres(st, values, rows, t);
+  if (!sqlite_.exec(st.text, values, rows)) return fail(sqlite_.error);
+  rowsAffected = sqlite_.changes;
+  lastInsertId_ = sqlite_.lastInsertId;
+  return true;
 }
 
 bool DbSession::runNative(const QString& text, const QVariantList& params, RowSet* rows) {
@@ -335,12 +366,16 @@ bool DbSession::runNative(const QString& text, const QVariantList& params, RowSe
       st.params.push_back({ParamSlot::User, int(st.params.size())});
     }
   if (int(st.params.size()) != params.size()) return fail(QStringLiteral("wrong number of values"));
-  if (!execText(st, params, rows, nullptr)) return false;
+  if (!execText(st, refsOf(params), rows, nullptr)) return false;
   lastError.clear();
   return true;
 }
 
 bool DbSession::run(const QString& sql, const QVariantList& params, RowSet* rows) {
+  return runRefs(sql, refsOf(params), rows);
+}
+
+bool DbSession::runRefs(const QString& sql, const ValueRefs& params, RowSet* rows) {
   if (!open_) return fail(QStringLiteral("数据库没有打开"));
   if (!levels_.empty() && levels_.back().failed) {
     lastError = QStringLiteral("transaction already failed: ") + levels_.back().reason;
@@ -349,7 +384,7 @@ bool DbSession::run(const QString& sql, const QVariantList& params, RowSet* rows
   const auto t = Dialect::Translate(sql, engine_);
   lastSql = sql;
   if (!t->ok) return fail(t->error);
-  if (t->userParams != params.size())
+  if (t->userParams != qsizetype(params.size()))
     return fail(QStringLiteral("the statement has %1 placeholders but %2 values were given")
                     .arg(t->userParams)
                     .arg(params.size()));
@@ -384,7 +419,7 @@ bool DbSession::run(const QString& sql, const QVariantList& params, RowSet* rows
 // SQLite's CREATE TABLE ... AS SELECT declares bare affinities and so would
 // forget which columns hold dates and money; the new table takes the declared
 // types of the query's columns instead.
-bool DbSession::selectIntoSqlite(const Translation& t, const QVariantList& params) {
+bool DbSession::selectIntoSqlite(const Translation& t, const ValueRefs& params) {
   QStringList names, decls;
   if (!sqlite_.describe(t.intoQuery.text, names, decls)) return fail(sqlite_.error);
   QStringList cols;
@@ -502,7 +537,60 @@ bool DbSession::rollback() {
 
 // ---- Catalogue ---------------------------------------------------------------
 
-DbSession::TableInfo DbSession::tableInfo(const QString& table) {
+namespace {
+
+using Unset = DbSession::TableInfo::Unset;
+
+// What a column holds when an INSERT leaves it out, from its default's text
+// as the engine shows it ("0", "''", "0::numeric", "''::character varying",
+// "NULL") and the kind of the column.
+Unset unsetOf(const QVariant& defaultText, dbvalue::Kind kind) {
+  QString d = defaultText.isNull() ? QString() : defaultText.toString().trimmed();
+  if (d.isEmpty()) return Unset::Null;
+  // Casts and parentheses around a literal change nothing of it.
+  static const QRegularExpression cast(QStringLiteral("::[A-Za-z ]+(\\([0-9, ]*\\))?$"));
+  for (int guard = 0; guard < 4; ++guard) {
+    const QString before = d;
+    d.remove(cast);
+    d = d.trimmed();
+    if (d.size() >= 2 && d.front() == '(' && d.back() == ')') d = d.mid(1, d.size() - 2).trimmed();
+    if (d == before) break;
+  }
+  if (d.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) return Unset::Null;
+  if (d == QLatin1String("''")) return kind == dbvalue::Kind::Text ? Unset::EmptyText : Unset::Other;
+  const bool number = kind == dbvalue::Kind::Integer || kind == dbvalue::Kind::Decimal || kind == dbvalue::Kind::Double;
+  if (number && d.size() >= 2 && d.front() == '\'' && d.back() == '\'') d = d.mid(1, d.size() - 2);
+  bool ok = false;
+  const double x = d.toDouble(&ok);
+  return number && ok && x == 0 ? Unset::Zero : Unset::Other;
+}
+
+}  // namespace
+
+bool DbSession::TableInfo::SameAsUnset(Unset unset, const QVariant& value) {
+  switch (unset) {
+    case Unset::Other: return false;
+    case Unset::Null: return dbvalue::IsNullValue(value);
+    case Unset::EmptyText:
+      return value.typeId() == QMetaType::QString && !dbvalue::IsNullValue(value) &&
+             static_cast<const QString*>(value.constData())->isEmpty();
+    case Unset::Zero:
+      if (dbvalue::IsNullValue(value)) return false;
+      if (value.userType() == qMetaTypeId<Decimal>()) return static_cast<const Decimal*>(value.constData())->isZero();
+      switch (value.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        case QMetaType::Bool: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+          return value.toLongLong() == 0;
+        case QMetaType::Double: case QMetaType::Float: return value.toDouble() == 0;
+        default: return false;
+      }
+  }
+  return false;
+}
+
+const DbSession::TableInfo& DbSession::tableInfo(const QString& table) {
+  static const TableInfo kMissing;
   const QString key = Dialect::FoldName(table);
   auto it = tables_.constFind(key);
   if (it != tables_.constEnd()) return it.value();
@@ -513,7 +601,7 @@ DbSession::TableInfo DbSession::tableInfo(const QString& table) {
     const QString sql = QStringLiteral(
         "SELECT a.attname, a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval%', false),"
         " coalesce(i.indisprimary, false), (SELECT count(*) FROM pg_index p WHERE p.indrelid = a.attrelid AND p.indisprimary"
-        " AND array_length(p.indkey::int2[], 1) = 1)"
+        " AND array_length(p.indkey::int2[], 1) = 1), pg_get_expr(d.adbin, d.adrelid), a.atttypid"
         " FROM pg_attribute a"
         " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
         " LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary AND a.attnum = ANY(i.indkey)"
@@ -522,24 +610,30 @@ DbSession::TableInfo DbSession::tableInfo(const QString& table) {
       for (int row = 0; row < r.rows(); ++row) {
         const QString name = r.at(row, 0).toString();
         info.columns << name;
+        const bool numbered = r.at(row, 1).toBool();
         const bool pk = r.at(row, 2).toBool() && r.at(row, 3).toInt() == 1;
         if (pk) {
           info.key = name;
-          info.keyAuto = r.at(row, 1).toBool();
+          info.keyAuto = numbered;
         }
+        info.unset.push_back(pk || numbered ? Unset::Other
+                                            : unsetOf(r.at(row, 4), dbvalue::KindFromPgType(r.at(row, 5).toUInt())));
       }
     }
   } else {
-    if (runNative(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {table}, &r)) {
+    if (runNative(QStringLiteral("SELECT name, type, pk, dflt_value FROM pragma_table_info(?)"), {table}, &r)) {
       int pkCount = 0;
       for (int row = 0; row < r.rows(); ++row) {
         const QString name = r.at(row, 0).toString();
         info.columns << name;
-        if (r.at(row, 2).toInt() > 0) {
+        const bool pk = r.at(row, 2).toInt() > 0;
+        if (pk) {
           ++pkCount;
           info.key = name;
           info.keyAuto = r.at(row, 1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
         }
+        info.unset.push_back(pk ? Unset::Other
+                                : unsetOf(r.at(row, 3), dbvalue::KindFromSqliteDecl(r.at(row, 1).toString().toUtf8().constData())));
       }
       if (pkCount > 1) info.key.clear(), info.keyAuto = false;
     }
@@ -550,8 +644,8 @@ DbSession::TableInfo DbSession::tableInfo(const QString& table) {
     for (const QString& c : info.columns)
       if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) info.key = c;
   }
-  if (info.exists) tables_.insert(key, info);
-  return info;
+  if (!info.exists) return kMissing;
+  return *tables_.insert(key, std::move(info));
 }
 
 // ---- Name spellings (PostgreSQL) ---------------------------------------------

@@ -32,6 +32,8 @@ class DbSession {
 
   // One statement of the dialect; `rows` receives the result when not null.
   bool run(const QString& sql, const QVariantList& params, RowSet* rows);
+  // The same with the values by reference (they stay put until it returns).
+  bool runRefs(const QString& sql, const ValueRefs& params, RowSet* rows);
   // A statement sent as it is (the layer's own catalogue and control text).
   bool runNative(const QString& text, const QVariantList& params, RowSet* rows);
 
@@ -46,8 +48,17 @@ class DbSession {
     QStringList columns;   // engine spelling, table order
     QString key;           // primary key (single column) or ID; empty when none
     bool keyAuto = false;  // the engine numbers the key
+    // What each column holds when an INSERT leaves it out, as far as the
+    // layer can tell: NULL (no default), zero (a number column defaulting
+    // to 0), the empty text (a text column defaulting to ''); Other for
+    // anything else (another default, a key, a column the engine numbers).
+    enum class Unset : unsigned char { Other, Null, Zero, EmptyText };
+    std::vector<Unset> unset;  // per column, as `columns`
+    // True when `value` stored in the column is what leaving it out stores.
+    static bool SameAsUnset(Unset unset, const QVariant& value);
   };
-  TableInfo tableInfo(const QString& table);
+  // Valid until the next call or a change of the schema.
+  const TableInfo& tableInfo(const QString& table);
 
   // The spelling of a result column on PostgreSQL, which returns names folded.
   QString displayName(const QString& engineName, const Translation* t);
@@ -70,10 +81,9 @@ class DbSession {
 
  private:
   bool fail(const QString& message);
-  bool execText(const SqlText& st, const QVariantList& params, RowSet* rows, const Translation* t);
-  bool execSqlite(const SqlText& st, const QVariantList& values, RowSet* rows);
-  bool execPostgres(const SqlText& st, const QVariantList& values, RowSet* rows, const Translation* t);
-  bool selectIntoSqlite(const Translation& t, const QVariantList& params);
+  bool execText(const SqlText& st, const ValueRefs& params, RowSet* rows, const Translation* t);
+  bool execPostgres(const SqlText& st, const ValueRefs& values, RowSet* rows, const Translation* t);
+  bool selectIntoSqlite(const Translation& t, const ValueRefs& params);
   bool control(const QString& text);
   bool ensurePgSupport();
   void loadPgNames();

@@ -73,25 +73,61 @@ Kind KindFromPgField(const QSqlField& f) {
 
 bool IsNullValue(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return true;
+  // Read in place: this runs for every value a statement binds.
   switch (v.typeId()) {
-    case QMetaType::QString: return v.toString().isNull();
-    case QMetaType::QByteArray: return v.toByteArray().isNull();
-    case QMetaType::QDate: return !v.toDate().isValid();
-    case QMetaType::QDateTime: return !v.toDateTime().isValid();
-    case QMetaType::QTime: return !v.toTime().isValid();
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
     default: return false;
   }
 }
 
-QVariant ToSqlite(const QVariant& v) {
-  if (IsNullValue(v)) return QVariant();
-  if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().toDouble();
+void ToSqlite(const QVariant& v, SqliteValue& out) {
+  using T = SqliteValue::Type;
+  if (IsNullValue(v)) {
+    out.type = T::Null;
+    return;
+  }
+  if (v.userType() == qMetaTypeId<Decimal>()) {
+    out.type = T::Double;
+    out.real = static_cast<const Decimal*>(v.constData())->toDouble();
+    return;
+  }
   switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? 1 : 0;
-    case QMetaType::QDate: return datefn::ToStored(v.toDate());
-    case QMetaType::QDateTime: return datefn::ToStored(v.toDateTime());
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    default: return v;
+    case QMetaType::Bool:
+      out.type = T::Integer;
+      out.integer = v.toBool() ? 1 : 0;
+      return;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
+    case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::ULongLong:
+      out.type = T::Integer;
+      out.integer = v.toLongLong();
+      return;
+    case QMetaType::Double: case QMetaType::Float:
+      out.type = T::Double;
+      out.real = v.toDouble();
+      return;
+    case QMetaType::QByteArray:
+      out.type = T::Bytes;
+      out.bytes = *static_cast<const QByteArray*>(v.constData());
+      return;
+    case QMetaType::QDate: out.type = T::Text; out.bytes = datefn::ToStored(v.toDate()).toUtf8(); return;
+    case QMetaType::QDateTime:
+      out.type = T::Text;
+      out.bytes = datefn::ToStored(*static_cast<const QDateTime*>(v.constData())).toUtf8();
+      return;
+    case QMetaType::QTime: out.type = T::Text; out.bytes = v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8(); return;
+    case QMetaType::QString:
+      out.type = T::Text;
+      out.bytes = static_cast<const QString*>(v.constData())->toUtf8();
+      return;
+    default:
+      out.type = T::Text;
+      out.bytes = v.toString().toUtf8();
+      return;
   }
 }
 
@@ -154,7 +190,47 @@ bool ToPgParam(const QVariant& v, PgParam& out) {
   return true;
 }
 
+namespace {
+
+int digitsAt(const char* t, int from, int count) {
+  int v = 0;
+  for (int i = from; i < from + count; ++i) {
+    if (t[i] < '0' || t[i] > '9') return -1;
+    v = v * 10 + (t[i] - '0');
+  }
+  return v;
+}
+
+// "yyyy-MM-dd HH:mm:ss" as the server writes a timestamp(0); invalid for
+// any other form (fractions, an era, infinity), which the general reading takes.
+QDateTime plainTimestamp(const char* t, int length) {
+  if (length != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return {};
+  const int y = digitsAt(t, 0, 4), mo = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+  const int h = digitsAt(t, 11, 2), mi = digitsAt(t, 14, 2), sec = digitsAt(t, 17, 2);
+  if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0) return {};
+  const QDate date(y, mo, d);
+  const QTime time(h, mi, sec);
+  if (!date.isValid() || !time.isValid()) return {};
+  return QDateTime(date, time);
+}
+
+}  // namespace
+
 QVariant FromPgText(const char* text, int length, unsigned int type) {
+  // The common kinds are read straight from the server's text: a result of
+  // many rows reads one value per cell.
+  switch (type) {
+    case kText: case kVarchar: case kBpchar: return QString::fromUtf8(text, length);
+    case kNumeric:
+      // Money and quantities come typed, so that reading a field again does
+      // not parse it again.
+      if (auto d = Decimal::Parse(QString::fromLatin1(text, length))) return QVariant::fromValue(*d);
+      return QString::fromLatin1(text, length);
+    case kTimestamp:
+      if (const QDateTime dt = plainTimestamp(text, length); dt.isValid()) return dt;
+      break;
+    default: break;
+  }
   const QByteArray raw(text, length);
   switch (type) {
     case kInt8: case kInt2: case kInt4: case kOid: return raw.toLongLong();

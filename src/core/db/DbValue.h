@@ -8,6 +8,8 @@
 //   quantity columns as core::Decimal; date columns as QDateTime; text,
 //   doubles and bytes as they are.
 
+#include <vector>
+
 #include <QSqlField>
 #include <QString>
 #include <QVariant>
@@ -16,6 +18,10 @@ namespace core {
 
 // The engine behind a connection; the numbers are the DbType values.
 enum class Engine { Sqlite = 0, Postgres = 1 };
+
+// The values of one statement, by reference: a statement of many rows binds
+// the cells it writes without copying each into a list of its own.
+using ValueRefs = std::vector<const QVariant*>;
 
 // Lets Decimal values stored in QVariants convert to text and double like the
 // built-in number types. Called by every DbTool; safe to call again.
@@ -35,8 +41,15 @@ Kind KindFromPgField(const QSqlField& field);
 // SQL drivers read them). An empty but not null text is the empty text.
 bool IsNullValue(const QVariant& v);
 
-// A value as SQLite binds it.
-QVariant ToSqlite(const QVariant& v);
+// Values as SQLite binds them: NULL, an integer, a double, bytes, or text
+// (dates as stored text, Decimal as a double, bool as 1/0).
+struct SqliteValue {
+  enum class Type { Null, Integer, Double, Text, Bytes } type = Type::Null;
+  qint64 integer = 0;
+  double real = 0;
+  QByteArray bytes;  // UTF-8 text or the bytes
+};
+void ToSqlite(const QVariant& v, SqliteValue& out);
 // A value as a protocol parameter of PostgreSQL: its text (or bytes), the
 // type the server takes it as (0: from its place in the statement, as a
 // quoted literal would be), NULL, binary.

@@ -168,6 +168,7 @@ bool Recordset::SetField(const QString& name, const QVariant& value) { return Se
 bool Recordset::SetField(int index, const QVariant& value) {
   if (!open_ || index < 0 || index >= FieldCount()) return fail(QStringLiteral("no such field"));
   if (Eof() || Bof()) return fail(QStringLiteral("no current row"));
+  if (edit_ == Edit::None && !pending_.empty() && !UpdateBatch()) return false;
   QVariant& c = rows_.at(pos_, index);
   if (edit_ == Edit::None) {
     edit_ = Edit::Change;
@@ -185,7 +186,7 @@ bool Recordset::keyInfo(QString& key, bool& autoKey) {
   auto s = session_.lock();
   if (!s || !s->isOpen()) return fail(QStringLiteral("the connection of the recordset is closed"));
   if (table_.isEmpty()) return fail(QStringLiteral("the recordset does not read a single table"));
-  const DbSession::TableInfo info = s->tableInfo(table_);
+  const DbSession::TableInfo& info = s->tableInfo(table_);
   if (!info.exists) return fail(QStringLiteral("table %1 not found").arg(table_));
   key = info.key;
   autoKey = info.keyAuto;
@@ -208,13 +209,21 @@ bool Recordset::Update() {
   bool autoKey = false;
   if (!s || !keyInfo(key, autoKey)) return false;
   const int keyCol = key.isEmpty() ? -1 : FieldIndex(key);
-  QStringList cols;
-  QVariantList values;
   QList<int> order(dirty_.begin(), dirty_.end());
   std::sort(order.begin(), order.end());
   if (quotedNames_.size() != rows_.names.size()) {
     quotedNames_.clear();
     for (const QString& n : rows_.names) quotedNames_ << Dialect::QuoteIdentifier(n);
+  }
+  QStringList cols;
+  QVariantList values;
+  if (edit_ == Edit::Add && batch_ && !(autoKey && keyCol >= 0 && !dirty_.contains(keyCol))) {
+    // Kept for UpdateBatch, which writes the statement for many rows.
+    pending_.push_back({pos_, std::vector<int>(order.begin(), order.end())});
+    edit_ = Edit::None;
+    dirty_.clear();
+    lastError_.clear();
+    return true;
   }
   cols.reserve(order.size());
   values.reserve(order.size());
@@ -222,10 +231,7 @@ bool Recordset::Update() {
     cols << quotedNames_[c];
     values << rows_.at(pos_, c);
   }
-  if (edit_ == Edit::Add && batch_ && !(autoKey && keyCol >= 0 && !dirty_.contains(keyCol))) {
-    // Kept for UpdateBatch, which writes the statement for many rows.
-    pending_.push_back({std::move(cols), std::move(values)});
-  } else if (edit_ == Edit::Add) {
+  if (edit_ == Edit::Add) {
     const bool readKey = autoKey && keyCol >= 0 && !dirty_.contains(keyCol);
     QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Dialect::QuoteIdentifier(table_))
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -267,27 +273,59 @@ bool Recordset::UpdateBatch() {
   if (!s || !s->isOpen()) return fail(QStringLiteral("the connection of the recordset is closed"));
   std::vector<PendingRow> rows;
   rows.swap(pending_);
+  using Unset = DbSession::TableInfo::Unset;
+  if (unset_.size() != size_t(FieldCount())) {
+    const DbSession::TableInfo& info = s->tableInfo(table_);
+    unset_.assign(size_t(FieldCount()), static_cast<unsigned char>(Unset::Other));
+    for (int c = 0; c < FieldCount(); ++c)
+      for (qsizetype at = 0; at < info.columns.size() && size_t(at) < info.unset.size(); ++at)
+        if (info.columns[at].compare(rows_.names[c], Qt::CaseInsensitive) == 0) {
+          unset_[size_t(c)] = static_cast<unsigned char>(info.unset[size_t(at)]);
+          break;
+        }
+  }
   const QString table = Dialect::QuoteIdentifier(table_);
   for (size_t i = 0; i < rows.size();) {
-    const QStringList& cols = rows[i].cols;
-    if (cols.isEmpty()) {
+    const std::vector<int>& cols = rows[i].cols;
+    if (cols.empty()) {
       if (!s->run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table), {}, nullptr)) return fail(s->lastError);
       ++i;
       continue;
     }
     // As many rows of the same columns as the engine takes values at once.
     const size_t most = size_t(std::max(1, s->maxParams() / int(cols.size())));
-    const QString one = '(' + QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + ')';
-    QStringList tuples;
-    QVariantList values;
     size_t j = i;
-    for (; j < rows.size() && j - i < most && rows[j].cols == cols; ++j) {
-      tuples << one;
-      values += rows[j].values;
+    while (j < rows.size() && j - i < most && rows[j].cols == cols) ++j;
+    // Only the columns some row sets to something the table would not store
+    // anyway (all of them when that would leave none).
+    std::vector<int> written;
+    written.reserve(cols.size());
+    for (const int c : cols) {
+      const auto unset = static_cast<Unset>(unset_[size_t(c)]);
+      bool needed = unset == Unset::Other;
+      for (size_t k = i; k < j && !needed; ++k)
+        needed = !DbSession::TableInfo::SameAsUnset(unset, rows_.at(rows[k].row, c));
+      if (needed) written.push_back(c);
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                            .arg(table, cols.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")));
-    if (!s->run(sql, values, nullptr)) return fail(s->lastError);
+    if (written.empty()) written = cols;
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (");
+    for (size_t k = 0; k < written.size(); ++k) {
+      if (k) sql += QStringLiteral(", ");
+      sql += quotedNames_[written[k]];
+    }
+    sql += QStringLiteral(") VALUES ");
+    QString one = QStringLiteral("(?");
+    for (size_t k = 1; k < written.size(); ++k) one += QStringLiteral(", ?");
+    one += ')';
+    ValueRefs values;
+    values.reserve((j - i) * written.size());
+    sql.reserve(sql.size() + qsizetype(j - i) * (one.size() + 2));
+    for (size_t k = i; k < j; ++k) {
+      if (k > i) sql += QStringLiteral(", ");
+      sql += one;
+      for (const int c : written) values.push_back(&rows_.at(rows[k].row, c));
+    }
+    if (!s->runRefs(sql, values, nullptr)) return fail(s->lastError);
     i = j;
   }
   lastError_.clear();
@@ -300,6 +338,8 @@ bool Recordset::Delete() {
     CancelUpdate();
     return true;
   }
+  // The kept rows go in first: they are found by their place in the rows.
+  if (!pending_.empty() && !UpdateBatch()) return false;
   auto s = session_.lock();
   QString key;
   bool autoKey = false;

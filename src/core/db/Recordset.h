@@ -114,9 +114,12 @@ class Recordset {
   bool Delete();
   // Batch: while on, Update keeps new rows instead of writing each, and
   // UpdateBatch writes them, rows that set the same columns together in one
-  // multi-row INSERT (far fewer round trips). A row whose generated key is to
-  // be read back is written at once. Rows not yet written by UpdateBatch are
-  // lost when the recordset goes.
+  // multi-row INSERT (far fewer round trips). A column every row of such an
+  // insert sets to what the table stores without it (NULL, a zero default,
+  // an empty-text default) is left out, so the rows stored are the same. A
+  // row whose generated key is to be read back is written at once; editing
+  // or deleting a row writes the kept rows first. Rows not yet written by
+  // UpdateBatch are lost when the recordset goes.
   void SetBatch(bool on) { batch_ = on; }
   bool UpdateBatch();
 
@@ -143,11 +146,15 @@ class Recordset {
   QVariant originalKey_;
   QString lastError_;
   bool batch_ = false;
+  // A kept new row: its place in rows_ and the columns it set, ascending.
   struct PendingRow {
-    QStringList cols;  // quoted
-    QVariantList values;
+    int row = 0;
+    std::vector<int> cols;
   };
   std::vector<PendingRow> pending_;
+  // Per column: what the table stores when an INSERT leaves it out (made
+  // on the first batch; see DbSession::TableInfo::Unset).
+  std::vector<unsigned char> unset_;
 };
 
 }  // namespace core

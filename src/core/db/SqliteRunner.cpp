@@ -78,44 +78,37 @@ bool SqliteRunner::describe(const QString& text, QStringList& names, QStringList
   return true;
 }
 
-bool SqliteRunner::exec(const QString& text, const QVariantList& values, RowSet* rows) {
+bool SqliteRunner::exec(const QString& text, const ValueRefs& values, RowSet* rows) {
   sqlite3_stmt* stmt = prepared(text);
   if (!stmt) return false;
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  if (sqlite3_bind_parameter_count(stmt) != values.size()) {
+  if (sqlite3_bind_parameter_count(stmt) != int(values.size())) {
     error = QStringLiteral("wrong number of values");
     return false;
   }
-  for (int i = 0; i < values.size(); ++i) {
-    const QVariant& v = values[i];
-    const int p = i + 1;
-    int rc;
-    if (!v.isValid() || v.isNull()) {
-      rc = sqlite3_bind_null(stmt, p);
-    } else {
-      switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
-        case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-        case QMetaType::Long: case QMetaType::ULong: case QMetaType::ULongLong:
-          rc = sqlite3_bind_int64(stmt, p, v.toLongLong());
-          break;
-        case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(stmt, p, v.toDouble()); break;
-        case QMetaType::QByteArray: {
-          const QByteArray b = v.toByteArray();
-          rc = sqlite3_bind_blob64(stmt, p, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        default: {
-          const QByteArray s = v.toString().toUtf8();
-          rc = sqlite3_bind_text64(stmt, p, s.constData(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-          break;
-        }
-      }
+  if (bound_.size() < values.size()) bound_.resize(values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    dbvalue::SqliteValue& b = bound_[i];
+    dbvalue::ToSqlite(*values[i], b);
+    const int p = int(i) + 1;
+    int rc = SQLITE_OK;
+    switch (b.type) {
+      case dbvalue::SqliteValue::Type::Null: rc = sqlite3_bind_null(stmt, p); break;
+      case dbvalue::SqliteValue::Type::Integer: rc = sqlite3_bind_int64(stmt, p, b.integer); break;
+      case dbvalue::SqliteValue::Type::Double: rc = sqlite3_bind_double(stmt, p, b.real); break;
+      // bound_ holds the bytes until the statement is reset and rebound.
+      case dbvalue::SqliteValue::Type::Bytes:
+        rc = sqlite3_bind_blob64(stmt, p, b.bytes.constData(), sqlite3_uint64(b.bytes.size()), SQLITE_STATIC);
+        break;
+      case dbvalue::SqliteValue::Type::Text:
+        rc = sqlite3_bind_text64(stmt, p, b.bytes.constData(), sqlite3_uint64(b.bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
+        break;
     }
     if (rc != SQLITE_OK) {
       error = QString::fromUtf8(sqlite3_errmsg(db_));
       sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
       return false;
     }
   }
@@ -165,8 +158,10 @@ bool SqliteRunner::exec(const QString& text, const QVariantList& values, RowSet*
   }
   changes = sqlite3_changes(db_);
   lastInsertId = sqlite3_last_insert_rowid(db_);
-  // Reset at once: a statement left pending would hold a read snapshot.
+  // Reset at once: a statement left pending would hold a read snapshot. Its
+  // values go too: their bytes are reused by the next statement.
   sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
   return true;
 }
 

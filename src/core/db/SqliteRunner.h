@@ -4,12 +4,15 @@
 // rows read straight into a RowSet). Qt only opens and closes the connection.
 
 #include <list>
+#include <vector>
 
 #include <QHash>
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include "core/db/DbValue.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,8 +33,8 @@ class SqliteRunner {
   // schema changes).
   void clear();
 
-  // One statement; values already in the engine's form (dbvalue::ToSqlite).
-  bool exec(const QString& text, const QVariantList& values, RowSet* rows);
+  // One statement with its values (bound as dbvalue::ToSqlite gives them).
+  bool exec(const QString& text, const ValueRefs& values, RowSet* rows);
   // Column names and declared types of a query, without running it.
   bool describe(const QString& text, QStringList& names, QStringList& declTypes);
   // The most values one statement may bind.
@@ -46,6 +49,9 @@ class SqliteRunner {
   void forget(sqlite3_stmt* stmt);
 
   sqlite3* db_ = nullptr;
+  // The bound values of the statement being run, bound without a copy of
+  // their own; each run rebinds before it steps.
+  std::vector<dbvalue::SqliteValue> bound_;
   std::list<std::pair<QString, sqlite3_stmt*>> stmts_;  // most recent first
   QHash<QString, std::list<std::pair<QString, sqlite3_stmt*>>::iterator> byText_;
 };
