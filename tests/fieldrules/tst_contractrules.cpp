@@ -423,12 +423,7 @@ void TestContractRules::twoConnectionsSavingReceiptsCountBoth() {
   RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"TotalPrice", V("1000")}}));
   core::DbTool other;
-  other.SetDbType(b.db().DbType());
-  other.SetFileName(b.db().FileName());
-  other.SetDBName(b.db().DBName());
-  other.SetUserName(b.db().UserName());
-  other.SetPassword(b.db().Password());
-  QVERIFY2(other.Open(), qPrintable(other.LastError()));
+  QVERIFY2(fieldrulestest::OpenTwin(other, b.db()), qPrintable(other.LastError()));
   params::AccountSession otherSession(other, params::AccountSession::Parts{});
   // Each workstation saves its receipt and runs the rule in its own unit of work.
   const auto save = [](params::AccountSession& s, int id, const char* amount) {

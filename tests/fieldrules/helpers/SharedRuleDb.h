@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "recordeditor/helpers/EditorDb.h"
 
@@ -55,6 +56,16 @@ inline core::Decimal RowDec(editortest::EditorDb& b, const QString& table, qint6
 inline QString RowText(editortest::EditorDb& b, const QString& table, qint64 id, const QString& column) {
   const auto rs = b.db().OpenRecordset(QStringLiteral("Select %1 From %2 Where ID=?").arg(column, table), {id});
   return rs && !rs->Eof() ? rs->Text(column) : QStringLiteral("<no row>");
+}
+// Opens `other` on the account set `like` is open on, as a second
+// workstation would.
+inline bool OpenTwin(core::DbTool& other, const core::DbTool& like) {
+  other.SetDbType(like.DbType());
+  other.SetFileName(like.FileName());
+  other.SetDBName(like.DBName());
+  other.SetUserName(like.UserName());
+  other.SetPassword(like.Password());
+  return other.Open();
 }
 inline QDateTime RowDate(editortest::EditorDb& b, const QString& table, qint64 id, const QString& column) {
   const auto rs = b.db().OpenRecordset(QStringLiteral("Select %1 From %2 Where ID=?").arg(column, table), {id});
