@@ -208,7 +208,10 @@ void RegisterEquipmentFieldRules() {
 void CtrlItems_Click(fields::ControlItems& items, fields::ControlItem& clicked) {
   const auto key = KeyOfClick(clicked.ControlType, clicked.FieldName);
   if (!key) return;
-  if (const ClickRule* rule = FindClickRule(key->kind, key->key)) (*rule)(items, clicked);
+  const ClickRule* rule = FindClickRule(key->kind, key->key);
+  // A button without a rule of its own opens its field's dictionary.
+  if (!rule && key->kind == ClickKind::Button) rule = FindClickRule(ClickKind::Button, QString());
+  if (rule) (*rule)(items, clicked);
 }
 
 void RegisterMemberFieldRules() {
