@@ -13,16 +13,10 @@
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/mdlControlCombo.h"
-#include "params/NumberText.h"
 
 namespace fieldrules::ui {
 
 namespace {
-
-qint64 ChosenEntryId(const fields::ControlItem& item) {
-  if (!item.cmbBox || item.cmbBox->currentIndex() < 0) return 0;
-  return params::WholeNumber(item.cmbBox->currentData());
-}
 
 void PlanChosenRule(fields::ControlItems& items, fields::ControlItem& plan) {
   if (!core::gDbAdo) return;

@@ -149,7 +149,7 @@ void DepartmentRule(fields::ControlItems& items, fields::ControlItem& clicked) {
       params::mdlSystem::LoadCmbList(*core::gDbAdo, &target, QStringLiteral("department"), true, 0);
     }
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
-    if (combo->currentIndex() >= 0) group = params::WholeNumber(combo->currentData());
+    group = ChosenEntryId(field);
   }
   records::ui::PickTreeNode(OwnerOf(items), *caller, *core::gDbAdo, MsgIdOf(items), group,
                             QStringLiteral("Sys_UGroup"), 0);

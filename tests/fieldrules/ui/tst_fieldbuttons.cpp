@@ -193,6 +193,15 @@ void TestFieldButtons::dictionaryButtonsWriteTheChosenValue() {
   QCOMPARE(f.text("YZName"), QStringLiteral("财务章"));
   QCOMPARE(f.text("YZCode"), QStringLiteral("YZ2"));
 
+  // A contract code from the value list its field keeps.
+  f.item("HTCode")->SetTag(900);
+  script.on(QStringLiteral("dlgTypeSet"), [](QDialog& d) {
+    QCOMPARE(static_cast<dictionaries::ui::dlgTypeSet&>(d).Key(), QStringLiteral("900K"));
+    ChooseInDictionary(d, QStringLiteral("公章"));
+  });
+  f.press("HTCode");
+  QCOMPARE(f.text("HTCode"), QStringLiteral("公章"));
+
   // Closed without a choice: nothing changes.
   script.on(QStringLiteral("dlgTypeSet"), [](QDialog&) {});
   f.press("YZName");
@@ -210,7 +219,7 @@ void TestFieldButtons::dictionaryButtonsWriteTheChosenValue() {
   });
   f.press("SubName");
   QCOMPARE(f.text("SubName"), QStringLiteral("库存现金"));
-  QCOMPARE(script.met().size(), 5);
+  QCOMPARE(script.met().size(), 6);
 }
 
 void TestFieldButtons::departmentButtonOpensTheGroupTree() {
