@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QtTest>
 
+#include <QApplication>
+
+#include "catalogue/ui/frmGoods.h"
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "dictionaries/ui/dlgTypeSet.h"
@@ -17,6 +20,7 @@
 #include "fields/PickerTarget.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
+#include "goods/clsMtl.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "records/ListPickers.h"
@@ -41,7 +45,12 @@ class OwnerForm : public QWidget, public fields::PickerTarget {
     picks.push_back({code, text, id});
     return fields::PickAnswer::Done;
   }
+  fields::PickAnswer SetMtl(goods::clsMtl& line) override {
+    goodsCodes << line.Code;
+    return fields::PickAnswer::Done;
+  }
   std::vector<Pick> picks;
+  QStringList goodsCodes;
 };
 
 struct ButtonForm {
@@ -53,11 +62,11 @@ struct ButtonForm {
     add(fields::ctLabel, "Customer", "往来客户");
     add(fields::ctLabel, "Vender", "供货单位");
     for (const char* f : {"Customer", "Vender", "Y_CorpName", "J_CorpName", "XMName", "ZLName", "WXMan", "UserListSee",
-                          "HTCode", "SubName", "YZName", "YZCode", "DeptCode"})
+                          "HTCode", "SubName", "YZName", "YZCode", "DeptCode", "CLCode"})
       add(fields::ctTextBox, f);
     qobject_cast<QComboBox*>(add(fields::ctComboBox, "Department"))->setEditable(true);
     for (const char* f : {"Customer", "Vender", "Y_CorpName", "J_CorpName", "XMName", "ZLName", "WXMan", "UserListSee",
-                          "HTCode", "SubName", "YZName", "Department"})
+                          "HTCode", "SubName", "YZName", "Department", "CLCode"})
       add(fields::ctCommandButton, f, "...");
   }
   QWidget* add(int type, const char* field, const char* caption = nullptr) {
@@ -112,6 +121,8 @@ class TestFieldButtons : public QObject {
   void dictionaryButtonsWriteTheChosenValue();
   void departmentButtonOpensTheGroupTree_data() { testsupport::AddEngineRows(); }
   void departmentButtonOpensTheGroupTree();
+  void goodsButtonOpensTheCatalogueAsPicker_data() { testsupport::AddEngineRows(); }
+  void goodsButtonOpensTheCatalogueAsPicker();
 };
 
 void TestFieldButtons::listButtonsAskForTheirList_data() {
@@ -244,6 +255,28 @@ void TestFieldButtons::departmentButtonOpensTheGroupTree() {
   QCOMPARE(f.owner.picks.size(), size_t(1));
   QCOMPARE(f.owner.picks[0].id, qint64(2));
   QCOMPARE(f.owner.picks[0].text, QStringLiteral("洗浴部"));
+}
+
+void TestFieldButtons::goodsButtonOpensTheCatalogueAsPicker() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.insert("Pub_CJGroup", {{"ID", 93}, {"ParentID", 0}, {"Code", "93"}, {"Name", "饮料"}, {"OrderNo", 93}}));
+  QVERIFY(b.insert("Pub_CJB", {{"ID", 931}, {"Code", "B'01"}, {"Name", "可乐"}, {"GroupID", 93}, {"SalePrice", 6}}));
+  ButtonForm f;
+  f.press("CLCode");
+  catalogue::ui::frmGoods* picker = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* goods = qobject_cast<catalogue::ui::frmGoods*>(w); goods && goods->isVisible()) picker = goods;
+  QVERIFY(picker);
+  QVERIFY(picker->PickerMode());
+  picker->ClickGroup(QStringLiteral("93K"));
+  grid::FlexGrid* g = picker->List();
+  const int row = g->FindRow(QStringLiteral("B'01"), g->ColIndex(QStringLiteral("Code")));
+  QVERIFY(row >= g->FixedRows());
+  g->setRow(row);
+  picker->PickCurrent();
+  QCOMPARE(f.owner.goodsCodes, QStringList{QStringLiteral("B'01")});
+  picker->close();
 }
 
 TV_TEST_MAIN(TestFieldButtons)
