@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "core/ModuleLog.h"
 
@@ -42,17 +43,22 @@ FileUpload UploadChosenFile(const records::FileFolders& folders, const QString& 
     up.error = QStringLiteral("创建文件失败，请确定服务器是否开放了文件上传权限，正确设置服务器共享问题！");
     return up;
   }
+  // The record's own folder keeps one file of a name: a new upload replaces
+  // it. The share's own folder is common to all records, so there a taken
+  // name gets a free one.
+  const bool shared = relPath.isEmpty();
+  const QString target = shared ? records::CreateFreeFile(folder, source.fileName())
+                                : folder + QLatin1Char('/') + source.fileName();
   QFile in(chosen);
-  const QString target = records::CreateFreeFile(folder, source.fileName());
-  QFile out(target);
-  if (target.isEmpty() || !in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      out.write(in.readAll()) < 0 || !out.flush()) {
+  // Written to a temporary file beside the target, which replaces it only
+  // when the copy is whole: a failed upload leaves the old file.
+  QSaveFile out(target);
+  if (target.isEmpty() || !in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+      out.write(in.readAll()) < 0 || !out.commit()) {
     up.error = QStringLiteral("文件上传失败：") + (target.isEmpty() ? source.fileName() : out.errorString());
     kFileUploadLog.Error(QStringLiteral("CtrlItems_Click"), chosen, up.error);
-    if (!target.isEmpty()) {
-      out.close();
-      QFile::remove(target);
-    }
+    out.cancelWriting();
+    if (shared && !target.isEmpty()) QFile::remove(target);
     return up;
   }
   up.fieldText = QFileInfo(target).fileName();

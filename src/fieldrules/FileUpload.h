@@ -34,9 +34,11 @@ struct FileUpload {
 QString UploadDialogTitle();
 QString UploadDialogFilter();
 
-// Uploads `chosen` (not empty) into `relPath` below the share. The copy
-// takes a free name there: a file another record keeps is never replaced.
-// A record folder that climbs out of the share is refused.
+// Uploads `chosen` (not empty) into `relPath` below the share, replacing a
+// file of that name there only once the copy is whole. Without a record
+// folder the copy goes into the share's own folder under a free name: a file
+// another record keeps is never replaced. A record folder that climbs out of
+// the share is refused.
 FileUpload UploadChosenFile(const records::FileFolders& folders, const QString& chosen, const QString& relPath);
 
 }  // namespace fieldrules

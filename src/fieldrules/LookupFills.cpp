@@ -11,10 +11,6 @@ namespace {
 
 const core::ModuleLog kLookupFillsLog(QStringLiteral("mdlControl"));
 
-void FillIfPresent(FormFields& items, const QString& field, const QString& text) {
-  if (items.Has(field)) items.SetText(field, text);
-}
-
 // The row by id, or by name when the id is below 1.
 core::RecordsetPtr RowByIdOrName(core::DbTool& db, const QString& table, const QString& name, qint64 id) {
   return id < 1 ? db.OpenRecordset(QStringLiteral("Select Top 1 * From %1 Where Name=? Order By ID").arg(table), {name})
@@ -22,6 +18,10 @@ core::RecordsetPtr RowByIdOrName(core::DbTool& db, const QString& table, const Q
 }
 
 }  // namespace
+
+void FillIfPresent(FormFields& items, const QString& field, const QString& text) {
+  if (items.Has(field)) items.SetText(field, text);
+}
 
 bool FillProjectCtrls(core::DbTool& db, FormFields& items, const QString& name, qint64& id) {
   const core::RecordsetPtr rs = RowByIdOrName(db, QStringLiteral("HT_XMB"), name, id);

@@ -24,6 +24,9 @@ class FormFields {
   virtual void SetTag(const QString& field, const QString& tag) { (void)field, (void)tag; }
 };
 
+// The field's text, when the form has the field.
+void FillIfPresent(FormFields& items, const QString& field, const QString& text);
+
 // The project (by `id`, or by `name` when `id` is below 1) into xmname (its
 // Tag the project's ID), HTCust1..5, XMVal1..5. False when there is no such
 // project (nothing filled, `id` unchanged); else `id` becomes its ID.

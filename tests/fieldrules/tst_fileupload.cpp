@@ -1,7 +1,9 @@
 // The file button's upload: without the share the field takes the full
 // path; with it the document is copied into the record's folder under the
-// share (created when missing) under a free name, and a record folder that
-// climbs out of the share is refused with nothing copied.
+// share (created when missing), replacing the record's file of that name
+// only once the copy is whole; into the share's own folder under a free
+// name; a record folder that climbs out of the share is refused with
+// nothing copied.
 
 #include <QtTest>
 
@@ -32,7 +34,9 @@ class TestFileUpload : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void withoutTheShareTheFullPath();
-  void intoTheRecordsFolderUnderAFreeName();
+  void intoTheRecordsFolderReplacingItsName();
+  void intoTheSharesFolderUnderAFreeName();
+  void failedCopyKeepsTheOldFile();
   void folderOutsideTheShareRefused_data();
   void folderOutsideTheShareRefused();
 };
@@ -48,7 +52,7 @@ void TestFileUpload::withoutTheShareTheFullPath() {
   QVERIFY(up.relPath.isEmpty());
 }
 
-void TestFileUpload::intoTheRecordsFolderUnderAFreeName() {
+void TestFileUpload::intoTheRecordsFolderReplacingItsName() {
   QTemporaryDir dir;
   const QString share = dir.filePath("share");
   QVERIFY(QDir().mkpath(share));
@@ -59,18 +63,50 @@ void TestFileUpload::intoTheRecordsFolderUnderAFreeName() {
   QCOMPARE(up.fieldText, QStringLiteral("report.final.doc"));
   QCOMPARE(up.relPath, QStringLiteral("equip/001"));
   QCOMPARE(ReadUploaded(share + QStringLiteral("/equip/001/report.final.doc")), QByteArray("first"));
-  // Another document of the same name keeps the first one.
+  // The record's new version of the document replaces its old one, and no
+  // temporary copy stays behind.
   const QString second = WriteUploadSource(dir.filePath("other/report.final.doc"), "second");
   up = fieldrules::UploadChosenFile(folders, second, QStringLiteral("equip/001"));
   QVERIFY2(up.ok, qPrintable(up.error));
+  QCOMPARE(up.fieldText, QStringLiteral("report.final.doc"));
+  QCOMPARE(ReadUploaded(share + QStringLiteral("/equip/001/report.final.doc")), QByteArray("second"));
+  QCOMPARE(QDir(share + QStringLiteral("/equip/001")).entryList(QDir::Files | QDir::Hidden),
+           QStringList{QStringLiteral("report.final.doc")});
+}
+
+void TestFileUpload::intoTheSharesFolderUnderAFreeName() {
+  QTemporaryDir dir;
+  const QString share = dir.filePath("share");
+  QVERIFY(QDir().mkpath(share));
+  const records::FileFolders folders{dir.filePath("Image"), share, true, false};
+  const QString first = WriteUploadSource(dir.filePath("docs/report.final.doc"), "first");
+  fieldrules::FileUpload up = fieldrules::UploadChosenFile(folders, first, {});
+  QVERIFY2(up.ok, qPrintable(up.error));
+  QCOMPARE(up.fieldText, QStringLiteral("report.final.doc"));
+  QVERIFY(up.relPath.isEmpty());
+  // The share's own folder is every record's: a taken name is kept.
+  const QString second = WriteUploadSource(dir.filePath("other/report.final.doc"), "second");
+  up = fieldrules::UploadChosenFile(folders, second, {});
+  QVERIFY2(up.ok, qPrintable(up.error));
   QCOMPARE(up.fieldText, QStringLiteral("report.final_1.doc"));
   QCOMPARE(up.fileName, QStringLiteral("report.final"));
-  QCOMPARE(ReadUploaded(share + QStringLiteral("/equip/001/report.final.doc")), QByteArray("first"));
-  QCOMPARE(ReadUploaded(share + QStringLiteral("/equip/001/report.final_1.doc")), QByteArray("second"));
-  // Without a record folder: the share's own folder.
-  up = fieldrules::UploadChosenFile(folders, first, {});
-  QVERIFY2(up.ok, qPrintable(up.error));
   QCOMPARE(ReadUploaded(share + QStringLiteral("/report.final.doc")), QByteArray("first"));
+  QCOMPARE(ReadUploaded(share + QStringLiteral("/report.final_1.doc")), QByteArray("second"));
+}
+
+void TestFileUpload::failedCopyKeepsTheOldFile() {
+  QTemporaryDir dir;
+  const QString share = dir.filePath("share");
+  const QString folder = share + QStringLiteral("/equip/001");
+  QVERIFY(QDir().mkpath(folder));
+  QVERIFY(!WriteUploadSource(folder + QStringLiteral("/a.doc"), "old").isEmpty());
+  // A source that cannot be read: nothing replaces the record's file.
+  const fieldrules::FileUpload up =
+      fieldrules::UploadChosenFile({{}, share, true, false}, dir.filePath("docs/missing/a.doc"), QStringLiteral("equip/001"));
+  QVERIFY(!up.ok);
+  QVERIFY(!up.error.isEmpty());
+  QCOMPARE(ReadUploaded(folder + QStringLiteral("/a.doc")), QByteArray("old"));
+  QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.doc")});
 }
 
 void TestFileUpload::folderOutsideTheShareRefused_data() {

@@ -1,7 +1,10 @@
 #include "fieldrules/ui/ControlFields.h"
 
+#include <QComboBox>
+
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
+#include "params/NumberText.h"
 
 namespace fieldrules::ui {
 
@@ -18,6 +21,11 @@ void ControlFields::SetText(const QString& field, const QString& text) {
 
 void ControlFields::SetTag(const QString& field, const QString& tag) {
   if (fields::ControlItem* item = items_.GetItem(field)) item->SetTag(tag);
+}
+
+qint64 ChosenEntryId(const fields::ControlItem& item) {
+  if (!item.cmbBox || item.cmbBox->currentIndex() < 0) return 0;
+  return params::WholeNumber(item.cmbBox->currentData());
 }
 
 }  // namespace fieldrules::ui

@@ -4,8 +4,9 @@
 #include "fieldrules/LookupFills.h"
 
 namespace fields {
+class ControlItem;
 class ControlItems;
-}
+}  // namespace fields
 
 namespace fieldrules::ui {
 
@@ -20,5 +21,8 @@ class ControlFields : public FormFields {
  private:
   fields::ControlItems& items_;
 };
+
+// The item data of a combo's chosen entry; 0 with nothing chosen.
+qint64 ChosenEntryId(const fields::ControlItem& item);
 
 }  // namespace fieldrules::ui

@@ -11,6 +11,7 @@
 #include "fieldrules/FileUpload.h"
 #include "fieldrules/MemberRules.h"
 #include "fieldrules/PlanRules.h"
+#include "fieldrules/ui/ControlFields.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/mdlControlCombo.h"
@@ -22,15 +23,9 @@ namespace fieldrules::ui {
 
 namespace {
 
-// The item data of the chosen entry; 0 with nothing chosen.
-qint64 ChosenId(const fields::ControlItem& item) {
-  if (!item.cmbBox || item.cmbBox->currentIndex() < 0) return 0;
-  return params::WholeNumber(item.cmbBox->currentData());
-}
-
 void DiscountTypeRule(fields::ControlItems&, fields::ControlItem& yhtype) {
   // A type the login's list does not hold leaves the rate as it was.
-  if (const auto agio = DiscountTypeAgioText(ChosenId(yhtype))) yhtype.SetTag(*agio);
+  if (const auto agio = DiscountTypeAgioText(ChosenEntryId(yhtype))) yhtype.SetTag(*agio);
 }
 
 void CardKindRule(fields::ControlItems& items, fields::ControlItem&) {
@@ -42,7 +37,7 @@ void CardKindRule(fields::ControlItems& items, fields::ControlItem&) {
 }
 
 void GradeRule(fields::ControlItems& items, fields::ControlItem& grade) {
-  const QString agio = core::gDbAdo ? GradeAgioText(*core::gDbAdo, ChosenId(grade)) : QStringLiteral("1");
+  const QString agio = core::gDbAdo ? GradeAgioText(*core::gDbAdo, ChosenEntryId(grade)) : QStringLiteral("1");
   grade.SetTag(agio);
   if (fields::ControlItem* rate = items.GetItem(QStringLiteral("yhagio"))) rate->SetText(agio);
 }
@@ -107,7 +102,7 @@ void RepairTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
 
 void PlanTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
   // A one-off plan has no period.
-  const bool once = type.ListIndex() >= 0 && ChosenId(type) == 2;
+  const bool once = type.ListIndex() >= 0 && ChosenEntryId(type) == 2;
   for (const char* f : {"DateL", "PeriodUnit", "Period"}) EnableIfPresent(items, f, !once);
 }
 
@@ -119,7 +114,7 @@ void SetIfPresent(fields::ControlItems& items, const char* field, const QString&
 
 void LeaveStateRule(fields::ControlItems& items, fields::ControlItem& state) {
   // The combo's 离职 (item data 1), or a ticked check box.
-  const bool left = state.chkBox ? CheckValue(state) != 0 : (state.ListIndex() >= 0 && ChosenId(state) == 1);
+  const bool left = state.chkBox ? CheckValue(state) != 0 : (state.ListIndex() >= 0 && ChosenEntryId(state) == 1);
   EnableIfPresent(items, "LZDate", left);
 }
 
@@ -146,7 +141,7 @@ void DepartmentPickedRule(fields::ControlItems& items, fields::ControlItem& dept
   QString key;
   fields::mdlControl::LoadComboListBySql(keeper->cmbBox, core::gDbAdo.get(),
                                          QStringLiteral("Select * From v_RS_Employee Where GroupID=? And AuthGrade>0"),
-                                         QStringLiteral("Name"), key, true, {ChosenId(dept)});
+                                         QStringLiteral("Name"), key, true, {ChosenEntryId(dept)});
   keeper->IsLoadList = true;
 }
 
@@ -157,7 +152,7 @@ void ProvincePickedRule(fields::ControlItems& items, fields::ControlItem& provin
   QString key;
   fields::mdlControl::LoadComboListBySql(city->cmbBox, core::gDbSys.get(),
                                          QStringLiteral("Select * From AreaCity Where ObjID=? Order By OrderNo, ID"),
-                                         QStringLiteral("City"), key, false, {ChosenId(province)});
+                                         QStringLiteral("City"), key, false, {ChosenEntryId(province)});
   city->IsLoadList = true;
 }
 
@@ -166,7 +161,7 @@ void CityPickedRule(fields::ControlItems& items, fields::ControlItem& city) {
   fields::ControlItem* province = items.GetItem(QStringLiteral("CorpProvince"));
   if (!post || !province || province->Text().isEmpty() || city.Text().isEmpty() || !core::gDbSys) return;
   const core::RecordsetPtr rs =
-      core::gDbSys->OpenRecordset(QStringLiteral("Select PostCode From AreaCity Where ID=?"), {ChosenId(city)});
+      core::gDbSys->OpenRecordset(QStringLiteral("Select PostCode From AreaCity Where ID=?"), {ChosenEntryId(city)});
   if (rs && !rs->Eof()) post->SetText(rs->Text(QStringLiteral("PostCode")));
 }
 
@@ -208,7 +203,10 @@ void RegisterEquipmentFieldRules() {
 void CtrlItems_Click(fields::ControlItems& items, fields::ControlItem& clicked) {
   const auto key = KeyOfClick(clicked.ControlType, clicked.FieldName);
   if (!key) return;
-  if (const ClickRule* rule = FindClickRule(key->kind, key->key)) (*rule)(items, clicked);
+  const ClickRule* rule = FindClickRule(key->kind, key->key);
+  // A button without a rule of its own opens its field's dictionary.
+  if (!rule && key->kind == ClickKind::Button) rule = FindClickRule(ClickKind::Button, QString());
+  if (rule) (*rule)(items, clicked);
 }
 
 void RegisterMemberFieldRules() {

@@ -1,8 +1,8 @@
 #pragma once
 // The click entry of every run-time form: the rule of the clicked field, by
 // the kind of its control and its name (fieldrules/ClickRules.h). A combo
-// box or check box without a rule does nothing; so, until the pickers are
-// registered, does a field button.
+// box or check box without a rule does nothing; a field button without one
+// takes the rule registered for the empty name (the field's dictionary).
 
 namespace fields {
 class ControlItem;

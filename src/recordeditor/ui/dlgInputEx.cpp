@@ -828,7 +828,7 @@ void dlgInputEx::OnClick(fields::ControlItem* item) {
   if (item->Key.compare(QLatin1String("JYState"), Qt::CaseInsensitive) == 0)
     inspecting_ = item->Text() != QStringLiteral("在检");
   // A picker the rule opens hands its pick back to this field.
-  pickField_ = item->Key;
+  pickField_ = item->FieldName;
   fieldrules::ui::CtrlItems_Click(*items_, *item);
 }
 
