@@ -154,7 +154,8 @@ void TestListCommands::dayStatisticsMenuCommandAddsTheMonth() {
 
 // The month columns of the plan reports in the report window: the months of
 // the period (across a year end) under their captions, the others hidden;
-// a shorter period hides what a longer one showed.
+// a shorter period hides what a longer one showed, and the next report of the
+// window gets its columns back.
 void TestListCommands::contractMonthColumnsTakeTheirCaptions() {
   testsupport::ScriptedPrompter prompter;
   for (const int type : {4140, 4144}) {
@@ -179,8 +180,17 @@ void TestListCommands::contractMonthColumnsTakeTheirCaptions() {
     QVERIFY(w->RunReport());
     QVERIFY(!g.ColHidden(column(2)));
     QVERIFY(g.ColHidden(column(3)));
-    w->close();
   }
+  // A report without month columns shows them as its layout has them.
+  reports::frmReport* w = reports::mdlRpt::ShowReport(4142, true);
+  QVERIFY(w && w->AnlyType() == 4142);
+  QVERIFY(w->RunReport());
+  const grid::FlexGridModel& g = *w->ResultGrid()->model();
+  const int twelfth = g.ColIndex(QStringLiteral("YSFM12"));
+  QVERIFY(twelfth > 0);
+  QVERIFY(!g.ColHidden(twelfth));
+  QCOMPARE(g.TextMatrix(0, twelfth), QStringLiteral("YSFM12"));
+  w->close();
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
 }
 
