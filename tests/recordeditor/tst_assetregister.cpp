@@ -333,6 +333,11 @@ void TestAssetRegister::dayFiguresFollowTheSave() {
            core::Decimal::FromDouble(10.5));
   QCOMPARE(figure("xclydays", 3, 3).toInt(), 2);
 
+  // A repair into the same month of the next year recounts that month too.
+  QVERIFY(repair(3, "WX4", "2026-06-29", "2027-06-03"));
+  QCOMPARE(figure("WHDays", 3, 6).toInt(), 20);
+  QCOMPARE(b.scalar("Select WHDays From Equip_TJD Where ObjID=3 And TJYear=2027 And TJMonth=6").toInt(), 19);
+
   // The statistics belong to the save: when they fail the repair is not saved.
   QVERIFY(b.exec(QStringLiteral("DROP TABLE Equip_TJS")));
   QVERIFY(!repair(1, "WX3", "2026-05-03", "2026-05-04"));
