@@ -28,6 +28,19 @@
 
 namespace app {
 
+namespace {
+
+// A module analysis's result as the report browser shows it.
+reports::ReportRun Served(const core::RecordsetPtr& result, const QString& error) {
+  reports::ReportRun run;
+  run.ok = bool(result);
+  run.error = error;
+  run.result = result;
+  return run;
+}
+
+}  // namespace
+
 void InstallModules() {
   using shell::CommandContext;
   shell::CommandRegistry::Register(
@@ -87,14 +100,20 @@ void InstallModules() {
       const modules::ContractRun r =
           modules::AnlyHTSFByMonth(account, type, modules::ConditionValue(controls, QStringLiteral("XMName")), frame.start,
                                    frame.end, controls, params::gLoginID);
-      return reports::ReportRun{bool(r.result), r.error, r.result, {}, false};
+      reports::ReportRun run = Served(r.result, r.error);
+      // The month columns: those of the period under their month's caption, the others hidden.
+      if (type == 4140 || type == 4144)
+        for (int i = 0; i < 12; ++i)
+          run.columns.append(
+              {QStringLiteral("YSFM%1").arg(i + 1), r.monthCaptions.value(i), i >= r.monthCaptions.size()});
+      return run;
     });
   for (const int type : {4172, 4173})
     reports::RegisterBuiltInAnalysis(type, [type](core::DbTool& account, const reports::AnlyDefinition&,
                                                   const reports::ConditionFrame& frame,
                                                   const fields::SqlCondition& controls, const QDate&) {
       const modules::ContractRun r = modules::AnlyHTSFByPeriod(account, type, frame.start, frame.end, controls);
-      return reports::ReportRun{bool(r.result), r.error, r.result, {}, false};
+      return Served(r.result, r.error);
     });
   // The in / out registries of fixed assets and of stock materials.
   for (const auto& [type, kind] : {std::pair{5117, QStringLiteral("固定资产")}, std::pair{6097, QStringLiteral("库存物资")}})
@@ -105,7 +124,7 @@ void InstallModules() {
           account, frame.start, frame.end, kind, controls,
           params::mdlSystem::GetGroupPermWhere(QStringLiteral("Sys_UGroup"), QStringLiteral("GroupID"), 0, 0),
           params::gLoginID);
-      return reports::ReportRun{bool(r.result), r.error, r.result, {}, false};
+      return Served(r.result, r.error);
     });
   // The day statistics of the condition strip's month, and its grid menu's
   // month batch.

@@ -86,12 +86,27 @@ bool CalcProp(core::DbTool& db, const AssetSave& save, EntryForm& form, core::Re
     if (!ok && error) *error = db.LastError().isEmpty() ? QStringLiteral("设备状态更新失败") : db.LastError();
     return ok;
   };
+  // One day figure of an asset's month; a record without the date counts nothing.
+  const auto dayFigure = [&](const char* figure, qint64 asset, const QDate& month) {
+    if (!month.isValid()) return true;
+    return module(modules::CalcEquipTJByID(db, save.bases, QString::fromLatin1(figure), asset, month.year(),
+                                           month.month())
+                      .has_value());
+  };
   const QList<DetailRow> rows = AssetRows(detail);
   switch (save.recordType) {
-    case 6003: {  // repair: the plan it carries out, the asset's states, the day's maintenance
+    case 6003: {  // repair: the intact days, the plan it carries out, the asset's states, the day's maintenance
       if (save.parentId <= 0) return true;
       const QString state = FieldText(form, saved, "WXState");
+      const QDate begun = core::datefn::Parse(FieldText(form, saved, "WXDate")).date();
       const QDateTime ended = core::datefn::Parse(FieldText(form, saved, "WXEndDate"));
+      // The end month by year and month: a repair into the same month of
+      // another year recounts that month as well.
+      const bool otherMonth = ended.isValid() && begun.isValid() &&
+                              (ended.date().year() != begun.year() || ended.date().month() != begun.month());
+      if (!dayFigure("WHDays", save.parentId, begun) ||
+          (otherMonth && !dayFigure("WHDays", save.parentId, ended.date())))
+        return false;
       const qint64 plan = saved.HasField(QStringLiteral("RelID")) ? saved.Int(QStringLiteral("RelID")) : 0;
       if (plan > 0 && !module(modules::UpdatJHAllByID(db, QStringLiteral("Equip_WXJH"), ended, plan))) return false;
       if (!module(modules::UpdateEquipMentState(db, state, save.parentId)) ||
@@ -122,10 +137,18 @@ bool CalcProp(core::DbTool& db, const AssetSave& save, EntryForm& form, core::Re
       }
       return true;
     }
-    case 6060: {  // running record: the maintenance done on its day
+    case 6026: {  // use: the use days of its begin month, for each asset on it
+      const QDate begun = core::datefn::Parse(FieldText(form, saved, "SYBeginDate")).date();
+      for (const DetailRow& r : rows)
+        if (!dayFigure("SYDays", r.asset, begun)) return false;
+      return true;
+    }
+    case 6060: {  // running record: the month's running hours and records, the maintenance done on its day
       if (save.parentId <= 0) return true;
       QString level;
       const QDateTime day = core::datefn::Parse(FieldText(form, saved, "DateL"));
+      if (!dayFigure("yzhours", save.parentId, day.date()) || !dayFigure("xclydays", save.parentId, day.date()))
+        return false;
       return !day.isValid() || module(modules::UpdateEquipBYState(db, 1, save.parentId, QString(), level, day.date()));
     }
     case 6027:

@@ -12,10 +12,14 @@
 // asset's use state follows the record's state, an inspection copies its
 // plan's dates onto each asset, a repair and a running record mark the
 // day's maintenance on the running records, and a saved plan has its state
-// refreshed (the equipment module's routines, inside the same save). The
-// day statistics come with that module.
+// refreshed (the equipment module's routines, inside the same save). A
+// repair recounts the intact days of its begin and end months, a use record
+// the use days of its begin month for each asset on it, a running record the
+// running hours and records of its month (the day statistics).
 
 #include <QString>
+
+#include "modules/EquipStats.h"
 
 namespace core {
 class DbTool;
@@ -44,6 +48,7 @@ struct AssetSave {
   ScrapChoice scrap{};
   QString tableName{};  // the saved record's table
   qint64 recordId = 0;  // the saved record's ID
+  modules::EquipTJBases bases{};  // the month bases of the day statistics
 };
 
 // False when a statement failed (its reason in `error`).

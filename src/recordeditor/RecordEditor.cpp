@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "bills/mdlJxcLog.h"
+#include "core/DbGlobals.h"
 #include "core/Decimal.h"
 #include "core/Globals.h"
 #include "core/ModuleLog.h"
@@ -438,7 +439,11 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       return false;
     }
     // The asset register follows the saved record.
-    if (!CalcProp(db, {type_.id, mlngParentID, scrap_, type_.tableName, id}, form, *rs_, detailGrid, &error)) return false;
+    if (!CalcProp(db,
+                  {type_.id, mlngParentID, scrap_, type_.tableName, id,
+                   modules::EquipTJBases::From(session_.params())},
+                  form, *rs_, detailGrid, &error))
+      return false;
     return true;
   };
 
@@ -656,6 +661,16 @@ QString RecordEditor::GetRelPath() const {
 QString RecordEditor::TemplatePath() const {
   const QString base = QFileInfo(type_.rptFileName).completeBaseName();
   return core::gDftPathRpt + QLatin1Char('/') + type_.parentPath + QLatin1Char('/') + base + QStringLiteral(".tab");
+}
+
+modules::VoucherPrintEnd RecordEditor::PrintDetailRows(grid::FlexGridModel& detail) {
+  if (!core::gDbSys) return modules::VoucherPrintEnd::Failed;
+  modules::VoucherPrintRequest request;
+  request.gridType = type_.gridTypeC;
+  request.permId = type_.msgId;
+  request.templatePath = TemplatePath();
+  request.billMan = session_.user().name;
+  return modules::PrintPreviewGrid(session_.db(), *core::gDbSys, detail, request);
 }
 
 bool RecordEditor::ProcPrintPreview(int kind, bool direct, const QString& authStatus, qint64 flow) {

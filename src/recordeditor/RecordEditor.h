@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "modules/AssetPrint.h"
 #include "recordeditor/ApprovalPage.h"
 #include "recordeditor/AssetRegister.h"
 #include "recordeditor/RecordType.h"
@@ -131,6 +132,10 @@ class RecordEditor {
   // Where the record type's template lies (report folder / ParentPath /
   // base name of RptFileName + ".tab").
   QString TemplatePath() const;
+  // The detail page's Print: the rows selected in the detail grid on one
+  // asset voucher of the page's grid type, previewed through the record
+  // type's template under this editor's print right.
+  modules::VoucherPrintEnd PrintDetailRows(grid::FlexGridModel& detail);
 
   // The record's folder below the shared folder: the record type's folder,
   // then the master row's code when there is one.

@@ -41,6 +41,14 @@ struct ReportRun {
   core::RecordsetPtr result;
   QVariantHash parms;  // what a built-in analysis hands to the template
   bool paged = false;  // the result is shown page by page (the goods detail ledger)
+  // Result columns the analysis shapes by key: hidden, or shown under its
+  // caption (a column the grid lacks is passed over).
+  struct Column {
+    QString key;
+    QString caption;
+    bool hidden = false;
+  };
+  QList<Column> columns = {};
 };
 
 // The option boxes' values (1 ticked) that the built-in analyses take.

@@ -1,8 +1,10 @@
 // The asset register after a save of an asset record: a transfer hands its
 // assets over only when completed, an inspection writes each asset's
 // inspection data, a return sends them back to the base, a scrapping marks
-// them and removes them only after the question; the register's statements
-// belong to the save, so a failing one leaves the record unsaved too.
+// them and removes them only after the question; repairs, use and running
+// records recount the day statistics of their months; the register's
+// statements belong to the save, so a failing one leaves the record unsaved
+// too.
 
 #include <QtTest>
 
@@ -71,6 +73,8 @@ class TestAssetRegister : public QObject {
   void plansStatesAndMaintenanceFollowTheRecord();
   void nextStepRecordTakesTheStepAfterTheLastLogged_data() { testsupport::AddEngineRows(); }
   void nextStepRecordTakesTheStepAfterTheLastLogged();
+  void dayFiguresFollowTheSave_data() { testsupport::AddEngineRows(); }
+  void dayFiguresFollowTheSave();
 
  private:
   testsupport::FakeClock clock_{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
@@ -259,6 +263,86 @@ void TestAssetRegister::nextStepRecordTakesTheStepAfterTheLastLogged() {
   MapForm done({"FlowCurNo", "FlowCurStep"});
   QVERIFY(!open(done));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已经审核完毕，无需再审核！"));
+}
+
+// The day statistics of the saved record's months, counted inside its save:
+// a repair its begin and end months, a use record each asset's begin month,
+// a running record its month's hours and records; a statistics statement
+// that fails leaves the record unsaved.
+void TestAssetRegister::dayFiguresFollowTheSave() {
+  EDITOR_OPEN(b);
+  QVERIFY2(MakeRegister(b), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  const auto kind = [](int id, const char* table) {
+    recordeditor::RecordType t;
+    t.id = id;
+    t.tableName = QString::fromLatin1(table);
+    return t;
+  };
+  const auto save = [&](const recordeditor::RecordType& t, qint64 asset, MapForm& f, const QStringList& texts,
+                        grid::FlexGridModel* rows = nullptr) {
+    recordeditor::RecordEditor e(b.session(), t, recordeditor::kModeAdd, asset, 0, editortest::AllRights());
+    if (!e.Load(f)) return false;
+    for (int i = 0; i + 1 < texts.size(); i += 2) f.SetText(texts[i], texts[i + 1]);
+    e.detailGrid = rows;
+    return e.SaveData(f, true);
+  };
+  const auto figure = [&](const char* column, int asset, int month) {
+    return b.scalar(QStringLiteral("Select %1 From Equip_TJD Where ObjID=? And TJYear=2026 And TJMonth=?")
+                        .arg(QLatin1String(column)),
+                    {asset, month});
+  };
+  // A repair of the asset from one day to another (0 o'clock).
+  const auto repair = [&](qint64 asset, const QString& code, const QString& from, const QString& to) {
+    MapForm f({"BillCode", "WXType", "WXState", "WXDate", "WXEndDate"});
+    return save(kind(6003, "Equip_WX"), asset, f,
+                {"BillCode", code, "WXType", "维修", "WXState", "在修", "WXDate", from + QStringLiteral(" 00:00:00"),
+                 "WXEndDate", to + QStringLiteral(" 00:00:00")});
+  };
+
+  // 3rd to 5th of March against the base 22; 28 March to 2 April counts in both months.
+  QVERIFY(repair(1, "WX1", "2026-03-03", "2026-03-05"));
+  QCOMPARE(figure("WHDays", 1, 3).toInt(), 19);
+  QVERIFY(figure("WHDays", 1, 4).isNull());
+  QVERIFY(repair(2, "WX2", "2026-03-28", "2026-04-02"));
+  QCOMPARE(figure("WHDays", 2, 3).toInt(), 18);
+  QCOMPARE(figure("WHDays", 2, 4).toInt(), 20);
+  QCOMPARE(b.scalar("Select WHDays1 From Equip_TJS Where ObjID=2 And TJYear=2026 And TJSeason=2").toInt(), 20);
+
+  // A use record: each asset on it, by the record's begin date.
+  QVERIFY(b.exec(QStringLiteral("CREATE TABLE Equip_SYM (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(50), "
+                                "SYBeginDate TIMESTAMP)")));
+  QVERIFY(b.insert("Equip_SYD", {{"ID", 1}, {"ObjID", 3}, {"SYBeginDate", QDateTime(QDate(2026, 3, 10), QTime())},
+                                 {"SYEndDate", QDateTime(QDate(2026, 3, 12), QTime())}}));
+  grid::FlexGridModel used;
+  FillAssetGrid(used, {"ObjID"}, {{"3"}, {"1"}});
+  MapForm useForm({"Code", "SYBeginDate"});
+  QVERIFY(save(kind(6026, "Equip_SYM"), 0, useForm, {"Code", "SY1", "SYBeginDate", "2026-03-10 00:00:00"}, &used));
+  QCOMPARE(figure("SYDays", 3, 3).toInt(), 3);
+  QCOMPARE(figure("LYDays", 3, 3).toInt(), 3);
+  QCOMPARE(figure("SYDays", 1, 3).toInt(), 0);
+  QCOMPARE(figure("WHDays", 1, 3).toInt(), 19);
+
+  // A running record: the month's hours and records of its asset.
+  QVERIFY(b.insert("Equip_YX", {{"ID", 1}, {"ObjID", 3}, {"DateL", QDateTime(QDate(2026, 3, 1), QTime(8, 0))},
+                                {"DateN", QDateTime(QDate(2026, 3, 1), QTime(18, 0))}, {"Period", 2.5}}));
+  MapForm runForm({"DateL", "DateN", "Period"});
+  QVERIFY(save(kind(6060, "Equip_YX"), 3, runForm,
+               {"DateL", "2026-03-11 08:00:00", "DateN", "2026-03-11 16:00:00", "Period", "8"}));
+  QCOMPARE(b.dec(QStringLiteral("Select yzhours From Equip_TJD Where ObjID=3 And TJYear=2026 And TJMonth=3"), {}),
+           core::Decimal::FromDouble(10.5));
+  QCOMPARE(figure("xclydays", 3, 3).toInt(), 2);
+
+  // A repair into the same month of the next year recounts that month too.
+  QVERIFY(repair(3, "WX4", "2026-06-29", "2027-06-03"));
+  QCOMPARE(figure("WHDays", 3, 6).toInt(), 20);
+  QCOMPARE(b.scalar("Select WHDays From Equip_TJD Where ObjID=3 And TJYear=2027 And TJMonth=6").toInt(), 19);
+
+  // The statistics belong to the save: when they fail the repair is not saved.
+  QVERIFY(b.exec(QStringLiteral("DROP TABLE Equip_TJS")));
+  QVERIFY(!repair(1, "WX3", "2026-05-03", "2026-05-04"));
+  QCOMPARE(b.count("Select Count(*) From Equip_WX Where BillCode='WX3'"), 0);
+  QVERIFY(figure("WHDays", 1, 5).isNull());
 }
 
 TV_TEST_GUILESS_MAIN(TestAssetRegister)

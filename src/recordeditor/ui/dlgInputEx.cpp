@@ -471,7 +471,7 @@ void dlgInputEx::ProcPropCommand(const QString& key) {
   } else if (key == QLatin1String("Delete")) {
     DelProp();
   } else if (key == QLatin1String("Print")) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("打印"));
+    editor_->PrintDetailRows(*grdPage_->model());
   } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
     shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导出"));
   }

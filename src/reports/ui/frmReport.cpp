@@ -2,6 +2,7 @@
 
 #include "grid/FlexGridModel.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -682,6 +683,7 @@ bool frmReport::RunReport() {
     if (def_->IsBuiltIn()) {
       result_.reset();
       anlyParms_.clear();
+      anlyColumns_.clear();
       fillGrid();
     }
     platform::Warn(r.error.isEmpty() ? QStringLiteral("报表查询失败") : r.error);
@@ -690,6 +692,7 @@ bool frmReport::RunReport() {
   if (r.paged) usePaging_ = 1;
   result_ = r.result;
   anlyParms_ = r.parms;
+  anlyColumns_ = r.columns;
   fillGrid();
   return true;
 }
@@ -732,6 +735,7 @@ void frmReport::showPage() {
     g.setRows(g.FixedRows());
   if (records > 0) result_->MoveFirst();
   applyColumnOptions();
+  applyAnalysisColumns();
 }
 
 void frmReport::optionClicked(ReportOption option, bool on) {
@@ -752,6 +756,18 @@ void frmReport::applyColumnOptions() {
       grid_->setColHidden(c, options_[ReportOption::ShowSizeColor] != 1);
     else if (key.compare(QLatin1String("PiHao"), Qt::CaseInsensitive) == 0)
       grid_->setColHidden(c, options_[ReportOption::ShowPiHao] != 1);
+  }
+}
+
+// The columns the analysis shaped: its captions in the header rows.
+void frmReport::applyAnalysisColumns() {
+  grid::FlexGridModel& g = *grid_->model();
+  for (const ReportRun::Column& column : anlyColumns_) {
+    const int c = g.ColIndex(column.key);
+    if (c < 0) continue;
+    grid_->setColHidden(c, column.hidden);
+    if (column.hidden) continue;
+    for (int r = 0; r < std::min(g.FixedRows(), 2); ++r) g.setTextMatrix(r, c, column.caption);
   }
 }
 

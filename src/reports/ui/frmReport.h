@@ -138,6 +138,7 @@ class frmReport : public QWidget {
   void showPopupMenu(int kind, const QPoint& globalAt);
   void optionClicked(ReportOption option, bool on);
   void applyColumnOptions();
+  void applyAnalysisColumns();
 
   int anlyType_ = -1;
   QString tableName_ = QStringLiteral("AnlyList");
@@ -159,6 +160,7 @@ class frmReport : public QWidget {
   std::optional<AnlyDefinition> def_;
   core::RecordsetPtr result_;
   QVariantHash anlyParms_;
+  QList<ReportRun::Column> anlyColumns_;  // the shape the last analysis gave its columns
   // The result as the grid a grid-copy template copies; kept while a preview may show it.
   std::shared_ptr<grid::FlexGridModel> printGrid_;
 

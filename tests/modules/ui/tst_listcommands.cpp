@@ -1,19 +1,27 @@
 // The list windows' asset and staff commands through the hooks the program
-// installs at start-up.
+// installs at start-up, the modules' reports in the report browser, and the
+// main menu's outside programs through the shell.
 
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
+#include "core/Globals.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
 #include "doclist/ListModuleHooks.h"
 #include "modules/DailyRecalc.h"
 #include "params/AccountSession.h"
 #include "reports/ReportBrowser.h"
 #include "reports/ReportMenus.h"
 #include "reports/mdlRptRemind.h"
+#include "reports/ui/frmReport.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
+#include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
 
@@ -34,6 +42,8 @@ class TestListCommands : public QObject {
   void loadStoresTheDateThenRecalculatesDaily();
   void planCommandRefreshesStatesBeforeTheReminder();
   void dueListRunsInTheReportBrowser();
+  void contractMonthColumnsTakeTheirCaptions();
+  void outsideProgramsAndSendMessageThroughTheShell();
 
  private:
   std::unique_ptr<ShellFixture> f_;
@@ -140,6 +150,86 @@ void TestListCommands::dayStatisticsMenuCommandAddsTheMonth() {
   QCOMPARE(run.result->RecordCount(), 1);
   QCOMPARE(run.result->Text("Code"), QStringLiteral("A71"));
   QCOMPARE(run.result->Int("WHDays"), 22);
+}
+
+// The month columns of the plan reports in the report window: the months of
+// the period (across a year end) under their captions, the others hidden;
+// a shorter period hides what a longer one showed, and the next report of the
+// window gets its columns back.
+void TestListCommands::contractMonthColumnsTakeTheirCaptions() {
+  testsupport::ScriptedPrompter prompter;
+  for (const int type : {4140, 4144}) {
+    reports::frmReport* w = reports::mdlRpt::ShowReport(type, true);
+    QVERIFY(w && w->IsLoaded());
+    QCOMPARE(w->AnlyType(), type);
+    const auto column = [w](int month) {
+      return w->ResultGrid()->model()->ColIndex(QStringLiteral("YSFM%1").arg(month));
+    };
+    w->StartPicker()->setDateTime(QDateTime(QDate(2023, 11, 1), QTime()));
+    w->EndPicker()->setDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+    QVERIFY2(w->RunReport(), qPrintable(prompter.lastMessage()));
+    const grid::FlexGridModel& g = *w->ResultGrid()->model();
+    QVERIFY(column(12) > 0);
+    const QStringList captions{QStringLiteral("付款计划\r2023年11月"), QStringLiteral("付款计划\r2023年12月"),
+                               QStringLiteral("付款计划\r2024年1月"), QStringLiteral("付款计划\r2024年2月")};
+    for (int m = 1; m <= 12; ++m) {
+      QCOMPARE(g.ColHidden(column(m)), m > 4);
+      if (m <= 4) QCOMPARE(g.TextMatrix(0, column(m)), captions[m - 1]);
+    }
+    w->EndPicker()->setDateTime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)));
+    QVERIFY(w->RunReport());
+    QVERIFY(!g.ColHidden(column(2)));
+    QVERIFY(g.ColHidden(column(3)));
+  }
+  // A report without month columns shows them as its layout has them.
+  reports::frmReport* w = reports::mdlRpt::ShowReport(4142, true);
+  QVERIFY(w && w->AnlyType() == 4142);
+  QVERIFY(w->RunReport());
+  const grid::FlexGridModel& g = *w->ResultGrid()->model();
+  const int twelfth = g.ColIndex(QStringLiteral("YSFM12"));
+  QVERIFY(twelfth > 0);
+  QVERIFY(!g.ColHidden(twelfth));
+  QCOMPARE(g.TextMatrix(0, twelfth), QStringLiteral("YSFM12"));
+  w->close();
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+}
+
+// The main menu's outside programs start their path with no arguments
+// through the shell, a document opens in its program, an entry without a
+// path starts nothing; the lists' send-message command hands the shell
+// nothing at all.
+void TestListCommands::outsideProgramsAndSendMessageThroughTheShell() {
+  testsupport::ScriptedPrompter prompter;
+  testsupport::FakeShell shell;
+  QTemporaryDir dir;
+  const QString document = dir.filePath(QStringLiteral("说明.txt"));
+  QFile f(document);
+  QVERIFY(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
+  f.close();
+  const std::array<QString, 5> kept = core::gExternExe;
+  const QString program = QCoreApplication::applicationFilePath();
+  core::gExternExe = {QString(), program + QStringLiteral("|计算器"), QStringLiteral("|空程序"),
+                      document + QStringLiteral("|说明"), QString()};
+  shell::frmMain* w = shell::frmMain::Instance();
+  QVERIFY(w);
+  w->Execute(1652, QStringLiteral("计算器"));
+  QCOMPARE(shell.started.size(), 1);
+  QCOMPARE(shell.started.first().first, program);
+  QVERIFY(shell.started.first().second.isEmpty());
+  w->Execute(1653, QStringLiteral("空程序"));
+  w->Execute(1655, QString());
+  QCOMPARE(shell.started.size(), 1);
+  QVERIFY(shell.opened.isEmpty());
+  w->Execute(1654, QStringLiteral("说明"));
+  QCOMPARE(shell.opened, QList<QUrl>{QUrl::fromLocalFile(document)});
+  QCOMPARE(shell.started.size(), 1);
+  core::gExternExe = kept;
+
+  doclist::ListModuleCall call{app::CurrentSession().get(), QStringLiteral("EquipMent"), 5101, 1};
+  QVERIFY(doclist::RunListCommandHook(1901, call));
+  QCOMPARE(shell.started.size(), 1);
+  QCOMPARE(shell.opened.size(), 1);
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
 }
 
 TV_TEST_MAIN(TestListCommands)
