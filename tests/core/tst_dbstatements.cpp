@@ -31,6 +31,8 @@ class TestDbStatements : public QObject {
   void selectIntoKeepsColumnTypes();
   void reusedStatementsFollowValuesAndTables_data() { engines(); }
   void reusedStatementsFollowValuesAndTables();
+  void statisticsAndUpkeepPassThrough_data() { engines(); }
+  void statisticsAndUpkeepPassThrough();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
@@ -274,6 +276,36 @@ void TestDbStatements::reusedStatementsFollowValuesAndTables() {
   int now = columns();
   if (now < 0) now = columns();
   QCOMPARE(now, before + 2);
+}
+
+// The planner's statistics and the engine's upkeep are asked for through the
+// layer like any statement: ANALYZE and its option words are keywords there,
+// not names to quote.
+void TestDbStatements::statisticsAndUpkeepPassThrough() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QTemporaryDir dir;
+  core::DbTool db;
+  QVERIFY2(testdb::OpenFresh(db, engine, dir, QStringLiteral("upkeep")), qPrintable(db.LastError()));
+  QVERIFY2(testdb::LoadFixture(db, QStringLiteral("bills"), {QStringLiteral("Bill")}), qPrintable(db.LastError()));
+  // The engine's statistics rows about Bill: none before the first ANALYZE.
+  const QString stats = engine == 1 ? QStringLiteral("Select count(*) From pg_stats Where tablename = 'bill'")
+                                    : QStringLiteral("Select count(*) From sqlite_stat1 Where tbl = 'Bill'");
+  if (engine == 1) QCOMPARE(db.Scalar(stats).toInt(), 0);
+  else QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From sqlite_master Where name = 'sqlite_stat1'")).toInt(), 0);
+  QVERIFY2(db.Execute(QStringLiteral("Analyze [Bill]")), qPrintable(db.LastError()));
+  QVERIFY2(db.Scalar(stats).toInt() > 0, qPrintable(db.LastError()));
+  QVERIFY2(db.Execute(QStringLiteral("ANALYZE;")), qPrintable(db.LastError()));
+  QVERIFY2(db.Execute(QStringLiteral("Vacuum")), qPrintable(db.LastError()));
+  if (engine == 1) {
+    QVERIFY2(db.Execute(QStringLiteral("Vacuum Analyze Bill")), qPrintable(db.LastError()));
+    // A plan with what it cost, for a statement with a column named like a keyword.
+    const QString plan = testdb::Rows(
+        db, QStringLiteral("Explain (Analyze, Costs Off) Select [User] From Bill Where BillCode = ?"), {QStringLiteral("B001")});
+    QVERIFY2(plan.contains(QLatin1String("actual")), qPrintable(plan));
+  }
+  QCOMPARE(testdb::Rows(db, QStringLiteral("Select [User] From Bill Where BillCode = ?"), {QStringLiteral("B001")}),
+           QStringLiteral("admin"));
 }
 
 TV_TEST_GUILESS_MAIN(TestDbStatements)
