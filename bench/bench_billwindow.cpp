@@ -37,6 +37,7 @@
 #include "support/ShippedDb.h"
 #include "support/TempProgramFolder.h"
 #include "BenchMedian.h"
+#include "BenchStats.h"
 
 namespace {
 
@@ -231,8 +232,15 @@ int main(int argc, char** argv) {
 
   QElapsedTimer fill;
   fill.start();
-  if (!FillHeaders(*db, headers) || !SaveBill(session, QStringLiteral("BIG1"), 2000)) return 1;
+  if (!FillHeaders(*db, headers) || !SaveBill(session, QStringLiteral("BIG1"), 2000) ||
+      !bench::GatherStatistics(*db, engine))
+    return 1;
   std::printf("filled in %.1f s\n", fill.nsecsElapsed() / 1e9);
+  bench::PrintPlan(*db, engine, "the step to the next receipt",
+                   QStringLiteral("Select Top 1 * From JXC_IOCK Where OrderType=? And ID>? Order By ID"), {31, headers / 2});
+  bench::PrintPlan(*db, engine, "a receipt read by kind and code",
+                   QStringLiteral("Select * From JXC_IOCK Where OrderType=? And Code=?"),
+                   {31, QStringLiteral("H%1").arg(headers / 2 + 1, 8, 10, QLatin1Char('0'))});
 
   // A stored 2,000-line bill loaded and shown in the window's grid model.
   grid::FlexGridModel model;

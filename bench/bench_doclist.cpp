@@ -22,6 +22,7 @@
 #include "grid/mdlGridExPage.h"
 #include "support/ShippedDb.h"
 #include "BenchMedian.h"
+#include "BenchStats.h"
 
 namespace {
 
@@ -73,9 +74,7 @@ int main(int argc, char** argv) {
   fill.start();
   if (!Fill(db, members)) return 1;
   std::printf("filled %d members in %d groups: %.1f s\n", members, kGroups, fill.elapsed() / 1000.0);
-  // PostgreSQL plans by its statistics, which a bulk fill leaves behind
-  // until autovacuum runs: gather them as a running account set has them.
-  if (engine == 1) db.Execute(QStringLiteral("Analyze"));
+  if (!bench::GatherStatistics(db, engine)) return 1;
 
   for (const bool byCode : {false, true}) {
     const char* order = byCode ? "Code order" : "ID order";
@@ -114,11 +113,13 @@ int main(int argc, char** argv) {
       }
     if (!tx.Commit()) return 1;
   }
-  if (engine == 1) db.Execute(QStringLiteral("Analyze Hotel_SFB"));
+  if (!bench::GatherStatistics(db, engine, QStringLiteral("Hotel_SFB"))) return 1;
   doclist::clsProp tab;
   tab.TableName = QStringLiteral("Hotel_SFB");
   tab.ControlType = doclist::kPropGrid;
   const QString code = QStringLiteral("M%1").arg(4242, 8, 10, QLatin1Char('0'));
+  bench::PrintPlan(db, engine, "the tab's query", QStringLiteral("Select * From Hotel_SFB Where CustomerCode=? Order By ID"),
+                   {code});
   const double rawTab = bench::MedianMs(9, [&] {
     core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Hotel_SFB Where CustomerCode=? Order By ID"), {code});
     if (rs) rs->MoveLast();

@@ -27,6 +27,7 @@
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "BenchMedian.h"
+#include "BenchStats.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ int Run(QApplication& app) {
   std::printf("engine %s, %d stock-bill headers\n", engine ? "PostgreSQL" : "SQLite", headers);
   QElapsedTimer fill;
   fill.start();
-  if (!Fill(*db, headers)) return 1;
+  if (!Fill(*db, headers) || !bench::GatherStatistics(*db, engine)) return 1;
   std::printf("filled in %.1f s\n", fill.nsecsElapsed() / 1e9);
   std::fflush(stdout);
 
@@ -107,6 +108,8 @@ int Run(QApplication& app) {
   day.start = day.end = kFirstDay.addDays(headers / kPerDay / 2);
   day.msgId = 1404;
   int found = 0;
+  const finder::SqlPiece dq = finder::FinderQuery(day);
+  bench::PrintPlan(*db, engine, "a day's search", dq.text, dq.params);
   const double dayMs = bench::MedianMs(5, [&] { found = Count(*db, finder::FinderQuery(day)); });
   std::printf("a day's search (receivables, %d rows): %.1f ms\n", found, dayMs);
 

@@ -150,12 +150,23 @@ bool BillEditor::LoadOrder(const QString& code) {
   order->Code = code;
   order->SetOrderType(orderType_);
   if (!bills::mdlJxc::GetOrderInfo(*order, orderType_)) return false;
+  TakeStoredOrder(std::move(order));
+  return true;
+}
+
+void BillEditor::LoadOrderFrom(core::Recordset& header) {
+  auto order = std::make_shared<bills::clsOrder>();
+  order->SetOrderType(orderType_);
+  order->Serial(true, header);
+  TakeStoredOrder(std::move(order));
+}
+
+void BillEditor::TakeStoredOrder(bills::OrderPtr order) {
   order->OperType = 3;
   loaded_ = std::make_shared<bills::clsOrder>(*order);
   locked_ = order->CheckFlag == 1 || order->FlagE > 0 || order->FlagF == 1;
   order_ = std::move(order);
   changed_ = false;
-  return true;
 }
 
 bool BillEditor::ReadIntoOrder(bills::clsOrder& order) {

@@ -197,6 +197,9 @@ class BillEditor {
 
  private:
   bool Save(bool quiet);
+  // The stored bill from its header row (a stepping read has it already).
+  void LoadOrderFrom(core::Recordset& header);
+  void TakeStoredOrder(bills::OrderPtr order);
   bool ReadIntoOrder(bills::clsOrder& order);
   bool CheckLines(bills::clsOrder& order);
   bool CheckGoods(bills::clsOrder& order);

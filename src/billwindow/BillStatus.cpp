@@ -234,10 +234,8 @@ bool BillEditor::FindOrder(Move where) {
     else platform::Warn(QStringLiteral("数据库中不存在记录！"));
     return false;
   }
-  if (!LoadOrder(rs->Text(QStringLiteral("Code")))) {
-    kStatusLog.Error(QStringLiteral("FindOrder"), QStringLiteral("cOrder"), rs->Text(QStringLiteral("Code")));
-    return false;
-  }
+  // The row read is the whole header: no second read of it by code.
+  LoadOrderFrom(*rs);
   ShowStoredLines();
   return true;
 }

@@ -249,6 +249,9 @@ void TestBillStatus::stepping() {
     QCOMPARE(prompter.lastMessage(), QStringLiteral("已经是最后项了"));
   }
   for (const char* c : {"N1", "N2", "N3"}) QVERIFY(bwtest::StoredBill(b, 31, c));
+  QVERIFY2(b.db().Execute(QStringLiteral("Update JXC_IOCK Set CheckFlag = 1, AuthMan = ? Where Code = 'N2'"),
+                          {QStringLiteral("李四")}),
+           qPrintable(b.db().LastError()));
   // A bill of another kind in the same table is never reached.
   QVERIFY(bwtest::StoredBill(b, 36, "OTHER"));
   auto fresh = std::make_shared<bills::clsOrder>(billstest::Header(31, "NEW", "0"));
@@ -269,8 +272,24 @@ void TestBillStatus::stepping() {
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已经是最前项了"));
   QVERIFY(s.editor.FindOrder(Move::Next));
   QCOMPARE(s.editor.Order()->Code, QStringLiteral("N2"));
+  // The stepped-to bill is the stored one, as loading it by its code reads it,
+  // its flags locking the window.
+  QVERIFY(s.editor.EditLocked());
+  StatusEditor byCode(b, nullptr);
+  QVERIFY(byCode.editor.LoadOrder(QStringLiteral("N2")));
+  const bills::clsOrder& stepped = *s.editor.Order();
+  const bills::clsOrder& loaded = *byCode.editor.Order();
+  QCOMPARE(stepped.ID, loaded.ID);
+  QCOMPARE(stepped.OrderType(), 31);
+  QCOMPARE(stepped.CheckFlag, 1);
+  QCOMPARE(stepped.AuthMan, QStringLiteral("李四"));
+  QCOMPARE(stepped.BillDate, loaded.BillDate);
+  QCOMPARE(stepped.TotalPrice, loaded.TotalPrice);
+  QCOMPARE(stepped.BillMan, loaded.BillMan);
+  QCOMPARE(stepped.OperType, loaded.OperType);
   QVERIFY(s.editor.FindOrder(Move::Last));
   QCOMPARE(s.editor.Order()->Code, QStringLiteral("N3"));
+  QVERIFY(!s.editor.EditLocked());
   QVERIFY(!s.editor.Changed());
 }
 

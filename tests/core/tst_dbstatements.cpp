@@ -31,10 +31,17 @@ class TestDbStatements : public QObject {
   void selectIntoKeepsColumnTypes();
   void reusedStatementsFollowValuesAndTables_data() { engines(); }
   void reusedStatementsFollowValuesAndTables();
+  void statisticsAndUpkeepPassThrough_data() { engines(); }
+  void statisticsAndUpkeepPassThrough();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
   core::DbTool* fixture(int engine);
+  // A new database of the engine with the bills fixture loaded.
+  static bool freshBills(core::DbTool& db, int engine, const QTemporaryDir& dir, const QString& name) {
+    return testdb::OpenFresh(db, engine, dir, name) &&
+           testdb::LoadFixture(db, QStringLiteral("bills"), {QStringLiteral("Bill")});
+  }
 
   testsupport::FakeClock clock_{QDateTime(QDate(2026, 1, 15), QTime(9, 0, 0))};
   QTemporaryDir dir_;
@@ -44,8 +51,7 @@ class TestDbStatements : public QObject {
 core::DbTool* TestDbStatements::fixture(int engine) {
   if (!db_[engine]) {
     auto db = std::make_unique<core::DbTool>();
-    if (!testdb::OpenFresh(*db, engine, dir_, QStringLiteral("statements")) ||
-        !testdb::LoadFixture(*db, QStringLiteral("bills"), {QStringLiteral("Bill")})) {
+    if (!freshBills(*db, engine, dir_, QStringLiteral("statements"))) {
       qWarning() << "fixture:" << db->LastError();
       return nullptr;
     }
@@ -198,8 +204,7 @@ void TestDbStatements::actionStatements() {
   if (engine == 1) TV_REQUIRE_PG();
   QTemporaryDir dir;
   core::DbTool db;
-  QVERIFY2(testdb::OpenFresh(db, engine, dir, QStringLiteral("actions")), qPrintable(db.LastError()));
-  QVERIFY2(testdb::LoadFixture(db, QStringLiteral("bills"), {QStringLiteral("Bill")}), qPrintable(db.LastError()));
+  QVERIFY2(freshBills(db, engine, dir, QStringLiteral("actions")), qPrintable(db.LastError()));
   QVERIFY2(db.Execute(QStringLiteral("Update Bill Set Remark = Remark & '!', IsVoid = True Where BillDate < #2026-01-06#")),
            qPrintable(db.LastError()));
   QCOMPARE(db.RowsAffected(), 2);
@@ -229,8 +234,7 @@ void TestDbStatements::selectIntoKeepsColumnTypes() {
   if (engine == 1) TV_REQUIRE_PG();
   QTemporaryDir dir;
   core::DbTool db;
-  QVERIFY2(testdb::OpenFresh(db, engine, dir, QStringLiteral("into")), qPrintable(db.LastError()));
-  QVERIFY2(testdb::LoadFixture(db, QStringLiteral("bills"), {QStringLiteral("Bill")}), qPrintable(db.LastError()));
+  QVERIFY2(freshBills(db, engine, dir, QStringLiteral("into")), qPrintable(db.LastError()));
   QVERIFY2(db.Execute(QStringLiteral("Select ID, BillDate, Amount Into Anly_Work From Bill Where Amount > ?"), {Decimal(1).toVariant()}),
            qPrintable(db.LastError()));
   QVERIFY(db.TableExists(QStringLiteral("Anly_Work")));
@@ -251,8 +255,7 @@ void TestDbStatements::reusedStatementsFollowValuesAndTables() {
   if (engine == 1) TV_REQUIRE_PG();
   QTemporaryDir dir;
   core::DbTool db;
-  QVERIFY2(testdb::OpenFresh(db, engine, dir, QStringLiteral("reuse")), qPrintable(db.LastError()));
-  QVERIFY2(testdb::LoadFixture(db, QStringLiteral("bills"), {QStringLiteral("Bill")}), qPrintable(db.LastError()));
+  QVERIFY2(freshBills(db, engine, dir, QStringLiteral("reuse")), qPrintable(db.LastError()));
   const QString plusOne = QStringLiteral("Select ? + 1");
   QCOMPARE(testdb::Rows(db, plusOne, {1}), QStringLiteral("2"));
   QCOMPARE(testdb::Rows(db, plusOne, {Decimal::Parse("1.5")->toVariant()}), QStringLiteral("2.5"));
@@ -274,6 +277,35 @@ void TestDbStatements::reusedStatementsFollowValuesAndTables() {
   int now = columns();
   if (now < 0) now = columns();
   QCOMPARE(now, before + 2);
+}
+
+// The planner's statistics and the engine's upkeep are asked for through the
+// layer like any statement: ANALYZE and its option words are keywords there,
+// not names to quote.
+void TestDbStatements::statisticsAndUpkeepPassThrough() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QTemporaryDir dir;
+  core::DbTool db;
+  QVERIFY2(freshBills(db, engine, dir, QStringLiteral("upkeep")), qPrintable(db.LastError()));
+  // The engine's statistics rows about Bill: none before the first ANALYZE.
+  const QString stats = engine == 1 ? QStringLiteral("Select count(*) From pg_stats Where tablename = 'bill'")
+                                    : QStringLiteral("Select count(*) From sqlite_stat1 Where tbl = 'Bill'");
+  if (engine == 1) QCOMPARE(db.Scalar(stats).toInt(), 0);
+  else QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From sqlite_master Where name = 'sqlite_stat1'")).toInt(), 0);
+  QVERIFY2(db.Execute(QStringLiteral("Analyze [Bill]")), qPrintable(db.LastError()));
+  QVERIFY2(db.Scalar(stats).toInt() > 0, qPrintable(db.LastError()));
+  QVERIFY2(db.Execute(QStringLiteral("ANALYZE;")), qPrintable(db.LastError()));
+  QVERIFY2(db.Execute(QStringLiteral("Vacuum")), qPrintable(db.LastError()));
+  if (engine == 1) {
+    QVERIFY2(db.Execute(QStringLiteral("Vacuum Analyze Bill")), qPrintable(db.LastError()));
+    // A plan with what it cost, for a statement with a column named like a keyword.
+    const QString plan = testdb::Rows(
+        db, QStringLiteral("Explain (Analyze, Costs Off) Select [User] From Bill Where BillCode = ?"), {QStringLiteral("B001")});
+    QVERIFY2(plan.contains(QLatin1String("actual")), qPrintable(plan));
+  }
+  QCOMPARE(testdb::Rows(db, QStringLiteral("Select [User] From Bill Where BillCode = ?"), {QStringLiteral("B001")}),
+           QStringLiteral("admin"));
 }
 
 TV_TEST_GUILESS_MAIN(TestDbStatements)

@@ -49,6 +49,14 @@ void TestDialect::translation_data() {
   QTest::newRow("join keywords stay") << 1 << "Select * From A Left Join B On A.ID = B.ID Order By A.ID"
                                       << "Select * From A Left Join B On A.ID = B.ID Order By A.ID";
   QTest::newRow("select into") << 1 << "Select * Into Anly_T From T Where 1=-1" << "CREATE TABLE \"anly_t\" AS Select * From T Where 1=-1";
+  QTest::newRow("analyze all") << 1 << "Analyze;" << "Analyze";
+  QTest::newRow("analyze a table, sqlite") << 0 << "ANALYZE [JXC_IOCK]" << "ANALYZE \"JXC_IOCK\"";
+  QTest::newRow("vacuum options") << 1 << "Vacuum Full Verbose Analyze Hotel_SFB" << "Vacuum Full Verbose Analyze Hotel_SFB";
+  QTest::newRow("option list, a column named analyze")
+      << 1 << "Explain (Analyze, Buffers, Format Json) Select Analyze, [User] From T"
+      << "Explain (Analyze, Buffers, Format Json) Select \"analyze\", \"user\" From T";
+  QTest::newRow("explain analyze") << 1 << "explain analyse verbose Select Top 1 * From T Where Verbose = ?"
+                                   << "explain analyse verbose Select * From T Where \"verbose\" = ? LIMIT 1";
   QTest::newRow("sql server dialect") << 0 << "Select DATEDIFF(n,getdate(),XQDate) As LeftTime From T"
                                       << "Select tv_datediff('n', tv_now(), XQDate) As LeftTime From T";
 }

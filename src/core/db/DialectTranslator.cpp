@@ -160,6 +160,34 @@ void Translator::Serialize(const Nodes& n, SqlText& out) const {
   }
 }
 
+namespace {
+
+// "ANALYZE [T]", "VACUUM [FULL] [FREEZE] [VERBOSE] [ANALYZE] [T]" and
+// "EXPLAIN [ANALYZE] [VERBOSE] ...": the verb, the option words after it and
+// a parenthesised option list right after it are keywords there, though the
+// same words elsewhere are reserved names that get quoted. The table name
+// that follows is translated as any name.
+void keepUpkeepWords(Nodes& top, int verbAt) {
+  const Node& verb = top[size_t(verbAt)];
+  if (!(verb.isWord("analyze") || verb.isWord("analyse") || verb.isWord("vacuum") || verb.isWord("explain"))) return;
+  top[size_t(verbAt)] = MakeRaw(verb.text);
+  int k = NextSig(top, verbAt);
+  if (k >= 0 && top[size_t(k)].is(Tok::Group)) {
+    for (Node& option : top[size_t(k)].kids)
+      if (option.is(Tok::Word)) option = MakeRaw(option.text);
+    return;
+  }
+  for (; k >= 0; k = NextSig(top, k)) {
+    Node& w = top[size_t(k)];
+    if (!(w.isWord("analyze") || w.isWord("analyse") || w.isWord("verbose") || w.isWord("freeze") ||
+          w.isWord("full")))
+      break;
+    w = MakeRaw(w.text);
+  }
+}
+
+}  // namespace
+
 Translation Translator::Run(const QString& sql) {
   Translation t;
   Nodes top;
@@ -207,6 +235,8 @@ Translation Translator::Run(const QString& sql) {
     t.error = QStringLiteral("transactions are controlled through BeginTrans / CommitTrans / RollbackTrans");
     return t;
   }
+
+  keepUpkeepWords(top, first);
 
   std::vector<Nodes> outs;
   if (verb == QLatin1String("create") || verb == QLatin1String("alter") || verb == QLatin1String("drop")) {
