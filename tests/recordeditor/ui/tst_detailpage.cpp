@@ -2,7 +2,8 @@
 // its saved row to the grid, and the record's save takes that row over
 // under its own ID (no copy left behind); date cells open the date editor,
 // whose picks go into the cell at once, Esc brings the old text back and
-// Enter keeps the pick; locked cells do not open.
+// Enter keeps the pick; locked cells do not open; the certificate cells of
+// an inspection open once its state is no longer 在检.
 
 #include <QAction>
 #include <QClipboard>
@@ -82,6 +83,46 @@ bool AddDetailKinds(editortest::EditorDb& b) {
   return true;
 }
 
+constexpr int kInspectionType = 9203;
+constexpr int kInspectionRows = 9204;
+
+// An inspection kind: Insp_Head (Code, JYState as a list field) whose rows
+// Insp_MX (ObjID, ZSCode) show in layout kInspectionRows.
+bool AddInspectionKind(editortest::EditorDb& b) {
+  if (!b.exec("CREATE TABLE Insp_Head (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(50), JYState VARCHAR(50))") ||
+      !b.exec("CREATE TABLE Insp_MX (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER, ObjID INTEGER, ZSCode VARCHAR(50))"))
+    return false;
+  if (!b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, TableSub, PropType) Values "
+                                "(?, 0, 27, ?, 'Insp_Head', '检验', 0, 1100, 2700, 300, 0, 0, ?, 'Insp_MX', 0)"),
+                 {kInspectionType, kInspectionType, kInspectionRows}))
+    return false;
+  const QString field = QStringLiteral(
+      "Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
+      "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
+      "Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, '')");
+  if (!b.sysExec(field, {920301, kInspectionType, kInspectionType, 1, QStringLiteral("编号"), "Code", "Code", 0}) ||
+      !b.sysExec(field, {920302, kInspectionType, kInspectionType, 2, QStringLiteral("检验状态"), "JYState", "JYState", 1}))
+    return false;
+  const QString disp = QStringLiteral(
+      "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, Format, "
+      "IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, ?, ?, ?, ?, ?, 1200, 8, 1, '', 0, "
+      "0, '', 0, '', 0, 0)");
+  int no = 0;
+  for (const char* key : {"ID", "ObjID", "ZSCode"}) {
+    ++no;
+    if (!b.sysExec(disp, {92040000 + no, kInspectionRows, no, QString::fromLatin1(key), QString::fromLatin1(key),
+                          QString::fromLatin1(key)}))
+      return false;
+  }
+  if (!b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
+                                "WordWrap, FuncList) Values (?, ?, 0, '检验明细', 'Insp_MX', 1, 0, 0, '')"),
+                 {kInspectionRows, kInspectionRows}))
+    return false;
+  grid::mdlGridEx::InitGridDispFromDB();
+  return true;
+}
+
 void Press(QWidget* w, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
@@ -102,6 +143,7 @@ class TestDetailPage : public QObject {
   void dateCellsOpenTheDateEditor();
   void remarkPasteNeedsTheModifyRight_data();
   void remarkPasteNeedsTheModifyRight();
+  void inspectionStateFieldOpensCertificateCells();
 };
 
 void TestDetailPage::nestedRowIsTakenOverNotCopied() {
@@ -228,6 +270,48 @@ void TestDetailPage::remarkPasteNeedsTheModifyRight() {
   box->selectAll();
   QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QApplication::clipboard()->text(), pasted);
+}
+
+// The click of the state field was told by its control's name, which is
+// never the field's, so the certificate cells stayed locked.
+void TestDetailPage::inspectionStateFieldOpensCertificateCells() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(AddInspectionKind(b), qPrintable(b.error()));
+  QVERIFY(b.insert("Insp_Head", {{"ID", 1}, {"Code", "JY001"}, {"JYState", "在检"}}));
+  QVERIFY(b.insert("Insp_MX", {{"ID", 4}, {"PID", 1}, {"ObjID", 7}, {"ZSCode", ""}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), kInspectionType);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  fields::ControlItem* state = d.Items().GetItem(QStringLiteral("JYState"));
+  QVERIFY(state && state->cmbBox);
+  QVERIFY(state->Key.compare(QLatin1String("JYState"), Qt::CaseInsensitive) != 0);
+  grid::FlexGrid& g = *d.DetailGrid();
+  QCOMPARE(g.Rows() - g.FixedRows(), 1);
+  const int certCol = g.ColIndex(QStringLiteral("ZSCode"));
+  QVERIFY(certCol > 0);
+  const auto opens = [&] {
+    g.setRow(g.FixedRows());
+    g.setCol(certCol);
+    g.EditCell();
+    const bool editing = g.IsEditing();
+    if (editing) g.FinishEditing(false);
+    return editing;
+  };
+  QVERIFY(!opens());
+
+  state->cmbBox->clear();
+  state->cmbBox->addItems({QStringLiteral("在检"), QStringLiteral("合格")});
+  state->cmbBox->setCurrentIndex(1);
+  QVERIFY(d.DetailCtx().inspecting);
+  QVERIFY(opens());
+  // Back to 在检: locked again.
+  state->cmbBox->setCurrentIndex(0);
+  QVERIFY(!d.DetailCtx().inspecting);
+  QVERIFY(!opens());
 }
 
 TV_TEST_MAIN(TestDetailPage)
