@@ -3,7 +3,8 @@
 // under its own ID (no copy left behind); date cells open the date editor,
 // whose picks go into the cell at once, Esc brings the old text back and
 // Enter keeps the pick; locked cells do not open; the certificate cells of
-// an inspection open once its state is no longer 在检.
+// an inspection open once its state is no longer 在检; the parts picked into
+// a repair's page are drawn on a usage bill when the repair is saved.
 
 #include <QAction>
 #include <QClipboard>
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include "app/InstallServices.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
 #include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
 #include "fields/ui/ControlItem.h"
@@ -123,6 +126,39 @@ bool AddInspectionKind(editortest::EditorDb& b) {
   return true;
 }
 
+constexpr int kRepairParts = 9205;
+
+// The shipped repair record type (6003) given a parts page: goods lines in
+// Equip_WXPJ (CLCode, CLName, Amount) under layout kRepairParts.
+bool GiveRepairAPartsPage(editortest::EditorDb& b) {
+  if (!b.exec("CREATE TABLE Equip_WXPJ (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER, CLCode VARCHAR(50), "
+              "CLName VARCHAR(100), Amount DECIMAL(18,4))") ||
+      !b.sysExec(QStringLiteral("Update DBTblList Set GridTypeC=?, TableSub='Equip_WXPJ', PropType=1 Where ID=6003"),
+                 {kRepairParts}))
+    return false;
+  const QString disp = QStringLiteral(
+      "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, Format, "
+      "IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, ?, ?, ?, ?, ?, 1200, ?, 1, '', 0, "
+      "0, '', 0, '', 0, 0)");
+  const QList<std::pair<const char*, int>> cols{{"ID", 3}, {"CLCode", 8}, {"CLName", 8}, {"Amount", 5}};
+  int no = 0;
+  for (const auto& [key, type] : cols) {
+    ++no;
+    if (!b.sysExec(disp, {92050000 + no, kRepairParts, no, QString::fromLatin1(key), QString::fromLatin1(key),
+                          QString::fromLatin1(key), type}))
+      return false;
+  }
+  if (!b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
+                                "WordWrap, FuncList) Values (?, ?, 0, '维修配件', 'Equip_WXPJ', 1, 0, 0, '')"),
+                 {kRepairParts, kRepairParts}))
+    return false;
+  grid::mdlGridEx::InitGridDispFromDB();
+  // The repair state the register keeps (the shipped register lacks it).
+  return b.exec("ALTER TABLE EquipMent ADD WXState VARCHAR(100)") &&
+         b.insert("EquipMent", {{"ID", 1}, {"Code", "ZC1"}, {"Name", "锅炉"}, {"UseState", "完好"}}) &&
+         b.insert("Pub_CJB", {{"ID", 601}, {"Code", "A01"}, {"Name", "阀门"}});
+}
+
 void Press(QWidget* w, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
@@ -144,6 +180,8 @@ class TestDetailPage : public QObject {
   void remarkPasteNeedsTheModifyRight_data();
   void remarkPasteNeedsTheModifyRight();
   void inspectionStateFieldOpensCertificateCells();
+  void repairPartsPickedInThePageAreDrawn_data() { testsupport::AddEngineRows(); }
+  void repairPartsPickedInThePageAreDrawn();
 };
 
 void TestDetailPage::nestedRowIsTakenOverNotCopied() {
@@ -312,6 +350,37 @@ void TestDetailPage::inspectionStateFieldOpensCertificateCells() {
   state->cmbBox->setCurrentIndex(0);
   QVERIFY(!d.DetailCtx().inspecting);
   QVERIFY(!opens());
+}
+
+void TestDetailPage::repairPartsPickedInThePageAreDrawn() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(GiveRepairAPartsPage(b), qPrintable(b.error()));
+  QList<bills::clsOrder> opened;
+  bills::SetBillWindowOpener([&](const bills::clsOrder& o, int, bool, int, bills::SeeMode) { opened << o; });
+  const auto type = recordeditor::LoadRecordType(b.sys(), 6003);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 1, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  QVERIFY(d.DetailGrid());
+  d.Items().GetItem(QStringLiteral("BillCode"))->SetText(QStringLiteral("WX21"));
+  d.Items().GetItem(QStringLiteral("WXType"))->SetText(QStringLiteral("维修"));
+  goods::clsMtl part;
+  part.Code = QStringLiteral("A01");
+  part.name = QStringLiteral("阀门");
+  part.SetAmount(core::Decimal(3));
+  QCOMPARE(d.InsertMtl(part, true), fields::PickAnswer::Done);
+  QVERIFY2(d.SaveData(true), qPrintable(prompter.messageTexts().join('|')));
+  bills::SetBillWindowOpener(nullptr);
+
+  const qint64 repair = b.scalar("Select ID From Equip_WX Where BillCode='WX21'").toLongLong();
+  QVERIFY(repair > 0);
+  QCOMPARE(b.count("Select Count(*) From Equip_WXPJ Where PID=? And CLCode='A01'", {repair}), 1);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OrderType=51 And OldCode='WX21'"), 1);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where RelBillCode='WX21' And CLCode='A01' And Amount=3"), 1);
+  QCOMPARE(opened.size(), 1);
+  QCOMPARE(opened.first().OrderType(), 51);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善"));
 }
 
 TV_TEST_MAIN(TestDetailPage)
