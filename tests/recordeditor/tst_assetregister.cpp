@@ -88,6 +88,27 @@ void FillPartsGrid(grid::FlexGridModel& g, const QStringList& specs) {
   }
 }
 
+// A repair of `asset` from 3 to 5 March saved through the editor with its
+// parts grid; `corp` is the WXCorpType text, "none" for a form without it.
+bool SaveRepair(editortest::EditorDb& b, qint64 asset, const QString& code, const QString& corp,
+                grid::FlexGridModel& parts) {
+  recordeditor::RecordType t;
+  t.id = 6003;
+  t.tableName = QStringLiteral("Equip_WX");
+  recordeditor::RecordEditor e(b.session(), t, recordeditor::kModeAdd, asset, 0, editortest::AllRights());
+  QStringList fields{"BillCode", "WXState", "WXDate", "WXEndDate"};
+  if (corp != QLatin1String("none")) fields << QStringLiteral("WXCorpType");
+  MapForm f(fields);
+  if (!e.Load(f)) return false;
+  f.SetText("BillCode", code);
+  f.SetText("WXState", "在修");
+  f.SetText("WXDate", "2026-03-03 00:00:00");
+  f.SetText("WXEndDate", "2026-03-05 00:00:00");
+  if (corp != QLatin1String("none")) f.SetText("WXCorpType", corp);
+  e.detailGrid = &parts;
+  return e.SaveData(f, true) && e.mRet == 1;
+}
+
 QString Asset(editortest::EditorDb& b, int id, const char* column) {
   return b.scalar(QStringLiteral("Select %1 From EquipMent Where ID=?").arg(QLatin1String(column)), {id}).toString();
 }
@@ -454,23 +475,9 @@ void TestAssetRegister::repairDrawsItsPickedParts() {
   bills::SetBillWindowOpener([&](const bills::clsOrder& o, int, bool modal, int, bills::SeeMode) {
     opened.append({o, modal});
   });
-  recordeditor::RecordType t;
-  t.id = 6003;
-  t.tableName = QStringLiteral("Equip_WX");
-  recordeditor::RecordEditor e(b.session(), t, recordeditor::kModeAdd, 1, 0, editortest::AllRights());
-  QStringList fields{"BillCode", "WXState", "WXDate", "WXEndDate"};
-  if (corp != QLatin1String("none")) fields << QStringLiteral("WXCorpType");
-  MapForm f(fields);
-  QVERIFY(e.Load(f));
-  f.SetText("BillCode", "WX7");
-  f.SetText("WXState", "在修");
-  f.SetText("WXDate", "2026-03-03 00:00:00");
-  f.SetText("WXEndDate", "2026-03-05 00:00:00");
-  if (corp != QLatin1String("none")) f.SetText("WXCorpType", corp);
   grid::FlexGridModel grid;
   FillPartsGrid(grid, parts);
-  e.detailGrid = &grid;
-  QVERIFY(e.SaveData(f, true));
+  QVERIFY(SaveRepair(b, 1, QStringLiteral("WX7"), corp, grid));
   bills::SetBillWindowOpener(nullptr);
   QCOMPARE(b.count("Select Count(*) From Equip_WX Where BillCode='WX7'"), 1);
 
@@ -518,20 +525,7 @@ void TestAssetRegister::requisitionFailureKeepsTheRepair() {
   // The lines table of usage bills is gone (with the views over it): the
   // bill cannot be written.
   QVERIFY(b.exec(engine == 1 ? QStringLiteral("DROP TABLE JXC_IOCKCJB CASCADE") : QStringLiteral("DROP TABLE JXC_IOCKCJB")));
-  recordeditor::RecordType t;
-  t.id = 6003;
-  t.tableName = QStringLiteral("Equip_WX");
-  recordeditor::RecordEditor e(b.session(), t, recordeditor::kModeAdd, 2, 0, editortest::AllRights());
-  MapForm f({"BillCode", "WXState", "WXDate", "WXEndDate", "WXCorpType"});
-  QVERIFY(e.Load(f));
-  f.SetText("BillCode", "WX8");
-  f.SetText("WXState", "在修");
-  f.SetText("WXDate", "2026-03-03 00:00:00");
-  f.SetText("WXEndDate", "2026-03-05 00:00:00");
-  f.SetText("WXCorpType", "0");
-  e.detailGrid = &grid;
-  QVERIFY(e.SaveData(f, true));
-  QCOMPARE(e.mRet, 1);
+  QVERIFY(SaveRepair(b, 2, QStringLiteral("WX8"), QStringLiteral("0"), grid));
   QCOMPARE(b.count("Select Count(*) From Equip_WX Where BillCode='WX8'"), 1);
   QCOMPARE(Asset(b, 2, "WXState"), QStringLiteral("在修"));
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK"), 0);

@@ -39,6 +39,38 @@ namespace {
 constexpr int kHeadType = 9201;
 constexpr int kRowType = 9202;
 
+// A detail layout: the grid type's columns (key, data type) in order and its
+// list row over `table`, read again as the program reads them at start-up.
+bool AddLayout(editortest::EditorDb& b, int gridType, const QString& caption, const QString& table,
+               const QList<std::pair<const char*, int>>& cols) {
+  const QString disp = QStringLiteral(
+      "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, Format, "
+      "IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, ?, ?, ?, ?, ?, 1200, ?, 1, '', 0, "
+      "0, '', 0, '', 0, 0)");
+  int no = 0;
+  for (const auto& [key, type] : cols) {
+    ++no;
+    if (!b.sysExec(disp, {gridType * 10000 + no, gridType, no, QString::fromLatin1(key), QString::fromLatin1(key),
+                          QString::fromLatin1(key), type}))
+      return false;
+  }
+  if (!b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
+                                "WordWrap, FuncList) Values (?, ?, 0, ?, ?, 1, 0, 0, '')"),
+                 {gridType, gridType, caption, table}))
+    return false;
+  grid::mdlGridEx::InitGridDispFromDB();
+  return true;
+}
+
+// An entry field of a record type: text box (style 0) or list (style 1).
+bool AddField(editortest::EditorDb& b, int id, int type, int row, const QString& title, const char* name, int style = 0) {
+  return b.sysExec(QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, "
+                                  "Field, Code, Style, DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, "
+                                  "IsLocked, NotNull, btncaption) Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, ?, 0, 0, 0, 0, "
+                                  "0, 0, 0, '')"),
+                   {id, type, type, row, title, QString::fromLatin1(name), QString::fromLatin1(name), style});
+}
+
 // A record kind with detail rows: Apply_Head (Code, Name, TotalAmount) whose
 // rows are Apply_MX (Name, Amount, BillDate), and the rows' own kind, which
 // the nested editor opens.
@@ -55,35 +87,15 @@ bool AddDetailKinds(editortest::EditorDb& b) {
   if (!b.sysExec(list, {kHeadType, kHeadType, "Apply_Head", "领用单", kRowType, "Apply_MX"}) ||
       !b.sysExec(list, {kRowType, kRowType, "Apply_MX", "领用明细", 0, QString()}))
     return false;
-  const QString field = QStringLiteral(
-      "Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
-      "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
-      "Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
   const QList<std::tuple<int, int, int, const char*, const char*>> fields{
       {920101, kHeadType, 1, "编号", "Code"},        {920102, kHeadType, 2, "名称", "Name"},
       {920103, kHeadType, 3, "数量合计", "TotalAmount"}, {920104, kHeadType, 4, "备注", "Remark"},
       {920201, kRowType, 1, "名称", "Name"},          {920202, kRowType, 2, "数量", "Amount"}};
   for (const auto& [id, type, row, title, name] : fields)
-    if (!b.sysExec(field, {id, type, type, row, QString::fromUtf8(title), QString::fromLatin1(name),
-                           QString::fromLatin1(name)}))
-      return false;
+    if (!AddField(b, id, type, row, QString::fromUtf8(title), name)) return false;
   if (!b.sysExec(QStringLiteral("Update DBTblField Set IsMultiLine=1, RowCount=2 Where ID=920104"))) return false;
-  const QString disp = QStringLiteral(
-      "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, Format, "
-      "IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, ?, ?, ?, ?, ?, 1200, ?, 1, '', 0, "
-      "0, '', 0, '', 0, 0)");
-  const QList<std::tuple<int, const char*, int>> cols{{1, "ID", 3}, {2, "Name", 8}, {3, "Amount", 5}, {4, "BillDate", 7}};
-  for (const auto& [no, key, type] : cols)
-    if (!b.sysExec(disp, {92020000 + no, kRowType, no, QString::fromLatin1(key), QString::fromLatin1(key),
-                          QString::fromLatin1(key), type}))
-      return false;
-  if (!b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
-                                "WordWrap, FuncList) Values (?, ?, 0, '领用明细', 'Apply_MX', 1, 0, 0, '')"),
-                 {kRowType, kRowType}))
-    return false;
-  // The layouts as the program reads them at start-up.
-  grid::mdlGridEx::InitGridDispFromDB();
-  return true;
+  return AddLayout(b, kRowType, QStringLiteral("领用明细"), QStringLiteral("Apply_MX"),
+                   {{"ID", 3}, {"Name", 8}, {"Amount", 5}, {"BillDate", 7}});
 }
 
 constexpr int kInspectionType = 9203;
@@ -100,30 +112,10 @@ bool AddInspectionKind(editortest::EditorDb& b) {
                                 "(?, 0, 27, ?, 'Insp_Head', '检验', 0, 1100, 2700, 300, 0, 0, ?, 'Insp_MX', 0)"),
                  {kInspectionType, kInspectionType, kInspectionRows}))
     return false;
-  const QString field = QStringLiteral(
-      "Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
-      "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
-      "Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, '')");
-  if (!b.sysExec(field, {920301, kInspectionType, kInspectionType, 1, QStringLiteral("编号"), "Code", "Code", 0}) ||
-      !b.sysExec(field, {920302, kInspectionType, kInspectionType, 2, QStringLiteral("检验状态"), "JYState", "JYState", 1}))
-    return false;
-  const QString disp = QStringLiteral(
-      "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, Format, "
-      "IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, ?, ?, ?, ?, ?, 1200, 8, 1, '', 0, "
-      "0, '', 0, '', 0, 0)");
-  int no = 0;
-  for (const char* key : {"ID", "ObjID", "ZSCode"}) {
-    ++no;
-    if (!b.sysExec(disp, {92040000 + no, kInspectionRows, no, QString::fromLatin1(key), QString::fromLatin1(key),
-                          QString::fromLatin1(key)}))
-      return false;
-  }
-  if (!b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
-                                "WordWrap, FuncList) Values (?, ?, 0, '检验明细', 'Insp_MX', 1, 0, 0, '')"),
-                 {kInspectionRows, kInspectionRows}))
-    return false;
-  grid::mdlGridEx::InitGridDispFromDB();
-  return true;
+  return AddField(b, 920301, kInspectionType, 1, QStringLiteral("编号"), "Code") &&
+         AddField(b, 920302, kInspectionType, 2, QStringLiteral("检验状态"), "JYState", 1) &&
+         AddLayout(b, kInspectionRows, QStringLiteral("检验明细"), QStringLiteral("Insp_MX"),
+                   {{"ID", 3}, {"ObjID", 8}, {"ZSCode", 8}});
 }
 
 constexpr int kRepairParts = 9205;
@@ -136,23 +128,9 @@ bool GiveRepairAPartsPage(editortest::EditorDb& b) {
       !b.sysExec(QStringLiteral("Update DBTblList Set GridTypeC=?, TableSub='Equip_WXPJ', PropType=1 Where ID=6003"),
                  {kRepairParts}))
     return false;
-  const QString disp = QStringLiteral(
-      "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, Format, "
-      "IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, ?, ?, ?, ?, ?, 1200, ?, 1, '', 0, "
-      "0, '', 0, '', 0, 0)");
-  const QList<std::pair<const char*, int>> cols{{"ID", 3}, {"CLCode", 8}, {"CLName", 8}, {"Amount", 5}};
-  int no = 0;
-  for (const auto& [key, type] : cols) {
-    ++no;
-    if (!b.sysExec(disp, {92050000 + no, kRepairParts, no, QString::fromLatin1(key), QString::fromLatin1(key),
-                          QString::fromLatin1(key), type}))
-      return false;
-  }
-  if (!b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
-                                "WordWrap, FuncList) Values (?, ?, 0, '维修配件', 'Equip_WXPJ', 1, 0, 0, '')"),
-                 {kRepairParts, kRepairParts}))
+  if (!AddLayout(b, kRepairParts, QStringLiteral("维修配件"), QStringLiteral("Equip_WXPJ"),
+                 {{"ID", 3}, {"CLCode", 8}, {"CLName", 8}, {"Amount", 5}}))
     return false;
-  grid::mdlGridEx::InitGridDispFromDB();
   // The repair state the register keeps (the shipped register lacks it).
   return b.exec("ALTER TABLE EquipMent ADD WXState VARCHAR(100)") &&
          b.insert("EquipMent", {{"ID", 1}, {"Code", "ZC1"}, {"Name", "锅炉"}, {"UseState", "完好"}}) &&
