@@ -2,11 +2,15 @@
 
 #include <QList>
 
+#include "bills/OrderTypes.h"
+#include "bills/clsOrder.h"
 #include "bills/mdlJxcLog.h"
+#include "bills/mdlJxcNextOrder.h"
 #include "core/ModuleLog.h"
 #include "core/db/DateFuncs.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "goods/ModelLineGrid.h"
 #include "grid/FlexGridModel.h"
 #include "modules/AssetStates.h"
 #include "modules/PlanStates.h"
@@ -54,11 +58,15 @@ QList<DetailRow> AssetRows(const grid::FlexGridModel* grid) {
 
 }  // namespace
 
+bool IsTicked(const QString& text) {
+  const QString flag = text.trimmed();
+  return flag == QLatin1String("1") || flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
 ScrapChoice AskScrapRemoval(int recordType, EntryForm& form) {
   ScrapChoice c;
   if (recordType != 6074 || !form.Has(QStringLiteral("DelFlag"))) return c;
-  const QString flag = form.Text(QStringLiteral("DelFlag")).trimmed();
-  if (flag != QLatin1String("1") && flag.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0) return c;
+  if (!IsTicked(form.Text(QStringLiteral("DelFlag")))) return c;
   c.asked = true;
   const platform::Answer a = platform::MsgBox(
       QStringLiteral("以下报废设备将从主设备表中删除，删除后可以在报废查询中查询这些报废的设备,是否从主设备表中移除这些设备？"),
@@ -205,6 +213,26 @@ bool CalcProp(core::DbTool& db, const AssetSave& save, EntryForm& form, core::Re
     default:
       return true;
   }
+}
+
+goods::Outcome BuildRepairRequisition(int recordType, EntryForm& form, core::Recordset& saved,
+                                      grid::FlexGridModel* detail, const QDate& codeDate) {
+  if (recordType != bills::Code(bills::OrderType::RepairRecord) || !detail) return goods::Outcome::Done();
+  // An outside repair brings its own parts.
+  if (form.Has(QStringLiteral("WXCorpType")) && IsTicked(form.Text(QStringLiteral("WXCorpType"))))
+    return goods::Outcome::Done();
+  goods::ModelLineGrid lines(*detail);
+  bool picked = false;
+  for (int r = lines.FixedRows(); r < lines.Rows() && !picked; ++r) {
+    const goods::MtlPtr line = lines.RowMtl(r);
+    picked = line && line->EditFlag == 0;
+  }
+  if (!picked) return goods::Outcome::Done();
+  bills::clsOrder repair;
+  repair.SetOrderType(bills::Code(bills::OrderType::RepairRecord));
+  // The code as saved: the form may already show the next record's.
+  repair.Code = saved.HasField(QStringLiteral("BillCode")) ? saved.Text(QStringLiteral("BillCode")) : QString();
+  return bills::mdlJxc::BuildNextOrder(repair, bills::Code(bills::OrderType::UsageIssue), lines, codeDate);
 }
 
 }  // namespace recordeditor

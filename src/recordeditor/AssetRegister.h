@@ -17,8 +17,10 @@
 // the use days of its begin month for each asset on it, a running record the
 // running hours and records of its month (the day statistics).
 
+#include <QDate>
 #include <QString>
 
+#include "goods/Outcome.h"
 #include "modules/EquipStats.h"
 
 namespace core {
@@ -51,8 +53,21 @@ struct AssetSave {
   modules::EquipTJBases bases{};  // the month bases of the day statistics
 };
 
+// A check box's value as the form holds it: "1" (or "true") is ticked.
+bool IsTicked(const QString& text);
+
 // False when a statement failed (its reason in `error`).
 bool CalcProp(core::DbTool& db, const AssetSave& save, EntryForm& form, core::Recordset& saved,
               const grid::FlexGridModel* detail, QString* error);
+
+// The spare-parts requisition of a saved repair (record type 6003) done in
+// house (no ticked "WXCorpType"): the first goods line of the detail grid
+// that was picked, not typed in (a line object whose EditFlag is 0), makes
+// the repair's parts a usage bill (51) drawn on `codeDate`, its lines linked
+// back to the repair's bill code as saved in `saved`. The bill is stored on
+// its own, after the record: the builder's outcome says whether it was,
+// and why not. Nothing to build is a done outcome without notes.
+goods::Outcome BuildRepairRequisition(int recordType, EntryForm& form, core::Recordset& saved,
+                                      grid::FlexGridModel* detail, const QDate& codeDate);
 
 }  // namespace recordeditor

@@ -15,6 +15,7 @@
 #include "core/mdlString.h"
 #include "core/mdlSystemTables.h"
 #include "fieldrules/AfterSave.h"
+#include "goods/GoodsContext.h"
 #include "modules/FlowStep.h"
 #include "params/AccountSession.h"
 #include "params/NumberText.h"
@@ -389,6 +390,7 @@ bool RecordEditor::SaveData(EntryForm& form, bool hide) {
     platform::Warn(QStringLiteral("保存失败：") + error);
     return false;
   }
+  BuildRequisition(form);
 
   mRet = 1;
   mbChanged = false;
@@ -401,6 +403,19 @@ bool RecordEditor::SaveData(EntryForm& form, bool hide) {
     hidden = true;
   }
   return true;
+}
+
+void RecordEditor::BuildRequisition(EntryForm& form) {
+  if (!rs_ || rs_->Eof()) return;
+  // A bill of its own, written after the record: when it cannot be built
+  // the record stays saved and the log keeps why.
+  const goods::SessionScope inSession(session_);
+  const goods::Outcome built = BuildRepairRequisition(type_.id, form, *rs_, detailGrid, platform::Today());
+  if (!built.ok && !built.reason.isEmpty()) {
+    kEditorLog.Error(QStringLiteral("CalcProp"), rs_->Text(QStringLiteral("BillCode")), built.reason);
+    platform::Warn(built.reason);
+  }
+  for (const QString& note : built.notes) platform::Warn(note);
 }
 
 bool RecordEditor::Write(EntryForm& form, QString& error) {

@@ -184,6 +184,8 @@ class RecordEditor {
   // is refused.
   bool IsValidContractMoney(EntryForm& form);
   bool Write(EntryForm& form, QString& error);
+  // The spare-parts requisition of a repair just saved.
+  void BuildRequisition(EntryForm& form);
   void SaveSerialControl(EntryForm& form, core::Recordset& rs, bool adding);
   QString NextCode(const QString& field, const QString& prefix, const QString& format);
   bool SetFlag(int value, bool audit);

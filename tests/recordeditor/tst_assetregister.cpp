@@ -4,17 +4,23 @@
 // them and removes them only after the question; repairs, use and running
 // records recount the day statistics of their months; the register's
 // statements belong to the save, so a failing one leaves the record unsaved
-// too.
+// too. A repair done in house draws its picked parts on a usage bill of its
+// own, built after the record is stored.
 
 #include <QtTest>
 
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
 #include "core/db/Recordset.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/mdlMtlGrid.h"
 #include "grid/FlexGridModel.h"
 #include "recordeditor/AssetRegister.h"
 #include "recordeditor/RecordEditor.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -56,6 +62,53 @@ void FillAssetGrid(grid::FlexGridModel& g, const QStringList& keys, const QList<
   for (const QStringList& r : rows) g.AppendRow(QStringList{QString()} + r);
 }
 
+// The parts grid of a repair: one row per spec, "A01:0" a goods line picked
+// (EditFlag 0), "A01:1" one typed in (EditFlag 1), "A01:-" cells without a
+// line object; two of each at 5.
+void FillPartsGrid(grid::FlexGridModel& g, const QStringList& specs) {
+  g.setCols(6);
+  g.setRows(1);
+  int c = 0;
+  for (const char* key : {"", "CLCode", "CLName", "Unit", "Amount", "OriginPrice"}) g.setColKey(c++, QString::fromLatin1(key));
+  goods::ModelLineGrid lines(g);
+  for (const QString& spec : specs) {
+    const QStringList part = spec.split(QLatin1Char(':'));
+    auto m = std::make_shared<goods::clsMtl>();
+    m->ID = -1;
+    m->Code = part.value(0);
+    m->name = QStringLiteral("配件") + m->Code;
+    m->Unit = QStringLiteral("个");
+    m->SetAmount(core::Decimal(2));
+    m->SetOriginPrice(core::Decimal(5));
+    m->EditFlag = part.value(1).toInt();
+    const int r = lines.Rows();
+    lines.setRows(r + 1);
+    goods::mdlMtl::UpdateMtlToGrid(lines, m, r, true);
+    if (part.value(1) == QLatin1String("-")) lines.setRowData(r, QVariant());
+  }
+}
+
+// A repair of `asset` from 3 to 5 March saved through the editor with its
+// parts grid; `corp` is the WXCorpType text, "none" for a form without it.
+bool SaveRepair(editortest::EditorDb& b, qint64 asset, const QString& code, const QString& corp,
+                grid::FlexGridModel& parts) {
+  recordeditor::RecordType t;
+  t.id = 6003;
+  t.tableName = QStringLiteral("Equip_WX");
+  recordeditor::RecordEditor e(b.session(), t, recordeditor::kModeAdd, asset, 0, editortest::AllRights());
+  QStringList fields{"BillCode", "WXState", "WXDate", "WXEndDate"};
+  if (corp != QLatin1String("none")) fields << QStringLiteral("WXCorpType");
+  MapForm f(fields);
+  if (!e.Load(f)) return false;
+  f.SetText("BillCode", code);
+  f.SetText("WXState", "在修");
+  f.SetText("WXDate", "2026-03-03 00:00:00");
+  f.SetText("WXEndDate", "2026-03-05 00:00:00");
+  if (corp != QLatin1String("none")) f.SetText("WXCorpType", corp);
+  e.detailGrid = &parts;
+  return e.SaveData(f, true) && e.mRet == 1;
+}
+
 QString Asset(editortest::EditorDb& b, int id, const char* column) {
   return b.scalar(QStringLiteral("Select %1 From EquipMent Where ID=?").arg(QLatin1String(column)), {id}).toString();
 }
@@ -75,6 +128,12 @@ class TestAssetRegister : public QObject {
   void nextStepRecordTakesTheStepAfterTheLastLogged();
   void dayFiguresFollowTheSave_data() { testsupport::AddEngineRows(); }
   void dayFiguresFollowTheSave();
+  void shippedRunningRecordCountsItsHours_data() { testsupport::AddEngineRows(); }
+  void shippedRunningRecordCountsItsHours();
+  void repairDrawsItsPickedParts_data();
+  void repairDrawsItsPickedParts();
+  void requisitionFailureKeepsTheRepair_data() { testsupport::AddEngineRows(); }
+  void requisitionFailureKeepsTheRepair();
 
  private:
   testsupport::FakeClock clock_{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
@@ -343,6 +402,151 @@ void TestAssetRegister::dayFiguresFollowTheSave() {
   QVERIFY(!repair(1, "WX3", "2026-05-03", "2026-05-04"));
   QCOMPARE(b.count("Select Count(*) From Equip_WX Where BillCode='WX3'"), 0);
   QVERIFY(figure("WHDays", 1, 5).isNull());
+}
+
+// The shipped running record (record type 6060, its own entry fields):
+// saving one recounts its asset's running hours and records of the month.
+// It used to ship as a maintenance record, so its save counted nothing.
+void TestAssetRegister::shippedRunningRecordCountsItsHours() {
+  EDITOR_OPEN(b);
+  QVERIFY2(MakeRegister(b), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  const std::optional<recordeditor::RecordType> type = recordeditor::LoadRecordType(b.sys(), 6060);
+  QVERIFY(type);
+  QCOMPARE(type->tableName, QStringLiteral("Equip_YX"));
+  QStringList fields;
+  for (const core::RecordsetPtr rs = b.sys().OpenRecordset(QStringLiteral("Select Code From DBTblField Where ObjID=6060"));
+       rs && !rs->Eof(); rs->MoveNext())
+    fields << rs->Text(QStringLiteral("Code"));
+  for (const char* f : {"DateL", "DateN", "Period"}) QVERIFY2(fields.contains(QLatin1String(f)), f);
+  QVERIFY(b.insert("Equip_YX", {{"ID", 1}, {"ObjID", 3}, {"DateL", QDateTime(QDate(2026, 3, 2), QTime(8, 0))},
+                                {"DateN", QDateTime(QDate(2026, 3, 2), QTime(12, 0))}, {"Period", 4}}));
+  recordeditor::RecordEditor e(b.session(), *type, recordeditor::kModeAdd, 3, 0, editortest::AllRights());
+  MapForm f(fields);
+  QVERIFY(e.Load(f));
+  f.SetText("DateL", "2026-03-12 08:00:00");
+  f.SetText("DateN", "2026-03-12 14:30:00");
+  f.SetText("Period", "6.5");
+  QVERIFY(e.SaveData(f, true));
+  QCOMPARE(b.count("Select Count(*) From Equip_YX Where ObjID=3"), 2);
+  QCOMPARE(b.dec(QStringLiteral("Select yzhours From Equip_TJD Where ObjID=3 And TJYear=2026 And TJMonth=3"), {}),
+           core::Decimal::FromDouble(10.5));
+  QCOMPARE(b.scalar("Select xclydays From Equip_TJD Where ObjID=3 And TJYear=2026 And TJMonth=3").toInt(), 2);
+}
+
+void TestAssetRegister::repairDrawsItsPickedParts_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("corp");    // the WXCorpType text; "none": the form lacks it
+  QTest::addColumn<QStringList>("parts");
+  QTest::addColumn<int>("lines");       // lines of the usage bill; -1 none built
+  const struct {
+    const char* name;
+    const char* corp;
+    QStringList parts;
+    int lines;
+  } rows[] = {
+      {"picked parts", "0", {"A01:1", "A02:0", "A03:0"}, 3},
+      {"no outside field", "none", {"A02:0"}, 1},
+      {"outside repair", "1", {"A02:0"}, -1},
+      {"only typed lines", "0", {"A01:1", "A02:1"}, -1},
+      {"rows without lines", "0", {"A01:-", "A02:-"}, -1},
+      {"no rows", "0", {}, -1},
+  };
+  for (int engine : {0, 1})
+    for (const auto& r : rows)
+      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(engine ? "pg" : "sqlite", r.name)))
+          << engine << QString::fromLatin1(r.corp) << r.parts << r.lines;
+}
+
+// Saving a repair: the first picked goods line makes one usage bill of all
+// its parts, linked back to the repair's code, opened in the bill window;
+// an outside repair, typed lines and rows without lines build nothing.
+void TestAssetRegister::repairDrawsItsPickedParts() {
+  EDITOR_OPEN(b);
+  QFETCH(QString, corp);
+  QFETCH(QStringList, parts);
+  QFETCH(int, lines);
+  QVERIFY2(MakeRegister(b), qPrintable(b.error()));
+  for (int i = 1; i <= 3; ++i)
+    QVERIFY(b.insert("Pub_CJB", {{"ID", 600 + i}, {"Code", QStringLiteral("A0%1").arg(i)},
+                                 {"Name", QStringLiteral("配件A0%1").arg(i)}}));
+  testsupport::ScriptedPrompter prompter;
+  QList<std::pair<bills::clsOrder, bool>> opened;
+  bills::SetBillWindowOpener([&](const bills::clsOrder& o, int, bool modal, int, bills::SeeMode) {
+    opened.append({o, modal});
+  });
+  grid::FlexGridModel grid;
+  FillPartsGrid(grid, parts);
+  QVERIFY(SaveRepair(b, 1, QStringLiteral("WX7"), corp, grid));
+  bills::SetBillWindowOpener(nullptr);
+  QCOMPARE(b.count("Select Count(*) From Equip_WX Where BillCode='WX7'"), 1);
+
+  if (lines < 0) {
+    QCOMPARE(b.count("Select Count(*) From JXC_IOCK"), 0);
+    QVERIFY(opened.isEmpty());
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+    return;
+  }
+  const core::RecordsetPtr bill = b.db().OpenRecordset(QStringLiteral("Select * From JXC_IOCK"));
+  QVERIFY(bill && bill->RecordCount() == 1);
+  QCOMPARE(bill->Int("OrderType"), 51);
+  QCOMPARE(bill->Text("OldCode"), QStringLiteral("WX7"));
+  QCOMPARE(bill->Text("Remark"), QStringLiteral("由维修单[WX7]产生"));
+  QCOMPARE(bill->Text("BillMan"), b.session().user().name);
+  const QString code = bill->Text("Code");
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode=?", {code}), lines);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode=? And RelBillCode='WX7' And RelOrderType=6003",
+                   {code}),
+           lines);
+  QCOMPARE(b.dec(QStringLiteral("Select Sum(Amount) From JXC_IOCKCJB Where BillCode=?"), {code}),
+           core::Decimal(2 * lines));
+  QCOMPARE(opened.size(), 1);
+  QCOMPARE(opened.first().first.Code, code);
+  QVERIFY(opened.first().second);
+  QCOMPARE(prompter.messageTexts(),
+           QStringList{QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善")});
+}
+
+// A requisition that cannot be built leaves the repair saved (its register
+// work done), says why and logs it; a repair bill whose lines are all drawn
+// already is refused before anything is built.
+void TestAssetRegister::requisitionFailureKeepsTheRepair() {
+  testsupport::TempProgramFolder folder;
+  folder.sub(QStringLiteral("Log"));
+  EDITOR_OPEN(b);
+  QVERIFY2(MakeRegister(b), qPrintable(b.error()));
+  QVERIFY(b.insert("Pub_CJB", {{"ID", 601}, {"Code", "A01"}, {"Name", "配件A01"}}));
+  testsupport::ScriptedPrompter prompter;
+  int opened = 0;
+  bills::SetBillWindowOpener([&](const bills::clsOrder&, int, bool, int, bills::SeeMode) { ++opened; });
+  grid::FlexGridModel grid;
+  FillPartsGrid(grid, {"A01:0"});
+
+  // The lines table of usage bills is gone (with the views over it): the
+  // bill cannot be written.
+  QVERIFY(b.exec(engine == 1 ? QStringLiteral("DROP TABLE JXC_IOCKCJB CASCADE") : QStringLiteral("DROP TABLE JXC_IOCKCJB")));
+  QVERIFY(SaveRepair(b, 2, QStringLiteral("WX8"), QStringLiteral("0"), grid));
+  QCOMPARE(b.count("Select Count(*) From Equip_WX Where BillCode='WX8'"), 1);
+  QCOMPARE(Asset(b, 2, "WXState"), QStringLiteral("在修"));
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK"), 0);
+  QCOMPARE(opened, 0);
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("生成[领用出库单]失败，没有保存任何数据！")});
+  const QString log = QString::fromUtf8(folder.readFile(QStringLiteral("Log/ErrorOper.log")));
+  QVERIFY2(log.contains(QStringLiteral("CalcProp")) && log.contains(QStringLiteral("WX8")), qPrintable(log));
+
+  // A repair bill drawn in full.
+  prompter.clear();
+  bills::clsOrder drawn;
+  drawn.SetOrderType(6003);
+  drawn.Code = QStringLiteral("WX8");
+  drawn.FlagF = 1;
+  goods::ModelLineGrid lines(grid);
+  const goods::Outcome refused = bills::mdlJxc::BuildNextOrder(drawn, 51, lines, QDate(2026, 3, 15));
+  QVERIFY(!refused.ok);
+  QCOMPARE(refused.reason, QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK"), 0);
+  QCOMPARE(opened, 0);
+  bills::SetBillWindowOpener(nullptr);
 }
 
 TV_TEST_GUILESS_MAIN(TestAssetRegister)

@@ -825,7 +825,7 @@ void dlgInputEx::OnClick(fields::ControlItem* item) {
   if (!item) return;
   // The inspection fields of the detail grid open while the record is not
   // in inspection.
-  if (item->Key.compare(QLatin1String("JYState"), Qt::CaseInsensitive) == 0)
+  if (item->FieldName.compare(QLatin1String("JYState"), Qt::CaseInsensitive) == 0)
     inspecting_ = item->Text() != QStringLiteral("在检");
   // A picker the rule opens hands its pick back to this field.
   pickField_ = item->FieldName;

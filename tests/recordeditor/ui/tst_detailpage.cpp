@@ -2,7 +2,9 @@
 // its saved row to the grid, and the record's save takes that row over
 // under its own ID (no copy left behind); date cells open the date editor,
 // whose picks go into the cell at once, Esc brings the old text back and
-// Enter keeps the pick; locked cells do not open.
+// Enter keeps the pick; locked cells do not open; the certificate cells of
+// an inspection open once its state is no longer 在检; the parts picked into
+// a repair's page are drawn on a usage bill when the repair is saved.
 
 #include <QAction>
 #include <QClipboard>
@@ -14,6 +16,8 @@
 #include <QtTest>
 
 #include "app/InstallServices.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
 #include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
 #include "fields/ui/ControlItem.h"
@@ -35,6 +39,38 @@ namespace {
 constexpr int kHeadType = 9201;
 constexpr int kRowType = 9202;
 
+// A detail layout: the grid type's columns (key, data type) in order and its
+// list row over `table`, read again as the program reads them at start-up.
+bool AddLayout(editortest::EditorDb& b, int gridType, const QString& caption, const QString& table,
+               const QList<std::pair<const char*, int>>& cols) {
+  const QString disp = QStringLiteral(
+      "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, Format, "
+      "IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, ?, ?, ?, ?, ?, 1200, ?, 1, '', 0, "
+      "0, '', 0, '', 0, 0)");
+  int no = 0;
+  for (const auto& [key, type] : cols) {
+    ++no;
+    if (!b.sysExec(disp, {gridType * 10000 + no, gridType, no, QString::fromLatin1(key), QString::fromLatin1(key),
+                          QString::fromLatin1(key), type}))
+      return false;
+  }
+  if (!b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
+                                "WordWrap, FuncList) Values (?, ?, 0, ?, ?, 1, 0, 0, '')"),
+                 {gridType, gridType, caption, table}))
+    return false;
+  grid::mdlGridEx::InitGridDispFromDB();
+  return true;
+}
+
+// An entry field of a record type: text box (style 0) or list (style 1).
+bool AddField(editortest::EditorDb& b, int id, int type, int row, const QString& title, const char* name, int style = 0) {
+  return b.sysExec(QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, "
+                                  "Field, Code, Style, DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, "
+                                  "IsLocked, NotNull, btncaption) Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, ?, 0, 0, 0, 0, "
+                                  "0, 0, 0, '')"),
+                   {id, type, type, row, title, QString::fromLatin1(name), QString::fromLatin1(name), style});
+}
+
 // A record kind with detail rows: Apply_Head (Code, Name, TotalAmount) whose
 // rows are Apply_MX (Name, Amount, BillDate), and the rows' own kind, which
 // the nested editor opens.
@@ -51,35 +87,54 @@ bool AddDetailKinds(editortest::EditorDb& b) {
   if (!b.sysExec(list, {kHeadType, kHeadType, "Apply_Head", "领用单", kRowType, "Apply_MX"}) ||
       !b.sysExec(list, {kRowType, kRowType, "Apply_MX", "领用明细", 0, QString()}))
     return false;
-  const QString field = QStringLiteral(
-      "Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
-      "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, btncaption) "
-      "Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')");
   const QList<std::tuple<int, int, int, const char*, const char*>> fields{
       {920101, kHeadType, 1, "编号", "Code"},        {920102, kHeadType, 2, "名称", "Name"},
       {920103, kHeadType, 3, "数量合计", "TotalAmount"}, {920104, kHeadType, 4, "备注", "Remark"},
       {920201, kRowType, 1, "名称", "Name"},          {920202, kRowType, 2, "数量", "Amount"}};
   for (const auto& [id, type, row, title, name] : fields)
-    if (!b.sysExec(field, {id, type, type, row, QString::fromUtf8(title), QString::fromLatin1(name),
-                           QString::fromLatin1(name)}))
-      return false;
+    if (!AddField(b, id, type, row, QString::fromUtf8(title), name)) return false;
   if (!b.sysExec(QStringLiteral("Update DBTblField Set IsMultiLine=1, RowCount=2 Where ID=920104"))) return false;
-  const QString disp = QStringLiteral(
-      "Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, Format, "
-      "IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, ?, ?, ?, ?, ?, 1200, ?, 1, '', 0, "
-      "0, '', 0, '', 0, 0)");
-  const QList<std::tuple<int, const char*, int>> cols{{1, "ID", 3}, {2, "Name", 8}, {3, "Amount", 5}, {4, "BillDate", 7}};
-  for (const auto& [no, key, type] : cols)
-    if (!b.sysExec(disp, {92020000 + no, kRowType, no, QString::fromLatin1(key), QString::fromLatin1(key),
-                          QString::fromLatin1(key), type}))
-      return false;
-  if (!b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
-                                "WordWrap, FuncList) Values (?, ?, 0, '领用明细', 'Apply_MX', 1, 0, 0, '')"),
-                 {kRowType, kRowType}))
+  return AddLayout(b, kRowType, QStringLiteral("领用明细"), QStringLiteral("Apply_MX"),
+                   {{"ID", 3}, {"Name", 8}, {"Amount", 5}, {"BillDate", 7}});
+}
+
+constexpr int kInspectionType = 9203;
+constexpr int kInspectionRows = 9204;
+
+// An inspection kind: Insp_Head (Code, JYState as a list field) whose rows
+// Insp_MX (ObjID, ZSCode) show in layout kInspectionRows.
+bool AddInspectionKind(editortest::EditorDb& b) {
+  if (!b.exec("CREATE TABLE Insp_Head (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(50), JYState VARCHAR(50))") ||
+      !b.exec("CREATE TABLE Insp_MX (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER, ObjID INTEGER, ZSCode VARCHAR(50))"))
     return false;
-  // The layouts as the program reads them at start-up.
-  grid::mdlGridEx::InitGridDispFromDB();
-  return true;
+  if (!b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, TableSub, PropType) Values "
+                                "(?, 0, 27, ?, 'Insp_Head', '检验', 0, 1100, 2700, 300, 0, 0, ?, 'Insp_MX', 0)"),
+                 {kInspectionType, kInspectionType, kInspectionRows}))
+    return false;
+  return AddField(b, 920301, kInspectionType, 1, QStringLiteral("编号"), "Code") &&
+         AddField(b, 920302, kInspectionType, 2, QStringLiteral("检验状态"), "JYState", 1) &&
+         AddLayout(b, kInspectionRows, QStringLiteral("检验明细"), QStringLiteral("Insp_MX"),
+                   {{"ID", 3}, {"ObjID", 8}, {"ZSCode", 8}});
+}
+
+constexpr int kRepairParts = 9205;
+
+// The shipped repair record type (6003) given a parts page: goods lines in
+// Equip_WXPJ (CLCode, CLName, Amount) under layout kRepairParts.
+bool GiveRepairAPartsPage(editortest::EditorDb& b) {
+  if (!b.exec("CREATE TABLE Equip_WXPJ (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER, CLCode VARCHAR(50), "
+              "CLName VARCHAR(100), Amount DECIMAL(18,4))") ||
+      !b.sysExec(QStringLiteral("Update DBTblList Set GridTypeC=?, TableSub='Equip_WXPJ', PropType=1 Where ID=6003"),
+                 {kRepairParts}))
+    return false;
+  if (!AddLayout(b, kRepairParts, QStringLiteral("维修配件"), QStringLiteral("Equip_WXPJ"),
+                 {{"ID", 3}, {"CLCode", 8}, {"CLName", 8}, {"Amount", 5}}))
+    return false;
+  // The repair state the register keeps (the shipped register lacks it).
+  return b.exec("ALTER TABLE EquipMent ADD WXState VARCHAR(100)") &&
+         b.insert("EquipMent", {{"ID", 1}, {"Code", "ZC1"}, {"Name", "锅炉"}, {"UseState", "完好"}}) &&
+         b.insert("Pub_CJB", {{"ID", 601}, {"Code", "A01"}, {"Name", "阀门"}});
 }
 
 void Press(QWidget* w, int key) {
@@ -102,6 +157,9 @@ class TestDetailPage : public QObject {
   void dateCellsOpenTheDateEditor();
   void remarkPasteNeedsTheModifyRight_data();
   void remarkPasteNeedsTheModifyRight();
+  void inspectionStateFieldOpensCertificateCells();
+  void repairPartsPickedInThePageAreDrawn_data() { testsupport::AddEngineRows(); }
+  void repairPartsPickedInThePageAreDrawn();
 };
 
 void TestDetailPage::nestedRowIsTakenOverNotCopied() {
@@ -228,6 +286,79 @@ void TestDetailPage::remarkPasteNeedsTheModifyRight() {
   box->selectAll();
   QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QApplication::clipboard()->text(), pasted);
+}
+
+// The click of the state field was told by its control's name, which is
+// never the field's, so the certificate cells stayed locked.
+void TestDetailPage::inspectionStateFieldOpensCertificateCells() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(AddInspectionKind(b), qPrintable(b.error()));
+  QVERIFY(b.insert("Insp_Head", {{"ID", 1}, {"Code", "JY001"}, {"JYState", "在检"}}));
+  QVERIFY(b.insert("Insp_MX", {{"ID", 4}, {"PID", 1}, {"ObjID", 7}, {"ZSCode", ""}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), kInspectionType);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  fields::ControlItem* state = d.Items().GetItem(QStringLiteral("JYState"));
+  QVERIFY(state && state->cmbBox);
+  QVERIFY(state->Key.compare(QLatin1String("JYState"), Qt::CaseInsensitive) != 0);
+  grid::FlexGrid& g = *d.DetailGrid();
+  QCOMPARE(g.Rows() - g.FixedRows(), 1);
+  const int certCol = g.ColIndex(QStringLiteral("ZSCode"));
+  QVERIFY(certCol > 0);
+  const auto opens = [&] {
+    g.setRow(g.FixedRows());
+    g.setCol(certCol);
+    g.EditCell();
+    const bool editing = g.IsEditing();
+    if (editing) g.FinishEditing(false);
+    return editing;
+  };
+  QVERIFY(!opens());
+
+  state->cmbBox->clear();
+  state->cmbBox->addItems({QStringLiteral("在检"), QStringLiteral("合格")});
+  state->cmbBox->setCurrentIndex(1);
+  QVERIFY(d.DetailCtx().inspecting);
+  QVERIFY(opens());
+  // Back to 在检: locked again.
+  state->cmbBox->setCurrentIndex(0);
+  QVERIFY(!d.DetailCtx().inspecting);
+  QVERIFY(!opens());
+}
+
+void TestDetailPage::repairPartsPickedInThePageAreDrawn() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(GiveRepairAPartsPage(b), qPrintable(b.error()));
+  QList<bills::clsOrder> opened;
+  bills::SetBillWindowOpener([&](const bills::clsOrder& o, int, bool, int, bills::SeeMode) { opened << o; });
+  const auto type = recordeditor::LoadRecordType(b.sys(), 6003);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 1, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  QVERIFY(d.DetailGrid());
+  d.Items().GetItem(QStringLiteral("BillCode"))->SetText(QStringLiteral("WX21"));
+  d.Items().GetItem(QStringLiteral("WXType"))->SetText(QStringLiteral("维修"));
+  goods::clsMtl part;
+  part.Code = QStringLiteral("A01");
+  part.name = QStringLiteral("阀门");
+  part.SetAmount(core::Decimal(3));
+  QCOMPARE(d.InsertMtl(part, true), fields::PickAnswer::Done);
+  QVERIFY2(d.SaveData(true), qPrintable(prompter.messageTexts().join('|')));
+  bills::SetBillWindowOpener(nullptr);
+
+  const qint64 repair = b.scalar("Select ID From Equip_WX Where BillCode='WX21'").toLongLong();
+  QVERIFY(repair > 0);
+  QCOMPARE(b.count("Select Count(*) From Equip_WXPJ Where PID=? And CLCode='A01'", {repair}), 1);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OrderType=51 And OldCode='WX21'"), 1);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where RelBillCode='WX21' And CLCode='A01' And Amount=3"), 1);
+  QCOMPARE(opened.size(), 1);
+  QCOMPARE(opened.first().OrderType(), 51);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善"));
 }
 
 TV_TEST_MAIN(TestDetailPage)
