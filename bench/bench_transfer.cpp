@@ -6,9 +6,11 @@
 // Usage: bench_transfer [sqlite|pg] [rows] [runs]
 
 #include <cstdio>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <xlsxwriter.h>
 
@@ -90,21 +92,31 @@ int main(int argc, char** argv) {
 
   raw.clear();
   ours.clear();
+  std::vector<double> reading;  // the workbook read alone, before the grid is filled
+  std::vector<double> scan;     // unzip and one bare pass of the XML reader over the sheet
   grid::FlexGridModel src;
   for (int i = 0; i < runs; ++i) {
+    QByteArray xml;
     raw.push_back(bench::MedianMs(1, [&] {
       transfer::ZipArchive zip;
-      QByteArray xml;
       if (!zip.Open(path) || !zip.Read(QStringLiteral("xl/worksheets/sheet1.xml"), &xml)) std::fprintf(stderr, "unzip\n");
     }));
-    ours.push_back(bench::MedianMs(1, [&] {
-      const auto sheet = transfer::ReadImportSource(path, {});
-      if (!sheet) std::fprintf(stderr, "read failed\n");
-      else transfer::FillSourceGrid(src, *sheet);
+    scan.push_back(raw.back() + bench::MedianMs(1, [&] {
+      QXmlStreamReader x(xml);
+      while (!x.atEnd()) x.readNext();
     }));
+    std::optional<transfer::Sheet> sheet;
+    reading.push_back(bench::MedianMs(1, [&] { sheet = transfer::ReadImportSource(path, {}); }));
+    if (!sheet) {
+      std::fprintf(stderr, "read failed\n");
+      return 1;
+    }
+    ours.push_back(reading.back() + bench::MedianMs(1, [&] { transfer::FillSourceGrid(src, *sheet); }));
   }
-  std::printf("read %d-row xlsx into the source grid: %.0f ms (raw unzip %.0f ms, %.2fx)\n", rows, bench::Median(ours),
-              bench::Median(raw), bench::Median(ours) / bench::Median(raw));
+  std::printf("read %d-row xlsx into the source grid: %.0f ms, of which reading the workbook %.0f ms (raw unzip %.0f ms, "
+              "%.2fx; unzip and a bare XML pass %.0f ms)\n",
+              rows, bench::Median(ours), bench::Median(reading), bench::Median(raw), bench::Median(ours) / bench::Median(raw),
+              bench::Median(scan));
 
   params::CalcParmDict captions;
   for (int c = 1; c <= kCols; ++c) {

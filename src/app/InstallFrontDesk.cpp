@@ -6,6 +6,7 @@
 #include "app/InstallServices.h"
 #include <QLabel>
 
+#include "catalogue/ui/frmGoods.h"
 #include "core/db/DbTool.h"
 #include "core/ui/ModalDialog.h"
 #include "finder/ui/dlgInput.h"
@@ -36,6 +37,9 @@ void InstallFrontDesk() {
       if (next.showConsumptionBill) next.showConsumptionBill(tile, orderType, opId);
     };
     w.openOrder = [](int orderType, int opId) { shell::mdlNav::ShowOrderDlg(orderType, opId); };
+    // The goods catalogue without a rights id: its checks use the goods
+    // command's rights.
+    w.openGoods = [] { catalogue::ui::ShowGoodsWindow(0); };
     // The user and password that allow a deletion, asked fresh each time.
     w.askAuthoriser = [session, board](const QString& preset) -> std::optional<std::pair<QString, QString>> {
       finder::dlgInput box({&session->db(), nullptr, preset}, board);

@@ -86,4 +86,22 @@ std::vector<MenuEntry> BoardMenu(BoardMenuKind kind, int softID, int page, const
   return m;
 }
 
+std::vector<ToolbarButton> QuickToolbarButtons(int softID) {
+  const auto button = [](const char* key, const char* caption) {
+    return ToolbarButton{QString::fromLatin1(key), QString::fromUtf8(caption)};
+  };
+  const bool hotel = softID == 21;
+  std::vector<ToolbarButton> buttons{
+      button("bkkd", "宾客开单"), hotel ? button("zjxf", "增加消费") : button("kcwm", "快餐外卖"),
+      button("bkjz", "宾客结账"), button("ydgl", "预订管理"),
+      button("yycx", "营业查询"), button("cwgl", "财务管理"),
+      button("spgl", "商品管理"), button("hygl", "会员管理")};
+  if (hotel) buttons.push_back(button("fjsz", "房间设置"));
+  buttons.push_back(button("xtsz", "系统选项"));
+  buttons.push_back(button("jbgl", "交班管理"));
+  if (hotel) buttons.push_back(button("gzgl", "挂帐管理"));
+  buttons.push_back(button("bbcx", "报表查询"));
+  return buttons;
+}
+
 }  // namespace frontdesk

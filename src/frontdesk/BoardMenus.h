@@ -1,7 +1,7 @@
 #pragma once
 // The board's pop-up menus without widgets: which entries a right click on
 // each area offers, with their command ids, and which are enabled for the
-// selected tile.
+// selected tile; and the keyed buttons of its quick toolbar.
 
 #include <vector>
 
@@ -31,5 +31,16 @@ struct MenuEntry {
 // operations that fit its state and `showState` checks "显示状态".
 std::vector<MenuEntry> BoardMenu(BoardMenuKind kind, int softID, int page, const rooms::clsHotel* tile,
                                  int showState);
+
+// A button of the board's quick toolbar: its key (what a click runs) and
+// caption.
+struct ToolbarButton {
+  QString key;
+  QString caption;
+};
+
+// The quick toolbar's buttons in toolbar order. The hotel edition (21) has
+// its own set; every other edition shares one.
+std::vector<ToolbarButton> QuickToolbarButtons(int softID);
 
 }  // namespace frontdesk

@@ -87,6 +87,9 @@ struct OpWindows {
   // Who allows a deletion: the user chosen (preset with the logged-in
   // user) and the password typed; nullopt when the prompt was cancelled.
   std::function<std::optional<std::pair<QString, QString>>(const QString& presetUser)> askAuthoriser;
+  // The goods catalogue of the quick toolbar's 商品管理: the shared window,
+  // modeless, opened without a rights id of its own.
+  std::function<void()> openGoods;
 };
 
 // Where an operation runs: the current tile, its page, and what the board

@@ -1,5 +1,6 @@
 // The board's pop-up menus: the tile menu's entries by edition and page, the
-// entries enabled by the selected tile's state, and the other areas' menus.
+// entries enabled by the selected tile's state, the other areas' menus, and
+// the quick toolbar's buttons by edition.
 
 #include <QtTest>
 
@@ -43,6 +44,8 @@ class TestBoardMenus : public QObject {
   void enabledByTileState();
   void otherAreas_data();
   void otherAreas();
+  void quickToolbarByEdition_data();
+  void quickToolbarByEdition();
 };
 
 void TestBoardMenus::tileMenuByEditionAndPage_data() {
@@ -111,6 +114,28 @@ void TestBoardMenus::otherAreas() {
   const std::vector<MenuEntry> menu = frontdesk::BoardMenu(BoardMenuKind(kind), 27, 0, &open, 1);
   QCOMPARE(menuCaptions(menu), captions);
   QCOMPARE(menuEnabling(menu), ids);
+}
+
+void TestBoardMenus::quickToolbarByEdition_data() {
+  QTest::addColumn<int>("softID");
+  QTest::addColumn<QString>("buttons");
+  QTest::newRow("hotel") << 21
+                         << "bkkd 宾客开单,zjxf 增加消费,bkjz 宾客结账,ydgl 预订管理,yycx 营业查询,cwgl 财务管理,"
+                            "spgl 商品管理,hygl 会员管理,fjsz 房间设置,xtsz 系统选项,jbgl 交班管理,gzgl 挂帐管理,"
+                            "bbcx 报表查询";
+  const QString others = QStringLiteral("bkkd 宾客开单,kcwm 快餐外卖,bkjz 宾客结账,ydgl 预订管理,yycx 营业查询,"
+                                        "cwgl 财务管理,spgl 商品管理,hygl 会员管理,xtsz 系统选项,jbgl 交班管理,"
+                                        "bbcx 报表查询");
+  QTest::newRow("hand cards") << 27 << others;
+  QTest::newRow("catering") << 22 << others;
+}
+
+void TestBoardMenus::quickToolbarByEdition() {
+  QFETCH(int, softID);
+  QFETCH(QString, buttons);
+  QStringList shown;
+  for (const frontdesk::ToolbarButton& b : frontdesk::QuickToolbarButtons(softID)) shown << b.key + u' ' + b.caption;
+  QCOMPARE(shown.join(u','), buttons);
 }
 
 TV_TEST_GUILESS_MAIN(TestBoardMenus)

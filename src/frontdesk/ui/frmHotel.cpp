@@ -4,6 +4,7 @@
 #include "frontdesk/ui/dlgOrderMng.h"
 #include "frontdesk/ui/dlgWzdList.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -209,7 +211,18 @@ void frmHotel::buildWindow() {
   main->addWidget(side);
   main->setStretchFactor(0, 4);
   main->setStretchFactor(1, 1);
+  // The quick toolbar is built by edition but stays hidden: its keys are
+  // reached through its actions.
+  tbrTop_ = new QToolBar(this);
+  tbrTop_->setObjectName(QStringLiteral("tbrTop"));
+  for (const ToolbarButton& b : QuickToolbarButtons(session_->softID())) {
+    QAction* a = tbrTop_->addAction(b.caption);
+    a->setObjectName(b.key);
+    connect(a, &QAction::triggered, this, [this, key = b.key] { ButtonClick(key); });
+  }
+  tbrTop_->hide();
   auto* box = new QVBoxLayout(this);
+  box->addWidget(tbrTop_);
   box->addLayout(top);
   box->addWidget(main, 1);
   // A right click opens the menu of the area it was made on.
@@ -600,6 +613,10 @@ void frmHotel::ButtonClick(const QString& key) {
   if (k == QLatin1String("bkkd")) WinCmdMsg(1162, {}, {});
   else if (k == QLatin1String("zjxf")) WinCmdMsg(1164, {}, {});
   else if (k == QLatin1String("gzgl")) OpenManager(ToolbarOnAccountOpening());
+  else if (k == QLatin1String("spgl")) {
+    if (windows_.openGoods) windows_.openGoods();
+    else shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("商品管理"));
+  }
 }
 
 void frmHotel::OpenManager(const ManagerOpening& opening) {

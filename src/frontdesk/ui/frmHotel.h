@@ -25,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -57,7 +58,8 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   void ShowPopupMenu(BoardMenuKind kind);
   // Deletes the bill open on the current tile (an authorising user first).
   void ProcDelOrder();
-  // A key of the quick toolbar ("bkkd", "zjxf", "gzgl").
+  // A key of the quick toolbar ("bkkd", "zjxf", "spgl", "gzgl"); other keys
+  // do nothing.
   void ButtonClick(const QString& key);
   // The bill manager on a list (bookings, on account, settled bills).
   void OpenManager(const ManagerOpening& opening);
@@ -137,6 +139,7 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   QLabel* lblTotalMsg_ = nullptr;
   std::array<QLabel*, 2> clockCaptions_{};
   QTimer* timer1_ = nullptr;
+  QToolBar* tbrTop_ = nullptr;  // the quick toolbar, built but never shown
 };
 
 }  // namespace frontdesk

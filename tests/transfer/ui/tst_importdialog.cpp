@@ -1,7 +1,8 @@
 // The import dialog on the program's road: the member list's import command
 // opens it for the list's table; a CSV's rows, mapped by the grid type's
-// captions, reach the table and show in the list; a second caller's set-up
-// replaces the first one's table and group.
+// captions, reach the table and show in the list; a source whose headers
+// name no caption is refused before anything is stored; a second caller's
+// set-up replaces the first one's table and group.
 
 #include <QtTest>
 
@@ -31,6 +32,7 @@
 #include "support/TestRegistry.h"
 #include "transfer/CsvText.h"
 #include "transfer/ImportSource.h"
+#include "transfer/XlsxWriter.h"
 #include "transfer/ui/dlgImpData.h"
 
 namespace {
@@ -96,6 +98,8 @@ class TestImportDialog : public QObject {
   void init();
   void cleanup();
   void memberListImportsCsvRows();
+  void headerMatchingNoCaptionRefused_data();
+  void headerMatchingNoCaptionRefused();
   void secondCallerResetsTableAndGroup();
   void accessTableImportsThroughTheDialog();
   void propertyTabImportsUnderTheCurrentRecord();
@@ -150,6 +154,46 @@ void TestImportDialog::memberListImportsCsvRows() {
   QStringList shown;
   for (int r = g->FixedRows(); r < g->Rows(); ++r) shown << g->TextMatrix(r, col);
   QVERIFY2(shown.contains(QStringLiteral("M9")), qPrintable(shown.join(',')));
+}
+
+void TestImportDialog::headerMatchingNoCaptionRefused_data() {
+  QTest::addColumn<QString>("file");
+  QTest::newRow("csv") << "cards.csv";
+  QTest::newRow("xlsx") << "cards.xlsx";
+}
+
+// No column is mapped when no header names a caption of the grid type and
+// none was chosen in the mapping row: the import says so and stores nothing.
+void TestImportDialog::headerMatchingNoCaptionRefused() {
+  QFETCH(QString, file);
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M1', '老会员')")));
+  QVERIFY(OpenListForImport());
+  transfer::ui::dlgImpData* d = ImportDialogOfTheList();
+  QVERIFY(d);
+  const QStringList headers{QStringLiteral("卡号"), QStringLiteral("Holder's name")};
+  for (const QString& h : headers)
+    QVERIFY2(params::mdlSystem::GetFieldKeyByCaption(d->Fields(), h.toUpper()).isEmpty(), qPrintable(h));
+  transfer::Sheet rows;
+  rows.name = QStringLiteral("Sheet1");
+  rows.rows.push_back({headers[0], headers[1]});
+  rows.rows.push_back({QStringLiteral("C1"), QStringLiteral("O'Brien")});
+  rows.rows.push_back({QStringLiteral("C2"), QStringLiteral("新会员")});
+  const QString path = dir_.filePath(file);
+  transfer::Workbook book;
+  book.sheets << rows;
+  QVERIFY(file.endsWith(QLatin1String(".csv")) ? transfer::WriteCsv(rows, path) : transfer::WriteXlsx(book, path));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(d->OpenSource(path), qPrintable(prompter.lastMessage()));
+  const grid::FlexGridModel& g = *d->grdTbl()->model();
+  QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("C1"));
+  QCOMPARE(g.TextMatrix(0, 2), headers[1]);
+  QVERIFY(g.ColKey(1).isEmpty() && g.ColKey(2).isEmpty());
+  prompter.clear();
+  d->DoImport();
+  QCOMPARE(prompter.asked().size(), 1);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！"));
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From Member")).toInt(), 1);
+  QVERIFY(d->isVisible());
 }
 
 void TestImportDialog::secondCallerResetsTableAndGroup() {

@@ -1,0 +1,119 @@
+// The catalogue opened from the front-desk board's quick toolbar (商品管理) on
+// the program's road, on both engines: the board keeps the toolbar hidden,
+// its key opens the shared catalogue without a rights id of its own, and
+// the goods command's rights hold there as they do through the command: a
+// user without its audit right sees no cost price in the list or the price
+// page and may not reach it through the column settings; one without its
+// delete right deletes nothing.
+
+#include <QAction>
+#include <QToolBar>
+#include <QtTest>
+
+#include "app/InstallServices.h"
+#include "catalogue/GoodsMenus.h"
+#include "catalogue/GoodsRights.h"
+#include "catalogue/ui/frmGoods.h"
+#include "catalogue/ui/helpers/GoodsWindowRows.h"
+#include "core/Decimal.h"
+#include "frontdesk/ui/frmHotel.h"
+#include "grid/ui/FlexGrid.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using shelltest::ShellFixture;
+
+namespace {
+
+// Presses the board's hidden 商品管理 button; the catalogue it shows.
+catalogue::ui::frmGoods* GoodsFromBoard(frontdesk::frmHotel& board) {
+  auto* bar = board.findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QAction* spgl = bar ? bar->findChild<QAction*>(QStringLiteral("spgl")) : nullptr;
+  if (!spgl) return nullptr;
+  spgl->trigger();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  if (w) w->ClickGroup(QStringLiteral("3K"));
+  return w;
+}
+
+QString CostShown(catalogue::ui::frmGoods& w) {
+  grid::FlexGrid& g = *w.List();
+  const int col = g.ColIndex(QStringLiteral("CostPrice"));
+  if (col < 0 || g.Rows() <= g.FixedRows()) return QString();
+  return core::Decimal::LeadingNumber(g.TextMatrix(g.FixedRows(), col)).toString();
+}
+
+}  // namespace
+
+class TestGoodsFromBoard : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void cleanup() { cataloguewin::CloseCatalogues(); }
+  void boardButtonKeepsTheGoodsRights_data() { testsupport::AddEngineRows(); }
+  void boardButtonKeepsTheGoodsRights();
+};
+
+void TestGoodsFromBoard::boardButtonKeepsTheGoodsRights() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
+  ShellFixture f;
+  QVERIFY(f.start(engine));
+  app::InstallFrontDesk();
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  auto* board = qobject_cast<frontdesk::frmHotel*>(
+      shell::frmMain::Instance()->GetActiveFormByName(QStringLiteral("frmHotel")));
+  QVERIFY(board);
+  auto* bar = board->findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QVERIFY(bar);
+  QVERIFY(bar->isHidden());
+  // The program gives the board its catalogue opener.
+  QVERIFY(board->Windows().openGoods);
+
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Pub_CJB")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Pub_CJGroup")));
+  QVERIFY(cataloguewin::GroupRow(3, 0, QStringLiteral("饮料")));
+  QVERIFY(cataloguewin::GoodsRow(1, QStringLiteral("0501"), QStringLiteral("矿泉水"), 3, 5));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Pub_CJB Set CostPrice = 2 Where ID = 1")));
+
+  // With every right the cost price shows: the catalogue is the goods
+  // command's window, only without an id of its own.
+  catalogue::ui::frmGoods* w = GoodsFromBoard(*board);
+  QVERIFY2(w, qPrintable(prompter.lastMessage()));
+  QCOMPARE(w->MsgID(), 0);
+  QCOMPARE(cataloguewin::ListedCodes(*w), QStringList{QStringLiteral("0501")});
+  QCOMPARE(CostShown(*w), core::Decimal(2).toString());
+  QVERIFY(w->PriceGrid()->ColIndex(QStringLiteral("CostPrice")) >= 0);
+  cataloguewin::CloseCatalogues();
+
+  // Without the goods command's audit right no grid holds the cost price,
+  // and the column settings that could bring it back are refused.
+  cataloguewin::DenyOper(catalogue::kGoodsCommand, int(catalogue::GoodsOper::Audit));
+  cataloguewin::DenyOper(catalogue::kGoodsCommand, int(catalogue::GoodsOper::Delete));
+  w = GoodsFromBoard(*board);
+  QVERIFY(w);
+  QCOMPARE(w->MsgID(), 0);
+  QCOMPARE(cataloguewin::ListedCodes(*w), QStringList{QStringLiteral("0501")});
+  QCOMPARE(w->List()->ColIndex(QStringLiteral("CostPrice")), -1);
+  QCOMPARE(w->PriceGrid()->ColIndex(QStringLiteral("CostPrice")), -1);
+  QVERIFY(w->List()->ColIndex(QStringLiteral("SalePrice")) >= 0);
+  prompter.clear();
+  w->ProcPopupCmd(catalogue::cmd::kColumns, catalogue::MenuKind::List);
+  QCOMPARE(prompter.lastMessage(), catalogue::ColumnSettingsRefusal());
+  QCOMPARE(w->List()->ColIndex(QStringLiteral("CostPrice")), -1);
+
+  // Opened this way the window once let any cashier delete goods.
+  w->List()->setRow(w->List()->FixedRows());
+  prompter.clear();
+  w->ProcPopupCmd(catalogue::cmd::kDelGoods, catalogue::MenuKind::List);
+  QVERIFY2(prompter.lastMessage().contains(QStringLiteral("没有对该操作的权限")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Pub_CJB")).toInt(), 1);
+}
+
+TV_TEST_MAIN(TestGoodsFromBoard)
+#include "tst_goodsfromboard.moc"
