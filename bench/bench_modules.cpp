@@ -17,6 +17,7 @@
 
 #include "BenchBooks.h"
 #include "BenchMedian.h"
+#include "core/db/DbSession.h"
 #include "core/db/Recordset.h"
 #include "modules/EquipStats.h"
 #include "modules/Payroll.h"
@@ -101,6 +102,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fill failed: %s\n%s\n", qPrintable(db.LastError()), qPrintable(db.LastSql()));
     return 1;
   }
+  // The server's statistics, as its autovacuum would have them on a set in
+  // use; without them it plans for tables it believes nearly empty.
+  if (pg)
+    for (const char* t : {"RS_Employee", "GZ_ZTRYB", "GZ_GZZT", "GZ_GZDetail", "EquipMent", "Equip_IOD", "Equip_WX",
+                          "Equip_YX", "Equip_TJD", "Equip_TJS", "Equip_TJY"})
+      if (!db.session()->runNative(QStringLiteral("Analyze ") + QLatin1String(t), {}, nullptr))
+        std::fprintf(stderr, "%s\n", qPrintable(db.LastError()));
   std::printf("%s: %d staff, %d assets, %lld running records filled in %.1f s\n", pg ? "PostgreSQL" : "SQLite", kStaff,
               kAssets, db.Scalar(QStringLiteral("Select Count(*) From Equip_YX")).toLongLong(), fill.nsecsElapsed() / 1e9);
 

@@ -290,31 +290,31 @@ std::optional<core::Decimal> CalcEquipTJByID(core::DbTool& db, const EquipTJBase
   const QString column = FigureColumn(name);
   if (name == QStringLiteral("ljyzhours") || column.isEmpty()) return counted.value;
 
-  const QString where = QStringLiteral(" Where ObjID = ? And TJYear = ? And TJMonth = ?");
-  const QVariantList key{assetId, year, month};
   Rollup rollup(db, m, QStringLiteral("%1 = ") + QString::number(assetId));
-  const auto set = [&](const QString& assignment, const QVariantList& values) {
-    return db.Execute(QStringLiteral("Update Equip_TJD Set ") + assignment + where, values + key);
-  };
-  const QString lyDays = QStringLiteral("LYDays = Coalesce(CKDays, 0) + Coalesce(SYDays, 0)");
-  const QString xcwhDays = QStringLiteral("XCWHDays = Coalesce(CKDays, 0) - Coalesce(XCGZDays, 0)");
-  // The month row first, with the figures derived from it; then the
-  // quarter and year rows of all of them.
+  // The month row first, with the figures derived from it in the same
+  // statement (each from the new value, bound again); then the quarter and
+  // year rows of all of them.
+  const QVariant value = QVariant::fromValue(counted.value);
+  QString sets = column + QStringLiteral(" = ?");
+  QVariantList values{value};
   QStringList rolled{column};
-  bool ok = EnsureMonthRow(db, bases, assetId, m) &&
-            set(column + QStringLiteral(" = ?"), {QVariant::fromValue(counted.value)});
-  if (ok && name == QStringLiteral("whdays")) {
-    ok = set(QStringLiteral("XCGZDays = ?"), {counted.faultDays}) && set(xcwhDays, {});
+  if (name == QStringLiteral("whdays")) {
+    sets += QStringLiteral(", XCGZDays = ?, XCWHDays = Coalesce(CKDays, 0) - ?");
+    values << counted.faultDays << counted.faultDays;
     rolled << QStringLiteral("XCGZDays") << QStringLiteral("XCWHDays");
-  }
-  if (ok && (name == QStringLiteral("sydays") || name == QStringLiteral("ckdays"))) {
-    ok = set(lyDays, {});
+  } else if (name == QStringLiteral("sydays")) {
+    sets += QStringLiteral(", LYDays = Coalesce(CKDays, 0) + ?");
+    values << value;
     rolled << QStringLiteral("LYDays");
+  } else if (name == QStringLiteral("ckdays")) {
+    sets += QStringLiteral(", LYDays = ? + Coalesce(SYDays, 0), XCWHDays = ? - Coalesce(XCGZDays, 0)");
+    values << value << value;
+    rolled << QStringLiteral("LYDays") << QStringLiteral("XCWHDays");
   }
-  if (ok && name == QStringLiteral("ckdays")) {
-    ok = set(xcwhDays, {});
-    rolled << QStringLiteral("XCWHDays");
-  }
+  const bool ok = EnsureMonthRow(db, bases, assetId, m) &&
+                  db.Execute(QStringLiteral("Update Equip_TJD Set ") + sets +
+                                 QStringLiteral(" Where ObjID = ? And TJYear = ? And TJMonth = ?"),
+                             values + QVariantList{assetId, year, month});
   if (!ok || !rollup.Run(rolled) || !tx.Commit()) return failed();
   return counted.value;
 }

@@ -51,17 +51,16 @@ int InsertPayrollRows(core::DbTool& db, qint64 periodId, const QString& staff, c
                ? rows
                : -1;
   // The default period's row of an employee: the first, should there be two.
-  const QString firstRow = QStringLiteral("(Select EmpID, Min(ID) As DID From GZ_GZDetail Where ObjID = ? Group By EmpID) As K");
   QStringList copied, taken;
   for (const QString& name : amounts) {
     copied << name;
     taken << QStringLiteral("Coalesce(D.%1, 0)").arg(name);
   }
   const bool ok =
-      db.Execute(QStringLiteral("Insert Into GZ_GZDetail (%1, %2) Select %3, %4 From %5 Inner Join %6 On K.EmpID = N.EmpID "
-                                "Inner Join GZ_GZDetail As D On D.ID = K.DID Where N.RN <= ?")
-                     .arg(columns, copied.join(QStringLiteral(", ")), values, taken.join(QStringLiteral(", ")), numbered,
-                          firstRow),
+      db.Execute(QStringLiteral("Insert Into GZ_GZDetail (%1, %2) Select %3, %4 From %5 Inner Join GZ_GZDetail As D On "
+                                "D.ObjID = ? And D.EmpID = N.EmpID Where N.RN <= ? And Not Exists (Select 1 From "
+                                "GZ_GZDetail As E Where E.ObjID = D.ObjID And E.EmpID = D.EmpID And E.ID < D.ID)")
+                     .arg(columns, copied.join(QStringLiteral(", ")), values, taken.join(QStringLiteral(", ")), numbered),
                  head + QVariantList{defaults, rows}) &&
       db.Execute(QStringLiteral("Insert Into GZ_GZDetail (%1) Select %2 From %3 Where N.RN <= ? And Not Exists "
                                 "(Select 1 From GZ_GZDetail As D Where D.ObjID = ? And D.EmpID = N.EmpID)")
