@@ -429,10 +429,10 @@ bool EquipLedgerAfterSave(params::AccountSession& session, const AfterSave& save
   QStringList running, sets;
   for (const auto& f : kFigures) {
     const QString own = QLatin1String(f[0]);
-    running << QStringLiteral("Sum(%1) Over (Order By ID Rows Between Unbounded Preceding And 1 Preceding) As %2, "
-                              "Sum(%1) Over (Order By ID Rows Unbounded Preceding) As %3")
-                   .arg(own, QLatin1String(f[1]), QLatin1String(f[2]));
-    sets << QStringLiteral("%1=Nz(C.%1, 0)").arg(QLatin1String(f[1])) << QStringLiteral("%1=Nz(C.%1, 0)").arg(QLatin1String(f[2]));
+    running << QStringLiteral("Sum(%1) Over (Order By ID Rows Unbounded Preceding) As %2").arg(own, QLatin1String(f[2]));
+    // Brought forward: the running sum less the period's own figure.
+    sets << QStringLiteral("%1=Nz(C.%2, 0)-Nz(%3, 0)").arg(QLatin1String(f[1]), QLatin1String(f[2]), own)
+         << QStringLiteral("%1=Nz(C.%1, 0)").arg(QLatin1String(f[2]));
   }
   if (!Exec(db, proc,
             QStringLiteral("Update HT_SBJS Set %1 From (Select ID, %2 From HT_SBJS Where ObjID=?) As C "
