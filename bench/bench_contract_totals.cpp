@@ -18,7 +18,7 @@
 
 #include "BenchBooks.h"
 #include "BenchMedian.h"
-#include "core/db/DbSession.h"
+#include "BenchRatio.h"
 #include "core/db/ScopedTransaction.h"
 #include "fieldrules/AfterSave.h"
 #include "params/AccountSession.h"
@@ -33,11 +33,6 @@ constexpr int kPlans = 12;
 constexpr int kLedger = 10000;
 constexpr int kItems = 100;
 constexpr int kSmallLedger = 100;
-
-void Report(const char* what, double ms, double baseline, const char* goal) {
-  std::printf("%-36s %9.2f ms   baseline %9.2f ms   ratio %5.2f   (goal %s)\n", what, ms, baseline,
-              baseline > 0 ? ms / baseline : 0.0, goal);
-}
 
 // The date of the n-th of `count` rows, spread from 2024-01-01 to the
 // clock's day, 2026-03-15.
@@ -117,11 +112,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fill failed: %s\n%s\n", qPrintable(db.LastError()), qPrintable(db.LastSql()));
     return 1;
   }
-  // The server's statistics, as its autovacuum would have them on a set in use.
-  if (pg)
-    for (const char* t : {"HTB", "HT_XMB", "HT_SFB", "HT_SFJH", "HT_FPGL", "HT_JDGL", "HT_SB", "HT_SBJS"})
-      if (!db.session()->runNative(QStringLiteral("Analyze ") + QLatin1String(t), {}, nullptr))
-        std::fprintf(stderr, "%s\n", qPrintable(db.LastError()));
+  bench::AnalyzeTables(db, pg, {"HTB", "HT_XMB", "HT_SFB", "HT_SFJH", "HT_FPGL", "HT_JDGL", "HT_SB", "HT_SBJS"});
   std::printf("%s: %d contracts, %lld receipts, %lld ledger rows filled in %.1f s\n", pg ? "PostgreSQL" : "SQLite",
               kContracts, db.Scalar(QStringLiteral("Select Count(*) From HT_SFB")).toLongLong(),
               db.Scalar(QStringLiteral("Select Count(*) From HT_SBJS")).toLongLong(), fill.nsecsElapsed() / 1e9);
@@ -142,7 +133,7 @@ int main(int argc, char** argv) {
     const double raw = bench::MedianMs(kRuns, [&] {
       db.Scalar(QStringLiteral("Select Sum(SSMoney) From HT_SFB Where ObjID = ?"), {1});
     });
-    Report("contract: one receipt's after-save", bench::Median(runs), raw, "20 ms on SQLite");
+    bench::ReportRatio("contract: one receipt's after-save", bench::Median(runs), raw, "20 ms on SQLite");
     std::printf("    contract 1: received %s, this year %s, this month %s; project executed %s\n",
                 qPrintable(db.Scalar(QStringLiteral("Select SumYSFMoney From HTB Where ID = 1")).toString()),
                 qPrintable(db.Scalar(QStringLiteral("Select CurYearYSF From HTB Where ID = 1")).toString()),
@@ -166,7 +157,7 @@ int main(int argc, char** argv) {
       core::ScopedTransaction tx(db);
       db.Execute(QStringLiteral("Update HT_SBJS Set SQAmount = BQAmount, QMAmount = BQAmount Where ObjID = ?"), {1});
     });
-    Report("ledger: 10,000 periods carried again", bench::Median(runs), raw, "100 ms");
+    bench::ReportRatio("ledger: 10,000 periods carried again", bench::Median(runs), raw, "100 ms");
     std::printf("    last period: brought forward %s, end %s; item total %s\n",
                 qPrintable(db.Scalar(QStringLiteral("Select SQAmount From HT_SBJS Where ID = ?"), {kLedger}).toString()),
                 qPrintable(db.Scalar(QStringLiteral("Select QMAmount From HT_SBJS Where ID = ?"), {kLedger}).toString()),
