@@ -45,8 +45,8 @@ int InsertPayrollRows(core::DbTool& db, qint64 periodId, const QString& staff, c
                          (withDepartment ? QStringLiteral(", N.NewDepartMent") : QString());
   const QVariantList head = QVariantList{*first, periodId} + staffValues;
   if (defaults.isNull() || amounts.isEmpty())
-    return db.Execute(QStringLiteral("Insert Into %1 (%2) Select %3 From %4 Where N.RN <= ?")
-                          .arg(QStringLiteral("GZ_GZDetail"), columns, values, numbered),
+    return db.Execute(QStringLiteral("Insert Into GZ_GZDetail (%1) Select %2 From %3 Where N.RN <= ?")
+                          .arg(columns, values, numbered),
                       head + QVariantList{rows})
                ? rows
                : -1;
