@@ -17,6 +17,7 @@
 
 #include "BenchBooks.h"
 #include "BenchMedian.h"
+#include "BenchRatio.h"
 #include "core/db/Recordset.h"
 #include "modules/EquipStats.h"
 #include "modules/Payroll.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kStaff = 5000;
 constexpr int kAssets = 2000;
-
-void Report(const char* what, double ms, double baseline, const char* goal) {
-  std::printf("%-36s %9.2f ms   baseline %9.2f ms   ratio %5.2f   (goal %s)\n", what, ms, baseline,
-              baseline > 0 ? ms / baseline : 0.0, goal);
-}
 
 bool FillPayroll(core::DbTool& db) {
   if (!db.BeginTrans()) return false;
@@ -101,6 +97,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fill failed: %s\n%s\n", qPrintable(db.LastError()), qPrintable(db.LastSql()));
     return 1;
   }
+  bench::AnalyzeTables(db, pg,
+                       {"RS_Employee", "GZ_ZTRYB", "GZ_GZZT", "GZ_GZDetail", "EquipMent", "Equip_IOD", "Equip_WX",
+                        "Equip_YX", "Equip_TJD", "Equip_TJS", "Equip_TJY"});
   std::printf("%s: %d staff, %d assets, %lld running records filled in %.1f s\n", pg ? "PostgreSQL" : "SQLite", kStaff,
               kAssets, db.Scalar(QStringLiteral("Select Count(*) From Equip_YX")).toLongLong(), fill.nsecsElapsed() / 1e9);
 
@@ -118,7 +117,7 @@ int main(int argc, char** argv) {
                                 "From GZ_GZDetail Where ObjID = 1"));
       db.RollbackTrans();
     });
-    Report("payroll: a period with defaults", ms, raw, "1 s on SQLite");
+    bench::ReportRatio("payroll: a period with defaults", ms, raw, "1 s on SQLite");
     // The last period lacks a tenth of its staff; each run adds them back.
     const qint64 last = db.Scalar(QStringLiteral("Select Max(ID) From GZ_GZZT")).toLongLong();
     std::vector<double> runs;
@@ -135,7 +134,7 @@ int main(int argc, char** argv) {
                                       "GZ_GZDetail Where ObjID = ?)"),
                        {last});
     });
-    Report("payroll: completion of 500 staff", bench::Median(runs), rawCount, "100 ms");
+    bench::ReportRatio("payroll: completion of 500 staff", bench::Median(runs), rawCount, "100 ms");
   }
 
   // ---- equipment day statistics
@@ -150,7 +149,7 @@ int main(int argc, char** argv) {
       db.OpenRecordset(QStringLiteral("Select WXDate, WXEndDate From Equip_WX Where ObjID = ? And WXEndDate >= ? And WXDate <= ?"),
                        {++asset * 97 % kAssets + 1, QDateTime(QDate(2026, 6, 1), QTime()), QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59))});
     });
-    Report("equipment: one figure with roll-ups", one, rawOne, "20 ms");
+    bench::ReportRatio("equipment: one figure with roll-ups", one, rawOne, "20 ms");
     int month = 0;
     const double batch = bench::MedianMs(kRuns, [&] {
       const int added = modules::CalcEquipTJ(db, bases, 2026, ++month);
@@ -162,7 +161,7 @@ int main(int argc, char** argv) {
                                 "From EquipMent"));
       db.RollbackTrans();
     });
-    Report("equipment: month batch", batch, rawBatch, "1 s");
+    bench::ReportRatio("equipment: month batch", batch, rawBatch, "1 s");
   }
   return 0;
 }

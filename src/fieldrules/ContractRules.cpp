@@ -423,33 +423,27 @@ bool EquipLedgerAfterSave(params::AccountSession& session, const AfterSave& save
                                                                     {"JCF", "SQJCF", "QMJCF"},
                                                                     {"SYKK", "SQSYKK", "QMSYKK"},
                                                                     {"SumJS", "SQSumJS", "QMSumJS"}}};
-  QStringList own, sets;
-  for (const auto& f : kFigures) {
-    own << QLatin1String(f[0]);
-    sets << QLatin1String(f[1]) + QStringLiteral("=?") << QLatin1String(f[2]) + QStringLiteral("=?");
-  }
-  const core::RecordsetPtr rs =
-      Rows(db, proc, QStringLiteral("Select ID,%1 From HT_SBJS Where ObjID=? Order By ID").arg(own.join(QLatin1Char(','))), {item});
-  if (!rs) return false;
   // Every row from the saved one on (all of them after a delete) carries
-  // the rows before it: an edited period moves the later ones.
-  const QString update = QStringLiteral("Update HT_SBJS Set %1 Where ID=?").arg(sets.join(QLatin1Char(',')));
-  std::array<core::Decimal, 9> carried{};
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const qint64 id = rs->Int(QStringLiteral("ID"));
-    std::array<core::Decimal, 9> period{};
-    for (size_t i = 0; i < kFigures.size(); ++i) period[i] = rs->Dec(QLatin1String(kFigures[i][0]));
-    if (id >= saved.recordId) {
-      QVariantList values;
-      for (size_t i = 0; i < kFigures.size(); ++i)
-        values << QVariant::fromValue(carried[i]) << QVariant::fromValue(carried[i] + period[i]);
-      values << id;
-      if (!Exec(db, proc, update, values)) return false;
-    }
-    for (size_t i = 0; i < kFigures.size(); ++i) carried[i] += period[i];
+  // the rows before it, so an edited period moves the later ones: running
+  // sums over the item's rows in ID order, written in one statement.
+  QStringList running, sets;
+  for (const auto& f : kFigures) {
+    const QString own = QLatin1String(f[0]);
+    running << QStringLiteral("Sum(%1) Over (Order By ID Rows Unbounded Preceding) As %2").arg(own, QLatin1String(f[2]));
+    // Brought forward: the running sum less the period's own figure.
+    sets << QStringLiteral("%1=Nz(C.%2, 0)-Nz(%3, 0)").arg(QLatin1String(f[1]), QLatin1String(f[2]), own)
+         << QStringLiteral("%1=Nz(C.%1, 0)").arg(QLatin1String(f[2]));
   }
+  if (!Exec(db, proc,
+            QStringLiteral("Update HT_SBJS Set %1 From (Select ID, %2 From HT_SBJS Where ObjID=?) As C "
+                           "Where HT_SBJS.ID=C.ID And HT_SBJS.ID>=?")
+                .arg(sets.join(QLatin1Char(',')), running.join(QStringLiteral(", "))),
+            {item, saved.recordId}))
+    return false;
+  const auto total = Sums(db, proc, QStringLiteral("Select Sum(SumJS) From HT_SBJS Where ObjID=?"), {item});
+  if (!total) return false;
   // The settled total of the item is the last end-of-period settled amount.
-  return Exec(db, proc, QStringLiteral("Update HT_SB Set TotalPrice=? Where ID=?"), {QVariant::fromValue(carried[8]), item});
+  return Exec(db, proc, QStringLiteral("Update HT_SB Set TotalPrice=? Where ID=?"), {QVariant::fromValue(total->at(0)), item});
 }
 
 bool ApprovalAfterSave(params::AccountSession& session, const AfterSave& saved) {

@@ -53,6 +53,33 @@ int ClippedDays(const Month& m, const QDate& from, const QDate& to) {
   return int(a.daysTo(b)) + 1;
 }
 
+// Adds a row to `table` for each asset the query `lacking` (one column,
+// ObjID) selects, with ids drawn as one block in asset order: `columns` from
+// `values` (over the asset as L.ObjID, with `bound` values). The number of
+// rows added (-1 when it failed) and the first new id.
+struct Numbered {
+  int rows = -1;
+  qint64 first = 0;
+};
+
+Numbered InsertNumbered(core::DbTool& db, const QString& table, const QString& columns, const QString& lacking,
+                        const QString& values, const QVariantList& bound) {
+  const QVariant count = db.Scalar(QStringLiteral("Select Count(*) From (%1) As L").arg(lacking));
+  if (!db.LastError().isEmpty()) return {};
+  const int rows = count.toInt();
+  if (rows == 0) return {0, 0};
+  const auto first = core::DrawIds(db, table, QStringLiteral("ID"), rows);
+  if (!first) return {};
+  // Only as many rows as ids were drawn for, should another desk have added
+  // an asset since the count.
+  return db.Execute(QStringLiteral("Insert Into %1 (ID, %2) Select ? - 1 + L.RN, %3 From (Select L.ObjID, Row_Number() "
+                                   "Over (Order By L.ObjID) As RN From (%4) As L) As L Where L.RN <= ?")
+                        .arg(table, columns, values, lacking),
+                    QVariantList{*first} + bound + QVariantList{rows})
+             ? Numbered{rows, *first}
+             : Numbered{};
+}
+
 // Month, quarter and year rows of a set of assets: `scope` is a condition
 // on the asset column %1, built from numbers only.
 class Rollup {
@@ -60,76 +87,63 @@ class Rollup {
   Rollup(core::DbTool& db, const Month& m, QString scope) : db_(db), m_(m), scope_(std::move(scope)) {}
 
   // The quarter and year rows of the figures follow the month rows: one
-  // statement per table for all of them.
+  // statement per table for all of them, from the month rows summed per
+  // asset in one pass.
   bool Run(const QStringList& figures) {
     const int q = m_.quarter;
     const int k = m_.month - 3 * (q - 1);
     const int from = 3 * q - 2;
     if (!AddMissing(QStringLiteral("Equip_TJS"), true) || !AddMissing(QStringLiteral("Equip_TJY"), false)) return false;
-    const auto sum = [&](const QString& col, const QString& target, bool quarter) {
-      return QStringLiteral("(Select Sum(D.%1) From Equip_TJD D Where D.ObjID = %2.ObjID And D.TJYear = %2.TJYear%3)")
-          .arg(col, target,
-               quarter ? QStringLiteral(" And D.TJMonth Between %1 And %2").arg(from).arg(from + 2) : QString());
-    };
-    const QString quarterRow = QStringLiteral("Equip_TJS");
-    const QString yearRow = QStringLiteral("Equip_TJY");
-    QStringList quarterSets, yearSets;
+    const QString inQuarter = QStringLiteral("D.TJMonth Between %1 And %2").arg(from).arg(from + 2);
+    QStringList quarterSums, quarterSets, yearSums, yearSets;
     for (const QString& f : figures) {
-      quarterSets << QStringLiteral("%1 = %2").arg(f, sum(f, quarterRow, true))
-                  << QStringLiteral("%1%2 = (Select Max(D.%1) From Equip_TJD D Where D.ObjID = Equip_TJS.ObjID And "
-                                    "D.TJYear = Equip_TJS.TJYear And D.TJMonth = %3)")
+      quarterSums << QStringLiteral("Sum(D.%1) As Q_%1, Max(Case When D.TJMonth = %2 Then D.%1 End) As M_%1")
                          .arg(f)
-                         .arg(k)
                          .arg(m_.month);
+      quarterSets << QStringLiteral("%1 = A.Q_%1").arg(f) << QStringLiteral("%1%2 = A.M_%1").arg(f).arg(k);
       // The year total is a whole number; the quarter's value stays as summed.
-      yearSets << QStringLiteral("%1 = (Select clng(Sum(D.%1)) From Equip_TJD D Where D.ObjID = Equip_TJY.ObjID And "
-                                 "D.TJYear = Equip_TJY.TJYear)")
-                      .arg(f)
-               << QStringLiteral("%1%2 = %3").arg(f).arg(q).arg(sum(f, yearRow, true));
+      yearSums << QStringLiteral("clng(Sum(D.%1)) As Y_%1, Sum(Case When %2 Then D.%1 End) As Q_%1").arg(f, inQuarter);
+      yearSets << QStringLiteral("%1 = A.Y_%1").arg(f) << QStringLiteral("%1%2 = A.Q_%1").arg(f).arg(q);
     }
     // The quarter's scheduled and intact days follow every roll-up.
     for (const QString base : {QStringLiteral("ZDDays"), QStringLiteral("WHDays")})
-      if (!figures.contains(base, Qt::CaseInsensitive))
-        quarterSets << QStringLiteral("%1 = %2").arg(base, sum(base, quarterRow, true));
-    const QString scope = scope_.arg(QStringLiteral("ObjID"));
-    return db_.Execute(QStringLiteral("Update Equip_TJS Set %1 Where TJYear = %2 And TJSeason = %3 And %4")
-                           .arg(quarterSets.join(QStringLiteral(", ")))
+      if (!figures.contains(base, Qt::CaseInsensitive)) {
+        quarterSums << QStringLiteral("Sum(D.%1) As Q_%1").arg(base);
+        quarterSets << QStringLiteral("%1 = A.Q_%1").arg(base);
+      }
+    const QString scope = scope_.arg(QStringLiteral("D.ObjID"));
+    return db_.Execute(QStringLiteral("Update Equip_TJS Set %1 From (Select D.ObjID, %2 From Equip_TJD D Where D.TJYear = %3 "
+                                      "And %4 And %5 Group By D.ObjID) As A Where Equip_TJS.ObjID = A.ObjID And "
+                                      "Equip_TJS.TJYear = %3 And Equip_TJS.TJSeason = %6")
+                           .arg(quarterSets.join(QStringLiteral(", ")), quarterSums.join(QStringLiteral(", ")))
                            .arg(m_.year)
-                           .arg(q)
-                           .arg(scope)) &&
-           db_.Execute(QStringLiteral("Update Equip_TJY Set %1 Where TJYear = %2 And %3")
-                           .arg(yearSets.join(QStringLiteral(", ")))
+                           .arg(inQuarter, scope)
+                           .arg(q)) &&
+           db_.Execute(QStringLiteral("Update Equip_TJY Set %1 From (Select D.ObjID, %2 From Equip_TJD D Where D.TJYear = %3 "
+                                      "And %4 Group By D.ObjID) As A Where Equip_TJY.ObjID = A.ObjID And Equip_TJY.TJYear = %3")
+                           .arg(yearSets.join(QStringLiteral(", ")), yearSums.join(QStringLiteral(", ")))
                            .arg(m_.year)
                            .arg(scope));
   }
 
  private:
-  // The quarter (or year) rows the scope's assets lack, with drawn numbers.
+  // The quarter (or year) rows the scope's assets lack, with drawn numbers,
+  // in one statement.
   bool AddMissing(const QString& table, bool quarter) {
     const QString match = quarter ? QStringLiteral(" And S.TJSeason = %1").arg(m_.quarter) : QString();
-    const core::RecordsetPtr missing = db_.OpenRecordset(
+    const QString lacking =
         QStringLiteral("Select Distinct D.ObjID From Equip_TJD D Where D.TJYear = %1 And D.TJMonth = %2 And %3 And Not "
-                       "Exists (Select 1 From %4 S Where S.ObjID = D.ObjID And S.TJYear = %1%5) Order By D.ObjID")
+                       "Exists (Select 1 From %4 S Where S.ObjID = D.ObjID And S.TJYear = %1%5)")
             .arg(m_.year)
             .arg(m_.month)
-            .arg(scope_.arg(QStringLiteral("D.ObjID")), table, match));
-    if (!missing) return false;
-    QList<qint64> assets;
-    for (missing->MoveFirst(); !missing->Eof(); missing->MoveNext()) assets << missing->Int(QStringLiteral("ObjID"));
-    if (assets.isEmpty()) return true;
-    const auto first = core::DrawIds(db_, table, QStringLiteral("ID"), int(assets.size()));
-    const core::RecordsetPtr rows = db_.OpenRecordset(QStringLiteral("Select * From %1 Where 1=-1").arg(table));
-    if (!first || !rows) return false;
-    rows->SetBatch(true);
-    for (int i = 0; i < assets.size(); ++i) {
-      bool ok = rows->AddNew() && rows->SetField(QStringLiteral("ID"), *first + i) &&
-                rows->SetField(QStringLiteral("ObjID"), assets[i]) && rows->SetField(QStringLiteral("TJYear"), m_.year);
-      if (quarter)
-        ok = ok && rows->SetField(QStringLiteral("TJSeason"), m_.quarter) &&
-             rows->SetField(QStringLiteral("TJDate"), QDateTime(QDate(m_.year, 3 * m_.quarter - 2, 1), QTime(0, 0)));
-      if (!ok || !rows->Update()) return false;
-    }
-    return rows->UpdateBatch();
+            .arg(scope_.arg(QStringLiteral("D.ObjID")), table, match);
+    return quarter ? InsertNumbered(db_, table, QStringLiteral("ObjID, TJYear, TJSeason, TJDate"), lacking,
+                                    QStringLiteral("L.ObjID, ?, ?, ?"),
+                                    {m_.year, m_.quarter, QDateTime(QDate(m_.year, 3 * m_.quarter - 2, 1), QTime(0, 0))})
+                             .rows >= 0
+                   : InsertNumbered(db_, table, QStringLiteral("ObjID, TJYear"), lacking, QStringLiteral("L.ObjID, ?"),
+                                    {m_.year})
+                             .rows >= 0;
   }
 
   core::DbTool& db_;
@@ -276,31 +290,31 @@ std::optional<core::Decimal> CalcEquipTJByID(core::DbTool& db, const EquipTJBase
   const QString column = FigureColumn(name);
   if (name == QStringLiteral("ljyzhours") || column.isEmpty()) return counted.value;
 
-  const QString where = QStringLiteral(" Where ObjID = ? And TJYear = ? And TJMonth = ?");
-  const QVariantList key{assetId, year, month};
   Rollup rollup(db, m, QStringLiteral("%1 = ") + QString::number(assetId));
-  const auto set = [&](const QString& assignment, const QVariantList& values) {
-    return db.Execute(QStringLiteral("Update Equip_TJD Set ") + assignment + where, values + key);
-  };
-  const QString lyDays = QStringLiteral("LYDays = Coalesce(CKDays, 0) + Coalesce(SYDays, 0)");
-  const QString xcwhDays = QStringLiteral("XCWHDays = Coalesce(CKDays, 0) - Coalesce(XCGZDays, 0)");
-  // The month row first, with the figures derived from it; then the
-  // quarter and year rows of all of them.
+  // The month row first, with the figures derived from it in the same
+  // statement (each from the new value, bound again); then the quarter and
+  // year rows of all of them.
+  const QVariant value = QVariant::fromValue(counted.value);
+  QString sets = column + QStringLiteral(" = ?");
+  QVariantList values{value};
   QStringList rolled{column};
-  bool ok = EnsureMonthRow(db, bases, assetId, m) &&
-            set(column + QStringLiteral(" = ?"), {QVariant::fromValue(counted.value)});
-  if (ok && name == QStringLiteral("whdays")) {
-    ok = set(QStringLiteral("XCGZDays = ?"), {counted.faultDays}) && set(xcwhDays, {});
+  if (name == QStringLiteral("whdays")) {
+    sets += QStringLiteral(", XCGZDays = ?, XCWHDays = Coalesce(CKDays, 0) - ?");
+    values << counted.faultDays << counted.faultDays;
     rolled << QStringLiteral("XCGZDays") << QStringLiteral("XCWHDays");
-  }
-  if (ok && (name == QStringLiteral("sydays") || name == QStringLiteral("ckdays"))) {
-    ok = set(lyDays, {});
+  } else if (name == QStringLiteral("sydays")) {
+    sets += QStringLiteral(", LYDays = Coalesce(CKDays, 0) + ?");
+    values << value;
     rolled << QStringLiteral("LYDays");
+  } else if (name == QStringLiteral("ckdays")) {
+    sets += QStringLiteral(", LYDays = ? + Coalesce(SYDays, 0), XCWHDays = ? - Coalesce(XCGZDays, 0)");
+    values << value << value;
+    rolled << QStringLiteral("LYDays") << QStringLiteral("XCWHDays");
   }
-  if (ok && name == QStringLiteral("ckdays")) {
-    ok = set(xcwhDays, {});
-    rolled << QStringLiteral("XCWHDays");
-  }
+  const bool ok = EnsureMonthRow(db, bases, assetId, m) &&
+                  db.Execute(QStringLiteral("Update Equip_TJD Set ") + sets +
+                                 QStringLiteral(" Where ObjID = ? And TJYear = ? And TJMonth = ?"),
+                             values + QVariantList{assetId, year, month});
   if (!ok || !rollup.Run(rolled) || !tx.Commit()) return failed();
   return counted.value;
 }
@@ -314,41 +328,29 @@ int CalcEquipTJ(core::DbTool& db, const EquipTJBases& bases, int year, int month
   };
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return failed();
-  const core::RecordsetPtr lacking = db.OpenRecordset(
-      QStringLiteral("Select M.ID From EquipMent M Where Not Exists (Select 1 From Equip_TJD T Where T.ObjID = M.ID And "
-                     "T.TJYear = ? And T.TJMonth = ?) Order By M.ID"),
-      {year, month});
-  if (!lacking) return failed();
-  QList<qint64> assets;
-  for (lacking->MoveFirst(); !lacking->Eof(); lacking->MoveNext()) assets << lacking->Int(QStringLiteral("ID"));
-  if (assets.isEmpty()) return 0;
-  const auto first = core::DrawIds(db, QStringLiteral("Equip_TJD"), QStringLiteral("ID"), int(assets.size()));
-  const core::RecordsetPtr rows = db.OpenRecordset(QStringLiteral("Select * From Equip_TJD Where 1=-1"));
-  if (!first || !rows) return failed();
-  rows->SetBatch(true);
-  const int scheduled = bases.ScheduledBase(year, month);
-  const int intact = bases.IntactBase(year, month);
-  for (int i = 0; i < assets.size(); ++i) {
-    // A new row has no days issued and no fault days: nothing is left to derive.
-    const bool ok = rows->AddNew() && rows->SetField(QStringLiteral("ID"), *first + i) &&
-                    rows->SetField(QStringLiteral("ObjID"), assets[i]) && rows->SetField(QStringLiteral("TJYear"), year) &&
-                    rows->SetField(QStringLiteral("TJMonth"), month) && rows->SetField(QStringLiteral("TJSeason"), m.quarter) &&
-                    rows->SetField(QStringLiteral("TJDate"), m.begin()) &&
-                    rows->SetField(QStringLiteral("ZDDays"), scheduled) && rows->SetField(QStringLiteral("WHDays"), intact) &&
-                    rows->SetField(QStringLiteral("LYDays"), 0) && rows->SetField(QStringLiteral("XCGZDays"), 0) &&
-                    rows->SetField(QStringLiteral("XCWHDays"), 0) && rows->Update();
-    if (!ok) return failed();
-  }
-  if (!rows->UpdateBatch()) return failed();
+  // A new row has no days issued and no fault days: nothing is left to derive.
+  const Numbered added = InsertNumbered(db, QStringLiteral("Equip_TJD"),
+                                           QStringLiteral("ObjID, TJYear, TJMonth, TJSeason, TJDate, ZDDays, WHDays, LYDays, "
+                                                          "XCGZDays, XCWHDays"),
+                                           QStringLiteral("Select M.ID As ObjID From EquipMent M Where Not Exists (Select 1 "
+                                                          "From Equip_TJD T Where T.ObjID = M.ID And T.TJYear = %1 And "
+                                                          "T.TJMonth = %2)")
+                                               .arg(year)
+                                               .arg(month),
+                                           QStringLiteral("L.ObjID, ?, ?, ?, ?, ?, ?, 0, 0, 0"),
+                                           {year, month, m.quarter, m.begin(), bases.ScheduledBase(year, month),
+                                            bases.IntactBase(year, month)});
+  if (added.rows < 0) return failed();
+  if (added.rows == 0) return 0;
   // The quarter and year rows of the assets just given a month row.
   Rollup rollup(db, m,
                 QStringLiteral("%1 In (Select ObjID From Equip_TJD Where TJYear = ") + QString::number(year) +
                     QStringLiteral(" And TJMonth = ") + QString::number(month) + QStringLiteral(" And ID >= ") +
-                    QString::number(*first) + QLatin1Char(')'));
+                    QString::number(added.first) + QLatin1Char(')'));
   if (!rollup.Run({QStringLiteral("WHDays"), QStringLiteral("XCGZDays"), QStringLiteral("XCWHDays"), QStringLiteral("LYDays")}))
     return failed();
   if (!tx.Commit()) return failed();
-  return int(assets.size());
+  return added.rows;
 }
 
 }  // namespace modules

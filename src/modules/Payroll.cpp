@@ -1,5 +1,7 @@
 #include "modules/Payroll.h"
 
+#include <optional>
+
 #include <QDateTime>
 
 #include "core/DbGlobals.h"
@@ -19,25 +21,67 @@ namespace {
 
 const core::ModuleLog kPayrollLog(QStringLiteral("dlgWzdGZ"));
 
-// Adds one payroll row per (employee, department) pair, ids drawn as one
-// block; departments are written from account-set version 18 on.
-bool InsertPayrollRows(core::DbTool& db, qint64 periodId, const QList<std::pair<qint64, QString>>& staff,
-                       bool withDepartment) {
-  if (staff.isEmpty()) return true;
-  const auto first = core::DrawIds(db, QStringLiteral("GZ_GZDetail"), QStringLiteral("ID"), int(staff.size()));
-  if (!first) return false;
-  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From GZ_GZDetail Where 1=-1"));
-  if (!rs) return false;
-  rs->SetBatch(true);
-  qint64 id = *first;
-  for (const auto& [emp, department] : staff) {
-    if (!rs->AddNew() || !rs->SetField(QStringLiteral("ID"), id++) || !rs->SetField(QStringLiteral("ObjID"), periodId) ||
-        !rs->SetField(QStringLiteral("EmpID"), emp))
-      return false;
-    if (withDepartment && !rs->SetField(QStringLiteral("GZDepartMent"), department)) return false;
-    if (!rs->Update()) return false;
+// Adds one payroll row per staff row of the query `staff` (columns EmpID,
+// NewDepartMent and Ord, which orders the new ids), with ids drawn as one
+// block, in one statement. With `defaults` (a period), the employees that
+// have a row there take its `amounts` (null read as 0) in a second one; the
+// others keep what a new row holds. The number of rows added, or -1.
+int InsertPayrollRows(core::DbTool& db, qint64 periodId, const QString& staff, const QVariantList& staffValues,
+                      bool withDepartment, const QVariant& defaults = {}, const QStringList& amounts = {}) {
+  const QVariant count = db.Scalar(QStringLiteral("Select Count(*) From (%1) As S").arg(staff), staffValues);
+  if (!db.LastError().isEmpty()) return -1;
+  const int rows = count.toInt();
+  if (rows == 0) return 0;
+  const auto first = core::DrawIds(db, QStringLiteral("GZ_GZDetail"), QStringLiteral("ID"), rows);
+  if (!first) return -1;
+  // Rows counted above only: a staff row added meanwhile by another desk
+  // would take an id of the next block.
+  const QString numbered = QStringLiteral("(Select S.EmpID, S.NewDepartMent, Row_Number() Over (Order By S.Ord) As RN "
+                                          "From (%1) As S) As N")
+                               .arg(staff);
+  const QString columns =
+      QStringLiteral("ID, ObjID, EmpID") + (withDepartment ? QStringLiteral(", GZDepartMent") : QString());
+  const QString values = QStringLiteral("? - 1 + N.RN, ?, N.EmpID") +
+                         (withDepartment ? QStringLiteral(", N.NewDepartMent") : QString());
+  const QVariantList head = QVariantList{*first, periodId} + staffValues;
+  if (defaults.isNull() || amounts.isEmpty())
+    return db.Execute(QStringLiteral("Insert Into GZ_GZDetail (%1) Select %2 From %3 Where N.RN <= ?")
+                          .arg(columns, values, numbered),
+                      head + QVariantList{rows})
+               ? rows
+               : -1;
+  // The default period's row of an employee: the first, should there be two.
+  QStringList copied, taken;
+  for (const QString& name : amounts) {
+    copied << name;
+    taken << QStringLiteral("Coalesce(D.%1, 0)").arg(name);
   }
-  return rs->UpdateBatch();
+  const bool ok =
+      db.Execute(QStringLiteral("Insert Into GZ_GZDetail (%1, %2) Select %3, %4 From %5 Inner Join GZ_GZDetail As D On "
+                                "D.ObjID = ? And D.EmpID = N.EmpID Where N.RN <= ? And Not Exists (Select 1 From "
+                                "GZ_GZDetail As E Where E.ObjID = D.ObjID And E.EmpID = D.EmpID And E.ID < D.ID)")
+                     .arg(columns, copied.join(QStringLiteral(", ")), values, taken.join(QStringLiteral(", ")), numbered),
+                 head + QVariantList{defaults, rows}) &&
+      db.Execute(QStringLiteral("Insert Into GZ_GZDetail (%1) Select %2 From %3 Where N.RN <= ? And Not Exists "
+                                "(Select 1 From GZ_GZDetail As D Where D.ObjID = ? And D.EmpID = N.EmpID)")
+                     .arg(columns, values, numbered),
+                 head + QVariantList{rows, defaults});
+  return ok ? rows : -1;
+}
+
+// The payroll amounts of the table: every numeric column that is not a
+// working column, quoted; nullopt when the table could not be read.
+std::optional<QStringList> PayrollAmountColumns(core::DbTool& db) {
+  const core::RecordsetPtr shape = db.OpenRecordset(QStringLiteral("Select * From GZ_GZDetail Where 1=-1"));
+  if (!shape) return std::nullopt;
+  QStringList out;
+  for (int i = 0; i < shape->FieldCount(); ++i) {
+    const QString name = shape->FieldName(i);
+    if (PayrollWorkingColumns().contains(name.toUpper())) continue;
+    if (fields::GetFieldKind(shape->FieldAdoType(i)) != 1) continue;
+    out << core::DbTool::QuoteIdentifier(name);
+  }
+  return out;
 }
 
 }  // namespace
@@ -98,46 +142,20 @@ bool SetPeriodQQDays(core::DbTool& db, qint64 periodId, const QString& typed) {
 
 bool BuildPeriodRows(core::DbTool& db, qint64 periodId, qint64 setId) {
   core::ScopedTransaction tx(db);
-  if (!tx.ok()) return false;
-  const core::RecordsetPtr staff =
-      db.OpenRecordset(QStringLiteral("Select A.EmpID, R.NewDepartMent From GZ_ZTRYB As A "
-                                      "Inner Join RS_Employee As R On A.EmpID = R.ID Where A.ZTID = ? Order By A.ID"),
-                       {setId});
-  if (!staff || !db.Execute(QStringLiteral("Delete From GZ_GZDetail Where ObjID = ?"), {periodId}))
+  if (!tx.ok() || !db.Execute(QStringLiteral("Delete From GZ_GZDetail Where ObjID = ?"), {periodId}))
     return kPayrollLog.Fail(QStringLiteral("InitGZZTInfo"), db.LastError());
-  QList<std::pair<qint64, QString>> rows;
-  for (; !staff->Eof(); staff->MoveNext())
-    rows.append({staff->Int(QStringLiteral("EmpID")), staff->Text(QStringLiteral("NewDepartMent"))});
-  if (!InsertPayrollRows(db, periodId, rows, core::gDBVer > 17))
-    return kPayrollLog.Fail(QStringLiteral("InitGZZTInfo"), db.LastError());
-
+  // The amounts of the set's default period are copied with the rows;
+  // departments are written from account-set version 18 on.
   const QVariant dft =
       db.Scalar(QStringLiteral("Select Min(ID) From GZ_GZZT Where ZTID = ? And IsDft = 1 And ID <> ?"), {setId, periodId});
-  if (!dft.isNull() && dft.isValid()) {
-    // The amounts of the default period, copied with one statement: every
-    // numeric column of the table that is not a working column.
-    const core::RecordsetPtr shape = db.OpenRecordset(QStringLiteral("Select * From GZ_GZDetail Where 1=-1"));
-    if (!shape) return kPayrollLog.Fail(QStringLiteral("InitGZZTInfo"), db.LastError());
-    QStringList sets;
-    for (int i = 0; i < shape->FieldCount(); ++i) {
-      const QString name = shape->FieldName(i);
-      if (PayrollWorkingColumns().contains(name.toUpper())) continue;
-      if (fields::GetFieldKind(shape->FieldAdoType(i)) != 1) continue;
-      const QString col = core::DbTool::QuoteIdentifier(name);
-      sets << QStringLiteral("%1 = (Select Coalesce(D.%1, 0) From GZ_GZDetail As D Where D.ObjID = ? "
-                             "And D.EmpID = GZ_GZDetail.EmpID)")
-                  .arg(col);
-    }
-    if (!sets.isEmpty()) {
-      QVariantList params;
-      for (int i = 0; i < sets.size(); ++i) params << dft;
-      params << periodId << dft;
-      if (!db.Execute(QStringLiteral("Update GZ_GZDetail Set ") + sets.join(QStringLiteral(", ")) +
-                          QStringLiteral(" Where ObjID = ? And EmpID In (Select EmpID From GZ_GZDetail Where ObjID = ?)"),
-                      params))
-        return kPayrollLog.Fail(QStringLiteral("InitGZZTInfo"), db.LastError());
-    }
-  }
+  const bool readDefault = db.LastError().isEmpty();
+  const auto amounts = PayrollAmountColumns(db);
+  if (!readDefault || !amounts) return kPayrollLog.Fail(QStringLiteral("InitGZZTInfo"), db.LastError());
+  if (InsertPayrollRows(db, periodId,
+                        QStringLiteral("Select A.EmpID, R.NewDepartMent, A.ID As Ord From GZ_ZTRYB As A "
+                                       "Inner Join RS_Employee As R On A.EmpID = R.ID Where A.ZTID = ?"),
+                        {setId}, core::gDBVer > 17, dft, *amounts) < 0)
+    return kPayrollLog.Fail(QStringLiteral("InitGZZTInfo"), db.LastError());
   return tx.Commit();
 }
 
@@ -167,24 +185,20 @@ QString MissingStaffQuestion(const StaffCounts& counts) {
 
 int AddMissingStaff(core::DbTool& db, qint64 setId, qint64 periodId) {
   // Only the employees that were counted: staff rows whose employee was
-  // deleted get no row.
-  const core::RecordsetPtr rs = db.OpenRecordset(
-      QStringLiteral("Select Z.EmpID From GZ_ZTRYB As Z Inner Join RS_Employee As R On R.ID = Z.EmpID "
-                     "Where Z.ZTID = ? And Not Exists (Select 1 From GZ_GZDetail As G Where G.ObjID = ? "
-                     "And G.EmpID = Z.EmpID) Order By Z.ID"),
-      {setId, periodId});
-  if (!rs) {
-    kPayrollLog.Error(QStringLiteral("ProcOpenFile"), db.LastError());
-    return -1;
-  }
-  QList<std::pair<qint64, QString>> rows;
-  for (; !rs->Eof(); rs->MoveNext()) rows.append({rs->Int(QStringLiteral("EmpID")), QString()});
+  // deleted get no row. The new rows have no department.
   core::ScopedTransaction tx(db);
-  if (!tx.ok() || !InsertPayrollRows(db, periodId, rows, false) || !tx.Commit()) {
+  const int added =
+      tx.ok() ? InsertPayrollRows(db, periodId,
+                                  QStringLiteral("Select Z.EmpID, '' As NewDepartMent, Z.ID As Ord From GZ_ZTRYB As Z "
+                                                 "Inner Join RS_Employee As R On R.ID = Z.EmpID Where Z.ZTID = ? And Not "
+                                                 "Exists (Select 1 From GZ_GZDetail As G Where G.ObjID = ? And G.EmpID = Z.EmpID)"),
+                                  {setId, periodId}, false)
+              : -1;
+  if (added < 0 || !tx.Commit()) {
     kPayrollLog.Error(QStringLiteral("ProcOpenFile"), db.LastError());
     return -1;
   }
-  return int(rows.size());
+  return added;
 }
 
 OpenedPeriod OpenPeriod(core::DbTool& db, qint64 periodId) {

@@ -378,6 +378,17 @@ void TestContractRules::editedLedgerPeriodMovesLaterCarryForwards() {
   QCOMPARE(fieldrulestest::RowDec(b, "HT_SBJS", 3, "QMAmount"), D("30"));
   QCOMPARE(fieldrulestest::RowDec(b, "HT_SBJS", 3, "QMSumJS"), D("600"));
   QCOMPARE(fieldrulestest::RowDec(b, "HT_SB", 5, "TotalPrice"), D("600"));
+  // Figures no period holds carry as 0, the first period's brought-forward too.
+  QCOMPARE(b.count("Select Count(*) From HT_SBJS Where ObjID=5 And (SQSumP Is Null Or QMSumP Is Null Or SQAmount Is Null)"), 0);
+  QCOMPARE(fieldrulestest::RowDec(b, "HT_SBJS", 3, "QMJCF"), D("0"));
+  // A later period edited leaves the ones before it as they were.
+  QVERIFY(b.exec("Update HT_SBJS Set SQAmount=?, BQAmount=? Where ID=1", {V("77"), V("10")}));
+  QVERIFY(b.exec("Update HT_SBJS Set BQAmount=? Where ID=2", {V("12")}));
+  QVERIFY(Rule(b, "HT_SBJS", 5, 2));
+  QCOMPARE(fieldrulestest::RowDec(b, "HT_SBJS", 1, "SQAmount"), D("77"));
+  QCOMPARE(fieldrulestest::RowDec(b, "HT_SBJS", 2, "SQAmount"), D("10"));
+  QCOMPARE(fieldrulestest::RowDec(b, "HT_SBJS", 3, "SQAmount"), D("22"));
+  QVERIFY(b.exec("Update HT_SBJS Set SQAmount=?, BQAmount=? Where ID IN (1, 2)", {V("0"), V("10")}));
   // The first period edited: the later periods move with it.
   QVERIFY(b.exec("Update HT_SBJS Set BQAmount=? Where ID=1", {V("15")}));
   QVERIFY(Rule(b, "HT_SBJS", 5, 1));
