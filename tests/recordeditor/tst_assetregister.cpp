@@ -28,24 +28,8 @@ using editortest::MapForm;
 
 namespace {
 
-// The register columns the asset records write (the equipment module ships
-// them), assets 1 to 3, and the scrapping list.
+// Assets 1 to 3 in the register and in the scrapping list.
 bool MakeRegister(editortest::EditorDb& b) {
-  const core::RecordsetPtr shape = b.db().OpenRecordset(QStringLiteral("Select * From EquipMent Where 1=0"));
-  if (!shape) return false;
-  for (const char* c : {"WXState", "JYZSCode", "JYState", "JYResult", "GroupID", "DBState", "ProjName", "Address",
-                        "DelReason", "DelDate"}) {
-    const QString name = QString::fromLatin1(c);
-    if (shape->HasField(name)) continue;
-    const QString type = name == QLatin1String("GroupID") ? QStringLiteral("INTEGER")
-                         : name == QLatin1String("DelDate") ? QStringLiteral("TIMESTAMP")
-                                                             : QStringLiteral("VARCHAR(100)");
-    if (!b.exec(QStringLiteral("ALTER TABLE EquipMent ADD ") + name + QLatin1Char(' ') + type)) return false;
-  }
-  if (!b.db().TableExists(QStringLiteral("Equip_BF")) &&
-      !b.exec(QStringLiteral("CREATE TABLE Equip_BF (ID INTEGER NOT NULL PRIMARY KEY, ObjID INTEGER, DelReason VARCHAR(100), "
-                             "UseState VARCHAR(50), DelDate TIMESTAMP)")))
-    return false;
   for (int id = 1; id <= 3; ++id)
     if (!b.insert("EquipMent", {{"ID", id}, {"Code", QStringLiteral("ZC%1").arg(id)}, {"Name", "热水器"},
                                 {"BGMan", "张三"}, {"UseDepartment", "前厅"}, {"GroupID", 1}, {"UseState", "完好"}}) ||

@@ -46,7 +46,10 @@ CREATE UNIQUE INDEX ix_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
 
 -- The asset register, its single pieces, attached rows and movement rows, as
 -- far as the end of an approval and the quantity recount use them (the
--- equipment module completes them).
+-- equipment module completes them). The register also keeps what the asset
+-- records write after a save: the repair and inspection states, the
+-- inspection certificate and result, the transfer state and the scrapping
+-- reason and date.
 CREATE TABLE EquipMent (
     ID INTEGER NOT NULL PRIMARY KEY,
     CWFlag INTEGER DEFAULT 0,
@@ -102,7 +105,14 @@ CREATE TABLE EquipMent (
     EquipType VARCHAR(100),
     Unit VARCHAR(50),
     GroupID INTEGER DEFAULT 0,
-    BillDate DATETIME
+    BillDate DATETIME,
+    WXState VARCHAR(50),
+    JYZSCode VARCHAR(100),
+    JYState VARCHAR(50),
+    JYResult VARCHAR(200),
+    DBState VARCHAR(50),
+    DelReason VARCHAR(200),
+    DelDate DATETIME
 );
 -- The register as the pickers and the stock-take read it.
 CREATE VIEW v_EquipMent AS SELECT * FROM EquipMent;

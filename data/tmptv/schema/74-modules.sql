@@ -673,7 +673,10 @@ CREATE TABLE Equip_WX (
     BillCode VARCHAR(100),
     BYType VARCHAR(100),
     WXType VARCHAR(100),
-    WXEndDate DATETIME
+    WXEndDate DATETIME,
+    WXState VARCHAR(50),
+    WXCorpType INTEGER DEFAULT 0,
+    RelID INTEGER DEFAULT 0
 );
 
 CREATE TABLE Equip_WXJH (
@@ -954,9 +957,79 @@ CREATE TABLE Equip_JYJLD (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER DEFAULT 0,
     JYDate DATETIME,
+    JYState VARCHAR(50),
     Memo MEMO
 );
 CREATE INDEX ix_Equip_JYJLD_Obj ON Equip_JYJLD (ObjID, JYDate);
+-- The scrapping list: a copy of each scrapped asset's register row (ID the
+-- asset's), kept after the asset leaves the register; ObjID the asset the
+-- scrapping records mark.
+CREATE TABLE Equip_BF (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ObjID INTEGER DEFAULT 0,
+    CWFlag INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    Amount MONEY DEFAULT 0,
+    AmountDJ MONEY DEFAULT 0,
+    AmountIn MONEY DEFAULT 0,
+    AmountOut MONEY DEFAULT 0,
+    AmountInReal MONEY DEFAULT 0,
+    AmountOutReal MONEY DEFAULT 0,
+    AmountKC MONEY DEFAULT 0,
+    AmountBG MONEY DEFAULT 0,
+    AmountCZ MONEY DEFAULT 0,
+    AmountHB MONEY DEFAULT 0,
+    Price MONEY DEFAULT 0,
+    SumP MONEY DEFAULT 0,
+    BGMan VARCHAR(50),
+    BillMan VARCHAR(50),
+    AuthResult VARCHAR(50),
+    AuthStatus VARCHAR(50),
+    ZCIOType VARCHAR(50),
+    UseState VARCHAR(50),
+    UseDepartment VARCHAR(100),
+    IsMain INTEGER DEFAULT 0,
+    BarCode VARCHAR(50),
+    EditDate DATETIME,
+    WXPeriod INTEGER,
+    BeginDate DATETIME,
+    WXDateN DATETIME,
+    BYPeriod INTEGER,
+    BYDateN DATETIME,
+    Address VARCHAR(100),
+    UseTeam VARCHAR(100),
+    ProjName VARCHAR(100),
+    CWCode VARCHAR(100),
+    SumZJVal MONEY,
+    JYDateL DATETIME,
+    JYDateN DATETIME,
+    JYPeriod VARCHAR(100),
+    UseYears MONEY,
+    CKName VARCHAR(100),
+    LJYZHours MONEY,
+    InMoney MONEY,
+    OutMoney MONEY,
+    EquipAddType VARCHAR(100),
+    LYType VARCHAR(100),
+    DepartMent VARCHAR(100),
+    AccountType VARCHAR(100),
+    LBSubject VARCHAR(100),
+    DayRent MONEY,
+    XHType VARCHAR(100),
+    EquipType VARCHAR(100),
+    Unit VARCHAR(50),
+    GroupID INTEGER DEFAULT 0,
+    BillDate DATETIME,
+    WXState VARCHAR(50),
+    JYZSCode VARCHAR(100),
+    JYState VARCHAR(50),
+    JYResult VARCHAR(200),
+    DBState VARCHAR(50),
+    DelReason VARCHAR(200),
+    DelDate DATETIME
+);
+CREATE INDEX ix_Equip_BF_Obj ON Equip_BF (ObjID);
 
 CREATE VIEW v_Equip_IOD AS SELECT * FROM Equip_IOD;
 CREATE VIEW v_Equip_SYD AS SELECT * FROM Equip_SYD;

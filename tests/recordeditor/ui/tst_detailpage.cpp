@@ -131,9 +131,7 @@ bool GiveRepairAPartsPage(editortest::EditorDb& b) {
   if (!AddLayout(b, kRepairParts, QStringLiteral("维修配件"), QStringLiteral("Equip_WXPJ"),
                  {{"ID", 3}, {"CLCode", 8}, {"CLName", 8}, {"Amount", 5}}))
     return false;
-  // The repair state the register keeps (the shipped register lacks it).
-  return b.exec("ALTER TABLE EquipMent ADD WXState VARCHAR(100)") &&
-         b.insert("EquipMent", {{"ID", 1}, {"Code", "ZC1"}, {"Name", "锅炉"}, {"UseState", "完好"}}) &&
+  return b.insert("EquipMent", {{"ID", 1}, {"Code", "ZC1"}, {"Name", "锅炉"}, {"UseState", "完好"}}) &&
          b.insert("Pub_CJB", {{"ID", 601}, {"Code", "A01"}, {"Name", "阀门"}});
 }
 

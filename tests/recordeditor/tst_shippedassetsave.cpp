@@ -1,0 +1,192 @@
+// Every asset record type the program ships, saved through the record editor
+// on a new account set exactly as shipped (tables, record types and entry
+// fields untouched): the save succeeds and the register, plan or statistics
+// rows change as the record type says. The register's own columns for the
+// repair, inspection and transfer states used to be missing, so these saves
+// failed on "no such column".
+
+#include <QtTest>
+
+#include "core/db/Recordset.h"
+#include "grid/FlexGridModel.h"
+#include "recordeditor/RecordEditor.h"
+#include "recordeditor/helpers/EditorDb.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/ShippedDb.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using editortest::MapForm;
+
+namespace {
+
+// Assets 1 and 2 under repair, 3 intact; inspection plan 7 of asset 2 (yearly,
+// due on 1 March); a 一保 repair of asset 3 on 12 March; maintenance plan 5 of
+// asset 1 due today.
+bool MakeAssets(editortest::EditorDb& b) {
+  const auto day = [](int m, int d, int h = 0) { return QDateTime(QDate(2026, m, d), QTime(h, 0)); };
+  return b.insert("EquipMent", {{"ID", 1}, {"Code", "ZC1"}, {"Name", "锅炉"}, {"UseState", "正在维修或检验"},
+                                {"WXState", "在修"}}) &&
+         b.insert("EquipMent", {{"ID", 2}, {"Code", "ZC2"}, {"Name", "热水器"}, {"UseState", "正在维修或检验"}}) &&
+         b.insert("EquipMent", {{"ID", 3}, {"Code", "ZC3"}, {"Name", "水泵"}, {"UseState", "完好"}}) &&
+         b.insert("Equip_JYJH", {{"ID", 7}, {"ObjID", 2}, {"JHType", 0}, {"JHState", 1}, {"Period", 1},
+                                 {"PeriodUnit", "年"}, {"DateN", day(3, 1)}}) &&
+         b.insert("Equip_WX", {{"ID", 50}, {"ObjID", 3}, {"WXDate", day(3, 12, 9)}, {"BillCode", "WX5"},
+                               {"BYType", "一保"}});
+}
+
+// One value of the first row: "d:" a date (yyyy-MM-dd), "n:" a number, else text.
+QString Read(editortest::EditorDb& b, const QString& sql, const QString& expected) {
+  const core::RecordsetPtr rs = b.db().OpenRecordset(sql);
+  if (!rs) return QStringLiteral("<error: %1>").arg(b.db().LastError());
+  if (rs->Eof()) return QStringLiteral("<no row>");
+  const QString column = rs->FieldName(0);
+  if (expected.startsWith(QLatin1String("d:")))
+    return QStringLiteral("d:") + rs->Date(column).toString(QStringLiteral("yyyy-MM-dd"));
+  if (expected.startsWith(QLatin1String("n:"))) return QStringLiteral("n:") + rs->Dec(column).toString();
+  return rs->Text(column);
+}
+
+// Detail rows handed to the editor, as a detail page gives them: the first
+// entry names the column keys, each further one a row, cells split by "|".
+void FillRows(grid::FlexGridModel& g, const QStringList& spec) {
+  if (spec.isEmpty()) return;
+  const QStringList keys = spec.first().split(QLatin1Char('|'));
+  g.setCols(keys.size() + 1);
+  g.setRows(1);
+  for (int c = 0; c < keys.size(); ++c) g.setColKey(c + 1, keys[c]);
+  for (int r = 1; r < spec.size(); ++r) g.AppendRow(QStringList{QString()} + spec[r].split(QLatin1Char('|')));
+}
+
+}  // namespace
+
+class TestShippedAssetSave : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void shippedRecordSavesAndUpdates_data();
+  void shippedRecordSavesAndUpdates();
+
+ private:
+  testsupport::FakeClock clock_{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
+};
+
+void TestShippedAssetSave::shippedRecordSavesAndUpdates_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("recordType");
+  QTest::addColumn<qint64>("asset");         // the record's own asset; 0 none
+  QTest::addColumn<QStringList>("texts");    // field, text, field, text …
+  QTest::addColumn<QStringList>("rows");     // detail rows, see FillRows
+  QTest::addColumn<QStringList>("checks");   // statement, expected value, …
+  const struct {
+    const char* name;
+    int type;
+    qint64 asset;
+    QStringList texts;
+    QStringList rows;
+    QStringList checks;
+  } cases[] = {
+      // A repair without a state ends the asset's repair; the other asset
+      // stays under repair; the repair days of March are counted.
+      {"repair 6003",
+       6003,
+       1,
+       {"BillCode", "WX1", "WXType", "维修", "WXDate", "2026-03-03 00:00:00", "WXEndDate", "2026-03-05 00:00:00"},
+       {},
+       {"Select WXState From EquipMent Where ID=1", "",
+        "Select UseState From EquipMent Where ID=1", "完好",
+        "Select UseState From EquipMent Where ID=2", "正在维修或检验",
+        "Select WHDays From Equip_TJD Where ObjID=1 And TJYear=2026 And TJMonth=3", "n:19",
+        "Select Count(*) From Equip_WX Where ObjID=1 And BillCode='WX1'", "n:1"}},
+      // An inspection: each inspected asset's certificate, result and state,
+      // and the dates of the plan it carries out.
+      {"inspection 6022",
+       6022,
+       0,
+       {"JYDate", "2026-03-12 00:00:00", "Memo", "年检"},
+       {"ObjID|RelID|ZSCode|JYResult", "2|7|ZS-2|合格"},
+       {"Select JYZSCode From EquipMent Where ID=2", "ZS-2",
+        "Select JYResult From EquipMent Where ID=2", "合格",
+        "Select UseState From EquipMent Where ID=2", "完好",
+        "Select JYDateN From EquipMent Where ID=2", "d:2027-03-12",
+        "Select DateN From Equip_JYJH Where ID=7", "d:2027-03-12",
+        "Select JYZSCode From EquipMent Where ID=1", ""}},
+      // A maintenance plan due today is today's plan.
+      {"maintenance plan 6021",
+       6021,
+       1,
+       {"JHType", "0", "JHState", "1", "Period", "1", "PeriodUnit", "月", "DateN", "2026-03-15 00:00:00"},
+       {},
+       {"Select JHState From Equip_WXJH Where ObjID=1", "n:3"}},
+      // An inspection plan due in 30 days waits.
+      {"inspection plan 6025",
+       6025,
+       3,
+       {"JHType", "0", "JHState", "1", "Period", "1", "PeriodUnit", "年", "DateN", "2026-04-14 00:00:00"},
+       {},
+       {"Select JHState From Equip_JYJH Where ObjID=3", "n:5"}},
+      // The running record: the month's hours and records, and the 一保 of
+      // the day's repair on the record's row.
+      {"running record 6060",
+       6060,
+       3,
+       {"DateL", "2026-03-12 08:00:00", "DateN", "2026-03-12 14:30:00", "Period", "6.5"},
+       {},
+       {"Select yzhours From Equip_TJD Where ObjID=3 And TJYear=2026 And TJMonth=3", "n:6.5",
+        "Select xclydays From Equip_TJD Where ObjID=3 And TJYear=2026 And TJMonth=3", "n:1",
+        "Select BY1 From Equip_YX Where ObjID=3", "WX5",
+        "Select UseState From EquipMent Where ID=3", "完好"}},
+      // Record type 6026 ships over the running-record table: it is stored and
+      // counts nothing without a use begin date.
+      {"record 6026",
+       6026,
+       3,
+       {"DateL", "2026-03-10 08:00:00", "DateN", "2026-03-10 12:00:00", "Period", "4"},
+       {},
+       {"Select Count(*) From Equip_YX Where ObjID=3", "n:1",
+        "Select Count(*) From Equip_TJD", "n:0",
+        "Select UseState From EquipMent Where ID=3", "完好"}},
+  };
+  for (int engine : {0, 1})
+    for (const auto& c : cases)
+      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(testsupport::EngineName(engine), c.name)))
+          << engine << c.type << c.asset << c.texts << c.rows << c.checks;
+}
+
+void TestShippedAssetSave::shippedRecordSavesAndUpdates() {
+  EDITOR_OPEN(b);
+  QFETCH(int, recordType);
+  QFETCH(qint64, asset);
+  QFETCH(QStringList, texts);
+  QFETCH(QStringList, rows);
+  QFETCH(QStringList, checks);
+  QVERIFY2(MakeAssets(b), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+
+  const std::optional<recordeditor::RecordType> type = recordeditor::LoadRecordType(b.sys(), recordType);
+  QVERIFY(type);
+  QStringList fields;
+  for (const core::RecordsetPtr rs =
+           b.sys().OpenRecordset(QStringLiteral("Select Code From DBTblField Where ObjID=?"), {recordType});
+       rs && !rs->Eof(); rs->MoveNext())
+    fields << rs->Text(QStringLiteral("Code"));
+  for (int i = 0; i + 1 < texts.size(); i += 2)
+    QVERIFY2(fields.contains(texts[i]), qPrintable(texts[i] + QStringLiteral(" is not a shipped field")));
+
+  recordeditor::RecordEditor e(b.session(), *type, recordeditor::kModeAdd, asset, 0, editortest::AllRights());
+  MapForm form(fields);
+  QVERIFY(e.Load(form));
+  for (int i = 0; i + 1 < texts.size(); i += 2) form.SetText(texts[i], texts[i + 1]);
+  grid::FlexGridModel detail;
+  FillRows(detail, rows);
+  if (!rows.isEmpty()) e.detailGrid = &detail;
+  QVERIFY2(e.SaveData(form, true), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QCOMPARE(e.mRet, 1);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+
+  for (int i = 0; i + 1 < checks.size(); i += 2)
+    QCOMPARE(Read(b, checks[i], checks[i + 1]), checks[i + 1]);
+}
+
+TV_TEST_GUILESS_MAIN(TestShippedAssetSave)
+#include "tst_shippedassetsave.moc"
