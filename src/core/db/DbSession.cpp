@@ -125,6 +125,7 @@ void DbSession::close() {
   dropStatements();
   pgStatements_.clear();  // they go with the connection
   tables_.clear();
+  newRows.clear();
   pgNames_.clear();
   pgNamesLoaded_ = false;
   sqlite_.attach(nullptr);
@@ -448,12 +449,13 @@ void DbSession::afterDdl(const Translation& t) {
   dropStatements();
   dropPgStatements();
   tables_.clear();
+  newRows.clear();
   if (pg()) rememberPgNames(t);
 }
 
 // ---- Transactions ----------------------------------------------------------
 
-bool DbSession::begin(bool whole) {
+bool DbSession::begin(bool whole, bool joined) {
   if (!open_) return fail(QStringLiteral("数据库没有打开"));
   if (!levels_.empty() && levels_.back().failed) {
     lastError = QStringLiteral("transaction already failed: ") + levels_.back().reason;
@@ -463,6 +465,14 @@ bool DbSession::begin(bool whole) {
     Level flat;
     flat.whole = flat.flat = true;
     levels_.push_back(flat);
+    lastError.clear();
+    return true;
+  }
+  if (joined && !levels_.empty()) {
+    Level part;
+    part.flat = true;
+    part.whole = whole;
+    levels_.push_back(part);
     lastError.clear();
     return true;
   }
@@ -502,6 +512,8 @@ bool DbSession::commit() {
     return false;
   }
   levels_.pop_back();
+  // A counter table made inside it is there for good now (checked again once).
+  if (outer) idCounterUncommitted = false;
   lastError.clear();
   return true;
 }
@@ -530,7 +542,11 @@ bool DbSession::rollback() {
     ok = control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp) && control(QStringLiteral("RELEASE SAVEPOINT ") + sp);
   }
   levels_.pop_back();
+  if (levels_.empty()) idCounterUncommitted = false;  // gone with the transaction
   dropStatements();
+  // A table made or changed in the rolled-back part is as it was before.
+  tables_.clear();
+  newRows.clear();
   if (ok) lastError.clear();
   return ok;
 }
@@ -640,6 +656,7 @@ const DbSession::TableInfo& DbSession::tableInfo(const QString& table) {
   }
   lastError = saved;
   info.exists = !info.columns.isEmpty();
+  for (int c = 0; c < info.columns.size(); ++c) info.position.insert(info.columns[c].toLower(), c);
   if (info.key.isEmpty()) {
     for (const QString& c : info.columns)
       if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) info.key = c;
