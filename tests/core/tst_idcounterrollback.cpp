@@ -25,6 +25,12 @@ class TestIdCounterRollback : public QObject {
   void counterTableMadeInACommittedTransactionIsKnown();
 
  private:
+  // A fresh account set of the engine with an empty table Doc.
+  bool openDoc(core::DbTool& db, int engine, const QString& name) {
+    return testdb::OpenFresh(db, engine, dir_, name) &&
+           db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))"));
+  }
+
   QTemporaryDir dir_;
 };
 
@@ -35,8 +41,7 @@ void TestIdCounterRollback::firstDrawRolledBackRepeatsNoNumber() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   core::DbTool db;
-  QVERIFY2(testdb::OpenFresh(db, engine, dir_, QStringLiteral("idrb")), qPrintable(db.LastError()));
-  QVERIFY(db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY2(openDoc(db, engine, QStringLiteral("idrb")), qPrintable(db.LastError()));
   QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (4, 'kept')")));
   {
     core::ScopedTransaction tx(db);
@@ -64,8 +69,7 @@ void TestIdCounterRollback::drawInsideATransactionIsPartOfIt() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   core::DbTool db;
-  QVERIFY2(testdb::OpenFresh(db, engine, dir_, QStringLiteral("idin")), qPrintable(db.LastError()));
-  QVERIFY(db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY2(openDoc(db, engine, QStringLiteral("idin")), qPrintable(db.LastError()));
   QVERIFY(core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")));  // the counter table exists
   {
     core::ScopedTransaction tx(db);
@@ -94,8 +98,7 @@ void TestIdCounterRollback::drawsInsideTransactionsLeaveTheSchemaAlone() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   core::DbTool first;
-  QVERIFY2(testdb::OpenFresh(first, engine, dir_, QStringLiteral("idschema")), qPrintable(first.LastError()));
-  QVERIFY(first.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY2(openDoc(first, engine, QStringLiteral("idschema")), qPrintable(first.LastError()));
   QVERIFY(core::DrawIds(first, QStringLiteral("Doc"), QStringLiteral("ID")));  // the counter table exists
   core::DbTool db;
   testdb::SameTarget(db, first);
@@ -126,8 +129,7 @@ void TestIdCounterRollback::counterTableMadeInACommittedTransactionIsKnown() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   core::DbTool db;
-  QVERIFY2(testdb::OpenFresh(db, engine, dir_, QStringLiteral("idmade")), qPrintable(db.LastError()));
-  QVERIFY(db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY2(openDoc(db, engine, QStringLiteral("idmade")), qPrintable(db.LastError()));
   QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (7, 'there')")));
   QList<qint64> drawn, sent;
   for (int round = 0; round < 3; ++round) {
@@ -140,7 +142,7 @@ void TestIdCounterRollback::counterTableMadeInACommittedTransactionIsKnown() {
     QVERIFY(tx.Commit());
   }
   QCOMPARE(drawn, (QList<qint64>{8, 10, 12}));
-  QCOMPARE(sent.last(), 1);
+  QCOMPARE(sent.mid(1), (QList<qint64>{1, 1}));
 }
 
 TV_TEST_GUILESS_MAIN(TestIdCounterRollback)

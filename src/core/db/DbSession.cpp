@@ -1,6 +1,7 @@
 #include "core/db/DbSession.h"
 #include "core/db/StatementFault.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <QFileInfo>
@@ -500,6 +501,7 @@ bool DbSession::commit() {
   }
   if (levels_.back().flat) {
     levels_.pop_back();
+    idCounterMadeAt = std::min(idCounterMadeAt, depth());
     lastError.clear();
     return true;
   }
@@ -512,8 +514,8 @@ bool DbSession::commit() {
     return false;
   }
   levels_.pop_back();
-  // A counter table made inside it is there for good now (checked again once).
-  if (outer) idCounterUncommitted = false;
+  if (outer && idCounterMadeAt > 0) idCounterReady = true;
+  idCounterMadeAt = std::min(idCounterMadeAt, depth());
   lastError.clear();
   return true;
 }
@@ -541,8 +543,8 @@ bool DbSession::rollback() {
     const QString sp = QStringLiteral("tv_sp%1").arg(levels_.size() - 1);
     ok = control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp) && control(QStringLiteral("RELEASE SAVEPOINT ") + sp);
   }
+  if (idCounterMadeAt >= depth()) idCounterMadeAt = 0;  // gone with the level
   levels_.pop_back();
-  if (levels_.empty()) idCounterUncommitted = false;  // gone with the transaction
   dropStatements();
   // A table made or changed in the rolled-back part is as it was before.
   tables_.clear();

@@ -84,8 +84,10 @@ class DbSession {
   QHash<QString, RowSet> newRows;
   bool idCounterReady = false;  // SQLite: tv_idcounter exists
   // SQLite: this session made tv_idcounter inside a transaction that may
-  // still roll back.
-  bool idCounterUncommitted = false;
+  // still roll back: the depth of the level that holds it (0: none). It
+  // moves down as levels commit, is gone when its level rolls back, and is
+  // there for good once the transaction commits.
+  int idCounterMadeAt = 0;
 
  private:
   bool fail(const QString& message);

@@ -52,10 +52,11 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
                                      " period INTEGER NOT NULL, val INTEGER NOT NULL, PRIMARY KEY (tbl, fld, period))")))
         return std::nullopt;
       created = true;
-    } else if (outermost || !s->idCounterUncommitted) {
+      if (!outermost) s->idCounterMadeAt = s->depth();
+    } else if (outermost || s->idCounterMadeAt == 0) {
       // There before this transaction: it stays.
       s->idCounterReady = true;
-      s->idCounterUncommitted = false;
+      s->idCounterMadeAt = 0;
     }
   }
   const QString edgeOf = QStringLiteral("%1(%2)").arg(below ? QStringLiteral("min") : QStringLiteral("max"),
@@ -96,7 +97,6 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
   const qint64 drawnLast = r.at(0, 0).toLongLong();
   if (tx && !tx->Commit()) return std::nullopt;
   if (created && outermost) s->idCounterReady = true;
-  if (created && !outermost) s->idCounterUncommitted = true;
   return drawnLast - step * (count - 1);
 }
 
