@@ -72,8 +72,9 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
   RowSet r;
   if (!period) {
     // The look-up and the raise in one statement (SQLite reads the ON after
-    // a SELECT as a join's without the WHERE).
-    const QString sql = QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) SELECT ?, ?, ?, coalesce(%1(%2), 0) + ?"
+    // a SELECT as a join's without the WHERE), added in 64 bits as the
+    // counter counts: a 32-bit column at its largest goes on past it.
+    const QString sql = QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) SELECT ?, ?, ?, CAST(coalesce(%1(%2), 0) AS BIGINT) + ?"
                                        " FROM %3 WHERE true")
                             .arg(below ? QStringLiteral("min") : QStringLiteral("max"), native(field), native(table)) +
                         conflict;
