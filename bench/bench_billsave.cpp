@@ -3,9 +3,15 @@
 // same row writes issued raw in one transaction, on both engines, 10 and 100
 // lines.
 // Usage: bench_billsave [sqlite|pg|both] [runs]
+//
+// Besides the elapsed times, the CPU time of this thread (user and system)
+// for each: on a machine shared with other work it leaves out the time the
+// thread waited for a core. (It leaves out PostgreSQL's server too, so its
+// ratio means something on SQLite only.)
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -88,8 +94,16 @@ bool rawWrites(core::DbTool& db, int serial, int lines) {
   return tx.Commit();
 }
 
+// CPU time of this thread so far, in milliseconds.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 struct Figures {
   double save = 0, raw = 0;
+  double saveCpu = 0, rawCpu = 0;
   qint64 saveStatements = 0, rawStatements = 0;
   int stockOff = 0;  // pairs whose cache differs from the summed stock after the rounds
 };
@@ -101,18 +115,20 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
     return false;
   }
   core::DbTool& db = b.db();
-  std::vector<double> save, raw;
+  std::vector<double> save, raw, saveCpu, rawCpu;
   int serial = 0;
   for (int round = 0; round <= runs; ++round) {
     ++serial;
     QElapsedTimer t;
     const qint64 s0 = db.StatementCount();
+    const double c0 = threadCpuMs();
     t.start();
     if (!saveBill(b, serial, lines)) {
       error = QStringLiteral("save: ") + db.LastError();
       return false;
     }
     const double saveMs = double(t.nsecsElapsed()) / 1e6;
+    const double c1 = threadCpuMs();
     const qint64 s1 = db.StatementCount();
     t.restart();
     if (!rawWrites(db, serial, lines)) {
@@ -120,15 +136,20 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
       return false;
     }
     const double rawMs = double(t.nsecsElapsed()) / 1e6;
+    const double c2 = threadCpuMs();
     // The first round warms the caches (statements, table catalogue).
     if (round == 0) continue;
     save.push_back(saveMs);
     raw.push_back(rawMs);
+    saveCpu.push_back(c1 - c0);
+    rawCpu.push_back(c2 - c1);
     f.saveStatements = s1 - s0;
     f.rawStatements = db.StatementCount() - s1;
   }
   f.save = bench::Median(save);
   f.raw = bench::Median(raw);
+  f.saveCpu = bench::Median(saveCpu);
+  f.rawCpu = bench::Median(rawCpu);
   // The stock kept by movement against the sum (the raw writes keep theirs
   // by hand).
   const auto drift = goods::mdlMtl::StockCacheDrift(db);
@@ -149,8 +170,9 @@ int main(int argc, char** argv) {
   std::vector<int> engines;
   if (which != "pg") engines.push_back(0);
   if (which != "sqlite") engines.push_back(1);
-  std::printf("| engine | lines | save | raw transaction | save / raw | statements: save | raw | save per line | stock off |\n"
-              "|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("| engine | lines | save | raw transaction | save / raw | statements: save | raw | save per line | stock off "
+              "| CPU: save | raw | save / raw |\n"
+              "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int engine : engines)
     for (int lines : {10, 100}) {
       Figures f;
@@ -159,9 +181,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s, %d lines: %s\n", engine ? "PostgreSQL" : "SQLite", lines, qPrintable(error));
         return 1;
       }
-      std::printf("| %s | %d | %.2f ms | %.2f ms | %.1fx | %lld | %lld | %.1f | %d |\n", engine ? "PostgreSQL" : "SQLite",
-                  lines, f.save, f.raw, f.save / f.raw, f.saveStatements, f.rawStatements,
-                  double(f.saveStatements) / lines, f.stockOff);
+      std::printf("| %s | %d | %.2f ms | %.2f ms | %.1fx | %lld | %lld | %.1f | %d | %.2f ms | %.2f ms | %.1fx |\n",
+                  engine ? "PostgreSQL" : "SQLite", lines, f.save, f.raw, f.save / f.raw, f.saveStatements, f.rawStatements,
+                  double(f.saveStatements) / lines, f.stockOff, f.saveCpu, f.rawCpu, f.saveCpu / f.rawCpu);
       std::fflush(stdout);
     }
   return 0;

@@ -14,6 +14,7 @@
 #include "bills/mdlJxcSaveMtls.h"
 #include "bills/mdlJxcStock.h"
 #include "core/db/Recordset.h"
+#include "core/db/UnitOfWork.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
 #include "goods/GoodsLogs.h"
@@ -50,7 +51,7 @@ bool memberTotals(core::DbTool& db, int memberID) {
 
 // The main goods of an assembly or disassembly bill, marked IsZZCX 1.
 bool saveMainLine(core::DbTool& db, const clsOrder& order, goods::clsMtl& m) {
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From JXC_IOCKCJB Where 1=2"));
+  core::RecordsetPtr rs = core::OpenNewRows(db, QStringLiteral("JXC_IOCKCJB"));
   if (!rs || !rs->AddNew()) return false;
   m.BillCode = order.Code;
   m.ID = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("JXC_IOCKCJB"));
@@ -66,7 +67,7 @@ bool saveMainLine(core::DbTool& db, const clsOrder& order, goods::clsMtl& m) {
 // the goods' sale price.
 bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::LineGrid& grid) {
   const QString table = GetTableProp(order.OrderType());
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
+  core::RecordsetPtr rs = core::OpenNewRows(db, table);
   if (!rs) return false;
   for (const goods::MtlPtr& m : GridLines(grid)) {
     if (!rs->AddNew()) return false;

@@ -4,6 +4,7 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
+#include "core/db/UnitOfWork.h"
 #include "core/mdlFile.h"
 #include "goods/GoodsLogs.h"
 #include "params/ParamGlobals.h"
@@ -58,7 +59,7 @@ void AddLogInfoEx(core::DbTool& db, const QString& billCode, const QString& oper
   // A log row that cannot be written is logged and left out; the operation
   // it describes stands.
   const bool ok = RunUnit(db, [&] {
-    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Log Where 1=2"));
+    core::RecordsetPtr rs = core::OpenNewRows(db, QStringLiteral("Sys_Log"));
     if (!rs || !rs->AddNew()) {
       error = rs ? rs->LastError() : db.LastError();
       return false;

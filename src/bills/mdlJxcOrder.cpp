@@ -6,6 +6,7 @@
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
+#include "core/db/UnitOfWork.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
@@ -32,7 +33,7 @@ bool refuseFrontDesk(const clsOrder& order, const QString& procedure) {
 }
 
 bool insertHeader(core::DbTool& db, const QString& table, clsOrder& order) {
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
+  core::RecordsetPtr rs = core::OpenNewRows(db, table);
   if (!rs || !rs->AddNew()) return false;
   const int id = dictionaries::mdlIndex::GetNextID(&db, table);
   rs->SetField(QStringLiteral("ID"), id);
@@ -56,7 +57,8 @@ bool AddEditOrder(clsOrder& order, int mode) {
   const QString oldCode = order.Code;
   const QDateTime oldDate = order.BillDate;
   QString error;
-  const bool ok = RunUnit(*db, [&] {
+  // Part of the caller's unit: a caller whose header failed gives up too.
+  const bool ok = core::RunJoined(*db, false, [&] {
     if (mode == 2) {
       auto drawCode = [&]() {
         OrderListInfo info;

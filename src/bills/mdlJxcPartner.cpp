@@ -4,6 +4,7 @@
 #include "bills/BillsContext.h"
 #include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrder.h"
+#include "core/db/UnitOfWork.h"
 #include "goods/GoodsLogs.h"
 
 namespace bills::mdlJxc {
@@ -24,7 +25,8 @@ bool UpdateCrmInfoByOrder(const clsOrder& order) {
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1 ") : QString();
   const QVariantList params{order.CustomerCode, name};
 
-  bool ok = RunUnit(*db, core::ScopedTransaction::Nesting::Whole, [&] {
+  // Part of the caller's unit (a bill whose totals fail is not saved).
+  bool ok = core::RunJoined(*db, true, [&] {
     const auto a = SumOf(*db, QStringLiteral("Select Sum(TotalPrice*InOutType) From JXC_IOCK Where ") + stock + partner + live,
                          params);
     const auto p = SumOf(*db, QStringLiteral("Select Sum(TotalPrice) From JXC_SFB Where ") + money + partner + live, params);

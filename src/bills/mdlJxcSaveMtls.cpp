@@ -6,6 +6,7 @@
 #include "bills/mdlJxcRelExec.h"
 #include "bills/mdlJxcStock.h"
 #include "core/db/Recordset.h"
+#include "core/db/UnitOfWork.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
 #include "goods/GoodsLogs.h"
@@ -54,12 +55,13 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
   QString error;
   int drawn = newIDs;
   // The lines, their stock and the bills they carry out fail or succeed
-  // together: nothing they call opens a savepoint of its own. Unless the
+  // together, as part of the caller's unit: nothing they call opens a
+  // savepoint of its own, and neither do they. Unless the
   // cost price follows each line, the lines go in together and their
   // goods' stock is recomputed once for all of them.
   const bool together = !MovesStock(t) || StockInOneStep(order);
-  const bool ok = RunUnit(*db, core::ScopedTransaction::Nesting::Whole, [&] {
-    core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select * From %1 Where 1=2").arg(table));
+  const bool ok = core::RunJoined(*db, true, [&] {
+    core::RecordsetPtr rs = core::OpenNewRows(*db, table);
     if (!rs) return false;
     rs->SetBatch(together);
     qint32 nextID = 0;

@@ -358,6 +358,9 @@ bool refreshFromHistory(DbTool& db, const QString& ckName, const std::vector<cls
 
 using StockPair = std::pair<QString, QString>;  // (warehouse, goods code)
 
+// A column of the current row by its place, as text.
+QString textAt(const core::Recordset& rs, int column) { return core::dbvalue::ToText(rs.Field(column)); }
+
 // The innermost open StockMoves of this thread.
 thread_local StockMoves::Impl* tOpenStockMoves = nullptr;
 
@@ -399,10 +402,9 @@ struct StockMoves::Impl {
               .arg(stockView(), stockMarks(int(part.size()))),
           params);
       if (!rs) return false;
+      // By place: the columns are the statement's own.
       for (; !rs->Eof(); rs->MoveNext())
-        out.push_back({{rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode"))},
-                       rs->Text(QStringLiteral("BillCode")),
-                       rs->Int(QStringLiteral("ID")),
+        out.push_back({{textAt(*rs, 0), textAt(*rs, 1)}, textAt(*rs, 2), values::NumberOf(rs->Field(3)).toInt64(),
                        values::NumberOf(rs->Field(4))});
     }
     return true;
@@ -490,10 +492,10 @@ bool StockMoves::Finish() {
         params);
     if (!rs) return false;
     for (; !rs->Eof(); rs->MoveNext()) {
-      const StockPair p{rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode"))};
+      const StockPair p{textAt(*rs, 1), textAt(*rs, 2)};
       if (!pairs.count(p)) continue;
-      rows[p].push_back({rs->Int(QStringLiteral("ID")), rs->Dec(QStringLiteral("Amount")),
-                         rs->Text(QStringLiteral("GG")).trimmed() == QLatin1String("1")});
+      rows[p].push_back({values::NumberOf(rs->Field(0)).toInt64(), values::NumberOf(rs->Field(3)),
+                         textAt(*rs, 4).trimmed() == QLatin1String("1")});
     }
   }
   // Move the running figures; recompute the rest.

@@ -282,8 +282,7 @@ void TestStockMoves::fewStatementsPerLine_data() {
 
 // A new sales bill with all its postings: on PostgreSQL, where each
 // statement is a round trip, at most three per line; on both engines a bill
-// of one goods more costs at most two statements more. (SQLite draws a
-// number in two statements where PostgreSQL needs one.)
+// of one goods more costs at most two statements more.
 void TestStockMoves::fewStatementsPerLine() {
   BILLS_OPEN(b);
   QFETCH(int, lines);

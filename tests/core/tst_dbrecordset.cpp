@@ -7,6 +7,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/RowSet.h"
+#include "core/db/UnitOfWork.h"
 #include "core/helpers/TestDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -41,6 +42,8 @@ class TestDbRecordset : public QObject {
   void batchWritesRowsOfOneShapeTogether();
   void batchStoresWhatSingleInsertsStore_data() { engines(); }
   void batchStoresWhatSingleInsertsStore();
+  void newRowsKnowTheTableAsItIs_data() { engines(); }
+  void newRowsKnowTheTableAsItIs();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
@@ -382,4 +385,35 @@ void TestDbRecordset::batchStoresWhatSingleInsertsStore() {
 }
 
 TV_TEST_GUILESS_MAIN(TestDbRecordset)
+// The empty recordset to add rows to has the columns, types and spellings of
+// the query it stands for; only the first one of a table costs a statement,
+// and a change of the table is seen at once.
+void TestDbRecordset::newRowsKnowTheTableAsItIs() {
+  OPEN_OR_SKIP();
+  auto read = db_->OpenRecordset(QStringLiteral("Select * From Bill Where 1=2"));
+  QVERIFY(read);
+  for (int round = 0; round < 2; ++round) {
+    const qint64 before = db_->StatementCount();
+    auto rs = core::OpenNewRows(*db_, QStringLiteral("Bill"));
+    QVERIFY2(rs, qPrintable(db_->LastError()));
+    QCOMPARE(db_->StatementCount() - before, round == 0 ? 1 : 0);
+    QCOMPARE(rs->FieldNames(), read->FieldNames());
+    QCOMPARE(rs->RecordCount(), 0);
+    for (int c = 0; c < read->FieldCount(); ++c) QCOMPARE(rs->FieldKind(c), read->FieldKind(c));
+    QVERIFY(rs->AddNew());
+    QVERIFY(rs->SetField("ID", 20 + round));
+    QVERIFY(rs->SetField("BillCode", QStringLiteral("R%1").arg(round)));
+    QVERIFY(rs->SetField("Amount", Decimal::Parse("1.25")->toVariant()));
+    QVERIFY2(rs->Update(), qPrintable(rs->LastError()));
+  }
+  QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select BillCode, Amount From Bill Where ID >= 20 Order By ID")),
+           QStringLiteral("R0|1.25;R1|1.25"));
+  QVERIFY(db_->Execute(QStringLiteral("Alter Table Bill Add Column Extra Integer")));
+  auto changed = core::OpenNewRows(*db_, QStringLiteral("Bill"));
+  QVERIFY(changed && changed->HasField("Extra"));
+  // A name that is no identifier is refused, and sends nothing.
+  QVERIFY(!core::OpenNewRows(*db_, QStringLiteral("Bill; Drop Table Bill")));
+  QVERIFY(db_->TableExists(QStringLiteral("Bill")));
+}
+
 #include "tst_dbrecordset.moc"

@@ -10,6 +10,7 @@
 #include "core/db/DbSession.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
+#include "core/db/UnitOfWork.h"
 #include "core/helpers/TestDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -33,6 +34,8 @@ class TestDbSafety : public QObject {
   void nestedTransactionsUseSavepoints();
   void wholeUnitFailsAsOne_data() { engines(); }
   void wholeUnitFailsAsOne();
+  void joinedUnitIsPartOfTheOpenOne_data() { engines(); }
+  void joinedUnitIsPartOfTheOpenOne();
   void openNeverCreatesAFile();
   void createdFileIsPrivateAndDurable();
   void postgresConnection();
@@ -291,6 +294,54 @@ void TestDbSafety::wholeUnitFailsAsOne() {
     QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select ID From Bill Where ID Between 72 And 79 Order By ID")),
              QStringLiteral("75"));
     QVERIFY(db_->Execute(QStringLiteral("Delete From Bill Where ID = 75")));
+  }
+}
+
+// A joined unit sends no savepoint inside an open transaction and fails it
+// when it fails (its writes are never committed); alone it is a transaction
+// of its own. Units inside it still have their savepoints, unless it is whole.
+void TestDbSafety::joinedUnitIsPartOfTheOpenOne() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY2(open(engine), qPrintable(db_->LastError()));
+  const auto insert = [&](int id) {
+    return db_->Execute(QStringLiteral("Insert Into Bill (ID, BillCode) Values (?, 'J')"), {id});
+  };
+  const auto ids = [&] {
+    return testdb::Rows(*db_, QStringLiteral("Select ID From Bill Where ID Between 60 And 69 Order By ID"));
+  };
+  // Alone: committed, or nothing of it.
+  QVERIFY(core::RunJoined(*db_, false, [&] { return insert(60); }));
+  QCOMPARE(db_->TransDepth(), 0);
+  QVERIFY(!core::RunJoined(*db_, false, [&] { return insert(61) && false; }));
+  QCOMPARE(db_->TransDepth(), 0);
+  QCOMPARE(ids(), QStringLiteral("60"));
+  // Inside: only the work's own statements; a unit inside keeps its
+  // savepoint (two statements more) unless the joined one is whole.
+  for (const bool whole : {false, true}) {
+    QVERIFY(db_->BeginTrans());
+    const qint64 before = db_->StatementCount();
+    QVERIFY(core::RunJoined(*db_, whole, [&] {
+      core::ScopedTransaction inner(*db_);
+      return insert(whole ? 63 : 62) && inner.Commit();
+    }));
+    QCOMPARE(db_->StatementCount() - before, whole ? 1 : 3);
+    QVERIFY(db_->CommitTrans());
+  }
+  QCOMPARE(ids(), QStringLiteral("60;62;63"));
+  // A joined unit that fails, by a statement or by its own verdict, leaves
+  // the enclosing transaction unable to commit.
+  for (const bool failStatement : {false, true}) {
+    QVERIFY(db_->BeginTrans());
+    QVERIFY(insert(64));
+    QVERIFY(!core::RunJoined(*db_, false, [&] {
+      if (failStatement) return insert(65) && insert(1);  // ID 1 is taken
+      return insert(65) && false;
+    }));
+    QCOMPARE(db_->TransDepth(), 1);
+    QVERIFY(!db_->CommitTrans());
+    QCOMPARE(db_->TransDepth(), 0);
+    QCOMPARE(ids(), QStringLiteral("60;62;63"));
   }
 }
 

@@ -21,8 +21,16 @@ class TestIdCounterRollback : public QObject {
   void drawInsideATransactionIsPartOfIt();
   void drawsInsideTransactionsLeaveTheSchemaAlone_data() { testsupport::AddEngineRows(); }
   void drawsInsideTransactionsLeaveTheSchemaAlone();
+  void counterTableMadeInACommittedTransactionIsKnown_data() { testsupport::AddEngineRows(); }
+  void counterTableMadeInACommittedTransactionIsKnown();
 
  private:
+  // A fresh account set of the engine with an empty table Doc.
+  bool openDoc(core::DbTool& db, int engine, const QString& name) {
+    return testdb::OpenFresh(db, engine, dir_, name) &&
+           db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))"));
+  }
+
   QTemporaryDir dir_;
 };
 
@@ -33,8 +41,7 @@ void TestIdCounterRollback::firstDrawRolledBackRepeatsNoNumber() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   core::DbTool db;
-  QVERIFY2(testdb::OpenFresh(db, engine, dir_, QStringLiteral("idrb")), qPrintable(db.LastError()));
-  QVERIFY(db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY2(openDoc(db, engine, QStringLiteral("idrb")), qPrintable(db.LastError()));
   QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (4, 'kept')")));
   {
     core::ScopedTransaction tx(db);
@@ -55,15 +62,14 @@ void TestIdCounterRollback::firstDrawRolledBackRepeatsNoNumber() {
   QVERIFY(tx.Commit());
 }
 
-// Inside a transaction a draw opens no savepoint (the look-up and the raise
-// only), and one that fails fails the transaction instead of leaving it to
+// Inside a transaction a draw opens no savepoint (one statement looks up
+// and raises), and one that fails fails the transaction instead of leaving it to
 // go on without a number.
 void TestIdCounterRollback::drawInsideATransactionIsPartOfIt() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   core::DbTool db;
-  QVERIFY2(testdb::OpenFresh(db, engine, dir_, QStringLiteral("idin")), qPrintable(db.LastError()));
-  QVERIFY(db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY2(openDoc(db, engine, QStringLiteral("idin")), qPrintable(db.LastError()));
   QVERIFY(core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")));  // the counter table exists
   {
     core::ScopedTransaction tx(db);
@@ -71,7 +77,7 @@ void TestIdCounterRollback::drawInsideATransactionIsPartOfIt() {
     const auto id = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"), 3);
     QVERIFY2(id, qPrintable(db.LastError()));
     QCOMPARE(*id, 2);
-    QCOMPARE(db.StatementCount() - before, 2);
+    QCOMPARE(db.StatementCount() - before, 1);
     QVERIFY(tx.Commit());
   }
   QCOMPARE(*core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")), 5);
@@ -86,13 +92,13 @@ void TestIdCounterRollback::drawInsideATransactionIsPartOfIt() {
 // made its counter table again on every draw; on SQLite that schema
 // statement made the connection forget every prepared statement and table
 // it knew, so each save prepared all its statements afresh. Now the second
-// draw sends the look-up and the raise only, and the tables stay known.
+// draw sends one statement (the look-up and the raise), and the tables stay
+// known.
 void TestIdCounterRollback::drawsInsideTransactionsLeaveTheSchemaAlone() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   core::DbTool first;
-  QVERIFY2(testdb::OpenFresh(first, engine, dir_, QStringLiteral("idschema")), qPrintable(first.LastError()));
-  QVERIFY(first.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY2(openDoc(first, engine, QStringLiteral("idschema")), qPrintable(first.LastError()));
   QVERIFY(core::DrawIds(first, QStringLiteral("Doc"), QStringLiteral("ID")));  // the counter table exists
   core::DbTool db;
   testdb::SameTarget(db, first);
@@ -110,10 +116,33 @@ void TestIdCounterRollback::drawsInsideTransactionsLeaveTheSchemaAlone() {
     if (round > 0) QCOMPARE(db.StatementCount() - before, 1);
     const qint64 drawn = db.StatementCount();
     QVERIFY(core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")));
-    if (round > 0) QCOMPARE(db.StatementCount() - drawn, 2);
+    if (round > 0) QCOMPARE(db.StatementCount() - drawn, 1);
     QVERIFY(tx.Commit());
   }
   QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Doc")).toInt(), 3);
+}
+
+// A counter table made by a draw inside a transaction that then committed
+// was never taken as there for good: every later draw (each bill's save)
+// looked it up in the catalogue again. Numbers go on from the largest.
+void TestIdCounterRollback::counterTableMadeInACommittedTransactionIsKnown() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool db;
+  QVERIFY2(openDoc(db, engine, QStringLiteral("idmade")), qPrintable(db.LastError()));
+  QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (7, 'there')")));
+  QList<qint64> drawn, sent;
+  for (int round = 0; round < 3; ++round) {
+    core::ScopedTransaction tx(db);
+    const qint64 before = db.StatementCount();
+    const auto id = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"), 2);
+    QVERIFY2(id, qPrintable(db.LastError()));
+    sent << db.StatementCount() - before;
+    drawn << *id;
+    QVERIFY(tx.Commit());
+  }
+  QCOMPARE(drawn, (QList<qint64>{8, 10, 12}));
+  QCOMPARE(sent.mid(1), (QList<qint64>{1, 1}));
 }
 
 TV_TEST_GUILESS_MAIN(TestIdCounterRollback)

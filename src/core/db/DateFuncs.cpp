@@ -14,10 +14,30 @@ QString ToStored(const QDateTime& dt) {
   if (!dt.isValid()) return {};
   const QDate d = dt.date();
   const QTime t = dt.time();
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                t.second());
-  return QString::fromLatin1(buf);
+  const int year = d.year();
+  if (year < 0 || year > 9999) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, d.month(), d.day(), t.hour(), t.minute(),
+                  t.second());
+    return QString::fromLatin1(buf);
+  }
+  // Every value bound or compared goes through here: written digit by digit.
+  QChar out[19];
+  const auto put = [&out](int at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = QChar(u'0' + value % 10);
+  };
+  put(0, year, 4);
+  out[4] = u'-';
+  put(5, d.month(), 2);
+  out[7] = u'-';
+  put(8, d.day(), 2);
+  out[10] = u' ';
+  put(11, t.hour(), 2);
+  out[13] = u':';
+  put(14, t.minute(), 2);
+  out[16] = u':';
+  put(17, t.second(), 2);
+  return QString(out, 19);
 }
 
 QString ToStored(const QDate& d) { return d.isValid() ? ToStored(QDateTime(d, QTime(0, 0))) : QString(); }

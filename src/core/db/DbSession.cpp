@@ -1,6 +1,7 @@
 #include "core/db/DbSession.h"
 #include "core/db/StatementFault.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <QFileInfo>
@@ -125,6 +126,7 @@ void DbSession::close() {
   dropStatements();
   pgStatements_.clear();  // they go with the connection
   tables_.clear();
+  newRows.clear();
   pgNames_.clear();
   pgNamesLoaded_ = false;
   sqlite_.attach(nullptr);
@@ -448,12 +450,13 @@ void DbSession::afterDdl(const Translation& t) {
   dropStatements();
   dropPgStatements();
   tables_.clear();
+  newRows.clear();
   if (pg()) rememberPgNames(t);
 }
 
 // ---- Transactions ----------------------------------------------------------
 
-bool DbSession::begin(bool whole) {
+bool DbSession::begin(bool whole, bool joined) {
   if (!open_) return fail(QStringLiteral("数据库没有打开"));
   if (!levels_.empty() && levels_.back().failed) {
     lastError = QStringLiteral("transaction already failed: ") + levels_.back().reason;
@@ -463,6 +466,14 @@ bool DbSession::begin(bool whole) {
     Level flat;
     flat.whole = flat.flat = true;
     levels_.push_back(flat);
+    lastError.clear();
+    return true;
+  }
+  if (joined && !levels_.empty()) {
+    Level part;
+    part.flat = true;
+    part.whole = whole;
+    levels_.push_back(part);
     lastError.clear();
     return true;
   }
@@ -490,6 +501,7 @@ bool DbSession::commit() {
   }
   if (levels_.back().flat) {
     levels_.pop_back();
+    idCounterMadeAt = std::min(idCounterMadeAt, depth());
     lastError.clear();
     return true;
   }
@@ -502,6 +514,8 @@ bool DbSession::commit() {
     return false;
   }
   levels_.pop_back();
+  if (outer && idCounterMadeAt > 0) idCounterReady = true;
+  idCounterMadeAt = std::min(idCounterMadeAt, depth());
   lastError.clear();
   return true;
 }
@@ -529,8 +543,12 @@ bool DbSession::rollback() {
     const QString sp = QStringLiteral("tv_sp%1").arg(levels_.size() - 1);
     ok = control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp) && control(QStringLiteral("RELEASE SAVEPOINT ") + sp);
   }
+  if (idCounterMadeAt >= depth()) idCounterMadeAt = 0;  // gone with the level
   levels_.pop_back();
   dropStatements();
+  // A table made or changed in the rolled-back part is as it was before.
+  tables_.clear();
+  newRows.clear();
   if (ok) lastError.clear();
   return ok;
 }
@@ -640,6 +658,7 @@ const DbSession::TableInfo& DbSession::tableInfo(const QString& table) {
   }
   lastError = saved;
   info.exists = !info.columns.isEmpty();
+  for (int c = 0; c < info.columns.size(); ++c) info.position.insert(info.columns[c].toLower(), c);
   if (info.key.isEmpty()) {
     for (const QString& c : info.columns)
       if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) info.key = c;

@@ -38,10 +38,14 @@ class DbSession {
   bool runNative(const QString& text, const QVariantList& params, RowSet* rows);
 
   // whole: levels begun inside send no savepoint (see DbTool::BeginWholeTrans).
-  bool begin(bool whole = false);
+  // joined: inside an open transaction this level sends no savepoint either;
+  // it is part of the enclosing level, which it fails when it fails.
+  bool begin(bool whole = false, bool joined = false);
   bool commit();
   bool rollback();
   int depth() const { return int(levels_.size()); }
+  // The innermost level failed (its statements are refused).
+  bool failed() const { return !levels_.empty() && levels_.back().failed; }
 
   struct TableInfo {
     bool exists = false;
@@ -54,6 +58,7 @@ class DbSession {
     // anything else (another default, a key, a column the engine numbers).
     enum class Unset : unsigned char { Other, Null, Zero, EmptyText };
     std::vector<Unset> unset;  // per column, as `columns`
+    QHash<QString, int> position;  // lower-case name -> place in `columns`
     // True when `value` stored in the column is what leaving it out stores.
     static bool SameAsUnset(Unset unset, const QVariant& value);
   };
@@ -74,10 +79,15 @@ class DbSession {
   int rowsAffected = -1;
   QString lastSql;
   QString connectString;
+  // The columns of tables written through empty recordsets ("Select * From T
+  // Where 1=2"), by table; forgotten with the table layouts.
+  QHash<QString, RowSet> newRows;
   bool idCounterReady = false;  // SQLite: tv_idcounter exists
   // SQLite: this session made tv_idcounter inside a transaction that may
-  // still roll back.
-  bool idCounterUncommitted = false;
+  // still roll back: the depth of the level that holds it (0: none). It
+  // moves down as levels commit, is gone when its level rolls back, and is
+  // there for good once the transaction commits.
+  int idCounterMadeAt = 0;
 
  private:
   bool fail(const QString& message);

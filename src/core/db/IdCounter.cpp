@@ -52,43 +52,52 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
                                      " period INTEGER NOT NULL, val INTEGER NOT NULL, PRIMARY KEY (tbl, fld, period))")))
         return std::nullopt;
       created = true;
-    } else if (outermost || !s->idCounterUncommitted) {
+      if (!outermost) s->idCounterMadeAt = s->depth();
+    } else if (outermost || s->idCounterMadeAt == 0) {
       // There before this transaction: it stays.
       s->idCounterReady = true;
-      s->idCounterUncommitted = false;
+      s->idCounterMadeAt = 0;
     }
   }
-  QString sql = QStringLiteral("SELECT %1(%2) FROM %3")
-                    .arg(below ? QStringLiteral("min") : QStringLiteral("max"), DbTool::QuoteIdentifier(field),
-                         DbTool::QuoteIdentifier(table));
-  QVariantList params;
-  int periodKey = 0;
-  if (period) {
-    sql += QStringLiteral(" WHERE year(%1) = ? AND month(%1) = ?").arg(DbTool::QuoteIdentifier(period->dateField));
-    params << period->year << period->month;
-    periodKey = period->year * 100 + period->month;
-  }
-  if (below) periodKey = kBelowKey;
-  RecordsetPtr rs = db.OpenRecordset(sql, params);
-  if (!rs) return std::nullopt;
-  const QVariant edge = rs->Field(0);
-  const qint64 step = below ? -1 : 1;
-  const qint64 next = (edge.isNull() ? 0 : Decimal::FromVariant(edge).toInt64()) + step;
-  const QString upsert =
-      QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) VALUES (?, ?, ?, ?)"
-                     " ON CONFLICT (tbl, fld, period) DO UPDATE SET val = %1(tv_idcounter.val + ?, excluded.val)"
+  const QString edgeOf = QStringLiteral("%1(%2)").arg(below ? QStringLiteral("min") : QStringLiteral("max"),
+                                                      DbTool::QuoteIdentifier(field));
+  // The schema's names as the engine keeps them, for a statement sent as it is.
+  const auto native = [&](const QString& name) { return DbTool::QuoteIdentifier(s->pg() ? Dialect::FoldName(name) : name); };
+  const QString conflict =
+      QStringLiteral(" ON CONFLICT (tbl, fld, period) DO UPDATE SET val = %1(tv_idcounter.val + ?, excluded.val)"
                      " RETURNING val")
           .arg(below ? (s->pg() ? QStringLiteral("least") : QStringLiteral("min"))
                      : (s->pg() ? QStringLiteral("greatest") : QStringLiteral("max")));
+  const qint64 step = below ? -1 : 1;
   RowSet r;
-  const qint64 last = next + step * (count - 1);
-  if (!s->runNative(upsert, {Dialect::FoldName(table), Dialect::FoldName(field), periodKey, last, step * count}, &r) ||
-      r.rows() != 1)
-    return std::nullopt;
+  if (!period) {
+    // The look-up and the raise in one statement (SQLite reads the ON after
+    // a SELECT as a join's without the WHERE), added in 64 bits as the
+    // counter counts: a 32-bit column at its largest goes on past it.
+    const QString sql = QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) SELECT ?, ?, ?, CAST(coalesce(%1(%2), 0) AS BIGINT) + ?"
+                                       " FROM %3 WHERE true")
+                            .arg(below ? QStringLiteral("min") : QStringLiteral("max"), native(field), native(table)) +
+                        conflict;
+    if (!s->runNative(sql, {Dialect::FoldName(table), Dialect::FoldName(field), below ? kBelowKey : 0, step * count, step * count},
+                      &r) ||
+        r.rows() != 1)
+      return std::nullopt;
+  } else {
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE year(%3) = ? AND month(%3) = ?")
+                            .arg(edgeOf, DbTool::QuoteIdentifier(table), DbTool::QuoteIdentifier(period->dateField));
+    RecordsetPtr rs = db.OpenRecordset(sql, {period->year, period->month});
+    if (!rs) return std::nullopt;
+    const QVariant edge = rs->Field(0);
+    const qint64 last = (edge.isNull() ? 0 : Decimal::FromVariant(edge).toInt64()) + step * count;
+    const int periodKey = below ? kBelowKey : period->year * 100 + period->month;
+    if (!s->runNative(QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) VALUES (?, ?, ?, ?)") + conflict,
+                      {Dialect::FoldName(table), Dialect::FoldName(field), periodKey, last, step * count}, &r) ||
+        r.rows() != 1)
+      return std::nullopt;
+  }
   const qint64 drawnLast = r.at(0, 0).toLongLong();
   if (tx && !tx->Commit()) return std::nullopt;
   if (created && outermost) s->idCounterReady = true;
-  if (created && !outermost) s->idCounterUncommitted = true;
   return drawnLast - step * (count - 1);
 }
 

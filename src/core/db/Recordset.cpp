@@ -160,6 +160,8 @@ bool Recordset::AddNew() {
   pos_ = rowCount() - 1;
   edit_ = Edit::Add;
   dirty_.clear();
+  // A new row sets many of its columns: room for all at once, not grown by rehashing.
+  dirty_.reserve(FieldCount());
   return true;
 }
 
@@ -277,12 +279,10 @@ bool Recordset::UpdateBatch() {
   if (unset_.size() != size_t(FieldCount())) {
     const DbSession::TableInfo& info = s->tableInfo(table_);
     unset_.assign(size_t(FieldCount()), static_cast<unsigned char>(Unset::Other));
-    for (int c = 0; c < FieldCount(); ++c)
-      for (qsizetype at = 0; at < info.columns.size() && size_t(at) < info.unset.size(); ++at)
-        if (info.columns[at].compare(rows_.names[c], Qt::CaseInsensitive) == 0) {
-          unset_[size_t(c)] = static_cast<unsigned char>(info.unset[size_t(at)]);
-          break;
-        }
+    for (int c = 0; c < FieldCount(); ++c) {
+      const int at = info.position.value(rows_.names[c].toLower(), -1);
+      if (at >= 0 && size_t(at) < info.unset.size()) unset_[size_t(c)] = static_cast<unsigned char>(info.unset[size_t(at)]);
+    }
   }
   const QString table = Dialect::QuoteIdentifier(table_);
   for (size_t i = 0; i < rows.size();) {

@@ -1,0 +1,44 @@
+#include "core/db/UnitOfWork.h"
+
+#include "core/db/DbSession.h"
+
+namespace core {
+
+bool RunJoined(DbTool& db, bool whole, const std::function<bool()>& work) {
+  const auto s = db.session();
+  if (!s->begin(whole, true)) return false;
+  const int depth = s->depth();
+  if (!work()) {
+    if (s->depth() == depth) s->rollback();
+    return false;
+  }
+  // A unit inside that was left open is an error of the work.
+  if (s->depth() != depth) return false;
+  return s->commit();
+}
+
+RecordsetPtr OpenNewRows(DbTool& db, const QString& table) {
+  const auto s = db.session();
+  if (!DbTool::IsValidIdentifier(table)) {
+    s->lastError = QStringLiteral("invalid table name: ") + table;
+    return nullptr;
+  }
+  const QString sql = QStringLiteral("Select * From %1 Where 1=2").arg(table);
+  // Refused as the query would be.
+  if (!s->isOpen() || s->failed()) return db.OpenRecordset(sql);
+  auto found = s->newRows.constFind(table);
+  if (found == s->newRows.constEnd()) {
+    RecordsetPtr rs = db.OpenRecordset(sql);
+    if (!rs) return rs;
+    RowSet columns;
+    columns.names = rs->FieldNames();
+    for (int c = 0; c < rs->FieldCount(); ++c) columns.kinds.push_back(rs->FieldKind(c));
+    found = s->newRows.insert(table, std::move(columns));
+    // A recordset made from the copy is the same as the one just read.
+    return rs;
+  }
+  s->lastError.clear();
+  return std::make_shared<Recordset>(s, found.value(), Dialect::Translate(sql, db.engine())->table);
+}
+
+}  // namespace core
