@@ -9,6 +9,8 @@
 
 #include "core/db/Recordset.h"
 #include "grid/FlexGridModel.h"
+#include "params/ComboTarget.h"
+#include "params/ValueLists.h"
 #include "recordeditor/RecordEditor.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "support/FakeClock.h"
@@ -66,6 +68,8 @@ class TestShippedAssetSave : public QObject {
  private Q_SLOTS:
   void shippedRecordSavesAndUpdates_data();
   void shippedRecordSavesAndUpdates();
+  void shippedStateFieldsOfferTheStates_data();
+  void shippedStateFieldsOfferTheStates();
 
  private:
   testsupport::FakeClock clock_{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
@@ -98,19 +102,42 @@ void TestShippedAssetSave::shippedRecordSavesAndUpdates_data() {
         "Select UseState From EquipMent Where ID=2", "正在维修或检验",
         "Select WHDays From Equip_TJD Where ObjID=1 And TJYear=2026 And TJMonth=3", "n:19",
         "Select Count(*) From Equip_WX Where ObjID=1 And BillCode='WX1'", "n:1"}},
+      // A repair under way, chosen on the form, takes an intact asset out of
+      // order; an outside repair is kept on the record.
+      {"repair 6003 under way",
+       6003,
+       3,
+       {"BillCode", "WX2", "WXType", "维修", "WXDate", "2026-03-14 00:00:00", "WXState", "在修", "WXCorpType", "1"},
+       {},
+       {"Select WXState From EquipMent Where ID=3", "在修",
+        "Select UseState From EquipMent Where ID=3", "正在维修或检验",
+        "Select WXState From Equip_WX Where BillCode='WX2'", "在修",
+        "Select WXCorpType From Equip_WX Where BillCode='WX2'", "n:1",
+        "Select UseState From EquipMent Where ID=1", "正在维修或检验"}},
       // An inspection: each inspected asset's certificate, result and state,
       // and the dates of the plan it carries out.
       {"inspection 6022",
        6022,
        0,
-       {"JYDate", "2026-03-12 00:00:00", "Memo", "年检"},
+       {"JYDate", "2026-03-12 00:00:00", "JYState", "已结束", "Memo", "年检"},
        {"ObjID|RelID|ZSCode|JYResult", "2|7|ZS-2|合格"},
-       {"Select JYZSCode From EquipMent Where ID=2", "ZS-2",
+       {"Select JYState From EquipMent Where ID=2", "已结束",
+        "Select JYState From Equip_JYJLD", "已结束",
+        "Select JYZSCode From EquipMent Where ID=2", "ZS-2",
         "Select JYResult From EquipMent Where ID=2", "合格",
         "Select UseState From EquipMent Where ID=2", "完好",
         "Select JYDateN From EquipMent Where ID=2", "d:2027-03-12",
         "Select DateN From Equip_JYJH Where ID=7", "d:2027-03-12",
         "Select JYZSCode From EquipMent Where ID=1", ""}},
+      // An inspection under way takes an intact asset out of order.
+      {"inspection 6022 under way",
+       6022,
+       0,
+       {"JYDate", "2026-03-14 00:00:00", "JYState", "在检"},
+       {"ObjID|RelID|ZSCode|JYResult", "3|0|ZS-3|"},
+       {"Select JYState From EquipMent Where ID=3", "在检",
+        "Select UseState From EquipMent Where ID=3", "正在维修或检验",
+        "Select JYZSCode From EquipMent Where ID=3", "ZS-3"}},
       // A maintenance plan due today is today's plan.
       {"maintenance plan 6021",
        6021,
@@ -186,6 +213,51 @@ void TestShippedAssetSave::shippedRecordSavesAndUpdates() {
 
   for (int i = 0; i + 1 < checks.size(); i += 2)
     QCOMPARE(Read(b, checks[i], checks[i + 1]), checks[i + 1]);
+}
+
+// The state fields of the shipped repair and inspection forms: the kind of
+// control each is, and the states its list offers, among them those the save
+// acts on (在修 / 在检 take an asset out of order, anything else ends it).
+void TestShippedAssetSave::shippedStateFieldsOfferTheStates_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("recordType");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<int>("style");  // 1 combo box, 3 check box
+  QTest::addColumn<QStringList>("states");
+  const struct {
+    int type;
+    const char* field;
+    int style;
+    QStringList states;
+  } cases[] = {
+      {6003, "WXState", 1, {"在修", "已结束"}},
+      {6003, "WXCorpType", 3, {}},
+      {6022, "JYState", 1, {"在检", "已结束"}},
+  };
+  for (int engine : {0, 1})
+    for (const auto& c : cases)
+      QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3").arg(testsupport::EngineName(engine)).arg(c.type).arg(
+                        QString::fromLatin1(c.field))))
+          << engine << c.type << QString::fromLatin1(c.field) << c.style << c.states;
+}
+
+void TestShippedAssetSave::shippedStateFieldsOfferTheStates() {
+  EDITOR_OPEN(b);
+  QFETCH(int, recordType);
+  QFETCH(QString, field);
+  QFETCH(int, style);
+  QFETCH(QStringList, states);
+  const core::RecordsetPtr rs = b.sys().OpenRecordset(
+      QStringLiteral("Select Style From DBTblField Where ObjID=? And Code=?"), {recordType, field});
+  QVERIFY2(rs, qPrintable(b.sys().LastError()));
+  QVERIFY2(!rs->Eof(), qPrintable(field + QStringLiteral(" is not a shipped field")));
+  QCOMPARE(int(rs->Int(QStringLiteral("Style"))), style);
+
+  params::ListCombo combo;
+  params::mdlSystem::LoadCmbList(b.db(), &combo, field, true, 0);
+  QStringList offered;
+  for (const auto& item : combo.items) offered << item.text;
+  QCOMPARE(offered, states);
 }
 
 TV_TEST_GUILESS_MAIN(TestShippedAssetSave)
