@@ -66,13 +66,9 @@ void EquipTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
   // Without a type the sub-type combo loads its whole list on its next focus.
   sub->IsLoadList = false;
   const QString chosen = type.Text();
-  if (chosen.isEmpty() || !sub->cmbBox || !core::gDbAdo) return;
-  sub->cmbBox->clear();
-  QString key;
-  fields::mdlControl::LoadComboListBySql(sub->cmbBox, core::gDbAdo.get(),
-                                         QStringLiteral("Select * From Equip_TypeX Where EquipType=? Order By ID"),
-                                         QStringLiteral("Name"), key, true, {chosen});
-  sub->IsLoadList = true;
+  if (chosen.isEmpty()) return;
+  ReloadDependentCombo(*sub, core::gDbAdo.get(), QStringLiteral("Select * From Equip_TypeX Where EquipType=? Order By ID"),
+                       QStringLiteral("Name"), true, {chosen});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
+#include "fields/ui/mdlControlCombo.h"
 #include "params/NumberText.h"
 
 namespace fieldrules::ui {
@@ -26,6 +27,15 @@ void ControlFields::SetTag(const QString& field, const QString& tag) {
 qint64 ChosenEntryId(const fields::ControlItem& item) {
   if (!item.cmbBox || item.cmbBox->currentIndex() < 0) return 0;
   return params::WholeNumber(item.cmbBox->currentData());
+}
+
+void ReloadDependentCombo(fields::ControlItem& combo, core::DbTool* db, const QString& sql, const QString& textField,
+                          bool selectRemembered, const QVariantList& values) {
+  if (!combo.cmbBox || !db) return;
+  combo.cmbBox->clear();
+  QString key;
+  fields::mdlControl::LoadComboListBySql(combo.cmbBox, db, sql, textField, key, selectRemembered, values);
+  combo.IsLoadList = true;
 }
 
 }  // namespace fieldrules::ui

@@ -1,7 +1,13 @@
 #pragma once
 // A control set seen as form fields, for the widget-free field fills.
 
+#include <QVariantList>
+
 #include "fieldrules/LookupFills.h"
+
+namespace core {
+class DbTool;
+}
 
 namespace fields {
 class ControlItem;
@@ -24,5 +30,11 @@ class ControlFields : public FormFields {
 
 // The item data of a combo's chosen entry; 0 with nothing chosen.
 qint64 ChosenEntryId(const fields::ControlItem& item);
+
+// A dependent combo refilled from `sql` with `values` after the field it
+// hangs on was chosen, and marked as loaded so that its next focus keeps the
+// list. Nothing when the combo or the database is missing.
+void ReloadDependentCombo(fields::ControlItem& combo, core::DbTool* db, const QString& sql, const QString& textField,
+                          bool selectRemembered, const QVariantList& values);
 
 }  // namespace fieldrules::ui

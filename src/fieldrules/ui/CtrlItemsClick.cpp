@@ -136,24 +136,18 @@ void DepartmentPickedRule(fields::ControlItems& items, fields::ControlItem& dept
   }
   if (params::gUseGroup != 1) return;
   fields::ControlItem* keeper = items.GetItem(QStringLiteral("BGMan"));
-  if (!keeper || !keeper->cmbBox) return;
-  keeper->cmbBox->clear();
-  QString key;
-  fields::mdlControl::LoadComboListBySql(keeper->cmbBox, core::gDbAdo.get(),
-                                         QStringLiteral("Select * From v_RS_Employee Where GroupID=? And AuthGrade>0"),
-                                         QStringLiteral("Name"), key, true, {ChosenEntryId(dept)});
-  keeper->IsLoadList = true;
+  if (!keeper) return;
+  ReloadDependentCombo(*keeper, core::gDbAdo.get(),
+                       QStringLiteral("Select * From v_RS_Employee Where GroupID=? And AuthGrade>0"),
+                       QStringLiteral("Name"), true, {ChosenEntryId(dept)});
 }
 
 void ProvincePickedRule(fields::ControlItems& items, fields::ControlItem& province) {
   fields::ControlItem* city = items.GetItem(QStringLiteral("CorpCity"));
-  if (!city || !city->cmbBox || !core::gDbSys) return;
-  city->cmbBox->clear();
-  QString key;
-  fields::mdlControl::LoadComboListBySql(city->cmbBox, core::gDbSys.get(),
-                                         QStringLiteral("Select * From AreaCity Where ObjID=? Order By OrderNo, ID"),
-                                         QStringLiteral("City"), key, false, {ChosenEntryId(province)});
-  city->IsLoadList = true;
+  if (!city) return;
+  ReloadDependentCombo(*city, core::gDbSys.get(),
+                       QStringLiteral("Select * From AreaCity Where ObjID=? Order By OrderNo, ID"),
+                       QStringLiteral("City"), false, {ChosenEntryId(province)});
 }
 
 void CityPickedRule(fields::ControlItems& items, fields::ControlItem& city) {
