@@ -2,7 +2,7 @@
 // stock of every goods in its warehouse, the customer's totals) against the
 // same row writes issued raw in one transaction, on both engines, 10 and 100
 // lines.
-// Usage: bench_billsave [sqlite|pg|both] [runs]
+// Usage: bench_billsave [sqlite|pg|both] [runs] [lines (10 and 100 when left out)]
 //
 // Besides the elapsed times, the CPU time of this thread (user and system)
 // for each: on a machine shared with other work it leaves out the time the
@@ -65,7 +65,7 @@ bool saveBill(billstest::Books& b, int serial, int lines) {
 
 // The same row writes, one statement each, in one transaction: the header,
 // every line, every line's stock row, the customer's totals.
-bool rawWrites(core::DbTool& db, int serial, int lines) {
+[[gnu::noinline]] bool rawWrites(core::DbTool& db, int serial, int lines) {
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return false;
   const qint64 base = 10'000'000LL + qint64(serial) * 1000;
@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QByteArray which = argc > 1 ? QByteArray(argv[1]) : QByteArray("both");
   const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 15;
+  const std::vector<int> lineCounts = argc > 3 ? std::vector<int>{QByteArray(argv[3]).toInt()} : std::vector<int>{10, 100};
   std::vector<int> engines;
   if (which != "pg") engines.push_back(0);
   if (which != "sqlite") engines.push_back(1);
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
               "| CPU: save | raw | save / raw |\n"
               "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int engine : engines)
-    for (int lines : {10, 100}) {
+    for (int lines : lineCounts) {
       Figures f;
       QString error;
       if (!measure(engine, runs, lines, f, error)) {

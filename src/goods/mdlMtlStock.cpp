@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include <QHash>
 #include <QSet>
 
 #include "core/Globals.h"
@@ -452,36 +453,64 @@ bool StockMoves::Finish() {
   // What the tracked bills moved, pair by pair, and each line's own part.
   std::vector<Impl::Movement> after;
   if (!s.bills.isEmpty() && !s.readMovements(s.bills, after)) return false;
-  std::map<StockPair, Decimal> delta;
-  for (const auto& [pair, moved] : s.before) delta[pair] -= moved;
-  std::map<std::pair<QString, qint64>, Decimal> lineMoved;  // (warehouse, line ID)
-  for (const Impl::Movement& m : after) {
-    delta[m.pair] += m.moved;
-    lineMoved[{m.pair.first, m.id}] += m.moved;
-  }
-  std::set<StockPair> pairs;
-  for (const auto& [pair, moved] : delta)
-    if (!moved.isZero()) pairs.insert(pair);
-  for (const Impl::Noted& n : s.noted) pairs.insert({n.ckName, n.line->Code});
-  for (const StockPair& p : s.exact) pairs.insert(p);
-  if (pairs.empty()) return true;
 
-  // The cache rows of those goods.
+  // Each pair met gets a place, in the order met; what is known of it is
+  // kept there.
   struct CacheRow {
     qint64 id;
     Decimal amount;
     bool running;
   };
-  std::map<StockPair, std::vector<CacheRow>> rows;
+  struct Pair {
+    StockPair key;
+    Decimal delta;  // what the tracked bills moved
+    bool wanted = false;  // its cache row is moved or recomputed
+    bool exact = false;   // recomputed from history
+    std::vector<CacheRow> rows;
+    Decimal stock;  // after Finish
+    Decimal later;  // what the lines noted after the one at hand moved
+  };
+  std::vector<Pair> pairs;
+  QHash<StockPair, int> place;
+  place.reserve(qsizetype(after.size() + s.before.size() + s.noted.size() + s.exact.size()));
+  const auto at = [&](const StockPair& key) -> Pair& {
+    const auto found = place.constFind(key);
+    if (found != place.constEnd()) return pairs[size_t(*found)];
+    place.insert(key, int(pairs.size()));
+    pairs.push_back(Pair{key, {}, false, false, {}, {}, {}});
+    return pairs.back();
+  };
+  pairs.reserve(after.size() + s.before.size() + s.noted.size() + s.exact.size());
+  for (const auto& [key, moved] : s.before) {
+    Pair& p = at(key);
+    p.delta -= moved;
+  }
+  QHash<std::pair<QString, qint64>, Decimal> lineMoved;  // (warehouse, line ID)
+  lineMoved.reserve(qsizetype(after.size()));
+  for (const Impl::Movement& m : after) {
+    Pair& p = at(m.pair);
+    p.delta += m.moved;
+    lineMoved[{m.pair.first, m.id}] += m.moved;
+  }
+  for (Pair& p : pairs)
+    if (!p.delta.isZero()) p.wanted = true;
+  for (const Impl::Noted& n : s.noted) at({n.ckName, n.line->Code}).wanted = true;
+  for (const StockPair& key : s.exact) {
+    Pair& p = at(key);
+    p.wanted = p.exact = true;
+  }
+
+  // The cache rows of those goods.
   QStringList codes;
   {
     QSet<QString> seen;
-    for (const StockPair& p : pairs)
-      if (!seen.contains(p.second)) {
-        seen.insert(p.second);
-        codes << p.second;
+    for (const Pair& p : pairs)
+      if (p.wanted && !seen.contains(p.key.second)) {
+        seen.insert(p.key.second);
+        codes << p.key.second;
       }
   }
+  if (codes.isEmpty()) return true;
   for (int from = 0; from < codes.size(); from += kStockCodesPerRead) {
     const QStringList part = codes.mid(from, kStockCodesPerRead);
     QVariantList params;
@@ -492,27 +521,26 @@ bool StockMoves::Finish() {
         params);
     if (!rs) return false;
     for (; !rs->Eof(); rs->MoveNext()) {
-      const StockPair p{textAt(*rs, 1), textAt(*rs, 2)};
-      if (!pairs.count(p)) continue;
-      rows[p].push_back({values::NumberOf(rs->Field(0)).toInt64(), values::NumberOf(rs->Field(3)),
-                         textAt(*rs, 4).trimmed() == QLatin1String("1")});
+      const auto found = place.constFind(StockPair{textAt(*rs, 1), textAt(*rs, 2)});
+      if (found == place.constEnd() || !pairs[size_t(*found)].wanted) continue;
+      pairs[size_t(*found)].rows.push_back(
+          {values::NumberOf(rs->Field(0)).toInt64(), values::NumberOf(rs->Field(3)), textAt(*rs, 4).trimmed() == QLatin1String("1")});
     }
   }
   // Move the running figures; recompute the rest.
-  std::map<StockPair, Decimal> stock;
   std::map<QString, QStringList> recompute;  // warehouse -> goods
   const bool serialWriter = db.DbType() == 0;
   std::vector<std::pair<qint64, Decimal>> moves;  // row ID, quantity (SQLite: the new figure)
-  for (const StockPair& p : pairs) {
-    const auto r = rows.find(p);
-    const bool running = !s.exact.count(p) && r != rows.end() && r->second.size() == 1 && r->second.front().running;
+  moves.reserve(pairs.size());
+  for (Pair& p : pairs) {
+    if (!p.wanted) continue;
+    const bool running = !p.exact && p.rows.size() == 1 && p.rows.front().running;
     if (!running) {
-      recompute[p.first] << p.second;
+      recompute[p.key.first] << p.key.second;
       continue;
     }
-    const Decimal moved = delta.count(p) ? delta[p] : Decimal();
-    stock[p] = r->second.front().amount + moved;
-    if (!moved.isZero()) moves.emplace_back(r->second.front().id, serialWriter ? stock[p] : moved);
+    p.stock = p.rows.front().amount + p.delta;
+    if (!p.delta.isZero()) moves.emplace_back(p.rows.front().id, serialWriter ? p.stock : p.delta);
   }
   // Many rows in one statement. On PostgreSQL a row moves in place (Amount +
   // quantity), so that another workstation's move of it in between is kept;
@@ -540,7 +568,7 @@ bool StockMoves::Finish() {
     std::map<QString, Decimal> summed;
     if (!recomputeStockRows(db, ckName, goodsCodes, summed)) return false;
     for (const QString& code : goodsCodes) {
-      stock[{ckName, code}] = summed[code];
+      at({ckName, code}).stock = summed[code];
       // A figure summed now already holds what the scopes around this one
       // moved so far: they sum it again rather than move it.
       if (s.parent) s.parent->markExact({ckName, code});
@@ -548,13 +576,16 @@ bool StockMoves::Finish() {
   }
   // Each noted line: the stock after it, without what the lines noted after
   // it moved there; a line noted again later keeps the later figure.
-  std::map<StockPair, Decimal> later;
-  std::set<const clsMtl*> done;
+  QSet<const clsMtl*> done;
+  done.reserve(qsizetype(s.noted.size()));
   for (auto it = s.noted.rbegin(); it != s.noted.rend(); ++it) {
-    const StockPair p{it->ckName, it->line->Code};
-    if (done.insert(it->line).second) it->line->CurCkSumAmount = stock[p] - later[p];
-    const auto m = lineMoved.find({it->ckName, it->id});
-    if (m != lineMoved.end()) later[p] += m->second;
+    Pair& p = at({it->ckName, it->line->Code});
+    if (!done.contains(it->line)) {
+      done.insert(it->line);
+      it->line->CurCkSumAmount = p.stock - p.later;
+    }
+    const auto m = lineMoved.constFind({it->ckName, it->id});
+    if (m != lineMoved.constEnd()) p.later += *m;
   }
   return true;
 }

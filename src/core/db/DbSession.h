@@ -79,9 +79,10 @@ class DbSession {
   int rowsAffected = -1;
   QString lastSql;
   QString connectString;
-  // The columns of tables written through empty recordsets ("Select * From T
-  // Where 1=2"), by table; forgotten with the table layouts.
-  QHash<QString, RowSet> newRows;
+  // Tables written through empty recordsets ("Select * From T Where 1=2"),
+  // by table: an empty recordset of each, ready to write, that new ones are
+  // copied from; forgotten with the table layouts.
+  QHash<QString, std::shared_ptr<const Recordset>> newRows;
   bool idCounterReady = false;  // SQLite: tv_idcounter exists
   // SQLite: this session made tv_idcounter inside a transaction that may
   // still roll back: the depth of the level that holds it (0: none). It

@@ -84,6 +84,23 @@ bool IsNullValue(const QVariant& v) {
   }
 }
 
+namespace {
+// A text as UTF-8 into the buffer kept for its place, reusing its room: most
+// texts bound are plain ASCII (codes, dates, numbers), copied as they are.
+void utf8Into(QStringView text, QByteArray& out) {
+  const qsizetype n = text.size();
+  if (out.isDetached() || out.isNull()) {
+    out.resize(n);
+    char* to = out.data();
+    const char16_t* from = text.utf16();
+    qsizetype i = 0;
+    for (; i < n && from[i] < 0x80; ++i) to[i] = char(from[i]);
+    if (i == n) return;
+  }
+  out = text.toUtf8();
+}
+}  // namespace
+
 void ToSqlite(const QVariant& v, SqliteValue& out) {
   using T = SqliteValue::Type;
   if (IsNullValue(v)) {
@@ -114,15 +131,15 @@ void ToSqlite(const QVariant& v, SqliteValue& out) {
       out.type = T::Bytes;
       out.bytes = *static_cast<const QByteArray*>(v.constData());
       return;
-    case QMetaType::QDate: out.type = T::Text; out.bytes = datefn::ToStored(v.toDate()).toUtf8(); return;
+    case QMetaType::QDate: out.type = T::Text; utf8Into(datefn::ToStored(v.toDate()), out.bytes); return;
     case QMetaType::QDateTime:
       out.type = T::Text;
-      out.bytes = datefn::ToStored(*static_cast<const QDateTime*>(v.constData())).toUtf8();
+      utf8Into(datefn::ToStored(*static_cast<const QDateTime*>(v.constData())), out.bytes);
       return;
     case QMetaType::QTime: out.type = T::Text; out.bytes = v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8(); return;
     case QMetaType::QString:
       out.type = T::Text;
-      out.bytes = static_cast<const QString*>(v.constData())->toUtf8();
+      utf8Into(*static_cast<const QString*>(v.constData()), out.bytes);
       return;
     default:
       out.type = T::Text;

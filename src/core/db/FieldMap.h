@@ -186,9 +186,9 @@ class FieldMap {
       }
       const Field& field = fields_[size_t(f)];
       if (!field.save) continue;
-      const QVariant v = field.save(record);
+      QVariant v = field.save(record);
       if (!v.isValid()) continue;
-      if (!rs.SetField(c, v)) {
+      if (!rs.SetField(c, std::move(v))) {
         ok = false;
         if (refused_) refused_(rs.FieldName(c), rs.LastError());
       }

@@ -9,8 +9,11 @@ namespace core {
 
 Recordset::Recordset(std::weak_ptr<DbSession> session, RowSet rows, QString table)
     : session_(std::move(session)), rows_(std::move(rows)), table_(std::move(table)) {
-  for (int i = 0; i < rows_.names.size(); ++i) {
-    const QString key = rows_.names[i].toLower();
+  // Read through a const list: the names stay shared with the list they
+  // came from (a mapper keeps its column plan for as long as they are).
+  const QStringList& names = std::as_const(rows_.names);
+  for (int i = 0; i < names.size(); ++i) {
+    const QString key = names[i].toLower();
     if (!index_.contains(key)) index_.insert(key, i);
   }
 }
@@ -20,7 +23,32 @@ void Recordset::Close() {
   rows_.clearRows();
   pending_.clear();
   edit_ = Edit::None;
-  dirty_.clear();
+  clearDirty();
+}
+
+void Recordset::clearDirty() {
+  if (dirtyCount_ > 0) std::fill(dirty_.begin(), dirty_.end(), 0);
+  dirtyCount_ = 0;
+}
+
+void Recordset::markDirty(int column) {
+  if (dirty_.size() != size_t(FieldCount())) {
+    dirty_.assign(size_t(FieldCount()), 0);
+    dirtyCount_ = 0;
+  }
+  unsigned char& d = dirty_[size_t(column)];
+  if (!d) {
+    d = 1;
+    ++dirtyCount_;
+  }
+}
+
+std::vector<int> Recordset::dirtyColumns() const {
+  std::vector<int> out;
+  out.reserve(size_t(dirtyCount_));
+  for (size_t c = 0; c < dirty_.size() && out.size() < size_t(dirtyCount_); ++c)
+    if (dirty_[c]) out.push_back(int(c));
+  return out;
 }
 
 bool Recordset::fail(const QString& message) {
@@ -159,28 +187,27 @@ bool Recordset::AddNew() {
   rows_.addEmptyRow();
   pos_ = rowCount() - 1;
   edit_ = Edit::Add;
-  dirty_.clear();
-  // A new row sets many of its columns: room for all at once, not grown by rehashing.
-  dirty_.reserve(FieldCount());
+  clearDirty();
   return true;
 }
 
 bool Recordset::SetField(const QString& name, const QVariant& value) { return SetField(FieldIndex(name), value); }
 
-bool Recordset::SetField(int index, const QVariant& value) {
+bool Recordset::SetField(int index, const QVariant& value) { return SetField(index, QVariant(value)); }
+
+bool Recordset::SetField(int index, QVariant&& value) {
   if (!open_ || index < 0 || index >= FieldCount()) return fail(QStringLiteral("no such field"));
   if (Eof() || Bof()) return fail(QStringLiteral("no current row"));
   if (edit_ == Edit::None && !pending_.empty() && !UpdateBatch()) return false;
-  QVariant& c = rows_.at(pos_, index);
   if (edit_ == Edit::None) {
     edit_ = Edit::Change;
-    dirty_.clear();
+    clearDirty();
     QString key;
     bool autoKey = false;
     originalKey_ = keyInfo(key, autoKey) && HasField(key) ? cell(pos_, FieldIndex(key)) : QVariant();
   }
-  c = value;
-  dirty_.insert(index);
+  rows_.at(pos_, index) = std::move(value);
+  markDirty(index);
   return true;
 }
 
@@ -201,7 +228,7 @@ void Recordset::CancelUpdate() {
     pos_ = std::min(pos_, rowCount());
   }
   edit_ = Edit::None;
-  dirty_.clear();
+  clearDirty();
 }
 
 bool Recordset::Update() {
@@ -211,19 +238,15 @@ bool Recordset::Update() {
   bool autoKey = false;
   if (!s || !keyInfo(key, autoKey)) return false;
   const int keyCol = key.isEmpty() ? -1 : FieldIndex(key);
-  QList<int> order(dirty_.begin(), dirty_.end());
-  std::sort(order.begin(), order.end());
-  if (quotedNames_.size() != rows_.names.size()) {
-    quotedNames_.clear();
-    for (const QString& n : rows_.names) quotedNames_ << Dialect::QuoteIdentifier(n);
-  }
+  std::vector<int> order = dirtyColumns();
+  quoteNames();
   QStringList cols;
   QVariantList values;
-  if (edit_ == Edit::Add && batch_ && !(autoKey && keyCol >= 0 && !dirty_.contains(keyCol))) {
+  if (edit_ == Edit::Add && batch_ && !(autoKey && keyCol >= 0 && !isDirty(keyCol))) {
     // Kept for UpdateBatch, which writes the statement for many rows.
-    pending_.push_back({pos_, std::vector<int>(order.begin(), order.end())});
+    pending_.push_back({pos_, std::move(order)});
     edit_ = Edit::None;
-    dirty_.clear();
+    clearDirty();
     lastError_.clear();
     return true;
   }
@@ -234,7 +257,7 @@ bool Recordset::Update() {
     values << rows_.at(pos_, c);
   }
   if (edit_ == Edit::Add) {
-    const bool readKey = autoKey && keyCol >= 0 && !dirty_.contains(keyCol);
+    const bool readKey = autoKey && keyCol >= 0 && !isDirty(keyCol);
     QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Dialect::QuoteIdentifier(table_))
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(Dialect::QuoteIdentifier(table_), cols.join(QStringLiteral(", ")),
@@ -263,9 +286,32 @@ bool Recordset::Update() {
     }
   }
   edit_ = Edit::None;
-  dirty_.clear();
+  clearDirty();
   lastError_.clear();
   return true;
+}
+
+void Recordset::quoteNames() {
+  if (quotedNames_.size() == rows_.names.size()) return;
+  quotedNames_.clear();
+  for (const QString& n : std::as_const(rows_.names)) quotedNames_ << Dialect::QuoteIdentifier(n);
+}
+
+void Recordset::learnUnset(DbSession& s) {
+  using Unset = DbSession::TableInfo::Unset;
+  if (unset_.size() == size_t(FieldCount())) return;
+  const DbSession::TableInfo& info = s.tableInfo(table_);
+  unset_.assign(size_t(FieldCount()), static_cast<unsigned char>(Unset::Other));
+  for (int c = 0; c < FieldCount(); ++c) {
+    const int at = info.position.value(std::as_const(rows_.names)[c].toLower(), -1);
+    if (at >= 0 && size_t(at) < info.unset.size()) unset_[size_t(c)] = static_cast<unsigned char>(info.unset[size_t(at)]);
+  }
+}
+
+void Recordset::PrepareWrites() {
+  quoteNames();
+  auto s = session_.lock();
+  if (s && s->isOpen() && !table_.isEmpty()) learnUnset(*s);
 }
 
 bool Recordset::UpdateBatch() {
@@ -276,14 +322,7 @@ bool Recordset::UpdateBatch() {
   std::vector<PendingRow> rows;
   rows.swap(pending_);
   using Unset = DbSession::TableInfo::Unset;
-  if (unset_.size() != size_t(FieldCount())) {
-    const DbSession::TableInfo& info = s->tableInfo(table_);
-    unset_.assign(size_t(FieldCount()), static_cast<unsigned char>(Unset::Other));
-    for (int c = 0; c < FieldCount(); ++c) {
-      const int at = info.position.value(rows_.names[c].toLower(), -1);
-      if (at >= 0 && size_t(at) < info.unset.size()) unset_[size_t(c)] = static_cast<unsigned char>(info.unset[size_t(at)]);
-    }
-  }
+  learnUnset(*s);
   const QString table = Dialect::QuoteIdentifier(table_);
   for (size_t i = 0; i < rows.size();) {
     const std::vector<int>& cols = rows[i].cols;
@@ -351,7 +390,7 @@ bool Recordset::Delete() {
   if (!s->run(sql, {keyValue}, nullptr)) return fail(s->lastError);
   rows_.removeRow(pos_);
   edit_ = Edit::None;
-  dirty_.clear();
+  clearDirty();
   lastError_.clear();
   return true;
 }

@@ -104,6 +104,7 @@ class Recordset {
   bool AddNew();
   bool SetField(const QString& name, const QVariant& value);
   bool SetField(int index, const QVariant& value);
+  bool SetField(int index, QVariant&& value);
   // Saves the pending new row or changes (INSERT / UPDATE by key). A new
   // row's generated key is read back into the row.
   bool Update();
@@ -122,6 +123,10 @@ class Recordset {
   // UpdateBatch are lost when the recordset goes.
   void SetBatch(bool on) { batch_ = on; }
   bool UpdateBatch();
+  // Works out now what writing rows needs of the table (its quoted column
+  // names, what it stores for a column left out), so that copies of this
+  // recordset start with it.
+  void PrepareWrites();
 
   QString LastError() const { return lastError_; }
 
@@ -132,6 +137,13 @@ class Recordset {
   bool saveIfPending();
   bool fail(const QString& message);
   bool keyInfo(QString& key, bool& autoKey);
+  void clearDirty();
+  void markDirty(int column);
+  bool isDirty(int column) const { return column >= 0 && size_t(column) < dirty_.size() && dirty_[size_t(column)]; }
+  // The columns set, ascending.
+  std::vector<int> dirtyColumns() const;
+  void quoteNames();
+  void learnUnset(DbSession& s);
 
   std::weak_ptr<DbSession> session_;
   RowSet rows_;
@@ -142,7 +154,10 @@ class Recordset {
   int pos_ = 0;
   int pageSize_ = 10;
   Edit edit_ = Edit::None;
-  QSet<int> dirty_;
+  // The columns the pending edit or new row set: a flag per column and
+  // their count.
+  std::vector<unsigned char> dirty_;
+  int dirtyCount_ = 0;
   QVariant originalKey_;
   QString lastError_;
   bool batch_ = false;

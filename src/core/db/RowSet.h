@@ -2,6 +2,7 @@
 // Internal to the database layer: the rows of one result in memory. Cells are
 // kept in blocks, so a large result grows without copying what it holds.
 
+#include <algorithm>
 #include <vector>
 
 #include <QStringList>
@@ -24,13 +25,15 @@ class RowSet {
   void add(A&&... a) {
     if (blocks_.empty() || blocks_.back().size() == blockCells()) {
       blocks_.emplace_back();
+      // Room for the whole block at once: only the part written is ever
+      // touched, and a block this size comes back to the allocator whole.
       blocks_.back().reserve(blockCells());
     }
     blocks_.back().emplace_back(std::forward<A>(a)...);
     ++count_;
   }
-  const QVariant& at(int row, int col) const { return cell(size_t(row) * size_t(columns()) + size_t(col)); }
-  QVariant& at(int row, int col) { return cell(size_t(row) * size_t(columns()) + size_t(col)); }
+  const QVariant& at(int row, int col) const { return blocks_[size_t(row) / kBlockRows][inBlock(row, col)]; }
+  QVariant& at(int row, int col) { return blocks_[size_t(row) / kBlockRows][inBlock(row, col)]; }
 
   void clearRows() {
     blocks_.clear();
@@ -43,7 +46,10 @@ class RowSet {
   void removeRow(int row);
 
  private:
-  size_t blockCells() const { return size_t(std::max(columns(), 1)) * 2048; }
+  static constexpr size_t kBlockRows = 2048;
+  size_t rowCells() const { return size_t(std::max(columns(), 1)); }
+  size_t blockCells() const { return rowCells() * kBlockRows; }
+  size_t inBlock(int row, int col) const { return (size_t(row) % kBlockRows) * size_t(columns()) + size_t(col); }
   const QVariant& cell(size_t i) const { return blocks_[i / blockCells()][i % blockCells()]; }
   QVariant& cell(size_t i) { return blocks_[i / blockCells()][i % blockCells()]; }
 

@@ -33,12 +33,14 @@ RecordsetPtr OpenNewRows(DbTool& db, const QString& table) {
     RowSet columns;
     columns.names = rs->FieldNames();
     for (int c = 0; c < rs->FieldCount(); ++c) columns.kinds.push_back(rs->FieldKind(c));
-    found = s->newRows.insert(table, std::move(columns));
-    // A recordset made from the copy is the same as the one just read.
+    auto model = std::make_shared<Recordset>(s, std::move(columns), rs->Table());
+    model->PrepareWrites();
+    found = s->newRows.insert(table, std::move(model));
+    // The one just read serves this time: it is the same as a copy.
     return rs;
   }
   s->lastError.clear();
-  return std::make_shared<Recordset>(s, found.value(), Dialect::Translate(sql, db.engine())->table);
+  return std::make_shared<Recordset>(*found.value());
 }
 
 }  // namespace core
