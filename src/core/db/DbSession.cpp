@@ -586,23 +586,39 @@ Unset unsetOf(const QVariant& defaultText, dbvalue::Kind kind) {
 }  // namespace
 
 bool DbSession::TableInfo::SameAsUnset(Unset unset, const QVariant& value) {
+  // Runs for every value of a batch insert: the type is read once and the
+  // value in place.
   switch (unset) {
     case Unset::Other: return false;
     case Unset::Null: return dbvalue::IsNullValue(value);
-    case Unset::EmptyText:
-      return value.typeId() == QMetaType::QString && !dbvalue::IsNullValue(value) &&
-             static_cast<const QString*>(value.constData())->isEmpty();
-    case Unset::Zero:
-      if (dbvalue::IsNullValue(value)) return false;
-      if (value.userType() == qMetaTypeId<Decimal>()) return static_cast<const Decimal*>(value.constData())->isZero();
-      switch (value.typeId()) {
-        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-        case QMetaType::Bool: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-          return value.toLongLong() == 0;
-        case QMetaType::Double: case QMetaType::Float: return value.toDouble() == 0;
-        default: return false;
+    case Unset::EmptyText: {
+      if (value.metaType() != QMetaType::fromType<QString>()) return false;
+      const auto* text = static_cast<const QString*>(value.constData());
+      return !text->isNull() && text->isEmpty();
+    }
+    case Unset::Zero: {
+      const QMetaType type = value.metaType();
+      const void* data = value.constData();
+      bool zero = false;
+      if (type == QMetaType::fromType<Decimal>()) {
+        zero = static_cast<const Decimal*>(data)->isZero();
+      } else {
+        switch (type.id()) {
+          case QMetaType::Int: zero = *static_cast<const int*>(data) == 0; break;
+          case QMetaType::LongLong: zero = *static_cast<const qlonglong*>(data) == 0; break;
+          case QMetaType::Double: zero = *static_cast<const double*>(data) == 0; break;
+          case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+          case QMetaType::Long: case QMetaType::ULong: case QMetaType::Bool: case QMetaType::Char:
+          case QMetaType::SChar: case QMetaType::UChar:
+            zero = value.toLongLong() == 0;
+            break;
+          case QMetaType::Float: zero = value.toDouble() == 0; break;
+          default: return false;
+        }
       }
+      // A typed NULL holds a zero too, but is stored as NULL.
+      return zero && !value.isNull();
+    }
   }
   return false;
 }

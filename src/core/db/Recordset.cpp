@@ -215,10 +215,17 @@ bool Recordset::keyInfo(QString& key, bool& autoKey) {
   auto s = session_.lock();
   if (!s || !s->isOpen()) return fail(QStringLiteral("the connection of the recordset is closed"));
   if (table_.isEmpty()) return fail(QStringLiteral("the recordset does not read a single table"));
-  const DbSession::TableInfo& info = s->tableInfo(table_);
-  if (!info.exists) return fail(QStringLiteral("table %1 not found").arg(table_));
-  key = info.key;
-  autoKey = info.keyAuto;
+  // The table's key is looked up once for the recordset (and the copies
+  // made of it): every row written asks for it.
+  if (keyTable_ != table_) {
+    const DbSession::TableInfo& info = s->tableInfo(table_);
+    if (!info.exists) return fail(QStringLiteral("table %1 not found").arg(table_));
+    key_ = info.key;
+    keyAuto_ = info.keyAuto;
+    keyTable_ = table_;
+  }
+  key = key_;
+  autoKey = keyAuto_;
   return true;
 }
 
@@ -311,7 +318,11 @@ void Recordset::learnUnset(DbSession& s) {
 void Recordset::PrepareWrites() {
   quoteNames();
   auto s = session_.lock();
-  if (s && s->isOpen() && !table_.isEmpty()) learnUnset(*s);
+  if (!s || !s->isOpen() || table_.isEmpty()) return;
+  learnUnset(*s);
+  QString key;
+  bool autoKey = false;
+  keyInfo(key, autoKey);
 }
 
 bool Recordset::UpdateBatch() {

@@ -99,7 +99,10 @@ class Recordset {
   // ---- Writing ------------------------------------------------------------------
   // The table rows are written to ("" when the query is not a single table).
   QString Table() const { return table_; }
-  void SetTable(const QString& table) { table_ = table; }
+  void SetTable(const QString& table) {
+    table_ = table;
+    unset_.clear();
+  }
   // A new empty row at the end, made current.
   bool AddNew();
   bool SetField(const QString& name, const QVariant& value);
@@ -150,6 +153,9 @@ class Recordset {
   QString table_;
   QHash<QString, int> index_;  // lower-case name -> column
   QStringList quotedNames_;    // the column names quoted for statements, made on first write
+  QString keyTable_;           // the table key_ and keyAuto_ were looked up for
+  QString key_;
+  bool keyAuto_ = false;
   bool open_ = true;
   int pos_ = 0;
   int pageSize_ = 10;
