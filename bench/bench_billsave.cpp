@@ -2,6 +2,11 @@
 // stock of every goods in its warehouse, the customer's totals) against the
 // same row writes issued raw in one transaction, on both engines, 10 and 100
 // lines.
+//
+// Two raw transactions: the narrow one writes a dozen columns of each row;
+// the other writes the rows the save stored, every column that holds
+// something (not NULL, not zero, not empty) in any row of its table, with
+// the operation log's row, read back from the first bill saved.
 // Usage: bench_billsave [sqlite|pg|both] [runs] [lines (10 and 100 when left out)]
 //
 // Besides the elapsed times, the CPU time of this thread (user and system)
@@ -94,6 +99,108 @@ bool saveBill(billstest::Books& b, int serial, int lines) {
   return tx.Commit();
 }
 
+// The rows a saved bill stored, to be written again raw: per table the
+// columns that hold something in any of its rows, and each row's values.
+struct StoredRows {
+  QString table;
+  QStringList columns;
+  std::vector<QVariantList> rows;
+  QString insertSql;
+};
+
+bool holdsSomething(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return false;
+  if (v.userType() == qMetaTypeId<core::Decimal>()) return !v.value<core::Decimal>().isZero();
+  switch (v.typeId()) {
+    case QMetaType::QString: return !v.toString().isEmpty();
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: return v.toDouble() != 0;
+    default: return true;
+  }
+}
+
+bool readStored(core::DbTool& db, const QString& table, const QString& where, const QVariantList& params,
+                const QStringList& leaveOut, StoredRows& out) {
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where %2").arg(table, where), params);
+  if (!rs || rs->Eof()) return false;
+  std::vector<int> used;
+  for (int c = 0; c < rs->FieldCount(); ++c) {
+    if (leaveOut.contains(rs->FieldName(c), Qt::CaseInsensitive)) continue;
+    bool any = false;
+    for (rs->MoveFirst(); !rs->Eof() && !any; rs->MoveNext()) any = holdsSomething(rs->Field(c));
+    if (any) used.push_back(c);
+  }
+  out.table = table;
+  for (int c : used) out.columns << rs->FieldName(c);
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    QVariantList row;
+    for (int c : used) row << rs->Field(c);
+    out.rows.push_back(row);
+  }
+  out.insertSql = QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                      .arg(table, out.columns.join(QStringLiteral(", ")),
+                           QStringList(out.columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+  return true;
+}
+
+struct SavedBill {
+  StoredRows header, lines, log;
+  int id = -1, code = -1, lineId = -1, billCode = -1, goodsCode = -1, goodsName = -1, logBill = -1;
+};
+
+bool readSavedBill(core::DbTool& db, const QString& code, SavedBill& b) {
+  if (!readStored(db, QStringLiteral("JXC_IOCK"), QStringLiteral("Code = ?"), {code}, {}, b.header) ||
+      !readStored(db, QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode = ? Order By OrderNo"), {code}, {}, b.lines) ||
+      // The log's own numbering gives its ID.
+      !readStored(db, QStringLiteral("Sys_Log"), QStringLiteral("BillCode = ?"), {code}, {QStringLiteral("ID")}, b.log))
+    return false;
+  b.id = int(b.header.columns.indexOf(QStringLiteral("ID")));
+  b.code = int(b.header.columns.indexOf(QStringLiteral("Code")));
+  b.lineId = int(b.lines.columns.indexOf(QStringLiteral("ID")));
+  b.billCode = int(b.lines.columns.indexOf(QStringLiteral("BillCode")));
+  b.goodsCode = int(b.lines.columns.indexOf(QStringLiteral("CLCode")));
+  b.goodsName = int(b.lines.columns.indexOf(QStringLiteral("CLName")));
+  b.logBill = int(b.log.columns.indexOf(QStringLiteral("BillCode")));
+  return b.id >= 0 && b.code >= 0 && b.lineId >= 0 && b.billCode >= 0 && b.goodsCode >= 0 && b.goodsName >= 0 &&
+         b.logBill >= 0;
+}
+
+// The saved bill's rows again under a new number and code, on the raw
+// goods (R...), with the same stock and customer updates as the narrow
+// raw transaction.
+[[gnu::noinline]] bool rawSameRows(core::DbTool& db, const SavedBill& bill, int serial) {
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) return false;
+  const qint64 base = 20'000'000LL + qint64(serial) * 1000;
+  const QString code = QStringLiteral("RY%1").arg(serial, 6, 10, QChar('0'));
+  const QString ck = QStringLiteral("主仓库");
+  QVariantList header = bill.header.rows.front();
+  header[bill.id] = base;
+  header[bill.code] = code;
+  if (!db.Execute(bill.header.insertSql, header)) return false;
+  core::Decimal total;
+  for (size_t i = 0; i < bill.lines.rows.size(); ++i) {
+    QVariantList line = bill.lines.rows[i];
+    const QString g = goodsCode("R", int(i) + 1);
+    line[bill.lineId] = base + qint64(i) + 1;
+    line[bill.billCode] = code;
+    line[bill.goodsCode] = g;
+    line[bill.goodsName] = QStringLiteral("商品") + g;
+    if (!db.Execute(bill.lines.insertSql, line) ||
+        !db.Execute(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = Amount - 1 Where CKName = ? And CLCode = ?"),
+                    {ck, g}))
+      return false;
+    total += core::Decimal(10);
+  }
+  if (!db.Execute(QStringLiteral("Update Pub_Customer Set TotalJE = TotalJE + ?, TotalWSFMoney = TotalWSFMoney + ? "
+                                 "Where Code = 'C2'"),
+                  {QVariant::fromValue(total), QVariant::fromValue(total)}))
+    return false;
+  QVariantList log = bill.log.rows.front();
+  log[bill.logBill] = code;
+  if (!db.Execute(bill.log.insertSql, log)) return false;
+  return tx.Commit();
+}
+
 // CPU time of this thread so far, in milliseconds.
 double threadCpuMs() {
   timespec t{};
@@ -102,8 +209,8 @@ double threadCpuMs() {
 }
 
 struct Figures {
-  double save = 0, raw = 0;
-  double saveCpu = 0, rawCpu = 0;
+  double save = 0, raw = 0, same = 0;
+  double saveCpu = 0, rawCpu = 0, sameCpu = 0;
   qint64 saveStatements = 0, rawStatements = 0;
   int stockOff = 0;  // pairs whose cache differs from the summed stock after the rounds
 };
@@ -115,7 +222,8 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
     return false;
   }
   core::DbTool& db = b.db();
-  std::vector<double> save, raw, saveCpu, rawCpu;
+  std::vector<double> save, raw, saveCpu, rawCpu, same, sameCpu;
+  SavedBill saved;
   int serial = 0;
   for (int round = 0; round <= runs; ++round) {
     ++serial;
@@ -137,19 +245,36 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
     }
     const double rawMs = double(t.nsecsElapsed()) / 1e6;
     const double c2 = threadCpuMs();
+    const qint64 s2 = db.StatementCount();
+    if (round == 0 && !readSavedBill(db, QStringLiteral("XS%1").arg(serial, 6, 10, QChar('0')), saved)) {
+      error = QStringLiteral("reading the saved bill back: ") + db.LastError();
+      return false;
+    }
+    const double c3 = threadCpuMs();
+    t.restart();
+    if (!rawSameRows(db, saved, serial)) {
+      error = QStringLiteral("raw, the same rows: ") + db.LastError();
+      return false;
+    }
+    const double sameMs = double(t.nsecsElapsed()) / 1e6;
+    const double c4 = threadCpuMs();
     // The first round warms the caches (statements, table catalogue).
     if (round == 0) continue;
     save.push_back(saveMs);
     raw.push_back(rawMs);
+    same.push_back(sameMs);
     saveCpu.push_back(c1 - c0);
     rawCpu.push_back(c2 - c1);
+    sameCpu.push_back(c4 - c3);
     f.saveStatements = s1 - s0;
-    f.rawStatements = db.StatementCount() - s1;
+    f.rawStatements = s2 - s1;
   }
   f.save = bench::Median(save);
   f.raw = bench::Median(raw);
+  f.same = bench::Median(same);
   f.saveCpu = bench::Median(saveCpu);
   f.rawCpu = bench::Median(rawCpu);
+  f.sameCpu = bench::Median(sameCpu);
   // The stock kept by movement against the sum (the raw writes keep theirs
   // by hand).
   const auto drift = goods::mdlMtl::StockCacheDrift(db);
@@ -172,8 +297,8 @@ int main(int argc, char** argv) {
   if (which != "pg") engines.push_back(0);
   if (which != "sqlite") engines.push_back(1);
   std::printf("| engine | lines | save | raw transaction | save / raw | statements: save | raw | save per line | stock off "
-              "| CPU: save | raw | save / raw |\n"
-              "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+              "| CPU: save | raw | save / raw | raw, the same rows | save / it | CPU: it | save / it |\n"
+              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int engine : engines)
     for (int lines : lineCounts) {
       Figures f;
@@ -182,9 +307,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s, %d lines: %s\n", engine ? "PostgreSQL" : "SQLite", lines, qPrintable(error));
         return 1;
       }
-      std::printf("| %s | %d | %.2f ms | %.2f ms | %.1fx | %lld | %lld | %.1f | %d | %.2f ms | %.2f ms | %.1fx |\n",
+      std::printf("| %s | %d | %.2f ms | %.2f ms | %.1fx | %lld | %lld | %.1f | %d | %.2f ms | %.2f ms | %.1fx "
+                  "| %.2f ms | %.1fx | %.2f ms | %.1fx |\n",
                   engine ? "PostgreSQL" : "SQLite", lines, f.save, f.raw, f.save / f.raw, f.saveStatements, f.rawStatements,
-                  double(f.saveStatements) / lines, f.stockOff, f.saveCpu, f.rawCpu, f.saveCpu / f.rawCpu);
+                  double(f.saveStatements) / lines, f.stockOff, f.saveCpu, f.rawCpu, f.saveCpu / f.rawCpu, f.same,
+                  f.save / f.same, f.sameCpu, f.saveCpu / f.sameCpu);
       std::fflush(stdout);
     }
   return 0;

@@ -14,11 +14,12 @@ QString ToStored(const QDateTime& dt) {
   if (!dt.isValid()) return {};
   const QDate d = dt.date();
   const QTime t = dt.time();
-  const int year = d.year();
+  // The civil date worked out once, not once for each of its parts.
+  int year = 0, month = 0, day = 0;
+  d.getDate(&year, &month, &day);
   if (year < 0 || year > 9999) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, d.month(), d.day(), t.hour(), t.minute(),
-                  t.second());
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, t.hour(), t.minute(), t.second());
     return QString::fromLatin1(buf);
   }
   // Every value bound or compared goes through here: written digit by digit.
@@ -28,9 +29,9 @@ QString ToStored(const QDateTime& dt) {
   };
   put(0, year, 4);
   out[4] = u'-';
-  put(5, d.month(), 2);
+  put(5, month, 2);
   out[7] = u'-';
-  put(8, d.day(), 2);
+  put(8, day, 2);
   out[10] = u' ';
   put(11, t.hour(), 2);
   out[13] = u':';

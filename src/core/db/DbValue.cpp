@@ -103,6 +103,38 @@ void utf8Into(QStringView text, QByteArray& out) {
 
 void ToSqlite(const QVariant& v, SqliteValue& out) {
   using T = SqliteValue::Type;
+  // Texts and numbers first, read in place: most values bound are these. A
+  // null text is NULL (a typed NULL holds a null text too); a typed NULL
+  // number is NULL.
+  const QMetaType type = v.metaType();
+  if (type == QMetaType::fromType<QString>()) {
+    const auto* text = static_cast<const QString*>(v.constData());
+    if (text->isNull()) {
+      out.type = T::Null;
+    } else {
+      out.type = T::Text;
+      utf8Into(*text, out.bytes);
+    }
+    return;
+  }
+  if (type == QMetaType::fromType<Decimal>()) {
+    if (v.isNull()) {
+      out.type = T::Null;
+    } else {
+      out.type = T::Double;
+      out.real = static_cast<const Decimal*>(v.constData())->toDouble();
+    }
+    return;
+  }
+  if (type == QMetaType::fromType<int>()) {
+    if (v.isNull()) {
+      out.type = T::Null;
+    } else {
+      out.type = T::Integer;
+      out.integer = *static_cast<const int*>(v.constData());
+    }
+    return;
+  }
   if (IsNullValue(v)) {
     out.type = T::Null;
     return;

@@ -81,8 +81,9 @@ bool SqliteRunner::describe(const QString& text, QStringList& names, QStringList
 bool SqliteRunner::exec(const QString& text, const ValueRefs& values, RowSet* rows) {
   sqlite3_stmt* stmt = prepared(text);
   if (!stmt) return false;
+  // Every value is bound afresh below (and the last run's were cleared when
+  // it ended).
   sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
   if (sqlite3_bind_parameter_count(stmt) != int(values.size())) {
     error = QStringLiteral("wrong number of values");
     return false;
