@@ -222,6 +222,7 @@ bool Recordset::keyInfo(QString& key, bool& autoKey) {
     if (!info.exists) return fail(QStringLiteral("table %1 not found").arg(table_));
     key_ = info.key;
     keyAuto_ = info.keyAuto;
+    keyCol_ = key_.isEmpty() ? -1 : FieldIndex(key_);
     keyTable_ = table_;
   }
   key = key_;
@@ -244,19 +245,27 @@ bool Recordset::Update() {
   QString key;
   bool autoKey = false;
   if (!s || !keyInfo(key, autoKey)) return false;
-  const int keyCol = key.isEmpty() ? -1 : FieldIndex(key);
-  std::vector<int> order = dirtyColumns();
-  quoteNames();
-  QStringList cols;
-  QVariantList values;
+  const int keyCol = keyCol_;
   if (edit_ == Edit::Add && batch_ && !(autoKey && keyCol >= 0 && !isDirty(keyCol))) {
     // Kept for UpdateBatch, which writes the statement for many rows.
-    pending_.push_back({pos_, std::move(order)});
+    std::shared_ptr<const std::vector<int>> cols;
+    if (!pending_.empty()) {
+      const auto& before = pending_.back().cols;
+      bool same = before->size() == size_t(dirtyCount_);
+      for (size_t k = 0; same && k < before->size(); ++k) same = isDirty((*before)[k]);
+      if (same) cols = before;
+    }
+    if (!cols) cols = std::make_shared<const std::vector<int>>(dirtyColumns());
+    pending_.push_back({pos_, std::move(cols)});
     edit_ = Edit::None;
     clearDirty();
     lastError_.clear();
     return true;
   }
+  const std::vector<int> order = dirtyColumns();
+  quoteNames();
+  QStringList cols;
+  QVariantList values;
   cols.reserve(order.size());
   values.reserve(order.size());
   for (int c : order) {
@@ -334,9 +343,10 @@ bool Recordset::UpdateBatch() {
   rows.swap(pending_);
   using Unset = DbSession::TableInfo::Unset;
   learnUnset(*s);
+  quoteNames();
   const QString table = Dialect::QuoteIdentifier(table_);
   for (size_t i = 0; i < rows.size();) {
-    const std::vector<int>& cols = rows[i].cols;
+    const std::vector<int>& cols = *rows[i].cols;
     if (cols.empty()) {
       if (!s->run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table), {}, nullptr)) return fail(s->lastError);
       ++i;
@@ -345,7 +355,7 @@ bool Recordset::UpdateBatch() {
     // As many rows of the same columns as the engine takes values at once.
     const size_t most = size_t(std::max(1, s->maxParams() / int(cols.size())));
     size_t j = i;
-    while (j < rows.size() && j - i < most && rows[j].cols == cols) ++j;
+    while (j < rows.size() && j - i < most && (rows[j].cols == rows[i].cols || *rows[j].cols == cols)) ++j;
     // Only the columns some row sets to something the table would not store
     // anyway (all of them when that would leave none).
     std::vector<int> written;

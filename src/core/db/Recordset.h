@@ -156,6 +156,7 @@ class Recordset {
   QString keyTable_;           // the table key_ and keyAuto_ were looked up for
   QString key_;
   bool keyAuto_ = false;
+  int keyCol_ = -1;  // key_'s column (-1: the rows lack it)
   bool open_ = true;
   int pos_ = 0;
   int pageSize_ = 10;
@@ -168,9 +169,10 @@ class Recordset {
   QString lastError_;
   bool batch_ = false;
   // A kept new row: its place in rows_ and the columns it set, ascending.
+  // Rows that set the same columns share one list.
   struct PendingRow {
     int row = 0;
-    std::vector<int> cols;
+    std::shared_ptr<const std::vector<int>> cols;
   };
   std::vector<PendingRow> pending_;
   // Per column: what the table stores when an INSERT leaves it out (made
