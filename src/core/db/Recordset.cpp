@@ -7,6 +7,10 @@
 
 namespace core {
 
+namespace {
+constexpr int kSqliteValuesPerInsert = 512;
+}  // namespace
+
 Recordset::Recordset(std::weak_ptr<DbSession> session, RowSet rows, QString table)
     : session_(std::move(session)), rows_(std::move(rows)), table_(std::move(table)) {
   // Read through a const list: the names stay shared with the list they
@@ -352,8 +356,12 @@ bool Recordset::UpdateBatch() {
       ++i;
       continue;
     }
-    // As many rows of the same columns as the engine takes values at once.
-    const size_t most = size_t(std::max(1, s->maxParams() / int(cols.size())));
+    // As many rows of the same columns as the engine takes values at once;
+    // on SQLite some five hundred values at most: a statement of thousands
+    // runs slower than the same rows in a few statements, its values no
+    // longer held close at hand (rows of a bill's ten lines, about).
+    const int room = s->pg() ? s->maxParams() : std::min(s->maxParams(), kSqliteValuesPerInsert);
+    const size_t most = size_t(std::max(1, room / int(cols.size())));
     size_t j = i;
     while (j < rows.size() && j - i < most && (rows[j].cols == rows[i].cols || *rows[j].cols == cols)) ++j;
     // Only the columns some row sets to something the table would not store
