@@ -356,12 +356,8 @@ bool Recordset::UpdateBatch() {
       ++i;
       continue;
     }
-    // As many rows of the same columns as the engine takes values at once;
-    // on SQLite some five hundred values at most: a statement of thousands
-    // runs slower than the same rows in a few statements, its values no
-    // longer held close at hand (rows of a bill's ten lines, about).
-    const int room = s->pg() ? s->maxParams() : std::min(s->maxParams(), kSqliteValuesPerInsert);
-    const size_t most = size_t(std::max(1, room / int(cols.size())));
+    // As many rows of the same columns as the engine takes values at once.
+    const size_t most = size_t(std::max(1, s->maxParams() / int(cols.size())));
     size_t j = i;
     while (j < rows.size() && j - i < most && (rows[j].cols == rows[i].cols || *rows[j].cols == cols)) ++j;
     // Only the columns some row sets to something the table would not store
@@ -376,24 +372,32 @@ bool Recordset::UpdateBatch() {
       if (needed) written.push_back(c);
     }
     if (written.empty()) written = cols;
-    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (");
+    // SQLite: some five hundred values a statement (a bill's ten lines,
+    // about). One of thousands runs slower than the same rows in several:
+    // its values are no longer held close at hand.
+    const size_t per = s->pg() ? j - i : std::max<size_t>(1, size_t(kSqliteValuesPerInsert) / written.size());
+    QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (");
     for (size_t k = 0; k < written.size(); ++k) {
-      if (k) sql += QStringLiteral(", ");
-      sql += quotedNames_[written[k]];
+      if (k) head += QStringLiteral(", ");
+      head += quotedNames_[written[k]];
     }
-    sql += QStringLiteral(") VALUES ");
+    head += QStringLiteral(") VALUES ");
     QString one = QStringLiteral("(?");
     for (size_t k = 1; k < written.size(); ++k) one += QStringLiteral(", ?");
     one += ')';
-    ValueRefs values;
-    values.reserve((j - i) * written.size());
-    sql.reserve(sql.size() + qsizetype(j - i) * (one.size() + 2));
-    for (size_t k = i; k < j; ++k) {
-      if (k > i) sql += QStringLiteral(", ");
-      sql += one;
-      for (const int c : written) values.push_back(&rows_.at(rows[k].row, c));
+    for (size_t from = i; from < j; from += per) {
+      const size_t to = std::min(j, from + per);
+      QString sql = head;
+      ValueRefs values;
+      values.reserve((to - from) * written.size());
+      sql.reserve(sql.size() + qsizetype(to - from) * (one.size() + 2));
+      for (size_t k = from; k < to; ++k) {
+        if (k > from) sql += QStringLiteral(", ");
+        sql += one;
+        for (const int c : written) values.push_back(&rows_.at(rows[k].row, c));
+      }
+      if (!s->runRefs(sql, values, nullptr)) return fail(s->lastError);
     }
-    if (!s->runRefs(sql, values, nullptr)) return fail(s->lastError);
     i = j;
   }
   lastError_.clear();
