@@ -44,6 +44,8 @@ class TestDbRecordset : public QObject {
   void batchStoresWhatSingleInsertsStore();
   void newRowsKnowTheTableAsItIs_data() { engines(); }
   void newRowsKnowTheTableAsItIs();
+  void batchOfManyRowsStoresEveryRow_data() { engines(); }
+  void batchOfManyRowsStoresEveryRow();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
@@ -384,6 +386,53 @@ void TestDbRecordset::batchStoresWhatSingleInsertsStore() {
   QCOMPARE(stored, expected);
 }
 
+// Many rows of one shape: SQLite takes them in several statements of a few
+// hundred values each, every one naming the columns some row of them all
+// sets; what is stored is what single inserts store.
+void TestDbRecordset::batchOfManyRowsStoresEveryRow() {
+  OPEN_OR_SKIP();
+  for (const char* t : {"BatchMany", "BatchManyRef"})
+    QVERIFY2(db_->Execute(QStringLiteral("Create Table %1 %2").arg(QLatin1String(t), QLatin1String(kShapeTable))),
+             qPrintable(db_->LastError()));
+  constexpr int kRows = 150;
+  auto rs = core::OpenNewRows(*db_, QStringLiteral("BatchMany"));
+  QVERIFY(rs);
+  rs->SetBatch(true);
+  for (int id = 1; id <= kRows; ++id) {
+    // Only the last row sets N, A and T to something of their own.
+    const bool last = id == kRows;
+    const QVariantList values{last ? 9 : 0,
+                              Decimal(id).toVariant(),
+                              last ? Decimal(2).toVariant() : Decimal(1).toVariant(),
+                              0.0,
+                              last ? QVariant(QStringLiteral("t")) : QVariant(QMetaType(QMetaType::QString)),
+                              QString(""),
+                              QStringLiteral("x"),
+                              QDateTime(QDate(2026, 3, 1), QTime(8, id % 60)),
+                              id};
+    QVERIFY(rs->AddNew());
+    QVERIFY(rs->SetField("ID", id));
+    QVariantList ref{id};
+    for (int c = 0; c < kShapeColumns.size(); ++c) {
+      QVERIFY(rs->SetField(kShapeColumns[c], values[c]));
+      ref << values[c];
+    }
+    QVERIFY(rs->Update());
+    QVERIFY2(db_->Execute(QStringLiteral("Insert Into BatchManyRef (ID, %1) Values (?%2)")
+                              .arg(kShapeColumns.join(", "), QString(", ?").repeated(int(kShapeColumns.size()))),
+                          ref),
+             qPrintable(db_->LastError()));
+  }
+  const qint64 before = db_->StatementCount();
+  QVERIFY2(rs->UpdateBatch(), qPrintable(rs->LastError()));
+  const qint64 statements = db_->StatementCount() - before;
+  if (db_->engine() == core::Engine::Postgres) QCOMPARE(statements, 1);
+  else QVERIFY2(statements > 1, qPrintable(QString::number(statements)));
+  const QStringList stored = storedShape(*db_, "BatchMany");
+  QCOMPARE(stored.size(), kRows);
+  QCOMPARE(stored, storedShape(*db_, "BatchManyRef"));
+}
+
 TV_TEST_GUILESS_MAIN(TestDbRecordset)
 // The empty recordset to add rows to has the columns, types and spellings of
 // the query it stands for; only the first one of a table costs a statement,
@@ -408,6 +457,18 @@ void TestDbRecordset::newRowsKnowTheTableAsItIs() {
   }
   QCOMPARE(testdb::Rows(*db_, QStringLiteral("Select BillCode, Amount From Bill Where ID >= 20 Order By ID")),
            QStringLiteral("R0|1.25;R1|1.25"));
+  // Each is a recordset of its own: rows added to one are not in another.
+  auto one = core::OpenNewRows(*db_, QStringLiteral("Bill"));
+  auto other = core::OpenNewRows(*db_, QStringLiteral("Bill"));
+  QVERIFY(one && other);
+  one->SetBatch(true);
+  QVERIFY(one->AddNew());
+  QVERIFY(one->SetField("ID", 30));
+  QVERIFY(one->Update());
+  QCOMPARE(one->RecordCount(), 1);
+  QCOMPARE(other->RecordCount(), 0);
+  QVERIFY(other->UpdateBatch());
+  QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From Bill Where ID = 30")).toInt(), 0);
   QVERIFY(db_->Execute(QStringLiteral("Alter Table Bill Add Column Extra Integer")));
   auto changed = core::OpenNewRows(*db_, QStringLiteral("Bill"));
   QVERIFY(changed && changed->HasField("Extra"));
