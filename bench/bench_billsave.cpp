@@ -225,47 +225,40 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
   std::vector<double> save, raw, saveCpu, rawCpu, same, sameCpu;
   SavedBill saved;
   int serial = 0;
-  for (int round = 0; round <= runs; ++round) {
-    ++serial;
+  // One timed step: its elapsed and CPU milliseconds, or false with the error.
+  const auto timed = [&](const char* what, const std::function<bool()>& step, double& ms, double& cpu) {
     QElapsedTimer t;
-    const qint64 s0 = db.StatementCount();
     const double c0 = threadCpuMs();
     t.start();
-    if (!saveBill(b, serial, lines)) {
-      error = QStringLiteral("save: ") + db.LastError();
+    if (!step()) {
+      error = QLatin1String(what) + QStringLiteral(": ") + db.LastError();
       return false;
     }
-    const double saveMs = double(t.nsecsElapsed()) / 1e6;
-    const double c1 = threadCpuMs();
+    ms = double(t.nsecsElapsed()) / 1e6;
+    cpu = threadCpuMs() - c0;
+    return true;
+  };
+  for (int round = 0; round <= runs; ++round) {
+    ++serial;
+    double saveMs = 0, rawMs = 0, sameMs = 0, saveCpuMs = 0, rawCpuMs = 0, sameCpuMs = 0;
+    const qint64 s0 = db.StatementCount();
+    if (!timed("save", [&] { return saveBill(b, serial, lines); }, saveMs, saveCpuMs)) return false;
     const qint64 s1 = db.StatementCount();
-    t.restart();
-    if (!rawWrites(db, serial, lines)) {
-      error = QStringLiteral("raw: ") + db.LastError();
-      return false;
-    }
-    const double rawMs = double(t.nsecsElapsed()) / 1e6;
-    const double c2 = threadCpuMs();
+    if (!timed("raw", [&] { return rawWrites(db, serial, lines); }, rawMs, rawCpuMs)) return false;
     const qint64 s2 = db.StatementCount();
     if (round == 0 && !readSavedBill(db, QStringLiteral("XS%1").arg(serial, 6, 10, QChar('0')), saved)) {
       error = QStringLiteral("reading the saved bill back: ") + db.LastError();
       return false;
     }
-    const double c3 = threadCpuMs();
-    t.restart();
-    if (!rawSameRows(db, saved, serial)) {
-      error = QStringLiteral("raw, the same rows: ") + db.LastError();
-      return false;
-    }
-    const double sameMs = double(t.nsecsElapsed()) / 1e6;
-    const double c4 = threadCpuMs();
+    if (!timed("raw, the same rows", [&] { return rawSameRows(db, saved, serial); }, sameMs, sameCpuMs)) return false;
     // The first round warms the caches (statements, table catalogue).
     if (round == 0) continue;
     save.push_back(saveMs);
     raw.push_back(rawMs);
     same.push_back(sameMs);
-    saveCpu.push_back(c1 - c0);
-    rawCpu.push_back(c2 - c1);
-    sameCpu.push_back(c4 - c3);
+    saveCpu.push_back(saveCpuMs);
+    rawCpu.push_back(rawCpuMs);
+    sameCpu.push_back(sameCpuMs);
     f.saveStatements = s1 - s0;
     f.rawStatements = s2 - s1;
   }

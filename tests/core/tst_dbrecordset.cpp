@@ -320,6 +320,23 @@ QStringList storedShape(core::DbTool& db, const QString& table) {
   return out;
 }
 
+// Adds a row of the shape columns to the batch of `rs` and the same row
+// to `refTable` by a single insert naming every column; "" or the reason.
+QString addShapeRow(core::DbTool& db, core::Recordset& rs, const QString& refTable, int id, const QVariantList& values) {
+  if (!rs.AddNew() || !rs.SetField("ID", id)) return rs.LastError();
+  QVariantList ref{id};
+  for (int c = 0; c < kShapeColumns.size(); ++c) {
+    if (!rs.SetField(kShapeColumns[c], values[c])) return rs.LastError();
+    ref << values[c];
+  }
+  if (!rs.Update()) return rs.LastError();
+  if (!db.Execute(QStringLiteral("Insert Into %1 (ID, %2) Values (?%3)")
+                      .arg(refTable, kShapeColumns.join(", "), QString(", ?").repeated(int(kShapeColumns.size()))),
+                  ref))
+    return db.LastError();
+  return {};
+}
+
 }  // namespace
 
 // A batch leaves out a column only when every row of its insert sets it to
@@ -356,19 +373,8 @@ void TestDbRecordset::batchStoresWhatSingleInsertsStore() {
     QVERIFY(rs);
     rs->SetBatch(true);
     for (const QVariantList& values : batch) {
-      ++id;
-      QVERIFY(rs->AddNew());
-      QVERIFY(rs->SetField("ID", id));
-      QVariantList ref{id};
-      for (int c = 0; c < kShapeColumns.size(); ++c) {
-        QVERIFY(rs->SetField(kShapeColumns[c], values[c]));
-        ref << values[c];
-      }
-      QVERIFY(rs->Update());
-      QVERIFY2(db_->Execute(QStringLiteral("Insert Into BatchShapeRef (ID, %1) Values (?%2)")
-                                .arg(kShapeColumns.join(", "), QString(", ?").repeated(int(kShapeColumns.size()))),
-                            ref),
-               qPrintable(db_->LastError()));
+      const QString error = addShapeRow(*db_, *rs, QStringLiteral("BatchShapeRef"), ++id, values);
+      QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     QVERIFY2(rs->UpdateBatch(), qPrintable(rs->LastError()));
     const QString sql = db_->LastSql();
@@ -410,18 +416,8 @@ void TestDbRecordset::batchOfManyRowsStoresEveryRow() {
                               QStringLiteral("x"),
                               QDateTime(QDate(2026, 3, 1), QTime(8, id % 60)),
                               id};
-    QVERIFY(rs->AddNew());
-    QVERIFY(rs->SetField("ID", id));
-    QVariantList ref{id};
-    for (int c = 0; c < kShapeColumns.size(); ++c) {
-      QVERIFY(rs->SetField(kShapeColumns[c], values[c]));
-      ref << values[c];
-    }
-    QVERIFY(rs->Update());
-    QVERIFY2(db_->Execute(QStringLiteral("Insert Into BatchManyRef (ID, %1) Values (?%2)")
-                              .arg(kShapeColumns.join(", "), QString(", ?").repeated(int(kShapeColumns.size()))),
-                          ref),
-             qPrintable(db_->LastError()));
+    const QString error = addShapeRow(*db_, *rs, QStringLiteral("BatchManyRef"), id, values);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
   }
   const qint64 before = db_->StatementCount();
   QVERIFY2(rs->UpdateBatch(), qPrintable(rs->LastError()));
