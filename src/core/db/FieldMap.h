@@ -19,6 +19,7 @@
 //   kMap.Insert(db, "Hotel_BKKD", hotel, db.TableColumns("Hotel_BKKD"));
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -159,9 +160,9 @@ class FieldMap {
   // without a current row.
   void Load(T& record, Recordset& rs) const {
     if (!rs.IsOpen() || rs.Eof() || rs.Bof()) return;
-    const std::vector<int> plan = planFor(rs);
-    for (int c = 0; c < int(plan.size()); ++c) {
-      const int f = plan[size_t(c)];
+    const std::shared_ptr<const std::vector<int>> plan = planFor(rs);
+    for (int c = 0; c < int(plan->size()); ++c) {
+      const int f = (*plan)[size_t(c)];
       if (f < 0) {
         if (unmapped_) unmapped_(record, rs, c, true);
         continue;
@@ -176,10 +177,10 @@ class FieldMap {
   // value; the other columns are written all the same.
   bool Save(T& record, Recordset& rs) const {
     if (!rs.IsOpen() || rs.Eof() || rs.Bof()) return false;
-    const std::vector<int> plan = planFor(rs);
+    const std::shared_ptr<const std::vector<int>> plan = planFor(rs);
     bool ok = true;
-    for (int c = 0; c < int(plan.size()); ++c) {
-      const int f = plan[size_t(c)];
+    for (int c = 0; c < int(plan->size()); ++c) {
+      const int f = (*plan)[size_t(c)];
       if (f < 0) {
         if (unmapped_) unmapped_(record, rs, c, false);
         continue;
@@ -240,14 +241,15 @@ class FieldMap {
 
   // Field index per column of the recordset (-1 unmapped); the last plan is
   // kept, since the rows of one query share their column list.
-  std::vector<int> planFor(const Recordset& rs) const {
+  std::shared_ptr<const std::vector<int>> planFor(const Recordset& rs) const {
     const QStringList names = rs.FieldNames();
     std::lock_guard<std::mutex> lock(planMutex_);
-    if (!names.isSharedWith(planNames_) || plan_.size() != size_t(names.size())) {
+    if (!plan_ || !names.isSharedWith(planNames_) || plan_->size() != size_t(names.size())) {
+      auto plan = std::make_shared<std::vector<int>>();
+      plan->reserve(size_t(names.size()));
+      for (const QString& n : names) plan->push_back(index_.value(n.toLower(), -1));
       planNames_ = names;
-      plan_.clear();
-      plan_.reserve(size_t(names.size()));
-      for (const QString& n : names) plan_.push_back(index_.value(n.toLower(), -1));
+      plan_ = std::move(plan);
     }
     return plan_;
   }
@@ -258,7 +260,7 @@ class FieldMap {
   std::function<void(const QString&, const QString&)> refused_;
   mutable std::mutex planMutex_;
   mutable QStringList planNames_;
-  mutable std::vector<int> plan_;
+  mutable std::shared_ptr<const std::vector<int>> plan_;
 };
 
 }  // namespace core

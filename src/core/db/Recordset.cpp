@@ -201,7 +201,8 @@ bool Recordset::SetField(int index, const QVariant& value) { return SetField(ind
 
 bool Recordset::SetField(int index, QVariant&& value) {
   if (!open_ || index < 0 || index >= FieldCount()) return fail(QStringLiteral("no such field"));
-  if (Eof() || Bof()) return fail(QStringLiteral("no current row"));
+  // A new row being filled is the current one (moving away saves it).
+  if (edit_ != Edit::Add && (Eof() || Bof())) return fail(QStringLiteral("no current row"));
   if (edit_ == Edit::None && !pending_.empty() && !UpdateBatch()) return false;
   if (edit_ == Edit::None) {
     edit_ = Edit::Change;
