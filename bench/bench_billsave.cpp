@@ -102,7 +102,6 @@ bool saveBill(billstest::Books& b, int serial, int lines) {
 // The rows a saved bill stored, to be written again raw: per table the
 // columns that hold something in any of its rows, and each row's values.
 struct StoredRows {
-  QString table;
   QStringList columns;
   std::vector<QVariantList> rows;
   QString insertSql;
@@ -129,7 +128,6 @@ bool readStored(core::DbTool& db, const QString& table, const QString& where, co
     for (rs->MoveFirst(); !rs->Eof() && !any; rs->MoveNext()) any = holdsSomething(rs->Field(c));
     if (any) used.push_back(c);
   }
-  out.table = table;
   for (int c : used) out.columns << rs->FieldName(c);
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     QVariantList row;

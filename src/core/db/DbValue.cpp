@@ -117,18 +117,13 @@ void ToSqlite(const QVariant& v, SqliteValue& out) {
     }
     return;
   }
-  if (type == QMetaType::fromType<Decimal>()) {
+  const bool decimal = type == QMetaType::fromType<Decimal>();
+  if (decimal || type == QMetaType::fromType<int>()) {
     if (v.isNull()) {
       out.type = T::Null;
-    } else {
+    } else if (decimal) {
       out.type = T::Double;
       out.real = static_cast<const Decimal*>(v.constData())->toDouble();
-    }
-    return;
-  }
-  if (type == QMetaType::fromType<int>()) {
-    if (v.isNull()) {
-      out.type = T::Null;
     } else {
       out.type = T::Integer;
       out.integer = *static_cast<const int*>(v.constData());
@@ -139,17 +134,12 @@ void ToSqlite(const QVariant& v, SqliteValue& out) {
     out.type = T::Null;
     return;
   }
-  if (v.userType() == qMetaTypeId<Decimal>()) {
-    out.type = T::Double;
-    out.real = static_cast<const Decimal*>(v.constData())->toDouble();
-    return;
-  }
   switch (v.typeId()) {
     case QMetaType::Bool:
       out.type = T::Integer;
       out.integer = v.toBool() ? 1 : 0;
       return;
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
+    case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
     case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
     case QMetaType::Long: case QMetaType::ULong: case QMetaType::ULongLong:
       out.type = T::Integer;
@@ -169,10 +159,6 @@ void ToSqlite(const QVariant& v, SqliteValue& out) {
       utf8Into(datefn::ToStored(*static_cast<const QDateTime*>(v.constData())), out.bytes);
       return;
     case QMetaType::QTime: out.type = T::Text; out.bytes = v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8(); return;
-    case QMetaType::QString:
-      out.type = T::Text;
-      utf8Into(*static_cast<const QString*>(v.constData()), out.bytes);
-      return;
     default:
       out.type = T::Text;
       out.bytes = v.toString().toUtf8();
