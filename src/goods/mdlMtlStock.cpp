@@ -500,7 +500,8 @@ bool StockMoves::Finish() {
     p.wanted = p.exact = true;
   }
 
-  // The cache rows of those goods.
+  // The cache rows of those goods, in any order: a pair with more than one
+  // row is recomputed, which keeps the oldest.
   QStringList codes;
   {
     QSet<QString> seen;
@@ -516,7 +517,7 @@ bool StockMoves::Finish() {
     QVariantList params;
     for (const QString& code : part) params << code;
     core::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("Select ID, CKName, CLCode, Amount, GG From JXC_CKCJB Where CLCode In (%1) Order By ID")
+        QStringLiteral("Select ID, CKName, CLCode, Amount, GG From JXC_CKCJB Where CLCode In (%1)")
             .arg(stockMarks(int(part.size()))),
         params);
     if (!rs) return false;

@@ -290,6 +290,9 @@ CREATE TABLE JXC_SFB (
 );
 CREATE UNIQUE INDEX ix_JXC_SFB_Code ON JXC_SFB (Code);
 CREATE INDEX ix_JXC_SFB_Type ON JXC_SFB (OrderType, BillDate);
+-- A partner's settled amount, summed after each save of one of its bills.
+CREATE INDEX ix_JXC_SFB_Vender ON JXC_SFB (Vender, OrderType, CustomerCode, FlagE, TotalPrice);
+CREATE INDEX ix_JXC_SFB_Customer ON JXC_SFB (Customer, OrderType, CustomerCode, FlagE, TotalPrice);
 
 CREATE TABLE JXC_SQD (
     ID INTEGER NOT NULL PRIMARY KEY,

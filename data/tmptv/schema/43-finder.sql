@@ -36,9 +36,11 @@ WHERE (J.EditFlag Is Null Or J.EditFlag > -1) And H.OrderType In (41, 42, 44, 45
 CREATE VIEW v_JXC_SQDetail AS
 SELECT D.*, H.OrderType, H.FlagE FROM JXC_SQDetail AS D INNER JOIN JXC_SQD AS H ON D.BillCode = H.Code;
 
--- The open sources of one partner (the related-bill picker).
-CREATE INDEX ix_JXC_IOCK_Vender ON JXC_IOCK (Vender, OrderType);
-CREATE INDEX ix_JXC_IOCK_Customer ON JXC_IOCK (Customer, OrderType);
+-- The open sources of one partner (the related-bill picker). The stock
+-- bills' indexes also carry what a partner's totals sum after each save of
+-- one of its bills, so that sum reads the index alone, not every bill row.
+CREATE INDEX ix_JXC_IOCK_Vender ON JXC_IOCK (Vender, OrderType, CustomerCode, FlagE, TotalPrice, InOutType);
+CREATE INDEX ix_JXC_IOCK_Customer ON JXC_IOCK (Customer, OrderType, CustomerCode, FlagE, TotalPrice, InOutType);
 CREATE INDEX ix_JXC_Order_Vender ON JXC_Order (Vender, OrderType);
 CREATE INDEX ix_JXC_Order_Customer ON JXC_Order (Customer, OrderType);
 

@@ -27,16 +27,18 @@ SELECT * FROM v_cjio WHERE IOType <> 0;
 -- line that is not a service or room line and was not refunded leaves its
 -- line's warehouse. Such a line has no order type of its own here (0) and
 -- its consumption time as its date. The columns are those of v_cjio, in
--- its order.
+-- its order. The constants are cast to the type of the column they stand
+-- for: with the same type in both arms SQLite merges the view into a query
+-- that reads it instead of building every column of every row first.
 CREATE VIEW v_cjkcYL AS
 SELECT * FROM v_cjkc
 UNION ALL
-SELECT X.ID, X.BillCode, 0, X.XFDate, '', X.OrderNo, X.MtlType,
+SELECT X.ID, X.BillCode, CAST(0 AS INTEGER), X.XFDate, CAST('' AS VARCHAR(100)), X.OrderNo, X.MtlType,
        X.CLCode, X.CLName, X.BarCode, X.XHType, X.Unit, X.PiHao, X.ExpDate,
-       X.CKName, -1, X.Amount, X.CJPrice, X.OriginPrice, X.Agio, X.Cess, X.Price,
+       X.CKName, CAST(-1 AS INTEGER), X.Amount, X.CJPrice, X.OriginPrice, X.Agio, X.Cess, X.Price,
        X.CostPrice, X.SumP, X.SumCess, X.RelBillCode, X.RelOrderType, X.Remark,
        X.Color, X.SizeEx, X.CusVal1, X.CusVal2, X.CusVal3, X.CusText1, X.CusText2, X.CusText3,
-       '', ''
+       CAST('' AS VARCHAR(100)), CAST('' AS VARCHAR(100))
 FROM Hotel_XFMX AS X
 WHERE (X.TDFlag Is Null Or X.TDFlag = 0)
   And (X.MtlType Is Null Or X.MtlType Not In (1, 2, 6))

@@ -63,12 +63,19 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
                                                       DbTool::QuoteIdentifier(field));
   // The schema's names as the engine keeps them, for a statement sent as it is.
   const auto native = [&](const QString& name) { return DbTool::QuoteIdentifier(s->pg() ? Dialect::FoldName(name) : name); };
+  // PostgreSQL hands the raised counter back with the raise (one round trip).
+  // SQLite reads it after: its RETURNING gathers the row in a temporary table
+  // first, which costs three times the raise, and the read cannot see another
+  // connection's raise, as this one holds the write lock until its end.
+  const bool returning = s->pg();
   const QString conflict =
-      QStringLiteral(" ON CONFLICT (tbl, fld, period) DO UPDATE SET val = %1(tv_idcounter.val + ?, excluded.val)"
-                     " RETURNING val")
+      QStringLiteral(" ON CONFLICT (tbl, fld, period) DO UPDATE SET val = %1(tv_idcounter.val + ?, excluded.val)")
           .arg(below ? (s->pg() ? QStringLiteral("least") : QStringLiteral("min"))
-                     : (s->pg() ? QStringLiteral("greatest") : QStringLiteral("max")));
+                     : (s->pg() ? QStringLiteral("greatest") : QStringLiteral("max"))) +
+      (returning ? QStringLiteral(" RETURNING val") : QString());
   const qint64 step = below ? -1 : 1;
+  const int periodKey = below ? kBelowKey : period ? period->year * 100 + period->month : 0;
+  const QVariantList counterKey{Dialect::FoldName(table), Dialect::FoldName(field), periodKey};
   RowSet r;
   if (!period) {
     // The look-up and the raise in one statement (SQLite reads the ON after
@@ -78,9 +85,7 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
                                        " FROM %3 WHERE true")
                             .arg(below ? QStringLiteral("min") : QStringLiteral("max"), native(field), native(table)) +
                         conflict;
-    if (!s->runNative(sql, {Dialect::FoldName(table), Dialect::FoldName(field), below ? kBelowKey : 0, step * count, step * count},
-                      &r) ||
-        r.rows() != 1)
+    if (!s->runNative(sql, counterKey + QVariantList{step * count, step * count}, returning ? &r : nullptr))
       return std::nullopt;
   } else {
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE year(%3) = ? AND month(%3) = ?")
@@ -89,12 +94,14 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
     if (!rs) return std::nullopt;
     const QVariant edge = rs->Field(0);
     const qint64 last = (edge.isNull() ? 0 : Decimal::FromVariant(edge).toInt64()) + step * count;
-    const int periodKey = below ? kBelowKey : period->year * 100 + period->month;
     if (!s->runNative(QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) VALUES (?, ?, ?, ?)") + conflict,
-                      {Dialect::FoldName(table), Dialect::FoldName(field), periodKey, last, step * count}, &r) ||
-        r.rows() != 1)
+                      counterKey + QVariantList{last, step * count}, returning ? &r : nullptr))
       return std::nullopt;
   }
+  if (!returning &&
+      !s->runNative(QStringLiteral("SELECT val FROM tv_idcounter WHERE tbl = ? AND fld = ? AND period = ?"), counterKey, &r))
+    return std::nullopt;
+  if (r.rows() != 1) return std::nullopt;
   const qint64 drawnLast = r.at(0, 0).toLongLong();
   if (tx && !tx->Commit()) return std::nullopt;
   if (created && outermost) s->idCounterReady = true;
