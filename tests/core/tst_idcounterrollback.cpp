@@ -31,6 +31,10 @@ class TestIdCounterRollback : public QObject {
            db.Execute(QStringLiteral("Create Table Doc (ID Integer Primary Key, Note Varchar(20))"));
   }
 
+  // Statements of one draw once the counter table is known: the look-up and
+  // the raise in one, and on SQLite the read of the raised counter.
+  static qint64 drawStatements(int engine) { return engine == 0 ? 2 : 1; }
+
   QTemporaryDir dir_;
 };
 
@@ -63,7 +67,7 @@ void TestIdCounterRollback::firstDrawRolledBackRepeatsNoNumber() {
 }
 
 // Inside a transaction a draw opens no savepoint (one statement looks up
-// and raises), and one that fails fails the transaction instead of leaving it to
+// and raises, SQLite reads the counter after), and one that fails fails the transaction instead of leaving it to
 // go on without a number.
 void TestIdCounterRollback::drawInsideATransactionIsPartOfIt() {
   QFETCH(int, engine);
@@ -77,7 +81,7 @@ void TestIdCounterRollback::drawInsideATransactionIsPartOfIt() {
     const auto id = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"), 3);
     QVERIFY2(id, qPrintable(db.LastError()));
     QCOMPARE(*id, 2);
-    QCOMPARE(db.StatementCount() - before, 1);
+    QCOMPARE(db.StatementCount() - before, drawStatements(engine));
     QVERIFY(tx.Commit());
   }
   QCOMPARE(*core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")), 5);
@@ -92,8 +96,8 @@ void TestIdCounterRollback::drawInsideATransactionIsPartOfIt() {
 // made its counter table again on every draw; on SQLite that schema
 // statement made the connection forget every prepared statement and table
 // it knew, so each save prepared all its statements afresh. Now the second
-// draw sends one statement (the look-up and the raise), and the tables stay
-// known.
+// draw sends only the look-up and raise (and on SQLite the read of the
+// counter), and the tables stay known.
 void TestIdCounterRollback::drawsInsideTransactionsLeaveTheSchemaAlone() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
@@ -116,7 +120,7 @@ void TestIdCounterRollback::drawsInsideTransactionsLeaveTheSchemaAlone() {
     if (round > 0) QCOMPARE(db.StatementCount() - before, 1);
     const qint64 drawn = db.StatementCount();
     QVERIFY(core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")));
-    if (round > 0) QCOMPARE(db.StatementCount() - drawn, 1);
+    if (round > 0) QCOMPARE(db.StatementCount() - drawn, drawStatements(engine));
     QVERIFY(tx.Commit());
   }
   QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Doc")).toInt(), 3);
@@ -142,7 +146,7 @@ void TestIdCounterRollback::counterTableMadeInACommittedTransactionIsKnown() {
     QVERIFY(tx.Commit());
   }
   QCOMPARE(drawn, (QList<qint64>{8, 10, 12}));
-  QCOMPARE(sent.mid(1), (QList<qint64>{1, 1}));
+  QCOMPARE(sent.mid(1), (QList<qint64>{drawStatements(engine), drawStatements(engine)}));
 }
 
 TV_TEST_GUILESS_MAIN(TestIdCounterRollback)
