@@ -38,9 +38,11 @@ SELECT D.*, H.OrderType, H.FlagE FROM JXC_SQDetail AS D INNER JOIN JXC_SQD AS H 
 
 -- The open sources of one partner (the related-bill picker). The stock
 -- bills' indexes also carry what a partner's totals sum after each save of
--- one of its bills, so that sum reads the index alone, not every bill row.
-CREATE INDEX ix_JXC_IOCK_Vender ON JXC_IOCK (Vender, OrderType, CustomerCode, FlagE, TotalPrice, InOutType);
-CREATE INDEX ix_JXC_IOCK_Customer ON JXC_IOCK (Customer, OrderType, CustomerCode, FlagE, TotalPrice, InOutType);
+-- one of its bills, so that sum reads the index alone, not every bill row;
+-- its order types are tested on the partner's entries (a seek per type
+-- would first gather the types in a temporary table).
+CREATE INDEX ix_JXC_IOCK_Vender ON JXC_IOCK (Vender, CustomerCode, FlagE, OrderType, TotalPrice, InOutType);
+CREATE INDEX ix_JXC_IOCK_Customer ON JXC_IOCK (Customer, CustomerCode, FlagE, OrderType, TotalPrice, InOutType);
 CREATE INDEX ix_JXC_Order_Vender ON JXC_Order (Vender, OrderType);
 CREATE INDEX ix_JXC_Order_Customer ON JXC_Order (Customer, OrderType);
 
