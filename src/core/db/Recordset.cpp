@@ -12,15 +12,7 @@ constexpr int kSqliteValuesPerInsert = 512;
 }  // namespace
 
 Recordset::Recordset(std::weak_ptr<DbSession> session, RowSet rows, QString table)
-    : session_(std::move(session)), rows_(std::move(rows)), table_(std::move(table)) {
-  // Read through a const list: the names stay shared with the list they
-  // came from (a mapper keeps its column plan for as long as they are).
-  const QStringList& names = std::as_const(rows_.names);
-  for (int i = 0; i < names.size(); ++i) {
-    const QString key = names[i].toLower();
-    if (!index_.contains(key)) index_.insert(key, i);
-  }
-}
+    : session_(std::move(session)), rows_(std::move(rows)), table_(std::move(table)) {}
 
 void Recordset::Close() {
   open_ = false;
@@ -123,7 +115,20 @@ bool Recordset::SetAbsolutePage(int page) {
 
 // ---- Fields --------------------------------------------------------------------
 
-int Recordset::FieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
+int Recordset::FieldIndex(const QString& name) const {
+  // Made at the first look-up by name: many reads take their columns by place.
+  if (!indexed_) {
+    // Read through a const list: the names stay shared with the list they
+    // came from (a mapper keeps its column plan for as long as they are).
+    const QStringList& names = std::as_const(rows_.names);
+    for (int i = 0; i < names.size(); ++i) {
+      const QString key = names[i].toLower();
+      if (!index_.contains(key)) index_.insert(key, i);
+    }
+    indexed_ = true;
+  }
+  return index_.value(name.toLower(), -1);
+}
 
 dbvalue::Kind Recordset::FieldKind(int index) const {
   return index >= 0 && size_t(index) < rows_.kinds.size() ? rows_.kinds[size_t(index)] : dbvalue::Kind::Other;

@@ -151,7 +151,8 @@ class Recordset {
   std::weak_ptr<DbSession> session_;
   RowSet rows_;
   QString table_;
-  QHash<QString, int> index_;  // lower-case name -> column
+  mutable QHash<QString, int> index_;  // lower-case name -> column, made when first asked
+  mutable bool indexed_ = false;
   QStringList quotedNames_;    // the column names quoted for statements, made on first write
   QString keyTable_;           // the table key_ and keyAuto_ were looked up for
   QString key_;

@@ -40,7 +40,12 @@ class RowSet {
     count_ = 0;
   }
   void addEmptyRow() {
-    for (int c = 0; c < columns(); ++c) add();
+    // A row never straddles two blocks: a block holds whole rows.
+    if (columns() == 0) return;
+    add();
+    std::vector<QVariant>& block = blocks_.back();
+    block.resize(block.size() + size_t(columns() - 1));
+    count_ += size_t(columns() - 1);
   }
   void removeLastRow();
   void removeRow(int row);

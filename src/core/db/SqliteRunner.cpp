@@ -19,26 +19,26 @@ constexpr size_t kKeep = 256;
 int SqliteRunner::variableLimit() const { return db_ ? sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999; }
 
 void SqliteRunner::clear() {
-  for (auto& p : stmts_) sqlite3_finalize(p.second);
+  for (Kept& k : stmts_) sqlite3_finalize(k.stmt);
   stmts_.clear();
   byText_.clear();
 }
 
 void SqliteRunner::forget(sqlite3_stmt* stmt) {
   for (auto it = stmts_.begin(); it != stmts_.end(); ++it)
-    if (it->second == stmt) {
-      byText_.remove(it->first);
+    if (it->stmt == stmt) {
+      byText_.remove(it->text);
       stmts_.erase(it);
       break;
     }
   sqlite3_finalize(stmt);
 }
 
-sqlite3_stmt* SqliteRunner::prepared(const QString& text) {
+SqliteRunner::Kept* SqliteRunner::prepared(const QString& text) {
   const auto found = byText_.constFind(text);
   if (found != byText_.constEnd()) {
     stmts_.splice(stmts_.begin(), stmts_, *found);
-    return stmts_.front().second;
+    return &stmts_.front();
   }
   if (!db_) {
     error = QStringLiteral("数据库没有打开");
@@ -56,19 +56,20 @@ sqlite3_stmt* SqliteRunner::prepared(const QString& text) {
     error = QStringLiteral("empty statement");
     return nullptr;
   }
-  stmts_.emplace_front(text, stmt);
+  stmts_.push_front(Kept{text, stmt, -1, {}, {}});
   byText_.insert(text, stmts_.begin());
   if (stmts_.size() > kKeep) {
-    sqlite3_finalize(stmts_.back().second);
-    byText_.remove(stmts_.back().first);
+    sqlite3_finalize(stmts_.back().stmt);
+    byText_.remove(stmts_.back().text);
     stmts_.pop_back();
   }
-  return stmt;
+  return &stmts_.front();
 }
 
 bool SqliteRunner::describe(const QString& text, QStringList& names, QStringList& declTypes) {
-  sqlite3_stmt* stmt = prepared(text);
-  if (!stmt) return false;
+  const Kept* kept = prepared(text);
+  if (!kept) return false;
+  sqlite3_stmt* stmt = kept->stmt;
   const int n = sqlite3_column_count(stmt);
   for (int i = 0; i < n; ++i) {
     names << QString::fromUtf8(sqlite3_column_name(stmt, i));
@@ -79,8 +80,9 @@ bool SqliteRunner::describe(const QString& text, QStringList& names, QStringList
 }
 
 bool SqliteRunner::exec(const QString& text, const ValueRefs& values, RowSet* rows) {
-  sqlite3_stmt* stmt = prepared(text);
-  if (!stmt) return false;
+  Kept* kept = prepared(text);
+  if (!kept) return false;
+  sqlite3_stmt* stmt = kept->stmt;
   // Every value is bound afresh below (and the last run's were cleared when
   // it ended).
   sqlite3_reset(stmt);
@@ -119,13 +121,21 @@ bool SqliteRunner::exec(const QString& text, const ValueRefs& values, RowSet* ro
   int rc = sqlite3_step(stmt);
   const int n = sqlite3_column_count(stmt);
   if (rows) {
-    rows->names.clear();
-    rows->clearRows();
-    rows->kinds.assign(size_t(n), dbvalue::Kind::Other);
-    for (int i = 0; i < n; ++i) {
-      rows->names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-      rows->kinds[size_t(i)] = dbvalue::KindFromSqliteDecl(sqlite3_column_decltype(stmt, i));
+    const int reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (kept->reprepared != reprepared || kept->names.size() != n) {
+      QStringList names;
+      std::vector<dbvalue::Kind> kinds(size_t(n), dbvalue::Kind::Other);
+      for (int i = 0; i < n; ++i) {
+        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        kinds[size_t(i)] = dbvalue::KindFromSqliteDecl(sqlite3_column_decltype(stmt, i));
+      }
+      kept->names = std::move(names);
+      kept->kinds = std::move(kinds);
+      kept->reprepared = reprepared;
     }
+    rows->names = kept->names;
+    rows->kinds = kept->kinds;
+    rows->clearRows();
   }
   for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
     if (!rows) continue;

@@ -45,15 +45,25 @@ class SqliteRunner {
   qint64 lastInsertId = 0;
 
  private:
-  sqlite3_stmt* prepared(const QString& text);
+  // A prepared statement kept, with its result's columns as last read: the
+  // same list is handed to every run (its readers keep plans by it) until
+  // the statement is prepared afresh.
+  struct Kept {
+    QString text;
+    sqlite3_stmt* stmt = nullptr;
+    int reprepared = -1;  // SQLite's count of fresh preparations when the columns were read
+    QStringList names;
+    std::vector<dbvalue::Kind> kinds;
+  };
+  Kept* prepared(const QString& text);
   void forget(sqlite3_stmt* stmt);
 
   sqlite3* db_ = nullptr;
   // The bound values of the statement being run, bound without a copy of
   // their own; each run rebinds before it steps.
   std::vector<dbvalue::SqliteValue> bound_;
-  std::list<std::pair<QString, sqlite3_stmt*>> stmts_;  // most recent first
-  QHash<QString, std::list<std::pair<QString, sqlite3_stmt*>>::iterator> byText_;
+  std::list<Kept> stmts_;  // most recent first
+  QHash<QString, std::list<Kept>::iterator> byText_;
 };
 
 }  // namespace core
