@@ -277,6 +277,13 @@ void TestDbStatements::reusedStatementsFollowValuesAndTables() {
   int now = columns();
   if (now < 0) now = columns();
   QCOMPARE(now, before + 2);
+  // A change that keeps the number of columns still shows under its new name.
+  QVERIFY2(other.Execute(QStringLiteral("Alter Table Bill Rename Column Mine To Renamed")), qPrintable(other.LastError()));
+  auto named = [&] {
+    auto rs = db.OpenRecordset(one, {1});
+    return rs && rs->HasField(QStringLiteral("Renamed")) && !rs->HasField(QStringLiteral("Mine"));
+  };
+  QVERIFY(named() || named());
 }
 
 // The planner's statistics and the engine's upkeep are asked for through the
