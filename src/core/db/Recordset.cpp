@@ -273,21 +273,12 @@ bool Recordset::Update() {
     return true;
   }
   const std::vector<int> order = dirtyColumns();
-  quoteNames();
-  QStringList cols;
   QVariantList values;
-  cols.reserve(order.size());
   values.reserve(order.size());
-  for (int c : order) {
-    cols << quotedNames_[c];
-    values << rows_.at(pos_, c);
-  }
+  for (int c : order) values << rows_.at(pos_, c);
   if (edit_ == Edit::Add) {
     const bool readKey = autoKey && keyCol >= 0 && !isDirty(keyCol);
-    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Dialect::QuoteIdentifier(table_))
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(Dialect::QuoteIdentifier(table_), cols.join(QStringLiteral(", ")),
-                                            QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    QString sql = insertText(order, 1);
     if (readKey && s->pg()) {
       sql += QStringLiteral(" RETURNING ") + Dialect::QuoteIdentifier(key);
       RowSet r;
@@ -300,9 +291,10 @@ bool Recordset::Update() {
   } else {
     if (keyCol < 0 || !originalKey_.isValid() || originalKey_.isNull())
       return fail(QStringLiteral("table %1 has no key to find the row by").arg(table_));
-    if (!cols.isEmpty()) {
+    if (!order.empty()) {
+      quoteNames();
       QStringList sets;
-      for (const QString& c : cols) sets << c + QStringLiteral(" = ?");
+      for (int c : order) sets << quotedNames_[c] + QStringLiteral(" = ?");
       values << originalKey_;
       const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                               .arg(Dialect::QuoteIdentifier(table_), sets.join(QStringLiteral(", ")),
@@ -334,7 +326,38 @@ void Recordset::learnUnset(DbSession& s) {
   }
 }
 
+const QString& Recordset::insertText(const std::vector<int>& cols, size_t rows) {
+  constexpr size_t kKept = 8;
+  if (!insertTexts_) insertTexts_ = std::make_shared<std::vector<InsertText>>();
+  for (const InsertText& t : *insertTexts_)
+    if (t.rows == rows && t.table == table_ && t.cols == cols) return t.sql;
+  quoteNames();
+  QString sql = QStringLiteral("INSERT INTO ") + Dialect::QuoteIdentifier(table_);
+  if (cols.empty()) {
+    sql += QStringLiteral(" DEFAULT VALUES");
+  } else {
+    sql += QStringLiteral(" (");
+    for (size_t k = 0; k < cols.size(); ++k) {
+      if (k) sql += QStringLiteral(", ");
+      sql += quotedNames_[cols[k]];
+    }
+    sql += QStringLiteral(") VALUES ");
+    QString one = QStringLiteral("(?");
+    for (size_t k = 1; k < cols.size(); ++k) one += QStringLiteral(", ?");
+    one += ')';
+    sql.reserve(sql.size() + qsizetype(rows) * (one.size() + 2));
+    for (size_t r = 0; r < rows; ++r) {
+      if (r) sql += QStringLiteral(", ");
+      sql += one;
+    }
+  }
+  if (insertTexts_->size() >= kKept) insertTexts_->erase(insertTexts_->begin());
+  insertTexts_->push_back({table_, cols, rows, std::move(sql)});
+  return insertTexts_->back().sql;
+}
+
 void Recordset::PrepareWrites() {
+  if (!insertTexts_) insertTexts_ = std::make_shared<std::vector<InsertText>>();
   quoteNames();
   auto s = session_.lock();
   if (!s || !s->isOpen() || table_.isEmpty()) return;
@@ -354,11 +377,10 @@ bool Recordset::UpdateBatch() {
   using Unset = DbSession::TableInfo::Unset;
   learnUnset(*s);
   quoteNames();
-  const QString table = Dialect::QuoteIdentifier(table_);
   for (size_t i = 0; i < rows.size();) {
     const std::vector<int>& cols = *rows[i].cols;
     if (cols.empty()) {
-      if (!s->run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table), {}, nullptr)) return fail(s->lastError);
+      if (!s->run(insertText(cols, 1), {}, nullptr)) return fail(s->lastError);
       ++i;
       continue;
     }
@@ -382,26 +404,14 @@ bool Recordset::UpdateBatch() {
     // about). One of thousands runs slower than the same rows in several:
     // its values are no longer held close at hand.
     const size_t per = s->pg() ? j - i : std::max<size_t>(1, size_t(kSqliteValuesPerInsert) / written.size());
-    QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (");
-    for (size_t k = 0; k < written.size(); ++k) {
-      if (k) head += QStringLiteral(", ");
-      head += quotedNames_[written[k]];
-    }
-    head += QStringLiteral(") VALUES ");
-    QString one = QStringLiteral("(?");
-    for (size_t k = 1; k < written.size(); ++k) one += QStringLiteral(", ?");
-    one += ')';
     for (size_t from = i; from < j; from += per) {
       const size_t to = std::min(j, from + per);
-      QString sql = head;
       ValueRefs values;
       values.reserve((to - from) * written.size());
-      sql.reserve(sql.size() + qsizetype(to - from) * (one.size() + 2));
-      for (size_t k = from; k < to; ++k) {
-        if (k > from) sql += QStringLiteral(", ");
-        sql += one;
+      for (size_t k = from; k < to; ++k)
         for (const int c : written) values.push_back(&rows_.at(rows[k].row, c));
-      }
+      // A copy: the kept text may give way to another while this one runs.
+      const QString sql = insertText(written, to - from);
       if (!s->runRefs(sql, values, nullptr)) return fail(s->lastError);
     }
     i = j;

@@ -179,6 +179,17 @@ class Recordset {
   // Per column: what the table stores when an INSERT leaves it out (made
   // on the first batch; see DbSession::TableInfo::Unset).
   std::vector<unsigned char> unset_;
+  // INSERT texts written before, by table, columns and rows: shared with the
+  // copies made of this recordset, so a bill's lines saved again and again
+  // write the same statement once.
+  struct InsertText {
+    QString table;
+    std::vector<int> cols;
+    size_t rows = 0;
+    QString sql;
+  };
+  std::shared_ptr<std::vector<InsertText>> insertTexts_;
+  const QString& insertText(const std::vector<int>& cols, size_t rows);
 };
 
 }  // namespace core
