@@ -465,6 +465,22 @@ void TestDbRecordset::newRowsKnowTheTableAsItIs() {
   QCOMPARE(other->RecordCount(), 0);
   QVERIFY(other->UpdateBatch());
   QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From Bill Where ID = 30")).toInt(), 0);
+  // Copies share the texts of their inserts: one moved to a table of the same
+  // columns writes there, another still into its own.
+  QVERIFY2(db_->Execute(QStringLiteral("Select * Into BillTwin From Bill Where 1=-1")), qPrintable(db_->LastError()));
+  QVERIFY(core::OpenNewRows(*db_, QStringLiteral("Bill")));  // after the schema change: the model of the copies below
+  auto twin = core::OpenNewRows(*db_, QStringLiteral("Bill"));
+  auto own = core::OpenNewRows(*db_, QStringLiteral("Bill"));
+  QVERIFY(twin && own);
+  twin->SetTable(QStringLiteral("BillTwin"));
+  for (core::Recordset* r : {twin.get(), own.get()}) {
+    QVERIFY(r->AddNew());
+    QVERIFY(r->SetField("ID", 40));
+    QVERIFY(r->SetField("BillCode", QStringLiteral("T")));
+    QVERIFY2(r->Update(), qPrintable(r->LastError()));
+  }
+  QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From BillTwin Where ID = 40")).toInt(), 1);
+  QCOMPARE(db_->Scalar(QStringLiteral("Select count(*) From Bill Where ID = 40")).toInt(), 1);
   QVERIFY(db_->Execute(QStringLiteral("Alter Table Bill Add Column Extra Integer")));
   auto changed = core::OpenNewRows(*db_, QStringLiteral("Bill"));
   QVERIFY(changed && changed->HasField("Extra"));
