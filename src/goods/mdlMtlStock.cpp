@@ -548,9 +548,12 @@ bool StockMoves::Finish() {
   // a SQLite save holds the write lock from its start, so the figure read is
   // current and is written whole (its numbers are binary fractions: adding
   // to them again and again would drift from the sum).
-  constexpr int kMovesPerStatement = 100;
-  for (size_t from = 0; from < moves.size(); from += kMovesPerStatement) {
-    const size_t to = std::min(moves.size(), from + kMovesPerStatement);
+  // SQLite walks the cases one after another for each row: past some twenty
+  // rows a statement costs more than two of half its size. PostgreSQL takes
+  // more at once, each statement being a round trip.
+  const size_t movesPerStatement = serialWriter ? 25 : 100;
+  for (size_t from = 0; from < moves.size(); from += movesPerStatement) {
+    const size_t to = std::min(moves.size(), from + movesPerStatement);
     QString cases;
     QVariantList params;
     QVariantList ids;
