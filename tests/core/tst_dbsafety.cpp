@@ -118,6 +118,7 @@ void TestDbSafety::textRoundTripsExactly_data() {
       {"sql comment and placeholder", "-- ? /* */ ; Drop Table Bill"},
       {"line ends and tabs", "a\r\nb\tc\n"},
       {"emoji", "🛁♨️"},
+      {"plain text then chinese and emoji", "A01 x 2 矿泉水 🛁 end"},
       {"empty", ""},
       {"backslash ends a quoted literal", "x\\'); Drop Table Bill; --"},
       {"backslash quote pair", "\\'' Or 1=1 --"},

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include "core/Decimal.h"
 #include "core/db/DateFuncs.h"
@@ -85,19 +86,25 @@ bool IsNullValue(const QVariant& v) {
 }
 
 namespace {
-// A text as UTF-8 into the buffer kept for its place, reusing its room: most
-// texts bound are plain ASCII (codes, dates, numbers), copied as they are.
+// A text as UTF-8 into the buffer kept for its place, reusing its room: plain
+// ASCII (codes, dates, numbers) is copied as it is, the rest from its first
+// other character encoded in place.
 void utf8Into(QStringView text, QByteArray& out) {
   const qsizetype n = text.size();
-  if (out.isDetached() || out.isNull()) {
-    out.resize(n);
-    char* to = out.data();
-    const char16_t* from = text.utf16();
-    qsizetype i = 0;
-    for (; i < n && from[i] < 0x80; ++i) to[i] = char(from[i]);
-    if (i == n) return;
+  if (!out.isDetached() && !out.isNull()) {
+    out = text.toUtf8();
+    return;
   }
-  out = text.toUtf8();
+  out.resize(n);
+  char* to = out.data();
+  const char16_t* from = text.utf16();
+  qsizetype i = 0;
+  for (; i < n && from[i] < 0x80; ++i) to[i] = char(from[i]);
+  if (i == n) return;
+  QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  out.resize(i + utf8.requiredSpace(n - i));
+  const char* end = utf8.appendToBuffer(out.data() + i, text.mid(i));
+  out.resize(end - out.constData());
 }
 }  // namespace
 
