@@ -59,8 +59,6 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
       s->idCounterMadeAt = 0;
     }
   }
-  const QString edgeOf = QStringLiteral("%1(%2)").arg(below ? QStringLiteral("min") : QStringLiteral("max"),
-                                                      DbTool::QuoteIdentifier(field));
   // The schema's names as the engine keeps them, for a statement sent as it is.
   const auto native = [&](const QString& name) { return DbTool::QuoteIdentifier(s->pg() ? Dialect::FoldName(name) : name); };
   // PostgreSQL hands the raised counter back with the raise (one round trip).
@@ -88,6 +86,8 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
     if (!s->runNative(sql, counterKey + QVariantList{step * count, step * count}, returning ? &r : nullptr))
       return std::nullopt;
   } else {
+    const QString edgeOf = QStringLiteral("%1(%2)").arg(below ? QStringLiteral("min") : QStringLiteral("max"),
+                                                        DbTool::QuoteIdentifier(field));
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE year(%3) = ? AND month(%3) = ?")
                             .arg(edgeOf, DbTool::QuoteIdentifier(table), DbTool::QuoteIdentifier(period->dateField));
     RecordsetPtr rs = db.OpenRecordset(sql, {period->year, period->month});

@@ -376,7 +376,6 @@ bool Recordset::UpdateBatch() {
   rows.swap(pending_);
   using Unset = DbSession::TableInfo::Unset;
   learnUnset(*s);
-  quoteNames();
   for (size_t i = 0; i < rows.size();) {
     const std::vector<int>& cols = *rows[i].cols;
     if (cols.empty()) {
