@@ -164,6 +164,28 @@ void FlexGrid::setEditable(int mode) {
   view_->viewport()->update();
 }
 
+void FlexGrid::SetEditRules(EditRules rules) {
+  editRules_ = std::move(rules);
+  hasEditRules_ = true;
+  setEditable(editRules_.mode);
+}
+
+bool FlexGrid::IsWritable() const {
+  if (editable_ == EditNone) return false;
+  return !hasEditRules_ || !editRules_.writable || editRules_.writable();
+}
+
+bool FlexGrid::CanType(int row, int col) const {
+  if (!IsWritable()) return false;
+  if (row < FixedRows() || col < FixedCols() || row >= Rows() || col >= Cols()) return false;
+  if (!hasEditRules_) return true;
+  const QString key = ColKey(col);
+  if (!editRules_.onlyKeys.isEmpty() && !editRules_.onlyKeys.contains(key, Qt::CaseInsensitive)) return false;
+  if (editRules_.lockedKeys.contains(key, Qt::CaseInsensitive)) return false;
+  if (editRules_.cellTypable && !editRules_.cellTypable(row, col)) return false;
+  return true;
+}
+
 static void ApplySelectionBehaviour(QTableView* v, bool allow, int mode) {
   v->setSelectionBehavior(mode == SelByRow || mode == SelListBox ? QAbstractItemView::SelectRows
                           : mode == SelByColumn                 ? QAbstractItemView::SelectColumns

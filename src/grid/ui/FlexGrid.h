@@ -185,6 +185,25 @@ class FlexGrid : public QWidget {
   void setRowHeightMin(int twips) { model_->setRowHeightMin(twips); }
   int Editable() const { return editable_; }
   void setEditable(int mode);
+
+  // What the user may type into, stated once where the grid is set up: the
+  // editing mode, the columns that never take typing (or the only ones that
+  // do) and a gate asked at every edit, which says when the window's rights
+  // or state (a stored, audited or voided bill, a view-only list) forbid
+  // typing for now. The view, the check boxes and the cell buttons all ask
+  // CanType, so a window never has to remember to switch editing on or off.
+  struct EditRules {
+    int mode = EditKeyboardMouse;
+    QStringList lockedKeys;            // column keys that never take typing
+    QStringList onlyKeys;              // when not empty: the only keys that take typing
+    std::function<bool()> writable;    // unset: always
+    std::function<bool(int row, int col)> cellTypable;  // unset: every other cell
+  };
+  void SetEditRules(EditRules rules);
+  // Whether the user may type into that cell now (BeforeEdit is asked after).
+  bool CanType(int row, int col) const;
+  // Whether the grid takes any change from the user now (rows added or deleted).
+  bool IsWritable() const;
   bool AllowSelection() const { return allowSelection_; }
   void setAllowSelection(bool on);
   bool AllowBigSelection() const { return allowBigSelection_; }
@@ -318,6 +337,8 @@ class FlexGrid : public QWidget {
   int askedRow_ = -2, askedCol_ = -2;
   bool redraw_ = true;
   int editable_ = EditNone;
+  EditRules editRules_;
+  bool hasEditRules_ = false;
   bool allowSelection_ = true;
   bool allowBigSelection_ = true;
   int selectionMode_ = SelFree;

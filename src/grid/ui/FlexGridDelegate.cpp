@@ -105,7 +105,7 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
   }
 
-  if (m.ColCombo(c).isButton() && grid_->Editable() != EditNone && r == grid_->Row() && c == grid_->Col() &&
+  if (m.ColCombo(c).isButton() && grid_->CanType(r, c) && r == grid_->Row() && c == grid_->Col() &&
       !grid_->IsEditing()) {
     QStyleOptionButton b;
     b.rect = FlexTableView::CellButtonRect(opt.rect);

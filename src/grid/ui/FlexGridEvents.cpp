@@ -108,7 +108,7 @@ void FlexGrid::editorClosed(int hint) {
 }
 
 void FlexGrid::toggleCheck(int r, int c) {
-  if (editable_ == EditNone) return;
+  if (!CanType(r, c)) return;
   bool cancel = false;
   Q_EMIT BeforeEdit(r, c, cancel);
   if (cancel) return;
@@ -195,7 +195,7 @@ bool FlexGrid::handleKey(int qtKey, Qt::KeyboardModifiers m) {
       EnterKey();
       return true;
     case Qt::Key_Space:
-      if (row_ >= FixedRows() && col_ >= FixedCols() && ColDataType(col_) == TypeBoolean && editable_ != EditNone) {
+      if (row_ >= FixedRows() && col_ >= FixedCols() && ColDataType(col_) == TypeBoolean && CanType(row_, col_)) {
         toggleCheck(row_, col_);
         return true;
       }

@@ -97,7 +97,7 @@ int GridAddNewRecordEx(FlexGrid& grid, int relation, core::DbTool& db, const QSt
 }
 
 bool GridDelRows(FlexGrid& grid, const QString& caption, int column) {
-  if (grid.Editable() == EditNone || grid.SelectedRows() <= 0) return false;
+  if (!grid.IsWritable() || grid.SelectedRows() <= 0) return false;
   if (grid.Row() < grid.FixedRows()) {
     platform::Warn(QStringLiteral("请选定要删除的行！"));
     return false;

@@ -60,7 +60,7 @@ bool FlexTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
   if (trigger == SelectedClicked || (trigger != AllEditTriggers && !(editTriggers() & trigger)))
     return QTableView::edit(index, trigger, event);
   if (c < m->FixedCols() || m->ColDataType(c) == TypeBoolean) return false;
-  if (trigger != AllEditTriggers && grid_->Editable() == EditNone) return false;
+  if (trigger != AllEditTriggers && !grid_->CanType(r, c)) return false;
   if (state() == EditingState && grid_->IsEditing()) return false;
   if (!grid_->viewBeforeEdit(r, c)) return false;
   return QTableView::edit(index, trigger, event);
@@ -118,7 +118,7 @@ void FlexTableView::mousePressEvent(QMouseEvent* e) {
     const QRect cell = visualRect(idx);
     QTableView::mousePressEvent(e);
     if (idx.isValid() && left && c >= m->FixedCols()) {
-      if (m->ColCombo(c).isButton() && grid_->Editable() != EditNone && CellButtonRect(cell).contains(pos)) {
+      if (m->ColCombo(c).isButton() && grid_->CanType(r, c) && CellButtonRect(cell).contains(pos)) {
         grid_->clickCellButton(r, c);
       } else if (m->ColDataType(c) == TypeBoolean) {
         const auto align = m->data(idx, Qt::TextAlignmentRole).value<Qt::Alignment>();

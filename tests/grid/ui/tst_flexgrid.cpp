@@ -12,6 +12,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/FlexTableView.h"
 #include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
 
 using namespace grid;
 
@@ -88,6 +89,9 @@ class TestFlexGrid : public QObject {
   void autoRowNumbersAndRowHeader();
   void moveNodeKeepsCurrentNode();
   void doubleClickEditsOnlyWithMouseEditing();
+  void editRulesDecideWhatTakesTyping_data();
+  void editRulesDecideWhatTakesTyping();
+  void editRulesGateAskedAtEveryEdit();
   void dropsRaiseDragEvents();
 
  private:
@@ -530,6 +534,70 @@ void TestFlexGrid::doubleClickEditsOnlyWithMouseEditing() {
   QTest::mouseDClick(g_->view()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCenter(*g_, 2, 2));
   QCOMPARE(dbl.count(), 2);
   QVERIFY(g_->IsEditing());
+}
+
+void TestFlexGrid::editRulesDecideWhatTakesTyping_data() {
+  QTest::addColumn<QString>("rules");  // "none", "all", "locked", "only", "cells"
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("col");
+  QTest::addColumn<bool>("takes");
+  // A grid nobody set up takes no typing (a read-only list).
+  QTest::newRow("not set up") << "none" << 2 << 2 << false;
+  QTest::newRow("set up") << "all" << 2 << 2 << true;
+  QTest::newRow("set up, number") << "all" << 2 << 4 << true;
+  QTest::newRow("locked column") << "locked" << 2 << 2 << false;
+  QTest::newRow("next to a locked column") << "locked" << 2 << 1 << true;
+  QTest::newRow("outside the only columns") << "only" << 2 << 2 << false;
+  QTest::newRow("one of the only columns") << "only" << 2 << 4 << true;
+  QTest::newRow("refused row") << "cells" << 1 << 2 << false;
+  QTest::newRow("other row") << "cells" << 3 << 2 << true;
+}
+
+void TestFlexGrid::editRulesDecideWhatTakesTyping() {
+  QFETCH(QString, rules);
+  QFETCH(int, row);
+  QFETCH(int, col);
+  QFETCH(bool, takes);
+  FlexGrid::EditRules r;
+  if (rules == "locked") r.lockedKeys = QStringList{"name"};
+  if (rules == "only") r.onlyKeys = QStringList{"Amount"};
+  if (rules == "cells") r.cellTypable = [](int rw, int) { return rw != 1; };
+  if (rules != "none") g_->SetEditRules(r);
+  const QString before = g_->TextMatrix(row, col);
+  const bool typed = testsupport::TypeIntoCell(*g_, row, col, "77");
+  QCOMPARE(typed, takes);
+  QCOMPARE(g_->TextMatrix(row, col), takes ? QString("77") : before);
+  // F2 and a typed first key go the same way as the double-click.
+  g_->setTextMatrix(row, col, before);
+  QCOMPARE(testsupport::TypeIntoCell(*g_, row, col, "88", testsupport::OpenEditor::F2), takes);
+  QCOMPARE(g_->TextMatrix(row, col), takes ? QString("88") : before);
+  g_->setTextMatrix(row, col, before);
+  QCOMPARE(testsupport::TypeIntoCell(*g_, row, col, "99", testsupport::OpenEditor::Typing), takes);
+  QCOMPARE(g_->TextMatrix(row, col), takes ? QString("99") : before);
+}
+
+void TestFlexGrid::editRulesGateAskedAtEveryEdit() {
+  // The window's state (a stored or audited bill) is asked at each edit, so
+  // locking needs no call that a window could forget.
+  bool writable = false;
+  FlexGrid::EditRules r;
+  r.writable = [&] { return writable; };
+  g_->setColComboList(2, "...");
+  g_->SetEditRules(r);
+  QSignalSpy button(g_, &FlexGrid::CellButtonClick);
+  QVERIFY(!testsupport::TypeIntoCell(*g_, 2, 1, "X1"));
+  QVERIFY(!testsupport::TickCell(*g_, 2, 5));
+  testsupport::ClickCellButton(*g_, 2, 2);
+  QCOMPARE(button.count(), 0);
+  QVERIFY(!g_->IsWritable());
+  writable = true;
+  QVERIFY(testsupport::TypeIntoCell(*g_, 2, 1, "X1"));
+  QCOMPARE(g_->TextMatrix(2, 1), QString("X1"));
+  QVERIFY(testsupport::TickCell(*g_, 2, 5));
+  QCOMPARE(g_->TextMatrix(2, 5), QString("True"));
+  testsupport::ClickCellButton(*g_, 2, 2);
+  QCOMPARE(button.count(), 1);
+  QVERIFY(g_->IsWritable());
 }
 
 void TestFlexGrid::dropsRaiseDragEvents() {
