@@ -5,6 +5,7 @@
 #include "app/InstallServices.h"
 #include "core/DbGlobals.h"
 #include "core/mdlSystemSysDb.h"
+#include "doclist/ListQuery.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "shell/CommandId.h"
@@ -29,7 +30,7 @@ void Apply(doclist::ListConfig& c, const shell::mdlNav::ListSetting& s) {
     case S::ShowTree: c.showTree = s.number; break;
     case S::SqlCont:
       // A condition the dispatcher wrote from its own values.
-      c.sqlCont = s.text.trimmed().isEmpty() ? QString() : QStringLiteral(" and (") + s.text + QLatin1Char(')');
+      c.sqlCont = doclist::ExtraCondition(s.text);
       c.sqlContParams = c.sqlCont.isEmpty() ? QVariantList() : s.params;
       break;
     case S::AuthState: c.authState = s.number; break;

@@ -7,6 +7,7 @@
 #include "core/DbGlobals.h"
 #include "core/mdlSystemSysDb.h"
 #include "doclist/ListConfig.h"
+#include "doclist/ListQuery.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "fields/PickerTarget.h"
 #include "grid/GridHooks.h"
@@ -62,7 +63,9 @@ void InstallRecords() {
     c.showTree = pick.showTree ? 1 : 0;
     c.isMulInsert = pick.mulInsert;
     if (!pick.caption.isEmpty()) c.caption = pick.caption;
-    c.sqlCont = pick.sqlCond;
+    // The launcher's condition stands alone ("ID <>5 And …"): it joins the
+    // list's condition as one piece.
+    c.sqlCont = doclist::ExtraCondition(pick.sqlCond);
     // Over the main window, unless the launcher shows it over its caller.
     QWidget* over = owner;
     if (!pick.ownerIsCaller && shell::frmMain::Instance()) over = shell::frmMain::Instance();

@@ -83,10 +83,12 @@ QList<ListMenuItem> PopupMenu(ListMenuKind kind, const ListMenuState& s) {
     case ListMenuKind::Record: return ModuleBlock(s) + CommonBlock(s);
     case ListMenuKind::Picking: return {I("选择插入", 1145), I("显示隐藏列", 1142)};
     case ListMenuKind::PropGrid: {
-      Items m{I("增加", 1124), I("删除", 1126), I("查看", 1131), I("导出", 1129, true), I("显示隐藏列", 1127, true),
-              I("设置自定义排列顺序", 20, true)};
-      if (s.propGridType == 6005) m << I("拷贝属性到选定主表内容", 14);
-      if (s.propGridType == 6021 || s.propGridType == 6025) m << I("执行此计划", 1044, true);
+      // Rows the list may not write offer no add, delete, copy or plan run.
+      Items m;
+      if (s.propRowsWritable) m << I("增加", 1124) << I("删除", 1126);
+      m << I("查看", 1131) << I("导出", 1129, true) << I("显示隐藏列", 1127, true) << I("设置自定义排列顺序", 20, true);
+      if (s.propRowsWritable && s.propGridType == 6005) m << I("拷贝属性到选定主表内容", 14);
+      if (s.propRowsWritable && (s.propGridType == 6021 || s.propGridType == 6025)) m << I("执行此计划", 1044, true);
       return m;
     }
     case ListMenuKind::PictureGrid:
@@ -98,6 +100,24 @@ QList<ListMenuItem> PopupMenu(ListMenuKind kind, const ListMenuState& s) {
     case ListMenuKind::Navigation: return {I("导航显示设置", 1123)};
   }
   return {};
+}
+
+bool MenuItemVisible(int id, bool showProp, bool restricted) {
+  if (id == 1158 && !showProp) return false;
+  if (!restricted) return true;
+  static const QList<int> kept{1034, 1035, 1036, 1037, 1038, 1040, 1042, 1127, 1142, 1155, 1158};
+  return kept.contains(id);
+}
+
+QList<ListMenuItem> VisibleMenu(const QList<ListMenuItem>& items, bool showProp, bool restricted) {
+  QList<ListMenuItem> out;
+  for (const ListMenuItem& m : items) {
+    if (!MenuItemVisible(m.id, showProp, restricted)) continue;
+    ListMenuItem kept = m;
+    kept.sub = VisibleMenu(m.sub, showProp, restricted);
+    out << kept;
+  }
+  return out;
 }
 
 }  // namespace doclist

@@ -38,6 +38,7 @@ struct ListMenuState {
   bool treeMode = false;  // records shown as a tree
   int filePathCol = -1;   // column index of "FilePath" in the record grid (-1: none)
   int propGridType = 0;   // grid type of the current property tab
+  bool propRowsWritable = true;  // the current tab's rows may be added, changed, deleted
 };
 
 // The kind of a right click on the record grid or group tree: the pick
@@ -46,5 +47,12 @@ ListMenuKind RecordMenuKind(bool hasCaller);
 ListMenuKind GroupMenuKind(bool hasCaller);
 
 QList<ListMenuItem> PopupMenu(ListMenuKind kind, const ListMenuState& s);
+
+// What a menu shows when it is drawn: "显示隐藏属性" (1158) only with the
+// property area; in a view-only or approval list (`restricted`) only the
+// group commands 1034–1038, 1040 and 1042, the column settings 1127 and
+// 1142, the sort settings 1155 and 1158. A sub-menu goes with its items.
+bool MenuItemVisible(int id, bool showProp, bool restricted);
+QList<ListMenuItem> VisibleMenu(const QList<ListMenuItem>& items, bool showProp, bool restricted);
 
 }  // namespace doclist

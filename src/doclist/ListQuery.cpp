@@ -46,6 +46,10 @@ QString IdInPiece(const QString& column, const QList<qint64>& ids) {
   return QStringLiteral(" and ") + column + QStringLiteral(" In (") + parts.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+QString ExtraCondition(const QString& text) {
+  return text.trimmed().isEmpty() ? QString() : QStringLiteral(" and (") + text + QLatin1Char(')');
+}
+
 QList<qint64> ParseIdList(const QString& text) {
   QList<qint64> ids;
   for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -79,8 +83,12 @@ LoadStatement BuildLoadStatement(const ListConfig& c, const fields::SqlCondition
     }
     const QString prefix = tg == QLatin1String("ObjID") ? QStringLiteral("Obj") : QStringLiteral("Group");
     st.alias = QStringLiteral("M");
-    st.select = QStringLiteral("Select G.Code As %1Code,G.Name As %1Name, M.* From ").arg(prefix) + c.tableName +
-                QStringLiteral(" As M Left Join ") + c.tableGroup + QStringLiteral(" As G On G.ID=M.") + tg;
+    // The join is read as one row source named M: a condition naming a
+    // column of the list (Code, Name, ID …) then means the record's own,
+    // never the group's column of the same name.
+    st.select = QStringLiteral("Select * From (Select G.Code As %1Code,G.Name As %1Name, M.* From ").arg(prefix) +
+                c.tableName + QStringLiteral(" As M Left Join ") + c.tableGroup + QStringLiteral(" As G On G.ID=M.") +
+                tg + QStringLiteral(") As M");
   }
 
   QString where = QStringLiteral("1=1");

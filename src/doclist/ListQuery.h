@@ -50,6 +50,10 @@ fields::SqlCondition DataScopeOf(const ListConfig& c);
 // " and <column> In (1,2,3)" over whole numbers; empty without ids or with a
 // column that is no valid name.
 QString IdInPiece(const QString& column, const QList<qint64>& ids);
+// A caller's extra condition (configuration text, with or without a
+// leading "and" of its own left out) as a piece that follows a condition:
+// " and (" + text + ")"; empty for an empty text.
+QString ExtraCondition(const QString& text);
 // A comma list of whole numbers ("3, 7,9"); entries that are no whole number
 // are dropped.
 QList<qint64> ParseIdList(const QString& text);

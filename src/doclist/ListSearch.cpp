@@ -46,12 +46,11 @@ fields::SqlCondition SearchBarCondition(const SearchBarInput& in, const QString&
     c.params << QDateTime(in.start, QTime(0, 0, 0)) << QDateTime(in.end, QTime(23, 59, 59));
   } else if (value == QStringLiteral("所有")) {
   } else if (f.compare(QLatin1String("memcardtype"), Qt::CaseInsensitive) == 0) {
-    if (in.itemData) {
+    // A member keeps its card type by name: the name picked or typed is
+    // compared whole.
+    if (!value.isEmpty()) {
       c.text = QStringLiteral(" and ") + f + QStringLiteral("=?");
-      c.params << *in.itemData;
-    } else if (!value.isEmpty()) {
-      kListSearchLog.Error(QStringLiteral("GetSqlContent"), value, QStringLiteral("no card type of that name"));
-      return {};
+      c.params << value;
     }
   } else if (value.isEmpty()) {
   } else if (in.type == SearchType::Text) {

@@ -30,7 +30,8 @@ struct SearchBarInput {
 
 // The search bar's condition (pieces beginning with " and "), empty when it
 // gives none. A date range runs from the start day's 00:00:00 to the end
-// day's 23:59:59; "所有" or an empty value gives nothing; a text field
+// day's 23:59:59; "所有" or an empty value gives nothing; the card type
+// ("memcardtype") compares its name, picked or typed; a text field
 // matches the typed text anywhere ("%" and "_" match themselves); a number
 // field compares the picked entry's number, else the typed number, and typed
 // text that is no number finds nothing. With `groupIds` (the search keeps

@@ -31,6 +31,7 @@ PropAction PropActionOf(const clsProp& tab, int oper) {
     case 3:
       return PropAction::SaveForm;
     case kPropGrid:
+      if (!PropRowsWritable(tab)) return PropAction::None;
       if (oper == 2 || oper == 3) return tab.OrderType != 0 ? PropAction::AddEditBill : PropAction::AddEditRecord;
       return oper == 4 ? PropAction::DeleteRows : PropAction::None;
     case kPropPictures:

@@ -230,6 +230,14 @@ PropStatement AttachmentStatement(const clsProp& tab, qint64 id, int browMode, c
   return s;
 }
 
+bool IsDeskMoneyTable(const QString& table) {
+  static const QStringList tables{QStringLiteral("hotel_bkkd"), QStringLiteral("hotel_xfmx"), QStringLiteral("hotel_sfb"),
+                                  QStringLiteral("hotel_yjgl"), QStringLiteral("hotel_order")};
+  return tables.contains(table.trimmed().toLower());
+}
+
+bool PropRowsWritable(const clsProp& tab) { return !IsDeskMoneyTable(tab.TableName); }
+
 PropToolbar PropToolbarOf(const clsProp& tab, int browMode) {
   PropToolbar b;
   b.rowShown = tab.HasToolBar;
@@ -246,7 +254,8 @@ PropToolbar PropToolbarOf(const clsProp& tab, int browMode) {
       b.rowShown = false;
       break;
     case 5:
-      b.add = b.edit = b.del = b.exportRows = b.design = b.showSum = true;
+      b.add = b.edit = b.del = PropRowsWritable(tab);
+      b.exportRows = b.design = b.showSum = true;
       b.importRows = tab.GridType == 3034 || tab.GridType == 3004;
       break;
     case 6:

@@ -93,6 +93,13 @@ PropStatement PropGridStatement(const clsProp& tab, qint64 id, const QString& co
 PropStatement AttachmentStatement(const clsProp& tab, qint64 id, int browMode, const QString& orderBy);
 
 // The buttons of the property toolbar for a tab.
+// The front desk's money rows (guest bills and their lines, settlements,
+// deposit movements) are written by the desk's own operations only: a
+// property tab over one of these tables shows its rows and changes none.
+bool IsDeskMoneyTable(const QString& table);
+// A grid tab whose rows the list may add, change and delete.
+bool PropRowsWritable(const clsProp& tab);
+
 struct PropToolbar {
   bool rowShown = false;  // the toolbar row has height
   bool add = false, edit = false, del = false, rename = false, find = false, importRows = false, exportRows = false,

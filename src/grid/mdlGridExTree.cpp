@@ -131,7 +131,8 @@ void LoadGridChild(FlexGridModel& g, core::DbTool& db, const QString& itemTable,
 }
 
 void LoadGridIndexEx(FlexGridModel& g, core::DbTool& db, const QString& masterSql, QString& childSql,
-                     const QString& linkField, const QString& keyField, bool quoteKey) {
+                     const QString& linkField, const QString& keyField, bool quoteKey,
+                     const QVariantList& masterParams) {
   const QString proc = QStringLiteral("LoadGridIndexEx");
   ProgressScope progress;
   childSql = childSql.toLower();
@@ -142,7 +143,7 @@ void LoadGridIndexEx(FlexGridModel& g, core::DbTool& db, const QString& masterSq
     GridLog().Error(proc, QStringLiteral("无效的字段名 ") + linkField);
     return;
   }
-  const core::RecordsetPtr rs = db.OpenRecordset(masterSql);
+  const core::RecordsetPtr rs = db.OpenRecordset(masterSql, masterParams);
   if (!rs) {
     GridLog().Error(proc, db.LastError());
     return;

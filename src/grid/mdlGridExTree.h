@@ -11,6 +11,7 @@
 // AfterCollapse(row, 0) by the placeholder they find.
 
 #include <QString>
+#include <QVariantList>
 
 namespace core {
 class DbTool;
@@ -34,8 +35,10 @@ void LoadGridChild(FlexGridModel& grid, core::DbTool& db, const QString& itemTab
 // One top-level row per record of the master query, each followed by the
 // records of the child query whose link field equals the master's key field
 // (bound as text when quoteKey) at level 1. The child query is lower-cased.
+// `masterParams`: the values of the master query's "?".
 void LoadGridIndexEx(FlexGridModel& grid, core::DbTool& db, const QString& masterSql, QString& childSql,
-                     const QString& linkField, const QString& keyField, bool quoteKey);
+                     const QString& linkField, const QString& keyField, bool quoteKey,
+                     const QVariantList& masterParams = {});
 // Removes top-level rows without children, then renumbers column 0.
 void GridDelNoChild(FlexGridModel& grid);
 

@@ -237,6 +237,11 @@ QString OperDeniedMessage() {
          PermMessageTail();
 }
 
+QString ExecDeniedMessage(const QString& caption, const QString& what) {
+  return QStringLiteral("用户") + gUserName + QStringLiteral("需要有") + caption + QStringLiteral("操作【执行】权限,才能") +
+         what + QStringLiteral("！\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
+}
+
 void ShowOperDenied() { platform::MsgBox(OperDeniedMessage(), platform::Buttons::Ok, platform::Icon::Warning); }
 
 bool IsOperDeniedMsg(int permID, int oper) {

@@ -99,6 +99,10 @@ bool IsOperDeniedMsg(int permID, int oper);
 // The warning of a denied operation; ShowOperDenied shows it.
 QString OperDeniedMessage();
 void ShowOperDenied();
+// The refusal of a batch change or import on a list without operation 6
+// (执行) of its right: "用户…需要有<caption>操作【执行】权限,才能<what>！"
+// and the hint, after two carriage returns.
+QString ExecDeniedMessage(const QString& caption, const QString& what);
 // True when the report may be opened; otherwise a warning and false.
 bool IsRptAllowedMsg(int rptID);
 // Whether another user's holder has the operation, read from the database; a

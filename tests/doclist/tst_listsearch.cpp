@@ -71,7 +71,8 @@ void TestListSearch::searchBarTexts_data() {
   QTest::newRow("number picked") << "TotalJE" << num << "十二" << qint64(12) << false << " and TotalJE=?";
   QTest::newRow("text in a number field") << "TotalJE" << num << "1 or 1=1" << qint64(-1) << false << " and 1=0";
   QTest::newRow("card type picked") << "MemCardType" << text << "金卡" << qint64(4) << false << " and MemCardType=?";
-  QTest::newRow("card type unknown") << "memcardtype" << text << "铁卡" << qint64(-1) << true << "";
+  QTest::newRow("card type typed keeps the group")
+      << "memcardtype" << text << "铁卡" << qint64(-1) << true << " and memcardtype=? and GroupID In (3,7)";
   QTest::newRow("field that is no name") << "Name) or (1=1" << text << "x" << qint64(-1) << false << "";
 }
 
@@ -129,6 +130,10 @@ void TestListSearch::typedValuesMatchLiterally_data() {
     QTest::newRow(e + "number") << engine << "TotalJE" << int(SearchType::Number) << "50" << QStringList{"M3"};
     QTest::newRow(e + "text in a number field")
         << engine << "TotalJE" << int(SearchType::Number) << "1 or 1=1" << QStringList{};
+    // A card type typed by its name once searched nothing: the list fell back
+    // to every member.
+    QTest::newRow(e + "card type typed by name") << engine << "MemCardType" << int(SearchType::Text) << "储值卡"
+                                                 << QStringList{"M1", "M3"};
   }
 }
 
@@ -138,9 +143,9 @@ void TestListSearch::typedValuesMatchLiterally() {
   QFETCH(QString, typed);
   DOCLIST_OPEN(b);
   const QList<QVariantMap> rows = {
-      {{"ID", 1}, {"Code", "M1"}, {"Name", "Brien"}, {"TotalJE", 1}},
-      {{"ID", 2}, {"Code", "M2"}, {"Name", "Pat O'Brien"}, {"TotalJE", 2}},
-      {{"ID", 3}, {"Code", "M3"}, {"Name", "50% off"}, {"TotalJE", 50}},
+      {{"ID", 1}, {"Code", "M1"}, {"Name", "Brien"}, {"TotalJE", 1}, {"MemCardType", "储值卡"}},
+      {{"ID", 2}, {"Code", "M2"}, {"Name", "Pat O'Brien"}, {"TotalJE", 2}, {"MemCardType", "储值卡A"}},
+      {{"ID", 3}, {"Code", "M3"}, {"Name", "50% off"}, {"TotalJE", 50}, {"MemCardType", "储值卡"}},
       {{"ID", 4}, {"Code", "M4"}, {"Name", "a_b"}, {"TotalJE", 4}},
       {{"ID", 5}, {"Code", "M5"}, {"Name", "500 axb"}, {"TotalJE", 5}},
   };

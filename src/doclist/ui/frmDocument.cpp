@@ -44,6 +44,7 @@
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "doclist/ApprovalTicks.h"
+#include "doclist/BlankRecord.h"
 #include "doclist/GroupEntryType.h"
 #include "doclist/GroupMove.h"
 #include "doclist/ListActions.h"
@@ -73,6 +74,7 @@
 #include "grid/mdlGridExCache.h"
 #include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExLoad.h"
+#include "grid/mdlGridExTree.h"
 #include "grid/mdlGridExTotals.h"
 #include "params/mdlSysSetting.h"
 #include "params/mdlSystemLists.h"
@@ -87,10 +89,13 @@
 #include "grid/ui/FlexGridOps.h"
 #include "grid/ui/dlgGridSet.h"
 #include "params/DateRange.h"
+#include "params/ValueLists.h"
+#include "params/ui/ComboTargetQt.h"
 #include "params/Permissions.h"
 #include "params/ScopeFilters.h"
 #include "records/RecordDelete.h"
 #include "records/FlowBatch.h"
+#include "records/FlowSteps.h"
 #include "records/ui/dlgReCode.h"
 #include "shell/DesignerOpener.h"
 #include "shell/mdlNav.h"
@@ -128,6 +133,12 @@ const QString kRecordIdsMime = QStringLiteral("application/x-tvbath-record-ids")
 
 frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, QWidget* parent)
     : QWidget(parent), session_(std::move(session)), config_(std::move(config)) {
+  // A list without a right of its own answers to the lists' common right in
+  // every check: the delete, the batch commands, the editor, the grid settings.
+  if (config_.msgID == 0) config_.msgID = 1133;
+  // Records hang under each other only in the tree tables; any other table
+  // lists all its records.
+  if (!records::IsTreeTable(config_.tableName)) config_.showTree = 0;
   setObjectName(config_.formName);
   setWindowTitle(WindowCaption(config_));
   buildUi();
@@ -228,6 +239,17 @@ void frmDocument::buildUi() {
   cmbValue_->setEditable(true);
   cmbValue_->setMinimumWidth(140);
   bar->addWidget(cmbValue_);
+  chkShowSum_ = new QCheckBox(QStringLiteral("显示汇总"), right);
+  chkShowSum_->setObjectName(QStringLiteral("chkShowSum"));
+  chkShowSum_->setChecked(core::mdlReg::ReadAppSetting(config_.formName + QStringLiteral("chkShowSum"), 0).toInt() == 1);
+  bar->addWidget(chkShowSum_);
+  chkShowSelGroup_ = new QCheckBox(QStringLiteral("仅显示选定组"), right);
+  chkShowSelGroup_->setObjectName(QStringLiteral("chkShowSelGroup"));
+  chkShowSelGroup_->setChecked(core::mdlReg::ReadAppSetting(config_.formName + QString::number(config_.softID) +
+                                                               QStringLiteral("chkShowSelGroup"),
+                                                           0)
+                                   .toInt() == 1);
+  bar->addWidget(chkShowSelGroup_);
   bar->addStretch();
   // The search toolbars sit at the top of the record column: 查询 runs
   // the search bar.
@@ -259,9 +281,20 @@ void frmDocument::buildUi() {
   connect(grdPage_, &grid::FlexGrid::MouseUp, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(RecordMenuKind(config_.hasParent));
   });
+  // Insert (alone or with Ctrl) adds a blank record below the current row;
+  // Down on the last row does too when the user setting asks for it.
+  connect(grdPage_, &grid::FlexGrid::KeyDown, this, [this](int& key, int shift) {
+    const bool insert = key == 45 && (shift == 0 || (shift & 2) != 0);
+    const bool append = key == 40 && grdPage_->Row() == grdPage_->Rows() - 1 &&
+                        grdPage_->Row() >= grdPage_->FixedRows() && params::gKeyDownAppend != 0;
+    if (!insert && !append) return;
+    key = 0;
+    ObjectAddDel();
+  });
 
   auto* pageBar = new QHBoxLayout;
   auto* tbrPage = new QToolBar(gridPane);
+  tbrPage_ = tbrPage;
   tbrPage->setObjectName(QStringLiteral("tbrPage"));
   AddKeyedActions(tbrPage,
                   {{QStringLiteral("First"), QStringLiteral("首页")},
@@ -282,6 +315,10 @@ void frmDocument::buildUi() {
   txtPageSize_->setMaximumWidth(60);
   pageBar->addWidget(txtPageSize_);
   gridCol->addLayout(pageBar);
+  // A tree is not paged: no page row.
+  if (config_.showTree == 1)
+    for (int i = 0; i < pageBar->count(); ++i)
+      if (QWidget* w = pageBar->itemAt(i)->widget()) w->hide();
   buildPropArea(elcRight_);
   elcRight_->setStretchFactor(0, 3);
   elcRight_->setStretchFactor(1, 2);
@@ -325,8 +362,11 @@ void frmDocument::loadGroupTree() {
   if (!core::DbTool::IsValidIdentifier(config_.tableGroup)) return;
   auto* root = new QTreeWidgetItem(treeGroup_, {config_.caption.isEmpty() ? QStringLiteral("全部") : config_.caption});
   root->setData(0, Qt::UserRole, qint64(0));
+  // Only the groups the user may see (with the groups above them).
+  const QString scope = params::mdlSystem::GetGroupPermWhere(config_.tableGroup, QStringLiteral("ID"), 0, 1);
   const core::RecordsetPtr rs = session_->db().OpenRecordset(
-      QStringLiteral("Select ID, ParentID, Name From ") + config_.tableGroup + QStringLiteral(" Order By ParentID, OrderNo, ID"));
+      QStringLiteral("Select ID, ParentID, Name From ") + config_.tableGroup +
+      (scope.isEmpty() ? QString() : QStringLiteral(" Where ") + scope) + QStringLiteral(" Order By ParentID, OrderNo, ID"));
   if (!rs) {
     kLog.Error(QStringLiteral("LoadGroupTree"), config_.tableGroup, session_->db().LastError());
     return;
@@ -384,9 +424,28 @@ void frmDocument::onSearchFieldChosen(int index) {
   if (index < 0 || index >= searchFields_.size()) return;
   cmbValue_->clear();
   cmbValue_->addItem(QStringLiteral("所有"));
-  const bool date = SearchTypeOf(searchFields_[index].dataType) == SearchType::Date;
+  const SearchColumn& f = searchFields_[index];
+  const bool date = SearchTypeOf(f.dataType) == SearchType::Date;
+  if (!date) {
+    // The values the field takes (its dictionary or list), after 所有.
+    params::QComboTarget values(cmbValue_);
+    params::mdlSystem::LoadCmbList(session_->db(), &values, f.key, false, 0);
+  }
+  cmbValue_->setCurrentIndex(0);
   frameDate_->setVisible(date);
   cmbValue_->setVisible(!date);
+  // 查询 offers the date ranges once a field is chosen.
+  if (QAction* find = tbrTop_[2]->findChild<QAction*>(QStringLiteral("Find")); find && find->menu()) {
+    QMenu* menu = find->menu();
+    for (QAction* a : menu->actions())
+      if (a->objectName() != QLatin1String("AdvSql")) delete a;
+    for (const params::DateMenuItem& item : params::DateMenuItems()) {
+      QAction* a = menu->addAction(item.caption);
+      a->setObjectName(item.key);
+      const QString key = item.key;
+      connect(a, &QAction::triggered, this, [this, key] { ButtonMenuClick(key); });
+    }
+  }
 }
 
 fields::SqlCondition frmDocument::GetSqlContent() const {
@@ -397,13 +456,30 @@ fields::SqlCondition frmDocument::GetSqlContent() const {
   in.type = SearchTypeOf(searchFields_[i].dataType);
   in.start = dtpStart_->date();
   in.end = dtpEnd_->date();
-  in.value = cmbValue_->currentText();
-  return SearchBarCondition(in, config_.parentKey, {});
+  in.value = cmbValue_->currentText().trimmed();
+  // An entry of the field's list, picked or typed as it reads, stands for
+  // its stored number (a card type's id); 所有 is no entry.
+  const int item = in.value.isEmpty() ? -1 : cmbValue_->findText(in.value);
+  if (item > 0 && cmbValue_->itemData(item).isValid()) in.itemData = cmbValue_->itemData(item).toLongLong();
+  // "仅显示选定组": the search stays inside the selected group.
+  return SearchBarCondition(in, config_.parentKey, chkShowSelGroup_->isChecked() ? nodeIds_ : QList<qint64>{});
 }
 
 bool frmDocument::LoadMainGrid(const fields::SqlCondition& cond, int top) {
   const LoadStatement st = BuildLoadStatement(config_, cond, nodeIds_, top, DataScopeOf(config_));
   grdPage_->setRows(grdPage_->FixedRows());
+  clearPropArea();
+  if (config_.showTree == 1 && st.ok) {
+    // A tree table: its top records by the list's statement, each with the
+    // records under it; not paged.
+    QString children = QStringLiteral("Select * From ") + config_.tableName;
+    grid::mdlGridEx::LoadGridIndexEx(*grdPage_->model(), session_->db(), st.Sql(), children, QStringLiteral("ParentID"),
+                                     QStringLiteral("ID"), false, st.params);
+    if (const int code = grdPage_->ColIndex(QStringLiteral("Code")); code > 0) grdPage_->setOutlineCol(code);
+    if (grdPage_->Rows() > grdPage_->FixedRows()) grdPage_->setRow(grdPage_->FixedRows());
+    followCurrentRow();
+    return true;
+  }
   if (!pages_.Load(session_->db(), st, PageSizeOf(txtPageSize_->text()))) {
     lblPageInfo_->setText(QStringLiteral("当前页"));
     platform::Warn(QStringLiteral("列表加载失败，请查看错误日志！"));
@@ -425,6 +501,21 @@ void frmDocument::showPage(const core::RecordsetPtr& page) {
 }
 
 QString frmDocument::PageInfo() const { return pages_.Caption(); }
+
+void frmDocument::clearPropArea() {
+  // The property area belongs to the current record: a new list has none
+  // until a row becomes current (a list that found nothing keeps it empty).
+  curID_ = -1;
+  grdProp_->setRows(grdProp_->FixedRows());
+  grdPropEx_->setRows(grdPropEx_->FixedRows());
+  grdPropPic_->setRows(grdPropPic_->FixedRows());
+  lstProp_->ShowItems({});
+  txtDetail_->clear();
+  txtDetailEx_->clear();
+  rtfProp_->clear();
+  rtfProp_->document()->setModified(false);
+  if (ctrlItems_) ctrlItems_->ClearText();
+}
 
 void frmDocument::PageButton(const QString& key) {
   ListPages::Move move = ListPages::Move::Refresh;
@@ -590,10 +681,15 @@ QMenu* frmDocument::BuildPopupMenu(ListMenuKind kind) {
   s.tableName = config_.tableName;
   s.treeMode = config_.showTree == 1;
   s.filePathCol = grdPage_->ColIndex(QStringLiteral("FilePath"));
+  if (curPropPage_ >= 0 && curPropPage_ < colProp_.size()) {
+    s.propGridType = colProp_[curPropPage_].GridType;
+    s.propRowsWritable = PropRowsWritable(colProp_[curPropPage_]);
+  }
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("Popup"));
   QPointer<frmDocument> self(this);
-  AddItems(menu, PopupMenu(kind, s), [self](int id, const QString& caption) {
+  const QList<ListMenuItem> items = VisibleMenu(PopupMenu(kind, s), config_.showProp, IsReadOnlyList(config_));
+  AddItems(menu, items, [self](int id, const QString& caption) {
     if (self) self->runMenuCommand(id, caption);
   });
   return menu;
@@ -627,8 +723,9 @@ void frmDocument::ProcCardState(bool lost) {
 }
 
 void frmDocument::ObjectAddDelEx(int oper, bool child) {
-  const int right = config_.msgID == 0 ? 1133 : config_.msgID;
-  if (params::mdlSystem::IsOperDeniedMsg(right, oper == 8 ? 2 : oper)) return;
+  // A list opened to look at or to approve adds and changes nothing.
+  if (IsReadOnlyList(config_)) return;
+  if (params::mdlSystem::IsOperDeniedMsg(config_.msgID, oper == 8 ? 2 : oper)) return;
   if (config_.cfgTable == QLatin1String("OrderList")) {
     openBill(oper);
     return;
@@ -649,6 +746,31 @@ void frmDocument::ObjectAddDelEx(int oper, bool child) {
   // The editor rewrites a modified row itself; a new record needs the list
   // read again to show.
   if (records::ObjectAddEdit(*session_, r) == 1 && oper != 3) LoadMainGrid(GetSqlContent());
+}
+
+void frmDocument::ObjectAddDel() {
+  if (config_.hasParent || IsReadOnlyList(config_) || config_.showTree == 1) return;
+  if (params::mdlSystem::IsOperDeniedMsg(config_.msgID, 2)) return;
+  const BlankRecord b = AddBlankRecord(session_->db(), config_, true, CurrentGroupId());
+  if (!b.added) {
+    if (!b.refusal.isEmpty()) platform::Warn(b.refusal);
+    return;
+  }
+  grid::FlexGrid& g = *grdPage_;
+  // Below the current row; at the end from the header or an empty list.
+  const int cur = g.Row();
+  const bool atEnd = cur < g.FixedRows() || g.Rows() <= g.FixedRows() || cur + 1 >= g.Rows();
+  const int at = g.AddItem(QString(), atEnd ? -1 : cur + 1);
+  g.setTextMatrix(at, 0, QString::number(at));
+  if (const int idCol = g.ColIndex(QStringLiteral("ID")); idCol >= 0) g.setTextMatrix(at, idCol, QString::number(b.id));
+  g.setRowData(at, b.id);
+  g.setRow(at);
+  g.ShowCell(at, std::min(1, g.Cols() - 1));
+  // The list's order is the grid's: every row's OrderNo follows it.
+  int first = g.FixedRows(), last = g.Rows() - 1;
+  if (session_->db().TableColumns(config_.tableName).contains(QStringLiteral("OrderNo"), Qt::CaseInsensitive))
+    grid::mdlGridEx::RefreshOrderNo(*g.model(), first, last, true, &session_->db(), config_.tableName);
+  followCurrentRow();
 }
 
 void frmDocument::OpenCurrentRecord(const QString& columnKey, bool outsideColumns) {
@@ -832,7 +954,8 @@ void frmDocument::importRows(int kind) {
   r.gridType = config_.gridType;
   r.groupTable = config_.tableGroup;
   r.table = config_.tableName;
-  r.caption = config_.caption;
+  r.caption = windowTitle();
+  r.msgID = config_.msgID;
   QPointer<frmDocument> self(this);
   r.imported = [self](const QList<qint64>&) {
     if (self) self->LoadMainGrid(self->GetSqlContent());
@@ -1040,8 +1163,8 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
     return;
   }
   if (id == 1076) {
+    // Operation 6 (执行) of the list's right, asked by the import itself.
     if (IsReadOnlyList(config_)) return;
-    if (config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 7)) return;
     importRows(0);
     return;
   }

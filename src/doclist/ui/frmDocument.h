@@ -101,6 +101,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   // current row's record, 3 modifies it; the list's right is asked first
   // (1133 when the list has none). A saved add reloads the list.
   void ObjectAddDelEx(int oper, bool child = false);
+  // A blank record of the list's table under the current row (Insert, or
+  // Down on the last row): the add right, in the selected group.
+  void ObjectAddDel();
   // A double click on the record grid: a picker picks, a list opens the
   // current record (or its bill) to modify, an approval list to approve.
   void OpenCurrentRecord(const QString& columnKey = QString(), bool outsideColumns = false);
@@ -181,6 +184,7 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void onSearchFieldChosen(int index);
   void onGroupClicked(QTreeWidgetItem* item);
   void showPage(const core::RecordsetPtr& page);
+  void clearPropArea();
   QList<qint64> subtreeIds(QTreeWidgetItem* item) const;
   PickInput pickInput() const;
   void runMenuCommand(int id, const QString& caption);
@@ -233,10 +237,13 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   QTreeWidget* treeGroup_ = nullptr;
   QComboBox* cmbField_ = nullptr;
   QComboBox* cmbValue_ = nullptr;
+  QCheckBox* chkShowSum_ = nullptr;
+  QCheckBox* chkShowSelGroup_ = nullptr;
   QDateEdit* dtpStart_ = nullptr;
   QDateEdit* dtpEnd_ = nullptr;
   QWidget* frameDate_ = nullptr;
   grid::FlexGrid* grdPage_ = nullptr;
+  QToolBar* tbrPage_ = nullptr;
   QLabel* lblPageInfo_ = nullptr;
   QLineEdit* txtPageSize_ = nullptr;
 

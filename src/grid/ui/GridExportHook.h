@@ -69,6 +69,9 @@ struct GridImportRequest {
   QStringList propTables;
   QString parentTable;  // Property: the table of the records the rows belong to
   QString caption;
+  // Records: the list's right; without its operation 6 (执行) nothing is
+  // imported (0: no right asked).
+  int msgID = 0;
   // Shows the records written (their IDs) in the window.
   std::function<void(const QList<qint64>& ids)> imported;
 };

@@ -8,6 +8,7 @@
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "core/ui/ModalDialog.h"
+#include "params/Permissions.h"
 #include "platform/PromptService.h"
 #include "transfer/TableCopy.h"
 #include "transfer/ui/dlgImpData.h"
@@ -24,6 +25,13 @@ QPointer<dlgImpData>& LoadedImportDialog() {
 }  // namespace
 
 dlgImpData* ProcImport(const grid::GridImportRequest& r, core::DbTool* accountSet) {
+  // Importing records into a list is a batch change: operation 6 of its right.
+  if (r.mode == grid::GridImportRequest::Mode::Records && r.msgID != 0 &&
+      params::mdlSystem::IsOperDenied(r.msgID, 6)) {
+    platform::MsgBox(params::mdlSystem::ExecDeniedMessage(r.caption, QStringLiteral("批量导入数据")),
+                     platform::Buttons::Ok, platform::Icon::Warning);
+    return nullptr;
+  }
   QPointer<dlgImpData>& d = LoadedImportDialog();
   QWidget* owner = r.window ? r.window->window() : nullptr;
   if (!d) {

@@ -12,6 +12,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "records/ListPickers.h"
 #include "shell/ui/helpers/ShellFixture.h"
+#include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
 
@@ -50,6 +51,7 @@ class TestListPickerOpener : public QObject {
 };
 
 void TestListPickerOpener::launcherPicksIntoTheCaller_data() {
+  QTest::addColumn<int>("engine");
   QTest::addColumn<records::ListPick>("pick");
   QTest::addColumn<QString>("table");
   QTest::addColumn<QString>("code");
@@ -57,28 +59,42 @@ void TestListPickerOpener::launcherPicksIntoTheCaller_data() {
   QTest::addColumn<int>("rows");
   QTest::addColumn<QString>("handed");
   QTest::addColumn<bool>("closes");
-  QTest::newRow("vendor, caption given") << records::PickVender(0, QStringLiteral("选择供应商")) << "Pub_Vender"
+  QTest::newRow("vendor, caption given") << 0 << records::PickVender(0, QStringLiteral("选择供应商")) << "Pub_Vender"
                                          << "V02" << "选择供应商" << 2 << "V02|南方水业|2" << true;
-  QTest::newRow("vendor, several picks") << records::PickVender(1, {}) << "Pub_Vender" << "V01" << "供应商管理" << 2
-                                         << "V01|北方浴具|1" << false;
-  QTest::newRow("vendor, condition of the launcher")
-      << [] {
-           records::ListPick p = records::PickVender(0, {});
-           p.sqlCond = QStringLiteral(" and TotalJE > 5");
-           return p;
-         }()
-      << "Pub_Vender" << "V02" << "供应商管理" << 1 << "V02|南方水业|2" << true;
-  QTest::newRow("users, record-type row") << records::PickUsers(0, 0) << "Sys_Users" << "Admin" << "用户" << 2
+  QTest::newRow("vendor, several picks") << 0 << records::PickVender(1, {}) << "Pub_Vender" << "V01" << "供应商管理"
+                                         << 2 << "V01|北方浴具|1" << false;
+  // A launcher's condition stands alone, without a leading "and": the
+  // asset pickers' once made the list's statement fail ("1=1 ID <>5 And …").
+  for (int engine : {0, 1}) {
+    const QByteArray on = engine == 1 ? " (pg)" : " (sqlite)";
+    QTest::newRow("vendor, condition of the launcher" + on)
+        << engine << [] {
+             records::ListPick p = records::PickVender(0, {});
+             p.sqlCond = QStringLiteral("TotalJE > 5");
+             return p;
+           }()
+        << "Pub_Vender" << "V02" << "供应商管理" << 1 << "V02|南方水业|2" << true;
+    QTest::newRow("assets other than the record, condition of the launcher" + on)
+        << engine << records::PickEquipment(0, QStringLiteral(" ID <>1 And (IsMain=0 Or IsMain Is Null) "))
+        << "EquipMent" << "ZC2" << "设备管理" << 1 << "ZC2|热水器|2" << true;
+  }
+  QTest::newRow("users, record-type row") << 0 << records::PickUsers(0, 0) << "Sys_Users" << "Admin" << "用户" << 2
                                           << "Admin|Admin|2" << true;
-  QTest::newRow("users with their departments") << records::PickUsers(1, 0) << "Sys_Users" << "Admin" << "用户" << 2
-                                                << "Admin|Admin|2" << true;
-  QTest::newRow("projects, list 4139") << records::PickFromList4139() << "HT_XMB" << "XM2" << "工程项目" << 2
+  QTest::newRow("users with their departments") << 0 << records::PickUsers(1, 0) << "Sys_Users" << "Admin" << "用户"
+                                                << 2 << "Admin|Admin|2" << true;
+  // The user tree picker once listed only the users at the top of a tree
+  // the users' table is not.
+  QTest::newRow("user tree, every user") << 0 << records::PickUsersEx(1) << "Sys_Users" << "李四" << "用户" << 2
+                                         << "李四|李四|3" << true;
+  QTest::newRow("projects, list 4139") << 0 << records::PickFromList4139() << "HT_XMB" << "XM2" << "工程项目" << 2
                                       << "XM2|东区改造|2" << true;
-  QTest::newRow("assets of the register") << records::PickEquipment(0, {}) << "EquipMent" << "ZC2" << "设备管理" << 2
-                                          << "ZC2|热水器|2" << true;
+  QTest::newRow("assets of the register") << 0 << records::PickEquipment(0, {}) << "EquipMent" << "ZC2" << "设备管理"
+                                          << 2 << "ZC2|热水器|2" << true;
 }
 
 void TestListPickerOpener::launcherPicksIntoTheCaller() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
   QFETCH(records::ListPick, pick);
   QFETCH(QString, table);
   QFETCH(QString, code);
@@ -86,7 +102,7 @@ void TestListPickerOpener::launcherPicksIntoTheCaller() {
   QFETCH(int, rows);
   QFETCH(QString, handed);
   QFETCH(bool, closes);
-  QVERIFY(f_->start());
+  QVERIFY(f_->start(engine));
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   QVERIFY(shelltest::ShellFixture::exec(
       QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, GroupID, TotalJE) "

@@ -1,0 +1,93 @@
+#include "doclist/helpers/ListWindowUi.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QtTest>
+
+#include "doclist/ui/frmDocument.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
+#include "shell/ui/helpers/ShellFixture.h"
+
+namespace doclisttest {
+
+bool PressToolButton(QToolBar* bar, const QString& key) {
+  if (!bar) return false;
+  for (QAction* a : bar->findChildren<QAction*>(key, Qt::FindDirectChildrenOnly)) {
+    if (!a->isVisible() || !a->isEnabled()) continue;
+    QWidget* button = bar->widgetForAction(a);
+    if (button && button->isVisible()) QTest::mouseClick(button, Qt::LeftButton);
+    else a->trigger();
+    return true;
+  }
+  return false;
+}
+
+bool ChooseSearchField(doclist::frmDocument& w, const QString& caption) {
+  QComboBox* field = w.SearchField();
+  const int target = field->findText(caption);
+  if (target < 0) return false;
+  field->setFocus();
+  // From no choice the first Down chooses the first entry.
+  int guard = field->count() + 2;
+  while (field->currentIndex() != target && guard-- > 0)
+    QTest::keyClick(field, field->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  return field->currentIndex() == target;
+}
+
+void SearchFor(doclist::frmDocument& w, const QString& value) {
+  QLineEdit* edit = w.SearchValue()->lineEdit();
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, value);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QList<int> MenuIds(const QMenu& menu) {
+  QList<int> ids;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator()) continue;
+    if (a->menu()) {
+      ids << MenuIds(*a->menu());
+      continue;
+    }
+    ids << a->data().toInt();
+  }
+  return ids;
+}
+
+QStringList ListedCodes(doclist::frmDocument& w) {
+  const grid::FlexGrid& g = *w.GetActiveGrid();
+  const int c = g.ColIndex(QStringLiteral("Code"));
+  QStringList out;
+  for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r) out << g.TextMatrix(r, c);
+  return out;
+}
+
+bool GiveRight(int msgID, const QString& permString) {
+  using shelltest::ShellFixture;
+  QVariant role = ShellFixture::scalar(QStringLiteral("Select ID From Sys_Roles Where Code=?"), {QString::number(msgID)});
+  if (role.isNull()) {
+    const qint64 id = 910000 + msgID;
+    // Under a folder of the function tree, so the rights walk finds it.
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) "
+                                           "Values (?, 20, 99, ?, ?, 'AAAAAAAAAAAAAAA')"),
+                            {id, QString::number(msgID), QStringLiteral("功能%1").arg(msgID)}))
+      return false;
+    role = id;
+  }
+  const int holder = params::gPermUserID;
+  ShellFixture::exec(QStringLiteral("Delete From Sys_Permission Where UserID=? And RoleID=?"), {holder, role});
+  if (!ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
+                          {holder, role, permString}))
+    return false;
+  params::mdlSystem::InitUserPermAll();
+  return true;
+}
+
+}  // namespace doclisttest
