@@ -85,10 +85,11 @@ QList<ListMenuItem> PopupMenu(ListMenuKind kind, const ListMenuState& s) {
     case ListMenuKind::PropGrid: {
       // Rows the list may not write offer no add, delete, copy or plan run.
       Items m;
-      if (s.propRowsWritable) m << I("增加", 1124) << I("删除", 1126);
+      if (s.propMayAdd) m << I("增加", 1124);
+      if (s.propMayDelete) m << I("删除", 1126);
       m << I("查看", 1131) << I("导出", 1129, true) << I("显示隐藏列", 1127, true) << I("设置自定义排列顺序", 20, true);
-      if (s.propRowsWritable && s.propGridType == 6005) m << I("拷贝属性到选定主表内容", 14);
-      if (s.propRowsWritable && (s.propGridType == 6021 || s.propGridType == 6025)) m << I("执行此计划", 1044, true);
+      if (s.propMayAdd && s.propGridType == 6005) m << I("拷贝属性到选定主表内容", 14);
+      if (s.propMayAdd && (s.propGridType == 6021 || s.propGridType == 6025)) m << I("执行此计划", 1044, true);
       return m;
     }
     case ListMenuKind::PictureGrid:

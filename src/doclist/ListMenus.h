@@ -38,7 +38,8 @@ struct ListMenuState {
   bool treeMode = false;  // records shown as a tree
   int filePathCol = -1;   // column index of "FilePath" in the record grid (-1: none)
   int propGridType = 0;   // grid type of the current property tab
-  bool propRowsWritable = true;  // the current tab's rows may be added, changed, deleted
+  bool propMayAdd = true;     // the current tab's rows may be added and changed
+  bool propMayDelete = true;  // … and deleted
 };
 
 // The kind of a right click on the record grid or group tree: the pick

@@ -31,9 +31,11 @@ PropAction PropActionOf(const clsProp& tab, int oper) {
     case 3:
       return PropAction::SaveForm;
     case kPropGrid:
-      if (!PropRowsWritable(tab)) return PropAction::None;
-      if (oper == 2 || oper == 3) return tab.OrderType != 0 ? PropAction::AddEditBill : PropAction::AddEditRecord;
-      return oper == 4 ? PropAction::DeleteRows : PropAction::None;
+      if (oper == 2 || oper == 3) {
+        if (!PropMayAddEdit(tab)) return PropAction::None;
+        return tab.OrderType != 0 ? PropAction::AddEditBill : PropAction::AddEditRecord;
+      }
+      return oper == 4 && PropMayDelete(tab) ? PropAction::DeleteRows : PropAction::None;
     case kPropPictures:
       return PropAction::Pictures;
     case kPropRemark:

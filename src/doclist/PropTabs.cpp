@@ -236,7 +236,8 @@ bool IsDeskMoneyTable(const QString& table) {
   return tables.contains(table.trimmed().toLower());
 }
 
-bool PropRowsWritable(const clsProp& tab) { return !IsDeskMoneyTable(tab.TableName); }
+bool PropMayAddEdit(const clsProp& tab) { return tab.OrderType != 0 || !IsDeskMoneyTable(tab.TableName); }
+bool PropMayDelete(const clsProp& tab) { return !IsDeskMoneyTable(tab.TableName); }
 
 PropToolbar PropToolbarOf(const clsProp& tab, int browMode) {
   PropToolbar b;
@@ -254,7 +255,8 @@ PropToolbar PropToolbarOf(const clsProp& tab, int browMode) {
       b.rowShown = false;
       break;
     case 5:
-      b.add = b.edit = b.del = PropRowsWritable(tab);
+      b.add = b.edit = PropMayAddEdit(tab);
+      b.del = PropMayDelete(tab);
       b.exportRows = b.design = b.showSum = true;
       b.importRows = tab.GridType == 3034 || tab.GridType == 3004;
       break;

@@ -56,16 +56,16 @@ void TestListQuery::statements_data() {
                          << "Select * From v_member Where 1=1 Order By ID";
   QTest::newRow("join on GroupID")
       << 1 << "" << QList<qint64>{} << "" << 0 << 0
-      << "Select G.Code As GroupCode,G.Name As GroupName, M.* From Member As M Left Join Mem_Group As G On "
-         "G.ID=M.GroupID Where 1=1 Order By M.ID";
+      << "Select * From (Select G.Code As GroupCode,G.Name As GroupName, M.* From Member As M Left Join Mem_Group As G On "
+         "G.ID=M.GroupID) As M Where 1=1 Order By M.ID";
   QTest::newRow("join on ObjID")
       << 2 << "" << QList<qint64>{} << "" << 0 << 0
-      << "Select G.Code As ObjCode,G.Name As ObjName, M.* From Member As M Left Join Mem_Group As G On G.ID=M.ObjID "
+      << "Select * From (Select G.Code As ObjCode,G.Name As ObjName, M.* From Member As M Left Join Mem_Group As G On G.ID=M.ObjID) As M "
          "Where 1=1 Order By M.ID";
   QTest::newRow("join on another column")
       << 3 << "" << QList<qint64>{} << "" << 0 << 0
-      << "Select G.Code As GroupCode,G.Name As GroupName, M.* From Member As M Left Join Mem_Group As G On "
-         "G.ID=M.MemGroup Where 1=1 Order By M.ID";
+      << "Select * From (Select G.Code As GroupCode,G.Name As GroupName, M.* From Member As M Left Join Mem_Group As G On "
+         "G.ID=M.MemGroup) As M Where 1=1 Order By M.ID";
   QTest::newRow("group 3,7,9") << 0 << "" << Ids({3, 7, 9}) << "" << 0 << 0
                                << "Select * From v_member Where 1=1 and GroupID In (3,7,9) Order By ID";
   QTest::newRow("condition leaves the group out")
@@ -76,8 +76,8 @@ void TestListQuery::statements_data() {
                              << "Select Top 50 * From v_member Where 1=1 Order By ID desc";
   QTest::newRow("newest 50 in a join")
       << 1 << "" << QList<qint64>{} << "" << 50 << 0
-      << "Select G.Code As GroupCode,G.Name As GroupName, M.* From Member As M Left Join Mem_Group As G On "
-         "G.ID=M.GroupID Where 1=1 Order By M.ID desc";
+      << "Select * From (Select G.Code As GroupCode,G.Name As GroupName, M.* From Member As M Left Join Mem_Group As G On "
+         "G.ID=M.GroupID) As M Where 1=1 Order By M.ID desc";
   QTest::newRow("tree list") << 0 << "" << QList<qint64>{} << "" << 0 << 2
                              << "Select * From v_member Where 1=1 And ParentID=0 Order By ID";
   QTest::newRow("no group table") << 4 << "" << Ids({3}) << "" << 0 << 0
@@ -130,6 +130,15 @@ void TestListQuery::statementsRun() {
     if (k.top > 0) QCOMPARE(rs->Int(QStringLiteral("ID")), 31);
     if (!k.view) QVERIFY(rs->HasField(QStringLiteral("GroupName")));
   }
+  // A list read through its group table compares its own Code, Name and ID:
+  // the names the group table has too once made every search fail.
+  const doclist::LoadStatement own = doclist::BuildLoadStatement(
+      MemberList(false), {QStringLiteral(" and Code=? and Name<>? and ID>0"), {QStringLiteral("M0003"), QStringLiteral("x")}}, {},
+      0, {});
+  const core::RecordsetPtr found = b.db().OpenRecordset(own.Sql(), own.params);
+  QVERIFY2(found, qPrintable(own.Sql() + QStringLiteral(": ") + b.db().LastError()));
+  QCOMPARE(found->RecordCount(), 1);
+  QCOMPARE(found->Text(QStringLiteral("Code")), QStringLiteral("M0003"));
   // The scope of a grouped view follows the list's condition.
   ListConfig c = MemberList(true);
   const doclist::LoadStatement st =

@@ -34,6 +34,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <QScrollBar>
+#include <QShortcut>
 
 #include "core/DbGlobals.h"
 #include "core/mdlReg.h"
@@ -42,8 +44,11 @@
 #include "core/db/Recordset.h"
 #include "core/mdlSystemSysDb.h"
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcLookup.h"
+#include "core/ChangeHub.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "doclist/ApprovalTicks.h"
+#include "doclist/AssetScrap.h"
 #include "doclist/BlankRecord.h"
 #include "doclist/GroupEntryType.h"
 #include "doclist/GroupMove.h"
@@ -54,6 +59,9 @@
 #include "doclist/MemberCard.h"
 #include "doclist/ListSearch.h"
 #include "doclist/NavTree.h"
+#include "dictionaries/mdlIndexEdit.h"
+#include "dictionaries/mdlIndexTree.h"
+#include "dictionaries/ui/IndexTreeView.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "doclist/ui/dlgPropSet.h"
 #include "doclist/PropRecords.h"
@@ -66,6 +74,7 @@
 #include "fields/ui/mdlControlBuild.h"
 #include "fields/ui/mdlControlCombo.h"
 #include "fields/ui/mdlControlSerial.h"
+#include "fields/ui/mdlControlSplitter.h"
 #include "records/AttachmentGrid.h"
 #include "records/FileStore.h"
 #include "records/ui/PictureListView.h"
@@ -74,6 +83,7 @@
 #include "grid/mdlGridExCache.h"
 #include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExLoad.h"
+#include "grid/mdlGridExMarks.h"
 #include "grid/mdlGridExTree.h"
 #include "grid/mdlGridExTotals.h"
 #include "params/mdlSysSetting.h"
@@ -128,6 +138,8 @@ constexpr int kPicGridType = 1002;  // the attachment grid's layout
 // Stored pane widths are twips.
 constexpr int kTwipsPerPixel = 15;
 const QString kRecordIdsMime = QStringLiteral("application/x-tvbath-record-ids");
+// The group tree's top node: every record.
+const QString kGroupRootKey = QStringLiteral("0K");
 
 }  // namespace
 
@@ -152,9 +164,33 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
   RunListLoadHook(moduleCall());
   // A module without property tabs shows no property area.
   if (colProp_.isEmpty() && !hasTabPropM_) elcPropEx_->hide();
-  if (config_.showNav && !config_.tableGroup.isEmpty() && config_.hideTreeGroup != 1) {
+  restoreSettings();
+  loadReportFiles();
+  // F3 puts the cursor into the search value.
+  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this, [this] { WinCmdMsg(65532, QString(), QString()); });
+  f3->setContext(Qt::WidgetWithChildrenShortcut);
+  // A bill or member saved elsewhere shows in the current record's rows.
+  session_->changes().Listen(this, core::ChangeKind::Bill,
+                             [this](const core::Change& c) { LoadOrderToGridByRow(c.key); });
+  session_->changes().Listen(this, core::ChangeKind::Member, [this](const core::Change& c) {
+    const int code = grdPage_->ColIndex(QStringLiteral("Code")), r = grdPage_->Row();
+    if (code >= 0 && r >= grdPage_->FixedRows() && r < grdPage_->Rows() && grdPage_->TextMatrix(r, code) == c.key)
+      refreshCurRecord();
+  });
+  if (config_.showNav && !config_.tableGroup.isEmpty() && config_.hideTreeGroup != 1 && config_.needAuth != 1) {
     loadGroupTree();
-    LoadMainGrid({});
+    // The group chosen last time, while it is still there; else every record.
+    const qint64 saved = core::mdlReg::ReadAppSetting(
+                             config_.formName + QStringLiteral("CurGroupIndex") + QString::number(config_.gridType), 0)
+                             .toLongLong();
+    groupShown_ = false;
+    if (saved > 0 && treeGroup_->tree().Find(QString::number(saved) + QLatin1Char('K'))) {
+      SelectGroup(saved);
+    } else {
+      curGroup_ = 0;
+      groupShown_ = true;
+      LoadMainGrid({});
+    }
   } else {
     if (treeGroup_) treeGroup_->hide();
     if (!navigation) treeGroup_->parentWidget()->hide();
@@ -165,12 +201,65 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
   }
 }
 
-frmDocument::~frmDocument() {
-  // The tab shown last opens again next time; the navigation choice too.
+frmDocument::~frmDocument() { saveSettings(); }
+
+void frmDocument::restoreSettings() {
+  const QString gt = QString::number(config_.gridType);
+  // The search field chosen last time (shared by the list and the picker).
+  const int field = core::mdlReg::ReadAppSetting(QStringLiteral("cmbField") + gt, 0).toInt();
+  if (field >= 0 && field < cmbField_->count()) {
+    cmbField_->setCurrentIndex(field);
+    onSearchFieldChosen(field);
+  }
+  // The panes as they were left: the left pane's width, the group tree's
+  // height (apart for plain, approval and reminder lists), the property area.
+  const QString base = config_.formName + gt;
+  int state = 1;
+  if (config_.showNav && !split_->isHidden())
+    fields::mdlControl::RegLoadSaveElasticPos(base + QStringLiteral("elcMain"), split_, fields::kElasticColWidth, 0, state);
+  if (config_.needAuth < 1) {
+    state = 1;
+    fields::mdlControl::RegLoadSaveElasticPos(base + QStringLiteral("elcLeft") + QString::number(config_.needAuth) +
+                                                  QLatin1Char('N') + QString::number(config_.authState) + QLatin1Char('S'),
+                                              elcLeft_, fields::kElasticRowHeight, 0, state);
+  }
+  // A picker opens with its property area collapsed.
+  if (config_.showProp && !config_.hasParent && !elcPropEx_->isHidden()) {
+    state = 1;
+    fields::mdlControl::RegLoadSaveElasticPos(base + QStringLiteral("elcRight"), elcRight_, fields::kElasticRowHeight, 1,
+                                              state);
+    elcState_ = state == 1 ? 1 : 0;
+  }
+}
+
+void frmDocument::saveSettings() {
+  const QString gt = QString::number(config_.gridType);
+  const QString base = config_.formName + gt;
+  // The record grid's column widths go back into its layout.
+  grid::mdlGridEx::SaveGridColWidth(grdPage_->model(), config_.gridType);
+  if (config_.showNav && !split_->isHidden())
+    fields::mdlControl::RegSaveElasticPos(base + QStringLiteral("elcMain"), split_, fields::kElasticColWidth, 0, 1);
+  if (config_.showProp && !config_.hasParent && !elcPropEx_->isHidden())
+    fields::mdlControl::RegSaveElasticPos(base + QStringLiteral("elcRight"), elcRight_, fields::kElasticRowHeight, 1,
+                                          elcState_);
+  if (config_.needAuth < 1 && !treeGroup_->isHidden())
+    fields::mdlControl::RegSaveElasticPos(base + QStringLiteral("elcLeft") + QString::number(config_.needAuth) +
+                                              QLatin1Char('N') + QString::number(config_.authState) + QLatin1Char('S'),
+                                          elcLeft_, fields::kElasticRowHeight, 0, 1);
+  // The tab shown last opens again next time.
   if (!colProp_.isEmpty()) core::mdlReg::WriteAppSetting(CurTabKeyEx(config_.softID), curPropPage_);
-  core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("chkSqlUnion"), chkSqlUnion_->isChecked() ? 1 : 0);
-  core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("chkShowPropSum"), chkShowPropSum_->isChecked() ? 1 : 0);
+  core::mdlReg::WriteAppSetting(QStringLiteral("cmbField") + gt, cmbField_->currentIndex());
+  if (!treeGroup_->isHidden() && curGroup_ >= 0)
+    core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("CurGroupIndex") + gt, curGroup_);
+  const auto box = [](const QCheckBox* b) { return b->isChecked() ? 1 : 0; };
+  core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("chkShowSum"), box(chkShowSum_));
+  core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("chkShowPropSum"), box(chkShowPropSum_));
+  core::mdlReg::WriteAppSetting(config_.formName + QString::number(config_.softID) + QStringLiteral("chkShowSelGroup"),
+                                box(chkShowSelGroup_));
+  core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("chkSqlUnion"), box(chkSqlUnion_));
   core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("PageSize"), PageSizeOf(txtPageSize_->text()));
+  if (cmbFile_->count() > 0)
+    core::mdlReg::WriteAppSetting(config_.formName + QStringLiteral("cmbFile") + gt, cmbFile_->currentIndex());
 }
 
 void frmDocument::buildUi() {
@@ -185,11 +274,16 @@ void frmDocument::buildUi() {
 
   // The left pane: the group tree above the navigation tree.
   auto* elcLeft = new QSplitter(Qt::Vertical, split_);
+  elcLeft_ = elcLeft;
   elcLeft->setObjectName(QStringLiteral("elcLeft"));
-  treeGroup_ = new QTreeWidget(elcLeft);
+  treeGroup_ = new dictionaries::ui::IndexTreeView(elcLeft);
   treeGroup_->setObjectName(QStringLiteral("treeGroup"));
-  treeGroup_->setHeaderHidden(true);
-  connect(treeGroup_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onGroupClicked(item); });
+  treeGroup_->tree().SetTag(config_.tableGroup);
+  connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeClicked, this,
+          [this](dictionaries::Node* node) { onGroupClicked(node); });
+  connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeExpanding, this, [this](dictionaries::Node* node) {
+    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), session_->db(), node, 0, false, {}, groupScope_);
+  });
   treeGroup_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(treeGroup_, &QWidget::customContextMenuRequested, this,
           [this] { ShowPopupMenu(GroupMenuKind(config_.hasParent)); });
@@ -250,6 +344,9 @@ void frmDocument::buildUi() {
                                                            0)
                                    .toInt() == 1);
   bar->addWidget(chkShowSelGroup_);
+  // The boxes give way before the search fields when the window is narrow.
+  chkShowSum_->setMinimumWidth(1);
+  chkShowSelGroup_->setMinimumWidth(1);
   bar->addStretch();
   // The search toolbars sit at the top of the record column: 查询 runs
   // the search bar.
@@ -271,6 +368,11 @@ void frmDocument::buildUi() {
   grdPage_ = new grid::FlexGrid(gridPane);
   grdPage_->setObjectName(QStringLiteral("grdPage"));
   gridCol->addWidget(grdPage_, 1);
+  // The sum row: the totals of the page, column by column under the grid.
+  grdSum_ = new grid::FlexGrid(gridPane);
+  grdSum_->setObjectName(QStringLiteral("grdSum"));
+  grdSum_->setMaximumHeight(26);
+  gridCol->addWidget(grdSum_);
   // Rows are chosen like list entries (Ctrl and Shift add to the choice):
   // the pick, delete and e-mail commands work on every chosen row.
   grdPage_->setSelectionMode(grid::SelListBox);
@@ -331,6 +433,36 @@ void frmDocument::buildUi() {
   split_->setStretchFactor(1, 1);
   split_->setSizes({180, 620});
   grid::mdlGridEx::InitGrid(*grdPage_, config_.gridType);
+  grid::mdlGridEx::InitGrid(*grdSum_, config_.gridType, false);
+  grdSum_->setFixedRows(0);
+  grdSum_->setVisible(chkShowSum_->isChecked());
+  connect(chkShowSum_, &QCheckBox::toggled, this, [this](bool on) {
+    grdSum_->setVisible(on);
+    // The totals follow at the next load; an open list shows them at once.
+    if (on) updateSumRow();
+  });
+  // The sum row keeps the grid's column widths and scrolls sideways with it.
+  connect(grdPage_, &grid::FlexGrid::AfterUserResize, this, [this](int, int col) {
+    if (col > 0 && col < grdSum_->Cols()) grdSum_->setColWidth(col, grdPage_->ColWidth(col));
+  });
+  if (auto* pageView = grdPage_->findChild<QAbstractItemView*>()) {
+    if (auto* sumView = grdSum_->findChild<QAbstractItemView*>()) {
+      connect(pageView->horizontalScrollBar(), &QScrollBar::valueChanged, sumView->horizontalScrollBar(),
+              &QScrollBar::setValue);
+      connect(sumView->horizontalScrollBar(), &QScrollBar::valueChanged, pageView->horizontalScrollBar(),
+              &QScrollBar::setValue);
+    }
+  }
+  // A click in column 0 marks or unmarks the chosen rows' records.
+  connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2 || grdPage_->MouseCol() != 0 || grdPage_->MouseRow() < grdPage_->FixedRows() ||
+        IsReadOnlyList(config_))
+      return;
+    grid::mdlGridEx::GridToggleMark(*grdPage_->model(), session_->db(), config_.tableName);
+  });
+  // A picker of attached assets says what its double click does.
+  if (config_.hasParent && config_.gridType == 5114)
+    grdPage_->setToolTip(QStringLiteral("双击资产记录，自动添加到附属资产列表中"));
   // A batch-approval list carries its tick columns; only their cells, on
   // rows that are not locked, take edits.
   if (config_.authBatch == 1) {
@@ -358,50 +490,29 @@ void frmDocument::buildUi() {
 }
 
 void frmDocument::loadGroupTree() {
-  treeGroup_->clear();
+  dictionaries::IndexTree& tree = treeGroup_->tree();
+  tree.Clear();
   if (!core::DbTool::IsValidIdentifier(config_.tableGroup)) return;
-  auto* root = new QTreeWidgetItem(treeGroup_, {config_.caption.isEmpty() ? QStringLiteral("全部") : config_.caption});
-  root->setData(0, Qt::UserRole, qint64(0));
   // Only the groups the user may see (with the groups above them).
-  const QString scope = params::mdlSystem::GetGroupPermWhere(config_.tableGroup, QStringLiteral("ID"), 0, 1);
-  const core::RecordsetPtr rs = session_->db().OpenRecordset(
-      QStringLiteral("Select ID, ParentID, Name From ") + config_.tableGroup +
-      (scope.isEmpty() ? QString() : QStringLiteral(" Where ") + scope) + QStringLiteral(" Order By ParentID, OrderNo, ID"));
-  if (!rs) {
-    kLog.Error(QStringLiteral("LoadGroupTree"), config_.tableGroup, session_->db().LastError());
-    return;
-  }
-  QHash<qint64, QTreeWidgetItem*> items;
-  items.insert(0, root);
-  QList<std::tuple<qint64, qint64, QString>> pending;
-  for (; !rs->Eof(); rs->MoveNext())
-    pending << std::make_tuple(rs->Int(QStringLiteral("ID")), rs->Int(QStringLiteral("ParentID")),
-                               rs->Text(QStringLiteral("Name")));
-  // Parents may come after their children: place rows until none is left
-  // or none can be placed (a parent that does not exist hangs at the root).
-  while (!pending.isEmpty()) {
-    QList<std::tuple<qint64, qint64, QString>> rest;
-    for (const auto& [id, parent, name] : pending) {
-      if (QTreeWidgetItem* p = items.value(parent)) {
-        auto* item = new QTreeWidgetItem(p, {name});
-        item->setData(0, Qt::UserRole, id);
-        items.insert(id, item);
-      } else {
-        rest << std::make_tuple(id, parent, name);
-      }
-    }
-    if (rest.size() == pending.size()) {
-      for (const auto& [id, parent, name] : rest) {
-        auto* item = new QTreeWidgetItem(root, {name});
-        item->setData(0, Qt::UserRole, id);
-        items.insert(id, item);
-      }
+  groupScope_ = params::mdlSystem::GetGroupPermWhere(config_.tableGroup, QStringLiteral("ID"), 0, 1);
+  dictionaries::Node* root =
+      tree.Add(nullptr, kGroupRootKey, config_.caption.isEmpty() ? QStringLiteral("全部") : config_.caption);
+  tree.Add(root, dictionaries::IndexTree::DummyKey(kGroupRootKey), QString());
+  dictionaries::mdlIndex::LoadIndex(tree, session_->db(), root, 0, false, {}, groupScope_);
+  // Every level at once: a group's records are those of its whole branch.
+  for (bool more = true; more;) {
+    more = false;
+    for (dictionaries::Node* n : tree.AllNodes()) {
+      if (!dictionaries::IndexTree::IsDummy(n)) continue;
+      dictionaries::mdlIndex::LoadIndex(tree, session_->db(), dictionaries::IndexTree::Parent(n), 0, false, {},
+                                        groupScope_);
+      more = true;
       break;
     }
-    pending = rest;
   }
-  treeGroup_->expandAll();
-  treeGroup_->setCurrentItem(root);
+  dictionaries::mdlIndex::ExpandNode(tree);
+  tree.SetSelectedItem(root);
+  curGroup_ = 0;
 }
 
 void frmDocument::loadSearchFields() {
@@ -498,6 +609,13 @@ void frmDocument::showPage(const core::RecordsetPtr& page) {
   if (grdPage_->Rows() > grdPage_->FixedRows()) grdPage_->setRow(grdPage_->FixedRows());
   followCurrentRow();
   lblPageInfo_->setText(PageInfo());
+  updateSumRow();
+}
+
+void frmDocument::updateSumRow() {
+  if (!chkShowSum_->isChecked()) return;
+  grid::mdlGridEx::GridUpdateFooterTotal(*grdPage_->model(), *grdSum_->model());
+  grdSum_->setColWidth(0, grdPage_->ColWidth(0));
 }
 
 QString frmDocument::PageInfo() const { return pages_.Caption(); }
@@ -531,42 +649,41 @@ void frmDocument::PageButton(const QString& key) {
   showPage(m.page);
 }
 
-QList<qint64> frmDocument::subtreeIds(QTreeWidgetItem* item) const {
-  QList<qint64> ids{item->data(0, Qt::UserRole).toLongLong()};
-  for (int i = 0; i < item->childCount(); ++i) ids += subtreeIds(item->child(i));
-  return ids;
+QList<qint64> frmDocument::subtreeIds(const dictionaries::Node* node) const {
+  return ParseIdList(dictionaries::mdlIndex::GetNodeChildIndexS(node));
 }
 
-void frmDocument::onGroupClicked(QTreeWidgetItem* item) {
-  if (!item) return;
-  // The root lists every record, the others their subtree's.
-  nodeIds_ = item->parent() ? subtreeIds(item) : QList<qint64>{};
+void frmDocument::onGroupClicked(dictionaries::Node* node) {
+  if (!node || !dictionaries::IndexTree::IsGroupKey(dictionaries::IndexTree::Key(node))) return;
+  const qint64 id = dictionaries::IndexTree::NodeID(node);
+  // The group shown already is not read again.
+  if (id == curGroup_ && groupShown_) return;
+  curGroup_ = id;
+  groupShown_ = true;
+  // The root lists every record, the others their branch's.
+  nodeIds_ = dictionaries::IndexTree::Key(node) == kGroupRootKey ? QList<qint64>{} : subtreeIds(node);
   LoadMainGrid({});
 }
 
 void frmDocument::SelectGroup(qint64 id) {
-  for (QTreeWidgetItemIterator it(treeGroup_); *it; ++it) {
-    if ((*it)->data(0, Qt::UserRole).toLongLong() == id) {
-      treeGroup_->setCurrentItem(*it);
-      onGroupClicked(*it);
-      return;
-    }
-  }
+  dictionaries::IndexTree& tree = treeGroup_->tree();
+  dictionaries::Node* node = tree.Find(id == 0 ? kGroupRootKey : QString::number(id) + QLatin1Char('K'));
+  if (!node) return;
+  tree.SetSelectedItem(node);
+  onGroupClicked(node);
 }
 
-qint64 frmDocument::CurrentGroupId() const {
-  const QTreeWidgetItem* item = treeGroup_->currentItem();
-  return item && item->parent() ? item->data(0, Qt::UserRole).toLongLong() : 0;
-}
+qint64 frmDocument::CurrentGroupId() const { return curGroup_ > 0 ? curGroup_ : 0; }
 
 void frmDocument::SetGroupGridType(int mode) {
-  QTreeWidgetItem* item = treeGroup_->currentItem();
+  const dictionaries::Node* item = treeGroup_->tree().SelectedItem();
+  const bool root = item && dictionaries::IndexTree::Key(item) == kGroupRootKey;
   GroupEntryTarget target;
   target.table = config_.tableGroup;
   target.selected = item != nullptr;
-  target.root = item && !item->parent();
-  target.group = item && item->parent() ? item->data(0, Qt::UserRole).toLongLong() : 0;
-  target.subtree = item && item->parent() ? subtreeIds(item) : QList<qint64>{};
+  target.root = root;
+  target.group = item && !root ? dictionaries::IndexTree::NodeID(item) : 0;
+  target.subtree = item && !root ? subtreeIds(item) : QList<qint64>{};
   if (params::mdlSystem::IsOperDenied(1073, 1) || params::mdlSystem::IsOperDenied(1249, 1)) {
     platform::Warn(params::mdlSystem::OperDeniedMessage());
     return;
@@ -578,7 +695,7 @@ void frmDocument::SetGroupGridType(int mode) {
   design.groupMode = true;
   design.groupGridType = config_.gridTypeInit ? config_.gridTypeInit : config_.gridType;
   design.groupGridTypeSel = target.group > 0 ? GroupEntryType(session_->db(), target.table, target.group) : 0;
-  design.groupName = item ? item->text(0) : QString();
+  design.groupName = dictionaries::IndexTree::Text(item);
   const shell::DesignerResult chosen = shell::OpenDesigner(this, design);
   if (chosen.mRet != 1 || chosen.selObj <= 0) return;
   const GroupEntryWrite w = WriteGroupEntryType(session_->db(), target, mode == 1, chosen.selObj);
@@ -612,8 +729,7 @@ PickInput frmDocument::pickInput() const {
 void frmDocument::ProcSelInsert(int operation) {
   PickResult r;
   if (operation == 1) {
-    const QTreeWidgetItem* item = treeGroup_->currentItem();
-    r = PickGroup(config_, caller_, CurrentGroupId(), item ? item->text(0) : QString());
+    r = PickGroup(config_, caller_, CurrentGroupId(), dictionaries::IndexTree::Text(treeGroup_->tree().SelectedItem()));
   } else if (operation == 0) {
     r = PickRecords(session_->db(), config_, caller_, pickInput());
   } else {
@@ -629,13 +745,6 @@ void frmDocument::ProcSelInsert(int operation) {
 }
 
 namespace {
-
-// The menu ids the window serves itself; the others say they are not available yet.
-bool Serves(int id) {
-  static const QSet<int> ids{2,    3,    12,   15,   1034, 1075, 1076, 1094, 1123, 1134, 1135, 1136, 1137, 1138, 1142, 1144,
-                             1145, 1146, 1147, 1148, 1150, 1152, 1153, 1155, 1159, 1216, 1903, 1904, 20031, 20032, 65532};
-  return ids.contains(id);
-}
 
 // The card password, typed into a masked box; nothing when cancelled.
 std::optional<QString> AskCardPassword(const QString& prompt, QWidget* owner) {
@@ -683,7 +792,8 @@ QMenu* frmDocument::BuildPopupMenu(ListMenuKind kind) {
   s.filePathCol = grdPage_->ColIndex(QStringLiteral("FilePath"));
   if (curPropPage_ >= 0 && curPropPage_ < colProp_.size()) {
     s.propGridType = colProp_[curPropPage_].GridType;
-    s.propRowsWritable = PropRowsWritable(colProp_[curPropPage_]);
+    s.propMayAdd = PropMayAddEdit(colProp_[curPropPage_]);
+    s.propMayDelete = PropMayDelete(colProp_[curPropPage_]);
   }
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("Popup"));
@@ -909,6 +1019,12 @@ void frmDocument::buildTopToolbars(QWidget* parent) {
     }
     a->setMenu(menu);
   }
+  // The report templates of the list's record type, beside 打印.
+  cmbFile_ = new QComboBox(tbrTop_[0]);
+  cmbFile_->setObjectName(QStringLiteral("cmbFile"));
+  cmbFile_->setMinimumWidth(120);
+  tbrTop_[0]->addWidget(cmbFile_);
+  connect(cmbFile_, &QComboBox::activated, this, [this] { rptFileName_ = cmbFile_->currentText(); });
   // The MDI window takes its commands from the main window's bars unless
   // its caller keeps the band; the picker keeps it unless told to hide it.
   bool shown = !config_.mdiChild || config_.showToolBarTop == 1;
@@ -1101,147 +1217,25 @@ ListModuleCall frmDocument::moduleCall() const {
   return ListModuleCall{session_.get(), config_.tableName, config_.gridType, currentRowId()};
 }
 
-void frmDocument::runMenuCommand(int id, const QString& caption) {
-  if (!Serves(id) && RunListCommandHook(id, moduleCall())) return;
-  if (!Serves(id)) {
-    shell::CommandRegistry::ShowNotAvailable(id, caption);
+void frmDocument::setNavigate() {
+  // The dictionary lists the navigation shows, ticked in the dictionary
+  // window; stored with the list's configuration.
+  dictionaries::ui::dlgTypeSet d(shell::frmMain::Instance() ? static_cast<QWidget*>(shell::frmMain::Instance()) : window());
+  d.Init(QStringLiteral("1K"), &session_->db(), QStringLiteral("Pub_TypeDetail"), true);
+  d.SetParm(true, config_.navIndex);
+  core::Modal::Exec(d);
+  if (d.ModalResult != 1 || !core::gDbSys) return;
+  if (!SaveNavIndex(*core::gDbSys, core::gSysVer, config_.softID, config_.gridType,
+                    config_.cfgTable == QLatin1String("OrderList"), config_.orderType, d.mstrNavIndex)) {
+    platform::Warn(QStringLiteral("导航设置保存失败，请查看错误日志！"));
     return;
   }
-  WinCmdMsg(id, QString(), QString());
-}
-
-void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
-  static const QHash<int, QString> duplicates{{1152, QStringLiteral("Code")},
-                                              {1146, QStringLiteral("Name")},
-                                              {1147, QStringLiteral("Mobile")},
-                                              {1148, QStringLiteral("Email")},
-                                              {1153, QStringLiteral("CorpName")}};
-  if (id == 1144) {
-    ProcAdvSearch(0);
-    return;
-  }
-  if (id == 65532) {
-    cmbValue_->setFocus();
-    return;
-  }
-  if (id == 1134 || id == 12) {
-    ObjectAddDelEx(2, id == 12);
-    return;
-  }
-  if (id == 1135 || id == 1136) {
-    ObjectAddDelEx(id == 1135 ? 8 : 3);
-    return;
-  }
-  if (id == 1137 || id == 1138) {
-    // Deleting needs the lists' common delete right, and for blank records
-    // the list's own too.
-    if (params::mdlSystem::IsOperDeniedMsg(1133, 4)) return;
-    if (id == 1138 && config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 4)) return;
-    deleteRecords(id == 1138);
-    return;
-  }
-  if (id == 1159) {
-    if (IsReadOnlyList(config_) || params::mdlSystem::IsOperDeniedMsg(1133, 6)) return;
-    if (config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 6)) return;
-    records::ui::RunReCode(this, session_->db(), *grdPage_->model(), config_.tableName);
-    return;
-  }
-  if (id == 1155 || id == 1142) {
-    // Modeless over the main window; modal over a modal picker, where a
-    // modeless window could not be reached.
-    const bool modal = !config_.mdiChild;
-    auto* dlg = new grid::dlgGridSet(modal ? static_cast<QWidget*>(window()) : shell::frmMain::Instance());
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->SetMsgID(config_.msgID);
-    dlg->Init(grdPage_, config_.gridType, id == 1155 ? 1 : 0);
-    if (modal) core::Modal::Exec(*dlg);
-    else dlg->show();
-    return;
-  }
-  if (id == 1075 || id == 1094 || id == 2) {
-    exportGrid(id == 2);
-    return;
-  }
-  if (id == 1076) {
-    // Operation 6 (执行) of the list's right, asked by the import itself.
-    if (IsReadOnlyList(config_)) return;
-    importRows(0);
-    return;
-  }
-  if (id == 3) {
-    if (IsReadOnlyList(config_)) return;
-    int first = grdPage_->FixedRows(), last = grdPage_->Rows() - 1;
-    grid::mdlGridEx::RefreshOrderNo(*grdPage_->model(), first, last, true, &session_->db(), config_.tableName);
-    return;
-  }
-  if (id == 1145 || id == 15) {
-    ProcSelInsert(id == 1145 ? 0 : 1);
-    return;
-  }
-  if (id == 20031 || id == 20032) {
-    ProcCardState(id == 20031);
-    return;
-  }
-  if (id == 1903 || id == 1904) {
-    SetGroupGridType(id == 1904 ? 1 : 0);
-    return;
-  }
-  if (id == 1034) {
-    // The data scope of the list's groups, in the permission window.
-    if (config_.tableGroup.isEmpty() ||
-        !shell::CommandRegistry::Run(shell::CommandContext{id, QStringLiteral("查看权限设置"), config_.tableGroup, QString()}))
-      shell::CommandRegistry::ShowNotAvailable(id, QStringLiteral("查看权限设置"));
-    return;
-  }
-  if (id == 1123) {
-    // The dictionary lists the navigation shows, ticked in the dictionary
-    // window; stored with the list's configuration.
-    dictionaries::ui::dlgTypeSet d(shell::frmMain::Instance() ? static_cast<QWidget*>(shell::frmMain::Instance()) : window());
-    d.Init(QStringLiteral("1K"), &session_->db(), QStringLiteral("Pub_TypeDetail"), true);
-    d.SetParm(true, config_.navIndex);
-    core::Modal::Exec(d);
-    if (d.ModalResult != 1 || !core::gDbSys) return;
-    if (!SaveNavIndex(*core::gDbSys, core::gSysVer, config_.softID, config_.gridType,
-                      config_.cfgTable == QLatin1String("OrderList"), config_.orderType, d.mstrNavIndex)) {
-      platform::Warn(QStringLiteral("导航设置保存失败，请查看错误日志！"));
-      return;
-    }
-    QStringList ids;
-    for (qint64 n : ParseIdList(d.mstrNavIndex)) ids << QString::number(n);
-    config_.navIndex = ids.join(QLatin1Char(','));
-    LoadNavigate();
-    treeNavigate_->parentWidget()->setVisible(!config_.navIndex.isEmpty());
-    if (!config_.navIndex.isEmpty()) treeGroup_->parentWidget()->show();
-    return;
-  }
-  if (id == 1150) {
-    // Modeless over the main window; modal over a modal picker.
-    const bool modal = !config_.mdiChild;
-    auto* dlg = new dlgPropSet(modal ? static_cast<QWidget*>(window()) : shell::frmMain::Instance());
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->Init(this, 112, propModule_ != 0 ? propModule_ : config_.softID);
-    if (modal) core::Modal::Exec(*dlg);
-    else dlg->show();
-    return;
-  }
-  if (id == 1124 || id == 1125 || id == 1126) {
-    ProcProp(id - 1122);
-    return;
-  }
-  if (id == 14) {
-    PropPropCopy();
-    return;
-  }
-  if (id == 1216) {
-    if (!treeNavigate_->parentWidget()->isHidden()) LoadNavigate();
-    if (treeGroup_->isVisible()) loadGroupTree();
-    LoadMainGrid({});
-    return;
-  }
-  if (duplicates.contains(id)) {
-    const QString alias = !config_.tableGroup.isEmpty() && config_.viewName.isEmpty() ? QStringLiteral("M") : QString();
-    LoadMainGrid(DuplicateCondition(duplicates.value(id), config_.tableName, alias));
-  }
+  QStringList ids;
+  for (qint64 n : ParseIdList(d.mstrNavIndex)) ids << QString::number(n);
+  config_.navIndex = ids.join(QLatin1Char(','));
+  LoadNavigate();
+  treeNavigate_->parentWidget()->setVisible(!config_.navIndex.isEmpty());
+  if (!config_.navIndex.isEmpty()) treeGroup_->parentWidget()->show();
 }
 
 // ---- property tabs ----
@@ -1907,7 +1901,7 @@ void frmDocument::propPictures(const clsProp& tab, int oper) {
 void frmDocument::PropPropCopy() {
   if (curPropPage_ < 0 || curPropPage_ >= colProp_.size() || IsReadOnlyList(config_)) return;
   const clsProp tab = colProp_[curPropPage_];
-  if (tab.ControlType != kPropGrid || tab.OrderType != 0) return;
+  if (tab.ControlType != kPropGrid || tab.OrderType != 0 || !PropMayAddEdit(tab)) return;
   const int right = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
   if (right != 0 && params::mdlSystem::IsOperDeniedMsg(right, 2)) return;
   QList<qint64> sources, targets;
@@ -2004,9 +1998,12 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == treeGroup_->viewport()) {
     const auto target = [this](const QPoint& pos) {
-      const QTreeWidgetItem* item = treeGroup_->itemAt(pos);
+      const dictionaries::Node* node = treeGroup_->HitTest(pos);
       // Records go to a group, never to the root.
-      return item && item->parent() ? item->data(0, Qt::UserRole).toLongLong() : qint64(0);
+      return node && dictionaries::IndexTree::Key(node) != kGroupRootKey &&
+                     dictionaries::IndexTree::IsGroupKey(dictionaries::IndexTree::Key(node))
+                 ? dictionaries::IndexTree::NodeID(node)
+                 : qint64(0);
     };
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* e = static_cast<QDropEvent*>(event);
@@ -2087,6 +2084,105 @@ bool frmDocument::ClickNavigation(const QString& text) {
     }
   }
   return false;
+}
+
+void frmDocument::loadReportFiles() {
+  rptFileName_ = config_.rptFileName;
+  cmbFile_->clear();
+  cmbFile_->setEditText(rptFileName_);
+  const core::RecordsetPtr rs =
+      core::gDbSys ? core::gDbSys->OpenRecordset(
+                         QStringLiteral("Select * From DBTblDftRpt Where ObjID=? Order By OrderNo"), {config_.gridType})
+                   : nullptr;
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    cmbFile_->addItem(rs->Text(QStringLiteral("FileName")), rs->Field(QStringLiteral("ID")));
+  if (cmbFile_->count() > 0) {
+    // The template chosen last time; one past the end takes the last.
+    const int saved = core::mdlReg::ReadAppSetting(
+                          config_.formName + QStringLiteral("cmbFile") + QString::number(config_.gridType), 0)
+                          .toInt();
+    cmbFile_->setCurrentIndex(std::clamp(saved, 0, cmbFile_->count() - 1));
+    rptFileName_ = cmbFile_->currentText();
+  }
+  // Only the list of grid type 4247 prints from here (as an Excel export);
+  // every other list hides the button and its templates.
+  QAction* print = tbrTop_[0]->findChild<QAction*>(QStringLiteral("PrintPreview"), Qt::FindDirectChildrenOnly);
+  if (config_.gridType == 4247) {
+    if (print) print->setText(QStringLiteral("导出Excel"));
+    cmbFile_->setVisible(print && print->isVisible());
+  } else {
+    if (print) print->setVisible(false);
+    for (QAction* a : tbrTop_[0]->actions())
+      if (tbrTop_[0]->widgetForAction(a) == cmbFile_) a->setVisible(false);
+  }
+}
+
+QString frmDocument::GetDetailInfo() const {
+  const int r = grdPage_->Row();
+  if (r < grdPage_->FixedRows() || r >= grdPage_->Rows()) return {};
+  const qint64 id = currentRowId();
+  if (id <= 0 || !core::DbTool::IsValidIdentifier(config_.tableName)) return {};
+  const core::RecordsetPtr rs = session_->db().OpenRecordset(
+      QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"), {id});
+  if (!rs || rs->Eof()) return {};
+  return bills::mdlJxc::GetTextFromRs(config_.gridType, *rs, 0);
+}
+
+void frmDocument::refreshCurRecord() {
+  // The current record's row as the list reads it now (totals a bill or
+  // payment changed).
+  const int r = grdPage_->Row();
+  const qint64 id = currentRowId();
+  const QString source = ListSource(config_);
+  if (id <= 0 || !core::DbTool::IsValidIdentifier(source)) return;
+  const core::RecordsetPtr rs =
+      session_->db().OpenRecordset(QStringLiteral("Select * From ") + source + QStringLiteral(" Where ID=?"), {id});
+  if (!rs || rs->Eof()) return;
+  grid::mdlGridEx::RefreshGridRowByRs(grdPage_->model(), *rs, r);
+}
+
+void frmDocument::LoadOrderToGridByRow(const QString& billCode) {
+  if (billCode.isEmpty()) return;
+  // A bill tab of the current record shows the saved bill; the record's own
+  // row its new totals.
+  if (curPropPage_ >= 0 && curPropPage_ < colProp_.size() && colProp_[curPropPage_].OrderType != 0 && curID_ > 0)
+    reloadCurrentProp();
+  refreshCurRecord();
+}
+
+void frmDocument::execPlan() {
+  if (curPropPage_ < 0 || curPropPage_ >= colProp_.size() || !PropMayAddEdit(colProp_[curPropPage_])) return;
+  const int r = grdProp_->Row();
+  if (r < grdProp_->FixedRows() || r >= grdProp_->Rows()) {
+    platform::Warn(QStringLiteral("请选择要执行的计划！"));
+    return;
+  }
+  if (records::ObjectAddExec(*session_, grdProp_->model(), r, colProp_[curPropPage_].TableName, curID_, GetDetailInfo(),
+                             this) == 1)
+    reloadCurrentProp();
+}
+
+void frmDocument::ProcEquipScrap() {
+  const qint64 id = currentRowId();
+  if (id <= 0) {
+    platform::Warn(QStringLiteral("请选定要报废的资产设备！"));
+    return;
+  }
+  if (params::mdlSystem::IsOperDeniedMsg(config_.msgID, 4)) return;
+  records::AddEditRequest r;
+  r.mode = records::EditMode::Modify;
+  r.groupID = CurrentGroupId();
+  r.grid = grdPage_->model();
+  r.currentRow = grdPage_->Row();
+  r.gridType = 5010;
+  r.table = config_.tableName;
+  r.detailText = GetDetailInfo();
+  r.groupTable = config_.tableGroup;
+  r.parent = this;
+  // The register keeps the asset as the scrapping form saved it.
+  if (records::ObjectAddEdit(*session_, r) != 1) return;
+  const ScrapCopy c = CopyAssetToScrapped(session_->db(), id);
+  if (!c.ok) platform::Warn(QStringLiteral("资产报废记录保存失败：") + c.error);
 }
 
 frmDocument* NewDocument(const params::AccountSessionPtr& session, int softID) {

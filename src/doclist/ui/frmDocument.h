@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "dictionaries/IndexTree.h"
 #include "doclist/ListConfig.h"
 #include "doclist/ListMenus.h"
 #include "doclist/ListPages.h"
@@ -36,6 +37,9 @@ class QWidget;
 
 namespace grid {
 class FlexGrid;
+}
+namespace dictionaries::ui {
+class IndexTreeView;
 }
 namespace fields {
 class ControlItem;
@@ -76,6 +80,25 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void PageButton(const QString& key);
   // Selects the group of that id in the group tree (0 = the root) and loads it.
   void SelectGroup(qint64 id);
+
+  // The display text of the current row's record (one line per column of
+  // the list's layout); empty on a header row or for a record gone.
+  QString GetDetailInfo() const;
+  // E-mail to the chosen rows (1) or to the records of the selected group
+  // and the groups below it (0): "mailto:" with the addresses joined by ";".
+  void SendEmail(int mode);
+  // Asset scrapping: the current asset in the scrapping form (the delete
+  // right), and, once the form is saved, its copy in Equip_BF.
+  void ProcEquipScrap();
+  // After the bill window saved a bill of the current record: the property
+  // grid's row of the bill (a new row for a new bill), the partner totals
+  // and the current record's row.
+  void LoadOrderToGridByRow(const QString& billCode);
+  // The sum row under the record grid ("显示汇总").
+  grid::FlexGrid* SumGrid() const { return grdSum_; }
+  // The report templates of the list's record type.
+  QComboBox* ReportFiles() const { return cmbFile_; }
+  QString ReportFileName() const { return rptFileName_; }
 
   // The window a picker hands its choice to (set before the window shows).
   void SetCaller(fields::PickerTargetRef caller) { caller_ = std::move(caller); }
@@ -182,12 +205,26 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void loadGroupTree();
   void loadSearchFields();
   void onSearchFieldChosen(int index);
-  void onGroupClicked(QTreeWidgetItem* item);
+  void onGroupClicked(dictionaries::Node* node);
   void showPage(const core::RecordsetPtr& page);
   void clearPropArea();
-  QList<qint64> subtreeIds(QTreeWidgetItem* item) const;
+  QList<qint64> subtreeIds(const dictionaries::Node* node) const;
   PickInput pickInput() const;
   void runMenuCommand(int id, const QString& caption);
+  static bool Serves(int id);
+  void openGridSettings(grid::FlexGrid* grid, int gridType, int sortMode, bool modal);
+  void groupCommand(int id);
+  void toggleProperties();
+  void exportProp(bool contacts);
+  void viewAttachment();
+  void openRecordOfType(int oper, int recordType, const QString& table, int msgID, bool current);
+  void setNavigate();
+  void execPlan();
+  void restoreSettings();
+  void saveSettings();
+  void loadReportFiles();
+  void updateSumRow();
+  void refreshCurRecord();
   void buildTopToolbars(QWidget* parent);
   void exportGrid(bool oneColumn);
   // 0 records from a workbook or CSV text; 1 / 2 the table group with / without
@@ -234,7 +271,15 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   QWidget* frameTop_ = nullptr;
   QList<QToolBar*> tbrTop_;
   QSplitter* split_ = nullptr;
-  QTreeWidget* treeGroup_ = nullptr;
+  QSplitter* elcLeft_ = nullptr;
+  int elcState_ = 1;  // the property area open (1) or collapsed (0)
+  grid::FlexGrid* grdSum_ = nullptr;
+  QComboBox* cmbFile_ = nullptr;
+  QString rptFileName_;
+  dictionaries::ui::IndexTreeView* treeGroup_ = nullptr;
+  QString groupScope_;     // the groups the user may see (a condition on ID)
+  qint64 curGroup_ = -1;   // the group shown (0 the root)
+  bool groupShown_ = false;
   QComboBox* cmbField_ = nullptr;
   QComboBox* cmbValue_ = nullptr;
   QCheckBox* chkShowSum_ = nullptr;

@@ -10,16 +10,15 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
 #include "core/DbGlobals.h"
 #include "core/mdlSystemSysDb.h"
+#include "dictionaries/ui/IndexTreeView.h"
 #include "doclist/ListConfig.h"
 #include "doclist/ListMenus.h"
-#include "doclist/helpers/ListWindowUi.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
@@ -65,6 +64,9 @@ transfer::ui::dlgImpData* OpenImportDialog() {
     if (auto* d = qobject_cast<transfer::ui::dlgImpData*>(w); d && d->isVisible()) return d;
   return nullptr;
 }
+
+// A message as the message box shows it: its carriage returns as line breaks.
+QString Shown(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
 void CloseFloatingLists() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -153,7 +155,7 @@ void TestListRights::batchImportAsksExecute() {
   QVERIFY(members);
   QVERIFY(doclisttest::PressToolButton(members->List()->TopToolbar(1), QStringLiteral("Import")));
   QCOMPARE(prompter.messageTexts(),
-           QStringList{QStringLiteral("用户Admin需要有会员管理操作【执行】权限,才能批量导入数据") + hint});
+           QStringList{Shown(QStringLiteral("用户Admin需要有会员管理操作【执行】权限,才能批量导入数据") + hint)});
   QVERIFY(!OpenImportDialog());
 
   // The rate list has none: the lists' common right 1133 answers.
@@ -163,8 +165,8 @@ void TestListRights::batchImportAsksExecute() {
   QVERIFY(rates);
   QVERIFY(doclisttest::PressToolButton(rates->List()->TopToolbar(1), QStringLiteral("Import")));
   QCOMPARE(prompter.messageTexts(),
-           QStringList{QStringLiteral("用户Admin需要有") + rates->List()->windowTitle() +
-                       QStringLiteral("操作【执行】权限,才能批量导入数据") + hint});
+           QStringList{Shown(QStringLiteral("用户Admin需要有") + rates->List()->windowTitle() +
+                             QStringLiteral("操作【执行】权限,才能批量导入数据") + hint)});
   QVERIFY(!OpenImportDialog());
 
   // With operation 6 the import window opens.
@@ -209,11 +211,12 @@ void TestListRights::settlementRowsOfAMemberAreOnlyShown() {
   doclist::frmDocument* w = d->List();
   grid::FlexGrid* g = w->GetActiveGrid();
   QVERIFY(g->Rows() > g->FixedRows());
-  QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), 1));
+  d->show();
+  QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), g->ColIndex(QStringLiteral("Code"))));
   QCOMPARE(w->PropTabs().value(w->CurPropPage()).TableName, QStringLiteral("Hotel_SFB"));
   grid::FlexGrid* rows = w->PropGrid();
   QCOMPARE(rows->Rows() - rows->FixedRows(), 1);
-  QVERIFY(testsupport::ClickCell(*rows, rows->FixedRows(), 1));
+  QVERIFY(testsupport::ClickCell(*rows, rows->FixedRows(), rows->ColIndex(QStringLiteral("BillCode"))));
 
   // No button, no menu entry and no command writes a settlement.
   for (const char* key : {"Add", "Edit", "Delete"}) {
@@ -225,7 +228,7 @@ void TestListRights::settlementRowsOfAMemberAreOnlyShown() {
   QVERIFY2(!ids.contains(1124) && !ids.contains(1126), qPrintable(QString::number(ids.size())));
   QVERIFY(ids.contains(1129));
   for (int command : {1124, 1125, 1126, 14}) w->WinCmdMsg(command, QString(), QString());
-  testsupport::DoubleClickCell(*rows, rows->FixedRows(), 1);
+  testsupport::DoubleClickCell(*rows, rows->FixedRows(), rows->ColIndex(QStringLiteral("BillCode")));
   QCOMPARE(CountOf(QStringLiteral("Select Count(*) From Hotel_SFB")), 1);
   QCOMPARE(editors, 0);
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
@@ -252,8 +255,9 @@ void TestListRights::viewOnlyAndApprovalListsOfferNoWrites() {
     c.mdiChild = false;
     doclist::frmDocument w(app::CurrentSession(), c);
     w.resize(1000, 600);
+    w.show();
     grid::FlexGrid* g = w.GetActiveGrid();
-    QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), 1));
+    QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), g->ColIndex(QStringLiteral("Code"))));
     std::unique_ptr<QMenu> records(w.BuildPopupMenu(doclist::ListMenuKind::Record));
     std::unique_ptr<QMenu> groups(w.BuildPopupMenu(doclist::ListMenuKind::Group));
     if (mode == 0) {
@@ -299,11 +303,11 @@ void TestListRights::groupTreeShowsTheUsersGroups() {
   doclist::Init(c, core::gDbSys.get(), core::gSysVer, 2, false);
   c.mdiChild = false;
   doclist::frmDocument w(app::CurrentSession(), c);
-  QTreeWidget* tree = w.findChild<QTreeWidget*>(QStringLiteral("treeGroup"));
+  auto* tree = w.findChild<dictionaries::ui::IndexTreeView*>(QStringLiteral("treeGroup"));
   QVERIFY(tree);
   QStringList shown;
-  for (QTreeWidgetItemIterator it(tree); *it; ++it)
-    if ((*it)->parent()) shown << (*it)->text(0);
+  for (const dictionaries::Node* n : tree->tree().AllNodes())
+    if (dictionaries::IndexTree::Parent(n)) shown << dictionaries::IndexTree::Text(n);
   QCOMPARE(shown, (QStringList{QStringLiteral("华南"), QStringLiteral("广州")}));
   QCOMPARE(doclisttest::ListedCodes(w), QStringList{QStringLiteral("C2")});
 }

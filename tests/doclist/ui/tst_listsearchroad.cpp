@@ -11,16 +11,15 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
 #include "core/DbGlobals.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
+#include "dictionaries/ui/IndexTreeView.h"
 #include "doclist/ListConfig.h"
-#include "doclist/helpers/ListWindowUi.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "fields/PickerTarget.h"
@@ -75,11 +74,13 @@ int SearchRowOf(const grid::FlexGrid& g, const QString& code) {
 void ClickTab(QTabBar* bar, int index) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center()); }
 
 void ClickGroup(doclist::frmDocument& w, const QString& name) {
-  auto* tree = w.findChild<QTreeWidget*>(QStringLiteral("treeGroup"));
-  for (QTreeWidgetItemIterator it(tree); *it; ++it)
-    if ((*it)->text(0) == name) {
-      tree->scrollToItem(*it);
-      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+  auto* view = w.findChild<dictionaries::ui::IndexTreeView*>(QStringLiteral("treeGroup"));
+  for (dictionaries::Node* n : view->tree().AllNodes())
+    if (dictionaries::IndexTree::Text(n) == name) {
+      const QModelIndex index = view->IndexOf(n);
+      view->scrollTo(index);
+      const QRect cell = view->visualRect(index);
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 4, cell.center().y()));
       return;
     }
 }
@@ -165,7 +166,7 @@ void TestListSearchRoad::groupedListFindsByNameAndCode() {
       doclisttest::SearchFor(*picker, QStringLiteral("毛巾"));
       QCOMPARE(doclisttest::ListedCodes(*picker), QStringList{QStringLiteral("V03")});
       grid::FlexGrid* g = picker->GetActiveGrid();
-      QVERIFY(testsupport::DoubleClickCell(*g, g->FixedRows(), 1));
+      QVERIFY(testsupport::DoubleClickCell(*g, g->FixedRows(), g->ColIndex(QStringLiteral("Code"))));
       if (d.result() == 0) d.reject();
     });
     records::OpenListPicker(&caller, caller, records::PickVender(0, {}));
@@ -192,7 +193,7 @@ void TestListSearchRoad::searchFindingNothingEmptiesTheProperties() {
   w.resize(1100, 700);
   w.show();
   grid::FlexGrid* g = w.GetActiveGrid();
-  QVERIFY(testsupport::ClickCell(*g, SearchRowOf(*g, QStringLiteral("M1")), 1));
+  QVERIFY(testsupport::ClickCell(*g, SearchRowOf(*g, QStringLiteral("M1")), g->ColIndex(QStringLiteral("Code"))));
   // 基本资料, then 消费记录.
   QVERIFY(!w.DetailText().isEmpty());
   ClickTab(w.PropTabBar(), 1);
@@ -207,7 +208,7 @@ void TestListSearchRoad::searchFindingNothingEmptiesTheProperties() {
 
   // The member found again shows its rows again.
   doclisttest::SearchFor(w, QStringLiteral("张"));
-  QVERIFY(testsupport::ClickCell(*g, SearchRowOf(*g, QStringLiteral("M1")), 1));
+  QVERIFY(testsupport::ClickCell(*g, SearchRowOf(*g, QStringLiteral("M1")), g->ColIndex(QStringLiteral("Code"))));
   ClickTab(w.PropTabBar(), 1);
   QCOMPARE(w.PropGrid()->Rows() - w.PropGrid()->FixedRows(), 2);
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
@@ -262,7 +263,8 @@ void TestListSearchRoad::insertKeyAddsABlankRecordInTheGroup() {
   ClickGroup(w, QStringLiteral("贵宾"));
   grid::FlexGrid* g = w.GetActiveGrid();
   QCOMPARE(g->Rows() - g->FixedRows(), 2);
-  QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), 1));
+  const int code = g->ColIndex(QStringLiteral("Code"));
+  QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), code));
   testsupport::PressGridKey(*g, Qt::Key_Insert);
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Member")).toInt(), 3);
   const qint64 added = ShellFixture::scalar(QStringLiteral("Select Max(ID) From Member")).toLongLong();
@@ -274,7 +276,7 @@ void TestListSearchRoad::insertKeyAddsABlankRecordInTheGroup() {
   // Down on the last row adds one only when the user's setting asks.
   const int keep = params::gKeyDownAppend;
   params::gKeyDownAppend = 0;
-  QVERIFY(testsupport::ClickCell(*g, g->Rows() - 1, 1));
+  QVERIFY(testsupport::ClickCell(*g, g->Rows() - 1, code));
   testsupport::PressGridKey(*g, Qt::Key_Down);
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Member")).toInt(), 3);
   params::gKeyDownAppend = 1;
@@ -310,8 +312,9 @@ void TestListSearchRoad::treeTableListsItsRecordsAsATree() {
   tree.mdiChild = false;
   doclist::frmDocument contracts(app::CurrentSession(), tree);
   grid::FlexGrid* g = contracts.GetActiveGrid();
+  // Newest first (a list opened without its left pane), each with its own below it.
   QCOMPARE(doclisttest::ListedCodes(contracts),
-           (QStringList{QStringLiteral("H1"), QStringLiteral("H1-1"), QStringLiteral("H2")}));
+           (QStringList{QStringLiteral("H2"), QStringLiteral("H1"), QStringLiteral("H1-1")}));
   QCOMPARE(g->RowOutlineLevel(SearchRowOf(*g, QStringLiteral("H1"))), 0);
   QCOMPARE(g->RowOutlineLevel(SearchRowOf(*g, QStringLiteral("H1-1"))), 1);
   QVERIFY(contracts.findChild<QToolBar*>(QStringLiteral("tbrPage"))->isHidden());

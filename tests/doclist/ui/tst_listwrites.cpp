@@ -14,6 +14,7 @@
 #include "core/DbGlobals.h"
 #include "doclist/ListConfig.h"
 #include "doclist/ui/frmDocument.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/Permissions.h"
 #include "shell/ui/frmMain.h"
@@ -23,28 +24,6 @@
 #include "support/TestRegistry.h"
 
 namespace {
-
-// The logged-in holder's operation string for one function, rights rebuilt.
-bool GiveWriteRight(int msgID, const QString& permString) {
-  using shelltest::ShellFixture;
-  QVariant role = ShellFixture::scalar(QStringLiteral("Select ID From Sys_Roles Where Code=?"), {msgID});
-  if (role.isNull()) {
-    const qint64 id = 910000 + msgID;
-    // Under a folder of the function tree, so the rights walk finds it.
-    if (!ShellFixture::exec(QStringLiteral("Insert Into Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) "
-                                           "Values (?, 20, 99, ?, ?, 'AAAAAAAAAAAAAAA')"),
-                            {id, msgID, QStringLiteral("功能%1").arg(msgID)}))
-      return false;
-    role = id;
-  }
-  const int holder = params::gPermUserID;
-  ShellFixture::exec(QStringLiteral("Delete From Sys_Permission Where UserID=? And RoleID=?"), {holder, role});
-  if (!ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
-                          {holder, role, permString}))
-    return false;
-  params::mdlSystem::InitUserPermAll();
-  return true;
-}
 
 // Members 1..3 in group 1, the second with a blank name.
 bool AddWriteMembers() {
@@ -136,8 +115,8 @@ void TestListWrites::delNullAsksTheMenusRights() {
   QVERIFY(AddWriteMembers());
   doclist::frmDocument w(app::CurrentSession(), MemberListOf(0));
   QVERIFY(w.GetMsgID() > 0);
-  QVERIFY(GiveWriteRight(w.GetMsgID(), listRight));
-  QVERIFY(GiveWriteRight(1133, commonRight));
+  QVERIFY(doclisttest::GiveRight(w.GetMsgID(), listRight));
+  QVERIFY(doclisttest::GiveRight(1133, commonRight));
   testsupport::ScriptedPrompter prompter;
   prompter.answerMessage(platform::Yes);
   prompter.answerMessage(platform::Ok);
@@ -196,8 +175,8 @@ void TestListWrites::billOpensUnderItsOrderTypesRight() {
   QFETCH(bool, opens);
   QVERIFY(shelltest::ShellFixture::exec(
       QStringLiteral("Insert Into JXC_Order (ID, Code, OrderType, Customer) Values (1, 'XSDD001', 2, '客户甲')")));
-  QVERIFY(GiveWriteRight(1083, typeRight));
-  QVERIFY(GiveWriteRight(2, numberRight));
+  QVERIFY(doclisttest::GiveRight(1083, typeRight));
+  QVERIFY(doclisttest::GiveRight(2, numberRight));
   QList<bills::clsOrder> opened;
   bills::SetBillWindowOpener([&](const bills::clsOrder& order, int, bool, int, bills::SeeMode) { opened << order; });
   doclist::ListConfig c;

@@ -17,6 +17,7 @@
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
+#include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "doclist/ListConfig.h"

@@ -1,6 +1,8 @@
-#include "doclist/helpers/ListWindowUi.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +29,17 @@ bool PressToolButton(QToolBar* bar, const QString& key) {
   return false;
 }
 
+void TypeText(QWidget* widget, const QString& text) {
+  // Key by key as a keyboard sends them; characters past ASCII carry only
+  // their text, as an input method delivers them.
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : 0, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
 bool ChooseSearchField(doclist::frmDocument& w, const QString& caption) {
   QComboBox* field = w.SearchField();
   const int target = field->findText(caption);
@@ -44,7 +57,7 @@ void SearchFor(doclist::frmDocument& w, const QString& value) {
   edit->setFocus();
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClicks(edit, value);
+  TypeText(edit, value);
   QTest::keyClick(edit, Qt::Key_Return);
 }
 

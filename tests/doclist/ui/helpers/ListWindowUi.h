@@ -8,6 +8,7 @@
 #include <QString>
 
 class QMenu;
+class QWidget;
 class QToolBar;
 
 namespace doclist {
@@ -20,6 +21,8 @@ namespace doclisttest {
 // click on its button when the bar shows it, else the action the button
 // carries. False when the bar has no such visible entry.
 bool PressToolButton(QToolBar* bar, const QString& key);
+// Types the text into the widget key by key.
+void TypeText(QWidget* widget, const QString& text);
 // Chooses the search field of that caption in 查询字段 with the arrow keys.
 bool ChooseSearchField(doclist::frmDocument& w, const QString& caption);
 // Types the value into 查询条件 (over what it holds) and presses Enter.
