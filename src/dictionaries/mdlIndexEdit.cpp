@@ -122,15 +122,20 @@ Node* addGroup(IndexTree& tree, core::DbTool& db, int mode, const EditServices& 
     return nullptr;
   }
   const qint64 parentId = IndexTree::NodeID(parent);
-  const auto prs = db.OpenRecordset(QStringLiteral("Select * From %1 Where ID=?").arg(table), {parentId});
-  if (!prs) {
-    kLog.Error(procedure, QString(), db.LastError());
-    return nullptr;
+  QString parentRelKey, parentCode;
+  // A tree whose top node stands for the whole table ("0K", no row of its
+  // own) takes groups of the top level under it.
+  if (parentId != 0) {
+    const auto prs = db.OpenRecordset(QStringLiteral("Select * From %1 Where ID=?").arg(table), {parentId});
+    if (!prs) {
+      kLog.Error(procedure, QString(), db.LastError());
+      return nullptr;
+    }
+    if (prs->RecordCount() <= 0) return nullptr;
+    prs->MoveFirst();
+    parentRelKey = prs->Text(QStringLiteral("RelKey"));
+    parentCode = prs->Text(QStringLiteral("Code"));
   }
-  if (prs->RecordCount() <= 0) return nullptr;
-  prs->MoveFirst();
-  const QString parentRelKey = prs->Text(QStringLiteral("RelKey"));
-  const QString parentCode = prs->Text(QStringLiteral("Code"));
   const auto typed = svc.inputCodeName ? svc.inputCodeName(QStringLiteral("分组维护"), parentCode, QString())
                                        : std::optional<core::CodeName>();
   if (!typed) return nullptr;

@@ -77,8 +77,11 @@ ListMenuKind GroupMenuKind(bool hasCaller) { return hasCaller ? ListMenuKind::Gr
 QList<ListMenuItem> PopupMenu(ListMenuKind kind, const ListMenuState& s) {
   switch (kind) {
     case ListMenuKind::Group:
+      // The groups' entry forms (1903 the group, 1904 with its sub-groups)
+      // close the menu.
       return {I("增加分组", 1035), I("增加子分组", 1036), I("删除分组", 1037), I("重命名分组", 1038),
-              I("分组上移", 1041, true), I("分组下移", 1042), I("查看权限设置", 1034, true)};
+              I("分组上移", 1041, true), I("分组下移", 1042), I("查看权限设置", 1034, true),
+              I("设置分组录入格式", 1903, true), I("设置分组及下级录入格式", 1904)};
     case ListMenuKind::GroupPick: return {I("选择该分组", 15, true)};
     case ListMenuKind::Record: return ModuleBlock(s) + CommonBlock(s);
     case ListMenuKind::Picking: return {I("选择插入", 1145), I("显示隐藏列", 1142)};

@@ -30,6 +30,8 @@ class TestListMenus : public QObject {
   void menus_data();
   void menus();
   void pickerMenusByCaller();
+  void viewOnlyAndApprovalListsShowNoWrites_data();
+  void viewOnlyAndApprovalListsShowNoWrites();
 };
 
 void TestListMenus::menus_data() {
@@ -47,7 +49,7 @@ void TestListMenus::menus_data() {
   QTest::newRow("picking menu, whatever the module") << int(doclist::ListMenuKind::Picking) << 3 << 27 << 5121 << ""
                                                      << true << 2 << 0 << "1145 1142";
   QTest::newRow("group menu") << int(doclist::ListMenuKind::Group) << 2 << 27 << 0 << "" << false << -1 << 0
-                              << "1035 1036 1037 1038 /1041 1042 /1034";
+                              << "1035 1036 1037 1038 /1041 1042 /1034 /1903 1904";
   QTest::newRow("group-pick menu") << int(doclist::ListMenuKind::GroupPick) << 2 << 27 << 0 << "" << false << -1 << 0
                                    << "/15";
   QTest::newRow("module 0: the common block alone") << rec << 0 << 27 << 0 << "" << false << -1 << 0 << common;
@@ -114,6 +116,33 @@ void TestListMenus::pickerMenusByCaller() {
   QCOMPARE(doclist::RecordMenuKind(false), doclist::ListMenuKind::Record);
   QCOMPARE(doclist::GroupMenuKind(true), doclist::ListMenuKind::GroupPick);
   QCOMPARE(doclist::GroupMenuKind(false), doclist::ListMenuKind::Group);
+}
+
+void TestListMenus::viewOnlyAndApprovalListsShowNoWrites_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("showProp");
+  QTest::addColumn<bool>("restricted");
+  QTest::addColumn<QString>("items");
+  const int record = int(doclist::ListMenuKind::Record), group = int(doclist::ListMenuKind::Group),
+            prop = int(doclist::ListMenuKind::PropGrid);
+  // Writes once stayed in the menus of lists opened to look at or approve.
+  QTest::newRow("members, view only") << record << true << true << "1155 /1142 1158";
+  QTest::newRow("members, view only, no property area") << record << false << true << "1155 /1142";
+  QTest::newRow("members, no property area") << record << false << false
+                                             << "20031 20032 20033 /1134 1135 1137 1155 1139[1152 1146 1147 1148 1153] "
+                                                "1156 /1159 /1149 /1142 1092 2 3 /9 11 10 /-2";
+  QTest::newRow("groups, view only") << group << true << true << "1035 1036 1037 1038 1042 /1034";
+  QTest::newRow("property grid, view only") << prop << true << true << "/1127";
+}
+
+void TestListMenus::viewOnlyAndApprovalListsShowNoWrites() {
+  QFETCH(int, kind);
+  QFETCH(bool, showProp);
+  QFETCH(bool, restricted);
+  doclist::ListMenuState s;
+  s.softID = 3;
+  const QList<doclist::ListMenuItem> all = doclist::PopupMenu(doclist::ListMenuKind(kind), s);
+  QTEST(Describe(doclist::VisibleMenu(all, showProp, restricted)), "items");
 }
 
 TV_TEST_GUILESS_MAIN(TestListMenus)

@@ -7,6 +7,10 @@
 -- spending, TotalXFCZK the spending paid from the stored-value card.
 CREATE TABLE Member (
     ID INTEGER NOT NULL PRIMARY KEY,
+    MarkF INTEGER DEFAULT 0,
+    Mobile VARCHAR(50),
+    Email VARCHAR(100),
+    CorpName VARCHAR(100),
     Code VARCHAR(50),
     Name VARCHAR(100),
     SName VARCHAR(50),
@@ -69,6 +73,10 @@ CREATE TABLE Pub_CusGroup (
 -- also keeps the date of the last purchase receipt (LastRKDate).
 CREATE TABLE Pub_Customer (
     ID INTEGER NOT NULL PRIMARY KEY,
+    MarkF INTEGER DEFAULT 0,
+    Mobile VARCHAR(50),
+    Email VARCHAR(100),
+    CorpName VARCHAR(100),
     LastRelDate DATETIME,
     Code VARCHAR(50),
     Name VARCHAR(100),
@@ -92,6 +100,10 @@ CREATE TABLE Pub_VenGroup (
 
 CREATE TABLE Pub_Vender (
     ID INTEGER NOT NULL PRIMARY KEY,
+    MarkF INTEGER DEFAULT 0,
+    Mobile VARCHAR(50),
+    Email VARCHAR(100),
+    CorpName VARCHAR(100),
     SumGrade MONEY,
     LastGradeDate DATETIME,
     Code VARCHAR(50),
@@ -120,6 +132,8 @@ CREATE TABLE RS_EmpGroup (
 -- Staff; NewDepartMent is the employee's current department by name.
 CREATE TABLE RS_Employee (
     ID INTEGER NOT NULL PRIMARY KEY,
+    MarkF INTEGER DEFAULT 0,
+    Email VARCHAR(100),
     Code VARCHAR(50),
     Name VARCHAR(50),
     SName VARCHAR(50),

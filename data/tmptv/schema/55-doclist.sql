@@ -13,6 +13,17 @@ CREATE TABLE Mem_Group (
 );
 CREATE INDEX ix_Member_GroupID ON Member (GroupID);
 
+-- The picture groups of the attachment tabs (a grouping tree; the rows below
+-- a parent are the groups a tab's thumbnails are filed under).
+CREATE TABLE HT_FileGroup (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    ParentID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    OrderNo INTEGER DEFAULT 0,
+    IsHide INTEGER DEFAULT 0
+);
+
 CREATE VIEW v_member AS
 SELECT M.*, G.Code AS GroupCode, G.Name AS GroupName
 FROM Member AS M LEFT JOIN Mem_Group AS G ON M.GroupID = G.ID;

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QShowEvent>
 
 #include "core/DbGlobals.h"
 #include "core/mdlReg.h"
@@ -111,6 +112,10 @@
 #include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "records/RecordEditor.h"
+#include "records/ListPickers.h"
+#include "records/AssetAmounts.h"
+#include "records/PictureList.h"
+#include "records/ui/GalleryView.h"
 #include "records/ui/dlgAttachments.h"
 #include "core/Globals.h"
 #include "shell/CommandRegistry.h"
@@ -166,9 +171,12 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
   if (colProp_.isEmpty() && !hasTabPropM_) elcPropEx_->hide();
   restoreSettings();
   loadReportFiles();
-  // F3 puts the cursor into the search value.
-  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this, [this] { WinCmdMsg(65532, QString(), QString()); });
-  f3->setContext(Qt::WidgetWithChildrenShortcut);
+  // F3 puts the cursor into the search value (in the dialog build: in the
+  // main window F3 stays the quick find of members).
+  if (!config_.mdiChild) {
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this, [this] { WinCmdMsg(65532, QString(), QString()); });
+    f3->setContext(Qt::WidgetWithChildrenShortcut);
+  }
   // A bill or member saved elsewhere shows in the current record's rows.
   session_->changes().Listen(this, core::ChangeKind::Bill,
                              [this](const core::Change& c) { LoadOrderToGridByRow(c.key); });
@@ -211,9 +219,16 @@ void frmDocument::restoreSettings() {
     cmbField_->setCurrentIndex(field);
     onSearchFieldChosen(field);
   }
-  // The panes as they were left: the left pane's width, the group tree's
-  // height (apart for plain, approval and reminder lists), the property area.
-  const QString base = config_.formName + gt;
+}
+
+void frmDocument::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (panesRestored_) return;
+  panesRestored_ = true;
+  // The panes as they were left (once they have their first sizes): the
+  // left pane's width, the group tree's height (apart for plain, approval
+  // and reminder lists), the property area.
+  const QString base = config_.formName + QString::number(config_.gridType);
   int state = 1;
   if (config_.showNav && !split_->isHidden())
     fields::mdlControl::RegLoadSaveElasticPos(base + QStringLiteral("elcMain"), split_, fields::kElasticColWidth, 0, state);
@@ -233,10 +248,14 @@ void frmDocument::restoreSettings() {
 }
 
 void frmDocument::saveSettings() {
-  const QString gt = QString::number(config_.gridType);
-  const QString base = config_.formName + gt;
   // The record grid's column widths go back into its layout.
   grid::mdlGridEx::SaveGridColWidth(grdPage_->model(), config_.gridType);
+  if (panesRestored_) saveSettingsOfPanes();
+  saveSettingsOfChoices();
+}
+
+void frmDocument::saveSettingsOfPanes() {
+  const QString base = config_.formName + QString::number(config_.gridType);
   if (config_.showNav && !split_->isHidden())
     fields::mdlControl::RegSaveElasticPos(base + QStringLiteral("elcMain"), split_, fields::kElasticColWidth, 0, 1);
   if (config_.showProp && !config_.hasParent && !elcPropEx_->isHidden())
@@ -246,6 +265,10 @@ void frmDocument::saveSettings() {
     fields::mdlControl::RegSaveElasticPos(base + QStringLiteral("elcLeft") + QString::number(config_.needAuth) +
                                               QLatin1Char('N') + QString::number(config_.authState) + QLatin1Char('S'),
                                           elcLeft_, fields::kElasticRowHeight, 0, 1);
+}
+
+void frmDocument::saveSettingsOfChoices() {
+  const QString gt = QString::number(config_.gridType);
   // The tab shown last opens again next time.
   if (!colProp_.isEmpty()) core::mdlReg::WriteAppSetting(CurTabKeyEx(config_.softID), curPropPage_);
   core::mdlReg::WriteAppSetting(QStringLiteral("cmbField") + gt, cmbField_->currentIndex());
@@ -427,7 +450,7 @@ void frmDocument::buildUi() {
   // The picker opens with its property area collapsed; a list without
   // property tabs shows none.
   if (!config_.showProp) elcPropEx_->hide();
-  else if (!config_.mdiChild) elcRight_->setSizes({1, 0});
+  else if (config_.hasParent) elcRight_->setSizes({1, 0});
   connect(grdPage_, &grid::FlexGrid::AfterRowColChange, this, [this](int, int, int, int) { followCurrentRow(); });
 
   split_->setStretchFactor(1, 1);
@@ -1160,12 +1183,16 @@ void frmDocument::ButtonClick(const QString& key) {
       closeWindow();
       return;
     case TopCommand::ProjectHistory:
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("历史工程"));
+      // The project picked lists the assets issued to it (SetControlText).
+      curField_ = QStringLiteral("projname");
+      records::OpenListPicker(this, *this, records::PickFromList4139());
       return;
     case TopCommand::BatchSubmit:
       records::SaveAuthInfoAll(*session_, config_.authState, config_.caption, *grdPage_->model(), config_.gridType,
                                config_.tableName);
-      LoadMainGrid({});
+      // The navigation entry shown (its approval view) is read again.
+      if (QTreeWidgetItem* node = treeNavigate_->currentItem()) onNavigationClicked(node);
+      else LoadMainGrid({});
       return;
     case TopCommand::ImportGroup:
     case TopCommand::ImportTable:
@@ -1183,9 +1210,16 @@ void frmDocument::ButtonMenuClick(const QString& key) {
       exportGrid(a.command == TopCommand::ExportField);
       return;
     case TopCommand::AdvSearch:
-    case TopCommand::ProjectHistory:
       ButtonClick(key);
       return;
+    case TopCommand::ProjectHistory: {
+      // The project named in the search value: the assets issued to it.
+      const QList<qint64> ids =
+          ParseIdList(records::GetProjEquipIDs(session_->db(), cmbValue_->currentText().trimmed()));
+      const QString in = IdInPiece(QStringLiteral("ID"), ids);
+      LoadMainGrid({in.isEmpty() ? QStringLiteral(" and 1=0") : in, {}});
+      return;
+    }
     case TopCommand::ImportGroup:
     case TopCommand::ImportTable: {
       if (config_.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 7)) return;
@@ -1319,7 +1353,9 @@ void frmDocument::buildPropArea(QWidget* parent) {
   formCol->addWidget(formScroll, 1);
   fields::ControlItems::CreateRemarkBoxes(frameProp_, 3);
   tabProp_->addWidget(formPage_);
-  for (int i = 1; i <= 3; ++i) tabProp_->addWidget(new QWidget(tabProp_));
+  tabProp_->addWidget(new QWidget(tabProp_));
+  tabProp_->addWidget(buildPhotoPage(tabProp_));
+  tabProp_->addWidget(new QWidget(tabProp_));
   auto* detail = new QWidget(tabProp_);
   auto* detailRow = new QHBoxLayout(detail);
   txtDetail_ = new QPlainTextEdit(detail);
@@ -1347,6 +1383,24 @@ void frmDocument::buildPropArea(QWidget* parent) {
   // The property grid is never edited in place: a double click edits the
   // row through its action.
   connect(grdProp_, &grid::FlexGrid::DblClick, this, [this] { ProcProp(3); });
+  // The stock of the goods whose name is chosen.
+  lblTip_ = new QLabel(QStringLiteral("提示"), grdProp_);
+  lblTip_->setObjectName(QStringLiteral("lblTip"));
+  lblTip_->setStyleSheet(QStringLiteral("background-color: #ffff00; border: 1px solid gray;"));
+  lblTip_->hide();
+  connect(grdProp_, &grid::FlexGrid::SelChange, this, [this] { showStockTip(); });
+  // The property grid's sums keep its column widths and scroll with it.
+  connect(grdProp_, &grid::FlexGrid::AfterUserResize, this, [this](int, int col) {
+    if (col > 0 && col < grdPropSum_->Cols()) grdPropSum_->setColWidth(col, grdProp_->ColWidth(col));
+  });
+  if (auto* propView = grdProp_->findChild<QAbstractItemView*>()) {
+    if (auto* sumView = grdPropSum_->findChild<QAbstractItemView*>()) {
+      connect(propView->horizontalScrollBar(), &QScrollBar::valueChanged, sumView->horizontalScrollBar(),
+              &QScrollBar::setValue);
+      connect(sumView->horizontalScrollBar(), &QScrollBar::valueChanged, propView->horizontalScrollBar(),
+              &QScrollBar::setValue);
+    }
+  }
   connect(grdProp_, &grid::FlexGrid::MouseUp, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(ListMenuKind::PropGrid);
   });
@@ -1364,21 +1418,7 @@ void frmDocument::buildPropArea(QWidget* parent) {
   grdPropEx_ = new grid::FlexGrid(elcGrid_);
   grdPropEx_->setObjectName(QStringLiteral("grdPropEx"));
   tabProp_->addWidget(elcGrid_);
-  // Pictures: thumbnails while files lie in folders, the attachment grid
-  // for files on a server.
-  picPages_ = new QStackedWidget(tabProp_);
-  picPages_->setObjectName(QStringLiteral("TabPropPic"));
-  lstProp_ = new records::ui::PictureListView(picPages_);
-  lstProp_->setObjectName(QStringLiteral("lstProp"));
-  picPages_->addWidget(lstProp_);
-  grdPropPic_ = new grid::FlexGrid(picPages_);
-  grdPropPic_->setObjectName(QStringLiteral("grdPropPic"));
-  // The attachment grid's own layout: without it the grid had no columns, so
-  // files on a server could not be shown, edited or deleted.
-  grid::mdlGridEx::InitGrid(*grdPropPic_, kPicGridType);
-  picPages_->addWidget(grdPropPic_);
-  tabProp_->addWidget(picPages_);
-  connect(lstProp_, &QListWidget::itemDoubleClicked, this, [this] { lstProp_->OpenSelected(); });
+  tabProp_->addWidget(buildPicturePages(tabProp_));
   rtfProp_ = new QTextEdit(tabProp_);
   rtfProp_->setObjectName(QStringLiteral("rtfProp"));
   // A changed remark is stored when the box loses the focus.
@@ -1580,28 +1620,7 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
       qint64 owner = id;
       // A payment's attachments are those of its contract.
       if (config_.tableName.toUpper() == QLatin1String("HT_FKB")) owner = text(QStringLiteral("ObjID")).toLongLong();
-      if (params::gImgSaveMode == 0) {
-        // Files in folders: the thumbnails of the record's pictures.
-        picPages_->setCurrentWidget(lstProp_);
-        records::PicListTarget t;
-        t.table = tab.TableName;
-        t.objId = owner;
-        t.tag = tab.Key();
-        lstProp_->SetTarget(&db, records::FoldersOf(*session_), t);
-        if (owner == 0 || !core::DbTool::IsValidIdentifier(tab.TableName)) lstProp_->ShowItems({});
-        else lstProp_->Reload();
-        return;
-      }
-      picPages_->setCurrentWidget(grdPropPic_);
-      if (owner == 0) {
-        grdPropPic_->setRows(grdPropPic_->FixedRows());
-        return;
-      }
-      const PropStatement st =
-          AttachmentStatement(tab, owner, params::gImgBrowMode.toInt(),
-                              grid::mdlGridEx::GetGridOrderBy(tab.GridType != 0 ? tab.GridType : kPicGridType, true));
-      if (!st.ok) return;
-      grid::mdlGridEx::LoadGridBySQL(*grdPropPic_->model(), db, st.sql, true, 0, false, st.params);
+      loadPictures(tab, owner);
       return;
     }
     case kPropRemark:
@@ -1705,12 +1724,13 @@ void frmDocument::propButton(const QString& key) {
   if (k == QLatin1String("add")) return WinCmdMsg(1124, QString(), QString());
   if (k == QLatin1String("edit")) return WinCmdMsg(1125, QString(), QString());
   if (k == QLatin1String("delete")) return WinCmdMsg(1126, QString(), QString());
+  if (k == QLatin1String("export")) return WinCmdMsg(1129, QString(), QString());
   if (k == QLatin1String("rename") && curPropPage_ >= 0 && curPropPage_ < colProp_.size() &&
       colProp_[curPropPage_].ControlType == kPropPictures && params::gImgSaveMode == 0) {
     if (!IsReadOnlyList(config_)) lstProp_->RenameSelected();
     return;
   }
-  if (k == QLatin1String("find") && params::gImgSaveMode == 0 && picPages_->currentWidget() == lstProp_) {
+  if (k == QLatin1String("find") && params::gImgSaveMode == 0 && picPages_->currentWidget() == picListPage_) {
     lstProp_->OpenSelected();
     return;
   }
@@ -1885,9 +1905,15 @@ void frmDocument::propPictures(const clsProp& tab, int oper) {
         return;
     }
   }
-  // Files on a server are edited in the grid page only.
+  // Files for the server: copied into the picture folder (the shared
+  // folder while sharing is on) and listed; edited in the grid page only.
   if (oper == 2) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("上传附件"));
+    records::PicListTarget t;
+    t.table = tab.TableName;
+    t.objId = curID_;
+    t.groupId = curPicGroup_;
+    t.tag = tab.Key();
+    if (!records::AddPictures(session_->db(), records::FoldersOf(*session_), t).isEmpty()) reloadCurrentProp();
     return;
   }
   if (params::gImgBrowMode.toInt() != 2) {

@@ -46,14 +46,18 @@ class ControlItem;
 class ControlItems;
 }
 namespace records::ui {
+class GalleryView;
 class PictureListView;
+}
+namespace goods {
+class clsMtl;
 }
 
 namespace doclist {
 
 struct ListModuleCall;
 
-class frmDocument : public QWidget, public shell::DocumentWindow {
+class frmDocument : public QWidget, public shell::DocumentWindow, public fields::PickerTarget {
   Q_OBJECT
  public:
   frmDocument(params::AccountSessionPtr session, ListConfig config, QWidget* parent = nullptr);
@@ -99,6 +103,18 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   // The report templates of the list's record type.
   QComboBox* ReportFiles() const { return cmbFile_; }
   QString ReportFileName() const { return rptFileName_; }
+
+  // Pickers opened from the list hand their choice back here: a project
+  // chosen for the project field (or 历史工程) lists the project's assets,
+  // a department goes into the record form's field; a goods line picked into
+  // a goods tab becomes a row of it.
+  fields::PickAnswer SetControlText(const QString& code, const QString& text, qint64 id) override;
+  fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
+  // The picture tab's browse pages (0 thumbnails, 1 gallery, 2 grid) and its
+  // picture groups.
+  QTabBar* PicturePageBar() const { return tabPropPic_; }
+  QTabBar* PictureGroupBar() const { return tabLstPic_; }
+  QLabel* StockTip() const { return lblTip_; }
 
   // The window a picker hands its choice to (set before the window shows).
   void SetCaller(fields::PickerTargetRef caller) { caller_ = std::move(caller); }
@@ -199,6 +215,7 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildUi();
@@ -222,9 +239,17 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   void execPlan();
   void restoreSettings();
   void saveSettings();
+  void saveSettingsOfPanes();
+  void saveSettingsOfChoices();
   void loadReportFiles();
   void updateSumRow();
   void refreshCurRecord();
+  QWidget* buildPicturePages(QWidget* parent);
+  QWidget* buildPhotoPage(QWidget* parent);
+  void loadPictures(const clsProp& tab, qint64 owner);
+  void loadPicGroups();
+  void photoButton(const QString& key);
+  void showStockTip();
   void buildTopToolbars(QWidget* parent);
   void exportGrid(bool oneColumn);
   // 0 records from a workbook or CSV text; 1 / 2 the table group with / without
@@ -273,6 +298,7 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   QSplitter* split_ = nullptr;
   QSplitter* elcLeft_ = nullptr;
   int elcState_ = 1;  // the property area open (1) or collapsed (0)
+  bool panesRestored_ = false;
   grid::FlexGrid* grdSum_ = nullptr;
   QComboBox* cmbFile_ = nullptr;
   QString rptFileName_;
@@ -306,6 +332,14 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   fields::ControlItems* ctrlItems_ = nullptr;
   QString curField_;  // the form field clicked last
   QStackedWidget* picPages_ = nullptr;
+  QTabBar* tabPropPic_ = nullptr;  // 传统模式 | 预览模式 | 列表模式
+  QTabBar* tabLstPic_ = nullptr;   // the picture groups
+  QWidget* picListPage_ = nullptr;
+  records::ui::GalleryView* gallery_ = nullptr;
+  qint64 curPicGroup_ = 0;
+  QLabel* picPhoto_ = nullptr;
+  QString photoPath_;
+  QLabel* lblTip_ = nullptr;
   records::ui::PictureListView* lstProp_ = nullptr;
   QPlainTextEdit* txtDetail_ = nullptr;
   QPlainTextEdit* txtDetailEx_ = nullptr;

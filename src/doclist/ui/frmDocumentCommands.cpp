@@ -137,23 +137,34 @@ void frmDocument::groupCommand(int id) {
 
 void frmDocument::toggleProperties() {
   if (!config_.showProp) return;
+  // The state flips and is kept with the area's open height; the area then
+  // takes its kept height, or none.
   elcState_ = elcState_ == 1 ? 0 : 1;
   const QString key = config_.formName + QString::number(config_.gridType) + QStringLiteral("elcRight");
-  if (elcState_ == 0) fields::mdlControl::RegSaveElasticPos(key, elcRight_, fields::kElasticRowHeight, 1, 0);
-  else elcRight_->setSizes({std::max(elcRight_->height() / 2, 1), std::max(elcRight_->height() / 2, 1)});
+  fields::mdlControl::RegSaveElasticPos(key, elcRight_, fields::kElasticRowHeight, 1, elcState_);
   int state = elcState_;
-  if (elcState_ == 1) fields::mdlControl::RegSaveElasticPos(key, elcRight_, fields::kElasticRowHeight, 1, 1);
   fields::mdlControl::RegLoadSaveElasticPos(key, elcRight_, fields::kElasticRowHeight, 1, state);
-  if (elcState_ == 0) elcRight_->setSizes({std::max(elcRight_->height(), 1), 0});
 }
 
 void frmDocument::SendEmail(int mode) {
   QStringList addresses;
+  if (!core::DbTool::IsValidIdentifier(config_.tableName)) return;
   if (mode == 1) {
-    const int email = grdPage_->ColIndex(QStringLiteral("Email"));
-    if (email >= 0)
-      for (const PickRow& row : pickInput().selected) addresses << grdPage_->TextMatrix(row.row, email).trimmed();
-  } else if (core::DbTool::IsValidIdentifier(config_.tableName)) {
+    // The chosen records' addresses, in the order they were chosen (read
+    // from the table: the list need not show them).
+    QList<qint64> ids;
+    for (const PickRow& row : pickInput().selected)
+      if (row.id > 0) ids << row.id;
+    const QString in = IdInPiece(QStringLiteral("ID"), ids);
+    QHash<qint64, QString> byId;
+    if (!in.isEmpty()) {
+      const core::RecordsetPtr rs = session_->db().OpenRecordset(QStringLiteral("Select ID, Email From ") +
+                                                                 config_.tableName + QStringLiteral(" Where 1=1") + in);
+      for (; rs && !rs->Eof(); rs->MoveNext())
+        byId.insert(rs->Int(QStringLiteral("ID")), rs->Text(QStringLiteral("Email")).trimmed());
+    }
+    for (qint64 id : ids) addresses << byId.value(id);
+  } else {
     // The records of the selected group and of the groups below it.
     const QString group = config_.tgField.isEmpty() ? QStringLiteral("GroupID") : config_.tgField;
     const QList<qint64> ids = nodeIds_.isEmpty() ? QList<qint64>{CurrentGroupId()} : nodeIds_;
@@ -233,8 +244,8 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
   static const QHash<int, QString> sameRows{
       {9, QStringLiteral("Code")}, {10, QStringLiteral("Name")}, {11, QStringLiteral("BarCode")}};
   // What a list opened to look at or to approve may not do.
-  static const QSet<int> writes{-2,   3,    12,   13,   14,   1044, 1066, 1067, 1068, 1069, 1076, 1092,
-                                1124, 1125, 1126, 1134, 1135, 1136, 1137, 1138, 1151, 1159, 20031, 20032, 20033};
+  static const QSet<int> writes{-2,   3,    12,   14,   1044, 1068, 1069, 1076, 1092, 1124, 1125,
+                                1126, 1134, 1135, 1136, 1137, 1138, 1151, 1159, 20031, 20032, 20033};
   if (writes.contains(id) && IsReadOnlyList(config_)) return;
   if (duplicates.contains(id)) {
     // Inside the list's own view, as the list reads it.

@@ -1,0 +1,275 @@
+// The list window's group tree and what it remembers, on the real program
+// road and on both engines: groups added, renamed, moved and deleted from
+// the group menu with their rights; the group shown, the sum row and the
+// search field come back at the next opening; the e-mail of the chosen rows
+// and of the group.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QSplitter>
+#include <QUrl>
+#include <QtTest>
+
+#include "app/AccountSessions.h"
+#include "core/DbGlobals.h"
+#include "core/mdlSystemSysDb.h"
+#include "dictionaries/ui/IndexTreeView.h"
+#include "doclist/ListConfig.h"
+#include "doclist/ListMenus.h"
+#include "doclist/ui/frmDocument.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/Permissions.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/FakeShell.h"
+#include "support/PgCluster.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
+
+using shelltest::ShellFixture;
+
+namespace {
+
+doclist::ListConfig Customers() {
+  doclist::ListConfig c;
+  doclist::Init(c, core::gDbSys.get(), core::gSysVer, 2, false);
+  c.mdiChild = false;
+  return c;
+}
+
+bool AddCustomerGroups() {
+  return ShellFixture::exec(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, Code, Name, OrderNo) Values "
+                                           "(1, 0, 'G1', '华东', 1), (2, 0, 'G2', '华南', 2), (3, 2, 'G3', '广州', 1)")) &&
+         ShellFixture::exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name, GroupID, Email) Values "
+                                           "(1, 'C1', '上海公司', 1, 'sh@example.com'), "
+                                           "(2, 'C2', '广州公司', 3, 'gz@example.com'), "
+                                           "(3, 'C3', '深圳公司', 2, '')"));
+}
+
+dictionaries::ui::IndexTreeView* GroupTree(doclist::frmDocument& w) {
+  return w.findChild<dictionaries::ui::IndexTreeView*>(QStringLiteral("treeGroup"));
+}
+
+// Clicks the group of that name in the tree.
+bool ClickGroupNamed(doclist::frmDocument& w, const QString& name) {
+  dictionaries::ui::IndexTreeView* view = GroupTree(w);
+  for (dictionaries::Node* n : view->tree().AllNodes()) {
+    if (dictionaries::IndexTree::Text(n) != name) continue;
+    const QModelIndex index = view->IndexOf(n);
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 4, cell.center().y()));
+    return true;
+  }
+  return false;
+}
+
+// Chooses the entry of that id in the menu the control's right click builds.
+bool ChooseEntry(doclist::frmDocument& w, doclist::ListMenuKind kind, int id) {
+  std::unique_ptr<QMenu> menu(w.BuildPopupMenu(kind));
+  for (QAction* a : menu->findChildren<QAction*>())
+    if (!a->isSeparator() && !a->menu() && a->data().toInt() == id) {
+      a->trigger();
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+class TestListGroups : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+  void groupsMaintainedFromTheGroupMenu_data() { testsupport::AddEngineRows(); }
+  void groupsMaintainedFromTheGroupMenu();
+  void nextOpeningShowsTheSameGroupSumsAndField_data() { testsupport::AddEngineRows(); }
+  void nextOpeningShowsTheSameGroupSumsAndField();
+  void emailToRowsAndGroup();
+  void propertyAreaHiddenAndShownAgain();
+
+ private:
+  std::unique_ptr<testsupport::FakeClock> clock_;
+  std::unique_ptr<ShellFixture> f_;
+};
+
+void TestListGroups::init() {
+  clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+  f_ = std::make_unique<ShellFixture>();
+}
+
+void TestListGroups::cleanup() {
+  f_.reset();
+  clock_.reset();
+}
+
+void TestListGroups::groupsMaintainedFromTheGroupMenu() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(AddCustomerGroups());
+  testsupport::ScriptedPrompter prompter;
+  testsupport::DialogScript script;
+  doclist::frmDocument w(app::CurrentSession(), Customers());
+  w.resize(1100, 700);
+  w.show();
+  const auto codeAndName = [](const char* code, const char* name) {
+    return [code, name](QDialog& d) {
+      testsupport::SetText(d, QStringLiteral("txtCode"), QString::fromUtf8(code));
+      testsupport::SetText(d, QStringLiteral("txtName"), QString::fromUtf8(name));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    };
+  };
+
+  // A group beside 华东, one under it, a new name, a move down.
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("华东")));
+  script.on(QStringLiteral("dlgInputDB"), codeAndName("G4", "华北"));
+  QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Group, 1035));
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("华东")));
+  script.on(QStringLiteral("dlgInputDB"), codeAndName("G5", "南京"));
+  QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Group, 1036));
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("南京")));
+  script.on(QStringLiteral("dlgInputDB"), codeAndName("G5", "苏州"));
+  QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Group, 1038));
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("华东")));
+  QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Group, 1042));
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select ParentID From Pub_CusGroup Where Name='华北'")).toInt(), 0);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select ParentID From Pub_CusGroup Where Name='苏州'")).toInt(), 1);
+  QVERIFY(ShellFixture::scalar(QStringLiteral("Select OrderNo From Pub_CusGroup Where Name='华东'")).toInt() >
+          ShellFixture::scalar(QStringLiteral("Select OrderNo From Pub_CusGroup Where Name='华南'")).toInt());
+  QStringList shown;
+  for (const dictionaries::Node* n : GroupTree(w)->tree().AllNodes()) shown << dictionaries::IndexTree::Text(n);
+  QVERIFY2(shown.contains(QStringLiteral("华北")) && shown.contains(QStringLiteral("苏州")), qPrintable(shown.join(',')));
+
+  // Deleting a group is an administrator's: without operation 1 of 1249 it
+  // is refused; with it the group goes and its records move to no group.
+  QVERIFY(doclisttest::GiveRight(1249, QStringLiteral("XAAAAAAAAAAAAAA")));
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("广州")));
+  prompter.clear();
+  QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Group, 1037));
+  QCOMPARE(prompter.messageTexts().size(), 1);
+  QVERIFY(prompter.messageTexts().first().contains(QStringLiteral("只有管理员才有此权限")));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Pub_CusGroup Where ID=3")).toInt(), 1);
+  QVERIFY(doclisttest::GiveRight(1249, QStringLiteral("AAAAAAAAAAAAAAA")));
+  prompter.clear();
+  prompter.answerMessage(platform::Ok);
+  QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Group, 1037));
+  QVERIFY2(prompter.messageTexts().size() <= 1, qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Pub_CusGroup Where ID=3")).toInt(), 0);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select GroupID From Pub_Customer Where ID=2")).toInt(), 0);
+
+  // Without the group right's add operation nothing is added.
+  QVERIFY(doclisttest::GiveRight(1034, QStringLiteral("AXAAAAAAAAAAAAA")));
+  const int before = ShellFixture::scalar(QStringLiteral("Select Count(*) From Pub_CusGroup")).toInt();
+  prompter.clear();
+  QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Group, 1035));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Pub_CusGroup")).toInt(), before);
+  QCOMPARE(prompter.messageTexts().size(), 1);
+}
+
+void TestListGroups::nextOpeningShowsTheSameGroupSumsAndField() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(AddCustomerGroups());
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Pub_Customer Set TotalJE=ID*10")));
+  testsupport::ScriptedPrompter prompter;
+  {
+    doclist::frmDocument w(app::CurrentSession(), Customers());
+    w.resize(1100, 700);
+    w.show();
+    QCOMPARE(doclisttest::ListedCodes(w).size(), 3);
+    QVERIFY(ClickGroupNamed(w, QStringLiteral("华南")));
+    QCOMPARE(doclisttest::ListedCodes(w), (QStringList{QStringLiteral("C2"), QStringLiteral("C3")}));
+    auto* sums = w.findChild<QCheckBox*>(QStringLiteral("chkShowSum"));
+    QTest::mouseClick(sums, Qt::LeftButton, {}, QPoint(4, sums->height() / 2));
+    QVERIFY(sums->isChecked());
+    QVERIFY(doclisttest::ChooseSearchField(w, QStringLiteral("名称")));
+  }
+  // The same window again: the group, the sum row and the field as left.
+  doclist::frmDocument w(app::CurrentSession(), Customers());
+  w.resize(1100, 700);
+  w.show();
+  QCOMPARE(w.CurrentGroupId(), 2);
+  QCOMPARE(doclisttest::ListedCodes(w), (QStringList{QStringLiteral("C2"), QStringLiteral("C3")}));
+  QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("chkShowSum"))->isChecked());
+  grid::FlexGrid* sum = w.SumGrid();
+  QVERIFY(sum->isVisible());
+  const int total = sum->ColIndex(QStringLiteral("TotalJE"));
+  if (total >= 0) QCOMPARE(sum->TextMatrix(0, total).toDouble(), 50.0);
+  QCOMPARE(w.SearchField()->currentText(), QStringLiteral("名称"));
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+void TestListGroups::emailToRowsAndGroup() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(AddCustomerGroups());
+  testsupport::ScriptedPrompter prompter;
+  testsupport::FakeShell shell;
+  doclist::frmDocument w(app::CurrentSession(), Customers());
+  w.resize(1100, 700);
+  w.show();
+  grid::FlexGrid* g = w.GetActiveGrid();
+  // 发送Email: the chosen rows' addresses; the group's: its records and those
+  // of the groups below it.
+  QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), g->ColIndex(QStringLiteral("Code"))));
+  w.WinCmdMsg(1149, QString(), QString());
+  QCOMPARE(shell.opened.value(0), QUrl(QStringLiteral("mailto:sh@example.com")));
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("华南")));
+  w.WinCmdMsg(1080, QString(), QString());
+  QCOMPARE(shell.opened.value(1), QUrl(QStringLiteral("mailto:gz@example.com")));
+  // A row without an address says so.
+  QVERIFY(testsupport::ClickCell(*g, g->FixedRows() + 1, g->ColIndex(QStringLiteral("Code"))));
+  w.WinCmdMsg(1149, QString(), QString());
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("在选定的用户中没有Email，请重新选择！")});
+  QCOMPARE(shell.opened.size(), 2);
+}
+
+// 显示隐藏属性 once said it was not available: it collapses the property
+// area and opens it again at the height it had, kept for the next opening.
+void TestListGroups::propertyAreaHiddenAndShownAgain() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M1', '张三')")));
+  testsupport::ScriptedPrompter prompter;
+  doclist::ListConfig c;
+  doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+  c.mdiChild = false;
+  const auto area = [](doclist::frmDocument& w) { return w.findChild<QWidget*>(QStringLiteral("elcPropEx")); };
+  int open = 0;
+  {
+    doclist::frmDocument w(app::CurrentSession(), c);
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    open = area(w)->height();
+    QVERIFY2(open > 20, qPrintable(QString::number(open)));
+    QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Record, 1158));
+    QCOMPARE(area(w)->height(), 0);
+  }
+  {
+    // Still hidden at the next opening; shown again at its former height.
+    doclist::frmDocument w(app::CurrentSession(), c);
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(area(w)->height(), 0);
+    QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Record, 1158));
+    QVERIFY(qAbs(area(w)->height() - open) <= 2);
+  }
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+TV_TEST_MAIN(TestListGroups)
+#include "tst_listgroups.moc"
