@@ -152,15 +152,18 @@ void TestGroupEdit::addChecksParentNameAndRights() {
   QCOMPARE(prompter.lastMessage(), gidx::DeniedMessage("小王"));
   QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("用户小王没有对该操作的权限，请联系管理员为您开通权限！\n\n")));
   QCOMPARE(cell("Select Count(*) From Grp").toInt(), 4);
-  // Under a window's own root "0K" there is no row: nothing happens.
+  // A window's own root "0K" has no row: it stands for the whole table, and a
+  // group added under it is a group of the top level (once nothing happened).
   script.deniedOps.clear();
   IndexTree rooted;
   rooted.SetTag("Grp");
   Node* zero = rooted.Add(nullptr, "0K", "所有房间", 1, 2);
   rooted.SetSelectedItem(zero);
   script.answers.push_back(typed("Z", "新"));
-  QVERIFY(!gidx::IndexAdd(rooted, *db_, 1, script.services()));
-  QCOMPARE(script.answers.size(), size_t(1));
+  Node* top = gidx::IndexAdd(rooted, *db_, 1, script.services());
+  QVERIFY(top);
+  QCOMPARE(IndexTree::Parent(top), zero);
+  QCOMPARE(cell("Select ParentID From Grp Where Name='新'").toInt(), 0);
 }
 
 void TestGroupEdit::addWritesRelKeyAndOrder() {
