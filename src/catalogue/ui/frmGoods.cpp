@@ -36,6 +36,7 @@
 #include "grid/mdlGridExSetup.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
 #include "params/ParamGlobals.h"
 #include "params/ScopeFilters.h"
 #include "platform/Clock.h"
@@ -145,6 +146,31 @@ void frmGoods::buildUi() {
       if (!DeniedMsg(msgID_, GoodsOper::Add)) ProcAddMtl(like);
     });
   topAction(QStringLiteral("删除"), [this] { ProcDelMtlInfo(); });
+  topAction(QStringLiteral("导入"), [this] {
+    if (DeniedMsg(msgID_, GoodsOper::Add)) return;
+    grid::GridImportRequest r;
+    r.window = this;
+    r.parentID = mCurGroupIndex;
+    r.gridType = 4;
+    r.groupTable = QStringLiteral("Pub_CJGroup");
+    r.table = QLatin1String(kGoodsTable);
+    r.caption = QStringLiteral("商品资料");
+    r.grid = grdPage_;
+    QPointer<frmGoods> self(this);
+    r.imported = [self](const QList<qint64>&) {
+      if (self) self->reloadList();
+    };
+    grid::ImportRows(r);
+  });
+  topAction(QStringLiteral("导出"), [this] {
+    grid::GridExportRequest r;
+    r.mode = grid::GridExportRequest::Mode::Excel;
+    r.window = this;
+    r.grid = grdPage_->model();
+    r.caption = windowTitle();
+    if (!CostPriceVisible()) r.protectedColumns = {QStringLiteral("CostPrice"), QStringLiteral("SumCost")};
+    grid::ExportGrid(r);
+  });
   for (const auto& [text, word] : {std::pair{QStringLiteral("顶部"), QStringLiteral("top")},
                                    {QStringLiteral("向上"), QStringLiteral("up")},
                                    {QStringLiteral("向下"), QStringLiteral("down")},

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -281,7 +282,8 @@ void dlgTypeSet::loadTreeMode(qint64 id) {
 void dlgTypeSet::applyToolbar() {
   const bool tree = mlngShowTree == 1;
   showKey(tbrTop_, QStringLiteral("Edit"), tree);
-  for (const char* k : {"Import", "Export", "Top", "Bottom"}) showKey(tbrTop_, QString::fromLatin1(k), !tree);
+  // Import serves both: the values of a tree come in as its nodes.
+  for (const char* k : {"Export", "Top", "Bottom"}) showKey(tbrTop_, QString::fromLatin1(k), !tree);
   showKey(tbrTop_, QStringLiteral("Left"), tree);
   showKey(tbrTop_, QStringLiteral("Right"), tree);
   if (QAction* add = keyed(tbrTop_, QStringLiteral("Add")); add && add->menu()) {
@@ -495,7 +497,23 @@ void dlgTypeSet::ToolCommand(const QString& key) {
   else if (key == QLatin1String("Bottom")) tree ? WinCmdMsg(12) : move(5);
   else if (key == QLatin1String("Left") && tree) mdlIndex::IndexMoveLevel(treeRight_->tree(), db(), 1);
   else if (key == QLatin1String("Right") && tree) mdlIndex::IndexMoveLevel(treeRight_->tree(), db(), -1);
-  else if (key == QLatin1String("Import")) ShowNotAvailable(QStringLiteral("导入"));
+  else if (key == QLatin1String("Import")) {
+    // The values of the list shown: rows of its grid, or nodes of its tree.
+    if (mstrKey.isEmpty()) return;
+    grid::GridImportRequest r;
+    r.mode = tree ? grid::GridImportRequest::Mode::Tree : grid::GridImportRequest::Mode::Property;
+    r.window = this;
+    r.parentID = listId();
+    r.gridType = mlngGridType;
+    r.parentTable = mstrTableGroup;
+    r.table = mstrTable;
+    r.caption = QStringLiteral("导入");
+    QPointer<dlgTypeSet> self(this);
+    r.imported = [self](const QList<qint64>&) {
+      if (self) self->LoadList(self->treeNavigate_->tree().SelectedItem());
+    };
+    grid::ImportRows(r);
+  }
   else if (key == QLatin1String("Export") && !tree) {
     if (mlngMsgID > 0 && params::mdlSystem::IsOperDeniedMsg(mlngMsgID, 7)) return;
     grid::GridExportRequest r;
