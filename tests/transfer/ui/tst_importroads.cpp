@@ -51,6 +51,7 @@
 #include "support/TestRegistry.h"
 #include "support/ui/DialogDriver.h"
 #include "transfer/CsvText.h"
+#include "transfer/XlsxReader.h"
 #include "transfer/XlsxWriter.h"
 #include "transfer/helpers/TestFiles.h"
 #include "transfer/ui/dlgExport.h"
@@ -125,6 +126,7 @@ class TestImportRoads : public QObject {
   void dictionaryTreeImportsFromAWorkbook();
   void billWindowImportsLinesAndUnitPrices_data() { testsupport::AddEngineRows(); }
   void billWindowImportsLinesAndUnitPrices();
+  void reCodingExportsItsOldCodes();
 
  private:
   QTemporaryDir dir_;
@@ -517,6 +519,54 @@ void TestImportRoads::billWindowImportsLinesAndUnitPrices() {
   QCOMPARE(lines.RowMtl(lines.FixedRows())->Price().toString(), QStringLiteral("30"));
   QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("80"));
   w->close();
+}
+
+// The re-coding's automatic export: the list goes straight to a workbook
+// with each row's code from before in a column "旧编码" beside the new codes;
+// the column leaves the list again.
+void TestImportRoads::reCodingExportsItsOldCodes() {
+  RoadsRun run;
+  QVERIFY(run.f.start(0));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  for (const QVariantList& m : QList<QVariantList>{{1, "OLD1", "张三"}, {2, "OLD2", "李四"}})
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"), m));
+  doclist::frmDocument* list = OpenListOfRoads(1704);
+  QVERIFY(list);
+  const int cols = list->GetActiveGrid()->Cols();
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgReCode"), [](QDialog& d) {
+    testsupport::SetChecked(d, QStringLiteral("optRange0"), true);
+    testsupport::SetChecked(d, QStringLiteral("optType0"), true);
+    testsupport::SetChecked(d, QStringLiteral("optReCodeType0"), true);
+    testsupport::SetText(d, QStringLiteral("txtPreCode"), QStringLiteral("N"));
+    testsupport::SetText(d, QStringLiteral("txtCodeLen"), QStringLiteral("3"));
+    testsupport::SetChecked(d, QStringLiteral("chkRecodeAutoExport"), true);
+    testsupport::Click(d, QStringLiteral("cmdOk"));
+  });
+  const QString path = dir_.filePath(QStringLiteral("recode.xlsx"));
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerFiles({path});
+  prompter.answerMessage(platform::No);  // do not open the file
+  list->WinCmdMsg(1159, QString(), QString());
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgReCode")});
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"));
+  const auto sheet = transfer::ReadXlsxSheet(path, {});
+  QVERIFY(sheet);
+  int old = -1, code = -1;
+  for (int c = 0; c < sheet->ColCount(); ++c) {
+    if (sheet->Text(0, c) == QStringLiteral("旧编码")) old = c;
+    if (sheet->Text(1, c).startsWith(QLatin1Char('N'))) code = c;
+  }
+  QStringList seen;
+  for (int r = 0; r < std::min(3, sheet->RowCount()); ++r)
+    for (int c = 0; c < sheet->ColCount(); ++c) seen << sheet->Text(r, c);
+  QVERIFY2(old >= 0 && code >= 0, qPrintable(seen.join('|')));
+  QCOMPARE(old + 1, code);  // beside the codes
+  QStringList pairs;
+  for (int r = 1; r < sheet->RowCount(); ++r) pairs << sheet->Text(r, old) + QLatin1Char('>') + sheet->Text(r, code);
+  QVERIFY2(pairs.contains(QStringLiteral("OLD1>N001")) || pairs.contains(QStringLiteral("OLD1>N002")), qPrintable(pairs.join(',')));
+  QCOMPARE(list->GetActiveGrid()->Cols(), cols);
+  QCOMPARE(CountOf("Select Count(*) From Member Where Code Like 'N%'"), 2);
 }
 
 TV_TEST_MAIN(TestImportRoads)
