@@ -1080,6 +1080,8 @@ void frmDocument::exportGrid(bool oneColumn) {
   r.formName = config_.formName;
   r.groupTable = config_.tableGroup;
   r.mainTable = config_.tableName;
+  r.propTables = PropCopyTables(colProp_);
+  r.rightId = config_.msgID;
   grid::ExportGrid(r);
 }
 
@@ -1093,6 +1095,7 @@ void frmDocument::importRows(int kind) {
   r.gridType = config_.gridType;
   r.groupTable = config_.tableGroup;
   r.table = config_.tableName;
+  r.propTables = PropCopyTables(colProp_);
   r.caption = windowTitle();
   r.msgID = config_.msgID;
   QPointer<frmDocument> self(this);
