@@ -14,6 +14,8 @@
 
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/GridExportHook.h"
 #include "platform/PromptService.h"
 
 namespace records::ui {
@@ -184,7 +186,17 @@ bool RunReCode(QWidget* parent, core::DbTool& db, grid::FlexGridModel& grid, con
     platform::Warn(r.reason);
     return false;
   }
-  if (dlg.Options().exportCodes) platform::Info(QStringLiteral("编码对照表导出功能暂不可用，编码已经重新生成。"));
+  if (dlg.Options().exportCodes) {
+    // The codes before and after, side by side, straight to a workbook.
+    grid::FlexGridModel codes;
+    BuildCodeTable(grid, r, codes);
+    grid::GridExportRequest request;
+    request.mode = grid::GridExportRequest::Mode::Excel;
+    request.window = parent;
+    request.grid = &codes;
+    request.caption = QStringLiteral("重新编码");
+    grid::ExportGrid(request);
+  }
   return true;
 }
 
