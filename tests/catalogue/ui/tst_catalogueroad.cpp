@@ -5,6 +5,7 @@
 // for the next opening.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "catalogue/GoodsMenus.h"
 #include "catalogue/ui/frmGoods.h"
 #include "catalogue/ui/helpers/GoodsWindowRows.h"
 #include "dictionaries/IndexTree.h"
@@ -30,6 +32,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 #include "support/ui/GridTyping.h"
 
 using shelltest::ShellFixture;
@@ -44,6 +47,11 @@ bool LayCatalogue() {
          cataloguewin::GoodsRow(1, QStringLiteral("0501"), QStringLiteral("矿泉水"), 3, 5) &&
          cataloguewin::GoodsRow(2, QStringLiteral("0502"), QStringLiteral("可乐"), 3, 6) &&
          cataloguewin::GoodsRow(3, QStringLiteral("0601"), QStringLiteral("饼干"), 7, 8);
+}
+
+// The program on the engine, Admin logged in, the catalogue laid out.
+bool StartRoad(ShellFixture& f, int engine) {
+  return f.start(engine) && f.loginAs(QStringLiteral("Admin")) && LayCatalogue();
 }
 
 catalogue::ui::frmGoods* OpenGoods() {
@@ -82,6 +90,7 @@ class TestCatalogueRoad : public QObject {
   void catalogueExportedAndImported_data() { testsupport::AddEngineRows(); }
   void catalogueExportedAndImported();
   void windowKeepsItsChoices();
+  void toolsOpenTheirWindows();
 };
 
 void TestCatalogueRoad::goodsDraggedOntoAnotherGroup() {
@@ -89,10 +98,8 @@ void TestCatalogueRoad::goodsDraggedOntoAnotherGroup() {
   if (engine == 1) TV_REQUIRE_PG();
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
   ShellFixture f;
-  QVERIFY(f.start(engine));
-  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(StartRoad(f, engine));
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(LayCatalogue());
   catalogue::ui::frmGoods* w = OpenGoods();
   QVERIFY(w);
   w->ClickGroup(QStringLiteral("3K"));
@@ -138,10 +145,8 @@ void TestCatalogueRoad::catalogueExportedAndImported() {
   if (engine == 1) TV_REQUIRE_PG();
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
   ShellFixture f;
-  QVERIFY(f.start(engine));
-  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(StartRoad(f, engine));
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(LayCatalogue());
   catalogue::ui::frmGoods* w = OpenGoods();
   QVERIFY(w);
   QTemporaryDir dir;
@@ -187,10 +192,8 @@ void TestCatalogueRoad::catalogueExportedAndImported() {
 void TestCatalogueRoad::windowKeepsItsChoices() {
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
   ShellFixture f;
-  QVERIFY(f.start());
-  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(StartRoad(f, 0));
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(LayCatalogue());
   catalogue::ui::frmGoods* w = OpenGoods();
   QVERIFY(w);
   auto* panes = w->findChild<QSplitter*>(QStringLiteral("elcMain"));
@@ -207,6 +210,48 @@ void TestCatalogueRoad::windowKeepsItsChoices() {
   QVERIFY(qAbs(panes->sizes().value(0) - tree) <= 2);
   QVERIFY(w->WarehouseBox()->isChecked());
   QCOMPARE(w->Tabs()->currentIndex(), 1);
+}
+
+// The main toolbar's 导入, 设置 and 重编, the search strip's 高级查询 and the
+// tree's 查看权限设置 open the windows that serve them.
+void TestCatalogueRoad::toolsOpenTheirWindows() {
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
+  ShellFixture f;
+  QVERIFY(StartRoad(f, 0));
+  testsupport::ScriptedPrompter prompter;
+  catalogue::ui::frmGoods* w = OpenGoods();
+  QVERIFY(w);
+  w->ClickGroup(QStringLiteral("3K"));
+  testsupport::DialogScript script;
+  for (const char* name : {"dlgReCode", "dlgAdvSql", "dlgPerm"})
+    script.always(QLatin1String(name), [](QDialog& d) { d.reject(); });
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrTop(0)"));
+  QVERIFY(bar);
+  auto tool = [&](const char* caption) {
+    QAction* a = bar->findChild<QAction*>(QString::fromUtf8(caption));
+    if (a) a->trigger();
+    return a != nullptr;
+  };
+  auto topWindow = [](const char* name) -> QWidget* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == QLatin1String(name) && top->isVisible()) return top;
+    return nullptr;
+  };
+  QVERIFY(tool("导入"));
+  QWidget* import = topWindow("dlgImpData");
+  QVERIFY2(import, qPrintable(prompter.lastMessage()));
+  import->close();
+  QVERIFY(tool("设置"));
+  QWidget* dictionaries = topWindow("dlgTypeSet");
+  QVERIFY2(dictionaries, qPrintable(prompter.lastMessage()));
+  dictionaries->close();
+  QVERIFY(tool("重编"));
+  auto* strip = w->findChild<QToolBar*>(QStringLiteral("tbrTop(2)"));
+  QVERIFY(strip);
+  strip->findChild<QAction*>(QStringLiteral("AdvSql"))->trigger();
+  w->ProcPopupCmd(catalogue::cmd::kPerm, catalogue::MenuKind::Tree);
+  QCOMPARE(script.met(), (QStringList{"dlgReCode", "dlgAdvSql", "dlgPerm"}));
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
 }
 
 TV_TEST_MAIN(TestCatalogueRoad)

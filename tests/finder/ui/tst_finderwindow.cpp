@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QtTest>
 
@@ -30,6 +31,7 @@
 #include "core/mdlSystemSysDb.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
+#include "dictionaries/ui/dlgTypeSet.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/ui/FlexGrid.h"
 #include "shell/ui/frmMain.h"
@@ -153,6 +155,7 @@ class TestFinderWindow : public QObject {
   void filterPanelPickersAnswerIntoTheirFields();
   void contractReviewAndSettlement();
   void attachmentCommandsFollowTheCurrentBill();
+  void settingsTemplatesAndDesigner();
   void receivablesFromThePageKeepBillCodes_data() { testsupport::AddEngineRows(); }
   void receivablesFromThePageKeepBillCodes();
 
@@ -323,7 +326,10 @@ void TestFinderWindow::printingTheList() {
   w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
   w->LoadRsOrderToGrid();
   QCOMPARE(w->List().Rows() - w->List().FixedRows(), 2);
-  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/销售出库单.tab");
+  // The template chosen in the toolbar's list (the kind's first one).
+  auto* files = w->findChild<QComboBox*>(QStringLiteral("cmbFile"));
+  QVERIFY(files && files->currentIndex() >= 0);
+  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/") + files->currentText() + QStringLiteral(".tab");
   QFile::remove(path);
 
   testsupport::ScriptedPrompter prompter;
@@ -637,6 +643,54 @@ void TestFinderWindow::attachmentCommandsFollowTheCurrentBill() {
 
   w->resize(1100, 420);
   QVERIFY(w->grab().save(QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts/finder_attachments.png")));
+}
+
+// 设置 opens the dictionary editor beside the finder; the review list's
+// 编辑审核模板 opens list 308 alone; 报表设置 with no template opens the
+// designer on the template's place after the warning.
+void TestFinderWindow::settingsTemplatesAndDesigner() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  shell::mdlNav::WinCmdMsg(1404, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QVERIFY(bar);
+  bar->findChild<QAction*>(QStringLiteral("Set"))->trigger();
+  QWidget* dictionaries = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QStringLiteral("dlgTypeSet") && top->isVisible()) dictionaries = top;
+  QVERIFY2(dictionaries, qPrintable(prompter.lastMessage()));
+  dictionaries->close();
+
+  // The kind's templates in the toolbar's list: its own, then the rows of OrderDftRpt.
+  auto* files = w->findChild<QComboBox*>(QStringLiteral("cmbFile"));
+  QVERIFY(files);
+  QVERIFY(files->findText(QStringLiteral("商品单据")) >= 0);
+  // The chosen template is not there: told, then designed.
+  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/") + files->currentText() + QStringLiteral(".tab");
+  QFile::remove(path);
+  w->PrintOrderList(false, 1);
+  QCOMPARE(prompter.messageTexts().value(0),
+           QStringLiteral("报表文件[%1]不存在，请在样式设计中选择相应的报表文件！").arg(path));
+  QCOMPARE(Previews().size(), 1);
+  for (reports::ui::frmPreview* p : Previews()) p->close();
+  w->close();
+
+  shell::mdlNav::WinCmdMsg(1473, QString(), QString());
+  w = OpenFinder();
+  QVERIFY(w);
+  QString opened;
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgTypeSet"), [&](QDialog& d) {
+    opened = static_cast<dictionaries::ui::dlgTypeSet&>(d).Key() + QLatin1Char(' ') + d.windowTitle();
+    d.reject();
+  });
+  auto* templates = w->findChild<QToolButton*>(QStringLiteral("cmdAuthTemp"));
+  QVERIFY(templates);
+  templates->click();
+  QCOMPARE(opened, QStringLiteral("308K 审核模板"));
 }
 
 // The receivables list from its command page: amounts ticked and typed
