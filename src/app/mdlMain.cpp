@@ -63,6 +63,7 @@ RoadResult RunStartup(const RoadOptions& options) {
   QCoreApplication::processEvents();
   if (!initialised || core::ProgramEnded()) return ended(r);
   InstallReportTemplates();
+  InstallSkins();
 
   shell::frmMain* main = shell::frmMain::Load();
   // A user who takes over the workstation acts in the open account set

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QHash>
 #include <QSet>
 
 #include "core/ModuleLog.h"
@@ -161,31 +160,6 @@ ReCodeResult ObjectReCode(core::DbTool& db, grid::FlexGridModel& grid, const QSt
   if (col >= 1)
     for (const ReCodeChange& c : out.changes) grid.setTextMatrix(c.gridRow, col, c.newCode);
   return out;
-}
-
-}  // namespace records
-
-namespace records {
-
-void BuildCodeTable(const grid::FlexGridModel& grid, const ReCodeResult& result, grid::FlexGridModel& table) {
-  const int codeCol = qMax(grid.ColIndex(QStringLiteral("Code")), grid.FixedCols());
-  table.setCols(grid.Cols() + 1);
-  table.setRows(grid.Rows());
-  table.setFixedRows(grid.FixedRows());
-  table.setFixedCols(grid.FixedCols());
-  QHash<int, QString> oldCodes;
-  for (const ReCodeChange& c : result.changes) oldCodes.insert(c.gridRow, c.oldCode);
-  for (int c = 0; c < table.Cols(); ++c) {
-    const bool old = c == codeCol;
-    const int from = c < codeCol ? c : c - 1;
-    table.setColKey(c, old ? QStringLiteral("OldCode_1_1_1") : grid.ColKey(from));
-    table.setColHidden(c, !old && grid.ColHidden(from));
-    for (int r = 0; r < grid.Rows(); ++r) {
-      if (!old) table.setTextMatrix(r, c, grid.TextMatrix(r, from));
-      else if (r < grid.FixedRows()) table.setTextMatrix(r, c, QStringLiteral("旧编码"));
-      else table.setTextMatrix(r, c, oldCodes.value(r));
-    }
-  }
 }
 
 }  // namespace records

@@ -73,10 +73,6 @@ QList<ReCodeChange> PlanReCode(const QList<ReCodeRow>& rows, const ReCodeOptions
 ReCodeResult ReCode(core::DbTool& db, const QString& table, const QList<ReCodeRow>& rows, const ReCodeOptions& options);
 // The rows of the grid the range names (all data rows, or the selected ones).
 QList<ReCodeRow> ReCodeRows(const grid::FlexGridModel& grid, int range);
-// The table of old and new codes handed to the export: the grid's columns
-// with "旧编码" (key "OldCode_1_1_1") in front of the code column, holding
-// each re-coded row's code as it was before.
-void BuildCodeTable(const grid::FlexGridModel& grid, const ReCodeResult& result, grid::FlexGridModel& table);
 // The list window's re-coding: writes the codes, then the grid's cells.
 ReCodeResult ObjectReCode(core::DbTool& db, grid::FlexGridModel& grid, const QString& table,
                           const ReCodeOptions& options);

@@ -30,7 +30,6 @@ class TestReCode : public QObject {
   void copyFromAbsentColumnChangesNoCode();
   void newCodesStayUnique_data() { testsupport::AddEngineRows(); }
   void newCodesStayUnique();
-  void codeTableShowsOldBesideNew();
 };
 
 void TestReCode::plansCodes_data() {
@@ -185,27 +184,6 @@ void TestReCode::newCodesStayUnique() {
   QVERIFY(!r.ok);
   QVERIFY(r.reason.contains(QStringLiteral("[X]")));
   QCOMPARE(b.scalar("Select Code From TRc Where ID = 2").toString(), QStringLiteral("N2"));
-}
-
-void TestReCode::codeTableShowsOldBesideNew() {
-  grid::FlexGridModel grid;
-  recordstest::FillGrid(grid, {{1, "A1", "甲"}, {2, "A2", "乙"}});
-  grid.setTextMatrix(0, 2, QStringLiteral("编码"));
-  records::ReCodeResult r;
-  r.ok = true;
-  r.column = QStringLiteral("Code");
-  r.changes = {{2, 2, "A2", "B2"}};
-  grid.setTextMatrix(2, 2, QStringLiteral("B2"));
-  grid::FlexGridModel table;
-  records::BuildCodeTable(grid, r, table);
-  QCOMPARE(table.Cols(), grid.Cols() + 1);
-  QCOMPARE(table.ColIndex(QStringLiteral("OldCode_1_1_1")), 2);
-  QCOMPARE(table.ColIndex(QStringLiteral("Code")), 3);
-  QCOMPARE(table.TextMatrix(0, 2), QStringLiteral("旧编码"));
-  QCOMPARE(table.TextMatrix(2, 2), QStringLiteral("A2"));
-  QCOMPARE(table.TextMatrix(2, 3), QStringLiteral("B2"));
-  QCOMPARE(table.TextMatrix(1, 2), QString());
-  QCOMPARE(table.TextMatrix(1, 4), QStringLiteral("甲"));
 }
 
 TV_TEST_GUILESS_MAIN(TestReCode)

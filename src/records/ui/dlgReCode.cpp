@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "core/mdlReg.h"
-#include "core/ui/ModalDialog.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/GridExportHook.h"
+#include "core/ui/ModalDialog.h"
 #include "platform/PromptService.h"
 
 namespace records::ui {
@@ -186,18 +186,30 @@ bool RunReCode(QWidget* parent, core::DbTool& db, grid::FlexGridModel& grid, con
     platform::Warn(r.reason);
     return false;
   }
-  if (dlg.Options().exportCodes) {
-    // The codes before and after, side by side, straight to a workbook.
-    grid::FlexGridModel codes;
-    BuildCodeTable(grid, r, codes);
-    grid::GridExportRequest request;
-    request.mode = grid::GridExportRequest::Mode::Excel;
-    request.window = parent;
-    request.grid = &codes;
-    request.caption = QStringLiteral("重新编码");
-    grid::ExportGrid(request);
-  }
+  if (dlg.Options().exportCodes) ExportOldCodes(parent, grid, r);
   return true;
+}
+
+void ExportOldCodes(QWidget* parent, grid::FlexGridModel& grid, const ReCodeResult& r) {
+  // The grid goes out with each row's code from before, in a column beside
+  // the code; the column goes again afterwards.
+  const int added = grid.Cols();
+  grid.setCols(added + 1);
+  grid.setColKey(added, QStringLiteral("OldCode_1_1_1"));
+  grid.setTextMatrix(0, added, QStringLiteral("旧编码"));
+  for (const ReCodeChange& c : r.changes)
+    if (c.gridRow >= grid.FixedRows() && c.gridRow < grid.Rows()) grid.setTextMatrix(c.gridRow, added, c.oldCode);
+  const int code = grid.ColIndex(QStringLiteral("Code"));
+  if (code > 0) grid.setColPosition(added, code);
+  grid::GridExportRequest request;
+  request.mode = grid::GridExportRequest::Mode::Excel;
+  request.window = parent;
+  request.grid = &grid;
+  request.caption = parent ? parent->windowTitle() : QString();
+  grid::ExportGrid(request);
+  const int at = grid.ColIndex(QStringLiteral("OldCode_1_1_1"));
+  if (at >= 0) grid.setColPosition(at, grid.Cols() - 1);
+  grid.setCols(grid.Cols() - 1);
 }
 
 }  // namespace records::ui

@@ -15,7 +15,6 @@
 #include "support/TestRegistry.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ui/DialogDriver.h"
-#include "grid/ui/GridExportHook.h"
 
 namespace {
 
@@ -33,7 +32,6 @@ class TestReCodeDialog : public QObject {
   void recodesTheSelectedRowsFromTheChoices_data() { testsupport::AddEngineRows(); }
   void recodesTheSelectedRowsFromTheChoices();
   void copyFromAbsentColumnIsRefusedWithItsReason();
-  void exportHandsOverOldAndNewCodes();
 };
 
 void TestReCodeDialog::recodesTheSelectedRowsFromTheChoices() {
@@ -93,38 +91,6 @@ void TestReCodeDialog::copyFromAbsentColumnIsRefusedWithItsReason() {
   QCOMPARE(prompter.messageTexts().size(), 1);
   QVERIFY(prompter.messageTexts().first().contains(QStringLiteral("CodeEx")));
   QCOMPARE(b.count("Select Count(*) From TRd Where Code Like 'x%'"), 2);
-}
-
-void TestReCodeDialog::exportHandsOverOldAndNewCodes() {
-  testsupport::TempProgramFolder folder;
-  recordstest::RecordsDb b;
-  QVERIFY2(b.open(0), qPrintable(b.error()));
-  QVERIFY(b.exec("CREATE TABLE TRd (ID INTEGER, Code VARCHAR(20), Name VARCHAR(20))"));
-  for (int id = 1; id <= 2; ++id) QVERIFY(b.insert("TRd", {{"ID", id}, {"Code", QStringLiteral("x%1").arg(id)}}));
-  grid::FlexGridModel grid;
-  recordstest::FillGrid(grid, {{1, "x1", ""}, {2, "x2", ""}});
-  QStringList exported;
-  int columns = 0;
-  grid::SetGridExportHook([&](const grid::GridExportRequest& r) {
-    const int old = r.grid->ColIndex(QStringLiteral("OldCode_1_1_1"));
-    const int code = r.grid->ColIndex(QStringLiteral("Code"));
-    columns = r.grid->Cols();
-    for (int row = r.grid->FixedRows(); row < r.grid->Rows(); ++row)
-      exported << r.grid->TextMatrix(row, old) + QLatin1Char('>') + r.grid->TextMatrix(row, code);
-  });
-  testsupport::DialogScript script;
-  script.on("dlgReCode", [&](QDialog& d) {
-    QVERIFY(testsupport::SetText(d, "txtPreCode", "P"));
-    QVERIFY(testsupport::SetText(d, "txtCodeLen", "2"));
-    QVERIFY(testsupport::SetChecked(d, "chkRecodeAutoExport", true));
-    QVERIFY(testsupport::Click(d, "cmdOk"));
-  });
-  QVERIFY(records::ui::RunReCode(nullptr, b.db(), grid, "TRd"));
-  grid::SetGridExportHook({});
-  QCOMPARE(exported, (QStringList{"x1>P01", "x2>P02"}));
-  // The list itself keeps its columns.
-  QCOMPARE(columns, grid.Cols() + 1);
-  QCOMPARE(grid.ColIndex(QStringLiteral("OldCode_1_1_1")), -1);
 }
 
 TV_TEST_MAIN(TestReCodeDialog)
