@@ -8,11 +8,14 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtCore5Compat/QTextCodec>
@@ -22,6 +25,7 @@
 #include "core/ShippedData.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "core/ui/ComboBoxList.h"
 #include "core/ui/ModalDialog.h"
 #include "billwindow/ui/dlgOrder.h"
@@ -50,6 +54,7 @@
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
 #include "transfer/CsvText.h"
 #include "transfer/XlsxReader.h"
 #include "transfer/XlsxWriter.h"
@@ -127,6 +132,8 @@ class TestImportRoads : public QObject {
   void billWindowImportsLinesAndUnitPrices_data() { testsupport::AddEngineRows(); }
   void billWindowImportsLinesAndUnitPrices();
   void reCodingExportsItsOldCodes();
+  void chosenRowsGoAfterTheCurrentRow_data() { testsupport::AddEngineRows(); }
+  void chosenRowsGoAfterTheCurrentRow();
 
  private:
   QTemporaryDir dir_;
@@ -567,6 +574,64 @@ void TestImportRoads::reCodingExportsItsOldCodes() {
   QVERIFY2(pairs.contains(QStringLiteral("OLD1>N001")) || pairs.contains(QStringLiteral("OLD1>N002")), qPrintable(pairs.join(',')));
   QCOMPARE(list->GetActiveGrid()->Cols(), cols);
   QCOMPARE(CountOf("Select Count(*) From Member Where Code Like 'N%'"), 2);
+}
+
+// "选定行": without a chosen data row the dialog says so (message 2); rows
+// chosen as in a list box (a click, then Ctrl and a click) are the ones
+// imported, and "导入内容插入到选定行之后" orders the new records after the
+// caller's current row.
+void TestImportRoads::chosenRowsGoAfterTheCurrentRow() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  for (int i = 1; i <= 3; ++i)
+    QVERIFY(ShellFixture::exec("Insert Into Pub_CJB (ID, Code, Name, OrderNo) Values (?, ?, ?, ?)",
+                               {9000 + i, QStringLiteral("TG%1").arg(i), QStringLiteral("旧%1").arg(i), i}));
+  // The caller's list: the three goods, the first one current.
+  grid::FlexGrid list;
+  list.setCols(3);
+  list.setFixedRows(1);
+  list.setRows(4);
+  list.setColKey(1, QStringLiteral("ID"));
+  list.setColKey(2, QStringLiteral("Code"));
+  for (int i = 1; i <= 3; ++i) {
+    list.setTextMatrix(i, 1, QString::number(9000 + i));
+    list.setTextMatrix(i, 2, QStringLiteral("TG%1").arg(i));
+  }
+  list.setRow(1);
+  transfer::ui::dlgImpData d;
+  d.Init(nullptr, &app::CurrentSession()->db(), 0, 4, QStringLiteral("Pub_CJGroup"), QStringLiteral("Pub_CJB"),
+         QStringLiteral("商品资料"), {}, &list);
+  d.show();
+  transfer::Sheet rows;
+  rows.rows.push_back({QStringLiteral("编码"), QStringLiteral("名称")});
+  for (int i = 1; i <= 4; ++i) rows.rows.push_back({QStringLiteral("TN%1").arg(i), QStringLiteral("新%1").arg(i)});
+  const QString path = dir_.filePath(QStringLiteral("chosen%1.csv").arg(engine));
+  QVERIFY(transfer::WriteCsv(rows, path));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(d.OpenSource(path));
+  d.optSelRows()->setChecked(true);
+  d.DoImport();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("请选定数据内容，再导入！      "));
+  // N1 by a click, N3 added with Ctrl.
+  grid::FlexGrid& g = *d.grdTbl();
+  QVERIFY(testsupport::ClickCell(g, 2, 1));
+  g.ShowCell(4, 1);
+  QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    g.view()->visualRect(g.model()->IndexOf(4, 1)).center());
+  QCoreApplication::processEvents();
+  QVERIFY(g.IsSelected(2) && !g.IsSelected(3) && g.IsSelected(4));
+  d.chkImpRowPos()->setChecked(true);
+  d.DoImport();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母"));
+  QStringList order;
+  core::RecordsetPtr rs = app::CurrentSession()->db().OpenRecordset(
+      "Select Code From Pub_CJB Where Code In ('TG1','TG2','TG3','TN1','TN2','TN3','TN4') Order By OrderNo");
+  for (; rs && !rs->Eof(); rs->MoveNext()) order << rs->Field(0).toString();
+  QCOMPARE(order, (QStringList{"TG1", "TN1", "TN3", "TG2", "TG3"}));
+  d.close();
 }
 
 TV_TEST_MAIN(TestImportRoads)
