@@ -1191,11 +1191,12 @@ void frmDocument::ButtonClick(const QString& key) {
       records::OpenListPicker(this, *this, records::PickFromList4139());
       return;
     case TopCommand::BatchSubmit:
-      records::SaveAuthInfoAll(*session_, config_.authState, config_.caption, *grdPage_->model(), config_.gridType,
-                               config_.tableName);
-      // The navigation entry shown (its approval view) is read again.
-      if (QTreeWidgetItem* node = treeNavigate_->currentItem()) onNavigationClicked(node);
-      else LoadMainGrid({});
+      if (records::RunBatchApproval(this, *session_, config_.authState, config_.caption, *grdPage_->model(),
+                                    config_.gridType, config_.tableName)) {
+        // The navigation entry shown (its approval view) is read again.
+        if (QTreeWidgetItem* node = treeNavigate_->currentItem()) onNavigationClicked(node);
+        else LoadMainGrid({});
+      }
       return;
     case TopCommand::ImportGroup:
     case TopCommand::ImportTable:
