@@ -1008,7 +1008,14 @@ void dlgInputEx::OnClick(fields::ControlItem* item) {
       } else if (field == QLatin1String("jffrom") || field == QLatin1String("lytype")) {
         RecalcTotals();
       }
-      fieldrules::ui::CtrlItems_Click(*items_, *item);
+      {
+        // A shared rule that hands a chosen record back (a contract by its
+        // name) fills this combo's fields; the button's pick field stays.
+        const QString buttonPick = pickField_;
+        pickField_ = item->FieldName;
+        fieldrules::ui::CtrlItems_Click(*items_, *item);
+        pickField_ = buttonPick;
+      }
       break;
     case fields::ctCheckBox:
       if (!OnCheckRule(*item, field)) return;
