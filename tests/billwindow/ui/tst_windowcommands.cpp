@@ -72,6 +72,8 @@ class TestWindowCommands : public QObject {
   void roomLineQuantityChangesWithAReason();
   void columnSettingsOfTheLinesOpen();
   void codeDetailsTypedSumIntoTheLine();
+  void enterWalksTheLineAsSet_data();
+  void enterWalksTheLineAsSet();
 
  private:
   billstest::Books b_;
@@ -245,6 +247,42 @@ void TestWindowCommands::codeDetailsTypedSumIntoTheLine() {
   QVERIFY(testsupport::TypeIntoCell(d, d.FixedRows(), amount, QStringLiteral("3x")));
   QCOMPARE(d.TextMatrix(d.FixedRows(), amount), QStringLiteral("3"));
   QCOMPARE(WindowLine(*w, 1)->Amount(), core::Decimal(4));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestWindowCommands::enterWalksTheLineAsSet_data() {
+  QTest::addColumn<int>("setting");  // the user's KeyEnter
+  QTest::addColumn<int>("row");      // the current cell after Enter in row 1's 数量
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<bool>("editing");
+  QTest::newRow("next line's code") << 0 << 2 << QStringLiteral("CLCode") << true;
+  QTest::newRow("next column") << 2 << 1 << QString() << false;
+  QTest::newRow("stays") << 3 << 1 << QStringLiteral("Amount") << false;
+}
+
+void TestWindowCommands::enterWalksTheLineAsSet() {
+  QFETCH(int, setting);
+  QFETCH(int, row);
+  QFETCH(QString, key);
+  QFETCH(bool, editing);
+  testsupport::ScriptedPrompter prompter;
+  params::gKeyEnter = setting;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("A01"), "1", "5"));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("B01"), "1", "3"));
+  grid::FlexGrid& g = *w->LineGrid();
+  const int amount = g.ColIndex(QStringLiteral("Amount"));
+  // Where Enter opens the next code cell the helper sees an editor still
+  // open: the line's quantity tells that the typed text was taken.
+  QCOMPARE(testsupport::TypeIntoCell(g, 1, amount, QStringLiteral("2")), !editing);
+  QCOMPARE(WindowLine(*w, 1)->Amount(), core::Decimal(2));
+  QCOMPARE(g.Row(), row);
+  if (key.isEmpty()) QVERIFY(g.Col() > amount);
+  else QCOMPARE(g.ColKey(g.Col()), key);
+  QCOMPARE(g.IsEditing(), editing);
+  if (g.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  params::gKeyEnter = 0;
   w->editor().SetChanged(false);
   w->close();
 }
