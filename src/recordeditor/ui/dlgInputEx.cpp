@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -211,9 +212,9 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
           [this](int) { editor_->SetReportFile(cmbFile_->currentText()); });
   connect(items_.get(), &fields::ControlItems::Click, this, &dlgInputEx::OnClick);
   connect(items_.get(), &fields::ControlItems::Change, this, &dlgInputEx::OnChange);
-  connect(items_.get(), &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
-    fields::mdlControl::CtrlItems_GotFocus(*items_, item, editor_->Type().id);
-  });
+  connect(items_.get(), &fields::ControlItems::GotFocus, this, &dlgInputEx::OnGotFocus);
+  connect(items_.get(), &fields::ControlItems::KeyPress, this, &dlgInputEx::OnKeyPress);
+  connect(items_.get(), &fields::ControlItems::Validate, this, &dlgInputEx::OnValidate);
 }
 
 dlgInputEx::~dlgInputEx() {
@@ -985,6 +986,55 @@ void dlgInputEx::OnChange(fields::ControlItem* item) {
   // A plan's next date follows its last date and period.
   if (r.nextDate) fieldrules::ui::CalcNextDateN(*items_);
   editor_->mbChanged = true;
+}
+
+void dlgInputEx::OnKeyPress(fields::ControlItem* item, int& keyAscii) {
+  if (!item) return;
+  if (keyAscii == 13) {
+    if (!RunEnterRule(*form_, item->FieldName, editor_->Session().db()))
+      fields::mdlControl::CtrlItems_KeyPress(*items_, item, keyAscii);
+    // Enter moves on to the next field, whatever the rule did.
+    if (item->mCtrl)
+      QCoreApplication::postEvent(item->mCtrl, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+  }
+  const bool numberBox = item->ControlType == fields::ctTextBox && item->DateType == 1;
+  keyAscii = FilterTypedCharacter(item->FieldName, numberBox, item->Text(), keyAscii);
+}
+
+void dlgInputEx::OnValidate(fields::ControlItem* item, bool& cancel) {
+  if (!ready_ || !item) return;
+  const LeaveRuleResult r = RunLeaveRule(*form_, item->FieldName, editor_->LeaveRules());
+  if (!r.ok) {
+    kInputExLog.Error(QStringLiteral("mCtrlItems_Validate"), QString(), r.error);
+    return;
+  }
+  if (!r.message.isEmpty()) platform::MsgBox(r.message);
+  if (r.cancel) cancel = true;
+  // Leaving a field marks the record changed, edited or not.
+  editor_->mbChanged = true;
+}
+
+void dlgInputEx::OnGotFocus(fields::ControlItem* item) {
+  if (!item) return;
+  const QString field = item->FieldName.toLower();
+  // The group list was read with the record; without a group table there is none.
+  if (field == QLatin1String("groupid")) return;
+  if (field == QLatin1String("sfkname")) {
+    if (item->IsLoadList || !item->cmbBox) return;
+    // The payment plans of the record's contract.
+    const std::optional<qint64> contract = editor_->ParentRowId();
+    if (!contract) {
+      kInputExLog.Error(QStringLiteral("mCtrlItems_GotFocus"), QString(), QStringLiteral("no contract row"));
+      return;
+    }
+    QString key;
+    fields::mdlControl::LoadComboListBySql(item->cmbBox, &editor_->Session().db(),
+                                           QStringLiteral("Select * From HT_SFJH Where ObjID=?"),
+                                           QStringLiteral("SFKName"), key, false, {*contract});
+    item->IsLoadList = true;
+    return;
+  }
+  fields::mdlControl::CtrlItems_GotFocus(*items_, item, editor_->Type().id);
 }
 
 void dlgInputEx::OnClick(fields::ControlItem* item) {
