@@ -78,6 +78,9 @@ namespace recordeditor::ui {
 namespace {
 
 const core::ModuleLog kInputExLog("dlgInputEx");
+// Detail columns that hold a comma list of people.
+const QStringList kApproverListKeys{QStringLiteral("userlistsee"), QStringLiteral("authmanlist"),
+                                    QStringLiteral("userlistperm")};
 constexpr int kTwipsPerPixel = 15;
 
 QString AddTypeKey(int recordType) { return QStringLiteral("AddType") + QString::number(recordType); }
@@ -419,6 +422,20 @@ void dlgInputEx::BuildDetailPage() {
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(0);
   });
+  // Lists of people take their names from the user picker, by the cell's button.
+  for (int c = grdPage_->FixedCols(); c < grdPage_->Cols(); ++c)
+    if (kApproverListKeys.contains(grdPage_->ColKey(c).toLower())) grdPage_->setColComboList(c, QStringLiteral("..."));
+  connect(grdPage_, &grid::FlexGrid::CellButtonClick, this, &dlgInputEx::OnDetailCellButton);
+}
+
+void dlgInputEx::OnDetailCellButton(int row, int col) {
+  const QString key = grdPage_->ColKey(col).toLower();
+  if (!kApproverListKeys.contains(key) || row < grdPage_->FixedRows()) return;
+  pickField_ = key;
+  grdPage_->setRow(row);
+  authPickTarget_ = 1;
+  records::OpenListPicker(this, *this, records::PickUsers(params::gUseGroup, 1));
+  authPickTarget_ = 0;
 }
 
 void dlgInputEx::ShowPopupMenu(int kind) {
@@ -902,6 +919,13 @@ void dlgInputEx::AddAuthManToList(int target, const QString& code, const QString
   (void)code;
   // Whole names: 李 joins a list that holds 李四; a name already there is not added again.
   if (target == 2) txtNextAuthManList_->setText(records::KeepItemsInText(txtNextAuthManList_->text(), name));
+  if (target == 1 && grdPage_ && (pickField_ == QLatin1String("userlistsee") || pickField_ == QLatin1String("authmanlist"))) {
+    const int row = grdPage_->Row();
+    const int col = grdPage_->ColIndex(pickField_);
+    if (row < grdPage_->FixedRows() || col < 0) return;
+    grdPage_->setTextMatrix(row, col, records::KeepItemsInText(grdPage_->TextMatrix(row, col), name));
+    editor_->mbChanged = true;
+  }
 }
 
 fields::PickAnswer dlgInputEx::SetControlText(const QString& code, const QString& text, qint64 id) {

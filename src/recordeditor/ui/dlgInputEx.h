@@ -135,6 +135,9 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   void OnValidate(fields::ControlItem* item, bool& cancel);
   // Entering a combo box: its list, loaded once.
   void OnGotFocus(fields::ControlItem* item);
+  // The button of a detail cell holding a list of people: the user picker,
+  // whose picks join that cell's list.
+  void OnDetailCellButton(int row, int col);
   // False when the box's rule refused the click (the box set back).
   bool OnCheckRule(fields::ControlItem& box, const QString& field);
   void OnButtonRule(fields::ControlItem& button, const QString& field);
