@@ -77,6 +77,9 @@ class TestEditorGuards : public QObject {
   void groupListFollowsDataScope();
   void fieldRulesRunWhileEditing();
   void receiptConfirmedByCopyAdd();
+  void typingAidsOfTheFields();
+  void receiptListsItsContractsPlans_data() { testsupport::AddEngineRows(); }
+  void receiptListsItsContractsPlans();
 };
 
 // Closing with changes asked to save, cleared the change mark first and
@@ -172,12 +175,12 @@ void TestEditorGuards::groupListFollowsDataScope() {
 
 namespace {
 
-bool AddGuardField(editortest::EditorDb& b, int id, int type, int row, const char* name, int style) {
+bool AddGuardField(editortest::EditorDb& b, int id, int type, int row, const char* name, int style, int dataType = 0) {
   return b.sysExec(QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, "
                                   "Field, Code, Style, DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, "
-                                  "NotNull, btncaption) Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, '')"),
+                                  "NotNull, btncaption) Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, ?, 0, 0, ?, 0, 0, 0, 0, '')"),
                    {id, type, type, row, QString::fromLatin1(name), QString::fromLatin1(name), QString::fromLatin1(name),
-                    style});
+                    style, dataType});
 }
 
 }  // namespace
@@ -278,6 +281,94 @@ void TestEditorGuards::receiptConfirmedByCopyAdd() {
   ok->click();
   QCOMPARE(b.count("Select Count(*) From TR_IOVoucher"), 2);
   QCOMPARE(b.scalar("Select ZCIOType From TR_IOVoucher Where Code='IO2'").toString(), QStringLiteral("入库"));
+}
+
+// Typing into the editor: a number field drops what is no number, Enter
+// computes the amount and moves on, a progress beyond 100 keeps the focus.
+void TestEditorGuards::typingAidsOfTheFields() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Work (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(20), Amount VARCHAR(20), "
+                 "Price VARCHAR(20), SumP VARCHAR(20), PerExec VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType) Values (9711, 0, "
+                                   "27, 9711, 'TR_Work', '工作', 0, 1100, 2700, 300, 0, 0, 0, 0)")));
+  const QList<std::tuple<int, int, const char*, int>> fields{
+      {971101, 1, "Code", 0}, {971102, 2, "Price", 1}, {971103, 3, "Amount", 1}, {971104, 4, "SumP", 1},
+      {971105, 5, "PerExec", 1}};
+  for (const auto& [id, row, name, number] : fields) QVERIFY(AddGuardField(b, id, 9711, row, name, 0, number));
+  QVERIFY(b.insert("TR_Work", {{"ID", 1}, {"Code", "W1"}, {"Amount", ""}, {"Price", ""}, {"PerExec", "10"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 9711);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  d.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+
+  QLineEdit* price = GuardField(d, "Price")->txtBox;
+  price->setFocus();
+  QTest::keyClicks(price, QStringLiteral("-a 2.5"));
+  QCOMPARE(price->text(), QStringLiteral("2.5"));
+  QLineEdit* amount = GuardField(d, "Amount")->txtBox;
+  amount->setFocus();
+  QTest::keyClicks(amount, QStringLiteral("3"));
+  QTest::keyClick(amount, Qt::Key_Return);
+  QCOMPARE(GuardField(d, "SumP")->Text(), QStringLiteral("7.5"));
+  QCOMPARE(amount->text(), QStringLiteral("3"));
+  QTRY_VERIFY(!amount->hasFocus());
+
+  QLineEdit* progress = GuardField(d, "PerExec")->txtBox;
+  progress->setFocus();
+  progress->selectAll();
+  QTest::keyClicks(progress, QStringLiteral("120"));
+  amount->setFocus(Qt::TabFocusReason);
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("进度描述在0到100之间，请正确输入！")});
+  QTRY_VERIFY(progress->hasFocus());
+  progress->selectAll();
+  QTest::keyClicks(progress, QStringLiteral("100"));
+  amount->setFocus(Qt::TabFocusReason);
+  QCOMPARE(prompter.messageTexts().size(), 1);
+  QVERIFY(amount->hasFocus());
+  QVERIFY(d.Editor().mbChanged);
+}
+
+// A receipt under a contract: entering the plan list offers that
+// contract's payment plans only; the received money then gives the plan's
+// balance.
+void TestEditorGuards::receiptListsItsContractsPlans() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Receipt (ID INTEGER NOT NULL PRIMARY KEY, ObjID INTEGER, SFKName VARCHAR(100), "
+                 "SSMoney VARCHAR(20), YSMoney VARCHAR(20), YiShouMoney VARCHAR(20), WSFMoney VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType, TableGroup) "
+                                   "Values (9721, 0, 27, 9721, 'TR_Receipt', '收款', 0, 1100, 2700, 300, 0, 0, 0, 0, "
+                                   "'HTB')")));
+  const QList<std::tuple<int, int, const char*, int>> fields{{972101, 1, "SFKName", 1}, {972102, 2, "SSMoney", 0},
+                                                             {972103, 3, "YSMoney", 0}, {972104, 4, "YiShouMoney", 0},
+                                                             {972105, 5, "WSFMoney", 0}};
+  for (const auto& [id, row, name, style] : fields) QVERIFY(AddGuardField(b, id, 9721, row, name, style));
+  QVERIFY(b.insert("HTB", {{"ID", 7}, {"Code", "HT007"}, {"Name", "一期"}}));
+  QVERIFY(b.insert("HT_SFJH", {{"ID", 1}, {"ObjID", 7}, {"SFKName", "预付款"}, {"YSMoney", 1000}, {"YiShouMoney", 200}}));
+  QVERIFY(b.insert("HT_SFJH", {{"ID", 2}, {"ObjID", 7}, {"SFKName", "尾款"}, {"YSMoney", 500}, {"YiShouMoney", 0}}));
+  QVERIFY(b.insert("HT_SFJH", {{"ID", 3}, {"ObjID", 8}, {"SFKName", "别的合同"}, {"YSMoney", 9}, {"YiShouMoney", 0}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 9721);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 7, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  d.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  QComboBox* plans = GuardField(d, "SFKName")->cmbBox;
+  plans->setFocus(Qt::TabFocusReason);
+  QCOMPARE(GroupComboTexts(GuardField(d, "SFKName")), (QStringList{QStringLiteral("预付款"), QStringLiteral("尾款")}));
+  plans->setCurrentIndex(0);
+  QLineEdit* received = GuardField(d, "SSMoney")->txtBox;
+  received->setFocus();
+  QTest::keyClicks(received, QStringLiteral("300"));
+  QCOMPARE(GuardField(d, "WSFMoney")->Text(), QStringLiteral("500"));
 }
 
 TV_TEST_MAIN(TestEditorGuards)
