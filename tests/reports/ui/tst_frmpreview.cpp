@@ -95,6 +95,23 @@ Window Open(const QString& path, int viewType) {
   return w;
 }
 
+// The list template saved in the report folder of fresh books and opened in
+// the window (0 preview, 1 design), with a headless printer and scripted prompts.
+struct ListWindow {
+  reportstest::Books b;
+  testsupport::ReportTarget target;
+  testsupport::ScriptedPrompter prompter;
+  QString path;
+  Window w;
+  bool open(int viewType) {
+    if (!b.open(0)) return false;
+    path = b.reportFolder() + QStringLiteral("/明细.tab");
+    if (!tabformat::SaveFile(path, ListTemplate())) return false;
+    w = Open(path, viewType);
+    return true;
+  }
+};
+
 void Shot(QWidget& w, const QString& name) {
   w.show();
   QCoreApplication::processEvents();
@@ -109,13 +126,9 @@ class TestFrmPreview : public QObject {
 
  private slots:
   void previewTabShowsTheFilledPages() {
-    reportstest::Books b;
-    QVERIFY(b.open(0));
-    testsupport::ReportTarget target;
-    testsupport::ScriptedPrompter prompter;
-    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
-    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
-    Window w = Open(path, 0);
+    ListWindow f;
+    QVERIFY(f.open(0));
+    auto& [b, target, prompter, path, w] = f;
     QCOMPARE(w->windowTitle(), QStringLiteral("报表预览"));
     QCOMPARE(w->Tabs()->tabText(0), QStringLiteral("&1.预览"));
     QCOMPARE(w->Tabs()->tabText(1), QStringLiteral("&2.设计"));
@@ -129,13 +142,9 @@ class TestFrmPreview : public QObject {
   }
 
   void designTabAndItsCommands() {
-    reportstest::Books b;
-    QVERIFY(b.open(0));
-    testsupport::ReportTarget target;
-    testsupport::ScriptedPrompter prompter;
-    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
-    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
-    Window w = Open(path, 1);
+    ListWindow f;
+    QVERIFY(f.open(1));
+    auto& [b, target, prompter, path, w] = f;
     QCOMPARE(w->windowTitle(), QStringLiteral("报表设计"));
     QCOMPARE(w->Tabs()->currentIndex(), 1);
     Shot(*w.w, QStringLiteral("frmPreview_design.png"));
@@ -305,13 +314,9 @@ class TestFrmPreview : public QObject {
   // 设置财务表头 and 设置财务表览 make account-book cells of the selection,
   // 删除财务类型 plain ones again; the pages draw the places and the digits.
   void ledgerCellsOnThePage() {
-    reportstest::Books b;
-    QVERIFY(b.open(0));
-    testsupport::ReportTarget target;
-    testsupport::ScriptedPrompter prompter;
-    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
-    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
-    Window w = Open(path, 1);
+    ListWindow f;
+    QVERIFY(f.open(1));
+    auto& [b, target, prompter, path, w] = f;
     w->show();
     Sheet& s = w->Document().Template();
     ui::SheetDesigner* designer = w->Designer();
@@ -365,13 +370,9 @@ class TestFrmPreview : public QObject {
   }
 
   void leavingTheDesignAsksToSave() {
-    reportstest::Books b;
-    QVERIFY(b.open(0));
-    testsupport::ReportTarget target;
-    testsupport::ScriptedPrompter prompter;
-    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
-    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
-    Window w = Open(path, 1);
+    ListWindow f;
+    QVERIFY(f.open(1));
+    auto& [b, target, prompter, path, w] = f;
     w->Designer()->SelectCell(6, 1);
     w->Document().Template().SetText(6, 1, QStringLiteral("改动"));
     w->Document().SetChanged(true);
@@ -416,13 +417,9 @@ class TestFrmPreview : public QObject {
   }
 
   void printingFromThePreview() {
-    reportstest::Books b;
-    QVERIFY(b.open(0));
-    testsupport::ReportTarget target;
-    testsupport::ScriptedPrompter prompter;
-    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
-    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
-    Window w = Open(path, 0);
+    ListWindow f;
+    QVERIFY(f.open(0));
+    auto& [b, target, prompter, path, w] = f;
     QCOMPARE(w->Outcome().outcome, JobOutcome::ClosedUnprinted);
     testsupport::DialogScript script;
     script.on(QStringLiteral("dlgPrint"), [](QDialog& d) {
