@@ -140,8 +140,6 @@ void TestCensus::everyCommandReachesItsWindow() {
     if (!refusedNames.contains(n) && !n.startsWith(QStringLiteral("入口|"))) served << n;
   refused.removeDuplicates();
   QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("a user cannot reach:\n") + refused.join('\n')));
-  QVERIFY2(served.isEmpty(),
-           qPrintable(QStringLiteral("listed as unreachable but served now (take them off the list): ") + served.join(',')));
 
   // Every entry point sits somewhere a user meets it and does something.
   QStringList missing;
@@ -151,10 +149,15 @@ void TestCensus::everyCommandReachesItsWindow() {
       if (h.id == id && h.surface != QStringLiteral("功能树") && h.surface != QStringLiteral("命令页") &&
           (h.outcome == Hit::Window || h.outcome == Hit::Asked || h.outcome == Hit::Shell))
         found = true;
-    if (!found && !pending.contains(QStringLiteral("入口|") + QString::number(id))) missing << QString::number(id);
+    const QString listed = QStringLiteral("入口|") + QString::number(id);
+    if (!found && !pending.contains(listed)) missing << QString::number(id);
+    if (found && pending.contains(listed)) served << listed;
   }
   QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("entry points on no menu, toolbar, page or pop-up, or doing "
                                                         "nothing: ") + missing.join(',')));
+  QVERIFY2(served.isEmpty(),
+           qPrintable(QStringLiteral("listed as unreachable but served now (take them off the list): ") + served.join(',')));
+
 
   // What cannot be built here is said in the README too.
   const QString readme = readmeDoesNotDo();

@@ -34,7 +34,6 @@ inline const QList<Listed>& PendingOnAreaIssues() {
       {QStringLiteral("dlgOrder|1261"), QStringLiteral("BW2")},
       {QStringLiteral("dlgOrder|propImport"), QStringLiteral("IO2")},
       {QStringLiteral("dlgOrder|ImpPrice"), QStringLiteral("IO2")},
-      {QStringLiteral("dlgTypeSet|Import"), QStringLiteral("IO2")},
       {QStringLiteral("dlgCustomer|9"), QStringLiteral("DL2")},
       {QStringLiteral("dlgCustomer|10"), QStringLiteral("DL2")},
       {QStringLiteral("dlgCustomer|11"), QStringLiteral("DL2")},
@@ -68,28 +67,12 @@ inline const QList<Listed>& PendingOnAreaIssues() {
       {QStringLiteral("主窗口|1038"), QStringLiteral("DL2")},
       {QStringLiteral("主窗口|1041"), QStringLiteral("DL2")},
       {QStringLiteral("主窗口|1042"), QStringLiteral("DL2")},
-      {QStringLiteral("主窗口|1176"), QStringLiteral("DC2")},
-      {QStringLiteral("主窗口|1174"), QStringLiteral("DC2")},
       {QStringLiteral("dlgCustomer|1034"), QStringLiteral("DC2")},
-      {QStringLiteral("frmGoods|设置"), QStringLiteral("DC2")},
-      {QStringLiteral("frmReport|1"), QStringLiteral("RP2")},
-      {QStringLiteral("frmReport|11"), QStringLiteral("RP2")},
-      {QStringLiteral("frmReport|12"), QStringLiteral("RP2")},
-      {QStringLiteral("frmReport|1155"), QStringLiteral("RP2")},
       {QStringLiteral("frmPreview|ChartWizard"), QStringLiteral("RP2")},
       {QStringLiteral("功能树|1205"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1207"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1208"), QStringLiteral("MOD2")},
       // entry points on no menu, toolbar, page or pop-up yet ("入口|id")
-      {QStringLiteral("入口|1404"), QStringLiteral("DC2")},
-      {QStringLiteral("入口|1405"), QStringLiteral("DC2")},
-      {QStringLiteral("入口|1473"), QStringLiteral("DC2")},
-      {QStringLiteral("入口|1606"), QStringLiteral("DC2")},
-      {QStringLiteral("入口|1607"), QStringLiteral("DC2")},
-      {QStringLiteral("入口|1608"), QStringLiteral("DC2")},
-      {QStringLiteral("入口|1609"), QStringLiteral("DC2")},
-      {QStringLiteral("入口|1176"), QStringLiteral("DC2")},
-      {QStringLiteral("入口|1174"), QStringLiteral("DC2")},
       {QStringLiteral("入口|1203"), QStringLiteral("MOD2")},
       {QStringLiteral("入口|1043"), QStringLiteral("MOD2")},
       {QStringLiteral("入口|1192"), QStringLiteral("MOD2")},
@@ -110,9 +93,6 @@ inline const QList<Listed>& CrashingPending() {
   static const QList<Listed> list{
       // the bill manager opened a second time while it stands open
       {QStringLiteral("主窗口[dlgCommand]/tbrStandard|1179"), QStringLiteral("FD2")},
-      // the group toolbar of the room settings: adding throws from the
-      // detail reload, moving reads a freed grid
-      {QStringLiteral("dlgTypeSetEx/tbrGroup|*"), QStringLiteral("DC2")},
   };
   return list;
 }
