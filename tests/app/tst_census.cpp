@@ -59,6 +59,9 @@ class TestCensus : public QObject {
 
 void TestCensus::everyCommandReachesItsWindow() {
   QFETCH(int, engine);
+  // CTest runs each engine's walk as a test of its own, side by side.
+  const QByteArray only = qgetenv("TV_CENSUS_ENGINE");
+  if (!only.isEmpty() && only != QTest::currentDataTag()) QSKIP("the other engine's walk is a test of its own");
   if (engine == 1) TV_REQUIRE_PG();
   testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 15), QTime(20, 0)));
   qputenv("TVBATH_DEMO", "1");

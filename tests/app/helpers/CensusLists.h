@@ -29,11 +29,6 @@ inline const QList<Listed>& CannotBeBuiltHere() {
 
 inline const QList<Listed>& PendingOnAreaIssues() {
   static const QList<Listed> list{
-      {QStringLiteral("dlgOrder|10"), QStringLiteral("FD2")},
-      {QStringLiteral("dlgOrder|显示隐藏列"), QStringLiteral("BW2")},
-      {QStringLiteral("dlgOrder|1261"), QStringLiteral("BW2")},
-      {QStringLiteral("dlgOrder|propImport"), QStringLiteral("IO2")},
-      {QStringLiteral("dlgOrder|ImpPrice"), QStringLiteral("IO2")},
       {QStringLiteral("dlgCustomer|9"), QStringLiteral("DL2")},
       {QStringLiteral("dlgCustomer|10"), QStringLiteral("DL2")},
       {QStringLiteral("dlgCustomer|11"), QStringLiteral("DL2")},
