@@ -75,9 +75,10 @@ class TestWindowCommands : public QObject {
   void columnSettingsOfTheLinesOpen();
   void codeDetailsTypedSumIntoTheLine();
   void enterWalksTheLineAsSet_data();
+  void enterWalksTheLineAsSet();
   void openAmountStandsBesideTheFlags_data();
   void openAmountStandsBesideTheFlags();
-  void enterWalksTheLineAsSet();
+  void typedEmployeeCodeFillsTheHandler();
 
  private:
   billstest::Books b_;
@@ -326,6 +327,26 @@ void TestWindowCommands::openAmountStandsBesideTheFlags() {
   QCOMPARE(label->styleSheet().contains(QStringLiteral("red")), red);
   if (update.startsWith(QStringLiteral("FlagE"))) QCOMPARE(w->FlagLabel()->text(), QStringLiteral("作废"));
   w->close();
+}
+
+// A field 工号 placed in the header by the designer: Enter after a code
+// fills the handler's name, quotes and all.
+void TestWindowCommands::typedEmployeeCodeFillsTheHandler() {
+  billstest::Books& b = b_;
+  QVERIFY(b.sys().Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, "
+                                         "ColCount, Title, Field, Code, Style) Values (3199, 31, 31, 0, 3, 4, 1, 1, "
+                                         "'工号', 'empcode', 'empcode', 0)")));
+  QVERIFY(b.insert("RS_Employee", {{"ID", 1}, {"Code", "E'1"}, {"Name", "王五"}, {"NewDepartMent", "工程部"}}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b, 31));
+  TypeHeader(*w, QStringLiteral("empcode"), QStringLiteral("E'1"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("empman")), QStringLiteral("王五"));
+  // An unknown code leaves the handler as it was.
+  TypeHeader(*w, QStringLiteral("empcode"), QStringLiteral("E9"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("empman")), QStringLiteral("王五"));
+  w->editor().SetChanged(false);
+  w->close();
+  QVERIFY(b.sys().Execute(QStringLiteral("Delete From OrderField Where ID=3199")));
 }
 
 TV_TEST_MAIN(TestWindowCommands)
