@@ -308,6 +308,7 @@ void TestWindowCommands::openAmountStandsBesideTheFlags_data() {
   QTest::newRow("receipt paid") << 31 << QStringLiteral("YSFMoney=10") << true << QStringLiteral("无欠款") << false;
   QTest::newRow("voided receipt") << 31 << QStringLiteral("FlagE=-1") << false << QString() << false;
   QTest::newRow("other receipt") << 35 << QString() << false << QString() << false;
+  QTest::newRow("points gift") << 46 << QString() << false << QString() << false;
 }
 
 void TestWindowCommands::openAmountStandsBesideTheFlags() {
@@ -328,6 +329,8 @@ void TestWindowCommands::openAmountStandsBesideTheFlags() {
   if (shown) QCOMPARE(label->text(), text);
   QCOMPARE(label->styleSheet().contains(QStringLiteral("red")), red);
   if (update.startsWith(QStringLiteral("FlagE"))) QCOMPARE(w->FlagLabel()->text(), QStringLiteral("作废"));
+  // The audit word stands beside the bill, but a points gift shows none until audited.
+  QCOMPARE(w->FlagLabel()->isVisible(), kind != 46);
   w->close();
 }
 
