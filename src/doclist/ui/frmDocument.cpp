@@ -788,18 +788,21 @@ std::optional<QString> AskCardPassword(const QString& prompt, QWidget* owner) {
   return text->text();
 }
 
-void AddItems(QMenu* menu, const QList<ListMenuItem>& items, const std::function<void(int, QString)>& run) {
+void AddItems(QMenu* menu, const QList<ListMenuItem>& items, QObject* context,
+              const std::function<void(int, QString)>& run) {
   for (const ListMenuItem& m : items) {
     if (m.group && !menu->actions().isEmpty()) menu->addSeparator();
     if (!m.sub.isEmpty()) {
-      AddItems(menu->addMenu(m.caption), m.sub, run);
+      AddItems(menu->addMenu(m.caption), m.sub, context, run);
       continue;
     }
     QAction* a = menu->addAction(m.caption);
     a->setData(m.id);
     const int id = m.id;
     const QString caption = m.caption;
-    QObject::connect(a, &QAction::triggered, menu, [run, id, caption] { run(id, caption); });
+    // Queued: the command runs once the menu has finished with the click
+    // (the menu deletes itself when it closes), never under it.
+    QObject::connect(a, &QAction::triggered, context, [run, id, caption] { run(id, caption); }, Qt::QueuedConnection);
   }
 }
 
@@ -822,7 +825,7 @@ QMenu* frmDocument::BuildPopupMenu(ListMenuKind kind) {
   menu->setObjectName(QStringLiteral("Popup"));
   QPointer<frmDocument> self(this);
   const QList<ListMenuItem> items = VisibleMenu(PopupMenu(kind, s), config_.showProp, IsReadOnlyList(config_));
-  AddItems(menu, items, [self](int id, const QString& caption) {
+  AddItems(menu, items, this, [self](int id, const QString& caption) {
     if (self) self->runMenuCommand(id, caption);
   });
   return menu;

@@ -63,6 +63,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   frmDocument(params::AccountSessionPtr session, ListConfig config, QWidget* parent = nullptr);
   ~frmDocument() override;
 
+  // The command ids the window serves itself (the main window passes them on).
+  static bool Serves(int id);
+
   // shell::DocumentWindow
   void WinCmdMsg(int id, const QString& wParam, const QString& lParam) override;
   int SoftID() const override { return config_.softID; }
@@ -228,7 +231,6 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   QList<qint64> subtreeIds(const dictionaries::Node* node) const;
   PickInput pickInput() const;
   void runMenuCommand(int id, const QString& caption);
-  static bool Serves(int id);
   void openGridSettings(grid::FlexGrid* grid, int gridType, int sortMode, bool modal);
   void groupCommand(int id);
   void toggleProperties();
