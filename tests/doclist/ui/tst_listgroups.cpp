@@ -76,6 +76,8 @@ bool ChooseEntry(doclist::frmDocument& w, doclist::ListMenuKind kind, int id) {
   for (QAction* a : menu->findChildren<QAction*>())
     if (!a->isSeparator() && !a->menu() && a->data().toInt() == id) {
       a->trigger();
+      // The entry's command runs once the menu is done with the click.
+      QCoreApplication::sendPostedEvents();
       return true;
     }
   return false;
