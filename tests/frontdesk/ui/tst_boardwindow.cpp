@@ -339,7 +339,7 @@ void TestBoardWindow::screenshotSevenStates() {
   board.SelectCell(0, 1);
   board.Tick();
   board.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&board) || true);
+  QVERIFY(QTest::qWaitForWindowExposed(&board));
   const QImage shot = board.grab().toImage();
   QVERIFY(shot.save(windowArtifact(QStringLiteral("board_states.png"))));
   // The open tile's colour (the shipped 开单 back colour) is on the picture.
