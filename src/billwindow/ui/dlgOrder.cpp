@@ -340,9 +340,12 @@ void dlgOrder::buildUi() {
     if (col > 0 && col < grdDetailSum_->model()->Cols()) grdDetailSum_->setColWidth(col, grdDetail_->ColWidth(col));
   });
   connect(grid_, &grid::FlexGrid::KeyDown, this, [this](int& keyCode, int) { grdPage_KeyDownEx(keyCode); });
-  // The pick list beside the lines is read-only; a group loads its entries
-  // or sub-groups when first opened.
-  connect(grdLeft_, &grid::FlexGrid::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
+  // The pick list beside the lines is read-only (only the prices of the
+  // tiles an opening takes are typed); a group loads its entries or
+  // sub-groups when first opened.
+  connect(grdLeft_, &grid::FlexGrid::BeforeEdit, this, [this](int, int, bool& cancel) {
+    cancel = !(editor_.ConsumptionModeOn() && editor_.GetMsgID() == 1162);
+  });
   connect(grdLeft_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(3);
   });
@@ -749,6 +752,7 @@ void dlgOrder::showOrder() {
   else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : editor_.FlagCaption());
   lblFlagF_->setText(o ? editor_.ReferenceCaption() : QString());
   applyToolbar();
+  if (editor_.ConsumptionModeOn()) showDeskState();
   SetEditLock(editor_.EditLocked());
   showDetails();
 }

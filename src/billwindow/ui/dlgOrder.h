@@ -59,6 +59,7 @@ class PaymentKinds;
 class PickTree;
 namespace desk {
 class CardPoll;
+struct DeskBill;
 }
 }  // namespace billwindow
 namespace rooms {
@@ -306,6 +307,14 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   billwindow::HeaderKeyContext headerContext();
   void buildDeskPanel(QWidget* top);
   void InitDispEx();
+  // The consumption mode's options, status and tip, toolbar captions, and
+  // the moves of its tile list (">>" in, "<<" out).
+  void setDeskOptions(int op, const desk::DeskBill& bill);
+  void showDeskState();
+  void fillOfferedTree(const desk::DeskBill& bill);
+  void moveOfferedTile(const QString& code);
+  void cmdSelect_Click(int index);
+  void grdLeft_AfterEdit(int row, int col);
   void showRoom();
   void focusTendered();
   // Adds a tile picked in the tree to the tile list of an opening or booking.
