@@ -374,7 +374,8 @@ void frmGoods::ProcPrintPreview(int viewType) {
   // The selected goods, else the one printed last.
   if (grdPage_->Row() >= grdPage_->FixedRows() && grdPage_->Row() < grdPage_->Rows()) printed_ = current_;
   // Printing reads the account set, also while the window shows an exchange file.
-  const GoodsPrintRows rows = LoadGoodsPrintRows(*account, printed_.ID, printed_.Code, tabProp_->currentIndex() == 2);
+  const GoodsPrintRows rows = LoadGoodsPrintRows(*account, printed_.ID, printed_.Code, tabProp_->currentIndex() == 2,
+                                                 CostPriceVisible());
   reports::ReportJob job(path);
   job.SetRecordsets(rows.header, rows.detail);
   job.SetParms(CompanyParms(*account));

@@ -123,7 +123,10 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   int GetOrderGridType(int orderType);
   void SelectType(int orderType);
   void SetOrderList();
-  void BeforeEdit(int row, int col, bool& cancel);
+  // The dictionary editor on list `key` (empty: the one used last).
+  void OpenDictionaries(const QString& key, bool showNav, bool modal);
+  // The receivables or payables list (not the line picker).
+  bool MoneyMode() const { return (mlngMsgID == 1404 || mlngMsgID == 1405) && mlngPickMode != 1; }
   void ValidateEdit(int row, int col, bool& cancel);
   void RefreshSums();
   void SaveSettings();
