@@ -63,6 +63,7 @@ RoadResult RunStartup(const RoadOptions& options) {
   QCoreApplication::processEvents();
   if (!initialised || core::ProgramEnded()) return ended(r);
   InstallReportTemplates();
+  InstallSkins();
 
   shell::frmMain* main = shell::frmMain::Load();
   splash.reset();

@@ -41,6 +41,7 @@
 #include "core/ChangeHub.h"
 #include "shell/DesignerOpener.h"
 #include "core/Globals.h"
+#include "goods/mdlMtlPriceFile.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
@@ -168,6 +169,12 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
     connect(a, &QAction::triggered, this, [this, k] { tbrProp_ButtonClick(k); });
   }
   actions_.value(QStringLiteral("propImport"))->setMenu(importMenu);
+  // The export button's menu: the lines' prices to a price file.
+  auto* exportMenu = new QMenu(this);
+  QAction* expPrice = exportMenu->addAction(QStringLiteral("导出单价"));
+  expPrice->setObjectName(QStringLiteral("ExpPrice"));
+  connect(expPrice, &QAction::triggered, this, [this] { tbrProp_ButtonClick(QStringLiteral("ExpPrice")); });
+  actions_.value(QStringLiteral("propExcel"))->setMenu(exportMenu);
   tbrRelOper_ = new QToolBar(linesPane);
   tbrRelOper_->setObjectName(QStringLiteral("tbrRelOper"));
   const std::pair<const char*, const char*> relButtons[] = {{"relorder", "引用订单  "}, {"Auth", "评审"}};
@@ -341,11 +348,33 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
     r.formName = objectName();
     grid::ExportGrid(r);
   } else if (k == QLatin1String("import")) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+    // Goods lines of a file into the lines; the totals follow them.
+    if (!lines_ || locked_ || editor_.PropType() != LineKind::Goods) return;
+    grid::GridImportRequest r;
+    r.mode = grid::GridImportRequest::Mode::Lines;
+    r.window = this;
+    r.grid = grid_;
+    r.gridType = editor_.Info().ChildGridType;
+    r.table = editor_.LineTable();
+    r.parentID = editor_.Order() ? editor_.Order()->ID : 0;
+    QPointer<dlgOrder> self(this);
+    r.linesImported = [self] {
+      if (!self) return;
+      for (int row = self->lines_->FixedRows(); row < self->lines_->Rows(); ++row)
+        goods::mdlMtl::UpdateTailGridByRow(*self->lines_, row);
+      self->editor_.SetChanged();
+      self->CalcTotals();
+    };
+    grid::ImportRows(r);
   } else if (k == QLatin1String("impbarcode")) {
     ProcImpBarCodeList();
-  } else if (k == QLatin1String("impprice")) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入单价"));
+  } else if (k == QLatin1String("impprice") || k == QLatin1String("expprice")) {
+    if (!lines_ || (locked_ && k == QLatin1String("impprice"))) return;
+    goods::mdlMtl::ImpExpPriceFile(*lines_, k == QLatin1String("impprice") ? 1 : -1);
+    if (k == QLatin1String("impprice")) {
+      editor_.SetChanged();
+      CalcTotals();
+    }
   }
 }
 

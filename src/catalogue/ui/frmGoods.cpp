@@ -36,6 +36,7 @@
 #include "grid/mdlGridExSetup.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
 #include "params/ParamGlobals.h"
 #include "params/ValueLists.h"
 #include "params/ui/ComboTargetQt.h"

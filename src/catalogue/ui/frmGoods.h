@@ -208,6 +208,7 @@ class frmGoods : public QWidget, public BomPickerTarget {
   void bomSave();
   void bomAudit();
   void bomExport();
+  void bomImport();
   void propColumns(MenuKind kind);
   void showGridSet(grid::FlexGrid* g, int gridType, int sortMode);
   void defaultPrice();

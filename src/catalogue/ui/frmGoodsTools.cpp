@@ -78,6 +78,7 @@ void frmGoods::ProcImport() {
   r.groupTable = QLatin1String(kGroupTable);
   r.table = QLatin1String(kGoodsTable);
   r.caption = QStringLiteral("商品资料");
+  r.grid = grdPage_;  // the new records may go after its current row
   r.imported = [this](const QList<qint64>&) {
     if (haveList_) {
       count_ = CountList(db(), list_);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -283,7 +284,8 @@ void dlgTypeSet::loadTreeMode(qint64 id) {
 void dlgTypeSet::applyToolbar() {
   const bool tree = mlngShowTree == 1;
   showKey(tbrTop_, QStringLiteral("Edit"), tree);
-  for (const char* k : {"Import", "Export", "Top", "Bottom"}) showKey(tbrTop_, QString::fromLatin1(k), !tree);
+  // Import serves both: the values of a tree come in as its nodes.
+  for (const char* k : {"Export", "Top", "Bottom"}) showKey(tbrTop_, QString::fromLatin1(k), !tree);
   showKey(tbrTop_, QStringLiteral("Left"), tree);
   showKey(tbrTop_, QStringLiteral("Right"), tree);
   if (QAction* add = keyed(tbrTop_, QStringLiteral("Add")); add && add->menu()) {
@@ -523,8 +525,9 @@ void dlgTypeSet::ToolCommand(const QString& key) {
 void dlgTypeSet::importValues() {
   // Rows of a workbook become values of the list shown (its ObjID), or rows
   // of the table the list names.
+  // A value tree takes the rows as its nodes (a Name column is needed).
   grid::GridImportRequest r;
-  r.mode = grid::GridImportRequest::Mode::Records;
+  r.mode = mlngShowTree == 1 ? grid::GridImportRequest::Mode::Tree : grid::GridImportRequest::Mode::Records;
   r.window = this;
   r.parentID = listId();
   r.gridType = mlngGridType;

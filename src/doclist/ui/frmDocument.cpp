@@ -819,6 +819,8 @@ void frmDocument::exportGrid(bool oneColumn) {
   r.formName = config_.formName;
   r.groupTable = config_.tableGroup;
   r.mainTable = config_.tableName;
+  r.propTables = PropCopyTables(colProp_);
+  r.rightId = config_.msgID;
   grid::ExportGrid(r);
 }
 
@@ -832,6 +834,7 @@ void frmDocument::importRows(int kind) {
   r.gridType = config_.gridType;
   r.groupTable = config_.tableGroup;
   r.table = config_.tableName;
+  r.propTables = PropCopyTables(colProp_);
   r.caption = config_.caption;
   QPointer<frmDocument> self(this);
   r.imported = [self](const QList<qint64>&) {

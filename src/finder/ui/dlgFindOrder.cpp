@@ -28,6 +28,7 @@
 #include "bills/mdlJxcPrint.h"
 #include "core/Globals.h"
 #include "reports/ReportHandOff.h"
+#include "reports/mdlRptPrint.h"
 #include "reports/ReportJob.h"
 #include "reports/templates/TabFormat.h"
 #include "core/ModuleLog.h"
@@ -137,6 +138,15 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   printItem("PrintSel", QStringLiteral("套打选中"), [this] { PrintOrderList(false, 0); });
   printItem("PrintSet", QStringLiteral("报表设置"), [this] { PrintOrderList(false, 1); });
   print->setMenu(printMenu);
+  // The templates of the kind listed; the one chosen prints.
+  cmbFile_ = new QComboBox(this);
+  cmbFile_->setObjectName(QStringLiteral("cmbFile"));
+  cmbFile_->setMinimumWidth(100);
+  tbrTop_->addWidget(cmbFile_);
+  connect(cmbFile_, &QComboBox::activated, this, [this](int index) {
+    core::mdlReg::WriteAppSetting(QStringLiteral("dlgFindOrdercmbFile") + QString::number(mlngOrderType), index);
+    mstrRptFileName = cmbFile_->itemText(index);
+  });
   QAction* set = action("Set", QStringLiteral("设置"));
   // 设置 itself: the dictionary editor on the list used last, beside the finder.
   connect(set, &QAction::triggered, this, [this] { OpenDictionaries(QString(), true, false); });
@@ -467,6 +477,19 @@ void dlgFindOrder::SelectType(int orderType) {
   mlngGridType = GetOrderGridType(orderType);
   InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
   InitFinderGrid(*grdSum_, context_.sysDb, mlngGridType, false);
+  LoadTemplateList();
+}
+
+void dlgFindOrder::LoadTemplateList() {
+  const QSignalBlocker block(cmbFile_);
+  cmbFile_->clear();
+  if (!context_.sysDb) return;
+  reports::mdlRpt::TemplateList list;
+  reports::mdlRpt::LoadDftRptCombo(*context_.sysDb, mlngOrderType, mstrRptFileName,
+                                   QStringLiteral("dlgFindOrdercmbFile") + QString::number(mlngOrderType), list);
+  cmbFile_->addItems(list.names);
+  cmbFile_->setCurrentIndex(list.selected);
+  if (list.selected >= 0) mstrRptFileName = cmbFile_->currentText();
 }
 
 void dlgFindOrder::LoadRsOrderToGrid() {

@@ -123,6 +123,8 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   int GetOrderGridType(int orderType);
   void SelectType(int orderType);
   void SetOrderList();
+  // The template list (cmbFile) of the kind listed.
+  void LoadTemplateList();
   // The dictionary editor on list `key` (empty: the one used last).
   void OpenDictionaries(const QString& key, bool showNav, bool modal);
   // The receivables or payables list (not the line picker).
@@ -171,6 +173,7 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   QDateEdit* dtpEnd_ = nullptr;
   QToolBar* tbrTop_ = nullptr;
   QAction* build_ = nullptr;
+  QComboBox* cmbFile_ = nullptr;
   QLabel* lblType_ = nullptr;
   QComboBox* cmbType_ = nullptr;
   QComboBox* cmbAutdit_ = nullptr;

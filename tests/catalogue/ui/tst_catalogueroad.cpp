@@ -49,6 +49,11 @@ bool LayCatalogue() {
          cataloguewin::GoodsRow(3, QStringLiteral("0601"), QStringLiteral("饼干"), 7, 8);
 }
 
+// The program on the engine, Admin logged in, the catalogue laid out.
+bool StartRoad(ShellFixture& f, int engine) {
+  return f.start(engine) && f.loginAs(QStringLiteral("Admin")) && LayCatalogue();
+}
+
 catalogue::ui::frmGoods* OpenGoods() {
   shell::mdlNav::WinCmdMsg(1245, QString(), QString());
   catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
@@ -93,10 +98,8 @@ void TestCatalogueRoad::goodsDraggedOntoAnotherGroup() {
   if (engine == 1) TV_REQUIRE_PG();
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
   ShellFixture f;
-  QVERIFY(f.start(engine));
-  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(StartRoad(f, engine));
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(LayCatalogue());
   catalogue::ui::frmGoods* w = OpenGoods();
   QVERIFY(w);
   w->ClickGroup(QStringLiteral("3K"));
@@ -142,10 +145,8 @@ void TestCatalogueRoad::catalogueExportedAndImported() {
   if (engine == 1) TV_REQUIRE_PG();
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
   ShellFixture f;
-  QVERIFY(f.start(engine));
-  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(StartRoad(f, engine));
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(LayCatalogue());
   catalogue::ui::frmGoods* w = OpenGoods();
   QVERIFY(w);
   QTemporaryDir dir;
@@ -191,10 +192,8 @@ void TestCatalogueRoad::catalogueExportedAndImported() {
 void TestCatalogueRoad::windowKeepsItsChoices() {
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
   ShellFixture f;
-  QVERIFY(f.start());
-  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(StartRoad(f, 0));
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(LayCatalogue());
   catalogue::ui::frmGoods* w = OpenGoods();
   QVERIFY(w);
   auto* panes = w->findChild<QSplitter*>(QStringLiteral("elcMain"));
@@ -218,10 +217,8 @@ void TestCatalogueRoad::windowKeepsItsChoices() {
 void TestCatalogueRoad::toolsOpenTheirWindows() {
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
   ShellFixture f;
-  QVERIFY(f.start());
-  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(StartRoad(f, 0));
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(LayCatalogue());
   catalogue::ui::frmGoods* w = OpenGoods();
   QVERIFY(w);
   w->ClickGroup(QStringLiteral("3K"));

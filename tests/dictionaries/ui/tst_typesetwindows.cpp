@@ -378,6 +378,10 @@ void TestTypeSetWindows::guestRoomsByToolbar() {
     QVERIFY(showUp(d));
     grid::FlexGrid& groups = *w->grdLeft();
     QVERIFY(groups.Rows() > groups.FixedRows());
+    // A group's name is typed in its row.
+    QVERIFY(typeInto(groups, groups.FixedRows() + 1, "Name", QStringLiteral("豪华套间")));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Hotel_Group Where ID = 2").toString(),
+             QStringLiteral("豪华套间"));
     QVERIFY(testsupport::ClickCell(groups, groups.FixedRows(), groups.ColIndex("Name")));
     grid::FlexGrid& rooms = *w->grdPage();
     const int before = rooms.Rows();
@@ -459,7 +463,23 @@ void TestTypeSetWindows::dictionaryValueAddedAndTyped() {
   // System rows keep their flag.
   QVERIFY(!testsupport::OpenCellEditor(g, row, g.ColIndex("IsSys")));
   w->grab().save(artifact(engine == 1 ? QStringLiteral("pg-typeset_51.png") : QStringLiteral("typeset_51.png")));
+  // 导入 opens the import window for the list's values.
+  QVERIFY(clickTool(*w, "tbrTop", "Import"));
+  QWidget* import = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QStringLiteral("dlgImpData") && top->isVisible()) import = top;
+  QVERIFY2(import, qPrintable(prompter.lastMessage()));
+  import->close();
   w->close();
+  // The warehouses' list: 用户仓库权限设置 opens the permission window on them.
+  dlgTypeSet ck;
+  ck.Init("54K", core::gDbAdo.get(), "Pub_TypeDetail", false);
+  QVERIFY(ck.Load());
+  QCOMPARE(ck.Table(), QStringLiteral("JXC_CK"));
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgPerm"), [](QDialog& d) { d.reject(); });
+  ck.WinCmdMsg(1034);
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPerm")});
 }
 
 // The keeper check of list 86 looked at the current row only: a keeper of

@@ -326,7 +326,10 @@ void TestFinderWindow::printingTheList() {
   w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
   w->LoadRsOrderToGrid();
   QCOMPARE(w->List().Rows() - w->List().FixedRows(), 2);
-  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/销售出库单.tab");
+  // The template chosen in the toolbar's list (the kind's first one).
+  auto* files = w->findChild<QComboBox*>(QStringLiteral("cmbFile"));
+  QVERIFY(files && files->currentIndex() >= 0);
+  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/") + files->currentText() + QStringLiteral(".tab");
   QFile::remove(path);
 
   testsupport::ScriptedPrompter prompter;
@@ -661,8 +664,12 @@ void TestFinderWindow::settingsTemplatesAndDesigner() {
   QVERIFY2(dictionaries, qPrintable(prompter.lastMessage()));
   dictionaries->close();
 
-  // The template of the deliveries is not there: told, then designed.
-  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/销售出库单.tab");
+  // The kind's templates in the toolbar's list: its own, then the rows of OrderDftRpt.
+  auto* files = w->findChild<QComboBox*>(QStringLiteral("cmbFile"));
+  QVERIFY(files);
+  QVERIFY(files->findText(QStringLiteral("商品单据")) >= 0);
+  // The chosen template is not there: told, then designed.
+  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/") + files->currentText() + QStringLiteral(".tab");
   QFile::remove(path);
   w->PrintOrderList(false, 1);
   QCOMPARE(prompter.messageTexts().value(0),
