@@ -66,6 +66,9 @@ RoadResult RunStartup(const RoadOptions& options) {
   InstallSkins();
 
   shell::frmMain* main = shell::frmMain::Load();
+  // A user who takes over the workstation acts in the open account set
+  // under his own name (the session's user: makers, approvers, logs).
+  QObject::connect(main, &shell::frmMain::userSwitched, main, [] { SessionUserChanged(); });
   splash.reset();
   QCoreApplication::processEvents();
 

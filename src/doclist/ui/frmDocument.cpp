@@ -927,9 +927,9 @@ void frmDocument::ButtonClick(const QString& key) {
       shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("历史工程"));
       return;
     case TopCommand::BatchSubmit:
-      records::SaveAuthInfoAll(*session_, config_.authState, config_.caption, *grdPage_->model(), config_.gridType,
-                               config_.tableName);
-      LoadMainGrid({});
+      if (records::RunBatchApproval(this, *session_, config_.authState, config_.caption, *grdPage_->model(),
+                                    config_.gridType, config_.tableName))
+        LoadMainGrid({});
       return;
     case TopCommand::ImportGroup:
     case TopCommand::ImportTable:
