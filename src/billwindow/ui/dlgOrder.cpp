@@ -765,7 +765,6 @@ void dlgOrder::LoadWindow() {
           .toString()));
   applyWindowOptions();
   loadOperMenu();
-  if (editor_.ConsumptionModeOn()) showOptionBoxesForDesk();
   loaded_ = true;
 }
 

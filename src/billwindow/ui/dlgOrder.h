@@ -324,7 +324,6 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void buildOptionBoxes(QWidget* top);
   void applyWindowOptions();
   void saveWindowOptions();
-  void showOptionBoxesForDesk();
   QDateTimeEdit* dtpDate_ = nullptr;
   QWidget* entryStrip_ = nullptr;
   QCheckBox* chkShowFZInPut_ = nullptr;

@@ -19,6 +19,7 @@
 #include "billwindow/DeskLayout.h"
 #include "billwindow/PartnerFill.h"
 #include "billwindow/PaymentKinds.h"
+#include "billwindow/WindowOptions.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/mdlJxcLog.h"
@@ -124,20 +125,6 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
   options->setObjectName(QStringLiteral("frameDeskOptions"));
   auto* optionRow = new QHBoxLayout(options);
   optionRow->setContentsMargins(0, 0, 0, 0);
-  auto* relOper = new QCheckBox(options);
-  relOper->setObjectName(QStringLiteral("chkRelOper"));
-  relOper->hide();
-  connect(relOper, &QCheckBox::toggled, this, [this](bool on) { mlngRelOper = on ? 1 : 0; });
-  optionRow->addWidget(relOper);
-  auto* printOrder = new QCheckBox(QStringLiteral("开单后立即打印单据"), options);
-  printOrder->setObjectName(QStringLiteral("chkPrintOrder"));
-  printOrder->hide();
-  connect(printOrder, &QCheckBox::toggled, this, [this](bool on) {
-    mlngPrintOrder = on ? 1 : 0;
-    core::mdlReg::WriteAppSetting(QStringLiteral("dlgOrderchkPrintOrder") + QString::number(editor_.ListID()),
-                                  mlngPrintOrder);
-  });
-  optionRow->addWidget(printOrder);
   for (int i = 0; i < 2; ++i) {
     auto* move = new QPushButton(i == 0 ? QStringLiteral(">>") : QStringLiteral("<<"), options);
     move->setObjectName(QStringLiteral("cmdSelect%1").arg(i));
@@ -246,8 +233,8 @@ void dlgOrder::InitDispEx() {
 
 void dlgOrder::setDeskOptions(int op, const desk::DeskBill& bill) {
   Q_UNUSED(bill);
-  auto* relOper = findChild<QCheckBox*>(QStringLiteral("chkRelOper"));
-  auto* printOrder = findChild<QCheckBox*>(QStringLiteral("chkPrintOrder"));
+  QCheckBox* relOper = chkRelOper_;
+  QCheckBox* printOrder = chkPrintOrder_;
   if (!relOper || !printOrder) return;
   const QSignalBlocker quietRel(relOper);
   const QSignalBlocker quietPrint(printOrder);
@@ -261,7 +248,8 @@ void dlgOrder::setDeskOptions(int op, const desk::DeskBill& bill) {
       relOper->setChecked(stored(QStringLiteral("chkRelOper1162"), 1));
       relOper->show();
     }
-    printOrder->setChecked(stored(QStringLiteral("dlgOrderchkPrintOrder") + QString::number(editor_.ListID()), 0));
+    printOrder->setText(QStringLiteral("开单后立即打印单据"));
+    printOrder->setChecked(stored(KindSettingKey(QStringLiteral("chkPrintOrder"), editor_.ListID()), 0));
     printOrder->show();
   } else if (op == kCheckoutOp) {
     relOper->setText(QStringLiteral("结帐后立刻打印账单"));
