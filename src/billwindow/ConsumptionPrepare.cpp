@@ -212,7 +212,17 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
         w.EndDate = now.addDays(2);
         w.CusCount = 1;
       }
-      if (!w.Code.isEmpty()) bill.tiles = {rowOf(w)};
+      // The tile the booking was started on, as the booked tiles' own table
+      // has it (a reopened booking: as the bookings have it). A tile of
+      // another kind (a hand card booked from its page) has no row there and
+      // books nothing by itself.
+      if (!w.Code.isEmpty()) {
+        const QString source =
+            w.OrderType == 2 ? bill.kind.headerTable
+                             : (bill.kind.itemTableEx.isEmpty() ? bill.itemTable : bill.kind.itemTableEx);
+        if (std::unique_ptr<rooms::clsHotel> booked = readRow(session, source, QStringLiteral("Code"), w.Code))
+          bill.tiles = {rowOf(*booked)};
+      }
       break;
     case Op::AddConsumption:
       ok = loadBill(session, tile, w);

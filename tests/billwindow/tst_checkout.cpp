@@ -215,6 +215,12 @@ class TestCheckout : public QObject {
   void failedDepositRowLeavesNoOpening();
   void bookingIsHeldFromTheArrival_data() { testsupport::AddEngineRows(); }
   void bookingIsHeldFromTheArrival();
+  void bookingTakesOnlyTilesOfItsOwnTable_data() { testsupport::AddEngineRows(); }
+  void bookingTakesOnlyTilesOfItsOwnTable();
+  void quickBillIsSettledUnderItsOwnCode_data() { testsupport::AddEngineRows(); }
+  void quickBillIsSettledUnderItsOwnCode();
+  void addingConsumptionDropsTheTopUpOfTheRoomEditions_data() { testsupport::AddEngineRows(); }
+  void addingConsumptionDropsTheTopUpOfTheRoomEditions();
   void depositConfirmedAtZeroWritesNoDeposit_data() { testsupport::AddEngineRows(); }
   void depositConfirmedAtZeroWritesNoDeposit();
   void checkoutRefusals_data();
@@ -386,6 +392,69 @@ void TestCheckout::bookingIsHeldFromTheArrival() {
   // A tile that is not free keeps its state; the booking is written all the same.
   QCOMPARE(r.b.scalar("Select State From Hotel Where Code='201'").toInt(), 1);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code In ('201','204')"), 2);
+}
+
+// A booking started on a hand card used to book the card's code as a room.
+void TestCheckout::bookingTakesOnlyTilesOfItsOwnTable() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow card = r.board(1163, QStringLiteral("A003"));
+  QVERIFY(card.e);
+  QCOMPARE(card.desk().itemTable, QStringLiteral("Hotel"));
+  QVERIFY(card.desk().tiles.empty());
+  RoadWindow room = r.board(1163, QStringLiteral("204"), kRoomPage);
+  QVERIFY(room.e);
+  QCOMPARE(int(room.desk().tiles.size()), 1);
+  QCOMPARE(room.desk().tiles.front().code, QStringLiteral("204"));
+  QVERIFY(room.room().BillCode.startsWith(QStringLiteral("KFYD")));
+  QVERIFY2(r.ok(room), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='204'").toInt(), 2);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A003'"), 0);
+}
+
+void TestCheckout::quickBillIsSettledUnderItsOwnCode() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow quick = r.board(1180, QString());
+  QVERIFY(quick.e);
+  QCOMPARE(quick.room().BeginDate, roadAt(14));
+  QCOMPARE(quick.room().EndDate, roadAt(16, 24));
+  QVERIFY(quick.desk().status.isEmpty());
+  quick.addGoods(QStringLiteral("0510"), QStringLiteral("咖啡"), "2", "18");
+  quick.room().TotalPrice = D("36");
+  quick.pay->Recompute();
+  QCOMPARE(quick.room().BKZFMoney, D("36"));
+  QVERIFY2(r.ok(quick), qPrintable(prompter.lastMessage()));
+  const QString code = quick.room().BillCode;
+  QVERIFY(code.startsWith(QStringLiteral("SPWM")));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where BillCode=?", {code}), 1);
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where BillCode=?", {code}), D("36"));
+  QCOMPARE(r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode=?", {code}), D("36"));
+}
+
+// Adding consumption in the room editions drops the bill's old top-up, and
+// the lines shown are charged up to now.
+void TestCheckout::addingConsumptionDropsTheTopUpOfTheRoomEditions() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.insert("Hotel_XFMX", {{"ID", 90}, {"BillCode", "KFKD-DEMO-01"}, {"CLCode", "201"},
+                                    {"CLName", "最低消费补差价"}, {"IsRoom", 0}, {"Amount", 1}, {"SumP", 14},
+                                    {"OriginPrice", 14}, {"CJPrice", 14}, {"Price", 14}, {"StopJS", 1}}));
+  params::AccountSession hotel(r.b.db(), {r.b.session().user(), r.b.session().params(), 21, {}});
+  const rooms::HotelPtr tile = frontdesk::LoadTileRecord(hotel, kRoomPage, QStringLiteral("201"));
+  QVERIFY(tile);
+  DeskBill bill;
+  QVERIFY(billwindow::desk::PrepareDeskBill(hotel, r.b.sys(), 2103, 1164, *tile, bill));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLName='最低消费补差价'"), 0);
+  for (const goods::MtlPtr& line : bill.lines) QVERIFY(line->name != QStringLiteral("最低消费补差价"));
+  QCOMPARE(bill.work.TotalPrice, r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode='KFKD-DEMO-01'"));
+  // Edition 27 keeps it: it has no top-up of its own to drop.
+  QVERIFY(r.b.insert("Hotel_XFMX", {{"ID", 91}, {"BillCode", "KFKD-DEMO-01"}, {"CLCode", "201"},
+                                    {"CLName", "最低消费补差价"}, {"IsRoom", 0}, {"Amount", 1}, {"SumP", 14},
+                                    {"StopJS", 1}}));
+  RoadWindow add = r.board(1164, QStringLiteral("201"), kRoomPage);
+  QVERIFY(add.e);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLName='最低消费补差价'"), 1);
 }
 
 // A deposit confirmed with nothing typed used to book the bill's whole
