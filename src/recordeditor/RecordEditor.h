@@ -33,6 +33,9 @@ class FlexGridModel;
 namespace params {
 class AccountSession;
 }
+namespace goods {
+class clsMtl;
+}
 
 namespace recordeditor {
 
@@ -147,6 +150,9 @@ class RecordEditor {
   // type's template under this editor's print right.
   modules::VoucherPrintEnd PrintDetailRows(grid::FlexGridModel& detail);
 
+  // A goods item chosen in the goods picker fills the form's goods fields.
+  static void SetMtl(EntryForm& form, const goods::clsMtl& line);
+
   // The record's folder below the shared folder: the record type's folder,
   // then the master row's code when there is one.
   QString GetRelPath() const;
@@ -185,6 +191,13 @@ class RecordEditor {
   // table's row. nullptr when it cannot be read (logged).
   std::shared_ptr<core::Recordset> CallerRowRecord() const;
 
+  // The caller's descriptive text of the owning record, and the text and
+  // id of the object the record belongs to (the object summary box; the
+  // object picker hands a new one back).
+  QString mstrObjDetail;
+  QString objSummary;
+  qint64 objSummaryId = 0;
+
   int mRet = 2;
   bool hidden = false;         // the window is to close
   bool continuousAdd = false;  // chkAddType: stay open for the next record
@@ -214,6 +227,15 @@ class RecordEditor {
   // False when the record cannot be added (the user was told).
   bool PreLoadDefaults(EntryForm& form);
   void AddLikeResets(EntryForm& form);
+  // The load side beyond the generic transfer: the parent's name, the
+  // picked project's id, the object summary.
+  void LoadBindings(EntryForm& form);
+  // The save side beyond the generic transfer, on the row being written.
+  void SaveBindings(EntryForm& form, core::Recordset& rs);
+  // The defaults of a new record by record type.
+  void TypeDefaults(EntryForm& form);
+  // The group-table row of the parent id, when there is one.
+  std::shared_ptr<core::Recordset> ParentRow() const;
   bool IsValidSave(EntryForm& form);
   // A receipt above its plan is asked; a payment beyond the contract's total
   // is refused.
