@@ -5,6 +5,7 @@
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "fieldrules/LookupFills.h"
 #include "recordeditor/EntryForm.h"
 
 namespace recordeditor {
@@ -78,7 +79,89 @@ ChangeRuleResult PlanBalance(EntryForm& form, core::DbTool& db) {
   return {};
 }
 
+// The leading number of a field's text as money; 0 when the form lacks it.
+core::Decimal RuleFieldMoney(const EntryForm& form, const char* field) {
+  const QString f = QString::fromLatin1(field);
+  return form.Has(f) ? core::Decimal::LeadingNumber(form.Text(f)) : core::Decimal();
+}
+
+void SetRuleMoney(EntryForm& form, const char* field, core::Decimal value) {
+  SetRuleField(form, field, value.toString());
+}
+
+// Quantity and price give the settlement's lines and its total.
+void SettlementTotals(EntryForm& form) {
+  SetRuleMoney(form, "bqsump", RuleFieldMoney(form, "bqprice") * RuleFieldMoney(form, "bqamount"));
+  SetRuleMoney(form, "cqje1", RuleFieldMoney(form, "cqprice1") * RuleFieldMoney(form, "cqamount1"));
+  SetRuleMoney(form, "cqje2", RuleFieldMoney(form, "cqprice2") * RuleFieldMoney(form, "cqamount2"));
+  SetRuleMoney(form, "sumjs",
+               RuleFieldMoney(form, "bqsump") + RuleFieldMoney(form, "cqje1") + RuleFieldMoney(form, "cqje2") -
+                   RuleFieldMoney(form, "sykk") + RuleFieldMoney(form, "jcf"));
+}
+
 }  // namespace
+
+bool RunEnterRule(EntryForm& form, const QString& field, core::DbTool& db) {
+  const QString f = field.toLower();
+  if (f == QLatin1String("customercode")) return true;
+  if (f == QLatin1String("empcode")) {
+    fieldrules::FillEmpByCode(db, form, form.Text(field));
+    return true;
+  }
+  if (f == QLatin1String("amount") || f == QLatin1String("price")) {
+    const core::Decimal product = RuleFieldMoney(form, "price") * RuleFieldMoney(form, "amount");
+    for (const char* target : {"sump", "totalprice", "OriginValue"}) SetRuleMoney(form, target, product);
+    return true;
+  }
+  static const QStringList settlement{"bqamount", "bqprice", "cqprice1", "cqprice2",
+                                      "cqamount1", "cqamount2", "sykk", "jcf"};
+  if (settlement.contains(f)) {
+    SettlementTotals(form);
+    return true;
+  }
+  if (f == QLatin1String("wxdays") || f == QLatin1String("dgdays")) {
+    SetRuleMoney(form, "cqdays",
+                 RuleFieldMoney(form, "zddays") - RuleFieldMoney(form, "dgdays") - RuleFieldMoney(form, "wxdays"));
+    return true;
+  }
+  return false;
+}
+
+int FilterTypedCharacter(const QString& field, bool numberTextBox, const QString& text, int keyAscii) {
+  if (numberTextBox) {
+    if (keyAscii == 8) return keyAscii;
+    if (keyAscii < 46 || keyAscii > 58) return 0;
+  }
+  if (field.compare(QLatin1String("period"), Qt::CaseInsensitive) == 0 && text.size() >= 4) return 0;
+  return keyAscii;
+}
+
+LeaveRuleResult RunLeaveRule(EntryForm& form, const QString& field, const LeaveContext& ctx) {
+  const QString f = field.toLower();
+  LeaveRuleResult r;
+  if (f == QLatin1String("jfprice")) {
+    if (ctx.hasParentRow) SetRuleMoney(form, "JFValue", core::Decimal::LeadingNumber(form.Text(field)));
+  } else if (f == QLatin1String("perexec")) {
+    const core::Decimal done = core::Decimal::LeadingNumber(form.Text(field));
+    if (done < core::Decimal() || done > core::Decimal(100)) {
+      r.cancel = true;
+      r.message = QStringLiteral("进度描述在0到100之间，请正确输入！");
+    }
+  } else if (f == QLatin1String("debitmoney")) {
+    SetRuleField(form, "creditmoney", QString());
+  } else if (f == QLatin1String("creditmoney")) {
+    SetRuleField(form, "debitmoney", QString());
+  } else if (f == QLatin1String("period") && form.Has(QStringLiteral("LJYZHours"))) {
+    const std::optional<core::Decimal> hours = ctx.runningHours ? ctx.runningHours() : std::nullopt;
+    if (!hours) {
+      r.ok = false;
+      r.error = QStringLiteral("LJYZHours");
+      return r;
+    }
+    form.SetText(QStringLiteral("LJYZHours"), (*hours + core::Decimal::LeadingNumber(form.Text(field))).toString());
+  }
+  return r;
+}
 
 QString RuleNumberText(double value) { return QString::number(value, 'g', 15); }
 

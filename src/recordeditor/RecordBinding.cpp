@@ -9,6 +9,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "goods/clsMtl.h"
+#include "modules/EquipStats.h"
 #include "params/AccountSession.h"
 #include "platform/Clock.h"
 #include "recordeditor/EntryForm.h"
@@ -53,6 +54,23 @@ std::shared_ptr<core::Recordset> RecordEditor::ParentRow() const {
   core::RecordsetPtr rs = session_.db().OpenRecordset(
       QStringLiteral("Select * From ") + type_.tableGroup + QStringLiteral(" Where ID=?"), {mlngParentID});
   return rs && !rs->Eof() ? rs : nullptr;
+}
+
+std::optional<qint64> RecordEditor::ParentRowId() const {
+  if (!ParentRow()) return std::nullopt;
+  return mlngParentID;
+}
+
+LeaveContext RecordEditor::LeaveRules() const {
+  LeaveContext ctx;
+  ctx.hasParentRow = ParentRow() != nullptr;
+  ctx.runningHours = [this]() {
+    const QDate today = platform::Today();
+    return modules::CalcEquipTJByID(session_.db(), modules::EquipTJBases::From(session_.params()),
+                                    QStringLiteral("ljyzhours"), mlngParentID, today.year(), today.month(),
+                                    mlngOperType == kModeModify ? mlngID : 0);
+  };
+  return ctx;
 }
 
 void RecordEditor::LoadBindings(EntryForm& form) {

@@ -22,6 +22,7 @@
 #include "modules/AssetPrint.h"
 #include "recordeditor/ApprovalPage.h"
 #include "recordeditor/AssetRegister.h"
+#include "recordeditor/FieldRules.h"
 #include "recordeditor/RecordType.h"
 
 namespace core {
@@ -190,6 +191,12 @@ class RecordEditor {
   // GroupID or PermID: the group's code and name beside the row), else the
   // table's row. nullptr when it cannot be read (logged).
   std::shared_ptr<core::Recordset> CallerRowRecord() const;
+  // What leaving a text box of the form needs: the parent row, and the
+  // parent asset's running hours over its other records.
+  LeaveContext LeaveRules() const;
+  // The id of the parent row when the group table has it (the contract of
+  // a receipt); nullopt otherwise.
+  std::optional<qint64> ParentRowId() const;
 
   // The caller's descriptive text of the owning record, and the text and
   // id of the object the record belongs to (the object summary box; the

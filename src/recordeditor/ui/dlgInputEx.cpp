@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -77,6 +78,9 @@ namespace recordeditor::ui {
 namespace {
 
 const core::ModuleLog kInputExLog("dlgInputEx");
+// Detail columns that hold a comma list of people.
+const QStringList kApproverListKeys{QStringLiteral("userlistsee"), QStringLiteral("authmanlist"),
+                                    QStringLiteral("userlistperm")};
 constexpr int kTwipsPerPixel = 15;
 
 QString AddTypeKey(int recordType) { return QStringLiteral("AddType") + QString::number(recordType); }
@@ -211,9 +215,9 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
           [this](int) { editor_->SetReportFile(cmbFile_->currentText()); });
   connect(items_.get(), &fields::ControlItems::Click, this, &dlgInputEx::OnClick);
   connect(items_.get(), &fields::ControlItems::Change, this, &dlgInputEx::OnChange);
-  connect(items_.get(), &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
-    fields::mdlControl::CtrlItems_GotFocus(*items_, item, editor_->Type().id);
-  });
+  connect(items_.get(), &fields::ControlItems::GotFocus, this, &dlgInputEx::OnGotFocus);
+  connect(items_.get(), &fields::ControlItems::KeyPress, this, &dlgInputEx::OnKeyPress);
+  connect(items_.get(), &fields::ControlItems::Validate, this, &dlgInputEx::OnValidate);
 }
 
 dlgInputEx::~dlgInputEx() {
@@ -418,6 +422,20 @@ void dlgInputEx::BuildDetailPage() {
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(0);
   });
+  // Lists of people take their names from the user picker, by the cell's button.
+  for (int c = grdPage_->FixedCols(); c < grdPage_->Cols(); ++c)
+    if (kApproverListKeys.contains(grdPage_->ColKey(c).toLower())) grdPage_->setColComboList(c, QStringLiteral("..."));
+  connect(grdPage_, &grid::FlexGrid::CellButtonClick, this, &dlgInputEx::OnDetailCellButton);
+}
+
+void dlgInputEx::OnDetailCellButton(int row, int col) {
+  const QString key = grdPage_->ColKey(col).toLower();
+  if (!kApproverListKeys.contains(key) || row < grdPage_->FixedRows()) return;
+  pickField_ = key;
+  grdPage_->setRow(row);
+  authPickTarget_ = 1;
+  records::OpenListPicker(this, *this, records::PickUsers(params::gUseGroup, 1));
+  authPickTarget_ = 0;
 }
 
 void dlgInputEx::ShowPopupMenu(int kind) {
@@ -901,6 +919,13 @@ void dlgInputEx::AddAuthManToList(int target, const QString& code, const QString
   (void)code;
   // Whole names: 李 joins a list that holds 李四; a name already there is not added again.
   if (target == 2) txtNextAuthManList_->setText(records::KeepItemsInText(txtNextAuthManList_->text(), name));
+  if (target == 1 && grdPage_ && (pickField_ == QLatin1String("userlistsee") || pickField_ == QLatin1String("authmanlist"))) {
+    const int row = grdPage_->Row();
+    const int col = grdPage_->ColIndex(pickField_);
+    if (row < grdPage_->FixedRows() || col < 0) return;
+    grdPage_->setTextMatrix(row, col, records::KeepItemsInText(grdPage_->TextMatrix(row, col), name));
+    editor_->mbChanged = true;
+  }
 }
 
 fields::PickAnswer dlgInputEx::SetControlText(const QString& code, const QString& text, qint64 id) {
@@ -985,6 +1010,55 @@ void dlgInputEx::OnChange(fields::ControlItem* item) {
   // A plan's next date follows its last date and period.
   if (r.nextDate) fieldrules::ui::CalcNextDateN(*items_);
   editor_->mbChanged = true;
+}
+
+void dlgInputEx::OnKeyPress(fields::ControlItem* item, int& keyAscii) {
+  if (!item) return;
+  if (keyAscii == 13) {
+    if (!RunEnterRule(*form_, item->FieldName, editor_->Session().db()))
+      fields::mdlControl::CtrlItems_KeyPress(*items_, item, keyAscii);
+    // Enter moves on to the next field, whatever the rule did.
+    if (item->mCtrl)
+      QCoreApplication::postEvent(item->mCtrl, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+  }
+  const bool numberBox = item->ControlType == fields::ctTextBox && item->DateType == 1;
+  keyAscii = FilterTypedCharacter(item->FieldName, numberBox, item->Text(), keyAscii);
+}
+
+void dlgInputEx::OnValidate(fields::ControlItem* item, bool& cancel) {
+  if (!ready_ || !item) return;
+  const LeaveRuleResult r = RunLeaveRule(*form_, item->FieldName, editor_->LeaveRules());
+  if (!r.ok) {
+    kInputExLog.Error(QStringLiteral("mCtrlItems_Validate"), QString(), r.error);
+    return;
+  }
+  if (!r.message.isEmpty()) platform::MsgBox(r.message);
+  if (r.cancel) cancel = true;
+  // Leaving a field marks the record changed, edited or not.
+  editor_->mbChanged = true;
+}
+
+void dlgInputEx::OnGotFocus(fields::ControlItem* item) {
+  if (!item) return;
+  const QString field = item->FieldName.toLower();
+  // The group list was read with the record; without a group table there is none.
+  if (field == QLatin1String("groupid")) return;
+  if (field == QLatin1String("sfkname")) {
+    if (item->IsLoadList || !item->cmbBox) return;
+    // The payment plans of the record's contract.
+    const std::optional<qint64> contract = editor_->ParentRowId();
+    if (!contract) {
+      kInputExLog.Error(QStringLiteral("mCtrlItems_GotFocus"), QString(), QStringLiteral("no contract row"));
+      return;
+    }
+    QString key;
+    fields::mdlControl::LoadComboListBySql(item->cmbBox, &editor_->Session().db(),
+                                           QStringLiteral("Select * From HT_SFJH Where ObjID=?"),
+                                           QStringLiteral("SFKName"), key, false, {*contract});
+    item->IsLoadList = true;
+    return;
+  }
+  fields::mdlControl::CtrlItems_GotFocus(*items_, item, editor_->Type().id);
 }
 
 void dlgInputEx::OnClick(fields::ControlItem* item) {

@@ -128,6 +128,16 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   // box or field button; then the shared field rules.
   void OnChange(fields::ControlItem* item);
   void OnClick(fields::ControlItem* item);
+  // Enter runs the field's Enter rule and moves on; number fields and
+  // "period" drop what they do not take.
+  void OnKeyPress(fields::ControlItem* item, int& keyAscii);
+  // Leaving a text box: its leave rule; the range of "perexec" keeps the focus.
+  void OnValidate(fields::ControlItem* item, bool& cancel);
+  // Entering a combo box: its list, loaded once.
+  void OnGotFocus(fields::ControlItem* item);
+  // The button of a detail cell holding a list of people: the user picker,
+  // whose picks join that cell's list.
+  void OnDetailCellButton(int row, int col);
   // False when the box's rule refused the click (the box set back).
   bool OnCheckRule(fields::ControlItem& box, const QString& field);
   void OnButtonRule(fields::ControlItem& button, const QString& field);

@@ -77,6 +77,7 @@ class TestEditorGuards : public QObject {
   void groupListFollowsDataScope();
   void fieldRulesRunWhileEditing();
   void receiptConfirmedByCopyAdd();
+  void typingAidsOfTheFields();
 };
 
 // Closing with changes asked to save, cleared the change mark first and
@@ -172,12 +173,12 @@ void TestEditorGuards::groupListFollowsDataScope() {
 
 namespace {
 
-bool AddGuardField(editortest::EditorDb& b, int id, int type, int row, const char* name, int style) {
+bool AddGuardField(editortest::EditorDb& b, int id, int type, int row, const char* name, int style, int dataType = 0) {
   return b.sysExec(QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, "
                                   "Field, Code, Style, DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, "
-                                  "NotNull, btncaption) Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, '')"),
+                                  "NotNull, btncaption) Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, ?, 0, 0, ?, 0, 0, 0, 0, '')"),
                    {id, type, type, row, QString::fromLatin1(name), QString::fromLatin1(name), QString::fromLatin1(name),
-                    style});
+                    style, dataType});
 }
 
 }  // namespace
@@ -278,6 +279,57 @@ void TestEditorGuards::receiptConfirmedByCopyAdd() {
   ok->click();
   QCOMPARE(b.count("Select Count(*) From TR_IOVoucher"), 2);
   QCOMPARE(b.scalar("Select ZCIOType From TR_IOVoucher Where Code='IO2'").toString(), QStringLiteral("入库"));
+}
+
+// Typing into the editor: a number field drops what is no number, Enter
+// computes the amount and moves on, a progress beyond 100 keeps the focus.
+void TestEditorGuards::typingAidsOfTheFields() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Work (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(20), Amount VARCHAR(20), "
+                 "Price VARCHAR(20), SumP VARCHAR(20), PerExec VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType) Values (9711, 0, "
+                                   "27, 9711, 'TR_Work', '工作', 0, 1100, 2700, 300, 0, 0, 0, 0)")));
+  const QList<std::tuple<int, int, const char*, int>> fields{
+      {971101, 1, "Code", 0}, {971102, 2, "Price", 1}, {971103, 3, "Amount", 1}, {971104, 4, "SumP", 1},
+      {971105, 5, "PerExec", 1}};
+  for (const auto& [id, row, name, number] : fields) QVERIFY(AddGuardField(b, id, 9711, row, name, 0, number));
+  QVERIFY(b.insert("TR_Work", {{"ID", 1}, {"Code", "W1"}, {"Amount", ""}, {"Price", ""}, {"PerExec", "10"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 9711);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  d.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+
+  QLineEdit* price = GuardField(d, "Price")->txtBox;
+  price->setFocus();
+  QTest::keyClicks(price, QStringLiteral("-a 2.5"));
+  QCOMPARE(price->text(), QStringLiteral("2.5"));
+  QLineEdit* amount = GuardField(d, "Amount")->txtBox;
+  amount->setFocus();
+  QTest::keyClicks(amount, QStringLiteral("3"));
+  QTest::keyClick(amount, Qt::Key_Return);
+  QCOMPARE(GuardField(d, "SumP")->Text(), QStringLiteral("7.5"));
+  QCOMPARE(amount->text(), QStringLiteral("3"));
+  QTRY_VERIFY(!amount->hasFocus());
+
+  QLineEdit* progress = GuardField(d, "PerExec")->txtBox;
+  progress->setFocus();
+  progress->selectAll();
+  QTest::keyClicks(progress, QStringLiteral("120"));
+  amount->setFocus(Qt::TabFocusReason);
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("进度描述在0到100之间，请正确输入！")});
+  QTRY_VERIFY(progress->hasFocus());
+  progress->selectAll();
+  QTest::keyClicks(progress, QStringLiteral("100"));
+  amount->setFocus(Qt::TabFocusReason);
+  QCOMPARE(prompter.messageTexts().size(), 1);
+  QVERIFY(amount->hasFocus());
+  QVERIFY(d.Editor().mbChanged);
 }
 
 TV_TEST_MAIN(TestEditorGuards)
