@@ -41,6 +41,7 @@
 #include "bills/mdlJxcOrder.h"
 #include "records/ListPickers.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
+#include "fieldrules/ui/ControlFields.h"
 #include "params/ValueLists.h"
 #include "core/ChangeHub.h"
 #include "core/mdlReg.h"
@@ -63,6 +64,7 @@
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/mdlGridExPop.h"
+#include "grid/ui/GridKeys.h"
 #include "goods/mdlMtlLookup.h"
 #include "goods/mdlMtlStock.h"
 #include "params/ParamGlobals.h"
@@ -266,6 +268,21 @@ void dlgOrder::buildUi() {
   treeNavigate_->setObjectName(QStringLiteral("treeNavigate"));
   treeNavigate_->setHeaderHidden(true);
   treeNavigate_->hide();
+  // ">>" takes the picked entries into the lines, "<<" gives lines back.
+  selectPane_ = new QWidget(side);
+  selectPane_->setObjectName(QStringLiteral("frameSelect"));
+  auto* selectLayout = new QVBoxLayout(selectPane_);
+  selectLayout->setContentsMargins(2, 2, 2, 2);
+  selectLayout->addStretch();
+  for (int i = 0; i < 2; ++i) {
+    cmdSelect_[i] = new QToolButton(selectPane_);
+    cmdSelect_[i]->setObjectName(QStringLiteral("cmdSelect%1").arg(i));
+    cmdSelect_[i]->setText(i == 0 ? QStringLiteral(">>") : QStringLiteral("<<"));
+    selectLayout->addWidget(cmdSelect_[i]);
+    connect(cmdSelect_[i], &QToolButton::clicked, this, [this, i] { cmdSelect_Click(i); });
+  }
+  selectLayout->addStretch();
+  selectPane_->hide();
   auto* pagePane = new QWidget(side);
   auto* pageLayout = new QVBoxLayout(pagePane);
   pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -353,6 +370,7 @@ void dlgOrder::buildUi() {
     if (button == 2) ShowPopupMenu(3);
   });
   connect(grdLeft_, &grid::FlexGrid::AfterCollapse, this, [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
+  connect(grdLeft_, &grid::FlexGrid::DblClick, this, [this] { cmdSelect_Click(0); });
   buildLineAids();
   split_->setStretchFactor(1, 1);
   resize(900, 600);
@@ -455,6 +473,13 @@ HeaderKeyContext dlgOrder::headerContext() {
     grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
   };
   ctx.calcFeePrice = [this](const QString& key) { CalcTotals(key); };
+  ctx.fillEmpByCode = [this](const QString& code) {
+    if (!controls_) return;
+    fieldrules::ui::ControlFields fields(*controls_);
+    fieldrules::FillEmpByCode(session_.db(), fields, code);
+  };
+  ctx.headerQuantity = [this](const core::Decimal& quantity) { headerQuantity_Enter(quantity); };
+  ctx.headerGoods = [this](const QString& code) { headerGoods_Enter(code); };
   return ctx;
 }
 
@@ -608,6 +633,12 @@ void dlgOrder::buildLineGrid() {
     return lines_ && LineCellTypable(editor_.PropType(), *lines_, row, grid_->ColKey(col));
   };
   grid_->SetEditRules(rules);
+  // Enter walks a goods line as the user setting KeyEnter says.
+  if (editor_.PropType() == LineKind::Goods)
+    grid_->setEnterKeyHandler([](grid::FlexGrid& g) {
+      grid::mdlGridEx::GridKeyEnter(g, params::gKeyEnter);
+      return true;
+    });
   grid::FlexGridModel& d = *grdDetail_->model();
   grid::mdlGridEx::InitGrid(d, DetailGridTypeOf(editor_.OrderType()));
   detail_ = std::make_unique<goods::ModelLineGrid>(d);
@@ -765,6 +796,7 @@ void dlgOrder::LoadWindow() {
           .toString()));
   applyWindowOptions();
   loadOperMenu();
+  selectPane_->setVisible(treeNavigate_->isVisibleTo(this) || grdLeft_->isVisibleTo(this));
   loaded_ = true;
 }
 
@@ -857,6 +889,26 @@ void dlgOrder::CalcTotals(const QString& changedKey) {
   if (editor_.PropType() == LineKind::Fees) CalcOrderFeePrice(*lines_, t, changedKey);
   else CalcOrderMtlPrice(*lines_, t);
   grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+}
+
+void dlgOrder::cmdSelect_Click(int index) {
+  const int msgID = editor_.GetMsgID();
+  const bool picking = msgID == 1162 || msgID == 1163 || msgID == 1164;
+  if (index == 0) {
+    // The pick tree's item, as a double click on it takes it.
+    if (picking) treeNavigate_DblClick();
+    return;
+  }
+  if (msgID != 1164 || !lines_) return;
+  // The pick list's selected entries become goods lines.
+  goods::ModelLineGrid left(*grdLeft_->model());
+  for (int n = 0; n < grdLeft_->SelectedRows(); ++n) {
+    const int r = grdLeft_->SelectedRow(n);
+    if (!left.IsDataRow(r)) continue;
+    goods::clsMtl line;
+    goods::mdlMtl::UpdateGridRowToMtlEx(left, r, line);
+    if (!line.Code.isEmpty()) InsertMtl(line, true);
+  }
 }
 
 void dlgOrder::grdLeft_AfterCollapse(int row, int state) {

@@ -78,6 +78,8 @@ class TestEditorGuards : public QObject {
   void fieldRulesRunWhileEditing();
   void receiptConfirmedByCopyAdd();
   void typingAidsOfTheFields();
+  void receiptListsItsContractsPlans_data() { testsupport::AddEngineRows(); }
+  void receiptListsItsContractsPlans();
 };
 
 // Closing with changes asked to save, cleared the change mark first and
@@ -330,6 +332,43 @@ void TestEditorGuards::typingAidsOfTheFields() {
   QCOMPARE(prompter.messageTexts().size(), 1);
   QVERIFY(amount->hasFocus());
   QVERIFY(d.Editor().mbChanged);
+}
+
+// A receipt under a contract: entering the plan list offers that
+// contract's payment plans only; the received money then gives the plan's
+// balance.
+void TestEditorGuards::receiptListsItsContractsPlans() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Receipt (ID INTEGER NOT NULL PRIMARY KEY, ObjID INTEGER, SFKName VARCHAR(100), "
+                 "SSMoney VARCHAR(20), YSMoney VARCHAR(20), YiShouMoney VARCHAR(20), WSFMoney VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType, TableGroup) "
+                                   "Values (9721, 0, 27, 9721, 'TR_Receipt', '收款', 0, 1100, 2700, 300, 0, 0, 0, 0, "
+                                   "'HTB')")));
+  const QList<std::tuple<int, int, const char*, int>> fields{{972101, 1, "SFKName", 1}, {972102, 2, "SSMoney", 0},
+                                                             {972103, 3, "YSMoney", 0}, {972104, 4, "YiShouMoney", 0},
+                                                             {972105, 5, "WSFMoney", 0}};
+  for (const auto& [id, row, name, style] : fields) QVERIFY(AddGuardField(b, id, 9721, row, name, style));
+  QVERIFY(b.insert("HTB", {{"ID", 7}, {"Code", "HT007"}, {"Name", "一期"}}));
+  QVERIFY(b.insert("HT_SFJH", {{"ID", 1}, {"ObjID", 7}, {"SFKName", "预付款"}, {"YSMoney", 1000}, {"YiShouMoney", 200}}));
+  QVERIFY(b.insert("HT_SFJH", {{"ID", 2}, {"ObjID", 7}, {"SFKName", "尾款"}, {"YSMoney", 500}, {"YiShouMoney", 0}}));
+  QVERIFY(b.insert("HT_SFJH", {{"ID", 3}, {"ObjID", 8}, {"SFKName", "别的合同"}, {"YSMoney", 9}, {"YiShouMoney", 0}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 9721);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 7, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  d.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  QComboBox* plans = GuardField(d, "SFKName")->cmbBox;
+  plans->setFocus(Qt::TabFocusReason);
+  QCOMPARE(GroupComboTexts(GuardField(d, "SFKName")), (QStringList{QStringLiteral("预付款"), QStringLiteral("尾款")}));
+  plans->setCurrentIndex(0);
+  QLineEdit* received = GuardField(d, "SSMoney")->txtBox;
+  received->setFocus();
+  QTest::keyClicks(received, QStringLiteral("300"));
+  QCOMPARE(GuardField(d, "WSFMoney")->Text(), QStringLiteral("500"));
 }
 
 TV_TEST_MAIN(TestEditorGuards)
