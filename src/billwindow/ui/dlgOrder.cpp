@@ -370,7 +370,10 @@ void dlgOrder::buildUi() {
     if (button == 2) ShowPopupMenu(3);
   });
   connect(grdLeft_, &grid::FlexGrid::AfterCollapse, this, [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
-  connect(grdLeft_, &grid::FlexGrid::DblClick, this, [this] { cmdSelect_Click(0); });
+  // At the desk the left list holds the bill's tiles: a double click there types a price.
+  connect(grdLeft_, &grid::FlexGrid::DblClick, this, [this] {
+    if (!editor_.Desk()) cmdSelect_Click(0);
+  });
   buildLineAids();
   split_->setStretchFactor(1, 1);
   resize(900, 600);
@@ -796,7 +799,9 @@ void dlgOrder::LoadWindow() {
           .toString()));
   applyWindowOptions();
   loadOperMenu();
-  selectPane_->setVisible(treeNavigate_->isVisibleTo(this) || grdLeft_->isVisibleTo(this));
+  // At the desk the buttons move tiles, and only where a bill takes them.
+  selectPane_->setVisible(editor_.Desk() ? deskMovesShown_
+                                         : treeNavigate_->isVisibleTo(this) || grdLeft_->isVisibleTo(this));
   loaded_ = true;
 }
 
@@ -892,6 +897,10 @@ void dlgOrder::CalcTotals(const QString& changedKey) {
 }
 
 void dlgOrder::cmdSelect_Click(int index) {
+  if (editor_.Desk()) {
+    deskSelect_Click(index);
+    return;
+  }
   const int msgID = editor_.GetMsgID();
   const bool picking = msgID == 1162 || msgID == 1163 || msgID == 1164;
   if (index == 0) {

@@ -373,7 +373,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void showDeskState();
   void fillOfferedTree(const desk::DeskBill& bill);
   void moveOfferedTile(const QString& code);
-  void cmdSelect_Click(int index);
+  void deskSelect_Click(int index);
+  bool deskMovesShown_ = false;
   void grdLeft_AfterEdit(int row, int col);
   void showRoom();
   void focusTendered();

@@ -125,13 +125,6 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
   options->setObjectName(QStringLiteral("frameDeskOptions"));
   auto* optionRow = new QHBoxLayout(options);
   optionRow->setContentsMargins(0, 0, 0, 0);
-  for (int i = 0; i < 2; ++i) {
-    auto* move = new QPushButton(i == 0 ? QStringLiteral(">>") : QStringLiteral("<<"), options);
-    move->setObjectName(QStringLiteral("cmdSelect%1").arg(i));
-    move->hide();
-    connect(move, &QPushButton::clicked, this, [this, i] { cmdSelect_Click(i); });
-    optionRow->addWidget(move);
-  }
   auto* tip = new QLabel(options);
   tip->setObjectName(QStringLiteral("lblTipMsg"));
   tip->setStyleSheet(QStringLiteral("color: #FF0000"));
@@ -205,10 +198,8 @@ void dlgOrder::InitDispEx() {
   if ((op == kOpenOp || op == kBookingOp) && tileList && !tableGroup.isEmpty() && !itemTable.isEmpty())
     LoadPickTree(tableGroup, itemTable, 3, editor_.Desk() ? editor_.Desk()->word : QString());
   if ((op == kMergeOp || op == kSplitOp) && tileList && editor_.Desk()) fillOfferedTree(*editor_.Desk());
-  for (int i = 0; i < 2; ++i) {
-    QPushButton* move = findChild<QPushButton*>(QStringLiteral("cmdSelect%1").arg(i));
-    if (move) move->setVisible(tileList && (op == kOpenOp || op == kBookingOp || op == kMergeOp || op == kSplitOp));
-  }
+  // ">>" and "<<" move tiles in and out of the bill's list.
+  deskMovesShown_ = tileList && (op == kOpenOp || op == kBookingOp || op == kMergeOp || op == kSplitOp);
   if (const desk::DeskBill* bill = editor_.Desk()) {
     setDeskOptions(op, *bill);
     // A settlement made again: no going on account again; a reopened one may
@@ -319,7 +310,7 @@ void dlgOrder::moveOfferedTile(const QString& code) {
   }
 }
 
-void dlgOrder::cmdSelect_Click(int index) {
+void dlgOrder::deskSelect_Click(int index) {
   desk::DeskBill* bill = editor_.Desk();
   if (!bill || !left_ || locked_) return;
   const int op = editor_.GetMsgID();

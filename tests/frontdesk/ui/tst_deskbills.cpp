@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -268,8 +269,8 @@ void TestDeskBills::splitMovesTilesInAndOut() {
   QVERIFY(offered->isVisible());
   QCOMPARE(offered->topLevelItemCount(), 1);
   QCOMPARE(offered->topLevelItem(0)->childCount(), 2);
-  auto* in = w->findChild<QPushButton*>(QStringLiteral("cmdSelect0"));
-  auto* out = w->findChild<QPushButton*>(QStringLiteral("cmdSelect1"));
+  auto* in = w->findChild<QToolButton*>(QStringLiteral("cmdSelect0"));
+  auto* out = w->findChild<QToolButton*>(QStringLiteral("cmdSelect1"));
   QVERIFY(in && out && in->isVisible() && out->isVisible());
   // Nothing moved: nothing is written and the window stays.
   QVERIFY(r.pressOK());
