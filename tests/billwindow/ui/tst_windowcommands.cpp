@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "billwindow/helpers/EditorFixture.h"
 #include "billwindow/helpers/WindowFixture.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
@@ -73,6 +75,8 @@ class TestWindowCommands : public QObject {
   void columnSettingsOfTheLinesOpen();
   void codeDetailsTypedSumIntoTheLine();
   void enterWalksTheLineAsSet_data();
+  void openAmountStandsBesideTheFlags_data();
+  void openAmountStandsBesideTheFlags();
   void enterWalksTheLineAsSet();
 
  private:
@@ -118,6 +122,8 @@ void TestWindowCommands::operationMenuOffersTheFollowUpBills() {
   for (QAction* a : oper->actions())
     if (!a->isSeparator() && a->isVisible()) captions << a->text();
   QCOMPARE(captions, (QStringList{"执行", "反执行", "引用完成", "反引用", "生成采购退货单"}));
+  QCOMPARE(w->Action("Oper")->toolTip(), QStringLiteral("反审核单据"));
+  QCOMPARE(w->Action("SaveAdd")->toolTip(), QStringLiteral("保存当前单据并增加一个新的单据"));
   w->close();
 }
 
@@ -284,6 +290,41 @@ void TestWindowCommands::enterWalksTheLineAsSet() {
   if (g.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   params::gKeyEnter = 0;
   w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestWindowCommands::openAmountStandsBesideTheFlags_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("update");  // applied to the stored header
+  QTest::addColumn<bool>("shown");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("red");
+  QTest::newRow("receipt owing") << 31 << QString() << true << QStringLiteral("未收付款：10") << true;
+  QTest::newRow("delivery partly paid") << 41 << QStringLiteral("YSFMoney=2.555") << true
+                                        << QStringLiteral("未收付款：7.45") << true;
+  QTest::newRow("receipt paid") << 31 << QStringLiteral("YSFMoney=10") << true << QStringLiteral("无欠款") << false;
+  QTest::newRow("voided receipt") << 31 << QStringLiteral("FlagE=-1") << false << QString() << false;
+  QTest::newRow("other receipt") << 35 << QString() << false << QString() << false;
+}
+
+void TestWindowCommands::openAmountStandsBesideTheFlags() {
+  QFETCH(int, kind);
+  QFETCH(QString, update);
+  QFETCH(bool, shown);
+  QFETCH(QString, text);
+  QFETCH(bool, red);
+  static int serial = 0;
+  const QString code = QStringLiteral("SFK%1").arg(++serial);
+  QVERIFY(bwtest::StoredBill(b_, kind, code));
+  if (!update.isEmpty())
+    QVERIFY(b_.db().Execute(QStringLiteral("Update JXC_IOCK Set %1 Where Code=?").arg(update), {code}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenStoredBill(b_, kind, code, 3));
+  QLabel* label = w->OpenAmountLabel();
+  QCOMPARE(label->isVisible(), shown);
+  if (shown) QCOMPARE(label->text(), text);
+  QCOMPARE(label->styleSheet().contains(QStringLiteral("red")), red);
+  if (update.startsWith(QStringLiteral("FlagE"))) QCOMPARE(w->FlagLabel()->text(), QStringLiteral("作废"));
   w->close();
 }
 

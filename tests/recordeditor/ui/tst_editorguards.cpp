@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -19,6 +20,7 @@
 #include "grid/mdlGridExCache.h"
 #include "grid/ui/FlexGrid.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "records/ListPickers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -80,6 +82,8 @@ class TestEditorGuards : public QObject {
   void typingAidsOfTheFields();
   void receiptListsItsContractsPlans_data() { testsupport::AddEngineRows(); }
   void receiptListsItsContractsPlans();
+  void objectPickerSetsTheRecordsAsset_data() { testsupport::AddEngineRows(); }
+  void objectPickerSetsTheRecordsAsset();
 };
 
 // Closing with changes asked to save, cleared the change mark first and
@@ -369,6 +373,44 @@ void TestEditorGuards::receiptListsItsContractsPlans() {
   received->setFocus();
   QTest::keyClicks(received, QStringLiteral("300"));
   QCOMPARE(GuardField(d, "WSFMoney")->Text(), QStringLiteral("500"));
+}
+
+// A record type that picks its object in the editor: the button named
+// after the object's table opens the asset list, the picked asset shows in
+// the summary box and is stored as the record's object.
+void TestEditorGuards::objectPickerSetsTheRecordsAsset() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Check (ID INTEGER NOT NULL PRIMARY KEY, ObjID INTEGER, Code VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType, TableGroup, "
+                                   "ShowSelObj) Values (6501, 0, 27, 6501, 'TR_Check', '点检', 0, 1100, 2700, 300, 0, "
+                                   "0, 0, 0, 'EquipMent', 1)")));
+  QVERIFY(AddGuardField(b, 650101, 6501, 1, "Code", 0));
+  QVERIFY(b.insert("EquipMent", {{"ID", 7}, {"Code", "SB007"}, {"Name", "水泵"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 6501);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  auto* pickButton = d.findChild<QPushButton*>(QStringLiteral("cmdSelObj"));
+  auto* summary = d.findChild<QPlainTextEdit*>(QStringLiteral("txtDetail"));
+  QVERIFY(pickButton && summary);
+  QVERIFY(pickButton->isVisible());
+  QCOMPARE(pickButton->text(), QStringLiteral("选择设备"));
+  int asked = 0;
+  records::SetListPickerOpener([&](QWidget*, fields::PickerTarget& caller, const records::ListPick& pick) {
+    ++asked;
+    QCOMPARE(pick.id, 5011);
+    caller.SetControlText(QStringLiteral("SB007"), QStringLiteral("水泵"), 7);
+  });
+  pickButton->click();
+  records::SetListPickerOpener(nullptr);
+  QCOMPARE(asked, 1);
+  QVERIFY(summary->isVisible());
+  GuardField(d, "Code")->SetText(QStringLiteral("DJ1"));
+  QVERIFY(d.SaveData(true));
+  QCOMPARE(b.scalar("Select ObjID From TR_Check Where Code='DJ1'").toLongLong(), qint64(7));
 }
 
 TV_TEST_MAIN(TestEditorGuards)
