@@ -137,6 +137,13 @@ void dlgOrder::buildUi() {
     connect(a, &QAction::triggered, this, [this, k] { tbrTop_ButtonClick(k); });
   }
   actions_["JZ"]->setVisible(false);
+  const std::pair<const char*, const char*> tips[] = {
+      {"Edit", "修改"},           {"Delete", "删除当前记录"},   {"First", "跳转到首项"},
+      {"Pre", "跳转到前项"},      {"Next", "跳转到下项"},       {"Last", "跳转到最后项"},
+      {"Excel", "导出到Excel"},   {"Audit", "审核单据"},        {"Oper", "反审核单据"},
+      {"Set", "设置一些参数"},    {"Design", "设计单据样式"},   {"Save", "保存当前单据"},
+      {"SaveAdd", "保存当前单据并增加一个新的单据"}, {"PrintPreview", "打印预览单据"}};
+  for (auto [key, tip] : tips) actions_[QLatin1String(key)]->setToolTip(QString::fromUtf8(tip));
   // The drop-downs: the operation menu (execute, reference, follow-up bills),
   // the print menu and the designer's style menu.
   const auto addMenu = [this](const QString& button, const std::vector<std::pair<const char*, const char*>>& items) {
@@ -187,6 +194,10 @@ void dlgOrder::buildUi() {
   lblFlagF_ = new QLabel(top);
   lblFlagF_->setObjectName(QStringLiteral("lblFlagF"));
   topRow->addWidget(lblFlagF_);
+  lblSFK_ = new QLabel(top);
+  lblSFK_->setObjectName(QStringLiteral("lblSFK"));
+  lblSFK_->hide();
+  topRow->addWidget(lblSFK_);
   buildDeskPanel(top);
   buildOptionBoxes(top);
   topRow->addStretch();
@@ -812,7 +823,16 @@ void dlgOrder::showOrder() {
   if (!room) showMainLine();
   if (editor_.Modal()) lblFlag_->setText(editor_.Message());
   else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : editor_.FlagCaption());
+  // A void bill and an owed amount stand out in red.
+  const QString red = QStringLiteral("color: red;");
+  lblFlag_->setStyleSheet(o && o->FlagE == -1 && !editor_.Modal() ? red : QString());
+  // A points-gift bill shows no audit word until it is audited.
+  lblFlag_->setVisible(editor_.Modal() || !o || o->FlagE == -1 || o->CheckFlag == 1 || editor_.OrderType() != 46);
   lblFlagF_->setText(o ? editor_.ReferenceCaption() : QString());
+  const BillEditor::OpenAmount open = room ? BillEditor::OpenAmount{} : editor_.OpenAmountCaption();
+  lblSFK_->setText(open.text);
+  lblSFK_->setStyleSheet(open.owed ? red : QString());
+  lblSFK_->setVisible(open.shown);
   applyToolbar();
   SetEditLock(editor_.EditLocked());
   showDetails();

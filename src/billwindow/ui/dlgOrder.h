@@ -159,6 +159,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void SetEditLock(bool locked);
   bool EditLocked() const { return locked_; }
   QLabel* FlagLabel() const { return lblFlag_; }
+  QLabel* OpenAmountLabel() const { return lblSFK_; }
 
   BillEditor& editor() { return editor_; }
   grid::FlexGrid* LineGrid() const { return grid_; }
@@ -429,6 +430,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QLineEdit* txtCode_ = nullptr;
   QLineEdit* txtBarCode_ = nullptr;
   QLabel* lblFlag_ = nullptr;
+  QLabel* lblSFK_ = nullptr;
   QLabel* lblFlagF_ = nullptr;
   bool locked_ = false;
   grid::FlexGrid* grid_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -15,10 +16,12 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "billwindow/helpers/EditorFixture.h"
 #include "billwindow/helpers/WindowFixture.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "core/Progress.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ItemHeaderControls.h"
 #include "goods/ModelLineGrid.h"
@@ -74,6 +77,10 @@ class TestWindowCommands : public QObject {
   void codeDetailsTypedSumIntoTheLine();
   void enterWalksTheLineAsSet_data();
   void enterWalksTheLineAsSet();
+  void openAmountStandsBesideTheFlags_data();
+  void openAmountStandsBesideTheFlags();
+  void typedEmployeeCodeFillsTheHandler();
+  void saveShowsTheLineCheckInTheStatusBar();
 
  private:
   billstest::Books b_;
@@ -118,6 +125,8 @@ void TestWindowCommands::operationMenuOffersTheFollowUpBills() {
   for (QAction* a : oper->actions())
     if (!a->isSeparator() && a->isVisible()) captions << a->text();
   QCOMPARE(captions, (QStringList{"执行", "反执行", "引用完成", "反引用", "生成采购退货单"}));
+  QCOMPARE(w->Action("Oper")->toolTip(), QStringLiteral("反审核单据"));
+  QCOMPARE(w->Action("SaveAdd")->toolTip(), QStringLiteral("保存当前单据并增加一个新的单据"));
   w->close();
 }
 
@@ -284,6 +293,88 @@ void TestWindowCommands::enterWalksTheLineAsSet() {
   if (g.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   params::gKeyEnter = 0;
   w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestWindowCommands::openAmountStandsBesideTheFlags_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("update");  // applied to the stored header
+  QTest::addColumn<bool>("shown");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("red");
+  QTest::newRow("receipt owing") << 31 << QString() << true << QStringLiteral("未收付款：10") << true;
+  QTest::newRow("delivery partly paid") << 41 << QStringLiteral("YSFMoney=2.555") << true
+                                        << QStringLiteral("未收付款：7.45") << true;
+  QTest::newRow("receipt paid") << 31 << QStringLiteral("YSFMoney=10") << true << QStringLiteral("无欠款") << false;
+  QTest::newRow("voided receipt") << 31 << QStringLiteral("FlagE=-1") << false << QString() << false;
+  QTest::newRow("other receipt") << 35 << QString() << false << QString() << false;
+  QTest::newRow("points gift") << 46 << QString() << false << QString() << false;
+}
+
+void TestWindowCommands::openAmountStandsBesideTheFlags() {
+  QFETCH(int, kind);
+  QFETCH(QString, update);
+  QFETCH(bool, shown);
+  QFETCH(QString, text);
+  QFETCH(bool, red);
+  static int serial = 0;
+  const QString code = QStringLiteral("SFK%1").arg(++serial);
+  QVERIFY(bwtest::StoredBill(b_, kind, code));
+  if (!update.isEmpty())
+    QVERIFY(b_.db().Execute(QStringLiteral("Update JXC_IOCK Set %1 Where Code=?").arg(update), {code}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenStoredBill(b_, kind, code, 3));
+  QLabel* label = w->OpenAmountLabel();
+  QCOMPARE(label->isVisible(), shown);
+  if (shown) QCOMPARE(label->text(), text);
+  QCOMPARE(label->styleSheet().contains(QStringLiteral("red")), red);
+  if (update.startsWith(QStringLiteral("FlagE"))) QCOMPARE(w->FlagLabel()->text(), QStringLiteral("作废"));
+  // The audit word stands beside the bill, but a points gift shows none until audited.
+  QCOMPARE(w->FlagLabel()->isVisible(), kind != 46);
+  w->close();
+}
+
+// A field 工号 placed in the header by the designer: Enter after a code
+// fills the handler's name, quotes and all.
+void TestWindowCommands::typedEmployeeCodeFillsTheHandler() {
+  billstest::Books& b = b_;
+  QVERIFY(b.sys().Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, "
+                                         "ColCount, Title, Field, Code, Style) Values (3199, 31, 31, 0, 3, 4, 1, 1, "
+                                         "'工号', 'empcode', 'empcode', 0)")));
+  QVERIFY(b.insert("RS_Employee", {{"ID", 1}, {"Code", "E'1"}, {"Name", "王五"}, {"NewDepartMent", "工程部"}}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b, 31));
+  TypeHeader(*w, QStringLiteral("empcode"), QStringLiteral("E'1"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("empman")), QStringLiteral("王五"));
+  // An unknown code leaves the handler as it was.
+  TypeHeader(*w, QStringLiteral("empcode"), QStringLiteral("E9"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("empman")), QStringLiteral("王五"));
+  w->editor().SetChanged(false);
+  w->close();
+  QVERIFY(b.sys().Execute(QStringLiteral("Delete From OrderField Where ID=3199")));
+}
+
+// F9 on a purchase receipt: the status bar shows the line check running and
+// is free again afterwards.
+void TestWindowCommands::saveShowsTheLineCheckInTheStatusBar() {
+  struct Sink : core::Progress::Sink {
+    QStringList calls;
+    void SetProgressOn(const QString& c, const QString&) override { calls << c; }
+    void SetProgressValue(int v) override { calls << QString::number(v); }
+    void SetProgressOff() override { calls << QStringLiteral("off"); }
+  } sink;
+  core::Progress::SetSink(&sink);
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("A01"), "1", "5"));
+  if (bills::HeaderControl* ck = w->Header()->GetItem(QStringLiteral("inck"))) ck->SetText(QStringLiteral("主仓库"));
+  QTest::keyClick(w.data(), Qt::Key_F9);
+  core::Progress::SetSink(nullptr);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  const int start = sink.calls.indexOf(QStringLiteral("开始检验数据！"));
+  QVERIFY2(start >= 0, qPrintable(sink.calls.join(u',')));
+  const int end = sink.calls.indexOf(QStringLiteral("off"), start);
+  QVERIFY2(end > start && sink.calls.at(end - 1) == QStringLiteral("100"), qPrintable(sink.calls.join(u',')));
   w->close();
 }
 

@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include "core/db/Recordset.h"
+#include "core/mdlReg.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
@@ -19,6 +21,7 @@
 #include "grid/mdlGridExCache.h"
 #include "grid/ui/FlexGrid.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "records/ListPickers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -80,6 +83,9 @@ class TestEditorGuards : public QObject {
   void typingAidsOfTheFields();
   void receiptListsItsContractsPlans_data() { testsupport::AddEngineRows(); }
   void receiptListsItsContractsPlans();
+  void objectPickerSetsTheRecordsAsset_data() { testsupport::AddEngineRows(); }
+  void objectPickerSetsTheRecordsAsset();
+  void windowKeepsItsPlaceAndCodeCheckPerType();
 };
 
 // Closing with changes asked to save, cleared the change mark first and
@@ -369,6 +375,77 @@ void TestEditorGuards::receiptListsItsContractsPlans() {
   received->setFocus();
   QTest::keyClicks(received, QStringLiteral("300"));
   QCOMPARE(GuardField(d, "WSFMoney")->Text(), QStringLiteral("500"));
+}
+
+// A record type that picks its object in the editor: the button named
+// after the object's table opens the asset list, the picked asset shows in
+// the summary box and is stored as the record's object.
+void TestEditorGuards::objectPickerSetsTheRecordsAsset() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Check (ID INTEGER NOT NULL PRIMARY KEY, ObjID INTEGER, Code VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType, TableGroup, "
+                                   "ShowSelObj) Values (6501, 0, 27, 6501, 'TR_Check', '点检', 0, 1100, 2700, 300, 0, "
+                                   "0, 0, 0, 'EquipMent', 1)")));
+  QVERIFY(AddGuardField(b, 650101, 6501, 1, "Code", 0));
+  QVERIFY(b.insert("EquipMent", {{"ID", 7}, {"Code", "SB007"}, {"Name", "水泵"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 6501);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  auto* pickButton = d.findChild<QPushButton*>(QStringLiteral("cmdSelObj"));
+  auto* summary = d.findChild<QPlainTextEdit*>(QStringLiteral("txtDetail"));
+  QVERIFY(pickButton && summary);
+  QVERIFY(pickButton->isVisible());
+  QCOMPARE(pickButton->text(), QStringLiteral("选择设备"));
+  int asked = 0;
+  records::SetListPickerOpener([&](QWidget*, fields::PickerTarget& caller, const records::ListPick& pick) {
+    ++asked;
+    QCOMPARE(pick.id, 5011);
+    caller.SetControlText(QStringLiteral("SB007"), QStringLiteral("水泵"), 7);
+  });
+  pickButton->click();
+  records::SetListPickerOpener(nullptr);
+  QCOMPARE(asked, 1);
+  QVERIFY(summary->isVisible());
+  GuardField(d, "Code")->SetText(QStringLiteral("DJ1"));
+  QVERIFY(d.SaveData(true));
+  QCOMPARE(b.scalar("Select ObjID From TR_Check Where Code='DJ1'").toLongLong(), qint64(7));
+}
+
+// The editor opens where it was last closed for the same record type, and
+// with the code-check setting the user left.
+void TestEditorGuards::windowKeepsItsPlaceAndCodeCheckPerType() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(AddCustomerKind(b));
+  const auto type = recordeditor::LoadRecordType(b.sys(), kCustomerKind);
+  QVERIFY(type);
+  const QRect place(140, 90, 820, 560);
+  // The program's settings key, as the start-up sets it; put back after.
+  const QString programKey = core::mdlReg::gRegSettingKey;
+  core::mdlReg::gRegSettingKey = QStringLiteral("SOFTWARE\\Orvasoft\\tvbath\\Setting");
+  const QString checkKey = QStringLiteral("dlgInputExCheckCode") + QString::number(kCustomerKind);
+  core::mdlReg::WriteAppSetting(checkKey, 1);
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    d.setGeometry(place);
+    auto* check = d.findChild<QCheckBox*>(QStringLiteral("chkCheckCode"));
+    QVERIFY(check && check->isChecked());
+    check->setChecked(false);
+  }
+  dlgInputEx again(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+  QVERIFY(again.Load());
+  QCOMPARE(again.size(), place.size());
+  QCOMPARE(again.pos(), place.topLeft());
+  const bool kept = !again.findChild<QCheckBox*>(QStringLiteral("chkCheckCode"))->isChecked();
+  core::mdlReg::WriteAppSetting(checkKey, 1);
+  core::mdlReg::gRegSettingKey = programKey;
+  QVERIFY(kept);
 }
 
 TV_TEST_MAIN(TestEditorGuards)
