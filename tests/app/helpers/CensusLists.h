@@ -63,10 +63,10 @@ inline const QList<Listed>& PendingOnAreaIssues() {
       {QStringLiteral("主窗口|1041"), QStringLiteral("DL2")},
       {QStringLiteral("主窗口|1042"), QStringLiteral("DL2")},
       {QStringLiteral("dlgCustomer|1034"), QStringLiteral("DC2")},
-      {QStringLiteral("frmPreview|ChartWizard"), QStringLiteral("RP2")},
       {QStringLiteral("功能树|1205"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1207"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1208"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgWzdGZ|Import"), QStringLiteral("MOD2")},
       // entry points on no menu, toolbar, page or pop-up yet ("入口|id")
       {QStringLiteral("入口|1203"), QStringLiteral("MOD2")},
       {QStringLiteral("入口|1043"), QStringLiteral("MOD2")},
