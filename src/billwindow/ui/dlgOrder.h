@@ -26,6 +26,9 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QListWidget;
+namespace records::ui {
+class PictureListView;
+}
 class QRadioButton;
 class QSplitter;
 class QTimer;
@@ -62,6 +65,7 @@ class PaymentKinds;
 class PickTree;
 namespace desk {
 class CardPoll;
+struct DeskBill;
 }
 }  // namespace billwindow
 namespace rooms {
@@ -160,6 +164,13 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   bool EditLocked() const { return locked_; }
   QLabel* FlagLabel() const { return lblFlag_; }
   QLabel* OpenAmountLabel() const { return lblSFK_; }
+  // The attachment list and its toolbar (keys Add, Edit, ReName, Delete,
+  // Find, Export, Design).
+  records::ui::PictureListView* AttachmentList() const { return lstProp_; }
+  QToolBar* AttachmentBar() const { return tbrPropEx_; }
+  void tbrPropEx_ButtonClick(const QString& key);
+  // The stored bill's attachments into the list (none for a new bill).
+  void showAttachments();
 
   BillEditor& editor() { return editor_; }
   grid::FlexGrid* LineGrid() const { return grid_; }
@@ -338,7 +349,6 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void buildOptionBoxes(QWidget* top);
   void applyWindowOptions();
   void saveWindowOptions();
-  void showOptionBoxesForDesk();
   QDateTimeEdit* dtpDate_ = nullptr;
   QWidget* entryStrip_ = nullptr;
   QWidget* selectPane_ = nullptr;
@@ -368,6 +378,15 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   billwindow::HeaderKeyContext headerContext();
   void buildDeskPanel(QWidget* top);
   void InitDispEx();
+  // The consumption mode's options, status and tip, toolbar captions, and
+  // the moves of its tile list (">>" in, "<<" out).
+  void setDeskOptions(int op, const desk::DeskBill& bill);
+  void showDeskState();
+  void fillOfferedTree(const desk::DeskBill& bill);
+  void moveOfferedTile(const QString& code);
+  void deskSelect_Click(int index);
+  bool deskMovesShown_ = false;
+  void grdLeft_AfterEdit(int row, int col);
   void showRoom();
   void focusTendered();
   // Adds a tile picked in the tree to the tile list of an opening or booking.
@@ -438,7 +457,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   grid::FlexGrid* grdDetail_ = nullptr;
   grid::FlexGrid* grdDetailSum_ = nullptr;
   void refreshDetailSums();
-  QListWidget* lstProp_ = nullptr;
+  records::ui::PictureListView* lstProp_ = nullptr;
+  QToolBar* tbrPropEx_ = nullptr;
   std::unique_ptr<goods::ModelLineGrid> detail_;
   std::unique_ptr<goods::ModelLineGrid> lines_;
   fields::ControlItems* controls_ = nullptr;

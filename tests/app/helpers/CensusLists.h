@@ -32,6 +32,7 @@ inline const QList<Listed>& PendingOnAreaIssues() {
       {QStringLiteral("功能树|1205"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1207"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1208"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgWzdGZ|Import"), QStringLiteral("MOD2")},
       // entry points on no menu, toolbar, page or pop-up yet ("入口|id")
       {QStringLiteral("入口|1203"), QStringLiteral("MOD2")},
       {QStringLiteral("入口|1043"), QStringLiteral("MOD2")},
@@ -51,8 +52,6 @@ inline const QList<Listed>& PendingOnAreaIssues() {
 // mends them; the census does not fire them. Empty when the round is done.
 inline const QList<Listed>& CrashingPending() {
   static const QList<Listed> list{
-      // the bill manager opened a second time while it stands open
-      {QStringLiteral("主窗口[dlgCommand]/tbrStandard|1179"), QStringLiteral("FD2")},
   };
   return list;
 }
