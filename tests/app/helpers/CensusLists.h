@@ -38,10 +38,6 @@ inline const QList<Listed>& PendingOnAreaIssues() {
       {QStringLiteral("入口|1043"), QStringLiteral("MOD2")},
       {QStringLiteral("入口|1192"), QStringLiteral("MOD2")},
       {QStringLiteral("入口|1204"), QStringLiteral("MOD2")},
-      {QStringLiteral("入口|1431"), QStringLiteral("DL2")},
-      {QStringLiteral("入口|1434"), QStringLiteral("DL2")},
-      {QStringLiteral("入口|1435"), QStringLiteral("DL2")},
-      {QStringLiteral("入口|1711"), QStringLiteral("DL2")},
   };
   return list;
 }
