@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
+#include "reports/ui/OkCancelButtons.h"
 
 namespace reports::ui {
 
@@ -15,11 +16,7 @@ dlgCellBarcode::dlgCellBarcode(bool barcode, QWidget* parent) : QDialog(parent),
   cmbBarcode_->setCurrentIndex(barcode ? 1 : 0);
   auto* form = new QFormLayout(this);
   form->addRow(QStringLiteral("条形码类型"), cmbBarcode_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   form->addRow(buttons);
 }
 
