@@ -66,6 +66,7 @@ inline const QList<Listed>& PendingOnAreaIssues() {
       {QStringLiteral("功能树|1205"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1207"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1208"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgWzdGZ|Import"), QStringLiteral("MOD2")},
       // entry points on no menu, toolbar, page or pop-up yet ("入口|id")
       {QStringLiteral("入口|1203"), QStringLiteral("MOD2")},
       {QStringLiteral("入口|1043"), QStringLiteral("MOD2")},
