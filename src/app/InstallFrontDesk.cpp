@@ -4,6 +4,7 @@
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include <QFont>
 #include <QLabel>
 
 #include "catalogue/ui/frmGoods.h"
@@ -40,6 +41,17 @@ void InstallFrontDesk() {
     // The goods catalogue without a rights id: its checks use the goods
     // command's rights.
     w.openGoods = [] { catalogue::ui::ShowGoodsWindow(0); };
+    // The tile font: the size list and the weight of the input box.
+    w.askFont = [session, board](const QString& size, int bold) -> std::optional<std::pair<QString, int>> {
+      finder::dlgInput box({&session->db(), nullptr, QString()}, board);
+      QFont font = board->font();
+      font.setPointSizeF(size.toDouble() > 0 ? size.toDouble() : 12);
+      font.setBold(bold != 0);
+      if (!box.Init(12, QVariant::fromValue(font))) return std::nullopt;
+      core::Modal::Exec(box);
+      if (box.mRet != 1) return std::nullopt;
+      return std::make_pair(box.ValueText().trimmed(), box.FieldIndex() == 1 ? 1 : 0);
+    };
     // The user and password that allow a deletion, asked fresh each time.
     w.askAuthoriser = [session, board](const QString& preset) -> std::optional<std::pair<QString, QString>> {
       finder::dlgInput box({&session->db(), nullptr, preset}, board);

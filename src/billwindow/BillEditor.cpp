@@ -75,6 +75,13 @@ void BillEditor::ReloadOrderInfo() {
 void BillEditor::InitEx(const rooms::clsHotel& room, int orderType, int modal, int objID, const QString& message) {
   Init(nullptr, orderType, modal, objID, message);
   kdMode_ = true;
+  // A front-desk kind keeps the tables of its own OrderList row (its bill,
+  // settlement or deposit table), not those of the ordinary bills' map.
+  if (auto rs = sysDb_.OpenRecordset(QStringLiteral("Select TableName, TableProp From OrderList Where ID=?"), {orderType});
+      rs && !rs->Eof()) {
+    if (const QString t = rs->Text(QStringLiteral("TableName")).trimmed(); !t.isEmpty()) headerTable_ = t;
+    if (const QString t = rs->Text(QStringLiteral("TableProp")).trimmed(); !t.isEmpty()) lineTable_ = t;
+  }
   room_ = std::make_shared<rooms::clsHotel>(room);
   order_ = std::make_shared<bills::clsOrder>();
   order_->SetOrderType(orderType_);
@@ -107,7 +114,8 @@ desk::DeskBill* BillEditor::Desk() const { return kdMode_ && consumption_ ? cons
 ToolbarState BillEditor::Toolbar(bool consumption) const {
   WindowModes m;
   m.hasOrder = order_ != nullptr;
-  m.modal = Modal();
+  // A front-desk bill is confirmed with OK: no saving, adding or stepping.
+  m.modal = Modal() || kdMode_;
   m.seeMode = seeMode_;
   m.consumption = consumption || kdMode_;
   m.voidInsteadOfDelete = session_.params().DelState == 1;

@@ -7,6 +7,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "doclist/MemberCard.h"
+#include "frontdesk/BoardLayout.h"
 #include "params/AccountSession.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
@@ -51,7 +52,12 @@ bool checkCheckout(params::AccountSession& session, DeskBill& bill, const CheckH
     return refuse(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
   w.GZMoney = kind == bills::SettleWord::OnAccount ? bill.onAccount : Decimal();
   if (bill.onAccount + w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
-  return IsCanJZ(session, w.CustomerCode, w.SKMode, w.SSMoney(), hooks.askPassword);
+  // Nothing left to collect (the deposit covers the bill): the card pays
+  // nothing and the rest goes back in cash, the one way it is handed back.
+  if (bills::PayModeOf(w.SKMode) == bills::PayMode::StoredValueCard && w.SSMoney() <= Decimal(0))
+    w.SKMode = bills::Word(bills::PayMode::Cash);
+  return IsCanJZ(session, w.CustomerCode, w.SKMode, w.SSMoney(), hooks.askPassword,
+                 ReplacedCardPayment(session.db(), bill, w.CustomerCode));
 }
 
 bool checkChange(params::AccountSession& session, DeskBill& bill) {
@@ -60,7 +66,12 @@ bool checkChange(params::AccountSession& session, DeskBill& bill) {
   const rooms::clsHotel& old = bill.tile;
   const QString code = bill.work.Code;
   if (code == old.Code) return refuse(QStringLiteral("新") + word + QStringLiteral("号跟原") + word + QStringLiteral("号相同！"));
-  std::unique_ptr<rooms::clsHotel> target = lookup(session, bill.kind.itemTableEx, code);
+  // The tiles' view: a tile's type (its group's name) is a column of the view,
+  // not of the tiles' table.
+  const int page = bill.itemTable.compare(QLatin1String("Hotel"), Qt::CaseInsensitive) == 0 ? frontdesk::kRoomPage
+                                                                                             : frontdesk::kOwnPage;
+  const QString view = frontdesk::PageTablesOf(session.softID(), page).view;
+  std::unique_ptr<rooms::clsHotel> target = lookup(session, view.isEmpty() ? bill.kind.itemTableEx : view, code);
   if (!target) return refuse(word + QStringLiteral("号") + code + QStringLiteral(" 不存在，请重新输入！"));
   if (target->State != 0)
     return refuse(QStringLiteral("新") + word + QStringLiteral("是非可供状态，请选择可供的") + word + QStringLiteral("！"));
@@ -80,6 +91,9 @@ bool checkChange(params::AccountSession& session, DeskBill& bill) {
     question = QStringLiteral("确认要换") + word + QStringLiteral("吗？");
   }
   if (!ask(question)) return false;
+  // The writer asks nothing: whether the old tile's charges stay is decided here.
+  bill.dropOldLines = target->GroupName != old.GroupName &&
+                      ask(QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？"));
   bill.work = *target;
   return true;
 }
@@ -95,8 +109,8 @@ bool check(params::AccountSession& session, DeskBill& bill, const CheckHooks& ho
       w.FlagF = 2;
       w.RZState = bills::Word(bills::StayWord::Staying);
       if (!read()) return false;
-      if ((soft == 22 || soft == 24 || (soft == 29 && !bill.guestRoom)) && hooks.storeFollowOn)
-        hooks.storeFollowOn(bill.msgID);
+      // The window keeps the follow-on choice wherever it shows the box.
+      if (hooks.storeFollowOn) hooks.storeFollowOn(bill.msgID);
       return true;
     case Op::Book:
     case Op::Registration: return read();
@@ -109,6 +123,8 @@ bool check(params::AccountSession& session, DeskBill& bill, const CheckHooks& ho
       return true;
     case Op::Checkout: return read() && checkCheckout(session, bill, hooks);
     case Op::Merge: {
+      // A merge or split without a tile moved would close as done with nothing written.
+      if (bill.tiles.size() < 2) return refuse(QStringLiteral("请选择要合并的") + bill.word + QStringLiteral("！"));
       if (!ask(QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！"))) return false;
       if (!read()) return false;
       if (w.Code == bill.tile.Code) return true;
@@ -118,6 +134,9 @@ bool check(params::AccountSession& session, DeskBill& bill, const CheckHooks& ho
       return true;
     }
     case Op::ChangeTile: return read() && checkChange(session, bill);
+    case Op::Split:
+      if (bill.tiles.empty()) return refuse(QStringLiteral("请选择要拆分的") + bill.word + QStringLiteral("！"));
+      return true;
     case Op::QuickBill:
       if (!read()) return false;
       if (w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
@@ -145,8 +164,19 @@ bool SaveOrderEx(params::AccountSession& session, DeskBill& bill, const CheckHoo
   return true;
 }
 
+Decimal ReplacedCardPayment(core::DbTool& db, const DeskBill& bill, const QString& cardNo) {
+  const bool again = bill.operType == 3 || bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount;
+  if (!again || cardNo.isEmpty() || bill.tile.BillCode.isEmpty()) return {};
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select Sum(SSMoney) From Hotel_SFB Where BillCode=? And SKMode=? And CustomerCode=?"),
+      {bill.tile.BillCode, bills::Word(bills::PayMode::StoredValueCard), cardNo});
+  if (!rs || rs->Eof()) return {};
+  const Decimal paid = Decimal::FromVariant(rs->Field(0));
+  return paid > Decimal(0) ? paid : Decimal();
+}
+
 bool IsCanJZ(params::AccountSession& session, const QString& cardNo, const QString& payMode, Decimal amount,
-             const std::function<std::optional<QString>()>& askPassword) {
+             const std::function<std::optional<QString>()>& askPassword, Decimal credit) {
   if (bills::PayModeOf(payMode) != bills::PayMode::StoredValueCard) return true;
   if (cardNo.isEmpty()) return refuse(QStringLiteral("储值卡扣除时，卡号不能为空！"));
   core::RecordsetPtr rs = session.db().OpenRecordset(
@@ -158,7 +188,7 @@ bool IsCanJZ(params::AccountSession& session, const QString& cardNo, const QStri
   if (rs->Eof()) return refuse(QStringLiteral("编号") + cardNo + QStringLiteral("不存在，请重新输入!"));
   if (rs->Text(QStringLiteral("UseFlag")) != QStringLiteral("可用"))
     return refuse(QStringLiteral("卡片处于不可用状态，不能结账！"));
-  const Decimal balance = rs->Dec(QStringLiteral("TotalJE"));
+  const Decimal balance = rs->Dec(QStringLiteral("TotalJE")) + credit;
   if (amount > balance)
     return refuse(QStringLiteral("卡内余额为[") + balance.toString() + QStringLiteral("]<当前消费金额[") +
                   amount.toString() + QStringLiteral("]"));

@@ -29,6 +29,9 @@
 namespace params {
 class AccountSession;
 }
+namespace core {
+class DbTool;
+}
 
 namespace billwindow::desk {
 
@@ -51,6 +54,7 @@ struct TileLine {
   std::optional<Decimal> price;
   std::optional<bool> hourJF;
   std::optional<int> rateType;
+  QString mainCode;  // an offered tile attached to another: that main tile's code
 };
 
 // The bill kind of the operation (its OrderList row).
@@ -81,6 +85,25 @@ struct DeskBill {
   QString savedReceipt;
   // The on-account amount box (checkout).
   Decimal onAccount;
+  // What the window shows of the preparation: the status label (with its
+  // font size) and the tip of a room change.
+  QString status;
+  int statusFontSize = 11;
+  QString tip;
+  // A checkout that settles a settlement again (one left on account, or one
+  // reopened from the bill manager): the on-account box is off, and a
+  // reopened one lets the total be corrected.
+  bool settlesAgain = false;
+  bool totalEditable = false;
+  // The sum of the group's lines when the checkout was prepared: the total
+  // the guest was shown. A checkout whose lines changed since is refused.
+  Decimal preparedLines;
+  // A change to a tile of another type: the old tile's room lines go
+  // (asked before the save) rather than stop.
+  bool dropOldLines = false;
+  // The tiles a split or merge may move into its list (main tiles first,
+  // each followed by the tiles attached to it).
+  std::vector<TileLine> offered;
 };
 
 // ---- Writers ----------------------------------------------------------------
@@ -125,8 +148,15 @@ bool SaveOrderEx(params::AccountSession& session, DeskBill& bill, const CheckHoo
 // A stored-value payment may go ahead: the payment mode is not the card, or
 // the member of `cardNo` may pay `amount` (card usable, balance enough,
 // password right). Warns and answers false otherwise.
+// `credit` is what the card already paid for this bill in the settlement
+// being replaced: a settlement made again takes it back first.
 bool IsCanJZ(params::AccountSession& session, const QString& cardNo, const QString& payMode, Decimal amount,
-             const std::function<std::optional<QString>()>& askPassword);
+             const std::function<std::optional<QString>()>& askPassword, Decimal credit = Decimal());
+
+// What the member's card paid in the settlement a checkout replaces (a
+// re-settlement, or the settling of a bill left on account): 0 for a first
+// settlement, another payment mode or another member.
+Decimal ReplacedCardPayment(core::DbTool& db, const DeskBill& bill, const QString& cardNo);
 
 // The card reader while a checkout is open: a card is loaded once, when it
 // comes (not on every tick while it lies there).

@@ -1,6 +1,7 @@
 // The preparation of a consumption bill for the window's operation.
 
 #include "billwindow/ConsumptionDesk.h"
+#include "bills/SettleWords.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -36,14 +37,43 @@ bool readKind(core::DbTool& sysDb, int id, BillKind& kind) {
 }
 
 TileLine rowOf(const rooms::clsHotel& h) {
-  return TileLine{h.Code, h.name, h.GroupName, h.BillCode, h.Agio, h.OriginPrice, h.Price, h.HourJF != 0, h.RateType};
+  return TileLine{h.Code, h.name, h.GroupName, h.BillCode, h.Agio, h.OriginPrice, h.Price, h.HourJF != 0, h.RateType, {}};
 }
 
-// The open bill of the tile, loaded over the working record.
-bool loadBill(params::AccountSession& session, const QString& billCode, rooms::clsHotel& work) {
-  core::RecordsetPtr rs = session.db().OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), {billCode});
+TileLine tileOnly(const QString& code, const QString& billCode) {
+  return TileLine{code, {}, {}, billCode, {}, {}, {}, {}, {}, {}};
+}
+
+// The first row of the table with that value in the column; null when none.
+std::unique_ptr<rooms::clsHotel> readRow(params::AccountSession& session, const QString& table, const QString& column,
+                                         const QString& value) {
+  if (!core::DbTool::IsValidIdentifier(table)) return nullptr;
+  core::RecordsetPtr rs =
+      session.db().OpenRecordset(QStringLiteral("Select * From %1 Where %2=?").arg(table, column), {value});
+  if (!rs || rs->Eof()) return nullptr;
+  auto rec = std::make_unique<rooms::clsHotel>();
+  rec->Serial(true, *rs);
+  return rec;
+}
+
+// The open bill of the tile, loaded over the working record. The tile stays
+// what it is: its identity, its group links and its own settings are the
+// tile's, not those of the bill row (whose ID is a bill's and may equal
+// another tile's, so a checkout chained from here would settle that
+// tile's group).
+bool loadBill(params::AccountSession& session, const rooms::clsHotel& tile, rooms::clsHotel& work) {
+  core::RecordsetPtr rs =
+      session.db().OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), {tile.BillCode});
   if (!rs) return false;
-  if (!rs->Eof()) work.Serial(true, *rs);
+  if (rs->Eof()) return true;
+  work.Serial(true, *rs);
+  work.ID = tile.ID;
+  work.ParentID = tile.ParentID;
+  work.ParentCode = tile.ParentCode;
+  work.State = tile.State;
+  work.ObjID = tile.ObjID;
+  work.IsHotel = tile.IsHotel;
+  work.MinConsume = tile.MinConsume;
   return true;
 }
 
@@ -52,18 +82,71 @@ bool loadLines(params::AccountSession& session, const QString& table, const QStr
                                        bill.lines);
 }
 
-// The main tile and the tiles attached to it, with their open bills.
-bool loadGroup(params::AccountSession& session, DeskBill& bill) {
-  const rooms::clsHotel& t = bill.tile;
-  const int mainID = t.ParentID != 0 ? t.ParentID : t.ID;
-  core::RecordsetPtr rs = session.db().OpenRecordset(
-      QStringLiteral("Select Code, BillCode From %1 Where (ID=? Or ParentID=?) And State=? Order By ParentID, Code")
+// The sum of the lines of the listed bills as they are stored now.
+std::optional<Decimal> storedLines(core::DbTool& db, const std::vector<TileLine>& tiles) {
+  QStringList marks;
+  QVariantList codes;
+  for (const TileLine& t : tiles) {
+    marks << QStringLiteral("?");
+    codes << t.billCode;
+  }
+  if (codes.isEmpty()) return Decimal();
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select Sum(SumP) From Hotel_XFMX Where BillCode In (%1)").arg(marks.join(QStringLiteral(", "))),
+      codes);
+  if (!rs) return std::nullopt;
+  return rs->Eof() ? Decimal() : Decimal::FromVariant(rs->Field(0));
+}
+
+// The edition's minimum-consumption top-up of the group's main bill: an old
+// one goes when the group reached the minimum, a new one makes up the
+// difference when it did not.
+void topUp(params::AccountSession& session, const std::vector<rooms::mdlHotel::GroupBill>& group,
+           rooms::clsHotel& w) {
+  using namespace rooms::mdlHotel;
+  if (w.MinConsume <= Decimal(0) && w.TotalPrice <= w.MinConsume) return;
+  if (w.TotalPrice > w.MinConsume) {
+    DelMinConsumeLine(session, w);
+    TotalGroup(session, group, w, false);
+  }
+  if (w.TotalPrice < w.MinConsume) {
+    AddMinConsumeLine(session, w);
+    TotalGroup(session, group, w, true);
+  }
+}
+
+// Open main tiles and the tiles attached to each (a split offers only the
+// groups, a merge every other open main tile).
+bool loadOffered(params::AccountSession& session, DeskBill& bill, bool split) {
+  core::DbTool& db = session.db();
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select ID, Code, Name, BillCode, ParentID From %1 Where State=? Order By ObjID, OrderNo")
           .arg(bill.itemTable),
-      {mainID, mainID, Code(rooms::TileState::Open)});
+      {Code(rooms::TileState::Open)});
   if (!rs) return false;
-  for (; !rs->Eof(); rs->MoveNext())
-    bill.tiles.push_back(TileLine{rs->Text(QStringLiteral("Code")), {}, {}, rs->Text(QStringLiteral("BillCode")),
-                                  {}, {}, {}, {}, {}});
+  struct Row {
+    int id, parent;
+    TileLine line;
+  };
+  std::vector<Row> rows;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    TileLine t = tileOnly(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("BillCode")));
+    t.name = rs->Text(QStringLiteral("Name"));
+    rows.push_back({int(rs->Int(QStringLiteral("ID"))), int(rs->Int(QStringLiteral("ParentID"))), t});
+  }
+  for (const Row& main : rows) {
+    if (main.parent != 0) continue;
+    if (!split && main.line.code == bill.tile.Code) continue;
+    std::vector<TileLine> attached;
+    for (const Row& r : rows) {
+      if (r.parent != main.id) continue;
+      attached.push_back(r.line);
+      attached.back().mainCode = main.line.code;
+    }
+    if (split && attached.empty()) continue;
+    bill.offered.push_back(main.line);
+    bill.offered.insert(bill.offered.end(), attached.begin(), attached.end());
+  }
   return true;
 }
 
@@ -86,6 +169,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
                    : room       ? QStringLiteral("Hotel")
                    : soft == 24 ? QStringLiteral("YL_Hotel")
                                 : QStringLiteral("YL_SP");
+  bill.status = bill.word + QStringLiteral("号：") + tile.Code;
   if (!readKind(sysDb, orderListID, bill.kind)) {
     kConsumptionPrepareLog.Error(QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=%1").arg(msgID), sysDb.LastError());
     return false;
@@ -94,6 +178,19 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
   bool ok = true;
   switch (Op(msgID)) {
     case Op::Open:
+      // A reservation (or a booking of the bill manager) opens on the tile's
+      // own record: its deposit and prices, and its ID, which the tiles
+      // attached to it will name as their main tile.
+      if (tile.State == Code(rooms::TileState::Reserved) || !tile.BillCode.isEmpty()) {
+        const QString items = bill.kind.itemTableEx.isEmpty() ? bill.itemTable : bill.kind.itemTableEx;
+        if (std::unique_ptr<rooms::clsHotel> own = readRow(session, items, QStringLiteral("Code"), tile.Code)) {
+          w.ID = own->ID;
+          w.ParentID = 0;
+          w.PriceYJ = own->PriceYJ;
+          w.PriceDay = own->PriceDay;
+          w.PriceHour = own->PriceHour;
+        }
+      }
       w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind);
       w.BillDate = now;
       w.EndDate = now.addDays(1);
@@ -115,57 +212,100 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
         w.EndDate = now.addDays(2);
         w.CusCount = 1;
       }
-      if (!w.Code.isEmpty()) bill.tiles = {rowOf(w)};
+      // The tile the booking was started on, as the booked tiles' own table
+      // has it (a reopened booking: as the bookings have it). A tile of
+      // another kind (a hand card booked from its page) has no row there and
+      // books nothing by itself.
+      if (!w.Code.isEmpty()) {
+        const QString source =
+            w.OrderType == 2 ? bill.kind.headerTable
+                             : (bill.kind.itemTableEx.isEmpty() ? bill.itemTable : bill.kind.itemTableEx);
+        if (std::unique_ptr<rooms::clsHotel> booked = readRow(session, source, QStringLiteral("Code"), w.Code))
+          bill.tiles = {rowOf(*booked)};
+      }
       break;
     case Op::AddConsumption:
-    case Op::Registration:
-      ok = loadBill(session, tile.BillCode, w) && loadLines(session, bill.kind.lineTable, tile.BillCode, bill);
+      ok = loadBill(session, tile, w);
+      // The room editions' top-up goes: the checkout adds it again when the
+      // bill still stays below the minimum. The running lines show what
+      // they have come to by now (a recharge that fails is logged and the
+      // lines show their stored amounts).
+      if (ok && (soft == 21 || soft == 22 || soft == 24)) rooms::mdlHotel::DelMinConsumeLine(session, w);
+      if (ok) rooms::mdlHotel::CalcHotel(session, w.BillCode, &w);
+      ok = ok && loadLines(session, bill.kind.lineTable, tile.BillCode, bill);
       break;
+    case Op::Registration: ok = loadBill(session, tile, w); break;
     case Op::Deposit:
-      ok = loadBill(session, tile.BillCode, w);
+      ok = loadBill(session, tile, w);
       w.BillCode = proposeCode(session, QStringLiteral("Hotel_YJGL"), bill.kind);
       w.YJMoney = 0;
       w.XZDays = 0;
+      // Nothing of the bill's total is a deposit: a deposit confirmed empty stays empty.
+      w.TotalPrice = 0;
       break;
-    case Op::Checkout:
-      if (tile.FlagF == 3 || !tile.JSState.isEmpty()) {
-        // A settlement reopened: its bills are those linked to it.
+    case Op::Checkout: {
+      bill.statusFontSize = 9;
+      const std::optional<bills::SettleWord> settled = bills::SettleWordOf(tile.JSState);
+      if (tile.JSState.isEmpty()) w.FlagF = 0;
+      else if (settled == bills::SettleWord::Settled) w.FlagF = 3;
+      if (w.FlagF == 3 || settled == bills::SettleWord::OnAccount) {
+        // A settlement reopened: its bills are those linked to it, and it is
+        // settled afresh (an owed amount is collected now, not put on account again).
+        bill.settlesAgain = true;
+        bill.totalEditable = w.FlagF == 3;
+        w.JSState.clear();
+        w.GZMoney = 0;
         core::RecordsetPtr rs = session.db().OpenRecordset(
             QStringLiteral("Select Code, BillCode From Hotel_BKKD Where RelBillCode=? Order By Code"), {tile.BillCode});
         ok = rs != nullptr;
         for (; rs && !rs->Eof(); rs->MoveNext())
-          bill.tiles.push_back(TileLine{rs->Text(QStringLiteral("Code")), {}, {}, rs->Text(QStringLiteral("BillCode")),
-                                        {}, {}, {}, {}, {}});
+          bill.tiles.push_back(tileOnly(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("BillCode"))));
+        bill.status = QStringLiteral("结账单号：") + tile.BillCode;
       } else {
-        ok = loadBill(session, tile.BillCode, w) && loadGroup(session, bill);
-        // The group is the tile's: found by the tile's own ID and parent
-        // link, not by those of its bill row, which the load put in `w`.
-        rooms::clsHotel group = w;
-        group.ID = tile.ID;
-        group.ParentID = tile.ParentID;
-        group.IsHotel = tile.IsHotel;
-        rooms::mdlHotel::CalcHotels(session, group, true);
-        w.TotalPrice = group.TotalPrice;
-        w.YJMoney = group.YJMoney;
-        w.TotalSumHK = group.TotalSumHK;
+        std::vector<rooms::mdlHotel::GroupBill> group;
+        ok = loadBill(session, tile, w) && rooms::mdlHotel::LoadOpenGroup(session, bill.itemTable, tile, group);
+        for (const rooms::mdlHotel::GroupBill& g : group) bill.tiles.push_back(tileOnly(g.code, g.billCode));
+        // The top-up belongs to the group's main bill.
+        if (!group.empty()) {
+          w.Code = group.front().code;
+          w.BillCode = group.front().billCode;
+        }
+        ok = ok && rooms::mdlHotel::TotalGroup(session, group, w, true);
+        if (ok && (soft == 21 || soft == 22 || soft == 24 || soft == 29)) topUp(session, group, w);
+        if (const std::optional<Decimal> sum = storedLines(session.db(), bill.tiles)) bill.preparedLines = *sum;
+        else ok = false;
+        w.Code = tile.Code;
+        bill.status = QStringLiteral("消费金额：") + w.TotalSumHK.toString();
         w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind);
       }
       for (const TileLine& t : bill.tiles) ok = ok && loadLines(session, bill.kind.lineTable, t.billCode, bill);
       break;
+    }
     case Op::QuickBill:
       w.BillCode = proposeCode(session, QStringLiteral("Hotel_BKKD"), bill.kind);
       w.BillDate = now;
+      w.BeginDate = now;
+      w.EndDate = now.addSecs(8640);
+      bill.status.clear();
       break;
     case Op::Merge:
-      // The merge starts from the tile it was asked on; more come from the tree.
+      // The merge starts from the tile it was asked on; more come from the list.
       bill.tiles = {rowOf(tile)};
-      [[fallthrough]];
-    case Op::Split:
+      ok = loadOffered(session, bill, false);
       // The parent links live in the tiles' own table.
+      bill.kind.headerTable = bill.itemTable;
+      break;
+    case Op::Split:
+      ok = loadOffered(session, bill, true);
       bill.kind.headerTable = bill.itemTable;
       break;
     case Op::ChangeTile:
       if (bill.kind.itemTableEx.isEmpty()) bill.kind.itemTableEx = bill.itemTable;
+      bill.status = QStringLiteral("原") + bill.word + QStringLiteral("号：") + tile.Code + QStringLiteral("类型：") +
+                    tile.GroupName;
+      bill.statusFontSize = 9;
+      if (orderListID == 2110)
+        bill.tip = QStringLiteral("注意：调换同类型房间时，房价更改无效！\r\n类型不同时，不输入房价则目标房价同原房间相同！");
       break;
     default: break;
   }

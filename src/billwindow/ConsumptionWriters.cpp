@@ -217,6 +217,18 @@ bool writeBooking(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 
 // ---- Header fields -----------------------------------------------------------------
 
+// The guest bill is still being consumed: a bill another desk settled takes
+// nothing more. Touching the row holds it to the end of the save, so a
+// checkout of the bill waits for this save and then sees what it wrote.
+bool stillStaying(Save& s, const DeskBill& bill, const QString& action) {
+  if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RZState=RZState Where BillCode=? And RZState=?"),
+              {bill.tile.BillCode, word(bills::StayWord::Staying)}))
+    return false;
+  if (s.db.RowsAffected() > 0) return true;
+  return s.refuse(bill.word + QStringLiteral(":") + bill.tile.Code + QStringLiteral("已经结账，不能") + action +
+                  QStringLiteral("！"));
+}
+
 // Writes only the header fields the window shows into the guest bill, so a
 // deposit or a total another save wrote meanwhile stays.
 bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work) {
@@ -242,7 +254,7 @@ bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work) {
 }
 
 bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
-  if (!writeShownFields(s, bill, work)) return false;
+  if (!stillStaying(s, bill, QStringLiteral("增加消费")) || !writeShownFields(s, bill, work)) return false;
   const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines);
   if (!o.ok) {
     s.result.error = o.reason;
@@ -254,6 +266,9 @@ bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 // ---- Deposit -----------------------------------------------------------------------
 
 bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  if (!stillStaying(s, bill, QStringLiteral("续退押金"))) return false;
+  // An empty receipt (no amount, no days) is no deposit movement.
+  if (work.YJMoney.isZero() && work.XZDays == 0) return true;
   const bool resave = !bill.savedReceipt.isEmpty() && bill.savedReceipt == work.BillCode;
   if (resave) return HotelAddYJ(s.session, work, bill.tile.BillCode, true) || s.fail();
   // A new receipt takes a code nobody saved.
@@ -276,7 +291,7 @@ bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 
 // Locks the paying member's row for the rest of the save and tests the
 // stored value again: another desk may have spent it since the check.
-bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount) {
+bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount, Decimal credit = Decimal()) {
   if (bills::PayModeOf(work.SKMode) != bills::PayMode::StoredValueCard) return true;
   if (!s.exec(QStringLiteral("Update Member Set TotalJE=TotalJE Where Code=?"), {work.CustomerCode})) return false;
   core::RecordsetPtr rs =
@@ -285,7 +300,7 @@ bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount) {
   if (rs->Eof()) return s.refuse(QStringLiteral("编号") + work.CustomerCode + QStringLiteral("不存在，请重新输入!"));
   if (rs->Text(QStringLiteral("UseFlag")) != QStringLiteral("可用"))
     return s.refuse(QStringLiteral("卡片处于不可用状态，不能结账！"));
-  const Decimal balance = rs->Dec(QStringLiteral("TotalJE"));
+  const Decimal balance = rs->Dec(QStringLiteral("TotalJE")) + credit;
   if (amount > balance)
     return s.refuse(QStringLiteral("卡内余额为[") + balance.toString() + QStringLiteral("]<当前消费金额[") +
                     amount.toString() + QStringLiteral("]"));
@@ -321,7 +336,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   // settlement: its row is replaced and the tiles are left alone.
   const bool reopened = bill.operType == 3 || onAccountBefore;
   const QString header = bill.kind.headerTable;
-  if (!cardStillCovers(s, work, work.SSMoney())) return false;
+  if (!cardStillCovers(s, work, work.SSMoney(), ReplacedCardPayment(s.db, bill, work.CustomerCode))) return false;
   if (reopened && !s.exec(QStringLiteral("Delete From %1 Where BillCode=?").arg(header), {bill.tile.BillCode}))
     return false;
   if (work.JSState.isEmpty()) work.JSState = word(bills::SettleWord::Settled);
@@ -356,6 +371,17 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (!s.exec(mark, values)) return false;
   if (s.db.RowsAffected() < int(groupBills.size()))
     return s.refuse(QStringLiteral("该") + bill.word + QStringLiteral("还未开单，无法结账"));
+  // The bills are held now: lines another desk saved since the window
+  // showed the total would be stopped without being paid.
+  if (!reopened) {
+    core::RecordsetPtr rs =
+        s.db.OpenRecordset(QStringLiteral("Select Sum(SumP) From Hotel_XFMX Where BillCode In (%1)").arg(inGroup), groupBills);
+    if (!rs) return s.fail();
+    const Decimal stored = rs->Eof() ? Decimal() : Decimal::FromVariant(rs->Field(0));
+    if (stored != bill.preparedLines)
+      return s.refuse(QStringLiteral("账单消费已经变动，当前消费金额为[") + stored.toString() +
+                      QStringLiteral("]，请重新结账！"));
+  }
   if (!reopened) {
     const bool handCards = bill.itemTable.compare(QStringLiteral("YL_SP"), Qt::CaseInsensitive) == 0;
     const int release = !handCards && s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
@@ -413,9 +439,12 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     }
   }
   // The deposit goes back in cash exactly when the amount received leaves it
-  // out: a bill put on account with an amount.
-  const bool refund = work.mbTYJ == 1 && bills::SettleWordOf(work.JSState) == bills::SettleWord::OnAccount &&
-                      !work.GZMoney.isZero() && work.YJMoney > Decimal(0);
+  // out: a bill put on account with an amount, or one made free or
+  // cancelled. The refund row books it out of the drawer's takings.
+  const std::optional<bills::SettleWord> settleKind = bills::SettleWordOf(work.JSState);
+  const bool leavesDeposit = (settleKind == bills::SettleWord::OnAccount && !work.GZMoney.isZero()) ||
+                             settleKind == bills::SettleWord::Free || settleKind == bills::SettleWord::Cancelled;
+  const bool refund = work.mbTYJ == 1 && leavesDeposit && work.YJMoney > Decimal(0);
   if (refund) {
     rooms::clsHotel back = work;
     back.YJMoney = -work.YJMoney;
@@ -488,20 +517,28 @@ bool writeChange(Save& s, DeskBill& bill, rooms::clsHotel& work) {
                     QStringLiteral("！"));
   if (!s.exec(QStringLiteral("Update %1 Set BillCode='', State=?, ParentID=0 Where ID=?").arg(item),
               {Code(rooms::TileState::Available), old.ID}) ||
-      !s.exec(QStringLiteral("Update %1 Set StopJS=1 Where BillCode=?").arg(bill.kind.lineTable), {old.BillCode}) ||
       !s.exec(QStringLiteral("Update %1 Set ParentID=?, ParentCode=? Where ParentID=?").arg(item),
               {work.ID, work.Code, old.ID}))
     return false;
   const QString header = bill.kind.headerTable;
   const QString lines = bill.kind.lineTable;
+  // A tile of the same type carries the stay on: its room line only changes
+  // tiles, and every line (room and services) goes on charging.
   if (work.GroupName == old.GroupName) {
     return s.exec(QStringLiteral("Update %1 Set Code=? Where BillCode=?").arg(header), {work.Code, old.BillCode}) &&
            s.exec(QStringLiteral("Update %1 Set CLCode=? Where BillCode=? And CLCode=?").arg(lines),
                   {work.Code, old.BillCode, old.Code});
   }
-  if (platform::AskYesNo(QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？")) &&
-      !s.exec(QStringLiteral("Delete From %1 Where BillCode=? And CLCode=?").arg(lines), {old.BillCode, old.Code}))
+  // Another type starts a room line of its own: the old tile's room lines
+  // stop (or go), the services run on.
+  if (bill.dropOldLines) {
+    if (!s.exec(QStringLiteral("Delete From %1 Where BillCode=? And CLCode=?").arg(lines), {old.BillCode, old.Code}))
+      return false;
+  } else if (!s.exec(QStringLiteral("Update %1 Set StopJS=1 Where BillCode=? And CLCode=? And (IsRoom=1 Or MtlType=?)")
+                         .arg(lines),
+                     {old.BillCode, old.Code, int(goods::LineKind::RoomCharge)})) {
     return false;
+  }
   if (!s.exec(QStringLiteral("Update %1 Set Code=?, BeginDate=? Where BillCode=?").arg(header),
               {work.Code, s.now, old.BillCode}))
     return false;
@@ -521,7 +558,8 @@ bool dispatch(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     case Op::Merge: return writeMerge(s, bill, work);
     case Op::Split: return writeSplit(s, bill);
     case Op::ChangeTile: return writeChange(s, bill, work);
-    case Op::Registration: return writeShownFields(s, bill, work);
+    case Op::Registration:
+      return stillStaying(s, bill, QStringLiteral("更改宾客信息")) && writeShownFields(s, bill, work);
     default: break;
   }
   return true;

@@ -17,7 +17,11 @@ void PaymentKinds::SetBox(PayKind k, bool checked) {
   Handle(k, checked);
 }
 
-void PaymentKinds::Set(PayKind k, bool checked) { SetBox(k, checked); }
+void PaymentKinds::Set(PayKind k, bool checked) {
+  if (k == PayKind::OnAccount && !onAccountEnabled_) return;
+  SetBox(k, checked);
+  bill_.ZLMoney = Change();
+}
 
 void PaymentKinds::SetOnAccount(Decimal amount) {
   onAccount_ = amount;
@@ -31,7 +35,9 @@ void PaymentKinds::SetTendered(Decimal amount) {
 
 void PaymentKinds::Recompute() {
   const Decimal toCollect = bill_.SSMoney();
-  if (tenderedTyped_) {
+  if (refundsDeposit()) {
+    bill_.ZLMoney = Change();
+  } else if (tenderedTyped_) {
     bill_.ZLMoney = bill_.GetZLMoney();
   } else if (toCollect >= Decimal(0)) {
     bill_.BKZFMoney = toCollect;
@@ -44,7 +50,16 @@ void PaymentKinds::Recompute() {
 }
 
 PaymentKinds::Decimal PaymentKinds::ToCollect() const { return bill_.SSMoney(); }
-PaymentKinds::Decimal PaymentKinds::Change() const { return bill_.GetZLMoney(); }
+bool PaymentKinds::refundsDeposit() const {
+  return boxes_[size_t(PayKind::DepositRefund)] &&
+         (boxes_[size_t(PayKind::Free)] || boxes_[size_t(PayKind::Cancelled)]);
+}
+
+PaymentKinds::Decimal PaymentKinds::Change() const {
+  // Nothing is collected from a free or cancelled bill: its deposit goes back whole.
+  if (refundsDeposit()) return bill_.BKZFMoney + (bill_.YJMoney > Decimal(0) ? bill_.YJMoney : Decimal());
+  return bill_.GetZLMoney();
+}
 
 void PaymentKinds::Handle(PayKind k, bool on) {
   // A box click decides the tendered amount afresh.

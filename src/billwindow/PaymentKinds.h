@@ -31,6 +31,10 @@ class PaymentKinds {
   bool Checked(PayKind k) const { return boxes_[size_t(k)]; }
   // The deposit-refund box is usable only while a settlement word is set.
   bool DepositRefundEnabled() const;
+  // A settlement made again (a bill left on account settled now) cannot go
+  // on account again: its box is off and clicks on it change nothing.
+  void SetOnAccountEnabled(bool enabled) { onAccountEnabled_ = enabled; }
+  bool OnAccountEnabled() const { return onAccountEnabled_; }
   bool SignForFrameShown() const { return signFrame_; }
   bool OnAccountFrameShown() const { return onAccountFrame_; }
 
@@ -48,6 +52,9 @@ class PaymentKinds {
   void Recompute();
 
   Decimal ToCollect() const;
+  // What goes back to the guest: the tendered amount above the amount to
+  // collect; for a bill made free or cancelled with its deposit refunded,
+  // the deposit.
   Decimal Change() const;
 
   // Confirms the sign-for frame: the user (empty = the logged-in user) and
@@ -62,12 +69,14 @@ class PaymentKinds {
  private:
   void SetBox(PayKind k, bool checked);
   void Handle(PayKind k, bool checked);
+  bool refundsDeposit() const;
 
   rooms::clsHotel& bill_;
   std::array<bool, 6> boxes_{};
   bool signFrame_ = false;
   bool onAccountFrame_ = false;
   bool tenderedTyped_ = false;
+  bool onAccountEnabled_ = true;
   Decimal onAccount_;
   QString payModeBeforeFree_;
 };

@@ -3,6 +3,9 @@
 #include <QStringList>
 
 #include "bills/mdlJxcLog.h"
+#include "bills/mdlJxcMember.h"
+#include "core/db/Recordset.h"
+#include "goods/GoodsContext.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
@@ -56,11 +59,30 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& 
     if (!db.Execute(QStringLiteral("Delete From Hotel_YJGL Where BillCode=? Or RelBillCode=?"), {bill, bill}))
       return fail();
   }
+  // The member who paid: his totals are summed from his settlements, so
+  // they follow the deletion in the same unit.
+  QString member;
+  if (core::RecordsetPtr who =
+          db.OpenRecordset(QStringLiteral("Select CustomerCode From Hotel_SFB Where BillCode=?"), {settlement});
+      !who) {
+    return fail();
+  } else if (!who->Eof()) {
+    member = who->Text(QStringLiteral("CustomerCode")).trimmed();
+  }
   if (!db.Execute(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {settlement})) return fail();
+  if (!member.isEmpty()) {
+    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {member});
+    if (!rs) return fail();
+    const goods::SessionScope inSession(session);
+    if (!rs->Eof() &&
+        !bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(rs->Int(QStringLiteral("ID"))), member))
+      return fail();
+  }
   bills::mdlJxc::AddLogInfoEx(db, settlement + QLatin1Char('|') + itemCode, QStringLiteral("删除账单"),
                               QStringLiteral("删除"), 1);
   if (!tx.Commit()) return fail();
   session.changes().Publish(core::ChangeKind::Bill, settlement);
+  if (!member.isEmpty()) session.changes().Publish(core::ChangeKind::Member, member);
   return ManagerResult::Done;
 }
 

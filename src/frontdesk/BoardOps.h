@@ -90,6 +90,9 @@ struct OpWindows {
   // The goods catalogue of the quick toolbar's 商品管理: the shared window,
   // modeless, opened without a rights id of its own.
   std::function<void()> openGoods;
+  // The tile font (size text and weight, 0 regular or 1 bold) chosen from
+  // the given one; nullopt when cancelled.
+  std::function<std::optional<std::pair<QString, int>>(const QString& size, int bold)> askFont;
 };
 
 // Where an operation runs: the current tile, its page, and what the board

@@ -192,7 +192,10 @@ RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable,
     kOrderMngLog.Error(QStringLiteral("ProcOrder"), billCode, QStringLiteral("no row %1 in %2").arg(billCode, config.tableGroup));
     return r;
   }
-  if (onAccount) h->YJMoney = h->TotalPrice - *onAccount;
+  // What was paid before (deposit and takings) is what the total leaves
+  // once the owed, signed and voucher amounts are taken out: settling the
+  // bill now collects the owed amount, neither more nor less.
+  if (onAccount) h->YJMoney = h->TotalPrice - *onAccount - h->QDMoney - h->DJQMoney;
   h->IsHotel = isHotel;
   h->OrderCaption = QStringLiteral("预定入住");
   if (command == 1163) h->FlagF = 3;

@@ -1,5 +1,7 @@
 #include "rooms/mdlHotelCalc.h"
 
+#include <QStringList>
+
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
@@ -75,40 +77,82 @@ bool CalcHotel(params::AccountSession& session, const QString& billCode, clsHote
   return true;
 }
 
-void CalcHotels(params::AccountSession& session, clsHotel& room, bool recharge) {
-  const QString procedure = QStringLiteral("CalcHotels");
+bool LoadOpenGroup(params::AccountSession& session, const QString& itemTable, const clsHotel& room,
+                   std::vector<GroupBill>& group) {
+  group.clear();
+  core::DbTool& db = session.db();
+  const QString table = !itemTable.isEmpty() ? itemTable
+                        : room.IsHotel != 0 ? QStringLiteral("Hotel")
+                                            : QStringLiteral("YL_SP");
+  if (!core::DbTool::IsValidIdentifier(table)) return false;
+  bool failed = false;
+  // The open tiles of the group whose main tile has that ID; false when the
+  // main tile itself has no open bill.
+  const auto load = [&](int mainID) {
+    group.clear();
+    core::RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select ID, Code, BillCode From %1 Where State=? And (ID=? Or ParentID=?) Order By ObjID, OrderNo")
+            .arg(table),
+        {Code(TileState::Open), mainID, mainID});
+    if (!rs) {
+      failed = true;
+      return false;
+    }
+    bool mainOpen = false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      GroupBill b{int(rs->Int(QStringLiteral("ID"))), rs->Text(QStringLiteral("Code")),
+                  rs->Text(QStringLiteral("BillCode"))};
+      if (b.billCode.isEmpty()) continue;
+      mainOpen = mainOpen || b.id == mainID;
+      if (b.id == mainID) group.insert(group.begin(), b);
+      else group.push_back(b);
+    }
+    return mainOpen;
+  };
+  // An attached tile whose main tile has no open bill settles as the main
+  // tile of its own group.
+  if (room.ParentID == 0 || !load(room.ParentID)) load(room.ID);
+  if (failed) kHotelLog.Error(QStringLiteral("CalcHotels"), table, db.LastError());
+  return !failed;
+}
+
+bool TotalGroup(params::AccountSession& session, const std::vector<GroupBill>& group, clsHotel& room, bool recharge) {
   const goods::SessionScope inSession(session);
   core::DbTool& db = session.db();
-  const QString view = room.IsHotel != 0 ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
-  // The tile view carries each open tile's bill totals: one read of the group
-  // gives them all (after the recharge, when there is one).
-  QString sql = QStringLiteral("Select BillCode,YJMoney,TotalPrice,TotalSumHK From %1 Where State=? And ").arg(view);
-  QVariantList params{Code(TileState::Open)};
-  if (room.ParentID != 0) {
-    sql += QStringLiteral("(ParentID=? Or ParentID=? Or ID=? Or ID=?)");
-    params << room.ID << room.ParentID << room.ID << room.ParentID;
-  } else {
-    sql += QStringLiteral("(ParentID=? Or ID=?)");
-    params << room.ID << room.ID;
-  }
-  sql += QStringLiteral(" Order By ObjID,OrderNo");
-  core::RecordsetPtr group = db.OpenRecordset(sql, params);
-  if (!group) return kHotelLog.Error(procedure, QString(), db.LastError());
-  if (recharge) {
+  QStringList marks;
+  QVariantList codes;
+  for (const GroupBill& b : group) {
     // A bill that cannot be charged keeps its totals (logged) and still counts.
-    for (; !group->Eof(); group->MoveNext()) CalcHotel(session, group->Text(QStringLiteral("BillCode")));
-    group = db.OpenRecordset(sql, params);
-    if (!group) return kHotelLog.Error(procedure, QString(), db.LastError());
+    if (recharge) CalcHotel(session, b.billCode);
+    marks << QStringLiteral("?");
+    codes << b.billCode;
   }
   Decimal price, deposit, listPrice;
-  for (; !group->Eof(); group->MoveNext()) {
-    deposit += group->Dec(QStringLiteral("YJMoney"));
-    price += group->Dec(QStringLiteral("TotalPrice"));
-    listPrice += group->Dec(QStringLiteral("TotalSumHK"));
+  if (!codes.isEmpty()) {
+    core::RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select Sum(YJMoney) As YJ, Sum(TotalPrice) As TP, Sum(TotalSumHK) As HK From Hotel_BKKD "
+                       "Where BillCode In (%1)")
+            .arg(marks.join(QStringLiteral(", "))),
+        codes);
+    if (!rs) {
+      kHotelLog.Error(QStringLiteral("CalcHotels"), QString(), db.LastError());
+      return false;
+    }
+    if (!rs->Eof()) {
+      deposit = rs->Dec(QStringLiteral("YJ"));
+      price = rs->Dec(QStringLiteral("TP"));
+      listPrice = rs->Dec(QStringLiteral("HK"));
+    }
   }
   room.TotalPrice = price.round(2, Decimal::Rounding::HalfEven);
   room.YJMoney = deposit;
   room.TotalSumHK = listPrice;
+  return true;
+}
+
+void CalcHotels(params::AccountSession& session, clsHotel& room, bool recharge) {
+  std::vector<GroupBill> group;
+  if (LoadOpenGroup(session, QString(), room, group)) TotalGroup(session, group, room, recharge);
 }
 
 Decimal GetHourAmount(const params::ChargingRules& rules, const QDateTime& begin, const QDateTime& end) {

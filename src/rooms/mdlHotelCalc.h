@@ -6,6 +6,8 @@
 // one transaction: its lines and totals change together or not at all. The
 // session gives the account set, the charging rules and the rate lists.
 
+#include <vector>
+
 #include <QDateTime>
 #include <QString>
 
@@ -29,9 +31,24 @@ namespace rooms::mdlHotel {
 // statement failed: a caller's unit of work must then fail too, since the
 // failed part was rolled back on its own.
 bool CalcHotel(params::AccountSession& session, const QString& billCode, clsHotel* room = nullptr);
-// Totals the open bills of the room's group (the room, its main room and the
-// rooms attached to either) into the record's TotalPrice (2 decimals),
-// YJMoney and TotalSumHK; recharge first charges every bill of the group.
+// One open tile of a group with its bill.
+struct GroupBill {
+  int id = 0;
+  QString code;
+  QString billCode;
+};
+// The open tiles of the room's group, main tile first: the tile the room is
+// attached to (the room itself when it is attached to none, or when that
+// tile has no open bill) and the open tiles attached to that main tile. A
+// checkout settles exactly these bills and totals exactly these, so that no
+// bill is charged twice or left out. `itemTable` is the tiles' table (empty:
+// Hotel for a guest room, else YL_SP). False (logged) when it cannot be read.
+bool LoadOpenGroup(params::AccountSession& session, const QString& itemTable, const clsHotel& room,
+                   std::vector<GroupBill>& group);
+// Totals the bills into the record's TotalPrice (2 decimals), YJMoney and
+// TotalSumHK; recharge first charges every one of them.
+bool TotalGroup(params::AccountSession& session, const std::vector<GroupBill>& group, clsHotel& room, bool recharge);
+// The two above on the room's own group.
 void CalcHotels(params::AccountSession& session, clsHotel& room, bool recharge);
 // The running room lines of one bill; the running service lines of one bill.
 bool UpdateHotelPrice(params::AccountSession& session, const QString& billCode);

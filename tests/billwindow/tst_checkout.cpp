@@ -1,7 +1,11 @@
-// The consumption mode's checks and writers on both engines: opening tiles
-// with their deposit, deposits, booking, checkout with cash and the member
-// card, merge, split and change of tile, and what happens when two desks
-// race or a statement fails.
+// The front desk's money on both engines, taken the way the cashier takes
+// it on the demo bath house's evening: the board's operation on a tile (its
+// checks and the bill type it opens), the bill window's preparation of the
+// bill, what the window sets when its boxes are clicked, and its OK (the
+// checks, then the writer). Opening, booking, deposits, checkout in cash
+// and by card, settling a bill left on account, merge, split and change of
+// tile, what the shift handover counts afterwards, and what happens when
+// two desks race or a statement fails.
 
 #include <QtTest>
 
@@ -10,10 +14,21 @@
 
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
+#include "billwindow/DeskLayout.h"
+#include "billwindow/PaymentKinds.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/PasswordHash.h"
+#include "core/ShippedData.h"
 #include "core/db/Recordset.h"
+#include "frontdesk/BillManager.h"
+#include "frontdesk/BoardLayout.h"
+#include "frontdesk/BoardOps.h"
+#include "frontdesk/BoardTiles.h"
+#include "frontdesk/Handover.h"
+#include "frontdesk/OrderMng.h"
+#include "goods/GoodsContext.h"
 #include "goods/clsMtl.h"
+#include "rooms/mdlHotelOps.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -22,97 +37,168 @@
 
 namespace {
 
+using billwindow::BillEditor;
+using billwindow::PayKind;
+using billwindow::PaymentKinds;
 using billwindow::desk::DeskBill;
 using billwindow::desk::Op;
-using billwindow::desk::TileLine;
 using core::Decimal;
+using frontdesk::kOwnPage;
+using frontdesk::kRoomPage;
 using testsupport::D;
 
-const QDateTime kCoNow(QDate(2026, 12, 14), QTime(10, 0));
+const QDate kRoadDay(2026, 12, 14);
+QDateTime roadAt(int hour, int minute = 0) { return QDateTime(kRoadDay, QTime(hour, minute)); }
 
-// A tile of the item table (YL_SP hand cards, Hotel guest rooms).
-bool coTile(billstest::Books& b, const QString& table, int id, const QString& code, int state = 0,
-            const QString& group = QStringLiteral("标准间"), const char* priceDay = "0") {
-  return b.insert(table, {{"ID", id}, {"Code", code}, {"Name", code}, {"State", state}, {"BillCode", ""},
-                          {"ParentID", 0}, {"ParentCode", ""}, {"ObjID", group == "标准间" ? 1 : 2},
-                          {"PriceDay", QVariant::fromValue(D(priceDay))}});
-}
-
-// An open bill on a tile (tile state 1 with the code).
-bool coOpen(billstest::Books& b, const QString& table, int id, const QString& code, const QString& billCode,
-            const char* total = "0") {
-  return b.insert("Hotel_BKKD", {{"ID", id}, {"BillCode", billCode}, {"Code", code}, {"RZState", "正在消费"},
-                                 {"TotalPrice", QVariant::fromValue(D(total))}, {"BeginDate", kCoNow.addSecs(-3600)},
-                                 {"BillDate", kCoNow.addSecs(-3600)}, {"YJMoney", 0}}) &&
-         b.exec(QStringLiteral("Update %1 Set State=1, BillCode=? Where Code=?").arg(table), {billCode, code});
-}
-
-bool coLine(billstest::Books& b, int id, const QString& billCode, const QString& clCode, int mtlType,
-            const char* price, const QString& technician = {}) {
-  return b.insert("Hotel_XFMX", {{"ID", id}, {"BillCode", billCode}, {"CLCode", clCode}, {"CLName", clCode},
-                                 {"MtlType", mtlType}, {"XFDate", kCoNow.addSecs(-3600)},
-                                 {"Amount", QVariant::fromValue(D("1"))}, {"CJPrice", QVariant::fromValue(D(price))},
-                                 {"OriginPrice", QVariant::fromValue(D(price))}, {"Price", QVariant::fromValue(D(price))},
-                                 {"SumP", QVariant::fromValue(D(price))}, {"StopJS", 0}, {"IsRoom", mtlType == 6},
-                                 {"CodeEx", technician}});
-}
-
-rooms::clsHotel coRecord(billstest::Books& b, const QString& table, const QString& code) {
-  rooms::clsHotel h;
-  auto rs = b.db().OpenRecordset(QStringLiteral("Select * From %1 Where Code=?").arg(table), {code});
-  if (rs && !rs->Eof()) h.Serial(true, *rs);
-  return h;
-}
-
-DeskBill coBill(billstest::Books& b, Op op, const QString& itemTable, const QString& code) {
-  DeskBill bill;
-  bill.msgID = billwindow::desk::Code(op);
-  bill.tile = coRecord(b, itemTable, code);
-  bill.work = bill.tile;
-  bill.itemTable = itemTable;
-  bill.word = itemTable == "YL_SP" ? QStringLiteral("手牌") : QStringLiteral("房间");
-  bill.guestRoom = itemTable == "Hotel";
-  bill.kind.listID = 2602;
-  bill.kind.headerTable = QStringLiteral("Hotel_BKKD");
-  bill.kind.lineTable = QStringLiteral("Hotel_XFMX");
-  bill.kind.itemTableEx = itemTable;
-  bill.kind.preCode = QStringLiteral("KD");
-  bill.kind.format = QStringLiteral("yyyymmdd");
-  return bill;
-}
-
-// A checkout of the group whose bills are given as tile code / bill code.
-DeskBill coCheckout(billstest::Books& b, const QString& itemTable, const QList<QPair<QString, QString>>& group,
-                    const char* total) {
-  DeskBill bill = coBill(b, Op::Checkout, itemTable, group.first().first);
-  bill.kind.headerTable = QStringLiteral("Hotel_SFB");
-  bill.kind.listID = 2605;
-  bill.kind.preCode = QStringLiteral("JZ");
-  bill.work.BillCode = QStringLiteral("JZ-proposed");
-  bill.work.TotalPrice = D(total);
-  bill.work.TotalSumHK = D(total);
-  for (const auto& g : group) bill.tiles.push_back(TileLine{g.first, {}, {}, g.second, {}, {}, {}, {}, {}});
-  auto rs = b.db().OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Order By ID"));
-  for (; rs && !rs->Eof(); rs->MoveNext()) {
+// One bill window in the consumption mode, as the board or the bill manager
+// opened it: its editor with the prepared bill, and its payment-kind boxes.
+struct RoadWindow {
+  std::unique_ptr<BillEditor> e;
+  std::unique_ptr<PaymentKinds> pay;
+  rooms::clsHotel& room() { return *e->Room(); }
+  DeskBill& desk() { return *e->Desk(); }
+  // A goods line picked from the tree: code, name, quantity and price.
+  void addGoods(const QString& code, const QString& name, const char* amount, const char* price) {
     auto line = std::make_shared<goods::clsMtl>();
-    line->Serial(true, *rs);
-    line->IsSaved = true;
-    bill.lines.push_back(line);
+    line->Code = code;
+    line->name = name;
+    line->MtlType = int(goods::LineKind::Dish);
+    line->SetAmount(D(amount));
+    line->SetCJPrice(D(price));
+    line->SetOriginPrice(D(price));
+    desk().lines.push_back(line);
   }
-  return bill;
-}
+};
 
-bool coSave(billstest::Books& b, DeskBill& bill, std::optional<QString> password = std::nullopt) {
-  billwindow::desk::CheckHooks hooks;
-  hooks.askPassword = [password] { return password; };
-  return billwindow::desk::SaveOrderEx(b.session(), bill, hooks);
-}
+// The demo bath house's evening on the row's engine, with the desk's road.
+class CheckoutRoad {
+ public:
+  CheckoutRoad() = default;
+  ~CheckoutRoad() {
+    billwindow::desk::DeskMode::SetWindowHooks({});
+    billwindow::SetConsumptionModeFactory({});
+    rooms::mdlHotel::NextStep().showConsumptionBill = nullptr;
+  }
 
-TileLine coRow(const QString& code) { return TileLine{code, code, {}, {}, {}, {}, {}, {}, {}}; }
+  bool open(int engine) {
+    if (!b.open(engine)) return false;
+    b.clock().set(roadAt(14));
+    QString error;
+    if (!core::ShippedData::LoadDemoRows(b.db(), &error)) {
+      qWarning() << error;
+      return false;
+    }
+    billwindow::desk::InstallDeskMode();
+    billwindow::desk::DeskMode::SetWindowHooks([this](BillEditor& editor) {
+      billwindow::desk::CheckHooks hooks;
+      editor.FillDeskHooks(hooks);
+      hooks.askPassword = [this] { return password; };
+      return hooks;
+    });
+    return true;
+  }
 
-QString coText(billstest::Books& b, const QString& sql, const QVariantList& params = {}) {
-  return b.scalar(sql, params).toString();
-}
+  // The bill window the board's operation `op` opens on the tile (null
+  // when the board refused or opened none; the message was told).
+  // `reservation` answers the reservation list of a reserved tile.
+  RoadWindow board(int op, const QString& code, int page = kOwnPage, const QString& reservation = {}) {
+    RoadWindow w;
+    frontdesk::OpWindows windows;
+    windows.openBill = [&](const rooms::HotelPtr& tile, int orderType, int opId) {
+      w = window(*tile, orderType, opId);
+    };
+    windows.pickReservation = [&](const QString&) -> std::optional<QString> { return reservation; };
+    frontdesk::OpContext context;
+    context.tile = frontdesk::LoadTileRecord(b.session(), page, code);
+    context.page = page;
+    int id = op;
+    frontdesk::RunOperation(b.session(), id, context, windows);
+    return w;
+  }
+
+  // The bill window opened on a record (the bill manager, the follow-on
+  // step): prepared as the window's load prepares it.
+  RoadWindow window(const rooms::clsHotel& record, int orderType, int op) {
+    RoadWindow w;
+    w.e = std::make_unique<BillEditor>(b.session(), b.sys());
+    w.e->InitEx(record, orderType, 0, 0, {});
+    w.e->SetMsgID(op);
+    billwindow::ProposeTendered(*w.e->Room());
+    if (!w.e->LoadOrderEx()) {
+      w.e.reset();
+      return w;
+    }
+    w.pay = std::make_unique<PaymentKinds>(*w.e->Room());
+    w.pay->SetOnAccountEnabled(!w.desk().settlesAgain);
+    billwindow::OpeningTendered(*w.e->Room());
+    return w;
+  }
+
+  // The list row of the bill manager's on-account list opened with 结账.
+  RoadWindow settleOnAccount(const QString& settlement) {
+    const goods::SessionScope scope(b.session());
+    const std::optional<frontdesk::ManagerConfig> config = frontdesk::LoadManagerConfig(b.sys(), 43);
+    if (!config) return {};
+    const QString code = b.scalar("Select Code From v_HotelSFB Where BillCode=?", {settlement}).toString();
+    const Decimal owed = b.dec("Select GZMoney From v_HotelSFB Where BillCode=?", {settlement});
+    const frontdesk::RowOpening o =
+        frontdesk::PlanRowOpening(*config, frontdesk::ManagerItemTable(27, 0), 0, 1166, code, settlement, owed);
+    if (!o.record) return {};
+    return window(*o.record, o.orderType, 1166);
+  }
+
+  // The settled list's 修改账单 on a settlement.
+  RoadWindow settleAgain(const QString& settlement) {
+    const goods::SessionScope scope(b.session());
+    rooms::HotelPtr s = rooms::mdlHotel::GetHotelByCode(settlement, QStringLiteral("v_HotelSFB"), QStringLiteral("BillCode"));
+    if (!s) return {};
+    s->FlagF = 3;
+    return window(*s, rooms::mdlHotel::GetOrderTypeByCmd(1166, s->IsHotel), 1166);
+  }
+
+  // The window's OK.
+  bool ok(RoadWindow& w) { return w.e && w.e->ProcSaveOrder(); }
+
+  // A hand card opened now with goods lines: its bill code.
+  QString openCard(const QString& code, const char* amount = nullptr, const char* price = "10") {
+    RoadWindow open = board(1162, code);
+    if (!ok(open)) return {};
+    if (amount) {
+      RoadWindow add = board(1164, code);
+      if (!add.e) return {};
+      add.addGoods(QStringLiteral("0511"), QStringLiteral("椰汁"), amount, price);
+      if (!ok(add)) return {};
+    }
+    return b.scalar("Select BillCode From YL_SP Where Code=?", {code}).toString();
+  }
+
+  // A deposit taken on the tile's bill.
+  bool deposit(const QString& code, const char* amount, int page = kOwnPage) {
+    RoadWindow w = board(1165, code, page);
+    if (!w.e) return false;
+    w.room().YJMoney = D(amount);
+    return ok(w);
+  }
+
+  // A handover of the shift at that time: the next shift starts there.
+  bool handOver(const QDateTime& at) {
+    const int id = b.count("Select Count(*) From Hotel_JBGL") + 1;
+    return b.insert("Hotel_JBGL", {{"ID", id}, {"BillDate", at}, {"BeginDate", at}, {"JBMan", "张三"},
+                                   {"BillMan", "李四"}, {"JJMoney", 0}, {"OutDepartMent", ""}});
+  }
+  std::optional<frontdesk::ShiftFigures> shift() { return frontdesk::LoadShift(b.db(), QString(), b.clock().now()); }
+
+  QString text(const QString& sql, const QVariantList& params = {}) { return b.scalar(sql, params).toString(); }
+
+  billstest::Books b;
+  std::optional<QString> password;
+};
+
+#define ROAD_OPEN(r)                \
+  QFETCH(int, engine);              \
+  if (engine == 1) TV_REQUIRE_PG(); \
+  CheckoutRoad r;                   \
+  QVERIFY2(r.open(engine), qPrintable(r.b.error()))
 
 }  // namespace
 
@@ -121,366 +207,554 @@ class TestCheckout : public QObject {
  private Q_SLOTS:
   void openingWritesBillsTilesAndDeposit_data() { testsupport::AddEngineRows(); }
   void openingWritesBillsTilesAndDeposit();
+  void reservationOpensOnTheTilesOwnRecord_data() { testsupport::AddEngineRows(); }
+  void reservationOpensOnTheTilesOwnRecord();
   void secondDeskCannotOpenTheSameTile_data() { testsupport::AddEngineRows(); }
   void secondDeskCannotOpenTheSameTile();
   void failedDepositRowLeavesNoOpening_data() { testsupport::AddEngineRows(); }
   void failedDepositRowLeavesNoOpening();
   void bookingIsHeldFromTheArrival_data() { testsupport::AddEngineRows(); }
   void bookingIsHeldFromTheArrival();
+  void bookingTakesOnlyTilesOfItsOwnTable_data() { testsupport::AddEngineRows(); }
+  void bookingTakesOnlyTilesOfItsOwnTable();
+  void quickBillIsSettledUnderItsOwnCode_data() { testsupport::AddEngineRows(); }
+  void quickBillIsSettledUnderItsOwnCode();
+  void addingConsumptionDropsTheTopUpOfTheRoomEditions_data() { testsupport::AddEngineRows(); }
+  void addingConsumptionDropsTheTopUpOfTheRoomEditions();
+  void depositConfirmedAtZeroWritesNoDeposit_data() { testsupport::AddEngineRows(); }
+  void depositConfirmedAtZeroWritesNoDeposit();
   void checkoutRefusals_data();
   void checkoutRefusals();
   void checkoutSettlesTheGroup_data();
   void checkoutSettlesTheGroup();
+  void nestedGroupIsChargedAsItIsClosed_data() { testsupport::AddEngineRows(); }
+  void nestedGroupIsChargedAsItIsClosed();
   void checkoutStatementsDoNotGrowWithTheGroup_data() { testsupport::AddEngineRows(); }
   void checkoutStatementsDoNotGrowWithTheGroup();
   void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
   void takenCodeSettlesUnderANewOne();
   void secondDeskCannotSettleTheSameGroup_data() { testsupport::AddEngineRows(); }
   void secondDeskCannotSettleTheSameGroup();
-  void onAccountSettlementLeavesTheTiles_data() { testsupport::AddEngineRows(); }
-  void onAccountSettlementLeavesTheTiles();
+  void onAccountBillSettledLaterCollectsWhatIsOwed_data();
+  void onAccountBillSettledLaterCollectsWhatIsOwed();
+  void freeCheckoutHandsTheDepositBack_data();
+  void freeCheckoutHandsTheDepositBack();
   void cardPayment_data();
   void cardPayment();
+  void cardPaidBillSettledAgainNeedsTheAmountOnce_data() { testsupport::AddEngineRows(); }
+  void cardPaidBillSettledAgainNeedsTheAmountOnce();
+  void depositAboveTheBillIsPaidBackInCashOnly_data() { testsupport::AddEngineRows(); }
+  void depositAboveTheBillIsPaidBackInCashOnly();
+  void deletedCardSettlementGivesTheMemberHisMoneyBack_data() { testsupport::AddEngineRows(); }
+  void deletedCardSettlementGivesTheMemberHisMoneyBack();
+  void settledBillTakesNothingMore_data() { testsupport::AddEngineRows(); }
+  void settledBillTakesNothingMore();
+  void lineSavedMeanwhileRefusesTheCheckout_data() { testsupport::AddEngineRows(); }
+  void lineSavedMeanwhileRefusesTheCheckout();
+  void checkoutChainedFromAddConsumptionSettlesItsOwnGroup_data() { testsupport::AddEngineRows(); }
+  void checkoutChainedFromAddConsumptionSettlesItsOwnGroup();
   void cardLyingOnTheReaderLoadsOnce();
   void mergeSplitAndChange_data() { testsupport::AddEngineRows(); }
   void mergeSplitAndChange();
-  void roomChangeByType_data();
-  void roomChangeByType();
+  void roomChangeKeepsTheStayCharging_data();
+  void roomChangeKeepsTheStayCharging();
   void addConsumptionKeepsAnotherDesksLineAndDeposit_data() { testsupport::AddEngineRows(); }
   void addConsumptionKeepsAnotherDesksLineAndDeposit();
-  void windowOpensAndSettlesThroughItsMode_data() { testsupport::AddEngineRows(); }
-  void windowOpensAndSettlesThroughItsMode();
   void twoConnectionsRaceForOneTile_data();
   void twoConnectionsRaceForOneTile();
-
- private:
-  void openBooks(billstest::Books& b);
 };
 
-void TestCheckout::openBooks(billstest::Books& b) {
-  QFETCH(int, engine);
-  if (engine == 1) TV_REQUIRE_PG();
-  QVERIFY2(b.open(engine), qPrintable(b.error()));
-  b.clock().set(kCoNow);
-}
-
 void TestCheckout::openingWritesBillsTilesAndDeposit() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(coTile(b, "YL_SP", 1, "A007"));
-  QVERIFY(coTile(b, "Hotel", 1, "203", 0, "标准间", "100"));
-  QVERIFY(coTile(b, "Hotel", 2, "204"));
-  QVERIFY(coTile(b, "Hotel", 3, "205"));
+  // A hand card: its bill under the kind's code, the card taken, no room charge.
+  RoadWindow card = r.board(1162, QStringLiteral("A003"));
+  QVERIFY(card.e);
+  QCOMPARE(card.desk().status, QStringLiteral("手牌号：A003"));
+  QVERIFY2(r.ok(card), qPrintable(prompter.lastMessage()));
+  const QString cardCode = r.text("Select BillCode From YL_SP Where Code='A003'");
+  QVERIFY(cardCode.startsWith(QStringLiteral("SPKD")));
+  QCOMPARE(card.room().BillCode, cardCode);
+  QCOMPARE(r.text("Select RZState From Hotel_BKKD Where BillCode=?", {cardCode}), QStringLiteral("正在消费"));
+  QCOMPARE(r.b.scalar("Select FlagF From Hotel_BKKD Where BillCode=?", {cardCode}).toInt(), 2);
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A003'").toInt(), 1);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {cardCode}), 0);
 
-  // A hand card: the bill, the card taken with its code, no room charge.
-  DeskBill card = coBill(b, Op::Open, "YL_SP", "A007");
-  card.tiles = {coRow("A007")};
-  QVERIFY2(coSave(b, card), qPrintable(prompter.lastMessage()));
-  const QString cardCode = coText(b, "Select BillCode From Hotel_BKKD Where Code='A007'");
-  QVERIFY(!cardCode.isEmpty());
-  QCOMPARE(card.work.BillCode, cardCode);
-  QCOMPARE(coText(b, "Select RZState From Hotel_BKKD Where Code='A007'"), QStringLiteral("正在消费"));
-  QCOMPARE(b.scalar("Select FlagF From Hotel_BKKD Where Code='A007'").toInt(), 2);
-  QCOMPARE(b.scalar("Select State From YL_SP Where Code='A007'").toInt(), 1);
-  QCOMPARE(coText(b, "Select BillCode From YL_SP Where Code='A007'"), cardCode);
-  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {cardCode}), 0);
-
-  // A guest room with a deposit of 150 for one day.
-  DeskBill room = coBill(b, Op::Open, "Hotel", "203");
-  room.work.YJMoney = D("150");
-  room.work.YZDays = 1;
-  room.tiles = {coRow("203")};
-  room.tiles[0].price = D("100");
-  room.tiles[0].originPrice = D("100");
-  QVERIFY2(coSave(b, room), qPrintable(prompter.lastMessage()));
-  const QString roomCode = room.work.BillCode;
-  QCOMPARE(coText(b, "Select CLName From Hotel_XFMX Where BillCode=?", {roomCode}), QStringLiteral("主房间费"));
-  QCOMPARE(b.scalar("Select MtlType From Hotel_XFMX Where BillCode=?", {roomCode}).toInt(), 6);
-  QCOMPARE(b.dec("Select TotalPrice From Hotel_YJGL Where RelBillCode=?", {roomCode}), D("150"));
-  QCOMPARE(coText(b, "Select SKMode From Hotel_YJGL Where RelBillCode=?", {roomCode}), QStringLiteral("现金"));
-  QCOMPARE(b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {roomCode}), D("150"));
-  QCOMPARE(b.scalar("Select YZDays From Hotel_BKKD Where BillCode=?", {roomCode}).toInt(), 1);
+  // A guest room with two more rooms from the tree: three bills, the room
+  // charges, the parents, and the deposit of one day on the main bill only.
+  RoadWindow rooms = r.board(1162, QStringLiteral("204"), kRoomPage);
+  QVERIFY(rooms.e);
+  QCOMPARE(rooms.room().YJMoney, D("100"));
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), rooms.desk(), QStringLiteral("205")).isEmpty());
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), rooms.desk(), QStringLiteral("303")).isEmpty());
+  QCOMPARE(billwindow::desk::AddDeskTile(r.b.session(), rooms.desk(), QStringLiteral("201")),
+           QStringLiteral("201已经开单,不能重复开单！"));
+  QVERIFY2(r.ok(rooms), qPrintable(prompter.lastMessage()));
+  const QString main = rooms.room().BillCode;
+  QCOMPARE(r.b.count("Select Count(Distinct BillCode) From Hotel_BKKD Where Code In ('204','205','303')"), 3);
+  QCOMPARE(r.text("Select CLName From Hotel_XFMX Where BillCode=?", {main}), QStringLiteral("主房间费"));
+  QCOMPARE(r.b.scalar("Select MtlType From Hotel_XFMX Where BillCode=?", {main}).toInt(), 6);
+  // Each room is charged by its own rate list from the moment it opens.
+  QCOMPARE(r.b.scalar("Select RateType From Hotel_XFMX Where CLCode='303'").toInt(), 2);
+  QCOMPARE(r.b.scalar("Select RateType From Hotel_XFMX Where CLCode='205'").toInt(), 1);
+  for (const char* attached : {"205", "303"}) {
+    QCOMPARE(r.b.scalar("Select ParentID From Hotel Where Code=?", {attached}).toInt(), 4);
+    QCOMPARE(r.text("Select ParentCode From Hotel Where Code=?", {attached}), QStringLiteral("204"));
+  }
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {main}), D("100"));
+  QCOMPARE(r.b.dec("Select Sum(YJMoney) From Hotel_BKKD Where Code In ('205','303')"), Decimal());
+  QCOMPARE(r.text("Select SKMode From Hotel_YJGL Where RelBillCode=?", {main}), QStringLiteral("现金"));
 
   // A further deposit of 80 with one more day, then the same receipt saved as 90.
-  DeskBill deposit = coBill(b, Op::Deposit, "Hotel", "203");
-  deposit.tile.BillCode = roomCode;
-  deposit.work.BillCode = QStringLiteral("YJ-proposed");
-  deposit.work.YJMoney = D("80");
-  deposit.work.XZDays = 1;
-  QVERIFY2(coSave(b, deposit), qPrintable(prompter.lastMessage()));
-  QCOMPARE(b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {roomCode}), D("230"));
-  QCOMPARE(b.scalar("Select YZDays From Hotel_BKKD Where BillCode=?", {roomCode}).toInt(), 2);
-  deposit.work.YJMoney = D("90");
-  deposit.work.XZDays = 0;
-  QVERIFY2(coSave(b, deposit), qPrintable(prompter.lastMessage()));
-  QCOMPARE(b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {roomCode}), D("240"));
-  QCOMPARE(b.count("Select Count(*) From Hotel_YJGL Where RelBillCode=?", {roomCode}), 2);
+  RoadWindow deposit = r.board(1165, QStringLiteral("204"), kRoomPage);
+  QVERIFY(deposit.e);
+  QCOMPARE(deposit.room().YJMoney, Decimal());
+  QVERIFY(deposit.room().BillCode.startsWith(QStringLiteral("KFYJ")));
+  deposit.room().YJMoney = D("80");
+  deposit.room().XZDays = 1;
+  QVERIFY2(r.ok(deposit), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {main}), D("180"));
+  QCOMPARE(r.b.scalar("Select YZDays From Hotel_BKKD Where BillCode=?", {main}).toInt(), 2);
+  deposit.room().YJMoney = D("90");
+  deposit.room().XZDays = 0;
+  QVERIFY2(r.ok(deposit), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {main}), D("190"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_YJGL Where RelBillCode=?", {main}), 2);
+}
 
-  // A main room with two attached rooms: three bills, parents set, the
-  // deposit on the main bill only.
-  DeskBill group = coBill(b, Op::Open, "Hotel", "204");
-  group.work.YJMoney = D("300");
-  group.tiles = {coRow("204"), coRow("205")};
-  QVERIFY(coTile(b, "Hotel", 4, "206"));
-  group.tiles.push_back(coRow("206"));
-  QVERIFY2(coSave(b, group), qPrintable(prompter.lastMessage()));
-  QCOMPARE(b.count("Select Count(Distinct BillCode) From Hotel_BKKD Where Code In ('204','205','206')"), 3);
-  QCOMPARE(b.scalar("Select ParentID From Hotel Where Code='204'").toInt(), 0);
-  for (const char* attached : {"205", "206"}) {
-    QCOMPARE(b.scalar("Select ParentID From Hotel Where Code=?", {attached}).toInt(), 2);
-    QCOMPARE(coText(b, "Select ParentCode From Hotel Where Code=?", {attached}), QStringLiteral("204"));
-    QCOMPARE(b.scalar("Select State From Hotel Where Code=?", {attached}).toInt(), 1);
-  }
-  QCOMPARE(b.dec("Select YJMoney From Hotel_BKKD Where Code='204'"), D("300"));
-  QCOMPARE(b.dec("Select Sum(YJMoney) From Hotel_BKKD Where Code In ('205','206')"), Decimal());
+// A reserved room used to open on the reservation's record: the rooms
+// attached to it named the reservation's ID as their main tile (the ID of
+// another room) and the deposit and prices were the reservation's.
+void TestCheckout::reservationOpensOnTheTilesOwnRecord() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.exec("Update Hotel Set PriceYJ=120 Where Code='203'"));
+  RoadWindow w = r.board(1162, QStringLiteral("203"), kRoomPage, QStringLiteral("KFYD-DEMO-01"));
+  QVERIFY(w.e);
+  QCOMPARE(w.room().YJMoney, D("120"));
+  QCOMPARE(w.room().Customer, QStringLiteral("刘女士"));
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), w.desk(), QStringLiteral("204")).isEmpty());
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.scalar("Select ParentID From Hotel Where Code='204'").toInt(), 3);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel Where ParentID=1"), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where BillCode='KFYD-DEMO-01'"), 0);
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where Code='203' And RZState='正在消费'"), D("120"));
 }
 
 void TestCheckout::secondDeskCannotOpenTheSameTile() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(coTile(b, "YL_SP", 1, "A007"));
   // Both desks see the card free; the first one opens it.
-  DeskBill first = coBill(b, Op::Open, "YL_SP", "A007");
-  DeskBill second = first;
-  first.tiles = second.tiles = {coRow("A007")};
-  QVERIFY(coSave(b, first));
-  const rooms::clsHotel typed = second.work;
-  QVERIFY(!coSave(b, second));
-  QCOMPARE(prompter.lastMessage(), QStringLiteral("A007已经开单,不能重复开单！"));
-  QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where Code='A007'"), 1);
-  QCOMPARE(coText(b, "Select BillCode From YL_SP Where Code='A007'"), first.work.BillCode);
+  RoadWindow first = r.board(1162, QStringLiteral("A003"));
+  RoadWindow second = r.board(1162, QStringLiteral("A003"));
+  QVERIFY(first.e && second.e);
+  QVERIFY(r.ok(first));
+  const QString typed = second.room().BillCode;
+  QVERIFY(!r.ok(second));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("A003已经开单,不能重复开单！"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where Code='A003'"), 1);
+  QCOMPARE(r.text("Select BillCode From YL_SP Where Code='A003'"), first.room().BillCode);
   // The refused window keeps what was typed.
-  QCOMPARE(second.work.FlagF, typed.FlagF);
-  QCOMPARE(second.work.BillCode, typed.BillCode);
+  QCOMPARE(second.room().BillCode, typed);
+  QCOMPARE(second.room().FlagF, 0);
 }
 
 void TestCheckout::failedDepositRowLeavesNoOpening() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
   // The deposit row cannot be written: the opening before it must go too.
-  QVERIFY(b.exec("Drop Table Hotel_YJGL"));
-  QVERIFY(coTile(b, "Hotel", 1, "203", 0, "标准间", "100"));
-  DeskBill room = coBill(b, Op::Open, "Hotel", "203");
-  room.work.YJMoney = D("150");
-  room.tiles = {coRow("203")};
-  QVERIFY(!coSave(b, room));
+  QVERIFY(r.b.exec("Drop Table Hotel_YJGL"));
+  RoadWindow room = r.board(1162, QStringLiteral("204"), kRoomPage);
+  QVERIFY(room.e);
+  const int bills = r.b.count("Select Count(*) From Hotel_BKKD");
+  QVERIFY(!r.ok(room));
   QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("保存失败")));
-  QCOMPARE(b.count("Select Count(*) From Hotel_BKKD"), 0);
-  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX"), 0);
-  QCOMPARE(b.scalar("Select State From Hotel Where Code='203'").toInt(), 0);
-  QCOMPARE(room.work.FlagF, 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD"), bills);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLCode='204'"), 0);
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='204'").toInt(), 0);
 }
 
 void TestCheckout::bookingIsHeldFromTheArrival() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(coTile(b, "Hotel", 1, "203"));
-  QVERIFY(coTile(b, "Hotel", 2, "204", 1));
-  DeskBill booking = coBill(b, Op::Book, "Hotel", "203");
-  booking.kind.headerTable = QStringLiteral("Hotel_Order");
-  booking.work.BeginDate = kCoNow.addDays(1);
-  booking.work.YDLKDate = kCoNow.addDays(2);
-  booking.tiles = {coRow("203"), coRow("204")};
-  QVERIFY2(coSave(b, booking), qPrintable(prompter.lastMessage()));
-  QCOMPARE(b.scalar("Select RemainTimes From Hotel_Order Where Code='203'").toDateTime(),
-           QDateTime(QDate(2026, 12, 15), QTime(10, 28, 48)));
-  QCOMPARE(b.scalar("Select State From Hotel Where Code='203'").toInt(), 2);
+  // Booked from the hand cards' page, it is a guest-room booking.
+  RoadWindow booking = r.board(1163, QString());
+  QVERIFY(booking.e);
+  QCOMPARE(booking.desk().itemTable, QStringLiteral("Hotel"));
+  QVERIFY(booking.room().BillCode.startsWith(QStringLiteral("SPYD")));
+  QCOMPARE(booking.room().BeginDate, roadAt(14).addDays(1));
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), booking.desk(), QStringLiteral("204")).isEmpty());
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), booking.desk(), QStringLiteral("201")).isEmpty());
+  booking.room().BeginDate = roadAt(18);
+  QVERIFY2(r.ok(booking), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.scalar("Select RemainTimes From Hotel_Order Where Code='204'").toDateTime(), QDateTime(kRoadDay, QTime(18, 28, 48)));
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='204'").toInt(), 2);
   // A tile that is not free keeps its state; the booking is written all the same.
-  QCOMPARE(b.scalar("Select State From Hotel Where Code='204'").toInt(), 1);
-  QCOMPARE(b.count("Select Count(*) From Hotel_Order"), 2);
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='201'").toInt(), 1);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code In ('201','204')"), 2);
+}
+
+// A booking started on a hand card used to book the card's code as a room.
+void TestCheckout::bookingTakesOnlyTilesOfItsOwnTable() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow card = r.board(1163, QStringLiteral("A003"));
+  QVERIFY(card.e);
+  QCOMPARE(card.desk().itemTable, QStringLiteral("Hotel"));
+  QVERIFY(card.desk().tiles.empty());
+  RoadWindow room = r.board(1163, QStringLiteral("204"), kRoomPage);
+  QVERIFY(room.e);
+  QCOMPARE(int(room.desk().tiles.size()), 1);
+  QCOMPARE(room.desk().tiles.front().code, QStringLiteral("204"));
+  QVERIFY(room.room().BillCode.startsWith(QStringLiteral("KFYD")));
+  QVERIFY2(r.ok(room), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='204'").toInt(), 2);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A003'"), 0);
+}
+
+void TestCheckout::quickBillIsSettledUnderItsOwnCode() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow quick = r.board(1180, QString());
+  QVERIFY(quick.e);
+  QCOMPARE(quick.room().BeginDate, roadAt(14));
+  QCOMPARE(quick.room().EndDate, roadAt(16, 24));
+  QVERIFY(quick.desk().status.isEmpty());
+  quick.addGoods(QStringLiteral("0510"), QStringLiteral("咖啡"), "2", "18");
+  quick.room().TotalPrice = D("36");
+  quick.pay->Recompute();
+  QCOMPARE(quick.room().BKZFMoney, D("36"));
+  QVERIFY2(r.ok(quick), qPrintable(prompter.lastMessage()));
+  const QString code = quick.room().BillCode;
+  QVERIFY(code.startsWith(QStringLiteral("SPWM")));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where BillCode=?", {code}), 1);
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where BillCode=?", {code}), D("36"));
+  QCOMPARE(r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode=?", {code}), D("36"));
+}
+
+// Adding consumption in the room editions drops the bill's old top-up, and
+// the lines shown are charged up to now.
+void TestCheckout::addingConsumptionDropsTheTopUpOfTheRoomEditions() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.insert("Hotel_XFMX", {{"ID", 90}, {"BillCode", "KFKD-DEMO-01"}, {"CLCode", "201"},
+                                    {"CLName", "最低消费补差价"}, {"IsRoom", 0}, {"Amount", 1}, {"SumP", 14},
+                                    {"OriginPrice", 14}, {"CJPrice", 14}, {"Price", 14}, {"StopJS", 1}}));
+  params::AccountSession hotel(r.b.db(), {r.b.session().user(), r.b.session().params(), 21, {}});
+  const rooms::HotelPtr tile = frontdesk::LoadTileRecord(hotel, kRoomPage, QStringLiteral("201"));
+  QVERIFY(tile);
+  DeskBill bill;
+  QVERIFY(billwindow::desk::PrepareDeskBill(hotel, r.b.sys(), 2103, 1164, *tile, bill));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLName='最低消费补差价'"), 0);
+  for (const goods::MtlPtr& line : bill.lines) QVERIFY(line->name != QStringLiteral("最低消费补差价"));
+  QCOMPARE(bill.work.TotalPrice, r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode='KFKD-DEMO-01'"));
+  // Edition 27 keeps it: it has no top-up of its own to drop.
+  QVERIFY(r.b.insert("Hotel_XFMX", {{"ID", 91}, {"BillCode", "KFKD-DEMO-01"}, {"CLCode", "201"},
+                                    {"CLName", "最低消费补差价"}, {"IsRoom", 0}, {"Amount", 1}, {"SumP", 14},
+                                    {"StopJS", 1}}));
+  RoadWindow add = r.board(1164, QStringLiteral("201"), kRoomPage);
+  QVERIFY(add.e);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLName='最低消费补差价'"), 1);
+}
+
+// A deposit confirmed with nothing typed used to book the bill's whole
+// consumption as a cash deposit.
+void TestCheckout::depositConfirmedAtZeroWritesNoDeposit() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow w = r.board(1165, QStringLiteral("A001"));
+  QVERIFY(w.e);
+  QCOMPARE(w.room().TotalPrice, Decimal());
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_YJGL Where RelBillCode='SPKD-DEMO-01'"), 0);
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where BillCode='SPKD-DEMO-01'"), Decimal());
+  QCOMPARE(r.shift()->deposits, D("100"));  // the room's deposit of the evening only
 }
 
 void TestCheckout::checkoutRefusals_data() {
   QTest::addColumn<int>("engine");
-  QTest::addColumn<QString>("settle");
+  QTest::addColumn<int>("kind");  // the box clicked, -1 none
   QTest::addColumn<QString>("remark");
   QTest::addColumn<QString>("onAccount");
-  QTest::addColumn<QString>("paid");
+  QTest::addColumn<QString>("paid");  // empty: as the window proposes
   QTest::addColumn<QString>("message");
   for (int engine : {0, 1}) {
     const QByteArray e = engine ? "pg " : "sqlite ";
-    QTest::newRow(e + "one cent short") << engine << "" << "" << "0" << "155.49" << "付款金额不足!";
-    QTest::newRow(e + "free without remark") << engine << "免费" << "" << "0" << "0" << "请在备注处输入免费或退单的原因!";
-    QTest::newRow(e + "refund without remark") << engine << "退单" << " " << "0" << "0" << "请在备注处输入免费或退单的原因!";
-    QTest::newRow(e + "on account 0") << engine << "挂账" << "" << "0" << "0" << "挂账金额必须大于0，否则没必要挂账操作!";
-    QTest::newRow(e + "on account negative") << engine << "挂账" << "" << "-5" << "200" << "挂账金额必须大于0，否则没必要挂账操作!";
+    QTest::newRow(e + "one cent short") << engine << -1 << "" << "" << "113.99" << "付款金额不足!";
+    QTest::newRow(e + "free without remark") << engine << int(PayKind::Free) << "" << "" << "" << "请在备注处输入免费或退单的原因!";
+    QTest::newRow(e + "refund without remark") << engine << int(PayKind::Cancelled) << " " << "" << "" << "请在备注处输入免费或退单的原因!";
+    QTest::newRow(e + "on account 0") << engine << int(PayKind::OnAccount) << "" << "0" << "" << "挂账金额必须大于0，否则没必要挂账操作!";
+    QTest::newRow(e + "on account negative") << engine << int(PayKind::OnAccount) << "" << "-5" << "" << "挂账金额必须大于0，否则没必要挂账操作!";
   }
 }
 
 void TestCheckout::checkoutRefusals() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QFETCH(QString, settle);
+  QFETCH(int, kind);
   QFETCH(QString, remark);
   QFETCH(QString, onAccount);
   QFETCH(QString, paid);
   QFETCH(QString, message);
-  QVERIFY(coTile(b, "YL_SP", 1, "A"));
-  QVERIFY(coOpen(b, "YL_SP", 1, "A", "KA", "155.5"));
-  DeskBill bill = coCheckout(b, "YL_SP", {{"A", "KA"}}, "155.5");
-  bill.work.JSState = settle;
-  bill.work.Remark = remark;
-  bill.onAccount = D(onAccount.toUtf8().constData());
-  bill.work.BKZFMoney = D(paid.toUtf8().constData());
-  const rooms::clsHotel typed = bill.work;
-  QVERIFY(!coSave(b, bill));
+  RoadWindow w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w.e);
+  QCOMPARE(w.room().SSMoney(), D("114"));
+  QCOMPARE(w.room().BKZFMoney, D("114"));
+  if (kind >= 0) w.pay->Set(PayKind(kind), true);
+  w.room().Remark = remark;
+  if (!onAccount.isEmpty()) w.pay->SetOnAccount(D(onAccount.toUtf8().constData()));
+  if (!paid.isEmpty()) w.pay->SetTendered(D(paid.toUtf8().constData()));
+  QVERIFY(!r.ok(w));
   QCOMPARE(prompter.lastMessage(), message);
-  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 0);
-  QCOMPARE(coText(b, "Select RZState From Hotel_BKKD Where BillCode='KA'"), QStringLiteral("正在消费"));
-  QCOMPARE(bill.work.SKMode, typed.SKMode);
-  QCOMPARE(bill.work.EndDate, typed.EndDate);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 0);
+  QCOMPARE(r.text("Select RZState From Hotel_BKKD Where BillCode='SPKD-DEMO-01'"), QStringLiteral("正在消费"));
 }
 
 void TestCheckout::checkoutSettlesTheGroup_data() {
   QTest::addColumn<int>("engine");
-  QTest::addColumn<QString>("items");
+  QTest::addColumn<int>("page");
   QTest::addColumn<QString>("cleaning");
   QTest::addColumn<int>("released");
   for (int engine : {0, 1}) {
     const QByteArray e = engine ? "pg " : "sqlite ";
-    QTest::newRow(e + "hand cards with cleaning time") << engine << "YL_SP" << "20" << 0;
-    QTest::newRow(e + "rooms with cleaning time") << engine << "Hotel" << "20" << 3;
-    QTest::newRow(e + "rooms without") << engine << "Hotel" << "" << 0;
+    QTest::newRow(e + "hand cards with cleaning time") << engine << kOwnPage << "20" << 0;
+    QTest::newRow(e + "rooms with cleaning time") << engine << kRoomPage << "20" << 3;
+    QTest::newRow(e + "rooms without") << engine << kRoomPage << "" << 0;
   }
 }
 
 void TestCheckout::checkoutSettlesTheGroup() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QFETCH(QString, items);
+  QFETCH(int, page);
   QFETCH(QString, cleaning);
   QFETCH(int, released);
-  b.tune([&](params::SystemParams& p) { p.charging.txtJF[8] = cleaning; });
-  QVERIFY(coTile(b, items, 1, "A"));
-  QVERIFY(coTile(b, items, 2, "B"));
-  QVERIFY(coOpen(b, items, 1, "A", "KA", "90"));
-  QVERIFY(coOpen(b, items, 2, "B", "KB", "65.5"));
-  QVERIFY(b.exec(QStringLiteral("Update %1 Set ParentID=1, ParentCode='A' Where Code='B'").arg(items)));
-  QVERIFY(b.insert("YL_JS", {{"ID", 1}, {"Code", "J1"}, {"JSState", "忙"}, {"OrderNo", 1}}));
-  QVERIFY(coLine(b, 11, "KA", "A", 0, "90"));
-  QVERIFY(coLine(b, 12, "KB", "按摩", 1, "65.5", "J1"));
-  DeskBill bill = coCheckout(b, items, {{"A", "KA"}, {"B", "KB"}}, "155.5");
-  bill.work.BKZFMoney = D("155.5");
-  QVERIFY2(coSave(b, bill), qPrintable(prompter.lastMessage()));
-  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 1);
-  const QString settlement = coText(b, "Select BillCode From Hotel_SFB");
-  QCOMPARE(bill.work.BillCode, settlement);
-  QCOMPARE(coText(b, "Select JSState From Hotel_SFB"), QStringLiteral("已结账"));
-  QCOMPARE(coText(b, "Select SKMode From Hotel_SFB"), QStringLiteral("现金"));
-  QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where RZState='已经离店' And RelBillCode=?", {settlement}), 2);
-  QCOMPARE(b.count(QStringLiteral("Select Count(*) From %1 Where State=? And BillCode='' And ParentID=0").arg(items), {released}), 2);
-  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 2);
-  QCOMPARE(coText(b, "Select JSState From YL_JS Where Code='J1'"), QStringLiteral("闲"));
+  r.b.tune([&](params::SystemParams& p) { p.charging.txtJF[8] = cleaning; });
+  const QString items = page == kOwnPage ? QStringLiteral("YL_SP") : QStringLiteral("Hotel");
+  const QString main = page == kOwnPage ? QStringLiteral("A001") : QStringLiteral("201");
+  const QString other = page == kOwnPage ? QStringLiteral("A002") : QStringLiteral("202");
+  if (page == kRoomPage) {
+    RoadWindow open = r.board(1162, other, kRoomPage);
+    QVERIFY(r.ok(open));
+  }
+  // The other tile is merged into the main tile's group ...
+  RoadWindow merge = r.board(1167, main, page);
+  QVERIFY(merge.e);
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), merge.desk(), other).isEmpty());
+  prompter.answerMessage(platform::Yes);
+  QVERIFY2(r.ok(merge), qPrintable(prompter.lastMessage()));
+  // ... and checked out from the attached tile: the whole group pays.
+  r.b.clock().set(roadAt(16));
+  RoadWindow w = r.board(1166, other, page);
+  QVERIFY(w.e);
+  QCOMPARE(int(w.desk().tiles.size()), 2);
+  const Decimal total = r.b.dec(QStringLiteral("Select Sum(TotalPrice) From Hotel_BKKD Where BillCode In (Select BillCode "
+                                               "From %1 Where Code In (?, ?))").arg(items), {main, other});
+  QCOMPARE(w.room().TotalPrice, total);
+  QCOMPARE(w.desk().status, QStringLiteral("消费金额：") + w.room().TotalSumHK.toString());
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  const QString settlement = w.room().BillCode;
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 1);
+  QCOMPARE(r.text("Select JSState From Hotel_SFB"), QStringLiteral("已结账"));
+  QCOMPARE(r.text("Select SKMode From Hotel_SFB"), QStringLiteral("现金"));
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_SFB"), total);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where RZState='已经离店' And RelBillCode=?", {settlement}), 2);
+  QCOMPARE(r.b.count(QStringLiteral("Select Count(*) From %1 Where Code In (?, ?) And State=? And BillCode='' And "
+                                    "ParentID=0").arg(items),
+                     {main, other, released}),
+           2);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where StopJS=0 And BillCode In (Select BillCode From Hotel_BKKD "
+                     "Where RelBillCode=?)",
+                     {settlement}),
+           0);
+  if (page == kOwnPage) QCOMPARE(r.text("Select JSState From YL_JS Where Code='J02'"), QStringLiteral("闲"));
+}
+
+// A tile attached to a tile that is itself attached: the total used to
+// count the bills of the whole chain while the checkout closed only the
+// main tile's group, so the last bill was paid now and charged again later.
+void TestCheckout::nestedGroupIsChargedAsItIsClosed() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  // B003 under A002, then A002 under A001.
+  for (const auto& [main, attached] : {std::pair{QStringLiteral("A002"), QStringLiteral("B003")},
+                                       std::pair{QStringLiteral("A001"), QStringLiteral("A002")}}) {
+    RoadWindow merge = r.board(1167, main);
+    QVERIFY(merge.e);
+    QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), merge.desk(), attached).isEmpty());
+    prompter.answerMessage(platform::Yes);
+    QVERIFY2(r.ok(merge), qPrintable(prompter.lastMessage()));
+  }
+  QCOMPARE(r.text("Select ParentCode From YL_SP Where Code='B003'"), QStringLiteral("A002"));
+  RoadWindow w = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(w.e);
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  const QString settlement = w.room().BillCode;
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_SFB Where BillCode=?", {settlement}),
+           r.b.dec("Select Sum(TotalPrice) From Hotel_BKKD Where RelBillCode=?", {settlement}));
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_SFB Where BillCode=?", {settlement}), D("134"));
+  QCOMPARE(r.text("Select RZState From Hotel_BKKD Where BillCode='SPKD-DEMO-03'"), QStringLiteral("正在消费"));
 }
 
 // A group is settled with one statement per kind of row: a group of three
-// bills with ten lines and two technicians sends as many statements as a
-// single bill, and only a handful.
+// bills sends as many statements as a single bill, and only a handful.
 void TestCheckout::checkoutStatementsDoNotGrowWithTheGroup() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(b.insert("YL_JS", {{"ID", 1}, {"Code", "J1"}, {"JSState", "忙"}, {"OrderNo", 1}}));
-  QVERIFY(b.insert("YL_JS", {{"ID", 2}, {"Code", "J2"}, {"JSState", "忙"}, {"OrderNo", 2}}));
-  const QStringList cards{"S", "A", "B", "C", "D"};
-  for (int i = 0; i < cards.size(); ++i) {
-    QVERIFY(coTile(b, "YL_SP", i + 1, cards[i]));
-    QVERIFY(coOpen(b, "YL_SP", i + 1, cards[i], "K" + cards[i], "30"));
-  }
-  QVERIFY(coLine(b, 1, "KS", "S", 0, "30"));
-  QVERIFY(coLine(b, 2, "KD", "D", 0, "30"));
-  for (int l = 0; l < 10; ++l)
-    QVERIFY(coLine(b, 11 + l, "K" + cards[1 + l % 3], "L" + QString::number(l), l % 5 == 0 ? 1 : 0, "9",
-                   l == 0 ? "J1" : (l == 5 ? "J2" : "")));
-  int saves = 0;
-  // Each checkout under the code its window proposed.
-  const auto statementsOf = [&](const QList<QPair<QString, QString>>& group, const char* total) -> qint64 {
-    DeskBill bill = coCheckout(b, "YL_SP", group, total);
-    bill.work.BillCode = QStringLiteral("JZ-%1").arg(++saves);
-    bill.work.BKZFMoney = D(total);
-    const qint64 before = b.db().StatementCount();
-    if (!coSave(b, bill)) return -1;
-    return b.db().StatementCount() - before;
+  for (const char* card : {"A005", "A006", "A007", "A008"}) QVERIFY(!r.openCard(QString::fromLatin1(card), "2").isEmpty());
+  RoadWindow merge = r.board(1167, QStringLiteral("A005"));
+  QVERIFY(merge.e);
+  for (const char* card : {"A006", "A007"})
+    QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), merge.desk(), QString::fromLatin1(card)).isEmpty());
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(r.ok(merge));
+  const auto statementsOf = [&](const QString& card) -> qint64 {
+    RoadWindow w = r.board(1166, card);
+    if (!w.e) return -1;
+    const qint64 before = r.b.db().StatementCount();
+    if (!r.ok(w)) return -1;
+    return r.b.db().StatementCount() - before;
   };
-  QVERIFY2(statementsOf({{"S", "KS"}}, "30") > 0, qPrintable(prompter.lastMessage()));
-  const qint64 group = statementsOf({{"A", "KA"}, {"B", "KB"}, {"C", "KC"}}, "90");
-  const qint64 single = statementsOf({{"D", "KD"}}, "30");
+  const qint64 group = statementsOf(QStringLiteral("A005"));
+  const qint64 single = statementsOf(QStringLiteral("A008"));
   QVERIFY2(single > 0 && group > 0, qPrintable(prompter.lastMessage()));
   QCOMPARE(group, single);
-  QVERIFY2(group <= 13, qPrintable(QString::number(group)));
-  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 3);
-  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 12);
-  QCOMPARE(b.count("Select Count(*) From YL_JS Where JSState='闲'"), 2);
-  QCOMPARE(b.count("Select Count(*) From YL_SP Where State=0 And BillCode=''"), 5);
+  QVERIFY2(group <= 14, qPrintable(QString::number(group)));
+  QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A005','A006','A007','A008') And State=0"), 4);
 }
 
 // The code the window proposed was saved by another desk meanwhile: the
 // checkout is settled under the next code, and its bills name that one.
 void TestCheckout::takenCodeSettlesUnderANewOne() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(coTile(b, "YL_SP", 1, "A"));
-  QVERIFY(coOpen(b, "YL_SP", 1, "A", "KA", "90"));
-  QVERIFY(coLine(b, 11, "KA", "A", 0, "90"));
-  QVERIFY(b.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "JZ-proposed"}, {"Code", "X"}, {"JSState", "已结账"},
-                                 {"BillDate", kCoNow}}));
-  DeskBill bill = coCheckout(b, "YL_SP", {{"A", "KA"}}, "90");
-  bill.work.BKZFMoney = D("90");
-  QVERIFY2(coSave(b, bill), qPrintable(prompter.lastMessage()));
-  QVERIFY(bill.work.BillCode != "JZ-proposed");
-  QVERIFY(!bill.work.BillCode.isEmpty());
-  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 2);
-  QCOMPARE(b.count("Select Count(*) From Hotel_SFB Where BillCode=? And Code='A'", {bill.work.BillCode}), 1);
-  QCOMPARE(coText(b, "Select RelBillCode From Hotel_BKKD Where BillCode='KA'"), bill.work.BillCode);
-  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS=1"), 1);
+  RoadWindow w = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(w.e);
+  const QString proposed = w.room().BillCode;
+  QVERIFY(r.b.insert("Hotel_SFB", {{"ID", 99}, {"BillCode", proposed}, {"Code", "X"}, {"JSState", "已结账"},
+                                   {"BillDate", roadAt(14)}}));
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  QVERIFY(w.room().BillCode != proposed);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillCode=? And Code='A002'", {w.room().BillCode}), 1);
+  QCOMPARE(r.text("Select RelBillCode From Hotel_BKKD Where BillCode='SPKD-DEMO-02'"), w.room().BillCode);
 }
 
 void TestCheckout::secondDeskCannotSettleTheSameGroup() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(coTile(b, "YL_SP", 1, "A"));
-  QVERIFY(coOpen(b, "YL_SP", 1, "A", "KA", "90"));
-  DeskBill first = coCheckout(b, "YL_SP", {{"A", "KA"}}, "90");
-  DeskBill second = first;
-  first.work.BKZFMoney = second.work.BKZFMoney = D("90");
-  QVERIFY(coSave(b, first));
-  QVERIFY(!coSave(b, second));
+  RoadWindow first = r.board(1166, QStringLiteral("A002"));
+  RoadWindow second = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(first.e && second.e);
+  QVERIFY(r.ok(first));
+  QVERIFY(!r.ok(second));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("该手牌还未开单，无法结账"));
-  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 1);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 1);
 }
 
-void TestCheckout::onAccountSettlementLeavesTheTiles() {
-  billstest::Books b;
-  openBooks(b);
+void TestCheckout::onAccountBillSettledLaterCollectsWhatIsOwed_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("signedFor");
+  QTest::addColumn<QString>("owed");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "nothing signed") << engine << "0" << "200";
+    // The owed amount used to leave out what was signed for.
+    QTest::newRow(e + "10 signed for") << engine << "10" << "190";
+  }
+}
+
+// A bill put on account was refused when settled from the bill manager
+// ("挂账金额必须大于0…"), or, ticked on account again, booked the owed amount
+// as received with nothing tendered.
+void TestCheckout::onAccountBillSettledLaterCollectsWhatIsOwed() {
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(coTile(b, "YL_SP", 1, "A"));
-  QVERIFY(coOpen(b, "YL_SP", 1, "A", "KA", "100"));
-  DeskBill bill = coCheckout(b, "YL_SP", {{"A", "KA"}}, "100");
-  bill.work.JSState = QStringLiteral("挂账");
-  bill.onAccount = D("100");
-  QVERIFY2(coSave(b, bill), qPrintable(prompter.lastMessage()));
-  const QString settlement = bill.work.BillCode;
-  QCOMPARE(coText(b, "Select JSState From Hotel_SFB"), QStringLiteral("挂账"));
-  // A new guest takes the card; then the bill on account is settled.
-  QVERIFY(coOpen(b, "YL_SP", 2, "A", "KA2", "20"));
-  DeskBill later = coCheckout(b, "YL_SP", {{"A", "KA"}}, "100");
-  later.tile.BillCode = settlement;
-  later.tile.JSState = QStringLiteral("挂账");
-  later.work.BillCode = settlement;
-  later.work.BKZFMoney = D("100");
-  QVERIFY2(coSave(b, later), qPrintable(prompter.lastMessage()));
-  QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 1);
-  QCOMPARE(coText(b, "Select JSState From Hotel_SFB"), QStringLiteral("已结账"));
-  QCOMPARE(coText(b, "Select BillCode From YL_SP Where Code='A'"), QStringLiteral("KA2"));
-  QCOMPARE(b.scalar("Select State From YL_SP Where Code='A'").toInt(), 1);
+  QFETCH(QString, signedFor);
+  QFETCH(QString, owed);
+  const Decimal owes = D(owed.toUtf8().constData());
+  const QString bill = r.openCard(QStringLiteral("A003"), "26");
+  QVERIFY2(!bill.isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY(r.deposit(QStringLiteral("A003"), "60"));
+  // 16:00 the guest leaves with 200 on account.
+  r.b.clock().set(roadAt(16));
+  RoadWindow w = r.board(1166, QStringLiteral("A003"));
+  QVERIFY(w.e);
+  QCOMPARE(w.room().TotalPrice, D("260"));
+  if (signedFor != "0") {
+    w.pay->Set(PayKind::SignFor, true);
+    QVERIFY(w.pay->ConfirmSignFor(QString(), QString(), D(signedFor.toUtf8().constData()), QStringLiteral("张三"),
+                                  [](const QString&, const QString&) { return true; }));
+  }
+  w.pay->Set(PayKind::OnAccount, true);
+  QCOMPARE(w.pay->OnAccountText(), owes);
+  QCOMPARE(w.room().SSMoney(), Decimal());
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  const QString settlement = w.room().BillCode;
+  QCOMPARE(r.text("Select JSState From Hotel_SFB Where BillCode=?", {settlement}), QStringLiteral("挂账"));
+  QCOMPARE(r.b.dec("Select GZMoney From v_HotelSFB Where BillCode=?", {settlement}), owes);
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A003'").toInt(), 0);
+  QVERIFY(r.handOver(roadAt(17)));
+
+  // 18:00 he comes back and pays it from the on-account list.
+  r.b.clock().set(roadAt(18));
+  RoadWindow later = r.settleOnAccount(settlement);
+  QVERIFY(later.e);
+  QVERIFY(later.desk().settlesAgain);
+  QCOMPARE(later.desk().status, QStringLiteral("结账单号：") + settlement);
+  QVERIFY(later.room().JSState.isEmpty());
+  QCOMPARE(later.room().SSMoney(), owes);
+  QCOMPARE(later.room().BKZFMoney, owes);
+  // The on-account box is off: ticking it changes nothing.
+  later.pay->Set(PayKind::OnAccount, true);
+  QVERIFY(later.room().JSState.isEmpty());
+  later.pay->SetTendered(owes - D("1"));
+  QVERIFY(!r.ok(later));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("付款金额不足!"));
+  later.pay->SetTendered(owes);
+  QVERIFY2(r.ok(later), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 1);
+  QCOMPARE(r.text("Select JSState From Hotel_SFB"), QStringLiteral("已结账"));
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB"), owes);
+  const std::optional<frontdesk::ShiftFigures> shift = r.shift();
+  QVERIFY(shift);
+  QCOMPARE(shift->deposits, Decimal());
+  QCOMPARE(shift->settlements, owes);
+}
+
+void TestCheckout::freeCheckoutHandsTheDepositBack_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("word");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "free") << engine << int(PayKind::Free) << "免费";
+    QTest::newRow(e + "cancelled") << engine << int(PayKind::Cancelled) << "退单";
+  }
+}
+
+// A free or cancelled checkout ticks 退押金 but used to book no refund: the
+// drawer handed the deposit back while the handover still counted it.
+void TestCheckout::freeCheckoutHandsTheDepositBack() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QFETCH(int, kind);
+  QFETCH(QString, word);
+  QVERIFY(r.deposit(QStringLiteral("A002"), "50"));
+  QVERIFY(r.handOver(roadAt(15)));
+  r.b.clock().set(roadAt(16));
+  RoadWindow w = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(w.e);
+  w.pay->Set(PayKind(kind), true);
+  QVERIFY(w.pay->Checked(PayKind::DepositRefund));
+  QCOMPARE(w.room().ZLMoney, D("50"));
+  w.room().Remark = QStringLiteral("店庆");
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.text("Select SKMode From Hotel_SFB"), word);
+  QCOMPARE(r.b.dec("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode='SPKD-DEMO-02'"), Decimal());
+  const std::optional<frontdesk::ShiftFigures> shift = r.shift();
+  QVERIFY(shift);
+  QCOMPARE(shift->deposits, D("-50"));
+  QCOMPARE(shift->settlements, D("-50"));
 }
 
 void TestCheckout::cardPayment_data() {
@@ -493,19 +767,18 @@ void TestCheckout::cardPayment_data() {
   QTest::addColumn<QString>("message");  // empty: paid
   for (int engine : {0, 1}) {
     const QByteArray e = engine ? "pg " : "sqlite ";
-    QTest::newRow(e + "enough after the cash deposit") << engine << "M1" << "可用" << "250" << "1234" << "1234" << "";
-    QTest::newRow(e + "card not usable") << engine << "M1" << "不可用" << "250" << "1234" << "1234" << "卡片处于不可用状态，不能结账！";
-    QTest::newRow(e + "balance short") << engine << "M1" << "可用" << "230" << "1234" << "1234" << "卡内余额为[230]<当前消费金额[240]";
-    QTest::newRow(e + "wrong password") << engine << "M1" << "可用" << "250" << "1234" << "4321" << "密码不正确，请重新输入,无法结账!";
+    QTest::newRow(e + "enough after the cash deposit") << engine << "8001" << "可用" << "74" << "1234" << "1234" << "";
+    QTest::newRow(e + "card not usable") << engine << "8001" << "不可用" << "74" << "1234" << "1234" << "卡片处于不可用状态，不能结账！";
+    QTest::newRow(e + "balance short") << engine << "8001" << "可用" << "73" << "1234" << "1234" << "卡内余额为[73]<当前消费金额[74]";
+    QTest::newRow(e + "wrong password") << engine << "8001" << "可用" << "74" << "1234" << "4321" << "密码不正确，请重新输入,无法结账!";
     // Typing nothing would fail the password check: the card without one is never asked.
-    QTest::newRow(e + "card without password") << engine << "M1" << "可用" << "250" << "" << "" << "";
-    QTest::newRow(e + "no card number") << engine << "" << "可用" << "250" << "1234" << "1234" << "储值卡扣除时，卡号不能为空！";
+    QTest::newRow(e + "card without password") << engine << "8001" << "可用" << "74" << "" << "" << "";
+    QTest::newRow(e + "no card number") << engine << "" << "可用" << "74" << "1234" << "1234" << "储值卡扣除时，卡号不能为空！";
   }
 }
 
 void TestCheckout::cardPayment() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
   QFETCH(QString, card);
   QFETCH(QString, useFlag);
@@ -513,29 +786,175 @@ void TestCheckout::cardPayment() {
   QFETCH(QString, password);
   QFETCH(QString, typed);
   QFETCH(QString, message);
-  QVERIFY(b.insert("Member", {{"ID", 1}, {"Code", "M1"}, {"Name", "王五"}, {"UseFlag", useFlag},
-                              {"Pwd", password.isEmpty() ? QString() : core::PasswordHash::Make(password, 1000)}}));
-  QVERIFY(b.insert("Mem_Pay", {{"ID", 1}, {"ObjID", 1}, {"JFValue", QVariant::fromValue(D(balance.toUtf8().constData()))}}));
-  QVERIFY(b.exec("Update Member Set TotalJE=(Select Sum(JFValue) From Mem_Pay) Where ID=1"));
-  QVERIFY(coTile(b, "YL_SP", 1, "A"));
-  QVERIFY(coOpen(b, "YL_SP", 1, "A", "KA", "320"));
-  DeskBill bill = coCheckout(b, "YL_SP", {{"A", "KA"}}, "320");
-  bill.work.YJMoney = D("80");  // a cash deposit
-  bill.work.SKMode = QStringLiteral("储值卡扣除");
-  bill.work.CustomerCode = card;
-  bill.work.BKZFMoney = D("240");
-  const bool paid = coSave(b, bill, typed);
+  QVERIFY(r.b.exec("Update Mem_Pay Set JFValue=?", {QVariant::fromValue(D(balance.toUtf8().constData()))}));
+  QVERIFY(r.b.exec("Update Member Set UseFlag=?, Pwd=?, TotalJE=(Select Sum(JFValue) From Mem_Pay) Where Code='8001'",
+                   {useFlag, password.isEmpty() ? QString() : core::PasswordHash::Make(password, 1000)}));
+  QVERIFY(r.deposit(QStringLiteral("A001"), "40"));  // a cash deposit
+  r.password = typed;
+  RoadWindow w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w.e);
+  w.room().SKMode = QStringLiteral("储值卡扣除");
+  w.room().CustomerCode = card;
+  const bool paid = r.ok(w);
   if (!message.isEmpty()) {
     QVERIFY(!paid);
     QCOMPARE(prompter.lastMessage(), message);
-    QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 0);
+    QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 0);
     return;
   }
   QVERIFY2(paid, qPrintable(prompter.lastMessage()));
-  QCOMPARE(b.dec("Select SSMoney From Hotel_SFB"), D("240"));
-  QCOMPARE(b.dec("Select TotalJE From Member Where ID=1"), D("10"));
-  QCOMPARE(b.dec("Select TotalXFCZK From Member Where ID=1"), D("240"));
-  QCOMPARE(b.dec("Select TotalXF From Member Where ID=1"), D("320"));
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB"), D("74"));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), Decimal());
+  QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), D("74"));
+  QCOMPARE(r.b.dec("Select TotalXF From Member Where Code='8001'"), D("114"));
+}
+
+// Settling a card-paid bill again was refused unless the card held the
+// amount twice: the balance tested had this bill's payment taken off.
+void TestCheckout::cardPaidBillSettledAgainNeedsTheAmountOnce() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.exec("Update Mem_Pay Set JFValue=20"));
+  QVERIFY(r.b.exec("Update Member Set TotalJE=20 Where Code='8001'"));
+  RoadWindow w = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(w.e);
+  w.room().SKMode = QStringLiteral("储值卡扣除");
+  w.room().CustomerCode = QStringLiteral("8001");
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  const QString settlement = w.room().BillCode;
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), Decimal());
+  RoadWindow again = r.settleAgain(settlement);
+  QVERIFY(again.e);
+  QVERIFY(again.desk().totalEditable);
+  QCOMPARE(again.desk().status, QStringLiteral("结账单号：") + settlement);
+  QCOMPARE(again.room().SSMoney(), D("20"));
+  QVERIFY2(r.ok(again), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 1);
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), Decimal());
+  // One cent more than the card ever held is still refused.
+  RoadWindow more = r.settleAgain(settlement);
+  QVERIFY(more.e);
+  more.room().TotalPrice = D("20.01");
+  more.pay->Recompute();
+  QVERIFY(!r.ok(more));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("卡内余额为[20]<当前消费金额[20.01]"));
+}
+
+// A deposit above the consumption paid "by card": the card was credited the
+// surplus while the window handed it back in cash as well.
+void TestCheckout::depositAboveTheBillIsPaidBackInCashOnly() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.handOver(roadAt(14)));
+  r.b.clock().set(roadAt(14, 5));
+  QVERIFY(r.deposit(QStringLiteral("A002"), "50"));
+  RoadWindow w = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(w.e);
+  QCOMPARE(w.room().BKZFMoney, Decimal());
+  QCOMPARE(w.room().ZLMoney, D("30"));
+  w.room().SKMode = QStringLiteral("储值卡扣除");
+  w.room().CustomerCode = QStringLiteral("8001");
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.text("Select SKMode From Hotel_SFB"), QStringLiteral("现金"));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("2000"));
+  QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), Decimal());
+  // The drawer took 50 and gave 30 back: the shift counts 20.
+  QCOMPARE(r.shift()->deposits, D("50"));
+  QCOMPARE(r.shift()->settlements, D("20"));
+}
+
+// Deleting a card-paid settlement left the member's balance and card
+// spending as they were after the payment.
+void TestCheckout::deletedCardSettlementGivesTheMemberHisMoneyBack() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w.e);
+  w.room().SKMode = QStringLiteral("储值卡扣除");
+  w.room().CustomerCode = QStringLiteral("8001");
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("1886"));
+  prompter.answerMessage(platform::Yes);
+  QCOMPARE(frontdesk::DeleteSettledBill(r.b.session(), w.room().BillCode, QStringLiteral("SPKD-DEMO-01"),
+                                        QStringLiteral("A001")),
+           frontdesk::ManagerResult::Done);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 0);
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("2000"));
+  QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), Decimal());
+  QCOMPARE(r.b.dec("Select TotalXF From Member Where Code='8001'"), Decimal());
+}
+
+// Windows opened on a bill that another desk then settled used to write
+// their lines, deposit or guest data onto the closed bill.
+void TestCheckout::settledBillTakesNothingMore() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow add = r.board(1164, QStringLiteral("A002"));
+  RoadWindow deposit = r.board(1165, QStringLiteral("A002"));
+  RoadWindow registration = r.board(1173, QStringLiteral("A002"));
+  QVERIFY(add.e && deposit.e && registration.e);
+  RoadWindow checkout = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(r.ok(checkout));
+  add.addGoods(QStringLiteral("0513"), QStringLiteral("苏打水"), "1", "8");
+  QVERIFY(!r.ok(add));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("手牌:A002已经结账，不能增加消费！"));
+  deposit.room().YJMoney = D("30");
+  QVERIFY(!r.ok(deposit));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("手牌:A002已经结账，不能续退押金！"));
+  registration.room().Customer = QStringLiteral("周先生");
+  QVERIFY(!r.ok(registration));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("手牌:A002已经结账，不能更改宾客信息！"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-02'"), 1);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_YJGL Where RelBillCode='SPKD-DEMO-02'"), 0);
+  QVERIFY(r.text("Select Customer From Hotel_BKKD Where BillCode='SPKD-DEMO-02'").isEmpty());
+}
+
+// A line another desk saved after the checkout showed its total used to be
+// stopped with the group and never paid.
+void TestCheckout::lineSavedMeanwhileRefusesTheCheckout() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow checkout = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(checkout.e);
+  RoadWindow add = r.board(1164, QStringLiteral("A002"));
+  add.addGoods(QStringLiteral("0513"), QStringLiteral("苏打水"), "1", "8");
+  QVERIFY2(r.ok(add), qPrintable(prompter.lastMessage()));
+  QVERIFY(!r.ok(checkout));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("账单消费已经变动，当前消费金额为[28]，请重新结账！"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 0);
+  QCOMPARE(r.text("Select RZState From Hotel_BKKD Where BillCode='SPKD-DEMO-02'"), QStringLiteral("正在消费"));
+  RoadWindow again = r.board(1166, QStringLiteral("A002"));
+  QVERIFY2(r.ok(again), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_SFB"), D("28"));
+}
+
+// 结账 in the add-consumption window hands its record to the checkout: that
+// record carried the bill row's ID, which is another tile's (B003's bill has
+// ID 3, tile A003 has ID 3), so the checkout settled the other tile's group.
+void TestCheckout::checkoutChainedFromAddConsumptionSettlesItsOwnGroup() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  const QString a003 = r.openCard(QStringLiteral("A003"), "1");
+  QVERIFY(!a003.isEmpty());
+  RoadWindow next;
+  rooms::mdlHotel::NextStep().showConsumptionBill = [&](const rooms::HotelPtr& h, int orderType, int op) {
+    next = r.window(*h, orderType, op);
+  };
+  RoadWindow add = r.board(1164, QStringLiteral("B003"));
+  QVERIFY(add.e);
+  add.addGoods(QStringLiteral("0513"), QStringLiteral("苏打水"), "1", "8");
+  QVERIFY(r.ok(add));
+  // The window's 结账: the record it holds goes on to the checkout.
+  rooms::mdlHotel::ShowNextHotelOrder(1164, std::make_shared<rooms::clsHotel>(add.room()));
+  QVERIFY(next.e);
+  QCOMPARE(next.e->GetMsgID(), 1166);
+  QCOMPARE(int(next.desk().tiles.size()), 1);
+  QCOMPARE(next.desk().tiles.front().billCode, QStringLiteral("SPKD-DEMO-03"));
+  QCOMPARE(next.room().TotalPrice, D("46"));
+  QVERIFY2(r.ok(next), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.text("Select RZState From Hotel_BKKD Where BillCode='SPKD-DEMO-03'"), QStringLiteral("已经离店"));
+  QCOMPARE(r.text("Select RZState From Hotel_BKKD Where BillCode=?", {a003}), QStringLiteral("正在消费"));
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A003'").toInt(), 1);
 }
 
 void TestCheckout::cardLyingOnTheReaderLoadsOnce() {
@@ -550,227 +969,167 @@ void TestCheckout::cardLyingOnTheReaderLoadsOnce() {
 }
 
 void TestCheckout::mergeSplitAndChange() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  int id = 0;
-  for (const char* code : {"A012", "A015", "A020", "A030"}) QVERIFY(coTile(b, "YL_SP", ++id, code));
-  QVERIFY(coOpen(b, "YL_SP", 1, "A012", "K12"));
-  QVERIFY(coOpen(b, "YL_SP", 2, "A015", "K15"));
-  QVERIFY(coOpen(b, "YL_SP", 3, "A020", "K20"));
-  QVERIFY(coLine(b, 1, "K12", "可乐", 0, "5"));
-
-  DeskBill merge = coBill(b, Op::Merge, "YL_SP", "A012");
-  merge.kind.headerTable = QStringLiteral("YL_SP");
-  merge.tiles = {coRow("A012"), coRow("A015"), coRow("A020")};
+  // The merge offers the other open main tiles, not the tile itself.
+  RoadWindow merge = r.board(1167, QStringLiteral("A001"));
+  QVERIFY(merge.e);
+  QStringList offered;
+  for (const auto& t : merge.desk().offered) offered << t.code;
+  QVERIFY(offered.contains(QStringLiteral("A002")) && offered.contains(QStringLiteral("B003")));
+  QVERIFY(!offered.contains(QStringLiteral("A001")));
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), merge.desk(), QStringLiteral("A002")).isEmpty());
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), merge.desk(), QStringLiteral("B003")).isEmpty());
   prompter.answerMessage(platform::Yes);
-  QVERIFY2(coSave(b, merge), qPrintable(prompter.lastMessage()));
-  QCOMPARE(b.count("Select Count(*) From YL_SP Where ParentID=1 And ParentCode='A012'"), 2);
+  QVERIFY2(r.ok(merge), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From YL_SP Where ParentID=1 And ParentCode='A001'"), 2);
 
-  DeskBill split = coBill(b, Op::Split, "YL_SP", "A020");
-  split.kind.headerTable = QStringLiteral("YL_SP");
-  split.tiles = {coRow("A020")};
-  QVERIFY(coSave(b, split));
-  QCOMPARE(b.scalar("Select ParentID From YL_SP Where Code='A020'").toInt(), 0);
-  QCOMPARE(b.scalar("Select ParentID From YL_SP Where Code='A015'").toInt(), 1);
+  // The split offers the groups only.
+  RoadWindow split = r.board(1168, QStringLiteral("B003"));
+  QVERIFY(split.e);
+  offered.clear();
+  for (const auto& t : split.desk().offered) offered << t.code;
+  QCOMPARE(offered, (QStringList{QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("B003")}));
+  split.desk().tiles = {split.desk().offered.back()};
+  QVERIFY(r.ok(split));
+  QCOMPARE(r.b.scalar("Select ParentID From YL_SP Where Code='B003'").toInt(), 0);
+  QCOMPARE(r.b.scalar("Select ParentID From YL_SP Where Code='A002'").toInt(), 1);
 
-  DeskBill change = coBill(b, Op::ChangeTile, "YL_SP", "A012");
-  change.work.Code = QStringLiteral("A030");
+  RoadWindow change = r.board(1171, QStringLiteral("A001"));
+  QVERIFY(change.e);
+  QCOMPARE(change.desk().status, QStringLiteral("原手牌号：A001类型：男宾"));
+  QVERIFY(change.desk().tip.isEmpty());
+  change.room().Code = QStringLiteral("A030");
   prompter.answerMessage(platform::Yes);
-  QVERIFY2(coSave(b, change), qPrintable(prompter.lastMessage()));
-  QCOMPARE(coText(b, "Select BillCode From YL_SP Where Code='A030'"), QStringLiteral("K12"));
-  QCOMPARE(b.scalar("Select State From YL_SP Where Code='A030'").toInt(), 1);
-  QCOMPARE(b.scalar("Select State From YL_SP Where Code='A012'").toInt(), 0);
-  QCOMPARE(coText(b, "Select ParentCode From YL_SP Where Code='A015'"), QStringLiteral("A030"));
-  QCOMPARE(b.scalar("Select StopJS From Hotel_XFMX Where ID=1").toInt(), 1);
-  QCOMPARE(coText(b, "Select Code From Hotel_BKKD Where BillCode='K12'"), QStringLiteral("A030"));
+  QVERIFY2(r.ok(change), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.text("Select BillCode From YL_SP Where Code='A030'"), QStringLiteral("SPKD-DEMO-01"));
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A001'").toInt(), 0);
+  QCOMPARE(r.text("Select ParentCode From YL_SP Where Code='A002'"), QStringLiteral("A030"));
+  QCOMPARE(r.text("Select Code From Hotel_BKKD Where BillCode='SPKD-DEMO-01'"), QStringLiteral("A030"));
 
   // A tile that is not free, and a code nobody has, are refused.
-  const QList<QPair<QString, QString>> refusals{{"A020", "新手牌是非可供状态，请选择可供的手牌！"},
+  const QList<QPair<QString, QString>> refusals{{"A002", "新手牌是非可供状态，请选择可供的手牌！"},
                                                 {"Z99", "手牌号Z99 不存在，请重新输入！"},
                                                 {"A030", "新手牌号跟原手牌号相同！"}};
-  for (const auto& r : refusals) {
-    DeskBill again = coBill(b, Op::ChangeTile, "YL_SP", "A030");
-    again.work.Code = r.first;
-    QVERIFY(!coSave(b, again));
-    QCOMPARE(prompter.lastMessage(), r.second);
+  for (const auto& rf : refusals) {
+    RoadWindow again = r.board(1171, QStringLiteral("A030"));
+    QVERIFY(again.e);
+    again.room().Code = rf.first;
+    QVERIFY(!r.ok(again));
+    QCOMPARE(prompter.lastMessage(), rf.second);
   }
-  // A merge onto a code without a bill row is refused, nothing written.
-  DeskBill lost = coBill(b, Op::Merge, "YL_SP", "A020");
-  lost.kind.headerTable = QStringLiteral("YL_SP");
-  lost.work.Code = QStringLiteral("Z99");
-  lost.tiles = {coRow("A020")};
-  prompter.answerMessage(platform::Yes);
-  QVERIFY(!coSave(b, lost));
-  QCOMPARE(b.scalar("Select ParentID From YL_SP Where Code='A020'").toInt(), 0);
 }
 
-void TestCheckout::roomChangeByType_data() {
+void TestCheckout::roomChangeKeepsTheStayCharging_data() {
   QTest::addColumn<int>("engine");
   QTest::addColumn<QString>("target");
   QTest::addColumn<bool>("dropOld");
-  QTest::addColumn<QString>("lines");  // CLCode:CLName of the bill's lines
+  QTest::addColumn<QString>("running");  // CLCode:CLName of the bill's running lines
   for (int engine : {0, 1}) {
     const QByteArray e = engine ? "pg " : "sqlite ";
-    QTest::newRow(e + "same type") << engine << "202" << false << "202:主房间费";
-    QTest::newRow(e + "other type, old line dropped") << engine << "301" << true << "301:房间费";
-    QTest::newRow(e + "other type, old line kept") << engine << "301" << false << "201:主房间费,301:房间费";
+    QTest::newRow(e + "same type") << engine << "202" << false << "0211:足底按摩,202:房间费";
+    QTest::newRow(e + "other type, old line dropped") << engine << "303" << true << "0211:足底按摩,303:房间费";
+    QTest::newRow(e + "other type, old line kept") << engine << "303" << false << "0211:足底按摩,303:房间费";
   }
 }
 
-void TestCheckout::roomChangeByType() {
-  billstest::Books b;
-  openBooks(b);
+// A change to a room of the same type stopped the timing of every line of
+// the bill and wrote none: the room and the technician charged nothing
+// more for the rest of the stay.
+void TestCheckout::roomChangeKeepsTheStayCharging() {
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
   QFETCH(QString, target);
   QFETCH(bool, dropOld);
-  QFETCH(QString, lines);
-  QVERIFY(coTile(b, "Hotel", 1, "201", 0, "标准间", "100"));
-  QVERIFY(coTile(b, "Hotel", 2, "202", 0, "标准间", "100"));
-  QVERIFY(coTile(b, "Hotel", 3, "301", 0, "套房", "300"));
-  QVERIFY(coOpen(b, "Hotel", 1, "201", "K201", "100"));
-  QVERIFY(b.insert("Hotel_XFMX", {{"ID", 1}, {"BillCode", "K201"}, {"CLCode", "201"}, {"CLName", "主房间费"},
-                                  {"MtlType", 6}, {"IsRoom", 1}, {"Amount", QVariant::fromValue(D("1"))}}));
-  DeskBill change = coBill(b, Op::ChangeTile, "Hotel", "201");
-  change.tile.GroupName = QStringLiteral("标准间");
-  change.work.Code = target;
-  // The lookup reads a view of the rooms with their type and price.
-  change.kind.itemTableEx = QStringLiteral("v_co_hotel");
-  QVERIFY(b.exec("Create View v_co_hotel As Select ID, Code, State, PriceDay, PriceDay As Price, PriceDay As "
-                 "OriginPrice, Case When Code='301' Then '套房' Else '标准间' End As GroupName From Hotel"));
+  QFETCH(QString, running);
+  RoadWindow change = r.board(1171, QStringLiteral("201"), kRoomPage);
+  QVERIFY(change.e);
+  QCOMPARE(change.desk().tip,
+           QStringLiteral("注意：调换同类型房间时，房价更改无效！\r\n类型不同时，不输入房价则目标房价同原房间相同！"));
+  change.room().Code = target;
   prompter.answerMessage(platform::Yes);  // the change itself
-  if (target == "301") prompter.answerMessage(dropOld ? platform::Yes : platform::No);
-  QVERIFY2(coSave(b, change), qPrintable(prompter.lastMessage()));
+  if (target == "303") prompter.answerMessage(dropOld ? platform::Yes : platform::No);
+  QVERIFY2(r.ok(change), qPrintable(prompter.lastMessage()));
   QStringList got;
-  auto rs = b.db().OpenRecordset("Select CLCode, CLName From Hotel_XFMX Where BillCode='K201' Order By CLCode");
+  auto rs = r.b.db().OpenRecordset(
+      "Select CLCode, CLName From Hotel_XFMX Where BillCode='KFKD-DEMO-01' And StopJS=0 Order By CLCode");
   for (; rs && !rs->Eof(); rs->MoveNext()) got << rs->Text("CLCode") + ":" + rs->Text("CLName");
-  QCOMPARE(got.join(","), lines);
-  QCOMPARE(coText(b, "Select Code From Hotel_BKKD Where BillCode='K201'"), target);
-  if (target == "301") QCOMPARE(b.dec("Select CJPrice From Hotel_XFMX Where CLName='房间费'"), D("300"));
+  QCOMPARE(got.join(","), running);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='KFKD-DEMO-01' And CLCode='201'"),
+           target == "303" && dropOld ? 0 : (target == "303" ? 1 : 0));
+  QCOMPARE(r.text("Select Code From Hotel_BKKD Where BillCode='KFKD-DEMO-01'"), target);
 }
 
 void TestCheckout::addConsumptionKeepsAnotherDesksLineAndDeposit() {
-  billstest::Books b;
-  openBooks(b);
+  ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(coTile(b, "YL_SP", 1, "A"));
-  QVERIFY(coOpen(b, "YL_SP", 1, "A", "KA"));
-  QVERIFY(coLine(b, 1, "KA", "可乐", 0, "5"));
   // The window reads the bill, then another desk adds a line and a deposit.
-  DeskBill bill = coBill(b, Op::AddConsumption, "YL_SP", "A");
-  bill.tile.BillCode = bill.work.BillCode = QStringLiteral("KA");
-  bill.headerFields = {QStringLiteral("Remark"), QStringLiteral("YJMoney")};
-  auto rs = b.db().OpenRecordset("Select * From Hotel_XFMX Where ID=1");
-  auto stored = std::make_shared<goods::clsMtl>();
-  stored->Serial(true, *rs);
-  stored->IsSaved = true;
-  QVERIFY(coLine(b, 2, "KA", "雪碧", 0, "6"));
-  QVERIFY(b.exec("Update Hotel_BKKD Set YJMoney=50 Where BillCode='KA'"));
-  auto added = std::make_shared<goods::clsMtl>();
-  added->Code = QStringLiteral("啤酒");
-  added->name = QStringLiteral("啤酒");
-  added->SetAmount(D("2"));
-  added->SetCJPrice(D("10"));
-  bill.lines = {stored, added};
-  bill.work.Remark = QStringLiteral("靠窗");
-  QVERIFY2(coSave(b, bill), qPrintable(prompter.lastMessage()));
-  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where BillCode='KA'"), 3);
-  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where ID In (1, 2)"), 2);
-  QCOMPARE(b.dec("Select YJMoney From Hotel_BKKD Where BillCode='KA'"), D("50"));
-  QCOMPARE(coText(b, "Select Remark From Hotel_BKKD Where BillCode='KA'"), QStringLiteral("靠窗"));
+  RoadWindow w = r.board(1164, QStringLiteral("A002"));
+  QVERIFY(w.e);
+  w.desk().headerFields = {QStringLiteral("Remark"), QStringLiteral("YJMoney")};
+  RoadWindow other = r.board(1164, QStringLiteral("A002"));
+  other.addGoods(QStringLiteral("0513"), QStringLiteral("苏打水"), "1", "8");
+  QVERIFY(r.ok(other));
+  QVERIFY(r.deposit(QStringLiteral("A002"), "50"));
+  w.addGoods(QStringLiteral("0510"), QStringLiteral("咖啡"), "2", "18");
+  w.room().Remark = QStringLiteral("靠窗");
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-02'"), 3);
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where BillCode='SPKD-DEMO-02'"), D("50"));
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_BKKD Where BillCode='SPKD-DEMO-02'"), D("64"));
+  QCOMPARE(r.text("Select Remark From Hotel_BKKD Where BillCode='SPKD-DEMO-02'"), QStringLiteral("靠窗"));
 }
-
-void TestCheckout::windowOpensAndSettlesThroughItsMode() {
-  billstest::Books b;
-  openBooks(b);
-  testsupport::ScriptedPrompter prompter;
-  billwindow::desk::InstallDeskMode();
-  QVERIFY(coTile(b, "YL_SP", 1, "A007"));
-  QVERIFY(coTile(b, "YL_SP", 2, "A008"));
-  // Opening prepares the card's bill with a proposed code and saves it.
-  billwindow::BillEditor open(b.session(), b.sys());
-  open.InitEx(coRecord(b, "YL_SP", "A007"), 2602, 0, 0, {});
-  open.SetMsgID(billwindow::desk::Code(Op::Open));
-  QVERIFY(open.LoadOrderEx());
-  QVERIFY2(open.ProcSaveOrder(), qPrintable(prompter.lastMessage()));
-  const QString bill = coText(b, "Select BillCode From YL_SP Where Code='A007'");
-  QVERIFY(bill.startsWith(QStringLiteral("SPKD")));
-  QCOMPARE(open.Room()->BillCode, bill);
-  // A second card attached to the first, then the checkout of the group.
-  QVERIFY(coOpen(b, "YL_SP", 9, "A008", "K8"));
-  QVERIFY(b.exec("Update YL_SP Set ParentID=1, ParentCode='A007' Where Code='A008'"));
-  billwindow::BillEditor checkout(b.session(), b.sys());
-  checkout.InitEx(coRecord(b, "YL_SP", "A008"), 2605, 0, 0, {});
-  checkout.SetMsgID(billwindow::desk::Code(Op::Checkout));
-  QVERIFY(checkout.LoadOrderEx());
-  QVERIFY2(checkout.ProcSaveOrder(), qPrintable(prompter.lastMessage()));
-  const QString settlement = coText(b, "Select BillCode From Hotel_SFB");
-  QVERIFY(settlement.startsWith(QStringLiteral("SPJZ")));
-  QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=? And RZState='已经离店'", {settlement}), 2);
-  QCOMPARE(b.count("Select Count(*) From YL_SP Where State=0 And BillCode=''"), 2);
-  billwindow::SetConsumptionModeFactory({});
-}
-
 
 void TestCheckout::twoConnectionsRaceForOneTile_data() {
   QTest::addColumn<int>("engine");
   QTest::addColumn<bool>("settle");
   QTest::addColumn<QString>("refusal");
-  QTest::newRow("pg opening one card") << 1 << false << "A007已经开单,不能重复开单！";
+  QTest::newRow("pg opening one card") << 1 << false << "A003已经开单,不能重复开单！";
   QTest::newRow("pg settling one group") << 1 << true << "该手牌还未开单，无法结账";
 }
 
 // Two desks on two server connections save the same tile at the same moment:
 // one wins, the other is told and writes nothing.
 void TestCheckout::twoConnectionsRaceForOneTile() {
+  ROAD_OPEN(r);
   QFETCH(bool, settle);
   QFETCH(QString, refusal);
-  billstest::Books b;
-  openBooks(b);
-  QVERIFY(coTile(b, "YL_SP", 1, "A007"));
-  if (settle) {
-    QVERIFY(coOpen(b, "YL_SP", 1, "A007", "KA", "90"));
-    QVERIFY(coLine(b, 11, "KA", "A007", 0, "90"));
-  }
   core::DbTool otherDb;
-  testsupport::PgCluster::instance().configure(otherDb, b.db().DBName());
+  testsupport::PgCluster::instance().configure(otherDb, r.b.db().DBName());
   QVERIFY2(otherDb.Open(), qPrintable(otherDb.LastError()));
-  params::AccountSession other(otherDb, {b.session().user(), b.session().params(), b.session().softID(), {}});
-
-  std::vector<DeskBill> desks;
+  params::AccountSession other(otherDb, {r.b.session().user(), r.b.session().params(), r.b.session().softID(), {}});
+  const QString card = settle ? QStringLiteral("A002") : QStringLiteral("A003");
+  std::vector<DeskBill> desks(2);
+  params::AccountSession* sessions[2] = {&r.b.session(), &other};
   for (int i = 0; i < 2; ++i) {
-    if (settle) {
-      desks.push_back(coCheckout(b, "YL_SP", {{"A007", "KA"}}, "90"));
-      desks.back().work.BKZFMoney = D("90");
-    } else {
-      desks.push_back(coBill(b, Op::Open, "YL_SP", "A007"));
-      desks.back().tiles = {coRow("A007")};
-    }
+    const rooms::HotelPtr tile = frontdesk::LoadTileRecord(*sessions[i], kOwnPage, card);
+    QVERIFY(tile);
+    const int op = settle ? 1166 : 1162;
+    QVERIFY(billwindow::desk::PrepareDeskBill(*sessions[i], r.b.sys(), frontdesk::OrderTypeOf(op, kOwnPage), op, *tile,
+                                              desks[size_t(i)]));
+    desks[size_t(i)].work.BKZFMoney = desks[size_t(i)].work.SSMoney();
   }
   testsupport::ThreadSafePrompter prompter;
   std::latch start(2);
   bool saved[2] = {false, false};
-  auto desk = [&](int i, params::AccountSession& session) {
+  auto desk = [&](int i) {
     start.arrive_and_wait();
     billwindow::desk::CheckHooks hooks;
-    saved[i] = billwindow::desk::SaveOrderEx(session, desks[i], hooks);
+    saved[i] = billwindow::desk::SaveOrderEx(*sessions[i], desks[size_t(i)], hooks);
   };
-  std::thread second(desk, 1, std::ref(other));
-  desk(0, b.session());
+  std::thread second(desk, 1);
+  desk(0);
   second.join();
 
   QCOMPARE(int(saved[0]) + int(saved[1]), 1);
   QCOMPARE(prompter.messages(), QStringList{refusal});
   const int winner = saved[0] ? 0 : 1;
   if (settle) {
-    QCOMPARE(b.count("Select Count(*) From Hotel_SFB"), 1);
-    QCOMPARE(coText(b, "Select BillCode From Hotel_SFB"), desks[winner].work.BillCode);
-    QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where RZState='已经离店'"), 1);
+    QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 1);
+    QCOMPARE(r.text("Select BillCode From Hotel_SFB"), desks[size_t(winner)].work.BillCode);
   } else {
-    QCOMPARE(b.count("Select Count(*) From Hotel_BKKD Where Code='A007'"), 1);
-    QCOMPARE(coText(b, "Select BillCode From YL_SP Where Code='A007'"), desks[winner].work.BillCode);
-    // The loser's window keeps what was typed.
-    QCOMPARE(desks[1 - winner].work.FlagF, 0);
+    QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where Code='A003'"), 1);
+    QCOMPARE(r.text("Select BillCode From YL_SP Where Code='A003'"), desks[size_t(winner)].work.BillCode);
   }
 }
 

@@ -106,7 +106,7 @@ class FaultUserSwitch final : public core::SessionServices {
   void SetCurrentUser(const core::LoginUser&) override {}
 };
 
-billwindow::desk::TileLine faultRow(const QString& code) { return {code, code, {}, {}, {}, {}, {}, {}, {}}; }
+billwindow::desk::TileLine faultRow(const QString& code) { return {code, code, {}, {}, {}, {}, {}, {}, {}, {}}; }
 
 // One desk operation on the demo evening, prepared and saved as the window does.
 bool runDeskOperation(billstest::Books& b, testsupport::ScriptedPrompter& prompter, const QString& op) {

@@ -24,7 +24,6 @@
 namespace {
 
 using billwindow::desk::DeskBill;
-using billwindow::desk::TileLine;
 
 const QDateTime kDesksNow(QDate(2026, 12, 14), QTime(20, 0));
 constexpr int kDeskCount = 8;
@@ -75,23 +74,11 @@ DeskBill deskKind(core::DbTool& db, int msgID, const QString& card) {
 }
 
 // The checkout of group g as the window prepares it, paid in cash.
-DeskBill deskCheckout(core::DbTool& db, int g) {
-  DeskBill bill = deskKind(db, 1166, deskCard(g, 0));
-  bill.kind.listID = 2605;
-  bill.kind.headerTable = QStringLiteral("Hotel_SFB");
-  bill.kind.preCode = QStringLiteral("SPJZ");
-  bill.work.BillCode = QStringLiteral("SPJZ-proposed");
-  bill.work.TotalPrice = bill.work.TotalSumHK = bill.work.BKZFMoney = core::Decimal(40);
-  for (int i = 0; i < 2; ++i) bill.tiles.push_back(TileLine{deskCard(g, i), {}, {}, deskBill(g, i), {}, {}, {}, {}, {}});
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where BillCode In (?, ?) Order By ID"),
-                                           {deskBill(g, 0), deskBill(g, 1)});
-  for (; rs && !rs->Eof(); rs->MoveNext()) {
-    auto line = std::make_shared<goods::clsMtl>();
-    line->Serial(true, *rs);
-    line->IsSaved = true;
-    bill.lines.push_back(line);
-  }
-  return bill;
+bool deskCheckout(billstest::Books& b, int g, DeskBill& bill) {
+  DeskBill tile = deskKind(b.db(), 1166, deskCard(g, 0));
+  if (!billwindow::desk::PrepareDeskBill(b.session(), b.sys(), 2605, 1166, tile.tile, bill)) return false;
+  bill.work.BKZFMoney = bill.work.SSMoney();
+  return bill.tiles.size() == 2;
 }
 
 // A second connection to the same server database.
@@ -172,11 +159,17 @@ void TestTwoDesks::eightDesksSettleEachGroupOnce() {
   testsupport::ThreadSafePrompter prompter(QStringLiteral("还未开单"));
   std::atomic<int> settled{0}, refused{0};
   std::latch start(kDeskCount);
-  // Desks 2k and 2k+1 settle the same groups in the same order.
+  // Desks 2k and 2k+1 settle the same groups in the same order, each from
+  // the checkout its window prepared before the race.
+  std::vector<std::vector<DeskBill>> prepared(kDeskCount);
+  for (int d = 0; d < kDeskCount; ++d) {
+    prepared[size_t(d)].resize(size_t(perDesk));
+    for (int i = 0; i < perDesk; ++i)
+      QVERIFY(deskCheckout(b, d / 2 * perDesk + i, prepared[size_t(d)][size_t(i)]));
+  }
   auto desk = [&](int d) {
     start.arrive_and_wait();
-    for (int i = 0; i < perDesk; ++i) {
-      DeskBill bill = deskCheckout(*dbs[size_t(d)], d / 2 * perDesk + i);
+    for (DeskBill& bill : prepared[size_t(d)]) {
       if (billwindow::desk::SaveOrderEx(*sessions[size_t(d)], bill, {})) ++settled;
       else ++refused;
     }

@@ -37,9 +37,10 @@ CREATE INDEX ix_Hotel_YJGL_BillDate ON Hotel_YJGL (BillDate);
 
 -- The settlements as the bill manager lists them: KDBillCode is the guest
 -- bill of the settlement's own tile (its lines are listed under it) and
--- GZMoney what an on-account settlement left owing (0 for the others), so
--- that settling it later collects exactly what is owed.
+-- GZMoney what an on-account settlement left owing (0 for the others): its
+-- total less the deposit, the signed and voucher amounts and what was
+-- received, so that settling it later collects exactly what is owed.
 CREATE VIEW v_HotelSFB AS
-SELECT S.*, B.BillCode AS KDBillCode, CASE WHEN S.JSState = '挂账' THEN S.TotalPrice - S.YJMoney - S.SSMoney ELSE 0 END AS GZMoney
+SELECT S.*, B.BillCode AS KDBillCode, CASE WHEN S.JSState = '挂账' THEN S.TotalPrice - S.YJMoney - S.QDMoney - S.DJQMoney - S.SSMoney ELSE 0 END AS GZMoney
 FROM Hotel_SFB AS S LEFT JOIN Hotel_BKKD AS B ON B.RelBillCode = S.BillCode AND B.Code = S.Code;
 CREATE INDEX ix_Hotel_BKKD_RelBillCode ON Hotel_BKKD (RelBillCode);

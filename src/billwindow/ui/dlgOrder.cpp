@@ -386,14 +386,20 @@ void dlgOrder::buildUi() {
     if (col > 0 && col < grdDetailSum_->model()->Cols()) grdDetailSum_->setColWidth(col, grdDetail_->ColWidth(col));
   });
   connect(grid_, &grid::FlexGrid::KeyDown, this, [this](int& keyCode, int) { grdPage_KeyDownEx(keyCode); });
-  // The pick list beside the lines is read-only; a group loads its entries
-  // or sub-groups when first opened.
-  connect(grdLeft_, &grid::FlexGrid::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
+  // The pick list beside the lines is read-only (only the prices of the
+  // tiles an opening takes are typed); a group loads its entries or
+  // sub-groups when first opened.
+  connect(grdLeft_, &grid::FlexGrid::BeforeEdit, this, [this](int, int, bool& cancel) {
+    cancel = !(editor_.ConsumptionModeOn() && editor_.GetMsgID() == 1162);
+  });
   connect(grdLeft_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(3);
   });
   connect(grdLeft_, &grid::FlexGrid::AfterCollapse, this, [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
-  connect(grdLeft_, &grid::FlexGrid::DblClick, this, [this] { cmdSelect_Click(0); });
+  // At the desk the left list holds the bill's tiles: a double click there types a price.
+  connect(grdLeft_, &grid::FlexGrid::DblClick, this, [this] {
+    if (!editor_.Desk()) cmdSelect_Click(0);
+  });
   buildLineAids();
   split_->setStretchFactor(1, 1);
   resize(900, 600);
@@ -819,8 +825,9 @@ void dlgOrder::LoadWindow() {
           .toString()));
   applyWindowOptions();
   loadOperMenu();
-  selectPane_->setVisible(treeNavigate_->isVisibleTo(this) || grdLeft_->isVisibleTo(this));
-  if (editor_.ConsumptionModeOn()) showOptionBoxesForDesk();
+  // At the desk the buttons move tiles, and only where a bill takes them.
+  selectPane_->setVisible(editor_.Desk() ? deskMovesShown_
+                                         : treeNavigate_->isVisibleTo(this) || grdLeft_->isVisibleTo(this));
   loaded_ = true;
 }
 
@@ -850,6 +857,7 @@ void dlgOrder::showOrder() {
   lblSFK_->setVisible(open.shown);
   showAttachments();
   applyToolbar();
+  if (editor_.ConsumptionModeOn()) showDeskState();
   SetEditLock(editor_.EditLocked());
   showDetails();
 }
@@ -955,6 +963,10 @@ void dlgOrder::CalcTotals(const QString& changedKey) {
 }
 
 void dlgOrder::cmdSelect_Click(int index) {
+  if (editor_.Desk()) {
+    deskSelect_Click(index);
+    return;
+  }
   const int msgID = editor_.GetMsgID();
   const bool picking = msgID == 1162 || msgID == 1163 || msgID == 1164;
   if (index == 0) {

@@ -65,6 +65,7 @@ class PaymentKinds;
 class PickTree;
 namespace desk {
 class CardPoll;
+struct DeskBill;
 }
 }  // namespace billwindow
 namespace rooms {
@@ -348,7 +349,6 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void buildOptionBoxes(QWidget* top);
   void applyWindowOptions();
   void saveWindowOptions();
-  void showOptionBoxesForDesk();
   QDateTimeEdit* dtpDate_ = nullptr;
   QWidget* entryStrip_ = nullptr;
   QWidget* selectPane_ = nullptr;
@@ -378,6 +378,15 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   billwindow::HeaderKeyContext headerContext();
   void buildDeskPanel(QWidget* top);
   void InitDispEx();
+  // The consumption mode's options, status and tip, toolbar captions, and
+  // the moves of its tile list (">>" in, "<<" out).
+  void setDeskOptions(int op, const desk::DeskBill& bill);
+  void showDeskState();
+  void fillOfferedTree(const desk::DeskBill& bill);
+  void moveOfferedTile(const QString& code);
+  void deskSelect_Click(int index);
+  bool deskMovesShown_ = false;
+  void grdLeft_AfterEdit(int row, int col);
   void showRoom();
   void focusTendered();
   // Adds a tile picked in the tree to the tile list of an opening or booking.

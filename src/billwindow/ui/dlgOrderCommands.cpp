@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "billwindow/BillCommands.h"
+#include "billwindow/ConsumptionDesk.h"
 #include "billwindow/StockTake.h"
 #include "billwindow/BillPrint.h"
 #include "billwindow/DiscountRight.h"
@@ -549,6 +550,13 @@ bool dlgOrder::ProcPrintPreview(int mode, int direct, int merge, int newOnly) {
   d.saved = !editor_.Changed();
   d.roomBill = job.consumption;
   if (rooms::clsHotel* room = editor_.Room()) d.room = d.boardRoom = PrintRoomOf(*room);
+  // A checkout prints what it settled: the lines of every bill of the group,
+  // found from the record the window was opened with.
+  if (desk::DeskBill* bill = editor_.Desk(); bill && job.msgID == 1166) {
+    d.boardRoom = PrintRoomOf(bill->tile);
+    for (const desk::TileLine& t : bill->tiles)
+      if (!t.billCode.isEmpty() && !d.billCodes.contains(t.billCode)) d.billCodes << t.billCode;
+  }
   d.order = o.get();
   d.headerTable = editor_.HeaderTable();
   d.orderType = editor_.OrderType();

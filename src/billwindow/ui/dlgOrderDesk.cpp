@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -18,10 +19,12 @@
 #include "billwindow/DeskLayout.h"
 #include "billwindow/PartnerFill.h"
 #include "billwindow/PaymentKinds.h"
+#include "billwindow/WindowOptions.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/mdlJxcLog.h"
 #include "core/card/mdlICCard.h"
+#include "core/mdlReg.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "fields/ui/ControlItems.h"
@@ -46,6 +49,9 @@ constexpr int kMergeOp = 1167;
 constexpr int kCheckoutOp = 1166;
 constexpr int kAddConsumptionOp = 1164;
 constexpr int kQuickBillOp = 1180;
+constexpr int kSplitOp = 1168;
+constexpr int kChangeOp = 1171;
+constexpr int kOfferedRole = Qt::UserRole + 77;
 constexpr int kCardPollMs = 1000;
 
 const char* const kFkTypeTexts[] = {"签单", "挂账", "免费", "退单", "退押金", "开发票"};
@@ -113,6 +119,19 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
   frameFkType_->hide();
   static_cast<QBoxLayout*>(top->layout())->addWidget(frameFkType_);
 
+  // The options of an opening or a checkout, the moves of the tile list and
+  // the tip of a room change.
+  auto* options = new QWidget(top);
+  options->setObjectName(QStringLiteral("frameDeskOptions"));
+  auto* optionRow = new QHBoxLayout(options);
+  optionRow->setContentsMargins(0, 0, 0, 0);
+  auto* tip = new QLabel(options);
+  tip->setObjectName(QStringLiteral("lblTipMsg"));
+  tip->setStyleSheet(QStringLiteral("color: #FF0000"));
+  tip->hide();
+  optionRow->addWidget(tip);
+  static_cast<QBoxLayout*>(top->layout())->addWidget(options);
+
   tmrCard_ = new QTimer(this);
   tmrCard_->setObjectName(QStringLiteral("Timer1"));
   tmrCard_->setInterval(kCardPollMs);
@@ -121,6 +140,13 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
 
   editor_.SetDeskHooks([this](desk::CheckHooks& hooks) {
     hooks.readHeader = [this](rooms::clsHotel& work) { return readRoomHeader(work); };
+    // The follow-on choice of an opening or a checkout is kept for the next one.
+    hooks.storeFollowOn = [this](int op) {
+      auto* box = findChild<QCheckBox*>(QStringLiteral("chkRelOper"));
+      if (!box || box->isHidden()) return;
+      mlngRelOper = box->isChecked() ? 1 : 0;
+      core::mdlReg::WriteAppSetting(QStringLiteral("chkRelOper") + QString::number(op), mlngRelOper);
+    };
   });
 }
 
@@ -166,13 +192,158 @@ void dlgOrder::InitDispEx() {
   const int op = editor_.GetMsgID();
   if ((op == kAddConsumptionOp || op == kQuickBillOp) && !tableGroup.isEmpty() && !itemTable.isEmpty())
     LoadPickTree(tableGroup, itemTable, 1, editor_.Desk() ? editor_.Desk()->word : QString());
-  // An opening, a booking or a merge takes more tiles from the tree of tile groups.
-  if ((op == kOpenOp || op == kBookingOp || op == kMergeOp) && left.Cols() > 1 && !tableGroup.isEmpty() && !itemTable.isEmpty())
+  // An opening or a booking takes more tiles from the tree of tile groups;
+  // a merge or a split moves them over from the open tiles it offers.
+  const bool tileList = left.Cols() > 1;
+  if ((op == kOpenOp || op == kBookingOp) && tileList && !tableGroup.isEmpty() && !itemTable.isEmpty())
     LoadPickTree(tableGroup, itemTable, 3, editor_.Desk() ? editor_.Desk()->word : QString());
+  if ((op == kMergeOp || op == kSplitOp) && tileList && editor_.Desk()) fillOfferedTree(*editor_.Desk());
+  // ">>" and "<<" move tiles in and out of the bill's list.
+  deskMovesShown_ = tileList && (op == kOpenOp || op == kBookingOp || op == kMergeOp || op == kSplitOp);
+  if (const desk::DeskBill* bill = editor_.Desk()) {
+    setDeskOptions(op, *bill);
+    // A settlement made again: no going on account again; a reopened one may
+    // have its total corrected.
+    payment_->SetOnAccountEnabled(!bill->settlesAgain);
+    if (bill->totalEditable && controls_)
+      if (fields::ControlItem* total = controls_->GetItem(QStringLiteral("TotalPrice"))) total->SetLocked(false);
+  }
+  // The prices of the tiles an opening takes are typed into its list.
+  if (op == kOpenOp && tileList) {
+    grid::FlexGrid::EditRules rules;
+    rules.onlyKeys = {QStringLiteral("Agio"), QStringLiteral("OriginPrice"), QStringLiteral("Price")};
+    rules.writable = [this] { return !locked_; };
+    grdLeft_->SetEditRules(rules);
+    connect(grdLeft_, &grid::FlexGrid::AfterEdit, this, &dlgOrder::grdLeft_AfterEdit, Qt::UniqueConnection);
+  }
   const bool checkout = op == kCheckoutOp;
   frameFkType_->setVisible(checkout);
   syncFkTypeBoxes();
   if (checkout) tmrCard_->start();
+}
+
+void dlgOrder::setDeskOptions(int op, const desk::DeskBill& bill) {
+  Q_UNUSED(bill);
+  QCheckBox* relOper = chkRelOper_;
+  QCheckBox* printOrder = chkPrintOrder_;
+  if (!relOper || !printOrder) return;
+  const QSignalBlocker quietRel(relOper);
+  const QSignalBlocker quietPrint(printOrder);
+  const auto stored = [](const QString& name, int dft) {
+    return core::mdlReg::ReadAppSetting(name, dft).toString().trimmed().toInt() == 1;
+  };
+  const int soft = session_.softID();
+  if (op == kOpenOp) {
+    if (soft == 22 || soft == 24 || soft == 26 || soft == 27 || soft == 29) {
+      relOper->setText(QStringLiteral("开单后立即增加消费"));
+      relOper->setChecked(stored(QStringLiteral("chkRelOper1162"), 1));
+      relOper->show();
+    }
+    printOrder->setText(QStringLiteral("开单后立即打印单据"));
+    printOrder->setChecked(stored(KindSettingKey(QStringLiteral("chkPrintOrder"), editor_.ListID()), 0));
+    printOrder->show();
+  } else if (op == kCheckoutOp) {
+    relOper->setText(QStringLiteral("结帐后立刻打印账单"));
+    relOper->setChecked(stored(QStringLiteral("chkRelOper1166"), 0));
+    relOper->show();
+  }
+  mlngRelOper = relOper->isVisibleTo(this) && relOper->isChecked() ? 1 : 0;
+  mlngPrintOrder = printOrder->isVisibleTo(this) && printOrder->isChecked() ? 1 : 0;
+}
+
+void dlgOrder::showDeskState() {
+  const desk::DeskBill* bill = editor_.Desk();
+  if (!bill) return;
+  lblFlag_->setText(bill->status);
+  QFont f = lblFlag_->font();
+  f.setPointSize(bill->statusFontSize);
+  lblFlag_->setFont(f);
+  if (auto* tip = findChild<QLabel*>(QStringLiteral("lblTipMsg"))) {
+    tip->setText(bill->tip);
+    tip->setVisible(!bill->tip.isEmpty());
+  }
+  // The consumption mode is confirmed with OK; adding consumption may go on
+  // to the checkout at once.
+  const int op = editor_.GetMsgID();
+  actions_[QStringLiteral("JZ")]->setVisible(op == kAddConsumptionOp);
+  actions_[QStringLiteral("SaveAdd")]->setVisible(false);
+  actions_[QStringLiteral("OK")]->setText(op == kCheckoutOp    ? QStringLiteral("结账")
+                                          : op == kQuickBillOp ? QStringLiteral("开始结账")
+                                                               : QStringLiteral("确定"));
+}
+
+void dlgOrder::fillOfferedTree(const desk::DeskBill& bill) {
+  treeNavigate_->clear();
+  disconnect(treeNavigate_, nullptr, this, nullptr);
+  QTreeWidgetItem* main = nullptr;
+  for (const desk::TileLine& t : bill.offered) {
+    const QString text = t.name && !t.name->isEmpty() && *t.name != t.code ? t.code + QLatin1Char(' ') + *t.name : t.code;
+    auto* item = new QTreeWidgetItem({text});
+    item->setData(0, kOfferedRole, t.code);
+    if (t.mainCode.isEmpty() || !main) {
+      treeNavigate_->addTopLevelItem(item);
+      main = item;
+    } else {
+      main->addChild(item);
+    }
+  }
+  treeNavigate_->expandAll();
+  connect(treeNavigate_, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* item) { moveOfferedTile(item->data(0, kOfferedRole).toString()); });
+  treeNavigate_->show();
+}
+
+void dlgOrder::moveOfferedTile(const QString& code) {
+  desk::DeskBill* bill = editor_.Desk();
+  if (!bill || !left_ || code.isEmpty() || locked_) return;
+  for (const desk::TileLine& t : bill->tiles) {
+    if (t.code != code) continue;
+    platform::Warn(QStringLiteral("该") + bill->word + QStringLiteral("已经选择！"));
+    return;
+  }
+  for (const desk::TileLine& t : bill->offered) {
+    if (t.code != code) continue;
+    bill->tiles.push_back(t);
+    ShowDeskTiles(*left_, *bill);
+    editor_.SetChanged();
+    return;
+  }
+}
+
+void dlgOrder::deskSelect_Click(int index) {
+  desk::DeskBill* bill = editor_.Desk();
+  if (!bill || !left_ || locked_) return;
+  const int op = editor_.GetMsgID();
+  if (index == 0) {
+    if (op == kMergeOp || op == kSplitOp) {
+      if (QTreeWidgetItem* it = treeNavigate_->currentItem()) moveOfferedTile(it->data(0, kOfferedRole).toString());
+    } else {
+      treeNavigate_DblClick();
+    }
+    return;
+  }
+  const int i = grdLeft_->Row() - left_->FixedRows();
+  if (i < 0 || i >= int(bill->tiles.size())) return;
+  // The tile the window was opened on is the bill's main tile: it stays.
+  if ((op == kOpenOp || op == kMergeOp) && bill->tiles[size_t(i)].code == bill->tile.Code) return;
+  bill->tiles.erase(bill->tiles.begin() + i);
+  ShowDeskTiles(*left_, *bill);
+  editor_.SetChanged();
+}
+
+void dlgOrder::grdLeft_AfterEdit(int row, int col) {
+  desk::DeskBill* bill = editor_.Desk();
+  if (!bill || !left_) return;
+  const int i = row - left_->FixedRows();
+  if (i < 0 || i >= int(bill->tiles.size())) return;
+  desk::TileLine& t = bill->tiles[size_t(i)];
+  const QString key = grdLeft_->ColKey(col);
+  const core::Decimal value = core::Decimal::LeadingNumber(left_->TextMatrix(row, col));
+  if (key == QLatin1String("Agio")) t.agio = value;
+  else if (key == QLatin1String("OriginPrice")) t.originPrice = value;
+  else if (key == QLatin1String("Price")) t.price = value;
+  else return;
+  editor_.SetChanged();
 }
 
 void dlgOrder::showRoom() {

@@ -53,7 +53,11 @@ void dlgOrder::buildOptionBoxes(QWidget* top) {
   chkPrintOrder_ = OptionBox(top, QStringLiteral("chkPrintOrder"), QStringLiteral("确定后打印"), false);
   for (QCheckBox* b : {chkPrintGroup_, chkBCard_, chkRelOper_, chkPrintOrder_}) row->addWidget(b);
   connect(chkRelOper_, &QCheckBox::toggled, this, [this](bool on) { mlngRelOper = on ? 1 : 0; });
-  connect(chkPrintOrder_, &QCheckBox::toggled, this, [this](bool on) { mlngPrintOrder = on ? 1 : 0; });
+  // At the desk the print choice of an opening is kept as soon as it changes.
+  connect(chkPrintOrder_, &QCheckBox::toggled, this, [this](bool on) {
+    mlngPrintOrder = on ? 1 : 0;
+    if (editor_.Desk()) core::mdlReg::WriteAppSetting(KindSettingKey(QStringLiteral("chkPrintOrder"), editor_.ListID()), mlngPrintOrder);
+  });
   chkShowFZInPut_ = OptionBox(top, QStringLiteral("chkShowFZInPut"), QStringLiteral("辅助输入"), true);
   chkGCLInPutType_ = OptionBox(top, QStringLiteral("chkGCLInPutType"), QStringLiteral("显示尺码"), false);
   chkShowCode_ = OptionBox(top, QStringLiteral("chkShowCode"), QStringLiteral("显示编码"), false);
@@ -113,7 +117,8 @@ void dlgOrder::saveWindowOptions() {
   o.printDirect = chkPrintDirect_->isChecked() ? 1 : 0;
   o.mergeCode = chkMergeCode_->isChecked() ? 1 : 0;
   o.printGroup = chkPrintGroup_->isChecked() ? 1 : 0;
-  o.printOrder = mlngPrintOrder;
+  // A window that does not offer the print choice leaves the kept one alone.
+  o.printOrder = chkPrintOrder_->isVisibleTo(this) ? mlngPrintOrder : ReadWindowOptions(editor_.ListID()).printOrder;
   o.bCard = chkBCard_->isChecked() ? 1 : 0;
   o.showCode = chkShowCode_->isChecked() ? 1 : 0;
   o.barCodeMode = chkBarCodeMode_->isChecked() ? 1 : 0;
@@ -122,33 +127,6 @@ void dlgOrder::saveWindowOptions() {
   o.inputMode = optInputMode_[0]->isChecked() ? 0 : optInputMode_[1]->isChecked() ? 1 : -1;
   WriteWindowOptions(editor_.ListID(), o);
   core::mdlReg::SaveFormPositionKeyed(this, PlaceSuffix(editor_.ListID(), editor_.SeeMode()));
-}
-
-void dlgOrder::showOptionBoxesForDesk() {
-  // The follow-on option of opening (go on to adding consumption) and of a
-  // checkout (print the bill); printing at once after opening.
-  const int msgID = editor_.GetMsgID();
-  if (msgID == 1162 || msgID == 1166) {
-    const bool opening = msgID == 1162;
-    chkRelOper_->setText(opening ? QStringLiteral("开单后立即增加消费") : QStringLiteral("结帐后立刻打印账单"));
-    const int dft = opening ? 1 : 0;
-    const int v = core::mdlReg::ReadAppSetting(QStringLiteral("chkRelOper") + QString::number(msgID), dft).toInt();
-    chkRelOper_->setChecked(v == 1);
-    mlngRelOper = v == 1 ? 1 : 0;
-    chkRelOper_->setVisible(!opening || core::gSoftID != 21);
-    if (!chkRelOper_->isVisible()) mlngRelOper = 0;
-  }
-  if (msgID == 1162) {
-    chkPrintOrder_->setText(QStringLiteral("开单后立即打印单据"));
-    const int v = core::mdlReg::ReadAppSetting(KindSettingKey(QStringLiteral("chkPrintOrder"), editor_.ListID()), 0).toInt();
-    chkPrintOrder_->setChecked(v == 1);
-    mlngPrintOrder = v == 1 ? 1 : 0;
-    chkPrintOrder_->show();
-  }
-  // The follow-on choice is kept per operation once the bill is confirmed.
-  connect(chkRelOper_, &QCheckBox::toggled, this, [msgID](bool on) {
-    core::mdlReg::WriteAppSetting(QStringLiteral("chkRelOper") + QString::number(msgID), on ? 1 : 0);
-  });
 }
 
 }  // namespace billwindow::ui

@@ -539,6 +539,9 @@ void dlgOrderMng::closeEvent(QCloseEvent* event) {
     if (config_.gridType) grid::mdlGridEx::SaveGridColWidth(grdPage_->model(), config_.gridType);
   }
   event->accept();
+  // A closed window is deleted at the next turn of the event loop: the next
+  // opening builds a new one instead of setting up the one going away.
+  if (instance().data() == this) instance() = nullptr;
 }
 
 }  // namespace frontdesk

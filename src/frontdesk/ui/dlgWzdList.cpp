@@ -1,10 +1,14 @@
 #include "frontdesk/ui/dlgWzdList.h"
 
+#include <QCloseEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/ui/ModalDialog.h"
+#include "core/ui/mdlRegPlaces.h"
+#include "grid/ui/dlgGridSet.h"
 #include "frontdesk/PickList.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExLoad.h"
@@ -30,7 +34,14 @@ dlgWzdList::dlgWzdList(core::DbTool& db, int gridType, const QString& sql, const
   grid::mdlGridEx::InitGrid(*grdPage_->model(), gridType_, true, 0);
   grid::mdlGridEx::LoadGridBySQL(*grdPage_->model(), db, sql, true, 0, false, params);
   ClearPicks(*grdPage_->model());
+  // Only the check boxes take a click; the rows themselves are read-only.
+  grid::FlexGrid::EditRules rules;
+  rules.onlyKeys = {kPickColumn};
+  grdPage_->SetEditRules(rules);
   box->addWidget(grdPage_, 1);
+  // A right click offers the column settings of the list's layout.
+  grdPage_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grdPage_, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(0)->popup(QCursor::pos()); });
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("tbrTop"));
   QAction* ok = bar->addAction(QStringLiteral("确定"));
@@ -49,6 +60,36 @@ dlgWzdList::dlgWzdList(core::DbTool& db, int gridType, const QString& sql, const
   });
   connect(grdPage_, &grid::FlexGrid::AfterEdit, this, [this](int row, int) { KeepOnePick(*grdPage_->model(), row); });
   connect(grdPage_, &grid::FlexGrid::DblClick, this, &dlgWzdList::ProcOpenFile);
+  core::mdlReg::LoadFormPosition(this);
+}
+
+QMenu* dlgWzdList::ShowPopupMenu(int kind) {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("Popup"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (kind == 0) {
+    QAction* columns = menu->addAction(QStringLiteral("显示隐藏列"));
+    columns->setData(1);
+    connect(columns, &QAction::triggered, this, [this] { CmdBars_Execute(1); });
+  }
+  return menu;
+}
+
+void dlgWzdList::CmdBars_Execute(int id) {
+  if (id != 1) return;
+  grid::dlgGridSet set(this);
+  set.Init(grdPage_, gridType_, 0, nullptr);
+  core::Modal::Exec(set);
+}
+
+void dlgWzdList::done(int r) {
+  // Confirmed or cancelled, the place and the column widths are kept.
+  if (!saved_) {
+    saved_ = true;
+    core::mdlReg::SaveFormPosition(this);
+    grid::mdlGridEx::SaveGridColWidth(grdPage_->model(), gridType_);
+  }
+  QDialog::done(r);
 }
 
 void dlgWzdList::ProcOpenFile() {

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include <QDialog>
+
+class QMenu;
 #include <QVariantList>
 
 namespace core {
@@ -33,6 +35,11 @@ class dlgWzdList : public QDialog {
   void ProcOpenFile();
   // The column `key` of the picked row after a confirmation.
   QString PickedText(const QString& key) const;
+  // The pop-up menu of the list (kind 0: "显示隐藏列", id 1), and its
+  // commands: 1 opens the column settings of the list's layout.
+  QMenu* ShowPopupMenu(int kind);
+  void CmdBars_Execute(int id);
+  void done(int r) override;
 
   // The board's reservation pick for a tile code: the reservation's bill
   // code, or nullopt when the list was cancelled.
@@ -41,6 +48,7 @@ class dlgWzdList : public QDialog {
  private:
   grid::FlexGrid* grdPage_ = nullptr;
   int gridType_ = 0;
+  bool saved_ = false;
 };
 
 }  // namespace frontdesk

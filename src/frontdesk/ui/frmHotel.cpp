@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/Globals.h"
 #include "core/ModuleLog.h"
+#include "core/db/Recordset.h"
+#include "fields/ui/mdlControlSplitter.h"
+#include "grid/ui/dlgGridSet.h"
 #include "frontdesk/BoardMenus.h"
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
@@ -128,6 +133,7 @@ void frmHotel::buildWindow() {
     Page& page = pages_[size_t(p)];
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("elcProp%1").arg(p));
+    elcProp_[size_t(p)] = split;
     auto* left = new QWidget;
     auto* leftBox = new QVBoxLayout(left);
     leftBox->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +146,8 @@ void frmHotel::buildWindow() {
     leftBox->addWidget(clockCaptions_[size_t(p)]);
     split->addWidget(left);
     auto* right = new QSplitter(Qt::Vertical);
+    right->setObjectName(QStringLiteral("elcRight%1").arg(p));
+    elcRight_[size_t(p)] = right;
     page.tiles = new grid::FlexGrid;
     page.tiles->setObjectName(QStringLiteral("grdPage%1").arg(p));
     page.tiles->setEditable(0);
@@ -207,6 +215,7 @@ void frmHotel::buildWindow() {
 
   auto* main = new QSplitter(Qt::Horizontal);
   main->setObjectName(QStringLiteral("elcMain"));
+  elcMain_ = main;
   main->addWidget(tabMain_);
   main->addWidget(side);
   main->setStretchFactor(0, 4);
@@ -263,6 +272,81 @@ void frmHotel::loadSettings() {
   for (Page& p : pages_) p.tiles->setRowHeightMin(rowHeightMin_);
   applyTileFont();
   SetCurrentPage(settingInt(kHotelForm + QStringLiteral("CurTab"), 0));
+  applyShowTab();
+}
+
+void frmHotel::applyShowTab() {
+  // The page captions of the workstation's SysInfo.ini, the design ones by default.
+  for (int p : {kOwnPage, kRoomPage}) {
+    const QString caption = core::gSysIni
+                                .ReadStringEx(QStringLiteral("SysInfo"), QStringLiteral("TabCaption%1").arg(p),
+                                              tabMain_->tabText(p))
+                                .toString();
+    if (!caption.isEmpty()) tabMain_->setTabText(p, caption);
+  }
+  const int showTab = settingInt(QStringLiteral("ShowTab"), -1);
+  if (showTab != kOwnPage && showTab != kRoomPage) return;
+  // Only one page: it is shown, current, and may carry a caption of its own.
+  const QString caption =
+      core::mdlReg::SettingText(core::mdlReg::ReadAppSetting(QStringLiteral("TabCaption%1").arg(showTab), QString()));
+  SetCurrentPage(showTab);
+  tabMain_->setTabVisible(showTab, true);
+  tabMain_->setTabVisible(showTab == kOwnPage ? kRoomPage : kOwnPage, false);
+  if (!caption.isEmpty()) tabMain_->setTabText(showTab, caption);
+}
+
+QString frmHotel::paneRow(const QString& panel, int index) const {
+  return kHotelForm + QString::number(session_->softID()) + panel + QString::number(index);
+}
+
+void frmHotel::restorePanes() {
+  int state = 1;
+  fields::mdlControl::RegLoadSaveElasticPos(paneRow(QStringLiteral("elcMain"), 0), elcMain_, fields::kElasticColWidth,
+                                            1, state);
+  for (int p : {kOwnPage, kRoomPage}) {
+    state = 1;
+    fields::mdlControl::RegLoadSaveElasticPos(paneRow(QStringLiteral("elcProp"), p), elcProp_[size_t(p)],
+                                              fields::kElasticColWidth, 0, state);
+    state = 1;
+    fields::mdlControl::RegLoadSaveElasticPos(paneRow(QStringLiteral("elcRight"), p), elcRight_[size_t(p)],
+                                              fields::kElasticRowHeight, 1, state);
+  }
+}
+
+void frmHotel::savePanes() {
+  fields::mdlControl::RegSaveElasticPos(paneRow(QStringLiteral("elcMain"), 0), elcMain_, fields::kElasticColWidth, 1, 1);
+  for (int p : {kOwnPage, kRoomPage}) {
+    fields::mdlControl::RegSaveElasticPos(paneRow(QStringLiteral("elcProp"), p), elcProp_[size_t(p)],
+                                          fields::kElasticColWidth, 0, 1);
+    fields::mdlControl::RegSaveElasticPos(paneRow(QStringLiteral("elcRight"), p), elcRight_[size_t(p)],
+                                          fields::kElasticRowHeight, 1, 1);
+  }
+}
+
+void frmHotel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (panesRestored_) return;
+  panesRestored_ = true;
+  // The panes take their kept sizes once the window has laid them out.
+  QTimer::singleShot(0, this, [this] { restorePanes(); });
+}
+
+void frmHotel::showColumns(grid::FlexGrid* grid, int gridType) {
+  auto* set = new grid::dlgGridSet(this);
+  set->setAttribute(Qt::WA_DeleteOnClose);
+  set->Init(grid, gridType, 0, nullptr);
+  set->show();
+}
+
+void frmHotel::checkRoomCodes() {
+  core::RecordsetPtr rs = session_->db().OpenRecordset(
+      QStringLiteral("select code,count(*) as sumcount from hotel group by code having count(*)>1"));
+  // Without a room table there is nothing to check.
+  if (!rs) return;
+  QString codes;
+  for (; !rs->Eof(); rs->MoveNext()) codes += QStringLiteral("   ") + rs->Text(0);
+  if (!codes.isEmpty())
+    platform::Warn(QStringLiteral("以下房间号出现相同情况，请及时修改，否则无法保证计算结果正确！") + codes);
 }
 
 void frmHotel::saveSettings() {
@@ -507,8 +591,15 @@ void frmHotel::applyTileFont() {
 }
 
 void frmHotel::askFont() {
-  const std::optional<QString> text =
-      platform::InputBox(QStringLiteral("请选择字体"), QStringLiteral("字体"), fontSize_);
+  std::optional<QString> text;
+  if (windows_.askFont) {
+    const std::optional<std::pair<QString, int>> chosen = windows_.askFont(fontSize_, fontBold_);
+    if (!chosen) return;
+    text = chosen->first;
+    fontBold_ = chosen->second;
+  } else {
+    text = platform::InputBox(QStringLiteral("请选择字体"), QStringLiteral("字体"), fontSize_);
+  }
   if (!text) return;
   // A size that is no number would stop every later start-up of the board.
   if (!ParseFontSize(*text)) {
@@ -591,6 +682,20 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
     case 1180:
     case 1194:
     case 1201: ProcOper(id); return;
+    // The column settings of the technician grid and of the page's lines.
+    case 1127: showColumns(grdStatus_, kStatusGridType); return;
+    case 1261: showColumns(pages_[size_t(curPage_)].lines, kLinesGridType); return;
+    // Room set-up: the window of the rooms (or hand cards), then the codes
+    // checked and the board reloaded with what was set up.
+    case 1176: {
+      const std::optional<bool> ran = shell::CommandRegistry::Run(shell::CommandContext{id, wParam, QString(), QString()});
+      if (!ran) shell::CommandRegistry::ShowNotAvailable(id, wParam);
+      if (!ran || !*ran) return;
+      checkRoomCodes();
+      fillGroupTree(curPage_);
+      LoadMainRs();
+      return;
+    }
     // The customer and rate lists: floating list windows of their own.
     case 1190:
     case 1200: shell::CommandRegistry::Run(shell::CommandContext{id, wParam, QString(), QString()}); return;
@@ -601,10 +706,11 @@ void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {
         shell::CommandRegistry::ShowNotAvailable(id, QStringLiteral("查看权限设置"));
       return;
     default:
-      // The other front-desk commands (the room statistics, the member
-      // window…) are the program's own: the board passes them on.
-      if (shell::CommandTable::IsFrontDeskCommand(id) &&
-          !shell::CommandRegistry::Run(shell::CommandContext{id, wParam, QString(), QString()}))
+      // The other commands (the dictionaries, the room statistics, the
+      // member window…) are the program's own: a registered window runs,
+      // and only a front-desk command nobody serves says it is not there.
+      if (!shell::CommandRegistry::Run(shell::CommandContext{id, wParam, QString(), QString()}) &&
+          shell::CommandTable::IsFrontDeskCommand(id))
         shell::CommandRegistry::ShowNotAvailable(id, wParam);
       return;
   }
@@ -614,6 +720,10 @@ void frmHotel::ButtonClick(const QString& key) {
   const QString k = key.toLower();
   if (k == QLatin1String("bkkd")) WinCmdMsg(1162, {}, {});
   else if (k == QLatin1String("zjxf")) WinCmdMsg(1164, {}, {});
+  else if (k == QLatin1String("cfzd")) WinCmdMsg(1168, {}, {});
+  else if (k == QLatin1String("fjsz")) WinCmdMsg(1176, QStringLiteral("客房设置"), {});
+  else if (k == QLatin1String("xtsz")) WinCmdMsg(1174, {}, {});
+  else if (k == QLatin1String("bbcx")) WinCmdMsg(1177, {}, {});
   else if (k == QLatin1String("gzgl")) OpenManager(ToolbarOnAccountOpening());
   else if (k == QLatin1String("spgl")) {
     if (windows_.openGoods) windows_.openGoods();
@@ -635,6 +745,9 @@ void frmHotel::closeEvent(QCloseEvent* event) {
   }
   gridWidth_ = qRound(pages_[0].tiles->width() * 15.0);
   saveSettings();
+  savePanes();
+  grid::mdlGridEx::SaveGridColWidth(grdStatus_->model(), kStatusGridType);
+  for (Page& p : pages_) grid::mdlGridEx::SaveGridColWidth(p.lines->model(), kLinesGridType);
   timer1_->stop();
   event->accept();
 }

@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QSplitter;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
@@ -86,6 +87,7 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   struct Page {
@@ -112,6 +114,17 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   void askWholeNumber(int& value, const QString& setting, bool widths);
   void toggleShowState();
   void showTabs(int id);
+  // The pages the settings leave visible, with their captions.
+  void applyShowTab();
+  // The pane sizes kept in RegPostion: restored once the window is laid out,
+  // stored when it closes.
+  QString paneRow(const QString& panel, int index) const;
+  void restorePanes();
+  void savePanes();
+  // Room set-up (1176): the room codes checked for duplicates, then the
+  // groups and tiles reloaded.
+  void checkRoomCodes();
+  void showColumns(grid::FlexGrid* grid, int gridType);
 
   params::AccountSessionPtr session_;
   std::array<Page, 2> pages_;
@@ -133,6 +146,10 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   QComboBox* cmbSQLState_ = nullptr;
   QPushButton* cmdRefresh_ = nullptr;
   QTabWidget* tabMain_ = nullptr;
+  QSplitter* elcMain_ = nullptr;
+  std::array<QSplitter*, 2> elcProp_{};
+  std::array<QSplitter*, 2> elcRight_{};
+  bool panesRestored_ = false;
   QComboBox* cmbJSState_ = nullptr;
   grid::FlexGrid* grdStatus_ = nullptr;
   QLabel* lblStatus_ = nullptr;

@@ -86,8 +86,6 @@ inline const QList<Listed>& PendingOnAreaIssues() {
 // mends them; the census does not fire them. Empty when the round is done.
 inline const QList<Listed>& CrashingPending() {
   static const QList<Listed> list{
-      // the bill manager opened a second time while it stands open
-      {QStringLiteral("主窗口[dlgCommand]/tbrStandard|1179"), QStringLiteral("FD2")},
   };
   return list;
 }

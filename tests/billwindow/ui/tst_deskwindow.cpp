@@ -57,7 +57,7 @@ class PreparedDesk final : public billwindow::ConsumptionMode {
     line->SetAmount(2);
     line->IsSaved = true;
     bill_.lines = {line};
-    bill_.tiles = {{bill_.work.Code, {}, {}, bill_.work.BillCode, {}, {}, {}, {}, {}}};
+    bill_.tiles = {{bill_.work.Code, {}, {}, bill_.work.BillCode, {}, {}, {}, {}, {}, {}}};
     return true;
   }
   bool SaveOrderEx(billwindow::BillEditor& e) override {

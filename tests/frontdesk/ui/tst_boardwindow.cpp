@@ -9,7 +9,12 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <QSplitter>
+#include <QTabWidget>
+
+#include "admin/helpers/AdminSettings.h"
 #include "core/Globals.h"
+#include "grid/ui/dlgGridSet.h"
 
 #include "core/mdlReg.h"
 #include "frontdesk/ui/frmHotel.h"
@@ -82,6 +87,7 @@ class TestBoardWindow : public QObject {
   void fontSizeThatIsNoNumberRefused();
   void tileMenuFollowsTheSelectedTile_data() { testsupport::AddEngineRows(); }
   void tileMenuFollowsTheSelectedTile();
+  void keepsItsPagesPanesAndFont();
   void screenshotSevenStates();
 };
 
@@ -326,6 +332,64 @@ void TestBoardWindow::fontSizeThatIsNoNumberRefused() {
   QCOMPARE(board.TileGrid(0)->font().pointSizeF(), 14.0);
 }
 
+// The page choice and captions, the pane sizes, the tile font with its
+// weight and the column settings, as a restart finds them.
+void TestBoardWindow::keepsItsPagesPanesAndFont() {
+  roomstest::Desk d;
+  QVERIFY2(d.open(0), qPrintable(d.error()));
+  frontdesktest::SysDb sys;
+  QVERIFY(sys.open());
+  admintest::WorkstationStores stores;
+  testsupport::ScriptedPrompter prompter;
+  core::gSysIni.WriteString(QStringLiteral("SysInfo"), QStringLiteral("TabCaption0"), QStringLiteral("手牌区"));
+  QList<int> panes;
+  {
+    frontdesk::frmHotel board(windowSession(d));
+    QCOMPARE(board.findChild<QTabWidget*>(QStringLiteral("TabMain"))->tabText(0), QStringLiteral("手牌区"));
+    // 显示第二个面板, then a restart: only the room page, under its own caption.
+    board.WinCmdMsg(8, {}, {});
+    core::mdlReg::WriteAppSetting(QStringLiteral("TabCaption1"), QStringLiteral("客房区"));
+    // The font is asked with its weight.
+    board.Windows().askFont = [](const QString& size, int bold) -> std::optional<std::pair<QString, int>> {
+      return size == QStringLiteral("12") && bold == 1 ? std::make_optional(std::make_pair(QStringLiteral("14"), 0))
+                                                       : std::nullopt;
+    };
+    board.WinCmdMsg(2, {}, {});
+    QCOMPARE(board.TileGrid(0)->font().pointSizeF(), 14.0);
+    QVERIFY(!board.TileGrid(0)->font().bold());
+    // The column settings of the technician grid and of the lines.
+    for (int id : {1127, 1261}) {
+      board.WinCmdMsg(id, {}, {});
+      QTRY_VERIFY(board.findChild<grid::dlgGridSet*>());
+      delete board.findChild<grid::dlgGridSet*>();
+    }
+    board.resize(1200, 700);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    auto* main = board.findChild<QSplitter*>(QStringLiteral("elcMain"));
+    panes = main->sizes();
+    panes[1] = 330;
+    panes[0] = main->width() - 330 - main->handleWidth();
+    main->setSizes(panes);
+    panes = main->sizes();
+    QVERIFY(board.close());
+  }
+  frontdesk::frmHotel again(windowSession(d));
+  auto* tabs = again.findChild<QTabWidget*>(QStringLiteral("TabMain"));
+  QVERIFY(!tabs->isTabVisible(0));
+  QVERIFY(tabs->isTabVisible(1));
+  QCOMPARE(again.CurrentPage(), frontdesk::kRoomPage);
+  QCOMPARE(tabs->tabText(1), QStringLiteral("客房区"));
+  QCOMPARE(again.TileGrid(0)->font().pointSizeF(), 14.0);
+  QVERIFY(!again.TileGrid(0)->font().bold());
+  again.resize(1200, 700);
+  again.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&again));
+  auto* main = again.findChild<QSplitter*>(QStringLiteral("elcMain"));
+  QTRY_VERIFY2(qAbs(main->sizes().value(1) - panes.value(1)) <= 2,
+               qPrintable(QString::number(main->sizes().value(1)) + QStringLiteral(" <> ") + QString::number(panes.value(1))));
+}
+
 void TestBoardWindow::screenshotSevenStates() {
   roomstest::Desk d;
   QVERIFY2(d.open(0), qPrintable(d.error()));
@@ -340,7 +404,7 @@ void TestBoardWindow::screenshotSevenStates() {
   board.SelectCell(0, 1);
   board.Tick();
   board.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&board) || true);
+  QVERIFY(QTest::qWaitForWindowExposed(&board));
   const QImage shot = board.grab().toImage();
   QVERIFY(shot.save(windowArtifact(QStringLiteral("board_states.png"))));
   // The open tile's colour (the shipped 开单 back colour) is on the picture.

@@ -6,11 +6,13 @@
 // window; and a picture of the settled-bill list
 // (test-artifacts/order_manager.png).
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <QtTest>
 
@@ -94,6 +96,7 @@ class TestOrderMngWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void managerThroughTheMainWindow();
+  void managerClosedAndOpenedAgainAtOnceStays();
 };
 
 void TestOrderMngWindow::managerThroughTheMainWindow() {
@@ -255,6 +258,41 @@ void TestOrderMngWindow::managerThroughTheMainWindow() {
   params::gLoginID = administrator;
   params::mdlSystem::InitUserPermAll(0);
   next = kept;
+}
+
+// The manager closed with 退出 and opened again before the event loop turned
+// used to set up the closing window, which was then deleted under the user
+// (the program went down in the list's totals).
+void TestOrderMngWindow::managerClosedAndOpenedAgainAtOnceStays() {
+  ShellFixture f;
+  testsupport::FakeClock clock;
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(f.start());
+  app::InstallFrontDesk();
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain* w = shell::frmMain::Instance();
+  QVERIFY(addManagerBills());
+  w->Execute(1195, QStringLiteral("历史明细"));
+  QPointer<frontdesk::dlgOrderMng> first = frontdesk::dlgOrderMng::Instance();
+  QVERIFY(first && first->isVisible());
+  QAction* exit = first->findChild<QAction*>(QStringLiteral("Exit"));
+  QVERIFY(exit);
+  exit->trigger();
+  w->Execute(1179, QStringLiteral("挂帐管理"));
+  QPointer<frontdesk::dlgOrderMng> second = frontdesk::dlgOrderMng::Instance();
+  QVERIFY(second);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(!first);
+  QVERIFY(second && second->isVisible());
+  QCOMPARE(frontdesk::dlgOrderMng::Instance(), second.data());
+  QCOMPARE(second->Mode(), frontdesk::ManagerMode::BillsWithLines);
+  QCOMPARE(listRows(second), 1);
+  // And once more from the window that stands open: the same window, set up anew.
+  w->Execute(1179, QStringLiteral("挂帐管理"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(frontdesk::dlgOrderMng::Instance(), second.data());
+  QCOMPARE(listRows(second), 1);
+  second->close();
 }
 
 TV_TEST_MAIN(TestOrderMngWindow)

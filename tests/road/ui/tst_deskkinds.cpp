@@ -225,15 +225,14 @@ void TestDeskKinds::mergeTakesOpenTilesFromTheTree() {
   QStringList offered;
   QTreeWidgetItem* second = nullptr;
   for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-    QTreeWidgetItem* group = tree->topLevelItem(g);
-    tree->expandItem(group);
-    for (int i = 0; i < group->childCount(); ++i) {
-      offered << group->child(i)->text(0);
-      if (group->child(i)->text(0).contains(QStringLiteral("A002"))) second = group->child(i);
-    }
+    QTreeWidgetItem* main = tree->topLevelItem(g);
+    offered << main->text(0);
+    if (main->text(0).contains(QStringLiteral("A002"))) second = main;
+    for (int i = 0; i < main->childCount(); ++i) offered << main->child(i)->text(0);
   }
-  // Only the cards with an open bill are offered.
-  QCOMPARE(offered.filter(QStringLiteral("A00")).size(), 2);
+  // Only the other open main tiles are offered (with what is attached to them).
+  QCOMPARE(offered.filter(QStringLiteral("A00")), QStringList{QStringLiteral("A002")});
+  QVERIFY(!offered.filter(QStringLiteral("B003")).isEmpty());
   QVERIFY2(second, qPrintable(offered.join(u',')));
   tree->setCurrentItem(second);
   emit tree->itemDoubleClicked(second, 0);

@@ -1,0 +1,311 @@
+// The bill window as the board opens it on the demo bath house, on both
+// engines: its desk layout (status label, OK instead of saving and stepping,
+// the follow-on and print options with their stored choices), the receipt a
+// cash checkout prints (read back from the PDF), the reservation picked in
+// the pick-one list by ticking its row, the tile list of a split moved with
+// ">>" and "<<", and the prices of an opening typed into its tile list.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "admin/helpers/AdminSettings.h"
+#include "billwindow/ConsumptionDesk.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "core/Globals.h"
+#include "core/ShippedData.h"
+#include "core/mdlReg.h"
+#include "core/ui/ModalDialog.h"
+#include "frontdesk/BoardOps.h"
+#include "frontdesk/BoardTiles.h"
+#include "frontdesk/ui/dlgWzdList.h"
+#include "frontdesk/ui/frmHotel.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/AccountSession.h"
+#include "reports/templates/SheetPainter.h"
+#include "support/ReportTarget.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
+
+using billwindow::ui::dlgOrder;
+
+namespace {
+
+// The demo evening with the board's road to the bill window.
+class DeskWindows {
+ public:
+  ~DeskWindows() {
+    delete bill;
+    billwindow::desk::DeskMode::SetWindowHooks({});
+    billwindow::SetConsumptionModeFactory({});
+  }
+  bool open(int engine) {
+    if (!b.open(engine)) return false;
+    b.clock().set(QDateTime(QDate(2026, 12, 14), QTime(14, 0)));
+    QString error;
+    if (!core::ShippedData::LoadDemoRows(b.db(), &error)) return false;
+    core::gDftPathRpt = QDir(QStringLiteral(TV_SOURCE_DIR) + QStringLiteral("/data/reports")).absolutePath();
+    billwindow::desk::InstallDeskMode();
+    billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor& editor) {
+      billwindow::desk::CheckHooks hooks;
+      editor.FillDeskHooks(hooks);
+      return hooks;
+    });
+    params::AccountSession::Parts parts;
+    parts.user = b.session().user();
+    parts.params = b.session().params();
+    parts.softID = 27;
+    params::LoadStateColors(b.db(), QStringLiteral("Sys_Color"), 27, parts.colors);
+    session = std::make_shared<params::AccountSession>(b.db(), parts);
+    windows.openBill = [this](const rooms::HotelPtr& tile, int orderType, int op) {
+      if (bill) bill->close();
+      bill = new dlgOrder(*session, b.sys());
+      bill->setObjectName(QStringLiteral("dlgOrder"));
+      bill->InitEx(*tile, orderType, 0, 0, {});
+      bill->SetMsgID(op);
+      bill->LoadWindow();
+      bill->resize(1000, 600);
+      bill->show();
+    };
+    return true;
+  }
+  // The board's operation on a tile of the page.
+  dlgOrder* board(int op, const QString& code, int page = frontdesk::kOwnPage) {
+    frontdesk::OpContext context;
+    context.tile = frontdesk::LoadTileRecord(*session, page, code);
+    context.page = page;
+    int id = op;
+    frontdesk::RunOperation(*session, id, context, windows);
+    return bill;
+  }
+  bool pressOK() {
+    if (!bill) return false;
+    QAction* ok = bill->Action(QStringLiteral("OK"));
+    if (!ok || !ok->isVisible()) return false;
+    ok->trigger();
+    return true;
+  }
+
+  // The workstation's settings in a throwaway Config.ini.
+  admintest::WorkstationStores settings_;
+  billstest::Books b;
+  params::AccountSessionPtr session;
+  frontdesk::OpWindows windows;
+  QPointer<dlgOrder> bill;
+};
+
+#define DESK_OPEN(r)                \
+  QFETCH(int, engine);              \
+  if (engine == 1) TV_REQUIRE_PG(); \
+  DeskWindows r;                    \
+  QVERIFY2(r.open(engine), qPrintable(r.b.error()))
+
+// The text of a PDF file.
+QString pdfText(const QString& path) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) return QStringLiteral("<pdftotext (poppler-utils) is not installed>");
+  QProcess p;
+  p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!p.waitForFinished(30000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int tileRow(grid::FlexGrid& g, const QString& code) {
+  const int c = g.ColIndex(QStringLiteral("Code"));
+  for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
+    if (g.TextMatrix(r, c) == code) return r;
+  return -1;
+}
+
+}  // namespace
+
+class TestDeskBills : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void boardOpensTheBillInItsDeskMode_data() { testsupport::AddEngineRows(); }
+  void boardOpensTheBillInItsDeskMode();
+  void cashCheckoutReceiptShowsTheBill_data() { testsupport::AddEngineRows(); }
+  void cashCheckoutReceiptShowsTheBill();
+  void reservationTickedInThePickListOpensItsBill_data() { testsupport::AddEngineRows(); }
+  void reservationTickedInThePickListOpensItsBill();
+  void splitMovesTilesInAndOut_data() { testsupport::AddEngineRows(); }
+  void splitMovesTilesInAndOut();
+  void openingTakesThePricesTypedIntoItsTileList_data() { testsupport::AddEngineRows(); }
+  void openingTakesThePricesTypedIntoItsTileList();
+
+ private:
+  QTemporaryDir dir_;
+};
+
+void TestDeskBills::boardOpensTheBillInItsDeskMode() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  core::mdlReg::WriteAppSetting(QStringLiteral("chkRelOper1162"), 1);
+  core::mdlReg::WriteAppSetting(QStringLiteral("dlgOrderchkPrintOrder2602"), 0);
+  dlgOrder* w = r.board(1162, QStringLiteral("A003"));
+  QVERIFY(w);
+  QCOMPARE(w->FlagLabel()->text(), QStringLiteral("手牌号：A003"));
+  QVERIFY(w->Action(QStringLiteral("OK"))->isVisible());
+  for (const char* hidden : {"Save", "Add", "Delete", "First", "Pre", "Next", "Last", "SaveAdd", "JZ"})
+    QVERIFY2(!w->Action(QString::fromLatin1(hidden))->isVisible(), hidden);
+  auto* relOper = w->findChild<QCheckBox*>(QStringLiteral("chkRelOper"));
+  auto* printOrder = w->findChild<QCheckBox*>(QStringLiteral("chkPrintOrder"));
+  QVERIFY(relOper && printOrder);
+  QVERIFY(relOper->isVisible() && relOper->isChecked());
+  QCOMPARE(relOper->text(), QStringLiteral("开单后立即增加消费"));
+  QVERIFY(printOrder->isVisible() && !printOrder->isChecked());
+  // The choices are the operator's: both are kept for the next opening.
+  QTest::mouseClick(relOper, Qt::LeftButton);
+  QTest::mouseClick(printOrder, Qt::LeftButton);
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("dlgOrderchkPrintOrder2602"), 0).toInt(), 1);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("chkRelOper1162"), 1).toInt(), 0);
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A003'").toInt(), 1);
+
+  // Adding consumption may go on to the checkout; the checkout says 结账.
+  w = r.board(1164, QStringLiteral("A003"));
+  QVERIFY(w);
+  QVERIFY(w->Action(QStringLiteral("JZ"))->isVisible());
+  w = r.board(1166, QStringLiteral("A003"));
+  QVERIFY(w);
+  QCOMPARE(w->Action(QStringLiteral("OK"))->text(), QStringLiteral("结账"));
+  QVERIFY(w->FlagLabel()->text().startsWith(QStringLiteral("消费金额：")));
+  relOper = w->findChild<QCheckBox*>(QStringLiteral("chkRelOper"));
+  QCOMPARE(relOper->text(), QStringLiteral("结帐后立刻打印账单"));
+  QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("chkPrintOrder"))->isVisible());
+  w->close();
+}
+
+// The receipt of a checkout used to print empty: the window asked the
+// ordinary bills' tables for the settlement and the settlement's code for
+// the lines.
+void TestDeskBills::cashCheckoutReceiptShowsTheBill() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  target.answerWindow(testsupport::ReportTarget::WindowAnswer::Print);
+  core::mdlReg::WriteAppSetting(QStringLiteral("chkRelOper1166"), 1);
+  dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w);
+  QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkRelOper"))->isChecked());
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY2(target.printed().size() == 1,
+           qPrintable(QString::number(target.shown().size()) + prompter.messageTexts().join(u'|')));
+  const testsupport::ReportTarget::PrintJob& job = target.printed().first();
+  QCOMPARE(job.records, 3);
+  const QString pdf = dir_.filePath(QStringLiteral("receipt-%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+  QString error;
+  QVERIFY2(reports::WritePdf(*job.report, *job.pagination, pdf, &error), qPrintable(error));
+  const QString text = pdfText(pdf);
+  for (const QString& expected :
+       {QStringLiteral("结账单"), QStringLiteral("手牌：A001"), QStringLiteral("单号：") + settlement, QStringLiteral("桑拿"),
+        QStringLiteral("头部按摩"), QStringLiteral("苏打水"), QStringLiteral("114.00"), QStringLiteral("付款方式：现金")})
+    QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+}
+
+void TestDeskBills::reservationTickedInThePickListOpensItsBill() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  frontdesk::frmHotel board(r.session);
+  board.Windows().openBill = r.windows.openBill;
+  board.SetCurrentPage(frontdesk::kRoomPage);
+  board.LoadMainRs();
+  grid::FlexGridModel& tiles = *board.TileGrid(frontdesk::kRoomPage)->model();
+  int row = -1, col = -1;
+  QVERIFY(frontdesk::FindTileCell(tiles, QStringLiteral("203"), row, col));
+  board.SelectCell(row, col);
+  int lists = 0;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* list = qobject_cast<frontdesk::dlgWzdList*>(&d);
+      if (!list) return;
+      ++lists;
+      grid::FlexGrid& g = *list->Grid();
+      QCOMPARE(list->windowTitle(), QStringLiteral("预订单选择"));
+      // Confirming without a tick is refused; the list stays.
+      list->ProcOpenFile();
+      QCOMPARE(prompter.lastMessage(), QStringLiteral("请选择一个预定信息开单！"));
+      // A cell of another column takes no typing.
+      QVERIFY(!testsupport::OpenCellEditor(g, g.FixedRows(), g.ColIndex(QStringLiteral("BillCode"))));
+      QVERIFY(testsupport::TickCell(g, g.FixedRows(), g.ColIndex(QStringLiteral("IsSel"))));
+      list->findChild<QAction*>(QStringLiteral("OK"))->trigger();
+    });
+    int id = 1162;
+    board.ProcOper(id);
+  }
+  QCOMPARE(lists, 1);
+  QVERIFY(r.bill);
+  QCOMPARE(r.bill->GetMsgID(), 1162);
+  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("房间号：203"));
+  QCOMPARE(r.bill->editor().Room()->Customer, QStringLiteral("刘女士"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='203'").toInt(), 1);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='203'"), 0);
+}
+
+void TestDeskBills::splitMovesTilesInAndOut() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.exec("Update YL_SP Set ParentID=1, ParentCode='A001' Where Code In ('A002','B003')"));
+  dlgOrder* w = r.board(1168, QStringLiteral("A001"));
+  QVERIFY(w);
+  QTreeWidget* offered = w->PickTreeWidget();
+  QVERIFY(offered->isVisible());
+  QCOMPARE(offered->topLevelItemCount(), 1);
+  QCOMPARE(offered->topLevelItem(0)->childCount(), 2);
+  auto* in = w->findChild<QToolButton*>(QStringLiteral("cmdSelect0"));
+  auto* out = w->findChild<QToolButton*>(QStringLiteral("cmdSelect1"));
+  QVERIFY(in && out && in->isVisible() && out->isVisible());
+  // Nothing moved: nothing is written and the window stays.
+  QVERIFY(r.pressOK());
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("请选择要拆分的手牌！"));
+  QVERIFY(r.bill && r.bill->isVisible());
+  grid::FlexGrid& list = *w->LeftGrid();
+  for (QTreeWidgetItem* item : {offered->topLevelItem(0)->child(0), offered->topLevelItem(0)->child(1)}) {
+    offered->setCurrentItem(item);
+    in->click();
+  }
+  QVERIFY(tileRow(list, QStringLiteral("A002")) > 0 && tileRow(list, QStringLiteral("B003")) > 0);
+  QVERIFY(testsupport::ClickCell(list, tileRow(list, QStringLiteral("A002")), list.ColIndex(QStringLiteral("Code"))));
+  out->click();
+  QCOMPARE(tileRow(list, QStringLiteral("A002")), -1);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.scalar("Select ParentID From YL_SP Where Code='B003'").toInt(), 0);
+  QCOMPARE(r.b.scalar("Select ParentID From YL_SP Where Code='A002'").toInt(), 1);
+}
+
+void TestDeskBills::openingTakesThePricesTypedIntoItsTileList() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  dlgOrder* w = r.board(1162, QStringLiteral("204"), frontdesk::kRoomPage);
+  QVERIFY(w);
+  grid::FlexGrid& list = *w->LeftGrid();
+  QVERIFY(list.isVisible());
+  const int row = tileRow(list, QStringLiteral("204"));
+  QVERIFY(row > 0);
+  QVERIFY(!testsupport::OpenCellEditor(list, row, list.ColIndex(QStringLiteral("Code"))));
+  QVERIFY(testsupport::TypeIntoCell(list, row, list.ColIndex(QStringLiteral("Price")), QStringLiteral("88")));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.dec("Select Price From Hotel_BKKD Where Code='204' And RZState='正在消费'"), testsupport::D("88"));
+}
+
+TV_TEST_MAIN(TestDeskBills)
+#include "tst_deskbills.moc"
