@@ -40,8 +40,9 @@ enum class Diagonal { None = 0, Down = 1, Up = 2 };  // "\" and "/"
 
 // Cells of an account-book sheet: the header names the digit places (分, 角,
 // 元, 十 … from the right), the amount cell writes one digit per place; the
-// places are divided by lines (red between 元 and 角).
-enum class CellKind { Normal = 0, FinanceHead = 1, Finance = 2 };
+// places are divided by lines (red between 元 and 角). A barcode cell draws
+// its text as a Code 128 barcode with the text below.
+enum class CellKind { Normal = 0, FinanceHead = 1, Finance = 2, Barcode = 3 };
 
 struct BorderLine {
   LineStyle style = LineStyle::None;

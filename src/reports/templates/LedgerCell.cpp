@@ -34,7 +34,7 @@ QStringList LedgerDigits(double amount, int places) {
 
 void PaintLedgerCell(QPainter& p, const QRectF& rect, CellKind kind, const QFont& font, const QColor& color,
                      std::optional<double> amount) {
-  if (kind == CellKind::Normal) return;
+  if (kind != CellKind::FinanceHead && kind != CellKind::Finance) return;
   const int places = LedgerPlaces(rect.width());
   const double w = rect.width() / places;
   p.save();

@@ -1,5 +1,6 @@
 #include "reports/templates/SheetPainter.h"
 
+#include "reports/templates/Barcode.h"
 #include "reports/templates/Chart.h"
 #include "reports/templates/LedgerCell.h"
 
@@ -115,6 +116,10 @@ class PagePainter {
       p_.setPen(QPen(Qt::black, 1));
       if (s.diagonal == Diagonal::Down) p_.drawLine(rect.topLeft(), rect.bottomRight());
       else p_.drawLine(rect.bottomLeft(), rect.topRight());
+    }
+    if (s.kind == CellKind::Barcode) {
+      PaintBarcodeCell(p_, rect, report_.DisplayText(r, c, &info_), fontFor(s), QColor::fromRgba(s.textColor));
+      return;
     }
     if (s.kind != CellKind::Normal) {
       const std::optional<double> amount =

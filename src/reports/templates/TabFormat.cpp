@@ -40,7 +40,7 @@ const char* const kSideNames[] = {"border-left", "border-top", "border-right", "
 const char* const kHAlignNames[] = {"general", "left", "center", "right"};
 const char* const kVAlignNames[] = {"", "top", "center", "bottom"};
 const char* const kChartKindNames[] = {"column", "line", "pie"};
-const char* const kCellKindNames[] = {"normal", "finance-head", "finance"};
+const char* const kCellKindNames[] = {"normal", "finance-head", "finance", "barcode"};
 
 QString rangeText(const CellRange& r) { return CellAddress(r.r1, r.c1) + ':' + CellAddress(r.r2, r.c2); }
 
@@ -207,7 +207,7 @@ CellStyle readStyle(const Item& it) {
   }
   const QString d = it.get(QStringLiteral("diagonal"));
   s.diagonal = d == QLatin1String("down") ? Diagonal::Down : d == QLatin1String("up") ? Diagonal::Up : Diagonal::None;
-  s.kind = CellKind(std::max(0, indexOf(kCellKindNames, 3, it.get(QStringLiteral("cell-type")), 0)));
+  s.kind = CellKind(std::max(0, indexOf(kCellKindNames, 4, it.get(QStringLiteral("cell-type")), 0)));
   return s;
 }
 

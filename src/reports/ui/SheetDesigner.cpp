@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "reports/templates/Barcode.h"
 #include "reports/templates/Chart.h"
 #include "reports/templates/LedgerCell.h"
 
@@ -45,7 +46,8 @@ class CellDelegate : public QStyledItemDelegate {
     const std::optional<double> amount = st.kind == CellKind::Finance && s.Formula(r, c).isEmpty()
                                              ? ParseShownNumber(s.Text(r, c))
                                              : std::nullopt;
-    if (st.kind == CellKind::FinanceHead || amount) {
+    const bool barcode = st.kind == CellKind::Barcode && s.Formula(r, c).isEmpty() && !s.Text(r, c).isEmpty();
+    if (st.kind == CellKind::FinanceHead || amount || barcode) {
       QStyleOptionViewItem blank = option;
       initStyleOption(&blank, index);
       blank.text.clear();
@@ -54,7 +56,10 @@ class CellDelegate : public QStyledItemDelegate {
     } else {
       QStyledItemDelegate::paint(p, option, index);
     }
-    if (st.kind != CellKind::Normal)
+    if (barcode)
+      PaintBarcodeCell(*p, QRectF(option.rect), s.Text(r, c), index.data(Qt::FontRole).value<QFont>(),
+                       QColor::fromRgba(st.textColor));
+    else if (st.kind != CellKind::Normal)
       PaintLedgerCell(*p, QRectF(option.rect), st.kind, index.data(Qt::FontRole).value<QFont>(),
                       QColor::fromRgba(st.textColor), amount);
     const QRect rect = option.rect.adjusted(0, 0, -1, -1);

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include "reports/ui/OkCancelButtons.h"
 
 namespace reports::ui {
 
@@ -98,11 +99,7 @@ dlgCellFormat::dlgCellFormat(const CellStyle& s, const QString& defaultFont, Pag
   tabs_->setCurrentIndex(int(start));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
 }
 

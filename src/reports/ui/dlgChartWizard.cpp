@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "reports/templates/Chart.h"
+#include "reports/ui/OkCancelButtons.h"
 
 namespace reports::ui {
 
@@ -35,9 +36,7 @@ dlgChartWizard::dlgChartWizard(const SheetChart& chart, bool existing, QWidget* 
   form->addRow(new QLabel(QStringLiteral("数据区域的首列为分类，其余各列为系列，首行为系列名称；饼图只画第一个系列。"), this));
   form->addRow(QStringLiteral("图表位置"), txtPlace_);
   form->addRow(QStringLiteral("图表标题"), txtTitle_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   if (existing) {
     QPushButton* remove = buttons->addButton(QStringLiteral("删除图表"), QDialogButtonBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("cmdDelete"));
@@ -46,8 +45,6 @@ dlgChartWizard::dlgChartWizard(const SheetChart& chart, bool existing, QWidget* 
       accept();
     });
   }
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form->addRow(buttons);
 }
 

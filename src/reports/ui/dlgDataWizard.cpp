@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include "reports/ui/OkCancelButtons.h"
 
 namespace reports::ui {
 
@@ -34,11 +35,7 @@ dlgDataWizard::dlgDataWizard(int zoneFirst, int zoneLast, int rows, const QStrin
   form->addRow(QStringLiteral("明细区从第几行"), updFirst_);
   form->addRow(QStringLiteral("到第几行"), updLast_);
   form->addRow(QStringLiteral("当前单元显示字段"), lstFields_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   connect(lstFields_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   form->addRow(buttons);
 }

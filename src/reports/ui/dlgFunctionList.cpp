@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "reports/templates/TemplateCommands.h"
+#include "reports/ui/OkCancelButtons.h"
 
 namespace reports::ui {
 
@@ -32,11 +33,7 @@ dlgFunctionList::dlgFunctionList(QWidget* parent) : QDialog(parent), lstFunction
   }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lstFunctions_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   connect(lstFunctions_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   layout->addWidget(buttons);
 }

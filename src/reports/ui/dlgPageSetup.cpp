@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QPushButton>
+#include "reports/ui/OkCancelButtons.h"
 
 namespace reports::ui {
 
@@ -54,11 +55,7 @@ dlgPageSetup::dlgPageSetup(const PageSetup& page, QWidget* parent)
   chkCenter_->setChecked(page.centerHorizontally);
   form->addRow(chkFitWidth_);
   form->addRow(chkCenter_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   form->addRow(buttons);
 }
 

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSpinBox>
+#include "reports/ui/OkCancelButtons.h"
 
 namespace reports::ui {
 
@@ -38,11 +39,7 @@ dlgPrintSet::dlgPrintSet(const QStringList& printers, const QString& current, in
     updFrom_->hide();
     updTo_->hide();
   }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   form->addRow(buttons);
 }
 

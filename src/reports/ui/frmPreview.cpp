@@ -35,6 +35,7 @@
 #include "reports/templates/XlsxOutput.h"
 #include "reports/ui/PageView.h"
 #include "reports/ui/SheetDesigner.h"
+#include "reports/ui/dlgCellBarcode.h"
 #include "reports/ui/dlgCellFormat.h"
 #include "reports/ui/dlgChartWizard.h"
 #include "reports/ui/dlgDataWizard.h"
@@ -437,11 +438,6 @@ void frmPreview::refreshDesign() {
   doc_->SetChanged(true);
 }
 
-void frmPreview::notAvailable(const QString& caption) {
-  platform::MsgBox(QStringLiteral("【") + caption + QStringLiteral("】功能暂不可用：本程序的报表引擎不提供该功能。"),
-                   platform::Buttons::Ok, platform::Icon::Information);
-}
-
 bool frmPreview::printReport(bool withDialog) {
   if (!ensureFilled()) return false;
   PrintTarget* target = CurrentPrintTarget();
@@ -828,8 +824,14 @@ void frmPreview::PopupClick(const QString& key) {
     editStyle(dlgCellFormat::NumberPage);
     return;
   } else if (key == QLatin1String("CellBarcode")) {
-    notAvailable(QStringLiteral("设置单元条形码"));
-    return;
+    dlgCellBarcode dlg(s.Style(row, col).kind == CellKind::Barcode, this);
+    if (core::Modal::Exec(dlg) != QDialog::Accepted) return;
+    const bool barcode = dlg.Barcode();
+    // Clearing the barcode leaves account-book cells of the selection as they are.
+    s.ModifyStyle(sel, [barcode](CellStyle& c) {
+      if (barcode) c.kind = CellKind::Barcode;
+      else if (c.kind == CellKind::Barcode) c.kind = CellKind::Normal;
+    });
   } else if (key == QLatin1String("UserNumber")) {
     const auto answer = platform::InputBox(QStringLiteral("请输入当前单元的用户自定义数值："),
                                            QStringLiteral("设置用户自定义数值"), QString::number(s.UserNumber(row, col)));

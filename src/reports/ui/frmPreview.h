@@ -82,7 +82,6 @@ class frmPreview : public QDialog {
   bool printReport(bool withDialog);
   bool ensureFilled();
   void refreshDesign();
-  void notAvailable(const QString& caption);
   void inputSetting(int setting);
   void editStyle(int page);
   void insertPicture(bool intoCell);

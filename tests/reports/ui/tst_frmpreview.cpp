@@ -10,11 +10,13 @@
 #include <QDialog>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QtTest>
 
 #include "reports/ReportJob.h"
+#include "reports/templates/Barcode.h"
 #include "reports/templates/Chart.h"
 #include "reports/templates/LedgerCell.h"
 #include "reports/templates/SheetPainter.h"
@@ -348,6 +350,84 @@ class TestFrmPreview : public QObject {
     for (int y = 0; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x) red += page.pixel(x, y) == 0xffdc0000 ? 1 : 0;
     QVERIFY2(red > 14 * 20, qPrintable(QString::number(red)));
+  }
+
+  // 设置单元条形码 from the cell menu: the room code drawn as Code 128 bars
+  // with the code below; 无 makes it a plain cell again.
+  void barcodeCellsOnThePage() {
+    ListWindow f;
+    QVERIFY(f.open(1));
+    auto& [b, target, prompter, path, w] = f;
+    testsupport::DialogScript script;
+    w->show();
+    Sheet& s = w->Document().Template();
+    w->Designer()->SelectCell(4, 1);
+    s.SetRowHeight(4, 44);
+    script.on(QStringLiteral("dlgCellBarcode"), [](QDialog& d) {
+      QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("cmbBarcode"))->currentIndex(), 0);
+      d.findChild<QComboBox*>(QStringLiteral("cmbBarcode"))->setCurrentText(QStringLiteral("Code 128"));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    });
+    w->Action(QStringLiteral("popCellBarcode"))->trigger();
+    QCOMPARE(s.Style(4, 1).kind, CellKind::Barcode);
+    prompter.answerMessage(platform::Yes);
+    testsupport::ClickTab(w->Tabs(), 0);
+    const Report& filled = *w->Document().Filled();
+    QCOMPARE(filled.DisplayText(4, 1), QStringLiteral("801"));
+    const QImage page = RenderPage(filled, *w->Document().Pages(), 0, 2.0);
+    QVERIFY(page.save(reportstest::ArtifactPath(QStringLiteral("frmPreview_barcode_page.png"))));
+    // Against the same report with plain room cells, the bars of twelve records darken the page.
+    Sheet plain = filled.Layout();
+    plain.ModifyStyle(CellRange::Single(4, 1), [](CellStyle& c) { c.kind = CellKind::Normal; });
+    const Report plainReport(plain, filled.Header(), filled.Detail(), filled.ComputedAt());
+    const QImage plainPage = RenderPage(plainReport, Pagination(plainReport, plain.Page()), 0, 2.0);
+    auto dark = [](const QImage& img) {
+      int n = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 100 ? 1 : 0;
+      return n;
+    };
+    QVERIFY2(dark(page) > dark(plainPage) + 12 * 1000, qPrintable(QStringLiteral("%1 %2").arg(dark(page)).arg(dark(plainPage))));
+    Sheet saved;
+    QVERIFY(tabformat::LoadFile(path, saved).ok);
+    QCOMPARE(saved.Style(4, 1).kind, CellKind::Barcode);
+    testsupport::ClickTab(w->Tabs(), 1);
+    w->Designer()->SelectCell(4, 1);
+    script.on(QStringLiteral("dlgCellBarcode"), [](QDialog& d) {
+      QCOMPARE(d.findChild<QComboBox*>(QStringLiteral("cmbBarcode"))->currentIndex(), 1);
+      d.findChild<QComboBox*>(QStringLiteral("cmbBarcode"))->setCurrentText(QStringLiteral("无"));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    });
+    w->Action(QStringLiteral("popCellBarcode"))->trigger();
+    QCOMPARE(w->Document().Template().Style(4, 1).kind, CellKind::Normal);
+  }
+
+  // Every symbol is three bars and three spaces over eleven modules, and no two
+  // are alike; "801" is start B, three symbols, the check symbol and the stop.
+  void code128Symbols() {
+    const auto widths = Code128Widths(QStringLiteral("801"));
+    QVERIFY(widths);
+    QCOMPARE(widths->size(), size_t(6 * 5 + 7));
+    int modules = 0;
+    for (int w : *widths) modules += w;
+    QCOMPARE(modules, 11 * 5 + 13);
+    QSet<QString> seen;
+    for (int i = 0; i < 95; ++i) {  // the printable characters, space to "~"
+      const auto one = Code128Widths(QString(QChar(32 + i)));
+      QVERIFY(one);
+      const std::vector<int> symbol(one->begin() + 6, one->begin() + 12);
+      int sum = 0;
+      QString key;
+      for (int w : symbol) sum += w, key += QString::number(w);
+      QCOMPARE(sum, 11);
+      QVERIFY2(!seen.contains(key), qPrintable(key));
+      seen << key;
+    }
+    // Start B, "8" (value 24), "0" (16), "1" (17); check (104 + 24 + 32 + 51) % 103 = 5.
+    QCOMPARE(std::vector<int>(widths->begin(), widths->begin() + 6), (std::vector<int>{2, 1, 1, 2, 1, 4}));
+    QCOMPARE(std::vector<int>(widths->begin() + 24, widths->begin() + 30), (std::vector<int>{1, 3, 1, 2, 2, 2}));
+    QVERIFY(!Code128Widths(QStringLiteral("房801")));
+    QVERIFY(!Code128Widths(QString()));
   }
 
   void ledgerDigits_data() {
