@@ -39,10 +39,35 @@ reports::ReportRun Served(const core::RecordsetPtr& result, const QString& error
   return run;
 }
 
+// The module pages' record lists: command id and the record type listed
+// (the same number), each with its property tabs.
+constexpr int kModuleLists[] = {6046, 6048, 6049, 5104, 4022, 4262, 4023, 4025, 7010, 2075};
+// The contract module's command page, with the contract analyses.
+constexpr int kContractPage = 311;
+
 }  // namespace
 
 void InstallModules() {
   using shell::CommandContext;
+  for (const int id : kModuleLists)
+    shell::CommandRegistry::Register(
+        id,
+        [id](const CommandContext&) {
+          using S = shell::mdlNav::ListSetting;
+          const shell::mdlNav::ListSpec spec{true, id, QStringLiteral("DBTblList"), false, false,
+                                             {{S::MsgID, id, {}, {}}, {S::ShowProp, 1, {}, {}}}};
+          if (const auto& show = shell::mdlNav::Services().showList) show(spec);
+          else shell::CommandRegistry::ShowNotAvailable(id, QString());
+          return true;
+        },
+        shell::CommandRegistry::Space::Module);
+  shell::CommandRegistry::Register(
+      1212,
+      [](const CommandContext&) {
+        shell::mdlNav::ShowCommandPage(kContractPage, QStringLiteral("合同管理"));
+        return true;
+      },
+      shell::CommandRegistry::Space::Module);
   shell::CommandRegistry::Register(
       1308,
       [](const CommandContext&) {
