@@ -1,5 +1,9 @@
 #include "analyses/mdlRptMoney.h"
 
+#include <array>
+#include <map>
+#include <tuple>
+
 #include <QHash>
 
 #include "analyses/AnlyCommon.h"
@@ -24,9 +28,15 @@ ResultTable AnlyIOMoneyType(int direction, core::Recordset& rows, const MoneyRat
                  {QStringLiteral("SumHKEx"), Kind::Decimal},
                  {QStringLiteral("SumCessPEx"), Kind::Decimal},
                  {QStringLiteral("SumPriceEx"), Kind::Decimal}});
-  QHash<QString, int> groups;
   const QStringList sums{QStringLiteral("SumAmount"), QStringLiteral("SumHK"), QStringLiteral("SumCessP"),
                          QStringLiteral("SumPrice")};
+  // The rows come out ordered by partner code, partner and money, whatever
+  // order the database gave: the grid's subtotals gather runs of one code.
+  struct Group {
+    QString code, base, who;
+    std::array<Decimal, 4> sums{};
+  };
+  std::map<std::tuple<QString, QString, QString>, Group> groups;
   for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
     QString base;
     const QString money = rows.Text(QStringLiteral("MoneyType"));
@@ -34,20 +44,18 @@ ResultTable AnlyIOMoneyType(int direction, core::Recordset& rows, const MoneyRat
     if (base.isEmpty()) base = money;
     const QString code = rows.Text(QStringLiteral("CorpCode"));
     const QString who = rows.Text(partner);
-    const QString key = code + QChar(0x1f) + base + QChar(0x1f) + who;
-    auto it = groups.find(key);
-    if (it == groups.end()) {
-      const int r = t.AddRow();
-      t.Set(r, QStringLiteral("CorpCode"), code);
-      t.Set(r, QStringLiteral("MoneyType"), base);
-      t.Set(r, partner, who);
-      for (const QString& s : sums) t.Set(r, s + QStringLiteral("Ex"), Decimal().toVariant());
-      it = groups.insert(key, r);
-    }
-    for (const QString& s : sums) {
-      const Decimal sum = Decimal::FromVariant(t.Get(it.value(), s + QStringLiteral("Ex"))) + rows.Dec(s) * factor;
-      t.Set(it.value(), s + QStringLiteral("Ex"), sum.toVariant());
-    }
+    Group& g = groups[{code, who, base}];
+    g.code = code;
+    g.base = base;
+    g.who = who;
+    for (size_t i = 0; i < g.sums.size(); ++i) g.sums[i] = g.sums[i] + rows.Dec(sums[qsizetype(i)]) * factor;
+  }
+  for (const auto& [key, g] : groups) {
+    const int r = t.AddRow();
+    t.Set(r, QStringLiteral("CorpCode"), g.code);
+    t.Set(r, QStringLiteral("MoneyType"), g.base);
+    t.Set(r, partner, g.who);
+    for (size_t i = 0; i < g.sums.size(); ++i) t.Set(r, sums[qsizetype(i)] + QStringLiteral("Ex"), g.sums[i].toVariant());
   }
   return t;
 }
@@ -71,7 +79,7 @@ ResultTable AnlySFB(core::DbTool& db, int direction, const QDate& today, QString
   for (int i = 1; i <= 9; ++i) columns.push_back({QStringLiteral("Days%1").arg(i), Kind::Decimal});
   ResultTable t(columns);
   auto rs = db.OpenRecordset(QStringLiteral("Select Customer, Vender, Code, BillDate, SFKTimeLimit, (TotalPrice-YSFMoney) "
-                                            "As WSFMoney From JXC_IOCK Where OrderType=? And FlagE<>-1 Order By ") +
+                                            "As WSFMoney From JXC_IOCK Where OrderType=? And Nz(FlagE,0) <> -1 Order By ") +
                                  partner,
                              {payables ? 31 : 41});
   if (!rs) {

@@ -105,6 +105,10 @@ AnlyResult AnlyCKCJB(core::DbTool& db, const StockLedgerArgs& a) {
 
   QString sql;
   if (a.unitMerge) {
+    // A unit name listed twice counts once: its first row (by OrderNo, then ID) converts it.
+    const QString firstUnitRow = QStringLiteral(
+        "(Select Min(F.ID) From Sys_UnitTran F Where F.Name = U.Name And Coalesce(F.OrderNo, 0) = "
+        "(Select Min(Coalesce(G.OrderNo, 0)) From Sys_UnitTran G Where G.Name = U.Name))");
     // The rows of one goods in several units meet in its base unit; values are plain sums.
     const QString factor = QStringLiteral("iif(U.XS Is Null Or U.XS=0, 1, U.XS)");
     QStringList select, group;
@@ -119,7 +123,8 @@ AnlyResult AnlyCKCJB(core::DbTool& db, const StockLedgerArgs& a) {
       }
     }
     sql = QStringLiteral("Select ") + select.join(QStringLiteral(", ")) + sums(QStringLiteral("L."), factor) +
-          QStringLiteral(" From (") + ledger + QStringLiteral(") L Left Join Sys_UnitTran U On U.Name = L.Unit Group By ") +
+          QStringLiteral(" From (") + ledger + QStringLiteral(") L Left Join Sys_UnitTran U On U.Name = L.Unit And U.ID = ") + firstUnitRow +
+          QStringLiteral(" Group By ") +
           group.join(QStringLiteral(", ")) + QStringLiteral(" Order By ") + keys.join(QStringLiteral(", "));
   } else if (a.groupForm == 1) {
     sql = QStringLiteral("Select A.*, C.CostPrice, C.SalePrice, C.GroupName, C.GroupID From (") + ledger +

@@ -16,6 +16,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
 #include "platform/Clock.h"
+#include "platform/PromptService.h"
 #include "shell/mdlNav.h"
 
 namespace app {
@@ -28,7 +29,9 @@ void InstallReports() {
   };
   shell::mdlNav::Services().showReportWindow = [](int anlyType, const QString& table, const QString& rptIndex,
                                                   bool showNav, int debugParm) {
-    reports::mdlRpt::ShowReportWindow(anlyType, table, rptIndex, showNav, debugParm);
+    // The plan reminders (root 38) run a report as soon as it is clicked and mark those due.
+    reports::mdlRpt::ShowReportWindow(anlyType, table, rptIndex, showNav, debugParm,
+                                      rptIndex.trimmed() == QLatin1String("38"));
   };
   shell::Hooks().showRemind = [] { reports::mdlRpt::ShowRemind(); };
   // Previews, designs and prints go to the template window and the machine's printers.
@@ -54,7 +57,11 @@ void InstallReports() {
   billwindow::SetStockTakeBookSource(
       [](core::DbTool& db, const QString& warehouse) -> std::optional<QList<goods::MtlPtr>> {
         analyses::StockTakeBook book = analyses::StockTakeBookLines(db, warehouse, platform::Now());
-        if (!book.ok) return std::nullopt;
+        if (!book.ok) {
+          // The bill keeps its lines; the user learns why nothing changed.
+          platform::Warn(QStringLiteral("自动盘点失败：") + book.error);
+          return std::nullopt;
+        }
         return book.lines;
       });
 }

@@ -92,7 +92,9 @@ ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, cons
     run.error = QStringLiteral("查询条件有误");
     return run;
   }
-  const ReportQuery query = BuildReportSql(def.SqlQuery, date.cond, QString(), GetGroupCondition);
+  // The layout's sort order replaces the stored one: subtotals gather runs of equal rows.
+  const QString order = def.GridType > 0 ? grid::mdlGridEx::GetGridOrderBy(def.GridType) : QString();
+  const ReportQuery query = BuildReportSql(def.SqlQuery, date.cond, order, GetGroupCondition);
   run.result = OpenReportQuery(account, query, &run.error);
   run.ok = bool(run.result);
   return run;
@@ -115,15 +117,17 @@ ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const Cond
   if (!def.IsBuiltIn()) return RunStoredReport(account, def, frame, controls, dayStart, today);
   namespace a = analyses::mdlRpt;
   ReportRun run;
+  // An analysis that failed on the way shows no figures: they would pass for the period's.
   const auto done = [&run](const analyses::ResultTable& t, const QString& error = {}) {
     run.error = error;
-    run.result = t.ToRecordset();
+    run.result = error.isEmpty() ? t.ToRecordset() : nullptr;
     run.ok = bool(run.result);
     return run;
   };
   switch (def.GridType) {
     case 2146: {
       const a::RoomStats r = a::AnlyHotel(account, frame.start, frame.end, controls);
+      if (!r.errors.isEmpty()) return done(r.sources, QStringLiteral("客房营业统计失败：") + r.errors.first());
       run.parms = r.parms;
       return done(r.sources);
     }
@@ -145,8 +149,8 @@ ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const Cond
       const core::RecordsetPtr rs = a::AnlyHotelIncomeDetail(
           account, frame.start, frame.end, a::CheckoutRuleOf(params::gJFTime[1], params::gJFTime[3]),
           grid::mdlGridEx::GetGridOrderBy(def.GridType), QStringLiteral("MemoF"), &error);
-      run.result = rs;
-      run.ok = bool(rs);
+      run.ok = bool(rs) && error.isEmpty();
+      run.result = run.ok ? rs : nullptr;
       run.error = error;
       return run;
     }

@@ -214,8 +214,9 @@ ReportQuery BuildReportSql(const QString& storedQuery, const SqlCondition& given
       wherePart = wherePart.trimmed() + (startsWithAnd ? QStringLiteral(" ") : QStringLiteral(" And ")) + cond;
     else
       wherePart = (startsWithAnd ? QStringLiteral(" Where 1=1 ") : QStringLiteral(" Where  ")) + cond;
-    if (!wherePart.startsWith(' ')) wherePart.prepend(' ');
   }
+  // The head is trimmed: a stored WHERE with nothing added needs its blank too.
+  if (!wherePart.isEmpty() && !wherePart.startsWith(' ')) wherePart.prepend(' ');
   q.sql = head.trimmed() + wherePart + groupPart + orderPart;
   q.params = given.params;
   return q;

@@ -6,7 +6,6 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "grid/FlexGridModel.h"
-#include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
 
 namespace reports {
@@ -85,13 +84,43 @@ void LayoutResultGrid(grid::FlexGridModel& g, const core::Recordset& result, int
   }
 }
 
-std::unique_ptr<grid::FlexGridModel> PrintGridOf(core::Recordset& result, int gridType) {
-  auto g = std::make_unique<grid::FlexGridModel>();
-  LayoutResultGrid(*g, result, gridType);
-  const int pos = result.AbsolutePosition();
-  grid::mdlGridEx::LoadGridByRs(*g, result);
-  if (pos > 0) result.SetAbsolutePosition(pos);
+std::shared_ptr<grid::FlexGridModel> PrintGridOf(const grid::FlexGridModel& shown) {
+  auto g = std::make_shared<grid::FlexGridModel>();
+  g->BeginBulk();
+  g->setCols(shown.Cols());
+  g->setRows(shown.Rows());
+  g->setFixedCols(shown.FixedCols());
+  g->setFixedRows(shown.FixedRows());
+  for (int c = 0; c < shown.Cols(); ++c) {
+    g->setColKey(c, shown.ColKey(c));
+    g->setColWidth(c, shown.ColWidth(c));
+    g->setColHidden(c, shown.ColHidden(c));
+    g->setColDataType(c, shown.ColDataType(c));
+    g->setColFormat(c, shown.ColFormat(c));
+    g->setColAlignment(c, shown.ColAlignment(c));
+    g->setColComboList(c, shown.ColComboList(c));
+  }
+  for (int r = 0; r < shown.Rows(); ++r) {
+    g->setRowData(r, shown.RowData(r));
+    g->setIsSubtotal(r, shown.IsSubtotal(r));
+    g->setRowHidden(r, shown.RowHidden(r));
+    for (int c = 0; c < shown.Cols(); ++c) {
+      const QString text = shown.TextMatrix(r, c);
+      if (!text.isEmpty()) g->setTextMatrix(r, c, text);
+    }
+  }
+  g->EndBulk();
   return g;
+}
+
+std::optional<std::pair<QVariant, QVariant>> ReportTotalsOf(const grid::FlexGridModel& shown, int gridType) {
+  if ((gridType != 5112 && gridType != 5118) || shown.Rows() <= shown.FixedRows()) return std::nullopt;
+  const int last = shown.Rows() - 1;
+  const auto valueOf = [&](const char* key) {
+    const int c = shown.ColIndex(QString::fromLatin1(key));
+    return c < 0 ? QVariant() : shown.DecimalMatrix(last, c).toVariant();
+  };
+  return std::make_pair(valueOf("SumAmount"), valueOf("SumP"));
 }
 
 }  // namespace reports

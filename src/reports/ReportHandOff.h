@@ -37,18 +37,23 @@ struct HandOffParms {
 HandOffParms BuildPrintParms(core::DbTool& account, const Parms& analysisParms, const QString& beginText,
                              const QDateTime& end, const QString& userName);
 
-// The result as the grid a grid-copy template ("默认报表.tab") copies: the
-// columns of the report's layout, or one column per field captioned by its
-// name when the layout has none; one row per record.
 // Lays the grid out for a result: the layout of the report's grid type,
 // else one column per field of the result, captioned with its name.
 void LayoutResultGrid(grid::FlexGridModel& g, const core::Recordset& result, int gridType);
-std::unique_ptr<grid::FlexGridModel> PrintGridOf(core::Recordset& result, int gridType);
+// What a grid-copy template ("默认报表.tab") copies: the result grid as the
+// user sees it (its subtotal and total rows, its hidden columns), copied, so
+// that a preview left open keeps its own rows when the grid is run again.
+std::shared_ptr<grid::FlexGridModel> PrintGridOf(const grid::FlexGridModel& shown);
 
 // The one-row header of a printed report: BeginDate (the begin when it reads
 // as a date, else today), EndDate (the empty date without one), BillMan and,
 // for the report grid types 5112 and 5118, TotalAmount and TotalPrice.
 DataTable BuildHeaderRow(core::DbTool& account, const QString& beginText, const QDateTime& end, const QString& userName,
                          const QDate& today, std::optional<std::pair<QVariant, QVariant>> totals = std::nullopt);
+
+// TotalAmount and TotalPrice of the header row of the report grid types
+// 5112 and 5118: the "SumAmount" and "SumP" cells of the grid's last row (its
+// total row); none for other grid types or a grid without data rows.
+std::optional<std::pair<QVariant, QVariant>> ReportTotalsOf(const grid::FlexGridModel& shown, int gridType);
 
 }  // namespace reports

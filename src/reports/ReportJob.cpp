@@ -16,7 +16,7 @@ namespace reports {
 
 namespace {
 
-const ModuleLog kLog(QStringLiteral("mdlRpt"));
+const ModuleLog kReportJobLog(QStringLiteral("mdlRpt"));
 
 JobResult failed(const QString& error) {
   JobResult r;
@@ -37,10 +37,15 @@ void ReportJob::SetRecordsets(const core::RecordsetPtr& header, const core::Reco
   detail_ = detail ? DataTable::FromRecordset(*detail) : DataTable();
 }
 
-void ReportJob::SetParms(const Parms& parms, const QString& title, const grid::FlexGridModel* grid) {
+void ReportJob::SetParms(const Parms& parms, const QString& title, std::shared_ptr<const grid::FlexGridModel> grid) {
   parms_ = parms;
   title_ = title;
-  grid_ = grid;
+  grid_ = std::move(grid);
+}
+
+void ReportJob::SetParms(const Parms& parms, const QString& title, const grid::FlexGridModel* grid) {
+  // Not owned: the aliasing pointer shares no ownership.
+  SetParms(parms, title, std::shared_ptr<const grid::FlexGridModel>(std::shared_ptr<void>(), grid));
 }
 
 void ReportJob::SetParms(const QHash<QString, QString>& parms, const QString& title, const grid::FlexGridModel* grid) {
@@ -116,7 +121,7 @@ JobResult ReportJob::Print() {
   if (r.outcome == JobOutcome::Failed) return r;
   PrintTarget* target = CurrentPrintTarget();
   if (!target) {
-    kLog.Error(QStringLiteral("Print"), path_, QStringLiteral("没有安装打印服务"));
+    kReportJobLog.Error(QStringLiteral("Print"), path_, QStringLiteral("没有安装打印服务"));
     return failed(QStringLiteral("没有安装打印服务"));
   }
   PrintRequest request;
@@ -136,7 +141,7 @@ JobResult ReportJob::Export(const QString& xlsxPath, bool askToOpen) {
   if (r.outcome == JobOutcome::Failed) return r;
   QString error;
   if (!WriteXlsx(*doc->Filled(), *doc->Pages(), xlsxPath, &error)) {
-    kLog.Error(QStringLiteral("Export"), xlsxPath, error);
+    kReportJobLog.Error(QStringLiteral("Export"), xlsxPath, error);
     return failed(error);
   }
   r.outcome = JobOutcome::Exported;
@@ -154,7 +159,7 @@ JobResult ReportJob::ExportPdf(const QString& pdfPath) {
   if (r.outcome == JobOutcome::Failed) return r;
   QString error;
   if (!WritePdf(*doc->Filled(), *doc->Pages(), pdfPath, &error)) {
-    kLog.Error(QStringLiteral("ExportPdf"), pdfPath, error);
+    kReportJobLog.Error(QStringLiteral("ExportPdf"), pdfPath, error);
     return failed(error);
   }
   r.outcome = JobOutcome::Exported;
@@ -165,7 +170,7 @@ JobResult ReportJob::ExportPdf(const QString& pdfPath) {
 JobResult ReportJob::show(int viewType, bool modal, std::function<void(const JobResult&)> done) {
   PrintTarget* target = CurrentPrintTarget();
   if (!target) {
-    kLog.Error(QStringLiteral("Preview"), path_, QStringLiteral("没有安装报表窗口"));
+    kReportJobLog.Error(QStringLiteral("Preview"), path_, QStringLiteral("没有安装报表窗口"));
     JobResult r = failed(QStringLiteral("没有安装报表窗口"));
     if (done) done(r);
     return r;

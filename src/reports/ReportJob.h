@@ -36,6 +36,8 @@ class ReportJob {
   void SetRecordsets(const core::RecordsetPtr& header, const core::RecordsetPtr& detail);
   // Templates find lower-case keys only ("billman", never "BillMan").
   void SetParms(const Parms& parms, const QString& title = {}, const grid::FlexGridModel* grid = nullptr);
+  // The grid shared with the template window, which keeps it while it is open.
+  void SetParms(const Parms& parms, const QString& title, std::shared_ptr<const grid::FlexGridModel> grid);
   void SetParms(const QHash<QString, QString>& parms, const QString& title = {},
                 const grid::FlexGridModel* grid = nullptr);
   // Stored under the key in lower case.
@@ -80,7 +82,7 @@ class ReportJob {
   DataTable header_, detail_;
   Parms parms_;
   QString title_;
-  const grid::FlexGridModel* grid_ = nullptr;
+  std::shared_ptr<const grid::FlexGridModel> grid_;
   QImage picture_;
   QString dataSource_;
   core::DbTool* system_ = nullptr;

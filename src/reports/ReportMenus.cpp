@@ -4,6 +4,7 @@
 
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
+#include "reports/LoginStats.h"
 #include "reports/ReportDefinition.h"
 
 namespace reports {
@@ -13,7 +14,8 @@ namespace {
 // The item of a report's own, by report ID (0: none).
 ReportMenuItem reportItem(int anlyType) {
   if (anlyType == 202 || anlyType == 310) return {2, QStringLiteral("重新计算已经执行量")};
-  if (anlyType == 519) return {19, QStringLiteral("初始化未上线用户次数")};
+  // The login statistics; 519 is the quarter comparison, whose quarters are no months.
+  if (anlyType == mdlRpt::kLoginStatsReport) return {19, QStringLiteral("初始化未上线用户次数")};
   if (anlyType == 2417) return {9, QStringLiteral("生成领用单")};
   if (anlyType >= 6041 && anlyType <= 6045) return {15, QStringLiteral("执行维修计划")};
   if (anlyType >= 6051 && anlyType <= 6055) return {16, QStringLiteral("执行检验计划")};

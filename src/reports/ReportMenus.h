@@ -11,6 +11,10 @@
 #include "core/db/DbTool.h"
 #include "reports/ReportConditions.h"
 
+namespace grid {
+class FlexGridModel;
+}
+
 namespace reports {
 
 struct ReportMenuItem {
@@ -30,6 +34,8 @@ QList<ReportMenuItem> GridMenuItems(int anlyType, bool filePathColumn);
 struct ReportMenuCall {
   int anlyType = 0;
   ConditionFrame frame;
+  grid::FlexGridModel* grid = nullptr;  // the result grid
+  int row = -1;                          // its current row
 };
 using ReportMenuCommand = std::function<bool(core::DbTool& account, const ReportMenuCall& call)>;
 void RegisterReportMenuCommand(int id, ReportMenuCommand command);

@@ -1,5 +1,7 @@
 #include "reports/clsRpt.h"
 
+#include <QSet>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,7 +12,7 @@
 namespace reports {
 
 namespace {
-const ModuleLog kLog(QStringLiteral("clsRpt."));
+const ModuleLog kClsRptLog(QStringLiteral("clsRpt."));
 }
 
 void clsRpt::Add(const Ptr& entry) {
@@ -104,7 +106,7 @@ QString clsRpt::GetFileName() const {
 void clsRpt::Init(const QString& folder) {
   const QDir dir(folder);
   if (!dir.exists()) {
-    kLog.Error(QStringLiteral("Init"), folder, QStringLiteral("文件夹不存在"));
+    kClsRptLog.Error(QStringLiteral("Init"), folder, QStringLiteral("文件夹不存在"));
     return;
   }
   for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.tab")}, QDir::Files, QDir::Name)) {
@@ -124,9 +126,20 @@ void clsRpt::Init(const QString& folder) {
 }
 
 void clsRpt::InitEx(core::DbTool& db, core::Recordset& rows) {
+  QSet<qint64> visited;
+  initEx(db, rows, visited);
+}
+
+void clsRpt::initEx(core::DbTool& db, core::Recordset& rows, QSet<qint64>& visited) {
   for (; !rows.Eof(); rows.MoveNext()) {
-    auto e = Create();
     const qint64 id = rows.Int(QStringLiteral("ID"));
+    // A row met again (its ParentID leads back into its own branch) ends there.
+    if (visited.contains(id)) {
+      kClsRptLog.Error(QStringLiteral("InitEx"), QString::number(id) + 'K', QStringLiteral("RptList has a loop of parents"));
+      continue;
+    }
+    visited.insert(id);
+    auto e = Create();
     e->Key = QString::number(id) + 'K';
     e->FileName = rows.Text(QStringLiteral("FileName"));
     e->RptType = int(rows.Int(QStringLiteral("RptType")));
@@ -135,13 +148,13 @@ void clsRpt::InitEx(core::DbTool& db, core::Recordset& rows) {
     const core::RecordsetPtr children =
         db.OpenRecordset(QStringLiteral("Select * From RptList Where ParentID=? Order By OrderNo"), {id});
     if (!children) {
-      kLog.Error(QStringLiteral("InitEx"), e->Key, db.LastError());
+      kClsRptLog.Error(QStringLiteral("InitEx"), e->Key, db.LastError());
       return;
     }
     if (children->RecordCount() > 0) {
       e->IsFolder = true;
       children->MoveFirst();
-      e->InitEx(db, *children);
+      e->initEx(db, *children, visited);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QSet>
 #include <QString>
 
 #include "core/db/DbTool.h"
@@ -77,6 +78,8 @@ class clsRpt : public std::enable_shared_from_this<clsRpt> {
   void SetStartPageNumber(int n) { startPageNumber_ = n; }
 
  private:
+  void initEx(core::DbTool& db, core::Recordset& rows, QSet<qint64>& visited);
+
   std::vector<std::pair<QString, Ptr>> entries_;  // collection key -> entry
   int pageNumber_ = 0;
   int startPageNumber_ = 0;

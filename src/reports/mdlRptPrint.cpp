@@ -12,7 +12,7 @@ namespace reports::mdlRpt {
 
 namespace {
 
-const ModuleLog kLog(QStringLiteral("mdlRpt"));
+const ModuleLog kRptPrintLog(QStringLiteral("mdlRpt"));
 
 }  // namespace
 
@@ -25,7 +25,7 @@ JobResult PrintOrder(const bills::clsOrder& order, const QString& templatePath, 
   const QString lineTable = bills::mdlJxc::GetTableProp(orderType);
   if (!db || headerTable.isEmpty() || lineTable.isEmpty()) {
     failed.error = QStringLiteral("单据类型[%1]没有单据表").arg(orderType);
-    kLog.Error(QStringLiteral("PrintOrder"), order.Code, failed.error);
+    kRptPrintLog.Error(QStringLiteral("PrintOrder"), order.Code, failed.error);
     return failed;
   }
   const core::RecordsetPtr header = db->OpenRecordset(
@@ -38,7 +38,7 @@ JobResult PrintOrder(const bills::clsOrder& order, const QString& templatePath, 
                                           : nullptr;
   if (!header || !lines) {
     failed.error = db->LastError();
-    kLog.Error(QStringLiteral("PrintOrder"), order.Code, failed.error);
+    kRptPrintLog.Error(QStringLiteral("PrintOrder"), order.Code, failed.error);
     return failed;
   }
   QHash<QString, QString> parms;
@@ -49,7 +49,7 @@ JobResult PrintOrder(const bills::clsOrder& order, const QString& templatePath, 
   job.SetPlainFill(true);
   job.SetPrinter(printer);
   const JobResult r = job.Print();
-  if (r.outcome == JobOutcome::Failed) kLog.Error(QStringLiteral("PrintOrder"), order.Code, r.error);
+  if (r.outcome == JobOutcome::Failed) kRptPrintLog.Error(QStringLiteral("PrintOrder"), order.Code, r.error);
   return r;
 }
 

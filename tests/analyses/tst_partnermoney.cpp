@@ -65,6 +65,45 @@ class TestPartnerMoney : public QObject {
     QCOMPARE(Decimal::FromVariant(p.Get(0, "Days1")), Decimal(999));
   }
 
+  // A bill whose FlagE was never written (Null) used to fall out of the ageing.
+  void ageingCountsBillsWithoutFlagE_data() { testsupport::AddEngineRows(); }
+  void ageingCountsBillsWithoutFlagE() {
+    REPORTS_OPEN(b);
+    const QDate today(2026, 3, 10);
+    const QVariant none(QMetaType::fromType<int>());
+    for (const auto& [id, flagE] : {std::pair{1, QVariant(0)}, std::pair{2, none}, std::pair{3, QVariant(-1)}})
+      QVERIFY(b.insert("JXC_IOCK", {{"ID", id}, {"Code", QStringLiteral("N%1").arg(id)}, {"OrderType", 41},
+                                    {"Customer", "丁"}, {"BillDate", QDateTime(today.addDays(-3), QTime(9, 0))},
+                                    {"SFKTimeLimit", 0}, {"TotalPrice", 10 * id}, {"YSFMoney", 0}, {"FlagE", flagE}}));
+    QString error;
+    const ResultTable t = mdlRpt::AnlySFB(b.db(), 1, today, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(t.Rows(), 1);
+    // 10 of the written bill and 20 of the unwritten one; the voided 30 stays out.
+    QCOMPARE(Decimal::FromVariant(t.Get(0, "Days1")), Decimal(30));
+  }
+
+  // Report 8 on PostgreSQL: the grouped rows came in hash order, so one
+  // partner's money types were apart and 显示小计 split its subtotal.
+  void moneyTypesOrderedByPartner_data() { testsupport::AddEngineRows(); }
+  void moneyTypesOrderedByPartner() {
+    REPORTS_OPEN(b);
+    QVERIFY(b.db().ExecuteScript(QStringLiteral(
+        "CREATE TABLE T_IO (\n ID INTEGER,\n CorpCode VARCHAR(20),\n Customer VARCHAR(20),\n MoneyType VARCHAR(20),\n"
+        " SumAmount MONEY,\n SumHK MONEY,\n SumCessP MONEY,\n SumPrice MONEY\n);\n")));
+    const char* codes[] = {"C3", "C1", "C2", "C1", "C3", "C2"};
+    const char* money[] = {"人民币", "美元", "美元", "人民币", "美元", "人民币"};
+    for (int i = 0; i < 6; ++i)
+      QVERIFY(b.insert("T_IO", {{"ID", i + 1}, {"CorpCode", codes[i]}, {"Customer", QStringLiteral("客户%1").arg(codes[i])},
+                                {"MoneyType", money[i]}, {"SumAmount", 1}, {"SumHK", 1}, {"SumCessP", 0}, {"SumPrice", 1}}));
+    auto rows = b.db().OpenRecordset(QStringLiteral("Select * From T_IO Order By ID"));
+    QVERIFY(rows);
+    const ResultTable t = mdlRpt::AnlyIOMoneyType(-1, *rows, {});
+    QStringList got;
+    for (int r = 0; r < t.Rows(); ++r) got << t.Get(r, "CorpCode").toString() + ':' + t.Get(r, "MoneyType").toString();
+    QCOMPARE(got, (QStringList{"C1:人民币", "C1:美元", "C2:人民币", "C2:美元", "C3:人民币", "C3:美元"}));
+  }
+
   void moneyTypes_data() { testsupport::AddEngineRows(); }
   void moneyTypes() {
     REPORTS_OPEN(b);

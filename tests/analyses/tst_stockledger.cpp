@@ -292,6 +292,25 @@ class TestStockLedger : public QObject {
     QCOMPARE(r.rows->Dec("SumQMSumPrice"), Decimal(106));
   }
 
+  // A unit name listed twice in the unit conversions doubled the merged rows and their sums.
+  void unitMergeCountsARepeatedUnitOnce_data() { testsupport::AddEngineRows(); }
+  void unitMergeCountsARepeatedUnitOnce() {
+    QFETCH(int, engine);
+    if (engine == 1) TV_REQUIRE_PG();
+    StockBooks* b = booksOf(engine);
+    QVERIFY(b);
+    QVERIFY(b->books().insert("Sys_UnitTran", {{"ID", 90}, {"BaseUnit", "瓶"}, {"Name", "箱"}, {"XS", 24}, {"OrderNo", 5}}));
+    a::StockLedgerArgs args = ledgerArgs();
+    args.cond = {QStringLiteral(" and CLCode = ?"), {QStringLiteral("0601")}};
+    args.unitMerge = true;
+    const a::AnlyResult r = a::AnlyCKCJB(b->db(), args);
+    QVERIFY(b->db().Execute(QStringLiteral("Delete From Sys_UnitTran Where ID=90")));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.rows->RecordCount(), 1);
+    QCOMPARE(r.rows->Dec("SumQCAmount"), Decimal(53));
+    QCOMPARE(r.rows->Dec("SumQMSumPrice"), Decimal(106));
+  }
+
   // The stock-take read v_cjkc while the book quantity reads v_cjkcYL: the
   // front-desk sales of 吧台 were booked back. Both read one view now.
   void stockTakeCountsFrontDeskSales_data() { testsupport::AddEngineRows(); }

@@ -209,6 +209,10 @@ class TestReportConditions : public QObject {
         << "Select * From Member Order By Code" << "" << "Order By Name Desc" << "Select * From Member Order By Name Desc"
         << "Member";
     QTest::newRow("nothing to add") << "Select * From Member" << "" << "" << "Select * From Member" << "Member";
+    // A stored WHERE with nothing to add lost the blank before it ("Equip_WXJHWhere").
+    QTest::newRow("a stored WHERE alone")
+        << "Select * From Equip_WXJH Where JHState In (3, 4, 5, 7)" << "" << ""
+        << "Select * From Equip_WXJH Where JHState In (3, 4, 5, 7)" << "Equip_WXJH";
   }
   void splicing() {
     QFETCH(QString, stored);

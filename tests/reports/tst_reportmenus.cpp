@@ -47,7 +47,8 @@ class TestReportMenus : public QObject {
     QTest::addColumn<QList<int>>("ids");
     QTest::newRow("ordinary report") << 902 << false << QList<int>{1, 12, 11, 1155};
     QTest::newRow("open orders") << 202 << false << QList<int>{1, 2, 12, 11, 1155};
-    QTest::newRow("login statistics") << 519 << false << QList<int>{1, 19, 12, 11, 1155};
+    QTest::newRow("login statistics") << 501 << false << QList<int>{1, 19, 12, 11, 1155};
+    QTest::newRow("quarter comparison") << 519 << false << QList<int>{1, 12, 11, 1155};
     QTest::newRow("usage bill") << 2417 << false << QList<int>{1, 9, 12, 11, 1155};
     QTest::newRow("repair plans") << 6045 << false << QList<int>{1, 15, 12, 11, 1155};
     QTest::newRow("inspection plans") << 6051 << false << QList<int>{1, 16, 12, 11, 1155};

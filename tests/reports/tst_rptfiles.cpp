@@ -120,6 +120,23 @@ class TestRptFiles : public QObject {
     QCOMPARE(rooms->Item(QStringLiteral("2K"))->RptType, 5);
   }
 
+  // Rows whose ParentID led back into their own branch sent the reading round forever.
+  void treeFromRptListEndsALoopOfParents() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(b.insertSys("RptList", {{"ID", 1}, {"ParentID", 0}, {"FileName", "客房"}, {"OrderNo", 1}}));
+    QVERIFY(b.insertSys("RptList", {{"ID", 2}, {"ParentID", 3}, {"FileName", "甲"}, {"OrderNo", 1}}));
+    QVERIFY(b.insertSys("RptList", {{"ID", 3}, {"ParentID", 2}, {"FileName", "乙"}, {"OrderNo", 1}}));
+    auto rows = b.sys().OpenRecordset(QStringLiteral("Select * From RptList Where ID In (1, 2) Order By ID"));
+    QVERIFY(rows);
+    auto root = clsRpt::Create();
+    root->InitEx(b.sys(), *rows);
+    QCOMPARE(Names(*root), (QStringList{"客房", "甲"}));
+    const auto first = root->Item(QStringLiteral("2K"));
+    QCOMPARE(Names(*first), QStringList{QStringLiteral("乙")});
+    QCOMPARE(Names(*first->Item(QStringLiteral("3K"))), QStringList());
+  }
+
   void templateListOfABillType() {
     reportstest::Books b;
     QVERIFY(b.open(0));

@@ -13,6 +13,7 @@
 #include "bills/mdlJxcPrint.h"
 #include "core/db/Recordset.h"
 #include "grid/FlexGridModel.h"
+#include "grid/mdlGridExPage.h"
 #include "reports/ReportHandOff.h"
 #include "reports/ReportJob.h"
 #include "reports/ShippedTemplates.h"
@@ -140,7 +141,8 @@ class TestShippedTemplates : public QObject {
     for (; !rs->Eof(); rs->MoveNext())
       users << rs->Text(QStringLiteral("ParentPath")) + '/' + rs->Text(QStringLiteral("FileName")) + QStringLiteral(".tab");
     rs = b.sys().OpenRecordset(QStringLiteral("Select G.Name, R.RptFileName From AnlyList R Left Join AnlyList G On "
-                                              "G.ID=R.ParentID Where R.BuildType=1 Or R.ParentID=0"));
+                                              "G.ID=R.ParentID Where R.BuildType=1 Or R.ParentID=0 Or "
+                                              "R.SqlQuery<>''"));
     QVERIFY(rs);
     for (; !rs->Eof(); rs->MoveNext()) {
       const QString group = rs->Text(QStringLiteral("Name"));
@@ -310,7 +312,11 @@ class TestShippedTemplates : public QObject {
     QVERIFY(b.insert("Hotel_XFMX", {{"ID", 2}, {"BillCode", "B1"}, {"CLName", "足疗"}, {"SumP", 80}}));
     const auto result = b.db().OpenRecordset(QStringLiteral("Select CLName, SumP From Hotel_XFMX Order By ID"));
     QVERIFY(result);
-    const std::unique_ptr<grid::FlexGridModel> grid = PrintGridOf(*result, 0);
+    // The grid as the browser shows it, with its total row.
+    grid::FlexGridModel shown;
+    LayoutResultGrid(shown, *result, 0);
+    QVERIFY(grid::mdlGridEx::LoadGridByRsSum(shown, *result, false, true));
+    const std::shared_ptr<grid::FlexGridModel> grid = PrintGridOf(shown);
     const grid::FlexGridModel& g = *grid;
     Parms parms{{QStringLiteral("begindate"), QStringLiteral("2026-03-01 00:00:00")}};
     const auto r = FillShipped(b, file, nullptr, nullptr, parms, &g);
@@ -322,6 +328,7 @@ class TestShippedTemplates : public QObject {
     QCOMPARE(r->DisplayText(5, 1), QStringLiteral("桑拿"));
     QCOMPARE(r->DisplayText(6, 1), QStringLiteral("足疗"));
     QCOMPARE(r->DisplayText(6, 2).toDouble(), 80.0);
+    QCOMPARE(r->DisplayText(7, 1), QStringLiteral("合计："));
   }
 };
 

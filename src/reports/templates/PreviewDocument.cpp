@@ -29,10 +29,16 @@ void PreviewDocument::Init(int priViewType, const QString& fileName, const QStri
   exportExcel_ = 0;
 }
 
-void PreviewDocument::SetParms(const Parms& parms, const QString& title, const grid::FlexGridModel* grid) {
+void PreviewDocument::SetParms(const Parms& parms, const QString& title,
+                               std::shared_ptr<const grid::FlexGridModel> grid) {
   parms_ = parms;
   title_ = title;
-  grid_ = grid;
+  grid_ = std::move(grid);
+}
+
+void PreviewDocument::SetParms(const Parms& parms, const QString& title, const grid::FlexGridModel* grid) {
+  // Not owned: the aliasing pointer shares no ownership.
+  SetParms(parms, title, std::shared_ptr<const grid::FlexGridModel>(std::shared_ptr<void>(), grid));
 }
 
 PreviewDocument::OpenResult PreviewDocument::OpenRptFile(const QString& fileName) {
@@ -107,7 +113,7 @@ PreviewDocument::FillResult PreviewDocument::Fill() {
   DataTable header, detail;
   switch (fill::DataKindOf(work)) {
     case fill::DataKind::GridCopy:
-      if (!plainFill_) fill::BuildGridRptData(work, grid_, title_, parms_);
+      if (!plainFill_) fill::BuildGridRptData(work, grid_.get(), title_, parms_);
       break;
     case fill::DataKind::Unbound:
       break;

@@ -38,6 +38,9 @@ class PreviewDocument {
   }
   // Sets the parameter of that key in lower case, replacing an earlier one.
   void AddParm(const QString& key, const QVariant& value) { parms_.insert(key.toLower(), value); }
+  // A shared grid lives as long as the document needs it (a preview left
+  // open while its caller moves on); a plain pointer stays the caller's.
+  void SetParms(const Parms& parms, const QString& title, std::shared_ptr<const grid::FlexGridModel> grid);
   void SetParms(const Parms& parms, const QString& title, const grid::FlexGridModel* grid);
   void SetFileName(const QString& fileName) { fileName_ = fileName; }
   void SetSources(const fill::SubTableSource& source) { subTables_ = source; }
@@ -106,7 +109,7 @@ class PreviewDocument {
   QImage picture_;
   Parms parms_;
   QString title_;
-  const grid::FlexGridModel* grid_ = nullptr;
+  std::shared_ptr<const grid::FlexGridModel> grid_;
   fill::SubTableSource subTables_;
   fill::ImageOptions images_;
   QDateTime now_;

@@ -135,9 +135,13 @@ bool WriteXlsx(const Report& report, const Pagination& pages, const QString& pat
       const FValue v = report.Value(r, c, info);
       const CellStyle& s = report.Style(r, c);
       const bool asText = s.numberStyle == NumberStyle::Text;
+      // A text becomes a number only in a cell the template formats as one:
+      // a code such as "00123" keeps its zeros.
+      const bool numberStyled = s.numberStyle != NumberStyle::General && s.numberStyle != NumberStyle::Text &&
+                                s.numberStyle != NumberStyle::Date;
       if (!asText && v.kind == FValue::Number) {
         worksheet_write_number(sheet, lxw_row_t(r - 1), lxw_col_t(c - 1), v.number.toDouble(), f);
-      } else if (!asText && v.kind == FValue::Text && core::Decimal::Parse(v.text.trimmed())) {
+      } else if (numberStyled && v.kind == FValue::Text && core::Decimal::Parse(v.text.trimmed())) {
         worksheet_write_number(sheet, lxw_row_t(r - 1), lxw_col_t(c - 1),
                                core::Decimal::Parse(v.text.trimmed())->toDouble(), f);
       } else {

@@ -30,6 +30,7 @@
 #include "platform/ShellService.h"
 #include "reports/ReportLog.h"
 #include "reports/printer/clsPrint.h"
+#include "reports/templates/SheetPainter.h"
 #include "reports/templates/TemplateCommands.h"
 #include "reports/templates/XlsxOutput.h"
 #include "reports/ui/PageView.h"
@@ -122,6 +123,7 @@ frmPreview::frmPreview(std::shared_ptr<PreviewDocument> document, QWidget* paren
       tbToolBar_(new QToolBar(this)),
       tbRptEx_(new QToolBar(this)),
       tbToolBarEx_(new QToolBar(this)),
+      tbPreview_(new QToolBar(this)),
       stack_(new QStackedWidget(this)),
       pageView_(new PageView(this)),
       designer_(new SheetDesigner(this)),
@@ -139,6 +141,7 @@ frmPreview::frmPreview(std::shared_ptr<PreviewDocument> document, QWidget* paren
   tbToolBar_->setObjectName(QStringLiteral("tbToolBar"));
   tbRptEx_->setObjectName(QStringLiteral("tbRptEx"));
   tbToolBarEx_->setObjectName(QStringLiteral("tbToolBarEx"));
+  tbPreview_->setObjectName(QStringLiteral("tbPreview"));
   cmbFontName_->setObjectName(QStringLiteral("cmbFontName"));
   cmbFontName_->setToolTip(QStringLiteral("字体"));
   cmbFontSize_->setObjectName(QStringLiteral("cmbFontSize"));
@@ -161,6 +164,7 @@ frmPreview::frmPreview(std::shared_ptr<PreviewDocument> document, QWidget* paren
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(tabRpt_);
+  layout->addWidget(tbPreview_);
   layout->addWidget(tbToolBar_);
   layout->addWidget(tbRptEx_);
   layout->addWidget(tbToolBarEx_);
@@ -187,6 +191,14 @@ frmPreview::frmPreview(std::shared_ptr<PreviewDocument> document, QWidget* paren
 frmPreview::~frmPreview() = default;
 
 void frmPreview::buildToolbars() {
+  // The preview tab prints the filled pages and writes them out.
+  for (const Button& b : {Button{"PreviewPrint", "打印", false}, Button{"PreviewExcel", "导出Excel", false},
+                          Button{"PreviewPdf", "导出PDF", false}}) {
+    QAction* a = addButton(tbPreview_, b, this);
+    const QString key = a->objectName();
+    connect(a, &QAction::triggered, this, [this, key] { PreviewClick(key); });
+  }
+  tbPreview_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   for (const Button& b : kToolBar) {
     QAction* a = addButton(tbToolBar_, b, this);
     const QString key = a->objectName();
@@ -365,11 +377,13 @@ void frmPreview::AdjustRptChange(int openType) {
     tbToolBar_->setVisible(true);
     tbRptEx_->setVisible(true);
     tbToolBarEx_->setVisible(true);
+    tbPreview_->setVisible(false);
     setWindowTitle(QStringLiteral("报表设计"));
   } else if (openType == PreviewDocument::kPreview) {
     tbToolBar_->setVisible(false);
     tbRptEx_->setVisible(false);
     tbToolBarEx_->setVisible(false);
+    tbPreview_->setVisible(true);
     setWindowTitle(QStringLiteral("报表预览"));
   }
 }
@@ -543,6 +557,43 @@ void frmPreview::ButtonClick(const QString& key) {
   } else if (key == QLatin1String("ChartWizard")) {
     notAvailable(QStringLiteral("图表向导"));
   }
+}
+
+QString frmPreview::askOutputFile(const QString& title, const QString& filter, const QString& suffix) {
+  platform::FileRequest req;
+  req.save = true;
+  req.title = title;
+  req.filter = filter;
+  req.defaultSuffix = suffix;
+  req.initialFolder = core::gDftPathOutput;
+  req.fileName = baseName(doc_->FileName()) + QLatin1Char('.') + suffix;
+  const QStringList chosen = platform::PromptService::instance().files(req);
+  return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+void frmPreview::PreviewClick(const QString& key) {
+  if (key == QLatin1String("PreviewPrint")) {
+    printReport(true);
+    return;
+  }
+  const bool pdf = key == QLatin1String("PreviewPdf");
+  if (!pdf && key != QLatin1String("PreviewExcel")) return;
+  if (!ensureFilled()) return;
+  const QString path = pdf ? askOutputFile(QStringLiteral("导出PDF"), QStringLiteral("PDF文件(*.pdf)|*.pdf"), QStringLiteral("pdf"))
+                           : askOutputFile(QStringLiteral("导出Excel"), QStringLiteral("电子表格文件(*.xlsx)|*.xlsx"),
+                                           QStringLiteral("xlsx"));
+  if (path.isEmpty()) return;
+  QString error;
+  const bool written = pdf ? WritePdf(*doc_->Filled(), *doc_->Pages(), path, &error)
+                           : WriteXlsx(*doc_->Filled(), *doc_->Pages(), path, &error);
+  if (!written) {
+    kLog.Error(pdf ? QStringLiteral("ExportPdf") : QStringLiteral("ExportExcel"), path, error);
+    platform::Error(QStringLiteral("导出文件【") + path + QStringLiteral("】失败：") + error);
+    return;
+  }
+  if (platform::MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), platform::Buttons::YesNo,
+                       platform::Icon::Question) == platform::Yes)
+    platform::ShellService::instance().openPath(path);
 }
 
 void frmPreview::BorderMenuClick(const QString& button, int kind) {

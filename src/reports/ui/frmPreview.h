@@ -86,12 +86,15 @@ class frmPreview : public QDialog {
   void inputSetting(int setting);
   void editStyle(int page);
   void insertPicture(bool intoCell);
+  void PreviewClick(const QString& key);
+  QString askOutputFile(const QString& title, const QString& filter, const QString& suffix);
 
   std::shared_ptr<PreviewDocument> doc_;
   QTabBar* tabRpt_;
   QToolBar* tbToolBar_;
   QToolBar* tbRptEx_;
   QToolBar* tbToolBarEx_;
+  QToolBar* tbPreview_;  // the preview tab's print and exports
   QStackedWidget* stack_;
   PageView* pageView_;
   SheetDesigner* designer_;

@@ -23,10 +23,12 @@
 #include <QToolButton>
 #include <QMenu>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QCursor>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include "core/Decimal.h"
@@ -34,12 +36,26 @@
 #include "core/Globals.h"
 #include "core/db/Recordset.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
+#include "core/ui/ModalDialog.h"
 #include "dictionaries/ui/IndexTreeView.h"
+#include "dictionaries/ui/dlgTypeSet.h"
+#include "finder/ui/dlgInput.h"
+#include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItems.h"
 #include "grid/mdlGridExPage.h"
+#include "grid/mdlGridExStyle.h"
+#include "grid/ui/FlexGridOps.h"
+#include "grid/ui/dlgGridSet.h"
+#include "goods/ModelLineGrid.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "bills/mdlJxcRelExec.h"
+#include "dictionaries/mdlIndexEdit.h"
+#include "records/RecordDetail.h"
 #include "grid/ui/FlexGrid.h"
 #include "fields/ui/mdlControlCombo.h"
 #include "fields/ui/mdlControlSearch.h"
+#include "fields/ui/mdlControlSplitter.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "params/mdlSoftParm.h"
@@ -47,6 +63,7 @@
 #include "platform/PromptService.h"
 #include "reports/ReportDates.h"
 #include "reports/ReportHandOff.h"
+#include "reports/LoginStats.h"
 #include "reports/ReportJob.h"
 #include "reports/ReportLog.h"
 #include "reports/ReportRowBill.h"
@@ -156,6 +173,12 @@ void frmReport::buildConditionControls() {
   ctrlItems_ = new fields::ControlItems(this);
   connect(ctrlItems_, &fields::ControlItems::GotFocus, this,
           [this](fields::ControlItem* item) { conditionGotFocus(item); });
+  // A combo's click runs its field's rule (a province fills its cities); a
+  // date-range chooser sets its pickers itself.
+  connect(ctrlItems_, &fields::ControlItems::Click, this, [this](fields::ControlItem* item) {
+    if (!condReady_ || !item || !item->cmbBox || item->IsRangeSelector || !ctrlItems_) return;
+    fieldrules::ui::CtrlItems_Click(*ctrlItems_, *item);
+  });
   if (def_ && core::gDbSys)
     fields::mdlControl::InitDynamicControlSql(*core::gDbSys, ctrlItems_, this, frameSQLCon_, def_->GridType, 2);
   // The controls are placed by position, so the frame takes their extent.
@@ -220,8 +243,31 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   for (int k = 0; k < kConditionFrames; ++k) frameRow->addWidget(buildFrame(k));
   auto* query = new QPushButton(QStringLiteral("查询"), this);
   query->setObjectName(QStringLiteral("cmdQuery"));
-  auto* preview = new QPushButton(QStringLiteral("预览"), this);
+  // 打印 previews through the template; its drop-down opens the template in the designer.
+  auto* preview = new QToolButton(this);
   preview->setObjectName(QStringLiteral("cmdPreview"));
+  preview->setText(QStringLiteral("打印"));
+  preview->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* printMenu = new QMenu(preview);
+  QAction* design = printMenu->addAction(QStringLiteral("报表设置"));
+  design->setObjectName(QStringLiteral("RptDesign"));
+  connect(design, &QAction::triggered, this, [this] { ButtonMenuClick(QStringLiteral("rptdesign")); });
+  preview->setMenu(printMenu);
+  // 设置: the report templates, the reminder days and the business-day start.
+  auto* settings = new QToolButton(this);
+  settings->setObjectName(QStringLiteral("Set"));
+  settings->setText(QStringLiteral("设置"));
+  settings->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* setMenu = new QMenu(settings);
+  for (const auto& [key, caption] : {std::pair{"dftrpt", "设置缺省报表"}, std::pair{"settipdays", "设置提前提醒天数"},
+                                     std::pair{"setbc", "设置班次时间"}}) {
+    QAction* item = setMenu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(QString::fromLatin1(key));
+    const QString k = QString::fromLatin1(key);
+    connect(item, &QAction::triggered, this, [this, k] { ButtonMenuClick(k); });
+  }
+  settings->setMenu(setMenu);
+  connect(settings, &QToolButton::clicked, this, [this] { ButtonMenuClick(QStringLiteral("set")); });
   auto* close = new QPushButton(QStringLiteral("关闭"), this);
   cmbPreset_ = new QComboBox(this);
   cmbPreset_->setObjectName(QStringLiteral("cmbPreset"));
@@ -241,6 +287,7 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   top->addWidget(query);
   top->addWidget(exportGrid);
   top->addWidget(preview);
+  top->addWidget(settings);
   top->addWidget(close);
 
   grid_ = new grid::FlexGrid(this);
@@ -273,9 +320,16 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   optionLine->addStretch(1);
   optionLine->addWidget(frameShow_);
   optionLine->addWidget(chkSqlLike_);
+  // The report's stored query, for a window opened to debug.
+  txtSql_ = new QPlainTextEdit(this);
+  txtSql_->setObjectName(QStringLiteral("txtSql"));
+  txtSql_->setMaximumHeight(90);
+  txtSql_->hide();
+  txtSql_->installEventFilter(this);
   auto* condStrip = new QVBoxLayout;
   condStrip->addLayout(optionLine);
   condStrip->addWidget(frameSQLCon_);
+  condStrip->addWidget(txtSql_);
 
   // The list tab: the grid and, for a paged result, the page bar.
   pageBar_ = new QWidget(this);
@@ -317,21 +371,29 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   tabRpt_->setCurrentIndex(1);
   tabRpt_->tabBar()->hide();
 
-  auto* right = new QWidget(this);
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  rightLayout->addWidget(lblReport_);
-  rightLayout->addLayout(frameRow);
-  rightLayout->addLayout(top);
-  rightLayout->addLayout(condStrip);
-  rightLayout->addWidget(tabRpt_, 1);
+  // The condition strip above the result; its height and the tree's width are kept.
+  auto* strip = new QWidget(this);
+  strip->setObjectName(QStringLiteral("elcTop"));
+  auto* stripLayout = new QVBoxLayout(strip);
+  stripLayout->setContentsMargins(0, 0, 0, 0);
+  stripLayout->addWidget(lblReport_);
+  stripLayout->addLayout(frameRow);
+  stripLayout->addLayout(top);
+  stripLayout->addLayout(condStrip);
+  elcSqlCont_ = new QSplitter(Qt::Vertical, this);
+  elcSqlCont_->setObjectName(QStringLiteral("elcSqlCont"));
+  elcSqlCont_->setChildrenCollapsible(false);
+  elcSqlCont_->addWidget(strip);
+  elcSqlCont_->addWidget(tabRpt_);
+  elcSqlCont_->setStretchFactor(1, 1);
 
-  auto* split = new QSplitter(this);
-  split->addWidget(left);
-  split->addWidget(right);
-  split->setStretchFactor(1, 1);
+  elcMain_ = new QSplitter(this);
+  elcMain_->setObjectName(QStringLiteral("elcMain"));
+  elcMain_->addWidget(left);
+  elcMain_->addWidget(elcSqlCont_);
+  elcMain_->setStretchFactor(1, 1);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(split);
+  layout->addWidget(elcMain_);
   resize(900, 560);
 
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -342,7 +404,7 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   });
   connect(grid_, &grid::FlexGrid::DblClick, this, [this] { SeeOrder(grid_->Row()); });
   connect(query, &QPushButton::clicked, this, [this] { RunReport(); });
-  connect(preview, &QPushButton::clicked, this, [this] { PreviewReport(); });
+  connect(preview, &QToolButton::clicked, this, [this] { ProcPrintPreview(0); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   connect(exportGrid, &QPushButton::clicked, this, [this] {
     grid::GridExportRequest r;
@@ -388,6 +450,10 @@ void frmReport::showEvent(QShowEvent* e) {
 }
 
 void frmReport::closeEvent(QCloseEvent* e) {
+  // Each step runs whatever became of the one before.
+  core::mdlReg::SaveFormPositionKeyed(this, QStringLiteral("frmReport") + QString::number(remindFlag_));
+  savePanes();
+  if (txtSql_->isVisible() && txtSql_->document()->isModified()) storeSql();
   core::mdlReg::WriteAppSetting(mdlRpt::kTipAnlyTypeSetting, anlyType_);
   for (const ReportOptionBox& o : ReportOptionBoxes())
     if (!o.setting.isEmpty()) core::mdlReg::WriteAppSetting(o.setting, options_[o.option]);
@@ -398,6 +464,9 @@ void frmReport::LoadWindow() {
   loaded_ = true;
   setWindowTitle(caption_);
   tree_->parentWidget()->setVisible(showNav_);
+  // Only a window opened to debug shows the query; only the administrator changes it.
+  txtSql_->setVisible(showDebug_ == 1);
+  txtSql_->setReadOnly(params::gUserName != QLatin1String("Admin"));
   chkShowRemind_->setVisible(remindFlag_ == 1);
   {
     const QSignalBlocker block(chkShowRemind_);
@@ -424,6 +493,41 @@ void frmReport::LoadWindow() {
     if (node) tree.SetSelectedItem(node);
     chooseReport(anlyType_, remindFlag_ == 1 && node && dictionaries::IndexTree::Parent(node));
   }
+  // The reminder window keeps its place apart from the ordinary one.
+  core::mdlReg::LoadFormPositionKeyed(this, QStringLiteral("frmReport") + QString::number(remindFlag_));
+  restorePanes();
+}
+
+void frmReport::restorePanes() {
+  int state = 1;
+  const QString row = objectName() + QStringLiteral("elcMain");
+  if (showNav_) fields::mdlControl::RegLoadSaveElasticPos(row, elcMain_, fields::mdlControl::kElasticColWidth, 0, state);
+  state = 1;
+  fields::mdlControl::RegLoadSaveElasticPos(row, elcSqlCont_, fields::mdlControl::kElasticRowHeight, 0, state);
+  panesRestored_ = true;
+}
+
+void frmReport::savePanes() {
+  if (!panesRestored_) return;
+  const QString row = objectName() + QStringLiteral("elcMain");
+  // A hidden tree pane keeps the width it had when shown.
+  if (showNav_) fields::mdlControl::RegSaveElasticPos(row, elcMain_, fields::mdlControl::kElasticColWidth, 0, 1);
+  fields::mdlControl::RegSaveElasticPos(row, elcSqlCont_, fields::mdlControl::kElasticRowHeight, 0, 1);
+}
+
+bool frmReport::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the SQL box stores what was typed into it.
+  if (watched == txtSql_ && event->type() == QEvent::FocusOut && txtSql_->document()->isModified()) storeSql();
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmReport::storeSql() {
+  txtSql_->document()->setModified(false);
+  if (!def_ || !core::gDbSys) return;
+  // The report keeps running the query it was loaded with until it is chosen again.
+  if (!StoreSqlQuery(*core::gDbSys, tableName_, def_->ID, txtSql_->toPlainText(),
+                     params::gUserName == QLatin1String("Admin")))
+    kFormLog.Error(QStringLiteral("txtSql_Validate"), QString::number(def_->ID), QStringLiteral("报表查询未保存"));
 }
 
 void frmReport::loadTree() {
@@ -452,9 +556,10 @@ void frmReport::ClickNode(const QString& key) {
   dictionaries::Node* node = tree.Find(key);
   if (!node) return;
   tree.SetSelectedItem(node);
-  // A group chooses nothing; in reminder and click-run modes a report runs
-  // as soon as it is chosen.
+  // A group chooses nothing, nor does the report on show; in reminder and
+  // click-run modes a report runs as soon as it is chosen.
   if (dictionaries::IndexTree::ChildCount(node) > 0) return;
+  if (def_ && int(dictionaries::IndexTree::NodeID(node)) == anlyType_) return;
   chooseReport(int(dictionaries::IndexTree::NodeID(node)), remindFlag_ || clickSql_);
 }
 
@@ -488,7 +593,62 @@ void frmReport::ExecuteCommand(int id) {
   dictionaries::IndexTree& tree = tree_->tree();
   dictionaries::Node* current = tree.SelectedItem();
   const int currentID = current ? int(dictionaries::IndexTree::NodeID(current)) : -1;
+  const int gridType = def_ ? def_->GridType : 0;
   switch (id) {
+    case 1:
+    case 1155: {
+      // The result grid's column settings; 自定义排列顺序 with the sort column shown.
+      grid::dlgGridSet dlg(mdlRpt::MainWindow());
+      dlg.Init(grid_, gridType, id == 1155 ? 1 : 0, nullptr);
+      core::Modal::Exec(dlg);
+      return;
+    }
+    case 2:
+      ReClacAmountExec();
+      return;
+    case 9: {
+      if (!result_) return;
+      goods::ModelLineGrid lines(*grid_->model());
+      const goods::Outcome built = bills::mdlJxc::BuildUsageOrder(lines);
+      if (!built.ok && !built.reason.isEmpty()) platform::Warn(built.reason);
+      return;
+    }
+    case 11:
+    case 12:
+      grid::mdlGridEx::GridDispImpExp(id == 11 ? 1 : -1, grid_, gridType, 0, 0);
+      return;
+    case 13:
+    case 14: {
+      QString condition = QStringLiteral("SoftID In (") + params::gStrGridListIndex + QLatin1Char(')');
+      grid::mdlGridEx::GridDispImpExpAll(id == 14 ? 1 : -1, condition);
+      return;
+    }
+    case 17: {
+      const int row = grid_->Row();
+      if (row < grid_->FixedRows() || !records::OpenGridFileUrl(params::gServerHTTP, *grid_->model(), row))
+        platform::Warn(QStringLiteral("没有可以查看的文件"));
+      return;
+    }
+    case 19: {
+      // The month of the year-and-month frame; its users without a login get their empty row.
+      if (!core::gDbAdo) return;
+      const ConditionFrame frame = CurrentFrame();
+      const mdlRpt::UserOperResult r = mdlRpt::InitUserOper(*core::gDbAdo, frame.year.trimmed().toInt(), frame.period);
+      if (!r.ok) platform::Warn(QStringLiteral("初始化未上线用户次数失败：") + r.error);
+      else RunReport();
+      return;
+    }
+    case 1035:
+    case 1036:
+      if (!core::gDbSys) return;
+      dictionaries::mdlIndex::IndexAdd(tree, *core::gDbSys, id == 1036 ? 1 : 0);
+      return;
+    case 1037:
+      // A report group is deleted only when nothing is left below it.
+      if (!core::gDbSys) return;
+      dictionaries::mdlIndex::IndexDel(tree, *core::gDbSys, tableName_, true, false,
+                                       dictionaries::mdlIndex::DefaultEditServices(), QStringLiteral("ParentID"));
+      return;
     case 8: {
       // Show every report with a box to hide it, or take the boxes away.
       showHideRpt_ = showHideRpt_ == 1 ? 0 : 1;
@@ -570,7 +730,7 @@ void frmReport::ExecuteCommand(int id) {
   }
   // A report's own command that a module installed.
   if (const ReportMenuCommand* own = FindReportMenuCommand(id); own && core::gDbAdo) {
-    if ((*own)(*core::gDbAdo, {anlyType_, CurrentFrame()})) RunReport();
+    if ((*own)(*core::gDbAdo, {anlyType_, CurrentFrame(), grid_->model(), grid_->Row()})) RunReport();
     return;
   }
   // The grid settings, the layout files, the group edits and the commands of
@@ -581,6 +741,27 @@ void frmReport::ExecuteCommand(int id) {
         shell::CommandRegistry::ShowNotAvailable(0, item.caption);
         return;
       }
+}
+
+// The executed quantities of the orders of the result, recomputed from the
+// bills that executed them; then the report runs again.
+void frmReport::ReClacAmountExec() {
+  if (!result_) return;
+  const bool sales = anlyType_ == 201 || anlyType_ == 202;
+  const bool purchases = anlyType_ == 309 || anlyType_ == 310;
+  if (!sales && !purchases) return;
+  const int executing = sales ? 41 : 31;
+  const int referenced = sales ? 2 : 1;
+  QStringList codes;
+  for (result_->MoveFirst(); !result_->Eof(); result_->MoveNext()) codes << result_->Text(QStringLiteral("BillCode"));
+  for (const QString& code : codes) {
+    if (!bills::mdlJxc::UpdateRelOrderExec(code, executing, referenced, nullptr) ||
+        !bills::mdlJxc::UpdateRelOrderFlag(code, referenced, executing)) {
+      kFormLog.Error(QStringLiteral("ReClacAmountExec"), code, QStringLiteral("执行量未能重新计算"));
+      break;
+    }
+  }
+  RunReport();
 }
 
 bool frmReport::SeeOrder(int row) {
@@ -595,13 +776,20 @@ bool frmReport::SeeOrder(int row) {
 }
 
 void frmReport::chooseReport(int id, bool run) {
-  // The template chosen for the report being left.
+  // The column widths and the template chosen for the report being left.
+  if (def_ && def_->GridType > 0 && grid_->Cols() > grid_->FixedCols())
+    grid::mdlGridEx::SaveGridColWidth(grid_, def_->GridType);
   if (def_ && cmbFile_->count() > 0)
     core::mdlReg::WriteAppSetting(TemplateChoiceSetting(def_->ID), cmbFile_->currentIndex());
   anlyType_ = id;
   def_.reset();
   if (core::gDbSys) def_ = LoadAnlyDefinition(*core::gDbSys, tableName_, id);
   lblReport_->setText(def_ ? def_->Name : QString());
+  {
+    const QSignalBlocker block(txtSql_);
+    txtSql_->setPlainText(def_ ? def_->SqlQuery : QString());
+    txtSql_->document()->setModified(false);
+  }
   if (!showNav_ && def_) setWindowTitle(def_->Name);
   // Subtotal and total start from the report row; 按批号统计 starts off.
   options_[ReportOption::ShowXJ] = def_ && def_->ShowXJ == 1 ? 1 : 0;
@@ -625,6 +813,15 @@ void frmReport::chooseReport(int id, bool run) {
   QCoreApplication::sendEvent(tabRpt_, &relayout);
   chartSlices_.clear();
   static_cast<QChartView*>(chartView_)->chart()->removeAllSeries();
+  // Report 5119 starts on its month: from the 1st at the day's start to the next day's start.
+  if (def_ && def_->ID == 5119) {
+    const FrameWidgets& f = frames_[frameIndex()];
+    if (def_->SqlConType >= 0 && f.start && f.end) {
+      const QDate today = platform::Today();
+      f.start->setDateTime(QDateTime(QDate(today.year(), today.month(), 1), DayStart()));
+      f.end->setDateTime(QDateTime(today.addDays(1), DayStart()));
+    }
+  }
   // A reminder report starts from the present moment.
   if (def_ && def_->IsTip == 1) {
     const FrameWidgets& f = frames_[frameIndex()];
@@ -638,6 +835,59 @@ void frmReport::chooseReport(int id, bool run) {
   for (QWidget* w = frameSQLCon_->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
     if (w->layout()) w->layout()->activate();
   if (run && def_) RunReport();
+}
+
+void frmReport::ButtonMenuClick(const QString& key) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("rptdesign")) ProcPrintPreview(1);
+  else if (k == QLatin1String("set")) openTemplateTypes(QString());
+  else if (k == QLatin1String("dftrpt")) openTemplateTypes(QString::number(anlyType_) + QLatin1Char('K'));
+  else if (k == QLatin1String("setbc")) setBusinessDay();
+  else if (k == QLatin1String("settipdays")) setTipDays();
+  else ApplyDatePreset(key);
+}
+
+// The template lists of the reports (the type setting of the report tree),
+// on the current report when one is named.
+void frmReport::openTemplateTypes(const QString& key) {
+  auto* w = new dictionaries::ui::dlgTypeSet(mdlRpt::MainWindow());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->InitEx(28, key);
+  w->show();
+}
+
+void frmReport::setBusinessDay() {
+  finder::dlgInput box({core::gDbAdo.get(), core::gDbSys.get(), params::gUserName}, mdlRpt::MainWindow());
+  const QString current = core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString();
+  box.Init(6, current);
+  core::Modal::Exec(box);
+  if (box.mRet != 1) return;
+  const QString entry = box.Text().trimmed();
+  if (!ReadDayTimeStart(entry)) {
+    platform::Warn(kBadTimeMessage);
+    return;
+  }
+  // From now on every report window's day runs from this time, this one's at once.
+  core::mdlReg::WriteAppSetting(QStringLiteral("DayTimeStart"), entry);
+}
+
+void frmReport::setTipDays() {
+  if (!def_ || !core::gDbSys) return;
+  const std::optional<QString> answer = platform::InputBox(QStringLiteral("请输入相应提前提醒天数"), QStringLiteral("提醒设置"),
+                                                           QString::number(def_->ReminderDays()));
+  if (!answer || answer->trimmed().isEmpty()) return;
+  bool ok = false;
+  const int days = answer->trimmed().toInt(&ok);
+  if (!ok || days < 0) {
+    kFormLog.Error(QStringLiteral("tbrTop_ButtonClick"), *answer, QStringLiteral("提醒天数不是整数"));
+    return;
+  }
+  // The report is not run again: the new days count from its next run.
+  if (!StoreTipDays(*core::gDbSys, tableName_, def_->ID, days)) {
+    platform::Warn(QStringLiteral("保存失败"));
+    return;
+  }
+  def_->TipDays = days;
 }
 
 bool frmReport::ApplyDatePreset(const QString& key) {
@@ -668,7 +918,7 @@ bool frmReport::RunReport() {
   const SqlCondition typed = ctrlItems_ ? fields::mdlControl::GetDynamicControlSql(*ctrlItems_, result_.get(),
                                                                                    chkSqlLike_->isChecked() ? 1 : 0)
                                         : SqlCondition{};
-  const SqlCondition controls = GetCondSql(typed, anlyType_, 0);
+  const SqlCondition controls = GetCondSql(typed, anlyType_, options_[ReportOption::ShowUnExec]);
   AnalysisOptions options;
   options.showXJ = options_[ReportOption::ShowXJ];
   options.showZJ = options_[ReportOption::ShowZJ];
@@ -704,6 +954,9 @@ void frmReport::fillGrid() {
   if (usePaging_ == 1 && result_) {
     const PageCount c = PagesOf(result_->RecordCount(), pageSize_);
     if (!c.ok) {
+      // The rows of the previous run would pass for this run's.
+      grid_->model()->setRows(grid_->FixedRows());
+      lblPageInfo_->clear();
       platform::Warn(QStringLiteral("每页记录数无效"));
       return;
     }
@@ -829,33 +1082,79 @@ void frmReport::loadTemplates() {
   rptFileName_ = t.fileName;
 }
 
-void frmReport::PreviewReport() {
-  if (!def_ || !result_) {
+QString frmReport::groupFolderText() const {
+  // The report's group node; a report two levels down takes its top group.
+  const dictionaries::IndexTree& tree = tree_->tree();
+  if (dictionaries::Node* node = tree.Find(QString::number(anlyType_) + QLatin1Char('K'))) {
+    dictionaries::Node* group = dictionaries::IndexTree::ChildCount(node) > 0 ? node : dictionaries::IndexTree::Parent(node);
+    if (group && dictionaries::IndexTree::NodeTag(group).toInt() == 2 && dictionaries::IndexTree::Parent(group))
+      group = dictionaries::IndexTree::Parent(group);
+    if (group) {
+      QString text = dictionaries::IndexTree::Text(group);
+      if (text.endsWith(QLatin1String("[*]"))) text.chop(3);  // a reminder mark is no part of the folder
+      return text;
+    }
+  }
+  if (def_ && def_->ParentID != 0 && core::gDbSys)
+    if (auto parent = LoadAnlyDefinition(*core::gDbSys, tableName_, def_->ParentID)) return parent->Name;
+  return {};
+}
+
+QString frmReport::templatePath() const {
+  const QString file = rptFileName_.isEmpty() ? kDefaultTemplate : rptFileName_;
+  return GetRptFileName(GetRptFolder(core::gDftPathRpt, groupFolderText()), file);
+}
+
+bool frmReport::templateExists(const QString& path) const {
+  if (!path.isEmpty() && QFileInfo::exists(path)) return true;
+  platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请选择相应的报表文件！"));
+  return false;
+}
+
+void frmReport::ProcPrintPreview(int kind) {
+  // The chart tab prints its chart, whichever command asked.
+  if (tabRpt_->currentIndex() == 0 && tabRpt_->tabBar()->isVisible()) {
+    ProcPrintChart();
+    return;
+  }
+  if (!def_ || !core::gDbAdo) return;
+  if (kind == 0 && !result_) {
     platform::Info(QStringLiteral("请先查询报表"));
     return;
   }
-  QString group;
-  if (def_->ParentID != 0 && core::gDbSys)
-    if (auto parent = LoadAnlyDefinition(*core::gDbSys, tableName_, def_->ParentID)) group = parent->Name;
-  const QString file = rptFileName_.isEmpty() ? kDefaultTemplate : rptFileName_;
-  const QString path = GetRptFileName(GetRptFolder(core::gDftPathRpt, group), file);
-  if (path.isEmpty()) {
-    platform::Warn(QStringLiteral("报表模板路径无效"));
-    return;
-  }
-  const ConditionFrame frame = CurrentFrame();
-  const QString begin = frame.start.toString(kDateFormat);
-  const HandOffParms h = BuildPrintParms(*core::gDbAdo, anlyParms_, begin, frame.end, params::gUserName);
+  const QString path = templatePath();
+  if (!templateExists(path)) return;
+  // Frames without date pickers hand over no period.
+  const int frame = def_->SqlConType;
+  const bool dated = frame == 0 || frame == 2 || frame == 3 || frame == 4;
+  const ConditionFrame values = CurrentFrame();
+  const QString begin = dated ? values.start.toString(kDateFormat) : QString();
+  const QDateTime end = dated ? values.end : QDateTime();
+  const HandOffParms h = BuildPrintParms(*core::gDbAdo, anlyParms_, begin, end, params::gUserName);
   if (!h.ok) {
+    kFormLog.Error(QStringLiteral("ProcPrintPreview"), path, h.error);
     platform::Warn(h.error);
     return;
   }
   ReportJob job(path);
   job.SetRecordsets(nullptr, result_);
-  job.SetHeader(BuildHeaderRow(*core::gDbAdo, begin, frame.end, params::gUserName, platform::Today()));
-  printGrid_ = PrintGridOf(*result_, def_->GridType);
-  job.SetParms(h.parms, def_->Name, printGrid_.get());
-  job.Preview(false);
+  job.SetHeader(BuildHeaderRow(*core::gDbAdo, begin, end, params::gUserName, platform::Today(),
+                               ReportTotalsOf(*grid_->model(), def_->GridType)));
+  // The preview keeps its own copy of the grid as shown: a later run or
+  // preview of this window leaves it whole.
+  job.SetParms(h.parms, def_->Name, std::shared_ptr<const grid::FlexGridModel>(PrintGridOf(*grid_->model())));
+  if (kind == 1) job.Design(false);
+  else job.Preview(false);
+}
+
+void frmReport::ProcPrintChart() {
+  const QString path = templatePath();
+  if (!templateExists(path)) return;
+  const QImage chart = chartView_->grab().toImage();
+  ReportJob job(path);
+  job.SetPicture(chart);
+  const JobResult r = job.Print();
+  if (r.outcome != JobOutcome::Printed) kFormLog.Error(QStringLiteral("ProcPrintChart"), path, r.error);
 }
 
 namespace mdlRpt {
@@ -865,14 +1164,10 @@ QPointer<frmReport>& window() {
   static QPointer<frmReport> w;
   return w;
 }
-QWidget* owner() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("frmMain")) return w;
-  return nullptr;
-}
+
 frmReport* showWindow(const std::function<void(frmReport&)>& setUp) {
   if (!window()) {
-    window() = new frmReport(owner());
+    window() = new frmReport(MainWindow());
     window()->setWindowFlag(Qt::Window);
   }
   setUp(*window());
@@ -897,6 +1192,12 @@ frmReport* showRemindWindow() {
 }
 }  // namespace
 
+QWidget* MainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmMain")) return w;
+  return nullptr;
+}
+
 frmReport* ShowReport(int anlyType, bool showNav) {
   return showWindow([&](frmReport& w) {
     w.Init(anlyType, QStringLiteral("AnlyList"), params::gRptStrIndex, showNav);
@@ -904,10 +1205,12 @@ frmReport* ShowReport(int anlyType, bool showNav) {
   });
 }
 
-frmReport* ShowReportWindow(int anlyType, const QString& table, const QString& rptIndex, bool showNav, int debugParm) {
+frmReport* ShowReportWindow(int anlyType, const QString& table, const QString& rptIndex, bool showNav, int debugParm,
+                            bool clickRun) {
   return showWindow([&](frmReport& w) {
     w.Init(anlyType, table, rptIndex, showNav);
     if (debugParm >= 0) w.SetParm(debugParm);
+    if (clickRun) w.SetClickSql();
   });
 }
 

@@ -23,8 +23,11 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QSpinBox;
+class QSplitter;
 class QTabWidget;
+class QToolButton;
 
 namespace grid {
 class FlexGrid;
@@ -61,8 +64,11 @@ class frmReport : public QWidget {
   bool RunReport();
   // Sets the dates from a date preset (its drop-down key) and runs the report.
   bool ApplyDatePreset(const QString& key);
-  // Previews the result through the report's template.
-  void PreviewReport();
+  // The result through the report's template: previewed (0) or the
+  // template opened in the designer (1); the chart tab prints its chart.
+  void ProcPrintPreview(int kind);
+  // The chart printed through the report's template.
+  void ProcPrintChart();
   // Opens the bill of a result row read-only; false when the row names none.
   bool SeeOrder(int row);
 
@@ -71,6 +77,14 @@ class frmReport : public QWidget {
   // Runs a command of the pop-up menus.
   void ExecuteCommand(int id);
   bool ShowsHiddenReports() const { return showHideRpt_ == 1; }
+
+  // The drop-down items of the top buttons by key (any case): "rptdesign"
+  // (the template in the designer), "dftrpt" (the report's templates),
+  // "settipdays" (the reminder days), "setbc" (the business-day start), and
+  // "set", the settings button itself (the templates of every report).
+  void ButtonMenuClick(const QString& key);
+  // The SQL box, shown to a window opened with the debug flag.
+  QPlainTextEdit* SqlBox() const { return txtSql_; }
 
   // A page button of a paged result ("First", "Pre", "Next", "Last").
   void PageButton(const QString& key);
@@ -139,6 +153,17 @@ class frmReport : public QWidget {
   void optionClicked(ReportOption option, bool on);
   void applyColumnOptions();
   void applyAnalysisColumns();
+  void ReClacAmountExec();
+  QString groupFolderText() const;
+  QString templatePath() const;
+  bool templateExists(const QString& path) const;
+  void openTemplateTypes(const QString& key);
+  void setBusinessDay();
+  void setTipDays();
+  void storeSql();
+  void restorePanes();
+  void savePanes();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   int anlyType_ = -1;
   QString tableName_ = QStringLiteral("AnlyList");
@@ -161,8 +186,6 @@ class frmReport : public QWidget {
   core::RecordsetPtr result_;
   QVariantHash anlyParms_;
   QList<ReportRun::Column> anlyColumns_;  // the shape the last analysis gave its columns
-  // The result as the grid a grid-copy template copies; kept while a preview may show it.
-  std::shared_ptr<grid::FlexGridModel> printGrid_;
 
   dictionaries::ui::IndexTreeView* tree_ = nullptr;
   QCheckBox* chkShowRemind_ = nullptr;
@@ -183,14 +206,22 @@ class frmReport : public QWidget {
   QLineEdit* txtPageSize_ = nullptr;
   QLabel* lblPageInfo_ = nullptr;
   QComboBox* cmbFile_ = nullptr;
+  QPlainTextEdit* txtSql_ = nullptr;
+  QSplitter* elcMain_ = nullptr;     // the tree pane beside the rest
+  QSplitter* elcSqlCont_ = nullptr;  // the condition strip above the result
+  bool panesRestored_ = false;
 };
 
 namespace mdlRpt {
+// The main window that owns the report windows (none in a bare test).
+QWidget* MainWindow();
 // The ordinary opener: the one report window, on AnlyList below the
 // product's report roots.
 frmReport* ShowReport(int anlyType, bool showNav);
 // A report window on another table or root list (-1: the debug flag unset).
-frmReport* ShowReportWindow(int anlyType, const QString& table, const QString& rptIndex, bool showNav, int debugParm);
+// `clickRun`: a report runs as soon as it is clicked, and the tree carries the reminder marks.
+frmReport* ShowReportWindow(int anlyType, const QString& table, const QString& rptIndex, bool showNav, int debugParm,
+                            bool clickRun = false);
 // The reminder window, when the user asked for reminders at start-up.
 void ShowRemind();
 // The reminder window on demand.

@@ -79,6 +79,13 @@ void TestStockTakeWindow::autoStockTakeFillsTheLines() {
     QVERIFY2(c > 0, key);
     QCOMPARE(g->TextMatrix(row, c).toDouble(), 4.0);
   }
+  // A book that cannot be read used to leave the lines as they were without a word.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Drop View v_cjkcYL")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Drop View v_cjkc")));
+  prompter.clear();
+  QVERIFY(!w->CmdBars_Execute(billwindow::cmd::kStockTakeBook));
+  QCOMPARE(prompter.asked().size(), 1);
+  QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("自动盘点失败")), qPrintable(prompter.lastMessage()));
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -12,7 +12,12 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
 #include <QtTest>
 
 #include "core/Globals.h"
@@ -34,6 +39,10 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+#include "fieldrules/ui/CtrlItemsClick.h"
+#include "dictionaries/ui/dlgTypeSet.h"
+#include "reports/ReportDates.h"
 
 using reportstest::DT;
 
@@ -124,6 +133,14 @@ int ResultRows(reports::frmReport* w) { return w->ResultGrid()->Rows() - w->Resu
 QString ResultCell(reports::frmReport* w, int row, int field) {
   const grid::FlexGrid* g = w->ResultGrid();
   return g->TextMatrix(g->FixedRows() + row, g->FixedCols() + field);
+}
+
+// A date preset chosen from the browser's list, as the user picks it.
+void ChoosePresetIn(reports::frmReport* w, const QString& key) {
+  auto* presets = w->findChild<QComboBox*>(QStringLiteral("cmbPreset"));
+  const int i = presets->findData(key);
+  presets->setCurrentIndex(i);
+  Q_EMIT presets->activated(i);
 }
 
 void DeleteWindow(reports::frmReport* w) {
@@ -378,12 +395,314 @@ class TestFrmReport : public QObject {
     w->ExecuteCommand(1038);
     QVERIFY(TreeItem(w, QStringLiteral("全部的预订")));
 
-    // The layout files are not there yet and say so.
+    // The layout file commands reach the layout export (here without its style template).
     prompter.clear();
     w->ExecuteCommand(12);
-    QCOMPARE(prompter.asked().size(), 1);
-    QVERIFY(prompter.lastMessage().contains(QStringLiteral("导出网格样式")));
+    QVERIFY(!prompter.asked().isEmpty());
+    QVERIFY2(!prompter.lastMessage().contains(QStringLiteral("暂不可用")), qPrintable(prompter.lastMessage()));
     core::mdlReg::WriteAppSetting(QStringLiteral("ShowHideRpt"), 0);
+    DeleteWindow(w);
+  }
+
+  // A failed query of the room statistics showed the figures gathered so far as the period's.
+  void aFailedRoomStatisticsQueryWarns_data() { testsupport::AddEngineRows(); }
+  void aFailedRoomStatisticsQueryWarns() {
+    REPORTS_OPEN(b);
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.exec("Update Sys_Permission Set PermString='|1|7|' Where UserID=5"));
+    params::mdlSystem::InitUserPermAll(0);
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(1, false);
+    auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
+    query->click();
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+    QVERIFY(b.exec(b.engine() == 1 ? "Drop View v_Hotel Cascade" : "Drop View v_Hotel"));
+    query->click();
+    QCOMPARE(prompter.asked().size(), 1);
+    QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("客房营业统计失败")), qPrintable(prompter.lastMessage()));
+    QCOMPARE(ResultRows(w), 0);
+    DeleteWindow(w);
+  }
+
+  // Report 7 kept the database's order, which PostgreSQL's grouping does not
+  // sort: one supplier's money types fell apart and 显示小计 split its subtotal.
+  void subtotalsOfReport7OnePerSupplier_data() { testsupport::AddEngineRows(); }
+  void subtotalsOfReport7OnePerSupplier() {
+    REPORTS_OPEN(b);
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.exec("Update Sys_Permission Set PermString='|7|' Where UserID=5"));
+    params::mdlSystem::InitUserPermAll(0);
+    int line = 0;
+    for (int v = 1; v <= 8; ++v)
+      for (const char* money : {"人民币", "美元"}) {
+        const QString code = QStringLiteral("CG%1%2").arg(v).arg(QString::fromUtf8(money));
+        QVERIFY(b.insert("JXC_IOCK", {{"ID", ++line}, {"Code", code}, {"OrderType", 31}, {"CustomerCode", QStringLiteral("V%1").arg(9 - v)},
+                                      {"Vender", QStringLiteral("供应商%1").arg(9 - v)}, {"MoneyType", QString::fromUtf8(money)},
+                                      {"BillDate", DT("2026-03-10 10:00:00")}}));
+        QVERIFY(b.insert("JXC_IOCKCJB", {{"ID", line}, {"BillCode", code}, {"CLCode", "G1"}, {"Amount", v}, {"SumP", 10 * v},
+                                         {"SumCess", 0}}));
+      }
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(7, false);
+    QCheckBox* subtotals = w->OptionBox(reports::ReportOption::ShowXJ);
+    QVERIFY(subtotals->isVisible());
+    if (!subtotals->isChecked()) subtotals->click();
+    w->findChild<QPushButton*>(QStringLiteral("cmdQuery"))->click();
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+    const grid::FlexGrid* g = w->ResultGrid();
+    const int code = g->ColIndex(QStringLiteral("CorpCode"));
+    QVERIFY(code > 0);
+    QStringList seen;
+    int groups = 0;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+      if (g->RowData(r).toInt() == 1) {
+        ++groups;
+        continue;
+      }
+      const QString c = g->TextMatrix(r, code);
+      if (seen.isEmpty() || seen.last() != c) seen << c;
+    }
+    QCOMPARE(groups, 8);
+    QCOMPARE(seen.takeLast(), QStringLiteral("合计："));
+    QCOMPARE(seen, (QStringList{"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8"}));
+    DeleteWindow(w);
+  }
+
+  // 仅显示未执行数量 was handed to the condition as always off.
+  void onlyUnexecutedQuantitiesFilters() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 202}, {"ParentID", 900}, {"Name", "销售订单执行"}, {"OrderNo", 9}, {"SqlConType", -1},
+                                     {"SqlQuery", "Select BillCode, Amount, AmountExec From JXC_OrderCJB Order By BillCode"}}));
+    QVERIFY(b.exec("Update Sys_Permission Set PermString='|900|902|202|' Where UserID=5"));
+    params::mdlSystem::InitUserPermAll(0);
+    QVERIFY(b.insert("JXC_OrderCJB", {{"ID", 1}, {"BillCode", "DD1"}, {"Amount", 5}, {"AmountExec", 5}}));
+    QVERIFY(b.insert("JXC_OrderCJB", {{"ID", 2}, {"BillCode", "DD2"}, {"Amount", 5}, {"AmountExec", 2}}));
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(202, true);
+    QCheckBox* unexecuted = w->OptionBox(reports::ReportOption::ShowUnExec);
+    QVERIFY(unexecuted->isVisible());
+    auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
+    query->click();
+    QCOMPARE(ResultRows(w), 2);
+    unexecuted->click();
+    query->click();
+    QCOMPARE(ResultRows(w), 1);
+    QCOMPARE(ResultCell(w, 0, 0), QStringLiteral("DD2"));
+    DeleteWindow(w);
+  }
+
+  // A page size that is no number warned but left the previous run's rows in the grid.
+  void aBadPageSizeLeavesNoOldRows() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 5313}, {"ParentID", 900}, {"Name", "分页预订"}, {"OrderNo", 7},
+                                     {"SqlConType", -1}, {"SqlQuery", "Select BillCode From Hotel_YDGL Order By BillCode"}}));
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(5313, true);
+    auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
+    query->click();
+    QCOMPARE(ResultRows(w), 2);
+    w->PageSizeBox()->clear();
+    QTest::keyClicks(w->PageSizeBox(), QStringLiteral("x"));
+    query->click();
+    QCOMPARE(prompter.asked().size(), 1);
+    QCOMPARE(ResultRows(w), 0);
+    QVERIFY(w->PageInfo()->text().isEmpty());
+    w->PageSizeBox()->setText(QStringLiteral("600"));
+    DeleteWindow(w);
+  }
+
+  // The business day had no writer: a house open past midnight could not
+  // make 当日报表 cover its day.
+  void businessDaySetFromTheSettingsMenu() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    core::mdlReg::WriteAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00"));
+    testsupport::ScriptedPrompter prompter;
+    testsupport::DialogScript script;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    auto* settings = w->findChild<QToolButton*>(QStringLiteral("Set"));
+    QVERIFY(settings && settings->menu());
+    const auto item = [&](const char* key) { return settings->menu()->findChild<QAction*>(QString::fromLatin1(key)); };
+    // Not a time: warned, nothing kept.
+    script.on(QStringLiteral("dlgInput"), [](QDialog& d) {
+      QCOMPARE(testsupport::Text(d, QStringLiteral("txtEdit")), QStringLiteral("00:00:00"));
+      testsupport::SetText(d, QStringLiteral("txtEdit"), QStringLiteral("25:99"));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    });
+    item("setbc")->trigger();
+    QCOMPARE(prompter.lastMessage(), reports::kBadTimeMessage);
+    QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QString()).toString(), QStringLiteral("00:00:00"));
+    script.on(QStringLiteral("dlgInput"), [](QDialog& d) {
+      testsupport::SetText(d, QStringLiteral("txtEdit"), QStringLiteral(" 05:00:00 "));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    });
+    item("setbc")->trigger();
+    auto* presets = w->findChild<QComboBox*>(QStringLiteral("cmbPreset"));
+    const int today = presets->findData(QStringLiteral("DayCur"));
+    presets->setCurrentIndex(today);
+    Q_EMIT presets->activated(today);
+    QCOMPARE(w->StartPicker()->dateTime(), DT("2026-03-10 05:00:00"));
+    QCOMPARE(w->EndPicker()->dateTime(), DT("2026-03-11 04:59:59"));
+    // Kept for the next window.
+    DeleteWindow(w);
+    QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QString()).toString(), QStringLiteral("05:00:00"));
+    w = reports::mdlRpt::ShowReport(902, true);
+    QCOMPARE(w->StartPicker()->dateTime(), DT("2026-03-10 05:00:00"));
+    QCOMPARE(w->EndPicker()->dateTime(), DT("2026-03-11 04:59:59"));
+
+    // The reminder days of the report are stored; a cancelled box stores nothing.
+    settings = w->findChild<QToolButton*>(QStringLiteral("Set"));
+    prompter.answerInput(QStringLiteral("7"));
+    item("settipdays")->trigger();
+    QCOMPARE(b.sys().Scalar(QStringLiteral("Select TipDays From AnlyList Where ID=902")).toInt(), 7);
+    prompter.answerInput(std::nullopt);
+    item("settipdays")->trigger();
+    QCOMPARE(b.sys().Scalar(QStringLiteral("Select TipDays From AnlyList Where ID=902")).toInt(), 7);
+    // 设置缺省报表 opens the template lists on the report.
+    item("dftrpt")->trigger();
+    dictionaries::ui::dlgTypeSet* types = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<dictionaries::ui::dlgTypeSet*>(top); t && t->isVisible()) types = t;
+    QVERIFY(types);
+    QCOMPARE(types->Key(), QStringLiteral("902K"));
+    QCOMPARE(types->Table(), QStringLiteral("AnlyDftRptFile"));
+    types->close();
+    core::mdlReg::WriteAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00"));
+    DeleteWindow(w);
+  }
+
+  // The SQL box of a debug window: only the administrator stores what he types.
+  void sqlBoxStoresForTheAdministrator() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
+    QPlainTextEdit* sql = w->SqlBox();
+    QVERIFY(sql->isVisible());
+    QVERIFY(sql->isReadOnly());  // the cashier
+    QCOMPARE(sql->toPlainText(), QStringLiteral("Select BillCode, Customer From Hotel_YDGL"));
+    DeleteWindow(w);
+    params::gUserName = QStringLiteral("Admin");
+    w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
+    sql = w->SqlBox();
+    QVERIFY(!sql->isReadOnly());
+    QApplication::setActiveWindow(w);
+    sql->setFocus();
+    sql->selectAll();
+    QTest::keyClicks(sql, QStringLiteral("Select BillCode, Customer From Hotel_YDGL Where BillCode='YD1'"));
+    w->findChild<QPushButton*>(QStringLiteral("cmdQuery"))->setFocus();
+    QCOMPARE(b.sys().Scalar(QStringLiteral("Select SqlQuery From AnlyList Where ID=902")).toString(),
+             QStringLiteral("Select BillCode, Customer From Hotel_YDGL Where BillCode='YD1'"));
+    // The report runs its loaded query until it is chosen again; a click on it changes nothing.
+    Click(w, TreeItem(w, QStringLiteral("预订明细")));
+    ChoosePresetIn(w, QStringLiteral("AllDate"));
+    QCOMPARE(ResultRows(w), 2);
+    Click(w, TreeItem(w, QStringLiteral("预订提醒")));
+    Click(w, TreeItem(w, QStringLiteral("预订明细")));
+    ChoosePresetIn(w, QStringLiteral("AllDate"));
+    QCOMPARE(ResultRows(w), 1);
+    DeleteWindow(w);
+    // The non-debug window hides the box.
+    w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 0);
+    QVERIFY(!w->SqlBox()->isVisible());
+    DeleteWindow(w);
+  }
+
+  // The tree's width and the condition strip's height come back with the window.
+  void paneSizesAndPlaceAreKept() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    auto* main = w->findChild<QSplitter*>(QStringLiteral("elcMain"));
+    auto* strip = w->findChild<QSplitter*>(QStringLiteral("elcSqlCont"));
+    QVERIFY(main && strip);
+    main->setSizes({260, 640});
+    strip->setSizes({230, 330});
+    w->move(40, 50);
+    const int tree = main->sizes().first();
+    const int top = strip->sizes().first();
+    DeleteWindow(w);
+    w = reports::mdlRpt::ShowReport(902, true);
+    main = w->findChild<QSplitter*>(QStringLiteral("elcMain"));
+    strip = w->findChild<QSplitter*>(QStringLiteral("elcSqlCont"));
+    QVERIFY(qAbs(main->sizes().first() - tree) <= 2);
+    QVERIFY(qAbs(strip->sizes().first() - top) <= 2);
+    DeleteWindow(w);
+  }
+
+  // The login statistics' menu item sat on report 519, the quarter
+  // comparison, whose quarters it would have stored as months.
+  void loginStatisticsListEveryUser_data() { testsupport::AddEngineRows(); }
+  void loginStatisticsListEveryUser() {
+    REPORTS_OPEN(b);
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.exec("Update Sys_Permission Set PermString='|500|501|519|' Where UserID=5"));
+    params::mdlSystem::InitUserPermAll(0);
+    QVERIFY(b.insert("Sys_Log", {{"LoginUserName", "cashier"}, {"Action", "Login"}, {"TJYear", 2026}, {"TJMonth", 3},
+                                 {"FlagL", 1}, {"OccurTime", DT("2026-03-05 09:00:00")}}));
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(519, false);
+    for (const reports::ReportMenuItem& item : w->PopupItems(0)) QVERIFY(item.id != 19);
+    DeleteWindow(w);
+    w = reports::mdlRpt::ShowReport(501, false);
+    QCOMPARE(w->windowTitle(), QStringLiteral("操作员上线统计"));
+    bool offered = false;
+    for (const reports::ReportMenuItem& item : w->PopupItems(0)) offered = offered || item.id == 19;
+    QVERIFY(offered);
+    w->PeriodBox()->setCurrentIndex(w->PeriodBox()->findData(3));
+    w->findChild<QPushButton*>(QStringLiteral("cmdQuery"))->click();
+    QCOMPARE(ResultRows(w), 1 + 1);  // the cashier and the total
+    const int users = b.count(QStringLiteral("Select Count(*) From Sys_Users"));
+    w->ExecuteCommand(19);
+    QCOMPARE(b.count(QStringLiteral("Select Count(*) From Sys_Log Where TJYear=2026 And TJMonth=3")), users);
+    QCOMPARE(ResultRows(w), users + 1);  // run again: every user of the month
+    w->ExecuteCommand(19);
+    QCOMPARE(b.count(QStringLiteral("Select Count(*) From Sys_Log Where TJYear=2026 And TJMonth=3")), users);
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+    DeleteWindow(w);
+  }
+
+  // Report 5119 opens on its month; a click on a condition list runs the
+  // field's rule (a province lists its cities).
+  void monthReportAndConditionRules() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    core::mdlReg::WriteAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("02:00:00"));
+    QVERIFY(b.insertSys("AnlyList", {{"ID", 5119}, {"ParentID", 900}, {"Name", "本月资产"}, {"OrderNo", 9}, {"SqlConType", 0},
+                                     {"GridType", 2904}, {"DateCode", "BillDate"},
+                                     {"SqlQuery", "Select BillCode, Customer From Hotel_YDGL"}}));
+    QVERIFY(b.insertSys("GridDisp", {{"GridType", 2904}, {"OrderNo", 1}, {"Key", "CorpProvince"}, {"Caption", "省份"},
+                                     {"DataType", 0}, {"SQLFlag", 1}}));
+    QVERIFY(b.insertSys("GridDisp", {{"GridType", 2904}, {"OrderNo", 2}, {"Key", "CorpCity"}, {"Caption", "城市"},
+                                     {"DataType", 0}, {"SQLFlag", 1}}));
+    QVERIFY(b.insertSys("AreaCity", {{"ID", 1}, {"ObjID", 12}, {"City", "杭州市"}, {"PostCode", "310000"}, {"OrderNo", 1}}));
+    fieldrules::ui::RegisterStaffFieldRules();
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(5119, true);
+    QCOMPARE(w->StartPicker()->dateTime(), DT("2026-03-01 02:00:00"));
+    QCOMPARE(w->EndPicker()->dateTime(), DT("2026-03-11 02:00:00"));
+    fields::ControlItems* controls = w->ConditionControls();
+    fields::ControlItem* province = controls->GetItem(QStringLiteral("CorpProvince"));
+    fields::ControlItem* city = controls->GetItem(QStringLiteral("CorpCity"));
+    QVERIFY(province && province->cmbBox && city && city->cmbBox);
+    Q_EMIT controls->GotFocus(province);
+    QVERIFY(province->cmbBox->count() > 1);
+    const int zhejiang = province->cmbBox->findText(QStringLiteral("浙江省"));
+    QVERIFY2(zhejiang >= 0, qPrintable(province->cmbBox->itemText(1)));
+    city->cmbBox->clear();
+    province->cmbBox->setCurrentIndex(zhejiang);
+    Q_EMIT controls->Click(province);
+    QVERIFY(city->cmbBox->findText(QStringLiteral("杭州市")) >= 0);
+    core::mdlReg::WriteAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00"));
     DeleteWindow(w);
   }
 

@@ -273,6 +273,32 @@ class TestReportJob : public QObject {
     QVERIFY(xml.contains(QStringLiteral("<mergeCell")) || !xml.contains(QStringLiteral("mergeCells")));
   }
 
+  // A goods code such as "00123" went into the workbook as the number 123.
+  void exportKeepsCodesThatLookLikeNumbers() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ReportTarget target;
+    testsupport::ScriptedPrompter prompter;
+    QVERIFY(AddBill(b, QStringLiteral("XS0011"), 1));
+    QVERIFY(b.db().Execute(QStringLiteral("Update JXC_IOCKCJB Set CLCode='00123' Where BillCode='XS0011'")));
+    const QString path = WriteTemplate(b.reportFolder(), QStringLiteral("a.tab"), BillTemplate());
+    const BillJob bill = LoadBill(b, QStringLiteral("XS0011"));
+    ReportJob job(path);
+    job.SetRecordsets(bill.header, bill.lines);
+    job.SetParms(bill.parms);
+    const QString xlsx = reportstest::ArtifactPath(QStringLiteral("report_codes.xlsx"));
+    QCOMPARE(job.Export(xlsx, false).outcome, JobOutcome::Exported);
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (unzip.isEmpty()) QSKIP("unzip is not installed");
+    QProcess p;
+    p.start(unzip, {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(p.waitForFinished());
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(xml.contains(QStringLiteral(">00123<")), qPrintable(xml.left(2000)));
+    QVERIFY(!xml.contains(QStringLiteral("<v>123</v>")));
+    QVERIFY(xml.contains(QStringLiteral("<v>2.5</v>")));  // the amount of the formatted column stays a number
+  }
+
   void pdfPagesRenderThroughPoppler() {
     reportstest::Books b;
     QVERIFY(b.open(0));

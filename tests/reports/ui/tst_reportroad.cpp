@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "dictionaries/ui/IndexTreeView.h"
 #include "grid/ui/FlexGrid.h"
 #include <QCheckBox>
 
@@ -44,6 +45,7 @@ class TestReportRoad : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void roomStatisticsFromTheMainWindowCommand();
+  void planRemindersFromTheMainWindow();
 };
 
 void TestReportRoad::roomStatisticsFromTheMainWindowCommand() {
@@ -94,6 +96,44 @@ void TestReportRoad::roomStatisticsFromTheMainWindowCommand() {
 
   w->resize(1100, 520);
   QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-roomstats.png"))));
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The plan reminders: 维修计划 marks the reports with due plans and runs a
+// report as soon as it is clicked; the reminder window lists the plan group.
+void TestReportRoad::planRemindersFromTheMainWindow() {
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  // A maintenance plan due in ten days: state 5 after the recalculation.
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Equip_WXJH (ID, ObjID, DateN, JHState, JHType) Values (1, 1, ?, 1, 0)"),
+                                        {QDateTime(QDate::currentDate().addDays(10), QTime(0, 0))}));
+  shell::frmMain::Instance()->Execute(1203, QStringLiteral("维修计划"));
+  reports::frmReport* w = ShownReportWindow();
+  QVERIFY2(w, qPrintable(prompter.lastMessage()));
+  QCOMPARE(w->AnlyType(), 6032);
+  QStringList texts;
+  for (dictionaries::Node* node : w->Tree()->tree().AllNodes()) texts << dictionaries::IndexTree::Text(node);
+  QVERIFY2(texts.contains(QStringLiteral("维修计划提醒[*]")), qPrintable(texts.join('|')));
+  QVERIFY2(texts.contains(QStringLiteral("检验计划提醒")), qPrintable(texts.join('|')));
+  // Click-run: choosing a report runs it.
+  w->ClickNode(QStringLiteral("6036K"));
+  QCOMPARE(w->AnlyType(), 6036);
+  w->ClickNode(QStringLiteral("6032K"));
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(w->ResultGrid()->Rows() - w->ResultGrid()->FixedRows(), 1);
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The reminder window shows the plan group among the reminders.
+  shell::frmMain::Instance()->Execute(1156, QStringLiteral("显示提醒"));
+  w = ShownReportWindow();
+  QVERIFY(w);
+  QCOMPARE(w->windowTitle(), QStringLiteral("提醒显示"));
+  texts.clear();
+  for (dictionaries::Node* node : w->Tree()->tree().AllNodes()) texts << dictionaries::IndexTree::Text(node);
+  QVERIFY2(texts.contains(QStringLiteral("设备计划提醒")) && texts.contains(QStringLiteral("维修计划提醒[*]")), qPrintable(texts.join(QLatin1Char(0x7c))));
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
