@@ -5,7 +5,10 @@
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include "doclist/ListConfig.h"
 #include "doclist/ListModuleHooks.h"
+#include "doclist/ui/frmDocument.h"
+#include "core/mdlSystemSysDb.h"
 #include "core/DbGlobals.h"
 #include "modules/PlanStates.h"
 #include "modules/ui/ListCommands.h"
@@ -41,7 +44,7 @@ reports::ReportRun Served(const core::RecordsetPtr& result, const QString& error
 
 // The module pages' record lists: command id and the record type listed
 // (the same number), each with its property tabs.
-constexpr int kModuleLists[] = {6046, 6048, 6049, 5104, 4022, 4262, 4023, 4025, 7010, 2075};
+constexpr int kModuleLists[] = {6046, 6048, 6049, 5104, 5076, 4022, 4262, 4023, 4025, 7030, 2075};
 // The contract module's command page, with the contract analyses.
 constexpr int kContractPage = 311;
 
@@ -53,11 +56,17 @@ void InstallModules() {
     shell::CommandRegistry::Register(
         id,
         [id](const CommandContext&) {
-          using S = shell::mdlNav::ListSetting;
-          const shell::mdlNav::ListSpec spec{true, id, QStringLiteral("DBTblList"), false, false,
-                                             {{S::MsgID, id, {}, {}}, {S::ShowProp, 1, {}, {}}}};
-          if (const auto& show = shell::mdlNav::Services().showList) show(spec);
-          else shell::CommandRegistry::ShowNotAvailable(id, QString());
+          const params::AccountSessionPtr session = CurrentSession();
+          shell::frmMain* main = shell::frmMain::Instance();
+          if (!session || !main || !core::gDbSys) return true;
+          doclist::ListConfig c;
+          QString table = QStringLiteral("DBTblList");
+          doclist::InitEx(c, core::gDbSys.get(), core::gSysVer, id, table, false);
+          c.msgID = id;
+          c.showProp = true;
+          // The record buttons on top, the accrual's among them.
+          c.showToolBarTop = 1;
+          main->ShowMdiChild(new doclist::frmDocument(session, c));
           return true;
         },
         shell::CommandRegistry::Space::Module);

@@ -110,7 +110,6 @@ CREATE TABLE Pub_Vender (
     TotalYSFMoney MONEY DEFAULT 0,
     TotalWSFMoney MONEY DEFAULT 0,
     LastRKDate DATETIME,
-    LinkMan VARCHAR(50),
     Tel VARCHAR(100)
 );
 

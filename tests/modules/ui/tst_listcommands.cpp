@@ -235,7 +235,7 @@ void TestListCommands::contractMonthColumnsTakeTheirCaptions() {
   const int twelfth = g.ColIndex(QStringLiteral("YSFM12"));
   QVERIFY(twelfth > 0);
   QVERIFY(!g.ColHidden(twelfth));
-  QCOMPARE(g.TextMatrix(0, twelfth), QStringLiteral("YSFM12"));
+  QCOMPARE(g.TextMatrix(0, twelfth), QStringLiteral("第12月"));
   w->close();
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
 }

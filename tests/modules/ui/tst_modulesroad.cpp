@@ -6,7 +6,12 @@
 // window under test-artifacts/modules.
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
+#include <QToolBar>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
@@ -14,8 +19,10 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "doclist/ui/frmDocument.h"
+#include "modules/DailyRecalc.h"
 #include "modules/ui/helpers/ModuleRoad.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "reports/ui/frmReport.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
@@ -198,7 +205,7 @@ const QList<RuleStep>& RuleSteps() {
       {"RS_KQB 考勤", "1312K", 18, true, 7, "E901", "考勤记录",
        {{T, "TXDate", "2024-03-02"}, {T, "JBDays", "3"}, {T, "TXDays", "1"}},
        "Select HSTxDays From RS_Employee Where ID = 9901", "2"},
-      {"RS_DAIO 档案借阅", "7010K", 18, true, 7010, "DA01", "档案借阅",
+      {"RS_DAIO 档案借阅", "7030K", 18, true, 7030, "DA01", "档案借阅",
        {{T, "JCDate", "2024-03-04"}, {T, "ZCIOType", "借出"}, {T, "EmpMan", "张三"}},
        "Select ZCIOType, JYManL From RS_DAB Where ID = 9911", "借出/张三"},
       {"CRM_NOTE 联系", "1242K", 18, true, 2, "C901", "联系记录", {{T, "RelDate", "2024-03-01"}},
@@ -244,6 +251,10 @@ class TestModulesRoad : public QObject {
   void cleanupTestCase() { f_.reset(); }
   void anAssetsLife_data() { testsupport::AddEngineRows(); }
   void anAssetsLife();
+  void aContractsMoneyAndItsAnalysis_data() { testsupport::AddEngineRows(); }
+  void aContractsMoneyAndItsAnalysis();
+  void accrualListAndRentalUnits_data() { testsupport::AddEngineRows(); }
+  void accrualListAndRentalUnits();
   void aStaffMemberReachesTheStaffLists_data() { testsupport::AddEngineRows(); }
   void aStaffMemberReachesTheStaffLists();
   void everyRuleFromItsList_data();
@@ -269,6 +280,163 @@ bool TestModulesRoad::programOn(int engine) {
       return false;
     }
   return true;
+}
+
+// A contract entered on the contract page (工具 › 物资管理 › 合同管理): two
+// receipts, a payment and a cost give its received, outstanding and profit
+// totals; a plan instalment and its receipt show in the contract analysis
+// of the page's report list.
+void TestModulesRoad::aContractsMoneyAndItsAnalysis() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1212K")));
+  QWidget* contracts = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible() && w->windowTitle() == QStringLiteral("合同管理"))
+      contracts = w;
+  QVERIFY(contracts);
+  QVERIFY(modroad::Shot(*main, QStringLiteral("10-contract-page.png"), engine));
+  QVERIFY(modroad::ClickIcon(contracts, QStringLiteral("1491K")));
+  doclist::frmDocument* list = modroad::ListOf(82);
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+
+  modroad::EditorAnswers editors;
+  editors.then([](dlgInputEx& e) {
+    QVERIFY(!modroad::FieldText(e, "Code").isEmpty());
+    QVERIFY(modroad::TypeField(e, "Code", "HT-2024-01"));
+    QVERIFY(modroad::TypeField(e, "Name", "办公楼工程合同"));
+    QVERIFY(modroad::TypeField(e, "BillDate", "2024-03-01"));
+    QVERIFY(modroad::TypeField(e, "BeginDate", "2024-03-01"));
+    QVERIFY(modroad::TypeField(e, "EndDate", "2024-12-31"));
+    QVERIFY(modroad::ChooseField(e, "HTSFType", "收款"));
+    // The category brings its code.
+    QVERIFY(modroad::ChooseField(e, "GCLB", "安装"));
+    QCOMPARE(modroad::FieldText(e, "GCLBCode"), QStringLiteral("02"));
+    QVERIFY(modroad::TypeField(e, "TotalPrice", "100000"));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  const qint64 contract = ShellFixture::scalar("Select ID From HTB Where Code = 'HT-2024-01'").toLongLong();
+  QVERIFY2(contract > 0, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*list, QStringLiteral("HT-2024-01")));
+
+  // Two receipts, a payment, a cost and a plan instalment with its receipt, each on its tab.
+  const auto addOnTab = [&](const char* tab, QList<std::pair<const char*, const char*>> fields, int yes = 0) {
+    for (int i = 0; i < yes; ++i) prompter.answerMessage(platform::Yes);
+    editors.then([fields](dlgInputEx& e) {
+      for (const auto& [field, text] : fields)
+        QVERIFY2(modroad::TypeField(e, QString::fromLatin1(field), QString::fromUtf8(text)), field);
+      QVERIFY(modroad::PressOK(e));
+    });
+    return modroad::ClickTab(*list, QString::fromUtf8(tab)) && modroad::ClickPropButton(*list, QStringLiteral("Add")) &&
+           editors.allUsed();
+  };
+  QVERIFY(addOnTab("收款登记", {{"SSDate", "2024-03-02"}, {"SSMoney", "30000"}}));
+  QVERIFY(addOnTab("收款登记", {{"SSDate", "2024-03-04"}, {"SSMoney", "20000"}}));
+  QVERIFY(addOnTab("付款申请", {{"FKDate", "2024-03-04"}, {"FKFBF", "10000"}, {"FKCLF", "5000"}}));
+  QVERIFY(addOnTab("成本登记", {{"CBDate", "2024-03-04"}, {"CBMoney", "40000"}}));
+  QVERIFY(addOnTab("收付款计划", {{"SFKName", "进度款"}, {"YSDate", "2024-03-04"}, {"YSMoney", "60000"}}));
+  QVERIFY(addOnTab("计划收付款", {{"SFKName", "进度款"}, {"SSDate", "2024-03-04"}, {"SSMoney", "25000"}}, 1));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  const QString totals = QStringLiteral("Select SumYSMoney, SumWSMoney, SumCost, LR, LRL, SumYSFMoney, SumWSFMoney "
+                                        "From HTB Where ID = %1").arg(contract);
+  QCOMPARE(RowShown(totals), QStringLiteral("50000/50000/40000/60000/60/25000/75000"));
+  QCOMPARE(RowShown(QStringLiteral("Select FKMoneySJ From HT_FKB Where ObjID = %1").arg(contract)), QStringLiteral("15000"));
+  // The contract's own form shows what its rows gave it.
+  editors.then([&engine](dlgInputEx& e) {
+    QCOMPARE(modroad::FieldText(e, "SumYSMoney").toDouble(), 50000.0);
+    QCOMPARE(modroad::FieldText(e, "LR").toDouble(), 60000.0);
+    QVERIFY(modroad::Shot(e, QStringLiteral("11-contract.png"), engine));
+  });
+  QVERIFY(modroad::DoubleClickRecord(*list, QStringLiteral("HT-2024-01")));
+  QVERIFY(editors.allUsed());
+  QVERIFY(modroad::Shot(*main, QStringLiteral("12-contract-rows.png"), engine));
+  modroad::CloseList(list);
+
+  // The page's report list: 合同收付款计划(按合同) shows the contract.
+  auto* reports = contracts->findChild<QListWidget*>(QStringLiteral("lstRpt"));
+  QVERIFY(reports);
+  QListWidgetItem* analysis = nullptr;
+  for (int i = 0; i < reports->count(); ++i)
+    if (reports->item(i)->text() == QStringLiteral("合同收付款计划(按合同)")) analysis = reports->item(i);
+  QVERIFY(analysis);
+  QTest::mouseClick(reports->viewport(), Qt::LeftButton, {}, reports->visualItemRect(analysis).center());
+  reports::frmReport* browser = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* r = qobject_cast<reports::frmReport*>(w); r && r->isVisible()) browser = r;
+  QVERIFY(browser);
+  QCOMPARE(browser->AnlyType(), 4140);
+  // The month so far, from the date presets: the report runs.
+  auto* preset = browser->findChild<QComboBox*>(QStringLiteral("cmbPreset"));
+  QVERIFY(preset);
+  preset->setFocus();
+  const int wanted = preset->findText(QStringLiteral("本月至今"));
+  QVERIFY(wanted > 0);
+  while (preset->currentIndex() < wanted) QTest::keyClick(preset, Qt::Key_Down);
+  QCOMPARE(browser->StartPicker()->date(), QDate(2024, 3, 1));
+  browser->resize(1200, 600);
+  QVERIFY(modroad::Shot(*browser, QStringLiteral("13-contract-analysis.png"), engine));
+  grid::FlexGrid* result = browser->ResultGrid();
+  const int nameCol = result->ColIndex(QStringLiteral("NameX"));
+  int row = -1;
+  for (int r = result->FixedRows(); r < result->Rows(); ++r)
+    if (result->TextMatrix(r, nameCol) == QStringLiteral("HT-2024-01")) row = r;
+  QVERIFY2(row > 0, qPrintable(prompter.lastMessage()));
+  QCOMPARE(Shown(result->TextMatrix(row, result->ColIndex(QStringLiteral("SumYSFMoney"))).remove(QLatin1Char(','))),
+           QStringLiteral("25000"));
+  QCOMPARE(Shown(result->TextMatrix(row, result->ColIndex(QStringLiteral("YSFM1"))).remove(QLatin1Char(','))),
+           QStringLiteral("60000"));
+  browser->close();
+}
+
+// The accrual list shows its 资产计提 button first and no add buttons; the
+// rental units' list recalculates their lease states on its 自动计算.
+void TestModulesRoad::accrualListAndRentalUnits() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("5076K")));
+  doclist::frmDocument* accrual = modroad::ListOf(5076);
+  QVERIFY2(accrual, qPrintable(prompter.lastMessage()));
+  QToolBar* first = accrual->TopToolbar(0);
+  QVERIFY(first && first->isVisible());
+  QAction* zcjt = first->actions().value(0);
+  QVERIFY(zcjt);
+  QCOMPARE(zcjt->objectName(), QStringLiteral("ZCJT"));
+  QCOMPARE(zcjt->text(), QStringLiteral("资产计提"));
+  QVERIFY(!accrual->TopToolbar(1)->findChild<QAction*>(QStringLiteral("Add")));
+  QTest::mouseClick(first->widgetForAction(zcjt), Qt::LeftButton);
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  modroad::CloseList(accrual);
+
+  // A letting contract of unit U01 that runs today.
+  QVERIFY(ShellFixture::exec("Insert Into HTB (ID, Code, Name, HTSFType, BeginDate, EndDate) Values "
+                             "(9551, 'ZL01', '商铺租赁', 1, '2024-01-01 00:00:00', '2024-12-31 00:00:00')"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_ZLZW (ID, ObjID, ZLCode) Values (9552, 9551, 'U01')"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_ZWB (ID, Code, Name, ZLState) Values (9553, 'U01', '一号商铺', '未租')"));
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1212K")));
+  QWidget* contracts = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible() && w->windowTitle() == QStringLiteral("合同管理"))
+      contracts = w;
+  QVERIFY(contracts && modroad::ClickIcon(contracts, QStringLiteral("4025K")));
+  doclist::frmDocument* units = modroad::ListOf(4025);
+  QVERIFY(units);
+  QVERIFY(modroad::ClickRecordMenu(*units, QStringLiteral("自动计算")));
+  QCOMPARE(prompter.lastMessage(), modules::kRecalcDone);
+  QCOMPARE(RoadText("Select ZLState From HT_ZWB Where ID = 9553"), QStringLiteral("出租"));
+  modroad::CloseList(units);
 }
 
 // A staff member added in the staff list (page 18's 员工管理) shows in every
@@ -447,12 +615,43 @@ void TestModulesRoad::anAssetsLife() {
   QCOMPARE(RoadText("Select UseState From EquipMent Where ID = ?", {asset}), QStringLiteral("完好"));
   QCOMPARE(RoadText("Select WXState From EquipMent Where ID = ?", {asset}), QStringLiteral("已结束"));
 
+  // The asset's pieces on its detail page, then their voucher: the print of
+  // the selected pieces builds it and stamps its number into them.
+  editors.then([&editors, &prompter, engine](dlgInputEx& e) {
+    QVERIFY(e.DetailGrid());
+    editors.then([](dlgInputEx& piece) {
+      QVERIFY(modroad::TypeField(piece, "Code", "A001-01"));
+      QVERIFY(modroad::TypeField(piece, "Name", "泵体"));
+      QVERIFY(modroad::TypeField(piece, "AmountEx", "1"));
+      QVERIFY(modroad::TypeField(piece, "Price", "5000"));
+      QVERIFY(modroad::PressOK(piece));
+    });
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("AddNew")));
+    grid::FlexGrid& pieces = *e.DetailGrid();
+    QCOMPARE(pieces.Rows() - pieces.FixedRows(), 1);
+    QVERIFY(testsupport::ClickCell(pieces, pieces.FixedRows(), pieces.ColIndex(QStringLiteral("Code"))));
+    prompter.answerMessage(platform::Ok);
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Print")));
+    QVERIFY(!pieces.TextMatrix(pieces.FixedRows(), pieces.ColIndex(QStringLiteral("CWCode"))).isEmpty());
+    QVERIFY(modroad::Shot(e, QStringLiteral("03-voucher.png"), engine));
+    QVERIFY(modroad::PressOK(e));
+  });
+  int previews = 0;
+  editors.others([&previews](QDialog&) { ++previews; });
+  QVERIFY(modroad::DoubleClickRecord(*assets, QStringLiteral("A001")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  const QString voucher = RoadText("Select CWCode From Equip_FS Where ObjID = ?", {asset});
+  QVERIFY2(!voucher.isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RowShown(QStringLiteral("Select TotalAmount, TotalPrice, tblName From Equip_LSM Where CWCode = '%1'").arg(voucher)),
+           QStringLiteral("1/5000/Equip_FS"));
+  QCOMPARE(previews, 1);
+
   // Five years of service ran out at the end of 2022: the list's 自动报废 scraps it.
   prompter.clear();
   QVERIFY(modroad::ClickRecordMenu(*assets, QStringLiteral("自动报废")));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("自动报废成功，共报废 1个资产！\n[A001]消防水泵\n"));
   QCOMPARE(RoadText("Select UseState From EquipMent Where ID = ?", {asset}), QStringLiteral("已报废"));
-  QVERIFY(modroad::Shot(*main, QStringLiteral("03-scrapped.png"), engine));
+  QVERIFY(modroad::Shot(*main, QStringLiteral("04-scrapped.png"), engine));
 }
 
 TV_TEST_MAIN(TestModulesRoad)

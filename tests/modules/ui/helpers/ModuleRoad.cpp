@@ -215,6 +215,16 @@ bool FieldEnabled(recordeditor::ui::dlgInputEx& editor, const QString& field) {
   return item && item->mCtrl && item->mCtrl->isEnabled();
 }
 
+bool ClickDetailButton(recordeditor::ui::dlgInputEx& editor, const QString& key) {
+  QToolBar* bar = editor.DetailToolBar();
+  QAction* a = bar ? bar->findChild<QAction*>(key) : nullptr;
+  QWidget* button = a ? bar->widgetForAction(a) : nullptr;
+  if (!button || !button->isEnabled()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
+  return true;
+}
+
 bool PressOK(recordeditor::ui::dlgInputEx& editor) {
   auto* ok = editor.findChild<QAbstractButton*>(QStringLiteral("OK"));
   if (!ok || !ok->isEnabled()) return false;
@@ -227,7 +237,10 @@ struct EditorAnswers::Scope {
   explicit Scope(EditorAnswers* owner)
       : handler([owner](QDialog& d) {
           auto* editor = qobject_cast<recordeditor::ui::dlgInputEx*>(&d);
-          if (!editor) return;
+          if (!editor) {
+            if (owner->others_) owner->others_(d);
+            return;
+          }
           ++owner->shown_;
           if (owner->queue_.isEmpty()) return;
           const Fill fill = owner->queue_.takeFirst();

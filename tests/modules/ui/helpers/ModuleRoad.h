@@ -54,6 +54,8 @@ bool ChooseField(recordeditor::ui::dlgInputEx& editor, const QString& field, con
 bool TickField(recordeditor::ui::dlgInputEx& editor, const QString& field, bool on);
 QString FieldText(recordeditor::ui::dlgInputEx& editor, const QString& field);
 bool FieldEnabled(recordeditor::ui::dlgInputEx& editor, const QString& field);
+// Presses a button of the editor's detail page ("AddNew", "Print").
+bool ClickDetailButton(recordeditor::ui::dlgInputEx& editor, const QString& key);
 // Presses the editor's OK button.
 bool PressOK(recordeditor::ui::dlgInputEx& editor);
 
@@ -66,11 +68,14 @@ class EditorAnswers {
   EditorAnswers();
   ~EditorAnswers();
   void then(Fill fill);
+  // Every other modal window shown meanwhile (a preview, a picker).
+  void others(std::function<void(QDialog&)> answer) { others_ = std::move(answer); }
   bool allUsed() const;
   int shown() const { return shown_; }
 
  private:
   QList<Fill> queue_;
+  std::function<void(QDialog&)> others_;
   int shown_ = 0;
   struct Scope;
   Scope* scope_ = nullptr;
