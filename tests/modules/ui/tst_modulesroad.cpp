@@ -296,10 +296,7 @@ void TestModulesRoad::aContractsMoneyAndItsAnalysis() {
   QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
   QVERIFY(page);
   QVERIFY(modroad::ClickIcon(page, QStringLiteral("1212K")));
-  QWidget* contracts = nullptr;
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible() && w->windowTitle() == QStringLiteral("合同管理"))
-      contracts = w;
+  QWidget* contracts = modroad::ShownPage(QStringLiteral("合同管理"));
   QVERIFY(contracts);
   QVERIFY(modroad::Shot(*main, QStringLiteral("10-contract-page.png"), engine));
   QVERIFY(modroad::ClickIcon(contracts, QStringLiteral("1491K")));
@@ -426,10 +423,7 @@ void TestModulesRoad::accrualListAndRentalUnits() {
   QVERIFY(ShellFixture::exec("Insert Into HT_ZLZW (ID, ObjID, ZLCode) Values (9552, 9551, 'U01')"));
   QVERIFY(ShellFixture::exec("Insert Into HT_ZWB (ID, Code, Name, ZLState) Values (9553, 'U01', '一号商铺', '未租')"));
   QVERIFY(modroad::ClickIcon(page, QStringLiteral("1212K")));
-  QWidget* contracts = nullptr;
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible() && w->windowTitle() == QStringLiteral("合同管理"))
-      contracts = w;
+  QWidget* contracts = modroad::ShownPage(QStringLiteral("合同管理"));
   QVERIFY(contracts && modroad::ClickIcon(contracts, QStringLiteral("4025K")));
   doclist::frmDocument* units = modroad::ListOf(4025);
   QVERIFY(units);
@@ -506,15 +500,11 @@ void TestModulesRoad::everyRuleFromItsList() {
   QVERIFY(programOn(engine));
   const RuleStep& r = RuleSteps()[step];
   for (int i = 0; i < r.answers; ++i) prompter.answerMessage(platform::Yes);
-  QWidget* page = r.page == 18 ? modroad::OpenPage(1826, QStringLiteral("物资管理"))
-                               : modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
   QVERIFY(page);
   if (r.page == 311) {
     QVERIFY(modroad::ClickIcon(page, QStringLiteral("1212K")));
-    page = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-      if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible() && w->windowTitle() == QStringLiteral("合同管理"))
-        page = w;
+    page = modroad::ShownPage(QStringLiteral("合同管理"));
     QVERIFY(page);
   }
   QVERIFY(modroad::ClickIcon(page, QString::fromLatin1(r.icon), r.related));

@@ -56,13 +56,17 @@ void TypeText(QWidget* box, const QString& text) {
 
 }  // namespace
 
-QWidget* OpenPage(int command, const QString& caption) {
-  shell::frmMain::Instance()->Execute(command, caption);
-  QApplication::processEvents();
+QWidget* ShownPage(const QString& caption) {
   QWidget* found = nullptr;
   for (QWidget* w : QApplication::allWidgets())
     if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible() && w->windowTitle() == caption) found = w;
   return found;
+}
+
+QWidget* OpenPage(int command, const QString& caption) {
+  shell::frmMain::Instance()->Execute(command, caption);
+  QApplication::processEvents();
+  return ShownPage(caption);
 }
 
 bool ClickIcon(QWidget* page, const QString& key, bool related) {

@@ -26,6 +26,8 @@ namespace modroad {
 // The command page of that caption the main window shows after `command`
 // (1826 物资管理); nullptr when none opened.
 QWidget* OpenPage(int command, const QString& caption);
+// The command page of that caption on the screen; nullptr when none shows.
+QWidget* ShownPage(const QString& caption);
 // Clicks the icon with that key ("1714K") of the page's main list, or of
 // its related-function list. False when the page has no such icon.
 bool ClickIcon(QWidget* page, const QString& key, bool related = false);
