@@ -122,11 +122,15 @@ bool LoadPermRows(core::DbTool& db, const QString& roleStrIndex, int softID, int
   return true;
 }
 
-QSet<int> LoadReportRights(core::DbTool& db, int softID, int holder) {
+std::optional<QSet<int>> LoadReportRights(core::DbTool& db, int softID, int holder, QString* error) {
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select PermString From Sys_Permission Where UserID=? And RoleID=?"), {holder, softID + 100000});
+  if (!rs) {
+    fail(db, QStringLiteral("LoadPerm"), error);
+    return std::nullopt;
+  }
   QSet<int> ids;
-  const QString list = db.Scalar(QStringLiteral("Select PermString From Sys_Permission Where UserID=? And RoleID=?"),
-                                 {holder, softID + 100000})
-                           .toString();
+  const QString list = rs->Eof() ? QString() : rs->Text(QStringLiteral("PermString"));
   for (const QString& part : list.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
     bool ok = false;
     const int id = part.toInt(&ok);

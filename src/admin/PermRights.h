@@ -9,6 +9,8 @@
 // a position the administrator cannot tick stores "X"; an "S" (locked) stays
 // whatever the tick says.
 
+#include <optional>
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -39,8 +41,9 @@ struct PermRow {
 // unticked. False with the reason when a read failed.
 bool LoadPermRows(core::DbTool& db, const QString& roleStrIndex, int softID, int holder, QList<PermRow>& rows,
                   QString* error = nullptr);
-// The report ids the holder may open (its report-rights row).
-QSet<int> LoadReportRights(core::DbTool& db, int softID, int holder);
+// The report ids the holder may open (its report-rights row); nullopt with
+// the reason when the row could not be read.
+std::optional<QSet<int>> LoadReportRights(core::DbTool& db, int softID, int holder, QString* error = nullptr);
 
 // The stored string of a row from its ticks and its previous string.
 QString PermStringOf(const PermRow& row);

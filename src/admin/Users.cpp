@@ -36,6 +36,8 @@ QString mismatchMessage() { return QStringLiteral("校验密码必须和新密�
 UserAnswer AddUser(core::DbTool& db, const QString& typedName, const QString& password, const QString& check,
                    int parentID) {
   const QString name = typedName.trimmed();
+  // A user nobody can name cannot log in, and its row cannot be told apart.
+  if (name.isEmpty()) return refuse(QStringLiteral("用户名不能为空，请重新输入！"), QStringLiteral("txtUserName"));
   const QVariant found = db.Scalar(QStringLiteral("Select Count(*) From Sys_Users Where Name=?"), {name});
   if (!found.isValid() || found.toInt() > 0)
     return refuse(QStringLiteral("用户名") + name + QStringLiteral("已经存在，请重新输入！"),

@@ -24,8 +24,9 @@ struct UserAnswer {
   QString name;     // the name as stored (adding)
 };
 
-// Adds the user `typedName` (trimmed) below `parentID`. Refused for a name
-// the table holds ("用户名…已经存在，请重新输入！") and for passwords that
+// Adds the user `typedName` (trimmed) below `parentID`. Refused for an empty
+// name ("用户名不能为空，请重新输入！"), a name the table holds
+// ("用户名…已经存在，请重新输入！") and for passwords that
 // differ ("校验密码必须和新密码一致！"). The ID comes from the next-id
 // service; ok only once the row is committed.
 UserAnswer AddUser(core::DbTool& db, const QString& typedName, const QString& password, const QString& check,

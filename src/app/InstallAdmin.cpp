@@ -5,6 +5,7 @@
 // of the rights table of older account sets.
 
 #include "admin/PermRights.h"
+#include "admin/ShippedSkins.h"
 #include "admin/ui/dlgPerm.h"
 #include "admin/ui/dlgSysLog.h"
 #include "admin/ui/dlgSysInfo.h"
@@ -15,6 +16,8 @@
 #include "app/InstallServices.h"
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
+#include "core/mdlFile.h"
+#include "platform/Paths.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
 #include "shell/ui/frmMain.h"
@@ -89,6 +92,13 @@ void InstallAdmin() {
     admin::ui::frmOption::Show(shell::frmMain::Instance());
     return true;
   });
+}
+
+void InstallSkins() {
+  const admin::SkinInstall r = admin::InstallShippedSkins(platform::ProgramFolder());
+  for (const QString& failure : r.failed)
+    core::mdlFile::WriteErrorLog(QStringLiteral("mdlSkin"), QStringLiteral("InstallSkins"), platform::ProgramFolder(),
+                                 failure);
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include "app/InstallServices.h"
 #include "catalogue/GoodsRights.h"
 #include "catalogue/ui/frmGoods.h"
+#include "core/ui/ModalDialog.h"
+#include "doclist/ui/dlgAdvSql.h"
 #include "shell/CommandRegistry.h"
 
 namespace app {
@@ -20,6 +22,17 @@ void InstallCatalogue() {
   Register(catalogue::kGoodsCommand, open);
   Register(catalogue::kGoodsCommand, open, shell::CommandRegistry::Space::Module);
   catalogue::ui::SetGoodsSessionSource([] { return CurrentSession(); });
+  // 高级查询 of the goods list: the search panel of the list windows over
+  // the goods layout.
+  catalogue::ui::SetGoodsAdvancedSearch([](QWidget* owner, int gridType, int msgID, core::RecordsetPtr record,
+                                           const QString& groupTable) -> std::optional<catalogue::SqlPiece> {
+    doclist::dlgAdvSql dlg(owner);
+    dlg.Init(gridType, msgID, std::move(record), groupTable);
+    core::Modal::Exec(dlg);
+    if (dlg.mRet != 1) return std::nullopt;
+    const fields::SqlCondition c = dlg.SqlCont();
+    return catalogue::SqlPiece{c.text, c.params, false};
+  });
 }
 
 }  // namespace app

@@ -12,6 +12,8 @@
 #include "grid/GridHooks.h"
 #include "params/AccountSession.h"
 #include "records/AssetAmounts.h"
+#include "records/FlowBatch.h"
+#include "finder/ui/dlgInput.h"
 #include "records/ListPickers.h"
 #include "records/RecordDelete.h"
 #include "records/RecordEditor.h"
@@ -21,20 +23,27 @@
 #include "core/ui/ModalDialog.h"
 #include "grid/ui/GridUiHooks.h"
 #include "shell/CommandRegistry.h"
+#include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 
 namespace app {
 
 void InstallRecords() {
-  // The launchers open the record editor; a new record goes under the
-  // master row of a child record, else under the group it is added to.
+  // The launchers open the record editor: a new record goes into the group
+  // it is added to, a child record under its parent row besides; the rights
+  // id the launcher checked guards a record type without its own.
   records::SetRecordEditorOpener(
       [](QWidget* parent, params::AccountSession& session, int dbTblListId, int mode, qint64 recordId) {
         const records::EditorLaunch& launch = records::CurrentLaunch();
-        const qint64 under = launch.parentID != 0 ? launch.parentID : launch.groupID;
+        recordeditor::ui::EditorSetup setup;
+        setup.parentId = launch.groupID;
+        setup.pid = launch.parentID;
+        setup.relId = launch.relatedID;
+        setup.msgId = launch.msgID;
+        setup.showSelObj = launch.showSelObj;
         // The saved record goes back into the caller's list.
-        return recordeditor::ui::OpenRecordEditorUnder(parent, session, dbTblListId, mode, under, recordId,
-                                                       {launch.grid, launch.currentRow});
+        setup.caller = {launch.grid, launch.currentRow};
+        return recordeditor::ui::OpenRecordEditorWith(parent, session, dbTblListId, mode, recordId, setup);
       });
   // Who may change a record is the one check the delete and approval use.
   recordeditor::SetCanEditRecord([](int msgId, qint64 recordId, const QString& table) {
@@ -75,6 +84,27 @@ void InstallRecords() {
     if (place) place(&pop);
     core::Modal::Exec(pop);
     return pop.ModalResult == 1 ? std::optional<QString>(pop.ResultText) : std::optional<QString>();
+  });
+  // The flow a list's batch submission goes into: the flows the user may
+  // start for the record kind.
+  records::SetBatchFlowChooser([](QWidget* owner, int gridType) -> std::optional<qint64> {
+    const params::AccountSessionPtr session = CurrentSession();
+    if (!session) return std::nullopt;
+    // Over the list's own dialog; an MDI list's over the main window.
+    QWidget* top = owner ? owner->window() : nullptr;
+    QWidget* over = top && top != shell::frmMain::Instance() ? top : shell::frmMain::Instance();
+    finder::dlgInput box({&session->db(), core::gDbSys.get(), session->user().name}, over);
+    box.SetGridType(gridType);
+    box.Init(21, QString());
+    core::Modal::Exec(box);
+    if (box.mRet != 1) return std::nullopt;
+    return box.ValueIndex() < 0 ? 0 : box.ValueData().toLongLong();
+  });
+  // The tools menu's 流程设置: the flows and their steps in the type
+  // settings window, as the module pages open it.
+  shell::CommandRegistry::Register(1218, [](const shell::CommandContext&) {
+    shell::mdlNav::WinCmdMsg(1218);
+    return true;
   });
   grid::SetEquipAmountHook([](qint64 asset, int gridType, qint64 leaveOut) {
     if (const params::AccountSessionPtr session = CurrentSession())

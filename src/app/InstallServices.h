@@ -38,6 +38,8 @@ void InstallReports();
 // The shipped report templates missing from the report folder, written once
 // the settings name that folder (InstallReports.cpp).
 void InstallReportTemplates();
+// The shipped skins missing from the program folder's "Skin" (InstallAdmin.cpp).
+void InstallSkins();
 
 // dictionaries and trees:
 // The dictionary editor, the type settings and the tree loader's goods order (InstallTrees.cpp).

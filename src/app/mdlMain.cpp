@@ -63,8 +63,12 @@ RoadResult RunStartup(const RoadOptions& options) {
   QCoreApplication::processEvents();
   if (!initialised || core::ProgramEnded()) return ended(r);
   InstallReportTemplates();
+  InstallSkins();
 
   shell::frmMain* main = shell::frmMain::Load();
+  // A user who takes over the workstation acts in the open account set
+  // under his own name (the session's user: makers, approvers, logs).
+  QObject::connect(main, &shell::frmMain::userSwitched, main, [] { SessionUserChanged(); });
   splash.reset();
   QCoreApplication::processEvents();
 

@@ -168,6 +168,22 @@ bool undoDroppedLines(const BillSave& s, const std::vector<goods::MtlPtr>& store
   return UpdateLinesStock(where, dropped, {}) && UpdateRelOrders(o, released);
 }
 
+// After a re-save of fee lines: a bill no fee line settles any more has its
+// settled amount recomputed without the dropped line.
+bool releaseDroppedFees(BillSave& s, const std::vector<FeePtr>& stored) {
+  QSet<QString> settled;
+  for (int r = s.lineGrid->FixedRows(); r < s.lineGrid->Rows(); ++r)
+    if (const FeePtr fee = RowFee(*s.lineGrid, r)) settled.insert(fee->RelBillCode);
+  QSet<QString> done;
+  for (const FeePtr& fee : stored) {
+    if (fee->RelBillCode.isEmpty() || settled.contains(fee->RelBillCode) || done.contains(fee->RelBillCode)) continue;
+    done.insert(fee->RelBillCode);
+    if (!UpdateRelOrderByFee(fee->RelBillCode, s.order->OrderType(), fee->RelOrderType, fee->Remark, &s.reason))
+      return false;
+  }
+  return true;
+}
+
 // Removes the bill's stored lines (under its stored code and, when the code
 // was changed, under the new one too).
 bool clearLines(core::DbTool& db, const BillSave& s, const QString& storedCode) {
@@ -214,6 +230,27 @@ std::vector<goods::MtlPtr> StoredMtls(const clsOrder& order) {
   return out;
 }
 
+ShownLines StoredLinesShown(const clsOrder& order) {
+  ShownLines out;
+  core::DbTool* db = AccountDb();
+  const int t = order.OrderType();
+  const QString table = GetTableProp(t);
+  if (!db || table.isEmpty() || lineKind(t) != Lines::Goods) return out;
+  QString sql = QStringLiteral("Select * From %1 Where BillCode = ?").arg(table);
+  if (t == OrderType::Transfer) sql += QStringLiteral(" And IOType<0");
+  core::RecordsetPtr rs = db->OpenRecordset(sql + QStringLiteral(" Order By OrderNo"), {order.Code});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    auto m = std::make_shared<goods::clsMtl>();
+    m->Serial(true, *rs);
+    m->IsSaved = true;
+    const bool main = t == OrderType::AssemblyDisassembly && rs->HasField(QStringLiteral("IsZZCX")) &&
+                      rs->Int(QStringLiteral("IsZZCX")) == 1;
+    if (main) out.mainLine = m;
+    else out.lines.push_back(m);
+  }
+  return out;
+}
+
 std::vector<FeePtr> StoredFees(const clsOrder& order) {
   std::vector<FeePtr> out;
   core::DbTool* db = AccountDb();
@@ -249,16 +286,17 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
     // The lines as stored: what leaves the bill on a re-save has its
     // postings brought back too (kept until the stock has moved).
     std::vector<goods::MtlPtr> stored;
+    std::vector<FeePtr> storedFees;
     if (withLines) {
-      if (kind == Lines::Goods && !s.isNew) {
-        clsOrder before = s.loaded ? *s.loaded : o;
-        before.Code = storedCode;
-        stored = StoredMtls(before);
-      }
+      clsOrder asStored = s.loaded ? *s.loaded : o;
+      asStored.Code = storedCode;
+      if (kind == Lines::Goods && !s.isNew) stored = StoredMtls(asStored);
+      if (kind == Lines::Fees && !s.isNew) storedFees = StoredFees(asStored);
       if (!clearLines(*db, s, storedCode)) return false;
       const QString table = GetTableProp(o.OrderType());
       if (kind == Lines::Goods && !saveGoodsLines(*db, s)) return false;
       if (kind == Lines::Fees && !SaveFee(o.Code, *s.lineGrid, o.OrderType(), table, &s.reason)) return false;
+      if (!storedFees.empty() && !releaseDroppedFees(s, storedFees)) return false;
       if (kind == Lines::Voucher && !SaveCWDetail(o.Code, *s.lineGrid, o.OrderType(), table)) return false;
       if (!refreshOldWarehouses(*db, s)) return false;
       if (!stored.empty() && !undoDroppedLines(s, stored)) return false;

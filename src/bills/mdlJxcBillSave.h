@@ -66,6 +66,14 @@ bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int
 
 // The stored goods lines / fee lines of a bill, in OrderNo order.
 std::vector<goods::MtlPtr> StoredMtls(const clsOrder& order);
+// The goods lines a bill window shows, in OrderNo order: a transfer's
+// outgoing half only (its incoming half repeats the same lines), an
+// assembly's or disassembly's components with its main goods apart.
+struct ShownLines {
+  std::vector<goods::MtlPtr> lines;
+  goods::MtlPtr mainLine;
+};
+ShownLines StoredLinesShown(const clsOrder& order);
 std::vector<FeePtr> StoredFees(const clsOrder& order);
 
 }  // namespace mdlJxc

@@ -209,4 +209,20 @@ QList<PopupItem> PopupItems(const PopupContext& ctx) {
   return items;
 }
 
+int RelMenuSourceType(const QString& key) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("relcgjh")) return 4;
+  if (k == QLatin1String("relcgsq")) return 9;
+  if (k == QLatin1String("relxsdd")) return 2;
+  if (k == QLatin1String("relfksq")) return 101;
+  return 0;
+}
+
+bool RelMenuItemShown(const QString& key, int orderType) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("relxsdd")) return orderType == 1;
+  if (k == QLatin1String("relcgjh")) return orderType == 31;
+  return false;
+}
+
 }  // namespace billwindow

@@ -74,6 +74,15 @@ AfterConfirm AfterConsumptionOK(int msgID, bool printAfterConfirm, bool chain);
 // ---- related bills -----------------------------------------------------------------------
 
 bool IsExistRelOrder(int orderType);
+// The source kind of a reference drop-down item: relcgjh 4 purchase plans,
+// relcgsq 9 purchase applications, relxsdd 2 sales orders, relfksq 101
+// payment applications; 0 for any other key.
+int RelMenuSourceType(const QString& key);
+// Whether the item is offered on the kind: sales orders to a purchase
+// order, purchase plans to a purchase receipt; the stock goods and payment
+// applications never in this edition (nor the purchase plans and
+// applications of a purchase order, which another edition offers).
+bool RelMenuItemShown(const QString& key, int orderType);
 
 struct RelHeaderField {
   QString field;     // field name of the header control
@@ -116,6 +125,8 @@ inline constexpr int kDeleteLines = 1062;
 inline constexpr int kEditAmount = 1202;
 inline constexpr int kFindGoods = 1262;
 inline constexpr int kGridSettings = 1261;
+inline constexpr int kPickListSettings = 10;   // the pick list's columns
+inline constexpr int kDetailSettings = 1127;   // the detail grid's columns
 }  // namespace cmd
 
 // The menu of the line grid for the window's operation and line layout.

@@ -63,7 +63,7 @@ void BillEditor::Init(bills::OrderPtr order, int listID, int modal, int objID, c
   room_.reset();
   consumption_.reset();
   mRet = 2;
-  locked_ = order_ && (order_->CheckFlag == 1 || order_->FlagE > 0 || order_->FlagF == 1);
+  locked_ = order_ && StatusLocks(*order_);
   if (order_ && order_->OperType == 5) approvalMode_ = 1;
 }
 
@@ -118,12 +118,20 @@ QString BillEditor::EmptyCodeMessage() {
   return QStringLiteral("单据号为空无法保存，可能是因为网络不畅通导致！");
 }
 
+QString BillEditor::VoidedMessage() { return QStringLiteral("单据已经作废，不能修改!"); }
+
 bool BillEditor::IsStored(const bills::clsOrder& order) const {
   return order.ID != 0 && bills::mdlJxc::IsExistOrder(order);
 }
 
-bool BillEditor::NewOrder() {
-  if (changed_ && order_ && platform::AskYesNo(QStringLiteral("单据已经修改，是否保存？"))) {
+QString BillEditor::ChangedQuestion() { return QStringLiteral("单据已经改变，是否保存当前单据?"); }
+
+bool BillEditor::NewOrder(bool keepUnsaved) {
+  if (Denied(kAddOper)) return false;
+  // A new bill is being entered already: Add leaves it as it is.
+  if (keepUnsaved && order_ && !order_->Code.isEmpty() && !kdMode_ && !IsStored(*order_)) return true;
+  // A refused save keeps the changed bill: what the user chose to keep is not dropped.
+  if (changed_ && order_ && platform::AskYesNo(ChangedQuestion())) {
     if (!ProcSaveOrder()) return false;
   }
   auto order = std::make_shared<bills::clsOrder>();
@@ -164,7 +172,7 @@ void BillEditor::LoadOrderFrom(core::Recordset& header) {
 void BillEditor::TakeStoredOrder(bills::OrderPtr order) {
   order->OperType = 3;
   loaded_ = std::make_shared<bills::clsOrder>(*order);
-  locked_ = order->CheckFlag == 1 || order->FlagE > 0 || order->FlagF == 1;
+  locked_ = StatusLocks(*order);
   order_ = std::move(order);
   changed_ = false;
 }
@@ -215,14 +223,15 @@ bool BillEditor::CheckGoods(bills::clsOrder& order) {
   return false;
 }
 
-bool BillEditor::Write(bills::clsOrder& order, bool isNew) {
+bool BillEditor::Write(bills::clsOrder& order, bool isNew, bool withLines) {
   bills::BillSave save;
   save.order = &order;
   save.isNew = isNew;
-  if (propType_ == LineKind::Goods) save.goodsGrid = grid_;
-  else if (propType_ != LineKind::None) save.lineGrid = grid_;
+  if (withLines && propType_ == LineKind::Goods) save.goodsGrid = grid_;
+  else if (withLines && propType_ != LineKind::None) save.lineGrid = grid_;
   save.loaded = loaded_.get();
   save.extraWrites = extraWrites_;
+  if (withLines && orderType_ == bills::OrderType::AssemblyDisassembly && readMainLine_) save.mainLine = readMainLine_();
   if (!bills::mdlJxc::SaveOrderPosted(session_, save)) {
     platform::Warn(QStringLiteral("保存失败") + save.reason);
     return false;
@@ -289,9 +298,17 @@ bool BillEditor::Save(bool quiet) {
     platform::Info(QStringLiteral("单据已经审核过，不能修改!"));
     return false;
   }
+  // A voided bill is locked as an audited one is: saving it again would post
+  // its lines under a void header.
+  if (work.FlagE == -1) {
+    platform::Info(VoidedMessage());
+    return false;
+  }
+  const bool stored = IsStored(work);
+  if (stored && Denied(kModifyOper)) return false;
   if (!ReadIntoOrder(work)) return false;
   if (!CheckLines(work)) return false;
-  const bool stored = IsStored(work);
+  if (checkHeader_ && !checkHeader_()) return false;
   if (stored) {
     work.OperType = 3;
     QString refs;
@@ -305,6 +322,22 @@ bool BillEditor::Save(bool quiet) {
       return false;
     }
   }
+  // Later stock bills stand on this bill's averaged cost: its header may
+  // change, its lines may not.
+  QString later;
+  const bool laterBills = [&] {
+    const goods::SessionScope scope(session_);
+    return stored && propType_ == LineKind::Goods && bills::mdlJxc::IsHasNextOrder(work, later);
+  }();
+  if (laterBills) {
+    if (!Write(work, false, false)) return false;
+    *order_ = work;
+    loaded_ = std::make_shared<bills::clsOrder>(work);
+    ShowStoredLines();
+    changed_ = false;
+    platform::Warn(QStringLiteral("已保存主表部分内容，商品出入库信息无法保存！") + "\n" + later);
+    return false;
+  }
   if (!Write(work, !stored)) return false;
   *order_ = work;
   loaded_ = std::make_shared<bills::clsOrder>(work);
@@ -314,7 +347,17 @@ bool BillEditor::Save(bool quiet) {
   return true;
 }
 
+bool BillEditor::ModifyOrder() {
+  if (Denied(kModifyOper)) return false;
+  if (!order_ || !IsStored(*order_)) {
+    platform::Warn(QStringLiteral("还未选定单据修改，请先选择！"));
+    return false;
+  }
+  return Save(false);
+}
+
 bool BillEditor::DeleteOrder() {
+  if (Denied(kDeleteOper)) return false;
   if (!order_) {
     platform::Warn(QStringLiteral("还未选定单据删除，请先选择！"));
     return false;
@@ -351,6 +394,7 @@ bool BillEditor::DeleteOrder() {
 }
 
 bool BillEditor::VoidOrder() {
+  if (Denied(kDeleteOper)) return false;
   if (!order_) {
     platform::Warn(QStringLiteral("还未选定单据修改，请先选择！"));
     return false;
@@ -375,6 +419,8 @@ bool BillEditor::VoidOrder() {
   }
   work.FlagE = -1;
   *order_ = work;
+  if (loaded_) loaded_->FlagE = -1;
+  locked_ = true;
   changed_ = false;
   return true;
 }

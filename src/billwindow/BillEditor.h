@@ -17,6 +17,7 @@
 #include "billwindow/ToolbarState.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcOrderInfo.h"
+#include "goods/clsMtl.h"
 
 namespace core {
 class DbTool;
@@ -126,13 +127,24 @@ class BillEditor {
   // after the window showed why), and the line grid.
   using HeaderReader = std::function<bool(bills::clsOrder&)>;
   void SetHeaderReader(HeaderReader reader) { readHeader_ = std::move(reader); }
+  // The required header fields filled (false after the window named the empty one).
+  void SetHeaderCheck(std::function<bool()> check) { checkHeader_ = std::move(check); }
   void SetLineGrid(goods::LineGrid* grid) { grid_ = grid; }
+  // The main goods of an assembly or disassembly bill, which the header
+  // shows: read from the header at a save (null: none), and as stored when
+  // the bill was shown.
+  using MainLineReader = std::function<goods::MtlPtr()>;
+  void SetMainLineReader(MainLineReader reader) { readMainLine_ = std::move(reader); }
+  goods::MtlPtr StoredMainLine() const { return mainLine_; }
   void SetLineCheckSettings(const LineCheckSettings& s) { lineSettings_ = s; }
 
   // Starts a new bill: a code of the kind, the user, today. Refused (false)
   // without the right to add bills; the changed bill is saved first when the
-  // user wants.
-  bool NewOrder();
+  // user wants. With `keepUnsaved` (the Add button) a new bill that is being
+  // entered already stays as it is.
+  bool NewOrder(bool keepUnsaved = false);
+  // The Edit button: saves a stored bill (the right to modify bills first).
+  bool ModifyOrder();
   // Loads the stored bill by order type and code (false when not found).
   bool LoadOrder(const QString& code);
   // Saves the bill (new or stored): true only when it was written.
@@ -146,14 +158,30 @@ class BillEditor {
   // action was written.
   bool SubmitApproval(const std::function<std::optional<qint64>()>& askFlow,
                       const std::function<std::optional<QString>()>& askDecision);
-  // Deletes (after asking) the stored bill; true when it went.
+  // Deletes (after asking) the stored bill; true when it went. Needs the
+  // right to delete bills.
   bool DeleteOrder();
-  // Voids (after asking) the stored bill; true when it was voided.
+  // Voids (after asking) the stored bill; true when it was voided. Needs the
+  // right to delete bills.
   bool VoidOrder();
+  // The question before a changed bill is left (closing, a new bill).
+  static QString ChangedQuestion();
+  // The operations of a bill kind's right (its message id).
+  enum Oper : int { kAddOper = 2, kModifyOper = 3, kDeleteOper = 4, kAuditOper = 5, kExecOper = 6 };
+  // Whether the user may type into the lines and header now: a bill of his
+  // to enter (a new one) or to change (a stored one he may modify) that no
+  // status locks.
+  bool Writable() const;
 
   // The next bill code is never shown for an empty code box: the window
   // reports that the code could not be read.
   static QString EmptyCodeMessage();
+  // The refusal to save a voided bill.
+  static QString VoidedMessage();
+  // Whether a stored bill's status locks it: audited, executed, referenced or voided.
+  static bool StatusLocks(const bills::clsOrder& order) {
+    return order.CheckFlag == 1 || order.FlagE != 0 || order.FlagF == 1;
+  }
 
   // Whether the user may NOT run an operation of a rights id (no message);
   // the editor shows the refusal. By default the logged-in user's rights.
@@ -182,8 +210,8 @@ class BillEditor {
   QString ReferenceCaption() const;
   // The caption of the audit button: the next action.
   QString AuditButtonCaption() const;
-  // Header and lines read-only: view mode, or an audited, executed or
-  // referenced bill.
+  // Header and lines read-only: view mode, or an audited, executed,
+  // referenced or voided bill.
   bool EditLocked() const;
 
   // Steps to another stored bill of the kind (0 first, 1 previous, 2 next,
@@ -192,18 +220,21 @@ class BillEditor {
   // bill stays.
   enum class Move : int { First = 0, Previous = 1, Next = 2, Last = 3 };
   bool FindOrder(Move where);
-  // Fills the line grid with the stored lines of the current bill.
+  // Fills the line grid with the stored lines of the current bill: a
+  // transfer's outgoing half, an assembly's components (its main goods
+  // apart), a fee bill's fee lines.
   void ShowStoredLines();
 
  private:
   bool Save(bool quiet);
+  void ShowStoredFees();
   // The stored bill from its header row (a stepping read has it already).
   void LoadOrderFrom(core::Recordset& header);
   void TakeStoredOrder(bills::OrderPtr order);
   bool ReadIntoOrder(bills::clsOrder& order);
   bool CheckLines(bills::clsOrder& order);
   bool CheckGoods(bills::clsOrder& order);
-  bool Write(bills::clsOrder& order, bool isNew);
+  bool Write(bills::clsOrder& order, bool isNew, bool withLines = true);
   bool IsStored(const bills::clsOrder& order) const;
   bool Denied(int oper) const;
   bool StatusTarget(const QString& unsavedMessage) const;
@@ -234,6 +265,9 @@ class BillEditor {
   std::shared_ptr<rooms::clsHotel> room_;
   std::unique_ptr<ConsumptionMode> consumption_;
   HeaderReader readHeader_;
+  MainLineReader readMainLine_;
+  std::function<bool()> checkHeader_;
+  goods::MtlPtr mainLine_;
   DeskHookFiller deskHooks_;
   DeniedFn denied_;
   std::function<bool(core::DbTool&)> extraWrites_;

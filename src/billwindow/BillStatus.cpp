@@ -3,6 +3,8 @@
 
 #include "billwindow/BillEditor.h"
 
+#include "billwindow/LineCellEdits.h"
+#include "bills/clsFee.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcPrepay.h"
@@ -23,7 +25,6 @@ namespace {
 const core::ModuleLog kStatusLog("dlgOrder");
 const QString kUnsavedOrder = QStringLiteral("当前单据还未保存到数据库中，或者还未选择单据！请先保存当前单据或重新选择单据！");
 const QString kCannotDo = QStringLiteral("无法完成此操作");
-enum : int { kAuditOper = 5, kExecOper = 6 };
 }  // namespace
 
 bool BillEditor::Denied(int oper) const { return DeniedFor(GetMsgID(), oper); }
@@ -153,20 +154,54 @@ QString BillEditor::AuditButtonCaption() const {
 
 bool BillEditor::EditLocked() const { return seeMode_ == 1 || locked_; }
 
+bool BillEditor::Writable() const {
+  if (EditLocked()) return false;
+  if (kdMode_) return true;
+  if (!order_) return false;
+  return order_->ID == 0 ? !IsDenied(GetMsgID(), kAddOper) : !IsDenied(GetMsgID(), kModifyOper);
+}
+
 void BillEditor::ShowStoredLines() {
+  mainLine_.reset();
   if (!grid_) return;
   grid_->setRedraw(false);
   grid_->setRows(grid_->FixedRows());
   if (order_ && order_->ID != 0 && propType_ == LineKind::Goods) {
-    const auto lines = bills::mdlJxc::StoredMtls(*order_);
-    grid_->setRows(grid_->FixedRows() + int(lines.size()));
+    const bills::mdlJxc::ShownLines shown = bills::mdlJxc::StoredLinesShown(*order_);
+    mainLine_ = shown.mainLine;
+    grid_->setRows(grid_->FixedRows() + int(shown.lines.size()));
     int row = grid_->FixedRows();
-    for (const goods::MtlPtr& line : lines) {
+    for (const goods::MtlPtr& line : shown.lines) {
       line->IsSaved = true;
       goods::mdlMtl::UpdateMtlToGrid(*grid_, line, row++, true);
     }
+  } else if (order_ && order_->ID != 0 && propType_ == LineKind::Fees) {
+    ShowStoredFees();
   }
   grid_->setRedraw(true);
+}
+
+// Fee lines: every column takes the stored column of its key; the row's fee
+// line is read back from the cells.
+void BillEditor::ShowStoredFees() {
+  if (!core::DbTool::IsValidIdentifier(lineTable_)) return;
+  core::RecordsetPtr rs = session_.db().OpenRecordset(
+      QStringLiteral("Select * From %1 Where BillCode = ? Order By ID").arg(lineTable_), {order_->Code});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    const int r = grid_->Rows();
+    grid_->setRows(r + 1);
+    grid_->setTextMatrix(r, 0, QString::number(r - grid_->FixedRows() + 1));
+    for (int c = grid_->FixedCols(); c < grid_->Cols(); ++c) {
+      const QString key = grid_->ColKey(c);
+      if (!key.isEmpty() && rs->HasField(key)) grid_->setTextMatrix(r, c, rs->Text(key));
+    }
+    auto fee = std::make_shared<bills::clsFee>();
+    fee->BillCode = order_->Code;
+    fee->RelOrderType = rs->HasField(QStringLiteral("RelOrderType")) ? int(rs->Int(QStringLiteral("RelOrderType"))) : 0;
+    if (rs->HasField(QStringLiteral("ID"))) fee->ID = int(rs->Int(QStringLiteral("ID")));
+    GetFeeFromGridByRow(*grid_, r, *fee);
+    bills::SetRowFee(*grid_, r, fee);
+  }
 }
 
 bool BillEditor::FindOrder(Move where) {

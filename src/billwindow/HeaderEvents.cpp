@@ -53,13 +53,19 @@ HeaderKey HeaderPartnerByName(HeaderKeyContext& ctx, const QString& field, const
   }
   if (rs->Eof()) return HeaderKey::SteppedOn;
   if (ctx.consumption && ctx.room) {
+    // The member's discount goes to the lines that take discounts.
     const Decimal agio = FillRoomFromMember(*ctx.room, *rs);
-    if (vender && ctx.linesHaveAgio && ctx.updateLinesAll) ctx.updateLinesAll(QStringLiteral("Agio"), agio);
+    if (ctx.linesHaveAgio && ctx.updateLinesAll) ctx.updateLinesAll(QStringLiteral("Agio"), agio);
     else HeaderShowRoom(ctx);
   } else if (ctx.order) {
     FillOrderFromPartner(*ctx.order, *rs, vender);
     HeaderShow(ctx, vender ? "vender" : "customer", vender ? ctx.order->Vender : ctx.order->Customer);
     HeaderShow(ctx, "customercode", ctx.order->CustomerCode);
+    // A customer's discount becomes the bill's and its lines'.
+    if (!vender && ctx.header && ctx.header->GetItem(QStringLiteral("Agio"))) {
+      HeaderShow(ctx, "Agio", ctx.order->Agio.toString());
+      if (ctx.updateLinesAll) ctx.updateLinesAll(QStringLiteral("Agio"), ctx.order->Agio);
+    }
   }
   HeaderShowAll(ctx, vender ? VendorHeaderValues(*rs) : CustomerHeaderValues(*rs));
   return HeaderKey::SteppedOn;

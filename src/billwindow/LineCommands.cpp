@@ -113,6 +113,7 @@ LineResult DeleteLines(goods::LineGrid& grid, int currentRow, const LineContext&
       }
     }
   }
+  if (ctx.confirmDelete && !ctx.confirmDelete(rows)) return Refused({});
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) grid.RemoveItem(*it);
   return {true, {}, -1};
 }
@@ -129,6 +130,8 @@ LineResult DeleteFeeLines(goods::LineGrid& grid, int currentRow, const LineConte
   if (Denied(ctx, kDeleteOper)) return Refused({});
   if (ctx.locked) return Refused(QString::fromUtf8(kLockedMessage));
   const std::vector<int> rows = SelectedRows(grid, currentRow);
+  if (rows.empty()) return {true, {}, -1};
+  if (ctx.confirmDelete && !ctx.confirmDelete(rows)) return Refused({});
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) grid.RemoveItem(*it);
   return {true, {}, -1};
 }

@@ -7,6 +7,7 @@
 // line table with the next save, not before.
 
 #include <functional>
+#include <vector>
 
 #include <QString>
 
@@ -33,6 +34,8 @@ struct LineContext {
   std::function<bool(int, int)> denied;
   // Asks a reason for a room line (refund or gift of another room's charge).
   std::function<QString(const QString& prompt, const QString& dft)> askReason;
+  // Asks before the rows go (the rows listed); false keeps them.
+  std::function<bool(const std::vector<int>& rows)> confirmDelete;
   // Verifies a user and password and whether that user holds the right:
   // false when the user or password is wrong (it warns itself).
   std::function<bool(const QString& user, const QString& password, int funcID, int oper, bool* right)> checkUser;

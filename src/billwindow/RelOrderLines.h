@@ -4,6 +4,9 @@
 // orders): each with what is still open, a provisional negative id and the
 // reference it came from.
 
+#include <utility>
+
+#include <QList>
 #include <QString>
 
 namespace core {
@@ -28,5 +31,16 @@ struct RelOrderTake {
 // the bill being written, whose smallest id the provisional ids start below.
 RelOrderTake TakeRelOrderLines(core::DbTool& db, goods::LineGrid& lines, const QString& ownLineTable, const QString& code,
                                int refType, const QString& clCode = {}, qint64 lineId = 0);
+
+// A referenced bill as a fee line of a receipt or payment bill: what was
+// settled on it before (prepaid and settled), what it still owes, its date
+// and total; the amount this bill settles is left for the user. Refused when
+// the bill is already a line.
+RelOrderTake TakeRelOrderFee(core::DbTool& db, goods::LineGrid& lines, const QString& code, int refType);
+// The application lines that refer to bill `code` as fee lines (each
+// column from the line's own field). Refused when that bill is already a line.
+RelOrderTake TakeApplicationFees(core::DbTool& db, goods::LineGrid& lines, const QString& code, int refType);
+// The bills an application bill's lines refer to (bill code, order type).
+QList<std::pair<QString, int>> ApplicationReferences(core::DbTool& db, const QString& applicationCode);
 
 }  // namespace billwindow

@@ -47,12 +47,13 @@ goods::Outcome CarryEditedGoods(core::DbTool& db, const QString& oldCode, const 
                                    "Where CLCode = ?")
                         .arg(QLatin1String(table)),
                     LineTexts(g) << oldCode});
-    // The code changes only on bills not executed yet.
-    steps.append({QStringLiteral("Update JXC_OrderCJB Set CLCode = ? Where CLCode = ? And BillCode Not In "
-                                 "(Select Code From JXC_Order Where FlagE = 1)"),
+    // The code changes only on bills not executed yet. Not Exists, since a
+    // Not In over a list holding a NULL code is never true.
+    steps.append({QStringLiteral("Update JXC_OrderCJB Set CLCode = ? Where CLCode = ? And Not Exists "
+                                 "(Select 1 From JXC_Order As H Where H.Code = JXC_OrderCJB.BillCode And H.FlagE = 1)"),
                   {c, oldCode}});
-    steps.append({QStringLiteral("Update JXC_IOCKCJB Set CLCode = ? Where CLCode = ? And BillCode Not In "
-                                 "(Select Code From JXC_IOCK Where FlagE = 1)"),
+    steps.append({QStringLiteral("Update JXC_IOCKCJB Set CLCode = ? Where CLCode = ? And Not Exists "
+                                 "(Select 1 From JXC_IOCK As H Where H.Code = JXC_IOCKCJB.BillCode And H.FlagE = 1)"),
                   {c, oldCode}});
     steps.append({QStringLiteral("Delete From JXC_CKCJB Where CLCode = ?"), {c}});
     steps.append({QStringLiteral("Delete From JXC_CKCJB Where CLCode = ?"), {oldCode}});

@@ -28,9 +28,19 @@ QHash<QString, QString> CompanyParms(core::DbTool& db) {
   return parms;
 }
 
-GoodsPrintRows LoadGoodsPrintRows(core::DbTool& db, qint64 goodsID, const QString& code, bool bomDetail) {
+GoodsPrintRows LoadGoodsPrintRows(core::DbTool& db, qint64 goodsID, const QString& code, bool bomDetail,
+                                  bool withCost) {
   GoodsPrintRows rows;
-  if (goodsID > 0) rows.header = db.OpenRecordset(QStringLiteral("Select * From Pub_CJB Where ID = ?"), {goodsID});
+  QString columns = QStringLiteral("*");
+  if (!withCost) {
+    // Every column of the goods table but its cost price, by name.
+    QStringList named;
+    for (const QString& c : db.TableColumns(QStringLiteral("Pub_CJB")))
+      if (c.compare(QLatin1String("CostPrice"), Qt::CaseInsensitive) != 0) named << core::DbTool::QuoteIdentifier(c);
+    columns = named.join(QLatin1Char(','));
+  }
+  if (goodsID > 0 && !columns.isEmpty())
+    rows.header = db.OpenRecordset(QStringLiteral("Select %1 From Pub_CJB Where ID = ?").arg(columns), {goodsID});
   if (bomDetail && !code.isEmpty())
     rows.detail =
         db.OpenRecordset(QStringLiteral("Select * From SC_BOM Where ParentCode = ? Order By OrderNo, ID"), {code});

@@ -26,6 +26,8 @@ struct GoodsPrintRows {
 };
 // The rows of the goods `goodsID` (code `code`): the detail is its bill of
 // material when printed from that page (`bomDetail`), else the header.
-GoodsPrintRows LoadGoodsPrintRows(core::DbTool& db, qint64 goodsID, const QString& code, bool bomDetail);
+// Without `withCost` the header holds no cost price for a template to show.
+GoodsPrintRows LoadGoodsPrintRows(core::DbTool& db, qint64 goodsID, const QString& code, bool bomDetail,
+                                  bool withCost = true);
 
 }  // namespace catalogue

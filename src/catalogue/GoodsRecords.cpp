@@ -89,38 +89,50 @@ QStringList CodesInUse(core::DbTool& db, const QStringList& codes) {
 }
 
 goods::Outcome DeleteGoods(core::DbTool& db, const QList<qint64>& ids, QList<qint64>* deletedIds) {
+  // The in-use test is part of the delete statement: a line added at another
+  // desk after the user was asked still keeps the goods. Only the tables the
+  // database has take part (an exchange file holds goods and groups only).
+  QString unused;
+  const std::pair<const char*, const char*> users[] = {
+      {"JXC_IOCKCJB", "U.CLCode = Pub_CJB.Code"},
+      {"JXC_OrderCJB", "U.CLCode = Pub_CJB.Code"},
+      {"Hotel_XFMX", "U.CLCode = Pub_CJB.Code"},
+      {"SC_BOM", "U.Code = Pub_CJB.Code And U.ParentCode <> Pub_CJB.Code"}};
+  for (const auto& [table, link] : users)
+    if (db.TableExists(QLatin1String(table)))
+      unused += QStringLiteral(" And Not Exists (Select 1 From %1 As U Where %2)")
+                    .arg(QLatin1String(table), QLatin1String(link));
+  const bool pictures = db.TableExists(QStringLiteral("Pub_CJImg"));
   QList<qint64> wanted;
-  QHash<qint64, QString> codeOf;
-  for (qint64 id : ids) {
-    if (id <= 0 || wanted.contains(id)) continue;
-    const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code From Pub_CJB Where ID = ?"), {id});
-    if (!rs) return goods::Outcome::Failed(db.LastError());
-    if (rs->Eof()) continue;
-    wanted << id;
-    codeOf.insert(id, rs->Text(QStringLiteral("Code")));
-  }
-  const QStringList used = CodesInUse(db, codeOf.values());
+  for (qint64 id : ids)
+    if (id > 0 && !wanted.contains(id)) wanted << id;
+  QStringList used;
   QList<qint64> gone;
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return goods::Outcome::Failed(db.LastError());
+  auto failed = [&]() {
+    const QString error = db.LastError();
+    tx.Rollback();
+    kGoodsRecordsLog.Error(QStringLiteral("ProcDelMtlInfo"), error);
+    return goods::Outcome::Failed(error);
+  };
   for (qint64 id : wanted) {
-    if (used.contains(codeOf.value(id))) continue;
-    if (!db.Execute(QStringLiteral("Delete From Pub_CJImg Where ObjID = ?"), {id}) ||
-        !db.Execute(QStringLiteral("Delete From Pub_CJB Where ID = ?"), {id})) {
-      const QString error = db.LastError();
-      tx.Rollback();
-      kGoodsRecordsLog.Error(QStringLiteral("ProcDelMtlInfo"), error);
-      return goods::Outcome::Failed(error);
+    if (!db.Execute(QStringLiteral("Delete From Pub_CJB Where ID = ?") + unused, {id})) return failed();
+    if (db.RowsAffected() > 0) {
+      if (pictures && !db.Execute(QStringLiteral("Delete From Pub_CJImg Where ObjID = ?"), {id})) return failed();
+      gone << id;
+      continue;
     }
-    gone << id;
+    // Not deleted: gone already, or in use.
+    const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code From Pub_CJB Where ID = ?"), {id});
+    if (!rs) return failed();
+    if (!rs->Eof()) used << rs->Text(QStringLiteral("Code"));
   }
   if (!tx.Commit()) return goods::Outcome::Failed(db.LastError());
   if (deletedIds) *deletedIds = gone;
-  if (!used.isEmpty()) {
-    goods::Outcome o = goods::Outcome::Failed(QStringLiteral("下列商品已经被单据或者物料结构使用，不能删除：\n") +
-                                              used.join(QLatin1Char('\n')));
-    return o;
-  }
+  if (!used.isEmpty())
+    return goods::Outcome::Failed(QStringLiteral("下列商品已经被单据或者物料结构使用，不能删除：\n") +
+                                  used.join(QLatin1Char('\n')));
   return goods::Outcome::Done();
 }
 

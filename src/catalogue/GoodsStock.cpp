@@ -12,15 +12,18 @@ namespace {
 
 const core::ModuleLog kLog("frmGoods");
 
-// Adds the cache row of (warehouse, code) when there is none; false on failure.
-bool EnsureCacheRow(core::DbTool& db, const QString& warehouse, const QString& code, bool* added = nullptr) {
-  const core::RecordsetPtr rs =
-      db.OpenRecordset(QStringLiteral("Select ID From JXC_CKCJB Where CKName = ? And CLCode = ?"), {warehouse, code});
-  if (!rs) return false;
-  if (!rs->Eof()) return true;
-  if (added) *added = true;
+// Sets the limit on the cache row of (warehouse, code); the row is added
+// with it only when the update found none, so no second row arises from a
+// look that another desk's insert overtook.
+bool WriteLimit(core::DbTool& db, const QString& warehouse, const QString& code, const QString& column,
+                const core::Decimal& value) {
+  if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set %1 = ? Where CKName = ? And CLCode = ?").arg(column),
+                  {QVariant::fromValue(value), warehouse, code}))
+    return false;
+  if (db.RowsAffected() > 0) return true;
   const qint32 id = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("JXC_CKCJB"));
-  return db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode) Values (?, ?, ?)"), {id, warehouse, code});
+  return id > 0 && db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, %1) Values (?, ?, ?, ?)").arg(column),
+                              {id, warehouse, code, QVariant::fromValue(value)});
 }
 
 }  // namespace
@@ -86,9 +89,7 @@ goods::Outcome SetStockLimit(core::DbTool& db, const QStringList& codes, const Q
   if (!tx.ok()) return goods::Outcome::Failed(db.LastError());
   for (const QString& code : codes) {
     if (code.isEmpty()) continue;
-    if (!EnsureCacheRow(db, warehouse, code) ||
-        !db.Execute(QStringLiteral("Update JXC_CKCJB Set %1 = ? Where CKName = ? And CLCode = ?").arg(column),
-                    {QVariant::fromValue(value), warehouse, code})) {
+    if (!WriteLimit(db, warehouse, code, column, value)) {
       const QString error = db.LastError();
       tx.Rollback();
       kLog.Error(QStringLiteral("grdProp_ValidateEdit"), error);

@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "core/DbGlobals.h"
 #include "core/Decimal.h"
 #include "core/Globals.h"
 #include "core/ProgramEnd.h"
+#include "core/ShippedData.h"
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
 #include "core/mdlString.h"
@@ -37,6 +39,24 @@ bool createEmptyFile(const QString& path) {
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   f.close();
   return true;
+}
+
+// A lost SysInfo.ini is made again from the shipped one, with the folder
+// layout the program runs in: the data folder beside the program (RunInfo
+// 0) unless only its parent holds one (1). An empty file would mean RunInfo
+// 1 and send the next start to look for the data where it never was.
+bool recreateSysInfo(const QString& path) {
+  QSaveFile f(path);
+  const QByteArray text = ShippedData::SysInfoIni();
+  if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) return false;
+  const QString program = platform::ProgramFolder();
+  const bool besideProgram = QFileInfo::exists(mdlFile::JoinPath(program, QStringLiteral("Data")));
+  const bool inParent =
+      QFileInfo::exists(mdlFile::JoinPath(mdlFile::ParentFolderOf(program), QStringLiteral("Data/tvcfg.sys")));
+  clsIniFile ini;
+  ini.SpecifyIni(path, true);
+  return ini.WriteString(kSysInfo, QStringLiteral("RunInfo"), !besideProgram && inParent ? QStringLiteral("1")
+                                                                                          : QStringLiteral("0"));
 }
 
 bool isReadable(const QString& path) {
@@ -87,7 +107,7 @@ bool InitIniInfo() {
   const QString path = SysInfoPath();
   if (!QFileInfo::exists(path)) {
     platform::Warn(SysInfoMissingMessage());
-    if (!createEmptyFile(path)) return failAndRepair(QStringLiteral("无法创建文件 ") + path);
+    if (!recreateSysInfo(path)) return failAndRepair(QStringLiteral("无法创建文件 ") + path);
     // DBPwd will be written here: the file stays the user's own.
     platform::MakePrivate(path);
   }

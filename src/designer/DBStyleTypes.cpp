@@ -39,9 +39,11 @@ bool TypeAdminAllowed() {
 }
 
 bool IsTextTypeKey(const QString& key) {
-  static const QSet<QString> keys{QStringLiteral("tblname"),   QStringLiteral("caption"), QStringLiteral("precode"),
-                                  QStringLiteral("datefield"), QStringLiteral("format"),  QStringLiteral("parentpath"),
-                                  QStringLiteral("rptfilename")};
+  static const QSet<QString> keys{QStringLiteral("tblname"),      QStringLiteral("caption"),    QStringLiteral("precode"),
+                                  QStringLiteral("datefield"),    QStringLiteral("format"),     QStringLiteral("parentpath"),
+                                  QStringLiteral("rptfilename"),  QStringLiteral("tablesub"),   QStringLiteral("tablesubview"),
+                                  QStringLiteral("relfield"),     QStringLiteral("tablerel"),   QStringLiteral("datecode"),
+                                  QStringLiteral("tablegroup"),   QStringLiteral("tableview"),  QStringLiteral("tgfield")};
   return keys.contains(key.toLower());
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlString.h"
 #include "dictionaries/mdlIndex.h"
@@ -179,6 +180,117 @@ std::optional<QString> GroupDeleteRefusal(core::DbTool& db, const TypeDef& def, 
   if (!n.isValid()) return QStringLiteral("无法读取分组的明细：") + db.LastError();
   if (n.toLongLong() > 0) return OccupiedSubject(nameCaption) + QStringLiteral("已处于占用状态，无法删除！");
   return std::nullopt;
+}
+
+namespace {
+
+QString occupiedText(const QString& nameCaption) {
+  return OccupiedSubject(nameCaption) + QStringLiteral("已处于占用状态，无法删除！");
+}
+
+DeleteOutcome deleteFailed(core::DbTool& db, const QString& procedure) {
+  DeleteOutcome o;
+  o.refusal = QStringLiteral("删除失败：") + db.LastError();
+  kTypeSettingsLog.Error(procedure, db.LastError());
+  return o;
+}
+
+}  // namespace
+
+DeleteOutcome DeleteDetailRows(core::DbTool& db, const TypeDef& def, const QList<qint64>& ids,
+                               const QString& nameCaption) {
+  DeleteOutcome o;
+  if (!core::DbTool::IsValidIdentifier(def.tableName)) return o;
+  // Protected payroll items are told before anything is written.
+  if (def.IsPayroll())
+    if (const auto refusal = DetailDeleteRefusal(db, def, ids, nameCaption)) {
+      o.refusal = *refusal;
+      return o;
+    }
+  const QString t = quotedInTypeSettings(def.tableName);
+  const bool hasState = TableHasColumn(db, def.tableName, QStringLiteral("State"));
+  const QString sql = QStringLiteral("Delete From %1 Where ID = ?").arg(t) +
+                      (hasState ? QStringLiteral(" And (State Is Null Or State <= 0)") : QString());
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
+  for (qint64 id : ids) {
+    if (!db.Execute(sql, {id})) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
+    if (db.RowsAffected() > 0) {
+      o.deleted << id;
+      continue;
+    }
+    // Nothing went: the row is gone already, or it is in use now.
+    const QVariant left = db.Scalar(QStringLiteral("Select Count(*) From %1 Where ID = ?").arg(t), {id});
+    if (!left.isValid()) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
+    if (left.toLongLong() > 0) {
+      tx.Rollback();
+      o.deleted.clear();
+      o.refusal = occupiedText(nameCaption);
+      return o;
+    }
+  }
+  if (!tx.Commit()) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
+  o.ok = true;
+  return o;
+}
+
+DeleteOutcome DeleteGroupRows(core::DbTool& db, const TypeDef& def, const QList<qint64>& groupIds,
+                              const QString& nameCaption) {
+  DeleteOutcome o;
+  if (!core::DbTool::IsValidIdentifier(def.tableGroup)) return o;
+  const bool withDetails = core::DbTool::IsValidIdentifier(def.tableName);
+  const bool hasState = withDetails && TableHasColumn(db, def.tableName, QStringLiteral("State"));
+  const QString g = quotedInTypeSettings(def.tableGroup);
+  const QString d = withDetails ? quotedInTypeSettings(def.tableName) : QString();
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
+  for (qint64 id : groupIds) {
+    if (withDetails) {
+      if (!db.Execute(QStringLiteral("Delete From %1 Where ObjID = ?").arg(d) +
+                          (hasState ? QStringLiteral(" And (State Is Null Or State <= 0)") : QString()),
+                      {id}))
+        return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
+      if (hasState) {
+        // What stayed is in use: the group and every row stay.
+        const QVariant left = db.Scalar(QStringLiteral("Select Count(*) From %1 Where ObjID = ?").arg(d), {id});
+        if (!left.isValid()) return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
+        if (left.toLongLong() > 0) {
+          tx.Rollback();
+          o.deleted.clear();
+          o.refusal = occupiedText(nameCaption);
+          return o;
+        }
+      }
+    }
+    if (!db.Execute(QStringLiteral("Delete From %1 Where ID = ?").arg(g), {id}))
+      return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
+    o.deleted << id;
+  }
+  if (!tx.Commit()) return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
+  o.ok = true;
+  return o;
+}
+
+int RoomSettingsType(int softID, const QString& caption) {
+  switch (softID) {
+    case 21: return 31;
+    case 22: return 41;
+    case 24:
+    case 26:
+    case 27:
+    case 29: return caption == QStringLiteral("客房设置") ? 31 : 264;
+    default: return 264;
+  }
+}
+
+QString DuplicateRoomCodesMessage(core::DbTool& db) {
+  if (!db.TableExists(QStringLiteral("Hotel"))) return {};
+  const core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("select code,count(*) as sumcount from hotel group by code  having count(*)>1"));
+  if (!rs || rs->Eof()) return {};
+  QString codes;
+  for (; !rs->Eof(); rs->MoveNext()) codes += QStringLiteral("   ") + rs->Text(QStringLiteral("code"));
+  return QStringLiteral("以下房间号出现相同情况，请及时修改，否则无法保证计算结果正确！") + codes;
 }
 
 QString FreeCode(core::DbTool& db, const QString& table, const QString& base, bool includeBase) {

@@ -67,6 +67,29 @@ std::optional<QString> DetailDeleteRefusal(core::DbTool& db, const TypeDef& def,
 std::optional<QString> GroupDeleteRefusal(core::DbTool& db, const TypeDef& def, const QList<qint64>& groupIds,
                                           const QString& nameCaption);
 
+// Deletes the detail rows in one unit. The in-use test is part of each
+// delete statement, so a tile opened or booked at another desk after the
+// window's check still stays: then nothing goes and the refusal comes back.
+// `deleted` receives the rows that went.
+struct DeleteOutcome {
+  bool ok = false;
+  QString refusal;  // shown to the user when not ok
+  QList<qint64> deleted;
+};
+DeleteOutcome DeleteDetailRows(core::DbTool& db, const TypeDef& def, const QList<qint64>& ids,
+                               const QString& nameCaption);
+// Deletes the groups with their detail rows in one unit, unless a detail row
+// is in use at that moment.
+DeleteOutcome DeleteGroupRows(core::DbTool& db, const TypeDef& def, const QList<qint64>& groupIds,
+                              const QString& nameCaption);
+
+// The room settings of an edition (command 1176): the definition by the
+// edition and the caption of the chosen button ("客房设置" or "包房设置").
+int RoomSettingsType(int softID, const QString& caption);
+// The warning about guest rooms that share a code (bills find their room by
+// it); empty when every code is single or the rooms cannot be read.
+QString DuplicateRoomCodesMessage(core::DbTool& db);
+
 // The first code from `base` on (raised by its number) that no row of the
 // table holds; `base` itself when it is free and not empty.
 QString FreeCode(core::DbTool& db, const QString& table, const QString& base, bool includeBase);

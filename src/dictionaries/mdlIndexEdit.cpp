@@ -352,16 +352,25 @@ bool IndexReName(IndexTree& tree, core::DbTool& db, const QString& memberTable, 
 bool IndexReNameEx(IndexTree& tree, core::DbTool& db, const QString& memberTable, const EditServices& svc) {
   Node* node = renamableNode(tree, svc, QStringLiteral("IndexReNameEx"));
   if (!node) return false;
-  const QString text = IndexTree::Text(node);
-  const int dot = text.indexOf(QLatin1Char('.'));
-  const QString prefix = dot >= 0 ? text.left(dot + 1) : QString();
-  const QString current = dot >= 0 ? text.mid(dot + 1) : text;
-  const auto typed = platform::InputBox(QStringLiteral("请输入目录 [") + current + QStringLiteral("] 的新名称："), QString(),
-                                        current);
-  if (!typed || typed->isEmpty()) return false;
   const QString table = quotedTable(tree);
   if (table.isEmpty()) return false;
   const qint64 id = IndexTree::NodeID(node);
+  const QString text = IndexTree::Text(node);
+  // A tree that shows codes shows "code|name": only the stored name is
+  // offered and written, the shown prefix stays on the node.
+  const QString stored = db.Scalar(QStringLiteral("Select Name From %1 Where ID =?").arg(table), {id}).toString();
+  QString prefix, current;
+  if (!stored.isEmpty() && text.endsWith(stored) && text != stored) {
+    prefix = text.left(text.size() - stored.size());
+    current = stored;
+  } else {
+    const int dot = text.indexOf(QLatin1Char('.'));
+    prefix = dot >= 0 ? text.left(dot + 1) : QString();
+    current = dot >= 0 ? text.mid(dot + 1) : text;
+  }
+  const auto typed = platform::InputBox(QStringLiteral("请输入目录 [") + current + QStringLiteral("] 的新名称："), QString(),
+                                        current);
+  if (!typed || typed->isEmpty()) return false;
   core::ScopedTransaction tx(db);
   bool ok = tx.ok() && db.Execute(QStringLiteral("Update %1 Set Name =? Where ID =?").arg(table), {*typed, id});
   if (ok) ok = renameMembers(db, memberTable, id, *typed);

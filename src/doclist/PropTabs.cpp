@@ -160,6 +160,18 @@ bool SaveChildWidth(core::DbTool& sys, const QString& table, int module, const c
   return true;
 }
 
+QStringList PropCopyTables(const QList<clsProp>& tabs) {
+  QStringList tables;
+  for (const clsProp& tab : tabs) {
+    if (tab.ControlType != kPropGrid && tab.ControlType != kPropPictures) continue;
+    if (!PropName(tab.TableName) || tab.TableName == QLatin1String("Hotel_SFB")) continue;
+    // Bills of these kinds belong to the record by its code as well.
+    if (QList<int>{3, 48, 5, 31, 51, 3651}.contains(tab.OrderType)) continue;
+    if (!tables.contains(tab.TableName, Qt::CaseInsensitive)) tables << tab.TableName;
+  }
+  return tables;
+}
+
 PropStatement PropGridStatement(const clsProp& tab, qint64 id, const QString& code, const QString& name,
                                 int listGridType, const QString& fieldList, const QString& orderBy) {
   PropStatement s;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace core {
@@ -73,6 +74,12 @@ QString CurTabKeyEx(int softID);
 // read from DBTblList record types keep no width: nothing is written and
 // true is returned.
 bool SaveChildWidth(core::DbTool& sys, const QString& table, int module, const clsProp& tab, int width);
+
+// The tables of the tabs whose rows hang on the list's record through ObjID
+// alone, in tab order: what a copy of the list's table group takes along
+// (tabs keyed otherwise, such as the settlements of a member by card code,
+// are left out, since their ObjID is not the record's).
+QStringList PropCopyTables(const QList<clsProp>& tabs);
 
 struct PropStatement {
   bool ok = false;       // false: no statement (a name that is no identifier, no record)

@@ -124,15 +124,28 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
       marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
       codes << rows[i].code;
     }
+    // The partner column is the mode's own (Customer or Vender), never typed.
     const core::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("Select Code, OrderType, FlagE, TotalPrice-YSFMoney-YTMoney-YUSFK As WSF From ") + sourceTable +
+        QStringLiteral("Select Code, OrderType, FlagE, ") + mode.partnerKey +
+            QStringLiteral(" As Partner, TotalPrice-YSFMoney-YTMoney-YUSFK As WSF From ") + sourceTable +
             QStringLiteral(" Where Code In (") + marks + QLatin1Char(')'),
         codes);
     if (!rs) return fail(db.LastError());
     QHash<QString, Decimal> stored;
+    QHash<QString, QString> partnerOf;
     for (; !rs->Eof(); rs->MoveNext())
-      if (rs->Int(QStringLiteral("OrderType")) == mode.sourceType && rs->Int(QStringLiteral("FlagE")) > -1)
+      if (rs->Int(QStringLiteral("OrderType")) == mode.sourceType && rs->Int(QStringLiteral("FlagE")) > -1) {
         stored.insert(rs->Text(QStringLiteral("Code")), Decimal::FromVariant(rs->Field(QStringLiteral("WSF"))));
+        partnerOf.insert(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("Partner")));
+      }
+    // A row settles only the bill of its own partner: a code that names
+    // another partner's bill would pay it and copy its header.
+    for (int i : run.rows) {
+      const auto p = partnerOf.constFind(rows[i].code);
+      if (p != partnerOf.cend() && *p != rows[i].partner)
+        return fail(QStringLiteral("单据[") + rows[i].code + QStringLiteral("]不是[") + rows[i].partner +
+                    QStringLiteral("]的单据，请刷新后重试"));
+    }
     // A bill marked twice in one run settles the sum of its marks.
     QHash<QString, Decimal> asked;
     for (int i : run.rows) asked[rows[i].code] += rows[i].now;

@@ -54,18 +54,22 @@ MtlPtr GetMtlFromDBByCode(const QString& value, int businessType, const QString&
       QStringLiteral("Select * From v_PubCJB Where %1 = ?").arg(DbTool::QuoteIdentifier(fieldName)), {value});
   if (!rs) return line;
   line->Serial(true, *rs);
-  if (businessType == kSalesBusiness) {
-    const PriceLevel level = PriceLevel(Parms().DftPriceType);
-    if (level == PriceLevel::Price1) line->SalePrice = line->Price1;
-    if (level == PriceLevel::Price2) line->SalePrice = line->Price2;
-    line->SetOriginPrice(line->SalePrice);
-    if (level == PriceLevel::CustomersLastPrice && !customer.isEmpty()) LoadLastCustomerPrice(customer, *line);
-  } else {
-    line->SetOriginPrice(line->CostPrice);
-  }
+  PriceLineBySide(*line, businessType, customer);
   line->MoneyType = Parms().BaseMoney;
   line->ID = -1;
   return line;
+}
+
+void PriceLineBySide(clsMtl& line, int businessType, const QString& customer) {
+  if (businessType != kSalesBusiness) {
+    line.SetOriginPrice(line.CostPrice);
+    return;
+  }
+  const PriceLevel level = PriceLevel(Parms().DftPriceType);
+  if (level == PriceLevel::Price1) line.SalePrice = line.Price1;
+  if (level == PriceLevel::Price2) line.SalePrice = line.Price2;
+  line.SetOriginPrice(line.SalePrice);
+  if (level == PriceLevel::CustomersLastPrice && !customer.isEmpty()) LoadLastCustomerPrice(customer, line);
 }
 
 bool LoadLastCustomerPrice(const QString& customer, clsMtl& line) {

@@ -25,6 +25,10 @@ int GetMtlAgioFlag(const QString& code);
 // price level (DftPriceType), other business types the cost price; MoneyType
 // is the base currency and ID -1 (not stored in any bill yet).
 MtlPtr GetMtlFromDBByCode(const QString& value, int businessType, const QString& customer, const QString& fieldName);
+// The list price of a line for a bill's side: the sales side (business type
+// 2) by the price level DftPriceType (the customer's last price for level 3
+// when a customer is given), every other side the cost price.
+void PriceLineBySide(clsMtl& line, int businessType, const QString& customer);
 // The customer's newest sales price (order types 41 and 44) of the line's goods
 // and unit: SalePrice, OriginPrice and the taxed price from its Price, the
 // deal price from its CJPrice. False when the query fails (the line is then

@@ -21,6 +21,7 @@
 #include "params/NumberText.h"
 #include "params/OrderCode.h"
 #include "params/ParmSet.h"
+#include "params/ScopeFilters.h"
 #include "params/Permissions.h"
 #include "params/mdlSoftParm.h"
 #include "platform/Clock.h"
@@ -76,6 +77,7 @@ RecordEditor::RecordEditor(params::AccountSession& session, RecordType type, int
       type_(std::move(type)),
       services_(std::move(services)),
       mlngOperType(mode) {
+  rptFile_ = type_.rptFileName;
   if (mode == kModeAdd || mode == kModeAddLike) captionSuffix_ = QStringLiteral("_增加");
   else if (mode == kModeModify) captionSuffix_ = QStringLiteral("_修改");
   else if (mode == kModeApprove) captionSuffix_ = QStringLiteral("_审批");
@@ -85,9 +87,44 @@ RecordEditor::~RecordEditor() = default;
 
 core::Recordset* RecordEditor::Record() const { return rs_.get(); }
 
+std::shared_ptr<core::Recordset> RecordEditor::CallerRowRecord() const {
+  core::DbTool& db = session_.db();
+  QString sql;
+  if (core::DbTool::IsValidIdentifier(type_.tableView)) {
+    sql = QStringLiteral("Select * From ") + type_.tableView + QStringLiteral(" Where ID=?");
+  } else if (core::DbTool::IsValidIdentifier(type_.tableGroup) && core::DbTool::IsValidIdentifier(type_.tableName)) {
+    const QString field = type_.tgField.toLower();
+    QString prefix;
+    if (field == QLatin1String("objid")) prefix = QStringLiteral("Select G.Code As ObjCode,G.Name As ObjName, M.* From ");
+    else if (field == QLatin1String("groupid") || field == QLatin1String("permid"))
+      prefix = QStringLiteral("Select G.Code As GroupCode,G.Name As GroupName, M.* From ");
+    // Every record, with or without its group row.
+    if (!prefix.isEmpty() && core::DbTool::IsValidIdentifier(type_.tgField))
+      sql = prefix + type_.tableName + QStringLiteral(" As M LEFT Join ") + type_.tableGroup +
+            QStringLiteral(" As G On G.ID=M.") + type_.tgField + QStringLiteral(" Where M.ID=?");
+  }
+  if (sql.isEmpty()) sql = QStringLiteral("Select * From ") + type_.tableName + QStringLiteral(" Where ID=?");
+  core::RecordsetPtr rs = db.OpenRecordset(sql, {mlngID});
+  if (!rs) kEditorLog.Error(QStringLiteral("SaveData"), sql, db.LastError());
+  return rs && !rs->Eof() ? rs : nullptr;
+}
+
 QString RecordEditor::Caption() const {
   if (ViewOnly() && captionSuffix_.isEmpty()) return type_.caption + QStringLiteral("查看");
   return type_.caption + captionSuffix_;
+}
+
+QString RecordEditor::GroupListSql() const {
+  const QString table = type_.tableGroup;
+  if (table.isEmpty() || !core::DbTool::IsValidIdentifier(table)) return {};
+  static const QStringList scoped{"pub_cusgroup", "equip_group", "mem_group", "ht_group", "rs_empgroup", "sys_ugroup"};
+  // The transfer record lists every group: an asset may move to any of them.
+  QString scope;
+  if (scoped.contains(table.toLower()) && type_.id != 6082)
+    scope = params::mdlSystem::GetGroupPermWhere(table, QStringLiteral("ID"), 0, 0);
+  if (scope.isEmpty()) return QStringLiteral("Select * From ") + table + QStringLiteral("  Order By ParentID,OrderNo");
+  return QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + scope +
+         QStringLiteral("  Order By ParentID, OrderNo");
 }
 
 bool RecordEditor::ShowsAuditFlag() const {
@@ -99,7 +136,9 @@ bool RecordEditor::ShowsAuditFlag() const {
 
 bool RecordEditor::AuditButtonVisible() const { return ShowsAuditFlag() && !services_.operDenied(type_.msgId, 5); }
 
-bool RecordEditor::Adding() const { return (mlngOperType == kModeAdd || mlngOperType == kModeAddLike) && mlngID == 0; }
+// Every mode but modify adds once the shown record is saved and continuous
+// adding cleared the ID: the next save is a new record.
+bool RecordEditor::Adding() const { return mlngOperType != kModeModify && mlngID == 0; }
 
 bool RecordEditor::OpenRecord(qint64 id) {
   core::DbTool& db = session_.db();
@@ -146,13 +185,14 @@ bool RecordEditor::Load(EntryForm& form) {
   }
   if (adding) {
     mlngID = 0;
-    return PreLoadDefaults(form);
+    return IsHasStartFlow() && PreLoadDefaults(form);
   }
   ReadState();
   storedCode_ = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
   // Approving a record in its flow; one sent back to its maker is edited.
   approving_ = mlngOperType == kModeApprove && rs_->HasField(QStringLiteral("AuthStatus")) &&
                rs_->Text(QStringLiteral("AuthStatus")) != records::flowword::kBackAtMaker;
+  if (!IsHasStartFlow()) return false;
   form.Serial(true, *rs_);
   if (mlngOperType == kModeAddLike) {
     sourcePwd_ = rs_->HasField(QStringLiteral("Pwd")) ? rs_->Field(QStringLiteral("Pwd")) : QVariant();
@@ -253,13 +293,31 @@ void RecordEditor::Cancel() {
 }
 
 bool RecordEditor::CanModifyRecord(EntryForm& form) {
-  (void)form;
   if (mlngOperType == kModeModify && type_.needAuth == 1 &&
       !services_.canEditRecord(type_.msgId, mlngID, type_.tableName))
     return false;
-  if (type_.id == 4 || type_.id == 5122) return true;
-  if (!mstrBillMan.isEmpty() && mstrBillMan != session_.user().name && services_.operDenied(type_.msgId, 5)) {
-    platform::Warn(QStringLiteral("只有具审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！ "));
+  const QString user = session_.user().name;
+  if (type_.id == 4048) {
+    // A project is changed by its manager, deputy or settler, or by an auditor.
+    if (mlngOperType == kModeModify && services_.operDenied(type_.msgId, 5)) {
+      bool own = false;
+      for (const char* f : {"PrjManager", "FZMan", "JSMan"})
+        if (form.Has(QString::fromLatin1(f)) && form.Text(QString::fromLatin1(f)) == user) own = true;
+      if (!own) {
+        platform::Warn(QStringLiteral("只有具有项目管理审核权限能够修改项目信息，或者自己建立的项目能够修改自己的项目！ "));
+        return false;
+      }
+    }
+  } else if (type_.id != 4 && type_.id != 5122) {
+    if (!mstrBillMan.isEmpty() && mstrBillMan != user && services_.operDenied(type_.msgId, 5)) {
+      platform::Warn(QStringLiteral("只有具审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！ "));
+      return false;
+    }
+  }
+  // An asset movement moves the assets of its rows: it needs some.
+  if (type_.gridTypeC > 0 && type_.propType == 6 && detailGrid &&
+      detailGrid->Rows() <= detailGrid->FixedRows()) {
+    platform::Warn(QStringLiteral("还未引用资产，请先引用再保存！"));
     return false;
   }
   return true;
@@ -441,6 +499,9 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     if (!form.Serial(false, *rs_)) return fail();
     SaveSerialControl(form, *rs_, adding);
     if (!rs_->Update()) return fail();
+    // The review row of a record under approval follows its record; a
+    // failure there is logged and leaves the save alone.
+    if (type_.needAuth > 0) records::AddEditAuthList(db, type_.id, type_.caption, type_.tableName, *rs_);
     // The detail rows belong to the same save.
     if (detailGrid && type_.gridTypeC > 0 && !type_.tableSub.isEmpty() &&
         !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
@@ -527,6 +588,9 @@ void RecordEditor::SaveSerialControl(EntryForm& form, core::Recordset& rs, bool 
     rs.SetField(QStringLiteral("BillMan"), session_.user().name);
   if (has("BillCode") && !control("BillCode") && rs.Text(QStringLiteral("BillCode")).isEmpty())
     rs.SetField(QStringLiteral("BillCode"), NextCode(QStringLiteral("BillCode"), type_.preCode, type_.codeFormat));
+  // A child record hangs under its parent row; a change keeps where it is.
+  if (mlngPID != 0 && mlngOperType != kModeModify && has("ParentID")) rs.SetField(QStringLiteral("ParentID"), mlngPID);
+  if (mlngRelID != 0 && has("RelID")) rs.SetField(QStringLiteral("RelID"), mlngRelID);
 }
 
 bool RecordEditor::SetFlag(int value, bool audit) {
@@ -591,6 +655,16 @@ bool RecordEditor::SetFlag(int value, bool audit) {
                                 type_.caption + QLatin1Char(':') + (value == 1 ? core::gAuditWord : core::gUnAuditWord), 0);
   }
   return true;
+}
+
+bool RecordEditor::IsHasStartFlow() {
+  if (type_.needAuth != 1 || approving_) return true;
+  const QString user = session_.user().name;
+  mlngFlowID = records::GetUserFlowID(session_.db(), user, type_.id);
+  if (mlngFlowID != 0) return true;
+  platform::Warn(QStringLiteral("用户") + user + QStringLiteral("无发起流程权限，请联系管理员开通"));
+  // An existing record still opens; a new one cannot be started.
+  return !(mlngOperType == kModeAdd || mlngOperType == kModeAddLike);
 }
 
 bool RecordEditor::ShowsApprovalPage() const { return mlngOperType == kModeApprove || type_.needAuth == 1; }
@@ -673,8 +747,46 @@ QString RecordEditor::GetRelPath() const {
   return type_.parentPath.isEmpty() ? code : type_.parentPath + QLatin1Char('/') + code;
 }
 
+bool RecordEditor::MayEditFieldLists() const {
+  if (!services_.operDenied(1073, 1) && !services_.operDenied(1249, 1)) return true;
+  params::mdlSystem::ShowOperDenied();
+  return false;
+}
+
+QString RecordEditor::FieldListText(FieldList which) const {
+  switch (which) {
+    case FieldList::Duplicate: return mstrFieldList;
+    case FieldList::Secret: return mstrFieldCrypt;
+    case FieldList::Strict: return mstrFieldStrict;
+  }
+  return {};
+}
+
+bool RecordEditor::StoreFieldList(FieldList which, const QString& list) {
+  QString code;
+  switch (which) {
+    case FieldList::Duplicate:
+      mstrFieldList = list;
+      code = QStringLiteral("fieldlist") + type_.tableName;
+      break;
+    case FieldList::Secret:
+      mstrFieldCrypt = list;
+      code = QStringLiteral("fieldcrypt") + QString::number(type_.id);
+      break;
+    case FieldList::Strict:
+      mstrFieldStrict = list;
+      code = QStringLiteral("fieldstrict") + QString::number(type_.id);
+      break;
+  }
+  QString error;
+  if (params::mdlSystem::SetParm(session_.db(), code, list, &error)) return true;
+  kEditorLog.Error(QStringLiteral("SetParm"), code, error);
+  platform::Warn(QStringLiteral("保存失败：") + error);
+  return false;
+}
+
 QString RecordEditor::TemplatePath() const {
-  const QString base = QFileInfo(type_.rptFileName).completeBaseName();
+  const QString base = QFileInfo(rptFile_).completeBaseName();
   return core::gDftPathRpt + QLatin1Char('/') + type_.parentPath + QLatin1Char('/') + base + QStringLiteral(".tab");
 }
 
@@ -708,7 +820,7 @@ bool RecordEditor::ProcPrintPreview(int kind, bool direct, const QString& authSt
     }
   }
   const QString path = TemplatePath();
-  if (type_.rptFileName.isEmpty() || !QFileInfo::exists(path)) {
+  if (rptFile_.isEmpty() || !QFileInfo::exists(path)) {
     platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
     return false;
   }

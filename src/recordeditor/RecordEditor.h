@@ -68,6 +68,11 @@ struct EditorServices {
   static EditorServices Program();
 };
 
+// The field lists the designer button edits: duplicate-check fields
+// ("fieldlist" + table), secret fields ("fieldcrypt" + record type) and
+// strict fields ("fieldstrict" + record type).
+enum class FieldList { Duplicate, Secret, Strict };
+
 // The approval flow's rule for records it keeps (installed at start-up).
 void SetCanEditRecord(std::function<bool(int msgId, qint64 recordId, const QString& table)> rule);
 
@@ -110,6 +115,11 @@ class RecordEditor {
   bool ProcAudit(int audit);
   bool ProcExecute(int execute);
 
+  // A record type under approval needs a flow its maker may start: false,
+  // after telling the user, when a new record has none (an existing one
+  // still opens). Sets mlngFlowID.
+  bool IsHasStartFlow();
+
   // The approval page: the editor approves (mode 5 on a record in its flow)
   // or the record type needs approval.
   bool ShowsApprovalPage() const;
@@ -141,6 +151,21 @@ class RecordEditor {
   // then the master row's code when there is one.
   QString GetRelPath() const;
 
+  // The statement of the group list (the GroupID field): the rows of the
+  // record type's group table, limited to the user's data scope where the
+  // group table has one; empty without a group table.
+  QString GroupListSql() const;
+
+  // The report template the record prints through (cmbFile's choice).
+  void SetReportFile(const QString& file) { rptFile_ = file; }
+  const QString& ReportFile() const { return rptFile_; }
+  // The field lists: who may edit them (operation 1 of the user and rights
+  // administration, 1073 and 1249; the refusal shown), their text ("Code|",
+  // each name followed by "|") and storing a new one as the system parameter.
+  bool MayEditFieldLists() const;
+  QString FieldListText(FieldList which) const;
+  bool StoreFieldList(FieldList which, const QString& list);
+
   // The caption: the record type's, then the mode's suffix or "查看".
   QString Caption() const;
   // The audit flag and button show for record types of the check list.
@@ -154,6 +179,11 @@ class RecordEditor {
   params::AccountSession& Session() const { return session_; }
   // The saved record as last read (empty before the first save of an add).
   core::Recordset* Record() const;
+  // The saved record as the caller's list shows it: from the record type's
+  // view, or joined with its group table by the group column (ObjID,
+  // GroupID or PermID: the group's code and name beside the row), else the
+  // table's row. nullptr when it cannot be read (logged).
+  std::shared_ptr<core::Recordset> CallerRowRecord() const;
 
   int mRet = 2;
   bool hidden = false;         // the window is to close
@@ -165,6 +195,11 @@ class RecordEditor {
   qint64 mlngID = 0;
   qint64 mlngParentID = 0;
   qint64 mlngGroupID = 0;
+  // The parent row of a new child record (stored in ParentID) and the
+  // related master record (stored in RelID); 0 when none.
+  qint64 mlngPID = 0;
+  qint64 mlngRelID = 0;
+  qint64 mlngFlowID = 0;  // the flow the maker starts (the type needs approval)
   int mlngCheckFlag = 0;
   int mlngExecFlag = 0;
   QString mstrBillMan;
@@ -196,6 +231,7 @@ class RecordEditor {
   EditorServices services_;
   int mlngOperType = kModeAdd;
   QString captionSuffix_;
+  QString rptFile_;
   std::shared_ptr<core::Recordset> rs_;
   bool approving_ = false;
   // The copied record's stored password hash (add like keeps it).

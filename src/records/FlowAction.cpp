@@ -225,7 +225,7 @@ ApprovalResult SaveAuthInfoOne(params::AccountSession& session, const ApprovalAc
   // The user's right: an approver of the step for a pass or rejection, a
   // record not past step 1 for a submission.
   if (a.choice == flowword::kPass || a.choice == flowword::kReject) {
-    const QString approvers = last->actionID ? last->nextAuthMan : GetStepAuthMen(db, a.flow, 1, maker);
+    const QString approvers = StepApprovers(db, a.flow, *last, maker);
     if (const auto refusal = FlowAuthRefusal(approvers, user)) {
       out.reason = *refusal;
       return out;

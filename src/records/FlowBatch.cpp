@@ -1,6 +1,11 @@
 #include "records/FlowBatch.h"
 
+#include "bills/mdlJxcOrderInfo.h"
+#include "core/DbGlobals.h"
 #include "core/ModuleLog.h"
+#include "core/SeamRegistry.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "grid/FlexGridModel.h"
 #include "params/AccountSession.h"
 #include "platform/PromptService.h"
@@ -13,6 +18,7 @@ namespace records {
 namespace {
 
 const core::ModuleLog kFlowBatchLog(QStringLiteral("mdlDoc"));
+core::Seam<BatchFlowChooser> gBatchFlowChooser("records", "SetBatchFlowChooser");
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
 
@@ -43,6 +49,40 @@ void ResetGridAuthCols(int mode, grid::FlexGridModel& grid, const QString& nodeC
   }
 }
 
+void SetBatchFlowChooser(BatchFlowChooser chooser) { gBatchFlowChooser.Install(std::move(chooser)); }
+
+bool RunBatchApproval(QWidget* owner, params::AccountSession& session, int mode, const QString& caption,
+                      grid::FlexGridModel& grid, int gridType, const QString& table) {
+  qint64 flow = 0;
+  if (mode == 0) {
+    const BatchFlowChooser* choose = gBatchFlowChooser.Use();
+    if (!choose) return false;
+    const std::optional<qint64> chosen = (*choose)(owner, gridType);
+    if (!chosen) return false;
+    if (*chosen < 1) {
+      platform::Warn(QStringLiteral("还未选定审核流程!"));
+      return false;
+    }
+    flow = *chosen;
+  }
+  SaveAuthInfoAll(session, mode, caption, grid, gridType, table, flow);
+  return true;
+}
+
+QString TableOfRecordKind(int dbid) {
+  if (!core::gDbSys || dbid == 0) return {};
+  core::DbTool& sys = *core::gDbSys;
+  if (const core::RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select tblName From DBTblList Where ID=?"), {dbid});
+      rs && !rs->Eof() && !rs->Text(QStringLiteral("tblName")).trimmed().isEmpty())
+    return rs->Text(QStringLiteral("tblName")).trimmed();
+  const core::RecordsetPtr bill =
+      sys.OpenRecordset(QStringLiteral("Select ID, OrderType From OrderList Where GridType=? Order By ID"), {dbid});
+  if (!bill || bill->Eof()) return {};
+  bool numeric = false;
+  const int orderType = bill->Text(QStringLiteral("OrderType")).trimmed().toInt(&numeric);
+  return bills::mdlJxc::GetTableName(numeric ? orderType : int(bill->Int(QStringLiteral("ID"))));
+}
+
 QString BatchSummary(const BatchResult& r) {
   QString text = r.passed + r.rejected > 0
                      ? QStringLiteral("已经提交[%1]条记录").arg(r.passed + r.rejected)
@@ -65,7 +105,8 @@ BatchResult SaveAuthInfoAll(params::AccountSession& session, int mode, const QSt
     a.caption = hasCaption ? CellText(grid, r, QStringLiteral("OrderCaption")) : caption;
     a.dbid = hasKind ? int(CellId(grid, r, QStringLiteral("DBID"))) : gridType;
     a.record = CellId(grid, r, hasKind ? QStringLiteral("ObjID") : QStringLiteral("ID"));
-    a.table = table;
+    // A work-list row is not the record: the record lives in its kind's table.
+    a.table = hasKind ? TableOfRecordKind(a.dbid) : table;
     const QString maker = CellText(grid, r, QStringLiteral("BillMan"));
     if (mode == 1) {
       const bool pass = Ticked(grid, r, QStringLiteral("@AuthPass"));

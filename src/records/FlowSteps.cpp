@@ -61,7 +61,7 @@ QString GetStepAuthMen(core::DbTool& db, qint64 flow, int stepNo, const QString&
 
 std::optional<LastStep> GetLastAuthStep(core::DbTool& db, qint64 record, int dbid, qint64 flow) {
   const core::RecordsetPtr rs = db.OpenRecordset(
-      QStringLiteral("Select ID, StepNo, StepName, NextAuthMan From OA_AuthStep "
+      QStringLiteral("Select ID, StepNo, StepName, NextAuthMan, AuthResult From OA_AuthStep "
                      "Where ObjID = ? And DBID = ? And FlowID = ? Order By ID Desc"),
       {record, dbid, flow});
   if (!rs) return std::nullopt;
@@ -70,6 +70,7 @@ std::optional<LastStep> GetLastAuthStep(core::DbTool& db, qint64 record, int dbi
     out.stepNo = int(rs->Int(QStringLiteral("StepNo")));
     out.stepName = rs->Text(QStringLiteral("StepName"));
     out.nextAuthMan = rs->Text(QStringLiteral("NextAuthMan"));
+    out.result = rs->Text(QStringLiteral("AuthResult"));
     out.actionID = rs->Int(QStringLiteral("ID"));
     return out;
   }
@@ -80,6 +81,11 @@ std::optional<LastStep> GetLastAuthStep(core::DbTool& db, qint64 record, int dbi
     out.nextAuthMan = first->Text(QStringLiteral("AuthManList"));
   }
   return out;
+}
+
+QString StepApprovers(core::DbTool& db, qint64 flow, const LastStep& last, const QString& maker) {
+  if (last.actionID != 0 && last.result != flowword::kReject) return last.nextAuthMan;
+  return GetStepAuthMen(db, flow, last.stepNo + 1, maker);
 }
 
 QString GetAuthEdManList(core::DbTool& db, qint64 record, int dbid) {

@@ -45,11 +45,17 @@ struct LastStep {
   int stepNo = 0;
   QString stepName;
   QString nextAuthMan;
+  QString result;       // the newest action's AuthResult
   qint64 actionID = 0;  // 0: the record has no action row in the flow
 };
 // The newest action row, or step 0 with the name and raw approvers of step
 // 1 when there is none. nullopt when the action rows cannot be read.
 std::optional<LastStep> GetLastAuthStep(core::DbTool& db, qint64 record, int dbid, qint64 flow);
+// Who may pass or reject the step the record waits at: the next actors the
+// newest action named (the approvers of step L + 1 and the names added to
+// them), or, with no action yet or after a rejection (which names the maker
+// as next actor), the approvers of step L + 1 themselves.
+QString StepApprovers(core::DbTool& db, qint64 flow, const LastStep& last, const QString& maker);
 // Everybody who has acted on the record, each name once, "," between.
 QString GetAuthEdManList(core::DbTool& db, qint64 record, int dbid);
 

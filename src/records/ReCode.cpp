@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include <QSet>
+
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "grid/FlexGridModel.h"
 #include "records/GridRows.h"
@@ -23,12 +26,48 @@ int LeadingNumber(const QString& text) {
   return n == 0 ? 0 : t.left(n).toInt();
 }
 
+// Why the new codes would not be unique: two of them alike, or one that
+// another record (not re-coded now) already carries.
+QString ReCodeClash(core::DbTool& db, const QString& table, const QString& column, const QList<ReCodeChange>& changes) {
+  QSet<QString> seen;
+  QSet<qint64> recoded;
+  for (const ReCodeChange& c : changes) recoded.insert(c.id);
+  const QString sql = QStringLiteral("Select ID From %1 Where %2 = ?")
+                          .arg(core::DbTool::QuoteIdentifier(table), core::DbTool::QuoteIdentifier(column));
+  for (const ReCodeChange& c : changes) {
+    if (seen.contains(c.newCode))
+      return QStringLiteral("编码[") + c.newCode + QStringLiteral("]重复，没有记录被重新编码！");
+    seen.insert(c.newCode);
+    const core::RecordsetPtr rs = db.OpenRecordset(sql, {c.newCode});
+    if (!rs) return db.LastError();
+    for (; !rs->Eof(); rs->MoveNext())
+      if (!recoded.contains(rs->Int(QStringLiteral("ID"))))
+        return QStringLiteral("编码[") + c.newCode + QStringLiteral("]已被其他记录使用，没有记录被重新编码！");
+  }
+  return {};
+}
+
 }  // namespace
 
 QString ReCodeColumn(const ReCodeOptions& o) {
   if (o.reCodeType == 1) return QStringLiteral("Code");
   if (o.reCodeType == 2) return QStringLiteral("CodeEx");
   return o.type == 0 ? QStringLiteral("Code") : QStringLiteral("BarCode");
+}
+
+QString ReCodeSourceColumn(const ReCodeOptions& o) {
+  if (o.reCodeType == 1) return QStringLiteral("CodeEx");
+  if (o.reCodeType == 2) return QStringLiteral("Code");
+  return {};
+}
+
+QString ReCodeRefusal(const grid::FlexGridModel& grid, const ReCodeOptions& o) {
+  const QString source = ReCodeSourceColumn(o);
+  // A column the list does not show reads as empty: copying it would blank
+  // every code of the list.
+  if (!source.isEmpty() && grid.ColIndex(source) < 1)
+    return QStringLiteral("列表中没有[") + source + QStringLiteral("]列，无法按该规则重新编码，没有记录被重新编码！");
+  return {};
 }
 
 QList<ReCodeChange> PlanReCode(const QList<ReCodeRow>& rows, const ReCodeOptions& o) {
@@ -42,9 +81,12 @@ QList<ReCodeChange> PlanReCode(const QList<ReCodeRow>& rows, const ReCodeOptions
     ReCodeChange c{row.gridRow, row.id, row.code, {}};
     switch (o.reCodeType) {
       case 1:
+        // Nothing to copy: the record keeps its code.
+        if (row.codeEx.trimmed().isEmpty()) continue;
         c.newCode = o.addIdRule1 ? row.codeEx + QLatin1Char('_') + QString::number(row.id) : row.codeEx;
         break;
       case 2:
+        if (row.code.trimmed().isEmpty()) continue;
         c.newCode = o.addIdRule2 ? row.code + QLatin1Char('_') + QString::number(row.id) : row.code;
         break;
       default:
@@ -70,6 +112,11 @@ ReCodeResult ReCode(core::DbTool& db, const QString& table, const QList<ReCodeRo
   core::ScopedTransaction tx(db);
   if (!tx.ok()) {
     out.reason = db.LastError();
+    return out;
+  }
+  if (const QString clash = ReCodeClash(db, table, out.column, changes); !clash.isEmpty()) {
+    out.reason = clash;
+    tx.Rollback();
     return out;
   }
   for (const ReCodeChange& c : changes) {
@@ -101,6 +148,12 @@ QList<ReCodeRow> ReCodeRows(const grid::FlexGridModel& grid, int range) {
 }
 
 ReCodeResult ObjectReCode(core::DbTool& db, grid::FlexGridModel& grid, const QString& table, const ReCodeOptions& o) {
+  if (const QString refusal = ReCodeRefusal(grid, o); !refusal.isEmpty()) {
+    ReCodeResult out;
+    out.column = ReCodeColumn(o);
+    out.reason = refusal;
+    return out;
+  }
   ReCodeResult out = ReCode(db, table, ReCodeRows(grid, o.range), o);
   if (!out.ok) return out;
   const int col = grid.ColIndex(out.column);

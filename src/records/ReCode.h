@@ -3,7 +3,9 @@
 // ObjectReCode): a prefix and a zero-padded running number, or a copy of the
 // other code column with an optional "_" and the record's ID. All codes are
 // written in one transaction; the grid shows them only after the commit, and
-// a code the table refuses leaves every record as it was.
+// a code the table refuses leaves every record as it was. A copy needs its
+// source column in the grid (rows whose source is empty keep their code),
+// and no run gives two records the same code.
 
 #include <QList>
 #include <QString>
@@ -56,10 +58,18 @@ struct ReCodeResult {
 
 // The column a rule writes.
 QString ReCodeColumn(const ReCodeOptions& options);
+// The column a copying rule reads (CodeEx for rule 1, Code for rule 2);
+// empty for rule 0.
+QString ReCodeSourceColumn(const ReCodeOptions& options);
+// Why the grid cannot be re-coded by these options (the copy's source
+// column is not in it); empty when it can.
+QString ReCodeRefusal(const grid::FlexGridModel& grid, const ReCodeOptions& options);
 // The new codes of the rows, in their order (rows skipped by the blank-code
-// option use no number); nothing is written.
+// option use no number, rows whose copy source is empty are skipped);
+// nothing is written.
 QList<ReCodeChange> PlanReCode(const QList<ReCodeRow>& rows, const ReCodeOptions& options);
-// Plans and writes them in one transaction.
+// Plans and writes them in one transaction; refused when two new codes are
+// the same or a new code is another record's.
 ReCodeResult ReCode(core::DbTool& db, const QString& table, const QList<ReCodeRow>& rows, const ReCodeOptions& options);
 // The rows of the grid the range names (all data rows, or the selected ones).
 QList<ReCodeRow> ReCodeRows(const grid::FlexGridModel& grid, int range);

@@ -46,7 +46,7 @@ QList<Item> Menus() {
         {B(1026, QStringLiteral("计算器")), B(1185, QStringLiteral("记事本"), true), B(1160, QStringLiteral("身份证验证")),
          B(1027, QStringLiteral("电话号码归属地")), B(1104, QStringLiteral("邮编查询")), B(1030, QStringLiteral("万年历")),
          B(1028, QStringLiteral("IP地址查询")), B(1191, QStringLiteral("公司信息")), B(1029, QStringLiteral("系统选项")),
-         B(1826, QStringLiteral("物资管理"), true)}),
+         B(1218, QStringLiteral("流程设置")), B(1826, QStringLiteral("物资管理"), true)}),
       P(-1, QStringLiteral("窗口(&W)"),
         {B(57650, QStringLiteral("层叠(&C)")), B(57651, QStringLiteral("平铺")), B(57649, QStringLiteral("排列图标")),
          Item{35000, QStringLiteral("文件列表"), true, Kind::WindowList, {}, {}}}),

@@ -1,8 +1,11 @@
 #pragma once
 // CSV texts of the export and import: UTF-8 with a byte-order mark, fields
 // quoted by RFC 4180 when they hold a comma, a quote or a line end, lines
-// ended by CR LF. A text that is not UTF-8 is refused on reading, so a
-// legacy-encoded file never comes in as garbled rows.
+// ended by CR LF. A text cell that begins with = + - or @ is written behind
+// an apostrophe so that spreadsheets open it as text, not as a formula; the
+// reader drops that apostrophe again. Reading takes UTF-8 and the GB18030
+// (GBK) that Chinese-locale spreadsheets save; any other bytes are refused,
+// so a file never comes in as garbled rows.
 
 #include <optional>
 

@@ -15,7 +15,8 @@ namespace transfer {
 QString KindListText(ExportKind kind) {
   switch (kind) {
     case ExportKind::Excel: return QStringLiteral("Excel文件");
-    case ExportKind::Database: return QStringLiteral("导出到 Access文件");
+    // The copy is a database file of this system, not an Access file.
+    case ExportKind::Database: return QStringLiteral("导出到 数据库文件");
     case ExportKind::Csv: return QStringLiteral("导出到 CSV 文件");
   }
   return {};
@@ -24,7 +25,8 @@ QString KindListText(ExportKind kind) {
 QString KindNote(ExportKind kind) {
   switch (kind) {
     case ExportKind::Excel: return QStringLiteral("导出为 Excel 文件格式");
-    case ExportKind::Database: return QStringLiteral("导出为 Access 文件格式");
+    case ExportKind::Database:
+      return QStringLiteral("导出为 数据库文件(.db)：当前窗体的分组、主表和属性页数据，可在其他帐套中用“分组导入”读入");
     case ExportKind::Csv: return {};
   }
   return {};

@@ -110,9 +110,16 @@ class MdbFile : public TableSource {
         const QString text = QString::fromUtf8(buffers[size_t(c)].data(), len);
         bool isNumber = false;
         const double n = numbers[size_t(c)] ? text.toDouble(&isNumber) : 0.0;
-        s.SetValue(row, c, isNumber ? QVariant(n) : QVariant(text));
+        if (!s.SetValue(row, c, isNumber ? QVariant(n) : QVariant(text))) {
+          MdbFailed(error, NotAnAccessFile());
+          return std::nullopt;
+        }
       }
-      if (s.RowCount() <= row) s.SetValue(row, 0, QVariant());  // a row of empty cells stays a row
+      // A row of empty cells stays a row.
+      if (s.RowCount() <= row && !s.SetValue(row, 0, QVariant())) {
+        MdbFailed(error, NotAnAccessFile());
+        return std::nullopt;
+      }
     }
     return s;
   }

@@ -117,6 +117,8 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
     return ImportRefused(
         QStringLiteral("还未设置分组列，请设置对应的分组，请使用GroupName对应的中文字段！\n"
                        "当勾选了【自动匹配分组】选项时候，必须设置分组列,如果没有勾选，请取消【自动匹配分组】的勾选！"));
+  if (spec.treeMode && g.ColIndex(QStringLiteral("Name")) < 1)
+    return ImportRefused(QStringLiteral("还未选定主标识列Name列，请在第一行下拉地方选择哪一列作为主标志列！"));
   const int codeCol = g.ColIndex(QStringLiteral("Code"));
   if (spec.merge && codeCol < 0)
     return ImportRefused(QStringLiteral("还未选定主标识列 Code列，请在第一行下拉地方选择哪一列作为主标志列！"));
@@ -182,6 +184,12 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
         case FieldRole::GroupId: v = group; break;
         case FieldRole::Code: {
           QString code = cell;
+          // A blank code stays blank: it names no record, so it neither
+          // clashes with another nor takes a suffix.
+          if (code.trimmed().isEmpty()) {
+            v = code;
+            break;
+          }
           if (spec.askCode && existingCodes.contains(code)) {
             QString shown = code.trimmed();
             shown.remove(QLatin1Char('\r'));
@@ -267,7 +275,37 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
   if (!tx.Commit()) return failed(db.LastError());
   result.ok = true;
   result.message = QStringLiteral("已成功导入%1记录！对于重复记录系统会自动加上后缀字母").arg(result.stored);
+  if (spec.treeMode) result.message += QStringLiteral(",请退出后重新加载窗体！");
   return result;
+}
+
+QList<qint64> OrderAfterRow(const QList<qint64>& shown, int current, const QList<qint64>& added) {
+  QList<qint64> out;
+  const auto put = [&out](qint64 id) {
+    if (!out.contains(id)) out << id;
+  };
+  const int at = current >= 0 && current < shown.size() ? current : int(shown.size()) - 1;
+  for (int i = 0; i <= at; ++i)
+    if (!added.contains(shown[i])) put(shown[i]);
+  for (qint64 id : added) put(id);
+  for (int i = at + 1; i < shown.size(); ++i) put(shown[i]);
+  return out;
+}
+
+bool WriteRecordOrder(core::DbTool& db, const QString& table, const QList<qint64>& ordered, QString* error) {
+  if (!core::DbTool::IsValidIdentifier(table)) {
+    if (error) *error = QStringLiteral("导入的目标表无效");
+    return false;
+  }
+  if (!db.TableColumns(table).contains(QStringLiteral("OrderNo"), Qt::CaseInsensitive)) return true;
+  core::ScopedTransaction tx(db);
+  bool ok = tx.ok();
+  const QString sql = QStringLiteral("UPDATE %1 SET OrderNo=? WHERE ID=?").arg(Quote(table));
+  for (int i = 0; ok && i < ordered.size(); ++i) ok = db.Execute(sql, {i + 1, ordered[i]});
+  if (ok && tx.Commit()) return true;
+  if (error) *error = db.LastError();
+  tx.Rollback();
+  return false;
 }
 
 }  // namespace transfer
@@ -364,6 +402,8 @@ RecordImportResult ImportPropertyRows(core::DbTool& db, const grid::FlexGridMode
         v = 46;
       } else if (f.column < 0) {
         set = false;
+      } else if (f.role == FieldRole::Code && cell.trimmed().isEmpty()) {
+        v = cell;  // a blank code stays blank
       } else if (f.role == FieldRole::Code) {
         QString code = cell;
         if (spec.askCode && existingCodes.contains(code) && ask && !ask(code.trimmed())) skip = true;

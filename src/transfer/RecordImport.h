@@ -7,7 +7,8 @@
 //
 // A row whose Code is taken (in the table or by an earlier row of the same
 // import) is stored under that code followed by "_" and the first letter
-// from B on that makes it free; only that row changes.
+// from B on that makes it free; only that row changes. A blank code stays
+// blank.
 
 #include <functional>
 #include <utility>
@@ -38,6 +39,9 @@ struct RecordImportSpec {
   bool askName = false;      // ask before a name the table already holds
   bool merge = false;        // change the records with the same code instead
   bool defaultDate = false;  // a date cell that is no date gives today
+  // A dictionary's value tree: a Name column is needed, and the window is
+  // asked to be opened again to show the new nodes.
+  bool treeMode = false;
   QDate today;
 };
 
@@ -53,6 +57,15 @@ using DuplicateQuestion = std::function<bool(const QString& value)>;
 
 RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& source, const RecordImportSpec& spec,
                                  const DuplicateQuestion& ask);
+
+// The record grid's IDs in their order with `added` put after the row at
+// `current` (an index into `shown`; at the end when out of range), each ID
+// once.
+QList<qint64> OrderAfterRow(const QList<qint64>& shown, int current, const QList<qint64>& added);
+// Writes OrderNo 1, 2, … to the records of `ordered` in one transaction;
+// false with the reason (nothing written). A table without OrderNo is left
+// as it is (true).
+bool WriteRecordOrder(core::DbTool& db, const QString& table, const QList<qint64>& ordered, QString* error = nullptr);
 
 // A number cell: empty gives no value; the number the text begins with,
 // grouped digits read whole ("1,250" is 1250, "12.5kg" is 12.5); a text

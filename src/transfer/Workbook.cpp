@@ -22,12 +22,18 @@ QString Sheet::Text(int row, int col) const {
   return v.toString();
 }
 
-void Sheet::SetValue(int row, int col, const QVariant& value) {
-  if (row < 0 || col < 0) return;
-  if (row >= RowCount()) rows.resize(size_t(row) + 1);
+bool Sheet::SetValue(int row, int col, const QVariant& value) {
+  if (row < 0 || col < 0 || row >= kMaxSheetRows || col >= kMaxSheetCols) return false;
+  const qsizetype newRows = row >= RowCount() ? qsizetype(row) + 1 - RowCount() : 0;
+  const qsizetype have = row < RowCount() ? rows[size_t(row)].size() : 0;
+  const qsizetype newCells = newRows + (col >= have ? col + 1 - have : 0);
+  if (cellsHeld + newCells > kMaxSheetCells) return false;
+  cellsHeld += newCells;
+  if (newRows > 0) rows.resize(size_t(row) + 1);
   QVariantList& r = rows[size_t(row)];
   while (r.size() <= col) r.append(QVariant());
   r[col] = value;
+  return true;
 }
 
 const Sheet* Workbook::Find(const QString& name) const {
@@ -40,6 +46,10 @@ Sheet* Workbook::Find(const QString& name) {
   for (Sheet& s : sheets)
     if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
   return nullptr;
+}
+
+QString DamagedWorkbookText() {
+  return QStringLiteral("当前导入Excel文件不是预期格式，请用Excel程序打开文件，重新保存一下再导入！");
 }
 
 QString NumberText(double value) {

@@ -15,10 +15,31 @@
 
 namespace transfer {
 
+// The largest sheet a workbook may address (Excel's own limits): a cell
+// past them is no cell of a workbook, whatever a file claims.
+inline constexpr int kMaxSheetRows = 1048576;
+inline constexpr int kMaxSheetCols = 16384;
+// The cells a sheet read from a file may hold (rows are kept dense, so a
+// few far-apart cells count as the whole rows up to them): a hostile file
+// cannot make the program take all its memory.
+inline constexpr qsizetype kMaxSheetCells = 4'000'000;
+
 struct PageMargins {
   // Inches, as the workbook stores them.
   double left = 0.7, right = 0.7, top = 0.75, bottom = 0.75, header = 0.3, footer = 0.3;
   bool operator==(const PageMargins&) const = default;
+};
+
+// A drawn shape of a sheet, in the sheet's points: a line from (x1, y1) to
+// (x2, y2), or the box of the other kinds. The writer draws each one as a
+// picture at its place.
+struct SheetShape {
+  enum class Kind { Line, Rectangle, Ellipse, Arc, Text };
+  Kind kind = Kind::Line;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double weight = 1.2;
+  bool flipHorizontal = false, flipVertical = false;
+  QString text;
 };
 
 struct Sheet {
@@ -29,13 +50,19 @@ struct Sheet {
   QMap<int, double> colWidths;      // characters
   std::optional<PageMargins> margins;
   QList<int> rowBreaks;             // a page break above these rows
+  QList<int> colBreaks;             // a page break left of these columns
+  QMap<QString, QString> names;     // workbook names on this sheet: name → "C12" or "C:C"
+  QList<SheetShape> shapes;
+  qsizetype cellsHeld = 0;          // the places SetValue has made
 
   int RowCount() const { return int(rows.size()); }
   int ColCount() const;
   QVariant Value(int row, int col) const;
   // The cell as text: numbers in their shortest decimal form.
   QString Text(int row, int col) const;
-  void SetValue(int row, int col, const QVariant& value);
+  // False (nothing changed) for a place outside the sheet's limits, or
+  // one that would take the sheet past kMaxSheetCells.
+  bool SetValue(int row, int col, const QVariant& value);
 };
 
 struct Workbook {
@@ -44,6 +71,10 @@ struct Workbook {
   const Sheet* Find(const QString& name) const;
   Sheet* Find(const QString& name);
 };
+
+// What the user is told of a workbook that cannot be read as one: damaged,
+// truncated, or claiming more than a workbook can hold.
+QString DamagedWorkbookText();
 
 // A number as the shortest decimal text that reads back as the same number.
 QString NumberText(double value);

@@ -68,21 +68,23 @@ class XlsBook {
         FreeXL_CellValue cell;
         if (freexl_get_cell_value(handle_, r, c, &cell) != FREEXL_OK) return XlsReadFailed(error, NotAnXlsBook());
         const int row = int(r), col = int(c);
+        bool kept = true;
         switch (cell.type) {
-          case FREEXL_CELL_INT: s.SetValue(row, col, double(cell.value.int_value)); break;
-          case FREEXL_CELL_DOUBLE: s.SetValue(row, col, cell.value.double_value); break;
+          case FREEXL_CELL_INT: kept = s.SetValue(row, col, double(cell.value.int_value)); break;
+          case FREEXL_CELL_DOUBLE: kept = s.SetValue(row, col, cell.value.double_value); break;
           case FREEXL_CELL_TEXT:
           case FREEXL_CELL_SST_TEXT:
           case FREEXL_CELL_DATETIME:
           case FREEXL_CELL_TIME:
-            s.SetValue(row, col, QString::fromUtf8(cell.value.text_value ? cell.value.text_value : ""));
+            kept = s.SetValue(row, col, QString::fromUtf8(cell.value.text_value ? cell.value.text_value : ""));
             break;
           case FREEXL_CELL_DATE:
-            s.SetValue(row, col, QString::fromUtf8(cell.value.text_value ? cell.value.text_value : "") +
-                                     QStringLiteral(" 00:00:00"));
+            kept = s.SetValue(row, col, QString::fromUtf8(cell.value.text_value ? cell.value.text_value : "") +
+                                            QStringLiteral(" 00:00:00"));
             break;
           default: break;  // an empty cell
         }
+        if (!kept) return XlsReadFailed(error, NotAnXlsBook());
       }
     }
     return true;

@@ -19,7 +19,7 @@ bool XlsxReadFailed(QString* error, const QString& text) {
   return false;
 }
 
-QString NotAWorkbook() { return QStringLiteral("文件已损坏或不是有效的xlsx文件"); }
+QString NotAWorkbook() { return DamagedWorkbookText(); }
 
 struct SheetRef {
   QString name;
@@ -32,7 +32,21 @@ struct BookParts {
   QStringList shared;
   QList<bool> dateStyles;  // per cell style index
   bool date1904 = false;
+  QList<std::pair<QString, QString>> definedNames;  // name, "Sheet!$C$12"
 };
+
+// A defined name's reference "'Sheet'!$C$12" as its sheet and "C12".
+std::pair<QString, QString> SplitReference(const QString& reference) {
+  const int bang = reference.lastIndexOf(QLatin1Char('!'));
+  if (bang < 0) return {};
+  QString sheet = reference.left(bang);
+  if (sheet.startsWith(QLatin1Char('=')) ) sheet.remove(0, 1);
+  if (sheet.size() >= 2 && sheet.startsWith(QLatin1Char('\'')) && sheet.endsWith(QLatin1Char('\'')))
+    sheet = sheet.mid(1, sheet.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+  QString address = reference.mid(bang + 1);
+  address.remove(QLatin1Char('$'));
+  return {sheet, address};
+}
 
 QString MemberPath(const QString& target) {
   if (target.startsWith(QLatin1Char('/'))) return target.mid(1);
@@ -80,6 +94,10 @@ bool LoadParts(const QString& path, BookParts& p, QString* error) {
           for (const QXmlStreamAttribute& a : x.attributes())
             if (a.name() == QLatin1String("id")) rid = a.value().toString();
           named.append({x.attributes().value(QLatin1String("name")).toString(), rid});
+        } else if (x.name() == QLatin1String("definedName")) {
+          const QString name = x.attributes().value(QLatin1String("name")).toString();
+          const QString reference = x.readElementText();
+          if (!name.isEmpty() && p.definedNames.size() < 4096) p.definedNames.append({name, reference});
         } else if (x.name() == QLatin1String("workbookPr")) {
           const QString v = x.attributes().value(QLatin1String("date1904")).toString();
           p.date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
@@ -153,13 +171,19 @@ bool LoadParts(const QString& path, BookParts& p, QString* error) {
   return true;
 }
 
-// "B12" → row 11, column 1.
+// "B12" → row 11, column 1; false for no address, or one past the limits
+// of a sheet (at most three letters, XFD, and row 1048576).
 bool CellPlace(QStringView ref, int* row, int* col) {
   int c = 0, i = 0;
-  for (; i < ref.size() && ref[i].isLetter(); ++i) c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+  for (; i < ref.size() && i < 4 && ref[i].isLetter(); ++i) {
+    const char16_t letter = ref[i].toUpper().unicode();
+    if (letter < u'A' || letter > u'Z') return false;
+    c = c * 26 + (letter - u'A' + 1);
+  }
+  if (c == 0 || c > kMaxSheetCols || i >= ref.size() || ref.size() - i > 7) return false;
   bool ok = false;
   const int r = ref.mid(i).toInt(&ok);
-  if (c == 0 || !ok || r < 1) return false;
+  if (!ok || r < 1 || r > kMaxSheetRows) return false;
   *row = r - 1;
   *col = c - 1;
   return true;
@@ -183,6 +207,7 @@ bool LoadSheet(const BookParts& p, const SheetRef& ref, Sheet& s, QString* error
     if (tag == QLatin1String("row")) {
       const auto a = x.attributes();
       const int r = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() - 1 : nextRow;
+      if (r < 0 || r >= kMaxSheetRows) return XlsxReadFailed(error, NotAWorkbook());
       nextRow = r + 1;
       if (a.hasAttribute(QLatin1String("ht")) && r >= 0) s.rowHeights.insert(r, a.value(QLatin1String("ht")).toDouble());
     } else if (tag == QLatin1String("c")) {
@@ -219,11 +244,11 @@ bool LoadSheet(const BookParts& p, const SheetRef& ref, Sheet& s, QString* error
       } else {
         value = v;  // inline and formula texts, booleans, errors
       }
-      s.SetValue(row, col, value);
+      if (!s.SetValue(row, col, value)) return XlsxReadFailed(error, NotAWorkbook());
     } else if (tag == QLatin1String("col")) {
       const auto a = x.attributes();
       const int first = a.value(QLatin1String("min")).toInt(), last = a.value(QLatin1String("max")).toInt();
-      if (a.hasAttribute(QLatin1String("width")) && first >= 1 && last >= first && last - first < 16384)
+      if (a.hasAttribute(QLatin1String("width")) && first >= 1 && last >= first && last <= kMaxSheetCols)
         for (int c = first; c <= last; ++c) s.colWidths.insert(c - 1, a.value(QLatin1String("width")).toDouble());
     } else if (tag == QLatin1String("pageMargins")) {
       const auto a = x.attributes();
@@ -235,15 +260,31 @@ bool LoadSheet(const BookParts& p, const SheetRef& ref, Sheet& s, QString* error
       m.header = a.value(QLatin1String("header")).toDouble();
       m.footer = a.value(QLatin1String("footer")).toDouble();
       s.margins = m;
+    } else if (tag == QLatin1String("colBreaks")) {
+      while (!(x.readNext() == QXmlStreamReader::EndElement && x.name() == QLatin1String("colBreaks"))) {
+        if (x.atEnd() || x.hasError()) break;
+        if (x.isStartElement() && x.name() == QLatin1String("brk")) {
+          const int at = x.attributes().value(QLatin1String("id")).toInt();
+          if (at > 0 && at < kMaxSheetCols && !s.colBreaks.contains(at) && s.colBreaks.size() < 1026)
+            s.colBreaks.append(at);
+        }
+      }
     } else if (tag == QLatin1String("rowBreaks")) {
       while (!(x.readNext() == QXmlStreamReader::EndElement && x.name() == QLatin1String("rowBreaks"))) {
         if (x.atEnd() || x.hasError()) break;
-        if (x.isStartElement() && x.name() == QLatin1String("brk"))
-          s.rowBreaks.append(x.attributes().value(QLatin1String("id")).toInt());
+        if (x.isStartElement() && x.name() == QLatin1String("brk")) {
+          const int at = x.attributes().value(QLatin1String("id")).toInt();
+          if (at > 0 && at < kMaxSheetRows && !s.rowBreaks.contains(at) && s.rowBreaks.size() < 1026)
+            s.rowBreaks.append(at);
+        }
       }
     }
   }
   if (x.hasError()) return XlsxReadFailed(error, NotAWorkbook());
+  for (const auto& [name, reference] : p.definedNames) {
+    const auto [sheet, address] = SplitReference(reference);
+    if (sheet.compare(ref.name, Qt::CaseInsensitive) == 0 && !address.isEmpty()) s.names.insert(name, address);
+  }
   return true;
 }
 

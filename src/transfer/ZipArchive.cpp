@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include "transfer/Workbook.h"
+
 namespace transfer {
 
 namespace {
@@ -18,19 +20,21 @@ quint16 U16(const QByteArray& d, qsizetype at) {
 }
 quint32 U32(const QByteArray& d, qsizetype at) { return quint32(U16(d, at)) | quint32(U16(d, at + 2)) << 16; }
 
-QString DamagedZip() { return QStringLiteral("文件已损坏或不是有效的xlsx文件"); }
+QString DamagedZip() { return DamagedWorkbookText(); }
 
 }  // namespace
 
 bool ZipArchive::Open(const QString& path, QString* error) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return ZipFailed(error, QStringLiteral("无法打开文件 ") + path);
+  if (f.size() > kMaxZipFile) return ZipFailed(error, DamagedZip());
   return OpenData(f.readAll(), error);
 }
 
 bool ZipArchive::OpenData(QByteArray data, QString* error) {
-  data_ = std::move(data);
   entries_.clear();
+  if (data.size() > kMaxZipFile) return ZipFailed(error, DamagedZip());
+  data_ = std::move(data);
   // The end-of-directory record: 22 bytes plus a comment of up to 64 KiB.
   const qsizetype n = data_.size();
   qsizetype eocd = -1;
@@ -78,6 +82,8 @@ bool ZipArchive::Read(const QString& name, QByteArray* out, QString* error) cons
   const auto it = entries_.constFind(name);
   if (it == entries_.cend()) return ZipFailed(error, DamagedZip());
   const Entry& e = it.value();
+  // What a member says it holds is checked before anything is set aside.
+  if (e.size > kMaxZipMember || e.packedSize > kMaxZipMember) return ZipFailed(error, DamagedZip());
   const qsizetype local = e.localOffset;
   const qsizetype start = local + 30 + U16(data_, local + 26) + U16(data_, local + 28);
   const char* packed = data_.constData() + start;

@@ -2,7 +2,9 @@
 // Reads the members of a zip file (stored or deflated), as an .xlsx is
 // one. The whole file is checked on opening: a truncated or damaged
 // archive, or one in a form this reader does not take (zip64, encryption),
-// is refused with a reason instead of giving part of its content.
+// is refused with a reason instead of giving part of its content. Sizes
+// are bounded: a file past kMaxZipFile, or a member that says it inflates
+// past kMaxZipMember, is refused before any memory is set aside for it.
 
 #include <QByteArray>
 #include <QHash>
@@ -10,6 +12,9 @@
 #include <QStringList>
 
 namespace transfer {
+
+inline constexpr qint64 kMaxZipFile = 256ll << 20;
+inline constexpr quint32 kMaxZipMember = 64u << 20;
 
 class ZipArchive {
  public:

@@ -215,16 +215,16 @@ void TestRoad::missingSysInfoWarnsWhileTheSplashShowsAndTakesDefaults() {
   apptest::WindowsAtPrompt windows(prompter);
   const auto r = f.run();
 
-  // The defaults put Data beside the program folder, where there is none.
-  QVERIFY(r.ended);
-  QCOMPARE(prompter.messageTexts(),
-           (QStringList{QStringLiteral("系统文件 SysInfo.ini 丢失,程序将不能正常运行!"),
-                        missingSysMessage(f.parent() + QStringLiteral("/Data/tvcfg.sys"))}));
+  // Warned once; the file is made again with the layout the program runs
+  // in (its data beside it), so this start goes on (the next one too, see
+  // app.startup lostSysInfoWarnedOnceThenStarts).
+  QVERIFY(!r.ended);
+  QVERIFY(r.selectionShown);
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("系统文件 SysInfo.ini 丢失,程序将不能正常运行!")});
   QCOMPARE(prompter.asked().first().icon, platform::Icon::Warning);
-  QVERIFY(QFile::exists(f.path(QStringLiteral("SysInfo.ini"))));
-  QCOMPARE(QFileInfo(f.path(QStringLiteral("SysInfo.ini"))).size(), 0);
-  QCOMPARE(core::gRunInfo, 1);
-  QCOMPARE(core::gShowDebug, 1);
+  QVERIFY(QFileInfo(f.path(QStringLiteral("SysInfo.ini"))).size() > 0);
+  QCOMPARE(core::gRunInfo, 0);
+  QCOMPARE(core::gShowDebug, 0);
   // The system initialisation runs while the splash window shows, before the main window.
   QCOMPARE(windows.visibleAtMessage.first(), QStringList{QStringLiteral("frmSplash")});
   // The user settings come before the system database: their folders exist.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QtTest>
 
 #include "core/PasswordHash.h"
@@ -17,6 +18,7 @@ class TestStartup : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void freshFolderThenSecondStart();
+  void lostSysInfoWarnedOnceThenStarts();
 
  private:
   static QString program() { return QStringLiteral(TV_BINARY_DIR "/bin/tvbath"); }
@@ -96,6 +98,32 @@ void TestStartup::freshFolderThenSecondStart() {
   QVERIFY(db.Open());
   QCOMPARE(db.Scalar("Select Count(*) From RegPostion Where Name='marker'").toInt(), 1);
   QCOMPARE(db.Scalar("Select Count(*) From RegPostion Where Name='frmMain'").toInt(), 1);
+}
+
+// Guards lostSysInfoWarnedOnceThenStarts: a start without SysInfo.ini
+// warned and made the file empty, whose default RunInfo 1 looks for the data
+// in the parent of the program folder; the next start then said
+// "系统文件丢失【…/Data/tvcfg.sys】" and ended, and so did every start after.
+void TestStartup::lostSysInfoWarnedOnceThenStarts() {
+  QTemporaryDir tmp;
+  const QString home = tmp.path() + "/prog";
+  QVERIFY(QDir().mkpath(home));
+  const QByteArray first = start(home);
+  QVERIFY2(first.contains("Dialog[frmLogin][登录]"), first.constData());
+  QVERIFY(QFile::remove(home + "/SysInfo.ini"));
+
+  const QByteArray warned = start(home);
+  QVERIFY2(warned.contains("SysInfo.ini 丢失"), warned.constData());
+  QVERIFY2(warned.contains("Dialog[frmLogin][登录]"), warned.constData());
+  QVERIFY(QFileInfo(home + "/SysInfo.ini").isFile());
+  QVERIFY(!QFileInfo::exists(tmp.path() + "/Data"));
+
+  const QByteArray next = start(home);
+  QVERIFY2(!next.contains("MsgBox"), next.constData());
+  QVERIFY2(next.contains("Dialog[frmLogin][登录]"), next.constData());
+  QSettings ini(home + "/SysInfo.ini", QSettings::IniFormat);
+  QCOMPARE(ini.value("SysInfo/RunInfo").toString(), QStringLiteral("0"));
+  QCOMPARE(ini.value("DBSet/DBType").toString(), QStringLiteral("0"));
 }
 
 TV_TEST_GUILESS_MAIN(TestStartup)

@@ -2,10 +2,12 @@
 // only on bills not executed), the carry on request, and the audit of a
 // goods record judged by what is stored, on both engines.
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "catalogue/GoodsCarry.h"
 #include "catalogue/helpers/CatalogueRows.h"
+#include "core/db/DbTool.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "support/TestDatabases.h"
@@ -53,6 +55,8 @@ class TestGoodsCarry : public QObject {
   void cleanup() { params::gAutoLog = 0; }
   void codeChangeReachesOpenBillsOnly_data() { testsupport::AddEngineRows(); }
   void codeChangeReachesOpenBillsOnly();
+  void executedBillWithoutCodeStopsNoCodeChange_data() { testsupport::AddEngineRows(); }
+  void executedBillWithoutCodeStopsNoCodeChange();
   void unusedGoodsOnlyTouchesBom_data() { testsupport::AddEngineRows(); }
   void unusedGoodsOnlyTouchesBom();
   void failedCarryLeavesEverything_data() { testsupport::AddEngineRows(); }
@@ -76,6 +80,46 @@ void TestGoodsCarry::codeChangeReachesOpenBillsOnly() {
   QCOMPARE(b.scalar("Select PinPai From JXC_IOCKCJB Where ID = 1").toString(), QStringLiteral("O'Brien"));
   QCOMPARE(b.count("Select Count(*) From JXC_CKCJB"), 0);
   QCOMPARE(b.count("Select Count(*) From Sys_Log Where BillCode = '0501' And Action = '变更为 0599'"), 1);
+}
+
+// An executed bill with an empty (NULL) code used to keep every open bill's
+// lines on the old code: a Not In over a list holding NULL is never true.
+// Bill tables that take a bill without a code are those of an older account
+// set, laid out here.
+void TestGoodsCarry::executedBillWithoutCodeStopsNoCodeChange() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QTemporaryDir dir;
+  core::DbTool db;
+  QVERIFY(testsupport::OpenFreshDatabase(db, engine, dir.filePath(QStringLiteral("old.sys"))));
+  QVERIFY2(db.ExecuteScript(QStringLiteral(
+               "CREATE TABLE JXC_IOCK (ID INTEGER PRIMARY KEY, Code VARCHAR(50), FlagE INTEGER);\n"
+               "CREATE TABLE JXC_Order (ID INTEGER PRIMARY KEY, Code VARCHAR(50), FlagE INTEGER);\n"
+               "CREATE TABLE JXC_IOCKCJB (ID INTEGER PRIMARY KEY, BillCode VARCHAR(50), CLCode VARCHAR(50),\n"
+               "  CLName VARCHAR(100), XHType VARCHAR(50), CodeEx VARCHAR(50), PinPai VARCHAR(50), Color VARCHAR(50));\n"
+               "CREATE TABLE JXC_OrderCJB (ID INTEGER PRIMARY KEY, BillCode VARCHAR(50), CLCode VARCHAR(50),\n"
+               "  CLName VARCHAR(100), XHType VARCHAR(50), CodeEx VARCHAR(50), PinPai VARCHAR(50), Color VARCHAR(50));\n"
+               "CREATE TABLE SC_BOM (ID INTEGER PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(100), XHType VARCHAR(50),\n"
+               "  CodeEx VARCHAR(50), Unit VARCHAR(20), BarCode VARCHAR(50));\n"
+               "CREATE TABLE JXC_CKCJB (ID INTEGER PRIMARY KEY, CLCode VARCHAR(50));\n")),
+           qPrintable(db.LastError()));
+  for (const char* sql :
+       {"Insert Into JXC_IOCK (ID, Code, FlagE) Values (1, 'R1', 1)", "Insert Into JXC_IOCK (ID, Code, FlagE) Values (2, 'R2', 0)",
+        "Insert Into JXC_IOCK (ID, FlagE) Values (3, 1)", "Insert Into JXC_Order (ID, Code, FlagE) Values (1, 'O1', 0)",
+        "Insert Into JXC_Order (ID, FlagE) Values (2, 1)",
+        "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName) Values (1, 'R1', '0501', '矿泉水')",
+        "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName) Values (2, 'R2', '0501', '矿泉水')",
+        "Insert Into JXC_OrderCJB (ID, BillCode, CLCode, CLName) Values (1, 'O1', '0501', '矿泉水')"})
+    QVERIFY2(db.Execute(QString::fromUtf8(sql)), qPrintable(db.LastError()));
+  QVERIFY(catalogue::CarryEditedGoods(db, "0501", Renamed(), false).ok);
+  // Unused, only the bills of material follow; used, the open bills' lines too.
+  QVERIFY(catalogue::CarryEditedGoods(db, "0501", Renamed(), true).ok);
+  auto line = [&](const char* table, int id) {
+    return db.Scalar(QStringLiteral("Select CLCode From %1 Where ID = ?").arg(QLatin1String(table)), {id}).toString();
+  };
+  QCOMPARE(line("JXC_IOCKCJB", 1), QStringLiteral("0501"));  // an executed bill keeps its code
+  QCOMPARE(line("JXC_IOCKCJB", 2), QStringLiteral("0599"));
+  QCOMPARE(line("JXC_OrderCJB", 1), QStringLiteral("0599"));
 }
 
 void TestGoodsCarry::unusedGoodsOnlyTouchesBom() {

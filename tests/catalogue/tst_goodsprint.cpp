@@ -50,6 +50,13 @@ void TestGoodsPrint::rowsAndParameters() {
   QCOMPARE(rows.detail->RecordCount(), 0);
   rows = catalogue::LoadGoodsPrintRows(b.db(), 3, "0900", false);
   QCOMPARE(rows.detail, rows.header);
+  QVERIFY(rows.header->HasField("CostPrice"));
+  // The header of a user who may not see cost prices used to carry them.
+  rows = catalogue::LoadGoodsPrintRows(b.db(), 3, "0900", false, false);
+  QVERIFY(rows.header && !rows.header->Eof());
+  QCOMPARE(rows.header->Text("Code"), QStringLiteral("0900"));
+  QVERIFY(rows.header->HasField("SalePrice"));
+  QVERIFY(!rows.header->HasField("CostPrice"));
 }
 
 TV_TEST_GUILESS_MAIN(TestGoodsPrint)

@@ -61,6 +61,8 @@ class TestGroupEdit : public QObject {
   void addWritesRelKeyAndOrder();
   void renameWritesNameCodeAndMembersByGroupId_data() { testsupport::AddEngineRows(); }
   void renameWritesNameCodeAndMembersByGroupId();
+  void renameByBoxKeepsShownCodeOutOfName_data() { testsupport::AddEngineRows(); }
+  void renameByBoxKeepsShownCodeOutOfName();
   void deleteMovesMembersOfLargeIds_data() { testsupport::AddEngineRows(); }
   void deleteMovesMembersOfLargeIds();
   void failedMemberMoveKeepsGroupMembersAndNode_data() { testsupport::AddEngineRows(); }
@@ -244,6 +246,30 @@ void TestGroupEdit::renameWritesNameCodeAndMembersByGroupId() {
   script.deniedOps = {3};
   QVERIFY(!gidx::IndexReName(tree, *db_, "Goods", script.services()));
   QCOMPARE(prompter.lastMessage(), gidx::DeniedMessage("小王"));
+}
+
+// A tree showing codes ("code|name", as the goods catalogue does) used to
+// have its shown text written into Name by the input-box rename.
+void TestGroupEdit::renameByBoxKeepsShownCodeOutOfName() {
+  EDIT_OPEN();
+  testsupport::ScriptedPrompter prompter;
+  EditScript script;
+  IndexTree tree;
+  QVERIFY(treetest::AddGroups(*db_, "Grp", {"1,0,,所有,1", "2,1,A,饮料,0", "3,1,B,香烟,1", "4,2,A1,果汁,0"}));
+  tree.SetTag("Grp");
+  bool codes = true;
+  QString where;
+  gidx::LoadIndex(tree, *db_, nullptr, 0, codes, {}, where);
+  gidx::LoadIndex(tree, *db_, tree.Find("1K"), 0, codes, {}, where);
+  gidx::LoadIndex(tree, *db_, tree.Find("2K"), 0, codes, {}, where);
+  QCOMPARE(IndexTree::Text(tree.Find("4K")), QStringLiteral("A1|果汁"));
+  tree.SetSelectedItem(tree.Find("4K"));
+  prompter.answerInput(QStringLiteral("鲜榨果汁"));
+  QVERIFY(gidx::IndexReNameEx(tree, *db_, "Goods", script.services()));
+  QCOMPARE(prompter.asked().last().text, QStringLiteral("请输入目录 [果汁] 的新名称："));
+  QCOMPARE(IndexTree::Text(tree.Find("4K")), QStringLiteral("A1|鲜榨果汁"));
+  QCOMPARE(cell("Select Name From Grp Where ID = 4").toString(), QStringLiteral("鲜榨果汁"));
+  QCOMPARE(cell("Select Code From Grp Where ID = 4").toString(), QStringLiteral("A1"));
 }
 
 // The group ID went through a 16-bit integer: groups above 32767 could not be deleted.

@@ -34,6 +34,8 @@ class TestTypeSettings : public QObject {
   void occupiedTilesKeepCodeAndState();
   void deleteRefusals_data() { testsupport::AddEngineRows(); }
   void deleteRefusals();
+  void tileInUseAfterTheCheckStays_data() { testsupport::AddEngineRows(); }
+  void tileInUseAfterTheCheckStays();
   void freeCodes_data() { testsupport::AddEngineRows(); }
   void freeCodes();
   void payrollFillIsOneUnit_data() { testsupport::AddEngineRows(); }
@@ -196,6 +198,43 @@ void TestTypeSettings::deleteRefusals() {
            QStringLiteral("字段[SUM]合计不能删除！\n如果不想显示，可以取消显示钩钩!"));
   QVERIFY(dictionaries::DetailDeleteRefusal(*ado_, payroll, {2}, "项目名称"));
   QVERIFY(!dictionaries::DetailDeleteRefusal(*ado_, payroll, {3}, "项目名称"));
+}
+
+// The in-use check ran as a statement of its own before the delete: a card
+// opened at another desk in between was deleted with its open bill.
+void TestTypeSettings::tileInUseAfterTheCheckStays() {
+  TREETEST_SHIPPED_OPEN();
+  QVERIFY(addCards());
+  const TypeDef def = *dictionaries::ReadTypeDef(*sys_, 261);
+  // The window found cards 1 and 5 free; card 5 is opened before the delete.
+  QVERIFY(!dictionaries::DetailDeleteRefusal(*ado_, def, {1, 5}, "手牌名称"));
+  QVERIFY(ado_->Execute("Update YL_SP Set State = 1 Where ID = 5"));
+  dictionaries::DeleteOutcome o = dictionaries::DeleteDetailRows(*ado_, def, {1, 5}, "手牌名称");
+  QVERIFY(!o.ok);
+  QCOMPARE(o.refusal, QStringLiteral("该手牌已处于占用状态，无法删除！"));
+  QVERIFY(o.deleted.isEmpty());
+  QCOMPARE(cell("Select Count(*) From YL_SP Where ID In (1, 5)").toInt(), 2);
+  // Free cards go, together.
+  QVERIFY(ado_->Execute("Update YL_SP Set State = 0 Where ID = 5"));
+  o = dictionaries::DeleteDetailRows(*ado_, def, {1, 5}, "手牌名称");
+  QVERIFY2(o.ok, qPrintable(o.refusal));
+  QCOMPARE(o.deleted, (QList<qint64>{1, 5}));
+  QCOMPARE(cell("Select Count(*) From YL_SP Where ID In (1, 5)").toInt(), 0);
+  // A group whose card was booked meanwhile stays with all its cards.
+  QVERIFY(ado_->Execute("Insert Into YL_SP (ID, Code, Name, ObjID, OrderNo, State) Values (6, 'A006', '6号', 2, 3, 0)"));
+  QVERIFY(ado_->Execute("Update YL_SP Set State = 0 Where ObjID = 2"));
+  QVERIFY(!dictionaries::GroupDeleteRefusal(*ado_, def, {2}, "手牌名称"));
+  QVERIFY(ado_->Execute("Update YL_SP Set State = 2 Where ID = 6"));
+  o = dictionaries::DeleteGroupRows(*ado_, def, {2}, "手牌名称");
+  QVERIFY(!o.ok);
+  QCOMPARE(o.refusal, QStringLiteral("该手牌已处于占用状态，无法删除！"));
+  QCOMPARE(cell("Select Count(*) From YL_SP Where ObjID = 2").toInt(), 2);
+  QCOMPARE(cell("Select Count(*) From YL_SPGroup Where ID = 2").toInt(), 1);
+  QVERIFY(ado_->Execute("Update YL_SP Set State = 0 Where ID = 6"));
+  o = dictionaries::DeleteGroupRows(*ado_, def, {2}, "手牌名称");
+  QVERIFY2(o.ok, qPrintable(o.refusal));
+  QCOMPARE(cell("Select Count(*) From YL_SP Where ObjID = 2").toInt(), 0);
+  QCOMPARE(cell("Select Count(*) From YL_SPGroup Where ID = 2").toInt(), 0);
 }
 
 void TestTypeSettings::freeCodes() {

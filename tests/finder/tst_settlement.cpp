@@ -72,6 +72,8 @@ class TestSettlement : public QObject {
   void rerunAfterSuccessWritesNothing();
   void settledMeanwhileElsewhereRefused_data() { testsupport::AddEngineRows(); }
   void settledMeanwhileElsewhereRefused();
+  void codeOfAnotherPartnersBillRefused_data() { testsupport::AddEngineRows(); }
+  void codeOfAnotherPartnersBillRefused();
   void newBillStartsUnaudited_data() { testsupport::AddEngineRows(); }
   void newBillStartsUnaudited();
 };
@@ -229,6 +231,22 @@ void TestSettlement::settledMeanwhileElsewhereRefused() {
   QVERIFY(!r.ok);
   QVERIFY2(r.why.contains(QStringLiteral("XS-3")), qPrintable(r.why));
   QCOMPARE(b.count("Select Count(*) From JXC_SFB"), 0);
+  QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='XS-1'"), Dec("0"));
+}
+
+// A row whose code was changed to another customer's bill used to settle
+// that bill and copy its header into 甲's receipt.
+void TestSettlement::codeOfAnotherPartnersBillRefused() {
+  FINDER_OPEN(b);
+  QVERIFY2(Fixture().setUp(b), qPrintable(b.error()));
+  const QList<SettleRow> rows{Row("XS-1", "甲", "200", "200"), Row("XS-3", "甲", "300", "150")};
+  const auto r = finder::GenerateSettlements(b.db(), finder::SettleModeOf(1404), rows, Context(),
+                                             finder::SettlementBooksOfBills(b.db(), b.sys()));
+  QVERIFY(!r.ok);
+  QCOMPARE(r.why, QStringLiteral("单据[XS-3]不是[甲]的单据，请刷新后重试"));
+  QCOMPARE(b.count("Select Count(*) From JXC_SFB"), 0);
+  QCOMPARE(b.count("Select Count(*) From JXC_SFDetail"), 0);
+  QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='XS-3'"), Dec("0"));
   QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='XS-1'"), Dec("0"));
 }
 

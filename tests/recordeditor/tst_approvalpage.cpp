@@ -174,12 +174,12 @@ void TestApprovalPage::submitWithoutFlowWritesNothing() {
   EDITOR_OPEN(b);
   testsupport::ScriptedPrompter prompter;
   QVERIFY2(b.addApplyKind(), qPrintable(b.error()));
-  // No flow is open to the applicant: the page shows the finished state.
-  const auto page = PageOf(b, recordeditor::kModeAdd, 0);
-  QVERIFY(page);
-  QCOMPARE(page->stepCount, 0);
-  QVERIFY(page->finished);
-  QVERIFY(!page->submitVisible);
+  // No flow is open to the applicant: a new record does not open at all.
+  QVERIFY(!PageOf(b, recordeditor::kModeAdd, 0));
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("用户张三无发起流程权限，请联系管理员开通")});
+  // A flow is open but none is chosen: the submit writes nothing.
+  QVERIFY(b.addApplyFlow(1, "用款审批", "[所有人]", 1, {{"经理审批", "李四"}}));
+  prompter.clear();
   prompter.answerMessage(platform::Ok);
   QCOMPARE(Submit(b, 0), 0);
   QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("还未选定流程!")});

@@ -72,6 +72,8 @@ class TestApprovalFlow : public QObject {
   void secondApproverOfOneStepWritesNothing();
   void namesCountOnlyWhole_data() { testsupport::AddEngineRows(); }
   void namesCountOnlyWhole();
+  void makerCannotPassRejectedRecord_data() { testsupport::AddEngineRows(); }
+  void makerCannotPassRejectedRecord();
 };
 
 void TestApprovalFlow::flowOfTwoStepsFinishes() {
@@ -183,6 +185,28 @@ void TestApprovalFlow::namesCountOnlyWhole() {
   QVERIFY(b.exec("Update OA_FlowList Set UserListPerm = '李四,所有人员'"));
   QCOMPARE(records::GetUserFlowID(b.db(), QStringLiteral("李"), kBillKind), qint64(0));
   QCOMPARE(records::GetUserFlowID(b.db(), QStringLiteral("李四"), kBillKind), qint64(1));
+}
+
+// A rejection names the maker as the next actor; the approvers were taken
+// from there, so the maker could pass his own record.
+void TestApprovalFlow::makerCannotPassRejectedRecord() {
+  RECORDS_OPEN(b);
+  QVERIFY2(MakeFlowBooks(b), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(As(b, 11, "张三", Act("")).ok);
+  QVERIFY(As(b, 12, "李四", Act("未通过")).ok);
+  const int rows = b.count("Select Count(*) From OA_AuthStep Where ObjID = 5");
+  records::ApprovalResult r = As(b, 11, "张三", Act("通过"));
+  QVERIFY(!r.ok);
+  QCOMPARE(r.reason, QStringLiteral("张三无审批该流程权限,请联系管理员开通此审批流程权限！"));
+  QCOMPARE(b.count("Select Count(*) From OA_AuthStep Where ObjID = 5"), rows);
+  QCOMPARE(b.scalar("Select AuthStatus From JXC_IOCK Where ID = 5").toString(), QStringLiteral("未提交/未通过"));
+  // Nor reject it again in someone's place; the step's own approver still may.
+  QVERIFY(!As(b, 11, "张三", Act("未通过")).ok);
+  QVERIFY(As(b, 11, "张三", Act("")).ok);
+  r = As(b, 12, "李四", Act("通过"));
+  QVERIFY2(r.ok, qPrintable(r.reason));
+  QCOMPARE(r.stepNo, 1);
 }
 
 TV_TEST_GUILESS_MAIN(TestApprovalFlow)

@@ -26,6 +26,10 @@ class TestReCode : public QObject {
   void writesCodesThenTheGrid();
   void refusedCodeChangesNoRecord_data() { testsupport::AddEngineRows(); }
   void refusedCodeChangesNoRecord();
+  void copyFromAbsentColumnChangesNoCode_data() { testsupport::AddEngineRows(); }
+  void copyFromAbsentColumnChangesNoCode();
+  void newCodesStayUnique_data() { testsupport::AddEngineRows(); }
+  void newCodesStayUnique();
 };
 
 void TestReCode::plansCodes_data() {
@@ -48,9 +52,9 @@ void TestReCode::plansCodes_data() {
   QTest::newRow("only blank codes use numbers") << 0 << "B" << "2" << false << 0.0 << false << true
                                                 << QStringList{"B01"};
   QTest::newRow("Code from CodeEx with ID") << 1 << "" << "" << false << 0.0 << true << false
-                                           << QStringList{"X1_15", "X2_16", "_17"};
-  QTest::newRow("CodeEx from Code") << 2 << "" << "" << false << 0.0 << false << false
-                                    << QStringList{"A1", "", "A3"};
+                                           << QStringList{"X1_15", "X2_16"};
+  QTest::newRow("CodeEx from Code, empty Code kept") << 2 << "" << "" << false << 0.0 << false << false
+                                                     << QStringList{"A1", "A3"};
 }
 
 void TestReCode::plansCodes() {
@@ -119,6 +123,67 @@ void TestReCode::refusedCodeChangesNoRecord() {
   QVERIFY(r.reason.contains(QStringLiteral("M0099")));
   QCOMPARE(b.count("Select Count(*) From TRc Where Code Like 'old%'"), 3);
   QCOMPARE(grid.TextMatrix(1, 2), QStringLiteral("old1"));
+}
+
+// Copying Code from CodeEx on a list without a CodeEx column read "" for
+// every row and blanked every code (every member's card number) at once.
+void TestReCode::copyFromAbsentColumnChangesNoCode() {
+  RECORDS_OPEN(b);
+  QVERIFY(b.exec("CREATE TABLE TRc (ID INTEGER, Code VARCHAR(20), CodeEx VARCHAR(20), Name VARCHAR(20))"));
+  for (int id = 1; id <= 3; ++id)
+    QVERIFY(b.insert("TRc", {{"ID", id}, {"Code", QStringLiteral("K%1").arg(id)}, {"CodeEx", QStringLiteral("E%1").arg(id)}}));
+  grid::FlexGridModel grid;
+  recordstest::FillGrid(grid, {{1, "K1", ""}, {2, "K2", ""}, {3, "K3", ""}});
+  records::ReCodeOptions o;
+  o.reCodeType = 1;
+  o.addIdRule1 = true;
+  const records::ReCodeResult r = records::ObjectReCode(b.db(), grid, "TRc", o);
+  QVERIFY(!r.ok);
+  QVERIFY2(r.reason.contains(QStringLiteral("CodeEx")), qPrintable(r.reason));
+  QCOMPARE(b.count("Select Count(*) From TRc Where Code Like 'K%'"), 3);
+  QCOMPARE(grid.TextMatrix(1, 2), QStringLiteral("K1"));
+}
+
+// Re-coding could give two records one code, or take a code another record
+// kept: both are refused before anything is written.
+void TestReCode::newCodesStayUnique() {
+  RECORDS_OPEN(b);
+  QVERIFY(b.exec("CREATE TABLE TRc (ID INTEGER, Code VARCHAR(20), Name VARCHAR(20))"));
+  for (int id = 1; id <= 3; ++id) QVERIFY(b.insert("TRc", {{"ID", id}, {"Code", QStringLiteral("old%1").arg(id)}}));
+  QVERIFY(b.insert("TRc", {{"ID", 7}, {"Code", "N2"}}));
+  grid::FlexGridModel grid;
+  recordstest::FillGrid(grid, {{1, "old1", ""}, {2, "old2", ""}, {3, "old3", ""}});
+  records::ReCodeOptions o;
+  o.prefix = "N";
+  o.lengthText = "1";
+  // N1, N2, N3: N2 belongs to record 7, which is not re-coded.
+  records::ReCodeResult r = records::ObjectReCode(b.db(), grid, "TRc", o);
+  QVERIFY(!r.ok);
+  QVERIFY2(r.reason.contains(QStringLiteral("N2")), qPrintable(r.reason));
+  QCOMPARE(b.count("Select Count(*) From TRc Where Code Like 'old%'"), 3);
+  // Codes that change hands within one run are fine: 1 and 2 swap places.
+  grid.setIsSelected(3, false);
+  QVERIFY(b.exec("Update TRc Set Code='N2' Where ID=1"));
+  QVERIFY(b.exec("Update TRc Set Code='N1' Where ID=2"));
+  QVERIFY(b.exec("Delete From TRc Where ID=7"));
+  o.range = 1;
+  r = records::ObjectReCode(b.db(), grid, "TRc", o);
+  QVERIFY2(r.ok, qPrintable(r.reason));
+  QCOMPARE(b.scalar("Select Code From TRc Where ID = 1").toString(), QStringLiteral("N1"));
+  QCOMPARE(b.scalar("Select Code From TRc Where ID = 2").toString(), QStringLiteral("N2"));
+  // Two rows with one CodeEx copied into Code: refused.
+  grid::FlexGridModel twin;
+  recordstest::FillGrid(twin, {{1, "N1", ""}, {2, "N2", ""}});
+  twin.setCols(5);
+  twin.setColKey(4, QStringLiteral("CodeEx"));
+  twin.setTextMatrix(1, 4, QStringLiteral("X"));
+  twin.setTextMatrix(2, 4, QStringLiteral("X"));
+  o = {};
+  o.reCodeType = 1;
+  r = records::ObjectReCode(b.db(), twin, "TRc", o);
+  QVERIFY(!r.ok);
+  QVERIFY(r.reason.contains(QStringLiteral("[X]")));
+  QCOMPARE(b.scalar("Select Code From TRc Where ID = 2").toString(), QStringLiteral("N2"));
 }
 
 TV_TEST_GUILESS_MAIN(TestReCode)

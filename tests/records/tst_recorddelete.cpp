@@ -75,6 +75,8 @@ class TestRecordDelete : public QObject {
   void blankRecordsSkipThoseTheUserMayNotChange();
   void selectionCheckNamesTheFirstRefusedRecord_data();
   void selectionCheckNamesTheFirstRefusedRecord();
+  void deletedMemberTakesItsTopUps_data() { testsupport::AddEngineRows(); }
+  void deletedMemberTakesItsTopUps();
 };
 
 void TestRecordDelete::deletesRecordsWithTheirDependents() {
@@ -280,6 +282,38 @@ void TestRecordDelete::selectionCheckNamesTheFirstRefusedRecord() {
   testsupport::ScriptedPrompter prompter;
   QCOMPARE(records::CanEditSelRows(b.session(), recordstest::kCommand, rows, "TRec"), named.isEmpty());
   QCOMPARE(prompter.messageTexts().size(), named.isEmpty() ? 0 : 1);
+}
+
+// The member list deletes without property tabs, and no relation named the
+// top-ups: a deleted member's Mem_Pay rows stayed behind. The shipped
+// relations take them (and a deleted flow's steps) along.
+void TestRecordDelete::deletedMemberTakesItsTopUps() {
+  RECORDS_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Yes);
+  for (int id : {1, 2}) QVERIFY(b.insert("Member", {{"ID", id}, {"Code", QStringLiteral("M%1").arg(id)}, {"Name", "会员"}}));
+  for (int pay = 1; pay <= 3; ++pay)
+    QVERIFY(b.insert("Mem_Pay", {{"ID", pay}, {"ObjID", pay == 3 ? 2 : 1}, {"BillCode", QStringLiteral("CZ%1").arg(pay)}}));
+  grid::FlexGridModel grid;
+  recordstest::FillGrid(grid, {{1, "M1", "会员"}});
+  records::DeleteRequest rq;
+  rq.gridType = 3001;
+  rq.table = QStringLiteral("Member");
+  QVERIFY(records::ObjectDel(b.session(), rq, grid).ok);
+  QCOMPARE(b.count("Select Count(*) From Member"), 1);
+  QCOMPARE(b.count("Select Count(*) From Mem_Pay Where ObjID = 1"), 0);
+  QCOMPARE(b.count("Select Count(*) From Mem_Pay Where ObjID = 2"), 1);
+
+  QVERIFY(b.insert("OA_FlowList", {{"ID", 4}, {"Name", "采购审批"}}));
+  QVERIFY(b.insert("OA_FlowStep", {{"ID", 41}, {"ObjID", 4}, {"StepNo", 1}, {"Name", "部门"}}));
+  grid::FlexGridModel flows;
+  recordstest::FillGrid(flows, {{4, "", "采购审批"}});
+  rq.gridType = 8166;
+  rq.table = QStringLiteral("OA_FlowList");
+  prompter.answerMessage(platform::Yes);
+  const records::DeleteResult gone = records::ObjectDel(b.session(), rq, flows);
+  QVERIFY2(gone.ok, qPrintable(gone.reason + prompter.messageTexts().join(QLatin1Char('|'))));
+  QCOMPARE(b.count("Select Count(*) From OA_FlowStep Where ObjID = 4"), 0);
 }
 
 TV_TEST_GUILESS_MAIN(TestRecordDelete)

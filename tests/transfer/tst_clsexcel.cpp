@@ -11,6 +11,7 @@
 #include "support/TestRegistry.h"
 #include "transfer/XlsxReader.h"
 #include "transfer/XlsxWriter.h"
+#include "transfer/ZipArchive.h"
 #include "transfer/clsExcel.h"
 
 namespace {
@@ -42,6 +43,10 @@ class TestClsExcel : public QObject {
   void unreadableFileOpensFalseAndStaysAsItWas_data();
   void unreadableFileOpensFalseAndStaysAsItWas();
   void cellsBeyondColumnZ();
+  void keysNamesAndHeadsSurviveTheSave();
+  void cellPositionsFollowWidthsAndHeights();
+  void shapesAreDrawnIntoTheBook();
+  void marginsCarriedBetweenBooksAndSheets();
 
  private:
   QTemporaryDir dir_;
@@ -159,6 +164,127 @@ void TestClsExcel::cellsBeyondColumnZ() {
   QVERIFY(s);
   QCOMPARE(s->Text(0, 26), QStringLiteral("AA1"));
   QCOMPARE(s->Text(2, 52), QStringLiteral("BA3"));
+}
+
+// A head names a column and a cell name a cell; both are keys for the
+// by-key forms and are still there when the book is opened again.
+void TestClsExcel::keysNamesAndHeadsSurviveTheSave() {
+  const QString path = dir_.filePath(QStringLiteral("keys.xlsx"));
+  QVERIFY(MakeBook(path, QStringLiteral("k")));
+  transfer::clsExcel x;
+  QVERIFY(x.OpenExcelBook(path));
+  x.WriteToHead(QStringLiteral("金额"), 1, QStringLiteral("D"));
+  QCOMPARE(x.GetColumnByKey(1, QStringLiteral("金额")), 4);
+  x.WriteToCellByKey(125.5, 1, QStringLiteral("金额"), 3);
+  QCOMPARE(x.GetCellByKey(1, QStringLiteral("金额"), 3).toDouble(), 125.5);
+  x.WriteCellName(QStringLiteral("Total"), 1, QStringLiteral("D"), 3);
+  QCOMPARE(x.GetCellName(1, QStringLiteral("D"), 3), QStringLiteral("Total"));
+  // With or without the stored prefix, in any letter case.
+  for (const char* n : {"Total", "NAMETotal", "nameTotal"}) QCOMPARE(x.GetCellByName(1, QString::fromLatin1(n)).toDouble(), 125.5);
+  x.SetColumnWidthByKey(1, QStringLiteral("金额"), QStringLiteral("E3"), 1500);
+  QCOMPARE(x.GetColumnWidthByKey(1, QStringLiteral("金额")), 1500.0);
+  QCOMPARE(x.GetColumnWidth(1, QStringLiteral("E")), 1500.0);
+  // An unknown key reads nothing and writes nothing.
+  QCOMPARE(x.GetColumnByKey(1, QStringLiteral("nowhere")), 0);
+  x.WriteToCellByKey(QStringLiteral("lost"), 1, QStringLiteral("nowhere"), 1);
+  QVERIFY(x.CloseExcel(true));
+  transfer::clsExcel y;
+  QVERIFY(y.OpenExcelBook(path));
+  QCOMPARE(y.GetColumnByKey(1, QStringLiteral("金额")), 4);
+  QCOMPARE(y.GetCellByName(1, QStringLiteral("Total")).toDouble(), 125.5);
+  // Read back up to the workbook's own rounding of widths (a character's padding).
+  QVERIFY2(qAbs(y.GetColumnWidthByColumn(1, 4) - 1500.0) < 15, qPrintable(QString::number(y.GetColumnWidthByColumn(1, 4))));
+  QCOMPARE(y.GetCellValue(1, QStringLiteral("A1")).toString(), QStringLiteral("k"));
+  QVERIFY(y.CloseExcel(false));
+}
+
+// A cell's place is the sum of the widths and heights before it; the right
+// edge of a cell is the left edge of the next.
+void TestClsExcel::cellPositionsFollowWidthsAndHeights() {
+  const QString path = dir_.filePath(QStringLiteral("places.xlsx"));
+  QVERIFY(MakeBook(path, QStringLiteral("p")));
+  transfer::clsExcel x;
+  QVERIFY(x.OpenExcelBook(path));
+  QCOMPARE(x.GetCellLeft(1, QStringLiteral("A"), 1), 0.0);
+  QCOMPARE(x.GetCellTop(1, QStringLiteral("A"), 1), 0.0);
+  // Default columns: 64 pixels, 48 points; default rows 15 points.
+  QCOMPARE(x.GetCellLeft(1, QStringLiteral("C"), 1), 96.0);
+  QCOMPARE(x.GetCellTopByColumn(1, 1, 4), 45.0);
+  x.SetRowHeight(1, 2, 2, 450);  // 30 at 15 twips a pixel
+  x.SetColumnWidthByColumn(1, 2, 2, 300);  // 20 characters
+  QCOMPARE(x.GetCellTopByColumn(1, 1, 4), 60.0);
+  QCOMPARE(x.GetCellLeftByColumn(1, 3, 1), 48.0 + 108.75);
+  QCOMPARE(x.GetCellRight(1, QStringLiteral("B"), 1), x.GetCellLeft(1, QStringLiteral("C"), 1));
+  QCOMPARE(x.GetCellBottomByColumn(1, 1, 2), x.GetCellTopByColumn(1, 1, 3));
+  x.WriteToHead(QStringLiteral("Qty"), 1, QStringLiteral("C"));
+  QCOMPARE(x.GetCellLeftByKey(1, QStringLiteral("Qty"), 1), x.GetCellLeft(1, QStringLiteral("C"), 1));
+  QCOMPARE(x.GetCellBottomByKey(1, QStringLiteral("nowhere"), 1), 0.0);
+  QVERIFY(x.CloseExcel(false));
+}
+
+// Lines, boxes, ellipses, arcs and text boxes go into the saved book as
+// pictures at their places; a box of negative size is no shape.
+void TestClsExcel::shapesAreDrawnIntoTheBook() {
+  const QString path = dir_.filePath(QStringLiteral("shapes.xlsx"));
+  QVERIFY(MakeBook(path, QStringLiteral("s")));
+  transfer::clsExcel x;
+  QVERIFY(x.OpenExcelBook(path));
+  QCOMPARE(x.AddLine(1, 10, 10, 200, 10), 1);
+  QCOMPARE(x.AddLightLine(1, 10, 20, 10, 120), 2);
+  QCOMPARE(x.AddRectangle(1, 50, 50, 150, 100), 3);
+  QCOMPARE(x.AddRectangle(1, 150, 50, 50, 100), 0);
+  QCOMPARE(x.AddEllipse(1, 60, 60, 140, 90), 4);
+  QCOMPARE(x.AddArc(1, 0, 0, 100, 100, 0, 50, 100, 50), 5);
+  QCOMPARE(x.AddText(1, 300, 300, QStringLiteral("备注")), 6);
+  QCOMPARE(x.AddLine(2, 0, 0, 1, 1), 0);  // no second sheet
+  const QList<transfer::SheetShape> shapes = x.Shapes(1);
+  QCOMPARE(shapes.size(), 6);
+  QCOMPARE(shapes[0].weight, 1.2);
+  QCOMPARE(shapes[1].weight, 0.75);
+  QCOMPARE(shapes[5].text, QStringLiteral("备注"));
+  QVERIFY(x.CloseExcel(true));
+  transfer::ZipArchive zip;
+  QVERIFY(zip.Open(path));
+  int pictures = 0;
+  for (const QString& n : zip.Names()) pictures += n.startsWith(QLatin1String("xl/media/")) ? 1 : 0;
+  QCOMPARE(pictures, 6);
+  const auto s = transfer::ReadXlsxSheet(path, {});
+  QVERIFY(s);
+  QCOMPARE(s->Text(0, 0), QStringLiteral("s"));
+}
+
+// Margins go from one book to another and onto every sheet; page breaks
+// left of a column survive the save.
+void TestClsExcel::marginsCarriedBetweenBooksAndSheets() {
+  const QString from = dir_.filePath(QStringLiteral("from.xlsx"));
+  const QString to = dir_.filePath(QStringLiteral("to.xlsx"));
+  QVERIFY(MakeBook(from, QStringLiteral("f")));
+  {
+    transfer::Workbook b;
+    b.sheets << transfer::Sheet{QStringLiteral("一")} << transfer::Sheet{QStringLiteral("二")};
+    QVERIFY(transfer::WriteXlsx(b, to));
+  }
+  transfer::clsExcel a;
+  QVERIFY(a.OpenExcelBook(from));
+  a.ReadPageSetupMarinByExcelRpt({0.2, 0.25, 0.9, 0.8, 0.6, 0.55});
+  QCOMPARE(a.mTopMargin, 0.9);
+  transfer::clsExcel b;
+  QVERIFY(b.OpenExcelBook(to));
+  b.ReadPageSetupMarinByExcel(a);
+  QCOMPARE(b.mLeftMargin, 0.6);
+  QCOMPARE(b.mFooterMargin, 0.25);
+  b.SetPageSetupMarginEx();
+  b.SetPageBreakByCol(2, 4);
+  QVERIFY(b.CloseExcel(true));
+  QVERIFY(a.CloseExcel(false));
+  const auto book = transfer::ReadXlsx(to);
+  QVERIFY(book && book->sheets.size() == 2);
+  for (const transfer::Sheet& s : book->sheets) {
+    QVERIFY(s.margins);
+    QCOMPARE(s.margins->top, 0.9);
+    QCOMPARE(s.margins->right, 0.55);
+  }
+  QCOMPARE(book->sheets[1].colBreaks, QList<int>{3});
 }
 
 TV_TEST_GUILESS_MAIN(TestClsExcel)

@@ -124,11 +124,11 @@ void TestImportSource::foreignOrDamagedFilesRefused_data() {
   QTest::newRow("xls") << "old.xls" << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1junk", 12) << ".xls";
   QTest::newRow("mdb") << "data.mdb" << QByteArray("\0\x01\0\0Standard Jet DB\0junk", 24) << "Access";
   QTest::newRow("junk named mdb") << "junk.mdb" << QByteArray("not a database at all") << "Access";
-  QTest::newRow("truncated xlsx") << "cut.xlsx" << QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10) << "xlsx";
+  QTest::newRow("truncated xlsx") << "cut.xlsx" << QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10) << "Excel";
   QTest::newRow("unknown kind") << "list.doc" << QByteArray("hello") << ".xlsx";
-  QStringEncoder gbk("GB18030");
-  if (gbk.isValid())
-    QTest::newRow("gbk csv") << "gbk.csv" << QByteArray(gbk(QStringLiteral("编码,名称\nG1,茶\n"))) << "UTF-8";
+  // A GBK text is read (a Chinese spreadsheet's "ANSI"); bytes that are
+  // neither UTF-8 nor GBK are not.
+  QTest::newRow("neither utf-8 nor gbk") << "bytes.csv" << QByteArray("a,b\n\xff\xff\xff,c\n") << "UTF-8";
 }
 
 void TestImportSource::foreignOrDamagedFilesRefused() {

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtCore5Compat/QTextCodec>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -54,7 +55,9 @@ class TestWorkbookFiles : public QObject {
   void namedSheetIsThatSheet();
   void datesReadByNumberFormat();
   void csvSurvivesQuotesAndCommas();
-  void csvNotUtf8IsRefused();
+  void csvFormulaLikeCellOpensAsText();
+  void csvSavedAsGbkIsRead();
+  void csvNeitherUtf8NorGbkIsRefused();
   void damagedXlsxGivesOneReason_data();
   void damagedXlsxGivesOneReason();
   void failedWriteKeepsTheOldFile_data();
@@ -165,12 +168,51 @@ void TestWorkbookFiles::csvSurvivesQuotesAndCommas() {
     for (int c = 0; c < 3; ++c) QCOMPARE(got->Text(r, c), want.Text(r, c));
 }
 
-void TestWorkbookFiles::csvNotUtf8IsRefused() {
+// Guards csvFormulaLikeCellOpensAsText: a text cell beginning with = + - or
+// @ used to be written as it was, and a spreadsheet opening the file ran it
+// as a formula (=HYPERLINK(...), =cmd|...). Numbers keep their sign.
+void TestWorkbookFiles::csvFormulaLikeCellOpensAsText() {
+  transfer::Sheet s;
+  s.rows.push_back({QStringLiteral("编码"), QStringLiteral("备注"), QStringLiteral("余额")});
+  s.rows.push_back({QStringLiteral("=HYPERLINK(\"http://x\",\"点我\")"), QStringLiteral("+86 138"), -5.0});
+  s.rows.push_back({QStringLiteral("-2+3"), QStringLiteral("@SUM(A1:A2)"), 12.5});
+  s.rows.push_back({QStringLiteral("a=b"), QStringLiteral("'quoted"), QVariant()});
+  const QString path = dir_.filePath(QStringLiteral("formulas.csv"));
+  QVERIFY(transfer::WriteCsv(s, path));
+  const QStringList lines = QString::fromUtf8(transfertest::FileBytes(path).mid(3)).split(QStringLiteral("\r\n"));
+  QCOMPARE(lines.value(1), QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\",\"\"点我\"\")\",'+86 138,-5"));
+  QCOMPARE(lines.value(2), QStringLiteral("'-2+3,'@SUM(A1:A2),12.5"));
+  QCOMPARE(lines.value(3), QStringLiteral("a=b,'quoted,"));
+  // No field of the file begins like a formula.
+  for (const QString& line : lines)
+    for (const QString& field : line.split(QLatin1Char(',')))
+      QVERIFY2(field.isEmpty() || !QStringLiteral("=+@").contains(field.front()), qPrintable(field));
+  // Our own import reads the texts back as they were.
+  const auto back = transfer::ReadCsvSheet(path);
+  QVERIFY(back);
+  for (int r = 0; r < s.RowCount(); ++r)
+    for (int c = 0; c < 2; ++c) QCOMPARE(back->Text(r, c), s.Text(r, c));
+}
+
+// Guards csvSavedAsGbkIsRead: a CSV saved as "ANSI" by a Chinese-locale
+// spreadsheet (GBK/GB18030) used to be refused as not UTF-8, and that is the
+// file most users have.
+void TestWorkbookFiles::csvSavedAsGbkIsRead() {
   const QString path = dir_.filePath(QStringLiteral("gbk.csv"));
-  QStringEncoder gbk("GB18030");
-  if (!gbk.isValid()) QSKIP("this Qt has no GB18030 codec");
-  const QByteArray bytes = gbk(QStringLiteral("编码,名称\n001,足浴\n"));
-  QVERIFY(transfertest::WriteBytes(path, bytes));
+  QTextCodec* gbk = QTextCodec::codecForName("GBK");
+  QVERIFY(gbk);
+  QVERIFY(transfertest::WriteBytes(path, gbk->fromUnicode(QStringLiteral("编码,名称\r\n001,足浴\r\n002,\"按摩,精油\"\r\n"))));
+  QString error;
+  const auto s = transfer::ReadCsvSheet(path, &error);
+  QVERIFY2(s, qPrintable(error));
+  QCOMPARE(s->RowCount(), 3);
+  QCOMPARE(s->Text(0, 1), QStringLiteral("名称"));
+  QCOMPARE(s->Text(2, 1), QStringLiteral("按摩,精油"));
+}
+
+void TestWorkbookFiles::csvNeitherUtf8NorGbkIsRefused() {
+  const QString path = dir_.filePath(QStringLiteral("binary.csv"));
+  QVERIFY(transfertest::WriteBytes(path, QByteArray("a,b\n\x81\x20,\xff\xff\n")));
   QString error;
   QVERIFY(!transfer::ReadCsvSheet(path, &error));
   QVERIFY(error.contains(QStringLiteral("UTF-8")));

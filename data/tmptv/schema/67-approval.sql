@@ -5,13 +5,15 @@
 
 -- The steps of a flow (ObjID): StepNo 1..n, the step's name and its
 -- approvers ("," between names; "[本级领导]" / "[上级领导]" the leaders of the
--- maker's group and of its parent group).
+-- maker's group and of its parent group). OrderNo is the row's place in
+-- the flow settings window (流程设置), which edits flows and their steps.
 CREATE TABLE OA_FlowStep (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER NOT NULL,
     StepNo INTEGER DEFAULT 0,
     Name VARCHAR(100),
-    AuthManList MEMO
+    AuthManList MEMO,
+    OrderNo INTEGER DEFAULT 0
 );
 CREATE INDEX ix_OA_FlowStep_Flow ON OA_FlowStep (ObjID, StepNo);
 

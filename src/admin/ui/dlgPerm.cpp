@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QSet>
@@ -188,6 +189,17 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
     mdlIndex::CheckNode(groups_->tree(), item);
     filling_ = false;
   });
+  // A report folder ticked or unticked carries to its reports; a tick also
+  // goes up to every folder above it.
+  connect(reports_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (filling_ || column != 0) return;
+    filling_ = true;
+    const Qt::CheckState state = item->checkState(0);
+    for (int i = 0; i < item->childCount(); ++i) item->child(i)->setCheckState(0, state);
+    if (state == Qt::Checked)
+      for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) up->setCheckState(0, Qt::Checked);
+    filling_ = false;
+  });
   loadUsers();
   if (GroupScopeMode()) {
     groups_->tree().SetTag(scopeTable_);
@@ -285,6 +297,7 @@ void dlgPerm::loadUsers() {
 }
 
 void dlgPerm::loadReports() {
+  const QSignalBlocker quiet(reports_);
   reports_->clear();
   if (!core::gDbSys) return;
   core::RecordsetPtr rs = core::gDbSys->OpenRecordset(
@@ -350,8 +363,9 @@ void dlgPerm::loadScope() {
   const int holder =
       permGroups_ ? params::PermGroupHolder(userID_) : params::ResolveHolder(session_->db(), userID_, core::gDBVer, 0);
   filling_ = true;
-  mdlIndex::LoadUserGroupPerm(groups_->tree(), session_->db(), holder, scopeBase_ + session_->softID());
+  loadFailed_ = !mdlIndex::LoadUserGroupPerm(groups_->tree(), session_->db(), holder, scopeBase_ + session_->softID());
   filling_ = false;
+  if (loadFailed_) platform::Error(QStringLiteral("读取分组权限失败：") + session_->db().LastError());
 }
 
 void dlgPerm::loadPerm() {
@@ -365,7 +379,11 @@ void dlgPerm::loadPerm() {
   setWindowTitle(caption);
 
   QString why;
-  LoadPermRows(session_->db(), params::gRoleStrIndex, session_->softID(), holder, rows_, &why);
+  const bool rowsRead = LoadPermRows(session_->db(), params::gRoleStrIndex, session_->softID(), holder, rows_, &why);
+  const std::optional<QSet<int>> allowed =
+      rowsRead ? LoadReportRights(session_->db(), session_->softID(), holder, &why) : std::nullopt;
+  loadFailed_ = !allowed;
+  if (loadFailed_) rows_.clear();
   filling_ = true;
   grid_->setRowCount(0);
   grid_->setRowCount(rows_.size() + 1);
@@ -399,10 +417,10 @@ void dlgPerm::loadPerm() {
     all->setBackground(palette().color(QPalette::ToolTipBase));
     grid_->setItem(0, columnOf(c.position), all);
   }
-  filling_ = false;
-  const QSet<int> allowed = LoadReportRights(session_->db(), session_->softID(), holder);
   for (QTreeWidgetItemIterator it(reports_); *it; ++it)
-    (*it)->setCheckState(0, allowed.contains((*it)->data(0, kIdRole).toInt()) ? Qt::Checked : Qt::Unchecked);
+    (*it)->setCheckState(0, allowed && allowed->contains((*it)->data(0, kIdRole).toInt()) ? Qt::Checked : Qt::Unchecked);
+  filling_ = false;
+  if (loadFailed_) platform::Error(QStringLiteral("读取用户权限失败：") + why);
 }
 
 bool dlgPerm::Tick(int row, int position) const {
@@ -490,6 +508,10 @@ bool dlgPerm::SavePermission() {
   Node* node = users_->tree().SelectedItem();
   if (userID_ < 0 || !node) {
     platform::Warn(QStringLiteral("请选定要保存的用户！"));
+    return false;
+  }
+  if (loadFailed_) {
+    platform::Warn(QStringLiteral("用户权限没有读取成功，不能保存！请重新选择用户。"));
     return false;
   }
   const PermHolder h = SaveHolder(session_->db(), holderOf(userID_), userName_, core::gDBVer, permGroups_ ? 1 : 0);

@@ -113,6 +113,9 @@ class dlgPerm : public QDialog {
   QString scopeTable_;
   int scopeBase_ = 0;
   bool filling_ = false;
+  // The shown rights could not be read: saving them would overwrite the
+  // stored ones with what the window never showed.
+  bool loadFailed_ = false;
 };
 
 }  // namespace admin::ui

@@ -38,7 +38,11 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
   grid_->setObjectName(QStringLiteral("grdPage"));
   grid_->setSelectionMode(grid::SelByRow);
   grid::mdlGridEx::InitGrid(*grid_, kSysInfoGridType);
-  grid_->setEditable(grid::EditKeyboardMouse);
+  // Only names and values take typing, and the ZYLB value not.
+  grid::FlexGrid::EditRules rules;
+  rules.onlyKeys = {QStringLiteral("Name"), QStringLiteral("Cont")};
+  rules.cellTypable = [this](int r, int c) { return editableCell(r, c); };
+  grid_->SetEditRules(std::move(rules));
   auto* bar = new QHBoxLayout;
   const std::pair<const char*, const char*> buttons[] = {{"Add", "增加"}, {"Delete", "删除"}, {"Export", "导出"},
                                                          {"First", "顶部"}, {"Up", "向上"},   {"Down", "向下"},
@@ -63,10 +67,7 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
   auto* v = new QVBoxLayout(this);
   v->addLayout(bar);
   v->addWidget(grid_, 1);
-  // Only names and values are edited, and the ZYLB value not; an edit is
-  // stored when it closes, a refused one keeps the stored text.
-  connect(grid_, &grid::FlexGrid::BeforeEdit, this,
-          [this](int r, int c, bool& cancel) { cancel = cancel || !editableCell(r, c); });
+  // An edit is stored when it closes, a refused one keeps the stored text.
   connect(grid_, &grid::FlexGrid::ValidateEdit, this,
           [this](int r, int c, bool& cancel) { cancel = cancel || !storeCell(r, c, grid_->EditText()); });
   core::mdlReg::LoadFormPosition(this, true);

@@ -21,6 +21,8 @@
 #include "platform/PromptService.h"
 #include "shell/CommandRegistry.h"
 #include "grid/GridTypes.h"
+#include "grid/ui/dlgGridSet.h"
+#include "shell/ui/frmMain.h"
 #include "grid/ui/FlexGridOps.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/ui/FlexGrid.h"
@@ -112,6 +114,16 @@ void dlgSysLog::LoadSysLog() {
 void dlgSysLog::FillPopupMenu(QMenu& menu) {
   connect(menu.addAction(QStringLiteral("删除日志")), &QAction::triggered, this, [this] { DeleteSelected(); });
   connect(menu.addAction(QStringLiteral("导出日志")), &QAction::triggered, this, [this] { Export(); });
+  menu.addSeparator();
+  QAction* columns = menu.addAction(QStringLiteral("显示隐藏列"));
+  columns->setObjectName(QStringLiteral("ShowHiddenColumns"));
+  connect(columns, &QAction::triggered, this, [this] {
+    // The grid settings, modeless beside the log.
+    auto* set = new grid::dlgGridSet(shell::frmMain::Instance());
+    set->setAttribute(Qt::WA_DeleteOnClose);
+    set->Init(grid_, kSysLogGridType, 0);
+    set->show();
+  });
 }
 
 void dlgSysLog::DeleteSelected() {

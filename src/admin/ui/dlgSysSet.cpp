@@ -447,7 +447,7 @@ void dlgSysSet::buildPages() {
     QWidget* p = page(QStringLiteral("07K"));
     auto* v = new QVBoxLayout(p);
     auto* kind = new QHBoxLayout;
-    options(p, kind, "optVersion", {QStringLiteral("单机版(Access)"), QStringLiteral("网络版(MS SQLServer)")});
+    options(p, kind, "optVersion", {QStringLiteral("单机版(SQLite)"), QStringLiteral("网络版(PostgreSQL)")});
     v->addWidget(frame(p, QStringLiteral("版本"), kind));
     auto* conn = new QGridLayout;
     conn->addWidget(new QLabel(QStringLiteral("数据库服务器:"), p), 0, 0);
@@ -748,7 +748,12 @@ bool dlgSysSet::Apply() {
     }
     return false;
   }
-  shell::mdlColor::SaveColorSetting(*colors_);
+  QString why;
+  if (!shell::mdlColor::SaveColorSetting(*colors_, &why)) {
+    platform::Error(QStringLiteral("颜色设置保存失败：") + why);
+    ShowPage(QStringLiteral("03K"));
+    return false;
+  }
   loaded_ = o;
   IsChangeColor = false;
   ModalResult = 1;

@@ -125,7 +125,7 @@ dlgFWS::dlgFWS(QWidget* parent) : QDialog(parent) {
   txtHourMinutes = new QLineEdit(this);
   txtHourMinutes->setObjectName(QStringLiteral("txtHourMinutes"));
   form->addRow(QStringLiteral("一个钟缺省时间"), txtHourMinutes);
-  chkStopJS = new QCheckBox(QStringLiteral("按照时间计算数量"), this);
+  chkStopJS = new QCheckBox(QStringLiteral("不启用自动计时计算上钟数量"), this);
   chkStopJS->setObjectName(QStringLiteral("chkStopJS"));
   chkJSState = new QCheckBox(QStringLiteral("上钟后自动变为忙状态"), this);
   chkJSState->setObjectName(QStringLiteral("chkJSState"));

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +34,7 @@
 #include "billwindow/DiscountRight.h"
 #include "billwindow/ReviewOpinions.h"
 #include "billwindow/LineCommands.h"
+#include "billwindow/LineCellEdits.h"
 #include "billwindow/PickHandback.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcDetail.h"
@@ -61,11 +64,13 @@
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/mdlGridExPop.h"
 #include "goods/mdlMtlLookup.h"
+#include "goods/mdlMtlStock.h"
 #include "params/ParamGlobals.h"
 #include "params/ScopeFilters.h"
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
 #include "params/mdlSysSetting.h"
+#include "params/OrderCode.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "records/ui/dlgAttachments.h"
@@ -95,6 +100,8 @@ dlgOrder::dlgOrder(params::AccountSession& session, core::DbTool& sysDb, QWidget
   setAttribute(Qt::WA_DeleteOnClose);
   buildUi();
   editor_.SetHeaderReader([this](bills::clsOrder& o) { return readHeader(o); });
+  editor_.SetMainLineReader([this] { return readMainLine(); });
+  editor_.SetHeaderCheck([this] { return !controls_ || fields::mdlControl::IsValidData(*controls_); });
 }
 
 dlgOrder::~dlgOrder() = default;
@@ -115,7 +122,7 @@ void dlgOrder::buildUi() {
   layout->addWidget(bar_);
   // Buttons of the main toolbar; every click goes through tbrTop_ButtonClick.
   const std::pair<const char*, const char*> buttons[] = {
-      {"Add", "增加"},      {"Delete", "删除"}, {"First", "首项"},  {"Pre", "前项"},  {"Next", "后项"},
+      {"Add", "增加"},      {"Edit", "修改"},  {"Delete", "删除"}, {"First", "首项"},  {"Pre", "前项"},  {"Next", "后项"},
       {"Last", "末项"},     {"Excel", "导出"},  {"PrintPreview", "打印"}, {"Audit", "审核"}, {"Auth", "审核"},
       {"Oper", "操作"},
       {"Set", "设置"},      {"Design", "设计"}, {"Save", "保存"},  {"OK", "确定"},  {"Exit", "退出"},
@@ -179,6 +186,7 @@ void dlgOrder::buildUi() {
   lblFlagF_->setObjectName(QStringLiteral("lblFlagF"));
   topRow->addWidget(lblFlagF_);
   buildDeskPanel(top);
+  buildOptionBoxes(top);
   topRow->addStretch();
   auto* headerLayout = new QVBoxLayout(header_);
   headerLayout->setContentsMargins(0, 0, 0, 0);
@@ -192,15 +200,18 @@ void dlgOrder::buildUi() {
   auto* linesPane = new QWidget(split_);
   auto* linesLayout = new QVBoxLayout(linesPane);
   linesLayout->setContentsMargins(0, 0, 0, 0);
-  auto* barcodeRow = new QHBoxLayout;
-  // The entry strip: barcode scanning or the manual input row.
+  // The entry strip: barcode scanning or the manual input row ("辅助输入" shows it).
+  entryStrip_ = new QWidget(linesPane);
+  entryStrip_->setObjectName(QStringLiteral("frameEntry"));
+  auto* barcodeRow = new QHBoxLayout(entryStrip_);
+  barcodeRow->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < 2; ++i) {
-    optInputMode_[i] = new QRadioButton(i == 0 ? QStringLiteral("条码扫描模式") : QStringLiteral("手工模式"), linesPane);
+    optInputMode_[i] = new QRadioButton(i == 0 ? QStringLiteral("条码扫描模式") : QStringLiteral("手工模式"), entryStrip_);
     optInputMode_[i]->setObjectName(QStringLiteral("optInputMode%1").arg(i));
     barcodeRow->addWidget(optInputMode_[i]);
     connect(optInputMode_[i], &QRadioButton::clicked, this, [this, i] { optInputMode_Click(i); });
   }
-  frameInput_[0] = new QWidget(linesPane);
+  frameInput_[0] = new QWidget(entryStrip_);
   frameInput_[0]->setObjectName(QStringLiteral("frameInput0"));
   auto* scanRow = new QHBoxLayout(frameInput_[0]);
   scanRow->setContentsMargins(0, 0, 0, 0);
@@ -209,7 +220,7 @@ void dlgOrder::buildUi() {
   txtBarCode_->setObjectName(QStringLiteral("txtBarCode"));
   scanRow->addWidget(txtBarCode_);
   barcodeRow->addWidget(frameInput_[0], 1);
-  frameInput_[1] = new QWidget(linesPane);
+  frameInput_[1] = new QWidget(entryStrip_);
   frameInput_[1]->setObjectName(QStringLiteral("frameInput1"));
   auto* manualRow = new QHBoxLayout(frameInput_[1]);
   manualRow->setContentsMargins(0, 0, 0, 0);
@@ -242,7 +253,7 @@ void dlgOrder::buildUi() {
   barcodeRow->addWidget(frameInput_[1], 1);
   frameInput_[1]->hide();
   optInputMode_[0]->setChecked(true);
-  linesLayout->addLayout(barcodeRow);
+  linesLayout->addWidget(entryStrip_);
   buildCommandBars(linesPane);
   auto* side = new QSplitter(Qt::Horizontal, linesPane);
   side->setObjectName(QStringLiteral("elcLines"));
@@ -303,9 +314,6 @@ void dlgOrder::buildUi() {
     editor_.SetChanged();
     refreshDetailSums();
   });
-  connect(grdDetail_, &grid::FlexGrid::BeforeEdit, this, [this](int, int, bool& cancel) {
-    if (locked_ || DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout) cancel = true;
-  });
   connect(grdDetail_, &grid::FlexGrid::DblClick, this, [this] {
     if (DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout) ProcAuth(3);
   });
@@ -316,19 +324,14 @@ void dlgOrder::buildUi() {
     if (button == 2) ShowPopupMenu(LinePopupKind(editor_.GetMsgID(), editor_.Info().ChildGridType));
   });
   connect(grid_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
-    if (locked_) {
-      cancel = true;
-      return;
-    }
     const DiscountRight right(editor_.GetMsgID(), session_.user().name);
     if (!right.Allows(DiscountPlace::Line, grid_->model()->ColKey(col), false)) cancel = true;
   });
-  connect(grid_, &grid::FlexGrid::AfterEdit, this, [this](int row, int) {
-    if (!lines_) return;
-    if (auto l = lines_->RowMtl(row)) {
-      goods::mdlMtl::UpdateGridRowToMtl(*lines_, row, *l);
-      goods::mdlMtl::UpdateMtlToGrid(*lines_, l, row, true);
-    }
+  connect(grid_, &grid::FlexGrid::ValidateEdit, this,
+          [this](int row, int col, bool& cancel) { grdPage_ValidateEdit(row, col, cancel); });
+  connect(grid_, &grid::FlexGrid::AfterEdit, this, [this](int, int) {
+    if (!lineEditAccepted_) return;
+    lineEditAccepted_ = false;
     editor_.SetChanged();
     CalcTotals();
   });
@@ -381,6 +384,12 @@ void dlgOrder::buildHeader() {
   connect(controls_, &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
     if (item) fields::mdlControl::CtrlItems_GotFocus(*controls_, item, 0);
   });
+  // The kind's own date field is the bill date picker.
+  if (fields::ControlItem* date = controls_->GetItem(QStringLiteral("billdate")); date && date->dtp) {
+    connect(date->dtp, &QDateTimeEdit::dateTimeChanged, this, [this] { dtpDate_Change(); });
+    dtpDate_->hide();
+    if (QWidget* label = dtpDate_->property("label").value<QWidget*>()) label->hide();
+  }
 }
 
 bool dlgOrder::CtrlItems_KeyPress(fields::ControlItem* item, int& keyAscii) {
@@ -586,9 +595,26 @@ void dlgOrder::buildLineGrid() {
   }
   lines_ = std::make_unique<goods::ModelLineGrid>(m);
   editor_.SetLineGrid(lines_.get());
+  // What the user may type into: the kind's line cells, while the bill is
+  // his to enter or change and no status locks it.
+  grid::FlexGrid::EditRules rules;
+  rules.mode = grid::EditKeyboardMouse;
+  if (editor_.PropType() == LineKind::Goods) rules.lockedKeys = GoodsLockedColumns();
+  rules.writable = [this] { return !locked_ && editor_.Writable(); };
+  rules.cellTypable = [this](int row, int col) {
+    return lines_ && LineCellTypable(editor_.PropType(), *lines_, row, grid_->ColKey(col));
+  };
+  grid_->SetEditRules(rules);
   grid::FlexGridModel& d = *grdDetail_->model();
   grid::mdlGridEx::InitGrid(d, DetailGridTypeOf(editor_.OrderType()));
   detail_ = std::make_unique<goods::ModelLineGrid>(d);
+  // Code details take typing with the bill; review opinions change through their dialog.
+  grid::FlexGrid::EditRules detailRules;
+  detailRules.mode = grid::EditKeyboardMouse;
+  detailRules.writable = [this] {
+    return !locked_ && editor_.Writable() && DetailGridTypeOf(editor_.OrderType()) != kOpinionLayout;
+  };
+  grdDetail_->SetEditRules(detailRules);
   grid::FlexGridModel& sum = *grdSum_->model();
   sum.setCols(m.Cols());
   sum.setRows(1);
@@ -646,8 +672,7 @@ void dlgOrder::showDetailMenu() {
       refreshDetailSums();
     });
   }
-  menu.addAction(QStringLiteral("显示隐藏列"), this,
-                 [] { shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("显示隐藏列")); });
+  menu.addAction(QStringLiteral("显示隐藏列"), this, [this] { openGridSettings(cmd::kDetailSettings); });
   menu.exec(QCursor::pos());
 }
 
@@ -735,6 +760,9 @@ void dlgOrder::LoadWindow() {
   optInputMode_Click(InputModeOf(
       core::mdlReg::ReadAppSetting(QStringLiteral("dlgOrderInputMode") + QString::number(editor_.ListID()), 0)
           .toString()));
+  applyWindowOptions();
+  loadOperMenu();
+  if (editor_.ConsumptionModeOn()) showOptionBoxesForDesk();
   loaded_ = true;
 }
 
@@ -743,14 +771,52 @@ void dlgOrder::showOrder() {
   // A consumption bill shows the guest bill's code.
   const rooms::clsHotel* room = editor_.ConsumptionModeOn() ? editor_.Room() : nullptr;
   txtCode_->setText(room ? room->BillCode : o ? o->Code : QString());
+  if (o && !room) {
+    const QSignalBlocker block(dtpDate_);
+    dtpDate_->setDateTime(o->BillDate.isValid() ? o->BillDate : platform::Now());
+  }
   if (editor_.ConsumptionModeOn()) showRoom();
   else if (o && headerControls_) o->LoadControls(*headerControls_);
+  if (!room) showMainLine();
   if (editor_.Modal()) lblFlag_->setText(editor_.Message());
   else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : editor_.FlagCaption());
   lblFlagF_->setText(o ? editor_.ReferenceCaption() : QString());
   applyToolbar();
   SetEditLock(editor_.EditLocked());
   showDetails();
+}
+
+// The main goods of an assembly or disassembly bill stand in the header;
+// its price follows from the components.
+void dlgOrder::showMainLine() {
+  if (editor_.OrderType() != bills::OrderType::AssemblyDisassembly || !headerControls_) return;
+  const goods::MtlPtr m = editor_.StoredMainLine();
+  if (!m) return;
+  const auto put = [this](const char* field, const QString& text) {
+    if (bills::HeaderControl* c = headerControls_->GetItem(QLatin1String(field))) c->SetText(text);
+  };
+  put("clcode", m->Code);
+  put("clname", m->name);
+  put("unit", m->Unit);
+  put("amount", m->Amount().toString());
+  put("price", m->Price().toString());
+  if (bills::HeaderControl* c = headerControls_->GetItem(QStringLiteral("price"))) c->SetEnabled(false);
+  headerGoods_ = m->Clone();
+}
+
+goods::MtlPtr dlgOrder::readMainLine() {
+  bills::HeaderControl* code = headerControls_ ? headerControls_->GetItem(QStringLiteral("CLCode")) : nullptr;
+  if (!code || code->Text().trimmed().isEmpty()) return nullptr;
+  goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code->Text().trimmed(), businessType(), QString(),
+                                                      QStringLiteral("Code"));
+  if (!m || m->Code.isEmpty()) return nullptr;
+  if (bills::HeaderControl* c = headerControls_->GetItem(QStringLiteral("amount")))
+    m->SetAmount(core::Decimal::LeadingNumber(c->Text()));
+  if (bills::HeaderControl* c = headerControls_->GetItem(QStringLiteral("price")))
+    m->SetCJPrice(core::Decimal::LeadingNumber(c->Text()));
+  const bills::OrderPtr o = editor_.Order();
+  m->BillCode = o ? o->Code : QString();
+  return m;
 }
 
 void dlgOrder::applyToolbar() {
@@ -766,6 +832,7 @@ void dlgOrder::applyToolbar() {
   actions_["Auth"]->setVisible(flowKind);
   if (flowKind) actions_["Audit"]->setVisible(false);
   if (!s.deleteCaption.isEmpty()) actions_["Delete"]->setText(s.deleteCaption);
+  applyRelOrderButton();
   actions_["Audit"]->setText(editor_.AuditButtonCaption());
 }
 
@@ -820,7 +887,8 @@ bool dlgOrder::grdPage_KeyDownEx(int keyCode) {
   const bool downAtEnd = keyCode == kDownKey && grid_->Row() + 1 == grid_->model()->Rows() &&
                          params::gKeyDownAppend == 1;
   if (!insert && !downAtEnd) return false;
-  return runLineCommand(editor_.OrderType() < 60 ? cmd::kAddLine : cmd::kAddFee);
+  // Front-desk consumption bills hold goods lines too.
+  return runLineCommand(editor_.PropType() == LineKind::Fees ? cmd::kAddFee : cmd::kAddLine);
 }
 
 bool dlgOrder::ProcAudit(int flag) {
@@ -849,6 +917,9 @@ bool dlgOrder::FindOrder(BillEditor::Move where) {
 
 bool dlgOrder::readHeader(bills::clsOrder& order) {
   order.Code = txtCode_->text().trimmed();
+  // The date of a bill not stored yet is the one the user picked.
+  if (order.ID == 0)
+    if (const QDateTimeEdit* picker = BillDatePicker()) order.BillDate = picker->dateTime();
   if (headerControls_ && !order.SaveControls(headerControls_.get())) return false;
   if (lines_ && editor_.PropType() == LineKind::Goods) {
     // The total follows the lines.
@@ -871,8 +942,16 @@ bool dlgOrder::CmdBars_Execute(int id) {
         return true;
       }
       return false;
-    case BillCmd::Print:
+    case BillCmd::Print: {
+      // A changed bill prints as stored: the user saves it first or prints nothing.
+      const bills::OrderPtr o = editor_.Order();
+      if (o && o->CheckFlag == 0 && editor_.Changed() && !editor_.ConsumptionModeOn()) {
+        if (!platform::AskYesNo(QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?"))) return false;
+        if (!editor_.ProcSaveOrder()) return false;
+        showOrder();
+      }
       return ProcPrintPreview(0, chkPrintDirect_->isChecked() ? 1 : 0, chkMergeCode_->isChecked() ? 1 : 0, 0);
+    }
     case BillCmd::PrintNewLines:
       return ProcPrintPreview(0, 0, 0, 1);
     case BillCmd::FocusBarcode:
@@ -909,6 +988,10 @@ fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
   auto copy = std::make_shared<goods::clsMtl>(line);
   copy->IsSaved = false;
   copy->ID = -1;
+  // Priced for the bill's side whatever the picker priced it at: a purchase
+  // takes the cost price, a sale the price level of the settings.
+  const bills::OrderPtr order = editor_.Order();
+  goods::mdlMtl::PriceLineBySide(*copy, businessType(), order ? order->Customer : QString());
   const bool roomLine = copy->IsRoom != 0;
   copy->AgioFlag = roomLine ? 1 : goods::mdlMtl::GetMtlAgioFlag(copy->Code);
   const rooms::clsHotel* guest = editor_.ConsumptionModeOn() ? editor_.Room() : nullptr;
@@ -916,6 +999,14 @@ fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
   const int row = lines_->Rows();
   lines_->setRows(row + 1);
   goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, true);
+  // A stock-take line counts what was taken and books the warehouse's stock
+  // without this bill; its quantity is the difference.
+  if (editor_.OrderType() == bills::OrderType::StockTake) {
+    copy->PDAmount = copy->Amount();
+    bills::HeaderControl* ck = headerControls_ ? headerControls_->GetItem(QStringLiteral("InCK")) : nullptr;
+    goods::mdlMtl::UpdateCKKC(*lines_, ck ? ck->Text() : QString(), *copy, row, txtCode_->text());
+    goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, true);
+  }
   editor_.SetChanged();
   CalcTotals();
   return fields::PickAnswer::Done;
@@ -926,16 +1017,20 @@ void dlgOrder::RefreshLineNumbers() {
 }
 
 void dlgOrder::closeEvent(QCloseEvent* e) {
-  if (editor_.Changed() && AsksBeforeClosing(editor_.OrderType()) && editor_.SeeMode() != 1) {
-    const auto a = platform::MsgBox(QStringLiteral("单据已经修改，是否保存？"), platform::Buttons::YesNoCancel,
-                                    platform::Icon::Question);
-    if (a == platform::Cancel || (a == platform::Yes && !editor_.ProcSaveOrder())) {
-      e->ignore();
-      return;
-    }
+  const bills::OrderPtr o = editor_.Order();
+  if (o && o->CheckFlag == 0 && editor_.Changed() && AsksBeforeClosing(editor_.OrderType()) &&
+      editor_.SeeMode() == 0 && platform::AskYesNo(BillEditor::ChangedQuestion())) {
+    // Yes saves and the window stays open on the saved bill.
+    if (editor_.ProcSaveOrder()) showOrder();
+    e->ignore();
+    return;
   }
-  if (loaded_)
-    core::mdlReg::WriteAppSetting(QStringLiteral("dlgOrderInputMode") + QString::number(editor_.ListID()), inputMode_);
+  if (loaded_) {
+    saveWindowOptions();
+    // A code drawn for a bill that was never stored goes back to the kind's counter.
+    if (o && !editor_.ConsumptionModeOn() && o->ID == 0 && !o->Code.isEmpty())
+      params::mdlSystem::UpdateOrderNumber(session_.db(), editor_.OrderType(), -1);
+  }
   e->accept();
 }
 

@@ -14,12 +14,14 @@
 #include "billwindow/BarcodeImport.h"
 #include "billwindow/BillEditor.h"
 #include "billwindow/HeaderEvents.h"
+#include "billwindow/RelOrderLines.h"
 #include "fields/PickerTarget.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -177,6 +179,9 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // The line toolbar and the related-operation toolbar (keys in any case).
   void tbrProp_ButtonClick(const QString& key);
   void tbrRelOper_ButtonClick(const QString& key);
+  // The reference button's drop-down (keys in any case): the bill finder
+  // for goods of stock bills, or the related-bill picker on a source kind.
+  void tbrRelOper_ButtonMenuClick(const QString& key);
   // Confirms the bill: saved, then the window hides (modal) or closes;
   // front-desk bills print and chain as their options say.
   void ProcOK();
@@ -199,6 +204,12 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   fields::PickAnswer InsertRelOrderInfo(const grid::FlexGridModel& pickedBills) override;
   fields::PickAnswer InsertMtlByRelOrder(const QString& billCode, int orderType, const QString& goodsCode = {},
                                          qint64 lineId = 0) override;
+  // A receipt's or payment's fee lines: a picked bill to settle, or the
+  // bills an application's lines name.
+  fields::PickAnswer InsertFeeByRelOrder(const QString& billCode, int orderType);
+  fields::PickAnswer InsertFeeBySQD(const QString& billCode, int orderType) override;
+  // The goods of the current line replaced by the picked goods.
+  fields::PickAnswer ReplaceMtl(const goods::clsMtl& line) override;
   // Enter in the barcode box: batches, or scanned goods lines with their
   // quantities; the totals follow whatever was taken.
   void InsertMtlByCode();
@@ -227,6 +238,9 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // line's price and goods-code cells draw their button; a press on it opens
   // the price dialog or the goods-code picker.
   void grdPage_BeforeMouseDown(int button, double x);
+  // A typed cell left: checked and written into its line (or refused, the
+  // cell staying in edit mode); the totals follow an accepted edit.
+  void grdPage_ValidateEdit(int row, int col, bool& cancel);
   // The tip over a remark (its text) or a goods name (its stock).
   void grdPage_AfterSelChange();
   // Date columns open the date picker instead of the cell editor; voucher
@@ -257,6 +271,22 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   BarcodeImportResult GridImpMtlByBarCode(const QList<BarcodeRow>& rows);
   // "带防伪码混合输入": scans are goods barcodes or box codes (kept per bill kind).
   QCheckBox* chkBarCodeMode() const { return chkBarCodeMode_; }
+
+  // ---- option boxes, bill date and the window's stored choices (dlgOrderOptions.cpp) ----
+  // The bill date picker: a new bill takes its date (and a code of that
+  // date); a stored bill keeps its date. The header's own date field, when
+  // the kind has one, serves instead.
+  QDateTimeEdit* BillDatePicker() const;
+  void dtpDate_Change();
+  // "辅助输入": the entry strip (barcode box or manual input row) shown.
+  QCheckBox* chkShowFZInPut() const { return chkShowFZInPut_; }
+  QWidget* EntryStrip() const { return entryStrip_; }
+  // Consumption options: go on to the next operation (or print after a
+  // checkout), print after confirming.
+  QCheckBox* chkRelOper() const { return chkRelOper_; }
+  QCheckBox* chkPrintOrder() const { return chkPrintOrder_; }
+  QCheckBox* chkShowCode() const { return chkShowCode_; }
+  QCheckBox* chkPrintGroup() const { return chkPrintGroup_; }
 
   // ---- consumption mode (dlgOrderDesk.cpp) ----
   // The tiles of the bill beside the lines (layout RelGridType of the kind).
@@ -289,6 +319,20 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 
  private:
   void buildUi();
+  fields::PickAnswer takeFees(const RelOrderTake& t);
+  void buildOptionBoxes(QWidget* top);
+  void applyWindowOptions();
+  void saveWindowOptions();
+  void showOptionBoxesForDesk();
+  QDateTimeEdit* dtpDate_ = nullptr;
+  QWidget* entryStrip_ = nullptr;
+  QCheckBox* chkShowFZInPut_ = nullptr;
+  QCheckBox* chkGCLInPutType_ = nullptr;
+  QCheckBox* chkShowCode_ = nullptr;
+  QCheckBox* chkPrintGroup_ = nullptr;
+  QCheckBox* chkBCard_ = nullptr;
+  QCheckBox* chkRelOper_ = nullptr;
+  QCheckBox* chkPrintOrder_ = nullptr;
   void buildLineAids();
   int businessType();
   bool pickFieldValue(fields::ControlItem* item, bool checkRight);
@@ -297,6 +341,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void buildScanOptions();
   void ensureAntiColumns();
   void loadScanOptions();
+  bool lineEditAccepted_ = false;
   QLabel* lblTip_ = nullptr;
   QDateEdit* dtPick_ = nullptr;
   int pickRow_ = -1;
@@ -316,9 +361,14 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void syncSumColumns();
   void buildHeader();
   void showOrder();
+  void showMainLine();
+  std::shared_ptr<goods::clsMtl> readMainLine();
   void showDetails();
   void showDetailMenu();
   void applyToolbar();
+  void applyRelOrderButton();
+  void loadOperMenu();
+  void openGridSettings(int id);
   bool readHeader(bills::clsOrder& order);
   void addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys = {});
   void buildCommandBars(QWidget* linesPane);

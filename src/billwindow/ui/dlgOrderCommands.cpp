@@ -36,16 +36,20 @@
 #include "catalogue/ui/frmGoods.h"
 #include "finder/ui/dlgInput.h"
 #include "finder/ui/dlgRelOrder.h"
+#include "finder/ui/dlgFindOrder.h"
+#include "bills/mdlJxcLookup.h"
 #include "reports/mdlRptPrint.h"
 #include "core/ChangeHub.h"
 #include "shell/DesignerOpener.h"
 #include "core/Globals.h"
+#include "goods/mdlMtlPriceFile.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
 #include "core/mdlReg.h"
 #include "goods/mdlMtlLookup.h"
 #include "goods/mdlMtlStock.h"
+#include "goods/mdlMtlPriceFile.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/ItemHeaderControls.h"
@@ -54,9 +58,13 @@
 #include "goods/mdlMtlGrid.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExOrder.h"
+#include "grid/mdlGridExBatch.h"
+#include "grid/mdlGridExDelete.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/FlexGridOps.h"
+#include "grid/ui/dlgGridSet.h"
+#include "billwindow/DetailGrid.h"
 #include "params/AccountSession.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
@@ -115,6 +123,8 @@ bills::PrintRoom PrintRoomOf(rooms::clsHotel& h) {
 }
 
 bool IsFeeBill(int orderType) { return orderType >= 60 && orderType <= 2000; }
+// Application bills: their lines name the bills a payment settles.
+constexpr int kApplicationBill = 101;
 
 }  // namespace
 
@@ -142,6 +152,9 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
   cmbRpt_ = new QComboBox(linesPane);
   cmbRpt_->setObjectName(QStringLiteral("cmbRpt"));
   options->addWidget(cmbRpt_);
+  options->addWidget(chkShowFZInPut_);
+  options->addWidget(chkGCLInPutType_);
+  options->addWidget(chkShowCode_);
   options->addWidget(chkPrintDirect_);
   options->addWidget(chkMergeCode_);
   options->addWidget(chkPrintSize_);
@@ -167,6 +180,12 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
     connect(a, &QAction::triggered, this, [this, k] { tbrProp_ButtonClick(k); });
   }
   actions_.value(QStringLiteral("propImport"))->setMenu(importMenu);
+  // The export button's menu: the lines' prices to a price file.
+  auto* exportMenu = new QMenu(this);
+  QAction* expPrice = exportMenu->addAction(QStringLiteral("导出单价"));
+  expPrice->setObjectName(QStringLiteral("ExpPrice"));
+  connect(expPrice, &QAction::triggered, this, [this] { tbrProp_ButtonClick(QStringLiteral("ExpPrice")); });
+  actions_.value(QStringLiteral("propExcel"))->setMenu(exportMenu);
   tbrRelOper_ = new QToolBar(linesPane);
   tbrRelOper_->setObjectName(QStringLiteral("tbrRelOper"));
   const std::pair<const char*, const char*> relButtons[] = {{"relorder", "引用订单  "}, {"Auth", "评审"}};
@@ -177,6 +196,18 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
     actions_.insert(QStringLiteral("rel") + k, a);
     connect(a, &QAction::triggered, this, [this, k] { tbrRelOper_ButtonClick(k); });
   }
+  // The reference button's drop-down: the source kinds a bill may reference.
+  auto* relMenu = new QMenu(this);
+  for (auto [key, text] : {std::pair{"preorder", "引用出入库商品"}, std::pair{"relcgjh", "引用采购计划"},
+                           std::pair{"relcgsq", "引用采购申请单"}, std::pair{"relxsdd", "引用销售订单"},
+                           std::pair{"relfksq", "引用付款申请"}}) {
+    QAction* a = relMenu->addAction(QString::fromUtf8(text));
+    const QString k = QLatin1String(key);
+    a->setObjectName(k);
+    actions_.insert(k, a);
+    connect(a, &QAction::triggered, this, [this, k] { tbrRelOper_ButtonMenuClick(k); });
+  }
+  actions_.value(QStringLiteral("relrelorder"))->setMenu(relMenu);
   options->addWidget(lineBar);
   options->addWidget(tbrRelOper_);
   static_cast<QBoxLayout*>(linesPane->layout())->addLayout(options);
@@ -199,11 +230,16 @@ void dlgOrder::tbrTop_ButtonClick(const QString& key) {
   QPointer<QAction> button = actions_.value(key);
   QPointer<dlgOrder> self(this);
   if (button) button->setEnabled(false);
-  const MainCommand c =
-      MainButtonCommand(key, button ? button->text() : QString(), QStringLiteral("审核"));
+  // The audit button names its next action in the program's words (English ones too).
+  const QString auditWord = core::gAuditWord.isEmpty() ? QStringLiteral("审核") : core::gAuditWord;
+  const MainCommand c = MainButtonCommand(key, button ? button->text() : QString(), auditWord);
   switch (c.action) {
     case MainAction::NewBill:
-      if (editor_.NewOrder()) showOrder();
+      if (editor_.NewOrder(true)) showOrder();
+      break;
+    case MainAction::Modify:
+      if (editor_.ModifyOrder()) editor_.mRet = 1;
+      showOrder();
       break;
     case MainAction::Delete:
     case MainAction::Void:
@@ -335,16 +371,41 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
   else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
     grid::GridExportRequest r;
     r.window = this;
-    r.grid = grdDetail_->model();
+    r.grid = grid_->model();
     r.caption = windowTitle();
     r.formName = objectName();
     grid::ExportGrid(r);
   } else if (k == QLatin1String("import")) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+    // Goods lines of a file into the lines; the totals follow them.
+    if (!lines_ || locked_ || !editor_.Writable() || editor_.PropType() != LineKind::Goods) return;
+    grid::GridImportRequest r;
+    r.mode = grid::GridImportRequest::Mode::Lines;
+    r.window = this;
+    r.grid = grid_;
+    r.gridType = editor_.Info().ChildGridType;
+    r.table = editor_.LineTable();
+    r.parentID = editor_.Order() ? editor_.Order()->ID : 0;
+    QPointer<dlgOrder> self(this);
+    r.linesImported = [self] {
+      if (!self) return;
+      for (int row = self->lines_->FixedRows(); row < self->lines_->Rows(); ++row)
+        goods::mdlMtl::UpdateTailGridByRow(*self->lines_, row);
+      self->editor_.SetChanged();
+      self->CalcTotals();
+    };
+    grid::ImportRows(r);
   } else if (k == QLatin1String("impbarcode")) {
     ProcImpBarCodeList();
-  } else if (k == QLatin1String("impprice")) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入单价"));
+  } else if (k == QLatin1String("impprice") || k == QLatin1String("expprice")) {
+    // Prices from a price file into the lines, or the lines' prices out to one.
+    if (!lines_) return;
+    const bool in = k == QLatin1String("impprice");
+    if (in && (locked_ || !editor_.Writable())) return;
+    goods::mdlMtl::ImpExpPriceFile(*lines_, in ? 1 : -1);
+    if (in) {
+      editor_.SetChanged();
+      CalcTotals();
+    }
   }
 }
 
@@ -355,6 +416,94 @@ void dlgOrder::tbrRelOper_ButtonClick(const QString& key) {
   else if (k == QLatin1String("relorder")) ProcRelOrder(0);
   else if (k == QLatin1String("auth")) ProcAuth(2);
   else if (k == QLatin1String("printnew")) ProcPrintPreview(0, 0, 0, 1);
+}
+
+namespace {
+
+// The follow-up bills of the operation drop-down, after its own items.
+class OperDropDown final : public bills::OperMenu {
+ public:
+  OperDropDown(QMenu* menu, std::function<void(const QString&)> run) : menu_(menu), run_(std::move(run)) {}
+  void ClearItems() override {
+    for (QAction* a : added_) delete a;
+    added_.clear();
+  }
+  void AddItem(const QString& key, const QString& caption) override {
+    if (added_.isEmpty()) {
+      added_ << menu_->addSeparator();
+      added_.back()->setProperty("followUp", true);
+    }
+    QAction* a = menu_->addAction(caption);
+    a->setProperty("followUp", true);
+    a->setObjectName(key);
+    QObject::connect(a, &QAction::triggered, menu_, [run = run_, key] { run(key); });
+    added_ << a;
+  }
+  void SetItemEnabled(const QString& key, bool on) override {
+    for (QAction* a : added_)
+      if (a->objectName() == key) a->setEnabled(on);
+  }
+  // Hides the follow-up items only: the drop-down's execute and reference items stay.
+  void SetVisible(bool on) override {
+    for (QAction* a : added_) a->setVisible(on);
+  }
+
+ private:
+  QMenu* menu_;
+  std::function<void(const QString&)> run_;
+  QList<QAction*> added_;
+};
+
+}  // namespace
+
+void dlgOrder::openGridSettings(int id) {
+  // The layout of the lines, the pick list or the details, each with the sums under it.
+  grid::FlexGrid* g = id == cmd::kPickListSettings ? grdLeft_ : id == cmd::kDetailSettings ? grdDetail_ : grid_;
+  grid::FlexGrid* sum = id == cmd::kPickListSettings ? nullptr : id == cmd::kDetailSettings ? grdDetailSum_ : grdSum_;
+  const int type = id == cmd::kPickListSettings ? editor_.Info().RelGridType
+                   : id == cmd::kDetailSettings ? DetailGridTypeOf(editor_.OrderType())
+                                                : editor_.Info().ChildGridType;
+  auto* dlg = new grid::dlgGridSet(MainWindowOf());
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->Init(g, type, 0, sum);
+  if (editor_.Modal()) core::Modal::Exec(*dlg);
+  else dlg->show();
+}
+
+void dlgOrder::loadOperMenu() {
+  QAction* oper = actions_.value(QStringLiteral("Oper"));
+  if (!oper || !oper->menu()) return;
+  for (QAction* a : oper->menu()->actions())
+    if (a->property("followUp").toBool()) delete a;
+  OperDropDown menu(oper->menu(), [this](const QString& key) { tbrTop_ButtonMenuClick(key); });
+  bills::mdlJxc::InitOperMenu(menu, editor_.OrderType());
+}
+
+void dlgOrder::tbrRelOper_ButtonMenuClick(const QString& key) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("preorder")) {
+    // The bill finder lists stock bills whose goods this bill takes.
+    finder::FinderContext context{&session_.db(), &sysDb_, session_.user().name, session_.softID(), keepSession};
+    auto* finder = new finder::dlgFindOrder(context, MainWindowOf());
+    finder->setAttribute(Qt::WA_DeleteOnClose);
+    finder->InitEx(this, editor_.OrderType());
+    finder->show();
+    return;
+  }
+  const int source = RelMenuSourceType(k);
+  if (source > 0) ProcRelOrder(source);
+}
+
+void dlgOrder::applyRelOrderButton() {
+  QAction* rel = actions_.value(QStringLiteral("relrelorder"));
+  if (!rel) return;
+  QString caption;
+  const bool shown = bills::mdlJxc::GetRelOrderCaption(editor_.OrderType(), caption) && editor_.GetMsgID() != 1164;
+  rel->setVisible(shown);
+  if (!caption.isEmpty()) rel->setText(caption);
+  for (const QString& item : {QStringLiteral("preorder"), QStringLiteral("relcgjh"), QStringLiteral("relcgsq"),
+                              QStringLiteral("relxsdd"), QStringLiteral("relfksq")})
+    actions_.value(item)->setVisible(RelMenuItemShown(item, editor_.OrderType()));
 }
 
 void dlgOrder::ProcOK() {
@@ -469,17 +618,68 @@ bool dlgOrder::ProcRelOrder(int sourceType) {
 }
 
 fields::PickAnswer dlgOrder::InsertRelOrderInfo(const grid::FlexGridModel& pickedBills) {
-  if (!lines_ || editor_.PropType() != LineKind::Goods) return fields::PickAnswer::NotHandled;
+  const LineKind kind = editor_.PropType();
+  if (!lines_ || (kind != LineKind::Goods && kind != LineKind::Fees)) return fields::PickAnswer::NotHandled;
   const int codeCol = pickedBills.ColIndex(QStringLiteral("Code"));
   const int typeCol = pickedBills.ColIndex(QStringLiteral("OrderType"));
   if (codeCol < 0) return fields::PickAnswer::Refused;
   for (int n = 0; n < pickedBills.SelectedRows(); ++n) {
     const int r = pickedBills.SelectedRow(n);
     if (r < pickedBills.FixedRows()) continue;
+    const QString code = pickedBills.TextMatrix(r, codeCol);
     const int type = typeCol < 0 ? 0 : int(core::Decimal::LeadingNumber(pickedBills.TextMatrix(r, typeCol)).toInt64());
-    if (InsertMtlByRelOrder(pickedBills.TextMatrix(r, codeCol), type) != fields::PickAnswer::Done)
-      return fields::PickAnswer::Refused;
+    fields::PickAnswer taken = fields::PickAnswer::Done;
+    if (editor_.OrderType() < 60) {
+      taken = InsertMtlByRelOrder(code, type);
+    } else if (type == kApplicationBill) {
+      // An application's lines name the bills to settle.
+      for (const auto& [relCode, relType] : ApplicationReferences(session_.db(), code))
+        if (InsertFeeBySQD(relCode, relType) != fields::PickAnswer::Done) taken = fields::PickAnswer::Refused;
+    } else {
+      taken = InsertFeeByRelOrder(code, type);
+    }
+    if (taken != fields::PickAnswer::Done) return fields::PickAnswer::Refused;
   }
+  return fields::PickAnswer::Done;
+}
+
+fields::PickAnswer dlgOrder::takeFees(const RelOrderTake& t) {
+  if (!t.ok) {
+    if (!t.message.isEmpty()) platform::Warn(t.message);
+    return fields::PickAnswer::Refused;
+  }
+  if (t.added > 0) editor_.SetChanged();
+  RefreshLineNumbers();
+  CalcTotals();
+  return fields::PickAnswer::Done;
+}
+
+fields::PickAnswer dlgOrder::InsertFeeByRelOrder(const QString& billCode, int orderType) {
+  if (!lines_ || editor_.PropType() != LineKind::Fees) return fields::PickAnswer::NotHandled;
+  if (locked_) return fields::PickAnswer::Refused;
+  return takeFees(TakeRelOrderFee(session_.db(), *lines_, billCode, orderType));
+}
+
+fields::PickAnswer dlgOrder::InsertFeeBySQD(const QString& billCode, int orderType) {
+  if (!lines_ || editor_.PropType() != LineKind::Fees) return fields::PickAnswer::NotHandled;
+  if (locked_) return fields::PickAnswer::Refused;
+  return takeFees(TakeApplicationFees(session_.db(), *lines_, billCode, orderType));
+}
+
+fields::PickAnswer dlgOrder::ReplaceMtl(const goods::clsMtl& line) {
+  if (!lines_ || editor_.PropType() != LineKind::Goods) return fields::PickAnswer::NotHandled;
+  const int row = grid_->Row();
+  if (!lines_->IsDataRow(row)) {
+    platform::Warn(QStringLiteral("没有可供替换的行！"));
+    return fields::PickAnswer::Refused;
+  }
+  if (locked_) return fields::PickAnswer::Refused;
+  // Incoming bills price the goods at cost, the others at the sale price.
+  goods::MtlPtr copy = line.Clone();
+  copy->SetOriginPrice(editor_.Info().InOutType == 1 ? copy->CostPrice : copy->SalePrice);
+  copy->IsSaved = false;
+  goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, false);
+  editor_.SetChanged();
   return fields::PickAnswer::Done;
 }
 
@@ -539,6 +739,13 @@ bool dlgOrder::runLineCommand(int id) {
   ctx.denied = [](int perm, int oper) { return params::mdlSystem::IsOperDeniedMsg(perm, oper); };
   ctx.askReason = [](const QString& prompt, const QString& dft) {
     return platform::InputBox(prompt, QString(), dft).value_or(dft);
+  };
+  ctx.confirmDelete = [this](const std::vector<int>& rows) {
+    grid::FlexGridModel& m = *grid_->model();
+    for (int r = m.FixedRows(); r < m.Rows(); ++r) m.setIsSelected(r, false);
+    for (int r : rows) m.setIsSelected(r, true);
+    return platform::MsgBox(grid::mdlGridEx::DelRowsQuestion(m, QString(), 0), platform::Buttons::YesNo,
+                            platform::Icon::Question) == platform::Yes;
   };
   ctx.checkUser = [&db = session_.db()](const QString& user, const QString& password, int funcID, int oper,
                                         bool* right) {
@@ -611,12 +818,55 @@ bool dlgOrder::runLineCommand(int id) {
       if (changed) CalcTotals();
       return changed;
     }
-    case cmd::kEditAmount:
-      // The quantity is changed in its cell; the command only reads the line.
-      return false;
+    case cmd::kEditAmount: {
+      // A room line's quantity changes with a reason, kept in its remark.
+      const goods::MtlPtr line = lines_->IsDataRow(row) ? lines_->RowMtl(row) : nullptr;
+      if (!line || locked_) return false;
+      dlgEditAmount dlg(MainWindowOf());
+      dlg.Init(line.get());
+      core::Modal::Exec(dlg);
+      if (dlg.mRet != 1) return false;
+      line->IsSaved = false;
+      goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
+      editor_.SetChanged();
+      CalcTotals();
+      return true;
+    }
     case cmd::kStockTakeBook:
     case cmd::kCurrentStock:
       return runStockTake(id);
+    case cmd::kStopTiming: {
+      // The entry reads "重新计时" on a stopped line: it starts the timing again.
+      const goods::MtlPtr line = lines_->IsDataRow(row) ? lines_->RowMtl(row) : nullptr;
+      if (!line) return false;
+      const bool stop = line->StopJS != 1;
+      goods::Outcome r = rooms::mdlHotel::ProcEditStopJS(session_, *line, stop, false);
+      if (r.asks()) {
+        if (!platform::AskYesNo(r.question)) return false;
+        r = rooms::mdlHotel::ProcEditStopJS(session_, *line, stop, true);
+      }
+      if (!r.ok) {
+        if (!r.reason.isEmpty()) platform::Warn(r.reason);
+        return false;
+      }
+      for (const QString& note : r.notes) platform::Info(note);
+      goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
+      return true;
+    }
+    case cmd::kBatchEdit: {
+      // One field set on every selected line, then their sums and the totals.
+      if (locked_ || !editor_.Writable()) return false;
+      grid::mdlGridEx::GridBatchEditMtl(*grid_->model(), editor_.Info().ChildGridType);
+      for (int r = lines_->FixedRows(); r < lines_->Rows(); ++r)
+        if (lines_->IsSelected(r))
+          if (const goods::MtlPtr line = lines_->RowMtl(r)) {
+            line->IsSaved = false;
+            goods::mdlMtl::UpdateTailGridByRow(*lines_, r);
+          }
+      editor_.SetChanged();
+      CalcTotals();
+      return true;
+    }
     case cmd::kSortByCode: {
       // The stored lines are read again: lines and edits not saved yet would be lost.
       if (editor_.Changed()) {
@@ -631,10 +881,10 @@ bool dlgOrder::runLineCommand(int id) {
       return true;
     }
     case cmd::kGridSettings:
-    case 10:
-    case 1127:
-      shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("显示隐藏列"));
-      return false;
+    case cmd::kPickListSettings:
+    case cmd::kDetailSettings:
+      openGridSettings(id);
+      return true;
     default:
       return false;
   }

@@ -11,9 +11,19 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include "billwindow/HeaderClicks.h"
 #include "billwindow/LineGridAids.h"
+#include "billwindow/LineCellEdits.h"
+#include "bills/mdlJxcLog.h"
+#include "bills/mdlJxcLookup.h"
+#include "goods/mdlMtlLookup.h"
+#include "params/ParamGlobals.h"
+#include "params/ValueDicts.h"
+#include "params/mdlSysSetting.h"
+#include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
 #include "billwindow/PickHandback.h"
 #include "billwindow/BillCommands.h"
 #include "bills/mdlJxcOrderInfo.h"
@@ -128,8 +138,9 @@ void dlgOrder::buildLineAids() {
     if (oldRow == newRow && oldCol == newCol) return;
     if (newRow < grid_->FixedRows() || newRow >= grid_->Rows() || editor_.GetMsgID() != 1164 || !lines_) return;
     const goods::MtlPtr line = lines_->RowMtl(newRow);
-    if (QAction* a = Action(QStringLiteral("AddLike"))) a->setEnabled(line && line->IsSaved && line->Amount() > 0);
-    if (QAction* a = Action(QStringLiteral("Delete"))) a->setEnabled(line && !line->IsSaved);
+    // The consumption buttons beside the lines, never the bill's own Delete.
+    if (QAction* a = Action(QStringLiteral("relAddLike"))) a->setEnabled(line && line->IsSaved && line->Amount() > 0);
+    if (QAction* a = Action(QStringLiteral("relDelete"))) a->setEnabled(line && !line->IsSaved);
   });
 }
 
@@ -208,6 +219,64 @@ bool dlgOrder::pickCellGoods(int row) {
   CalcTotals();
   grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
   return true;
+}
+
+void dlgOrder::grdPage_ValidateEdit(int row, int col, bool& cancel) {
+  lineEditAccepted_ = false;
+  if (!lines_) return;
+  const bills::OrderPtr o = editor_.Order();
+  const QString customer = o ? o->Customer : QString();
+  const int business = businessType();
+  CellEditHooks h;
+  h.orderType = editor_.OrderType();
+  h.inOutType = editor_.Info().InOutType;
+  h.modifying = o && o->ID != 0;
+  h.billCode = o ? o->Code : QString();
+  h.autoCalcCMtlAmount = params::gAutoCalcCMtlAmount;
+  h.askYes = [](const QString& q) { return platform::AskYesNo(q); };
+  h.codeExists = [](const QString& code) { return goods::mdlMtl::IsExistMtlCode(code); };
+  h.pickCode = [this, row, col](const QString& typed) -> std::optional<QString> {
+    QString code = typed;
+    if (!grid::mdlGridEx::ShowPopCodeList(*grid_, code, lines_->TextMatrix(row, col))) return std::nullopt;
+    return code;
+  };
+  h.lookup = [business, customer](const QString& code) {
+    return goods::mdlMtl::GetMtlFromDBByCode(code, business, customer, QStringLiteral("Code"));
+  };
+  h.unitRate = [](const QString& from, const QString& to) { return bills::mdlJxc::GetUnitRate(from, to); };
+  if (const rooms::clsHotel* room = editor_.Room())
+    h.logRoomPrice = [room](const QString& action) { bills::mdlJxc::AddLogInfo(*room, action); };
+  h.editDictionary = [this](const QString& key) -> std::optional<QString> {
+    const int id = params::mdlSystem::GetIDByCode(session_.db(), key, QStringLiteral("Pub_TypeList"));
+    dictionaries::ui::dlgTypeSet d(AidsOwner(this));
+    d.Init(QString::number(id) + QLatin1Char('K'), &session_.db(), QStringLiteral("Pub_TypeDetail"), false);
+    d.SetParentInfo(this);
+    core::Modal::Exec(d);
+    if (d.ModalResult != 1) return std::nullopt;
+    return d.ChosenText();
+  };
+  // A drop-down list of numbered entries hands over the chosen entry's number.
+  const QString typed = grid_->EditText();
+  if (grid_->ColComboList(col).startsWith(QLatin1Char('#'))) h.chosenItemData = typed.toLongLong();
+  const CellEditResult r = ValidateLineEdit(editor_.PropType(), *lines_, row, col, typed, h);
+  switch (r.outcome) {
+    case CellEditOutcome::Refused:
+      if (!r.message.isEmpty()) platform::Warn(r.message);
+      cancel = true;
+      // The cell stays in edit mode with what was typed.
+      QTimer::singleShot(0, this, [this, row, col, typed] {
+        if (!grid_->setCurrentCell(row, col)) return;
+        grid_->EditCell();
+        if (grid_->IsEditing()) grid_->setEditText(typed);
+      });
+      return;
+    case CellEditOutcome::Unchanged: return;
+    case CellEditOutcome::Kept: grid_->setEditText(r.text); return;
+    case CellEditOutcome::Accepted:
+      grid_->setEditText(r.text);
+      lineEditAccepted_ = true;
+      return;
+  }
 }
 
 void dlgOrder::grdPage_AfterSelChange() {

@@ -36,7 +36,10 @@
 #include "grid/mdlGridExSetup.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
 #include "params/ParamGlobals.h"
+#include "params/ValueLists.h"
+#include "params/ui/ComboTargetQt.h"
 #include "params/ScopeFilters.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
@@ -69,6 +72,10 @@ frmGoods::frmGoods(core::DbTool& db, QWidget* parent) : QWidget(parent, Qt::Wind
   setObjectName(QStringLiteral("frmGoods"));
   setWindowTitle(kTitle);
   buildUi();
+  // A cashier taking over the desk must not find the manager's cost prices
+  // in an open catalogue.
+  if (shell::frmMain* main = shell::frmMain::Instance())
+    connect(main, &shell::frmMain::userSwitched, this, &frmGoods::userSwitched);
 }
 
 frmGoods::~frmGoods() = default;
@@ -114,13 +121,15 @@ void frmGoods::buildUi() {
   fileButton->setText(QStringLiteral("打开"));
   fileButton->setPopupMode(QToolButton::MenuButtonPopup);
   auto* fileMenu = new QMenu(fileButton);
-  connect(fileMenu->addAction(QStringLiteral("导出商品库")), &QAction::triggered, this, [this] { ProcSaveDBFile(); });
+  connect(fileMenu->addAction(QStringLiteral("另存为商品库")), &QAction::triggered, this, [this] { ProcSaveDBFile(); });
   connect(fileMenu->addAction(QStringLiteral("导入商品库")), &QAction::triggered, this, [this] { ProcImpMtlFile(); });
   fileButton->setMenu(fileMenu);
   connect(fileButton, &QToolButton::clicked, this, [this] { ProcOpenDBFile(); });
   tbrGroup_->addWidget(fileButton);
+  // A branch opened by the user shows only the groups of the user's scope,
+  // as the levels loaded with the window do.
   connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeExpanding, this, [this](dictionaries::Node* node) {
-    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), db(), node, 0, showCode_ != 0, QString());
+    dictionaries::mdlIndex::LoadIndex(treeGroup_->tree(), db(), node, 0, showCode_ != 0, scopeText());
   });
   connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeClicked, this,
           [this](dictionaries::Node* node) { nodeClicked(dictionaries::IndexTree::Key(node)); });
@@ -138,6 +147,7 @@ void frmGoods::buildUi() {
   tl->addWidget(tbrTop_);
   auto topAction = [this](const QString& text, auto fn) {
     QAction* a = tbrTop_->addAction(text);
+    a->setObjectName(text);
     connect(a, &QAction::triggered, this, fn);
   };
   for (const bool like : {false, true})
@@ -153,13 +163,10 @@ void frmGoods::buildUi() {
       if (DeniedMsg(msgID_, GoodsOper::Edit)) return;
       grid::mdlGridEx::GridGotoPos(*grdPage_->model(), grdPage_->Row(), w, db(), QLatin1String(kGoodsTable));
     });
-  topAction(QStringLiteral("设置"), [] {
-    if (!DictionarySettingsAllowed()) {
-      platform::Warn(DictionarySettingsRefusal());
-      return;
-    }
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("设置"));
-  });
+  topAction(QStringLiteral("导入"), [this] { ProcImport(); });
+  topAction(QStringLiteral("导出"), [this] { ProcExport(); });
+  topAction(QStringLiteral("设置"), [this] { ProcDictionarySettings(); });
+  topAction(QStringLiteral("重编"), [this] { ProcReCode(); });
   topAction(QStringLiteral("退出"), [this] { close(); });
   chkShowCK_ = new QCheckBox(QStringLiteral("仅显示仓库商品"), top);
   chkShowCK_->setObjectName(QStringLiteral("chkShowCK"));
@@ -199,6 +206,9 @@ void frmGoods::buildUi() {
   auto* find = new QToolBar(strip);
   find->setObjectName(QStringLiteral("tbrTop(2)"));
   connect(find->addAction(QStringLiteral("查询")), &QAction::triggered, this, [this] { LoadMainRSToGrid(GetSqlContent()); });
+  QAction* adv = find->addAction(QStringLiteral("高级查询"));
+  adv->setObjectName(QStringLiteral("AdvSql"));
+  connect(adv, &QAction::triggered, this, [this] { ProcAdvSearch(); });
   sl->addWidget(find);
   sl->addStretch();
   tl->addWidget(strip);
@@ -238,11 +248,11 @@ void frmGoods::buildUi() {
   tl->addWidget(bar);
 
   // The pictures pane left of the tabs.
-  auto* elcProp = new QSplitter(Qt::Horizontal, elcRight_);
-  elcProp->setObjectName(QStringLiteral("elcProp"));
-  buildPicturePane(elcProp);
-  tabProp_ = new QTabWidget(elcProp);
-  elcProp->setStretchFactor(1, 1);
+  elcProp_ = new QSplitter(Qt::Horizontal, elcRight_);
+  elcProp_->setObjectName(QStringLiteral("elcProp"));
+  buildPicturePane(elcProp_);
+  tabProp_ = new QTabWidget(elcProp_);
+  elcProp_->setStretchFactor(1, 1);
   tabProp_->setObjectName(QStringLiteral("TabProp"));
   grdStock_ = new grid::FlexGrid(tabProp_);
   grdStock_->setObjectName(QStringLiteral("grdProp(0)"));
@@ -259,6 +269,23 @@ void frmGoods::buildUi() {
     connect(g, &grid::FlexGrid::MouseDown, this, [this, k = kind](int button, int, double, double) {
       if (button == 2) ShowPopupMenu(k);
     });
+  // What the tabs take typing into, stated once: the two stock limits (and
+  // the batch dates), every price column but the keys, and the component
+  // columns whose edits the bill of material keeps; none without the edit
+  // right of the window or a goods, the components none once audited.
+  auto mayEdit = [this] { return !current_.Code.isEmpty() && !(msgID_ != 0 && Denied(msgID_, GoodsOper::Edit)); };
+  grid::FlexGrid::EditRules stockRules;
+  stockRules.onlyKeys = {"UpAmount", "DownAmount", "BeginDate", "BuildDate", "EndDate"};
+  stockRules.writable = mayEdit;
+  grdStock_->SetEditRules(stockRules);
+  grid::FlexGrid::EditRules priceRules;
+  priceRules.lockedKeys = {"ID", "Code"};
+  priceRules.writable = mayEdit;
+  grdPrice_->SetEditRules(priceRules);
+  grid::FlexGrid::EditRules bomRules;
+  bomRules.onlyKeys = {"Code", "Amount", "BarCode", "CodeEx", "CusText1", "CusText2", "CusText3", "Remark"};
+  bomRules.writable = [this, mayEdit] { return mayEdit() && current_.CheckFlag == 0; };
+  grdBom_->SetEditRules(bomRules);
   connect(grdPrice_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::priceEdited);
   connect(grdStock_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::stockEdited);
   connect(grdBom_, &grid::FlexGrid::ValidateEdit, this, &frmGoods::bomEdited);
@@ -268,39 +295,50 @@ void frmGoods::buildUi() {
   elcRight_->setStretchFactor(0, 3);
   elcRight_->setStretchFactor(1, 1);
   resize(1010, 480);
+  buildTools();
 }
 
-void frmGoods::LoadWindow() {
-  grdPage_->setEditable(0);
+void frmGoods::applyRights() {
   grid::mdlGridEx::InitGrid(*grdPage_->model(), kGoodsListGrid, true, 0);
   if (const int c = grdPage_->ColIndex(QStringLiteral("MtlType")); c >= 0) grdPage_->setColComboList(c, kMtlTypeList);
   // Without the audit right the cost price is not in the grids at all: no
   // hidden cell holds it for batch edit, export or print to find.
   if (!CostPriceVisible()) DropCostColumn(*grdPage_->model());
-  grid::mdlGridEx::InitGrid(*grdStock_->model(), 21, true, 0);
   grid::mdlGridEx::InitGrid(*grdPrice_->model(), 22, true, 0);
-  grid::mdlGridEx::InitGrid(*grdBom_->model(), kBomGrid, true, 0);
-  grdPrice_->setEditable(2);
-  grdStock_->setEditable(2);
-  grdBom_->setEditable(2);
-  if (const int c = grdBom_->ColIndex(QStringLiteral("Code")); c >= 0) grdBom_->setColComboList(c, QStringLiteral("..."));
   if (!CostPriceVisible()) DropCostColumn(*grdPrice_->model());
+  // The bill of material has no page in this edition, nor for a user
+  // without the execute right.
+  tabProp_->setTabVisible(2, core::gEditionFlags[0] != 1 && !(msgID_ != 0 && Denied(msgID_, GoodsOper::Execute)));
+}
+
+void frmGoods::userSwitched() {
+  if (!loaded_) return;
+  applyRights();
+  if (haveList_) GoPage(pageNo_);
+  else LoadProp();
+}
+
+void frmGoods::LoadWindow() {
+  grdPage_->setEditable(0);
+  grid::mdlGridEx::InitGrid(*grdStock_->model(), 21, true, 0);
+  grid::mdlGridEx::InitGrid(*grdBom_->model(), kBomGrid, true, 0);
+  if (const int c = grdBom_->ColIndex(QStringLiteral("Code")); c >= 0) grdBom_->setColComboList(c, QStringLiteral("..."));
+  applyRights();
   EnsureListView(db());
-  // The bill of material has no page in this edition.
-  if (core::gEditionFlags[0] == 1) tabProp_->setTabVisible(2, false);
-  if (msgID_ != 0 && Denied(msgID_, GoodsOper::Execute)) tabProp_->setTabVisible(2, false);
-  if (msgID_ != 0 && Denied(msgID_, GoodsOper::Edit)) {
-    grdStock_->setEnabled(false);
-    grdPrice_->setEnabled(false);
-    grdBom_->setEnabled(false);
-  }
   showCode_ = core::mdlReg::ReadAppSetting(QStringLiteral("frmGoodsShowCode"), 1).toInt();
   expandAll_ = core::mdlReg::ReadAppSetting(QStringLiteral("frmGoodsExpandAll"), 0).toInt();
+  chkShowCK_->setChecked(core::mdlReg::ReadAppSetting(QStringLiteral("frmGoodsShowCK"), 0).toInt() == 1);
+  if (bomOnly_) {
+    tabProp_->setTabVisible(0, false);
+    tabProp_->setTabVisible(1, false);
+    tabProp_->setCurrentIndex(2);
+  }
   loadTree();
   fillSearchFields();
   const QDate today = platform::Today();
   dtpStart_->setDate(today.addDays(-365));
   dtpEnd_->setDate(today);
+  restoreSettings();
   loaded_ = true;
   if (PickerMode() && !current_.Code.isEmpty()) FindPos(current_.Code, false);
 }
@@ -309,11 +347,9 @@ void frmGoods::loadTree() {
   dictionaries::IndexTree& tree = treeGroup_->tree();
   tree.Clear();
   scope_ = UserGroupScope();
-  QStringList ids;
-  for (qint64 id : scope_) ids << QString::number(id);
   dictionaries::Node* root = tree.Add(nullptr, kRootKey, QStringLiteral("所有"));
   tree.Add(root, dictionaries::IndexTree::DummyKey(kRootKey), QString());
-  dictionaries::mdlIndex::LoadIndex(tree, db(), root, 0, showCode_ != 0, ids.join(QLatin1Char(',')));
+  dictionaries::mdlIndex::LoadIndex(tree, db(), root, 0, showCode_ != 0, scopeText());
   tree.SetExpanded(root, true);
   if (tree.Count() < 25) {
     // Small trees open fully: every level is loaded and shown.
@@ -322,7 +358,7 @@ void frmGoods::loadTree() {
       for (dictionaries::Node* n : tree.AllNodes()) {
         if (dictionaries::IndexTree::IsDummy(n)) {
           dictionaries::mdlIndex::LoadIndex(tree, db(), dictionaries::IndexTree::Parent(n), 0, showCode_ != 0,
-                                            ids.join(QLatin1Char(',')));
+                                            scopeText());
           more = true;
           break;
         }
@@ -330,6 +366,12 @@ void frmGoods::loadTree() {
     }
     dictionaries::mdlIndex::ExpandNode(tree);
   }
+}
+
+QString frmGoods::scopeText() const {
+  QStringList ids;
+  for (qint64 id : scope_) ids << QString::number(id);
+  return ids.join(QLatin1Char(','));
 }
 
 void frmGoods::ClickGroup(const QString& key) {
@@ -360,7 +402,9 @@ void frmGoods::fillSearchFields() {
   }
   cmbField_->blockSignals(false);
   if (cmbField_->count() > 0) {
-    cmbField_->setCurrentIndex(0);
+    // The field chosen last (a setting no window writes: set by hand).
+    const int kept = core::mdlReg::ReadAppSetting(QStringLiteral("frmGoodscmbField"), 0).toInt();
+    cmbField_->setCurrentIndex(qBound(0, kept, cmbField_->count() - 1));
     fieldChosen();
   }
 }
@@ -375,8 +419,23 @@ void frmGoods::fieldChosen() {
   cmbValue_->clear();
   cmbValue_->addItem(QStringLiteral("所有"));
   txtValue_->clear();
-  txtValue_->show();
-  cmbValue_->hide();
+  if (searchIsDate_) return;
+  // A field whose entry-form cell picks from its value list searches by one
+  // of its values; a typed field by a typed text.
+  params::QComboTarget target(cmbValue_);
+  params::mdlSystem::LoadCmbList(&target, searchKey_, false, 0);
+  const bool fromList = SearchFieldStyle(searchKey_) != 0;
+  txtValue_->setVisible(!fromList);
+  cmbValue_->setVisible(fromList);
+}
+
+int frmGoods::SearchFieldStyle(const QString& key) const {
+  if (!core::gDbSys || key.isEmpty()) return 0;
+  const QVariant style = core::gDbSys->Scalar(
+      QStringLiteral("Select DBTblField.Style From DBTblList Inner Join DBTblField On DBTblList.ID = DBTblField.ObjID "
+                     "Where DBTblField.ObjID = ? And DBTblField.Code = ?"),
+      {kGoodsListGrid, key});
+  return style.isValid() ? style.toInt() : 0;
 }
 
 SqlPiece frmGoods::GetSqlContent() const {
@@ -575,8 +634,7 @@ fields::PickAnswer frmGoods::InsertMtlBom(const goods::clsMtl& line) {
 void frmGoods::RefreshLineNumbers() { grid::mdlGridEx::GridRefreshRowNo(*grdBom_->model()); }
 
 void frmGoods::closeEvent(QCloseEvent* e) {
-  core::mdlReg::WriteAppSetting(QStringLiteral("frmGoodsShowCode"), showCode_);
-  core::mdlReg::WriteAppSetting(QStringLiteral("frmGoodsExpandAll"), expandAll_);
+  saveSettings();
   mCurGroupIndex = -1;
   mode_ = -1;
   haveList_ = false;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,7 @@
 #include "catalogue/GoodsList.h"
 #include "catalogue/GoodsMenus.h"
 #include "catalogue/GoodsPicker.h"
+#include "core/db/DbTool.h"
 #include "goods/clsMtl.h"
 
 class QCheckBox;
@@ -24,6 +26,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMimeData;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
@@ -66,6 +69,8 @@ class frmGoods : public QWidget, public BomPickerTarget {
   void SetMsgID(int msgID) { msgID_ = msgID; }
   int MsgID() const { return msgID_; }
   void SetEditTextBox() { textBox_ = true; }
+  // The window loads with its bill-of-material page alone.
+  void SetSCBOM() { bomOnly_ = true; }
   bool PickerMode() const { return mode_ == 1 && caller_; }
 
   // Builds the tree, the layouts and the search strip (once per showing).
@@ -121,6 +126,22 @@ class frmGoods : public QWidget, public BomPickerTarget {
   // The goods report: preview (0) or designer (1).
   void ProcPrintPreview(int viewType);
 
+  // The main toolbar's tools: rows of a workbook into the selected group
+  // (导入), the list into a workbook (导出), new codes for the chosen goods
+  // (重编), the dictionary editor (设置); the advanced search (高级查询).
+  void ProcImport();
+  void ProcExport();
+  void ProcReCode();
+  void ProcDictionarySettings();
+  void ProcAdvSearch();
+  // The group scope of the goods groups in the permission window (1034).
+  void ProcGroupScope();
+
+  // Dragging goods onto a group: the drag's data for the chosen rows of the
+  // list, and a drop on the node keyed `key` (the tree's drop handler).
+  QMimeData* DragData() const;
+  bool DropOnGroup(const QMimeData* data, const QString& key);
+
   // The goods exchange file: open it as the window's database, export the
   // window's catalogue into one, import one over the window's catalogue.
   void ProcOpenDBFile();
@@ -146,13 +167,27 @@ class frmGoods : public QWidget, public BomPickerTarget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void buildUi();
+  void buildTools();
+  // The window's place, panes, column widths and choices, kept per user.
+  void restoreSettings();
+  void saveSettings();
+  void restorePanes();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // What the user's rights decide: the cost price columns, the BOM page.
+  void applyRights();
+  void userSwitched();
   void loadTree();
+  // The groups the user may see as an id list for the tree loader; empty: all.
+  QString scopeText() const;
   void nodeClicked(const QString& key);
   void fillSearchFields();
   void fieldChosen();
+  // The Style of the search field's entry-form cell: 0 typed, else a value list.
+  int SearchFieldStyle(const QString& key) const;
   void rowChanged(int row);
   void loadStockTab();
   void loadPriceTab();
@@ -173,6 +208,7 @@ class frmGoods : public QWidget, public BomPickerTarget {
   void bomSave();
   void bomAudit();
   void bomExport();
+  void bomImport();
   void propColumns(MenuKind kind);
   void showGridSet(grid::FlexGrid* g, int gridType, int sortMode);
   void defaultPrice();
@@ -215,6 +251,13 @@ class frmGoods : public QWidget, public BomPickerTarget {
 
   QSplitter* elcMain_ = nullptr;
   QSplitter* elcRight_ = nullptr;
+  QSplitter* elcProp_ = nullptr;
+  bool bomOnly_ = false;
+  bool settingsRestored_ = false;
+  bool panesPending_ = false;
+  QPoint dragStart_;
+  bool dragArmed_ = false;
+  core::RecordsetPtr searchRecord_;
   QToolBar* tbrGroup_ = nullptr;
   QToolBar* tbrTop_ = nullptr;
   dictionaries::ui::IndexTreeView* treeGroup_ = nullptr;
@@ -247,6 +290,12 @@ class frmGoods : public QWidget, public BomPickerTarget {
   QString searchKey_;
   bool searchIsDate_ = false;
 };
+
+// The advanced search of the list: the condition a search panel built over
+// the goods layout (" and …"), nothing when cancelled. Installed at start-up.
+using GoodsAdvancedSearch = std::function<std::optional<SqlPiece>(
+    QWidget* owner, int gridType, int msgID, core::RecordsetPtr record, const QString& groupTable)>;
+void SetGoodsAdvancedSearch(GoodsAdvancedSearch search);
 
 // The session of the open account set, for the record editor (installed at
 // start-up).

@@ -85,10 +85,7 @@ void frmGoods::ProcPopupCmd(int id, MenuKind kind) {
       return;
     case kGroupUp: dictionaries::mdlIndex::IndexMove(tree, db(), 0); return;
     case kGroupDown: dictionaries::mdlIndex::IndexMove(tree, db(), 1); return;
-    case kPerm:
-      if (!DictionarySettingsAllowed()) platform::Warn(DictionarySettingsRefusal());
-      else shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("查看权限设置"));
-      return;
+    case kPerm: ProcGroupScope(); return;
     case kShowCode: showCode_ = ToggledFlag(showCode_); return;
     case kExpandAll: expandAll_ = ToggledFlag(expandAll_); return;
     case kPropAdd:

@@ -32,6 +32,7 @@
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExRows.h"
+#include "grid/ui/GridExportHook.h"
 #include "grid/ui/mdlGridExPop.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
@@ -261,9 +262,21 @@ void frmGoods::BomButton(const QString& key) {
   else if (key == QLatin1String("save")) bomSave();
   else if (key == QLatin1String("audit")) bomAudit();
   else if (key == QLatin1String("export")) bomExport();
-  // Importing goods lines from a file comes with the import dialog.
-  else if (key == QLatin1String("import")) shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导入"));
+  else if (key == QLatin1String("import")) bomImport();
   else bomMove(key);
+}
+
+// Goods lines of a file become components of the bill of material, stored
+// by 保存 like the ones added by hand.
+void frmGoods::bomImport() {
+  if (bomRefused(BomChange::Add)) return;
+  grid::GridImportRequest r;
+  r.mode = grid::GridImportRequest::Mode::Lines;
+  r.window = this;
+  r.grid = grdBom_;
+  r.gridType = 154;
+  r.parentID = -1;
+  grid::ImportRows(r);
 }
 
 void frmGoods::bomExport() {
@@ -374,7 +387,8 @@ void frmGoods::ProcPrintPreview(int viewType) {
   // The selected goods, else the one printed last.
   if (grdPage_->Row() >= grdPage_->FixedRows() && grdPage_->Row() < grdPage_->Rows()) printed_ = current_;
   // Printing reads the account set, also while the window shows an exchange file.
-  const GoodsPrintRows rows = LoadGoodsPrintRows(*account, printed_.ID, printed_.Code, tabProp_->currentIndex() == 2);
+  const GoodsPrintRows rows = LoadGoodsPrintRows(*account, printed_.ID, printed_.Code, tabProp_->currentIndex() == 2,
+                                                 CostPriceVisible());
   reports::ReportJob job(path);
   job.SetRecordsets(rows.header, rows.detail);
   job.SetParms(CompanyParms(*account));

@@ -34,7 +34,10 @@ int AddGridRecord(grid::FlexGrid& g, core::DbTool& db, const QString& table,
                   const QList<QPair<QString, QVariant>>& fields) {
   if (!core::DbTool::IsValidIdentifier(table)) return -1;
   const int row = grid::mdlGridEx::GridAddNewRecordEx(g, g.Row(), 6, db, table, fields);
-  if (row >= 0) g.setRow(row);
+  if (row < 0) return row;
+  // The row numbers follow the new row.
+  grid::mdlGridEx::GridRefreshRowNo(*g.model());
+  g.setRow(row);
   return row;
 }
 

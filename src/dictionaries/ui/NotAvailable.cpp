@@ -1,14 +1,13 @@
 #include "dictionaries/ui/NotAvailable.h"
 
+#include "core/SeamRegistry.h"
 #include "platform/PromptService.h"
 
 namespace dictionaries::ui {
 
 namespace {
-RecordAdder& adder() {
-  static RecordAdder a;
-  return a;
-}
+core::Seam<RecordAdder> gRecordAdder("dictionaries", "SetRecordAdder");
+core::Seam<GroupScopeOpener> gGroupScopeOpener("dictionaries", "SetGroupScopeOpener");
 }  // namespace
 
 QString NotAvailableMessage(const QString& caption) {
@@ -19,7 +18,10 @@ void ShowNotAvailable(const QString& caption) {
   platform::MsgBox(NotAvailableMessage(caption), platform::Buttons::Ok, platform::Icon::Information);
 }
 
-void SetRecordAdder(RecordAdder a) { adder() = std::move(a); }
-const RecordAdder& GetRecordAdder() { return adder(); }
+void SetRecordAdder(RecordAdder adder) { gRecordAdder.Install(std::move(adder)); }
+const RecordAdder* UseRecordAdder() { return gRecordAdder.Use(); }
+
+void SetGroupScopeOpener(GroupScopeOpener opener) { gGroupScopeOpener.Install(std::move(opener)); }
+const GroupScopeOpener* UseGroupScopeOpener() { return gGroupScopeOpener.Use(); }
 
 }  // namespace dictionaries::ui

@@ -1,6 +1,7 @@
 #pragma once
-// Functions of the editors that a later part of the system provides (import,
-// export, the record editor) say so instead of doing nothing.
+// What the editors use of windows built later in the program (the record
+// editor, the permission window): the program installs them at start-up,
+// and a use while none is installed tells the user which service is missing.
 
 #include <functional>
 #include <optional>
@@ -9,15 +10,26 @@
 
 class QWidget;
 
+namespace core {
+class DbTool;
+}
+
 namespace dictionaries::ui {
 
 QString NotAvailableMessage(const QString& caption);
 void ShowNotAvailable(const QString& caption);
 
-// The record editor adding a value of layout `gridType` under `parentId`;
-// the new row's ID when it was saved. Registered by the record editor.
-using RecordAdder = std::function<std::optional<qint64>(QWidget* owner, int gridType, qint64 parentId)>;
+// The record editor adding a row of record type `gridType` to `table` (on
+// `db`) for the list `ownerId` (its ObjID); the new row's ID when it was saved.
+using RecordAdder = std::function<std::optional<qint64>(QWidget* owner, int gridType, const QString& table,
+                                                         core::DbTool& db, qint64 ownerId)>;
 void SetRecordAdder(RecordAdder adder);
-const RecordAdder& GetRecordAdder();
+// The installed adder; nullptr (and the missing service told) when none is.
+const RecordAdder* UseRecordAdder();
+
+// The permission window's data scope of a group table (command 1034).
+using GroupScopeOpener = std::function<void(QWidget* owner, const QString& groupTable)>;
+void SetGroupScopeOpener(GroupScopeOpener opener);
+const GroupScopeOpener* UseGroupScopeOpener();
 
 }  // namespace dictionaries::ui

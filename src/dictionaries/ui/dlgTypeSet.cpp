@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -124,10 +125,12 @@ dlgTypeSet::dlgTypeSet(QWidget* parent) : QDialog(parent) {
   connect(treeRight_, &IndexTreeView::nodeDoubleClicked, this, [this](Node* n) {
     if (n && mfrmParent && IndexTree::ChildCount(n) == 0) WinCmdMsg(7);
   });
-  connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
-    const QString key = grdPage_->ColKey(col).toLower();
-    if (mlngReadMode == 1 || readOnlyGrid_ || key == QLatin1String("issys") || key == QLatin1String("id")) cancel = true;
-  });
+  // The values take typing, but not the row's number nor its system flag;
+  // none in read-only mode or without the edit right of the opener.
+  grid::FlexGrid::EditRules rules;
+  rules.lockedKeys = {QStringLiteral("ID"), QStringLiteral("IsSys")};
+  rules.writable = [this] { return mlngReadMode != 1 && !readOnlyGrid_ && !mstrTable.isEmpty(); };
+  grdPage_->SetEditRules(std::move(rules));
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgTypeSet::validateEdit);
   connect(grdPage_, &grid::FlexGrid::CellButtonClick, this, &dlgTypeSet::cellButton);
   connect(grdPage_, &grid::FlexGrid::AfterUserResize, this, [this] { mbWidthChanged = true; });
@@ -281,7 +284,8 @@ void dlgTypeSet::loadTreeMode(qint64 id) {
 void dlgTypeSet::applyToolbar() {
   const bool tree = mlngShowTree == 1;
   showKey(tbrTop_, QStringLiteral("Edit"), tree);
-  for (const char* k : {"Import", "Export", "Top", "Bottom"}) showKey(tbrTop_, QString::fromLatin1(k), !tree);
+  // Import serves both: the values of a tree come in as its nodes.
+  for (const char* k : {"Export", "Top", "Bottom"}) showKey(tbrTop_, QString::fromLatin1(k), !tree);
   showKey(tbrTop_, QStringLiteral("Left"), tree);
   showKey(tbrTop_, QStringLiteral("Right"), tree);
   if (QAction* add = keyed(tbrTop_, QStringLiteral("Add")); add && add->menu()) {
@@ -366,13 +370,18 @@ void dlgTypeSet::procType(int oper) {
     if (tied) fields << qMakePair(QStringLiteral("ObjID"), QVariant(listId()));
     AddGridRecord(*grdPage_, db(), mstrTable, fields);
   } else if (oper == 4) {
-    const int r = grdPage_->Row();
+    // Every row that goes is checked, not only the current one.
     const int nameCol = grdPage_->ColIndex(QStringLiteral("Name"));
-    if (r >= grdPage_->FixedRows() && nameCol >= 0)
+    QList<int> rows;
+    for (int i = 0; i < grdPage_->SelectedRows(); ++i) rows << grdPage_->SelectedRow(i);
+    if (rows.isEmpty() && grdPage_->Row() >= grdPage_->FixedRows()) rows << grdPage_->Row();
+    for (int r : rows) {
+      if (r < grdPage_->FixedRows() || nameCol < 0) continue;
       if (const auto refusal = KeeperRefusal(db(), listId(), grdPage_->TextMatrix(r, nameCol))) {
         platform::Warn(*refusal);
         return;
       }
+    }
     grid::mdlGridEx::GridDelFromDB(*grdPage_, db(), mstrTable);
   }
 }
@@ -394,12 +403,9 @@ void dlgTypeSet::addTreeValue(int addType) {
   if (!rs || rs->RecordCount() <= 0) return;
   rs->MoveFirst();
   const qint64 parent = addType == 1 ? rs->Int(QStringLiteral("ID")) : rs->Int(QStringLiteral("ParentID"));
-  const RecordAdder& adder = GetRecordAdder();
-  if (!adder) {
-    ShowNotAvailable(QStringLiteral("增加"));
-    return;
-  }
-  const auto newId = adder(this, mlngGridType, parent);
+  const RecordAdder* adder = UseRecordAdder();
+  if (!adder) return;
+  const auto newId = (*adder)(this, mlngGridType, mstrTable, db(), listId());
   if (!newId) return;
   const auto row = db().OpenRecordset(
       QStringLiteral("Select * From %1 Where ID=?").arg(core::DbTool::QuoteIdentifier(mstrTable)), {*newId});
@@ -472,7 +478,8 @@ void dlgTypeSet::WinCmdMsg(int iMsgID) {
     }
     case 1034: {
       if (!adminRights()) return;
-      ShowNotAvailable(QStringLiteral("用户仓库权限设置"));
+      // The users' rights to the rows of the warehouse list.
+      if (const GroupScopeOpener* open = UseGroupScopeOpener()) (*open)(this, mstrTable);
       return;
     }
     case 1041: mdlIndex::IndexMove(treeNavigate_->tree(), db(), 0); return;
@@ -495,7 +502,7 @@ void dlgTypeSet::ToolCommand(const QString& key) {
   else if (key == QLatin1String("Bottom")) tree ? WinCmdMsg(12) : move(5);
   else if (key == QLatin1String("Left") && tree) mdlIndex::IndexMoveLevel(treeRight_->tree(), db(), 1);
   else if (key == QLatin1String("Right") && tree) mdlIndex::IndexMoveLevel(treeRight_->tree(), db(), -1);
-  else if (key == QLatin1String("Import")) ShowNotAvailable(QStringLiteral("导入"));
+  else if (key == QLatin1String("Import")) importValues();
   else if (key == QLatin1String("Export") && !tree) {
     if (mlngMsgID > 0 && params::mdlSystem::IsOperDeniedMsg(mlngMsgID, 7)) return;
     grid::GridExportRequest r;
@@ -513,6 +520,24 @@ void dlgTypeSet::ToolCommand(const QString& key) {
   } else if (key == QLatin1String("Exit")) {
     close();
   }
+}
+
+void dlgTypeSet::importValues() {
+  // Rows of a workbook become values of the list shown (its ObjID), or rows
+  // of the table the list names.
+  // A value tree takes the rows as its nodes (a Name column is needed).
+  grid::GridImportRequest r;
+  r.mode = mlngShowTree == 1 ? grid::GridImportRequest::Mode::Tree : grid::GridImportRequest::Mode::Records;
+  r.window = this;
+  r.parentID = listId();
+  r.gridType = mlngGridType;
+  r.groupTable = mstrTableGroup;
+  r.table = mstrTable;
+  r.caption = QStringLiteral("导入");
+  r.imported = [this](const QList<qint64>&) {
+    if (Node* node = treeNavigate_->tree().Find(mstrKey)) LoadList(node);
+  };
+  grid::ImportRows(r);
 }
 
 void dlgTypeSet::validateEdit(int row, int col, bool& cancel) {

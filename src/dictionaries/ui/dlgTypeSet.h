@@ -76,6 +76,7 @@ class dlgTypeSet final : public QDialog {
   void addTreeValue(int addType);
   void deleteTreeValue();
   void validateEdit(int row, int col, bool& cancel);
+  void importValues();
   void cellButton(int row, int col);
   void popup(int kind);
   void applyToolbar();

@@ -137,10 +137,16 @@ dlgTypeSetEx::dlgTypeSetEx(QWidget* parent) : QDialog(parent) {
   });
   connect(treeGroup_, &IndexTreeView::nodeExpanding, this,
           [this](Node* node) { mdlIndex::LoadIndex(treeGroup_->tree(), db(), node); });
-  connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
-    if (!def_.tableName.isEmpty() && grdPage_->ColKey(col).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
-      cancel = true;
-  });
+  // Both grids take typing into every column but the row's number; each
+  // edit is written at once.
+  grid::FlexGrid::EditRules detailRules;
+  detailRules.lockedKeys = {QStringLiteral("ID")};
+  detailRules.writable = [this] { return !def_.tableName.isEmpty(); };
+  grdPage_->SetEditRules(std::move(detailRules));
+  grid::FlexGrid::EditRules groupRules;
+  groupRules.lockedKeys = {QStringLiteral("ID")};
+  groupRules.writable = [this] { return mlngShowType == 0 && !def_.tableGroup.isEmpty(); };
+  grdLeft_->SetEditRules(std::move(groupRules));
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgTypeSetEx::validateDetail);
   connect(grdLeft_, &grid::FlexGrid::ValidateEdit, this, &dlgTypeSetEx::validateGroup);
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int b, int, double, double) {
@@ -323,7 +329,37 @@ void dlgTypeSetEx::deleteGroupRows() {
     platform::Warn(*refusal);
     return;
   }
-  grid::mdlGridEx::GridDelFromDBEx(*grdLeft_, db(), def_.tableGroup, def_.tableName);
+  QVector<int> rows;
+  if (!askDelete(*grdLeft_, rows)) return;
+  // The in-use test is made again inside the delete.
+  removeDeleted(*grdLeft_, DeleteGroupRows(db(), def_, idsOfRows(*grdLeft_, rows), nameCaption()), def_.tableGroup);
+}
+
+QList<qint64> dlgTypeSetEx::idsOfRows(const grid::FlexGrid& g, const QVector<int>& rows) const {
+  QList<qint64> ids;
+  const int idCol = g.ColIndex(QStringLiteral("ID"));
+  for (int r : rows)
+    if (idCol >= 0 && r >= g.FixedRows()) ids << g.TextMatrix(r, idCol).toLongLong();
+  return ids;
+}
+
+bool dlgTypeSetEx::askDelete(grid::FlexGrid& g, QVector<int>& rows) {
+  // The current row counts as chosen when nothing else is.
+  if (g.SelectedRows() <= 0 && g.Row() >= g.FixedRows()) g.setIsSelected(g.Row(), true);
+  QString caption;
+  return grid::mdlGridEx::ShowDelMsg(g, caption, rows);
+}
+
+void dlgTypeSetEx::removeDeleted(grid::FlexGrid& g, const DeleteOutcome& o, const QString& table) {
+  if (!o.ok) {
+    if (!o.refusal.isEmpty()) platform::Warn(o.refusal);
+    return;
+  }
+  const int idCol = g.ColIndex(QStringLiteral("ID"));
+  for (int r = g.Rows() - 1; r >= g.FixedRows() && idCol >= 0; --r)
+    if (o.deleted.contains(g.TextMatrix(r, idCol).toLongLong())) g.RemoveItem(r);
+  int first = 0, last = 0;
+  grid::mdlGridEx::RefreshOrderNo(*g.model(), first, last, true, &db(), table);
 }
 
 void dlgTypeSetEx::deleteTreeGroup() {
@@ -376,7 +412,10 @@ void dlgTypeSetEx::deleteDetails(bool checked) {
     platform::Warn(*refusal);
     return;
   }
-  grid::mdlGridEx::GridDelFromDB(*grdPage_, db(), def_.tableName);
+  QVector<int> rows;
+  if (!askDelete(*grdPage_, rows)) return;
+  // A row opened at another desk since the check stays: the delete tests it again.
+  removeDeleted(*grdPage_, DeleteDetailRows(db(), def_, idsOfRows(*grdPage_, rows), nameCaption()), def_.tableName);
 }
 
 void dlgTypeSetEx::DetailCommand(const QString& key) {

@@ -74,6 +74,11 @@ class dlgTypeSetEx final : public QDialog {
   void validateGroup(int row, int col, bool& cancel);
   void popup(int kind);
   QList<qint64> selectedIds(grid::FlexGrid& g) const;
+  QList<qint64> idsOfRows(const grid::FlexGrid& g, const QVector<int>& rows) const;
+  // The delete question over the chosen rows; false when not confirmed.
+  bool askDelete(grid::FlexGrid& g, QVector<int>& rows);
+  // Takes the deleted rows out of the grid, or tells why nothing went.
+  void removeDeleted(grid::FlexGrid& g, const DeleteOutcome& outcome, const QString& table);
   QString nameCaption() const;
   void savePanes();
   void exportGrid(grid::FlexGrid& g);

@@ -819,6 +819,8 @@ void frmDocument::exportGrid(bool oneColumn) {
   r.formName = config_.formName;
   r.groupTable = config_.tableGroup;
   r.mainTable = config_.tableName;
+  r.propTables = PropCopyTables(colProp_);
+  r.rightId = config_.msgID;
   grid::ExportGrid(r);
 }
 
@@ -832,6 +834,7 @@ void frmDocument::importRows(int kind) {
   r.gridType = config_.gridType;
   r.groupTable = config_.tableGroup;
   r.table = config_.tableName;
+  r.propTables = PropCopyTables(colProp_);
   r.caption = config_.caption;
   QPointer<frmDocument> self(this);
   r.imported = [self](const QList<qint64>&) {
@@ -924,9 +927,9 @@ void frmDocument::ButtonClick(const QString& key) {
       shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("历史工程"));
       return;
     case TopCommand::BatchSubmit:
-      records::SaveAuthInfoAll(*session_, config_.authState, config_.caption, *grdPage_->model(), config_.gridType,
-                               config_.tableName);
-      LoadMainGrid({});
+      if (records::RunBatchApproval(this, *session_, config_.authState, config_.caption, *grdPage_->model(),
+                                    config_.gridType, config_.tableName))
+        LoadMainGrid({});
       return;
     case TopCommand::ImportGroup:
     case TopCommand::ImportTable:

@@ -167,13 +167,15 @@ void SaveItem(core::Recordset& rs, ControlItem& item) {
   QVariant value;
   switch (item.ControlType) {
     case ctTextBox: {
-      const QString typed = item.Text().trimmed();
       if (IsPasswordField(field.toLower())) {
         // Never stored in the clear; an untouched box keeps the stored hash.
+        // Taken exactly as typed, as every password check takes it: a
+        // trimmed hash could never be matched by the same typing again.
+        const QString typed = item.Text();
         if (!typed.isEmpty()) rs.SetField(field, core::PasswordHash::Make(typed));
         return;
       }
-      value = typed;
+      value = item.Text().trimmed();
       break;
     }
     case ctComboBox: SerialComboValue(false, rs, item, value); break;

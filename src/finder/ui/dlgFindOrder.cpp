@@ -28,6 +28,7 @@
 #include "bills/mdlJxcPrint.h"
 #include "core/Globals.h"
 #include "reports/ReportHandOff.h"
+#include "reports/mdlRptPrint.h"
 #include "reports/ReportJob.h"
 #include "reports/templates/TabFormat.h"
 #include "core/ModuleLog.h"
@@ -36,6 +37,8 @@
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/mdlRegPlaces.h"
+#include "dictionaries/ui/GridCells.h"
+#include "dictionaries/ui/dlgTypeSet.h"
 #include "finder/ContractReview.h"
 #include "finder/FinderPrint.h"
 #include "finder/InputModes.h"
@@ -135,7 +138,18 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   printItem("PrintSel", QStringLiteral("套打选中"), [this] { PrintOrderList(false, 0); });
   printItem("PrintSet", QStringLiteral("报表设置"), [this] { PrintOrderList(false, 1); });
   print->setMenu(printMenu);
+  // The templates of the kind listed; the one chosen prints.
+  cmbFile_ = new QComboBox(this);
+  cmbFile_->setObjectName(QStringLiteral("cmbFile"));
+  cmbFile_->setMinimumWidth(100);
+  tbrTop_->addWidget(cmbFile_);
+  connect(cmbFile_, &QComboBox::activated, this, [this](int index) {
+    core::mdlReg::WriteAppSetting(QStringLiteral("dlgFindOrdercmbFile") + QString::number(mlngOrderType), index);
+    mstrRptFileName = cmbFile_->itemText(index);
+  });
   QAction* set = action("Set", QStringLiteral("设置"));
+  // 设置 itself: the dictionary editor on the list used last, beside the finder.
+  connect(set, &QAction::triggered, this, [this] { OpenDictionaries(QString(), true, false); });
   auto* setMenu = new QMenu(this);
   QAction* setOrderList = setMenu->addAction(QStringLiteral("设置显示订单"));
   setOrderList->setObjectName(QStringLiteral("SetOrderList"));
@@ -204,9 +218,15 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   auto* cmdAudid = new QToolButton(frameHT_);
   cmdAudid->setObjectName(QStringLiteral("cmdAudid"));
   cmdAudid->setText(QStringLiteral("允许项目结算"));
+  auto* cmdAuthTemp = new QToolButton(frameHT_);
+  cmdAuthTemp->setObjectName(QStringLiteral("cmdAuthTemp"));
+  cmdAuthTemp->setText(QStringLiteral("编辑审核模板"));
   ht->addWidget(cmbProject_);
   ht->addWidget(lblGCType_);
   ht->addWidget(cmdAudid);
+  ht->addWidget(cmdAuthTemp);
+  // The review templates: value list 308 alone, modal.
+  connect(cmdAuthTemp, &QToolButton::clicked, this, [this] { OpenDictionaries(QStringLiteral("308K"), false, true); });
   ht->addStretch();
   frameHT_->hide();
   connect(cmbProject_, &QComboBox::activated, this, [this](int i) {
@@ -265,7 +285,19 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
 
   connect(cmbType_, &QComboBox::activated, this, [this](int i) { SelectType(int(cmbType_->itemData(i).toLongLong())); });
   connect(txtCode_, &QLineEdit::returnPressed, this, &dlgFindOrder::LoadRsOrderToGrid);
-  connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, &dlgFindOrder::BeforeEdit, Qt::DirectConnection);
+  // The money lists take the settle flag and the amount (and a remark); the
+  // bill and partner cells stay as loaded, since the generation settles the
+  // bill a row names. The line picker takes its goods columns.
+  grid::FlexGrid::EditRules rules;
+  rules.onlyKeys = {"CLCode", "BillCode", "CLName", "Code",   "Amount",    "CJPrice", "OriginPrice", "Price",
+                    "Agio",   "Cess",     "SFKFlag", "BCSFMoney", "Remark", "FeeType", "FeeName"};
+  rules.writable = [this] { return MoneyMode() || mlngPickMode == 1; };
+  rules.cellTypable = [this](int, int col) {
+    if (!MoneyMode()) return true;
+    static const QStringList settle{"SFKFlag", "BCSFMoney", "Remark"};
+    return settle.contains(grdPage_->ColKey(col), Qt::CaseInsensitive);
+  };
+  grdPage_->SetEditRules(std::move(rules));
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgFindOrder::ValidateEdit, Qt::DirectConnection);
   connect(grdPage_, &grid::FlexGrid::DblClick, this, [this] {
     if (mlngPickMode == 1) return ProcInsertSelMtl(false);
@@ -358,7 +390,6 @@ void dlgFindOrder::Load() {
     mlngGridType = lines.gridType;
     InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
     InitFinderGrid(*grdSum_, context_.sysDb, mlngGridType, false);
-    grdPage_->setEditable(2);
     cmbType_->hide();
     lblType_->hide();
   } else if (mlngAuthMode == 1) {
@@ -446,7 +477,19 @@ void dlgFindOrder::SelectType(int orderType) {
   mlngGridType = GetOrderGridType(orderType);
   InitFinderGrid(*grdPage_, context_.sysDb, mlngGridType, true);
   InitFinderGrid(*grdSum_, context_.sysDb, mlngGridType, false);
-  grdPage_->setEditable(mlngMsgID == 1404 || mlngMsgID == 1405 ? 2 : 0);
+  LoadTemplateList();
+}
+
+void dlgFindOrder::LoadTemplateList() {
+  const QSignalBlocker block(cmbFile_);
+  cmbFile_->clear();
+  if (!context_.sysDb) return;
+  reports::mdlRpt::TemplateList list;
+  reports::mdlRpt::LoadDftRptCombo(*context_.sysDb, mlngOrderType, mstrRptFileName,
+                                   QStringLiteral("dlgFindOrdercmbFile") + QString::number(mlngOrderType), list);
+  cmbFile_->addItems(list.names);
+  cmbFile_->setCurrentIndex(list.selected);
+  if (list.selected >= 0) mstrRptFileName = cmbFile_->currentText();
 }
 
 void dlgFindOrder::LoadRsOrderToGrid() {
@@ -522,12 +565,6 @@ void dlgFindOrder::UpdateWSFMoney() {
 
 void dlgFindOrder::RefreshSums() { grid::mdlGridEx::GridUpdateFooterTotal(*grdPage_, *grdSum_); }
 
-void dlgFindOrder::BeforeEdit(int, int col, bool& cancel) {
-  static const QStringList editable{"CLCode", "BillCode", "CLName", "Code",      "Amount",   "CJPrice", "OriginPrice", "Price",
-                                    "Agio",   "Cess",     "SFKFlag", "BCSFMoney", "Remark", "FeeType", "FeeName"};
-  if (!editable.contains(grdPage_->ColKey(col))) cancel = true;
-}
-
 void dlgFindOrder::ValidateEdit(int row, int col, bool& cancel) {
   grid::FlexGrid& g = *grdPage_;
   const QString key = g.ColKey(col);
@@ -596,6 +633,14 @@ void dlgFindOrder::ProcBuildOrder(int msgId) {
     bills::OpenBillWindow(order, mode.billType, false, params::mdlSystem::GetOrderTypeMsgID(mode.billType));
   }
   LoadRsOrderToGrid();
+}
+
+void dlgFindOrder::OpenDictionaries(const QString& key, bool showNav, bool modal) {
+  if (!context_.db) return;
+  auto* w = new dictionaries::ui::dlgTypeSet(modal ? static_cast<QWidget*>(this) : parentWidget());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->Init(key, context_.db, QStringLiteral("Pub_TypeDetail"), showNav);
+  dictionaries::ui::OpenLoaded(w, w->Load(), modal);
 }
 
 void dlgFindOrder::SetOrderList() {
@@ -850,15 +895,16 @@ void dlgFindOrder::cmdAudid_Click() {
 
 void dlgFindOrder::PrintOrderList(bool selectAll, int kind) {
   const QString path = FinderTemplatePath(core::gDftPathRpt, mstrParentPath, mstrRptFileName);
-  if (path.isEmpty() || !QFileInfo::exists(path)) {
+  const bool missing = path.isEmpty() || !QFileInfo::exists(path);
+  if (missing)
     platform::Warn(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"));
+  // The designer opens on the path all the same, so the template can be made there.
+  if (kind == 1 && !path.isEmpty()) {
+    reports::ReportJob(path).Design(false);
     return;
   }
+  if (missing) return;
   reports::ReportJob job(path);
-  if (kind == 1) {
-    job.Design(false);
-    return;
-  }
   reports::Sheet sheet;
   const reports::tabformat::ReadResult read = reports::tabformat::LoadFile(path, sheet);
   if (!read.ok) return kLog.Error(QStringLiteral("PrintOrderList"), path, read.error);

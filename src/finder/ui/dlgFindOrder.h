@@ -123,7 +123,12 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   int GetOrderGridType(int orderType);
   void SelectType(int orderType);
   void SetOrderList();
-  void BeforeEdit(int row, int col, bool& cancel);
+  // The template list (cmbFile) of the kind listed.
+  void LoadTemplateList();
+  // The dictionary editor on list `key` (empty: the one used last).
+  void OpenDictionaries(const QString& key, bool showNav, bool modal);
+  // The receivables or payables list (not the line picker).
+  bool MoneyMode() const { return (mlngMsgID == 1404 || mlngMsgID == 1405) && mlngPickMode != 1; }
   void ValidateEdit(int row, int col, bool& cancel);
   void RefreshSums();
   void SaveSettings();
@@ -168,6 +173,7 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   QDateEdit* dtpEnd_ = nullptr;
   QToolBar* tbrTop_ = nullptr;
   QAction* build_ = nullptr;
+  QComboBox* cmbFile_ = nullptr;
   QLabel* lblType_ = nullptr;
   QComboBox* cmbType_ = nullptr;
   QComboBox* cmbAutdit_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -13,14 +14,20 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/ui/ModalDialog.h"
 #include "core/ui/mdlRegPlaces.h"
+#include "grid/ui/dlgGridSet.h"
 #include "finder/InputModes.h"
 #include "finder/ui/FinderGrids.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/GridTypes.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
+#include "core/DbGlobals.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
 #include "params/ValueLists.h"
+#include "params/mdlSysSetting.h"
 #include "params/ui/ComboTargetQt.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
@@ -127,6 +134,49 @@ dlgRelOrder::dlgRelOrder(RelPickerContext context, QWidget* parent) : QDialog(pa
   });
   connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; },
           Qt::DirectConnection);
+  connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(0);
+  });
+  connect(grdProp_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(1);
+  });
+}
+
+QList<std::pair<int, QString>> dlgRelOrder::PopupItems(int kind) {
+  if (kind == 0) return {{1, QStringLiteral("插入订单")}, {2, QStringLiteral("显示隐藏列")}};
+  return {{3, QStringLiteral("插入引用")}, {4, QStringLiteral("显示隐藏列")}};
+}
+
+void dlgRelOrder::ShowPopupMenu(int kind) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("Popup"));
+  const auto items = PopupItems(kind);
+  for (int i = 0; i < items.size(); ++i) {
+    // The second item starts a group of its own.
+    if (i == 1) menu.addSeparator();
+    menu.addAction(items[i].second)->setData(items[i].first);
+  }
+  if (QAction* chosen = menu.exec(QCursor::pos())) PopupCommand(chosen->data().toInt());
+}
+
+void dlgRelOrder::PopupCommand(int id) {
+  switch (id) {
+    case 1:
+      // A relation or a bill kind that takes whole sources: as 确定; any
+      // other kind: each chosen bill with all its lines.
+      if (orderType_ == -1 || (orderType_ >= 4702 && orderType_ <= 4704)) ProcInsert();
+      else ProcInsertRelOrder();
+      return;
+    case 2:
+    case 4: {
+      grid::dlgGridSet dlg(this);
+      dlg.Init(id == 2 ? grdPage_ : grdProp_, id == 2 ? relGridType_ : lineGridType_);
+      core::Modal::Exec(dlg);
+      return;
+    }
+    case 3: ProcInsertMtl(); return;
+    default: return;
+  }
 }
 
 dlgRelOrder::~dlgRelOrder() = default;
@@ -255,7 +305,17 @@ SqlPiece dlgRelOrder::GetSqlCondition() {
   }
   FieldConditionOptions o;
   o.fuzzy = chkSqlLike_->isChecked();
-  return PanelCondition(dateField_, dtpStart_->date(), dtpEnd_->date(), FieldConditionsOf(inputs, o).condition);
+  // The options of the account set and the user's department decide, not
+  // the opener: a user who may not administer looks at his own department.
+  o.barcodeRange = params::gAutoCalcCMtlAmount == 1;
+  o.ownDepartment = params::gCurDept;
+  o.allDepartments = !params::mdlSystem::IsOperDenied(1073, 1) && !params::mdlSystem::IsOperDenied(1249, 1);
+  const FieldConditions fc = FieldConditionsOf(inputs, o);
+  if (fc.departmentRestricted)
+    platform::Warn(QStringLiteral("用户") + context_.userName +
+                   QStringLiteral("没有对该操作的权限，只能查看自己部门的操作情况！\n\n"
+                                  "您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"));
+  return PanelCondition(dateField_, dtpStart_->date(), dtpEnd_->date(), fc.condition);
 }
 
 void dlgRelOrder::LoadRelOrderList(const SqlPiece& condition) {
@@ -267,8 +327,9 @@ void dlgRelOrder::LoadRelOrderList(const SqlPiece& condition) {
   if (!context_.db) return;
   InitFinderGrid(*grdPage_, context_.sysDb, relGridType_, true);
   RelQueryOptions o;
-  o.auditedOnly = context_.auditedOnly;
-  o.dbVersion = context_.dbVersion;
+  // 引用订单时只能引用审核: the account set's option holds for every opener.
+  o.auditedOnly = context_.auditedOnly || params::gYYCheck == 1;
+  o.dbVersion = core::gDBVer > 0 ? core::gDBVer : context_.dbVersion;
   o.billMan = cmbUserID_->currentText();
   const SqlPiece q = RelSourceQuery(*source, condition, o);
   relTable_ = source->table;

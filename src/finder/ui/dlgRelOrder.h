@@ -53,6 +53,11 @@ class dlgRelOrder final : public QDialog {
   void ProcInsert();
   void ProcInsertRelOrder();
   void ProcInsertMtl();
+  // The pop-up menus: 0 the bills grid (插入订单, 显示隐藏列), 1 the lines
+  // grid (插入引用, 显示隐藏列); their commands by item id.
+  static QList<std::pair<int, QString>> PopupItems(int kind);
+  void ShowPopupMenu(int kind);
+  void PopupCommand(int id);
 
   grid::FlexGrid& Bills() { return *grdPage_; }
   grid::FlexGrid& Lines() { return *grdProp_; }

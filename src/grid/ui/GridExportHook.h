@@ -17,6 +17,7 @@ class QWidget;
 
 namespace grid {
 
+class FlexGrid;
 class FlexGridModel;
 
 struct GridExportRequest {
@@ -36,9 +37,13 @@ struct GridExportRequest {
   QString mainTable;
   QStringList propTables;
   // Group ids the user may see (empty: every group), and columns the user
-  // may not see (field keys); both apply to every kind of export.
+  // may not see (field keys); both apply to every kind of export. The
+  // export adds the scope of the group table and the protected columns
+  // itself: users denied operation 6 of `rightId` (the window's right) do
+  // not get the grid type's protected columns.
   QList<int> groupScope;
   QStringList protectedColumns;
+  int rightId = 0;
 };
 
 using GridExportHook = std::function<void(const GridExportRequest& request)>;
@@ -52,14 +57,17 @@ void ExportGrid(const GridExportRequest& request);
 void ExportItemModel(const QAbstractItemModel& model, GridExportRequest request,
                      const QList<int>& hiddenColumns = {});
 
-// Imports into a list window. Records: rows of a workbook or CSV text
-// mapped onto the fields of the window's grid type. Property: such rows
-// under records of `parentTable` (the current one `parentID`) into a
-// property tab's table. TableGroup / Table:
-// the window's table group (with or without its group table) appended
-// from another account-set file.
+// Imports into a window. Records: rows of a workbook or CSV text mapped
+// onto the fields of the window's grid type. Property: such rows under
+// records of `parentTable` (the current one `parentID`) into a property
+// tab's table. Tree: rows as records of `table` under record `parentID`
+// (a dictionary's value tree; a Name column is needed). Lines: rows into
+// the window's detail grid `grid` as lines (goods lines by their code),
+// owned by record `parentID` of `table`; `linesImported` runs after.
+// TableGroup / Table: the window's table group (with or without its group
+// table) appended from another account-set file.
 struct GridImportRequest {
-  enum class Mode { Records, Property, TableGroup, Table };
+  enum class Mode { Records, Property, TableGroup, Table, Tree, Lines };
   Mode mode = Mode::Records;
   QWidget* window = nullptr;
   qint64 parentID = 0;  // the window's current group
@@ -71,6 +79,10 @@ struct GridImportRequest {
   QString caption;
   // Shows the records written (their IDs) in the window.
   std::function<void(const QList<qint64>& ids)> imported;
+  // Lines: the grid that takes the rows. Records: the window's record grid,
+  // whose order the import writes when its rows go after the current row.
+  FlexGrid* grid = nullptr;
+  std::function<void()> linesImported;
 };
 using GridImportHook = std::function<void(const GridImportRequest& request)>;
 void SetGridImportHook(GridImportHook hook);

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,10 +28,14 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
 #include "catalogue/ui/frmGoods.h"
+#include "finder/ui/dlgInput.h"
 #include "finder/ui/dlgRelOrder.h"
+#include "grid/mdlGridExStyle.h"
+#include "shell/ui/frmMain.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
 #include "grid/mdlGridExDelete.h"
@@ -101,17 +106,56 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   cmdSubmit_ = new QPushButton(QStringLiteral("提交"), this);
   cmdSubmit_->setObjectName(QStringLiteral("BatchSubmit"));
   cmdSubmit_->hide();
-  cmdPrint_ = new QPushButton(QStringLiteral("打印"), this);
-  cmdPrint_->setObjectName(QStringLiteral("Print"));
-  cmdDesign_ = new QPushButton(QStringLiteral("设计"), this);
-  cmdDesign_->setObjectName(QStringLiteral("Design"));
+  // A button with a drop-down: its click runs the button, its arrow offers
+  // the entries (keys as the toolbar names them).
+  const auto dropButton = [this](const char* key, const QString& caption, const QString& tip,
+                                 const QList<std::pair<const char*, QString>>& entries) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(key));
+    b->setText(caption);
+    b->setToolTip(tip);
+    b->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(b);
+    for (const auto& [entryKey, entryCaption] : entries) {
+      QAction* a = menu->addAction(entryCaption);
+      const QString k = QString::fromLatin1(entryKey);
+      a->setObjectName(k);
+      connect(a, &QAction::triggered, this, [this, k] { tbrTop_ButtonMenuClick(k); });
+    }
+    b->setMenu(menu);
+    const QString k = QString::fromLatin1(key);
+    connect(b, &QToolButton::clicked, this, [this, k] { tbrTop_ButtonClick(k); });
+    return b;
+  };
+  cmdPrint_ = dropButton("Print", QStringLiteral("打印"), QStringLiteral("打印预览单据"),
+                         {{"PrintDirect", QStringLiteral("直接打印")}, {"PrintSet", QStringLiteral("报表设置")}});
+  cmdDesign_ = dropButton("Design", QStringLiteral("设计"), QStringLiteral("设计输入表格形式"),
+                          {{"styleexp", QStringLiteral("导出设计样式")},
+                           {"styleimp", QStringLiteral("导入设计样式")},
+                           {"SetField", QStringLiteral("设置校验字段")},
+                           {"setcryptfield", QStringLiteral("设置保密字段")},
+                           {"setfieldstrict", QStringLiteral("设置严管字段")},
+                           {"setfieldpermgrade", QStringLiteral("设置分级录入权限")}});
+  cmdExec_ = new QPushButton(QStringLiteral("执行"), this);
+  cmdExec_->setObjectName(QStringLiteral("Exec"));
+  cmdExec_->hide();
+  lblExec_ = new QLabel(this);
+  lblExec_->setObjectName(QStringLiteral("lblExec"));
+  lblExec_->setStyleSheet(QStringLiteral("color: red"));
+  lblExec_->hide();
+  cmbFile_ = new QComboBox(this);
+  cmbFile_->setObjectName(QStringLiteral("cmbFile"));
+  cmbFile_->setMinimumWidth(140);
   cmdOK_ = new QPushButton(QStringLiteral("确定"), this);
   cmdOK_->setObjectName(QStringLiteral("OK"));
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
   cancel->setObjectName(QStringLiteral("Cancel"));
   bar->addWidget(chkAddType_);
+  bar->addWidget(lblExec_);
   bar->addStretch(1);
+  bar->addWidget(cmbFile_);
   bar->addWidget(cmdAudit_);
+  bar->addWidget(cmdExec_);
   bar->addWidget(cmdSubmit_);
   bar->addWidget(cmdPrint_);
   bar->addWidget(cmdDesign_);
@@ -119,15 +163,12 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   bar->addWidget(cancel);
   layout->addLayout(bar);
 
-  connect(cmdOK_, &QPushButton::clicked, this, [this] { SaveData(true); });
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    editor_->Cancel();
-    reject();
-  });
-  connect(cmdAudit_, &QPushButton::clicked, this, &dlgInputEx::OnAudit);
-  connect(cmdSubmit_, &QPushButton::clicked, this, [this] { SaveAuthInfo(); });
-  connect(cmdPrint_, &QPushButton::clicked, this, [this] { PrintRecord(); });
-  connect(cmdDesign_, &QPushButton::clicked, this, [this] { ProcDesign(); });
+  for (QPushButton* b : {cmdOK_, cancel, cmdAudit_, cmdSubmit_, cmdExec_}) {
+    const QString key = b->objectName();
+    connect(b, &QPushButton::clicked, this, [this, key] { tbrTop_ButtonClick(key); });
+  }
+  connect(cmbFile_, qOverload<int>(&QComboBox::activated), this,
+          [this](int) { editor_->SetReportFile(cmbFile_->currentText()); });
   connect(items_.get(), &fields::ControlItems::Click, this, &dlgInputEx::OnClick);
   connect(items_.get(), &fields::ControlItems::Change, this, [this](fields::ControlItem* item) {
     editor_->mbChanged = true;
@@ -160,13 +201,12 @@ bool dlgInputEx::Load() {
   frameParent_->resize(extent.right() + 12, extent.bottom() + 12);
   resize(qMax(9200 / kTwipsPerPixel, frameParent_->width() + 40), frameParent_->height() + 110);
 
-  // The group list of the record's group table (a table from configuration).
-  if (fields::ControlItem* group = items_->GetItem(QStringLiteral("GroupID")); group && group->cmbBox &&
-      core::DbTool::IsValidIdentifier(type.tableGroup)) {
+  // The group list of the record's group table (a table from configuration),
+  // as far as the user's data scope reaches.
+  if (fields::ControlItem* group = items_->GetItem(QStringLiteral("GroupID"));
+      group && group->cmbBox && !editor_->GroupListSql().isEmpty()) {
     QString key;
-    fields::mdlControl::LoadComboListBySql(group->cmbBox, &editor_->Session().db(),
-                                           QStringLiteral("Select * From ") + type.tableGroup +
-                                               QStringLiteral("  Order By ParentID,OrderNo"),
+    fields::mdlControl::LoadComboListBySql(group->cmbBox, &editor_->Session().db(), editor_->GroupListSql(),
                                            QStringLiteral("Name"), key, false);
     group->cmbBox->setCurrentIndex(-1);
     group->IsLoadList = true;
@@ -179,6 +219,13 @@ bool dlgInputEx::Load() {
   cmdAudit_->setVisible(editor_->AuditButtonVisible());
   lblFlag_->setVisible(editor_->ShowsAuditFlag());
   lblFlag_->setText(editor_->mlngCheckFlag == 1 ? QStringLiteral("已审核") : QStringLiteral("未审核"));
+  cmdAudit_->setText(editor_->mlngCheckFlag != 0 ? core::gUnAuditWord : core::gAuditWord);
+  const bool exec = type.showExec == 1;
+  cmdExec_->setVisible(exec);
+  lblExec_->setVisible(exec);
+  lblExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("已执行") : QStringLiteral("未执行"));
+  cmdExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("反执行") : QStringLiteral("执行"));
+  LoadDftRptList();
   setWindowTitle(editor_->Caption());
   if (type.gridTypeC > 0 && !type.tableSub.isEmpty()) BuildDetailPage();
   if (editor_->ShowsApprovalPage()) LoadAuthInfo();
@@ -258,7 +305,14 @@ void dlgInputEx::BuildDetailPage() {
   tabProp_->setCurrentIndex(0);
   tabProp_->show();
   grid::mdlGridEx::InitGrid(*grdPage_, type.gridTypeC, true, 0);
-  grdPage_->setEditable(editor_->ViewOnly() ? grid::EditNone : grid::EditKeyboardMouse);
+  // Typing goes into the cells the detail kind leaves open, while the record
+  // may be changed: never when viewing, nor while the approval page keeps
+  // the rows as submitted.
+  grid::FlexGrid::EditRules rules;
+  rules.mode = grid::EditKeyboardMouse;
+  rules.writable = [this] { return !editor_->ViewOnly() && (!authPage_ || authPage_->detailToolbarEnabled); };
+  rules.cellTypable = [this](int, int col) { return MayEditDetailCell(DetailCtx(), grdPage_->ColKey(col)); };
+  grdPage_->SetEditRules(std::move(rules));
   const int mode = editor_->Mode();
   if ((mode == kModeModify || mode == kModeApprove) && editor_->mlngID > 0)
     LoadProp(editor_->Session().db(), {type.tableSub, type.tableSubView, type.relField}, editor_->mlngID, *grdPage_);
@@ -275,6 +329,8 @@ void dlgInputEx::BuildDetailPage() {
   connect(dtPick_, &QDateEdit::dateChanged, this, [this] { OnDatePicked(); });
   connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, &dlgInputEx::OnDetailBeforeEdit);
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgInputEx::OnDetailValidate);
+  // The totals follow the stored cell.
+  connect(grdPage_, &grid::FlexGrid::AfterEdit, this, [this](int, int) { RecalcTotals(); });
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(0);
   });
@@ -341,10 +397,6 @@ DetailContext dlgInputEx::DetailCtx() const {
 }
 
 void dlgInputEx::OnDetailBeforeEdit(int row, int col, bool& cancel) {
-  if (editor_->ViewOnly() || !MayEditDetailCell(DetailCtx(), grdPage_->ColKey(col))) {
-    cancel = true;
-    return;
-  }
   if (grdPage_->ColDataType(col) == grid::TypeDate) {
     // Dates are picked in the date editor, not typed.
     cancel = true;
@@ -437,7 +489,6 @@ void dlgInputEx::OnDetailValidate(int row, int col, bool& cancel) {
     platform::Warn(v.message);
     cancel = true;
   }
-  RecalcTotals();
   editor_->mbChanged = true;
 }
 
@@ -486,7 +537,7 @@ void dlgInputEx::ProcProp(int oper) {
   r.gridType = type.gridTypeC;
   r.table = type.tableSub;
   r.groupTable = type.tableGroup;
-  r.msgID = 0;  // the outer editor's right covers its rows
+  r.msgID = type.msgId;  // the record's right covers its rows
   r.parent = this;
   if (records::ObjectAddEdit(editor_->Session(), r) == 1) {
     editor_->mbChanged = true;
@@ -495,7 +546,13 @@ void dlgInputEx::ProcProp(int oper) {
 }
 
 void dlgInputEx::DelProp() {
-  grid::mdlGridEx::GridDelFromDB(*grdPage_->model(), editor_->Session().db(), editor_->Type().tableSub, false, false, 0);
+  // The rows leave the grid only: the record's save takes them out of the
+  // table with the rest of the record, and Cancel keeps them.
+  QString caption;
+  QVector<int> rows;
+  if (!grid::mdlGridEx::ShowDelMsg(*grdPage_->model(), caption, rows)) return;
+  grid::mdlGridEx::RemoveSelectedRows(*grdPage_->model());
+  editor_->mbChanged = true;
   RecalcTotals();
 }
 
@@ -687,6 +744,8 @@ void dlgInputEx::ShowAuthPage(const AuthPage& page) {
     lblAuthStatus_->setFont(big);
     items_->EnalbleByField(editor_->mstrFieldStrict, false);
   }
+  // The detail rows as submitted stay while the flow runs.
+  if (tbrProp_) tbrProp_->setEnabled(!editor_->ViewOnly() && page.detailToolbarEnabled);
   cmdPrint_->setVisible(page.printVisible);
   cmdSubmit_->setText(page.submitCaption);
   cmdSubmit_->setVisible(page.submitVisible);
@@ -805,17 +864,19 @@ void dlgInputEx::ApplyPick(const PickOutcome& out) {
 
 bool dlgInputEx::SaveData(bool hide) {
   editor_->continuousAdd = chkAddType_->isChecked();
-  const bool adding = editor_->mlngID == 0 && editor_->Mode() != kModeModify && editor_->Mode() != kModeApprove;
+  const bool adding = editor_->mlngID == 0 && editor_->Mode() != kModeModify;
   const bool saved = editor_->SaveData(*form_, hide);
-  if (saved && !editor_->ViewOnly() && editor_->Record()) {
-    // The caller's list shows the saved record at once; a record saved
-    // again (after Print) rewrites the row its first save added.
+  if (saved && !editor_->ViewOnly() && editor_->Record() && caller_.grid) {
+    // The caller's list shows the saved record at once, as its list reads
+    // it (view or group join); a record saved again (after Print) rewrites
+    // the row its first save added.
     const std::optional<QString> group = form_->Has(QStringLiteral("GroupID"))
                                              ? std::optional<QString>(form_->Text(QStringLiteral("GroupID")))
                                              : std::nullopt;
-    const qint64 pid = records::CurrentLaunch().parentID;
-    const int row = UpdateCallerGrid(caller_, adding ? kModeAdd : kModeModify, *editor_->Record(), group, pid);
-    if (row > 0) caller_.currentRow = row;
+    const std::shared_ptr<core::Recordset> shown = editor_->CallerRowRecord();
+    core::Recordset& row = shown ? *shown : *editor_->Record();
+    const int at = UpdateCallerGrid(caller_, adding ? kModeAdd : kModeModify, row, group, editor_->mlngPID);
+    if (at > 0) caller_.currentRow = at;
   }
   if (saved && editor_->hidden) accept();
   return saved;
@@ -833,26 +894,118 @@ void dlgInputEx::OnClick(fields::ControlItem* item) {
 }
 
 void dlgInputEx::OnAudit() {
-  const bool audit = editor_->mlngCheckFlag == 0;
-  editor_->ProcAudit(audit ? 1 : 0);
+  // Told by the button's caption: the audit word audits, the other unaudits.
+  editor_->ProcAudit(cmdAudit_->text() == core::gAuditWord ? 1 : 0);
   lblFlag_->setText(editor_->mlngCheckFlag == 1 ? QStringLiteral("已审核") : QStringLiteral("未审核"));
   cmdAudit_->setText(editor_->mlngCheckFlag != 0 ? core::gUnAuditWord : core::gAuditWord);
+}
+
+void dlgInputEx::OnExecute() {
+  editor_->ProcExecute(cmdExec_->text() == QStringLiteral("执行") ? 1 : 0);
+  lblExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("已执行") : QStringLiteral("未执行"));
+  cmdExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("反执行") : QStringLiteral("执行"));
+}
+
+void dlgInputEx::tbrTop_ButtonClick(const QString& key) {
+  if (key == QLatin1String("OK")) {
+    SaveData(true);
+  } else if (key == QLatin1String("BatchSubmit")) {
+    SaveAuthInfo();
+  } else if (key == QLatin1String("Cancel")) {
+    editor_->Cancel();
+    reject();
+  } else if (key == QLatin1String("Audit")) {
+    OnAudit();
+  } else if (key == QLatin1String("Exec")) {
+    OnExecute();
+  } else if (key == QLatin1String("Design")) {
+    ProcDesign();
+  } else if (key == QLatin1String("Print") || key == QLatin1String("PrintPreview")) {
+    PrintRecord();
+  }
+}
+
+void dlgInputEx::tbrTop_ButtonMenuClick(const QString& key) {
+  const QString k = key.toLower();
+  const RecordType& type = editor_->Type();
+  const qint64 flow = authPage_ ? authPage_->flow : 0;
+  // The print entries print the record as it is stored; they save nothing.
+  if (k == QLatin1String("printset")) {
+    editor_->ProcPrintPreview(1, false, lblAuthStatus_->text(), flow);
+  } else if (k == QLatin1String("printdirect")) {
+    editor_->ProcPrintPreview(0, true, lblAuthStatus_->text(), flow);
+  } else if (k == QLatin1String("styleimp") || k == QLatin1String("styleexp")) {
+    grid::mdlGridEx::GridDispImpExp(k == QLatin1String("styleimp") ? grid::mdlGridEx::kImport
+                                                                   : grid::mdlGridEx::kExport,
+                                    caller_.grid, type.id, 0, type.id);
+  } else if (k == QLatin1String("setfield")) {
+    EditFieldList(15);
+  } else if (k == QLatin1String("setcryptfield")) {
+    EditFieldList(19);
+  } else if (k == QLatin1String("setfieldstrict")) {
+    EditFieldList(20);
+  } else if (k == QLatin1String("setfieldpermgrade")) {
+    // Graded entry rights are not kept by this system: the check alone.
+    editor_->MayEditFieldLists();
+  }
+}
+
+void dlgInputEx::EditFieldList(int mode) {
+  if (!editor_->MayEditFieldLists()) return;
+  const FieldList which = mode == 15 ? FieldList::Duplicate : mode == 19 ? FieldList::Secret : FieldList::Strict;
+  finder::dlgInput box({&editor_->Session().db(), core::gDbSys.get(), editor_->Session().user().name},
+                       mode == 20 ? shell::frmMain::Instance() : static_cast<QWidget*>(this));
+  box.SetGridType(editor_->Type().id);
+  box.Init(mode, editor_->FieldListText(which), QString());
+  core::Modal::Exec(box);
+  if (box.mRet != 1) return;
+  QString list;
+  for (const QString& key : box.TickedKeys()) list += key + QLatin1Char('|');
+  editor_->StoreFieldList(which, list);
+}
+
+void dlgInputEx::LoadDftRptList() {
+  const RecordType& type = editor_->Type();
+  cmbFile_->clear();
+  if (core::gDbSys) {
+    QString key = QStringLiteral("dlgInputExcmbFile") + QString::number(type.id);
+    fields::mdlControl::LoadComboListBySql(cmbFile_, core::gDbSys.get(),
+                                           QStringLiteral("Select * From DBTblDftRpt Where ObjID=? Order By OrderNo"),
+                                           QStringLiteral("FileName"), key, true, {type.id});
+  }
+  // Without templates of its own the record type's file stands.
+  if (cmbFile_->count() == 0) {
+    cmbFile_->setEditable(true);
+    cmbFile_->setEditText(type.rptFileName);
+  } else if (cmbFile_->currentIndex() < 0) {
+    const int i = cmbFile_->findText(type.rptFileName);
+    cmbFile_->setCurrentIndex(i >= 0 ? i : 0);
+  }
+  editor_->SetReportFile(cmbFile_->currentText());
 }
 
 void dlgInputEx::closeEvent(QCloseEvent* event) {
   if (editor_->mbChanged && !editor_->mbCancelled && editor_->mRet != 1 &&
       platform::AskYesNo(QStringLiteral("单据已经改变，是否保存当前单据?"))) {
-    editor_->mbChanged = false;
-    SaveData(true);
+    // A save closes the window; a refused one leaves it open with the
+    // edits, still marked changed, so the next close asks again.
     event->ignore();
+    SaveData(true);
     return;
   }
-  editor_->mbChanged = false;
   QDialog::closeEvent(event);
 }
 
 bool OpenRecordEditorUnder(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode,
                            qint64 parentId, qint64 recordId, const CallerRow& caller) {
+  EditorSetup setup;
+  setup.parentId = parentId;
+  setup.caller = caller;
+  return OpenRecordEditorWith(parent, session, dbTblListId, mode, recordId, setup);
+}
+
+bool OpenRecordEditorWith(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode,
+                          qint64 recordId, const EditorSetup& setup) {
   if (!core::gDbSys) return false;
   std::optional<RecordType> type = LoadRecordType(*core::gDbSys, dbTblListId);
   if (!type) {
@@ -868,8 +1021,13 @@ bool OpenRecordEditorUnder(QWidget* parent, params::AccountSession& session, int
       return false;
     }
   }
-  dlgInputEx dialog(session, *type, mode, parentId, recordId, parent);
-  dialog.SetCaller(caller);
+  // The record type's own rights id wins; without one the launcher's guards it.
+  if (type->msgId <= 0) type->msgId = setup.msgId;
+  if (setup.showSelObj == 1) type->showSelObj = 1;
+  dlgInputEx dialog(session, *type, mode, setup.parentId, recordId, parent);
+  dialog.SetCaller(setup.caller);
+  dialog.Editor().mlngPID = setup.pid;
+  dialog.Editor().mlngRelID = setup.relId;
   if (!dialog.Load()) return false;
   // Through the modal service: tests fill and answer the editor there.
   core::Modal::Exec(dialog);
@@ -885,8 +1043,10 @@ int dlgInputEx::ProcDesign() {
   design.objID = editor_->Type().id;
   design.softID = core::gSoftID;
   design.dftRptTable = QStringLiteral("DBTblDftRpt");
-  // A changed layout shows the next time an editor opens.
-  return shell::OpenDesigner(this, design).mRet;
+  // A changed layout shows the next time an editor opens; the templates now.
+  const int result = shell::OpenDesigner(this, design).mRet;
+  if (result == 1) LoadDftRptList();
+  return result;
 }
 
 bool OpenRecordEditor(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode, qint64 recordId) {

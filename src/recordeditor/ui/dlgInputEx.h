@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 
 namespace grid {
 class FlexGrid;
@@ -63,6 +64,14 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   // The Design button: the entry-form designer on this record type, after
   // operation 6 of the editor's command; 1 when the design was confirmed.
   int ProcDesign();
+  // The toolbar's buttons by key (OK, BatchSubmit, Cancel, Audit, Exec,
+  // Design, Print) and their drop-down entries by key in any case
+  // (printdirect, printset, styleexp, styleimp, setfield, setcryptfield,
+  // setfieldstrict, setfieldpermgrade).
+  void tbrTop_ButtonClick(const QString& key);
+  void tbrTop_ButtonMenuClick(const QString& key);
+  // The report templates of the record type (cmbFile); the chosen one prints.
+  void LoadDftRptList();
   // The steps of the chosen flow into the grid.
   void LoadAuthStep(grid::FlexGrid& grid);
   // A picked user goes to the approver list the open picker serves
@@ -114,6 +123,9 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
  private:
   void OnClick(fields::ControlItem* item);
   void OnAudit();
+  void OnExecute();
+  // Edits one of the field lists (duplicate-check 15, secret 19, strict 20).
+  void EditFieldList(int mode);
   void BuildApprovalPage();
   void LoadAuthInfo();
   void BuildDetailPage();
@@ -144,8 +156,11 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   QPushButton* cmdAudit_ = nullptr;
   QLabel* lblFlag_ = nullptr;
   QPushButton* cmdSubmit_ = nullptr;  // "BatchSubmit"
-  QPushButton* cmdPrint_ = nullptr;
-  QPushButton* cmdDesign_ = nullptr;
+  QToolButton* cmdPrint_ = nullptr;
+  QToolButton* cmdDesign_ = nullptr;
+  QPushButton* cmdExec_ = nullptr;
+  QLabel* lblExec_ = nullptr;
+  QComboBox* cmbFile_ = nullptr;
 
   // The approval page.
   std::optional<AuthPage> authPage_;
@@ -181,6 +196,20 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   bool inspecting_ = false;
   CallerRow caller_;
 };
+
+// What a launcher hands the editor besides the record.
+struct EditorSetup {
+  qint64 parentId = 0;  // the group or master row of a new record; -3 views only
+  qint64 pid = 0;       // the parent row of a new child record
+  qint64 relId = 0;     // the related master record
+  // The rights id the launcher checked; a record type without its own
+  // MsgID is guarded by it (saving, secret and strict fields, printing).
+  int msgId = 0;
+  int showSelObj = 0;  // 1: the calling list asks for the object picker
+  CallerRow caller;    // the list the saved record goes back into
+};
+bool OpenRecordEditorWith(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode,
+                          qint64 recordId, const EditorSetup& setup);
 
 // Opens the editor modally for a record of the record type (DBTblList ID)
 // in `mode` (2 add, 8 add like, 3 modify, 5 approve); true when a record

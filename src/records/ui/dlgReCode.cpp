@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "core/mdlReg.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/GridExportHook.h"
 #include "core/ui/ModalDialog.h"
 #include "platform/PromptService.h"
 
@@ -184,8 +186,30 @@ bool RunReCode(QWidget* parent, core::DbTool& db, grid::FlexGridModel& grid, con
     platform::Warn(r.reason);
     return false;
   }
-  if (dlg.Options().exportCodes) platform::Info(QStringLiteral("编码对照表导出功能暂不可用，编码已经重新生成。"));
+  if (dlg.Options().exportCodes) ExportOldCodes(parent, grid, r);
   return true;
+}
+
+void ExportOldCodes(QWidget* parent, grid::FlexGridModel& grid, const ReCodeResult& r) {
+  // The grid goes out with each row's code from before, in a column beside
+  // the code; the column goes again afterwards.
+  const int added = grid.Cols();
+  grid.setCols(added + 1);
+  grid.setColKey(added, QStringLiteral("OldCode_1_1_1"));
+  grid.setTextMatrix(0, added, QStringLiteral("旧编码"));
+  for (const ReCodeChange& c : r.changes)
+    if (c.gridRow >= grid.FixedRows() && c.gridRow < grid.Rows()) grid.setTextMatrix(c.gridRow, added, c.oldCode);
+  const int code = grid.ColIndex(QStringLiteral("Code"));
+  if (code > 0) grid.setColPosition(added, code);
+  grid::GridExportRequest request;
+  request.mode = grid::GridExportRequest::Mode::Excel;
+  request.window = parent;
+  request.grid = &grid;
+  request.caption = parent ? parent->windowTitle() : QString();
+  grid::ExportGrid(request);
+  const int at = grid.ColIndex(QStringLiteral("OldCode_1_1_1"));
+  if (at >= 0) grid.setColPosition(at, grid.Cols() - 1);
+  grid.setCols(grid.Cols() - 1);
 }
 
 }  // namespace records::ui

@@ -43,5 +43,8 @@ class dlgReCode final : public QDialog {
 // Asks for the options and re-codes the grid's records; a refusal is shown.
 // False when cancelled or nothing changed.
 bool RunReCode(QWidget* parent, core::DbTool& db, grid::FlexGridModel& grid, const QString& table);
+// The automatic export of a re-coding: the grid straight to a workbook with
+// the old codes in a column "旧编码" beside the codes.
+void ExportOldCodes(QWidget* parent, grid::FlexGridModel& grid, const ReCodeResult& result);
 
 }  // namespace records::ui

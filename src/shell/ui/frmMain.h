@@ -120,6 +120,11 @@ class frmMain final : public QMainWindow, public core::Progress::Sink {
   // "技术支持电话：" + mobile, and " QQ:" + QQ when there is one.
   static QString SupportText();
 
+ Q_SIGNALS:
+  // Another user logged in while the account set stays open (切换用户, the
+  // handover's switch): windows that show or hide by rights apply them again.
+  void userSwitched();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -241,6 +241,7 @@ void frmMain::switchUser(int /*id*/) {
   params::gLoginID = login->loginID;
   params::mdlSystem::InitUserPermAll(0);
   params::mdlSystem::InitUserScopePerm(params::mdlSystem::GetGroupPermBase(params::gTableGroup), params::gLoginID);
+  Q_EMIT userSwitched();
   if (!mdi_->currentSubWindow()) {
     // No module window open: open it again for the new user.
     int soft = 0;

@@ -6,6 +6,7 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
 #include "grid/ColorCode.h"
@@ -63,24 +64,42 @@ void InitSetting(grid::FlexGrid& g) {
   for (int r = g.FixedRows(); r < g.Rows(); ++r) g.setIsSubtotal(r, true);
 }
 
-void SaveColorSetting(grid::FlexGrid& g) {
+bool SaveColorSetting(grid::FlexGrid& g, QString* error) {
   if (colourTableReady()) {
+    core::DbTool& db = *core::gDbAdo;
     const QString table = core::DbTool::QuoteIdentifier(params::gTableColor);
-    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-      const int id = g.RowData(r).toInt();
-      const qint32 fore = cellColour(g, grid::CellForeColor, r, 1);
-      const qint32 back = cellColour(g, grid::CellBackColor, r, 1);
-      core::gDbAdo->Execute(QStringLiteral("Update %1 Set ForeColor =?, BackColor =? Where ID=? And ObjID=?").arg(table),
-                            {fore, back, id, params::gColorObjID});
-      if (id + 1 >= 0 && id + 1 < kStateColorCount) {
-        gForeColors[id + 1] = fore;
-        gBackColors[id + 1] = back;
-      }
+    struct Saved {
+      int id;
+      qint32 fore, back;
+    };
+    QList<Saved> saved;
+    // Every row or none: the colours in use change only once all are stored.
+    core::ScopedTransaction tx(db);
+    bool ok = tx.ok();
+    for (int r = g.FixedRows(); ok && r < g.Rows(); ++r) {
+      const Saved row{g.RowData(r).toInt(), cellColour(g, grid::CellForeColor, r, 1),
+                      cellColour(g, grid::CellBackColor, r, 1)};
+      ok = db.Execute(QStringLiteral("Update %1 Set ForeColor =?, BackColor =? Where ID=? And ObjID=?").arg(table),
+                      {row.fore, row.back, row.id, params::gColorObjID});
+      saved << row;
     }
+    if (!ok || !tx.Commit()) {
+      const QString why = db.LastError();
+      tx.Rollback();
+      kMdlColorLog.Error(QStringLiteral("SaveColorSetting"), QString(), why);
+      if (error) *error = why;
+      return false;
+    }
+    for (const Saved& row : saved)
+      if (row.id + 1 >= 0 && row.id + 1 < kStateColorCount) {
+        gForeColors[row.id + 1] = row.fore;
+        gBackColors[row.id + 1] = row.back;
+      }
   }
   const QVariant bkg = g.property(kGridBack);
   core::mdlReg::WriteAppSetting(QString::fromLatin1(kObjBackColorSetting),
                                 bkg.isValid() ? qint32(bkg.toUInt()) : kWindowBackgroundColor);
+  return true;
 }
 
 void LoadIniColor(grid::FlexGrid& g) {

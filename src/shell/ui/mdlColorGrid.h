@@ -2,6 +2,7 @@
 // The colour page of the options dialog: the state colours shown, edited and
 // saved in a grid.
 
+#include <QString>
 #include <QtGlobal>
 
 namespace grid {
@@ -15,8 +16,10 @@ namespace shell::mdlColor {
 // is the row's ID. The grid's own background (behind the cells) is its
 // property "BackColorBkg", a colour number.
 void InitSetting(grid::FlexGrid& grid);
-// Writes the rows' colours to the colour table, the arrays and ObjBackColor9.
-void SaveColorSetting(grid::FlexGrid& grid);
+// Writes the rows' colours to the colour table in one transaction, then the
+// arrays and ObjBackColor9. False with the reason (nothing changed) when the
+// table could not be written.
+bool SaveColorSetting(grid::FlexGrid& grid, QString* error = nullptr);
 // The reset button: the arrays from SysInfo.ini, the grid's background to the
 // window colour and every row's text black (the swatches stay as shown).
 void LoadIniColor(grid::FlexGrid& grid);

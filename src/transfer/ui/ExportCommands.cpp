@@ -14,10 +14,12 @@
 #include "platform/PromptService.h"
 #include "platform/ShellService.h"
 #include "transfer/CsvText.h"
+#include "transfer/ExportLimits.h"
 #include "transfer/GridExport.h"
 #include "transfer/TableCopy.h"
 #include "transfer/XlsxReader.h"
 #include "transfer/XlsxWriter.h"
+#include "transfer/clsExcel.h"
 #include "transfer/ui/dlgExport.h"
 
 namespace transfer::ui {
@@ -49,6 +51,16 @@ void AskOpenFolder(const QString& path) {
 
 TableGroup GroupOf(const grid::GridExportRequest& r) { return {r.groupTable, r.mainTable, r.propTables}; }
 
+// The request with what the user may not carry out added to what the
+// window said: the groups of the scope and the protected columns.
+grid::GridExportRequest Limited(grid::GridExportRequest r) {
+  const ExportLimits limits = ExportLimitsOf(r.groupTable, r.grid ? r.grid->Tag().toInt() : 0, r.rightId);
+  if (r.groupScope.isEmpty()) r.groupScope = limits.groups;
+  for (const QString& c : limits.protectedColumns)
+    if (!r.protectedColumns.contains(c, Qt::CaseInsensitive)) r.protectedColumns << c;
+  return r;
+}
+
 GridSheetOptions SheetOptions(const grid::GridExportRequest& r, bool rowHeights) {
   GridSheetOptions o;
   o.sheetName = r.caption;
@@ -57,12 +69,28 @@ GridSheetOptions SheetOptions(const grid::GridExportRequest& r, bool rowHeights)
   return o;
 }
 
+// The formatting of an exported workbook: opened again through the
+// workbook class, every row given the height of the grid's first data row.
+bool FormatExportedBook(const grid::FlexGridModel& g, const QString& path, QString* why) {
+  clsExcel book;
+  if (!book.OpenExcelBook(path)) {
+    if (why) *why = book.LastError();
+    return false;
+  }
+  const int twips = g.FixedRows() < g.Rows() ? g.RowHeight(g.FixedRows()) : 0;
+  if (twips > 0) book.SetRowHeight(1, 1, std::max(1, g.Rows()), twips);
+  if (book.CloseExcel(true)) return true;
+  if (why) *why = book.LastError();
+  return false;
+}
+
 bool WriteGridFile(const grid::GridExportRequest& r, ExportKind kind, const QString& path, bool format,
                    QString* why) {
   if (kind == ExportKind::Csv) return WriteCsv(SheetFromGrid(*r.grid, SheetOptions(r, false)), path, why);
   Workbook book;
-  book.sheets.append(SheetFromGrid(*r.grid, SheetOptions(r, format)));
-  return WriteXlsx(book, path, why);
+  book.sheets.append(SheetFromGrid(*r.grid, SheetOptions(r, false)));
+  if (!WriteXlsx(book, path, why)) return false;
+  return !format || r.grid->Rows() <= 1 || FormatExportedBook(*r.grid, path, why);
 }
 
 // Shows the wizard; true when it was confirmed.
@@ -74,8 +102,9 @@ bool RunWizard(const grid::GridExportRequest& r, dlgExport& wizard) {
 
 }  // namespace
 
-void ProcExport(const grid::GridExportRequest& r, core::DbTool* accountSet) {
+void ProcExport(const grid::GridExportRequest& request, core::DbTool* accountSet) {
   const ExportEnd end{};
+  const grid::GridExportRequest r = Limited(request);
   if (!r.grid) return;
   dlgExport wizard(r.window);
   if (!RunWizard(r, wizard)) return;
@@ -111,8 +140,9 @@ void ProcExport(const grid::GridExportRequest& r, core::DbTool* accountSet) {
   else AskOpenFolder(path);
 }
 
-void ProcExportField(const grid::GridExportRequest& r, core::DbTool* accountSet) {
+void ProcExportField(const grid::GridExportRequest& request, core::DbTool* accountSet) {
   const ExportEnd end{};
+  const grid::GridExportRequest r = Limited(request);
   if (!r.grid) return;
   const grid::FlexGridModel& g = *r.grid;
   int col = -1, n = 1;
@@ -121,7 +151,9 @@ void ProcExportField(const grid::GridExportRequest& r, core::DbTool* accountSet)
     input.Init(9, g.Tag());
     QStringList fields;
     for (int c = g.FixedCols(); c < g.Cols(); ++c) {
-      if (r.protectedColumns.contains(g.ColKey(c), Qt::CaseInsensitive)) continue;
+      // Only what the grid shows the user is offered.
+      if (g.ColHidden(c) || g.ColWidth(c) == 0 || r.protectedColumns.contains(g.ColKey(c), Qt::CaseInsensitive))
+        continue;
       fields << g.ColKey(c) + QLatin1Char('|') + (g.FixedRows() > 0 ? g.TextMatrix(g.FixedRows() - 1, c) : QString());
     }
     input.SetFields(fields);
@@ -152,8 +184,9 @@ void ProcExportField(const grid::GridExportRequest& r, core::DbTool* accountSet)
       ok = WriteCsv(SheetFromGrid(g, SheetOptions(r, false)), path, &why);
     } else {
       // The program folder's Temp.xlsx, when there is one, gives the book
-      // its look; an unreadable one is reported rather than replaced.
-      Workbook book;
+      // its look; an unreadable one is reported rather than replaced. The
+      // values go in through the workbook class, cell by cell.
+      Workbook start;
       const QString temp = core::mdlFile::JoinPath(platform::ProgramFolder(), QStringLiteral("Temp.xlsx"));
       if (QFileInfo::exists(temp)) {
         const auto read = ReadXlsx(temp, &why);
@@ -161,11 +194,20 @@ void ProcExportField(const grid::GridExportRequest& r, core::DbTool* accountSet)
           ExportFailed(r, QStringLiteral("ProcExportField"), temp, why);
           return;
         }
-        book = *read;
+        start = *read;
       }
-      if (book.sheets.isEmpty()) book.sheets.append(Sheet{QStringLiteral("Sheet1")});
-      FillColumnExport(book.sheets[0], g, col, n);
-      ok = WriteXlsx(book, path, &why);
+      if (start.sheets.isEmpty()) start.sheets.append(Sheet{QStringLiteral("Sheet1")});
+      clsExcel book;
+      ok = WriteXlsx(start, path, &why) && book.OpenExcelBook(path);
+      if (ok) {
+        const QList<QPoint> places = ColumnExportPlaces(g.FixedRows(), g.Rows(), n);
+        for (int i = 0; i < places.size(); ++i) {
+          const QString text = g.TextMatrix(g.FixedRows() + i, col);
+          if (!text.isEmpty()) book.SetCell(1, places[i].y() + 1, places[i].x() + 1, text);
+        }
+        ok = book.CloseExcel(true);
+      }
+      if (!ok && why.isEmpty()) why = book.LastError();
     }
   }
   if (!ok) {
@@ -176,8 +218,9 @@ void ProcExportField(const grid::GridExportRequest& r, core::DbTool* accountSet)
   else AskOpenFolder(path);
 }
 
-void ProcExportExcel(const grid::GridExportRequest& r) {
+void ProcExportExcel(const grid::GridExportRequest& request) {
   const ExportEnd end{};
+  const grid::GridExportRequest r = Limited(request);
   if (!r.grid) return;
   const QString path = core::mdlFile::ShowSaveFileDialog(
       core::mdlFile::JoinPath(core::gDftPathOutput, r.caption + QStringLiteral(".xlsx")), QStringLiteral("xlsx"));

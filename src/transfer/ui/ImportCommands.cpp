@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "bills/mdlJxcLog.h"
 #include "core/WaitCursor.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
@@ -30,10 +31,19 @@ dlgImpData* ProcImport(const grid::GridImportRequest& r, core::DbTool* accountSe
     d = new dlgImpData(owner);
     d->setAttribute(Qt::WA_DeleteOnClose);
   }
-  if (r.mode == grid::GridImportRequest::Mode::Property)
-    d->InitProp(r.window, accountSet, r.parentID, r.gridType, r.parentTable, r.table, r.caption, r.imported);
-  else
-    d->Init(r.window, accountSet, r.parentID, r.gridType, r.groupTable, r.table, r.caption, r.imported);
+  switch (r.mode) {
+    case grid::GridImportRequest::Mode::Property:
+      d->InitProp(r.window, accountSet, r.parentID, r.gridType, r.parentTable, r.table, r.caption, r.imported);
+      break;
+    case grid::GridImportRequest::Mode::Tree:
+      d->InitTree(r.window, accountSet, r.parentID, r.gridType, r.table, r.caption);
+      break;
+    case grid::GridImportRequest::Mode::Lines:
+      d->InitEx(r.window, r.grid, r.gridType, r.table, r.parentID, r.linesImported);
+      break;
+    default:
+      d->Init(r.window, accountSet, r.parentID, r.gridType, r.groupTable, r.table, r.caption, r.imported, r.grid);
+  }
   if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != d) {
     core::Modal::Exec(*d);
   } else {
@@ -55,6 +65,9 @@ void ProcImportTable(const grid::GridImportRequest& r, core::DbTool* accountSet)
     return;
   }
   const bool withGroup = r.mode == grid::GridImportRequest::Mode::TableGroup && !r.groupTable.isEmpty();
+  // Recorded before the question: the attempt is the user's action.
+  bills::mdlJxc::AddLogInfoEx(*accountSet, QStringLiteral("ProcImportTable"), QStringLiteral("导入操作"),
+                              QStringLiteral("导入") + (withGroup ? r.groupTable : QString()) + QLatin1Char('|') + r.table, 0);
   if (withGroup &&
       platform::MsgBox(QStringLiteral("此次导入操作将删除现有的左边分组信息和主表信息,操作是不可逆的，"
                                       "建议先备份数据库之后再执行此操作,单击确定开始导入！"),
@@ -75,9 +88,9 @@ void ProcImportTable(const grid::GridImportRequest& r, core::DbTool* accountSet)
 }
 
 void RunGridImport(const grid::GridImportRequest& request, core::DbTool* accountSet) {
-  if (request.mode == grid::GridImportRequest::Mode::Records || request.mode == grid::GridImportRequest::Mode::Property)
-    ProcImport(request, accountSet);
-  else ProcImportTable(request, accountSet);
+  if (request.mode == grid::GridImportRequest::Mode::TableGroup || request.mode == grid::GridImportRequest::Mode::Table)
+    ProcImportTable(request, accountSet);
+  else ProcImport(request, accountSet);
 }
 
 }  // namespace transfer::ui

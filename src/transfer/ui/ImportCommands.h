@@ -1,7 +1,8 @@
 #pragma once
-// The import commands of the list windows: the record and property-row
-// imports through the import dialog (one dialog, set up again for each
-// caller), and the table group appended from another account-set file.
+// The import commands of the windows: the record, property-row, tree and
+// detail-grid imports through the import dialog (one dialog, set up again
+// for each caller), and the table group appended from another account-set
+// file.
 
 #include "grid/ui/GridExportHook.h"
 

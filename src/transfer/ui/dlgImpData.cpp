@@ -20,7 +20,10 @@
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
 #include "grid/FlexGridModel.h"
+#include "grid/GridTypes.h"
+#include "grid/ui/FlexGridOps.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ScopeFilters.h"
 #include "params/mdlSystemLists.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
@@ -31,7 +34,7 @@ namespace transfer::ui {
 
 namespace {
 
-QString ImpSetting(const char* box) { return QStringLiteral("dlgImpData") + QString::fromLatin1(box); }
+QString ImpSetting(const QObject* box) { return QStringLiteral("dlgImpData") + box->objectName(); }
 
 }  // namespace
 
@@ -43,13 +46,19 @@ dlgImpData::dlgImpData(QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout;
   tbrTop_ = new QToolBar(this);
   tbrTop_->setObjectName(QStringLiteral("tbrTop"));
-  QAction* importAction = tbrTop_->addAction(QStringLiteral("导入"));
-  importAction->setObjectName(QStringLiteral("Import"));
+  const auto button = [this](const QString& text, const char* key) {
+    QAction* a = tbrTop_->addAction(text);
+    a->setObjectName(QString::fromLatin1(key));
+    return a;
+  };
+  QAction* importAction = button(QStringLiteral("导入"), "Import");
   importAction->setEnabled(false);
-  QAction* exitAction = tbrTop_->addAction(QStringLiteral("退出"));
-  exitAction->setObjectName(QStringLiteral("Exit"));
+  QAction* cancelAction = button(QStringLiteral("取消"), "Cancel");
+  QAction* exitAction = button(QStringLiteral("退出"), "Exit");
   top->addWidget(tbrTop_);
-  top->addWidget(new QLabel(QStringLiteral("请选择导入组"), this));
+  auto* lblGroup = new QLabel(QStringLiteral("请选择导入组"), this);
+  lblGroup->setObjectName(QStringLiteral("lblGroup"));
+  top->addWidget(lblGroup);
   cmbGroup_ = new QComboBox(this);
   cmbGroup_->setObjectName(QStringLiteral("cmbGroup"));
   top->addWidget(cmbGroup_, 1);
@@ -59,7 +68,20 @@ dlgImpData::dlgImpData(QWidget* parent) : QDialog(parent) {
   root->addLayout(top);
 
   auto* options = new QHBoxLayout;
+  // The kind picks the file dialog's filter; the file itself is read as
+  // what its content says it is.
+  auto* kinds = new QGroupBox(QStringLiteral("导入类型："), this);
+  auto* kindLayout = new QVBoxLayout(kinds);
+  const QString kindText[3] = {QStringLiteral("&1.电子表格(*.xls)"), QStringLiteral("&2.Access数据库(*.mdb)"),
+                               QStringLiteral("&3.CSV 文件(.csv)")};
+  for (int i = 0; i < 3; ++i) {
+    optDbType_[i] = new QRadioButton(kindText[i], kinds);
+    optDbType_[i]->setObjectName(QStringLiteral("optDbType%1").arg(i));
+    kindLayout->addWidget(optDbType_[i]);
+  }
+  options->addWidget(kinds);
   auto* range = new QGroupBox(QStringLiteral("范围："), this);
+  range->setObjectName(QStringLiteral("FrameRange"));
   auto* rangeLayout = new QVBoxLayout(range);
   optAll_ = new QRadioButton(QStringLiteral("全部行"), range);
   optAll_->setObjectName(QStringLiteral("optRang0"));
@@ -94,27 +116,35 @@ dlgImpData::dlgImpData(QWidget* parent) : QDialog(parent) {
   };
   chkCheck_ = box("chkCheck", QStringLiteral("编码相同时弹出提示"));
   chkCheckName_ = box("chkCheckName", QStringLiteral("名称相同时弹出提示"));
+  chkCodeAuto_ = box("chkCodeAuto", QStringLiteral("根据编码自动填充信息"));
   chkDftDate_ = box("chkDftDate", QStringLiteral("日期为空时默认为当前日期"));
   chkImpCol_ = box("chkImpCol", QStringLiteral("编码相同时合并导入内容"));
+  chkImpRowPos_ = box("chkImpRowPos", QStringLiteral("导入内容插入到选定行之后"));
   options->addLayout(checks);
   root->addLayout(options);
 
   grdTbl_ = new grid::FlexGrid(this);
   grdTbl_->setObjectName(QStringLiteral("grdTbl"));
-  grdTbl_->setEditable(2);
+  // Rows are chosen as in a list box (Ctrl and Shift); every cell but the
+  // row numbers takes typing, the mapping row through its drop-down.
+  grdTbl_->setSelectionMode(grid::SelListBox);
+  grid::FlexGrid::EditRules rules;
+  rules.cellTypable = [](int row, int col) { return row >= 1 && col >= 1; };
+  grdTbl_->SetEditRules(std::move(rules));
   root->addWidget(grdTbl_, 1);
   resize(787, 501);  // 11805 × 7515 twips
 
   // Stored choices; the merge option starts clear in every new dialog.
+  const int kind = core::mdlReg::ReadAppSetting(QStringLiteral("ImportDataDbType"), 0).toInt();
+  if (kind >= 0 && kind < 3) optDbType_[kind]->setChecked(true);
   (core::mdlReg::ReadAppSetting(QStringLiteral("ImportDataRang"), 0).toInt() == 1 ? optSel_ : optAll_)
       ->setChecked(true);
-  chkCheck_->setChecked(core::mdlReg::ReadAppSetting(ImpSetting("chkCheck"), 0).toInt() == 1);
-  chkCheckName_->setChecked(core::mdlReg::ReadAppSetting(ImpSetting("chkCheckName"), 0).toInt() == 1);
-  chkDftDate_->setChecked(core::mdlReg::ReadAppSetting(ImpSetting("chkDftDate"), 0).toInt() == 1);
-  chkAutoGroup_->setChecked(core::mdlReg::ReadAppSetting(ImpSetting("chkAutoGroup"), 0).toInt() == 1);
+  for (QCheckBox* c : {chkCheck_, chkCheckName_, chkCodeAuto_, chkDftDate_, chkAutoGroup_, chkImpRowPos_})
+    c->setChecked(core::mdlReg::ReadAppSetting(ImpSetting(c), 0).toInt() == 1);
   cmbGroup_->setEnabled(!chkAutoGroup_->isChecked());
 
   connect(importAction, &QAction::triggered, this, &dlgImpData::DoImport);
+  connect(cancelAction, &QAction::triggered, this, &dlgImpData::DoCancel);
   connect(exitAction, &QAction::triggered, this, &QDialog::close);
   connect(cmdBrow, &QPushButton::clicked, this, &dlgImpData::browse);
   connect(cmdBrowEx, &QPushButton::clicked, this, [this] {
@@ -128,11 +158,7 @@ dlgImpData::dlgImpData(QWidget* parent) : QDialog(parent) {
     if (cmbGroup_->currentIndex() >= 0) groupID_ = cmbGroup_->currentData().toLongLong();
   });
   // The mapping row offers the target captions; the data rows are plain text.
-  connect(grdTbl_, &grid::FlexGrid::BeforeEdit, this, [this](int row, int col, bool& cancel) {
-    if (row < 1 || col < 1) {
-      cancel = true;
-      return;
-    }
+  connect(grdTbl_, &grid::FlexGrid::BeforeEdit, this, [this](int row, int col, bool&) {
     grdTbl_->setColComboList(col, row == 1 ? captionList_ : QString());
   });
   connect(grdTbl_, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {
@@ -142,56 +168,105 @@ dlgImpData::dlgImpData(QWidget* parent) : QDialog(parent) {
 
 dlgImpData::~dlgImpData() = default;
 
+void dlgImpData::reset(QWidget* frmP, int gridType, const QString& strCaption, const QString& captionPrefix) {
+  // Everything a caller sets is set again: nothing of the previous caller
+  // (its table, groups, grid or fields) survives into this one.
+  frmP_ = frmP;
+  mGrid_ = nullptr;
+  kind_ = 0;
+  treeMode_ = false;
+  parentTable_.clear();
+  tableGroup_.clear();
+  imported_ = {};
+  linesImported_ = {};
+  gridType_ = gridType;
+  fields_.Clear();
+  captionList_ = captionPrefix + params::mdlSystem::GetGridDispList(gridType_, fields_, QStringLiteral("Caption"));
+  if (strCaption != caption_) {
+    caption_ = strCaption;
+    setWindowTitle(caption_.isEmpty() ? QStringLiteral("导入记录") : QStringLiteral("导入记录[") + caption_ + QLatin1Char(']'));
+  }
+}
+
 void dlgImpData::Init(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType,
                       const QString& strTableGroup, const QString& strTable, const QString& strCaption,
-                      std::function<void(const QList<qint64>&)> imported) {
-  // Everything a caller sets is set again: nothing of the previous caller
-  // (its table, groups or fields) survives into this one.
-  frmP_ = frmP;
+                      std::function<void(const QList<qint64>&)> imported, grid::FlexGrid* grid) {
+  reset(frmP, lngGridType, strCaption, QStringLiteral("无|"));
   db_ = db;
-  propRows_ = false;
-  parentTable_.clear();
-  gridType_ = lngGridType;
+  mGrid_ = grid;
   parentID_ = lngParentID;
   groupID_ = lngParentID;
   tableGroup_ = strTableGroup;
   table_ = strTable;
   imported_ = std::move(imported);
-  fields_.Clear();
-  captionList_ = QStringLiteral("无|") + params::mdlSystem::GetGridDispList(gridType_, fields_, QStringLiteral("Caption"));
-  if (strCaption != caption_) {
-    caption_ = strCaption;
-    setWindowTitle(QStringLiteral("导入记录[") + caption_ + QLatin1Char(']'));
-  }
+  cmbGroup_->setVisible(true);
   loadGroups();
+  if (grdTbl_->Rows() > 1) AutoMatchColumns(*grdTbl_->model(), fields_);
+}
+
+void dlgImpData::InitProp(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType,
+                          const QString& strParentTable, const QString& strTable, const QString& strCaption,
+                          std::function<void(const QList<qint64>&)> imported) {
+  // The group box lists the parent records; the current one is chosen.
+  Init(frmP, db, lngParentID, lngGridType, strParentTable, strTable, strCaption, std::move(imported));
+  kind_ = 2;
+  parentTable_ = strParentTable;
+}
+
+void dlgImpData::InitTree(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType,
+                          const QString& strTable, const QString& strCaption) {
+  // The values go under the list they are imported for: without it they
+  // would belong to no list and no tree would ever show them.
+  Init(frmP, db, lngParentID, lngGridType, QString(), strTable, strCaption, {});
+  captionList_ = captionList_.mid(2);  // the tree's list takes typed texts as well
+  treeMode_ = true;
+}
+
+void dlgImpData::InitEx(QWidget* frmP, grid::FlexGrid* grid, int lngGridType, const QString& strTable, qint64 lObjID,
+                        std::function<void()> linesImported) {
+  reset(frmP, lngGridType, caption_, QString());
+  kind_ = 1;
+  mGrid_ = grid;
+  table_ = strTable;
+  parentID_ = lObjID;
+  groupID_ = lObjID;
+  linesImported_ = std::move(linesImported);
+  cmbGroup_->clear();
+  cmbGroup_->setVisible(false);
   if (grdTbl_->Rows() > 1) AutoMatchColumns(*grdTbl_->model(), fields_);
 }
 
 void dlgImpData::loadGroups() {
   cmbGroup_->clear();
   if (!db_ || tableGroup_.isEmpty() || !core::DbTool::IsValidIdentifier(tableGroup_)) return;
+  // The groups a user may see of the scoped families; a table without an
+  // order column (a parent table of property rows) in the order of its IDs.
+  const QString lower = tableGroup_.toLower();
+  QString scope;
+  if (lower == QLatin1String("pub_cusgroup") || lower == QLatin1String("equip_group") ||
+      lower == QLatin1String("mem_group") || lower == QLatin1String("ht_group"))
+    scope = params::mdlSystem::GetGroupPermWhere(tableGroup_, QStringLiteral("ID"), 0, 0);
+  const bool ordered = db_->TableColumns(tableGroup_).contains(QStringLiteral("OrderNo"), Qt::CaseInsensitive);
   const core::RecordsetPtr rs = db_->OpenRecordset(
-      QStringLiteral("SELECT ID, Name FROM %1 ORDER BY OrderNo").arg(core::DbTool::QuoteIdentifier(tableGroup_)));
+      QStringLiteral("SELECT ID, Name FROM %1%2 ORDER BY %3")
+          .arg(core::DbTool::QuoteIdentifier(tableGroup_), scope.isEmpty() ? QString() : QStringLiteral(" WHERE ") + scope,
+               ordered ? QStringLiteral("OrderNo") : QStringLiteral("ID")));
   if (!rs) return;
   for (; !rs->Eof(); rs->MoveNext()) cmbGroup_->addItem(rs->Field(1).toString(), rs->Field(0));
   for (int i = 0; i < cmbGroup_->count(); ++i)
     if (cmbGroup_->itemData(i).toLongLong() == parentID_) cmbGroup_->setCurrentIndex(i);
 }
 
-void dlgImpData::InitProp(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType,
-                          const QString& strParentTable, const QString& strTable, const QString& strCaption,
-                          std::function<void(const QList<qint64>&)> imported) {
-  Init(frmP, db, lngParentID, lngGridType, QString(), strTable, strCaption, std::move(imported));
-  propRows_ = true;
-  parentTable_ = strParentTable;
-}
-
 void dlgImpData::browse() {
-  const QString path = core::mdlFile::ShowOpenFileDialog(txtFile_->text(), QStringLiteral("imp"));
+  const QString kind = optDbType_[1]->isChecked() ? QStringLiteral("mdb") : QStringLiteral("imp");
+  const QString path = core::mdlFile::ShowOpenFileDialog(txtFile_->text(), kind);
   if (!path.isEmpty()) OpenSource(path);
 }
 
 bool dlgImpData::OpenSource(const QString& path, const QString& sheet) {
+  // Until a reader has filled the grid there is nothing to import.
+  QAction* importAction = tbrTop_->findChild<QAction*>(QStringLiteral("Import"));
+  importAction->setEnabled(false);
   QString error;
   const auto sheets = ImportSourceSheets(path, &error);
   const auto rows = sheets ? ReadImportSource(path, sheet, &error) : std::nullopt;
@@ -208,7 +283,7 @@ bool dlgImpData::OpenSource(const QString& path, const QString& sheet) {
   txtFile_->setText(path);
   FillSourceGrid(*grdTbl_->model(), *rows);
   MatchSourceHeaders(*grdTbl_->model(), fields_, false);
-  if (QAction* a = tbrTop_->findChild<QAction*>(QStringLiteral("Import"))) a->setEnabled(true);
+  importAction->setEnabled(true);
   return true;
 }
 
@@ -218,22 +293,30 @@ void dlgImpData::ChooseTarget(int col, const QString& caption) {
 
 void dlgImpData::DoImport() {
   grid::FlexGridModel& g = *grdTbl_->model();
-  if (g.Rows() <= 2) {
-    platform::MsgBox(QStringLiteral("没有要导入的数据！"), platform::Buttons::Ok, platform::Icon::Information);
+  const auto refuse = [](const QString& text) {
+    platform::MsgBox(text + QStringLiteral("      "), platform::Buttons::Ok, platform::Icon::Warning);
+  };
+  if (g.Cols() <= 1 || (optAll_->isChecked() && g.Rows() <= 2)) {
+    refuse(QStringLiteral("无数据内容可导入！"));
     return;
   }
+  // The mapping row is never data, selected or not.
+  if (g.Rows() > 1) g.setIsSelected(1, false);
   if (!optAll_->isChecked()) {
     bool any = false;
     for (int r = 2; r < g.Rows() && !any; ++r) any = g.IsSelected(r);
     if (!any) {
-      platform::MsgBox(QStringLiteral("请先选定要导入的行！"), platform::Buttons::Ok, platform::Icon::Information);
+      refuse(QStringLiteral("请选定数据内容，再导入！"));
       return;
     }
   }
   AutoMatchColumns(g, fields_);
   if (!HasMappedColumn(g, fields_)) {
-    platform::MsgBox(QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！"), platform::Buttons::Ok,
-                     platform::Icon::Information);
+    refuse(QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！"));
+    return;
+  }
+  if (kind_ == 1) {
+    importLines();
     return;
   }
   if (!db_) return;
@@ -243,11 +326,12 @@ void dlgImpData::DoImport() {
   };
   RecordImportResult result;
   bool merged = false;
-  if (propRows_) {
+  if (kind_ == 2) {
     PropertyImportSpec spec;
     spec.table = table_;
     spec.parentTable = parentTable_;
     spec.parentID = parentID_;
+    spec.groupID = groupID_;
     spec.allRows = optAll_->isChecked();
     spec.askCode = chkCheck_->isChecked();
     spec.askName = chkCheckName_->isChecked();
@@ -268,6 +352,7 @@ void dlgImpData::DoImport() {
     spec.askName = chkCheckName_->isChecked();
     spec.merge = chkImpCol_->isChecked();
     spec.defaultDate = chkDftDate_->isChecked();
+    spec.treeMode = treeMode_;
     spec.today = platform::Today();
     spec.autoGroup = chkAutoGroup_->isChecked();
     if (spec.autoGroup && core::DbTool::IsValidIdentifier(tableGroup_)) {
@@ -281,18 +366,53 @@ void dlgImpData::DoImport() {
     result = ImportRecords(*db_, g, spec, ask);
     core::Progress::Off();
   }
+  // The new records go after the caller's current row.
+  if (result.ok && !result.ids.isEmpty() && kind_ == 0 && !treeMode_ && chkImpRowPos_->isChecked())
+    orderAfterCurrentRow(result.ids);
   platform::MsgBox(result.message, platform::Buttons::Ok, result.ok ? platform::Icon::Information : platform::Icon::Critical);
+  // A tree is read again when its window opens again (the message says so).
+  if (treeMode_) return;
   if (result.ok && !result.ids.isEmpty() && imported_) imported_(result.ids);
   else if (result.ok && merged && result.stored > 0 && imported_) imported_({});
 }
 
+void dlgImpData::importLines() {
+  if (!mGrid_) return;  // the window that asked has closed
+  grid::FlexGridModel& g = *grdTbl_->model();
+  if (optAll_->isChecked())
+    for (int r = 2; r < g.Rows(); ++r) g.setIsSelected(r, true);
+  g.setIsSelected(1, false);
+  grid::mdlGridEx::GridCopySrcToDst(*grdTbl_, *mGrid_, chkCodeAuto_->isChecked() ? 1 : 0, table_, parentID_,
+                                    chkImpRowPos_->isChecked() ? 1 : 0, chkCheck_->isChecked() ? 1 : 0);
+  if (linesImported_) linesImported_();
+}
+
+void dlgImpData::orderAfterCurrentRow(const QList<qint64>& ids) {
+  if (!mGrid_ || !db_) return;
+  const int idCol = mGrid_->ColIndex(QStringLiteral("ID"));
+  if (idCol < 0) return;
+  QList<qint64> shown;
+  int current = -1;
+  for (int r = mGrid_->FixedRows(); r < mGrid_->Rows(); ++r) {
+    bool ok = false;
+    const qint64 id = mGrid_->TextMatrix(r, idCol).toLongLong(&ok);
+    if (!ok) continue;
+    if (r == mGrid_->Row()) current = int(shown.size());
+    shown << id;
+  }
+  QString why;
+  if (!WriteRecordOrder(*db_, table_, OrderAfterRow(shown, current, ids), &why))
+    core::mdlFile::WriteErrorLog(QStringLiteral("dlgImpData"), QStringLiteral("RefreshOrderNo"), table_, why);
+}
+
+void dlgImpData::DoCancel() { hide(); }
+
 void dlgImpData::storeOptions() {
-  core::mdlReg::WriteAppSetting(QStringLiteral("ImportDataDbType"), txtFile_->text().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? 2 : 0);
+  for (int i = 0; i < 3; ++i)
+    if (optDbType_[i]->isChecked()) core::mdlReg::WriteAppSetting(QStringLiteral("ImportDataDbType"), i);
   core::mdlReg::WriteAppSetting(QStringLiteral("ImportDataRang"), optAll_->isChecked() ? 0 : 1);
-  core::mdlReg::WriteAppSetting(ImpSetting("chkCheck"), chkCheck_->isChecked() ? 1 : 0);
-  core::mdlReg::WriteAppSetting(ImpSetting("chkCheckName"), chkCheckName_->isChecked() ? 1 : 0);
-  core::mdlReg::WriteAppSetting(ImpSetting("chkDftDate"), chkDftDate_->isChecked() ? 1 : 0);
-  core::mdlReg::WriteAppSetting(ImpSetting("chkAutoGroup"), chkAutoGroup_->isChecked() ? 1 : 0);
+  for (QCheckBox* c : {chkCheck_, chkCheckName_, chkCodeAuto_, chkDftDate_, chkAutoGroup_, chkImpRowPos_})
+    core::mdlReg::WriteAppSetting(ImpSetting(c), c->isChecked() ? 1 : 0);
   core::mdlReg::WriteAppSetting(QStringLiteral("ImportDataFile"), txtFile_->text());
 }
 

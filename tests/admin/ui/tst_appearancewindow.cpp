@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -28,6 +29,7 @@ class TestAppearanceWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void lookShowsAtOnceAndChoicesApply();
+  void localSkinsListTheShippedOnes();
 };
 
 void TestAppearanceWindow::lookShowsAtOnceAndChoicesApply() {
@@ -66,6 +68,35 @@ void TestAppearanceWindow::lookShowsAtOnceAndChoicesApply() {
   auto* label = new QLabel(QStringLiteral("标签"), &later);
   shell::mdlReg::LoadCtrlFont(&later);
   QCOMPARE(label->font().pointSize(), 13);
+  w->close();
+}
+
+// The program comes with skins of its own: the local skins list them and
+// one applies through the window.
+void TestAppearanceWindow::localSkinsListTheShippedOnes() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain::Instance()->Execute(1093, QStringLiteral("界面方案"));
+  frmOption* w = frmOption::Current();
+  QVERIFY(w);
+  QTest::mouseClick(w->findChild<QRadioButton*>(QStringLiteral("optLocalSkins")), Qt::LeftButton);
+  auto* skins = w->findChild<QListWidget*>(QStringLiteral("lstSkins"));
+  QVERIFY(skins);
+  QStringList names;
+  for (int i = 0; i < skins->count(); ++i) names << skins->item(i)->text();
+  QVERIFY2(names.contains(QStringLiteral("经典蓝")) && names.contains(QStringLiteral("石墨灰")), qPrintable(names.join(',')));
+  skins->setCurrentRow(names.indexOf(QStringLiteral("经典蓝")));
+  auto* scheme = w->findChild<QComboBox*>(QStringLiteral("cboColorScheme"));
+  QCOMPARE(scheme->currentText(), QStringLiteral("Blue"));
+  QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdApply")), Qt::LeftButton);
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("SkinType"), 2).toInt(), 0);
+  QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(QStringLiteral("#dfe8f6")));
+  // Back to no skin, so later windows look as they did.
+  w->findChild<QRadioButton*>(QStringLiteral("optSkinType"))->setChecked(true);
+  QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdApply")), Qt::LeftButton);
   w->close();
 }
 

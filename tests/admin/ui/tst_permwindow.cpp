@@ -17,6 +17,8 @@
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "support/ui/DialogDriver.h"
 
@@ -27,6 +29,9 @@ class TestPermWindow : public QObject {
  private Q_SLOTS:
   void rightsSavedThroughTheWindow();
   void templateChosenAndGroupsMarkedFromTheMenu();
+  void reportFolderTickCarriesToChildrenAndUp();
+  void failedRightsLoadCannotOverwrite_data() { testsupport::AddEngineRows(); }
+  void failedRightsLoadCannotOverwrite();
 };
 
 void TestPermWindow::rightsSavedThroughTheWindow() {
@@ -72,10 +77,11 @@ void TestPermWindow::rightsSavedThroughTheWindow() {
   QCOMPARE(ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?", {user.id, role})
                .toString(),
            QStringLiteral("AXXSXXAXXXXXXXX"));
+  // Report 3 ticked its folder (100) as well.
   QCOMPARE(ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?",
                                 {user.id, core::gSoftID + 100000})
                .toString(),
-           QStringLiteral("|1|3|"));
+           QStringLiteral("|1|3|100|"));
   QCOMPARE(ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?", {user.id, other})
                .toString()
                .mid(2, 1),
@@ -123,6 +129,94 @@ void TestPermWindow::templateChosenAndGroupsMarkedFromTheMenu() {
   QCOMPARE(ShellFixture::scalar("Select UserAuthID From Sys_Users Where ID=?", {taker.id}).toInt(), tmpl.id);
   QCOMPARE(ShellFixture::scalar("Select IsGroup From Sys_Users Where ID=2").toInt(), 1);
   QCOMPARE(ShellFixture::scalar("Select IsGroup From Sys_Users Where ID=?", {taker.id}).toInt(), 0);
+}
+
+// Ticking a report folder ticks the reports below it (not their children)
+// and every folder above it; unticking it unticks the reports below.
+void TestPermWindow::reportFolderTickCarriesToChildrenAndUp() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  const admin::UserAnswer user = admin::AddUser(app::CurrentSession()->db(), "收银6", "", "", 2);
+  QVERIFY(user.ok);
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& w = static_cast<admin::ui::dlgPerm&>(d);
+    QVERIFY(w.SelectUser(user.id));
+    auto* reports = w.findChild<QTreeWidget*>(QStringLiteral("treeRpt"));
+    QVERIFY(reports);
+    QTreeWidgetItem* folder = reports->topLevelItem(0);
+    QVERIFY(folder && folder->childCount() > 0);
+    const auto id = [](QTreeWidgetItem* i) { return i->data(0, Qt::UserRole).toInt(); };
+    QTreeWidgetItem* leaf = folder->child(0);
+    // A report ticked alone ticks its folder.
+    w.SetReportTicked(id(leaf), true);
+    QCOMPARE(folder->checkState(0), Qt::Checked);
+    // The folder unticked unticks its reports and nothing above.
+    w.SetReportTicked(id(folder), false);
+    for (int i = 0; i < folder->childCount(); ++i) QCOMPARE(folder->child(i)->checkState(0), Qt::Unchecked);
+    // The folder ticked ticks every report below it.
+    w.SetReportTicked(id(folder), true);
+    for (int i = 0; i < folder->childCount(); ++i) QCOMPARE(folder->child(i)->checkState(0), Qt::Checked);
+    QVERIFY(w.SavePermission());
+    w.close();
+  });
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPerm")});
+  const QString saved = ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?",
+                                             {user.id, core::gSoftID + 100000})
+                            .toString();
+  QVERIFY2(saved.count(QLatin1Char('|')) > 2, qPrintable(saved));
+}
+
+// Guards failedRightsLoadCannotOverwrite: when a holder's saved rights could
+// not be read the window showed every operation unticked, and 保存 then
+// wrote "X" over every right the holder had.
+void TestPermWindow::failedRightsLoadCannotOverwrite() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start(engine));
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  const admin::UserAnswer user = admin::AddUser(app::CurrentSession()->db(), "收银5", "", "", 2);
+  QVERIFY(user.ok);
+  const int role = ShellFixture::scalar("Select ID From Sys_Roles Where Code='1178'").toInt();
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, 'AAAAAAAXAAXXXXX')",
+                             {user.id, role}));
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, '|1|3|')",
+                             {user.id, core::gSoftID + 100000}));
+  const auto rights = [&] {
+    QStringList all;
+    const QVariant n = ShellFixture::scalar("Select Count(*) From Sys_Permission Where UserID=?", {user.id});
+    all << n.toString();
+    all << ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?", {user.id, role}).toString();
+    all << ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=? And RoleID=?",
+                                {user.id, core::gSoftID + 100000})
+               .toString();
+    return all;
+  };
+  const QStringList before = rights();
+  testsupport::DialogScript script;
+  bool refused = false;
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& w = static_cast<admin::ui::dlgPerm&>(d);
+    // The rights table cannot be read while the user is chosen.
+    QVERIFY(ShellFixture::exec("Alter Table Sys_Permission Rename To Sys_Permission_Away"));
+    QVERIFY(w.SelectUser(user.id));
+    QVERIFY(ShellFixture::exec("Alter Table Sys_Permission_Away Rename To Sys_Permission"));
+    QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("读取用户权限失败")));
+    refused = !w.SavePermission();
+    w.close();
+  });
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPerm")});
+  QVERIFY(refused);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("用户权限没有读取成功，不能保存！请重新选择用户。"));
+  QCOMPARE(rights(), before);
 }
 
 TV_TEST_MAIN(TestPermWindow)

@@ -16,6 +16,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
 #include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
 
 using shelltest::ShellFixture;
 
@@ -40,21 +41,11 @@ void TestSysInfoWindow::valueEditedThroughCommand() {
     const int fax = w.RowOfCode(QStringLiteral("CorpFax")), cont = g->ColIndex(QStringLiteral("Cont"));
     QVERIFY(fax >= g->FixedRows() && cont > 0);
     // The value is stored when its edit closes.
-    g->setRow(fax);
-    g->setCol(cont);
-    g->EditCell();
-    QVERIFY(g->IsEditing());
-    g->setEditText(QStringLiteral("0571-12345678"));
-    g->FinishEditing(true);
+    QVERIFY(testsupport::TypeIntoCell(*g, fax, cont, QStringLiteral("0571-12345678")));
     QCOMPARE(g->TextMatrix(fax, cont), QStringLiteral("0571-12345678"));
-    // The ZYLB value and the codes cannot be edited in the grid.
-    g->setRow(w.RowOfCode(QStringLiteral("ZYLB")));
-    g->EditCell();
-    QVERIFY(!g->IsEditing());
-    g->setRow(fax);
-    g->setCol(g->ColIndex(QStringLiteral("Code")));
-    g->EditCell();
-    QVERIFY(!g->IsEditing());
+    // The ZYLB value and the codes take no typing.
+    QVERIFY(!testsupport::OpenCellEditor(*g, w.RowOfCode(QStringLiteral("ZYLB")), cont));
+    QVERIFY(!testsupport::OpenCellEditor(*g, fax, g->ColIndex(QStringLiteral("Code"))));
     w.close();
   });
   shell::frmMain::Instance()->Execute(1191, QStringLiteral("单位资料"));

@@ -16,6 +16,7 @@
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "grid/ui/dlgGridSet.h"
 #include "support/TestRegistry.h"
 
 using shelltest::ShellFixture;
@@ -24,6 +25,7 @@ class TestSysLogWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void deleteNeedsTheAdministratorsOperation();
+  void popupShowsHiddenColumnsInTheGridSettings();
 };
 
 void TestSysLogWindow::deleteNeedsTheAdministratorsOperation() {
@@ -71,12 +73,40 @@ void TestSysLogWindow::deleteNeedsTheAdministratorsOperation() {
   }
   QMenu popup;
   w->FillPopupMenu(popup);
-  QCOMPARE(popup.actions().size(), 2);
-  for (QAction* entry : popup.actions()) entry->trigger();
+  // 删除日志, 导出日志, a separator, 显示隐藏列 (which needs no right).
+  QCOMPARE(popup.actions().size(), 4);
+  for (QAction* entry : popup.actions().mid(0, 2)) entry->trigger();
   const QString noDelete = admin::LogDeniedMessage("cashier", true), noExport = admin::LogDeniedMessage("cashier", false);
   QVERIFY(noDelete != noExport);
   QCOMPARE(prompter.messageTexts(), (QStringList{noDelete, noExport, noDelete, noExport}));
   QCOMPARE(ShellFixture::scalar("Select Count(*) From Sys_Log Where BillCode='L1'").toInt(), 1);
+  w->close();
+}
+
+// The pop-up's "显示隐藏列" opens the grid settings of the log's grid,
+// modeless, so a hidden column can be shown again.
+void TestSysLogWindow::popupShowsHiddenColumnsInTheGridSettings() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain::Instance()->Execute(1031, QStringLiteral("系统日志"));
+  admin::ui::dlgSysLog* w = admin::ui::dlgSysLog::Current();
+  QVERIFY(w);
+  QMenu menu;
+  w->FillPopupMenu(menu);
+  QAction* columns = menu.findChild<QAction*>(QStringLiteral("ShowHiddenColumns"));
+  QVERIFY(columns);
+  QCOMPARE(columns->text(), QStringLiteral("显示隐藏列"));
+  QVERIFY(menu.actions().indexOf(columns) > 0 && menu.actions().at(menu.actions().indexOf(columns) - 1)->isSeparator());
+  columns->trigger();
+  grid::dlgGridSet* set = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<grid::dlgGridSet*>(top); d && d->isVisible()) set = d;
+  QVERIFY(set);
+  QVERIFY(!set->isModal());
+  set->close();
   w->close();
 }
 

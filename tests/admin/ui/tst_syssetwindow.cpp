@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -20,6 +21,11 @@
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/mdlSoftParm.h"
+#include "shell/mdlColor.h"
+#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
 using admin::ui::dlgSysSet;
@@ -52,8 +58,11 @@ class TestSysSetWindow : public QObject {
   void cleanup();
   void optionsThroughCommand();
   void mistypedChargingTimeRefusedOnItsPage();
+  void versionPageNamesItsEngines();
   void modulePageOpensAtStockOptions();
   void noWindowForOtherUsers();
+  void failedColourSaveIsNoSuccess_data() { testsupport::AddEngineRows(); }
+  void failedColourSaveIsNoSuccess();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -134,6 +143,16 @@ void TestSysSetWindow::mistypedChargingTimeRefusedOnItsPage() {
   QCOMPARE(w->ModalResult, 0);
 }
 
+// The version page names the engines the two editions run on.
+void TestSysSetWindow::versionPageNamesItsEngines() {
+  shell::frmMain::Instance()->Execute(1029, QStringLiteral("系统选项"));
+  dlgSysSet* w = dlgSysSet::Current();
+  QVERIFY(w);
+  QVERIFY(w->ShowPage(QStringLiteral("07K")));
+  QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("optVersion0"))->text(), QStringLiteral("单机版(SQLite)"));
+  QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("optVersion1"))->text(), QStringLiteral("网络版(PostgreSQL)"));
+}
+
 void TestSysSetWindow::modulePageOpensAtStockOptions() {
   shell::mdlNav::WinCmdMsg(1266, QString(), QString());
   dlgSysSet* w = dlgSysSet::Current();
@@ -151,6 +170,51 @@ void TestSysSetWindow::noWindowForOtherUsers() {
   QVERIFY(!dlgSysSet::Show(app::CurrentSession(), shell::frmMain::Instance()));
   QCOMPARE(prompter_->messageTexts(), QStringList{admin::AdminOnlyMessage()});
   QVERIFY(!dlgSysSet::Current());
+}
+
+// Guards failedColourSaveIsNoSuccess: the colour rows were written without
+// looking at the result, so Apply reported success (and the colours in use
+// changed) when the colour table had not taken them.
+void TestSysSetWindow::failedColourSaveIsNoSuccess() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  f_.reset();
+  f_ = std::make_unique<ShellFixture>();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  shell::frmMain::Instance()->Execute(1029, QStringLiteral("系统选项"));
+  dlgSysSet* w = dlgSysSet::Current();
+  QVERIFY(w);
+  QVERIFY(w->ShowPage(QStringLiteral("03K")));
+  auto* colours = w->findChild<grid::FlexGrid*>(QStringLiteral("grdColor"));
+  QVERIFY(colours && colours->Rows() > colours->FixedRows());
+  const int row = colours->FixedRows();
+  const int id = colours->RowData(row).toInt();
+  const qint32 backBefore = shell::gBackColors[id + 1];
+  const QString table = params::gTableColor;
+  const auto stored = [&] {
+    return ShellFixture::scalar(QStringLiteral("Select BackColor From %1 Where ID=? And ObjID=?").arg(table),
+                                {id, params::gColorObjID})
+        .toInt();
+  };
+  const int storedBefore = stored();
+  w->show();
+  QCoreApplication::processEvents();
+  QVERIFY(ShellFixture::exec(QStringLiteral("Alter Table %1 Rename To Sys_Color_Away").arg(table)));
+  prompter_->clear();
+  QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdApply")), Qt::LeftButton);
+  QVERIFY(ShellFixture::exec(QStringLiteral("Alter Table Sys_Color_Away Rename To %1").arg(table)));
+  QCOMPARE(prompter_->messageTexts().size(), 1);
+  QVERIFY2(prompter_->lastMessage().startsWith(QStringLiteral("颜色设置保存失败")), qPrintable(prompter_->lastMessage()));
+  QVERIFY(w->ModalResult != 1);
+  QCOMPARE(shell::gBackColors[id + 1], backBefore);
+  QCOMPARE(stored(), storedBefore);
+  // Once the table takes the rows, Apply goes through.
+  prompter_->clear();
+  QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdApply")), Qt::LeftButton);
+  QVERIFY2(prompter_->asked().isEmpty(), qPrintable(prompter_->lastMessage()));
+  QCOMPARE(w->ModalResult, 1);
+  QCOMPARE(shell::gBackColors[id + 1], qint32(stored()));
 }
 
 TV_TEST_MAIN(TestSysSetWindow)

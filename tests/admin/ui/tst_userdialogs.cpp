@@ -27,6 +27,7 @@ class TestUserDialogs : public QObject {
   void ownPasswordThroughCommand();
   void addUserReportsOnlyAStoredRow();
   void userListDeletesByIdAfterAsking();
+  void emptyUserNameRefused();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -135,6 +136,30 @@ void TestUserDialogs::userListDeletesByIdAfterAsking() {
            (QStringList{QStringLiteral("请选中删除的用户！"), admin::DeleteUserQuestion(QStringLiteral("收银3")),
                         admin::DeleteUserQuestion(QStringLiteral("收银3")), admin::DeleteUserQuestion(QStringLiteral("Admin")),
                         QStringLiteral("系统管理员不能删除!\n\n")}));
+}
+
+// Guards emptyUserNameRefused: a name of blanks used to be stored as an
+// empty user nobody could log in as or tell apart in the user tree.
+void TestUserDialogs::emptyUserNameRefused() {
+  const int users = ShellFixture::scalar("Select Count(*) From Sys_Users").toInt();
+  testsupport::DialogScript script;
+  QString focused;
+  script.on(QStringLiteral("dlgAddUser"), [&](QDialog& d) {
+    testsupport::SetText(d, "txtUserName", "   ");
+    testsupport::SetText(d, "txtPwdNew", "pw");
+    testsupport::SetText(d, "txtPwdCheck", "pw");
+    testsupport::Click(d, "cmdOk");  // refused: the dialog stays
+    if (QWidget* w = d.focusWidget()) focused = w->objectName();
+    testsupport::Click(d, "cmdCancel");
+  });
+  admin::ui::dlgAddUser add(app::CurrentSession()->db());
+  add.Init(1);
+  add.Run();
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgAddUser")});
+  QCOMPARE(prompter_->messageTexts(), QStringList{QStringLiteral("用户名不能为空，请重新输入！")});
+  QCOMPARE(add.ModalResult, 2);
+  QCOMPARE(focused, QStringLiteral("txtUserName"));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Sys_Users").toInt(), users);
 }
 
 TV_TEST_MAIN(TestUserDialogs)

@@ -4,6 +4,7 @@
 
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "goods/clsMtl.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
 
@@ -25,6 +26,20 @@ inline billwindow::ui::dlgOrder* OpenStoredBill(billstest::Books& b, int kind, c
   order->Code = code;
   order->OperType = operType;
   return OpenBillWindow(b, kind, order);
+}
+
+// Goods as a picker hands them over: quantity, cost, and the sale price the
+// list price starts from (the cost when none is given).
+inline goods::clsMtl PickedLine(const QString& code, const char* amount, const char* cost, const char* sale = nullptr) {
+  goods::clsMtl m;
+  m.Code = code;
+  m.name = code;
+  m.Unit = QStringLiteral("pc");
+  m.SetAmount(billstest::D(amount));
+  m.CostPrice = billstest::D(cost);
+  m.SalePrice = billstest::D(sale ? sale : cost);
+  m.SetOriginPrice(m.SalePrice);
+  return m;
 }
 
 inline int WindowLines(billwindow::ui::dlgOrder& w) {

@@ -244,6 +244,8 @@ void TestDeskWindow::saveTakesHeaderAndLinesOfTheWindow() {
   goods::clsMtl chips;
   chips.Code = QStringLiteral("K01");
   chips.name = QStringLiteral("薯条");
+  // The catalogue hands its goods over at their sale price.
+  chips.SalePrice = 12;
   chips.SetOriginPrice(12);
   chips.SetAmount(1);
   QCOMPARE(w->InsertMtl(chips, true), fields::PickAnswer::Done);
@@ -287,6 +289,7 @@ void TestDeskWindow::insertedLinesTakeTheGuestDiscount() {
     m.Code = QString::fromUtf8(code);
     m.name = m.Code;
     m.IsRoom = room ? 1 : 0;
+    m.SalePrice = 100;
     m.SetOriginPrice(100);
     m.SetAmount(1);
     return m;

@@ -38,12 +38,14 @@ void ChooseWarehouse(dlgOrder& w) {
   QCOMPARE(ck->Text(), QStringLiteral("主仓库"));
 }
 
+// Goods picked for a purchase: it costs `price`.
 goods::clsMtl PickedGoods(const QString& code, const QString& name, const char* amount, const char* price) {
   goods::clsMtl m;
   m.Code = code;
   m.name = name;
   m.Unit = QStringLiteral("瓶");
   m.SetAmount(billstest::D(amount));
+  m.CostPrice = billstest::D(price);
   m.SetOriginPrice(billstest::D(price));
   return m;
 }
@@ -116,14 +118,20 @@ void TestDlgOrder::changedBillAsksBeforeClosing() {
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.data()));
   w->InsertMtl(PickedGoods("A01", "矿泉水", "1", "2"));
-  prompter.answerMessage(platform::Cancel);
+  ChooseWarehouse(*w);
+  // Yes saves, and the window stays open on the saved bill.
+  prompter.answerMessage(platform::Yes);
   QTest::keyClick(w.data(), Qt::Key_Escape);
   QVERIFY(w);
   QVERIFY(w->isVisible());
-  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据已经修改，是否保存？"));
-  prompter.answerMessage(platform::No);
+  QCOMPARE(prompter.messageTexts().value(0), QStringLiteral("单据已经改变，是否保存当前单据?"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  QVERIFY(!w->editor().Changed());
+  // Unchanged since: it closes without a question.
+  prompter.clear();
   w->close();
   QTRY_VERIFY(!w);
+  QVERIFY(prompter.asked().isEmpty());
 }
 
 void TestDlgOrder::auditLocksAndButtonsStep() {

@@ -36,6 +36,7 @@
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
 
 using billwindow::ui::dlgOrder;
 
@@ -197,8 +198,8 @@ void TestGridAids::datePickerOverADateCell() {
   for (const Case& c : {Case{QStringLiteral("1901-01-01"), today}, Case{QStringLiteral("不详"), today.addDays(-1)},
                         Case{QStringLiteral("2026-03-05"), QDate(2026, 3, 5)}}) {
     g.setTextMatrix(row, col, c.text);
-    QVERIFY(g.setCurrentCell(row, col));
-    g.EditCell();
+    // F2 on a date cell opens the picker instead of the cell's editor.
+    QVERIFY(!testsupport::OpenCellEditor(g, row, col, testsupport::OpenEditor::F2));
     QVERIFY(!g.IsEditing());
     QVERIFY(w->DatePicker()->isVisible());
     QCOMPARE(w->DatePicker()->date(), c.start);
@@ -211,7 +212,7 @@ void TestGridAids::datePickerOverADateCell() {
     QCOMPARE(g.TextMatrix(row, col), c.text);
   }
   // Enter keeps the chosen date.
-  g.EditCell();
+  QVERIFY(!testsupport::OpenCellEditor(g, row, col, testsupport::OpenEditor::DoubleClick));
   w->DatePicker()->setDate(QDate(2026, 7, 9));
   w->dtPick_Key(13);
   QVERIFY(!w->DatePicker()->isVisible());

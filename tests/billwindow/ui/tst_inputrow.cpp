@@ -82,6 +82,10 @@ void TestInputRow::typedGoodsBecomeALine() {
   params::gKeyEnter = keyEnter;
   QPointer<dlgOrder> w = bwtest::OpenBillWindow(b, kind);
   QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  // "辅助输入" shows the entry strip.
+  QVERIFY(!w->EntryStrip()->isVisible());
+  w->chkShowFZInPut()->click();
+  QVERIFY(w->EntryStrip()->isVisible());
   w->findChild<QRadioButton*>(QStringLiteral("optInputMode1"))->click();
   QCOMPARE(w->InputMode(), 1);
   QVERIFY(w->InputCodeBox()->isVisible());

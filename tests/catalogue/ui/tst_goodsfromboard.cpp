@@ -7,6 +7,7 @@
 // delete right deletes nothing.
 
 #include <QAction>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QtTest>
 
@@ -18,6 +19,8 @@
 #include "core/Decimal.h"
 #include "frontdesk/ui/frmHotel.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
@@ -55,6 +58,8 @@ class TestGoodsFromBoard : public QObject {
   void cleanup() { cataloguewin::CloseCatalogues(); }
   void boardButtonKeepsTheGoodsRights_data() { testsupport::AddEngineRows(); }
   void boardButtonKeepsTheGoodsRights();
+  void costColumnLeavesOnSwitchToCashier_data() { testsupport::AddEngineRows(); }
+  void costColumnLeavesOnSwitchToCashier();
 };
 
 void TestGoodsFromBoard::boardButtonKeepsTheGoodsRights() {
@@ -113,6 +118,45 @@ void TestGoodsFromBoard::boardButtonKeepsTheGoodsRights() {
   w->ProcPopupCmd(catalogue::cmd::kDelGoods, catalogue::MenuKind::List);
   QVERIFY2(prompter.lastMessage().contains(QStringLiteral("没有对该操作的权限")), qPrintable(prompter.lastMessage()));
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Pub_CJB")).toInt(), 1);
+}
+
+// The catalogue dropped the cost columns only when it loaded: a manager's
+// open catalogue kept showing cost prices to the cashier who took over.
+void TestGoodsFromBoard::costColumnLeavesOnSwitchToCashier() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
+  ShellFixture f;
+  QVERIFY(f.start(engine));
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Pub_CJB")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Pub_CJGroup")));
+  QVERIFY(cataloguewin::GroupRow(3, 0, QStringLiteral("饮料")));
+  QVERIFY(cataloguewin::GoodsRow(1, QStringLiteral("0501"), QStringLiteral("矿泉水"), 3, 5));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Pub_CJB Set CostPrice = 2 Where ID = 1")));
+  // A cashier who may look at the goods but not at their cost.
+  QVERIFY(ShellFixture::addUser(3, QStringLiteral("cashier"), QStringLiteral("pw")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) "
+                                            "Select 3, ID, 'AXXXXXXXXXXXXXX' From Sys_Roles Where Code = '1245'")));
+
+  shell::mdlNav::WinCmdMsg(catalogue::kGoodsCommand, QString(), QString());
+  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  QVERIFY2(w, qPrintable(prompter.lastMessage()));
+  w->ClickGroup(QStringLiteral("3K"));
+  QCOMPARE(CostShown(*w), core::Decimal(2).toString());
+  w->Tabs()->setCurrentIndex(1);
+  QVERIFY(w->PriceGrid()->ColIndex(QStringLiteral("CostPrice")) >= 0);
+
+  ShellFixture::answerLogin(QStringLiteral("cashier"), QStringLiteral("pw"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("切换用户"));
+  QCOMPARE(params::gUserName, QStringLiteral("cashier"));
+  QVERIFY(w->isVisible());
+  QCOMPARE(w->List()->ColIndex(QStringLiteral("CostPrice")), -1);
+  QCOMPARE(w->PriceGrid()->ColIndex(QStringLiteral("CostPrice")), -1);
+  QCOMPARE(cataloguewin::ListedCodes(*w), QStringList{QStringLiteral("0501")});
+  QVERIFY(cataloguewin::SaveShot(*w, engine == 1 ? QStringLiteral("pg-catalogue_cashier.png")
+                                                 : QStringLiteral("catalogue_cashier.png")));
 }
 
 TV_TEST_MAIN(TestGoodsFromBoard)

@@ -29,17 +29,17 @@
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
 
 namespace {
 
 using catalogue::MenuKind;
 namespace cmd = catalogue::cmd;
 
-void TypeInto(grid::FlexGrid& g, int row, const QString& key, const QString& text) {
-  g.setCurrentCell(row, g.ColIndex(key));
-  g.EditCell();
-  g.setEditText(text);
-  g.FinishEditing(true);
+// Types into a cell as a user does (double-click, keys, Enter); true when
+// the cell took it and the editor closed.
+bool TypeInto(grid::FlexGrid& g, int row, const QString& key, const QString& text) {
+  return testsupport::TypeIntoCell(g, row, g.ColIndex(key), text);
 }
 
 QVariant Stored(const QString& sql) { return shelltest::ShellFixture::scalar(sql); }
@@ -54,6 +54,7 @@ class TestGoodsTabs : public QObject {
   void typedPriceStoredOrRefused_data();
   void typedPriceStoredOrRefused();
   void priceRowBecomesDefault();
+  void stockLimitTypedForSelectedGoods();
   void commandsCheckTheWindowsRights_data();
   void commandsCheckTheWindowsRights();
   void componentsAddedSavedThenAudited();
@@ -102,6 +103,8 @@ catalogue::ui::frmGoods* TestGoodsTabs::open(int tab) {
   w->Tabs()->setTabVisible(tab, true);
   w->Tabs()->setCurrentIndex(tab);
   w->ClickGroup(QStringLiteral("3K"));
+  w->resize(1100, 600);
+  if (!QTest::qWaitForWindowExposed(w)) return nullptr;
   return w;
 }
 
@@ -127,6 +130,28 @@ void TestGoodsTabs::typedPriceStoredOrRefused() {
   QCOMPARE(core::Decimal::LeadingNumber(g.TextMatrix(g.FixedRows(), g.ColIndex("SalePrice"))).toString(), stored);
   QCOMPARE(prompts_->lastMessage(), told);
   QCOMPARE(Stored("Select Count(*) From Pub_CJB").toInt(), 3);
+}
+
+// A limit typed into the stock page goes to every selected goods of the
+// list in that warehouse; the stock itself takes no typing.
+void TestGoodsTabs::stockLimitTypedForSelectedGoods() {
+  catalogue::ui::frmGoods* w = open(0);
+  QVERIFY(w);
+  grid::FlexGrid& list = *w->List();
+  QVERIFY(testsupport::ClickCell(list, list.FixedRows(), list.ColIndex("Name")));
+  testsupport::PressGridKey(list, Qt::Key_Down, Qt::ShiftModifier);
+  QCOMPARE(list.SelectedRows(), 2);
+  grid::FlexGrid& stock = *w->StockGrid();
+  QCOMPARE(stock.Rows() - stock.FixedRows(), 2);  // 总仓库, 吧台
+  QCOMPARE(stock.TextMatrix(stock.FixedRows() + 1, stock.ColIndex("CKName")), QStringLiteral("吧台"));
+  QVERIFY(TypeInto(stock, stock.FixedRows() + 1, QStringLiteral("DownAmount"), QStringLiteral("6")));
+  for (const char* code : {"0501", "0502"})
+    QCOMPARE(Stored(QStringLiteral("Select DownAmount From JXC_CKCJB Where CKName = '吧台' And CLCode = '%1'")
+                        .arg(QLatin1String(code)))
+                 .toInt(),
+             6);
+  QVERIFY(!testsupport::OpenCellEditor(stock, stock.FixedRows(), stock.ColIndex("Amount")));
+  QVERIFY(!testsupport::OpenCellEditor(stock, stock.FixedRows(), stock.ColIndex("CKName")));
 }
 
 void TestGoodsTabs::priceRowBecomesDefault() {
@@ -192,14 +217,15 @@ void TestGoodsTabs::componentsAddedSavedThenAudited() {
   // "增加" of the menu adds a component row, typed codes fill it.
   w->ProcPopupCmd(cmd::kPropAdd, MenuKind::Bom);
   QCOMPARE(bom.Rows(), bom.FixedRows() + 1);
-  TypeInto(bom, bom.FixedRows(), QStringLiteral("Code"), QStringLiteral("0501"));
+  QVERIFY(TypeInto(bom, bom.FixedRows(), QStringLiteral("Code"), QStringLiteral("0501")));
   QCOMPARE(bom.TextMatrix(bom.FixedRows(), bom.ColIndex("Name")), QStringLiteral("矿泉水"));
   // The goods itself is no component of its own.
   w->ProcPopupCmd(cmd::kPropAdd, MenuKind::Bom);
   TypeInto(bom, bom.FixedRows() + 1, QStringLiteral("Code"), QStringLiteral("0900"));
   QCOMPARE(prompts_->lastMessage(), QStringLiteral("编码【0900】 跟主编码相同，请重新选择!"));
-  TypeInto(bom, bom.FixedRows() + 1, QStringLiteral("Code"), QStringLiteral("0502"));
-  TypeInto(bom, bom.FixedRows() + 1, QStringLiteral("Amount"), QStringLiteral("3"));
+  QVERIFY(bom.TextMatrix(bom.FixedRows() + 1, bom.ColIndex("Code")).isEmpty());
+  QVERIFY(TypeInto(bom, bom.FixedRows() + 1, QStringLiteral("Code"), QStringLiteral("0502")));
+  QVERIFY(TypeInto(bom, bom.FixedRows() + 1, QStringLiteral("Amount"), QStringLiteral("3")));
   w->BomButton(QStringLiteral("save"));
   QCOMPARE(prompts_->lastMessage(), QStringLiteral("已经成功保存！"));
   QCOMPARE(Stored("Select Count(*) From SC_BOM Where ParentCode = '0900'").toInt(), 2);

@@ -15,6 +15,8 @@
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
@@ -50,6 +52,7 @@ class TestGoodsWindow : public QObject {
   void smallTreeOpensExpanded_data();
   void smallTreeOpensExpanded();
   void pickerHandsBackAtSalePrice();
+  void openedBranchKeepsGroupScope();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -151,6 +154,35 @@ void TestGoodsWindow::pickerHandsBackAtSalePrice() {
   QCOMPARE(g->TextMatrix(g->Row(), g->ColIndex(QStringLiteral("Code"))), QStringLiteral("0102"));
   w->PickCurrent();
   QCOMPARE(box.calls, QStringList{"SetMtl"});
+}
+
+// A branch the user opened showed every group beneath it, also those
+// outside the user's group scope.
+void TestGoodsWindow::openedBranchKeepsGroupScope() {
+  // 26 groups in scope keep the tree from opening fully at load.
+  QStringList scope;
+  for (int id = 1; id <= 26; ++id) {
+    QVERIFY(cataloguewin::GroupRow(id, 0, QStringLiteral("组%1").arg(id)));
+    scope << QString::number(id);
+  }
+  QVERIFY(cataloguewin::GroupRow(90, 3, QStringLiteral("可见")) && cataloguewin::GroupRow(91, 3, QStringLiteral("不可见")));
+  QVERIFY(cataloguewin::GroupRow(99, 0, QStringLiteral("外组")));
+  scope << QStringLiteral("90");
+  QVERIFY(shelltest::ShellFixture::exec(
+      QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
+      {params::gPermUserID, params::mdlSystem::GetGroupPermBase(QStringLiteral("Pub_CJGroup")) + 27,
+       scope.join(QLatin1Char('|'))}));
+  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
+  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  QVERIFY(w);
+  dictionaries::IndexTree& tree = w->Tree()->tree();
+  QVERIFY(tree.Find(QStringLiteral("3K")));
+  QVERIFY(!tree.Find(QStringLiteral("99K")));
+  QVERIFY(!tree.Find(QStringLiteral("90K")));
+  // Opened by the user in the view.
+  w->Tree()->expand(w->Tree()->IndexOf(tree.Find(QStringLiteral("3K"))));
+  QVERIFY(tree.Find(QStringLiteral("90K")));
+  QVERIFY(!tree.Find(QStringLiteral("91K")));
 }
 
 TV_TEST_MAIN(TestGoodsWindow)

@@ -2,22 +2,31 @@
 // commands on the demo bath house: hand-card groups and cards, free codes,
 // occupied cards, rights of 1246, and screenshots of both windows.
 
+#include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QToolBar>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
+#include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/mdlIndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "dictionaries/ui/dlgTypeSetEx.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
+#include "recordeditor/ui/dlgInputEx.h"
 #include "params/Permissions.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
 
 namespace {
 
@@ -37,6 +46,8 @@ QStringList column(const grid::FlexGrid& g, const QString& key) {
   return out;
 }
 
+int rows(const grid::FlexGrid& g) { return g.Rows() - g.FixedRows(); }
+
 int rowOf(const grid::FlexGrid& g, const QString& key, const QString& text) {
   const int c = g.ColIndex(key);
   for (int r = g.FixedRows(); r < g.Rows(); ++r)
@@ -44,12 +55,31 @@ int rowOf(const grid::FlexGrid& g, const QString& key, const QString& text) {
   return -1;
 }
 
-// Types into a cell through the grid's own editor.
-void typeInto(grid::FlexGrid& g, int row, const QString& key, const QString& text) {
-  g.setCurrentCell(row, g.ColIndex(key));
-  g.EditCell();
-  g.setEditText(text);
-  g.FinishEditing(true);
+// Types into a cell as a user does: double-click, the keys, Enter.
+bool typeInto(grid::FlexGrid& g, int row, const QString& key, const QString& text) {
+  return testsupport::TypeIntoCell(g, row, g.ColIndex(key), text);
+}
+
+// Clicks the button of toolbar `bar` that carries the key.
+bool clickTool(QWidget& w, const QString& bar, const QString& key) {
+  auto* toolbar = w.findChild<QToolBar*>(bar);
+  if (!toolbar) return false;
+  for (QAction* a : toolbar->actions())
+    if (a->data().toString() == key && a->isVisible()) {
+      QWidget* button = toolbar->widgetForAction(a);
+      if (!button) return false;
+      QTest::mouseClick(button, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      return true;
+    }
+  return false;
+}
+
+// Shows a modal window that a handler met, so that it can be clicked.
+bool showUp(QDialog& d) {
+  d.resize(760, 460);
+  d.show();
+  return QTest::qWaitForWindowExposed(&d);
 }
 
 // Removes operation `oper` of command 1246 from Admin's rights.
@@ -67,15 +97,25 @@ class TestTypeSetWindows : public QObject {
  private Q_SLOTS:
   void initTestCase() { qputenv("TVBATH_DEMO", "1"); }
   void cleanupTestCase() { qunsetenv("TVBATH_DEMO"); }
+  void handCardsByCommand_data() { testsupport::AddEngineRows(); }
   void handCardsByCommand();
   void rightsOfTypeSettings();
   void treeModeDeleteMovesCards();
   void dictionaryEditor();
+  void guestRoomsByToolbar_data() { testsupport::AddEngineRows(); }
+  void guestRoomsByToolbar();
+  void dictionaryValueAddedAndTyped_data() { testsupport::AddEngineRows(); }
+  void dictionaryValueAddedAndTyped();
+  void keeperCheckCoversEverySelectedRow();
+  void payrollSetsFromThePage();
 };
 
 void TestTypeSetWindows::handCardsByCommand() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
   shelltest::ShellFixture fx;
-  QVERIFY(fx.start());
+  QVERIFY(fx.start(engine));
+  const QString shot = engine == 1 ? QStringLiteral("pg-typesetex_261.png") : QStringLiteral("typesetex_261.png");
   QVERIFY(fx.loginAs(QStringLiteral("Admin")));
   testsupport::ScriptedPrompter prompter;
   bool shown = false;
@@ -86,9 +126,9 @@ void TestTypeSetWindows::handCardsByCommand() {
     grid::FlexGrid& groups = *w->grdLeft();
     QCOMPARE(column(groups, "Name"), (QStringList{"男宾", "女宾"}));
     QCOMPARE(w->windowTitle(), QStringLiteral("手牌设置"));
+    QVERIFY(showUp(d));
     // The first group's cards.
-    groups.setRow(groups.FixedRows());
-    groups.setCurrentCell(groups.FixedRows(), groups.ColIndex("Name"));
+    QVERIFY(testsupport::ClickCell(groups, groups.FixedRows(), groups.ColIndex("Name")));
     grid::FlexGrid& cards = *w->grdPage();
     QVERIFY(cards.Rows() - cards.FixedRows() >= 30);
     QVERIFY(column(cards, "Code").contains("A030"));
@@ -98,16 +138,25 @@ void TestTypeSetWindows::handCardsByCommand() {
     w->DetailCommand("AddSame");
     QCOMPARE(cards.TextMatrix(cards.Row(), cards.ColIndex("Code")), QStringLiteral("A031"));
     QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A031'").toInt(), 1);
+    // A name typed into a card's row is stored.
+    const int a004 = rowOf(cards, "Code", "A004");
+    QVERIFY(typeInto(cards, a004, "Name", QStringLiteral("贵宾4号")));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Name From YL_SP Where Code = 'A004'").toString(),
+             QStringLiteral("贵宾4号"));
+    QCOMPARE(cards.TextMatrix(a004, cards.ColIndex("Name")), QStringLiteral("贵宾4号"));
+    // The ID column takes no typing.
+    QVERIFY(!testsupport::OpenCellEditor(cards, a004, cards.ColIndex("ID")));
     // A002 typed on A005: refused, the cell keeps A005.
     const int a005 = rowOf(cards, "Code", "A005");
     typeInto(cards, a005, "Code", "A002");
     QCOMPARE(prompter.lastMessage(), QStringLiteral("编码A002已经存在，请重新输入!"));
     QCOMPARE(cards.TextMatrix(a005, cards.ColIndex("Code")), QStringLiteral("A005"));
-    // "可供" writes 0.
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A005'").toInt(), 1);
+    // "维修" writes 4, "可供" 0.
     const int a006 = rowOf(cards, "Code", "A006");
-    typeInto(cards, a006, "State", "4");
+    QVERIFY(typeInto(cards, a006, "State", QStringLiteral("维修")));
     QCOMPARE(shelltest::ShellFixture::scalar("Select State From YL_SP Where Code = 'A006'").toInt(), 4);
-    typeInto(cards, a006, "State", "0");
+    QVERIFY(typeInto(cards, a006, "State", QStringLiteral("可供")));
     QCOMPARE(shelltest::ShellFixture::scalar("Select State From YL_SP Where Code = 'A006'").toInt(), 0);
     // A card with a booking: neither the toolbar nor the pop-up deletes it.
     shelltest::ShellFixture::exec("Update YL_SP Set State = 2 Where Code = 'A003'");
@@ -126,14 +175,12 @@ void TestTypeSetWindows::handCardsByCommand() {
     w->GroupCommand("delete");
     QCOMPARE(prompter.lastMessage(), occupied);
     QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From YL_SPGroup").toInt(), 2);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->grab().save(artifact("typesetex_261.png"));
+    w->grab().save(artifact(shot));
     d.reject();
   });
   shell::frmMain::Instance()->Execute(1199, QStringLiteral("手牌设置"));
   QVERIFY(shown);
-  QVERIFY(QFile::exists(artifact("typesetex_261.png")));
+  QVERIFY(QFile::exists(artifact(shot)));
 }
 
 void TestTypeSetWindows::rightsOfTypeSettings() {
@@ -251,11 +298,39 @@ void TestTypeSetWindows::dictionaryEditor() {
     prompter.answerMessage(platform::Ok);
     w.WinCmdMsg(3);
     QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From Pub_TypeDetail Where ID = ?", {id}).toInt(), 0);
-    // Adding a value needs the record editor, which says it is not there yet.
-    values.SetSelectedItem(values.TopNodes().value(0));
+    // A value under a value: the record editor takes its code and name.
+    dictionaries::Node* parent = values.TopNodes().value(0);
+    QVERIFY(parent);
+    const qint64 parentId = dictionaries::IndexTree::NodeID(parent);
+    values.SetSelectedItem(parent);
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgInputEx"), [](QDialog& d) {
+      auto& editor = static_cast<recordeditor::ui::dlgInputEx&>(d);
+      editor.Items().GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("0201"));
+      editor.Items().GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("数字人民币"));
+      QVERIFY(testsupport::Click(d, QStringLiteral("OK")));
+    });
     prompter.clear();
     w.WinCmdMsg(10);
-    QVERIFY(prompter.lastMessage().contains(QStringLiteral("功能暂不可用")));
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+    QCOMPARE(script.met(), QStringList{QStringLiteral("dlgInputEx")});
+    const QVariant added = shelltest::ShellFixture::scalar("Select ID From Pub_TypeDetail Where Name = '数字人民币'");
+    QVERIFY(added.isValid());
+    QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {added}).toLongLong(),
+             parentId);
+    QCOMPARE(shelltest::ShellFixture::scalar("Select ObjID From Pub_TypeDetail Where ID = ?", {added}).toInt(), 52);
+    dictionaries::Node* child = values.Find(QString::number(added.toLongLong()) + QLatin1Char('K'));
+    QVERIFY(child);
+    QCOMPARE(dictionaries::IndexTree::Text(child), QStringLiteral("0201|数字人民币"));
+    QCOMPARE(dictionaries::IndexTree::Parent(child), parent);
+    // 向左 takes it out after its parent, 向右 back under the value before it.
+    values.SetSelectedItem(child);
+    QVERIFY(clickTool(w, "tbrTop", "Left"));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {added}).toLongLong(), 0);
+    QVERIFY(!dictionaries::IndexTree::Parent(child));
+    QVERIFY(clickTool(w, "tbrTop", "Right"));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {added}).toLongLong(),
+             parentId);
   }
   QVERIFY(QFile::exists(artifact("typeset_tree.png")));
   // The first value of an empty tree list belongs to the list.
@@ -279,6 +354,215 @@ void TestTypeSetWindows::dictionaryEditor() {
   QVERIFY(opened);
   QVERIFY(opened->treeNavigate()->tree().Contains("51K"));
   opened->close();
+}
+
+// 客房设置 on the main toolbar: a guest room added, named, priced and
+// deleted through the window; 包房设置 opens the leisure rooms; rooms that
+// share a code are told when the window closes.
+void TestTypeSetWindows::guestRoomsByToolbar() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  shelltest::ShellFixture fx;
+  QVERIFY(fx.start(engine));
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  const QString shot = engine == 1 ? QStringLiteral("pg-typesetex_31.png") : QStringLiteral("typesetex_31.png");
+  bool shown = false;
+  qint64 added = 0;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
+    if (!w) return;
+    shown = true;
+    QCOMPARE(w->Definition().id, 31);
+    QCOMPARE(w->windowTitle(), QStringLiteral("客房设置"));
+    QVERIFY(showUp(d));
+    grid::FlexGrid& groups = *w->grdLeft();
+    QVERIFY(groups.Rows() > groups.FixedRows());
+    // A group's name is typed in its row.
+    QVERIFY(typeInto(groups, groups.FixedRows() + 1, "Name", QStringLiteral("豪华套间")));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Hotel_Group Where ID = 2").toString(),
+             QStringLiteral("豪华套间"));
+    QVERIFY(testsupport::ClickCell(groups, groups.FixedRows(), groups.ColIndex("Name")));
+    grid::FlexGrid& rooms = *w->grdPage();
+    const int before = rooms.Rows();
+    QVERIFY(clickTool(d, "tbrTop", "Add"));
+    QCOMPARE(rooms.Rows(), before + 1);
+    const int row = rooms.Row();
+    added = rooms.TextMatrix(row, rooms.ColIndex("ID")).toLongLong();
+    QVERIFY(added > 0);
+    QVERIFY(typeInto(rooms, row, "Code", QStringLiteral("888")));
+    QVERIFY(typeInto(rooms, row, "Name", QStringLiteral("总统套房")));
+    QVERIFY(typeInto(rooms, row, "PriceDay", QStringLiteral("688")));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Hotel Where ID = ?", {added}).toString(),
+             QStringLiteral("总统套房"));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Code From Hotel Where ID = ?", {added}).toString(),
+             QStringLiteral("888"));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select PriceDay From Hotel Where ID = ?", {added}).toDouble(), 688.0);
+    w->grab().save(artifact(shot));
+    // Deleted after the question.
+    QVERIFY(testsupport::ClickCell(rooms, row, rooms.ColIndex("Name")));
+    prompter.answerMessage(platform::Yes);
+    QVERIFY(clickTool(d, "tbrTop", "Delete"));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From Hotel Where ID = ?", {added}).toInt(), 0);
+    QCOMPARE(rows(rooms), before - rooms.FixedRows());
+    // Two rooms sharing a code (an account set from before the unique
+    // index), told when the window closes.
+    QVERIFY(shelltest::ShellFixture::exec("Drop Index ix_Hotel_Code"));
+    QVERIFY(shelltest::ShellFixture::exec("Update Hotel Set Code = '201' Where Code = '202'"));
+    d.reject();
+  });
+  prompter.clear();
+  shell::frmMain::Instance()->Execute(1176, QStringLiteral("客房设置"));
+  QVERIFY(shown);
+  QVERIFY(added > 0);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("以下房间号出现相同情况，请及时修改，否则无法保证计算结果正确！   201"));
+  QVERIFY(QFile::exists(artifact(shot)));
+  // 包房设置: the leisure rooms.
+  int leisure = 0;
+  core::Modal::ScopedHandler second([&](QDialog& d) {
+    if (auto* w = qobject_cast<dlgTypeSetEx*>(&d)) leisure = w->Definition().id;
+    d.reject();
+  });
+  shell::frmMain::Instance()->Execute(1176, QStringLiteral("包房设置"));
+  QCOMPARE(leisure, 264);
+}
+
+// A value added to a flat list and typed: its name, and the pinyin initials.
+void TestTypeSetWindows::dictionaryValueAddedAndTyped() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  shelltest::ShellFixture fx;
+  QVERIFY(fx.start(engine));
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  // 类别维护 on the toolbar opens the editor, modeless, on the list used last.
+  core::mdlReg::WriteAppSetting(QStringLiteral("ObjID"), QStringLiteral("51K"));
+  shell::frmMain::Instance()->Execute(1174, QStringLiteral("类别维护"));
+  dlgTypeSet* w = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<dlgTypeSet*>(top); d && d->isVisible()) w = d;
+  QVERIFY2(w, qPrintable(prompter.lastMessage()));
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  QCOMPARE(w->Key(), QStringLiteral("51K"));
+  grid::FlexGrid& g = *w->grdPage();
+  const int before = g.Rows();
+  QVERIFY(clickTool(*w, "tbrTop", "Add"));
+  QCOMPARE(g.Rows(), before + 1);
+  const int row = g.Row();
+  const qint64 id = g.TextMatrix(row, g.ColIndex("ID")).toLongLong();
+  QVERIFY(typeInto(g, row, "Name", QStringLiteral("保安部")));
+  QVERIFY(typeInto(g, row, "Code", QStringLiteral("08")));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Pub_TypeDetail Where ID = ?", {id}).toString(),
+           QStringLiteral("保安部"));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select ObjID From Pub_TypeDetail Where ID = ?", {id}).toInt(), 51);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Code From Pub_TypeDetail Where ID = ?", {id}).toString(),
+           QStringLiteral("08"));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select SName From Pub_TypeDetail Where ID = ?", {id}).toString(),
+           QStringLiteral("BAB"));
+  QCOMPARE(g.TextMatrix(row, g.ColIndex("SName")), QStringLiteral("BAB"));
+  // System rows keep their flag.
+  QVERIFY(!testsupport::OpenCellEditor(g, row, g.ColIndex("IsSys")));
+  w->grab().save(artifact(engine == 1 ? QStringLiteral("pg-typeset_51.png") : QStringLiteral("typeset_51.png")));
+  // 导入 opens the import window for the list's values.
+  QVERIFY(clickTool(*w, "tbrTop", "Import"));
+  QWidget* import = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QStringLiteral("dlgImpData") && top->isVisible()) import = top;
+  QVERIFY2(import, qPrintable(prompter.lastMessage()));
+  import->close();
+  w->close();
+  // The warehouses' list: 用户仓库权限设置 opens the permission window on them.
+  dlgTypeSet ck;
+  ck.Init("54K", core::gDbAdo.get(), "Pub_TypeDetail", false);
+  QVERIFY(ck.Load());
+  QCOMPARE(ck.Table(), QStringLiteral("JXC_CK"));
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgPerm"), [](QDialog& d) { d.reject(); });
+  ck.WinCmdMsg(1034);
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPerm")});
+}
+
+// The keeper check of list 86 looked at the current row only: a keeper of
+// assets among the other selected rows was deleted.
+void TestTypeSetWindows::keeperCheckCoversEverySelectedRow() {
+  shelltest::ShellFixture fx;
+  QVERIFY(fx.start());
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(shelltest::ShellFixture::exec(
+      "Insert Into Pub_TypeList (ID, ParentID, OrderNo, Code, Name, TblName, GridType, IsTree) "
+      "Values (86, 0, 90, 'BGMan', '保管员', '', 12, 0)"));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_TypeDetail (ObjID, ID, Code, Name, OrderNo) Values "
+                                        "(86, 8601, '1', '张三', 1), (86, 8602, '2', '李四', 2)"));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into EquipMent (ID, Code, Name, BGMan) Values (1, 'E1', '水泵', '李四')"));
+  dlgTypeSet w;
+  w.Init("86K", core::gDbAdo.get(), "Pub_TypeDetail", false);
+  QVERIFY(w.Load());
+  w.resize(640, 400);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  grid::FlexGrid& g = *w.grdPage();
+  QCOMPARE(column(g, "Name"), (QStringList{"张三", "李四"}));
+  // 张三 current, 李四 taken along by Shift+Down.
+  QVERIFY(testsupport::ClickCell(g, g.FixedRows(), g.ColIndex("Name")));
+  testsupport::PressGridKey(g, Qt::Key_Down, Qt::ShiftModifier);
+  QCOMPARE(g.SelectedRows(), 2);
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(clickTool(w, "tbrTop", "Delete"));
+  QCOMPARE(prompter.messageTexts().first(),
+           QStringLiteral("保管员【李四】还有在保管的资产，请先把该保管员名下的资产转移给别人保管，再删除该保管员"));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From Pub_TypeDetail Where ObjID = 86").toInt(), 2);
+}
+
+// 工资帐套设置 on the module page: the payroll sets and their items, rebuilt
+// from the payroll columns by the pop-up's 自动填充数据; the items every set
+// needs cannot be deleted.
+void TestTypeSetWindows::payrollSetsFromThePage() {
+  shelltest::ShellFixture fx;
+  QVERIFY(fx.start());
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  shell::frmMain::Instance()->Execute(1826, QStringLiteral("物资管理"));
+  QListWidget* nav = nullptr;
+  for (QWidget* top : QApplication::allWidgets())
+    if (top->objectName() == QStringLiteral("dlgCommand") && top->isVisible())
+      nav = top->findChild<QListWidget*>(QStringLiteral("lstRelFunc"));
+  QVERIFY(nav);
+  QListWidgetItem* icon = nullptr;
+  for (int i = 0; i < nav->count(); ++i)
+    if (nav->item(i)->data(Qt::UserRole).toString() == QStringLiteral("1303K")) icon = nav->item(i);
+  QVERIFY(icon);
+  Q_EMIT nav->itemClicked(icon);
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  dlgTypeSetEx* w = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<dlgTypeSetEx*>(top); d && d->isVisible()) w = d;
+  QVERIFY(w);
+  QCOMPARE(w->windowTitle(), QStringLiteral("工资帐套设置"));
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  grid::FlexGrid& sets = *w->grdLeft();
+  QCOMPARE(column(sets, "Name"), QStringList{QStringLiteral("月薪帐套")});
+  QVERIFY(testsupport::ClickCell(sets, sets.FixedRows(), sets.ColIndex("Name")));
+  QCOMPARE(w->GroupID(), 1);
+  prompter.answerMessage(platform::Ok);
+  w->PopupCommand(4);
+  QCOMPARE(prompter.messageTexts().first(),
+           QStringLiteral("确定要重新生成帐套数据吗，新生成的将会覆盖当前的工资帐套！单击确定继续，单击取消退出"));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From GZ_ZTDetail Where ObjID = 1").toInt(), 20);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Format From GZ_ZTDetail Where ObjID = 1 And Code = 'SJ'").toString(),
+           QStringLiteral("0.00"));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Alignment From GZ_ZTDetail Where ObjID = 1 And Code = 'EmpMan'").toInt(),
+           1);
+  grid::FlexGrid& items = *w->grdPage();
+  QCOMPARE(rows(items), 20);
+  const int sj = rowOf(items, "Code", "SJ");
+  QVERIFY(testsupport::ClickCell(items, sj, items.ColIndex("Name")));
+  prompter.clear();
+  QVERIFY(clickTool(*w, "tbrTop", "Delete"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("字段[SJ]实发工资不能删除！\n如果不想显示，可以取消显示钩钩!"));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From GZ_ZTDetail Where ObjID = 1").toInt(), 20);
+  w->grab().save(artifact(QStringLiteral("typesetex_21.png")));
+  w->close();
 }
 
 TV_TEST_MAIN(TestTypeSetWindows)

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QtTest>
 
@@ -28,6 +31,7 @@
 #include "core/mdlSystemSysDb.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
+#include "dictionaries/ui/dlgTypeSet.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/ui/FlexGrid.h"
 #include "shell/ui/frmMain.h"
@@ -37,7 +41,9 @@
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
+#include "support/TestDatabases.h"
 #include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
 
 namespace {
 
@@ -149,6 +155,9 @@ class TestFinderWindow : public QObject {
   void filterPanelPickersAnswerIntoTheirFields();
   void contractReviewAndSettlement();
   void attachmentCommandsFollowTheCurrentBill();
+  void settingsTemplatesAndDesigner();
+  void receivablesFromThePageKeepBillCodes_data() { testsupport::AddEngineRows(); }
+  void receivablesFromThePageKeepBillCodes();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -317,7 +326,10 @@ void TestFinderWindow::printingTheList() {
   w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
   w->LoadRsOrderToGrid();
   QCOMPARE(w->List().Rows() - w->List().FixedRows(), 2);
-  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/销售出库单.tab");
+  // The template chosen in the toolbar's list (the kind's first one).
+  auto* files = w->findChild<QComboBox*>(QStringLiteral("cmbFile"));
+  QVERIFY(files && files->currentIndex() >= 0);
+  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/") + files->currentText() + QStringLiteral(".tab");
   QFile::remove(path);
 
   testsupport::ScriptedPrompter prompter;
@@ -631,6 +643,127 @@ void TestFinderWindow::attachmentCommandsFollowTheCurrentBill() {
 
   w->resize(1100, 420);
   QVERIFY(w->grab().save(QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts/finder_attachments.png")));
+}
+
+// 设置 opens the dictionary editor beside the finder; the review list's
+// 编辑审核模板 opens list 308 alone; 报表设置 with no template opens the
+// designer on the template's place after the warning.
+void TestFinderWindow::settingsTemplatesAndDesigner() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  shell::mdlNav::WinCmdMsg(1404, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QVERIFY(bar);
+  bar->findChild<QAction*>(QStringLiteral("Set"))->trigger();
+  QWidget* dictionaries = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QStringLiteral("dlgTypeSet") && top->isVisible()) dictionaries = top;
+  QVERIFY2(dictionaries, qPrintable(prompter.lastMessage()));
+  dictionaries->close();
+
+  // The kind's templates in the toolbar's list: its own, then the rows of OrderDftRpt.
+  auto* files = w->findChild<QComboBox*>(QStringLiteral("cmbFile"));
+  QVERIFY(files);
+  QVERIFY(files->findText(QStringLiteral("商品单据")) >= 0);
+  // The chosen template is not there: told, then designed.
+  const QString path = core::gDftPathRpt + QStringLiteral("/进销存单据/") + files->currentText() + QStringLiteral(".tab");
+  QFile::remove(path);
+  w->PrintOrderList(false, 1);
+  QCOMPARE(prompter.messageTexts().value(0),
+           QStringLiteral("报表文件[%1]不存在，请在样式设计中选择相应的报表文件！").arg(path));
+  QCOMPARE(Previews().size(), 1);
+  for (reports::ui::frmPreview* p : Previews()) p->close();
+  w->close();
+
+  shell::mdlNav::WinCmdMsg(1473, QString(), QString());
+  w = OpenFinder();
+  QVERIFY(w);
+  QString opened;
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgTypeSet"), [&](QDialog& d) {
+    opened = static_cast<dictionaries::ui::dlgTypeSet&>(d).Key() + QLatin1Char(' ') + d.windowTitle();
+    d.reject();
+  });
+  auto* templates = w->findChild<QToolButton*>(QStringLiteral("cmdAuthTemp"));
+  QVERIFY(templates);
+  templates->click();
+  QCOMPARE(opened, QStringLiteral("308K 审核模板"));
+}
+
+// The receivables list from its command page: amounts ticked and typed
+// through the view settle two bills of one customer in one receipt; the bill
+// codes take no typing (a typo used to settle another customer's bill).
+void TestFinderWindow::receivablesFromThePageKeepBillCodes() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  f_.reset();
+  f_ = std::make_unique<shelltest::ShellFixture>();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '甲')"));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (2, 'C2', '乙')"));
+  QVERIFY(Delivery(1, "XS-A1", "甲", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  QVERIFY(Delivery(2, "XS-A2", "甲", "C1", 300, QDateTime(QDate(2024, 3, 2), QTime(9, 0))));
+  QVERIFY(Delivery(3, "XS-B1", "乙", "C2", 150, QDateTime(QDate(2024, 3, 3), QTime(9, 0))));
+  testsupport::ScriptedPrompter prompter;
+
+  // 商品管理 on the toolbar opens the page; its icon 应收管理 the list.
+  shell::frmMain::Instance()->Execute(1175, QStringLiteral("商品管理"));
+  QListWidget* nav = nullptr;
+  for (QWidget* top : QApplication::allWidgets())
+    if (top->objectName() == QStringLiteral("dlgCommand") && top->isVisible())
+      nav = top->findChild<QListWidget*>(QStringLiteral("lstNav"));
+  QVERIFY(nav);
+  QListWidgetItem* icon = nullptr;
+  for (int i = 0; i < nav->count(); ++i)
+    if (nav->item(i)->data(Qt::UserRole).toString() == QStringLiteral("1404K")) icon = nav->item(i);
+  QVERIFY(icon);
+  Q_EMIT nav->itemClicked(icon);
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  QCOMPARE(w->windowTitle(), QStringLiteral("应收管理"));
+  w->resize(1000, 560);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QVERIFY(bar);
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("FindOrder"))), Qt::LeftButton);
+  grid::FlexGrid& g = w->List();
+  QCOMPARE(g.Rows() - g.FixedRows(), 3);
+  const int a1 = g.FixedRows(), a2 = a1 + 1, b1 = a1 + 2;
+  QCOMPARE(CellOf(*w, b1, "Code"), QStringLiteral("XS-B1"));
+
+  // The bill code takes no typing; the amount and the settle flag do.
+  QVERIFY(!testsupport::OpenCellEditor(g, a2, g.ColIndex("Code")));
+  QVERIFY(!testsupport::TypeIntoCell(g, a2, g.ColIndex("Code"), QStringLiteral("XS-B1")));
+  QCOMPARE(CellOf(*w, a2, "Code"), QStringLiteral("XS-A2"));
+  QVERIFY(testsupport::TickCell(g, a1, g.ColIndex("SFKFlag")));
+  QCOMPARE(CellOf(*w, a1, "BCSFMoney"), QStringLiteral("200"));
+  QVERIFY(testsupport::TypeIntoCell(g, a2, g.ColIndex("BCSFMoney"), QStringLiteral("120")));
+  QCOMPARE(CellOf(*w, a2, "BCSFMoney"), QStringLiteral("120"));
+  // More than is unpaid is refused; the cell keeps what it had.
+  testsupport::TypeIntoCell(g, b1, g.ColIndex("BCSFMoney"), QStringLiteral("999"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("收付款金额不能大于未收付金额，请重新输入！"));
+  QVERIFY(CellOf(*w, b1, "BCSFMoney").isEmpty());
+  QVERIFY(w->grab().save(QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts/") +
+                         (engine == 1 ? QStringLiteral("pg-") : QString()) + QStringLiteral("finder_page_receivables.png")));
+
+  prompter.clear();
+  prompter.answerMessage(platform::Ok);
+  prompter.answerMessage(platform::No);
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("Build"))), Qt::LeftButton);
+  QCOMPARE(prompter.messageTexts(), (QStringList{"本次收款额为:320是否确认收款？", "已经成功生成收款单，是否查看生成的收款单"}));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From JXC_SFB Where OrderType=81").toInt(), 1);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From JXC_SFDetail").toInt(), 2);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Customer From JXC_SFB Where OrderType=81").toString(),
+           QStringLiteral("甲"));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select YSFMoney From JXC_IOCK Where Code='XS-A2'").toInt(), 120);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select YSFMoney From JXC_IOCK Where Code='XS-B1'").toInt(), 0);
+  QCOMPARE(CellOf(*w, a2, "WSFMoney"), QStringLiteral("180"));
 }
 
 TV_TEST_MAIN(TestFinderWindow)

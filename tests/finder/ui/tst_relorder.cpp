@@ -11,6 +11,7 @@
 #include "finder/ui/dlgRelOrder.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -48,6 +49,8 @@ class TestRelOrder : public QObject {
   void receiptTakesItsVendorsOrders_data() { testsupport::AddEngineRows(); }
   void receiptTakesItsVendorsOrders();
   void kindWithoutSourcesIsTold();
+  void auditedOnlyOptionHoldsForEveryOpener_data() { testsupport::AddEngineRows(); }
+  void auditedOnlyOptionHoldsForEveryOpener();
 };
 
 void TestRelOrder::receiptTakesItsVendorsOrders() {
@@ -89,6 +92,10 @@ void TestRelOrder::receiptTakesItsVendorsOrders() {
     bills.setIsSelected(bills.FixedRows() + 1, true);
     picker.ProcInsert();
     QVERIFY(d.isVisible());  // it stays open for more
+    // The pop-ups of both grids; 插入订单 hands each chosen bill whole.
+    QCOMPARE(finder::dlgRelOrder::PopupItems(0).value(0).second, QStringLiteral("插入订单"));
+    QCOMPARE(finder::dlgRelOrder::PopupItems(1).value(0).second, QStringLiteral("插入引用"));
+    picker.PopupCommand(1);
     // The search: the period and a query field of two parts.
     picker.SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
     QComboBox* remark = nullptr;
@@ -104,7 +111,8 @@ void TestRelOrder::receiptTakesItsVendorsOrders() {
     testsupport::Click(d, "Close");
   });
   core::Modal::Exec(picker);
-  QCOMPARE(caller.got, (QStringList{"line CG-2 1 A2 22", "bills CG-1,CG-2"}));
+  QCOMPARE(caller.got,
+           (QStringList{"line CG-2 1 A2 22", "bills CG-1,CG-2", "line CG-1 1  0", "line CG-2 1  0"}));
   QCOMPARE(b.count("Select Count(*) From JXC_Order"), 4);
   QVERIFY(prompter.asked().isEmpty());
 }
@@ -122,6 +130,37 @@ void TestRelOrder::kindWithoutSourcesIsTold() {
   QCOMPARE(prompter.messageTexts(), QStringList{"该类型订单无相关订单信息"});
   QCOMPARE(prompter.asked().first().icon, platform::Icon::Warning);
   QVERIFY(caller.got.isEmpty());
+}
+
+// 引用订单时只能引用审核 could be set but no opener passed it on: the picker
+// listed unaudited bills for the bill window and the record editor alike.
+void TestRelOrder::auditedOnlyOptionHoldsForEveryOpener() {
+  FINDER_OPEN(b);
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+  const QDateTime at(QDate(2024, 3, 5), QTime(9, 0));
+  QVERIFY2(b.insert("JXC_Order", {{"ID", 1}, {"Code", "CG-1"}, {"OrderType", 1}, {"Vender", "甲"}, {"BillDate", at},
+                                  {"CheckFlag", 1}}),
+           qPrintable(b.error()));
+  QVERIFY(b.insert("JXC_Order", {{"ID", 2}, {"Code", "CG-2"}, {"OrderType", 1}, {"Vender", "甲"}, {"BillDate", at},
+                                 {"CheckFlag", 0}}));
+  const int before = params::gYYCheck;
+  for (const int option : {0, 1}) {
+    params::gYYCheck = option;
+    Caller caller;
+    // The openers pass no option of their own.
+    finder::dlgRelOrder picker({&b.db(), &b.sys(), QStringLiteral("张三")});
+    picker.Init(QStringLiteral("甲"), QString(), 31, 4390, &caller);
+    picker.SetRelOrderType(0);
+    QStringList listed;
+    testsupport::DialogScript script;
+    script.on("dlgRelOrder", [&](QDialog& d) {
+      listed = Codes(picker.Bills());
+      testsupport::Click(d, "Close");
+    });
+    core::Modal::Exec(picker);
+    QCOMPARE(listed, option == 1 ? QStringList{"CG-1"} : (QStringList{"CG-1", "CG-2"}));
+  }
+  params::gYYCheck = before;
 }
 
 TV_TEST_MAIN(TestRelOrder)

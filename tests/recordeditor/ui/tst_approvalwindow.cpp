@@ -37,6 +37,8 @@ class TestApprovalWindow : public QObject {
  private Q_SLOTS:
   void submitThenLastStepDecision_data() { testsupport::AddEngineRows(); }
   void submitThenLastStepDecision();
+  void newRecordNeedsAFlowToStart_data() { testsupport::AddEngineRows(); }
+  void newRecordNeedsAFlowToStart();
 };
 
 void TestApprovalWindow::submitThenLastStepDecision() {
@@ -74,6 +76,10 @@ void TestApprovalWindow::submitThenLastStepDecision() {
   }
   QVERIFY(id > 0);
   QCOMPARE(b.scalar("Select AuthStatus From OA_Apply Where ID=?", {id}).toString(), QStringLiteral("等待办理"));
+  // The saved record of a kind under approval has its review row.
+  QCOMPARE(b.count("Select Count(*) From HT_Auth Where OrderID=? And OrderType=? And TableName='OA_Apply'",
+                   {id, kApplyType}),
+           1);
 
   b.loginAs(12, QStringLiteral("李四"));
   {
@@ -100,6 +106,31 @@ void TestApprovalWindow::submitThenLastStepDecision() {
   }
   QCOMPARE(b.scalar("Select AuthStatus From OA_Apply Where ID=?", {id}).toString(), QStringLiteral("办理审结"));
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+}
+
+// A record type under approval opened for a new record by a user who may
+// start none of its flows: told so, and no editor; an existing record of
+// the user still opens.
+void TestApprovalWindow::newRecordNeedsAFlowToStart() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(b.addApplyKind(), qPrintable(b.error()));
+  QVERIFY2(b.addApplyFlow(1, "用款审批", "李四", 1, {{"经理审批", "王五"}}), qPrintable(b.error()));
+  grid::mdlGridEx::InitGridDispFromDB();
+  const auto type = recordeditor::LoadRecordType(b.sys(), kApplyType);
+  QVERIFY(type);
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+    QVERIFY(!d.Load());
+    QCOMPARE(d.Editor().mRet, 2);
+  }
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("用户张三无发起流程权限，请联系管理员开通")});
+  QVERIFY(b.insert("OA_Apply", {{"ID", 3}, {"Code", "SQ003"}, {"Name", "备用金"}, {"BillMan", "张三"}}));
+  prompter.clear();
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 3, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("用户张三无发起流程权限，请联系管理员开通")});
+  QCOMPARE(d.Items().GetItem(QStringLiteral("Code"))->Text(), QStringLiteral("SQ003"));
 }
 
 TV_TEST_MAIN(TestApprovalWindow)

@@ -31,6 +31,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
 
 using recordeditor::ui::dlgInputEx;
 
@@ -158,6 +159,10 @@ class TestDetailPage : public QObject {
   void inspectionStateFieldOpensCertificateCells();
   void repairPartsPickedInThePageAreDrawn_data() { testsupport::AddEngineRows(); }
   void repairPartsPickedInThePageAreDrawn();
+  void deletedRowsGoWithTheSave_data() { testsupport::AddEngineRows(); }
+  void deletedRowsGoWithTheSave();
+  void typedCellsSaveWithTheRecord_data() { testsupport::AddEngineRows(); }
+  void typedCellsSaveWithTheRecord();
 };
 
 void TestDetailPage::nestedRowIsTakenOverNotCopied() {
@@ -219,9 +224,7 @@ void TestDetailPage::dateCellsOpenTheDateEditor() {
   QVERIFY(pick && pick->isHidden());
 
   // The grid's own editor stays shut; the date editor opens on the cell's date.
-  g.setRow(row);
-  g.setCol(dateCol);
-  g.EditCell();
+  QVERIFY(!testsupport::OpenCellEditor(g, row, dateCol));
   QVERIFY(!g.IsEditing());
   QVERIFY(pick->isVisible());
   QCOMPARE(pick->date(), QDate(2024, 5, 1));
@@ -234,8 +237,8 @@ void TestDetailPage::dateCellsOpenTheDateEditor() {
   QVERIFY(pick->isHidden());
   QCOMPARE(g.TextMatrix(row, dateCol), QStringLiteral("2024-05-01"));
 
-  // Enter keeps the pick.
-  g.EditCell();
+  // Enter keeps the pick; F2 opens the date editor as well.
+  QVERIFY(!testsupport::OpenCellEditor(g, row, dateCol, testsupport::OpenEditor::F2));
   QVERIFY(pick->isVisible());
   pick->setDate(QDate(2024, 7, 1));
   Press(pick, Qt::Key_Return);
@@ -307,14 +310,9 @@ void TestDetailPage::inspectionStateFieldOpensCertificateCells() {
   QCOMPARE(g.Rows() - g.FixedRows(), 1);
   const int certCol = g.ColIndex(QStringLiteral("ZSCode"));
   QVERIFY(certCol > 0);
-  const auto opens = [&] {
-    g.setRow(g.FixedRows());
-    g.setCol(certCol);
-    g.EditCell();
-    const bool editing = g.IsEditing();
-    if (editing) g.FinishEditing(false);
-    return editing;
-  };
+  // Typing into the certificate cell, cancelled with Esc: true when the
+  // cell took the typing.
+  const auto opens = [&] { return testsupport::TypeAndCancel(g, g.FixedRows(), certCol, QStringLiteral("Z1")); };
   QVERIFY(!opens());
 
   state->cmbBox->clear();
@@ -357,6 +355,85 @@ void TestDetailPage::repairPartsPickedInThePageAreDrawn() {
   QCOMPARE(opened.size(), 1);
   QCOMPARE(opened.first().OrderType(), 51);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善"));
+}
+
+// Deleting detail rows deleted them from the table at once: Cancel left
+// them gone and the record's totals stale.
+void TestDetailPage::deletedRowsGoWithTheSave() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(AddDetailKinds(b), qPrintable(b.error()));
+  QVERIFY(b.insert("Apply_Head", {{"ID", 1}, {"Code", "LY001"}, {"Name", "x"}, {"TotalAmount", 5}}));
+  QVERIFY(b.insert("Apply_MX", {{"ID", 5}, {"PID", 1}, {"Name", "毛巾"}, {"Amount", 2}}));
+  QVERIFY(b.insert("Apply_MX", {{"ID", 6}, {"PID", 1}, {"Name", "浴袍"}, {"Amount", 3}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), kHeadType);
+  QVERIFY(type);
+  const auto deleteSecondRow = [&](dlgInputEx& d) {
+    grid::FlexGrid& g = *d.DetailGrid();
+    QCOMPARE(g.Rows() - g.FixedRows(), 2);
+    QVERIFY(testsupport::ClickCell(g, g.FixedRows() + 1, g.ColIndex(QStringLiteral("Name"))));
+    prompter.answerMessage(platform::Yes);
+    d.DetailToolBar()->findChild<QAction*>(QStringLiteral("Delete"))->trigger();
+    QCOMPARE(g.Rows() - g.FixedRows(), 1);
+    QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("Name"))), QStringLiteral("毛巾"));
+    QCOMPARE(core::Decimal::LeadingNumber(d.Items().GetItem(QStringLiteral("TotalAmount"))->Text()),
+             core::Decimal(2));
+  };
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    d.show();
+    deleteSecondRow(d);
+    QCOMPARE(b.count("Select Count(*) From Apply_MX Where PID=1"), 2);
+    d.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+  }
+  QCOMPARE(b.count("Select Count(*) From Apply_MX Where PID=1"), 2);
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    d.show();
+    deleteSecondRow(d);
+    QVERIFY(d.SaveData(true));
+  }
+  QCOMPARE(b.count("Select Count(*) From Apply_MX Where PID=1"), 1);
+  QCOMPARE(b.count("Select Count(*) From Apply_MX Where ID=6"), 0);
+  QCOMPARE(b.scalar("Select TotalAmount From Apply_Head Where ID=1").toDouble(), 2.0);
+}
+
+// Cells typed into through the grid's own editor are saved with the record;
+// a record opened for viewing takes no typing.
+void TestDetailPage::typedCellsSaveWithTheRecord() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(AddDetailKinds(b), qPrintable(b.error()));
+  QVERIFY(b.insert("Apply_Head", {{"ID", 1}, {"Code", "LY001"}, {"Name", "x"}}));
+  QVERIFY(b.insert("Apply_MX", {{"ID", 5}, {"PID", 1}, {"Name", "毛巾"}, {"Amount", 2}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), kHeadType);
+  QVERIFY(type);
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    d.show();
+    grid::FlexGrid& g = *d.DetailGrid();
+    const int row = g.FixedRows();
+    QVERIFY(testsupport::TypeIntoCell(g, row, g.ColIndex(QStringLiteral("Name")), QStringLiteral("Towel-L")));
+    QVERIFY2(testsupport::TypeIntoCell(g, row, g.ColIndex(QStringLiteral("Amount")), QStringLiteral("7")),
+             qPrintable(prompter.messageTexts().join('|')));
+    QCOMPARE(core::Decimal::LeadingNumber(d.Items().GetItem(QStringLiteral("TotalAmount"))->Text()),
+             core::Decimal(7));
+    QVERIFY(d.SaveData(true));
+  }
+  QCOMPARE(b.scalar("Select Name From Apply_MX Where ID=5").toString(), QStringLiteral("Towel-L"));
+  QCOMPARE(b.scalar("Select Amount From Apply_MX Where ID=5").toDouble(), 7.0);
+  QCOMPARE(b.scalar("Select TotalAmount From Apply_Head Where ID=1").toDouble(), 7.0);
+  // Viewing only: the cells refuse typing.
+  dlgInputEx view(b.session(), *type, recordeditor::kModeModify, recordeditor::kViewOnly, 1, nullptr,
+                  editortest::AllRights());
+  QVERIFY(view.Load());
+  view.show();
+  grid::FlexGrid& g = *view.DetailGrid();
+  QVERIFY(!testsupport::TypeIntoCell(g, g.FixedRows(), g.ColIndex(QStringLiteral("Name")), QStringLiteral("x")));
+  QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("Name"))), QStringLiteral("Towel-L"));
 }
 
 TV_TEST_MAIN(TestDetailPage)

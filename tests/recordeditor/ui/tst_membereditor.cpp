@@ -10,6 +10,7 @@
 
 #include "core/PasswordHash.h"
 #include "core/db/Recordset.h"
+#include "doclist/MemberCard.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
@@ -36,6 +37,8 @@ class TestMemberEditor : public QObject {
   void newMemberCard();
   void topUp_data() { testsupport::AddEngineRows(); }
   void topUp();
+  void passwordWithBlanksWorksAtCheckout_data() { testsupport::AddEngineRows(); }
+  void passwordWithBlanksWorksAtCheckout();
 };
 
 void TestMemberEditor::newMemberCard() {
@@ -117,6 +120,36 @@ void TestMemberEditor::topUp() {
   QCOMPARE(m->Text("MemGrade"), QStringLiteral("金卡会员"));
   QCOMPARE(m->Dec("YHAgio"), testsupport::D("0.88"));
   QCOMPARE(b.count("Select Count(*) From Mem_Pay Where ObjID=5 And BillMan=?", {"张三"}), 1);
+}
+
+// The form stored the hash of the trimmed password while the checkout
+// checked the password as typed: a password with a leading or trailing
+// blank could never be used.
+void TestMemberEditor::passwordWithBlanksWorksAtCheckout() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.insert("Mem_Group", {{"ID", 1}, {"Code", "01"}, {"Name", "普通客户"}, {"OrderNo", 1}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 3001);
+  QVERIFY(type);
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 1, 0, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    Field(d, "Code")->SetText("880018");
+    Field(d, "Name")->SetText("赵六");
+    Field(d, "MemCardType")->SetText("储值卡");
+    fieldrules::ui::CtrlItems_Click(d.Items(), *Field(d, "MemCardType"));
+    Field(d, "Pwd")->SetText(" 7351 ");
+    // The confirmation must match exactly as typed.
+    Field(d, "PwdEx")->SetText("7351");
+    QVERIFY(!d.SaveData(true));
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("两次密码输入不一致！"));
+    Field(d, "PwdEx")->SetText(" 7351 ");
+    QVERIFY(d.SaveData(true));
+  }
+  const qint64 id = b.scalar("Select ID From Member Where Code='880018'").toLongLong();
+  QVERIFY(id > 0);
+  QCOMPARE(doclist::CheckMemberPassword(b.db(), id, QStringLiteral(" 7351 "), 0), doclist::CardPassword::Passed);
+  QCOMPARE(doclist::CheckMemberPassword(b.db(), id, QStringLiteral("7351"), 0), doclist::CardPassword::Wrong);
 }
 
 TV_TEST_MAIN(TestMemberEditor)

@@ -13,6 +13,7 @@
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ScriptedPrompter.h"
 #include "support/ui/DialogDriver.h"
 
 namespace {
@@ -30,6 +31,7 @@ class TestReCodeDialog : public QObject {
  private Q_SLOTS:
   void recodesTheSelectedRowsFromTheChoices_data() { testsupport::AddEngineRows(); }
   void recodesTheSelectedRowsFromTheChoices();
+  void copyFromAbsentColumnIsRefusedWithItsReason();
 };
 
 void TestReCodeDialog::recodesTheSelectedRowsFromTheChoices() {
@@ -64,6 +66,31 @@ void TestReCodeDialog::recodesTheSelectedRowsFromTheChoices() {
   script.on("dlgReCode", [](QDialog& d) { QVERIFY(testsupport::Click(d, "cmdCancel")); });
   QVERIFY(!records::ui::RunReCode(nullptr, b.db(), grid, "TRd"));
   QCOMPARE(b.scalar("Select Code From TRd Where ID = 1").toString(), QStringLiteral("M0098"));
+}
+
+// The rule "Code from CodeEx" on a list that shows no CodeEx: the user is
+// told why and no code changes (it used to blank every code of the list).
+void TestReCodeDialog::copyFromAbsentColumnIsRefusedWithItsReason() {
+  testsupport::TempProgramFolder folder;
+  recordstest::RecordsDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(b.exec("CREATE TABLE TRd (ID INTEGER, Code VARCHAR(20), CodeEx VARCHAR(20), Name VARCHAR(20))"));
+  for (int id = 1; id <= 2; ++id)
+    QVERIFY(b.insert("TRd", {{"ID", id}, {"Code", QStringLiteral("x%1").arg(id)}, {"CodeEx", "e"}}));
+  grid::FlexGridModel grid;
+  recordstest::FillGrid(grid, {{1, "x1", ""}, {2, "x2", ""}});
+  testsupport::ScriptedPrompter prompter;
+  testsupport::DialogScript script;
+  script.on("dlgReCode", [&](QDialog& d) {
+    auto* rule = d.findChild<QRadioButton*>("optReCodeType1");
+    QVERIFY(rule);
+    rule->setChecked(true);
+    QVERIFY(testsupport::Click(d, "cmdOk"));
+  });
+  QVERIFY(!records::ui::RunReCode(nullptr, b.db(), grid, "TRd"));
+  QCOMPARE(prompter.messageTexts().size(), 1);
+  QVERIFY(prompter.messageTexts().first().contains(QStringLiteral("CodeEx")));
+  QCOMPARE(b.count("Select Count(*) From TRd Where Code Like 'x%'"), 2);
 }
 
 TV_TEST_MAIN(TestReCodeDialog)

@@ -83,7 +83,7 @@ void TestMainRoad::loginShowsTheWindowAndClosingLogsOut() {
                                         "生成拼音码", "系统日志"}));
   QMenu* tools = w->menuBar()->actions().at(4)->menu();
   // 万年历 stays in the menu but is always hidden.
-  QCOMPARE(captions(tools), (QStringList{"计算器", "|", "记事本", "单位资料", "系统选项", "|", "物资管理"}));
+  QCOMPARE(captions(tools), (QStringList{"计算器", "|", "记事本", "单位资料", "系统选项", "流程设置", "|", "物资管理"}));
   // The edition's toolbar.
   QCOMPARE(captions(w->StandardToolBar()),
            (QStringList{"系统选项", "类别维护", "公司资料", "技师设置", "客房设置", "包房设置", "手牌设置", "|",

@@ -34,6 +34,19 @@ QWidget* openEditor(grid::FlexGrid& grid) {
   return nullptr;
 }
 
+// Types key by key; a character beyond ASCII (a Chinese name) comes as the
+// text of a key event, as an input method hands it over.
+void typeKeys(QWidget* target, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClicks(target, QString(c));
+    } else {
+      QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+}
+
 QWidget* keyTarget(QWidget* editor) {
   if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) return combo->lineEdit();
   return editor;
@@ -79,10 +92,10 @@ bool TypeIntoCell(grid::FlexGrid& grid, int row, int col, const QString& text, O
   QWidget* editor = nullptr;
   if (how == OpenEditor::Typing) {
     if (!ClickCell(grid, row, col) || text.isEmpty()) return false;
-    QTest::keyClicks(grid.view(), text.left(1));
+    typeKeys(grid.view(), text.left(1));
     editor = openEditor(grid);
     if (!editor) return false;
-    QTest::keyClicks(keyTarget(editor), text.mid(1));
+    typeKeys(keyTarget(editor), text.mid(1));
   } else {
     editor = OpenCellEditor(grid, row, col, how);
     if (!editor) return false;
@@ -92,11 +105,11 @@ bool TypeIntoCell(grid::FlexGrid& grid, int row, int col, const QString& text, O
       combo->setCurrentIndex(i);
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) {
       spin->selectAll();
-      QTest::keyClicks(spin, text);
+      typeKeys(spin, text);
     } else {
       QWidget* target = keyTarget(editor);
       if (auto* line = qobject_cast<QLineEdit*>(target)) line->selectAll();
-      QTest::keyClicks(target, text);
+      typeKeys(target, text);
     }
   }
   QTest::keyClick(keyTarget(editor), Qt::Key_Return);
@@ -109,7 +122,7 @@ bool TypeAndCancel(grid::FlexGrid& grid, int row, int col, const QString& text) 
   if (!editor) return false;
   QWidget* target = keyTarget(editor);
   if (auto* line = qobject_cast<QLineEdit*>(target)) line->selectAll();
-  QTest::keyClicks(target, text);
+  typeKeys(target, text);
   QTest::keyClick(target, Qt::Key_Escape);
   QCoreApplication::processEvents();
   return !grid.IsEditing();

@@ -104,6 +104,8 @@ void TestExportWizard::defaultNameAndStoredKind_data() {
   QTest::addColumn<QString>("kind");
   QTest::newRow("technicians, csv kept") << "技师列表" << 2 << "技师列表20251130" << "导出到 CSV 文件";
   QTest::newRow("bar removed, 3 gives Excel") << "A|B" << 3 << "AB20251130" << "Excel文件";
+  // The copy is named for what it is: a database file of this system.
+  QTest::newRow("database copy") << "会员" << 1 << "会员20251130" << "导出到 数据库文件";
 }
 
 void TestExportWizard::defaultNameAndStoredKind() {

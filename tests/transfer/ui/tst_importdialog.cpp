@@ -191,7 +191,7 @@ void TestImportDialog::headerMatchingNoCaptionRefused() {
   prompter.clear();
   d->DoImport();
   QCOMPARE(prompter.asked().size(), 1);
-  QCOMPARE(prompter.lastMessage(), QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！      "));
   QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From Member")).toInt(), 1);
   QVERIFY(d->isVisible());
 }

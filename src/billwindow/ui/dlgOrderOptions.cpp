@@ -1,0 +1,154 @@
+// The option boxes of the bill window, its bill date picker, and the
+// choices and place it keeps per bill kind between sessions.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "billwindow/WindowOptions.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "core/Globals.h"
+#include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
+#include "params/AccountSession.h"
+#include "params/OrderCode.h"
+#include "platform/Clock.h"
+#include "rooms/clsHotel.h"
+
+namespace billwindow::ui {
+
+namespace {
+
+QCheckBox* OptionBox(QWidget* parent, const QString& name, const QString& caption, bool shown) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  box->setVisible(shown);
+  return box;
+}
+
+}  // namespace
+
+void dlgOrder::buildOptionBoxes(QWidget* top) {
+  auto* row = static_cast<QHBoxLayout*>(top->layout());
+  auto* dateLabel = new QLabel(QStringLiteral("日期"), top);
+  row->addWidget(dateLabel);
+  dtpDate_ = new QDateTimeEdit(top);
+  dtpDate_->setProperty("label", QVariant::fromValue<QWidget*>(dateLabel));
+  dtpDate_->setObjectName(QStringLiteral("dtpDate"));
+  dtpDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  dtpDate_->setCalendarPopup(true);
+  row->addWidget(dtpDate_);
+  connect(dtpDate_, &QDateTimeEdit::dateTimeChanged, this, [this] { dtpDate_Change(); });
+  chkPrintGroup_ = OptionBox(top, QStringLiteral("chkPrintGroup"), QStringLiteral("按照商品类别打印"), false);
+  chkBCard_ = OptionBox(top, QStringLiteral("chkBCard"), QStringLiteral("开单时制作门卡"), false);
+  chkRelOper_ = OptionBox(top, QStringLiteral("chkRelOper"), QStringLiteral("开单后添加消费"), false);
+  chkPrintOrder_ = OptionBox(top, QStringLiteral("chkPrintOrder"), QStringLiteral("确定后打印"), false);
+  for (QCheckBox* b : {chkPrintGroup_, chkBCard_, chkRelOper_, chkPrintOrder_}) row->addWidget(b);
+  connect(chkRelOper_, &QCheckBox::toggled, this, [this](bool on) { mlngRelOper = on ? 1 : 0; });
+  connect(chkPrintOrder_, &QCheckBox::toggled, this, [this](bool on) { mlngPrintOrder = on ? 1 : 0; });
+  chkShowFZInPut_ = OptionBox(top, QStringLiteral("chkShowFZInPut"), QStringLiteral("辅助输入"), true);
+  chkGCLInPutType_ = OptionBox(top, QStringLiteral("chkGCLInPutType"), QStringLiteral("显示尺码"), false);
+  chkShowCode_ = OptionBox(top, QStringLiteral("chkShowCode"), QStringLiteral("显示编码"), false);
+  connect(chkShowFZInPut_, &QCheckBox::toggled, this, [this](bool on) { entryStrip_->setVisible(on); });
+}
+
+QDateTimeEdit* dlgOrder::BillDatePicker() const {
+  // The kind's own header date field is the bill date the user sees.
+  if (controls_)
+    if (fields::ControlItem* c = controls_->GetItem(QStringLiteral("billdate")); c && c->dtp) return c->dtp;
+  return dtpDate_;
+}
+
+void dlgOrder::dtpDate_Change() {
+  if (!loaded_) return;
+  const bills::OrderPtr o = editor_.Order();
+  // A stored bill keeps its date and code.
+  if (!o || o->ID != 0 || editor_.ConsumptionModeOn()) return;
+  const QDateTimeEdit* picker = BillDatePicker();
+  // Showing the bill puts its own date there: only another date renumbers it.
+  if (!picker || picker->date() == o->BillDate.date()) return;
+  o->BillDate = picker->dateTime();
+  QString date = o->BillDate.toString(QStringLiteral("yyyy-MM-dd"));
+  const QString code =
+      params::mdlSystem::GetOrderCode(session_.db(), editor_.OrderType(), editor_.Info().PreCode, editor_.Info().Format, date);
+  if (code.isEmpty()) return;
+  o->Code = code;
+  txtCode_->setText(code);
+  editor_.SetChanged();
+}
+
+void dlgOrder::applyWindowOptions() {
+  const WindowOptions o = ReadWindowOptions(editor_.ListID());
+  {
+    const QSignalBlocker b(cmbSep_);
+    if (o.barCodeSep == QLatin1String("Tab键")) cmbSep_->setCurrentIndex(0);
+    else if (o.barCodeSep == QLatin1String("逗号")) cmbSep_->setCurrentIndex(1);
+  }
+  chkPrintDirect_->setChecked(o.printDirect == 1);
+  chkShowFZInPut_->setChecked(o.showFZInput == 1);
+  entryStrip_->setVisible(o.showFZInput == 1);
+  chkPrintGroup_->setChecked(o.printGroup == 1);
+  chkMergeCode_->setChecked(o.mergeCode == 1);
+  chkGCLInPutType_->setChecked(o.gclInputType == 1);
+  chkBCard_->setChecked(o.bCard == 1);
+  chkShowCode_->setChecked(o.showCode == 1);
+  // Merging equal codes is a goods bills' print; grouping by goods group the restaurant edition's.
+  chkMergeCode_->setVisible(editor_.PropType() == LineKind::Goods);
+  chkPrintGroup_->setVisible(core::gSoftID == 22);
+  // The window's place: one for editing, one for viewing.
+  core::mdlReg::LoadFormPositionKeyed(this, PlaceSuffix(editor_.ListID(), editor_.SeeMode()));
+}
+
+void dlgOrder::saveWindowOptions() {
+  WindowOptions o;
+  o.showFZInput = chkShowFZInPut_->isChecked() ? 1 : 0;
+  o.printDirect = chkPrintDirect_->isChecked() ? 1 : 0;
+  o.mergeCode = chkMergeCode_->isChecked() ? 1 : 0;
+  o.printGroup = chkPrintGroup_->isChecked() ? 1 : 0;
+  o.printOrder = mlngPrintOrder;
+  o.bCard = chkBCard_->isChecked() ? 1 : 0;
+  o.showCode = chkShowCode_->isChecked() ? 1 : 0;
+  o.barCodeMode = chkBarCodeMode_->isChecked() ? 1 : 0;
+  o.barCodeSep = cmbSep_->currentText();
+  o.gclInputType = chkGCLInPutType_->isChecked() ? 1 : 0;
+  o.inputMode = optInputMode_[0]->isChecked() ? 0 : optInputMode_[1]->isChecked() ? 1 : -1;
+  WriteWindowOptions(editor_.ListID(), o);
+  core::mdlReg::SaveFormPositionKeyed(this, PlaceSuffix(editor_.ListID(), editor_.SeeMode()));
+}
+
+void dlgOrder::showOptionBoxesForDesk() {
+  // The follow-on option of opening (go on to adding consumption) and of a
+  // checkout (print the bill); printing at once after opening.
+  const int msgID = editor_.GetMsgID();
+  if (msgID == 1162 || msgID == 1166) {
+    const bool opening = msgID == 1162;
+    chkRelOper_->setText(opening ? QStringLiteral("开单后立即增加消费") : QStringLiteral("结帐后立刻打印账单"));
+    const int dft = opening ? 1 : 0;
+    const int v = core::mdlReg::ReadAppSetting(QStringLiteral("chkRelOper") + QString::number(msgID), dft).toInt();
+    chkRelOper_->setChecked(v == 1);
+    mlngRelOper = v == 1 ? 1 : 0;
+    chkRelOper_->setVisible(!opening || core::gSoftID != 21);
+    if (!chkRelOper_->isVisible()) mlngRelOper = 0;
+  }
+  if (msgID == 1162) {
+    chkPrintOrder_->setText(QStringLiteral("开单后立即打印单据"));
+    const int v = core::mdlReg::ReadAppSetting(KindSettingKey(QStringLiteral("chkPrintOrder"), editor_.ListID()), 0).toInt();
+    chkPrintOrder_->setChecked(v == 1);
+    mlngPrintOrder = v == 1 ? 1 : 0;
+    chkPrintOrder_->show();
+  }
+  // The follow-on choice is kept per operation once the bill is confirmed.
+  connect(chkRelOper_, &QCheckBox::toggled, this, [msgID](bool on) {
+    core::mdlReg::WriteAppSetting(QStringLiteral("chkRelOper") + QString::number(msgID), on ? 1 : 0);
+  });
+}
+
+}  // namespace billwindow::ui

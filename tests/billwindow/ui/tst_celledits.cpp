@@ -1,0 +1,245 @@
+// Typing into the bill window's lines through the view: a table of cell
+// edits on goods, fee and stock-take lines, each with the cell it leaves,
+// the message or question it brings, and what the bill stores after F9;
+// a saved line's locked cells and the derived sums that refuse typing; and a
+// consumption line's quantity typed on a hand card opened for adding
+// consumption, on both engines.
+
+#include <QApplication>
+#include <QPointer>
+#include <QtTest>
+
+#include "app/InstallServices.h"
+#include "billwindow/helpers/EditorFixture.h"
+#include "billwindow/helpers/WindowFixture.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "core/ShippedData.h"
+#include "core/db/Recordset.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/clsMtl.h"
+#include "grid/FlexGridModel.h"
+#include "grid/mdlGridExTotals.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/ValueDicts.h"
+#include "road/helpers/RoadTiles.h"
+#include "rooms/clsHotel.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
+
+using billwindow::ui::dlgOrder;
+
+namespace {
+
+goods::MtlPtr RowLine(dlgOrder& w, int row) { return goods::ModelLineGrid(*w.LineGrid()->model()).RowMtl(row); }
+
+}  // namespace
+
+class TestCellEdits : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void typedCellIsCheckedAndStored_data();
+  void typedCellIsCheckedAndStored();
+  void savedLineAndSumsRefuseTyping();
+  void consumptionQuantityTypedChangesLineAndTotal_data() { testsupport::AddEngineRows(); }
+  void consumptionQuantityTypedChangesLineAndTotal();
+};
+
+void TestCellEdits::typedCellIsCheckedAndStored_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("answer");     // the answer to a question (0: none asked)
+  QTest::addColumn<bool>("accepted");  // the cell took the text
+  QTest::addColumn<QString>("cell");   // the cell's text afterwards
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("column");  // the stored column of the line after F9 (empty: not saved)
+  QTest::addColumn<QString>("stored");
+  const int yes = platform::Yes, no = platform::No;
+  const struct {
+    const char* name;
+    int kind;
+    const char* key;
+    const char* typed;
+    int answer;
+    bool accepted;
+    const char* cell;
+    const char* message;
+    const char* column;
+    const char* stored;
+  } rows[] = {
+      {"quantity", 31, "Amount", "3", 0, true, "3", "", "Amount", "3"},
+      {"quantity read by its leading number", 31, "Amount", "2x", 0, true, "2", "", "Amount", "2"},
+      {"price with tax gives the deal price", 31, "Price", "4", 0, true, "4", "", "CJPrice", "4"},
+      {"list price", 31, "OriginPrice", "6", 0, true, "6", "", "CJPrice", "6"},
+      {"tax rate keeps the deal price", 31, "Cess", "17", 0, true, "17", "", "CJPrice", "5"},
+      {"discount", 41, "Agio", "0.8", 0, true, "0.8", "", "Agio", "0.8"},
+      {"remark trimmed", 31, "Remark", "  no ice  ", 0, true, "no ice", "", "Remark", "no ice"},
+      {"unit converted", 31, "Unit", "box", 0, true, "box", "", "OriginPrice", "50"},
+      {"unit without conversion kept on Yes", 31, "Unit", "bag", yes, true, "bag", "不支持单位pc 到 bag换算，确信要更改吗？",
+       "Unit", "bag"},
+      {"unit without conversion refused on No", 31, "Unit", "bag", no, false, "pc", "不支持单位pc 到 bag换算，确信要更改吗？",
+       "", ""},
+      {"another goods code replaces the line", 31, "CLCode", "B01", 0, true, "B01", "", "CLCode", "B01"},
+      {"delivery above the order asked, No", 41, "Amount", "6", no, false, "1", "您输入的出库数量[6]已超出该订单的未执行数量[5]您确认保存吗？",
+       "", ""},
+      {"delivery above the order asked, Yes", 41, "Amount", "6", yes, true, "6", "您输入的出库数量[6]已超出该订单的未执行数量[5]您确认保存吗？",
+       "Amount", "6"},
+      {"counted quantity against the book", 56, "PDAmount", "5", 0, true, "5", "", "Amount", "-3"},
+      {"settled above what the bill owes", 71, "BCSFMoney", "10.01", 0, false, "", "本次收付金额不能大于未收付的金额", "", ""},
+      {"settled within what the bill owes", 71, "BCSFMoney", "10", 0, true, "10", "", "BCSFMoney", "10"},
+  };
+  for (int engine : {0, 1})
+    for (const auto& r : rows)
+      QTest::newRow(qPrintable(QString::fromLatin1(engine == 0 ? "sqlite " : "pg ") + QString::fromUtf8(r.name)))
+          << engine << r.kind << QString::fromLatin1(r.key) << QString::fromUtf8(r.typed) << r.answer << r.accepted
+          << QString::fromUtf8(r.cell) << QString::fromUtf8(r.message) << QString::fromLatin1(r.column)
+          << QString::fromUtf8(r.stored);
+}
+
+void TestCellEdits::typedCellIsCheckedAndStored() {
+  QFETCH(int, kind);
+  QFETCH(QString, key);
+  QFETCH(QString, typed);
+  QFETCH(int, answer);
+  QFETCH(bool, accepted);
+  QFETCH(QString, cell);
+  QFETCH(QString, message);
+  QFETCH(QString, column);
+  QFETCH(QString, stored);
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水", {{"CostPrice", 5}, {"SalePrice", 5}, {"Unit", "pc"}}));
+  QVERIFY(b.addGoods("B01", "可乐", {{"CostPrice", 3}, {"SalePrice", 3}}));
+  QVERIFY(bwtest::PutStock(b, QStringLiteral("IN0"), QStringLiteral("主仓库"), QStringLiteral("A01"), "8"));
+  if (kind == 71) QVERIFY(bwtest::StoredBill(b, 31, QStringLiteral("P1")));
+  // A box holds ten pieces.
+  params::mdlSystem::gUnitDict.Clear();
+  params::mdlSystem::gUnitDict.Add(QStringLiteral("Kpc"), {QStringLiteral("pc"), 1, QStringLiteral("pc")});
+  params::mdlSystem::gUnitDict.Add(QStringLiteral("Kbox"), {QStringLiteral("pc"), 10, QStringLiteral("box")});
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = bwtest::OpenBillWindow(b, kind);
+  if (bills::HeaderControl* ck = w->Header()->GetItem(kind == 41 ? QStringLiteral("outck") : QStringLiteral("inck")))
+    ck->SetText(QStringLiteral("主仓库"));
+  if (bills::HeaderControl* customer = w->Header()->GetItem(QStringLiteral("customer")))
+    customer->SetText(QStringLiteral("散客"));
+  if (kind == 71) {
+    QCOMPARE(w->InsertFeeByRelOrder(QStringLiteral("P1"), 31), fields::PickAnswer::Done);
+  } else {
+    goods::clsMtl line = bwtest::PickedLine(QStringLiteral("A01"), kind == 56 ? "0" : "1", "5");
+    if (kind == 41) {
+      // Drawn from a sales order that still holds 5.
+      line.RelBillCode = QStringLiteral("SO1");
+      line.RelOrderType = 2;
+      line.UnAmountExec = 5;
+    }
+    w->InsertMtl(line);
+  }
+  grid::FlexGrid& g = *w->LineGrid();
+  const int col = g.ColIndex(key);
+  QVERIFY2(col > 0, qPrintable(key));
+  if (answer != 0) prompter.answerMessage(platform::Answer(answer));
+  prompter.clear();
+  QCOMPARE(testsupport::TypeIntoCell(g, 1, col, typed), accepted);
+  if (!accepted) {
+    // A refused text stays in the cell's editor; Esc drops it.
+    QVERIFY(g.IsEditing());
+    QCOMPARE(g.EditText(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!g.IsEditing());
+  }
+  if (message.isEmpty()) QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  else QVERIFY2(prompter.lastMessage().startsWith(message), qPrintable(prompter.lastMessage()));
+  QCOMPARE(g.TextMatrix(1, col), cell);
+  if (!column.isEmpty()) {
+    QTest::keyClick(w.data(), Qt::Key_F9);
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+    const QString table = kind == 71 ? QStringLiteral("JXC_SFDetail") : QStringLiteral("JXC_IOCKCJB");
+    const QVariant v = b.scalar(QStringLiteral("Select %1 From %2 Where BillCode=?").arg(column, table), {w->CodeBox()->text()});
+    bool number = false;
+    stored.toDouble(&number);
+    if (number) QVERIFY2(core::Decimal::FromVariant(v) == core::Decimal::Parse(stored).value(), qPrintable(v.toString()));
+    else QCOMPARE(v.toString(), stored);
+  }
+  w->editor().SetChanged(false);
+  w->close();
+  params::mdlSystem::gUnitDict.Clear();
+}
+
+// Used to go wrong: nothing in the lines took typing; now a stored line
+// takes only its rate, remark, discount and quantity, and sums never.
+void TestCellEdits::savedLineAndSumsRefuseTyping() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  QVERIFY(bwtest::StoredBill(b, 31, QStringLiteral("R1")));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = bwtest::OpenStoredBill(b, 31, QStringLiteral("R1"), 3);
+  grid::FlexGrid& g = *w->LineGrid();
+  QVERIFY(RowLine(*w, 1)->IsSaved);
+  QVERIFY(!testsupport::TypeIntoCell(g, 1, g.ColIndex("OriginPrice"), QStringLiteral("9")));
+  QVERIFY(!testsupport::TypeIntoCell(g, 1, g.ColIndex("SumP"), QStringLiteral("9")));
+  QVERIFY(!testsupport::TypeIntoCell(g, 1, g.ColIndex("CLName"), QStringLiteral("水")));
+  // The same text again changes nothing and leaves the bill unchanged.
+  QVERIFY(testsupport::TypeIntoCell(g, 1, g.ColIndex("Amount"), g.TextMatrix(1, g.ColIndex("Amount"))));
+  QVERIFY(!w->editor().Changed());
+  QVERIFY(testsupport::TypeIntoCell(g, 1, g.ColIndex("Amount"), QStringLiteral("4")));
+  QVERIFY(w->editor().Changed());
+  QVERIFY(!RowLine(*w, 1)->IsSaved);
+  // Once changed the line is open again.
+  QVERIFY(testsupport::TypeIntoCell(g, 1, g.ColIndex("OriginPrice"), QStringLiteral("9")));
+  QCOMPARE(g.TextMatrix(1, g.ColIndex("SumP")).toDouble(), 36.0);
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// Typing 3 into the 数量 cell of a consumption line through the view
+// changes the line and the bill's total, and OK stores it.
+void TestCellEdits::consumptionQuantityTypedChangesLineAndTotal() {
+  BILLS_OPEN(b);
+  app::InstallCheckout();
+  b.clock().set(QDateTime(QDate(2026, 12, 14), QTime(20, 0)));
+  QString error;
+  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A001")), 2603, 0, 0, {});
+  w->SetMsgID(1164);
+  w->LoadWindow();
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  grid::FlexGrid& g = *w->LineGrid();
+  const int amount = g.ColIndex(QStringLiteral("Amount"));
+  QCOMPARE(g.TextMatrix(0, amount), QStringLiteral("数量"));
+  const int row = g.FindRow(QStringLiteral("0513"), g.ColIndex(QStringLiteral("CLCode")));
+  QVERIFY(row > 0);
+  auto* sums = w->findChild<grid::FlexGrid*>(QStringLiteral("grdSum"));
+  QVERIFY(sums);
+  const int sumCol = g.ColIndex(QStringLiteral("SumP"));
+  const core::Decimal shownBefore = sums->DecimalMatrix(0, sumCol);
+  const QString bill = w->editor().Room()->BillCode;
+  const core::Decimal storedBefore = b.dec(QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode=?"), {bill});
+  QVERIFY(testsupport::TypeIntoCell(g, row, amount, QStringLiteral("3")));
+  QCOMPARE(RowLine(*w, row)->Amount(), core::Decimal(3));
+  QCOMPARE(g.DecimalMatrix(row, sumCol), core::Decimal(24));
+  QCOMPARE(sums->DecimalMatrix(0, sumCol) - shownBefore, core::Decimal(16));
+  // Insert adds an empty goods line to a consumption bill, not a fee row.
+  const int rows = g.Rows();
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  QCOMPARE(g.Rows(), rows + 1);
+  QVERIFY(RowLine(*w, row + 1));
+  QVERIFY(RowLine(*w, row + 1)->Code.isEmpty());
+  g.model()->RemoveItem(row + 1);
+  QTest::keyClick(w.data(), Qt::Key_F8);
+  QTRY_VERIFY(!w || !w->isVisible());
+  QCOMPARE(b.dec(QStringLiteral("Select Amount From Hotel_XFMX Where BillCode=? And CLCode='0513'"), {bill}),
+           core::Decimal(3));
+  QCOMPARE(b.dec(QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode=?"), {bill}) - storedBefore,
+           core::Decimal(16));
+}
+
+TV_TEST_MAIN(TestCellEdits)
+#include "tst_celledits.moc"

@@ -1,0 +1,638 @@
+// Imports and exports of the list windows on both engines, the way a user
+// takes them: a GBK CSV of members through the member list's import
+// command, blank codes kept blank, property rows under the group chosen in
+// the dialog, another account set's members appended with their top-ups
+// (and the attempt in the operation log), and a database copy by a user who
+// may not see cost prices or the protected columns, limited to his groups.
+
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtCore5Compat/QTextCodec>
+
+#include "app/AccountSessions.h"
+#include "core/DbGlobals.h"
+#include "core/ShippedData.h"
+#include "core/mdlSystemSysDb.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/ui/ComboBoxList.h"
+#include "core/ui/ModalDialog.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/clsOrder.h"
+#include "dictionaries/IndexTree.h"
+#include "dictionaries/ui/IndexTreeView.h"
+#include "dictionaries/ui/dlgTypeSet.h"
+#include "doclist/ListConfig.h"
+#include "doclist/ui/frmDocument.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/clsMtl.h"
+#include "finder/ui/dlgInput.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/AccountSession.h"
+#include "params/ParamGlobals.h"
+#include "params/ParmSet.h"
+#include "params/mdlSysSetting.h"
+#include "params/Permissions.h"
+#include "shell/mdlNav.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/PgCluster.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
+#include "transfer/CsvText.h"
+#include "transfer/XlsxReader.h"
+#include "transfer/XlsxWriter.h"
+#include "transfer/helpers/TestFiles.h"
+#include "transfer/ui/dlgExport.h"
+#include "transfer/ui/dlgImpData.h"
+
+using shelltest::ShellFixture;
+
+namespace {
+
+// The list window a command opens, made the active one.
+doclist::frmDocument* OpenListOfRoads(int command) {
+  testsupport::ScriptedPrompter opening;
+  if (command == 1704) shell::mdlNav::WinCmdMsg(command, QString(), QString());
+  else shell::frmMain::Instance()->Execute(command, QString());
+  shell::frmMain* main = shell::frmMain::Instance();
+  if (!main) return nullptr;
+  for (QMdiSubWindow* sub : main->Workspace()->subWindowList())
+    if (auto* d = qobject_cast<doclist::frmDocument*>(sub->widget())) {
+      main->Workspace()->setActiveSubWindow(sub);
+      return d;
+    }
+  return nullptr;
+}
+
+transfer::ui::dlgImpData* ShownDialogOfRoads() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<transfer::ui::dlgImpData*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+transfer::ui::dlgImpData* MemberImportOfRoads() {
+  {
+    testsupport::ScriptedPrompter quiet;
+    shell::frmMain::Instance()->Execute(1076, QStringLiteral("导入数据"));
+  }
+  return ShownDialogOfRoads();
+}
+
+QString CaptionOfRoads(const params::CalcParmDict& fields, const QString& key) {
+  const auto item = fields.Item(key);
+  return item ? item->name : QString();
+}
+
+int CountOf(const QString& sql, const QVariantList& params = {}) { return ShellFixture::scalar(sql, params).toInt(); }
+
+struct RoadsRun {
+  testsupport::FakeClock clock{QDateTime(QDate(2025, 11, 30), QTime(10, 0))};
+  ShellFixture f;
+  ~RoadsRun() {
+    if (auto* d = ShownDialogOfRoads()) d->close();
+    if (shell::frmMain* main = shell::frmMain::Instance()) main->Workspace()->closeAllSubWindows();
+  }
+};
+
+}  // namespace
+
+class TestImportRoads : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+  void gbkCsvOfMembersImports_data() { testsupport::AddEngineRows(); }
+  void gbkCsvOfMembersImports();
+  void blankCodesStayBlank_data() { testsupport::AddEngineRows(); }
+  void blankCodesStayBlank();
+  void propertyRowsTakeTheChosenGroup_data() { testsupport::AddEngineRows(); }
+  void propertyRowsTakeTheChosenGroup();
+  void accountSetCopyBringsTopUpsAndIsLogged_data() { testsupport::AddEngineRows(); }
+  void accountSetCopyBringsTopUpsAndIsLogged();
+  void databaseCopyKeepsCostAndProtectedColumnsAndScope_data() { testsupport::AddEngineRows(); }
+  void databaseCopyKeepsCostAndProtectedColumnsAndScope();
+  void dictionaryTreeImportsFromAWorkbook_data() { testsupport::AddEngineRows(); }
+  void dictionaryTreeImportsFromAWorkbook();
+  void billWindowImportsLinesAndUnitPrices_data() { testsupport::AddEngineRows(); }
+  void billWindowImportsLinesAndUnitPrices();
+  void reCodingExportsItsOldCodes();
+  void chosenRowsGoAfterTheCurrentRow_data() { testsupport::AddEngineRows(); }
+  void chosenRowsGoAfterTheCurrentRow();
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// A CSV that a Chinese-locale spreadsheet saved as "ANSI" comes in as the
+// members it names (the reading of such files is guarded in
+// tst_workbookfiles: csvSavedAsGbkIsRead).
+void TestImportRoads::gbkCsvOfMembersImports() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(OpenListOfRoads(1704));
+  transfer::ui::dlgImpData* d = MemberImportOfRoads();
+  QVERIFY(d);
+  const QString code = CaptionOfRoads(d->Fields(), QStringLiteral("Code"));
+  const QString name = CaptionOfRoads(d->Fields(), QStringLiteral("Name"));
+  QVERIFY(!code.isEmpty() && !name.isEmpty());
+  const QString path = dir_.filePath(QStringLiteral("gbk%1.csv").arg(engine));
+  QTextCodec* gbk = QTextCodec::codecForName("GBK");
+  QVERIFY(gbk);
+  QVERIFY(transfertest::WriteBytes(
+      path, gbk->fromUnicode(code + "," + name + "\r\nG01,张三\r\nG02,\"李四,二\"\r\nG03,王五\r\n")));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(d->OpenSource(path), qPrintable(prompter.lastMessage()));
+  d->DoImport();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入3记录！对于重复记录系统会自动加上后缀字母"));
+  QCOMPARE(ShellFixture::scalar("Select Name From Member Where Code='G02'").toString(), QStringLiteral("李四,二"));
+  QCOMPARE(CountOf("Select Count(*) From Member Where Code In ('G01','G02','G03')"), 3);
+}
+
+// Guards blankCodesStayBlank: rows without a code were stored as "", "_B",
+// "_C"… as if each blank were a taken code.
+void TestImportRoads::blankCodesStayBlank() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Insert Into Member (ID, Code, Name) Values (1, 'M1', '老会员')"));
+  QVERIFY(OpenListOfRoads(1704));
+  transfer::ui::dlgImpData* d = MemberImportOfRoads();
+  QVERIFY(d);
+  const QString code = CaptionOfRoads(d->Fields(), QStringLiteral("Code"));
+  const QString name = CaptionOfRoads(d->Fields(), QStringLiteral("Name"));
+  transfer::Sheet rows;
+  rows.rows.push_back({code, name});
+  rows.rows.push_back({QString(), QStringLiteral("无卡一")});
+  rows.rows.push_back({QStringLiteral("  "), QStringLiteral("无卡二")});
+  rows.rows.push_back({QString(), QStringLiteral("无卡三")});
+  rows.rows.push_back({QStringLiteral("M1"), QStringLiteral("重号")});
+  const QString path = dir_.filePath(QStringLiteral("blank%1.csv").arg(engine));
+  QVERIFY(transfer::WriteCsv(rows, path));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(d->OpenSource(path));
+  d->DoImport();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入4记录！对于重复记录系统会自动加上后缀字母"));
+  for (const char* n : {"无卡一", "无卡二", "无卡三"})
+    QVERIFY2(ShellFixture::scalar("Select Code From Member Where Name=?", {QString::fromUtf8(n)}).toString().trimmed().isEmpty(), n);
+  QCOMPARE(CountOf("Select Count(*) From Member"), 5);
+  QCOMPARE(ShellFixture::scalar("Select Code From Member Where Name='重号'").toString(), QStringLiteral("M1_B"));
+}
+
+// Guards propertyRowsTakeTheChosenGroup: the property-row import wrote
+// GroupID 0 whatever the dialog showed; the group is the current record
+// until another one is chosen in the group box.
+void TestImportRoads::propertyRowsTakeTheChosenGroup() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  for (const QVariantList& m : QList<QVariantList>{{1, "M1", "张三"}, {2, "M2", "李四"}})
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"), m));
+  // A tab of the member list over a property table with a group column.
+  QVERIFY(ShellFixture::exec("Create Table Mem_Files (ID Integer Not Null Primary Key, ObjID Integer Default 0, "
+                             "GroupID Integer Default 0, OrderNo Integer Default 0, FileName Varchar(100), "
+                             "Remark Varchar(100))"));
+  core::DbTool& sys = *core::gDbSys;
+  const QList<QVariantList> fields{{903601, 1, "FileName", "文件名"}, {903602, 2, "Remark", "备注"}};
+  for (const QVariantList& f : fields)
+    QVERIFY2(sys.Execute("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, IsHidden, SqlNo) "
+                         "Values (?, 3036, ?, ?, ?, ?, 900, 0, 0)",
+                         {f[0], f[1], f[2], f[3], f[3]}),
+             qPrintable(sys.LastError()));
+  QVERIFY2(sys.Execute("Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, "
+                       "TabVisible, TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
+                       "Values (9306, 3, 0, 5, 0, 3036, 0, 1, 1, '附件表', 'Mem_Files', '', '', 0, 5, 0)"),
+           qPrintable(sys.LastError()));
+  doclist::frmDocument* list = OpenListOfRoads(1704);
+  QVERIFY(list);
+  grid::FlexGrid* g = list->GetActiveGrid();
+  const int codeCol = g->ColIndex(QStringLiteral("Code"));
+  for (int r = g->FixedRows(); r < g->Rows(); ++r)
+    if (g->TextMatrix(r, codeCol) == QLatin1String("M1")) g->setRow(r);
+  int tab = -1;
+  for (int i = 0; i < list->PropTabs().size(); ++i)
+    if (list->PropTabs()[i].TableName == QLatin1String("Mem_Files")) tab = i;
+  QVERIFY(tab >= 0);
+  list->SelectPropTab(list->PropTabs()[tab].TabIndex);
+  QAction* import = list->findChild<QToolBar*>(QStringLiteral("tbrPropEx"))->findChild<QAction*>(QStringLiteral("Import"));
+  QVERIFY(import);
+  {
+    testsupport::ScriptedPrompter quiet;
+    import->trigger();
+  }
+  transfer::ui::dlgImpData* d = ShownDialogOfRoads();
+  QVERIFY(d);
+  QCOMPARE(d->cmbGroup()->currentText(), QStringLiteral("张三"));
+  transfer::Sheet rows;
+  rows.rows.push_back({QStringLiteral("文件名"), QStringLiteral("备注")});
+  rows.rows.push_back({QStringLiteral("a.jpg"), QStringLiteral("一")});
+  rows.rows.push_back({QStringLiteral("b.jpg"), QStringLiteral("二")});
+  const QString path = dir_.filePath(QStringLiteral("files%1.csv").arg(engine));
+  QVERIFY(transfer::WriteCsv(rows, path));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(d->OpenSource(path));
+  d->DoImport();
+  QCOMPARE(CountOf("Select Count(*) From Mem_Files Where ObjID=1 And GroupID=1"), 2);
+  // Another member chosen in the group box: the rows take it as their group.
+  const int other = d->cmbGroup()->findText(QStringLiteral("李四"));
+  QVERIFY(other >= 0);
+  d->cmbGroup()->setCurrentIndex(other);
+  emit d->cmbGroup()->activated(other);
+  d->DoImport();
+  QCOMPARE(CountOf("Select Count(*) From Mem_Files Where ObjID=1 And GroupID=2"), 2);
+  QCOMPARE(CountOf("Select Count(*) From Mem_Files Where GroupID=0"), 0);
+}
+
+// Guards accountSetCopyBringsTopUpsAndIsLogged: the table import dropped the
+// tables of the list's tabs (the members came without their top-ups) and
+// left no operation-log row.
+void TestImportRoads::accountSetCopyBringsTopUpsAndIsLogged() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  // The account set already holds a member with a top-up.
+  QVERIFY(ShellFixture::exec("Insert Into Member (ID, Code, Name) Values (1, 'M1', '老会员')"));
+  QVERIFY(ShellFixture::exec("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (1, 1, 'P-OLD', 10)"));
+  // Another account-set file: two members, three top-ups.
+  const QString source = dir_.filePath(QStringLiteral("other%1.db").arg(engine));
+  QString why;
+  QVERIFY2(core::ShippedData::CreateSqliteFile(source, core::ShippedData::kTemplate, &why), qPrintable(why));
+  {
+    core::DbTool other;
+    other.SetDbType(0);
+    other.SetFileName(source);
+    QVERIFY(other.Open());
+    QVERIFY(other.Execute("Insert Into Mem_Group (ID, ParentID, Code, Name, OrderNo) Values (5, 0, 'G5', '金卡', 1)"));
+    QVERIFY(other.Execute("Insert Into Member (ID, Code, Name, GroupID) Values (1, 'S1', '甲', 5)"));
+    QVERIFY(other.Execute("Insert Into Member (ID, Code, Name, GroupID) Values (2, 'S2', '乙', 5)"));
+    QVERIFY(other.Execute("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (1, 1, 'P1', 100)"));
+    QVERIFY(other.Execute("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (2, 1, 'P2', 50)"));
+    QVERIFY(other.Execute("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (3, 2, 'P3', 20)"));
+    other.Close();
+  }
+  doclist::frmDocument* list = OpenListOfRoads(1704);
+  QVERIFY(list);
+  const int autoLog = params::gAutoLog;
+  params::gAutoLog = 1;
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerFiles({source});
+  prompter.answerMessage(platform::Ok);
+  list->ButtonMenuClick(QStringLiteral("impgroup"));
+  params::gAutoLog = autoLog;
+  QCOMPARE(prompter.messageTexts().size(), 1);  // the question before the group is appended
+  const qint64 s1 = ShellFixture::scalar("Select ID From Member Where Code='S1'").toLongLong();
+  const qint64 s2 = ShellFixture::scalar("Select ID From Member Where Code='S2'").toLongLong();
+  QVERIFY(s1 > 1 && s2 > 1 && s1 != s2);
+  QCOMPARE(CountOf("Select Count(*) From Mem_Pay"), 4);
+  QCOMPARE(ShellFixture::scalar("Select Sum(JFValue) From Mem_Pay Where ObjID=?", {s1}).toDouble(), 150.0);
+  QCOMPARE(ShellFixture::scalar("Select Sum(JFValue) From Mem_Pay Where ObjID=?", {s2}).toDouble(), 20.0);
+  QCOMPARE(ShellFixture::scalar("Select ObjID From Mem_Pay Where BillCode='P-OLD'").toInt(), 1);
+  // The members' group came along and the members point to it.
+  const qint64 group = ShellFixture::scalar("Select ID From Mem_Group Where Code='G5'").toLongLong();
+  QCOMPARE(ShellFixture::scalar("Select GroupID From Member Where ID=?", {s2}).toLongLong(), group);
+  QCOMPARE(CountOf("Select Count(*) From Sys_Log Where BillCode='ProcImportTable' And Operation='导入操作' "
+                   "And Action='导入Mem_Group|Member'"),
+           1);
+}
+
+// Guards databaseCopyKeepsCostAndProtectedColumnsAndScope: the database copy
+// wrote every group's records and every column, cost prices and the grid
+// type's protected columns included, whatever the user may see; the column
+// export listed the columns the grid hides.
+void TestImportRoads::databaseCopyKeepsCostAndProtectedColumnsAndScope() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  // Customers in two groups, with sales lines (a tab of the test's) at a cost.
+  for (const QVariantList& g : QList<QVariantList>{{1, "G1", "本店"}, {2, "G2", "别店"}})
+    QVERIFY(ShellFixture::exec("Insert Into Pub_CusGroup (ID, ParentID, Code, Name, OrderNo) Values (?, 0, ?, ?, 1)", g));
+  for (const QVariantList& c : QList<QVariantList>{{1, "C1", "甲", 1, 500}, {2, "C2", "乙", 2, 600}, {3, "C3", "丙", 0, 700}})
+    QVERIFY(ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name, GroupID, TotalJE) Values (?, ?, ?, ?, ?)", c));
+  for (const QVariantList& l : QList<QVariantList>{{1, 1}, {2, 2}, {3, 3}})
+    QVERIFY(ShellFixture::exec("Insert Into JXC_OrderCJB (ID, ObjID, CLCode, CostPrice, Price) Values (?, ?, 'X', 12.5, 20)", l));
+  params::mdlSystem::SetParm(QStringLiteral("fieldcrypt2013"), QStringLiteral("TotalJE|"));
+  core::DbTool& sys = *core::gDbSys;
+  QVERIFY2(sys.Execute("Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, "
+                       "TabVisible, TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
+                       "Values (9201, 2, 0, 1, 0, 4019, 0, 0, 1, '销售明细', 'JXC_OrderCJB', '', '', 0, 5, 0)"),
+           qPrintable(sys.LastError()));
+  // A clerk: no cost prices (1245), no protected columns of the list (1190),
+  // only the first group of customers.
+  QVERIFY(ShellFixture::addUser(7, QStringLiteral("clerk"), QStringLiteral("pw")));
+  const int scope = params::mdlSystem::GetGroupPermBase(QStringLiteral("Pub_CusGroup")) + 27;
+  for (const char* code : {"1245", "1190"})
+    QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) "
+                               "Select 7, ID, 'AAAAAXAAAAAAAAA' From Sys_Roles Where Code=?",
+                               {QString::fromLatin1(code)}));
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (7, ?, '|1|')", {scope}));
+  ShellFixture::answerLogin(QStringLiteral("clerk"), QStringLiteral("pw"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  QCOMPARE(params::gUserName, QStringLiteral("clerk"));
+  // The customer list (module 2) as the main window shows its lists.
+  doclist::ListConfig config;
+  doclist::Init(config, core::gDbSys.get(), core::gSysVer, 2, false);
+  QCOMPARE(config.tableGroup, QStringLiteral("Pub_CusGroup"));
+  auto* list = new doclist::frmDocument(app::CurrentSession(), config);
+  shell::frmMain::Instance()->ShowMdiChild(list);
+
+  // The column export offers only what the list shows the clerk.
+  testsupport::DialogScript script;
+  QStringList offered;
+  script.on(QStringLiteral("dlgInput"), [&](QDialog& d) {
+    auto& box = static_cast<finder::dlgInput&>(d);
+    for (int i = 0; i < box.cmbField()->count(); ++i) offered << box.cmbField()->itemText(i);
+    d.reject();
+  });
+  {
+    testsupport::ScriptedPrompter quiet;
+    list->ButtonMenuClick(QStringLiteral("ExportField"));
+  }
+  QVERIFY(!offered.isEmpty());
+  for (const QString& f : offered) QVERIFY2(!f.startsWith(QStringLiteral("TotalJE|")), qPrintable(f));
+
+  const QString folder = dir_.filePath(QStringLiteral("copy%1").arg(engine));
+  QVERIFY(QDir().mkpath(folder));
+  script.on(QStringLiteral("dlgExport"), [&](QDialog& d) {
+    auto& w = static_cast<transfer::ui::dlgExport&>(d);
+    w.lstType()->setCurrentRow(1);
+    w.cmbFilePath()->setCurrentIndex(core::AddToComboBoxList(w.cmbFilePath(), folder));
+    w.txtFileName()->setText(QStringLiteral("customers"));
+    w.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+  });
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::No);
+  list->ButtonMenuClick(QStringLiteral("Export"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！"));
+  core::DbTool copy;
+  copy.SetDbType(0);
+  copy.SetFileName(folder + QStringLiteral("/customers.db"));
+  QVERIFY(copy.Open());
+  // Group 1 and the customers outside every group; nothing of group 2.
+  QCOMPARE(copy.Scalar("Select Count(*) From Pub_CusGroup").toInt(), 1);
+  QCOMPARE(copy.Scalar("Select Count(*) From Pub_Customer Where Code In ('C1','C3')").toInt(), 2);
+  QCOMPARE(copy.Scalar("Select Count(*) From Pub_Customer Where Code='C2'").toInt(), 0);
+  QCOMPARE(copy.Scalar("Select Count(*) From Pub_Customer Where TotalJE<>0").toInt(), 0);
+  QCOMPARE(copy.Scalar("Select Count(*) From JXC_OrderCJB").toInt(), 2);
+  QCOMPARE(copy.Scalar("Select Count(*) From JXC_OrderCJB Where ObjID=2").toInt(), 0);
+  QCOMPARE(copy.Scalar("Select Count(*) From JXC_OrderCJB Where CostPrice<>0").toInt(), 0);
+  QCOMPARE(copy.Scalar("Select Sum(Price) From JXC_OrderCJB").toDouble(), 40.0);
+  copy.Close();
+}
+
+// The dictionary editor's 导入 on a value tree: the workbook's rows become
+// values of the list shown, and the dialog asks for the window to be opened
+// again to show them.
+void TestImportRoads::dictionaryTreeImportsFromAWorkbook() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Update Pub_TypeList Set IsTree=1 Where ID=51"));
+  const int before = CountOf("Select Count(*) From Pub_TypeDetail Where ObjID=51");
+  shell::frmMain::Instance()->Execute(1182, QStringLiteral("系统设置"));
+  dictionaries::ui::dlgTypeSet* editor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<dictionaries::ui::dlgTypeSet*>(w); t && t->isVisible()) editor = t;
+  QVERIFY(editor);
+  dictionaries::Node* list = editor->treeNavigate()->tree().Find(QStringLiteral("51K"));
+  QVERIFY(list);
+  editor->treeNavigate()->tree().SetSelectedItem(list);
+  editor->LoadList(list);
+  {
+    testsupport::ScriptedPrompter quiet;
+    editor->ToolCommand(QStringLiteral("Import"));
+  }
+  transfer::ui::dlgImpData* d = ShownDialogOfRoads();
+  QVERIFY(d);
+  QVERIFY(d->TreeMode());
+  const QString name = CaptionOfRoads(d->Fields(), QStringLiteral("Name"));
+  const QString code = CaptionOfRoads(d->Fields(), QStringLiteral("Code"));
+  QVERIFY(!name.isEmpty());
+  transfer::Sheet rows;
+  rows.name = QStringLiteral("部门");
+  rows.rows.push_back({code.isEmpty() ? QStringLiteral("编码") : code, name});
+  rows.rows.push_back({QStringLiteral("D1"), QStringLiteral("导入一部")});
+  rows.rows.push_back({QStringLiteral("D2"), QStringLiteral("导入二部")});
+  transfer::Workbook book;
+  book.sheets << rows;
+  const QString path = dir_.filePath(QStringLiteral("tree%1.xlsx").arg(engine));
+  QVERIFY(transfer::WriteXlsx(book, path));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(d->OpenSource(path), qPrintable(prompter.lastMessage()));
+  d->DoImport();
+  QCOMPARE(prompter.lastMessage(),
+           QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母,请退出后重新加载窗体！"));
+  QCOMPARE(CountOf("Select Count(*) From Pub_TypeDetail Where ObjID=51"), before + 2);
+  QCOMPARE(CountOf("Select Count(*) From Pub_TypeDetail Where ObjID=51 And Name='导入二部'"), 1);
+  // Opened again, the tree shows them.
+  editor->LoadList(list);
+  QStringList shown;
+  for (dictionaries::Node* n : editor->treeRight()->tree().TopNodes()) shown << dictionaries::IndexTree::Text(n);
+  QVERIFY2(shown.contains(QStringLiteral("导入一部")), qPrintable(shown.join(',')));
+  editor->close();
+}
+
+// The bill window's line toolbar: 导入 brings goods lines from a file (an
+// unknown code named, the totals following), 导入单价 the prices of a price
+// file into the lines.
+void TestImportRoads::billWindowImportsLinesAndUnitPrices() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  for (const QVariantList& g : QList<QVariantList>{{901, "G1", "红酒", 10}, {902, "G2", "啤酒", 5}})
+    QVERIFY(ShellFixture::exec("Insert Into Pub_CJB (ID, Code, Name, SalePrice) Values (?, ?, ?, ?)", g));
+  QPointer<billwindow::ui::dlgOrder> w = new billwindow::ui::dlgOrder(*app::CurrentSession(), *core::gDbSys);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->Init(nullptr, 31, 0, 0, {});
+  w->editor().SetDenied([](int, int) { return false; });
+  w->LoadWindow();
+  w->show();
+  {
+    testsupport::ScriptedPrompter quiet;
+    w->tbrProp_ButtonClick(QStringLiteral("Import"));
+  }
+  transfer::ui::dlgImpData* d = ShownDialogOfRoads();
+  QVERIFY(d);
+  QCOMPARE(d->ImportKind(), 1);
+  QVERIFY(!d->cmbGroup()->isVisible());
+  const QString code = CaptionOfRoads(d->Fields(), QStringLiteral("CLCode"));
+  const QString amount = CaptionOfRoads(d->Fields(), QStringLiteral("Amount"));
+  const QString price = CaptionOfRoads(d->Fields(), QStringLiteral("Price"));
+  QVERIFY(!code.isEmpty() && !amount.isEmpty() && !price.isEmpty());
+  transfer::Sheet rows;
+  rows.rows.push_back({code, amount, price});
+  rows.rows.push_back({QStringLiteral("G1"), QStringLiteral("2"), QStringLiteral("15")});
+  rows.rows.push_back({QStringLiteral("X9"), QStringLiteral("1"), QStringLiteral("1")});
+  rows.rows.push_back({QStringLiteral("G2"), QStringLiteral("4"), QStringLiteral("5")});
+  const QString path = dir_.filePath(QStringLiteral("lines%1.csv").arg(engine));
+  QVERIFY(transfer::WriteCsv(rows, path));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(d->OpenSource(path));
+  d->chkCodeAuto()->setChecked(true);
+  d->DoImport();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("成功导入2条记录!\n以下编码 X9 在系统中的基本商品资料不存在，无法导入!"));
+  goods::ModelLineGrid lines(*w->LineGrid()->model());
+  QCOMPARE(lines.Rows() - lines.FixedRows(), 2);
+  QCOMPARE(lines.RowMtl(lines.FixedRows())->Code, QStringLiteral("G1"));
+  QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("50"));
+  d->DoCancel();
+  QVERIFY(!d->isVisible());
+
+  // The lines' prices out to a price file, changed there, and read back.
+  const QString priceFile = dir_.filePath(QStringLiteral("prices%1.mtl").arg(engine));
+  prompter.answerFiles({priceFile});
+  w->tbrProp_ButtonClick(QStringLiteral("ExpPrice"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功导出！"));
+  {
+    core::DbTool file;
+    file.SetDbType(0);
+    file.SetFileName(priceFile);
+    QVERIFY(file.Open());
+    QVERIFY(file.Execute("Update Pub_CJPrice Set Price=30, CJPrice=30 Where Code='G1'"));
+    file.Close();
+  }
+  prompter.answerFiles({priceFile});
+  w->tbrProp_ButtonClick(QStringLiteral("ImpPrice"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功导入！"));
+  QCOMPARE(lines.RowMtl(lines.FixedRows())->Price().toString(), QStringLiteral("30"));
+  QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("80"));
+  w->close();
+}
+
+// The re-coding's automatic export: the list goes straight to a workbook
+// with each row's code from before in a column "旧编码" beside the new codes;
+// the column leaves the list again.
+void TestImportRoads::reCodingExportsItsOldCodes() {
+  RoadsRun run;
+  QVERIFY(run.f.start(0));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  for (const QVariantList& m : QList<QVariantList>{{1, "OLD1", "张三"}, {2, "OLD2", "李四"}})
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"), m));
+  doclist::frmDocument* list = OpenListOfRoads(1704);
+  QVERIFY(list);
+  const int cols = list->GetActiveGrid()->Cols();
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgReCode"), [](QDialog& d) {
+    testsupport::SetChecked(d, QStringLiteral("optRange0"), true);
+    testsupport::SetChecked(d, QStringLiteral("optType0"), true);
+    testsupport::SetChecked(d, QStringLiteral("optReCodeType0"), true);
+    testsupport::SetText(d, QStringLiteral("txtPreCode"), QStringLiteral("N"));
+    testsupport::SetText(d, QStringLiteral("txtCodeLen"), QStringLiteral("3"));
+    testsupport::SetChecked(d, QStringLiteral("chkRecodeAutoExport"), true);
+    testsupport::Click(d, QStringLiteral("cmdOk"));
+  });
+  const QString path = dir_.filePath(QStringLiteral("recode.xlsx"));
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerFiles({path});
+  prompter.answerMessage(platform::No);  // do not open the file
+  list->WinCmdMsg(1159, QString(), QString());
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgReCode")});
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"));
+  const auto sheet = transfer::ReadXlsxSheet(path, {});
+  QVERIFY(sheet);
+  int old = -1, code = -1;
+  for (int c = 0; c < sheet->ColCount(); ++c) {
+    if (sheet->Text(0, c) == QStringLiteral("旧编码")) old = c;
+    if (sheet->Text(1, c).startsWith(QLatin1Char('N'))) code = c;
+  }
+  QStringList seen;
+  for (int r = 0; r < std::min(3, sheet->RowCount()); ++r)
+    for (int c = 0; c < sheet->ColCount(); ++c) seen << sheet->Text(r, c);
+  QVERIFY2(old >= 0 && code >= 0, qPrintable(seen.join('|')));
+  QCOMPARE(old + 1, code);  // beside the codes
+  QStringList pairs;
+  for (int r = 1; r < sheet->RowCount(); ++r) pairs << sheet->Text(r, old) + QLatin1Char('>') + sheet->Text(r, code);
+  QVERIFY2(pairs.contains(QStringLiteral("OLD1>N001")) || pairs.contains(QStringLiteral("OLD1>N002")), qPrintable(pairs.join(',')));
+  QCOMPARE(list->GetActiveGrid()->Cols(), cols);
+  QCOMPARE(CountOf("Select Count(*) From Member Where Code Like 'N%'"), 2);
+}
+
+// "选定行": without a chosen data row the dialog says so (message 2); rows
+// chosen as in a list box (a click, then Ctrl and a click) are the ones
+// imported, and "导入内容插入到选定行之后" orders the new records after the
+// caller's current row.
+void TestImportRoads::chosenRowsGoAfterTheCurrentRow() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  for (int i = 1; i <= 3; ++i)
+    QVERIFY(ShellFixture::exec("Insert Into Pub_CJB (ID, Code, Name, OrderNo) Values (?, ?, ?, ?)",
+                               {9000 + i, QStringLiteral("TG%1").arg(i), QStringLiteral("旧%1").arg(i), i}));
+  // The caller's list: the three goods, the first one current.
+  grid::FlexGrid list;
+  list.setCols(3);
+  list.setFixedRows(1);
+  list.setRows(4);
+  list.setColKey(1, QStringLiteral("ID"));
+  list.setColKey(2, QStringLiteral("Code"));
+  for (int i = 1; i <= 3; ++i) {
+    list.setTextMatrix(i, 1, QString::number(9000 + i));
+    list.setTextMatrix(i, 2, QStringLiteral("TG%1").arg(i));
+  }
+  list.setRow(1);
+  transfer::ui::dlgImpData d;
+  d.Init(nullptr, &app::CurrentSession()->db(), 0, 4, QStringLiteral("Pub_CJGroup"), QStringLiteral("Pub_CJB"),
+         QStringLiteral("商品资料"), {}, &list);
+  d.show();
+  transfer::Sheet rows;
+  rows.rows.push_back({QStringLiteral("编码"), QStringLiteral("名称")});
+  for (int i = 1; i <= 4; ++i) rows.rows.push_back({QStringLiteral("TN%1").arg(i), QStringLiteral("新%1").arg(i)});
+  const QString path = dir_.filePath(QStringLiteral("chosen%1.csv").arg(engine));
+  QVERIFY(transfer::WriteCsv(rows, path));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(d.OpenSource(path));
+  d.optSelRows()->setChecked(true);
+  d.DoImport();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("请选定数据内容，再导入！      "));
+  // N1 by a click, N3 added with Ctrl.
+  grid::FlexGrid& g = *d.grdTbl();
+  QVERIFY(testsupport::ClickCell(g, 2, 1));
+  g.ShowCell(4, 1);
+  QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    g.view()->visualRect(g.model()->IndexOf(4, 1)).center());
+  QCoreApplication::processEvents();
+  QVERIFY(g.IsSelected(2) && !g.IsSelected(3) && g.IsSelected(4));
+  d.chkImpRowPos()->setChecked(true);
+  d.DoImport();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母"));
+  QStringList order;
+  core::RecordsetPtr rs = app::CurrentSession()->db().OpenRecordset(
+      "Select Code From Pub_CJB Where Code In ('TG1','TG2','TG3','TN1','TN2','TN3','TN4') Order By OrderNo");
+  for (; rs && !rs->Eof(); rs->MoveNext()) order << rs->Field(0).toString();
+  QCOMPARE(order, (QStringList{"TG1", "TN1", "TN3", "TG2", "TG3"}));
+  d.close();
+}
+
+TV_TEST_MAIN(TestImportRoads)
+#include "tst_importroads.moc"
