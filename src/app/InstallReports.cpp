@@ -9,6 +9,10 @@
 #include "core/Decimal.h"
 #include "core/Globals.h"
 #include "core/mdlFile.h"
+#include "app/AccountSessions.h"
+#include "grid/FlexGridModel.h"
+#include "records/RecordEditor.h"
+#include "reports/ReportMenus.h"
 #include "reports/ShippedTemplates.h"
 #include "reports/templates/PrintTarget.h"
 #include "reports/ui/QtPrintTarget.h"
@@ -34,6 +38,21 @@ void InstallReports() {
                                       rptIndex.trimmed() == QLatin1String("38"));
   };
   shell::Hooks().showRemind = [] { reports::mdlRpt::ShowRemind(); };
+  // The plan reports' grid menu: an execution record of the current plan row.
+  for (const auto& [id, table] : {std::pair{15, "Equip_WXJH"}, std::pair{16, "Equip_JYJH"}}) {
+    const QString planTable = QString::fromLatin1(table);
+    reports::RegisterReportMenuCommand(id, [planTable](core::DbTool&, const reports::ReportMenuCall& call) {
+      const params::AccountSessionPtr session = CurrentSession();
+      if (!call.grid || call.row < call.grid->FixedRows() || call.row >= call.grid->Rows()) {
+        platform::Warn(QStringLiteral("请选定要执行的计划"));
+        return false;
+      }
+      const int objID = call.grid->ColIndex(QStringLiteral("ObjID"));
+      const qint64 plan = objID < 0 ? 0 : core::Decimal::LeadingNumber(call.grid->TextMatrix(call.row, objID)).toInt64();
+      if (session) records::ObjectAddExec(*session, call.grid, call.row, planTable, plan, QString());
+      return false;
+    });
+  }
   // Previews, designs and prints go to the template window and the machine's printers.
   static reports::ui::QtPrintTarget target;
   reports::SetPrintTarget(&target);

@@ -278,6 +278,7 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   cmbFile_->setObjectName(QStringLiteral("cmbFile"));
   cmbFile_->setMinimumWidth(120);
   auto* exportGrid = new QPushButton(QStringLiteral("导出"), this);
+  exportGrid->setToolTip(QStringLiteral("导出到Excel"));
   exportGrid->setObjectName(QStringLiteral("cmdExport"));
   frameRow->addStretch();
   auto* top = new QHBoxLayout;
@@ -336,11 +337,17 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   pageBar_->setObjectName(QStringLiteral("tbrPage"));
   auto* pageRow = new QHBoxLayout(pageBar_);
   pageRow->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [key, caption] : {std::pair{"First", "首页"}, std::pair{"Pre", "上一页"}, std::pair{"Next", "下一页"},
-                                     std::pair{"Last", "末页"}}) {
+  const struct {
+    const char* key;
+    const char* caption;
+    const char* tip;
+  } pages[] = {{"First", "首页", "跳转到首项"}, {"Pre", "前页", "跳转到前项"}, {"Next", "后页", "跳转到下项"},
+               {"Last", "末页", "跳转到最后项"}};
+  for (const auto& [key, caption, tip] : pages) {
     auto* b = new QToolButton(pageBar_);
     b->setObjectName(QString::fromLatin1(key));
     b->setText(QString::fromUtf8(caption));
+    b->setToolTip(QString::fromUtf8(tip));
     const QString k = QString::fromLatin1(key);
     connect(b, &QToolButton::clicked, this, [this, k] { PageButton(k); });
     pageRow->addWidget(b);

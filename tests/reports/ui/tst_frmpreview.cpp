@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QTabBar>
 #include <QtTest>
 
@@ -254,10 +255,23 @@ class TestFrmPreview : public QObject {
       box->setCurrentText(QStringLiteral("Front-Desk"));
       testsupport::Click(d, QStringLiteral("cmdOK"));
     });
-    w->Action(QStringLiteral("Print"))->trigger();
+    // The preview tab carries its own print and export buttons; the design bars are hidden.
+    w->show();
+    QVERIFY(w->findChild<QWidget*>(QStringLiteral("tbPreview"))->isVisible());
+    QVERIFY(!w->findChild<QWidget*>(QStringLiteral("tbToolBar"))->isVisible());
+    w->Action(QStringLiteral("PreviewPrint"))->trigger();
     QCOMPARE(target.printed().size(), 1);
     QCOMPARE(target.printed().first().printer, QStringLiteral("Front-Desk"));
     QCOMPARE(w->Outcome().outcome, JobOutcome::Printed);
+    const QString xlsx = b.reportFolder() + QStringLiteral("/预览导出.xlsx");
+    prompter.answerFiles({xlsx});
+    prompter.answerMessage(platform::No);
+    w->Action(QStringLiteral("PreviewExcel"))->trigger();
+    QVERIFY(QFile::exists(xlsx));
+    // A cancelled file choice writes nothing.
+    prompter.answerFiles({});
+    w->Action(QStringLiteral("PreviewPdf"))->trigger();
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"));
     JobResult closed;
     QObject::connect(w.w.get(), &frmPreview::closedWith, [&](const JobResult& r) { closed = r; });
     w->close();

@@ -20,6 +20,9 @@
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+#include "core/DbGlobals.h"
+#include "shell/mdlNav.h"
 
 namespace {
 
@@ -46,6 +49,7 @@ class TestReportRoad : public QObject {
  private Q_SLOTS:
   void roomStatisticsFromTheMainWindowCommand();
   void planRemindersFromTheMainWindow();
+  void reportTreeGroupsAndGridSettings();
 };
 
 void TestReportRoad::roomStatisticsFromTheMainWindowCommand() {
@@ -134,6 +138,43 @@ void TestReportRoad::planRemindersFromTheMainWindow() {
   texts.clear();
   for (dictionaries::Node* node : w->Tree()->tree().AllNodes()) texts << dictionaries::IndexTree::Text(node);
   QVERIFY2(texts.contains(QStringLiteral("设备计划提醒")) && texts.contains(QStringLiteral("维修计划提醒[*]")), qPrintable(texts.join(QLatin1Char(0x7c))));
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window opened to debug adds and deletes report groups through the tree's
+// menu; the grid menu opens the grid settings of the result.
+void TestReportRoad::reportTreeGroupsAndGridSettings() {
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  testsupport::DialogScript script;  // after the fixture's own, which answered the login
+  shell::mdlNav::Services().showReportWindow(2, QStringLiteral("AnlyList"), QString(), true, 1);
+  reports::frmReport* w = ShownReportWindow();
+  QVERIFY(w);
+  QCOMPARE(w->PopupItems(1).first().id, 1035);
+  dictionaries::IndexTree& tree = w->Tree()->tree();
+  tree.SetSelectedItem(tree.Find(QStringLiteral("100K")));
+  script.on(QStringLiteral("dlgInputDB"), [](QDialog& d) {
+    testsupport::SetText(d, QStringLiteral("txtName"), QStringLiteral("月度报表"));
+    testsupport::Click(d, QStringLiteral("cmdOK"));
+  });
+  w->ExecuteCommand(1036);
+  const QVariant id = core::gDbSys->Scalar(QStringLiteral("Select ID From AnlyList Where Name='月度报表' And ParentID=100"));
+  QVERIFY2(id.isValid() && id.toInt() > 0, qPrintable(prompter.lastMessage()));
+  dictionaries::Node* group = tree.Find(id.toString() + QLatin1Char('K'));
+  QVERIFY(group);
+  QCOMPARE(tree.SelectedItem(), group);
+  // Empty, it goes again after the question.
+  prompter.answerMessage(platform::Ok);
+  w->ExecuteCommand(1037);
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select Count(*) From AnlyList Where Name='月度报表'")).toInt(), 0);
+  QVERIFY(!tree.Find(id.toString() + QLatin1Char('K')));
+  // The result grid's column settings and the sort order settings.
+  w->ExecuteCommand(1);
+  w->ExecuteCommand(1155);
+  QCOMPARE(script.met().count(QStringLiteral("dlgGridSet")), 2);
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
