@@ -255,6 +255,8 @@ class TestModulesRoad : public QObject {
   void aContractsMoneyAndItsAnalysis();
   void accrualListAndRentalUnits_data() { testsupport::AddEngineRows(); }
   void accrualListAndRentalUnits();
+  void aMemberTopUpRaisesTheBalance_data() { testsupport::AddEngineRows(); }
+  void aMemberTopUpRaisesTheBalance();
   void aStaffMemberReachesTheStaffLists_data() { testsupport::AddEngineRows(); }
   void aStaffMemberReachesTheStaffLists();
   void everyRuleFromItsList_data();
@@ -431,6 +433,36 @@ void TestModulesRoad::accrualListAndRentalUnits() {
   QCOMPARE(prompter.lastMessage(), modules::kRecalcDone);
   QCOMPARE(RoadText("Select ZLState From HT_ZWB Where ID = 9553"), QStringLiteral("出租"));
   modroad::CloseList(units);
+}
+
+// A member's top-up saved from the member list (F3, tab 充值记录) through the
+// record editor raises the member's balance and points.
+void TestModulesRoad::aMemberTopUpRaisesTheBalance() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QVERIFY(ShellFixture::exec("Insert Into Member (ID, Code, Name, MemCardType, TotalJE, TotalJF) "
+                             "Values (9961, 'M901', '周九', '储值卡', 0, 0)"));
+  shell::frmMain* main = shell::frmMain::Instance();
+  main->Execute(1161, QString());
+  doclist::frmDocument* members = modroad::ListOf(4018);
+  QVERIFY2(members, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*members, QStringLiteral("M901")));
+  QVERIFY(modroad::ClickTab(*members, QStringLiteral("充值记录")));
+  modroad::EditorAnswers editors;
+  editors.then([engine](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "JFValue", "300"));
+    QVERIFY(modroad::TypeField(e, "JF", "30"));
+    QVERIFY(modroad::ChooseField(e, "SKMode", "现金"));
+    QVERIFY(modroad::Shot(e, QStringLiteral("30-topup.png"), engine));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickPropButton(*members, QStringLiteral("Add")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RowShown("Select TotalJE, TotalJF From Member Where ID = 9961"), QStringLiteral("300/30"));
+  modroad::CloseList(members);
 }
 
 // A staff member added in the staff list (page 18's 员工管理) shows in every

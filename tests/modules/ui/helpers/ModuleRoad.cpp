@@ -113,6 +113,7 @@ void CloseList(doclist::frmDocument* list) {
   QWidget* frame = list->parentWidget();
   while (frame && !qobject_cast<QMdiSubWindow*>(frame)) frame = frame->parentWidget();
   if (frame) frame->close();
+  else if (list->window() != shell::frmMain::Instance()) list->window()->close();  // a floating list
   else list->close();
   QApplication::processEvents();
 }
