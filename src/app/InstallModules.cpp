@@ -1,7 +1,8 @@
 // The equipment, contract and payroll modules: the payroll period window in
 // month-end mode from the module pages (command 1308); the list windows'
 // load (daily recalculation) and their asset and staff commands; the plan
-// states before the plan reminders (main commands 1203 and 1204).
+// states before the plan reminders (main commands 1203 and 1204); a new
+// repair record (main command 1208).
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
@@ -19,6 +20,7 @@
 #include "modules/EquipStats.h"
 #include "params/ParamGlobals.h"
 #include "params/ScopeFilters.h"
+#include "records/RecordEditor.h"
 #include "reports/ReportMenus.h"
 #include "modules/ServiceDue.h"
 #include "reports/ReportBrowser.h"
@@ -104,6 +106,21 @@ void InstallModules() {
   };
   shell::CommandRegistry::Register(1203, plans(QStringLiteral("Equip_WXJH"), 6032));
   shell::CommandRegistry::Register(1204, plans(QStringLiteral("Equip_JYJH"), 6036));
+  // 维修管理: a new repair record in the record editor, not bound to an asset
+  // (no list called it).
+  shell::CommandRegistry::Register(1208, [](const CommandContext&) {
+    const params::AccountSessionPtr session = CurrentSession();
+    if (!session) return true;
+    records::AddEditRequest r;
+    r.mode = records::EditMode::Add;
+    r.groupID = -1;
+    r.gridType = 6003;
+    r.table = QStringLiteral("Equip_WX");
+    r.msgID = 218038;
+    r.parent = shell::frmMain::Instance();
+    records::ObjectAddEdit(*session, r);
+    return true;
+  });
   // The after-sales due lists of the report browser.
   for (const int kind : {1, 2})
     reports::RegisterBuiltInAnalysis(2072 + kind, [kind](core::DbTool& account, const reports::AnlyDefinition& def,

@@ -257,6 +257,8 @@ class TestModulesRoad : public QObject {
   void accrualListAndRentalUnits();
   void aMemberTopUpRaisesTheBalance_data() { testsupport::AddEngineRows(); }
   void aMemberTopUpRaisesTheBalance();
+  void repairsIconAddsARepairRecord_data() { testsupport::AddEngineRows(); }
+  void repairsIconAddsARepairRecord();
   void aStaffMemberReachesTheStaffLists_data() { testsupport::AddEngineRows(); }
   void aStaffMemberReachesTheStaffLists();
   void everyRuleFromItsList_data();
@@ -463,6 +465,32 @@ void TestModulesRoad::aMemberTopUpRaisesTheBalance() {
   QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
   QCOMPARE(RowShown("Select TotalJE, TotalJF From Member Where ID = 9961"), QStringLiteral("300/30"));
   modroad::CloseList(members);
+}
+
+// Page 18's 维修管理 opens the record editor on a new repair record; saved,
+// the repair is stored.
+void TestModulesRoad::repairsIconAddsARepairRecord() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  const int before = ShellFixture::scalar("Select Count(*) From Equip_WX").toInt();
+  modroad::EditorAnswers editors;
+  editors.then([](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "WXDate", "2024-03-04"));
+    QVERIFY(modroad::ChooseField(e, "WXType", "维修"));
+    QVERIFY(modroad::ChooseField(e, "WXState", "在修"));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1208K")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Equip_WX").toInt(), before + 1);
+  const QString last = QStringLiteral(" From Equip_WX Where ID = (Select Max(ID) From Equip_WX)");
+  QCOMPARE(RowShown("Select WXType, WXState" + last), QStringLiteral("维修/在修"));
+  QCOMPARE(RoadDate("Select WXDate" + last), QDate(2024, 3, 4));
 }
 
 // A staff member added in the staff list (page 18's 员工管理) shows in every
