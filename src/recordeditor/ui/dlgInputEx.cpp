@@ -45,6 +45,7 @@
 #include "records/RecordEditor.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DesignerOpener.h"
+#include "fieldrules/ui/ControlFields.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
@@ -178,6 +179,9 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   });
   connect(items_.get(), &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
     fields::mdlControl::CtrlItems_GotFocus(*items_, item, editor_->Type().id);
+  });
+  connect(items_.get(), &fields::ControlItems::KeyDown, this, [this](fields::ControlItem* item, int& keyCode, int&) {
+    if (item) fieldrules::ui::EmpCodeKeyDown(*items_, *item, keyCode, &editor_->Session().db());
   });
 }
 
