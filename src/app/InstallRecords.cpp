@@ -41,6 +41,7 @@ void InstallRecords() {
         setup.relId = launch.relatedID;
         setup.msgId = launch.msgID;
         setup.showSelObj = launch.showSelObj;
+        setup.detailText = launch.detailText;
         // The saved record goes back into the caller's list.
         setup.caller = {launch.grid, launch.currentRow};
         return recordeditor::ui::OpenRecordEditorWith(parent, session, dbTblListId, mode, recordId, setup);

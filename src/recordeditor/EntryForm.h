@@ -5,7 +5,10 @@
 // the record. The window implements it over its run-time control set; the
 // tests over a plain map.
 
+#include <optional>
+
 #include <QString>
+#include <QVariant>
 
 #include "fieldrules/LookupFills.h"
 
@@ -24,7 +27,22 @@ class EntryForm : public fieldrules::FormFields {
   virtual bool IsChosen(const QString& field) const = 0;
   // Chooses the list item whose item data is `id` (none when no item has it).
   virtual void ChooseId(const QString& field, qint64 id) = 0;
+  // The item data of the chosen list item; nullopt when none is chosen.
+  virtual std::optional<qint64> ChosenId(const QString& field) const {
+    (void)field;
+    return std::nullopt;
+  }
   virtual void Focus(const QString& field) = 0;
+  // A field's hidden value beside its text (the id of a picked project or
+  // payment plan); empty for a form that keeps none.
+  virtual QVariant TagOf(const QString& field) const {
+    (void)field;
+    return {};
+  }
+  virtual void SetTagOf(const QString& field, const QVariant& tag) {
+    (void)field;
+    (void)tag;
+  }
   virtual void SetEnabled(const QString& field, bool enabled) = 0;
   // A secret field: disabled, a text box masked, any other control hidden.
   virtual void Protect(const QString& field) = 0;

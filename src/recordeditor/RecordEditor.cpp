@@ -13,6 +13,8 @@
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlString.h"
+#include "dictionaries/mdlIndexTree.h"
+#include "modules/EquipStats.h"
 #include "core/mdlSystemTables.h"
 #include "fieldrules/AfterSave.h"
 #include "goods/GoodsContext.h"
@@ -29,6 +31,8 @@
 #include "recordeditor/AssetRegister.h"
 #include "recordeditor/DetailRows.h"
 #include "recordeditor/EntryForm.h"
+#include "grid/FlexGridModel.h"
+#include "records/AssetAmounts.h"
 #include "records/ContractTotals.h"
 #include "records/FlowAction.h"
 #include "reports/ReportJob.h"
@@ -194,6 +198,7 @@ bool RecordEditor::Load(EntryForm& form) {
                rs_->Text(QStringLiteral("AuthStatus")) != records::flowword::kBackAtMaker;
   if (!IsHasStartFlow()) return false;
   form.Serial(true, *rs_);
+  LoadBindings(form);
   if (mlngOperType == kModeAddLike) {
     sourcePwd_ = rs_->HasField(QStringLiteral("Pwd")) ? rs_->Field(QStringLiteral("Pwd")) : QVariant();
     mstrBillMan.clear();
@@ -210,11 +215,28 @@ bool RecordEditor::PreLoadDefaults(EntryForm& form) {
   for (const char* f : {"BillMan", "EmpMan"})
     if (form.Has(QString::fromLatin1(f))) form.SetText(QString::fromLatin1(f), user.name);
   if (form.Has(QStringLiteral("DepartMent"))) form.SetText(QStringLiteral("DepartMent"), user.dept);
-  if (form.Has(QStringLiteral("GroupID"))) form.ChooseId(QStringLiteral("GroupID"), mlngParentID);
+  if (form.Has(QStringLiteral("LJYZHours"))) {
+    // The asset's running hours so far.
+    const QDate today = platform::Today();
+    const std::optional<core::Decimal> hours =
+        modules::CalcEquipTJByID(session_.db(), modules::EquipTJBases::From(session_.params()),
+                                 QStringLiteral("ljyzhours"), mlngParentID, today.year(), today.month(), 0);
+    form.SetText(QStringLiteral("LJYZHours"), hours ? hours->toString() : QStringLiteral("0"));
+  }
+  if (type_.id == 6060 && form.Has(QStringLiteral("PeriodUnit"))) form.SetText(QStringLiteral("PeriodUnit"), QStringLiteral("小时"));
+  if (form.Has(QStringLiteral("GroupID"))) {
+    // Without a group of its own a new record goes to the user's department.
+    if (mlngParentID == 0) {
+      if (const std::optional<qint64> dept = dictionaries::mdlIndex::GetDftDeptID(session_, type_.tableGroup))
+        mlngParentID = *dept;
+    }
+    form.ChooseId(QStringLiteral("GroupID"), mlngParentID);
+  }
   if (form.Has(QStringLiteral("ObjID"))) form.SetText(QStringLiteral("ObjID"), QString::number(mlngParentID));
   // A new member pays full price until a grade or discount is chosen.
   if (form.Has(QStringLiteral("YHAgio"))) form.SetText(QStringLiteral("YHAgio"), QStringLiteral("1"));
   GenNewCodes(form);
+  TypeDefaults(form);
   if (form.Has(QStringLiteral("AuthMan"))) form.SetText(QStringLiteral("AuthMan"), user.name);
   if (form.Has(QStringLiteral("AuthDate"))) form.SetText(QStringLiteral("AuthDate"), NowText());
   if (type_.id == kNextStepType) {
@@ -232,6 +254,9 @@ bool RecordEditor::PreLoadDefaults(EntryForm& form) {
 }
 
 void RecordEditor::AddLikeResets(EntryForm& form) {
+  if (type_.id == 6080 && form.Has(QStringLiteral("GBCode"))) {
+    form.SetText(QStringLiteral("GBCode"), NextCode(QStringLiteral("GBCode"), QString(), type_.codeFormat));
+  }
   if (form.Has(QStringLiteral("BookInDate"))) form.SetText(QStringLiteral("BookInDate"), NowText());
   GenNewCodes(form);
   for (const char* f : {"AuthResult", "AuthStatus", "AuthMan", "NextAuthMan"})
@@ -249,6 +274,27 @@ void RecordEditor::ApplyFieldRights(EntryForm& form) {
   if (!mstrFieldCrypt.isEmpty() && services_.operDenied(type_.msgId, 6))
     for (const QString& f : ListedFields(mstrFieldCrypt))
       if (form.Has(f)) form.Protect(f);
+  // An issue in progress: its kind and state are the record type's.
+  if (type_.id == 4108)
+    for (const char* f : {"ZCIOType", "JCState"})
+      if (form.Has(QString::fromLatin1(f))) form.SetEnabled(QString::fromLatin1(f), false);
+  // A fixed asset has no stock class, a stock item no asset class.
+  if ((type_.id == 5101 || type_.id == 5106) && !ViewOnly() && form.Has(QStringLiteral("EquipType"))) {
+    const QString kind = form.Text(QStringLiteral("EquipType"));
+    const auto set = [&](const char* field, bool open) {
+      const QString f = QString::fromLatin1(field);
+      if (!form.Has(f)) return;
+      if (!open) form.SetText(f, QString());
+      form.SetEnabled(f, open);
+    };
+    if (kind == QStringLiteral("固定资产")) {
+      set("EquipType1", false);
+      set("EquipType2", true);
+    } else if (kind == QStringLiteral("库存物资")) {
+      set("EquipType1", true);
+      set("EquipType2", false);
+    }
+  }
 }
 
 QString RecordEditor::NextCode(const QString& field, const QString& prefix, const QString& format) {
@@ -506,6 +552,17 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     if (detailGrid && type_.gridTypeC > 0 && !type_.tableSub.isEmpty() &&
         !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
       return false;
+    // An asset record's attached rows: each row's asset counts its amounts again.
+    if (type_.id == 5106 && detailGrid && type_.gridTypeC > 0) {
+      const int objCol = detailGrid->ColIndex(QStringLiteral("ObjID"));
+      for (int r = detailGrid->FixedRows(); objCol > 0 && r < detailGrid->Rows(); ++r) {
+        const qint64 asset = core::Decimal::LeadingNumber(detailGrid->TextMatrix(r, objCol)).toInt64();
+        if (asset > 0 && !records::CalcEquipSBAmount(db, asset, 5106, 0)) {
+          error = QStringLiteral("资产数量计算失败");
+          return false;
+        }
+      }
+    }
     const fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID,
                                       (type_.id == 4077 || type_.id == 4106) ? 0 : id,
                                       adding ? QString() : storedCode_};
@@ -591,6 +648,7 @@ void RecordEditor::SaveSerialControl(EntryForm& form, core::Recordset& rs, bool 
   // A child record hangs under its parent row; a change keeps where it is.
   if (mlngPID != 0 && mlngOperType != kModeModify && has("ParentID")) rs.SetField(QStringLiteral("ParentID"), mlngPID);
   if (mlngRelID != 0 && has("RelID")) rs.SetField(QStringLiteral("RelID"), mlngRelID);
+  SaveBindings(form, rs);
 }
 
 bool RecordEditor::SetFlag(int value, bool audit) {

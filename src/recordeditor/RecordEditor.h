@@ -22,6 +22,7 @@
 #include "modules/AssetPrint.h"
 #include "recordeditor/ApprovalPage.h"
 #include "recordeditor/AssetRegister.h"
+#include "recordeditor/FieldRules.h"
 #include "recordeditor/RecordType.h"
 
 namespace core {
@@ -32,6 +33,9 @@ class FlexGridModel;
 }
 namespace params {
 class AccountSession;
+}
+namespace goods {
+class clsMtl;
 }
 
 namespace recordeditor {
@@ -147,6 +151,9 @@ class RecordEditor {
   // type's template under this editor's print right.
   modules::VoucherPrintEnd PrintDetailRows(grid::FlexGridModel& detail);
 
+  // A goods item chosen in the goods picker fills the form's goods fields.
+  static void SetMtl(EntryForm& form, const goods::clsMtl& line);
+
   // The record's folder below the shared folder: the record type's folder,
   // then the master row's code when there is one.
   QString GetRelPath() const;
@@ -184,6 +191,19 @@ class RecordEditor {
   // GroupID or PermID: the group's code and name beside the row), else the
   // table's row. nullptr when it cannot be read (logged).
   std::shared_ptr<core::Recordset> CallerRowRecord() const;
+  // What leaving a text box of the form needs: the parent row, and the
+  // parent asset's running hours over its other records.
+  LeaveContext LeaveRules() const;
+  // The id of the parent row when the group table has it (the contract of
+  // a receipt); nullopt otherwise.
+  std::optional<qint64> ParentRowId() const;
+
+  // The caller's descriptive text of the owning record, and the text and
+  // id of the object the record belongs to (the object summary box; the
+  // object picker hands a new one back).
+  QString mstrObjDetail;
+  QString objSummary;
+  qint64 objSummaryId = 0;
 
   int mRet = 2;
   bool hidden = false;         // the window is to close
@@ -214,6 +234,15 @@ class RecordEditor {
   // False when the record cannot be added (the user was told).
   bool PreLoadDefaults(EntryForm& form);
   void AddLikeResets(EntryForm& form);
+  // The load side beyond the generic transfer: the parent's name, the
+  // picked project's id, the object summary.
+  void LoadBindings(EntryForm& form);
+  // The save side beyond the generic transfer, on the row being written.
+  void SaveBindings(EntryForm& form, core::Recordset& rs);
+  // The defaults of a new record by record type.
+  void TypeDefaults(EntryForm& form);
+  // The group-table row of the parent id, when there is one.
+  std::shared_ptr<core::Recordset> ParentRow() const;
   bool IsValidSave(EntryForm& form);
   // A receipt above its plan is asked; a payment beyond the contract's total
   // is refused.

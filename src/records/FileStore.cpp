@@ -9,6 +9,7 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/IdCounter.h"
+#include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "params/AccountSession.h"
 #include "platform/ShellService.h"
@@ -174,6 +175,36 @@ bool OpenAttachment(const FileFolders& folders, const QString& filePath, const Q
   const auto path = LocateFile(folders, filePath, relPath);
   if (!path || !QFileInfo::exists(*path) || !IsAllowedPath(folders, *path)) return false;
   return platform::ShellService::instance().openPath(*path);
+}
+
+bool OpenRecordFile(core::DbTool& db, const FileFolders& folders, const QString& table, qint64 recordId) {
+  if (!core::DbTool::IsValidIdentifier(table)) return false;
+  const core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select * From %1 Where ID = ?").arg(core::DbTool::QuoteIdentifier(table)), {recordId});
+  if (!rs || rs->Eof()) return false;
+  const auto text = [&](const char* field) {
+    const QString f = QString::fromLatin1(field);
+    return rs->HasField(f) ? rs->Text(f) : QString();
+  };
+  if (OpenAttachment(folders, text("FilePath"), text("RelPath"))) return true;
+  if (!folders.saveToDb || !rs->HasField(QStringLiteral("ContB"))) return false;
+  // The local copy of the stored content, inside the picture folder only.
+  const QString relPath = text("RelPath");
+  const QString name = text("FileName") + QLatin1Char('.') + text("FileExt");
+  if ((!relPath.isEmpty() && !IsSafeRelPath(relPath)) || !IsSafeNamePart(name)) return false;
+  const QString folder = QDir(folders.picture).filePath(relPath);
+  const QString copy = Clean(QDir(folder).filePath(name));
+  if (!IsInside(copy, folders.picture)) return false;
+  if (!QFileInfo::exists(copy)) {
+    const QByteArray bytes = rs->Field(QStringLiteral("ContB")).toByteArray();
+    QDir().mkpath(folder);
+    QFile out(copy);
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size()) {
+      kFileStoreLog.Error(QStringLiteral("OpenDbFile"), copy, QStringLiteral("no stored content"));
+      return false;
+    }
+  }
+  return platform::ShellService::instance().openPath(copy);
 }
 
 }  // namespace records

@@ -68,5 +68,11 @@ PicResult SetRecordPic(core::DbTool& db, const FileFolders& folders, const QStri
 std::optional<QString> LocateFile(const FileFolders& folders, const QString& filePath, const QString& relPath);
 // Opens it with the shell when it is there (false otherwise, or refused).
 bool OpenAttachment(const FileFolders& folders, const QString& filePath, const QString& relPath);
+// The file attached to a record of `table` (its FilePath / RelPath): opened
+// where it lies; when it is missing and files are kept in the database, its
+// stored content (ContB) is written to the picture folder below RelPath
+// under FileName.FileExt (an existing copy is not rewritten) and that copy
+// is opened. False when nothing could be opened.
+bool OpenRecordFile(core::DbTool& db, const FileFolders& folders, const QString& table, qint64 recordId);
 
 }  // namespace records

@@ -36,6 +36,8 @@ class TestFileStore : public QObject {
   void namePartsThatLeaveTheFolderAreRefused_data();
   void namePartsThatLeaveTheFolderAreRefused();
   void refusedPathIsNeitherCreatedNorOpened();
+  void recordFileFallsBackToItsStoredContent_data() { testsupport::AddEngineRows(); }
+  void recordFileFallsBackToItsStoredContent();
 };
 
 void TestFileStore::pictureAddedTwiceGetsAFreeName() {
@@ -112,6 +114,36 @@ void TestFileStore::refusedPathIsNeitherCreatedNorOpened() {
   WriteFile(dir.filePath("Share/Pub/Goods/a.jpg"), "x");
   QVERIFY(records::OpenAttachment(folders, "C:\\old\\a.jpg", "Goods"));
   QCOMPARE(shell.opened.size(), 1);
+}
+
+// The file of an open record: opened where it lies; gone from there, its
+// stored content is written once below the picture folder and opened.
+void TestFileStore::recordFileFallsBackToItsStoredContent() {
+  RECORDS_OPEN(b);
+  testsupport::FakeShell shell;
+  QVERIFY(b.exec("CREATE TABLE TFileRec (ID INTEGER, FilePath VARCHAR(250), RelPath VARCHAR(100), "
+                 "FileName VARCHAR(100), FileExt VARCHAR(20), ContB BLOB)"));
+  QTemporaryDir dir;
+  records::FileFolders folders{dir.filePath("Image"), {}, false, false};
+  const QString there = WriteFile(dir.filePath("Image/Docs/plan.txt"), "plan");
+  QVERIFY(b.insert("TFileRec", {{"ID", 1}, {"FilePath", there}, {"RelPath", "Docs"}, {"FileName", "plan"}, {"FileExt", "txt"}}));
+  QVERIFY(b.insert("TFileRec", {{"ID", 2}, {"FilePath", dir.filePath("Image/gone.txt")}, {"RelPath", "Docs/2"},
+                                {"FileName", "gone"}, {"FileExt", "txt"}, {"ContB", QByteArray("kept")}}));
+  QVERIFY(records::OpenRecordFile(b.db(), folders, "TFileRec", 1));
+  QCOMPARE(shell.opened.size(), 1);
+  // Missing, and files are not kept in the database: nothing opens.
+  QVERIFY(!records::OpenRecordFile(b.db(), folders, "TFileRec", 2));
+  folders.saveToDb = true;
+  QVERIFY(records::OpenRecordFile(b.db(), folders, "TFileRec", 2));
+  const QString copy = dir.filePath("Image/Docs/2/gone.txt");
+  QFile written(copy);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  QCOMPARE(written.readAll(), QByteArray("kept"));
+  QCOMPARE(shell.opened.size(), 2);
+  // A stored relative folder that climbs out writes nothing.
+  QVERIFY(b.exec("Update TFileRec Set RelPath='../../x' Where ID=2"));
+  QVERIFY(!records::OpenRecordFile(b.db(), folders, "TFileRec", 2));
+  QVERIFY(!QFileInfo::exists(dir.filePath("x")));
 }
 
 TV_TEST_GUILESS_MAIN(TestFileStore)

@@ -36,6 +36,21 @@ void ControlItemsForm::ChooseId(const QString& field, qint64 id) {
     if (params::WholeNumber(item->cmbBox->itemData(i)) == id) item->cmbBox->setCurrentIndex(i);
 }
 
+std::optional<qint64> ControlItemsForm::ChosenId(const QString& field) const {
+  const fields::ControlItem* item = items_.GetItem(field);
+  if (!item || !item->cmbBox || item->cmbBox->currentIndex() < 0) return std::nullopt;
+  return params::WholeNumber(item->cmbBox->currentData());
+}
+
+QVariant ControlItemsForm::TagOf(const QString& field) const {
+  const fields::ControlItem* item = items_.GetItem(field);
+  return item ? item->Tag() : QVariant();
+}
+
+void ControlItemsForm::SetTagOf(const QString& field, const QVariant& tag) {
+  if (fields::ControlItem* item = items_.GetItem(field)) item->SetTag(tag);
+}
+
 void ControlItemsForm::Focus(const QString& field) {
   if (fields::ControlItem* item = items_.GetItem(field)) item->SetFocus();
 }

@@ -17,7 +17,10 @@ class ControlItemsForm final : public EntryForm {
   void SetText(const QString& field, const QString& text) override;
   bool IsChosen(const QString& field) const override;
   void ChooseId(const QString& field, qint64 id) override;
+  std::optional<qint64> ChosenId(const QString& field) const override;
   void Focus(const QString& field) override;
+  QVariant TagOf(const QString& field) const override;
+  void SetTagOf(const QString& field, const QVariant& tag) override;
   void SetEnabled(const QString& field, bool enabled) override;
   void Protect(const QString& field) override;
   bool IsValidData() override;

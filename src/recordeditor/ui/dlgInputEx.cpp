@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -26,15 +27,19 @@
 #include <QVBoxLayout>
 
 #include "core/DbGlobals.h"
+#include "core/ModuleLog.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
+#include "grid/mdlGridExSetup.h"
 #include "core/ui/ModalDialog.h"
 #include "catalogue/ui/frmGoods.h"
 #include "finder/ui/dlgInput.h"
 #include "finder/ui/dlgRelOrder.h"
 #include "grid/mdlGridExStyle.h"
+#include "grid/ui/GridExportHook.h"
 #include "shell/ui/frmMain.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
@@ -42,10 +47,13 @@
 #include "grid/ui/dlgGridSet.h"
 #include "platform/Clock.h"
 #include "recordeditor/DetailCalc.h"
+#include "recordeditor/FieldRules.h"
+#include "records/FileStore.h"
+#include "records/ui/dlgTree.h"
+#include "params/NumberText.h"
 #include "records/RecordEditor.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DesignerOpener.h"
-#include "fieldrules/ui/ControlFields.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
@@ -69,6 +77,10 @@ namespace recordeditor::ui {
 
 namespace {
 
+const core::ModuleLog kInputExLog("dlgInputEx");
+// Detail columns that hold a comma list of people.
+const QStringList kApproverListKeys{QStringLiteral("userlistsee"), QStringLiteral("authmanlist"),
+                                    QStringLiteral("userlistperm")};
 constexpr int kTwipsPerPixel = 15;
 
 QString AddTypeKey(int recordType) { return QStringLiteral("AddType") + QString::number(recordType); }
@@ -89,6 +101,23 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   lblFlag_->setStyleSheet(QStringLiteral("color: red"));
   lblFlag_->hide();
   layout->addWidget(lblFlag_);
+  // The object the record belongs to: its summary and its picker.
+  auto* objectRow = new QHBoxLayout;
+  cmdSelObj_ = new QPushButton(this);
+  cmdSelObj_->setObjectName(QStringLiteral("cmdSelObj"));
+  cmdSelObj_->hide();
+  txtDetail_ = new QPlainTextEdit(this);
+  txtDetail_->setObjectName(QStringLiteral("txtDetail"));
+  txtDetail_->setReadOnly(true);
+  txtDetail_->setMaximumHeight(60);
+  txtDetail_->hide();
+  objectRow->addWidget(cmdSelObj_);
+  objectRow->addWidget(txtDetail_, 1);
+  layout->addLayout(objectRow);
+  connect(cmdSelObj_, &QPushButton::clicked, this, [this] {
+    pickField_ = QStringLiteral("objid");
+    OpenObjectPicker();
+  });
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(false);
   frameParent_ = new QWidget;
@@ -149,9 +178,17 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   cmbFile_->setMinimumWidth(140);
   cmdOK_ = new QPushButton(QStringLiteral("确定"), this);
   cmdOK_->setObjectName(QStringLiteral("OK"));
+  cmdAddLike_ = new QPushButton(QStringLiteral("复制增加"), this);
+  cmdAddLike_->setObjectName(QStringLiteral("cmdAddLike"));
+  cmdAddLike_->hide();
+  chkCheckCode_ = new QCheckBox(QStringLiteral("编码校验"), this);
+  chkCheckCode_->setObjectName(QStringLiteral("chkCheckCode"));
+  chkCheckCode_->hide();
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
   cancel->setObjectName(QStringLiteral("Cancel"));
   bar->addWidget(chkAddType_);
+  bar->addWidget(chkCheckCode_);
+  bar->addWidget(cmdAddLike_);
   bar->addWidget(lblExec_);
   bar->addStretch(1);
   bar->addWidget(cmbFile_);
@@ -168,25 +205,29 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
     const QString key = b->objectName();
     connect(b, &QPushButton::clicked, this, [this, key] { tbrTop_ButtonClick(key); });
   }
+  connect(cmdAddLike_, &QPushButton::clicked, this, [this] {
+    // The shown record becomes a new one with fresh codes; OK saves it.
+    editor_->AddLike(*form_);
+    setWindowTitle(editor_->Caption());
+    if (cmdAddLike_->isVisible()) cmdOK_->setEnabled(true);
+  });
   connect(cmbFile_, qOverload<int>(&QComboBox::activated), this,
           [this](int) { editor_->SetReportFile(cmbFile_->currentText()); });
   connect(items_.get(), &fields::ControlItems::Click, this, &dlgInputEx::OnClick);
-  connect(items_.get(), &fields::ControlItems::Change, this, [this](fields::ControlItem* item) {
-    editor_->mbChanged = true;
-    // A plan's next date follows its period as it is typed.
-    if (item && item->FieldName.compare(QLatin1String("Period"), Qt::CaseInsensitive) == 0)
-      fieldrules::ui::CalcNextDateN(*items_);
-  });
-  connect(items_.get(), &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
-    fields::mdlControl::CtrlItems_GotFocus(*items_, item, editor_->Type().id);
-  });
-  connect(items_.get(), &fields::ControlItems::KeyDown, this, [this](fields::ControlItem* item, int& keyCode, int&) {
-    if (item) fieldrules::ui::EmpCodeKeyDown(*items_, *item, keyCode, &editor_->Session().db());
-  });
+  connect(items_.get(), &fields::ControlItems::Change, this, &dlgInputEx::OnChange);
+  connect(items_.get(), &fields::ControlItems::GotFocus, this, &dlgInputEx::OnGotFocus);
+  connect(items_.get(), &fields::ControlItems::KeyPress, this, &dlgInputEx::OnKeyPress);
+  connect(items_.get(), &fields::ControlItems::Validate, this, &dlgInputEx::OnValidate);
 }
 
 dlgInputEx::~dlgInputEx() {
-  core::mdlReg::WriteAppSetting(AddTypeKey(editor_->Type().id), chkAddType_->isChecked() ? 1 : 0);
+  const RecordType& type = editor_->Type();
+  core::mdlReg::WriteAppSetting(AddTypeKey(type.id), chkAddType_->isChecked() ? 1 : 0);
+  core::mdlReg::WriteAppSetting(QStringLiteral("dlgInputExCheckCode") + QString::number(type.id),
+                                chkCheckCode_->isChecked() ? 1 : 0);
+  if (placeLoaded_) core::mdlReg::SaveFormPositionKeyed(this, type.tableName + QString::number(type.id));
+  // The widths the user gave the detail columns go into their layout.
+  if (grdPage_) grid::mdlGridEx::SaveGridColWidth(grdPage_->model(), type.gridTypeC);
 }
 
 bool dlgInputEx::Load() {
@@ -204,6 +245,11 @@ bool dlgInputEx::Load() {
     if (!w->isHidden()) extent = extent.united(w->geometry());
   frameParent_->resize(extent.right() + 12, extent.bottom() + 12);
   resize(qMax(9200 / kTwipsPerPixel, frameParent_->width() + 40), frameParent_->height() + 110);
+  // The place the window had last time for this record type; never narrower
+  // than the toolbar needs.
+  core::mdlReg::LoadFormPositionKeyed(this, type.tableName + QString::number(type.id));
+  placeLoaded_ = true;
+  if (width() < 8658 / kTwipsPerPixel) resize(9200 / kTwipsPerPixel, height());
 
   // The group list of the record's group table (a table from configuration),
   // as far as the user's data scope reaches.
@@ -230,12 +276,40 @@ bool dlgInputEx::Load() {
   lblExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("已执行") : QStringLiteral("未执行"));
   cmdExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("反执行") : QStringLiteral("执行"));
   LoadDftRptList();
+  // The code check is always on; its box keeps the user's setting.
+  chkCheckCode_->setChecked(
+      core::mdlReg::ReadAppSetting(QStringLiteral("dlgInputExCheckCode") + QString::number(type.id), 1).toInt() != 0);
+  if (type.id == 6027) cmdAddLike_->setText(QStringLiteral("入库确定"));
+  // The record type's asset register prints through its own reports.
+  if (type.id == 5101) cmdPrint_->hide();
+  ShowObjectBox();
   setWindowTitle(editor_->Caption());
   if (type.gridTypeC > 0 && !type.tableSub.isEmpty()) BuildDetailPage();
   if (editor_->ShowsApprovalPage()) LoadAuthInfo();
   GuardRemarkBoxes();
   editor_->mbChanged = false;
+  ready_ = true;
   return true;
+}
+
+void dlgInputEx::ShowObjectBox() {
+  const QString text = editor_->objSummary.isEmpty() ? editor_->mstrObjDetail : editor_->objSummary;
+  txtDetail_->setPlainText(text);
+  txtDetail_->setVisible(!text.isEmpty());
+  const qint64 parent = editor_->mlngParentID;
+  if (parent != -1 && parent != -2 && parent != -3 && editor_->Type().showSelObj != 1) return;
+  // The picker's caption by the group table; others have no picker.
+  static const QList<std::pair<QStringList, const char*>> captions{
+      {{"HTB", "HT_Group", "HT_SB", "v_HTB"}, "选择合同项目"},
+      {{"RS_EmpGroup", "RS_Employee", "v_RS_Employee"}, "选择人员"},
+      {{"EquipMent", "v_EquipMent"}, "选择设备"},
+      {{"RS_DAB"}, "选择档案"}};
+  for (const auto& [tables, caption] : captions)
+    if (tables.contains(editor_->Type().tableGroup)) {
+      cmdSelObj_->setText(QString::fromUtf8(caption));
+      cmdSelObj_->show();
+      txtDetail_->show();
+    }
 }
 
 void dlgInputEx::GuardRemarkBoxes() {
@@ -294,11 +368,21 @@ void dlgInputEx::BuildDetailPage() {
   tbrProp_->setEnabled(!editor_->ViewOnly());
   auto* lblTXM = new QLabel(QStringLiteral("条码"), tbrProp_);
   lblTXM->setObjectName(QStringLiteral("lblTXM"));
-  tbrProp_->addWidget(lblTXM);
+  QAction* txmAction = tbrProp_->addWidget(lblTXM);
   txtBarCode_ = new QLineEdit(tbrProp_);
   txtBarCode_->setObjectName(QStringLiteral("txtBarCode"));
-  tbrProp_->addWidget(txtBarCode_);
+  QAction* barCodeAction = tbrProp_->addWidget(txtBarCode_);
   connect(txtBarCode_, &QLineEdit::returnPressed, this, &dlgInputEx::ProcBarCode);
+  // Bar codes enter goods and asset lines; an inspection takes none.
+  const bool barCodes = type.propType > 0 && type.id != 6022;
+  txmAction->setVisible(barCodes);
+  barCodeAction->setVisible(barCodes);
+  // Asset movements pick their rows (no empty line), except the kinds
+  // whose rows are typed in; rows to pick need a related table.
+  static const QList<int> pickedOnly{5036, 5101, 6022, 6027, 6053, 6073, 6093};
+  tbrProp_->findChild<QAction*>(QStringLiteral("Add"))
+      ->setVisible(type.propType != 6 || !pickedOnly.contains(type.id));
+  if (type.tableRel.isEmpty()) tbrProp_->findChild<QAction*>(QStringLiteral("Sel"))->setVisible(false);
   v->addWidget(tbrProp_);
   grdPage_ = new grid::FlexGrid(page);
   grdPage_->setObjectName(QStringLiteral("grdPage"));
@@ -338,6 +422,20 @@ void dlgInputEx::BuildDetailPage() {
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(0);
   });
+  // Lists of people take their names from the user picker, by the cell's button.
+  for (int c = grdPage_->FixedCols(); c < grdPage_->Cols(); ++c)
+    if (kApproverListKeys.contains(grdPage_->ColKey(c).toLower())) grdPage_->setColComboList(c, QStringLiteral("..."));
+  connect(grdPage_, &grid::FlexGrid::CellButtonClick, this, &dlgInputEx::OnDetailCellButton);
+}
+
+void dlgInputEx::OnDetailCellButton(int row, int col) {
+  const QString key = grdPage_->ColKey(col).toLower();
+  if (!kApproverListKeys.contains(key) || row < grdPage_->FixedRows()) return;
+  pickField_ = key;
+  grdPage_->setRow(row);
+  authPickTarget_ = 1;
+  records::OpenListPicker(this, *this, records::PickUsers(params::gUseGroup, 1));
+  authPickTarget_ = 0;
 }
 
 void dlgInputEx::ShowPopupMenu(int kind) {
@@ -528,7 +626,11 @@ void dlgInputEx::ProcPropCommand(const QString& key) {
   } else if (key == QLatin1String("Print")) {
     editor_->PrintDetailRows(*grdPage_->model());
   } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
-    shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("导出"));
+    grid::GridExportRequest request;
+    request.window = this;
+    request.grid = grdPage_->model();
+    request.caption = windowTitle();
+    grid::ExportGrid(request);
   }
 }
 
@@ -608,6 +710,13 @@ void dlgInputEx::ProcBarCode() {
   }
   editor_->mbChanged = true;
   txtBarCode_->clear();
+}
+
+fields::PickAnswer dlgInputEx::SetMtl(goods::clsMtl& line) {
+  if (editor_->ViewOnly()) return fields::PickAnswer::NotHandled;
+  RecordEditor::SetMtl(*form_, line);
+  editor_->mbChanged = true;
+  return fields::PickAnswer::Done;
 }
 
 fields::PickAnswer dlgInputEx::InsertMtl(const goods::clsMtl& line, bool addRow) {
@@ -810,6 +919,13 @@ void dlgInputEx::AddAuthManToList(int target, const QString& code, const QString
   (void)code;
   // Whole names: 李 joins a list that holds 李四; a name already there is not added again.
   if (target == 2) txtNextAuthManList_->setText(records::KeepItemsInText(txtNextAuthManList_->text(), name));
+  if (target == 1 && grdPage_ && (pickField_ == QLatin1String("userlistsee") || pickField_ == QLatin1String("authmanlist"))) {
+    const int row = grdPage_->Row();
+    const int col = grdPage_->ColIndex(pickField_);
+    if (row < grdPage_->FixedRows() || col < 0) return;
+    grdPage_->setTextMatrix(row, col, records::KeepItemsInText(grdPage_->TextMatrix(row, col), name));
+    editor_->mbChanged = true;
+  }
 }
 
 fields::PickAnswer dlgInputEx::SetControlText(const QString& code, const QString& text, qint64 id) {
@@ -850,19 +966,12 @@ void dlgInputEx::ApplyPick(const PickOutcome& out) {
   if (out.detailObjId != 0) {
     detailObjId_ = out.detailObjId;
     detailText_ = out.detailText;
+    // The object summary follows the picked object; the save stores it.
+    editor_->objSummaryId = out.detailObjId;
+    editor_->objSummary = out.detailText;
+    txtDetail_->setPlainText(out.detailText);
   }
-  if (out.reloadCustodiansOf > 0) {
-    fields::ControlItem* custodian = items_->GetItem(QStringLiteral("BGMan"));
-    if (custodian && custodian->cmbBox) {
-      QString key;
-      custodian->cmbBox->clear();
-      fields::mdlControl::LoadComboListBySql(
-          custodian->cmbBox, &editor_->Session().db(),
-          QStringLiteral("Select * From v_Sys_users Where GroupID=? And AuthGrade>0"), QStringLiteral("Name"), key,
-          true, {out.reloadCustodiansOf});
-      custodian->IsLoadList = true;
-    }
-  }
+  if (out.reloadCustodiansOf > 0) ReloadKeepers(out.reloadCustodiansOf);
   editor_->mbChanged = true;
 }
 
@@ -870,42 +979,249 @@ bool dlgInputEx::SaveData(bool hide) {
   editor_->continuousAdd = chkAddType_->isChecked();
   const bool adding = editor_->mlngID == 0 && editor_->Mode() != kModeModify;
   const bool saved = editor_->SaveData(*form_, hide);
-  if (saved && !editor_->ViewOnly() && editor_->Record() && caller_.grid) {
-    // The caller's list shows the saved record at once, as its list reads
-    // it (view or group join); a record saved again (after Print) rewrites
-    // the row its first save added.
-    const std::optional<QString> group = form_->Has(QStringLiteral("GroupID"))
-                                             ? std::optional<QString>(form_->Text(QStringLiteral("GroupID")))
-                                             : std::nullopt;
-    const std::shared_ptr<core::Recordset> shown = editor_->CallerRowRecord();
-    core::Recordset& row = shown ? *shown : *editor_->Record();
-    const int at = UpdateCallerGrid(caller_, adding ? kModeAdd : kModeModify, row, group, editor_->mlngPID);
-    if (at > 0) caller_.currentRow = at;
-  }
+  if (saved && !editor_->ViewOnly()) RefreshCallerRow(adding);
   if (saved && editor_->hidden) accept();
   return saved;
 }
 
-void dlgInputEx::OnClick(fields::ControlItem* item) {
+void dlgInputEx::RefreshCallerRow(bool added) {
+  if (!editor_->Record() || !caller_.grid) return;
+  // The caller's list shows the record at once, as its list reads it (view
+  // or group join); a record saved again (after Print) rewrites the row its
+  // first save added.
+  const std::optional<QString> group = form_->Has(QStringLiteral("GroupID"))
+                                           ? std::optional<QString>(form_->Text(QStringLiteral("GroupID")))
+                                           : std::nullopt;
+  const std::shared_ptr<core::Recordset> shown = editor_->CallerRowRecord();
+  core::Recordset& row = shown ? *shown : *editor_->Record();
+  const int at = UpdateCallerGrid(caller_, added ? kModeAdd : kModeModify, row, group, editor_->mlngPID);
+  if (at > 0) caller_.currentRow = at;
+}
+
+void dlgInputEx::OnChange(fields::ControlItem* item) {
+  // Values the load puts into the fields run no rule.
+  if (!ready_ || !item) return;
+  const ChangeRuleResult r = RunChangeRule(*form_, item->FieldName, item->ControlType == fields::ctDTPicker,
+                                           editor_->Type().id, editor_->Session().db());
+  if (!r.ok) {
+    kInputExLog.Error(QStringLiteral("mCtrlItems_Change"), QString(), r.error);
+    return;
+  }
+  // A plan's next date follows its last date and period.
+  if (r.nextDate) fieldrules::ui::CalcNextDateN(*items_);
+  editor_->mbChanged = true;
+}
+
+void dlgInputEx::OnKeyPress(fields::ControlItem* item, int& keyAscii) {
   if (!item) return;
-  // The inspection fields of the detail grid open while the record is not
-  // in inspection.
-  if (item->FieldName.compare(QLatin1String("JYState"), Qt::CaseInsensitive) == 0)
-    inspecting_ = item->Text() != QStringLiteral("在检");
-  // A picker the rule opens hands its pick back to this field.
-  pickField_ = item->FieldName;
-  fieldrules::ui::CtrlItems_Click(*items_, *item);
+  if (keyAscii == 13) {
+    if (!RunEnterRule(*form_, item->FieldName, editor_->Session().db()))
+      fields::mdlControl::CtrlItems_KeyPress(*items_, item, keyAscii);
+    // Enter moves on to the next field, whatever the rule did.
+    if (item->mCtrl)
+      QCoreApplication::postEvent(item->mCtrl, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+  }
+  const bool numberBox = item->ControlType == fields::ctTextBox && item->DateType == 1;
+  keyAscii = FilterTypedCharacter(item->FieldName, numberBox, item->Text(), keyAscii);
+}
+
+void dlgInputEx::OnValidate(fields::ControlItem* item, bool& cancel) {
+  if (!ready_ || !item) return;
+  const LeaveRuleResult r = RunLeaveRule(*form_, item->FieldName, editor_->LeaveRules());
+  if (!r.ok) {
+    kInputExLog.Error(QStringLiteral("mCtrlItems_Validate"), QString(), r.error);
+    return;
+  }
+  if (!r.message.isEmpty()) platform::MsgBox(r.message);
+  if (r.cancel) cancel = true;
+  // Leaving a field marks the record changed, edited or not.
+  editor_->mbChanged = true;
+}
+
+void dlgInputEx::OnGotFocus(fields::ControlItem* item) {
+  if (!item) return;
+  const QString field = item->FieldName.toLower();
+  // The group list was read with the record; without a group table there is none.
+  if (field == QLatin1String("groupid")) return;
+  if (field == QLatin1String("sfkname")) {
+    if (item->IsLoadList || !item->cmbBox) return;
+    // The payment plans of the record's contract.
+    const std::optional<qint64> contract = editor_->ParentRowId();
+    if (!contract) {
+      kInputExLog.Error(QStringLiteral("mCtrlItems_GotFocus"), QString(), QStringLiteral("no contract row"));
+      return;
+    }
+    QString key;
+    fields::mdlControl::LoadComboListBySql(item->cmbBox, &editor_->Session().db(),
+                                           QStringLiteral("Select * From HT_SFJH Where ObjID=?"),
+                                           QStringLiteral("SFKName"), key, false, {*contract});
+    item->IsLoadList = true;
+    return;
+  }
+  fields::mdlControl::CtrlItems_GotFocus(*items_, item, editor_->Type().id);
+}
+
+void dlgInputEx::OnClick(fields::ControlItem* item) {
+  if (!ready_ || !item) return;
+  const QString field = item->FieldName.toLower();
+  const RecordType& type = editor_->Type();
+  switch (item->ControlType) {
+    case fields::ctComboBox:
+      if (field == QLatin1String("jystate")) {
+        // The inspection fields of the detail grid open while the record is
+        // not in inspection.
+        inspecting_ = item->Text() != QStringLiteral("在检");
+      } else if (field == QLatin1String("groupid")) {
+        editor_->mlngGroupID = item->cmbBox ? params::WholeNumber(item->cmbBox->currentData()) : 0;
+        if (type.id == 5107 && params::gUseGroup == 1) ReloadKeepers(editor_->mlngGroupID);
+      } else if (field == QLatin1String("zciotype") && type.id == 6027) {
+        // An issue is confirmed with OK; a receipt with 入库确定.
+        const bool issue = item->Text() == QStringLiteral("出库");
+        cmdAddLike_->setVisible(!issue);
+        cmdOK_->setEnabled(issue);
+      } else if (field == QLatin1String("jffrom") || field == QLatin1String("lytype")) {
+        RecalcTotals();
+      }
+      {
+        // A shared rule that hands a chosen record back (a contract by its
+        // name) fills this combo's fields; the button's pick field stays.
+        const QString buttonPick = pickField_;
+        pickField_ = item->FieldName;
+        fieldrules::ui::CtrlItems_Click(*items_, *item);
+        pickField_ = buttonPick;
+      }
+      break;
+    case fields::ctCheckBox:
+      if (!OnCheckRule(*item, field)) return;
+      break;
+    case fields::ctCommandButton:
+      // A picker the rule opens hands its pick back to this field.
+      pickField_ = item->FieldName;
+      OnButtonRule(*item, field);
+      break;
+    default:
+      break;
+  }
+  editor_->mbChanged = true;
+}
+
+bool dlgInputEx::OnCheckRule(fields::ControlItem& box, const QString& field) {
+  // Ticked or not, whatever state the box shows a tick with.
+  const int value = box.chkBox && box.chkBox->checkState() != Qt::Unchecked ? 1 : 0;
+  const auto setTicked = [&box](bool on) {
+    if (box.chkBox) box.chkBox->setChecked(on);
+  };
+  if (field == QLatin1String("dbtype")) {
+    // A transfer between departments moves one asset.
+    if (value == 1 && grdPage_ && grdPage_->Rows() > 2) {
+      platform::Warn(QStringLiteral("多台设备不能做部门级之间调拨！"));
+      setTicked(false);
+      return false;
+    }
+  } else if (field == QLatin1String("dbtype1")) {
+    if (value == 1) {
+      if (fields::ControlItem* group = items_->GetItem(QStringLiteral("groupid"))) {
+        group->SetText(QString());
+        group->SetEnabled(false);
+      }
+    } else {
+      platform::MsgBox(QStringLiteral("是否取消临时调拨，取消后，调入单位自动变成为调拨来源了"));
+      fields::ControlItem* to = items_->GetItem(QStringLiteral("newdepartment"));
+      fields::ControlItem* from = items_->GetItem(QStringLiteral("olddepartment"));
+      if (to && from) to->SetText(from->Text());
+    }
+  } else if (field == QLatin1String("delflag")) {
+    if (value == 1 && grdPage_) {
+      const int col = grdPage_->ColIndex(QStringLiteral("UseState"));
+      for (int r = grdPage_->FixedRows(); col > 0 && r < grdPage_->Rows(); ++r)
+        grdPage_->setTextMatrix(r, col, QStringLiteral("已报废"));
+    }
+  } else if (field == QLatin1String("cwflag")) {
+    // Taking a posted record back out of the books is a finance right.
+    const core::Recordset* record = editor_->Record();
+    const bool posted = record && !record->Eof() && record->HasField(QStringLiteral("CWFlag")) &&
+                        record->Int(QStringLiteral("CWFlag")) == 1;
+    if (value == 0 && posted && editor_->OperDenied(6)) {
+      setTicked(true);
+      platform::Warn(QStringLiteral("需要取得财务核销执行权限，才能反核销操作!"));
+      return false;
+    }
+  } else if (field == QLatin1String("flage")) {
+    if (value == 1 && editor_->OperDenied(6)) {
+      platform::Warn(QStringLiteral("需要取得财务付款执行权限，才能执行付款执行操作!"));
+      box.SetEnabled(false);
+      setTicked(false);
+      return false;
+    }
+  } else {
+    fieldrules::ui::CtrlItems_Click(*items_, box);
+  }
+  return true;
+}
+
+void dlgInputEx::OnButtonRule(fields::ControlItem& button, const QString& field) {
+  const RecordType& type = editor_->Type();
+  if (field == QLatin1String("objid") || field == QLatin1String("objname")) {
+    OpenObjectPicker();
+  } else if (field == QLatin1String("filepathopen")) {
+    if (editor_->mlngID > 0 && !records::OpenRecordFile(editor_->Session().db(), records::FoldersOf(editor_->Session()),
+                                                         type.tableName, editor_->mlngID))
+      kInputExLog.Error(QStringLiteral("OpenCtrlFile"), type.tableName, QString::number(editor_->mlngID));
+  } else if (field == QLatin1String("authmanlist") || field == QLatin1String("userlistsee") ||
+             field == QLatin1String("userlistperm")) {
+    records::OpenListPicker(this, *this, records::PickUsers(params::gUseGroup, 1));
+  } else if (field == QLatin1String("groupid") || field == QLatin1String("oldgroupid")) {
+    records::ui::PickTreeNode(this, *this, editor_->Session().db(), type.msgId, editor_->mlngParentID,
+                              type.tableGroup, 0);
+  } else if (field == QLatin1String("lbsubject")) {
+    records::OpenListPicker(this, *this, records::PickUsersEx(params::gUseGroup));
+  } else {
+    fieldrules::ui::CtrlItems_Click(*items_, button);
+  }
+}
+
+void dlgInputEx::OpenObjectPicker() {
+  // The list the record's objects come from, by the record type.
+  const int type = editor_->Type().id;
+  records::ListPick pick;
+  if (type >= 2001 && type <= 2998) {
+    pick.id = 2;
+  } else if (type >= 3001 && type <= 3998) {
+    pick.id = 3;
+  } else if (type >= 7001 && type <= 7998) {
+    pick.id = 7;
+  } else if ((type >= 4001 && type <= 4999) || (type >= 5001 && type <= 6999)) {
+    pick.source = records::ListPick::Source::TableRow;
+    pick.id = type <= 4999 ? 4247 : 5011;
+    pick.showNav = true;
+    pick.showProp = false;
+    pick.hideToolBar = true;
+  } else {
+    return;
+  }
+  records::OpenListPicker(this, *this, pick);
+}
+
+void dlgInputEx::ReloadKeepers(qint64 group) {
+  fields::ControlItem* keeper = items_->GetItem(QStringLiteral("BGMan"));
+  if (!keeper || !keeper->cmbBox) return;
+  QString key;
+  keeper->cmbBox->clear();
+  fields::mdlControl::LoadComboListBySql(keeper->cmbBox, &editor_->Session().db(),
+                                         QStringLiteral("Select * From v_Sys_users Where GroupID=? And AuthGrade>0"),
+                                         QStringLiteral("Name"), key, true, {group});
+  keeper->IsLoadList = true;
 }
 
 void dlgInputEx::OnAudit() {
   // Told by the button's caption: the audit word audits, the other unaudits.
-  editor_->ProcAudit(cmdAudit_->text() == core::gAuditWord ? 1 : 0);
+  if (editor_->ProcAudit(cmdAudit_->text() == core::gAuditWord ? 1 : 0)) RefreshCallerRow(false);
   lblFlag_->setText(editor_->mlngCheckFlag == 1 ? QStringLiteral("已审核") : QStringLiteral("未审核"));
   cmdAudit_->setText(editor_->mlngCheckFlag != 0 ? core::gUnAuditWord : core::gAuditWord);
 }
 
 void dlgInputEx::OnExecute() {
-  editor_->ProcExecute(cmdExec_->text() == QStringLiteral("执行") ? 1 : 0);
+  if (editor_->ProcExecute(cmdExec_->text() == QStringLiteral("执行") ? 1 : 0)) RefreshCallerRow(false);
   lblExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("已执行") : QStringLiteral("未执行"));
   cmdExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("反执行") : QStringLiteral("执行"));
 }
@@ -1032,6 +1348,7 @@ bool OpenRecordEditorWith(QWidget* parent, params::AccountSession& session, int 
   dialog.SetCaller(setup.caller);
   dialog.Editor().mlngPID = setup.pid;
   dialog.Editor().mlngRelID = setup.relId;
+  dialog.Editor().mstrObjDetail = setup.detailText;
   if (!dialog.Load()) return false;
   // Through the modal service: tests fill and answer the editor there.
   core::Modal::Exec(dialog);

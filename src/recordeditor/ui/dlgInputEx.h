@@ -19,6 +19,7 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -85,6 +86,8 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   records::FileFolders UploadFolders() const override { return records::FoldersOf(editor_->Session()); }
   void SetUploadedFile(const QString& chosen) override { editor_->mstrFileName = chosen; }
   fields::PickAnswer SetSelGroup(qint64 id, const QString& text, const QString& table) override;
+  // A goods item picked for the record's own goods fields.
+  fields::PickAnswer SetMtl(goods::clsMtl& line) override;
   // A goods line into the detail grid (at most once per goods code).
   fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
   // The rows chosen in the related-row picker, appended to the detail grid.
@@ -121,7 +124,35 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The editor's own rules of a changed field and of a clicked combo, check
+  // box or field button; then the shared field rules.
+  void OnChange(fields::ControlItem* item);
   void OnClick(fields::ControlItem* item);
+  // Enter runs the field's Enter rule and moves on; number fields and
+  // "period" drop what they do not take.
+  void OnKeyPress(fields::ControlItem* item, int& keyAscii);
+  // Leaving a text box: its leave rule; the range of "perexec" keeps the focus.
+  void OnValidate(fields::ControlItem* item, bool& cancel);
+  // Entering a combo box: its list, loaded once.
+  void OnGotFocus(fields::ControlItem* item);
+  // The button of a detail cell holding a list of people: the user picker,
+  // whose picks join that cell's list.
+  void OnDetailCellButton(int row, int col);
+  // False when the box's rule refused the click (the box set back).
+  bool OnCheckRule(fields::ControlItem& box, const QString& field);
+  void OnButtonRule(fields::ControlItem& button, const QString& field);
+  // The picker of the record's object (a customer, member, contract,
+  // employee or asset by the record type); its pick comes back through
+  // SetControlText.
+  void OpenObjectPicker();
+  // The keepers of a department (BGMan).
+  void ReloadKeepers(qint64 group);
+  // The object summary and, where the record type picks its object here,
+  // the picker button captioned by the group table.
+  void ShowObjectBox();
+  // The record's row in the caller's list, read again (a new row after the
+  // current one for a record just added).
+  void RefreshCallerRow(bool added);
   void OnAudit();
   void OnExecute();
   // Edits one of the field lists (duplicate-check 15, secret 19, strict 20).
@@ -153,6 +184,12 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   QWidget* frameParent_ = nullptr;
   QCheckBox* chkAddType_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
+  QPushButton* cmdAddLike_ = nullptr;  // 复制增加 / 入库确定
+  QCheckBox* chkCheckCode_ = nullptr;  // 编码校验 (hidden; its setting kept)
+  QPushButton* cmdSelObj_ = nullptr;   // the object picker
+  QPlainTextEdit* txtDetail_ = nullptr;  // the object summary
+  bool placeLoaded_ = false;
+  bool ready_ = false;  // the load is done: field events run their rules
   QPushButton* cmdAudit_ = nullptr;
   QLabel* lblFlag_ = nullptr;
   QPushButton* cmdSubmit_ = nullptr;  // "BatchSubmit"
@@ -207,6 +244,7 @@ struct EditorSetup {
   int msgId = 0;
   int showSelObj = 0;  // 1: the calling list asks for the object picker
   CallerRow caller;    // the list the saved record goes back into
+  QString detailText;  // the caller's description of the owning record
 };
 bool OpenRecordEditorWith(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode,
                           qint64 recordId, const EditorSetup& setup);

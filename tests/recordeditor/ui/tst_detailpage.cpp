@@ -28,6 +28,7 @@
 #include "recordeditor/helpers/AnswerEditor.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "records/ListPickers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -163,6 +164,7 @@ class TestDetailPage : public QObject {
   void deletedRowsGoWithTheSave();
   void typedCellsSaveWithTheRecord_data() { testsupport::AddEngineRows(); }
   void typedCellsSaveWithTheRecord();
+  void approverCellTakesPickedUsers();
 };
 
 void TestDetailPage::nestedRowIsTakenOverNotCopied() {
@@ -434,6 +436,51 @@ void TestDetailPage::typedCellsSaveWithTheRecord() {
   grid::FlexGrid& g = *view.DetailGrid();
   QVERIFY(!testsupport::TypeIntoCell(g, g.FixedRows(), g.ColIndex(QStringLiteral("Name")), QStringLiteral("x")));
   QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("Name"))), QStringLiteral("Towel-L"));
+}
+
+// The button of a detail cell holding approvers opens the user picker;
+// each picked user joins the cell's list once, and a pick after the picker
+// closed goes nowhere near the cell.
+void TestDetailPage::approverCellTakesPickedUsers() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE Flow_Head (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(50))"));
+  QVERIFY(b.exec("CREATE TABLE Flow_MX (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER, Name VARCHAR(50), "
+                 "AuthManList VARCHAR(200))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, TableSub, PropType) "
+                                   "Values (9205, 0, 27, 9205, 'Flow_Head', '流程', 0, 1100, 2700, 300, 0, 0, 9206, "
+                                   "'Flow_MX', 0)")));
+  QVERIFY(AddField(b, 920501, 9205, 1, QStringLiteral("编号"), "Code"));
+  QVERIFY(AddLayout(b, 9206, QStringLiteral("步骤"), QStringLiteral("Flow_MX"),
+                    {{"ID", 3}, {"Name", 8}, {"AuthManList", 8}}));
+  QVERIFY(b.insert("Flow_Head", {{"ID", 1}, {"Code", "F1"}}));
+  QVERIFY(b.insert("Flow_MX", {{"ID", 5}, {"PID", 1}, {"Name", "部门审核"}, {"AuthManList", "李四"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 9205);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  int opened = 0;
+  records::SetListPickerOpener([&](QWidget*, fields::PickerTarget& caller, const records::ListPick&) {
+    ++opened;
+    caller.SetControlText(QStringLiteral("U1"), QStringLiteral("李"), 11);
+    caller.SetControlText(QStringLiteral("U2"), QStringLiteral("李四"), 12);
+    caller.SetControlText(QStringLiteral("U3"), QStringLiteral("王五"), 13);
+  });
+  grid::FlexGrid& g = *d.DetailGrid();
+  const int row = g.FixedRows();
+  const int col = g.ColIndex(QStringLiteral("AuthManList"));
+  QVERIFY(testsupport::ClickCellButton(g, row, col));
+  records::SetListPickerOpener(nullptr);
+  QCOMPARE(opened, 1);
+  QCOMPARE(g.TextMatrix(row, col), QStringLiteral("李四,李,王五"));
+  QVERIFY(d.Editor().mbChanged);
+  d.SetControlText(QStringLiteral("U4"), QStringLiteral("赵六"), 14);
+  QCOMPARE(g.TextMatrix(row, col), QStringLiteral("李四,李,王五"));
+  QVERIFY(d.SaveData(true));
+  QCOMPARE(b.scalar("Select AuthManList From Flow_MX Where ID=5").toString(), QStringLiteral("李四,李,王五"));
 }
 
 TV_TEST_MAIN(TestDetailPage)

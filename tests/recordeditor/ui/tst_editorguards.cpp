@@ -3,7 +3,9 @@
 // mode adds the next record, and the group list offers only the groups the
 // user's data scope reaches.
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -14,6 +16,8 @@
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "recordeditor/helpers/EditorDb.h"
+#include "grid/mdlGridExCache.h"
+#include "grid/ui/FlexGrid.h"
 #include "recordeditor/ui/dlgInputEx.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -71,6 +75,9 @@ class TestEditorGuards : public QObject {
   void continuousAddWhileApproving();
   void groupListFollowsDataScope_data() { testsupport::AddEngineRows(); }
   void groupListFollowsDataScope();
+  void fieldRulesRunWhileEditing();
+  void receiptConfirmedByCopyAdd();
+  void typingAidsOfTheFields();
 };
 
 // Closing with changes asked to save, cleared the change mark first and
@@ -162,6 +169,167 @@ void TestEditorGuards::groupListFollowsDataScope() {
   params::gPermUserID = holder;
   QCOMPARE(scoped, (QStringList{QStringLiteral("区域1"), QStringLiteral("区域3")}));
   QCOMPARE(all, (QStringList{QStringLiteral("区域1"), QStringLiteral("区域2"), QStringLiteral("区域3")}));
+}
+
+namespace {
+
+bool AddGuardField(editortest::EditorDb& b, int id, int type, int row, const char* name, int style, int dataType = 0) {
+  return b.sysExec(QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, "
+                                  "Field, Code, Style, DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, "
+                                  "NotNull, btncaption) Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, ?, 0, 0, ?, 0, 0, 0, 0, '')"),
+                   {id, type, type, row, QString::fromLatin1(name), QString::fromLatin1(name), QString::fromLatin1(name),
+                    style, dataType});
+}
+
+}  // namespace
+
+// Typing and clicking in the editor run its own rules: years of use give
+// months, the scrap flag marks every row, the payment flag needs the
+// execute right.
+void TestEditorGuards::fieldRulesRunWhileEditing() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Kit (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(20), UseYears VARCHAR(20), "
+                 "UseMonths VARCHAR(20), FlagE INTEGER, DelFlag INTEGER)"));
+  QVERIFY(b.exec("CREATE TABLE TR_KitRow (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER, Name VARCHAR(20), "
+                 "UseState VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, TableSub, PropType) "
+                                   "Values (9701, 0, 27, 9701, 'TR_Kit', '器材', 0, 1100, 2700, 300, 0, 0, 9702, "
+                                   "'TR_KitRow', 0)")));
+  const QList<std::tuple<int, int, const char*, int>> fields{
+      {970101, 1, "Code", 0}, {970102, 2, "UseYears", 0}, {970103, 3, "UseMonths", 0},
+      {970104, 4, "FlagE", 3}, {970105, 5, "DelFlag", 3}};
+  for (const auto& [id, row, name, style] : fields) QVERIFY(AddGuardField(b, id, 9701, row, name, style));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
+                                   "WordWrap, FuncList) Values (9702, 9702, 0, '器材明细', 'TR_KitRow', 1, 0, 0, '')")));
+  int no = 0;
+  for (const char* key : {"ID", "Name", "UseState"})
+    QVERIFY(b.sysExec(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, "
+                                     "Alignment, Format, IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) "
+                                     "Values (?, 9702, ?, ?, ?, ?, 1000, 8, 1, '', 0, 0, '', 0, '', 0, 0)"),
+                      {970200 + ++no, no, QString::fromLatin1(key), QString::fromLatin1(key), QString::fromLatin1(key)}));
+  grid::mdlGridEx::InitGridDispFromDB();
+  QVERIFY(b.insert("TR_Kit", {{"ID", 1}, {"Code", "K1"}, {"FlagE", 0}, {"DelFlag", 0}}));
+  for (int id : {1, 2}) QVERIFY(b.insert("TR_KitRow", {{"ID", id}, {"PID", 1}, {"Name", "件"}, {"UseState", "完好"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 9701);
+  QVERIFY(type);
+  recordeditor::EditorServices rights = editortest::AllRights();
+  rights.operDenied = [](int, int oper) { return oper == 6; };
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, rights);
+  QVERIFY(d.Load());
+  d.show();
+  QVERIFY(!d.Editor().mbChanged);
+  QLineEdit* years = GuardField(d, "UseYears")->txtBox;
+  years->setFocus();
+  QTest::keyClicks(years, QStringLiteral("3"));
+  QCOMPARE(GuardField(d, "UseMonths")->Text(), QStringLiteral("36"));
+  QVERIFY(d.Editor().mbChanged);
+  GuardField(d, "DelFlag")->chkBox->click();
+  grid::FlexGrid& rows = *d.DetailGrid();
+  const int state = rows.ColIndex(QStringLiteral("UseState"));
+  for (int r = rows.FixedRows(); r < rows.Rows(); ++r) QCOMPARE(rows.TextMatrix(r, state), QStringLiteral("已报废"));
+  QCheckBox* paid = GuardField(d, "FlagE")->chkBox;
+  paid->click();
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("需要取得财务付款执行权限，才能执行付款执行操作!")});
+  QVERIFY(!paid->isChecked());
+  QVERIFY(!paid->isEnabled());
+}
+
+// A stock-in voucher (6027) is confirmed by 入库确定, which adds it as a new
+// record; an issue by OK.
+void TestEditorGuards::receiptConfirmedByCopyAdd() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_IOVoucher (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(20), ZCIOType VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Delete From DBTblList Where ID=6027")));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType) Values (6027, 0, "
+                                   "27, 6027, 'TR_IOVoucher', '出入库', 0, 1100, 2700, 300, 0, 0, 0, 0)")));
+  QVERIFY(b.sysExec(QStringLiteral("Delete From DBTblField Where ObjID=6027")));
+  QVERIFY(AddGuardField(b, 602701, 6027, 1, "Code", 0));
+  QVERIFY(AddGuardField(b, 602702, 6027, 2, "ZCIOType", 1));
+  QVERIFY(b.insert("TR_IOVoucher", {{"ID", 1}, {"Code", "IO1"}, {"ZCIOType", "出库"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 6027);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  auto* copy = d.findChild<QPushButton*>(QStringLiteral("cmdAddLike"));
+  auto* ok = d.findChild<QPushButton*>(QStringLiteral("OK"));
+  QVERIFY(copy && ok);
+  QCOMPARE(copy->text(), QStringLiteral("入库确定"));
+  QVERIFY(!copy->isVisible());
+  QComboBox* kind = GuardField(d, "ZCIOType")->cmbBox;
+  kind->clear();
+  kind->addItems({QStringLiteral("出库"), QStringLiteral("入库")});
+  kind->setCurrentIndex(1);
+  QVERIFY(copy->isVisible());
+  QVERIFY(!ok->isEnabled());
+  kind->setCurrentIndex(0);
+  QVERIFY(!copy->isVisible());
+  QVERIFY(ok->isEnabled());
+  kind->setCurrentIndex(1);
+  copy->click();
+  QVERIFY(ok->isEnabled());
+  QCOMPARE(d.windowTitle(), QStringLiteral("出入库_增加类似"));
+  GuardField(d, "Code")->SetText(QStringLiteral("IO2"));
+  ok->click();
+  QCOMPARE(b.count("Select Count(*) From TR_IOVoucher"), 2);
+  QCOMPARE(b.scalar("Select ZCIOType From TR_IOVoucher Where Code='IO2'").toString(), QStringLiteral("入库"));
+}
+
+// Typing into the editor: a number field drops what is no number, Enter
+// computes the amount and moves on, a progress beyond 100 keeps the focus.
+void TestEditorGuards::typingAidsOfTheFields() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Work (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(20), Amount VARCHAR(20), "
+                 "Price VARCHAR(20), SumP VARCHAR(20), PerExec VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType) Values (9711, 0, "
+                                   "27, 9711, 'TR_Work', '工作', 0, 1100, 2700, 300, 0, 0, 0, 0)")));
+  const QList<std::tuple<int, int, const char*, int>> fields{
+      {971101, 1, "Code", 0}, {971102, 2, "Price", 1}, {971103, 3, "Amount", 1}, {971104, 4, "SumP", 1},
+      {971105, 5, "PerExec", 1}};
+  for (const auto& [id, row, name, number] : fields) QVERIFY(AddGuardField(b, id, 9711, row, name, 0, number));
+  QVERIFY(b.insert("TR_Work", {{"ID", 1}, {"Code", "W1"}, {"Amount", ""}, {"Price", ""}, {"PerExec", "10"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 9711);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  d.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+
+  QLineEdit* price = GuardField(d, "Price")->txtBox;
+  price->setFocus();
+  QTest::keyClicks(price, QStringLiteral("-a 2.5"));
+  QCOMPARE(price->text(), QStringLiteral("2.5"));
+  QLineEdit* amount = GuardField(d, "Amount")->txtBox;
+  amount->setFocus();
+  QTest::keyClicks(amount, QStringLiteral("3"));
+  QTest::keyClick(amount, Qt::Key_Return);
+  QCOMPARE(GuardField(d, "SumP")->Text(), QStringLiteral("7.5"));
+  QCOMPARE(amount->text(), QStringLiteral("3"));
+  QTRY_VERIFY(!amount->hasFocus());
+
+  QLineEdit* progress = GuardField(d, "PerExec")->txtBox;
+  progress->setFocus();
+  progress->selectAll();
+  QTest::keyClicks(progress, QStringLiteral("120"));
+  amount->setFocus(Qt::TabFocusReason);
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("进度描述在0到100之间，请正确输入！")});
+  QTRY_VERIFY(progress->hasFocus());
+  progress->selectAll();
+  QTest::keyClicks(progress, QStringLiteral("100"));
+  amount->setFocus(Qt::TabFocusReason);
+  QCOMPARE(prompter.messageTexts().size(), 1);
+  QVERIFY(amount->hasFocus());
+  QVERIFY(d.Editor().mbChanged);
 }
 
 TV_TEST_MAIN(TestEditorGuards)

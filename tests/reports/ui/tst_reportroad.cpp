@@ -2,10 +2,16 @@
 // command opens the report browser on the shipped report 1, and a query
 // shows the departed guests of the business day by guest source, with the
 // shipped layout's captions and the analysis's total row. Screenshot
-// frmReport-roomstats.png.
+// frmReport-roomstats.png. From the toolbar's 统计报表 the same report goes on to its
+// preview, the printer and a PDF.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "dictionaries/ui/IndexTreeView.h"
@@ -14,10 +20,12 @@
 
 #include "reports/ReportOptions.h"
 #include "reports/helpers/ReportsTestDb.h"
+#include "reports/ui/frmPreview.h"
 #include "reports/ui/frmReport.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
+#include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
 #include "support/ui/DialogDriver.h"
@@ -42,12 +50,33 @@ bool DepartedBill(int id, const QString& source, int total, const QDateTime& end
       {id, QStringLiteral("RB%1").arg(id), end.addSecs(-6 * 3600), end, total, source});
 }
 
+reports::ui::frmPreview* ShownPreview() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<reports::ui::frmPreview*>(top); p && p->isVisible()) return p;
+  return nullptr;
+}
+
+// The button of the main window's toolbar that carries the command.
+QAction* ToolBarItem(shell::frmMain* main, int id) {
+  for (QAction* a : main->CommandActions(id))
+    if (main->StandardToolBar()->actions().contains(a)) return a;
+  return nullptr;
+}
+
+// A click on the toolbar button of the action, as the user gives it.
+void ClickToolButton(QToolBar* bar, QAction* action) {
+  QWidget* button = bar->widgetForAction(action);
+  QVERIFY(button && button->isVisible() && button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
 }  // namespace
 
 class TestReportRoad : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void roomStatisticsFromTheMainWindowCommand();
+  void roomStatisticsPreviewedPrintedAndSavedFromTheToolbar();
   void planRemindersFromTheMainWindow();
   void reportTreeGroupsAndGridSettings();
 };
@@ -100,6 +129,77 @@ void TestReportRoad::roomStatisticsFromTheMainWindowCommand() {
 
   w->resize(1100, 520);
   QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-roomstats.png"))));
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The toolbar's 统计报表, 查询, 预览: the preview window shows the shipped room
+// statistics sheet with the day's figures; its own 打印 prints through the
+// print dialog and 导出PDF writes the same pages into a file.
+void TestReportRoad::roomStatisticsPreviewedPrintedAndSavedFromTheToolbar() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(22, 0)));
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  testsupport::DialogScript script;  // after the fixture's own, which answered the login
+  QVERIFY(DepartedBill(1, QStringLiteral("散客"), 300, QDateTime(QDate(2026, 3, 10), QTime(12, 0))));
+  QVERIFY(DepartedBill(2, QStringLiteral("协议"), 500, QDateTime(QDate(2026, 3, 10), QTime(14, 0))));
+
+  QAction* item = ToolBarItem(shell::frmMain::Instance(), 1177);
+  QVERIFY(item);
+  QCOMPARE(item->text(), QStringLiteral("统计报表"));
+  ClickToolButton(shell::frmMain::Instance()->StandardToolBar(), item);
+  reports::frmReport* w = ShownReportWindow();
+  QVERIFY(w);
+  QCOMPARE(w->AnlyType(), 1);
+  QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdQuery")), Qt::LeftButton);
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(w->ResultGrid()->Rows() - w->ResultGrid()->FixedRows(), 3);
+
+  auto* previewButton = w->findChild<QToolButton*>(QStringLiteral("cmdPreview"));
+  QVERIFY(previewButton);
+  QTest::mouseClick(previewButton, Qt::LeftButton);
+  reports::ui::frmPreview* p = ShownPreview();
+  QVERIFY2(p, qPrintable(prompter.lastMessage()));
+  QCOMPARE(p->windowTitle(), QStringLiteral("报表预览"));
+  QVERIFY(p->Document().FileName().endsWith(QStringLiteral("/客房报表/客房营业统计.tab")));
+  auto* bar = p->findChild<QToolBar*>(QStringLiteral("tbPreview"));
+  QVERIFY(bar && bar->isVisible());
+
+  // 打印: the print dialog chooses the printer; the machine's is a headless one here.
+  {
+    testsupport::ReportTarget printer;
+    script.on(QStringLiteral("dlgPrint"), [](QDialog& d) {
+      d.findChild<QComboBox*>(QStringLiteral("cmbPrinter"))->setCurrentText(QStringLiteral("Front-Desk"));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    });
+    ClickToolButton(bar, p->Action(QStringLiteral("PreviewPrint")));
+    QCOMPARE(printer.printed().size(), 1);
+    QCOMPARE(printer.printed().first().printer, QStringLiteral("Front-Desk"));
+    QStringList paperRows;
+    for (int r = 1; r <= printer.printed().first().rows; ++r) paperRows << printer.rowText(0, r);
+    const QString paper = paperRows.join('\n');
+    QVERIFY2(paper.contains(QStringLiteral("散客")) && paper.contains(QStringLiteral("协议")), qPrintable(paper));
+  }
+
+  // 导出PDF: the file chosen, the question to open it answered no.
+  const QString pdf = reportstest::ArtifactPath(QStringLiteral("roomstats_road.pdf"));
+  QFile::remove(pdf);
+  prompter.answerFiles({pdf});
+  prompter.answerMessage(platform::No);
+  ClickToolButton(bar, p->Action(QStringLiteral("PreviewPdf")));
+  QVERIFY2(QFile::exists(pdf), qPrintable(prompter.lastMessage()));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"));
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (!pdftotext.isEmpty()) {
+    QProcess read;
+    read.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(read.waitForFinished(30000));
+    const QString text = QString::fromUtf8(read.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("散客")) && text.contains(QStringLiteral("协议")), qPrintable(text));
+  }
+  p->close();
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
