@@ -189,10 +189,13 @@ const QList<RuleStep>& RuleSteps() {
        "Select SumWJSMoney, SumWSMoney From HTB Where ID = 9501", "70000/90000"},
       {"HT_XMB 项目", "1220K", 311, false, 4139, "XM01", nullptr, {{T, "HTCust1", "建设局"}},
        "Select HTCust1 From HTB Where ID = 9501", "建设局"},
+      // A new issue is an issue in progress (its kind and state preset and
+      // locked): the seal is lent only once the issue is done.
       {"HT_FJ_YZSP 印章", "4022K", 311, false, 4022, "S01", "印章借用",
-       {{C, "ZCIOType", "出库"}, {T, "YZCode", "S01"}, {T, "DepartMent", "工程部"}, {C, "JCState", "已完成"},
-        {T, "JCDate", "2024-03-04"}, {T, "LYMan", "张三"}, {T, "projname", "一号工程"}},
-       "Select YZState, ProjName, LYMan From HT_YZB Where ID = 9701", "借出/一号工程/张三"},
+       {{T, "YZCode", "S01"}, {T, "DepartMent", "工程部"}, {T, "JCDate", "2024-03-04"}, {T, "LYMan", "张三"},
+        {T, "projname", "一号工程"}},
+       "Select S.ZCIOType, S.JCState, S.LYMan, Y.YZState From HT_FJ_YZSP S, HT_YZB Y Where Y.ID = 9701 And S.YZCode = Y.Code",
+       "出库/进行中/张三/正常"},
       {"HT_SBJS 设备结算", "4262K", 311, false, 4262, "SB01", "设备结算",
        {{T, "JSDate", "2024-03-04"}, {T, "BQAmount", "2"}, {T, "BQSumP", "200"}, {T, "SumJS", "200"}},
        "Select TotalPrice From HT_SB Where ID = 9801", "200"},
