@@ -19,6 +19,7 @@
 #include "dictionaries/mdlIndexTree.h"
 #include "BenchBooks.h"
 #include "BenchMedian.h"
+#include "BenchStats.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   if (!Fill(db, goods)) return 1;
   std::printf("filled %d goods in %d groups, %d warehouses: %.1f s\n", goods, kGroups, kWarehouses,
               fill.elapsed() / 1000.0);
+  // A set in use has the planner's statistics.
+  if (!bench::GatherStatistics(db, engine)) return 1;
 
   int rows = 0;
   const double open = bench::MedianMs(5, [&] {
@@ -96,6 +99,15 @@ int main(int argc, char** argv) {
   search.condition = catalogue::SearchCondition(typed);
   const double searchFirst = bench::MedianMs(5, [&] { rows = FirstPage(db, search); });
   std::printf("a typed text's first page: %.1f ms (%d rows)\n", searchFirst, rows);
+  if (db.DbType() == 1 && db.Scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'ix_pub_cjb_nametext'")).toInt()) {
+    // The same without the name's trigram index: the baseline of this run.
+    if (db.Execute(QStringLiteral("DROP INDEX ix_Pub_CJB_NameText"))) {
+      const double without = bench::MedianMs(5, [&] { rows = FirstPage(db, search); });
+      std::printf("  without the name's trigram index: %.1f ms (%d rows); with it %.2fx of that\n", without, rows,
+                  searchFirst / without);
+      db.ExecuteScript(QStringLiteral("CREATE TEXT INDEX ix_Pub_CJB_NameText ON Pub_CJB (Name);"));
+    }
+  }
 
   const auto all = catalogue::ListStatement({});
   int page = 2;

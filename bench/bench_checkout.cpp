@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <latch>
 #include <thread>
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -175,6 +177,89 @@ TpcbRun pgbench(const QStringList& args, const QString& dbName, int waitSecs) {
   return r;
 }
 
+// Where the desks' time goes on the server while they run: what each desk's
+// backend is doing, sampled every 2 ms from pg_stat_activity (working,
+// waiting on a lock or the log's flush, or idle waiting for the desk's next
+// statement inside or between transactions), and each statement's own
+// execution time from pg_stat_statements when the server preloads it
+// (TV_PG_SERVER_OPTIONS="-c shared_preload_libraries=pg_stat_statements").
+class ServerProfile {
+ public:
+  void Start(const QString& dbName, int excludedPid, core::DbTool& db) {
+    statements_ = db.Scalar(QStringLiteral("SELECT count(*) FROM pg_settings WHERE name = 'shared_preload_libraries' "
+                                           "And setting Like '%pg_stat_statements%'"))
+                      .toInt() > 0 &&
+                  db.Execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements")) &&
+                  db.Scalar(QStringLiteral("SELECT count(*) FROM (SELECT pg_stat_statements_reset()) r")).isValid();
+    sampler_ = std::thread([this, dbName, excludedPid] {
+      core::DbTool own;
+      testsupport::PgCluster::instance().configure(own, dbName);
+      if (!own.Open()) return;
+      const QString sql = QStringLiteral(
+          "SELECT state, wait_event_type, wait_event FROM pg_stat_activity WHERE datname = current_database() "
+          "And pid <> pg_backend_pid() And pid <> ? And backend_type = 'client backend'");
+      while (!stop_) {
+        const core::RecordsetPtr rs = own.OpenRecordset(sql, {excludedPid});
+        if (rs) for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+          const QString state = rs->Field(0).toString(), type = rs->Field(1).toString(), event = rs->Field(2).toString();
+          QString what;
+          if (state == QLatin1String("active")) what = type.isEmpty() ? QStringLiteral("server working") : type + ':' + event;
+          else if (state == QLatin1String("idle in transaction")) what = QStringLiteral("idle in a transaction (the desk's turn)");
+          else what = QStringLiteral("idle between transactions (the desk's turn)");
+          ++samples_[what];
+          ++total_;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+
+  void Stop() {
+    stop_ = true;
+    if (sampler_.joinable()) sampler_.join();
+  }
+
+  void Print(core::DbTool& db, double wallMs, int desks) const {
+    std::printf("where the desks' backends were (%lld samples):\n", total_);
+    std::vector<std::pair<qint64, QString>> sorted;
+    for (auto it = samples_.begin(); it != samples_.end(); ++it) sorted.push_back({it.value(), it.key()});
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (const auto& [n, what] : sorted) std::printf("  %5.1f%%  %s\n", 100.0 * n / std::max<qint64>(1, total_), qPrintable(what));
+    if (!statements_) {
+      std::printf("(no pg_stat_statements: start with TV_PG_SERVER_OPTIONS=\"-c shared_preload_libraries=pg_stat_statements\")\n");
+      return;
+    }
+    const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral(
+        "SELECT calls, total_exec_time, rows, query FROM pg_stat_statements WHERE dbid = "
+        "(SELECT oid FROM pg_database WHERE datname = current_database()) ORDER BY total_exec_time DESC"));
+    if (!rs) return;
+    double all = 0;
+    qint64 calls = 0;
+    QStringList lines;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+      const double ms = rs->Field(1).toDouble();
+      all += ms;
+      calls += rs->Field(0).toLongLong();
+      if (lines.size() < 16)
+        lines << QStringLiteral("  %1 calls  %2 ms  %3 ms each  %4")
+                     .arg(rs->Field(0).toLongLong(), 7)
+                     .arg(ms, 8, 'f', 0)
+                     .arg(ms / std::max<qint64>(1, rs->Field(0).toLongLong()), 6, 'f', 3)
+                     .arg(rs->Field(3).toString().simplified().left(110));
+    }
+    std::printf("statements executed on the server: %lld, %.0f ms of execution in all (%.1f%% of %d desks x %.0f ms)\n", calls,
+                all, 100.0 * all / std::max(1.0, desks * wallMs), desks, wallMs);
+    for (const QString& l : lines) std::printf("%s\n", qPrintable(l));
+  }
+
+ private:
+  std::thread sampler_;
+  std::atomic<bool> stop_{false};
+  QHash<QString, qint64> samples_;
+  qint64 total_ = 0;
+  bool statements_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,14 +367,18 @@ int main(int argc, char** argv) {
       if (billwindow::desk::SaveOrderEx(*sessions[d], bill, {})) ++ownSettled;
     }
   };
+  ServerProfile profile;
+  profile.Start(b.db().DBName(), b.db().Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), b.db());
   wall.restart();
   threads.clear();
   for (int d = 0; d < desks; ++d) threads.emplace_back(ownDesk, d);
   for (std::thread& t : threads) t.join();
   const double ownMs = wall.nsecsElapsed() / 1e6;
+  profile.Stop();
   const double checkoutsPerSec = ownSettled.load() / (ownMs / 1000);
   std::printf("%d desks x %d checkouts of their own groups: %d settled, %.0f ms, %.1f checkouts/s\n", desks, perDesk,
               ownSettled.load(), ownMs, checkoutsPerSec);
+  profile.Print(b.db(), ownMs, desks);
 
   // The engine's TPC-B transaction on the same cluster, one scale unit per desk.
   const QString tpcbDb = testsupport::PgCluster::instance().createDatabase(QStringLiteral("pgbench"));

@@ -2,7 +2,8 @@
 // workbook, the workbook read back into the import dialog's source grid, and
 // the N rows imported into a table in one transaction. Each figure comes
 // with a raw baseline of the same run (libxlsxwriter alone, the bare unzip
-// of the sheet, bound INSERTs in one transaction).
+// of the sheet and bare XML passes over it, bound INSERTs in one
+// transaction).
 // Usage: bench_transfer [sqlite|pg] [rows] [runs]
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <expat.h>
 #include <xlsxwriter.h>
 
 #include "BenchMedian.h"
@@ -93,7 +95,9 @@ int main(int argc, char** argv) {
   raw.clear();
   ours.clear();
   std::vector<double> reading;  // the workbook read alone, before the grid is filled
-  std::vector<double> scan;     // unzip and one bare pass of the XML reader over the sheet
+  std::vector<double> scan;     // unzip and one bare pass of the stream reader over the sheet
+  std::vector<double> sax;      // unzip and one bare expat pass over the sheet
+  std::vector<double> onePass;  // the import dialog's road: straight into the grid
   grid::FlexGridModel src;
   for (int i = 0; i < runs; ++i) {
     QByteArray xml;
@@ -105,6 +109,13 @@ int main(int argc, char** argv) {
       QXmlStreamReader x(xml);
       while (!x.atEnd()) x.readNext();
     }));
+    sax.push_back(raw.back() + bench::MedianMs(1, [&] {
+      XML_Parser p = XML_ParserCreateNS(nullptr, '\x01');
+      XML_SetElementHandler(p, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+      XML_SetCharacterDataHandler(p, [](void*, const XML_Char*, int) {});
+      if (XML_Parse(p, xml.constData(), int(xml.size()), XML_TRUE) != XML_STATUS_OK) std::fprintf(stderr, "expat\n");
+      XML_ParserFree(p);
+    }));
     std::optional<transfer::Sheet> sheet;
     reading.push_back(bench::MedianMs(1, [&] { sheet = transfer::ReadImportSource(path, {}); }));
     if (!sheet) {
@@ -112,11 +123,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     ours.push_back(reading.back() + bench::MedianMs(1, [&] { transfer::FillSourceGrid(src, *sheet); }));
+    sheet.reset();
+    onePass.push_back(bench::MedianMs(1, [&] {
+      if (!transfer::ReadSourceGrid(src, path, {})) std::fprintf(stderr, "one pass failed\n");
+    }));
   }
-  std::printf("read %d-row xlsx into the source grid: %.0f ms, of which reading the workbook %.0f ms (raw unzip %.0f ms, "
-              "%.2fx; unzip and a bare XML pass %.0f ms)\n",
-              rows, bench::Median(ours), bench::Median(reading), bench::Median(raw), bench::Median(ours) / bench::Median(raw),
-              bench::Median(scan));
+  const double unzip = bench::Median(raw);
+  std::printf("read %d-row xlsx: raw unzip %.0f ms; unzip and a bare stream-reader pass %.0f ms (%.2fx); "
+              "unzip and a bare expat pass %.0f ms (%.2fx)\n",
+              rows, unzip, bench::Median(scan), bench::Median(scan) / unzip, bench::Median(sax), bench::Median(sax) / unzip);
+  std::printf("  through a sheet of values: %.0f ms (%.2fx), of which reading the workbook %.0f ms\n", bench::Median(ours),
+              bench::Median(ours) / unzip, bench::Median(reading));
+  std::printf("  in one pass into the source grid (the import dialog): %.0f ms (%.2fx)\n", bench::Median(onePass),
+              bench::Median(onePass) / unzip);
 
   params::CalcParmDict captions;
   for (int c = 1; c <= kCols; ++c) {

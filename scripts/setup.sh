@@ -10,7 +10,7 @@ PKGS=(
   libsqlite3-dev sqlite3
   postgresql postgresql-client libpq-dev libssl-dev
   libxlsxwriter-dev libpcsclite-dev pcscd
-  zlib1g-dev python3-openpyxl libfreexl-dev mdbtools-dev python3-xlwt
+  zlib1g-dev libexpat1-dev python3-openpyxl libfreexl-dev mdbtools-dev python3-xlwt
   fonts-wqy-microhei xvfb xauth
   poppler-utils
   libgl1-mesa-dev libxkbcommon-dev

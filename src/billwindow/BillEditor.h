@@ -208,6 +208,15 @@ class BillEditor {
   QString FlagCaption() const;
   // "已被引用" / "未引用".
   QString ReferenceCaption() const;
+  // What a purchase receipt or sales delivery still owes, beside the flags:
+  // "未收付款：" and the open amount (owed), or "无欠款"; not shown for other
+  // kinds nor for a voided bill.
+  struct OpenAmount {
+    bool shown = false;
+    bool owed = false;
+    QString text;
+  };
+  OpenAmount OpenAmountCaption() const;
   // The caption of the audit button: the next action.
   QString AuditButtonCaption() const;
   // Header and lines read-only: view mode, or an audited, executed,

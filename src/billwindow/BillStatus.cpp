@@ -146,6 +146,17 @@ QString BillEditor::ReferenceCaption() const {
   return order_ && order_->FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用");
 }
 
+BillEditor::OpenAmount BillEditor::OpenAmountCaption() const {
+  OpenAmount a;
+  if (!order_ || order_->FlagE == -1) return a;
+  if (orderType_ != bills::OrderType::PurchaseReceipt && orderType_ != bills::OrderType::SalesDelivery) return a;
+  a.shown = true;
+  const core::Decimal open = order_->WSFMoney().round(2);
+  a.owed = !open.isZero();
+  a.text = a.owed ? QStringLiteral("未收付款：") + open.toString() : QStringLiteral("无欠款");
+  return a;
+}
+
 QString BillEditor::AuditButtonCaption() const {
   const QString audit = core::gAuditWord.isEmpty() ? QStringLiteral("审核") : core::gAuditWord;
   const QString unaudit = core::gUnAuditWord.isEmpty() ? QStringLiteral("反审") : core::gUnAuditWord;

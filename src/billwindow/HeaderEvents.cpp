@@ -114,6 +114,12 @@ HeaderKey HeaderKeyPress(HeaderKeyContext& ctx, const QString& fieldName, int co
   const Decimal n = HeaderNum(text);
   if (field == QLatin1String("customercode")) {
     if (ctx.updateByCustomerCode) ctx.updateByCustomerCode(text);
+  } else if (field == QLatin1String("empcode")) {
+    if (ctx.fillEmpByCode) ctx.fillEmpByCode(text.trimmed());
+  } else if (field == QLatin1String("amount") || field == QLatin1String("jgamount") || field == QLatin1String("custom9")) {
+    if (ctx.headerQuantity) ctx.headerQuantity(n);
+  } else if (field == QLatin1String("clcode") || field == QLatin1String("custom10")) {
+    if (ctx.headerGoods) ctx.headerGoods(text.trimmed());
   } else if (field == QLatin1String("customer") || field == QLatin1String("vender")) {
     if (!ctx.db) return HeaderKey::Ended;
     return HeaderPartnerByName(ctx, field, text);

@@ -50,6 +50,12 @@ struct HeaderKeyContext {
   // The pick list of partners containing the typed text: the picked code,
   // nullopt when cancelled or none matched.
   std::function<std::optional<QString>(const QString& text, const PartnerTable& table)> pickPartner;
+  // The employee of a typed code into the employee and department boxes.
+  std::function<void(const QString& code)> fillEmpByCode;
+  // The header goods of a production-type bill: a typed quantity (the lines
+  // follow it), a typed goods code (false: no goods has it, nothing filled).
+  std::function<void(const core::Decimal& quantity)> headerQuantity;
+  std::function<void(const QString& code)> headerGoods;
 };
 
 enum class HeaderKey {

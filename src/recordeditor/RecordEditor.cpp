@@ -922,6 +922,12 @@ bool RecordEditor::ProcPrintPreview(int kind, bool direct, const QString& authSt
         const QString key = QStringLiteral("l_") + f.toLower();
         if (!parms.contains(key)) parms.insert(key, parent->Text(f));
       }
+    // A repair with its detail page prints with its asset's data in the
+    // header (the asset's columns first, so its code and name win).
+    if (type_.tableName == QLatin1String("Equip_WX") && type_.gridTypeC > 6000 && type_.gridTypeC < 7000)
+      header = open(QStringLiteral("Select M.Code, M.BarCode, M.Name, M.XHType, M.UseDepartment, M.UseState, M.Address, "
+                                   "M.BGMan, P.* From EquipMent M Inner Join Equip_WX P On M.ID=P.ObjID Where P.ID=?"),
+                    {mlngID});
     const QString sub = type_.tableSubView.isEmpty() ? type_.tableSub : type_.tableSubView;
     if (core::DbTool::IsValidIdentifier(sub) && core::DbTool::IsValidIdentifier(type_.relField))
       detail = open(QStringLiteral("Select * From ") + sub + QStringLiteral(" Where ") + type_.relField +

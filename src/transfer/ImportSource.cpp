@@ -123,24 +123,45 @@ std::optional<QStringList> ImportSourceSheets(const QString& path, QString* erro
   return std::nullopt;
 }
 
-void FillSourceGrid(grid::FlexGridModel& g, const Sheet& rows) {
+void FillSourceGrid(grid::FlexGridModel& g, const Sheet& rows) { FillSourceGrid(g, TextsOf(rows)); }
+
+void FillSourceGrid(grid::FlexGridModel& g, SheetTexts&& rows) {
   const grid::BulkChange bulk(g);
   const int cols = rows.ColCount();
   g.setRows(0);
   g.setCols(cols + 1);
   g.setFixedCols(1);
-  g.setRows(std::max(2, rows.RowCount() + 1));
-  g.setFixedRows(1);
   for (int c = 0; c <= cols; ++c) g.setColKey(c, QString());
-  for (int c = 0; c < cols; ++c) {
-    const QString header = rows.Text(0, c).trimmed();
-    g.setTextMatrix(0, c + 1, header);
-    g.setTextMatrix(1, c + 1, header);
+  // Rows are moved in whole: the grid keeps the texts the reader made.
+  const auto row = [&](std::vector<QString>&& cells, const QString& number) {
+    std::vector<QString> texts;
+    texts.reserve(size_t(cols) + 1);
+    texts.push_back(number);
+    for (QString& t : cells) texts.push_back(std::move(t).trimmed());
+    g.AppendRowTexts(std::move(texts));
+  };
+  if (rows.RowCount() > 0) {
+    std::vector<QString> header = rows.rows.front();
+    row(std::move(header), QString());
+    row(std::move(rows.rows.front()), QString());
   }
-  for (int r = 1; r < rows.RowCount(); ++r) {
-    g.setTextMatrix(r + 1, 0, QString::number(r));
-    for (int c = 0; c < cols; ++c) g.setTextMatrix(r + 1, c + 1, rows.Text(r, c).trimmed());
+  for (int r = 1; r < rows.RowCount(); ++r) row(std::move(rows.rows[size_t(r)]), QString::number(r));
+  if (g.Rows() < 2) g.setRows(2);
+  g.setFixedRows(1);
+}
+
+std::optional<QString> ReadSourceGrid(grid::FlexGridModel& g, const QString& path, const QString& sheet, QString* error) {
+  if (QFileInfo::exists(path) && FormatOf(path) == SourceFormat::Xlsx) {
+    auto texts = ReadXlsxSheetTexts(path, sheet, error);
+    if (!texts) return std::nullopt;
+    const QString name = texts->name;
+    FillSourceGrid(g, std::move(*texts));
+    return name;
   }
+  const auto rows = ReadImportSource(path, sheet, error);
+  if (!rows) return std::nullopt;
+  FillSourceGrid(g, *rows);
+  return rows->name;
 }
 
 void MatchSourceHeaders(grid::FlexGridModel& g, const params::CalcParmDict& captions, bool dropHeaderRow) {

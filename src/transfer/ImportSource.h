@@ -48,6 +48,13 @@ std::optional<QStringList> ImportSourceSheets(const QString& path, QString* erro
 
 // Fills the source grid from the rows (header first).
 void FillSourceGrid(grid::FlexGridModel& g, const Sheet& rows);
+void FillSourceGrid(grid::FlexGridModel& g, SheetTexts&& rows);
+// Reads a source (as ReadImportSource) straight into the source grid (as
+// FillSourceGrid): a workbook's sheet in one pass, without a sheet of
+// values between. Gives the name of the sheet read; a refused file leaves
+// the grid as it was.
+std::optional<QString> ReadSourceGrid(grid::FlexGridModel& g, const QString& path, const QString& sheet,
+                                      QString* error = nullptr);
 
 // Pre-matches headers: a column whose row-1 text (row 2 when empty), in
 // capitals, is a caption of the dictionary shows that caption in rows 0

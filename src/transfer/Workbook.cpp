@@ -1,5 +1,7 @@
 #include "transfer/Workbook.h"
 
+#include <algorithm>
+
 #include <QLocale>
 
 namespace transfer {
@@ -22,18 +24,58 @@ QString Sheet::Text(int row, int col) const {
   return v.toString();
 }
 
-bool Sheet::SetValue(int row, int col, const QVariant& value) {
+namespace {
+
+// Counts the places a cell at (row, col) adds to a sheet of `rowCount`
+// rows whose row `row` holds `have` places; false past the limits.
+bool ReserveSheetPlace(qsizetype& held, int rowCount, qsizetype have, int row, int col) {
   if (row < 0 || col < 0 || row >= kMaxSheetRows || col >= kMaxSheetCols) return false;
-  const qsizetype newRows = row >= RowCount() ? qsizetype(row) + 1 - RowCount() : 0;
-  const qsizetype have = row < RowCount() ? rows[size_t(row)].size() : 0;
+  const qsizetype newRows = row >= rowCount ? qsizetype(row) + 1 - rowCount : 0;
   const qsizetype newCells = newRows + (col >= have ? col + 1 - have : 0);
-  if (cellsHeld + newCells > kMaxSheetCells) return false;
-  cellsHeld += newCells;
-  if (newRows > 0) rows.resize(size_t(row) + 1);
+  if (held + newCells > kMaxSheetCells) return false;
+  held += newCells;
+  return true;
+}
+
+}  // namespace
+
+bool Sheet::SetValue(int row, int col, const QVariant& value) {
+  const qsizetype have = row >= 0 && row < RowCount() ? rows[size_t(row)].size() : 0;
+  if (!ReserveSheetPlace(cellsHeld, RowCount(), have, row, col)) return false;
+  if (row >= RowCount()) rows.resize(size_t(row) + 1);
   QVariantList& r = rows[size_t(row)];
   while (r.size() <= col) r.append(QVariant());
   r[col] = value;
   return true;
+}
+
+int SheetTexts::ColCount() const {
+  size_t n = 0;
+  for (const auto& r : rows) n = std::max(n, r.size());
+  return int(n);
+}
+
+bool SheetTexts::SetText(int row, int col, QString&& text) {
+  const qsizetype have = row >= 0 && row < RowCount() ? qsizetype(rows[size_t(row)].size()) : 0;
+  if (!ReserveSheetPlace(cellsHeld, RowCount(), have, row, col)) return false;
+  if (row >= RowCount()) rows.resize(size_t(row) + 1);
+  std::vector<QString>& r = rows[size_t(row)];
+  if (r.size() <= size_t(col)) r.resize(size_t(col) + 1);
+  r[size_t(col)] = std::move(text);
+  return true;
+}
+
+SheetTexts TextsOf(const Sheet& sheet) {
+  SheetTexts t;
+  t.name = sheet.name;
+  t.cellsHeld = sheet.cellsHeld;
+  t.rows.resize(sheet.rows.size());
+  for (int r = 0; r < sheet.RowCount(); ++r) {
+    const qsizetype n = sheet.rows[size_t(r)].size();
+    t.rows[size_t(r)].reserve(size_t(n));
+    for (int c = 0; c < n; ++c) t.rows[size_t(r)].push_back(sheet.Text(r, c));
+  }
+  return t;
 }
 
 const Sheet* Workbook::Find(const QString& name) const {

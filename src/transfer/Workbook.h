@@ -65,6 +65,22 @@ struct Sheet {
   bool SetValue(int row, int col, const QVariant& value);
 };
 
+// A sheet's cells as the texts a grid shows them (Sheet::Text of each),
+// read straight from a file without a sheet of values between: what the
+// import's source grid takes. Rows hold texts only as far as they have
+// cells; the same cell limit as Sheet applies.
+struct SheetTexts {
+  QString name;
+  std::vector<std::vector<QString>> rows;
+  qsizetype cellsHeld = 0;
+
+  int RowCount() const { return int(rows.size()); }
+  int ColCount() const;
+  bool SetText(int row, int col, QString&& text);
+};
+// The texts of a sheet's cells.
+SheetTexts TextsOf(const Sheet& sheet);
+
 struct Workbook {
   QList<Sheet> sheets;
   // The sheet of that name (not case-sensitive); nullptr when none.

@@ -1,12 +1,18 @@
 #include "transfer/XlsxReader.h"
 
+#include <cctype>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <string_view>
+
+#include <expat.h>
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QXmlStreamReader>
+#include <QXmlStreamReader>  // the small parts: workbook, relations, styles
 
 #include "transfer/ZipArchive.h"
 
@@ -83,6 +89,113 @@ bool ParseXml(const QByteArray& xml, QString* error, const std::function<void(QX
   return true;
 }
 
+// Expat over one part's bytes. The sheet and the shared strings are the big
+// parts of a workbook: a SAX pass over them costs a fraction of the stream
+// reader's, and the handlers keep only what a sheet needs. A document that
+// declares entities is refused (no workbook part declares any).
+class XlsxSax {
+ public:
+  XlsxSax() = default;
+  XlsxSax(const XlsxSax&) = delete;
+  XlsxSax& operator=(const XlsxSax&) = delete;
+  virtual ~XlsxSax() = default;
+
+  // False when the part is not well-formed or a handler refused it.
+  bool Parse(const QByteArray& xml) {
+    XML_Parser parser = XML_ParserCreateNS(nullptr, kXlsxNsSeparator);
+    if (!parser) return false;
+    parser_ = parser;
+    XML_SetUserData(parser, this);
+    XML_SetElementHandler(
+        parser,
+        [](void* self, const XML_Char* name, const XML_Char** atts) {
+          static_cast<XlsxSax*>(self)->Start(LocalName(name), atts);
+        },
+        [](void* self, const XML_Char* name) { static_cast<XlsxSax*>(self)->End(LocalName(name)); });
+    XML_SetCharacterDataHandler(parser, [](void* self, const XML_Char* s, int len) {
+      static_cast<XlsxSax*>(self)->Text(s, len);
+    });
+    XML_SetEntityDeclHandler(parser, [](void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                        const XML_Char*, const XML_Char*, const XML_Char*) {
+      static_cast<XlsxSax*>(self)->Refuse();
+    });
+    const bool ok = XML_Parse(parser, xml.constData(), int(xml.size()), XML_TRUE) == XML_STATUS_OK && !refused_;
+    XML_ParserFree(parser);
+    parser_ = nullptr;
+    return ok;
+  }
+
+ protected:
+  virtual void Start(std::string_view name, const XML_Char** atts) = 0;
+  virtual void End(std::string_view name) = 0;
+  virtual void Text(const XML_Char*, int) {}
+  // The part is damaged or hostile: parsing stops and Parse fails.
+  void Refuse() {
+    refused_ = true;
+    if (parser_) XML_StopParser(parser_, XML_FALSE);
+  }
+  // An attribute without a namespace prefix, as the stream reader matched
+  // them; nullptr when absent.
+  static const char* Attribute(const XML_Char** atts, std::string_view name) {
+    for (; *atts; atts += 2)
+      if (name == atts[0]) return atts[1];
+    return nullptr;
+  }
+
+ private:
+  // Elements come as "namespace<separator>local"; only local names matter.
+  static constexpr XML_Char kXlsxNsSeparator = '\x01';
+  static std::string_view LocalName(const XML_Char* name) {
+    const char* local = std::strrchr(name, kXlsxNsSeparator);
+    return local ? local + 1 : name;
+  }
+
+  XML_Parser parser_ = nullptr;
+  bool refused_ = false;
+};
+
+double XlsxDouble(const char* text) { return text ? QByteArrayView(text).toDouble() : 0.0; }
+int XlsxInt(const char* text) { return text ? QByteArrayView(text).toInt() : 0; }
+
+// Shared strings: each <si>'s <t> texts, without phonetic runs.
+class XlsxSharedStrings final : public XlsxSax {
+ public:
+  explicit XlsxSharedStrings(QStringList& out) : out_(out) {}
+
+ protected:
+  void Start(std::string_view name, const XML_Char**) override {
+    if (collecting_) return Refuse();  // a text holds no elements
+    if (name == "si") {
+      inSi_ = true;
+      current_.clear();
+    } else if (name == "rPh") {
+      ++phonetic_;
+    } else if (name == "t" && inSi_ && phonetic_ == 0) {
+      collecting_ = true;
+    }
+  }
+  void End(std::string_view name) override {
+    if (name == "t") {
+      collecting_ = false;
+    } else if (name == "si") {
+      out_.append(QString::fromUtf8(current_));
+      inSi_ = false;
+    } else if (name == "rPh") {
+      --phonetic_;
+    }
+  }
+  void Text(const XML_Char* s, int len) override {
+    if (collecting_) current_.append(s, size_t(len));
+  }
+
+ private:
+  QStringList& out_;
+  std::string current_;
+  bool inSi_ = false;
+  bool collecting_ = false;
+  int phonetic_ = 0;
+};
+
 bool LoadParts(const QString& path, BookParts& p, QString* error) {
   if (!p.zip.Open(path, error)) return false;
   QByteArray xml;
@@ -119,31 +232,8 @@ bool LoadParts(const QString& path, BookParts& p, QString* error) {
   }
   if (p.zip.Has(QStringLiteral("xl/sharedStrings.xml"))) {
     if (!p.zip.Read(QStringLiteral("xl/sharedStrings.xml"), &xml, error)) return false;
-    QXmlStreamReader x(xml);
-    QString current;
-    bool inSi = false;
-    int phonetic = 0;
-    while (!x.atEnd()) {
-      const auto t = x.readNext();
-      if (t == QXmlStreamReader::StartElement) {
-        if (x.name() == QLatin1String("si")) {
-          inSi = true;
-          current.clear();
-        } else if (x.name() == QLatin1String("rPh")) {
-          ++phonetic;
-        } else if (x.name() == QLatin1String("t") && inSi && phonetic == 0) {
-          current += x.readElementText();
-        }
-      } else if (t == QXmlStreamReader::EndElement) {
-        if (x.name() == QLatin1String("si")) {
-          p.shared.append(current);
-          inSi = false;
-        } else if (x.name() == QLatin1String("rPh")) {
-          --phonetic;
-        }
-      }
-    }
-    if (x.hasError()) return XlsxReadFailed(error, NotAWorkbook());
+    XlsxSharedStrings strings(p.shared);
+    if (!strings.Parse(xml)) return XlsxReadFailed(error, NotAWorkbook());
   }
   if (p.zip.Has(QStringLiteral("xl/styles.xml"))) {
     if (!p.zip.Read(QStringLiteral("xl/styles.xml"), &xml, error)) return false;
@@ -173,16 +263,14 @@ bool LoadParts(const QString& path, BookParts& p, QString* error) {
 
 // "B12" → row 11, column 1; false for no address, or one past the limits
 // of a sheet (at most three letters, XFD, and row 1048576).
-bool CellPlace(QStringView ref, int* row, int* col) {
-  int c = 0, i = 0;
-  for (; i < ref.size() && i < 4 && ref[i].isLetter(); ++i) {
-    const char16_t letter = ref[i].toUpper().unicode();
-    if (letter < u'A' || letter > u'Z') return false;
-    c = c * 26 + (letter - u'A' + 1);
-  }
+bool CellPlace(std::string_view ref, int* row, int* col) {
+  int c = 0;
+  size_t i = 0;
+  for (; i < ref.size() && i < 4 && std::isalpha(static_cast<unsigned char>(ref[i])); ++i)
+    c = c * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
   if (c == 0 || c > kMaxSheetCols || i >= ref.size() || ref.size() - i > 7) return false;
   bool ok = false;
-  const int r = ref.mid(i).toInt(&ok);
+  const int r = QByteArrayView(ref.substr(i)).toInt(&ok);
   if (!ok || r < 1 || r > kMaxSheetRows) return false;
   *row = r - 1;
   *col = c - 1;
@@ -195,97 +283,182 @@ QString SerialDateText(double serial, bool date1904) {
   return base.addSecs(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-bool LoadSheet(const BookParts& p, const SheetRef& ref, Sheet& s, QString* error) {
+// A cell's value as read: a number, or a text (shared, inline, formula,
+// a date's text).
+struct XlsxCell {
+  bool isNumber = false;
+  double number = 0;
+  QString text;
+};
+
+// Where a sheet's cells go as they are read.
+class XlsxCellStore {
+ public:
+  virtual ~XlsxCellStore() = default;
+  // The places a row holds so far (a cell without address comes next).
+  virtual qsizetype RowSize(int row) const = 0;
+  // False when the place is past the sheet's limits.
+  virtual bool Put(int row, int col, XlsxCell&& cell) = 0;
+};
+
+// A worksheet in one pass: cells go to the store as their element ends;
+// rows' heights, columns' widths, margins and page breaks to the sheet.
+class XlsxSheetReader final : public XlsxSax {
+ public:
+  XlsxSheetReader(const BookParts& p, XlsxCellStore& cells, Sheet& s) : p_(p), cells_(cells), s_(s) {}
+
+ protected:
+  void Start(std::string_view name, const XML_Char** atts) override {
+    if (collecting_) return Refuse();  // a value holds no elements
+    if (inCell_) {
+      // The cell's children: <v>, <is><t>, <f>.
+      if (name == "v" || name == "t") collecting_ = haveValue_ = true;
+      return;
+    }
+    if (name == "row") {
+      const char* r = Attribute(atts, "r");
+      const int row = r ? XlsxInt(r) - 1 : nextRow_;
+      if (row < 0 || row >= kMaxSheetRows) return Refuse();
+      nextRow_ = row + 1;
+      if (const char* ht = Attribute(atts, "ht")) s_.rowHeights.insert(row, XlsxDouble(ht));
+    } else if (name == "c") {
+      row_ = nextRow_ - 1;
+      col_ = 0;
+      if (const char* r = Attribute(atts, "r")) {
+        if (!CellPlace(r, &row_, &col_)) return Refuse();
+      } else {
+        col_ = row_ >= 0 ? int(cells_.RowSize(row_)) : 0;
+      }
+      const std::string_view type = Attribute(atts, "t") ? Attribute(atts, "t") : "";
+      kind_ = type == "s" ? Kind::Shared : type.empty() || type == "n" ? Kind::Number : Kind::Text;
+      style_ = XlsxInt(Attribute(atts, "s"));
+      value_.clear();
+      haveValue_ = false;
+      inCell_ = true;
+    } else if (name == "col") {
+      const int first = XlsxInt(Attribute(atts, "min")), last = XlsxInt(Attribute(atts, "max"));
+      const char* width = Attribute(atts, "width");
+      if (width && first >= 1 && last >= first && last <= kMaxSheetCols)
+        for (int c = first; c <= last; ++c) s_.colWidths.insert(c - 1, XlsxDouble(width));
+    } else if (name == "pageMargins") {
+      PageMargins m;
+      m.left = XlsxDouble(Attribute(atts, "left"));
+      m.right = XlsxDouble(Attribute(atts, "right"));
+      m.top = XlsxDouble(Attribute(atts, "top"));
+      m.bottom = XlsxDouble(Attribute(atts, "bottom"));
+      m.header = XlsxDouble(Attribute(atts, "header"));
+      m.footer = XlsxDouble(Attribute(atts, "footer"));
+      s_.margins = m;
+    } else if (name == "colBreaks" || name == "rowBreaks") {
+      breaks_ = name == "colBreaks" ? &s_.colBreaks : &s_.rowBreaks;
+    } else if (name == "brk" && breaks_) {
+      const int at = XlsxInt(Attribute(atts, "id"));
+      const int limit = breaks_ == &s_.colBreaks ? kMaxSheetCols : kMaxSheetRows;
+      if (at > 0 && at < limit && !breaks_->contains(at) && breaks_->size() < 1026) breaks_->append(at);
+    }
+  }
+
+  void End(std::string_view name) override {
+    if (collecting_) {
+      collecting_ = false;
+      return;
+    }
+    if (name == "colBreaks" || name == "rowBreaks") breaks_ = nullptr;
+    if (!inCell_ || name != "c") return;
+    inCell_ = false;
+    if (!haveValue_ || row_ < 0) return;
+    XlsxCell cell;
+    if (kind_ == Kind::Shared) {
+      bool ok = false;
+      const int i = QByteArrayView(value_).toInt(&ok);
+      if (!ok || i < 0 || i >= p_.shared.size()) return Refuse();
+      cell.text = p_.shared[i];
+    } else if (kind_ == Kind::Number) {
+      bool ok = false;
+      const double d = QByteArrayView(value_).toDouble(&ok);
+      if (!ok) cell.text = QString::fromUtf8(value_);
+      else if (style_ >= 0 && style_ < p_.dateStyles.size() && p_.dateStyles[style_]) cell.text = SerialDateText(d, p_.date1904);
+      else {
+        cell.isNumber = true;
+        cell.number = d;
+      }
+    } else {
+      cell.text = QString::fromUtf8(value_);  // inline and formula texts, booleans, errors
+    }
+    if (!cells_.Put(row_, col_, std::move(cell))) Refuse();
+  }
+
+  void Text(const XML_Char* s, int len) override {
+    if (collecting_) value_.append(s, size_t(len));
+  }
+
+ private:
+  enum class Kind { Shared, Number, Text };
+  const BookParts& p_;
+  XlsxCellStore& cells_;
+  Sheet& s_;
+  int nextRow_ = 0;
+  bool inCell_ = false;
+  bool collecting_ = false;
+  bool haveValue_ = false;
+  int row_ = -1, col_ = 0, style_ = 0;
+  Kind kind_ = Kind::Number;
+  std::string value_;
+  QList<int>* breaks_ = nullptr;
+};
+
+bool LoadSheet(const BookParts& p, const SheetRef& ref, XlsxCellStore& cells, Sheet& s, QString* error) {
   QByteArray xml;
   if (!p.zip.Read(ref.member, &xml, error)) return false;
   s.name = ref.name;
-  QXmlStreamReader x(xml);
-  int nextRow = 0;
-  while (!x.atEnd()) {
-    if (x.readNext() != QXmlStreamReader::StartElement) continue;
-    const QStringView tag = x.name();
-    if (tag == QLatin1String("row")) {
-      const auto a = x.attributes();
-      const int r = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() - 1 : nextRow;
-      if (r < 0 || r >= kMaxSheetRows) return XlsxReadFailed(error, NotAWorkbook());
-      nextRow = r + 1;
-      if (a.hasAttribute(QLatin1String("ht")) && r >= 0) s.rowHeights.insert(r, a.value(QLatin1String("ht")).toDouble());
-    } else if (tag == QLatin1String("c")) {
-      const auto a = x.attributes();
-      int row = nextRow - 1, col = 0;
-      if (a.hasAttribute(QLatin1String("r")) && !CellPlace(a.value(QLatin1String("r")), &row, &col))
-        return XlsxReadFailed(error, NotAWorkbook());
-      if (!a.hasAttribute(QLatin1String("r"))) col = row >= 0 && row < s.RowCount() ? int(s.rows[size_t(row)].size()) : 0;
-      const QString type = a.value(QLatin1String("t")).toString();
-      const int style = a.value(QLatin1String("s")).toInt();
-      QString v;
-      bool haveValue = false;
-      // The cell's children: <v>, <is><t>, <f>.
-      while (!(x.readNext() == QXmlStreamReader::EndElement && x.name() == QLatin1String("c"))) {
-        if (x.atEnd() || x.hasError()) break;
-        if (x.isStartElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t"))) {
-          v += x.readElementText();
-          haveValue = true;
-        }
-      }
-      if (!haveValue || row < 0) continue;
-      QVariant value;
-      if (type == QLatin1String("s")) {
-        bool ok = false;
-        const int i = v.toInt(&ok);
-        if (!ok || i < 0 || i >= p.shared.size()) return XlsxReadFailed(error, NotAWorkbook());
-        value = p.shared[i];
-      } else if (type.isEmpty() || type == QLatin1String("n")) {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok) value = v;
-        else if (style >= 0 && style < p.dateStyles.size() && p.dateStyles[style]) value = SerialDateText(d, p.date1904);
-        else value = d;
-      } else {
-        value = v;  // inline and formula texts, booleans, errors
-      }
-      if (!s.SetValue(row, col, value)) return XlsxReadFailed(error, NotAWorkbook());
-    } else if (tag == QLatin1String("col")) {
-      const auto a = x.attributes();
-      const int first = a.value(QLatin1String("min")).toInt(), last = a.value(QLatin1String("max")).toInt();
-      if (a.hasAttribute(QLatin1String("width")) && first >= 1 && last >= first && last <= kMaxSheetCols)
-        for (int c = first; c <= last; ++c) s.colWidths.insert(c - 1, a.value(QLatin1String("width")).toDouble());
-    } else if (tag == QLatin1String("pageMargins")) {
-      const auto a = x.attributes();
-      PageMargins m;
-      m.left = a.value(QLatin1String("left")).toDouble();
-      m.right = a.value(QLatin1String("right")).toDouble();
-      m.top = a.value(QLatin1String("top")).toDouble();
-      m.bottom = a.value(QLatin1String("bottom")).toDouble();
-      m.header = a.value(QLatin1String("header")).toDouble();
-      m.footer = a.value(QLatin1String("footer")).toDouble();
-      s.margins = m;
-    } else if (tag == QLatin1String("colBreaks")) {
-      while (!(x.readNext() == QXmlStreamReader::EndElement && x.name() == QLatin1String("colBreaks"))) {
-        if (x.atEnd() || x.hasError()) break;
-        if (x.isStartElement() && x.name() == QLatin1String("brk")) {
-          const int at = x.attributes().value(QLatin1String("id")).toInt();
-          if (at > 0 && at < kMaxSheetCols && !s.colBreaks.contains(at) && s.colBreaks.size() < 1026)
-            s.colBreaks.append(at);
-        }
-      }
-    } else if (tag == QLatin1String("rowBreaks")) {
-      while (!(x.readNext() == QXmlStreamReader::EndElement && x.name() == QLatin1String("rowBreaks"))) {
-        if (x.atEnd() || x.hasError()) break;
-        if (x.isStartElement() && x.name() == QLatin1String("brk")) {
-          const int at = x.attributes().value(QLatin1String("id")).toInt();
-          if (at > 0 && at < kMaxSheetRows && !s.rowBreaks.contains(at) && s.rowBreaks.size() < 1026)
-            s.rowBreaks.append(at);
-        }
-      }
-    }
-  }
-  if (x.hasError()) return XlsxReadFailed(error, NotAWorkbook());
+  XlsxSheetReader reader(p, cells, s);
+  if (!reader.Parse(xml)) return XlsxReadFailed(error, NotAWorkbook());
   for (const auto& [name, reference] : p.definedNames) {
     const auto [sheet, address] = SplitReference(reference);
     if (sheet.compare(ref.name, Qt::CaseInsensitive) == 0 && !address.isEmpty()) s.names.insert(name, address);
   }
   return true;
+}
+
+// The cells as values of the sheet itself.
+class XlsxValueStore final : public XlsxCellStore {
+ public:
+  explicit XlsxValueStore(Sheet& s) : s_(s) {}
+  qsizetype RowSize(int row) const override { return row < s_.RowCount() ? s_.rows[size_t(row)].size() : 0; }
+  bool Put(int row, int col, XlsxCell&& cell) override {
+    return s_.SetValue(row, col, cell.isNumber ? QVariant(cell.number) : QVariant(std::move(cell.text)));
+  }
+
+ private:
+  Sheet& s_;
+};
+
+// The cells as the texts a grid shows.
+class XlsxTextStore final : public XlsxCellStore {
+ public:
+  explicit XlsxTextStore(SheetTexts& t) : t_(t) {}
+  qsizetype RowSize(int row) const override { return row < t_.RowCount() ? qsizetype(t_.rows[size_t(row)].size()) : 0; }
+  bool Put(int row, int col, XlsxCell&& cell) override {
+    return t_.SetText(row, col, cell.isNumber ? NumberText(cell.number) : std::move(cell.text));
+  }
+
+ private:
+  SheetTexts& t_;
+};
+
+std::optional<Sheet> ReadNamedSheet(const QString& path, const QString& sheetName, QString* error,
+                                    const std::function<bool(const BookParts&, const SheetRef&, Sheet&)>& load) {
+  BookParts p;
+  if (!LoadParts(path, p, error)) return std::nullopt;
+  for (const SheetRef& ref : p.sheets) {
+    if (!sheetName.isEmpty() && ref.name.compare(sheetName, Qt::CaseInsensitive) != 0) continue;
+    Sheet s;
+    if (!load(p, ref, s)) return std::nullopt;
+    return s;
+  }
+  XlsxReadFailed(error, sheetName.isEmpty() ? QStringLiteral("工作簿中没有工作表")
+                                            : QStringLiteral("工作簿中没有名为") + sheetName + QStringLiteral("的工作表"));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -296,24 +469,29 @@ std::optional<Workbook> ReadXlsx(const QString& path, QString* error) {
   Workbook book;
   for (const SheetRef& ref : p.sheets) {
     Sheet s;
-    if (!LoadSheet(p, ref, s, error)) return std::nullopt;
+    XlsxValueStore cells(s);
+    if (!LoadSheet(p, ref, cells, s, error)) return std::nullopt;
     book.sheets.append(std::move(s));
   }
   return book;
 }
 
 std::optional<Sheet> ReadXlsxSheet(const QString& path, const QString& sheetName, QString* error) {
-  BookParts p;
-  if (!LoadParts(path, p, error)) return std::nullopt;
-  for (const SheetRef& ref : p.sheets) {
-    if (!sheetName.isEmpty() && ref.name.compare(sheetName, Qt::CaseInsensitive) != 0) continue;
-    Sheet s;
-    if (!LoadSheet(p, ref, s, error)) return std::nullopt;
-    return s;
-  }
-  XlsxReadFailed(error, sheetName.isEmpty() ? QStringLiteral("工作簿中没有工作表")
-                                            : QStringLiteral("工作簿中没有名为") + sheetName + QStringLiteral("的工作表"));
-  return std::nullopt;
+  return ReadNamedSheet(path, sheetName, error, [&](const BookParts& p, const SheetRef& ref, Sheet& s) {
+    XlsxValueStore cells(s);
+    return LoadSheet(p, ref, cells, s, error);
+  });
+}
+
+std::optional<SheetTexts> ReadXlsxSheetTexts(const QString& path, const QString& sheetName, QString* error) {
+  SheetTexts texts;
+  const auto layout = ReadNamedSheet(path, sheetName, error, [&](const BookParts& p, const SheetRef& ref, Sheet& s) {
+    XlsxTextStore cells(texts);
+    return LoadSheet(p, ref, cells, s, error);
+  });
+  if (!layout) return std::nullopt;
+  texts.name = layout->name;
+  return texts;
 }
 
 std::optional<QStringList> XlsxSheetNames(const QString& path, QString* error) {

@@ -18,6 +18,9 @@ std::optional<Workbook> ReadXlsx(const QString& path, QString* error = nullptr);
 // One sheet by name (the first when the name is empty); a name the
 // workbook does not have is an error, never another sheet.
 std::optional<Sheet> ReadXlsxSheet(const QString& path, const QString& sheetName, QString* error = nullptr);
+// The same sheet's cells as texts (numbers in their shortest decimal form),
+// read in one pass for a grid that shows texts only.
+std::optional<SheetTexts> ReadXlsxSheetTexts(const QString& path, const QString& sheetName, QString* error = nullptr);
 // The sheet names in workbook order.
 std::optional<QStringList> XlsxSheetNames(const QString& path, QString* error = nullptr);
 

@@ -33,6 +33,8 @@ class TestDbStatements : public QObject {
   void reusedStatementsFollowValuesAndTables();
   void statisticsAndUpkeepPassThrough_data() { engines(); }
   void statisticsAndUpkeepPassThrough();
+  void textIndexServesContainsMatches_data() { engines(); }
+  void textIndexServesContainsMatches();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
@@ -313,6 +315,41 @@ void TestDbStatements::statisticsAndUpkeepPassThrough() {
   }
   QCOMPARE(testdb::Rows(db, QStringLiteral("Select [User] From Bill Where BillCode = ?"), {QStringLiteral("B001")}),
            QStringLiteral("admin"));
+}
+
+// A script's text index: on PostgreSQL a trigram index the "contains" match
+// (Like '%x%', case-insensitive there) is answered from; on SQLite the
+// statement makes nothing and the script goes on. The match finds the same
+// rows either way.
+void TestDbStatements::textIndexServesContainsMatches() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QTemporaryDir dir;
+  core::DbTool db;
+  QVERIFY2(testdb::OpenFresh(db, engine, dir, QStringLiteral("textindex")), qPrintable(db.LastError()));
+  QVERIFY2(db.ExecuteScript(QStringLiteral("CREATE TABLE Goods (ID INTEGER PRIMARY KEY, Name VARCHAR(50));\n"
+                                           "-- typed names\n"
+                                           "CREATE TEXT INDEX ix_Goods_NameText\n  ON Goods (Name);\n"
+                                           "CREATE INDEX ix_Goods_ID ON Goods (ID);\n")),
+           qPrintable(db.LastError()));
+  QVERIFY(db.BeginTrans());
+  for (int i = 1; i <= 2000; ++i)
+    QVERIFY(db.Execute(QStringLiteral("Insert Into Goods (ID, Name) Values (?, ?)"),
+                       {i, (i % 2 ? QStringLiteral("商品%1号") : QStringLiteral("Goods%1x")).arg(i)}));
+  QVERIFY(db.CommitTrans());
+  QVERIFY(db.Execute(QStringLiteral("Analyze Goods")));
+  QCOMPARE(testdb::Rows(db, QStringLiteral("Select ID From Goods Where Name Like ? Order By ID"), {QStringLiteral("%品123%")}),
+           QStringLiteral("123;1231;1233;1235;1237;1239"));
+  QCOMPARE(db.Scalar(QStringLiteral("Select count(*) From Goods Where Name Like ?"), {QStringLiteral("%goods12%")}).toInt(), 56);
+  const QString indexes = engine == 1 ? QStringLiteral("Select count(*) From pg_indexes Where indexname = 'ix_goods_nametext'")
+                                      : QStringLiteral("Select count(*) From sqlite_master Where type = 'index' And tbl_name = 'Goods'");
+  QCOMPARE(db.Scalar(indexes).toInt(), 1);
+  if (engine == 1) {
+    QVERIFY(db.Execute(QStringLiteral("Set enable_seqscan = off")));
+    const QString plan =
+        testdb::Rows(db, QStringLiteral("Explain Select ID From Goods Where Name Like ?"), {QStringLiteral("%品123%")});
+    QVERIFY2(plan.contains(QLatin1String("ix_goods_nametext")), qPrintable(plan));
+  }
 }
 
 TV_TEST_GUILESS_MAIN(TestDbStatements)

@@ -21,14 +21,20 @@ using recordeditor::RecordEditor;
 
 namespace {
 
-// The top-up type's template in a report folder of its own.
-bool PutTopUpTemplate(editortest::EditorDb& b, const QString& folder) {
+// A record type's template `name` in the folder `sub` of a report folder
+// of its own.
+bool PutTemplate(editortest::EditorDb& b, const QString& folder, int type, const QString& sub, const QString& name) {
   core::gDftPathRpt = folder;
   const QStringList names = reports::ShippedTemplateNames();
-  if (names.isEmpty() || !QDir().mkpath(folder + QStringLiteral("/会员"))) return false;
-  QFile f(folder + QStringLiteral("/会员/会员充值.tab"));
+  if (names.isEmpty() || !QDir().mkpath(folder + QLatin1Char('/') + sub)) return false;
+  QFile f(folder + QLatin1Char('/') + sub + QLatin1Char('/') + name + QStringLiteral(".tab"));
   if (!f.open(QIODevice::WriteOnly) || f.write(reports::ShippedTemplateText(names.first())) <= 0) return false;
-  return b.sysExec(QStringLiteral("Update DBTblList Set RptFileName='会员充值.rpt', ParentPath='会员' Where ID=3002"));
+  return b.sysExec(QStringLiteral("Update DBTblList Set RptFileName=?, ParentPath=? Where ID=?"),
+                   {name + QStringLiteral(".rpt"), sub, type});
+}
+
+bool PutTopUpTemplate(editortest::EditorDb& b, const QString& folder) {
+  return PutTemplate(b, folder, 3002, QStringLiteral("会员"), QStringLiteral("会员充值"));
 }
 
 }  // namespace
@@ -40,6 +46,8 @@ class TestRecordPrint : public QObject {
   void topUpPrintsUnderItsMember();
   void refusedPrintsShowNothing_data() { testsupport::AddEngineRows(); }
   void refusedPrintsShowNothing();
+  void repairWithDetailPrintsItsAsset_data() { testsupport::AddEngineRows(); }
+  void repairWithDetailPrintsItsAsset();
 };
 
 void TestRecordPrint::topUpPrintsUnderItsMember() {
@@ -115,6 +123,35 @@ void TestRecordPrint::refusedPrintsShowNothing() {
   }
   QVERIFY(target.printed().isEmpty());
   QVERIFY(target.shown().isEmpty());
+}
+
+// A repair record with a detail page prints its asset's code, name and
+// place in the header beside its own columns; its parts are the detail.
+void TestRecordPrint::repairWithDetailPrintsItsAsset() {
+  EDITOR_OPEN(b);
+  QTemporaryDir reportsDir;
+  QVERIFY(PutTemplate(b, reportsDir.path(), 6003, QStringLiteral("设备"), QStringLiteral("维修单")));
+  QVERIFY(b.exec("CREATE TABLE TR_WXParts (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER, Name VARCHAR(50))"));
+  QVERIFY(b.sysExec(QStringLiteral("Update DBTblList Set GridTypeC=6004, TableSub='TR_WXParts', RelField='PID' "
+                                   "Where ID=6003")));
+  QVERIFY(b.insert("EquipMent", {{"ID", 7}, {"Code", "SB007"}, {"Name", "水泵"}, {"Address", "泵房"}}));
+  QVERIFY(b.insert("Equip_WX", {{"ID", 1}, {"ObjID", 7}, {"BillCode", "WX001"}, {"WXType", "大修"}}));
+  QVERIFY(b.insert("TR_WXParts", {{"ID", 1}, {"PID", 1}, {"Name", "密封圈"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 6003);
+  QVERIFY(type);
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  RecordEditor editor(b.session(), *type, recordeditor::kModeModify, 0, 1, editortest::AllRights());
+  MapForm form({"BillCode"});
+  QVERIFY(editor.Load(form));
+  QVERIFY2(editor.ProcPrintPreview(0, true), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QCOMPARE(target.printed().size(), 1);
+  const auto& report = target.printed().first().report;
+  QVERIFY(report);
+  QCOMPARE(report->Header().Value(0, QStringLiteral("Code")).toString(), QStringLiteral("SB007"));
+  QCOMPARE(report->Header().Value(0, QStringLiteral("Address")).toString(), QStringLiteral("泵房"));
+  QCOMPARE(report->Header().Value(0, QStringLiteral("BillCode")).toString(), QStringLiteral("WX001"));
+  QCOMPARE(report->Detail().Value(0, QStringLiteral("Name")).toString(), QStringLiteral("密封圈"));
 }
 
 TV_TEST_GUILESS_MAIN(TestRecordPrint)

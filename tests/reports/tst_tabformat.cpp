@@ -86,6 +86,34 @@ class TestTabFormat : public QObject {
     QCOMPARE(tabformat::Write(loaded), tabformat::Write(original));
   }
 
+  // Charts keep kind, place, data and title in the file, follow inserted and
+  // deleted rows and columns, and go with the cells they were drawn over.
+  void chartsAreKeptAndFollowTheirCells() {
+    Sheet s = SampleSheet();
+    s.AddChart({ChartKind::Pie, CellRange(2, 4, 8, 5), CellRange(4, 1, 5, 3), QStringLiteral("客源\"占比\"")});
+    s.AddChart({ChartKind::Line, CellRange(7, 1, 8, 2), CellRange(5, 2, 5, 3), QString()});
+    Sheet loaded;
+    const auto r = tabformat::Read(tabformat::Write(s), loaded);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(loaded.Charts(), s.Charts());
+    QCOMPARE(loaded.ChartAt(3, 5), 0);
+    QCOMPARE(loaded.ChartAt(8, 1), 1);
+    QCOMPARE(loaded.ChartAt(1, 1), -1);
+    loaded.InsertRows(5, 2);
+    QCOMPARE(loaded.Charts()[0].place, CellRange(2, 4, 10, 5));  // grows round the new rows
+    QCOMPARE(loaded.Charts()[0].data, CellRange(4, 1, 7, 3));
+    QCOMPARE(loaded.Charts()[1].place, CellRange(9, 1, 10, 2));  // moves down
+    loaded.DeleteCols(1, 2);
+    // The second chart stood on the deleted columns; the first moves left.
+    QCOMPARE(loaded.Charts().size(), size_t(1));
+    QCOMPARE(loaded.Charts()[0].place, CellRange(2, 2, 10, 3));
+    QCOMPARE(loaded.Charts()[0].data, CellRange(4, 1, 7, 1));
+    // A chart of a kind this version does not draw is passed over; a broken place is refused.
+    QVERIFY(tabformat::Read("tvbath-report 1\nsheet rows=2 cols=2\nchart A1:B2 kind=radar data=A1:A2\n", loaded).ok);
+    QVERIFY(loaded.Charts().empty());
+    QVERIFY(!tabformat::Read("tvbath-report 1\nsheet rows=2 cols=2\nchart A1:B kind=pie data=A1:A2\n", loaded).ok);
+  }
+
   void unknownItemsOfALaterMinorVersionArePassedOver() {
     const QByteArray text =
         "tvbath-report 7\nsheet rows=2 cols=2 header-rows=0\nsparkline A1 kind=bar\ncell A1 text=\"x\" glow=3\n";

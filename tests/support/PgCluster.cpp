@@ -115,11 +115,14 @@ bool PgCluster::launch(const QString& data, int maxConnections, qint64 watchedPi
     const QString fsync = qEnvironmentVariable("TV_PG_FSYNC", QStringLiteral("off")) == QLatin1String("on")
                               ? QStringLiteral("on")
                               : QStringLiteral("off");
-    const QString opts = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=%3 -c shared_buffers=16MB "
-                                        "-c max_connections=%4 -c synchronous_commit=on")
-                             .arg(port_)
-                             .arg(base_, fsync)
-                             .arg(maxConnections);
+    QString opts = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=%3 -c shared_buffers=16MB "
+                                  "-c max_connections=%4 -c synchronous_commit=on")
+                       .arg(port_)
+                       .arg(base_, fsync)
+                       .arg(maxConnections);
+    // Benchmarks that profile the server add settings of their own (a preloaded library).
+    if (qEnvironmentVariableIsSet("TV_PG_SERVER_OPTIONS"))
+      opts += QLatin1Char(' ') + qEnvironmentVariable("TV_PG_SERVER_OPTIONS");
     running_ = runAsServer(bin_ + QStringLiteral("/pg_ctl"),
                            {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
                             QStringLiteral("-D"), data, QStringLiteral("-l"), base_ + QStringLiteral("/server.log"),

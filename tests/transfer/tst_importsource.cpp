@@ -13,6 +13,7 @@
 #include "params/clsCalcParm.h"
 #include "support/TestRegistry.h"
 #include "transfer/helpers/TestFiles.h"
+#include "transfer/helpers/ZipBytes.h"
 #include "transfer/CsvText.h"
 #include "transfer/ImportSource.h"
 #include "transfer/XlsxWriter.h"
@@ -40,6 +41,31 @@ transfer::Sheet GoodsRows() {
   return s;
 }
 
+// A workbook of the forms a sheet's cells come in: shared strings with rich
+// and phonetic runs, inline texts, numbers written long, a date style, a
+// formula's cached value, booleans, cells and rows without addresses, a gap
+// of rows, prefixed elements, padded texts.
+QByteArray MixedWorkbook() {
+  QList<transfertest::ZipMember> m = transfertest::WorkbookMembers(
+      "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<x:sheetData>"
+      "<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c><x:c t=\"s\"><x:v>1</x:v></x:c>"
+      "<x:c r=\"C1\" t=\"inlineStr\"><x:is><x:t> 日期 </x:t></x:is></x:c></x:row>"
+      "<x:row r=\"2\"><x:c r=\"A2\"><x:v>1.50</x:v></x:c><x:c r=\"B2\" t=\"inlineStr\"><x:is><x:r><x:t>甲</x:t></x:r>"
+      "<x:r><x:t xml:space=\"preserve\">乙 </x:t></x:r></x:is></x:c><x:c r=\"C2\" s=\"1\"><x:v>45292.5</x:v></x:c></x:row>"
+      "<x:row r=\"5\"><x:c r=\"A5\"><x:f>A2*2</x:f><x:v>3</x:v></x:c><x:c r=\"B5\" t=\"b\"><x:v>1</x:v></x:c>"
+      "<x:c r=\"D5\"><x:v>1E3</x:v></x:c></x:row>"
+      "<x:row><x:c t=\"str\"><x:f>\"a\"</x:f><x:v>a&amp;b</x:v></x:c><x:c><x:v>-0.25</x:v></x:c></x:row>"
+      "</x:sheetData></x:worksheet>",
+      "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<si><t>编码</t></si><si><r><t>名</t></r><r><t>称</t></r><rPh><t>ミョウ</t></rPh></si></sst>");
+  m.insert(m.size() - 1, transfertest::Member(QStringLiteral("xl/styles.xml"),
+                                               "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/"
+                                               "spreadsheetml/2006/main\"><cellXfs count=\"2\"><xf numFmtId=\"0\"/>"
+                                               "<xf numFmtId=\"22\"/></cellXfs></styleSheet>"));
+  return transfertest::ZipOf(m);
+}
+
 }  // namespace
 
 class TestImportSource : public QObject {
@@ -51,6 +77,7 @@ class TestImportSource : public QObject {
   void mappingRowChoiceSetsTheKey();
   void foreignOrDamagedFilesRefused_data();
   void foreignOrDamagedFilesRefused();
+  void workbookGoesIntoTheGridInOnePass();
 
  private:
   QTemporaryDir dir_;
@@ -140,6 +167,56 @@ void TestImportSource::foreignOrDamagedFilesRefused() {
   QString error;
   QVERIFY(!transfer::ReadImportSource(path, {}, &error));
   QVERIFY2(error.contains(says), qPrintable(error));
+}
+
+// The dialog reads a workbook straight into the grid; the grid must show
+// what the sheet of values shows, cell by cell, for every form of cell.
+void TestImportSource::workbookGoesIntoTheGridInOnePass() {
+  const QString path = dir_.filePath(QStringLiteral("mixed.xlsx"));
+  QVERIFY(transfertest::WriteBytes(path, MixedWorkbook()));
+  QString error;
+  const auto rows = transfer::ReadImportSource(path, {}, &error);
+  QVERIFY2(rows, qPrintable(error));
+  grid::FlexGridModel bySheet;
+  transfer::FillSourceGrid(bySheet, *rows);
+  grid::FlexGridModel direct;
+  direct.setRows(7);
+  direct.setCols(2);
+  direct.setTextMatrix(3, 1, QStringLiteral("left over"));
+  const auto name = transfer::ReadSourceGrid(direct, path, {}, &error);
+  QVERIFY2(name, qPrintable(error));
+  QCOMPARE(*name, QStringLiteral("Sheet1"));
+  QCOMPARE(direct.Rows(), bySheet.Rows());
+  QCOMPARE(direct.Cols(), bySheet.Cols());
+  QCOMPARE(direct.FixedRows(), 1);
+  QCOMPARE(direct.FixedCols(), 1);
+  for (int r = 0; r < direct.Rows(); ++r)
+    for (int c = 0; c < direct.Cols(); ++c) QCOMPARE(direct.TextMatrix(r, c), bySheet.TextMatrix(r, c));
+  const QStringList header{QString(), QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("日期"), QString()};
+  for (int c = 0; c < header.size(); ++c) {
+    QCOMPARE(direct.TextMatrix(0, c), header[c]);
+    QCOMPARE(direct.TextMatrix(1, c), header[c]);
+  }
+  const QList<QStringList> data{
+      {"1", "1.5", "甲乙", "2024-01-01 12:00:00", ""},
+      {"2", "", "", "", ""},
+      {"3", "", "", "", ""},
+      {"4", "3", "1", "", "1000"},
+      {"5", "a&b", "-0.25", "", ""},
+  };
+  QCOMPARE(direct.Rows(), int(data.size()) + 2);
+  for (int r = 0; r < data.size(); ++r)
+    for (int c = 0; c < data[r].size(); ++c) QCOMPARE(direct.TextMatrix(r + 2, c), data[r][c]);
+
+  // A refused workbook leaves the grid as it was.
+  const QString bad = dir_.filePath(QStringLiteral("entities.xlsx"));
+  QVERIFY(transfertest::WriteBytes(
+      bad, transfertest::ZipOf(transfertest::WorkbookMembers(
+               "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\">]><worksheet><sheetData><row>"
+               "<c t=\"inlineStr\"><is><t>&a;</t></is></c></row></sheetData></worksheet>"))));
+  QVERIFY(!transfer::ReadSourceGrid(direct, bad, {}, &error));
+  QCOMPARE(error, transfer::DamagedWorkbookText());
+  QCOMPARE(direct.TextMatrix(2, 2), QStringLiteral("甲乙"));
 }
 
 TV_TEST_GUILESS_MAIN(TestImportSource)

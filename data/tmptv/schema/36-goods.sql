@@ -73,3 +73,6 @@ CREATE TABLE Pub_CJB (
 CREATE UNIQUE INDEX ix_Pub_CJB_Code ON Pub_CJB (Code);
 CREATE INDEX ix_Pub_CJB_GroupID ON Pub_CJB (GroupID);
 CREATE INDEX ix_Pub_CJB_BarCode ON Pub_CJB (BarCode);
+-- A typed name matches anywhere in the name: on a server account set a
+-- trigram index answers it instead of a read of every goods.
+CREATE TEXT INDEX ix_Pub_CJB_NameText ON Pub_CJB (Name);

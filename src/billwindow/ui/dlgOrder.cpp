@@ -42,6 +42,7 @@
 #include "records/ListPickers.h"
 #include "fieldrules/ui/ControlFields.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
+#include "fieldrules/ui/ControlFields.h"
 #include "params/ValueLists.h"
 #include "core/ChangeHub.h"
 #include "core/mdlReg.h"
@@ -64,6 +65,7 @@
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/mdlGridExPop.h"
+#include "grid/ui/GridKeys.h"
 #include "goods/mdlMtlLookup.h"
 #include "goods/mdlMtlStock.h"
 #include "params/ParamGlobals.h"
@@ -136,6 +138,13 @@ void dlgOrder::buildUi() {
     connect(a, &QAction::triggered, this, [this, k] { tbrTop_ButtonClick(k); });
   }
   actions_["JZ"]->setVisible(false);
+  const std::pair<const char*, const char*> tips[] = {
+      {"Edit", "修改"},           {"Delete", "删除当前记录"},   {"First", "跳转到首项"},
+      {"Pre", "跳转到前项"},      {"Next", "跳转到下项"},       {"Last", "跳转到最后项"},
+      {"Excel", "导出到Excel"},   {"Audit", "审核单据"},        {"Oper", "反审核单据"},
+      {"Set", "设置一些参数"},    {"Design", "设计单据样式"},   {"Save", "保存当前单据"},
+      {"SaveAdd", "保存当前单据并增加一个新的单据"}, {"PrintPreview", "打印预览单据"}};
+  for (auto [key, tip] : tips) actions_[QLatin1String(key)]->setToolTip(QString::fromUtf8(tip));
   // The drop-downs: the operation menu (execute, reference, follow-up bills),
   // the print menu and the designer's style menu.
   const auto addMenu = [this](const QString& button, const std::vector<std::pair<const char*, const char*>>& items) {
@@ -186,6 +195,10 @@ void dlgOrder::buildUi() {
   lblFlagF_ = new QLabel(top);
   lblFlagF_->setObjectName(QStringLiteral("lblFlagF"));
   topRow->addWidget(lblFlagF_);
+  lblSFK_ = new QLabel(top);
+  lblSFK_->setObjectName(QStringLiteral("lblSFK"));
+  lblSFK_->hide();
+  topRow->addWidget(lblSFK_);
   buildDeskPanel(top);
   buildOptionBoxes(top);
   topRow->addStretch();
@@ -267,6 +280,21 @@ void dlgOrder::buildUi() {
   treeNavigate_->setObjectName(QStringLiteral("treeNavigate"));
   treeNavigate_->setHeaderHidden(true);
   treeNavigate_->hide();
+  // ">>" takes the picked entries into the lines, "<<" gives lines back.
+  selectPane_ = new QWidget(side);
+  selectPane_->setObjectName(QStringLiteral("frameSelect"));
+  auto* selectLayout = new QVBoxLayout(selectPane_);
+  selectLayout->setContentsMargins(2, 2, 2, 2);
+  selectLayout->addStretch();
+  for (int i = 0; i < 2; ++i) {
+    cmdSelect_[i] = new QToolButton(selectPane_);
+    cmdSelect_[i]->setObjectName(QStringLiteral("cmdSelect%1").arg(i));
+    cmdSelect_[i]->setText(i == 0 ? QStringLiteral(">>") : QStringLiteral("<<"));
+    selectLayout->addWidget(cmdSelect_[i]);
+    connect(cmdSelect_[i], &QToolButton::clicked, this, [this, i] { cmdSelect_Click(i); });
+  }
+  selectLayout->addStretch();
+  selectPane_->hide();
   auto* pagePane = new QWidget(side);
   auto* pageLayout = new QVBoxLayout(pagePane);
   pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -351,6 +379,7 @@ void dlgOrder::buildUi() {
     if (button == 2) ShowPopupMenu(3);
   });
   connect(grdLeft_, &grid::FlexGrid::AfterCollapse, this, [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
+  connect(grdLeft_, &grid::FlexGrid::DblClick, this, [this] { cmdSelect_Click(0); });
   buildLineAids();
   split_->setStretchFactor(1, 1);
   resize(900, 600);
@@ -456,6 +485,13 @@ HeaderKeyContext dlgOrder::headerContext() {
     grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
   };
   ctx.calcFeePrice = [this](const QString& key) { CalcTotals(key); };
+  ctx.fillEmpByCode = [this](const QString& code) {
+    if (!controls_) return;
+    fieldrules::ui::ControlFields fields(*controls_);
+    fieldrules::FillEmpByCode(session_.db(), fields, code);
+  };
+  ctx.headerQuantity = [this](const core::Decimal& quantity) { headerQuantity_Enter(quantity); };
+  ctx.headerGoods = [this](const QString& code) { headerGoods_Enter(code); };
   return ctx;
 }
 
@@ -609,6 +645,12 @@ void dlgOrder::buildLineGrid() {
     return lines_ && LineCellTypable(editor_.PropType(), *lines_, row, grid_->ColKey(col));
   };
   grid_->SetEditRules(rules);
+  // Enter walks a goods line as the user setting KeyEnter says.
+  if (editor_.PropType() == LineKind::Goods)
+    grid_->setEnterKeyHandler([](grid::FlexGrid& g) {
+      grid::mdlGridEx::GridKeyEnter(g, params::gKeyEnter);
+      return true;
+    });
   grid::FlexGridModel& d = *grdDetail_->model();
   grid::mdlGridEx::InitGrid(d, DetailGridTypeOf(editor_.OrderType()));
   detail_ = std::make_unique<goods::ModelLineGrid>(d);
@@ -766,6 +808,7 @@ void dlgOrder::LoadWindow() {
           .toString()));
   applyWindowOptions();
   loadOperMenu();
+  selectPane_->setVisible(treeNavigate_->isVisibleTo(this) || grdLeft_->isVisibleTo(this));
   if (editor_.ConsumptionModeOn()) showOptionBoxesForDesk();
   loaded_ = true;
 }
@@ -784,7 +827,14 @@ void dlgOrder::showOrder() {
   if (!room) showMainLine();
   if (editor_.Modal()) lblFlag_->setText(editor_.Message());
   else if (o) lblFlag_->setText(o->FlagE == -1 ? QStringLiteral("作废") : editor_.FlagCaption());
+  // A void bill and an owed amount stand out in red.
+  const QString red = QStringLiteral("color: red;");
+  lblFlag_->setStyleSheet(o && o->FlagE == -1 && !editor_.Modal() ? red : QString());
   lblFlagF_->setText(o ? editor_.ReferenceCaption() : QString());
+  const BillEditor::OpenAmount open = room ? BillEditor::OpenAmount{} : editor_.OpenAmountCaption();
+  lblSFK_->setText(open.text);
+  lblSFK_->setStyleSheet(open.owed ? red : QString());
+  lblSFK_->setVisible(open.shown);
   applyToolbar();
   SetEditLock(editor_.EditLocked());
   showDetails();
@@ -858,6 +908,26 @@ void dlgOrder::CalcTotals(const QString& changedKey) {
   if (editor_.PropType() == LineKind::Fees) CalcOrderFeePrice(*lines_, t, changedKey);
   else CalcOrderMtlPrice(*lines_, t);
   grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
+}
+
+void dlgOrder::cmdSelect_Click(int index) {
+  const int msgID = editor_.GetMsgID();
+  const bool picking = msgID == 1162 || msgID == 1163 || msgID == 1164;
+  if (index == 0) {
+    // The pick tree's item, as a double click on it takes it.
+    if (picking) treeNavigate_DblClick();
+    return;
+  }
+  if (msgID != 1164 || !lines_) return;
+  // The pick list's selected entries become goods lines.
+  goods::ModelLineGrid left(*grdLeft_->model());
+  for (int n = 0; n < grdLeft_->SelectedRows(); ++n) {
+    const int r = grdLeft_->SelectedRow(n);
+    if (!left.IsDataRow(r)) continue;
+    goods::clsMtl line;
+    goods::mdlMtl::UpdateGridRowToMtlEx(left, r, line);
+    if (!line.Code.isEmpty()) InsertMtl(line, true);
+  }
 }
 
 void dlgOrder::grdLeft_AfterCollapse(int row, int state) {

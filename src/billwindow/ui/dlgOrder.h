@@ -29,6 +29,7 @@ class QListWidget;
 class QRadioButton;
 class QSplitter;
 class QTimer;
+class QToolButton;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -104,6 +105,12 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // A node of the pick list opened (state 0): its entries (placeholder -1,
   // items of the kind's TableGroupEx) or sub-groups (-2, TableGroup) load.
   void grdLeft_AfterCollapse(int row, int state);
+  // ">>" (0) takes the pick tree's item into the bill (opening, booking,
+  // adding consumption; a double click on the pick list does the same);
+  // "<<" (1) makes the pick list's selected entries goods lines when
+  // consumption is added.
+  void cmdSelect_Click(int index);
+  QToolButton* SelectButton(int index) const { return cmdSelect_[index == 0 ? 0 : 1]; }
   // The status commands and the moves between bills, shown afterwards.
   bool ProcAudit(int flag);
   bool ProcExecute(int flag);
@@ -152,6 +159,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void SetEditLock(bool locked);
   bool EditLocked() const { return locked_; }
   QLabel* FlagLabel() const { return lblFlag_; }
+  QLabel* OpenAmountLabel() const { return lblSFK_; }
 
   BillEditor& editor() { return editor_; }
   grid::FlexGrid* LineGrid() const { return grid_; }
@@ -259,6 +267,13 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void cmdBrow_Click();
   // Picked goods into the header goods fields (or the manual input row).
   fields::PickAnswer SetMtl(goods::clsMtl& line) override;
+  // Enter in the header quantity of a production-type bill: every line's
+  // quantity follows its ratio, an assembly's price is the total per piece,
+  // the bill of material is laid out again for the new quantity.
+  void headerQuantity_Enter(const core::Decimal& quantity);
+  // Enter in the header goods code: the goods (the pick list when no goods
+  // has the code) into the header goods fields, its bill of material as the lines.
+  void headerGoods_Enter(const QString& code);
   std::shared_ptr<goods::clsMtl> HeaderGoods() const { return headerGoods_; }
   // The goods-code picker on a row's code cell; true when the row changed.
   bool pickCellGoods(int row);
@@ -326,6 +341,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void showOptionBoxesForDesk();
   QDateTimeEdit* dtpDate_ = nullptr;
   QWidget* entryStrip_ = nullptr;
+  QWidget* selectPane_ = nullptr;
+  QToolButton* cmdSelect_[2] = {nullptr, nullptr};
   QCheckBox* chkShowFZInPut_ = nullptr;
   QCheckBox* chkGCLInPutType_ = nullptr;
   QCheckBox* chkShowCode_ = nullptr;
@@ -413,6 +430,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QLineEdit* txtCode_ = nullptr;
   QLineEdit* txtBarCode_ = nullptr;
   QLabel* lblFlag_ = nullptr;
+  QLabel* lblSFK_ = nullptr;
   QLabel* lblFlagF_ = nullptr;
   bool locked_ = false;
   grid::FlexGrid* grid_ = nullptr;

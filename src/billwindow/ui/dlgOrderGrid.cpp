@@ -16,6 +16,8 @@
 #include "billwindow/HeaderClicks.h"
 #include "billwindow/LineGridAids.h"
 #include "billwindow/LineCellEdits.h"
+#include "billwindow/BillTotals.h"
+#include "billwindow/PaymentKinds.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcLookup.h"
 #include "goods/mdlMtlLookup.h"
@@ -442,6 +444,71 @@ void dlgOrder::headerButton_Click(fields::ControlItem* item) {
       break;
   }
   editor_.SetChanged();
+}
+
+void dlgOrder::headerQuantity_Enter(const core::Decimal& quantity) {
+  if (!headerGoods_) headerGoods_ = std::make_shared<goods::clsMtl>();
+  const core::Decimal old = headerGoods_->Amount();
+  const core::Decimal ratio = quantity / (old.isZero() ? core::Decimal(1) : old);
+  headerGoods_->SetAmount(quantity);
+  if (headerGoods_->Code.isEmpty() && Header()) {
+    if (bills::HeaderControl* code = Header()->GetItem(QStringLiteral("CLCode"))) headerGoods_->Code = code->Text();
+    else if (editor_.OrderType() == bills::OrderType::ProductionOrder)
+      if (bills::HeaderControl* c = Header()->GetItem(QStringLiteral("Custom10"))) headerGoods_->Code = c->Text();
+  }
+  if (!lines_) return;
+  const TotalsTarget t{editor_.Order().get(), Header(), editor_.OrderType(), editor_.Room(), payment_.get()};
+  UpdateMtlValueAll(*lines_, editor_.PropType(), QStringLiteral("Amount"), ratio, t,
+                    [](const QString& c) { return goods::mdlMtl::GetMtlAgioFlag(c); });
+  const int type = editor_.OrderType();
+  if (type == bills::OrderType::AssemblyDisassembly && Header()) {
+    // The main goods cost what its parts cost, per piece.
+    const auto number = [this](const char* field) {
+      bills::HeaderControl* c = Header()->GetItem(QLatin1String(field));
+      return c ? core::Decimal::LeadingNumber(c->Text()) : core::Decimal();
+    };
+    const core::Decimal pieces = number("Amount");
+    if (bills::HeaderControl* price = Header()->GetItem(QStringLiteral("Price")))
+      price->SetText((number("TotalPrice") / (pieces.isZero() ? core::Decimal(1) : pieces)).toString());
+  }
+  if (type == bills::OrderType::ProductionOrder || type == bills::OrderType::AssemblyDisassembly ||
+      type == bills::OrderType::ProcessingOrder) {
+    goods::mdlMtl::InsertBomLines(*lines_, *headerGoods_);
+    CalcTotals();
+  }
+}
+
+void dlgOrder::headerGoods_Enter(const QString& typed) {
+  bills::HeaderControls* header = Header();
+  if (!header) return;
+  QString code = typed;
+  bills::HeaderControl* box = header->GetItem(QStringLiteral("CLCode"));
+  if (!box) box = header->GetItem(QStringLiteral("Custom10"));
+  if (!goods::mdlMtl::IsExistMtlCode(code) && controls_) {
+    fields::ControlItem* item = controls_->GetItem(box ? box->FieldName() : QStringLiteral("CLCode"));
+    QString picked = code;
+    if (item && item->mCtrl && grid::mdlGridEx::ShowPopCodeListByTextBox(item->mCtrl, picked, code)) {
+      code = picked;
+      if (box) box->SetText(code);
+    }
+  }
+  const bills::OrderPtr o = editor_.Order();
+  goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, 1, o ? o->Customer : QString(), QStringLiteral("Code"));
+  if (!m || m->Code.isEmpty()) return;
+  const auto put = [header](const char* field, const QString& text) {
+    if (bills::HeaderControl* c = header->GetItem(QLatin1String(field))) c->SetText(text);
+  };
+  put("clname", m->name);
+  put("xhtype", m->XHType);
+  put("unit", m->Unit);
+  if (m->Amount().isZero()) m->SetAmount(1);
+  for (const char* field : {"JGAmount", "Amount", "Custom9"}) put(field, m->Amount().toString());
+  put("Custom8", m->name);
+  headerGoods_ = m->Clone();
+  if (editor_.Info().ChildGridType > 0 && lines_) {
+    goods::mdlMtl::InsertBomLines(*lines_, *m);
+    CalcTotals();
+  }
 }
 
 void dlgOrder::cmdBrow_Click() {

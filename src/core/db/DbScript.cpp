@@ -1,6 +1,9 @@
 // Running schema scripts and loading shipped rows (DbTool::ExecuteScript,
 // DbTool::LoadCsvRows).
 
+#include <optional>
+
+#include <QRegularExpression>
 #include <QSet>
 
 #include "core/Decimal.h"
@@ -43,6 +46,35 @@ QList<ScriptStatement> splitScript(const QString& script) {
   return out;
 }
 
+// "CREATE TEXT INDEX ix ON T (col)": an index that serves matches anywhere
+// in a text (Like '%x%', a typed search). PostgreSQL answers them from a
+// trigram index (pg_trgm) when the server offers the extension and lets
+// the user add it to the database; otherwise, and on SQLite, whose LIKE no
+// index serves, there is nothing to make and the statement does nothing.
+// Empty: nothing to run; no value: not such a statement.
+std::optional<QString> textIndexStatement(DbTool& db, const QString& statement, bool* failed) {
+  static const QRegularExpression form(
+      QStringLiteral(R"(^CREATE\s+TEXT\s+INDEX\s+(\w+)\s+ON\s+(\w+)\s*\(\s*(\w+)\s*\)$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = form.match(statement.simplified());
+  if (!m.hasMatch()) return std::nullopt;
+  *failed = false;
+  if (db.DbType() != 1) return QString();
+  const QVariant offered =
+      db.Scalar(QStringLiteral("SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"));
+  if (!offered.isValid()) {
+    *failed = true;
+    return QString();
+  }
+  if (offered.toInt() == 0) return QString();
+  // A server that will not let this user add it (an older server, no right
+  // to create in the database) leaves the script going without the index.
+  ScopedTransaction extension(db);
+  if (!extension.ok() || !db.Execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"))) return QString();
+  if (!extension.Commit()) return QString();
+  return QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)").arg(m.captured(1), m.captured(2), m.captured(3));
+}
+
 }  // namespace
 
 bool DbTool::ExecuteScript(const QString& script) {
@@ -50,7 +82,9 @@ bool DbTool::ExecuteScript(const QString& script) {
   ScopedTransaction tx(*this);
   if (!tx.ok()) return false;
   for (const ScriptStatement& s : statements) {
-    if (!Execute(s.text)) {
+    bool failed = false;
+    const std::optional<QString> textIndex = textIndexStatement(*this, s.text, &failed);
+    if (failed || (textIndex ? !textIndex->isEmpty() && !Execute(*textIndex) : !Execute(s.text))) {
       const QString e = QStringLiteral("script line %1: %2").arg(s.line).arg(LastError());
       tx.Rollback();
       session_->lastError = e;

@@ -247,6 +247,7 @@ void Sheet::InsertRows(int at, int count, int patternRow) {
     for (CellRange m : patternMerges) merges_.push_back({at + i, m.c1, at + i, m.c2});
   for (FloatingPicture& p : floating_)
     if (p.row >= at) p.row += count;
+  shiftCharts(true, at, count);
   if (headerRows_ >= at) headerRows_ += count;
   if (detailFirst_ > 0) {
     if (detailFirst_ >= at) detailFirst_ += count, detailLast_ += count;
@@ -285,6 +286,7 @@ void Sheet::DeleteRows(int first, int count) {
                   floating_.end());
   for (FloatingPicture& p : floating_)
     if (p.row > last) p.row -= count;
+  shiftCharts(true, first, -count);
   if (headerRows_ >= first) headerRows_ = std::max(first - 1, headerRows_ - count);
   if (detailFirst_ > 0) {
     auto move = [&](int r) { return r > last ? r - count : (r >= first ? first : r); };
@@ -309,6 +311,7 @@ void Sheet::InsertCols(int at, int count) {
   }
   for (FloatingPicture& p : floating_)
     if (p.col >= at) p.col += count;
+  shiftCharts(false, at, count);
   touch();
 }
 
@@ -343,6 +346,7 @@ void Sheet::DeleteCols(int first, int count) {
                   floating_.end());
   for (FloatingPicture& p : floating_)
     if (p.col > last) p.col -= count;
+  shiftCharts(false, first, -count);
   touch();
 }
 
@@ -413,6 +417,53 @@ bool Sheet::SetHeaderRows(int n) {
   return true;
 }
 
+void Sheet::AddChart(const SheetChart& chart) {
+  charts_.push_back(chart);
+  touch();
+}
+
+void Sheet::SetChart(int index, const SheetChart& chart) {
+  if (index < 0 || index >= int(charts_.size())) return;
+  charts_[size_t(index)] = chart;
+  touch();
+}
+
+void Sheet::RemoveChart(int index) {
+  if (index < 0 || index >= int(charts_.size())) return;
+  charts_.erase(charts_.begin() + index);
+  touch();
+}
+
+int Sheet::ChartAt(int r, int c) const {
+  for (size_t i = 0; i < charts_.size(); ++i)
+    if (charts_[i].place.Contains(r, c)) return int(i);
+  return -1;
+}
+
+// Inserted rows or columns at `at` (delta > 0) move the blocks of the charts
+// below them and widen the blocks they fall into; deleted ones (delta < 0,
+// from `at`) narrow them, and a chart whose place or data is gone goes.
+void Sheet::shiftCharts(bool rows, int at, int delta) {
+  auto move = [&](int& lo, int& hi) {
+    if (delta > 0) {
+      if (lo >= at) lo += delta;
+      if (hi >= at) hi += delta;
+      return true;
+    }
+    const int last = at - delta - 1;
+    lo = lo > last ? lo + delta : std::min(lo, at);
+    hi = hi > last ? hi + delta : std::min(hi, at - 1);
+    return hi >= lo;
+  };
+  std::vector<SheetChart> kept;
+  for (SheetChart ch : charts_) {
+    const bool place = rows ? move(ch.place.r1, ch.place.r2) : move(ch.place.c1, ch.place.c2);
+    const bool data = rows ? move(ch.data.r1, ch.data.r2) : move(ch.data.c1, ch.data.c2);
+    if (place && data) kept.push_back(ch);
+  }
+  charts_ = std::move(kept);
+}
+
 void Sheet::SetDetailZone(int first, int last) {
   if (first < 1 || last < first || last > Rows()) first = last = 0;
   detailFirst_ = first;
@@ -452,6 +503,15 @@ std::optional<std::pair<int, int>> ParseCellAddress(const QString& text) {
   const int c = ColumnFromLetters(text.left(i));
   if (!ok || r < 1 || c < 1) return std::nullopt;
   return std::make_pair(r, c);
+}
+
+std::optional<CellRange> ParseCellRange(const QString& text) {
+  const QStringList p = text.trimmed().toUpper().split(':');
+  if (p.size() > 2) return std::nullopt;
+  const auto a = ParseCellAddress(p.value(0).trimmed());
+  const auto b = p.size() > 1 ? ParseCellAddress(p.value(1).trimmed()) : a;
+  if (!a || !b) return std::nullopt;
+  return CellRange(a->first, a->second, b->first, b->second);
 }
 
 }  // namespace reports

@@ -55,6 +55,19 @@ struct FloatingPicture {
   PicturePtr picture;
 };
 
+// A chart drawn over a block of cells from the figures of another block:
+// the first column of the data names the categories, every further column
+// is a series named by its first row. A pie shows the first series.
+enum class ChartKind { Column = 0, Line = 1, Pie = 2 };
+
+struct SheetChart {
+  ChartKind kind = ChartKind::Column;
+  CellRange place;  // the cells it covers
+  CellRange data;
+  QString title;
+  bool operator==(const SheetChart&) const = default;
+};
+
 // Paper and page rules of the printed sheet. Lengths in millimetres.
 struct PageSetup {
   QString paper = QStringLiteral("A4");  // A3, A4, A5, B5, Letter or Custom
@@ -159,6 +172,13 @@ class Sheet {
   std::vector<FloatingPicture>& FloatingPictures() { return floating_; }
   const std::vector<FloatingPicture>& FloatingPictures() const { return floating_; }
 
+  const std::vector<SheetChart>& Charts() const { return charts_; }
+  void AddChart(const SheetChart& chart);
+  void SetChart(int index, const SheetChart& chart);
+  void RemoveChart(int index);
+  // The chart whose place holds the cell; -1 when none.
+  int ChartAt(int r, int c) const;
+
   // The sheet differs from its file (set by every change, cleared by saving).
   bool Modified() const { return modified_; }
   void SetModified(bool on) { modified_ = on; }
@@ -168,6 +188,7 @@ class Sheet {
   void touch() { modified_ = true; mergeIndexDirty_ = true; }
   void shiftFormulas(bool rows, int at, int delta);
   void moveRowMerges(int at, int delta);
+  void shiftCharts(bool rows, int at, int delta);
   void rebuildMergeIndex() const;
 
   std::vector<std::vector<Cell>> cells_;  // per row, as wide as its last written cell
@@ -180,6 +201,7 @@ class Sheet {
   mutable QHash<quint64, int> mergeIndex_;  // covered cell -> merge
   mutable bool mergeIndexDirty_ = true;
   std::vector<FloatingPicture> floating_;
+  std::vector<SheetChart> charts_;
   int headerRows_ = 0;
   int detailFirst_ = 0, detailLast_ = 0;
   PageSetup page_;
@@ -203,5 +225,7 @@ int ColumnFromLetters(const QString& letters);  // 0 when not letters
 QString CellAddress(int r, int c);
 // "C5" -> (5, 3); nullopt when it is no address.
 std::optional<std::pair<int, int>> ParseCellAddress(const QString& text);
+// "A1:C5" (or one address) -> the block; nullopt when it is none.
+std::optional<CellRange> ParseCellRange(const QString& text);
 
 }  // namespace reports

@@ -1,5 +1,7 @@
 #include "reports/templates/SheetPainter.h"
 
+#include "reports/templates/Chart.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -55,6 +57,12 @@ class PagePainter {
       if (f.row < first || f.row > last || !f.picture || f.col < 1 || f.col > report_.Cols()) continue;
       const QImage& img = f.picture->image;
       p_.drawImage(QRectF(QPointF(xs_[size_t(f.col)], ys_[size_t(f.row - first)]), QSizeF(img.size())), img);
+    }
+    for (const SheetChart& chart : report_.Layout().Charts()) {
+      const int row = ChartRow(report_, chart);
+      if (row < first || row > last || chart.place.c1 < 1 || chart.place.c1 > report_.Cols()) continue;
+      const QRectF rect(QPointF(xs_[size_t(chart.place.c1)], ys_[size_t(row - first)]), ChartSize(report_.Layout(), chart));
+      PaintChart(p_, chart, ChartDataOf(report_, chart), rect);
     }
     return at - y;
   }

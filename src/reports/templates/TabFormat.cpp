@@ -39,6 +39,9 @@ const char* const kLineNames[] = {"thin", "medium", "thick", "dot", "dash", "das
 const char* const kSideNames[] = {"border-left", "border-top", "border-right", "border-bottom"};
 const char* const kHAlignNames[] = {"general", "left", "center", "right"};
 const char* const kVAlignNames[] = {"", "top", "center", "bottom"};
+const char* const kChartKindNames[] = {"column", "line", "pie"};
+
+QString rangeText(const CellRange& r) { return CellAddress(r.r1, r.c1) + ':' + CellAddress(r.r2, r.c2); }
 
 QString styleLine(int id, const CellStyle& s) {
   QStringList parts{QStringLiteral("style"), QString::number(id)};
@@ -205,14 +208,6 @@ CellStyle readStyle(const Item& it) {
   return s;
 }
 
-std::optional<CellRange> readRange(const QString& text) {
-  const QStringList p = text.split(':');
-  const auto a = ParseCellAddress(p.value(0));
-  const auto b = p.size() > 1 ? ParseCellAddress(p.value(1)) : a;
-  if (!a || !b) return std::nullopt;
-  return CellRange(a->first, a->second, b->first, b->second);
-}
-
 }  // namespace
 
 QByteArray Write(const Sheet& sheet) {
@@ -274,7 +269,15 @@ QByteArray Write(const Sheet& sheet) {
   QStringList mergeLines;
   for (const CellRange& m : sheet.Merges())
     mergeLines << QStringLiteral("merge %1:%2").arg(CellAddress(m.r1, m.c1), CellAddress(m.r2, m.c2));
-  lines << styleLines << pictureLines << cellLines << floatLines << mergeLines;
+  QStringList chartLines;
+  for (const SheetChart& ch : sheet.Charts()) {
+    QStringList parts{QStringLiteral("chart"), rangeText(ch.place),
+                      QStringLiteral("kind=") + QLatin1String(kChartKindNames[int(ch.kind)]),
+                      QStringLiteral("data=") + rangeText(ch.data)};
+    if (!ch.title.isEmpty()) parts << QStringLiteral("title=") + quote(ch.title);
+    chartLines << parts.join(' ');
+  }
+  lines << styleLines << pictureLines << cellLines << floatLines << mergeLines << chartLines;
   return (lines.join('\n') + '\n').toUtf8();
 }
 
@@ -293,6 +296,7 @@ ReadResult Read(const QByteArray& bytes, Sheet& target) {
   struct PendingCell { int r, c; Item item; };
   std::vector<PendingCell> cells;
   std::vector<std::pair<CellRange, int>> floats;
+  std::vector<SheetChart> charts;
   bool seenMagic = false;
   for (const QString& raw : lines) {
     ++lineNo;
@@ -358,8 +362,15 @@ ReadResult Read(const QByteArray& bytes, Sheet& target) {
     } else if (it.keyword == QLatin1String("float")) {
       const auto at = ParseCellAddress(it.positional.value(0));
       if (at) floats.push_back({CellRange::Single(at->first, at->second), it.get(QStringLiteral("picture")).toInt()});
+    } else if (it.keyword == QLatin1String("chart")) {
+      const auto place = ParseCellRange(it.positional.value(0));
+      const auto data = ParseCellRange(it.get(QStringLiteral("data")));
+      const int kind = indexOf(kChartKindNames, 3, it.get(QStringLiteral("kind")), -1);
+      // A chart of a kind this version does not draw is passed over like an unknown item.
+      if (!place || !data) return fail(QStringLiteral("图表区域无效"));
+      if (kind >= 0) charts.push_back({ChartKind(kind), *place, *data, it.get(QStringLiteral("title"))});
     } else if (it.keyword == QLatin1String("merge")) {
-      const auto range = readRange(it.positional.value(0));
+      const auto range = ParseCellRange(it.positional.value(0));
       if (!range) return fail(QStringLiteral("合并区域无效"));
       sheet.Merge(*range);
     }
@@ -380,6 +391,7 @@ ReadResult Read(const QByteArray& bytes, Sheet& target) {
   }
   for (const auto& [at, id] : floats)
     if (pictures.contains(id)) sheet.FloatingPictures().push_back({at.r1, at.c1, pictures.value(id)});
+  for (const SheetChart& ch : charts) sheet.AddChart(ch);
   sheet.SetModified(false);
   target = std::move(sheet);
   result.ok = true;

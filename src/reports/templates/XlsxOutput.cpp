@@ -1,5 +1,7 @@
 #include "reports/templates/XlsxOutput.h"
 
+#include "reports/templates/Chart.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
@@ -178,6 +180,15 @@ bool WriteXlsx(const Report& report, const Pagination& pages, const QString& pat
     if (!f.picture || f.picture->image.isNull()) continue;
     keep.push_back(pngOf(f.picture->image));
     worksheet_insert_image_buffer(sheet, lxw_row_t(f.row - 1), lxw_col_t(f.col - 1),
+                                  reinterpret_cast<const unsigned char*>(keep.back().constData()),
+                                  size_t(keep.back().size()));
+  }
+  // Charts go in as the pictures the pages show.
+  for (const SheetChart& chart : report.Layout().Charts()) {
+    const int row = ChartRow(report, chart);
+    if (row <= 0) continue;
+    keep.push_back(pngOf(RenderChart(chart, ChartDataOf(report, chart), ChartSize(report.Layout(), chart).toSize())));
+    worksheet_insert_image_buffer(sheet, lxw_row_t(row - 1), lxw_col_t(chart.place.c1 - 1),
                                   reinterpret_cast<const unsigned char*>(keep.back().constData()),
                                   size_t(keep.back().size()));
   }

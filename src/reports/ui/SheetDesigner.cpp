@@ -1,8 +1,11 @@
 #include "reports/ui/SheetDesigner.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include "reports/templates/Chart.h"
 
 namespace reports::ui {
 
@@ -238,6 +241,20 @@ int SheetDesigner::CurrentCol() const { return currentIndex().isValid() ? curren
 void SheetDesigner::SelectCell(int row, int col) {
   const QModelIndex i = model_->index(row - 1, col - 1);
   if (i.isValid()) setCurrentIndex(i);
+}
+
+void SheetDesigner::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const Sheet* s = sheet();
+  if (!s || s->Charts().empty()) return;
+  QPainter p(viewport());
+  for (const SheetChart& chart : s->Charts()) {
+    const QModelIndex first = model_->index(chart.place.r1 - 1, chart.place.c1 - 1);
+    const QModelIndex last = model_->index(std::min(chart.place.r2, s->Rows()) - 1, std::min(chart.place.c2, s->Cols()) - 1);
+    if (!first.isValid() || !last.isValid()) continue;
+    const QRect rect = visualRect(first).united(visualRect(last));
+    if (rect.intersects(event->rect())) PaintChart(p, chart, ChartDataOf(*s, chart), rect);
+  }
 }
 
 }  // namespace reports::ui

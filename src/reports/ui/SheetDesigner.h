@@ -56,6 +56,10 @@ class SheetDesigner : public QTableView {
   void currentCellChanged();
   void sheetEdited();
 
+ protected:
+  // The charts of the sheet drawn over their cells.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void applyLayout();
   SheetModel* model_;

@@ -36,6 +36,7 @@
 #include "reports/ui/PageView.h"
 #include "reports/ui/SheetDesigner.h"
 #include "reports/ui/dlgCellFormat.h"
+#include "reports/ui/dlgChartWizard.h"
 #include "reports/ui/dlgDataWizard.h"
 #include "reports/ui/dlgFunctionList.h"
 #include "reports/ui/dlgPageSetup.h"
@@ -555,8 +556,45 @@ void frmPreview::ButtonClick(const QString& key) {
   } else if (key == QLatin1String("SlashLine")) {
     editStyle(dlgCellFormat::LinePage);
   } else if (key == QLatin1String("ChartWizard")) {
-    notAvailable(QStringLiteral("图表向导"));
+    chartWizard();
   }
+}
+
+// A chart over the current cell is edited; otherwise a new one takes the
+// selected cells as its data and proposes the block to their right.
+void frmPreview::chartWizard() {
+  Sheet& s = doc_->Template();
+  const int existing = s.ChartAt(designer_->CurrentRow(), designer_->CurrentCol());
+  SheetChart chart;
+  if (existing >= 0) {
+    chart = s.Charts()[size_t(existing)];
+  } else {
+    chart.data = designer_->Selection();
+    chart.place = CellRange(chart.data.r1, chart.data.c2 + 2, chart.data.r1 + 11, chart.data.c2 + 7);
+  }
+  dlgChartWizard dlg(chart, existing >= 0, this);
+  if (core::Modal::Exec(dlg) != QDialog::Accepted) return;
+  if (dlg.Removed()) {
+    s.RemoveChart(existing);
+    refreshDesign();
+    return;
+  }
+  const auto data = ParseCellRange(dlg.DataText());
+  const auto place = ParseCellRange(dlg.PlaceText());
+  if (!data || !place || !s.IsValid(data->r2, data->c2)) {
+    platform::Warn(QStringLiteral("图表的数据区域或位置不正确，请输入如A1:C5的单元区域！"));
+    return;
+  }
+  // A chart placed past the sheet's edge widens the sheet to hold it.
+  if (place->r2 > s.Rows()) s.SetRows(place->r2);
+  if (place->c2 > s.Cols()) s.SetCols(place->c2);
+  chart.kind = dlg.Kind();
+  chart.data = *data;
+  chart.place = *place;
+  chart.title = dlg.Title();
+  if (existing >= 0) s.SetChart(existing, chart);
+  else s.AddChart(chart);
+  refreshDesign();
 }
 
 QString frmPreview::askOutputFile(const QString& title, const QString& filter, const QString& suffix) {

@@ -86,6 +86,7 @@ class frmPreview : public QDialog {
   void inputSetting(int setting);
   void editStyle(int page);
   void insertPicture(bool intoCell);
+  void chartWizard();
   void PreviewClick(const QString& key);
   QString askOutputFile(const QString& title, const QString& filter, const QString& suffix);
 

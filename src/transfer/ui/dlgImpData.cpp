@@ -269,19 +269,19 @@ bool dlgImpData::OpenSource(const QString& path, const QString& sheet) {
   importAction->setEnabled(false);
   QString error;
   const auto sheets = ImportSourceSheets(path, &error);
-  const auto rows = sheets ? ReadImportSource(path, sheet, &error) : std::nullopt;
-  if (!rows) {
+  // A refused file leaves the grid as it was.
+  const auto read = sheets ? ReadSourceGrid(*grdTbl_->model(), path, sheet, &error) : std::nullopt;
+  if (!read) {
     platform::MsgBox(error, platform::Buttons::Ok, platform::Icon::Warning);
     return false;
   }
   loadingSource_ = true;
   cmbSheet_->clear();
   cmbSheet_->addItems(*sheets);
-  const int at = cmbSheet_->findText(sheet.isEmpty() ? rows->name : sheet, Qt::MatchFixedString);
+  const int at = cmbSheet_->findText(sheet.isEmpty() ? *read : sheet, Qt::MatchFixedString);
   if (at >= 0) cmbSheet_->setCurrentIndex(at);
   loadingSource_ = false;
   txtFile_->setText(path);
-  FillSourceGrid(*grdTbl_->model(), *rows);
   MatchSourceHeaders(*grdTbl_->model(), fields_, false);
   importAction->setEnabled(true);
   return true;

@@ -2,13 +2,33 @@
 // The bill window on the bills' test books: a window of a bill kind (a new
 // bill, or the given one), every right granted, shown; and its line count.
 
+#include <QTemporaryDir>
+
 #include "billwindow/ui/dlgOrder.h"
+#include "core/mdlReg.h"
+#include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "goods/clsMtl.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
 
 namespace bwtest {
+
+// The workstation's settings in a Config.ini of a throwaway folder.
+class IniSettings {
+ public:
+  IniSettings() {
+    core::mdlReg::InitSettingPaths(QStringLiteral("SOFTWARE\\Orvasoft\\tvbath"), QStringLiteral("Postion"),
+                                   QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
+    core::mdlReg::UseIniSettings(dir_.path() + QStringLiteral("/Config.ini"));
+  }
+  ~IniSettings() { core::mdlReg::gRegUseIni = 0; }
+  IniSettings(const IniSettings&) = delete;
+  IniSettings& operator=(const IniSettings&) = delete;
+
+ private:
+  QTemporaryDir dir_;
+};
 
 inline billwindow::ui::dlgOrder* OpenBillWindow(billstest::Books& b, int kind, bills::OrderPtr order = nullptr) {
   auto* w = new billwindow::ui::dlgOrder(b.session(), b.sys());
@@ -40,6 +60,12 @@ inline goods::clsMtl PickedLine(const QString& code, const char* amount, const c
   m.SalePrice = billstest::D(sale ? sale : cost);
   m.SetOriginPrice(m.SalePrice);
   return m;
+}
+
+// The text of a header field ("<none>" when the kind has no such field).
+inline QString HeaderText(billwindow::ui::dlgOrder& w, const QString& field) {
+  bills::HeaderControl* c = w.Header() ? w.Header()->GetItem(field) : nullptr;
+  return c ? c->Text() : QStringLiteral("<none>");
 }
 
 inline int WindowLines(billwindow::ui::dlgOrder& w) {

@@ -22,6 +22,7 @@
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
 #include "params/ValueDicts.h"
 #include "road/helpers/RoadTiles.h"
 #include "rooms/clsHotel.h"
@@ -121,6 +122,8 @@ void TestCellEdits::typedCellIsCheckedAndStored() {
   params::mdlSystem::gUnitDict.Add(QStringLiteral("Kpc"), {QStringLiteral("pc"), 1, QStringLiteral("pc")});
   params::mdlSystem::gUnitDict.Add(QStringLiteral("Kbox"), {QStringLiteral("pc"), 10, QStringLiteral("box")});
   testsupport::ScriptedPrompter prompter;
+  // Enter closes the cell and stays: the test looks at that cell alone.
+  params::gKeyEnter = 3;
   QPointer<dlgOrder> w = bwtest::OpenBillWindow(b, kind);
   if (bills::HeaderControl* ck = w->Header()->GetItem(kind == 41 ? QStringLiteral("outck") : QStringLiteral("inck")))
     ck->SetText(QStringLiteral("主仓库"));
@@ -167,6 +170,7 @@ void TestCellEdits::typedCellIsCheckedAndStored() {
   w->editor().SetChanged(false);
   w->close();
   params::mdlSystem::gUnitDict.Clear();
+  params::gKeyEnter = 0;
 }
 
 // Used to go wrong: nothing in the lines took typing; now a stored line

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "billwindow/ConsumptionDesk.h"
+#include "billwindow/helpers/WindowFixture.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
@@ -109,10 +110,6 @@ bool AddUser(billstest::Books& b, int id, const QString& name, const QString& pa
          b.insert(QStringLiteral("Sys_Permission"), {{"UserID", id}, {"RoleID", role}, {"PermString", "A"}});
 }
 
-QString HeaderText(dlgOrder& w, const QString& field) {
-  bills::HeaderControl* c = w.Header() ? w.Header()->GetItem(field) : nullptr;
-  return c ? c->Text() : QStringLiteral("<none>");
-}
 
 }  // namespace
 
@@ -161,7 +158,7 @@ void TestDeskWindow::checkoutOpensWithItsLayout() {
   QCOMPARE(lines.Rows() - lines.FixedRows(), 1);
   QCOMPARE(lines.RowMtl(lines.FixedRows())->Code, QStringLiteral("D01"));
   // 300 consumed, 100 deposit: 200 tendered.
-  QCOMPARE(HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("200"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("200"));
   QVERIFY(w->FkTypeBox(0)->isVisible());
   QVERIFY(!w->FkTypeBox(4)->isEnabled());
   QVERIFY(w->CardTimer()->isActive());
@@ -182,8 +179,8 @@ void TestDeskWindow::depositAboveConsumptionOpensWithChange() {
   DeskState state;
   state.total = 70;
   QPointer<dlgOrder> w = OpenCheckout(b, state);
-  QCOMPARE(HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("0"));
-  QCOMPARE(HeaderText(*w, QStringLiteral("ZLMoney")), QStringLiteral("30"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("0"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("ZLMoney")), QStringLiteral("30"));
   w->close();
 }
 
@@ -198,11 +195,11 @@ void TestDeskWindow::onAccountAndDepositRefund() {
   QVERIFY(w->GZMoneyBox()->isVisible());
   QCOMPARE(w->GZMoneyBox()->text(), QStringLiteral("200"));
   QCOMPARE(w->editor().Room()->SSMoney().toString(), QStringLiteral("0"));
-  QCOMPARE(HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("0"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("0"));
   QVERIFY(w->FkTypeBox(4)->isEnabled());
   w->FkTypeBox(4)->click();  // 退押金: the deposit no longer counts
   QCOMPARE(w->editor().Room()->SSMoney().toString(), QStringLiteral("100"));
-  QCOMPARE(HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("100"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("BKZFMoney")), QStringLiteral("100"));
   w->FkTypeBox(1)->click();
   QVERIFY(!w->GZMoneyBox()->isVisible());
   QVERIFY(!w->FkTypeBox(4)->isEnabled());

@@ -29,21 +29,6 @@ using billwindow::ui::dlgOrder;
 
 namespace {
 
-// The workstation's settings in a Config.ini of a throwaway folder.
-class InputRowSettings {
- public:
-  InputRowSettings() {
-    core::mdlReg::InitSettingPaths(QStringLiteral("SOFTWARE\\Orvasoft\\tvbath"), QStringLiteral("Postion"),
-                                   QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
-    core::mdlReg::UseIniSettings(dir_.path() + QStringLiteral("/Config.ini"));
-  }
-  ~InputRowSettings() { core::mdlReg::gRegUseIni = 0; }
-  InputRowSettings(const InputRowSettings&) = delete;
-  InputRowSettings& operator=(const InputRowSettings&) = delete;
-
- private:
-  QTemporaryDir dir_;
-};
 
 }  // namespace
 
@@ -134,7 +119,7 @@ void TestInputRow::unknownCodeAddsNothing() {
 }
 
 void TestInputRow::modeIsRememberedPerKind() {
-  InputRowSettings settings;
+  bwtest::IniSettings settings;
   billstest::Books b;
   QVERIFY2(b.open(0), qPrintable(b.error()));
   testsupport::ScriptedPrompter prompter;

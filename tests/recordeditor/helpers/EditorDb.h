@@ -83,6 +83,10 @@ class MapForm : public recordeditor::EntryForm {
   void Protect(const QString& field) override { protectedFields.insert(field.toLower()); }
   bool IsValidData() override { return true; }
   bool Serial(bool load, core::Recordset& rs) override;
+  QVariant TagOf(const QString& field) const override { return tags_.value(field.toLower()); }
+  void SetTagOf(const QString& field, const QVariant& tag) override {
+    if (Has(field)) tags_.insert(field.toLower(), tag);
+  }
 
   QString focused;
   QSet<QString> disabled;
@@ -91,6 +95,7 @@ class MapForm : public recordeditor::EntryForm {
  private:
   QHash<QString, QString> texts_;  // lower-case name -> text
   QHash<QString, QString> names_;  // lower-case name -> spelling
+  QHash<QString, QVariant> tags_;  // lower-case name -> hidden value
 };
 
 }  // namespace editortest

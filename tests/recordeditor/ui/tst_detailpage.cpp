@@ -165,6 +165,8 @@ class TestDetailPage : public QObject {
   void typedCellsSaveWithTheRecord_data() { testsupport::AddEngineRows(); }
   void typedCellsSaveWithTheRecord();
   void approverCellTakesPickedUsers();
+  void attachedRowsRecountTheirAssets_data() { testsupport::AddEngineRows(); }
+  void attachedRowsRecountTheirAssets();
 };
 
 void TestDetailPage::nestedRowIsTakenOverNotCopied() {
@@ -481,6 +483,33 @@ void TestDetailPage::approverCellTakesPickedUsers() {
   QCOMPARE(g.TextMatrix(row, col), QStringLiteral("李四,李,王五"));
   QVERIFY(d.SaveData(true));
   QCOMPARE(b.scalar("Select AuthManList From Flow_MX Where ID=5").toString(), QStringLiteral("李四,李,王五"));
+}
+
+// An asset record's attached rows, saved with it: each row's asset counts
+// its quantity again, less what is attached elsewhere.
+void TestDetailPage::attachedRowsRecountTheirAssets() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(AddLayout(b, 9208, QStringLiteral("附属明细"), QStringLiteral("Equip_FS"),
+                    {{"ID", 3}, {"ObjID", 3}, {"Name", 8}, {"AmountEx", 5}}));
+  QVERIFY(b.sysExec(QStringLiteral("Update DBTblList Set GridTypeC=9208, TableSub='Equip_FS', RelField='PID' "
+                                   "Where ID=5106")));
+  QVERIFY(b.sysExec(QStringLiteral("Delete From DBTblField Where ObjID=5106")));
+  QVERIFY(AddField(b, 510601, 5106, 1, QStringLiteral("编码"), "Code"));
+  QVERIFY(b.insert("EquipMent", {{"ID", 7}, {"Code", "SB007"}, {"Name", "水泵"}, {"AmountDJ", 10}, {"Amount", 10},
+                                 {"Price", 2}}));
+  QVERIFY(b.insert("Equip_FS", {{"ID", 1}, {"PID", 0}, {"ObjID", 0}, {"Code", "FS1"}, {"Amount", 0}}));
+  QVERIFY(b.insert("Equip_FS", {{"ID", 2}, {"PID", 1}, {"ObjID", 7}, {"Name", "电机"}, {"AmountEx", 3}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 5106);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  QCOMPARE(d.DetailGrid()->Rows() - d.DetailGrid()->FixedRows(), 1);
+  QVERIFY2(d.SaveData(true), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QCOMPARE(b.scalar("Select Amount From EquipMent Where ID=7").toDouble(), 7.0);
+  QCOMPARE(b.scalar("Select SumP From EquipMent Where ID=7").toDouble(), 14.0);
+  QCOMPARE(b.scalar("Select PID From Equip_FS Where ID=2").toLongLong(), qint64(1));
 }
 
 TV_TEST_MAIN(TestDetailPage)

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -19,6 +20,7 @@
 #include "grid/mdlGridExCache.h"
 #include "grid/ui/FlexGrid.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "records/ListPickers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -78,6 +80,10 @@ class TestEditorGuards : public QObject {
   void fieldRulesRunWhileEditing();
   void receiptConfirmedByCopyAdd();
   void typingAidsOfTheFields();
+  void receiptListsItsContractsPlans_data() { testsupport::AddEngineRows(); }
+  void receiptListsItsContractsPlans();
+  void objectPickerSetsTheRecordsAsset_data() { testsupport::AddEngineRows(); }
+  void objectPickerSetsTheRecordsAsset();
 };
 
 // Closing with changes asked to save, cleared the change mark first and
@@ -330,6 +336,81 @@ void TestEditorGuards::typingAidsOfTheFields() {
   QCOMPARE(prompter.messageTexts().size(), 1);
   QVERIFY(amount->hasFocus());
   QVERIFY(d.Editor().mbChanged);
+}
+
+// A receipt under a contract: entering the plan list offers that
+// contract's payment plans only; the received money then gives the plan's
+// balance.
+void TestEditorGuards::receiptListsItsContractsPlans() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Receipt (ID INTEGER NOT NULL PRIMARY KEY, ObjID INTEGER, SFKName VARCHAR(100), "
+                 "SSMoney VARCHAR(20), YSMoney VARCHAR(20), YiShouMoney VARCHAR(20), WSFMoney VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType, TableGroup) "
+                                   "Values (9721, 0, 27, 9721, 'TR_Receipt', '收款', 0, 1100, 2700, 300, 0, 0, 0, 0, "
+                                   "'HTB')")));
+  const QList<std::tuple<int, int, const char*, int>> fields{{972101, 1, "SFKName", 1}, {972102, 2, "SSMoney", 0},
+                                                             {972103, 3, "YSMoney", 0}, {972104, 4, "YiShouMoney", 0},
+                                                             {972105, 5, "WSFMoney", 0}};
+  for (const auto& [id, row, name, style] : fields) QVERIFY(AddGuardField(b, id, 9721, row, name, style));
+  QVERIFY(b.insert("HTB", {{"ID", 7}, {"Code", "HT007"}, {"Name", "一期"}}));
+  QVERIFY(b.insert("HT_SFJH", {{"ID", 1}, {"ObjID", 7}, {"SFKName", "预付款"}, {"YSMoney", 1000}, {"YiShouMoney", 200}}));
+  QVERIFY(b.insert("HT_SFJH", {{"ID", 2}, {"ObjID", 7}, {"SFKName", "尾款"}, {"YSMoney", 500}, {"YiShouMoney", 0}}));
+  QVERIFY(b.insert("HT_SFJH", {{"ID", 3}, {"ObjID", 8}, {"SFKName", "别的合同"}, {"YSMoney", 9}, {"YiShouMoney", 0}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 9721);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 7, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  d.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  QComboBox* plans = GuardField(d, "SFKName")->cmbBox;
+  plans->setFocus(Qt::TabFocusReason);
+  QCOMPARE(GroupComboTexts(GuardField(d, "SFKName")), (QStringList{QStringLiteral("预付款"), QStringLiteral("尾款")}));
+  plans->setCurrentIndex(0);
+  QLineEdit* received = GuardField(d, "SSMoney")->txtBox;
+  received->setFocus();
+  QTest::keyClicks(received, QStringLiteral("300"));
+  QCOMPARE(GuardField(d, "WSFMoney")->Text(), QStringLiteral("500"));
+}
+
+// A record type that picks its object in the editor: the button named
+// after the object's table opens the asset list, the picked asset shows in
+// the summary box and is stored as the record's object.
+void TestEditorGuards::objectPickerSetsTheRecordsAsset() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.exec("CREATE TABLE TR_Check (ID INTEGER NOT NULL PRIMARY KEY, ObjID INTEGER, Code VARCHAR(20))"));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, AutoCode, "
+                                   "lblWidth, ColWidth, RowHeight, NeedAuth, MsgID, GridTypeC, PropType, TableGroup, "
+                                   "ShowSelObj) Values (6501, 0, 27, 6501, 'TR_Check', '点检', 0, 1100, 2700, 300, 0, "
+                                   "0, 0, 0, 'EquipMent', 1)")));
+  QVERIFY(AddGuardField(b, 650101, 6501, 1, "Code", 0));
+  QVERIFY(b.insert("EquipMent", {{"ID", 7}, {"Code", "SB007"}, {"Name", "水泵"}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 6501);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  auto* pickButton = d.findChild<QPushButton*>(QStringLiteral("cmdSelObj"));
+  auto* summary = d.findChild<QPlainTextEdit*>(QStringLiteral("txtDetail"));
+  QVERIFY(pickButton && summary);
+  QVERIFY(pickButton->isVisible());
+  QCOMPARE(pickButton->text(), QStringLiteral("选择设备"));
+  int asked = 0;
+  records::SetListPickerOpener([&](QWidget*, fields::PickerTarget& caller, const records::ListPick& pick) {
+    ++asked;
+    QCOMPARE(pick.id, 5011);
+    caller.SetControlText(QStringLiteral("SB007"), QStringLiteral("水泵"), 7);
+  });
+  pickButton->click();
+  records::SetListPickerOpener(nullptr);
+  QCOMPARE(asked, 1);
+  QVERIFY(summary->isVisible());
+  GuardField(d, "Code")->SetText(QStringLiteral("DJ1"));
+  QVERIFY(d.SaveData(true));
+  QCOMPARE(b.scalar("Select ObjID From TR_Check Where Code='DJ1'").toLongLong(), qint64(7));
 }
 
 TV_TEST_MAIN(TestEditorGuards)

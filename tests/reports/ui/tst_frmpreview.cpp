@@ -5,12 +5,18 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QToolBar>
 #include <QDialog>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QtTest>
 
 #include "reports/ReportJob.h"
+#include "reports/templates/Chart.h"
+#include "reports/templates/SheetPainter.h"
 #include "reports/helpers/ReportsTestDb.h"
 #include "reports/templates/TabFormat.h"
 #include "reports/ui/PageView.h"
@@ -177,8 +183,6 @@ class TestFrmPreview : public QObject {
     w->Action(QStringLiteral("Bold"))->trigger();
     QVERIFY(s.Style(2, 3).bold);
     QVERIFY(w->Action(QStringLiteral("Bold"))->isChecked());
-    w->Action(QStringLiteral("ChartWizard"))->trigger();
-    QVERIFY(prompter.lastMessage().contains(QStringLiteral("【图表向导】功能暂不可用")));
     w->Action(QStringLiteral("mnuSetCellFinanceType"))->trigger();
     QVERIFY(prompter.lastMessage().contains(QStringLiteral("【设置财务表览】功能暂不可用")));
     // The main-sub box warns once the window has loaded.
@@ -187,6 +191,116 @@ class TestFrmPreview : public QObject {
     QCOMPARE(prompter.messageTexts().size(), before + 1);
     QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("对于一般的打印单个出库单")));
     QVERIFY(w->Document().MainSub());
+  }
+
+  // 图表向导 on the design tab: the selected cells are the chart's data, the
+  // block to their right its place; the preview draws it from every detail
+  // record, the file keeps it, and the wizard on the chart edits or deletes it.
+  void chartWizardDrawsTheDetailFigures() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    testsupport::ReportTarget target;
+    testsupport::ScriptedPrompter prompter;
+    testsupport::DialogScript script;
+    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
+    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
+    Window w = Open(path, 1);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.w.get()));
+    ui::SheetDesigner* designer = w->Designer();
+    // The captions and the detail row of 项目, 数量 and 金额: B3:D4, as the user drags it.
+    QTest::mouseClick(designer->viewport(), Qt::LeftButton, {}, designer->visualRect(designer->model()->index(2, 1)).center());
+    QTest::mouseClick(designer->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      designer->visualRect(designer->model()->index(3, 3)).center());
+    QCOMPARE(designer->Selection(), CellRange(3, 2, 4, 4));
+    QString proposedData, proposedPlace;
+    script.on(QStringLiteral("dlgChartWizard"), [&](QDialog& d) {
+      proposedData = testsupport::Text(d, QStringLiteral("txtData"));
+      proposedPlace = testsupport::Text(d, QStringLiteral("txtPlace"));
+      QVERIFY(!d.findChild<QWidget*>(QStringLiteral("cmdDelete")));
+      testsupport::SetText(d, QStringLiteral("txtTitle"), QStringLiteral("消费图"));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    });
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+    QTest::mouseClick(bar->widgetForAction(w->Action(QStringLiteral("ChartWizard"))), Qt::LeftButton);
+    QCOMPARE(proposedData, QStringLiteral("B3:D4"));
+    QCOMPARE(proposedPlace, QStringLiteral("F3:K14"));
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+    Sheet& s = w->Document().Template();
+    QCOMPARE(s.Charts().size(), size_t(1));
+    const SheetChart chart = s.Charts().front();
+    QCOMPARE(chart.kind, ChartKind::Column);
+    QCOMPARE(chart.place, CellRange(3, 6, 14, 11));
+    QCOMPARE(s.Cols(), 11);  // widened to hold the chart
+    QCOMPARE(chart.title, QStringLiteral("消费图"));
+    Shot(*w.w, QStringLiteral("frmPreview_chart_design.png"));
+
+    // The preview: one category per detail record, the series named by the captions.
+    prompter.answerMessage(platform::Yes);  // save the changed template on leaving the design
+    testsupport::ClickTab(w->Tabs(), 0);
+    const Report& filled = *w->Document().Filled();
+    const ChartData data = ChartDataOf(filled, chart);
+    QCOMPARE(data.series, (QStringList{"数量", "金额"}));
+    QCOMPARE(data.categories.size(), 12);
+    QCOMPARE(data.categories.first(), QStringLiteral("标准间房费"));
+    QCOMPARE(data.values[1].front(), 38.0);
+    QCOMPARE(data.values[1].back(), 148.0);
+    // Its bars stand on the page in the chart's place.
+    const QImage page = RenderPage(filled, *w->Document().Pages(), 0);
+    QVERIFY(page.save(reportstest::ArtifactPath(QStringLiteral("frmPreview_chart_page.png"))));
+    // The 金额 bars (the second series' colour), right of the table.
+    int bars = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = page.width() / 2; x < page.width(); ++x) bars += page.pixel(x, y) == 0xffed7d31 ? 1 : 0;
+    QVERIFY2(bars > 500, qPrintable(QString::number(bars)));
+    Shot(*w.w, QStringLiteral("frmPreview_chart_preview.png"));
+    // The workbook carries it as a picture, the PDF with its title and series.
+    const QString xlsx = b.reportFolder() + QStringLiteral("/图表.xlsx");
+    prompter.answerFiles({xlsx});
+    prompter.answerMessage(platform::No);
+    w->Action(QStringLiteral("PreviewExcel"))->trigger();
+    QFile book(xlsx);
+    QVERIFY(book.open(QIODevice::ReadOnly));
+    QVERIFY(book.readAll().contains("xl/media/image1.png"));
+    const QString pdf = reportstest::ArtifactPath(QStringLiteral("frmPreview_chart.pdf"));
+    prompter.answerFiles({pdf});
+    prompter.answerMessage(platform::No);
+    w->Action(QStringLiteral("PreviewPdf"))->trigger();
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+      QProcess read;
+      read.start(pdftotext, {pdf, QStringLiteral("-")});
+      QVERIFY(read.waitForFinished(30000));
+      const QString text = QString::fromUtf8(read.readAllStandardOutput());
+      QVERIFY2(text.contains(QStringLiteral("消费图")) && text.contains(QStringLiteral("金额")), qPrintable(text));
+    }
+    Sheet saved;
+    QVERIFY(tabformat::LoadFile(path, saved).ok);
+    QCOMPARE(saved.Charts(), s.Charts());
+
+    // Back in the design, the wizard on a cell of the chart edits it: a pie now;
+    // a place that is no block of cells is refused.
+    testsupport::ClickTab(w->Tabs(), 1);
+    designer->SelectCell(5, 7);
+    script.on(QStringLiteral("dlgChartWizard"), [](QDialog& d) {
+      QCOMPARE(testsupport::Text(d, QStringLiteral("txtTitle")), QStringLiteral("消费图"));
+      testsupport::SetText(d, QStringLiteral("txtPlace"), QStringLiteral("F3:"));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    });
+    QTest::mouseClick(bar->widgetForAction(w->Action(QStringLiteral("ChartWizard"))), Qt::LeftButton);
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("图表的数据区域或位置不正确，请输入如A1:C5的单元区域！"));
+    QCOMPARE(s.Charts().front(), chart);
+    script.on(QStringLiteral("dlgChartWizard"), [](QDialog& d) {
+      d.findChild<QComboBox*>(QStringLiteral("cmbKind"))->setCurrentText(QStringLiteral("饼图"));
+      testsupport::Click(d, QStringLiteral("cmdOK"));
+    });
+    QTest::mouseClick(bar->widgetForAction(w->Action(QStringLiteral("ChartWizard"))), Qt::LeftButton);
+    QCOMPARE(s.Charts().front().kind, ChartKind::Pie);
+    script.on(QStringLiteral("dlgChartWizard"), [](QDialog& d) { testsupport::Click(d, QStringLiteral("cmdDelete")); });
+    QTest::mouseClick(bar->widgetForAction(w->Action(QStringLiteral("ChartWizard"))), Qt::LeftButton);
+    QVERIFY(s.Charts().empty());
+    QCOMPARE(script.met().count(QStringLiteral("dlgChartWizard")), 4);
   }
 
   void leavingTheDesignAsksToSave() {

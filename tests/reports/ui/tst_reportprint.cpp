@@ -32,6 +32,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 
 using reportstest::DT;
 
@@ -95,8 +96,6 @@ void ChoosePreset(reports::frmReport* w, const QString& key) {
   Q_EMIT presets->activated(i);
 }
 
-void ClickTab(QTabBar* bar, int index) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center()); }
-
 template <typename T>
 T* Child(QWidget* w, const char* name) {
   return w->findChild<T*>(QString::fromLatin1(name));
@@ -141,8 +140,8 @@ class TestReportPrint : public QObject {
     Child<QToolButton>(w, "cmdPreview")->click();
     QCOMPARE(PrintPreviews().size(), 2);
     // The first window, filled again from the design tab, still shows its own run.
-    ClickTab(first->Tabs(), 1);
-    ClickTab(first->Tabs(), 0);
+    testsupport::ClickTab(first->Tabs(), 1);
+    testsupport::ClickTab(first->Tabs(), 0);
     QCOMPARE(first->Tabs()->currentIndex(), 0);
     const QString text = ReportText(*first->Document().Filled());
     QVERIFY2(text.contains(QStringLiteral("YD1")), qPrintable(text));
@@ -220,7 +219,7 @@ class TestReportPrint : public QObject {
     // With the chart in front, 打印 prints the chart through the template.
     w->ClickNode(QStringLiteral("909K"));
     Child<QPushButton>(w, "cmdQuery")->click();
-    ClickTab(w->ResultTabs()->tabBar(), 0);
+    testsupport::ClickTab(w->ResultTabs()->tabBar(), 0);
     preview->click();
     QCOMPARE(headless.printed().size(), 1);
     QCOMPARE(headless.shown().size(), 1);

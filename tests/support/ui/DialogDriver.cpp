@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
 
 namespace testsupport {
 
@@ -39,6 +41,8 @@ bool Click(QDialog& dialog, const QString& objectName) {
   b->click();
   return true;
 }
+
+void ClickTab(QTabBar* bar, int index) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center()); }
 
 bool AnswerLogin(QDialog& dialog, const QString& user, const QString& password) {
   if (!SetText(dialog, QStringLiteral("cmbUserID"), user) || !SetText(dialog, QStringLiteral("txtPwd"), password) ||

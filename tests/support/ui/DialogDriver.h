@@ -11,6 +11,7 @@
 #include "core/ui/ModalDialog.h"
 
 class QDialog;
+class QTabBar;
 
 namespace testsupport {
 
@@ -20,6 +21,9 @@ QString Text(QDialog& dialog, const QString& objectName);
 bool SetChecked(QDialog& dialog, const QString& objectName, bool checked);
 // Clicks a push or tool button.
 bool Click(QDialog& dialog, const QString& objectName);
+
+// A mouse click on a tab of a tab strip.
+void ClickTab(QTabBar* bar, int index);
 
 // Fills the login window and presses OK. True when it closed confirmed.
 bool AnswerLogin(QDialog& dialog, const QString& user, const QString& password);

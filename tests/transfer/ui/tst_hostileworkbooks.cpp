@@ -2,7 +2,7 @@
 // engines, under a 2 GB address-space limit: a cell at A2000000000, a member
 // that says it inflates to 3 GiB, and two hundred damaged files (cut short,
 // junk, addresses past a sheet's limits, zip bombs, shared-string indexes
-// out of range, flipped bytes) are each refused with a message; the grid
+// out of range, entity declarations, flipped bytes) are each refused with a message; the grid
 // takes nothing of them and no record is stored.
 // Guards hostileWorkbookCannotExhaustMemory: the reader used to grow a sheet
 // to any address a file named and set aside a member's stated size whole,
@@ -124,6 +124,21 @@ QList<HostileFile> HostileFiles() {
   // Shared-string indexes that name no string.
   for (const QByteArray& index : QList<QByteArray>{"2", "5", "99999999", "-1", "x", "100000000000000000000", ""})
     add(QStringLiteral("shared index ") + QString::fromLatin1(index), SharedIndexFile(index));
+
+  // Entities: a workbook part declares none, and nested ones expand past
+  // any memory.
+  {
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY l0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+      laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" +
+                QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    laughs += "]><sst><si><t>&l9;</t></si><si><t>NAME</t></si></sst>";
+    add(QStringLiteral("nested entities"),
+        WithMember(QStringLiteral("xl/sharedStrings.xml"), [laughs](ZipMember& m) { m.data = laughs; }));
+    add(QStringLiteral("entity in the sheet"),
+        WithSheet("<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY x \"x\">]><worksheet><sheetData>"
+                  "<row><c t=\"inlineStr\"><is><t>&x;</t></is></c></row></sheetData></worksheet>"));
+  }
 
   // Parts missing or broken.
   add(QStringLiteral("no workbook"), [] {

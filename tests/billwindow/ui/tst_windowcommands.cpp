@@ -1,0 +1,332 @@
+// The bill window's own choices and the commands of its menus, through the
+// window: the options and place it keeps per bill kind, the follow-up bills
+// of the operation drop-down, the reference button of each kind, a
+// customer's discount typed into the header reaching the lines, the header
+// goods and quantity of an assembly, the quantity dialog of a room line, the
+// column settings of the lines and the code details typed into.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "billwindow/helpers/EditorFixture.h"
+#include "billwindow/helpers/WindowFixture.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ItemHeaderControls.h"
+#include "goods/ModelLineGrid.h"
+#include "goods/clsMtl.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/dlgGridSet.h"
+#include "params/ParamGlobals.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
+
+using billwindow::ui::dlgOrder;
+
+namespace {
+
+dlgOrder* Ready(dlgOrder* w) {
+  w->activateWindow();
+  if (!QTest::qWaitForWindowExposed(w)) qWarning("the bill window was not shown");
+  return w;
+}
+
+// Enter typed into a header text box after its text.
+void TypeHeader(dlgOrder& w, const QString& field, const QString& text) {
+  auto* c = dynamic_cast<fields::ItemHeaderControl*>(w.Header() ? w.Header()->GetItem(field) : nullptr);
+  QVERIFY2(c && c->Item() && c->Item()->txtBox, qPrintable(field));
+  QLineEdit* box = c->Item()->txtBox;
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, text);
+  QTest::keyClick(box, Qt::Key_Return);
+}
+
+goods::MtlPtr WindowLine(dlgOrder& w, int row) { return goods::ModelLineGrid(*w.LineGrid()->model()).RowMtl(row); }
+
+}  // namespace
+
+class TestWindowCommands : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { QVERIFY2(b_.open(0), qPrintable(b_.error())); }
+  void cleanupTestCase() { params::gKeyEnter = 0; }
+  void optionsAndPlaceAreKeptPerKind();
+  void operationMenuOffersTheFollowUpBills();
+  void referenceButtonFollowsTheKind_data();
+  void referenceButtonFollowsTheKind();
+  void customersDiscountReachesTheLines();
+  void assemblysHeaderGoodsAndQuantity();
+  void roomLineQuantityChangesWithAReason();
+  void columnSettingsOfTheLinesOpen();
+  void codeDetailsTypedSumIntoTheLine();
+  void enterWalksTheLineAsSet_data();
+  void openAmountStandsBesideTheFlags_data();
+  void openAmountStandsBesideTheFlags();
+  void enterWalksTheLineAsSet();
+
+ private:
+  billstest::Books b_;
+  bwtest::IniSettings settings_;
+};
+
+// The kind's boxes and place come back in its next window; another kind keeps its own.
+void TestWindowCommands::optionsAndPlaceAreKeptPerKind() {
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  QVERIFY(!w->chkShowFZInPut()->isChecked());
+  w->chkShowFZInPut()->click();
+  w->chkPrintDirect()->click();
+  w->chkMergeCode()->click();
+  w->findChild<QRadioButton*>(QStringLiteral("optInputMode1"))->click();
+  w->resize(1010, 610);
+  w->close();
+  QTRY_VERIFY(!w);
+
+  QPointer<dlgOrder> again = Ready(bwtest::OpenBillWindow(b_, 31));
+  QVERIFY(again->chkShowFZInPut()->isChecked());
+  QVERIFY(again->EntryStrip()->isVisible());
+  QVERIFY(again->chkPrintDirect()->isChecked());
+  QVERIFY(again->chkMergeCode()->isChecked());
+  QCOMPARE(again->InputMode(), 1);
+  QCOMPARE(again->size(), QSize(1010, 610));
+  again->close();
+
+  QPointer<dlgOrder> other = Ready(bwtest::OpenBillWindow(b_, 41));
+  QVERIFY(!other->chkShowFZInPut()->isChecked());
+  QVERIFY(!other->chkPrintDirect()->isChecked());
+  QCOMPARE(other->InputMode(), 0);
+  other->close();
+}
+
+void TestWindowCommands::operationMenuOffersTheFollowUpBills() {
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  QMenu* oper = w->Action("Oper")->menu();
+  QVERIFY(oper);
+  QStringList captions;
+  for (QAction* a : oper->actions())
+    if (!a->isSeparator() && a->isVisible()) captions << a->text();
+  QCOMPARE(captions, (QStringList{"执行", "反执行", "引用完成", "反引用", "生成采购退货单"}));
+  QCOMPARE(w->Action("Oper")->toolTip(), QStringLiteral("反审核单据"));
+  QCOMPARE(w->Action("SaveAdd")->toolTip(), QStringLiteral("保存当前单据并增加一个新的单据"));
+  w->close();
+}
+
+void TestWindowCommands::referenceButtonFollowsTheKind_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("shown");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QStringList>("items");  // the drop-down entries offered
+  QTest::newRow("purchase receipt") << 31 << true << QStringLiteral("引用采购订单") << QStringList{"引用采购计划"};
+  QTest::newRow("sales delivery") << 41 << true << QStringLiteral("引用销售订单") << QStringList{};
+  QTest::newRow("payment") << 71 << true << QStringLiteral("引用采购收货单") << QStringList{};
+  QTest::newRow("purchase order") << 1 << false << QString() << QStringList{"引用销售订单"};
+  QTest::newRow("other receipt") << 35 << false << QString() << QStringList{};
+}
+
+void TestWindowCommands::referenceButtonFollowsTheKind() {
+  QFETCH(int, kind);
+  QFETCH(bool, shown);
+  QFETCH(QString, caption);
+  QFETCH(QStringList, items);
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, kind));
+  QAction* rel = w->Action("relrelorder");
+  QCOMPARE(rel->isVisible(), shown);
+  if (shown) QCOMPARE(rel->text(), caption);
+  QStringList offered;
+  for (QAction* a : rel->menu()->actions())
+    if (a->isVisible()) offered << a->text();
+  QCOMPARE(offered, items);
+  w->close();
+}
+
+// The customer's discount goes to the bill and to the lines that take discounts.
+void TestWindowCommands::customersDiscountReachesTheLines() {
+  QVERIFY(b_.addGoods("D01", "啤酒", {{"AgioFlag", 1}, {"SalePrice", 10}}));
+  QVERIFY(b_.addGoods("D02", "香烟", {{"AgioFlag", 0}, {"SalePrice", 20}}));
+  // Customers are the members here: theirs is the discount.
+  QVERIFY(b_.addMember(901, QStringLiteral("C901"), QStringLiteral("ACME")));
+  QVERIFY(b_.db().Execute(QStringLiteral("Update Member Set YHAgio=0.8 Where ID=901")));
+  const int memberAsCustomer = params::gMemberAsCustomer;
+  params::gMemberAsCustomer = 1;
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 41));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("D01"), "1", "6", "10"));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("D02"), "1", "12", "20"));
+  TypeHeader(*w, QStringLiteral("customer"), QStringLiteral("ACME"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("agio")), QStringLiteral("0.8"));
+  QCOMPARE(WindowLine(*w, 1)->Agio(), core::Decimal::Parse("0.8").value());
+  QCOMPARE(WindowLine(*w, 2)->Agio(), core::Decimal(1));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("totalprice")), QStringLiteral("28"));
+  params::gMemberAsCustomer = memberAsCustomer;
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// The main goods typed by code fill its boxes; a typed quantity prices it from the parts.
+void TestWindowCommands::assemblysHeaderGoodsAndQuantity() {
+  QVERIFY(b_.addGoods("KIT", "礼盒", {{"CostPrice", 30}, {"Unit", "box"}}));
+  QVERIFY(b_.addGoods("P01", "茶叶", {{"CostPrice", 10}}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 58));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("P01"), "3", "10"));
+  TypeHeader(*w, QStringLiteral("clcode"), QStringLiteral("KIT"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("clname")), QStringLiteral("礼盒"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("unit")), QStringLiteral("box"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("amount")), QStringLiteral("1"));
+  // Two kits take twice the parts; each costs the parts' total halved.
+  TypeHeader(*w, QStringLiteral("amount"), QStringLiteral("2"));
+  QCOMPARE(WindowLine(*w, 1)->Amount(), core::Decimal(6));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("totalprice")), QStringLiteral("60"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("price")), QStringLiteral("30"));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// "修改数量" changes a room line's quantity once a reason is given.
+void TestWindowCommands::roomLineQuantityChangesWithAReason() {
+  testsupport::ScriptedPrompter prompter;
+  testsupport::DialogScript script;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 41));
+  goods::clsMtl room = bwtest::PickedLine(QStringLiteral("R01"), "1", "0", "50");
+  room.MtlType = int(goods::LineKind::Room);
+  w->InsertMtl(room);
+  w->LineGrid()->setRow(1);
+  script.on(QStringLiteral("dlgEditAmount"), [](QDialog& d) {
+    QVERIFY(testsupport::SetText(d, QStringLiteral("txtAmount"), QStringLiteral("3")));
+    d.findChild<QPlainTextEdit*>(QStringLiteral("txtRemark"))->setPlainText(QStringLiteral("续住"));
+    auto* dlg = static_cast<billwindow::ui::dlgEditAmount*>(&d);
+    dlg->cmdOK_Click();
+  });
+  QVERIFY(w->CmdBars_Execute(1202));
+  QCOMPARE(WindowLine(*w, 1)->Amount(), core::Decimal(3));
+  QCOMPARE(WindowLine(*w, 1)->Remark, QStringLiteral("续住"));
+  QVERIFY(w->editor().Changed());
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestWindowCommands::columnSettingsOfTheLinesOpen() {
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  QVERIFY(w->CmdBars_Execute(1261));
+  // A modeless bill window opens them modeless.
+  QPointer<grid::dlgGridSet> settings;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<grid::dlgGridSet*>(t); d && d->isVisible()) settings = d;
+  QVERIFY(settings);
+  QCOMPARE(settings->CurrentGridType(), 5);
+  settings->close();
+  w->close();
+}
+
+// A detail amount typed into the code details becomes its line's quantity.
+void TestWindowCommands::codeDetailsTypedSumIntoTheLine() {
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("A01"), "1", "5"));
+  grid::FlexGrid& d = *w->DetailGrid();
+  const int code = d.ColIndex(QStringLiteral("CLCode")), amount = d.ColIndex(QStringLiteral("Amount"));
+  QVERIFY(code > 0 && amount > 0);
+  // Two scanned boxes of A01.
+  d.model()->setRows(d.FixedRows() + 2);
+  for (int r = d.FixedRows(); r < d.Rows(); ++r) {
+    d.setTextMatrix(r, code, QStringLiteral("A01"));
+    d.setTextMatrix(r, amount, QStringLiteral("1"));
+  }
+  QVERIFY(testsupport::TypeIntoCell(d, d.FixedRows(), amount, QStringLiteral("3x")));
+  QCOMPARE(d.TextMatrix(d.FixedRows(), amount), QStringLiteral("3"));
+  QCOMPARE(WindowLine(*w, 1)->Amount(), core::Decimal(4));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestWindowCommands::enterWalksTheLineAsSet_data() {
+  QTest::addColumn<int>("setting");  // the user's KeyEnter
+  QTest::addColumn<int>("row");      // the current cell after Enter in row 1's 数量
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<bool>("editing");
+  QTest::newRow("next line's code") << 0 << 2 << QStringLiteral("CLCode") << true;
+  QTest::newRow("next column") << 2 << 1 << QString() << false;
+  QTest::newRow("stays") << 3 << 1 << QStringLiteral("Amount") << false;
+}
+
+void TestWindowCommands::enterWalksTheLineAsSet() {
+  QFETCH(int, setting);
+  QFETCH(int, row);
+  QFETCH(QString, key);
+  QFETCH(bool, editing);
+  testsupport::ScriptedPrompter prompter;
+  params::gKeyEnter = setting;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("A01"), "1", "5"));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("B01"), "1", "3"));
+  grid::FlexGrid& g = *w->LineGrid();
+  const int amount = g.ColIndex(QStringLiteral("Amount"));
+  // Where Enter opens the next code cell the helper sees an editor still
+  // open: the line's quantity tells that the typed text was taken.
+  QCOMPARE(testsupport::TypeIntoCell(g, 1, amount, QStringLiteral("2")), !editing);
+  QCOMPARE(WindowLine(*w, 1)->Amount(), core::Decimal(2));
+  QCOMPARE(g.Row(), row);
+  if (key.isEmpty()) QVERIFY(g.Col() > amount);
+  else QCOMPARE(g.ColKey(g.Col()), key);
+  QCOMPARE(g.IsEditing(), editing);
+  if (g.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  params::gKeyEnter = 0;
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestWindowCommands::openAmountStandsBesideTheFlags_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("update");  // applied to the stored header
+  QTest::addColumn<bool>("shown");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("red");
+  QTest::newRow("receipt owing") << 31 << QString() << true << QStringLiteral("未收付款：10") << true;
+  QTest::newRow("delivery partly paid") << 41 << QStringLiteral("YSFMoney=2.555") << true
+                                        << QStringLiteral("未收付款：7.45") << true;
+  QTest::newRow("receipt paid") << 31 << QStringLiteral("YSFMoney=10") << true << QStringLiteral("无欠款") << false;
+  QTest::newRow("voided receipt") << 31 << QStringLiteral("FlagE=-1") << false << QString() << false;
+  QTest::newRow("other receipt") << 35 << QString() << false << QString() << false;
+}
+
+void TestWindowCommands::openAmountStandsBesideTheFlags() {
+  QFETCH(int, kind);
+  QFETCH(QString, update);
+  QFETCH(bool, shown);
+  QFETCH(QString, text);
+  QFETCH(bool, red);
+  static int serial = 0;
+  const QString code = QStringLiteral("SFK%1").arg(++serial);
+  QVERIFY(bwtest::StoredBill(b_, kind, code));
+  if (!update.isEmpty())
+    QVERIFY(b_.db().Execute(QStringLiteral("Update JXC_IOCK Set %1 Where Code=?").arg(update), {code}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenStoredBill(b_, kind, code, 3));
+  QLabel* label = w->OpenAmountLabel();
+  QCOMPARE(label->isVisible(), shown);
+  if (shown) QCOMPARE(label->text(), text);
+  QCOMPARE(label->styleSheet().contains(QStringLiteral("red")), red);
+  if (update.startsWith(QStringLiteral("FlagE"))) QCOMPARE(w->FlagLabel()->text(), QStringLiteral("作废"));
+  w->close();
+}
+
+TV_TEST_MAIN(TestWindowCommands)
+#include "tst_windowcommands.moc"
