@@ -101,6 +101,8 @@ std::optional<FloatingList> FloatingListOf(int id, const QString& caption) {
                                 {Flag(S::ShowProp, false), Flag(S::ShowNav, true), {S::LoadAll, 1, {}, {}}, Caption(caption)}),
                           1198};
     case 1200: return FloatingList{ByRow(263, QString(), {})};
+    case 1213:
+      return FloatingList{ByNumber(2, caption == QStringLiteral("签约单位") ? QList<S>{Caption(caption)} : QList<S>{})};
     default: return std::nullopt;
   }
 }
@@ -113,6 +115,7 @@ void ShowListCommand(int id, const QString& caption) {
 }
 
 void InstallDoclist() {
+  shell::Hooks().documentServes = &doclist::frmDocument::Serves;
   shell::Hooks().newDocument = [](int softID) -> QWidget* {
     return doclist::NewDocument(CurrentSession(), softID);
   };
@@ -133,13 +136,20 @@ void InstallDoclist() {
   };
   // The list commands of the main window and the board: floating lists over
   // the main window.
-  for (int id : {1043, 1161, 1189, 1190, 1192, 1198, 1200}) {
+  for (int id : {1043, 1161, 1189, 1190, 1192, 1198, 1200, 1213}) {
     shell::CommandRegistry::Register(id, [](const shell::CommandContext& context) {
       ShowListCommand(context.id, context.caption);
       // The member, staff and technician lists end the routing.
       return context.id == 1189 || context.id == 1192 || context.id == 1198;
     });
   }
+  // The stock-take records: a modal list of their record type.
+  shell::CommandRegistry::Register(1219, [](const shell::CommandContext&) {
+    shell::mdlNav::ListSpec spec = ByRow(5036, QStringLiteral("DBTblList"), {});
+    spec.modal = true;
+    shell::mdlNav::Services().showList(spec);
+    return false;
+  });
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "billwindow/BillKinds.h"
 #include "bills/clsOrder.h"
+#include "core/Progress.h"
 #include "goods/LineGrid.h"
 #include "goods/mdlMtlStock.h"
 #include "params/mdlSysSetting.h"
@@ -24,6 +25,15 @@ bool ChecksLines(int orderType, int msgID) {
   return orderType != int(bills::OrderType::StockTake) && orderType != int(bills::OrderType::AssemblyDisassembly);
 }
 
+// The status bar shows the check from its start to however it ends.
+class CheckProgress {
+ public:
+  CheckProgress() { core::Progress::On(QStringLiteral("开始检验数据！")); }
+  ~CheckProgress() { core::Progress::Off(); }
+  CheckProgress(const CheckProgress&) = delete;
+  CheckProgress& operator=(const CheckProgress&) = delete;
+};
+
 struct StockPass {
   QString ck;
   int direction = 0;
@@ -35,6 +45,7 @@ struct StockPass {
 LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, int orderType, int msgID,
                                 const LineCheckSettings& settings) {
   LineCheckResult result;
+  const CheckProgress progress;
   if (!ChecksLines(orderType, msgID)) return result;
 
   // Backwards, so the refused line is the last one without quantity.
@@ -78,7 +89,9 @@ LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, i
     passes.push_back({order.OutCK, -1, lines});
   }
 
-  for (const auto& pass : passes) {
+  for (size_t p = 0; p < passes.size(); ++p) {
+    const StockPass& pass = passes[p];
+    core::Progress::Value(int(p * 100 / passes.size()));
     if (pass.lines.empty()) continue;
     const goods::Outcome outcome = goods::mdlMtl::IsValidMtlsEx(pass.ck, pass.lines, pass.direction);
     if (settings.autoCKTip != 0) result.warnings << outcome.notes;
@@ -88,6 +101,7 @@ LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, i
       return result;
     }
   }
+  core::Progress::Value(100);
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i]->KCFlag != 0)
       grid.setCellBackColor(rows[i], grid.FixedCols(), rows[i], grid.Cols() - 1, kStockWarnColour);

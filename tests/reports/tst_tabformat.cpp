@@ -114,6 +114,18 @@ class TestTabFormat : public QObject {
     QVERIFY(!tabformat::Read("tvbath-report 1\nsheet rows=2 cols=2\nchart A1:B kind=pie data=A1:A2\n", loaded).ok);
   }
 
+  void ledgerCellKindsAreKept() {
+    Sheet s = SampleSheet();
+    s.ModifyStyle(CellRange(4, 1, 4, 2), [](CellStyle& c) { c.kind = CellKind::FinanceHead; });
+    s.ModifyStyle(CellRange::Single(5, 3), [](CellStyle& c) { c.kind = CellKind::Finance; });
+    Sheet loaded;
+    QVERIFY(tabformat::Read(tabformat::Write(s), loaded).ok);
+    QCOMPARE(loaded.Style(4, 2).kind, CellKind::FinanceHead);
+    QCOMPARE(loaded.Style(5, 3).kind, CellKind::Finance);
+    QCOMPARE(loaded.Style(5, 3).numberStyle, NumberStyle::Thousands);
+    QCOMPARE(loaded.Style(6, 3).kind, CellKind::Normal);
+  }
+
   void unknownItemsOfALaterMinorVersionArePassedOver() {
     const QByteArray text =
         "tvbath-report 7\nsheet rows=2 cols=2 header-rows=0\nsparkline A1 kind=bar\ncell A1 text=\"x\" glow=3\n";

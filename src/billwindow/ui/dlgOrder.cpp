@@ -830,6 +830,8 @@ void dlgOrder::showOrder() {
   // A void bill and an owed amount stand out in red.
   const QString red = QStringLiteral("color: red;");
   lblFlag_->setStyleSheet(o && o->FlagE == -1 && !editor_.Modal() ? red : QString());
+  // A points-gift bill shows no audit word until it is audited.
+  lblFlag_->setVisible(editor_.Modal() || !o || o->FlagE == -1 || o->CheckFlag == 1 || editor_.OrderType() != 46);
   lblFlagF_->setText(o ? editor_.ReferenceCaption() : QString());
   const BillEditor::OpenAmount open = room ? BillEditor::OpenAmount{} : editor_.OpenAmountCaption();
   lblSFK_->setText(open.text);

@@ -537,14 +537,14 @@ void frmDocument::ProcSelInsert(int operation) {
   if (r.close) emit pickDone();
 }
 
-namespace {
-
 // The menu ids the window serves itself; the others say they are not available yet.
-bool Serves(int id) {
+bool frmDocument::Serves(int id) {
   static const QSet<int> ids{2,    3,    12,   15,   1034, 1075, 1076, 1094, 1123, 1134, 1135, 1136, 1137, 1138, 1142, 1144,
                              1145, 1146, 1147, 1148, 1150, 1152, 1153, 1155, 1159, 1216, 1903, 1904, 20031, 20032, 65532};
   return ids.contains(id);
 }
+
+namespace {
 
 // The card password, typed into a masked box; nothing when cancelled.
 std::optional<QString> AskCardPassword(const QString& prompt, QWidget* owner) {
@@ -565,18 +565,21 @@ std::optional<QString> AskCardPassword(const QString& prompt, QWidget* owner) {
   return text->text();
 }
 
-void AddItems(QMenu* menu, const QList<ListMenuItem>& items, const std::function<void(int, QString)>& run) {
+void AddItems(QMenu* menu, const QList<ListMenuItem>& items, QObject* context,
+              const std::function<void(int, QString)>& run) {
   for (const ListMenuItem& m : items) {
     if (m.group && !menu->actions().isEmpty()) menu->addSeparator();
     if (!m.sub.isEmpty()) {
-      AddItems(menu->addMenu(m.caption), m.sub, run);
+      AddItems(menu->addMenu(m.caption), m.sub, context, run);
       continue;
     }
     QAction* a = menu->addAction(m.caption);
     a->setData(m.id);
     const int id = m.id;
     const QString caption = m.caption;
-    QObject::connect(a, &QAction::triggered, menu, [run, id, caption] { run(id, caption); });
+    // Queued: the command runs once the menu has finished with the click
+    // (the menu deletes itself when it closes), never under it.
+    QObject::connect(a, &QAction::triggered, context, [run, id, caption] { run(id, caption); }, Qt::QueuedConnection);
   }
 }
 
@@ -593,7 +596,7 @@ QMenu* frmDocument::BuildPopupMenu(ListMenuKind kind) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("Popup"));
   QPointer<frmDocument> self(this);
-  AddItems(menu, PopupMenu(kind, s), [self](int id, const QString& caption) {
+  AddItems(menu, PopupMenu(kind, s), this, [self](int id, const QString& caption) {
     if (self) self->runMenuCommand(id, caption);
   });
   return menu;

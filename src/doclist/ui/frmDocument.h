@@ -55,6 +55,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow {
   frmDocument(params::AccountSessionPtr session, ListConfig config, QWidget* parent = nullptr);
   ~frmDocument() override;
 
+  // The command ids the window serves itself (the main window passes them on).
+  static bool Serves(int id);
+
   // shell::DocumentWindow
   void WinCmdMsg(int id, const QString& wParam, const QString& lParam) override;
   int SoftID() const override { return config_.softID; }

@@ -423,7 +423,9 @@ QMenu* frmHotel::PopupMenu(BoardMenuKind kind) {
       a->setCheckable(e.checkable);
       a->setChecked(e.checked);
       const int id = e.id;
-      connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id, {}, {}); });
+      // Queued: the command (which may open windows and pump events) runs
+      // once the menu has finished with the click and gone, never under it.
+      connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id, {}, {}); }, Qt::QueuedConnection);
     }
   };
   fill(menu, entries);

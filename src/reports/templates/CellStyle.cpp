@@ -3,6 +3,8 @@
 #include <QHashFunctions>
 #include <QLocale>
 
+#include "core/Decimal.h"
+
 namespace reports {
 
 size_t qHash(const CellStyle& s, size_t seed) {
@@ -19,7 +21,7 @@ size_t qHash(const CellStyle& s, size_t seed) {
     seed = combine(seed, int(b.style));
     seed = combine(seed, b.color);
   }
-  seed = combine(seed, int(s.diagonal));
+  seed = combine(seed, int(s.diagonal) * 4 + int(s.kind));
   return seed;
 }
 
@@ -44,6 +46,14 @@ QString FormatNumber(double value, NumberStyle style, int decimals) {
     default:
       return {};
   }
+}
+
+std::optional<double> ParseShownNumber(const QString& text) {
+  QString t = text.trimmed();
+  t.remove(QLatin1Char(','));
+  const auto d = core::Decimal::Parse(t);
+  if (!d) return std::nullopt;
+  return d->toDouble();
 }
 
 }  // namespace reports

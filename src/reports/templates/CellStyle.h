@@ -5,6 +5,7 @@
 // small integer per cell for its formats.
 
 #include <array>
+#include <optional>
 
 #include <QRgb>
 #include <QString>
@@ -37,6 +38,11 @@ enum class HAlign { General = 0, Left = 1, Center = 2, Right = 3 };
 enum class VAlign { Top = 1, Center = 2, Bottom = 3 };
 enum class Diagonal { None = 0, Down = 1, Up = 2 };  // "\" and "/"
 
+// Cells of an account-book sheet: the header names the digit places (分, 角,
+// 元, 十 … from the right), the amount cell writes one digit per place; the
+// places are divided by lines (red between 元 and 角).
+enum class CellKind { Normal = 0, FinanceHead = 1, Finance = 2 };
+
 struct BorderLine {
   LineStyle style = LineStyle::None;
   QRgb color = 0xff000000;
@@ -61,6 +67,7 @@ struct CellStyle {
   QRgb backColor = 0;  // alpha 0: no fill
   std::array<BorderLine, 4> borders{};  // left, top, right, bottom
   Diagonal diagonal = Diagonal::None;
+  CellKind kind = CellKind::Normal;
 
   bool operator==(const CellStyle&) const = default;
 };
@@ -70,5 +77,7 @@ size_t qHash(const CellStyle& style, size_t seed = 0);
 // The text a number shows in a number style ("1,234.50", "12.5%"); nullopt
 // when the style leaves the text as it is.
 QString FormatNumber(double value, NumberStyle style, int decimals);
+// A shown number read back ("1,234.50" gives 1234.5); nullopt for other texts.
+std::optional<double> ParseShownNumber(const QString& text);
 
 }  // namespace reports

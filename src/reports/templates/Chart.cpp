@@ -35,14 +35,6 @@ ChartData collect(const CellRange& data, const std::vector<int>& rows, const Cel
   return out;
 }
 
-std::optional<double> numberOfText(const QString& text) {
-  QString t = text.trimmed();
-  t.remove(QLatin1Char(','));
-  const auto d = core::Decimal::Parse(t);
-  if (!d) return std::nullopt;
-  return d->toDouble();
-}
-
 const QRgb kPalette[] = {0xff4472c4, 0xffed7d31, 0xffa5a5a5, 0xffffc000, 0xff5b9bd5, 0xff70ad47, 0xff264478, 0xff9e480e};
 QColor colorOf(size_t i) { return QColor::fromRgba(kPalette[i % std::size(kPalette)]); }
 
@@ -170,7 +162,7 @@ ChartData ChartDataOf(const Sheet& sheet, const SheetChart& chart) {
   std::vector<int> rows;
   for (int r = chart.data.r1; r <= std::min(chart.data.r2, sheet.Rows()); ++r) rows.push_back(r);
   return collect(chart.data, rows, [&](int r, int c) { return sheet.Text(r, c); },
-                 [&](int r, int c) { return numberOfText(sheet.Text(r, c)); });
+                 [&](int r, int c) { return ParseShownNumber(sheet.Text(r, c)); });
 }
 
 ChartData ChartDataOf(const Report& report, const SheetChart& chart) {
@@ -182,12 +174,7 @@ ChartData ChartDataOf(const Report& report, const SheetChart& chart) {
     if (t >= chart.data.r1 && t <= chart.data.r2) rows.push_back(r);
   }
   return collect(chart.data, rows, [&](int r, int c) { return report.DisplayText(r, c); },
-                 [&](int r, int c) -> std::optional<double> {
-                   const FValue v = report.Value(r, c);
-                   if (v.kind == FValue::Number) return v.number.toDouble();
-                   if (v.kind == FValue::Text) return numberOfText(v.text);
-                   return std::nullopt;
-                 });
+                 [&](int r, int c) { return report.NumberAt(r, c); });
 }
 
 int ChartRow(const Report& report, const SheetChart& chart) { return report.RowOf(chart.place.r1, 0); }

@@ -227,6 +227,13 @@ bool Report::IsNumeric(int row, int col, const PageInfo* page) const {
          Decimal::Parse(v.text.trimmed()).has_value();
 }
 
+std::optional<double> Report::NumberAt(int row, int col, const PageInfo* page) const {
+  const FValue v = Value(row, col, page);
+  if (v.kind == FValue::Number) return v.number.toDouble();
+  if (v.kind == FValue::Text) return ParseShownNumber(v.text);
+  return std::nullopt;
+}
+
 QString Report::DisplayText(int row, int col, const PageInfo* page) const {
   const FValue v = Value(row, col, page);
   const CellStyle& s = Style(row, col);

@@ -13,6 +13,7 @@
 // first record's row, and a range over zone rows covers every record.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -74,6 +75,8 @@ class Report {
   QString DisplayText(int row, int col, const PageInfo* page = nullptr) const;
   // The value reads as a number (drawn to the right unless aligned otherwise).
   bool IsNumeric(int row, int col, const PageInfo* page = nullptr) const;
+  // The value as a number: a number, or a text that reads as one.
+  std::optional<double> NumberAt(int row, int col, const PageInfo* page = nullptr) const;
   bool UsesPage(int row, int col) const;
   PicturePtr Picture(int row, int col) const;
   std::vector<FloatingPicture> FloatingPictures() const;

@@ -1,6 +1,7 @@
 #include "reports/templates/SheetPainter.h"
 
 #include "reports/templates/Chart.h"
+#include "reports/templates/LedgerCell.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -114,6 +115,13 @@ class PagePainter {
       p_.setPen(QPen(Qt::black, 1));
       if (s.diagonal == Diagonal::Down) p_.drawLine(rect.topLeft(), rect.bottomRight());
       else p_.drawLine(rect.bottomLeft(), rect.topRight());
+    }
+    if (s.kind != CellKind::Normal) {
+      const std::optional<double> amount =
+          s.kind == CellKind::Finance ? report_.NumberAt(r, c, &info_) : std::optional<double>();
+      PaintLedgerCell(p_, rect, s.kind, fontFor(s), QColor::fromRgba(s.textColor), amount);
+      // An amount cell that holds no number still shows its text.
+      if (s.kind == CellKind::FinanceHead || amount) return;
     }
     const QString text = report_.DisplayText(r, c, &info_);
     if (text.isEmpty()) return;

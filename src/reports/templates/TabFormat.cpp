@@ -40,6 +40,7 @@ const char* const kSideNames[] = {"border-left", "border-top", "border-right", "
 const char* const kHAlignNames[] = {"general", "left", "center", "right"};
 const char* const kVAlignNames[] = {"", "top", "center", "bottom"};
 const char* const kChartKindNames[] = {"column", "line", "pie"};
+const char* const kCellKindNames[] = {"normal", "finance-head", "finance"};
 
 QString rangeText(const CellRange& r) { return CellAddress(r.r1, r.c1) + ':' + CellAddress(r.r2, r.c2); }
 
@@ -65,6 +66,7 @@ QString styleLine(int id, const CellStyle& s) {
   }
   if (s.diagonal == Diagonal::Down) parts << QStringLiteral("diagonal=down");
   if (s.diagonal == Diagonal::Up) parts << QStringLiteral("diagonal=up");
+  if (s.kind != CellKind::Normal) parts << QStringLiteral("cell-type=") + QLatin1String(kCellKindNames[int(s.kind)]);
   return parts.join(' ');
 }
 
@@ -205,6 +207,7 @@ CellStyle readStyle(const Item& it) {
   }
   const QString d = it.get(QStringLiteral("diagonal"));
   s.diagonal = d == QLatin1String("down") ? Diagonal::Down : d == QLatin1String("up") ? Diagonal::Up : Diagonal::None;
+  s.kind = CellKind(std::max(0, indexOf(kCellKindNames, 3, it.get(QStringLiteral("cell-type")), 0)));
   return s;
 }
 

@@ -1,11 +1,13 @@
 #include "reports/ui/SheetDesigner.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "reports/templates/Chart.h"
+#include "reports/templates/LedgerCell.h"
 
 namespace reports::ui {
 
@@ -34,12 +36,27 @@ class CellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(p, option, index);
     const auto* model = qobject_cast<const SheetModel*>(index.model());
-    if (!model || !model->sheet()) return;
+    if (!model || !model->sheet()) return QStyledItemDelegate::paint(p, option, index);
     const Sheet& s = *model->sheet();
     const int r = index.row() + 1, c = index.column() + 1;
     const CellStyle& st = s.Style(r, c);
+    // Account-book cells: the place lines, and the names or digits in place of the text.
+    const std::optional<double> amount = st.kind == CellKind::Finance && s.Formula(r, c).isEmpty()
+                                             ? ParseShownNumber(s.Text(r, c))
+                                             : std::nullopt;
+    if (st.kind == CellKind::FinanceHead || amount) {
+      QStyleOptionViewItem blank = option;
+      initStyleOption(&blank, index);
+      blank.text.clear();
+      const QWidget* view = option.widget;
+      (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &blank, p, view);
+    } else {
+      QStyledItemDelegate::paint(p, option, index);
+    }
+    if (st.kind != CellKind::Normal)
+      PaintLedgerCell(*p, QRectF(option.rect), st.kind, index.data(Qt::FontRole).value<QFont>(),
+                      QColor::fromRgba(st.textColor), amount);
     const QRect rect = option.rect.adjusted(0, 0, -1, -1);
     p->save();
     // The sheet's light grid, then the border lines on the cell edges; a

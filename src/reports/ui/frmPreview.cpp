@@ -775,15 +775,12 @@ void frmPreview::ExMenuClick(const QString& key) {
     return;
   } else if (key == QLatin1String("SetAutoImg")) {
     designcmd::MarkImageCells(s, sel);
-  } else if (key == QLatin1String("SetCellFinanceHeadType")) {
-    notAvailable(QStringLiteral("设置财务表头"));
-    return;
-  } else if (key == QLatin1String("SetCellFinanceType")) {
-    notAvailable(QStringLiteral("设置财务表览"));
-    return;
-  } else if (key == QLatin1String("SetCellNormalType")) {
-    notAvailable(QStringLiteral("删除财务类型"));
-    return;
+  } else if (key == QLatin1String("SetCellFinanceHeadType") || key == QLatin1String("SetCellFinanceType") ||
+             key == QLatin1String("SetCellNormalType")) {
+    const CellKind kind = key == QLatin1String("SetCellFinanceHeadType") ? CellKind::FinanceHead
+                          : key == QLatin1String("SetCellFinanceType")   ? CellKind::Finance
+                                                                         : CellKind::Normal;
+    s.ModifyStyle(sel, [kind](CellStyle& c) { c.kind = kind; });
   } else if (key == QLatin1String("OnFunctionList")) {
     RptExClick(QStringLiteral("function"));
     return;

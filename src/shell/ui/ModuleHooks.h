@@ -16,6 +16,10 @@ struct ModuleHooks {
   // A new document list window of a software number, initialised for it
   // (object name "frmDocument", a DocumentWindow).
   std::function<QWidget*(int softID)> newDocument;
+  // Whether the document list window serves a command id: the main window
+  // passes such a command on to the active list window, and with none open
+  // the command does nothing, rather than being called not available.
+  std::function<bool(int id)> documentServes;
   // Brings an account set made by an older version up to date (indexes and
   // the rows they need), before its rights are read.
   std::function<void()> upgradeAccountSet;

@@ -30,6 +30,7 @@
 #include "shell/mdlNav.h"
 #include "shell/mdlShellServices.h"
 #include "shell/ui/LoginBridge.h"
+#include "shell/ui/ModuleHooks.h"
 #include "shell/ui/frmAbout.h"
 #include "shell/ui/frmMain.h"
 
@@ -108,8 +109,9 @@ void frmMain::Execute(int id, const QString& caption) {
   if (!ownCase) {
     if (CommandRegistry::Has(id)) {
       runRegistered(id, caption, &ends);
-    } else if (!activeWidget) {
-      // Nobody serves the id: say so rather than doing nothing.
+    } else if (!activeWidget && !(Hooks().documentServes && Hooks().documentServes(id))) {
+      // Nobody serves the id: say so rather than doing nothing. A command of
+      // the list windows does nothing while none is open.
       CommandRegistry::ShowNotAvailable(id, caption);
     }
   }

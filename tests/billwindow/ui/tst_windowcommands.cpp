@@ -21,6 +21,7 @@
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "core/Progress.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ItemHeaderControls.h"
 #include "goods/ModelLineGrid.h"
@@ -75,9 +76,11 @@ class TestWindowCommands : public QObject {
   void columnSettingsOfTheLinesOpen();
   void codeDetailsTypedSumIntoTheLine();
   void enterWalksTheLineAsSet_data();
+  void enterWalksTheLineAsSet();
   void openAmountStandsBesideTheFlags_data();
   void openAmountStandsBesideTheFlags();
-  void enterWalksTheLineAsSet();
+  void typedEmployeeCodeFillsTheHandler();
+  void saveShowsTheLineCheckInTheStatusBar();
 
  private:
   billstest::Books b_;
@@ -305,6 +308,7 @@ void TestWindowCommands::openAmountStandsBesideTheFlags_data() {
   QTest::newRow("receipt paid") << 31 << QStringLiteral("YSFMoney=10") << true << QStringLiteral("无欠款") << false;
   QTest::newRow("voided receipt") << 31 << QStringLiteral("FlagE=-1") << false << QString() << false;
   QTest::newRow("other receipt") << 35 << QString() << false << QString() << false;
+  QTest::newRow("points gift") << 46 << QString() << false << QString() << false;
 }
 
 void TestWindowCommands::openAmountStandsBesideTheFlags() {
@@ -325,6 +329,52 @@ void TestWindowCommands::openAmountStandsBesideTheFlags() {
   if (shown) QCOMPARE(label->text(), text);
   QCOMPARE(label->styleSheet().contains(QStringLiteral("red")), red);
   if (update.startsWith(QStringLiteral("FlagE"))) QCOMPARE(w->FlagLabel()->text(), QStringLiteral("作废"));
+  // The audit word stands beside the bill, but a points gift shows none until audited.
+  QCOMPARE(w->FlagLabel()->isVisible(), kind != 46);
+  w->close();
+}
+
+// A field 工号 placed in the header by the designer: Enter after a code
+// fills the handler's name, quotes and all.
+void TestWindowCommands::typedEmployeeCodeFillsTheHandler() {
+  billstest::Books& b = b_;
+  QVERIFY(b.sys().Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, "
+                                         "ColCount, Title, Field, Code, Style) Values (3199, 31, 31, 0, 3, 4, 1, 1, "
+                                         "'工号', 'empcode', 'empcode', 0)")));
+  QVERIFY(b.insert("RS_Employee", {{"ID", 1}, {"Code", "E'1"}, {"Name", "王五"}, {"NewDepartMent", "工程部"}}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b, 31));
+  TypeHeader(*w, QStringLiteral("empcode"), QStringLiteral("E'1"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("empman")), QStringLiteral("王五"));
+  // An unknown code leaves the handler as it was.
+  TypeHeader(*w, QStringLiteral("empcode"), QStringLiteral("E9"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("empman")), QStringLiteral("王五"));
+  w->editor().SetChanged(false);
+  w->close();
+  QVERIFY(b.sys().Execute(QStringLiteral("Delete From OrderField Where ID=3199")));
+}
+
+// F9 on a purchase receipt: the status bar shows the line check running and
+// is free again afterwards.
+void TestWindowCommands::saveShowsTheLineCheckInTheStatusBar() {
+  struct Sink : core::Progress::Sink {
+    QStringList calls;
+    void SetProgressOn(const QString& c, const QString&) override { calls << c; }
+    void SetProgressValue(int v) override { calls << QString::number(v); }
+    void SetProgressOff() override { calls << QStringLiteral("off"); }
+  } sink;
+  core::Progress::SetSink(&sink);
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("A01"), "1", "5"));
+  if (bills::HeaderControl* ck = w->Header()->GetItem(QStringLiteral("inck"))) ck->SetText(QStringLiteral("主仓库"));
+  QTest::keyClick(w.data(), Qt::Key_F9);
+  core::Progress::SetSink(nullptr);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  const int start = sink.calls.indexOf(QStringLiteral("开始检验数据！"));
+  QVERIFY2(start >= 0, qPrintable(sink.calls.join(u',')));
+  const int end = sink.calls.indexOf(QStringLiteral("off"), start);
+  QVERIFY2(end > start && sink.calls.at(end - 1) == QStringLiteral("100"), qPrintable(sink.calls.join(u',')));
   w->close();
 }
 

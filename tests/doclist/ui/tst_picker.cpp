@@ -290,6 +290,7 @@ void TestPicker::cardLossChangesTheCellAfterTheWrite() {
     std::unique_ptr<QMenu> menu(members->List()->BuildPopupMenu(doclist::ListMenuKind::Record));
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("会员卡挂失"));
     menu->actions().first()->trigger();
+    QCoreApplication::processEvents();  // a chosen entry runs once the menu is done
   }
   const QString expected = message.isEmpty() ? QStringLiteral("不可用") : QStringLiteral("可用");
   QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select UseFlag From Member Where ID=1")).toString(), expected);
@@ -330,6 +331,8 @@ void TestPicker::customerPickerRowsAndGroup() {
       QCOMPARE(menu->actions().size(), 1);
       QCOMPARE(menu->actions().first()->text(), QStringLiteral("选择该分组"));
       menu->actions().first()->trigger();
+      QCoreApplication::processEvents();
+    QCoreApplication::processEvents();  // a chosen entry runs once the menu is done
       openAfterGroup = d.result() == 0;
       // Three rows of the record grid.
       grid::FlexGrid* g = list->GetActiveGrid();
@@ -338,6 +341,7 @@ void TestPicker::customerPickerRowsAndGroup() {
       for (const char* code : {"C02", "C03", "C05"}) g->setIsSelected(RowOf(*g, QString::fromLatin1(code)), true);
       std::unique_ptr<QMenu> rows(list->BuildPopupMenu(doclist::RecordMenuKind(true)));
       rows->actions().first()->trigger();
+      QCoreApplication::processEvents();
       openAfterRows = d.result() == 0;
       left = g->Rows() - g->FixedRows();
     });

@@ -453,6 +453,7 @@ void TestFinderWindow::filterPanelPickersAnswerIntoTheirFields() {
       std::unique_ptr<QMenu> rows(list->BuildPopupMenu(doclist::RecordMenuKind(true)));
       QVERIFY(!rows->actions().isEmpty());
       rows->actions().first()->trigger();
+      QCoreApplication::processEvents();  // a chosen entry runs once the menu is done
     });
     customerButton->click();
   }

@@ -113,6 +113,7 @@ void TestBoardWindow::tileMenuFollowsTheSelectedTile() {
   // Choosing an entry runs its command: 显示状态 switches the state words off.
   QVERIFY(board.TileGrid(0)->model()->TextMatrix(0, 1).contains(QStringLiteral("开单")));
   boardMenuAction(menu, QStringLiteral("显示状态"))->trigger();
+  QCoreApplication::processEvents();  // a chosen entry runs once the menu is done
   QVERIFY(!board.TileGrid(0)->model()->TextMatrix(0, 1).contains(QStringLiteral("开单")));
   delete menu;
   board.SelectCell(0, 0);  // A01, free

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "core/db/Recordset.h"
+#include "core/mdlReg.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
@@ -84,6 +85,7 @@ class TestEditorGuards : public QObject {
   void receiptListsItsContractsPlans();
   void objectPickerSetsTheRecordsAsset_data() { testsupport::AddEngineRows(); }
   void objectPickerSetsTheRecordsAsset();
+  void windowKeepsItsPlaceAndCodeCheckPerType();
 };
 
 // Closing with changes asked to save, cleared the change mark first and
@@ -411,6 +413,39 @@ void TestEditorGuards::objectPickerSetsTheRecordsAsset() {
   GuardField(d, "Code")->SetText(QStringLiteral("DJ1"));
   QVERIFY(d.SaveData(true));
   QCOMPARE(b.scalar("Select ObjID From TR_Check Where Code='DJ1'").toLongLong(), qint64(7));
+}
+
+// The editor opens where it was last closed for the same record type, and
+// with the code-check setting the user left.
+void TestEditorGuards::windowKeepsItsPlaceAndCodeCheckPerType() {
+  editortest::EditorDb b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(AddCustomerKind(b));
+  const auto type = recordeditor::LoadRecordType(b.sys(), kCustomerKind);
+  QVERIFY(type);
+  const QRect place(140, 90, 820, 560);
+  // The program's settings key, as the start-up sets it; put back after.
+  const QString programKey = core::mdlReg::gRegSettingKey;
+  core::mdlReg::gRegSettingKey = QStringLiteral("SOFTWARE\\Orvasoft\\tvbath\\Setting");
+  const QString checkKey = QStringLiteral("dlgInputExCheckCode") + QString::number(kCustomerKind);
+  core::mdlReg::WriteAppSetting(checkKey, 1);
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    d.setGeometry(place);
+    auto* check = d.findChild<QCheckBox*>(QStringLiteral("chkCheckCode"));
+    QVERIFY(check && check->isChecked());
+    check->setChecked(false);
+  }
+  dlgInputEx again(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+  QVERIFY(again.Load());
+  QCOMPARE(again.size(), place.size());
+  QCOMPARE(again.pos(), place.topLeft());
+  const bool kept = !again.findChild<QCheckBox*>(QStringLiteral("chkCheckCode"))->isChecked();
+  core::mdlReg::WriteAppSetting(checkKey, 1);
+  core::mdlReg::gRegSettingKey = programKey;
+  QVERIFY(kept);
 }
 
 TV_TEST_MAIN(TestEditorGuards)

@@ -16,6 +16,7 @@
 
 #include "reports/ReportJob.h"
 #include "reports/templates/Chart.h"
+#include "reports/templates/LedgerCell.h"
 #include "reports/templates/SheetPainter.h"
 #include "reports/helpers/ReportsTestDb.h"
 #include "reports/templates/TabFormat.h"
@@ -94,6 +95,23 @@ Window Open(const QString& path, int viewType) {
   return w;
 }
 
+// The list template saved in the report folder of fresh books and opened in
+// the window (0 preview, 1 design), with a headless printer and scripted prompts.
+struct ListWindow {
+  reportstest::Books b;
+  testsupport::ReportTarget target;
+  testsupport::ScriptedPrompter prompter;
+  QString path;
+  Window w;
+  bool open(int viewType) {
+    if (!b.open(0)) return false;
+    path = b.reportFolder() + QStringLiteral("/明细.tab");
+    if (!tabformat::SaveFile(path, ListTemplate())) return false;
+    w = Open(path, viewType);
+    return true;
+  }
+};
+
 void Shot(QWidget& w, const QString& name) {
   w.show();
   QCoreApplication::processEvents();
@@ -108,13 +126,9 @@ class TestFrmPreview : public QObject {
 
  private slots:
   void previewTabShowsTheFilledPages() {
-    reportstest::Books b;
-    QVERIFY(b.open(0));
-    testsupport::ReportTarget target;
-    testsupport::ScriptedPrompter prompter;
-    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
-    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
-    Window w = Open(path, 0);
+    ListWindow f;
+    QVERIFY(f.open(0));
+    auto& [b, target, prompter, path, w] = f;
     QCOMPARE(w->windowTitle(), QStringLiteral("报表预览"));
     QCOMPARE(w->Tabs()->tabText(0), QStringLiteral("&1.预览"));
     QCOMPARE(w->Tabs()->tabText(1), QStringLiteral("&2.设计"));
@@ -128,13 +142,9 @@ class TestFrmPreview : public QObject {
   }
 
   void designTabAndItsCommands() {
-    reportstest::Books b;
-    QVERIFY(b.open(0));
-    testsupport::ReportTarget target;
-    testsupport::ScriptedPrompter prompter;
-    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
-    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
-    Window w = Open(path, 1);
+    ListWindow f;
+    QVERIFY(f.open(1));
+    auto& [b, target, prompter, path, w] = f;
     QCOMPARE(w->windowTitle(), QStringLiteral("报表设计"));
     QCOMPARE(w->Tabs()->currentIndex(), 1);
     Shot(*w.w, QStringLiteral("frmPreview_design.png"));
@@ -183,8 +193,6 @@ class TestFrmPreview : public QObject {
     w->Action(QStringLiteral("Bold"))->trigger();
     QVERIFY(s.Style(2, 3).bold);
     QVERIFY(w->Action(QStringLiteral("Bold"))->isChecked());
-    w->Action(QStringLiteral("mnuSetCellFinanceType"))->trigger();
-    QVERIFY(prompter.lastMessage().contains(QStringLiteral("【设置财务表览】功能暂不可用")));
     // The main-sub box warns once the window has loaded.
     const int before = int(prompter.messageTexts().size());
     w.w->findChild<QCheckBox*>(QStringLiteral("chkMainSub"))->click();
@@ -303,14 +311,68 @@ class TestFrmPreview : public QObject {
     QCOMPARE(script.met().count(QStringLiteral("dlgChartWizard")), 4);
   }
 
+  // 设置财务表头 and 设置财务表览 make account-book cells of the selection,
+  // 删除财务类型 plain ones again; the pages draw the places and the digits.
+  void ledgerCellsOnThePage() {
+    ListWindow f;
+    QVERIFY(f.open(1));
+    auto& [b, target, prompter, path, w] = f;
+    w->show();
+    Sheet& s = w->Document().Template();
+    ui::SheetDesigner* designer = w->Designer();
+    designer->SelectCell(3, 4);
+    w->Action(QStringLiteral("mnuSetCellFinanceHeadType"))->trigger();
+    designer->SelectCell(3, 3);
+    w->Action(QStringLiteral("mnuSetCellFinanceType"))->trigger();
+    QTest::mouseClick(designer->viewport(), Qt::LeftButton, {}, designer->visualRect(designer->model()->index(3, 3)).center());
+    QTest::mouseClick(designer->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      designer->visualRect(designer->model()->index(4, 3)).center());
+    w->Action(QStringLiteral("mnuSetCellFinanceType"))->trigger();
+    QCOMPARE(s.Style(3, 4).kind, CellKind::FinanceHead);
+    QCOMPARE(s.Style(4, 4).kind, CellKind::Finance);
+    QCOMPARE(s.Style(5, 4).kind, CellKind::Finance);
+    QCOMPARE(s.Style(4, 4).numberStyle, NumberStyle::Thousands);  // the rest of the look stays
+    designer->SelectCell(3, 3);
+    w->Action(QStringLiteral("mnuSetCellNormalType"))->trigger();
+    QCOMPARE(s.Style(3, 3).kind, CellKind::Normal);
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+    Shot(*w.w, QStringLiteral("frmPreview_ledger_design.png"));
+    prompter.answerMessage(platform::Yes);
+    testsupport::ClickTab(w->Tabs(), 0);
+    const Report& filled = *w->Document().Filled();
+    QCOMPARE(filled.Style(16, 4).kind, CellKind::Finance);
+    const QImage page = RenderPage(filled, *w->Document().Pages(), 0, 2.0);
+    QVERIFY(page.save(reportstest::ArtifactPath(QStringLiteral("frmPreview_ledger_page.png"))));
+    // One red line between 元 and 角 per ledger cell: the header, 12 amounts and the total.
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) red += page.pixel(x, y) == 0xffdc0000 ? 1 : 0;
+    QVERIFY2(red > 14 * 20, qPrintable(QString::number(red)));
+  }
+
+  void ledgerDigits_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("digits");
+    QTest::newRow("amount") << 1116.0 << 8 << QStringLiteral(",,1,1,1,6,0,0");
+    QTest::newRow("cents only") << 0.05 << 4 << QStringLiteral(",0,0,5");
+    QTest::newRow("negative") << -38.5 << 6 << QStringLiteral(",-,3,8,5,0");
+    QTest::newRow("zero is blank") << 0.0 << 3 << QStringLiteral(",,");
+    QTest::newRow("too wide") << 12345.0 << 6 << QStringLiteral("#,#,#,#,#,#");
+  }
+  void ledgerDigits() {
+    QFETCH(double, amount);
+    QFETCH(int, places);
+    QFETCH(QString, digits);
+    QCOMPARE(LedgerDigits(amount, places).join(','), digits);
+    QCOMPARE(LedgerPlaceNames(5), (QStringList{"百", "十", "元", "角", "分"}));
+    QCOMPARE(LedgerPlaces(80), 6);
+  }
+
   void leavingTheDesignAsksToSave() {
-    reportstest::Books b;
-    QVERIFY(b.open(0));
-    testsupport::ReportTarget target;
-    testsupport::ScriptedPrompter prompter;
-    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
-    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
-    Window w = Open(path, 1);
+    ListWindow f;
+    QVERIFY(f.open(1));
+    auto& [b, target, prompter, path, w] = f;
     w->Designer()->SelectCell(6, 1);
     w->Document().Template().SetText(6, 1, QStringLiteral("改动"));
     w->Document().SetChanged(true);
@@ -355,13 +417,9 @@ class TestFrmPreview : public QObject {
   }
 
   void printingFromThePreview() {
-    reportstest::Books b;
-    QVERIFY(b.open(0));
-    testsupport::ReportTarget target;
-    testsupport::ScriptedPrompter prompter;
-    const QString path = b.reportFolder() + QStringLiteral("/明细.tab");
-    QVERIFY(tabformat::SaveFile(path, ListTemplate()));
-    Window w = Open(path, 0);
+    ListWindow f;
+    QVERIFY(f.open(0));
+    auto& [b, target, prompter, path, w] = f;
     QCOMPARE(w->Outcome().outcome, JobOutcome::ClosedUnprinted);
     testsupport::DialogScript script;
     script.on(QStringLiteral("dlgPrint"), [](QDialog& d) {

@@ -1,0 +1,129 @@
+#pragma once
+// The lists the command census keeps: the commands that cannot be built on
+// this platform (each with its reason; the README's "What it does not do"
+// names the same), the commands whose windows are still being built (each
+// with the issue letter that builds it; empty when the round is done), and
+// the entry points every one of which must sit on a menu, toolbar, page or
+// pop-up and open a window or ask its question.
+//
+// An entry is the window and the command id ("frmHotel|1176"), or the
+// window and the key of a toolbar button that carries no id
+// ("dlgOrder|ImpPrice"), as the census prints them; "入口|id" stands for a
+// named entry point.
+
+#include <QList>
+#include <QString>
+
+namespace censustest {
+
+struct Listed {
+  QString name;
+  QString reason;
+};
+
+inline const QList<Listed>& CannotBeBuiltHere() {
+  static const QList<Listed> list{
+  };
+  return list;
+}
+
+inline const QList<Listed>& PendingOnAreaIssues() {
+  static const QList<Listed> list{
+      {QStringLiteral("dlgCustomer|9"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|10"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|11"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1158"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1156"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1092"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|-2"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1149"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1035"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1036"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1037"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1038"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1041"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1042"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|20033"), QStringLiteral("DL2")},
+      {QStringLiteral("frmDocument|9"), QStringLiteral("DL2")},
+      {QStringLiteral("frmDocument|10"), QStringLiteral("DL2")},
+      {QStringLiteral("frmDocument|11"), QStringLiteral("DL2")},
+      {QStringLiteral("frmDocument|1158"), QStringLiteral("DL2")},
+      {QStringLiteral("frmDocument|1092"), QStringLiteral("DL2")},
+      {QStringLiteral("frmDocument|-2"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1158"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1092"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1066"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1067"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1068"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1069"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1035"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1036"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1037"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1038"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1041"), QStringLiteral("DL2")},
+      {QStringLiteral("主窗口|1042"), QStringLiteral("DL2")},
+      {QStringLiteral("dlgCustomer|1034"), QStringLiteral("DC2")},
+      {QStringLiteral("frmPreview|ChartWizard"), QStringLiteral("RP2")},
+      {QStringLiteral("功能树|1205"), QStringLiteral("MOD2")},
+      {QStringLiteral("功能树|1207"), QStringLiteral("MOD2")},
+      {QStringLiteral("功能树|1208"), QStringLiteral("MOD2")},
+      // entry points on no menu, toolbar, page or pop-up yet ("入口|id")
+      {QStringLiteral("入口|1203"), QStringLiteral("MOD2")},
+      {QStringLiteral("入口|1043"), QStringLiteral("MOD2")},
+      {QStringLiteral("入口|1192"), QStringLiteral("MOD2")},
+      {QStringLiteral("入口|1204"), QStringLiteral("MOD2")},
+      {QStringLiteral("入口|1431"), QStringLiteral("DL2")},
+      {QStringLiteral("入口|1434"), QStringLiteral("DL2")},
+      {QStringLiteral("入口|1435"), QStringLiteral("DL2")},
+      {QStringLiteral("入口|1711"), QStringLiteral("DL2")},
+  };
+  return list;
+}
+
+// Entries that take the whole program down today ("surface|id" or
+// "surface|key" as the census prints them, "surface|*" for all of a bar),
+// with the issue letter that
+// mends them; the census does not fire them. Empty when the round is done.
+inline const QList<Listed>& CrashingPending() {
+  static const QList<Listed> list{
+      // the bill manager opened a second time while it stands open
+      {QStringLiteral("主窗口[dlgCommand]/tbrStandard|1179"), QStringLiteral("FD2")},
+  };
+  return list;
+}
+
+// Nodes of the function tree that are rights or the headings of menus, not
+// commands: a user never fires them.
+inline const QList<int>& RightsNotCommands() {
+  static const QList<int> ids{
+      1025,    // 工具菜单: the tools menu's heading
+      1065,    // 书签: the bookmark sub-menu's heading
+      1079,    // 操作菜单: the operations menu's heading
+      1099,    // 工具条图标: the icon-size sub-menu's heading
+      1133,    // 记录列表: the right of record lists without one of their own
+      1249,    // 操作员管理: the administrator right beside 1073
+      35000,   // 文件列表: the window list of the window menu
+      59392,   // 工具条: the toolbar list of the view menu
+      100027,  // 报表查询权限: the right to query reports
+      1023,    // 在线更新: the online update, hidden in every edition
+  };
+  return ids;
+}
+
+inline const QList<int>& NamedEntryPoints() {
+  static const QList<int> ids{
+      // the order finder and the settlement of receivables and payables
+      1404, 1405, 1473, 1606, 1607, 1608, 1609,
+      // room settings and the dictionary editor
+      1176, 1174,
+      // the plan commands of the materials page
+      1203, 1204,
+      // the staff lists
+      1043, 1192,
+      // the approval lists
+      1431, 1434, 1435, 1711,
+  };
+  return ids;
+}
+
+}  // namespace censustest

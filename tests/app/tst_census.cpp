@@ -1,0 +1,186 @@
+// The census of commands on the program's own road: the edition's start-up
+// with every service the program installs, an Admin session on the demo bath
+// house, and every command a user can meet fired the way a user fires it. No
+// command may tell the user that it is not available (unless it cannot be
+// built here, and says why), none may wait on a window nobody can answer,
+// and each entry point of the program must sit on some menu, toolbar, page
+// or pop-up. A failing run prints what a user cannot reach.
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+#include "app/InstallServices.h"
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "app/helpers/CensusLists.h"
+#include "app/helpers/CommandCensus.h"
+#include "shell/CommandPagePlaces.h"
+#include "shell/mdlNav.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using censustest::Census;
+using censustest::Hit;
+
+namespace {
+QSet<QString> namesOf(const QList<censustest::Listed>& list) {
+  QSet<QString> out;
+  for (const auto& l : list) out << l.name;
+  return out;
+}
+
+// The section of the README that says what the program does not do.
+QString readmeDoesNotDo() {
+  QFile f(QStringLiteral(TV_SOURCE_DIR "/README.md"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QString text = QString::fromUtf8(f.readAll());
+  const int from = text.indexOf(QStringLiteral("## What it does not do"));
+  if (from < 0) return {};
+  const int to = text.indexOf(QStringLiteral("\n## "), from + 3);
+  return text.mid(from, to < 0 ? -1 : to - from);
+}
+}  // namespace
+
+class TestCensus : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void everyCommandReachesItsWindow_data() { testsupport::AddEngineRows(); }
+  void everyCommandReachesItsWindow();
+  void cleanup() { qunsetenv("TVBATH_DEMO"); }
+};
+
+void TestCensus::everyCommandReachesItsWindow() {
+  QFETCH(int, engine);
+  // CTest runs each engine's walk as a test of its own, side by side.
+  const QByteArray only = qgetenv("TV_CENSUS_ENGINE");
+  if (!only.isEmpty() && only != QTest::currentDataTag()) QSKIP("the other engine's walk is a test of its own");
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 15), QTime(20, 0)));
+  qputenv("TVBATH_DEMO", "1");
+  shelltest::ShellFixture f;
+  QVERIFY(f.start(engine));
+  // The program's own board, which the shell's fixture leaves out.
+  app::InstallFrontDesk();
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain* main = shell::frmMain::Instance();
+  QVERIFY(main);
+  main->resize(1280, 800);
+  QWidget* board = main->GetActiveFormByName(QStringLiteral("frmHotel"));
+  QVERIFY(board);
+
+  Census census;
+  census.notFired = [](const QString& place) {
+    for (const auto& l : censustest::CrashingPending())
+      if (l.name == place || (l.name.endsWith(QLatin1String("|*")) && place.startsWith(l.name.chopped(1))))
+        return QStringLiteral("crashes today, mended by ") + l.reason;
+    return QString();
+  };
+  census.WalkWindow(*board, QStringLiteral("frmHotel"));
+  census.WalkMain(*main, QStringLiteral("主窗口"));
+
+  // The function tree: every node that is a command.
+  const QSet<int> met = census.ids();
+  {
+    auto rs = core::gDbAdo->OpenRecordset(QStringLiteral("Select Code, Name From Sys_Roles Order By ID"));
+    QVERIFY(rs);
+    QList<QPair<int, QString>> nodes;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const int id = rs->Text(QStringLiteral("Code")).toInt();
+      if (id > 0 && !met.contains(id) && !censustest::RightsNotCommands().contains(id))
+        nodes.append({id, rs->Text(QStringLiteral("Name"))});
+    }
+    for (const auto& [id, name] : nodes)
+      census.Fire(QStringLiteral("功能树"), id, QString(), name, [main, id = id, name = name] { main->Execute(id, name); });
+  }
+  // The command pages' icons that no opened page showed.
+  {
+    auto rs = core::gDbSys->OpenRecordset(QStringLiteral("Select CurPage, Key, Name From ListViewPos Order By CurPage, No"));
+    QVERIFY(rs);
+    const QSet<int> now = census.ids();
+    QList<QPair<int, QString>> icons;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const int id = shell::CommandIdOfKey(rs->Text(QStringLiteral("Key")));
+      if (id > 0 && !now.contains(id)) icons.append({id, rs->Text(QStringLiteral("Name"))});
+    }
+    for (const auto& [id, name] : icons)
+      census.Fire(QStringLiteral("命令页"), id, QString(), name, [id = id] { shell::mdlNav::WinCmdMsg(id, {}, {}); });
+  }
+
+  // The main window's commands pass on to the active list window: again with
+  // each kind of window active.
+  for (const QPointer<QWidget>& w : census.KeptWindows()) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(w.data());
+    if (!sub || !sub->widget()) continue;
+    main->Workspace()->setActiveSubWindow(sub);
+    census.WalkMain(*main, QStringLiteral("主窗口[%1]").arg(sub->widget()->objectName()));
+  }
+
+  // The verdict.
+  const QSet<QString> cannot = namesOf(censustest::CannotBeBuiltHere());
+  const QSet<QString> pending = namesOf(censustest::PendingOnAreaIssues());
+  QStringList refused, served;
+  QSet<QString> refusedNames;
+  // The whole census, for reading after a run.
+  QDir().mkpath(QStringLiteral(TV_BINARY_DIR "/test-artifacts"));
+  QFile table(QStringLiteral(TV_BINARY_DIR "/test-artifacts/census-%1.txt").arg(engine == 0 ? "sqlite" : "pg"));
+  if (table.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    for (const Hit& h : census.hits()) table.write((h.describe() + QLatin1Char('\n')).toUtf8());
+  table.close();
+  for (const Hit& h : census.hits()) {
+    if (h.outcome != Hit::NotAvailable && h.outcome != Hit::Hung && h.outcome != Hit::Threw) continue;
+    refusedNames << h.name();
+    if (!cannot.contains(h.name()) && !pending.contains(h.name())) refused << h.describe();
+  }
+  for (const QString& n : cannot + pending)
+    if (!refusedNames.contains(n) && !n.startsWith(QStringLiteral("入口|"))) served << n;
+  refused.removeDuplicates();
+  QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("a user cannot reach:\n") + refused.join('\n')));
+
+  // Every entry point sits somewhere a user meets it and does something.
+  QStringList missing;
+  for (int id : censustest::NamedEntryPoints()) {
+    bool found = false;
+    for (const Hit& h : census.hits())
+      if (h.id == id && h.surface != QStringLiteral("功能树") && h.surface != QStringLiteral("命令页") &&
+          (h.outcome == Hit::Window || h.outcome == Hit::Asked || h.outcome == Hit::Shell))
+        found = true;
+    const QString listed = QStringLiteral("入口|") + QString::number(id);
+    if (!found && !pending.contains(listed)) missing << QString::number(id);
+    if (found && pending.contains(listed)) served << listed;
+  }
+  QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("entry points on no menu, toolbar, page or pop-up, or doing "
+                                                        "nothing: ") + missing.join(',')));
+  QVERIFY2(served.isEmpty(),
+           qPrintable(QStringLiteral("listed as unreachable but served now (take them off the list): ") + served.join(',')));
+
+
+  // What cannot be built here is said in the README too.
+  const QString readme = readmeDoesNotDo();
+  QStringList unsaid;
+  for (const auto& l : censustest::CannotBeBuiltHere())
+    if (!readme.contains(l.name.section(QLatin1Char('|'), -1))) unsaid << l.name;
+  QVERIFY2(unsaid.isEmpty(), qPrintable(QStringLiteral("not named in the README: ") + unsaid.join(',')));
+  // Every entry kept from firing still exists where it was.
+  QStringList gone;
+  for (const auto& l : censustest::CrashingPending()) {
+    bool seen = false;
+    for (const Hit& h : census.hits())
+      if (h.outcome == Hit::NotFired) {
+        const QString place = h.surface + QLatin1Char('|') + (h.id != 0 ? QString::number(h.id) : h.key);
+        if (place == l.name || (l.name.endsWith(QLatin1String("|*")) && place.startsWith(l.name.chopped(1)))) seen = true;
+      }
+    if (!seen) gone << l.name;
+  }
+  QVERIFY2(gone.isEmpty(), qPrintable(QStringLiteral("kept from firing but met nowhere: ") + gone.join(',')));
+}
+
+TV_TEST_MAIN(TestCensus)
+#include "tst_census.moc"
