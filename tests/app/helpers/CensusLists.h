@@ -66,8 +66,20 @@ inline const QList<Listed>& PendingOnAreaIssues() {
       {QStringLiteral("frmPreview|ChartWizard"), QStringLiteral("RP2")},
       {QStringLiteral("功能树|1205"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1207"), QStringLiteral("MOD2")},
-      {QStringLiteral("功能树|1208"), QStringLiteral("MOD2")},
+      // the property grid of the modal-build list window, met now that
+      // customers and vendors have their tabs
+      {QStringLiteral("dlgCustomer|1124"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgCustomer|1126"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgCustomer|1131"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgCustomer|1129"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgCustomer|1127"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgCustomer|20"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgCustomer|Export"), QStringLiteral("MOD2")},
+      // the record pop-up of the module lists opened in the workspace
+      {QStringLiteral("frmDocument|1156"), QStringLiteral("MOD2")},
+      {QStringLiteral("frmDocument|1149"), QStringLiteral("MOD2")},
       // entry points on no menu, toolbar, page or pop-up yet ("入口|id")
+      // page 18's icons: the walk turns on 设置拖动 before it clicks them
       {QStringLiteral("入口|1203"), QStringLiteral("MOD2")},
       {QStringLiteral("入口|1043"), QStringLiteral("MOD2")},
       {QStringLiteral("入口|1192"), QStringLiteral("MOD2")},
