@@ -6,6 +6,7 @@
 // transaction).
 // Usage: bench_transfer [sqlite|pg] [rows] [runs]
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -113,7 +114,11 @@ int main(int argc, char** argv) {
       XML_Parser p = XML_ParserCreateNS(nullptr, '\x01');
       XML_SetElementHandler(p, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
       XML_SetCharacterDataHandler(p, [](void*, const XML_Char*, int) {});
-      if (XML_Parse(p, xml.constData(), int(xml.size()), XML_TRUE) != XML_STATUS_OK) std::fprintf(stderr, "expat\n");
+      // Fed in the pieces the reader uses.
+      for (qsizetype at = 0; at < xml.size(); at += 256 * 1024) {
+        const qsizetype n = std::min<qsizetype>(256 * 1024, xml.size() - at);
+        if (XML_Parse(p, xml.constData() + at, int(n), at + n >= xml.size()) != XML_STATUS_OK) std::fprintf(stderr, "expat\n");
+      }
       XML_ParserFree(p);
     }));
     std::optional<transfer::Sheet> sheet;

@@ -1,5 +1,6 @@
 #include "transfer/XlsxReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -119,7 +120,16 @@ class XlsxSax {
                                         const XML_Char*, const XML_Char*, const XML_Char*) {
       static_cast<XlsxSax*>(self)->Refuse();
     });
-    const bool ok = XML_Parse(parser, xml.constData(), int(xml.size()), XML_TRUE) == XML_STATUS_OK && !refused_;
+    // In pieces: expat copies what it is given into a buffer of its own, and
+    // a whole sheet at once would be a second copy of it.
+    constexpr qsizetype kPiece = 256 * 1024;
+    bool ok = true;
+    for (qsizetype at = 0; ok; at += kPiece) {
+      const qsizetype n = std::min(kPiece, xml.size() - at);
+      const bool last = at + n >= xml.size();
+      ok = XML_Parse(parser, xml.constData() + at, int(n), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK && !refused_;
+      if (last) break;
+    }
     XML_ParserFree(parser);
     parser_ = nullptr;
     return ok;

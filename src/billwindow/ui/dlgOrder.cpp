@@ -76,6 +76,7 @@
 #include "params/OrderCode.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "records/ui/PictureListView.h"
 #include "records/ui/dlgAttachments.h"
 #include "rooms/clsHotel.h"
 #include "shell/CommandRegistry.h"
@@ -326,17 +327,31 @@ void dlgOrder::buildUi() {
   QScrollBar* detailSumBar = grdDetailSum_->view()->horizontalScrollBar();
   connect(detailSumBar, &QScrollBar::valueChanged, detailBar, &QScrollBar::setValue);
   connect(detailBar, &QScrollBar::valueChanged, detailSumBar, &QScrollBar::setValue);
-  lstProp_ = new QListWidget(detailPane);
+  // The bill's attachments with their toolbar.
+  tbrPropEx_ = new QToolBar(detailPane);
+  tbrPropEx_->setObjectName(QStringLiteral("tbrPropEx"));
+  tbrPropEx_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  const std::tuple<const char*, const char*, const char*> attachmentButtons[] = {
+      {"Add", "增加", "增加记录"},   {"Edit", "修改", "修改记录"},      {"ReName", "更名", ""},
+      {"Delete", "删除", "删除记录"}, {"Find", "查看", "点击查看大图"}, {"Export", "导出", "导出到Excel"},
+      {"Design", "设计", "设计输入框形式"}};
+  for (auto [key, text, tip] : attachmentButtons) {
+    QAction* a = tbrPropEx_->addAction(QString::fromUtf8(text));
+    const QString k = QLatin1String(key);
+    a->setObjectName(k);
+    a->setToolTip(QString::fromUtf8(tip));
+    connect(a, &QAction::triggered, this, [this, k] { tbrPropEx_ButtonClick(k); });
+  }
+  detailLayout->addWidget(tbrPropEx_);
+  lstProp_ = new records::ui::PictureListView(detailPane);
   lstProp_->setObjectName(QStringLiteral("lstProp"));
-  lstProp_->setMaximumHeight(80);
+  lstProp_->setMaximumHeight(160);
   detailLayout->addWidget(lstProp_);
   side->setStretchFactor(0, 1);
   side->setStretchFactor(1, 1);
   side->setStretchFactor(2, 3);
   side->setStretchFactor(3, 1);
-  connect(lstProp_, &QListWidget::itemDoubleClicked, this, [this] {
-    records::ui::OpenAttachments(this, session_, {records::AttachmentTableOf(editor_.HeaderTable()), editor_.Order() ? editor_.Order()->ID : 0, windowTitle()});
-  });
+  connect(lstProp_, &QListWidget::itemDoubleClicked, this, [this] { tbrPropEx_ButtonClick(QStringLiteral("Find")); });
   connect(grdDetail_, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {
     if (!detail_ || !lines_) return;
     DetailCellEdited(*detail_, *lines_, row, col);
@@ -837,9 +852,40 @@ void dlgOrder::showOrder() {
   lblSFK_->setText(open.text);
   lblSFK_->setStyleSheet(open.owed ? red : QString());
   lblSFK_->setVisible(open.shown);
+  showAttachments();
   applyToolbar();
   SetEditLock(editor_.EditLocked());
   showDetails();
+}
+
+void dlgOrder::showAttachments() {
+  const bills::OrderPtr o = editor_.Order();
+  records::PicListTarget t;
+  t.table = records::AttachmentTableOf(editor_.HeaderTable());
+  t.objId = o && !editor_.ConsumptionModeOn() ? o->ID : 0;
+  t.tag = t.table;
+  lstProp_->SetTarget(&session_.db(), records::FoldersOf(session_), t);
+  // A bill not stored yet has none; its table comes from the configuration.
+  if (t.objId <= 0 || !core::DbTool::IsValidIdentifier(t.table)) lstProp_->ShowItems({});
+  else lstProp_->Reload();
+}
+
+void dlgOrder::tbrPropEx_ButtonClick(const QString& key) {
+  const QString k = key.toLower();
+  if (k == QLatin1String("add")) {
+    // Attachments belong to a stored bill; the list says so otherwise.
+    lstProp_->AddPics();
+  } else if (k == QLatin1String("edit")) {
+    lstProp_->OpenSelected();
+  } else if (k == QLatin1String("find")) {
+    const bills::OrderPtr o = editor_.Order();
+    records::ui::OpenAttachments(this, session_, {lstProp_->Target().table, o ? o->ID : 0, windowTitle()});
+    showAttachments();
+  } else if (k == QLatin1String("rename")) {
+    lstProp_->RenameSelected();
+  } else if (k == QLatin1String("delete")) {
+    lstProp_->DeleteSelected();
+  }
 }
 
 // The main goods of an assembly or disassembly bill stand in the header;

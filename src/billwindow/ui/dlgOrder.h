@@ -26,6 +26,9 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QListWidget;
+namespace records::ui {
+class PictureListView;
+}
 class QRadioButton;
 class QSplitter;
 class QTimer;
@@ -160,6 +163,13 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   bool EditLocked() const { return locked_; }
   QLabel* FlagLabel() const { return lblFlag_; }
   QLabel* OpenAmountLabel() const { return lblSFK_; }
+  // The attachment list and its toolbar (keys Add, Edit, ReName, Delete,
+  // Find, Export, Design).
+  records::ui::PictureListView* AttachmentList() const { return lstProp_; }
+  QToolBar* AttachmentBar() const { return tbrPropEx_; }
+  void tbrPropEx_ButtonClick(const QString& key);
+  // The stored bill's attachments into the list (none for a new bill).
+  void showAttachments();
 
   BillEditor& editor() { return editor_; }
   grid::FlexGrid* LineGrid() const { return grid_; }
@@ -438,7 +448,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   grid::FlexGrid* grdDetail_ = nullptr;
   grid::FlexGrid* grdDetailSum_ = nullptr;
   void refreshDetailSums();
-  QListWidget* lstProp_ = nullptr;
+  records::ui::PictureListView* lstProp_ = nullptr;
+  QToolBar* tbrPropEx_ = nullptr;
   std::unique_ptr<goods::ModelLineGrid> detail_;
   std::unique_ptr<goods::ModelLineGrid> lines_;
   fields::ControlItems* controls_ = nullptr;

@@ -63,7 +63,6 @@ inline const QList<Listed>& PendingOnAreaIssues() {
       {QStringLiteral("主窗口|1041"), QStringLiteral("DL2")},
       {QStringLiteral("主窗口|1042"), QStringLiteral("DL2")},
       {QStringLiteral("dlgCustomer|1034"), QStringLiteral("DC2")},
-      {QStringLiteral("frmPreview|ChartWizard"), QStringLiteral("RP2")},
       {QStringLiteral("功能树|1205"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1207"), QStringLiteral("MOD2")},
       // the property grid of the modal-build list window, met now that
@@ -78,6 +77,7 @@ inline const QList<Listed>& PendingOnAreaIssues() {
       // the record pop-up of the module lists opened in the workspace
       {QStringLiteral("frmDocument|1156"), QStringLiteral("MOD2")},
       {QStringLiteral("frmDocument|1149"), QStringLiteral("MOD2")},
+      {QStringLiteral("dlgWzdGZ|Import"), QStringLiteral("MOD2")},
       // entry points on no menu, toolbar, page or pop-up yet ("入口|id")
       // page 18's icons: the walk turns on 设置拖动 before it clicks them
       {QStringLiteral("入口|1203"), QStringLiteral("MOD2")},

@@ -481,6 +481,29 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
         }))
       return false;
 
+  // The icons of a command page, clicked one by one, before its pop-up:
+  // "设置拖动" there turns clicks into drags for the rest of the walk.
+  for (const char* name : {"lstNav", "lstRelFunc", "lstRpt"}) {
+    auto* list = window.findChild<QListWidget*>(QString::fromLatin1(name));
+    if (!list || !list->isVisible()) continue;
+    QPointer<QListWidget> l(list);
+    const int count = list->count();
+    for (int i = 0; i < count; ++i) {
+      if (!l || !l->item(i)) return false;
+      // Page icons carry their key ("1203K"), report entries their report number.
+      const bool reports = QLatin1String(name) == QLatin1String("lstRpt");
+      const QString key = l->item(i)->data(reports ? Qt::UserRole + 1 : Qt::UserRole).toString();
+      const QString text = l->item(i)->text();
+      const int id = reports ? 0 : shell::CommandIdOfKey(key);
+      const bool going = step([&] {
+        Fire(surface + QLatin1Char('/') + QString::fromLatin1(name), id, key, text, [l, i] {
+          if (!l || !l->item(i)) return;
+          QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(l->item(i)).center());
+        });
+      });
+      if (!going) return false;
+    }
+  }
   // Pop-up menus.
   const QList<Target> targets = popupTargets(window);
   // Opens the target's menu the way a user does and hands it to `use`.
@@ -541,28 +564,6 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
     }
   }
 
-  // The icons of a command page, clicked one by one.
-  for (const char* name : {"lstNav", "lstRelFunc", "lstRpt"}) {
-    auto* list = window.findChild<QListWidget*>(QString::fromLatin1(name));
-    if (!list || !list->isVisible()) continue;
-    QPointer<QListWidget> l(list);
-    const int count = list->count();
-    for (int i = 0; i < count; ++i) {
-      if (!l || !l->item(i)) return false;
-      // Page icons carry their key ("1203K"), report entries their report number.
-      const bool reports = QLatin1String(name) == QLatin1String("lstRpt");
-      const QString key = l->item(i)->data(reports ? Qt::UserRole + 1 : Qt::UserRole).toString();
-      const QString text = l->item(i)->text();
-      const int id = reports ? 0 : shell::CommandIdOfKey(key);
-      const bool going = step([&] {
-        Fire(surface + QLatin1Char('/') + QString::fromLatin1(name), id, key, text, [l, i] {
-          if (!l || !l->item(i)) return;
-          QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(l->item(i)).center());
-        });
-      });
-      if (!going) return false;
-    }
-  }
   return true;
 }
 

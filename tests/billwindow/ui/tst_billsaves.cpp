@@ -8,13 +8,19 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QDir>
 #include <QPointer>
+#include <QToolBar>
 #include <QtTest>
 
 #include "billwindow/helpers/EditorFixture.h"
 #include "billwindow/helpers/WindowFixture.h"
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
+#include "records/ui/PictureListView.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/Globals.h"
@@ -108,6 +114,8 @@ class TestBillSaves : public QObject {
   void laterStockBillsKeepTheLines();
   void auditButtonReadsTheProgramsAuditWord();
   void windowCommandsAskAndActOnTheLines();
+  void attachmentsOfAStoredBill_data() { testsupport::AddEngineRows(); }
+  void attachmentsOfAStoredBill();
 };
 
 // Used to go wrong: anyone who could open a kind added, changed, deleted and
@@ -440,6 +448,61 @@ void TestBillSaves::windowCommandsAskAndActOnTheLines() {
 
   billwindow::ui::dlgFWS fws;
   QCOMPARE(fws.chkStopJS->text(), QStringLiteral("不启用自动计时计算上钟数量"));
+}
+
+// Used to go wrong: the attachment list beside the lines was never filled and
+// had no toolbar, so a bill's attachments could be neither seen nor added.
+void TestBillSaves::attachmentsOfAStoredBill() {
+  BILLS_OPEN(b);
+  QVERIFY(bwtest::StoredBill(b, 31, QStringLiteral("FJ1")));
+  QTemporaryDir dir;
+  const QString photo = core::gDftPathPhoto;
+  core::gDftPathPhoto = dir.filePath(QStringLiteral("Image"));
+  const QString file = dir.filePath(QStringLiteral("in/invoice.jpg"));
+  QDir().mkpath(QFileInfo(file).path());
+  QFile f(file);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write("jpg");
+  f.close();
+  testsupport::ScriptedPrompter prompter;
+  const auto click = [](dlgOrder& w, const char* key) {
+    QAction* a = w.AttachmentBar()->findChild<QAction*>(QLatin1String(key));
+    QVERIFY2(a && a->isVisible(), key);
+    QTest::mouseClick(w.AttachmentBar()->widgetForAction(a), Qt::LeftButton);
+  };
+  // A new bill has nowhere to keep them.
+  QPointer<dlgOrder> fresh = Shown(bwtest::OpenBillWindow(b, 31));
+  click(*fresh, "Add");
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("无主项目或者主属性，无法增加图片"));
+  fresh->close();
+
+  QPointer<dlgOrder> w = Shown(bwtest::OpenStoredBill(b, 31, QStringLiteral("FJ1"), 3));
+  QCOMPARE(w->AttachmentList()->count(), 0);
+  prompter.answerFiles({file});
+  prompter.answerInput(QStringLiteral("发票"));
+  click(*w, "Add");
+  QCOMPARE(w->AttachmentList()->count(), 1);
+  QCOMPARE(w->AttachmentList()->item(0)->text(), QStringLiteral("发票"));
+  const qint64 id = b.scalar(QStringLiteral("Select ID From JXC_IOCK Where Code='FJ1'")).toLongLong();
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From JXC_IOCKFJ Where ObjID=%1").arg(id)), 1);
+  w->close();
+
+  // Opened again the bill shows it; renamed and deleted through the toolbar.
+  QPointer<dlgOrder> again = Shown(bwtest::OpenStoredBill(b, 31, QStringLiteral("FJ1"), 3));
+  QCOMPARE(again->AttachmentList()->count(), 1);
+  again->AttachmentList()->setCurrentRow(0);
+  prompter.answerInput(QStringLiteral("收据"));
+  click(*again, "ReName");
+  QCOMPARE(again->AttachmentList()->item(0)->text(), QStringLiteral("收据"));
+  QCOMPARE(b.scalar(QStringLiteral("Select FileName From JXC_IOCKFJ Where ObjID=%1").arg(id)).toString(),
+           QStringLiteral("收据"));
+  prompter.answerMessage(platform::Yes);
+  click(*again, "Delete");
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("确实要删除选定的图片信息？"));
+  QCOMPARE(again->AttachmentList()->count(), 0);
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From JXC_IOCKFJ Where ObjID=%1").arg(id)), 0);
+  again->close();
+  core::gDftPathPhoto = photo;
 }
 
 TV_TEST_MAIN(TestBillSaves)
