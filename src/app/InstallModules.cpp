@@ -1,11 +1,15 @@
 // The equipment, contract and payroll modules: the payroll period window in
 // month-end mode from the module pages (command 1308); the list windows'
 // load (daily recalculation) and their asset and staff commands; the plan
-// states before the plan reminders (main commands 1203 and 1204).
+// states before the plan reminders (main commands 1203 and 1204); a new
+// repair record (main command 1208).
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
+#include "doclist/ListConfig.h"
 #include "doclist/ListModuleHooks.h"
+#include "doclist/ui/frmDocument.h"
+#include "core/mdlSystemSysDb.h"
 #include "core/DbGlobals.h"
 #include "modules/PlanStates.h"
 #include "modules/ui/ListCommands.h"
@@ -16,6 +20,7 @@
 #include "modules/EquipStats.h"
 #include "params/ParamGlobals.h"
 #include "params/ScopeFilters.h"
+#include "records/RecordEditor.h"
 #include "reports/ReportMenus.h"
 #include "modules/ServiceDue.h"
 #include "reports/ReportBrowser.h"
@@ -39,10 +44,41 @@ reports::ReportRun Served(const core::RecordsetPtr& result, const QString& error
   return run;
 }
 
+// The module pages' record lists: command id and the record type listed
+// (the same number), each with its property tabs.
+constexpr int kModuleLists[] = {6046, 6048, 6049, 5104, 5076, 4022, 4262, 4023, 4025, 7030, 2075};
+// The contract module's command page, with the contract analyses.
+constexpr int kContractPage = 311;
+
 }  // namespace
 
 void InstallModules() {
   using shell::CommandContext;
+  for (const int id : kModuleLists)
+    shell::CommandRegistry::Register(
+        id,
+        [id](const CommandContext&) {
+          const params::AccountSessionPtr session = CurrentSession();
+          shell::frmMain* main = shell::frmMain::Instance();
+          if (!session || !main || !core::gDbSys) return true;
+          doclist::ListConfig c;
+          QString table = QStringLiteral("DBTblList");
+          doclist::InitEx(c, core::gDbSys.get(), core::gSysVer, id, table, false);
+          c.msgID = id;
+          c.showProp = true;
+          // The record buttons on top, the accrual's among them.
+          c.showToolBarTop = 1;
+          main->ShowMdiChild(new doclist::frmDocument(session, c));
+          return true;
+        },
+        shell::CommandRegistry::Space::Module);
+  shell::CommandRegistry::Register(
+      1212,
+      [](const CommandContext&) {
+        shell::mdlNav::ShowCommandPage(kContractPage, QStringLiteral("合同管理"));
+        return true;
+      },
+      shell::CommandRegistry::Space::Module);
   shell::CommandRegistry::Register(
       1308,
       [](const CommandContext&) {
@@ -70,6 +106,21 @@ void InstallModules() {
   };
   shell::CommandRegistry::Register(1203, plans(QStringLiteral("Equip_WXJH"), 6032));
   shell::CommandRegistry::Register(1204, plans(QStringLiteral("Equip_JYJH"), 6036));
+  // 维修管理: a new repair record in the record editor, not bound to an asset
+  // (no list called it).
+  shell::CommandRegistry::Register(1208, [](const CommandContext&) {
+    const params::AccountSessionPtr session = CurrentSession();
+    if (!session) return true;
+    records::AddEditRequest r;
+    r.mode = records::EditMode::Add;
+    r.groupID = -1;
+    r.gridType = 6003;
+    r.table = QStringLiteral("Equip_WX");
+    r.msgID = 218038;
+    r.parent = shell::frmMain::Instance();
+    records::ObjectAddEdit(*session, r);
+    return true;
+  });
   // The after-sales due lists of the report browser.
   for (const int kind : {1, 2})
     reports::RegisterBuiltInAnalysis(2072 + kind, [kind](core::DbTool& account, const reports::AnlyDefinition& def,

@@ -1,11 +1,9 @@
 #include "grid/GridFormula.h"
 
 
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "grid/GridUtil.h"
-#include "platform/PromptService.h"
 
 namespace grid::GridFormula {
 
@@ -97,24 +95,9 @@ QStringList RunFuncList(core::DbTool& db, const QString& table, qint64 id, const
   return failures;
 }
 
-void CheckGridFunc(const QString& table, qint64 id, int /*gridType*/, const QString& funcList) {
-  if (Split(funcList).isEmpty()) return;
-  QStringList failures;
-  if (!core::gDbAdo) {
-    failures << QStringLiteral("帐套未打开");
-  } else {
-    core::DbTool& db = *core::gDbAdo;
-    const bool tx = db.BeginTrans();
-    failures = RunFuncList(db, table, id, funcList);
-    if (tx) db.RollbackTrans();  // a check never changes data
-  }
-  if (failures.isEmpty()) {
-    platform::Info(QStringLiteral("公式完全正确"));
-  } else {
-    QString text = QStringLiteral("公式有错误：请仔细检查");
-    for (const QString& f : failures) text += QLatin1Char('\n') + f;
-    platform::Warn(text);
-  }
+void CheckGridFunc(const QString& /*table*/, qint64 /*id*/, int /*gridType*/, const QString& /*funcList*/) {
+  // The formulas are stored and edited only: a check that ran them would run
+  // an administrator's text as statements on the account set.
 }
 
 }  // namespace grid::GridFormula

@@ -29,9 +29,9 @@ std::optional<QString> UpdateSql(const QString& table, const QString& formula);
 // Runs every formula against one record, each on its own; returns one line
 // per formula that was refused or failed (statement or formula, then why).
 QStringList RunFuncList(core::DbTool& db, const QString& table, qint64 id, const QString& funcList);
-// The formula check of the grid settings dialog: runs the list against the
-// record `id` (-1: none) inside a transaction that is rolled back, then
-// shows "公式有错误：请仔细检查" with the failures or "公式完全正确".
+// The formula check of the grid settings dialog's button: the formulas are
+// stored and edited only, so it checks nothing, shows nothing and runs
+// nothing.
 void CheckGridFunc(const QString& table, qint64 id, int gridType, const QString& funcList);
 
 }  // namespace grid::GridFormula

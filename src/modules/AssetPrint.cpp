@@ -6,6 +6,7 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
 #include "grid/FlexGridModel.h"
 #include "modules/AssetVoucher.h"
@@ -166,10 +167,32 @@ VoucherPrintEnd PrintPreviewGrid(core::DbTool& db, core::DbTool& sys, grid::Flex
   }
 
   const VoucherSource source = VoucherSourceOf(gridType);
+  // The assets' quantities count the vouchered records: recounted with the
+  // voucher, so a failed recount leaves no voucher behind.
+  QList<qint64> assets;
+  if (const int objCol = col("ObjID"); objCol >= 0)
+    for (const int r : rows)
+      if (const qint64 obj = grid.TextMatrix(r, objCol).toLongLong(); obj > 0) assets << obj;
+  const auto recount = [&](core::DbTool& account) {
+    for (const qint64 asset : assets)
+      if (!records::CalcEquipSBAmount(account, asset, gridType, 0)) return false;
+    return true;
+  };
   if (code.isEmpty()) {
     if (codeCol < 0) return missing(QStringLiteral("CWCode"));
-    code = BuildEquipVoucher(db, sys, gridType, source.detail, source.table, ids, request.billMan);
+    code = BuildEquipVoucher(db, sys, gridType, source.detail, source.table, ids, request.billMan, recount);
+    // Nothing was written: the rows keep their codes and nothing is shown.
+    if (code.isEmpty()) {
+      kAssetPrintLog.Error(QStringLiteral("PrintPreviewGrid"), source.table, QStringLiteral("no voucher built"));
+      return VoucherPrintEnd::Failed;
+    }
     for (const int r : rows) grid.setTextMatrix(r, codeCol, code);
+  } else {
+    core::ScopedTransaction tx(db);
+    if (!tx.ok() || !recount(db) || !tx.Commit()) {
+      kAssetPrintLog.Error(QStringLiteral("PrintPreviewGrid"), db.LastSql(), db.LastError());
+      return VoucherPrintEnd::Failed;
+    }
   }
 
   core::RecordsetPtr header, detail;
@@ -184,12 +207,6 @@ VoucherPrintEnd PrintPreviewGrid(core::DbTool& db, core::DbTool& sys, grid::Flex
       return VoucherPrintEnd::Failed;
     }
   }
-  // The assets' quantities now count the vouchered records.
-  if (const int objCol = col("ObjID"); objCol >= 0)
-    for (const int r : rows)
-      if (const qint64 obj = grid.TextMatrix(r, objCol).toLongLong(); obj > 0)
-        records::CalcEquipSBAmount(db, obj, gridType, 0);
-
   job.SetRecordsets(header, detail ? detail : header);
   reports::JobResult result;
   switch (request.mode) {

@@ -42,7 +42,8 @@ QStringList Placements(const QString& addType, const QString& lyType) {
 bool IsVoucherTable(const QString& table) { return VoucherSums(table).has_value(); }
 
 QString BuildEquipVoucher(core::DbTool& db, core::DbTool& sys, int gridType, const QString& source, const QString& table,
-                          const QList<qint64>& ids, const QString& billMan) {
+                          const QList<qint64>& ids, const QString& billMan,
+                          const std::function<bool(core::DbTool&)>& alsoInside) {
   const auto sums = VoucherSums(table);
   if (!sums || ids.isEmpty() || !core::DbTool::IsValidIdentifier(source)) return {};
   const bool change = table.toLower() == QStringLiteral("equip_zcbg");
@@ -105,7 +106,7 @@ QString BuildEquipVoucher(core::DbTool& db, core::DbTool& sys, int gridType, con
   ok = ok && rs->Update() &&
        db.Execute(QStringLiteral("Update %1 Set CWCode = ? Where ID In (%2)").arg(core::DbTool::QuoteIdentifier(table), idList),
                   {code}) &&
-       tx.Commit();
+       (!alsoInside || alsoInside(db)) && tx.Commit();
   if (!ok) {
     kVoucherLog.Error(QStringLiteral("BuildEquipVoucher"), table, rs->LastError() + db.LastError());
     return {};

@@ -4,6 +4,8 @@
 // the voucher's code (the text of its ID) is stamped into the records'
 // CWCode.
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -22,8 +24,10 @@ bool IsVoucherTable(const QString& table);
 // and table from DBTblList of `sys`). One transaction: the new code, or
 // empty text with nothing written (no record found, an unknown table, a
 // failure). Totals sum every group of descriptors; the descriptors are the
-// first group's. `billMan` is the logged-in user.
+// first group's. `billMan` is the logged-in user. `alsoInside` runs after
+// the stamp, inside the same transaction: false undoes the voucher.
 QString BuildEquipVoucher(core::DbTool& db, core::DbTool& sys, int gridType, const QString& source, const QString& table,
-                          const QList<qint64>& ids, const QString& billMan);
+                          const QList<qint64>& ids, const QString& billMan,
+                          const std::function<bool(core::DbTool&)>& alsoInside = {});
 
 }  // namespace modules

@@ -106,7 +106,7 @@ class Rollup {
       yearSets << QStringLiteral("%1 = A.Y_%1").arg(f) << QStringLiteral("%1%2 = A.Q_%1").arg(f).arg(q);
     }
     // The quarter's scheduled and intact days follow every roll-up.
-    for (const QString base : {QStringLiteral("ZDDays"), QStringLiteral("WHDays")})
+    for (const QString& base : {QStringLiteral("ZDDays"), QStringLiteral("WHDays")})
       if (!figures.contains(base, Qt::CaseInsensitive)) {
         quarterSums << QStringLiteral("Sum(D.%1) As Q_%1").arg(base);
         quarterSets << QStringLiteral("%1 = A.Q_%1").arg(base);

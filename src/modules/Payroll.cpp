@@ -69,9 +69,21 @@ int InsertPayrollRows(core::DbTool& db, qint64 periodId, const QString& staff, c
   return ok ? rows : -1;
 }
 
-// The payroll amounts of the table: every numeric column that is not a
-// working column, quoted; nullopt when the table could not be read.
+// The payroll amounts of the table, quoted.
 std::optional<QStringList> PayrollAmountColumns(core::DbTool& db) {
+  std::optional<QStringList> names = PayrollAmountNames(db);
+  if (names)
+    for (QString& name : *names) name = core::DbTool::QuoteIdentifier(name);
+  return names;
+}
+
+}  // namespace
+
+QString PeriodName(int year, int month) {
+  return QString::number(year) + QStringLiteral("年") + QString::number(month) + QStringLiteral("月");
+}
+
+std::optional<QStringList> PayrollAmountNames(core::DbTool& db) {
   const core::RecordsetPtr shape = db.OpenRecordset(QStringLiteral("Select * From GZ_GZDetail Where 1=-1"));
   if (!shape) return std::nullopt;
   QStringList out;
@@ -79,15 +91,9 @@ std::optional<QStringList> PayrollAmountColumns(core::DbTool& db) {
     const QString name = shape->FieldName(i);
     if (PayrollWorkingColumns().contains(name.toUpper())) continue;
     if (fields::GetFieldKind(shape->FieldAdoType(i)) != 1) continue;
-    out << core::DbTool::QuoteIdentifier(name);
+    out << name;
   }
   return out;
-}
-
-}  // namespace
-
-QString PeriodName(int year, int month) {
-  return QString::number(year) + QStringLiteral("年") + QString::number(month) + QStringLiteral("月");
 }
 
 const QStringList& PayrollWorkingColumns() {

@@ -3,6 +3,8 @@
 // (GZ_GZDetail: one employee's amounts in one period). The payroll window
 // asks the user and calls these; every function runs on the account set.
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -42,6 +44,9 @@ bool BuildPeriodRows(core::DbTool& db, qint64 periodId, qint64 setId);
 // The upper-case names of the columns a new period never takes from the
 // default period.
 const QStringList& PayrollWorkingColumns();
+// The payroll amounts of GZ_GZDetail: every numeric column that is not a
+// working column, as the table spells them; nullopt when it cannot be read.
+std::optional<QStringList> PayrollAmountNames(core::DbTool& db);
 
 // Staff of the set who exist as employees, and the period's rows of
 // existing employees.

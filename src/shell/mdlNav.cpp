@@ -495,8 +495,15 @@ void WinCmdMsg(int msgID, const QString& wParam, const QString& lParam) {
     call(Services().addRecord, id, a->gridType, a->table, a->group, a->msgID, a->parentID);
     return;
   }
-  if (isService(id)) runService(id, wParam, lParam);
-  // The ids without an action, and every id not in the table, do nothing more.
+  if (isService(id)) {
+    runService(id, wParam, lParam);
+    return;
+  }
+  // A page icon of a main-window command (page 18's plan commands, the staff
+  // lists) runs that command's opener; an id with a page action of its own
+  // never reaches here.
+  if (KindOf(id) == Kind::None) CommandRegistry::Run(CommandContext{id, QString(), wParam, lParam}, CommandRegistry::Space::Main);
+  // The ids without an action, and every id nobody serves, do nothing more.
 }
 
 void ShowOrderDlg(int orderType, int roleID) {

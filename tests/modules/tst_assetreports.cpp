@@ -89,6 +89,8 @@ class TestAssetReports : public QObject {
   void voucherPrintRefusals();
   void voucherPrintFillsTheTemplate_data() { testsupport::AddEngineRows(); }
   void voucherPrintFillsTheTemplate();
+  void failedVoucher_showsNothingAndKeepsNothing_data();
+  void failedVoucher_showsNothingAndKeepsNothing();
   void dayFiguresOfAMonth_data() { testsupport::AddEngineRows(); }
   void dayFiguresOfAMonth();
   void monthBatchAddsMissingRowsOnly_data() { testsupport::AddEngineRows(); }
@@ -214,6 +216,43 @@ void TestAssetReports::voucherPrintFillsTheTemplate() {
            modules::VoucherPrintEnd::Done);
   QVERIFY(prompter.asked().isEmpty());
   QCOMPARE(target.shown().size(), 2);
+}
+
+void TestAssetReports::failedVoucher_showsNothingAndKeepsNothing_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("recordsGone");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg/" : "sqlite/";
+    QTest::newRow(e + "records deleted meanwhile") << engine << true;
+    QTest::newRow(e + "asset recount refused") << engine << false;
+  }
+}
+
+// A voucher that could not be built used to blank the rows' codes, preview
+// an empty form and end as done; a recount that failed after the voucher
+// was committed left the voucher behind the quantities.
+void TestAssetReports::failedVoucher_showsNothingAndKeepsNothing() {
+  MODULES_DB_OPEN(b);
+  QFETCH(bool, recordsGone);
+  QVERIFY2(FillPrintRecords(b, 2), qPrintable(b.error()));
+  if (recordsGone) QVERIFY(b.db().Execute(QStringLiteral("Delete From Equip_ZCIO")));
+  else QVERIFY(modulestest::RefuseWriteWhere(b, QStringLiteral("UPDATE"), QStringLiteral("EquipMent"), QStringLiteral("ID"), 1));
+  const QString path = PutTemplate(dir_.path(), QStringLiteral("资产入库单.tab"));
+  const QString a = QStringLiteral("办理审结");
+  const QString d = QStringLiteral("器材科");
+  auto g = PrintGrid({{1, "", a, d}, {2, "", a, d}});
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  testsupport::ReportTarget target;
+  const modules::VoucherPrintEnd end =
+      modules::PrintPreviewGrid(b.db(), b.sys(), *g, {5102, 0, path, 0, false, QStringLiteral("Admin")});
+  modulestest::DropRefusals(b, {QStringLiteral("EquipMent")});
+  QCOMPARE(end, modules::VoucherPrintEnd::Failed);
+  QVERIFY(target.shown().isEmpty());
+  QVERIFY(target.printed().isEmpty());
+  QCOMPARE(b.count("Select Count(*) From Equip_LSM"), 0);
+  QCOMPARE(b.count("Select Count(*) From Equip_ZCIO Where CWCode Is Not Null And CWCode <> ''"), 0);
+  QCOMPARE(g->TextMatrix(1, kPrintKeys.indexOf("CWCode")), QString());
 }
 
 void TestAssetReports::dayFiguresOfAMonth() {

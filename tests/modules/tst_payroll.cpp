@@ -7,6 +7,8 @@
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExDelete.h"
 #include "modules/Payroll.h"
+#include "modules/PayrollImport.h"
+#include "transfer/Workbook.h"
 #include "modules/helpers/ModulesDb.h"
 #include "records/helpers/RecordsDb.h"
 #include "support/FakeClock.h"
@@ -58,13 +60,16 @@ class TestPayroll : public QObject {
   void rowsReaddedOneByOne_aFaultKeepsTheOldRows();
   void closingAndTheOneDefaultPeriod_data() { testsupport::AddEngineRows(); }
   void closingAndTheOneDefaultPeriod();
+  void importFillsThePeriodsAmounts_data();
+  void importFillsThePeriodsAmounts();
 
  private:
   recordstest::RecordsDb& fixture(int engine) {
     recordstest::RecordsDb& b = modulestest::OpenOnce(dbs_[engine], engine);
     if (!b.db().IsOpen()) return b;
     modulestest::DropRefusals(b, {QStringLiteral("GZ_GZZT"), QStringLiteral("GZ_GZDetail")});
-    for (const char* table : {"GZ_ZTB", "GZ_GZZT", "GZ_GZDetail", "GZ_ZTRYB", "RS_Employee"}) b.db().ClearTable(table);
+    for (const char* table : {"GZ_ZTB", "GZ_GZZT", "GZ_GZDetail", "GZ_ZTRYB", "RS_Employee", "GZ_ZTDetail"})
+      b.db().ClearTable(table);
     return b;
   }
   int savedVer_ = 0;
@@ -206,6 +211,58 @@ void TestPayroll::closingAndTheOneDefaultPeriod() {
   QCOMPARE(modules::OpenPeriod(b.db(), 11).isJZ, 1);
   QVERIFY(modules::SetPeriodClosed(b.db(), 11, false));
   QCOMPARE(modules::OpenPeriod(b.db(), 11).isJZ, 0);
+}
+
+void TestPayroll::importFillsThePeriodsAmounts_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QVariantList>("header");
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<QString>("result");  // the message, then E1's JBGZ and GWGZ
+  const QVariantList byCode{QStringLiteral("工号"), QStringLiteral("基本工资"), QStringLiteral("GWGZ"), QStringLiteral("备注")};
+  const QVariantList byName{QStringLiteral("姓名"), QStringLiteral("基本工资"), QStringLiteral("岗位工资")};
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg/" : "sqlite/";
+    QTest::newRow(e + "by code") << engine << byCode << false
+                                 << QStringLiteral("成功导入2条记录！\n以下员工不在本月工资中，没有导入：E7|3000|450");
+    QTest::newRow(e + "by name") << engine << byName << false
+                                 << QStringLiteral("成功导入2条记录！\n以下员工不在本月工资中，没有导入：王五|3000|450");
+    QTest::newRow(e + "closed month") << engine << byCode << true << QStringLiteral("该月已经结账，不能导入！|0|0");
+    QTest::newRow(e + "no employee column") << engine << QVariantList{QStringLiteral("基本工资")} << false
+                                            << QStringLiteral("文件中找不到工号或姓名列！|0|0");
+  }
+}
+
+// A workbook's amounts go into the chosen month's rows of the employees it
+// names, by item name or field name; a closed month or a file without its
+// columns writes nothing.
+void TestPayroll::importFillsThePeriodsAmounts() {
+  MODULES_DB_OPEN(b);
+  QFETCH(QVariantList, header);
+  QFETCH(bool, closed);
+  QFETCH(QString, result);
+  QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
+  QVERIFY(b.insert("GZ_ZTDetail", {{"ID", 1}, {"ObjID", 1}, {"TypeF", 0}, {"Name", "基本工资"}, {"FieldName", "JBGZ"}}));
+  QVERIFY(b.insert("GZ_ZTDetail", {{"ID", 2}, {"ObjID", 1}, {"TypeF", 0}, {"Name", "岗位工资"}, {"FieldName", "GWGZ"}}));
+  // A working column is never an item to import.
+  QVERIFY(b.insert("GZ_ZTDetail", {{"ID", 3}, {"ObjID", 1}, {"TypeF", 0}, {"Name", "备注"}, {"FieldName", "Sum"}}));
+  QVERIFY(b.insert("GZ_GZZT", {{"ID", 20}, {"ZTID", 1}, {"Name", "2024年3月"}, {"GZYear", 2024}, {"GZMonth", 3},
+                               {"IsJZ", closed ? 1 : 0}}));
+  QVERIFY(b.insert("GZ_GZDetail", {{"ID", 201}, {"ObjID", 20}, {"EmpID", 1}, {"JBGZ", 0}, {"GWGZ", 0}}));
+  QVERIFY(b.insert("GZ_GZDetail", {{"ID", 202}, {"ObjID", 20}, {"EmpID", 2}, {"JBGZ", 0}, {"GWGZ", 0}}));
+  const bool code = header.first().toString() == QStringLiteral("工号");
+  transfer::Sheet rows;
+  rows.rows.push_back(header);
+  rows.rows.push_back({code ? QStringLiteral("E1") : QStringLiteral("张三"), 3000.0, QStringLiteral("450"), 9.0});
+  rows.rows.push_back({code ? QStringLiteral("E2") : QStringLiteral("李四"), 2800.0, QVariant(), 9.0});
+  rows.rows.push_back({code ? QStringLiteral("E7") : QStringLiteral("王五"), 100.0, 100.0, 9.0});
+  const modules::PayrollImport done = modules::ImportPayrollRows(b.db(), 1, 20, rows);
+  const QString got = modules::PayrollImportMessage(done) + QLatin1Char('|') +
+                      b.dec("Select JBGZ From GZ_GZDetail Where ID = 201").toString() + QLatin1Char('|') +
+                      b.dec("Select GWGZ From GZ_GZDetail Where ID = 201").toString();
+  QCOMPARE(got, result);
+  // An empty cell keeps the amount; the working column was not taken.
+  QVERIFY(b.scalar("Select Sum From GZ_GZDetail Where ID = 201").isNull());
+  if (done.ok) QCOMPARE(b.dec("Select GWGZ From GZ_GZDetail Where ID = 202"), Decimal(0));
 }
 
 TV_TEST_GUILESS_MAIN(TestPayroll)

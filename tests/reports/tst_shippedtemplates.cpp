@@ -140,6 +140,11 @@ class TestShippedTemplates : public QObject {
     QVERIFY(rs);
     for (; !rs->Eof(); rs->MoveNext())
       users << rs->Text(QStringLiteral("ParentPath")) + '/' + rs->Text(QStringLiteral("FileName")) + QStringLiteral(".tab");
+    // A record type's template (its detail page prints through it).
+    rs = b.sys().OpenRecordset(QStringLiteral("Select ParentPath, RptFileName From DBTblList Where RptFileName<>''"));
+    QVERIFY(rs);
+    for (; !rs->Eof(); rs->MoveNext())
+      users << rs->Text(QStringLiteral("ParentPath")) + '/' + rs->Text(QStringLiteral("RptFileName")) + QStringLiteral(".tab");
     rs = b.sys().OpenRecordset(QStringLiteral("Select G.Name, R.RptFileName From AnlyList R Left Join AnlyList G On "
                                               "G.ID=R.ParentID Where R.BuildType=1 Or R.ParentID=0 Or "
                                               "R.SqlQuery<>''"));

@@ -83,7 +83,13 @@ CREATE TABLE Pub_Customer (
     GroupID INTEGER DEFAULT 0,
     TotalJE MONEY DEFAULT 0,
     TotalYSFMoney MONEY DEFAULT 0,
-    TotalWSFMoney MONEY DEFAULT 0
+    TotalWSFMoney MONEY DEFAULT 0,
+    LinkMan VARCHAR(50),
+    Tel VARCHAR(100),
+    CorpProvince VARCHAR(50),
+    CorpCity VARCHAR(50),
+    CorpPost VARCHAR(20),
+    Address VARCHAR(200)
 );
 
 CREATE TABLE Pub_VenGroup (
@@ -113,7 +119,8 @@ CREATE TABLE Pub_Vender (
     TotalJE MONEY DEFAULT 0,
     TotalYSFMoney MONEY DEFAULT 0,
     TotalWSFMoney MONEY DEFAULT 0,
-    LastRKDate DATETIME
+    LastRKDate DATETIME,
+    Tel VARCHAR(100)
 );
 
 CREATE TABLE RS_EmpGroup (
@@ -146,7 +153,9 @@ CREATE TABLE RS_Employee (
     birthday DATETIME,
     RZDate DATETIME,
     ZZState VARCHAR(100),
-    AuthGrade INTEGER DEFAULT 0
+    AuthGrade INTEGER DEFAULT 0,
+    Sex VARCHAR(10),
+    LZDate DATETIME
 );
 CREATE INDEX ix_RS_Employee_Code ON RS_Employee (Code);
 

@@ -40,6 +40,7 @@
 #include "bills/mdlJxcDetail.h"
 #include "bills/mdlJxcOrder.h"
 #include "records/ListPickers.h"
+#include "fieldrules/ui/ControlFields.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fieldrules/ui/ControlFields.h"
 #include "params/ValueLists.h"
@@ -431,6 +432,9 @@ void dlgOrder::buildHeader() {
   connect(controls_, &fields::ControlItems::DownClick, this,
           [this](fields::ControlItem* item) { CtrlItems_UpDown(item, false); });
   connect(controls_, &fields::ControlItems::Click, this, [this](fields::ControlItem* item) { CtrlItems_Click(item); });
+  connect(controls_, &fields::ControlItems::KeyDown, this, [this](fields::ControlItem* item, int& keyCode, int&) {
+    if (item) fieldrules::ui::EmpCodeKeyDown(*controls_, *item, keyCode, &session_.db());
+  });
   connect(controls_, &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) {
     if (item) fields::mdlControl::CtrlItems_GotFocus(*controls_, item, 0);
   });

@@ -12,6 +12,7 @@
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
 #include "core/ui/mdlRegPlaces.h"
+#include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/mdlControlCombo.h"
@@ -56,6 +57,10 @@ dlgAdvSql::dlgAdvSql(QWidget* parent) : QDialog(parent) {
   layout->addWidget(scroll, 1);
   items_ = new fields::ControlItems(this);
   connect(items_, &fields::ControlItems::GotFocus, this, [this](fields::ControlItem* item) { gotFocus(item); });
+  // A list's click runs its field's rule (a province lists its cities).
+  connect(items_, &fields::ControlItems::Click, this, [this](fields::ControlItem* item) {
+    if (!building_ && item && item->cmbBox && !item->IsRangeSelector) fieldrules::ui::CtrlItems_Click(*items_, *item);
+  });
   resize(620, 420);
 }
 
@@ -68,7 +73,9 @@ void dlgAdvSql::Init(int gridType, int msgID, core::RecordsetPtr listed, const Q
   groupTable_ = groupTable;
   sqlCont_ = {};
   mRet = 2;
+  building_ = true;
   if (core::gDbSys) fields::mdlControl::InitDynamicControlSql(*core::gDbSys, items_, this, frameParent_, gridType, 0);
+  building_ = false;
   // The controls are placed by position: the frame takes their extent.
   int bottom = 0, right = 0;
   for (const QWidget* child : frameParent_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -46,6 +46,7 @@ class dlgAdvSql : public QDialog {
   core::RecordsetPtr listed_;
   QString groupTable_;
   fields::SqlCondition sqlCont_;
+  bool building_ = false;  // the controls being built: their list changes run no rule
   fields::ControlItems* items_ = nullptr;
   QWidget* frameParent_ = nullptr;
   QCheckBox* chkSelType_ = nullptr;

@@ -38,4 +38,10 @@ void ReloadDependentCombo(fields::ControlItem& combo, core::DbTool* db, const QS
   combo.IsLoadList = true;
 }
 
+bool EmpCodeKeyDown(fields::ControlItems& items, const fields::ControlItem& item, int keyCode, core::DbTool* db) {
+  if (keyCode != 13 || !db || item.FieldName.compare(QLatin1String("empcode"), Qt::CaseInsensitive) != 0) return false;
+  ControlFields form(items);
+  return FillEmpByCode(*db, form, item.Text().trimmed());
+}
+
 }  // namespace fieldrules::ui

@@ -37,4 +37,8 @@ qint64 ChosenEntryId(const fields::ControlItem& item);
 void ReloadDependentCombo(fields::ControlItem& combo, core::DbTool* db, const QString& sql, const QString& textField,
                           bool selectRemembered, const QVariantList& values);
 
+// Enter (key code 13) in the field empcode: the employee of the typed code
+// fills the form's EmpMan and DepartMent. False for any other key or field.
+bool EmpCodeKeyDown(fields::ControlItems& items, const fields::ControlItem& item, int keyCode, core::DbTool* db);
+
 }  // namespace fieldrules::ui

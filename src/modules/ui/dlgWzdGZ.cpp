@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/mdlFile.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/mdlRegPlaces.h"
@@ -22,9 +23,9 @@
 #include "grid/ui/FlexGridOps.h"
 #include "grid/ui/dlgGridSet.h"
 #include "modules/Payroll.h"
-#include "modules/ui/dlgImpSet.h"
+#include "modules/PayrollImport.h"
+#include "transfer/ImportSource.h"
 #include "platform/PromptService.h"
-#include "shell/CommandRegistry.h"
 
 namespace modules::ui {
 
@@ -235,10 +236,22 @@ void dlgWzdGZ::ProcSetDefault(bool on) {
 }
 
 void dlgWzdGZ::ProcImport() {
-  dlgImpSet settings(session_, this);
-  settings.Init(8003);
-  core::Modal::Exec(settings);
-  if (settings.mRet == 1) shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("工资导入"));
+  const int r = currentDataRow();
+  if (r < 0) {
+    platform::Warn(QStringLiteral("请选定要导入的工资月份！"));
+    return;
+  }
+  const QString path = core::mdlFile::ShowOpenFileDialog(QString(), QStringLiteral("imp"));
+  if (path.isEmpty()) return;
+  QString error;
+  const std::optional<transfer::Sheet> rows = transfer::ReadImportSource(path, QString(), &error);
+  if (!rows) {
+    platform::Warn(error);
+    return;
+  }
+  const PayrollImport done = ImportPayrollRows(session_->db(), mlngZTID, cellId(r), *rows);
+  if (done.ok) platform::Info(PayrollImportMessage(done));
+  else platform::Warn(PayrollImportMessage(done));
 }
 
 void dlgWzdGZ::ShowPopupMenu(int iType) {

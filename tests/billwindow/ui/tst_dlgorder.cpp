@@ -4,6 +4,7 @@
 // (build-ci/test-artifacts/billwindow_purchase_receipt.png).
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,8 @@ class TestDlgOrder : public QObject {
  private Q_SLOTS:
   void purchaseReceiptSavesByKey_data() { testsupport::AddEngineRows(); }
   void purchaseReceiptSavesByKey();
+  void enterInEmpCodeFillsTheEmployee_data() { testsupport::AddEngineRows(); }
+  void enterInEmpCodeFillsTheEmployee();
   void changedBillAsksBeforeClosing_data() { testsupport::AddEngineRows(); }
   void changedBillAsksBeforeClosing();
   void auditLocksAndButtonsStep_data() { testsupport::AddEngineRows(); }
@@ -105,6 +108,51 @@ void TestDlgOrder::purchaseReceiptSavesByKey() {
   QCOMPARE(lines->Text("N").toInt(), 2);
   QTest::keyClick(w, Qt::Key_F9);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("保存或修改单据成功！"));
+  w->close();
+}
+
+// Enter in a bill header's empcode used to do nothing: the employee's name
+// and department follow the typed code.
+void TestDlgOrder::enterInEmpCodeFillsTheEmployee() {
+  BILLS_OPEN(b);
+  QVERIFY(b.db().Execute(
+      QStringLiteral("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (1, 'E07', '赵六', '足疗部')")));
+  int id = 3190;
+  int col = 2;
+  for (const char* f : {"EmpCode", "EmpMan", "DepartMent"}) {
+    QVERIFY(b.sys().Execute(
+        QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, ColCount, Title, "
+                       "Field, Code, Style, DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull, "
+                       "btncaption) Values (?, 31, 31, 0, 9, ?, 1, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')"),
+        {++id, col, QLatin1String(f), QLatin1String(f), QLatin1String(f)}));
+    col += 2;
+  }
+  testsupport::ScriptedPrompter prompter;
+  auto* w = new dlgOrder(b.session(), b.sys());
+  w->Init(nullptr, 31, 0, 0, {});
+  w->LoadWindow();
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  // The header's field by its name: a text box, or the list of the bill's
+  // own empman.
+  const auto text = [w](const char* field) -> QString {
+    const QString name = QStringLiteral("frameFields") + QLatin1String(field);
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+      if (c->objectName().compare(name, Qt::CaseInsensitive) != 0) continue;
+      if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+      if (auto* box = qobject_cast<QComboBox*>(c)) return box->currentText();
+    }
+    return QStringLiteral("<none>");
+  };
+  auto* code = w->findChild<QLineEdit*>(QStringLiteral("frameFieldsEmpCode"));
+  QVERIFY(code);
+  code->setFocus();
+  QTest::keyClicks(code, QStringLiteral("E07"));
+  QVERIFY(text("EmpMan") != QStringLiteral("<none>"));
+  QVERIFY(text("EmpMan") != QStringLiteral("赵六"));
+  QTest::keyClick(code, Qt::Key_Return);
+  QCOMPARE(text("EmpMan"), QStringLiteral("赵六"));
+  QCOMPARE(text("DepartMent"), QStringLiteral("足疗部"));
   w->close();
 }
 

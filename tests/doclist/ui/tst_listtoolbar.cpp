@@ -29,6 +29,7 @@
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "doclist/ui/frmDocument.h"
+#include "fieldrules/ui/CtrlItemsClick.h"
 #include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
 #include "grid/ui/FlexGrid.h"
@@ -157,6 +158,7 @@ class TestListToolbar : public QObject {
   void advancedQueryMatchesLiterally_data();
   void advancedQueryMatchesLiterally();
   void advancedQueryDateLeftAtAllSpansFrom1900ToTomorrow();
+  void advancedQueryListClickRunsItsFieldRule();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -430,6 +432,35 @@ void TestListToolbar::advancedQueryDateLeftAtAllSpansFrom1900ToTomorrow() {
     dlg.Ok();
   });
   QCOMPARE(found, (QStringList{"M1", "M3", "M4"}));
+}
+
+// A flow chosen in the advanced query used to leave its name field as it
+// was: the list's click now runs the field's rule.
+void TestListToolbar::advancedQueryListClickRunsItsFieldRule() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  fieldrules::ui::RegisterStaffFieldRules();
+  const QStringList keys{QStringLiteral("FlowID"), QStringLiteral("flowname")};
+  for (int i = 0; i < keys.size(); ++i)
+    QVERIFY2(core::gDbSys->Execute(
+                 QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, "
+                                "Alignment, Format, IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) "
+                                "Values (?, 3001, ?, ?, ?, ?, 1200, 8, 1, '', 0, 0, '', 1, '', 0, 0)"),
+                 {39020 + i, 20 + i, keys[i], keys[i], keys[i]}),
+             qPrintable(core::gDbSys->LastError()));
+  bool ran = false;
+  MembersByAdvancedQuery([&](doclist::dlgAdvSql& dlg) {
+    fields::ControlItem* flow = dlg.Controls()->GetItem(QStringLiteral("FlowID"));
+    fields::ControlItem* name = dlg.Controls()->GetItem(QStringLiteral("flowname"));
+    QVERIFY(flow && flow->cmbBox && name);
+    QVERIFY(name->Text() != QStringLiteral("付款审批"));
+    flow->cmbBox->addItem(QStringLiteral("付款审批"));
+    flow->cmbBox->setCurrentIndex(flow->cmbBox->count() - 1);
+    QCOMPARE(name->Text(), QStringLiteral("付款审批"));
+    ran = true;
+    dlg.Ok();
+  });
+  QVERIFY(ran);
 }
 
 TV_TEST_MAIN(TestListToolbar)

@@ -3,17 +3,20 @@
 // department and telephone (an apostrophe in the name failed the lookup),
 // the leaving state enables the leave date in its combo and check-box
 // forms, a province lists its cities and a city fills the post code, a
-// flow its name.
+// flow its name; Enter in the record editor's empcode fills the employee.
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/CtrlType.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
+#include "recordeditor/RecordType.h"
 #include "recordeditor/helpers/EditorDb.h"
+#include "recordeditor/ui/dlgInputEx.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -45,6 +48,8 @@ class TestStaffRules : public QObject {
   void staffAreaAndFlowFields_data() { testsupport::AddEngineRows(); }
   void staffAreaAndFlowFields();
   void leaveStateCheckBoxEnablesLeaveDate();
+  void enterInEmpCodeFillsTheEmployee_data() { testsupport::AddEngineRows(); }
+  void enterInEmpCodeFillsTheEmployee();
 };
 
 void TestStaffRules::staffAreaAndFlowFields() {
@@ -109,6 +114,38 @@ void TestStaffRules::leaveStateCheckBoxEnablesLeaveDate() {
   box->SetValue(0);
   fieldrules::ui::CtrlItems_Click(items, *box);
   QVERIFY(!items.GetItem(QStringLiteral("LZDate"))->Enabled());
+}
+
+// Enter in empcode used to do nothing: the employee's name and department
+// now follow the typed code in the record editor.
+void TestStaffRules::enterInEmpCodeFillsTheEmployee() {
+  EDITOR_OPEN(b);
+  constexpr int kType = 9131;
+  QVERIFY(b.insert("RS_Employee", {{"ID", 1}, {"Code", "E'7"}, {"Name", "赵六"}, {"NewDepartMent", "足疗部"}}));
+  QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, ParentPath, "
+                                   "TableGroup, AutoCode, lblWidth, ColWidth, RowHeight, NeedAuth, MsgID) Values "
+                                   "(?, 0, 27, ?, 'RS_DDGL', '调动', '', '', 0, 1100, 2700, 300, 0, 0)"),
+                    {kType, kType}));
+  int row = 0;
+  for (const char* f : {"EmpCode", "EmpMan", "DepartMent"})
+    QVERIFY(b.sysExec(QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, "
+                                     "Field, Code, Style, DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, "
+                                     "IsLocked, NotNull, btncaption) Values (?, ?, ?, ?, 2, 1, 1, ?, ?, ?, 0, 0, 0, 0, 0, "
+                                     "0, 0, 0, '')"),
+                      {kType * 100 + ++row, kType, kType, row, QLatin1String(f), QLatin1String(f), QLatin1String(f)}));
+  const std::optional<recordeditor::RecordType> type = recordeditor::LoadRecordType(b.sys(), kType);
+  QVERIFY(type);
+  recordeditor::ui::dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  d.show();
+  fields::ControlItem* code = d.Items().GetItem(QStringLiteral("empcode"));
+  QVERIFY(code && code->txtBox);
+  code->txtBox->setFocus();
+  QTest::keyClicks(code->txtBox, QStringLiteral("E'7"));
+  QVERIFY(d.Items().GetItem(QStringLiteral("EmpMan"))->Text() != QStringLiteral("赵六"));
+  QTest::keyClick(code->txtBox, Qt::Key_Return);
+  QCOMPARE(d.Items().GetItem(QStringLiteral("EmpMan"))->Text(), QStringLiteral("赵六"));
+  QCOMPARE(d.Items().GetItem(QStringLiteral("DepartMent"))->Text(), QStringLiteral("足疗部"));
 }
 
 TV_TEST_MAIN(TestStaffRules)

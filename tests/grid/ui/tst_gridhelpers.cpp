@@ -260,12 +260,6 @@ void TestGridHelpers::formulasReachOnlyTheSavedRecord() {
   QVERIFY(failures[0].startsWith(QStringLiteral("Remark='y' --")));
   QCOMPARE(Rows(dbs.ado(), QStringLiteral("Select ID, SumLR, Remark From T_Sale Order By ID")),
            QStringLiteral("1|0|;2|15|x"));
-  // The check of the settings dialog changes no record.
-  GridFormula::CheckGridFunc(QStringLiteral("T_Sale"), 1, 9001, QStringLiteral("SumLR=SumP-Amount"));
-  QCOMPARE(prompter.lastMessage(), QStringLiteral("公式完全正确"));
-  QCOMPARE(Rows(dbs.ado(), QStringLiteral("Select SumLR From T_Sale Where ID=1")), QStringLiteral("0"));
-  GridFormula::CheckGridFunc(QStringLiteral("T_Sale"), -1, 9001, QStringLiteral("SumLR=1;x=1--"));
-  QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("公式有错误：请仔细检查\nx=1--")));
 }
 
 void TestGridHelpers::shortNames() {

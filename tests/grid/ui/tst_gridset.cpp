@@ -57,6 +57,8 @@ class TestGridSet : public QObject {
   void refusedSaveKeepsTheDialogOpen();
   void rowCommandsWriteAtOnce_data() { testsupport::AddEngineRows(); }
   void rowCommandsWriteAtOnce();
+  void formulaCheckRanTheFormulas_runsNothing_data() { testsupport::AddEngineRows(); }
+  void formulaCheckRanTheFormulas_runsNothing();
 };
 
 void TestGridSet::opensBoundToItsGridType() {
@@ -293,6 +295,28 @@ void TestGridSet::rowCommandsWriteAtOnce() {
   QCOMPARE(dlg.ModalResult, 2);
   QVERIFY(!dlg.isVisible());
   QCOMPARE(Rows(dbs.sys(), QStringLiteral("Select Count(*) From GridDisp Where GridType=9002")), QStringLiteral("3"));
+}
+
+// The formula check ran the typed formulas as statements on the account set
+// (rolled back, or committed when the transaction could not begin) and
+// answered with a verdict; the formulas are stored and edited only.
+void TestGridSet::formulaCheckRanTheFormulas_runsNothing() {
+  QFETCH(int, engine);
+  GRID_OPEN_DBS(engine, true);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(gridtest::Exec(dbs.ado(), {"Insert Into T_Sale (ID, Code, SumP, Amount) Values (1, 'C1', 10, 4)"}));
+  FlexGrid caller;
+  mdlGridEx::InitGrid(caller, 9001, true, 0);
+  dlgGridSet dlg;
+  dlg.Init(&caller, 9001, 0, nullptr);
+  dlg.show();
+  for (const char* formulas : {"SumLR=SumP-Amount", "SumLR=1;x=1--"}) {
+    dlg.txtFuncList->setPlainText(QString::fromUtf8(formulas));
+    QTest::mouseClick(dlg.cmdCheck, Qt::LeftButton);
+  }
+  QVERIFY(prompter.asked().isEmpty());
+  QCOMPARE(Rows(dbs.ado(), QStringLiteral("Select SumLR From T_Sale Where ID=1")), QStringLiteral("0"));
+  dlg.close();
 }
 
 TV_TEST_MAIN(TestGridSet)

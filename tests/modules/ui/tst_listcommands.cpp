@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +42,8 @@ class TestListCommands : public QObject {
   void commandsOfTheAssetAndStaffLists();
   void loadStoresTheDateThenRecalculatesDaily();
   void planCommandRefreshesStatesBeforeTheReminder();
+  void planIconsOfPage18DidNothing_runTheirCommands_data();
+  void planIconsOfPage18DidNothing_runTheirCommands();
   void dueListRunsInTheReportBrowser();
   void contractMonthColumnsTakeTheirCaptions();
   void outsideProgramsAndSendMessageThroughTheShell();
@@ -96,6 +99,49 @@ void TestListCommands::planCommandRefreshesStatesBeforeTheReminder() {
   QCOMPARE(ShellFixture::scalar("Select JHState From Equip_WXJH Where ID = 1").toInt(), 3);
   QCOMPARE(ShellFixture::scalar("Select JHState From Equip_WXJH Where ID = 2").toInt(), 0);
   QVERIFY(reports::mdlRpt::RemindMarks().contains(QStringLiteral("6032K")));
+}
+
+void TestListCommands::planIconsOfPage18DidNothing_runTheirCommands_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("table");
+  QTest::addColumn<int>("report");
+  QTest::newRow("维修计划") << QStringLiteral("1203K") << QStringLiteral("Equip_WXJH") << 6032;
+  QTest::newRow("检修计划") << QStringLiteral("1204K") << QStringLiteral("Equip_JYJH") << 6036;
+}
+
+// Page 18's plan icons went to the module dispatcher, which knew no opener
+// of 1203 / 1204 (registered for the main window only), so a click did
+// nothing: now the plan states are refreshed and the reminder report opens.
+void TestListCommands::planIconsOfPage18DidNothing_runTheirCommands() {
+  QFETCH(QString, key);
+  QFETCH(QString, table);
+  QFETCH(int, report);
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From ") + table));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into ") + table +
+                             QStringLiteral(" (ID, ObjID, JHType, JHState, DateN) Values (1, 1, 0, 1, '2024-03-06 08:00:00')")));
+  shell::frmMain::Instance()->Execute(1826, QStringLiteral("物资管理"));
+  QListWidget* nav = nullptr;
+  for (QWidget* top : QApplication::allWidgets())
+    if (top->objectName() == QStringLiteral("dlgCommand") && top->isVisible())
+      nav = top->findChild<QListWidget*>(QStringLiteral("lstNav"));
+  QVERIFY(nav);
+  QListWidgetItem* icon = nullptr;
+  for (int i = 0; i < nav->count(); ++i)
+    if (nav->item(i)->data(Qt::UserRole).toString() == key) icon = nav->item(i);
+  QVERIFY(icon);
+  const QRect place = nav->visualItemRect(icon);
+  QTest::mouseClick(nav->viewport(), Qt::LeftButton, {}, place.center());
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  // Due tomorrow.
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select JHState From ") + table + QStringLiteral(" Where ID = 1")).toInt(), 4);
+  reports::frmReport* browser = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* r = qobject_cast<reports::frmReport*>(w); r && r->isVisible()) browser = r;
+  QVERIFY(browser);
+  QCOMPARE(browser->AnlyType(), report);
+  browser->close();
 }
 
 void TestListCommands::dueListRunsInTheReportBrowser() {
@@ -189,7 +235,7 @@ void TestListCommands::contractMonthColumnsTakeTheirCaptions() {
   const int twelfth = g.ColIndex(QStringLiteral("YSFM12"));
   QVERIFY(twelfth > 0);
   QVERIFY(!g.ColHidden(twelfth));
-  QCOMPARE(g.TextMatrix(0, twelfth), QStringLiteral("YSFM12"));
+  QCOMPARE(g.TextMatrix(0, twelfth), QStringLiteral("第12月"));
   w->close();
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
 }

@@ -1,0 +1,711 @@
+// The equipment, contract and staff modules through the program's own
+// windows, on the single-user set and on a network set of the PostgreSQL
+// server: the tools menu's 物资管理 opens the module page, its icons open the
+// lists, records and their detail rows are entered in the record editor box
+// by box, and what the after-save rules keep follows. Each step saves the
+// window under test-artifacts/modules.
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QtTest>
+
+#include "core/DbGlobals.h"
+#include "core/Decimal.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "doclist/ui/frmDocument.h"
+#include "modules/DailyRecalc.h"
+#include "modules/ui/helpers/ModuleRoad.h"
+#include "recordeditor/ui/dlgInputEx.h"
+#include "reports/ui/frmReport.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
+#include "grid/ui/FlexGrid.h"
+
+using recordeditor::ui::dlgInputEx;
+using shelltest::ShellFixture;
+
+namespace {
+
+QString RoadText(const QString& sql, const QVariantList& params = {}) {
+  return ShellFixture::scalar(sql, params).toString();
+}
+double RoadNumber(const QString& sql, const QVariantList& params = {}) {
+  return ShellFixture::scalar(sql, params).toDouble();
+}
+QDate RoadDate(const QString& sql, const QVariantList& params = {}) {
+  return ShellFixture::scalar(sql, params).toDateTime().date();
+}
+
+// One field of an entry form as the user fills it.
+struct Entry {
+  enum How { Type, Choose, Tick } how;
+  const char* field;
+  const char* text;
+};
+
+// One after-save rule fired from the program: the list opened by its icon,
+// the record chosen, the tab (empty: the record itself is opened for
+// changing), the form filled and saved, and what the rule leaves.
+struct RuleStep {
+  const char* name;
+  const char* icon;     // page 18's icon (related list when `related`), or page 311's
+  int page;             // 18 or 311
+  bool related;
+  int list;             // the list window's module or record type
+  const char* code;     // the record chosen in it
+  const char* tab;
+  QList<Entry> entries;
+  const char* check;    // a statement giving the values compared, "/" between
+  const char* expected;
+  const char* codeKey = "Code";  // the list's column holding `code`
+  int answers = 0;               // questions of the save answered Yes
+};
+
+const Entry::How T = Entry::Type;
+const Entry::How C = Entry::Choose;
+
+// The records the steps work under, as another desk left them.
+const char* const kMasters[] = {
+    "Insert Into EquipMent (ID, Code, Name, Amount, AmountDJ, Price, BeginDate, UseYears, WXPeriod, BYPeriod, UseState, "
+    "BillMan, BGMan) Values (9101, 'A100', '起重机', 1, 1, 100, '2023-01-01 00:00:00', 10, 6, 3, '完好', '李四', '李四')",
+    "Insert Into Equip_DBM (ID, BillCode, BillDate) Values (9201, 'DB001', '2024-03-01 00:00:00')",
+    "Insert Into Equip_FYM (ID, BillCode, TJDate, RYFY, QGF) Values (9301, 'FT001', '2024-03-01 00:00:00', 100, 30)",
+    "Insert Into Equip_FY (ID, PID, ObjID) Values (9302, 9301, 9101)",
+    "Insert Into Equip_FY (ID, PID, ObjID) Values (9303, 9301, 9101)",
+    "Insert Into Equip_FY (ID, PID, ObjID) Values (9304, 9301, 9101)",
+    "Insert Into Equip_LSM (ID, CWCode, BillDate, tblName, ObjIDList) Values (9401, 'V9401', '2024-03-01 00:00:00', "
+    "'EquipMent', '9101')",
+    "Insert Into HT_XMB (ID, Code, Name) Values (9601, 'XM01', '一号工程')",
+    "Insert Into HTB (ID, Code, Name, TotalPrice, AuthMoney, XMID, XMName) Values (9501, 'HT01', '办公楼合同', 100000, 0, "
+    "9601, '一号工程')",
+    "Insert Into HT_SFB (ID, ObjID, SFKName, YSMoney, SSMoney) Values (9502, 9501, '进度款', 0, 0)",
+    "Insert Into HT_YZB (ID, Code, Name, YZState) Values (9701, 'S01', '合同章', '正常')",
+    "Insert Into HT_SB (ID, Code, Name) Values (9801, 'SB01', '塔吊')",
+    "Insert Into HT_GCB (ID, Code, Name) Values (9851, 'GC01', '土方')",
+    "Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (9901, 'E901', '赵六', '前厅部')",
+    "Insert Into RS_DAB (ID, Code, Name) Values (9911, 'DA01', '赵六档案')",
+    "Insert Into Pub_Customer (ID, Code, Name) Values (9921, 'C901', '甲公司')",
+    "Insert Into Crm_SaleSvc (ID, Code, Name, AZDate) Values (9931, 'SV01', '空调', '2023-06-01 00:00:00')",
+    "Insert Into Pub_Vender (ID, Code, Name) Values (9941, 'V901', '乙公司')",
+};
+
+const QList<RuleStep>& RuleSteps() {
+  static const QList<RuleStep> steps{
+      // Equipment (the asset register, module 5).
+      {"EQUIP_BY 保养", "1714K", 18, false, 5, "A100", "保养记录", {{T, "BYDate", "2024-03-01"}},
+       "Select BYDateN From EquipMent Where ID = 9101", "2024-06-01"},
+      {"EQUIP_IO 出库", "1714K", 18, false, 5, "A100", "出入登记", {{T, "JCDate", "2024-03-02"}, {T, "ZCIOType", "出库"}},
+       "Select UseState From EquipMent Where ID = 9101", "出库"},
+      {"EQUIP_DBGL 调拨", "1714K", 18, false, 5, "A100", "调拨记录",
+       {{T, "DBDate", "2024-03-02"}, {T, "NewDepartment", "器材科"}, {T, "NewBGMan", "王五"}, {T, "NewAddress", "二号库"},
+        {T, "NewTeam", "一班"}, {T, "NewProjName", "一号工程"}},
+       "Select BGMan, UseDepartment, Address, UseTeam, ProjName From EquipMent "
+       "Where ID = 9101",
+       "王五/器材科/二号库/一班/一号工程"},
+      {"EQUIP_SG 事故", "1714K", 18, false, 5, "A100", "事故记录",
+       {{T, "SGDate", "2024-03-02"}, {T, "TJFY", "100"}, {T, "SGSHMoney", "50"}},
+       "Select SGSumFY From EQUIP_SG Where ObjID = 9101", "150"},
+      {"EQUIP_DAYS 运行天数", "1714K", 18, false, 5, "A100", "运行天数",
+       {{T, "MonthN", "2024-02-01"}, {T, "ZDDays", "25"}, {T, "CQDays", "20"}, {T, "WXDays", "5"}, {T, "Amount", "100"},
+        {T, "LJYZHours", "200"}, {T, "YHED", "60"}, {T, "Price", "8"}, {T, "PriceED", "30"}},
+       "Select PerCQ, YHYX, JCRY, JCJE, YZMoney From Equip_Days Where ObjID = 9101",
+       "0.8/0.5/20/160/6000"},
+      {"EQUIP_ZJDETAIL 计提", "1714K", 18, false, 5, "A100", "折旧明细",
+       {{T, "ZJDate", "2024-03-01"}, {T, "CurMonthZJVal", "12.5"}},
+       "Select Count(*) From Equip_FY Where PID = 9301 And FYLY Is Not Null", "0"},
+      {"EQUIP_FYM 费用分摊", "6046K", 18, false, 6046, "FT001", nullptr, {{T, "RYFY", "100"}},
+       "Select FYLY, IOType, QGF From Equip_FY Where ID = 9303", "费用分摊/-1/10", "BillCode"},
+      {"EQUIP_DBAUTH 调拨审批", "6049K", 18, false, 6049, "DB001", "审批记录", {{T, "AuthResult", "通过"}},
+       "Select AuthResult, FlowCurNo, FlowCurStep, AuthMan From Equip_DBM Where ID = 9201",
+       "通过/1/初审/Admin", "BillCode"},
+      {"EQUIP_LSM 记账凭证", "5104K", 18, false, 5104, "V9401", nullptr, {{T, "Remark", "已记账"}},
+       "Select CWFlag From EquipMent Where ID = 9101", "1", "CWCode"},
+      {"EQUIP_ZCJJ 资产交接", "6048K", 18, false, 6048, nullptr, nullptr,
+       {{T, "BillDate", "2024-03-03"}, {T, "OldBillMan", "李四"}, {T, "NewBillMan", "钱七"}},
+       "Select BillMan From EquipMent Where ID = 9101", "钱七"},
+      // Contracts (module 82) on page 311.
+      {"HT_SFJH 计划", "1491K", 311, false, 82, "HT01", "收付款计划",
+       {{T, "SFKName", "进度款"}, {T, "YSDate", "2024-04-01"}, {T, "YSMoney", "30000"}},
+       "Select YSMoney From HT_SFB Where ID = 9502", "30000"},
+      {"HT_SFB 计划收款", "1491K", 311, false, 82, "HT01", "计划收付款",
+       {{T, "SFKName", "进度款"}, {T, "SSDate", "2024-03-04"}, {T, "SSMoney", "20000"}},
+       // The plan list of the box is the editor's; the plan's amount unknown, the
+       // editor asks whether the receipt above it stands.
+       "Select YiShouMoney, WSFMoney From HT_SFJH Where ObjID = 9501", "20000/10000", "Code", 1},
+      {"HT_SKB 收款", "1491K", 311, false, 82, "HT01", "收款登记", {{T, "SSDate", "2024-03-04"}, {T, "SSMoney", "30000"}},
+       "Select SumYSMoney, SumWSMoney From HTB Where ID = 9501", "30000/70000"},
+      {"HT_FKB 付款", "1491K", 311, false, 82, "HT01", "付款申请",
+       {{T, "FKDate", "2024-03-04"}, {T, "FKFBF", "10000"}, {T, "FKCLF", "5000"}},
+       "Select FKMoneySJ From HT_FKB Where ObjID = 9501", "15000"},
+      {"HT_FPGL 发票", "1491K", 311, false, 82, "HT01", "发票登记", {{T, "KPDate", "2024-03-04"}, {T, "KPMoney", "40000"}},
+       "Select SumKPMoney, CurMonKP From HTB Where ID = 9501", "40000/40000"},
+      {"HT_COST 成本", "1491K", 311, false, 82, "HT01", "成本登记", {{T, "CBDate", "2024-03-04"}, {T, "CBMoney", "40000"}},
+       "Select SumCost, LR, LRL From HTB Where ID = 9501", "40000/60000/60"},
+      {"HT_PRODUCT 产品", "1491K", 311, false, 82, "HT01", "产品明细", {{T, "Name", "钢材"}, {T, "SumP", "45000"}},
+       "Select SumCost, LR From HTB Where ID = 9501", "45000/55000"},
+      {"HT_CBF 成本分解", "1491K", 311, false, 82, "HT01", "成本分解", {{T, "RGF", "1000"}, {T, "CLF", "2000"}, {T, "FBF", "3000"}},
+       "Select SumRGF, SumCost, LR From HTB Where ID = 9501", "1000/6000/94000"},
+      {"HT_YJS 预结算", "1491K", 311, false, 82, "HT01", "预结算",
+       {{T, "JSDate", "2024-03-04"}, {T, "JSMoney", "50000"}, {T, "GCJSQK", "部分结算"}},
+       "Select SumJSMoney, SumWJSMoney, GCJSQK From HTB Where ID = 9501", "50000/50000/部分结算"},
+      {"HT_JSGL 决算", "1491K", 311, false, 82, "HT01", "决算登记",
+       {{T, "BookinDate", "2024-03-04"}, {T, "CusVal1", "12"}, {T, "CusVal2", "34"}},
+       "Select CusVal1, CusVal2 From HTB Where ID = 9501", "12/34"},
+      {"HT_CLGY 材料供应", "1491K", 311, false, 82, "HT01", "材料供应",
+       {{T, "CLDate", "2024-03-04"}, {C, "CLGY", "有"}, {T, "SumP", "800"}},
+       "Select CLGY, SumCLCB From HTB Where ID = 9501", "有/800"},
+      {"HT_CBG 变更", "1491K", 311, false, 82, "HT01", "合同变更", {{T, "BGDate", "2024-03-04"}},
+       "Select BGDate From HTB Where ID = 9501", "2024-03-04"},
+      {"HT_GD 归档", "1491K", 311, false, 82, "HT01", "合同归档", {{T, "GDDate", "2024-03-04"}, {T, "GDCode", "GD-01"}},
+       "Select GDCode From HTB Where ID = 9501", "GD-01"},
+      {"HT_SCS 审查", "1491K", 311, false, 82, "HT01", "审查人员", {{T, "EmpMan1", "张三"}, {T, "EmpMan2", "李四"}},
+       "Select AuthManList From HTB Where ID = 9501", "张三|李四|||||"},
+      {"HT_ZLZW 资料", "1491K", 311, false, 82, "HT01", "合同资料", {{T, "ZLCode", "B02"}},
+       "Select ZLList From HTB Where ID = 9501", "B02"},
+      {"HT_XMJS 验收", "1491K", 311, false, 82, "HT01", "项目验收", {{T, "AuthResult", "通过"}},
+       "Select Count(*) From HTB Where ID = 9501 And (WGState Is Null Or WGState = '')", "1"},
+      {"OA_AUTH 审批", "1491K", 311, false, 82, "HT01", "审批记录",
+       {{T, "AuthDate", "2024-03-04"}, {T, "AuthResult", "通过"}, {T, "FlowState", "已审结"}, {T, "FlowCurStep", "总经理"}},
+       "Select AuthResult, FlowState, FlowCurStep From HTB Where ID = 9501", "通过/已审结/总经理"},
+      {"HT_JDGL 进度", "1491K", 311, false, 82, "HT01", "工程进度",
+       {{T, "JDDate", "2024-03-04"}, {T, "SDate", "2024-01-10"}, {T, "EDate", "2024-03-01"}, {T, "GCState", "竣工"},
+        {T, "PerExec", "100"}, {T, "CurExec", "5000"}, {T, "CurCont", "3"}, {T, "LJCont", "9"}},
+       "Select GCState, PerExec, SumCont, SumExec From HTB Where ID = 9501", "竣工/100/9/5000"},
+      {"HT_FJ_GZZB 周报", "1491K", 311, false, 82, "HT01", "工作周报",
+       {{T, "JDDate", "2024-03-05"}, {T, "SDate", "2024-01-05"}, {T, "GCState", "施工"}, {T, "PerExec", "90"}},
+       "Select GCState, PerExec, SumExec From HTB Where ID = 9501", "施工/90/5000"},
+      {"HTB 合同", "1491K", 311, false, 82, "HT01", nullptr, {{T, "AuthMoney", "120000"}},
+       "Select SumWJSMoney, SumWSMoney From HTB Where ID = 9501", "70000/90000"},
+      {"HT_XMB 项目", "1220K", 311, false, 4139, "XM01", nullptr, {{T, "HTCust1", "建设局"}},
+       "Select HTCust1 From HTB Where ID = 9501", "建设局"},
+      // A new issue is an issue in progress (its kind and state preset and
+      // locked): the seal is lent only once the issue is done.
+      {"HT_FJ_YZSP 印章", "4022K", 311, false, 4022, "S01", "印章借用",
+       {{T, "YZCode", "S01"}, {T, "DepartMent", "工程部"}, {T, "JCDate", "2024-03-04"}, {T, "LYMan", "张三"},
+        {T, "projname", "一号工程"}},
+       "Select S.ZCIOType, S.JCState, S.LYMan, Y.YZState From HT_FJ_YZSP S, HT_YZB Y Where Y.ID = 9701 And S.YZCode = Y.Code",
+       "出库/进行中/张三/正常"},
+      {"HT_SBJS 设备结算", "4262K", 311, false, 4262, "SB01", "设备结算",
+       {{T, "JSDate", "2024-03-04"}, {T, "BQAmount", "2"}, {T, "BQSumP", "200"}, {T, "SumJS", "200"}},
+       "Select TotalPrice From HT_SB Where ID = 9801", "200"},
+      {"HT_FKMX 付款明细", "4023K", 311, false, 4023, "GC01", "付款明细", {{T, "CusVal1", "10"}, {T, "CusVal2", "5"}},
+       "Select CusVal1, CusVal2 From HT_GCB Where ID = 9851", "10/5"},
+      // Staff, customers and vendors.
+      {"RS_DDGL 调动", "1312K", 18, true, 7, "E901", "调动记录",
+       {{T, "ddDate", "2024-03-04"}, {T, "NewDepartment", "财务部"}, {T, "NewHeadShip", "主管"}},
+       "Select NewDepartMent, HeadShip From RS_Employee Where ID = 9901", "财务部/主管"},
+      {"RS_KQB 考勤", "1312K", 18, true, 7, "E901", "考勤记录",
+       {{T, "TXDate", "2024-03-02"}, {T, "JBDays", "3"}, {T, "TXDays", "1"}},
+       "Select HSTxDays From RS_Employee Where ID = 9901", "2"},
+      {"RS_DAIO 档案借阅", "7030K", 18, true, 7030, "DA01", "档案借阅",
+       {{T, "JCDate", "2024-03-04"}, {T, "ZCIOType", "借出"}, {T, "EmpMan", "张三"}},
+       "Select ZCIOType, JYManL From RS_DAB Where ID = 9911", "借出/张三"},
+      {"CRM_NOTE 联系", "1242K", 18, true, 2, "C901", "联系记录", {{T, "RelDate", "2024-03-01"}},
+       "Select LastRelDate From Pub_Customer Where ID = 9921", "2024-03-01"},
+      {"CRM_SALEBY 一保", "2075K", 18, true, 2075, "SV01", "一保记录", {{T, "BYDate1", "2024-02-20"}},
+       "Select BYDate1 From Crm_SaleSvc Where ID = 9931", "2024-02-20"},
+      {"CRM_SALEBY2 二保", "2075K", 18, true, 2075, "SV01", "二保记录", {{T, "BYDate2", "2024-02-21"}},
+       "Select BYDate2 From Crm_SaleSvc Where ID = 9931", "2024-02-21"},
+      {"VEN_GRADE 评级", "1243K", 18, true, 1, "V901", "供应商评级",
+       {{T, "GradeDate", "2024-03-01"}, {T, "Grade0", "5"}, {T, "Grade1", "4"}},
+       "Select SumGrade From Pub_Vender Where ID = 9941", "9"},
+  };
+  return steps;
+}
+
+// A stored value as the check compares it: dates by their day, numbers
+// without trailing zeros.
+QString Shown(const QVariant& v) {
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString(Qt::ISODate);
+  QString text = v.userType() == qMetaTypeId<core::Decimal>() ? v.value<core::Decimal>().toString() : v.toString();
+  if (text.size() >= 19 && text[4] == QLatin1Char('-') && text[10] == QLatin1Char(' ')) return text.left(10);
+  bool number = false;
+  const double d = text.toDouble(&number);
+  if (number) return QString::number(d, 'g', 12);
+  return text;
+}
+
+// The first row of a statement, its values shown and joined by "/".
+QString RowShown(const QString& sql) {
+  const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(sql);
+  if (!rs) return QStringLiteral("<") + core::gDbAdo->LastError() + QLatin1Char('>');
+  if (rs->Eof()) return QStringLiteral("<no row>");
+  QStringList values;
+  for (int i = 0; i < rs->FieldCount(); ++i) values << Shown(rs->Field(i));
+  return values.join(QLatin1Char('/'));
+}
+
+}  // namespace
+
+class TestModulesRoad : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void cleanupTestCase() { f_.reset(); }
+  void anAssetsLife_data() { testsupport::AddEngineRows(); }
+  void anAssetsLife();
+  void aContractsMoneyAndItsAnalysis_data() { testsupport::AddEngineRows(); }
+  void aContractsMoneyAndItsAnalysis();
+  void accrualListAndRentalUnits_data() { testsupport::AddEngineRows(); }
+  void accrualListAndRentalUnits();
+  void aMemberTopUpRaisesTheBalance_data() { testsupport::AddEngineRows(); }
+  void aMemberTopUpRaisesTheBalance();
+  void repairsIconAddsARepairRecord_data() { testsupport::AddEngineRows(); }
+  void repairsIconAddsARepairRecord();
+  void aStaffMemberReachesTheStaffLists_data() { testsupport::AddEngineRows(); }
+  void aStaffMemberReachesTheStaffLists();
+  void everyRuleFromItsList_data();
+  void everyRuleFromItsList();
+
+ private:
+  // The program of the engine, started once for the rules' rows.
+  bool programOn(int engine);
+  std::unique_ptr<ShellFixture> f_;
+  int engine_ = -1;
+};
+
+bool TestModulesRoad::programOn(int engine) {
+  if (f_ && engine_ == engine) return true;
+  f_.reset();
+  f_ = std::make_unique<ShellFixture>();
+  engine_ = engine;
+  if (!f_->start(engine) || !f_->loginAs(QStringLiteral("Admin"))) return false;
+  shell::frmMain::Instance()->resize(1280, 800);
+  for (const char* sql : kMasters)
+    if (!ShellFixture::exec(QString::fromUtf8(sql))) {
+      qWarning("%s", sql);
+      return false;
+    }
+  return true;
+}
+
+// A contract entered on the contract page (工具 › 物资管理 › 合同管理): two
+// receipts, a payment and a cost give its received, outstanding and profit
+// totals; a plan instalment and its receipt show in the contract analysis
+// of the page's report list.
+void TestModulesRoad::aContractsMoneyAndItsAnalysis() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1212K")));
+  QWidget* contracts = modroad::ShownPage(QStringLiteral("合同管理"));
+  QVERIFY(contracts);
+  QVERIFY(modroad::Shot(*main, QStringLiteral("10-contract-page.png"), engine));
+  QVERIFY(modroad::ClickIcon(contracts, QStringLiteral("1491K")));
+  doclist::frmDocument* list = modroad::ListOf(82);
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+
+  modroad::EditorAnswers editors;
+  editors.then([](dlgInputEx& e) {
+    QVERIFY(!modroad::FieldText(e, "Code").isEmpty());
+    QVERIFY(modroad::TypeField(e, "Code", "HT-2024-01"));
+    QVERIFY(modroad::TypeField(e, "Name", "办公楼工程合同"));
+    QVERIFY(modroad::TypeField(e, "BillDate", "2024-03-01"));
+    QVERIFY(modroad::TypeField(e, "BeginDate", "2024-03-01"));
+    QVERIFY(modroad::TypeField(e, "EndDate", "2024-12-31"));
+    QVERIFY(modroad::ChooseField(e, "HTSFType", "收款"));
+    // The category brings its code.
+    QVERIFY(modroad::ChooseField(e, "GCLB", "安装"));
+    QCOMPARE(modroad::FieldText(e, "GCLBCode"), QStringLiteral("02"));
+    QVERIFY(modroad::TypeField(e, "TotalPrice", "100000"));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  const qint64 contract = ShellFixture::scalar("Select ID From HTB Where Code = 'HT-2024-01'").toLongLong();
+  QVERIFY2(contract > 0, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*list, QStringLiteral("HT-2024-01")));
+
+  // Two receipts, a payment, a cost and a plan instalment with its receipt, each on its tab.
+  const auto addOnTab = [&](const char* tab, QList<std::pair<const char*, const char*>> fields, int yes = 0) {
+    for (int i = 0; i < yes; ++i) prompter.answerMessage(platform::Yes);
+    editors.then([fields](dlgInputEx& e) {
+      for (const auto& [field, text] : fields)
+        QVERIFY2(modroad::TypeField(e, QString::fromLatin1(field), QString::fromUtf8(text)), field);
+      QVERIFY(modroad::PressOK(e));
+    });
+    return modroad::ClickTab(*list, QString::fromUtf8(tab)) && modroad::ClickPropButton(*list, QStringLiteral("Add")) &&
+           editors.allUsed();
+  };
+  QVERIFY(addOnTab("收款登记", {{"SSDate", "2024-03-02"}, {"SSMoney", "30000"}}));
+  QVERIFY(addOnTab("收款登记", {{"SSDate", "2024-03-04"}, {"SSMoney", "20000"}}));
+  QVERIFY(addOnTab("付款申请", {{"FKDate", "2024-03-04"}, {"FKFBF", "10000"}, {"FKCLF", "5000"}}));
+  QVERIFY(addOnTab("成本登记", {{"CBDate", "2024-03-04"}, {"CBMoney", "40000"}}));
+  QVERIFY(addOnTab("收付款计划", {{"SFKName", "进度款"}, {"YSDate", "2024-03-04"}, {"YSMoney", "60000"}}));
+  QVERIFY(addOnTab("计划收付款", {{"SFKName", "进度款"}, {"SSDate", "2024-03-04"}, {"SSMoney", "25000"}}, 1));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  const QString totals = QStringLiteral("Select SumYSMoney, SumWSMoney, SumCost, LR, LRL, SumYSFMoney, SumWSFMoney "
+                                        "From HTB Where ID = %1").arg(contract);
+  QCOMPARE(RowShown(totals), QStringLiteral("50000/50000/40000/60000/60/25000/75000"));
+  QCOMPARE(RowShown(QStringLiteral("Select FKMoneySJ From HT_FKB Where ObjID = %1").arg(contract)), QStringLiteral("15000"));
+  // The contract's own form shows what its rows gave it.
+  editors.then([&engine](dlgInputEx& e) {
+    QCOMPARE(modroad::FieldText(e, "SumYSMoney").toDouble(), 50000.0);
+    QCOMPARE(modroad::FieldText(e, "LR").toDouble(), 60000.0);
+    QVERIFY(modroad::Shot(e, QStringLiteral("11-contract.png"), engine));
+  });
+  QVERIFY(modroad::DoubleClickRecord(*list, QStringLiteral("HT-2024-01")));
+  QVERIFY(editors.allUsed());
+  QVERIFY(modroad::Shot(*main, QStringLiteral("12-contract-rows.png"), engine));
+  modroad::CloseList(list);
+
+  // The page's report list: 合同收付款计划(按合同) shows the contract.
+  auto* reports = contracts->findChild<QListWidget*>(QStringLiteral("lstRpt"));
+  QVERIFY(reports);
+  QListWidgetItem* analysis = nullptr;
+  for (int i = 0; i < reports->count(); ++i)
+    if (reports->item(i)->text() == QStringLiteral("合同收付款计划(按合同)")) analysis = reports->item(i);
+  QVERIFY(analysis);
+  QTest::mouseClick(reports->viewport(), Qt::LeftButton, {}, reports->visualItemRect(analysis).center());
+  reports::frmReport* browser = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* r = qobject_cast<reports::frmReport*>(w); r && r->isVisible()) browser = r;
+  QVERIFY(browser);
+  QCOMPARE(browser->AnlyType(), 4140);
+  // The month so far, from the date presets: the report runs.
+  auto* preset = browser->findChild<QComboBox*>(QStringLiteral("cmbPreset"));
+  QVERIFY(preset);
+  preset->setFocus();
+  const int wanted = preset->findText(QStringLiteral("本月至今"));
+  QVERIFY(wanted > 0);
+  while (preset->currentIndex() < wanted) QTest::keyClick(preset, Qt::Key_Down);
+  QCOMPARE(browser->StartPicker()->date(), QDate(2024, 3, 1));
+  browser->resize(1200, 600);
+  QVERIFY(modroad::Shot(*browser, QStringLiteral("13-contract-analysis.png"), engine));
+  grid::FlexGrid* result = browser->ResultGrid();
+  const int nameCol = result->ColIndex(QStringLiteral("NameX"));
+  int row = -1;
+  for (int r = result->FixedRows(); r < result->Rows(); ++r)
+    if (result->TextMatrix(r, nameCol) == QStringLiteral("HT-2024-01")) row = r;
+  QVERIFY2(row > 0, qPrintable(prompter.lastMessage()));
+  QCOMPARE(Shown(result->TextMatrix(row, result->ColIndex(QStringLiteral("SumYSFMoney"))).remove(QLatin1Char(','))),
+           QStringLiteral("25000"));
+  QCOMPARE(Shown(result->TextMatrix(row, result->ColIndex(QStringLiteral("YSFM1"))).remove(QLatin1Char(','))),
+           QStringLiteral("60000"));
+  browser->close();
+}
+
+// The accrual list shows its 资产计提 button first and no add buttons; the
+// rental units' list recalculates their lease states on its 自动计算.
+void TestModulesRoad::accrualListAndRentalUnits() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("5076K")));
+  doclist::frmDocument* accrual = modroad::ListOf(5076);
+  QVERIFY2(accrual, qPrintable(prompter.lastMessage()));
+  QToolBar* first = accrual->TopToolbar(0);
+  QVERIFY(first && first->isVisible());
+  QAction* zcjt = first->actions().value(0);
+  QVERIFY(zcjt);
+  QCOMPARE(zcjt->objectName(), QStringLiteral("ZCJT"));
+  QCOMPARE(zcjt->text(), QStringLiteral("资产计提"));
+  QVERIFY(!accrual->TopToolbar(1)->findChild<QAction*>(QStringLiteral("Add")));
+  QTest::mouseClick(first->widgetForAction(zcjt), Qt::LeftButton);
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  modroad::CloseList(accrual);
+
+  // A letting contract of unit U01 that runs today.
+  QVERIFY(ShellFixture::exec("Insert Into HTB (ID, Code, Name, HTSFType, BeginDate, EndDate) Values "
+                             "(9551, 'ZL01', '商铺租赁', 1, '2024-01-01 00:00:00', '2024-12-31 00:00:00')"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_ZLZW (ID, ObjID, ZLCode) Values (9552, 9551, 'U01')"));
+  QVERIFY(ShellFixture::exec("Insert Into HT_ZWB (ID, Code, Name, ZLState) Values (9553, 'U01', '一号商铺', '未租')"));
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1212K")));
+  QWidget* contracts = modroad::ShownPage(QStringLiteral("合同管理"));
+  QVERIFY(contracts && modroad::ClickIcon(contracts, QStringLiteral("4025K")));
+  doclist::frmDocument* units = modroad::ListOf(4025);
+  QVERIFY(units);
+  QVERIFY(modroad::ClickRecordMenu(*units, QStringLiteral("自动计算")));
+  QCOMPARE(prompter.lastMessage(), modules::kRecalcDone);
+  QCOMPARE(RoadText("Select ZLState From HT_ZWB Where ID = 9553"), QStringLiteral("出租"));
+  modroad::CloseList(units);
+}
+
+// A member's top-up saved from the member list (F3, tab 充值记录) through the
+// record editor raises the member's balance and points.
+void TestModulesRoad::aMemberTopUpRaisesTheBalance() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QVERIFY(ShellFixture::exec("Insert Into Member (ID, Code, Name, MemCardType, TotalJE, TotalJF) "
+                             "Values (9961, 'M901', '周九', '储值卡', 0, 0)"));
+  shell::frmMain* main = shell::frmMain::Instance();
+  main->Execute(1161, QString());
+  doclist::frmDocument* members = modroad::ListOf(4018);
+  QVERIFY2(members, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*members, QStringLiteral("M901")));
+  QVERIFY(modroad::ClickTab(*members, QStringLiteral("充值记录")));
+  modroad::EditorAnswers editors;
+  editors.then([engine](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "JFValue", "300"));
+    QVERIFY(modroad::TypeField(e, "JF", "30"));
+    QVERIFY(modroad::ChooseField(e, "SKMode", "现金"));
+    QVERIFY(modroad::Shot(e, QStringLiteral("30-topup.png"), engine));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickPropButton(*members, QStringLiteral("Add")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RowShown("Select TotalJE, TotalJF From Member Where ID = 9961"), QStringLiteral("300/30"));
+  modroad::CloseList(members);
+}
+
+// Page 18's 维修管理 opens the record editor on a new repair record; saved,
+// the repair is stored.
+void TestModulesRoad::repairsIconAddsARepairRecord() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  const int before = ShellFixture::scalar("Select Count(*) From Equip_WX").toInt();
+  modroad::EditorAnswers editors;
+  editors.then([](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "WXDate", "2024-03-04"));
+    QVERIFY(modroad::ChooseField(e, "WXType", "维修"));
+    QVERIFY(modroad::ChooseField(e, "WXState", "在修"));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1208K")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Equip_WX").toInt(), before + 1);
+  const QString last = QStringLiteral(" From Equip_WX Where ID = (Select Max(ID) From Equip_WX)");
+  QCOMPARE(RowShown("Select WXType, WXState" + last), QStringLiteral("维修/在修"));
+  QCOMPARE(RoadDate("Select WXDate" + last), QDate(2024, 3, 4));
+}
+
+// A staff member added in the staff list (page 18's 员工管理) shows in every
+// list that reads the staff: the other staff lists and the staff picker.
+void TestModulesRoad::aStaffMemberReachesTheStaffLists() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1192K"), true));
+  doclist::frmDocument* staff = modroad::ListOf(7);
+  QVERIFY2(staff, qPrintable(prompter.lastMessage()));
+  modroad::EditorAnswers editors;
+  editors.then([](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "Code", "E100"));
+    QVERIFY(modroad::TypeField(e, "Name", "孙八"));
+    QVERIFY(modroad::ChooseField(e, "Sex", "女"));
+    QVERIFY(modroad::TypeField(e, "NewDepartMent", "足疗部"));
+    QVERIFY(modroad::TypeField(e, "Tel", "13900000001"));
+    QVERIFY(modroad::TypeField(e, "RZDate", "2023-05-01"));
+    // Leaving the staff opens the leave date.
+    QVERIFY(modroad::ChooseField(e, "ZZState", "离职"));
+    QVERIFY(modroad::FieldEnabled(e, "LZDate"));
+    QVERIFY(modroad::ChooseField(e, "ZZState", "在职"));
+    QVERIFY(!modroad::FieldEnabled(e, "LZDate"));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickRecordMenu(*staff, QStringLiteral("增加")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RoadText("Select NewDepartMent From RS_Employee Where Code = 'E100'"), QStringLiteral("足疗部"));
+  QVERIFY(modroad::ClickRecord(*staff, QStringLiteral("E100")));
+  modroad::CloseList(staff);
+  // The staff list of 员工资料 and of 员工列表 show the new member.
+  for (const char* key : {"1312K", "1043K"}) {
+    QVERIFY(modroad::ClickIcon(page, QString::fromLatin1(key), true));
+    doclist::frmDocument* other = modroad::ListOf(7);
+    QVERIFY(other);
+    QVERIFY2(modroad::ClickRecord(*other, QStringLiteral("E100")), key);
+    if (QString::fromLatin1(key) == QStringLiteral("1312K"))
+      QVERIFY(modroad::Shot(*shell::frmMain::Instance(), QStringLiteral("20-staff.png"), engine));
+    modroad::CloseList(other);
+  }
+}
+
+void TestModulesRoad::everyRuleFromItsList_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("step");
+  for (int engine : {0, 1})
+    for (int i = 0; i < RuleSteps().size(); ++i)
+      QTest::newRow(qPrintable((engine ? QStringLiteral("pg/") : QStringLiteral("sqlite/")) +
+                               QString::fromUtf8(RuleSteps()[i].name)))
+          << engine << i;
+}
+
+// Each after-save rule fired the way a user fires it: the list from its
+// page, the record clicked, a row added on its tab (or the record itself
+// changed) through the record editor, and the figure the rule keeps read back.
+void TestModulesRoad::everyRuleFromItsList() {
+  QFETCH(int, engine);
+  QFETCH(int, step);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  const RuleStep& r = RuleSteps()[step];
+  for (int i = 0; i < r.answers; ++i) prompter.answerMessage(platform::Yes);
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  if (r.page == 311) {
+    QVERIFY(modroad::ClickIcon(page, QStringLiteral("1212K")));
+    page = modroad::ShownPage(QStringLiteral("合同管理"));
+    QVERIFY(page);
+  }
+  QVERIFY(modroad::ClickIcon(page, QString::fromLatin1(r.icon), r.related));
+  doclist::frmDocument* list = modroad::ListOf(r.list);
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+  modroad::EditorAnswers editors;
+  editors.then([&r](dlgInputEx& e) {
+    for (const Entry& x : r.entries) {
+      const QString field = QString::fromLatin1(x.field);
+      const QString text = QString::fromUtf8(x.text);
+      const bool done = x.how == Entry::Choose ? modroad::ChooseField(e, field, text)
+                                               : modroad::TypeField(e, field, text);
+      QVERIFY2(done, qPrintable(field));
+    }
+    QVERIFY(modroad::PressOK(e));
+  });
+  if (!r.code) {
+    QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
+  } else if (!r.tab) {
+    QVERIFY(modroad::DoubleClickRecord(*list, QString::fromUtf8(r.code), QString::fromLatin1(r.codeKey)));
+  } else {
+    QVERIFY(modroad::ClickRecord(*list, QString::fromUtf8(r.code), QString::fromLatin1(r.codeKey)));
+    QVERIFY(modroad::ClickTab(*list, QString::fromUtf8(r.tab)));
+    QVERIFY(modroad::ClickPropButton(*list, QStringLiteral("Add")));
+  }
+  QVERIFY2(editors.allUsed() && editors.shown() == 1, qPrintable(prompter.lastMessage()));
+  QCOMPARE(RowShown(QString::fromUtf8(r.check)), QString::fromUtf8(r.expected));
+  modroad::CloseList(list);
+}
+
+void TestModulesRoad::anAssetsLife() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+
+  // 工具 › 物资管理: the module page; its 资产管理 icon opens the asset register.
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::Shot(*main, QStringLiteral("01-page.png"), engine));
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1714K")));
+  doclist::frmDocument* assets = modroad::ListOf(5);
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+
+  // A pump registered through the list's 新增资产.
+  modroad::EditorAnswers editors;
+  editors.then([](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "Code", "A001"));
+    QVERIFY(modroad::TypeField(e, "Name", "消防水泵"));
+    QVERIFY(modroad::TypeField(e, "Amount", "1"));
+    QVERIFY(modroad::TypeField(e, "Price", "5000"));
+    QVERIFY(modroad::TypeField(e, "BeginDate", "2018-01-01"));
+    QVERIFY(modroad::TypeField(e, "UseYears", "5"));
+    QVERIFY(modroad::TypeField(e, "WXPeriod", "6"));
+    QVERIFY(modroad::TypeField(e, "UseState", "完好"));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickRecordMenu(*assets, QStringLiteral("新增资产")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  const qint64 asset = ShellFixture::scalar("Select ID From EquipMent Where Code = 'A001'").toLongLong();
+  QVERIFY2(asset > 0, qPrintable(prompter.lastMessage()));
+  QCOMPARE(RoadText("Select UseState From EquipMent Where ID = ?", {asset}), QStringLiteral("完好"));
+
+  // A repair from the 3rd to the 5th of March, under way.
+  QVERIFY(modroad::ClickRecord(*assets, QStringLiteral("A001")));
+  QVERIFY(modroad::ClickTab(*assets, QStringLiteral("维修记录")));
+  editors.then([](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "WXDate", "2024-03-03"));
+    QVERIFY(modroad::TypeField(e, "WXEndDate", "2024-03-05"));
+    // A repair, not a maintenance: no maintenance kind.
+    QVERIFY(modroad::ChooseField(e, "WXType", "维修"));
+    QVERIFY(!modroad::FieldEnabled(e, "BYType"));
+    QVERIFY(modroad::ChooseField(e, "WXState", "在修"));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickPropButton(*assets, QStringLiteral("Add")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RoadText("Select UseState From EquipMent Where ID = ?", {asset}), QStringLiteral("正在维修或检验"));
+  QCOMPARE(RoadDate("Select EditDate From EquipMent Where ID = ?", {asset}), QDate(2024, 3, 3));
+  QCOMPARE(RoadDate("Select WXDateN From EquipMent Where ID = ?", {asset}), QDate(2024, 9, 3));
+  // Three repair days off the 22 intact days of March.
+  QCOMPARE(RoadNumber("Select WHDays From Equip_TJD Where ObjID = ? And TJYear = 2024 And TJMonth = 3", {asset}), 19.0);
+  QVERIFY(modroad::Shot(*main, QStringLiteral("02-repair.png"), engine));
+
+  // The repair ends: the asset is in good order again.
+  const int repairRow = modroad::PropRow(*assets, QStringLiteral("WXState"), QStringLiteral("在修"));
+  QVERIFY(repairRow > 0);
+  QVERIFY(testsupport::ClickCell(*assets->PropGrid(), repairRow, assets->PropGrid()->ColIndex(QStringLiteral("WXState"))));
+  editors.then([](dlgInputEx& e) {
+    QVERIFY(modroad::ChooseField(e, "WXState", "已结束"));
+    QVERIFY(modroad::FieldEnabled(e, "WXEndDate"));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickPropButton(*assets, QStringLiteral("Edit")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RoadText("Select UseState From EquipMent Where ID = ?", {asset}), QStringLiteral("完好"));
+  QCOMPARE(RoadText("Select WXState From EquipMent Where ID = ?", {asset}), QStringLiteral("已结束"));
+
+  // The asset's pieces on its detail page, then their voucher: the print of
+  // the selected pieces builds it and stamps its number into them.
+  editors.then([&editors, &prompter, engine](dlgInputEx& e) {
+    QVERIFY(e.DetailGrid());
+    editors.then([](dlgInputEx& piece) {
+      QVERIFY(modroad::TypeField(piece, "Code", "A001-01"));
+      QVERIFY(modroad::TypeField(piece, "Name", "泵体"));
+      QVERIFY(modroad::TypeField(piece, "AmountEx", "1"));
+      QVERIFY(modroad::TypeField(piece, "Price", "5000"));
+      QVERIFY(modroad::PressOK(piece));
+    });
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("AddNew")));
+    grid::FlexGrid& pieces = *e.DetailGrid();
+    QCOMPARE(pieces.Rows() - pieces.FixedRows(), 1);
+    QVERIFY(testsupport::ClickCell(pieces, pieces.FixedRows(), pieces.ColIndex(QStringLiteral("Code"))));
+    prompter.answerMessage(platform::Ok);
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Print")));
+    QVERIFY(!pieces.TextMatrix(pieces.FixedRows(), pieces.ColIndex(QStringLiteral("CWCode"))).isEmpty());
+    QVERIFY(modroad::Shot(e, QStringLiteral("03-voucher.png"), engine));
+    QVERIFY(modroad::PressOK(e));
+  });
+  int previews = 0;
+  editors.others([&previews](QDialog&) { ++previews; });
+  QVERIFY(modroad::DoubleClickRecord(*assets, QStringLiteral("A001")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  const QString voucher = RoadText("Select CWCode From Equip_FS Where ObjID = ?", {asset});
+  QVERIFY2(!voucher.isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RowShown(QStringLiteral("Select TotalAmount, TotalPrice, tblName From Equip_LSM Where CWCode = '%1'").arg(voucher)),
+           QStringLiteral("1/5000/Equip_FS"));
+  QCOMPARE(previews, 1);
+
+  // Five years of service ran out at the end of 2022: the list's 自动报废 scraps it.
+  prompter.clear();
+  QVERIFY(modroad::ClickRecordMenu(*assets, QStringLiteral("自动报废")));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("自动报废成功，共报废 1个资产！\n[A001]消防水泵\n"));
+  QCOMPARE(RoadText("Select UseState From EquipMent Where ID = ?", {asset}), QStringLiteral("已报废"));
+  QVERIFY(modroad::Shot(*main, QStringLiteral("04-scrapped.png"), engine));
+}
+
+TV_TEST_MAIN(TestModulesRoad)
+#include "tst_modulesroad.moc"
