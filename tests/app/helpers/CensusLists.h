@@ -31,44 +31,6 @@ inline const QList<Listed>& PendingOnAreaIssues() {
   static const QList<Listed> list{
       {QStringLiteral("功能树|1205"), QStringLiteral("MOD2")},
       {QStringLiteral("功能树|1207"), QStringLiteral("MOD2")},
-      // the property grid of the modal-build list window, met now that
-      // customers and vendors have their tabs
-      {QStringLiteral("dlgCustomer|1124"), QStringLiteral("MOD2")},
-      {QStringLiteral("dlgCustomer|1126"), QStringLiteral("MOD2")},
-      {QStringLiteral("dlgCustomer|1131"), QStringLiteral("MOD2")},
-      {QStringLiteral("dlgCustomer|1129"), QStringLiteral("MOD2")},
-      {QStringLiteral("dlgCustomer|1127"), QStringLiteral("MOD2")},
-      {QStringLiteral("dlgCustomer|20"), QStringLiteral("MOD2")},
-      {QStringLiteral("dlgCustomer|Export"), QStringLiteral("MOD2")},
-      // the record pop-up and the property grid of the module lists opened
-      // in the workspace
-      {QStringLiteral("frmDocument|1156"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1149"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1124"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1126"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1131"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1129"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1127"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|20"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|Export"), QStringLiteral("MOD2")},
-      // the group tree and the asset pop-up of the module lists, and the main
-      // window's record commands passed on to them
-      {QStringLiteral("frmDocument|1035"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1036"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1037"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1038"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1041"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1042"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1151"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1154"), QStringLiteral("MOD2")},
-      {QStringLiteral("frmDocument|1855"), QStringLiteral("MOD2")},
-      {QStringLiteral("主窗口|-2"), QStringLiteral("MOD2")},
-      {QStringLiteral("主窗口|9"), QStringLiteral("MOD2")},
-      {QStringLiteral("主窗口|10"), QStringLiteral("MOD2")},
-      {QStringLiteral("主窗口|11"), QStringLiteral("MOD2")},
-      {QStringLiteral("主窗口|1149"), QStringLiteral("MOD2")},
-      {QStringLiteral("主窗口|1156"), QStringLiteral("MOD2")},
-      // entry points on no menu, toolbar, page or pop-up yet ("入口|id")
   };
   return list;
 }
