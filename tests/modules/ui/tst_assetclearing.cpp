@@ -91,12 +91,13 @@ void TestAssetClearing::clearedAssetCopiedOnceAfterTheFormIsSaved() {
 
   // The form of the clearing on the chosen asset, saved.
   modroad::EditorAnswers editors;
-  editors.then([](dlgInputEx& e) {
+  editors.then([engine](dlgInputEx& e) {
     QCOMPARE(modroad::FieldText(e, "Code"), QStringLiteral("A201"));
     QVERIFY(!modroad::FieldEnabled(e, "Code"));
     QVERIFY(modroad::TypeField(e, "UseState", "已报废"));
     QVERIFY(modroad::TypeField(e, "DelDate", "2024-03-05"));
     QVERIFY(modroad::TypeField(e, "DelReason", "电机烧毁"));
+    QVERIFY(modroad::Shot(e, QStringLiteral("asset-clearing-form.png"), engine));
     QVERIFY(modroad::PressOK(e));
   });
   QVERIFY(modroad::ClickRecord(*assets, QStringLiteral("A201")));
