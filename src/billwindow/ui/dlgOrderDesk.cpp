@@ -4,6 +4,7 @@
 // during a checkout.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "fields/ui/ControlItems.h"
+#include "fields/ui/ItemComboTarget.h"
 #include "fields/ui/ItemHeaderControls.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
@@ -36,6 +38,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "params/AccountSession.h"
 #include "params/ScopeFilters.h"
+#include "params/ValueLists.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "rooms/clsHotel.h"
@@ -211,6 +214,16 @@ void dlgOrder::InitDispEx() {
       }
       grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
     }
+  }
+  // The account and payment-mode lists open on their first entry where the
+  // bill names none (cash heads the payment modes).
+  for (const char* code : {"inaccount", "skmode"}) {
+    fields::ControlItem* c = controls_ ? controls_->GetItem(QString::fromLatin1(code)) : nullptr;
+    if (!c || !c->cmbBox || !c->Text().isEmpty()) continue;
+    fields::ItemComboTarget target(c->cmbBox);
+    params::mdlSystem::LoadCmbList(session_.db(), &target, c->FieldName, true, 0);
+    c->IsLoadList = true;
+    if (c->cmbBox->count() > 0) c->cmbBox->setCurrentIndex(0);
   }
   if (Header() && Header()->GetItem(QStringLiteral("BKZFMoney"))) OpeningTendered(*room);
   // Adding consumption and the quick bill take their lines from the kind's

@@ -6,6 +6,7 @@
 // ">>" and "<<", and the prices of an opening typed into its tile list.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,10 +31,12 @@
 #include "frontdesk/BoardTiles.h"
 #include "frontdesk/ui/dlgWzdList.h"
 #include "frontdesk/ui/frmHotel.h"
+#include "goods/GoodsContext.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/AccountSession.h"
 #include "reports/templates/SheetPainter.h"
+#include "rooms/mdlHotelOps.h"
 #include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -145,6 +148,8 @@ class TestDeskBills : public QObject {
   void splitMovesTilesInAndOut();
   void openingTakesThePricesTypedIntoItsTileList_data() { testsupport::AddEngineRows(); }
   void openingTakesThePricesTypedIntoItsTileList();
+  void settledBillOpensAgainWithItsTotalTypable_data() { testsupport::AddEngineRows(); }
+  void settledBillOpensAgainWithItsTotalTypable();
   void roomChangeShowsItsTipAndMovesTheBill_data() { testsupport::AddEngineRows(); }
   void roomChangeShowsItsTipAndMovesTheBill();
 
@@ -227,6 +232,12 @@ void TestDeskBills::cashCheckoutReceiptShowsTheBill() {
   dlgOrder* w = r.board(1166, QStringLiteral("A001"));
   QVERIFY(w);
   QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkRelOper"))->isChecked());
+  // The payment mode opens on the first of its list.
+  QComboBox* mode = nullptr;
+  for (QComboBox* box : w->findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QComboBox*>())
+    if (box->objectName().endsWith(QStringLiteral("skmode"), Qt::CaseInsensitive)) mode = box;
+  QVERIFY(mode);
+  QCOMPARE(mode->currentText(), QStringLiteral("现金"));
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
   const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
@@ -366,6 +377,46 @@ void TestDeskBills::roomChangeShowsItsTipAndMovesTheBill() {
   QCOMPARE(r.b.scalar("Select Code From Hotel_BKKD Where BillCode='KFKD-DEMO-01'").toString(), QStringLiteral("202"));
   QCOMPARE(r.b.scalar("Select State From Hotel Where Code='202'").toInt(), 1);
   QCOMPARE(r.b.scalar("Select State From Hotel Where Code='201'").toInt(), 0);
+}
+
+// A settlement made again may have its total corrected; a first checkout
+// takes the total the lines give.
+void TestDeskBills::settledBillOpensAgainWithItsTotalTypable() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  const auto totalBox = [&r]() -> QLineEdit* {
+    for (QLineEdit* box : r.bill->findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QLineEdit*>())
+      if (box->objectName().endsWith(QStringLiteral("totalprice"), Qt::CaseInsensitive)) return box;
+    return nullptr;
+  };
+  QVERIFY(r.board(1166, QStringLiteral("A001")));
+  QVERIFY(totalBox() && totalBox()->isReadOnly());
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+
+  // The settled list's 修改账单.
+  rooms::HotelPtr settled;
+  {
+    const goods::SessionScope scope(*r.session);
+    settled = rooms::mdlHotel::GetHotelByCode(settlement, QStringLiteral("v_HotelSFB"), QStringLiteral("BillCode"));
+  }
+  QVERIFY(settled);
+  settled->FlagF = 3;
+  r.windows.openBill(settled, rooms::mdlHotel::GetOrderTypeByCmd(1166, settled->IsHotel), 1166);
+  QVERIFY(r.bill);
+  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("结账单号：") + settlement);
+  QLineEdit* total = totalBox();
+  QVERIFY(total && !total->isReadOnly() && total->isEnabled());
+  total->setFocus();
+  total->selectAll();
+  QTest::keyClicks(total, QStringLiteral("110"));
+  QCOMPARE(total->text(), QStringLiteral("110"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 1);
+  QCOMPARE(core::Decimal::FromVariant(r.b.scalar("Select TotalPrice From Hotel_SFB")).toString(), QStringLiteral("110"));
 }
 
 #include "tst_deskbills.moc"
