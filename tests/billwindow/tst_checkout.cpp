@@ -982,6 +982,7 @@ void TestCheckout::mergeSplitAndChange() {
   // The merge offers the other open main tiles, not the tile itself.
   RoadWindow merge = r.board(1167, QStringLiteral("A001"));
   QVERIFY(merge.e);
+  QVERIFY(merge.desk().status.isEmpty());
   QStringList offered;
   for (const auto& t : merge.desk().offered) offered << t.code;
   QVERIFY(offered.contains(QStringLiteral("A002")) && offered.contains(QStringLiteral("B003")));
@@ -997,6 +998,7 @@ void TestCheckout::mergeSplitAndChange() {
   // The split offers the groups only.
   RoadWindow split = r.board(1168, QStringLiteral("B003"));
   QVERIFY(split.e);
+  QCOMPARE(split.desk().status, QStringLiteral("手牌号：B003"));
   offered.clear();
   for (const auto& t : split.desk().offered) offered << t.code;
   QCOMPARE(offered, (QStringList{QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("B003")}));
