@@ -152,6 +152,8 @@ class TestDeskBills : public QObject {
   void settledBillOpensAgainWithItsTotalTypable();
   void roomChangeShowsItsTipAndMovesTheBill_data() { testsupport::AddEngineRows(); }
   void roomChangeShowsItsTipAndMovesTheBill();
+  void mergedCheckoutShowsTheChosenBillsLines_data() { testsupport::AddEngineRows(); }
+  void mergedCheckoutShowsTheChosenBillsLines();
 
  private:
   QTemporaryDir dir_;
@@ -345,7 +347,6 @@ void TestDeskBills::openingTakesThePricesTypedIntoItsTileList() {
   QCOMPARE(r.b.dec("Select Price From Hotel_BKKD Where Code='204' And RZState='正在消费'"), testsupport::D("88"));
 }
 
-TV_TEST_MAIN(TestDeskBills)
 // A room change warns that a room of the same type keeps its price; a hand
 // card change has nothing to warn of.
 void TestDeskBills::roomChangeShowsItsTipAndMovesTheBill() {
@@ -419,4 +420,44 @@ void TestDeskBills::settledBillOpensAgainWithItsTotalTypable() {
   QCOMPARE(core::Decimal::FromVariant(r.b.scalar("Select TotalPrice From Hotel_SFB")).toString(), QStringLiteral("110"));
 }
 
+// A checkout of merged hand cards lists the main bill with the merged one
+// under it; the row chosen in the list shows only that bill's lines, the main
+// bill all of them, and moving along one row changes nothing.
+void TestDeskBills::mergedCheckoutShowsTheChosenBillsLines() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.exec("Update YL_SP Set ParentID=1, ParentCode='A001' Where Code='A002'"));
+  dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w);
+  grid::FlexGrid& list = *w->LeftGrid();
+  QVERIFY(list.isVisible());
+  const int main = tileRow(list, QStringLiteral("A001"));
+  const int merged = tileRow(list, QStringLiteral("A002"));
+  QVERIFY(main > 0 && merged > main);
+  QCOMPARE(list.NodeChildren(main), 1);
+  grid::FlexGrid& lines = *w->LineGrid();
+  const auto shown = [&lines] {
+    QStringList names;
+    const int c = lines.ColIndex(QStringLiteral("CLName"));
+    for (int row = lines.FixedRows(); row < lines.Rows(); ++row)
+      if (!lines.RowHidden(row)) names << lines.TextMatrix(row, c);
+    names.sort();
+    return names;
+  };
+  const QStringList all{QStringLiteral("头部按摩"), QStringLiteral("桑拿"), QStringLiteral("椰汁"), QStringLiteral("苏打水")};
+  QStringList sortedAll = all;
+  sortedAll.sort();
+  QCOMPARE(shown(), sortedAll);
+  QVERIFY(testsupport::ClickCell(list, merged, list.ColIndex(QStringLiteral("Code"))));
+  QCOMPARE(shown(), QStringList{QStringLiteral("椰汁")});
+  QVERIFY(testsupport::ClickCell(list, merged, list.ColIndex(QStringLiteral("BillCode"))));
+  QCOMPARE(shown(), QStringList{QStringLiteral("椰汁")});
+  QVERIFY(testsupport::ClickCell(list, main, list.ColIndex(QStringLiteral("Code"))));
+  QCOMPARE(shown(), sortedAll);
+  // The list is for choosing: a typed key opens no editor.
+  QVERIFY(!testsupport::OpenCellEditor(list, merged, list.ColIndex(QStringLiteral("Code"))));
+  w->close();
+}
+
+TV_TEST_MAIN(TestDeskBills)
 #include "tst_deskbills.moc"
