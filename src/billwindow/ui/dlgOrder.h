@@ -387,6 +387,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // The line buttons of adding consumption and of the quick bill.
   void addConsumptionButtons(int op);
   void showDeskState();
+  void showDeskClock();
   void fillOfferedTree(const desk::DeskBill& bill);
   void moveOfferedTile(const QString& code);
   void deskSelect_Click(int index);
