@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -71,6 +72,8 @@ class TestBoardWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void init() { core::gSoftID = 27; }
+  void quickFindTakesTheTileByItsCode_data() { testsupport::AddEngineRows(); }
+  void quickFindTakesTheTileByItsCode();
   void sidePanelCaptionsByEdition_data();
   void sidePanelCaptionsByEdition();
   void loadsTilesAndTotals_data() { testsupport::AddEngineRows(); }
@@ -132,6 +135,32 @@ void TestBoardWindow::tileMenuFollowsTheSelectedTile() {
   QVERIFY(!boardMenuAction(menu, QStringLiteral("删除当前开单"))->isEnabled());
   QVERIFY(!boardMenuAction(menu, QStringLiteral("显示状态"))->isChecked());
   delete menu;
+}
+
+// 快速定位: a code typed in any case and Enter select its tile, its group
+// first; a code no tile has leaves the board as it was, without a word.
+void TestBoardWindow::quickFindTakesTheTileByItsCode() {
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  board.show();
+  auto* find = board.findChild<QLineEdit*>(QStringLiteral("txtCode"));
+  QVERIFY(find);
+  find->setFocus();
+  QTest::keyClicks(find, QStringLiteral("a06"));
+  QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(board.CurrentTile());
+  QCOMPARE(board.CurrentTile()->Code, QStringLiteral("A06"));
+  QVERIFY(find->text().isEmpty());
+  QCOMPARE(frontdesk::TileAt(*board.TileGrid(0)->model(), 0, 0)->Code, QStringLiteral("A05"));
+  QTest::keyClicks(find, QStringLiteral("Z99"));
+  QTest::keyClick(find, Qt::Key_Return);
+  QCOMPARE(board.CurrentTile()->Code, QStringLiteral("A06"));
+  QCOMPARE(find->text(), QStringLiteral("Z99"));
+  QVERIFY(prompter.messageTexts().isEmpty());
 }
 
 void TestBoardWindow::sidePanelCaptionsByEdition_data() {
