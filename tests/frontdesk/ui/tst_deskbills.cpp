@@ -240,6 +240,17 @@ void TestDeskBills::cashCheckoutReceiptShowsTheBill() {
     if (box->objectName().endsWith(QStringLiteral("skmode"), Qt::CaseInsensitive)) mode = box;
   QVERIFY(mode);
   QCOMPARE(mode->currentText(), QStringLiteral("现金"));
+  // The tendered amount is typed first, over the proposed one; Enter gives the change.
+  auto* tendered = qobject_cast<QLineEdit*>(w->focusWidget());
+  QVERIFY(tendered && tendered->objectName().endsWith(QStringLiteral("bkzfmoney"), Qt::CaseInsensitive));
+  QCOMPARE(tendered->selectedText(), QStringLiteral("114"));
+  QTest::keyClicks(tendered, QStringLiteral("200"));
+  QTest::keyClick(tendered, Qt::Key_Return);
+  QLineEdit* change = nullptr;
+  for (QLineEdit* box : w->findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QLineEdit*>())
+    if (box->objectName().endsWith(QStringLiteral("zlmoney"), Qt::CaseInsensitive)) change = box;
+  QVERIFY(change);
+  QCOMPARE(change->text(), QStringLiteral("86"));
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
   const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
