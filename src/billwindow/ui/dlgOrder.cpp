@@ -294,6 +294,7 @@ void dlgOrder::buildUi() {
   buildCommandBars(linesPane);
   auto* side = new QSplitter(Qt::Horizontal, linesPane);
   side->setObjectName(QStringLiteral("elcLines"));
+  elcLines_ = side;
   linesLayout->addWidget(side, 1);
   // The consumption mode's tile list.
   grdLeft_ = new grid::FlexGrid(side);
@@ -1206,6 +1207,7 @@ void dlgOrder::closeEvent(QCloseEvent* e) {
   }
   if (loaded_) {
     saveWindowOptions();
+    savePanes();
     // A code drawn for a bill that was never stored goes back to the kind's counter.
     if (o && !editor_.ConsumptionModeOn() && o->ID == 0 && !o->Code.isEmpty())
       params::mdlSystem::UpdateOrderNumber(session_.db(), editor_.OrderType(), -1);
