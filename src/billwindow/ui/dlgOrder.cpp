@@ -397,6 +397,8 @@ void dlgOrder::buildUi() {
     if (button == 2) ShowPopupMenu(3);
   });
   connect(grdLeft_, &grid::FlexGrid::AfterCollapse, this, [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
+  connect(grdLeft_, &grid::FlexGrid::AfterRowColChange, this,
+          [this](int oldRow, int, int newRow, int) { grdLeft_AfterRowColChange(oldRow, newRow); });
   // At the desk the left list holds the bill's tiles: a double click there types a price.
   connect(grdLeft_, &grid::FlexGrid::DblClick, this, [this] {
     if (!editor_.Desk()) cmdSelect_Click(0);
@@ -967,11 +969,13 @@ void dlgOrder::CalcTotals(const QString& changedKey) {
 }
 
 void dlgOrder::cmdSelect_Click(int index) {
-  if (editor_.Desk()) {
-    deskSelect_Click(index);
+  const int msgID = editor_.GetMsgID();
+  // At the desk the tile operations move tiles (the others move nothing);
+  // adding consumption takes goods.
+  if (editor_.Desk() && msgID != 1164) {
+    if (deskMovesShown_) deskSelect_Click(index);
     return;
   }
-  const int msgID = editor_.GetMsgID();
   const bool picking = msgID == 1162 || msgID == 1163 || msgID == 1164;
   if (index == 0) {
     // The pick tree's item, as a double click on it takes it.

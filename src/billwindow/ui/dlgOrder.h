@@ -198,6 +198,9 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // The line toolbar and the related-operation toolbar (keys in any case).
   void tbrProp_ButtonClick(const QString& key);
   void tbrRelOper_ButtonClick(const QString& key);
+  // The size columns of the current goods line's size group, in the lines
+  // and their sums.
+  void showSizeCols();
   // The reference button's drop-down (keys in any case): the bill finder
   // for goods of stock bills, or the related-bill picker on a source kind.
   void tbrRelOper_ButtonMenuClick(const QString& key);
@@ -387,6 +390,11 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void deskSelect_Click(int index);
   bool deskMovesShown_ = false;
   void grdLeft_AfterEdit(int row, int col);
+  // A checkout of merged bills: the list holds the main bill with the merged
+  // ones under it, and the current row chooses whose lines show.
+  bool pickBills_ = false;
+  void outlineCheckoutBills();
+  void grdLeft_AfterRowColChange(int oldRow, int newRow);
   void showRoom();
   void focusTendered();
   // Adds a tile picked in the tree to the tile list of an opening or booking.

@@ -59,6 +59,7 @@
 #include "goods/mdlMtlGrid.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExOrder.h"
+#include "grid/mdlGridExRunCols.h"
 #include "grid/mdlGridExBatch.h"
 #include "grid/mdlGridExDelete.h"
 #include "grid/mdlGridExTotals.h"
@@ -189,7 +190,8 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
   actions_.value(QStringLiteral("propExcel"))->setMenu(exportMenu);
   tbrRelOper_ = new QToolBar(linesPane);
   tbrRelOper_->setObjectName(QStringLiteral("tbrRelOper"));
-  const std::pair<const char*, const char*> relButtons[] = {{"relorder", "引用订单  "}, {"Auth", "评审"}};
+  const std::pair<const char*, const char*> relButtons[] = {
+      {"relorder", "引用订单  "}, {"Auth", "评审"}, {"sizecols", "尺码显示"}};
   for (auto [key, text] : relButtons) {
     QAction* a = tbrRelOper_->addAction(QString::fromUtf8(text));
     const QString k = QLatin1String(key);
@@ -209,6 +211,8 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
     connect(a, &QAction::triggered, this, [this, k] { tbrRelOper_ButtonMenuClick(k); });
   }
   actions_.value(QStringLiteral("relrelorder"))->setMenu(relMenu);
+  // The size button stays hidden: sizes are typed through the size entry.
+  actions_.value(QStringLiteral("relsizecols"))->setVisible(false);
   options->addWidget(lineBar);
   options->addWidget(tbrRelOper_);
   static_cast<QBoxLayout*>(linesPane->layout())->addLayout(options);
@@ -417,6 +421,20 @@ void dlgOrder::tbrRelOper_ButtonClick(const QString& key) {
   else if (k == QLatin1String("relorder")) ProcRelOrder(0);
   else if (k == QLatin1String("auth")) ProcAuth(2);
   else if (k == QLatin1String("printnew")) ProcPrintPreview(0, 0, 0, 1);
+  else if (k == QLatin1String("sizecols")) showSizeCols();
+}
+
+void dlgOrder::showSizeCols() {
+  if (!lines_) return;
+  const int r = grid_->Row();
+  const goods::MtlPtr line = r >= lines_->FixedRows() && r < lines_->Rows() ? lines_->RowMtl(r) : nullptr;
+  if (!line) return;
+  grid::mdlGridEx::GridUpdateSizeColList(line->SizeGroupID, *grid_->model(), false);
+  // The sums stand under the lines' columns by place: they take the new
+  // columns and are summed again.
+  grdSum_->model()->setCols(grid_->model()->Cols());
+  syncSumColumns();
+  grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
 }
 
 namespace {

@@ -38,6 +38,7 @@
 #include "params/ScopeFilters.h"
 #include "platform/PromptService.h"
 #include "rooms/clsHotel.h"
+#include "rooms/mdlHotelXF.h"
 
 namespace billwindow::ui {
 
@@ -174,6 +175,7 @@ void dlgOrder::InitDispEx() {
   if (const desk::DeskBill* bill = editor_.Desk()) {
     if (left.Cols() > 1) {
       ShowDeskTiles(*left_, *bill);
+      if (editor_.GetMsgID() == kCheckoutOp) outlineCheckoutBills();
       grdLeft_->show();
     }
     if (lines_ && editor_.PropType() == LineKind::Goods) {
@@ -198,8 +200,10 @@ void dlgOrder::InitDispEx() {
   if ((op == kOpenOp || op == kBookingOp) && tileList && !tableGroup.isEmpty() && !itemTable.isEmpty())
     LoadPickTree(tableGroup, itemTable, 3, editor_.Desk() ? editor_.Desk()->word : QString());
   if ((op == kMergeOp || op == kSplitOp) && tileList && editor_.Desk()) fillOfferedTree(*editor_.Desk());
-  // ">>" and "<<" move tiles in and out of the bill's list.
-  deskMovesShown_ = tileList && (op == kOpenOp || op == kBookingOp || op == kMergeOp || op == kSplitOp);
+  // ">>" and "<<" move tiles in and out of the bill's list; adding
+  // consumption takes the tree's goods with ">>".
+  deskMovesShown_ = (tileList && (op == kOpenOp || op == kBookingOp || op == kMergeOp || op == kSplitOp)) ||
+                    (op == kAddConsumptionOp && treeNavigate_->isVisibleTo(this));
   if (const desk::DeskBill* bill = editor_.Desk()) {
     setDeskOptions(op, *bill);
     // A settlement made again: no going on account again; a reopened one may
@@ -344,6 +348,28 @@ void dlgOrder::grdLeft_AfterEdit(int row, int col) {
   else if (key == QLatin1String("Price")) t.price = value;
   else return;
   editor_.SetChanged();
+}
+
+void dlgOrder::outlineCheckoutBills() {
+  grid::FlexGridModel& left = *grdLeft_->model();
+  const int first = left.FixedRows();
+  if (left.Rows() - first < 2) return;
+  // The first bill is the group's main bill; the others were merged into it.
+  for (int r = first; r < left.Rows(); ++r) {
+    left.setIsSubtotal(r, true);
+    left.setRowOutlineLevel(r, r == first ? 0 : 1);
+  }
+  pickBills_ = true;
+}
+
+void dlgOrder::grdLeft_AfterRowColChange(int oldRow, int newRow) {
+  const grid::FlexGridModel& left = *grdLeft_->model();
+  if (oldRow == newRow || !pickBills_ || newRow < left.FixedRows() || newRow >= left.Rows()) return;
+  // The main bill shows every line of the checkout.
+  const int codeCol = left.ColIndex(QStringLiteral("BillCode"));
+  const QString billCode =
+      left.NodeChildren(newRow) > 0 || codeCol < 0 ? QString() : left.TextMatrix(newRow, codeCol).trimmed();
+  rooms::mdlHotel::UpdateGridShow(*grid_->model(), billCode);
 }
 
 void dlgOrder::showRoom() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,11 @@
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "support/ui/DialogDriver.h"
+#include "grid/GridHooks.h"
+#include "grid/clsGridDisp.h"
+#include "goods/mdlJxcColorSize.h"
+#include "goods/GoodsContext.h"
+#include "support/ui/GridTyping.h"
 
 using billwindow::ui::dlgOrder;
 
@@ -116,6 +122,8 @@ class TestBillToolbar : public QObject {
   void scannedGoodsKeepTotalsAfterABadQuantity_data() { testsupport::AddEngineRows(); }
   void scannedGoodsKeepTotalsAfterABadQuantity();
   void addConsumptionWithPickTreeAndBarcode();
+  void pickButtonsTakeTheTreesGoods();
+  void sizeButtonShowsTheSizesOfTheLine();
   void checkoutPrintDoesNotSettle();
   void settingsRefusalWarnsOnceAndFreesTheButton_data();
   void settingsRefusalWarnsOnceAndFreesTheButton();
@@ -416,6 +424,101 @@ void TestBillToolbar::addConsumptionWithPickTreeAndBarcode() {
   w->tbrTop_ButtonClick(QStringLiteral("OK"));
   QCOMPARE(saves, 1);
   QTRY_VERIFY(!w);
+}
+
+// ">>" beside the pick tree of adding consumption takes the chosen goods as
+// a line (a group adds nothing); "<<" takes the pick list's chosen entries,
+// and the list is empty there. An ordinary bill has no pick buttons.
+void TestBillToolbar::pickButtonsTakeTheTreesGoods() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(b.insert(QStringLiteral("Pub_CJGroup"), {{"ID", 1}, {"ParentID", 0}, {"Name", "酒水"}, {"OrderNo", 1}}));
+  QVERIFY(b.addGoods("D01", "青岛啤酒", {{"GroupID", 1}, {"SalePrice", 8}}));
+  QVERIFY(b.addGoods("D02", "矿泉水", {{"GroupID", 1}, {"SalePrice", 3}}));
+  testsupport::ScriptedPrompter prompter;
+  int saves = 0;
+  QPointer<dlgOrder> w = OpenDeskWindow(b, 2603, 1164, saves);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  auto* in = w->findChild<QToolButton*>(QStringLiteral("cmdSelect0"));
+  auto* out = w->findChild<QToolButton*>(QStringLiteral("cmdSelect1"));
+  QVERIFY(in && out && in->isVisible() && out->isVisible());
+  QTreeWidget* tree = w->PickTreeWidget();
+  QVERIFY(tree->topLevelItemCount() > 0);
+  QTreeWidgetItem* drinks = tree->topLevelItem(0);
+  tree->expandItem(drinks);
+  QCOMPARE(drinks->childCount(), 2);
+  tree->setCurrentItem(drinks);
+  QTest::mouseClick(in, Qt::LeftButton);
+  QCOMPARE(DataRows(*w), 0);
+  tree->setCurrentItem(drinks->child(1));
+  QTest::mouseClick(in, Qt::LeftButton);
+  QCOMPARE(DataRows(*w), 1);
+  goods::ModelLineGrid view(*w->LineGrid()->model());
+  QCOMPARE(view.RowMtl(view.FixedRows())->Code, QStringLiteral("D02"));
+  QTest::mouseClick(out, Qt::LeftButton);
+  QCOMPARE(DataRows(*w), 1);
+  w->close();
+
+  QPointer<dlgOrder> bill = OpenWindow(b, nullptr, 31);
+  QVERIFY(!bill->findChild<QToolButton*>(QStringLiteral("cmdSelect0"))->isVisible());
+  bill->cmdSelect_Click(0);
+  bill->cmdSelect_Click(1);
+  QCOMPARE(DataRows(*bill), 0);
+  bill->close();
+}
+
+// 尺码显示 (hidden as the window opens: sizes are typed through the size
+// entry) shows the sizes of the current goods line's size group as columns
+// of the lines, with their sums under them; without a current line nothing
+// changes.
+void TestBillToolbar::sizeButtonShowsTheSizesOfTheLine() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(b.insert(QStringLiteral("FZ_SizeGroup"), {{"ID", 2}, {"Name", "鞋码"}, {"OrderNo", 1}}));
+  QVERIFY(b.insert(QStringLiteral("FZ_Size"), {{"ID", 40}, {"Code", "40"}, {"Name", "四十"}, {"OrderNo", 1}}));
+  QVERIFY(b.insert(QStringLiteral("FZ_Size"), {{"ID", 41}, {"Code", "41"}, {"Name", "四十一"}, {"OrderNo", 2}}));
+  QVERIFY(b.insert(QStringLiteral("FZ_SizeRel"), {{"ID", 40}, {"ObjID", 2}}));
+  QVERIFY(b.insert(QStringLiteral("FZ_SizeRel"), {{"ID", 41}, {"ObjID", 2}}));
+  // The purchase lines' layout with the column the sizes follow.
+  QVERIFY(b.sys().Execute(QStringLiteral(
+      "Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, "
+      "SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (90000599, 5, 99, 'SizeEx', '尺寸', '尺寸', 700, "
+      "8, 1, '', 0, 0, '', 0, '', 0, 0)")));
+  const QString layout = grid::clsGridDisp::KeyOf(5);
+  grid::gGridDispDict.remove(layout);
+  {
+    const goods::SessionScope scope(b.session());
+    goods::mdlJxc::InitColorSizeDicAll();
+  }
+  grid::SetSizeGroupSource(&goods::mdlJxc::SizeGroupSizes);
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = OpenWindow(b, nullptr, 31);
+  QAction* sizes = w->Action(QStringLiteral("relsizecols"));
+  QVERIFY(sizes && !sizes->isVisible());
+  grid::FlexGrid& lines = *w->LineGrid();
+  auto* sums = w->findChild<grid::FlexGrid*>(QStringLiteral("grdSum"));
+  QVERIFY(sums);
+  const int cols = lines.Cols();
+  sizes->trigger();
+  QCOMPARE(lines.Cols(), cols);
+  goods::clsMtl shoe;
+  shoe.Code = QStringLiteral("X1");
+  shoe.name = QStringLiteral("皮鞋");
+  shoe.SetAmount(1);
+  shoe.SizeGroupID = 2;
+  QCOMPARE(w->InsertMtl(shoe, true), fields::PickAnswer::Done);
+  QVERIFY(testsupport::ClickCell(lines, lines.FixedRows(), lines.ColIndex(QStringLiteral("CLCode"))));
+  sizes->trigger();
+  for (auto [key, name] : {std::pair{"40K", "四十"}, std::pair{"41K", "四十一"}}) {
+    const int c = lines.ColIndex(QLatin1String(key));
+    QVERIFY2(c > 0 && !lines.ColHidden(c), key);
+    QCOMPARE(lines.TextMatrix(0, c), QStringLiteral("尺码\r") + QString::fromUtf8(name));
+    QVERIFY2(c < sums->Cols() && !sums->ColHidden(c) && sums->ColWidth(c) == lines.ColWidth(c), key);
+  }
+  QVERIFY(lines.ColIndex(QStringLiteral("40K")) < lines.ColIndex(QStringLiteral("41K")));
+  w->close();
+  grid::SetSizeGroupSource({});
+  grid::gGridDispDict.remove(layout);
 }
 
 void TestBillToolbar::checkoutPrintDoesNotSettle() {

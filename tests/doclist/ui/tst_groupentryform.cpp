@@ -1,11 +1,13 @@
 // The entry-form type of a list's groups, end to end on both engines: the
-// group command opens the designer in its group mode over the member list,
-// a derived type is made and chosen there, and the group table's rows the
-// command means (the group, its subtree, or every group from the root) get
-// it; cancelling writes nothing, and a user without the administrator's
-// rights gets the message and no designer.
+// group tree pop-up's entry opens the designer in its group mode over the
+// member list, a derived type is made and chosen there, and the group
+// table's rows the command means (the group, its subtree, or every group
+// from the root) get it; cancelling writes nothing, and a user without the
+// administrator's rights gets the message and no designer.
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QtTest>
 
 #include "app/InstallServices.h"
@@ -14,6 +16,7 @@
 #include "designer/ui/dlgDBStyle.h"
 #include "doclist/GroupEntryType.h"
 #include "doclist/ListConfig.h"
+#include "doclist/ListMenus.h"
 #include "doclist/helpers/DocListDb.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
@@ -151,7 +154,15 @@ void TestGroupEntryForm::chosenTypeWrittenIntoTheGroups() {
       QVERIFY(chosen > 3001);
       if (confirm) style->tbrToolBar_ButtonClick(QStringLiteral("OK"));
     });
-    w.WinCmdMsg(command, QString(), QString());
+    // The entry of the group tree's pop-up.
+    std::unique_ptr<QMenu> menu(w.BuildPopupMenu(doclist::ListMenuKind::Group));
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->data().toInt() == command) entry = a;
+    QVERIFY(entry && entry->isVisible());
+    QCOMPARE(entry->text(), command == 1903 ? QStringLiteral("设置分组录入格式") : QStringLiteral("设置分组及下级录入格式"));
+    entry->trigger();
+    QCoreApplication::sendPostedEvents();
   }
   QVERIFY2(met == (shown ? 1 : 0), qPrintable(prompter.messageTexts().join('|')));
   if (!shown) {

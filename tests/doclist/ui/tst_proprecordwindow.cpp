@@ -8,11 +8,13 @@
 // member under the kind's own right; the picture tab's thumbnails; files on
 // a server deleted once the Find menu chose the grid.
 
+#include <QAction>
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QFocusEvent>
 #include <QTextEdit>
 #include <QtTest>
@@ -23,6 +25,9 @@
 #include "params/ScopeFilters.h"
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
+#include "core/ui/ModalDialog.h"
+#include "dictionaries/IndexTree.h"
+#include "dictionaries/ui/IndexTreeView.h"
 #include "core/mdlReg.h"
 #include "doclist/ListConfig.h"
 #include "doclist/PropTabs.h"
@@ -34,6 +39,7 @@
 #include "params/mdlSysSetting.h"
 #include "records/RecordEditor.h"
 #include "records/ui/PictureListView.h"
+#include "records/ui/dlgTree.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -129,8 +135,10 @@ class TestPropRecordWindow : public QObject {
   void noCurrentMemberNoAction();
   void remarkSavedForTheCurrentMember();
   void recordFormFilledAndSaved();
+  void recordFormTakesTheDepartmentPicked();
   void rowsCopiedToTheChosenMembers();
   void billTabOpensItsKindForTheMember();
+  void billSavedElsewhereShowsInTheMembersRowAndTab();
   void pictureTabShowsThumbnails();
   void serverFilesGridHadNoColumns();
 
@@ -290,6 +298,73 @@ void TestPropRecordWindow::recordFormFilledAndSaved() {
   QVERIFY(w->grab().save(dir + QStringLiteral("/doclist_recordform.png")));
 }
 
+// A form field whose button picks a department from the user groups: the
+// group tree's choice comes back through the list window's picker callback
+// into that field of the form, and the list row follows once it is saved.
+void TestPropRecordWindow::recordFormTakesTheDepartmentPicked() {
+  QVERIFY(ShellFixture::exec(QStringLiteral("Alter Table Member Add Department varchar(100)")));
+  QVERIFY(ShellFixture::exec(
+      QStringLiteral("Insert Into Sys_UGroup (ID, ParentID, Code, Name, OrderNo) Values (61, 0, 'D1', '前厅部', 1), "
+                     "(62, 0, 'D2', '客房部', 2)")));
+  QVERIFY(SysRun(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, Rows, Cols, RowHeight, "
+                                "ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight) "
+                                "Values (3995, 0, 27, 3995, 'Member', '会员部门', 1, 4, 300, 2400, 1100, 200, 90)")));
+  const QString field = QStringLiteral(
+      "Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
+      "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull) "
+      "Values (?, 3995, 3995, 1, ?, 1, 1, ?, ?, ?, 0, 0, ?, 0, 0, 0, 0, 0)");
+  QVERIFY(SysRun(field, {399501, 2, QStringLiteral("姓名"), QStringLiteral("Name"), QStringLiteral("Name"), 0}));
+  QVERIFY(SysRun(field, {399502, 4, QStringLiteral("部门"), QStringLiteral("Department"), QStringLiteral("Department"), 1}));
+  QVERIFY(SysRun(QStringLiteral(
+      "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
+      "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
+      "Values (395, 3, 0, 9, 0, 3995, 0, 1, 1, '部门表单', '', '', '', 0, 0, 0)")));
+  const int dept = params::gUseSysUGruopDept;
+  params::gUseSysUGruopDept = 1;
+  auto w = openOn(QStringLiteral("M3"), QStringLiteral("部门表单"));
+  w->resize(900, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  fields::ControlItems* form = w->RecordForm();
+  QVERIFY2(form, "the form is built when its tab shows");
+  QPushButton* button = nullptr;
+  for (const auto& item : *form)
+    if (item->FieldName == QLatin1String("Department") && item->cmdButton) button = item->cmdButton;
+  QVERIFY(button && button->isVisible());
+  int shown = 0;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* tree = qobject_cast<records::ui::dlgTree*>(&d);
+      QVERIFY(tree);
+      ++shown;
+      d.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&d));
+      dictionaries::ui::IndexTreeView* view = tree->tree();
+      QStringList names;
+      for (dictionaries::Node* n : view->tree().AllNodes()) {
+        names << dictionaries::IndexTree::Text(n);
+        if (dictionaries::IndexTree::Text(n) != QStringLiteral("客房部")) continue;
+        view->scrollTo(view->IndexOf(n));
+        const QRect cell = view->visualRect(view->IndexOf(n));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 4, cell.center().y()));
+      }
+      QVERIFY2(dictionaries::IndexTree::Text(view->tree().SelectedItem()) == QStringLiteral("客房部"),
+               qPrintable(names.join('|')));
+      tree->findChild<QAction*>(QStringLiteral("Sel"))->trigger();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  params::gUseSysUGruopDept = dept;
+  QVERIFY2(shown == 1, qPrintable(prompter_->messageTexts().join('|')));
+  QCOMPARE(form->GetItem(QStringLiteral("Department"))->Text(), QStringLiteral("客房部"));
+  w->WinCmdMsg(1125, QString(), QString());
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Department From Member Where ID=3")).toString(),
+           QStringLiteral("客房部"));
+  // The other members keep theirs.
+  QVERIFY(ShellFixture::scalar(QStringLiteral("Select Department From Member Where ID=1")).toString().isEmpty());
+  QVERIFY(SysRun(QStringLiteral("Delete From TabPropInfo Where ID=395")));
+}
+
 void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_Rel")));
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Rel (ID, ObjID, Name) Values (20, 1, '甲事'), (21, 1, '乙事')")));
@@ -337,6 +412,31 @@ void TestPropRecordWindow::billTabOpensItsKindForTheMember() {
   QVERIFY2(o.OrderCaption.startsWith(QStringLiteral("客户：张三 等级:金卡 可用金额:120.5")), qPrintable(o.OrderCaption));
   // Under the bill type's own right, not the type number taken as a right.
   QCOMPARE(rights.first(), params::mdlSystem::GetOrderTypeMsgID(46));
+}
+
+// A bill saved in another window (the desk, a bill window) for the member
+// shown: its bill tab lists the bill and the member's row its new balance,
+// without the user reloading anything.
+void TestPropRecordWindow::billSavedElsewhereShowsInTheMembersRowAndTab() {
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Hotel_SFB")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set TotalJE=100 Where ID=1")));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("会员单据"));
+  grid::FlexGrid* g = w->GetActiveGrid();
+  const int row = RecRowOfCode(*g, QStringLiteral("Code"), QStringLiteral("M1"));
+  QVERIFY(row > 0);
+  const int balance = g->ColIndex(QStringLiteral("TotalJE"));
+  QVERIFY(balance > 0);
+  QCOMPARE(g->TextMatrix(row, balance).toDouble(), 100.0);
+  grid::FlexGrid* prop = w->PropGrid();
+  QCOMPARE(prop->Rows() - prop->FixedRows(), 0);
+  // The top-up as the bill's save leaves it.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, Code, CustomerCode, OrderType) "
+                                            "Values (501, 'CZ0501', 'M1', 46)")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set TotalJE=400 Where ID=1")));
+  app::CurrentSession()->changes().Publish(core::ChangeKind::Bill, QStringLiteral("CZ0501"));
+  QCOMPARE(g->TextMatrix(row, balance).toDouble(), 400.0);
+  QCOMPARE(prop->Rows() - prop->FixedRows(), 1);
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Hotel_SFB")));
 }
 
 void TestPropRecordWindow::pictureTabShowsThumbnails() {

@@ -143,6 +143,8 @@ class TestDeskBills : public QObject {
   void splitMovesTilesInAndOut();
   void openingTakesThePricesTypedIntoItsTileList_data() { testsupport::AddEngineRows(); }
   void openingTakesThePricesTypedIntoItsTileList();
+  void mergedCheckoutShowsTheChosenBillsLines_data() { testsupport::AddEngineRows(); }
+  void mergedCheckoutShowsTheChosenBillsLines();
 
  private:
   QTemporaryDir dir_;
@@ -308,4 +310,43 @@ void TestDeskBills::openingTakesThePricesTypedIntoItsTileList() {
 }
 
 TV_TEST_MAIN(TestDeskBills)
+// A checkout of merged hand cards lists the main bill with the merged one
+// under it; the row chosen in the list shows only that bill's lines, the main
+// bill all of them, and moving along one row changes nothing.
+void TestDeskBills::mergedCheckoutShowsTheChosenBillsLines() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.exec("Update YL_SP Set ParentID=1, ParentCode='A001' Where Code='A002'"));
+  dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w);
+  grid::FlexGrid& list = *w->LeftGrid();
+  QVERIFY(list.isVisible());
+  const int main = tileRow(list, QStringLiteral("A001"));
+  const int merged = tileRow(list, QStringLiteral("A002"));
+  QVERIFY(main > 0 && merged > main);
+  QCOMPARE(list.NodeChildren(main), 1);
+  grid::FlexGrid& lines = *w->LineGrid();
+  const auto shown = [&lines] {
+    QStringList names;
+    const int c = lines.ColIndex(QStringLiteral("CLName"));
+    for (int row = lines.FixedRows(); row < lines.Rows(); ++row)
+      if (!lines.RowHidden(row)) names << lines.TextMatrix(row, c);
+    names.sort();
+    return names;
+  };
+  const QStringList all{QStringLiteral("头部按摩"), QStringLiteral("桑拿"), QStringLiteral("椰汁"), QStringLiteral("苏打水")};
+  QStringList sortedAll = all;
+  sortedAll.sort();
+  QCOMPARE(shown(), sortedAll);
+  QVERIFY(testsupport::ClickCell(list, merged, list.ColIndex(QStringLiteral("Code"))));
+  QCOMPARE(shown(), QStringList{QStringLiteral("椰汁")});
+  QVERIFY(testsupport::ClickCell(list, merged, list.ColIndex(QStringLiteral("BillCode"))));
+  QCOMPARE(shown(), QStringList{QStringLiteral("椰汁")});
+  QVERIFY(testsupport::ClickCell(list, main, list.ColIndex(QStringLiteral("Code"))));
+  QCOMPARE(shown(), sortedAll);
+  // The list is for choosing: a typed key opens no editor.
+  QVERIFY(!testsupport::OpenCellEditor(list, merged, list.ColIndex(QStringLiteral("Code"))));
+  w->close();
+}
+
 #include "tst_deskbills.moc"
