@@ -2,7 +2,8 @@
 // month-end mode from the module pages (command 1308); the list windows'
 // load (daily recalculation) and their asset and staff commands; the plan
 // states before the plan reminders (main commands 1203 and 1204); a new
-// repair record (main command 1208).
+// repair record, movement voucher or use record (main commands 1208, 1205,
+// 1207).
 
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
@@ -46,7 +47,7 @@ reports::ReportRun Served(const core::RecordsetPtr& result, const QString& error
 
 // The module pages' record lists: command id and the record type listed
 // (the same number), each with its property tabs.
-constexpr int kModuleLists[] = {6046, 6048, 6049, 5104, 5076, 4022, 4262, 4023, 4025, 7030, 2075};
+constexpr int kModuleLists[] = {6046, 6048, 6049, 5104, 5076, 6027, 6073, 6026, 4022, 4262, 4023, 4025, 7030, 2075};
 // The contract module's command page, with the contract analyses.
 constexpr int kContractPage = 311;
 
@@ -106,19 +107,33 @@ void InstallModules() {
   };
   shell::CommandRegistry::Register(1203, plans(QStringLiteral("Equip_WXJH"), 6032));
   shell::CommandRegistry::Register(1204, plans(QStringLiteral("Equip_JYJH"), 6036));
-  // 维修管理: a new repair record in the record editor, not bound to an asset
-  // (no list called it).
-  shell::CommandRegistry::Register(1208, [](const CommandContext&) {
+  // Records added straight from a command, bound to no asset (no list
+  // called them): 维修管理 a repair, 设备出入库 a movement voucher (issues
+  // when the chosen caption says so, else returns to the base), 设备试验 a
+  // use record.
+  const auto addRecord = [](int gridType, const QString& table, int msgID, qint64 groupID) {
     const params::AccountSessionPtr session = CurrentSession();
-    if (!session) return true;
+    if (!session) return;
     records::AddEditRequest r;
     r.mode = records::EditMode::Add;
-    r.groupID = -1;
-    r.gridType = 6003;
-    r.table = QStringLiteral("Equip_WX");
-    r.msgID = 218038;
+    r.groupID = groupID;
+    r.gridType = gridType;
+    r.table = table;
+    r.msgID = msgID;
     r.parent = shell::frmMain::Instance();
     records::ObjectAddEdit(*session, r);
+  };
+  shell::CommandRegistry::Register(1208, [addRecord](const CommandContext&) {
+    addRecord(6003, QStringLiteral("Equip_WX"), 218038, -1);
+    return true;
+  });
+  shell::CommandRegistry::Register(1205, [addRecord](const CommandContext& c) {
+    const bool issue = QString(c.caption).remove(QLatin1Char('&')) == QStringLiteral("设备出库");
+    addRecord(issue ? 6027 : 6073, QStringLiteral("Equip_IOM"), issue ? 217338 : 221338, 0);
+    return true;
+  });
+  shell::CommandRegistry::Register(1207, [addRecord](const CommandContext&) {
+    addRecord(6026, QStringLiteral("Equip_SYM"), 218138, 0);
     return true;
   });
   // The after-sales due lists of the report browser.

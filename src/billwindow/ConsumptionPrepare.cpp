@@ -291,6 +291,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
     case Op::Merge:
       // The merge starts from the tile it was asked on; more come from the list.
       bill.tiles = {rowOf(tile)};
+      bill.status.clear();
       ok = loadOffered(session, bill, false);
       // The parent links live in the tiles' own table.
       bill.kind.headerTable = bill.itemTable;

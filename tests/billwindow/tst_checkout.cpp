@@ -672,6 +672,8 @@ void TestCheckout::onAccountBillSettledLaterCollectsWhatIsOwed() {
   QFETCH(QString, signedFor);
   QFETCH(QString, owed);
   const Decimal owes = D(owed.toUtf8().constData());
+  // The shift starts with this guest: the demo evening's money lies before.
+  QVERIFY(r.handOver(roadAt(13, 59)));
   const QString bill = r.openCard(QStringLiteral("A003"), "26");
   QVERIFY2(!bill.isEmpty(), qPrintable(prompter.lastMessage()));
   QVERIFY(r.deposit(QStringLiteral("A003"), "60"));
@@ -693,6 +695,12 @@ void TestCheckout::onAccountBillSettledLaterCollectsWhatIsOwed() {
   QCOMPARE(r.text("Select JSState From Hotel_SFB Where BillCode=?", {settlement}), QStringLiteral("挂账"));
   QCOMPARE(r.b.dec("Select GZMoney From v_HotelSFB Where BillCode=?", {settlement}), owes);
   QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A003'").toInt(), 0);
+  // The drawer holds the 60 deposit and nothing of the 200 left on account.
+  const std::optional<frontdesk::ShiftFigures> leaving = r.shift();
+  QVERIFY(leaving);
+  QCOMPARE(leaving->deposits, D("60"));
+  QCOMPARE(leaving->settlements, D("60"));
+  QCOMPARE(leaving->signFor, D(signedFor.toUtf8().constData()));
   QVERIFY(r.handOver(roadAt(17)));
 
   // 18:00 he comes back and pays it from the on-account list.
@@ -974,6 +982,7 @@ void TestCheckout::mergeSplitAndChange() {
   // The merge offers the other open main tiles, not the tile itself.
   RoadWindow merge = r.board(1167, QStringLiteral("A001"));
   QVERIFY(merge.e);
+  QVERIFY(merge.desk().status.isEmpty());
   QStringList offered;
   for (const auto& t : merge.desk().offered) offered << t.code;
   QVERIFY(offered.contains(QStringLiteral("A002")) && offered.contains(QStringLiteral("B003")));
@@ -983,10 +992,13 @@ void TestCheckout::mergeSplitAndChange() {
   prompter.answerMessage(platform::Yes);
   QVERIFY2(r.ok(merge), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.count("Select Count(*) From YL_SP Where ParentID=1 And ParentCode='A001'"), 2);
+  const Decimal merged = r.board(1166, QStringLiteral("A001")).room().TotalPrice;
+  QVERIFY(merged > Decimal());
 
   // The split offers the groups only.
   RoadWindow split = r.board(1168, QStringLiteral("B003"));
   QVERIFY(split.e);
+  QCOMPARE(split.desk().status, QStringLiteral("手牌号：B003"));
   offered.clear();
   for (const auto& t : split.desk().offered) offered << t.code;
   QCOMPARE(offered, (QStringList{QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("B003")}));
@@ -994,6 +1006,11 @@ void TestCheckout::mergeSplitAndChange() {
   QVERIFY(r.ok(split));
   QCOMPARE(r.b.scalar("Select ParentID From YL_SP Where Code='B003'").toInt(), 0);
   QCOMPARE(r.b.scalar("Select ParentID From YL_SP Where Code='A002'").toInt(), 1);
+  // The two groups left charge what the one group charged, no line twice.
+  const Decimal left = r.board(1166, QStringLiteral("A001")).room().TotalPrice;
+  const Decimal out = r.board(1166, QStringLiteral("B003")).room().TotalPrice;
+  QVERIFY(left > Decimal() && out > Decimal());
+  QCOMPARE(left + out, merged);
 
   RoadWindow change = r.board(1171, QStringLiteral("A001"));
   QVERIFY(change.e);

@@ -353,14 +353,12 @@ void TestAssetRegister::dayFiguresFollowTheSave() {
   QCOMPARE(b.scalar("Select WHDays1 From Equip_TJS Where ObjID=2 And TJYear=2026 And TJSeason=2").toInt(), 20);
 
   // A use record: each asset on it, by the record's begin date.
-  QVERIFY(b.exec(QStringLiteral("CREATE TABLE Equip_SYM (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(50), "
-                                "SYBeginDate TIMESTAMP)")));
   QVERIFY(b.insert("Equip_SYD", {{"ID", 1}, {"ObjID", 3}, {"SYBeginDate", QDateTime(QDate(2026, 3, 10), QTime())},
                                  {"SYEndDate", QDateTime(QDate(2026, 3, 12), QTime())}}));
   grid::FlexGridModel used;
   FillAssetGrid(used, {"ObjID"}, {{"3"}, {"1"}});
-  MapForm useForm({"Code", "SYBeginDate"});
-  QVERIFY(save(kind(6026, "Equip_SYM"), 0, useForm, {"Code", "SY1", "SYBeginDate", "2026-03-10 00:00:00"}, &used));
+  MapForm useForm({"BillCode", "SYBeginDate"});
+  QVERIFY(save(kind(6026, "Equip_SYM"), 0, useForm, {"BillCode", "SY1", "SYBeginDate", "2026-03-10 00:00:00"}, &used));
   QCOMPARE(figure("SYDays", 3, 3).toInt(), 3);
   QCOMPARE(figure("LYDays", 3, 3).toInt(), 3);
   QCOMPARE(figure("SYDays", 1, 3).toInt(), 0);

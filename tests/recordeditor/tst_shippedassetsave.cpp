@@ -163,16 +163,39 @@ void TestShippedAssetSave::shippedRecordSavesAndUpdates_data() {
         "Select xclydays From Equip_TJD Where ObjID=3 And TJYear=2026 And TJMonth=3", "n:1",
         "Select BY1 From Equip_YX Where ObjID=3", "WX5",
         "Select UseState From EquipMent Where ID=3", "完好"}},
-      // Record type 6026 ships over the running-record table: it is stored and
-      // counts nothing without a use begin date.
-      {"record 6026",
+      // The use record (设备试验): its asset rows under it, each asset's use
+      // days of the begin month counted over the record's own dates.
+      {"use record 6026",
        6026,
-       3,
-       {"DateL", "2026-03-10 08:00:00", "DateN", "2026-03-10 12:00:00", "Period", "4"},
-       {},
-       {"Select Count(*) From Equip_YX Where ObjID=3", "n:1",
-        "Select Count(*) From Equip_TJD", "n:0",
-        "Select UseState From EquipMent Where ID=3", "完好"}},
+       0,
+       {"BillCode", "SY1", "SYBeginDate", "2026-03-10 00:00:00", "SYEndDate", "2026-03-12 00:00:00"},
+       {"ObjID|Code|Name", "3|ZC3|水泵"},
+       {"Select Count(*) From Equip_SYD Where ObjID=3 And PID=(Select Max(ID) From Equip_SYM)", "n:1",
+        "Select SYDays From Equip_TJD Where ObjID=3 And TJYear=2026 And TJMonth=3", "n:3",
+        "Select SYBeginDate From v_Equip_SYD Where ObjID=3", "d:2026-03-10",
+        "Select Count(*) From Equip_YX", "n:0"}},
+      // An issue voucher: its rows move on the voucher's date and kind.
+      {"issue voucher 6027",
+       6027,
+       0,
+       {"BillCode", "CK1", "BillDate", "2026-03-10 00:00:00", "ZCIOType", "出库"},
+       {"ObjID|Code|AmountEx", "1|ZC1|1"},
+       {"Select Count(*) From Equip_IOD Where ObjID=1 And PID=(Select Max(ID) From Equip_IOM)", "n:1",
+        "Select ZCIOType From v_Equip_IOD Where ObjID=1", "出库",
+        "Select BillDate From v_Equip_IOD Where ObjID=1", "d:2026-03-10",
+        "Select Count(*) From v_Equip_IOMOut", "n:1",
+        "Select Count(*) From v_Equip_IOMIn", "n:0"}},
+      // A return to the base: the asset is at the base in its row's state.
+      {"return voucher 6073",
+       6073,
+       0,
+       {"BillCode", "RK1", "BillDate", "2026-03-12 00:00:00", "ZCIOType", "入库"},
+       {"ObjID|Code|IOState", "2|ZC2|待修"},
+       {"Select ProjName From EquipMent Where ID=2", "基地",
+        "Select Address From EquipMent Where ID=2", "基地",
+        "Select UseState From EquipMent Where ID=2", "待修",
+        "Select Count(*) From v_Equip_IOMIn", "n:1",
+        "Select ZCIOType From v_Equip_IOD Where ObjID=2", "入库"}},
   };
   for (int engine : {0, 1})
     for (const auto& c : cases)

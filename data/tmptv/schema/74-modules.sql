@@ -971,23 +971,59 @@ CREATE TABLE Equip_Group (
     OrderNo INTEGER DEFAULT 0
 );
 
--- Asset movements by day (issued "出库", returned "入库"), use records and
--- inspection records: the sources of the day statistics and plan states.
-CREATE TABLE Equip_IOD (
+-- Asset movement vouchers (issued "出库", returned "入库") over their asset
+-- rows, and use records over theirs; a row without a voucher (PID 0)
+-- carries its own date and kind. With the inspection records they are the
+-- sources of the day statistics and plan states.
+CREATE TABLE Equip_IOM (
     ID INTEGER NOT NULL PRIMARY KEY,
-    ObjID INTEGER DEFAULT 0,
+    BillCode VARCHAR(50),
     BillDate DATETIME,
     ZCIOType VARCHAR(50),
-    AmountEx MONEY
+    ProjName VARCHAR(100),
+    Address VARCHAR(100),
+    EmpMan VARCHAR(50),
+    BillMan VARCHAR(50),
+    Remark VARCHAR(200)
+);
+CREATE INDEX ix_Equip_IOM_Date ON Equip_IOM (BillDate);
+CREATE TABLE Equip_IOD (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    PID INTEGER DEFAULT 0,
+    ObjID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    BillDate DATETIME,
+    ZCIOType VARCHAR(50),
+    AmountEx MONEY,
+    IOState VARCHAR(50),
+    Memo VARCHAR(200)
 );
 CREATE INDEX ix_Equip_IOD_Obj ON Equip_IOD (ObjID, BillDate);
+CREATE INDEX ix_Equip_IOD_PID ON Equip_IOD (PID);
+CREATE TABLE Equip_SYM (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    BillCode VARCHAR(50),
+    SYBeginDate DATETIME,
+    SYEndDate DATETIME,
+    ProjName VARCHAR(100),
+    EmpMan VARCHAR(50),
+    BillMan VARCHAR(50),
+    Remark VARCHAR(200)
+);
+CREATE INDEX ix_Equip_SYM_Date ON Equip_SYM (SYBeginDate);
 CREATE TABLE Equip_SYD (
     ID INTEGER NOT NULL PRIMARY KEY,
+    PID INTEGER DEFAULT 0,
     ObjID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
     SYBeginDate DATETIME,
-    SYEndDate DATETIME
+    SYEndDate DATETIME,
+    Memo VARCHAR(200)
 );
 CREATE INDEX ix_Equip_SYD_Obj ON Equip_SYD (ObjID, SYBeginDate);
+CREATE INDEX ix_Equip_SYD_PID ON Equip_SYD (PID);
 CREATE TABLE Equip_JYJLD (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER DEFAULT 0,
@@ -1066,8 +1102,17 @@ CREATE TABLE Equip_BF (
 );
 CREATE INDEX ix_Equip_BF_Obj ON Equip_BF (ObjID);
 
-CREATE VIEW v_Equip_IOD AS SELECT * FROM Equip_IOD;
-CREATE VIEW v_Equip_SYD AS SELECT * FROM Equip_SYD;
+-- A voucher's row moves on the voucher's date and kind, a use row spans
+-- its record's dates unless it has its own.
+CREATE VIEW v_Equip_IOD AS SELECT D.ID, D.PID, D.ObjID, D.Code, D.Name, D.AmountEx, D.IOState, D.Memo,
+    COALESCE(M.BillDate, D.BillDate) AS BillDate, COALESCE(M.ZCIOType, D.ZCIOType) AS ZCIOType
+    FROM Equip_IOD D LEFT JOIN Equip_IOM M ON M.ID = D.PID;
+CREATE VIEW v_Equip_SYD AS SELECT D.ID, D.PID, D.ObjID, D.Code, D.Name, D.Memo,
+    COALESCE(D.SYBeginDate, M.SYBeginDate) AS SYBeginDate, COALESCE(D.SYEndDate, M.SYEndDate) AS SYEndDate
+    FROM Equip_SYD D LEFT JOIN Equip_SYM M ON M.ID = D.PID;
+-- The movement vouchers by kind: issues, and the returns to the base.
+CREATE VIEW v_Equip_IOMOut AS SELECT * FROM Equip_IOM WHERE ZCIOType = '出库';
+CREATE VIEW v_Equip_IOMIn AS SELECT * FROM Equip_IOM WHERE ZCIOType IS NULL OR ZCIOType <> '出库';
 CREATE VIEW v_Equip_JYJLD AS SELECT * FROM Equip_JYJLD;
 -- The register as the vouchers sum it.
 CREATE VIEW v_EquipMentEx AS SELECT * FROM EquipMent;

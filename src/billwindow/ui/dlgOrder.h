@@ -385,6 +385,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // the moves of its tile list (">>" in, "<<" out).
   void setDeskOptions(int op, const desk::DeskBill& bill);
   void showDeskState();
+  void showDeskClock();
   void fillOfferedTree(const desk::DeskBill& bill);
   void moveOfferedTile(const QString& code);
   void deskSelect_Click(int index);

@@ -4,6 +4,7 @@
 // during a checkout.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "fields/ui/ControlItems.h"
+#include "fields/ui/ItemComboTarget.h"
 #include "fields/ui/ItemHeaderControls.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
@@ -36,6 +38,8 @@
 #include "grid/ui/FlexGrid.h"
 #include "params/AccountSession.h"
 #include "params/ScopeFilters.h"
+#include "params/ValueLists.h"
+#include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelXF.h"
@@ -120,6 +124,28 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
   frameFkType_->hide();
   static_cast<QBoxLayout*>(top->layout())->addWidget(frameFkType_);
 
+  // At the desk the date picker gives way to a running clock, and the bill's
+  // date and maker are shown beside it.
+  auto* desk = new QWidget(top);
+  desk->setObjectName(QStringLiteral("frameDeskStatus"));
+  auto* deskRow = new QHBoxLayout(desk);
+  deskRow->setContentsMargins(0, 0, 0, 0);
+  auto* clock = new QLabel(desk);
+  clock->setObjectName(QStringLiteral("lblDate"));
+  deskRow->addWidget(clock);
+  auto* dateCaption = new QLabel(QStringLiteral("制单时间"), desk);
+  dateCaption->setObjectName(QStringLiteral("lblBillDate"));
+  deskRow->addWidget(dateCaption);
+  for (const char* name : {"txtBillDate", "txtBillMan"}) {
+    if (QLatin1String(name) == QLatin1String("txtBillMan")) deskRow->addWidget(new QLabel(QStringLiteral("制单人"), desk));
+    auto* box = new QLineEdit(desk);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    deskRow->addWidget(box);
+  }
+  desk->hide();
+  static_cast<QBoxLayout*>(top->layout())->addWidget(desk);
+
   // The options of an opening or a checkout, the moves of the tile list and
   // the tip of a room change.
   auto* options = new QWidget(top);
@@ -136,7 +162,10 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
   tmrCard_ = new QTimer(this);
   tmrCard_->setObjectName(QStringLiteral("Timer1"));
   tmrCard_->setInterval(kCardPollMs);
-  connect(tmrCard_, &QTimer::timeout, this, [this] { ReadICCard(); });
+  connect(tmrCard_, &QTimer::timeout, this, [this] {
+    showDeskClock();
+    if (editor_.GetMsgID() == kCheckoutOp) ReadICCard();
+  });
   cardPoll_ = std::make_unique<desk::CardPoll>();
 
   editor_.SetDeskHooks([this](desk::CheckHooks& hooks) {
@@ -188,6 +217,16 @@ void dlgOrder::InitDispEx() {
       grid::mdlGridEx::GridUpdateFooterTotal(*grid_->model(), *grdSum_->model());
     }
   }
+  // The account and payment-mode lists open on their first entry where the
+  // bill names none (cash heads the payment modes).
+  for (const char* code : {"inaccount", "skmode"}) {
+    fields::ControlItem* c = controls_ ? controls_->GetItem(QString::fromLatin1(code)) : nullptr;
+    if (!c || !c->cmbBox || !c->Text().isEmpty()) continue;
+    fields::ItemComboTarget target(c->cmbBox);
+    params::mdlSystem::LoadCmbList(session_.db(), &target, c->FieldName, true, 0);
+    c->IsLoadList = true;
+    if (c->cmbBox->count() > 0) c->cmbBox->setCurrentIndex(0);
+  }
   if (Header() && Header()->GetItem(QStringLiteral("BKZFMoney"))) OpeningTendered(*room);
   // Adding consumption and the quick bill take their lines from the kind's
   // pick tree (goods and services by group).
@@ -220,10 +259,41 @@ void dlgOrder::InitDispEx() {
     grdLeft_->SetEditRules(rules);
     connect(grdLeft_, &grid::FlexGrid::AfterEdit, this, &dlgOrder::grdLeft_AfterEdit, Qt::UniqueConnection);
   }
+  // Adding consumption and the quick bill edit their lines from the related
+  // bar, which then carries the consumption keys only.
+  if (op == kAddConsumptionOp || op == kQuickBillOp) {
+    for (QAction* a : tbrRelOper_->actions()) a->setVisible(false);
+    const std::pair<const char*, const char*> keys[] = {
+        {"Add", "增加消费"}, {"AddLike", "消费退单"}, {"Delete", op == kQuickBillOp ? "删除" : "删除消费"}};
+    for (auto [key, text] : keys) {
+      const QString k = QLatin1String(key);
+      QAction* a = tbrRelOper_->addAction(QString::fromUtf8(text));
+      a->setObjectName(QStringLiteral("rel") + k);
+      connect(a, &QAction::triggered, this, [this, k] { tbrRelOper_ButtonClick(k); });
+    }
+    if (op == kAddConsumptionOp) {
+      QAction* a = tbrRelOper_->addAction(QStringLiteral("打印"));
+      a->setObjectName(QStringLiteral("relPrintNew"));
+      a->setToolTip(QStringLiteral("打印新增加的消费(Ctrl+P)"));
+      connect(a, &QAction::triggered, this, [this] { tbrRelOper_ButtonClick(QStringLiteral("PrintNew")); });
+    }
+    tbrRelOper_->show();
+  }
   const bool checkout = op == kCheckoutOp;
   frameFkType_->setVisible(checkout);
   syncFkTypeBoxes();
-  if (checkout) tmrCard_->start();
+  dtpDate_->hide();
+  if (QWidget* label = dtpDate_->property("label").value<QWidget*>()) label->hide();
+  chkShowFZInPut_->setVisible(op == kAddConsumptionOp);
+  chkShowCode_->setVisible(op == kAddConsumptionOp);
+  if (auto* desk = findChild<QWidget*>(QStringLiteral("frameDeskStatus"))) desk->show();
+  showDeskClock();
+  tmrCard_->start();
+}
+
+void dlgOrder::showDeskClock() {
+  if (auto* clock = findChild<QLabel*>(QStringLiteral("lblDate")))
+    clock->setText(QStringLiteral("时间:\n") + platform::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 void dlgOrder::setDeskOptions(int op, const desk::DeskBill& bill) {
@@ -259,6 +329,11 @@ void dlgOrder::showDeskState() {
   const desk::DeskBill* bill = editor_.Desk();
   if (!bill) return;
   lblFlag_->setText(bill->status);
+  if (const rooms::clsHotel* room = editor_.Room()) {
+    if (auto* date = findChild<QLineEdit*>(QStringLiteral("txtBillDate")))
+      date->setText(room->BillDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (auto* man = findChild<QLineEdit*>(QStringLiteral("txtBillMan"))) man->setText(room->BillMan);
+  }
   QFont f = lblFlag_->font();
   f.setPointSize(bill->statusFontSize);
   lblFlag_->setFont(f);

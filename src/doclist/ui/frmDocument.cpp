@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -40,6 +41,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "core/ModuleLog.h"
 #include "core/ui/ModalDialog.h"
 #include "core/db/Recordset.h"
@@ -221,10 +223,20 @@ void frmDocument::restoreSettings() {
   }
 }
 
+QMdiSubWindow* frmDocument::mdiFrame() const {
+  return config_.mdiChild ? qobject_cast<QMdiSubWindow*>(parentWidget()) : nullptr;
+}
+
 void frmDocument::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (panesRestored_) return;
   panesRestored_ = true;
+  // The workspace window takes the place and size that lists of its grid
+  // type were left with.
+  if (QMdiSubWindow* frame = mdiFrame()) {
+    if (frame->objectName().isEmpty()) frame->setObjectName(config_.formName);
+    core::mdlReg::LoadFormPositionKeyed(frame, QString::number(config_.gridType));
+  }
   // The panes as they were left (once they have their first sizes): the
   // left pane's width, the group tree's height (apart for plain, approval
   // and reminder lists), the property area.
@@ -245,6 +257,13 @@ void frmDocument::showEvent(QShowEvent* event) {
                                               state);
     elcState_ = state == 1 ? 1 : 0;
   }
+}
+
+void frmDocument::closeEvent(QCloseEvent* event) {
+  // Kept while the workspace frame still stands.
+  if (QMdiSubWindow* frame = mdiFrame(); frame && panesRestored_)
+    core::mdlReg::SaveFormPositionKeyed(frame, QString::number(config_.gridType));
+  QWidget::closeEvent(event);
 }
 
 void frmDocument::saveSettings() {

@@ -27,6 +27,7 @@ class QTabBar;
 class QTextEdit;
 class QDateEdit;
 class QLabel;
+class QMdiSubWindow;
 class QMenu;
 class QLineEdit;
 class QSplitter;
@@ -219,6 +220,7 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildUi();
@@ -241,6 +243,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   void execPlan();
   void restoreSettings();
   void saveSettings();
+  // The workspace frame of a list shown in the main window; nullptr elsewhere.
+  QMdiSubWindow* mdiFrame() const;
   void saveSettingsOfPanes();
   void saveSettingsOfChoices();
   void loadReportFiles();

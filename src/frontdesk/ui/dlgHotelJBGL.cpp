@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,8 +20,8 @@ namespace frontdesk {
 
 namespace {
 
-const char* const kBoxCaptions[] = {"上班结存", "本班押金(现金)", "本班收款(含押金)", "本班合计",
-                                    "上交财务",   "其他",           "留存下班"};
+const char* const kBoxCaptions[] = {"前班结余金额", "本班收取押金", "本班结算金额", "本班合计金额",
+                                    "上交财务金额", "下放备用金",   "转到下班金额"};
 
 }  // namespace
 
@@ -32,7 +33,8 @@ dlgHotelJBGL::dlgHotelJBGL(params::AccountSessionPtr session, const QString& dep
   lblMsg_ = new QLabel(this);
   lblMsg_->setObjectName(QStringLiteral("lblMsg"));
   layout->addWidget(lblMsg_);
-  auto* form = new QFormLayout;
+  auto* figures = new QGroupBox(QStringLiteral("当前交班信息"), this);
+  auto* form = new QFormLayout(figures);
   for (int i = 0; i < 7; ++i) {
     boxes_[size_t(i)] = new QLineEdit(this);
     boxes_[size_t(i)]->setObjectName(QStringLiteral("txtField%1").arg(i));
@@ -48,12 +50,20 @@ dlgHotelJBGL::dlgHotelJBGL(params::AccountSessionPtr session, const QString& dep
   cmbUserID_ = new QComboBox(this);
   cmbUserID_->setObjectName(QStringLiteral("cmbUserID"));
   cmbUserID_->setEditable(true);
-  form->addRow(QStringLiteral("接班人"), cmbUserID_);
   txtPwd_ = new QLineEdit(this);
   txtPwd_->setObjectName(QStringLiteral("txtPwd"));
   txtPwd_->setEchoMode(QLineEdit::Password);
-  form->addRow(QStringLiteral("密码"), txtPwd_);
-  layout->addLayout(form);
+  layout->addWidget(figures);
+  for (const char* note : {"本班合计金额=前班结余金额+本班结算金额 ", "注意：储值卡消费不包含在营业款总额中"}) {
+    auto* red = new QLabel(QString::fromUtf8(note), this);
+    red->setStyleSheet(QStringLiteral("color: #FF0000"));
+    layout->addWidget(red);
+  }
+  auto* successor = new QGroupBox(QStringLiteral("新操作员登陆"), this);
+  auto* login = new QFormLayout(successor);
+  login->addRow(QStringLiteral("接班人员"), cmbUserID_);
+  login->addRow(QStringLiteral("密码"), txtPwd_);
+  layout->addWidget(successor);
   auto* buttons = new QHBoxLayout;
   cmdOK_ = new QPushButton(QStringLiteral("开始交班"), this);
   auto* cancel = new QPushButton(QStringLiteral("关闭或取消(&C)"), this);

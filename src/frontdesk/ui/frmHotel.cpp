@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -144,6 +145,12 @@ void frmHotel::buildWindow() {
     clockCaptions_[size_t(p)] = new QLabel;
     clockCaptions_[size_t(p)]->setObjectName(QStringLiteral("shortCapttionTime%1").arg(p));
     leftBox->addWidget(clockCaptions_[size_t(p)]);
+    // A free note pad of the desk; nothing reads it.
+    leftBox->addWidget(new QLabel(QStringLiteral("便签")));
+    auto* note = new QPlainTextEdit;
+    note->setObjectName(QStringLiteral("txtNote%1").arg(p));
+    note->setMaximumHeight(80);
+    leftBox->addWidget(note);
     split->addWidget(left);
     auto* right = new QSplitter(Qt::Vertical);
     right->setObjectName(QStringLiteral("elcRight%1").arg(p));
@@ -198,13 +205,16 @@ void frmHotel::buildWindow() {
   auto* statePage = new QWidget;
   auto* stateBox = new QVBoxLayout(statePage);
   const QString word = ObjectWord(session_->softID());
-  stateBox->addWidget(new QLabel(QStringLiteral("当前选中") + word + QStringLiteral("状态")));
+  // The guest-room edition keeps the panel's own captions.
+  const bool roomEdition = session_->softID() == 21;
+  stateBox->addWidget(new QLabel(roomEdition ? QStringLiteral("当前选中房态")
+                                             : QStringLiteral("当前选中") + word + QStringLiteral("状态")));
   lblStatus_ = new QLabel;
   lblStatus_->setObjectName(QStringLiteral("lblStatus"));
   lblStatus_->setStyleSheet(QStringLiteral("color: #0000FF"));
   lblStatus_->setWordWrap(true);
   stateBox->addWidget(lblStatus_);
-  stateBox->addWidget(new QLabel(QStringLiteral("所有") + word));
+  stateBox->addWidget(new QLabel(roomEdition ? QStringLiteral("总房态") : QStringLiteral("所有") + word));
   lblTotalMsg_ = new QLabel;
   lblTotalMsg_->setObjectName(QStringLiteral("lblTotalMsg"));
   lblTotalMsg_->setStyleSheet(QStringLiteral("color: #0000FF"));

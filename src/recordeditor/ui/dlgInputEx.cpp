@@ -114,10 +114,7 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   objectRow->addWidget(cmdSelObj_);
   objectRow->addWidget(txtDetail_, 1);
   layout->addLayout(objectRow);
-  connect(cmdSelObj_, &QPushButton::clicked, this, [this] {
-    pickField_ = QStringLiteral("objid");
-    OpenObjectPicker();
-  });
+  connect(cmdSelObj_, &QPushButton::clicked, this, [this] { OnSelectObject(); });
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(false);
   frameParent_ = new QWidget;
@@ -1200,6 +1197,19 @@ void dlgInputEx::OpenObjectPicker() {
     return;
   }
   records::OpenListPicker(this, *this, pick);
+}
+
+void dlgInputEx::OnSelectObject() {
+  pickField_ = QStringLiteral("objid");
+  // By the group table: the asset list, the staff files of the parent
+  // type's list, the contracts through the object picker.
+  const QString group = editor_->Type().tableGroup.toLower();
+  if (group == QLatin1String("equipment") || group == QLatin1String("v_equipment"))
+    records::OpenListPicker(this, *this, records::PickEquipment(0, QString()));
+  else if (group == QLatin1String("rs_dab") || group == QLatin1String("v_rs_dab"))
+    records::OpenListPicker(this, *this, records::PickByObjList(editor_->Type().gridTypeG, 0));
+  else if (group == QLatin1String("htb") || group == QLatin1String("ht_sb") || group == QLatin1String("v_htb"))
+    OpenObjectPicker();
 }
 
 void dlgInputEx::ReloadKeepers(qint64 group) {

@@ -145,6 +145,8 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   // employee or asset by the record type); its pick comes back through
   // SetControlText.
   void OpenObjectPicker();
+  // 选择设备 / 选择档案 …: the picker of the object the record belongs to.
+  void OnSelectObject();
   // The keepers of a department (BGMan).
   void ReloadKeepers(qint64 group);
   // The object summary and, where the record type picks its object here,

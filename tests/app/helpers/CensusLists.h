@@ -29,8 +29,6 @@ inline const QList<Listed>& CannotBeBuiltHere() {
 
 inline const QList<Listed>& PendingOnAreaIssues() {
   static const QList<Listed> list{
-      {QStringLiteral("功能树|1205"), QStringLiteral("MOD2")},
-      {QStringLiteral("功能树|1207"), QStringLiteral("MOD2")},
   };
   return list;
 }

@@ -151,6 +151,7 @@ class TestListToolbar : public QObject {
   void init();
   void cleanup();
   void doubleClickModifiesTheCurrentRecord();
+  void workspaceListOpensWhereItWasLeft();
   void floatingListToolbarAddsModifiesCloses();
   void pickerRowsChosenWithCtrlClick();
   void pickerExportNeedsOperatorRights();
@@ -177,6 +178,33 @@ void TestListToolbar::cleanup() {
     if (auto* d = qobject_cast<doclist::dlgCustomer*>(w); d && d->isVisible()) d->close();
   f_.reset();
   clock_.reset();
+}
+
+// A list in the main window's workspace comes back where the user left it
+// and as large, the next time its command opens it.
+void TestListToolbar::workspaceListOpensWhereItWasLeft() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  shell::frmMain::Instance()->resize(1200, 800);
+  const auto frameOfMembers = [] {
+    testsupport::ScriptedPrompter opening;
+    shell::mdlNav::WinCmdMsg(1704, QString(), QString());
+    doclist::frmDocument* w = MdiList();
+    return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+  };
+  QMdiSubWindow* frame = frameOfMembers();
+  QVERIFY(frame);
+  frame->showNormal();
+  const QRect left(QPoint(30, 40), QSize(700, 450));
+  frame->setGeometry(left);
+  QVERIFY(frame->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(!MdiList());
+  frame = frameOfMembers();
+  QVERIFY(frame);
+  QCOMPARE(frame->geometry(), left);
+  frame->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestListToolbar::doubleClickModifiesTheCurrentRecord() {

@@ -6,12 +6,15 @@
 // ">>" and "<<", and the prices of an opening typed into its tile list.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -28,10 +31,12 @@
 #include "frontdesk/BoardTiles.h"
 #include "frontdesk/ui/dlgWzdList.h"
 #include "frontdesk/ui/frmHotel.h"
+#include "goods/GoodsContext.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/AccountSession.h"
 #include "reports/templates/SheetPainter.h"
+#include "rooms/mdlHotelOps.h"
 #include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -143,6 +148,10 @@ class TestDeskBills : public QObject {
   void splitMovesTilesInAndOut();
   void openingTakesThePricesTypedIntoItsTileList_data() { testsupport::AddEngineRows(); }
   void openingTakesThePricesTypedIntoItsTileList();
+  void settledBillOpensAgainWithItsTotalTypable_data() { testsupport::AddEngineRows(); }
+  void settledBillOpensAgainWithItsTotalTypable();
+  void roomChangeShowsItsTipAndMovesTheBill_data() { testsupport::AddEngineRows(); }
+  void roomChangeShowsItsTipAndMovesTheBill();
   void mergedCheckoutShowsTheChosenBillsLines_data() { testsupport::AddEngineRows(); }
   void mergedCheckoutShowsTheChosenBillsLines();
 
@@ -161,6 +170,13 @@ void TestDeskBills::boardOpensTheBillInItsDeskMode() {
   QVERIFY(w->Action(QStringLiteral("OK"))->isVisible());
   for (const char* hidden : {"Save", "Add", "Delete", "First", "Pre", "Next", "Last", "SaveAdd", "JZ"})
     QVERIFY2(!w->Action(QString::fromLatin1(hidden))->isVisible(), hidden);
+  // A running clock in place of the date picker; the new bill's date and maker.
+  QVERIFY(!w->findChild<QWidget*>(QStringLiteral("dtpDate"))->isVisible());
+  QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblDate"))->text(), QStringLiteral("时间:\n2026-12-14 14:00:00"));
+  QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblBillDate"))->text(), QStringLiteral("制单时间"));
+  QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtBillDate"))->text(), QStringLiteral("2026-12-14 14:00:00"));
+  QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtBillMan"))->text(), r.session->user().name);
+  QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("chkShowFZInPut"))->isVisible());
   auto* relOper = w->findChild<QCheckBox*>(QStringLiteral("chkRelOper"));
   auto* printOrder = w->findChild<QCheckBox*>(QStringLiteral("chkPrintOrder"));
   QVERIFY(relOper && printOrder);
@@ -180,6 +196,22 @@ void TestDeskBills::boardOpensTheBillInItsDeskMode() {
   w = r.board(1164, QStringLiteral("A003"));
   QVERIFY(w);
   QVERIFY(w->Action(QStringLiteral("JZ"))->isVisible());
+  // Its lines are edited from the related bar: 增加消费 adds an empty line.
+  QStringList keys;
+  QToolButton* add = nullptr;
+  for (QAction* a : w->RelOperBar()->actions()) {
+    if (!a->isVisible()) continue;
+    keys << a->text();
+    if (a->text() == QStringLiteral("增加消费")) add = qobject_cast<QToolButton*>(w->RelOperBar()->widgetForAction(a));
+    if (a->text() == QStringLiteral("打印")) QCOMPARE(a->toolTip(), QStringLiteral("打印新增加的消费(Ctrl+P)"));
+  }
+  QCOMPARE(keys.join(QLatin1Char('/')), QStringLiteral("增加消费/消费退单/删除消费/打印"));
+  QVERIFY(w->RelOperBar()->isVisible() && add);
+  QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkShowFZInPut"))->isVisible());
+  QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkShowCode"))->isVisible());
+  const int rows = w->LineGrid()->Rows();
+  QTest::mouseClick(add, Qt::LeftButton);
+  QCOMPARE(w->LineGrid()->Rows(), rows + 1);
   w = r.board(1166, QStringLiteral("A003"));
   QVERIFY(w);
   QCOMPARE(w->Action(QStringLiteral("OK"))->text(), QStringLiteral("结账"));
@@ -202,6 +234,12 @@ void TestDeskBills::cashCheckoutReceiptShowsTheBill() {
   dlgOrder* w = r.board(1166, QStringLiteral("A001"));
   QVERIFY(w);
   QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkRelOper"))->isChecked());
+  // The payment mode opens on the first of its list.
+  QComboBox* mode = nullptr;
+  for (QComboBox* box : w->findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QComboBox*>())
+    if (box->objectName().endsWith(QStringLiteral("skmode"), Qt::CaseInsensitive)) mode = box;
+  QVERIFY(mode);
+  QCOMPARE(mode->currentText(), QStringLiteral("现金"));
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
   const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
@@ -309,7 +347,79 @@ void TestDeskBills::openingTakesThePricesTypedIntoItsTileList() {
   QCOMPARE(r.b.dec("Select Price From Hotel_BKKD Where Code='204' And RZState='正在消费'"), testsupport::D("88"));
 }
 
-TV_TEST_MAIN(TestDeskBills)
+// A room change warns that a room of the same type keeps its price; a hand
+// card change has nothing to warn of.
+void TestDeskBills::roomChangeShowsItsTipAndMovesTheBill() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  dlgOrder* w = r.board(1171, QStringLiteral("A001"));
+  QVERIFY(w);
+  auto* tip = w->findChild<QLabel*>(QStringLiteral("lblTipMsg"));
+  QVERIFY(tip && !tip->isVisible());
+  QCOMPARE(w->FlagLabel()->text(), QStringLiteral("原手牌号：A001类型：") + w->editor().Room()->GroupName);
+
+  w = r.board(1171, QStringLiteral("201"), frontdesk::kRoomPage);
+  QVERIFY(w);
+  tip = w->findChild<QLabel*>(QStringLiteral("lblTipMsg"));
+  QVERIFY(tip && tip->isVisible());
+  QCOMPARE(tip->text(),
+           QStringLiteral("注意：调换同类型房间时，房价更改无效！\r\n类型不同时，不输入房价则目标房价同原房间相同！"));
+  QVERIFY(w->FlagLabel()->text().startsWith(QStringLiteral("原房间号：201类型：")));
+  QLineEdit* code = nullptr;
+  for (QLineEdit* box : w->findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QLineEdit*>())
+    if (box->objectName().endsWith(QStringLiteral("code"), Qt::CaseInsensitive) && box->isVisible()) code = box;
+  QVERIFY(code);
+  code->setFocus();
+  code->selectAll();
+  QTest::keyClicks(code, QStringLiteral("202"));
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.scalar("Select Code From Hotel_BKKD Where BillCode='KFKD-DEMO-01'").toString(), QStringLiteral("202"));
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='202'").toInt(), 1);
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='201'").toInt(), 0);
+}
+
+// A settlement made again may have its total corrected; a first checkout
+// takes the total the lines give.
+void TestDeskBills::settledBillOpensAgainWithItsTotalTypable() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  const auto totalBox = [&r]() -> QLineEdit* {
+    for (QLineEdit* box : r.bill->findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QLineEdit*>())
+      if (box->objectName().endsWith(QStringLiteral("totalprice"), Qt::CaseInsensitive)) return box;
+    return nullptr;
+  };
+  QVERIFY(r.board(1166, QStringLiteral("A001")));
+  QVERIFY(totalBox() && totalBox()->isReadOnly());
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+
+  // The settled list's 修改账单.
+  rooms::HotelPtr settled;
+  {
+    const goods::SessionScope scope(*r.session);
+    settled = rooms::mdlHotel::GetHotelByCode(settlement, QStringLiteral("v_HotelSFB"), QStringLiteral("BillCode"));
+  }
+  QVERIFY(settled);
+  settled->FlagF = 3;
+  r.windows.openBill(settled, rooms::mdlHotel::GetOrderTypeByCmd(1166, settled->IsHotel), 1166);
+  QVERIFY(r.bill);
+  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("结账单号：") + settlement);
+  QLineEdit* total = totalBox();
+  QVERIFY(total && !total->isReadOnly() && total->isEnabled());
+  total->setFocus();
+  total->selectAll();
+  QTest::keyClicks(total, QStringLiteral("110"));
+  QCOMPARE(total->text(), QStringLiteral("110"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 1);
+  QCOMPARE(core::Decimal::FromVariant(r.b.scalar("Select TotalPrice From Hotel_SFB")).toString(), QStringLiteral("110"));
+}
+
 // A checkout of merged hand cards lists the main bill with the merged one
 // under it; the row chosen in the list shows only that bill's lines, the main
 // bill all of them, and moving along one row changes nothing.
@@ -349,4 +459,5 @@ void TestDeskBills::mergedCheckoutShowsTheChosenBillsLines() {
   w->close();
 }
 
+TV_TEST_MAIN(TestDeskBills)
 #include "tst_deskbills.moc"

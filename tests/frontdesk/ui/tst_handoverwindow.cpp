@@ -121,10 +121,23 @@ void TestHandoverWindow::figuresSplitAndHandover() {
   for (int i : {0, 1, 2, 3, 4, 6}) shown << dialog.Box(i)->text();
   QCOMPARE(shown.join(QLatin1Char('/')), QStringLiteral("80/150/555/635/635/0"));
   QVERIFY(dialog.lblMsg()->text().startsWith(QStringLiteral("当班时间：2026-12-12 08:00:00至")));
+  // Each box under its own caption; box 5 is not shown.
+  QStringList captions;
+  for (int i : {0, 1, 2, 3, 4, 6})
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+      if (label->buddy() == dialog.Box(i)) captions << label->text();
+  QCOMPARE(captions.join(QLatin1Char('/')),
+           QStringLiteral("前班结余金额/本班收取押金/本班结算金额/本班合计金额/上交财务金额/转到下班金额"));
+  QVERIFY(!dialog.Box(5)->isVisibleTo(&dialog));
 
-  dialog.Box(4)->setText(QStringLiteral("450"));
+  auto typeInto = [](QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  };
+  typeInto(dialog.Box(4), QStringLiteral("450"));
   QCOMPARE(dialog.Box(6)->text(), QStringLiteral("185"));
-  dialog.Box(6)->setText(QStringLiteral("100"));
+  typeInto(dialog.Box(6), QStringLiteral("100"));
   QCOMPARE(dialog.Box(4)->text(), QStringLiteral("535"));
 
   dialog.resize(420, 360);
@@ -132,14 +145,19 @@ void TestHandoverWindow::figuresSplitAndHandover() {
   QDir().mkpath(dir);
   if (engine == 0) QVERIFY(dialog.grab().save(dir + QStringLiteral("/handover.png")));
 
+  QPushButton* start = nullptr;
+  for (QPushButton* b : dialog.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("开始交班")) start = b;
+  QVERIFY(start);
   dialog.cmbUserID()->setEditText(QStringLiteral("B"));
-  dialog.txtPwd()->setText(QStringLiteral("wrong"));
-  QVERIFY(!dialog.SaveSetting());
+  typeInto(dialog.txtPwd(), QStringLiteral("wrong"));
+  QTest::mouseClick(start, Qt::LeftButton);
   QCOMPARE(dialog.mRet, 2);
-  dialog.txtPwd()->setText(QStringLiteral("b-pass"));
-  QVERIFY(dialog.SaveSetting());
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("用户B不存在或者密码错误！请重新输入"));
+  typeInto(dialog.txtPwd(), QStringLiteral("b-pass"));
+  QTest::mouseClick(start, Qt::LeftButton);
   QCOMPARE(dialog.mRet, 1);
-  QVERIFY(dialog.SaveSetting());
+  QTest::mouseClick(start, Qt::LeftButton);
   QCOMPARE(d.scalar("Select Count(*) From Hotel_JBGL").toInt(), 2);
   QCOMPARE(core::Decimal::FromVariant(d.scalar("Select SJMoney From Hotel_JBGL Where ID<>1")).toString(),
            QStringLiteral("535"));

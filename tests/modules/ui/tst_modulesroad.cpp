@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QtTest>
 
@@ -260,8 +261,8 @@ class TestModulesRoad : public QObject {
   void accrualListAndRentalUnits();
   void aMemberTopUpRaisesTheBalance_data() { testsupport::AddEngineRows(); }
   void aMemberTopUpRaisesTheBalance();
-  void repairsIconAddsARepairRecord_data() { testsupport::AddEngineRows(); }
-  void repairsIconAddsARepairRecord();
+  void recordsAddedFromThePageIcons_data() { testsupport::AddEngineRows(); }
+  void recordsAddedFromThePageIcons();
   void aStaffMemberReachesTheStaffLists_data() { testsupport::AddEngineRows(); }
   void aStaffMemberReachesTheStaffLists();
   void everyRuleFromItsList_data();
@@ -470,9 +471,12 @@ void TestModulesRoad::aMemberTopUpRaisesTheBalance() {
   modroad::CloseList(members);
 }
 
-// Page 18's 维修管理 opens the record editor on a new repair record; saved,
-// the repair is stored.
-void TestModulesRoad::repairsIconAddsARepairRecord() {
+// Page 18's 维修管理 opens the record editor on a new repair record, its
+// 选择设备 picking the asset; 设备出入库 and 设备试验 a return voucher and a
+// use record with the crane picked onto their asset rows: the return puts it
+// back at the base in the row's state, the use record counts its use days;
+// the vouchers' and records' lists show them.
+void TestModulesRoad::recordsAddedFromThePageIcons() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
@@ -482,18 +486,82 @@ void TestModulesRoad::repairsIconAddsARepairRecord() {
   QVERIFY(page);
   const int before = ShellFixture::scalar("Select Count(*) From Equip_WX").toInt();
   modroad::EditorAnswers editors;
+  int pickers = 0;
+  editors.others([&pickers](QDialog& d) {
+    // The asset list: a double click on the crane takes it.
+    ++pickers;
+    auto* list = d.findChild<doclist::frmDocument*>();
+    QVERIFY(list);
+    QVERIFY(modroad::DoubleClickRecord(*list, QStringLiteral("A100")));
+  });
   editors.then([](dlgInputEx& e) {
     QVERIFY(modroad::TypeField(e, "WXDate", "2024-03-04"));
     QVERIFY(modroad::ChooseField(e, "WXType", "维修"));
     QVERIFY(modroad::ChooseField(e, "WXState", "在修"));
+    // A repair bound to no asset yet: its 选择设备 button picks one.
+    auto* select = e.findChild<QAbstractButton*>(QStringLiteral("cmdSelObj"));
+    QVERIFY(select && select->isVisible());
+    QCOMPARE(select->text(), QStringLiteral("选择设备"));
+    QTest::mouseClick(select, Qt::LeftButton);
+    auto* summary = e.findChild<QPlainTextEdit*>(QStringLiteral("txtDetail"));
+    QVERIFY(summary && summary->toPlainText().contains(QStringLiteral("起重机")));
     QVERIFY(modroad::PressOK(e));
   });
   QVERIFY(modroad::ClickIcon(page, QStringLiteral("1208K")));
   QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(pickers, 1);
   QCOMPARE(ShellFixture::scalar("Select Count(*) From Equip_WX").toInt(), before + 1);
   const QString last = QStringLiteral(" From Equip_WX Where ID = (Select Max(ID) From Equip_WX)");
-  QCOMPARE(RowShown("Select WXType, WXState" + last), QStringLiteral("维修/在修"));
+  QCOMPARE(RowShown("Select WXType, WXState, ObjID" + last), QStringLiteral("维修/在修/9101"));
   QCOMPARE(RoadDate("Select WXDate" + last), QDate(2024, 3, 4));
+  // The repair under way takes the picked asset out of order.
+  QCOMPARE(RoadText("Select UseState From EquipMent Where ID = 9101"), QStringLiteral("正在维修或检验"));
+
+  const auto pickCrane = [](dlgInputEx& e) {
+    QVERIFY(e.DetailGrid());
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Sel")));
+    grid::FlexGrid& rows = *e.DetailGrid();
+    QCOMPARE(rows.Rows() - rows.FixedRows(), 1);
+    QCOMPARE(rows.TextMatrix(rows.FixedRows(), rows.ColIndex(QStringLiteral("ObjID"))), QStringLiteral("9101"));
+  };
+  editors.then([&](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "BillDate", "2024-03-04"));
+    QVERIFY(modroad::TypeField(e, "ZCIOType", "入库"));
+    pickCrane(e);
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1205K")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  // Back at the base, in the state of its row (完好): no longer under repair.
+  QCOMPARE(RowShown("Select ProjName, Address, UseState From EquipMent Where ID = 9101"),
+           QStringLiteral("基地/基地/完好"));
+  QCOMPARE(RoadText("Select ZCIOType From v_Equip_IOD Where ObjID = 9101"), QStringLiteral("入库"));
+  QCOMPARE(RoadDate("Select BillDate From v_Equip_IOD Where ObjID = 9101"), QDate(2024, 3, 4));
+
+  editors.then([&](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "SYBeginDate", "2024-02-26"));
+    QVERIFY(modroad::TypeField(e, "SYEndDate", "2024-02-28"));
+    pickCrane(e);
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1207K")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RoadNumber("Select SYDays From Equip_TJD Where ObjID = 9101 And TJYear = 2024 And TJMonth = 2"), 3.0);
+
+  // The lists of the page show what was entered.
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("6073K")));
+  doclist::frmDocument* returns = modroad::ListOf(6073);
+  QVERIFY2(returns, qPrintable(prompter.lastMessage()));
+  const QString code = RoadText("Select BillCode From Equip_IOM Where ID = (Select Max(ID) From Equip_IOM)");
+  QVERIFY(!code.isEmpty());
+  QVERIFY(modroad::ClickRecord(*returns, code, QStringLiteral("BillCode")));
+  modroad::CloseList(returns);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("6026K")));
+  doclist::frmDocument* uses = modroad::ListOf(6026);
+  QVERIFY2(uses, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*uses, RoadText("Select Max(BillCode) From Equip_SYM"), QStringLiteral("BillCode")));
+  modroad::CloseList(uses);
+  ShellFixture::exec("Update EquipMent Set UseState = '完好', WXState = '', ProjName = '', Address = '' Where ID = 9101");
 }
 
 // A staff member added in the staff list (page 18's 员工管理) shows in every

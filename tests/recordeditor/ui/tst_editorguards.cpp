@@ -403,7 +403,8 @@ void TestEditorGuards::objectPickerSetsTheRecordsAsset() {
   int asked = 0;
   records::SetListPickerOpener([&](QWidget*, fields::PickerTarget& caller, const records::ListPick& pick) {
     ++asked;
-    QCOMPARE(pick.id, 5011);
+    // The asset list itself, one asset to a pick.
+    QVERIFY(pick == records::PickEquipment(0, QString()));
     caller.SetControlText(QStringLiteral("SB007"), QStringLiteral("水泵"), 7);
   });
   pickButton->click();
