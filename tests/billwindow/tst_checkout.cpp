@@ -478,13 +478,15 @@ void TestCheckout::checkoutRefusals_data() {
   QTest::addColumn<QString>("onAccount");
   QTest::addColumn<QString>("paid");  // empty: as the window proposes
   QTest::addColumn<QString>("message");
+  QTest::addColumn<int>("minimum");  // the card's minimum consumption; the question is answered No
   for (int engine : {0, 1}) {
     const QByteArray e = engine ? "pg " : "sqlite ";
-    QTest::newRow(e + "one cent short") << engine << -1 << "" << "" << "113.99" << "付款金额不足!";
-    QTest::newRow(e + "free without remark") << engine << int(PayKind::Free) << "" << "" << "" << "请在备注处输入免费或退单的原因!";
-    QTest::newRow(e + "refund without remark") << engine << int(PayKind::Cancelled) << " " << "" << "" << "请在备注处输入免费或退单的原因!";
-    QTest::newRow(e + "on account 0") << engine << int(PayKind::OnAccount) << "" << "0" << "" << "挂账金额必须大于0，否则没必要挂账操作!";
-    QTest::newRow(e + "on account negative") << engine << int(PayKind::OnAccount) << "" << "-5" << "" << "挂账金额必须大于0，否则没必要挂账操作!";
+    QTest::newRow(e + "one cent short") << engine << -1 << "" << "" << "113.99" << "付款金额不足!" << 0;
+    QTest::newRow(e + "free without remark") << engine << int(PayKind::Free) << "" << "" << "" << "请在备注处输入免费或退单的原因!" << 0;
+    QTest::newRow(e + "refund without remark") << engine << int(PayKind::Cancelled) << " " << "" << "" << "请在备注处输入免费或退单的原因!" << 0;
+    QTest::newRow(e + "on account 0") << engine << int(PayKind::OnAccount) << "" << "0" << "" << "挂账金额必须大于0，否则没必要挂账操作!" << 0;
+    QTest::newRow(e + "on account negative") << engine << int(PayKind::OnAccount) << "" << "-5" << "" << "挂账金额必须大于0，否则没必要挂账操作!" << 0;
+    QTest::newRow(e + "below the minimum") << engine << -1 << "" << "" << "" << "当前消费小于最低消费[200]，是否确定结账？" << 200;
   }
 }
 
@@ -496,6 +498,11 @@ void TestCheckout::checkoutRefusals() {
   QFETCH(QString, onAccount);
   QFETCH(QString, paid);
   QFETCH(QString, message);
+  QFETCH(int, minimum);
+  if (minimum) {
+    QVERIFY(r.b.exec(QStringLiteral("Update YL_SP Set MinConsume=%1 Where Code='A001'").arg(minimum)));
+    prompter.answerMessage(platform::No);
+  }
   RoadWindow w = r.board(1166, QStringLiteral("A001"));
   QVERIFY(w.e);
   QCOMPARE(w.room().SSMoney(), D("114"));

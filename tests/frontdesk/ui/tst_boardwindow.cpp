@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <QSplitter>
@@ -32,12 +35,12 @@ using roomstest::At;
 namespace {
 
 // A session of the desk's set with the shipped state colours.
-params::AccountSessionPtr windowSession(roomstest::Desk& d) {
+params::AccountSessionPtr windowSession(roomstest::Desk& d, int softID = 27) {
   params::AccountSession::Parts parts;
   parts.user = d.session().user();
   parts.params = d.session().params();
-  parts.softID = 27;
-  params::LoadStateColors(d.db(), QStringLiteral("Sys_Color"), 27, parts.colors);
+  parts.softID = softID;
+  params::LoadStateColors(d.db(), QStringLiteral("Sys_Color"), softID, parts.colors);
   return std::make_shared<params::AccountSession>(d.db(), parts);
 }
 
@@ -69,6 +72,10 @@ class TestBoardWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void init() { core::gSoftID = 27; }
+  void quickFindTakesTheTileByItsCode_data() { testsupport::AddEngineRows(); }
+  void quickFindTakesTheTileByItsCode();
+  void sidePanelCaptionsByEdition_data();
+  void sidePanelCaptionsByEdition();
   void loadsTilesAndTotals_data() { testsupport::AddEngineRows(); }
   void loadsTilesAndTotals();
   void doubleClickAndCommands_data() { testsupport::AddEngineRows(); }
@@ -128,6 +135,55 @@ void TestBoardWindow::tileMenuFollowsTheSelectedTile() {
   QVERIFY(!boardMenuAction(menu, QStringLiteral("删除当前开单"))->isEnabled());
   QVERIFY(!boardMenuAction(menu, QStringLiteral("显示状态"))->isChecked());
   delete menu;
+}
+
+// 快速定位: a code typed in any case and Enter select its tile, its group
+// first; a code no tile has leaves the board as it was, without a word.
+void TestBoardWindow::quickFindTakesTheTileByItsCode() {
+  ROOMS_OPEN(d);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  board.show();
+  auto* find = board.findChild<QLineEdit*>(QStringLiteral("txtCode"));
+  QVERIFY(find);
+  find->setFocus();
+  QTest::keyClicks(find, QStringLiteral("a06"));
+  QTest::keyClick(find, Qt::Key_Return);
+  QVERIFY(board.CurrentTile());
+  QCOMPARE(board.CurrentTile()->Code, QStringLiteral("A06"));
+  QVERIFY(find->text().isEmpty());
+  QCOMPARE(frontdesk::TileAt(*board.TileGrid(0)->model(), 0, 0)->Code, QStringLiteral("A05"));
+  QTest::keyClicks(find, QStringLiteral("Z99"));
+  QTest::keyClick(find, Qt::Key_Return);
+  QCOMPARE(board.CurrentTile()->Code, QStringLiteral("A06"));
+  QCOMPARE(find->text(), QStringLiteral("Z99"));
+  QVERIFY(prompter.messageTexts().isEmpty());
+}
+
+void TestBoardWindow::sidePanelCaptionsByEdition_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("soft");
+  QTest::addColumn<QString>("captions");
+  QTest::newRow("guest rooms") << 0 << 21 << "当前选中房态|总房态";
+  QTest::newRow("bath house") << 0 << 27 << "当前选中房间状态|所有房间";
+}
+
+// The state page names its two figures by edition; each board page keeps a
+// note pad under its clock.
+void TestBoardWindow::sidePanelCaptionsByEdition() {
+  ROOMS_OPEN(d);
+  QFETCH(int, soft);
+  QFETCH(QString, captions);
+  core::gSoftID = soft;
+  frontdesk::frmHotel board(windowSession(d, soft));
+  QStringList texts;
+  for (QLabel* label : board.findChildren<QLabel*>()) texts << label->text();
+  for (const QString& caption : captions.split(u'|')) QVERIFY2(texts.contains(caption), qPrintable(caption));
+  QCOMPARE(texts.count(QStringLiteral("便签")), 2);
+  QVERIFY(board.findChild<QPlainTextEdit*>(QStringLiteral("txtNote0")));
 }
 
 void TestBoardWindow::loadsTilesAndTotals() {

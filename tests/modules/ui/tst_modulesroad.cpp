@@ -528,6 +528,7 @@ void TestModulesRoad::recordsAddedFromThePageIcons() {
     QVERIFY(modroad::TypeField(e, "BillDate", "2024-03-04"));
     QVERIFY(modroad::TypeField(e, "ZCIOType", "入库"));
     pickCrane(e);
+    QVERIFY(modroad::Shot(e, QStringLiteral("05-return-voucher.png"), engine));
     QVERIFY(modroad::PressOK(e));
   });
   QVERIFY(modroad::ClickIcon(page, QStringLiteral("1205K")));
@@ -542,6 +543,7 @@ void TestModulesRoad::recordsAddedFromThePageIcons() {
     QVERIFY(modroad::TypeField(e, "SYBeginDate", "2024-02-26"));
     QVERIFY(modroad::TypeField(e, "SYEndDate", "2024-02-28"));
     pickCrane(e);
+    QVERIFY(modroad::Shot(e, QStringLiteral("06-use-record.png"), engine));
     QVERIFY(modroad::PressOK(e));
   });
   QVERIFY(modroad::ClickIcon(page, QStringLiteral("1207K")));
