@@ -1,6 +1,8 @@
 #include "bills/clsOrder.h"
 
+#include "bills/HeaderControls.h"
 #include "bills/OrderTypes.h"
+#include "core/db/Recordset.h"
 
 namespace bills {
 
@@ -23,7 +25,30 @@ Decimal clsOrder::WSFMoney() const { return TotalPrice - YSFMoney - YTMoney - YU
 void clsOrder::SetOrderType(int v) {
   orderType_ = v;
   if (IsProductionKind(v)) HasSCD = true;
-  if (v == OrderType::Voucher) HasCW = true;
+  if (v == OrderType::Voucher) {
+    HasCW = true;
+    if (!mCW) mCW = std::make_shared<VoucherNumbers>();
+  }
+}
+
+int* VoucherNumbers::slot(const QString& name) {
+  if (name.compare(QLatin1String("CertOrderNo"), Qt::CaseInsensitive) == 0) return &CertOrderNo;
+  if (name.compare(QLatin1String("CertNo"), Qt::CaseInsensitive) == 0) return &CertNo;
+  return nullptr;
+}
+
+void VoucherNumbers::SerialRsField(bool bLoad, core::Recordset& rs, int index) {
+  int* n = slot(rs.FieldName(index));
+  if (!n) return;
+  if (bLoad) *n = rs.Field(index).toInt();
+  else rs.SetField(index, *n);
+}
+
+void VoucherNumbers::SerialCtrlItem(bool bLoad, HeaderControl& control) {
+  int* n = slot(control.FieldName());
+  if (!n) return;
+  if (bLoad) control.SetText(QString::number(*n));
+  else *n = control.Text().trimmed().toInt();
 }
 
 clsOrder clsOrder::Clone() const {

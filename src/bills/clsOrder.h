@@ -33,14 +33,30 @@ class HeaderControl;
 class HeaderControls;
 
 // The optional extension of a header for production bills and vouchers:
-// columns and header controls the header does not know itself. Nothing in the
-// system attaches one; an empty slot does nothing.
+// columns and header controls the header does not know itself. A voucher
+// gets its numbers (VoucherNumbers) when it takes its order type; nothing
+// attaches one to a production bill; an empty slot does nothing.
 class OrderExtension {
  public:
   virtual ~OrderExtension() = default;
   virtual void SerialRsField(bool bLoad, core::Recordset& rs, int index) = 0;
   virtual void SerialCtrlItem(bool bLoad, HeaderControl& control) = 0;
   virtual int FlagFinish() const { return 0; }
+};
+
+// The numbers of an accounting voucher: its running number in the month
+// (CertOrderNo) and its voucher number (CertNo), kept in the header table's
+// columns and shown in header fields of those names. A header table without
+// the columns (an older account set) keeps nothing.
+class VoucherNumbers final : public OrderExtension {
+ public:
+  int CertOrderNo = 0;
+  int CertNo = 0;
+  void SerialRsField(bool bLoad, core::Recordset& rs, int index) override;
+  void SerialCtrlItem(bool bLoad, HeaderControl& control) override;
+
+ private:
+  int* slot(const QString& name);
 };
 
 class clsOrder {
@@ -147,7 +163,8 @@ class clsOrder {
   Decimal WSFMoney() const;
 
   int OrderType() const { return orderType_; }
-  // Stores the type; 4701 to 4704 set HasSCD, 5101 sets HasCW (neither is cleared).
+  // Stores the type; 4701 to 4704 set HasSCD, 5101 sets HasCW (neither is
+  // cleared) and gives the voucher its numbers (VoucherNumbers in mCW).
   void SetOrderType(int v);
 
   // Loads the record from (true) or saves it into (false) the current row,

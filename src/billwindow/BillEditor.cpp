@@ -5,9 +5,11 @@
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcGuards.h"
 #include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcOrderInfo.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
 #include "goods/LineGrid.h"
 #include "params/AccountSession.h"
@@ -27,6 +29,13 @@ ConsumptionModeFactory& consumptionFactory() {
   return f;
 }
 const QString kConsumptionCaption = QStringLiteral("消费模式");
+// The sum of a voucher column over the lines (a column the layout lacks sums to 0).
+core::Decimal voucherColumnSum(const goods::LineGrid& grid, const QString& key) {
+  core::Decimal sum;
+  const int c = grid.ColIndex(key);
+  for (int r = grid.FixedRows(); c >= 0 && r < grid.Rows(); ++r) sum += grid.DecimalMatrix(r, c);
+  return sum;
+}
 }  // namespace
 
 void SetConsumptionModeFactory(ConsumptionModeFactory factory) { consumptionFactory() = std::move(factory); }
@@ -153,6 +162,14 @@ bool BillEditor::NewOrder(bool keepUnsaved) {
   order->BillDate = platform::Now();
   order->InOutType = info_.InOutType;
   order->Agio = 1;
+  // A voucher takes the next number of its month in its header table.
+  if (auto* voucher = dynamic_cast<bills::VoucherNumbers*>(order->mCW.get())) {
+    const QDate today = order->BillDate.date();
+    voucher->CertOrderNo = dictionaries::mdlIndex::GetNextIDInMonth(
+        &session_.db(), bills::mdlJxc::GetTableName(orderType_), QStringLiteral("CertOrderNo"), today.year(),
+        today.month());
+    voucher->CertNo = voucher->CertOrderNo;
+  }
   order_ = std::move(order);
   loaded_.reset();
   locked_ = false;
@@ -215,6 +232,11 @@ bool BillEditor::ReadIntoOrder(bills::clsOrder& order) {
 bool BillEditor::CheckLines(bills::clsOrder& order) {
   if (info_.ChildGridType > 0 && (!grid_ || grid_->Rows() <= grid_->FixedRows())) {
     platform::Warn(QStringLiteral("单据没有数据，将无法保存！"));
+    return false;
+  }
+  if (propType_ == LineKind::Voucher && orderType_ == bills::OrderType::Voucher && grid_ &&
+      voucherColumnSum(*grid_, QStringLiteral("DebitMoney")) != voucherColumnSum(*grid_, QStringLiteral("CreditMoney"))) {
+    platform::Warn(QStringLiteral("借贷不平衡，请重新输入借方或者贷方金额！"));
     return false;
   }
   return propType_ != LineKind::Goods || CheckGoods(order);

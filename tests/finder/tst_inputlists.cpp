@@ -159,7 +159,7 @@ void TestInputLists::flowsNameTheUserWhole() {
   QStringList names;
   for (const InputItem& i : *got) names << i.text;
   QCOMPARE(names, flows);
-  if (user == QLatin1String("李四")) QCOMPARE(got->first().data, 1);
+  if (user == QStringLiteral("李四")) QCOMPARE(got->first().data, 1);
 }
 
 void TestInputLists::usersAndTemplates() {

@@ -469,7 +469,10 @@ CREATE TABLE CW_Cert (
     BillMan VARCHAR(50),
     BillDate DATETIME,
     AuthMan VARCHAR(50),
-    AuthDate DATETIME
+    AuthDate DATETIME,
+    -- a voucher's running number in its month and its voucher number
+    CertOrderNo INTEGER DEFAULT 0,
+    CertNo INTEGER DEFAULT 0
 );
 CREATE UNIQUE INDEX ix_CW_Cert_Code ON CW_Cert (Code);
 CREATE INDEX ix_CW_Cert_Type ON CW_Cert (OrderType, BillDate);

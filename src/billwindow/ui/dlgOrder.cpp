@@ -239,6 +239,7 @@ void dlgOrder::buildUi() {
   frameInput_[1]->setObjectName(QStringLiteral("frameInput1"));
   auto* manualRow = new QHBoxLayout(frameInput_[1]);
   manualRow->setContentsMargins(0, 0, 0, 0);
+  manualRow->addWidget(new QLabel(QStringLiteral("条码输入 请将光标移动到条码框"), frameInput_[1]));
   const auto addBox = [this, manualRow](const QString& caption, const QString& name) {
     manualRow->addWidget(new QLabel(caption, frameInput_[1]));
     auto* box = new QLineEdit(frameInput_[1]);

@@ -384,6 +384,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // The consumption mode's options, status and tip, toolbar captions, and
   // the moves of its tile list (">>" in, "<<" out).
   void setDeskOptions(int op, const desk::DeskBill& bill);
+  // The line buttons of adding consumption and of the quick bill.
+  void addConsumptionButtons(int op);
   void showDeskState();
   void showDeskClock();
   void fillOfferedTree(const desk::DeskBill& bill);

@@ -87,7 +87,7 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
   frameGZ_->setObjectName(QStringLiteral("FrameGZ"));
   auto* gz = new QHBoxLayout(frameGZ_);
   gz->setContentsMargins(0, 0, 0, 0);
-  gz->addWidget(new QLabel(QStringLiteral("挂账金额"), frameGZ_));
+  gz->addWidget(new QLabel(QStringLiteral("请输入挂账金额"), frameGZ_));
   txtGZMoney_ = new QLineEdit(frameGZ_);
   txtGZMoney_->setObjectName(QStringLiteral("txtGZMoney"));
   txtGZMoney_->installEventFilter(this);
@@ -261,24 +261,7 @@ void dlgOrder::InitDispEx() {
   }
   // Adding consumption and the quick bill edit their lines from the related
   // bar, which then carries the consumption keys only.
-  if (op == kAddConsumptionOp || op == kQuickBillOp) {
-    for (QAction* a : tbrRelOper_->actions()) a->setVisible(false);
-    const std::pair<const char*, const char*> keys[] = {
-        {"Add", "增加消费"}, {"AddLike", "消费退单"}, {"Delete", op == kQuickBillOp ? "删除" : "删除消费"}};
-    for (auto [key, text] : keys) {
-      const QString k = QLatin1String(key);
-      QAction* a = tbrRelOper_->addAction(QString::fromUtf8(text));
-      a->setObjectName(QStringLiteral("rel") + k);
-      connect(a, &QAction::triggered, this, [this, k] { tbrRelOper_ButtonClick(k); });
-    }
-    if (op == kAddConsumptionOp) {
-      QAction* a = tbrRelOper_->addAction(QStringLiteral("打印"));
-      a->setObjectName(QStringLiteral("relPrintNew"));
-      a->setToolTip(QStringLiteral("打印新增加的消费(Ctrl+P)"));
-      connect(a, &QAction::triggered, this, [this] { tbrRelOper_ButtonClick(QStringLiteral("PrintNew")); });
-    }
-    tbrRelOper_->show();
-  }
+  if (op == kAddConsumptionOp || op == kQuickBillOp) addConsumptionButtons(op);
   const bool checkout = op == kCheckoutOp;
   frameFkType_->setVisible(checkout);
   syncFkTypeBoxes();
@@ -294,6 +277,27 @@ void dlgOrder::InitDispEx() {
 void dlgOrder::showDeskClock() {
   if (auto* clock = findChild<QLabel*>(QStringLiteral("lblDate")))
     clock->setText(QStringLiteral("时间:\n") + platform::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void dlgOrder::addConsumptionButtons(int op) {
+  // The consumption lines are added, refunded, deleted (and the new ones
+  // printed) from the related-operation toolbar; its own buttons stay hidden.
+  for (QAction* a : tbrRelOper_->actions()) a->setVisible(false);
+  const bool adding = op == kAddConsumptionOp;
+  const std::pair<const char*, QString> buttons[] = {{"Add", QStringLiteral("增加消费")},
+                                                     {"AddLike", QStringLiteral("消费退单")},
+                                                     {"Delete", adding ? QStringLiteral("删除消费") : QStringLiteral("删除")},
+                                                     {"PrintNew", QStringLiteral("打印")}};
+  for (const auto& [key, text] : buttons) {
+    const QString k = QLatin1String(key);
+    if (k == QLatin1String("PrintNew") && !adding) continue;
+    QAction* a = tbrRelOper_->addAction(text);
+    a->setObjectName(QStringLiteral("rel") + k);
+    if (k == QLatin1String("PrintNew")) a->setToolTip(QStringLiteral("打印新增加的消费(Ctrl+P)"));
+    actions_.insert(QStringLiteral("rel") + k, a);
+    connect(a, &QAction::triggered, this, [this, k] { tbrRelOper_ButtonClick(k); });
+  }
+  tbrRelOper_->show();
 }
 
 void dlgOrder::setDeskOptions(int op, const desk::DeskBill& bill) {

@@ -7,6 +7,7 @@
 #include "billwindow/AntiCode.h"
 #include "billwindow/BarcodeImport.h"
 #include "billwindow/ui/dlgOrder.h"
+#include "core/Progress.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcDetail.h"
 #include "core/Globals.h"
@@ -70,7 +71,9 @@ BarcodeImportResult dlgOrder::GridImpMtlByBarCode(const QList<BarcodeRow>& rows)
     lines_->setRows(row + 1);
     goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
   };
+  core::Progress::On(QStringLiteral("开始导入卡号"));
   const BarcodeImportResult r = ImportBarcodes(*lines_, rows, ctx);
+  core::Progress::Off();
   if (!r.refusal.isEmpty()) {
     platform::Warn(r.refusal);
     return r;

@@ -2118,8 +2118,8 @@ void frmDocument::updateAuthUI() {
   if (config_.needAuth != 1) return;
   // The approval view chosen in the navigation: submitting belongs to the
   // records not submitted or sent back.
-  const bool submit = navText_ == QLatin1String("未提交/未通过");
-  const bool done = navText_ == QLatin1String("等待办理") || navText_ == QLatin1String("办理审结");
+  const bool submit = navText_ == QStringLiteral("未提交/未通过");
+  const bool done = navText_ == QStringLiteral("等待办理") || navText_ == QStringLiteral("办理审结");
   if (QAction* a = tbrTop_[0]->findChild<QAction*>(QStringLiteral("BatchSubmit"))) {
     if (submit) a->setVisible(true);
     else if (done) a->setVisible(false);

@@ -91,6 +91,28 @@ struct BrowseOnlyUser {
   int previous = 0;
 };
 
+// An accounting voucher kind with its lines' layout (no voucher kind ships).
+bool AddVoucherKind(billstest::Books& b) {
+  const QString col = QStringLiteral(
+      "Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, "
+      "SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, 5199, ?, ?, ?, ?, 1000, ?, 1, '', 0, 0, '', 0, "
+      "'', 0, 0)");
+  bool ok = b.sys().Execute(QStringLiteral(
+      "Insert Into OrderList (ID, ParentID, SoftID, OrderType, Name, Caption, IsHide, BusinessType, InOutType, GridType, "
+      "ChildGridType, RelGridType, GridTypeG, TableName, TableProp, TableGroup, TableGroupEx, PreCode, Format, AutoCode, "
+      "RptFileName, ParentPath, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight, Rows, Cols) Values (5101, "
+      "0, 5, 5101, '记账凭证', '记账凭证', 0, 1, 0, 0, 5199, 0, 0, 'CW_Cert', 'CW_CertDetail', '', '', 'PZ', "
+      "'yyyymmdd', 0, '记账凭证', '进销存单据', 900, 1800, 300, 120, 60, 3, 6)"));
+  ok = ok && b.sys().Execute(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, "
+                                            "RowHeight, WordWrap, FuncList) Values (5199, 5199, 0, '凭证分录', "
+                                            "'CW_CertDetail', 1, 0, 0, '')"));
+  const QVariantList cols[] = {{519901, 1, QStringLiteral("SubCode"), QStringLiteral("科目编码"), QStringLiteral("科目编码"), 8},
+                               {519902, 2, QStringLiteral("DebitMoney"), QStringLiteral("借方"), QStringLiteral("借方"), 6},
+                               {519903, 3, QStringLiteral("CreditMoney"), QStringLiteral("贷方"), QStringLiteral("贷方"), 6}};
+  for (const QVariantList& c : cols) ok = ok && b.sys().Execute(col, c);
+  return ok;
+}
+
 }  // namespace
 
 class TestBillSaves : public QObject {
@@ -116,6 +138,8 @@ class TestBillSaves : public QObject {
   void windowCommandsAskAndActOnTheLines();
   void attachmentsOfAStoredBill_data() { testsupport::AddEngineRows(); }
   void attachmentsOfAStoredBill();
+  void voucherIsNumberedAndSavedOnlyBalanced_data() { testsupport::AddEngineRows(); }
+  void voucherIsNumberedAndSavedOnlyBalanced();
 };
 
 // Used to go wrong: anyone who could open a kind added, changed, deleted and
@@ -506,4 +530,51 @@ void TestBillSaves::attachmentsOfAStoredBill() {
 }
 
 TV_TEST_MAIN(TestBillSaves)
+// A new voucher takes the next number of its month (numbers of earlier
+// months do not count); it is saved only when its debit and credit lines
+// balance, and a refused save writes nothing.
+void TestBillSaves::voucherIsNumberedAndSavedOnlyBalanced() {
+  BILLS_OPEN(b);
+  QVERIFY(AddVoucherKind(b));
+  const QDate today = b.clock().now().date();
+  QVERIFY(b.insert(QStringLiteral("CW_Cert"), {{"ID", 1}, {"Code", "PZ-OLD"}, {"OrderType", 5101}, {"CertOrderNo", 9},
+                                                {"BillDate", QDateTime(today.addMonths(-1), QTime(9, 0))}}));
+  QVERIFY(b.insert(QStringLiteral("CW_Cert"), {{"ID", 2}, {"Code", "PZ-NOW"}, {"OrderType", 5101}, {"CertOrderNo", 3},
+                                                {"BillDate", QDateTime(today, QTime(9, 0))}}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Shown(bwtest::OpenBillWindow(b, 5101));
+  auto* numbers = dynamic_cast<bills::VoucherNumbers*>(w->editor().Order()->mCW.get());
+  QVERIFY(numbers);
+  QCOMPARE(numbers->CertOrderNo, 4);
+  QCOMPARE(numbers->CertNo, 4);
+  grid::FlexGrid& g = *w->LineGrid();
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  QCOMPARE(bwtest::WindowLines(*w), 2);
+  QVERIFY(testsupport::TypeIntoCell(g, 1, Col(*w, "SubCode"), QStringLiteral("1001")));
+  QVERIFY(testsupport::TypeIntoCell(g, 1, Col(*w, "DebitMoney"), QStringLiteral("100")));
+  QVERIFY(testsupport::TypeIntoCell(g, 2, Col(*w, "SubCode"), QStringLiteral("6001")));
+  QVERIFY(testsupport::TypeIntoCell(g, 2, Col(*w, "CreditMoney"), QStringLiteral("90")));
+  QTest::keyClick(w.data(), Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("借贷不平衡，请重新输入借方或者贷方金额！"));
+  const QString code = w->CodeBox()->text();
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From CW_Cert Where Code='%1'").arg(code)), 0);
+  QVERIFY(testsupport::TypeIntoCell(g, 2, Col(*w, "CreditMoney"), QStringLiteral("100")));
+  QTest::keyClick(w.data(), Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  QCOMPARE(b.scalar(QStringLiteral("Select CertOrderNo From CW_Cert Where Code='%1'").arg(code)).toInt(), 4);
+  QCOMPARE(b.scalar(QStringLiteral("Select CertNo From CW_Cert Where Code='%1'").arg(code)).toInt(), 4);
+  QCOMPARE(b.dec(QStringLiteral("Select Sum(DebitMoney) From CW_CertDetail Where BillCode='%1'").arg(code)),
+           billstest::D("100"));
+  QCOMPARE(b.dec(QStringLiteral("Select Sum(CreditMoney) From CW_CertDetail Where BillCode='%1'").arg(code)),
+           billstest::D("100"));
+  // The next voucher follows the stored one; a stored voucher keeps its number.
+  w->tbrTop_ButtonClick(QStringLiteral("Add"));
+  QCOMPARE(dynamic_cast<bills::VoucherNumbers*>(w->editor().Order()->mCW.get())->CertOrderNo, 5);
+  w->close();
+  QPointer<dlgOrder> again = Shown(bwtest::OpenStoredBill(b, 5101, code, 3));
+  QCOMPARE(dynamic_cast<bills::VoucherNumbers*>(again->editor().Order()->mCW.get())->CertOrderNo, 4);
+  again->close();
+}
+
 #include "tst_billsaves.moc"

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QLineEdit>
@@ -123,6 +124,7 @@ class TestBillToolbar : public QObject {
   void scannedGoodsKeepTotalsAfterABadQuantity();
   void addConsumptionWithPickTreeAndBarcode();
   void pickButtonsTakeTheTreesGoods();
+  void addConsumptionButtonsWorkOnTheLines();
   void sizeButtonShowsTheSizesOfTheLine();
   void checkoutPrintDoesNotSettle();
   void settingsRefusalWarnsOnceAndFreesTheButton_data();
@@ -519,6 +521,40 @@ void TestBillToolbar::sizeButtonShowsTheSizesOfTheLine() {
   w->close();
   grid::SetSizeGroupSource({});
   grid::gGridDispDict.remove(layout);
+}
+
+// Adding consumption works on its lines from the related-operation toolbar
+// (the kind's reference and review buttons hidden): 增加消费 adds a line,
+// 删除消费 deletes a line not saved yet once the user agrees, and a new line
+// cannot be refunded.
+void TestBillToolbar::addConsumptionButtonsWorkOnTheLines() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  testsupport::ScriptedPrompter prompter;
+  int saves = 0;
+  QPointer<dlgOrder> w = OpenDeskWindow(b, 2603, 1164, saves);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QToolBar* bar = w->RelOperBar();
+  QVERIFY(bar->isVisible());
+  QStringList shown;
+  for (QAction* a : bar->actions())
+    if (a->isVisible()) shown << a->text();
+  QCOMPARE(shown, (QStringList{QStringLiteral("增加消费"), QStringLiteral("消费退单"), QStringLiteral("删除消费"),
+                               QStringLiteral("打印")}));
+  QCOMPARE(w->Action(QStringLiteral("relPrintNew"))->toolTip(), QStringLiteral("打印新增加的消费(Ctrl+P)"));
+  QTest::mouseClick(bar->widgetForAction(w->Action(QStringLiteral("relAdd"))), Qt::LeftButton);
+  QCOMPARE(DataRows(*w), 1);
+  grid::FlexGrid& g = *w->LineGrid();
+  QVERIFY(testsupport::ClickCell(g, g.FixedRows(), g.ColIndex(QStringLiteral("CLCode"))));
+  QVERIFY(w->Action(QStringLiteral("relDelete"))->isEnabled());
+  QVERIFY(!w->Action(QStringLiteral("relAddLike"))->isEnabled());
+  prompter.answerMessage(platform::No);
+  QTest::mouseClick(bar->widgetForAction(w->Action(QStringLiteral("relDelete"))), Qt::LeftButton);
+  QCOMPARE(DataRows(*w), 1);
+  prompter.answerMessage(platform::Yes);
+  QTest::mouseClick(bar->widgetForAction(w->Action(QStringLiteral("relDelete"))), Qt::LeftButton);
+  QCOMPARE(DataRows(*w), 0);
+  w->close();
 }
 
 void TestBillToolbar::checkoutPrintDoesNotSettle() {

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QAction>
+#include <QToolBar>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
@@ -77,6 +79,7 @@ class TestPropTabWindow : public QObject {
   void hiddenRememberedTabOpensTheNext();
   void tabSettingsStoredAndTabsRebuilt();
   void navigationFiltersByDepartment();
+  void approvalViewNamesNeverMatched_submitFollowsTheView();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -244,6 +247,46 @@ void TestPropTabWindow::navigationFiltersByDepartment() {
   QCOMPARE(nav->topLevelItem(1)->text(0), QStringLiteral("性别"));
   QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select StrNavIndex From DBTblList Where GridType=7001")).toString(),
            QStringLiteral("51,912"));
+}
+
+// A list whose records go through an approval flow, navigated by their
+// approval state: 批量提交 is offered on the records not submitted or sent
+// back, withdrawn on those waiting or finished, and left as it was by the
+// list's own node; each node lists its records. The view names used to be
+// compared as Latin-1 text, so no view ever showed or withdrew the button.
+void TestPropTabWindow::approvalViewNamesNeverMatched_submitFollowsTheView() {
+  using shelltest::ShellFixture;
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeList (ID, ParentID, OrderNo, Code, Name, TblName) "
+                                            "Values (913, 0, 9, 'AuthStatus', '审批状态', '')")));
+  const QStringList states{QStringLiteral("未提交/未通过"), QStringLiteral("等待办理"), QStringLiteral("办理审结")};
+  for (int i = 0; i < states.size(); ++i) {
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeDetail (ObjID, ID, ParentID, Code, Name, OrderNo) "
+                                              "Values (913, ?, 0, ?, ?, ?)"),
+                               {91301 + i, QString::number(i + 1), states[i], i + 1}));
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into EquipMent (ID, Code, Name, AuthStatus) Values (?, ?, ?, ?)"),
+                               {9301 + i, QStringLiteral("S%1").arg(i + 1), QStringLiteral("设备%1").arg(i + 1), states[i]}));
+  }
+  doclist::ListConfig c = PropListOf(5);
+  c.needAuth = 1;
+  c.navIndex = QStringLiteral("913");
+  doclist::frmDocument w(app::CurrentSession(), c);
+  QAction* submit = w.TopToolbar(0)->findChild<QAction*>(QStringLiteral("BatchSubmit"));
+  QVERIFY(submit);
+  QVERIFY(!submit->isVisible());
+  QVERIFY(w.ClickNavigation(states[0]));
+  QCOMPARE(w.Pages().RecordCount(), 1);
+  QVERIFY(submit->isVisible());
+  QVERIFY(w.ClickNavigation(QStringLiteral("审批状态")));
+  QCOMPARE(w.Pages().RecordCount(), 3);
+  QVERIFY(submit->isVisible());
+  QVERIFY(w.ClickNavigation(states[1]));
+  QCOMPARE(w.Pages().RecordCount(), 1);
+  QVERIFY(!submit->isVisible());
+  QVERIFY(w.ClickNavigation(QStringLiteral("审批状态")));
+  QVERIFY(!submit->isVisible());
+  QVERIFY(w.ClickNavigation(states[2]));
+  QCOMPARE(w.Pages().RecordCount(), 1);
+  QVERIFY(!submit->isVisible());
 }
 
 TV_TEST_MAIN(TestPropTabWindow)

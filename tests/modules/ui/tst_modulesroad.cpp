@@ -524,6 +524,22 @@ void TestModulesRoad::recordsAddedFromThePageIcons() {
     QCOMPARE(rows.Rows() - rows.FixedRows(), 1);
     QCOMPARE(rows.TextMatrix(rows.FixedRows(), rows.ColIndex(QStringLiteral("ObjID"))), QStringLiteral("9101"));
   };
+  // 设备出库单: the issues' list adds an issue voucher and shows it.
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("6027K")));
+  doclist::frmDocument* issues = modroad::ListOf(6027);
+  QVERIFY2(issues, qPrintable(prompter.lastMessage()));
+  editors.then([&](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "BillDate", "2024-03-03"));
+    QVERIFY(modroad::TypeField(e, "ZCIOType", "出库"));
+    pickCrane(e);
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickRecordMenu(*issues, QStringLiteral("增加")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*issues, RoadText("Select Max(BillCode) From v_Equip_IOMOut"), QStringLiteral("BillCode")));
+  modroad::CloseList(issues);
+  QCOMPARE(RoadText("Select ZCIOType From v_Equip_IOD Where ObjID = 9101"), QStringLiteral("出库"));
+
   editors.then([&](dlgInputEx& e) {
     QVERIFY(modroad::TypeField(e, "BillDate", "2024-03-04"));
     QVERIFY(modroad::TypeField(e, "ZCIOType", "入库"));
@@ -536,8 +552,9 @@ void TestModulesRoad::recordsAddedFromThePageIcons() {
   // Back at the base, in the state of its row (完好): no longer under repair.
   QCOMPARE(RowShown("Select ProjName, Address, UseState From EquipMent Where ID = 9101"),
            QStringLiteral("基地/基地/完好"));
-  QCOMPARE(RoadText("Select ZCIOType From v_Equip_IOD Where ObjID = 9101"), QStringLiteral("入库"));
-  QCOMPARE(RoadDate("Select BillDate From v_Equip_IOD Where ObjID = 9101"), QDate(2024, 3, 4));
+  const QString newest = QStringLiteral(" From v_Equip_IOD Where ObjID = 9101 Order By BillDate Desc");
+  QCOMPARE(RoadText("Select ZCIOType" + newest), QStringLiteral("入库"));
+  QCOMPARE(RoadDate("Select BillDate" + newest), QDate(2024, 3, 4));
 
   editors.then([&](dlgInputEx& e) {
     QVERIFY(modroad::TypeField(e, "SYBeginDate", "2024-02-26"));

@@ -116,8 +116,8 @@ void TestRouting::rightIsCheckedBeforeEveryCommand_data() {
   // The permission window needs operation 1 of 1249 as well.
   QTest::newRow("permissions without 1249") << "cashier" << 1073 << "用户设置" << "denied" << false;
   QTest::newRow("permissions") << "Admin" << 1073 << "用户设置" << "" << true;
-  // Allowed, but no window serves it yet.
-  QTest::newRow("equipment tests missing") << "Admin" << 1207 << "设备试验" << "missing" << false;
+  QTest::newRow("equipment tests") << "Admin" << 1207 << "设备试验" << "" << true;
+  // Allowed, but no window serves it without the board.
   QTest::newRow("open bill without board") << "cashier" << 1162 << "宾客开单" << "missing" << false;
 }
 
@@ -141,7 +141,7 @@ void TestRouting::rightIsCheckedBeforeEveryCommand() {
     QCOMPARE(params::gUserName, user);
   }
   QList<shell::CommandContext> ran;
-  if (id != 1207 && id != 1162)
+  if (id != 1162)
     shell::CommandRegistry::Register(id, [&](const shell::CommandContext& c) {
       ran << c;
       return false;
