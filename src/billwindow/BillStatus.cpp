@@ -10,6 +10,7 @@
 #include "bills/mdlJxcPrepay.h"
 #include "core/Globals.h"
 #include "core/ModuleLog.h"
+#include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "goods/LineGrid.h"
@@ -178,14 +179,18 @@ void BillEditor::ShowStoredLines() {
   grid_->setRedraw(false);
   grid_->setRows(grid_->FixedRows());
   if (order_ && order_->ID != 0 && propType_ == LineKind::Goods) {
+    core::Progress::On(QStringLiteral("开始加载商品资料"));
     const bills::mdlJxc::ShownLines shown = bills::mdlJxc::StoredLinesShown(*order_);
     mainLine_ = shown.mainLine;
     grid_->setRows(grid_->FixedRows() + int(shown.lines.size()));
     int row = grid_->FixedRows();
+    const int count = std::max(int(shown.lines.size()), 1);
     for (const goods::MtlPtr& line : shown.lines) {
       line->IsSaved = true;
       goods::mdlMtl::UpdateMtlToGrid(*grid_, line, row++, true);
+      core::Progress::Value((row - grid_->FixedRows()) * 100 / count);
     }
+    core::Progress::Off();
   } else if (order_ && order_->ID != 0 && propType_ == LineKind::Fees) {
     ShowStoredFees();
   }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "billwindow/ui/dlgOrder.h"
+#include "core/Progress.h"
 #include "core/mdlReg.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
@@ -67,6 +68,20 @@ inline QString HeaderText(billwindow::ui::dlgOrder& w, const QString& field) {
   bills::HeaderControl* c = w.Header() ? w.Header()->GetItem(field) : nullptr;
   return c ? c->Text() : QStringLiteral("<none>");
 }
+
+// What the status bar's progress display was told, in order ("off" for its
+// end), while the log is installed.
+class ProgressLog final : public core::Progress::Sink {
+ public:
+  ProgressLog() { core::Progress::SetSink(this); }
+  ~ProgressLog() override { core::Progress::SetSink(nullptr); }
+  ProgressLog(const ProgressLog&) = delete;
+  ProgressLog& operator=(const ProgressLog&) = delete;
+  void SetProgressOn(const QString& caption, const QString&) override { calls << caption; }
+  void SetProgressValue(int value) override { calls << QString::number(value); }
+  void SetProgressOff() override { calls << QStringLiteral("off"); }
+  QStringList calls;
+};
 
 inline int WindowLines(billwindow::ui::dlgOrder& w) {
   return w.LineGrid()->model()->Rows() - w.LineGrid()->model()->FixedRows();

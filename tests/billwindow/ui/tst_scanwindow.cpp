@@ -13,7 +13,6 @@
 #include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
-#include "core/Progress.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "billwindow/helpers/WindowFixture.h"
 #include "core/Globals.h"
@@ -83,17 +82,11 @@ void TestScanWindow::barcodeListFromACsvText() {
   w->InputPriceBox()->setText(QStringLiteral("15"));
   prompter.answerFiles({csv});
   // The status bar says the import runs, and is free again afterwards.
-  struct ImportProgress : core::Progress::Sink {
-    QStringList seen;
-    void SetProgressOn(const QString& c, const QString&) override { seen << c; }
-    void SetProgressValue(int) override {}
-    void SetProgressOff() override { seen << QStringLiteral("off"); }
-  } progress;
-  core::Progress::SetSink(&progress);
-  w->tbrProp_ButtonClick(QStringLiteral("ImpBarCode"));
-  core::Progress::SetSink(nullptr);
-  QCOMPARE(progress.seen.value(0), QStringLiteral("开始导入卡号"));
-  QCOMPARE(progress.seen.value(progress.seen.size() - 1), QStringLiteral("off"));
+  {
+    bwtest::ProgressLog progress;
+    w->tbrProp_ButtonClick(QStringLiteral("ImpBarCode"));
+    QCOMPARE(progress.calls, (QStringList{QStringLiteral("开始导入卡号"), QStringLiteral("off")}));
+  }
   QCOMPARE(prompter.lastMessage(), QStringLiteral("成功导入2条记录!"));
   QCOMPARE(bwtest::WindowLines(*w), 2);
   QCOMPARE(ScanLine(*w, 0)->BarCode, QStringLiteral("SN'001"));

@@ -21,7 +21,6 @@
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
-#include "core/Progress.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ItemHeaderControls.h"
 #include "goods/ModelLineGrid.h"
@@ -81,6 +80,7 @@ class TestWindowCommands : public QObject {
   void openAmountStandsBesideTheFlags();
   void typedEmployeeCodeFillsTheHandler();
   void saveShowsTheLineCheckInTheStatusBar();
+  void storedLinesLoadUnderTheProgressDisplay();
 
  private:
   billstest::Books b_;
@@ -357,24 +357,31 @@ void TestWindowCommands::typedEmployeeCodeFillsTheHandler() {
 // F9 on a purchase receipt: the status bar shows the line check running and
 // is free again afterwards.
 void TestWindowCommands::saveShowsTheLineCheckInTheStatusBar() {
-  struct Sink : core::Progress::Sink {
-    QStringList calls;
-    void SetProgressOn(const QString& c, const QString&) override { calls << c; }
-    void SetProgressValue(int v) override { calls << QString::number(v); }
-    void SetProgressOff() override { calls << QStringLiteral("off"); }
-  } sink;
-  core::Progress::SetSink(&sink);
   testsupport::ScriptedPrompter prompter;
   QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
   w->InsertMtl(bwtest::PickedLine(QStringLiteral("A01"), "1", "5"));
   if (bills::HeaderControl* ck = w->Header()->GetItem(QStringLiteral("inck"))) ck->SetText(QStringLiteral("主仓库"));
+  bwtest::ProgressLog sink;
   QTest::keyClick(w.data(), Qt::Key_F9);
-  core::Progress::SetSink(nullptr);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
   const int start = sink.calls.indexOf(QStringLiteral("开始检验数据！"));
   QVERIFY2(start >= 0, qPrintable(sink.calls.join(u',')));
   const int end = sink.calls.indexOf(QStringLiteral("off"), start);
   QVERIFY2(end > start && sink.calls.at(end - 1) == QStringLiteral("100"), qPrintable(sink.calls.join(u',')));
+  w->close();
+}
+
+// A stored bill opened: the status bar shows its goods lines loading, up to
+// 100, and is free again afterwards.
+void TestWindowCommands::storedLinesLoadUnderTheProgressDisplay() {
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(bwtest::StoredBill(b_, 31, QStringLiteral("LOADED1")));
+  bwtest::ProgressLog sink;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenStoredBill(b_, 31, QStringLiteral("LOADED1"), 3));
+  QCOMPARE(bwtest::WindowLines(*w), 1);
+  const int start = sink.calls.indexOf(QStringLiteral("开始加载商品资料"));
+  QVERIFY2(start >= 0, qPrintable(sink.calls.join(u',')));
+  QCOMPARE(sink.calls.mid(start + 1, 2), (QStringList{QStringLiteral("100"), QStringLiteral("off")}));
   w->close();
 }
 
