@@ -179,6 +179,27 @@ void dlgOrder::buildUi() {
   split_ = new QSplitter(Qt::Vertical, this);
   split_->setObjectName(QStringLiteral("elcMain"));
   layout->addWidget(split_, 1);
+  // The bottom strip: who made the bill and when, who audited it and when.
+  frameStatus_ = new QWidget(this);
+  frameStatus_->setObjectName(QStringLiteral("frameStatus"));
+  auto* statusRow = new QHBoxLayout(frameStatus_);
+  statusRow->setContentsMargins(4, 0, 4, 2);
+  const std::tuple<const char*, const char*, QLineEdit**> statusBoxes[] = {
+      {"OrderBillMan", "操作员", &txtBillMan_},
+      {"OrderBillDate", "制单日期", &txtBillDate_},
+      {"AuthMan", "审核人", &txtAuthMan_},
+      {"AuthDate", "审核日期", &txtAuthDate_}};
+  for (auto [name, caption, box] : statusBoxes) {
+    auto* label = new QLabel(QString::fromUtf8(caption), frameStatus_);
+    label->setObjectName(QStringLiteral("lbl") + QLatin1String(name));
+    statusRow->addWidget(label);
+    *box = new QLineEdit(frameStatus_);
+    (*box)->setObjectName(QStringLiteral("txt") + QLatin1String(name));
+    (*box)->setReadOnly(true);
+    statusRow->addWidget(*box);
+  }
+  statusRow->addStretch();
+  layout->addWidget(frameStatus_);
 
   header_ = new QWidget(split_);
   header_->setObjectName(QStringLiteral("frameLine"));
@@ -862,11 +883,30 @@ void dlgOrder::showOrder() {
   lblSFK_->setText(open.text);
   lblSFK_->setStyleSheet(open.owed ? red : QString());
   lblSFK_->setVisible(open.shown);
+  showStatusStrip();
   showAttachments();
   applyToolbar();
   if (editor_.ConsumptionModeOn()) showDeskState();
   SetEditLock(editor_.EditLocked());
   showDetails();
+}
+
+void dlgOrder::showStatusStrip() {
+  // The desk shows the guest bill's own maker and date.
+  frameStatus_->setVisible(!editor_.ConsumptionModeOn());
+  const bills::OrderPtr o = editor_.ConsumptionModeOn() ? nullptr : editor_.Order();
+  const auto when = [](const QDateTime& t) {
+    return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+  };
+  txtBillMan_->setText(o ? o->BillMan : QString());
+  txtBillDate_->setText(o ? when(o->BillDate) : QString());
+  txtAuthMan_->setText(o ? o->AuthMan : QString());
+  txtAuthDate_->setText(o ? when(o->AuthDate) : QString());
+  // Kind 3 and the member bills 46 to 48 show no auditor.
+  const int type = editor_.OrderType();
+  const bool audited = type != 3 && (type < 46 || type > 48);
+  for (QWidget* wdg : frameStatus_->findChildren<QWidget*>())
+    if (wdg->objectName().contains(QLatin1String("Auth"))) wdg->setVisible(audited);
 }
 
 void dlgOrder::showAttachments() {

@@ -461,6 +461,13 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QLineEdit* txtBarCode_ = nullptr;
   QLabel* lblFlag_ = nullptr;
   QLabel* lblSFK_ = nullptr;
+  // The bottom strip (frameStatus): maker and date, auditor and audit date.
+  QWidget* frameStatus_ = nullptr;
+  QLineEdit* txtBillMan_ = nullptr;
+  QLineEdit* txtBillDate_ = nullptr;
+  QLineEdit* txtAuthMan_ = nullptr;
+  QLineEdit* txtAuthDate_ = nullptr;
+  void showStatusStrip();
   QLabel* lblFlagF_ = nullptr;
   bool locked_ = false;
   grid::FlexGrid* grid_ = nullptr;

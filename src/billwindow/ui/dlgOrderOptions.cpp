@@ -93,8 +93,8 @@ void dlgOrder::applyWindowOptions() {
   const WindowOptions o = ReadWindowOptions(editor_.ListID());
   {
     const QSignalBlocker b(cmbSep_);
-    if (o.barCodeSep == QLatin1String("Tab键")) cmbSep_->setCurrentIndex(0);
-    else if (o.barCodeSep == QLatin1String("逗号")) cmbSep_->setCurrentIndex(1);
+    // Only a separator the box offers is taken; anything else leaves its choice alone.
+    if (const int i = cmbSep_->findText(o.barCodeSep); i >= 0) cmbSep_->setCurrentIndex(i);
   }
   chkPrintDirect_->setChecked(o.printDirect == 1);
   chkShowFZInPut_->setChecked(o.showFZInput == 1);

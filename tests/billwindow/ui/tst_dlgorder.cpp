@@ -199,9 +199,16 @@ void TestDlgOrder::auditLocksAndButtonsStep() {
   const QString saved = w->CodeBox()->text();
   QCOMPARE(w->FlagLabel()->text(), QStringLiteral("未审核"));
 
+  // The bottom strip names the maker; nobody has audited yet.
+  const auto strip = [w](const char* box) { return w->findChild<QLineEdit*>(QLatin1String(box)); };
+  QCOMPARE(strip("txtOrderBillMan")->text(), b.session().user().name);
+  QVERIFY(!strip("txtOrderBillDate")->text().isEmpty());
+  QVERIFY(strip("txtAuthMan")->isVisible() && strip("txtAuthMan")->text().isEmpty());
   w->Action("Audit")->trigger();
   QCOMPARE(prompter.lastMessage(), QStringLiteral("单据审核成功！"));
   QCOMPARE(w->FlagLabel()->text(), QStringLiteral("已审核"));
+  QCOMPARE(strip("txtAuthMan")->text(), b.session().user().name);
+  QVERIFY(!strip("txtAuthDate")->text().isEmpty());
   QCOMPARE(w->Action("Audit")->text(), QStringLiteral("反审"));
   QVERIFY(w->EditLocked());
   QVERIFY(w->CodeBox()->isReadOnly());
@@ -226,6 +233,17 @@ void TestDlgOrder::auditLocksAndButtonsStep() {
   QVERIFY(rs && !rs->Eof());
   QCOMPARE(rs->Int("CheckFlag"), 0);
   w->close();
+
+  // A points-gift bill names no auditor.
+  auto* gift = new dlgOrder(b.session(), b.sys());
+  gift->Init(nullptr, 46, 0, 0, {});
+  gift->editor().SetDenied([](int, int) { return false; });
+  gift->LoadWindow();
+  gift->show();
+  QVERIFY(gift->findChild<QLineEdit*>(QStringLiteral("txtOrderBillMan"))->isVisible());
+  QVERIFY(!gift->findChild<QLineEdit*>(QStringLiteral("txtAuthMan"))->isVisible());
+  QVERIFY(!gift->findChild<QLineEdit*>(QStringLiteral("txtAuthDate"))->isVisible());
+  gift->close();
 }
 
 TV_TEST_MAIN(TestDlgOrder)

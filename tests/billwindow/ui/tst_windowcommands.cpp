@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,6 +97,11 @@ void TestWindowCommands::optionsAndPlaceAreKeptPerKind() {
   w->chkPrintDirect()->click();
   w->chkMergeCode()->click();
   w->findChild<QRadioButton*>(QStringLiteral("optInputMode1"))->click();
+  auto* sep = w->findChild<QComboBox*>(QStringLiteral("cmbSep"));
+  QVERIFY(sep);
+  sep->setFocus();
+  QTest::keyClick(sep, Qt::Key_Down);  // Tab键 → 逗号, as a cashier picks it
+  QCOMPARE(sep->currentText(), QStringLiteral("逗号"));
   w->resize(1010, 610);
   w->close();
   QTRY_VERIFY(!w);
@@ -107,6 +113,10 @@ void TestWindowCommands::optionsAndPlaceAreKeptPerKind() {
   QVERIFY(again->chkMergeCode()->isChecked());
   QCOMPARE(again->InputMode(), 1);
   QCOMPARE(again->size(), QSize(1010, 610));
+  auto* sepAgain = again->findChild<QComboBox*>(QStringLiteral("cmbSep"));
+  QCOMPARE(sepAgain->currentText(), QStringLiteral("逗号"));
+  sepAgain->setFocus();
+  QTest::keyClick(sepAgain, Qt::Key_Up);  // the separator is program-wide: leave Tab键 for the scan tests
   again->close();
 
   QPointer<dlgOrder> other = Ready(bwtest::OpenBillWindow(b_, 41));

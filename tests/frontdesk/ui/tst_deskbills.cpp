@@ -150,6 +150,8 @@ class TestDeskBills : public QObject {
   void openingTakesThePricesTypedIntoItsTileList();
   void settledBillOpensAgainWithItsTotalTypable_data() { testsupport::AddEngineRows(); }
   void settledBillOpensAgainWithItsTotalTypable();
+  void printNewPrintsTheLinesNotPrintedYet_data() { testsupport::AddEngineRows(); }
+  void printNewPrintsTheLinesNotPrintedYet();
   void roomChangeShowsItsTipAndMovesTheBill_data() { testsupport::AddEngineRows(); }
   void roomChangeShowsItsTipAndMovesTheBill();
   void mergedCheckoutShowsTheChosenBillsLines_data() { testsupport::AddEngineRows(); }
@@ -240,6 +242,17 @@ void TestDeskBills::cashCheckoutReceiptShowsTheBill() {
     if (box->objectName().endsWith(QStringLiteral("skmode"), Qt::CaseInsensitive)) mode = box;
   QVERIFY(mode);
   QCOMPARE(mode->currentText(), QStringLiteral("现金"));
+  // The tendered amount is typed first, over the proposed one; Enter gives the change.
+  auto* tendered = qobject_cast<QLineEdit*>(w->focusWidget());
+  QVERIFY(tendered && tendered->objectName().endsWith(QStringLiteral("bkzfmoney"), Qt::CaseInsensitive));
+  QCOMPARE(tendered->selectedText(), QStringLiteral("114"));
+  QTest::keyClicks(tendered, QStringLiteral("200"));
+  QTest::keyClick(tendered, Qt::Key_Return);
+  QLineEdit* change = nullptr;
+  for (QLineEdit* box : w->findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QLineEdit*>())
+    if (box->objectName().endsWith(QStringLiteral("zlmoney"), Qt::CaseInsensitive)) change = box;
+  QVERIFY(change);
+  QCOMPARE(change->text(), QStringLiteral("86"));
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
   const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
@@ -456,6 +469,46 @@ void TestDeskBills::mergedCheckoutShowsTheChosenBillsLines() {
   QCOMPARE(shown(), sortedAll);
   // The list is for choosing: a typed key opens no editor.
   QVERIFY(!testsupport::OpenCellEditor(list, merged, list.ColIndex(QStringLiteral("Code"))));
+  w->close();
+}
+
+// 打印 of the related bar while adding consumption saves the bill and prints
+// the lines added since it was last saved, once: the stored ones are not
+// printed again.
+void TestDeskBills::printNewPrintsTheLinesNotPrintedYet() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  target.answerWindow(testsupport::ReportTarget::WindowAnswer::Print);
+  dlgOrder* w = r.board(1164, QStringLiteral("A001"));
+  QVERIFY(w);
+  goods::clsMtl juice;
+  juice.Code = QStringLiteral("0511");
+  juice.name = QStringLiteral("椰汁");
+  juice.SalePrice = 10;
+  juice.SetOriginPrice(10);
+  juice.SetAmount(2);
+  QCOMPARE(w->InsertMtl(juice, true), fields::PickAnswer::Done);
+  QAction* print = nullptr;
+  for (QAction* a : w->RelOperBar()->actions())
+    if (a->objectName() == QStringLiteral("relPrintNew")) print = a;
+  QVERIFY(print && print->isVisible());
+  auto* button = qobject_cast<QToolButton*>(w->RelOperBar()->widgetForAction(print));
+  QVERIFY(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY2(target.printed().size() == 1, qPrintable(prompter.messageTexts().join(u'|')));
+  QCOMPARE(target.printed().first().records, 1);
+  const QString pdf = dir_.filePath(QStringLiteral("new-lines-%1.pdf").arg(QTest::currentDataTag()));
+  QString error;
+  QVERIFY2(reports::WritePdf(*target.printed().first().report, *target.printed().first().pagination, pdf, &error),
+           qPrintable(error));
+  const QString text = pdfText(pdf);
+  QVERIFY2(text.contains(QStringLiteral("椰汁")) && !text.contains(QStringLiteral("桑拿")), qPrintable(text));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01' And PrintFlag=0"), 0);
+  target.answerWindow(testsupport::ReportTarget::WindowAnswer::Print);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(target.printed().size(), 2);
+  QCOMPARE(target.printed().last().records, 0);
   w->close();
 }
 
