@@ -96,6 +96,7 @@
 #include "grid/mdlGridExSetup.h"
 #include "grid/GridTypes.h"
 #include "grid/mdlGridExOrder.h"
+#include "grid/mdlNavGrid.h"
 #include "grid/mdlGridExRunCols.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/GridExportHook.h"
@@ -629,6 +630,7 @@ bool frmDocument::LoadMainGrid(const fields::SqlCondition& cond, int top) {
     grid::mdlGridEx::LoadGridIndexEx(*grdPage_->model(), session_->db(), st.Sql(), children, QStringLiteral("ParentID"),
                                      QStringLiteral("ID"), false, st.params);
     if (const int code = grdPage_->ColIndex(QStringLiteral("Code")); code > 0) grdPage_->setOutlineCol(code);
+    grid::mdlNav::GridSetColor(*grdPage_->model(), config_.gridType);
     if (grdPage_->Rows() > grdPage_->FixedRows()) grdPage_->setRow(grdPage_->FixedRows());
     followCurrentRow();
     return true;
@@ -646,6 +648,8 @@ void frmDocument::showPage(const core::RecordsetPtr& page) {
   if (!page) return;
   page->MoveFirst();
   grid::mdlGridEx::LoadGridByRsSum(*grdPage_, *page, false, false, true);
+  // The layout's colour columns paint each row by its dictionary entry.
+  grid::mdlNav::GridSetColor(*grdPage_->model(), config_.gridType);
   // The select-all row and cleared ticks after every page.
   if (config_.authBatch == 1) records::ResetGridAuthCols(config_.authState, *grdPage_->model(), navText_);
   if (grdPage_->Rows() > grdPage_->FixedRows()) grdPage_->setRow(grdPage_->FixedRows());

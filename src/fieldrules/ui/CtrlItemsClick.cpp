@@ -113,8 +113,10 @@ void SetIfPresent(fields::ControlItems& items, const char* field, const QString&
 }
 
 void LeaveStateRule(fields::ControlItems& items, fields::ControlItem& state) {
-  // The combo's 离职 (item data 1), or a ticked check box.
-  const bool left = state.chkBox ? CheckValue(state) != 0 : (state.ListIndex() >= 0 && ChosenEntryId(state) == 1);
+  // The combo's 离职 (item data 1), or a ticked check box. A combo with
+  // nothing chosen says nothing about leaving: the leave date stays as it is.
+  if (!state.chkBox && state.ListIndex() < 0) return;
+  const bool left = state.chkBox ? CheckValue(state) != 0 : ChosenEntryId(state) == 1;
   EnableIfPresent(items, "LZDate", left);
 }
 

@@ -23,6 +23,7 @@
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "fields/PickerTarget.h"
+#include "grid/GridTypes.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/DateRange.h"
 #include "params/Permissions.h"
@@ -108,6 +109,8 @@ class TestListSearchRoad : public QObject {
   void insertKeyAddsABlankRecordInTheGroup();
   void treeTableListsItsRecordsAsATree_data() { testsupport::AddEngineRows(); }
   void treeTableListsItsRecordsAsATree();
+  void rowsTakeTheirLayoutsColours_data() { testsupport::AddEngineRows(); }
+  void rowsTakeTheirLayoutsColours();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -324,6 +327,53 @@ void TestListSearchRoad::treeTableListsItsRecordsAsATree() {
   doclist::frmDocument list(app::CurrentSession(), members);
   QCOMPARE(doclisttest::ListedCodes(list), (QStringList{QStringLiteral("M1"), QStringLiteral("M2")}));
   QVERIFY(!list.findChild<QToolBar*>(QStringLiteral("tbrPage"))->isHidden());
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// A layout column marked for colours painted no row of a list: each row
+// takes the colour of its dictionary entry, on every page.
+void TestListSearchRoad::rowsTakeTheirLayoutsColours() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  const doclist::ListConfig members = MembersWithTabs();
+  QVERIFY(core::gDbSys->Execute(QStringLiteral("Update GridDisp Set FlagC=1 Where GridType=? And [Key]='MemGrade'"),
+                                {members.gridType}));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeList (ID, Code, Name) Values (990, 'MemGrade', '会员等级')")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo, BackColor) Values "
+                                            "(990, 991, '金卡会员', 1, 255)")));
+  QStringList values;
+  for (int i = 1; i <= 12; ++i)
+    values << QStringLiteral("(%1, 'M%2', '会员%1', '%3', 0)")
+                  .arg(i)
+                  .arg(i, 2, 10, QLatin1Char('0'))
+                  .arg(i % 2 ? QStringLiteral("金卡会员") : QStringLiteral("普通会员"));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, MemGrade, GroupID) Values ") +
+                             values.join(QLatin1Char(','))));
+  testsupport::ScriptedPrompter prompter;
+  doclist::frmDocument w(app::CurrentSession(), members);
+  w.resize(1100, 700);
+  w.show();
+  auto* size = w.findChild<QLineEdit*>(QStringLiteral("txtPageSize"));
+  size->clear();
+  QTest::keyClicks(size, QStringLiteral("10"));
+  QVERIFY(doclisttest::ChooseSearchField(w, QStringLiteral("姓名")));
+  doclisttest::SearchFor(w, QStringLiteral("会员"));
+  grid::FlexGrid* g = w.GetActiveGrid();
+  const auto colourOf = [g](const QString& code) {
+    const int r = SearchRowOf(*g, code);
+    const int c = g->ColIndex(QStringLiteral("Name"));
+    return r < 0 ? QVariant() : g->Cell(grid::CellBackColor, r, c, r, c);
+  };
+  QCOMPARE(colourOf(QStringLiteral("M01")).toUInt(), 255u);
+  QVERIFY(colourOf(QStringLiteral("M02")).toUInt() != 255u);
+  // The next page is painted as well.
+  QAction* next = w.findChild<QToolBar*>(QStringLiteral("tbrPage"))->findChild<QAction*>(QStringLiteral("Next"));
+  QVERIFY(next);
+  next->trigger();
+  QCOMPARE(colourOf(QStringLiteral("M11")).toUInt(), 255u);
+  QVERIFY(colourOf(QStringLiteral("M12")).toUInt() != 255u);
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
 }
 

@@ -79,6 +79,12 @@ void TestStaffRules::staffAreaAndFlowFields() {
   state->setCurrentIndex(2);
   f.click("ZZState");
   QVERIFY(!f.item("LZDate")->Enabled());
+  // Nothing chosen used to disable the leave date as well: it now stays as it was.
+  state->setCurrentIndex(1);
+  f.click("ZZState");
+  state->setCurrentIndex(-1);
+  f.click("ZZState");
+  QVERIFY(f.item("LZDate")->Enabled());
 
   // A city chosen before a province leaves the post code.
   f.combo("CorpCity")->addItem(QStringLiteral("南京"), 21);
