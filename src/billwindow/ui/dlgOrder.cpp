@@ -281,6 +281,8 @@ void dlgOrder::buildUi() {
   cmbUnit_ = new QComboBox(frameInput_[1]);
   cmbUnit_->setObjectName(QStringLiteral("cmbUnit"));
   cmbUnit_->setEditable(true);
+  // Its units come from the value list the first time the box takes focus.
+  cmbUnit_->installEventFilter(this);
   manualRow->addWidget(cmbUnit_);
   txtAmount_ = addBox(QStringLiteral("数量"), QStringLiteral("txtAmount"));
   txtPrice_ = addBox(QStringLiteral("单价"), QStringLiteral("txtPrice"));
