@@ -15,6 +15,7 @@
 
 #include "app/AccountSessions.h"
 #include "core/DbGlobals.h"
+#include "core/Progress.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/ui/IndexTreeView.h"
@@ -41,6 +42,23 @@
 using shelltest::ShellFixture;
 
 namespace {
+
+class SearchProgressLog : public core::Progress::Sink {
+ public:
+  SearchProgressLog() : before_(core::Progress::CurrentSink()) { core::Progress::SetSink(this); }
+  ~SearchProgressLog() override { core::Progress::SetSink(before_); }
+  void SetProgressOn(const QString& caption, const QString&) override {
+    on = true;
+    captions << caption;
+  }
+  void SetProgressValue(int) override {}
+  void SetProgressOff() override { on = false; }
+  bool on = false;
+  QStringList captions;
+
+ private:
+  core::Progress::Sink* before_;
+};
 
 class VendorField : public QWidget, public fields::PickerTarget {
  public:
@@ -109,8 +127,8 @@ class TestListSearchRoad : public QObject {
   void insertKeyAddsABlankRecordInTheGroup();
   void treeTableListsItsRecordsAsATree_data() { testsupport::AddEngineRows(); }
   void treeTableListsItsRecordsAsATree();
-  void rowsTakeTheirLayoutsColours_data() { testsupport::AddEngineRows(); }
-  void rowsTakeTheirLayoutsColours();
+  void listLoadShowsProgressAndColours_data() { testsupport::AddEngineRows(); }
+  void listLoadShowsProgressAndColours();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -331,8 +349,10 @@ void TestListSearchRoad::treeTableListsItsRecordsAsATree() {
 }
 
 // A layout column marked for colours painted no row of a list: each row
-// takes the colour of its dictionary entry, on every page.
-void TestListSearchRoad::rowsTakeTheirLayoutsColours() {
+// takes the colour of its dictionary entry, on every page. The status bar
+// says the list is loading while it does; Enter in the value box read the
+// list twice.
+void TestListSearchRoad::listLoadShowsProgressAndColours() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   QVERIFY(f_->start(engine));
@@ -359,7 +379,12 @@ void TestListSearchRoad::rowsTakeTheirLayoutsColours() {
   size->clear();
   QTest::keyClicks(size, QStringLiteral("10"));
   QVERIFY(doclisttest::ChooseSearchField(w, QStringLiteral("姓名")));
-  doclisttest::SearchFor(w, QStringLiteral("会员"));
+  {
+    SearchProgressLog progress;
+    doclisttest::SearchFor(w, QStringLiteral("会员"));
+    QCOMPARE(progress.captions, QStringList{QStringLiteral("正在加载数据")});
+    QVERIFY(!progress.on);
+  }
   grid::FlexGrid* g = w.GetActiveGrid();
   const auto colourOf = [g](const QString& code) {
     const int r = SearchRowOf(*g, code);

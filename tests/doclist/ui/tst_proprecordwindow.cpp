@@ -24,6 +24,7 @@
 #include "bills/mdlJxcNextOrder.h"
 #include "params/ScopeFilters.h"
 #include "core/DbGlobals.h"
+#include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/IndexTree.h"
@@ -46,6 +47,24 @@
 #include "support/TestRegistry.h"
 
 namespace {
+
+class CopyProgressLog : public core::Progress::Sink {
+ public:
+  CopyProgressLog() : before_(core::Progress::CurrentSink()) { core::Progress::SetSink(this); }
+  ~CopyProgressLog() override { core::Progress::SetSink(before_); }
+  void SetProgressOn(const QString& caption, const QString&) override {
+    on = true;
+    captions << caption;
+  }
+  void SetProgressValue(int) override {}
+  void SetProgressOff() override { on = false; }
+  bool on = false;
+  QStringList captions;
+
+ private:
+  core::Progress::Sink* before_;
+};
+
 
 using shelltest::ShellFixture;
 
@@ -377,7 +396,13 @@ void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
   for (const QString& code : {QStringLiteral("M1"), QStringLiteral("M3")})
     g->setIsSelected(RecRowOfCode(*g, QStringLiteral("Code"), code), true);
   prompter_->answerMessage(platform::Ok);
-  w->WinCmdMsg(14, QString(), QString());
+  {
+    // The status bar says what runs while the rows are copied.
+    CopyProgressLog progress;
+    w->WinCmdMsg(14, QString(), QString());
+    QCOMPARE(progress.captions, QStringList{"开始拷贝属性内容"});
+    QVERIFY(!progress.on);
+  }
   QCOMPARE(prompter_->messageTexts(), QStringList{"拷贝成功!"});
   prompter_->clear();
   // Only the chosen row, only to the other chosen member, under a new number.
