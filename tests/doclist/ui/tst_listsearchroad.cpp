@@ -15,7 +15,6 @@
 
 #include "app/AccountSessions.h"
 #include "core/DbGlobals.h"
-#include "core/Progress.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/ui/IndexTreeView.h"
@@ -42,23 +41,6 @@
 using shelltest::ShellFixture;
 
 namespace {
-
-class SearchProgressLog : public core::Progress::Sink {
- public:
-  SearchProgressLog() : before_(core::Progress::CurrentSink()) { core::Progress::SetSink(this); }
-  ~SearchProgressLog() override { core::Progress::SetSink(before_); }
-  void SetProgressOn(const QString& caption, const QString&) override {
-    on = true;
-    captions << caption;
-  }
-  void SetProgressValue(int) override {}
-  void SetProgressOff() override { on = false; }
-  bool on = false;
-  QStringList captions;
-
- private:
-  core::Progress::Sink* before_;
-};
 
 class VendorField : public QWidget, public fields::PickerTarget {
  public:
@@ -380,7 +362,7 @@ void TestListSearchRoad::listLoadShowsProgressAndColours() {
   QTest::keyClicks(size, QStringLiteral("10"));
   QVERIFY(doclisttest::ChooseSearchField(w, QStringLiteral("姓名")));
   {
-    SearchProgressLog progress;
+    doclisttest::ProgressLog progress;
     doclisttest::SearchFor(w, QStringLiteral("会员"));
     QCOMPARE(progress.captions, QStringList{QStringLiteral("正在加载数据")});
     QVERIFY(!progress.on);

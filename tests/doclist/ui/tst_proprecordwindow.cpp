@@ -24,7 +24,6 @@
 #include "bills/mdlJxcNextOrder.h"
 #include "params/ScopeFilters.h"
 #include "core/DbGlobals.h"
-#include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/IndexTree.h"
@@ -33,6 +32,7 @@
 #include "doclist/ListConfig.h"
 #include "doclist/PropTabs.h"
 #include "doclist/ui/frmDocument.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
@@ -47,23 +47,6 @@
 #include "support/TestRegistry.h"
 
 namespace {
-
-class CopyProgressLog : public core::Progress::Sink {
- public:
-  CopyProgressLog() : before_(core::Progress::CurrentSink()) { core::Progress::SetSink(this); }
-  ~CopyProgressLog() override { core::Progress::SetSink(before_); }
-  void SetProgressOn(const QString& caption, const QString&) override {
-    on = true;
-    captions << caption;
-  }
-  void SetProgressValue(int) override {}
-  void SetProgressOff() override { on = false; }
-  bool on = false;
-  QStringList captions;
-
- private:
-  core::Progress::Sink* before_;
-};
 
 
 using shelltest::ShellFixture;
@@ -398,7 +381,7 @@ void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
   prompter_->answerMessage(platform::Ok);
   {
     // The status bar says what runs while the rows are copied.
-    CopyProgressLog progress;
+    doclisttest::ProgressLog progress;
     w->WinCmdMsg(14, QString(), QString());
     QCOMPARE(progress.captions, QStringList{"开始拷贝属性内容"});
     QVERIFY(!progress.on);
