@@ -27,6 +27,7 @@
 #include "rooms/mdlHotelUpkeep.h"
 #include "support/ShippedDb.h"
 #include "BenchMedian.h"
+#include "BenchStats.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // A set in use has the planner's statistics (autovacuum); without them the
+  // server plans the filled tables as empty.
+  if (!bench::GatherStatistics(*db, pg ? 1 : 0)) return 1;
   params::AccountSession::Parts parts;
   parts.user.name = QStringLiteral("Admin");
   parts.softID = 27;
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
   std::vector<double> tickParts[4];
   qint64 partStatements[4] = {0, 0, 0, 0};
   int tiles = 0, listed = 0;
+  const bool statements = bench::StartStatements(*db, pg ? 1 : 0);
   for (int r = 0; r < runs; ++r) {
     QElapsedTimer t;
     // The baseline: the page's rows read through the layer, no records made.
@@ -191,6 +196,7 @@ int main(int argc, char** argv) {
   const char* partNames[4] = {"recharge", "technicians", "reservations", "reload"};
   for (int i = 0; i < 4; ++i)
     std::printf("  %s: median %.2f ms, %lld statements\n", partNames[i], bench::Median(tickParts[i]), partStatements[i]);
+  if (statements) bench::PrintStatements(*db, runs);
   std::printf("a day's settlements (%d rows): median %.2f ms\n", listed, bench::Median(dayList));
   std::printf("handover sums of a day's shift: median %.2f ms\n", bench::Median(sums));
   return 0;

@@ -112,6 +112,9 @@ DeskBill checkoutOf(core::DbTool& db, int g) {
     auto line = std::make_shared<goods::clsMtl>();
     line->Serial(true, *rs);
     line->IsSaved = true;
+    // The total the window showed, which the checkout compares with the
+    // stored lines once it holds the bills.
+    bill.preparedLines += line->SumP();
     bill.lines.push_back(line);
   }
   return bill;

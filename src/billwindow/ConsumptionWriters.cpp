@@ -1,6 +1,9 @@
 // The writers of the consumption mode: one transaction per save, on a copy
 // of the working record.
 
+#include <functional>
+#include <limits>
+
 #include <QDateTime>
 
 #include "billwindow/ConsumptionDesk.h"
@@ -9,6 +12,7 @@
 #include "core/ChangeHub.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
+#include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "dictionaries/mdlIndex.h"
@@ -44,6 +48,9 @@ struct Save {
   QDateTime now;
   QString user;
   WriteResult result;
+  // The settlement's number when it was drawn before the save's transaction
+  // (on a server), else 0.
+  int settlementId = 0;
 
   bool fail() {
     if (result.error.isEmpty() && result.refusal.isEmpty()) result.error = db.LastError();
@@ -70,11 +77,31 @@ bool appendLine(Save& s, const QString& table, goods::clsMtl& line) {
   return rs->Update() || s.fail();
 }
 
-// A new bill code of the kind, dated today.
-QString drawCode(Save& s, int listID, const QString& table, const BillKind& kind) {
+// A new bill code of the kind, dated today; `usable` (a server's claim), when
+// given, decides which codes are free.
+QString drawCode(Save& s, int listID, const QString& table, const BillKind& kind,
+                 const std::function<bool(const QString&)>& usable = {}) {
   QString date = s.now.toString(QStringLiteral("yyyy-MM-dd"));
   return params::mdlSystem::GetOrderCodeEx(s.db, listID, table, QStringLiteral("BillCode"), kind.preCode, kind.format,
-                                           date, QStringLiteral("BillDate"));
+                                           date, QStringLiteral("BillDate"), usable);
+}
+
+// On a server the code a desk is about to save is claimed for the rest of
+// its transaction (an advisory lock on the table and the code, never waited
+// for): desks that settle at the same moment pass over each other's codes
+// instead of queueing behind each other's insert. The claim is false when
+// another desk holds the code or it is saved already. SQLite has one writer
+// at a time: it has no claim (empty), its insert tells a taken code.
+std::function<bool(const QString&)> codeClaim(Save& s, const QString& table) {
+  if (s.db.engine() != core::Engine::Postgres) return {};
+  const QString sql = QStringLiteral("Select pg_try_advisory_xact_lock(hashtext(?), hashtext(?)) And Not Exists "
+                                     "(Select 1 From %1 Where BillCode=?)")
+                          .arg(table);
+  return [&s, sql, key = table.toLower()](const QString& code) {
+    const QVariant got = s.db.Scalar(sql, {key, code, code});
+    // A failed statement fails the transaction; the insert after it says so.
+    return !got.isValid() || got.toBool();
+  };
 }
 
 // Saves `rec` as a new row of `table` under a code nobody else saved:
@@ -325,11 +352,58 @@ QString groupMarks(int n) {
   return marks.join(QStringLiteral(", "));
 }
 
+// The settlement row under its code. A code another desk is saving right
+// now (claimed) or saved already is passed over: the desk draws the next
+// free code, names it on the group's bills and on the deposit refund, and
+// inserts. The code's unique index has the last word: an insert it leaves
+// out (a code saved meanwhile by a writer that does not claim) draws again.
+// Nothing is held between desks but the code itself.
+bool insertSettlement(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QVariantList& groupBills,
+                      bool reopened, bool refund) {
+  constexpr int kCodeAttempts = 20;
+  const QString header = bill.kind.headerTable;
+  const auto claim = codeClaim(s, header);
+  for (int attempt = 0; attempt < kCodeAttempts; ++attempt) {
+    bool inserted = false;
+    if (!work.InsertRowUnlessTaken(s.db, header, inserted)) return s.fail();
+    if (inserted) return true;
+    // Left out: only a code someone else saved is worth another draw (the
+    // number is drawn from the counter and never taken). A re-settlement
+    // keeps its code (its row was deleted above).
+    const auto taken = params::IsCodeTaken(s.db, header, QStringLiteral("BillCode"), work.BillCode);
+    if (!taken) return s.fail();
+    if (!*taken || reopened) {
+      s.result.error = QStringLiteral("the settlement %1 (%2) could not be saved: its key is taken")
+                           .arg(work.BillCode)
+                           .arg(work.ID);
+      return false;
+    }
+    const QString proposed = work.BillCode;
+    work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
+    if (work.BillCode.isEmpty() || work.BillCode == proposed) {
+      s.result.error = QStringLiteral("no bill code could be drawn");
+      return false;
+    }
+    QVariantList relValues{work.BillCode};
+    relValues << groupBills;
+    if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)")
+                    .arg(groupMarks(int(groupBills.size()))),
+                relValues))
+      return false;
+    if (refund && !s.exec(QStringLiteral("Update Hotel_YJGL Set BillCode=? Where BillCode=? And RelBillCode=?"),
+                          {work.BillCode, proposed, bill.tile.BillCode}))
+      return false;
+  }
+  s.result.error = QStringLiteral("no free settlement code after %1 attempts").arg(kCodeAttempts);
+  return false;
+}
+
 // The checkout writes each kind of row of the group in one statement (the
 // bills marked, the tiles freed, the lines stopped, the technicians idle),
-// so its cost does not grow with the group; the settlement row comes last,
-// its number and code drawn just before it, so that the counter row another
-// desk needs is held only for the end of the transaction.
+// so its cost does not grow with the group; the settlement row comes last.
+// No row is held for other desks but the group's own: the settlement's
+// number comes from the counter in a statement of its own on a server
+// (SavePropEx), and its code is decided by the insert.
 bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   const bool onAccountBefore = bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount;
   // A re-settlement or the settling of an on-account bill reopens a
@@ -344,7 +418,12 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   work.BillMan = s.user;
   work.BillDate = bill.operType == 3 ? bill.tile.BillDate : s.now;
   if (!reopened) {
-    if (work.BillCode.isEmpty()) work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind);
+    // The code is claimed before the bills are marked, so that they name the
+    // code the settlement is saved under; one another desk is saving or
+    // saved already gives way to the next free one.
+    const auto claim = codeClaim(s, header);
+    if (work.BillCode.isEmpty() || (claim && !claim(work.BillCode)))
+      work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
     if (work.BillCode.isEmpty()) {
       s.result.error = QStringLiteral("no bill code could be drawn");
       return false;
@@ -418,26 +497,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     const goods::SessionScope scope(s.session);
     if (!rooms::mdlHotel::SetJSIdle(technicians)) return s.fail();
   }
-  // The number first: drawing it holds the settlements' counter row to the
-  // commit, so desks reach the code one after the other and each sees the
-  // codes the others saved.
-  work.ID = s.next(header);
-  if (!reopened) {
-    const auto taken = params::IsCodeTaken(s.db, header, QStringLiteral("BillCode"), work.BillCode);
-    if (!taken) return s.fail();
-    if (*taken) {
-      const QString proposed = work.BillCode;
-      work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind);
-      if (work.BillCode.isEmpty() || work.BillCode == proposed) {
-        s.result.error = QStringLiteral("no bill code could be drawn");
-        return false;
-      }
-      QVariantList relValues{work.BillCode};
-      relValues << groupBills;
-      if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)").arg(inGroup), relValues))
-        return false;
-    }
-  }
+  work.ID = s.settlementId > 0 ? s.settlementId : s.next(header);
   // The deposit goes back in cash exactly when the amount received leaves it
   // out: a bill put on account with an amount, or one made free or
   // cancelled. The refund row books it out of the drawer's takings.
@@ -452,8 +512,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (!HotelAddYJ(s.session, back, bill.tile.BillCode, reopened)) return s.fail();
     work.YJMoney = back.YJMoney;
   }
-  if (!appendRecord(s.db, header, work)) return s.fail();
-  return memberTotals(s, work);
+  return insertSettlement(s, bill, work, groupBills, reopened, refund) && memberTotals(s, work);
 }
 
 bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
@@ -611,6 +670,20 @@ WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
   // trip on a server).
   const bool whole = bill.msgID == Code(Op::Checkout);
   rooms::clsHotel work = bill.work;
+  // On a server the settlement's number is drawn before the transaction: a
+  // number drawn inside it would hold the counter row, which every desk's
+  // checkout needs, until the commit. SQLite has one writer at a time
+  // anyway, and a draw of its own would cost a commit.
+  if (whole && s.db.engine() == core::Engine::Postgres) {
+    const std::optional<qint64> id = core::DrawIds(s.db, bill.kind.headerTable, QStringLiteral("ID"));
+    s.settlementId = id && *id > 0 && *id <= std::numeric_limits<qint32>::max() ? int(*id) : 0;
+    if (s.settlementId == 0) {
+      s.fail();
+      if (s.result.error.isEmpty()) s.result.error = QStringLiteral("no settlement number could be drawn");
+      kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
+      return s.result;
+    }
+  }
   {
     core::ScopedTransaction tx(s.db, whole ? core::ScopedTransaction::Nesting::Whole
                                            : core::ScopedTransaction::Nesting::Savepoints);

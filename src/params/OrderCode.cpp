@@ -230,7 +230,8 @@ QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeCo
 }
 
 QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
-                       const QString& prefix, const QString& format, QString& date, const QString& dateColumn) {
+                       const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
+                       const std::function<bool(const QString& code)>& usable) {
   const auto fail = [](const QString& text) {
     kDocLog.Error(QStringLiteral("GetOrderCodeEx"), text);
     return QString();
@@ -291,6 +292,10 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
 
   for (qint64 n = count + 1;; ++n) {
     const QString code = BuildCode(pattern, p, d, n, format, masterID, false);
+    if (usable) {
+      if (usable(code)) return code;
+      continue;
+    }
     const auto taken = IsCodeTaken(db, table, codeColumn, code);
     if (!taken) return fail(db.LastError());
     if (!*taken) return code;

@@ -59,8 +59,13 @@ QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, con
 // month patterns the caller's `date` receives the start of the counting window.
 QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeColumn, const QString& prefix,
                        const QString& format, QString& date, const QString& dateColumn);
+// `usable`, when given, takes the place of the check that a code is stored
+// already: it is asked of each code in turn and passes over the ones stored
+// or being saved by another workstation at this moment (one statement per
+// code instead of two).
 QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
-                       const QString& prefix, const QString& format, QString& date, const QString& dateColumn);
+                       const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
+                       const std::function<bool(const QString& code)>& usable = {});
 
 // Steps the TP_OrderCode counter of a kind up (step 1) or down (any other
 // step); counters at 0 or below stay.

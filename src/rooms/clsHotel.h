@@ -176,6 +176,12 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // insert over the table's columns the connection already knows (no
   // reading of the table's shape first).
   bool InsertRow(core::DbTool& db, const QString& table);
+  // The same insert, left out when a unique key of the table (its code)
+  // already holds the record's value: `inserted` tells which. A server
+  // waits for another desk's uncommitted row of the same code and then
+  // leaves this one out, so the caller can draw the next code in the same
+  // transaction instead of failing it.
+  bool InsertRowUnlessTaken(core::DbTool& db, const QString& table, bool& inserted);
   // bLoad: the record into the header controls; else the controls into the
   // record. A null set does nothing. Always true.
   bool SerialControls(bool bLoad, bills::HeaderControls* mCtrlItems);

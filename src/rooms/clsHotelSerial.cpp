@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include "bills/HeaderControls.h"
+#include "core/db/DbTool.h"
 #include "core/db/DbValue.h"
 #include "core/db/FieldMap.h"
 #include "core/db/Recordset.h"
@@ -266,6 +267,16 @@ void clsHotel::Serial(bool bLoad, core::Recordset& rs) {
 }
 
 bool clsHotel::InsertRow(core::DbTool& db, const QString& table) { return rowMap().Insert(db, table, *this); }
+
+bool clsHotel::InsertRowUnlessTaken(core::DbTool& db, const QString& table, bool& inserted) {
+  inserted = false;
+  const auto row = rowMap().Values(*this, db.TableColumns(table));
+  if (row.columns.isEmpty()) return false;
+  if (!db.Execute(core::fieldmap::InsertSql(table, row.columns) + QStringLiteral(" On Conflict Do Nothing"), row.values))
+    return false;
+  inserted = db.RowsAffected() > 0;
+  return true;
+}
 
 // ---- Header controls ------------------------------------------------------------
 

@@ -46,6 +46,10 @@ void TestDialect::translation_data() {
   QTest::newRow("like on postgres") << 1 << "Select * From T Where Name Like ? And Code Like 'a' & ?"
                                     << "Select * From T Where Name ILIKE ? ESCAPE '' And Code ILIKE concat('a', tv_cstr(?)) ESCAPE ''";
   QTest::newRow("user is a name on postgres") << 1 << "Select User From T Order By Desc Desc" << "Select \"user\" From T Order By \"desc\" Desc";
+  for (int engine : {0, 1})
+    QTest::newRow(engine ? "insert unless taken, postgres" : "insert unless taken, sqlite")
+        << engine << "Insert Into T (Code, do) Values (?, ?) On Conflict Do Nothing"
+        << "Insert Into T (Code, \"do\") Values (?, ?) On Conflict Do Nothing";
   QTest::newRow("join keywords stay") << 1 << "Select * From A Left Join B On A.ID = B.ID Order By A.ID"
                                       << "Select * From A Left Join B On A.ID = B.ID Order By A.ID";
   QTest::newRow("select into") << 1 << "Select * Into Anly_T From T Where 1=-1" << "CREATE TABLE \"anly_t\" AS Select * From T Where 1=-1";

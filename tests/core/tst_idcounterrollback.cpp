@@ -23,6 +23,7 @@ class TestIdCounterRollback : public QObject {
   void drawsInsideTransactionsLeaveTheSchemaAlone();
   void counterTableMadeInACommittedTransactionIsKnown_data() { testsupport::AddEngineRows(); }
   void counterTableMadeInACommittedTransactionIsKnown();
+  void drawAloneLeavesLaterCommitsDurable();
 
  private:
   // A fresh account set of the engine with an empty table Doc.
@@ -37,6 +38,33 @@ class TestIdCounterRollback : public QObject {
 
   QTemporaryDir dir_;
 };
+
+// On a server a draw alone is one statement whose own commit skips the log's
+// flush; that must stay its own: neither the connection's later
+// transactions nor a caller's transaction around a draw may commit without it.
+void TestIdCounterRollback::drawAloneLeavesLaterCommitsDurable() {
+  TV_REQUIRE_PG();
+  core::DbTool db;
+  QVERIFY2(openDoc(db, 1, QStringLiteral("iddur")), qPrintable(db.LastError()));
+  QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (7, 'kept')")));
+  const auto flushed = [&] {
+    return db.Scalar(QStringLiteral("Select current_setting('synchronous_commit')")).toString();
+  };
+  const QString setting = flushed();
+  QCOMPARE(setting, QStringLiteral("on"));  // the test cluster's, as a durable server's
+  const qint64 before = db.StatementCount();
+  const auto alone = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"));
+  QVERIFY2(alone, qPrintable(db.LastError()));
+  QCOMPARE(*alone, 8);
+  QCOMPARE(db.StatementCount() - before, 1);
+  QCOMPARE(flushed(), setting);
+  core::ScopedTransaction tx(db);
+  const auto inside = core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID"));
+  QVERIFY2(inside, qPrintable(db.LastError()));
+  QCOMPARE(*inside, 9);
+  QCOMPARE(flushed(), setting);
+  QVERIFY(tx.Commit());
+}
 
 // The first draw of a connection inside a rolled-back transaction left the
 // connection believing its counter table existed; later draws then failed

@@ -142,6 +142,8 @@ void Translator::PassWords(Nodes& n) {
           if (!keyword) k = MakeRaw(QuoteName(k.text));
         } else if (l == QLatin1String("top")) {
           k = MakeRaw(QuoteName(k.text));  // a TOP clause was removed before
+        } else if (l == QLatin1String("do") && pn && pn->isWord("conflict")) {
+          // "On Conflict Do Nothing": the keyword of the insert that leaves a taken key out
         } else if (alwaysQuoted(l)) {
           k = MakeRaw(QuoteName(k.text));
         }

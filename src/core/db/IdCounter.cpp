@@ -34,8 +34,11 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
   // Alone, the look-up and the raise are one transaction; inside a caller's
   // they are part of it (no savepoint of their own: two round trips fewer),
   // and a failed draw fails the caller's work rather than giving no number.
+  // On a server the draw without a period is one statement, a transaction by
+  // itself: alone it needs no BEGIN and COMMIT of its own, and the counter
+  // row is held for that one statement only.
   std::optional<ScopedTransaction> tx;
-  if (outermost) {
+  if (outermost && !(s->pg() && !period)) {
     tx.emplace(db);
     if (!tx->ok()) return std::nullopt;
   }
@@ -79,10 +82,23 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
     // The look-up and the raise in one statement (SQLite reads the ON after
     // a SELECT as a join's without the WHERE), added in 64 bits as the
     // counter counts: a 32-bit column at its largest goes on past it.
-    const QString sql = QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) SELECT ?, ?, ?, CAST(coalesce(%1(%2), 0) AS BIGINT) + ?"
-                                       " FROM %3 WHERE true")
-                            .arg(below ? QStringLiteral("min") : QStringLiteral("max"), native(field), native(table)) +
-                        conflict;
+    const QString edge = below ? QStringLiteral("min") : QStringLiteral("max");
+    // Alone on a server the statement is its own transaction, and its commit
+    // need not wait for the log's flush (the row is then released at once):
+    // a row that takes the number commits later, durably, and its flush
+    // carries the raise with it; a raise lost in a crash lost no row, and the
+    // look-up of the largest number starts past every saved row anyway.
+    const QString sql =
+        outermost && s->pg()
+            ? QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) SELECT ?, ?, ?,"
+                             " CAST(coalesce((SELECT %1(%2) FROM %3), 0) AS BIGINT) + ?"
+                             " FROM (SELECT set_config('synchronous_commit', 'off', true)) AS unflushed")
+                      .arg(edge, native(field), native(table)) +
+                  conflict
+            : QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) SELECT ?, ?, ?, CAST(coalesce(%1(%2), 0) AS BIGINT) + ?"
+                             " FROM %3 WHERE true")
+                      .arg(edge, native(field), native(table)) +
+                  conflict;
     if (!s->runNative(sql, counterKey + QVariantList{step * count, step * count}, returning ? &r : nullptr))
       return std::nullopt;
   } else {
