@@ -45,4 +45,22 @@ void ShowDeskTiles(goods::LineGrid& list, const desk::DeskBill& bill) {
   }
 }
 
+bool TypeTilePrice(desk::TileLine& tile, const QString& key, const core::Decimal& value) {
+  const core::Decimal list = tile.originPrice.value_or(core::Decimal());
+  if (key == QLatin1String("Agio")) {
+    tile.agio = value;
+    tile.price = list * (value.isZero() ? core::Decimal(1) : value);
+  } else if (key == QLatin1String("OriginPrice")) {
+    tile.originPrice = value;
+    if (!tile.agio || tile.agio->isZero()) tile.agio = core::Decimal(1);
+    tile.price = *tile.agio * value;
+  } else if (key == QLatin1String("Price")) {
+    tile.price = value;
+    if (!list.isZero()) tile.agio = value / list;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace billwindow

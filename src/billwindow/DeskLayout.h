@@ -36,4 +36,10 @@ void OpeningTendered(rooms::clsHotel& work);
 // the list lacks are left out.
 void ShowDeskTiles(goods::LineGrid& list, const desk::DeskBill& bill);
 
+// A discount, list price or price typed into a tile's row keeps the three
+// together: the price is the list price at the discount (0 counting as none),
+// a typed price gives the discount of a list price that is not 0. False for
+// any other column.
+bool TypeTilePrice(desk::TileLine& tile, const QString& key, const core::Decimal& value);
+
 }  // namespace billwindow

@@ -281,6 +281,8 @@ void dlgOrder::buildUi() {
   cmbUnit_ = new QComboBox(frameInput_[1]);
   cmbUnit_->setObjectName(QStringLiteral("cmbUnit"));
   cmbUnit_->setEditable(true);
+  // Its units come from the value list the first time the box takes focus.
+  cmbUnit_->installEventFilter(this);
   manualRow->addWidget(cmbUnit_);
   txtAmount_ = addBox(QStringLiteral("数量"), QStringLiteral("txtAmount"));
   txtPrice_ = addBox(QStringLiteral("单价"), QStringLiteral("txtPrice"));
@@ -294,6 +296,7 @@ void dlgOrder::buildUi() {
   buildCommandBars(linesPane);
   auto* side = new QSplitter(Qt::Horizontal, linesPane);
   side->setObjectName(QStringLiteral("elcLines"));
+  elcLines_ = side;
   linesLayout->addWidget(side, 1);
   // The consumption mode's tile list.
   grdLeft_ = new grid::FlexGrid(side);
@@ -1206,6 +1209,7 @@ void dlgOrder::closeEvent(QCloseEvent* e) {
   }
   if (loaded_) {
     saveWindowOptions();
+    savePanes();
     // A code drawn for a bill that was never stored goes back to the kind's counter.
     if (o && !editor_.ConsumptionModeOn() && o->ID == 0 && !o->Code.isEmpty())
       params::mdlSystem::UpdateOrderNumber(session_.db(), editor_.OrderType(), -1);

@@ -344,6 +344,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -352,6 +353,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void buildOptionBoxes(QWidget* top);
   void applyWindowOptions();
   void saveWindowOptions();
+  void restorePanes();
+  void savePanes();
   QDateTimeEdit* dtpDate_ = nullptr;
   QWidget* entryStrip_ = nullptr;
   QWidget* selectPane_ = nullptr;
@@ -455,6 +458,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QToolBar* bar_ = nullptr;
   QHash<QString, QAction*> actions_;
   QSplitter* split_ = nullptr;
+  QSplitter* elcLines_ = nullptr;  // pick list, tree, >>/<<, lines, details
+  bool panesRestored_ = false;
   QWidget* header_ = nullptr;
   QWidget* fields_ = nullptr;
   QLineEdit* txtCode_ = nullptr;

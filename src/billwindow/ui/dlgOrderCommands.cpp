@@ -219,7 +219,7 @@ void dlgOrder::buildCommandBars(QWidget* linesPane) {
 }
 
 void dlgOrder::loadTemplateBox() {
-  const QString setting = QStringLiteral("dlgOrdercmbRpt") + QString::number(editor_.OrderType());
+  const QString setting = QStringLiteral("dlgOrdercmbFile") + QString::number(editor_.OrderType());
   reports::mdlRpt::TemplateList list;
   reports::mdlRpt::LoadDftRptCombo(sysDb_, editor_.OrderType(), editor_.Info().RptFileName, setting, list);
   const QSignalBlocker block(cmbRpt_);

@@ -39,6 +39,7 @@
 #include "params/AccountSession.h"
 #include "params/ScopeFilters.h"
 #include "params/ValueLists.h"
+#include "params/ui/ComboTargetQt.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "rooms/clsHotel.h"
@@ -422,10 +423,8 @@ void dlgOrder::grdLeft_AfterEdit(int row, int col) {
   desk::TileLine& t = bill->tiles[size_t(i)];
   const QString key = grdLeft_->ColKey(col);
   const core::Decimal value = core::Decimal::LeadingNumber(left_->TextMatrix(row, col));
-  if (key == QLatin1String("Agio")) t.agio = value;
-  else if (key == QLatin1String("OriginPrice")) t.originPrice = value;
-  else if (key == QLatin1String("Price")) t.price = value;
-  else return;
+  if (!TypeTilePrice(t, key, value)) return;
+  ShowDeskTiles(*left_, *bill);
   editor_.SetChanged();
 }
 
@@ -560,6 +559,12 @@ bool dlgOrder::eventFilter(QObject* watched, QEvent* event) {
       txtGZMoney_Change();
     }
     return true;
+  }
+  if (watched == cmbUnit_ && event->type() == QEvent::FocusIn && cmbUnit_->count() == 0) {
+    const QString typed = cmbUnit_->currentText();
+    params::QComboTarget target(cmbUnit_);
+    params::mdlSystem::LoadCmbList(session_.db(), &target, QStringLiteral("unit"), true, 0);
+    cmbUnit_->setEditText(typed);
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSplitter>
+#include <QTimer>
 
+#include "billwindow/DetailGrid.h"
 #include "billwindow/WindowOptions.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
@@ -18,6 +21,9 @@
 #include "core/ui/mdlRegPlaces.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
+#include "fields/ui/mdlControlSplitter.h"
+#include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexGridOps.h"
 #include "params/AccountSession.h"
 #include "params/OrderCode.h"
 #include "platform/Clock.h"
@@ -127,6 +133,58 @@ void dlgOrder::saveWindowOptions() {
   o.inputMode = optInputMode_[0]->isChecked() ? 0 : optInputMode_[1]->isChecked() ? 1 : -1;
   WriteWindowOptions(editor_.ListID(), o);
   core::mdlReg::SaveFormPositionKeyed(this, PlaceSuffix(editor_.ListID(), editor_.SeeMode()));
+}
+
+namespace {
+
+// Panes of the line area: the desk's pick list first, the details last.
+constexpr int kPickPane = 0;
+constexpr int kDetailPane = 4;
+
+}  // namespace
+
+void dlgOrder::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (panesRestored_) return;
+  panesRestored_ = true;
+  // The panes take their kept sizes once the window has laid them out.
+  QTimer::singleShot(0, this, [this] { restorePanes(); });
+}
+
+void dlgOrder::restorePanes() {
+  const int id = editor_.ListID();
+  int state = 1;
+  fields::mdlControl::RegLoadSaveElasticPos(sysDb_, KindSettingKey(QStringLiteral("elcRight"), id), split_,
+                                            fields::kElasticRowHeight, 1, state);
+  if (editor_.ConsumptionModeOn() && grdLeft_->isVisibleTo(this)) {
+    state = 1;
+    fields::mdlControl::RegLoadSaveElasticPos(sysDb_, KindSettingKey(QStringLiteral("elcBottom"), id), elcLines_,
+                                              fields::kElasticColWidth, kPickPane, state);
+  }
+  if (elcLines_->widget(kDetailPane)->isVisibleTo(this)) {
+    state = 1;
+    fields::mdlControl::RegLoadSaveElasticPos(sysDb_, KindSettingKey(QStringLiteral("elcGrid"), id), elcLines_,
+                                              fields::kElasticColWidth, kDetailPane, state);
+  }
+}
+
+void dlgOrder::savePanes() {
+  const int id = editor_.ListID();
+  const int lineLayout = editor_.Info().ChildGridType;
+  if (lineLayout != 0) {
+    grid::mdlGridEx::SaveGridColWidth(grid_, lineLayout);
+    grid::mdlGridEx::SaveGridColWidth(grdDetail_, DetailGridTypeOf(editor_.OrderType()));
+  }
+  // Only panes the user saw: a pane never laid out has no size to keep.
+  if (!panesRestored_) return;
+  fields::mdlControl::RegSaveElasticPos(sysDb_, KindSettingKey(QStringLiteral("elcRight"), id), split_,
+                                        fields::kElasticRowHeight, 1, 1);
+  if (elcLines_->widget(kDetailPane)->isVisibleTo(this))
+    fields::mdlControl::RegSaveElasticPos(sysDb_, KindSettingKey(QStringLiteral("elcGrid"), id), elcLines_,
+                                          fields::kElasticColWidth, kDetailPane, 1);
+  if (editor_.ConsumptionModeOn() && grdLeft_->isVisibleTo(this))
+    fields::mdlControl::RegSaveElasticPos(sysDb_, KindSettingKey(QStringLiteral("elcBottom"), id), elcLines_,
+                                          fields::kElasticColWidth, kPickPane, 1);
 }
 
 }  // namespace billwindow::ui

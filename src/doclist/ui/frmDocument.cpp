@@ -22,6 +22,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QDialog>
@@ -40,6 +41,7 @@
 #include <QShowEvent>
 
 #include "core/DbGlobals.h"
+#include "core/Progress.h"
 #include "core/mdlReg.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "core/ModuleLog.h"
@@ -141,6 +143,17 @@ void AddKeyedActions(QToolBar* bar, const QList<std::pair<QString, QString>>& ke
 }
 
 const core::ModuleLog kLog("frmDocument");
+
+// The main window's progress caption while the window works, taken down on
+// every way out.
+class DocumentProgress {
+ public:
+  explicit DocumentProgress(const QString& caption) { core::Progress::On(caption); }
+  ~DocumentProgress() { core::Progress::Off(); }
+  DocumentProgress(const DocumentProgress&) = delete;
+  DocumentProgress& operator=(const DocumentProgress&) = delete;
+};
+
 constexpr int kDefaultPageSize = 600;
 constexpr int kPicGridType = 1002;  // the attachment grid's layout
 // Stored pane widths are twips.
@@ -399,7 +412,9 @@ void frmDocument::buildUi() {
   bar->addWidget(tbrTop_[3]);
   col->addLayout(bar);
   connect(cmbField_, &QComboBox::activated, this, [this](int i) { onSearchFieldChosen(i); });
-  connect(cmbValue_->lineEdit(), &QLineEdit::returnPressed, this, [this] { LoadMainGrid(GetSqlContent()); });
+  // Enter searches once: the combo hands the key back to its line edit,
+  // whose returnPressed then came twice and read the list twice.
+  cmbValue_->lineEdit()->installEventFilter(this);
 
   // The record grid with its page bar above the property area.
   elcRight_ = new QSplitter(Qt::Vertical, right);
@@ -620,6 +635,7 @@ fields::SqlCondition frmDocument::GetSqlContent() const {
 }
 
 bool frmDocument::LoadMainGrid(const fields::SqlCondition& cond, int top) {
+  const DocumentProgress progress(QStringLiteral("正在加载数据"));
   const LoadStatement st = BuildLoadStatement(config_, cond, nodeIds_, top, DataScopeOf(config_));
   grdPage_->setRows(grdPage_->FixedRows());
   clearPropArea();
@@ -1966,7 +1982,11 @@ void frmDocument::PropPropCopy() {
     if (const qint64 id = grdProp_->TextMatrix(grdProp_->SelectedRow(i), propId).toLongLong(); id > 0) sources << id;
   for (const PickRow& row : pickInput().selected)
     if (row.id > 0) targets << row.id;
-  const PropCopyResult c = CopyPropRows(session_->db(), tab.TableName, sources, targets, currentRowId());
+  PropCopyResult c;
+  {
+    const DocumentProgress progress(QStringLiteral("开始拷贝属性内容"));
+    c = CopyPropRows(session_->db(), tab.TableName, sources, targets, currentRowId());
+  }
   if (!c.ok) {
     platform::Warn(QStringLiteral("拷贝失败：") + c.error);
     return;
@@ -2010,6 +2030,13 @@ bool frmDocument::DropOnGroup(const QList<qint64>& ids, qint64 group) {
 }
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
+  if (cmbValue_ && watched == cmbValue_->lineEdit()) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    LoadMainGrid(GetSqlContent());
+    return true;
+  }
   if (watched == rtfProp_) {
     if (event->type() == QEvent::FocusOut && rtfProp_->document()->isModified() && !IsReadOnlyList(config_) &&
         curID_ > 0 && currentRowId() == curID_) {

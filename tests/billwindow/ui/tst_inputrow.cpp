@@ -4,6 +4,7 @@
 // the price; a code no goods carries adds nothing; the mode is remembered
 // per bill kind.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,6 +40,7 @@ class TestInputRow : public QObject {
   void typedGoodsBecomeALine();
   void unknownCodeAddsNothing();
   void modeIsRememberedPerKind();
+  void unitBoxOffersTheUnitList();
   void cleanup() { params::gKeyEnter = 0; }
 };
 
@@ -134,6 +136,32 @@ void TestInputRow::modeIsRememberedPerKind() {
   receipt->optInputMode_Click(0);
   receipt->close();
   delivery->close();
+}
+
+// The unit box fills from the value list "unit" when first entered; what was in it stays.
+void TestInputRow::unitBoxOffersTheUnitList() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(b.db().Execute(QStringLiteral("Insert Into Pub_TypeList (ID, Code, Name) Values (9901, 'unit', '单位')")));
+  QVERIFY(b.db().Execute(QStringLiteral("Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (9901, 9902, '瓶', 1)")));
+  QVERIFY(b.db().Execute(QStringLiteral("Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (9901, 9903, '箱', 2)")));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = bwtest::OpenBillWindow(b, 31);
+  w->optInputMode_Click(1);
+  w->findChild<QCheckBox*>(QStringLiteral("chkShowFZInPut"))->setChecked(true);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  auto* unit = w->findChild<QComboBox*>(QStringLiteral("cmbUnit"));
+  QVERIFY(unit && unit->isVisible());
+  QCOMPARE(unit->count(), 0);
+  unit->setEditText(QStringLiteral("盒"));
+  QTest::mouseClick(unit->lineEdit(), Qt::LeftButton);
+  QTRY_VERIFY(unit->count() >= 2);
+  QVERIFY(unit->findText(QStringLiteral("瓶")) >= 0);
+  QVERIFY(unit->findText(QStringLiteral("箱")) >= 0);
+  QCOMPARE(unit->currentText(), QStringLiteral("盒"));
+  w->optInputMode_Click(0);
+  w->close();
 }
 
 TV_TEST_MAIN(TestInputRow)

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QtTest>
 
 #include "billwindow/helpers/EditorFixture.h"
@@ -88,7 +89,8 @@ class TestWindowCommands : public QObject {
   bwtest::IniSettings settings_;
 };
 
-// The kind's boxes and place come back in its next window; another kind keeps its own.
+// The kind's boxes, place, pane sizes and line column widths come back in its
+// next window; another kind keeps its own.
 void TestWindowCommands::optionsAndPlaceAreKeptPerKind() {
   testsupport::ScriptedPrompter prompter;
   QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
@@ -103,6 +105,18 @@ void TestWindowCommands::optionsAndPlaceAreKeptPerKind() {
   QTest::keyClick(sep, Qt::Key_Down);  // Tab键 → 逗号, as a cashier picks it
   QCOMPARE(sep->currentText(), QStringLiteral("逗号"));
   w->resize(1010, 610);
+  // The header pane dragged lower and a line column widened, as a user drags their borders.
+  auto* main = w->findChild<QSplitter*>(QStringLiteral("elcMain"));
+  QVERIFY(main);
+  QTRY_VERIFY(main->sizes().value(1) > 0);
+  QList<int> panes = main->sizes();
+  panes[1] -= 60;
+  panes[0] += 60;
+  main->setSizes(panes);
+  panes = main->sizes();
+  const int col = w->LineGrid()->model()->Cols() - 1;
+  QVERIFY(col > 1);
+  w->LineGrid()->setColWidth(col, 173);
   w->close();
   QTRY_VERIFY(!w);
 
@@ -113,6 +127,11 @@ void TestWindowCommands::optionsAndPlaceAreKeptPerKind() {
   QVERIFY(again->chkMergeCode()->isChecked());
   QCOMPARE(again->InputMode(), 1);
   QCOMPARE(again->size(), QSize(1010, 610));
+  QCOMPARE(again->LineGrid()->ColWidth(col), 173);
+  auto* mainAgain = again->findChild<QSplitter*>(QStringLiteral("elcMain"));
+  QTRY_VERIFY2(qAbs(mainAgain->sizes().value(1) - panes.value(1)) <= 2,
+               qPrintable(QString::number(mainAgain->sizes().value(1)) + QStringLiteral(" <> ") +
+                          QString::number(panes.value(1))));
   auto* sepAgain = again->findChild<QComboBox*>(QStringLiteral("cmbSep"));
   QCOMPARE(sepAgain->currentText(), QStringLiteral("逗号"));
   sepAgain->setFocus();

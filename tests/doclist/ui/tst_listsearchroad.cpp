@@ -109,8 +109,8 @@ class TestListSearchRoad : public QObject {
   void insertKeyAddsABlankRecordInTheGroup();
   void treeTableListsItsRecordsAsATree_data() { testsupport::AddEngineRows(); }
   void treeTableListsItsRecordsAsATree();
-  void rowsTakeTheirLayoutsColours_data() { testsupport::AddEngineRows(); }
-  void rowsTakeTheirLayoutsColours();
+  void listLoadShowsProgressAndColours_data() { testsupport::AddEngineRows(); }
+  void listLoadShowsProgressAndColours();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -331,8 +331,10 @@ void TestListSearchRoad::treeTableListsItsRecordsAsATree() {
 }
 
 // A layout column marked for colours painted no row of a list: each row
-// takes the colour of its dictionary entry, on every page.
-void TestListSearchRoad::rowsTakeTheirLayoutsColours() {
+// takes the colour of its dictionary entry, on every page. The status bar
+// says the list is loading while it does; Enter in the value box read the
+// list twice.
+void TestListSearchRoad::listLoadShowsProgressAndColours() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   QVERIFY(f_->start(engine));
@@ -359,7 +361,12 @@ void TestListSearchRoad::rowsTakeTheirLayoutsColours() {
   size->clear();
   QTest::keyClicks(size, QStringLiteral("10"));
   QVERIFY(doclisttest::ChooseSearchField(w, QStringLiteral("姓名")));
-  doclisttest::SearchFor(w, QStringLiteral("会员"));
+  {
+    doclisttest::ProgressLog progress;
+    doclisttest::SearchFor(w, QStringLiteral("会员"));
+    QCOMPARE(progress.captions, QStringList{QStringLiteral("正在加载数据")});
+    QVERIFY(!progress.on);
+  }
   grid::FlexGrid* g = w.GetActiveGrid();
   const auto colourOf = [g](const QString& code) {
     const int r = SearchRowOf(*g, code);

@@ -32,6 +32,7 @@
 #include "doclist/ListConfig.h"
 #include "doclist/PropTabs.h"
 #include "doclist/ui/frmDocument.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
@@ -46,6 +47,7 @@
 #include "support/TestRegistry.h"
 
 namespace {
+
 
 using shelltest::ShellFixture;
 
@@ -377,7 +379,13 @@ void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
   for (const QString& code : {QStringLiteral("M1"), QStringLiteral("M3")})
     g->setIsSelected(RecRowOfCode(*g, QStringLiteral("Code"), code), true);
   prompter_->answerMessage(platform::Ok);
-  w->WinCmdMsg(14, QString(), QString());
+  {
+    // The status bar says what runs while the rows are copied.
+    doclisttest::ProgressLog progress;
+    w->WinCmdMsg(14, QString(), QString());
+    QCOMPARE(progress.captions, QStringList{"开始拷贝属性内容"});
+    QVERIFY(!progress.on);
+  }
   QCOMPARE(prompter_->messageTexts(), QStringList{"拷贝成功!"});
   prompter_->clear();
   // Only the chosen row, only to the other chosen member, under a new number.

@@ -358,6 +358,12 @@ void TestDeskBills::openingTakesThePricesTypedIntoItsTileList() {
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
   QCOMPARE(r.b.dec("Select Price From Hotel_BKKD Where Code='204' And RZState='正在消费'"), testsupport::D("88"));
+  // A typed price is the discount of the room's list price (it used to keep the old discount).
+  const core::Decimal listPrice = r.b.dec("Select OriginPrice From Hotel_BKKD Where Code='204' And RZState='正在消费'");
+  QVERIFY(!listPrice.isZero() && listPrice != testsupport::D("88"));
+  const core::Decimal off =
+      r.b.dec("Select Agio From Hotel_BKKD Where Code='204' And RZState='正在消费'") - testsupport::D("88") / listPrice;
+  QVERIFY2(off < testsupport::D("0.0001") && off > testsupport::D("-0.0001"), qPrintable(off.toString()));
 }
 
 // A room change warns that a room of the same type keeps its price; a hand

@@ -6,6 +6,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include "core/Progress.h"
 
 class QMenu;
 class QWidget;
@@ -16,6 +19,27 @@ class frmDocument;
 }
 
 namespace doclisttest {
+
+// The captions the main window's status bar was asked to show while it
+// lives (the window's own display is put back after).
+class ProgressLog : public core::Progress::Sink {
+ public:
+  ProgressLog() : before_(core::Progress::CurrentSink()) { core::Progress::SetSink(this); }
+  ~ProgressLog() override { core::Progress::SetSink(before_); }
+  ProgressLog(const ProgressLog&) = delete;
+  ProgressLog& operator=(const ProgressLog&) = delete;
+  void SetProgressOn(const QString& caption, const QString&) override {
+    on = true;
+    captions << caption;
+  }
+  void SetProgressValue(int) override {}
+  void SetProgressOff() override { on = false; }
+  bool on = false;
+  QStringList captions;
+
+ private:
+  core::Progress::Sink* before_;
+};
 
 // Presses the button of that key on the toolbar: a
 // click on its button when the bar shows it, else the action the button
