@@ -355,6 +355,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void saveWindowOptions();
   void restorePanes();
   void showDetailGrid();
+  void holdLinesUnderAids();
   void savePanes();
   QDateTimeEdit* dtpDate_ = nullptr;
   QWidget* entryStrip_ = nullptr;

@@ -560,6 +560,8 @@ bool dlgOrder::eventFilter(QObject* watched, QEvent* event) {
     }
     return true;
   }
+  if ((watched == dtPick_ || watched == lblTip_) && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    holdLinesUnderAids();
   if (watched == cmbUnit_ && event->type() == QEvent::FocusIn && cmbUnit_->count() == 0) {
     const QString typed = cmbUnit_->currentText();
     params::QComboTarget target(cmbUnit_);

@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 
 #include "billwindow/HeaderClicks.h"
@@ -127,6 +130,8 @@ void dlgOrder::buildLineAids() {
   dtPick_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   dtPick_->hide();
   connect(dtPick_, &QDateEdit::dateChanged, this, [this] { dtPick_Change(); });
+  dtPick_->installEventFilter(this);
+  lblTip_->installEventFilter(this);
   connect(grid_, &grid::FlexGrid::BeforeMouseDown, this, [this](int button, int, double x, double, bool&) {
     grdPage_BeforeMouseDown(button, x);
   });
@@ -316,6 +321,17 @@ void dlgOrder::grdPage_AfterSelChange() {
   lblTip_->setProperty("Tag", text);
   lblTip_->show();
   lblTip_->raise();
+}
+
+void dlgOrder::holdLinesUnderAids() {
+  // The picker lies over one cell: the lines neither scroll nor resize under
+  // it; under the tip their columns keep their widths.
+  const bool picking = dtPick_->isVisible();
+  QTableView* view = grid_->view();
+  view->horizontalScrollBar()->setEnabled(!picking);
+  view->verticalScrollBar()->setEnabled(!picking);
+  view->horizontalHeader()->setSectionResizeMode(picking || lblTip_->isVisible() ? QHeaderView::Fixed
+                                                                                 : QHeaderView::Interactive);
 }
 
 void dlgOrder::grdPage_StartEdit(int row, int col, bool& cancel) {

@@ -8,8 +8,10 @@
 // by goods code.
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -202,6 +204,9 @@ void TestGridAids::datePickerOverADateCell() {
     QVERIFY(!testsupport::OpenCellEditor(g, row, col, testsupport::OpenEditor::F2));
     QVERIFY(!g.IsEditing());
     QVERIFY(w->DatePicker()->isVisible());
+    // Under the picker the lines neither scroll nor resize.
+    QVERIFY(!g.view()->verticalScrollBar()->isEnabled());
+    QCOMPARE(g.view()->horizontalHeader()->sectionResizeMode(col), QHeaderView::Fixed);
     QCOMPARE(w->DatePicker()->date(), c.start);
     QCOMPARE(g.TextMatrix(row, col), c.text);
     // A chosen date goes into the cell; Esc puts the text back.
@@ -209,6 +214,7 @@ void TestGridAids::datePickerOverADateCell() {
     QCOMPARE(g.TextMatrix(row, col), QStringLiteral("2026-07-08"));
     w->dtPick_Key(27);
     QVERIFY(!w->DatePicker()->isVisible());
+    QVERIFY(g.view()->verticalScrollBar()->isEnabled());
     QCOMPARE(g.TextMatrix(row, col), c.text);
   }
   // Enter keeps the chosen date.
@@ -233,8 +239,11 @@ void TestGridAids::tipsOverRemarksAndGoodsNames() {
   g.Select(row, remark);
   QVERIFY(w->TipLabel()->isVisible());
   QCOMPARE(w->TipLabel()->text(), QStringLiteral("客人自带杯子，请勿加冰"));
+  // Under the tip the columns keep their widths.
+  QCOMPARE(g.view()->horizontalHeader()->sectionResizeMode(price), QHeaderView::Fixed);
   g.Select(row, price);
   QVERIFY(!w->TipLabel()->isVisible());
+  QCOMPARE(g.view()->horizontalHeader()->sectionResizeMode(price), QHeaderView::Interactive);
   // An empty remark brings no tip.
   g.setTextMatrix(row, remark, QString());
   g.Select(row, remark);
