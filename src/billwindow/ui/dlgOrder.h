@@ -354,6 +354,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void applyWindowOptions();
   void saveWindowOptions();
   void restorePanes();
+  void showDetailGrid();
   void savePanes();
   QDateTimeEdit* dtpDate_ = nullptr;
   QWidget* entryStrip_ = nullptr;

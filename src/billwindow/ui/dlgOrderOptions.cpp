@@ -67,7 +67,10 @@ void dlgOrder::buildOptionBoxes(QWidget* top) {
   chkShowFZInPut_ = OptionBox(top, QStringLiteral("chkShowFZInPut"), QStringLiteral("辅助输入"), true);
   chkGCLInPutType_ = OptionBox(top, QStringLiteral("chkGCLInPutType"), QStringLiteral("显示尺码"), false);
   chkShowCode_ = OptionBox(top, QStringLiteral("chkShowCode"), QStringLiteral("显示编码"), false);
-  connect(chkShowFZInPut_, &QCheckBox::toggled, this, [this](bool on) { entryStrip_->setVisible(on); });
+  connect(chkShowFZInPut_, &QCheckBox::toggled, this, [this](bool on) {
+    entryStrip_->setVisible(on);
+    showDetailGrid();
+  });
 }
 
 QDateTimeEdit* dlgOrder::BillDatePicker() const {
@@ -113,8 +116,18 @@ void dlgOrder::applyWindowOptions() {
   // Merging equal codes is a goods bills' print; grouping by goods group the restaurant edition's.
   chkMergeCode_->setVisible(editor_.PropType() == LineKind::Goods);
   chkPrintGroup_->setVisible(core::gSoftID == 22);
+  showDetailGrid();
   // The window's place: one for editing, one for viewing.
   core::mdlReg::LoadFormPositionKeyed(this, PlaceSuffix(editor_.ListID(), editor_.SeeMode()));
+}
+
+void dlgOrder::showDetailGrid() {
+  // Code details show while scans carry codes with the input row open;
+  // review opinions always. The attachments beside them stay.
+  const bool shown = DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout ||
+                     (chkBarCodeMode_->isChecked() && chkShowFZInPut_->isChecked());
+  grdDetail_->setVisible(shown);
+  grdDetailSum_->setVisible(shown);
 }
 
 void dlgOrder::saveWindowOptions() {

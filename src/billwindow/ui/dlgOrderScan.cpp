@@ -133,6 +133,7 @@ void dlgOrder::buildScanOptions() {
   chkBarCodeMode_->setObjectName(QStringLiteral("chkBarCodeMode"));
   txtBarCode_->parentWidget()->layout()->addWidget(chkBarCodeMode_);
   connect(chkBarCodeMode_, &QCheckBox::toggled, this, [this](bool on) {
+    showDetailGrid();
     if (!loaded_) return;
     core::mdlReg::WriteAppSetting(BarCodeModeSetting(editor_.ListID()), on ? 1 : 0);
     // A stored bill shows its codes as soon as the mode is on.

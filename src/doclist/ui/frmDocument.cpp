@@ -698,6 +698,8 @@ void frmDocument::clearPropArea() {
 }
 
 void frmDocument::PageButton(const QString& key) {
+  // An empty list says so; the move still goes on.
+  if (grdPage_->Rows() <= grdPage_->FixedRows()) platform::Info(QStringLiteral("无数据库记录"));
   ListPages::Move move = ListPages::Move::Refresh;
   if (key == QLatin1String("First")) move = ListPages::Move::First;
   else if (key == QLatin1String("Pre")) move = ListPages::Move::Pre;

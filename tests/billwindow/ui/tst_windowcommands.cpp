@@ -268,12 +268,22 @@ void TestWindowCommands::columnSettingsOfTheLinesOpen() {
   w->close();
 }
 
-// A detail amount typed into the code details becomes its line's quantity.
+// The code details show once scans carry codes with the input row open; a
+// detail amount typed into them becomes its line's quantity.
 void TestWindowCommands::codeDetailsTypedSumIntoTheLine() {
   testsupport::ScriptedPrompter prompter;
   QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
   w->InsertMtl(bwtest::PickedLine(QStringLiteral("A01"), "1", "5"));
   grid::FlexGrid& d = *w->DetailGrid();
+  if (!w->chkShowFZInPut()->isChecked()) w->chkShowFZInPut()->click();
+  auto* manual = w->findChild<QRadioButton*>(QStringLiteral("optInputMode1"));
+  const bool wasManual = manual->isChecked();
+  w->findChild<QRadioButton*>(QStringLiteral("optInputMode0"))->click();  // the scanning strip
+  QVERIFY(!d.isVisible());
+  auto* codes = w->findChild<QCheckBox*>(QStringLiteral("chkBarCodeMode"));
+  QVERIFY(codes && codes->isVisible());
+  codes->click();
+  QVERIFY(d.isVisible());
   const int code = d.ColIndex(QStringLiteral("CLCode")), amount = d.ColIndex(QStringLiteral("Amount"));
   QVERIFY(code > 0 && amount > 0);
   // Two scanned boxes of A01.
@@ -285,6 +295,10 @@ void TestWindowCommands::codeDetailsTypedSumIntoTheLine() {
   QVERIFY(testsupport::TypeIntoCell(d, d.FixedRows(), amount, QStringLiteral("3x")));
   QCOMPARE(d.TextMatrix(d.FixedRows(), amount), QStringLiteral("3"));
   QCOMPARE(WindowLine(*w, 1)->Amount(), core::Decimal(4));
+  // The choice is the kind's: leave it off for the other tests.
+  codes->click();
+  QVERIFY(!d.isVisible());
+  if (wasManual) manual->click();
   w->editor().SetChanged(false);
   w->close();
 }

@@ -208,6 +208,10 @@ void TestListSearchRoad::searchFindingNothingEmptiesTheProperties() {
   QCOMPARE(w.PropGrid()->Rows(), w.PropGrid()->FixedRows());
   ClickTab(w.PropTabBar(), 0);
   QCOMPARE(w.DetailText(), QString());
+  // Paging an empty list says it holds no record.
+  QVERIFY(doclisttest::PressToolButton(w.findChild<QToolBar*>(QStringLiteral("tbrPage")), QStringLiteral("Next")));
+  QCOMPARE(prompter.messageTexts(), (QStringList{QStringLiteral("无数据库记录"), QStringLiteral("已经是最末页了")}));
+  prompter.clear();
 
   // The member found again shows its rows again.
   doclisttest::SearchFor(w, QStringLiteral("张"));
