@@ -490,8 +490,9 @@ void frmDocument::buildUi() {
 
   split_->setStretchFactor(1, 1);
   split_->setSizes({180, 620});
-  grid::mdlGridEx::InitGrid(*grdPage_, config_.gridType);
-  grid::mdlGridEx::InitGrid(*grdSum_, config_.gridType, false);
+  // The list's right decides which secret columns ("fieldcrypt" + grid type) a user sees.
+  grid::mdlGridEx::InitGrid(*grdPage_, config_.gridType, true, config_.msgID);
+  grid::mdlGridEx::InitGrid(*grdSum_, config_.gridType, false, config_.msgID);
   grdSum_->setFixedRows(0);
   grdSum_->setVisible(chkShowSum_->isChecked());
   connect(chkShowSum_, &QCheckBox::toggled, this, [this](bool on) {

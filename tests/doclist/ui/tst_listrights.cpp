@@ -23,6 +23,7 @@
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
+#include "params/ParmSet.h"
 #include "params/Permissions.h"
 #include "records/RecordEditor.h"
 #include "shell/ui/frmMain.h"
@@ -89,6 +90,7 @@ class TestListRights : public QObject {
   void viewOnlyAndApprovalListsOfferNoWrites();
   void groupTreeShowsTheUsersGroups_data() { testsupport::AddEngineRows(); }
   void groupTreeShowsTheUsersGroups();
+  void secretColumnsHiddenWithoutExecute();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -310,6 +312,43 @@ void TestListRights::groupTreeShowsTheUsersGroups() {
     if (dictionaries::IndexTree::Parent(n)) shown << dictionaries::IndexTree::Text(n);
   QCOMPARE(shown, (QStringList{QStringLiteral("华南"), QStringLiteral("广州")}));
   QCOMPARE(doclisttest::ListedCodes(w), QStringList{QStringLiteral("C2")});
+}
+
+// The list once laid out its grid without its right, so the columns made
+// secret for its record type ("fieldcrypt" + grid type) showed to everyone;
+// a user without operation 6 of the list's right no longer sees them.
+void TestListRights::secretColumnsHiddenWithoutExecute() {
+  QVERIFY(f_->start(0));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(doclisttest::GiveRight(1189, QStringLiteral("AAAAAXAAAAAAAAA")));
+  doclist::dlgCustomer* members = OpenedList(1189, QStringLiteral("会员管理"), QStringLiteral("Member"));
+  QVERIFY(members);
+  doclist::frmDocument* w = members->List();
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QString secret;
+  for (int c = 2; c < g->Cols() && secret.isEmpty(); ++c)
+    if (!g->ColHidden(c) && !g->ColKey(c).isEmpty()) secret = g->ColKey(c);
+  QVERIFY(!secret.isEmpty());
+  QVERIFY(params::mdlSystem::SetParm(*core::gDbAdo, QStringLiteral("fieldcrypt") + QString::number(w->GetGridTye()),
+                                     secret + QLatin1Char('|')));
+  members->close();
+  CloseFloatingLists();
+
+  members = OpenedList(1189, QStringLiteral("会员管理"), QStringLiteral("Member"));
+  QVERIFY(members);
+  g = members->List()->GetActiveGrid();
+  QVERIFY(g->ColIndex(secret) > 0);
+  QVERIFY2(g->ColHidden(g->ColIndex(secret)), qPrintable(secret));
+  members->close();
+  CloseFloatingLists();
+
+  // With operation 6 the same column shows.
+  QVERIFY(doclisttest::GiveRight(1189, QStringLiteral("AAAAAAAAAAAAAAA")));
+  members = OpenedList(1189, QStringLiteral("会员管理"), QStringLiteral("Member"));
+  QVERIFY(members);
+  g = members->List()->GetActiveGrid();
+  QVERIFY(!g->ColHidden(g->ColIndex(secret)));
 }
 
 TV_TEST_MAIN(TestListRights)
