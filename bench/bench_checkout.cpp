@@ -34,6 +34,7 @@
 #include "support/PgCluster.h"
 #include "support/ThreadSafePrompter.h"
 #include "BenchMedian.h"
+#include "BenchRatio.h"
 
 namespace {
 
@@ -79,6 +80,14 @@ bool openGroups(core::DbTool& db, int first, int count) {
       return false;
   }
   return tx.Commit();
+}
+
+// The statistics a server's autovacuum keeps of the tables a checkout reads
+// (pgbench's own set-up vacuums its tables the same way); without them the
+// planner guesses, and marked the bills through the (Code, RZState) index,
+// reading every open bill.
+void analyzeDesk(core::DbTool& db, bool pg) {
+  bench::AnalyzeTables(db, pg, {"Hotel_BKKD", "Hotel_XFMX", "Hotel_SFB", "YL_SP", "YL_JS"});
 }
 
 // The checkout of a group as the window prepares it: its bills and saved lines, paid in cash.
@@ -285,6 +294,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
     return 1;
   }
+  analyzeDesk(b.db(), pg);
   std::vector<double> saved, raw;
   qint64 savedStatements = 0, rawStatements = 0;
   for (int r = 0; r < runs; ++r) {
@@ -320,6 +330,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
     return 1;
   }
+  analyzeDesk(b.db(), pg);
   std::vector<std::unique_ptr<core::DbTool>> dbs;
   std::vector<std::unique_ptr<params::AccountSession>> sessions;
   for (int d = 0; d < desks; ++d) {
@@ -361,6 +372,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
     return 1;
   }
+  analyzeDesk(b.db(), pg);
   std::atomic<int> ownSettled{0};
   std::latch ownStart(desks);
   auto ownDesk = [&](int d) {

@@ -77,30 +77,41 @@ bool appendLine(Save& s, const QString& table, goods::clsMtl& line) {
   return rs->Update() || s.fail();
 }
 
-// A new bill code of the kind, dated today; `usable` (a server's claim), when
+// A new bill code of the kind, dated today; `pick` (a server's claim), when
 // given, decides which codes are free.
-QString drawCode(Save& s, int listID, const QString& table, const BillKind& kind,
-                 const std::function<bool(const QString&)>& usable = {}) {
+QString drawCode(Save& s, int listID, const QString& table, const BillKind& kind, const params::CodePicker& pick = {}) {
   QString date = s.now.toString(QStringLiteral("yyyy-MM-dd"));
   return params::mdlSystem::GetOrderCodeEx(s.db, listID, table, QStringLiteral("BillCode"), kind.preCode, kind.format,
-                                           date, QStringLiteral("BillDate"), usable);
+                                           date, QStringLiteral("BillDate"), pick);
 }
 
 // On a server the code a desk is about to save is claimed for the rest of
 // its transaction (an advisory lock on the table and the code, never waited
 // for): desks that settle at the same moment pass over each other's codes
-// instead of queueing behind each other's insert. The claim is false when
-// another desk holds the code or it is saved already. SQLite has one writer
-// at a time: it has no claim (empty), its insert tells a taken code.
-std::function<bool(const QString&)> codeClaim(Save& s, const QString& table) {
+// instead of queueing behind each other's insert. The claim takes the first
+// candidate no other desk holds and nobody saved, in one statement for the
+// whole batch; the candidates are tried in their order and the walk stops at
+// the first claimed, so one lock is taken. SQLite has one writer at a time:
+// it has no claim (empty), its insert tells a taken code.
+params::CodePicker codeClaim(Save& s, const QString& table) {
   if (s.db.engine() != core::Engine::Postgres) return {};
-  const QString sql = QStringLiteral("Select pg_try_advisory_xact_lock(hashtext(?), hashtext(?)) And Not Exists "
-                                     "(Select 1 From %1 Where BillCode=?)")
-                          .arg(table);
-  return [&s, sql, key = table.toLower()](const QString& code) {
-    const QVariant got = s.db.Scalar(sql, {key, code, code});
+  return [&s, table](const QStringList& codes) -> std::optional<int> {
+    QStringList rows;
+    QVariantList values;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+      rows << QStringLiteral("(%1, ?)").arg(i);
+      values << codes[i];
+    }
+    values << table.toLower();
+    const QString sql =
+        QStringLiteral("Select c.column1 From (Values %1) As c Where Case When Exists (Select 1 From %2 Where "
+                       "BillCode=c.column2) Then Null Else pg_try_advisory_xact_lock(hashtext(?), hashtext(c.column2)) "
+                       "End Limit 1")
+            .arg(rows.join(QStringLiteral(", ")), table);
+    core::RecordsetPtr rs = s.db.OpenRecordset(sql, values);
     // A failed statement fails the transaction; the insert after it says so.
-    return !got.isValid() || got.toBool();
+    if (!rs) return 0;
+    return rs->Eof() ? -1 : rs->Field(0).toInt();
   };
 }
 
@@ -422,7 +433,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     // code the settlement is saved under; one another desk is saving or
     // saved already gives way to the next free one.
     const auto claim = codeClaim(s, header);
-    if (work.BillCode.isEmpty() || (claim && !claim(work.BillCode)))
+    if (work.BillCode.isEmpty() || (claim && claim({work.BillCode}) != 0))
       work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
     if (work.BillCode.isEmpty()) {
       s.result.error = QStringLiteral("no bill code could be drawn");

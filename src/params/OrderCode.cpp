@@ -120,6 +120,29 @@ std::optional<bool> IsCodeTaken(core::DbTool& db, const QString& table, const QS
   return *n > 0;
 }
 
+std::optional<int> FirstFreeCode(core::DbTool& db, const QString& table, const QString& column, const QStringList& codes) {
+  if (codes.isEmpty()) return -1;
+  if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(column)) return std::nullopt;
+  if (!db.TableColumns(table).contains(column, Qt::CaseInsensitive)) return std::nullopt;
+  QStringList rows;
+  QVariantList values;
+  for (qsizetype i = 0; i < codes.size(); ++i) {
+    rows << QStringLiteral("(%1, ?)").arg(i);
+    values << codes[i];
+  }
+  const QString sql = QStringLiteral("Select Top 1 column1 From (Values %1) As c Where Not Exists "
+                                     "(Select 1 From %2 Where %3 = c.column2) Order By column1")
+                          .arg(rows.join(QStringLiteral(", ")), core::DbTool::QuoteIdentifier(table),
+                               core::DbTool::QuoteIdentifier(column));
+  std::optional<core::ScopedTransaction> guard;
+  if (db.TransDepth() > 0) guard.emplace(db);
+  core::RecordsetPtr rs = db.OpenRecordset(sql, values);
+  if (!rs) return std::nullopt;
+  const int first = rs->Eof() ? -1 : int(WholeNumber(rs->Field(0)));
+  if (guard) guard->Commit();
+  return first;
+}
+
 CodedSave SaveWithUniqueCode(core::DbTool& db, const QString& table, const QString& codeColumn, QString code,
                              const std::function<QString()>& drawCode,
                              const std::function<bool(const QString& code)>& insert, int maxAttempts) {
@@ -231,7 +254,7 @@ QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeCo
 
 QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
                        const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
-                       const std::function<bool(const QString& code)>& usable) {
+                       const params::CodePicker& pick) {
   const auto fail = [](const QString& text) {
     kDocLog.Error(QStringLiteral("GetOrderCodeEx"), text);
     return QString();
@@ -290,15 +313,15 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
   // check below still keeps the code free.
   const qint64 count = FirstNumber(db, sql, params).value_or(0);
 
-  for (qint64 n = count + 1;; ++n) {
-    const QString code = BuildCode(pattern, p, d, n, format, masterID, false);
-    if (usable) {
-      if (usable(code)) return code;
-      continue;
-    }
-    const auto taken = IsCodeTaken(db, table, codeColumn, code);
-    if (!taken) return fail(db.LastError());
-    if (!*taken) return code;
+  // Codes saved out of their order (or held by other desks) are passed over
+  // a batch at a time: one round trip for several candidates.
+  constexpr int kCodeBatch = 16;
+  for (qint64 n = count + 1;; n += kCodeBatch) {
+    QStringList codes;
+    for (int i = 0; i < kCodeBatch; ++i) codes << BuildCode(pattern, p, d, n + i, format, masterID, false);
+    const std::optional<int> first = pick ? pick(codes) : FirstFreeCode(db, table, codeColumn, codes);
+    if (!first) return fail(db.LastError());
+    if (*first >= 0 && *first < codes.size()) return codes[*first];
   }
 }
 

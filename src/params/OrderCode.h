@@ -29,6 +29,15 @@ QDate ParseBillDate(const QString& text);
 // when the check itself failed (which never counts as a free code).
 std::optional<bool> IsCodeTaken(core::DbTool& db, const QString& table, const QString& column, const QString& code);
 
+// The first of `codes` (in their order) not stored in table.column: its
+// index, -1 when every one is stored, nullopt when the check failed. One
+// statement for the whole batch.
+std::optional<int> FirstFreeCode(core::DbTool& db, const QString& table, const QString& column, const QStringList& codes);
+
+// Picks among candidate codes given in order, a batch at a time: the index of
+// the first it takes, -1 for none of them, nullopt when it could not tell.
+using CodePicker = std::function<std::optional<int>(const QStringList& codes)>;
+
 struct CodedSave {
   bool ok = false;
   QString code;   // the code the row was saved with
@@ -59,13 +68,12 @@ QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, con
 // month patterns the caller's `date` receives the start of the counting window.
 QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeColumn, const QString& prefix,
                        const QString& format, QString& date, const QString& dateColumn);
-// `usable`, when given, takes the place of the check that a code is stored
-// already: it is asked of each code in turn and passes over the ones stored
-// or being saved by another workstation at this moment (one statement per
-// code instead of two).
+// The codes after the count are checked a batch at a time (one statement per
+// batch). `pick`, when given, takes the place of that check: it passes over
+// the codes stored or being saved by another workstation at this moment.
 QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
                        const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
-                       const std::function<bool(const QString& code)>& usable = {});
+                       const params::CodePicker& pick = {});
 
 // Steps the TP_OrderCode counter of a kind up (step 1) or down (any other
 // step); counters at 0 or below stay.

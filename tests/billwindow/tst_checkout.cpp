@@ -640,8 +640,23 @@ void TestCheckout::takenCodeSettlesUnderANewOne() {
   const QString proposed = w.room().BillCode;
   QVERIFY(r.b.insert("Hotel_SFB", {{"ID", 99}, {"BillCode", proposed}, {"Code", "X"}, {"JSState", "已结账"},
                                    {"BillDate", roadAt(14)}}));
+  // On a server another desk is saving the next two codes right now (it
+  // holds their claims): the checkout passes over them too.
+  QVERIFY2(proposed.endsWith(QStringLiteral("01")), qPrintable(proposed));
+  const QString stem = proposed.chopped(2);
+  core::DbTool otherDb;
+  if (engine == 1) {
+    testsupport::PgCluster::instance().configure(otherDb, r.b.db().DBName());
+    QVERIFY2(otherDb.Open(), qPrintable(otherDb.LastError()));
+    QVERIFY(otherDb.BeginTrans());
+    for (const QString& held : {stem + QStringLiteral("02"), stem + QStringLiteral("03")})
+      QVERIFY(otherDb.Scalar(QStringLiteral("Select pg_try_advisory_xact_lock(hashtext('hotel_sfb'), hashtext(?))"), {held})
+                  .toBool());
+  }
   QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
   QVERIFY(w.room().BillCode != proposed);
+  QCOMPARE(w.room().BillCode, stem + (engine == 1 ? QStringLiteral("04") : QStringLiteral("02")));
+  if (engine == 1) QVERIFY(otherDb.RollbackTrans());
   QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillCode=? And Code='A002'", {w.room().BillCode}), 1);
   QCOMPARE(r.text("Select RelBillCode From Hotel_BKKD Where BillCode='SPKD-DEMO-02'"), w.room().BillCode);
 }

@@ -200,6 +200,17 @@ void TestOrderCode::takenCodesAreSkipped() {
   QCOMPARE(mdlSystem::GetOrderCodeEx(0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), QString(), date,
                                      QStringLiteral("BillDate")),
            QStringLiteral("202405060310"));
+  // More taken codes after the count than one batch of candidates holds.
+  for (int i = 10; i <= 40; ++i)
+    QVERIFY(InsertBill(db, QStringLiteral("2024050603%1").arg(i), 5, QDateTime(QDate(2024, 4, 1), QTime(0, 0))));
+  QCOMPARE(mdlSystem::GetOrderCodeEx(0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), QString(), date,
+                                     QStringLiteral("BillDate")),
+           QStringLiteral("202405060341"));
+  const auto first = FirstFreeCode(db, QStringLiteral("JXC_Order"), QStringLiteral("Code"),
+                                   {QStringLiteral("202405060310"), QStringLiteral("202405060341"), QStringLiteral("x")});
+  QCOMPARE(first, std::optional<int>(1));
+  QCOMPARE(FirstFreeCode(db, QStringLiteral("JXC_Order"), QStringLiteral("Code"), {QStringLiteral("202405060310")}),
+           std::optional<int>(-1));
   // Past 99 the number grows a digit.
   for (int i = 8; i <= 99; ++i)
     QVERIFY(InsertBill(db, QStringLiteral("B%1").arg(i), 1, kBillDay));
