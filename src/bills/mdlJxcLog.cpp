@@ -54,19 +54,25 @@ void AddLogInfoEx(const QString& billCode, const QString& operation, const QStri
 
 void AddLogInfoEx(core::DbTool& db, const QString& billCode, const QString& operation, const QString& action,
                   int force) {
-  if (force == 0 && params::gAutoLog == 0) return;
+  AddLogRows(db, {{billCode, operation, action}}, force);
+}
+
+void AddLogRows(core::DbTool& db, const QList<LogEntry>& rows, int force) {
+  if ((force == 0 && params::gAutoLog == 0) || rows.isEmpty()) return;
   QString error;
   // A log row that cannot be written is logged and left out; the operation
   // it describes stands.
   const bool ok = RunUnit(db, [&] {
-    core::RecordsetPtr rs = core::OpenNewRows(db, QStringLiteral("Sys_Log"));
-    if (!rs || !rs->AddNew()) {
-      error = rs ? rs->LastError() : db.LastError();
-      return false;
-    }
-    if (!writeRow(*rs, billCode, operation, action)) {
-      error = rs->LastError();
-      return false;
+    for (const LogEntry& row : rows) {
+      core::RecordsetPtr rs = core::OpenNewRows(db, QStringLiteral("Sys_Log"));
+      if (!rs || !rs->AddNew()) {
+        error = rs ? rs->LastError() : db.LastError();
+        return false;
+      }
+      if (!writeRow(*rs, row.billCode, row.operation, row.action)) {
+        error = rs->LastError();
+        return false;
+      }
     }
     return true;
   });

@@ -2,6 +2,7 @@
 // The operation log of the account set (Sys_Log): logins, logouts and the
 // recorded user actions, with the user and the workstation.
 
+#include <QList>
 #include <QString>
 
 namespace core {
@@ -18,6 +19,17 @@ namespace bills::mdlJxc {
 void AddLogInfoEx(const QString& billCode, const QString& operation, const QString& action, int force);
 void AddLogInfoEx(core::DbTool& db, const QString& billCode, const QString& operation, const QString& action,
                   int force);
+
+// One row of the log: the code it is about, the operation, the action text.
+struct LogEntry {
+  QString billCode;
+  QString operation;
+  QString action;
+};
+// The rows of one action on many records, as AddLogInfoEx writes each, in one
+// savepoint for all of them (an action on a thousand records costs no two
+// thousand round trips on a server): when one cannot be written none is.
+void AddLogRows(core::DbTool& db, const QList<LogEntry>& rows, int force);
 
 // An action on a bill or room record: its Code and OrderCaption with the
 // action text ("增加操作", "修改操作", "删除操作", "作废操作" for bills), not forced.

@@ -110,7 +110,27 @@ bool DeleteRelated(core::DbTool& db, const DeleteRequest& rq, const DeletePlan& 
       if (!db.Execute(sql, params)) return false;
     }
   }
-  return db.Execute(QStringLiteral("Delete From OA_AuthStep Where DBID = ? And ObjID = ?"), {rq.gridType, id});
+  return true;
+}
+
+// Records per statement of the deletes made for many records at once.
+constexpr int kDeleteChunk = 400;
+
+// The approval steps of the deleted records, a chunk of records per
+// statement; the first record of a chunk that failed in `failedAt`.
+bool DeleteApprovalSteps(core::DbTool& db, const DeleteRequest& rq, const QList<RecordRow>& deleted, qsizetype& failedAt) {
+  for (qsizetype from = 0; from < deleted.size(); from += kDeleteChunk) {
+    const qsizetype n = std::min<qsizetype>(kDeleteChunk, deleted.size() - from);
+    QVariantList values{rq.gridType};
+    for (qsizetype i = from; i < from + n; ++i) values << deleted[i].id;
+    const QStringList marks(n, QStringLiteral("?"));
+    if (!db.Execute(QStringLiteral("Delete From OA_AuthStep Where DBID = ? And ObjID In (%1)").arg(marks.join(QLatin1Char(','))),
+                    values)) {
+      failedAt = from;
+      return false;
+    }
+  }
+  return true;
 }
 
 bool DeleteOne(params::AccountSession& session, const DeleteRequest& rq, const DeletePlan& plan, const RecordRow& row) {
@@ -142,7 +162,6 @@ bool DeleteOne(params::AccountSession& session, const DeleteRequest& rq, const D
       }
     }
   }
-  bills::mdlJxc::AddLogInfoEx(db, row.code, QStringLiteral("删除"), QStringLiteral("删除") + row.code + row.name, 1);
   return true;
 }
 
@@ -259,15 +278,26 @@ DeleteResult DeleteRecords(params::AccountSession& session, const DeleteRequest&
     out.reason = db.LastError();
     return out;
   }
+  const auto refuse = [&](const RecordRow& row) {
+    out.reason = QStringLiteral("删除[") + row.code + row.name + QStringLiteral("]失败：") + db.LastError();
+    out.deleted.clear();
+    tx.Rollback();
+    kRecordDeleteLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
+    return out;
+  };
+  QList<RecordRow> done;
+  QList<bills::mdlJxc::LogEntry> log;
   for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-    if (!DeleteOne(session, rq, plan, *it)) {
-      out.reason = QStringLiteral("删除[") + it->code + it->name + QStringLiteral("]失败：") + db.LastError();
-      tx.Rollback();
-      kRecordDeleteLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
-      return out;
-    }
+    if (!DeleteOne(session, rq, plan, *it)) return refuse(*it);
     out.deleted << it->id;
+    done << *it;
+    log << bills::mdlJxc::LogEntry{it->code, QStringLiteral("删除"), QStringLiteral("删除") + it->code + it->name};
   }
+  // What every record leaves behind in tables of its own kind goes in a few
+  // statements for the whole selection: its approval steps and its log row.
+  qsizetype failedAt = 0;
+  if (rq.withRelated && !DeleteApprovalSteps(db, rq, done, failedAt)) return refuse(done[failedAt]);
+  bills::mdlJxc::AddLogRows(db, log, 1);
   // What depends on the deleted rows is recomputed in the same unit of work.
   if (rq.afterDelete && !rq.afterDelete()) {
     out.reason = QStringLiteral("更新相关数据失败：") + db.LastError();
