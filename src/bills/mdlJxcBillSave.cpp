@@ -55,6 +55,7 @@ bool saveMainLine(core::DbTool& db, const clsOrder& order, goods::clsMtl& m) {
   if (!rs || !rs->AddNew()) return false;
   m.BillCode = order.Code;
   m.ID = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("JXC_IOCKCJB"));
+  if (m.ID == 0) return false;
   m.CKName = order.InCK;
   m.IOType = order.ZZCXType == 0 ? 1 : -1;
   m.Serial(false, *rs);
@@ -74,6 +75,7 @@ bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::LineGrid& gr
     m->BillCode = order.Code;
     m->CKName = order.InCK;
     if (m->ID <= 0) m->ID = dictionaries::mdlIndex::GetNextID(&db, table);
+    if (m->ID == 0) return false;
     m->Serial(false, *rs);
     if (!rs->Update()) return false;
     if (!db.Execute(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where Code =?"),

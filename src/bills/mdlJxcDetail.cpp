@@ -28,7 +28,9 @@ bool SaveDetail(const goods::LineGrid& grid, const clsOrder& order) {
     if (!rs) return false;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
       if (!rs->AddNew()) return false;
-      rs->SetField(QStringLiteral("ID"), dictionaries::mdlIndex::GetNextID(db, QStringLiteral("JXC_IOCKCJBAnti")));
+      const qint32 id = dictionaries::mdlIndex::GetNextID(db, QStringLiteral("JXC_IOCKCJBAnti"));
+      if (id == 0) return false;
+      rs->SetField(QStringLiteral("ID"), id);
       rs->SetField(QStringLiteral("BillCode"), order.Code);
       rs->SetField(QStringLiteral("CLCode"), cell(grid, r, "CLCode"));
       rs->SetField(QStringLiteral("BarCode"), cell(grid, r, "BarCode"));

@@ -58,7 +58,9 @@ bool saveGridLines(const QString& procedure, const QString& billCode, const good
         return false;
       }
       rs->SetField(QStringLiteral("BillCode"), billCode);
-      rs->SetField(QStringLiteral("ID"), dictionaries::mdlIndex::GetNextID(db, lineTable));
+      const qint32 id = dictionaries::mdlIndex::GetNextID(db, lineTable);
+      if (id == 0) return false;
+      rs->SetField(QStringLiteral("ID"), id);
       if (!rs->Update()) {
         error = rs->LastError();
         return false;
@@ -107,6 +109,7 @@ bool AddFee(const QString& billCode, clsFee& fee, int, const QString& lineTable)
     if (!rs || !rs->AddNew()) return false;
     fee.BillCode = billCode;
     fee.ID = dictionaries::mdlIndex::GetNextID(db, lineTable);
+    if (fee.ID == 0) return false;
     fee.Serial(false, *rs);
     return rs->Update();
   });

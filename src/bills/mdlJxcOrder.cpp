@@ -36,6 +36,7 @@ bool insertHeader(core::DbTool& db, const QString& table, clsOrder& order) {
   core::RecordsetPtr rs = core::OpenNewRows(db, table);
   if (!rs || !rs->AddNew()) return false;
   const int id = dictionaries::mdlIndex::GetNextID(&db, table);
+  if (id == 0) return false;
   rs->SetField(QStringLiteral("ID"), id);
   order.Serial(false, *rs);
   if (!rs->Update()) return false;

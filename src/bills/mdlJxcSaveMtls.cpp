@@ -85,6 +85,7 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
           return false;
         }
         nextID = dictionaries::mdlIndex::GetNextIDs(db, table, QString(), int(lines.size() - i));
+        if (nextID == 0) return false;
       }
       if (!rs->AddNew()) return false;
       m.AmountExec = Decimal();

@@ -128,9 +128,9 @@ bool CalcMtlCostPrice(const clsOrder& order, const goods::clsMtl& line) {
     }
     if (ownID == 0) {
       c0 = goodsRow->Dec(QStringLiteral("CostPrice"));
-      if (!db->Execute(QStringLiteral("Insert Into JXC_CostBase (ID, BillCode, CLCode, CostPrice) Values (?,?,?,?)"),
-                       {dictionaries::mdlIndex::GetNextID(db, QStringLiteral("JXC_CostBase")), order.Code, line.Code,
-                        QVariant::fromValue(c0)}))
+      const qint32 id = dictionaries::mdlIndex::GetNextID(db, QStringLiteral("JXC_CostBase"));
+      if (id == 0 || !db->Execute(QStringLiteral("Insert Into JXC_CostBase (ID, BillCode, CLCode, CostPrice) Values (?,?,?,?)"),
+                                  {id, order.Code, line.Code, QVariant::fromValue(c0)}))
         return false;
     }
     const auto s = SumOf(*db, QStringLiteral("Select Sum(Amount*IOType) as SumAmount From v_cjkc Where  CLCode=? And BillCode<>? "),

@@ -61,7 +61,12 @@ struct Save {
     return false;
   }
   bool exec(const QString& sql, const QVariantList& values) { return db.Execute(sql, values) || fail(); }
-  int next(const QString& table) { return dictionaries::mdlIndex::GetNextID(&db, table); }
+  // A new ID of the table; 0 (with the reason) when none could be drawn.
+  int next(const QString& table) {
+    const int id = dictionaries::mdlIndex::GetNextID(&db, table);
+    if (id == 0 && result.error.isEmpty()) result.error = QStringLiteral("no new ID for ") + table;
+    return id;
+  }
 };
 
 bool validName(const QString& name) { return !name.isEmpty() && core::DbTool::IsValidIdentifier(name); }
@@ -71,6 +76,7 @@ bool validName(const QString& name) { return !name.isEmpty() && core::DbTool::Is
 bool appendRecord(core::DbTool& db, const QString& table, rooms::clsHotel& rec) { return rec.InsertRow(db, table); }
 
 bool appendLine(Save& s, const QString& table, goods::clsMtl& line) {
+  if (line.ID == 0) return s.fail();
   core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select * From %1 Where 1=-1").arg(table));
   if (!rs || !rs->AddNew()) return s.fail();
   line.Serial(false, *rs);
@@ -189,6 +195,7 @@ bool writeOpen(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     copy.BeginDate = s.now;
     copy.OrderCaption = QStringLiteral("消费");
     copy.ID = s.next(header);
+    if (copy.ID == 0) return s.fail();
     copy.YJMoney = 0;
     copy.EndDate = {};
     if (!insertCoded(s, header, copy, bill.kind.listID, bill.kind)) return s.fail();
@@ -239,6 +246,7 @@ bool writeBooking(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (reopened && !s.exec(QStringLiteral("Delete From %1 Where Code=? And ID=?").arg(header), {t.code, bill.tile.ID}))
       return false;
     copy.ID = s.next(header);
+    if (copy.ID == 0) return s.fail();
     if (reopened) {
       if (!appendRecord(s.db, header, copy)) return s.fail();
     } else if (!insertCoded(s, header, copy, 0, bill.kind)) {
@@ -509,6 +517,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (!rooms::mdlHotel::SetJSIdle(technicians)) return s.fail();
   }
   work.ID = s.settlementId > 0 ? s.settlementId : s.next(header);
+  if (work.ID == 0) return s.fail();
   // The deposit goes back in cash exactly when the amount received leaves it
   // out: a bill put on account with an amount, or one made free or
   // cancelled. The refund row books it out of the drawer's takings.
@@ -536,10 +545,10 @@ bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (!s.exec(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {work.BillCode})) return false;
     if (!s.exec(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {work.BillCode})) return false;
     work.ID = s.next(kGuestBills);
-    if (!appendRecord(s.db, kGuestBills, work)) return s.fail();
+    if (work.ID == 0 || !appendRecord(s.db, kGuestBills, work)) return s.fail();
   } else {
     work.ID = s.next(kGuestBills);
-    if (!insertCoded(s, kGuestBills, work, bill.kind.listID, bill.kind, work.BillCode)) return s.fail();
+    if (work.ID == 0 || !insertCoded(s, kGuestBills, work, bill.kind.listID, bill.kind, work.BillCode)) return s.fail();
   }
   const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines);
   if (!o.ok) {
@@ -551,7 +560,7 @@ bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     work.JSState = word(bills::SettleWord::Settled);
   rooms::clsHotel row = work;
   row.ID = s.next(kSettlements);
-  if (!appendRecord(s.db, kSettlements, row)) return s.fail();
+  if (row.ID == 0 || !appendRecord(s.db, kSettlements, row)) return s.fail();
   return memberTotals(s, work);
 }
 
@@ -649,7 +658,9 @@ bool HotelAddYJ(params::AccountSession& session, rooms::clsHotel& work, const QS
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Hotel_YJGL Where 1=-1"));
   if (!rs || !rs->AddNew()) return false;
   work.Serial(false, *rs);
-  rs->SetField(QStringLiteral("ID"), dictionaries::mdlIndex::GetNextID(&db, kDeposits));
+  const qint32 id = dictionaries::mdlIndex::GetNextID(&db, kDeposits);
+  if (id == 0) return false;
+  rs->SetField(QStringLiteral("ID"), id);
   rs->SetField(QStringLiteral("RelBillCode"), relBill);
   rs->SetField(QStringLiteral("TotalPrice"), QVariant::fromValue(work.YJMoney));
   if (work.SKMode.isEmpty() || work.YJMoney.isNegative()) rs->SetField(QStringLiteral("SKMode"), word(bills::PayMode::Cash));

@@ -17,9 +17,10 @@ qint32 fit(qint64 v) {
 }
 
 qint32 drawn(core::DbTool* db, const QString& table, const QString& field, int count, const core::IdPeriod* period) {
-  if (!db || !db->IsOpen()) return 1;
+  // A draw that failed is no number: 0, which every caller refuses.
+  if (!db || !db->IsOpen()) return 0;
   const auto first = core::DrawIds(*db, table, column(field), count, period);
-  if (!first) return 1;
+  if (!first) return 0;
   const qint64 last = *first + count - 1;
   if (last > std::numeric_limits<qint32>::max() || *first < std::numeric_limits<qint32>::min()) return 0;
   return qint32(*first);

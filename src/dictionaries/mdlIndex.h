@@ -5,9 +5,10 @@
 // GetNextID draws from the layer's atomic counter (core::DrawIds), so two
 // workstations asking at once get different numbers, and every call gives a
 // new number: a caller writing several rows asks once per row or takes a
-// block with GetNextIDs. No message is shown and nothing is logged; the
-// caller always gets a number: 1 (next) or 0 (max, min) when the table or
-// column cannot be read, 0 when the value does not fit a 32-bit integer.
+// block with GetNextIDs. No message is shown and nothing is logged. A number
+// that cannot be drawn (no database, the table or column cannot be read, the
+// value does not fit a 32-bit integer) is 0: the caller writes no row with it.
+// Max and min give 0 when the table or column cannot be read.
 
 #include <QString>
 
@@ -18,7 +19,7 @@ class DbTool;
 namespace dictionaries::mdlIndex {
 
 // Larger than every number of the column (ID when strField is empty); 1 on an
-// empty table.
+// empty table; 0 when no number could be drawn.
 qint32 GetNextID(core::DbTool* db, const QString& strTable, const QString& strField = {});
 // `count` consecutive new numbers; returns the first.
 qint32 GetNextIDs(core::DbTool* db, const QString& strTable, const QString& strField, int count);

@@ -164,6 +164,7 @@ Node* addGroup(IndexTree& tree, core::DbTool& db, int mode, const EditServices& 
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return nullptr;
   const qint64 id = GetNextID(&db, tree.Tag());
+  if (id == 0) return nullptr;
   qint64 orderNo = siblings.size();
   if (!loaded) {
     const QVariant n = db.Scalar(QStringLiteral("Select Count(*) From %1 Where ParentID=?").arg(table), {parentId});
@@ -229,6 +230,7 @@ Node* AddRootGroup(IndexTree& tree, core::DbTool& db, const QList<QPair<QString,
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return nullptr;
   const qint64 id = GetNextID(&db, tree.Tag());
+  if (id == 0) return nullptr;
   QStringList cols{QStringLiteral("ID"), QStringLiteral("ParentID"), QStringLiteral("Code"), QStringLiteral("Name")};
   QVariantList values{id, 0, QString(), QStringLiteral("所有")};
   for (const auto& [column, value] : extra) {

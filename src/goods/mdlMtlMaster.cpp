@@ -32,6 +32,10 @@ core::RecordsetPtr rowForCode(DbTool& db, clsMtl& line, const QString& table, QS
     return rs;
   }
   line.ID = dictionaries::mdlIndex::GetNextID(&db, table);
+  if (line.ID == 0) {
+    error = QStringLiteral("no new ID for ") + table;
+    return nullptr;
+  }
   rs->AddNew();
   rs->SetField(QStringLiteral("ID"), line.ID);
   return rs;

@@ -90,6 +90,7 @@ bool writeLine(core::DbTool& db, goods::clsMtl& line, int orderNo, const QString
   if (!stored) {
     if (!rs->AddNew()) return false;
     line.ID = dictionaries::mdlIndex::GetNextID(&db, kLineTable);
+    if (line.ID == 0) return false;
   }
   line.BillCode = billCode;
   line.BillMan = userName;
@@ -218,6 +219,7 @@ bool AddMinConsumeLine(params::AccountSession& session, const clsHotel& hotel) {
   if (rs->Eof() && !rs->AddNew()) return false;
   goods::clsMtl line;
   line.ID = dictionaries::mdlIndex::GetNextID(db, kLineTable);
+  if (line.ID == 0) return false;
   line.Code = hotel.Code;
   line.name = kTopUpName;
   line.BillCode = hotel.BillCode;

@@ -28,6 +28,8 @@ class TestMdlIndex : public QObject {
   void numbersWithinTheAccountingMonth();
   void numberBeyond32BitsGivesZero_data() { engines(); }
   void numberBeyond32BitsGivesZero();
+  void failedDrawIsNoNumber_data() { engines(); }
+  void failedDrawIsNoNumber();
   void noConnection();
 
  private:
@@ -65,10 +67,18 @@ void TestMdlIndex::emptyAndMissingTables() {
   QCOMPARE(GetMinID(db_.get(), "Voucher"), 0);
   QCOMPARE(GetNextID(db_.get(), "Voucher"), 1);
   QCOMPARE(GetNextIDInMonth(db_.get(), "Voucher", "CertOrderNo", 2026, 1), 1);
-  QCOMPARE(GetNextID(db_.get(), "NoSuchTable"), 1);
   QCOMPARE(GetMaxID(db_.get(), "NoSuchTable"), 0);
-  QCOMPARE(GetNextID(db_.get(), "Voucher", "NoSuchColumn"), 1);
-  QCOMPARE(GetNextID(db_.get(), "Voucher; Drop Table Voucher"), 1);
+}
+
+// A draw that failed used to hand out 1, a number callers wrote rows with;
+// it is 0 now, which the callers refuse.
+void TestMdlIndex::failedDrawIsNoNumber() {
+  OPEN();
+  QCOMPARE(GetNextID(db_.get(), "NoSuchTable"), 0);
+  QCOMPARE(GetNextID(db_.get(), "Voucher", "NoSuchColumn"), 0);
+  QCOMPARE(GetNextIDs(db_.get(), "NoSuchTable", "ID", 3), 0);
+  QCOMPARE(GetNextIDInMonth(db_.get(), "NoSuchTable", "CertOrderNo", 2026, 1), 0);
+  QCOMPARE(GetNextID(db_.get(), "Voucher; Drop Table Voucher"), 0);
   QVERIFY(db_->TableExists("Voucher"));
 }
 
@@ -135,10 +145,10 @@ void TestMdlIndex::numberBeyond32BitsGivesZero() {
 }
 
 void TestMdlIndex::noConnection() {
-  QCOMPARE(GetNextID(nullptr, "Voucher"), 1);
+  QCOMPARE(GetNextID(nullptr, "Voucher"), 0);
   QCOMPARE(GetMaxID(nullptr, "Voucher"), 0);
   core::DbTool closed;
-  QCOMPARE(GetNextID(&closed, "Voucher"), 1);
+  QCOMPARE(GetNextID(&closed, "Voucher"), 0);
   QCOMPARE(GetMinID(&closed, "Voucher"), 0);
 }
 

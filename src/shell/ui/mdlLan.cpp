@@ -151,6 +151,10 @@ void SerialLan(QWidget* target, const QString& code, const QString& name, int mo
   if (rs->Eof()) {
     if (mode == Apply) return;  // never collected: the designed captions stay
     objId = dictionaries::mdlIndex::GetNextID(db, QStringLiteral("FrmList"), QStringLiteral("ID"));
+    if (objId == 0) {
+      kMdlSystemLog.Error(QStringLiteral("SerialLan"), QString(), db->LastError());
+      return;
+    }
     rs->AddNew();
     rs->SetField(QStringLiteral("ID"), objId);
     rs->SetField(QStringLiteral("OrderNo"), objId);
@@ -200,6 +204,10 @@ void SetLanCtrlCaption(int objId, const QString& key, const QString& caption, co
   }
   if (!rs->Eof()) return;  // an existing row is never changed
   const int id = dictionaries::mdlIndex::GetNextID(db, QStringLiteral("FrmDetail"), QStringLiteral("ID"));
+  if (id == 0) {
+    kMdlSystemLog.Error(QStringLiteral("SetLanCtrlCaption"), sql, db->LastError());
+    return;
+  }
   rs->AddNew();
   rs->SetField(QStringLiteral("ID"), id);
   rs->SetField(QStringLiteral("OrderNo"), id);
