@@ -19,6 +19,9 @@ qint32 fit(qint64 v) {
 qint32 drawn(core::DbTool* db, const QString& table, const QString& field, int count, const core::IdPeriod* period) {
   // A draw that failed is no number: 0, which every caller refuses.
   if (!db || !db->IsOpen()) return 0;
+  // SQLite reads a quoted name that is no column as a text: the draw would
+  // "succeed" over a column that is not there.
+  if (!db->TableColumns(table).contains(column(field), Qt::CaseInsensitive)) return 0;
   const auto first = core::DrawIds(*db, table, column(field), count, period);
   if (!first) return 0;
   const qint64 last = *first + count - 1;
