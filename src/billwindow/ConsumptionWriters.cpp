@@ -364,6 +364,32 @@ bool memberTotals(Save& s, const rooms::clsHotel& work) {
          s.fail();
 }
 
+// One update of a save: its statement and its values.
+struct Part {
+  QString sql;
+  QVariantList values;
+};
+
+// Updates that wait for nothing of each other's: on a server they go as one
+// statement (the first ones as data-modifying Withs, each run once and to the
+// end, all reading the rows as they stood before the statement), one round
+// trip instead of one each. SQLite runs them one after the other.
+bool execTogether(Save& s, const QList<Part>& parts) {
+  if (s.db.engine() != core::Engine::Postgres || parts.size() < 2) {
+    for (const Part& p : parts)
+      if (!s.exec(p.sql, p.values)) return false;
+    return true;
+  }
+  QStringList withs;
+  QVariantList values;
+  for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+    withs << QStringLiteral("w%1 As (%2)").arg(i).arg(parts[i].sql);
+    values << parts[i].values;
+  }
+  values << parts.last().values;
+  return s.exec(QStringLiteral("With ") + withs.join(QStringLiteral(", ")) + QLatin1Char(' ') + parts.last().sql, values);
+}
+
 // "?, ?, ?" for a list of n values.
 QString groupMarks(int n) {
   QStringList marks;
@@ -480,19 +506,24 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
       return s.refuse(QStringLiteral("账单消费已经变动，当前消费金额为[") + stored.toString() +
                       QStringLiteral("]，请重新结账！"));
   }
+  // The tiles freed, the lines stopped and the technicians set idle: one
+  // statement on a server. The technicians' running check reads the lines as
+  // they stood before it, but the group's bills are marked left already, so
+  // the group's own lines count as stopped either way.
+  QList<Part> release;
   if (!reopened) {
     const bool handCards = bill.itemTable.compare(QStringLiteral("YL_SP"), Qt::CaseInsensitive) == 0;
-    const int release = !handCards && s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
-                                                                                 : Code(rooms::TileState::Available);
-    QVariantList tileValues{release};
+    const int freed = !handCards && s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
+                                                                               : Code(rooms::TileState::Available);
+    QVariantList tileValues{freed};
     tileValues << groupBills;
-    if (!s.exec(QStringLiteral("Update %1 Set ParentID=0, ParentCode='', BillCode='', State=? Where BillCode In (%2)")
-                    .arg(bill.itemTable, inGroup),
-                tileValues))
-      return false;
+    release << Part{QStringLiteral("Update %1 Set ParentID=0, ParentCode='', BillCode='', State=? Where BillCode In (%2)")
+                        .arg(bill.itemTable, inGroup),
+                    tileValues};
   }
   if (cancelled) {
-    if (!s.exec(QStringLiteral("Delete From Hotel_XFMX Where BillCode In (%1)").arg(inGroup), groupBills)) return false;
+    release << Part{QStringLiteral("Delete From Hotel_XFMX Where BillCode In (%1)").arg(inGroup), groupBills};
+    if (!execTogether(s, release)) return false;
   } else {
     QStringList technicians;
     for (const goods::MtlPtr& line : bill.lines) {
@@ -509,12 +540,13 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
       if (line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty() && !technicians.contains(line->CodeEx))
         technicians << line->CodeEx;
     }
-    if (!s.exec(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In (%1)").arg(inGroup), groupBills))
-      return false;
+    release << Part{QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In (%1)").arg(inGroup), groupBills};
     // Technicians go idle once the group's lines stopped; one still serving
     // another bill stays busy.
-    const goods::SessionScope scope(s.session);
-    if (!rooms::mdlHotel::SetJSIdle(technicians)) return s.fail();
+    Part idle;
+    idle.sql = rooms::mdlHotel::JSIdleStatement(technicians, idle.values);
+    if (!idle.sql.isEmpty()) release << idle;
+    if (!execTogether(s, release)) return false;
   }
   work.ID = s.settlementId > 0 ? s.settlementId : s.next(header);
   if (work.ID == 0) return s.fail();

@@ -58,12 +58,11 @@ bool SetJSBusy(const QString& jsCode, const QString& /*serviceName*/, int /*orde
 
 bool SetJSIdle(const QString& jsCode) { return SetJSIdle(QStringList{jsCode}); }
 
-bool SetJSIdle(const QStringList& jsCodes) {
-  core::DbTool* db = goods::AccountDb();
-  if (!db) return false;
-  if (jsCodes.isEmpty()) return true;
+QString JSIdleStatement(const QStringList& jsCodes, QVariantList& values) {
+  values.clear();
+  if (jsCodes.isEmpty()) return {};
   QStringList marks;
-  QVariantList values{kTechnicianIdle};
+  values << kTechnicianIdle;
   for (const QString& code : jsCodes) {
     marks << QStringLiteral("?");
     values << code;
@@ -71,11 +70,17 @@ bool SetJSIdle(const QStringList& jsCodes) {
   values << kTechnicianBusy << int(goods::LineKind::Service) << bills::Word(bills::StayWord::Staying);
   // A technician serving two guests stays busy until his last running
   // service ends.
-  return db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code In (%1) And JSState=? And Not Exists "
-                                    "(Select ID From v_HotelXF Where CodeEx=YL_JS.Code And MtlType=? And StopJS<>1 "
-                                    "And RZState=?)")
-                         .arg(marks.join(QLatin1Char(','))),
-                     values);
+  return QStringLiteral("Update YL_JS Set JSState=? Where Code In (%1) And JSState=? And Not Exists "
+                        "(Select ID From v_HotelXF Where CodeEx=YL_JS.Code And MtlType=? And StopJS<>1 And RZState=?)")
+      .arg(marks.join(QLatin1Char(',')));
+}
+
+bool SetJSIdle(const QStringList& jsCodes) {
+  core::DbTool* db = goods::AccountDb();
+  if (!db) return false;
+  QVariantList values;
+  const QString sql = JSIdleStatement(jsCodes, values);
+  return sql.isEmpty() || db->Execute(sql, values);
 }
 
 void UpdateJSStateAll(params::AccountSession& session) {

@@ -40,6 +40,11 @@ bool SetJSBusy(const QString& jsCode, const QString& serviceName, int orderNo, c
 bool SetJSIdle(const QString& jsCode);
 // The same for several technicians in one statement (a group's checkout).
 bool SetJSIdle(const QStringList& jsCodes);
+// That statement and its values (none to run when `jsCodes` is empty). Its
+// running check leaves out the lines of bills no longer being consumed, so a
+// checkout that marked its bills left may run it in the statement that stops
+// their lines.
+QString JSIdleStatement(const QStringList& jsCodes, QVariantList& values);
 
 // Ends every running service whose planned units (Amount x HourMinutes of
 // the session's charging rules; 50 when unset) have run out: the line stops
