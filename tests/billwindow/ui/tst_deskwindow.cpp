@@ -111,6 +111,14 @@ bool AddUser(billstest::Books& b, int id, const QString& name, const QString& pa
 }
 
 
+
+// The bill's last line made the current one: the window's own aids add
+// their lines below the current line.
+void CurrentIsLastLine(dlgOrder& w) {
+  grid::FlexGrid& g = *w.LineGrid();
+  if (g.Rows() > g.FixedRows()) g.setRow(g.Rows() - 1);
+}
+
 }  // namespace
 
 class TestDeskWindow : public QObject {
@@ -245,6 +253,7 @@ void TestDeskWindow::saveTakesHeaderAndLinesOfTheWindow() {
   chips.SalePrice = 12;
   chips.SetOriginPrice(12);
   chips.SetAmount(1);
+  CurrentIsLastLine(*w);
   QCOMPARE(w->InsertMtl(chips, true), fields::PickAnswer::Done);
   // The total follows the lines: 2 x 8 + 12, all of it on account.
   w->FkTypeBox(1)->click();
@@ -293,6 +302,7 @@ void TestDeskWindow::insertedLinesTakeTheGuestDiscount() {
   };
   goods::ModelLineGrid lines(*w->LineGrid()->model());
   const int first = lines.Rows();
+  CurrentIsLastLine(*w);
   for (const auto& m : {item("G'01", false), item("G02", false), item("R08", true)})
     QCOMPARE(w->InsertMtl(m, true), fields::PickAnswer::Done);
   QStringList agio, deal;
@@ -458,6 +468,7 @@ void TestDeskWindow::refundInTheWindowKnowsTheOwnTile() {
   m.IsRoom = room ? 1 : 0;
   m.SetOriginPrice(100);
   m.SetAmount(1);
+  CurrentIsLastLine(*w);
   QCOMPARE(w->InsertMtl(m, true), fields::PickAnswer::Done);
   goods::ModelLineGrid lines(*w->LineGrid()->model());
   const int row = lines.Rows() - 1;
