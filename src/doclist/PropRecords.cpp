@@ -1,9 +1,11 @@
 #include "doclist/PropRecords.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <QVariantList>
 
 #include "core/ModuleLog.h"
+#include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
@@ -181,7 +183,13 @@ PropCopyResult CopyPropRows(core::DbTool& db, const QString& table, const QList<
     return r;
   }
   target->SetTable(table);
-  for (qint64 t : targets) {
+  QList<qint64> done;
+  for (int i = 0; i < targetIds.size(); ++i) {
+    // The progress follows the chosen records, the skipped ones included.
+    const auto report = qScopeGuard([&] { core::Progress::Value(qRound(i * 100.0 / targetIds.size())); });
+    const qint64 t = targetIds[i];
+    if (!targets.contains(t) || done.contains(t)) continue;
+    done << t;
     for (source->MoveFirst(); !source->Eof(); source->MoveNext()) {
       bool ok = target->AddNew();
       for (int i = 0; ok && i < source->FieldCount(); ++i) {

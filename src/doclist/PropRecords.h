@@ -64,7 +64,8 @@ struct PropCopyResult {
 // `targetIds` except `currentId`: each copy keeps the source row's values
 // (as they are typed), points to its new record (ObjID) and takes its ID
 // from one block of new numbers. One transaction: a refused row leaves
-// nothing written.
+// nothing written. After the record at position i of `targetIds` the
+// progress display shows i × 100 / their count.
 PropCopyResult CopyPropRows(core::DbTool& db, const QString& table, const QList<qint64>& sourceIds,
                             const QList<qint64>& targetIds, qint64 currentId);
 

@@ -251,20 +251,21 @@ bool IsDeskMoneyTable(const QString& table) {
 bool PropMayAddEdit(const clsProp& tab) { return tab.OrderType != 0 || !IsDeskMoneyTable(tab.TableName); }
 bool PropMayDelete(const clsProp& tab) { return !IsDeskMoneyTable(tab.TableName); }
 
-PropToolbar PropToolbarOf(const clsProp& tab, int browMode) {
+PropToolbar PropToolbarOf(const clsProp& tab, int browMode, int runInfo) {
   PropToolbar b;
-  b.rowShown = tab.HasToolBar;
+  using Row = PropToolbar::Row;
+  b.row = tab.HasToolBar ? Row::Shown : runInfo == 0 ? Row::Collapsed : Row::Kept;
   switch (tab.ControlType) {
     case 0:
     case 1:
     case 2:
     case 3:
-      b.rowShown = true;
+      b.row = Row::Shown;
       b.edit = b.design = true;
       break;
     case 4:
     case 9:
-      b.rowShown = false;
+      b.row = Row::Collapsed;
       break;
     case 5:
       b.add = b.edit = PropMayAddEdit(tab);
@@ -277,7 +278,7 @@ PropToolbar PropToolbarOf(const clsProp& tab, int browMode) {
       b.rename = browMode == 0;
       break;
     case 7:
-      b.rowShown = true;
+      b.row = Row::Shown;
       b.edit = true;
       b.editCaption = QStringLiteral("保存修改");
       break;

@@ -110,12 +110,16 @@ bool PropMayAddEdit(const clsProp& tab);
 bool PropMayDelete(const clsProp& tab);
 
 struct PropToolbar {
-  bool rowShown = false;  // the toolbar row has height
+  // The toolbar row: shown, collapsed, or left at the height it has (a tab
+  // without toolbar where the program runs from its parent folder).
+  enum class Row { Shown, Collapsed, Kept };
+  Row row = Row::Collapsed;
   bool add = false, edit = false, del = false, rename = false, find = false, importRows = false, exportRows = false,
        design = false, showSum = false;
   QString editCaption = QStringLiteral("修改");
 };
-PropToolbar PropToolbarOf(const clsProp& tab, int browMode);
+// `runInfo` is the installation layout flag (0: data beside the program).
+PropToolbar PropToolbarOf(const clsProp& tab, int browMode, int runInfo = 0);
 
 // One row of the tab settings dialog.
 struct PropSetRow {

@@ -259,13 +259,18 @@ void TestPropTabs::toolbarByKind_data() {
   QTest::addColumn<int>("browMode");
   QTest::addColumn<QString>("shown");  // A add, E edit, D delete, R rename, F find, I import, X export, G design, S sum
   QTest::addColumn<QString>("editCaption");
-  QTest::newRow("record form") << 0 << 0 << 0 << "EG" << "修改";
-  QTest::newRow("detail text") << 4 << 0 << 0 << "" << "修改";
-  QTest::newRow("grid") << 5 << 1001 << 0 << "AEDXGS" << "修改";
-  QTest::newRow("grid with import") << 5 << 3034 << 0 << "AEDIXGS" << "修改";
-  QTest::newRow("pictures, rename") << 6 << 0 << 0 << "AEDRF" << "修改";
-  QTest::newRow("pictures, web page") << 6 << 0 << 1 << "AEDF" << "修改";
-  QTest::newRow("remark") << 7 << 0 << 0 << "E" << "保存修改";
+  QTest::addColumn<bool>("hasToolBar");
+  QTest::addColumn<int>("runInfo");
+  QTest::addColumn<QString>("row");  // the toolbar row: shown, collapsed, or kept as it is
+  QTest::newRow("record form") << 0 << 0 << 0 << "EG" << "修改" << false << 0 << "shown";
+  QTest::newRow("detail text") << 4 << 0 << 0 << "" << "修改" << true << 1 << "collapsed";
+  QTest::newRow("grid") << 5 << 1001 << 0 << "AEDXGS" << "修改" << true << 0 << "shown";
+  QTest::newRow("grid with import") << 5 << 3034 << 0 << "AEDIXGS" << "修改" << false << 0 << "collapsed";
+  QTest::newRow("grid without toolbar, parent-folder layout") << 5 << 1001 << 0 << "AEDXGS" << "修改" << false << 1
+                                                              << "kept";
+  QTest::newRow("pictures, rename") << 6 << 0 << 0 << "AEDRF" << "修改" << true << 1 << "shown";
+  QTest::newRow("pictures, web page") << 6 << 0 << 1 << "AEDF" << "修改" << false << 1 << "kept";
+  QTest::newRow("remark") << 7 << 0 << 0 << "E" << "保存修改" << false << 1 << "shown";
 }
 
 void TestPropTabs::toolbarByKind() {
@@ -274,10 +279,14 @@ void TestPropTabs::toolbarByKind() {
   QFETCH(int, browMode);
   QFETCH(QString, shown);
   QFETCH(QString, editCaption);
+  QFETCH(bool, hasToolBar);
+  QFETCH(int, runInfo);
+  QFETCH(QString, row);
   doclist::clsProp p;
   p.ControlType = kind;
   p.GridType = gridType;
-  const doclist::PropToolbar b = doclist::PropToolbarOf(p, browMode);
+  p.HasToolBar = hasToolBar;
+  const doclist::PropToolbar b = doclist::PropToolbarOf(p, browMode, runInfo);
   QString got;
   if (b.add) got += 'A';
   if (b.edit) got += 'E';
@@ -290,7 +299,8 @@ void TestPropTabs::toolbarByKind() {
   if (b.showSum) got += 'S';
   QCOMPARE(got, shown);
   QCOMPARE(b.editCaption, editCaption);
-  QCOMPARE(b.rowShown, kind == 0 || kind == 7);
+  using Row = doclist::PropToolbar::Row;
+  QCOMPARE(QString::fromLatin1(b.row == Row::Shown ? "shown" : b.row == Row::Collapsed ? "collapsed" : "kept"), row);
 }
 
 void TestPropTabs::visibleValues_data() {

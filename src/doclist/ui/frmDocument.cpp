@@ -41,6 +41,7 @@
 #include <QShowEvent>
 
 #include "core/DbGlobals.h"
+#include "core/Globals.h"
 #include "core/Progress.h"
 #include "core/mdlReg.h"
 #include "core/ui/mdlRegPlaces.h"
@@ -121,7 +122,6 @@
 #include "records/AssetAmounts.h"
 #include "records/PictureList.h"
 #include "records/ui/GalleryView.h"
-#include "records/ui/dlgAttachments.h"
 #include "core/Globals.h"
 #include "shell/CommandRegistry.h"
 #include "platform/Clock.h"
@@ -903,6 +903,9 @@ void frmDocument::ProcCardState(bool lost) {
 void frmDocument::ObjectAddDelEx(int oper, bool child) {
   // A list opened to look at or to approve adds and changes nothing.
   if (IsReadOnlyList(config_)) return;
+  // A copy is asked as an add: the rights have no copy operation (the
+  // permission window never sets position 8), so asking 8 would refuse
+  // every user whose rights are stored.
   if (params::mdlSystem::IsOperDeniedMsg(config_.msgID, oper == 8 ? 2 : oper)) return;
   if (config_.cfgTable == QLatin1String("OrderList")) {
     openBill(oper);
@@ -921,9 +924,9 @@ void frmDocument::ObjectAddDelEx(int oper, bool child) {
   r.needAuth = config_.needAuth;
   r.showSelObj = config_.showSelObj;
   r.parent = this;
-  // The editor rewrites a modified row itself; a new record needs the list
-  // read again to show.
-  if (records::ObjectAddEdit(*session_, r) == 1 && oper != 3) LoadMainGrid(GetSqlContent());
+  // The editor writes the saved record into the list itself: a new one as a
+  // row under the current row, a modified one over its row.
+  records::ObjectAddEdit(*session_, r);
 }
 
 void frmDocument::ObjectAddDel() {
@@ -1359,13 +1362,17 @@ void frmDocument::buildPropArea(QWidget* parent) {
   AddKeyedActions(tbrPropEx_,
                   {{QStringLiteral("Add"), QStringLiteral("增加")},
                    {QStringLiteral("Edit"), QStringLiteral("修改")},
+                   {QStringLiteral("ReName"), QStringLiteral("更名")},
                    {QStringLiteral("Delete"), QStringLiteral("删除")},
-                   {QStringLiteral("ReName"), QStringLiteral("重命名")},
                    {QStringLiteral("Find"), QStringLiteral("查看")},
                    {QStringLiteral("Import"), QStringLiteral("导入")},
                    {QStringLiteral("Export"), QStringLiteral("导出")},
                    {QStringLiteral("Design"), QStringLiteral("设计")}},
                   [this](const QString& k) { propButton(k); });
+  for (const auto& [key, tip] : {std::pair{"Add", "增加记录"}, std::pair{"Edit", "修改记录"}, std::pair{"Delete", "删除记录"},
+                                 std::pair{"Find", "点击查看大图"}, std::pair{"Export", "导出到Excel"},
+                                 std::pair{"Design", "设计输入框形式"}})
+    if (QAction* a = tbrPropEx_->findChild<QAction*>(QString::fromLatin1(key))) a->setToolTip(QString::fromUtf8(tip));
   // The Find button's menu chooses how a file tab is browsed.
   if (QAction* find = tbrPropEx_->findChild<QAction*>(QStringLiteral("Find"))) {
     auto* menu = new QMenu(tbrPropEx_);
@@ -1466,6 +1473,9 @@ void frmDocument::buildPropArea(QWidget* parent) {
   });
   grdPropEx_ = new grid::FlexGrid(elcGrid_);
   grdPropEx_->setObjectName(QStringLiteral("grdPropEx"));
+  connect(grdPropEx_, &grid::FlexGrid::MouseUp, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(ListMenuKind::SideGrid);
+  });
   tabProp_->addWidget(elcGrid_);
   tabProp_->addWidget(buildPicturePages(tabProp_));
   rtfProp_ = new QTextEdit(tabProp_);
@@ -1590,7 +1600,7 @@ void frmDocument::loadPropDisp(const clsProp& tab) {
   } else {
     grdPropEx_->hide();
   }
-  const PropToolbar b = PropToolbarOf(tab, params::gImgBrowMode.toInt());
+  const PropToolbar b = PropToolbarOf(tab, params::gImgBrowMode.toInt(), core::gRunInfo);
   const auto show = [this](const char* key, bool on) {
     if (QAction* a = tbrPropEx_->findChild<QAction*>(QString::fromLatin1(key))) a->setVisible(on);
   };
@@ -1603,8 +1613,8 @@ void frmDocument::loadPropDisp(const clsProp& tab) {
   show("Export", b.exportRows);
   show("Design", b.design);
   if (QAction* edit = tbrPropEx_->findChild<QAction*>(QStringLiteral("Edit"))) edit->setText(b.editCaption);
-  tbrPropEx_->setVisible(b.rowShown);
-  chkShowPropSum_->setVisible(b.rowShown && b.showSum);
+  if (b.row != PropToolbar::Row::Kept) tbrPropEx_->setVisible(b.row == PropToolbar::Row::Shown);
+  chkShowPropSum_->setVisible(!tbrPropEx_->isHidden() && b.showSum);
   // Kinds without a page of their own show the empty one.
   tabProp_->setCurrentIndex(tab.ControlType >= 0 && tab.ControlType < tabProp_->count() ? tab.ControlType
                                                                                         : tabProp_->count() - 1);
@@ -1702,6 +1712,12 @@ void frmDocument::initDynamicControl(int recordType) {
     return;
   }
   ctrlItems_ = items;
+  // The form's record type names the navigation lists the window offers.
+  if (core::gSysVer > 1) {
+    const core::RecordsetPtr type = core::gDbSys->OpenRecordset(
+        QStringLiteral("Select StrNavIndex From DBTblList Where ID=?"), {recordType});
+    if (type && !type->Eof()) config_.navIndex = type->Text(QStringLiteral("StrNavIndex"));
+  }
   QRect extent;
   for (QWidget* w : frameProp_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (!w->isHidden()) extent = extent.united(w->geometry());
@@ -1779,15 +1795,11 @@ void frmDocument::propButton(const QString& key) {
     if (!IsReadOnlyList(config_)) lstProp_->RenameSelected();
     return;
   }
-  if (k == QLatin1String("find") && params::gImgSaveMode == 0 && picPages_->currentWidget() == picListPage_) {
-    lstProp_->OpenSelected();
-    return;
-  }
-  // An attachment tab's files in the attachment window's pages.
-  if (k == QLatin1String("find") && curPropPage_ >= 0 && curPropPage_ < colProp_.size() &&
-      colProp_[curPropPage_].ControlType == kPropPictures) {
-    if (records::ui::OpenAttachments(this, *session_, {colProp_[curPropPage_].TableName, curID_, windowTitle()}))
-      loadProp(curPropPage_, curID_, true);
+  if (k == QLatin1String("find")) {
+    // The chosen file: from the grid page in the grid browse mode, else as
+    // a double click on the thumbnails opens it.
+    if (params::gImgBrowMode.toInt() == 2) WinCmdMsg(1131, QString(), QString());
+    else lstProp_->OpenSelected();
     return;
   }
   if (k == QLatin1String("import") && curPropPage_ >= 0 && curPropPage_ < colProp_.size()) {
@@ -1885,7 +1897,7 @@ void frmDocument::propAddEdit(const clsProp& tab, int oper) {
     q.currentRow = pr;
     q.gridType = tab.GridType;
     q.table = tab.TableName;
-    q.detailText = DetailText();
+    q.detailText = GetDetailInfo();
     q.msgID = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
     q.parent = this;
     if (oper == 3 && !hasPropRow) return;

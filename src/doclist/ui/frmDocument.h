@@ -142,7 +142,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   // The record editor on the list's type: operation 2 adds in the selected
   // group (as a child of the current record with `child`), 8 copies the
   // current row's record, 3 modifies it; the list's right is asked first
-  // (1133 when the list has none). A saved add reloads the list.
+  // (1133 when the list has none). The editor puts the saved record into
+  // the list (a new row under the current one).
   void ObjectAddDelEx(int oper, bool child = false);
   // A blank record of the list's table under the current row (Insert, or
   // Down on the last row): the add right, in the selected group.

@@ -16,7 +16,10 @@
 #include "doclist/ListConfig.h"
 #include "doclist/ui/frmDocument.h"
 #include "doclist/ui/helpers/ListWindowUi.h"
+#include "core/ui/ModalDialog.h"
 #include "grid/ui/FlexGrid.h"
+#include "recordeditor/helpers/AnswerEditor.h"
+#include "records/RecordEditor.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "shell/ui/frmMain.h"
@@ -77,6 +80,9 @@ class TestListWrites : public QObject {
   void billOpensUnderItsOrderTypesRight_data();
   void billOpensUnderItsOrderTypesRight();
   void commonListRightDeniesDeleteAndExecuteUntilGranted();
+  void savedAddReadTheWholeListAgain();
+  void copyAddAsksTheAddRight_data();
+  void copyAddAsksTheAddRight();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -230,6 +236,68 @@ void TestListWrites::commonListRightDeniesDeleteAndExecuteUntilGranted() {
   QCOMPARE(prompter.messageTexts().size(), 1);
   QVERIFY(prompter.messageTexts().first().contains(QStringLiteral("前台7")));
   QCOMPARE(MemberState().left(1), QStringLiteral("3"));
+}
+
+// A saved add read the whole list again: the new member went to its sorted
+// place and the cursor back to the first row. The editor puts the member
+// into the list under the current row, where the user was.
+void TestListWrites::savedAddReadTheWholeListAgain() {
+  QVERIFY(AddWriteMembers());
+  doclist::frmDocument w(app::CurrentSession(), MemberListOf(0));
+  // A member is added into a chosen group.
+  w.SelectGroup(1);
+  grid::FlexGrid* g = w.GetActiveGrid();
+  const int m3 = RowOfWriteCode(*g, QStringLiteral("M3"));
+  const int m1 = RowOfWriteCode(*g, QStringLiteral("M1"));
+  QVERIFY(m1 >= g->FixedRows() && m3 > m1);
+  g->setRow(m1);
+  const int rows = g->Rows();
+  testsupport::ScriptedPrompter prompter;
+  QStringList shown;
+  {
+    core::Modal::ScopedHandler answer(editortest::AnswerEditor(
+        {{"Code", "880017"}, {"Name", "王五"}, {"MemCardType", "储值卡"}, {"Pwd", "7351"}, {"PwdEx", "7351"}},
+        QStringLiteral("OK"), &shown));
+    QVERIFY(doclisttest::PressToolButton(w.TopToolbar(1), QStringLiteral("Add")));
+  }
+  QCOMPARE(shown.size(), 1);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Name From Member Where Code='880017'")).toString(),
+           QStringLiteral("王五"));
+  QCOMPARE(g->Rows(), rows + 1);
+  QCOMPARE(RowOfWriteCode(*g, QStringLiteral("880017")), m1 + 1);
+  QCOMPARE(g->TextMatrix(m1 + 1, g->ColIndex(QStringLiteral("Name"))), QStringLiteral("王五"));
+  QCOMPARE(RowOfWriteCode(*g, QStringLiteral("M3")), m3 + 1);
+}
+
+void TestListWrites::copyAddAsksTheAddRight_data() {
+  QTest::addColumn<QString>("listRight");
+  QTest::addColumn<bool>("opens");
+  // The permission window never sets position 8: asking it as the copy's
+  // right refused every user whose rights were saved.
+  QTest::newRow("saved rights, add allowed") << "AAAAAAAXAAXXXXX" << true;
+  QTest::newRow("add denied") << "AXAAAAAAAAXXXXX" << false;
+}
+
+void TestListWrites::copyAddAsksTheAddRight() {
+  QFETCH(QString, listRight);
+  QFETCH(bool, opens);
+  QVERIFY(AddWriteMembers());
+  doclist::frmDocument w(app::CurrentSession(), MemberListOf(0));
+  QVERIFY(doclisttest::GiveRight(w.GetMsgID(), listRight));
+  grid::FlexGrid* g = w.GetActiveGrid();
+  g->setRow(RowOfWriteCode(*g, QStringLiteral("M3")));
+  QList<int> modes;
+  records::SetRecordEditorOpener([&](QWidget*, params::AccountSession&, int, int mode, qint64) {
+    modes << mode;
+    return false;
+  });
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerMessage(platform::Ok);
+  QVERIFY(doclisttest::PressToolButton(w.TopToolbar(1), QStringLiteral("AddLike")));
+  records::SetRecordEditorOpener({});
+  QCOMPARE(modes, opens ? QList<int>{8} : QList<int>{});
+  QCOMPARE(prompter.messageTexts().size(), opens ? 0 : 1);
 }
 
 TV_TEST_MAIN(TestListWrites)

@@ -16,7 +16,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QFocusEvent>
+#include <QTabBar>
+#include <QTableView>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
@@ -36,13 +39,17 @@
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/dlgGridSet.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "records/RecordEditor.h"
 #include "records/ui/PictureListView.h"
 #include "records/ui/dlgTree.h"
 #include "shell/ui/helpers/ShellFixture.h"
+#include "core/Globals.h"
+#include "core/mdlSystemSysDb.h"
 #include "support/FakeClock.h"
+#include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
 
@@ -143,6 +150,11 @@ class TestPropRecordWindow : public QObject {
   void billSavedElsewhereShowsInTheMembersRowAndTab();
   void pictureTabShowsThumbnails();
   void serverFilesGridHadNoColumns();
+  void propAddHandedTheDetailOfAnEarlierMember();
+  void toolbarRowOfATabWithoutToolbar_data();
+  void toolbarRowOfATabWithoutToolbar();
+  void sideGridRightClickOffersItsColumns();
+  void findOpenedTheAttachmentWindow();
 
  private:
   std::unique_ptr<doclist::frmDocument> openOn(const QString& code, const QString& tab);
@@ -309,8 +321,8 @@ void TestPropRecordWindow::recordFormTakesTheDepartmentPicked() {
       QStringLiteral("Insert Into Sys_UGroup (ID, ParentID, Code, Name, OrderNo) Values (61, 0, 'D1', '前厅部', 1), "
                      "(62, 0, 'D2', '客房部', 2)")));
   QVERIFY(SysRun(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, Rows, Cols, RowHeight, "
-                                "ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight) "
-                                "Values (3995, 0, 27, 3995, 'Member', '会员部门', 1, 4, 300, 2400, 1100, 200, 90)")));
+                                "ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, StrNavIndex) "
+                                "Values (3995, 0, 27, 3995, 'Member', '会员部门', 1, 4, 300, 2400, 1100, 200, 90, '7,9')")));
   const QString field = QStringLiteral(
       "Insert Into DBTblField (ID, ObjID, GridType, Row, Col, RowCount, ColCount, Title, Field, Code, Style, "
       "DataFormat, HasButton, DataType, IsMultiLine, CmbStyle, IsLocked, NotNull) "
@@ -329,6 +341,9 @@ void TestPropRecordWindow::recordFormTakesTheDepartmentPicked() {
   QVERIFY(QTest::qWaitForWindowExposed(w.get()));
   fields::ControlItems* form = w->RecordForm();
   QVERIFY2(form, "the form is built when its tab shows");
+  // The form's record type names the navigation lists the window offers.
+  QVERIFY(core::gSysVer > 1);
+  QCOMPARE(w->Config().navIndex, QStringLiteral("7,9"));
   QPushButton* button = nullptr;
   for (const auto& item : *form)
     if (item->FieldName == QLatin1String("Department") && item->cmdButton) button = item->cmdButton;
@@ -384,6 +399,8 @@ void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
     doclisttest::ProgressLog progress;
     w->WinCmdMsg(14, QString(), QString());
     QCOMPARE(progress.captions, QStringList{"开始拷贝属性内容"});
+    // After each chosen member, the current one (skipped) included.
+    QCOMPARE(progress.values, (QList<int>{0, 50}));
     QVERIFY(!progress.on);
   }
   QCOMPARE(prompter_->messageTexts(), QStringList{"拷贝成功!"});
@@ -530,6 +547,151 @@ void TestPropRecordWindow::serverFilesGridHadNoColumns() {
   params::gImgSaveMode = saveMode;
   params::gImgBrowMode = browMode;
   core::mdlReg::WriteAppSetting(QStringLiteral("ImgBrowMode"), browMode);
+}
+
+// The record editor of a contact row got the text of the detail boxes,
+// which a grid tab leaves at the member shown last on the detail tab: a
+// row added for 李四 carried 张三's details.
+void TestPropRecordWindow::propAddHandedTheDetailOfAnEarlierMember() {
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  QVERIFY(w->DetailText().contains(QStringLiteral("张三")));
+  w->resize(900, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  grid::FlexGrid* g = w->GetActiveGrid();
+  g->setRow(RecRowOfCode(*g, QStringLiteral("Code"), QStringLiteral("M2")));
+  QString detail;
+  records::SetRecordEditorOpener([&](QWidget*, params::AccountSession&, int, int, qint64) {
+    detail = records::CurrentLaunch().detailText;
+    return false;
+  });
+  QVERIFY(doclisttest::PressToolButton(w->findChild<QToolBar*>(QStringLiteral("tbrPropEx")), QStringLiteral("Add")));
+  QVERIFY2(detail.contains(QStringLiteral("李四")) && !detail.contains(QStringLiteral("张三")), qPrintable(detail));
+}
+
+void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar_data() {
+  QTest::addColumn<int>("runInfo");
+  QTest::addColumn<bool>("kept");
+  QTest::newRow("data beside the program: collapsed") << 0 << false;
+  QTest::newRow("data in the parent folder: kept") << 1 << true;
+}
+
+// A grid tab without toolbar collapses the toolbar row, except where the
+// program runs from its parent folder: there the row stays as the tab
+// before left it.
+void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar() {
+  QFETCH(int, runInfo);
+  QFETCH(bool, kept);
+  QVERIFY(SysRun(QStringLiteral(
+      "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
+      "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
+      "Values (396, 3, 0, 10, 0, 3990, 0, 0, 1, '联系一览', 'Mem_Rel', '', '', 0, 5, 0)")));
+  const int before = core::gRunInfo;
+  core::gRunInfo = runInfo;
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  w->resize(1600, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
+  QVERIFY(bar->isVisibleTo(w.get()));
+  // The buttons as the bar carries them, with their tips.
+  QStringList buttons;
+  for (QAction* a : bar->actions())
+    if (!a->objectName().isEmpty()) buttons << a->objectName() + QLatin1Char(':') + a->text() + QLatin1Char(':') + a->toolTip();
+  QCOMPARE(buttons, (QStringList{"Add:增加:增加记录", "Edit:修改:修改记录", "ReName:更名:更名", "Delete:删除:删除记录",
+                                 "Find:查看:点击查看大图", "Import:导入:导入", "Export:导出:导出到Excel",
+                                 "Design:设计:设计输入框形式"}));
+  QTabBar* tabs = w->PropTabBar();
+  const int plain = TabOfCaption(*w, QStringLiteral("联系一览"));
+  QVERIFY(plain >= 0);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(plain).center());
+  QCOMPARE(w->CurPropPage(), plain);
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropGrid));
+  QCOMPARE(bar->isVisibleTo(w.get()), kept);
+  core::gRunInfo = before;
+  w.reset();
+  QVERIFY(SysRun(QStringLiteral("Delete From TabPropInfo Where ID=396")));
+}
+
+// The side grid of a tab with child rows offers its column settings on a
+// right click (显示隐藏列), over the side grid's own layout.
+void TestPropRecordWindow::sideGridRightClickOffersItsColumns() {
+  QVERIFY(SysRun(QStringLiteral(
+      "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
+      "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
+      "Values (397, 3, 0, 11, 0, 3990, 3990, 1, 1, '联系明细', 'Mem_Rel', 'Mem_RelD', '', 3000, 5, 0)")));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系明细"));
+  w->resize(900, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  auto* side = w->findChild<grid::FlexGrid*>(QStringLiteral("grdPropEx"));
+  QVERIFY(side && side->isVisible());
+  auto* view = side->findChild<QTableView*>();
+  QVERIFY(view);
+  QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->viewport()->rect().center());
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QVERIFY(menu);
+  QStringList captions;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) captions << a->text();
+  QCOMPARE(captions, QStringList{"显示隐藏列"});
+  int settings = 0, type = 0;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* set = qobject_cast<grid::dlgGridSet*>(&d);
+      QVERIFY(set);
+      ++settings;
+      type = set->CurrentGridType();
+      d.reject();
+    });
+    QAction* columns = menu->actions().first();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(columns).center());
+    QCoreApplication::processEvents();
+  }
+  QVERIFY(!QApplication::activePopupWidget());
+  QCOMPARE(settings, 1);
+  QCOMPARE(type, 3990);
+  w.reset();
+  QVERIFY(SysRun(QStringLiteral("Delete From TabPropInfo Where ID=397")));
+}
+
+// 查看 on a file tab opened the attachment window over the record's files;
+// it opens the chosen file: from the grid page in the grid browse mode,
+// else the chosen thumbnail (none while the files are on a server).
+void TestPropRecordWindow::findOpenedTheAttachmentWindow() {
+  const int saveMode = params::gImgSaveMode;
+  const QString browMode = params::gImgBrowMode, server = params::gServerHTTP;
+  params::gImgSaveMode = 1;
+  params::gImgBrowMode = QStringLiteral("2");
+  params::gServerHTTP = QStringLiteral("http://files.example");
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_File")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_File (ID, ObjID, OrderNo, FileName, FilePath, FileExt) "
+                                            "Values (31, 1, 0, '合同', 'docs', 'pdf'), (32, 1, 1, '发票', 'docs', 'jpg')")));
+  testsupport::FakeShell shell;
+  int windows = 0;
+  core::Modal::ScopedHandler answer([&](QDialog& d) {
+    ++windows;
+    d.reject();
+  });
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("附件"));
+  w->resize(900, 640);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  grid::FlexGrid* files = w->PictureGrid();
+  QCOMPARE(files->Rows() - files->FixedRows(), 2);
+  files->setRow(RecRowOfCode(*files, QStringLiteral("FileName"), QStringLiteral("发票")));
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
+  QVERIFY(doclisttest::PressToolButton(bar, QStringLiteral("Find")));
+  QCOMPARE(shell.opened, QList<QUrl>{QUrl(QStringLiteral("http://files.example/docs/%E5%8F%91%E7%A5%A8.jpg"))});
+  // The web page browse mode: no file is chosen in it.
+  params::gImgBrowMode = QStringLiteral("1");
+  QVERIFY(doclisttest::PressToolButton(bar, QStringLiteral("Find")));
+  QCOMPARE(shell.opened.size(), 1);
+  QCOMPARE(windows, 0);
+  w.reset();
+  params::gImgSaveMode = saveMode;
+  params::gImgBrowMode = browMode;
+  params::gServerHTTP = server;
 }
 
 TV_TEST_MAIN(TestPropRecordWindow)

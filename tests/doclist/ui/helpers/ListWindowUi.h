@@ -20,8 +20,8 @@ class frmDocument;
 
 namespace doclisttest {
 
-// The captions the main window's status bar was asked to show while it
-// lives (the window's own display is put back after).
+// The captions and values the main window's status bar was asked to show
+// while it lives (the window's own display is put back after).
 class ProgressLog : public core::Progress::Sink {
  public:
   ProgressLog() : before_(core::Progress::CurrentSink()) { core::Progress::SetSink(this); }
@@ -32,10 +32,11 @@ class ProgressLog : public core::Progress::Sink {
     on = true;
     captions << caption;
   }
-  void SetProgressValue(int) override {}
+  void SetProgressValue(int value) override { values << value; }
   void SetProgressOff() override { on = false; }
   bool on = false;
   QStringList captions;
+  QList<int> values;
 
  private:
   core::Progress::Sink* before_;
