@@ -40,7 +40,7 @@ void SetHidden(QList<ToolButton>& buttons, int bar, const QStringList& keys, boo
 
 QList<ToolButton> TopToolbars(const ListConfig& c) {
   QList<ToolButton> t;
-  t << Btn(0, "BatchSubmit", "批量提交", "对当前表格内容自定义排序顺序", true) << Btn(0, "SearchOrder", "排序设置")
+  t << Btn(0, "BatchSubmit", "批量提交", "", true) << Btn(0, "SearchOrder", "排序设置")
     << Btn(0, "ReCode", "重新编码", "按一定规律重新编码");
   ToolButton print = Btn(0, "PrintPreview", "打印");
   print.items = {{QStringLiteral("PrintSet"), QStringLiteral("报表设置")}};

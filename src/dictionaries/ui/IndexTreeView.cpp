@@ -37,12 +37,18 @@ class NodeDelegate final : public QStyledItemDelegate {
 
 }  // namespace
 
+QList<QIcon> TreeIcons() {
+  const QStyle* style = QApplication::style();
+  if (!style) return {};
+  return {style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon)};
+}
+
 IndexTreeView::IndexTreeView(QWidget* parent) : QTreeView(parent) {
   setHeaderHidden(true);
   setModel(tree_.model());
   setItemDelegate(new NodeDelegate(this));
   setEditTriggers(NoEditTriggers);
-  SetImages({style()->standardIcon(QStyle::SP_DirClosedIcon), style()->standardIcon(QStyle::SP_DirOpenIcon)});
+  SetImages(TreeIcons());
 
   connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
     if (syncing_) return;

@@ -13,6 +13,10 @@
 
 namespace dictionaries::ui {
 
+// The shared tree pictures, numbered from 1 as nodes name them: 1 a folder,
+// 2 an open folder.
+QList<QIcon> TreeIcons();
+
 class IndexTreeView : public QTreeView {
   Q_OBJECT
  public:

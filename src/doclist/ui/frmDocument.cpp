@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStyle>
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -201,27 +202,22 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
     if (code >= 0 && r >= grdPage_->FixedRows() && r < grdPage_->Rows() && grdPage_->TextMatrix(r, code) == c.key)
       refreshCurRecord();
   });
-  if (config_.showNav && !config_.tableGroup.isEmpty() && config_.hideTreeGroup != 1 && config_.needAuth != 1) {
-    loadGroupTree();
-    // The group chosen last time, while it is still there; else every record.
-    const qint64 saved = core::mdlReg::ReadAppSetting(
-                             config_.formName + QStringLiteral("CurGroupIndex") + QString::number(config_.gridType), 0)
-                             .toLongLong();
-    groupShown_ = false;
-    if (saved > 0 && treeGroup_->tree().Find(QString::number(saved) + QLatin1Char('K'))) {
-      SelectGroup(saved);
-    } else {
-      curGroup_ = 0;
-      groupShown_ = true;
-      LoadMainGrid({});
-    }
-  } else {
-    if (treeGroup_) treeGroup_->hide();
+  const bool groupTree =
+      config_.showNav && !config_.tableGroup.isEmpty() && config_.hideTreeGroup != 1 && config_.needAuth != 1;
+  if (!groupTree) {
+    treeGroup_->hide();
     if (!navigation) treeGroup_->parentWidget()->hide();
+  }
+  // Approval lists and lists without their group tree have nothing to
+  // combine the navigation with.
+  if (config_.needAuth == 1 || config_.hideTreeGroup == 1) chkSqlUnion_->hide();
+  if (config_.showNav) {
+    if (groupTree) loadGroupTree();
+    restoreGroup();
+  } else {
     // Without the left pane the newest 50 show at once, unless the caller
-    // gave a condition or asked for the whole list.
-    const bool newest = !config_.showNav && config_.sqlCont.isEmpty() && config_.loadAll != 1;
-    LoadMainGrid({}, newest ? 50 : 0);
+    // gave a condition.
+    LoadMainGrid({}, config_.sqlCont.isEmpty() ? 50 : 0);
   }
 }
 
@@ -231,10 +227,8 @@ void frmDocument::restoreSettings() {
   const QString gt = QString::number(config_.gridType);
   // The search field chosen last time (shared by the list and the picker).
   const int field = core::mdlReg::ReadAppSetting(QStringLiteral("cmbField") + gt, 0).toInt();
-  if (field >= 0 && field < cmbField_->count()) {
-    cmbField_->setCurrentIndex(field);
-    onSearchFieldChosen(field);
-  }
+  if (field >= 0 && field < cmbField_->count()) cmbField_->setCurrentIndex(field);
+  onSearchFieldChosen(cmbField_->currentIndex());
 }
 
 QMdiSubWindow* frmDocument::mdiFrame() const {
@@ -264,8 +258,9 @@ void frmDocument::showEvent(QShowEvent* event) {
                                                   QLatin1Char('N') + QString::number(config_.authState) + QLatin1Char('S'),
                                               elcLeft_, fields::kElasticRowHeight, 0, state);
   }
-  // A picker opens with its property area collapsed.
-  if (config_.showProp && !config_.hasParent && !elcPropEx_->isHidden()) {
+  // The property area as it was left; a picker opened collapsed stays so
+  // until the user has once opened it.
+  if (config_.showProp && !elcPropEx_->isHidden()) {
     state = 1;
     fields::mdlControl::RegLoadSaveElasticPos(base + QStringLiteral("elcRight"), elcRight_, fields::kElasticRowHeight, 1,
                                               state);
@@ -291,7 +286,7 @@ void frmDocument::saveSettingsOfPanes() {
   const QString base = config_.formName + QString::number(config_.gridType);
   if (config_.showNav && !split_->isHidden())
     fields::mdlControl::RegSaveElasticPos(base + QStringLiteral("elcMain"), split_, fields::kElasticColWidth, 0, 1);
-  if (config_.showProp && !config_.hasParent && !elcPropEx_->isHidden())
+  if (config_.showProp && !elcPropEx_->isHidden())
     fields::mdlControl::RegSaveElasticPos(base + QStringLiteral("elcRight"), elcRight_, fields::kElasticRowHeight, 1,
                                           elcState_);
   if (config_.needAuth < 1 && !treeGroup_->isHidden())
@@ -528,6 +523,8 @@ void frmDocument::buildUi() {
     grid::mdlGridEx::GridAddAuthCols(*grdPage_->model(), config_.authState);
     grdPage_->setEditable(grid::EditKeyboardMouse);
   }
+  // Coded columns (审核, 状态, 性别 ...) show their words, not their codes.
+  grid::mdlGridEx::InitGridComboList(*grdPage_->model(), config_.gridType, false);
   connect(grdPage_, &grid::FlexGrid::BeforeEdit, this, [this](int row, int col, bool& cancel) {
     cancel = !IsAuthCellEditable(*grdPage_->model(), row, grdPage_->ColKey(col));
   });
@@ -574,6 +571,32 @@ void frmDocument::loadGroupTree() {
   curGroup_ = 0;
 }
 
+void frmDocument::restoreGroup() {
+  // The group shown last time (group 2 when none was kept) opens again; the
+  // root, or a group gone since, shows nothing until a group is clicked,
+  // unless the caller asked for the whole list.
+  const qint64 saved = core::mdlReg::ReadAppSetting(
+                           config_.formName + QStringLiteral("CurGroupIndex") + QString::number(config_.gridType), 2)
+                           .toLongLong();
+  dictionaries::IndexTree& tree = treeGroup_->tree();
+  dictionaries::Node* node =
+      saved < 0 ? nullptr : tree.Find(saved == 0 ? kGroupRootKey : QString::number(saved) + QLatin1Char('K'));
+  curGroup_ = -1;
+  groupShown_ = false;
+  if (node) {
+    tree.SetSelectedItem(node);
+    dictionaries::Node* root = node;
+    while (dictionaries::Node* up = dictionaries::IndexTree::Parent(root)) root = up;
+    if (node != root && dictionaries::IndexTree::Text(node) != dictionaries::IndexTree::Text(root)) {
+      onGroupClicked(node);
+      return;
+    }
+  } else {
+    tree.SetSelectedItem(nullptr);
+  }
+  if (config_.loadAll == 1) LoadMainGrid({});
+}
+
 void frmDocument::loadSearchFields() {
   searchFields_.clear();
   cmbField_->clear();
@@ -587,7 +610,10 @@ void frmDocument::loadSearchFields() {
     searchFields_ << f;
     cmbField_->addItem(f.caption);
   }
-  cmbField_->setCurrentIndex(-1);
+  // The entry remembered under the form's name (shared by every list of
+  // that kind of window) is chosen first.
+  QString key = config_.formName + QStringLiteral("cmbField");
+  fields::mdlControl::SelectRememberedIndex(cmbField_, key);
 }
 
 void frmDocument::onSearchFieldChosen(int index) {
@@ -1768,7 +1794,9 @@ bool frmDocument::saveRecordForm() {
 void frmDocument::PropFindMenu(const QString& key) {
   int mode = 0;
   if (key == QLatin1String("FindHttp")) mode = 1;
-  else if (key == QLatin1String("FindGrid")) mode = 2;
+  // The dialog build keeps its grid choice as 3: shown as the grid, but the
+  // grid's rename and delete ask for 列表模式 (2) chosen on the page bar.
+  else if (key == QLatin1String("FindGrid")) mode = config_.mdiChild ? 2 : 3;
   else return;
   params::gImgBrowMode = QString::number(mode);
   core::mdlReg::WriteAppSetting(QStringLiteral("ImgBrowMode"), mode);
@@ -2130,12 +2158,23 @@ void frmDocument::LoadNavigate() {
   treeNavigate_->clear();
   bool ok = true;
   const QList<NavList> lists = LoadNavigationLists(session_->db(), config_.navIndex, &ok);
+  // The shared tree pictures: a folder on each node, an open folder on the
+  // value chosen.
+  const QList<QIcon> pictures = dictionaries::ui::TreeIcons();
+  QIcon valueIcon;
+  if (pictures.size() >= 2) {
+    const int side = treeNavigate_->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    valueIcon.addPixmap(pictures[0].pixmap(side), QIcon::Normal);
+    valueIcon.addPixmap(pictures[1].pixmap(side), QIcon::Selected);
+  }
   for (const NavList& l : lists) {
     auto* node = new QTreeWidgetItem(treeNavigate_, {l.name});
     node->setData(0, Qt::UserRole, QString::number(l.id) + QLatin1Char('K'));
     node->setData(0, Qt::UserRole + 1, l.code);
+    node->setIcon(0, pictures.value(0));
     for (const NavValue& v : l.values) {
       auto* value = new QTreeWidgetItem(node, {v.name});
+      value->setIcon(0, valueIcon);
       value->setData(0, Qt::UserRole, QString::number(l.id) + QLatin1Char('K') + QString::number(v.id) + QLatin1Char('C'));
     }
   }

@@ -226,6 +226,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
  private:
   void buildUi();
   void loadGroupTree();
+  // The group chosen last time and the first load that goes with it.
+  void restoreGroup();
   void loadSearchFields();
   void onSearchFieldChosen(int index);
   void onGroupClicked(dictionaries::Node* node);

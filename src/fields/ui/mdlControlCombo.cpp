@@ -126,7 +126,11 @@ void FillComboFromRs(QComboBox* combo, core::Recordset& rs, const QString& textF
   if (!combo) return;
   for (; !rs.Eof(); rs.MoveNext())
     AppendComboItem(combo, TextAt(rs, textField), params::WholeNumber(rs.Field(QStringLiteral("ID"))));
-  if (!selectRemembered) return;
+  if (selectRemembered) SelectRememberedIndex(combo, key);
+}
+
+void SelectRememberedIndex(QComboBox* combo, QString& key) {
+  if (!combo) return;
   if (key.isEmpty()) {
     const QWidget* form = combo->window();
     key = (form ? form->objectName() : QString()) + combo->objectName();

@@ -39,6 +39,9 @@ bool LoadComboListBySql(QComboBox* combo, core::DbTool* db, const QString& sql, 
 // lies past the end); an empty key becomes the form's name + the combo's.
 void FillComboFromRs(QComboBox* combo, core::Recordset& rs, const QString& textField, QString& key,
                      bool selectRemembered);
+// Chooses the index remembered under `key` (the last item when it lies past
+// the end); an empty key becomes the form's name + the combo's.
+void SelectRememberedIndex(QComboBox* combo, QString& key);
 
 // The member's discount types (`item`, the field yhtype) by the card kind
 // chosen in the field memcardtype: a discount card has none and no

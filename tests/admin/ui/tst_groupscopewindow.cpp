@@ -5,6 +5,8 @@
 // (negative) numbers.
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QToolBar>
 #include <QtTest>
 
 #include "admin/Users.h"
@@ -228,6 +230,8 @@ void TestGroupScopeWindow::deletedPermissionGroupTakesItsRights() {
     grid::FlexGrid* g = list.List()->GetActiveGrid();
     QVERIFY(g->ColIndex(QStringLiteral("Name")) >= 0);
     QCOMPARE(g->ColIndex(QStringLiteral("Pwd")), -1);
+    // The group kept (2 at first) shows its users; 查询 shows them all.
+    if (QAction* find = list.List()->TopToolbar(2)->findChild<QAction*>(QStringLiteral("Find"))) find->trigger();
     const int name = g->ColIndex(QStringLiteral("Name"));
     QStringList names;
     for (int r = g->FixedRows(); r < g->Rows(); ++r) names << g->TextMatrix(r, name);

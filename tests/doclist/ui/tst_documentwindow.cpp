@@ -89,6 +89,10 @@ void TestDocumentWindow::memberListPagesAndSearch() {
   QCOMPARE(w->GetTableName(), QStringLiteral("Member"));
   QCOMPARE(w->GetGridTye(), 3001);
   QCOMPARE(w->GetMsgID(), 1704);  // the command's own id after Init
+  // No group kept yet: group 2 opens; the root lists every member.
+  QCOMPARE(w->CurrentGroupId(), 2);
+  QCOMPARE(w->PageInfo(), QStringLiteral("当前页[1]共[1]页：共[50]条记录"));
+  w->SelectGroup(0);
   QCOMPARE(w->PageInfo(), QStringLiteral("当前页[1]共[1]页：共[250]条记录"));
   grid::FlexGrid* g = w->GetActiveGrid();
   QCOMPARE(g->Rows() - g->FixedRows(), 250);

@@ -17,6 +17,7 @@
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -82,6 +83,9 @@ void TestListCommandPage::pageOpensPartnerAndApprovalLists() {
   QVERIFY2(vendors, qPrintable(prompter.messageTexts().join('|')));
   QCOMPARE(vendors->GetTableName(), QStringLiteral("Pub_Vender"));
   QVERIFY(qobject_cast<QMdiSubWindow*>(vendors->parentWidget()));
+  // No vendor group kept: the list shows once the search runs.
+  QVERIFY(Column(*vendors->GetActiveGrid(), QStringLiteral("Code")).isEmpty());
+  QVERIFY(doclisttest::ShowAllRecords(*vendors));
   QCOMPARE(Column(*vendors->GetActiveGrid(), QStringLiteral("Code")), QStringList{QStringLiteral("V1")});
 
   nav = OpenMaterialsPage();
@@ -97,6 +101,7 @@ void TestListCommandPage::pageOpensPartnerAndApprovalLists() {
   QVERIFY(nav);
   doclist::frmDocument* bills = ClickIcon(*nav, QStringLiteral("我的单据"));
   QVERIFY(bills && bills != mine);
+  QVERIFY(doclisttest::ShowAllRecords(*bills));
   QCOMPARE(Column(*bills->GetActiveGrid(), QStringLiteral("Code")), QStringList{QStringLiteral("A3")});
 
   nav = OpenMaterialsPage();

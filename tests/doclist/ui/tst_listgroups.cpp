@@ -15,6 +15,7 @@
 #include "app/AccountSessions.h"
 #include "core/DbGlobals.h"
 #include "core/mdlSystemSysDb.h"
+#include "core/mdlReg.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "doclist/ListConfig.h"
 #include "doclist/ListMenus.h"
@@ -96,6 +97,12 @@ class TestListGroups : public QObject {
   void nextOpeningShowsTheSameGroupSumsAndField();
   void emailToRowsAndGroup();
   void propertyAreaHiddenAndShownAgain();
+  void keptGroupLoadedOnlyWhenItIsABranch_data();
+  void keptGroupLoadedOnlyWhenItIsABranch();
+  void noLeftPaneShowsTheNewest50EvenWithLoadAll_data() { testsupport::AddEngineRows(); }
+  void noLeftPaneShowsTheNewest50EvenWithLoadAll();
+  void searchFieldOfAnotherLayoutFallsBackToTheFormsChoice();
+  void codedColumnsShowTheirWords();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -190,9 +197,10 @@ void TestListGroups::nextOpeningShowsTheSameGroupSumsAndField() {
     doclist::frmDocument w(app::CurrentSession(), Customers());
     w.resize(1100, 700);
     w.show();
-    QCOMPARE(doclisttest::ListedCodes(w).size(), 3);
-    QVERIFY(ClickGroupNamed(w, QStringLiteral("华南")));
+    // No group kept yet: group 2 (华南) opens.
     QCOMPARE(doclisttest::ListedCodes(w), (QStringList{QStringLiteral("C2"), QStringLiteral("C3")}));
+    QVERIFY(ClickGroupNamed(w, QStringLiteral("华东")));
+    QCOMPARE(doclisttest::ListedCodes(w), QStringList{QStringLiteral("C1")});
     auto* sums = w.findChild<QCheckBox*>(QStringLiteral("chkShowSum"));
     QTest::mouseClick(sums, Qt::LeftButton, {}, QPoint(4, sums->height() / 2));
     QVERIFY(sums->isChecked());
@@ -202,13 +210,13 @@ void TestListGroups::nextOpeningShowsTheSameGroupSumsAndField() {
   doclist::frmDocument w(app::CurrentSession(), Customers());
   w.resize(1100, 700);
   w.show();
-  QCOMPARE(w.CurrentGroupId(), 2);
-  QCOMPARE(doclisttest::ListedCodes(w), (QStringList{QStringLiteral("C2"), QStringLiteral("C3")}));
+  QCOMPARE(w.CurrentGroupId(), 1);
+  QCOMPARE(doclisttest::ListedCodes(w), QStringList{QStringLiteral("C1")});
   QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("chkShowSum"))->isChecked());
   grid::FlexGrid* sum = w.SumGrid();
   QVERIFY(sum->isVisible());
   const int total = sum->ColIndex(QStringLiteral("TotalJE"));
-  if (total >= 0) QCOMPARE(sum->TextMatrix(0, total).toDouble(), 50.0);
+  if (total >= 0) QCOMPARE(sum->TextMatrix(0, total).toDouble(), 10.0);
   QCOMPARE(w.SearchField()->currentText(), QStringLiteral("名称"));
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
 }
@@ -222,6 +230,8 @@ void TestListGroups::emailToRowsAndGroup() {
   doclist::frmDocument w(app::CurrentSession(), Customers());
   w.resize(1100, 700);
   w.show();
+  // The root: every customer.
+  QVERIFY(ClickGroupNamed(w, dictionaries::IndexTree::Text(GroupTree(w)->tree().AllNodes().value(0))));
   grid::FlexGrid* g = w.GetActiveGrid();
   // 发送Email: the chosen rows' addresses; the group's: its records and those
   // of the groups below it.
@@ -270,6 +280,137 @@ void TestListGroups::propertyAreaHiddenAndShownAgain() {
     QVERIFY(ChooseEntry(w, doclist::ListMenuKind::Record, 1158));
     QVERIFY(qAbs(area(w)->height() - open) <= 2);
   }
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// The group shown at opening: the one kept last time (group 2 when none was
+// kept). It used to fall back to every record whenever no branch was kept;
+// the root, or a group gone since, now shows nothing until the user clicks
+// a group, unless the caller asked for the whole list.
+void TestListGroups::keptGroupLoadedOnlyWhenItIsABranch_data() {
+  QTest::addColumn<int>("kept");  // -100: nothing kept
+  QTest::addColumn<int>("loadAll");
+  QTest::addColumn<int>("hideTreeGroup");
+  QTest::addColumn<QString>("selected");  // the group node chosen in the tree, "" none
+  QTest::addColumn<QStringList>("codes");
+  const QStringList all{"C1", "C2", "C3"}, none;
+  QTest::newRow("nothing kept: group 2") << -100 << 0 << 0 << "华南" << QStringList{"C2", "C3"};
+  QTest::newRow("a group below another") << 3 << 0 << 0 << "广州" << QStringList{"C2"};
+  QTest::newRow("the root") << 0 << 0 << 0 << "客户" << none;
+  QTest::newRow("the root, whole list asked") << 0 << 1 << 0 << "客户" << all;
+  QTest::newRow("a group gone since") << 99 << 0 << 0 << "" << none;
+  QTest::newRow("a group gone since, whole list asked") << 99 << 1 << 0 << "" << all;
+  QTest::newRow("no group tree") << 2 << 0 << 1 << "" << none;
+  QTest::newRow("no group tree, whole list asked") << 2 << 1 << 1 << "" << all;
+}
+
+void TestListGroups::keptGroupLoadedOnlyWhenItIsABranch() {
+  QFETCH(int, kept);
+  QFETCH(int, loadAll);
+  QFETCH(int, hideTreeGroup);
+  QFETCH(QString, selected);
+  QFETCH(QStringList, codes);
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(AddCustomerGroups());
+  doclist::ListConfig c = Customers();
+  c.caption = QStringLiteral("客户");
+  c.loadAll = loadAll;
+  c.hideTreeGroup = hideTreeGroup;
+  const QString key = c.formName + QStringLiteral("CurGroupIndex") + QString::number(c.gridType);
+  // An empty setting reads as none kept.
+  core::mdlReg::WriteAppSetting(key, kept == -100 ? QVariant(QString()) : QVariant(kept));
+  core::mdlReg::WriteAppSetting(c.formName + QStringLiteral("chkSqlUnion"), 1);
+  testsupport::ScriptedPrompter prompter;
+  doclist::frmDocument w(app::CurrentSession(), c);
+  w.resize(1100, 700);
+  w.show();
+  QCOMPARE(doclisttest::ListedCodes(w), codes);
+  const dictionaries::Node* chosen = GroupTree(w)->tree().SelectedItem();
+  QCOMPARE(dictionaries::IndexTree::Text(chosen), selected);
+  // Without the group tree there is nothing to combine the navigation with.
+  auto* sqlUnion = w.findChild<QCheckBox*>(QStringLiteral("chkSqlUnion"));
+  QCOMPARE(sqlUnion->isHidden(), hideTreeGroup == 1);
+  QCOMPARE(sqlUnion->isChecked(), hideTreeGroup != 1);
+  // A click on the root shows every record.
+  if (hideTreeGroup != 1) {
+    QVERIFY(ClickGroupNamed(w, QStringLiteral("客户")));
+    QCOMPARE(doclisttest::ListedCodes(w).size(), 3);
+  }
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// Without the left pane the newest fifty show at once, whether or not the
+// caller asked for the whole list (that asked once for every record); a
+// caller's condition shows all that match.
+void TestListGroups::noLeftPaneShowsTheNewest50EvenWithLoadAll() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  for (int i = 1; i <= 60; ++i)
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name, GroupID) Values (?, ?, ?, 0)"),
+                               {i, QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("客户%1").arg(i)}));
+  testsupport::ScriptedPrompter prompter;
+  doclist::ListConfig c = Customers();
+  c.showNav = false;
+  c.loadAll = 1;
+  {
+    doclist::frmDocument w(app::CurrentSession(), c);
+    QCOMPARE(doclisttest::ListedCodes(w).size(), 50);
+  }
+  c.sqlCont = QStringLiteral(" and ID>?");
+  c.sqlContParams = {5};
+  doclist::frmDocument w(app::CurrentSession(), c);
+  QCOMPARE(doclisttest::ListedCodes(w).size(), 55);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// The search field kept for a layout that now has fewer fields gives way to
+// the entry kept under the window's name, with that field's value list.
+void TestListGroups::searchFieldOfAnotherLayoutFallsBackToTheFormsChoice() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(AddCustomerGroups());
+  doclist::ListConfig c = Customers();
+  core::mdlReg::WriteAppSetting(QStringLiteral("cmbField") + QString::number(c.gridType), 99);
+  core::mdlReg::WriteAppSetting(c.formName + QStringLiteral("cmbField"), 1);
+  testsupport::ScriptedPrompter prompter;
+  doclist::frmDocument w(app::CurrentSession(), c);
+  QVERIFY(w.SearchField()->count() >= 2);
+  QCOMPARE(w.SearchField()->currentIndex(), 1);
+  QCOMPARE(w.SearchValue()->itemText(0), QStringLiteral("所有"));
+  // Past the end: the last entry.
+  core::mdlReg::WriteAppSetting(c.formName + QStringLiteral("cmbField"), 500);
+  doclist::frmDocument again(app::CurrentSession(), c);
+  QCOMPARE(again.SearchField()->currentIndex(), again.SearchField()->count() - 1);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// The hand-tag list shows each tag's state as a word (可供, 开单), not as
+// the stored code.
+void TestListGroups::codedColumnsShowTheirWords() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into YL_SP (ID, Code, Name, State) Values "
+                                            "(1, '001', '一号', 0), (2, '002', '二号', 1)")));
+  doclist::ListConfig c;
+  QString table;
+  doclist::InitEx(c, core::gDbSys.get(), core::gSysVer, 261, table, false);
+  c.mdiChild = false;
+  testsupport::ScriptedPrompter prompter;
+  doclist::frmDocument w(app::CurrentSession(), c);
+  w.resize(1000, 600);
+  w.show();
+  grid::FlexGrid* g = w.GetActiveGrid();
+  const int state = g->ColIndex(QStringLiteral("State"));
+  QVERIFY(state >= 0);
+  // Newest first.
+  QCOMPARE(doclisttest::ListedCodes(w), (QStringList{"002", "001"}));
+  const auto shown = [&](int r) { return g->model()->DisplayText(r, state); };
+  QCOMPARE(shown(g->FixedRows()), QStringLiteral("开单"));
+  QCOMPARE(g->TextMatrix(g->FixedRows(), state), QStringLiteral("1"));
+  QCOMPARE(shown(g->FixedRows() + 1), QStringLiteral("可供"));
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
 }
 

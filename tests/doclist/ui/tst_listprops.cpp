@@ -125,6 +125,7 @@ std::unique_ptr<doclist::frmDocument> TestListProps::openOn(const QString& code,
   core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 0);
   doclist::ListConfig c;
   doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+  c.loadAll = 1;  // the members have no groups: the whole list at opening
   auto w = std::make_unique<doclist::frmDocument>(app::CurrentSession(), c);
   w->resize(1100, 760);
   w->show();

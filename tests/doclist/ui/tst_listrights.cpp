@@ -212,6 +212,8 @@ void TestListRights::settlementRowsOfAMemberAreOnlyShown() {
   QVERIFY2(d, qPrintable(prompter.messageTexts().join('|')));
   doclist::frmDocument* w = d->List();
   grid::FlexGrid* g = w->GetActiveGrid();
+  // The members have no groups: nothing shows until the search runs.
+  QVERIFY(doclisttest::ShowAllRecords(*w));
   QVERIFY(g->Rows() > g->FixedRows());
   d->show();
   QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), g->ColIndex(QStringLiteral("Code"))));
@@ -252,6 +254,7 @@ void TestListRights::viewOnlyAndApprovalListsOfferNoWrites() {
   for (int mode : {0, 1, 2}) {
     doclist::ListConfig c;
     doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+    c.loadAll = 1;  // the members have no groups: the whole list at opening
     c.browState = mode == 1 ? 1 : 0;
     c.authState = mode == 2 ? 1 : 0;
     c.mdiChild = false;

@@ -61,6 +61,7 @@ bool AddVendors() {
 doclist::ListConfig MembersWithTabs() {
   doclist::ListConfig c;
   doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+  c.loadAll = 1;  // the members have no groups: the whole list at opening
   c.mdiChild = false;
   return c;
 }

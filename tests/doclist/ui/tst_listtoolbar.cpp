@@ -29,6 +29,7 @@
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "doclist/ui/frmDocument.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
@@ -221,6 +222,8 @@ void TestListToolbar::doubleClickModifiesTheCurrentRecord() {
   QVERIFY(w);
   // The MDI list takes its commands from the main window: no top band.
   QVERIFY(!w->TopBand()->isVisibleTo(w));
+  // No member group kept: the members show once the search runs.
+  QVERIFY(doclisttest::ShowAllRecords(*w));
   QList<EditorCall> calls;
   records::SetRecordEditorOpener([&](QWidget*, params::AccountSession&, int type, int mode, qint64 record) {
     calls << EditorCall{type, mode, record};
@@ -243,6 +246,7 @@ void TestListToolbar::floatingListToolbarAddsModifiesCloses() {
   doclist::dlgCustomer* d = doclist::ShowFloatingList(app::CurrentSession(), [] {
     doclist::ListConfig c;
     doclist::Init(c, core::gDbSys.get(), core::gSysVer, 2, false);
+    c.loadAll = 1;  // the whole list at opening
     return c;
   }(), shell::frmMain::Instance());
   QVERIFY(d);
@@ -281,6 +285,7 @@ void TestListToolbar::pickerRowsChosenWithCtrlClick() {
   RowsCaller caller;
   doclist::ListConfig c;
   doclist::Init(c, core::gDbSys.get(), core::gSysVer, 2, true);
+  c.loadAll = 1;  // the whole list at opening
   int selected = -1;
   testsupport::ScriptedPrompter prompter;
   {
@@ -361,6 +366,7 @@ void TestListToolbar::approvalTicksHonourTheLock() {
                                           {i, QStringLiteral("M%1").arg(i), QStringLiteral("会员%1").arg(i)}));
   doclist::ListConfig c;
   doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+  c.loadAll = 1;  // the whole list at opening
   c.authState = 1;
   c.authBatch = 1;
   doclist::frmDocument w(app::CurrentSession(), c);

@@ -54,6 +54,7 @@ QString MemberState() {
 doclist::ListConfig MemberListOf(int browState) {
   doclist::ListConfig c;
   doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+  c.loadAll = 1;  // the members have no groups: the whole list at opening
   c.browState = browState;
   c.mdiChild = false;  // the top band with its buttons
   return c;
@@ -155,6 +156,8 @@ void TestListWrites::viewOnlyListWritesNothing() {
   QVERIFY(shelltest::ShellFixture::exec(
       QStringLiteral("Insert Into Mem_Group (ID, ParentID, Code, Name, OrderNo) Values (2, 0, 'G2', '二组', 2)")));
   doclist::frmDocument w(app::CurrentSession(), MemberListOf(browState));
+  // Group 2 opens first (no group kept); 查询 lists every member.
+  QVERIFY(doclisttest::ShowAllRecords(w));
   grid::FlexGrid* g = w.GetActiveGrid();
   const int row = RowOfWriteCode(*g, command == QLatin1String("delete") ? QStringLiteral("M1") : QStringLiteral("M3"));
   QVERIFY(row >= g->FixedRows());

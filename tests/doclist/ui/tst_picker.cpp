@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QSplitter>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
@@ -30,6 +31,7 @@
 #include "core/ui/ModalDialog.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "shell/mdlNav.h"
@@ -117,6 +119,7 @@ class TestPicker : public QObject {
   void cardLossChangesTheCellAfterTheWrite();
   void customerPickerRowsAndGroup_data();
   void customerPickerRowsAndGroup();
+  void pickerPropertyAreaOpensAtTheHeightLeft();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -201,6 +204,8 @@ void TestPicker::floatingListsOnePerList() {
   QVERIFY(customers);
   QCOMPARE(customers->List()->GetTableName(), QStringLiteral("Pub_Customer"));
   QCOMPARE(members->List()->GetTableName(), QStringLiteral("Member"));
+  // No member group kept: the members show once the search runs.
+  QVERIFY(doclisttest::ShowAllRecords(*members->List()));
   grid::FlexGrid* g = members->List()->GetActiveGrid();
   QCOMPARE(g->TextMatrix(g->FixedRows(), g->ColIndex(QStringLiteral("Code"))), QStringLiteral("M1"));
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
@@ -275,6 +280,7 @@ void TestPicker::cardLossChangesTheCellAfterTheWrite() {
   doclist::dlgCustomer* members = doclist::ShowFloatingList(app::CurrentSession(), [] {
     doclist::ListConfig c;
     doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+    c.loadAll = 1;  // the whole list at opening
     return c;
   }(), shell::frmMain::Instance());
   QVERIFY(members);
@@ -541,6 +547,47 @@ void TestPicker::gridSettingsOpenOverAModalPicker() {
     doclist::ShowTechnicianPicker(app::CurrentSession(), caller.Ref(), shell::frmMain::Instance());
   }
   QCOMPARE(met, (QStringList{"dlgCustomer", "dlgGridSet", "dlgGridSet"}));
+}
+
+// A picker opens with its property area collapsed; once the user has
+// dragged it open, the next picker of that list opens it at that height (it
+// used to stay collapsed for ever).
+void TestPicker::pickerPropertyAreaOpensAtTheHeightLeft() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M1', '张三')")));
+  CustomerCaller caller;
+  doclist::ListConfig c;
+  doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, true);
+  QVERIFY(c.showProp);
+  testsupport::ScriptedPrompter prompter;
+  // Opens the picker: the property area's height as shown, then the user
+  // drags the splitter above it up by `drag` pixels before closing.
+  const auto open = [&](int drag) {
+    int shown = -1;
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* split = d.findChild<QSplitter*>(QStringLiteral("elcRight"));
+      QVERIFY(split && split->count() == 2);
+      QVERIFY(!split->widget(1)->isHidden());
+      shown = split->sizes().value(1);
+      if (drag > 0) {
+        QSplitterHandle* handle = split->handle(1);
+        const QPoint from = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, from - QPoint(0, drag));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(0, drag));
+        QVERIFY2(qAbs(split->sizes().value(1) - shown - drag) <= 2, qPrintable(QString::number(split->sizes().value(1))));
+      }
+      d.reject();
+    });
+    doclist::ShowPicker(app::CurrentSession(), c, caller.Ref(), shell::frmMain::Instance());
+    return shown;
+  };
+  const int first = open(150);
+  QVERIFY2(first <= 1, qPrintable(QString::number(first)));
+  const int second = open(0);
+  QVERIFY2(qAbs(second - (first + 150)) <= 2, qPrintable(QString::number(second)));
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
 }
 
 TV_TEST_MAIN(TestPicker)

@@ -128,6 +128,8 @@ QStringList RelNames(qint64 obj) {
 doclist::ListConfig RecListOf() {
   doclist::ListConfig c;
   doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
+  // The members without groups: the whole list at opening.
+  c.loadAll = 1;
   return c;
 }
 
@@ -150,6 +152,7 @@ class TestPropRecordWindow : public QObject {
   void billSavedElsewhereShowsInTheMembersRowAndTab();
   void pictureTabShowsThumbnails();
   void serverFilesGridHadNoColumns();
+  void dialogGridChoiceAsksForTheListPage();
   void propAddHandedTheDetailOfAnEarlierMember();
   void toolbarRowOfATabWithoutToolbar_data();
   void toolbarRowOfATabWithoutToolbar();
@@ -157,7 +160,7 @@ class TestPropRecordWindow : public QObject {
   void findOpenedTheAttachmentWindow();
 
  private:
-  std::unique_ptr<doclist::frmDocument> openOn(const QString& code, const QString& tab);
+  std::unique_ptr<doclist::frmDocument> openOn(const QString& code, const QString& tab, bool dialog = false);
 
   std::unique_ptr<testsupport::FakeClock> clock_;
   std::unique_ptr<testsupport::ScriptedPrompter> prompter_;
@@ -191,9 +194,15 @@ void TestPropRecordWindow::cleanupTestCase() {
   clock_.reset();
 }
 
-std::unique_ptr<doclist::frmDocument> TestPropRecordWindow::openOn(const QString& code, const QString& tab) {
+std::unique_ptr<doclist::frmDocument> TestPropRecordWindow::openOn(const QString& code, const QString& tab,
+                                                                   bool dialog) {
   core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 0);
-  auto w = std::make_unique<doclist::frmDocument>(app::CurrentSession(), RecListOf());
+  doclist::ListConfig c = RecListOf();
+  if (dialog) {
+    c.formName = QStringLiteral("dlgCustomer");
+    c.mdiChild = false;
+  }
+  auto w = std::make_unique<doclist::frmDocument>(app::CurrentSession(), c);
   grid::FlexGrid* g = w->GetActiveGrid();
   g->setRow(RecRowOfCode(*g, QStringLiteral("Code"), code));
   w->SelectPropTab(TabOfCaption(*w, tab));
@@ -544,6 +553,36 @@ void TestPropRecordWindow::serverFilesGridHadNoColumns() {
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Mem_File Where ObjID=1")).toInt(), 0);
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Mem_File Where ObjID=2")).toInt(), 1);
   QCOMPARE(g->Rows() - g->FixedRows(), 0);
+  params::gImgSaveMode = saveMode;
+  params::gImgBrowMode = browMode;
+  core::mdlReg::WriteAppSetting(QStringLiteral("ImgBrowMode"), browMode);
+}
+
+// The dialog build keeps 表格式浏览 as browse mode 3: the files show in the
+// grid, but deleting there asks for 列表模式 first.
+void TestPropRecordWindow::dialogGridChoiceAsksForTheListPage() {
+  const int saveMode = params::gImgSaveMode;
+  const QString browMode = params::gImgBrowMode;
+  params::gImgSaveMode = 1;
+  params::gImgBrowMode = QStringLiteral("1");
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_File (ID, ObjID, OrderNo, FileName) Values "
+                                            "(31, 1, 0, '合同.pdf'), (32, 1, 0, '发票.jpg')")));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("附件"), true);
+  auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuFind"));
+  QVERIFY(menu);
+  QAction* grid = menu->findChild<QAction*>(QStringLiteral("FindGrid"));
+  QVERIFY(grid);
+  grid->trigger();
+  QCOMPARE(params::gImgBrowMode, QStringLiteral("3"));
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ImgBrowMode"), 0).toInt(), 3);
+  QCOMPARE(w->PicturePageBar()->currentIndex(), 2);
+  grid::FlexGrid* g = w->PictureGrid();
+  QCOMPARE(g->Rows() - g->FixedRows(), 2);
+  g->setRow(g->FixedRows());
+  w->WinCmdMsg(1126, QString(), QString());
+  QCOMPARE(prompter_->messageTexts(), QStringList{QStringLiteral("请切换预览模式为列表模式执行此操作！")});
+  prompter_->clear();
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Mem_File Where ObjID=1")).toInt(), 2);
   params::gImgSaveMode = saveMode;
   params::gImgBrowMode = browMode;
   core::mdlReg::WriteAppSetting(QStringLiteral("ImgBrowMode"), browMode);

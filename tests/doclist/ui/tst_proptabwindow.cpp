@@ -26,6 +26,7 @@
 #include "doclist/PropTabs.h"
 #include "doclist/ui/dlgPropSet.h"
 #include "doclist/ui/frmDocument.h"
+#include "dictionaries/ui/IndexTreeView.h"
 #include "grid/ui/FlexGrid.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -65,6 +66,7 @@ QString PropArtifactDir() {
 doclist::ListConfig PropListOf(int softID) {
   doclist::ListConfig c;
   doclist::Init(c, core::gDbSys.get(), core::gSysVer, softID, false);
+  c.loadAll = 1;  // no group kept: the whole list at opening
   return c;
 }
 
@@ -273,6 +275,23 @@ void TestPropTabWindow::approvalViewNamesNeverMatched_submitFollowsTheView() {
   QAction* submit = w.TopToolbar(0)->findChild<QAction*>(QStringLiteral("BatchSubmit"));
   QVERIFY(submit);
   QVERIFY(!submit->isVisible());
+  // The button says no more than its caption.
+  QCOMPARE(submit->toolTip(), QStringLiteral("批量提交"));
+  // A list under approval has no group tree to combine the navigation with.
+  QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("chkSqlUnion"))->isHidden());
+  // The navigation tree's pictures: a folder on the list, on its values a
+  // folder that opens when the value is chosen.
+  auto* nav = w.findChild<QTreeWidget*>(QStringLiteral("treeNavigate"));
+  QVERIFY(nav && nav->topLevelItemCount() == 1 && nav->topLevelItem(0)->childCount() == 3);
+  const QList<QIcon> pictures = dictionaries::ui::TreeIcons();
+  QCOMPARE(pictures.size(), 2);
+  const int side = 16;
+  const QImage folder = pictures[0].pixmap(side).toImage(), open = pictures[1].pixmap(side).toImage();
+  QVERIFY(!folder.isNull() && folder != open);
+  QCOMPARE(nav->topLevelItem(0)->icon(0).pixmap(side).toImage(), folder);
+  const QIcon value = nav->topLevelItem(0)->child(0)->icon(0);
+  QCOMPARE(value.pixmap(side, QIcon::Normal).toImage(), folder);
+  QCOMPARE(value.pixmap(side, QIcon::Selected).toImage(), open);
   QVERIFY(w.ClickNavigation(states[0]));
   QCOMPARE(w.Pages().RecordCount(), 1);
   QVERIFY(submit->isVisible());

@@ -2,6 +2,8 @@
 // document list configured as it asks, and the picked row reaches the asking
 // window through its SetControlText.
 
+#include <QAction>
+#include <QToolBar>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
@@ -129,6 +131,8 @@ void TestListPickerOpener::launcherPicksIntoTheCaller() {
       QVERIFY(list);
       QCOMPARE(list->GetTableName(), table);
       QCOMPARE(d.windowTitle(), title);
+      // No group kept: the rows show once 查询 runs.
+      if (QAction* find = list->TopToolbar(2)->findChild<QAction*>(QStringLiteral("Find"))) find->trigger();
       grid::FlexGrid* g = list->GetActiveGrid();
       QCOMPARE(g->Rows() - g->FixedRows(), rows);
       const int row = PickerRowOf(*g, code);

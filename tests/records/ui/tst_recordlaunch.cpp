@@ -100,6 +100,7 @@ void TestRecordLaunch::browsingCashierCannotChangeVendor() {
   testsupport::ScriptedPrompter prompter;
   doclist::ListConfig c;
   doclist::Init(c, core::gDbSys.get(), core::gSysVer, 1, false);
+  c.loadAll = 1;  // the whole list at opening
   doclist::dlgCustomer* list = doclist::ShowFloatingList(app::CurrentSession(), c, shell::frmMain::Instance());
   QVERIFY(list);
   grid::FlexGrid* g = list->List()->GetActiveGrid();

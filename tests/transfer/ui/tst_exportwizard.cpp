@@ -3,6 +3,8 @@
 // writing a CSV that reads back; the bill window's grid refused for a
 // database copy before any file is written.
 
+#include <QAction>
+#include <QToolBar>
 #include <QtTest>
 
 #include <QCheckBox>
@@ -59,6 +61,8 @@ doclist::frmDocument* OpenMemberList() {
   for (QMdiSubWindow* sub : main->Workspace()->subWindowList())
     if (auto* d = qobject_cast<doclist::frmDocument*>(sub->widget())) {
       main->Workspace()->setActiveSubWindow(sub);
+      // No group kept: the members show once 查询 runs.
+      if (QAction* find = d->TopToolbar(2)->findChild<QAction*>(QStringLiteral("Find"))) find->trigger();
       return d;
     }
   return nullptr;

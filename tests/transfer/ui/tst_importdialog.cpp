@@ -45,6 +45,8 @@ doclist::frmDocument* OpenListForImport() {
   for (QMdiSubWindow* sub : main->Workspace()->subWindowList())
     if (auto* d = qobject_cast<doclist::frmDocument*>(sub->widget())) {
       main->Workspace()->setActiveSubWindow(sub);
+      // No group kept: the members show once 查询 runs.
+      if (QAction* find = d->TopToolbar(2)->findChild<QAction*>(QStringLiteral("Find"))) find->trigger();
       return d;
     }
   return nullptr;

@@ -77,6 +77,8 @@ doclist::frmDocument* OpenListOfRoads(int command) {
   for (QMdiSubWindow* sub : main->Workspace()->subWindowList())
     if (auto* d = qobject_cast<doclist::frmDocument*>(sub->widget())) {
       main->Workspace()->setActiveSubWindow(sub);
+      // No group kept: the records show once 查询 runs.
+      if (QAction* find = d->TopToolbar(2)->findChild<QAction*>(QStringLiteral("Find"))) find->trigger();
       return d;
     }
   return nullptr;

@@ -61,6 +61,8 @@ void SearchFor(doclist::frmDocument& w, const QString& value) {
   QTest::keyClick(edit, Qt::Key_Return);
 }
 
+bool ShowAllRecords(doclist::frmDocument& w) { return PressToolButton(w.TopToolbar(2), QStringLiteral("Find")); }
+
 QList<int> MenuIds(const QMenu& menu) {
   QList<int> ids;
   for (QAction* a : menu.actions()) {

@@ -52,6 +52,9 @@ void TypeText(QWidget* widget, const QString& text);
 bool ChooseSearchField(doclist::frmDocument& w, const QString& caption);
 // Types the value into 查询条件 (over what it holds) and presses Enter.
 void SearchFor(doclist::frmDocument& w, const QString& value);
+// Presses 查询 with the search bar as it stands (所有): every record of
+// the list, whatever group the window opened on.
+bool ShowAllRecords(doclist::frmDocument& w);
 // The command ids of a menu's entries, sub-menus included, in order.
 QList<int> MenuIds(const QMenu& menu);
 // The codes listed in the record grid, in order.
