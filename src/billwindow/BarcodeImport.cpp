@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "goods/LineGrid.h"
-#include "transfer/Workbook.h"
+#include "grid/FlexGridModel.h"
 
 namespace billwindow {
 
@@ -70,22 +70,20 @@ BarcodeImportResult ImportBarcodes(goods::LineGrid& lines, const QList<BarcodeRo
     line->BarCode = bc;
     if (ctx.insert) ctx.insert(line);
     ++out.imported;
+    if (ctx.taken) ctx.taken(out.imported);
   }
   return out;
 }
 
-QList<BarcodeRow> BarcodeRowsOf(const transfer::Sheet& source) {
+QList<BarcodeRow> BarcodeRowsOf(const grid::FlexGridModel& source) {
   QList<BarcodeRow> out;
-  if (source.RowCount() == 0) return out;
-  int col = 0;
-  for (int c = 0; c < source.ColCount(); ++c) {
-    const QString head = source.Text(0, c).trimmed();
-    if (head.compare(QLatin1String("BarCode"), Qt::CaseInsensitive) == 0 || head == QStringLiteral("条码")) {
-      col = c;
-      break;
-    }
+  const int col = source.ColIndex(QStringLiteral("BarCode"));
+  // Row 0 holds the captions and row 1 the mapping; data follows, numbered from 1.
+  for (int n = 0; n < source.SelectedRows(); ++n) {
+    const int r = source.SelectedRow(n);
+    if (r < 2) continue;
+    out.append({r - 1, col < 0 ? QString() : source.TextMatrix(r, col).trimmed()});
   }
-  for (int r = 1; r < source.RowCount(); ++r) out.append({r, source.Text(r, col).trimmed()});
   return out;
 }
 

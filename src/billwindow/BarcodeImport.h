@@ -17,8 +17,8 @@
 namespace goods {
 class LineGrid;
 }
-namespace transfer {
-struct Sheet;
+namespace grid {
+class FlexGridModel;
 }
 
 namespace billwindow {
@@ -38,6 +38,8 @@ struct BarcodeImportContext {
   std::function<goods::MtlPtr(const QString&)> receivedLine;
   std::function<core::Decimal(const QString&)> stock;
   std::function<void(const goods::MtlPtr&)> insert;
+  // After each accepted row, with the rows accepted so far.
+  std::function<void(int imported)> taken;
 };
 
 struct BarcodeImportResult {
@@ -46,10 +48,11 @@ struct BarcodeImportResult {
   QStringList messages;  // one per refused row
 };
 
-// The barcodes of a source read by the import readers: the column headed
-// "BarCode" or "条码" (any case; the first column when none is), one row
-// per data row after the header, numbered from 1.
-QList<BarcodeRow> BarcodeRowsOf(const transfer::Sheet& source);
+// The barcodes of the import dialog's grid: its selected data rows in the
+// order the grid lists them (the mapping row never), each with the number
+// the grid shows it under in its first column and the text of the column
+// mapped to BarCode (empty when no column is).
+QList<BarcodeRow> BarcodeRowsOf(const grid::FlexGridModel& source);
 
 BarcodeImportResult ImportBarcodes(goods::LineGrid& lines, const QList<BarcodeRow>& rows,
                                    const BarcodeImportContext& ctx);

@@ -53,6 +53,8 @@ QString BillTemplatePath(const QString& reportFolder, const QString& parentPath,
   return reports::GetRptFileName(folder, rptFileName);
 }
 
+QString PrintFailureMessage(const QString& error) { return QStringLiteral("打印出错：") + error; }
+
 QString MissingTemplateMessage(const QString& path) {
   return QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！");
 }
@@ -119,7 +121,10 @@ BillPrintResult PrintBill(BillPrintJob& job, const PrintAsk& ask) {
   } else if (kitchenBill && job.settings.printByType == 1) {
     QString error;
     out.kitchenJobs = PrintKitchenTickets(db, job.data.room.BillCode, job.templatePath, header, job.parms, &error);
-    if (!error.isEmpty()) kBillPrintLog.Error(QStringLiteral("ProcPrintPreviewEx"), job.data.room.BillCode, error);
+    if (!error.isEmpty()) {
+      kBillPrintLog.Error(QStringLiteral("ProcPrintPreviewEx"), job.data.room.BillCode, error);
+      out.failure = PrintFailureMessage(error);
+    }
   }
 
   core::RecordsetPtr lines;
@@ -158,8 +163,10 @@ BillPrintResult PrintBill(BillPrintJob& job, const PrintAsk& ask) {
       break;
   }
   out.ran = true;
-  if (out.job.outcome == reports::JobOutcome::Failed)
+  if (out.job.outcome == reports::JobOutcome::Failed) {
     kBillPrintLog.Error(QStringLiteral("ProcPrintPreview"), job.templatePath, out.job.error);
+    out.failure = PrintFailureMessage(out.job.error);
+  }
   if (ask.mode != 0 || !Printed(out.job)) return out;
 
   // Only a print that happened executes the bill or marks lines printed.

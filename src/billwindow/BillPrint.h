@@ -66,6 +66,7 @@ struct BillPrintJob {
 struct BillPrintResult {
   bool ran = false;        // the template window or the printer was reached
   QString refusal;         // shown to the user (empty: none, or shown already)
+  QString failure;         // the print or a kitchen ticket failed: shown as an error
   reports::JobResult job;  // the bill's own job
   int kitchenJobs = 0;
   bool markedExecuted = false;
@@ -86,5 +87,7 @@ QString BillTemplatePath(const QString& reportFolder, const QString& parentPath,
 
 // The message of a missing template.
 QString MissingTemplateMessage(const QString& path);
+// The error shown when a print (or a kitchen ticket) failed.
+QString PrintFailureMessage(const QString& error);
 
 }  // namespace billwindow

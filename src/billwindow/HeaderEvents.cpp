@@ -52,22 +52,7 @@ HeaderKey HeaderPartnerByName(HeaderKeyContext& ctx, const QString& field, const
     if (!rs->Eof()) HeaderShow(ctx, vender ? "vender" : "customer", rs->Text(QStringLiteral("Name")));
   }
   if (rs->Eof()) return HeaderKey::SteppedOn;
-  if (ctx.consumption && ctx.room) {
-    // The member's discount goes to the lines that take discounts.
-    const Decimal agio = FillRoomFromMember(*ctx.room, *rs);
-    if (ctx.linesHaveAgio && ctx.updateLinesAll) ctx.updateLinesAll(QStringLiteral("Agio"), agio);
-    else HeaderShowRoom(ctx);
-  } else if (ctx.order) {
-    FillOrderFromPartner(*ctx.order, *rs, vender);
-    HeaderShow(ctx, vender ? "vender" : "customer", vender ? ctx.order->Vender : ctx.order->Customer);
-    HeaderShow(ctx, "customercode", ctx.order->CustomerCode);
-    // A customer's discount becomes the bill's and its lines'.
-    if (!vender && ctx.header && ctx.header->GetItem(QStringLiteral("Agio"))) {
-      HeaderShow(ctx, "Agio", ctx.order->Agio.toString());
-      if (ctx.updateLinesAll) ctx.updateLinesAll(QStringLiteral("Agio"), ctx.order->Agio);
-    }
-  }
-  HeaderShowAll(ctx, vender ? VendorHeaderValues(*rs) : CustomerHeaderValues(*rs));
+  ApplyPartnerRecord(ctx, *rs, vender);
   return HeaderKey::SteppedOn;
 }
 
@@ -88,6 +73,33 @@ void HeaderPaidAmounts(HeaderKeyContext& ctx) {
 }
 
 }  // namespace
+
+void ApplyPartnerRecord(HeaderKeyContext& ctx, core::Recordset& rs, bool vender) {
+  if (rs.Eof()) return;
+  bool discount = false;
+  Decimal agio;
+  if (ctx.consumption && ctx.room) {
+    // The member's discount goes to the lines that take discounts; without a
+    // discount column the header shows the member instead.
+    agio = FillRoomFromMember(*ctx.room, rs);
+    if (!ctx.linesHaveAgio) HeaderShowRoom(ctx);
+    if (ctx.updateLinesAll) ctx.updateLinesAll(QStringLiteral("Agio"), agio);
+    discount = true;
+  } else if (ctx.order) {
+    FillOrderFromPartner(*ctx.order, rs, vender);
+    HeaderShow(ctx, vender ? "vender" : "customer", vender ? ctx.order->Vender : ctx.order->Customer);
+    HeaderShow(ctx, "customercode", ctx.order->CustomerCode);
+    if (!vender && rs.HasField(QStringLiteral("HomeAddress"))) HeaderShow(ctx, "JHAddress", ctx.order->JHAddress);
+    agio = ctx.order->Agio;
+    discount = !vender;
+  }
+  // The header's discount box shows the partner's discount, which the lines take.
+  if (discount && HeaderBox(ctx, "Agio")) {
+    HeaderShow(ctx, "Agio", agio.toString());
+    if (!ctx.consumption && ctx.updateLinesAll) ctx.updateLinesAll(QStringLiteral("Agio"), agio);
+  }
+  HeaderShowAll(ctx, vender ? VendorHeaderValues(rs) : CustomerHeaderValues(rs));
+}
 
 int WholeDays(const QString& text) {
   return int(HeaderNum(text).round(0, Decimal::Rounding::HalfEven).toInt64());

@@ -21,6 +21,7 @@ class HeaderControls;
 }  // namespace bills
 namespace core {
 class DbTool;
+class Recordset;
 }
 namespace rooms {
 class clsHotel;
@@ -69,6 +70,12 @@ enum class HeaderKey {
 // 1 combo, 2 date); `text` is what the control shows.
 HeaderKey HeaderKeyPress(HeaderKeyContext& ctx, const QString& fieldName, int controlType, const QString& text,
                          int& keyAscii);
+
+// A member, customer or vendor record chosen for the bill: into the room
+// record of a front-desk bill (the member's discount to the lines) or the
+// header of an ordinary bill, then the header boxes; the header's discount
+// box shows the discount the lines took.
+void ApplyPartnerRecord(HeaderKeyContext& ctx, core::Recordset& rs, bool vender);
 
 // The number box beside an up-down control after an arrow: its number plus
 // (up) or minus (down) the step, no bounds.

@@ -34,23 +34,25 @@ void FillOrderFromPartner(bills::clsOrder& order, core::Recordset& rs, bool vend
     if (rs.HasField(QStringLiteral("HomeAddress"))) order.JHAddress = text("HomeAddress");
   } else {
     order.Customer = text("Name");
-    if (rs.HasField(QStringLiteral("HomeAddress"))) order.CorpAddress = text("HomeAddress");
+    // A member's or customer's home address is where the goods go.
+    if (rs.HasField(QStringLiteral("HomeAddress"))) order.JHAddress = text("HomeAddress");
+    if (rs.HasField(QStringLiteral("MemGrade"))) order.MemGrade = text("MemGrade");
     if (rs.HasField(QStringLiteral("YHAgio"))) {
+      // No rate stored is no discount: a rate of 0 would give the goods away.
       const core::Decimal agio = rs.Dec(QStringLiteral("YHAgio"));
       order.Agio = agio.isZero() ? core::Decimal(1) : agio;
     }
   }
 }
 
-bool UpdateByCustomerCode(core::DbTool& db, const QString& code, bills::clsOrder& order) {
+core::RecordsetPtr MemberByCode(core::DbTool& db, const QString& code) {
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Member Where Code=?"), {code});
-  if (!rs || rs->Eof()) {
+  if (!rs) return nullptr;
+  if (rs->Eof()) {
     platform::Warn(QStringLiteral("编号") + code + QStringLiteral("不存在，请重新输入!"));
-    return false;
+    return nullptr;
   }
-  FillOrderFromPartner(order, *rs, false);
-  if (rs->HasField(QStringLiteral("MemGrade"))) order.MemGrade = rs->Text(QStringLiteral("MemGrade"));
-  return true;
+  return rs;
 }
 
 }  // namespace billwindow

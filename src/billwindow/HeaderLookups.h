@@ -28,11 +28,12 @@ core::RecordsetPtr FindPartnerByName(core::DbTool& db, const PartnerTable& t, co
                                      const QString& scope = {});
 core::RecordsetPtr FindPartnerByCode(core::DbTool& db, const PartnerTable& t, const QString& code);
 
-// Copies the found partner into the header: code, name and address.
+// Copies the found partner into the header: code, name, the delivery
+// address and, for a member or customer, grade and discount.
 void FillOrderFromPartner(bills::clsOrder& order, core::Recordset& rs, bool vender);
 
-// The member of that code into the header (code, name, discount). False
-// after the warning "编号…不存在，请重新输入!" when there is none.
-bool UpdateByCustomerCode(core::DbTool& db, const QString& code, bills::clsOrder& order);
+// The member of that code (card number). Null when the query failed, or
+// after the warning "编号…不存在，请重新输入!" when nobody has it.
+core::RecordsetPtr MemberByCode(core::DbTool& db, const QString& code);
 
 }  // namespace billwindow

@@ -54,13 +54,14 @@ void TestHeaderLookups::memberByCode() {
   QVERIFY(b.addMember(41, "O'B1", "奥布莱恩"));
   testsupport::ScriptedPrompter prompter;
   bills::clsOrder o;
-  QVERIFY(billwindow::UpdateByCustomerCode(b.db(), QStringLiteral("O'B1"), o));
+  const core::RecordsetPtr rs = billwindow::MemberByCode(b.db(), QStringLiteral("O'B1"));
+  QVERIFY(rs);
+  billwindow::FillOrderFromPartner(o, *rs, false);
   QCOMPARE(o.Customer, QStringLiteral("奥布莱恩"));
   QCOMPARE(o.CustomerCode, QStringLiteral("O'B1"));
   QVERIFY(prompter.asked().isEmpty());
-  QVERIFY(!billwindow::UpdateByCustomerCode(b.db(), QStringLiteral("X'1"), o));
+  QVERIFY(!billwindow::MemberByCode(b.db(), QStringLiteral("X'1")));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("编号X'1不存在，请重新输入!"));
-  QCOMPARE(o.CustomerCode, QStringLiteral("O'B1"));
 }
 
 TV_TEST_GUILESS_MAIN(TestHeaderLookups)

@@ -488,13 +488,7 @@ bool dlgOrder::CtrlItems_KeyPress(fields::ControlItem* item, int& keyAscii) {
   const PartnerTable groups = PartnerTableOf(item->FieldName.compare(QLatin1String("vender"), Qt::CaseInsensitive) == 0,
                                              ctx.consumption, ctx.memberAsCustomer);
   ctx.scope = params::mdlSystem::GetGroupPermWhere(groups.groupTable, QStringLiteral("GroupID"), 0, 0);
-  ctx.updateByCustomerCode = [this](const QString& code) {
-    if (editor_.ConsumptionModeOn()) return UpdateByCustomerCode(code);
-    const bills::OrderPtr order = editor_.Order();
-    if (!order || !billwindow::UpdateByCustomerCode(session_.db(), code, *order)) return false;
-    order->LoadControls(*headerControls_);
-    return true;
-  };
+  ctx.updateByCustomerCode = [this](const QString& code) { return UpdateByCustomerCode(code); };
   QWidget* box = item->mCtrl;
   ctx.pickPartner = [box](const QString& text, const PartnerTable& t) -> std::optional<QString> {
     QString code = text;

@@ -55,6 +55,8 @@ class ModelLineGrid;
 }
 namespace grid {
 class FlexGrid;
+class FlexGridModel;
+struct GridImportRequest;
 }
 namespace params {
 class AccountSession;
@@ -293,11 +295,16 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   bool pickCellGoods(int row);
 
   // ---- barcode lists and anti-counterfeit codes (dlgOrderScan.cpp) ----
-  // Asks for a workbook or CSV text of barcodes and imports it.
+  // Opens the import dialog on the lines for a list of barcodes; its import
+  // hands the chosen rows to GridImpMtlByBarCode.
   void ProcImpBarCodeList();
-  // One line per accepted barcode; the refusals go to a result file in the
-  // log folder, opened when there are any; the summary is shown.
-  BarcodeImportResult GridImpMtlByBarCode(const QList<BarcodeRow>& rows);
+  // One line per accepted barcode of the source grid's selected rows (the
+  // column mapped to BarCode), the progress shown row by row; the refusals
+  // go to a result file in the log folder, opened when there are any; the
+  // summary is shown.
+  BarcodeImportResult GridImpMtlByBarCode(const grid::FlexGridModel& source);
+  // The import dialog's request for rows into this bill's lines.
+  grid::GridImportRequest linesImportRequest();
   // "带防伪码混合输入": scans are goods barcodes or box codes (kept per bill kind).
   QCheckBox* chkBarCodeMode() const { return chkBarCodeMode_; }
 
@@ -338,8 +345,9 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // The card reader's poll while a checkout is open (every second).
   QTimer* CardTimer() const { return tmrCard_; }
   void ReadICCard();
-  // The member with that card or code into the working record; false (with
-  // the warning) when no member carries it.
+  // The member with that card or code into the bill (the working record of a
+  // front-desk bill, else the header) with the member's discount on the
+  // lines; false (with the warning) when no member carries it.
   bool UpdateByCustomerCode(const QString& code);
 
  protected:

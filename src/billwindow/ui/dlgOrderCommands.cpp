@@ -383,13 +383,7 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
   } else if (k == QLatin1String("import")) {
     // Goods lines of a file into the lines; the totals follow them.
     if (!lines_ || locked_ || !editor_.Writable() || editor_.PropType() != LineKind::Goods) return;
-    grid::GridImportRequest r;
-    r.mode = grid::GridImportRequest::Mode::Lines;
-    r.window = this;
-    r.grid = grid_;
-    r.gridType = editor_.Info().ChildGridType;
-    r.table = editor_.LineTable();
-    r.parentID = editor_.Order() ? editor_.Order()->ID : 0;
+    grid::GridImportRequest r = linesImportRequest();
     QPointer<dlgOrder> self(this);
     r.linesImported = [self] {
       if (!self) return;
@@ -581,6 +575,8 @@ bool dlgOrder::ProcPrintPreview(int mode, int direct, int merge, int newOnly) {
   d.headerTable = editor_.HeaderTable();
   d.orderType = editor_.OrderType();
   d.lineTable = editor_.LineTable();
+  // "按照商品类别打印": the lines by goods group.
+  d.byGroup = chkPrintGroup_->isChecked() ? 1 : 0;
   if (lines_) {
     const int c = lines_->ColIndex(QStringLiteral("Code"));
     for (int r = lines_->FixedRows(); c >= 0 && r < lines_->Rows(); ++r) d.lineCodes << lines_->TextMatrix(r, c);
@@ -613,6 +609,7 @@ bool dlgOrder::ProcPrintPreview(int mode, int direct, int merge, int newOnly) {
   };
   const BillPrintResult r = PrintBill(job, {mode, direct, merge, newOnly});
   if (!r.refusal.isEmpty()) platform::Warn(r.refusal);
+  if (!r.failure.isEmpty()) platform::Error(r.failure);
   if (r.markedExecuted && o) {
     o->FlagE = 1;
     showOrder();

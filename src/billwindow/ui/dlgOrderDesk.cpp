@@ -18,7 +18,6 @@
 #include "billwindow/BillTotals.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "billwindow/DeskLayout.h"
-#include "billwindow/PartnerFill.h"
 #include "billwindow/PaymentKinds.h"
 #include "billwindow/WindowOptions.h"
 #include "billwindow/ui/dlgOrder.h"
@@ -583,16 +582,17 @@ void dlgOrder::ReadICCard() {
 
 bool dlgOrder::UpdateByCustomerCode(const QString& code) {
   rooms::clsHotel* room = editor_.Room();
-  if (!room) return false;
-  core::RecordsetPtr rs = session_.db().OpenRecordset(QStringLiteral("Select * From Member Where Code=?"), {code});
+  if (!room && !editor_.Order()) return false;
+  core::RecordsetPtr rs = MemberByCode(session_.db(), code);
   if (!rs) return false;
-  if (rs->Eof()) {
-    platform::Warn(QStringLiteral("编号") + code + QStringLiteral("不存在，请重新输入!"));
-    return false;
+  // As a member chosen by name: the member, the discount on the lines and
+  // in the discount box.
+  HeaderKeyContext ctx = headerContext();
+  ApplyPartnerRecord(ctx, *rs, false);
+  if (room) {
+    if (payment_) payment_->Recompute();
+    showRoom();
   }
-  FillRoomFromMember(*room, *rs);
-  if (payment_) payment_->Recompute();
-  showRoom();
   editor_.SetChanged();
   return true;
 }

@@ -1,8 +1,12 @@
 // The bill window's barcode lists (read by the import readers) and its
 // anti-counterfeit mode: box codes booked into the detail grid.
 
+#include <cmath>
+
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "billwindow/AntiCode.h"
 #include "billwindow/BarcodeImport.h"
@@ -15,12 +19,13 @@
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
 #include "goods/mdlMtlLookup.h"
+#include "grid/FlexGridModel.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "platform/ShellService.h"
-#include "transfer/ImportSource.h"
 
 namespace billwindow::ui {
 
@@ -34,23 +39,35 @@ QString BarCodeModeSetting(int listID) { return QStringLiteral("dlgOrderBarCodeM
 
 }  // namespace
 
-void dlgOrder::ProcImpBarCodeList() {
-  if (!lines_ || locked_ || editor_.PropType() != LineKind::Goods) return;
-  platform::FileRequest q;
-  q.title = QStringLiteral("导入卡号");
-  q.filter = QStringLiteral("Excel 工作簿|*.xlsx|CSV 文本|*.csv");
-  const QStringList files = platform::PromptService::instance().files(q);
-  if (files.isEmpty()) return;
-  QString error;
-  const std::optional<transfer::Sheet> source = transfer::ReadImportSource(files.first(), QString(), &error);
-  if (!source) {
-    platform::Warn(error);
-    return;
-  }
-  GridImpMtlByBarCode(BarcodeRowsOf(*source));
+grid::GridImportRequest dlgOrder::linesImportRequest() {
+  grid::GridImportRequest r;
+  r.mode = grid::GridImportRequest::Mode::Lines;
+  r.window = this;
+  r.grid = grid_;
+  r.gridType = editor_.Info().ChildGridType;
+  r.table = editor_.LineTable();
+  r.parentID = editor_.Order() ? editor_.Order()->ID : 0;
+  return r;
 }
 
-BarcodeImportResult dlgOrder::GridImpMtlByBarCode(const QList<BarcodeRow>& rows) {
+void dlgOrder::ProcImpBarCodeList() {
+  if (!lines_ || locked_ || !editor_.Writable() || editor_.PropType() != LineKind::Goods) return;
+  core::Progress::On(QStringLiteral("开始导入卡号"));
+  // The import dialog reads the list, the user maps its barcode column and
+  // chooses the rows; the rows come back here, one line per barcode.
+  grid::GridImportRequest r = linesImportRequest();
+  r.handField = QStringLiteral("BarCode");
+  r.handFieldCaption = QStringLiteral("条码");
+  QPointer<dlgOrder> self(this);
+  r.takeRows = [self](grid::FlexGridModel& source) {
+    if (self) self->GridImpMtlByBarCode(source);
+  };
+  grid::ImportRows(r);
+  core::Progress::Off();
+}
+
+BarcodeImportResult dlgOrder::GridImpMtlByBarCode(const grid::FlexGridModel& source) {
+  const QList<BarcodeRow> rows = BarcodeRowsOf(source);
   BarcodeImportContext ctx;
   const int direction = editor_.Info().InOutType;
   ctx.direction = direction == 1 ? 1 : direction == -1 ? -1 : 0;
@@ -70,6 +87,11 @@ BarcodeImportResult dlgOrder::GridImpMtlByBarCode(const QList<BarcodeRow>& rows)
     const int row = lines_->Rows();
     lines_->setRows(row + 1);
     goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
+  };
+  const int total = int(rows.size());
+  ctx.taken = [total](int imported) {
+    core::Progress::Value(int(std::lround(imported * 100.0 / total)));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
   core::Progress::On(QStringLiteral("开始导入卡号"));
   const BarcodeImportResult r = ImportBarcodes(*lines_, rows, ctx);

@@ -86,6 +86,13 @@ struct GridImportRequest {
   // whose order the import writes when its rows go after the current row.
   FlexGrid* grid = nullptr;
   std::function<void()> linesImported;
+  // Lines handed over instead of copied: the dialog offers the field
+  // `handField` (captioned `handFieldCaption` when the grid type lacks it)
+  // in its mapping and gives its source grid, the chosen rows selected, to
+  // `takeRows` (a barcode list read into a bill one line per barcode).
+  QString handField;
+  QString handFieldCaption;
+  std::function<void(FlexGridModel& source)> takeRows;
 };
 using GridImportHook = std::function<void(const GridImportRequest& request)>;
 void SetGridImportHook(GridImportHook hook);

@@ -47,7 +47,8 @@ dlgImpData* ProcImport(const grid::GridImportRequest& r, core::DbTool* accountSe
       d->InitTree(r.window, accountSet, r.parentID, r.gridType, r.table, r.caption);
       break;
     case grid::GridImportRequest::Mode::Lines:
-      d->InitEx(r.window, r.grid, r.gridType, r.table, r.parentID, r.linesImported);
+      d->InitEx(r.window, r.grid, r.gridType, r.table, r.parentID, r.linesImported, r.handField, r.handFieldCaption,
+                r.takeRows);
       break;
     default:
       d->Init(r.window, accountSet, r.parentID, r.gridType, r.groupTable, r.table, r.caption, r.imported, r.grid);

@@ -179,6 +179,7 @@ void dlgImpData::reset(QWidget* frmP, int gridType, const QString& strCaption, c
   tableGroup_.clear();
   imported_ = {};
   linesImported_ = {};
+  takeRows_ = {};
   gridType_ = gridType;
   fields_.Clear();
   captionList_ = captionPrefix + params::mdlSystem::GetGridDispList(gridType_, fields_, QStringLiteral("Caption"));
@@ -223,7 +224,8 @@ void dlgImpData::InitTree(QWidget* frmP, core::DbTool* db, qint64 lngParentID, i
 }
 
 void dlgImpData::InitEx(QWidget* frmP, grid::FlexGrid* grid, int lngGridType, const QString& strTable, qint64 lObjID,
-                        std::function<void()> linesImported) {
+                        std::function<void()> linesImported, const QString& strFieldName,
+                        const QString& fieldCaption, std::function<void(grid::FlexGridModel&)> takeRows) {
   reset(frmP, lngGridType, caption_, QString());
   kind_ = 1;
   mGrid_ = grid;
@@ -231,6 +233,17 @@ void dlgImpData::InitEx(QWidget* frmP, grid::FlexGrid* grid, int lngGridType, co
   parentID_ = lObjID;
   groupID_ = lObjID;
   linesImported_ = std::move(linesImported);
+  if (!strFieldName.isEmpty() && takeRows) {
+    takeRows_ = std::move(takeRows);
+    // The field the caller reads must be one the user can map a column to.
+    if (!fields_.Exists(strFieldName)) {
+      auto item = std::make_shared<params::clsCalcParm>();
+      item->Key = strFieldName;
+      item->name = fieldCaption.isEmpty() ? strFieldName : fieldCaption;
+      fields_.Add(strFieldName, item);
+      captionList_ += QLatin1Char('|') + item->name;
+    }
+  }
   cmbGroup_->clear();
   cmbGroup_->setVisible(false);
   if (grdTbl_->Rows() > 1) AutoMatchColumns(*grdTbl_->model(), fields_);
@@ -382,6 +395,10 @@ void dlgImpData::importLines() {
   if (optAll_->isChecked())
     for (int r = 2; r < g.Rows(); ++r) g.setIsSelected(r, true);
   g.setIsSelected(1, false);
+  if (takeRows_) {
+    takeRows_(g);
+    return;
+  }
   grid::mdlGridEx::GridCopySrcToDst(*grdTbl_, *mGrid_, chkCodeAuto_->isChecked() ? 1 : 0, table_, parentID_,
                                     chkImpRowPos_->isChecked() ? 1 : 0, chkCheck_->isChecked() ? 1 : 0);
   if (linesImported_) linesImported_();

@@ -27,6 +27,7 @@ class DbTool;
 }
 namespace grid {
 class FlexGrid;
+class FlexGridModel;
 }
 
 namespace transfer::ui {
@@ -54,9 +55,13 @@ class dlgImpData final : public QDialog {
   void InitTree(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType, const QString& strTable,
                 const QString& strCaption);
   // Kind 1: rows into the caller's grid as lines of `strTable` owned by
-  // record `lObjID`; `linesImported` runs after each import.
+  // record `lObjID`; `linesImported` runs after each import. With a field
+  // name the caller takes the rows itself: the field is offered in the
+  // mapping (as `fieldCaption` when the grid type lacks it) and the import
+  // hands the source grid, the chosen rows selected, to `takeRows`.
   void InitEx(QWidget* frmP, grid::FlexGrid* grid, int lngGridType, const QString& strTable, qint64 lObjID,
-              std::function<void()> linesImported);
+              std::function<void()> linesImported, const QString& strFieldName = {},
+              const QString& fieldCaption = {}, std::function<void(grid::FlexGridModel&)> takeRows = {});
   int ImportKind() const { return kind_; }
   bool PropertyRows() const { return kind_ == 2; }
   bool TreeMode() const { return treeMode_; }
@@ -128,6 +133,7 @@ class dlgImpData final : public QDialog {
   QString captionList_;
   std::function<void(const QList<qint64>&)> imported_;
   std::function<void()> linesImported_;
+  std::function<void(grid::FlexGridModel&)> takeRows_;
   bool loadingSource_ = false;
   QString parentTable_;
 };

@@ -2,12 +2,16 @@
 // The bill window on the bills' test books: a window of a bill kind (a new
 // bill, or the given one), every right granted, shown; and its line count.
 
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
 #include "core/Progress.h"
 #include "core/mdlReg.h"
 #include "bills/HeaderControls.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ItemHeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "goods/clsMtl.h"
 #include "grid/FlexGridModel.h"
@@ -82,6 +86,17 @@ class ProgressLog final : public core::Progress::Sink {
   void SetProgressOff() override { calls << QStringLiteral("off"); }
   QStringList calls;
 };
+
+// A text typed into a header text box of the window, then Enter.
+inline void TypeHeader(billwindow::ui::dlgOrder& w, const QString& field, const QString& text) {
+  auto* c = dynamic_cast<fields::ItemHeaderControl*>(w.Header() ? w.Header()->GetItem(field) : nullptr);
+  QVERIFY2(c && c->Item() && c->Item()->txtBox, qPrintable(field));
+  QLineEdit* box = c->Item()->txtBox;
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, text);
+  QTest::keyClick(box, Qt::Key_Return);
+}
 
 inline int WindowLines(billwindow::ui::dlgOrder& w) {
   return w.LineGrid()->model()->Rows() - w.LineGrid()->model()->FixedRows();

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -19,6 +21,10 @@
 #include <QtTest>
 
 #include "billwindow/BillCommands.h"
+#include "billwindow/BillPrint.h"
+#include "core/Globals.h"
+#include "reports/templates/Sheet.h"
+#include "reports/templates/TabFormat.h"
 #include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
@@ -35,6 +41,7 @@
 #include "rooms/mdlHotelOps.h"
 #include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "support/ui/DialogDriver.h"
@@ -97,6 +104,37 @@ dlgOrder* OpenDeskWindow(billstest::Books& b, int orderType, int msgID, int& sav
   return w;
 }
 
+// The window's own template (the kind's folder under the report folder): a
+// title row, then each line's code and amount.
+bool WriteBillTemplate(dlgOrder& w) {
+  reports::Sheet s(3, 2);
+  s.SetText(1, 1, QStringLiteral("单据"));
+  s.SetFormula(2, 1, QStringLiteral("=[CLCode]"));
+  s.SetFormula(2, 2, QStringLiteral("=[Amount]"));
+  s.SetDetailZone(2, 2);
+  const QString path =
+      billwindow::BillTemplatePath(core::gDftPathRpt, w.editor().Info().ParentPath, w.TemplateBox()->currentText());
+  QDir().mkpath(QFileInfo(path).path());
+  return reports::tabformat::SaveFile(path, s);
+}
+
+// The main toolbar's button of a command, clicked.
+void ClickTop(dlgOrder& w, const QString& key) {
+  QWidget* button = nullptr;
+  for (QToolBar* bar : w.findChildren<QToolBar*>())
+    if (!button) button = bar->widgetForAction(w.Action(key));
+  QVERIFY2(button, qPrintable(key));
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The report folder of a test, put back afterwards.
+struct ReportFolder {
+  QTemporaryDir dir;
+  QString saved = core::gDftPathRpt;
+  ReportFolder() { core::gDftPathRpt = dir.path(); }
+  ~ReportFolder() { core::gDftPathRpt = saved; }
+};
+
 QString ToolbarArtifact(const QString& name) {
   const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
   QDir().mkpath(dir);
@@ -112,6 +150,10 @@ class TestBillToolbar : public QObject {
   void deleteButtonVoidsWithDelState();
   void printWithoutTemplateMarksNothing_data() { testsupport::AddEngineRows(); }
   void printWithoutTemplateMarksNothing();
+  void printExecutesTheBillOnlyWhenItPrinted_data();
+  void printExecutesTheBillOnlyWhenItPrinted();
+  void printGroupBoxOrdersTheLinesByGroup_data();
+  void printGroupBoxOrdersTheLinesByGroup();
   void linePopupRunsItsCommands();
   void priceDialogChecksTheDiscountRight();
   void amountDialogNeedsAReason();
@@ -176,6 +218,104 @@ void TestBillToolbar::printWithoutTemplateMarksNothing() {
   // The button works again after the refused command.
   QVERIFY(w->Action("PrintPreview")->isEnabled());
   w->close();
+}
+
+// With "单据打印后自动变为执行状态" a bill is executed by a print that
+// happened: a preview closed unprinted or a failed print (told as an error)
+// leaves it as it was.
+void TestBillToolbar::printExecutesTheBillOnlyWhenItPrinted_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("direct");
+  QTest::addColumn<QString>("printerError");
+  QTest::addColumn<bool>("printFromPreview");
+  QTest::addColumn<QString>("flagE");
+  for (int e : {0, 1}) {
+    const QString n = testsupport::EngineName(e);
+    QTest::newRow(qPrintable(n + "-preview closed")) << e << false << QString() << false << "0";
+    QTest::newRow(qPrintable(n + "-printed from the preview")) << e << false << QString() << true << "1";
+    QTest::newRow(qPrintable(n + "-printed directly")) << e << true << QString() << false << "1";
+    QTest::newRow(qPrintable(n + "-printer failed")) << e << true << QStringLiteral("缺纸") << false << "0";
+  }
+}
+
+void TestBillToolbar::printExecutesTheBillOnlyWhenItPrinted() {
+  BILLS_OPEN(b);
+  QFETCH(bool, direct);
+  QFETCH(QString, printerError);
+  QFETCH(bool, printFromPreview);
+  QFETCH(QString, flagE);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  b.tune([](params::SystemParams& p) { p.PrintExec = 1; });
+  ReportFolder folder;
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  if (!printerError.isEmpty()) target.failPrinting(printerError);
+  if (printFromPreview) target.answerWindow(testsupport::ReportTarget::WindowAnswer::Print);
+  auto stored = bwtest::StoredBill(b, 31, QStringLiteral("CG03"));
+  QVERIFY(stored);
+  QPointer<dlgOrder> w = OpenWindow(b, stored, 31);
+  QVERIFY(WriteBillTemplate(*w));
+  if (direct) QTest::mouseClick(w->chkPrintDirect(), Qt::LeftButton);
+  QCOMPARE(w->chkPrintDirect()->isChecked(), direct);
+  ClickTop(*w, QStringLiteral("PrintPreview"));
+  QCOMPARE(bwtest::StoredField(b, QStringLiteral("JXC_IOCK"), QStringLiteral("CG03"), QStringLiteral("FlagE")), flagE);
+  QCOMPARE(QString::number(w->editor().Order()->FlagE), flagE);
+  QCOMPARE(prompter.messageTexts(), printerError.isEmpty() ? QStringList{}
+                                                           : QStringList{billwindow::PrintFailureMessage(printerError)});
+  if (direct) QTest::mouseClick(w->chkPrintDirect(), Qt::LeftButton);
+  w->close();
+  delete w;  // nothing of it runs after its books are gone
+}
+
+// "按照商品类别打印" (restaurants) prints the lines of a front-desk bill by
+// goods group; unticked, in their order.
+void TestBillToolbar::printGroupBoxOrdersTheLinesByGroup_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("byGroup");
+  QTest::addColumn<QStringList>("printed");
+  for (int e : {0, 1}) {
+    const QString n = testsupport::EngineName(e);
+    QTest::newRow(qPrintable(n + "-by group")) << e << true << QStringList{"C2", "C1", "C3"};
+    QTest::newRow(qPrintable(n + "-in order")) << e << false << QStringList{"C1", "C2", "C3"};
+  }
+}
+
+void TestBillToolbar::printGroupBoxOrdersTheLinesByGroup() {
+  BILLS_OPEN(b);
+  QFETCH(bool, byGroup);
+  QFETCH(QStringList, printed);
+  const int softID = core::gSoftID;
+  core::gSoftID = 22;
+  ReportFolder folder;
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  target.answerWindow(testsupport::ReportTarget::WindowAnswer::Print);
+  const struct {
+    int id;
+    const char* code;
+    const char* group;
+  } lines[] = {{1, "C1", "G2"}, {2, "C2", "G1"}, {3, "C3", "G2"}};
+  for (const auto& l : lines)
+    QVERIFY(b.insert(QStringLiteral("Hotel_XFMX"), {{"ID", l.id}, {"BillCode", "S01261214200000"}, {"CLCode", l.code},
+                                                    {"GroupName", l.group}, {"OrderNo", l.id}, {"Amount", 1}}));
+  int saves = 0;
+  QPointer<dlgOrder> w = OpenDeskWindow(b, 2603, 1164, saves);
+  QVERIFY(WriteBillTemplate(*w));
+  QVERIFY(w->chkPrintGroup()->isVisible());
+  if (w->chkPrintGroup()->isChecked() != byGroup) QTest::mouseClick(w->chkPrintGroup(), Qt::LeftButton);
+  QCOMPARE(w->chkPrintGroup()->isChecked(), byGroup);
+  ClickTop(*w, QStringLiteral("PrintPreview"));
+  QCOMPARE(target.printed().size(), 1);
+  QStringList codes;
+  // The detail rows below the title, each line's code first.
+  const int rows = target.printed().first().rows;
+  for (int r = 0; r < rows; ++r)
+    if (const QString code = target.rowText(0, r).section(QLatin1Char('\t'), 0, 0); code.startsWith(QLatin1Char('C')))
+      codes << code;
+  QCOMPARE(codes, printed);
+  core::gSoftID = softID;
+  w->close();
+  delete w;
 }
 
 void TestBillToolbar::linePopupRunsItsCommands() {

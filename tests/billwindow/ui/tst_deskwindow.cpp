@@ -34,6 +34,8 @@ using billwindow::ui::dlgOrder;
 
 namespace {
 
+const core::CardKey kTransportKey{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
 // What the front desk would have prepared and what its save received.
 struct DeskState {
   core::Decimal total = 300;
@@ -111,12 +113,33 @@ bool AddUser(billstest::Books& b, int id, const QString& name, const QString& pa
 }
 
 
-
 // The bill's last line made the current one: the window's own aids add
 // their lines below the current line.
 void CurrentIsLastLine(dlgOrder& w) {
   grid::FlexGrid& g = *w.LineGrid();
   if (g.Rows() > g.FixedRows()) g.setRow(g.Rows() - 1);
+}
+
+// Goods as the catalogue hands them over: one at its sale price.
+goods::clsMtl CatalogueGoods(const QString& code, const QString& name, int price) {
+  goods::clsMtl m;
+  m.Code = code;
+  m.name = name;
+  m.SalePrice = price;
+  m.SetOriginPrice(price);
+  m.SetAmount(1);
+  return m;
+}
+
+// The desk's card reader with a card whose number block holds `hex`.
+core::SimCardReader* ReaderWithCard(const char* hex) {
+  auto sim = std::make_unique<core::SimCardReader>();
+  core::SimCardReader* reader = sim.get();
+  core::mdlICCard::UseCardReader(std::move(sim));
+  core::mdlICCard::InitCardKey();
+  if (!core::mdlICCard::OpenCardReader()) return nullptr;
+  reader->PutCard(1, kTransportKey, {{4, QByteArray::fromHex(hex)}});
+  return reader;
 }
 
 }  // namespace
@@ -140,6 +163,8 @@ class TestDeskWindow : public QObject {
   void memberCardFillsTheBill_data() { testsupport::AddEngineRows(); }
   void memberCardFillsTheBill();
   void cardOnTheReaderLoadsItsMemberOnce();
+  void membersDiscountReachesTheLines_data();
+  void membersDiscountReachesTheLines();
   void cleanup() {
     billwindow::SetConsumptionModeFactory({});
     core::mdlICCard::CloseCardReader();
@@ -246,15 +271,10 @@ void TestDeskWindow::saveTakesHeaderAndLinesOfTheWindow() {
   state.deposit = 0;
   QPointer<dlgOrder> w = OpenCheckout(b, state);
   w->Header()->GetItem(QStringLiteral("Remark"))->SetText(QStringLiteral("O'Brien 结账"));
-  goods::clsMtl chips;
-  chips.Code = QStringLiteral("K01");
-  chips.name = QStringLiteral("薯条");
   // The catalogue hands its goods over at their sale price.
-  chips.SalePrice = 12;
-  chips.SetOriginPrice(12);
-  chips.SetAmount(1);
   CurrentIsLastLine(*w);
-  QCOMPARE(w->InsertMtl(chips, true), fields::PickAnswer::Done);
+  QCOMPARE(w->InsertMtl(CatalogueGoods(QStringLiteral("K01"), QStringLiteral("薯条"), 12), true),
+           fields::PickAnswer::Done);
   // The total follows the lines: 2 x 8 + 12, all of it on account.
   w->FkTypeBox(1)->click();
   QVERIFY(w->CmdBars_Execute(int(billwindow::ui::BillCmd::Save)));
@@ -516,13 +536,8 @@ void TestDeskWindow::cardOnTheReaderLoadsItsMemberOnce() {
   QVERIFY2(b.open(0), qPrintable(b.error()));
   QVERIFY(AddCheckoutLayout(b));
   QVERIFY(b.addMember(8, QStringLiteral("100200"), QStringLiteral("李四")));
-  auto sim = std::make_unique<core::SimCardReader>();
-  core::SimCardReader* reader = sim.get();
-  core::mdlICCard::UseCardReader(std::move(sim));
-  core::mdlICCard::InitCardKey();
-  QVERIFY(core::mdlICCard::OpenCardReader());
-  const core::CardKey transport{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  reader->PutCard(1, transport, {{4, QByteArray::fromHex("00000000000000000000000000100200")}});
+  core::SimCardReader* reader = ReaderWithCard("00000000000000000000000000100200");
+  QVERIFY(reader);
   testsupport::ScriptedPrompter prompter;
   DeskState state;
   QPointer<dlgOrder> w = OpenCheckout(b, state);
@@ -535,10 +550,66 @@ void TestDeskWindow::cardOnTheReaderLoadsItsMemberOnce() {
   w->ReadICCard();
   QCOMPARE(w->editor().Room()->Customer, QStringLiteral("改过"));
   // A card no member carries is told once while it lies there.
-  reader->PutCard(2, transport, {{4, QByteArray::fromHex("000000000000000000000000A0000001")}});
+  reader->PutCard(2, kTransportKey, {{4, QByteArray::fromHex("000000000000000000000000A0000001")}});
   w->ReadICCard();
   w->ReadICCard();
   QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("编号A0000001不存在，请重新输入!")});
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// A member's card, typed into the card box or read from the reader, brings
+// the member's discount: lines of goods that allow a discount take it, the
+// others keep 1, the total follows and the header's discount box shows it.
+void TestDeskWindow::membersDiscountReachesTheLines_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("fromReader");
+  QTest::addColumn<QString>("memberAgio");
+  QTest::addColumn<QStringList>("expected");  // the lines' discounts, the total, the discount box
+  for (int e : {0, 1}) {
+    const QString n = testsupport::EngineName(e);
+    QTest::newRow(qPrintable(n + "-typed 0.8")) << e << false << "0.8" << QStringList{"0.8", "1", "112.8", "0.8"};
+    QTest::newRow(qPrintable(n + "-typed, no discount stored")) << e << false << "" << QStringList{"1", "1", "116", "1"};
+  }
+  QTest::newRow("sqlite-card read 0.75") << 0 << true << "0.75" << QStringList{"0.75", "1", "112", "0.75"};
+}
+
+void TestDeskWindow::membersDiscountReachesTheLines() {
+  BILLS_OPEN(b);
+  QFETCH(bool, fromReader);
+  QFETCH(QString, memberAgio);
+  QFETCH(QStringList, expected);
+  QVERIFY(AddCheckoutLayout(b));
+  // The checkout's header with a discount box.
+  QVERIFY(b.sys().Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, RowCount, "
+                                         "ColCount, Title, Field, Code, Style) Values (260599, 2605, 2605, 0, 3, 6, 1, 1, "
+                                         "'折扣', 'Agio', 'Agio', 0)")));
+  QVERIFY(b.addGoods(QStringLiteral("D01"), QStringLiteral("青岛啤酒"), {{"AgioFlag", 1}}));
+  QVERIFY(b.addGoods(QStringLiteral("G02"), QStringLiteral("香烟"), {{"AgioFlag", 0}}));
+  QVERIFY(b.addMember(9, QStringLiteral("100300"), QStringLiteral("王五")));
+  QVERIFY(b.db().Execute(QStringLiteral("Update Member Set YHAgio=%1 Where ID=9")
+                             .arg(memberAgio.isEmpty() ? QStringLiteral("Null") : memberAgio)));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  QCOMPARE(w->InsertMtl(CatalogueGoods(QStringLiteral("G02"), QStringLiteral("香烟"), 100), true),
+           fields::PickAnswer::Done);
+  if (fromReader) {
+    QVERIFY(ReaderWithCard("00000000000000000000000000100300"));
+    w->ReadICCard();
+  } else {
+    bwtest::TypeHeader(*w, QStringLiteral("customercode"), QStringLiteral("100300"));
+  }
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(w->editor().Room()->Customer, QStringLiteral("王五"));
+  goods::ModelLineGrid lines(*w->LineGrid()->model());
+  QCOMPARE(lines.Rows() - lines.FixedRows(), 2);
+  const QStringList shown{lines.RowMtl(lines.FixedRows())->Agio().toString(),
+                          lines.RowMtl(lines.FixedRows() + 1)->Agio().toString(),
+                          w->editor().Room()->TotalPrice.toString(),
+                          w->Header()->GetItem(QStringLiteral("Agio"))->Text()};
+  QCOMPARE(shown, expected);
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("totalprice")), expected.at(2));
   w->editor().SetChanged(false);
   w->close();
 }

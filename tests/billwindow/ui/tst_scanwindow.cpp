@@ -1,10 +1,14 @@
 // The bill window's barcode list import and its anti-counterfeit mode: a
-// CSV list read by the import readers (refused rows in a result file that
-// is opened, the summary shown), and box codes mixed with goods barcodes
+// CSV list read in the import dialog, its barcode column mapped and rows
+// chosen there (refused rows in a result file that is opened, the summary
+// shown), and box codes mixed with goods barcodes
 // on a purchase receipt, written with the bill and shown again when it is
 // opened.
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QToolBar>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -19,6 +23,10 @@
 #include "goods/ModelLineGrid.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
+#include "support/ui/GridTyping.h"
+#include "transfer/ui/ImportCommands.h"
+#include "transfer/ui/dlgImpData.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -38,13 +46,33 @@ void Scan(dlgOrder& w, const QString& text) {
   w.InsertMtlByCode();
 }
 
+// An item of the line toolbar's drop-down menus, chosen.
+void ChooseMenuItemOfScan(dlgOrder& w, const QString& key) {
+  QAction* item = w.findChild<QAction*>(key);
+  QVERIFY2(item && item->isEnabled(), qPrintable(key));
+  item->trigger();
+}
+
+transfer::ui::dlgImpData* ShownImportOfScan() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<transfer::ui::dlgImpData*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+void ClickImportOfScan(transfer::ui::dlgImpData& d) {
+  auto* bar = d.findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QAction* import = bar ? bar->findChild<QAction*>(QStringLiteral("Import")) : nullptr;
+  QVERIFY(import && import->isEnabled());
+  QTest::mouseClick(bar->widgetForAction(import), Qt::LeftButton);
+}
+
 }  // namespace
 
 class TestScanWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void initTestCase();
-  void barcodeListFromACsvText();
+  void barcodeListThroughTheImportDialog();
   void boxCodesMixedWithBarcodesAreSavedWithTheBill();
   void cleanupTestCase() { core::gDftPathLog = savedLog_; }
 
@@ -56,13 +84,15 @@ class TestScanWindow : public QObject {
 
 void TestScanWindow::initTestCase() {
   QVERIFY2(b_.open(0), qPrintable(b_.error()));
+  // The program's import service (installed at start-up).
+  grid::SetGridImportHook([](const grid::GridImportRequest& r) { transfer::ui::RunGridImport(r, nullptr); });
   QVERIFY(b_.addGoods(QStringLiteral("K01"), QStringLiteral("会员卡"), {{"SalePrice", 20}}));
   QVERIFY(b_.addGoods(QStringLiteral("W01"), QStringLiteral("红酒"), {{"BarCode", "6901234567890"}, {"SalePrice", 80}}));
   savedLog_ = core::gDftPathLog;
   core::gDftPathLog = dir_.path();
 }
 
-void TestScanWindow::barcodeListFromACsvText() {
+void TestScanWindow::barcodeListThroughTheImportDialog() {
   testsupport::ScriptedPrompter prompter;
   testsupport::FakeShell shell;
   QPointer<dlgOrder> w = bwtest::OpenBillWindow(b_, 31);
@@ -70,22 +100,46 @@ void TestScanWindow::barcodeListFromACsvText() {
   {
     QFile f(csv);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("序号,条码\r\n1,SN'001\r\n2,\r\n3,SN'001\r\n4,SN002\r\n");
+    f.write("序号,条码\r\n1,SN'001\r\n2,\r\n3,SN'001\r\n4,SN002\r\n5,SN003\r\n");
   }
+  // 导入卡号 under the line toolbar's 导入 opens the import dialog on the lines; the
+  // status bar is free again once it shows.
+  transfer::ui::dlgImpData* d = nullptr;
+  {
+    bwtest::ProgressLog progress;
+    ChooseMenuItemOfScan(*w, QStringLiteral("ImpBarCode"));
+    QCOMPARE(progress.calls, (QStringList{QStringLiteral("开始导入卡号"), QStringLiteral("off")}));
+  }
+  d = ShownImportOfScan();
+  QVERIFY(d);
+  QCOMPARE(d->ImportKind(), 1);
+  QVERIFY2(d->OpenSource(csv), qPrintable(prompter.lastMessage()));
+  // The list's 条码 column is mapped onto the barcode.
+  grid::FlexGrid& g = *d->grdTbl();
+  QCOMPARE(g.model()->ColIndex(QStringLiteral("BarCode")), 2);
+  // Rows 1 to 4 chosen (SN003 left out).
+  d->optSelRows()->setChecked(true);
+  QVERIFY(testsupport::ClickCell(g, 2, 1));
+  for (int r = 3; r <= 5; ++r) {
+    g.ShowCell(r, 1);
+    QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      g.view()->visualRect(g.model()->IndexOf(r, 1)).center());
+  }
+  QCoreApplication::processEvents();
+  QVERIFY(!g.IsSelected(6));
   // Without goods in the input row nothing is imported.
-  prompter.answerFiles({csv});
-  w->tbrProp_ButtonClick(QStringLiteral("ImpBarCode"));
+  ClickImportOfScan(*d);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("请先选择商品，再扫描条码！"));
   QCOMPARE(bwtest::WindowLines(*w), 0);
   w->InputCodeBox()->setText(QStringLiteral("K01"));
   w->InputAmountBox()->setText(QStringLiteral("1"));
   w->InputPriceBox()->setText(QStringLiteral("15"));
-  prompter.answerFiles({csv});
-  // The status bar says the import runs, and is free again afterwards.
+  // The progress goes row by row over the chosen rows, two of four taken.
   {
     bwtest::ProgressLog progress;
-    w->tbrProp_ButtonClick(QStringLiteral("ImpBarCode"));
-    QCOMPARE(progress.calls, (QStringList{QStringLiteral("开始导入卡号"), QStringLiteral("off")}));
+    ClickImportOfScan(*d);
+    QCOMPARE(progress.calls, (QStringList{QStringLiteral("开始导入卡号"), QStringLiteral("25"), QStringLiteral("50"),
+                                          QStringLiteral("off")}));
   }
   QCOMPARE(prompter.lastMessage(), QStringLiteral("成功导入2条记录!"));
   QCOMPARE(bwtest::WindowLines(*w), 2);
@@ -93,12 +147,15 @@ void TestScanWindow::barcodeListFromACsvText() {
   QCOMPARE(ScanLine(*w, 1)->BarCode, QStringLiteral("SN002"));
   QCOMPARE(ScanLine(*w, 1)->Price().toString(), QStringLiteral("15"));
   QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("30"));
-  // The refused rows, one message each, in the result file that was opened.
+  // The refused rows, one message each under the row's number, in the
+  // result file that was opened.
   QCOMPARE(shell.opened.size(), 1);
   QFile result(shell.opened.first().toLocalFile());
   QVERIFY(result.open(QIODevice::ReadOnly));
   QCOMPARE(QString::fromUtf8(result.readAll()),
            QStringLiteral("行号[2]条码为空！\r\n已经扫描过该条码[SN'001]，请勿重复扫描！\r\n\r\n"));
+  d->close();
+  w->editor().SetChanged(false);
   w->close();
 }
 

@@ -48,15 +48,7 @@ dlgOrder* Ready(dlgOrder* w) {
 }
 
 // Enter typed into a header text box after its text.
-void TypeHeader(dlgOrder& w, const QString& field, const QString& text) {
-  auto* c = dynamic_cast<fields::ItemHeaderControl*>(w.Header() ? w.Header()->GetItem(field) : nullptr);
-  QVERIFY2(c && c->Item() && c->Item()->txtBox, qPrintable(field));
-  QLineEdit* box = c->Item()->txtBox;
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClicks(box, text);
-  QTest::keyClick(box, Qt::Key_Return);
-}
+using bwtest::TypeHeader;
 
 goods::MtlPtr WindowLine(dlgOrder& w, int row) { return goods::ModelLineGrid(*w.LineGrid()->model()).RowMtl(row); }
 
