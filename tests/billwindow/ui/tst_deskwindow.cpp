@@ -592,6 +592,7 @@ void TestDeskWindow::membersDiscountReachesTheLines() {
   testsupport::ScriptedPrompter prompter;
   DeskState state;
   QPointer<dlgOrder> w = OpenCheckout(b, state);
+  CurrentIsLastLine(*w);
   QCOMPARE(w->InsertMtl(CatalogueGoods(QStringLiteral("G02"), QStringLiteral("香烟"), 100), true),
            fields::PickAnswer::Done);
   if (fromReader) {
