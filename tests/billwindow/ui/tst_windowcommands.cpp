@@ -189,7 +189,7 @@ void TestWindowCommands::customersDiscountReachesTheLines() {
   QVERIFY(b_.addGoods("D02", "香烟", {{"AgioFlag", 0}, {"SalePrice", 20}}));
   // Customers are the members here: theirs is the discount.
   QVERIFY(b_.addMember(901, QStringLiteral("C901"), QStringLiteral("ACME")));
-  QVERIFY(b_.db().Execute(QStringLiteral("Update Member Set YHAgio=0.8 Where ID=901")));
+  QVERIFY(b_.db().Execute(QStringLiteral("Update Member Set YHAgio=0.8, HomeAddress='长街1号' Where ID=901")));
   const int memberAsCustomer = params::gMemberAsCustomer;
   params::gMemberAsCustomer = 1;
   testsupport::ScriptedPrompter prompter;
@@ -202,6 +202,10 @@ void TestWindowCommands::customersDiscountReachesTheLines() {
   QCOMPARE(WindowLine(*w, 2)->Agio(), core::Decimal::Parse("0.8").value());
   QCOMPARE(WindowLine(*w, 1)->Agio(), core::Decimal(1));
   QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("totalprice")), QStringLiteral("28"));
+  // The member's home address is where the goods go (it used to land in the
+  // bill's company address).
+  QCOMPARE(w->editor().Order()->JHAddress, QStringLiteral("长街1号"));
+  QVERIFY(w->editor().Order()->CorpAddress.isEmpty());
   params::gMemberAsCustomer = memberAsCustomer;
   w->editor().SetChanged(false);
   w->close();
