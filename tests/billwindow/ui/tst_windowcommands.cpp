@@ -78,6 +78,7 @@ class TestWindowCommands : public QObject {
   void f4TypesTheCurrentLinesQuantity();
   void linesGoWhereTheCurrentLineIs();
   void lineDialogsKeepTheirPlace();
+  void initClearsTheChainFlag();
 
  private:
   billstest::Books b_;
@@ -518,6 +519,15 @@ void TestWindowCommands::lineDialogsKeepTheirPlace() {
   QCOMPARE(script.met(), (QStringList{"dlgPrice", "dlgPrice", "dlgEditAmount", "dlgEditAmount"}));
   w->editor().SetChanged(false);
   w->close();
+}
+
+// Used to go wrong: a window set up again for another bill kept the chain
+// flag of the last one, so confirming went on to the next desk step.
+void TestWindowCommands::initClearsTheChainFlag() {
+  dlgOrder w(b_.session(), b_.sys());
+  w.mlngRelOper = 1;
+  w.Init(nullptr, 31, 0, 0, {});
+  QCOMPARE(w.mlngRelOper, 0);
 }
 
 #include "tst_windowcommands.moc"
