@@ -75,6 +75,18 @@ constexpr bool IsProductionKind(int orderType) {
   return orderType >= int(OrderType::ProductionPlan) && orderType <= int(OrderType::ProductionAcceptance);
 }
 
+// The lines a bill kind holds, decided here for the bill window and the
+// save alike: goods below 60 and for the production range (4701 to 5099),
+// fee lines against other bills from 61 to 4699 (applications, 101,
+// included), voucher lines above 5100; none for 60, 4700 and 5100.
+enum class BillLines : int { None = 0, Goods = 1, Fees = 2, Voucher = 4 };
+constexpr BillLines LinesOfKind(int orderType) {
+  if (orderType < 60 || (orderType >= 4701 && orderType <= 5099)) return BillLines::Goods;
+  if (orderType >= 61 && orderType <= 4699) return BillLines::Fees;
+  if (orderType > 5100) return BillLines::Voucher;
+  return BillLines::None;
+}
+
 // The front desk: a bill kind is family x 100 + step (2102 opens a guest
 // room's bill, 2603 adds consumption to a hand card's).
 enum class DeskFamily : int { GuestRoom = 21, Table = 22, LeisureRoom = 24, HandCard = 26 };

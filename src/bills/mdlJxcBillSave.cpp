@@ -25,15 +25,11 @@ namespace bills::mdlJxc {
 
 namespace {
 
-enum class Lines { None, Goods, Fees, Voucher };
+using Lines = BillLines;
 
-Lines lineKind(int t) {
-  if (IsNoKind(t) || t == OrderType::ProductionPlan) return Lines::None;
-  if (t < 60 || IsProductionKind(t)) return Lines::Goods;
-  if (t == OrderType::Voucher) return Lines::Voucher;
-  if (t == OrderType::Application) return Lines::Goods;
-  return Lines::Fees;
-}
+// The kind's lines as the bill window holds them; a kind without a line
+// table (20, 60, the production plan) writes none.
+Lines lineKind(int t) { return GetTableProp(t).isEmpty() ? Lines::None : LinesOfKind(t); }
 
 // Bills whose lines move stock have it moved by their own lines (see
 // goods::mdlMtl::StockMoves); others track nothing and read nothing.

@@ -420,6 +420,9 @@ bool BillEditor::DeleteOrder() {
   loaded_.reset();
   if (grid_) grid_->setRows(grid_->FixedRows());
   changed_ = false;
+  // The window goes on with the oldest bill of the kind (without one it
+  // says so and stays empty).
+  FindOrder(Move::Next);
   return true;
 }
 
@@ -443,11 +446,16 @@ bool BillEditor::VoidOrder() {
     return false;
   bills::clsOrder work = *order_;
   work.OperType = 9;
-  if (!bills::mdlJxc::VoidOrderPosted(session_, work)) {
+  work.FlagE = -1;
+  // The bill keeps what the header shows, whatever its checks say; the
+  // void's postings stay with the bill as stored (its partner's totals).
+  ReadIntoOrder(work);
+  bills::clsOrder stored = loaded_ ? *loaded_ : *order_;
+  stored.OperType = 9;
+  if (!bills::mdlJxc::VoidOrderPosted(session_, stored)) {
     changed_ = false;
     return false;
   }
-  work.FlagE = -1;
   *order_ = work;
   if (loaded_) loaded_->FlagE = -1;
   locked_ = true;

@@ -4,12 +4,11 @@
 
 namespace billwindow {
 
-LineKind GetPropType(int t) {
-  if (t < 60 || (t >= 4701 && t <= 5099)) return LineKind::Goods;
-  if (t >= 61 && t <= 4699) return LineKind::Fees;
-  if (t > 5100) return LineKind::Voucher;
-  return LineKind::None;
-}
+// The window's line kinds are the bills' own (rooms apart).
+static_assert(int(LineKind::Goods) == int(bills::BillLines::Goods) && int(LineKind::Fees) == int(bills::BillLines::Fees) &&
+              int(LineKind::Voucher) == int(bills::BillLines::Voucher) && int(LineKind::None) == int(bills::BillLines::None));
+
+LineKind GetPropType(int t) { return LineKind(int(bills::LinesOfKind(t))); }
 
 std::optional<DeskKind> DeskKindOf(int orderType) {
   if (orderType < 100) return std::nullopt;

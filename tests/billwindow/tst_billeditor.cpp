@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include "billwindow/BillEditor.h"
+#include "billwindow/BillKinds.h"
+#include "bills/clsFee.h"
 #include "billwindow/helpers/EditorFixture.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
@@ -48,6 +50,8 @@ class TestBillEditor : public QObject {
   void deskConsumptionLeavesTheBarWarehouse();
   void windowWithoutMsgIdChecksTheKindsRights_data() { testsupport::AddEngineRows(); }
   void windowWithoutMsgIdChecksTheKindsRights();
+  void applicationLinesAreWrittenAsTheWindowHoldsThem_data() { testsupport::AddEngineRows(); }
+  void applicationLinesAreWrittenAsTheWindowHoldsThem();
 };
 
 void TestBillEditor::savedTwiceAddsThenModifies() {
@@ -291,6 +295,30 @@ void TestBillEditor::windowWithoutMsgIdChecksTheKindsRights() {
   QCOMPARE(e.OrderType(), 31);
   QCOMPARE(int(e.PropType()), 1);
   QCOMPARE(e.HeaderTable(), QStringLiteral("JXC_IOCK"));
+}
+
+// Used to go wrong: an application (101) held fee lines in the window while
+// the save took it for a goods bill, so its lines were never written.
+void TestBillEditor::applicationLinesAreWrittenAsTheWindowHoldsThem() {
+  BILLS_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QCOMPARE(billwindow::GetPropType(101), billwindow::LineKind::Fees);
+  goods::LineTable grid({"No", "RelBillCode", "Remark", "CLCode"});
+  BillEditor editor(b.session(), b.sys());
+  editor.Init(std::make_shared<bills::clsOrder>(billstest::Header(101, "SQ1", "0")), 101, 0, 0, {});
+  editor.SetLineGrid(&grid);
+  QCOMPARE(editor.PropType(), billwindow::LineKind::Fees);
+  const int r = grid.AddRow();
+  grid.setRowValues(r, {{"Remark", QStringLiteral("办公用品")}, {"CLCode", "A01"}});
+  bills::SetRowFee(grid, r, std::make_shared<bills::clsFee>());
+  QVERIFY(editor.ProcSaveOrder());
+  QCOMPARE(b.count("Select Count(*) From JXC_SQDetail Where BillCode='SQ1'"), 1);
+  // Shown again, the stored line comes back as the window holds it.
+  QVERIFY(editor.LoadOrder(QStringLiteral("SQ1")));
+  editor.ShowStoredLines();
+  QCOMPARE(grid.Rows() - grid.FixedRows(), 1);
+  QCOMPARE(grid.TextMatrix(grid.FixedRows(), grid.ColIndex("Remark")), QStringLiteral("办公用品"));
+  QVERIFY(bills::RowFee(grid, grid.FixedRows()));
 }
 
 TV_TEST_GUILESS_MAIN(TestBillEditor)

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
@@ -38,9 +39,22 @@ int SettingInt(const QString& name, int dft) {
 
 }  // namespace
 
+void PlacedLineDialog::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    core::mdlReg::LoadFormPosition(this);
+  }
+  QDialog::showEvent(event);
+}
+
+void PlacedLineDialog::done(int result) {
+  core::mdlReg::SaveFormPosition(this);
+  QDialog::done(result);
+}
+
 // ---- dlgPrice ------------------------------------------------------------------------------
 
-dlgPrice::dlgPrice(QWidget* parent) : QDialog(parent) {
+dlgPrice::dlgPrice(QWidget* parent) : PlacedLineDialog(parent) {
   setObjectName(QStringLiteral("dlgPrice"));
   setWindowTitle(QStringLiteral("材料单价"));
   auto* layout = new QVBoxLayout(this);
@@ -169,7 +183,7 @@ void dlgFWS::cmdOK_Click() {
 
 // ---- dlgEditAmount -------------------------------------------------------------------------
 
-dlgEditAmount::dlgEditAmount(QWidget* parent) : QDialog(parent) {
+dlgEditAmount::dlgEditAmount(QWidget* parent) : PlacedLineDialog(parent) {
   setObjectName(QStringLiteral("dlgEditAmount"));
   setWindowTitle(QStringLiteral("修改数量"));
   auto* layout = new QVBoxLayout(this);

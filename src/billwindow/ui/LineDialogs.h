@@ -16,7 +16,21 @@ class QRadioButton;
 
 namespace billwindow::ui {
 
-class dlgPrice final : public QDialog {
+// A line dialog that comes back where the user last left it: its place is
+// restored when it is first shown and saved whenever it ends.
+class PlacedLineDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool placed_ = false;
+};
+
+class dlgPrice final : public PlacedLineDialog {
   Q_OBJECT
 
  public:
@@ -59,7 +73,7 @@ class dlgFWS final : public QDialog {
   goods::clsMtl* line_ = nullptr;
 };
 
-class dlgEditAmount final : public QDialog {
+class dlgEditAmount final : public PlacedLineDialog {
   Q_OBJECT
 
  public:

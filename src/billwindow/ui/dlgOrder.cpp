@@ -64,6 +64,7 @@
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexGridOps.h"
 #include "grid/ui/mdlGridExPop.h"
 #include "grid/ui/GridKeys.h"
 #include "goods/mdlMtlLookup.h"
@@ -88,6 +89,8 @@ namespace {
 // The columns of a goods bill whose kind names no line layout.
 const QStringList kGoodsColumns = {"Code", "name", "XHType", "Unit", "Amount", "Price", "Agio", "SumP", "Remark"};
 const QStringList kGoodsCaptions = {"编码", "名称", "规格", "单位", "数量", "单价", "折扣", "金额", "备注"};
+// The window's reserve of multi-line boxes for its header fields.
+constexpr int kHeaderRemarkBoxes = 3;
 
 QWidget* MainWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -435,6 +438,8 @@ void dlgOrder::buildUi() {
 
 void dlgOrder::Init(bills::OrderPtr order, int listID, int modal, int objID, const QString& message) {
   editor_.Init(std::move(order), listID, modal, objID, message);
+  // A window opened again on another bill does not chain on from the last one.
+  mlngRelOper = 0;
 }
 
 int dlgOrder::HeaderControlCount() const { return controls_ ? controls_->Count() : 0; }
@@ -450,6 +455,9 @@ void dlgOrder::buildHeader() {
   if (!rs || rs->Eof()) return;
   controls_ = new fields::ControlItems(this);
   controls_->SetForm(this, fields_);
+  // The three remark boxes serve the kind's multi-line fields (the bill's remark).
+  fields::ControlItems::CreateRemarkBoxes(fields_, kHeaderRemarkBoxes);
+  controls_->SetRemarkTextBox(fields_, kHeaderRemarkBoxes);
   fields::mdlControl::InitControls(*controls_, *rs);
   headerControls_ = std::make_unique<fields::ItemHeaderControls>(*controls_);
   connect(controls_, &fields::ControlItems::KeyPress, this,
@@ -1092,6 +1100,10 @@ bool dlgOrder::FindOrder(BillEditor::Move where) {
 }
 
 bool dlgOrder::readHeader(bills::clsOrder& order) {
+  if (totalsStale_) {
+    CalcTotals();
+    totalsStale_ = false;
+  }
   order.Code = txtCode_->text().trimmed();
   // The date of a bill not stored yet is the one the user picked.
   if (order.ID == 0)
@@ -1139,6 +1151,9 @@ bool dlgOrder::CmdBars_Execute(int id) {
       if (c < 0) return false;
       grid_->setFocus();
       grid_->setCol(c);
+      // The quantity of the current line is typed at once, where the bill may be typed into.
+      const int r = grid_->Row();
+      if (r >= grid_->FixedRows() && r < grid_->Rows() && grid_->CanType(r, c)) grid_->EditCell();
       return true;
     }
     case BillCmd::Close:
@@ -1172,8 +1187,9 @@ fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
   copy->AgioFlag = roomLine ? 1 : goods::mdlMtl::GetMtlAgioFlag(copy->Code);
   const rooms::clsHotel* guest = editor_.ConsumptionModeOn() ? editor_.Room() : nullptr;
   copy->SetAgio(InsertedLineAgio(guest != nullptr, guest ? guest->Agio : core::Decimal(1), copy->AgioFlag, roomLine));
-  const int row = lines_->Rows();
-  lines_->setRows(row + 1);
+  // Below the current line for the window's own aids, in its place (it
+  // moves down) for a picker; the first line of an empty bill.
+  const int row = grid::mdlGridEx::GridAddRow(grid_, addRow);
   goods::mdlMtl::UpdateMtlToGrid(*lines_, copy, row, true);
   // A stock-take line counts what was taken and books the warehouse's stock
   // without this bill; its quantity is the difference.

@@ -430,6 +430,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void loadOperMenu();
   void openGridSettings(int id);
   bool readHeader(bills::clsOrder& order);
+  // Lines came from a file: the next save recomputes the totals first.
+  bool totalsStale_ = false;
   void addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys = {});
   void buildCommandBars(QWidget* linesPane);
   bool runLineCommand(int id);

@@ -391,6 +391,8 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
         goods::mdlMtl::UpdateTailGridByRow(*self->lines_, row);
       self->editor_.SetChanged();
       self->CalcTotals();
+      // The next save counts the imported lines again before it reads the header.
+      self->totalsStale_ = true;
     };
     grid::ImportRows(r);
   } else if (k == QLatin1String("impbarcode")) {

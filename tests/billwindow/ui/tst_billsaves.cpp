@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include "billwindow/ui/dlgOrder.h"
 #include "records/ui/PictureListView.h"
 #include "bills/HeaderControls.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ItemHeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/Globals.h"
 #include "core/db/Recordset.h"
@@ -140,6 +143,10 @@ class TestBillSaves : public QObject {
   void attachmentsOfAStoredBill();
   void voucherIsNumberedAndSavedOnlyBalanced_data() { testsupport::AddEngineRows(); }
   void voucherIsNumberedAndSavedOnlyBalanced();
+  void deleteGoesOnAndVoidKeepsTheHeader_data() { testsupport::AddEngineRows(); }
+  void deleteGoesOnAndVoidKeepsTheHeader();
+  void multiLineFieldTakesARemarkBox_data() { testsupport::AddEngineRows(); }
+  void multiLineFieldTakesARemarkBox();
 };
 
 // Used to go wrong: anyone who could open a kind added, changed, deleted and
@@ -527,6 +534,64 @@ void TestBillSaves::attachmentsOfAStoredBill() {
   QCOMPARE(b.count(QStringLiteral("Select Count(*) From JXC_IOCKFJ Where ObjID=%1").arg(id)), 0);
   again->close();
   core::gDftPathPhoto = photo;
+}
+
+// Used to go wrong: after a delete the window stayed empty instead of going
+// on to the oldest bill of the kind, and a void dropped what the header showed.
+void TestBillSaves::deleteGoesOnAndVoidKeepsTheHeader() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水", {{"CostPrice", 5}}));
+  for (const char* code : {"IN1", "IN2", "IN3"})
+    QVERIFY(bwtest::PutStock(b, QLatin1String(code), QStringLiteral("主仓库"), QStringLiteral("A01"), "2"));
+  b.tune([](params::SystemParams& p) { p.DelState = 0; });
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Shown(bwtest::OpenStoredBill(b, 31, QStringLiteral("IN3"), 3));
+  prompter.answerMessage(platform::Yes);
+  w->Action("Delete")->trigger();
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where Code='IN3'"), 0);
+  QCOMPARE(w->CodeBox()->text(), QStringLiteral("IN1"));
+  QCOMPARE(bwtest::WindowLines(*w), 1);
+  w->close();
+
+  b.tune([](params::SystemParams& p) { p.DelState = 1; });
+  QPointer<dlgOrder> v = Shown(bwtest::OpenStoredBill(b, 31, QStringLiteral("IN2"), 3));
+  auto* remark = dynamic_cast<fields::ItemHeaderControl*>(v->Header()->GetItem(QStringLiteral("remark")));
+  QVERIFY(remark && remark->Item() && remark->Item()->txtBox);
+  remark->Item()->txtBox->setFocus();
+  QTest::keyClicks(remark->Item()->txtBox, QStringLiteral("back to vendor"));
+  prompter.answerMessage(platform::Yes);
+  v->Action("Delete")->trigger();
+  QCOMPARE(v->FlagLabel()->text(), QStringLiteral("作废"));
+  QCOMPARE(bwtest::HeaderText(*v, QStringLiteral("remark")), QStringLiteral("back to vendor"));
+  v->close();
+  QCOMPARE(b.count("Select FlagE From JXC_IOCK Where Code='IN2'"), -1);
+  QCOMPARE(bwtest::StoredField(b, QStringLiteral("JXC_IOCK"), QStringLiteral("IN2"), QStringLiteral("Remark")), QString());
+  QCOMPARE(b.dec("Select Amount From JXC_CKCJB Where CLCode='A01' And CKName='主仓库'"), billstest::D("2"));
+}
+
+// Used to go wrong: the window handed its header no remark boxes, so a
+// multi-line field of the kind (as the form designer makes it) got no box.
+void TestBillSaves::multiLineFieldTakesARemarkBox() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水", {{"CostPrice", 5}}));
+  QVERIFY(b.sys().Execute(QStringLiteral("Update OrderField Set RowCount=2 Where ObjID=31 And Field='remark'")));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Shown(bwtest::OpenBillWindow(b, 31));
+  auto* remark = dynamic_cast<fields::ItemHeaderControl*>(w->Header()->GetItem(QStringLiteral("remark")));
+  QVERIFY(remark && remark->Item() && remark->Item()->txtBoxMul);
+  QVERIFY(remark->Item()->txtBoxMul->isVisible());
+  w->InsertMtl(bwtest::PickedLine("A01", "1", "5"));
+  SetHeader(*w, "inck", QStringLiteral("主仓库"));
+  remark->Item()->txtBoxMul->setFocus();
+  QTest::keyClicks(remark->Item()->txtBoxMul, QStringLiteral("line one"));
+  QTest::keyClick(remark->Item()->txtBoxMul, Qt::Key_Return);
+  QTest::keyClicks(remark->Item()->txtBoxMul, QStringLiteral("line two"));
+  QTest::keyClick(w.data(), Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  const QString code = w->CodeBox()->text();
+  w->close();
+  QCOMPARE(bwtest::StoredField(b, QStringLiteral("JXC_IOCK"), code, QStringLiteral("Remark")),
+           QStringLiteral("line one\nline two"));
 }
 
 TV_TEST_MAIN(TestBillSaves)

@@ -113,6 +113,13 @@ bool AddUser(billstest::Books& b, int id, const QString& name, const QString& pa
 }
 
 
+// The bill's last line made the current one: the window's own aids add
+// their lines below the current line.
+void CurrentIsLastLine(dlgOrder& w) {
+  grid::FlexGrid& g = *w.LineGrid();
+  if (g.Rows() > g.FixedRows()) g.setRow(g.Rows() - 1);
+}
+
 // Goods as the catalogue hands them over: one at its sale price.
 goods::clsMtl CatalogueGoods(const QString& code, const QString& name, int price) {
   goods::clsMtl m;
@@ -265,6 +272,7 @@ void TestDeskWindow::saveTakesHeaderAndLinesOfTheWindow() {
   QPointer<dlgOrder> w = OpenCheckout(b, state);
   w->Header()->GetItem(QStringLiteral("Remark"))->SetText(QStringLiteral("O'Brien 结账"));
   // The catalogue hands its goods over at their sale price.
+  CurrentIsLastLine(*w);
   QCOMPARE(w->InsertMtl(CatalogueGoods(QStringLiteral("K01"), QStringLiteral("薯条"), 12), true),
            fields::PickAnswer::Done);
   // The total follows the lines: 2 x 8 + 12, all of it on account.
@@ -314,6 +322,7 @@ void TestDeskWindow::insertedLinesTakeTheGuestDiscount() {
   };
   goods::ModelLineGrid lines(*w->LineGrid()->model());
   const int first = lines.Rows();
+  CurrentIsLastLine(*w);
   for (const auto& m : {item("G'01", false), item("G02", false), item("R08", true)})
     QCOMPARE(w->InsertMtl(m, true), fields::PickAnswer::Done);
   QStringList agio, deal;
@@ -479,6 +488,7 @@ void TestDeskWindow::refundInTheWindowKnowsTheOwnTile() {
   m.IsRoom = room ? 1 : 0;
   m.SetOriginPrice(100);
   m.SetAmount(1);
+  CurrentIsLastLine(*w);
   QCOMPARE(w->InsertMtl(m, true), fields::PickAnswer::Done);
   goods::ModelLineGrid lines(*w->LineGrid()->model());
   const int row = lines.Rows() - 1;
@@ -582,6 +592,7 @@ void TestDeskWindow::membersDiscountReachesTheLines() {
   testsupport::ScriptedPrompter prompter;
   DeskState state;
   QPointer<dlgOrder> w = OpenCheckout(b, state);
+  CurrentIsLastLine(*w);
   QCOMPARE(w->InsertMtl(CatalogueGoods(QStringLiteral("G02"), QStringLiteral("香烟"), 100), true),
            fields::PickAnswer::Done);
   if (fromReader) {

@@ -88,7 +88,9 @@ void TestDlgOrder::purchaseReceiptSavesByKey() {
   QCOMPARE(w->InsertMtl(PickedGoods("A01", "矿泉水", "1", "3.5")), fields::PickAnswer::Done);
   grid::FlexGridModel& m = *w->LineGrid()->model();
   QCOMPARE(m.Rows() - m.FixedRows(), 2);
-  QCOMPARE(m.TextMatrix(1, m.ColIndex("CLCode")), QStringLiteral("A01"));
+  // A picked goods takes the current line's place; that line moves down.
+  QCOMPARE(m.TextMatrix(1, m.ColIndex("CLCode")), QStringLiteral("A02"));
+  QCOMPARE(m.TextMatrix(2, m.ColIndex("CLCode")), QStringLiteral("A01"));
 
   if (engine == 0) {
     const QImage shot = w->grab().toImage();

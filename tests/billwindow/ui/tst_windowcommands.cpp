@@ -75,6 +75,10 @@ class TestWindowCommands : public QObject {
   void typedEmployeeCodeFillsTheHandler();
   void saveShowsTheLineCheckInTheStatusBar();
   void storedLinesLoadUnderTheProgressDisplay();
+  void f4TypesTheCurrentLinesQuantity();
+  void linesGoWhereTheCurrentLineIs();
+  void lineDialogsKeepTheirPlace();
+  void initClearsTheChainFlag();
 
  private:
   billstest::Books b_;
@@ -186,7 +190,7 @@ void TestWindowCommands::customersDiscountReachesTheLines() {
   QVERIFY(b_.addGoods("D02", "香烟", {{"AgioFlag", 0}, {"SalePrice", 20}}));
   // Customers are the members here: theirs is the discount.
   QVERIFY(b_.addMember(901, QStringLiteral("C901"), QStringLiteral("ACME")));
-  QVERIFY(b_.db().Execute(QStringLiteral("Update Member Set YHAgio=0.8 Where ID=901")));
+  QVERIFY(b_.db().Execute(QStringLiteral("Update Member Set YHAgio=0.8, HomeAddress='长街1号' Where ID=901")));
   const int memberAsCustomer = params::gMemberAsCustomer;
   params::gMemberAsCustomer = 1;
   testsupport::ScriptedPrompter prompter;
@@ -195,9 +199,14 @@ void TestWindowCommands::customersDiscountReachesTheLines() {
   w->InsertMtl(bwtest::PickedLine(QStringLiteral("D02"), "1", "12", "20"));
   TypeHeader(*w, QStringLiteral("customer"), QStringLiteral("ACME"));
   QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("agio")), QStringLiteral("0.8"));
-  QCOMPARE(WindowLine(*w, 1)->Agio(), core::Decimal::Parse("0.8").value());
-  QCOMPARE(WindowLine(*w, 2)->Agio(), core::Decimal(1));
+  // Picked goods take the current line's place: the second one stands first.
+  QCOMPARE(WindowLine(*w, 2)->Agio(), core::Decimal::Parse("0.8").value());
+  QCOMPARE(WindowLine(*w, 1)->Agio(), core::Decimal(1));
   QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("totalprice")), QStringLiteral("28"));
+  // The member's home address is where the goods go (it used to land in the
+  // bill's company address).
+  QCOMPARE(w->editor().Order()->JHAddress, QStringLiteral("长街1号"));
+  QVERIFY(w->editor().Order()->CorpAddress.isEmpty());
   params::gMemberAsCustomer = memberAsCustomer;
   w->editor().SetChanged(false);
   w->close();
@@ -421,4 +430,104 @@ void TestWindowCommands::storedLinesLoadUnderTheProgressDisplay() {
 }
 
 TV_TEST_MAIN(TestWindowCommands)
+// Used to go wrong: F4 went to the quantity column but left the cell closed,
+// so the cashier's digits went nowhere.
+void TestWindowCommands::f4TypesTheCurrentLinesQuantity() {
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("F1"), "1", "2"), true);
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("F2"), "1", "3"), true);
+  grid::FlexGrid& g = *w->LineGrid();
+  QVERIFY(testsupport::ClickCell(g, 1, g.model()->ColIndex(QStringLiteral("CLCode"))));
+  QTest::keyClick(w.data(), Qt::Key_F4);
+  QVERIFY(g.IsEditing());
+  QCOMPARE(g.Col(), g.model()->ColIndex(QStringLiteral("Amount")));
+  // The cell's editor, as the view opened it.
+  QLineEdit* editor = nullptr;
+  for (QWidget* e : g.view()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (auto* line = qobject_cast<QLineEdit*>(e); line && line->isVisible()) editor = line;
+  QVERIFY(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("7"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  if (g.IsEditing()) g.FinishEditing(false);
+  QCOMPARE(WindowLine(*w, 1)->Code, QStringLiteral("F1"));
+  QCOMPARE(WindowLine(*w, 1)->Amount(), core::Decimal(7));
+  QCOMPARE(WindowLine(*w, 2)->Amount(), core::Decimal(1));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// Used to go wrong: every taken line went to the end of the bill. The
+// window's own aids add below the current line; a picker's goods takes the
+// current line's place and that line moves down.
+void TestWindowCommands::linesGoWhereTheCurrentLineIs() {
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 31));
+  grid::FlexGrid& g = *w->LineGrid();
+  const int code = g.model()->ColIndex(QStringLiteral("CLCode"));
+  const auto codes = [&] {
+    QStringList out;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) out << g.model()->TextMatrix(r, code);
+    return out;
+  };
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("P1"), "1", "2"), true);
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("P2"), "1", "2"), true);
+  QCOMPARE(codes(), (QStringList{"P1", "P2"}));
+  QVERIFY(testsupport::ClickCell(g, 1, code));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("P3"), "1", "2"), true);
+  QCOMPARE(codes(), (QStringList{"P1", "P3", "P2"}));
+  QCOMPARE(g.Row(), 2);
+  QVERIFY(testsupport::ClickCell(g, 1, code));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("P4"), "1", "2"));
+  QCOMPARE(codes(), (QStringList{"P4", "P1", "P3", "P2"}));
+  QCOMPARE(g.model()->TextMatrix(1, 0), QStringLiteral("1"));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// The price dialog and the quantity dialog come back where the user left them.
+void TestWindowCommands::lineDialogsKeepTheirPlace() {
+  testsupport::ScriptedPrompter prompter;
+  testsupport::DialogScript script;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenBillWindow(b_, 41));
+  w->InsertMtl(bwtest::PickedLine(QStringLiteral("Q1"), "2", "3", "5"), true);
+  goods::clsMtl room = bwtest::PickedLine(QStringLiteral("R02"), "1", "0", "50");
+  room.MtlType = int(goods::LineKind::Room);
+  w->InsertMtl(room, true);
+  const QRect price(130, 90, 420, 380), amount(210, 140, 360, 260);
+  script.on(QStringLiteral("dlgPrice"), [&](QDialog& d) {
+    d.setGeometry(price);
+    QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
+  });
+  QRect priceAgain;
+  script.on(QStringLiteral("dlgPrice"), [&](QDialog& d) { priceAgain = d.geometry(); });
+  QVERIFY(w->ProcEditPrice(1));
+  QVERIFY(!w->ProcEditPrice(1));
+  QCOMPARE(priceAgain, price);
+  w->LineGrid()->setRow(2);
+  script.on(QStringLiteral("dlgEditAmount"), [&](QDialog& d) {
+    d.setGeometry(amount);
+    d.findChild<QPlainTextEdit*>(QStringLiteral("txtRemark"))->setPlainText(QStringLiteral("续住"));
+    QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
+  });
+  QRect amountAgain;
+  script.on(QStringLiteral("dlgEditAmount"), [&](QDialog& d) { amountAgain = d.geometry(); });
+  QVERIFY(w->CmdBars_Execute(1202));
+  w->CmdBars_Execute(1202);
+  QCOMPARE(amountAgain, amount);
+  QCOMPARE(script.met(), (QStringList{"dlgPrice", "dlgPrice", "dlgEditAmount", "dlgEditAmount"}));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// Used to go wrong: a window set up again for another bill kept the chain
+// flag of the last one, so confirming went on to the next desk step.
+void TestWindowCommands::initClearsTheChainFlag() {
+  dlgOrder w(b_.session(), b_.sys());
+  w.mlngRelOper = 1;
+  w.Init(nullptr, 31, 0, 0, {});
+  QCOMPARE(w.mlngRelOper, 0);
+}
+
 #include "tst_windowcommands.moc"

@@ -29,6 +29,7 @@
 #include "core/ui/ComboBoxList.h"
 #include "core/ui/ModalDialog.h"
 #include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
 #include "bills/clsOrder.h"
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
@@ -527,6 +528,17 @@ void TestImportRoads::billWindowImportsLinesAndUnitPrices() {
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功导入！"));
   QCOMPARE(lines.RowMtl(lines.FixedRows())->Price().toString(), QStringLiteral("30"));
   QCOMPARE(w->editor().Order()->TotalPrice.toString(), QStringLiteral("80"));
+  // The save counts the imported lines again before it reads the header.
+  bills::HeaderControl* ck = w->Header() ? w->Header()->GetItem(QStringLiteral("inck")) : nullptr;
+  QVERIFY(ck);
+  ck->SetText(QStringLiteral("主仓库"));
+  QVERIFY2(w->CmdBars_Execute(int(billwindow::ui::BillCmd::Save)), qPrintable(prompter.lastMessage()));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  const QString bill = w->CodeBox()->text();
+  for (const char* column : {"TotalPrice", "TotalSumHK"})
+    QCOMPARE(ShellFixture::scalar(QStringLiteral("Select %1 From JXC_IOCK Where Code='%2'").arg(QLatin1String(column), bill))
+                 .toDouble(),
+             80.0);
   w->close();
 }
 
