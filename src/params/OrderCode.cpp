@@ -38,9 +38,16 @@ Pattern Classify(const QString& format, bool masterPatterns) {
 // more when the number needs them. A picture without placeholders is
 // followed by the number, so the code still changes with it.
 QString FormatNumber(qint64 n, const QString& picture) {
-  const qsizetype first = picture.indexOf(QRegularExpression(QStringLiteral("[0#]")));
+  // A plain scan: a pattern compiled per call cost more than the statements
+  // of a checkout's code walk.
+  const auto digit = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
+  qsizetype first = -1, last = -1;
+  for (qsizetype i = 0; i < picture.size(); ++i) {
+    if (!digit(picture.at(i))) continue;
+    if (first < 0) first = i;
+    last = i;
+  }
   if (first < 0) return picture + QString::number(n);
-  const qsizetype last = picture.lastIndexOf(QRegularExpression(QStringLiteral("[0#]")));
   const QString span = picture.mid(first, last - first + 1);
   const int zeros = int(span.count(QLatin1Char('0')));
   return picture.left(first) + QStringLiteral("%1").arg(n, zeros, 10, QLatin1Char('0')) + picture.mid(last + 1);
