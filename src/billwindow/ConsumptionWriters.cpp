@@ -446,7 +446,8 @@ bool insertSettlement(Save& s, const DeskBill& bill, rooms::clsHotel& work, cons
 // The checkout writes each kind of row of the group in one statement (the
 // bills marked, the tiles freed, the lines stopped, the technicians idle),
 // so its cost does not grow with the group; the settlement row comes last.
-// No row is held for other desks but the group's own: the settlement's
+// No row is held for other desks but the group's own and, on a server, its
+// technicians' (from the release to the commit): the settlement's
 // number comes from the counter in a statement of its own on a server
 // (SavePropEx), and its code is decided by the insert.
 bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
@@ -541,6 +542,18 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
         technicians << line->CodeEx;
     }
     release << Part{QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In (%1)").arg(inGroup), groupBills};
+    // Two desks checking out groups served by the same technician would each
+    // read the other's lines as running (not committed yet) and both leave
+    // him busy. His row locked first, in code order so that desks never wait
+    // in a ring, the later desk waits for the earlier one's commit, and its
+    // next statement reads those lines stopped. SQLite has one writer.
+    if (!technicians.isEmpty() && s.db.engine() == core::Engine::Postgres) {
+      const QVariantList codes(technicians.cbegin(), technicians.cend());
+      if (!s.exec(QStringLiteral("Select Code From YL_JS Where Code In (%1) Order By Code For Update")
+                      .arg(groupMarks(int(codes.size()))),
+                  codes))
+        return false;
+    }
     // Technicians go idle once the group's lines stopped; one still serving
     // another bill stays busy.
     Part idle;

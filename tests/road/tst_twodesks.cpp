@@ -2,12 +2,14 @@
 // two desks adding lines to the same bill at once keep both lines, and eight
 // desks checking out in pairs over the same groups settle every group once,
 // with no settlement code or id drawn twice and no failure but the told
-// conflicts.
+// conflicts; two desks checking out two groups of one technician at once
+// leave him idle.
 
 #include <QtTest>
 
 #include <atomic>
 #include <latch>
+#include <optional>
 #include <thread>
 
 #include "billwindow/ConsumptionDesk.h"
@@ -87,6 +89,22 @@ bool openDeskConnection(core::DbTool& db, const QString& name) {
   return db.Open();
 }
 
+// Desks of their own, each a connection and a session as the books' user.
+struct Desks {
+  std::vector<std::unique_ptr<core::DbTool>> dbs;
+  std::vector<std::unique_ptr<params::AccountSession>> sessions;
+  bool open(billstest::Books& b, int count) {
+    for (int d = 0; d < count; ++d) {
+      dbs.push_back(std::make_unique<core::DbTool>());
+      if (!openDeskConnection(*dbs.back(), b.db().DBName())) return false;
+      sessions.push_back(std::make_unique<params::AccountSession>(
+          *dbs.back(), params::AccountSession::Parts{b.session().user(), b.session().params(), 27, {}}));
+    }
+    return true;
+  }
+  QString error() const { return dbs.empty() ? QString() : dbs.back()->LastError(); }
+};
+
 }  // namespace
 
 class TestTwoDesks : public QObject {
@@ -94,6 +112,7 @@ class TestTwoDesks : public QObject {
  private Q_SLOTS:
   void linesAddedAtOnceAreAllKept();
   void eightDesksSettleEachGroupOnce();
+  void technicianOfTwoGroupsCheckedOutAtOnceGoesIdle();
 };
 
 void TestTwoDesks::linesAddedAtOnceAreAllKept() {
@@ -148,14 +167,8 @@ void TestTwoDesks::eightDesksSettleEachGroupOnce() {
   const int perDesk = groupsPerPair();
   const int groups = kDeskCount / 2 * perDesk;
   QVERIFY(openDeskGroups(b.db(), groups));
-  std::vector<std::unique_ptr<core::DbTool>> dbs;
-  std::vector<std::unique_ptr<params::AccountSession>> sessions;
-  for (int d = 0; d < kDeskCount; ++d) {
-    dbs.push_back(std::make_unique<core::DbTool>());
-    QVERIFY2(openDeskConnection(*dbs.back(), b.db().DBName()), qPrintable(dbs.back()->LastError()));
-    sessions.push_back(std::make_unique<params::AccountSession>(
-        *dbs.back(), params::AccountSession::Parts{b.session().user(), b.session().params(), 27, {}}));
-  }
+  Desks desks;
+  QVERIFY2(desks.open(b, kDeskCount), qPrintable(desks.error()));
   testsupport::ThreadSafePrompter prompter(QStringLiteral("还未开单"));
   std::atomic<int> settled{0}, refused{0};
   std::latch start(kDeskCount);
@@ -170,7 +183,7 @@ void TestTwoDesks::eightDesksSettleEachGroupOnce() {
   auto desk = [&](int d) {
     start.arrive_and_wait();
     for (DeskBill& bill : prepared[size_t(d)]) {
-      if (billwindow::desk::SaveOrderEx(*sessions[size_t(d)], bill, {})) ++settled;
+      if (billwindow::desk::SaveOrderEx(*desks.sessions[size_t(d)], bill, {})) ++settled;
       else ++refused;
     }
   };
@@ -189,6 +202,55 @@ void TestTwoDesks::eightDesksSettleEachGroupOnce() {
   QCOMPARE(b.count("Select Count(*) From Hotel_SFB S Where (Select Count(*) From Hotel_BKKD H Where "
                    "H.RelBillCode=S.BillCode)<>2"),
            0);
+}
+
+// Two desks checking out at once two groups served by the same technician
+// used to leave him busy: each read the other group's lines as still running.
+void TestTwoDesks::technicianOfTwoGroupsCheckedOutAtOnceGoesIdle() {
+  TV_REQUIRE_PG();
+  billstest::Books b;
+  QVERIFY2(b.open(1), qPrintable(b.error()));
+  b.clock().set(kDesksNow);
+  QVERIFY(openDeskGroups(b.db(), 2));
+  QVERIFY(b.exec("Insert Into YL_JS (ID, Code, Name, JSState, OrderNo) Values (1, 'J01', '王芳', '忙', 1)"));
+  for (int g = 0; g < 2; ++g)
+    QVERIFY(b.exec("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, XFDate, Amount, CJPrice, "
+                   "OriginPrice, Price, SumP, StopJS, IsRoom, CodeEx) "
+                   "Values (?, ?, '0601', '足疗', 1, ?, 1, 0, 0, 0, 0, 0, 0, 'J01')",
+                   {10 + g, deskBill(g, 0), kDesksNow.addSecs(-1800)}));
+  Desks desks;
+  QVERIFY2(desks.open(b, 2), qPrintable(desks.error()));
+  DeskBill prepared[2];
+  for (int g = 0; g < 2; ++g) QVERIFY(deskCheckout(b, g, prepared[g]));
+  // A third connection holds both groups' tiles, so that both checkouts
+  // reach their release before either commits.
+  core::DbTool holderDb;
+  QVERIFY2(openDeskConnection(holderDb, b.db().DBName()), qPrintable(holderDb.LastError()));
+  std::optional<core::ScopedTransaction> hold(std::in_place, holderDb);
+  QVERIFY(hold->ok());
+  QVERIFY(holderDb.Execute(QStringLiteral("Select ID From YL_SP Where BillCode<>'' For Update")));
+  testsupport::ThreadSafePrompter prompter(QStringLiteral("还未开单"));
+  bool saved[2] = {false, false};
+  std::vector<std::thread> threads;
+  for (int d = 0; d < 2; ++d)
+    threads.emplace_back(
+        [&, d] { saved[d] = billwindow::desk::SaveOrderEx(*desks.sessions[size_t(d)], prepared[d], {}); });
+  // Both desks stand waiting, in the release or for the technician's row.
+  const QString waiting = QStringLiteral(
+      "Select Count(*) From pg_stat_activity Where datname=current_database() And wait_event_type='Lock' And "
+      "query Like '%YL_JS%'");
+  bool bothWaiting = false;
+  for (int i = 0; i < 6000 && !bothWaiting; ++i) {
+    bothWaiting = b.count(waiting) == 2;
+    if (!bothWaiting) QThread::msleep(10);
+  }
+  hold->Rollback();
+  hold.reset();
+  for (std::thread& t : threads) t.join();
+  QVERIFY(bothWaiting);
+  QVERIFY2(saved[0] && saved[1], qPrintable(prompter.others().join(u'|')));
+  QCOMPARE(b.count("Select Count(*) From Hotel_XFMX Where StopJS<>1"), 0);
+  QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='J01'").toString(), QStringLiteral("闲"));
 }
 
 TV_TEST_GUILESS_MAIN(TestTwoDesks)
