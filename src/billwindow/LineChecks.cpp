@@ -25,14 +25,6 @@ bool ChecksLines(int orderType, int msgID) {
   return orderType != int(bills::OrderType::StockTake) && orderType != int(bills::OrderType::AssemblyDisassembly);
 }
 
-// The status bar shows the check from its start to however it ends.
-class CheckProgress {
- public:
-  CheckProgress() { core::Progress::On(QStringLiteral("开始检验数据！")); }
-  ~CheckProgress() { core::Progress::Off(); }
-  CheckProgress(const CheckProgress&) = delete;
-  CheckProgress& operator=(const CheckProgress&) = delete;
-};
 
 struct StockPass {
   QString ck;
@@ -45,7 +37,8 @@ struct StockPass {
 LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, int orderType, int msgID,
                                 const LineCheckSettings& settings) {
   LineCheckResult result;
-  const CheckProgress progress;
+  // The status bar shows the check from its start to however it ends.
+  const core::Progress::Scope progress(QStringLiteral("开始检验数据！"));
   if (!ChecksLines(orderType, msgID)) return result;
 
   // Backwards, so the refused line is the last one without quantity.

@@ -25,4 +25,24 @@ void On(const QString& caption, const QString& text = {});
 void Value(int value);
 void Off();
 
+// The display on for the length of a scope, with `caption`, and taken down on
+// every way out.
+class Scope {
+ public:
+  explicit Scope(const QString& caption, const QString& text = {}) { On(caption, text); }
+  ~Scope() { Off(); }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+};
+
+// Takes the display down on every way out of a scope that turns it on
+// itself, later or on some of its roads only.
+class OffAtExit {
+ public:
+  OffAtExit() = default;
+  ~OffAtExit() { Off(); }
+  OffAtExit(const OffAtExit&) = delete;
+  OffAtExit& operator=(const OffAtExit&) = delete;
+};
+
 }  // namespace core::Progress

@@ -21,12 +21,8 @@ namespace {
 constexpr int kHasSubRows = -2;
 constexpr int kNoSubRows = -1;
 
-// Progress on for the length of a load, off on every way out.
-class ProgressScope {
- public:
-  ProgressScope() { core::Progress::On(QStringLiteral("开始加载数据")); }
-  ~ProgressScope() { core::Progress::Off(); }
-};
+// The progress caption for the length of a load.
+constexpr char16_t kTreeLoadCaption[] = u"开始加载数据";
 
 bool IsPlaceholder(const QVariant& data) {
   const int v = data.toInt();
@@ -51,7 +47,7 @@ bool IsNode(const FlexGridModel& g, int row) { return row >= g.FixedRows() && ro
 
 void LoadGridIndex(FlexGridModel& g, core::DbTool& db, const QString& table, int nodeRow) {
   const QString proc = QStringLiteral("LoadGridIndex");
-  ProgressScope progress;
+  const core::Progress::Scope progress(QString::fromUtf16(kTreeLoadCaption));
   g.setOutlineCol(1);
   g.setOutlineBar(OutlineBarCompleteLeaf);
   const bool node = IsNode(g, nodeRow);
@@ -98,7 +94,7 @@ void LoadGridIndex(FlexGridModel& g, core::DbTool& db, const QString& table, int
 void LoadGridChild(FlexGridModel& g, core::DbTool& db, const QString& itemTable, int nodeRow, const QString& linkField,
                    const QString& extraCondition) {
   const QString proc = QStringLiteral("LoadGridChild");
-  ProgressScope progress;
+  const core::Progress::Scope progress(QString::fromUtf16(kTreeLoadCaption));
   if (!IsNode(g, nodeRow)) return;
   int placeholder = -1;
   if (g.NodeChildren(nodeRow) > 0) {
@@ -134,7 +130,7 @@ void LoadGridIndexEx(FlexGridModel& g, core::DbTool& db, const QString& masterSq
                      const QString& linkField, const QString& keyField, bool quoteKey,
                      const QVariantList& masterParams) {
   const QString proc = QStringLiteral("LoadGridIndexEx");
-  ProgressScope progress;
+  const core::Progress::Scope progress(QString::fromUtf16(kTreeLoadCaption));
   childSql = childSql.toLower();
   g.setOutlineCol(1);
   g.setOutlineBar(OutlineBarCompleteLeaf);

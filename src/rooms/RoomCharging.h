@@ -38,11 +38,8 @@ struct Scope {
 
 // Shows the charging caption while a recharge runs and clears it however
 // the recharge ends.
-struct ProgressCaption {
-  ProgressCaption() { core::Progress::On(QStringLiteral("正在更新房间费")); }
-  ~ProgressCaption() { core::Progress::Off(); }
-  ProgressCaption(const ProgressCaption&) = delete;
-  ProgressCaption& operator=(const ProgressCaption&) = delete;
+struct ProgressCaption : core::Progress::Scope {
+  ProgressCaption() : Scope(QStringLiteral("正在更新房间费")) {}
 };
 
 // One bill.

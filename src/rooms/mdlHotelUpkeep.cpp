@@ -27,9 +27,7 @@ bool isTileTable(const QString& table) {
 
 void UpdateHotelQDState(params::AccountSession& session, const QString& table, bool& changed) {
   const QString procedure = QStringLiteral("UpdateHotelQDState");
-  struct Off {
-    ~Off() { core::Progress::Off(); }
-  } off;
+  const core::Progress::OffAtExit off;
   if (!isTileTable(table)) return kHotelLog.Error(procedure, table, QStringLiteral("不是房间表"));
   core::DbTool& db = session.db();
   const QString minutes = session.charging().Value(8).toString();

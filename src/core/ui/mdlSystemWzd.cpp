@@ -39,11 +39,6 @@ bool openFile() {
   return open && (*open)(softID);
 }
 
-// The progress caption is cleared on every way out.
-struct ProgressScope {
-  explicit ProgressScope(const QString& caption) { Progress::On(caption); }
-  ~ProgressScope() { Progress::Off(); }
-};
 
 QString workingManagementFile() {
   if (gRunInfo == 1) return mdlFile::JoinPath(DataFolder(), QStringLiteral("dbmngtest.sys"));
@@ -152,7 +147,7 @@ bool serverRoad(int mode, QWidget* owner) {
 void SetOpenFileHandler(OpenFileHandler handler) { gOpenFile.Install(std::move(handler)); }
 
 bool ShowWzdFile(int mode, QWidget* owner) {
-  ProgressScope progress(QStringLiteral("正在连接数据库，请稍候..."));
+  const Progress::Scope progress(QStringLiteral("正在连接数据库，请稍候..."));
   return gDBType == 0 ? fileRoad(mode, owner) : serverRoad(mode, owner);
 }
 

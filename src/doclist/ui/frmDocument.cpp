@@ -145,16 +145,6 @@ void AddKeyedActions(QToolBar* bar, const QList<std::pair<QString, QString>>& ke
 
 const core::ModuleLog kLog("frmDocument");
 
-// The main window's progress caption while the window works, taken down on
-// every way out.
-class DocumentProgress {
- public:
-  explicit DocumentProgress(const QString& caption) { core::Progress::On(caption); }
-  ~DocumentProgress() { core::Progress::Off(); }
-  DocumentProgress(const DocumentProgress&) = delete;
-  DocumentProgress& operator=(const DocumentProgress&) = delete;
-};
-
 constexpr int kDefaultPageSize = 600;
 constexpr int kPicGridType = 1002;  // the attachment grid's layout
 // Stored pane widths are twips.
@@ -662,7 +652,7 @@ fields::SqlCondition frmDocument::GetSqlContent() const {
 }
 
 bool frmDocument::LoadMainGrid(const fields::SqlCondition& cond, int top) {
-  const DocumentProgress progress(QStringLiteral("正在加载数据"));
+  const core::Progress::Scope progress(QStringLiteral("正在加载数据"));
   const LoadStatement st = BuildLoadStatement(config_, cond, nodeIds_, top, DataScopeOf(config_));
   grdPage_->setRows(grdPage_->FixedRows());
   clearPropArea();
@@ -2027,7 +2017,7 @@ void frmDocument::PropPropCopy() {
     if (row.id > 0) targets << row.id;
   PropCopyResult c;
   {
-    const DocumentProgress progress(QStringLiteral("开始拷贝属性内容"));
+    const core::Progress::Scope progress(QStringLiteral("开始拷贝属性内容"));
     c = CopyPropRows(session_->db(), tab.TableName, sources, targets, currentRowId());
   }
   if (!c.ok) {

@@ -33,9 +33,6 @@ std::pair<NumberStyle, int> styleOfColumn(int dataType, const QString& format) {
   return {NumberStyle::Plain, 0};
 }
 
-struct ProgressGuard {
-  ~ProgressGuard() { core::Progress::Off(); }
-};
 
 }  // namespace
 
@@ -57,7 +54,7 @@ QString MergeText(const QString& text) {
 bool BuildGridRptData(Sheet& sheet, const grid::FlexGridModel* grid, const QString& title, Parms& parms) {
   if (!grid) return false;
   core::Progress::On(QStringLiteral("开始从网格导入数据"));
-  ProgressGuard progressOff;
+  const core::Progress::OffAtExit progressOff;
   if (grid->Rows() == 0) return true;
   if (!title.isEmpty()) parms.insert(QStringLiteral("rpttitle"), title);
 

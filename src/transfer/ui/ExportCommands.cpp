@@ -26,10 +26,6 @@ namespace transfer::ui {
 
 namespace {
 
-// The progress display goes off however the export ends.
-struct ExportEnd {
-  ~ExportEnd() { core::Progress::Off(); }
-};
 
 void ExportFailed(const grid::GridExportRequest& r, const QString& procedure, const QString& path,
                   const QString& why) {
@@ -103,7 +99,8 @@ bool RunWizard(const grid::GridExportRequest& r, dlgExport& wizard) {
 }  // namespace
 
 void ProcExport(const grid::GridExportRequest& request, core::DbTool* accountSet) {
-  const ExportEnd end{};
+  // The progress display goes off however the export ends.
+  const core::Progress::OffAtExit end;
   const grid::GridExportRequest r = Limited(request);
   if (!r.grid) return;
   dlgExport wizard(r.window);
@@ -141,7 +138,8 @@ void ProcExport(const grid::GridExportRequest& request, core::DbTool* accountSet
 }
 
 void ProcExportField(const grid::GridExportRequest& request, core::DbTool* accountSet) {
-  const ExportEnd end{};
+  // The progress display goes off however the export ends.
+  const core::Progress::OffAtExit end;
   const grid::GridExportRequest r = Limited(request);
   if (!r.grid) return;
   const grid::FlexGridModel& g = *r.grid;
@@ -219,7 +217,8 @@ void ProcExportField(const grid::GridExportRequest& request, core::DbTool* accou
 }
 
 void ProcExportExcel(const grid::GridExportRequest& request) {
-  const ExportEnd end{};
+  // The progress display goes off however the export ends.
+  const core::Progress::OffAtExit end;
   const grid::GridExportRequest r = Limited(request);
   if (!r.grid) return;
   const QString path = core::mdlFile::ShowSaveFileDialog(
