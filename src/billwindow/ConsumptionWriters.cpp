@@ -102,18 +102,14 @@ QString drawCode(Save& s, int listID, const QString& table, const BillKind& kind
 params::CodePicker codeClaim(Save& s, const QString& table) {
   if (s.db.engine() != core::Engine::Postgres) return {};
   return [&s, table](const QStringList& codes) -> std::optional<int> {
-    QStringList rows;
     QVariantList values;
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-      rows << QStringLiteral("(%1, ?)").arg(i);
-      values << codes[i];
-    }
+    const QString rows = params::CodeCandidateRows(codes, values);
     values << table.toLower();
     const QString sql =
         QStringLiteral("Select c.column1 From (Values %1) As c Where Case When Exists (Select 1 From %2 Where "
                        "BillCode=c.column2) Then Null Else pg_try_advisory_xact_lock(hashtext(?), hashtext(c.column2)) "
                        "End Limit 1")
-            .arg(rows.join(QStringLiteral(", ")), table);
+            .arg(rows, table);
     core::RecordsetPtr rs = s.db.OpenRecordset(sql, values);
     // A failed statement fails the transaction; the insert after it says so.
     if (!rs) return 0;

@@ -127,19 +127,24 @@ std::optional<bool> IsCodeTaken(core::DbTool& db, const QString& table, const QS
   return *n > 0;
 }
 
-std::optional<int> FirstFreeCode(core::DbTool& db, const QString& table, const QString& column, const QStringList& codes) {
-  if (codes.isEmpty()) return -1;
-  if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(column)) return std::nullopt;
-  if (!db.TableColumns(table).contains(column, Qt::CaseInsensitive)) return std::nullopt;
+QString CodeCandidateRows(const QStringList& codes, QVariantList& values) {
   QStringList rows;
-  QVariantList values;
   for (qsizetype i = 0; i < codes.size(); ++i) {
     rows << QStringLiteral("(%1, ?)").arg(i);
     values << codes[i];
   }
+  return rows.join(QStringLiteral(", "));
+}
+
+std::optional<int> FirstFreeCode(core::DbTool& db, const QString& table, const QString& column, const QStringList& codes) {
+  if (codes.isEmpty()) return -1;
+  if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(column)) return std::nullopt;
+  if (!db.TableColumns(table).contains(column, Qt::CaseInsensitive)) return std::nullopt;
+  QVariantList values;
+  const QString rows = CodeCandidateRows(codes, values);
   const QString sql = QStringLiteral("Select Top 1 column1 From (Values %1) As c Where Not Exists "
                                      "(Select 1 From %2 Where %3 = c.column2) Order By column1")
-                          .arg(rows.join(QStringLiteral(", ")), core::DbTool::QuoteIdentifier(table),
+                          .arg(rows, core::DbTool::QuoteIdentifier(table),
                                core::DbTool::QuoteIdentifier(column));
   std::optional<core::ScopedTransaction> guard;
   if (db.TransDepth() > 0) guard.emplace(db);

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 #include "params/BillTables.h"
 
@@ -33,6 +34,11 @@ std::optional<bool> IsCodeTaken(core::DbTool& db, const QString& table, const QS
 // index, -1 when every one is stored, nullopt when the check failed. One
 // statement for the whole batch.
 std::optional<int> FirstFreeCode(core::DbTool& db, const QString& table, const QString& column, const QStringList& codes);
+
+// The candidate codes as rows of a Values list, "(0, ?), (1, ?) ...", each
+// numbered by its place (column1) with its code bound (column2); the codes
+// are appended to `values`.
+QString CodeCandidateRows(const QStringList& codes, QVariantList& values);
 
 // Picks among candidate codes given in order, a batch at a time: the index of
 // the first it takes, -1 for none of them, nullopt when it could not tell.
