@@ -19,13 +19,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <sched.h>
+#include <sys/resource.h>
+
 #include "billwindow/ConsumptionDesk.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "dictionaries/mdlIndex.h"
@@ -87,6 +92,14 @@ bool openGroups(core::DbTool& db, int first, int count) {
 // planner guesses, and marked the bills through the (Code, RZState) index,
 // reading every open bill.
 void analyzeDesk(core::DbTool& db, bool pg) {
+  // Trying a change of the server's tables without a rebuild: statements
+  // separated by ";" run before the statistics are gathered.
+  static bool tried = false;
+  if (pg && !tried && qEnvironmentVariableIsSet("TV_BENCH_TRY_SQL")) {
+    tried = true;
+    for (const QString& st : qEnvironmentVariable("TV_BENCH_TRY_SQL").split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      if (!db.Execute(st)) std::fprintf(stderr, "%s: %s\n", qPrintable(st), qPrintable(db.LastError()));
+  }
   bench::AnalyzeTables(db, pg, {"Hotel_BKKD", "Hotel_XFMX", "Hotel_SFB", "YL_SP", "YL_JS"});
 }
 
@@ -109,7 +122,7 @@ DeskBill checkoutOf(core::DbTool& db, int g) {
   QString date = kBenchNow.toString(QStringLiteral("yyyy-MM-dd"));
   bill.work.BillCode = params::mdlSystem::GetOrderCodeEx(db, 0, bill.kind.headerTable, QStringLiteral("BillCode"),
                                                          bill.kind.preCode, bill.kind.format, date,
-                                                         QStringLiteral("BillDate"));
+                                                         QStringLiteral("BillDate"), {}, &bill.codesAfter);
   bill.work.TotalPrice = bill.work.TotalSumHK = bill.work.BKZFMoney = D("90");
   QVariantList codes;
   for (int b = 0; b < kBillsPerGroup; ++b) {
@@ -131,9 +144,13 @@ DeskBill checkoutOf(core::DbTool& db, int g) {
 
 // The rows a checkout of group g writes, by hand: the settlement, each bill
 // marked left, each card freed, each bill's lines stopped, the technicians idle.
-bool rawCheckout(core::DbTool& db, int g) {
+// `drawFirst`: the settlement's number drawn before the transaction, as the
+// checkout does on a server (desks then never wait on the counter row).
+bool rawCheckout(core::DbTool& db, int g, bool drawFirst = false) {
+  std::optional<qint64> drawn;
+  if (drawFirst) drawn = core::DrawIds(db, QStringLiteral("Hotel_SFB"), QStringLiteral("ID"));
   core::ScopedTransaction tx(db);
-  const int id = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("Hotel_SFB"));
+  const int id = drawn ? int(*drawn) : dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("Hotel_SFB"));
   const QString code = QStringLiteral("JZR%1").arg(g);
   if (!db.Execute(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, Code, JSState, SKMode, TotalPrice, SSMoney, "
                                  "BillDate, BillMan) Values (?, ?, ?, '已结账', '现金', 90, 90, ?, 'bench')"),
@@ -153,6 +170,54 @@ bool rawCheckout(core::DbTool& db, int g) {
     return false;
   return tx.Commit();
 }
+
+// The processor time spent on the cores this process may run on (the
+// benchmark, its server and pgbench are pinned to the same ones), read from
+// /proc/stat, and this process's own time: whether a phase was bound by the
+// processors or by waiting, and how much processor time one checkout or one
+// TPC-B transaction takes.
+struct CpuMeter {
+  double busy = 0, all = 0, self = 0;  // seconds
+
+  static CpuMeter Now() {
+    CpuMeter m;
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    const bool masked = sched_getaffinity(0, sizeof(mask), &mask) == 0;
+    QFile f(QStringLiteral("/proc/stat"));
+    if (f.open(QIODevice::ReadOnly)) {
+      const long hz = sysconf(_SC_CLK_TCK);
+      for (const QByteArray& line : f.readAll().split('\n')) {
+        if (!line.startsWith("cpu") || line.size() < 4 || line.at(3) == ' ') continue;
+        const QList<QByteArray> f2 = line.simplified().split(' ');
+        const int cpu = f2.at(0).mid(3).toInt();
+        if (masked && !CPU_ISSET(cpu, &mask)) continue;
+        double total = 0, idle = 0;
+        for (qsizetype i = 1; i < f2.size() && i <= 8; ++i) {
+          total += f2.at(i).toDouble();
+          if (i == 4 || i == 5) idle += f2.at(i).toDouble();  // idle, iowait
+        }
+        m.all += total / double(hz);
+        m.busy += (total - idle) / double(hz);
+      }
+    }
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    m.self = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    return m;
+  }
+  // "the cores 97% busy, 5.1 ms of processor a checkout (the desks' process 2.0 ms)"
+  static QString Since(const CpuMeter& a, double work, const char* what) {
+    const CpuMeter b = Now();
+    const double all = b.all - a.all;
+    if (all <= 0 || work <= 0) return {};
+    return QStringLiteral("the cores %1% busy, %2 ms of processor a %3 (this process %4 ms)")
+        .arg((b.busy - a.busy) / all * 100, 0, 'f', 0)
+        .arg((b.busy - a.busy) / work * 1000, 0, 'f', 2)
+        .arg(QLatin1String(what))
+        .arg((b.self - a.self) / work * 1000, 0, 'f', 2);
+  }
+};
 
 // What pgbench reports of a run.
 struct TpcbRun {
@@ -384,16 +449,49 @@ int main(int argc, char** argv) {
   };
   ServerProfile profile;
   profile.Start(b.db().DBName(), b.db().Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), b.db());
+  // A profiler started from outside can wait for this line.
+  std::printf("the desks settle their own groups now\n");
+  std::fflush(stdout);
   wall.restart();
+  const CpuMeter ownCpu = CpuMeter::Now();
   threads.clear();
   for (int d = 0; d < desks; ++d) threads.emplace_back(ownDesk, d);
   for (std::thread& t : threads) t.join();
   const double ownMs = wall.nsecsElapsed() / 1e6;
+  const QString ownCpuText = CpuMeter::Since(ownCpu, ownSettled.load(), "checkout");
   profile.Stop();
   const double checkoutsPerSec = ownSettled.load() / (ownMs / 1000);
   std::printf("%d desks x %d checkouts of their own groups: %d settled, %.0f ms, %.1f checkouts/s\n", desks, perDesk,
               ownSettled.load(), ownMs, checkoutsPerSec);
+  std::printf("  %s\n", qPrintable(ownCpuText));
   profile.Print(b.db(), ownMs, desks);
+
+  // The same rows written by hand (fourteen statements, no reading, no
+  // checks), each desk on groups of its own: what the rows alone cost.
+  const int rawFirst = own + desks * perDesk;
+  if (!openGroups(b.db(), rawFirst, desks * perDesk)) {
+    std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
+    return 1;
+  }
+  analyzeDesk(b.db(), pg);
+  std::atomic<int> rawDone{0};
+  std::latch rawStart(desks);
+  auto rawDesk = [&](int d) {
+    rawStart.arrive_and_wait();
+    for (int i = 0; i < perDesk; ++i)
+      if (rawCheckout(*dbs[d], rawFirst + d * perDesk + i, true)) ++rawDone;
+  };
+  wall.restart();
+  const CpuMeter rawCpu = CpuMeter::Now();
+  threads.clear();
+  for (int d = 0; d < desks; ++d) threads.emplace_back(rawDesk, d);
+  for (std::thread& t : threads) t.join();
+  const double rawMs = wall.nsecsElapsed() / 1e6;
+  const QString rawCpuText = CpuMeter::Since(rawCpu, rawDone.load(), "checkout");
+  const double rawPerSec = rawDone.load() / (rawMs / 1000);
+  std::printf("%d desks x %d checkouts by hand (the same rows): %d written, %.0f ms, %.1f checkouts/s\n", desks, perDesk,
+              rawDone.load(), rawMs, rawPerSec);
+  std::printf("  %s\n", qPrintable(rawCpuText));
 
   // The engine's TPC-B transaction on the same cluster, one scale unit per desk.
   const QString tpcbDb = testsupport::PgCluster::instance().createDatabase(QStringLiteral("pgbench"));
@@ -413,7 +511,9 @@ int main(int argc, char** argv) {
                    tpcbDb, tpcbSecs + 120);
   };
   const TpcbRun one = tpcb(1);
+  const CpuMeter manyCpu = CpuMeter::Now();
   const TpcbRun many = tpcb(desks);
+  const QString manyCpuText = CpuMeter::Since(manyCpu, many.tps * tpcbSecs, "transaction");
   if (!one.ok || !many.ok) {
     std::fprintf(stderr, "pgbench failed: %s\n%s\n", qPrintable(one.output), qPrintable(many.output));
     return 5;
@@ -422,5 +522,8 @@ int main(int argc, char** argv) {
               one.latencyMs, one.latencyMs > 0 ? s / one.latencyMs : 0);
   std::printf("pgbench TPC-B, %d clients: %.1f tps; %d desks reach %.3fx of it\n", desks, many.tps, desks,
               many.tps > 0 ? checkoutsPerSec / many.tps : 0);
+  std::printf("  %s\n", qPrintable(manyCpuText));
+  std::printf("the same rows by hand at %d desks reach %.3fx of TPC-B at %d clients\n", desks,
+              many.tps > 0 ? rawPerSec / many.tps : 0, desks);
   return 0;
 }

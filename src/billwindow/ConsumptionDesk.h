@@ -98,6 +98,9 @@ struct DeskBill {
   // The sum of the group's lines when the checkout was prepared: the total
   // the guest was shown. A checkout whose lines changed since is refused.
   Decimal preparedLines;
+  // The codes after the proposed settlement code, in the order the proposal
+  // walked them: desks that proposed the same code try these next.
+  QStringList codesAfter;
   // A change to a tile of another type: the old tile's room lines go
   // (asked before the save) rather than stop.
   bool dropOldLines = false;

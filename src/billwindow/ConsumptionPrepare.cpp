@@ -18,10 +18,11 @@ namespace {
 
 const core::ModuleLog kConsumptionPrepareLog("dlgOrder");
 
-QString proposeCode(params::AccountSession& session, const QString& table, const BillKind& kind) {
+QString proposeCode(params::AccountSession& session, const QString& table, const BillKind& kind,
+                    QStringList* following = nullptr) {
   QString date = platform::Now().toString(QStringLiteral("yyyy-MM-dd"));
   return params::mdlSystem::GetOrderCodeEx(session.db(), 0, table, QStringLiteral("BillCode"), kind.preCode,
-                                           kind.format, date, QStringLiteral("BillDate"));
+                                           kind.format, date, QStringLiteral("BillDate"), {}, following);
 }
 
 bool readKind(core::DbTool& sysDb, int id, BillKind& kind) {
@@ -276,7 +277,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
         else ok = false;
         w.Code = tile.Code;
         bill.status = QStringLiteral("消费金额：") + w.TotalSumHK.toString();
-        w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind);
+        w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);
       }
       for (const TileLine& t : bill.tiles) ok = ok && loadLines(session, bill.kind.lineTable, t.billCode, bill);
       break;

@@ -97,7 +97,9 @@ QString drawCode(Save& s, int listID, const QString& table, const BillKind& kind
 // instead of queueing behind each other's insert. The claim takes the first
 // candidate no other desk holds and nobody saved, in one statement for the
 // whole batch; the candidates are tried in their order and the walk stops at
-// the first claimed, so one lock is taken. SQLite has one writer at a time:
+// the first claimed, so one lock is taken. Each candidate is looked up on its
+// own through the code's index (an Exists would let the planner hash the
+// whole table). SQLite has one writer at a time:
 // it has no claim (empty), its insert tells a taken code.
 params::CodePicker codeClaim(Save& s, const QString& table) {
   if (s.db.engine() != core::Engine::Postgres) return {};
@@ -106,9 +108,9 @@ params::CodePicker codeClaim(Save& s, const QString& table) {
     const QString rows = params::CodeCandidateRows(codes, values);
     values << table.toLower();
     const QString sql =
-        QStringLiteral("Select c.column1 From (Values %1) As c Where Case When Exists (Select 1 From %2 Where "
-                       "BillCode=c.column2) Then Null Else pg_try_advisory_xact_lock(hashtext(?), hashtext(c.column2)) "
-                       "End Limit 1")
+        QStringLiteral("Select c.column1 From (Values %1) As c Where Case When (Select 1 From %2 Where "
+                       "BillCode=c.column2 Limit 1) Is Null Then pg_try_advisory_xact_lock(hashtext(?), "
+                       "hashtext(c.column2)) End Limit 1")
             .arg(rows, table);
     core::RecordsetPtr rs = s.db.OpenRecordset(sql, values);
     // A failed statement fails the transaction; the insert after it says so.
@@ -369,21 +371,31 @@ struct Part {
 // Updates that wait for nothing of each other's: on a server they go as one
 // statement (the first ones as data-modifying Withs, each run once and to the
 // end, all reading the rows as they stood before the statement), one round
-// trip instead of one each. SQLite runs them one after the other.
-bool execTogether(Save& s, const QList<Part>& parts) {
-  if (s.db.engine() != core::Engine::Postgres || parts.size() < 2) {
+// trip instead of one each. SQLite runs them one after the other. `counted`,
+// on a server, is the part whose returned rows `rows` receives the number of
+// (every part then goes as a With).
+bool execTogether(Save& s, const QList<Part>& parts, qsizetype counted = -1, int* rows = nullptr) {
+  if (s.db.engine() != core::Engine::Postgres || (parts.size() < 2 && counted < 0)) {
     for (const Part& p : parts)
       if (!s.exec(p.sql, p.values)) return false;
     return true;
   }
-  QStringList withs;
+  const qsizetype withs = counted >= 0 ? parts.size() : parts.size() - 1;
+  QStringList ctes;
   QVariantList values;
-  for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-    withs << QStringLiteral("w%1 As (%2)").arg(i).arg(parts[i].sql);
+  for (qsizetype i = 0; i < withs; ++i) {
+    ctes << QStringLiteral("w%1 As (%2)").arg(i).arg(parts[i].sql);
     values << parts[i].values;
   }
-  values << parts.last().values;
-  return s.exec(QStringLiteral("With ") + withs.join(QStringLiteral(", ")) + QLatin1Char(' ') + parts.last().sql, values);
+  const QString head = QStringLiteral("With ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ');
+  if (counted < 0) {
+    values << parts.last().values;
+    return s.exec(head + parts.last().sql, values);
+  }
+  core::RecordsetPtr rs = s.db.OpenRecordset(head + QStringLiteral("Select Count(*) From w%1").arg(counted), values);
+  if (!rs) return s.fail();
+  if (rows) *rows = rs->Eof() ? 0 : int(rs->Field(0).toInt());
+  return true;
 }
 
 // "?, ?, ?" for a list of n values.
@@ -393,21 +405,44 @@ QString groupMarks(int n) {
   return marks.join(QStringLiteral(", "));
 }
 
+// The next free settlement code, in place of one another desk saved: named
+// on the group's bills and, once refunded, on the deposit refund.
+bool redrawSettlementCode(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QVariantList& groupBills,
+                          bool refund, const params::CodePicker& claim) {
+  const QString proposed = work.BillCode;
+  work.BillCode = drawCode(s, bill.kind.listID, bill.kind.headerTable, bill.kind, claim);
+  if (work.BillCode.isEmpty() || work.BillCode == proposed) {
+    s.result.error = QStringLiteral("no bill code could be drawn");
+    return false;
+  }
+  QVariantList relValues{work.BillCode};
+  relValues << groupBills;
+  if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)")
+                  .arg(groupMarks(int(groupBills.size()))),
+              relValues))
+    return false;
+  return !refund || s.exec(QStringLiteral("Update Hotel_YJGL Set BillCode=? Where BillCode=? And RelBillCode=?"),
+                           {work.BillCode, proposed, bill.tile.BillCode});
+}
+
 // The settlement row under its code. A code another desk is saving right
 // now (claimed) or saved already is passed over: the desk draws the next
 // free code, names it on the group's bills and on the deposit refund, and
 // inserts. The code's unique index has the last word: an insert it leaves
 // out (a code saved meanwhile by a writer that does not claim) draws again.
-// Nothing is held between desks but the code itself.
+// Nothing is held between desks but the code itself. `leftOut`: the insert
+// under the current code was tried already and left out.
 bool insertSettlement(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QVariantList& groupBills,
-                      bool reopened, bool refund) {
+                      bool reopened, bool refund, bool leftOut) {
   constexpr int kCodeAttempts = 20;
   const QString header = bill.kind.headerTable;
   const auto claim = codeClaim(s, header);
   for (int attempt = 0; attempt < kCodeAttempts; ++attempt) {
     bool inserted = false;
-    if (!work.InsertRowUnlessTaken(s.db, header, inserted)) return s.fail();
-    if (inserted) return true;
+    if (attempt > 0 || !leftOut) {
+      if (!work.InsertRowUnlessTaken(s.db, header, inserted)) return s.fail();
+      if (inserted) return true;
+    }
     // Left out: only a code someone else saved is worth another draw (the
     // number is drawn from the counter and never taken). A re-settlement
     // keeps its code (its row was deleted above).
@@ -419,21 +454,7 @@ bool insertSettlement(Save& s, const DeskBill& bill, rooms::clsHotel& work, cons
                            .arg(work.ID);
       return false;
     }
-    const QString proposed = work.BillCode;
-    work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
-    if (work.BillCode.isEmpty() || work.BillCode == proposed) {
-      s.result.error = QStringLiteral("no bill code could be drawn");
-      return false;
-    }
-    QVariantList relValues{work.BillCode};
-    relValues << groupBills;
-    if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)")
-                    .arg(groupMarks(int(groupBills.size()))),
-                relValues))
-      return false;
-    if (refund && !s.exec(QStringLiteral("Update Hotel_YJGL Set BillCode=? Where BillCode=? And RelBillCode=?"),
-                          {work.BillCode, proposed, bill.tile.BillCode}))
-      return false;
+    if (!redrawSettlementCode(s, bill, work, groupBills, refund, claim)) return false;
   }
   s.result.error = QStringLiteral("no free settlement code after %1 attempts").arg(kCodeAttempts);
   return false;
@@ -441,12 +462,15 @@ bool insertSettlement(Save& s, const DeskBill& bill, rooms::clsHotel& work, cons
 
 // The checkout writes each kind of row of the group in one statement (the
 // bills marked, the tiles freed, the lines stopped, the technicians idle),
-// so its cost does not grow with the group; the settlement row comes last.
+// so its cost does not grow with the group. On a server each round trip is
+// what a desk waits for: the code is claimed in one statement, the checks
+// after the mark go in one, and the release and the settlement row in one.
 // No row is held for other desks but the group's own and, on a server, its
-// technicians' (from the release to the commit): the settlement's
-// number comes from the counter in a statement of its own on a server
+// technicians' (from the checks to the commit): the settlement's number
+// comes from the counter in a statement of its own on a server
 // (SavePropEx), and its code is decided by the insert.
 bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
+  const bool onServer = s.db.engine() == core::Engine::Postgres;
   const bool onAccountBefore = bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount;
   // A re-settlement or the settling of an on-account bill reopens a
   // settlement: its row is replaced and the tiles are left alone.
@@ -459,13 +483,20 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (onAccountBefore) work.JSState = word(bills::SettleWord::Settled);
   work.BillMan = s.user;
   work.BillDate = bill.operType == 3 ? bill.tile.BillDate : s.now;
+  const auto claim = reopened ? params::CodePicker() : codeClaim(s, header);
+  QStringList candidates;
   if (!reopened) {
     // The code is claimed before the bills are marked, so that they name the
     // code the settlement is saved under; one another desk is saving or
-    // saved already gives way to the next free one.
-    const auto claim = codeClaim(s, header);
-    if (work.BillCode.isEmpty() || (claim && claim({work.BillCode}) != 0))
-      work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
+    // saved already gives way to the next free one. Desks that proposed the
+    // same code try the codes after it first, all in one statement.
+    if (!work.BillCode.isEmpty() && claim) {
+      candidates << work.BillCode << bill.codesAfter;
+      const std::optional<int> first = claim(candidates);
+      if (!first) return s.fail();
+      work.BillCode = *first >= 0 && *first < candidates.size() ? candidates[*first] : QString();
+    }
+    if (work.BillCode.isEmpty()) work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
     if (work.BillCode.isEmpty()) {
       s.result.error = QStringLiteral("no bill code could be drawn");
       return false;
@@ -492,71 +523,74 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (!s.exec(mark, values)) return false;
   if (s.db.RowsAffected() < int(groupBills.size()))
     return s.refuse(QStringLiteral("该") + bill.word + QStringLiteral("还未开单，无法结账"));
-  // The bills are held now: lines another desk saved since the window
-  // showed the total would be stopped without being paid.
-  if (!reopened) {
-    core::RecordsetPtr rs =
-        s.db.OpenRecordset(QStringLiteral("Select Sum(SumP) From Hotel_XFMX Where BillCode In (%1)").arg(inGroup), groupBills);
-    if (!rs) return s.fail();
-    const Decimal stored = rs->Eof() ? Decimal() : Decimal::FromVariant(rs->Field(0));
-    if (stored != bill.preparedLines)
-      return s.refuse(QStringLiteral("账单消费已经变动，当前消费金额为[") + stored.toString() +
-                      QStringLiteral("]，请重新结账！"));
-  }
-  // The tiles freed, the lines stopped and the technicians set idle: one
-  // statement on a server. The technicians' running check reads the lines as
-  // they stood before it, but the group's bills are marked left already, so
-  // the group's own lines count as stopped either way.
-  QList<Part> release;
-  if (!reopened) {
-    const bool handCards = bill.itemTable.compare(QStringLiteral("YL_SP"), Qt::CaseInsensitive) == 0;
-    const int freed = !handCards && s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
-                                                                               : Code(rooms::TileState::Available);
-    QVariantList tileValues{freed};
-    tileValues << groupBills;
-    release << Part{QStringLiteral("Update %1 Set ParentID=0, ParentCode='', BillCode='', State=? Where BillCode In (%2)")
-                        .arg(bill.itemTable, inGroup),
-                    tileValues};
-  }
-  if (cancelled) {
-    release << Part{QStringLiteral("Delete From Hotel_XFMX Where BillCode In (%1)").arg(inGroup), groupBills};
-    if (!execTogether(s, release)) return false;
-  } else {
-    QStringList technicians;
-    for (const goods::MtlPtr& line : bill.lines) {
-      if (!line) continue;
-      if (!line->IsSaved &&
-          !s.exec(QStringLiteral("Update %1 Set StopJS=1, Amount=?, Agio=?, OriginPrice=?, CJPrice=?, Price=?, SumP=? "
-                                 "Where ID=? And CLCode=? And BillCode=?")
-                      .arg(bill.kind.lineTable),
-                  {QVariant::fromValue(line->Amount()), QVariant::fromValue(line->Agio()),
-                   QVariant::fromValue(line->OriginPrice()), QVariant::fromValue(line->CJPrice()),
-                   QVariant::fromValue(line->Price()), QVariant::fromValue(line->SumP()), line->ID, line->Code,
-                   line->BillCode}))
-        return false;
-      if (line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty() && !technicians.contains(line->CodeEx))
+
+  QStringList technicians;
+  if (!cancelled)
+    for (const goods::MtlPtr& line : bill.lines)
+      if (line && line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty() && !technicians.contains(line->CodeEx))
         technicians << line->CodeEx;
-    }
-    release << Part{QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In (%1)").arg(inGroup), groupBills};
-    // Two desks checking out groups served by the same technician would each
-    // read the other's lines as running (not committed yet) and both leave
-    // him busy. His row locked first, in code order so that desks never wait
-    // in a ring, the later desk waits for the earlier one's commit, and its
-    // next statement reads those lines stopped. SQLite has one writer.
-    if (!technicians.isEmpty() && s.db.engine() == core::Engine::Postgres) {
-      const QVariantList codes(technicians.cbegin(), technicians.cend());
-      if (!s.exec(QStringLiteral("Select Code From YL_JS Where Code In (%1) Order By Code For Update")
-                      .arg(groupMarks(int(codes.size()))),
-                  codes))
-        return false;
-    }
-    // Technicians go idle once the group's lines stopped; one still serving
-    // another bill stays busy.
-    Part idle;
-    idle.sql = rooms::mdlHotel::JSIdleStatement(technicians, idle.values);
-    if (!idle.sql.isEmpty()) release << idle;
-    if (!execTogether(s, release)) return false;
+  // The bills are held now; one statement (each of these read afresh, after
+  // the mark) checks what another desk may have changed since:
+  // - the lines: lines another desk saved since the window showed the total
+  //   would be stopped without being paid;
+  // - on a server, the claimed code: the claim reads the saved codes as they
+  //   stood when it started, so a code another desk committed meanwhile is
+  //   drawn again here rather than left out at the insert;
+  // - on a server, the technicians' rows are locked: two desks checking out
+  //   groups served by the same technician would each read the other's lines
+  //   as running (not committed yet) and both leave him busy. Locked in code
+  //   order, so that desks never wait in a ring, the later desk waits for
+  //   the earlier one's commit and its release reads those lines stopped.
+  //   SQLite has one writer.
+  QStringList checks;
+  QVariantList checkValues;
+  const int sumAt = reopened ? -1 : int(checks.size());
+  if (!reopened) {
+    checks << QStringLiteral("(Select Sum(SumP) From Hotel_XFMX Where BillCode In (%1))").arg(inGroup);
+    checkValues << groupBills;
   }
+  const int savedAt = reopened || !onServer ? -1 : int(checks.size());
+  if (savedAt >= 0) {
+    checks << QStringLiteral("(Select Count(*) From %1 Where BillCode=?)").arg(header);
+    checkValues << work.BillCode;
+  }
+  if (onServer && !technicians.isEmpty()) {
+    checks << QStringLiteral("(Select Count(*) From (Select Code From YL_JS Where Code In (%1) Order By Code For Update) As t)")
+                  .arg(groupMarks(int(technicians.size())));
+    for (const QString& t : technicians) checkValues << t;
+  }
+  bool codeSaved = false;
+  if (!checks.isEmpty()) {
+    core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select ") + checks.join(QStringLiteral(", ")), checkValues);
+    if (!rs || rs->Eof()) return s.fail();
+    if (sumAt >= 0) {
+      const Decimal stored = Decimal::FromVariant(rs->Field(sumAt));
+      if (stored != bill.preparedLines)
+        return s.refuse(QStringLiteral("账单消费已经变动，当前消费金额为[") + stored.toString() +
+                        QStringLiteral("]，请重新结账！"));
+    }
+    codeSaved = savedAt >= 0 && rs->Field(savedAt).toInt() > 0;
+  }
+  // The claimed code was saved meanwhile: the next free one, the codes after
+  // it first (one statement, read afresh). The bills name it with the release.
+  QList<Part> release;
+  if (codeSaved) {
+    const qsizetype at = candidates.indexOf(work.BillCode);
+    const QStringList rest = at >= 0 ? candidates.mid(at + 1) : QStringList();
+    const std::optional<int> next = rest.isEmpty() ? std::optional<int>(-1) : claim(rest);
+    if (!next) return s.fail();
+    const QString taken = work.BillCode;
+    work.BillCode = *next >= 0 && *next < rest.size() ? rest[*next]
+                                                      : drawCode(s, bill.kind.listID, header, bill.kind, claim);
+    if (work.BillCode.isEmpty() || work.BillCode == taken) {
+      s.result.error = QStringLiteral("no bill code could be drawn");
+      return false;
+    }
+    QVariantList relValues{work.BillCode};
+    relValues << groupBills;
+    release << Part{QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)").arg(inGroup), relValues};
+  }
+
   work.ID = s.settlementId > 0 ? s.settlementId : s.next(header);
   if (work.ID == 0) return s.fail();
   // The deposit goes back in cash exactly when the amount received leaves it
@@ -573,7 +607,57 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (!HotelAddYJ(s.session, back, bill.tile.BillCode, reopened)) return s.fail();
     work.YJMoney = back.YJMoney;
   }
-  return insertSettlement(s, bill, work, groupBills, reopened, refund) && memberTotals(s, work);
+
+  // The tiles freed, the lines stopped and the technicians set idle, and on
+  // a server the settlement row with them: one statement. The technicians'
+  // running check reads the lines as they stood before it, but the group's
+  // bills are marked left already, so the group's own lines count as
+  // stopped either way.
+  if (!reopened) {
+    const bool handCards = bill.itemTable.compare(QStringLiteral("YL_SP"), Qt::CaseInsensitive) == 0;
+    const int freed = !handCards && s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
+                                                                               : Code(rooms::TileState::Available);
+    QVariantList tileValues{freed};
+    tileValues << groupBills;
+    release << Part{QStringLiteral("Update %1 Set ParentID=0, ParentCode='', BillCode='', State=? Where BillCode In (%2)")
+                        .arg(bill.itemTable, inGroup),
+                    tileValues};
+  }
+  if (cancelled) {
+    release << Part{QStringLiteral("Delete From Hotel_XFMX Where BillCode In (%1)").arg(inGroup), groupBills};
+  } else {
+    for (const goods::MtlPtr& line : bill.lines) {
+      if (!line || line->IsSaved) continue;
+      if (!s.exec(QStringLiteral("Update %1 Set StopJS=1, Amount=?, Agio=?, OriginPrice=?, CJPrice=?, Price=?, SumP=? "
+                                 "Where ID=? And CLCode=? And BillCode=?")
+                      .arg(bill.kind.lineTable),
+                  {QVariant::fromValue(line->Amount()), QVariant::fromValue(line->Agio()),
+                   QVariant::fromValue(line->OriginPrice()), QVariant::fromValue(line->CJPrice()),
+                   QVariant::fromValue(line->Price()), QVariant::fromValue(line->SumP()), line->ID, line->Code,
+                   line->BillCode}))
+        return false;
+    }
+    release << Part{QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In (%1)").arg(inGroup), groupBills};
+    // Technicians go idle once the group's lines stopped; one still serving
+    // another bill stays busy.
+    Part idle;
+    idle.sql = rooms::mdlHotel::JSIdleStatement(technicians, idle.values);
+    if (!idle.sql.isEmpty()) release << idle;
+  }
+  bool leftOut = false;
+  if (onServer) {
+    Part row;
+    if (!work.InsertStatement(s.db, header, row.sql, row.values)) return s.fail();
+    row.sql += QStringLiteral(" On Conflict Do Nothing Returning 1");
+    release << row;
+    int inserted = 0;
+    if (!execTogether(s, release, release.size() - 1, &inserted)) return false;
+    if (inserted > 0) return memberTotals(s, work);
+    leftOut = true;
+  } else if (!execTogether(s, release)) {
+    return false;
+  }
+  return insertSettlement(s, bill, work, groupBills, reopened, refund, leftOut) && memberTotals(s, work);
 }
 
 bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {

@@ -142,8 +142,11 @@ std::optional<int> FirstFreeCode(core::DbTool& db, const QString& table, const Q
   if (!db.TableColumns(table).contains(column, Qt::CaseInsensitive)) return std::nullopt;
   QVariantList values;
   const QString rows = CodeCandidateRows(codes, values);
-  const QString sql = QStringLiteral("Select Top 1 column1 From (Values %1) As c Where Not Exists "
-                                     "(Select 1 From %2 Where %3 = c.column2) Order By column1")
+  // Each candidate looked up on its own through the code's index: a plain
+  // Not Exists lets the planner hash the whole table instead, which it
+  // prefers while its statistics still think the table small.
+  const QString sql = QStringLiteral("Select Top 1 column1 From (Values %1) As c Where "
+                                     "(Select Top 1 1 From %2 Where %3 = c.column2) Is Null Order By column1")
                           .arg(rows, core::DbTool::QuoteIdentifier(table),
                                core::DbTool::QuoteIdentifier(column));
   std::optional<core::ScopedTransaction> guard;
@@ -266,7 +269,7 @@ QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeCo
 
 QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
                        const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
-                       const params::CodePicker& pick) {
+                       const params::CodePicker& pick, QStringList* following) {
   const auto fail = [](const QString& text) {
     kDocLog.Error(QStringLiteral("GetOrderCodeEx"), text);
     return QString();
@@ -333,7 +336,14 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
     for (int i = 0; i < kCodeBatch; ++i) codes << BuildCode(pattern, p, d, n + i, format, masterID, false);
     const std::optional<int> first = pick ? pick(codes) : FirstFreeCode(db, table, codeColumn, codes);
     if (!first) return fail(db.LastError());
-    if (*first >= 0 && *first < codes.size()) return codes[*first];
+    if (*first >= 0 && *first < codes.size()) {
+      if (following) {
+        *following = codes.mid(*first + 1);
+        for (qint64 k = n + kCodeBatch; following->size() < kCodeBatch - 1; ++k)
+          *following << BuildCode(pattern, p, d, k, format, masterID, false);
+      }
+      return codes[*first];
+    }
   }
 }
 

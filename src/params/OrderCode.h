@@ -77,9 +77,12 @@ QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeCo
 // The codes after the count are checked a batch at a time (one statement per
 // batch). `pick`, when given, takes the place of that check: it passes over
 // the codes stored or being saved by another workstation at this moment.
+// `following`, when given, receives the fifteen codes after the new one,
+// unchecked: where a save finds its code taken, they are the next to try,
+// without counting again.
 QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
                        const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
-                       const params::CodePicker& pick = {});
+                       const params::CodePicker& pick = {}, QStringList* following = nullptr);
 
 // Steps the TP_OrderCode counter of a kind up (step 1) or down (any other
 // step); counters at 0 or below stay.

@@ -182,6 +182,9 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // leaves this one out, so the caller can draw the next code in the same
   // transaction instead of failing it.
   bool InsertRowUnlessTaken(core::DbTool& db, const QString& table, bool& inserted);
+  // That insert's statement and values, for a caller that sends it together
+  // with other statements; false when the table has none of its columns.
+  bool InsertStatement(core::DbTool& db, const QString& table, QString& sql, QVariantList& values);
   // bLoad: the record into the header controls; else the controls into the
   // record. A null set does nothing. Always true.
   bool SerialControls(bool bLoad, bills::HeaderControls* mCtrlItems);

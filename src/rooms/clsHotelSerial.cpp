@@ -268,12 +268,20 @@ void clsHotel::Serial(bool bLoad, core::Recordset& rs) {
 
 bool clsHotel::InsertRow(core::DbTool& db, const QString& table) { return rowMap().Insert(db, table, *this); }
 
+bool clsHotel::InsertStatement(core::DbTool& db, const QString& table, QString& sql, QVariantList& values) {
+  auto row = rowMap().Values(*this, db.TableColumns(table));
+  if (row.columns.isEmpty()) return false;
+  sql = core::fieldmap::InsertSql(table, row.columns);
+  values = std::move(row.values);
+  return true;
+}
+
 bool clsHotel::InsertRowUnlessTaken(core::DbTool& db, const QString& table, bool& inserted) {
   inserted = false;
-  const auto row = rowMap().Values(*this, db.TableColumns(table));
-  if (row.columns.isEmpty()) return false;
-  if (!db.Execute(core::fieldmap::InsertSql(table, row.columns) + QStringLiteral(" On Conflict Do Nothing"), row.values))
-    return false;
+  QString sql;
+  QVariantList values;
+  if (!InsertStatement(db, table, sql, values)) return false;
+  if (!db.Execute(sql + QStringLiteral(" On Conflict Do Nothing"), values)) return false;
   inserted = db.RowsAffected() > 0;
   return true;
 }
