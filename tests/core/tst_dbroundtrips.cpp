@@ -58,7 +58,9 @@ core::DbTool* TestDbRoundTrips::fixture(int engine, core::DbTool* other) {
     db_[engine] = std::move(db);
   }
   core::DbTool* db = db_[engine].get();
-  if (db->TransDepth() != 0 || !db->ClearTable(QStringLiteral("Doc"))) return nullptr;
+  // A case that failed half-way leaves its transaction to the next one.
+  while (db->TransDepth() > 0) db->RollbackTrans();
+  if (!db->ClearTable(QStringLiteral("Doc"))) return nullptr;
   if (other) {
     testdb::SameTarget(*other, *db);
     if (!other->Open()) return nullptr;
