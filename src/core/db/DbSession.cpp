@@ -89,6 +89,136 @@ QString numberedMarks(const SqlText& st) {
   return out;
 }
 
+// The values of a statement's marks in order: the caller's, and the clock's
+// where the statement names them, kept in `clock` meanwhile.
+ValueRefs slotValues(const SqlText& st, const ValueRefs& params, std::vector<QVariant>& clock) {
+  static const QVariant kNone;
+  ValueRefs values(st.params.size());
+  size_t fromClock = 0;
+  for (const ParamSlot& s : st.params) fromClock += s.kind == ParamSlot::User ? 0 : 1;
+  clock.clear();
+  clock.reserve(fromClock);  // the pointers into it stay put
+  const QDateTime now = fromClock ? platform::Now() : QDateTime();
+  for (size_t i = 0; i < st.params.size(); ++i) {
+    const ParamSlot& s = st.params[i];
+    if (s.kind == ParamSlot::User) {
+      values[i] = s.index >= 0 && size_t(s.index) < params.size() ? params[size_t(s.index)] : &kNone;
+    } else {
+      clock.push_back(clockValue(s.kind, now));
+      values[i] = &clock.back();
+    }
+  }
+  return values;
+}
+
+// A statement as the server takes it: numbered marks, the values and their
+// types, and the key of its prepared form (its text and the value types).
+// False when a value cannot travel.
+bool pgBind(const SqlText& st, const ValueRefs& values, QByteArray& sql, QByteArray& key,
+            std::vector<dbvalue::PgParam>& params, std::vector<Oid>& types) {
+  // Values travel beside the statement as protocol parameters: whatever
+  // they hold, and whatever the session's string settings, they never
+  // become part of the statement's text.
+  const size_t count = st.offsets.size();
+  params.assign(count, {});
+  types.assign(count, 0);
+  for (size_t i = 0; i < count; ++i) {
+    if (!dbvalue::ToPgParam(*values[i], params[i])) return false;
+    types[i] = params[i].type;
+  }
+  sql = numberedMarks(st).toUtf8();
+  key = sql;
+  key += '\0';
+  for (const Oid type : types) key += QByteArray::number(type) + ',';
+  return true;
+}
+
+using PgResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+bool pgSucceeded(const PGresult* r) {
+  const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// One request of a pipeline; the pointers stay put until it has run.
+struct PgStep {
+  enum Kind { Query, Prepare, Execute } kind = Query;
+  const char* name = nullptr;  // Prepare, Execute
+  const char* sql = nullptr;   // Query, Prepare
+  int n = 0;
+  const Oid* types = nullptr;  // Prepare
+  const char* const* data = nullptr;  // Execute
+  const int* lengths = nullptr;
+  const int* formats = nullptr;
+};
+
+// Sends the steps and one sync, the whole as one exchange with the server,
+// and reads every answer: results[i] is step i's (null when none came, as
+// when the connection broke). False when the steps could not all be sent.
+bool pgPipeline(PGconn* conn, const std::vector<PgStep>& steps, std::vector<PgResultPtr>& results, QString& error) {
+  results.clear();
+  for (size_t i = 0; i < steps.size(); ++i) results.emplace_back(nullptr, &PQclear);
+  if (!PQenterPipelineMode(conn)) {
+    error = pgErrorText(conn, nullptr);
+    return false;
+  }
+  bool sent = true;
+  for (const PgStep& s : steps) {
+    int ok = 0;
+    switch (s.kind) {
+      case PgStep::Query: ok = PQsendQueryParams(conn, s.sql, 0, nullptr, nullptr, nullptr, nullptr, 0); break;
+      case PgStep::Prepare: ok = PQsendPrepare(conn, s.name, s.sql, s.n, s.types); break;
+      case PgStep::Execute: ok = PQsendQueryPrepared(conn, s.name, s.n, s.data, s.lengths, s.formats, 0); break;
+    }
+    if (!ok) {
+      sent = false;
+      error = pgErrorText(conn, nullptr);
+      break;
+    }
+  }
+  if (PQpipelineSync(conn) == 1) {
+    // Each step's answer ends with a null, the sync's result ends the
+    // exchange; two nulls in a row mean nothing more will come.
+    size_t step = 0;
+    bool lastWasNull = false;
+    for (;;) {
+      PGresult* r = PQgetResult(conn);
+      if (!r) {
+        if (lastWasNull) break;
+        lastWasNull = true;
+        ++step;
+        continue;
+      }
+      lastWasNull = false;
+      if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+        PQclear(r);
+        break;
+      }
+      if (step < results.size() && !results[step]) results[step].reset(r);
+      else PQclear(r);
+    }
+  } else if (sent) {
+    sent = false;
+    error = pgErrorText(conn, nullptr);
+  }
+  for (int tries = 0; tries < 3 && !PQexitPipelineMode(conn); ++tries)
+    while (PGresult* r = PQgetResult(conn)) PQclear(r);
+  return sent;
+}
+
+// The values of one statement as libpq takes them, pointing into `params`.
+struct PgArrays {
+  std::vector<const char*> data;
+  std::vector<int> lengths, formats;
+  explicit PgArrays(const std::vector<dbvalue::PgParam>& params) {
+    for (const dbvalue::PgParam& p : params) {
+      data.push_back(p.null ? nullptr : p.data.constData());
+      lengths.push_back(int(p.data.size()));
+      formats.push_back(p.binary ? 1 : 0);
+    }
+  }
+};
+
 }  // namespace
 
 DbSession::DbSession(Engine engine) : engine_(engine), connName_(nextConnectionName()) {
@@ -97,13 +227,20 @@ DbSession::DbSession(Engine engine) : engine_(engine), connName_(nextConnectionN
 
 DbSession::~DbSession() { close(); }
 
-bool DbSession::fail(const QString& message) {
+bool DbSession::fail(const QString& message, const QString& state) {
   lastError = message.isEmpty() ? QStringLiteral("unknown database error") : message;
+  lastState = state;
+  lastStateOf = lastError;
   if (!levels_.empty() && !levels_.back().failed) {
     levels_.back().failed = true;
     levels_.back().reason = lastError;
   }
   return false;
+}
+
+bool DbSession::failPg(PGconn* conn, const PGresult* res) {
+  const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  return fail(pgErrorText(conn, res), state ? QString::fromLatin1(state) : QString());
 }
 
 void DbSession::dropStatements() { sqlite_.clear(); }
@@ -121,7 +258,10 @@ void DbSession::dropPgStatements() {
 int DbSession::maxParams() const { return pg() ? 65535 : sqlite_.variableLimit(); }
 
 void DbSession::close() {
-  if (open_ && !levels_.empty()) control(QStringLiteral("ROLLBACK"));
+  // A transaction whose BEGIN never went out has nothing on the server.
+  if (open_ && !levels_.empty() && !beginPending_) control(QStringLiteral("ROLLBACK"));
+  beginPending_ = false;
+  queued_.clear();
   levels_.clear();
   dropStatements();
   pgStatements_.clear();  // they go with the connection
@@ -244,8 +384,15 @@ bool DbSession::control(const QString& text) {
     return false;
   }
   QSqlQuery q(db_);
-  if (!q.exec(text)) {
+  // A BEGIN still waiting goes first (counted when the level began).
+  const bool withBegin = beginPending_;
+  beginPending_ = false;
+  if (withBegin) ++roundTrips;
+  ++roundTrips;
+  if ((withBegin && !q.exec(QStringLiteral("BEGIN"))) || !q.exec(text)) {
     lastError = errorText(q.lastError());
+    lastState = q.lastError().nativeErrorCode();
+    lastStateOf = lastError;
     return false;
   }
   return true;
@@ -254,49 +401,55 @@ bool DbSession::control(const QString& text) {
 bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet* rows, const Translation* t) {
   PGconn* conn = pgConnection(db_);
   if (!conn) return fail(QStringLiteral("数据库没有打开"));
-  // Values travel beside the statement as protocol parameters: whatever
-  // they hold, and whatever the session's string settings, they never
-  // become part of the statement's text.
-  const QString text = numberedMarks(st);
-  const int n = int(st.offsets.size());
-  const auto count = static_cast<size_t>(n);
-  std::vector<dbvalue::PgParam> params(count);
-  std::vector<const char*> data(count);
-  std::vector<int> lengths(count), formats(count);
-  std::vector<Oid> types(count);
-  for (int i = 0; i < n; ++i) {
-    dbvalue::PgParam& p = params[size_t(i)];
-    if (!dbvalue::ToPgParam(*values[size_t(i)], p)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
-    data[size_t(i)] = p.null ? nullptr : p.data.constData();
-    lengths[size_t(i)] = int(p.data.size());
-    formats[size_t(i)] = p.binary ? 1 : 0;
-    types[size_t(i)] = p.type;
-  }
-  const QByteArray sql = text.toUtf8();
+  QByteArray sql, key;
+  std::vector<dbvalue::PgParam> params;
+  std::vector<Oid> types;
+  if (!pgBind(st, values, sql, key, params, types)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
+  const PgArrays arrays(params);
+  const int n = int(types.size());
   // Each statement is prepared once per connection (for its text and the
   // types of its values) and then only executed: the server parses and
   // plans it once.
-  QByteArray key = sql;
-  key += '\0';
-  for (const Oid type : types) key += QByteArray::number(type) + ',';
   QByteArray name = pgStatements_.value(key);
-  if (name.isEmpty()) {
+  const bool prepare = name.isEmpty();
+  if (prepare) {
     if (size_t(pgStatements_.size()) >= kStatementCache) dropPgStatements();
     name = "tv_s" + QByteArray::number(++pgStatementSerial_);
-    const std::unique_ptr<PGresult, decltype(&PQclear)> prepared(PQprepare(conn, name.constData(), sql.constData(), n, types.data()),
-                                                                 &PQclear);
-    if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) return fail(pgErrorText(conn, prepared.get()));
-    pgStatements_.insert(key, name);
   }
-  const std::unique_ptr<PGresult, decltype(&PQclear)> res(
-      PQexecPrepared(conn, name.constData(), n, data.data(), lengths.data(), formats.data(), 0), &PQclear);
-  const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+  PgResultPtr res(nullptr, &PQclear);
+  if (beginPending_) {
+    // The transaction's BEGIN goes to the server with its first statement.
+    beginPending_ = false;
+    std::vector<PgStep> steps;
+    steps.push_back({PgStep::Query, nullptr, "BEGIN"});
+    if (prepare) steps.push_back({PgStep::Prepare, name.constData(), sql.constData(), n, types.data()});
+    steps.push_back({PgStep::Execute, name.constData(), nullptr, n, nullptr, arrays.data.data(), arrays.lengths.data(),
+                     arrays.formats.data()});
+    std::vector<PgResultPtr> results;
+    QString error;
+    ++roundTrips;
+    const bool sent = pgPipeline(conn, steps, results, error);
+    for (size_t i = 0; i + 1 < steps.size(); ++i)
+      if (!pgSucceeded(results[i].get())) return results[i] ? failPg(conn, results[i].get()) : fail(sent ? pgErrorText(conn, nullptr) : error);
+    if (prepare) pgStatements_.insert(key, name);
+    res = std::move(results.back());
+    if (!res && !sent) return fail(error);
+  } else {
+    if (prepare) {
+      ++roundTrips;
+      const PgResultPtr prepared(PQprepare(conn, name.constData(), sql.constData(), n, types.data()), &PQclear);
+      if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) return failPg(conn, prepared.get());
+      pgStatements_.insert(key, name);
+    }
+    ++roundTrips;
+    res.reset(PQexecPrepared(conn, name.constData(), n, arrays.data.data(), arrays.lengths.data(), arrays.formats.data(), 0));
+  }
+  if (!pgSucceeded(res.get())) {
     // A statement prepared before a table changed may no longer fit it
     // ("cached plan must not change result type"): prepared afresh next time.
     const char* state = res ? PQresultErrorField(res.get(), PG_DIAG_SQLSTATE) : nullptr;
     if (state && qstrcmp(state, "0A000") == 0) pgStatements_.remove(key);
-    return fail(pgErrorText(conn, res.get()));
+    return failPg(conn, res.get());
   }
   if (rows) {
     const int cols = PQnfields(res.get());
@@ -329,24 +482,8 @@ bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet*
 }
 
 bool DbSession::execText(const SqlText& st, const ValueRefs& params, RowSet* rows, const Translation* t) {
-  static const QVariant kNone;
-  // The caller's values in the order of their marks; the clock's values,
-  // where the statement names them, kept here while it runs.
-  ValueRefs values(st.params.size());
-  size_t fromClock = 0;
-  for (const ParamSlot& s : st.params) fromClock += s.kind == ParamSlot::User ? 0 : 1;
   std::vector<QVariant> clock;
-  clock.reserve(fromClock);
-  const QDateTime now = fromClock ? platform::Now() : QDateTime();
-  for (size_t i = 0; i < st.params.size(); ++i) {
-    const ParamSlot& s = st.params[i];
-    if (s.kind == ParamSlot::User) {
-      values[i] = s.index >= 0 && size_t(s.index) < params.size() ? params[size_t(s.index)] : &kNone;
-    } else {
-      clock.push_back(clockValue(s.kind, now));
-      values[i] = &clock.back();
-    }
-  }
+  const ValueRefs values = slotValues(st, params, clock);
   lastSql = st.text;
   ++statements;
   if (!levels_.empty() && StatementFault::Strikes(st.text)) return fail(QStringLiteral("injected fault"));
@@ -477,10 +614,16 @@ bool DbSession::begin(bool whole, bool joined) {
     lastError.clear();
     return true;
   }
-  QString text;
-  if (levels_.empty()) text = pg() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
-  else text = QStringLiteral("SAVEPOINT tv_sp%1").arg(levels_.size());
-  if (!control(text)) return false;
+  if (levels_.empty() && pg()) {
+    // The server learns of the transaction with its first statement: one
+    // round trip less. Counted as a statement all the same.
+    lastSql = QStringLiteral("BEGIN");
+    ++statements;
+    beginPending_ = true;
+  } else {
+    const QString text = levels_.empty() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tv_sp%1").arg(levels_.size());
+    if (!control(text)) return false;
+  }
   Level level;
   level.whole = whole;
   levels_.push_back(level);
@@ -499,6 +642,8 @@ bool DbSession::commit() {
     fail(QStringLiteral("transaction rolled back: ") + reason);
     return false;
   }
+  // What the level queued for the commit now belongs to the enclosing level.
+  for (Queued& q : queued_) q.level = std::min(q.level, depth() - 1);
   if (levels_.back().flat) {
     levels_.pop_back();
     idCounterMadeAt = std::min(idCounterMadeAt, depth());
@@ -506,6 +651,18 @@ bool DbSession::commit() {
     return true;
   }
   const bool outer = levels_.size() == 1;
+  if (outer && !queued_.empty()) return commitQueued();
+  if (outer && beginPending_) {
+    // Nothing reached the server: there is nothing to commit there.
+    lastSql = QStringLiteral("COMMIT");
+    ++statements;
+    beginPending_ = false;
+    levels_.pop_back();
+    if (idCounterMadeAt > 0) idCounterReady = true;
+    idCounterMadeAt = 0;
+    lastError.clear();
+    return true;
+  }
   const QString text = outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT tv_sp%1").arg(levels_.size() - 1);
   if (!control(text)) {
     const QString e = lastError;
@@ -525,6 +682,7 @@ bool DbSession::rollback() {
     lastError = QStringLiteral("no transaction to roll back");
     return false;
   }
+  dropQueued(depth());
   if (levels_.back().flat) {
     // Nothing to go back to: what the level wrote stays until the enclosing
     // level is rolled back, so that level can no longer commit.
@@ -536,8 +694,13 @@ bool DbSession::rollback() {
     }
     return true;
   }
-  bool ok;
-  if (levels_.size() == 1) {
+  bool ok = true;
+  if (levels_.size() == 1 && beginPending_) {
+    // The transaction never reached the server.
+    lastSql = QStringLiteral("ROLLBACK");
+    ++statements;
+    beginPending_ = false;
+  } else if (levels_.size() == 1) {
     ok = control(QStringLiteral("ROLLBACK"));
   } else {
     const QString sp = QStringLiteral("tv_sp%1").arg(levels_.size() - 1);
@@ -551,6 +714,131 @@ bool DbSession::rollback() {
   newRows.clear();
   if (ok) lastError.clear();
   return ok;
+}
+
+void DbSession::dropQueued(int fromLevel) {
+  queued_.erase(std::remove_if(queued_.begin(), queued_.end(), [&](const Queued& q) { return q.level >= fromLevel; }),
+                queued_.end());
+}
+
+bool DbSession::runAtCommit(const QString& sql, const QVariantList& params) {
+  if (!open_) return fail(QStringLiteral("数据库没有打开"));
+  if (!pg() || levels_.empty()) return run(sql, params, nullptr);
+  if (levels_.back().failed) {
+    lastError = QStringLiteral("transaction already failed: ") + levels_.back().reason;
+    return false;
+  }
+  const auto t = Dialect::Translate(sql, engine_);
+  // A change of the schema is seen by the statements after it: it runs now.
+  if (t->ok && t->kind == Translation::Kind::Ddl) return run(sql, params, nullptr);
+  lastSql = sql;
+  if (!t->ok) return fail(t->error);
+  if (t->userParams != params.size())
+    return fail(QStringLiteral("the statement has %1 placeholders but %2 values were given").arg(t->userParams).arg(params.size()));
+  const ValueRefs refs = refsOf(params);
+  std::vector<Queued> add;
+  for (const SqlText& st : t->statements) {
+    Queued q;
+    q.text = st.text;
+    q.level = depth();
+    std::vector<QVariant> clock;
+    const ValueRefs values = slotValues(st, refs, clock);
+    if (!pgBind(st, values, q.sql, q.key, q.params, q.types)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
+    add.push_back(std::move(q));
+  }
+  for (Queued& q : add) queued_.push_back(std::move(q));
+  rowsAffected = -1;
+  lastError.clear();
+  return true;
+}
+
+// The outermost COMMIT with the statements queued for it (and the BEGIN when
+// still waiting): one exchange with the server. The first statement that
+// fails stops the rest; the transaction is then rolled back and its error
+// is the commit's.
+bool DbSession::commitQueued() {
+  PGconn* conn = pgConnection(db_);
+  std::vector<Queued> work;
+  work.swap(queued_);
+  auto failAll = [&](const QString& error, const QString& state) {
+    fail(error, state);
+    rollback();
+    return fail(error, state);
+  };
+  if (!conn) return failAll(QStringLiteral("数据库没有打开"), {});
+  for (const Queued& q : work)
+    if (StatementFault::Strikes(q.text)) {
+      lastSql = q.text;
+      return failAll(QStringLiteral("injected fault"), {});
+    }
+  // Room among the prepared statements for the new ones first: that may
+  // send a statement of its own.
+  QSet<QByteArray> fresh;
+  for (const Queued& q : work)
+    if (!pgStatements_.contains(q.key)) fresh.insert(q.key);
+  if (size_t(pgStatements_.size() + fresh.size()) > kStatementCache) dropPgStatements();
+  std::vector<PgStep> steps;
+  std::vector<PgArrays> arrays;
+  std::vector<QByteArray> names(work.size());
+  std::vector<size_t> stepOf(work.size());  // each statement's execute step
+  QHash<QByteArray, size_t> preparing;      // key -> its prepare step
+  arrays.reserve(work.size());
+  if (beginPending_) steps.push_back({PgStep::Query, nullptr, "BEGIN"});
+  beginPending_ = false;
+  for (size_t i = 0; i < work.size(); ++i) {
+    const Queued& q = work[i];
+    const int n = int(q.types.size());
+    names[i] = pgStatements_.value(q.key);
+    if (names[i].isEmpty()) {
+      if (!preparing.contains(q.key)) {
+        names[i] = "tv_s" + QByteArray::number(++pgStatementSerial_);
+        preparing.insert(q.key, steps.size());
+        steps.push_back({PgStep::Prepare, nullptr, q.sql.constData(), n, q.types.data()});
+      }
+    }
+    arrays.emplace_back(q.params);
+    stepOf[i] = steps.size();
+    steps.push_back({PgStep::Execute, nullptr, nullptr, n, nullptr, arrays.back().data.data(), arrays.back().lengths.data(),
+                     arrays.back().formats.data()});
+  }
+  steps.push_back({PgStep::Query, nullptr, "COMMIT"});
+  // The names once they no longer move: a text prepared in this exchange
+  // runs under the name its first statement gave it.
+  QHash<QByteArray, QByteArray> newNames;
+  for (size_t i = 0; i < work.size(); ++i) {
+    auto p = preparing.constFind(work[i].key);
+    if (p != preparing.constEnd()) {
+      if (!newNames.contains(work[i].key)) newNames.insert(work[i].key, names[i]);
+      names[i] = newNames.value(work[i].key);
+      steps[p.value()].name = names[i].constData();
+    }
+    steps[stepOf[i]].name = names[i].constData();
+  }
+  std::vector<PgResultPtr> results;
+  QString error;
+  ++roundTrips;
+  statements += qint64(work.size()) + 1;
+  const bool sent = pgPipeline(conn, steps, results, error);
+  // Prepared statements outlive the transaction, whatever becomes of it.
+  for (auto p = preparing.constBegin(); p != preparing.constEnd(); ++p)
+    if (pgSucceeded(results[p.value()].get())) pgStatements_.insert(p.key(), newNames.value(p.key()));
+  size_t next = 0;  // the statement a step belongs to: the first executed at or after it
+  for (size_t i = 0; i < steps.size(); ++i) {
+    while (next < work.size() && stepOf[next] < i) ++next;
+    if (pgSucceeded(results[i].get())) continue;
+    lastSql = next < work.size() ? work[next].text : QStringLiteral("COMMIT");
+    const PGresult* r = results[i].get();
+    if (!r) return failAll(sent ? pgErrorText(conn, nullptr) : error, {});
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    if (state && qstrcmp(state, "0A000") == 0 && next < work.size()) pgStatements_.remove(work[next].key);
+    return failAll(pgErrorText(conn, r), state ? QString::fromLatin1(state) : QString());
+  }
+  lastSql = QStringLiteral("COMMIT");
+  levels_.pop_back();
+  if (idCounterMadeAt > 0) idCounterReady = true;
+  idCounterMadeAt = 0;
+  lastError.clear();
+  return true;
 }
 
 // ---- Catalogue ---------------------------------------------------------------

@@ -15,6 +15,9 @@
 #include "core/db/Recordset.h"
 #include "core/db/SqliteRunner.h"
 
+struct pg_conn;
+struct pg_result;
+
 namespace core {
 
 class DbSession {
@@ -36,6 +39,10 @@ class DbSession {
   bool runRefs(const QString& sql, const ValueRefs& params, RowSet* rows);
   // A statement sent as it is (the layer's own catalogue and control text).
   bool runNative(const QString& text, const QVariantList& params, RowSet* rows);
+  // PostgreSQL inside a transaction: the statement waits and goes to the
+  // server with the outermost COMMIT, in one exchange with it. Elsewhere it
+  // runs at once.
+  bool runAtCommit(const QString& sql, const QVariantList& params);
 
   // whole: levels begun inside send no savepoint (see DbTool::BeginWholeTrans).
   // joined: inside an open transaction this level sends no savepoint either;
@@ -71,11 +78,15 @@ class DbSession {
   QVariant lastInsertId() const { return lastInsertId_; }
   // The most values one statement may carry.
   int maxParams() const;
-  // Statements sent to the engine since the connection opened (each one a
-  // round trip on PostgreSQL; a text new to the connection costs one more
-  // the first time, to prepare it).
+  // Statements sent to the engine since the connection opened (a BEGIN or
+  // COMMIT that never needed to reach the server counted all the same).
   qint64 statements = 0;
+  // Times the session waited for the server's answer (PostgreSQL).
+  qint64 roundTrips = 0;
   QString lastError;
+  // The SQLSTATE of the server's error and the message it came with: it
+  // belongs to lastError only while lastError is that message.
+  QString lastState, lastStateOf;
   int rowsAffected = -1;
   QString lastSql;
   QString connectString;
@@ -91,7 +102,10 @@ class DbSession {
   int idCounterMadeAt = 0;
 
  private:
-  bool fail(const QString& message);
+  bool fail(const QString& message, const QString& state = {});
+  bool failPg(pg_conn* conn, const pg_result* res);
+  bool commitQueued();
+  void dropQueued(int fromLevel);
   bool execText(const SqlText& st, const ValueRefs& params, RowSet* rows, const Translation* t);
   bool execPostgres(const SqlText& st, const ValueRefs& values, RowSet* rows, const Translation* t);
   bool selectIntoSqlite(const Translation& t, const ValueRefs& params);
@@ -115,6 +129,20 @@ class DbSession {
     bool flat = false;   // no savepoint of its own: part of the enclosing level
   };
   std::vector<Level> levels_;
+  // PostgreSQL: the outermost level began, its BEGIN not yet sent; it goes
+  // with the next statement.
+  bool beginPending_ = false;
+
+  // A statement waiting for the outermost COMMIT, its values in the server's form.
+  struct Queued {
+    QString text;    // as sent, for LastSql
+    QByteArray sql;  // numbered marks
+    QByteArray key;  // the prepared statements' key
+    std::vector<dbvalue::PgParam> params;
+    std::vector<unsigned int> types;
+    int level = 0;  // the depth that queued it
+  };
+  std::vector<Queued> queued_;
 
   SqliteRunner sqlite_;
   QHash<QString, TableInfo> tables_;

@@ -22,6 +22,11 @@ QString DbTool::LastSql() const { return session_->lastSql; }
 bool DbTool::IsOpen() const { return session_->isOpen(); }
 int DbTool::TransDepth() const { return session_->depth(); }
 qint64 DbTool::StatementCount() const { return session_->statements; }
+qint64 DbTool::RoundTrips() const { return session_->pg() ? session_->roundTrips : session_->statements; }
+QString DbTool::LastErrorState() const {
+  const DbSession& s = *session_;
+  return s.pg() && !s.lastError.isEmpty() && s.lastError == s.lastStateOf ? s.lastState : QString();
+}
 
 QString DbTool::QuoteIdentifier(const QString& name) { return Dialect::QuoteIdentifier(name); }
 bool DbTool::IsValidIdentifier(const QString& name) { return Dialect::IsValidIdentifier(name); }
@@ -107,6 +112,8 @@ RecordsetPtr DbTool::OpenRecordset(const QString& sql, const QVariantList& param
 }
 
 bool DbTool::Execute(const QString& sql, const QVariantList& params) { return session_->run(sql, params, nullptr); }
+
+bool DbTool::ExecuteAtCommit(const QString& sql, const QVariantList& params) { return session_->runAtCommit(sql, params); }
 
 QVariant DbTool::Scalar(const QString& sql, const QVariantList& params) {
   RecordsetPtr rs = OpenRecordset(sql, params);

@@ -59,6 +59,9 @@ class DbTool {
   // "host=... port=... dbname=... user=...".
   QString ConnectString() const;
   QString LastError() const;
+  // PostgreSQL: the SQLSTATE of the failure LastError() tells of ("23505");
+  // empty on SQLite, after a success, or for a failure of the layer's own.
+  QString LastErrorState() const;
   // Rows changed by the last Execute (-1 when unknown).
   int RowsAffected() const;
   // The last statement text sent to the engine (after translation).
@@ -81,6 +84,14 @@ class DbTool {
   RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params = {});
   // One action or DDL statement.
   bool Execute(const QString& sql, const QVariantList& params = {});
+  // An action statement that goes to the server with the outermost commit
+  // (PostgreSQL, inside a transaction): no round trip of its own. Statements
+  // queued so run in order; the first that fails stops the rest, and the
+  // commit then rolls the transaction back and fails with its error. A
+  // rollback of its level drops it. Its RowsAffected is not known. On SQLite,
+  // outside a transaction, or for a change of the schema it runs at once, as
+  // Execute.
+  bool ExecuteAtCommit(const QString& sql, const QVariantList& params = {});
   // First column of the first row; an invalid QVariant when there is no row
   // or the statement fails (LastError tells which).
   QVariant Scalar(const QString& sql, const QVariantList& params = {});
@@ -114,9 +125,13 @@ class DbTool {
   bool CommitTrans();
   bool RollbackTrans();
   int TransDepth() const;
-  // Statements sent to the engine on this connection so far (round trips on
-  // PostgreSQL); for benchmarks and tests that count them.
+  // Statements sent to the engine on this connection so far; for benchmarks
+  // and tests that count them.
   qint64 StatementCount() const;
+  // Times this connection waited for the server (PostgreSQL: each control
+  // statement, prepare, execute, and each batch sent at once counts one). On
+  // SQLite the statements.
+  qint64 RoundTrips() const;
 
   // ---- Names ----------------------------------------------------------------
   // A name from configuration, quoted for any statement of this layer.

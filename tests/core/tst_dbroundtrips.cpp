@@ -1,0 +1,279 @@
+// Transactions with fewer waits for the server: on PostgreSQL a BEGIN goes
+// out with the transaction's first statement, and statements queued for the
+// commit go out with it. Whatever travels together, a transaction still
+// holds, shows and fails as one, on both engines.
+
+#include <memory>
+
+#include <QtTest>
+
+#include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
+#include "core/helpers/TestDb.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+namespace {
+
+const QString kInsertDoc = QStringLiteral("Insert Into Doc (ID, Who) Values (?, ?)");
+
+}  // namespace
+
+class TestDbRoundTrips : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void uncommittedWorkStaysHidden_data() { engines(); }
+  void uncommittedWorkStaysHidden();
+  void failedFirstStatementRollsBack_data();
+  void failedFirstStatementRollsBack();
+  void emptyAndNestedTransactions_data() { engines(); }
+  void emptyAndNestedTransactions();
+  void roundTripsOfATransaction_data();
+  void roundTripsOfATransaction();
+  void queuedStatementsRunInOrderAtCommit_data() { engines(); }
+  void queuedStatementsRunInOrderAtCommit();
+  void queuedDuplicateFailsTheCommit_data() { engines(); }
+  void queuedDuplicateFailsTheCommit();
+  void rollbackDropsQueuedStatements_data() { engines(); }
+  void rollbackDropsQueuedStatements();
+
+ private:
+  void engines() { testsupport::AddEngineRows(); }
+  // The engine's database with an empty Doc table; a second connection to it in `other`.
+  core::DbTool* fixture(int engine, core::DbTool* other = nullptr);
+  static QString ids(core::DbTool& db) { return testdb::Rows(db, QStringLiteral("Select ID From Doc Order By ID")); }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<core::DbTool> db_[2];
+};
+
+core::DbTool* TestDbRoundTrips::fixture(int engine, core::DbTool* other) {
+  if (!db_[engine]) {
+    auto db = std::make_unique<core::DbTool>();
+    if (!testdb::OpenFresh(*db, engine, dir_, QStringLiteral("roundtrips")) ||
+        !db->ExecuteScript(QStringLiteral("CREATE TABLE Doc (ID INTEGER PRIMARY KEY, Who INTEGER);"))) {
+      qWarning() << "fixture:" << db->LastError();
+      return nullptr;
+    }
+    db_[engine] = std::move(db);
+  }
+  core::DbTool* db = db_[engine].get();
+  // A case that failed half-way leaves its transaction to the next one.
+  while (db->TransDepth() > 0) db->RollbackTrans();
+  if (!db->ClearTable(QStringLiteral("Doc"))) return nullptr;
+  if (other) {
+    testdb::SameTarget(*other, *db);
+    if (!other->Open()) return nullptr;
+  }
+  return db;
+}
+
+// A BEGIN that never reached the server would leave each statement committed
+// on its own, visible to everybody at once.
+void TestDbRoundTrips::uncommittedWorkStaysHidden() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool other;
+  core::DbTool* db = fixture(engine, &other);
+  QVERIFY(db);
+  QVERIFY(db->BeginTrans());
+  QVERIFY2(db->Execute(kInsertDoc, {1, 0}), qPrintable(db->LastError()));
+  QVERIFY(db->Execute(kInsertDoc, {2, 0}));
+  QCOMPARE(ids(other), QString());
+  QVERIFY(db->RollbackTrans());
+  QCOMPARE(ids(*db), QString());
+
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->Execute(kInsertDoc, {3, 0}));
+  QCOMPARE(ids(other), QString());
+  QVERIFY2(db->CommitTrans(), qPrintable(db->LastError()));
+  QCOMPARE(ids(other), QStringLiteral("3"));
+}
+
+void TestDbRoundTrips::failedFirstStatementRollsBack_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("sql");
+  QTest::addColumn<QString>("state");
+  for (int engine = 0; engine < 2; ++engine) {
+    const QString e = testdb::EngineName(engine) + QStringLiteral(": ");
+    const auto on = [engine](const char* state) { return engine == 1 ? QString::fromLatin1(state) : QString(); };
+    // The server refuses the statement when it runs, or already when it is prepared.
+    QTest::newRow(qPrintable(e + "duplicate key")) << engine << QStringLiteral("Insert Into Doc (ID, Who) Values (1, 9)") << on("23505");
+    QTest::newRow(qPrintable(e + "missing table")) << engine << QStringLiteral("Insert Into NoSuchTable (ID) Values (1)") << on("42P01");
+  }
+}
+
+void TestDbRoundTrips::failedFirstStatementRollsBack() {
+  QFETCH(int, engine);
+  QFETCH(QString, sql);
+  QFETCH(QString, state);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = fixture(engine);
+  QVERIFY(db);
+  QVERIFY(db->Execute(kInsertDoc, {1, 0}));
+  {
+    core::ScopedTransaction tx(*db);
+    QVERIFY(tx.ok());
+    QVERIFY(!db->Execute(sql));
+    QVERIFY(!db->LastError().isEmpty());
+    QCOMPARE(db->LastErrorState(), state);
+    QVERIFY(!db->Execute(kInsertDoc, {2, 0}));  // the transaction is failed
+    QVERIFY(!tx.Commit());
+  }
+  QCOMPARE(db->TransDepth(), 0);
+  // The connection goes on as before.
+  QVERIFY2(db->Execute(kInsertDoc, {3, 0}), qPrintable(db->LastError()));
+  QCOMPARE(db->LastErrorState(), QString());
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->Execute(kInsertDoc, {4, 0}));
+  QVERIFY(db->CommitTrans());
+  QCOMPARE(ids(*db), QStringLiteral("1;3;4"));
+}
+
+void TestDbRoundTrips::emptyAndNestedTransactions() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool other;
+  core::DbTool* db = fixture(engine, &other);
+  QVERIFY(db);
+  const qint64 statements = db->StatementCount(), trips = db->RoundTrips();
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->CommitTrans());
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->RollbackTrans());
+  QCOMPARE(db->StatementCount(), statements + 4);
+  // PostgreSQL: nothing of them had to reach the server.
+  QCOMPARE(db->RoundTrips(), engine == 1 ? trips : trips + 4);
+  QCOMPARE(db->TransDepth(), 0);
+
+  // A savepoint as the first thing of a transaction.
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->Execute(kInsertDoc, {1, 0}));
+  QVERIFY(db->RollbackTrans());
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->Execute(kInsertDoc, {2, 0}));
+  QVERIFY(db->CommitTrans());
+  QCOMPARE(ids(other), QString());
+  QVERIFY2(db->CommitTrans(), qPrintable(db->LastError()));
+  QCOMPARE(ids(other), QStringLiteral("2"));
+  QVERIFY(db->Execute(kInsertDoc, {3, 0}));
+  QCOMPARE(ids(other), QStringLiteral("2;3"));
+}
+
+void TestDbRoundTrips::roundTripsOfATransaction_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("atCommit");  // how many of the two inserts wait for the commit
+  QTest::addColumn<int>("trips");
+  for (int engine = 0; engine < 2; ++engine) {
+    const QString e = testdb::EngineName(engine) + QStringLiteral(": ");
+    // PostgreSQL: BEGIN with the first, the second, COMMIT with what waits for it.
+    QTest::newRow(qPrintable(e + "both at once")) << engine << 0 << (engine == 1 ? 3 : 4);
+    QTest::newRow(qPrintable(e + "second at commit")) << engine << 1 << (engine == 1 ? 2 : 4);
+    QTest::newRow(qPrintable(e + "both at commit")) << engine << 2 << (engine == 1 ? 1 : 4);
+  }
+}
+
+void TestDbRoundTrips::roundTripsOfATransaction() {
+  QFETCH(int, engine);
+  QFETCH(int, atCommit);
+  QFETCH(int, trips);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool other;
+  core::DbTool* db = fixture(engine, &other);
+  QVERIFY(db);
+  const QString update = QStringLiteral("Update Doc Set Who = Who + 1 Where ID = ?");
+  // Prepared once, as a front desk's statements are after the first checkout.
+  QVERIFY(db->Execute(kInsertDoc, {1, 0}));
+  QVERIFY(db->Execute(update, {1}));
+  const qint64 trips0 = db->RoundTrips(), statements0 = db->StatementCount();
+  QVERIFY(db->BeginTrans());
+  QVERIFY(atCommit == 2 ? db->ExecuteAtCommit(kInsertDoc, {2, 5}) : db->Execute(kInsertDoc, {2, 5}));
+  QVERIFY(atCommit >= 1 ? db->ExecuteAtCommit(update, {2}) : db->Execute(update, {2}));
+  QCOMPARE(ids(other), QStringLiteral("1"));
+  const qint64 tripsBeforeCommit = db->RoundTrips();
+  QVERIFY2(db->CommitTrans(), qPrintable(db->LastError()));
+  QCOMPARE(db->RoundTrips() - trips0, qint64(trips));
+  if (engine == 1) QCOMPARE(db->RoundTrips() - tripsBeforeCommit, 1);
+  QCOMPARE(db->StatementCount() - statements0, 4);
+  QCOMPARE(testdb::Rows(other, QStringLiteral("Select ID, Who From Doc Order By ID")), QStringLiteral("1|1;2|6"));
+}
+
+void TestDbRoundTrips::queuedStatementsRunInOrderAtCommit() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool other;
+  core::DbTool* db = fixture(engine, &other);
+  QVERIFY(db);
+  QCOMPARE(db->ExecuteAtCommit(kInsertDoc, {1, 1}), true);  // no transaction: at once
+  QCOMPARE(ids(other), QStringLiteral("1"));
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->ExecuteAtCommit(kInsertDoc, {2, 1}));
+  QVERIFY(db->ExecuteAtCommit(QStringLiteral("Update Doc Set Who = Who * 10 Where ID = ?"), {2}));
+  QVERIFY(db->ExecuteAtCommit(QStringLiteral("Update Doc Set Who = Who + 3 Where ID = ?"), {2}));
+  QVERIFY(db->Execute(kInsertDoc, {3, 1}));
+  QCOMPARE(ids(other), QStringLiteral("1"));
+  QVERIFY2(db->CommitTrans(), qPrintable(db->LastError()));
+  // Inserted, multiplied, then added to: (1 * 10) + 3.
+  QCOMPARE(testdb::Rows(other, QStringLiteral("Select ID, Who From Doc Order By ID")), QStringLiteral("1|1;2|13;3|1"));
+}
+
+void TestDbRoundTrips::queuedDuplicateFailsTheCommit() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = fixture(engine);
+  QVERIFY(db);
+  QVERIFY(db->Execute(kInsertDoc, {1, 0}));
+  const QString duplicate = QStringLiteral("Insert Into Doc (ID, Who) Values (1, 7)");
+  {
+    core::ScopedTransaction tx(*db);
+    QVERIFY(tx.ok());
+    QVERIFY(db->Execute(kInsertDoc, {10, 0}));
+    // SQLite runs it at once and fails there; PostgreSQL finds out at the commit.
+    QCOMPARE(db->ExecuteAtCommit(duplicate), engine == 1);
+    QVERIFY(db->ExecuteAtCommit(kInsertDoc, {11, 0}) == (engine == 1));
+    QVERIFY(!tx.Commit());
+  }
+  const QString commitError = db->LastError();
+  QVERIFY(!commitError.isEmpty());
+  QCOMPARE(db->LastErrorState(), engine == 1 ? QStringLiteral("23505") : QString());
+  QCOMPARE(db->TransDepth(), 0);
+  QCOMPARE(ids(*db), QStringLiteral("1"));
+  // The same statement on its own reports what the commit reported.
+  QVERIFY(!db->Execute(duplicate));
+  if (engine == 1) QCOMPARE(commitError, db->LastError());
+  QVERIFY2(db->Execute(kInsertDoc, {12, 0}), qPrintable(db->LastError()));
+  QCOMPARE(db->LastErrorState(), QString());
+  QCOMPARE(ids(*db), QStringLiteral("1;12"));
+}
+
+void TestDbRoundTrips::rollbackDropsQueuedStatements() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = fixture(engine);
+  QVERIFY(db);
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->ExecuteAtCommit(kInsertDoc, {1, 0}));
+  QVERIFY(db->RollbackTrans());
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->Execute(kInsertDoc, {2, 0}));
+  QVERIFY(db->CommitTrans());
+  QCOMPARE(ids(*db), QStringLiteral("2"));
+
+  // A savepoint's queued statements go with it when it is undone, and join
+  // the enclosing level when it is released.
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->ExecuteAtCommit(kInsertDoc, {3, 0}));
+  QVERIFY(db->RollbackTrans());
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->ExecuteAtCommit(kInsertDoc, {4, 0}));
+  QVERIFY(db->CommitTrans());
+  QVERIFY(db->ExecuteAtCommit(kInsertDoc, {5, 0}));
+  QVERIFY2(db->CommitTrans(), qPrintable(db->LastError()));
+  QCOMPARE(ids(*db), QStringLiteral("2;4;5"));
+}
+
+TV_TEST_GUILESS_MAIN(TestDbRoundTrips)
+
+#include "tst_dbroundtrips.moc"
