@@ -361,9 +361,12 @@ int main(int argc, char** argv) {
   }
   analyzeDesk(b.db(), pg);
   std::vector<double> saved, raw;
-  qint64 savedStatements = 0, rawStatements = 0;
+  qint64 savedStatements = 0, rawStatements = 0, preparedTrips = 0, savedTrips = 0, rawTrips = 0;
   for (int r = 0; r < runs; ++r) {
+    qint64 trips = b.db().RoundTrips();
     DeskBill bill = checkoutOf(b.db(), 2 * r);
+    preparedTrips = b.db().RoundTrips() - trips;
+    trips = b.db().RoundTrips();
     QElapsedTimer t;
     qint64 before = b.db().StatementCount();
     t.start();
@@ -373,6 +376,8 @@ int main(int argc, char** argv) {
     }
     saved.push_back(t.nsecsElapsed() / 1e6);
     savedStatements = b.db().StatementCount() - before;
+    savedTrips = b.db().RoundTrips() - trips;
+    trips = b.db().RoundTrips();
     before = b.db().StatementCount();
     t.restart();
     if (!rawCheckout(b.db(), 2 * r + 1)) {
@@ -381,11 +386,14 @@ int main(int argc, char** argv) {
     }
     raw.push_back(t.nsecsElapsed() / 1e6);
     rawStatements = b.db().StatementCount() - before;
+    rawTrips = b.db().RoundTrips() - trips;
   }
   const double s = bench::Median(saved), w = bench::Median(raw);
   std::printf("%s, %d runs: checkout of %d bills with %d lines median %.2f ms, the same rows by hand %.2f ms (%.2fx)\n",
               pg ? "PostgreSQL" : "SQLite", runs, kBillsPerGroup, kLinesPerGroup, s, w, w > 0 ? s / w : 0);
   std::printf("statements sent: checkout %lld, by hand %lld\n", savedStatements, rawStatements);
+  std::printf("round trips: the window's preparation %lld, the checkout %lld, by hand %lld\n", preparedTrips, savedTrips,
+              rawTrips);
   if (!pg || desks < 2) return 0;
 
   // Desks 2k and 2k+1 settle the same groups in the same order.

@@ -368,31 +368,41 @@ struct Part {
   QVariantList values;
 };
 
-// Updates that wait for nothing of each other's: on a server they go as one
-// statement (the first ones as data-modifying Withs, each run once and to the
-// end, all reading the rows as they stood before the statement), one round
-// trip instead of one each. SQLite runs them one after the other. `counted`,
-// on a server, is the part whose returned rows `rows` receives the number of
-// (every part then goes as a With).
+// Updates that wait for nothing of each other's, as one statement for a
+// server: the first ones as data-modifying Withs, each run once and to the
+// end, all reading the rows as they stood before the statement; one round
+// trip instead of one each. `counted` (when not negative) is the part whose
+// returned rows the statement counts (every part then goes as a With).
+Part together(const QList<Part>& parts, qsizetype counted = -1) {
+  const qsizetype withs = counted >= 0 ? parts.size() : parts.size() - 1;
+  QStringList ctes;
+  Part all;
+  for (qsizetype i = 0; i < withs; ++i) {
+    ctes << QStringLiteral("w%1 As (%2)").arg(i).arg(parts[i].sql);
+    all.values << parts[i].values;
+  }
+  const QString head = ctes.isEmpty() ? QString() : QStringLiteral("With ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ');
+  if (counted >= 0) {
+    all.sql = head + QStringLiteral("Select Count(*) From w%1").arg(counted);
+  } else {
+    all.sql = head + parts.last().sql;
+    all.values << parts.last().values;
+  }
+  return all;
+}
+
+// The parts as one statement on a server; SQLite runs them one after the
+// other. `counted`, on a server, is the part whose returned rows `rows`
+// receives the number of.
 bool execTogether(Save& s, const QList<Part>& parts, qsizetype counted = -1, int* rows = nullptr) {
   if (s.db.engine() != core::Engine::Postgres || (parts.size() < 2 && counted < 0)) {
     for (const Part& p : parts)
       if (!s.exec(p.sql, p.values)) return false;
     return true;
   }
-  const qsizetype withs = counted >= 0 ? parts.size() : parts.size() - 1;
-  QStringList ctes;
-  QVariantList values;
-  for (qsizetype i = 0; i < withs; ++i) {
-    ctes << QStringLiteral("w%1 As (%2)").arg(i).arg(parts[i].sql);
-    values << parts[i].values;
-  }
-  const QString head = QStringLiteral("With ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ');
-  if (counted < 0) {
-    values << parts.last().values;
-    return s.exec(head + parts.last().sql, values);
-  }
-  core::RecordsetPtr rs = s.db.OpenRecordset(head + QStringLiteral("Select Count(*) From w%1").arg(counted), values);
+  const Part all = together(parts, counted);
+  if (counted < 0) return s.exec(all.sql, all.values);
+  core::RecordsetPtr rs = s.db.OpenRecordset(all.sql, all.values);
   if (!rs) return s.fail();
   if (rows) *rows = rs->Eof() ? 0 : int(rs->Field(0).toInt());
   return true;
@@ -648,6 +658,15 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (onServer) {
     Part row;
     if (!work.InsertStatement(s.db, header, row.sql, row.values)) return s.fail();
+    // Nothing is read after the release when no member's totals follow: it
+    // goes with the commit, in the same round trip. A code another desk
+    // saved after the checks then fails the commit on the code's unique
+    // index, and the save runs again (SavePropEx).
+    if (work.CustomerCode.trimmed().isEmpty()) {
+      release << row;
+      const Part all = together(release);
+      return s.db.ExecuteAtCommit(all.sql, all.values) || s.fail();
+    }
     row.sql += QStringLiteral(" On Conflict Do Nothing Returning 1");
     release << row;
     int inserted = 0;
@@ -804,7 +823,12 @@ bool HotelAddYJ(params::AccountSession& session, rooms::clsHotel& work, const QS
   return true;
 }
 
-WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
+namespace {
+
+// One try of SavePropEx: every write of the operation in one transaction.
+// `retry` is set when the transaction failed on a unique code only: a
+// checkout whose settlement code another desk saved after the checks.
+WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, bool& retry) {
   Save s{session, session.db(), platform::Now(), session.user().name, {}};
   for (const QString& t : {bill.itemTable, bill.kind.headerTable, bill.kind.lineTable}) {
     if (!t.isEmpty() && !validName(t)) {
@@ -836,14 +860,18 @@ WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
                                            : core::ScopedTransaction::Nesting::Savepoints);
     if (!tx.ok()) {
       s.fail();
-    } else if (dispatch(s, bill, work) && tx.Commit()) {
+    } else if (!dispatch(s, bill, work)) {
+      s.fail();
+    } else if (tx.Commit()) {
       s.result.ok = true;
     } else {
+      retry = whole && s.result.refusal.isEmpty() && s.db.LastErrorState() == QLatin1String("23505");
       s.fail();
     }
   }
   if (!s.result.ok) {
-    if (!s.result.error.isEmpty()) kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
+    if (!s.result.error.isEmpty() && !retry)
+      kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
     return s.result;
   }
   if (bill.msgID == Code(Op::Deposit)) bill.savedReceipt = work.BillCode;
@@ -853,6 +881,23 @@ WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
   session.changes().Publish(core::ChangeKind::Bill, work.BillCode);
   if (!work.CustomerCode.isEmpty()) session.changes().Publish(core::ChangeKind::Member, work.CustomerCode);
   return s.result;
+}
+
+}  // namespace
+
+WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
+  // A few tries: each one claims its code afresh and passes over the one
+  // that was taken.
+  constexpr int kTries = 3;
+  WriteResult result;
+  bool retry = false;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    retry = false;
+    result = saveOnce(session, bill, retry);
+    if (!retry) break;
+  }
+  if (retry) kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), result.error);
+  return result;
 }
 
 }  // namespace billwindow::desk

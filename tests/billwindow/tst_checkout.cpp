@@ -233,6 +233,7 @@ class TestCheckout : public QObject {
   void checkoutStatementsDoNotGrowWithTheGroup();
   void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
   void takenCodeSettlesUnderANewOne();
+  void codeSavedDuringTheCommitSettlesUnderTheNextCode();
   void secondDeskCannotSettleTheSameGroup_data() { testsupport::AddEngineRows(); }
   void secondDeskCannotSettleTheSameGroup();
   void onAccountBillSettledLaterCollectsWhatIsOwed_data();
@@ -627,6 +628,19 @@ void TestCheckout::checkoutStatementsDoNotGrowWithTheGroup() {
   QVERIFY2(single > 0 && group > 0, qPrintable(prompter.lastMessage()));
   QCOMPARE(group, single);
   QVERIFY2(group <= 14, qPrintable(QString::number(group)));
+  // On a server, desks that proposed the same code pass over the one saved
+  // meanwhile within the claim: the checkout sends no statement more (it
+  // used to count the day's settlements again and claim a second batch).
+  if (engine == 1) {
+    QVERIFY(!r.openCard(QStringLiteral("A009"), "2").isEmpty());
+    RoadWindow w = r.board(1166, QStringLiteral("A009"));
+    QVERIFY(w.e);
+    QVERIFY(r.b.insert("Hotel_SFB", {{"ID", 98}, {"BillCode", w.room().BillCode}, {"Code", "X"}, {"JSState", "已结账"},
+                                     {"BillDate", roadAt(14)}}));
+    const qint64 before = r.b.db().StatementCount();
+    QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+    QCOMPARE(r.b.db().StatementCount() - before, single);
+  }
   QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A005','A006','A007','A008') And State=0"), 4);
 }
 
@@ -659,6 +673,55 @@ void TestCheckout::takenCodeSettlesUnderANewOne() {
   if (engine == 1) QVERIFY(otherDb.RollbackTrans());
   QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillCode=? And Code='A002'", {w.room().BillCode}), 1);
   QCOMPARE(r.text("Select RelBillCode From Hotel_BKKD Where BillCode='SPKD-DEMO-02'"), w.room().BillCode);
+}
+
+// On a server the settlement row goes with the commit. A writer that does
+// not claim codes saves the code the checkout claimed while the checkout
+// commits: the commit fails on the code's unique index, and the checkout is
+// saved again under the next code, once, with nothing of the failed try left.
+void TestCheckout::codeSavedDuringTheCommitSettlesUnderTheNextCode() {
+  TV_REQUIRE_PG();
+  const int engine = 1;
+  CheckoutRoad r;
+  QVERIFY(r.open(engine));
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow w = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(w.e);
+  const QString proposed = w.room().BillCode;
+  QVERIFY2(proposed.endsWith(QStringLiteral("01")), qPrintable(proposed));
+  const QString dbName = r.b.db().DBName();
+  std::latch inserted(2);
+  QString otherError;
+  std::thread other([&] {
+    core::DbTool db;
+    testsupport::PgCluster::instance().configure(db, dbName);
+    bool ok = db.Open() && db.BeginTrans() &&
+              db.Execute(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, Code, JSState, BillDate) "
+                                        "Values (97, ?, 'X', '已结账', ?)"),
+                         {proposed, roadAt(14)});
+    if (!ok) otherError = db.LastError();
+    inserted.arrive_and_wait();
+    // Commits once the checkout waits for this row (or after ten seconds).
+    for (int i = 0; ok && i < 1000; ++i) {
+      const QVariant waiting = db.Scalar(
+          QStringLiteral("Select Count(*) From pg_stat_activity Where datname=current_database() And "
+                         "wait_event_type='Lock' And pid<>pg_backend_pid()"));
+      if (waiting.toInt() > 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ok && !db.CommitTrans()) otherError = db.LastError();
+  });
+  inserted.arrive_and_wait();
+  const bool settled = r.ok(w);
+  other.join();
+  QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+  QVERIFY2(settled, qPrintable(prompter.lastMessage()));
+  const QString next = proposed.chopped(2) + QStringLiteral("02");
+  QCOMPARE(w.room().BillCode, next);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillCode=?", {proposed}), 1);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where Code='A002'"), 1);
+  QCOMPARE(r.text("Select RelBillCode From Hotel_BKKD Where BillCode='SPKD-DEMO-02'"), next);
+  QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code='A002' And State=0"), 1);
 }
 
 void TestCheckout::secondDeskCannotSettleTheSameGroup() {
