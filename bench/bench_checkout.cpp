@@ -219,6 +219,33 @@ struct CpuMeter {
   }
 };
 
+// The same rows by hand, each kind in one statement over the group (as the
+// checkout groups them), the settlement's number drawn before: the fewest
+// statements that write these rows.
+bool rawCheckoutGrouped(core::DbTool& db, int g) {
+  const std::optional<qint64> id = core::DrawIds(db, QStringLiteral("Hotel_SFB"), QStringLiteral("ID"));
+  if (!id) return false;
+  core::ScopedTransaction tx(db);
+  const QString code = QStringLiteral("JZG%1").arg(g);
+  QVariantList bills, cards;
+  for (int b = 0; b < kBillsPerGroup; ++b) {
+    bills << billOf(g, b);
+    cards << cardOf(g, b);
+  }
+  if (!db.Execute(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, Code, JSState, SKMode, TotalPrice, SSMoney, "
+                                 "BillDate, BillMan) Values (?, ?, ?, '已结账', '现金', 90, 90, ?, 'bench')"),
+                  {int(*id), code, cardOf(g, 0), kBenchNow}) ||
+      !db.Execute(QStringLiteral("Update Hotel_BKKD Set RZState='已经离店', RelBillCode=?, EndDate=? "
+                                 "Where BillCode In (?, ?, ?) And RZState='正在消费'"),
+                  QVariantList{code, kBenchNow} + bills) ||
+      !db.Execute(QStringLiteral("Update YL_SP Set ParentID=0, ParentCode='', BillCode='', State=0 Where Code In (?, ?, ?)"),
+                  cards) ||
+      !db.Execute(QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In (?, ?, ?)"), bills) ||
+      !db.Execute(QStringLiteral("Update YL_JS Set JSState='闲' Where Code=?"), {QStringLiteral("J%1").arg(g)}))
+    return false;
+  return tx.Commit();
+}
+
 // What pgbench reports of a run.
 struct TpcbRun {
   bool ok = false;
@@ -501,6 +528,32 @@ int main(int argc, char** argv) {
               rawDone.load(), rawMs, rawPerSec);
   std::printf("  %s\n", qPrintable(rawCpuText));
 
+  // The same once more with each kind of row in one statement.
+  const int groupedFirst = rawFirst + desks * perDesk;
+  if (!openGroups(b.db(), groupedFirst, desks * perDesk)) {
+    std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
+    return 1;
+  }
+  analyzeDesk(b.db(), pg);
+  std::atomic<int> groupedDone{0};
+  std::latch groupedStart(desks);
+  auto groupedDesk = [&](int d) {
+    groupedStart.arrive_and_wait();
+    for (int i = 0; i < perDesk; ++i)
+      if (rawCheckoutGrouped(*dbs[d], groupedFirst + d * perDesk + i)) ++groupedDone;
+  };
+  wall.restart();
+  const CpuMeter groupedCpu = CpuMeter::Now();
+  threads.clear();
+  for (int d = 0; d < desks; ++d) threads.emplace_back(groupedDesk, d);
+  for (std::thread& t : threads) t.join();
+  const double groupedMs = wall.nsecsElapsed() / 1e6;
+  const QString groupedCpuText = CpuMeter::Since(groupedCpu, groupedDone.load(), "checkout");
+  const double groupedPerSec = groupedDone.load() / (groupedMs / 1000);
+  std::printf("%d desks x %d checkouts by hand, each kind of row in one statement: %d written, %.0f ms, %.1f checkouts/s\n",
+              desks, perDesk, groupedDone.load(), groupedMs, groupedPerSec);
+  std::printf("  %s\n", qPrintable(groupedCpuText));
+
   // The engine's TPC-B transaction on the same cluster, one scale unit per desk.
   const QString tpcbDb = testsupport::PgCluster::instance().createDatabase(QStringLiteral("pgbench"));
   if (tpcbDb.isEmpty()) {
@@ -531,7 +584,7 @@ int main(int argc, char** argv) {
   std::printf("pgbench TPC-B, %d clients: %.1f tps; %d desks reach %.3fx of it\n", desks, many.tps, desks,
               many.tps > 0 ? checkoutsPerSec / many.tps : 0);
   std::printf("  %s\n", qPrintable(manyCpuText));
-  std::printf("the same rows by hand at %d desks reach %.3fx of TPC-B at %d clients\n", desks,
-              many.tps > 0 ? rawPerSec / many.tps : 0, desks);
+  std::printf("the same rows by hand at %d desks reach %.3fx of TPC-B at %d clients, each kind in one statement %.3fx\n",
+              desks, many.tps > 0 ? rawPerSec / many.tps : 0, desks, many.tps > 0 ? groupedPerSec / many.tps : 0);
   return 0;
 }
