@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <latch>
 #include <thread>
@@ -501,58 +502,41 @@ int main(int argc, char** argv) {
   std::printf("  %s\n", qPrintable(ownCpuText));
   profile.Print(b.db(), ownMs, desks);
 
-  // The same rows written by hand (fourteen statements, no reading, no
-  // checks), each desk on groups of its own: what the rows alone cost.
-  const int rawFirst = own + desks * perDesk;
-  if (!openGroups(b.db(), rawFirst, desks * perDesk)) {
-    std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
-    return 1;
-  }
-  analyzeDesk(b.db(), pg);
-  std::atomic<int> rawDone{0};
-  std::latch rawStart(desks);
-  auto rawDesk = [&](int d) {
-    rawStart.arrive_and_wait();
-    for (int i = 0; i < perDesk; ++i)
-      if (rawCheckout(*dbs[d], rawFirst + d * perDesk + i, true)) ++rawDone;
+  // The same rows written by hand, each desk on groups of its own: what the
+  // rows alone cost, with fourteen statements (no reading, no checks) and
+  // with each kind of row in one statement (the fewest that write them).
+  int nextGroup = own + desks * perDesk;
+  const auto byHand = [&](const char* how, const std::function<bool(core::DbTool&, int)>& write) -> double {
+    const int firstGroup = nextGroup;
+    nextGroup += desks * perDesk;
+    if (!openGroups(b.db(), firstGroup, desks * perDesk)) {
+      std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
+      return -1;
+    }
+    analyzeDesk(b.db(), pg);
+    std::atomic<int> done{0};
+    std::latch go(desks);
+    auto handDesk = [&](int d) {
+      go.arrive_and_wait();
+      for (int i = 0; i < perDesk; ++i)
+        if (write(*dbs[d], firstGroup + d * perDesk + i)) ++done;
+    };
+    wall.restart();
+    const CpuMeter cpu = CpuMeter::Now();
+    threads.clear();
+    for (int d = 0; d < desks; ++d) threads.emplace_back(handDesk, d);
+    for (std::thread& t : threads) t.join();
+    const double ms = wall.nsecsElapsed() / 1e6;
+    const QString cpuText = CpuMeter::Since(cpu, done.load(), "checkout");
+    const double perSec = done.load() / (ms / 1000);
+    std::printf("%d desks x %d checkouts by hand (%s): %d written, %.0f ms, %.1f checkouts/s\n  %s\n", desks, perDesk,
+                how, done.load(), ms, perSec, qPrintable(cpuText));
+    return perSec;
   };
-  wall.restart();
-  const CpuMeter rawCpu = CpuMeter::Now();
-  threads.clear();
-  for (int d = 0; d < desks; ++d) threads.emplace_back(rawDesk, d);
-  for (std::thread& t : threads) t.join();
-  const double rawMs = wall.nsecsElapsed() / 1e6;
-  const QString rawCpuText = CpuMeter::Since(rawCpu, rawDone.load(), "checkout");
-  const double rawPerSec = rawDone.load() / (rawMs / 1000);
-  std::printf("%d desks x %d checkouts by hand (the same rows): %d written, %.0f ms, %.1f checkouts/s\n", desks, perDesk,
-              rawDone.load(), rawMs, rawPerSec);
-  std::printf("  %s\n", qPrintable(rawCpuText));
-
-  // The same once more with each kind of row in one statement.
-  const int groupedFirst = rawFirst + desks * perDesk;
-  if (!openGroups(b.db(), groupedFirst, desks * perDesk)) {
-    std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
-    return 1;
-  }
-  analyzeDesk(b.db(), pg);
-  std::atomic<int> groupedDone{0};
-  std::latch groupedStart(desks);
-  auto groupedDesk = [&](int d) {
-    groupedStart.arrive_and_wait();
-    for (int i = 0; i < perDesk; ++i)
-      if (rawCheckoutGrouped(*dbs[d], groupedFirst + d * perDesk + i)) ++groupedDone;
-  };
-  wall.restart();
-  const CpuMeter groupedCpu = CpuMeter::Now();
-  threads.clear();
-  for (int d = 0; d < desks; ++d) threads.emplace_back(groupedDesk, d);
-  for (std::thread& t : threads) t.join();
-  const double groupedMs = wall.nsecsElapsed() / 1e6;
-  const QString groupedCpuText = CpuMeter::Since(groupedCpu, groupedDone.load(), "checkout");
-  const double groupedPerSec = groupedDone.load() / (groupedMs / 1000);
-  std::printf("%d desks x %d checkouts by hand, each kind of row in one statement: %d written, %.0f ms, %.1f checkouts/s\n",
-              desks, perDesk, groupedDone.load(), groupedMs, groupedPerSec);
-  std::printf("  %s\n", qPrintable(groupedCpuText));
+  const double rawPerSec =
+      byHand("the same rows", [](core::DbTool& db, int g) { return rawCheckout(db, g, true); });
+  const double groupedPerSec = byHand("each kind of row in one statement", rawCheckoutGrouped);
+  if (rawPerSec < 0 || groupedPerSec < 0) return 1;
 
   // The engine's TPC-B transaction on the same cluster, one scale unit per desk.
   const QString tpcbDb = testsupport::PgCluster::instance().createDatabase(QStringLiteral("pgbench"));
