@@ -1,6 +1,7 @@
 // Transactions with fewer waits for the server: on PostgreSQL a BEGIN goes
-// out with the transaction's first statement, and statements queued for the
-// commit go out with it. Whatever travels together, a transaction still
+// out with the transaction's first statement, statements queued for the
+// commit go out with it, and a number drawn ahead goes out in front of
+// whatever reaches the server next. Whatever travels together, a transaction still
 // holds, shows and fails as one, on both engines.
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include "core/db/DbTool.h"
+#include "core/db/IdCounter.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/helpers/TestDb.h"
 #include "support/TestDatabases.h"
@@ -36,6 +38,12 @@ class TestDbRoundTrips : public QObject {
   void queuedDuplicateFailsTheCommit();
   void rollbackDropsQueuedStatements_data() { engines(); }
   void rollbackDropsQueuedStatements();
+  void drawAheadGoesWithTheNextExchange_data();
+  void drawAheadGoesWithTheNextExchange();
+  void drawAheadOutlivesTheTransactionThatCarriedIt_data();
+  void drawAheadOutlivesTheTransactionThatCarriedIt();
+  void drawAheadOnItsOwnFailingAndDropped_data() { engines(); }
+  void drawAheadOnItsOwnFailingAndDropped();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
@@ -272,6 +280,144 @@ void TestDbRoundTrips::rollbackDropsQueuedStatements() {
   QVERIFY(db->ExecuteAtCommit(kInsertDoc, {5, 0}));
   QVERIFY2(db->CommitTrans(), qPrintable(db->LastError()));
   QCOMPARE(ids(*db), QStringLiteral("2;4;5"));
+}
+
+void TestDbRoundTrips::drawAheadGoesWithTheNextExchange_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("carrier");  // what reaches the server first after the draws
+  QTest::addColumn<int>("extraTrips");   // PostgreSQL: the draws' cost in round trips
+  for (int engine = 0; engine < 2; ++engine) {
+    const QString e = testdb::EngineName(engine) + QStringLiteral(": ");
+    QTest::newRow(qPrintable(e + "statement")) << engine << QStringLiteral("statement") << 0;
+    QTest::newRow(qPrintable(e + "commit")) << engine << QStringLiteral("commit") << 0;
+    // A savepoint goes through the driver, which cannot carry them: on their own first.
+    QTest::newRow(qPrintable(e + "savepoint")) << engine << QStringLiteral("savepoint") << 1;
+  }
+}
+
+void TestDbRoundTrips::drawAheadGoesWithTheNextExchange() {
+  QFETCH(int, engine);
+  QFETCH(QString, carrier);
+  QFETCH(int, extraTrips);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = fixture(engine);
+  QVERIFY(db);
+  const bool pg = engine == 1;
+  const QString field = QStringLiteral("ID");
+  // One transaction of one statement; the draws, when given, go with it.
+  std::shared_ptr<core::DrawnIds> three, one;
+  const auto transaction = [&](int id, bool draws) {
+    if (draws) {
+      three = core::DrawIdsAhead(*db, QStringLiteral("Doc"), field, 3);
+      one = core::DrawIdsAhead(*db, QStringLiteral("Doc"), field);
+    }
+    const qint64 start = db->RoundTrips();
+    if (!db->BeginTrans()) return false;
+    if (carrier == QLatin1String("savepoint") && !db->BeginTrans()) return false;
+    if (!(carrier == QLatin1String("commit") ? db->ExecuteAtCommit(kInsertDoc, {id, 0}) : db->Execute(kInsertDoc, {id, 0})))
+      return false;
+    if (draws && carrier != QLatin1String("commit")) {
+      // Already answered: asking costs nothing.
+      const qint64 before = db->RoundTrips();
+      if (!one->First() || db->RoundTrips() != before) return false;
+      if (pg && carrier == QLatin1String("statement") && before - start != 1) return false;  // draws + BEGIN + statement
+    }
+    if (carrier == QLatin1String("savepoint") && !db->CommitTrans()) return false;
+    return db->CommitTrans();
+  };
+  // Once without draws, which also prepares the statement.
+  QVERIFY2(transaction(1, false), qPrintable(db->LastError()));
+  qint64 trips = db->RoundTrips(), statements = db->StatementCount();
+  QVERIFY2(transaction(2, false), qPrintable(db->LastError()));
+  const qint64 plainTrips = db->RoundTrips() - trips, plainStatements = db->StatementCount() - statements;
+  if (pg && carrier == QLatin1String("statement")) QCOMPARE(plainTrips, 2);  // BEGIN + statement, COMMIT
+
+  trips = db->RoundTrips();
+  statements = db->StatementCount();
+  QVERIFY2(transaction(3, true), qPrintable(db->LastError()));
+  if (pg) {
+    QCOMPARE(db->RoundTrips() - trips, plainTrips + extraTrips);
+    QCOMPARE(db->StatementCount() - statements, plainStatements + 2);
+  }
+  QCOMPARE(ids(*db), QStringLiteral("1;2;3"));
+  const std::optional<qint64> first = three->First(), last = one->First();
+  QVERIFY2(first && last, qPrintable(three->Error() + one->Error()));
+  QVERIFY(*first >= 3);  // past the rows there before it
+  // The two draws took 3 and 1 numbers, and the counter stands past both.
+  QCOMPARE(*last, *first + 3);
+  const std::optional<qint64> next = core::DrawIds(*db, QStringLiteral("Doc"), field);
+  QVERIFY(next);
+  QCOMPARE(*next, *last + 1);
+}
+
+void TestDbRoundTrips::drawAheadOutlivesTheTransactionThatCarriedIt_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("sql");  // the transaction's first statement
+  for (int engine = 0; engine < 2; ++engine) {
+    const QString e = testdb::EngineName(engine) + QStringLiteral(": ");
+    QTest::newRow(qPrintable(e + "rolled back")) << engine << QStringLiteral("Insert Into Doc (ID, Who) Values (1, 0)");
+    QTest::newRow(qPrintable(e + "failing statement")) << engine << QStringLiteral("Insert Into NoSuchTable (ID) Values (1)");
+  }
+}
+
+// The draw commits by itself, before the transaction it travelled with: the
+// counter stays raised whatever becomes of that transaction.
+void TestDbRoundTrips::drawAheadOutlivesTheTransactionThatCarriedIt() {
+  QFETCH(int, engine);
+  QFETCH(QString, sql);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool other;
+  core::DbTool* db = fixture(engine, &other);
+  QVERIFY(db);
+  const auto drawn = core::DrawIdsAhead(*db, QStringLiteral("Doc"), QStringLiteral("ID"));
+  QVERIFY(db->BeginTrans());
+  const bool ran = db->Execute(sql);
+  QVERIFY(db->RollbackTrans());
+  QCOMPARE(ran, !sql.contains(QLatin1String("NoSuchTable")));
+  QCOMPARE(ids(*db), QString());
+  const std::optional<qint64> first = drawn->First();
+  QVERIFY2(first, qPrintable(drawn->Error()));
+  const std::optional<qint64> later = core::DrawIds(other, QStringLiteral("Doc"), QStringLiteral("ID"));
+  QVERIFY2(later, qPrintable(other.LastError()));
+  QCOMPARE(*later, *first + 1);
+}
+
+void TestDbRoundTrips::drawAheadOnItsOwnFailingAndDropped() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool other;
+  core::DbTool* db = fixture(engine, &other);
+  QVERIFY(db);
+  const bool pg = engine == 1;
+  // Asked for before anything else went out: sent on its own.
+  qint64 trips = db->RoundTrips();
+  const auto alone = core::DrawIdsAhead(*db, QStringLiteral("Doc"), QStringLiteral("ID"));
+  if (pg) QCOMPARE(db->RoundTrips(), trips);
+  const std::optional<qint64> first = alone->First();
+  QVERIFY2(first, qPrintable(alone->Error()));
+  if (pg) QCOMPARE(db->RoundTrips(), trips + 1);
+  trips = db->RoundTrips();
+  QCOMPARE(alone->First(), first);
+  QCOMPARE(db->RoundTrips(), trips);
+
+  // A draw that fails fails alone: the transaction it travels with goes on.
+  const auto failing = core::DrawIdsAhead(*db, QStringLiteral("NoSuchTable"), QStringLiteral("ID"));
+  QVERIFY(db->BeginTrans());
+  QVERIFY2(db->Execute(kInsertDoc, {1, 0}), qPrintable(db->LastError()));
+  QVERIFY2(db->CommitTrans(), qPrintable(db->LastError()));
+  QCOMPARE(ids(other), QStringLiteral("1"));
+  QVERIFY(!failing->First());
+  // DrawIds on SQLite used to lose the reason in the rollback of its own transaction.
+  QVERIFY(!failing->Error().isEmpty());
+  QVERIFY(!db->LastError().isEmpty());
+  QVERIFY(db->Execute(kInsertDoc, {2, 0}));
+  QCOMPARE(core::DrawIds(*db, QStringLiteral("Doc"), QStringLiteral("ID")), std::optional<qint64>(*first + 1));
+
+  // A draw still waiting when its connection closes is not made.
+  const auto dropped = core::DrawIdsAhead(other, QStringLiteral("Doc"), QStringLiteral("ID"));
+  other.Close();
+  QCOMPARE(dropped->First().has_value(), !pg);
+  QCOMPARE(core::DrawIds(*db, QStringLiteral("Doc"), QStringLiteral("ID")), std::optional<qint64>(*first + (pg ? 2 : 3)));
 }
 
 TV_TEST_GUILESS_MAIN(TestDbRoundTrips)

@@ -140,21 +140,24 @@ bool pgSucceeded(const PGresult* r) {
   return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
-// One request of a pipeline; the pointers stay put until it has run.
+// One request of a pipeline; the pointers stay put until it has run. A
+// sync ends the implicit transaction of the steps before it: a failure
+// before it skips the steps up to it only.
 struct PgStep {
-  enum Kind { Query, Prepare, Execute } kind = Query;
+  enum Kind { Query, Prepare, Execute, Sync } kind = Query;
   const char* name = nullptr;  // Prepare, Execute
   const char* sql = nullptr;   // Query, Prepare
   int n = 0;
-  const Oid* types = nullptr;  // Prepare
-  const char* const* data = nullptr;  // Execute
+  const Oid* types = nullptr;  // Query, Prepare
+  const char* const* data = nullptr;  // Query, Execute
   const int* lengths = nullptr;
   const int* formats = nullptr;
 };
 
-// Sends the steps and one sync, the whole as one exchange with the server,
-// and reads every answer: results[i] is step i's (null when none came, as
-// when the connection broke). False when the steps could not all be sent.
+// Sends the steps and a closing sync, the whole as one exchange with the
+// server, and reads every answer: results[i] is step i's (null when none
+// came, as when the connection broke, and for a sync). False when the steps
+// could not all be sent.
 bool pgPipeline(PGconn* conn, const std::vector<PgStep>& steps, std::vector<PgResultPtr>& results, QString& error) {
   results.clear();
   for (size_t i = 0; i < steps.size(); ++i) results.emplace_back(nullptr, &PQclear);
@@ -166,9 +169,10 @@ bool pgPipeline(PGconn* conn, const std::vector<PgStep>& steps, std::vector<PgRe
   for (const PgStep& s : steps) {
     int ok = 0;
     switch (s.kind) {
-      case PgStep::Query: ok = PQsendQueryParams(conn, s.sql, 0, nullptr, nullptr, nullptr, nullptr, 0); break;
+      case PgStep::Query: ok = PQsendQueryParams(conn, s.sql, s.n, s.types, s.data, s.lengths, s.formats, 0); break;
       case PgStep::Prepare: ok = PQsendPrepare(conn, s.name, s.sql, s.n, s.types); break;
       case PgStep::Execute: ok = PQsendQueryPrepared(conn, s.name, s.n, s.data, s.lengths, s.formats, 0); break;
+      case PgStep::Sync: ok = PQpipelineSync(conn) == 1; break;
     }
     if (!ok) {
       sent = false;
@@ -176,9 +180,12 @@ bool pgPipeline(PGconn* conn, const std::vector<PgStep>& steps, std::vector<PgRe
       break;
     }
   }
-  if (PQpipelineSync(conn) == 1) {
-    // Each step's answer ends with a null, the sync's result ends the
-    // exchange; two nulls in a row mean nothing more will come.
+  // The last step may be the closing sync already.
+  const bool closed = sent && !steps.empty() && steps.back().kind == PgStep::Sync;
+  if (closed || PQpipelineSync(conn) == 1) {
+    // Each step's answer ends with a null, a sync's result (no null after
+    // it) ends its part and the last one the exchange; two nulls in a row
+    // mean nothing more will come.
     size_t step = 0;
     bool lastWasNull = false;
     for (;;) {
@@ -192,6 +199,10 @@ bool pgPipeline(PGconn* conn, const std::vector<PgStep>& steps, std::vector<PgRe
       lastWasNull = false;
       if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
         PQclear(r);
+        if (step + 1 < steps.size() && steps[step].kind == PgStep::Sync) {
+          ++step;
+          continue;
+        }
         break;
       }
       if (step < results.size() && !results[step]) results[step].reset(r);
@@ -218,6 +229,79 @@ struct PgArrays {
     }
   }
 };
+
+// A result's rows, the columns named as the server names them.
+void pgRows(const PGresult* res, RowSet& rows) {
+  const int cols = PQnfields(res);
+  rows.names.clear();
+  rows.kinds.assign(size_t(cols), dbvalue::Kind::Other);
+  rows.clearRows();
+  std::vector<Oid> colTypes(static_cast<size_t>(cols));
+  for (int c = 0; c < cols; ++c) {
+    rows.names << QString::fromUtf8(PQfname(res, c));
+    colTypes[size_t(c)] = PQftype(res, c);
+    rows.kinds[size_t(c)] = dbvalue::KindFromPgType(colTypes[size_t(c)]);
+  }
+  const int tuples = PQntuples(res);
+  for (int r = 0; r < tuples; ++r)
+    for (int c = 0; c < cols; ++c) {
+      if (PQgetisnull(res, r, c)) {
+        rows.add();
+        continue;
+      }
+      rows.add(dbvalue::FromPgText(PQgetvalue(res, r, c), PQgetlength(res, r, c), colTypes[size_t(c)]));
+    }
+}
+
+// The statements sent ahead in one exchange: each one step and a sync of
+// its own, in front of the exchange's other steps.
+struct AheadBatch {
+  std::vector<std::shared_ptr<AheadStatement>> work;
+  std::vector<PgArrays> arrays;
+  std::vector<size_t> stepOf;
+
+  void take(std::vector<std::shared_ptr<AheadStatement>>& from, std::vector<PgStep>& steps) {
+    work.swap(from);
+    arrays.reserve(work.size());  // the steps point into them
+    for (const auto& a : work) {
+      arrays.emplace_back(a->params);
+      const PgArrays& v = arrays.back();
+      stepOf.push_back(steps.size());
+      steps.push_back({PgStep::Query, nullptr, a->sql.constData(), int(a->types.size()), a->types.data(), v.data.data(),
+                       v.lengths.data(), v.formats.data()});
+      steps.push_back({PgStep::Sync});
+    }
+  }
+
+  // Keeps each statement's answer with it.
+  void finish(PGconn* conn, const std::vector<PgResultPtr>& results, bool sent, const QString& error) {
+    for (size_t i = 0; i < work.size(); ++i) {
+      AheadStatement& a = *work[i];
+      const PGresult* r = results[stepOf[i]].get();
+      a.done = true;
+      a.ok = pgSucceeded(r);
+      if (a.ok) {
+        pgRows(r, a.rows);
+        continue;
+      }
+      a.error = r || sent ? pgErrorText(conn, r) : error;
+      const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+      if (state) a.state = QString::fromLatin1(state);
+    }
+  }
+};
+
+// The statement of the layer's own text: "?" only ever stands for a value.
+SqlText nativeText(const QString& text) {
+  SqlText st;
+  st.text = text;
+  for (int i = 0; i < text.size(); ++i)
+    if (text[i] == '?') {
+      st.offsets.push_back(i);
+      st.params.push_back({ParamSlot::User, int(st.params.size())});
+    }
+  return st;
+}
 
 }  // namespace
 
@@ -258,6 +342,7 @@ void DbSession::dropPgStatements() {
 int DbSession::maxParams() const { return pg() ? 65535 : sqlite_.variableLimit(); }
 
 void DbSession::close() {
+  dropAhead();
   // A transaction whose BEGIN never went out has nothing on the server.
   if (open_ && !levels_.empty() && !beginPending_) control(QStringLiteral("ROLLBACK"));
   beginPending_ = false;
@@ -383,6 +468,9 @@ bool DbSession::control(const QString& text) {
     lastError = sqlite_.error;
     return false;
   }
+  // What waits ahead goes first, on its own: the driver's statement cannot
+  // carry it.
+  if (!ahead_.empty()) sendAhead();
   QSqlQuery q(db_);
   // A BEGIN still waiting goes first (counted when the level began).
   const bool withBegin = beginPending_;
@@ -417,11 +505,15 @@ bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet*
     name = "tv_s" + QByteArray::number(++pgStatementSerial_);
   }
   PgResultPtr res(nullptr, &PQclear);
-  if (beginPending_) {
-    // The transaction's BEGIN goes to the server with its first statement.
-    beginPending_ = false;
+  if (beginPending_ || !ahead_.empty()) {
+    // The transaction's BEGIN goes to the server with its first statement,
+    // and the statements waiting ahead in front of both.
     std::vector<PgStep> steps;
-    steps.push_back({PgStep::Query, nullptr, "BEGIN"});
+    AheadBatch ahead;
+    ahead.take(ahead_, steps);
+    const size_t own = steps.size();
+    if (beginPending_) steps.push_back({PgStep::Query, nullptr, "BEGIN"});
+    beginPending_ = false;
     if (prepare) steps.push_back({PgStep::Prepare, name.constData(), sql.constData(), n, types.data()});
     steps.push_back({PgStep::Execute, name.constData(), nullptr, n, nullptr, arrays.data.data(), arrays.lengths.data(),
                      arrays.formats.data()});
@@ -429,7 +521,8 @@ bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet*
     QString error;
     ++roundTrips;
     const bool sent = pgPipeline(conn, steps, results, error);
-    for (size_t i = 0; i + 1 < steps.size(); ++i)
+    ahead.finish(conn, results, sent, error);
+    for (size_t i = own; i + 1 < steps.size(); ++i)
       if (!pgSucceeded(results[i].get())) return results[i] ? failPg(conn, results[i].get()) : fail(sent ? pgErrorText(conn, nullptr) : error);
     if (prepare) pgStatements_.insert(key, name);
     res = std::move(results.back());
@@ -452,28 +545,10 @@ bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet*
     return failPg(conn, res.get());
   }
   if (rows) {
-    const int cols = PQnfields(res.get());
-    rows->names.clear();
-    rows->kinds.assign(size_t(cols), dbvalue::Kind::Other);
-    rows->clearRows();
-    std::vector<Oid> colTypes(static_cast<size_t>(cols));
-    for (int c = 0; c < cols; ++c) {
-      rows->names << QString::fromUtf8(PQfname(res.get(), c));
-      colTypes[size_t(c)] = PQftype(res.get(), c);
-      rows->kinds[size_t(c)] = dbvalue::KindFromPgType(colTypes[size_t(c)]);
-    }
-    const int tuples = PQntuples(res.get());
-    for (int r = 0; r < tuples; ++r)
-      for (int c = 0; c < cols; ++c) {
-        if (PQgetisnull(res.get(), r, c)) {
-          rows->add();
-          continue;
-        }
-        rows->add(dbvalue::FromPgText(PQgetvalue(res.get(), r, c), PQgetlength(res.get(), r, c), colTypes[size_t(c)]));
-      }
+    pgRows(res.get(), *rows);
     // Only now: looking names up runs a query of its own.
     if (t)
-      for (int c = 0; c < cols; ++c) rows->names[c] = displayName(rows->names[c], t);
+      for (qsizetype c = 0; c < rows->names.size(); ++c) rows->names[c] = displayName(rows->names[c], t);
   }
   const char* affected = PQcmdTuples(res.get());
   rowsAffected = affected && *affected ? QByteArray(affected).toInt() : -1;
@@ -496,14 +571,7 @@ bool DbSession::execText(const SqlText& st, const ValueRefs& params, RowSet* row
 
 bool DbSession::runNative(const QString& text, const QVariantList& params, RowSet* rows) {
   if (!open_) return fail(QStringLiteral("数据库没有打开"));
-  SqlText st;
-  st.text = text;
-  // Native text of the layer: "?" only ever stands for a value here.
-  for (int i = 0; i < text.size(); ++i)
-    if (text[i] == '?') {
-      st.offsets.push_back(i);
-      st.params.push_back({ParamSlot::User, int(st.params.size())});
-    }
+  const SqlText st = nativeText(text);
   if (int(st.params.size()) != params.size()) return fail(QStringLiteral("wrong number of values"));
   if (!execText(st, refsOf(params), rows, nullptr)) return false;
   lastError.clear();
@@ -721,6 +789,50 @@ void DbSession::dropQueued(int fromLevel) {
                 queued_.end());
 }
 
+std::shared_ptr<AheadStatement> DbSession::runAhead(const QString& text, const QVariantList& params) {
+  if (!open_ || !pg()) {
+    fail(QStringLiteral("数据库没有打开"));
+    return nullptr;
+  }
+  const SqlText st = nativeText(text);
+  if (int(st.params.size()) != params.size()) {
+    fail(QStringLiteral("wrong number of values"));
+    return nullptr;
+  }
+  auto a = std::make_shared<AheadStatement>();
+  a->text = st.text;
+  QByteArray key;
+  if (!pgBind(st, refsOf(params), a->sql, key, a->params, a->types)) {
+    fail(QStringLiteral("text with a NUL character cannot be stored"));
+    return nullptr;
+  }
+  ++statements;  // counted now, as a BEGIN still waiting is
+  ahead_.push_back(a);
+  return a;
+}
+
+void DbSession::sendAhead() {
+  PGconn* conn = pgConnection(db_);
+  if (!conn) dropAhead();
+  if (ahead_.empty()) return;
+  std::vector<PgStep> steps;
+  AheadBatch ahead;
+  ahead.take(ahead_, steps);
+  std::vector<PgResultPtr> results;
+  QString error;
+  ++roundTrips;
+  const bool sent = pgPipeline(conn, steps, results, error);
+  ahead.finish(conn, results, sent, error);
+}
+
+void DbSession::dropAhead() {
+  for (const auto& a : ahead_) {
+    a->done = true;
+    a->error = QStringLiteral("the connection closed before the statement was sent");
+  }
+  ahead_.clear();
+}
+
 bool DbSession::runAtCommit(const QString& sql, const QVariantList& params) {
   if (!open_) return fail(QStringLiteral("数据库没有打开"));
   if (!pg() || levels_.empty()) return run(sql, params, nullptr);
@@ -783,6 +895,9 @@ bool DbSession::commitQueued() {
   std::vector<size_t> stepOf(work.size());  // each statement's execute step
   QHash<QByteArray, size_t> preparing;      // key -> its prepare step
   arrays.reserve(work.size());
+  AheadBatch ahead;
+  ahead.take(ahead_, steps);
+  const size_t own = steps.size();
   if (beginPending_) steps.push_back({PgStep::Query, nullptr, "BEGIN"});
   beginPending_ = false;
   for (size_t i = 0; i < work.size(); ++i) {
@@ -819,11 +934,12 @@ bool DbSession::commitQueued() {
   ++roundTrips;
   statements += qint64(work.size()) + 1;
   const bool sent = pgPipeline(conn, steps, results, error);
+  ahead.finish(conn, results, sent, error);
   // Prepared statements outlive the transaction, whatever becomes of it.
   for (auto p = preparing.constBegin(); p != preparing.constEnd(); ++p)
     if (pgSucceeded(results[p.value()].get())) pgStatements_.insert(p.key(), newNames.value(p.key()));
   size_t next = 0;  // the statement a step belongs to: the first executed at or after it
-  for (size_t i = 0; i < steps.size(); ++i) {
+  for (size_t i = own; i < steps.size(); ++i) {
     while (next < work.size() && stepOf[next] < i) ++next;
     if (pgSucceeded(results[i].get())) continue;
     lastSql = next < work.size() ? work[next].text : QStringLiteral("COMMIT");

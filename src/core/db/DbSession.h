@@ -20,6 +20,20 @@ struct pg_result;
 
 namespace core {
 
+// A statement sent ahead (PostgreSQL): it waits in the session and goes out
+// in front of the next exchange with the server, as a transaction of its
+// own, and keeps its answer here.
+struct AheadStatement {
+  QString text;  // as sent
+  QByteArray sql;  // numbered marks
+  std::vector<dbvalue::PgParam> params;
+  std::vector<unsigned int> types;
+  bool done = false;  // answered, failed or dropped
+  bool ok = false;
+  RowSet rows;
+  QString error, state;
+};
+
 class DbSession {
  public:
   explicit DbSession(Engine engine);
@@ -43,6 +57,13 @@ class DbSession {
   // server with the outermost COMMIT, in one exchange with it. Elsewhere it
   // runs at once.
   bool runAtCommit(const QString& sql, const QVariantList& params);
+  // PostgreSQL: a statement of the layer's own text that waits and goes out
+  // in front of whatever reaches the server next, followed by its own sync,
+  // so that it commits (or fails) by itself and before it. Null when the
+  // values cannot travel (the reason in lastError).
+  std::shared_ptr<AheadStatement> runAhead(const QString& text, const QVariantList& params);
+  // Sends the statements still waiting ahead on their own (one exchange).
+  void sendAhead();
 
   // whole: levels begun inside send no savepoint (see DbTool::BeginWholeTrans).
   // joined: inside an open transaction this level sends no savepoint either;
@@ -105,6 +126,7 @@ class DbSession {
   bool fail(const QString& message, const QString& state = {});
   bool failPg(pg_conn* conn, const pg_result* res);
   bool commitQueued();
+  void dropAhead();
   void dropQueued(int fromLevel);
   bool execText(const SqlText& st, const ValueRefs& params, RowSet* rows, const Translation* t);
   bool execPostgres(const SqlText& st, const ValueRefs& values, RowSet* rows, const Translation* t);
@@ -143,6 +165,7 @@ class DbSession {
     int level = 0;  // the depth that queued it
   };
   std::vector<Queued> queued_;
+  std::vector<std::shared_ptr<AheadStatement>> ahead_;
 
   SqliteRunner sqlite_;
   QHash<QString, TableInfo> tables_;

@@ -14,8 +14,10 @@ namespace {
 // others are 0, or year * 100 + month).
 constexpr int kBelowKey = -1;
 
-std::optional<qint64> draw(DbTool& db, const QString& table, const QString& field, int count, const IdPeriod* period,
-                           bool below) {
+// With `ahead`, a draw that can wait in the session (on a server, alone,
+// without a period) is queued there and given back in it instead.
+std::optional<qint64> drawIn(DbTool& db, const QString& table, const QString& field, int count, const IdPeriod* period,
+                             bool below, std::shared_ptr<AheadStatement>* ahead, std::optional<ScopedTransaction>& tx) {
   auto s = db.session();
   if (!DbTool::IsValidIdentifier(table) || !DbTool::IsValidIdentifier(field) ||
       (period && !DbTool::IsValidIdentifier(period->dateField)) || count < 1) {
@@ -37,7 +39,6 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
   // On a server the draw without a period is one statement, a transaction by
   // itself: alone it needs no BEGIN and COMMIT of its own, and the counter
   // row is held for that one statement only.
-  std::optional<ScopedTransaction> tx;
   if (outermost && !(s->pg() && !period)) {
     tx.emplace(db);
     if (!tx->ok()) return std::nullopt;
@@ -99,8 +100,12 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
                              " FROM %3 WHERE true")
                       .arg(edge, native(field), native(table)) +
                   conflict;
-    if (!s->runNative(sql, counterKey + QVariantList{step * count, step * count}, returning ? &r : nullptr))
+    const QVariantList values = counterKey + QVariantList{step * count, step * count};
+    if (ahead && outermost && s->pg()) {
+      *ahead = s->runAhead(sql, values);
       return std::nullopt;
+    }
+    if (!s->runNative(sql, values, returning ? &r : nullptr)) return std::nullopt;
   } else {
     const QString edgeOf = QStringLiteral("%1(%2)").arg(below ? QStringLiteral("min") : QStringLiteral("max"),
                                                         DbTool::QuoteIdentifier(field));
@@ -124,7 +129,42 @@ std::optional<qint64> draw(DbTool& db, const QString& table, const QString& fiel
   return drawnLast - step * (count - 1);
 }
 
+std::optional<qint64> draw(DbTool& db, const QString& table, const QString& field, int count, const IdPeriod* period,
+                           bool below, std::shared_ptr<AheadStatement>* ahead = nullptr) {
+  std::optional<ScopedTransaction> tx;
+  const std::optional<qint64> drawn = drawIn(db, table, field, count, period, below, ahead, tx);
+  if (!drawn && tx && tx->ok()) {
+    // The rollback of the draw's own transaction clears the reason it failed.
+    const QString reason = db.session()->lastError;
+    tx.reset();
+    if (db.session()->lastError.isEmpty()) db.session()->lastError = reason;
+  }
+  return drawn;
+}
+
 }  // namespace
+
+std::optional<qint64> DrawnIds::First() {
+  const std::shared_ptr<DbSession> s = session_.lock();
+  if (ahead_) {
+    if (!ahead_->done && s) s->sendAhead();
+    if (ahead_->ok && ahead_->rows.rows() == 1) first_ = ahead_->rows.at(0, 0).toLongLong() - (count_ - 1);
+    else error_ = ahead_->done && !ahead_->error.isEmpty() ? ahead_->error : QStringLiteral("the number was not drawn");
+    ahead_.reset();
+  }
+  if (!first_ && s) s->lastError = error_;
+  return first_;
+}
+
+std::shared_ptr<DrawnIds> DrawIdsAhead(DbTool& db, const QString& table, const QString& field, int count,
+                                       const IdPeriod* period) {
+  std::shared_ptr<DrawnIds> d(new DrawnIds);
+  d->first_ = draw(db, table, field, count, period, false, &d->ahead_);
+  d->session_ = db.session();
+  d->count_ = count;
+  if (!d->ahead_ && !d->first_) d->error_ = db.LastError();
+  return d;
+}
 
 std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& field, int count,
                               const IdPeriod* period) {

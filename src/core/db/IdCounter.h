@@ -6,6 +6,7 @@
 // saving at once get different numbers. A number once drawn is not handed out
 // again, even when its row was never written or was deleted.
 
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -13,6 +14,8 @@
 namespace core {
 
 class DbTool;
+class DbSession;
+struct AheadStatement;
 
 struct IdPeriod {
   QString dateField;  // the date column that places a row in a month
@@ -25,6 +28,34 @@ struct IdPeriod {
 // identifier (the reason is in db.LastError()).
 std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& field, int count = 1,
                               const IdPeriod* period = nullptr);
+
+// A draw that may still wait in the session (see DrawIdsAhead).
+class DrawnIds {
+ public:
+  // The first number drawn; nullopt when the draw failed (the reason in
+  // Error(), and in the tool's LastError() when this call found it out).
+  // A draw still waiting is sent on its own first.
+  std::optional<qint64> First();
+  QString Error() const { return error_; }
+
+ private:
+  friend std::shared_ptr<DrawnIds> DrawIdsAhead(DbTool&, const QString&, const QString&, int, const IdPeriod*);
+  std::optional<qint64> first_;
+  QString error_;
+  // Waiting: the statement and the session it waits in.
+  std::shared_ptr<AheadStatement> ahead_;
+  std::weak_ptr<DbSession> session_;
+  int count_ = 1;
+};
+
+// As DrawIds, for a number wanted later. On a server, outside a transaction
+// and without a period, the draw waits and goes out in front of the next
+// statement (or commit) that reaches the server, in the same exchange but
+// committed by itself first: a failure of either leaves the other alone, and
+// the counter row is held for that one statement only. Elsewhere it draws
+// at once.
+std::shared_ptr<DrawnIds> DrawIdsAhead(DbTool& db, const QString& table, const QString& field, int count = 1,
+                                       const IdPeriod* period = nullptr);
 
 // A number below every number of table.field (the smallest − 1; -1 on an
 // empty table), for rows numbered downwards such as the users' own
