@@ -101,17 +101,22 @@ QString drawCode(Save& s, int listID, const QString& table, const BillKind& kind
 // own through the code's index (an Exists would let the planner hash the
 // whole table). SQLite has one writer at a time:
 // it has no claim (empty), its insert tells a taken code.
+// The claim's statement: the place (column1) and the code (column2) of the
+// candidate claimed, no row when none could be.
+QString claimStatement(const QString& table, const QStringList& codes, QVariantList& values) {
+  const QString rows = params::CodeCandidateRows(codes, values);
+  values << table.toLower();
+  return QStringLiteral("Select c.column1, c.column2 From (Values %1) As c Where Case When (Select 1 From %2 Where "
+                        "BillCode=c.column2 Limit 1) Is Null Then pg_try_advisory_xact_lock(hashtext(?), "
+                        "hashtext(c.column2)) End Limit 1")
+      .arg(rows, table);
+}
+
 params::CodePicker codeClaim(Save& s, const QString& table) {
   if (s.db.engine() != core::Engine::Postgres) return {};
   return [&s, table](const QStringList& codes) -> std::optional<int> {
     QVariantList values;
-    const QString rows = params::CodeCandidateRows(codes, values);
-    values << table.toLower();
-    const QString sql =
-        QStringLiteral("Select c.column1 From (Values %1) As c Where Case When (Select 1 From %2 Where "
-                       "BillCode=c.column2 Limit 1) Is Null Then pg_try_advisory_xact_lock(hashtext(?), "
-                       "hashtext(c.column2)) End Limit 1")
-            .arg(rows, table);
+    const QString sql = claimStatement(table, codes, values);
     core::RecordsetPtr rs = s.db.OpenRecordset(sql, values);
     // A failed statement fails the transaction; the insert after it says so.
     if (!rs) return 0;
@@ -493,18 +498,52 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (onAccountBefore) work.JSState = word(bills::SettleWord::Settled);
   work.BillMan = s.user;
   work.BillDate = bill.operType == 3 ? bill.tile.BillDate : s.now;
+  const bool cancelled = bills::SettleWordOf(work.JSState) == bills::SettleWord::Cancelled;
+  QVariantList groupBills;
+  for (const TileLine& t : bill.tiles)
+    if (!groupBills.contains(t.billCode)) groupBills << t.billCode;
+  const QString alreadySettled = QStringLiteral("该") + bill.word + QStringLiteral("还未开单，无法结账");
+  if (groupBills.isEmpty()) return s.refuse(alreadySettled);
+  const QString inGroup = groupMarks(int(groupBills.size()));
+
+  // Every bill of the group is settled once: the desk that marks them all
+  // wins. The bills name the settlement's code.
+  const QString markSet = QStringLiteral("Update Hotel_BKKD Set RZState=?, CustomerCode=?, Customer=?, RelBillCode=%1, "
+                                         "EndDate=? Where BillCode In (%2)");
+  const auto markValues = [&](QVariantList& values, const QVariantList& code) {
+    values << word(bills::StayWord::Left) << work.CustomerCode << work.Customer << code << s.now << groupBills;
+    if (!reopened) values << word(bills::StayWord::Staying);
+  };
+  const QString staying = reopened ? QString() : QStringLiteral(" And RZState=?");
   const auto claim = reopened ? params::CodePicker() : codeClaim(s, header);
   QStringList candidates;
+  bool marked = false;
   if (!reopened) {
     // The code is claimed before the bills are marked, so that they name the
     // code the settlement is saved under; one another desk is saving or
     // saved already gives way to the next free one. Desks that proposed the
-    // same code try the codes after it first, all in one statement.
+    // same code try the codes after it first. On a server the claim and the
+    // mark are one statement; when none of the candidates is free, the
+    // marking waits for a code drawn afresh.
     if (!work.BillCode.isEmpty() && claim) {
       candidates << work.BillCode << bill.codesAfter;
-      const std::optional<int> first = claim(candidates);
-      if (!first) return s.fail();
-      work.BillCode = *first >= 0 && *first < candidates.size() ? candidates[*first] : QString();
+      QVariantList values;
+      const QString claimSql = claimStatement(header, candidates, values);
+      markValues(values, {});
+      const QString sql = QStringLiteral("With c As (%1), m As (%2%3 And Exists (Select 1 From c) Returning 1) "
+                                         "Select (Select column1 From c), (Select Count(*) From m)")
+                              .arg(claimSql, markSet.arg(QStringLiteral("(Select column2 From c)"), inGroup), staying);
+      core::RecordsetPtr rs = s.db.OpenRecordset(sql, values);
+      if (!rs || rs->Eof()) return s.fail();
+      const QVariant place = rs->Field(0);
+      work.BillCode.clear();
+      if (!place.isNull()) {
+        const int at = place.toInt();
+        if (at < 0 || at >= candidates.size()) return s.fail();
+        if (rs->Field(1).toInt() < int(groupBills.size())) return s.refuse(alreadySettled);
+        work.BillCode = candidates[at];
+        marked = true;
+      }
     }
     if (work.BillCode.isEmpty()) work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
     if (work.BillCode.isEmpty()) {
@@ -512,27 +551,12 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
       return false;
     }
   }
-  const bool cancelled = bills::SettleWordOf(work.JSState) == bills::SettleWord::Cancelled;
-  QVariantList groupBills;
-  for (const TileLine& t : bill.tiles)
-    if (!groupBills.contains(t.billCode)) groupBills << t.billCode;
-  if (groupBills.isEmpty()) return s.refuse(QStringLiteral("该") + bill.word + QStringLiteral("还未开单，无法结账"));
-  const QString inGroup = groupMarks(int(groupBills.size()));
-
-  // Every bill of the group is settled once: the desk that marks them all wins.
-  QString mark = QStringLiteral(
-                     "Update Hotel_BKKD Set RZState=?, CustomerCode=?, Customer=?, RelBillCode=?, EndDate=? "
-                     "Where BillCode In (%1)")
-                     .arg(inGroup);
-  QVariantList values{word(bills::StayWord::Left), work.CustomerCode, work.Customer, work.BillCode, s.now};
-  values << groupBills;
-  if (!reopened) {
-    mark += QStringLiteral(" And RZState=?");
-    values << word(bills::StayWord::Staying);
+  if (!marked) {
+    QVariantList values;
+    markValues(values, {work.BillCode});
+    if (!s.exec(markSet.arg(QStringLiteral("?"), inGroup) + staying, values)) return false;
+    if (s.db.RowsAffected() < int(groupBills.size())) return s.refuse(alreadySettled);
   }
-  if (!s.exec(mark, values)) return false;
-  if (s.db.RowsAffected() < int(groupBills.size()))
-    return s.refuse(QStringLiteral("该") + bill.word + QStringLiteral("还未开单，无法结账"));
 
   QStringList technicians;
   if (!cancelled)
