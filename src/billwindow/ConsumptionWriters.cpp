@@ -48,9 +48,21 @@ struct Save {
   QDateTime now;
   QString user;
   WriteResult result;
-  // The settlement's number when it was drawn before the save's transaction
-  // (on a server), else 0.
-  int settlementId = 0;
+  // The settlement's number when it is drawn outside the save's transaction
+  // (on a server), else null.
+  std::shared_ptr<core::DrawnIds> settlementIds;
+
+  // The settlement's number: the one drawn outside the transaction, else a
+  // new one drawn now; 0 (with the reason) when none could be drawn.
+  int settlementId(const QString& table) {
+    if (!settlementIds) return next(table);
+    const std::optional<qint64> id = settlementIds->First();
+    if (id && *id > 0 && *id <= std::numeric_limits<qint32>::max()) return int(*id);
+    if (result.error.isEmpty())
+      result.error = settlementIds->Error().isEmpty() ? QStringLiteral("no settlement number could be drawn")
+                                                      : settlementIds->Error();
+    return 0;
+  }
 
   bool fail() {
     if (result.error.isEmpty() && result.refusal.isEmpty()) result.error = db.LastError();
@@ -625,7 +637,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     release << Part{QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)").arg(inGroup), relValues};
   }
 
-  work.ID = s.settlementId > 0 ? s.settlementId : s.next(header);
+  work.ID = s.settlementId(header);
   if (work.ID == 0) return s.fail();
   // The deposit goes back in cash exactly when the amount received leaves it
   // out: a bill put on account with an amount, or one made free or
@@ -865,20 +877,13 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, bool& retr
   // trip on a server).
   const bool whole = bill.msgID == Code(Op::Checkout);
   rooms::clsHotel work = bill.work;
-  // On a server the settlement's number is drawn before the transaction: a
-  // number drawn inside it would hold the counter row, which every desk's
-  // checkout needs, until the commit. SQLite has one writer at a time
-  // anyway, and a draw of its own would cost a commit.
-  if (whole && s.db.engine() == core::Engine::Postgres) {
-    const std::optional<qint64> id = core::DrawIds(s.db, bill.kind.headerTable, QStringLiteral("ID"));
-    s.settlementId = id && *id > 0 && *id <= std::numeric_limits<qint32>::max() ? int(*id) : 0;
-    if (s.settlementId == 0) {
-      s.fail();
-      if (s.result.error.isEmpty()) s.result.error = QStringLiteral("no settlement number could be drawn");
-      kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
-      return s.result;
-    }
-  }
+  // On a server the settlement's number is drawn outside the transaction (in
+  // the same round trip as its first statement, committed on its own
+  // before it): a number drawn inside it would hold the counter row, which
+  // every desk's checkout needs, until the commit. SQLite has one writer at
+  // a time anyway, and a draw of its own would cost a commit.
+  if (whole && s.db.engine() == core::Engine::Postgres)
+    s.settlementIds = core::DrawIdsAhead(s.db, bill.kind.headerTable, QStringLiteral("ID"));
   {
     core::ScopedTransaction tx(s.db, whole ? core::ScopedTransaction::Nesting::Whole
                                            : core::ScopedTransaction::Nesting::Savepoints);
