@@ -83,6 +83,24 @@ QString BuildCode(Pattern pattern, const QString& prefix, const QDate& d, qint64
 
 bool NeedsDate(Pattern p) { return p != Pattern::Master && p != Pattern::Other; }
 
+// The digits of the running number at the end of a code of the pattern (a
+// fixed picture, zero-padded to at least this many); 0 where the picture is
+// the user's own.
+int NumberWidth(Pattern p) {
+  switch (p) {
+    case Pattern::Day:
+    case Pattern::DayUnderscore:
+    case Pattern::YyMmDd: return 2;
+    case Pattern::DayDash:
+    case Pattern::Year:
+    case Pattern::Month:
+    case Pattern::MonthDash: return 4;
+    case Pattern::Master:
+    case Pattern::Other: return 0;
+  }
+  return 0;
+}
+
 // A count or max query: its first value as a whole number (null as 0);
 // nullopt when the query failed. Inside a caller's transaction it runs in a
 // savepoint, so a failure does not spoil the caller's work.
@@ -324,26 +342,51 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
     sql = QStringLiteral("Select Count(*) From %1 ").arg(t);
     params.clear();
   }
+  constexpr int kCodeBatch = 16;
+  const auto withFollowing = [&](qint64 n) {
+    if (following) {
+      following->clear();
+      for (qint64 k = n + 1; following->size() < kCodeBatch - 1; ++k)
+        *following << BuildCode(pattern, p, d, k, format, masterID, false);
+    }
+    return BuildCode(pattern, p, d, n, format, masterID, false);
+  };
+  // On a server the count and the first batch of candidates go as one
+  // statement (one round trip instead of two) where the number is the code's
+  // fixed-picture end: the server builds each candidate from the count, the
+  // code's start with the number zero-padded to the picture's width.
+  // Outside a transaction only, so that a statement the server refuses
+  // spoils nothing; every other case, and a batch all taken, walk below.
+  const int width = NumberWidth(pattern);
+  const QString countStart = QStringLiteral("Select Count(*) From ");
+  if (!pick && width > 0 && db.engine() == core::Engine::Postgres && db.TransDepth() == 0 && sql.startsWith(countStart)) {
+    const QString zero = BuildCode(pattern, p, d, 0, format, masterID, false);
+    QStringList steps;
+    for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(k);
+    const QString number = QStringLiteral("Cast(n.c + k.column1 As Text)");
+    const QString fast =
+        QStringLiteral("Select n.c, k.column1 From (Select Count(*) As c From %1) As n, (Values %2) As k Where "
+                       "(Select 1 From %3 Where %4 = ? || lpad(%5, greatest(%6, length(%5)), '0') Limit 1) Is Null "
+                       "Order By k.column1 Limit 1")
+            .arg(sql.mid(countStart.size()), steps.join(QStringLiteral(", ")), t,
+                 core::DbTool::QuoteIdentifier(codeColumn), number)
+            .arg(width);
+    core::RecordsetPtr rs = db.OpenRecordset(fast, params + QVariantList{zero.left(zero.size() - width)});
+    if (rs && !rs->Eof()) return withFollowing(WholeNumber(rs->Field(0)) + WholeNumber(rs->Field(1)));
+  }
+
   // A count that cannot be taken starts the numbering at 1; the existence
   // check below still keeps the code free.
   const qint64 count = FirstNumber(db, sql, params).value_or(0);
 
   // Codes saved out of their order (or held by other desks) are passed over
   // a batch at a time: one round trip for several candidates.
-  constexpr int kCodeBatch = 16;
   for (qint64 n = count + 1;; n += kCodeBatch) {
     QStringList codes;
     for (int i = 0; i < kCodeBatch; ++i) codes << BuildCode(pattern, p, d, n + i, format, masterID, false);
     const std::optional<int> first = pick ? pick(codes) : FirstFreeCode(db, table, codeColumn, codes);
     if (!first) return fail(db.LastError());
-    if (*first >= 0 && *first < codes.size()) {
-      if (following) {
-        *following = codes.mid(*first + 1);
-        for (qint64 k = n + kCodeBatch; following->size() < kCodeBatch - 1; ++k)
-          *following << BuildCode(pattern, p, d, k, format, masterID, false);
-      }
-      return codes[*first];
-    }
+    if (*first >= 0 && *first < codes.size()) return withFollowing(n + *first);
   }
 }
 
