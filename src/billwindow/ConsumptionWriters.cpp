@@ -432,22 +432,41 @@ QString groupMarks(int n) {
   return marks.join(QStringLiteral(", "));
 }
 
-// The next free settlement code, in place of one another desk saved: named
-// on the group's bills and, once refunded, on the deposit refund.
-bool redrawSettlementCode(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QVariantList& groupBills,
-                          bool refund, const params::CodePicker& claim) {
-  const QString proposed = work.BillCode;
-  work.BillCode = drawCode(s, bill.kind.listID, bill.kind.headerTable, bill.kind, claim);
-  if (work.BillCode.isEmpty() || work.BillCode == proposed) {
+// The group's bills name the settlement's code.
+Part namedOnTheBills(const QString& code, const QVariantList& groupBills) {
+  QVariantList values{code};
+  values << groupBills;
+  return Part{QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)")
+                  .arg(groupMarks(int(groupBills.size()))),
+              values};
+}
+
+// The next free settlement code in place of work.BillCode, which another
+// desk saved: the codes known to follow it (`after`) first, in one claim,
+// else one drawn afresh.
+bool replaceSettlementCode(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QStringList& after,
+                           const params::CodePicker& claim) {
+  const QString taken = work.BillCode;
+  const std::optional<int> next = after.isEmpty() || !claim ? std::optional<int>(-1) : claim(after);
+  if (!next) return s.fail();
+  work.BillCode = *next >= 0 && *next < after.size()
+                      ? after[*next]
+                      : drawCode(s, bill.kind.listID, bill.kind.headerTable, bill.kind, claim);
+  if (work.BillCode.isEmpty() || work.BillCode == taken) {
     s.result.error = QStringLiteral("no bill code could be drawn");
     return false;
   }
-  QVariantList relValues{work.BillCode};
-  relValues << groupBills;
-  if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)")
-                  .arg(groupMarks(int(groupBills.size()))),
-              relValues))
-    return false;
+  return true;
+}
+
+// The next free settlement code named on the group's bills and, once
+// refunded, on the deposit refund.
+bool redrawSettlementCode(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QVariantList& groupBills,
+                          bool refund, const params::CodePicker& claim) {
+  const QString proposed = work.BillCode;
+  if (!replaceSettlementCode(s, bill, work, {}, claim)) return false;
+  const Part named = namedOnTheBills(work.BillCode, groupBills);
+  if (!s.exec(named.sql, named.values)) return false;
   return !refund || s.exec(QStringLiteral("Update Hotel_YJGL Set BillCode=? Where BillCode=? And RelBillCode=?"),
                            {work.BillCode, proposed, bill.tile.BillCode});
 }
@@ -622,19 +641,8 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   QList<Part> release;
   if (codeSaved) {
     const qsizetype at = candidates.indexOf(work.BillCode);
-    const QStringList rest = at >= 0 ? candidates.mid(at + 1) : QStringList();
-    const std::optional<int> next = rest.isEmpty() ? std::optional<int>(-1) : claim(rest);
-    if (!next) return s.fail();
-    const QString taken = work.BillCode;
-    work.BillCode = *next >= 0 && *next < rest.size() ? rest[*next]
-                                                      : drawCode(s, bill.kind.listID, header, bill.kind, claim);
-    if (work.BillCode.isEmpty() || work.BillCode == taken) {
-      s.result.error = QStringLiteral("no bill code could be drawn");
-      return false;
-    }
-    QVariantList relValues{work.BillCode};
-    relValues << groupBills;
-    release << Part{QStringLiteral("Update Hotel_BKKD Set RelBillCode=? Where BillCode In (%1)").arg(inGroup), relValues};
+    if (!replaceSettlementCode(s, bill, work, at >= 0 ? candidates.mid(at + 1) : QStringList(), claim)) return false;
+    release << namedOnTheBills(work.BillCode, groupBills);
   }
 
   work.ID = s.settlementId(header);
