@@ -320,7 +320,7 @@ void TestDbStatements::statisticsAndUpkeepPassThrough() {
 // A script's text index: on PostgreSQL a trigram index the "contains" match
 // (Like '%x%', case-insensitive there) is answered from; on SQLite the
 // statement makes nothing and the script goes on. The match finds the same
-// rows either way.
+// rows either way. The room kept on each page is a server's setting alone.
 void TestDbStatements::textIndexServesContainsMatches() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
@@ -330,7 +330,8 @@ void TestDbStatements::textIndexServesContainsMatches() {
   QVERIFY2(db.ExecuteScript(QStringLiteral("CREATE TABLE Goods (ID INTEGER PRIMARY KEY, Name VARCHAR(50));\n"
                                            "-- typed names\n"
                                            "CREATE TEXT INDEX ix_Goods_NameText\n  ON Goods (Name);\n"
-                                           "CREATE INDEX ix_Goods_ID ON Goods (ID);\n")),
+                                           "CREATE INDEX ix_Goods_ID ON Goods (ID);\n"
+                                           "ALTER TABLE Goods SET (fillfactor = 80);\n")),
            qPrintable(db.LastError()));
   QVERIFY(db.BeginTrans());
   for (int i = 1; i <= 2000; ++i)
@@ -345,6 +346,8 @@ void TestDbStatements::textIndexServesContainsMatches() {
                                       : QStringLiteral("Select count(*) From sqlite_master Where type = 'index' And tbl_name = 'Goods'");
   QCOMPARE(db.Scalar(indexes).toInt(), 1);
   if (engine == 1) {
+    QCOMPARE(db.Scalar(QStringLiteral("Select array_to_string(reloptions, ',') From pg_class Where relname = 'goods'")).toString(),
+             QStringLiteral("fillfactor=80"));
     QVERIFY(db.Execute(QStringLiteral("Set enable_seqscan = off")));
     const QString plan =
         testdb::Rows(db, QStringLiteral("Explain Select ID From Goods Where Name Like ?"), {QStringLiteral("%品123%")});

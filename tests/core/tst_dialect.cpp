@@ -61,6 +61,8 @@ void TestDialect::translation_data() {
       << "Explain (Analyze, Buffers, Format Json) Select \"analyze\", \"user\" From T";
   QTest::newRow("explain analyze") << 1 << "explain analyse verbose Select Top 1 * From T Where Verbose = ?"
                                    << "explain analyse verbose Select * From T Where \"verbose\" = ? LIMIT 1";
+  QTest::newRow("room on each page") << 1 << "Alter Table Hotel_XFMX Set ( FillFactor = 80 )"
+                                     << "ALTER TABLE \"hotel_xfmx\" SET (fillfactor = 80)";
   QTest::newRow("sql server dialect") << 0 << "Select DATEDIFF(n,getdate(),XQDate) As LeftTime From T"
                                       << "Select tv_datediff('n', tv_now(), XQDate) As LeftTime From T";
 }
@@ -87,6 +89,9 @@ void TestDialect::refused_data() {
   QTest::newRow("unterminated") << "Select 'a From T";
   QTest::newRow("empty") << "  -- nothing\n";
   QTest::newRow("unknown column type") << "Create Table T (A Gizmo)";
+  QTest::newRow("table setting other than the page room") << "Alter Table T Set (autovacuum_enabled = false)";
+  QTest::newRow("page room out of range") << "Alter Table T Set (fillfactor = 5)";
+  QTest::newRow("page room not a number") << "Alter Table T Set (fillfactor = x)";
 }
 
 void TestDialect::refused() {

@@ -105,5 +105,9 @@ CREATE TABLE Hotel_XFMX (
 );
 CREATE INDEX ix_Hotel_XFMX_BillCode ON Hotel_XFMX (BillCode);
 CREATE INDEX ix_Hotel_XFMX_CLCode ON Hotel_XFMX (CLCode, CKName);
-CREATE INDEX ix_Hotel_XFMX_Timed ON Hotel_XFMX (StopJS, MtlType, BillCode);
+-- Stopping a line (StopJS) and the running charges rewrite lines in place:
+-- no index holds StopJS, and each page keeps room for the rewritten rows,
+-- so that on a server neither writes new index entries.
+ALTER TABLE Hotel_XFMX SET (fillfactor = 80);
+CREATE INDEX ix_Hotel_XFMX_Timed ON Hotel_XFMX (MtlType, BillCode);
 CREATE INDEX ix_Hotel_XFMX_XFDate ON Hotel_XFMX (XFDate);

@@ -388,6 +388,30 @@ bool Translator::TranslateAlterTable(const Nodes& top, std::vector<Nodes>& out) 
     out.push_back(Seq({head, Raw(QStringLiteral("ALTER COLUMN %1 TYPE %2 USING %1::%2").arg(name, type))}));
     return true;
   }
+  if (verb.isWord("set")) {
+    // SET (fillfactor = n): room left free on each page of a table whose
+    // rows are rewritten in place. PostgreSQL keeps a rewritten row on its
+    // page, with no new index entries, when the page has room and no indexed
+    // column changed. SQLite has no such setting: nothing to run there.
+    const int g = NextSig(rest, 0);
+    const std::vector<Nodes> args = g >= 0 && rest[size_t(g)].is(Tok::Group) && NextSig(rest, g) < 0
+                                        ? SplitArgs(rest[size_t(g)].kids)
+                                        : std::vector<Nodes>{};
+    Nodes opt;
+    if (args.size() == 1)
+      for (const Node& n : args.front())
+        if (n.significant()) opt.push_back(n);
+    bool number = false;
+    const int percent = opt.size() == 3 && opt[0].isWord("fillfactor") && opt[1].is(Tok::Op) && opt[1].text == "="
+                            ? opt[2].text.toInt(&number)
+                            : 0;
+    if (!number || percent < 10 || percent > 100) {
+      Fail(QStringLiteral("ALTER TABLE … SET takes only (fillfactor = 10…100)"));
+      return false;
+    }
+    if (pg()) out.push_back(Seq({head, Raw(QStringLiteral("SET (fillfactor = %1)").arg(percent))}));
+    return true;
+  }
   // DROP COLUMN, RENAME ...: names quoted as anywhere.
   Nodes r;
   for (const Node& n : rest) r.push_back(isName(n) && !n.is(Tok::Word) ? MakeRaw(QuoteName(n.text)) : n);
