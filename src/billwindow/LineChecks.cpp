@@ -25,7 +25,6 @@ bool ChecksLines(int orderType, int msgID) {
   return orderType != int(bills::OrderType::StockTake) && orderType != int(bills::OrderType::AssemblyDisassembly);
 }
 
-
 struct StockPass {
   QString ck;
   int direction = 0;

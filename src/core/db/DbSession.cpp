@@ -713,9 +713,7 @@ bool DbSession::commit() {
   // What the level queued for the commit now belongs to the enclosing level.
   for (Queued& q : queued_) q.level = std::min(q.level, depth() - 1);
   if (levels_.back().flat) {
-    levels_.pop_back();
-    idCounterMadeAt = std::min(idCounterMadeAt, depth());
-    lastError.clear();
+    popCommitted();
     return true;
   }
   const bool outer = levels_.size() == 1;
@@ -725,10 +723,7 @@ bool DbSession::commit() {
     lastSql = QStringLiteral("COMMIT");
     ++statements;
     beginPending_ = false;
-    levels_.pop_back();
-    if (idCounterMadeAt > 0) idCounterReady = true;
-    idCounterMadeAt = 0;
-    lastError.clear();
+    popCommitted();
     return true;
   }
   const QString text = outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT tv_sp%1").arg(levels_.size() - 1);
@@ -738,11 +733,18 @@ bool DbSession::commit() {
     fail(e);
     return false;
   }
+  popCommitted();
+  return true;
+}
+
+// The top level's work now stands: the enclosing level's, or saved when it
+// was the outermost (an id counter it made is ready then).
+void DbSession::popCommitted() {
+  const bool outer = levels_.size() == 1;
   levels_.pop_back();
   if (outer && idCounterMadeAt > 0) idCounterReady = true;
   idCounterMadeAt = std::min(idCounterMadeAt, depth());
   lastError.clear();
-  return true;
 }
 
 bool DbSession::rollback() {
@@ -950,10 +952,7 @@ bool DbSession::commitQueued() {
     return failAll(pgErrorText(conn, r), state ? QString::fromLatin1(state) : QString());
   }
   lastSql = QStringLiteral("COMMIT");
-  levels_.pop_back();
-  if (idCounterMadeAt > 0) idCounterReady = true;
-  idCounterMadeAt = 0;
-  lastError.clear();
+  popCommitted();
   return true;
 }
 

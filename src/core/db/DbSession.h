@@ -126,6 +126,7 @@ class DbSession {
   bool fail(const QString& message, const QString& state = {});
   bool failPg(pg_conn* conn, const pg_result* res);
   bool commitQueued();
+  void popCommitted();
   void dropAhead();
   void dropQueued(int fromLevel);
   bool execText(const SqlText& st, const ValueRefs& params, RowSet* rows, const Translation* t);

@@ -39,7 +39,6 @@ bool openFile() {
   return open && (*open)(softID);
 }
 
-
 QString workingManagementFile() {
   if (gRunInfo == 1) return mdlFile::JoinPath(DataFolder(), QStringLiteral("dbmngtest.sys"));
   return mdlFile::JoinPath(mdlFile::JoinPath(gDftPathWork, QStringLiteral("Data")), QStringLiteral("dbmng.sys"));

@@ -33,7 +33,6 @@ std::pair<NumberStyle, int> styleOfColumn(int dataType, const QString& format) {
   return {NumberStyle::Plain, 0};
 }
 
-
 }  // namespace
 
 DataKind DataKindOf(const Sheet& sheet) {

@@ -26,7 +26,6 @@ namespace transfer::ui {
 
 namespace {
 
-
 void ExportFailed(const grid::GridExportRequest& r, const QString& procedure, const QString& path,
                   const QString& why) {
   core::mdlFile::WriteErrorLog(r.window, procedure, path, why);
