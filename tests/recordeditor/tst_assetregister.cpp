@@ -18,6 +18,7 @@
 #include "recordeditor/AssetRegister.h"
 #include "recordeditor/RecordEditor.h"
 #include "recordeditor/helpers/EditorDb.h"
+#include "support/BooksCheck.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -506,6 +507,7 @@ void TestAssetRegister::requisitionFailureKeepsTheRepair() {
 
   // The lines table of usage bills is gone (with the views over it): the
   // bill cannot be written.
+  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::StockCache, "the stock movements' table is dropped");
   QVERIFY(b.exec(engine == 1 ? QStringLiteral("DROP TABLE JXC_IOCKCJB CASCADE") : QStringLiteral("DROP TABLE JXC_IOCKCJB")));
   QVERIFY(SaveRepair(b, 2, QStringLiteral("WX8"), QStringLiteral("0"), grid));
   QCOMPARE(b.count("Select Count(*) From Equip_WX Where BillCode='WX8'"), 1);

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "core/PasswordHash.h"
+#include "support/BooksCheck.h"
 #include "support/PgCluster.h"
 
 namespace testsupport {
@@ -60,10 +61,38 @@ std::unique_ptr<QCoreApplication> MakeApplication(AppKind kind, int& argc, char*
   return nullptr;
 }
 
-int RunOne(const Entry& entry, int argc, char** argv) {
-  std::unique_ptr<QObject> test(entry.factory());
-  QTest::setMainSourcePath(entry.file.c_str());
-  return QTest::qExec(test.get(), argc, argv);
+QString gFolder;
+
+int RunOne(const std::string& name, const Entry& entry, int argc, char** argv) {
+  SetBooksClass(gFolder + QLatin1Char('.') + QString::fromStdString(name));
+  const int outsideBefore = BooksFailuresOutsideTests();
+  int failed = 0;
+  {
+    std::unique_ptr<QObject> test(entry.factory());
+    QTest::setMainSourcePath(entry.file.c_str());
+    failed = QTest::qExec(test.get(), argc, argv);
+  }
+  // Books a fixture closed outside any test function (a fixture the class
+  // kept) fail the class too.
+  return failed + (BooksFailuresOutsideTests() - outsideBefore);
+}
+
+// The folders whose roads write money or stock: their account sets are held
+// to the books when a fixture closes them.
+QString FolderOf(const char* exe) {
+  QString name = QFileInfo(QString::fromLocal8Bit(exe)).fileName();
+  if (name.startsWith(QLatin1String("tst_"))) name = name.mid(4);
+  if (name.endsWith(QLatin1String("_ui"))) name.chop(3);
+  return name;
+}
+
+bool WritesTheBooks(const QString& name) {
+  static const QStringList folders{
+      QStringLiteral("frontdesk"),  QStringLiteral("billwindow"), QStringLiteral("bills"),        QStringLiteral("goods"),
+      QStringLiteral("rooms"),      QStringLiteral("road"),       QStringLiteral("doclist"),      QStringLiteral("recordeditor"),
+      QStringLiteral("records"),    QStringLiteral("fieldrules"), QStringLiteral("modules"),      QStringLiteral("transfer"),
+      QStringLiteral("catalogue"),  QStringLiteral("finder"),     QStringLiteral("dictionaries")};
+  return folders.contains(name);
 }
 
 // The tests name the build and source folders relative to the build folder
@@ -107,6 +136,8 @@ int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGui
   // hashes its users' passwords, and at the program's factor that hashing was
   // most of many tests' time. Verifying follows the factor stored in the hash.
   core::PasswordHash::SetWorkFactor(1000);
+  gFolder = argc > 0 ? FolderOf(argv[0]) : QString();
+  SetBooksChecked(WritesTheBooks(gFolder));
   if (argc > 2 && std::strcmp(argv[1], "--worker") == 0) {
     const auto worker = Workers().find(argv[2]);
     if (worker == Workers().end()) {
@@ -144,13 +175,13 @@ int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGui
     for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
     int n = static_cast<int>(args.size());
     auto app = MakeApplication(found->second.kind, n, args.data(), makeGuiApp);
-    return RunOne(found->second, n, args.data());
+    return RunOne(found->first, found->second, n, args.data());
   }
   AppKind widest = AppKind::None;
   for (const auto& [name, entry] : Classes()) widest = std::max(widest, entry.kind);
   auto app = MakeApplication(widest, argc, argv, makeGuiApp);
   int failed = 0;
-  for (const auto& [name, entry] : Classes()) failed += RunOne(entry, argc, argv) != 0 ? 1 : 0;
+  for (const auto& [name, entry] : Classes()) failed += RunOne(name, entry, argc, argv) != 0 ? 1 : 0;
   return failed;
 }
 

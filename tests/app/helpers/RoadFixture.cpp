@@ -20,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "shell/ui/frmMain.h"
+#include "support/BooksCheck.h"
 
 namespace apptest {
 
@@ -57,7 +58,10 @@ RoadFixture::RoadFixture() : prog_(tmp_.path() + QStringLiteral("/prog")) {
   ResetRoadState();
 }
 
-RoadFixture::~RoadFixture() { ResetRoadState(); }
+RoadFixture::~RoadFixture() {
+  if (core::gDbAdo) testsupport::CheckBooksAtEnd(*core::gDbAdo);
+  ResetRoadState();
+}
 
 bool RoadFixture::install() { return core::ShippedInstall::InstallIfFresh(prog_, BuiltFolder()).ok; }
 

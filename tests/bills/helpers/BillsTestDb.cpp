@@ -13,12 +13,14 @@
 #include "params/ValueDicts.h"
 #include "params/mdlSysSetting.h"
 #include "support/ShippedDb.h"
+#include "support/BooksCheck.h"
 
 namespace billstest {
 
 Books::Books() : db_(std::make_shared<core::DbTool>()), sys_(std::make_shared<core::DbTool>()) {}
 
 Books::~Books() {
+  if (db_) testsupport::CheckBooksAtEnd(*db_);
   if (core::gDbAdo == db_) core::gDbAdo.reset();
   if (core::gDbSys == sys_) core::gDbSys.reset();
 }

@@ -4,12 +4,14 @@
 
 #include "core/DbGlobals.h"
 #include "support/ShippedDb.h"
+#include "support/BooksCheck.h"
 
 namespace doclisttest {
 
 ListDb::ListDb() : db_(std::make_shared<core::DbTool>()), sys_(std::make_shared<core::DbTool>()) {}
 
 ListDb::~ListDb() {
+  if (db_) testsupport::CheckBooksAtEnd(*db_);
   if (core::gDbAdo == db_) core::gDbAdo.reset();
   if (core::gDbSys == sys_) core::gDbSys.reset();
 }

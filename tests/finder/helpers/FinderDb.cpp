@@ -6,6 +6,7 @@
 #include "core/mdlReg.h"
 #include "params/ParamGlobals.h"
 #include "support/ShippedDb.h"
+#include "support/BooksCheck.h"
 
 namespace findertest {
 
@@ -27,6 +28,7 @@ class SysWriter final : public testsupport::RowWriter {
 Books::Books() : db_(std::make_shared<core::DbTool>()), sys_(std::make_shared<core::DbTool>()) {}
 
 Books::~Books() {
+  if (db_) testsupport::CheckBooksAtEnd(*db_);
   if (core::gDbAdo == db_) core::gDbAdo.reset();
   if (core::gDbSys == sys_) core::gDbSys.reset();
   params::gUserName.clear();

@@ -5,12 +5,14 @@
 
 #include "core/DbGlobals.h"
 #include "support/ShippedDb.h"
+#include "support/BooksCheck.h"
 
 namespace goodstest {
 
 AccountSet::AccountSet() : db_(std::make_shared<core::DbTool>()) {}
 
 AccountSet::~AccountSet() {
+  if (db_) testsupport::CheckBooksAtEnd(*db_);
   if (core::gDbAdo == db_) core::gDbAdo.reset();
 }
 

@@ -7,6 +7,7 @@
 #include "core/db/Recordset.h"
 #include "params/ValueDicts.h"
 #include "support/ShippedDb.h"
+#include "support/BooksCheck.h"
 
 namespace editortest {
 
@@ -29,6 +30,7 @@ QVariant Typed(const core::Recordset& rs, const QString& field, const QString& t
 EditorDb::EditorDb() : db_(std::make_shared<core::DbTool>()), sys_(std::make_shared<core::DbTool>()) {}
 
 EditorDb::~EditorDb() {
+  if (db_) testsupport::CheckBooksAtEnd(*db_);
   session_.reset();
   if (core::gDbAdo == db_) core::gDbAdo.reset();
   if (core::gDbSys == sys_) core::gDbSys.reset();

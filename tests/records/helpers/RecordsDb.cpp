@@ -8,12 +8,14 @@
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "support/ShippedDb.h"
+#include "support/BooksCheck.h"
 
 namespace recordstest {
 
 RecordsDb::RecordsDb() : db_(std::make_shared<core::DbTool>()), sys_(std::make_shared<core::DbTool>()) {}
 
 RecordsDb::~RecordsDb() {
+  if (db_) testsupport::CheckBooksAtEnd(*db_);
   session_.reset();
   params::gLoginID = 1;
   params::gUserName = QStringLiteral("Admin");

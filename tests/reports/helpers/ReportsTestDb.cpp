@@ -7,6 +7,7 @@
 #include "core/mdlReg.h"
 #include "params/ParamGlobals.h"
 #include "support/ShippedDb.h"
+#include "support/BooksCheck.h"
 
 namespace reportstest {
 
@@ -16,6 +17,7 @@ Books::Books()
       sys_(std::make_shared<core::DbTool>()) {}
 
 Books::~Books() {
+  if (db_) testsupport::CheckBooksAtEnd(*db_);
   if (core::gDbAdo == db_) core::gDbAdo.reset();
   if (core::gDbSys == sys_) core::gDbSys.reset();
   core::gDftPathRpt.clear();

@@ -10,6 +10,7 @@
 #include "rooms/RoomDates.h"
 #include "rooms/clsHotel.h"
 #include "support/ShippedDb.h"
+#include "support/BooksCheck.h"
 
 namespace roomstest {
 
@@ -28,6 +29,7 @@ params::ChargingRules DefaultRules() {
 Desk::Desk() : clock_(At(12, 9, 0)), db_(std::make_shared<core::DbTool>()) {}
 
 Desk::~Desk() {
+  if (db_) testsupport::CheckBooksAtEnd(*db_);
   if (core::gDbAdo == db_) core::gDbAdo.reset();
 }
 

@@ -19,6 +19,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
 #include "shell/ui/frmMain.h"
+#include "support/BooksCheck.h"
 #include "support/PgCluster.h"
 #include "support/ShippedDb.h"
 #include "support/ui/DialogDriver.h"
@@ -44,6 +45,7 @@ ShellFixture::ShellFixture() {
 }
 
 ShellFixture::~ShellFixture() {
+  if (core::gDbAdo) testsupport::CheckBooksAtEnd(*core::gDbAdo);
   reset();
   if (current_ == this) current_ = nullptr;
 }

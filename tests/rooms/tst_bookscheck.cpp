@@ -1,0 +1,146 @@
+// The books checker of the test library: a small set of books that add up
+// passes, and each identity broken by one row is reported as that identity,
+// on both engines.
+
+#include <functional>
+
+#include <QtTest>
+
+#include "core/Globals.h"
+#include "rooms/helpers/RoomsTestDb.h"
+#include "support/BooksCheck.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+
+using testsupport::BooksIdentity;
+using testsupport::D;
+using testsupport::V;
+
+namespace {
+
+using Change = std::function<bool(roomstest::Desk&)>;
+
+// A hand card open with a drink and a running massage by technician J1; a
+// second card settled in cash with a deposit of 50 applied; a member who
+// topped up 500 and paid 80 by card; a vendor with one receipt of 300;
+// 10 bottles bought into 吧台 and 2 sold at the desk.
+bool balancedBooks(roomstest::Desk& d) {
+  const QDateTime at = roomstest::At(12, 14);
+  return d.insert("YL_SP", {{"ID", 1}, {"Code", "A01"}, {"State", 1}, {"BillCode", "K1"}}) &&
+         d.insert("YL_SP", {{"ID", 2}, {"Code", "A02"}, {"State", 1}, {"BillCode", "K2"}, {"ParentID", 1}, {"ParentCode", "A01"}}) &&
+         d.insert("YL_SP", {{"ID", 3}, {"Code", "A03"}, {"State", 0}, {"BillCode", ""}}) &&
+         d.insert("Hotel_BKKD", {{"ID", 1}, {"BillCode", "K1"}, {"Code", "A01"}, {"RZState", "正在消费"}}) &&
+         d.insert("Hotel_BKKD", {{"ID", 2}, {"BillCode", "K2"}, {"Code", "A02"}, {"RZState", "正在消费"}}) &&
+         d.addLine(10, "K1", 0, at, "20", {{"CLCode", "D1"}, {"CKName", "吧台"}, {"Amount", V("2")}, {"SumP", V("40")}}) &&
+         d.addLine(11, "K2", 1, at, "98", {{"CodeEx", "J1"}}) &&
+         d.insert("YL_JS", {{"ID", 1}, {"Code", "J1"}, {"JSState", "忙"}}) &&
+         d.insert("YL_JS", {{"ID", 2}, {"Code", "J2"}, {"JSState", "闲"}}) &&
+         // Settled: 120 of lines, 50 of deposit, 70 received.
+         d.insert("Hotel_BKKD", {{"ID", 3}, {"BillCode", "K3"}, {"Code", "A03"}, {"RZState", "已经离店"},
+                                 {"RelBillCode", "S1"}, {"YJMoney", V("50")}}) &&
+         d.insert("Hotel_YJGL", {{"ID", 1}, {"BillCode", "Y1"}, {"RelBillCode", "K3"}, {"TotalPrice", V("50")}}) &&
+         d.addLine(12, "K3", 0, at, "60", {{"CLCode", "S9"}, {"Amount", V("2")}, {"SumP", V("120")}, {"StopJS", 1}}) &&
+         d.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "S1"}, {"Code", "A03"}, {"JSState", "已结账"}, {"SKMode", "现金"},
+                                {"TotalPrice", V("120")}, {"TotalSumHK", V("120")}, {"YJMoney", V("50")}, {"SSMoney", V("70")}}) &&
+         // A member's card: 500 in, 80 paid by card.
+         d.insert("Member", {{"ID", 1}, {"Code", "8001"}, {"TotalJE", V("420")}, {"TotalXF", V("80")},
+                             {"TotalXFCZK", V("80")}, {"TotalJF", V("5")}}) &&
+         d.insert("Mem_Pay", {{"ID", 1}, {"ObjID", 1}, {"JFValue", V("500")}, {"JF", V("5")}}) &&
+         d.insert("Hotel_BKKD", {{"ID", 4}, {"BillCode", "K4"}, {"Code", "A03"}, {"RZState", "已经离店"}, {"RelBillCode", "S2"}}) &&
+         d.addLine(13, "K4", 0, at, "80", {{"CLCode", "S8"}, {"StopJS", 1}}) &&
+         d.insert("Hotel_SFB", {{"ID", 2}, {"BillCode", "S2"}, {"Code", "A03"}, {"JSState", "已结账"}, {"SKMode", "储值卡扣除"},
+                                {"CustomerCode", "8001"}, {"TotalPrice", V("80")}, {"TotalSumHK", V("80")}, {"SSMoney", V("80")}}) &&
+         // A vendor owed 300; 10 bottles into 吧台, 2 sold at the desk.
+         d.insert("Pub_Vender", {{"ID", 1}, {"Code", "V1"}, {"Name", "水业"}, {"TotalJE", V("300")}, {"TotalYSFMoney", V("0")},
+                                 {"TotalWSFMoney", V("300")}}) &&
+         d.insert("JXC_IOCK", {{"ID", 1}, {"Code", "P1"}, {"OrderType", 31}, {"CustomerCode", "V1"}, {"Vender", "水业"},
+                               {"TotalPrice", V("300")}, {"InOutType", 1}}) &&
+         d.insert("JXC_IOCKCJB", {{"ID", 1}, {"BillCode", "P1"}, {"CLCode", "D1"}, {"CKName", "吧台"}, {"IOType", 1},
+                                  {"Amount", V("10")}}) &&
+         d.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "吧台"}, {"CLCode", "D1"}, {"Amount", V("8")}, {"GG", "1"}});
+}
+
+}  // namespace
+
+class TestBooksCheck : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  // The edition's stock view counts the desk's sales.
+  void init() { core::gUseYLStockView = 1; }
+  void cleanup() { core::gUseYLStockView = 0; }
+  void balancedBooksPass_data() { testsupport::AddEngineRows(); }
+  void balancedBooksPass();
+  void eachBreakIsNamed_data();
+  void eachBreakIsNamed();
+};
+
+void TestBooksCheck::balancedBooksPass() {
+  ROOMS_OPEN(d);
+  QVERIFY2(balancedBooks(d), qPrintable(d.error()));
+  const testsupport::BooksReport report = testsupport::CheckBooks(d.db());
+  QVERIFY2(report.read && report.breaks.empty(), qPrintable(report.text()));
+}
+
+void TestBooksCheck::eachBreakIsNamed_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("identity");
+  QTest::addColumn<Change>("change");
+  const auto sql = [](const char* text) -> Change { return [text](roomstest::Desk& d) { return d.exec(QString::fromUtf8(text)); }; };
+  const struct {
+    const char* name;
+    BooksIdentity identity;
+    Change change;
+  } cases[] = {
+      // A line charged at checkout but never stored.
+      {"settlement above its lines", BooksIdentity::Settlements,
+       sql("Update Hotel_SFB Set TotalPrice=130, TotalSumHK=130, YHMoney=0, SSMoney=80 Where BillCode='S1'")},
+      {"settled with money missing", BooksIdentity::Settlements, sql("Update Hotel_SFB Set SSMoney=60 Where BillCode='S1'")},
+      {"on account owing nothing", BooksIdentity::Settlements, sql("Update Hotel_SFB Set JSState='挂账' Where BillCode='S1'")},
+      {"free but received", BooksIdentity::Settlements, sql("Update Hotel_SFB Set JSState='免费' Where BillCode='S1'")},
+      {"settlement of no bill", BooksIdentity::Settlements, sql("Update Hotel_BKKD Set RelBillCode='' Where BillCode='K4'")},
+      {"open tile without a bill", BooksIdentity::Tiles, sql("Update Hotel_BKKD Set RZState='已经离店' Where BillCode='K1'")},
+      {"free tile holding an open bill", BooksIdentity::Tiles, sql("Update YL_SP Set State=0 Where Code='A02'")},
+      // A main tile freed while a tile stays attached to it.
+      {"attached under a freed tile", BooksIdentity::Tiles,
+       sql("Update YL_SP Set State=0, BillCode='' Where Code='A01'")},
+      {"busy with no service", BooksIdentity::Technicians, sql("Update YL_JS Set JSState='忙' Where Code='J2'")},
+      {"idle while serving", BooksIdentity::Technicians, sql("Update YL_JS Set JSState='闲' Where Code='J1'")},
+      // Lines of a cancelled bill deleted before the technician was freed.
+      {"busy after the service stopped", BooksIdentity::Technicians, sql("Update Hotel_XFMX Set StopJS=1 Where ID=11")},
+      {"stock cache behind its movements", BooksIdentity::StockCache, sql("Delete From Hotel_XFMX Where ID=10")},
+      {"two stock rows", BooksIdentity::StockCache,
+       sql("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, GG) Values (2, '吧台', 'D1', 0, '')")},
+      // A receipt re-saved under another vendor without recomputing the first.
+      {"vendor total of another's bill", BooksIdentity::Partners,
+       sql("Update JXC_IOCK Set CustomerCode='V2', Vender='石业' Where Code='P1'")},
+      // A card change that leaves the card payments under the old number.
+      {"card payment of no member", BooksIdentity::Members, sql("Update Member Set Code='8002' Where ID=1")},
+      {"balance off its rows", BooksIdentity::Members, sql("Update Member Set TotalJE=500 Where ID=1")},
+      {"one card, two members", BooksIdentity::Members,
+       sql("Insert Into Member (ID, Code, TotalJE, TotalXF, TotalXFCZK, TotalJF) Values (2, '8001', 0, 0, 0, 0)")},
+      {"top-up of no member", BooksIdentity::Members, sql("Delete From Member Where ID=1")},
+      {"deposit off its rows", BooksIdentity::Deposits, sql("Update Hotel_YJGL Set TotalPrice=60 Where ID=1")},
+      {"deposit of a deleted bill", BooksIdentity::Deposits,
+       sql("Update Hotel_YJGL Set RelBillCode='K9' Where ID=1")},
+  };
+  for (int engine : {0, 1})
+    for (const auto& c : cases)
+      QTest::newRow(qPrintable(testsupport::EngineName(engine) + QLatin1Char(':') + QString::fromUtf8(c.name)))
+          << engine << int(c.identity) << c.change;
+}
+
+void TestBooksCheck::eachBreakIsNamed() {
+  QFETCH(int, identity);
+  QFETCH(Change, change);
+  ROOMS_OPEN(d);
+  QVERIFY2(balancedBooks(d) && change(d), qPrintable(d.error()));
+  const testsupport::BooksReport report = testsupport::CheckBooks(d.db());
+  QVERIFY2(report.read, qPrintable(report.text()));
+  QVERIFY2(!report.breaks.empty(), "the break was not found");
+  for (const testsupport::BooksBreak& b : report.breaks)
+    QVERIFY2(int(b.identity) == identity, qPrintable(report.text()));
+  testsupport::BooksBrokenOnPurpose(BooksIdentity(identity), "each row breaks its identity");
+}
+
+TV_TEST_GUILESS_MAIN(TestBooksCheck)
+#include "tst_bookscheck.moc"

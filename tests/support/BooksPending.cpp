@@ -1,0 +1,58 @@
+#include "support/BooksPending.h"
+
+#include <map>
+
+namespace testsupport {
+
+namespace {
+using I = BooksIdentity;
+}  // namespace
+
+std::set<BooksIdentity> PendingBooks(const QString& testClass) {
+  static const std::map<QString, std::set<BooksIdentity>> pending{
+      {QStringLiteral("bills.member"), {I::Members, I::Settlements}},
+      {QStringLiteral("bills.print"), {I::Members}},
+      {QStringLiteral("billwindow.checkout"), {I::Settlements, I::Tiles}},
+      {QStringLiteral("billwindow.picktree"), {I::Tiles}},
+      {QStringLiteral("billwindow.windowcommands"), {I::StockCache}},
+      {QStringLiteral("doclist.documentwindow"), {I::Members}},
+      {QStringLiteral("doclist.listgroups"), {I::Partners, I::Tiles}},
+      {QStringLiteral("doclist.listpages"), {I::Members}},
+      {QStringLiteral("doclist.listprops"), {I::Members, I::Settlements}},
+      {QStringLiteral("doclist.listrights"), {I::Members, I::Settlements}},
+      {QStringLiteral("doclist.listsearch"), {I::Members, I::Settlements}},
+      {QStringLiteral("doclist.listsearchroad"), {I::Members, I::Settlements}},
+      {QStringLiteral("doclist.picker"), {I::Technicians}},
+      {QStringLiteral("doclist.picking"), {I::Technicians, I::Tiles}},
+      {QStringLiteral("doclist.proprecordwindow"), {I::Members}},
+      {QStringLiteral("doclist.proptabs"), {I::Settlements}},
+      {QStringLiteral("doclist.proptabwindow"), {I::Settlements}},
+      {QStringLiteral("fieldrules.aftersave"), {I::Members, I::Settlements}},
+      {QStringLiteral("finder.finderwindow"), {I::Partners}},
+      {QStringLiteral("finder.settlement"), {I::Partners}},
+      {QStringLiteral("frontdesk.billmanager"), {I::Settlements, I::Tiles}},
+      {QStringLiteral("frontdesk.boardlayout"), {I::Tiles}},
+      {QStringLiteral("frontdesk.boardops"), {I::Deposits, I::Tiles}},
+      {QStringLiteral("frontdesk.boardwindow"), {I::Tiles}},
+      {QStringLiteral("frontdesk.handover"), {I::Deposits, I::Members, I::Settlements}},
+      {QStringLiteral("frontdesk.handoverwindow"), {I::Deposits, I::Settlements}},
+      {QStringLiteral("frontdesk.ordermng"), {I::Deposits, I::Settlements, I::Tiles}},
+      {QStringLiteral("frontdesk.ordermngwindow"), {I::Deposits, I::Settlements}},
+      {QStringLiteral("frontdesk.roompicker"), {I::Tiles}},
+      {QStringLiteral("frontdesk.roompickerwindow"), {I::Tiles}},
+      {QStringLiteral("recordeditor.recordprint"), {I::Members}},
+      {QStringLiteral("recordeditor.savedata"), {I::Members}},
+      {QStringLiteral("records.listpickeropener"), {I::Partners}},
+      {QStringLiteral("rooms.board"), {I::Tiles}},
+      {QStringLiteral("rooms.charging"), {I::Deposits, I::Tiles}},
+      {QStringLiteral("rooms.js"), {I::Technicians, I::Tiles}},
+      {QStringLiteral("rooms.serial"), {I::Deposits, I::Tiles}},
+      {QStringLiteral("rooms.upkeep"), {I::Tiles}},
+      {QStringLiteral("rooms.xf"), {I::Technicians, I::Tiles}},
+      {QStringLiteral("transfer.importroads"), {I::Members, I::Partners}},
+  };
+  const auto found = pending.find(testClass);
+  return found == pending.end() ? std::set<BooksIdentity>() : found->second;
+}
+
+}  // namespace testsupport
