@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -57,7 +58,7 @@ class Reader {
                              QStringLiteral("Hotel_Order"), QStringLiteral("YL_SP"), QStringLiteral("Hotel"),
                              QStringLiteral("YL_Hotel"), QStringLiteral("CY_Table")})
       if (db_.TableExists(t)) tables_.insert(t.toLower());
-    if (!readBills()) {
+    if (!readSizes() || !readBills()) {
       report_.read = false;
       return report_;
     }
@@ -89,6 +90,26 @@ class Reader {
   };
 
   bool has(const char* table) const { return tables_.contains(QString::fromLatin1(table).toLower()); }
+  // Rows of a table present in the set (0 when it has none or lacks it).
+  qint64 size(const char* table) const { return sizes_.value(QString::fromLatin1(table).toLower()); }
+
+  // How many rows each table holds, in one statement: an identity with
+  // nothing to compare is not read at all.
+  bool readSizes() {
+    QStringList parts, names;
+    for (const QString& t : tables_) {
+      parts << QStringLiteral("(Select Count(*) From %1)").arg(t);
+      names << t;
+    }
+    if (parts.isEmpty()) return true;
+    core::RecordsetPtr rs = db_.OpenRecordset(QStringLiteral("Select ") + parts.join(QStringLiteral(", ")));
+    if (!rs || rs->Eof()) {
+      report_.error = db_.LastError();
+      return false;
+    }
+    for (int i = 0; i < names.size(); ++i) sizes_[names[i]] = rs->Field(i).toLongLong();
+    return true;
+  }
   bool rows(const QString& sql, const std::function<void(core::Recordset&)>& row) {
     return eachRow(db_, sql, report_.error, row);
   }
@@ -103,7 +124,7 @@ class Reader {
           if (!b.rel.isEmpty()) settledBy_[b.rel] << b.code;
         }))
       return false;
-    if (!has("Hotel_XFMX")) return true;
+    if (size("Hotel_XFMX") == 0) return true;
     return rows(QStringLiteral("Select BillCode, Amount, OriginPrice, SumP From Hotel_XFMX"), [&](core::Recordset& r) {
       LineSums& s = lines_[r.Text(QStringLiteral("BillCode"))];
       s.net += r.Dec(QStringLiteral("SumP"));
@@ -114,7 +135,7 @@ class Reader {
 
   // A settlement and the stored lines of the bills it settles; its parts.
   bool settlements() {
-    if (!has("Hotel_SFB") || !has("Hotel_BKKD")) return true;
+    if (size("Hotel_SFB") == 0 || !has("Hotel_BKKD")) return true;
     return rows(QStringLiteral("Select BillCode, JSState, SKMode, TotalPrice, TotalSumHK, YHMoney, YJMoney, QDMoney, "
                                "DJQMoney, SSMoney From Hotel_SFB"),
                 [&](core::Recordset& r) {
@@ -182,7 +203,7 @@ class Reader {
     if (!has("Hotel_BKKD")) return true;
     std::map<QString, QStringList> holders;  // open bill -> tiles holding it
     for (const char* name : {"YL_SP", "Hotel", "YL_Hotel", "CY_Table"}) {
-      if (!has(name)) continue;
+      if (size(name) == 0) continue;
       const QString table = QString::fromLatin1(name);
       struct Tile {
         qint64 id, parent;
@@ -242,7 +263,7 @@ class Reader {
 
   // A technician is busy exactly when a running service of an open bill names him.
   bool technicians() {
-    if (!has("YL_JS") || !has("Hotel_XFMX") || !has("Hotel_BKKD")) return true;
+    if (size("YL_JS") == 0 || !has("Hotel_XFMX") || !has("Hotel_BKKD")) return true;
     std::map<QString, QStringList> serving;
     if (!rows(QStringLiteral("Select ID, BillCode, CodeEx From Hotel_XFMX Where MtlType=1 And StopJS<>1"), [&](core::Recordset& r) {
           const auto b = bills_.find(r.Text(QStringLiteral("BillCode")));
@@ -266,7 +287,7 @@ class Reader {
   // The running stock figures (the rows the refresh wrote, GG "1") equal the
   // movements they cache; one row per warehouse and goods.
   bool stockCache() {
-    if (!has("JXC_CKCJB")) return true;
+    if (size("JXC_CKCJB") == 0) return true;
     const QString view = core::gUseYLStockView == 1 ? QStringLiteral("v_cjkcYL") : QStringLiteral("v_cjkc");
     if (!db_.ViewExists(view)) return true;
     using Pair = std::pair<QString, QString>;
@@ -295,7 +316,7 @@ class Reader {
 
   // Vendor and customer totals equal the bills that name them now.
   bool partners() {
-    if (!has("JXC_IOCK") || !has("JXC_SFB")) return true;
+    if (!has("JXC_IOCK") || !has("JXC_SFB") || size("Pub_Vender") + size("Pub_Customer") == 0) return true;
     const bool leaveOutVoid = core::gDBVer > 10;
     struct Sums {
       Decimal goods, paid;
@@ -341,7 +362,7 @@ class Reader {
   // Stored value and spending equal top-ups and payments; every card
   // payment and top-up belongs to a member, and a card number to one member.
   bool members() {
-    if (!has("Member")) return true;
+    if (!has("Member") || size("Member") + size("Mem_Pay") + size("Hotel_SFB") == 0) return true;
     const bool leaveOutVoid = core::gDBVer > 10;
     struct M {
       qint64 id;
@@ -429,7 +450,7 @@ class Reader {
   // A bill's deposit equals its deposit rows; a deposit of a bill that is
   // gone was handed back.
   bool deposits() {
-    if (!has("Hotel_YJGL") || !has("Hotel_BKKD")) return true;
+    if (!has("Hotel_YJGL") || !has("Hotel_BKKD") || size("Hotel_YJGL") + size("Hotel_BKKD") == 0) return true;
     std::map<QString, Decimal> rowsOf;
     if (!rows(QStringLiteral("Select RelBillCode, TotalPrice From Hotel_YJGL"), [&](core::Recordset& r) {
           rowsOf[r.Text(QStringLiteral("RelBillCode"))] += r.Dec(QStringLiteral("TotalPrice"));
@@ -449,6 +470,7 @@ class Reader {
 
   core::DbTool& db_;
   QSet<QString> tables_;
+  QHash<QString, qint64> sizes_;
   BooksReport report_;
   std::map<QString, Bill> bills_;
   QHash<QString, QStringList> settledBy_;
@@ -457,6 +479,8 @@ class Reader {
 
 bool gChecked = false;
 int gOutside = 0;
+int gChecks = 0;
+qint64 gCheckNanos = 0;
 QString gClass;
 
 // What the current test said it leaves broken on purpose.
@@ -516,7 +540,11 @@ void CheckBooksAtEnd(core::DbTool& db) {
   const bool inTest = !function.isEmpty();
   // A test that failed already says why; its books may be half written.
   if (inTest && (QTest::currentTestFailed())) return;
+  QElapsedTimer timer;
+  timer.start();
   BooksReport report = CheckBooks(db);
+  ++gChecks;
+  gCheckNanos += timer.nsecsElapsed();
   if (inTest && gOnPurpose.function == function && gOnPurpose.tag == currentTag()) {
     std::erase_if(report.breaks, [](const BooksBreak& b) { return gOnPurpose.identities.count(b.identity) > 0; });
   }
@@ -533,5 +561,9 @@ void CheckBooksAtEnd(core::DbTool& db) {
 }
 
 int BooksFailuresOutsideTests() { return gOutside; }
+
+QString BooksCheckCost() {
+  return QStringLiteral("books checked %1 times in %2 ms").arg(gChecks).arg(gCheckNanos / 1000000);
+}
 
 }  // namespace testsupport

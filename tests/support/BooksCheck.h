@@ -67,5 +67,7 @@ void SetBooksClass(const QString& name);
 // function the breaks are printed and counted (BooksFailuresOutsideTests).
 void CheckBooksAtEnd(core::DbTool& db);
 int BooksFailuresOutsideTests();
+// How often the books were checked in this process and how long it took.
+QString BooksCheckCost();
 
 }  // namespace testsupport

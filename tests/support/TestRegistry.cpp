@@ -63,7 +63,16 @@ std::unique_ptr<QCoreApplication> MakeApplication(AppKind kind, int& argc, char*
 
 QString gFolder;
 
+// TV_BOOKS_COST=1 prints what the books checks of the process cost.
+struct CostAtExit {
+  ~CostAtExit() {
+    if (qEnvironmentVariableIntValue("TV_BOOKS_COST") == 1)
+      std::fprintf(stderr, "%s\n", qPrintable(BooksCheckCost()));
+  }
+};
+
 int RunOne(const std::string& name, const Entry& entry, int argc, char** argv) {
+  static CostAtExit cost;
   SetBooksClass(gFolder + QLatin1Char('.') + QString::fromStdString(name));
   const int outsideBefore = BooksFailuresOutsideTests();
   int failed = 0;
