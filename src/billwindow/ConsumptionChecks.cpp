@@ -51,7 +51,9 @@ bool checkCheckout(params::AccountSession& session, DeskBill& bill, const CheckH
   if (kind == bills::SettleWord::OnAccount && bill.onAccount <= Decimal(0))
     return refuse(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
   w.GZMoney = kind == bills::SettleWord::OnAccount ? bill.onAccount : Decimal();
-  if (bill.onAccount + w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
+  // The amount to collect leaves the on-account amount out already: what is
+  // not put on account is tendered now.
+  if (w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
   // Nothing left to collect (the deposit covers the bill): the card pays
   // nothing and the rest goes back in cash, the one way it is handed back.
   if (bills::PayModeOf(w.SKMode) == bills::PayMode::StoredValueCard && w.SSMoney() <= Decimal(0))

@@ -28,6 +28,12 @@ void PaymentKinds::SetOnAccount(Decimal amount) {
   bill_.GZMoney = amount;
 }
 
+void PaymentKinds::TypeOnAccount(Decimal amount) {
+  SetOnAccount(amount);
+  tenderedTyped_ = false;
+  Recompute();
+}
+
 void PaymentKinds::SetTendered(Decimal amount) {
   bill_.BKZFMoney = amount;
   tenderedTyped_ = true;

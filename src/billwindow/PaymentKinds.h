@@ -41,8 +41,11 @@ class PaymentKinds {
   // A click that changes the box (nothing happens when it already has the value).
   void Set(PayKind k, bool checked);
 
-  // The on-account amount typed into its box.
+  // The on-account amount set by a box click.
   void SetOnAccount(Decimal amount);
+  // The on-account amount typed into its box: the tendered amount proposed
+  // is the rest of the bill, which the guest still pays now.
+  void TypeOnAccount(Decimal amount);
   Decimal OnAccountText() const { return onAccount_; }
   // The amount the guest tendered, as typed: kept over later recomputation.
   void SetTendered(Decimal amount);

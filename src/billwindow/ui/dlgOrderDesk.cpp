@@ -537,7 +537,7 @@ void dlgOrder::cmdSignForExit_Click() {
 
 void dlgOrder::txtGZMoney_Change() {
   if (!payment_) return;
-  payment_->SetOnAccount(core::Decimal::LeadingNumber(txtGZMoney_->text()));
+  payment_->TypeOnAccount(core::Decimal::LeadingNumber(txtGZMoney_->text()));
   showRoom();
   editor_.SetChanged();
 }

@@ -11,9 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -31,6 +29,7 @@
 #include "frontdesk/BoardTiles.h"
 #include "frontdesk/ui/dlgWzdList.h"
 #include "frontdesk/ui/frmHotel.h"
+#include "frontdesk/ui/helpers/DeskWindows.h"
 #include "goods/GoodsContext.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
@@ -46,85 +45,6 @@
 using billwindow::ui::dlgOrder;
 
 namespace {
-
-// The demo evening with the board's road to the bill window.
-class DeskWindows {
- public:
-  ~DeskWindows() {
-    delete bill;
-    billwindow::desk::DeskMode::SetWindowHooks({});
-    billwindow::SetConsumptionModeFactory({});
-  }
-  bool open(int engine) {
-    if (!b.open(engine)) return false;
-    b.clock().set(QDateTime(QDate(2026, 12, 14), QTime(14, 0)));
-    QString error;
-    if (!core::ShippedData::LoadDemoRows(b.db(), &error)) return false;
-    core::gDftPathRpt = QDir(QStringLiteral(TV_SOURCE_DIR) + QStringLiteral("/data/reports")).absolutePath();
-    billwindow::desk::InstallDeskMode();
-    billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor& editor) {
-      billwindow::desk::CheckHooks hooks;
-      editor.FillDeskHooks(hooks);
-      return hooks;
-    });
-    params::AccountSession::Parts parts;
-    parts.user = b.session().user();
-    parts.params = b.session().params();
-    parts.softID = 27;
-    params::LoadStateColors(b.db(), QStringLiteral("Sys_Color"), 27, parts.colors);
-    session = std::make_shared<params::AccountSession>(b.db(), parts);
-    windows.openBill = [this](const rooms::HotelPtr& tile, int orderType, int op) {
-      if (bill) bill->close();
-      bill = new dlgOrder(*session, b.sys());
-      bill->setObjectName(QStringLiteral("dlgOrder"));
-      bill->InitEx(*tile, orderType, 0, 0, {});
-      bill->SetMsgID(op);
-      bill->LoadWindow();
-      bill->resize(1000, 600);
-      bill->show();
-    };
-    return true;
-  }
-  // The board's operation on a tile of the page.
-  dlgOrder* board(int op, const QString& code, int page = frontdesk::kOwnPage) {
-    frontdesk::OpContext context;
-    context.tile = frontdesk::LoadTileRecord(*session, page, code);
-    context.page = page;
-    int id = op;
-    frontdesk::RunOperation(*session, id, context, windows);
-    return bill;
-  }
-  bool pressOK() {
-    if (!bill) return false;
-    QAction* ok = bill->Action(QStringLiteral("OK"));
-    if (!ok || !ok->isVisible()) return false;
-    ok->trigger();
-    return true;
-  }
-
-  // The workstation's settings in a throwaway Config.ini.
-  admintest::WorkstationStores settings_;
-  billstest::Books b;
-  params::AccountSessionPtr session;
-  frontdesk::OpWindows windows;
-  QPointer<dlgOrder> bill;
-};
-
-#define DESK_OPEN(r)                \
-  QFETCH(int, engine);              \
-  if (engine == 1) TV_REQUIRE_PG(); \
-  DeskWindows r;                    \
-  QVERIFY2(r.open(engine), qPrintable(r.b.error()))
-
-// The text of a PDF file.
-QString pdfText(const QString& path) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (tool.isEmpty()) return QStringLiteral("<pdftotext (poppler-utils) is not installed>");
-  QProcess p;
-  p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(30000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 int tileRow(grid::FlexGrid& g, const QString& code) {
   const int c = g.ColIndex(QStringLiteral("Code"));
@@ -264,7 +184,7 @@ void TestDeskBills::cashCheckoutReceiptShowsTheBill() {
   const QString pdf = dir_.filePath(QStringLiteral("receipt-%1.pdf").arg(QTest::currentDataTag()).replace(u' ', u'-'));
   QString error;
   QVERIFY2(reports::WritePdf(*job.report, *job.pagination, pdf, &error), qPrintable(error));
-  const QString text = pdfText(pdf);
+  const QString text = desktest::PdfText(pdf);
   for (const QString& expected :
        {QStringLiteral("结账单"), QStringLiteral("手牌：A001"), QStringLiteral("单号：") + settlement, QStringLiteral("桑拿"),
         QStringLiteral("头部按摩"), QStringLiteral("苏打水"), QStringLiteral("114.00"), QStringLiteral("付款方式：现金")})
@@ -508,7 +428,7 @@ void TestDeskBills::printNewPrintsTheLinesNotPrintedYet() {
   QString error;
   QVERIFY2(reports::WritePdf(*target.printed().first().report, *target.printed().first().pagination, pdf, &error),
            qPrintable(error));
-  const QString text = pdfText(pdf);
+  const QString text = desktest::PdfText(pdf);
   QVERIFY2(text.contains(QStringLiteral("椰汁")) && !text.contains(QStringLiteral("桑拿")), qPrintable(text));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01' And PrintFlag=0"), 0);
   target.answerWindow(testsupport::ReportTarget::WindowAnswer::Print);
