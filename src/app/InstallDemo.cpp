@@ -1,5 +1,6 @@
-// The demo bath house: its member's stored-value card lies on a simulated
-// reader, so a checkout in the demo shows the card being read.
+// The demo bath house: a simulated card reader that starts empty, so a
+// checkout is charged to the member's stored-value card only when a card
+// (the demo member's is 8001) is put on it.
 
 #include <memory>
 
@@ -10,21 +11,11 @@
 
 namespace app {
 
-namespace {
-
-// The card number of the demo member (data/demo/rows/Member.csv).
-constexpr char kDemoCardBlock[] = "00000000000000000000000000008001";
-
-}  // namespace
-
 void InstallDemo() {
   // Installed before the settings are read: the demo's reader takes the
   // place of any configured one for this run.
   if (!platform::DemoRequested()) return;
-  auto reader = std::make_unique<core::SimCardReader>();
-  const core::CardKey transport{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  reader->PutCard(0x8001, transport, {{4, QByteArray::fromHex(kDemoCardBlock)}});
-  core::mdlICCard::UseCardReader(std::move(reader));
+  core::mdlICCard::UseCardReader(std::make_unique<core::SimCardReader>());
 }
 
 }  // namespace app

@@ -90,8 +90,8 @@ void InstallTransfer();
 // lists, the record editor and the report browser call.
 void InstallModules();
 // demo bath house:
-// The simulated card reader with the demo member's card on it, when the demo
-// is asked for (InstallDemo.cpp).
+// The simulated card reader, empty, when the demo is asked for
+// (InstallDemo.cpp).
 void InstallDemo();
 
 }  // namespace app

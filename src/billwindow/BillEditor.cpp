@@ -128,6 +128,7 @@ ToolbarState BillEditor::Toolbar(bool consumption) const {
   m.seeMode = seeMode_;
   m.consumption = consumption || kdMode_;
   m.voidInsteadOfDelete = session_.params().DelState == 1;
+  m.checkoutButtonShown = kdMode_ && msgID_ == 1164;
   return ToolbarFor(m);
 }
 

@@ -162,7 +162,8 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
   bill.operType = tile.FlagF;
   rooms::clsHotel& w = bill.work;
   const int soft = session.softID();
-  if (msgID == Code(Op::Book) && (soft == 26 || soft == 27 || soft == 29)) w.IsHotel = 1;
+  // A booking is of the page's own tiles: hand cards are booked as hand
+  // cards (and turn 预订 on their board), not as guest rooms of that code.
   const bool room = soft == 21 || (soft != 22 && w.IsHotel == 1);
   bill.guestRoom = w.IsHotel == 1 || soft == 21;
   bill.word = soft == 22 ? QStringLiteral("餐桌") : room ? QStringLiteral("房间") : QStringLiteral("手牌");
@@ -214,9 +215,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
         w.CusCount = 1;
       }
       // The tile the booking was started on, as the booked tiles' own table
-      // has it (a reopened booking: as the bookings have it). A tile of
-      // another kind (a hand card booked from its page) has no row there and
-      // books nothing by itself.
+      // has it (a reopened booking: as the bookings have it).
       if (!w.Code.isEmpty()) {
         const QString source =
             w.OrderType == 2 ? bill.kind.headerTable

@@ -18,6 +18,8 @@ ToolbarState ToolbarFor(const WindowModes& m) {
     set(s.hidden, {"OK", "Save", "Add", "Delete", "First", "Pre", "Next", "Last", "sep1", "sep2"}, true);
   if (m.voidInsteadOfDelete) s.deleteCaption = QStringLiteral("作废");
   set(s.hidden, {"Audit", "Oper"}, m.consumption);
+  // 结账 goes on from adding consumption to the checkout; no other bill has it.
+  set(s.hidden, {"JZ"}, !m.checkoutButtonShown);
   s.hidden.insert("Card");
   s.hidden.insert("preorder");
   s.secondBarVisible = !m.modal || m.checkoutButtonShown;

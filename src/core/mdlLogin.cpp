@@ -13,13 +13,6 @@ namespace {
 const QString kSource = QStringLiteral("frmLogin.");
 const QString kFindUser = QStringLiteral("Select * From Sys_Users Where Name =? ");
 
-// A group (permission group or the administrators' group) is a row of
-// Sys_Users too, but nobody logs in as a group.
-bool isGroupRow(const Recordset& rs) {
-  if (rs.HasField(QStringLiteral("IsGroup")) && rs.Int(QStringLiteral("IsGroup")) != 0) return true;
-  return rs.HasField(QStringLiteral("ParentID")) && rs.Int(QStringLiteral("ParentID")) == 0;
-}
-
 // A user row still without a hash (a set used as its own template) takes
 // the empty password once and is given its hash at that login, so that no
 // row keeps a password that reads as "none".
@@ -33,6 +26,11 @@ bool passwordMatches(DbTool& db, const Recordset& rs, const QString& typed) {
   return true;
 }
 }  // namespace
+
+bool IsGroupRow(const Recordset& rs) {
+  if (rs.HasField(QStringLiteral("IsGroup")) && rs.Int(QStringLiteral("IsGroup")) != 0) return true;
+  return rs.HasField(QStringLiteral("ParentID")) && rs.Int(QStringLiteral("ParentID")) == 0;
+}
 
 QString UserMissingMessage(const QString& userName) {
   return QStringLiteral("用户") + userName + QStringLiteral("不存在！请重新输入");
@@ -59,7 +57,7 @@ CheckResult CheckLogin(DbTool& db, const QString& typedName, const QString& type
   rs->MoveFirst();
   // A group is answered like a wrong password: the window does not tell
   // which names are groups.
-  if (isGroupRow(*rs) || !passwordMatches(db, *rs, password)) {
+  if (IsGroupRow(*rs) || !passwordMatches(db, *rs, password)) {
     r.outcome = CheckResult::WrongPassword;
     r.message = WrongPasswordMessage(r.userName);
     return r;
@@ -84,7 +82,7 @@ QStringList UserNames(DbTool& db, bool usersOnly) {
                                                      : QStringLiteral("Select * From Sys_Users  Order By Name"));
   if (rs)
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-      if (!isGroupRow(*rs)) names << rs->Text(QStringLiteral("Name"));
+      if (!IsGroupRow(*rs)) names << rs->Text(QStringLiteral("Name"));
   if (!usersOnly && names.isEmpty()) {
     const QStringList columns = db.TableColumns(QStringLiteral("Sys_Users"));
     if (!columns.isEmpty() && !columns.contains(QStringLiteral("IsGroup"), Qt::CaseInsensitive))

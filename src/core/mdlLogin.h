@@ -8,9 +8,15 @@
 
 namespace core {
 class DbTool;
-}
+class Recordset;
+}  // namespace core
 
 namespace core::mdlLogin {
+
+// A group (permission group or the administrators' group) is a row of
+// Sys_Users too (IsGroup, or ParentID 0), but nobody logs in, authorises or
+// takes over a shift as a group.
+bool IsGroupRow(const Recordset& rs);
 
 QString UserMissingMessage(const QString& userName);    // "用户" + name + "不存在！请重新输入"
 QString WrongPasswordMessage(const QString& userName);  // "用户" + name + "不存在或者密码错误，输入错误，请重新输入"

@@ -4,6 +4,12 @@
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
 #include "bills/mdlJxcLog.h"
+#include "bills/SettleWords.h"
+#include "bills/mdlJxcOrderInfo.h"
+#include "core/Decimal.h"
+#include "dictionaries/mdlIndex.h"
+#include "params/OrderCode.h"
+#include "platform/Clock.h"
 #include "goods/GoodsContext.h"
 #include "goods/clsMtl.h"
 #include "params/ScopeFilters.h"
@@ -175,6 +181,35 @@ OpKind RunOperation(params::AccountSession& session, int& id, const OpContext& c
   return OpKind::Nothing;
 }
 
+namespace {
+
+// The deposit the guest left with the deleted bill (its rows, RelBillCode)
+// is handed back in cash: a refund row under a deposit code of its own,
+// which the handover of this shift counts. The rows of what was taken stay.
+bool handBackDeposit(params::AccountSession& session, const rooms::clsHotel& tile, int page, const QString& bill) {
+  if (bill.isEmpty()) return true;
+  core::DbTool& db = session.db();
+  core::RecordsetPtr rs =
+      db.OpenRecordset(QStringLiteral("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?"), {bill});
+  if (!rs) return false;
+  const core::Decimal deposit = rs->Eof() ? core::Decimal() : core::Decimal::FromVariant(rs->Field(0));
+  if (deposit.round(2).isZero()) return true;
+  bills::OrderListInfo kind;
+  bills::mdlJxc::InitOrderInfo(rooms::mdlHotel::GetOrderTypeByCmd(Code(DeskOp::Deposit), page == kRoomPage ? 21 : 0), kind);
+  const QDateTime now = platform::Now();
+  QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
+  const QString code = params::mdlSystem::GetOrderCodeEx(db, 0, QStringLiteral("Hotel_YJGL"), QStringLiteral("BillCode"),
+                                                         kind.PreCode, kind.Format, date, QStringLiteral("BillDate"));
+  const qint32 id = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("Hotel_YJGL"));
+  if (code.isEmpty() || id == 0) return false;
+  return db.Execute(QStringLiteral("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, Code, Name, BillDate, BillMan, "
+                                   "TotalPrice, SKMode, Remark) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {id, code, bill, tile.Code, tile.name, now, session.user().name, QVariant::fromValue(-deposit),
+                     bills::Word(bills::PayMode::Cash), QStringLiteral("删除单据退押金")});
+}
+
+}  // namespace
+
 bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, const OpWindows& windows) {
   if (!context.tile) {
     platform::MsgBox(QStringLiteral("请选定开单信息，再删除！"));
@@ -221,9 +256,7 @@ bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, c
   const bool written =
       tx.ok() && db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {bill}) &&
       db.Execute(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {bill}) &&
-      // A guest bill's deposits are the rows naming it (RelBillCode), and
-      // the one taken at the opening under its own code.
-      db.Execute(QStringLiteral("Delete From Hotel_YJGL Where BillCode=? Or RelBillCode=?"), {bill, bill}) &&
+      handBackDeposit(session, tile, context.page, bill) &&
       db.Execute(QStringLiteral("Update %1 Set State=0, BillCode='', ParentID=0, ParentCode='' Where Code=? And ID=?")
                      .arg(table),
                  {tile.Code, tile.ID}) &&

@@ -138,10 +138,10 @@ bool FindTileCell(const grid::FlexGridModel& grid, const QString& code, int& row
   return found;
 }
 
-std::vector<TileGroup> LoadTopGroups(core::DbTool& db, const QString& groupTable) {
+std::vector<TileGroup> LoadChildGroups(core::DbTool& db, const QString& groupTable, int parentID) {
   std::vector<TileGroup> groups;
   if (!core::DbTool::IsValidIdentifier(groupTable)) return groups;
-  QString sql = QStringLiteral("Select ID, Name From %1 Where ParentID=0").arg(groupTable);
+  QString sql = QStringLiteral("Select ID, Name From %1 Where ParentID=%2").arg(groupTable).arg(parentID);
   const QString scope = params::mdlSystem::GetGroupPermWhere(groupTable, QStringLiteral("ID"), 0, 0);
   if (!scope.trimmed().isEmpty()) sql += QStringLiteral(" And ") + scope;
   sql += QStringLiteral(" Order By OrderNo, ID");

@@ -74,14 +74,15 @@ rooms::HotelPtr TileAt(const grid::FlexGridModel& grid, int row, int col);
 // when no cell does. Of several, the last in grid order.
 bool FindTileCell(const grid::FlexGridModel& grid, const QString& code, int& row, int& col);
 
-// A first-level group of a page's tree.
+// A group of a page's tree.
 struct TileGroup {
   int id = 0;
   QString name;
 };
-// The first-level groups of a group table the user may see, in their order.
-// Empty (logged) when the table cannot be read.
-std::vector<TileGroup> LoadTopGroups(core::DbTool& db, const QString& groupTable);
+// The groups under `parentID` (0: the first level) of a group table that
+// the user may see, in their order. Empty (logged) when the table cannot be
+// read.
+std::vector<TileGroup> LoadChildGroups(core::DbTool& db, const QString& groupTable, int parentID = 0);
 
 // The root caption of the group trees: "所有房间" (21), "所有餐桌" (22),
 // "所有" otherwise.

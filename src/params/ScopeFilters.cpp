@@ -5,6 +5,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/PasswordHash.h"
+#include "core/mdlLogin.h"
 #include "core/db/Recordset.h"
 #include "params/NumberText.h"
 #include "params/ParamGlobals.h"
@@ -100,7 +101,8 @@ bool CheckAuthUser(const QString& userName, const QString& password, int funcID,
 bool CheckAuthUser(core::DbTool& db, const QString& userName, const QString& password, int funcID, int oper,
                    bool* right) {
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Users Where Name =? "), {userName});
-  if (rs && !rs->Eof()) {
+  // Only a user authorises, with the user's own password; a group row never.
+  if (rs && !rs->Eof() && !core::mdlLogin::IsGroupRow(*rs)) {
     const QString stored = rs->Text(QStringLiteral("Pwd"));
     // An empty stored password is "no password" (only the raw template has one).
     const bool match = stored.isEmpty() ? password.isEmpty() : core::PasswordHash::Verify(password, stored);

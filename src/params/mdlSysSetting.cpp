@@ -159,7 +159,8 @@ void LoadSysSetting() {
   gPrinterDftNameAfter = readText(QStringLiteral("PrinterDftNameAfter"), printer);
 
   gAutoLog = readLeading(QStringLiteral("AutoLog"), 1);
-  gDftCK = readText(QStringLiteral("DftCK"), QString());
+  // The demo bath house keeps its drinks at the bar.
+  gDftCK = readText(QStringLiteral("DftCK"), platform::DemoRequested() ? QStringLiteral("吧台") : QString());
   gCurDept = readText(QStringLiteral("CurDept"), QString());
   readWhole(QStringLiteral("AutoCKTip"), 1, gAutoCKTip, f);
   gAutoCalcCMtlAmount = readLeading(QStringLiteral("AutoCalcCMtlAmount"), 0);

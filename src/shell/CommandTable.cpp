@@ -76,11 +76,13 @@ QList<Item> ToolBarAdditions() {
           B(1198, QStringLiteral("技师设置")), B(1176, QStringLiteral("客房设置")),
           B(1176, QStringLiteral("包房设置")), B(1199, QStringLiteral("手牌设置")),
           B(1200, QStringLiteral("计费设置"), true), B(1175, QStringLiteral("商品管理")),
-          B(1189, QStringLiteral("会员管理")), B(1177, QStringLiteral("统计报表")),
-          B(1172, QStringLiteral("交班管理")), B(1178, QStringLiteral("预订管理"), true),
-          B(1166, QStringLiteral("宾客结账")), B(1162, QStringLiteral("宾客开单")),
-          B(1173, QStringLiteral("修改登记"), true), B(1164, QStringLiteral("增加消费")),
-          B(1179, QStringLiteral("挂帐管理"), true), B(57664, QStringLiteral("关于"))};
+          B(1189, QStringLiteral("会员管理")), B(1190, QStringLiteral("客户管理")),
+          B(1177, QStringLiteral("统计报表")), B(1172, QStringLiteral("交班管理")),
+          B(1178, QStringLiteral("预订管理"), true), B(1166, QStringLiteral("宾客结账")),
+          B(1162, QStringLiteral("宾客开单")), B(1173, QStringLiteral("修改登记"), true),
+          B(1164, QStringLiteral("增加消费")), B(1180, QStringLiteral("快餐外卖")),
+          B(1194, QStringLiteral("费用开支")), B(1179, QStringLiteral("挂帐管理"), true),
+          B(57664, QStringLiteral("关于"))};
 }
 
 QList<int> ToolsMenuRemovals() { return {1028, 1027, 1104, 1160}; }

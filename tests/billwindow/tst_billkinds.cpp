@@ -92,22 +92,25 @@ void TestBillKinds::toolbarFollowsModes_data() {
   QTest::addColumn<bool>("modal");
   QTest::addColumn<int>("seeMode");
   QTest::addColumn<bool>("consumption");
+  QTest::addColumn<bool>("checkout");  // adding consumption, which goes on to the checkout
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<QStringList>("hidden");
-  QTest::newRow("modeless") << false << 0 << false << QStringList{"Save", "Add", "Next", "Audit", "Oper"}
+  QTest::newRow("modeless") << false << 0 << false << false << QStringList{"Save", "Add", "Next", "Audit", "Oper"}
                             << QStringList{"OK", "Card", "preorder"};
-  QTest::newRow("modal") << true << 0 << false << QStringList{"OK", "Audit", "Oper"}
+  QTest::newRow("modal") << true << 0 << false << false << QStringList{"OK", "Audit", "Oper"}
                          << QStringList{"Save", "Add", "Delete", "First", "Last"};
-  QTest::newRow("modal view-only") << true << 1 << false << QStringList{"Audit"} << QStringList{"OK", "Save"};
-  QTest::newRow("modeless find") << false << 2 << false << QStringList{"Save", "First", "Next"} << QStringList{"OK"};
-  QTest::newRow("consumption modal") << true << 0 << true << QStringList{"OK"} << QStringList{"Audit", "Oper"};
-  QTest::newRow("consumption modeless") << false << 0 << true << QStringList{"Save"} << QStringList{"Audit", "Oper"};
+  QTest::newRow("modal view-only") << true << 1 << false << false << QStringList{"Audit"} << QStringList{"OK", "Save"};
+  QTest::newRow("modeless find") << false << 2 << false << false << QStringList{"Save", "First", "Next"} << QStringList{"OK"};
+  QTest::newRow("consumption modal") << true << 0 << true << false << QStringList{"OK"} << QStringList{"Audit", "Oper"};
+  QTest::newRow("consumption modeless") << false << 0 << true << false << QStringList{"Save"} << QStringList{"Audit", "Oper"};
+  QTest::newRow("adding consumption") << true << 0 << true << true << QStringList{"OK", "JZ"} << QStringList{"Audit", "Save"};
 }
 
 void TestBillKinds::toolbarFollowsModes() {
   QFETCH(bool, modal);
   QFETCH(int, seeMode);
   QFETCH(bool, consumption);
+  QFETCH(bool, checkout);
   QFETCH(QStringList, shown);
   QFETCH(QStringList, hidden);
   billwindow::WindowModes m;
@@ -115,10 +118,12 @@ void TestBillKinds::toolbarFollowsModes() {
   m.modal = modal;
   m.seeMode = seeMode;
   m.consumption = consumption;
+  m.checkoutButtonShown = checkout;
   const auto s = billwindow::ToolbarFor(m);
   for (const auto& k : shown) QVERIFY2(s.Visible(k), qPrintable(k));
   for (const auto& k : hidden) QVERIFY2(!s.Visible(k), qPrintable(k));
-  QCOMPARE(s.secondBarVisible, !modal);
+  QCOMPARE(s.Visible("JZ"), checkout);
+  QCOMPARE(s.secondBarVisible, !modal || checkout);
   QVERIFY(s.deleteCaption.isEmpty());
   QVERIFY(s.Enabled("Delete"));
 

@@ -378,11 +378,11 @@ void TestCheckout::failedDepositRowLeavesNoOpening() {
 void TestCheckout::bookingIsHeldFromTheArrival() {
   ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  // Booked from the hand cards' page, it is a guest-room booking.
-  RoadWindow booking = r.board(1163, QString());
+  // Booked from the rooms' page without a tile: the rooms come from the tree.
+  RoadWindow booking = r.board(1163, QString(), kRoomPage);
   QVERIFY(booking.e);
   QCOMPARE(booking.desk().itemTable, QStringLiteral("Hotel"));
-  QVERIFY(booking.room().BillCode.startsWith(QStringLiteral("SPYD")));
+  QVERIFY(booking.room().BillCode.startsWith(QStringLiteral("KFYD")));
   QCOMPARE(booking.room().BeginDate, roadAt(14).addDays(1));
   QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), booking.desk(), QStringLiteral("204")).isEmpty());
   QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), booking.desk(), QStringLiteral("201")).isEmpty());
@@ -395,14 +395,21 @@ void TestCheckout::bookingIsHeldFromTheArrival() {
   QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code In ('201','204')"), 2);
 }
 
-// A booking started on a hand card used to book the card's code as a room.
+// A booking books the tiles of its page: a hand card as a hand card, a
+// room as a room.
 void TestCheckout::bookingTakesOnlyTilesOfItsOwnTable() {
   ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
   RoadWindow card = r.board(1163, QStringLiteral("A003"));
   QVERIFY(card.e);
-  QCOMPARE(card.desk().itemTable, QStringLiteral("Hotel"));
-  QVERIFY(card.desk().tiles.empty());
+  QCOMPARE(card.desk().itemTable, QStringLiteral("YL_SP"));
+  QCOMPARE(card.desk().word, QStringLiteral("手牌"));
+  QCOMPARE(int(card.desk().tiles.size()), 1);
+  QCOMPARE(card.desk().tiles.front().code, QStringLiteral("A003"));
+  QVERIFY(card.room().BillCode.startsWith(QStringLiteral("SPYD")));
+  QVERIFY2(r.ok(card), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A003'").toInt(), 2);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A003'"), 1);
   RoadWindow room = r.board(1163, QStringLiteral("204"), kRoomPage);
   QVERIFY(room.e);
   QCOMPARE(int(room.desk().tiles.size()), 1);
@@ -410,7 +417,8 @@ void TestCheckout::bookingTakesOnlyTilesOfItsOwnTable() {
   QVERIFY(room.room().BillCode.startsWith(QStringLiteral("KFYD")));
   QVERIFY2(r.ok(room), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.scalar("Select State From Hotel Where Code='204'").toInt(), 2);
-  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A003'"), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='204'"), 1);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel Where Code='A003'"), 0);
 }
 
 void TestCheckout::quickBillIsSettledUnderItsOwnCode() {

@@ -8,7 +8,9 @@
 #include "core/PasswordHash.h"
 #include "params/mdlSysSetting.h"
 
+#include "core/Decimal.h"
 #include "frontdesk/BoardOps.h"
+#include "frontdesk/Handover.h"
 #include "params/AccountSession.h"
 #include "rooms/helpers/RoomsTestDb.h"
 #include "support/ScriptedPrompter.h"
@@ -302,23 +304,29 @@ bool addDeleteUsers(roomstest::Desk& d) {
          d.insert("Sys_Permission", {{"UserID", 6}, {"RoleID", 162}, {"PermString", "AAAXXXXXXXXXXXX"}});
 }
 
-// A card A1 with an open bill B1 (a service by technician J1, a deposit),
-// card A2 attached to it on the same bill, card A3 attached to it with a
-// bill of its own, and another bill B2 on card A4 that J2 serves.
+// A card A1 with an open bill B1 (a service by technician J1, a deposit of
+// 100 in cash), cards A2 and A3 attached to it with bills of their own, and
+// another bill B2 on card A4 that J2 serves, with a deposit of 50.
 bool addOpenBillRows(roomstest::Desk& d) {
+  const auto deposit = [&](int id, const char* tile, const char* bill, const char* money) {
+    return d.insert("Hotel_YJGL", {{"ID", id}, {"Code", tile}, {"BillCode", bill}, {"RelBillCode", bill},
+                                   {"TotalPrice", QVariant::fromValue(roomstest::D(money))}, {"SKMode", "现金"},
+                                   {"BillDate", At(12, 8)}}) &&
+           d.exec(QStringLiteral("Update Hotel_BKKD Set YJMoney=%1 Where BillCode='%2'").arg(money, bill));
+  };
   return d.insert("YL_SP", {{"ID", 1}, {"Code", "A1"}, {"State", 1}, {"BillCode", "B1"}}) &&
-         d.insert("YL_SP", {{"ID", 2}, {"Code", "A2"}, {"State", 1}, {"BillCode", "B1"}, {"ParentID", 1},
+         d.insert("YL_SP", {{"ID", 2}, {"Code", "A2"}, {"State", 1}, {"BillCode", "B4"}, {"ParentID", 1},
                             {"ParentCode", "A1"}}) &&
          d.insert("YL_SP", {{"ID", 3}, {"Code", "A3"}, {"State", 1}, {"BillCode", "B3"}, {"ParentID", 1},
                             {"ParentCode", "A1"}}) &&
          d.insert("YL_SP", {{"ID", 4}, {"Code", "A4"}, {"State", 1}, {"BillCode", "B2"}}) &&
          d.openBill("B1", "A1", At(12, 8)) && d.openBill("B2", "A4", At(12, 8)) &&
+         d.openBill("B3", "A3", At(12, 8)) && d.openBill("B4", "A2", At(12, 8)) &&
          d.addLine(7, "B1", 1, At(12, 9), "80", {{"CodeEx", "J1"}}) &&
          d.addLine(8, "B2", 1, At(12, 9), "80", {{"CodeEx", "J2"}}) &&
          d.insert("YL_JS", {{"ID", 1}, {"Code", "J1"}, {"JSState", "忙"}}) &&
-         d.insert("YL_JS", {{"ID", 2}, {"Code", "J2"}, {"JSState", "忙"}}) &&
-         d.insert("Hotel_YJGL", {{"ID", 1}, {"Code", "A1"}, {"BillCode", "B1"}, {"TotalPrice", QVariant::fromValue(roomstest::D("100"))}}) &&
-         d.insert("Hotel_YJGL", {{"ID", 2}, {"Code", "A4"}, {"BillCode", "B2"}, {"TotalPrice", QVariant::fromValue(roomstest::D("50"))}});
+         d.insert("YL_JS", {{"ID", 2}, {"Code", "J2"}, {"JSState", "忙"}}) && deposit(1, "A1", "B1", "100") &&
+         deposit(2, "A4", "B2", "50");
 }
 
 }  // namespace
@@ -336,6 +344,8 @@ void TestBoardOps::deleteOpenBillNeedsOperation4_data() {
         << engine << "trainee" << "pw" << true << "该用户没有删单的权限";
     QTest::newRow(qPrintable(QString(e) + "wrong password"))
         << engine << "cashier" << "PW" << true << "用户cashier不存在或者密码错误！请重新输入";
+    QTest::newRow(qPrintable(QString(e) + "the administrators' group"))
+        << engine << "系统管理员" << "" << true << "用户系统管理员不存在或者密码错误！请重新输入";
     QTest::newRow(qPrintable(QString(e) + "no such user"))
         << engine << "x' Or '1'='1" << "pw" << true << "用户x' Or '1'='1不存在或者密码错误！请重新输入";
   }
@@ -390,15 +400,30 @@ void TestBoardOps::deleteOpenBillRemovesEverythingInOneGo() {
   QCOMPARE(tile->State, 0);
   QVERIFY(tile->BillCode.isEmpty());
   QVERIFY(tile->ParentCode.isEmpty());
-  for (const char* table : {"Hotel_BKKD", "Hotel_XFMX", "Hotel_YJGL"}) {
+  for (const char* table : {"Hotel_BKKD", "Hotel_XFMX"}) {
     QCOMPARE(d.scalar(QStringLiteral("Select Count(*) From %1 Where BillCode='B1'").arg(table)).toInt(), 0);
     QCOMPARE(d.scalar(QStringLiteral("Select Count(*) From %1 Where BillCode='B2'").arg(table)).toInt() > 0, true);
   }
+  // The deposit taken stays where it was counted; the guest gets it back in
+  // cash under a deposit code of its own, which this shift's handover counts.
+  QCOMPARE(d.scalar("Select Count(*) From Hotel_YJGL Where BillCode='B1'").toInt(), 1);
+  QCOMPARE(core::Decimal::FromVariant(d.scalar("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode='B1'")),
+           core::Decimal());
+  QCOMPARE(d.scalar("Select Count(*) From Hotel_YJGL Where RelBillCode='B1' And BillCode<>'B1' And TotalPrice<0 And "
+                    "SKMode='现金' And Code='A1' And BillDate=?",
+                    {d.clock().now()})
+               .toInt(),
+           1);
+  QCOMPARE(d.scalar("Select Count(*) From Hotel_YJGL Where RelBillCode='B2'").toInt(), 1);
+  // The shift holds the other bill's deposit only.
+  const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(d.db(), QString(), d.clock().now());
+  QVERIFY(shift);
+  QCOMPARE(shift->deposits, roomstest::D("50"));
   QCOMPARE(d.scalar("Select State || '/' || BillCode || '/' || ParentCode From YL_SP Where Code='A1'").toString(),
            QStringLiteral("0//"));
-  // The attached card on the same bill is freed, the one with its own bill keeps it; both are detached.
+  // The attached cards keep their own bills; both are detached.
   QCOMPARE(d.scalar("Select State || '/' || BillCode || '/' || ParentCode From YL_SP Where Code='A2'").toString(),
-           QStringLiteral("0//"));
+           QStringLiteral("1/B4/"));
   QCOMPARE(d.scalar("Select State || '/' || BillCode || '/' || ParentCode From YL_SP Where Code='A3'").toString(),
            QStringLiteral("1/B3/"));
   QCOMPARE(d.scalar("Select State From YL_SP Where Code='A4'").toInt(), 1);

@@ -418,6 +418,15 @@ void TestPermissions::anotherUsersRight() {
   QCOMPARE(prompter.lastMessage(), QStringLiteral("用户cashier不存在或者密码错误！请重新输入"));
   QVERIFY(!mdlSystem::CheckAuthUser(QStringLiteral("nobody'--"), QStringLiteral(""), 0, 1, &right));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("用户nobody'--不存在或者密码错误！请重新输入"));
+  // The administrators' group has no password of its own, and authorises nothing.
+  QCOMPARE(core::gDbAdo->Scalar(QStringLiteral("Select Count(*) From Sys_Users Where Name=? And ParentID=0 And "
+                                               "(Pwd Is Null Or Pwd='')"),
+                                {QStringLiteral("系统管理员")})
+               .toInt(),
+           1);
+  right = true;
+  QVERIFY(!mdlSystem::CheckAuthUser(QStringLiteral("系统管理员"), QString(), 1137, 1, &right));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("用户系统管理员不存在或者密码错误！请重新输入"));
 }
 
 TV_TEST_GUILESS_MAIN(TestPermissions)

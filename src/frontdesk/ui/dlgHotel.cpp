@@ -115,7 +115,7 @@ void dlgHotel::LoadWindow() {
   treeGroup_->clear();
   auto* root = new QTreeWidgetItem(treeGroup_, {TreeRootCaption(session_->softID())});
   root->setData(0, Qt::UserRole, 0);
-  for (const TileGroup& g : LoadTopGroups(session_->db(), tables_.groupTable)) {
+  for (const TileGroup& g : LoadChildGroups(session_->db(), tables_.groupTable)) {
     auto* item = new QTreeWidgetItem(root, {g.name});
     item->setData(0, Qt::UserRole, g.id);
   }

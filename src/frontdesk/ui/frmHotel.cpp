@@ -60,6 +60,8 @@ int settingInt(const QString& name, int dft) {
 }
 
 QString rootKey(int id) { return QString::number(id) + QLatin1Char('K'); }
+// A tree item whose groups were read.
+constexpr int kLevelLoaded = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -177,6 +179,10 @@ void frmHotel::buildWindow() {
     connect(page.tiles, &grid::FlexGrid::DblClick, this, [this, p] { runDefault(p); });
     connect(page.tiles, &grid::FlexGrid::KeyDown, this, [this, p](int& key, int) {
       if (key == 13) runDefault(p);
+    });
+    connect(page.tree, &QTreeWidget::itemExpanded, this, [this, p](QTreeWidgetItem* item) {
+      if (item->data(0, kLevelLoaded).toBool()) return;
+      addGroupLevel(p, item, int(core::Decimal::LeadingNumber(item->data(0, Qt::UserRole).toString()).toInt64()));
     });
     connect(page.tree, &QTreeWidget::itemClicked, this, [this, p](QTreeWidgetItem* item) {
       const int group = int(core::Decimal::LeadingNumber(item->data(0, Qt::UserRole).toString()).toInt64());
@@ -381,14 +387,23 @@ void frmHotel::fillGroupTree(int page) {
   tree->clear();
   auto* root = new QTreeWidgetItem(tree, {TreeRootCaption(session_->softID())});
   root->setData(0, Qt::UserRole, rootKey(0));
-  // Each page's tree holds the groups of its own group table.
-  for (const TileGroup& g : LoadTopGroups(session_->db(), PageTablesOf(session_->softID(), page).groupTable)) {
-    auto* item = new QTreeWidgetItem(root, {g.name});
-    item->setData(0, Qt::UserRole, rootKey(g.id));
-    if (g.id == pages_[size_t(page)].group) tree->setCurrentItem(item);
-  }
+  // Each page's tree holds the groups of its own group table; a group's
+  // own groups load when it is expanded.
+  addGroupLevel(page, root, 0);
   if (pages_[size_t(page)].group == 0) tree->setCurrentItem(root);
   root->setExpanded(true);
+}
+
+void frmHotel::addGroupLevel(int page, QTreeWidgetItem* parent, int parentID) {
+  QTreeWidget* tree = pages_[size_t(page)].tree;
+  for (const TileGroup& g : LoadChildGroups(session_->db(), PageTablesOf(session_->softID(), page).groupTable, parentID)) {
+    auto* item = new QTreeWidgetItem(parent, {g.name});
+    item->setData(0, Qt::UserRole, rootKey(g.id));
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (g.id == pages_[size_t(page)].group) tree->setCurrentItem(item);
+  }
+  parent->setData(0, kLevelLoaded, true);
+  if (parent->childCount() == 0) parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 TileLook frmHotel::look(int page) const {
@@ -646,7 +661,8 @@ void frmHotel::toggleShowState() {
 
 void frmHotel::showTabs(int id) {
   if (params::mdlSystem::IsOperDenied(1249, 1) || params::mdlSystem::IsOperDenied(1073, 1)) {
-    platform::Warn(shell::CommandRegistry::DeniedMessage());
+    platform::Warn(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置"
+                                  "权限管理！"));
     return;
   }
   for (int p : {kOwnPage, kRoomPage}) tabMain_->setTabVisible(p, true);
@@ -730,6 +746,7 @@ void frmHotel::ButtonClick(const QString& key) {
   const QString k = key.toLower();
   if (k == QLatin1String("bkkd")) WinCmdMsg(1162, {}, {});
   else if (k == QLatin1String("zjxf")) WinCmdMsg(1164, {}, {});
+  else if (k == QLatin1String("kcwm")) WinCmdMsg(1180, {}, {});
   else if (k == QLatin1String("cfzd")) WinCmdMsg(1168, {}, {});
   else if (k == QLatin1String("fjsz")) WinCmdMsg(1176, QStringLiteral("客房设置"), {});
   else if (k == QLatin1String("xtsz")) WinCmdMsg(1174, {}, {});

@@ -101,6 +101,7 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   void loadSettings();
   void saveSettings();
   void fillGroupTree(int page);
+  void addGroupLevel(int page, QTreeWidgetItem* parent, int parentID);
   void loadProp();
   void cellChanged(int page, int row, int col);
   // The whole record of a cell's tile on the page (-1: the current page),

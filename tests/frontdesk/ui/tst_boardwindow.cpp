@@ -14,6 +14,7 @@
 
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "admin/helpers/AdminSettings.h"
 #include "core/Globals.h"
@@ -78,6 +79,8 @@ class TestBoardWindow : public QObject {
   void sidePanelCaptionsByEdition();
   void loadsTilesAndTotals_data() { testsupport::AddEngineRows(); }
   void loadsTilesAndTotals();
+  void groupTreeLoadsChildGroupsOnExpand_data() { testsupport::AddEngineRows(); }
+  void groupTreeLoadsChildGroupsOnExpand();
   void doubleClickAndCommands_data() { testsupport::AddEngineRows(); }
   void doubleClickAndCommands();
   void reloadKeepsCurrentTile_data() { testsupport::AddEngineRows(); }
@@ -210,6 +213,47 @@ void TestBoardWindow::loadsTilesAndTotals() {
   QCOMPARE(board.LinesGrid(0)->model()->Rows(), board.LinesGrid(0)->model()->FixedRows());
 }
 
+// The group 男宾 has a group of its own, 贵宾, holding the card A02: the
+// tree shows 男宾 as expandable, reads 贵宾 when it is expanded, and a click
+// on 贵宾 shows its card.
+void TestBoardWindow::groupTreeLoadsChildGroupsOnExpand() {
+  ROOMS_OPEN(d);
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  QVERIFY(d.insert("YL_SPGroup", {{"ID", 3}, {"ParentID", 1}, {"Name", "贵宾"}, {"OrderNo", 3}}));
+  QVERIFY(d.exec("Update YL_SP Set ObjID=3 Where Code='A02'"));
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  auto* tree = board.findChild<QTreeWidget*>(QStringLiteral("treeGroup0"));
+  QVERIFY(tree);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  QCOMPARE(root->childCount(), 2);
+  QTreeWidgetItem* men = root->child(0);
+  QTreeWidgetItem* women = root->child(1);
+  QCOMPARE(men->text(0), QStringLiteral("男宾"));
+  QCOMPARE(men->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+  QCOMPARE(men->childCount(), 0);
+  tree->expandItem(men);
+  QCOMPARE(men->childCount(), 1);
+  QTreeWidgetItem* vip = men->child(0);
+  QCOMPARE(vip->text(0), QStringLiteral("贵宾"));
+  // A group without groups of its own loses its indicator once expanded.
+  tree->expandItem(women);
+  QCOMPARE(women->childCount(), 0);
+  QCOMPARE(women->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  // Expanded again, nothing is read twice.
+  tree->collapseItem(men);
+  tree->expandItem(men);
+  QCOMPARE(men->childCount(), 1);
+  board.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&board));
+  tree->scrollToItem(vip);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(vip).center());
+  grid::FlexGridModel& m = *board.TileGrid(0)->model();
+  QCOMPARE(m.Rows(), 1);
+  QCOMPARE(frontdesk::TileAt(m, 0, 0)->Code, QStringLiteral("A02"));
+  QVERIFY(!frontdesk::TileAt(m, 0, 1));
+}
+
 void TestBoardWindow::doubleClickAndCommands() {
   ROOMS_OPEN(d);
   QVERIFY2(windowCards(d), qPrintable(d.error()));
@@ -256,6 +300,12 @@ void TestBoardWindow::doubleClickAndCommands() {
   board.WinCmdMsg(1162, {}, {});
   QCOMPARE(types.last(), 2102);
   board.WinCmdMsg(1180, {}, {});
+  QCOMPARE(types.last(), 2209);
+  // The quick toolbar's 快餐外卖 is the same command.
+  const int opened = int(types.size());
+  board.ButtonClick(QStringLiteral("kcwm"));
+  QCOMPARE(int(types.size()), opened + 1);
+  QCOMPARE(ops.last(), 1180);
   QCOMPARE(types.last(), 2209);
   // A refusal of the tile's state.
   board.WinCmdMsg(1166, {}, {});

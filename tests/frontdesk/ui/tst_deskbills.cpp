@@ -46,6 +46,16 @@ using billwindow::ui::dlgOrder;
 
 namespace {
 
+// The board on the page of the tile, reloaded, with the tile current.
+bool selectTile(frontdesk::frmHotel& board, int page, const QString& code) {
+  board.SetCurrentPage(page);
+  board.LoadMainRs();
+  int row = -1, col = -1;
+  if (!frontdesk::FindTileCell(*board.TileGrid(page)->model(), code, row, col)) return false;
+  board.SelectCell(row, col);
+  return board.CurrentTile() && board.CurrentTile()->Code == code;
+}
+
 int tileRow(grid::FlexGrid& g, const QString& code) {
   const int c = g.ColIndex(QStringLiteral("Code"));
   for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
@@ -64,6 +74,8 @@ class TestDeskBills : public QObject {
   void cashCheckoutReceiptShowsTheBill();
   void reservationTickedInThePickListOpensItsBill_data() { testsupport::AddEngineRows(); }
   void reservationTickedInThePickListOpensItsBill();
+  void handCardBookedWithF2OpensFromItsReservation_data() { testsupport::AddEngineRows(); }
+  void handCardBookedWithF2OpensFromItsReservation();
   void splitMovesTilesInAndOut_data() { testsupport::AddEngineRows(); }
   void splitMovesTilesInAndOut();
   void openingTakesThePricesTypedIntoItsTileList_data() { testsupport::AddEngineRows(); }
@@ -196,12 +208,7 @@ void TestDeskBills::reservationTickedInThePickListOpensItsBill() {
   testsupport::ScriptedPrompter prompter;
   frontdesk::frmHotel board(r.session);
   board.Windows().openBill = r.windows.openBill;
-  board.SetCurrentPage(frontdesk::kRoomPage);
-  board.LoadMainRs();
-  grid::FlexGridModel& tiles = *board.TileGrid(frontdesk::kRoomPage)->model();
-  int row = -1, col = -1;
-  QVERIFY(frontdesk::FindTileCell(tiles, QStringLiteral("203"), row, col));
-  board.SelectCell(row, col);
+  QVERIFY(selectTile(board, frontdesk::kRoomPage, QStringLiteral("203")));
   int lists = 0;
   {
     core::Modal::ScopedHandler answer([&](QDialog& d) {
@@ -230,6 +237,63 @@ void TestDeskBills::reservationTickedInThePickListOpensItsBill() {
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
   QCOMPARE(r.b.scalar("Select State From Hotel Where Code='203'").toInt(), 1);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='203'"), 0);
+}
+
+// F2 on the free hand card A006: the booking lists the card under 手牌号
+// and offers more hand cards; confirmed, the card is booked and shows 预订
+// on the board, and F4 on it opens its bill from the reservation.
+void TestDeskBills::handCardBookedWithF2OpensFromItsReservation() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  frontdesk::frmHotel board(r.session);
+  board.Windows().openBill = r.windows.openBill;
+  QVERIFY(selectTile(board, frontdesk::kOwnPage, QStringLiteral("A006")));
+  // The main window's F2.
+  board.WinCmdMsg(1163, QStringLiteral("宾客预定"), {});
+  QVERIFY(r.bill);
+  QCOMPARE(r.bill->GetMsgID(), 1163);
+  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("手牌号：A006"));
+  grid::FlexGrid& listed = *r.bill->LeftGrid();
+  QVERIFY(listed.isVisible());
+  QVERIFY(tileRow(listed, QStringLiteral("A006")) > 0);
+  QTreeWidget* tree = r.bill->PickTreeWidget();
+  QVERIFY(tree->isVisible() && tree->topLevelItemCount() > 0);
+  QVERIFY(tree->topLevelItem(0)->text(0).startsWith(QStringLiteral("男宾")));
+  const QString booking = r.bill->editor().Room()->BillCode;
+  QVERIFY(booking.startsWith(QStringLiteral("SPYD")));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A006'").toInt(), 2);
+  QCOMPARE(r.b.scalar("Select Code From Hotel_Order Where BillCode=?", {booking}).toString(), QStringLiteral("A006"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel Where State=2 And Code='A006'"), 0);
+  QVERIFY(selectTile(board, frontdesk::kOwnPage, QStringLiteral("A006")));
+  QVERIFY(board.CurrentTile()->GetCellText(1).contains(QStringLiteral("预订")));
+
+  // F4 on the booked card: its reservation is picked and its bill opens.
+  int lists = 0;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* list = qobject_cast<frontdesk::dlgWzdList*>(&d);
+      if (!list) return;
+      ++lists;
+      grid::FlexGrid& g = *list->Grid();
+      QCOMPARE(g.Rows() - g.FixedRows(), 1);
+      QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("BillCode"))), booking);
+      QVERIFY(testsupport::TickCell(g, g.FixedRows(), g.ColIndex(QStringLiteral("IsSel"))));
+      list->findChild<QAction*>(QStringLiteral("OK"))->trigger();
+    });
+    board.WinCmdMsg(1162, QStringLiteral("宾客开单"), {});
+  }
+  QCOMPARE(lists, 1);
+  QVERIFY(r.bill);
+  QCOMPARE(r.bill->GetMsgID(), 1162);
+  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("手牌号：A006"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A006'").toInt(), 1);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A006'"), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where Code='A006' And RZState='正在消费'"), 1);
 }
 
 void TestDeskBills::splitMovesTilesInAndOut() {

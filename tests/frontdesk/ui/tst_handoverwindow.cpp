@@ -149,6 +149,13 @@ void TestHandoverWindow::figuresSplitAndHandover() {
   for (QPushButton* b : dialog.findChildren<QPushButton*>())
     if (b->text() == QStringLiteral("开始交班")) start = b;
   QVERIFY(start);
+  // The administrators' group is no user: its empty password takes no shift.
+  dialog.cmbUserID()->setEditText(QStringLiteral("系统管理员"));
+  dialog.txtPwd()->clear();
+  QTest::mouseClick(start, Qt::LeftButton);
+  QCOMPARE(dialog.mRet, 2);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("用户系统管理员不存在或者密码错误！请重新输入"));
+  QCOMPARE(d.scalar("Select Count(*) From Hotel_JBGL").toInt(), 1);
   dialog.cmbUserID()->setEditText(QStringLiteral("B"));
   typeInto(dialog.txtPwd(), QStringLiteral("wrong"));
   QTest::mouseClick(start, Qt::LeftButton);

@@ -81,7 +81,7 @@ void TestDeskKinds::shippedKindShowsHeaderAndTiles_data() {
   } rows[] = {
       {"hand card opening", 2602, 1162, "YL_SP", "A005", guest, "A005", "kind-2602-open.png"},
       {"room opening", 2102, 1162, "Hotel", "202", guest, "202", ""},
-      {"room booking", 2601, 1163, "Hotel", "204", guest, "204", ""},
+      {"hand card booking", 2601, 1163, "YL_SP", "A006", guest, "A006", ""},
       {"adding consumption", 2603, 1164, "YL_SP", "A001", {}, "", "kind-2603-add.png"},
       {"deposit", 2104, 1165, "Hotel", "201", {"yjmoney", "xzdays", "skmode", "remark"}, "", ""},
       {"checkout", 2605, 1166, "YL_SP", "A002", settle, "A002", "kind-2605-checkout.png"},

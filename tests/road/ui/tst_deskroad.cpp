@@ -197,10 +197,18 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   QVERIFY(board);
   QVERIFY(roadCount(QStringLiteral("Select Count(*) From Hotel_BKKD Where RZState='正在消费'")) >= 2);
   QVERIFY(shot(*main, QStringLiteral("01-board.png")));
-  // The card of the demo member lies on the reader; the first guest is no member.
+  // The demo's card reader is empty until a card is put on it: the first
+  // guest is no member.
   auto* reader = dynamic_cast<core::SimCardReader*>(core::mdlICCard::Reader());
   QVERIFY(reader);
-  reader->TakeCard();
+  {
+    QString number, message;
+    QVERIFY(!core::mdlICCard::ReadCardNo(number, message));
+    QCOMPARE(message, QStringLiteral("Call rf_card() error. Exit  无卡!"));
+  }
+  // The demo's workstation sells the drinks from the bar.
+  const QString barStock = QStringLiteral("Select Sum(Amount*IOType) From v_cjkcYL Where CKName='吧台' And CLCode=?");
+  const double coconutBefore = roadNumber(barStock, {QStringLiteral("0511")});
 
   // 14:00 F4 on the free hand card A010: its bill opens.
   QVERIFY(selectTile(*board, QStringLiteral("A010")));
@@ -269,6 +277,9 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   QVERIFY(pressOn(*bill, Qt::Key_F8));
   QTRY_VERIFY(!bill);
   QCOMPARE(roadCount(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {code}), 2);
+  QCOMPARE(roadText(QStringLiteral("Select CKName From Hotel_XFMX Where BillCode=? And CLCode='0511'"), {code}),
+           QStringLiteral("吧台"));
+  QCOMPARE(roadNumber(barStock, {QStringLiteral("0511")}), coconutBefore - 1);
   QCOMPARE(roadText(QStringLiteral("Select CodeEx From Hotel_XFMX Where BillCode=? And CLCode='0210'"), {code}),
            QStringLiteral("J03"));
   QCOMPARE(roadNumber(QStringLiteral("Select Amount From Hotel_XFMX Where BillCode=? And CLCode='0210'"), {code}), 2.0);
@@ -299,6 +310,8 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   const QString settled = roadText(QStringLiteral("Select RelBillCode From Hotel_BKKD Where BillCode=?"), {code});
   QVERIFY2(!settled.isEmpty(), qPrintable(prompter.lastMessage()));
   QCOMPARE(roadText(QStringLiteral("Select SKMode From Hotel_SFB Where BillCode=?"), {settled}), QStringLiteral("现金"));
+  // Nobody's card was on the reader: the walk-in is charged to no member.
+  QCOMPARE(roadText(QStringLiteral("Select CustomerCode From Hotel_SFB Where BillCode=?"), {settled}), QString());
   QCOMPARE(roadNumber(QStringLiteral("Select SSMoney From Hotel_SFB Where BillCode=?"), {settled}),
            due.toString().toDouble());
   QCOMPARE(roadCount(QStringLiteral("Select State From YL_SP Where Code='A010'")), 0);

@@ -87,8 +87,9 @@ void TestMainRoad::loginShowsTheWindowAndClosingLogsOut() {
   // The edition's toolbar.
   QCOMPARE(captions(w->StandardToolBar()),
            (QStringList{"系统选项", "类别维护", "公司资料", "技师设置", "客房设置", "包房设置", "手牌设置", "|",
-                        "计费设置", "商品管理", "会员管理", "统计报表", "交班管理", "|", "预订管理", "宾客结账",
-                        "宾客开单", "|", "修改登记", "增加消费", "|", "挂帐管理", "关于"}));
+                        "计费设置", "商品管理", "会员管理", "客户管理", "统计报表", "交班管理", "|", "预订管理",
+                        "宾客结账", "宾客开单", "|", "修改登记", "增加消费", "快餐外卖", "费用开支", "|", "挂帐管理",
+                        "关于"}));
 
   QCOMPARE(panel(3), QStringLiteral("单机版"));
   QCOMPARE(panel(4), core::gDftPathWork + QStringLiteral("/tvbathData.sys"));
@@ -116,7 +117,7 @@ void TestMainRoad::loginShowsTheWindowAndClosingLogsOut() {
   QCOMPARE(platform::Profile::Read(f.prog() + QStringLiteral("/SysInfo.ini"), QStringLiteral("ToolBar"),
                                    QStringLiteral("ToolBarCount"))
                .value_or(QString()),
-           QStringLiteral("19"));
+           QStringLiteral("22"));
   QCOMPARE(platform::Profile::Read(f.prog() + QStringLiteral("/SysInfo.ini"), QStringLiteral("ToolBar"),
                                    QStringLiteral("ToolBar6"))
                .value_or(QString()),
