@@ -11,19 +11,9 @@ namespace bills::mdlJxc {
 
 using core::Decimal;
 
-bool UpdateMemberTotal(const QString& table, int memberID, const QString& memberCode) {
-  const QString t = table.toLower();
-  if (t != QLatin1String("mem_pay") && t != QLatin1String("jxc_iock") && t != QLatin1String("hotel_sfb")) {
-    goods::ProgressOff(QString());
-    return true;
-  }
-  // Walk-in guests settle with an empty member code: an empty code would
-  // sum every one of them into this member.
-  if (memberCode.trimmed().isEmpty()) {
-    goods::ProgressOff(QString());
-    return true;
-  }
-  core::DbTool* db = AccountDb();
+namespace {
+
+bool RecomputeMember(core::DbTool* db, int memberID, const QString& memberCode) {
   if (!db) return false;
   const QString card = Word(PayMode::StoredValueCard);
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1") : QString();
@@ -56,7 +46,62 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
     return true;
   });
   if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
+  return ok;
+}
+
+// The front-desk rows that name a member by his card number: his
+// settlements (his spending and card payments) and his stays.
+const char* const kRowsByCard[] = {"Hotel_SFB", "Hotel_BKKD"};
+
+}  // namespace
+
+bool UpdateMemberTotal(const QString& table, int memberID, const QString& memberCode) {
+  const QString t = table.toLower();
+  if (t != QLatin1String("mem_pay") && t != QLatin1String("jxc_iock") && t != QLatin1String("hotel_sfb")) {
+    goods::ProgressOff(QString());
+    return true;
+  }
+  // Walk-in guests settle with an empty member code: an empty code would
+  // sum every one of them into this member.
+  if (memberCode.trimmed().isEmpty()) {
+    goods::ProgressOff(QString());
+    return true;
+  }
+  const bool ok = RecomputeMember(AccountDb(), memberID, memberCode);
   goods::ProgressOff(QString());
+  return ok;
+}
+
+bool CarryMemberCodes(core::DbTool& db, const QList<MemberCodeChange>& changes) {
+  QList<MemberCodeChange> moved;
+  for (const MemberCodeChange& c : changes)
+    if (!c.oldCode.trimmed().isEmpty() && c.oldCode != c.newCode) moved << c;
+  if (moved.isEmpty()) return true;
+  const bool ok = RunUnit(db, core::ScopedTransaction::Nesting::Whole, [&] {
+    for (const char* table : kRowsByCard) {
+      const QString name = QString::fromLatin1(table);
+      // The rows of every old number are chosen before any row moves, so
+      // that two members swapping their numbers keep their own rows.
+      QList<QList<qint64>> rows;
+      for (const MemberCodeChange& c : moved) {
+        const core::RecordsetPtr rs =
+            db.OpenRecordset(QStringLiteral("Select ID From ") + name + QStringLiteral(" Where CustomerCode=?"), {c.oldCode});
+        if (!rs) return false;
+        QList<qint64> ids;
+        for (; !rs->Eof(); rs->MoveNext()) ids << rs->Int(QStringLiteral("ID"));
+        rows << ids;
+      }
+      for (int i = 0; i < moved.size(); ++i)
+        for (const qint64 id : rows[i])
+          if (!db.Execute(QStringLiteral("Update ") + name + QStringLiteral(" Set CustomerCode=? Where ID=?"),
+                          {moved[i].newCode, id}))
+            return false;
+    }
+    for (const MemberCodeChange& c : moved)
+      if (!c.newCode.trimmed().isEmpty() && !RecomputeMember(&db, int(c.memberID), c.newCode)) return false;
+    return true;
+  });
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("CarryMemberCodes"), QStringLiteral("Member"), db.LastError());
   return ok;
 }
 

@@ -18,7 +18,12 @@
 // that cannot be read ends the update before anything is written: a balance
 // is never written from a partial sum.
 
+#include <QList>
 #include <QString>
+
+namespace core {
+class DbTool;
+}
 
 namespace bills::mdlJxc {
 
@@ -30,5 +35,16 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
 // The front desk's call after a checkout: the member found by its code (false
 // and nothing changed when no member carries it or the code is empty).
 bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode);
+
+// A member's card number changed (a new card, a re-code): his front-desk
+// rows, which name him by that number, follow him to the new one and his
+// totals are recomputed under it, so his balance and his history stay his.
+struct MemberCodeChange {
+  qint64 memberID = 0;
+  QString oldCode{};
+  QString newCode{};
+};
+// Inside the caller's transaction; false (nothing kept) when a step failed.
+bool CarryMemberCodes(core::DbTool& db, const QList<MemberCodeChange>& changes);
 
 }  // namespace bills::mdlJxc

@@ -170,6 +170,14 @@ OpenAction DblClickAction(const ListConfig& c, const QString& userName, const QS
   a.msgID = c.msgID == 0 ? 1133 : c.msgID;
   a.mode = c.authState == 1 ? 5 : 3;
   const bool bills = c.cfgTable == QLatin1String("OrderList");
+  // A row of the approval work list stands for the record it names: that
+  // record opens, in its own record type (the work list has no entry form).
+  if (c.authStateZH != 1 && c.tableName.compare(QLatin1String("OA_FlowAuthList"), Qt::CaseInsensitive) == 0) {
+    a.kind = c.browState == 1 ? OpenKind::CombinedView : OpenKind::CombinedApprove;
+    if (c.browState == 1) a.mode = 1;
+    a.reload = c.authState == 1;
+    return a;
+  }
   if (!c.showNav) {
     if (c.authStateZH == 1) {
       a.kind = OpenKind::CombinedApprove;

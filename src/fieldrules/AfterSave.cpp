@@ -67,6 +67,7 @@ std::map<int, AfterSaveRule>& Rules() {
         {"EQUIP_LSM", VoucherAfterSave},
         {"EQUIP_ZCJJ", HandOverAfterSave},
         {"PUB_CJB", GoodsCarryAfterSave},
+        {"MEMBER", MemberCardAfterSave},
     };
     std::map<int, AfterSaveRule> r;
     for (const auto& [label, rule] : built) r[AfterSaveRow(QLatin1String(label))] = rule;
@@ -123,6 +124,7 @@ const QList<QStringList>& AfterSaveLabels() {
       {"EQUIP_LSM"},
       {"EQUIP_ZCJJ"},
       {"PUB_CJB"},
+      {"MEMBER"},
   };
   return labels;
 }
@@ -162,6 +164,16 @@ bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& sav
   if (member->Eof()) return true;
   goods::SessionScope scope(session);
   return bills::mdlJxc::UpdateMemberTotal(saved.table, int(saved.parentId), member->Text(QStringLiteral("Code")));
+}
+
+bool MemberCardAfterSave(params::AccountSession& session, const AfterSave& saved) {
+  if (saved.recordId <= 0 || saved.oldCode.isEmpty()) return true;
+  core::DbTool& db = session.db();
+  const core::RecordsetPtr member = db.OpenRecordset(QStringLiteral("Select ID,Code From Member Where ID=?"), {saved.recordId});
+  if (!member) return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), db.LastError());
+  if (member->Eof()) return true;
+  goods::SessionScope scope(session);
+  return bills::mdlJxc::CarryMemberCodes(db, {{saved.recordId, saved.oldCode, member->Text(QStringLiteral("Code"))}});
 }
 
 bool GoodsCarryAfterSave(params::AccountSession& session, const AfterSave& saved) {

@@ -45,6 +45,10 @@ bool UpdateTableAfterSave(params::AccountSession& session, const AfterSave& save
 // parent id of no member changes nothing.
 bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& saved);
 
+// The member card rule: a member saved under another card number than he
+// was loaded with takes his front-desk rows and his totals along to it.
+bool MemberCardAfterSave(params::AccountSession& session, const AfterSave& saved);
+
 // The goods rule: an edited goods record is carried into its copies (bills
 // of material, and for goods already on bills the open bills' lines, the
 // stock cache and the log) under its old code, inside the save.

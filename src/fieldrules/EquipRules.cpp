@@ -166,7 +166,10 @@ bool VoucherAfterSave(params::AccountSession& session, const AfterSave& saved) {
   if (rs->Eof()) return true;
   // The stored name and list never reach the statement: the table is one of
   // the asset record tables, the ids are numbers, bound.
-  const QString table = VoucherTableName(rs->Text(QStringLiteral("tblName")).trimmed());
+  // A voucher entered by hand in the voucher list has no source records.
+  const QString source = rs->Text(QStringLiteral("tblName")).trimmed();
+  if (source.isEmpty()) return true;
+  const QString table = VoucherTableName(source);
   if (table.isEmpty() || !modules::IsVoucherTable(table))
     return kEquipRulesLog.Fail(kEquipProc, rs->Text(QStringLiteral("tblName")), QStringLiteral("凭证的表不是设备记录表"));
   QVariantList ids;

@@ -98,6 +98,13 @@ PayrollImport ImportPayrollRows(core::DbTool& db, qint64 setId, qint64 periodId,
       out.notInPeriod << who;
       continue;
     }
+    const qint64 rowId = row->Int(QStringLiteral("ID"));
+    // A name two employees share cannot say whose amounts these are.
+    row->MoveNext();
+    if (!row->Eof()) {
+      if (!out.ambiguous.contains(who)) out.ambiguous << who;
+      continue;
+    }
     QStringList sets;
     QVariantList values;
     for (const auto& [fileColumn, column] : taken)
@@ -106,7 +113,7 @@ PayrollImport ImportPayrollRows(core::DbTool& db, qint64 setId, qint64 periodId,
         values << QVariant::fromValue(*v);
       }
     if (sets.isEmpty()) continue;
-    values << row->Int(QStringLiteral("ID"));
+    values << rowId;
     if (!db.Execute(QStringLiteral("Update GZ_GZDetail Set %1 Where ID = ?").arg(sets.join(QStringLiteral(", "))), values)) {
       kPayrollImportLog.Error(QStringLiteral("ProcImport"), db.LastSql(), db.LastError());
       return Refused(QStringLiteral("导入失败：") + db.LastError());
@@ -123,6 +130,8 @@ QString PayrollImportMessage(const PayrollImport& r) {
   QString text = QStringLiteral("成功导入") + QString::number(r.imported) + QStringLiteral("条记录！");
   if (!r.notInPeriod.isEmpty())
     text += QStringLiteral("\n以下员工不在本月工资中，没有导入：") + r.notInPeriod.join(QStringLiteral("，"));
+  if (!r.ambiguous.isEmpty())
+    text += QStringLiteral("\n以下姓名有重名员工，请按工号导入，没有导入：") + r.ambiguous.join(QStringLiteral("，"));
   return text;
 }
 

@@ -22,6 +22,7 @@ struct PayrollImport {
   QString error;          // why nothing was written
   int imported = 0;       // employees whose row took the amounts
   QStringList notInPeriod;  // employees of the file without a row in the period (or unknown)
+  QStringList ambiguous;    // names the file gives that several employees of the period share
   QStringList items;        // the item columns taken, as the file names them
 };
 

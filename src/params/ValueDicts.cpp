@@ -116,7 +116,13 @@ void InitMemGrade() {
 void InitMemGrade(core::DbTool& db) {
   LoadKeyedItems(db, QStringLiteral("Select * From Mem_Grade Order By Data Desc "), QStringLiteral("Data"),
                  QStringLiteral("InitMemGrade"), gMemGradeDict,
-                 [](const core::Recordset& rs) { return NumberOf(rs.Field(QStringLiteral("Agio"))).toString(); });
+                 [](const core::Recordset& rs) {
+                   // A grade without a discount rate charges full price, as
+                   // choosing it on the member's form does.
+                   const QVariant agio = rs.Field(QStringLiteral("Agio"));
+                   if (agio.isNull() || agio.toString().trimmed().isEmpty()) return QStringLiteral("1");
+                   return NumberOf(agio).toString();
+                 });
 }
 
 bool UpdateMemberGrade(qint64 memberID, core::Decimal amount) {

@@ -418,6 +418,36 @@ bool RecordEditor::IsValidSave(EntryForm& form) {
   return IsValidContractMoney(form);
 }
 
+bool RecordEditor::HasGroups() const {
+  // With no group made yet there is none to choose: the record goes in
+  // ungrouped, as the list's top node shows it.
+  if (!core::DbTool::IsValidIdentifier(type_.tableGroup)) return true;
+  const core::RecordsetPtr rs =
+      session_.db().OpenRecordset(QStringLiteral("Select Count(*) As N From ") + type_.tableGroup);
+  return !rs || rs->Eof() || rs->Int(QStringLiteral("N")) > 0;
+}
+
+bool RecordEditor::IsFreeCardNumber(EntryForm& form) {
+  // A card number pays for one member only: his payments are found by it.
+  if (type_.tableName.compare(QLatin1String("Member"), Qt::CaseInsensitive) != 0 || !form.Has(QStringLiteral("Code")))
+    return true;
+  const QString code = form.Text(QStringLiteral("Code"));
+  if (code.trimmed().isEmpty()) return true;
+  core::DbTool& db = session_.db();
+  const core::RecordsetPtr holder = db.OpenRecordset(QStringLiteral("Select Name From Member Where Code=? And ID<>?"),
+                                                     {code, Adding() ? qint64(0) : mlngID});
+  if (!holder) {
+    kEditorLog.Error(QStringLiteral("SaveData"), QStringLiteral("Member"), db.LastError());
+    platform::Warn(QStringLiteral("保存失败：") + db.LastError());
+    return false;
+  }
+  if (holder->Eof()) return true;
+  platform::Warn(QStringLiteral("卡号[") + code + QStringLiteral("]已被会员[") + holder->Text(QStringLiteral("Name")) +
+                 QStringLiteral("]使用，不能保存！"));
+  form.Focus(QStringLiteral("Code"));
+  return false;
+}
+
 bool RecordEditor::IsValidContractMoney(EntryForm& form) {
   const QString table = type_.tableName.toUpper();
   const auto number = [&](const char* field) { return core::Decimal::LeadingNumber(form.Text(QString::fromLatin1(field))); };
@@ -473,12 +503,13 @@ bool RecordEditor::SaveData(EntryForm& form, bool hide) {
     platform::Warn(QStringLiteral("两次密码输入不一致！"));
     return false;
   }
-  if (form.Has(QStringLiteral("GroupID")) && !form.IsChosen(QStringLiteral("GroupID"))) {
+  if (form.Has(QStringLiteral("GroupID")) && !form.IsChosen(QStringLiteral("GroupID")) && HasGroups()) {
     platform::Warn(QStringLiteral("请选定分组！"));
     form.Focus(QStringLiteral("GroupID"));
     return false;
   }
   if (!IsValidSave(form)) return false;
+  if (!IsFreeCardNumber(form)) return false;
   if (Adding() && form.Has(QStringLiteral("Code"))) {
     const QString code = form.Text(QStringLiteral("Code"));
     if (core::mdlSystem::IsExistRs(session_.db(), type_.tableName, code, QStringLiteral("Code")) &&

@@ -247,6 +247,10 @@ class RecordEditor {
   // A receipt above its plan is asked; a payment beyond the contract's total
   // is refused.
   bool IsValidContractMoney(EntryForm& form);
+  // A member's card number that another member holds is refused, naming him.
+  bool IsFreeCardNumber(EntryForm& form);
+  // Whether the record type's group table holds any group to choose.
+  bool HasGroups() const;
   bool Write(EntryForm& form, QString& error);
   // The spare-parts requisition of a repair just saved.
   void BuildRequisition(EntryForm& form);

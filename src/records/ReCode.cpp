@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include "bills/mdlJxcMember.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -122,6 +123,17 @@ ReCodeResult ReCode(core::DbTool& db, const QString& table, const QList<ReCodeRo
   for (const ReCodeChange& c : changes) {
     if (!db.Execute(sql, {c.newCode, c.id})) {
       out.reason = QStringLiteral("编码[") + c.newCode + QStringLiteral("]保存失败，没有记录被重新编码：") + db.LastError();
+      tx.Rollback();
+      kLog.Error(QStringLiteral("ObjectReCode"), table, out.reason);
+      return out;
+    }
+  }
+  // Members' front-desk rows name them by their card numbers.
+  if (table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0 && out.column == QLatin1String("Code")) {
+    QList<bills::mdlJxc::MemberCodeChange> cards;
+    for (const ReCodeChange& c : changes) cards << bills::mdlJxc::MemberCodeChange{c.id, c.oldCode, c.newCode};
+    if (!bills::mdlJxc::CarryMemberCodes(db, cards)) {
+      out.reason = QStringLiteral("会员的消费记录未能随新卡号转移，没有记录被重新编码：") + db.LastError();
       tx.Rollback();
       kLog.Error(QStringLiteral("ObjectReCode"), table, out.reason);
       return out;

@@ -116,19 +116,23 @@ bool DeleteRelated(core::DbTool& db, const DeleteRequest& rq, const DeletePlan& 
 // Records per statement of the deletes made for many records at once.
 constexpr int kDeleteChunk = 400;
 
-// The approval steps of the deleted records, a chunk of records per
+// The approval rows of the deleted records: their steps, their rows in the
+// approvers' work list and their review rows; a chunk of records per
 // statement; the first record of a chunk that failed in `failedAt`.
 bool DeleteApprovalSteps(core::DbTool& db, const DeleteRequest& rq, const QList<RecordRow>& deleted, qsizetype& failedAt) {
+  static const char* const kApprovalRows[] = {"Delete From OA_AuthStep Where DBID = ? And ObjID In (%1)",
+                                              "Delete From OA_FlowAuthList Where DBID = ? And ObjID In (%1)",
+                                              "Delete From HT_Auth Where OrderType = ? And OrderID In (%1)"};
   for (qsizetype from = 0; from < deleted.size(); from += kDeleteChunk) {
     const qsizetype n = std::min<qsizetype>(kDeleteChunk, deleted.size() - from);
     QVariantList values{rq.gridType};
     for (qsizetype i = from; i < from + n; ++i) values << deleted[i].id;
     const QStringList marks(n, QStringLiteral("?"));
-    if (!db.Execute(QStringLiteral("Delete From OA_AuthStep Where DBID = ? And ObjID In (%1)").arg(marks.join(QLatin1Char(','))),
-                    values)) {
-      failedAt = from;
-      return false;
-    }
+    for (const char* sql : kApprovalRows)
+      if (!db.Execute(QString::fromLatin1(sql).arg(marks.join(QLatin1Char(','))), values)) {
+        failedAt = from;
+        return false;
+      }
   }
   return true;
 }

@@ -189,8 +189,16 @@ void TestListActions::doubleClick_data() {
                                            << "@AuthPass" << int(K::None) << 0 << 0 << false;
   QTest::newRow("batch list: lock column") << false << false << "" << 4213 << 1431 << 1 << 0 << 1 << 0 << "李"
                                            << "@IsLock" << int(K::None) << 0 << 0 << false;
-  QTest::newRow("approval list approves and reloads") << false << false << "" << 4213 << 1431 << 1 << 0 << 1 << 0
-                                                      << "李" << "Name" << int(K::Record) << 5 << 1431 << true;
+  // The work list used to open its own rows, which have no entry form.
+  QTest::newRow("approval list approves the named record and reloads")
+      << false << false << "" << 4213 << 1431 << 1 << 0 << 1 << 0 << "李" << "Name" << int(K::CombinedApprove) << 5
+      << 1431 << true;
+  QTest::newRow("list of my submissions opens the named record")
+      << false << false << "" << 4213 << 1434 << 0 << 0 << 1 << 0 << "李" << "Name" << int(K::CombinedApprove) << 3
+      << 1434 << false;
+  QTest::newRow("other approval-state list opens its own record")
+      << false << false << "" << 3001 << 1431 << 1 << 0 << 1 << 0 << "李" << "Name" << int(K::Record) << 5 << 1431
+      << true;
   QTest::newRow("combined approval list") << false << false << "" << 4213 << 1431 << 1 << 1 << 0 << 0 << "李"
                                           << "Name" << int(K::CombinedApprove) << 5 << 1431 << false;
   QTest::newRow("combined view list") << false << false << "" << 4213 << 1435 << 0 << 0 << 0 << 1 << "Admin"
@@ -221,6 +229,8 @@ void TestListActions::doubleClick() {
   c.authBatch = authBatch;
   QFETCH(int, browState);
   c.browState = browState;
+  // Record type 4213 is the approval work list.
+  if (gridType == 4213) c.tableName = QStringLiteral("OA_FlowAuthList");
   const doclist::OpenAction a = doclist::DblClickAction(c, user, column, false);
   QTEST(int(a.kind), "kind");
   if (a.kind == doclist::OpenKind::None || a.kind == doclist::OpenKind::Pick) return;

@@ -37,7 +37,8 @@ void TestAfterSave::labelRows_data() {
   QTest::newRow("second label of a row") << "HT_FKB" << 10;
   QTest::newRow("contracts") << "htb" << 3;
   QTest::newRow("asset changes") << "Equip_ZCJJ" << 42;
-  QTest::newRow("goods, the last row") << "Pub_CJB" << 43;
+  QTest::newRow("goods") << "Pub_CJB" << 43;
+  QTest::newRow("members, the last row") << "Member" << 44;
   QTest::newRow("no rule") << "Pub_Customer" << -1;
   QTest::newRow("a label's prefix is no label") << "MEM" << -1;
 }
@@ -45,7 +46,7 @@ void TestAfterSave::labelRows_data() {
 void TestAfterSave::labelRows() {
   QFETCH(QString, table);
   QFETCH(int, row);
-  QCOMPARE(fieldrules::AfterSaveLabels().size(), 44);
+  QCOMPARE(fieldrules::AfterSaveLabels().size(), 45);
   QCOMPARE(fieldrules::AfterSaveRow(table), row);
 }
 

@@ -171,6 +171,10 @@ void TestEquipRules::voucherMarksOnlyAssetRecordsByBoundIds() {
   QVERIFY(b.insert("Equip_LSM", {{"ID", 3}, {"tblName", "Sys_Users"}, {"ObjIDList", "1"}}));
   QVERIFY(!AssetRule(b, "EQUIP_LSM", 0, 3, QString()));
   QCOMPARE(b.count("Select Count(*) From Equip_ZCIO Where CWFlag=1"), 0);
+  // A voucher entered by hand has no source table: nothing to mark.
+  QVERIFY(b.insert("Equip_LSM", {{"ID", 4}, {"tblName", ""}, {"ObjIDList", ""}}));
+  QVERIFY(AssetRule(b, "EQUIP_LSM", 0, 4, QString()));
+  QCOMPARE(b.count("Select Count(*) From Equip_ZCIO Where CWFlag=1"), 0);
 }
 
 void TestEquipRules::handOverWithAnEmptyOldNameChangesNothing() {

@@ -217,17 +217,25 @@ void TestPayroll::importFillsThePeriodsAmounts_data() {
   QTest::addColumn<int>("engine");
   QTest::addColumn<QVariantList>("header");
   QTest::addColumn<bool>("closed");
+  QTest::addColumn<bool>("twins");      // a second 张三 works in the month
   QTest::addColumn<QString>("result");  // the message, then E1's JBGZ and GWGZ
   const QVariantList byCode{QStringLiteral("工号"), QStringLiteral("基本工资"), QStringLiteral("GWGZ"), QStringLiteral("备注")};
   const QVariantList byName{QStringLiteral("姓名"), QStringLiteral("基本工资"), QStringLiteral("岗位工资")};
   for (int engine : {0, 1}) {
     const QByteArray e = engine ? "pg/" : "sqlite/";
-    QTest::newRow(e + "by code") << engine << byCode << false
+    QTest::newRow(e + "by code") << engine << byCode << false << false
                                  << QStringLiteral("成功导入2条记录！\n以下员工不在本月工资中，没有导入：E7|3000|450");
-    QTest::newRow(e + "by name") << engine << byName << false
+    QTest::newRow(e + "by name") << engine << byName << false << false
                                  << QStringLiteral("成功导入2条记录！\n以下员工不在本月工资中，没有导入：王五|3000|450");
-    QTest::newRow(e + "closed month") << engine << byCode << true << QStringLiteral("该月已经结账，不能导入！|0|0");
-    QTest::newRow(e + "no employee column") << engine << QVariantList{QStringLiteral("基本工资")} << false
+    // Both 张三 rows used to get the one file row, counted twice.
+    QTest::newRow(e + "by name, two of one name")
+        << engine << byName << false << true
+        << QStringLiteral("成功导入1条记录！\n以下员工不在本月工资中，没有导入：王五\n"
+                          "以下姓名有重名员工，请按工号导入，没有导入：张三|0|0");
+    QTest::newRow(e + "by code, two of one name") << engine << byCode << false << true
+                                                  << QStringLiteral("成功导入2条记录！\n以下员工不在本月工资中，没有导入：E7|3000|450");
+    QTest::newRow(e + "closed month") << engine << byCode << true << false << QStringLiteral("该月已经结账，不能导入！|0|0");
+    QTest::newRow(e + "no employee column") << engine << QVariantList{QStringLiteral("基本工资")} << false << false
                                             << QStringLiteral("文件中找不到工号或姓名列！|0|0");
   }
 }
@@ -239,6 +247,7 @@ void TestPayroll::importFillsThePeriodsAmounts() {
   MODULES_DB_OPEN(b);
   QFETCH(QVariantList, header);
   QFETCH(bool, closed);
+  QFETCH(bool, twins);
   QFETCH(QString, result);
   QVERIFY2(FillPayrollSet(b), qPrintable(b.error()));
   QVERIFY(b.insert("GZ_ZTDetail", {{"ID", 1}, {"ObjID", 1}, {"TypeF", 0}, {"Name", "基本工资"}, {"FieldName", "JBGZ"}}));
@@ -249,6 +258,10 @@ void TestPayroll::importFillsThePeriodsAmounts() {
                                {"IsJZ", closed ? 1 : 0}}));
   QVERIFY(b.insert("GZ_GZDetail", {{"ID", 201}, {"ObjID", 20}, {"EmpID", 1}, {"JBGZ", 0}, {"GWGZ", 0}}));
   QVERIFY(b.insert("GZ_GZDetail", {{"ID", 202}, {"ObjID", 20}, {"EmpID", 2}, {"JBGZ", 0}, {"GWGZ", 0}}));
+  if (twins) {
+    QVERIFY(b.insert("RS_Employee", {{"ID", 4}, {"Code", "E4"}, {"Name", "张三"}}));
+    QVERIFY(b.insert("GZ_GZDetail", {{"ID", 204}, {"ObjID", 20}, {"EmpID", 4}, {"JBGZ", 0}, {"GWGZ", 0}}));
+  }
   const bool code = header.first().toString() == QStringLiteral("工号");
   transfer::Sheet rows;
   rows.rows.push_back(header);
@@ -263,6 +276,7 @@ void TestPayroll::importFillsThePeriodsAmounts() {
   // An empty cell keeps the amount; the working column was not taken.
   QVERIFY(b.scalar("Select Sum From GZ_GZDetail Where ID = 201").isNull());
   if (done.ok) QCOMPARE(b.dec("Select GWGZ From GZ_GZDetail Where ID = 202"), Decimal(0));
+  if (twins) QCOMPARE(b.dec("Select JBGZ From GZ_GZDetail Where ID = 204"), Decimal(0));
 }
 
 TV_TEST_GUILESS_MAIN(TestPayroll)

@@ -55,8 +55,10 @@ class TestSaveData : public QObject {
   void memberCardPassword();
   void refusalsWriteNothing_data();
   void refusalsWriteNothing();
-  void duplicateCodeAsked_data() { testsupport::AddEngineRows(); }
-  void duplicateCodeAsked();
+  void duplicateMemberCodeRefused_data() { testsupport::AddEngineRows(); }
+  void firstMemberNeedsNoGroupBeforeAnyIsMade_data() { testsupport::AddEngineRows(); }
+  void firstMemberNeedsNoGroupBeforeAnyIsMade();
+  void duplicateMemberCodeRefused();
   void duplicateValuesBound_data() { testsupport::AddEngineRows(); }
   void duplicateValuesBound();
   void topUpUpdatesTotals_data() { testsupport::AddEngineRows(); }
@@ -125,6 +127,7 @@ void TestSaveData::refusalsWriteNothing() {
   QFETCH(QString, message);
   EDITOR_OPEN(b);
   testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.insert("Mem_Group", {{"ID", 1}, {"Code", "01"}, {"Name", "普通客户"}, {"OrderNo", 1}}));
   MapForm f(kMemberFields);
   RecordEditor e(b.session(), TypeOf(b, 3001), recordeditor::kModeAdd, 0, 0, AllowAll());
   QVERIFY(e.Load(f));
@@ -137,7 +140,23 @@ void TestSaveData::refusalsWriteNothing() {
   QCOMPARE(b.count("Select Count(*) From Member"), 0);
 }
 
-void TestSaveData::duplicateCodeAsked() {
+// With no member group made yet the first member could not be saved: the
+// form asked for a group the list did not have.
+void TestSaveData::firstMemberNeedsNoGroupBeforeAnyIsMade() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  MapForm f(kMemberFields);
+  RecordEditor e(b.session(), TypeOf(b, 3001), recordeditor::kModeAdd, 0, 0, AllowAll());
+  QVERIFY(e.Load(f));
+  FillMember(f, "880017", "7351", "7351");
+  f.SetText("GroupID", "");
+  QVERIFY2(e.SaveData(f, true), qPrintable(prompter.lastMessage()));
+  QCOMPARE(b.count("Select Count(*) From Member Where Code='880017'"), 1);
+}
+
+// A second member on a card number is refused, naming the holder; the add
+// used to ask and, answered yes, put two members on one card.
+void TestSaveData::duplicateMemberCodeRefused() {
   EDITOR_OPEN(b);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(b.insert("Member", {{"ID", 1}, {"Code", "880017"}, {"Name", "甲"}}));
@@ -145,13 +164,10 @@ void TestSaveData::duplicateCodeAsked() {
   RecordEditor e(b.session(), TypeOf(b, 3001), recordeditor::kModeAdd, 0, 0, AllowAll());
   QVERIFY(e.Load(f));
   FillMember(f, "880017", "", "");
-  prompter.answerMessage(platform::No);
-  QVERIFY(!e.SaveData(f, true));
-  QCOMPARE(prompter.lastMessage(), QStringLiteral("编码[880017]已存在，是否继续增加？"));
-  QCOMPARE(b.count("Select Count(*) From Member"), 1);
   prompter.answerMessage(platform::Yes);
-  QVERIFY(e.SaveData(f, true));
-  QCOMPARE(b.count("Select Count(*) From Member Where Code='880017'"), 2);
+  QVERIFY(!e.SaveData(f, true));
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("卡号[880017]已被会员[甲]使用，不能保存！")});
+  QCOMPARE(b.count("Select Count(*) From Member"), 1);
 }
 
 void TestSaveData::duplicateValuesBound() {

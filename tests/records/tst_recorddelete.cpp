@@ -34,6 +34,13 @@ bool MakeDeleteBooks(recordstest::RecordsDb& b) {
     for (int dbid : {kDelGridType, kDelGridType, 1})
       if (!b.insert("TRel", {{"ID", ++n}, {"ObjID", id}, {"DBID", dbid}})) return false;
     if (!b.insert("OA_AuthStep", {{"ID", ++n}, {"DBID", kDelGridType}, {"ObjID", id}, {"AuthMan", "李四"}})) return false;
+    // The record in the approvers' work list and its review row; a record of
+    // another kind with the same ID has its own.
+    for (int dbid : {kDelGridType, 1}) {
+      if (!b.insert("OA_FlowAuthList", {{"ID", ++n}, {"DBID", dbid}, {"ObjID", id}, {"FlowID", 1}, {"NextAuthMan", "李四,"}}))
+        return false;
+      if (!b.insert("HT_Auth", {{"ID", ++n}, {"OrderType", dbid}, {"OrderID", id}, {"FlowState", "等待办理"}})) return false;
+    }
     if (!b.insert("TTab", {{"ID", ++n}, {"ObjID", id}})) return false;
     for (int k = 0; k < 2; ++k)
       if (!b.insert("TDet", {{"ID", ++n}, {"PID", id}, {"BillCode", code}})) return false;
@@ -97,6 +104,12 @@ void TestRecordDelete::deletesRecordsWithTheirDependents() {
   QCOMPARE(b.count("Select Count(*) From TRel Where ObjID < 4"), 3);
   QCOMPARE(b.count("Select Count(*) From TRel Where ObjID < 4 And DBID = 1"), 3);
   QCOMPARE(b.count("Select Count(*) From OA_AuthStep Where ObjID < 4"), 0);
+  // The deleted records left the approvers' lists and their review rows used
+  // to stay, failing every batch pass over them.
+  QCOMPARE(b.count("Select Count(*) From OA_FlowAuthList Where ObjID < 4 And DBID = ?", {kDelGridType}), 0);
+  QCOMPARE(b.count("Select Count(*) From HT_Auth Where OrderID < 4 And OrderType = ?", {kDelGridType}), 0);
+  QCOMPARE(b.count("Select Count(*) From OA_FlowAuthList Where ObjID = 4 Or DBID = 1"), 5);
+  QCOMPARE(b.count("Select Count(*) From HT_Auth Where OrderID = 4 Or OrderType = 1"), 5);
   QCOMPARE(b.count("Select Count(*) From TTab Where ObjID < 4"), 0);
   QCOMPARE(b.count("Select Count(*) From TDet Where PID < 4"), 0);
   QCOMPARE(b.count("Select Count(*) From TDet Where PID = 4"), 2);

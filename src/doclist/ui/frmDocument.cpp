@@ -1022,6 +1022,7 @@ void frmDocument::OpenCurrentRecord(const QString& columnKey, bool outsideColumn
       q.parent = this;
       if (q.table.isEmpty()) return;
       records::ObjectAddEdit(*session_, q);
+      if (a.reload) LoadMainGrid({});
       return;
     }
   }

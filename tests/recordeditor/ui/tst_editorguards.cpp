@@ -86,6 +86,8 @@ class TestEditorGuards : public QObject {
   void objectPickerSetsTheRecordsAsset_data() { testsupport::AddEngineRows(); }
   void objectPickerSetsTheRecordsAsset();
   void windowKeepsItsPlaceAndCodeCheckPerType();
+  void voucherAddedByHandIsSaved_data() { testsupport::AddEngineRows(); }
+  void voucherAddedByHandIsSaved();
 };
 
 // Closing with changes asked to save, cleared the change mark first and
@@ -447,6 +449,23 @@ void TestEditorGuards::windowKeepsItsPlaceAndCodeCheckPerType() {
   core::mdlReg::WriteAppSetting(checkKey, 1);
   core::mdlReg::gRegSettingKey = programKey;
   QVERIFY(kept);
+}
+
+// A voucher added by hand in the voucher list (5104) names no source
+// records; its after-save rule refused it for that, so it could never be saved.
+void TestEditorGuards::voucherAddedByHandIsSaved() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  const auto type = recordeditor::LoadRecordType(b.sys(), 5104);
+  QVERIFY(type);
+  dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, 0, 0, nullptr, editortest::AllRights());
+  QVERIFY(d.Load());
+  fields::ControlItem* remark = d.Items().GetItem(QStringLiteral("Remark"));
+  QVERIFY(remark);
+  remark->SetText(QStringLiteral("手工凭证"));
+  QVERIFY2(d.SaveData(true), qPrintable(prompter.lastMessage()));
+  QCOMPARE(b.count("Select Count(*) From Equip_LSM Where Remark=?", {QStringLiteral("手工凭证")}), 1);
+  QVERIFY(prompter.messageTexts().isEmpty());
 }
 
 TV_TEST_MAIN(TestEditorGuards)

@@ -14,6 +14,7 @@
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
+#include "fields/ui/mdlControlCombo.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "recordeditor/helpers/EditorShot.h"
 #include "recordeditor/ui/dlgInputEx.h"
@@ -39,6 +40,10 @@ class TestMemberEditor : public QObject {
   void topUp();
   void passwordWithBlanksWorksAtCheckout_data() { testsupport::AddEngineRows(); }
   void passwordWithBlanksWorksAtCheckout();
+  void gradeWithoutRateChargesFullPrice_data() { testsupport::AddEngineRows(); }
+  void gradeWithoutRateChargesFullPrice();
+  void cardNumberOfAnotherMemberIsRefused_data() { testsupport::AddEngineRows(); }
+  void cardNumberOfAnotherMemberIsRefused();
 };
 
 void TestMemberEditor::newMemberCard() {
@@ -150,6 +155,78 @@ void TestMemberEditor::passwordWithBlanksWorksAtCheckout() {
   QVERIFY(id > 0);
   QCOMPARE(doclist::CheckMemberPassword(b.db(), id, QStringLiteral(" 7351 "), 0), doclist::CardPassword::Passed);
   QCOMPARE(doclist::CheckMemberPassword(b.db(), id, QStringLiteral("7351"), 0), doclist::CardPassword::Wrong);
+}
+
+// A grade without a rate gave the member the rate 1 when chosen on his form
+// but 0 (everything free) when his points raised him into it after a top-up.
+void TestMemberEditor::gradeWithoutRateChargesFullPrice() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.insert("Mem_Group", {{"ID", 1}, {"Code", "01"}, {"Name", "普通客户"}, {"OrderNo", 1}}));
+  QVERIFY(b.setGrades({{"普通会员", "0", "0.95"}, {"钻石会员", "100", ""}}));
+  const auto form = recordeditor::LoadRecordType(b.sys(), 3001);
+  const auto topUp = recordeditor::LoadRecordType(b.sys(), 3002);
+  QVERIFY(form && topUp);
+  {
+    dlgInputEx d(b.session(), *form, recordeditor::kModeAdd, 1, 0, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    Field(d, "Code")->SetText("880019");
+    Field(d, "Name")->SetText("钱七");
+    Field(d, "MemCardType")->SetText("折扣卡");
+    fields::ControlItem* grade = Field(d, "MemGrade");
+    fields::mdlControl::CtrlItems_GotFocus(d.Items(), grade, 3001);
+    const int index = grade->cmbBox->findText(QStringLiteral("钻石会员"));
+    QVERIFY(index >= 0);
+    grade->cmbBox->setCurrentIndex(index);
+    fieldrules::ui::CtrlItems_Click(d.Items(), *grade);
+    QCOMPARE(Field(d, "YHAgio")->Text(), QStringLiteral("1"));
+    QVERIFY2(d.SaveData(true), qPrintable(prompter.lastMessage()));
+  }
+  const qint64 id = b.scalar("Select ID From Member Where Code='880019'").toLongLong();
+  QVERIFY(id > 0);
+  QCOMPARE(b.scalar("Select YHAgio From Member Where ID=?", {id}).toDouble(), 1.0);
+  // The first grade, then the grade without a rate by the points of top-ups.
+  for (const auto& [points, grade, agio] : {std::tuple{"50", "普通会员", 0.95}, std::tuple{"100", "钻石会员", 1.0}}) {
+    dlgInputEx d(b.session(), *topUp, recordeditor::kModeAdd, id, 0, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    Field(d, "JFValue")->SetText("100");
+    Field(d, "JF")->SetText(QString::fromLatin1(points));
+    Field(d, "SKMode")->SetText("现金");
+    QVERIFY(d.SaveData(true));
+    QCOMPARE(b.scalar("Select MemGrade From Member Where ID=?", {id}).toString(), QString::fromUtf8(grade));
+    QCOMPARE(b.scalar("Select YHAgio From Member Where ID=?", {id}).toDouble(), agio);
+  }
+  QVERIFY(prompter.asked().isEmpty());
+}
+
+// Nothing kept two members from one card number; both were then charged by
+// its payments. Adding, editing and changing the card are all refused.
+void TestMemberEditor::cardNumberOfAnotherMemberIsRefused() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.insert("Mem_Group", {{"ID", 1}, {"Code", "01"}, {"Name", "普通客户"}, {"OrderNo", 1}}));
+  QVERIFY(b.insert("Member", {{"ID", 5}, {"GroupID", 1}, {"Code", "880017"}, {"Name", "王五"}}));
+  QVERIFY(b.insert("Member", {{"ID", 6}, {"GroupID", 1}, {"Code", "880018"}, {"Name", "赵六"}}));
+  const QString refusal = QStringLiteral("卡号[880017]已被会员[王五]使用，不能保存！");
+  for (const int typeId : {3001, 3008}) {
+    const auto type = recordeditor::LoadRecordType(b.sys(), typeId);
+    QVERIFY(type);
+    for (const int mode : {recordeditor::kModeAdd, recordeditor::kModeModify}) {
+      if (typeId == 3008 && mode == recordeditor::kModeAdd) continue;
+      dlgInputEx d(b.session(), *type, mode, 1, mode == recordeditor::kModeAdd ? 0 : 6, nullptr, editortest::AllRights());
+      QVERIFY(d.Load());
+      if (mode == recordeditor::kModeAdd) Field(d, "Name")->SetText("孙八");
+      Field(d, "MemCardType")->SetText("折扣卡");
+      Field(d, "Code")->SetText("880017");
+      QVERIFY(!d.SaveData(true));
+      QCOMPARE(prompter.lastMessage(), refusal);
+      // The member's own number is his to keep.
+      Field(d, "Code")->SetText(mode == recordeditor::kModeAdd ? "880020" : "880018");
+      QVERIFY(d.SaveData(true));
+    }
+  }
+  QCOMPARE(b.count("Select Count(*) From Member Where Code='880017'"), 1);
+  QCOMPARE(b.count("Select Count(*) From Member Where Code='880018'"), 1);
 }
 
 TV_TEST_MAIN(TestMemberEditor)

@@ -1,11 +1,14 @@
 // An approval flow defined in the program and used: the tools menu's
 // 流程设置 opens the flows and their steps, where the administrator types a
 // flow of two steps; the maker submits a record of a kind under approval,
-// the first step's approver passes it on and the second one finishes it.
+// the first step's approver passes it on and the second one finishes it,
+// each from his own 待我审批, whose rows open the record they name.
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -15,12 +18,14 @@
 #include "core/DbGlobals.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/ui/dlgTypeSetEx.h"
+#include "doclist/ui/frmDocument.h"
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "recordeditor/ui/dlgInputEx.h"
 #include "records/RecordEditor.h"
+#include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -101,28 +106,59 @@ records::AddEditRequest ExpenseRequest(records::EditMode mode, qint64 record) {
   return r;
 }
 
-// Opens the record in the approving editor and passes its step.
-bool PassAs(const QString& user, qint64 record, QString* status) {
+// The approval work list 待我审批 of the logged-in user.
+doclist::frmDocument* WorkList() {
+  shell::mdlNav::WinCmdMsg(1431, QString(), QString());
+  QApplication::processEvents();
+  doclist::frmDocument* found = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* l = qobject_cast<doclist::frmDocument*>(w);
+        l && l->isVisible() && l->GetTableName().compare(QStringLiteral("OA_FlowAuthList"), Qt::CaseInsensitive) == 0)
+      found = l;
+  return found;
+}
+
+// The approver double-clicks the record's row of his 待我审批 and passes
+// its step in the record's own editor. False when the row is not in his
+// list (`listed` false) or the decision was refused.
+bool PassAs(const QString& user, const QString& code, QString* status, bool* listed) {
+  *listed = false;
   if (!SwitchUser(user)) return false;
+  doclist::frmDocument* list = WorkList();
+  if (!list) return false;
+  grid::FlexGrid& g = *list->GetActiveGrid();
+  const int codeCol = g.ColIndex(QStringLiteral("Code"));
+  int row = -1;
+  for (int r = g.FixedRows(); codeCol >= 0 && r < g.Rows(); ++r)
+    if (g.TextMatrix(r, codeCol) == code) row = r;
   bool decided = false;
-  core::Modal::ScopedHandler answer([&](QDialog& d) {
-    auto* editor = qobject_cast<recordeditor::ui::dlgInputEx*>(&d);
-    if (!editor) return;
-    auto* result = editor->findChild<QComboBox*>(QStringLiteral("cmbAuthResult"));
-    const int pass = result ? result->findText(QStringLiteral("通过")) : -1;
-    if (pass < 0) {
-      editor->reject();
-      return;
-    }
-    result->setCurrentIndex(pass);
-    editor->findChild<QPushButton*>(QStringLiteral("BatchSubmit"))->click();
-    decided = d.result() == QDialog::Accepted;
-    // A refused decision leaves the editor open: the user closes it.
-    if (!decided) editor->reject();
-  });
-  records::ObjectAddEdit(*app::CurrentSession(), ExpenseRequest(records::EditMode::Approve, record));
-  *status = ShellFixture::scalar(QStringLiteral("Select AuthStatus From TR_Expense Where ID=?"), {record}).toString();
-  return decided;
+  QString opened;
+  if (row > 0) {
+    *listed = true;
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* editor = qobject_cast<recordeditor::ui::dlgInputEx*>(&d);
+      if (!editor) return;
+      // The record itself, in its own record type and in the deciding mode.
+      opened = editor->Items().GetItem(QStringLiteral("Code"))->Text();
+      auto* result = editor->findChild<QComboBox*>(QStringLiteral("cmbAuthResult"));
+      const int pass = result ? result->findText(QStringLiteral("通过")) : -1;
+      if (pass < 0) {
+        editor->reject();
+        return;
+      }
+      result->setCurrentIndex(pass);
+      editor->findChild<QPushButton*>(QStringLiteral("BatchSubmit"))->click();
+      decided = d.result() == QDialog::Accepted;
+      // A refused decision leaves the editor open: the user closes it.
+      if (!decided) editor->reject();
+    });
+    testsupport::DoubleClickCell(g, row, codeCol);
+    QApplication::processEvents();
+  }
+  for (QMdiSubWindow* sub : shell::frmMain::Instance()->Workspace()->subWindowList()) sub->close();
+  QApplication::processEvents();
+  *status = ShellFixture::scalar(QStringLiteral("Select AuthStatus From TR_Expense Where Code=?"), {code}).toString();
+  return decided && opened == code;
 }
 
 }  // namespace
@@ -195,15 +231,20 @@ void TestFlowRoad::flowOfTwoStepsDefinedInTheProgram() {
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select NextAuthMan From TR_Expense Where ID=?"), {record}).toString(),
            QStringLiteral("李四,"));
 
-  // The second step's approver cannot act first; the steps pass in order.
+  // The second step's approver does not see it yet; the steps pass in order,
+  // each approver deciding from his own 待我审批.
   QString status;
-  QVERIFY(!PassAs(QStringLiteral("王五"), record, &status));
+  bool listed = true;
+  QVERIFY(!PassAs(QStringLiteral("王五"), QStringLiteral("BX001"), &status, &listed));
+  QVERIFY(!listed);
   QCOMPARE(status, QStringLiteral("等待办理"));
-  QVERIFY2(PassAs(QStringLiteral("李四"), record, &status), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QVERIFY2(PassAs(QStringLiteral("李四"), QStringLiteral("BX001"), &status, &listed),
+           qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
   QCOMPARE(status, QStringLiteral("等待办理"));
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select NextAuthMan From TR_Expense Where ID=?"), {record}).toString(),
            QStringLiteral("王五,"));
-  QVERIFY(PassAs(QStringLiteral("王五"), record, &status));
+  QVERIFY2(PassAs(QStringLiteral("王五"), QStringLiteral("BX001"), &status, &listed),
+           qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
   QCOMPARE(status, QStringLiteral("办理审结"));
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select AuthStatus From OA_FlowAuthList Where ObjID=? And DBID=?"),
                                 {record, kExpenseKind})

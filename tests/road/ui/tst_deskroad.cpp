@@ -41,6 +41,7 @@
 #include "params/ParamGlobals.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "road/helpers/RoadArtifacts.h"
+#include "road/ui/helpers/DeskWindows.h"
 #include "rooms/clsHotel.h"
 #include "reports/ui/frmReport.h"
 #include "shell/ui/frmMain.h"
@@ -68,36 +69,6 @@ double roadNumber(const QString& sql, const QVariantList& params = {}) {
 
 int roadCount(const QString& sql, const QVariantList& params = {}) {
   return ShellFixture::scalar(sql, params).toInt();
-}
-
-// The bill window the board opened (one at a time).
-dlgOrder* openBillWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* bill = qobject_cast<dlgOrder*>(w); bill && bill->isVisible()) return bill;
-  return nullptr;
-}
-
-// Makes the tile with that code current, as a click on it does.
-bool selectTile(frontdesk::frmHotel& board, const QString& code) {
-  board.LoadMainRs();
-  grid::FlexGridModel& m = *board.TileGrid(board.CurrentPage())->model();
-  for (int r = m.FixedRows(); r < m.Rows(); ++r)
-    for (int c = m.FixedCols(); c < m.Cols(); ++c)
-      if (const rooms::HotelPtr t = frontdesk::TileAt(m, r, c); t && t->Code == code) {
-        board.SelectCell(r, c);
-        return board.CurrentTile() && board.CurrentTile()->Code == code;
-      }
-  return false;
-}
-
-// A key pressed on a window while it is the active one (its shortcuts are
-// the window's own: the main window's accelerators, the bill window's F8).
-bool pressOn(QWidget& window, Qt::Key key) {
-  window.activateWindow();
-  QApplication::setActiveWindow(&window);
-  if (!QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; })) return false;
-  QTest::keyClick(&window, key);
-  return true;
 }
 
 // The report browser the main window opened.
@@ -211,16 +182,16 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   const double coconutBefore = roadNumber(barStock, {QStringLiteral("0511")});
 
   // 14:00 F4 on the free hand card A010: its bill opens.
-  QVERIFY(selectTile(*board, QStringLiteral("A010")));
-  QVERIFY(pressOn(*main, Qt::Key_F4));
-  QPointer<dlgOrder> bill = openBillWindow();
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("A010")));
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F4));
+  QPointer<dlgOrder> bill = roadtest::OpenBillWindow();
   QVERIFY(bill);
   QCOMPARE(bill->GetMsgID(), 1162);
   typeInto(*bill, QStringLiteral("customer"), QStringLiteral("赵先生"));
   bill->resize(1100, 640);
   QVERIFY(QTest::qWaitForWindowExposed(bill.data()));
   QVERIFY(shot(*bill, QStringLiteral("02-open.png")));
-  QVERIFY(pressOn(*bill, Qt::Key_F8));
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
   QTRY_VERIFY(!bill);
   const QString code = roadText(QStringLiteral("Select BillCode From YL_SP Where Code='A010' And State=1"));
   QVERIFY2(code.startsWith(QStringLiteral("SPKD")), qPrintable(prompter.lastMessage()));
@@ -233,9 +204,9 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   // 14:30 F5: a drink from the pick tree, and a head massage by the
   // technician J03, chosen in the technician picker.
   clock.set(shiftAt(14, 30));
-  QVERIFY(selectTile(*board, QStringLiteral("A010")));
-  QVERIFY(pressOn(*main, Qt::Key_F5));
-  bill = openBillWindow();
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("A010")));
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F5));
+  bill = roadtest::OpenBillWindow();
   QVERIFY(bill);
   QCOMPARE(bill->GetMsgID(), 1164);
   bill->resize(1100, 640);
@@ -274,7 +245,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   goods::ModelLineGrid lines(*bill->LineGrid()->model());
   QCOMPARE(lines.Rows() - lines.FixedRows(), 2);
   QVERIFY(shot(*bill, QStringLiteral("05-add-consumption.png")));
-  QVERIFY(pressOn(*bill, Qt::Key_F8));
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
   QTRY_VERIFY(!bill);
   QCOMPARE(roadCount(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {code}), 2);
   QCOMPARE(roadText(QStringLiteral("Select CKName From Hotel_XFMX Where BillCode=? And CLCode='0511'"), {code}),
@@ -289,9 +260,9 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   // 19:00 F7: the guest pays cash for the drink and the two clocks; the card
   // is free again, the technician idle.
   clock.set(shiftAt(19, 0));
-  QVERIFY(selectTile(*board, QStringLiteral("A010")));
-  QVERIFY(pressOn(*main, Qt::Key_F7));
-  bill = openBillWindow();
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("A010")));
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F7));
+  bill = roadtest::OpenBillWindow();
   QVERIFY(bill);
   QCOMPARE(bill->GetMsgID(), 1166);
   bill->resize(1100, 640);
@@ -303,7 +274,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   const QString givenText = QString::number(int(due.toString().toDouble() / 100 + 1) * 100);
   typeInto(*bill, QStringLiteral("bkzfmoney"), givenText);
   QVERIFY(shot(*bill, QStringLiteral("06-checkout-cash.png")));
-  QVERIFY(pressOn(*bill, Qt::Key_F8));
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
   QTRY_VERIFY(!bill);
   QCOMPARE(roadText(QStringLiteral("Select RZState From Hotel_BKKD Where BillCode=?"), {code}),
            QStringLiteral("已经离店"));
@@ -327,10 +298,10 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   const core::CardKey transport{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   reader->PutCard(0x8001, transport, {{4, QByteArray::fromHex("00000000000000000000000000008001")}});
   board->SetCurrentPage(frontdesk::kRoomPage);
-  QVERIFY(selectTile(*board, QStringLiteral("201")));
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("201")));
   const QString room = roadText(QStringLiteral("Select BillCode From Hotel Where Code='201'"));
-  QVERIFY(pressOn(*main, Qt::Key_F7));
-  bill = openBillWindow();
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F7));
+  bill = roadtest::OpenBillWindow();
   QVERIFY(bill);
   QTRY_COMPARE(bill->editor().Room()->CustomerCode, memberCode);
   auto* mode = headerBox<QComboBox>(*bill, QStringLiteral("skmode"));
@@ -340,7 +311,7 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
   bill->resize(1100, 640);
   QVERIFY(QTest::qWaitForWindowExposed(bill.data()));
   QVERIFY(shot(*bill, QStringLiteral("07-checkout-card.png")));
-  QVERIFY(pressOn(*bill, Qt::Key_F8));
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
   QTRY_VERIFY(!bill);
   const QString cardSettled = roadText(QStringLiteral("Select RelBillCode From Hotel_BKKD Where BillCode=?"), {room});
   QVERIFY2(!cardSettled.isEmpty(), qPrintable(prompter.lastMessage()));
