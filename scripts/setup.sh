@@ -6,7 +6,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config git lld
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-charts-dev libqt6opengl6-dev
-  libqt6sql6-sqlite libqt6sql6-psql libqt6svg6
+  libqt6sql6-sqlite libqt6sql6-psql libqt6svg6 qt6-translations-l10n
   libsqlite3-dev sqlite3
   postgresql postgresql-client libpq-dev libssl-dev
   libxlsxwriter-dev libpcsclite-dev pcscd

@@ -1,12 +1,15 @@
 // The platform's services for the program: the Qt dialogs as the prompt
 // service (the headless one on a run without a screen) and the print system.
 
+#include <cstdio>
+
 #include <QGuiApplication>
 
 #include "app/InstallServices.h"
 #include "platform/HeadlessPrompter.h"
 #include "platform/ui/QtPrinters.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/QtTranslation.h"
 
 namespace app {
 
@@ -25,6 +28,9 @@ void InstallPlatform() {
     platform::PromptService::setInstance(isHeadless() ? static_cast<platform::PromptService*>(&headless) : &qtPrompter);
   }
   platform::SetPrinterQuery(platform::QtPrinterQuery());
+  // Standard buttons and dialogs speak the program's language.
+  if (!platform::InstallQtTranslation())
+    std::fprintf(stderr, "tvbath: Qt's Chinese translation (qt6-translations-l10n) is missing\n");
 }
 
 }  // namespace app

@@ -3,6 +3,8 @@
 // is the modules' own, so a seam added later is checked here unchanged), and
 // the open account set has its session.
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/AccountSessions.h"
@@ -13,6 +15,7 @@
 #include "helpers/RoadFixture.h"
 #include "params/ParamGlobals.h"
 #include "platform/Profile.h"
+#include "platform/ui/QtTranslation.h"
 #include "support/FakeClock.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
@@ -24,6 +27,7 @@ class TestSeams : public QObject {
   void startUpInstallsEverySeam();
   void openedSetHasItsSession();
   void cardReaderOpensAtStartUp();
+  void standardButtonsSpeakChinese();
 };
 
 void TestSeams::startUpInstallsEverySeam() {
@@ -37,6 +41,26 @@ void TestSeams::startUpInstallsEverySeam() {
   QVERIFY(!core::seams::Declared().isEmpty());
   QCOMPARE(core::seams::Missing(), QStringList());
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+}
+
+// Qt's own buttons and dialogs used to speak English (OK / Yes / Save).
+void TestSeams::standardButtonsSpeakChinese() {
+  apptest::RoadFixture f;
+  QVERIFY(f.install());
+  testsupport::FakeClock clock;
+  testsupport::ScriptedPrompter prompter;
+  const auto r = f.run();
+  QVERIFY2(!r.ended, qPrintable(prompter.lastMessage()));
+  QVERIFY(platform::QtTranslationInstalled());
+  QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No |
+                       QDialogButtonBox::Save | QDialogButtonBox::Open);
+  const QList<QPair<QDialogButtonBox::StandardButton, QString>> expected{
+      {QDialogButtonBox::Ok, QStringLiteral("确定")}, {QDialogButtonBox::Cancel, QStringLiteral("取消")},
+      {QDialogButtonBox::Save, QStringLiteral("保存")}, {QDialogButtonBox::Open, QStringLiteral("打开")}};
+  for (const auto& [button, text] : expected) QCOMPARE(box.button(button)->text().remove('&'), text);
+  for (const auto button : {QDialogButtonBox::Yes, QDialogButtonBox::No})
+    QVERIFY2(box.button(button)->text().contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))),
+             qPrintable(box.button(button)->text()));
 }
 
 void TestSeams::openedSetHasItsSession() {

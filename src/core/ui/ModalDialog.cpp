@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
+
+#include "core/ui/mdlRegPlaces.h"
 
 namespace core::Modal {
 
@@ -13,6 +16,46 @@ Handler& current() {
   return h;
 }
 
+// A modal window blocks every other window of the program; minimised, it
+// takes the blocked main window with it (the window manager minimises the
+// group) and a desk without a task bar has no way back to either. So a
+// modal window that is minimised comes straight back.
+class StaysRestored final : public QObject {
+ public:
+  static constexpr const char* kName = "modalStaysRestored";
+  explicit StaysRestored(QDialog& dialog) : QObject(&dialog), dialog_(dialog) {
+    setObjectName(QLatin1String(kName));
+    dialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &dialog_ && event->type() == QEvent::WindowStateChange && dialog_.isMinimized())
+      // After the state change is through, not inside it.
+      QMetaObject::invokeMethod(this, [this] {
+        if (!dialog_.isMinimized()) return;
+        if (QWidget* owner = dialog_.parentWidget() ? dialog_.parentWidget()->window() : nullptr)
+          if (owner->isMinimized()) owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+        dialog_.setWindowState(dialog_.windowState() & ~Qt::WindowMinimized);
+        dialog_.show();
+        dialog_.raise();
+        dialog_.activateWindow();
+      }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QDialog& dialog_;
+};
+
+// A dialog with a stored place is kept on the screen; one without keeps
+// the centred place Qt gives it.
+void prepare(QDialog& dialog) {
+  if (!dialog.findChild<QObject*>(QLatin1String(StaysRestored::kName), Qt::FindDirectChildrenOnly))
+    new StaysRestored(dialog);
+  if (dialog.testAttribute(Qt::WA_Moved)) mdlReg::KeepOnScreen(&dialog);
+}
+
 bool headless() {
   const QString p = QGuiApplication::platformName();
   return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
@@ -20,6 +63,7 @@ bool headless() {
 }  // namespace
 
 int Exec(QDialog& dialog) {
+  prepare(dialog);
   if (const Handler h = current()) {
     dialog.setModal(true);
     dialog.show();

@@ -5,7 +5,10 @@
 
 #include "core/ui/mdlRegPlaces.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include "core/mdlReg.h"
@@ -96,7 +99,38 @@ WindowPlace GetWindowPlace(const QWidget* window) {
 void SetWindowPlace(QWidget* window, const WindowPlace& place) {
   window->move(toPixels(place.Left), toPixels(place.Top));
   window->resize(toPixels(place.Width), toPixels(place.Height));
+  // A place stored on a larger or another screen must not put the title
+  // bar out of reach.
+  KeepOnScreen(window);
   setState(window, place.State == 1 ? 0 : place.State);
+}
+
+void KeepOnScreen(QWidget* window) {
+  if (!window || !window->isWindow()) return;
+  // The frame is known once the window manager framed the window; before,
+  // a title bar and thin borders are assumed.
+  QMargins frame(window->frameGeometry().left() - window->geometry().left(),
+                 window->geometry().top() - window->frameGeometry().top(),
+                 window->frameGeometry().right() - window->geometry().right(),
+                 window->frameGeometry().bottom() - window->geometry().bottom());
+  if (frame.isNull()) {
+    const int border = 4;
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border;
+    frame = QMargins(border, title, border, border);
+  }
+  const QPoint centre = window->pos() + QPoint(window->width() / 2, window->height() / 2);
+  QScreen* screen = QGuiApplication::screenAt(centre);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry();
+  // move() and pos() place the frame's top-left corner.
+  const int frameW = qMin(window->width(), avail.width() - frame.left() - frame.right()) + frame.left() + frame.right();
+  const int frameH = qMin(window->height(), avail.height() - frame.top() - frame.bottom()) + frame.top() + frame.bottom();
+  const QSize client(frameW - frame.left() - frame.right(), frameH - frame.top() - frame.bottom());
+  if (client != window->size()) window->resize(client.expandedTo(window->minimumSize()));
+  const int x = qBound(avail.left(), window->x(), avail.left() + avail.width() - frameW);
+  const int y = qBound(avail.top(), window->y(), avail.top() + avail.height() - frameH);
+  if (QPoint(x, y) != window->pos()) window->move(x, y);
 }
 
 WindowPlace ApplyMinimumSize(WindowPlace place) {
