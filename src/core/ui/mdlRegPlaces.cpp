@@ -109,10 +109,10 @@ void KeepOnScreen(QWidget* window) {
   if (!window || !window->isWindow()) return;
   // The frame is known once the window manager framed the window; before,
   // a title bar and thin borders are assumed.
-  QMargins frame(window->frameGeometry().left() - window->geometry().left(),
-                 window->geometry().top() - window->frameGeometry().top(),
-                 window->frameGeometry().right() - window->geometry().right(),
-                 window->frameGeometry().bottom() - window->geometry().bottom());
+  const QRect inner = window->geometry();
+  const QRect outer = window->frameGeometry();
+  QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom());
   if (frame.isNull()) {
     const int border = 4;
     const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border;
@@ -123,13 +123,12 @@ void KeepOnScreen(QWidget* window) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect avail = screen->availableGeometry();
-  // move() and pos() place the frame's top-left corner.
-  const int frameW = qMin(window->width(), avail.width() - frame.left() - frame.right()) + frame.left() + frame.right();
-  const int frameH = qMin(window->height(), avail.height() - frame.top() - frame.bottom()) + frame.top() + frame.bottom();
-  const QSize client(frameW - frame.left() - frame.right(), frameH - frame.top() - frame.bottom());
-  if (client != window->size()) window->resize(client.expandedTo(window->minimumSize()));
-  const int x = qBound(avail.left(), window->x(), avail.left() + avail.width() - frameW);
-  const int y = qBound(avail.top(), window->y(), avail.top() + avail.height() - frameH);
+  // move() and pos() place the frame's top-left corner. A window larger than
+  // the screen keeps its size with its title bar and left edge on it.
+  const int frameW = window->width() + frame.left() + frame.right();
+  const int frameH = window->height() + frame.top() + frame.bottom();
+  const int x = qBound(avail.left(), window->x(), qMax(avail.left(), avail.left() + avail.width() - frameW));
+  const int y = qBound(avail.top(), window->y(), qMax(avail.top(), avail.top() + avail.height() - frameH));
   if (QPoint(x, y) != window->pos()) window->move(x, y);
 }
 

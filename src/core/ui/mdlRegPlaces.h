@@ -20,9 +20,10 @@ namespace core::mdlReg {
 QString WindowKey(const QWidget* window, const QString& suffix = {});
 WindowPlace GetWindowPlace(const QWidget* window);
 void SetWindowPlace(QWidget* window, const WindowPlace& place);
-// A top-level window is moved (and if need be shrunk) so that its whole
-// frame, title bar included, lies on the screen it is on (the primary one
-// when it is on none). Child windows are left alone.
+// A top-level window is moved so that its whole frame, title bar included,
+// lies on the screen it is on (the primary one when it is on none); one
+// larger than the screen has its title bar and left edge on it. Child
+// windows are left alone.
 void KeepOnScreen(QWidget* window);
 // Database mode's guard against lost windows: below 500 twips wide or high
 // becomes 3000.

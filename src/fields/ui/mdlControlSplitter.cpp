@@ -1,7 +1,10 @@
 #include "fields/ui/mdlControlSplitter.h"
 
+#include <numeric>
 #include <optional>
 
+#include <QEvent>
+#include <QPointer>
 #include <QSplitter>
 
 #include "core/DbGlobals.h"
@@ -29,15 +32,59 @@ std::optional<int> PaneSize(const QSplitter* s, int kind, int index) {
   return sizes[index] * core::mdlReg::kTwipsPerPixel;
 }
 
+// The smallest share of an open pane: a stored size from a larger window,
+// or from a page saved while hidden, must not squeeze the pane or its
+// neighbour to nothing.
+int UsableSize(int together) { return qMin(together / 2, qMax(60, together / 6)); }
+
 // The neighbouring pane gives or takes the difference, so that the others
-// keep their sizes.
+// keep their sizes. An open pane (twips above 0) and its neighbour both keep
+// a usable size.
 void SetPaneSize(QSplitter* s, int index, int twips) {
   QList<int> sizes = s->sizes();
-  const int wanted = qMax(0, ToPixels(twips));
+  int wanted = qMax(0, ToPixels(twips));
   const int other = index + 1 < sizes.size() ? index + 1 : index - 1;
-  if (other >= 0) sizes[other] = qMax(0, sizes[other] + sizes[index] - wanted);
+  if (other >= 0) {
+    const int together = sizes[other] + sizes[index];
+    if (wanted > 0 && together > 0) wanted = qBound(UsableSize(together), wanted, together - UsableSize(together));
+    sizes[other] = qMax(0, together - wanted);
+  }
   sizes[index] = wanted;
   s->setSizes(sizes);
+}
+
+// A splitter not shown yet has no sizes of its own (its page is hidden or
+// its window not laid out): the stored size is given again when it first
+// shows, against the room it has then.
+class SizeOnShow final : public QObject {
+ public:
+  SizeOnShow(QSplitter* s, int index, int twips) : QObject(s), splitter_(s), index_(index), twips_(twips) {
+    s->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == splitter_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize) &&
+        splitter_->isVisible()) {
+      const QList<int> sizes = splitter_->sizes();
+      if (std::accumulate(sizes.cbegin(), sizes.cend(), 0) > 0) {
+        splitter_->removeEventFilter(this);
+        SetPaneSize(splitter_, index_, twips_);
+        deleteLater();
+      }
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QSplitter> splitter_;
+  int index_;
+  int twips_;
+};
+
+void RestorePaneSize(QSplitter* s, int index, int twips, bool stored) {
+  SetPaneSize(s, index, twips);
+  if (stored && twips > 0 && !s->isVisible()) new SizeOnShow(s, index, twips);
 }
 
 }  // namespace
@@ -55,7 +102,7 @@ bool RegLoadSaveElasticPos(core::DbTool& sys, const QString& rowName, QSplitter*
   const std::optional<PaneState> stored = LoadPaneState(sys, rowName, sizeKind);
   if (!stored) return false;
   state = stored->state;
-  SetPaneSize(splitter, index, state == 1 ? stored->size.value_or(*current) : 0);
+  RestorePaneSize(splitter, index, state == 1 ? stored->size.value_or(*current) : 0, stored->size.has_value());
   return true;
 }
 

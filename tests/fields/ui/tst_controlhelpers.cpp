@@ -30,6 +30,8 @@ class TestControlHelpers : public QObject {
   void gridClipboard();
   void splitterPane_data() { fieldstest::AddEngineColumn(); }
   void splitterPane();
+  void storedPaneLeavesBothPanesUsable_data();
+  void storedPaneLeavesBothPanesUsable();
 };
 
 namespace {
@@ -193,6 +195,44 @@ void TestControlHelpers::splitterPane() {
   QVERIFY(!mdlControl::RegLoadSaveElasticPos(dbs.sys(), row, &s, mdlControl::kElasticRowHeight, 0, state));
   QCOMPARE(fieldstest::Rows(dbs.sys(), QStringLiteral("Select Count(*) From RegPostion Where Name='other'")), QStringLiteral("0"));
   QVERIFY(dbs.errorLog().contains(QStringLiteral("sRegNameRegSaveElasticPos")));
+}
+
+void TestControlHelpers::storedPaneLeavesBothPanesUsable_data() {
+  QTest::addColumn<int>("storedPixels");
+  QTest::addColumn<bool>("shownFirst");
+  // The board's room page used to open with the group tree across the whole
+  // width: its pane was stored from a larger window, or while its page was
+  // hidden, and restored before the page had its width.
+  QTest::newRow("wider than the splitter") << 900 << true;
+  QTest::newRow("nothing left for the first pane") << 21 << true;
+  QTest::newRow("restored before the page shows") << 900 << false;
+  QTest::newRow("usual size before the page shows") << 150 << false;
+}
+
+void TestControlHelpers::storedPaneLeavesBothPanesUsable() {
+  QFETCH(int, storedPixels);
+  QFETCH(bool, shownFirst);
+  FIELDS_OPEN_DBS(0);
+  const QString row = QStringLiteral("frmHotelelcProp1");
+  QCOMPARE(fieldstest::Exec(dbs.sys(), QStringLiteral("Insert Into RegPostion (Name, State, Width) Values (?, 1, ?)"),
+                            {row, storedPixels * 15}),
+           QString());
+  QWidget page;
+  page.resize(600, 300);
+  auto* s = new QSplitter(Qt::Horizontal, &page);
+  s->addWidget(new QWidget);
+  s->addWidget(new QWidget);
+  s->setGeometry(0, 0, 600, 300);
+  if (shownFirst) page.show();
+  int state = 0;
+  QVERIFY(mdlControl::RegLoadSaveElasticPos(dbs.sys(), row, s, mdlControl::kElasticColWidth, 0, state));
+  QCOMPARE(state, 1);
+  if (!shownFirst) page.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  const QList<int> sizes = s->sizes();
+  QCOMPARE(sizes.size(), 2);
+  QVERIFY2(sizes[0] >= 60 && sizes[1] >= 60, qPrintable(QStringLiteral("%1 | %2").arg(sizes[0]).arg(sizes[1])));
+  if (storedPixels < 500 && storedPixels > 60) QCOMPARE(sizes[0], storedPixels);
 }
 
 TV_TEST_MAIN(TestControlHelpers)

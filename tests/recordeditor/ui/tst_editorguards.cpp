@@ -427,7 +427,7 @@ void TestEditorGuards::windowKeepsItsPlaceAndCodeCheckPerType() {
   QVERIFY(AddCustomerKind(b));
   const auto type = recordeditor::LoadRecordType(b.sys(), kCustomerKind);
   QVERIFY(type);
-  const QRect place(140, 90, 820, 560);
+  const QRect place(40, 30, 720, 520);  // on the 800×600 screen of a run without one
   // The program's settings key, as the start-up sets it; put back after.
   const QString programKey = core::mdlReg::gRegSettingKey;
   core::mdlReg::gRegSettingKey = QStringLiteral("SOFTWARE\\Orvasoft\\tvbath\\Setting");
