@@ -1,5 +1,7 @@
 #include "bills/mdlJxcBillSave.h"
 
+#include <optional>
+
 #include <QSet>
 #include <QStringList>
 
@@ -60,22 +62,33 @@ bool saveMainLine(core::DbTool& db, const clsOrder& order, goods::clsMtl& m) {
   return UpdateLineStock(order, m) && UpdateRelOrderByMtl(order, m);
 }
 
-// Price-change lines: written as they stand; each line's new price becomes
-// the goods' sale price.
+// Price-change lines: written as they stand; each line's new prices become
+// the goods' prices. The new sale price is the line's SalePrice, which the
+// line table keeps, so a bill opened again and re-saved carries the same
+// price; the other two prices go over only where the lines show them.
 bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::LineGrid& grid) {
   const QString table = GetTableProp(order.OrderType());
   core::RecordsetPtr rs = core::OpenNewRows(db, table);
   if (!rs) return false;
+  const bool price1 = grid.ColIndex(QStringLiteral("Price1")) >= 0;
+  const bool price2 = grid.ColIndex(QStringLiteral("Price2")) >= 0;
   for (const goods::MtlPtr& m : GridLines(grid)) {
     if (!rs->AddNew()) return false;
     m->BillCode = order.Code;
     m->CKName = order.InCK;
     if (m->ID <= 0) m->ID = dictionaries::mdlIndex::GetNextID(&db, table);
     if (m->ID == 0) return false;
+    m->PriceNew = m->SalePrice;
     m->Serial(false, *rs);
     if (!rs->Update()) return false;
     if (!db.Execute(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where Code =?"),
                     {QVariant::fromValue(m->PriceNew), m->Code}))
+      return false;
+    if (price1 && !db.Execute(QStringLiteral("Update Pub_CJB Set Price1 = ? Where Code =?"),
+                              {QVariant::fromValue(m->Price1), m->Code}))
+      return false;
+    if (price2 && !db.Execute(QStringLiteral("Update Pub_CJB Set Price2 = ? Where Code =?"),
+                              {QVariant::fromValue(m->Price2), m->Code}))
       return false;
   }
   return true;
@@ -264,6 +277,28 @@ std::vector<FeePtr> StoredFees(const clsOrder& order) {
   return out;
 }
 
+namespace {
+
+// The partner the stored header names before a re-save rewrites it (read
+// from the table, not from what the window loaded, so every caller gets it);
+// nothing when the partner stays or the kind keeps no partner totals.
+std::optional<clsOrder> storedPartner(core::DbTool& db, const clsOrder& o) {
+  const QString table = GetTableName(o.OrderType());
+  if (!HasPartnerTotals(o.OrderType()) || table.isEmpty() || o.ID <= 0) return std::nullopt;
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select CustomerCode, Vender, Customer From %1 Where ID=? And OrderType=?").arg(table),
+      {o.ID, o.OrderType()});
+  if (!rs || rs->Eof()) return std::nullopt;
+  clsOrder old = o;
+  old.CustomerCode = rs->Text(QStringLiteral("CustomerCode"));
+  old.Vender = rs->Text(QStringLiteral("Vender"));
+  old.Customer = rs->Text(QStringLiteral("Customer"));
+  if (old.CustomerCode == o.CustomerCode && old.Vender == o.Vender && old.Customer == o.Customer) return std::nullopt;
+  return old;
+}
+
+}  // namespace
+
 bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
   const goods::SessionScope inSession(session);
   core::DbTool* db = AccountDb();
@@ -277,6 +312,9 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
     goods::mdlMtl::StockMoves moves(*db);
     const bool tracked = movesGoods(o.OrderType());
     if (tracked && !moves.Track(storedCode)) return false;
+    // A re-save under another vendor or customer takes the bill off the
+    // first partner's totals too.
+    const std::optional<clsOrder> formerPartner = s.isNew ? std::nullopt : storedPartner(*db, o);
     if (!(s.isNew ? AddOrder(o) : EditOrder(o))) return false;
     if (tracked) moves.TrackNew(o.Code);
     const Lines kind = lineKind(o.OrderType());
@@ -300,6 +338,7 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
       if (!stored.empty() && !undoDroppedLines(s, stored)) return false;
     }
     if (!UpdateCrmInfoByOrder(o) || !memberTotals(*db, s.memberID)) return false;
+    if (formerPartner && !UpdateCrmInfoByOrder(*formerPartner)) return false;
     if (s.extraWrites && !s.extraWrites(*db)) return false;
     return moves.Finish();
   });

@@ -43,6 +43,8 @@ bool VoidOrder(clsOrder& order);
 // 42, 48, 81) from all their bills; other order types change nothing (true).
 // False when a sum or the update failed (logged, totals unchanged).
 bool UpdateCrmInfoByOrder(const clsOrder& order);
+// True for the kinds whose bills move a vendor's or customer's totals.
+bool HasPartnerTotals(int orderType);
 // Sets LastRKDate of the bill's vendor (matched by name) for 31 and 36.
 bool UpdateVenderCus(const clsOrder& order);
 

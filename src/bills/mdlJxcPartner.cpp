@@ -9,11 +9,24 @@
 
 namespace bills::mdlJxc {
 
+namespace {
+
+bool vendorKind(int t) {
+  return t == OrderType::PurchaseReceipt || t == OrderType::PurchaseReturn || t == OrderType::Payment;
+}
+bool customerKind(int t) {
+  return t == OrderType::SalesDelivery || t == OrderType::SalesReturn || t == OrderType::CustomerSale ||
+         t == OrderType::Receipt;
+}
+
+}  // namespace
+
+bool HasPartnerTotals(int orderType) { return vendorKind(orderType) || customerKind(orderType); }
+
 bool UpdateCrmInfoByOrder(const clsOrder& order) {
   const int t = order.OrderType();
-  const bool vendor = t == OrderType::PurchaseReceipt || t == OrderType::PurchaseReturn || t == OrderType::Payment;
-  const bool customer = t == OrderType::SalesDelivery || t == OrderType::SalesReturn || t == OrderType::CustomerSale || t == OrderType::Receipt;
-  if (!vendor && !customer) return true;
+  const bool vendor = vendorKind(t);
+  if (!HasPartnerTotals(t)) return true;
   core::DbTool* db = AccountDb();
   if (!db) return false;
   const QString name = vendor ? order.Vender : order.Customer;

@@ -299,6 +299,8 @@ bool BillEditor::SubmitApproval(const std::function<std::optional<qint64>()>& as
 }
 
 bool BillEditor::Save(bool quiet) {
+  // A window opened to look at a bill writes nothing, whatever key is pressed.
+  if (seeMode_ == 1) return false;
   if (kdMode_) {
     if (!consumption_) {
       shell::CommandRegistry::ShowFunctionNotAvailable(kConsumptionCaption);
@@ -309,6 +311,7 @@ bool BillEditor::Save(bool quiet) {
       bill->work = *room_;
       bill->onAccount = room_->GZMoney;
       if (grid_ && PropType() == LineKind::Goods) {
+        DropEmptyLines(*grid_);
         bill->lines.clear();
         for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
           if (goods::MtlPtr line = grid_->RowMtl(r)) bill->lines.push_back(line);

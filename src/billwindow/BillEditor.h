@@ -247,6 +247,7 @@ class BillEditor {
   bool IsStored(const bills::clsOrder& order) const;
   bool Denied(int oper) const;
   bool StatusTarget(const QString& unsavedMessage) const;
+  bool StoredBeforeStatus();
   bool RewriteFlags(const bills::clsOrder& before);
   bool SetExecFlag(int bills::clsOrder::*field, int flag, const QString& already, const QString& done,
                    const QString& undone);

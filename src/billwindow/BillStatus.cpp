@@ -46,10 +46,25 @@ bool BillEditor::StatusTarget(const QString& unsavedMessage) const {
   return false;
 }
 
-// Rewrites the header; on failure the bill takes back the flags it had, so
-// what the window shows is what is stored.
+// A status command acts on the bill as stored: a stored bill with changes
+// the window has not written is saved first, or the command does not run.
+bool BillEditor::StoredBeforeStatus() {
+  if (!changed_ || !order_ || order_->ID == 0) return true;
+  if (!platform::AskYesNo(ChangedQuestion())) return false;
+  return Save(true);
+}
+
+// Rewrites the flags of the stored header (never the window's other fields,
+// which are written by a save only); on failure the bill takes back the
+// flags it had, so what the window shows is what is stored.
 bool BillEditor::RewriteFlags(const bills::clsOrder& before) {
-  if (bills::mdlJxc::EditOrder(*order_)) {
+  bills::clsOrder stored = loaded_ ? *loaded_ : *order_;
+  stored.CheckFlag = order_->CheckFlag;
+  stored.AuthMan = order_->AuthMan;
+  stored.AuthDate = order_->AuthDate;
+  stored.FlagE = order_->FlagE;
+  stored.FlagF = order_->FlagF;
+  if (bills::mdlJxc::EditOrder(stored)) {
     if (loaded_) {
       loaded_->CheckFlag = order_->CheckFlag;
       loaded_->AuthMan = order_->AuthMan;
@@ -76,6 +91,7 @@ bool BillEditor::ProcAudit(int flag) {
     return false;
   }
   if (!StatusTarget(QStringLiteral("还未选择单据！请选择单据！或先保存当前单据！"))) return false;
+  if (!StoredBeforeStatus()) return false;
   const bills::clsOrder before = *order_;
   if (flag == 1) {
     order_->AuthDate = platform::Now();
@@ -117,6 +133,7 @@ bool BillEditor::SetExecFlag(int bills::clsOrder::*field, int flag, const QStrin
     return false;
   }
   if (!StatusTarget(kUnsavedOrder)) return false;
+  if (!StoredBeforeStatus()) return false;
   const bills::clsOrder before = *order_;
   (*order_).*field = flag;
   if (!RewriteFlags(before)) return false;

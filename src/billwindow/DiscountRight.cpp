@@ -21,7 +21,7 @@ bool NeedsDiscountRight(DiscountPlace place, const QString& key, bool consumptio
     case DiscountPlace::Header:
       return IsOneOf(k, {"agio", "yhmoney", "agiotype", "memgrade"});
     case DiscountPlace::Line:
-      return IsOneOf(k, {"agio"}) || (consumption && IsOneOf(k, {"price"}));
+      return IsOneOf(k, {"agio"}) || (consumption && IsOneOf(k, {"price", "originprice", "cjprice", "uprice1", "uprice2"}));
     case DiscountPlace::RoomRow:
       return IsOneOf(k, {"agio", "price", "originprice"});
     case DiscountPlace::Command:

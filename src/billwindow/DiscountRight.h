@@ -19,8 +19,9 @@ enum class DiscountPlace {
 };
 
 // True when changing `key` at `place` needs the discount right. Keys are
-// matched whole and without regard to letter case; in consumption mode the
-// price of a line counts as a discount too.
+// matched whole and without regard to letter case; in consumption mode every
+// price of a line (list, deal, taxed and unit prices) counts as a discount too,
+// since a price typed below the list price is one.
 bool NeedsDiscountRight(DiscountPlace place, const QString& key, bool consumption);
 
 // The refusal text for the user.

@@ -44,7 +44,7 @@ CellEditResult GoodsCommonEnd(goods::LineGrid& grid, int row, int col, const goo
 enum class GoodsKey {
   Other, Code, Amount, UnitAmount, AmountExec, Counted, OriginPrice, CostPrice, UnitPrice1, UnitPrice2, DealPrice,
   TaxedPrice, Agio, Cess, Points, CustomValue, Unit, TrimmedText, CountRange, RawText, Colour, ShelfLife, RelBill,
-  Pieces, RateType
+  Pieces, RateType, CataloguePrice
 };
 
 GoodsKey GoodsKeyOf(const QString& key) {
@@ -62,7 +62,8 @@ GoodsKey GoodsKeyOf(const QString& key) {
       {"SizeEx", GoodsKey::RawText},       {"PinPai", GoodsKey::RawText},         {"PiHao", GoodsKey::RawText},
       {"FCode", GoodsKey::RawText},        {"PosCode", GoodsKey::RawText},        {"Color", GoodsKey::Colour},
       {"UseDate", GoodsKey::ShelfLife},    {"RelBillCode", GoodsKey::RelBill},    {"JS", GoodsKey::Pieces},
-      {"RateType", GoodsKey::RateType},
+      {"RateType", GoodsKey::RateType},    {"SalePrice", GoodsKey::CataloguePrice},
+      {"Price1", GoodsKey::CataloguePrice}, {"Price2", GoodsKey::CataloguePrice},
   };
   return keys.value(key, GoodsKey::Other);
 }
@@ -217,6 +218,15 @@ CellEditResult ValidateGoods(goods::LineGrid& grid, int row, int col, QString te
       m.BillCode = h.billCode;
       return GoodsCommonEnd(grid, row, col, line, text, h, true);
     case GoodsKey::RateType: m.RateType = int(h.chosenItemData); return GoodsCommonEnd(grid, row, col, line, text, h);
+    case GoodsKey::CataloguePrice:
+      // The catalogue's prices a price-change line carries to the goods.
+      if (key == QLatin1String("SalePrice")) {
+        m.SalePrice = n;
+        m.PriceNew = n;
+      } else {
+        (key == QLatin1String("Price1") ? m.Price1 : m.Price2) = n;
+      }
+      return GoodsCommonEnd(grid, row, col, line, plain, h);
     case GoodsKey::Other: break;
   }
   m.BillCode = h.billCode;

@@ -33,6 +33,13 @@ struct StockPass {
 
 }  // namespace
 
+bool IsEmptyLine(const goods::clsMtl& line) { return line.Code.isEmpty() && line.name.isEmpty(); }
+
+void DropEmptyLines(goods::LineGrid& grid) {
+  for (int r = grid.Rows() - 1; r >= grid.FixedRows(); --r)
+    if (const goods::MtlPtr line = grid.RowMtl(r); line && IsEmptyLine(*line)) grid.RemoveItem(r);
+}
+
 LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, int orderType, int msgID,
                                 const LineCheckSettings& settings) {
   LineCheckResult result;
@@ -50,7 +57,7 @@ LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, i
       result.message = QStringLiteral("商品[") + line->Code + QStringLiteral("]数量为0,请输入数量或者删除！");
       return result;
     }
-    if (line->Code.isEmpty() && line->name.isEmpty()) grid.RemoveItem(r);
+    if (IsEmptyLine(*line)) grid.RemoveItem(r);
   }
 
   std::vector<goods::MtlPtr> lines;

@@ -12,6 +12,7 @@ class clsOrder;
 }
 namespace goods {
 class LineGrid;
+class clsMtl;
 }
 
 namespace billwindow {
@@ -34,6 +35,11 @@ struct LineCheckResult {
 
 // The warning colour of a row whose stock leaves its limits.
 inline constexpr int kStockWarnColour = 0xB58BFA;
+
+// A line with neither a code nor a name (an input row left empty) is no
+// line: it is removed from the grid before a bill is saved.
+bool IsEmptyLine(const goods::clsMtl& line);
+void DropEmptyLines(goods::LineGrid& grid);
 
 // Checks (and tidies) the goods lines of `grid` for the bill `order` of the
 // window's kind and rights id. Shows nothing.

@@ -1,6 +1,8 @@
 #include "grid/mdlGridExSetup.h"
 
 #include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "grid/FlexGridModel.h"
 #include "grid/GridUtil.h"
 #include "grid/mdlGridExCache.h"
@@ -31,6 +33,15 @@ bool CacheLayout(core::DbTool& sysDb, int gridType) {
   const clsGridDispPtr disp = CachedLayoutEntry(gridType);
   if (disp->Count() == 0 && !disp->CreatePage(gridType)) disp->CreatePageEx(sysDb, gridType);
   return disp->Count() > 0;
+}
+
+QStringList ReadOnlyKeys(int gridType) {
+  QStringList keys;
+  if (!core::gDbSys || gridType <= 0) return keys;
+  const core::RecordsetPtr rs = core::gDbSys->OpenRecordset(
+      QStringLiteral("Select [Key] From GridDisp Where GridType=? And EditType='tpRead'"), {gridType});
+  for (; rs && !rs->Eof(); rs->MoveNext()) keys << rs->Text(QStringLiteral("Key"));
+  return keys;
 }
 
 void InitGrid(FlexGridModel& grid, int gridType, bool withCaptions, int rightId) {

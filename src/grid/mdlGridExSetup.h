@@ -5,6 +5,7 @@
 // without the right to see them.
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
 class DbTool;
@@ -20,6 +21,9 @@ namespace grid::mdlGridEx {
 // protected columns. Grid type 0 does nothing. (A grid control also takes
 // its language captions: grid/ui/FlexGridOps.h.)
 void InitGrid(FlexGridModel& grid, int gridType, bool withCaptions = true, int rightId = 0);
+// The keys of the grid type's columns its layout marks read-only
+// ("tpRead"): a window that lets the user type into the grid locks them.
+QStringList ReadOnlyKeys(int gridType);
 // Puts the grid type's layout into the cache when it is not there: from its
 // grid list row and columns, else from its columns (GridDisp) alone, as the
 // layouts shipped without a grid list row are read. False when the layout

@@ -36,6 +36,9 @@ void TestDiscountRight::discountPaths_data() {
   QTest::newRow("line Agio") << line << "Agio" << false << true;
   QTest::newRow("line price") << line << "Price" << false << false;
   QTest::newRow("line price consumption") << line << "Price" << true << true;
+  QTest::newRow("line list price consumption") << line << "OriginPrice" << true << true;
+  QTest::newRow("line deal price consumption") << line << "CJPrice" << true << true;
+  QTest::newRow("line list price of a goods bill") << line << "OriginPrice" << false << false;
   QTest::newRow("line amount") << line << "Amount" << true << false;
   QTest::newRow("room agio") << room << "Agio" << true << true;
   QTest::newRow("room price") << room << "Price" << true << true;

@@ -397,7 +397,8 @@ void dlgOrder::buildUi() {
   });
   connect(grid_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
     const DiscountRight right(editor_.GetMsgID(), session_.user().name);
-    if (!right.Allows(DiscountPlace::Line, grid_->model()->ColKey(col), false)) cancel = true;
+    const DiscountPlace place = editor_.PropType() == LineKind::Rooms ? DiscountPlace::RoomRow : DiscountPlace::Line;
+    if (!right.Allows(place, grid_->model()->ColKey(col), editor_.ConsumptionModeOn())) cancel = true;
   });
   connect(grid_, &grid::FlexGrid::ValidateEdit, this,
           [this](int row, int col, bool& cancel) { grdPage_ValidateEdit(row, col, cancel); });
@@ -418,8 +419,11 @@ void dlgOrder::buildUi() {
   // The pick list beside the lines is read-only (only the prices of the
   // tiles an opening takes are typed); a group loads its entries or
   // sub-groups when first opened.
-  connect(grdLeft_, &grid::FlexGrid::BeforeEdit, this, [this](int, int, bool& cancel) {
+  connect(grdLeft_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
     cancel = !(editor_.ConsumptionModeOn() && editor_.GetMsgID() == 1162);
+    if (cancel) return;
+    const DiscountRight right(editor_.GetMsgID(), session_.user().name);
+    cancel = !right.Allows(DiscountPlace::RoomRow, grdLeft_->model()->ColKey(col), true);
   });
   connect(grdLeft_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(3);
@@ -690,7 +694,9 @@ void dlgOrder::buildLineGrid() {
   grid::FlexGrid::EditRules rules;
   rules.mode = grid::EditKeyboardMouse;
   if (editor_.PropType() == LineKind::Goods) rules.lockedKeys = GoodsLockedColumns();
-  rules.writable = [this] { return !locked_ && editor_.Writable(); };
+  // What the kind's layout marks read-only stays so.
+  rules.lockedKeys += grid::mdlGridEx::ReadOnlyKeys(layout);
+  rules.writable = [this] { return TakesLines(); };
   rules.cellTypable = [this](int row, int col) {
     return lines_ && LineCellTypable(editor_.PropType(), *lines_, row, grid_->ColKey(col));
   };
@@ -707,6 +713,7 @@ void dlgOrder::buildLineGrid() {
   // Code details take typing with the bill; review opinions change through their dialog.
   grid::FlexGrid::EditRules detailRules;
   detailRules.mode = grid::EditKeyboardMouse;
+  detailRules.lockedKeys = grid::mdlGridEx::ReadOnlyKeys(DetailGridTypeOf(editor_.OrderType()));
   detailRules.writable = [this] {
     return !locked_ && editor_.Writable() && DetailGridTypeOf(editor_.OrderType()) != kOpinionLayout;
   };
@@ -1170,8 +1177,12 @@ bool dlgOrder::CmdBars_Execute(int id) {
   }
 }
 
+bool dlgOrder::TakesLines() const { return !locked_ && editor_.Writable(); }
+
 fields::PickAnswer dlgOrder::InsertMtl(const goods::clsMtl& line, bool addRow) {
   if (!lines_ || editor_.PropType() != LineKind::Goods) return fields::PickAnswer::NotHandled;
+  // Every aid and picker ends here: a locked or view-only bill takes no line.
+  if (!TakesLines()) return fields::PickAnswer::Refused;
   if (!addRow) {
     for (int r = lines_->FixedRows(); r < lines_->Rows(); ++r)
       if (auto l = lines_->RowMtl(r); l && l->Code == line.Code) return fields::PickAnswer::Done;

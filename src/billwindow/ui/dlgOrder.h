@@ -185,6 +185,9 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
 
   // The picker hand-back: goods lines come into the lines.
   fields::PickAnswer InsertMtl(const goods::clsMtl& line, bool addRow = false) override;
+  // Whether the bill takes lines and typing now: not locked by a status, not
+  // view-only, and the user's to enter or change.
+  bool TakesLines() const;
   // A picked record into the header field the open picker serves (its key
   // set by SetPickKey before the picker opened).
   fields::PickAnswer SetControlText(const QString& code, const QString& text, qint64 id) override;

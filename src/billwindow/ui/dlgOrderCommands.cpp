@@ -681,13 +681,13 @@ fields::PickAnswer dlgOrder::takeFees(const RelOrderTake& t) {
 
 fields::PickAnswer dlgOrder::InsertFeeByRelOrder(const QString& billCode, int orderType) {
   if (!lines_ || editor_.PropType() != LineKind::Fees) return fields::PickAnswer::NotHandled;
-  if (locked_) return fields::PickAnswer::Refused;
+  if (!TakesLines()) return fields::PickAnswer::Refused;
   return takeFees(TakeRelOrderFee(session_.db(), *lines_, billCode, orderType));
 }
 
 fields::PickAnswer dlgOrder::InsertFeeBySQD(const QString& billCode, int orderType) {
   if (!lines_ || editor_.PropType() != LineKind::Fees) return fields::PickAnswer::NotHandled;
-  if (locked_) return fields::PickAnswer::Refused;
+  if (!TakesLines()) return fields::PickAnswer::Refused;
   return takeFees(TakeApplicationFees(session_.db(), *lines_, billCode, orderType));
 }
 
@@ -698,7 +698,7 @@ fields::PickAnswer dlgOrder::ReplaceMtl(const goods::clsMtl& line) {
     platform::Warn(QStringLiteral("没有可供替换的行！"));
     return fields::PickAnswer::Refused;
   }
-  if (locked_) return fields::PickAnswer::Refused;
+  if (!TakesLines()) return fields::PickAnswer::Refused;
   // Incoming bills price the goods at cost, the others at the sale price.
   goods::MtlPtr copy = line.Clone();
   copy->SetOriginPrice(editor_.Info().InOutType == 1 ? copy->CostPrice : copy->SalePrice);
@@ -711,7 +711,7 @@ fields::PickAnswer dlgOrder::ReplaceMtl(const goods::clsMtl& line) {
 fields::PickAnswer dlgOrder::InsertMtlByRelOrder(const QString& billCode, int orderType, const QString& goodsCode,
                                                  qint64 lineId) {
   if (!lines_ || editor_.PropType() != LineKind::Goods) return fields::PickAnswer::NotHandled;
-  if (locked_) return fields::PickAnswer::Refused;
+  if (!TakesLines()) return fields::PickAnswer::Refused;
   const RelOrderTake t =
       TakeRelOrderLines(session_.db(), *lines_, editor_.LineTable(), billCode, orderType, goodsCode, lineId);
   if (!t.ok) {
@@ -968,6 +968,7 @@ void dlgOrder::SetPendingPick(const QString& kind, const goods::clsMtl& line) {
 
 fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter) {
   if (!pendingLine_) return fields::PickAnswer::NotHandled;
+  if (!TakesLines()) return fields::PickAnswer::Refused;
   const QString kind = pendingKind_.toLower();
   goods::MtlPtr line = pendingLine_->Clone();
   line->SetAmount(1);

@@ -541,6 +541,7 @@ fields::PickAnswer dlgOrder::SetMtl(goods::clsMtl& line) {
     cmbUnit_->setCurrentText(line.Unit);
     return fields::PickAnswer::Done;
   }
+  if (!TakesLines()) return fields::PickAnswer::Refused;
   headerGoods_ = SetHeaderGoods(Header(), line);
   if (editor_.Info().ChildGridType != 0 && lines_) {
     goods::mdlMtl::InsertBomLines(*lines_, *headerGoods_);

@@ -16,6 +16,8 @@
 #include "goods/clsMtl.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
 
 namespace bwtest {
 
@@ -97,6 +99,28 @@ inline void TypeHeader(billwindow::ui::dlgOrder& w, const QString& field, const 
   QTest::keyClicks(box, text);
   QTest::keyClick(box, Qt::Key_Return);
 }
+
+// The logged-in user for the rest of the test: a second user, 李四, whose
+// right on one command holds the given operations ("A" allowed, by position).
+struct UserWithRights {
+  UserWithRights(billstest::Books& b, int command, const QString& permString) {
+    const QVariant role = b.scalar(QStringLiteral("Select ID From Sys_Roles Where Code=?"), {QString::number(command)});
+    ok = role.isValid() &&
+         b.insert(QStringLiteral("Sys_Users"), {{"ID", 7}, {"Code", "7"}, {"Name", "李四"}, {"ParentID", 1}}) &&
+         b.insert(QStringLiteral("Sys_Permission"), {{"UserID", 7}, {"RoleID", role}, {"PermString", permString}});
+    previous = params::gLoginID;
+    params::gLoginID = 7;
+    params::mdlSystem::InitUserPermAll(0);
+  }
+  ~UserWithRights() {
+    params::gLoginID = previous;
+    params::mdlSystem::ClearUserPermissions();
+  }
+  UserWithRights(const UserWithRights&) = delete;
+  UserWithRights& operator=(const UserWithRights&) = delete;
+  bool ok = false;
+  int previous = 0;
+};
 
 inline int WindowLines(billwindow::ui::dlgOrder& w) {
   return w.LineGrid()->model()->Rows() - w.LineGrid()->model()->FixedRows();

@@ -76,22 +76,8 @@ int Col(dlgOrder& w, const QString& key) { return w.LineGrid()->model()->ColInde
 
 // The logged-in user for the rest of the test: a second user whose right
 // on the purchase receipt command holds only its first operation (browse).
-struct BrowseOnlyUser {
-  explicit BrowseOnlyUser(billstest::Books& b) {
-    const QVariant role = b.scalar(QStringLiteral("Select ID From Sys_Roles Where Code='1381'"));
-    ok = role.isValid() &&
-         b.insert(QStringLiteral("Sys_Users"), {{"ID", 7}, {"Code", "7"}, {"Name", "李四"}, {"ParentID", 1}}) &&
-         b.insert(QStringLiteral("Sys_Permission"), {{"UserID", 7}, {"RoleID", role}, {"PermString", "A"}});
-    previous = params::gLoginID;
-    params::gLoginID = 7;
-    params::mdlSystem::InitUserPermAll(0);
-  }
-  ~BrowseOnlyUser() {
-    params::gLoginID = previous;
-    params::mdlSystem::ClearUserPermissions();
-  }
-  bool ok = false;
-  int previous = 0;
+struct BrowseOnlyUser : bwtest::UserWithRights {
+  explicit BrowseOnlyUser(billstest::Books& b) : UserWithRights(b, 1381, QStringLiteral("A")) {}
 };
 
 // An accounting voucher kind with its lines' layout (no voucher kind ships).

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "app/InstallServices.h"
@@ -37,6 +38,28 @@ namespace {
 
 goods::MtlPtr RowLine(dlgOrder& w, int row) { return goods::ModelLineGrid(*w.LineGrid()->model()).RowMtl(row); }
 
+// The demo's rooms and goods on the books, with the checkout (and the goods
+// services when asked), at 20:00.
+bool DemoBooks(billstest::Books& b, bool goodsServices = false) {
+  app::InstallCheckout();
+  if (goodsServices) app::InstallGoods();
+  b.clock().set(QDateTime(QDate(2026, 12, 14), QTime(20, 0)));
+  QString error;
+  const bool ok = core::ShippedData::LoadDemoRows(b.db(), &error);
+  if (!ok) qWarning("%s", qPrintable(error));
+  return ok;
+}
+
+// The hand card A001 opened for adding consumption, shown.
+dlgOrder* AddingConsumption(billstest::Books& b) {
+  auto* w = new dlgOrder(b.session(), b.sys());
+  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A001")), 2603, 0, 0, {});
+  w->SetMsgID(1164);
+  w->LoadWindow();
+  w->show();
+  return w;
+}
+
 }  // namespace
 
 class TestCellEdits : public QObject {
@@ -47,6 +70,10 @@ class TestCellEdits : public QObject {
   void savedLineAndSumsRefuseTyping();
   void consumptionQuantityTypedChangesLineAndTotal_data() { testsupport::AddEngineRows(); }
   void consumptionQuantityTypedChangesLineAndTotal();
+  void emptyInputRowIsNotStored_data() { testsupport::AddEngineRows(); }
+  void emptyInputRowIsNotStored();
+  void consumptionPriceAsksTheCheckoutRight_data();
+  void consumptionPriceAsksTheCheckoutRight();
 };
 
 void TestCellEdits::typedCellIsCheckedAndStored_data() {
@@ -121,6 +148,10 @@ void TestCellEdits::typedCellIsCheckedAndStored() {
   params::mdlSystem::gUnitDict.Clear();
   params::mdlSystem::gUnitDict.Add(QStringLiteral("Kpc"), {QStringLiteral("pc"), 1, QStringLiteral("pc")});
   params::mdlSystem::gUnitDict.Add(QStringLiteral("Kbox"), {QStringLiteral("pc"), 10, QStringLiteral("box")});
+  // The shipped purchase layout keeps 单位 and 含税单价 read-only; an
+  // administrator opens them for typing in the column settings.
+  QVERIFY(b.sys().Execute(
+      QStringLiteral("Update GridDisp Set EditType='tpEdit' Where GridType=5 And [Key] In ('Unit','Price')")));
   testsupport::ScriptedPrompter prompter;
   // Enter closes the cell and stays: the test looks at that cell alone.
   params::gKeyEnter = 3;
@@ -204,16 +235,9 @@ void TestCellEdits::savedLineAndSumsRefuseTyping() {
 // changes the line and the bill's total, and OK stores it.
 void TestCellEdits::consumptionQuantityTypedChangesLineAndTotal() {
   BILLS_OPEN(b);
-  app::InstallCheckout();
-  b.clock().set(QDateTime(QDate(2026, 12, 14), QTime(20, 0)));
-  QString error;
-  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  QVERIFY(DemoBooks(b));
   testsupport::ScriptedPrompter prompter;
-  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
-  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A001")), 2603, 0, 0, {});
-  w->SetMsgID(1164);
-  w->LoadWindow();
-  w->show();
+  QPointer<dlgOrder> w = AddingConsumption(b);
   QVERIFY(QTest::qWaitForWindowExposed(w.data()));
   grid::FlexGrid& g = *w->LineGrid();
   const int amount = g.ColIndex(QStringLiteral("Amount"));
@@ -243,6 +267,102 @@ void TestCellEdits::consumptionQuantityTypedChangesLineAndTotal() {
            core::Decimal(3));
   QCOMPARE(b.dec(QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode=?"), {bill}) - storedBefore,
            core::Decimal(16));
+}
+
+void TestCellEdits::consumptionPriceAsksTheCheckoutRight_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("right");   // the cashier holds 结账修改
+  QTest::addColumn<bool>("typable");
+  QTest::addColumn<bool>("asked");   // the right is asked (else: the layout locks the column)
+  const struct {
+    const char* name;
+    const char* key;
+    const char* typed;
+    bool right;
+    bool typable;
+    bool asked;
+  } rows[] = {
+      {"price without the right", "Price", "0", false, false, true},
+      {"discount without the right", "Agio", "0.5", false, false, true},
+      {"list price, locked by the layout", "OriginPrice", "0", true, false, false},
+      {"price with the right", "Price", "0", true, true, false},
+  };
+  for (int engine : {0, 1})
+    for (const auto& r : rows)
+      QTest::newRow(qPrintable(QString::fromLatin1(engine == 0 ? "sqlite " : "pg ") + QString::fromLatin1(r.name)))
+          << engine << QString::fromLatin1(r.key) << QString::fromLatin1(r.typed) << r.right << r.typable << r.asked;
+}
+
+// Used to go wrong: a cashier without 结账修改 typed 单价 0 or 原价 0 into a
+// consumption line and the line was stored at 0; only 折扣 was refused.
+void TestCellEdits::consumptionPriceAsksTheCheckoutRight() {
+  QFETCH(QString, key);
+  QFETCH(QString, typed);
+  QFETCH(bool, right);
+  QFETCH(bool, typable);
+  QFETCH(bool, asked);
+  BILLS_OPEN(b);
+  QVERIFY(DemoBooks(b, true));
+  bwtest::UserWithRights cashier(b, 1164, right ? QStringLiteral("AAAA") : QStringLiteral("AA"));
+  QVERIFY(cashier.ok);
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = AddingConsumption(b);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  grid::FlexGrid& g = *w->LineGrid();
+  const QString bill = w->editor().Room()->BillCode;
+  const int stored = b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {bill});
+  // A new line, as the goods picker hands it over.
+  const int rows = g.Rows();
+  QCOMPARE(w->InsertMtl(bwtest::PickedLine(QStringLiteral("0511"), "1", "3", "10")), fields::PickAnswer::Done);
+  QCOMPARE(g.Rows(), rows + 1);
+  int row = -1;
+  for (int r = g.FixedRows(); r < g.Rows(); ++r)
+    if (RowLine(*w, r) && !RowLine(*w, r)->IsSaved) row = r;
+  QVERIFY(row > 0);
+  const QString code = RowLine(*w, row)->Code;
+  const core::Decimal listPrice = RowLine(*w, row)->CJPrice();
+  QVERIFY(listPrice > core::Decimal(0));
+  prompter.clear();
+  QCOMPARE(testsupport::TypeIntoCell(g, row, g.ColIndex(key), typed), typable);
+  if (asked) QVERIFY2(prompter.lastMessage().contains(QStringLiteral("结账修改")), qPrintable(prompter.lastMessage()));
+  else QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  if (!typable) QCOMPARE(RowLine(*w, row)->CJPrice(), listPrice);
+  prompter.clear();
+  QTest::keyClick(w.data(), Qt::Key_F8);
+  QTRY_VERIFY2(!w || !w->isVisible(), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {bill}), stored + 1);
+  const core::Decimal after = b.dec(
+      QStringLiteral("Select CJPrice From Hotel_XFMX Where BillCode=? And CLCode=? Order By ID Desc"), {bill, code});
+  if (!typable) QCOMPARE(after, listPrice);
+  else QCOMPARE(after, core::Decimal(0));
+}
+
+// Used to go wrong: an input row left empty (a new row, then Escape) was
+// stored as a consumption line with no code and quantity 0, shown on the
+// board, the receipt and the stock ledger.
+void TestCellEdits::emptyInputRowIsNotStored() {
+  BILLS_OPEN(b);
+  QVERIFY(DemoBooks(b));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = AddingConsumption(b);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  grid::FlexGrid& g = *w->LineGrid();
+  const QString bill = w->editor().Room()->BillCode;
+  const int stored = b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {bill});
+  QVERIFY(testsupport::ClickCell(g, g.Rows() - 1, g.ColIndex(QStringLiteral("Amount"))));
+  const int rows = g.Rows();
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  QCOMPARE(g.Rows(), rows + 1);
+  QVERIFY(testsupport::TypeAndCancel(g, g.Rows() - 1, g.ColIndex(QStringLiteral("CLCode")), QStringLiteral("05")));
+  prompter.clear();
+  QTest::keyClick(w.data(), Qt::Key_F8);
+  QTRY_VERIFY2(!w || !w->isVisible(), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {bill}), stored);
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=? And (CLCode Is Null Or CLCode='')"),
+                   {bill}),
+           0);
 }
 
 TV_TEST_MAIN(TestCellEdits)
