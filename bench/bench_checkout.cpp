@@ -6,7 +6,10 @@
 // settled once and every other try is told, none failing; then the same
 // desks each on groups of their own, against the engine's own TPC-B
 // transaction (pgbench on the same cluster) at one client and at as many
-// clients as desks.
+// clients as desks. The program's own road is timed beside it: one desk
+// opening a hand card, adding a drink and checking it out through the
+// board's operation and the bill window (round trips per step), and eight
+// desks checking out groups of their own that way.
 // Usage: bench_checkout [sqlite|pg] [runs] [desks] [checkouts per desk] [pgbench seconds]
 
 #include <algorithm>
@@ -29,12 +32,19 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+#include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
+#include "billwindow/DeskLayout.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "dictionaries/mdlIndex.h"
+#include "frontdesk/BoardLayout.h"
+#include "frontdesk/BoardOps.h"
+#include "frontdesk/BoardTiles.h"
+#include "goods/GoodsContext.h"
+#include "goods/clsMtl.h"
 #include "params/OrderCode.h"
 #include "platform/PromptService.h"
 #include "support/PgCluster.h"
@@ -324,7 +334,9 @@ class ServerProfile {
     if (sampler_.joinable()) sampler_.join();
   }
 
-  void Print(core::DbTool& db, double wallMs, int desks) const {
+  // `byCalls`: the statements sent most often first (the round trips), else
+  // the costliest.
+  void Print(core::DbTool& db, double wallMs, int desks, bool byCalls = false) const {
     std::printf("where the desks' backends were (%lld samples):\n", total_);
     std::vector<std::pair<qint64, QString>> sorted;
     for (auto it = samples_.begin(); it != samples_.end(); ++it) sorted.push_back({it.value(), it.key()});
@@ -336,7 +348,8 @@ class ServerProfile {
     }
     const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral(
         "SELECT calls, total_exec_time, rows, query FROM pg_stat_statements WHERE dbid = "
-        "(SELECT oid FROM pg_database WHERE datname = current_database()) ORDER BY total_exec_time DESC"));
+        "(SELECT oid FROM pg_database WHERE datname = current_database()) ORDER BY ") +
+        (byCalls ? QStringLiteral("calls DESC") : QStringLiteral("total_exec_time DESC")));
     if (!rs) return;
     double all = 0;
     qint64 calls = 0;
@@ -365,7 +378,87 @@ class ServerProfile {
   bool statements_ = false;
 };
 
+// The program's own road at a desk, as the cashier takes it: the board's
+// operation on the tile (its checks and the bill kind it opens), the bill
+// window's preparation of the bill, and the window's OK (its checks, then
+// the writer). Round trips to the server are counted per step.
+struct RoadTrips {
+  qint64 board = 0, window = 0, save = 0;
+  int runs = 0;
+  qint64 total() const { return board + window + save; }
+  QString perRun() const {
+    const double n = runs ? runs : 1;
+    return QStringLiteral("board %1, window %2, save %3: %4 a run")
+        .arg(board / n, 0, 'f', 1)
+        .arg(window / n, 0, 'f', 1)
+        .arg(save / n, 0, 'f', 1)
+        .arg(total() / n, 0, 'f', 1);
+  }
+};
+
+// Runs operation `op` on hand card `code` through the board and the bill
+// window; `fill` acts on the prepared window before its OK. True when the
+// window's OK wrote the bill.
+bool roadStep(params::AccountSession& session, core::DbTool& sys, int op, const QString& code,
+              const std::function<void(billwindow::BillEditor&)>& fill, RoadTrips& trips) {
+  core::DbTool& db = session.db();
+  const goods::SessionScope scope(session);
+  const qint64 start = db.RoundTrips();
+  qint64 opened = -1, prepared = -1;
+  std::unique_ptr<billwindow::BillEditor> editor;
+  frontdesk::OpWindows windows;
+  windows.openBill = [&](const rooms::HotelPtr& tile, int orderType, int opId) {
+    opened = db.RoundTrips();
+    editor = std::make_unique<billwindow::BillEditor>(session, sys);
+    editor->InitEx(*tile, orderType, 0, 0, {});
+    editor->SetMsgID(opId);
+    billwindow::ProposeTendered(*editor->Room());
+    if (!editor->LoadOrderEx()) {
+      editor.reset();
+      return;
+    }
+    billwindow::OpeningTendered(*editor->Room());
+    prepared = db.RoundTrips();
+  };
+  frontdesk::OpContext context;
+  context.tile = frontdesk::LoadTileRecord(session, frontdesk::kOwnPage, code);
+  context.page = frontdesk::kOwnPage;
+  int id = op;
+  frontdesk::RunOperation(session, id, context, windows);
+  if (!editor) return false;
+  if (fill) fill(*editor);
+  const bool saved = editor->ProcSaveOrder();
+  trips.board += opened - start;
+  trips.window += prepared - opened;
+  trips.save += db.RoundTrips() - prepared;
+  ++trips.runs;
+  return saved;
+}
+
+// Free hand cards for the opening and adding runs: F0, F1, ...
+bool freeCards(core::DbTool& db, int count) {
+  core::ScopedTransaction tx(db);
+  for (int i = 0; i < count; ++i)
+    if (!db.Execute(QStringLiteral("Insert Into YL_SP (ID, Code, Name, ObjID, State, BillCode, ParentID, ParentCode) "
+                                   "Values (?, ?, ?, 1, 0, '', 0, '')"),
+                    {9000000 + i, QStringLiteral("F%1").arg(i), QStringLiteral("F%1").arg(i)}))
+      return false;
+  return tx.Commit();
+}
+
+void addDrink(billwindow::BillEditor& e) {
+  auto line = std::make_shared<goods::clsMtl>();
+  line->Code = QStringLiteral("L1");
+  line->name = QStringLiteral("L1");
+  line->MtlType = int(goods::LineKind::Dish);
+  line->SetAmount(D("1"));
+  line->SetCJPrice(D("9"));
+  line->SetOriginPrice(D("9"));
+  e.Desk()->lines.push_back(line);
+}
+
 }  // namespace
+
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -382,6 +475,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   b.clock().set(kBenchNow);
+  // The bill window's consumption mode, as the program installs it; the
+  // window's own hooks give no password (none is asked on these roads).
+  billwindow::desk::InstallDeskMode();
+  billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor& editor) {
+    billwindow::desk::CheckHooks hooks;
+    editor.FillDeskHooks(hooks);
+    return hooks;
+  });
   // Groups 0 .. 2*runs-1: the even ones through the save, the odd ones by hand.
   if (!openGroups(b.db(), 0, 2 * runs)) {
     std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
@@ -422,7 +523,47 @@ int main(int argc, char** argv) {
   std::printf("statements sent: checkout %lld, by hand %lld\n", savedStatements, rawStatements);
   std::printf("round trips: the window's preparation %lld, the checkout %lld, by hand %lld\n", preparedTrips, savedTrips,
               rawTrips);
-  if (!pg || desks < 2) return 0;
+
+
+  // The program's own road, one desk: a hand card opened, a drink added,
+  // the card checked out; round trips per step. Run last: its bills and
+  // lines take ids from the counter, which the groups made by hand above
+  // do not.
+  const auto oneDeskRoad = [&]() -> int {
+    if (!freeCards(b.db(), runs)) {
+      std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
+      return 1;
+    }
+    prompter.answerQuestions(platform::Yes);
+    RoadTrips opening, adding, leaving;
+    std::vector<double> roadOpen, roadAdd, roadLeave;
+    for (int r = 0; r < runs; ++r) {
+      const QString card = QStringLiteral("F%1").arg(r);
+      QElapsedTimer t;
+      t.start();
+      const bool opened = roadStep(b.session(), b.sys(), 1162, card, {}, opening);
+      roadOpen.push_back(t.nsecsElapsed() / 1e6);
+      t.restart();
+      const bool added = opened && roadStep(b.session(), b.sys(), 1164, card, addDrink, adding);
+      roadAdd.push_back(t.nsecsElapsed() / 1e6);
+      t.restart();
+      const bool left = added && roadStep(b.session(), b.sys(), 1166, card, {}, leaving);
+      roadLeave.push_back(t.nsecsElapsed() / 1e6);
+      if (!left) {
+        std::fprintf(stderr, "the road stopped at card %s: %s\n", qPrintable(card),
+                     qPrintable(prompter.others().join(QLatin1Char('|'))));
+        return 2;
+      }
+    }
+    prompter.answerQuestions(platform::Cancel);
+    std::printf("the program's road, one desk, median of %d: opening %.2f ms, adding a drink %.2f ms, checkout %.2f ms\n",
+                runs, bench::Median(roadOpen), bench::Median(roadAdd), bench::Median(roadLeave));
+    std::printf("  round trips, opening: %s\n", qPrintable(opening.perRun()));
+    std::printf("  round trips, adding a drink: %s\n", qPrintable(adding.perRun()));
+    std::printf("  round trips, checkout: %s\n", qPrintable(leaving.perRun()));
+    return 0;
+  };
+  if (!pg || desks < 2) return oneDeskRoad();
 
   // Desks 2k and 2k+1 settle the same groups in the same order.
   const int first = 2 * runs;
@@ -502,10 +643,76 @@ int main(int argc, char** argv) {
   std::printf("  %s\n", qPrintable(ownCpuText));
   profile.Print(b.db(), ownMs, desks);
 
+  // The same, each desk taking the program's own road (the board's
+  // operation, the window's preparation, its checks and the save) on groups
+  // of its own, each desk with its own connections.
+  const int roadFirst = own + desks * perDesk;
+  if (!openGroups(b.db(), roadFirst, desks * perDesk)) {
+    std::fprintf(stderr, "%s\n", qPrintable(b.db().LastError()));
+    return 1;
+  }
+  analyzeDesk(b.db(), pg);
+  std::vector<std::unique_ptr<core::DbTool>> systems;
+  for (int d = 0; d < desks; ++d) {
+    systems.push_back(std::make_unique<core::DbTool>());
+    systems.back()->SetDbType(0);
+    systems.back()->SetFileName(b.sys().FileName());
+    if (!systems.back()->Open()) {
+      std::fprintf(stderr, "%s\n", qPrintable(systems.back()->LastError()));
+      return 1;
+    }
+  }
+  const int settlementsBefore = b.count("Select Count(*) From Hotel_SFB");
+  std::vector<RoadTrips> roadTrips(static_cast<size_t>(desks));
+  std::atomic<int> roadSettled{0}, roadFailed{0};
+  std::latch roadStart(desks);
+  auto roadDesk = [&](int d) {
+    roadStart.arrive_and_wait();
+    for (int i = 0; i < perDesk; ++i) {
+      if (roadStep(*sessions[size_t(d)], *systems[size_t(d)], 1166, cardOf(roadFirst + d * perDesk + i, 0), {},
+                   roadTrips[size_t(d)]))
+        ++roadSettled;
+      else
+        ++roadFailed;
+    }
+  };
+  prompter.answerQuestions(platform::Yes);
+  const int messagesBefore = int(prompter.others().size());
+  ServerProfile roadProfile;
+  roadProfile.Start(b.db().DBName(), b.db().Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), b.db());
+  wall.restart();
+  const CpuMeter roadCpu = CpuMeter::Now();
+  threads.clear();
+  for (int d = 0; d < desks; ++d) threads.emplace_back(roadDesk, d);
+  for (std::thread& t : threads) t.join();
+  const double roadMs = wall.nsecsElapsed() / 1e6;
+  const QString roadCpuText = CpuMeter::Since(roadCpu, roadSettled.load(), "checkout");
+  roadProfile.Stop();
+  prompter.answerQuestions(platform::Cancel);
+  RoadTrips roadSum;
+  for (const RoadTrips& t : roadTrips) {
+    roadSum.board += t.board;
+    roadSum.window += t.window;
+    roadSum.save += t.save;
+    roadSum.runs += t.runs;
+  }
+  const int roadSaved = b.count("Select Count(*) From Hotel_SFB") - settlementsBefore;
+  const int duplicateCodes = b.count("Select Count(*) - Count(Distinct BillCode) From Hotel_SFB");
+  const int duplicateIds = b.count("Select Count(*) - Count(Distinct ID) From Hotel_SFB");
+  const double roadPerSec = roadSettled.load() / (roadMs / 1000);
+  std::printf("%d desks x %d checkouts on the program's road: %d settled (%d rows), %d failed, %d duplicate codes, "
+              "%d duplicate ids; %.0f ms, %.1f checkouts/s\n",
+              desks, perDesk, roadSettled.load(), roadSaved, roadFailed.load(), duplicateCodes, duplicateIds, roadMs,
+              roadPerSec);
+  std::printf("  round trips a checkout: %s\n  %s\n", qPrintable(roadSum.perRun()), qPrintable(roadCpuText));
+  const QStringList roadMessages = prompter.others().mid(messagesBefore);
+  for (const QString& m : roadMessages.mid(0, 5)) std::printf("  message: %s\n", qPrintable(m));
+  roadProfile.Print(b.db(), roadMs, desks, true);
+
   // The same rows written by hand, each desk on groups of its own: what the
   // rows alone cost, with fourteen statements (no reading, no checks) and
   // with each kind of row in one statement (the fewest that write them).
-  int nextGroup = own + desks * perDesk;
+  int nextGroup = roadFirst + desks * perDesk;
   const auto byHand = [&](const char* how, const std::function<bool(core::DbTool&, int)>& write) -> double {
     const int firstGroup = nextGroup;
     nextGroup += desks * perDesk;
@@ -570,5 +777,9 @@ int main(int argc, char** argv) {
   std::printf("  %s\n", qPrintable(manyCpuText));
   std::printf("the same rows by hand at %d desks reach %.3fx of TPC-B at %d clients, each kind in one statement %.3fx\n",
               desks, many.tps > 0 ? rawPerSec / many.tps : 0, desks, many.tps > 0 ? groupedPerSec / many.tps : 0);
-  return 0;
+  std::printf("the program's road at %d desks: %.3fx of the same rows by hand (each kind in one statement), %.3fx of "
+              "TPC-B at %d clients\n",
+              desks, groupedPerSec > 0 ? roadPerSec / groupedPerSec : 0, many.tps > 0 ? roadPerSec / many.tps : 0,
+              desks);
+  return oneDeskRoad();
 }

@@ -32,7 +32,8 @@ platform::Answer ThreadSafePrompter::message(const platform::MessageRequest& req
   messages_ << request.text;
   if (!toldWord_.isEmpty() && request.text.contains(toldWord_)) ++told_;
   else others_ << request.text;
-  return platform::Cancel;
+  if (questionAnswer_ != platform::Cancel && request.buttons == platform::Buttons::Ok) return platform::Ok;
+  return questionAnswer_;
 }
 
 std::optional<QString> ThreadSafePrompter::input(const platform::InputRequest&) { return std::nullopt; }

@@ -2,8 +2,8 @@
 // A prompt service for desks saving at once on several threads: every
 // message is recorded under a lock and the messages that contain the word
 // the caller expects (a told conflict) are counted apart. Every question
-// gets the cancelling answer: nobody answers a race. Installs itself; the
-// previous prompt service comes back on destruction.
+// gets the cancelling answer unless told otherwise: nobody answers a race.
+// Installs itself; the previous prompt service comes back on destruction.
 
 #include <mutex>
 #include <optional>
@@ -22,6 +22,9 @@ class ThreadSafePrompter final : public platform::PromptService {
   ThreadSafePrompter(const ThreadSafePrompter&) = delete;
   ThreadSafePrompter& operator=(const ThreadSafePrompter&) = delete;
 
+  // The answer every question gets from now on (Cancel at first; any other
+  // answer and a plain message is answered Ok).
+  void answerQuestions(platform::Answer a) { questionAnswer_ = a; }
   // Every message so far, in the order the threads showed them.
   QStringList messages() const;
   // How many messages contained the told word.
@@ -42,6 +45,7 @@ class ThreadSafePrompter final : public platform::PromptService {
   QStringList messages_;
   QStringList others_;
   int told_ = 0;
+  platform::Answer questionAnswer_ = platform::Cancel;
 };
 
 }  // namespace testsupport
