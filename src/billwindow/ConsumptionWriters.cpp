@@ -368,15 +368,22 @@ bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount, Decim
   return true;
 }
 
-bool memberTotals(Save& s, const rooms::clsHotel& work) {
-  if (work.CustomerCode.trimmed().isEmpty()) return true;
-  core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {work.CustomerCode});
-  if (!rs) return s.fail();
-  if (rs->Eof()) return true;  // a customer who is no member
-  const goods::SessionScope scope(s.session);
-  return bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(rs->Int(QStringLiteral("ID"))),
-                                          work.CustomerCode) ||
-         s.fail();
+// The totals of the member who pays, and of the one the replaced
+// settlement named when another (or none) pays now: his card gets back what
+// it paid there.
+bool memberTotals(Save& s, const rooms::clsHotel& work, const QString& replacedMember = {}) {
+  QStringList members{work.CustomerCode.trimmed()};
+  if (replacedMember.trimmed() != members.first()) members << replacedMember.trimmed();
+  for (const QString& code : members) {
+    if (code.isEmpty()) continue;
+    core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {code});
+    if (!rs) return s.fail();
+    if (rs->Eof()) continue;  // a customer who is no member
+    const goods::SessionScope scope(s.session);
+    if (!bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(rs->Int(QStringLiteral("ID"))), code))
+      return s.fail();
+  }
+  return true;
 }
 
 // One update of a save: its statement and its values.
@@ -523,8 +530,14 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   const bool reopened = bill.operType == 3 || onAccountBefore;
   const QString header = bill.kind.headerTable;
   if (!cardStillCovers(s, work, work.SSMoney(), ReplacedCardPayment(s.db, bill, work.CustomerCode))) return false;
-  if (reopened && !s.exec(QStringLiteral("Delete From %1 Where BillCode=?").arg(header), {bill.tile.BillCode}))
-    return false;
+  QString replacedMember;
+  if (reopened) {
+    core::RecordsetPtr was =
+        s.db.OpenRecordset(QStringLiteral("Select CustomerCode From %1 Where BillCode=?").arg(header), {bill.tile.BillCode});
+    if (!was) return s.fail();
+    if (!was->Eof()) replacedMember = was->Text(QStringLiteral("CustomerCode"));
+    if (!s.exec(QStringLiteral("Delete From %1 Where BillCode=?").arg(header), {bill.tile.BillCode})) return false;
+  }
   if (work.JSState.isEmpty()) work.JSState = word(bills::SettleWord::Settled);
   if (onAccountBefore) work.JSState = word(bills::SettleWord::Settled);
   work.BillMan = s.user;
@@ -590,8 +603,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   }
 
   QStringList technicians;
-  if (!cancelled)
-    for (const goods::MtlPtr& line : bill.lines)
+  for (const goods::MtlPtr& line : bill.lines)
       if (line && line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty() && !technicians.contains(line->CodeEx))
         technicians << line->CodeEx;
   // The bills are held now; one statement (each of these read afresh, after
@@ -678,10 +690,22 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
                     tileValues};
   }
   if (cancelled) {
-    release << Part{QStringLiteral("Delete From Hotel_XFMX Where BillCode In (%1)").arg(inGroup), groupBills};
+    // The lines go with the stock they moved; their technicians are free.
+    QStringList bills;
+    for (const QVariant& b : groupBills) bills << b.toString();
+    if (!rooms::mdlHotel::DeleteBillLines(s.session, bills)) return s.fail();
   } else {
+    // A line the window added (typed in, or the copy of a refund) is
+    // written now, under its own bill or else the group's main bill: the
+    // stored lines of a settled group add up to its settlement.
+    for (size_t i = 0; i < bill.lines.size(); ++i) {
+      const goods::MtlPtr& line = bill.lines[i];
+      if (!line || line->IsSaved || line->ID > 0) continue;
+      const QString to = groupBills.contains(line->BillCode) ? line->BillCode : groupBills.first().toString();
+      if (!rooms::mdlHotel::AppendSettledLine(s.session, *line, int(i) + 1, to)) return s.fail();
+    }
     for (const goods::MtlPtr& line : bill.lines) {
-      if (!line || line->IsSaved) continue;
+      if (!line || line->IsSaved || line->ID <= 0) continue;
       if (!s.exec(QStringLiteral("Update %1 Set StopJS=1, Amount=?, Agio=?, OriginPrice=?, CJPrice=?, Price=?, SumP=? "
                                  "Where ID=? And CLCode=? And BillCode=?")
                       .arg(bill.kind.lineTable),
@@ -692,12 +716,12 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
         return false;
     }
     release << Part{QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where BillCode In (%1)").arg(inGroup), groupBills};
-    // Technicians go idle once the group's lines stopped; one still serving
-    // another bill stays busy.
-    Part idle;
-    idle.sql = rooms::mdlHotel::JSIdleStatement(technicians, idle.values);
-    if (!idle.sql.isEmpty()) release << idle;
   }
+  // Technicians go idle once the group's lines stopped or went; one still
+  // serving another bill stays busy.
+  Part idle;
+  idle.sql = rooms::mdlHotel::JSIdleStatement(technicians, idle.values);
+  if (!idle.sql.isEmpty()) release << idle;
   bool leftOut = false;
   if (onServer) {
     Part row;
@@ -706,7 +730,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     // goes with the commit, in the same round trip. A code another desk
     // saved after the checks then fails the commit on the code's unique
     // index, and the save runs again (SavePropEx).
-    if (work.CustomerCode.trimmed().isEmpty()) {
+    if (work.CustomerCode.trimmed().isEmpty() && replacedMember.trimmed().isEmpty()) {
       release << row;
       const Part all = together(release);
       return s.db.ExecuteAtCommit(all.sql, all.values) || s.fail();
@@ -715,12 +739,13 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     release << row;
     int inserted = 0;
     if (!execTogether(s, release, release.size() - 1, &inserted)) return false;
-    if (inserted > 0) return memberTotals(s, work);
+    if (inserted > 0) return memberTotals(s, work, replacedMember);
     leftOut = true;
   } else if (!execTogether(s, release)) {
     return false;
   }
-  return insertSettlement(s, bill, work, groupBills, reopened, refund, leftOut) && memberTotals(s, work);
+  return insertSettlement(s, bill, work, groupBills, reopened, refund, leftOut) &&
+         memberTotals(s, work, replacedMember);
 }
 
 bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {

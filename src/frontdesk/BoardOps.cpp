@@ -20,6 +20,7 @@
 #include "platform/PromptService.h"
 #include "rooms/RoomCodes.h"
 #include "rooms/mdlHotelOps.h"
+#include "rooms/mdlHotelXF.h"
 #include "shell/CommandRegistry.h"
 
 namespace frontdesk {
@@ -255,7 +256,7 @@ bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, c
                                   .arg(table);
   const bool written =
       tx.ok() && db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {bill}) &&
-      db.Execute(QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {bill}) &&
+      rooms::mdlHotel::DeleteBillLines(session, {bill}) &&
       handBackDeposit(session, tile, context.page, bill) &&
       db.Execute(QStringLiteral("Update %1 Set State=0, BillCode='', ParentID=0, ParentCode='' Where Code=? And ID=?")
                      .arg(table),

@@ -1,5 +1,6 @@
 #include "rooms/mdlHotelXF.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,28 @@ bool storedTiming(core::DbTool& db, const QString& billCode, QHash<qint64, Timin
   return true;
 }
 
+// The line's row under the bill: rewritten in place (stored) or appended
+// under a new ID, which the line takes.
+bool putRow(core::DbTool& db, goods::clsMtl& line, bool stored, int orderNo, const QString& billCode,
+            const QString& userName, const QVariant& stopDate) {
+  core::RecordsetPtr rs =
+      stored ? db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where ID=?"), {line.ID})
+             : db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where 1=-1"));
+  if (!rs || (stored && rs->Eof())) return false;
+  if (!stored) {
+    if (!rs->AddNew()) return false;
+    line.ID = dictionaries::mdlIndex::GetNextID(&db, kLineTable);
+    if (line.ID == 0) return false;
+  }
+  line.BillCode = billCode;
+  line.BillMan = userName;
+  line.CKName = params::gDftCK;
+  line.OrderNo = orderNo;
+  line.Serial(false, *rs);
+  if (stopDate.isValid() && !stopDate.isNull()) rs->SetField(QStringLiteral("StopDate"), stopDate);
+  return rs->Update();
+}
+
 // One line written into the bill, with what its kind causes: a stored line
 // (its ID among the bill's rows) is updated in place when the window changed
 // it and left alone otherwise; a new line is appended under a new ID.
@@ -83,19 +106,6 @@ bool writeLine(core::DbTool& db, goods::clsMtl& line, int orderNo, const QString
     line.OrderNo = orderNo;
     return db.Execute(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1, OrderNo=? Where ID=?"), {orderNo, storedId});
   }
-  core::RecordsetPtr rs =
-      stored ? db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where ID=?"), {storedId})
-             : db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where 1=-1"));
-  if (!rs || (stored && rs->Eof())) return false;
-  if (!stored) {
-    if (!rs->AddNew()) return false;
-    line.ID = dictionaries::mdlIndex::GetNextID(&db, kLineTable);
-    if (line.ID == 0) return false;
-  }
-  line.BillCode = billCode;
-  line.BillMan = userName;
-  line.CKName = params::gDftCK;
-  line.OrderNo = orderNo;
   // A stored line keeps its turn and its stop even when an edit in the
   // window has cleared its saved mark: only the table knows what was stored.
   const bool sameService = line.IsSaved || (stored && timing[storedId].technician == line.CodeEx);
@@ -104,9 +114,7 @@ bool writeLine(core::DbTool& db, goods::clsMtl& line, int orderNo, const QString
     line.StopJS = 1;
     stopDate = timing[storedId].stopDate;
   }
-  line.Serial(false, *rs);
-  if (stopDate.isValid() && !stopDate.isNull()) rs->SetField(QStringLiteral("StopDate"), stopDate);
-  if (!rs->Update()) return false;
+  if (!putRow(db, line, stored, orderNo, billCode, userName, stopDate)) return false;
   switch (line.Kind()) {
     case LineKind::Service:
       return sameService || SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
@@ -208,6 +216,47 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
   for (const LineState& s : before) s.restore();
   kHotelLog.Error(QStringLiteral("SaveXFMX"), billCode, error);
   return Outcome::Failed(error);
+}
+
+bool AppendSettledLine(params::AccountSession& session, const goods::clsMtl& line, int orderNo,
+                       const QString& billCode) {
+  const goods::SessionScope inSession(session);
+  goods::clsMtl row = line;
+  row.StopJS = 1;
+  row.PrintFlag = 0;
+  if (!putRow(session.db(), row, false, orderNo, billCode, session.user().name, {})) return false;
+  return isTimed(row) || goods::mdlMtl::RefreshStockCache(params::gDftCK, row);
+}
+
+bool DeleteBillLines(params::AccountSession& session, const QStringList& billCodes) {
+  if (billCodes.isEmpty()) return true;
+  const goods::SessionScope inSession(session);
+  core::DbTool& db = session.db();
+  QStringList marks;
+  QVariantList codes;
+  for (const QString& c : billCodes) {
+    marks << QStringLiteral("?");
+    codes << c;
+  }
+  const QString in = marks.join(QLatin1Char(','));
+  // The goods whose stock the lines moved, by warehouse.
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select Distinct CKName, CLCode, MtlType From Hotel_XFMX Where BillCode In (%1)").arg(in), codes);
+  if (!rs) return false;
+  std::map<QString, std::vector<goods::clsMtl>> moved;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    goods::clsMtl line;
+    line.Code = rs->Text(QStringLiteral("CLCode"));
+    line.MtlType = int(rs->Int(QStringLiteral("MtlType")));
+    if (!isTimed(line)) moved[rs->Text(QStringLiteral("CKName"))].push_back(line);
+  }
+  if (!db.Execute(QStringLiteral("Delete From Hotel_XFMX Where BillCode In (%1)").arg(in), codes)) return false;
+  for (auto& [warehouse, lines] : moved) {
+    std::vector<goods::clsMtl*> refs;
+    for (goods::clsMtl& l : lines) refs.push_back(&l);
+    if (!goods::mdlMtl::RefreshStockCaches(warehouse, refs, {})) return false;
+  }
+  return true;
 }
 
 bool AddMinConsumeLine(params::AccountSession& session, const clsHotel& hotel) {

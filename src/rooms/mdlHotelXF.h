@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "goods/LineGrid.h"
 #include "goods/Outcome.h"
@@ -51,6 +52,18 @@ void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode);
 // were; logged) when anything failed, the recharge included.
 goods::Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel,
                         const std::vector<goods::MtlPtr>& lines);
+
+// Appends a copy of a line added while the bill is being settled, under a
+// new ID in `billCode`, its timing stopped, inside the caller's unit; a
+// goods line refreshes its stock cache. No technician or leisure room is
+// taken: the settlement ends them. False when it could not be written.
+bool AppendSettledLine(params::AccountSession& session, const goods::clsMtl& line, int orderNo,
+                       const QString& billCode);
+
+// Deletes the lines of the bills inside the caller's unit and brings the
+// stock cache of their goods back to the movements that remain. False when
+// a statement failed.
+bool DeleteBillLines(params::AccountSession& session, const QStringList& billCodes);
 
 // Adds (or rewrites with a new ID) the top-up line "最低消费补差价" worth
 // MinConsume - TotalPrice of the record. False when it could not be written.

@@ -5,15 +5,25 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
 #include <QtTest>
 
 #include "core/db/Recordset.h"
+#include "core/Globals.h"
+#include "core/PasswordHash.h"
+#include "core/mdlReg.h"
 #include "frontdesk/Handover.h"
 #include "frontdesk/ui/helpers/DeskWindows.h"
 #include "goods/clsMtl.h"
+#include "grid/ui/FlexGrid.h"
+#include "params/mdlSysSetting.h"
+#include "reports/templates/SheetPainter.h"
+#include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
 
 using billwindow::ui::dlgOrder;
 using testsupport::D;
@@ -42,12 +52,7 @@ bool openCard(desktest::DeskWindows& r, const QString& code, int count, const QS
   if (!r.board(1162, code) || !r.pressOK()) return false;
   dlgOrder* add = r.board(1164, code);
   if (!add) return false;
-  goods::clsMtl juice;
-  juice.Code = QStringLiteral("0511");
-  juice.name = QStringLiteral("椰汁");
-  juice.SalePrice = 10;
-  juice.SetOriginPrice(10);
-  juice.SetAmount(count);
+  const goods::clsMtl juice = desktest::Juice(count);
   if (add->InsertMtl(juice, true) != fields::PickAnswer::Done || !r.pressOK()) return false;
   if (deposit.isEmpty()) return true;
   dlgOrder* pay = r.board(1165, code);
@@ -71,6 +76,13 @@ class TestCheckoutWindow : public QObject {
  private Q_SLOTS:
   void partPaidOnAccountTakesTheRestTendered_data() { testsupport::AddEngineRows(); }
   void partPaidOnAccountTakesTheRestTendered();
+  void linesAddedAtCheckoutAreStoredAndPrinted_data() { testsupport::AddEngineRows(); }
+  void linesAddedAtCheckoutAreStoredAndPrinted();
+  void cancelledBillFreesTechniciansAndStock_data();
+  void cancelledBillFreesTechniciansAndStock();
+
+ private:
+  QTemporaryDir dir_;
 };
 
 // A checkout put partly on account used to be accepted with nothing
@@ -116,6 +128,136 @@ void TestCheckoutWindow::partPaidOnAccountTakesTheRestTendered() {
   QVERIFY(shift);
   QCOMPARE(shift->deposits, D("60"));
   QCOMPARE(shift->settlements, D("160"));
+}
+
+// Lines added in the checkout window (a drink typed in after Insert, the
+// copy of a refund from the pop-up) used to be charged but never written:
+// the settlement took 116 of the window while the bill's lines stored 114.
+void TestCheckoutWindow::linesAddedAtCheckoutAreStoredAndPrinted() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  target.answerWindow(testsupport::ReportTarget::WindowAnswer::Print);
+  core::mdlReg::WriteAppSetting(QStringLiteral("chkRelOper1166"), 1);
+  dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w);
+  QCOMPARE(w->editor().Room()->TotalPrice, D("114"));
+  grid::FlexGrid& g = *w->LineGrid();
+  const int code = g.ColIndex(QStringLiteral("CLCode")), name = g.ColIndex(QStringLiteral("CLName"));
+  const auto rowOf = [&](const QString& n) {
+    for (int row = g.FixedRows(); row < g.Rows(); ++row)
+      if (g.TextMatrix(row, name) == n) return row;
+    return -1;
+  };
+  // The soda refunded from the line's pop-up.
+  const int soda = rowOf(QStringLiteral("苏打水"));
+  QVERIFY(soda > 0);
+  QVERIFY(testsupport::ClickCell(g, soda, code));
+  QVERIFY(testsupport::RightClickCell(g, soda, code));
+  QMenu* menu = w->PopupMenu();
+  QVERIFY(menu);
+  QAction* refund = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("消费退单")) refund = a;
+  QVERIFY(refund && refund->isEnabled());
+  refund->trigger();
+  menu->close();
+  // A coconut juice typed in after Insert.
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  QCOMPARE(g.Rows(), g.FixedRows() + 5);
+  const int added = rowOf(QString());
+  QVERIFY(added > 0);
+  // The code is taken and the next cell opens for typing: Escape leaves it.
+  testsupport::TypeIntoCell(g, added, code, QStringLiteral("0511"));
+  QVERIFY(g.IsEditing() && g.Col() != code);
+  for (QWidget* e : g.view()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (e->isVisible()) QTest::keyClick(e, Qt::Key_Escape);
+  QVERIFY(!g.IsEditing());
+  QCOMPARE(g.TextMatrix(added, name), QStringLiteral("椰汁"));
+  QCOMPARE(w->editor().Room()->TotalPrice, D("116"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_SFB Where BillCode=?", {settlement}), D("116"));
+  QCOMPARE(r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode='SPKD-DEMO-01'"), D("116"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01' And StopJS<>1"), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01' And CLCode='0511'"), 1);
+  // The receipt shows the drink with the bill.
+  QVERIFY2(target.printed().size() == 1, qPrintable(prompter.messageTexts().join(u'|')));
+  const QString pdf = dir_.filePath(QStringLiteral("added-%1.pdf").arg(QTest::currentDataTag()));
+  QString error;
+  QVERIFY2(reports::WritePdf(*target.printed().first().report, *target.printed().first().pagination, pdf, &error),
+           qPrintable(error));
+  const QString text = desktest::PdfText(pdf);
+  for (const QString& expected : {QStringLiteral("椰汁"), QStringLiteral("苏打水"), QStringLiteral("116.00")})
+    QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+}
+
+void TestCheckoutWindow::cancelledBillFreesTechniciansAndStock_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("deleted");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "退单 checkout") << engine << false;
+    QTest::newRow(e + "删除当前开单") << engine << true;
+  }
+}
+
+// A 退单 checkout deleted the bill's lines before its technicians were
+// freed, so they stayed 忙 for good; neither it nor 删除当前开单 brought the
+// stock cache back, so the drinks sold stayed off the shelf.
+void TestCheckoutWindow::cancelledBillFreesTechniciansAndStock() {
+  DESK_OPEN(r);
+  QFETCH(bool, deleted);
+  testsupport::ScriptedPrompter prompter;
+  // The desk's sales move the bar's stock.
+  const int stockView = core::gUseYLStockView;
+  const QString warehouse = params::gDftCK;
+  core::gUseYLStockView = 1;
+  params::gDftCK = QStringLiteral("吧台");
+  const auto restore = qScopeGuard([&] {
+    core::gUseYLStockView = stockView;
+    params::gDftCK = warehouse;
+  });
+  dlgOrder* add = r.board(1164, QStringLiteral("A001"));
+  QVERIFY(add);
+  const goods::clsMtl juice = desktest::Juice(3);
+  QCOMPARE(add->InsertMtl(juice, true), fields::PickAnswer::Done);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const char* stock = "Select Amount From JXC_CKCJB Where CKName='吧台' And CLCode='0511'";
+  QCOMPARE(r.b.dec(stock), D("-3"));
+  QCOMPARE(r.b.scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("忙"));
+  if (deleted) {
+    // A manager with the right to delete signs for it.
+    QVERIFY(r.b.insert("Sys_Users", {{"ID", 55}, {"Code", "55"}, {"Name", "manager"}, {"ParentID", 1},
+                                     {"Pwd", core::PasswordHash::Make(QStringLiteral("pw"), 1000)}}));
+    QVERIFY(r.b.insert("Sys_Permission", {{"UserID", 55}, {"RoleID", 162}, {"PermString", "AAAAXXXXXXXXXXX"}}));
+    r.windows.askAuthoriser = [](const QString&) {
+      return std::make_optional(std::pair{QStringLiteral("manager"), QStringLiteral("pw")});
+    };
+    prompter.answerMessage(platform::Yes);
+    frontdesk::OpContext context;
+    context.tile = frontdesk::LoadTileRecord(*r.session, frontdesk::kOwnPage, QStringLiteral("A001"));
+    QVERIFY2(frontdesk::DeleteOpenBill(*r.session, context, r.windows), qPrintable(prompter.lastMessage()));
+  } else {
+    dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+    QVERIFY(w);
+    auto* cancel = w->findChild<QCheckBox*>(QStringLiteral("chkFkType3"));
+    QVERIFY(cancel && cancel->text() == QStringLiteral("退单"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QLineEdit* remark = headerBox(*w, QStringLiteral("remark"));
+    QVERIFY(remark);
+    typeOver(remark, QStringLiteral("complaint"));
+    QVERIFY(r.pressOK());
+    QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+    QCOMPARE(r.b.scalar("Select JSState From Hotel_SFB Where Code='A001'").toString(), QStringLiteral("退单"));
+  }
+  QVERIFY2(r.b.scalar("Select State From YL_SP Where Code='A001'").toInt() == 0, qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01'"), 0);
+  QCOMPARE(r.b.scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("闲"));
+  QCOMPARE(r.b.dec(stock), D("0"));
 }
 
 TV_TEST_MAIN(TestCheckoutWindow)

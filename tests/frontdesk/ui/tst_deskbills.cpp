@@ -472,12 +472,7 @@ void TestDeskBills::printNewPrintsTheLinesNotPrintedYet() {
   target.answerWindow(testsupport::ReportTarget::WindowAnswer::Print);
   dlgOrder* w = r.board(1164, QStringLiteral("A001"));
   QVERIFY(w);
-  goods::clsMtl juice;
-  juice.Code = QStringLiteral("0511");
-  juice.name = QStringLiteral("椰汁");
-  juice.SalePrice = 10;
-  juice.SetOriginPrice(10);
-  juice.SetAmount(2);
+  const goods::clsMtl juice = desktest::Juice(2);
   QCOMPARE(w->InsertMtl(juice, true), fields::PickAnswer::Done);
   QAction* print = nullptr;
   for (QAction* a : w->RelOperBar()->actions())

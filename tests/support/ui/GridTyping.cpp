@@ -61,6 +61,14 @@ bool ClickCell(grid::FlexGrid& grid, int row, int col) {
   return grid.Row() == row && grid.Col() == col;
 }
 
+bool RightClickCell(grid::FlexGrid& grid, int row, int col) {
+  const QRect r = cellRect(grid, row, col);
+  if (!r.isValid()) return false;
+  QTest::mouseClick(grid.view()->viewport(), Qt::RightButton, Qt::NoModifier, r.center());
+  QCoreApplication::processEvents();
+  return true;
+}
+
 bool DoubleClickCell(grid::FlexGrid& grid, int row, int col) {
   const QRect r = cellRect(grid, row, col);
   if (!r.isValid()) return false;

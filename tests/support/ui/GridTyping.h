@@ -18,6 +18,8 @@ enum class OpenEditor { DoubleClick, F2, Typing };
 // Makes (row, col) the current cell by a click on it.
 bool ClickCell(grid::FlexGrid& grid, int row, int col);
 bool DoubleClickCell(grid::FlexGrid& grid, int row, int col);
+// A right click on the cell (the grid's pop-up menu).
+bool RightClickCell(grid::FlexGrid& grid, int row, int col);
 // Opens the cell's editor; the open editor, or nullptr when the grid refused.
 QWidget* OpenCellEditor(grid::FlexGrid& grid, int row, int col, OpenEditor how = OpenEditor::DoubleClick);
 // Types `text` over the cell's content and presses Enter. For a drop-down

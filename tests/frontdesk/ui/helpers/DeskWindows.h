@@ -17,6 +17,7 @@
 #include "core/ShippedData.h"
 #include "frontdesk/BoardOps.h"
 #include "frontdesk/BoardTiles.h"
+#include "goods/clsMtl.h"
 #include "params/AccountSession.h"
 #include "support/TestRegistry.h"
 
@@ -32,6 +33,17 @@ inline QString PdfText(const QString& path) {
   p.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
   if (!p.waitForFinished(30000)) return {};
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The demo's coconut juice at 10, as the pick tree hands it to the window.
+inline goods::clsMtl Juice(int count) {
+  goods::clsMtl juice;
+  juice.Code = QStringLiteral("0511");
+  juice.name = QStringLiteral("椰汁");
+  juice.SalePrice = 10;
+  juice.SetOriginPrice(10);
+  juice.SetAmount(count);
+  return juice;
 }
 
 class DeskWindows {
