@@ -85,8 +85,13 @@ void TestAfterSave::memberTotals() {
   QCOMPARE(t.grade, QStringLiteral("金卡会员"));
   QCOMPARE(t.agio, testsupport::D("0.88"));
 
+  // A guest bill of one line, settled by the member's card.
+  QVERIFY(b.insert("Hotel_BKKD", {{"ID", 1}, {"BillCode", "KD1"}, {"Code", "A01"}, {"RelBillCode", "JZ1"},
+                                  {"RZState", "已经离店"}, {"CustomerCode", "880017"}}));
+  QVERIFY(b.insert("Hotel_XFMX", {{"ID", 1}, {"BillCode", "KD1"}, {"Amount", V("1")}, {"OriginPrice", V("120")},
+                                  {"SumP", V("120")}}));
   QVERIFY(b.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "JZ1"}, {"CustomerCode", "880017"}, {"TotalPrice", V("120")},
-                                 {"SSMoney", V("120")}, {"SKMode", "储值卡扣除"}}));
+                                 {"TotalSumHK", V("120")}, {"SSMoney", V("120")}, {"SKMode", "储值卡扣除"}}));
   QVERIFY(fieldrules::UpdateTableAfterSave(b.session(), {"hotel_sfb", QString(), 5, 1}));
   t = MemberRow(b, 5);
   QCOMPARE(t.je, testsupport::D("380"));
@@ -126,6 +131,9 @@ void TestAfterSave::unreadableSumFailsAndWritesNothing() {
   QVERIFY(b.exec("Drop Table Hotel_SFB"));
   QVERIFY(!fieldrules::UpdateTableAfterSave(b.session(), {"Mem_Pay", "Member", 5, 1}));
   QCOMPARE(MemberRow(b, 5).je, testsupport::D("0"));
+  // The save around the failed rule rolls its top-up back; the one written
+  // here by hand goes the same way.
+  QVERIFY(b.exec("Delete From Mem_Pay Where ID=1"));
 }
 
 TV_TEST_GUILESS_MAIN(TestAfterSave)

@@ -54,7 +54,7 @@ void TestRecordPrint::topUpPrintsUnderItsMember() {
   EDITOR_OPEN(b);
   QTemporaryDir reportsDir;
   QVERIFY(PutTopUpTemplate(b, reportsDir.path()));
-  QVERIFY(b.insert("Member", {{"ID", 5}, {"Code", "880017"}, {"Name", "王五"}}));
+  QVERIFY(b.insert("Member", {{"ID", 5}, {"Code", "880017"}, {"Name", "王五"}, {"TotalJE", 500}}));
   QVERIFY(b.insert("Mem_Pay", {{"ID", 1}, {"ObjID", 5}, {"BillCode", "CZ001"}, {"JFValue", 500}, {"BillMan", "张三"}}));
   const auto type = recordeditor::LoadRecordType(b.sys(), 3002);
   QVERIFY(type);
@@ -82,7 +82,7 @@ void TestRecordPrint::refusedPrintsShowNothing() {
   EDITOR_OPEN(b);
   QTemporaryDir reportsDir;
   core::gDftPathRpt = reportsDir.path();
-  QVERIFY(b.insert("Member", {{"ID", 5}, {"Code", "880017"}, {"Name", "王五"}}));
+  QVERIFY(b.insert("Member", {{"ID", 5}, {"Code", "880017"}, {"Name", "王五"}, {"TotalJE", 500}}));
   QVERIFY(b.insert("Mem_Pay", {{"ID", 1}, {"ObjID", 5}, {"BillCode", "CZ001"}, {"JFValue", 500}}));
   const auto type = recordeditor::LoadRecordType(b.sys(), 3002);
   testsupport::ScriptedPrompter prompter;

@@ -72,7 +72,7 @@ void TestListPickerOpener::launcherPicksIntoTheCaller_data() {
     QTest::newRow("vendor, condition of the launcher" + on)
         << engine << [] {
              records::ListPick p = records::PickVender(0, {});
-             p.sqlCond = QStringLiteral("TotalJE > 5");
+             p.sqlCond = QStringLiteral("Code <> 'V01'");
              return p;
            }()
         << "Pub_Vender" << "V02" << "供应商管理" << 1 << "V02|南方水业|2" << true;
@@ -108,7 +108,7 @@ void TestListPickerOpener::launcherPicksIntoTheCaller() {
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   QVERIFY(shelltest::ShellFixture::exec(
       QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, GroupID, TotalJE) "
-                     "Values (1, 'V01', '北方浴具', 0, 0), (2, 'V02', '南方水业', 0, 10)")));
+                     "Values (1, 'V01', '北方浴具', 0, 0), (2, 'V02', '南方水业', 0, 0)")));
   if (table == QLatin1String("Sys_Users")) QVERIFY(shelltest::ShellFixture::addUser(3, QStringLiteral("李四"), {}));
   if (table == QLatin1String("EquipMent"))
     QVERIFY(shelltest::ShellFixture::exec(
