@@ -82,9 +82,9 @@ class SizeOnShow final : public QObject {
   int twips_;
 };
 
-void RestorePaneSize(QSplitter* s, int index, int twips, bool stored) {
+void RestorePaneSize(QSplitter* s, int index, int twips) {
   SetPaneSize(s, index, twips);
-  if (stored && twips > 0 && !s->isVisible()) new SizeOnShow(s, index, twips);
+  if (twips > 0 && !s->isVisible()) new SizeOnShow(s, index, twips);
 }
 
 }  // namespace
@@ -102,7 +102,10 @@ bool RegLoadSaveElasticPos(core::DbTool& sys, const QString& rowName, QSplitter*
   const std::optional<PaneState> stored = LoadPaneState(sys, rowName, sizeKind);
   if (!stored) return false;
   state = stored->state;
-  RestorePaneSize(splitter, index, state == 1 ? stored->size.value_or(*current) : 0, stored->size.has_value());
+  // Without a stored size an open pane keeps the size its window gave it
+  // (a page not shown yet has none to give back).
+  if (state == 1 && !stored->size) return true;
+  RestorePaneSize(splitter, index, state == 1 ? *stored->size : 0);
   return true;
 }
 

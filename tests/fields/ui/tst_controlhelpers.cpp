@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "fields/helpers/FieldsFixture.h"
@@ -207,6 +208,7 @@ void TestControlHelpers::storedPaneLeavesBothPanesUsable_data() {
   QTest::newRow("nothing left for the first pane") << 21 << true;
   QTest::newRow("restored before the page shows") << 900 << false;
   QTest::newRow("usual size before the page shows") << 150 << false;
+  QTest::newRow("nothing stored, page not shown yet") << 0 << false;
 }
 
 void TestControlHelpers::storedPaneLeavesBothPanesUsable() {
@@ -214,21 +216,26 @@ void TestControlHelpers::storedPaneLeavesBothPanesUsable() {
   QFETCH(bool, shownFirst);
   FIELDS_OPEN_DBS(0);
   const QString row = QStringLiteral("frmHotelelcProp1");
-  QCOMPARE(fieldstest::Exec(dbs.sys(), QStringLiteral("Insert Into RegPostion (Name, State, Width) Values (?, 1, ?)"),
-                            {row, storedPixels * 15}),
-           QString());
-  QWidget page;
-  page.resize(600, 300);
-  auto* s = new QSplitter(Qt::Horizontal, &page);
+  if (storedPixels > 0)
+    QCOMPARE(fieldstest::Exec(dbs.sys(), QStringLiteral("Insert Into RegPostion (Name, State, Width) Values (?, 1, ?)"),
+                              {row, storedPixels * 15}),
+             QString());
+  // The splitter is the second page of a tab strip, as the board's room page is.
+  QTabWidget tabs;
+  tabs.resize(600, 300);
+  tabs.addTab(new QWidget, QStringLiteral("手牌管理"));
+  auto* s = new QSplitter(Qt::Horizontal);
   s->addWidget(new QWidget);
   s->addWidget(new QWidget);
-  s->setGeometry(0, 0, 600, 300);
-  if (shownFirst) page.show();
+  tabs.addTab(s, QStringLiteral("客房管理"));
+  if (shownFirst) tabs.setCurrentIndex(1);
+  tabs.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&tabs));
   int state = 0;
   QVERIFY(mdlControl::RegLoadSaveElasticPos(dbs.sys(), row, s, mdlControl::kElasticColWidth, 0, state));
   QCOMPARE(state, 1);
-  if (!shownFirst) page.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  tabs.setCurrentIndex(1);
+  QCoreApplication::processEvents();
   const QList<int> sizes = s->sizes();
   QCOMPARE(sizes.size(), 2);
   QVERIFY2(sizes[0] >= 60 && sizes[1] >= 60, qPrintable(QStringLiteral("%1 | %2").arg(sizes[0]).arg(sizes[1])));
