@@ -780,11 +780,21 @@ bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 // ---- Merge, split, change --------------------------------------------------------------
 
 bool writeMerge(Save& s, DeskBill& bill, const rooms::clsHotel& work) {
+  const QString table = bill.kind.headerTable;
   for (const TileLine& t : bill.tiles) {
     const bool main = t.code == work.Code;
-    if (!s.exec(QStringLiteral("Update %1 Set ParentID=?, ParentCode=? Where Code=?").arg(bill.kind.headerTable),
+    if (!s.exec(QStringLiteral("Update %1 Set ParentID=?, ParentCode=? Where Code=?").arg(table),
                 {main ? 0 : work.ID, main ? QString() : work.Code, t.code}))
       return false;
+    if (main) continue;
+    // A main tile attached here brings the tiles attached to it: the group
+    // stays one level deep, and the new main tile's checkout settles them all.
+    core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select ID From %1 Where Code=?").arg(table), {t.code});
+    if (!rs) return s.fail();
+    for (; !rs->Eof(); rs->MoveNext())
+      if (!s.exec(QStringLiteral("Update %1 Set ParentID=?, ParentCode=? Where ParentID=? And Code<>?").arg(table),
+                  {work.ID, work.Code, rs->Field(QStringLiteral("ID")), work.Code}))
+        return false;
   }
   return true;
 }

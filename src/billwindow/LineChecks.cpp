@@ -29,6 +29,7 @@ struct StockPass {
   QString ck;
   int direction = 0;
   std::vector<goods::MtlPtr> lines;
+  bool replaceStored = true;  // false: only the lines added now, on top of the stored ones
 };
 
 }  // namespace
@@ -72,7 +73,7 @@ LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, i
 
   std::vector<StockPass> passes;
   if (ChecksStockAgainstDefault(orderType, msgID)) {
-    StockPass out{settings.defaultCK, -1, {}};
+    StockPass out{settings.defaultCK, -1, {}, false};
     for (const auto& l : lines)
       if (!l->IsSaved) out.lines.push_back(l);
     passes.push_back(std::move(out));
@@ -92,7 +93,7 @@ LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, i
     const StockPass& pass = passes[p];
     core::Progress::Value(int(p * 100 / passes.size()));
     if (pass.lines.empty()) continue;
-    const goods::Outcome outcome = goods::mdlMtl::IsValidMtlsEx(pass.ck, pass.lines, pass.direction);
+    const goods::Outcome outcome = goods::mdlMtl::IsValidMtlsEx(pass.ck, pass.lines, pass.direction, pass.replaceStored);
     if (settings.autoCKTip != 0) result.warnings << outcome.notes;
     if (!outcome.ok) {
       result.ok = false;

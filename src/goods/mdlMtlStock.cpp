@@ -60,7 +60,7 @@ QString trimBlanks(const QString& s) {
 
 namespace {
 
-Outcome checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int direction) {
+Outcome checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int direction, bool replaceStored) {
   const QString proc = QStringLiteral("IsValidMtlEx");
   DbTool* db = AccountDb();
   auto unreadable = [&](const QString& sql, const QString& error) {
@@ -84,11 +84,15 @@ Outcome checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int
       const QString marks = QStringList(part.size(), QStringLiteral("?")).join(QStringLiteral(", "));
       QVariantList params{ckName};
       for (const QString& code : part) params << code;
-      const QString stockSql = QStringLiteral(
-                                   "Select CLCode, Sum(Amount*IOType) as SumAmount From v_cjio Where CkName = ? And CLCode In (%1) "
-                                   "And BillCode <> ? Group By CLCode")
-                                   .arg(marks);
-      core::RecordsetPtr sums = db->OpenRecordset(stockSql, params + QVariantList{bill});
+      // The stock as the edition keeps it (the front desk's sales counted
+      // where they are), without the bill's stored lines when the lines
+      // checked take their place.
+      const QString stockSql =
+          QStringLiteral("Select CLCode, Sum(Amount*IOType) as SumAmount From %1 Where CkName = ? And CLCode In (%2)%3 "
+                         "Group By CLCode")
+              .arg(stockView(), marks, replaceStored ? QStringLiteral(" And BillCode <> ?") : QString());
+      core::RecordsetPtr sums =
+          db->OpenRecordset(stockSql, replaceStored ? params + QVariantList{bill} : params);
       if (!sums) return unreadable(stockSql, db->LastError());
       for (const QString& code : part) pairs[{code, bill}] = PairStock{};
       for (; !sums->Eof(); sums->MoveNext())
@@ -130,14 +134,16 @@ Outcome checkLines(const QString& ckName, const std::vector<clsMtl*>& lines, int
 
 }  // namespace
 
-Outcome IsValidMtlsEx(const QString& ckName, const std::vector<MtlPtr>& lines, int direction) {
+Outcome IsValidMtlsEx(const QString& ckName, const std::vector<MtlPtr>& lines, int direction, bool replaceStored) {
   std::vector<clsMtl*> raw;
   raw.reserve(lines.size());
   for (const MtlPtr& m : lines) raw.push_back(m.get());
-  return checkLines(ckName, raw, direction);
+  return checkLines(ckName, raw, direction, replaceStored);
 }
 
-Outcome IsValidMtlEx(const QString& ckName, clsMtl& line, int direction) { return checkLines(ckName, {&line}, direction); }
+Outcome IsValidMtlEx(const QString& ckName, clsMtl& line, int direction) {
+  return checkLines(ckName, {&line}, direction, true);
+}
 
 void InitCKInfo() {
   gCKDict.Clear();

@@ -5,9 +5,9 @@
 // history by a refresh, moved by a bill's own quantities when the bill is
 // saved, deleted or voided (StockMoves).
 //
-// Which view: the check before saving reads v_cjio; the stock-take book
-// quantity and the cache refresh read v_cjkcYL (front-desk consumption
-// included) when core::gUseYLStockView is 1, v_cjkc otherwise.
+// Which view: the check before saving, the stock-take book quantity and the
+// cache refresh read v_cjkcYL (front-desk consumption included) when
+// core::gUseYLStockView is 1, v_cjkc otherwise.
 
 #include <memory>
 #include <optional>
@@ -37,13 +37,16 @@ namespace mdlMtl {
 // (direction 1 in, -1 out)? Each line's BillCode is the bill's code. A line is
 // checked against the stock the bill leaves after it and every earlier line
 // of the same goods: the bill's stored lines are left out, its lines as they
-// are now counted. Sets CurCkSumAmount, UpAmount, DownAmount and KCFlag of
+// are now counted (`replaceStored`); or, where only the lines added now are
+// checked (the front desk's added consumption), the stored lines stay
+// counted and the lines are added to them. Sets CurCkSumAmount, UpAmount, DownAmount and KCFlag of
 // each line; the stock-limit warnings come back as notes for the window. With
 // AllowZeroKC 0 a goods line (not a service, room or room-charge line) that
 // leaves a negative stock fails the check, the reason saying why (the
 // warnings of the lines before it kept as notes). Fails (logged) when the
 // stock cannot be read. Nothing is shown here.
-Outcome IsValidMtlsEx(const QString& ckName, const std::vector<MtlPtr>& lines, int direction);
+Outcome IsValidMtlsEx(const QString& ckName, const std::vector<MtlPtr>& lines, int direction,
+                      bool replaceStored = true);
 // The same for one line.
 Outcome IsValidMtlEx(const QString& ckName, clsMtl& line, int direction);
 

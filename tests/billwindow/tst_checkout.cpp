@@ -586,13 +586,12 @@ void TestCheckout::checkoutSettlesTheGroup() {
   if (page == kOwnPage) QCOMPARE(r.text("Select JSState From YL_JS Where Code='J02'"), QStringLiteral("闲"));
 }
 
-// A tile attached to a tile that is itself attached: the total used to
-// count the bills of the whole chain while the checkout closed only the
-// main tile's group, so the last bill was paid now and charged again later.
+// A main tile merged into another brings its attached tiles: B003 under
+// A002, then A002 under A001, leaves both under A001, and A001's checkout
+// settles the three bills; no tile stays attached to a tile that was.
 void TestCheckout::nestedGroupIsChargedAsItIsClosed() {
   ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  // B003 under A002, then A002 under A001.
   for (const auto& [main, attached] : {std::pair{QStringLiteral("A002"), QStringLiteral("B003")},
                                        std::pair{QStringLiteral("A001"), QStringLiteral("A002")}}) {
     RoadWindow merge = r.board(1167, main);
@@ -601,15 +600,17 @@ void TestCheckout::nestedGroupIsChargedAsItIsClosed() {
     prompter.answerMessage(platform::Yes);
     QVERIFY2(r.ok(merge), qPrintable(prompter.lastMessage()));
   }
-  QCOMPARE(r.text("Select ParentCode From YL_SP Where Code='B003'"), QStringLiteral("A002"));
-  RoadWindow w = r.board(1166, QStringLiteral("A002"));
+  QCOMPARE(r.text("Select ParentCode From YL_SP Where Code='B003'"), QStringLiteral("A001"));
+  QCOMPARE(r.text("Select ParentCode From YL_SP Where Code='A002'"), QStringLiteral("A001"));
+  RoadWindow w = r.board(1166, QStringLiteral("A001"));
   QVERIFY(w.e);
   QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
   const QString settlement = w.room().BillCode;
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=?", {settlement}), 3);
   QCOMPARE(r.b.dec("Select TotalPrice From Hotel_SFB Where BillCode=?", {settlement}),
            r.b.dec("Select Sum(TotalPrice) From Hotel_BKKD Where RelBillCode=?", {settlement}));
-  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_SFB Where BillCode=?", {settlement}), D("134"));
-  QCOMPARE(r.text("Select RZState From Hotel_BKKD Where BillCode='SPKD-DEMO-03'"), QStringLiteral("正在消费"));
+  QCOMPARE(r.text("Select RZState From Hotel_BKKD Where BillCode='SPKD-DEMO-03'"), QStringLiteral("已经离店"));
+  QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A001','A002','B003') And (State<>0 Or ParentID<>0)"), 0);
 }
 
 // A group is settled with one statement per kind of row: a group of three

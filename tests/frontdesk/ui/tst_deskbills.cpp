@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "admin/helpers/AdminSettings.h"
@@ -34,6 +35,7 @@
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/AccountSession.h"
+#include "params/mdlSysSetting.h"
 #include "reports/templates/SheetPainter.h"
 #include "rooms/mdlHotelOps.h"
 #include "support/ReportTarget.h"
@@ -76,6 +78,10 @@ class TestDeskBills : public QObject {
   void reservationTickedInThePickListOpensItsBill();
   void handCardBookedWithF2OpensFromItsReservation_data() { testsupport::AddEngineRows(); }
   void handCardBookedWithF2OpensFromItsReservation();
+  void negativeStockCountsWhatTheDeskSold_data() { testsupport::AddEngineRows(); }
+  void negativeStockCountsWhatTheDeskSold();
+  void mergingAGroupBringsItsTiles_data() { testsupport::AddEngineRows(); }
+  void mergingAGroupBringsItsTiles();
   void splitMovesTilesInAndOut_data() { testsupport::AddEngineRows(); }
   void splitMovesTilesInAndOut();
   void openingTakesThePricesTypedIntoItsTileList_data() { testsupport::AddEngineRows(); }
@@ -294,6 +300,86 @@ void TestDeskBills::handCardBookedWithF2OpensFromItsReservation() {
   QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A006'").toInt(), 1);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A006'"), 0);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where Code='A006' And RZState='正在消费'"), 1);
+}
+
+// Negative stock forbidden: the bar holds 3 coconut milks. The guest on
+// A001 drinks all 3; the guest on A002 then asks for 2 and is refused, the
+// stock the bar has left being what the desk sold counted in.
+void TestDeskBills::negativeStockCountsWhatTheDeskSold() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  const QString keptCK = params::gDftCK;
+  params::gDftCK = QStringLiteral("吧台");
+  const auto restore = qScopeGuard([&] { params::gDftCK = keptCK; });
+  params::SystemParams p = r.session->params();
+  p.AllowZeroKC = 0;
+  r.session->SetParams(p);
+  const QString stockSql = QStringLiteral("Select Sum(Amount*IOType) From v_cjkcYL Where CKName='吧台' And CLCode='0511'");
+  const core::Decimal before = core::Decimal::FromVariant(r.b.scalar(stockSql));
+  // The purchase that leaves 3 at the bar.
+  QVERIFY(r.b.insert("JXC_IOCK", {{"ID", 1}, {"Code", "CGRK-1"}, {"OrderType", 31}, {"InOutType", 1}, {"FlagE", 0},
+                                  {"BillDate", r.b.clock().now()}, {"InCK", "吧台"}}));
+  QVERIFY(r.b.insert("JXC_IOCKCJB", {{"ID", 1}, {"BillCode", "CGRK-1"}, {"CLCode", "0511"}, {"CLName", "椰汁"},
+                                     {"CKName", "吧台"}, {"IOType", 1},
+                                     {"Amount", QVariant::fromValue(core::Decimal(3) - before)}}));
+  QCOMPARE(core::Decimal::FromVariant(r.b.scalar(stockSql)), core::Decimal(3));
+  const auto drinks = [&](const char* tile, int amount) {
+    dlgOrder* w = r.board(1164, QString::fromLatin1(tile));
+    if (!w) return false;
+    goods::clsMtl juice;
+    juice.Code = QStringLiteral("0511");
+    juice.name = QStringLiteral("椰汁");
+    juice.SalePrice = 10;
+    juice.SetOriginPrice(10);
+    juice.SetAmount(amount);
+    return w->InsertMtl(juice, true) == fields::PickAnswer::Done && r.pressOK();
+  };
+  QVERIFY(drinks("A001", 3));
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(core::Decimal::FromVariant(r.b.scalar(stockSql)), core::Decimal());
+  const QString secondLines = QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-02'");
+  const int second = r.b.count(secondLines);
+  QVERIFY(drinks("A002", 2));
+  QVERIFY(prompter.lastMessage().contains(QStringLiteral("商品[0511  椰汁]在仓库 [吧台]中当前库存为")));
+  QVERIFY(prompter.lastMessage().contains(QStringLiteral("将出现负库存")));
+  // Refused: nothing written, the window stays with the lines typed.
+  QVERIFY(r.bill && r.bill->isVisible());
+  QCOMPARE(r.b.count(secondLines), second);
+  QCOMPARE(core::Decimal::FromVariant(r.b.scalar(stockSql)), core::Decimal());
+  r.bill->close();
+}
+
+// B003 is attached to A002; A002 is then merged into A001 with ">>" from
+// the offered tree: B003 comes along under A001, so A001's checkout settles
+// all three and no tile is left under a tile that is attached itself.
+void TestDeskBills::mergingAGroupBringsItsTiles() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.exec("Update YL_SP Set ParentID=(Select ID From YL_SP Where Code='A002'), ParentCode='A002' "
+                   "Where Code='B003'"));
+  dlgOrder* w = r.board(1167, QStringLiteral("A001"));
+  QVERIFY(w);
+  QTreeWidget* offered = w->PickTreeWidget();
+  QVERIFY(offered->isVisible());
+  QTreeWidgetItem* group = nullptr;
+  for (int i = 0; i < offered->topLevelItemCount(); ++i)
+    if (offered->topLevelItem(i)->text(0).startsWith(QStringLiteral("A002"))) group = offered->topLevelItem(i);
+  QVERIFY(group);
+  QCOMPARE(group->childCount(), 1);
+  offered->setCurrentItem(group);
+  w->findChild<QToolButton*>(QStringLiteral("cmdSelect0"))->click();
+  QVERIFY(tileRow(*w->LeftGrid(), QStringLiteral("A002")) > 0);
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.messageTexts().join(u'|')));
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！")});
+  const QString mainID = r.b.scalar("Select ID From YL_SP Where Code='A001'").toString();
+  for (const char* code : {"A002", "B003"})
+    QCOMPARE(r.b.scalar(QStringLiteral("Select ParentCode || '/' || ParentID From YL_SP Where Code='%1'")
+                            .arg(QString::fromLatin1(code)))
+                 .toString(),
+             QStringLiteral("A001/") + mainID);
 }
 
 void TestDeskBills::splitMovesTilesInAndOut() {
