@@ -134,6 +134,19 @@ Decimal ServiceUnits(const Rules& rules, const QDateTime& start, const QDateTime
 
 Scope OneBill(const QString& billCode) { return {QStringLiteral("BillCode=?"), {billCode}, {billCode}}; }
 
+Scope Bills(const QStringList& billCodes) {
+  if (billCodes.isEmpty()) return {QStringLiteral("1=0"), {}, {}};
+  Scope scope;
+  scope.bills = billCodes;
+  QStringList marks;
+  for (const QString& code : billCodes) {
+    scope.params << code;
+    marks << QStringLiteral("?");
+  }
+  scope.where = QStringLiteral("BillCode In (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  return scope;
+}
+
 Scope RunningRoomBills(core::DbTool& db, QString* error) {
   const QString running = QStringLiteral(
       "Select Distinct L.BillCode From Hotel_XFMX AS L Inner Join Hotel_BKKD AS B On L.BillCode=B.BillCode "
@@ -152,15 +165,7 @@ Scope RunningRoomBills(core::DbTool& db, QString* error) {
   if (codes.isEmpty()) return {QStringLiteral("1=0"), {}, {}};
   constexpr int kMaxBound = 20000;
   if (codes.size() > kMaxBound) return {QStringLiteral("BillCode In (") + running + QLatin1Char(')'), runningParams, codes};
-  Scope scope;
-  scope.bills = codes;
-  QStringList marks;
-  for (const QString& code : codes) {
-    scope.params << code;
-    marks << QStringLiteral("?");
-  }
-  scope.where = QStringLiteral("BillCode In (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-  return scope;
+  return Bills(codes);
 }
 
 namespace {

@@ -44,6 +44,8 @@ struct ProgressCaption : core::Progress::Scope {
 
 // One bill.
 Scope OneBill(const QString& billCode);
+// The bills named, each by its code (a scope of none when none is named).
+Scope Bills(const QStringList& billCodes);
 // Every bill still in use that has a running room-charge line; a scope of
 // none (and the reason) when they cannot be read.
 Scope RunningRoomBills(core::DbTool& db, QString* error = nullptr);

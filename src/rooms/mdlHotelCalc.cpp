@@ -34,6 +34,26 @@ bool runStep(params::AccountSession& session, const QString& procedure, const QS
   return false;
 }
 
+// The running lines and totals of a group's bills, in one transaction.
+void rechargeGroup(params::AccountSession& session, const QStringList& bills) {
+  const QString procedure = QStringLiteral("CalcHotels");
+  core::DbTool& db = session.db();
+  charging::ProgressCaption caption;
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) {
+    kHotelLog.Error(procedure, QString(), db.LastError());
+    return;
+  }
+  const charging::Step s = charging::RechargeBills(session, charging::Bills(bills));
+  if (!s.ok) {
+    kHotelLog.Error(procedure, s.sql, s.error);
+    return;
+  }
+  for (auto it = s.skipped.begin(); it != s.skipped.end(); ++it)
+    kHotelLog.Error(procedure, s.sql, it.key() + QStringLiteral(": ") + it.value());
+  if (!tx.Commit()) kHotelLog.Error(procedure, QString(), db.LastError());
+}
+
 }  // namespace
 
 bool UpdateHotelPrice(params::AccountSession& session, const QString& billCode) {
@@ -60,13 +80,15 @@ bool CalcHotel(params::AccountSession& session, const QString& billCode, clsHote
     const charging::Step s = charging::RechargeBills(session, charging::OneBill(billCode));
     if (!s.ok) return fail(s.sql, s.error);
     if (!s.skipped.isEmpty()) return fail(s.sql, s.skipped.first());
-    core::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("Select Sum(SumP) As SumPrice,Sum(Amount*OriginPrice) As SumHK From Hotel_XFMX Where BillCode=?"),
-        {billCode});
-    if (!rs) return fail(QString(), db.LastError());
-    if (!rs->Eof()) {
-      total = rs->Dec(QStringLiteral("SumPrice"));
-      listTotal = rs->Dec(QStringLiteral("SumHK"));
+    if (room) {
+      core::RecordsetPtr rs = db.OpenRecordset(
+          QStringLiteral("Select Sum(SumP) As SumPrice,Sum(Amount*OriginPrice) As SumHK From Hotel_XFMX Where BillCode=?"),
+          {billCode});
+      if (!rs) return fail(QString(), db.LastError());
+      if (!rs->Eof()) {
+        total = rs->Dec(QStringLiteral("SumPrice"));
+        listTotal = rs->Dec(QStringLiteral("SumHK"));
+      }
     }
     if (!tx.Commit()) return fail(QString(), db.LastError());
   }
@@ -121,12 +143,15 @@ bool TotalGroup(params::AccountSession& session, const std::vector<GroupBill>& g
   core::DbTool& db = session.db();
   QStringList marks;
   QVariantList codes;
+  QStringList bills;
   for (const GroupBill& b : group) {
-    // A bill that cannot be charged keeps its totals (logged) and still counts.
-    if (recharge) CalcHotel(session, b.billCode);
     marks << QStringLiteral("?");
     codes << b.billCode;
+    bills << b.billCode;
   }
+  // The group's bills charged together in one transaction; a bill that
+  // cannot be charged keeps its totals (logged) and still counts.
+  if (recharge && !bills.isEmpty()) rechargeGroup(session, bills);
   Decimal price, deposit, listPrice;
   if (!codes.isEmpty()) {
     core::RecordsetPtr rs = db.OpenRecordset(

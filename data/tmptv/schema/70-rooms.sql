@@ -44,6 +44,7 @@ CREATE TABLE YL_SP (
 
 CREATE UNIQUE INDEX ix_YL_SP_Code ON YL_SP (Code);
 CREATE INDEX ix_YL_SP_BillCode ON YL_SP (BillCode);
+CREATE INDEX ix_YL_SP_ParentID ON YL_SP (ParentID);
 
 CREATE TABLE Hotel_Group (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -83,6 +84,7 @@ CREATE TABLE Hotel (
 
 CREATE UNIQUE INDEX ix_Hotel_Code ON Hotel (Code);
 CREATE INDEX ix_Hotel_BillCode ON Hotel (BillCode);
+CREATE INDEX ix_Hotel_ParentID ON Hotel (ParentID);
 
 CREATE TABLE YL_HotelGroup (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -122,6 +124,7 @@ CREATE TABLE YL_Hotel (
 
 CREATE UNIQUE INDEX ix_YL_Hotel_Code ON YL_Hotel (Code);
 CREATE INDEX ix_YL_Hotel_BillCode ON YL_Hotel (BillCode);
+CREATE INDEX ix_YL_Hotel_ParentID ON YL_Hotel (ParentID);
 
 CREATE TABLE CY_TableGroup (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -161,6 +164,7 @@ CREATE TABLE CY_Table (
 
 CREATE UNIQUE INDEX ix_CY_Table_Code ON CY_Table (Code);
 CREATE INDEX ix_CY_Table_BillCode ON CY_Table (BillCode);
+CREATE INDEX ix_CY_Table_ParentID ON CY_Table (ParentID);
 
 -- Reservations: one row per booking of a tile, with the columns of the room
 -- record like a guest bill. BeginDate is the expected arrival, from which the
