@@ -4,12 +4,32 @@
 #include "analyses/mdlRptMonths.h"
 #include "analyses/mdlRptStock.h"
 #include "analyses/mdlRptTurnover.h"
+#include "core/Progress.h"
 
 namespace reports {
+
+QString AnalysisCaption(int gridType) {
+  switch (gridType) {
+    case 73: case 75: case 183: case 185: case 74: case 184: case 76: case 186: case 420: case 423:
+      return QStringLiteral("正在进行商品库存统计");
+    case 405: case 413: case 415: return QStringLiteral("正在进行商品库存明细统计");
+    case 505: return QStringLiteral("正在进行银计算分析");
+    case 83: case 84: return QStringLiteral("正在进行应收付款分析");
+    case 65: case 175: return QStringLiteral("正在进行商品购销分析");
+    case 72: case 182: case 52: case 162: case 62: case 172: case 64: case 174: case 71: case 181: case 51: case 161:
+    case 61: case 171: case 53: case 163: case 63: case 173: case 519:
+      return QStringLiteral("正在进行商品计算分析");
+    default: return QString();
+  }
+}
 
 std::optional<ReportRun> RunGoodsAnalysis(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
                                           const SqlCondition& controls, const AnalysisOptions& options) {
   namespace a = analyses::mdlRpt;
+  const QString caption = AnalysisCaption(def.GridType);
+  if (caption.isEmpty()) return std::nullopt;
+  // The display is taken down on every way out, a failed run's included.
+  core::Progress::Scope progress(caption);
   ReportRun run;
   const auto from = [&run](const a::AnlyResult& r) {
     run.ok = r.ok;

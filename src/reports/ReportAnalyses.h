@@ -10,7 +10,12 @@
 
 namespace reports {
 
-// Nullopt for a grid type none of these analyses has.
+// The progress caption an analysis shows while it runs; empty for a grid
+// type none of these analyses has.
+QString AnalysisCaption(int gridType);
+
+// Nullopt for a grid type none of these analyses has. The progress display
+// shows the analysis's caption while it runs.
 std::optional<ReportRun> RunGoodsAnalysis(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
                                           const SqlCondition& controls, const AnalysisOptions& options);
 

@@ -178,8 +178,8 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
   if (colProp_.isEmpty() && !hasTabPropM_) elcPropEx_->hide();
   restoreSettings();
   loadReportFiles();
-  // F3 puts the cursor into the search value (in the dialog build: in the
-  // main window F3 stays the quick find of members).
+  // F3 puts the cursor into the search value. In the main window the list
+  // takes the key before the main window's own F3 (see event()).
   if (!config_.mdiChild) {
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this, [this] { WinCmdMsg(65532, QString(), QString()); });
     f3->setContext(Qt::WidgetWithChildrenShortcut);
@@ -2061,6 +2061,28 @@ bool frmDocument::DropOnGroup(const QList<qint64>& ids, qint64 group) {
   }
   SelectGroup(group);
   return true;
+}
+
+// Inside the main window F3 belongs to the list that has the focus: the
+// main window's quick find must not take it first.
+bool frmDocument::event(QEvent* event) {
+  if (config_.mdiChild && event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F3 && key->modifiers() == Qt::NoModifier) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void frmDocument::keyPressEvent(QKeyEvent* event) {
+  if (config_.mdiChild && event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+    WinCmdMsg(65532, QString(), QString());
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event) {

@@ -35,6 +35,7 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/Recordset.h"
+#include "core/WaitCursor.h"
 #include "core/mdlReg.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "core/ui/ModalDialog.h"
@@ -268,7 +269,8 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   }
   settings->setMenu(setMenu);
   connect(settings, &QToolButton::clicked, this, [this] { ButtonMenuClick(QStringLiteral("set")); });
-  auto* close = new QPushButton(QStringLiteral("关闭"), this);
+  auto* close = new QPushButton(QStringLiteral("退出"), this);
+  close->setObjectName(QStringLiteral("Exit"));
   cmbPreset_ = new QComboBox(this);
   cmbPreset_->setObjectName(QStringLiteral("cmbPreset"));
   cmbPreset_->addItem(QStringLiteral("日期"));
@@ -702,17 +704,12 @@ void frmReport::ExecuteCommand(int id) {
       return;
     }
     case 1038: {
+      // Code and name of the selected report or group, by the group prompt.
       if (!current || !core::gDbSys) return;
-      const std::optional<QString> name = platform::InputBox(QStringLiteral("报表名称"), QStringLiteral("修改报表名称"),
-                                                             dictionaries::IndexTree::Text(current));
-      if (!name || name->trimmed().isEmpty()) return;
-      if (!StoreReportName(*core::gDbSys, tableName_, currentID, *name)) {
-        platform::Warn(QStringLiteral("保存失败"));
-        return;
-      }
-      dictionaries::IndexTree::SetText(current, name->trimmed());
+      tree.SetSelectedItem(current);
+      if (!dictionaries::mdlIndex::IndexReName(tree, *core::gDbSys, QString())) return;
       if (currentID == anlyType_ && def_) {
-        def_->Name = name->trimmed();
+        def_->Name = dictionaries::IndexTree::Text(current);
         lblReport_->setText(def_->Name);
       }
       return;
@@ -933,8 +930,11 @@ bool frmReport::RunReport() {
   options.batch = options_[ReportOption::ShowPiHao];
   options.qmShowZero = options_[ReportOption::QMShowZero];
   options.showZero = options_[ReportOption::ShowZero];
+  std::optional<core::WaitCursor> wait;
+  if (def_->IsBuiltIn()) wait.emplace();
   const ReportRun r =
       reports::RunReport(*core::gDbAdo, *def_, frame, controls, DayStart(), platform::Today(), options);
+  wait.reset();
   if (!r.ok) {
     // Figures of an earlier run, or half of this one, would pass for this run's.
     if (def_->IsBuiltIn()) {

@@ -4,12 +4,15 @@
 // Screenshot frmReport-stockledger.png.
 
 #include <QApplication>
+#include <QCursor>
 #include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
 
 #include "core/Globals.h"
+#include "core/Progress.h"
 #include "grid/ui/FlexGrid.h"
 #include "reports/ReportOptions.h"
 #include "reports/helpers/ReportsTestDb.h"
@@ -47,6 +50,33 @@ QStringList ColumnTexts(grid::FlexGrid* g, const QString& key) {
   return texts;
 }
 
+// Records the progress captions and the pointer shown with each, and passes
+// the calls on to the main window's display.
+class ProgressRecorder : public core::Progress::Sink {
+ public:
+  ProgressRecorder() : next_(core::Progress::CurrentSink()) { core::Progress::SetSink(this); }
+  ~ProgressRecorder() override { core::Progress::SetSink(next_); }
+  void SetProgressOn(const QString& caption, const QString& text) override {
+    const QCursor* pointer = QGuiApplication::overrideCursor();
+    captions << caption;
+    if (caption.startsWith(QStringLiteral("正在进行"))) busy << (pointer && pointer->shape() == Qt::WaitCursor);
+    if (next_) next_->SetProgressOn(caption, text);
+  }
+  void SetProgressValue(int value) override {
+    if (next_) next_->SetProgressValue(value);
+  }
+  void SetProgressOff() override {
+    ++offs;
+    if (next_) next_->SetProgressOff();
+  }
+  QStringList captions;
+  QList<bool> busy;
+  int offs = 0;
+
+ private:
+  core::Progress::Sink* next_;
+};
+
 }  // namespace
 
 class TestStockReportRoad : public QObject {
@@ -78,8 +108,14 @@ void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
     if (!w->OptionBox(o)->isChecked()) w->OptionBox(o)->click();
   auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
   QVERIFY(query);
+  ProgressRecorder progress;
   query->click();
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  // The analysis says what it does, under the hourglass, and takes both down.
+  QCOMPARE(progress.captions.value(0), QStringLiteral("正在进行商品库存统计"));
+  QCOMPARE(progress.busy, QList<bool>{true});
+  QVERIFY(progress.offs >= 1);
+  QVERIFY(!QGuiApplication::overrideCursor());
 
   grid::FlexGrid* g = w->ResultGrid();
   const int warehouse = g->ColIndex(QStringLiteral("CKName"));
@@ -124,6 +160,7 @@ void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
   w->YearBox()->setValue(2026);
   query->click();
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY(progress.captions.contains(QStringLiteral("正在进行商品计算分析")));
   QCOMPARE(ColumnTexts(g, QStringLiteral("Amount3")).value(0), QStringLiteral("5"));
   QCOMPARE(ColumnTexts(g, QStringLiteral("Amount")).value(0), QStringLiteral("15"));
   w->YearBox()->setValue(2024);
@@ -137,6 +174,8 @@ void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
   w->EndPicker()->setDateTime(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)));
   query->click();
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY(progress.captions.contains(QStringLiteral("正在进行商品库存明细统计")));
+  QVERIFY(!progress.busy.contains(false));
   QVERIFY(w->PageBar()->isVisible());
   const QStringList captions = ColumnTexts(g, QStringLiteral("OrderCaption"));
   QCOMPARE(captions.value(0), QStringLiteral("期初"));

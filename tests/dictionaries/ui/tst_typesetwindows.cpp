@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QToolBar>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
+#include "core/db/Recordset.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/mdlIndexTree.h"
@@ -75,6 +77,84 @@ bool clickTool(QWidget& w, const QString& bar, const QString& key) {
   return false;
 }
 
+// Clicks the node of that key as a user does, opening its parents first.
+bool clickNode(dictionaries::ui::IndexTreeView& view, const QString& key) {
+  dictionaries::Node* node = view.tree().Find(key);
+  if (!node) return false;
+  const QModelIndex index = view.IndexOf(node);
+  view.scrollTo(index);
+  const QRect r = view.visualRect(index);
+  if (!r.isValid()) return false;
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
+  QCoreApplication::processEvents();
+  return true;
+}
+
+// Right-clicks the node and chooses the pop-up entry of that caption.
+bool rightClickChoose(dictionaries::ui::IndexTreeView& view, dictionaries::Node* node, const QString& caption) {
+  if (!node) return false;
+  return testsupport::RightClickChoose(view.viewport(), view.visualRect(view.IndexOf(node)).center(), caption);
+}
+
+// Opens the drop-down of the toolbar button and chooses the entry.
+bool chooseToolMenu(QWidget& w, const QString& key, const QString& caption) {
+  auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  if (!toolbar) return false;
+  for (QAction* a : toolbar->actions())
+    if (a->data().toString() == key && a->isVisible() && a->menu())
+      for (QAction* item : a->menu()->actions())
+        if (item->text() == caption && item->isVisible()) {
+          item->trigger();
+          QCoreApplication::processEvents();
+          return true;
+        }
+  return false;
+}
+
+QStringList visibleTools(QWidget& w) {
+  QStringList out;
+  if (auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("tbrTop")))
+    for (QAction* a : toolbar->actions())
+      if (a->isVisible() && !a->data().toString().isEmpty()) out << a->data().toString();
+  return out;
+}
+
+QStringList texts(const QList<dictionaries::Node*>& nodes) {
+  QStringList out;
+  for (const dictionaries::Node* n : nodes) out << dictionaries::IndexTree::Text(n);
+  return out;
+}
+
+// Opens page 18 (工具 → 物资管理) and clicks the icon of that key.
+bool clickPageIcon(const QString& key) {
+  shell::frmMain::Instance()->Execute(1826, QStringLiteral("物资管理"));
+  QListWidget* nav = nullptr;
+  for (QWidget* top : QApplication::allWidgets())
+    if (top->objectName() == QStringLiteral("dlgCommand") && top->isVisible())
+      nav = top->findChild<QListWidget*>(QStringLiteral("lstRelFunc"));
+  if (!nav) return false;
+  for (int i = 0; i < nav->count(); ++i)
+    if (nav->item(i)->data(Qt::UserRole).toString() == key) {
+      nav->scrollToItem(nav->item(i));
+      QTest::mouseClick(nav->viewport(), Qt::LeftButton, {}, nav->visualItemRect(nav->item(i)).center());
+      QCoreApplication::processEvents();
+      return true;
+    }
+  return false;
+}
+
+dlgTypeSetEx* openTypeSettings() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<dlgTypeSetEx*>(top); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+QVariant sysScalar(const QString& sql, const QVariantList& params = {}) {
+  const auto rs = core::gDbSys->OpenRecordset(sql, params);
+  if (!rs || rs->Eof()) return {};
+  return rs->Field(0);
+}
+
 // Shows a modal window that a handler met, so that it can be clicked.
 bool showUp(QDialog& d) {
   d.resize(760, 460);
@@ -108,6 +188,8 @@ class TestTypeSetWindows : public QObject {
   void dictionaryValueAddedAndTyped();
   void keeperCheckCoversEverySelectedRow();
   void payrollSetsFromThePage();
+  void typeSettingsFromThePage_data() { testsupport::AddEngineRows(); }
+  void typeSettingsFromThePage();
 };
 
 void TestTypeSetWindows::handCardsByCommand() {
@@ -272,88 +354,92 @@ void TestTypeSetWindows::dictionaryEditor() {
     QVERIFY(w.Load());
     QCOMPARE(w.Key(), QStringLiteral("51K"));
   }
-  // A tree list shows its values in the tree.
-  shelltest::ShellFixture::exec("Update Pub_TypeList Set IsTree = 1 Where ID = 52");
-  shelltest::ShellFixture::exec("Update Pub_TypeDetail Set ParentID = 0 Where ObjID = 52");
+  // The shipped tree list 4031 工程类别, reached as a user does: 系统设置 on
+  // the main window, its node in the navigation tree.
+  shell::frmMain::Instance()->Execute(1182, QStringLiteral("系统设置"));
+  dlgTypeSet* w = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<dlgTypeSet*>(top); d && d->isVisible()) w = d;
+  QVERIFY(w);
+  w->resize(760, 460);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  QVERIFY(clickNode(*w->treeNavigate(), "4031K"));
+  QCOMPARE(w->Key(), QStringLiteral("4031K"));
+  QCOMPARE(w->GetGridShowTree(), 1);
+  QVERIFY(w->treeRight()->isVisible());
+  QVERIFY(!w->grdPage()->isVisible());
+  QCOMPARE(visibleTools(*w), (QStringList{"Add", "Edit", "Delete", "Import", "Left", "Right", "Up", "Down", "Exit"}));
+  auto& values = w->treeRight()->tree();
+  QCOMPARE(texts(values.TopNodes()), (QStringList{"土建", "安装", "装修"}));
+  w->grab().save(artifact("typeset_tree.png"));
   {
-    dlgTypeSet w;
-    w.Init("52K", core::gDbAdo.get(), "Pub_TypeDetail", true);
-    w.SetGridShowTree(0);
-    QVERIFY(w.Load());
-    QCOMPARE(w.GetGridShowTree(), 1);
-    QVERIFY(w.treeRight()->isVisibleTo(&w));
-    QVERIFY(w.treeRight()->tree().Count() >= 5);
-    QVERIFY(w.treeNavigate()->tree().Contains("51K"));
-    w.resize(640, 400);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.treeRight()->width() > 100);
-    w.grab().save(artifact("typeset_tree.png"));
-    // Delete in tree display deletes the tree value.
-    auto& values = w.treeRight()->tree();
-    dictionaries::Node* first = values.TopNodes().value(0);
-    QVERIFY(first);
-    const qint64 id = dictionaries::IndexTree::NodeID(first);
-    values.SetSelectedItem(first);
+    // 删除 on the value's pop-up deletes the value after the question.
+    const qint64 id = dictionaries::IndexTree::NodeID(values.TopNodes().value(2));
+    QVERIFY(clickNode(*w->treeRight(), QString::number(id) + QLatin1Char('K')));
     prompter.answerMessage(platform::Ok);
-    w.WinCmdMsg(3);
+    QVERIFY(rightClickChoose(*w->treeRight(), values.TopNodes().value(2), QStringLiteral("删除")));
     QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From Pub_TypeDetail Where ID = ?", {id}).toInt(), 0);
-    // A value under a value: the record editor takes its code and name.
-    dictionaries::Node* parent = values.TopNodes().value(0);
-    QVERIFY(parent);
-    const qint64 parentId = dictionaries::IndexTree::NodeID(parent);
-    values.SetSelectedItem(parent);
+    QCOMPARE(texts(values.TopNodes()), (QStringList{"土建", "安装"}));
+  }
+  // 增加下级 under 土建 from the pop-up: the record editor takes code and name.
+  dictionaries::Node* parent = values.TopNodes().value(0);
+  const qint64 parentId = dictionaries::IndexTree::NodeID(parent);
+  auto addChild = [&](const QString& code, const QString& name, const std::function<bool()>& road) -> QVariant {
     testsupport::DialogScript script;
-    script.on(QStringLiteral("dlgInputEx"), [](QDialog& d) {
+    script.on(QStringLiteral("dlgInputEx"), [&](QDialog& d) {
       auto& editor = static_cast<recordeditor::ui::dlgInputEx&>(d);
-      editor.Items().GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("0201"));
-      editor.Items().GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("数字人民币"));
+      editor.Items().GetItem(QStringLiteral("Code"))->SetText(code);
+      editor.Items().GetItem(QStringLiteral("Name"))->SetText(name);
       QVERIFY(testsupport::Click(d, QStringLiteral("OK")));
     });
     prompter.clear();
-    w.WinCmdMsg(10);
-    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
-    QCOMPARE(script.met(), QStringList{QStringLiteral("dlgInputEx")});
-    const QVariant added = shelltest::ShellFixture::scalar("Select ID From Pub_TypeDetail Where Name = '数字人民币'");
-    QVERIFY(added.isValid());
-    QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {added}).toLongLong(),
-             parentId);
-    QCOMPARE(shelltest::ShellFixture::scalar("Select ObjID From Pub_TypeDetail Where ID = ?", {added}).toInt(), 52);
-    dictionaries::Node* child = values.Find(QString::number(added.toLongLong()) + QLatin1Char('K'));
-    QVERIFY(child);
-    QCOMPARE(dictionaries::IndexTree::Text(child), QStringLiteral("0201|数字人民币"));
-    QCOMPARE(dictionaries::IndexTree::Parent(child), parent);
-    // 向左 takes it out after its parent, 向右 back under the value before it.
-    values.SetSelectedItem(child);
-    QVERIFY(clickTool(w, "tbrTop", "Left"));
-    QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {added}).toLongLong(), 0);
-    QVERIFY(!dictionaries::IndexTree::Parent(child));
-    QVERIFY(clickTool(w, "tbrTop", "Right"));
-    QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {added}).toLongLong(),
-             parentId);
-  }
-  QVERIFY(QFile::exists(artifact("typeset_tree.png")));
+    if (!road()) return {};
+    if (!prompter.asked().isEmpty() || script.met() != QStringList{QStringLiteral("dlgInputEx")}) return {};
+    return shelltest::ShellFixture::scalar("Select ID From Pub_TypeDetail Where Name = ?", {name});
+  };
+  QVERIFY(clickNode(*w->treeRight(), dictionaries::IndexTree::Key(parent)));
+  const QVariant added = addChild(QStringLiteral("0101"), QStringLiteral("基础工程"),
+                                  [&] { return rightClickChoose(*w->treeRight(), parent, QStringLiteral("增加下级")); });
+  QVERIFY(added.isValid());
+  QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {added}).toLongLong(),
+           parentId);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select ObjID From Pub_TypeDetail Where ID = ?", {added}).toInt(), 4031);
+  dictionaries::Node* child = values.Find(QString::number(added.toLongLong()) + QLatin1Char('K'));
+  QVERIFY(child);
+  QCOMPARE(dictionaries::IndexTree::Text(child), QStringLiteral("0101|基础工程"));
+  QCOMPARE(dictionaries::IndexTree::Parent(child), parent);
+  // The toolbar's 增加 drop-down, 增加下级: a second child.
+  QVERIFY(clickNode(*w->treeRight(), dictionaries::IndexTree::Key(parent)));
+  const QVariant second = addChild(QStringLiteral("0102"), QStringLiteral("主体工程"),
+                                   [&] { return chooseToolMenu(*w, "Add", QStringLiteral("增加下级")); });
+  QVERIFY(second.isValid());
+  QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {second}).toLongLong(),
+           parentId);
+  // 向左 takes it out after its parent, 向右 back under the value before it.
+  QVERIFY(clickNode(*w->treeRight(), dictionaries::IndexTree::Key(child)));
+  QVERIFY(clickTool(*w, "tbrTop", "Left"));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {added}).toLongLong(), 0);
+  child = values.Find(QString::number(added.toLongLong()) + QLatin1Char('K'));
+  QVERIFY(child && !dictionaries::IndexTree::Parent(child));
+  QCOMPARE(values.PreviousSibling(child), parent);
+  QVERIFY(clickTool(*w, "tbrTop", "Right"));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select ParentID From Pub_TypeDetail Where ID = ?", {added}).toLongLong(),
+           parentId);
+  // The flat list beside it still opens in the grid.
+  QVERIFY(clickNode(*w->treeNavigate(), "4030K"));
+  QCOMPARE(w->GetGridShowTree(), 0);
+  QVERIFY(w->grdPage()->isVisible());
+  QVERIFY(!w->treeRight()->isVisible());
   // The first value of an empty tree list belongs to the list.
-  shelltest::ShellFixture::exec("Update Pub_TypeList Set IsTree = 1 Where ID = 53");
-  shelltest::ShellFixture::exec("Delete From Pub_TypeDetail Where ObjID = 53");
-  {
-    dlgTypeSet w;
-    w.Init("53K", core::gDbAdo.get(), "Pub_TypeDetail", true);
-    QVERIFY(w.Load());
-    QCOMPARE(w.treeRight()->tree().Count(), 0);
-    w.WinCmdMsg(9);
-    QCOMPARE(w.treeRight()->tree().Count(), 1);
-    QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Pub_TypeDetail Where ObjID = 53").toString(),
-             QStringLiteral("所有"));
-  }
-  // 系统设置 on the main window opens the editor, modeless.
-  shell::frmMain::Instance()->Execute(1182, QStringLiteral("系统设置"));
-  dlgTypeSet* opened = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<dlgTypeSet*>(top); d && d->isVisible()) opened = d;
-  QVERIFY(opened);
-  QVERIFY(opened->treeNavigate()->tree().Contains("51K"));
-  opened->close();
+  shelltest::ShellFixture::exec("Delete From Pub_TypeDetail Where ObjID = 4031");
+  QVERIFY(clickNode(*w->treeNavigate(), "4031K"));
+  QCOMPARE(w->treeRight()->tree().Count(), 0);
+  QVERIFY(clickTool(*w, "tbrTop", "Add"));
+  QCOMPARE(w->treeRight()->tree().Count(), 1);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Pub_TypeDetail Where ObjID = 4031").toString(),
+           QStringLiteral("所有"));
+  w->close();
+  QVERIFY(QFile::exists(artifact("typeset_tree.png")));
 }
 
 // 客房设置 on the main toolbar: a guest room added, named, priced and
@@ -522,21 +608,9 @@ void TestTypeSetWindows::payrollSetsFromThePage() {
   QVERIFY(fx.start());
   QVERIFY(fx.loginAs(QStringLiteral("Admin")));
   testsupport::ScriptedPrompter prompter;
-  shell::frmMain::Instance()->Execute(1826, QStringLiteral("物资管理"));
-  QListWidget* nav = nullptr;
-  for (QWidget* top : QApplication::allWidgets())
-    if (top->objectName() == QStringLiteral("dlgCommand") && top->isVisible())
-      nav = top->findChild<QListWidget*>(QStringLiteral("lstRelFunc"));
-  QVERIFY(nav);
-  QListWidgetItem* icon = nullptr;
-  for (int i = 0; i < nav->count(); ++i)
-    if (nav->item(i)->data(Qt::UserRole).toString() == QStringLiteral("1303K")) icon = nav->item(i);
-  QVERIFY(icon);
-  Q_EMIT nav->itemClicked(icon);
+  QVERIFY(clickPageIcon(QStringLiteral("1303K")));
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
-  dlgTypeSetEx* w = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<dlgTypeSetEx*>(top); d && d->isVisible()) w = d;
+  dlgTypeSetEx* w = openTypeSettings();
   QVERIFY(w);
   QCOMPARE(w->windowTitle(), QStringLiteral("工资帐套设置"));
   QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -563,6 +637,83 @@ void TestTypeSetWindows::payrollSetsFromThePage() {
   QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From GZ_ZTDetail Where ObjID = 1").toInt(), 20);
   w->grab().save(artifact(QStringLiteral("typesetex_21.png")));
   w->close();
+}
+
+// 类别设置 and 报表模板 on the module page: the value lists of the account
+// set in grid mode, the report groups of the system database in tree mode.
+void TestTypeSetWindows::typeSettingsFromThePage() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  shelltest::ShellFixture fx;
+  QVERIFY(fx.start(engine));
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  {
+    QVERIFY(clickPageIcon(QStringLiteral("1355K")));
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+    dlgTypeSetEx* w = openTypeSettings();
+    QVERIFY(w);
+    QCOMPARE(w->Definition().id, 27);
+    QCOMPARE(w->windowTitle(), QStringLiteral("类别设置"));
+    QCOMPARE(w->ShowType(), 0);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    grid::FlexGrid& lists = *w->grdLeft();
+    const int department = rowOf(lists, "Name", QStringLiteral("部门"));
+    QVERIFY(department > 0);
+    QVERIFY(testsupport::ClickCell(lists, department, lists.ColIndex("Name")));
+    QCOMPARE(w->GroupID(), 51);
+    grid::FlexGrid& values = *w->grdPage();
+    QVERIFY(column(values, "Name").contains(QStringLiteral("前厅部")));
+    const int before = values.Rows();
+    QVERIFY(clickTool(*w, "tbrTop", "Add"));
+    QCOMPARE(values.Rows(), before + 1);
+    const qint64 id = values.TextMatrix(values.Row(), values.ColIndex("ID")).toLongLong();
+    QVERIFY(typeInto(values, values.Row(), "Name", QStringLiteral("保安部")));
+    QCOMPARE(shelltest::ShellFixture::scalar("Select ObjID From Pub_TypeDetail Where ID = ?", {id}).toInt(), 51);
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Pub_TypeDetail Where ID = ?", {id}).toString(),
+             QStringLiteral("保安部"));
+    w->grab().save(artifact(engine == 1 ? QStringLiteral("pg-typesetex_27.png") : QStringLiteral("typesetex_27.png")));
+    w->close();
+  }
+  {
+    QVERIFY(clickPageIcon(QStringLiteral("1357K")));
+    dlgTypeSetEx* w = openTypeSettings();
+    QVERIFY(w);
+    QCOMPARE(w->Definition().id, 30);
+    QCOMPARE(w->windowTitle(), QStringLiteral("报表模板"));
+    QVERIFY(w->ShowType() != 0);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->treeGroup()->isVisible());
+    QVERIFY(!w->grdLeft()->isVisible());
+    auto& groups = w->treeGroup()->tree();
+    QVERIFY(groups.Contains("300K"));
+    // A group under 库存报表, by 下级 and the code-and-name prompt: a row of
+    // the system database, not of the account set.
+    QVERIFY(clickNode(*w->treeGroup(), "300K"));
+    QCOMPARE(w->GroupID(), 300);
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgInputDB"), [](QDialog& d) {
+      testsupport::SetText(d, "txtCode", QStringLiteral("09"));
+      testsupport::SetText(d, "txtName", QStringLiteral("吧台盘点"));
+      testsupport::Click(d, "cmdOK");
+    });
+    QVERIFY(clickTool(*w, "tbrGroup", "GroupAddChild"));
+    QCOMPARE(script.met(), QStringList{QStringLiteral("dlgInputDB")});
+    const QVariant added = sysScalar(QStringLiteral("Select ID From AnlyList Where Name = ?"), {QStringLiteral("吧台盘点")});
+    QVERIFY(added.isValid());
+    QCOMPARE(sysScalar(QStringLiteral("Select ParentID From AnlyList Where ID = ?"), {added}).toInt(), 300);
+    QVERIFY(groups.Contains(QString::number(added.toLongLong()) + QLatin1Char('K')));
+    // A template row of the new group, in the detail grid beside the tree.
+    QVERIFY(clickNode(*w->treeGroup(), QString::number(added.toLongLong()) + QLatin1Char('K')));
+    QCOMPARE(w->GroupID(), added.toLongLong());
+    grid::FlexGrid& files = *w->grdPage();
+    QVERIFY(files.isVisible());
+    QVERIFY(clickTool(*w, "tbrTop", "Add"));
+    QCOMPARE(rows(files), 1);
+    QCOMPARE(sysScalar(QStringLiteral("Select Count(*) From AnlyDftRptFile Where ObjID = ?"), {added}).toInt(), 1);
+    w->grab().save(artifact(engine == 1 ? QStringLiteral("pg-typesetex_30.png") : QStringLiteral("typesetex_30.png")));
+    w->close();
+  }
 }
 
 TV_TEST_MAIN(TestTypeSetWindows)

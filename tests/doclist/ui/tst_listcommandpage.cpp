@@ -4,8 +4,10 @@
 // the list in the main window, the approval list with the logged-in user's
 // records only.
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
@@ -59,6 +61,7 @@ class TestListCommandPage : public QObject {
  private Q_SLOTS:
   void pageOpensPartnerAndApprovalLists_data() { testsupport::AddEngineRows(); }
   void pageOpensPartnerAndApprovalLists();
+  void f3InTheMainWindowFocusesTheSearchValue();
 };
 
 void TestListCommandPage::pageOpensPartnerAndApprovalLists() {
@@ -109,6 +112,36 @@ void TestListCommandPage::pageOpensPartnerAndApprovalLists() {
   doclist::frmDocument* reminders = ClickIcon(*nav, QStringLiteral("提醒事项"));
   QVERIFY2(reminders, qPrintable(prompter.messageTexts().join('|')));
   QCOMPARE(reminders->GetAuthState(), 2);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// F3 in a list of the main window went to the main window's quick find of
+// members instead of the list's search value.
+void TestListCommandPage::f3InTheMainWindowFocusesTheSearchValue() {
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  shell::PlaceList* nav = OpenMaterialsPage();
+  QVERIFY(nav);
+  doclist::frmDocument* vendors = ClickIcon(*nav, QStringLiteral("供应商资料"));
+  QVERIFY(vendors);
+  shell::frmMain* main = shell::frmMain::Instance();
+  main->show();
+  QApplication::setActiveWindow(main);
+  QVERIFY(QTest::qWaitForWindowActive(main));
+  grid::FlexGrid* g = vendors->GetActiveGrid();
+  QWidget* view = g->findChild<QTableView*>();
+  QVERIFY(view);
+  view->setFocus();
+  QVERIFY(view->hasFocus());
+  QTest::keyClick(view, Qt::Key_F3);
+  QWidget* search = vendors->findChild<QWidget*>(QStringLiteral("cmbValue"));
+  QVERIFY(search && search->isVisible());
+  QWidget* focused = QApplication::focusWidget();
+  QVERIFY2(focused == search || search->isAncestorOf(focused), qPrintable(focused ? focused->objectName() : QString()));
+  for (QWidget* top : QApplication::topLevelWidgets())
+    QVERIFY2(!(top->objectName() == QLatin1String("dlgCustomer") && top->isVisible()), "the quick find opened");
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
 }
 

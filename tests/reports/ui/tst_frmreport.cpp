@@ -381,20 +381,6 @@ class TestFrmReport : public QObject {
     QVERIFY(!TreeItem(w, QStringLiteral("全部预订"))->data(Qt::CheckStateRole).isValid());
     QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ShowHideRpt"), 1).toInt(), 0);
 
-    // Renaming asks for the name and writes it.
-    QVERIFY(prompter.asked().isEmpty());
-    w->Tree()->tree().SetSelectedItem(TreeItem(w, QStringLiteral("全部预订")));
-    prompter.answerInput(QStringLiteral("全部的预订"));
-    w->ExecuteCommand(1038);
-    QVERIFY(TreeItem(w, QStringLiteral("全部的预订")));
-    const auto renamed = b.sys().OpenRecordset(QStringLiteral("Select Name From AnlyList Where ID=903"));
-    QVERIFY(renamed && !renamed->Eof());
-    QCOMPARE(renamed->Text(QStringLiteral("Name")), QStringLiteral("全部的预订"));
-    // A cancelled rename changes nothing.
-    prompter.answerInput(std::nullopt);
-    w->ExecuteCommand(1038);
-    QVERIFY(TreeItem(w, QStringLiteral("全部的预订")));
-
     // The layout file commands reach the layout export (here without its style template).
     prompter.clear();
     w->ExecuteCommand(12);

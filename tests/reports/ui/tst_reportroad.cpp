@@ -70,6 +70,17 @@ void ClickToolButton(QToolBar* bar, QAction* action) {
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Right-clicks the selected node of the report tree and chooses the pop-up
+// entry of that caption.
+bool ChooseTreeMenuItem(reports::frmReport* w, const QString& caption) {
+  dictionaries::ui::IndexTreeView* view = w->Tree();
+  dictionaries::Node* node = view->tree().SelectedItem();
+  if (!node) return false;
+  const QModelIndex at = view->IndexOf(node);
+  view->scrollTo(at);
+  return testsupport::RightClickChoose(view->viewport(), view->visualRect(at).center(), caption);
+}
+
 }  // namespace
 
 class TestReportRoad : public QObject {
@@ -79,6 +90,7 @@ class TestReportRoad : public QObject {
   void roomStatisticsPreviewedPrintedAndSavedFromTheToolbar();
   void planRemindersFromTheMainWindow();
   void reportTreeGroupsAndGridSettings();
+  void renameFromTheTreeMenuAsksCodeAndName();
 };
 
 void TestReportRoad::roomStatisticsFromTheMainWindowCommand() {
@@ -275,6 +287,46 @@ void TestReportRoad::reportTreeGroupsAndGridSettings() {
   w->ExecuteCommand(1);
   w->ExecuteCommand(1155);
   QCOMPARE(script.met().count(QStringLiteral("dlgGridSet")), 2);
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// 修改报表名称 on the report tree's menu: the group prompt 分组维护 with the
+// report's code and name, both written; the browser's exit button reads 退出.
+void TestReportRoad::renameFromTheTreeMenuAsksCodeAndName() {
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  testsupport::DialogScript script;
+  shell::frmMain::Instance()->Execute(1177, QStringLiteral("统计报表"));
+  reports::frmReport* w = ShownReportWindow();
+  QVERIFY(w);
+  QVERIFY(QTest::qWaitForWindowExposed(w->window()));
+  auto* exit = w->findChild<QPushButton*>(QStringLiteral("Exit"));
+  QVERIFY(exit);
+  QCOMPARE(exit->text(), QStringLiteral("退出"));
+  dictionaries::IndexTree& tree = w->Tree()->tree();
+  dictionaries::Node* node = tree.Find(QStringLiteral("100K"));
+  QVERIFY(node);
+  const QString before = dictionaries::IndexTree::Text(node);
+  tree.SetSelectedItem(node);
+  QString caption, offered;
+  script.on(QStringLiteral("dlgInputDB"), [&](QDialog& d) {
+    caption = d.windowTitle();
+    offered = testsupport::Text(d, QStringLiteral("txtName"));
+    testsupport::SetText(d, QStringLiteral("txtCode"), QStringLiteral("KF"));
+    testsupport::SetText(d, QStringLiteral("txtName"), QStringLiteral("客房统计"));
+    testsupport::Click(d, QStringLiteral("cmdOK"));
+  });
+  QVERIFY(ChooseTreeMenuItem(w, QStringLiteral("修改报表名称")));
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgInputDB")});
+  QCOMPARE(caption, QStringLiteral("分组维护"));
+  QCOMPARE(offered, before);
+  QCOMPARE(dictionaries::IndexTree::Text(node), QStringLiteral("客房统计"));
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select Name From AnlyList Where ID=100")).toString(), QStringLiteral("客房统计"));
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select Code From AnlyList Where ID=100")).toString(), QStringLiteral("KF"));
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,6 +1,10 @@
 #include "support/ui/DialogDriver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -71,6 +75,29 @@ void DialogScript::handle(QDialog& dialog) {
       answer(dialog);
       return;
     }
+}
+
+bool RightClickChoose(QWidget* widget, const QPoint& at, const QString& caption) {
+  if (!widget) return false;
+  bool chosen = false;
+  // The menu runs its own loop: the entry is chosen from inside it.
+  QTimer::singleShot(0, widget, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions())
+      if (a->text() == caption && a->isVisible() && a->isEnabled()) {
+        chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        return;
+      }
+    menu->close();
+  });
+  QTest::mousePress(widget, Qt::RightButton, {}, at);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+  QApplication::sendEvent(widget, &request);
+  QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+  QCoreApplication::processEvents();
+  return chosen;
 }
 
 }  // namespace testsupport

@@ -25,6 +25,11 @@ bool Click(QDialog& dialog, const QString& objectName);
 // A mouse click on a tab of a tab strip.
 void ClickTab(QTabBar* bar, int index);
 
+// A right click at `at` of `widget` (as the platform reports it: the press
+// and the context-menu request), then the entry of that caption chosen with
+// the mouse in the pop-up menu it opened. False when no such entry was shown.
+bool RightClickChoose(QWidget* widget, const QPoint& at, const QString& caption);
+
 // Fills the login window and presses OK. True when it closed confirmed.
 bool AnswerLogin(QDialog& dialog, const QString& user, const QString& password);
 

@@ -262,26 +262,13 @@ void TestImportDialog::accessTableImportsThroughTheDialog() {
 // code names a member go under that member, the others under the current
 // record; each member's totals are counted once, and the tab shows them.
 void TestImportDialog::propertyTabImportsUnderTheCurrentRecord() {
-  core::DbTool& sys = *core::gDbSys;
-  const QList<QVariantList> fields{{903401, 1, "ObjCode", "会员编码"}, {903402, 2, "JFValue", "充值金额"},
-                                   {903403, 3, "BillCode", "单号"}};
-  for (const QVariantList& f : fields)
-    QVERIFY2(sys.Execute(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, IsHidden, SqlNo) "
-                                        "Values (?, 3034, ?, ?, ?, ?, 900, 0, 0)"),
-                         {f[0], f[1], f[2], f[3], f[3]}),
-             qPrintable(sys.LastError()));
-  QVERIFY2(sys.Execute(QStringLiteral("Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, "
-                                      "HasToolBar, TabVisible, TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, "
-                                      "ControlType, OrderType) Values (9304, 3, 0, 4, 0, 3034, 0, 1, 1, '充值记录', 'Mem_Pay', "
-                                      "'', '', 0, 5, 0)")),
-           qPrintable(sys.LastError()));
   for (const QVariantList& m : QList<QVariantList>{{1, "M1", "张三"}, {2, "O'Brien", "乙"}})
     QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"), m));
   doclist::frmDocument* list = OpenListForImport();
   QVERIFY(list);
   int tab = -1;
   for (int i = 0; i < list->PropTabs().size(); ++i)
-    if (list->PropTabs()[i].TableName == QLatin1String("Mem_Pay")) tab = i;
+    if (list->PropTabs()[i].TabCaption == QStringLiteral("充值导入")) tab = i;
   QVERIFY(tab >= 0);
   grid::FlexGrid* g = list->GetActiveGrid();
   const int codeCol = g->ColIndex(QStringLiteral("Code"));
@@ -303,7 +290,7 @@ void TestImportDialog::propertyTabImportsUnderTheCurrentRecord() {
   QVERIFY(d);
   QVERIFY(d->PropertyRows());
   transfer::Sheet rows;
-  rows.rows.push_back({QStringLiteral("会员编码"), QStringLiteral("充值金额"), QStringLiteral("单号")});
+  rows.rows.push_back({QStringLiteral("会员编码"), QStringLiteral("充值金额"), QStringLiteral("充值单号")});
   rows.rows.push_back({QStringLiteral("O'Brien"), QStringLiteral("1,000"), QStringLiteral("P1")});
   rows.rows.push_back({QStringLiteral("nobody"), QStringLiteral("50"), QStringLiteral("P2")});
   rows.rows.push_back({QStringLiteral("O'Brien"), QStringLiteral("20"), QStringLiteral("P3")});

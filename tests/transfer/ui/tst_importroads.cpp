@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -124,8 +125,8 @@ class TestImportRoads : public QObject {
   void gbkCsvOfMembersImports();
   void blankCodesStayBlank_data() { testsupport::AddEngineRows(); }
   void blankCodesStayBlank();
-  void propertyRowsTakeTheChosenGroup_data() { testsupport::AddEngineRows(); }
-  void propertyRowsTakeTheChosenGroup();
+  void topUpsImportFromTheMemberTab_data() { testsupport::AddEngineRows(); }
+  void topUpsImportFromTheMemberTab();
   void accountSetCopyBringsTopUpsAndIsLogged_data() { testsupport::AddEngineRows(); }
   void accountSetCopyBringsTopUpsAndIsLogged();
   void databaseCopyKeepsCostAndProtectedColumnsAndScope_data() { testsupport::AddEngineRows(); }
@@ -202,10 +203,10 @@ void TestImportRoads::blankCodesStayBlank() {
   QCOMPARE(ShellFixture::scalar("Select Code From Member Where Name='重号'").toString(), QStringLiteral("M1_B"));
 }
 
-// Guards propertyRowsTakeTheChosenGroup: the property-row import wrote
-// GroupID 0 whatever the dialog showed; the group is the current record
-// until another one is chosen in the group box.
-void TestImportRoads::propertyRowsTakeTheChosenGroup() {
+// The member list's tab 充值导入 (its 导入 is the property-row import): the
+// rows belong to the current record, shown in the dialog's group box, and
+// the member's totals follow; the tab 充值记录 beside it has no 导入.
+void TestImportRoads::topUpsImportFromTheMemberTab() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   RoadsRun run;
@@ -213,59 +214,57 @@ void TestImportRoads::propertyRowsTakeTheChosenGroup() {
   QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
   for (const QVariantList& m : QList<QVariantList>{{1, "M1", "张三"}, {2, "M2", "李四"}})
     QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"), m));
-  // A tab of the member list over a property table with a group column.
-  QVERIFY(ShellFixture::exec("Create Table Mem_Files (ID Integer Not Null Primary Key, ObjID Integer Default 0, "
-                             "GroupID Integer Default 0, OrderNo Integer Default 0, FileName Varchar(100), "
-                             "Remark Varchar(100))"));
-  core::DbTool& sys = *core::gDbSys;
-  const QList<QVariantList> fields{{903601, 1, "FileName", "文件名"}, {903602, 2, "Remark", "备注"}};
-  for (const QVariantList& f : fields)
-    QVERIFY2(sys.Execute("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, IsHidden, SqlNo) "
-                         "Values (?, 3036, ?, ?, ?, ?, 900, 0, 0)",
-                         {f[0], f[1], f[2], f[3], f[3]}),
-             qPrintable(sys.LastError()));
-  QVERIFY2(sys.Execute("Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, "
-                       "TabVisible, TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
-                       "Values (9306, 3, 0, 5, 0, 3036, 0, 1, 1, '附件表', 'Mem_Files', '', '', 0, 5, 0)"),
-           qPrintable(sys.LastError()));
   doclist::frmDocument* list = OpenListOfRoads(1704);
   QVERIFY(list);
+  list->resize(1100, 700);
+  list->show();
+  QVERIFY(QTest::qWaitForWindowExposed(list));
   grid::FlexGrid* g = list->GetActiveGrid();
   const int codeCol = g->ColIndex(QStringLiteral("Code"));
+  int m1 = -1;
   for (int r = g->FixedRows(); r < g->Rows(); ++r)
-    if (g->TextMatrix(r, codeCol) == QLatin1String("M1")) g->setRow(r);
-  int tab = -1;
-  for (int i = 0; i < list->PropTabs().size(); ++i)
-    if (list->PropTabs()[i].TableName == QLatin1String("Mem_Files")) tab = i;
-  QVERIFY(tab >= 0);
-  list->SelectPropTab(list->PropTabs()[tab].TabIndex);
-  QAction* import = list->findChild<QToolBar*>(QStringLiteral("tbrPropEx"))->findChild<QAction*>(QStringLiteral("Import"));
+    if (g->TextMatrix(r, codeCol) == QLatin1String("M1")) m1 = r;
+  QVERIFY(m1 > 0);
+  QVERIFY(testsupport::ClickCell(*g, m1, codeCol));
+  // The tab strip: 充值记录 has no 导入, 充值导入 has.
+  auto* bar = list->findChild<QTabBar*>(QStringLiteral("TabPropEx"));
+  QVERIFY(bar);
+  auto tabNamed = [&](const QString& caption) {
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == caption) return i;
+    return -1;
+  };
+  QToolBar* tools = list->findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
+  QVERIFY(tools);
+  QAction* import = tools->findChild<QAction*>(QStringLiteral("Import"));
   QVERIFY(import);
+  const int records = tabNamed(QStringLiteral("充值记录"));
+  const int imports = tabNamed(QStringLiteral("充值导入"));
+  QVERIFY(records >= 0 && imports >= 0);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(records).center());
+  QVERIFY(!import->isVisible());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(imports).center());
+  QVERIFY(import->isVisible());
   {
     testsupport::ScriptedPrompter quiet;
-    import->trigger();
+    QWidget* button = tools->widgetForAction(import);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
   }
   transfer::ui::dlgImpData* d = ShownDialogOfRoads();
   QVERIFY(d);
   QCOMPARE(d->cmbGroup()->currentText(), QStringLiteral("张三"));
   transfer::Sheet rows;
-  rows.rows.push_back({QStringLiteral("文件名"), QStringLiteral("备注")});
-  rows.rows.push_back({QStringLiteral("a.jpg"), QStringLiteral("一")});
-  rows.rows.push_back({QStringLiteral("b.jpg"), QStringLiteral("二")});
-  const QString path = dir_.filePath(QStringLiteral("files%1.csv").arg(engine));
+  rows.rows.push_back({QStringLiteral("充值单号"), QStringLiteral("充值金额"), QStringLiteral("备注")});
+  rows.rows.push_back({QStringLiteral("CZ01"), QStringLiteral("100"), QStringLiteral("一")});
+  rows.rows.push_back({QStringLiteral("CZ02"), QStringLiteral("50"), QStringLiteral("二")});
+  const QString path = dir_.filePath(QStringLiteral("topups%1.csv").arg(engine));
   QVERIFY(transfer::WriteCsv(rows, path));
   testsupport::ScriptedPrompter prompter;
   QVERIFY(d->OpenSource(path));
   d->DoImport();
-  QCOMPARE(CountOf("Select Count(*) From Mem_Files Where ObjID=1 And GroupID=1"), 2);
-  // Another member chosen in the group box: the rows take it as their group.
-  const int other = d->cmbGroup()->findText(QStringLiteral("李四"));
-  QVERIFY(other >= 0);
-  d->cmbGroup()->setCurrentIndex(other);
-  emit d->cmbGroup()->activated(other);
-  d->DoImport();
-  QCOMPARE(CountOf("Select Count(*) From Mem_Files Where ObjID=1 And GroupID=2"), 2);
-  QCOMPARE(CountOf("Select Count(*) From Mem_Files Where GroupID=0"), 0);
+  QCOMPARE(CountOf("Select Count(*) From Mem_Pay Where ObjID=1"), 2);
+  QCOMPARE(ShellFixture::scalar("Select TotalJE From Member Where ID=1").toDouble(), 150.0);
 }
 
 // Guards accountSetCopyBringsTopUpsAndIsLogged: the table import dropped the
@@ -417,20 +416,29 @@ void TestImportRoads::dictionaryTreeImportsFromAWorkbook() {
   RoadsRun run;
   QVERIFY(run.f.start(engine));
   QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
-  QVERIFY(ShellFixture::exec("Update Pub_TypeList Set IsTree=1 Where ID=51"));
-  const int before = CountOf("Select Count(*) From Pub_TypeDetail Where ObjID=51");
+  const int before = CountOf("Select Count(*) From Pub_TypeDetail Where ObjID=4031");
   shell::frmMain::Instance()->Execute(1182, QStringLiteral("系统设置"));
   dictionaries::ui::dlgTypeSet* editor = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* t = qobject_cast<dictionaries::ui::dlgTypeSet*>(w); t && t->isVisible()) editor = t;
   QVERIFY(editor);
-  dictionaries::Node* list = editor->treeNavigate()->tree().Find(QStringLiteral("51K"));
+  dictionaries::Node* list = editor->treeNavigate()->tree().Find(QStringLiteral("4031K"));
   QVERIFY(list);
-  editor->treeNavigate()->tree().SetSelectedItem(list);
-  editor->LoadList(list);
+  // The shipped tree list, chosen in the navigation tree.
+  const QModelIndex at = editor->treeNavigate()->IndexOf(list);
+  editor->treeNavigate()->scrollTo(at);
+  QTest::mouseClick(editor->treeNavigate()->viewport(), Qt::LeftButton, {},
+                    editor->treeNavigate()->visualRect(at).center());
+  QCOMPARE(editor->Key(), QStringLiteral("4031K"));
+  QCOMPARE(editor->GetGridShowTree(), 1);
   {
     testsupport::ScriptedPrompter quiet;
-    editor->ToolCommand(QStringLiteral("Import"));
+    QToolBar* tools = editor->tbrTop();
+    QAction* import = nullptr;
+    for (QAction* a : tools->actions())
+      if (a->data().toString() == QLatin1String("Import")) import = a;
+    QVERIFY(import && import->isVisible());
+    QTest::mouseClick(tools->widgetForAction(import), Qt::LeftButton);
   }
   transfer::ui::dlgImpData* d = ShownDialogOfRoads();
   QVERIFY(d);
@@ -439,7 +447,7 @@ void TestImportRoads::dictionaryTreeImportsFromAWorkbook() {
   const QString code = CaptionOfRoads(d->Fields(), QStringLiteral("Code"));
   QVERIFY(!name.isEmpty());
   transfer::Sheet rows;
-  rows.name = QStringLiteral("部门");
+  rows.name = QStringLiteral("工程类别");
   rows.rows.push_back({code.isEmpty() ? QStringLiteral("编码") : code, name});
   rows.rows.push_back({QStringLiteral("D1"), QStringLiteral("导入一部")});
   rows.rows.push_back({QStringLiteral("D2"), QStringLiteral("导入二部")});
@@ -452,8 +460,8 @@ void TestImportRoads::dictionaryTreeImportsFromAWorkbook() {
   d->DoImport();
   QCOMPARE(prompter.lastMessage(),
            QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母,请退出后重新加载窗体！"));
-  QCOMPARE(CountOf("Select Count(*) From Pub_TypeDetail Where ObjID=51"), before + 2);
-  QCOMPARE(CountOf("Select Count(*) From Pub_TypeDetail Where ObjID=51 And Name='导入二部'"), 1);
+  QCOMPARE(CountOf("Select Count(*) From Pub_TypeDetail Where ObjID=4031"), before + 2);
+  QCOMPARE(CountOf("Select Count(*) From Pub_TypeDetail Where ObjID=4031 And Name='导入二部'"), 1);
   // Opened again, the tree shows them.
   editor->LoadList(list);
   QStringList shown;
