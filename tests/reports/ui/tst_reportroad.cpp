@@ -161,6 +161,9 @@ void TestReportRoad::roomStatisticsPreviewedPrintedAndSavedFromTheToolbar() {
   QAction* item = ToolBarItem(shell::frmMain::Instance(), 1177);
   QVERIFY(item);
   QCOMPARE(item->text(), QStringLiteral("统计报表"));
+  // A main window as wide as a desk's screen shows the whole toolbar.
+  shell::frmMain::Instance()->resize(1920, 1000);
+  QCoreApplication::processEvents();
   ClickToolButton(shell::frmMain::Instance()->StandardToolBar(), item);
   reports::frmReport* w = ShownReportWindow();
   QVERIFY(w);
