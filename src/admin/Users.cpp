@@ -8,7 +8,10 @@
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
+#include "core/Globals.h"
 #include "core/mdlLogin.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
 
 namespace admin {
 
@@ -83,17 +86,26 @@ UserAnswer ChangePassword(core::DbTool& db, const QString& userName, const QStri
   return a;
 }
 
-UserAnswer DeleteUser(core::DbTool& db, int id) {
+UserAnswer MayDeleteUser(core::DbTool& db, int id, int currentUserID) {
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Name From Sys_Users Where ID=?"), {id});
   if (!rs) return failed(db, QStringLiteral("UserDel"));
   if (rs->Eof()) return refuse(QStringLiteral("该用户已经不存在！"));
-  if (rs->Text(QStringLiteral("Name")) == QLatin1String("Admin"))
+  // A renamed administrator is still the administrator.
+  if (id == kShippedAdministratorID || params::IsUserAdministrator(db, id, core::gSoftID, params::gRoleStrIndex))
     return refuse(QStringLiteral("系统管理员不能删除!\n\n"));
+  if (id == currentUserID) return refuse(QStringLiteral("不能删除当前登录的用户！"));
   const QVariant takers = db.Scalar(QStringLiteral("Select Count(*) From Sys_Users Where UserAuthID=? And ID<>?"), {id, id});
   if (!takers.isValid()) return failed(db, QStringLiteral("UserDel"));
   if (takers.toInt() > 0)
     return refuse(QStringLiteral("该用户是其他用户的权限模板，请先取消其他用户对该模板的选择再删除！"));
+  UserAnswer a;
+  a.ok = true;
+  a.id = id;
+  return a;
+}
 
+UserAnswer DeleteUser(core::DbTool& db, int id, int currentUserID) {
+  if (const UserAnswer may = MayDeleteUser(db, id, currentUserID); !may.ok) return may;
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return failed(db, QStringLiteral("UserDel"));
   // Brings the counter past the deleted number first, so a user added later

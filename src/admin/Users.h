@@ -38,10 +38,16 @@ UserAnswer AddUser(core::DbTool& db, const QString& typedName, const QString& pa
 UserAnswer ChangePassword(core::DbTool& db, const QString& userName, const QString& oldPassword,
                           const QString& newPassword, const QString& check, bool askOld);
 
-// Deletes user `id` and its rights rows in one transaction. Refused for
-// "Admin" ("系统管理员不能删除!") and for a template other users take. The
-// number of the deleted user is never handed out again.
-UserAnswer DeleteUser(core::DbTool& db, int id);
+// Deletes user `id` and its rights rows in one transaction. Refused for the
+// logged-in user `currentUserID` himself, for the shipped administrator (by
+// its number, whatever it is called now) and any user holding the
+// administrator right ("系统管理员不能删除!"), and for a template other users
+// take. The number of the deleted user is never handed out again.
+inline constexpr int kShippedAdministratorID = 2;
+UserAnswer DeleteUser(core::DbTool& db, int id, int currentUserID);
+// The refusals of DeleteUser alone (ok: the user may be deleted), for the
+// windows to give before their question.
+UserAnswer MayDeleteUser(core::DbTool& db, int id, int currentUserID);
 
 // Makes user `id` a permission template others may choose, or withdraws it.
 UserAnswer SetPermTemplate(core::DbTool& db, int id, bool isTemplate);

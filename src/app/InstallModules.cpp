@@ -110,7 +110,9 @@ void InstallModules() {
   // Records added straight from a command, bound to no asset (no list
   // called them): 维修管理 a repair, 设备出入库 a movement voucher (issues
   // when the chosen caption says so, else returns to the base), 设备试验 a
-  // use record.
+  // use record. Each asks its own command's add right: the page rights the
+  // records once carried have no node in the function tree, so nobody could
+  // be denied them.
   const auto addRecord = [](int gridType, const QString& table, int msgID, qint64 groupID) {
     const params::AccountSessionPtr session = CurrentSession();
     if (!session) return;
@@ -123,17 +125,17 @@ void InstallModules() {
     r.parent = shell::frmMain::Instance();
     records::ObjectAddEdit(*session, r);
   };
-  shell::CommandRegistry::Register(1208, [addRecord](const CommandContext&) {
-    addRecord(6003, QStringLiteral("Equip_WX"), 218038, -1);
+  shell::CommandRegistry::Register(1208, [addRecord](const CommandContext& c) {
+    addRecord(6003, QStringLiteral("Equip_WX"), c.id, -1);
     return true;
   });
   shell::CommandRegistry::Register(1205, [addRecord](const CommandContext& c) {
     const bool issue = QString(c.caption).remove(QLatin1Char('&')) == QStringLiteral("设备出库");
-    addRecord(issue ? 6027 : 6073, QStringLiteral("Equip_IOM"), issue ? 217338 : 221338, 0);
+    addRecord(issue ? 6027 : 6073, QStringLiteral("Equip_IOM"), c.id, 0);
     return true;
   });
-  shell::CommandRegistry::Register(1207, [addRecord](const CommandContext&) {
-    addRecord(6026, QStringLiteral("Equip_SYM"), 218138, 0);
+  shell::CommandRegistry::Register(1207, [addRecord](const CommandContext& c) {
+    addRecord(6026, QStringLiteral("Equip_SYM"), c.id, 0);
     return true;
   });
   // The after-sales due lists of the report browser.

@@ -28,9 +28,6 @@
 namespace app::mdlAccount {
 
 namespace {
-// The administrator right: operation 1 of both commands.
-constexpr int kUserSettingsCommand = 1073;
-constexpr int kOperatorsRight = 1249;
 
 class AppSessionServices final : public core::SessionServices {
  public:
@@ -48,18 +45,7 @@ class AppSessionServices final : public core::SessionServices {
   // Read from the set itself, as the login resolves the user's rights, so
   // the answer never depends on whose rights happen to be loaded.
   bool IsAdministrator(core::DbTool& db, int userID) override {
-    if (userID <= 0) return false;
-    const int usePermGroup =
-        int(params::WholeNumber(params::mdlSystem::GetParmFromDB(db, QStringLiteral("UsePermGroup"), QStringLiteral("0"))));
-    params::PermSource src;
-    src.db = &db;
-    src.holder = params::ResolveHolder(db, userID, core::mdlSystem::ReadDBVer(db), usePermGroup);
-    src.softID = core::gSoftID;
-    src.roleStrIndex = params::gRoleStrIndex;
-    params::PermDict dict;
-    params::LoadHolderRights(src, dict);
-    return !params::IsDenied(dict, src.holder, kUserSettingsCommand, 1) &&
-           !params::IsDenied(dict, src.holder, kOperatorsRight, 1);
+    return params::IsUserAdministrator(db, userID, core::gSoftID, params::gRoleStrIndex);
   }
   bool IsCurrentUserAdministrator() override {
     return core::gDbAdo && core::gDbAdo->IsOpen() && IsAdministrator(*core::gDbAdo, params::gLoginID);

@@ -11,7 +11,7 @@ bool Denied(int msgID, GoodsOper oper) { return params::mdlSystem::IsOperDenied(
 
 bool DeniedMsg(int msgID, GoodsOper oper) { return params::mdlSystem::IsOperDeniedMsg(RightsID(msgID), int(oper)); }
 
-bool CostPriceVisible() { return !params::mdlSystem::IsOperDenied(kGoodsCommand, int(GoodsOper::Audit)); }
+bool CostPriceVisible() { return !params::mdlSystem::IsCostPriceDenied(); }
 
 bool DictionarySettingsAllowed() {
   return !params::mdlSystem::IsOperDenied(1249, 1) && !params::mdlSystem::IsOperDenied(1073, 1);

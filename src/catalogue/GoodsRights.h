@@ -20,7 +20,8 @@ bool Denied(int msgID, GoodsOper oper);
 // The same, the refusal shown first.
 bool DeniedMsg(int msgID, GoodsOper oper);
 // Cost prices are shown (list column, price tab, editor, exports, prints)
-// only to users holding the audit right of the goods command.
+// only to users holding both the audit and the execute right of the goods
+// command (params::mdlSystem::IsCostPriceDenied).
 bool CostPriceVisible();
 // The dictionary settings need the user-settings and operator rights.
 bool DictionarySettingsAllowed();

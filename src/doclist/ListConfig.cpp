@@ -2,6 +2,7 @@
 
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "params/Permissions.h"
 
 namespace doclist {
 
@@ -140,6 +141,11 @@ QString TablePropList(const QStringList& tabTables) {
     else out += QLatin1Char('|') + t;
   }
   return out;
+}
+
+int ListRight(const ListConfig& c) {
+  constexpr int kListsCommonRight = 1133;
+  return c.msgID != 0 && params::mdlSystem::HasRight(c.msgID) ? c.msgID : kListsCommonRight;
 }
 
 bool IsReadOnlyList(const ListConfig& c) { return c.browState >= 1 || c.authState == 1; }

@@ -79,6 +79,11 @@ QString WindowCaption(const ListConfig& c);
 QString TablePropList(const QStringList& tabTables);
 // True when the list may not change records (view-only or approval list).
 bool IsReadOnlyList(const ListConfig& c);
+// The right the list's writes answer to: its own where the user's rights
+// know it, else the lists' common right 1133 (a list opened from a command
+// page carries that command's number, which may have no node in the function
+// tree, and a right nobody can be denied guards nothing).
+int ListRight(const ListConfig& c);
 // The source the list reads: the view, else the main table.
 QString ListSource(const ListConfig& c);
 // The suffix of the dialog's remembered place after its form name: the grid

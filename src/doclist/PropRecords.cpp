@@ -47,10 +47,11 @@ PropAction PropActionOf(const clsProp& tab, int oper) {
   }
 }
 
-int PropActionRight(const clsProp& tab, PropAction action) {
+int PropActionRight(const clsProp& tab, PropAction action, int listRight) {
   if (tab.OrderType != 0 && (action == PropAction::AddEditBill || action == PropAction::DeleteRows))
-    return params::mdlSystem::GetOrderTypeMsgID(tab.OrderType);
-  return params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
+    if (const int bill = params::mdlSystem::GetOrderTypeMsgID(tab.OrderType); bill != 0) return bill;
+  const int page = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
+  return page != 0 && params::mdlSystem::HasRight(page) ? page : listRight;
 }
 
 QString PropDependentTable(const clsProp& tab) {

@@ -21,8 +21,10 @@ enum class PropAction { None, SaveForm, AddEditBill, AddEditRecord, DeleteRows, 
 PropAction PropActionOf(const clsProp& tab, int oper);
 
 // The right a tab's action asks: a bill tab's add, edit and delete ask the
-// bill type's own right, every other tab its page right (0: none).
-int PropActionRight(const clsProp& tab, PropAction action);
+// bill type's own right where the type has one; every other write asks the page's own right where
+// the user's rights hold it, else the list's right (`listRight`), so each
+// write answers to a right that somebody can be denied.
+int PropActionRight(const clsProp& tab, PropAction action, int listRight);
 
 // The rows that hang on a tab's rows and go with them: a bill tab's line
 // table, a record tab's child table ("" when none or not a name).

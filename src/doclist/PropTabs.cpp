@@ -251,6 +251,15 @@ bool IsDeskMoneyTable(const QString& table) {
 bool PropMayAddEdit(const clsProp& tab) { return tab.OrderType != 0 || !IsDeskMoneyTable(tab.TableName); }
 bool PropMayDelete(const clsProp& tab) { return !IsDeskMoneyTable(tab.TableName); }
 
+bool IsMoneyRowTable(const QString& table) {
+  static const QStringList tables{QStringLiteral("mem_pay"), QStringLiteral("ht_skb"), QStringLiteral("ht_fkmx")};
+  return tables.contains(table.trimmed().toLower());
+}
+
+bool PropMayWriteRaw(const clsProp& tab) {
+  return tab.OrderType == 0 && PropMayAddEdit(tab) && !IsMoneyRowTable(tab.TableName);
+}
+
 PropToolbar PropToolbarOf(const clsProp& tab, int browMode, int runInfo) {
   PropToolbar b;
   using Row = PropToolbar::Row;

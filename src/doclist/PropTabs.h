@@ -108,6 +108,12 @@ bool IsDeskMoneyTable(const QString& table);
 // Whether a tab's rows may be added and changed / deleted from the list.
 bool PropMayAddEdit(const clsProp& tab);
 bool PropMayDelete(const clsProp& tab);
+// Money rows a record's totals are computed from (a member's top-ups, a
+// contract's receipts and payments) are written through their record editor,
+// the tab's delete and the import, which recompute those totals: never copied
+// to other records or typed into a tab's table directly.
+bool IsMoneyRowTable(const QString& table);
+bool PropMayWriteRaw(const clsProp& tab);
 
 struct PropToolbar {
   // The toolbar row: shown, collapsed, or left at the height it has (a tab

@@ -78,6 +78,24 @@ std::map<int, AfterSaveRule>& Rules() {
 
 }  // namespace
 
+bool IsComputedColumn(const QString& table, const QString& column) {
+  const QString t = table.trimmed().toLower(), c = column.trimmed().toLower();
+  static const QStringList member{"totalje", "totaljf", "totalxf", "totalxfczk"};
+  static const QStringList partner{"totalje", "totalysfmoney", "totalwsfmoney"};
+  static const QStringList contract{"sum", "curyear", "curmon", "per"};
+  static const QStringList project{"sum", "month", "year", "peryear"};
+  const auto startsWithAny = [&c](const QStringList& prefixes) {
+    for (const QString& p : prefixes)
+      if (c.startsWith(p)) return true;
+    return false;
+  };
+  if (t == QLatin1String("member")) return member.contains(c);
+  if (t == QLatin1String("pub_customer") || t == QLatin1String("pub_vender")) return partner.contains(c);
+  if (t == QLatin1String("htb")) return startsWithAny(contract);
+  if (t == QLatin1String("ht_xmb")) return startsWithAny(project);
+  return false;
+}
+
 const QList<QStringList>& AfterSaveLabels() {
   static const QList<QStringList> labels{
       {"MEM_PAY", "JXC_IOCK", "HOTEL_SFB"},

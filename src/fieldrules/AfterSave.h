@@ -49,6 +49,11 @@ bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& sav
 // was loaded with takes his front-desk rows and his totals along to it.
 bool MemberCardAfterSave(params::AccountSession& session, const AfterSave& saved);
 
+// Columns the after-save rules and the bill writers compute from other rows
+// (a member's balance and points, a partner's totals, a contract's or
+// project's sums): never typed in or changed in a batch, any case.
+bool IsComputedColumn(const QString& table, const QString& column);
+
 // The goods rule: an edited goods record is carried into its copies (bills
 // of material, and for goods already on bills the open bills' lines, the
 // stock cache and the log) under its old code, inside the save.

@@ -33,12 +33,14 @@ QVector<int> Selected(const FlexGridModel& g) {
   return rows;
 }
 
-std::optional<BatchEditAnswer> Ask(const FlexGridModel& g, int gridType, const QString& groupTable, const QString& proc) {
+std::optional<BatchEditAnswer> Ask(const FlexGridModel& g, int gridType, const QString& groupTable, const QString& proc,
+                                   const std::function<bool(const QString&)>& computed = {}) {
   const BatchEditPrompt prompt = BatchEditPromptHook();
   if (!prompt) return std::nullopt;  // reported by the seam
   BatchEditRequest req{gridType, groupTable, {}};
   const int header = std::max(g.FixedRows() - 1, 0);
-  for (int c = g.FixedCols(); c < g.Cols(); ++c) req.fields << g.ColKey(c) + QLatin1Char('|') + g.TextMatrix(header, c);
+  for (int c = g.FixedCols(); c < g.Cols(); ++c)
+    if (!computed || !computed(g.ColKey(c))) req.fields << g.ColKey(c) + QLatin1Char('|') + g.TextMatrix(header, c);
   return prompt(req);
 }
 
@@ -49,11 +51,13 @@ void GridBatchEdit(FlexGridModel& g, const QString& table, const QString& groupT
   GridBatchEdit(g, *core::gDbAdo, table, groupTable);
 }
 
-void GridBatchEdit(FlexGridModel& g, core::DbTool& db, const QString& table, const QString& groupTable) {
+void GridBatchEdit(FlexGridModel& g, core::DbTool& db, const QString& table, const QString& groupTable,
+                   const std::function<bool(const QString&)>& computed) {
   const QString proc = QStringLiteral("GridBatchEdit");
-  const std::optional<BatchEditAnswer> a = Ask(g, g.Tag().toInt(), groupTable, proc);
+  const std::optional<BatchEditAnswer> a = Ask(g, g.Tag().toInt(), groupTable, proc, computed);
   if (!a) return;
   const QString field = a->fieldEntry.section(QLatin1Char('|'), 0, 0);
+  if (computed && computed(field)) return GridLog().Error(proc, QStringLiteral("计算列不能批量修改: ") + field);
   const QString t = SqlName(table);
   if (t.isEmpty()) return GridLog().Error(proc, QStringLiteral("无效的表名 ") + table);
   const core::RecordsetPtr types = db.OpenRecordset(QStringLiteral("Select * From ") + t + QStringLiteral(" Where 1=-1"));

@@ -3,6 +3,8 @@
 // (one bound update per record, all or nothing) or goods lines of a bill
 // grid (cells and lines only; the bill is saved later).
 
+#include <functional>
+
 #include <QString>
 
 namespace core {
@@ -22,7 +24,10 @@ namespace grid::mdlGridEx {
 // that is no column of the table, or an update the database refuses,
 // changes nothing (logged; the refusal is also shown).
 void GridBatchEdit(FlexGridModel& grid, const QString& table, const QString& groupTable = {});
-void GridBatchEdit(FlexGridModel& grid, core::DbTool& db, const QString& table, const QString& groupTable);
+// Columns `computed` answers true for (totals other rows make) are neither
+// offered nor written.
+void GridBatchEdit(FlexGridModel& grid, core::DbTool& db, const QString& table, const QString& groupTable,
+                   const std::function<bool(const QString& column)>& computed = {});
 // The same on goods lines: each selected row's cell, read back into its line
 // (by the goods module's line services; a message names them when missing).
 void GridBatchEditMtl(FlexGridModel& grid, int gridType);

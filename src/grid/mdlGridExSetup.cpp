@@ -92,7 +92,7 @@ void SetRowNoColWidth(FlexGridModel& grid) {
 }
 
 void GridHideCostCols(FlexGridModel& grid, const QString& key) {
-  if (!params::mdlSystem::IsOperDenied(1245, 6)) return;
+  if (!params::mdlSystem::IsCostPriceDenied()) return;
   for (const QString& k : {key, QStringLiteral("SumCost")}) {
     const int c = grid.ColIndex(k);
     if (c > 0) grid.setColHidden(c, true);

@@ -7,8 +7,10 @@
 #include "core/db/Recordset.h"
 #include "core/ModuleLog.h"
 #include "core/mdlFile.h"
+#include "core/mdlSystemSysDb.h"
 #include "params/NumberText.h"
 #include "params/ParamGlobals.h"
+#include "params/ParmSet.h"
 #include "params/ScopeFilters.h"
 #include "platform/PromptService.h"
 
@@ -135,6 +137,19 @@ bool IsDenied(const PermDict& dict, int holder, int permID, int oper) {
   return p && !p->IsValidOper(oper);
 }
 
+bool IsUserAdministrator(core::DbTool& db, int userID, int softID, const QString& roleStrIndex) {
+  if (userID <= 0) return false;
+  const int usePermGroup = int(WholeNumber(mdlSystem::GetParmFromDB(db, QStringLiteral("UsePermGroup"), QStringLiteral("0"))));
+  PermSource src;
+  src.db = &db;
+  src.holder = ResolveHolder(db, userID, core::mdlSystem::ReadDBVer(db), usePermGroup);
+  src.softID = softID;
+  src.roleStrIndex = roleStrIndex;
+  PermDict dict;
+  LoadHolderRights(src, dict);
+  return !IsDenied(dict, src.holder, kUserSettingsCommand, 1) && !IsDenied(dict, src.holder, kOperatorsRightCommand, 1);
+}
+
 int ResolveHolder(core::DbTool& db, int userID, int dbVer, int usePermGroup, int* templateFlag, QString* holderName) {
   if (dbVer <= 13) return userID;
   if (usePermGroup != 0) {
@@ -248,6 +263,30 @@ bool IsOperDeniedMsg(int permID, int oper) {
   if (!IsOperDenied(permID, oper)) return false;
   ShowOperDenied();
   return true;
+}
+
+bool HasRight(int permID) { return Dict().Find(clsPerm::KeyOf(gPermUserID, permID)) != nullptr; }
+
+bool IsWriteDenied(int permID, int oper) {
+  if (IsOperDenied(permID, oper)) return true;
+  // An empty dictionary is the state before any login: everything passes.
+  if (Dict().Count() == 0 || HasRight(permID)) return false;
+  kPermissionsLog.Error(QStringLiteral("IsWriteDenied"), QString::number(permID),
+                        QStringLiteral("a write under a right the function tree lacks, refused (operation %1)").arg(oper));
+  return true;
+}
+
+bool IsWriteDeniedMsg(int permID, int oper) {
+  if (!IsWriteDenied(permID, oper)) return false;
+  ShowOperDenied();
+  return true;
+}
+
+bool IsCostPriceDenied() { return IsOperDenied(kGoodsCatalogueCommand, 5) || IsOperDenied(kGoodsCatalogueCommand, 6); }
+
+bool IsAdministratorRight() {
+  return HasRight(kUserSettingsCommand) && HasRight(kOperatorsRightCommand) && !IsOperDenied(kUserSettingsCommand, 1) &&
+         !IsOperDenied(kOperatorsRightCommand, 1);
 }
 
 bool IsRptAllowedMsg(int rptID) {

@@ -73,6 +73,13 @@ struct PermSource {
 void LoadHolderRights(const PermSource& src, PermDict& dict);
 // The answer of IsOperDenied for a dictionary and holder.
 bool IsDenied(const PermDict& dict, int holder, int permID, int oper);
+// The administrator right: operation 1 of both commands that open the
+// permission window.
+inline constexpr int kUserSettingsCommand = 1073;
+inline constexpr int kOperatorsRightCommand = 1249;
+// Whether user `userID` of the set holds the administrator right, read from
+// the set itself (its own rights, whoever is logged in).
+bool IsUserAdministrator(core::DbTool& db, int userID, int softID, const QString& roleStrIndex);
 // Whose rights apply to a user; see the header comment. dbVer 13 or below:
 // always the user.
 int ResolveHolder(core::DbTool& db, int userID, int dbVer, int usePermGroup, int* templateFlag = nullptr,
@@ -96,6 +103,22 @@ void InitUserScopePerm(int base, int userID);
 bool IsOperDenied(int permID, int oper);
 // The same; a denial is shown first.
 bool IsOperDeniedMsg(int permID, int oper);
+// Whether the logged-in user's rights hold a record for the permission id.
+bool HasRight(int permID);
+// The check of a write: as IsOperDenied, and once the user's rights are
+// loaded a permission id they hold no record for is refused (and logged),
+// since nobody could ever deny it. Reading keeps IsOperDenied.
+bool IsWriteDenied(int permID, int oper);
+// The same; a refusal is shown first.
+bool IsWriteDeniedMsg(int permID, int oper);
+// Cost prices (CostPrice, SumCost) are hidden from the logged-in user in
+// every list, export, print and picker when either right over them is
+// denied: operation 5 (审核) or 6 (执行) of the goods catalogue, 1245.
+inline constexpr int kGoodsCatalogueCommand = 1245;
+bool IsCostPriceDenied();
+// The logged-in user holds the administrator right (operation 1 of 1073 and
+// of 1249, both known to his rights). No message.
+bool IsAdministratorRight();
 // The warning of a denied operation; ShowOperDenied shows it.
 QString OperDeniedMessage();
 void ShowOperDenied();

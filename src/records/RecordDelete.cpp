@@ -330,7 +330,7 @@ void RemoveGridRows(grid::FlexGridModel& grid, QList<RecordRow> rows) {
 }  // namespace
 
 DeleteResult ObjectDel(params::AccountSession& session, const DeleteRequest& rq, grid::FlexGridModel& grid) {
-  if (rq.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(rq.msgID, 4)) return {};
+  if (rq.msgID != 0 && params::mdlSystem::IsWriteDeniedMsg(rq.msgID, 4)) return {};
   const QList<RecordRow> rows = SelectedRows(grid);
   if (!CanEditSelRows(session, rq.msgID, rows, rq.table)) return {};
   QString caption;
@@ -352,7 +352,7 @@ QString DelNullQuestion(int count) {
 DeleteResult ObjectDelNull(params::AccountSession& session, int msgID, grid::FlexGridModel& grid, const QString& table,
                            const QString& key) {
   DeleteResult out;
-  if (msgID != 0 && params::mdlSystem::IsOperDeniedMsg(msgID, 4)) return out;
+  if (msgID != 0 && params::mdlSystem::IsWriteDeniedMsg(msgID, 4)) return out;
   const int col = grid.ColIndex(key);
   if (col < 0) return out;
   QList<RecordRow> blank;

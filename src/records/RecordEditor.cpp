@@ -68,7 +68,8 @@ int ObjectAddEdit(params::AccountSession& session, const AddEditRequest& r) {
     int oper = int(r.mode);
     if (r.mode == EditMode::AddLike) oper = 2;
     if (r.mode == EditMode::Modify) oper = 1;
-    if (params::mdlSystem::IsOperDeniedMsg(r.msgID, oper)) return 0;
+    if (oper == 1 ? params::mdlSystem::IsOperDeniedMsg(r.msgID, oper) : params::mdlSystem::IsWriteDeniedMsg(r.msgID, oper))
+      return 0;
   }
   qint64 id = 0;
   int level = 0;

@@ -20,7 +20,7 @@ ExportLimits ExportLimitsOf(const QString& groupTable, int gridType, int rightId
       if (!limits.groups.isEmpty() && !limits.groups.contains(0)) limits.groups << 0;
     }
   }
-  if (params::mdlSystem::IsOperDenied(1245, 6))
+  if (params::mdlSystem::IsCostPriceDenied())
     limits.protectedColumns << QStringLiteral("CostPrice") << QStringLiteral("SumCost");
   if (gridType != 0 && params::mdlSystem::IsOperDenied(rightId, 6)) {
     const QStringList parts =

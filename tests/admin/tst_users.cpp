@@ -99,7 +99,7 @@ void TestUsers::deletedUserLeavesNoRightsToItsSuccessor() {
   QVERIFY(d.exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, 1178, 'AAAAAAAAAAAAAAA')",
                  {first.id}));
   QCOMPARE(d.scalar("Select Max(ID) From Sys_Users").toInt(), first.id);
-  QVERIFY(admin::DeleteUser(d.db(), first.id).ok);
+  QVERIFY(admin::DeleteUser(d.db(), first.id, 0).ok);
   QCOMPARE(d.count("Select Count(*) From Sys_Users Where ID=?", {first.id}), 0);
   QCOMPARE(d.count("Select Count(*) From Sys_Permission Where UserID=?", {first.id}), 0);
   const admin::UserAnswer next = admin::AddUser(d.db(), "收银3", "", "", 1);
@@ -108,12 +108,45 @@ void TestUsers::deletedUserLeavesNoRightsToItsSuccessor() {
   QCOMPARE(d.count("Select Count(*) From Sys_Permission Where UserID=?", {next.id}), 0);
 }
 
+// The administrator was protected by its name only: renamed, it could be
+// deleted; and a user could delete himself. The shipped administrator (by
+// number), any user holding the administrator right and the logged-in user
+// are refused.
 void TestUsers::deleteRefused() {
   ROOMS_OPEN(d);
   const int admin = d.scalar("Select ID From Sys_Users Where Name='Admin'").toInt();
-  admin::UserAnswer a = admin::DeleteUser(d.db(), admin);
+  QCOMPARE(admin, admin::kShippedAdministratorID);
+  admin::UserAnswer a = admin::DeleteUser(d.db(), admin, 0);
   QVERIFY(!a.ok);
   QVERIFY(a.message.startsWith(QStringLiteral("系统管理员不能删除!")));
+  QVERIFY(d.exec("Update Sys_Users Set Name='老板' Where ID=?", {admin}));
+  a = admin::DeleteUser(d.db(), admin, 0);
+  QVERIFY(a.message.startsWith(QStringLiteral("系统管理员不能删除!")));
+  QCOMPARE(d.count("Select Count(*) From Sys_Users Where ID=?", {admin}), 1);
+
+  // A second administrator, by his rights.
+  const admin::UserAnswer boss = admin::AddUser(d.db(), "店长", "", "", 1);
+  QVERIFY(boss.ok);
+  QVERIFY(d.exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Select ?, ID, 'AAAAAAAAAAAAAAA' From Sys_Roles "
+                 "Where Code In ('1073', '1249')",
+                 {boss.id}));
+  a = admin::DeleteUser(d.db(), boss.id, admin);
+  QVERIFY(a.message.startsWith(QStringLiteral("系统管理员不能删除!")));
+  QCOMPARE(d.count("Select Count(*) From Sys_Users Where ID=?", {boss.id}), 1);
+  // Without one of the two rights he is a user like any other.
+  QVERIFY(d.exec("Update Sys_Permission Set PermString='XXXXXXXXXXXXXXX' Where UserID=? And RoleID In "
+                 "(Select ID From Sys_Roles Where Code='1249')",
+                 {boss.id}));
+  QVERIFY(admin::DeleteUser(d.db(), boss.id, admin).ok);
+
+  // Nobody deletes himself.
+  const admin::UserAnswer self = admin::AddUser(d.db(), "收银9", "", "", 1);
+  QVERIFY(self.ok);
+  a = admin::DeleteUser(d.db(), self.id, self.id);
+  QVERIFY(!a.ok);
+  QCOMPARE(a.message, QStringLiteral("不能删除当前登录的用户！"));
+  QCOMPARE(d.count("Select Count(*) From Sys_Users Where ID=?", {self.id}), 1);
+
   // A template another user takes keeps the rights that user reads.
   const admin::UserAnswer tmpl = admin::AddUser(d.db(), "模板", "", "", 1);
   const admin::UserAnswer taker = admin::AddUser(d.db(), "收银2", "", "", 1);
@@ -121,11 +154,11 @@ void TestUsers::deleteRefused() {
   QVERIFY(d.exec("Update Sys_Users Set IsTemp=1 Where ID=?", {tmpl.id}));
   QVERIFY(d.exec("Update Sys_Users Set UserAuthID=? Where ID=?", {tmpl.id, taker.id}));
   QVERIFY(d.exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, 1178, 'AAAS')", {tmpl.id}));
-  a = admin::DeleteUser(d.db(), tmpl.id);
+  a = admin::DeleteUser(d.db(), tmpl.id, 0);
   QVERIFY(!a.ok);
   QCOMPARE(d.count("Select Count(*) From Sys_Users Where ID=?", {tmpl.id}), 1);
   QCOMPARE(d.count("Select Count(*) From Sys_Permission Where UserID=?", {tmpl.id}), 1);
-  QCOMPARE(admin::DeleteUser(d.db(), 9999).ok, false);
+  QCOMPARE(admin::DeleteUser(d.db(), 9999, 0).ok, false);
 }
 
 void TestUsers::templates() {

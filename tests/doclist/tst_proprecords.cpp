@@ -120,14 +120,23 @@ void TestPropRecords::actionsByKind() {
 void TestPropRecords::rightsOfActions() {
   // A bill tab asks the bill type's own right, never its number.
   const doclist::clsProp bill = PropTabOf(5, 31);
-  QCOMPARE(doclist::PropActionRight(bill, doclist::PropAction::AddEditBill),
+  QCOMPARE(doclist::PropActionRight(bill, doclist::PropAction::AddEditBill, 1189),
            params::mdlSystem::GetOrderTypeMsgID(31));
-  QCOMPARE(doclist::PropActionRight(bill, doclist::PropAction::DeleteRows), params::mdlSystem::GetOrderTypeMsgID(31));
-  // A record tab asks the page right of its layout.
+  QCOMPARE(doclist::PropActionRight(bill, doclist::PropAction::DeleteRows, 1189),
+           params::mdlSystem::GetOrderTypeMsgID(31));
+  // A record tab's page right (grid type + 10000) has no node in the function
+  // tree, so nobody could be denied it: the tab's writes once ran for every
+  // user; they ask the list's right.
   const doclist::clsProp rec = PropTabOf(5);
-  QCOMPARE(doclist::PropActionRight(rec, doclist::PropAction::AddEditRecord),
-           params::mdlSystem::GetPropPermID(rec.ID, 5, rec.GridType));
-  QCOMPARE(doclist::PropActionRight(PropTabOf(7), doclist::PropAction::SaveRemark), 0);
+  QVERIFY(!params::mdlSystem::HasRight(params::mdlSystem::GetPropPermID(rec.ID, 5, rec.GridType)));
+  QCOMPARE(doclist::PropActionRight(rec, doclist::PropAction::AddEditRecord, 1189), 1189);
+  QCOMPARE(doclist::PropActionRight(rec, doclist::PropAction::DeleteRows, 1133), 1133);
+  QCOMPARE(doclist::PropActionRight(PropTabOf(7), doclist::PropAction::SaveRemark, 1189), 1189);
+  // Money rows are never written past their record editor.
+  doclist::clsProp pay = PropTabOf(5);
+  pay.TableName = QStringLiteral("Mem_Pay");
+  QVERIFY(!doclist::PropMayWriteRaw(pay));
+  QVERIFY(doclist::PropMayWriteRaw(rec));
 }
 
 void TestPropRecords::dependentRows_data() {

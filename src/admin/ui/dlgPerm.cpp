@@ -674,12 +674,12 @@ void dlgPerm::deleteUser() {
       return;
     }
     const QString name = IndexTree::Text(current);
-    if (name == QLatin1String("Admin")) {
-      platform::Warn(QStringLiteral("系统管理员不能删除!\n\n"));
+    if (const UserAnswer may = MayDeleteUser(session_->db(), id, session_->user().loginID); !may.ok) {
+      platform::Warn(may.message);
       return;
     }
     if (!platform::AskYesNo(DeleteUserQuestion(name))) return;
-    const UserAnswer a = DeleteUser(session_->db(), id);
+    const UserAnswer a = DeleteUser(session_->db(), id, session_->user().loginID);
     if (!a.ok) {
       platform::Warn(a.message);
       return;

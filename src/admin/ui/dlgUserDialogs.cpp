@@ -206,7 +206,7 @@ void dlgUserSet::DelUser() {
     return;
   }
   if (!platform::AskYesNo(DeleteUserQuestion(current->text()))) return;
-  const UserAnswer a = DeleteUser(db_, current->data(Qt::UserRole).toInt());
+  const UserAnswer a = DeleteUser(db_, current->data(Qt::UserRole).toInt(), params::gLoginID);
   if (!a.ok) {
     platform::Warn(a.message);
     return;

@@ -922,7 +922,7 @@ void frmDocument::ObjectAddDelEx(int oper, bool child) {
   // A copy is asked as an add: the rights have no copy operation (the
   // permission window never sets position 8), so asking 8 would refuse
   // every user whose rights are stored.
-  if (params::mdlSystem::IsOperDeniedMsg(config_.msgID, oper == 8 ? 2 : oper)) return;
+  if (params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), oper == 8 ? 2 : oper)) return;
   if (config_.cfgTable == QLatin1String("OrderList")) {
     openBill(oper);
     return;
@@ -935,7 +935,7 @@ void frmDocument::ObjectAddDelEx(int oper, bool child) {
   r.gridType = config_.gridType;
   r.table = config_.tableName;
   r.groupTable = config_.tableGroup;
-  r.msgID = config_.msgID;
+  r.msgID = ListRight(config_);
   r.addChild = child && oper == 2;
   r.needAuth = config_.needAuth;
   r.showSelObj = config_.showSelObj;
@@ -947,7 +947,7 @@ void frmDocument::ObjectAddDelEx(int oper, bool child) {
 
 void frmDocument::ObjectAddDel() {
   if (config_.hasParent || IsReadOnlyList(config_) || config_.showTree == 1) return;
-  if (params::mdlSystem::IsOperDeniedMsg(config_.msgID, 2)) return;
+  if (params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 2)) return;
   const BlankRecord b = AddBlankRecord(session_->db(), config_, true, CurrentGroupId());
   if (!b.added) {
     if (!b.refusal.isEmpty()) platform::Warn(b.refusal);
@@ -1162,7 +1162,7 @@ void frmDocument::importRows(int kind) {
   r.table = config_.tableName;
   r.propTables = PropCopyTables(colProp_);
   r.caption = windowTitle();
-  r.msgID = config_.msgID;
+  r.msgID = ListRight(config_);
   QPointer<frmDocument> self(this);
   r.imported = [self](const QList<qint64>&) {
     if (self) self->LoadMainGrid(self->GetSqlContent());
@@ -1173,12 +1173,12 @@ void frmDocument::importRows(int kind) {
 void frmDocument::deleteRecords(bool blankNames) {
   if (IsReadOnlyList(config_)) return;
   if (blankNames) {
-    records::ObjectDelNull(*session_, config_.msgID, *grdPage_->model(), config_.tableName);
+    records::ObjectDelNull(*session_, ListRight(config_), *grdPage_->model(), config_.tableName);
     return;
   }
   records::DeleteRequest d;
   d.gridType = config_.gridType;
-  d.msgID = config_.msgID;
+  d.msgID = ListRight(config_);
   d.table = config_.tableName;
   records::ObjectDel(*session_, d, *grdPage_->model());
 }
@@ -1832,6 +1832,7 @@ void frmDocument::propButton(const QString& key) {
 void frmDocument::importPropRows(const clsProp& tab) {
   // A list opened to look at or to approve writes nothing of its records.
   if (IsReadOnlyList(config_)) return;
+  if (params::mdlSystem::IsWriteDeniedMsg(PropActionRight(tab, PropAction::AddEditRecord, ListRight(config_)), 2)) return;
   if (currentRowId() <= 0) {
     platform::Warn(QStringLiteral("没有选择主表内容！"));
     return;
@@ -1863,8 +1864,9 @@ void frmDocument::ProcProp(int oper) {
   if (action == PropAction::None) return;
   // A list opened to look at or to approve writes nothing of its records.
   if (IsReadOnlyList(config_)) return;
-  const int pageRight = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
-  if (pageRight != 0 && params::mdlSystem::IsOperDeniedMsg(pageRight, oper)) return;
+  // A bill tab's bill window and delete ask the bill type's right themselves.
+  if (tab.OrderType == 0 && params::mdlSystem::IsWriteDeniedMsg(PropActionRight(tab, action, ListRight(config_)), oper))
+    return;
   const int r = grdPage_->Row();
   if (r < grdPage_->FixedRows() || r >= grdPage_->Rows() || currentRowId() <= 0) {
     platform::Warn(QStringLiteral("没有选择主表内容！"));
@@ -1917,15 +1919,16 @@ void frmDocument::propAddEdit(const clsProp& tab, int oper) {
     q.gridType = tab.GridType;
     q.table = tab.TableName;
     q.detailText = GetDetailInfo();
-    q.msgID = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
+    q.msgID = PropActionRight(tab, PropAction::AddEditRecord, ListRight(config_));
     q.parent = this;
     if (oper == 3 && !hasPropRow) return;
     if (records::ObjectAddEdit(*session_, q) == 1) reloadCurrentProp();
     return;
   }
   // A bill of the tab's kind for the current record, under the bill type's own right.
-  const int right = PropActionRight(tab, PropAction::AddEditBill);
-  if (right > 0 && params::mdlSystem::IsOperDeniedMsg(right, oper == 3 ? 1 : 2)) return;
+  const int right = PropActionRight(tab, PropAction::AddEditBill, ListRight(config_));
+  if (oper != 3 && params::mdlSystem::IsWriteDeniedMsg(right, 2)) return;
+  if (oper == 3 && params::mdlSystem::IsOperDeniedMsg(right, 1)) return;
   bills::clsOrder order;
   if (oper == 3) {
     order.Code = propCell(QStringLiteral("Code"));
@@ -1957,7 +1960,7 @@ void frmDocument::propAddEdit(const clsProp& tab, int oper) {
 void frmDocument::propDelete(const clsProp& tab) {
   records::DeleteRequest q;
   q.gridType = tab.GridType;
-  q.msgID = PropActionRight(tab, PropAction::DeleteRows);
+  q.msgID = PropActionRight(tab, PropAction::DeleteRows, ListRight(config_));
   q.table = tab.TableName;
   q.detailTable = PropDependentTable(tab);
   if (!core::DbTool::IsValidIdentifier(q.table)) return;
@@ -2007,9 +2010,8 @@ void frmDocument::propPictures(const clsProp& tab, int oper) {
 void frmDocument::PropPropCopy() {
   if (curPropPage_ < 0 || curPropPage_ >= colProp_.size() || IsReadOnlyList(config_)) return;
   const clsProp tab = colProp_[curPropPage_];
-  if (tab.ControlType != kPropGrid || tab.OrderType != 0 || !PropMayAddEdit(tab)) return;
-  const int right = params::mdlSystem::GetPropPermID(tab.ID, tab.ControlType, tab.GridType);
-  if (right != 0 && params::mdlSystem::IsOperDeniedMsg(right, 2)) return;
+  if (tab.ControlType != kPropGrid || !PropMayWriteRaw(tab)) return;
+  if (params::mdlSystem::IsWriteDeniedMsg(PropActionRight(tab, PropAction::AddEditRecord, ListRight(config_)), 2)) return;
   QList<qint64> sources, targets;
   const int propId = grdProp_->ColIndex(QStringLiteral("ID"));
   for (int i = 0; propId >= 0 && i < grdProp_->SelectedRows(); ++i)
@@ -2051,7 +2053,7 @@ bool frmDocument::DropOnGroup(const QList<qint64>& ids, qint64 group) {
   GroupMove m;
   m.ids = ids;
   m.target = group;
-  m.mayChange = !params::mdlSystem::IsOperDenied(config_.msgID == 0 ? 1133 : config_.msgID, 3);
+  m.mayChange = !params::mdlSystem::IsOperDenied(ListRight(config_), 3);
   const int base = params::mdlSystem::GetGroupPermBase(config_.tableGroup);
   m.scope = base > 0 ? params::mdlSystem::GetScopeIDList(base, 0) : QStringLiteral("all");
   const GroupMoveResult r = MoveToGroup(session_->db(), config_, m);
@@ -2318,7 +2320,7 @@ void frmDocument::ProcEquipScrap() {
     platform::Warn(QStringLiteral("请选定要报废的资产设备！"));
     return;
   }
-  if (params::mdlSystem::IsOperDeniedMsg(config_.msgID, 4)) return;
+  if (params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 4)) return;
   records::AddEditRequest r;
   r.mode = records::EditMode::Modify;
   r.groupID = CurrentGroupId();

@@ -14,6 +14,7 @@
 #include "core/DbGlobals.h"
 #include "core/ModuleLog.h"
 #include "core/db/Recordset.h"
+#include "fieldrules/AfterSave.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/mdlIndexEdit.h"
@@ -279,23 +280,26 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
       // Deleting needs the lists' common delete right, and for blank records
       // the list's own too.
       if (params::mdlSystem::IsOperDeniedMsg(1133, 4)) return;
-      if (id == 1138 && params::mdlSystem::IsOperDeniedMsg(config_.msgID, 4)) return;
+      if (id == 1138 && params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 4)) return;
       deleteRecords(id == 1138);
       return;
     case 1159:
-      if (params::mdlSystem::IsOperDeniedMsg(1133, 6) || params::mdlSystem::IsOperDeniedMsg(config_.msgID, 6)) return;
+      if (params::mdlSystem::IsOperDeniedMsg(1133, 6) || params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 6)) return;
       records::ui::RunReCode(this, session_->db(), *grdPage_->model(), config_.tableName);
       return;
     case -2:
       // A batch change is operation 6 (执行) of the list's right.
-      if (params::mdlSystem::IsOperDenied(config_.msgID, 6)) {
+      if (params::mdlSystem::IsWriteDenied(ListRight(config_), 6)) {
         platform::Warn(params::mdlSystem::ExecDeniedMessage(windowTitle(), QStringLiteral("批量修改数据")));
         return;
       }
-      grid::mdlGridEx::GridBatchEdit(*grdPage_->model(), session_->db(), config_.tableName, config_.tableGroup);
+      grid::mdlGridEx::GridBatchEdit(*grdPage_->model(), session_->db(), config_.tableName, config_.tableGroup,
+                                     [table = config_.tableName](const QString& column) {
+                                       return fieldrules::IsComputedColumn(table, column);
+                                     });
       return;
     case 1092:
-      if (params::mdlSystem::IsOperDeniedMsg(config_.msgID, 3)) return;
+      if (params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 3)) return;
       grid::mdlSystem::GenPinyinSName(*grdPage_->model(), session_->db(), config_.tableName);
       return;
     case 1155:

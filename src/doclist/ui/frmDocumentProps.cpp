@@ -20,6 +20,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlReg.h"
 #include "doclist/ListQuery.h"
+#include "doclist/PropRecords.h"
 #include "doclist/PropTabs.h"
 #include "doclist/ui/frmDocument.h"
 #include "fields/ui/mdlControlCombo.h"
@@ -33,6 +34,7 @@
 #include "grid/mdlGridExSetup.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
+#include "params/Permissions.h"
 #include "params/ScopeFilters.h"
 #include "params/mdlSysSetting.h"
 #include "platform/PromptService.h"
@@ -211,7 +213,7 @@ void frmDocument::photoButton(const QString& key) {
   const int r = grdPage_->Row();
   if (r <= 0 || r >= grdPage_->Rows() || currentRowId() <= 0) return;
   if (key == QLatin1String("Open")) {
-    if (IsReadOnlyList(config_) || params::mdlSystem::IsOperDeniedMsg(config_.msgID, 3)) return;
+    if (IsReadOnlyList(config_) || params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 3)) return;
     platform::FileRequest request;
     request.title = QStringLiteral("选择图片文件");
     request.filter = QStringLiteral("图片文件 (*.jpg *.jpeg *.png *.bmp *.gif)");
@@ -282,7 +284,8 @@ fields::PickAnswer frmDocument::SetControlText(const QString& code, const QStrin
 fields::PickAnswer frmDocument::InsertMtl(const goods::clsMtl& picked, bool) {
   if (curPropPage_ < 0 || curPropPage_ >= colProp_.size() || curID_ <= 0) return fields::PickAnswer::NotHandled;
   const clsProp& tab = colProp_[curPropPage_];
-  if (tab.ControlType != kPropGrid || tab.OrderType != 0 || !PropMayAddEdit(tab) || IsReadOnlyList(config_))
+  if (tab.ControlType != kPropGrid || !PropMayWriteRaw(tab) || IsReadOnlyList(config_) ||
+      params::mdlSystem::IsWriteDeniedMsg(PropActionRight(tab, PropAction::AddEditRecord, ListRight(config_)), 2))
     return fields::PickAnswer::Refused;
   // A goods item is listed once.
   const int codeCol = grdProp_->ColIndex(QStringLiteral("CLCode"));

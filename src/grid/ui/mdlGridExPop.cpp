@@ -50,7 +50,7 @@ bool RunCodePicker(const std::function<void(QWidget*)>& place, const CodeQuery& 
     FlexGrid& g = *form.grdPage();
     if (q.query.gridType == 0) g.setCols(1);  // a table without a layout shows no data columns
     InitGrid(g, q.query.gridType, true, 0);
-    if (q.costRule && g.ColIndex(QStringLiteral("CostPrice")) > 0 && params::mdlSystem::IsOperDenied(1245, 5))
+    if (q.costRule && g.ColIndex(QStringLiteral("CostPrice")) > 0 && params::mdlSystem::IsCostPriceDenied())
       g.setColHidden(g.ColIndex(QStringLiteral("CostPrice")), true);
     const core::RecordsetPtr rs = db.OpenRecordset(q.query.sql, q.query.params);
     if (!rs) return fail(db.LastError());

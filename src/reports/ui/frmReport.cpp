@@ -475,7 +475,7 @@ void frmReport::LoadWindow() {
   tree_->parentWidget()->setVisible(showNav_);
   // Only a window opened to debug shows the query; only the administrator changes it.
   txtSql_->setVisible(showDebug_ == 1);
-  txtSql_->setReadOnly(params::gUserName != QLatin1String("Admin"));
+  txtSql_->setReadOnly(!params::mdlSystem::IsAdministratorRight());
   chkShowRemind_->setVisible(remindFlag_ == 1);
   {
     const QSignalBlocker block(chkShowRemind_);
@@ -535,7 +535,7 @@ void frmReport::storeSql() {
   if (!def_ || !core::gDbSys) return;
   // The report keeps running the query it was loaded with until it is chosen again.
   if (!StoreSqlQuery(*core::gDbSys, tableName_, def_->ID, txtSql_->toPlainText(),
-                     params::gUserName == QLatin1String("Admin")))
+                     params::mdlSystem::IsAdministratorRight()))
     kFormLog.Error(QStringLiteral("txtSql_Validate"), QString::number(def_->ID), QStringLiteral("报表查询未保存"));
 }
 

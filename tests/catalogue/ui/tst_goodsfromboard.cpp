@@ -18,6 +18,8 @@
 #include "catalogue/ui/helpers/GoodsWindowRows.h"
 #include "core/Decimal.h"
 #include "frontdesk/ui/frmHotel.h"
+#include "grid/FlexGridModel.h"
+#include "grid/mdlGridExSetup.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "shell/mdlNav.h"
@@ -27,6 +29,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "transfer/ExportLimits.h"
 
 using shelltest::ShellFixture;
 
@@ -50,6 +53,15 @@ QString CostShown(catalogue::ui::frmGoods& w) {
   return core::Decimal::LeadingNumber(g.TextMatrix(g.FixedRows(), col)).toString();
 }
 
+// The only goods: 0501 矿泉水 in group 3, sold at 5, bought at 2.
+bool OneGoodsWithCost() {
+  return ShellFixture::exec(QStringLiteral("Delete From Pub_CJB")) &&
+         ShellFixture::exec(QStringLiteral("Delete From Pub_CJGroup")) &&
+         cataloguewin::GroupRow(3, 0, QStringLiteral("饮料")) &&
+         cataloguewin::GoodsRow(1, QStringLiteral("0501"), QStringLiteral("矿泉水"), 3, 5) &&
+         ShellFixture::exec(QStringLiteral("Update Pub_CJB Set CostPrice = 2 Where ID = 1"));
+}
+
 }  // namespace
 
 class TestGoodsFromBoard : public QObject {
@@ -60,6 +72,8 @@ class TestGoodsFromBoard : public QObject {
   void boardButtonKeepsTheGoodsRights();
   void costColumnLeavesOnSwitchToCashier_data() { testsupport::AddEngineRows(); }
   void costColumnLeavesOnSwitchToCashier();
+  void costHiddenWhenEitherRightIsDenied_data();
+  void costHiddenWhenEitherRightIsDenied();
 };
 
 void TestGoodsFromBoard::boardButtonKeepsTheGoodsRights() {
@@ -80,11 +94,7 @@ void TestGoodsFromBoard::boardButtonKeepsTheGoodsRights() {
   // The program gives the board its catalogue opener.
   QVERIFY(board->Windows().openGoods);
 
-  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Pub_CJB")));
-  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Pub_CJGroup")));
-  QVERIFY(cataloguewin::GroupRow(3, 0, QStringLiteral("饮料")));
-  QVERIFY(cataloguewin::GoodsRow(1, QStringLiteral("0501"), QStringLiteral("矿泉水"), 3, 5));
-  QVERIFY(ShellFixture::exec(QStringLiteral("Update Pub_CJB Set CostPrice = 2 Where ID = 1")));
+  QVERIFY(OneGoodsWithCost());
 
   // With every right the cost price shows: the catalogue is the goods
   // command's window, only without an id of its own.
@@ -130,11 +140,7 @@ void TestGoodsFromBoard::costColumnLeavesOnSwitchToCashier() {
   QVERIFY(f.start(engine));
   QVERIFY(f.loginAs(QStringLiteral("Admin")));
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Pub_CJB")));
-  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Pub_CJGroup")));
-  QVERIFY(cataloguewin::GroupRow(3, 0, QStringLiteral("饮料")));
-  QVERIFY(cataloguewin::GoodsRow(1, QStringLiteral("0501"), QStringLiteral("矿泉水"), 3, 5));
-  QVERIFY(ShellFixture::exec(QStringLiteral("Update Pub_CJB Set CostPrice = 2 Where ID = 1")));
+  QVERIFY(OneGoodsWithCost());
   // A cashier who may look at the goods but not at their cost.
   QVERIFY(ShellFixture::addUser(3, QStringLiteral("cashier"), QStringLiteral("pw")));
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) "
@@ -157,6 +163,53 @@ void TestGoodsFromBoard::costColumnLeavesOnSwitchToCashier() {
   QCOMPARE(cataloguewin::ListedCodes(*w), QStringList{QStringLiteral("0501")});
   QVERIFY(cataloguewin::SaveShot(*w, engine == 1 ? QStringLiteral("pg-catalogue_cashier.png")
                                                  : QStringLiteral("catalogue_cashier.png")));
+}
+
+void TestGoodsFromBoard::costHiddenWhenEitherRightIsDenied_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("denied");  // the operation of 1245 denied, 0 none
+  for (int engine : {0, 1})
+    for (int oper : {0, 5, 6})
+      QTest::newRow(qPrintable(QStringLiteral("%1 deny %2").arg(engine ? "pg" : "sqlite").arg(oper))) << engine << oper;
+}
+
+// The catalogue hid cost prices when operation 5 of 1245 was denied, the
+// lists and the copy export when operation 6 was: a user denied one and
+// allowed the other saw cost somewhere. Denied either, cost is hidden in
+// the catalogue, the lists (and what they print) and the exports alike.
+void TestGoodsFromBoard::costHiddenWhenEitherRightIsDenied() {
+  QFETCH(int, engine);
+  QFETCH(int, denied);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 31), QTime(18, 0)));
+  ShellFixture f;
+  QVERIFY(f.start(engine));
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(OneGoodsWithCost());
+  if (denied != 0) cataloguewin::DenyOper(catalogue::kGoodsCommand, denied);
+  const bool hidden = denied != 0;
+
+  shell::mdlNav::WinCmdMsg(catalogue::kGoodsCommand, QString(), QString());
+  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  QVERIFY2(w, qPrintable(prompter.lastMessage()));
+  w->ClickGroup(QStringLiteral("3K"));
+  QCOMPARE(w->List()->ColIndex(QStringLiteral("CostPrice")) < 0, hidden);
+  QCOMPARE(catalogue::CostPriceVisible(), !hidden);
+
+  // A list's grid with the cost columns, as every list lays it out.
+  grid::FlexGridModel list;
+  list.setCols(4);
+  list.setColKey(1, QStringLiteral("Name"));
+  list.setColKey(2, QStringLiteral("CostPrice"));
+  list.setColKey(3, QStringLiteral("SumCost"));
+  grid::mdlGridEx::GridHideCostCols(list, QStringLiteral("CostPrice"));
+  QCOMPARE(list.ColHidden(2), hidden);
+  QCOMPARE(list.ColHidden(3), hidden);
+  QVERIFY(!list.ColHidden(1));
+  // The copy export and the file export leave them out alike.
+  const transfer::ExportLimits limits = transfer::ExportLimitsOf(QString(), 0, 0);
+  QCOMPARE(limits.protectedColumns.contains(QStringLiteral("CostPrice")), hidden);
 }
 
 TV_TEST_MAIN(TestGoodsFromBoard)

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QToolBar>
 #include <QtTest>
@@ -21,6 +22,7 @@
 #include "doclist/ui/helpers/ListWindowUi.h"
 #include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
+#include "grid/GridHooks.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "params/ParmSet.h"
@@ -69,6 +71,15 @@ transfer::ui::dlgImpData* OpenImportDialog() {
 // A message as the message box shows it: its carriage returns as line breaks.
 QString Shown(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
+// Member M1 with a top-up of 500 and the balance it makes.
+bool MemberWithTopUp() {
+  return ShellFixture::exec(
+             QStringLiteral("Insert Into Member (ID, Code, Name, GroupID, TotalJE) Values (1, 'M1', '张三', 0, 500)")) &&
+         ShellFixture::exec(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, BillCode, BillDate, JFValue, JF, SKMode) "
+                                           "Values (1, 1, 'CZ001', ?, 500, 0, '现金')"),
+                            {QDateTime(QDate(2026, 5, 3), QTime(21, 0))});
+}
+
 void CloseFloatingLists() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<doclist::dlgCustomer*>(w); d && d->isVisible()) d->close();
@@ -87,6 +98,10 @@ class TestListRights : public QObject {
   void batchImportAsksExecute();
   void settlementRowsOfAMemberAreOnlyShown_data() { testsupport::AddEngineRows(); }
   void settlementRowsOfAMemberAreOnlyShown();
+  void topUpStaysWithoutTheListsDeleteRight_data() { testsupport::AddEngineRows(); }
+  void topUpStaysWithoutTheListsDeleteRight();
+  void batchEditOffersNoComputedColumns_data() { testsupport::AddEngineRows(); }
+  void batchEditOffersNoComputedColumns();
   void viewOnlyAndApprovalListsOfferNoWrites();
   void groupTreeShowsTheUsersGroups_data() { testsupport::AddEngineRows(); }
   void groupTreeShowsTheUsersGroups();
@@ -236,6 +251,119 @@ void TestListRights::settlementRowsOfAMemberAreOnlyShown() {
   QCOMPARE(CountOf(QStringLiteral("Select Count(*) From Hotel_SFB")), 1);
   QCOMPARE(editors, 0);
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// The 充值记录 tab once deleted a member's top-up for a cashier denied every
+// delete: the tab asked its page right (grid type + 10000), which has no node
+// in the function tree, so nobody could be denied it. It asks the list's
+// right; the top-up and the balance stay until that right allows deleting.
+void TestListRights::topUpStaysWithoutTheListsDeleteRight() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(MemberWithTopUp());
+  QVERIFY(ShellFixture::addUser(3, QStringLiteral("cashier"), QStringLiteral("pw")));
+  const auto grant = [](const char* code, const char* perm) {
+    return ShellFixture::exec(QStringLiteral("Delete From Sys_Permission Where UserID=3 And RoleID In "
+                                             "(Select ID From Sys_Roles Where Code=?)"),
+                              {QString::fromLatin1(code)}) &&
+           ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) "
+                                             "Select 3, ID, ? From Sys_Roles Where Code=?"),
+                              {QString::fromLatin1(perm), QString::fromLatin1(code)});
+  };
+  // F3 allowed; delete (4) and audit (5) denied on the member list and on
+  // the lists' common right.
+  QVERIFY(grant("1161", "AAAAAAAAAAAAAAA"));
+  QVERIFY(grant("1189", "AAAXXAAAAAAAAAA"));
+  QVERIFY(grant("1133", "AAAXXAAAAAAAAAA"));
+  ShellFixture::answerLogin(QStringLiteral("cashier"), QStringLiteral("pw"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  QCOMPARE(params::gUserName, QStringLiteral("cashier"));
+
+  testsupport::ScriptedPrompter prompter;
+  doclist::dlgCustomer* d = OpenedList(1161, QStringLiteral("快速查询"), QStringLiteral("Member"));
+  QVERIFY2(d, qPrintable(prompter.messageTexts().join('|')));
+  doclist::frmDocument* w = d->List();
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QVERIFY(doclisttest::ShowAllRecords(*w));
+  d->show();
+  QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), g->ColIndex(QStringLiteral("Code"))));
+  int tab = -1;
+  for (int i = 0; i < w->PropTabs().size(); ++i)
+    if (w->PropTabs()[i].TableName == QLatin1String("Mem_Pay")) tab = i;
+  QVERIFY(tab >= 0);
+  QTest::mouseClick(w->PropTabBar(), Qt::LeftButton, {}, w->PropTabBar()->tabRect(tab).center());
+  QCOMPARE(w->CurPropPage(), tab);
+  grid::FlexGrid* rows = w->PropGrid();
+  QCOMPARE(rows->Rows() - rows->FixedRows(), 1);
+  int shown = 1;
+  while (shown < rows->Cols() && rows->ColHidden(shown)) ++shown;
+  QVERIFY(testsupport::ClickCell(*rows, rows->FixedRows(), shown));
+
+  // 删除 on the tab's toolbar and on its pop-up: refused, nothing written.
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(doclisttest::PressToolButton(bar, QStringLiteral("Delete")));
+  w->WinCmdMsg(1126, QString(), QString());
+  QCOMPARE(prompter.messageTexts(),
+           (QStringList{params::mdlSystem::OperDeniedMessage(), params::mdlSystem::OperDeniedMessage()}));
+  QCOMPARE(CountOf(QStringLiteral("Select Count(*) From Mem_Pay")), 1);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select TotalJE From Member Where ID=1")).toDouble(), 500.0);
+
+  // Allowed to delete on the member list, the same button deletes the top-up
+  // and the balance follows its rows.
+  QVERIFY(grant("1189", "AAAAXAAAAAAAAAA"));
+  params::mdlSystem::InitUserPermAll(0);
+  prompter.clear();
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(testsupport::ClickCell(*rows, rows->FixedRows(), shown));
+  QVERIFY(doclisttest::PressToolButton(bar, QStringLiteral("Delete")));
+  QCOMPARE(CountOf(QStringLiteral("Select Count(*) From Mem_Pay")), 0);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select TotalJE From Member Where ID=1")).toDouble(), 0.0);
+}
+
+// 批量修改 once offered every column of the member list under operation 6
+// alone, the balance 储值余额 (TotalJE) included, so a batch could set
+// balances apart from their top-ups. Columns other rows make are neither
+// offered nor written.
+void TestListRights::batchEditOffersNoComputedColumns() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(MemberWithTopUp());
+  QVERIFY(doclisttest::GiveRight(1189, QStringLiteral("AAAAAAAAAAAAAAA")));
+  testsupport::ScriptedPrompter prompter;
+  doclist::dlgCustomer* d = OpenedList(1189, QStringLiteral("会员管理"), QStringLiteral("Member"));
+  QVERIFY(d);
+  doclist::frmDocument* w = d->List();
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QVERIFY(doclisttest::ShowAllRecords(*w));
+  QVERIFY(g->ColIndex(QStringLiteral("TotalJE")) > 0);
+  QVERIFY(testsupport::ClickCell(*g, g->FixedRows(), g->ColIndex(QStringLiteral("Code"))));
+
+  // The prompt as the user would answer it: what it offers is kept, and the
+  // balance is asked for as if it had been offered.
+  const grid::BatchEditPrompt installed = grid::BatchEditPromptHook();
+  QStringList offered;
+  grid::SetBatchEditPrompt([&](const grid::BatchEditRequest& r) {
+    offered = r.fields;
+    return std::optional<grid::BatchEditAnswer>(
+        grid::BatchEditAnswer{QStringLiteral("TotalJE|储值余额"), QStringLiteral("0"), -1, {}});
+  });
+  const auto restore = qScopeGuard([&] { grid::SetBatchEditPrompt(installed); });
+  std::unique_ptr<QMenu> menu(w->BuildPopupMenu(doclist::ListMenuKind::Record));
+  QAction* batch = nullptr;
+  for (QAction* a : menu->findChildren<QAction*>())
+    if (a->data().toInt() == -2) batch = a;
+  QVERIFY(batch);
+  batch->trigger();  // queued, as a pop-up entry runs after its menu closes
+  QTRY_VERIFY(!offered.isEmpty());
+  QVERIFY2(std::any_of(offered.begin(), offered.end(), [](const QString& f) { return f.startsWith(QStringLiteral("Name|")); }),
+           qPrintable(offered.join(',') + prompter.messageTexts().join('|')));
+  for (const QString& f : offered) QVERIFY2(!f.startsWith(QStringLiteral("TotalJE|"), Qt::CaseInsensitive), qPrintable(f));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select TotalJE From Member Where ID=1")).toDouble(), 500.0);
 }
 
 // A view-only or approval list's pop-ups once added, copied and changed

@@ -444,8 +444,11 @@ void TestPropRecordWindow::billTabOpensItsKindForTheMember() {
   QVERIFY(o.Vender.isEmpty());
   QCOMPARE(o.MemGrade, QStringLiteral("金卡"));
   QVERIFY2(o.OrderCaption.startsWith(QStringLiteral("客户：张三 等级:金卡 可用金额:120.5")), qPrintable(o.OrderCaption));
-  // Under the bill type's own right, not the type number taken as a right.
-  QCOMPARE(rights.first(), params::mdlSystem::GetOrderTypeMsgID(46));
+  // Never the type number taken as a right: a member bill has no bill-type
+  // right of its own, so it opens under the member list's right, which a
+  // user can be denied.
+  QCOMPARE(params::mdlSystem::GetOrderTypeMsgID(46), 0);
+  QCOMPARE(rights.first(), w->GetMsgID());
 }
 
 // A bill saved in another window (the desk, a bill window) for the member

@@ -562,7 +562,9 @@ class TestFrmReport : public QObject {
     DeleteWindow(w);
   }
 
-  // The SQL box of a debug window: only the administrator stores what he types.
+  // The SQL box of a debug window: only the administrator stores what he
+  // types. It was writable for whoever was called "Admin"; it is for the
+  // administrator right (operation 1 of 1073 and 1249).
   void sqlBoxStoresForTheAdministrator() {
     reportstest::Books b;
     QVERIFY(b.open(0));
@@ -574,7 +576,14 @@ class TestFrmReport : public QObject {
     QVERIFY(sql->isReadOnly());  // the cashier
     QCOMPARE(sql->toPlainText(), QStringLiteral("Select BillCode, Customer From Hotel_YDGL"));
     DeleteWindow(w);
+    // The name alone opens nothing.
     params::gUserName = QStringLiteral("Admin");
+    w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
+    QVERIFY(w->SqlBox()->isReadOnly());
+    DeleteWindow(w);
+    QVERIFY(b.exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Select 5, ID, 'AAAAAAAAAAAAAAA' From Sys_Roles "
+                   "Where Code In ('1073', '1249')"));
+    params::mdlSystem::InitUserPermAll(0);
     w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
     sql = w->SqlBox();
     QVERIFY(!sql->isReadOnly());
