@@ -29,7 +29,12 @@ bool Delivery(findertest::Books& b, int id, const QString& code, const QString& 
   row.insert("CustomerCode", customer == QStringLiteral("甲") ? "C1" : "C2");
   row.insert("TotalPrice", QString::fromLatin1(total));
   row.insert("BillDate", QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-  return b.insert("JXC_IOCK", row);
+  // The customer's totals hold the delivery, as a saved delivery leaves them.
+  const QVariant amount = QVariant::fromValue(Dec(total));
+  return b.insert("JXC_IOCK", row) &&
+         b.exec("Update Pub_Customer Set TotalJE=Coalesce(TotalJE,0)+?, TotalWSFMoney=Coalesce(TotalWSFMoney,0)+? "
+                "Where Code=?",
+                {amount, amount, row.value("CustomerCode")});
 }
 
 SettleRow Row(const QString& code, const QString& customer, const char* total, const char* now) {

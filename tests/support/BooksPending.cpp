@@ -27,8 +27,6 @@ std::set<BooksIdentity> PendingBooks(const QString& testClass) {
       {QStringLiteral("doclist.proprecordwindow"), {I::Members}},
       {QStringLiteral("doclist.proptabs"), {I::Settlements}},
       {QStringLiteral("doclist.proptabwindow"), {I::Settlements}},
-      {QStringLiteral("finder.finderwindow"), {I::Partners}},
-      {QStringLiteral("finder.settlement"), {I::Partners}},
       {QStringLiteral("frontdesk.billmanager"), {I::Settlements, I::Tiles}},
       {QStringLiteral("frontdesk.boardlayout"), {I::Tiles}},
       {QStringLiteral("frontdesk.boardops"), {I::Deposits, I::Tiles}},

@@ -113,7 +113,12 @@ bool Delivery(int id, const QString& code, const QString& customer, const QStrin
   return shelltest::ShellFixture::exec(
       QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, Customer, CustomerCode, TotalPrice, "
                      "BillDate, FlagE) Values (?, ?, 41, -1, ?, ?, ?, ?, 0)"),
-      {id, code, customer, customerCode, total, at});
+      {id, code, customer, customerCode, total, at}) &&
+         // The customer's totals hold the delivery, as a saved delivery leaves them.
+         shelltest::ShellFixture::exec(
+             QStringLiteral("Update Pub_Customer Set TotalJE=Coalesce(TotalJE,0)+?, "
+                            "TotalWSFMoney=Coalesce(TotalWSFMoney,0)+? Where Code=? And Name=?"),
+             {total, total, customerCode, customer});
 }
 
 // Moves the list's cursor to the row of the bill code.
