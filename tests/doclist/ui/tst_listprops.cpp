@@ -54,7 +54,6 @@ bool AddPropsTabs() {
       "SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, 3995, ?, ?, ?, ?, 1000, ?, 1, '', 0, 0, '', 0, "
       "'', 0, 0)");
   return PropSysRun(tab, {395, 8, 3995, QStringLiteral("商品"), QStringLiteral("Mem_Goods"), 5}) &&
-         PropSysRun(tab, {396, 9, 0, QStringLiteral("附件"), QStringLiteral("Mem_File"), 6}) &&
          PropSysRun(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
                                    "WordWrap, FuncList) Values (3995, 3995, 0, '商品', 'Mem_Goods', 1, 0, 0, '')")) &&
          PropSysRun(col, {39951, 1, QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("ID"), 3}) &&
@@ -66,11 +65,6 @@ bool AddPropsTabs() {
 bool AddPropsRows() {
   return ShellFixture::exec(QStringLiteral("Create Table Mem_Goods (ID integer primary key, ObjID integer, "
                                            "CLCode varchar(50), CLName varchar(100), SalePrice numeric(18,6))")) &&
-         ShellFixture::exec(QStringLiteral("Create Table Mem_File (ID integer primary key, ObjID integer, GroupID integer, "
-                                           "OrderNo integer, FileName varchar(100), FilePath varchar(255), "
-                                           "RelPath varchar(255), FileDate datetime, FileExt varchar(10), "
-                                           "FileLength integer, Cont varchar(100), NoteF varchar(100), "
-                                           "EmpMan varchar(50), Remark varchar(100), ContB blob)")) &&
          ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M1', '张三'), (2, 'M2', '李四')")) &&
          ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, Code, BillCode, CustomerCode, TotalPrice, SSMoney) "
                                            "Values (1, '201', 'JS001', 'M1', 88, 88), (2, '202', 'JS002', 'M1', 12, 12)"));

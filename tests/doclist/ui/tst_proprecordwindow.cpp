@@ -62,41 +62,8 @@ bool SysRun(const QString& sql, const QVariantList& params = {}) {
   return core::gDbSys && core::gDbSys->Execute(sql, params);
 }
 
-// The member list's extra tabs: a record form, contact rows with their
-// detail rows, pictures; the contact layout shows ID and Name.
-bool AddRecordTabs() {
-  const QString tab = QStringLiteral(
-      "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
-      "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
-      "Values (?, 3, 0, ?, 0, ?, 0, 1, 1, ?, ?, ?, '', 0, ?, 0)");
-  return SysRun(QStringLiteral(
-             "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, "
-             "TabVisible, TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
-             "Values (393, 3, 0, 7, 0, 4019, 0, 1, 1, '会员单据', 'Hotel_SFB', '', '', 0, 5, 46)")) &&
-         SysRun(tab, {390, 4, 3001, QStringLiteral("会员资料"), QString(), QString(), 0}) &&
-         SysRun(tab, {391, 5, 3990, QStringLiteral("联系记录"), QStringLiteral("Mem_Rel"), QStringLiteral("Mem_RelD"), 5}) &&
-         SysRun(tab, {392, 6, 0, QStringLiteral("图片"), QStringLiteral("Mem_Pic"), QString(), 6}) &&
-         SysRun(tab, {394, 8, 0, QStringLiteral("附件"), QStringLiteral("Mem_File"), QString(), 6}) &&
-         SysRun(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
-                               "WordWrap, FuncList) Values (3990, 3990, 0, '联系记录', 'Mem_Rel', 1, 0, 0, '')")) &&
-         SysRun(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, "
-                               "Alignment, Format, IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) "
-                               "Values (39901, 3990, 1, 'ID', 'ID', 'ID', 600, 3, 1, '', 0, 0, '', 0, '', 0, 0)")) &&
-         SysRun(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, "
-                               "Alignment, Format, IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) "
-                               "Values (39902, 3990, 2, 'Name', '联系内容', 'Name', 1500, 8, 1, '', 0, 1, 'Asc', 0, '', 0, 0)"));
-}
-
+// The members the cases work on; the tabs, their tables and layouts ship.
 bool AddRecordRows() {
-  if (!ShellFixture::exec(QStringLiteral("Create Table Mem_Rel (ID integer primary key, ObjID integer, Name varchar(40))")) ||
-      !ShellFixture::exec(QStringLiteral("Create Table Mem_RelD (ID integer primary key, PID integer, Note varchar(40))")) ||
-      !ShellFixture::exec(QStringLiteral("Create Table Mem_Pic (ID integer primary key, ObjID integer, GroupID integer, "
-                                         "FileName varchar(100), FilePath varchar(255), FileExt varchar(10), ContB blob)")) ||
-      !ShellFixture::exec(QStringLiteral("Create Table Mem_File (ID integer primary key, ObjID integer, OrderNo integer, "
-                                         "FileName varchar(100), FilePath varchar(255), FileDate datetime, "
-                                         "FileExt varchar(10), FileLength integer, Cont varchar(100), NoteF varchar(100), "
-                                         "EmpMan varchar(50), Remark varchar(100))")))
-    return false;
   const QList<QVariantList> members = {{1, "M1", "张三", "常客"}, {2, "M2", "李四", "不吸烟"}, {3, "M3", "王五", ""}};
   for (const QVariantList& m : members)
     if (!ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, Remark) Values (?, ?, ?, ?)"), m))
@@ -174,7 +141,6 @@ void TestPropRecordWindow::initTestCase() {
   f_ = std::make_unique<ShellFixture>();
   QVERIFY(f_->start());
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
-  QVERIFY(AddRecordTabs());
   QVERIFY(AddRecordRows());
 }
 
@@ -658,11 +624,7 @@ void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar() {
 // The side grid of a tab with child rows offers its column settings on a
 // right click (显示隐藏列), over the side grid's own layout.
 void TestPropRecordWindow::sideGridRightClickOffersItsColumns() {
-  QVERIFY(SysRun(QStringLiteral(
-      "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
-      "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
-      "Values (397, 3, 0, 11, 0, 3990, 3990, 1, 1, '联系明细', 'Mem_Rel', 'Mem_RelD', '', 3000, 5, 0)")));
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系明细"));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
   w->resize(900, 640);
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -692,9 +654,8 @@ void TestPropRecordWindow::sideGridRightClickOffersItsColumns() {
   }
   QVERIFY(!QApplication::activePopupWidget());
   QCOMPARE(settings, 1);
-  QCOMPARE(type, 3990);
+  QCOMPARE(type, 3991);
   w.reset();
-  QVERIFY(SysRun(QStringLiteral("Delete From TabPropInfo Where ID=397")));
 }
 
 // 查看 on a file tab opened the attachment window over the record's files;

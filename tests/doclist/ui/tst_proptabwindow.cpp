@@ -113,7 +113,7 @@ void TestPropTabWindow::memberTabsFollowTheCurrentRow() {
   auto w = std::make_unique<doclist::frmDocument>(app::CurrentSession(), PropListOf(3));
   QStringList captions;
   for (const doclist::clsProp& p : w->PropTabs()) captions << p.TabCaption;
-  QCOMPARE(captions, (QStringList{"基本资料", "消费记录", "备注", "充值记录", "充值导入"}));
+  QCOMPARE(captions, (QStringList{"基本资料", "消费记录", "备注", "充值记录", "充值导入", "会员资料", "联系记录", "图片", "附件", "会员单据"}));
   grid::FlexGrid* g = w->GetActiveGrid();
   g->setRow(PropRowOfCode(*g, QStringLiteral("M1")));
   QCOMPARE(w->CurPropPage(), 0);
@@ -165,7 +165,7 @@ void TestPropTabWindow::tabSettingsStoredAndTabsRebuilt() {
   auto* dlg = shell::frmMain::Instance()->findChild<doclist::dlgPropSet*>();
   QVERIFY(dlg);
   grid::FlexGrid* g = dlg->Grid();
-  QCOMPARE(g->Rows() - g->FixedRows(), 5);
+  QCOMPARE(g->Rows() - g->FixedRows(), 10);
   const int caption = g->ColIndex(QStringLiteral("TabCaption")), visible = g->ColIndex(QStringLiteral("TabVisible")),
             id = g->ColIndex(QStringLiteral("ID"));
   QVERIFY(caption >= 0 && visible >= 0 && id >= 0);
