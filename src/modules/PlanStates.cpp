@@ -73,7 +73,11 @@ bool UndateJHState(core::DbTool& db, const QString& table, qint64 planId) {
   switch (rs->Int(QStringLiteral("JHType"))) {
     case 0: {
       const QDateTime due = rs->Date(QStringLiteral("DateN"));
-      if (!due.isValid()) return kPlanLog.Fail(QStringLiteral("UndateJHState"), QStringLiteral("no next date"));
+      // Without a next date there is no state to give: logged, left as it is.
+      if (!due.isValid()) {
+        kPlanLog.Error(QStringLiteral("UndateJHState"), QString::number(planId), QStringLiteral("no next date"));
+        return true;
+      }
       next = PlanDateState(due.date(), platform::Today());
       break;
     }
@@ -99,7 +103,13 @@ bool UpdatJHAllByID(core::DbTool& db, const QString& table, const QDateTime& don
   if (rs->Eof() || (rs->Int(QStringLiteral("JHState")) == 0 && !rs->IsNull(QStringLiteral("JHState")))) return true;
   const int period = int(std::nearbyint(rs->Dec(QStringLiteral("Period")).toDouble()));
   const QDateTime next = AddPeriods(done, period, rs->Text(QStringLiteral("PeriodUnit")));
-  if (!next.isValid()) return kPlanLog.Fail(QStringLiteral("UpdatJHAllByID"), QStringLiteral("unknown period unit"));
+  // A repair still under way (no end date) or a plan counted in another unit
+  // gives no next date: logged, the plan left as it is and the record kept.
+  if (!next.isValid()) {
+    kPlanLog.Error(QStringLiteral("UpdatJHAllByID"), QString::number(planId),
+                   done.isValid() ? QStringLiteral("unknown period unit") : QStringLiteral("no execution date"));
+    return true;
+  }
   core::ScopedTransaction tx(db);
   bool ok = tx.ok();
   if (ok && rs->Int(QStringLiteral("JHType")) == 0)

@@ -70,6 +70,8 @@ class TestShippedAssetSave : public QObject {
   void shippedRecordSavesAndUpdates();
   void shippedStateFieldsOfferTheStates_data();
   void shippedStateFieldsOfferTheStates();
+  void repairOfAPlanWithoutNextDateIsKept_data();
+  void repairOfAPlanWithoutNextDateIsKept();
 
  private:
   testsupport::FakeClock clock_{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
@@ -281,6 +283,52 @@ void TestShippedAssetSave::shippedStateFieldsOfferTheStates() {
   QStringList offered;
   for (const auto& item : combo.items) offered << item.text;
   QCOMPARE(offered, states);
+}
+
+void TestShippedAssetSave::repairOfAPlanWithoutNextDateIsKept_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("unit");
+  QTest::addColumn<QString>("state");
+  QTest::addColumn<QString>("ended");
+  for (int engine : {0, 1}) {
+    const QString e = testsupport::EngineName(engine) + QStringLiteral(", ");
+    QTest::newRow(qPrintable(e + "under way, no end date")) << engine << "月" << "在修" << "";
+    QTest::newRow(qPrintable(e + "a plan in kilometres")) << engine << "公里" << "" << "2026-03-14 00:00:00";
+  }
+}
+
+// A repair carrying out a maintenance plan whose next date could not be
+// formed (the repair still under way, or a plan counted in another unit)
+// failed with "保存失败：设备状态更新失败"; the plan is left as it was and the
+// repair is kept.
+void TestShippedAssetSave::repairOfAPlanWithoutNextDateIsKept() {
+  QFETCH(QString, unit);
+  QFETCH(QString, state);
+  QFETCH(QString, ended);
+  EDITOR_OPEN(b);
+  QVERIFY2(MakeAssets(b), qPrintable(b.error()));
+  const QDateTime due(QDate(2026, 3, 15), QTime());
+  QVERIFY(b.insert("Equip_WXJH", {{"ID", 5}, {"ObjID", 3}, {"JHType", 0}, {"JHState", 3}, {"Period", 3},
+                                  {"PeriodUnit", unit}, {"DateN", due}}));
+  testsupport::ScriptedPrompter prompter;
+  const std::optional<recordeditor::RecordType> type = recordeditor::LoadRecordType(b.sys(), 6003);
+  QVERIFY(type);
+  // 执行此计划 on the plan's row: a new repair of its asset, carrying the plan.
+  recordeditor::RecordEditor e(b.session(), *type, recordeditor::kModeAdd, 3, 0, editortest::AllRights());
+  e.mlngRelID = 5;
+  MapForm form({"BillCode", "WXType", "BYType", "WXDate", "WXEndDate", "WXState", "WXCorpType", "JHEndDate"});
+  QVERIFY(e.Load(form));
+  form.SetText("BillCode", "WX9");
+  form.SetText("WXType", "保养");
+  form.SetText("WXDate", "2026-03-14 00:00:00");
+  form.SetText("WXEndDate", ended);
+  form.SetText("WXState", state);
+  QVERIFY2(e.SaveData(form, true), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QVERIFY(prompter.messageTexts().isEmpty());
+  QCOMPARE(b.count("Select Count(*) From Equip_WX Where BillCode='WX9' And RelID=5"), 1);
+  QCOMPARE(b.scalar("Select DateN From Equip_WXJH Where ID=5").toDateTime(), due);
+  QVERIFY(b.scalar("Select DateL From Equip_WXJH Where ID=5").isNull());
+  QCOMPARE(b.scalar("Select WXState From EquipMent Where ID=3").toString(), state);
 }
 
 TV_TEST_GUILESS_MAIN(TestShippedAssetSave)
