@@ -233,7 +233,9 @@ bool dlgInputEx::Load() {
   items_->SetForm(this, frameParent_);
   items_->SetRemarkTextBox(this, fields::ControlItems::kRemarkSlots);
   if (!core::gDbSys || !fields::mdlControl::InitControlsOfType(*items_, *core::gDbSys, type.id)) {
-    platform::Warn(QStringLiteral("没有找到该对象的录入界面设置！"));
+    // A record opened only to be looked at goes without the warning.
+    if (editor_->mlngParentID != kViewOnly)
+      platform::Warn(QStringLiteral("系统无相关设置配置，请检查系统文件或者重新配置！"));
     return false;
   }
   // The form's own extent, from the places of its controls.

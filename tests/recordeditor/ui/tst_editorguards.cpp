@@ -86,6 +86,8 @@ class TestEditorGuards : public QObject {
   void objectPickerSetsTheRecordsAsset_data() { testsupport::AddEngineRows(); }
   void objectPickerSetsTheRecordsAsset();
   void windowKeepsItsPlaceAndCodeCheckPerType();
+  void recordTypeWithoutFieldsWarnsUnlessOnlyViewed_data() { testsupport::AddEngineRows(); }
+  void recordTypeWithoutFieldsWarnsUnlessOnlyViewed();
   void voucherAddedByHandIsSaved_data() { testsupport::AddEngineRows(); }
   void voucherAddedByHandIsSaved();
 };
@@ -449,6 +451,25 @@ void TestEditorGuards::windowKeepsItsPlaceAndCodeCheckPerType() {
   core::mdlReg::WriteAppSetting(checkKey, 1);
   core::mdlReg::gRegSettingKey = programKey;
   QVERIFY(kept);
+}
+
+// A record type with no entry fields: the editor says the configuration is
+// missing, except when the record is only looked at.
+void TestEditorGuards::recordTypeWithoutFieldsWarnsUnlessOnlyViewed() {
+  EDITOR_OPEN(b);
+  QVERIFY(b.sys().Execute(QStringLiteral("Insert Into DBTblList (ID, ParentID, SoftID, GridType, tblName, Caption, "
+                                         "lblWidth, ColWidth, RowHeight) Values (9701, 0, 27, 9701, 'Member', "
+                                         "'空表单', 1100, 2700, 300)")));
+  const auto type = recordeditor::LoadRecordType(b.sys(), 9701);
+  QVERIFY(type);
+  for (const qint64 parent : {qint64(0), recordeditor::kViewOnly}) {
+    testsupport::ScriptedPrompter prompter;
+    dlgInputEx d(b.session(), *type, recordeditor::kModeAdd, parent, 0, nullptr, editortest::AllRights());
+    QVERIFY(!d.Load());
+    QCOMPARE(prompter.messageTexts(), parent == recordeditor::kViewOnly
+                                          ? QStringList()
+                                          : QStringList{QStringLiteral("系统无相关设置配置，请检查系统文件或者重新配置！")});
+  }
 }
 
 // A voucher added by hand in the voucher list (5104) names no source
