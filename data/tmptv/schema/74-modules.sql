@@ -260,7 +260,10 @@ CREATE TABLE HT_SFJH (
     YSDate DATETIME,
     YiShouMoney MONEY,
     ObjID INTEGER,
-    SFKName VARCHAR(100)
+    SFKName VARCHAR(100),
+    CheckFlag INTEGER DEFAULT 0,
+    AuthDate DATETIME,
+    AuthMan VARCHAR(50)
 );
 
 CREATE TABLE HT_SFJHEx (
@@ -481,7 +484,8 @@ CREATE TABLE Equip_DBM (
     AuthManList MEMO,
     BillCode VARCHAR(50),
     BillDate DATETIME,
-    Remark MEMO
+    Remark MEMO,
+    CheckFlag INTEGER DEFAULT 0
 );
 
 CREATE TABLE Equip_FY (
@@ -984,7 +988,10 @@ CREATE TABLE Equip_IOM (
     Address VARCHAR(100),
     EmpMan VARCHAR(50),
     BillMan VARCHAR(50),
-    Remark VARCHAR(200)
+    Remark VARCHAR(200),
+    CheckFlag INTEGER DEFAULT 0,
+    AuthDate DATETIME,
+    AuthMan VARCHAR(50)
 );
 CREATE INDEX ix_Equip_IOM_Date ON Equip_IOM (BillDate);
 CREATE TABLE Equip_IOD (

@@ -23,6 +23,7 @@
 #include "recordeditor/ui/dlgInputEx.h"
 #include "records/ListPickers.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -86,6 +87,8 @@ class TestEditorGuards : public QObject {
   void objectPickerSetsTheRecordsAsset_data() { testsupport::AddEngineRows(); }
   void objectPickerSetsTheRecordsAsset();
   void windowKeepsItsPlaceAndCodeCheckPerType();
+  void auditOfTheListedRecordTypes_data();
+  void auditOfTheListedRecordTypes();
   void recordTypeWithoutFieldsWarnsUnlessOnlyViewed_data() { testsupport::AddEngineRows(); }
   void recordTypeWithoutFieldsWarnsUnlessOnlyViewed();
   void voucherAddedByHandIsSaved_data() { testsupport::AddEngineRows(); }
@@ -451,6 +454,43 @@ void TestEditorGuards::windowKeepsItsPlaceAndCodeCheckPerType() {
   core::mdlReg::WriteAppSetting(checkKey, 1);
   core::mdlReg::gRegSettingKey = programKey;
   QVERIFY(kept);
+}
+
+void TestEditorGuards::auditOfTheListedRecordTypes_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("recordType");
+  QTest::addColumn<QString>("table");
+  for (int engine : {0, 1})
+    for (const auto& [type, table] : {std::pair{4006, "HT_SFJH"}, std::pair{6073, "Equip_IOM"}})
+      QTest::newRow(qPrintable(testsupport::EngineName(engine) + QStringLiteral(" ") + QString::number(type)))
+          << engine << type << QString::fromLatin1(table);
+}
+
+// The shipped audit list names these record types, whose tables had no
+// CheckFlag: 审核 only ever said "不支持审核操作！".
+void TestEditorGuards::auditOfTheListedRecordTypes() {
+  QFETCH(int, recordType);
+  QFETCH(QString, table);
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  const QString saved = params::gCheckList;
+  params::gCheckList = b.sys().Scalar(QStringLiteral("Select CheckList From SoftParm Where SoftID=27")).toString();
+  QVERIFY(b.insert(table, {{"ID", 1}}));
+  const auto type = recordeditor::LoadRecordType(b.sys(), recordType);
+  QVERIFY(type);
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    auto* audit = d.findChild<QPushButton*>(QStringLiteral("Audit"));
+    QVERIFY(audit && !audit->isHidden());
+    QTest::mouseClick(audit, Qt::LeftButton);
+  }
+  params::gCheckList = saved;
+  QVERIFY2(prompter.messageTexts().size() <= 1 && !prompter.lastMessage().startsWith(QStringLiteral("不支持")),
+           qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QCOMPARE(b.scalar(QStringLiteral("Select CheckFlag From %1 Where ID=1").arg(table)).toInt(), 1);
+  QCOMPARE(b.scalar(QStringLiteral("Select AuthMan From %1 Where ID=1").arg(table)).toString(),
+           b.session().user().name);
 }
 
 // A record type with no entry fields: the editor says the configuration is
