@@ -1,7 +1,9 @@
 #include "frontdesk/OrderMng.h"
 
 #include "core/ModuleLog.h"
+#include "bills/SettleWords.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "core/db/Dialect.h"
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
@@ -173,6 +175,32 @@ bool WriteLineCell(params::AccountSession& session, int openingCommand, const Li
   return true;
 }
 
+void TakeOwedOnly(rooms::clsHotel& bill, core::Decimal owed) {
+  // What was paid before is what the total leaves once the owed, signed and
+  // voucher amounts are taken out.
+  bill.YJMoney = bill.TotalPrice - owed - bill.QDMoney - bill.DJQMoney;
+}
+
+rooms::HotelPtr SettlementToReopen(core::DbTool& db, const QString& settlement) {
+  const QString view = QStringLiteral("v_HotelSFB");
+  rooms::HotelPtr s = rooms::mdlHotel::GetHotelByCode(settlement, view, QStringLiteral("BillCode"));
+  if (!s) {
+    kOrderMngLog.Error(QStringLiteral("ProcOrderEx"), settlement, QStringLiteral("settlement not found"));
+    return nullptr;
+  }
+  if (bills::SettleWordOf(s->JSState) != bills::SettleWord::OnAccount) {
+    s->FlagF = 3;
+    return s;
+  }
+  core::RecordsetPtr owed = db.OpenRecordset(QStringLiteral("Select GZMoney From v_HotelSFB Where BillCode=?"), {settlement});
+  if (!owed || owed->Eof()) {
+    kOrderMngLog.Error(QStringLiteral("ProcOrderEx"), settlement, db.LastError());
+    return nullptr;
+  }
+  TakeOwedOnly(*s, owed->Dec(QStringLiteral("GZMoney")));
+  return s;
+}
+
 RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable, int isHotel, int command,
                           const QString& code, const QString& billCode, const std::optional<core::Decimal>& onAccount) {
   RowOpening r;
@@ -192,10 +220,7 @@ RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable,
     kOrderMngLog.Error(QStringLiteral("ProcOrder"), billCode, QStringLiteral("no row %1 in %2").arg(billCode, config.tableGroup));
     return r;
   }
-  // What was paid before (deposit and takings) is what the total leaves
-  // once the owed, signed and voucher amounts are taken out: settling the
-  // bill now collects the owed amount, neither more nor less.
-  if (onAccount) h->YJMoney = h->TotalPrice - *onAccount - h->QDMoney - h->DJQMoney;
+  if (onAccount) TakeOwedOnly(*h, *onAccount);
   h->IsHotel = isHotel;
   h->OrderCaption = QStringLiteral("预定入住");
   if (command == 1163) h->FlagF = 3;

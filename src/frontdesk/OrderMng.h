@@ -99,6 +99,16 @@ LineCellWrite LineCellStatement(const LineCellEdit& edit, const QHash<QString, Q
 bool WriteLineCell(params::AccountSession& session, int openingCommand, const LineCellEdit& edit,
                    const QHash<QString, QString>& codeNames, QString* name = nullptr);
 
+// A bill left on account opened for its checkout: what was paid before
+// (deposit and takings) is taken as its deposit, so the checkout collects
+// what is owed, neither more nor less, and is dated when it collects.
+void TakeOwedOnly(rooms::clsHotel& bill, core::Decimal owed);
+
+// The settled list's 修改账单 on a settlement: one left on account opens as
+// the on-account list opens it (above); any other is settled again under
+// its first date (FlagF 3). Null when it is not found (logged).
+rooms::HotelPtr SettlementToReopen(core::DbTool& db, const QString& settlement);
+
 // A list row opened in the bill window.
 struct RowOpening {
   rooms::HotelPtr record;  // null: refused or not found

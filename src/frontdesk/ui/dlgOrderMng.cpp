@@ -471,15 +471,11 @@ void dlgOrderMng::ProcOrderEx(int operation) {
     close();
     return;
   }
-  const rooms::HotelPtr s = rooms::mdlHotel::GetHotelByCode(settlement, QStringLiteral("v_HotelSFB"), QStringLiteral("BillCode"));
-  if (!s) {
-    kOrderMngLog.Error(QStringLiteral("ProcOrderEx"), settlement, QStringLiteral("settlement not found"));
-    return;
-  }
+  const rooms::HotelPtr s = SettlementToReopen(session_->db(), settlement);
+  if (!s) return;
   if (!platform::AskYesNo(QStringLiteral("重新结账[") + s->BillCode +
                           QStringLiteral("],将清除以前的结账单信息，不会产生重复结账信息！")))
     return;
-  s->FlagF = 3;
   openRecord(s, rooms::mdlHotel::GetOrderTypeByCmd(1166, s->IsHotel), 1166, true);
   bills::mdlJxc::AddLogInfoEx(session_->db(), s->BillCode + QLatin1Char('|') + s->Code, QStringLiteral("修改账单"),
                               QStringLiteral("修改"), 0);

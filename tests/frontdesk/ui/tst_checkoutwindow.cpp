@@ -4,6 +4,7 @@
 // shift handover hold afterwards.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -14,11 +15,14 @@
 #include "core/PasswordHash.h"
 #include "core/mdlReg.h"
 #include "frontdesk/Handover.h"
+#include "frontdesk/OrderMng.h"
+#include "goods/GoodsContext.h"
 #include "frontdesk/ui/helpers/DeskWindows.h"
 #include "goods/clsMtl.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/mdlSysSetting.h"
 #include "reports/templates/SheetPainter.h"
+#include "rooms/mdlHotelOps.h"
 #include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -69,6 +73,19 @@ bool handOver(desktest::DeskWindows& r, const QDateTime& at) {
                                    {"BillMan", "李四"}, {"JJMoney", 0}, {"OutDepartMent", ""}});
 }
 
+// The settled list's 修改账单 on a settlement: the row it opens, in the bill
+// window the manager opens.
+bool reopenFromHistory(desktest::DeskWindows& r, const QString& settlement) {
+  rooms::HotelPtr row;
+  {
+    const goods::SessionScope scope(*r.session);
+    row = frontdesk::SettlementToReopen(r.b.db(), settlement);
+  }
+  if (!row) return false;
+  r.windows.openBill(row, rooms::mdlHotel::GetOrderTypeByCmd(1166, row->IsHotel), 1166);
+  return r.bill && r.bill->isVisible();
+}
+
 }  // namespace
 
 class TestCheckoutWindow : public QObject {
@@ -80,6 +97,10 @@ class TestCheckoutWindow : public QObject {
   void linesAddedAtCheckoutAreStoredAndPrinted();
   void cancelledBillFreesTechniciansAndStock_data();
   void cancelledBillFreesTechniciansAndStock();
+  void cardBillSettledAgainInCashCreditsTheCard_data() { testsupport::AddEngineRows(); }
+  void cardBillSettledAgainInCashCreditsTheCard();
+  void onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed_data() { testsupport::AddEngineRows(); }
+  void onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed();
 
  private:
   QTemporaryDir dir_;
@@ -258,6 +279,88 @@ void TestCheckoutWindow::cancelledBillFreesTechniciansAndStock() {
   QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01'"), 0);
   QCOMPARE(r.b.scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("闲"));
   QCOMPARE(r.b.dec(stock), D("0"));
+}
+
+// A card-paid bill settled again in cash without its member used to leave
+// the card debited: only the new payer's totals were recomputed.
+void TestCheckoutWindow::cardBillSettledAgainInCashCreditsTheCard() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.exec("Update Mem_Pay Set JFValue=20"));
+  QVERIFY(r.b.exec("Update Member Set TotalJE=20, Pwd='' Where Code='8001'"));
+  const auto payMode = [](dlgOrder& w) -> QComboBox* {
+    for (QComboBox* box : w.findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QComboBox*>())
+      if (box->objectName().endsWith(QStringLiteral("skmode"), Qt::CaseInsensitive)) return box;
+    return nullptr;
+  };
+  dlgOrder* w = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(w);
+  // The member's card read at the desk, paid from its stored value.
+  QVERIFY(w->UpdateByCustomerCode(QStringLiteral("8001")));
+  QComboBox* mode = payMode(*w);
+  QVERIFY(mode && mode->findText(QStringLiteral("储值卡扣除")) >= 0);
+  mode->setCurrentIndex(mode->findText(QStringLiteral("储值卡扣除")));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A002'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("0"));
+
+  // The settled list's 修改账单: cash, and no member.
+  QVERIFY(reopenFromHistory(r, settlement));
+  mode = payMode(*r.bill);
+  QVERIFY(mode);
+  mode->setCurrentIndex(mode->findText(QStringLiteral("现金")));
+  QLineEdit* member = headerBox(*r.bill, QStringLiteral("customercode"));
+  QVERIFY(member);
+  member->setFocus();
+  member->selectAll();
+  QTest::keyClick(member, Qt::Key_Delete);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.scalar("Select SKMode From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("现金"));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("20"));
+}
+
+// 修改账单 of the settled list on a bill left on account used to reopen it
+// as a settled bill: the whole bill asked again under the first checkout's
+// date, so the shift that collected counted nothing. It opens now as the
+// on-account list opens it: the owed amount, dated when it is collected.
+void TestCheckoutWindow::onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(openCard(r, QStringLiteral("A003"), 26, QStringLiteral("60")), qPrintable(prompter.lastMessage()));
+  // 260 with 60 deposited: the 200 left go on account.
+  dlgOrder* w = r.board(1166, QStringLiteral("A003"));
+  QVERIFY(w);
+  QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("chkFkType1")), Qt::LeftButton);
+  QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtGZMoney"))->text(), QStringLiteral("200"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A003'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY(handOver(r, roadAt(17)));
+
+  // 18:00 the guest pays what he owes; the cashier finds the bill in 历史明细.
+  r.b.clock().set(roadAt(18));
+  QVERIFY(reopenFromHistory(r, settlement));
+  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("结账单号：") + settlement);
+  QLineEdit* tendered = headerBox(*r.bill, QStringLiteral("bkzfmoney"));
+  QVERIFY(tendered);
+  QCOMPARE(tendered->text(), QStringLiteral("200"));
+  typeOver(tendered, QStringLiteral("199"));
+  QVERIFY(r.pressOK());
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("付款金额不足!"));
+  typeOver(tendered, QStringLiteral("200"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where Code='A003'"), 1);
+  QCOMPARE(r.b.scalar("Select JSState From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("已结账"));
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), D("200"));
+  // The shift that collected counts it.
+  const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
+  QVERIFY(shift);
+  QCOMPARE(shift->settlements, D("200"));
 }
 
 TV_TEST_MAIN(TestCheckoutWindow)
