@@ -26,8 +26,8 @@ void ShowHandoverHistory(QWidget* over) {
   layout->addWidget(report);
   // The browser's own close button closes the dialog; closing the dialog
   // closes the browser, which keeps its settings as a window of its own does.
-  for (QPushButton* button : report->findChildren<QPushButton*>())
-    if (button->text() == QStringLiteral("关闭")) QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::reject);
+  if (auto* exit = report->findChild<QPushButton*>(QStringLiteral("Exit")))
+    QObject::connect(exit, &QPushButton::clicked, &dialog, &QDialog::reject);
   QObject::connect(&dialog, &QDialog::finished, report, [report] { report->close(); });
   dialog.resize(960, 600);
   core::Modal::Exec(dialog);

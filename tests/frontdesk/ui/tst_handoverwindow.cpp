@@ -245,7 +245,7 @@ void TestHandoverWindow::historyListsPastHandovers() {
     }
     // The browser's own close button closes the dialog.
     for (QPushButton* button : report->findChildren<QPushButton*>())
-      if (button->text() == QStringLiteral("关闭")) button->click();
+      if (button->text() == QStringLiteral("退出")) button->click();
     if (history.isVisible()) failure = QStringLiteral("the close button left the history open");
   });
   dialog.cmdPrint()->click();
