@@ -14,7 +14,6 @@ std::set<BooksIdentity> PendingBooks(const QString& testClass) {
       {QStringLiteral("bills.print"), {I::Members}},
       {QStringLiteral("billwindow.checkout"), {I::Settlements, I::Tiles}},
       {QStringLiteral("billwindow.picktree"), {I::Tiles}},
-      {QStringLiteral("billwindow.windowcommands"), {I::StockCache}},
       {QStringLiteral("doclist.documentwindow"), {I::Members}},
       {QStringLiteral("doclist.listgroups"), {I::Partners, I::Tiles}},
       {QStringLiteral("doclist.listpages"), {I::Members}},

@@ -12,6 +12,7 @@
 
 #include "core/mdlReg.h"
 #include "core/ui/mdlRegPlaces.h"
+#include "params/AccountSession.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
@@ -155,11 +156,12 @@ dlgFWS::dlgFWS(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
 }
 
-void dlgFWS::Init(goods::clsMtl* line) {
+void dlgFWS::Init(goods::clsMtl* line, params::AccountSession* session) {
   line_ = line;
+  session_ = session;
   mRet = 2;
   optRotation->setChecked(true);
-  txtHourMinutes->setText(QString::number(params::gHourMinutes));
+  txtHourMinutes->setText(QString::number(session_ ? session_->charging().HourMinutes : params::gHourMinutes));
   chkStopJS->setChecked(SettingInt(QStringLiteral("StopJS"), 1) == 1);
   rooms::gChageJSState = SettingInt(QStringLiteral("ChageJSState"), 1);
   chkJSState->setChecked(rooms::gChageJSState == 1);
@@ -173,6 +175,11 @@ void dlgFWS::cmdOK_Click() {
   o.minutesText = txtHourMinutes->text();
   o.stopJS = chkStopJS->isChecked() ? 1 : 0;
   params::gHourMinutes = ApplyTechnicianOptions(*line_, o, platform::Now());
+  if (session_) {
+    params::SystemParams changed = session_->params();
+    changed.charging.HourMinutes = params::gHourMinutes;
+    session_->SetParams(changed);
+  }
   // The typed minutes are kept for the next start too.
   core::mdlReg::WriteAppSetting(QStringLiteral("HourMinutes"), params::gHourMinutes);
   core::mdlReg::WriteAppSetting(QStringLiteral("StopJS"), o.stopJS);

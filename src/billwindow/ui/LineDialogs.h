@@ -14,6 +14,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
+namespace params {
+class AccountSession;
+}
+
 namespace billwindow::ui {
 
 // A line dialog that comes back where the user last left it: its place is
@@ -58,8 +62,9 @@ class dlgFWS final : public QDialog {
 
  public:
   explicit dlgFWS(QWidget* parent = nullptr);
-  // Works on the line itself.
-  void Init(goods::clsMtl* line);
+  // Works on the line itself; the minutes of a service unit typed here go to
+  // the open account set's session too, so charging uses them at once.
+  void Init(goods::clsMtl* line, params::AccountSession* session = nullptr);
   int mRet = 2;
   QLineEdit* txtAmount = nullptr;
   QLineEdit* txtHourMinutes = nullptr;
@@ -71,6 +76,7 @@ class dlgFWS final : public QDialog {
 
  private:
   goods::clsMtl* line_ = nullptr;
+  params::AccountSession* session_ = nullptr;
 };
 
 class dlgEditAmount final : public PlacedLineDialog {

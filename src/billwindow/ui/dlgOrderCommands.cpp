@@ -978,7 +978,7 @@ fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& tex
     line->CusText2 = text;
     line->OrderNo = int(core::Decimal::LeadingNumber(parameter.toString()).round(0, core::Decimal::Rounding::HalfEven).toInt64());
     dlgFWS dlg(MainWindowOf());
-    dlg.Init(line.get());
+    dlg.Init(line.get(), &session_);
     core::Modal::Exec(dlg);
     if (dlg.mRet != 1) return fields::PickAnswer::Done;
     InsertMtl(*line, true);

@@ -48,6 +48,7 @@ class TestPickCallbacks : public QObject {
   void roomPickedWithOrWithoutItsRate_data();
   void roomPickedWithOrWithoutItsRate();
   void secondTechnicianNamesTheRemark();
+  void typedUnitMinutesApplyAtOnce();
   void cleanup() { billwindow::SetConsumptionModeFactory({}); }
 };
 
@@ -152,6 +153,55 @@ void TestPickCallbacks::secondTechnicianNamesTheRemark() {
   QCOMPARE(w->editor().Room()->Remark,
            QStringLiteral("技师:012预离:") + second->XQDate.toString(QStringLiteral("hh:mm")));
   QCOMPARE(w->editor().Room()->YDLKDate, second->XQDate);
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// Used to go wrong: 一个钟缺省时间 typed in the technician dialog changed
+// the program's copy only; charging read the session's, taken at login, so
+// the typed minutes applied after the next login.
+void TestPickCallbacks::typedUnitMinutesApplyAtOnce() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  bwtest::IniSettings settings;
+  testsupport::ScriptedPrompter prompter;
+  billwindow::SetConsumptionModeFactory([](int) { return std::make_unique<QuietDesk>(); });
+  rooms::clsHotel guest;
+  guest.Code = QStringLiteral("S01");
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->InitEx(guest, 2603, 0, 0, {});
+  w->SetMsgID(1164);
+  w->LoadWindow();
+  w->show();
+  goods::clsMtl foot;
+  foot.Code = QStringLiteral("F01");
+  foot.name = QStringLiteral("足疗");
+  foot.MtlType = 1;
+  foot.SetOriginPrice(98);
+  QVERIFY(b.session().charging().HourMinutes != 30);
+  testsupport::DialogScript script;
+  QString shownNext;
+  script.on(QStringLiteral("dlgFWS"), [](QDialog& d) {
+    auto& fws = static_cast<billwindow::ui::dlgFWS&>(d);
+    fws.txtHourMinutes->setFocus();
+    fws.txtHourMinutes->selectAll();
+    QTest::keyClicks(fws.txtHourMinutes, QStringLiteral("30"));
+    QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
+  });
+  script.on(QStringLiteral("dlgFWS"), [&shownNext](QDialog& d) {
+    shownNext = static_cast<billwindow::ui::dlgFWS&>(d).txtHourMinutes->text();
+    QVERIFY(testsupport::Click(d, QStringLiteral("cmdCancel")));
+  });
+  w->SetPendingPick(QStringLiteral("js"), foot);
+  const QDateTime before = b.clock().now();
+  QCOMPARE(w->InsertMtlEx(QStringLiteral("008"), QStringLiteral("小李"), QStringLiteral("1")), fields::PickAnswer::Done);
+  QCOMPARE(bwtest::WindowLines(*w), 1);
+  // The service's planned end is one unit of the typed minutes away, and
+  // charging (which reads the session) has the same minutes.
+  QCOMPARE(before.secsTo(LineAt(*w, 0)->XQDate), 30 * 60);
+  QCOMPARE(b.session().charging().HourMinutes, 30);
+  QCOMPARE(w->InsertMtlEx(QStringLiteral("012"), QStringLiteral("小王"), QStringLiteral("2")), fields::PickAnswer::Done);
+  QCOMPARE(shownNext, QStringLiteral("30"));
   w->editor().SetChanged(false);
   w->close();
 }

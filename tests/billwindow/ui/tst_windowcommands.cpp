@@ -363,8 +363,12 @@ void TestWindowCommands::openAmountStandsBesideTheFlags() {
   QFETCH(bool, red);
   static int serial = 0;
   const QString code = QStringLiteral("SFK%1").arg(++serial);
-  QVERIFY(bwtest::StoredBill(b_, kind, code));
-  if (!update.isEmpty())
+  const auto stored = bwtest::StoredBill(b_, kind, code);
+  QVERIFY(stored);
+  // A bill is voided with its postings (its stock goes back), as the window voids it.
+  if (update.startsWith(QStringLiteral("FlagE")))
+    QVERIFY(bills::mdlJxc::VoidOrderPosted(b_.session(), *stored));
+  else if (!update.isEmpty())
     QVERIFY(b_.db().Execute(QStringLiteral("Update JXC_IOCK Set %1 Where Code=?").arg(update), {code}));
   testsupport::ScriptedPrompter prompter;
   QPointer<dlgOrder> w = Ready(bwtest::OpenStoredBill(b_, kind, code, 3));
