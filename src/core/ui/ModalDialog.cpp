@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 
-#include "core/ui/mdlRegPlaces.h"
 
 namespace core::Modal {
 
@@ -48,12 +47,9 @@ class StaysRestored final : public QObject {
   QDialog& dialog_;
 };
 
-// A dialog with a stored place is kept on the screen; one without keeps
-// the centred place Qt gives it.
 void prepare(QDialog& dialog) {
   if (!dialog.findChild<QObject*>(QLatin1String(StaysRestored::kName), Qt::FindDirectChildrenOnly))
     new StaysRestored(dialog);
-  if (dialog.testAttribute(Qt::WA_Moved)) mdlReg::KeepOnScreen(&dialog);
 }
 
 bool headless() {

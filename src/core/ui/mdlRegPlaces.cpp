@@ -29,6 +29,39 @@ LoadCtrlFontHook& loadCtrlFontHook() {
 
 qint32 toPixels(qint32 twips) { return qRound(twips / double(kTwipsPerPixel)); }
 
+// Until the window manager has framed a window, where Qt puts it depends on
+// how and when it was created; once it is framed, its place is looked at again.
+class OnScreenWhenFramed final : public QObject {
+ public:
+  static constexpr const char* kName = "onScreenWhenFramed";
+  explicit OnScreenWhenFramed(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QLatin1String(kName));
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (watched == window_ && (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) &&
+        window_->isVisible() && window_->frameGeometry() != window_->geometry()) {
+      window_->removeEventFilter(this);
+      deleteLater();
+      if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        KeepOnScreen(window_);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+void keepOnScreenWhenFramed(QWidget* window) {
+  if (window->isWindow() && !window->findChild<QObject*>(QLatin1String(OnScreenWhenFramed::kName),
+                                                        Qt::FindDirectChildrenOnly))
+    new OnScreenWhenFramed(window);
+}
+
 // A window closed while minimised comes back normal.
 void setState(QWidget* window, qint32 state) {
   Qt::WindowStates s = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
@@ -102,6 +135,7 @@ void SetWindowPlace(QWidget* window, const WindowPlace& place) {
   // A place stored on a larger or another screen must not put the title
   // bar out of reach.
   KeepOnScreen(window);
+  if (!window->isVisible()) keepOnScreenWhenFramed(window);
   setState(window, place.State == 1 ? 0 : place.State);
 }
 
@@ -113,23 +147,31 @@ void KeepOnScreen(QWidget* window) {
   const QRect outer = window->frameGeometry();
   QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                  outer.bottom() - inner.bottom());
-  if (frame.isNull()) {
+  const bool frameKnown = !frame.isNull();
+  if (!frameKnown) {
     const int border = 4;
     const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border;
     frame = QMargins(border, title, border, border);
   }
+  // Qt places a window that is created but not framed yet by its inside once
+  // it is moved (the window manager then puts the title bar above that
+  // place); any other window by its frame.
+  const bool byInside = window->testAttribute(Qt::WA_WState_Created) && !frameKnown;
   const QPoint centre = window->pos() + QPoint(window->width() / 2, window->height() / 2);
   QScreen* screen = QGuiApplication::screenAt(centre);
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect avail = screen->availableGeometry();
-  // move() and pos() place the frame's top-left corner. A window larger than
-  // the screen keeps its size with its title bar and left edge on it.
+  // A window larger than the screen keeps its size with its title bar and
+  // left edge on it.
   const int frameW = window->width() + frame.left() + frame.right();
   const int frameH = window->height() + frame.top() + frame.bottom();
-  const int x = qBound(avail.left(), window->x(), qMax(avail.left(), avail.left() + avail.width() - frameW));
-  const int y = qBound(avail.top(), window->y(), qMax(avail.top(), avail.top() + avail.height() - frameH));
-  if (QPoint(x, y) != window->pos()) window->move(x, y);
+  // The stored place is the frame's; a window placed by its inside gets it
+  // below its title bar.
+  const int fx = qBound(avail.left(), window->x(), qMax(avail.left(), avail.left() + avail.width() - frameW));
+  const int fy = qBound(avail.top(), window->y(), qMax(avail.top(), avail.top() + avail.height() - frameH));
+  const QPoint target = byInside ? QPoint(fx + frame.left(), fy + frame.top()) : QPoint(fx, fy);
+  if (target != window->pos()) window->move(target);
 }
 
 WindowPlace ApplyMinimumSize(WindowPlace place) {

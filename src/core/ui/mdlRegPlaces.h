@@ -22,8 +22,9 @@ WindowPlace GetWindowPlace(const QWidget* window);
 void SetWindowPlace(QWidget* window, const WindowPlace& place);
 // A top-level window is moved so that its whole frame, title bar included,
 // lies on the screen it is on (the primary one when it is on none); one
-// larger than the screen has its title bar and left edge on it. Child
-// windows are left alone.
+// larger than the screen has its title bar and left edge on it. Its
+// position is taken as the frame's (as a stored place is). Child windows are
+// left alone.
 void KeepOnScreen(QWidget* window);
 // Database mode's guard against lost windows: below 500 twips wide or high
 // becomes 3000.
