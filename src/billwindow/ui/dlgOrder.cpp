@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +115,17 @@ dlgOrder::dlgOrder(params::AccountSession& session, core::DbTool& sysDb, QWidget
 
 dlgOrder::~dlgOrder() = default;
 
+void dlgOrder::fitToText(QLineEdit* box) {
+  const auto fit = [box](const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    const int inside = box->fontMetrics().horizontalAdvance(text) + 2 * box->fontMetrics().averageCharWidth();
+    box->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inside, 0), box).width());
+    box->setCursorPosition(0);
+  };
+  QObject::connect(box, &QLineEdit::textChanged, box, fit);
+}
+
 void dlgOrder::addCommand(const QString& key, const QString& text, int cmd, const QList<QKeySequence>& keys) {
   auto* a = new QAction(text, this);
   a->setObjectName(key);
@@ -213,6 +226,7 @@ void dlgOrder::buildUi() {
   topRow->addWidget(new QLabel(QStringLiteral("单据编号"), top));
   txtCode_ = new QLineEdit(top);
   txtCode_->setObjectName(QStringLiteral("txtCode"));
+  fitToText(txtCode_);
   topRow->addWidget(txtCode_);
   lblFlag_ = new QLabel(top);
   lblFlag_->setObjectName(QStringLiteral("lblFlag"));
@@ -437,6 +451,9 @@ void dlgOrder::buildUi() {
   });
   buildLineAids();
   split_->setStretchFactor(1, 1);
+  // The header is never folded away by a kept pane size (a window kept
+  // maximised and opened smaller, or the other way round).
+  split_->setCollapsible(0, false);
   resize(900, 600);
 }
 
@@ -483,6 +500,10 @@ void dlgOrder::buildHeader() {
     dtpDate_->hide();
     if (QWidget* label = dtpDate_->property("label").value<QWidget*>()) label->hide();
   }
+  // The fields are placed by hand, so the header's least height is where
+  // the lowest of them ends.
+  fields_->setMinimumHeight(fields_->childrenRect().bottom() + 4);
+  header_->setMinimumHeight(qMax(120, header_->layout()->minimumSize().height()));
 }
 
 bool dlgOrder::CtrlItems_KeyPress(fields::ControlItem* item, int& keyAscii) {

@@ -488,6 +488,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QLineEdit* txtAuthMan_ = nullptr;
   QLineEdit* txtAuthDate_ = nullptr;
   void showStatusStrip();
+  // A box of the top row is as wide as its value, so the row never cuts it.
+  static void fitToText(QLineEdit* box);
   QLabel* lblFlagF_ = nullptr;
   bool locked_ = false;
   grid::FlexGrid* grid_ = nullptr;

@@ -141,6 +141,7 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
     auto* box = new QLineEdit(desk);
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(true);
+    fitToText(box);
     deskRow->addWidget(box);
   }
   desk->hide();

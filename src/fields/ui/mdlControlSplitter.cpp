@@ -46,7 +46,16 @@ void SetPaneSize(QSplitter* s, int index, int twips) {
   const int other = index + 1 < sizes.size() ? index + 1 : index - 1;
   if (other >= 0) {
     const int together = sizes[other] + sizes[index];
-    if (wanted > 0 && together > 0) wanted = qBound(UsableSize(together), wanted, together - UsableSize(together));
+    if (wanted > 0 && together > 0) {
+      // A pane that asks for a least size of its own (a bill's header) keeps it.
+      const auto least = [&](int pane) {
+        const QWidget* w = s->widget(pane);
+        const int own = s->orientation() == Qt::Vertical ? qMax(w->minimumHeight(), w->minimumSizeHint().height())
+                                                         : qMax(w->minimumWidth(), w->minimumSizeHint().width());
+        return qMin(together / 2, qMax(UsableSize(together), own));
+      };
+      wanted = qBound(least(index), wanted, together - least(other));
+    }
     sizes[other] = qMax(0, together - wanted);
   }
   sizes[index] = wanted;

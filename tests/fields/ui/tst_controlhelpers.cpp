@@ -33,6 +33,7 @@ class TestControlHelpers : public QObject {
   void splitterPane();
   void storedPaneLeavesBothPanesUsable_data();
   void storedPaneLeavesBothPanesUsable();
+  void storedPaneKeepsTheNeighboursLeastSize();
 };
 
 namespace {
@@ -240,6 +241,28 @@ void TestControlHelpers::storedPaneLeavesBothPanesUsable() {
   QCOMPARE(sizes.size(), 2);
   QVERIFY2(sizes[0] >= 60 && sizes[1] >= 60, qPrintable(QStringLiteral("%1 | %2").arg(sizes[0]).arg(sizes[1])));
   if (storedPixels < 500 && storedPixels > 60) QCOMPARE(sizes[0], storedPixels);
+}
+
+// A bill window kept maximised and opened smaller used to lose its header:
+// the lines pane's kept height left the header less than it needs.
+void TestControlHelpers::storedPaneKeepsTheNeighboursLeastSize() {
+  FIELDS_OPEN_DBS(0);
+  const QString row = QStringLiteral("dlgOrderelcRight2105");
+  QCOMPARE(fieldstest::Exec(dbs.sys(), QStringLiteral("Insert Into RegPostion (Name, State, Height) Values (?, 1, ?)"),
+                            {row, 560 * 15}),
+           QString());
+  QSplitter s(Qt::Vertical);
+  auto* header = new QWidget;
+  header->setMinimumHeight(150);
+  s.addWidget(header);
+  s.addWidget(new QWidget);
+  s.resize(400, 500);
+  s.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&s));
+  int state = 0;
+  QVERIFY(mdlControl::RegLoadSaveElasticPos(dbs.sys(), row, &s, mdlControl::kElasticRowHeight, 1, state));
+  QVERIFY2(s.sizes().at(0) >= 150, qPrintable(QString::number(s.sizes().at(0))));
+  QVERIFY(s.sizes().at(1) > 0);
 }
 
 TV_TEST_MAIN(TestControlHelpers)
