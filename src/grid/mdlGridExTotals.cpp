@@ -63,7 +63,8 @@ void GridRefreshTotalRow(FlexGridModel& g) {
 void GridUpdateFooterTotal(FlexGridModel& g, FlexGridModel& footer) {
   if (footer.Rows() < 1) return;
   const int last = std::min(g.Cols(), footer.Cols());
-  for (int c = g.FixedCols(); c < last; ++c) footer.setTextMatrix(0, c, QStringLiteral("0"));
+  // Totals stand only under number columns; a text column's cell stays empty.
+  for (int c = g.FixedCols(); c < last; ++c) footer.setTextMatrix(0, c, IsNumericCol(g, c) ? QStringLiteral("0") : QString());
   if (HasDataRows(g)) {
     const int labelCol = FirstVisibleCol(g);
     if (labelCol != 0 && labelCol < footer.Cols()) footer.setTextMatrix(0, labelCol, kTotal);

@@ -25,7 +25,7 @@ void GridAddTotalRow(FlexGridModel& grid, bool markedOnly, bool append = true);
 // rows were removed; price columns stay 0. Nothing without data rows.
 void GridRefreshTotalRow(FlexGridModel& grid);
 // Row 0 of the footer receives the sums of the record grid's numeric,
-// non-price columns (other cells "0"), "合计：" in the first visible column,
+// non-price columns (price columns "0", text columns empty), "合计：" in the first visible column,
 // SumLRRate = SumLR x 100 / SumCost, and column 0 the record grid's width.
 void GridUpdateFooterTotal(FlexGridModel& grid, FlexGridModel& footer);
 

@@ -415,7 +415,8 @@ void TestGridLoad::footerTotals() {
   footer.setColKey(7, QStringLiteral("SumLRRate"));
   for (int i = 0; i < 2; ++i) {
     mdlGridEx::GridUpdateFooterTotal(g, footer);
-    QCOMPARE(GridRows(footer, {1, 2, 3, 4, 5, 6, 7}, 0), QStringLiteral("合计：|3.5|0|0|25|100|25"));
+    // The text column Note used to show a total "0".
+    QCOMPARE(GridRows(footer, {1, 2, 3, 4, 5, 6, 7}, 0), QStringLiteral("合计：|3.5|0||25|100|25"));
   }
   QCOMPARE(footer.ColWidth(0), 480);
   g.setTextMatrix(1, 6, QStringLiteral("0"));
