@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QCursor>
 #include <QHash>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,6 +72,9 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
   // An edit is stored when it closes, a refused one keeps the stored text.
   connect(grid_, &grid::FlexGrid::ValidateEdit, this,
           [this](int r, int c, bool& cancel) { cancel = cancel || !storeCell(r, c, grid_->EditText()); });
+  connect(grid_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(0);
+  });
   core::mdlReg::LoadFormPosition(this, true);
 }
 
@@ -103,7 +108,7 @@ void dlgSysInfo::LoadSysInfo() {
   grid_->setRows(fixed + int(rows_.size()));
   const int id = grid_->ColIndex(QStringLiteral("ID")), code = grid_->ColIndex(QStringLiteral("Code")),
             name = grid_->ColIndex(QStringLiteral("Name")), cont = grid_->ColIndex(QStringLiteral("Cont")),
-            order = grid_->ColIndex(QStringLiteral("OrderNo"));
+            order = grid_->ColIndex(QStringLiteral("OrderNo")), isOrg = grid_->ColIndex(QStringLiteral("IsOrg"));
   for (int i = 0; i < rows_.size(); ++i) {
     const InfoRow& r = rows_[i];
     const int row = fixed + i;
@@ -113,6 +118,7 @@ void dlgSysInfo::LoadSysInfo() {
     if (name >= 0) grid_->setTextMatrix(row, name, r.name);
     if (cont >= 0) grid_->setTextMatrix(row, cont, r.cont);
     if (order >= 0) grid_->setTextMatrix(row, order, QString::number(i + 1));
+    if (isOrg >= 0) grid_->setTextMatrix(row, isOrg, r.isOrg);
   }
   filling_ = false;
 }
@@ -181,6 +187,17 @@ void dlgSysInfo::MoveRow(int moveType) {
   if (!SaveInfoOrder(session_->db(), ids, &why)) return platform::Warn(why);
   LoadSysInfo();
   grid_->setRow(grid_->FixedRows() + to);
+}
+
+void dlgSysInfo::ShowPopupMenu(int kind) {
+  if (kind != 0) return;
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("Popup"));
+  menu.addAction(QStringLiteral("增加参数"), this, [this] { ProcDelCLInfo(2); });
+  menu.addAction(QStringLiteral("删除参数"), this, [this] { ProcDelCLInfo(4); });
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("导出信息"), this, [this] { exportGrid(); });
+  menu.exec(QCursor::pos());
 }
 
 void dlgSysInfo::exportGrid() {

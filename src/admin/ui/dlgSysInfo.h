@@ -31,6 +31,8 @@ class dlgSysInfo : public QDialog {
   void LoadSysInfo();
   // 2 add, 4 delete (after the right of the window's command).
   void ProcDelCLInfo(int oper);
+  // The grid's pop-up (kind 0): 增加参数, 删除参数, 导出信息.
+  void ShowPopupMenu(int kind);
   // 4 top, 2 up, 3 down, 5 bottom, for the current row.
   void MoveRow(int moveType);
   grid::FlexGrid* Grid() const { return grid_; }

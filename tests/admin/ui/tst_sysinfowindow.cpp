@@ -2,6 +2,7 @@
 // edited value is stored (a refused one restored), and a user who is no
 // administrator gets no window.
 
+#include <QTableView>
 #include <QtTest>
 
 #include "grid/ui/FlexGrid.h"
@@ -35,7 +36,7 @@ void TestSysInfoWindow::valueEditedThroughCommand() {
   QVERIFY(f.loginAs(QStringLiteral("Admin")));
   QVERIFY(ShellFixture::exec("Insert Into Sys_Info (ID, Code, Name, Cont, OrderNo) Values (900, 'ZYLB', '专业类别', 'A', 99)"));
   testsupport::DialogScript script;
-  script.on(QStringLiteral("dlgSysInfo"), [](QDialog& d) {
+  script.on(QStringLiteral("dlgSysInfo"), [&](QDialog& d) {
     auto& w = static_cast<admin::ui::dlgSysInfo&>(d);
     grid::FlexGrid* g = w.Grid();
     const int fax = w.RowOfCode(QStringLiteral("CorpFax")), cont = g->ColIndex(QStringLiteral("Cont"));
@@ -46,13 +47,30 @@ void TestSysInfoWindow::valueEditedThroughCommand() {
     // The ZYLB value and the codes take no typing.
     QVERIFY(!testsupport::OpenCellEditor(*g, w.RowOfCode(QStringLiteral("ZYLB")), cont));
     QVERIFY(!testsupport::OpenCellEditor(*g, fax, g->ColIndex(QStringLiteral("Code"))));
+    // IsOrg is shown and takes no typing.
+    const int isOrg = g->ColIndex(QStringLiteral("IsOrg"));
+    QVERIFY(isOrg > 0);
+    QVERIFY(!testsupport::OpenCellEditor(*g, fax, isOrg));
+    // The grid's pop-up: 增加参数 asks code and name and lists the new row.
+    d.resize(700, 440);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto* view = g->findChild<QTableView*>();
+    QVERIFY(view);
+    prompter.answerInput(QStringLiteral("CorpMail"));
+    prompter.answerInput(QStringLiteral("电子邮箱"));
+    const QRect cell = view->visualRect(view->model()->index(fax, cont));
+    QVERIFY(cell.isValid());
+    QVERIFY(testsupport::RightClickChoose(view->viewport(), cell.center(), QStringLiteral("增加参数")));
+    QVERIFY(w.RowOfCode(QStringLiteral("CorpMail")) >= g->FixedRows());
     w.close();
   });
   shell::frmMain::Instance()->Execute(1191, QStringLiteral("单位资料"));
   QCOMPARE(script.met(), QStringList{QStringLiteral("dlgSysInfo")});
-  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
   QCOMPARE(ShellFixture::scalar("Select Cont From Sys_Info Where Code='CorpFax'").toString(),
            QStringLiteral("0571-12345678"));
+  QCOMPARE(ShellFixture::scalar("Select Name From Sys_Info Where Code='CorpMail'").toString(), QStringLiteral("电子邮箱"));
 }
 
 void TestSysInfoWindow::noWindowForOtherUsers() {
