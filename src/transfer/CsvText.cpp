@@ -7,6 +7,7 @@
 
 #include "core/db/CsvReader.h"
 #include "transfer/XlsxWriter.h"
+#include "transfer/ZipArchive.h"
 
 namespace transfer {
 
@@ -96,15 +97,22 @@ std::optional<Sheet> ReadCsvSheet(const QString& path, QString* error) {
     CsvFailed(error, QStringLiteral("无法打开文件 ") + path);
     return std::nullopt;
   }
+  // A text holds no more than a workbook would: the same file size, rows,
+  // columns and cells.
+  if (f.size() > kMaxZipFile) {
+    CsvFailed(error, DamagedWorkbookText());
+    return std::nullopt;
+  }
   const std::optional<QString> text = CsvFileText(f.readAll());
   if (!text) {
     CsvFailed(error, QStringLiteral("文件不是UTF-8或GBK编码的CSV文本，请另存为UTF-8编码后再导入"));
     return std::nullopt;
   }
   QString why;
-  const auto table = core::ParseCsv(*text, &why);
+  bool tooLarge = false;
+  const auto table = core::ParseCsv(*text, &why, core::CsvLimits{kMaxSheetCols, kMaxSheetRows, kMaxSheetCells}, &tooLarge);
   if (!table) {
-    CsvFailed(error, QStringLiteral("CSV文件格式错误：") + why);
+    CsvFailed(error, tooLarge ? DamagedWorkbookText() : QStringLiteral("CSV文件格式错误：") + why);
     return std::nullopt;
   }
   Sheet s;

@@ -1,5 +1,7 @@
 #include "transfer/ImportSource.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -123,31 +125,65 @@ std::optional<QStringList> ImportSourceSheets(const QString& path, QString* erro
   return std::nullopt;
 }
 
-void FillSourceGrid(grid::FlexGridModel& g, const Sheet& rows) { FillSourceGrid(g, TextsOf(rows)); }
+bool FillSourceGrid(grid::FlexGridModel& g, const Sheet& rows, QString* error) {
+  return FillSourceGrid(g, TextsOf(rows), error);
+}
 
-void FillSourceGrid(grid::FlexGridModel& g, SheetTexts&& rows) {
+bool FillSourceGrid(grid::FlexGridModel& g, SheetTexts&& rows, QString* error) {
+  // The grid holds every row to its last column, so only the rows and
+  // columns that hold a text come in: a few far-apart cells make a small
+  // grid, not a rectangle as large as the places they name. The heading
+  // line stays whatever it holds.
+  for (auto& cells : rows.rows)
+    for (QString& t : cells) t = std::move(t).trimmed();
+  std::vector<int> usedCols;
+  {
+    std::vector<bool> used;
+    for (const auto& cells : rows.rows) {
+      if (used.size() < cells.size()) used.resize(cells.size());
+      for (size_t c = 0; c < cells.size(); ++c)
+        if (!cells[c].isEmpty()) used[c] = true;
+    }
+    for (size_t c = 0; c < used.size(); ++c)
+      if (used[c]) usedCols.push_back(int(c));
+  }
+  std::vector<int> usedRows;
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    const auto& cells = rows.rows[size_t(r)];
+    if (r == 0 || std::any_of(cells.begin(), cells.end(), [](const QString& t) { return !t.isEmpty(); }))
+      usedRows.push_back(r);
+  }
+  const int cols = int(usedCols.size());
+  // What is left must still fit a sheet; the heading is shown twice.
+  if (qsizetype(usedRows.size() + 1) * (cols + 1) > kMaxSheetCells) {
+    SourceFailed(error, DamagedWorkbookText());
+    return false;
+  }
   const grid::BulkChange bulk(g);
-  const int cols = rows.ColCount();
   g.setRows(0);
   g.setCols(cols + 1);
   g.setFixedCols(1);
   for (int c = 0; c <= cols; ++c) g.setColKey(c, QString());
-  // Rows are moved in whole: the grid keeps the texts the reader made.
-  const auto row = [&](std::vector<QString>&& cells, const QString& number) {
+  // Texts are moved in whole: the grid keeps the texts the reader made.
+  const auto row = [&](std::vector<QString>& cells, const QString& number, bool keep) {
     std::vector<QString> texts;
     texts.reserve(size_t(cols) + 1);
     texts.push_back(number);
-    for (QString& t : cells) texts.push_back(std::move(t).trimmed());
+    for (int c : usedCols)
+      texts.push_back(size_t(c) >= cells.size() ? QString() : keep ? cells[size_t(c)] : std::move(cells[size_t(c)]));
     g.AppendRowTexts(std::move(texts));
   };
-  if (rows.RowCount() > 0) {
-    std::vector<QString> header = rows.rows.front();
-    row(std::move(header), QString());
-    row(std::move(rows.rows.front()), QString());
+  for (int r : usedRows) {
+    if (r == 0) {
+      row(rows.rows.front(), QString(), true);
+      row(rows.rows.front(), QString(), false);
+    } else {
+      row(rows.rows[size_t(r)], QString::number(r), false);
+    }
   }
-  for (int r = 1; r < rows.RowCount(); ++r) row(std::move(rows.rows[size_t(r)]), QString::number(r));
   if (g.Rows() < 2) g.setRows(2);
   g.setFixedRows(1);
+  return true;
 }
 
 std::optional<QString> ReadSourceGrid(grid::FlexGridModel& g, const QString& path, const QString& sheet, QString* error) {
@@ -155,12 +191,11 @@ std::optional<QString> ReadSourceGrid(grid::FlexGridModel& g, const QString& pat
     auto texts = ReadXlsxSheetTexts(path, sheet, error);
     if (!texts) return std::nullopt;
     const QString name = texts->name;
-    FillSourceGrid(g, std::move(*texts));
+    if (!FillSourceGrid(g, std::move(*texts), error)) return std::nullopt;
     return name;
   }
   const auto rows = ReadImportSource(path, sheet, error);
-  if (!rows) return std::nullopt;
-  FillSourceGrid(g, *rows);
+  if (!rows || !FillSourceGrid(g, *rows, error)) return std::nullopt;
   return rows->name;
 }
 

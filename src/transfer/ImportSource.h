@@ -46,9 +46,12 @@ std::optional<Sheet> ReadImportSource(const QString& path, const QString& sheet,
 // text.
 std::optional<QStringList> ImportSourceSheets(const QString& path, QString* error = nullptr);
 
-// Fills the source grid from the rows (header first).
-void FillSourceGrid(grid::FlexGridModel& g, const Sheet& rows);
-void FillSourceGrid(grid::FlexGridModel& g, SheetTexts&& rows);
+// Fills the source grid from the rows (header first): the heading and the
+// rows and columns that hold a text, each row numbered by its place in the
+// source. False (the grid as it was, `error` the reason) when even those
+// are more than a sheet may hold.
+bool FillSourceGrid(grid::FlexGridModel& g, const Sheet& rows, QString* error = nullptr);
+bool FillSourceGrid(grid::FlexGridModel& g, SheetTexts&& rows, QString* error = nullptr);
 // Reads a source (as ReadImportSource) straight into the source grid (as
 // FillSourceGrid): a workbook's sheet in one pass, without a sheet of
 // values between. Gives the name of the sheet read; a refused file leaves

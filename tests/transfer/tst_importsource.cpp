@@ -197,10 +197,9 @@ void TestImportSource::workbookGoesIntoTheGridInOnePass() {
     QCOMPARE(direct.TextMatrix(0, c), header[c]);
     QCOMPARE(direct.TextMatrix(1, c), header[c]);
   }
+  // The sheet's empty lines 2 and 3 are not shown; each line keeps its number.
   const QList<QStringList> data{
       {"1", "1.5", "甲乙", "2024-01-01 12:00:00", ""},
-      {"2", "", "", "", ""},
-      {"3", "", "", "", ""},
       {"4", "3", "1", "", "1000"},
       {"5", "a&b", "-0.25", "", ""},
   };

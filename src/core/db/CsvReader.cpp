@@ -4,28 +4,39 @@
 
 namespace core {
 
-std::optional<CsvTable> ParseCsv(const QString& input, QString* error) {
-  QString text = input;
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+std::optional<CsvTable> ParseCsv(const QString& input, QString* error, const CsvLimits& limits, bool* overLimit) {
+  if (overLimit) *overLimit = false;
+  const QStringView text = input.startsWith(QChar(0xFEFF)) ? QStringView(input).mid(1) : QStringView(input);
   QList<QVariantList> records;
   QVariantList record;
   QString field;
   bool quoted = false, inQuotes = false, fieldStarted = false;
+  bool over = false;
+  qsizetype cells = 0;
   int line = 1;
   auto endField = [&] {
     if (quoted) record << field;
     else record << (field.isEmpty() ? QVariant() : QVariant(field));
     field.clear();
     quoted = fieldStarted = false;
+    ++cells;
+    if ((limits.fields > 0 && record.size() > limits.fields) || (limits.cells > 0 && cells > limits.cells)) over = true;
   };
   auto endRecord = [&] {
     endField();
     // A blank line is no record.
     if (!(record.size() == 1 && !record.first().isValid())) records << record;
     record.clear();
+    if (limits.records > 0 && records.size() > limits.records) over = true;
   };
-  const int n = int(text.size());
-  for (int i = 0; i < n; ++i) {
+  const auto tooLarge = [&] {
+    if (overLimit) *overLimit = true;
+    if (error) *error = QStringLiteral("line %1: more fields or lines than allowed").arg(line);
+    return std::nullopt;
+  };
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (over) return tooLarge();
     const QChar c = text[i];
     if (inQuotes) {
       if (c == '"') {
@@ -72,6 +83,7 @@ std::optional<CsvTable> ParseCsv(const QString& input, QString* error) {
     return std::nullopt;
   }
   if (fieldStarted || !record.isEmpty()) endRecord();
+  if (over) return tooLarge();
   CsvTable t;
   if (records.isEmpty()) return t;
   for (const QVariant& h : records.takeFirst()) t.header << h.toString().trimmed();

@@ -17,8 +17,19 @@ struct CsvTable {
   QList<QVariantList> rows;  // each value a QString or an invalid QVariant (NULL)
 };
 
-// nullopt (and `error` set) for an unreadable file or a broken quote.
+// How much a text from outside may hold: fields in one record, records,
+// fields in all (0: no bound). Parsing stops at the first field past them,
+// so an oversized text never sits in memory as a table.
+struct CsvLimits {
+  qsizetype fields = 0;
+  qsizetype records = 0;
+  qsizetype cells = 0;
+};
+
+// nullopt (and `error` set) for an unreadable file or a broken quote, and
+// for a text past `limits` (`*overLimit` set then).
 std::optional<CsvTable> ReadCsv(const QString& path, QString* error = nullptr);
-std::optional<CsvTable> ParseCsv(const QString& text, QString* error = nullptr);
+std::optional<CsvTable> ParseCsv(const QString& text, QString* error = nullptr, const CsvLimits& limits = {},
+                                 bool* overLimit = nullptr);
 
 }  // namespace core

@@ -7,14 +7,32 @@
 // Guards hostileWorkbookCannotExhaustMemory: the reader used to grow a sheet
 // to any address a file named and set aside a member's stated size whole,
 // so such a file took all the memory there was and the program died.
+//
+// Small files that name a huge sheet, picked with the dialog's browse
+// button in a copy of the program under the same limit: a 1 KB workbook with
+// cells at A1, XFD1 and A1048576 comes in as the cells that hold data; a
+// 420 KB CSV with a 20,001-field heading and 200,000 short lines, and one
+// whose 16,000 named columns over 300 lines would still be more than a
+// sheet holds, are refused with the workbook's message. The program
+// survives each file, and the grid keeps what it showed before a refused one.
+// Guards sparseSourcesCannotExhaustMemory: the source grid was padded into
+// a full rectangle of every row to the last column (a million rows of
+// 16,385 cells) and the CSV reader read any number of fields, so the
+// program died of std::bad_alloc with whatever bill was open.
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -28,6 +46,7 @@
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "transfer/Workbook.h"
 #include "transfer/helpers/TestFiles.h"
@@ -225,6 +244,93 @@ transfer::ui::dlgImpData* ShownHostileDialog() {
   return nullptr;
 }
 
+// The member list's 导入数据: the import dialog it shows.
+transfer::ui::dlgImpData* OpenMemberImport() {
+  if (!OpenMemberListForHostile()) return nullptr;
+  testsupport::ScriptedPrompter quiet;
+  shell::frmMain::Instance()->Execute(1076, QStringLiteral("导入数据"));
+  return ShownHostileDialog();
+}
+
+QByteArray InlineCell(const QByteArray& ref, const QByteArray& text) {
+  return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
+QByteArray FarCellsWorkbook() {
+  const QByteArray rows = "<row r=\"1\">" + InlineCell("A1", "卡号") + InlineCell("XFD1", "名字") + "</row>" +
+                          "<row r=\"1048576\">" + InlineCell("A1048576", "9001") + "</row>";
+  return transfertest::ZipOf(transfertest::WorkbookMembers(transfertest::SheetXml(rows)));
+}
+
+// A heading of `fields` named columns and `lines` one-field lines.
+QByteArray WideCsv(int fields, int lines) {
+  QByteArray text;
+  for (int i = 0; i < fields; ++i) text += (i ? "," : "") + QByteArray(1, char('a' + i % 26));
+  text += "\n";
+  for (int i = 0; i < lines; ++i) text += QByteArray::number(i % 10) + "\n";
+  return text;
+}
+
+// What the dialog shows after a file was picked: whether the import is
+// open, the grid's size, a few cells and the messages, one per line.
+QString DialogState(transfer::ui::dlgImpData* d, QAction* import, const testsupport::ScriptedPrompter& prompter) {
+  const grid::FlexGridModel& g = *d->grdTbl()->model();
+  QStringList rows;
+  for (int r = 0; r < std::min(g.Rows(), 3); ++r) {
+    QStringList cells;
+    for (int c = 0; c < std::min(g.Cols(), 3); ++c) cells << g.TextMatrix(r, c);
+    rows << cells.join(QLatin1Char('|'));
+  }
+  return QStringList{QString::number(import->isEnabled()), QString::number(g.Rows()), QString::number(g.Cols()),
+                     rows.join(QStringLiteral(" / ")), prompter.messageTexts().join(QLatin1Char('|'))}
+      .join(QLatin1Char('\n'));
+}
+
+// Picks the file with the browse button in a copy of this process whose
+// address space is limited; the copy reports the dialog's state through a
+// pipe. Empty when the copy did not live to report.
+QString PickInLimitedCopy(transfer::ui::dlgImpData* d, QAction* import, const QString& path, QString* death) {
+  int pipeFds[2];
+  // Close-on-exec: nothing the copy starts keeps the pipe open.
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    // The copy dies of what would kill the program, without the test
+    // library's crash report.
+    for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE}) signal(sig, SIG_DFL);
+    rlimit limited{};
+    getrlimit(RLIMIT_AS, &limited);
+    if (limited.rlim_cur == RLIM_INFINITY || limited.rlim_cur > kHostileAddressSpace) limited.rlim_cur = kHostileAddressSpace;
+    setrlimit(RLIMIT_AS, &limited);
+    // An exception that leaves the click ends the program, as it would
+    // outside the test library, which catches it.
+    try {
+      testsupport::ScriptedPrompter prompter;
+      prompter.answerFiles({path});
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdBrow")), Qt::LeftButton);
+      const QByteArray state = DialogState(d, import, prompter).toUtf8();
+      const bool written = write(pipeFds[1], state.constData(), size_t(state.size())) == state.size();
+      _exit(written ? 0 : 1);
+    } catch (...) {
+      std::abort();
+    }
+  }
+  close(pipeFds[1]);
+  QByteArray out;
+  char buf[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, n);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    *death = WIFSIGNALED(status) ? QStringLiteral("killed by signal %1").arg(WTERMSIG(status))
+                                 : QStringLiteral("exit %1").arg(WEXITSTATUS(status));
+    return {};
+  }
+  return QString::fromUtf8(out);
+}
+
 }  // namespace
 
 class TestHostileWorkbooks : public QObject {
@@ -232,8 +338,10 @@ class TestHostileWorkbooks : public QObject {
  private Q_SLOTS:
   void initTestCase();
   void cleanupTestCase();
-  void hostileWorkbookCannotExhaustMemory_data();
+  void hostileWorkbookCannotExhaustMemory_data() { testsupport::AddEngineRows(); }
   void hostileWorkbookCannotExhaustMemory();
+  void sparseSourcesCannotExhaustMemory_data() { testsupport::AddEngineRows(); }
+  void sparseSourcesCannotExhaustMemory();
 
  private:
   rlimit before_{};
@@ -254,12 +362,6 @@ void TestHostileWorkbooks::initTestCase() {
 
 void TestHostileWorkbooks::cleanupTestCase() { setrlimit(RLIMIT_AS, &before_); }
 
-void TestHostileWorkbooks::hostileWorkbookCannotExhaustMemory_data() {
-  QTest::addColumn<int>("engine");
-  QTest::newRow("sqlite") << 0;
-  QTest::newRow("postgresql") << 1;
-}
-
 void TestHostileWorkbooks::hostileWorkbookCannotExhaustMemory() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
@@ -267,12 +369,7 @@ void TestHostileWorkbooks::hostileWorkbookCannotExhaustMemory() {
   shelltest::ShellFixture f;
   QVERIFY(f.start(engine));
   QVERIFY(f.loginAs(QStringLiteral("Admin")));
-  QVERIFY(OpenMemberListForHostile());
-  {
-    testsupport::ScriptedPrompter quiet;
-    shell::frmMain::Instance()->Execute(1076, QStringLiteral("导入数据"));
-  }
-  transfer::ui::dlgImpData* d = ShownHostileDialog();
+  transfer::ui::dlgImpData* d = OpenMemberImport();
   QVERIFY(d);
   const int members = shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From Member")).toInt();
   QAction* import = d->findChild<QToolBar*>(QStringLiteral("tbrTop"))->findChild<QAction*>(QStringLiteral("Import"));
@@ -303,6 +400,61 @@ void TestHostileWorkbooks::hostileWorkbookCannotExhaustMemory() {
   QVERIFY2(d->OpenSource(good), qPrintable(prompter.lastMessage()));
   QCOMPARE(d->grdTbl()->model()->Rows(), 41);
   QCOMPARE(d->grdTbl()->model()->TextMatrix(40, 2), QStringLiteral("会员40"));
+  d->close();
+  shell::frmMain::Instance()->Workspace()->closeAllSubWindows();
+}
+
+void TestHostileWorkbooks::sparseSourcesCannotExhaustMemory() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2025, 11, 30), QTime(10, 0)));
+  shelltest::ShellFixture f;
+  QVERIFY(f.start(engine));
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  const QByteArray book = FarCellsWorkbook();
+  QVERIFY(book.size() < 1500);
+  QVERIFY(transfertest::WriteBytes(dir_.filePath(QStringLiteral("far.xlsx")), book));
+  const QByteArray wide = WideCsv(20001, 200000);
+  QVERIFY(wide.size() > 400 * 1024 && wide.size() < 460 * 1024);
+  QVERIFY(transfertest::WriteBytes(dir_.filePath(QStringLiteral("wide.csv")), wide));
+  QVERIFY(transfertest::WriteBytes(dir_.filePath(QStringLiteral("named.csv")), WideCsv(16000, 300)));
+  transfer::ui::dlgImpData* d = OpenMemberImport();
+  QVERIFY(d);
+  QAction* import = d->findChild<QToolBar*>(QStringLiteral("tbrTop"))->findChild<QAction*>(QStringLiteral("Import"));
+  QVERIFY(import);
+  // The grid shows a small CSV first.
+  const QString small = dir_.filePath(QStringLiteral("small.csv"));
+  QVERIFY(transfertest::WriteBytes(small, QByteArray("卡号,名字\r\n9001,甲\r\n")));
+  {
+    testsupport::ScriptedPrompter prompter;
+    QVERIFY(d->OpenSource(small));
+  }
+  const QString before = QStringLiteral("3\n3\n|卡号|名字 / |卡号|名字 / 1|9001|甲");
+  {
+    const testsupport::ScriptedPrompter none;
+    QCOMPARE(DialogState(d, import, none), QStringLiteral("1\n") + before + QStringLiteral("\n"));
+  }
+
+  struct Case {
+    const char* file;
+    int kind;       // the import kind the user chooses
+    QString state;  // what the dialog shows afterwards
+  };
+  const QString refused = transfer::DamagedWorkbookText();
+  const Case cases[] = {
+      // Two columns and one data line, numbered by its line in the sheet.
+      {"far.xlsx", 0, QStringLiteral("1\n3\n3\n|卡号|名字 / |卡号|名字 / 1048575|9001|\n")},
+      // Refused: the grid as it was.
+      {"wide.csv", 2, QStringLiteral("0\n") + before + QStringLiteral("\n") + refused},
+      {"named.csv", 2, QStringLiteral("0\n") + before + QStringLiteral("\n") + refused},
+  };
+  for (const Case& c : cases) {
+    QTest::mouseClick(d->findChild<QRadioButton*>(QStringLiteral("optDbType%1").arg(c.kind)), Qt::LeftButton);
+    QString death;
+    const QString state = PickInLimitedCopy(d, import, dir_.filePath(QString::fromLatin1(c.file)), &death);
+    QVERIFY2(!state.isEmpty(), qPrintable(QString::fromLatin1(c.file) + QStringLiteral(": the program died, ") + death));
+    QCOMPARE(state, c.state);
+  }
   d->close();
   shell::frmMain::Instance()->Workspace()->closeAllSubWindows();
 }
