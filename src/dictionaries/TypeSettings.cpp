@@ -48,6 +48,50 @@ const QSet<QString> kPayrollKept{"id",      "ztid",   "gzdate",       "gzyear", 
 const QSet<QString> kPayrollTextItems{"ID",      "GZDate",   "EmpCode", "EmpMan", "IDCard",      "HeadShip",
                                       "TechPost", "Department", "Func",  "GZBankNumber", "Signer"};
 
+// The word of a bill still open at the front desk (Hotel_BKKD.RZState).
+const QString kStayingWord = QStringLiteral("正在消费");
+
+// Tiles (tables with a State) are named by code from the reservations and
+// the bills of the front desk.
+bool tilesNamedByBookings(core::DbTool& db, const TypeDef& def) {
+  return TableHasColumn(db, def.tableName, QStringLiteral("State")) &&
+         TableHasColumn(db, def.tableName, QStringLiteral("Code")) && db.TableExists(QStringLiteral("Hotel_Order")) &&
+         db.TableExists(QStringLiteral("Hotel_BKKD"));
+}
+
+// The condition a tile row must meet to be deleted: free, and named by no
+// reservation and no open bill (one bound value, the stay word).
+QString freeTileCondition(bool bookings) {
+  QString c = QStringLiteral(" And (State Is Null Or State <= 0)");
+  if (bookings)
+    c += QStringLiteral(
+        " And (Code Is Null Or (Code Not In (Select Code From Hotel_Order Where Code Is Not Null)"
+        " And Code Not In (Select Code From Hotel_BKKD Where RZState=? And Code Is Not Null)))");
+  return c;
+}
+
+// Why the tile of that code may not be deleted or re-coded: the booking
+// that names it, or the open bill; nothing when neither does.
+struct TileBooking {
+  QString reservation;  // BillCode of a reservation
+  bool openBill = false;
+};
+std::optional<TileBooking> bookingOfTile(core::DbTool& db, const QString& code) {
+  if (code.isEmpty()) return std::nullopt;
+  const auto reservation =
+      db.OpenRecordset(QStringLiteral("Select BillCode From Hotel_Order Where Code=? Order By BeginDate"), {code});
+  if (reservation && !reservation->Eof()) return TileBooking{reservation->Text(QStringLiteral("BillCode")), false};
+  const QVariant open =
+      db.Scalar(QStringLiteral("Select Count(*) From Hotel_BKKD Where Code=? And RZState=?"), {code, kStayingWord});
+  if (open.toLongLong() > 0) return TileBooking{QString(), true};
+  return std::nullopt;
+}
+
+QString bookedText(const QString& subject, const TileBooking& b, const QString& refused) {
+  if (b.openBill) return subject + QStringLiteral("已处于占用状态，") + refused;
+  return subject + QStringLiteral("已有预订[") + b.reservation + QStringLiteral("]，") + refused;
+}
+
 }  // namespace
 
 std::optional<TypeDef> ReadTypeDef(core::DbTool& sysDb, int id) {
@@ -115,6 +159,16 @@ CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFie
       r.message = QStringLiteral("该行已开单或预订，不能修改编码和状态！");
       return r;
     }
+    // A booking for a later day leaves the tile free until then.
+    if (isCode && tilesNamedByBookings(db, def)) {
+      const QString code =
+          db.Scalar(QStringLiteral("Select Code From %1 Where ID=?").arg(quotedInTypeSettings(def.tableName)), {edit.id})
+              .toString();
+      if (const auto booking = bookingOfTile(db, code)) {
+        r.message = bookedText(QStringLiteral("该行"), *booking, QStringLiteral("不能修改编码！"));
+        return r;
+      }
+    }
   }
   QList<QPair<QString, QVariant>> extra;
   if (isCode) {
@@ -157,10 +211,14 @@ std::optional<QString> DetailDeleteRefusal(core::DbTool& db, const TypeDef& def,
   const auto rs = db.OpenRecordset(
       QStringLiteral("Select * From %1 Where ID In (%2)").arg(quotedInTypeSettings(def.tableName), marks(ids, values)), values);
   if (!rs) return QStringLiteral("无法读取要删除的行：") + db.LastError();
+  const bool bookings = tilesNamedByBookings(db, def);
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     if (rs->HasField(QStringLiteral("State")) && rs->Int(QStringLiteral("State")) > 0)
       return OccupiedSubject(nameCaption) + QStringLiteral("已处于占用状态，无法删除！");
     const QString code = rs->Text(QStringLiteral("Code"));
+    if (bookings)
+      if (const auto booking = bookingOfTile(db, code))
+        return bookedText(OccupiedSubject(nameCaption), *booking, QStringLiteral("无法删除！"));
     if (def.IsPayroll() && kPayrollKept.contains(code.toLower()))
       return QStringLiteral("字段[") + code + QStringLiteral("]") + rs->Text(QStringLiteral("Name")) +
              QStringLiteral("不能删除！\n如果不想显示，可以取消显示钩钩!");
@@ -179,6 +237,16 @@ std::optional<QString> GroupDeleteRefusal(core::DbTool& db, const TypeDef& def, 
                                values);
   if (!n.isValid()) return QStringLiteral("无法读取分组的明细：") + db.LastError();
   if (n.toLongLong() > 0) return OccupiedSubject(nameCaption) + QStringLiteral("已处于占用状态，无法删除！");
+  if (tilesNamedByBookings(db, def)) {
+    QVariantList ids;
+    const auto rs = db.OpenRecordset(QStringLiteral("Select Code From %1 Where ObjID In (%2) Order By OrderNo")
+                                         .arg(quotedInTypeSettings(def.tableName), marks(groupIds, ids)),
+                                     ids);
+    if (!rs) return QStringLiteral("无法读取分组的明细：") + db.LastError();
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+      if (const auto booking = bookingOfTile(db, rs->Text(QStringLiteral("Code"))))
+        return bookedText(OccupiedSubject(nameCaption), *booking, QStringLiteral("无法删除！"));
+  }
   return std::nullopt;
 }
 
@@ -186,6 +254,15 @@ namespace {
 
 QString occupiedText(const QString& nameCaption) {
   return OccupiedSubject(nameCaption) + QStringLiteral("已处于占用状态，无法删除！");
+}
+
+// What a tile that stayed in a delete is held by: its booking, else in use.
+QString stayedText(core::DbTool& db, const QString& table, qint64 id, const QString& nameCaption) {
+  const QString code =
+      db.Scalar(QStringLiteral("Select Code From %1 Where ID = ?").arg(quotedInTypeSettings(table)), {id}).toString();
+  const auto booking = bookingOfTile(db, code);
+  return booking ? bookedText(OccupiedSubject(nameCaption), *booking, QStringLiteral("无法删除！"))
+                 : occupiedText(nameCaption);
 }
 
 DeleteOutcome deleteFailed(core::DbTool& db, const QString& procedure) {
@@ -209,12 +286,14 @@ DeleteOutcome DeleteDetailRows(core::DbTool& db, const TypeDef& def, const QList
     }
   const QString t = quotedInTypeSettings(def.tableName);
   const bool hasState = TableHasColumn(db, def.tableName, QStringLiteral("State"));
-  const QString sql = QStringLiteral("Delete From %1 Where ID = ?").arg(t) +
-                      (hasState ? QStringLiteral(" And (State Is Null Or State <= 0)") : QString());
+  const bool bookings = tilesNamedByBookings(db, def);
+  const QString sql = QStringLiteral("Delete From %1 Where ID = ?").arg(t) + (hasState ? freeTileCondition(bookings) : QString());
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
   for (qint64 id : ids) {
-    if (!db.Execute(sql, {id})) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
+    QVariantList values{id};
+    if (bookings) values << kStayingWord;
+    if (!db.Execute(sql, values)) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
     if (db.RowsAffected() > 0) {
       o.deleted << id;
       continue;
@@ -223,9 +302,9 @@ DeleteOutcome DeleteDetailRows(core::DbTool& db, const TypeDef& def, const QList
     const QVariant left = db.Scalar(QStringLiteral("Select Count(*) From %1 Where ID = ?").arg(t), {id});
     if (!left.isValid()) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
     if (left.toLongLong() > 0) {
+      o.refusal = stayedText(db, def.tableName, id, nameCaption);
       tx.Rollback();
       o.deleted.clear();
-      o.refusal = occupiedText(nameCaption);
       return o;
     }
   }
@@ -240,24 +319,26 @@ DeleteOutcome DeleteGroupRows(core::DbTool& db, const TypeDef& def, const QList<
   if (!core::DbTool::IsValidIdentifier(def.tableGroup)) return o;
   const bool withDetails = core::DbTool::IsValidIdentifier(def.tableName);
   const bool hasState = withDetails && TableHasColumn(db, def.tableName, QStringLiteral("State"));
+  const bool bookings = hasState && tilesNamedByBookings(db, def);
   const QString g = quotedInTypeSettings(def.tableGroup);
   const QString d = withDetails ? quotedInTypeSettings(def.tableName) : QString();
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
   for (qint64 id : groupIds) {
     if (withDetails) {
-      if (!db.Execute(QStringLiteral("Delete From %1 Where ObjID = ?").arg(d) +
-                          (hasState ? QStringLiteral(" And (State Is Null Or State <= 0)") : QString()),
-                      {id}))
+      QVariantList values{id};
+      if (bookings) values << kStayingWord;
+      if (!db.Execute(QStringLiteral("Delete From %1 Where ObjID = ?").arg(d) + (hasState ? freeTileCondition(bookings) : QString()),
+                      values))
         return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
       if (hasState) {
         // What stayed is in use: the group and every row stay.
-        const QVariant left = db.Scalar(QStringLiteral("Select Count(*) From %1 Where ObjID = ?").arg(d), {id});
-        if (!left.isValid()) return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
-        if (left.toLongLong() > 0) {
+        const auto left = db.OpenRecordset(QStringLiteral("Select ID From %1 Where ObjID = ? Order By OrderNo").arg(d), {id});
+        if (!left) return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
+        if (!left->Eof()) {
+          o.refusal = stayedText(db, def.tableName, left->Int(QStringLiteral("ID")), nameCaption);
           tx.Rollback();
           o.deleted.clear();
-          o.refusal = occupiedText(nameCaption);
           return o;
         }
       }

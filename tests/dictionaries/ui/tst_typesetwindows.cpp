@@ -51,10 +51,7 @@ QStringList column(const grid::FlexGrid& g, const QString& key) {
 int rows(const grid::FlexGrid& g) { return g.Rows() - g.FixedRows(); }
 
 int rowOf(const grid::FlexGrid& g, const QString& key, const QString& text) {
-  const int c = g.ColIndex(key);
-  for (int r = g.FixedRows(); r < g.Rows(); ++r)
-    if (g.TextMatrix(r, c) == text) return r;
-  return -1;
+  return testsupport::RowWithText(g, key, text);
 }
 
 // Types into a cell as a user does: double-click, the keys, Enter.
@@ -63,19 +60,7 @@ bool typeInto(grid::FlexGrid& g, int row, const QString& key, const QString& tex
 }
 
 // Clicks the button of toolbar `bar` that carries the key.
-bool clickTool(QWidget& w, const QString& bar, const QString& key) {
-  auto* toolbar = w.findChild<QToolBar*>(bar);
-  if (!toolbar) return false;
-  for (QAction* a : toolbar->actions())
-    if (a->data().toString() == key && a->isVisible()) {
-      QWidget* button = toolbar->widgetForAction(a);
-      if (!button) return false;
-      QTest::mouseClick(button, Qt::LeftButton);
-      QCoreApplication::processEvents();
-      return true;
-    }
-  return false;
-}
+bool clickTool(QWidget& w, const QString& bar, const QString& key) { return testsupport::ClickToolKey(w, bar, key); }
 
 // Clicks the node of that key as a user does, opening its parents first.
 bool clickNode(dictionaries::ui::IndexTreeView& view, const QString& key) {

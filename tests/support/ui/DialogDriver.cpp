@@ -1,8 +1,10 @@
 #include "support/ui/DialogDriver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QTimer>
 #include <QCheckBox>
@@ -10,6 +12,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTest>
 
 namespace testsupport {
@@ -47,6 +50,20 @@ bool Click(QDialog& dialog, const QString& objectName) {
 }
 
 void ClickTab(QTabBar* bar, int index) { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center()); }
+
+bool ClickToolKey(QWidget& window, const QString& toolbar, const QString& key) {
+  auto* bar = window.findChild<QToolBar*>(toolbar);
+  if (!bar) return false;
+  for (QAction* a : bar->actions())
+    if (a->data().toString() == key && a->isVisible()) {
+      QWidget* button = bar->widgetForAction(a);
+      if (!button) return false;
+      QTest::mouseClick(button, Qt::LeftButton);
+      QCoreApplication::processEvents();
+      return true;
+    }
+  return false;
+}
 
 bool AnswerLogin(QDialog& dialog, const QString& user, const QString& password) {
   if (!SetText(dialog, QStringLiteral("cmbUserID"), user) || !SetText(dialog, QStringLiteral("txtPwd"), password) ||

@@ -12,6 +12,7 @@
 
 class QDialog;
 class QTabBar;
+class QWidget;
 
 namespace testsupport {
 
@@ -24,6 +25,9 @@ bool Click(QDialog& dialog, const QString& objectName);
 
 // A mouse click on a tab of a tab strip.
 void ClickTab(QTabBar* bar, int index);
+// A mouse click on the shown button of toolbar `toolbar` (by object name)
+// whose action carries `key` as its data; false when there is none.
+bool ClickToolKey(QWidget& window, const QString& toolbar, const QString& key);
 
 // A right click at `at` of `widget` (as the platform reports it: the press
 // and the context-menu request), then the entry of that caption chosen with

@@ -53,6 +53,13 @@ QWidget* keyTarget(QWidget* editor) {
 }
 }  // namespace
 
+int RowWithText(const grid::FlexGrid& grid, const QString& key, const QString& text) {
+  const int c = grid.ColIndex(key);
+  for (int r = grid.FixedRows(); c >= 0 && r < grid.Rows(); ++r)
+    if (grid.TextMatrix(r, c) == text) return r;
+  return -1;
+}
+
 bool ClickCell(grid::FlexGrid& grid, int row, int col) {
   const QRect r = cellRect(grid, row, col);
   if (!r.isValid()) return false;

@@ -15,6 +15,8 @@ namespace testsupport {
 
 enum class OpenEditor { DoubleClick, F2, Typing };
 
+// The first data row whose cell in the column keyed `key` shows `text`; -1 when none.
+int RowWithText(const grid::FlexGrid& grid, const QString& key, const QString& text);
 // Makes (row, col) the current cell by a click on it.
 bool ClickCell(grid::FlexGrid& grid, int row, int col);
 bool DoubleClickCell(grid::FlexGrid& grid, int row, int col);

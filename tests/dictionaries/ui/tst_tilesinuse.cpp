@@ -1,0 +1,137 @@
+// 客房设置 and 手牌设置 on the demo bath house, on both engines: a room or a
+// hand card booked for tomorrow (still free today) is neither deleted by the
+// toolbar, the pop-up or its group's delete, nor given another code; once
+// the booking is gone it is deleted as any free tile.
+// Guards bookedTileKeepsItsRowAndCode: only a tile's state was looked at, so
+// a tile booked for a later day was deleted or re-coded and the booking
+// named a tile that was not there.
+
+#include <QApplication>
+#include <QtTest>
+
+#include "core/ui/ModalDialog.h"
+#include "dictionaries/ui/dlgTypeSetEx.h"
+#include "grid/ui/FlexGrid.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
+
+namespace {
+
+using dictionaries::ui::dlgTypeSetEx;
+using shelltest::ShellFixture;
+
+}  // namespace
+
+class TestTilesInUse : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void initTestCase() { qputenv("TVBATH_DEMO", "1"); }
+  void cleanupTestCase() { qunsetenv("TVBATH_DEMO"); }
+  void bookedTileKeepsItsRowAndCode_data();
+  void bookedTileKeepsItsRowAndCode();
+};
+
+void TestTilesInUse::bookedTileKeepsItsRowAndCode_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("command");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("table");
+  QTest::addColumn<QString>("group");
+  QTest::addColumn<QString>("tile");
+  QTest::addColumn<QString>("subject");
+  QTest::addColumn<QString>("groupRefusal");
+  const QString booked = QStringLiteral("已有预订[YD-TOMORROW]，无法删除！");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "postgresql" : "sqlite";
+    // The rooms' second group holds only free rooms: the booking keeps it.
+    QTest::newRow(e + " room") << engine << 1176 << QStringLiteral("客房设置") << QStringLiteral("Hotel")
+                               << QStringLiteral("豪华间") << QStringLiteral("305") << QStringLiteral("该房间")
+                               << QStringLiteral("该房间") + booked;
+    // The cards' second group holds an open card as well, told first.
+    QTest::newRow(e + " hand card") << engine << 1199 << QStringLiteral("手牌设置") << QStringLiteral("YL_SP")
+                                    << QStringLiteral("女宾") << QStringLiteral("B010") << QStringLiteral("该手牌")
+                                    << QStringLiteral("该手牌已处于占用状态，无法删除！");
+  }
+}
+
+void TestTilesInUse::bookedTileKeepsItsRowAndCode() {
+  QFETCH(int, engine);
+  QFETCH(int, command);
+  QFETCH(QString, caption);
+  QFETCH(QString, table);
+  QFETCH(QString, group);
+  QFETCH(QString, tile);
+  QFETCH(QString, subject);
+  QFETCH(QString, groupRefusal);
+  if (engine == 1) TV_REQUIRE_PG();
+  ShellFixture fx;
+  QVERIFY(fx.start(engine));
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  const QDateTime tomorrow = QDateTime::currentDateTime().addDays(1);
+  QVERIFY(ShellFixture::exec("Insert Into Hotel_Order (ID, BillCode, Code, Name, BeginDate, RemainTimes, Customer) "
+                             "Values (90, 'YD-TOMORROW', ?, ?, ?, ?, '赵先生')",
+                             {tile, tile, tomorrow, tomorrow.addSecs(1800)}));
+  const QString count = QStringLiteral("Select Count(*) From %1 Where Code = ?").arg(table);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select State From %1 Where Code = ?").arg(table), {tile}).toInt(), 0);
+  const int groups = ShellFixture::scalar(QStringLiteral("Select Count(*) From %1Group").arg(table)).toInt();
+  testsupport::ScriptedPrompter prompter;
+  bool shown = false;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
+    if (!w) return;
+    shown = true;
+    d.resize(760, 460);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    grid::FlexGrid& groupGrid = *w->grdLeft();
+    const int groupRow = testsupport::RowWithText(groupGrid, QStringLiteral("Name"), group);
+    QVERIFY(groupRow > 0);
+    QVERIFY(testsupport::ClickCell(groupGrid, groupRow, groupGrid.ColIndex(QStringLiteral("Name"))));
+    grid::FlexGrid& tiles = *w->grdPage();
+    const int row = testsupport::RowWithText(tiles, QStringLiteral("Code"), tile);
+    QVERIFY(row > 0);
+    const QString refused = subject + QStringLiteral("已有预订[YD-TOMORROW]，无法删除！");
+    // The toolbar's 删除 and the pop-up's.
+    QVERIFY(testsupport::ClickCell(tiles, row, tiles.ColIndex(QStringLiteral("Name"))));
+    prompter.clear();
+    QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrTop"), QStringLiteral("Delete")));
+    w->PopupCommand(3);
+    QCOMPARE(prompter.messageTexts(), (QStringList{refused, refused}));
+    QCOMPARE(ShellFixture::scalar(count, {tile}).toInt(), 1);
+    QCOMPARE(testsupport::RowWithText(tiles, QStringLiteral("Code"), tile), row);
+    // Another code typed into it.
+    prompter.clear();
+    testsupport::TypeIntoCell(tiles, row, tiles.ColIndex(QStringLiteral("Code")), QStringLiteral("X99"));
+    QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("该行已有预订[YD-TOMORROW]，不能修改编码！")});
+    QCOMPARE(tiles.TextMatrix(row, tiles.ColIndex(QStringLiteral("Code"))), tile);
+    QCOMPARE(ShellFixture::scalar(count, {tile}).toInt(), 1);
+    // Its group with it.
+    QVERIFY(testsupport::ClickCell(groupGrid, groupRow, groupGrid.ColIndex(QStringLiteral("Name"))));
+    prompter.clear();
+    QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrGroup"), QStringLiteral("Delete")));
+    QCOMPARE(prompter.messageTexts(), QStringList{groupRefusal});
+    QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From %1Group").arg(table)).toInt(), groups);
+    QCOMPARE(ShellFixture::scalar(count, {tile}).toInt(), 1);
+    // The booking cancelled: the tile goes after the question.
+    QVERIFY(ShellFixture::exec("Delete From Hotel_Order Where ID = 90"));
+    const int again = testsupport::RowWithText(tiles, QStringLiteral("Code"), tile);
+    QVERIFY(again > 0);
+    QVERIFY(testsupport::ClickCell(tiles, again, tiles.ColIndex(QStringLiteral("Name"))));
+    prompter.clear();
+    prompter.answerMessage(platform::Yes);
+    QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrTop"), QStringLiteral("Delete")));
+    QCOMPARE(ShellFixture::scalar(count, {tile}).toInt(), 0);
+    QCOMPARE(testsupport::RowWithText(tiles, QStringLiteral("Code"), tile), -1);
+    d.reject();
+  });
+  shell::frmMain::Instance()->Execute(command, caption);
+  QVERIFY(shown);
+}
+
+TV_TEST_MAIN(TestTilesInUse)
+#include "tst_tilesinuse.moc"
