@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/ModuleLog.h"
+#include "core/mdlReg.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlString.h"
@@ -62,6 +63,44 @@ std::optional<QString> KeeperRefusal(core::DbTool& db, qint64 listId, const QStr
          QStringLiteral("】还有在保管的资产，请先把该保管员名下的资产转移给别人保管，再删除该保管员");
 }
 
+namespace {
+
+// The columns that name a warehouse, and the amount a stock row holds.
+struct WarehouseUse {
+  const char* table;
+  const char* column;
+  const char* amount;  // stock rows: only a row holding an amount counts
+};
+constexpr WarehouseUse kWarehouseUses[] = {
+    {"JXC_CKCJB", "CKName", "Amount"},  {"JXC_CKCJBPH", "CKName", "Amount"}, {"JXC_IOCKCJB", "CKName", nullptr},
+    {"JXC_OrderCJB", "CKName", nullptr}, {"JXC_SQDetail", "CKName", nullptr}, {"SC_JGDetail", "CKName", nullptr},
+    {"SC_FYDetail", "CKName", nullptr},  {"SC_YSDetail", "CKName", nullptr},  {"Hotel_XFMX", "CKName", nullptr},
+    {"JXC_IOCK", "InCK", nullptr},       {"JXC_IOCK", "OutCK", nullptr},      {"JXC_Order", "InCK", nullptr},
+    {"JXC_Order", "OutCK", nullptr},     {"JXC_SQD", "InCK", nullptr},        {"JXC_SQD", "OutCK", nullptr},
+    {"Hotel_BKKD", "InCK", nullptr},     {"Hotel_BKKD", "OutCK", nullptr},    {"EquipMent", "CKName", nullptr},
+    {"Equip_MX", "CKName", nullptr},     {"Equip_FS", "CKName", nullptr},     {"Equip_BF", "CKName", nullptr},
+};
+
+}  // namespace
+
+std::optional<QString> WarehouseRefusal(core::DbTool& db, const QString& table, const QString& name, bool renaming) {
+  if (table.compare(QLatin1String("JXC_CK"), Qt::CaseInsensitive) != 0 || name.trimmed().isEmpty()) return std::nullopt;
+  const QString refused = renaming ? QStringLiteral("，不能改名！") : QStringLiteral("，不能删除！");
+  if (core::mdlReg::ReadAppSetting(QStringLiteral("DftCK"), QString()).toString() == name)
+    return QStringLiteral("仓库【") + name + QStringLiteral("】是系统选项中的默认仓库") + refused;
+  for (const WarehouseUse& use : kWarehouseUses) {
+    const QString t = QString::fromLatin1(use.table);
+    if (!db.TableExists(t) || !TableHasColumn(db, t, QString::fromLatin1(use.column))) continue;
+    QString sql = QStringLiteral("Select Count(*) From %1 Where %2=?").arg(quoted(t), quoted(QString::fromLatin1(use.column)));
+    if (use.amount) sql += QStringLiteral(" And %1<>0").arg(quoted(QString::fromLatin1(use.amount)));
+    const QVariant n = db.Scalar(sql, {name});
+    if (!n.isValid()) return QStringLiteral("无法读取仓库的使用情况：") + db.LastError();
+    if (n.toLongLong() > 0)
+      return QStringLiteral("仓库【") + name + QStringLiteral("】已有库存、单据或消费记录") + refused;
+  }
+  return std::nullopt;
+}
+
 CellResult WriteValueCell(core::DbTool& db, const ValueList& list, CellEdit edit, const QString& oldText,
                           QString* sname) {
   if (list.table.isEmpty() || edit.text == oldText) return {};
@@ -78,6 +117,16 @@ CellResult WriteValueCell(core::DbTool& db, const ValueList& list, CellEdit edit
     const QString initials = core::mdlString::GetPinyinInitials(edit.text);
     extra << qMakePair(QStringLiteral("SName"), QVariant(initials));
     if (sname) *sname = initials;
+  }
+  if (edit.column.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
+    // Stock and bills find a warehouse by its name.
+    const QString current =
+        db.Scalar(QStringLiteral("Select Name From %1 Where ID=?").arg(quoted(list.table)), {edit.id}).toString();
+    if (const auto refusal = WarehouseRefusal(db, list.table, current, true)) {
+      CellResult r;
+      r.message = *refusal;
+      return r;
+    }
   }
   if (withinList && list.IsDetailTable()) {
     // A value of another list with this ID is never touched.

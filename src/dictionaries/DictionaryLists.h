@@ -50,6 +50,12 @@ Query GroupRowsQuery(const QString& table, qint64 groupId);
 // Why a value of the keeper list may not go: an asset is kept by that name.
 std::optional<QString> KeeperRefusal(core::DbTool& db, qint64 listId, const QString& name);
 
+// Stock, bills and the front desk name a warehouse (a row of JXC_CK) by its
+// name. Why the warehouse `name` may not be deleted (`renaming` false) or
+// take another name: the default-warehouse setting names it, a stock row
+// holds an amount of it, or a bill or a consumption line names it.
+std::optional<QString> WarehouseRefusal(core::DbTool& db, const QString& table, const QString& name, bool renaming);
+
 // An edited value cell. Name in layout 12 writes SName (pinyin initials)
 // too when the table has it; ChangeType and InOutType are written within
 // the list.

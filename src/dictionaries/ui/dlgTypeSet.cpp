@@ -145,10 +145,14 @@ dlgTypeSet::dlgTypeSet(QWidget* parent) : QDialog(parent) {
 
 dlgTypeSet::~dlgTypeSet() = default;
 
+// The list shown last, this window's own: the type settings and the bill
+// manager keep a group id under "ObjID", which names no list here.
+const QString dlgTypeSet::kLastListSetting = QStringLiteral("dlgTypeSetObjID");
+
 core::DbTool& dlgTypeSet::db() const { return mDbAdo ? *mDbAdo : *core::gDbAdo; }
 
 void dlgTypeSet::Init(const QString& strKey, core::DbTool* dbTool, const QString& strTableName, bool bShowNav) {
-  mstrKey = strKey.isEmpty() ? core::mdlReg::ReadAppSetting(QStringLiteral("ObjID"), QString()).toString() : strKey;
+  mstrKey = strKey.isEmpty() ? core::mdlReg::ReadAppSetting(kLastListSetting, QString()).toString() : strKey;
   mbShowNav = bShowNav;
   mstrTable = strTableName.isEmpty() ? QStringLiteral("Pub_TypeDetail") : strTableName;
   mstrTableGroup = QStringLiteral("Pub_TypeList");
@@ -263,7 +267,7 @@ void dlgTypeSet::showEvent(QShowEvent* event) {
 void dlgTypeSet::done(int result) {
   if (loaded_ && !refused_) {
     core::mdlReg::SaveFormPositionKeyed(this, mstrKey);
-    core::mdlReg::WriteAppSetting(QStringLiteral("ObjID"), mstrKey);
+    core::mdlReg::WriteAppSetting(kLastListSetting, mstrKey);
     core::mdlReg::WriteAppSetting(QStringLiteral("dlgTypeSetShowCode"), mlngShowCode);
     if (mbShowNav)
       fields::mdlControl::RegSaveElasticPos(QStringLiteral("dlgTypeSetelcMain") + mstrKey, elcMain_,
@@ -377,7 +381,10 @@ void dlgTypeSet::procType(int oper) {
     if (rows.isEmpty() && grdPage_->Row() >= grdPage_->FixedRows()) rows << grdPage_->Row();
     for (int r : rows) {
       if (r < grdPage_->FixedRows() || nameCol < 0) continue;
-      if (const auto refusal = KeeperRefusal(db(), listId(), grdPage_->TextMatrix(r, nameCol))) {
+      const QString name = grdPage_->TextMatrix(r, nameCol);
+      auto refusal = KeeperRefusal(db(), listId(), name);
+      if (!refusal) refusal = WarehouseRefusal(db(), mstrTable, name, false);
+      if (refusal) {
         platform::Warn(*refusal);
         return;
       }

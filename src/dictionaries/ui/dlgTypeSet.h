@@ -25,6 +25,8 @@ class IndexTreeView;
 class dlgTypeSet final : public QDialog {
   Q_OBJECT
  public:
+  // The setting that keeps the key of the list shown last.
+  static const QString kLastListSetting;
   explicit dlgTypeSet(QWidget* parent = nullptr);
   ~dlgTypeSet() override;
 

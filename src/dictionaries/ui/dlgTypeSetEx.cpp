@@ -384,8 +384,10 @@ void dlgTypeSetEx::addDetail(bool same) {
   QString code, name;
   const bool hasCodeColumn = TableHasColumn(db(), def_.tableName, QStringLiteral("Code"));
   if (hasCodeColumn) {
-    // A new row takes a free code: after the row above, or the first free one.
-    const QString above = anchor >= 0 && codeCol >= 0 ? g.TextMatrix(anchor, codeCol) : QString();
+    // A new row takes a free code: after the row above, or with no row
+    // chosen after the group's last row (A031 after A030, never "1").
+    const int base = anchor >= 0 ? anchor : g.Rows() - 1;
+    const QString above = base >= g.FixedRows() && codeCol >= 0 ? g.TextMatrix(base, codeCol) : QString();
     code = FreeCode(db(), def_.tableName, above, false);
     values << qMakePair(QStringLiteral("Code"), QVariant(code));
   }

@@ -5,6 +5,8 @@
 // Guards bookedTileKeepsItsRowAndCode: only a tile's state was looked at, so
 // a tile booked for a later day was deleted or re-coded and the booking
 // named a tile that was not there.
+// Guards newTileFollowsTheLastCode: 增加 with no row chosen counted from an
+// empty code and named the new hand card "1" among A001…A030.
 
 #include <QApplication>
 #include <QtTest>
@@ -25,6 +27,18 @@ namespace {
 using dictionaries::ui::dlgTypeSetEx;
 using shelltest::ShellFixture;
 
+// Shows the window a command opened and clicks the group of that name in
+// its group grid; the group's row, -1 when there is none.
+int ShowAndChooseGroup(dlgTypeSetEx& w, const QString& group) {
+  w.resize(760, 460);
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) return -1;
+  grid::FlexGrid& groups = *w.grdLeft();
+  const int row = testsupport::RowWithText(groups, QStringLiteral("Name"), group);
+  if (row < 0 || !testsupport::ClickCell(groups, row, groups.ColIndex(QStringLiteral("Name")))) return -1;
+  return row;
+}
+
 }  // namespace
 
 class TestTilesInUse : public QObject {
@@ -34,6 +48,8 @@ class TestTilesInUse : public QObject {
   void cleanupTestCase() { qunsetenv("TVBATH_DEMO"); }
   void bookedTileKeepsItsRowAndCode_data();
   void bookedTileKeepsItsRowAndCode();
+  void newTileFollowsTheLastCode_data() { testsupport::AddEngineRows(); }
+  void newTileFollowsTheLastCode();
 };
 
 void TestTilesInUse::bookedTileKeepsItsRowAndCode_data() {
@@ -85,13 +101,9 @@ void TestTilesInUse::bookedTileKeepsItsRowAndCode() {
     auto* w = qobject_cast<dlgTypeSetEx*>(&d);
     if (!w) return;
     shown = true;
-    d.resize(760, 460);
-    d.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d));
     grid::FlexGrid& groupGrid = *w->grdLeft();
-    const int groupRow = testsupport::RowWithText(groupGrid, QStringLiteral("Name"), group);
+    const int groupRow = ShowAndChooseGroup(*w, group);
     QVERIFY(groupRow > 0);
-    QVERIFY(testsupport::ClickCell(groupGrid, groupRow, groupGrid.ColIndex(QStringLiteral("Name"))));
     grid::FlexGrid& tiles = *w->grdPage();
     const int row = testsupport::RowWithText(tiles, QStringLiteral("Code"), tile);
     QVERIFY(row > 0);
@@ -130,6 +142,33 @@ void TestTilesInUse::bookedTileKeepsItsRowAndCode() {
     d.reject();
   });
   shell::frmMain::Instance()->Execute(command, caption);
+  QVERIFY(shown);
+}
+
+void TestTilesInUse::newTileFollowsTheLastCode() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  ShellFixture fx;
+  QVERIFY(fx.start(engine));
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  bool shown = false;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
+    if (!w) return;
+    shown = true;
+    QVERIFY(ShowAndChooseGroup(*w, QStringLiteral("男宾")) > 0);
+    grid::FlexGrid& cards = *w->grdPage();
+    QCOMPARE(cards.TextMatrix(cards.Rows() - 1, cards.ColIndex(QStringLiteral("Code"))), QStringLiteral("A030"));
+    // No card chosen yet.
+    QVERIFY(cards.Row() < cards.FixedRows());
+    QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrTop"), QStringLiteral("Add")));
+    QCOMPARE(cards.TextMatrix(cards.Row(), cards.ColIndex(QStringLiteral("Code"))), QStringLiteral("A031"));
+    QCOMPARE(ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A031'").toInt(), 1);
+    QCOMPARE(ShellFixture::scalar("Select Count(*) From YL_SP Where Code = '1'").toInt(), 0);
+    d.reject();
+  });
+  shell::frmMain::Instance()->Execute(1199, QStringLiteral("手牌设置"));
   QVERIFY(shown);
 }
 

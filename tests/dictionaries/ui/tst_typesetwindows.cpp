@@ -507,7 +507,7 @@ void TestTypeSetWindows::dictionaryValueAddedAndTyped() {
   QVERIFY(fx.loginAs(QStringLiteral("Admin")));
   testsupport::ScriptedPrompter prompter;
   // 类别维护 on the toolbar opens the editor, modeless, on the list used last.
-  core::mdlReg::WriteAppSetting(QStringLiteral("ObjID"), QStringLiteral("51K"));
+  core::mdlReg::WriteAppSetting(dlgTypeSet::kLastListSetting, QStringLiteral("51K"));
   shell::frmMain::Instance()->Execute(1174, QStringLiteral("类别维护"));
   dlgTypeSet* w = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
