@@ -20,9 +20,13 @@ QStringList Texts(const QList<PickNode>& nodes) {
   return out;
 }
 
+// An open card holds a guest bill of its own (K + its code).
 bool AddHandCard(billstest::Books& b, int id, const char* code, int state) {
+  const QString bill = state == 1 ? QStringLiteral("K") + QLatin1String(code) : QString();
   return b.insert(QStringLiteral("YL_SP"), {{"ID", id}, {"Code", code}, {"Name", QStringLiteral("手牌%1").arg(id)},
-                                            {"ObjID", 1}, {"OrderNo", id}, {"State", state}});
+                                            {"ObjID", 1}, {"OrderNo", id}, {"State", state}, {"BillCode", bill}}) &&
+         (bill.isEmpty() || b.insert(QStringLiteral("Hotel_BKKD"), {{"ID", id}, {"BillCode", bill}, {"Code", code},
+                                                                    {"RZState", "正在消费"}}));
 }
 
 }  // namespace

@@ -22,10 +22,13 @@ using roomstest::At;
 
 namespace {
 
+// An open card holds a bill of its own (K + its code) unless one is given.
 bool layoutCard(roomstest::Desk& d, int id, const QString& code, int state, int group = 1, const QVariantMap& more = {}) {
   QVariantMap row{{"ID", id}, {"Code", code}, {"State", state}, {"ObjID", group}, {"OrderNo", id}, {"BillCode", ""}};
+  const bool ownBill = state == 1 && !more.contains(QStringLiteral("BillCode"));
+  if (ownBill) row.insert(QStringLiteral("BillCode"), QStringLiteral("K") + code);
   for (auto it = more.begin(); it != more.end(); ++it) row.insert(it.key(), it.value());
-  return d.insert(QStringLiteral("YL_SP"), row);
+  return d.insert(QStringLiteral("YL_SP"), row) && (!ownBill || d.openBill(QStringLiteral("K") + code, code, At(12, 8)));
 }
 
 bool layoutGroups(roomstest::Desk& d) {
@@ -217,6 +220,7 @@ void TestBoardLayout::techniciansWithMinutesLeft() {
   ROOMS_OPEN(d);
   QVERIFY(d.insert("YL_JS", {{"ID", 1}, {"Code", "J01"}, {"Name", "小王"}, {"JSState", "忙"}}));
   QVERIFY(d.insert("YL_JS", {{"ID", 2}, {"Code", "J02"}, {"Name", "小李"}, {"JSState", "闲"}}));
+  QVERIFY(layoutCard(d, 1, QStringLiteral("S1"), 1, 1, {{"BillCode", "B1"}}));
   QVERIFY(d.openBill("B1", "S1", At(12, 8)));
   d.clock().set(At(12, 9));
   QVERIFY(d.addLine(11, "B1", 1, At(12, 8, 40), "98", {{"CodeEx", "J01"}, {"XQDate", At(12, 9, 30)}}));
@@ -257,7 +261,8 @@ void TestBoardLayout::tilesOfPageInGrid() {
   core::gSoftID = 27;
   QVERIFY(layoutGroups(d));
   for (int i = 1; i <= 23; ++i)
-    QVERIFY2(layoutCard(d, i, QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')), i == 5 ? 1 : 0, i <= 12 ? 1 : 2),
+    QVERIFY2(layoutCard(d, i, QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')), i == 5 ? 1 : 0, i <= 12 ? 1 : 2,
+                        i == 5 ? QVariantMap{{"BillCode", "B5"}} : QVariantMap{}),
              qPrintable(d.error()));
   QVERIFY(d.openBill("B5", "A05", At(12, 8)));
   QVERIFY(d.exec("Update YL_SP Set BillCode='B5' Where Code='A05'"));

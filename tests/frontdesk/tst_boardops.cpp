@@ -264,7 +264,8 @@ void TestBoardOps::stateChangeOnlyWhileNoBillIsOpen() {
   QCOMPARE(totals, 2);
 
   // Another workstation opened a bill on A2 after this board loaded it.
-  QVERIFY(d.exec("Update YL_SP Set State=1 Where Code='A2'"));
+  QVERIFY(d.openBill("B2", "A2", At(12, 9)));
+  QVERIFY(d.exec("Update YL_SP Set State=1, BillCode='B2' Where Code='A2'"));
   ctx.tile = opsTile("A2", 0, 2);
   w.stateAnswer = 6;
   QCOMPARE(frontdesk::RunOperation(d.session(), id, ctx, w.windows()), OpKind::StateEditor);

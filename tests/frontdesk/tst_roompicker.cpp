@@ -16,7 +16,8 @@ bool addPickerRooms(roomstest::Desk& d) {
   return d.insert("Hotel_Group", {{"ID", 1}, {"Name", "二楼"}, {"OrderNo", 2}, {"ParentID", 0}}) &&
          d.insert("Hotel_Group", {{"ID", 2}, {"Name", "一楼"}, {"OrderNo", 1}, {"ParentID", 0}}) &&
          d.insert("Hotel", {{"ID", 1}, {"Code", "201"}, {"ObjID", 1}, {"OrderNo", 1}, {"State", 0}}) &&
-         d.insert("Hotel", {{"ID", 2}, {"Code", "202"}, {"ObjID", 1}, {"OrderNo", 2}, {"State", 1}}) &&
+         d.insert("Hotel", {{"ID", 2}, {"Code", "202"}, {"ObjID", 1}, {"OrderNo", 2}, {"State", 1}, {"BillCode", "K202"}}) &&
+         d.openBill("K202", "202", roomstest::At(12, 8)) &&
          d.insert("Hotel", {{"ID", 3}, {"Code", "101"}, {"ObjID", 2}, {"OrderNo", 1}, {"State", 0}});
 }
 

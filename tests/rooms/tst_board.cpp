@@ -147,10 +147,14 @@ void TestBoard::attachedTiles_data() {
 void TestBoard::attachedTiles() {
   OPS_OPEN(b);
   QFETCH(int, attached);
-  for (int i = 1; i <= attached; ++i)
-    QVERIFY2(b.insert("YL_SP", {{"ID", 10 + i}, {"Code", QStringLiteral("C%1").arg(i)}, {"ParentID", 1},
-                                {"ParentCode", "K01"}, {"State", 1}}),
+  // Each attached card holds a bill of its own.
+  for (int i = 1; i <= attached; ++i) {
+    const QString code = QStringLiteral("C%1").arg(i);
+    QVERIFY2(b.insert("YL_SP", {{"ID", 10 + i}, {"Code", code}, {"ParentID", 1}, {"ParentCode", "K01"}, {"State", 1},
+                                {"BillCode", code}}) &&
+                 b.insert("Hotel_BKKD", {{"ID", 100 + i}, {"BillCode", code}, {"Code", code}, {"RZState", "正在消费"}}),
              qPrintable(b.error()));
+  }
   const HotelPtr h = sampleTile(1);
   h->ID = 1;
   h->FJCount = 99;

@@ -349,7 +349,9 @@ void TestBoardWindow::reloadShowsTheCurrentTilesLinesAnew() {
   const QString card = board.CurrentTile()->Code;
   const grid::FlexGridModel& lines = *board.LinesGrid(frontdesk::kOwnPage)->model();
   QCOMPARE(lines.Rows() - lines.FixedRows(), 3);  // two lines and their total
-  // Another desk settles the card: after the reload its pane lists nothing.
+  // Another desk deletes the card's bill: after the reload its pane lists nothing.
+  QVERIFY(d.exec("Delete From Hotel_XFMX Where BillCode='B2'"));
+  QVERIFY(d.exec("Delete From Hotel_BKKD Where BillCode='B2'"));
   QVERIFY(d.exec("Update YL_SP Set State=0, BillCode='' Where Code=?", {card}));
   board.LoadMainRs();
   QCOMPARE(board.CurrentTile()->Code, card);
@@ -387,6 +389,8 @@ void TestBoardWindow::reloadsOnceOnPublishedChanges() {
   QCoreApplication::processEvents();
   QCOMPARE(loads, 1);
   // A member's change shows no tile.
+  QVERIFY(d.exec("Delete From Hotel_XFMX Where BillCode='B9'"));
+  QVERIFY(d.exec("Delete From Hotel_BKKD Where BillCode='B9'"));
   QVERIFY(d.exec("Update YL_SP Set State=0, BillCode='' Where Code='A01'"));
   session->changes().Publish(core::ChangeKind::Member, QStringLiteral("M1"));
   QCoreApplication::processEvents();

@@ -38,7 +38,8 @@ params::AccountSessionPtr pickerSession(roomstest::Desk& d) {
 bool addPickerWindowRooms(roomstest::Desk& d) {
   return d.insert("Hotel_Group", {{"ID", 1}, {"Name", "二楼"}, {"OrderNo", 1}, {"ParentID", 0}}) &&
          d.insert("Hotel", {{"ID", 1}, {"Code", "201"}, {"Name", "标间201"}, {"ObjID", 1}, {"OrderNo", 1}, {"State", 0}}) &&
-         d.insert("Hotel", {{"ID", 2}, {"Code", "202"}, {"Name", "标间202"}, {"ObjID", 1}, {"OrderNo", 2}, {"State", 1}}) &&
+         d.insert("Hotel", {{"ID", 2}, {"Code", "202"}, {"Name", "标间202"}, {"ObjID", 1}, {"OrderNo", 2}, {"State", 1}, {"BillCode", "K202"}}) &&
+         d.openBill("K202", "202", roomstest::At(12, 8)) &&
          d.insert("YL_HotelGroup", {{"ID", 1}, {"Name", "包房"}, {"OrderNo", 1}, {"ParentID", 0}}) &&
          d.insert("YL_Hotel", {{"ID", 1}, {"Code", "K1"}, {"Name", "大包"}, {"ObjID", 1}, {"OrderNo", 1}, {"State", 0}});
 }
