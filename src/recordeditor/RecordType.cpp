@@ -31,6 +31,7 @@ std::optional<RecordType> LoadRecordType(core::DbTool& sys, int recordType) {
   t.tableSubView = text("TableSubView");
   if (!text("RelField").isEmpty()) t.relField = text("RelField");
   t.tableRel = text("TableRel");
+  t.dateCode = text("DateCode");
   t.msgId = number("MsgID");
   t.needAuth = number("NeedAuth");
   t.propType = number("PropType");

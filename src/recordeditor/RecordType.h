@@ -32,6 +32,7 @@ struct RecordType {
   QString tableSubView;
   QString relField = QStringLiteral("PID");
   QString tableRel;
+  QString dateCode;  // the date field of the related table
   int msgId = 0;
   int needAuth = 0;
   int propType = 0;

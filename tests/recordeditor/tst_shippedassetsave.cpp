@@ -124,7 +124,7 @@ void TestShippedAssetSave::shippedRecordSavesAndUpdates_data() {
        {"JYDate", "2026-03-12 00:00:00", "JYState", "已结束", "Memo", "年检"},
        {"ObjID|RelID|ZSCode|JYResult", "2|7|ZS-2|合格"},
        {"Select JYState From EquipMent Where ID=2", "已结束",
-        "Select JYState From Equip_JYJLD", "已结束",
+        "Select JYState From v_Equip_JYJLD Where ObjID=2", "已结束",
         "Select JYZSCode From EquipMent Where ID=2", "ZS-2",
         "Select JYResult From EquipMent Where ID=2", "合格",
         "Select UseState From EquipMent Where ID=2", "完好",

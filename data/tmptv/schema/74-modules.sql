@@ -1031,13 +1031,34 @@ CREATE TABLE Equip_SYD (
 );
 CREATE INDEX ix_Equip_SYD_Obj ON Equip_SYD (ObjID, SYBeginDate);
 CREATE INDEX ix_Equip_SYD_PID ON Equip_SYD (PID);
+-- An inspection record (检验记录): its date, state and remark; the assets
+-- inspected are its rows, each with the plan it carries out (RelID), the
+-- certificate and the result.
+CREATE TABLE Equip_JYJLM (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    BillCode VARCHAR(50),
+    ObjID INTEGER DEFAULT 0,
+    RelID INTEGER DEFAULT 0,
+    JYDate DATETIME,
+    JYState VARCHAR(50),
+    BillMan VARCHAR(50),
+    Memo MEMO
+);
 CREATE TABLE Equip_JYJLD (
     ID INTEGER NOT NULL PRIMARY KEY,
+    PID INTEGER DEFAULT 0,
     ObjID INTEGER DEFAULT 0,
+    RelID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    ZSCode VARCHAR(100),
+    JYResult VARCHAR(100),
+    JYCost MONEY,
     JYDate DATETIME,
     JYState VARCHAR(50),
     Memo MEMO
 );
+CREATE INDEX ix_Equip_JYJLD_PID ON Equip_JYJLD (PID);
 CREATE INDEX ix_Equip_JYJLD_Obj ON Equip_JYJLD (ObjID, JYDate);
 -- The scrapping list: a copy of each scrapped asset's register row (ID the
 -- asset's), kept after the asset leaves the register; ObjID the asset the
@@ -1120,7 +1141,12 @@ CREATE VIEW v_Equip_SYD AS SELECT D.ID, D.PID, D.ObjID, D.Code, D.Name, D.Memo,
 -- The movement vouchers by kind: issues, and the returns to the base.
 CREATE VIEW v_Equip_IOMOut AS SELECT * FROM Equip_IOM WHERE ZCIOType = '出库';
 CREATE VIEW v_Equip_IOMIn AS SELECT * FROM Equip_IOM WHERE ZCIOType IS NULL OR ZCIOType <> '出库';
-CREATE VIEW v_Equip_JYJLD AS SELECT * FROM Equip_JYJLD;
+-- An inspected asset's row on its record's date and state unless it has its own.
+CREATE VIEW v_Equip_JYJLD AS SELECT D.ID, D.PID, D.ObjID, D.RelID, D.Code, D.Name, D.ZSCode, D.JYResult, D.JYCost,
+    D.Memo, COALESCE(D.JYDate, M.JYDate) AS JYDate, COALESCE(D.JYState, M.JYState) AS JYState
+    FROM Equip_JYJLD D LEFT JOIN Equip_JYJLM M ON M.ID = D.PID;
+-- The inspection plans with their assets, as an inspection record picks them.
+CREATE VIEW v_Equip_JYJH AS SELECT P.*, E.Code, E.Name FROM Equip_JYJH P LEFT JOIN EquipMent E ON E.ID = P.ObjID;
 -- The register as the vouchers sum it.
 CREATE VIEW v_EquipMentEx AS SELECT * FROM EquipMent;
 -- The movement rows as the registry reads them: fixed assets, and the rest.

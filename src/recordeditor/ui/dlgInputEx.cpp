@@ -670,8 +670,9 @@ void dlgInputEx::OpenRelatedRows() {
   context.userName = editor_->Session().user().name;
   // Over the editor: a modal editor leaves no other window reachable.
   finder::dlgRelOrder picker(context, this);
-  picker.InitRel(type.tableRel, type.dateField.isEmpty() ? QStringLiteral("BillDate") : type.dateField,
-                 type.gridTypeC + 1, this);
+  // The related table's own date field; the record's when it names none.
+  const QString date = !type.dateCode.isEmpty() ? type.dateCode : type.dateField;
+  picker.InitRel(type.tableRel, date.isEmpty() ? QStringLiteral("BillDate") : date, type.gridTypeC + 1, this);
   core::Modal::Exec(picker);
 }
 

@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <QtTest>
@@ -19,7 +20,9 @@
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "doclist/ListMenus.h"
 #include "doclist/ui/frmDocument.h"
+#include "finder/ui/dlgRelOrder.h"
 #include "modules/DailyRecalc.h"
 #include "modules/ui/helpers/ModuleRoad.h"
 #include "recordeditor/ui/dlgInputEx.h"
@@ -263,6 +266,8 @@ class TestModulesRoad : public QObject {
   void aMemberTopUpRaisesTheBalance();
   void recordsAddedFromThePageIcons_data() { testsupport::AddEngineRows(); }
   void recordsAddedFromThePageIcons();
+  void anInspectionCarriesOutItsPlan_data() { testsupport::AddEngineRows(); }
+  void anInspectionCarriesOutItsPlan();
   void aStaffMemberReachesTheStaffLists_data() { testsupport::AddEngineRows(); }
   void aStaffMemberReachesTheStaffLists();
   void everyRuleFromItsList_data();
@@ -626,6 +631,84 @@ void TestModulesRoad::aStaffMemberReachesTheStaffLists() {
       QVERIFY(modroad::Shot(*shell::frmMain::Instance(), QStringLiteral("20-staff.png"), engine));
     modroad::CloseList(other);
   }
+}
+
+// The inspection road: on the asset's 检验计划 tab, 执行此计划 opens a new
+// inspection record (检验记录); its 引用 picks the plan with its asset, the
+// certificate and result are typed on the row, and the save moves the plan's
+// dates and the asset's inspection columns on. The record's table did not
+// exist and its detail page was never shipped, so inspection dates never moved.
+void TestModulesRoad::anInspectionCarriesOutItsPlan() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  // A yearly inspection of the crane, due on 1 March.
+  QVERIFY(ShellFixture::exec("Delete From Equip_JYJH Where ID = 9161"));
+  QVERIFY(ShellFixture::exec("Insert Into Equip_JYJH (ID, ObjID, JHType, JHState, Period, PeriodUnit, DateN) "
+                             "Values (9161, 9101, 0, 2, 1, '年', '2024-03-01 00:00:00')"));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1714K")));
+  doclist::frmDocument* assets = modroad::ListOf(5);
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*assets, QStringLiteral("A100")));
+  QVERIFY(modroad::ClickTab(*assets, QStringLiteral("检验计划")));
+  grid::FlexGrid* plans = assets->PropGrid();
+  QVERIFY(plans && plans->Rows() > plans->FixedRows());
+  QVERIFY(testsupport::ClickCell(*plans, plans->FixedRows(), plans->ColIndex(QStringLiteral("DateN"))));
+
+  int picked = 0;
+  modroad::EditorAnswers editors;
+  editors.others([&picked](QDialog& d) {
+    // 引用: the plans due in the period; a double click takes the crane's.
+    auto* picker = qobject_cast<finder::dlgRelOrder*>(&d);
+    if (!picker) return;
+    grid::FlexGrid& g = picker->Bills();
+    const int code = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); code > 0 && r < g.Rows(); ++r)
+      if (g.TextMatrix(r, code) == QStringLiteral("A100")) {
+        ++picked;
+        QVERIFY(testsupport::DoubleClickCell(g, r, code));
+      }
+    d.reject();
+  });
+  editors.then([engine](dlgInputEx& e) {
+    QVERIFY(e.windowTitle().startsWith(QStringLiteral("检验记录")));
+    QVERIFY(modroad::TypeField(e, "JYDate", "2024-03-04"));
+    // The inspection done: its certificate and result open on the rows.
+    QVERIFY(modroad::ChooseField(e, "JYState", "已结束"));
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Sel")));
+    grid::FlexGrid* rows = e.findChild<grid::FlexGrid*>(QStringLiteral("grdPage"));
+    QVERIFY(rows && rows->Rows() == rows->FixedRows() + 1);
+    const int row = rows->FixedRows();
+    QCOMPARE(rows->TextMatrix(row, rows->ColIndex(QStringLiteral("RelID"))), QStringLiteral("9161"));
+    QVERIFY(testsupport::TypeIntoCell(*rows, row, rows->ColIndex(QStringLiteral("ZSCode")), QStringLiteral("ZS-2024")));
+    QVERIFY(testsupport::TypeIntoCell(*rows, row, rows->ColIndex(QStringLiteral("JYResult")), QStringLiteral("合格")));
+    QVERIFY(modroad::Shot(e, QStringLiteral("40-inspection.png"), engine));
+    QVERIFY(modroad::PressOK(e));
+  });
+  std::unique_ptr<QMenu> menu(assets->BuildPopupMenu(doclist::ListMenuKind::PropGrid));
+  QAction* run = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("执行此计划") && a->isEnabled()) run = a;
+  QVERIFY(run);
+  run->trigger();
+  QApplication::processEvents();
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(picked, 1);
+  QVERIFY2(prompter.messageTexts().isEmpty() ||
+               prompter.messageTexts() == QStringList{QStringLiteral("成功导入1条记录!")},
+           qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QCOMPARE(RoadDate("Select DateL From Equip_JYJH Where ID = 9161"), QDate(2024, 3, 4));
+  QCOMPARE(RoadDate("Select DateN From Equip_JYJH Where ID = 9161"), QDate(2025, 3, 4));
+  QCOMPARE(RoadText("Select JYZSCode From EquipMent Where ID = 9101"), QStringLiteral("ZS-2024"));
+  QCOMPARE(RoadText("Select JYResult From EquipMent Where ID = 9101"), QStringLiteral("合格"));
+  QCOMPARE(RoadText("Select JYState From EquipMent Where ID = 9101"), QStringLiteral("已结束"));
+  QCOMPARE(RoadDate("Select JYDateN From EquipMent Where ID = 9101"), QDate(2025, 3, 4));
+  QCOMPARE(RoadDate("Select JYDate From v_Equip_JYJLD Where ObjID = 9101 And RelID = 9161"), QDate(2024, 3, 4));
+  modroad::CloseList(assets);
 }
 
 void TestModulesRoad::everyRuleFromItsList_data() {
