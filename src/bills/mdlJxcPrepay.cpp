@@ -40,7 +40,8 @@ bool clearEarlier(core::DbTool& db, const clsOrder& order, int prepayType, bool&
 
 }  // namespace
 
-bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate) {
+bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate, bool* blockedByEarlier) {
+  if (blockedByEarlier) *blockedByEarlier = false;
   const int t = order.OrderType();
   if (t != OrderType::PurchaseOrder && t != OrderType::SalesOrder) return false;
   core::DbTool* db = AccountDb();
@@ -80,6 +81,7 @@ bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate) {
     return UpdateCrmInfoByOrder(n);
   });
   if (!ok && !blocked) goods::kJxcLog.Error(QStringLiteral("BuildPrepayOrder"), order.Code, db->LastError());
+  if (blockedByEarlier) *blockedByEarlier = blocked;
   return ok;
 }
 

@@ -18,6 +18,8 @@ namespace bills::mdlJxc {
 // earlier prepayment of the order is audited or executed, or when writing
 // failed (nothing stored). The code is drawn for `codeDate` (the bill
 // window's date picker); the new bill keeps the order's bill date.
-bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate);
+// `blockedByEarlier` (when given) says whether an audited or executed
+// earlier prepayment was the reason none was built.
+bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate, bool* blockedByEarlier = nullptr);
 
 }  // namespace bills::mdlJxc

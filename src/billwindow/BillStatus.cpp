@@ -111,10 +111,16 @@ bool BillEditor::ProcAudit(int flag) {
   if (flag == 1) {
     if (orderType_ >= 10) {
       platform::Info(QStringLiteral("单据审核成功！"));
-    } else if (order_->YUSFK > core::Decimal(0) &&
-               bills::mdlJxc::BuildPrepayOrder(*order_, order_->BillDate.isValid() ? order_->BillDate.date()
-                                                                                   : platform::Now().date())) {
-      platform::Warn(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
+    } else if (order_->YUSFK > core::Decimal(0)) {
+      bool blocked = false;
+      const QDate codeDate = order_->BillDate.isValid() ? order_->BillDate.date() : platform::Now().date();
+      if (bills::mdlJxc::BuildPrepayOrder(*order_, codeDate, &blocked))
+        platform::Warn(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
+      // The audit stands either way; the user learns why no prepayment came.
+      else if (blocked)
+        platform::Warn(QStringLiteral("单据审核成功,该订单的预收付款单已经审核或执行，没有重新产生预收付款单！"));
+      else
+        platform::Warn(QStringLiteral("单据审核成功,但预收付款单没有产生，请查看错误日志！"));
     }
     locked_ = true;
   } else {

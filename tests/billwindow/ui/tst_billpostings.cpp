@@ -72,6 +72,8 @@ class TestBillPostings : public QObject {
   void resaveWithAnotherPartnerRecomputesTheFirst();
   void statusCommandsActOnTheStoredBill_data();
   void statusCommandsActOnTheStoredBill();
+  void reauditBesideAnAuditedPrepaymentSaysWhy_data() { testsupport::AddEngineRows(); }
+  void reauditBesideAnAuditedPrepaymentSaysWhy();
   void cleanup() { params::gKeyEnter = 0; }
 };
 
@@ -238,6 +240,33 @@ void TestBillPostings::statusCommandsActOnTheStoredBill() {
   w->close();
   QTRY_VERIFY(!w);
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+}
+
+// Used to go wrong: an order audited again while its earlier prepayment was
+// already audited showed nothing at all, neither the audit nor why no
+// prepayment came.
+void TestBillPostings::reauditBesideAnAuditedPrepaymentSaysWhy() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水", {{"CostPrice", 10}, {"SalePrice", 10}}));
+  QVERIFY(b.addCustomer("C01", "ACME"));
+  QVERIFY(bwtest::StoredBill(b, 2, QStringLiteral("SO1")));
+  QVERIFY(b.exec("Update JXC_Order Set YUSFK=4, Customer='ACME', CustomerCode='C01' Where Code='SO1'"));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = ShownPosting(bwtest::OpenStoredBill(b, 2, QStringLiteral("SO1"), 3));
+  w->Action("Audit")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
+  QCOMPARE(b.count("Select Count(*) From JXC_SFB Where OldCode='SO1'"), 1);
+  // The prepayment is audited; the order is unaudited and audited again.
+  QVERIFY(b.exec("Update JXC_SFB Set CheckFlag=1 Where OldCode='SO1'"));
+  w->Action("Audit")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据反审核成功！"));
+  prompter.clear();
+  w->Action("Audit")->trigger();
+  QCOMPARE(prompter.lastMessage(),
+           QStringLiteral("单据审核成功,该订单的预收付款单已经审核或执行，没有重新产生预收付款单！"));
+  QCOMPARE(b.count("Select Count(*) From JXC_SFB Where OldCode='SO1'"), 1);
+  QCOMPARE(b.dec("Select CheckFlag From JXC_Order Where Code='SO1'"), Decimal(1));
+  w->close();
 }
 
 TV_TEST_MAIN(TestBillPostings)
