@@ -16,7 +16,8 @@ Item P(int id, const QString& caption, QList<Item> items, bool group = false) {
 QList<Item> Menus() {
   return {
       P(-1, QStringLiteral("文件(&F)"),
-        {B(1078, QStringLiteral("切换用户")), B(1073, QStringLiteral("用户设置")), B(1074, QStringLiteral("密码修改")),
+        {B(57601, QStringLiteral("打开帐套")), B(1078, QStringLiteral("切换用户"), true), B(1073, QStringLiteral("用户设置")),
+         B(1074, QStringLiteral("密码修改")), B(1906, QStringLiteral("系统锁定")),
          B(1076, QStringLiteral("导入数据"), true), B(1075, QStringLiteral("导出数据")),
          B(1186, QStringLiteral("备份数据"), true), B(1187, QStringLiteral("恢复数据")),
          B(1188, QStringLiteral("压缩数据"), true), B(1184, QStringLiteral("清空数据"), true),

@@ -3,8 +3,10 @@
 // house, and every command a user can meet fired the way a user fires it. No
 // command may tell the user that it is not available (unless it cannot be
 // built here, and says why), none may wait on a window nobody can answer,
-// and each entry point of the program must sit on some menu, toolbar, page
-// or pop-up. A failing run prints what a user cannot reach.
+// and each entry point of the program and each command of the function tree
+// must sit on some menu, toolbar, page, pop-up, key or board button (or be
+// listed, with its reason, as having no place in this edition). A failing
+// run prints what a user cannot reach.
 
 #include <QDir>
 #include <QFile>
@@ -86,16 +88,19 @@ void TestCensus::everyCommandReachesItsWindow() {
   census.WalkWindow(*board, QStringLiteral("frmHotel"));
   census.WalkMain(*main, QStringLiteral("主窗口"));
 
-  // The function tree: every node that is a command.
+  // The function tree: every node that is a command. Firing the ones no
+  // surface carried checks their rights and windows; it places nothing.
   const QSet<int> met = census.ids();
+  QList<int> treeCommands;
   {
     auto rs = core::gDbAdo->OpenRecordset(QStringLiteral("Select Code, Name From Sys_Roles Order By ID"));
     QVERIFY(rs);
     QList<QPair<int, QString>> nodes;
     for (; !rs->Eof(); rs->MoveNext()) {
       const int id = rs->Text(QStringLiteral("Code")).toInt();
-      if (id > 0 && !met.contains(id) && !censustest::RightsNotCommands().contains(id))
-        nodes.append({id, rs->Text(QStringLiteral("Name"))});
+      if (id <= 0 || censustest::RightsNotCommands().contains(id)) continue;
+      treeCommands << id;
+      if (!met.contains(id)) nodes.append({id, rs->Text(QStringLiteral("Name"))});
     }
     for (const auto& [id, name] : nodes)
       census.Fire(QStringLiteral("功能树"), id, QString(), name, [main, id = id, name = name] { main->Execute(id, name); });
@@ -161,12 +166,36 @@ void TestCensus::everyCommandReachesItsWindow() {
   QVERIFY2(served.isEmpty(),
            qPrintable(QStringLiteral("listed as unreachable but served now (take them off the list): ") + served.join(',')));
 
+  // Every command of the function tree and every route of the main window
+  // sits on a menu, toolbar, command page, pop-up, key or board button: the
+  // function tree and the icons of pages nobody opened do not count.
+  const QSet<QString> unplacedListed =
+      namesOf(censustest::NotPlacedInThisEdition()) + (engine == 1 ? namesOf(censustest::NotPlacedOnServer()) : QSet<QString>());
+  QStringList unplaced, placedListed;
+  for (int id : treeCommands + censustest::MainWindowRoutes()) {
+    bool placed = false;
+    for (const Hit& h : census.hits())
+      if (h.id == id && h.surface != QStringLiteral("功能树") && h.surface != QStringLiteral("命令页") &&
+          h.outcome != Hit::NotFired)
+        placed = true;
+    const bool listed = unplacedListed.contains(QString::number(id));
+    if (!placed && !listed) unplaced << QString::number(id);
+    if (placed && listed) placedListed << QString::number(id);
+  }
+  unplaced.removeDuplicates();
+  QVERIFY2(unplaced.isEmpty(), qPrintable(QStringLiteral("commands only the function tree reaches: ") + unplaced.join(',')));
+  QVERIFY2(placedListed.isEmpty(),
+           qPrintable(QStringLiteral("listed as having no place but placed now (take them off the list): ") +
+                      placedListed.join(',')));
+
 
   // What cannot be built here is said in the README too.
   const QString readme = readmeDoesNotDo();
   QStringList unsaid;
   for (const auto& l : censustest::CannotBeBuiltHere())
     if (!readme.contains(l.name.section(QLatin1Char('|'), -1))) unsaid << l.name;
+  for (const auto& l : censustest::NotPlacedInThisEdition() + censustest::NotPlacedOnServer())
+    if (!readme.contains(l.name)) unsaid << l.name;
   QVERIFY2(unsaid.isEmpty(), qPrintable(QStringLiteral("not named in the README: ") + unsaid.join(',')));
   // Every entry kept from firing still exists where it was.
   QStringList gone;

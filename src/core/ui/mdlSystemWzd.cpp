@@ -48,6 +48,9 @@ bool showAccountSetWindow(QWidget* owner) {
   dlgWzdFile dlg(ownerOr(owner));
   Modal::Exec(dlg);
   if (dlg.ModalResult == 2) return openFile();
+  // Opened from the running program (打开帐套), a cancel keeps the account
+  // set that is open; only a start without any set ends the program.
+  if (gDbAdo && gDbAdo->IsOpen()) return false;
   EndProgram(0);
   return false;
 }

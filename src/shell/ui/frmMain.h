@@ -57,7 +57,6 @@ class frmMain final : public QMainWindow, public core::Progress::Sink {
   void SetUnLoadMe(int v) { unLoadMe_ = v; }
   bool IsLoggedIn() const { return mbLogin_; }
 
-  void ShowHideWork(const QString&) {}
   void LoadTip() {}
   void HideTip() {}
   void SetWorkSpaceClose() {}

@@ -20,6 +20,7 @@
 #include "params/LoginLog.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
+#include "params/SysLock.h"
 #include "params/mdlSoftParm.h"
 #include "params/mdlSysSetting.h"
 #include "platform/PromptService.h"
@@ -164,12 +165,10 @@ bool frmMain::runOwnCase(int id, const QString& caption, DocumentWindow* active,
     case CommandId::LargeIcons: SetToolBarIconSize(2); return true;
     case CommandId::MediumIcons: SetToolBarIconSize(1); return true;
     case CommandId::SmallIcons: SetToolBarIconSize(0); return true;
-    case CommandId::LockAccountSet: {
-      ShowHideWork(caption);
-      const QString next = caption == QStringLiteral("显示工作台") ? QStringLiteral("隐藏工作台") : QStringLiteral("显示工作台");
-      for (QAction* a : CommandActions(Code(CommandId::LockAccountSet))) a->setText(next);
-      return true;
-    }
+    // 系统锁定 of the file menu locks or unlocks the open account set (its
+    // right was checked above); a caption switch alone would leave the lock
+    // the login enforces with nobody able to set it.
+    case CommandId::LockAccountSet: params::mdlSystem::ProcSysLock(); return true;
     case CommandId::HelpManual: mdlSystem::ShowHelp(); return true;
     case CommandId::SupportMail: mdlSystem::GoWebURL(core::gSupportMail); return true;
     case CommandId::HomePage: mdlSystem::GoWebURL(core::gHomeURL); return true;

@@ -43,6 +43,61 @@ inline const QList<Listed>& CrashingPending() {
   return list;
 }
 
+// Commands of the function tree, and routes of the main window, that have
+// no place on a menu, toolbar, command page, pop-up, key or board button of
+// this edition, each with the reason; the README's "What it does not do"
+// names each id too. Every other command must sit on one of those: firing
+// it from the function tree checks its rights, it does not place it.
+inline const QList<Listed>& NotPlacedInThisEdition() {
+  static const QList<Listed> list{
+      {QStringLiteral("1077"), QStringLiteral("统计查询: the standard toolbar's rebuild at start removes it and only the "
+                                              "command library of the toolbar customisation carries it; 统计报表 (1177) "
+                                              "opens the same report browser")},
+      {QStringLiteral("1027"), QStringLiteral("电话号码归属地: the tools menu's adjustment at start removes it")},
+      {QStringLiteral("1028"), QStringLiteral("IP地址查询: the tools menu's adjustment at start removes it")},
+      {QStringLiteral("1104"), QStringLiteral("邮编查询: the tools menu's adjustment at start removes it")},
+      {QStringLiteral("1160"), QStringLiteral("身份证验证: the tools menu's adjustment at start removes it")},
+      {QStringLiteral("1030"), QStringLiteral("万年历: always hidden in the tools menu")},
+      {QStringLiteral("1182"), QStringLiteral("系统设置: only the command library carries it")},
+      {QStringLiteral("1213"), QStringLiteral("往来单位: only the command library carries it; 客户管理 (1190) on the "
+                                              "toolbar opens the same list")},
+      {QStringLiteral("1214"), QStringLiteral("集装箱动态图: opens software number 79, another product; only the "
+                                              "command library carries it")},
+      {QStringLiteral("1219"), QStringLiteral("盘点: only the command library carries it")},
+      {QStringLiteral("1197"), QStringLiteral("网页公告: only the command library carries it")},
+      {QStringLiteral("1651"), QStringLiteral("外部程序1: on the tools menu only when SysInfo.ini configures it; none ships")},
+      {QStringLiteral("1652"), QStringLiteral("外部程序2: on the tools menu only when SysInfo.ini configures it; none ships")},
+      {QStringLiteral("1653"), QStringLiteral("外部程序3: on the tools menu only when SysInfo.ini configures it; none ships")},
+      {QStringLiteral("1654"), QStringLiteral("外部程序4: on the tools menu only when SysInfo.ini configures it; none ships")},
+      {QStringLiteral("1655"), QStringLiteral("外部程序5: on the tools menu only when SysInfo.ini configures it; none ships")},
+      {QStringLiteral("1216"), QStringLiteral("Refresh: the main window passes it to the active list, but only the "
+                                              "command library carries it")},
+      {QStringLiteral("1039"), QStringLiteral("展开所有: the main window passes it to the active list, but only the "
+                                              "command library carries it")},
+      {QStringLiteral("1040"), QStringLiteral("折叠: the main window passes it to the active list, but only the "
+                                              "command library carries it")},
+      {QStringLiteral("1052"), QStringLiteral("导出联系记录: the main window passes it to the active list, but only "
+                                              "the command library carries it; the tab toolbar's 导出 (1129) exports the "
+                                              "same rows")},
+  };
+  return list;
+}
+
+// The same in the network edition only.
+inline const QList<Listed>& NotPlacedOnServer() {
+  static const QList<Listed> list{
+      {QStringLiteral("1188"), QStringLiteral("压缩数据: shown only with single-user (file) account sets")},
+  };
+  return list;
+}
+
+// Routes of the main window to the active list window that no node of the
+// function tree names: held to the same rule as the tree's commands.
+inline const QList<int>& MainWindowRoutes() {
+  static const QList<int> ids{1216, 1080, 1039, 1040, 1052};
+  return ids;
+}
+
 // Nodes of the function tree that are rights or the headings of menus, not
 // commands: a user never fires them.
 inline const QList<int>& RightsNotCommands() {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
@@ -24,6 +25,8 @@
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+#include "params/ParmSet.h"
 
 using shelltest::ShellFixture;
 using testsupport::ScriptedPrompter;
@@ -43,6 +46,25 @@ QStringList captions(QWidget* bar) {
   return out;
 }
 
+// Opens the menu of the menu bar with a click on its title and clicks the
+// entry of that caption. False when the menu did not open or has no such
+// visible entry.
+bool ClickMenuEntry(QMenuBar* bar, const QString& menu, const QString& entry) {
+  for (QAction* top : bar->actions()) {
+    if (top->text() != menu || !top->menu()) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    QMenu* m = top->menu();
+    if (!m->isVisible()) return false;
+    for (QAction* a : m->actions())
+      if (a->isVisible() && a->text() == entry) {
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+        return true;
+      }
+    m->hide();
+  }
+  return false;
+}
+
 int logRows(const QString& where, const QVariantList& params = {}) {
   return ShellFixture::scalar(QStringLiteral("Select Count(*) From Sys_Log Where ") + where, params).toInt();
 }
@@ -58,6 +80,7 @@ class TestMainRoad : public QObject {
   void forcedLogOffWaitsForARunningOperation();
   void reminderTickOpensTheHomePageOnceADay_data();
   void reminderTickOpensTheHomePageOnceADay();
+  void accountSetsAndTheLockFromTheFileMenu();
 };
 
 void TestMainRoad::loginShowsTheWindowAndClosingLogsOut() {
@@ -227,6 +250,43 @@ void TestMainRoad::reminderTickOpensTheHomePageOnceADay() {
            opens ? QStringLiteral("2026-01-15") : showDate);
   w->timUpdate_Timer();
   QCOMPARE(desktop.opened.size(), opens ? 1 : 0);
+}
+
+// 打开帐套 and 系统锁定 were met only in the function tree: a single-user
+// installation could not create, import, delete or switch account sets, and
+// the login enforced a lock nobody could set. Both sit on the file menu.
+void TestMainRoad::accountSetsAndTheLockFromTheFileMenu() {
+  ShellFixture f;
+  testsupport::FakeClock clock;
+  ScriptedPrompter prompter;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain* w = shell::frmMain::Instance();
+  w->activateWindow();
+  QCOMPARE(panel(3), QStringLiteral("单机版"));
+
+  // The account-set window, left with its close box.
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgWzdFile"), [](QDialog& d) { d.reject(); });
+  QVERIFY(ClickMenuEntry(w->menuBar(), QStringLiteral("文件(&F)"), QStringLiteral("打开帐套")));
+  QTRY_COMPARE(script.met(), QStringList{QStringLiteral("dlgWzdFile")});
+  // Cancelled, the open set stays and the program runs on.
+  QVERIFY(!core::ProgramEnded());
+  QVERIFY(core::gDbAdo && core::gDbAdo->IsOpen());
+  QVERIFY(w->IsLoggedIn());
+
+  // The lock, then the unlock, each after its question.
+  const auto locked = [] { return params::mdlSystem::GetParm(QStringLiteral("SysLock"), QStringLiteral("0")); };
+  QCOMPARE(locked(), QStringLiteral("0"));
+  prompter.clear();
+  prompter.answerMessage(platform::Ok);
+  QVERIFY(ClickMenuEntry(w->menuBar(), QStringLiteral("文件(&F)"), QStringLiteral("系统锁定")));
+  QTRY_COMPARE(locked(), QStringLiteral("1"));
+  QCOMPARE(prompter.messageTexts().last(), QStringLiteral("系统已锁定！"));
+  prompter.answerMessage(platform::Ok);
+  QVERIFY(ClickMenuEntry(w->menuBar(), QStringLiteral("文件(&F)"), QStringLiteral("系统锁定")));
+  QTRY_COMPARE(locked(), QStringLiteral("0"));
+  QCOMPARE(prompter.messageTexts().last(), QStringLiteral("系统已解锁！"));
 }
 
 TV_TEST_MAIN(TestMainRoad)
