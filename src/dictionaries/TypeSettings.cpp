@@ -226,8 +226,30 @@ std::optional<QString> DetailDeleteRefusal(core::DbTool& db, const TypeDef& def,
   return std::nullopt;
 }
 
+namespace {
+
+// A group of these that has a child group outside them: deleting it would
+// leave the child under no group.
+std::optional<QString> childGroupRefusal(core::DbTool& db, const TypeDef& def, const QList<qint64>& groupIds) {
+  if (groupIds.isEmpty() || !core::DbTool::IsValidIdentifier(def.tableGroup) ||
+      !TableHasColumn(db, def.tableGroup, QStringLiteral("ParentID")))
+    return std::nullopt;
+  QVariantList values;
+  const QString parents = marks(groupIds, values);
+  const QString ids = marks(groupIds, values);
+  const QVariant n = db.Scalar(QStringLiteral("Select Count(*) From %1 Where ParentID In (%2) And ID Not In (%3)")
+                                   .arg(quotedInTypeSettings(def.tableGroup), parents, ids),
+                               values);
+  if (!n.isValid()) return QStringLiteral("无法读取分组：") + db.LastError();
+  if (n.toLongLong() > 0) return QStringLiteral("不能删除此目录,请先删除该目录的子目录!");
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<QString> GroupDeleteRefusal(core::DbTool& db, const TypeDef& def, const QList<qint64>& groupIds,
                                           const QString& nameCaption) {
+  if (const auto children = childGroupRefusal(db, def, groupIds)) return children;
   if (groupIds.isEmpty() || !core::DbTool::IsValidIdentifier(def.tableName) ||
       !TableHasColumn(db, def.tableName, QStringLiteral("State")))
     return std::nullopt;
@@ -324,6 +346,11 @@ DeleteOutcome DeleteGroupRows(core::DbTool& db, const TypeDef& def, const QList<
   const QString d = withDetails ? quotedInTypeSettings(def.tableName) : QString();
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
+  // A child group added at another desk since the window's check keeps its parent.
+  if (const auto children = childGroupRefusal(db, def, groupIds)) {
+    o.refusal = *children;
+    return o;
+  }
   for (qint64 id : groupIds) {
     if (withDetails) {
       QVariantList values{id};

@@ -5,6 +5,8 @@
 // Guards bookedTileKeepsItsRowAndCode: only a tile's state was looked at, so
 // a tile booked for a later day was deleted or re-coded and the booking
 // named a tile that was not there.
+// Guards groupWithChildGroupsStays: deleting a group in the grid left its
+// child groups under a parent that was gone.
 // Guards newTileFollowsTheLastCode: 增加 with no row chosen counted from an
 // empty code and named the new hand card "1" among A001…A030.
 
@@ -48,6 +50,8 @@ class TestTilesInUse : public QObject {
   void cleanupTestCase() { qunsetenv("TVBATH_DEMO"); }
   void bookedTileKeepsItsRowAndCode_data();
   void bookedTileKeepsItsRowAndCode();
+  void groupWithChildGroupsStays_data() { testsupport::AddEngineRows(); }
+  void groupWithChildGroupsStays();
   void newTileFollowsTheLastCode_data() { testsupport::AddEngineRows(); }
   void newTileFollowsTheLastCode();
 };
@@ -142,6 +146,42 @@ void TestTilesInUse::bookedTileKeepsItsRowAndCode() {
     d.reject();
   });
   shell::frmMain::Instance()->Execute(command, caption);
+  QVERIFY(shown);
+}
+
+void TestTilesInUse::groupWithChildGroupsStays() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  ShellFixture fx;
+  QVERIFY(fx.start(engine));
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  // A group under 豪华间, as a group tree makes one.
+  QVERIFY(ShellFixture::exec("Insert Into Hotel_Group (ID, ParentID, Code, Name, OrderNo) Values (3, 2, '0201', '豪华套间', 3)"));
+  testsupport::ScriptedPrompter prompter;
+  bool shown = false;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
+    if (!w) return;
+    shown = true;
+    // The group chosen, its 删除 clicked, the question answered 是.
+    const auto deleteGroup = [&](const QString& name) {
+      prompter.clear();
+      prompter.answerMessage(platform::Yes);
+      return ShowAndChooseGroup(*w, name) > 0 && testsupport::ClickToolKey(d, QStringLiteral("tbrGroup"), QStringLiteral("Delete"));
+    };
+    QVERIFY(deleteGroup(QStringLiteral("豪华间")));
+    QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("不能删除此目录,请先删除该目录的子目录!")});
+    QCOMPARE(ShellFixture::scalar("Select Count(*) From Hotel_Group Where ID In (2, 3)").toInt(), 2);
+    QCOMPARE(ShellFixture::scalar("Select Count(*) From Hotel Where ObjID = 2").toInt(), 4);
+    // The child itself goes, then its parent with its rooms.
+    QVERIFY(deleteGroup(QStringLiteral("豪华套间")));
+    QCOMPARE(ShellFixture::scalar("Select Count(*) From Hotel_Group Where ID = 3").toInt(), 0);
+    QVERIFY(deleteGroup(QStringLiteral("豪华间")));
+    QCOMPARE(ShellFixture::scalar("Select Count(*) From Hotel_Group Where ID = 2").toInt(), 0);
+    QCOMPARE(ShellFixture::scalar("Select Count(*) From Hotel Where ObjID = 2").toInt(), 0);
+    d.reject();
+  });
+  shell::frmMain::Instance()->Execute(1176, QStringLiteral("客房设置"));
   QVERIFY(shown);
 }
 
