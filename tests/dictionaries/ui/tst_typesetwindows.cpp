@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
 #include <QMenu>
+#include <QTableView>
 #include <QToolBar>
 #include <QtTest>
 
@@ -81,6 +81,17 @@ bool rightClickChoose(dictionaries::ui::IndexTreeView& view, dictionaries::Node*
   return testsupport::RightClickChoose(view.viewport(), view.visualRect(view.IndexOf(node)).center(), caption);
 }
 
+// Right-clicks the grid's cell (on an empty grid, its blank area) and
+// chooses the pop-up entry of that caption.
+bool rightClickCellChoose(grid::FlexGrid& g, int row, const QString& key, const QString& caption) {
+  QWidget* viewport = g.view()->viewport();
+  if (row >= g.Rows()) return testsupport::RightClickChoose(viewport, viewport->rect().center(), caption);
+  g.ShowCell(row, g.ColIndex(key));
+  QCoreApplication::processEvents();
+  const QRect r = g.view()->visualRect(g.model()->IndexOf(row, g.ColIndex(key)));
+  return r.isValid() && testsupport::RightClickChoose(viewport, r.center(), caption);
+}
+
 // Opens the drop-down of the toolbar button and chooses the entry.
 bool chooseToolMenu(QWidget& w, const QString& key, const QString& caption) {
   auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("tbrTop"));
@@ -113,19 +124,7 @@ QStringList texts(const QList<dictionaries::Node*>& nodes) {
 // Opens page 18 (工具 → 物资管理) and clicks the icon of that key.
 bool clickPageIcon(const QString& key) {
   shell::frmMain::Instance()->Execute(1826, QStringLiteral("物资管理"));
-  QListWidget* nav = nullptr;
-  for (QWidget* top : QApplication::allWidgets())
-    if (top->objectName() == QStringLiteral("dlgCommand") && top->isVisible())
-      nav = top->findChild<QListWidget*>(QStringLiteral("lstRelFunc"));
-  if (!nav) return false;
-  for (int i = 0; i < nav->count(); ++i)
-    if (nav->item(i)->data(Qt::UserRole).toString() == key) {
-      nav->scrollToItem(nav->item(i));
-      QTest::mouseClick(nav->viewport(), Qt::LeftButton, {}, nav->visualItemRect(nav->item(i)).center());
-      QCoreApplication::processEvents();
-      return true;
-    }
-  return false;
+  return testsupport::ClickPageIcon(key, true);
 }
 
 dlgTypeSetEx* openTypeSettings() {
@@ -201,8 +200,8 @@ void TestTypeSetWindows::handCardsByCommand() {
     QVERIFY(column(cards, "Code").contains("A030"));
     // AddSame after A030: A031.
     const int a030 = rowOf(cards, "Code", "A030");
-    cards.setRow(a030);
-    w->DetailCommand("AddSame");
+    QVERIFY(testsupport::ClickCell(cards, a030, cards.ColIndex("Name")));
+    QVERIFY(clickTool(*w, "tbrTop", "AddSame"));
     QCOMPARE(cards.TextMatrix(cards.Row(), cards.ColIndex("Code")), QStringLiteral("A031"));
     QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A031'").toInt(), 1);
     // A name typed into a card's row is stored.
@@ -228,11 +227,10 @@ void TestTypeSetWindows::handCardsByCommand() {
     // A card with a booking: neither the toolbar nor the pop-up deletes it.
     shelltest::ShellFixture::exec("Update YL_SP Set State = 2 Where Code = 'A003'");
     const int a003 = rowOf(cards, "Code", "A003");
-    cards.setRow(a003);
-    cards.setCurrentCell(a003, cards.ColIndex("Code"));
+    QVERIFY(testsupport::ClickCell(cards, a003, cards.ColIndex("Code")));
     prompter.clear();
-    w->DetailCommand("Delete");
-    w->PopupCommand(3);
+    QVERIFY(clickTool(*w, "tbrTop", "Delete"));
+    QVERIFY(rightClickCellChoose(cards, a003, "Code", QStringLiteral("删除")));
     QCOMPARE(cards.TextMatrix(0, cards.ColIndex("Name")), QStringLiteral("手牌名称"));
     const QString occupied = QStringLiteral("该手牌已处于占用状态，无法删除！");
     QCOMPARE(prompter.messageTexts(), (QStringList{occupied, occupied}));
@@ -261,14 +259,21 @@ void TestTypeSetWindows::rightsOfTypeSettings() {
   QVERIFY(w.Load());
   const int groups = shelltest::ShellFixture::scalar("Select Count(*) From YL_SPGroup").toInt();
   const int cards = shelltest::ShellFixture::scalar("Select Count(*) From YL_SP").toInt();
-  w.grdLeft()->setRow(w.grdLeft()->FixedRows());
-  const QList<QPair<QString, std::function<void()>>> commands{
-      {"group add", [&] { w.GroupCommand("add"); }},   {"pop-up 11", [&] { w.PopupCommand(11); }},
-      {"Add", [&] { w.DetailCommand("Add"); }},        {"AddSame", [&] { w.DetailCommand("AddSame"); }},
-      {"pop-up 1", [&] { w.PopupCommand(1); }}};
+  QVERIFY(showUp(w));
+  grid::FlexGrid& left = *w.grdLeft();
+  grid::FlexGrid& page = *w.grdPage();
+  QVERIFY(testsupport::ClickCell(left, left.FixedRows(), left.ColIndex("Name")));
+  QVERIFY(page.Rows() > page.FixedRows());
+  // Every way in to a new group or card: the two toolbars and both grids' pop-ups.
+  const QList<QPair<QString, std::function<bool()>>> commands{
+      {"group 增加", [&] { return clickTool(w, "tbrGroup", "Add"); }},
+      {"group pop-up 增加", [&] { return rightClickCellChoose(left, left.FixedRows(), "Name", QStringLiteral("增加")); }},
+      {"增加", [&] { return clickTool(w, "tbrTop", "Add"); }},
+      {"类似", [&] { return clickTool(w, "tbrTop", "AddSame"); }},
+      {"pop-up 增加", [&] { return rightClickCellChoose(page, page.FixedRows(), "Name", QStringLiteral("增加")); }}};
   for (const auto& [name, run] : commands) {
     prompter.clear();
-    run();
+    QVERIFY2(run(), qPrintable(name));
     QVERIFY2(prompter.messageTexts().size() == 1, qPrintable(name + ": " + prompter.messageTexts().join('|')));
     QVERIFY(prompter.lastMessage().contains(QStringLiteral("没有对该操作的权限")));
   }
@@ -547,9 +552,11 @@ void TestTypeSetWindows::dictionaryValueAddedAndTyped() {
   ck.Init("54K", core::gDbAdo.get(), "Pub_TypeDetail", false);
   QVERIFY(ck.Load());
   QCOMPARE(ck.Table(), QStringLiteral("JXC_CK"));
+  QVERIFY(showUp(ck));
+  grid::FlexGrid& stores = *ck.grdPage();
   testsupport::DialogScript script;
   script.on(QStringLiteral("dlgPerm"), [](QDialog& d) { d.reject(); });
-  ck.WinCmdMsg(1034);
+  QVERIFY(rightClickCellChoose(stores, stores.FixedRows(), "Name", QStringLiteral("用户仓库权限设置")));
   QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPerm")});
 }
 
@@ -604,7 +611,7 @@ void TestTypeSetWindows::payrollSetsFromThePage() {
   QVERIFY(testsupport::ClickCell(sets, sets.FixedRows(), sets.ColIndex("Name")));
   QCOMPARE(w->GroupID(), 1);
   prompter.answerMessage(platform::Ok);
-  w->PopupCommand(4);
+  QVERIFY(rightClickCellChoose(*w->grdPage(), w->grdPage()->FixedRows(), "Name", QStringLiteral("自动填充数据")));
   QCOMPARE(prompter.messageTexts().first(),
            QStringLiteral("确定要重新生成帐套数据吗，新生成的将会覆盖当前的工资帐套！单击确定继续，单击取消退出"));
   QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From GZ_ZTDetail Where ObjID = 1").toInt(), 20);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTest>
@@ -115,6 +116,22 @@ bool RightClickChoose(QWidget* widget, const QPoint& at, const QString& caption)
   QTest::mouseRelease(widget, Qt::RightButton, {}, at);
   QCoreApplication::processEvents();
   return chosen;
+}
+
+bool ClickPageIcon(const QString& key, bool related) {
+  QListWidget* list = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible())
+      list = w->findChild<QListWidget*>(related ? QStringLiteral("lstRelFunc") : QStringLiteral("lstNav"));
+  if (!list) return false;
+  for (int i = 0; i < list->count(); ++i)
+    if (QListWidgetItem* item = list->item(i); item->data(Qt::UserRole).toString() == key) {
+      list->scrollToItem(item);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+      QCoreApplication::processEvents();
+      return true;
+    }
+  return false;
 }
 
 }  // namespace testsupport

@@ -34,6 +34,11 @@ bool ClickToolKey(QWidget& window, const QString& toolbar, const QString& key);
 // the mouse in the pop-up menu it opened. False when no such entry was shown.
 bool RightClickChoose(QWidget* widget, const QPoint& at, const QString& caption);
 
+// Clicks the icon with that key ("1245K") on the command page the screen
+// shows: its main list, or its related-function list. False when no page
+// shows such an icon.
+bool ClickPageIcon(const QString& key, bool related = false);
+
 // Fills the login window and presses OK. True when it closed confirmed.
 bool AnswerLogin(QDialog& dialog, const QString& user, const QString& password);
 
