@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include "support/BooksCheck.h"
+
 #include "rooms/helpers/OpsBooks.h"
 #include "rooms/mdlHotelJS.h"
 #include "support/TestDatabases.h"
@@ -72,7 +74,14 @@ void TestJS::serviceStart() {
   QFETCH(QString, turn);
   QFETCH(int, busyOption);
   QFETCH(QString, busyBefore);
-  if (!busyBefore.isEmpty()) QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code=?", {busyBefore}));
+  // The services as the saving of the lines leaves them: the line is
+  // stored, then its technician is set busy (with the busy option off the
+  // desk keeps no technician states, and no line is stored here).
+  if (!busyBefore.isEmpty()) {
+    QVERIFY(addService(b, 1, "K01", busyBefore, 10, 1));
+    QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code=?", {busyBefore}));
+  }
+  if (busyOption != 0) QVERIFY(addService(b, 2, "K01", tech, 0, 3));
   gChageJSState = busyOption;
   QVERIFY(mdlHotel::SetJSBusy(tech, "足疗", 3, turn));
   QTEST(b.queue(), "queue");
@@ -112,6 +121,12 @@ void TestJS::overRunServicesStop() {
   QFETCH(QString, rzState);
   QFETCH(int, stopped);
   QVERIFY(b.exec("Update Hotel_BKKD Set RZState=? Where BillCode='K01'", {rzState}));
+  if (rzState != QStringLiteral("正在消费")) {
+    // A departed guest's card is free again; the service was left running by hand.
+    QVERIFY(b.exec("Update YL_SP Set State=0, BillCode='' Where Code='K01'"));
+    testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Technicians,
+                                      "a service of a departed guest left running with its technician busy");
+  }
   QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code='B'"));
   QVERIFY2(addService(b, 1, "K01", "B", minutesAgo, 2), qPrintable(b.error()));
   b.tune([&](params::ChargingRules& r) { r.HourMinutes = hourMinutes; });
@@ -127,6 +142,7 @@ void TestJS::overRunServicesStop() {
 void TestJS::technicianWithAnotherRunningServiceStaysBusy() {
   OPS_OPEN(b);
   QVERIFY(b.insert("Hotel_BKKD", {{"ID", 9}, {"BillCode", "K02"}, {"Code", "K02"}, {"RZState", "正在消费"}}));
+  QVERIFY(b.exec("Update YL_SP Set State=1, BillCode='K02' Where Code='K02'"));
   QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code='A'"));
   QVERIFY(addService(b, 1, "K01", "A", 120, 1));
   QVERIFY(addService(b, 2, "K02", "A", 20, 1));

@@ -31,7 +31,6 @@ std::set<BooksIdentity> PendingBooks(const QString& testClass) {
       {QStringLiteral("frontdesk.ordermng"), {I::Deposits, I::Settlements, I::Tiles}},
       {QStringLiteral("frontdesk.ordermngwindow"), {I::Deposits, I::Settlements}},
       {QStringLiteral("rooms.charging"), {I::Deposits, I::Tiles}},
-      {QStringLiteral("rooms.js"), {I::Technicians, I::Tiles}},
       {QStringLiteral("rooms.serial"), {I::Deposits, I::Tiles}},
       {QStringLiteral("rooms.upkeep"), {I::Tiles}},
       {QStringLiteral("rooms.xf"), {I::Technicians, I::Tiles}},
