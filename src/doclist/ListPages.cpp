@@ -94,6 +94,12 @@ ListPages::Moved ListPages::MoveTo(Move move) {
   return m;
 }
 
+void ListPages::RowsChanged(qint64 delta) {
+  if (!pager_) return;
+  count_ = std::max<qint64>(count_ + delta, 0);
+  pageCount_ = PagesOf(count_, pageSize_);
+}
+
 QString ListPages::Caption() const {
   return QStringLiteral("当前页[%1]共[%2]页：共[%3]条记录").arg(curPage_).arg(pageCount_).arg(count_);
 }

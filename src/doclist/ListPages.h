@@ -36,6 +36,9 @@ class ListPages {
   // fails, which is not an empty list.
   bool Load(core::DbTool& db, const LoadStatement& st, int pageSize);
   Moved MoveTo(Move move);
+  // Records the window added to or took from its grid in place (a record
+  // saved from the editor, a deleted row): the count and pages follow.
+  void RowsChanged(qint64 delta);
 
   core::RecordsetPtr CurrentPage() const { return page_; }
   int CurPage() const { return curPage_; }

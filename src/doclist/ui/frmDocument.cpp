@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextEdit>
@@ -410,6 +411,17 @@ void frmDocument::buildUi() {
   gridCol->setContentsMargins(0, 0, 0, 0);
   grdPage_ = new grid::FlexGrid(gridPane);
   grdPage_->setObjectName(QStringLiteral("grdPage"));
+  // A record the editor saved into the list, or a row deleted from it, is
+  // counted in the page line at once.
+  const auto rowsChanged = [this](int first, int last, int sign) {
+    if (fillingGrid_ || !pages_.Loaded()) return;
+    pages_.RowsChanged(sign * qint64(last - first + 1));
+    lblPageInfo_->setText(PageInfo());
+  };
+  connect(grdPage_->model(), &QAbstractItemModel::rowsInserted, this,
+          [rowsChanged](const QModelIndex&, int first, int last) { rowsChanged(first, last, 1); });
+  connect(grdPage_->model(), &QAbstractItemModel::rowsRemoved, this,
+          [rowsChanged](const QModelIndex&, int first, int last) { rowsChanged(first, last, -1); });
   gridCol->addWidget(grdPage_, 1);
   // The sum row: the totals of the page, column by column under the grid.
   grdSum_ = new grid::FlexGrid(gridPane);
@@ -652,6 +664,7 @@ fields::SqlCondition frmDocument::GetSqlContent() const {
 }
 
 bool frmDocument::LoadMainGrid(const fields::SqlCondition& cond, int top) {
+  const QScopedValueRollback<bool> filling(fillingGrid_, true);
   const core::Progress::Scope progress(QStringLiteral("正在加载数据"));
   const LoadStatement st = BuildLoadStatement(config_, cond, nodeIds_, top, DataScopeOf(config_));
   grdPage_->setRows(grdPage_->FixedRows());
@@ -679,6 +692,7 @@ bool frmDocument::LoadMainGrid(const fields::SqlCondition& cond, int top) {
 
 void frmDocument::showPage(const core::RecordsetPtr& page) {
   if (!page) return;
+  const QScopedValueRollback<bool> filling(fillingGrid_, true);
   page->MoveFirst();
   grid::mdlGridEx::LoadGridByRsSum(*grdPage_, *page, false, false, true);
   // The layout's colour columns paint each row by its dictionary entry.

@@ -367,6 +367,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   int curPropPage_ = 0;
   int curPropType_ = 0;
   qint64 curID_ = 0;
+  // True while the window fills its grid itself (a page, a tree); rows
+  // that come and go otherwise are records added or removed in place.
+  bool fillingGrid_ = false;
   bool propBuilding_ = false;
 
   // Navigation tree.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include "doclist/ui/frmDocument.h"
+#include "grid/mdlGridExRows.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/AccountSession.h"
 #include "records/RecordEditor.h"
@@ -56,6 +58,7 @@ class TestDocumentWindow : public QObject {
   void cleanup();
   void memberListPagesAndSearch();
   void addCommandsOpenTheRecordEditor();
+  void recordAddedInPlaceIsCounted();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -174,6 +177,37 @@ void TestDocumentWindow::addCommandsOpenTheRecordEditor() {
   QCOMPARE(calls[0].group, 2);
   QCOMPARE(calls[1].mode, 8);
   QCOMPARE(calls[1].record, current);
+}
+
+// The member list said 共[1]条记录 under two rows after a member was added:
+// the editor puts the saved record into the list's grid, and the page line
+// did not follow.
+void TestDocumentWindow::recordAddedInPlaceIsCounted() {
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(AddMembers(12));
+  {
+    testsupport::ScriptedPrompter opening;
+    shell::mdlNav::WinCmdMsg(1704, QString(), QString());
+  }
+  doclist::frmDocument* w = OpenList();
+  QVERIFY(w);
+  w->SelectGroup(0);
+  QCOMPARE(w->PageInfo(), QStringLiteral("当前页[1]共[1]页：共[12]条记录"));
+  // What the editor does with the caller's grid when it saves a new record.
+  records::SetRecordEditorOpener([](QWidget*, params::AccountSession&, int, int, qint64) {
+    const records::EditorLaunch& launch = records::CurrentLaunch();
+    if (launch.grid) grid::mdlGridEx::GridAddRow(*launch.grid, launch.currentRow, true);
+    return true;
+  });
+  w->WinCmdMsg(1134, QString(), QString());
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QCOMPARE(g->Rows() - g->FixedRows(), 13);
+  QCOMPARE(w->PageInfo(), QStringLiteral("当前页[1]共[1]页：共[13]条记录"));
+  QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblPageInfo"))->text(), w->PageInfo());
+  // A reload counts afresh (the added row was not stored by this stand-in).
+  QVERIFY(w->LoadMainGrid({}));
+  QCOMPARE(w->PageInfo(), QStringLiteral("当前页[1]共[1]页：共[12]条记录"));
 }
 
 TV_TEST_MAIN(TestDocumentWindow)
