@@ -464,6 +464,15 @@ void dlgPerm::cellChanged(int row, int col) {
   if (position == kRowAll) {
     for (int r = row; r < (row == 0 ? grid_->rowCount() : row + 1); ++r)
       for (const OperColumn& c : kPermColumns) SetTick(r, c.position, ticked);
+  } else {
+    // A row's select-all box stays ticked only while the row has every
+    // operation (a column cleared through the select-all row clears it).
+    for (int r = row == 0 ? 1 : row; r < (row == 0 ? grid_->rowCount() : row + 1); ++r) {
+      bool all = true;
+      for (const OperColumn& c : kPermColumns)
+        if (c.position != kRowAll && !Tick(r, c.position)) all = false;
+      SetTick(r, kRowAll, all);
+    }
   }
   filling_ = false;
 }

@@ -69,6 +69,16 @@ void TestPermWindow::rightsSavedThroughTheWindow() {
     // The select-all row ticks its whole column.
     w.SetTick(0, 2, true);
     QVERIFY(w.Tick(row, 2) && w.Tick(1, 2));
+    // Every operation of every row, then the 删除 column cleared: no row keeps
+    // its 全选 box ticked (each row's box used to stay ticked).
+    w.SetTick(0, 9, true);
+    QVERIFY(w.Tick(row, 4) && w.Tick(row, 9) && w.Tick(1, 9));
+    w.SetTick(0, 4, false);
+    for (int r = 1; r < w.Grid()->rowCount(); ++r) QVERIFY2(!w.Tick(r, 9) && !w.Tick(r, 4), qPrintable(QString::number(r)));
+    // One row given 删除 again has every operation: its box is ticked again.
+    w.SetTick(row, 4, true);
+    QVERIFY(w.Tick(row, 9));
+    QVERIFY(!w.Tick(1, 9));
     w.close();
   });
   shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));

@@ -63,6 +63,14 @@ class TestDocumentWindow : public QObject {
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
   std::unique_ptr<shelltest::ShellFixture> f_;
+  // The member list of the command page, over that many members; null when
+  // the road did not get there.
+  doclist::frmDocument* memberList(int members) {
+    if (!f_->start() || !f_->loginAs(QStringLiteral("Admin")) || !AddMembers(members)) return nullptr;
+    testsupport::ScriptedPrompter opening;
+    shell::mdlNav::WinCmdMsg(1704, QString(), QString());
+    return OpenList();
+  }
 };
 
 void TestDocumentWindow::init() {
@@ -144,14 +152,7 @@ void TestDocumentWindow::memberListPagesAndSearch() {
 // row's member. The program's editor is a modal window; the test stands in
 // for it and records what it was asked.
 void TestDocumentWindow::addCommandsOpenTheRecordEditor() {
-  QVERIFY(f_->start());
-  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
-  QVERIFY(AddMembers(12));
-  {
-    testsupport::ScriptedPrompter opening;
-    shell::mdlNav::WinCmdMsg(1704, QString(), QString());
-  }
-  doclist::frmDocument* w = OpenList();
+  doclist::frmDocument* w = memberList(12);
   QVERIFY(w);
   struct Call {
     int type = 0, mode = 0;
@@ -183,14 +184,7 @@ void TestDocumentWindow::addCommandsOpenTheRecordEditor() {
 // the editor puts the saved record into the list's grid, and the page line
 // did not follow.
 void TestDocumentWindow::recordAddedInPlaceIsCounted() {
-  QVERIFY(f_->start());
-  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
-  QVERIFY(AddMembers(12));
-  {
-    testsupport::ScriptedPrompter opening;
-    shell::mdlNav::WinCmdMsg(1704, QString(), QString());
-  }
-  doclist::frmDocument* w = OpenList();
+  doclist::frmDocument* w = memberList(12);
   QVERIFY(w);
   w->SelectGroup(0);
   QCOMPARE(w->PageInfo(), QStringLiteral("当前页[1]共[1]页：共[12]条记录"));
