@@ -23,12 +23,16 @@ namespace {
 // Settlement S1 closed the bills K1 (tile A1) and K2 (tile A2); S2 closed K3.
 bool addSettledBills(roomstest::Desk& d) {
   bool ok = d.openBill("K1", "A1", At(12, 8)) && d.openBill("K2", "A2", At(12, 8)) && d.openBill("K3", "A3", At(12, 8));
-  ok = ok && d.exec("Update Hotel_BKKD Set RelBillCode='S1' Where BillCode In ('K1','K2')") &&
-       d.exec("Update Hotel_BKKD Set RelBillCode='S2' Where BillCode='K3'");
+  ok = ok && d.exec("Update Hotel_BKKD Set RelBillCode='S1', RZState='已经离店' Where BillCode In ('K1','K2')") &&
+       d.exec("Update Hotel_BKKD Set RelBillCode='S2', RZState='已经离店' Where BillCode='K3'");
   for (int i = 1; i <= 3; ++i)
     ok = ok && d.insert("Hotel_YJGL", {{"ID", i}, {"Code", QStringLiteral("A%1").arg(i)}, {"BillCode", QStringLiteral("K%1").arg(i)}});
-  return ok && d.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "S1"}, {"Code", "A1"}}) &&
-         d.insert("Hotel_SFB", {{"ID", 2}, {"BillCode", "S2"}, {"Code", "A3"}});
+  // Each settled in cash for its bills' lines.
+  const auto settled = [&](int id, const char* code, const char* tile, int total) {
+    return d.insert("Hotel_SFB", {{"ID", id}, {"BillCode", code}, {"Code", tile}, {"TotalSumHK", total},
+                                  {"TotalPrice", total}, {"SSMoney", total}, {"JSState", "已结账"}, {"SKMode", "现金"}});
+  };
+  return ok && settled(1, "S1", "A1", 200) && settled(2, "S2", "A3", 100);
 }
 
 int billRows(roomstest::Desk& d, const QString& bill) {
@@ -117,6 +121,7 @@ void TestBillManager::deleteBookings() {
   QVERIFY(d.insert("Hotel", {{"ID", 1}, {"Code", "A1"}, {"State", 2}, {"BillCode", ""}}));
   QVERIFY(d.insert("Hotel", {{"ID", 2}, {"Code", "A2"}, {"State", 2}, {"BillCode", ""}}));
   QVERIFY(d.insert("Hotel", {{"ID", 3}, {"Code", "A3"}, {"State", 1}, {"BillCode", "K9"}}));
+  QVERIFY(d.openBill("K9", "A3", At(12, 8)));
   QVERIFY(d.insert("Hotel_Order", {{"ID", 1}, {"BillCode", "YD1"}, {"Code", "A1"}}));
   QVERIFY(d.insert("Hotel_Order", {{"ID", 2}, {"BillCode", "YD2"}, {"Code", "A2"}}));
   QVERIFY(d.insert("Hotel_Order", {{"ID", 3}, {"BillCode", "YD3"}, {"Code", "A2"}}));

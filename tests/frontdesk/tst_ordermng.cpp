@@ -20,13 +20,13 @@ using frontdesk::ManagerMode;
 
 namespace {
 
-// Settlement S1 of tiles A1 (bill K1) and A2 (bill K2), 500 in all, 100 of
-// it deposit and 200 from the card: 200 left on account.
+// Settlement S1 of tiles A1 (bill K1) and A2 (bill K2), 200 in all (their
+// lines), 100 paid in cash: 100 left on account.
 bool addOnAccountSettlement(roomstest::Desk& d) {
   return d.openBill("K1", "A1", roomstest::At(12, 8)) && d.openBill("K2", "A2", roomstest::At(12, 8)) &&
          d.exec("Update Hotel_BKKD Set RelBillCode='S1', RZState='已经离店'") &&
-         d.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "S1"}, {"Code", "A1"}, {"TotalPrice", 500}, {"YJMoney", 100},
-                                {"SSMoney", 200}, {"JSState", "挂账"}, {"BillDate", roomstest::At(12, 10)}});
+         d.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "S1"}, {"Code", "A1"}, {"TotalSumHK", 200}, {"TotalPrice", 200},
+                                {"SSMoney", 100}, {"JSState", "挂账"}, {"SKMode", "现金"}, {"BillDate", roomstest::At(12, 10)}});
 }
 
 }  // namespace
@@ -168,6 +168,7 @@ void TestOrderMng::lineCellStatement() {
 void TestOrderMng::lineEditWithoutTheRightRefused() {
   ROOMS_OPEN(d);
   testsupport::ScriptedPrompter prompter;
+  QVERIFY(d.insert("Hotel", {{"ID", 1}, {"Code", "A1"}, {"State", 1}, {"BillCode", "K1"}}));
   QVERIFY(d.openBill("K1", "A1", roomstest::At(12, 8)));
   const qint64 line = d.scalar("Select ID From Hotel_XFMX Where BillCode='K1'").toLongLong();
   const frontdesk::LineCellEdit edit{QStringLiteral("Hotel_XFMX"), QStringLiteral("Remark"), 8, QStringLiteral("O'Brien"),
@@ -195,7 +196,7 @@ void TestOrderMng::settlementViewAndRowOpening() {
   core::RecordsetPtr rs = d.db().OpenRecordset(QStringLiteral("Select KDBillCode, GZMoney From v_HotelSFB"));
   QVERIFY(rs && !rs->Eof());
   QCOMPARE(rs->Text(QStringLiteral("KDBillCode")), QStringLiteral("K1"));
-  QCOMPARE(rs->Dec(QStringLiteral("GZMoney")), core::Decimal(200));
+  QCOMPARE(rs->Dec(QStringLiteral("GZMoney")), core::Decimal(100));
   QCOMPARE(rs->RecordCount(), 1);
 
   frontdesktest::SysDb sys;
@@ -203,21 +204,22 @@ void TestOrderMng::settlementViewAndRowOpening() {
   const std::optional<frontdesk::ManagerConfig> onAccount = frontdesk::LoadManagerConfig(sys.db(), 43);
   QVERIFY(onAccount);
   // Settling it collects the rest: the total less what stays on account.
-  frontdesk::RowOpening o = frontdesk::PlanRowOpening(*onAccount, "Hotel", 0, 1166, "A1", "S1", core::Decimal(200));
+  frontdesk::RowOpening o = frontdesk::PlanRowOpening(*onAccount, "Hotel", 0, 1166, "A1", "S1", core::Decimal(100));
   QVERIFY(o.record);
-  QCOMPARE(o.record->YJMoney, core::Decimal(300));
+  QCOMPARE(o.record->YJMoney, core::Decimal(100));
   QCOMPARE(o.record->OrderCaption, QStringLiteral("预定入住"));
   QCOMPARE(o.record->FlagF, 0);
   QCOMPARE(o.orderType, rooms::mdlHotel::GetOrderTypeByCmd(1166, 0));
   QVERIFY(o.orderType != 0);
   // A settled row is not in the on-account list.
-  QVERIFY(d.exec("Update Hotel_SFB Set JSState='已结账'"));
+  QVERIFY(d.exec("Update Hotel_SFB Set JSState='已结账', SSMoney=200"));
   QVERIFY(!frontdesk::PlanRowOpening(*onAccount, "Hotel", 0, 1166, "A1", "S1", std::nullopt).record);
 
   // A booking of a tile that got a bill meanwhile opens no second bill.
   const std::optional<frontdesk::ManagerConfig> bookings = frontdesk::LoadManagerConfig(sys.db(), 34);
   QVERIFY(bookings);
   QVERIFY(d.insert("Hotel", {{"ID", 5}, {"Code", "A5"}, {"State", 1}, {"BillCode", "K5"}}));
+  QVERIFY(d.openBill("K5", "A5", roomstest::At(12, 9)));
   QVERIFY(d.insert("Hotel_Order", {{"ID", 1}, {"BillCode", "YD1"}, {"Code", "A5"}, {"TotalPrice", 80}}));
   o = frontdesk::PlanRowOpening(*bookings, "Hotel", 1, 1162, "A5", "YD1", std::nullopt);
   QVERIFY(!o.record);
