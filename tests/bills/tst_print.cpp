@@ -239,6 +239,9 @@ void TestPrint::lookupsAndSums() {
   QCOMPARE(mdlJxc::GetValueByName(1, "Pub_Vender; Drop Table Pub_Vender", "Name"), QString());
   QVERIFY(mdlJxc::GetRsByName("东方饮料", "Pub_Vender")->RecordCount() == 1);
 
+  // The top-ups' member, its stored value and points as its rows give them.
+  QVERIFY(b.addMember(5, "M5", "会员五"));
+  QVERIFY(b.exec("Update Member Set TotalJE=30, TotalJF=1 Where ID=5"));
   for (int i = 1; i <= 3; ++i)
     QVERIFY(b.insert("Mem_Pay", {{"ID", i}, {"ObjID", 5}, {"JFValue", QVariant::fromValue(D("10"))}, {"JF", i == 3 ? 1 : 0}}));
   QCOMPARE(mdlJxc::GetSumByObjID("Mem_Pay", 5, "JFValue", "JF=1"), D("10"));
