@@ -41,19 +41,25 @@ std::optional<EquipAmounts> CalcEquipSBAmount(core::DbTool& db, qint64 asset, in
   const auto direct = Sum(db, io_, asset, type, {QStringLiteral("直接领用")}, io);
   const auto postedIn = Sum(db, io_, asset, posted, {QStringLiteral("入库")}, io);
   const auto postedOut = Sum(db, io_, asset, posted, {QStringLiteral("出库")}, io);
+  // The issue and return vouchers (设备出库 / 设备入库) move the asset by their
+  // rows, on the voucher's kind; a voucher is a movement done, so its rows
+  // count as posted.
+  const QString vouchers = QStringLiteral("v_Equip_IOD");
+  const auto issued = Sum(db, vouchers, asset, type, {QStringLiteral("出库")}, 0);
+  const auto returned = Sum(db, vouchers, asset, type, {QStringLiteral("入库")}, 0);
   const auto bg = Sum(db, QStringLiteral("v_Equip_ZCBG"), asset, {}, {}, gridType == 5107 ? x : 0);
   const auto cz = Sum(db, QStringLiteral("v_Equip_ZCCZ"), asset, {}, {}, gridType == 5105 ? x : 0);
   const auto hb = Sum(db, QStringLiteral("Equip_FS"), asset, {}, {}, gridType == 5106 ? x : 0);
-  if (!stockIn || !stockOut || !direct || !postedIn || !postedOut || !bg || !cz || !hb) {
+  if (!stockIn || !stockOut || !direct || !postedIn || !postedOut || !issued || !returned || !bg || !cz || !hb) {
     kLog.Error(QStringLiteral("CalcEquipSBAmount"), db.LastError());
     return std::nullopt;
   }
   EquipAmounts a;
-  a.in = *direct + *stockIn;
-  a.out = *direct + *stockOut;
-  a.inReal = *postedIn;
-  a.outReal = *postedOut;
-  a.kc = *postedIn - a.out;
+  a.in = *direct + *stockIn + *returned;
+  a.out = *direct + *stockOut + *issued;
+  a.inReal = *postedIn + *returned;
+  a.outReal = *postedOut + *issued;
+  a.kc = a.inReal - a.out;
   a.bg = *bg;
   a.cz = *cz;
   a.hb = *hb;

@@ -186,18 +186,27 @@ void TestShippedAssetSave::shippedRecordSavesAndUpdates_data() {
         "Select ZCIOType From v_Equip_IOD Where ObjID=1", "出库",
         "Select BillDate From v_Equip_IOD Where ObjID=1", "d:2026-03-10",
         "Select Count(*) From v_Equip_IOMOut", "n:1",
-        "Select Count(*) From v_Equip_IOMIn", "n:0"}},
+        "Select Count(*) From v_Equip_IOMIn", "n:0",
+        // The issue counts on the asset: its stock falls by the row (it
+        // stayed where it was, so the asset could be issued again and again).
+        "Select AmountOut From EquipMent Where ID=1", "n:1",
+        "Select AmountKC From EquipMent Where ID=1", "n:-1"}},
       // A return to the base: the asset is at the base in its row's state.
       {"return voucher 6073",
        6073,
        0,
        {"BillCode", "RK1", "BillDate", "2026-03-12 00:00:00", "ZCIOType", "入库"},
-       {"ObjID|Code|IOState", "2|ZC2|待修"},
+       {"ObjID|Code|IOState|AmountEx", "2|ZC2|待修|1"},
        {"Select ProjName From EquipMent Where ID=2", "基地",
         "Select Address From EquipMent Where ID=2", "基地",
         "Select UseState From EquipMent Where ID=2", "待修",
         "Select Count(*) From v_Equip_IOMIn", "n:1",
-        "Select ZCIOType From v_Equip_IOD Where ObjID=2", "入库"}},
+        "Select ZCIOType From v_Equip_IOD Where ObjID=2", "入库",
+        // The return puts it back in stock.
+        "Select AmountEx From Equip_IOD Where ObjID=2", "n:1",
+        "Select Sum(AmountEx) From v_Equip_IOD Where ObjID=2 And ZCIOType='入库'", "n:1",
+        "Select AmountIn From EquipMent Where ID=2", "n:1",
+        "Select AmountKC From EquipMent Where ID=2", "n:1"}},
   };
   for (int engine : {0, 1})
     for (const auto& c : cases)
@@ -237,7 +246,8 @@ void TestShippedAssetSave::shippedRecordSavesAndUpdates() {
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
 
   for (int i = 0; i + 1 < checks.size(); i += 2)
-    QCOMPARE(Read(b, checks[i], checks[i + 1]), checks[i + 1]);
+    QVERIFY2(Read(b, checks[i], checks[i + 1]) == checks[i + 1],
+             qPrintable(checks[i] + QStringLiteral(": ") + Read(b, checks[i], checks[i + 1])));
 }
 
 // The state fields of the shipped repair and inspection forms: the kind of
