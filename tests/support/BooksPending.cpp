@@ -31,7 +31,7 @@ std::set<BooksIdentity> PendingBooks(const QString& testClass) {
       {QStringLiteral("rooms.serial"), {I::Deposits, I::Tiles}},
       {QStringLiteral("rooms.upkeep"), {I::Tiles}},
       {QStringLiteral("rooms.xf"), {I::Technicians, I::Tiles}},
-      {QStringLiteral("transfer.importroads"), {I::Members, I::Partners}},
+      {QStringLiteral("transfer.importroads"), {I::Partners}},
   };
   const auto found = pending.find(testClass);
   return found == pending.end() ? std::set<BooksIdentity>() : found->second;

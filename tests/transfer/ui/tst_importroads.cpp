@@ -277,7 +277,7 @@ void TestImportRoads::accountSetCopyBringsTopUpsAndIsLogged() {
   QVERIFY(run.f.start(engine));
   QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
   // The account set already holds a member with a top-up.
-  QVERIFY(ShellFixture::exec("Insert Into Member (ID, Code, Name) Values (1, 'M1', '老会员')"));
+  QVERIFY(ShellFixture::exec("Insert Into Member (ID, Code, Name, TotalJE) Values (1, 'M1', '老会员', 10)"));
   QVERIFY(ShellFixture::exec("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (1, 1, 'P-OLD', 10)"));
   // Another account-set file: two members, three top-ups.
   const QString source = dir_.filePath(QStringLiteral("other%1.db").arg(engine));
@@ -289,8 +289,8 @@ void TestImportRoads::accountSetCopyBringsTopUpsAndIsLogged() {
     other.SetFileName(source);
     QVERIFY(other.Open());
     QVERIFY(other.Execute("Insert Into Mem_Group (ID, ParentID, Code, Name, OrderNo) Values (5, 0, 'G5', '金卡', 1)"));
-    QVERIFY(other.Execute("Insert Into Member (ID, Code, Name, GroupID) Values (1, 'S1', '甲', 5)"));
-    QVERIFY(other.Execute("Insert Into Member (ID, Code, Name, GroupID) Values (2, 'S2', '乙', 5)"));
+    QVERIFY(other.Execute("Insert Into Member (ID, Code, Name, GroupID, TotalJE) Values (1, 'S1', '甲', 5, 150)"));
+    QVERIFY(other.Execute("Insert Into Member (ID, Code, Name, GroupID, TotalJE) Values (2, 'S2', '乙', 5, 20)"));
     QVERIFY(other.Execute("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (1, 1, 'P1', 100)"));
     QVERIFY(other.Execute("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (2, 1, 'P2', 50)"));
     QVERIFY(other.Execute("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (3, 2, 'P3', 20)"));
