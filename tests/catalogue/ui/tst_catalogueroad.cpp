@@ -26,7 +26,6 @@
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "grid/ui/FlexGrid.h"
-#include "shell/mdlNav.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -55,8 +54,7 @@ bool StartRoad(ShellFixture& f, int engine) {
 }
 
 catalogue::ui::frmGoods* OpenGoods() {
-  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
-  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenFromPage();
   if (!w) return nullptr;
   w->resize(1100, 600);
   if (!QTest::qWaitForWindowExposed(w)) return nullptr;

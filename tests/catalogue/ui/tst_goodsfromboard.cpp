@@ -22,7 +22,6 @@
 #include "grid/mdlGridExSetup.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
-#include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
@@ -146,8 +145,7 @@ void TestGoodsFromBoard::costColumnLeavesOnSwitchToCashier() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) "
                                             "Select 3, ID, 'AXXXXXXXXXXXXXX' From Sys_Roles Where Code = '1245'")));
 
-  shell::mdlNav::WinCmdMsg(catalogue::kGoodsCommand, QString(), QString());
-  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenFromPage();
   QVERIFY2(w, qPrintable(prompter.lastMessage()));
   w->ClickGroup(QStringLiteral("3K"));
   QCOMPARE(CostShown(*w), core::Decimal(2).toString());
@@ -190,8 +188,7 @@ void TestGoodsFromBoard::costHiddenWhenEitherRightIsDenied() {
   if (denied != 0) cataloguewin::DenyOper(catalogue::kGoodsCommand, denied);
   const bool hidden = denied != 0;
 
-  shell::mdlNav::WinCmdMsg(catalogue::kGoodsCommand, QString(), QString());
-  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenFromPage();
   QVERIFY2(w, qPrintable(prompter.lastMessage()));
   w->ClickGroup(QStringLiteral("3K"));
   QCOMPARE(w->List()->ColIndex(QStringLiteral("CostPrice")) < 0, hidden);

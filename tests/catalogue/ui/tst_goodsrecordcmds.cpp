@@ -17,7 +17,6 @@
 #include "catalogue/ui/helpers/GoodsWindowRows.h"
 #include "grid/ui/FlexGrid.h"
 #include "recordeditor/ui/dlgInputEx.h"
-#include "shell/mdlNav.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -80,8 +79,7 @@ void TestGoodsRecordCommands::cleanup() {
 }
 
 catalogue::ui::frmGoods* TestGoodsRecordCommands::openDrinks() {
-  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
-  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenFromPage();
   if (w) w->ClickGroup(QStringLiteral("3K"));
   return w;
 }

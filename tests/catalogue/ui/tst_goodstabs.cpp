@@ -24,7 +24,6 @@
 #include "catalogue/ui/frmGoods.h"
 #include "catalogue/ui/helpers/GoodsWindowRows.h"
 #include "grid/ui/FlexGrid.h"
-#include "shell/mdlNav.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -96,8 +95,7 @@ void TestGoodsTabs::cleanup() {
 }
 
 catalogue::ui::frmGoods* TestGoodsTabs::open(int tab) {
-  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
-  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenFromPage();
   if (!w) return nullptr;
   // The bill-of-material page has no tab in this edition; its grid works all the same.
   w->Tabs()->setTabVisible(tab, true);
@@ -331,8 +329,7 @@ void TestGoodsTabs::listCommands() {
   // export could read.
   QVERIFY(w->List()->ColIndex(QStringLiteral("CostPrice")) >= 0);
   cataloguewin::CloseCatalogues();
-  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
-  catalogue::ui::frmGoods* denied = cataloguewin::OpenCatalogue();
+  catalogue::ui::frmGoods* denied = cataloguewin::OpenFromPage();
   QVERIFY(denied);
   QCOMPARE(denied->List()->ColIndex(QStringLiteral("CostPrice")), -1);
   QCOMPARE(denied->PriceGrid()->ColIndex(QStringLiteral("CostPrice")), -1);

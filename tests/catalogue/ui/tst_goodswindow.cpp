@@ -17,7 +17,6 @@
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
-#include "shell/mdlNav.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/TestRegistry.h"
@@ -79,8 +78,7 @@ void TestGoodsWindow::catalogueThroughCommand() {
   QVERIFY(cataloguewin::GroupRow(3, 0, "饮料") && cataloguewin::GroupRow(7, 0, "食品") && cataloguewin::GroupRow(9, 3, "水"));
   QVERIFY(cataloguewin::GoodsRow(1, "0101", "矿泉水", 9, 5) && cataloguewin::GoodsRow(2, "0102", "Kebab", 3, 12) &&
           cataloguewin::GoodsRow(3, "0201", "abc 饼干", 7, 8) && cataloguewin::GoodsRow(4, "0301", "可乐", 3, 6));
-  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
-  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenFromPage();
   QVERIFY(w);
   QCOMPARE(w->windowTitle(), QStringLiteral("商品管理(注意 自动编码Code不能相同)"));
   QCOMPARE(w->MsgID(), 1245);
@@ -115,8 +113,7 @@ void TestGoodsWindow::smallTreeOpensExpanded() {
   QFETCH(bool, expanded);
   for (int id = 1; id <= topGroups; ++id) QVERIFY(cataloguewin::GroupRow(id, 0, QStringLiteral("组%1").arg(id)));
   QVERIFY(cataloguewin::GroupRow(100, 1, QStringLiteral("子组")));
-  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
-  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenFromPage();
   QVERIFY(w);
   dictionaries::IndexTree& tree = w->Tree()->tree();
   dictionaries::Node* top = tree.Find(QStringLiteral("1K"));
@@ -172,8 +169,7 @@ void TestGoodsWindow::openedBranchKeepsGroupScope() {
       QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
       {params::gPermUserID, params::mdlSystem::GetGroupPermBase(QStringLiteral("Pub_CJGroup")) + 27,
        scope.join(QLatin1Char('|'))}));
-  shell::mdlNav::WinCmdMsg(1245, QString(), QString());
-  catalogue::ui::frmGoods* w = cataloguewin::OpenCatalogue();
+  catalogue::ui::frmGoods* w = cataloguewin::OpenFromPage();
   QVERIFY(w);
   dictionaries::IndexTree& tree = w->Tree()->tree();
   QVERIFY(tree.Find(QStringLiteral("3K")));

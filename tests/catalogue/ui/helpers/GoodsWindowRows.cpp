@@ -6,7 +6,9 @@
 #include "catalogue/ui/frmGoods.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/Permissions.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
+#include "support/ui/DialogDriver.h"
 
 namespace cataloguewin {
 
@@ -14,6 +16,13 @@ catalogue::ui::frmGoods* OpenCatalogue() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* f = qobject_cast<catalogue::ui::frmGoods*>(w); f && f->isVisible()) return f;
   return nullptr;
+}
+
+catalogue::ui::frmGoods* OpenFromPage() {
+  shell::frmMain::Instance()->Execute(1175, QStringLiteral("商品管理"));
+  QCoreApplication::processEvents();
+  if (!testsupport::ClickPageIcon(QStringLiteral("1245K"))) return nullptr;
+  return OpenCatalogue();
 }
 
 void CloseCatalogues() {

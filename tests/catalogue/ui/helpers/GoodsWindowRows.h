@@ -15,6 +15,9 @@ namespace cataloguewin {
 
 // The visible catalogue window; null when none is open.
 catalogue::ui::frmGoods* OpenCatalogue();
+// Opens the catalogue as a user does: 商品管理 shows its command page, a
+// click on the page's 商品资料 icon. The catalogue that opened; null when none.
+catalogue::ui::frmGoods* OpenFromPage();
 // Closes every open catalogue window.
 void CloseCatalogues();
 bool GroupRow(int id, int parent, const QString& name);
