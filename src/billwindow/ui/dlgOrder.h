@@ -308,6 +308,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   BarcodeImportResult GridImpMtlByBarCode(const grid::FlexGridModel& source);
   // The import dialog's request for rows into this bill's lines.
   grid::GridImportRequest linesImportRequest();
+  // Goods lines may be imported into the bill shown now.
+  bool linesImportable() const;
   // "带防伪码混合输入": scans are goods barcodes or box codes (kept per bill kind).
   QCheckBox* chkBarCodeMode() const { return chkBarCodeMode_; }
 

@@ -382,7 +382,7 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
     grid::ExportGrid(r);
   } else if (k == QLatin1String("import")) {
     // Goods lines of a file into the lines; the totals follow them.
-    if (!lines_ || locked_ || !editor_.Writable() || editor_.PropType() != LineKind::Goods) return;
+    if (!linesImportable()) return;
     grid::GridImportRequest r = linesImportRequest();
     QPointer<dlgOrder> self(this);
     r.linesImported = [self] {

@@ -39,6 +39,10 @@ QString BarCodeModeSetting(int listID) { return QStringLiteral("dlgOrderBarCodeM
 
 }  // namespace
 
+bool dlgOrder::linesImportable() const {
+  return lines_ && !locked_ && editor_.Writable() && editor_.PropType() == LineKind::Goods;
+}
+
 grid::GridImportRequest dlgOrder::linesImportRequest() {
   grid::GridImportRequest r;
   r.mode = grid::GridImportRequest::Mode::Lines;
@@ -47,6 +51,10 @@ grid::GridImportRequest dlgOrder::linesImportRequest() {
   r.gridType = editor_.Info().ChildGridType;
   r.table = editor_.LineTable();
   r.parentID = editor_.Order() ? editor_.Order()->ID : 0;
+  // The dialog stays open while the user steps to other bills or audits
+  // this one: every import asks again.
+  QPointer<const dlgOrder> self(this);
+  r.linesWritable = [self] { return self && self->linesImportable(); };
   return r;
 }
 

@@ -86,6 +86,9 @@ struct GridImportRequest {
   // whose order the import writes when its rows go after the current row.
   FlexGrid* grid = nullptr;
   std::function<void()> linesImported;
+  // Lines: asked again at every import of the modeless dialog, since the
+  // window behind it may have moved to a bill that may not be changed.
+  std::function<bool()> linesWritable;
   // Lines handed over instead of copied: the dialog offers the field
   // `handField` (captioned `handFieldCaption` when the grid type lacks it)
   // in its mapping and gives its source grid, the chosen rows selected, to

@@ -49,6 +49,7 @@ dlgImpData* ProcImport(const grid::GridImportRequest& r, core::DbTool* accountSe
     case grid::GridImportRequest::Mode::Lines:
       d->InitEx(r.window, r.grid, r.gridType, r.table, r.parentID, r.linesImported, r.handField, r.handFieldCaption,
                 r.takeRows);
+      d->SetLinesWritable(r.linesWritable);
       break;
     default:
       d->Init(r.window, accountSet, r.parentID, r.gridType, r.groupTable, r.table, r.caption, r.imported, r.grid);

@@ -179,6 +179,7 @@ void dlgImpData::reset(QWidget* frmP, int gridType, const QString& strCaption, c
   tableGroup_.clear();
   imported_ = {};
   linesImported_ = {};
+  linesWritable_ = {};
   takeRows_ = {};
   gridType_ = gridType;
   fields_.Clear();
@@ -391,6 +392,7 @@ void dlgImpData::DoImport() {
 
 void dlgImpData::importLines() {
   if (!mGrid_) return;  // the window that asked has closed
+  if (linesWritable_ && !linesWritable_()) return;
   grid::FlexGridModel& g = *grdTbl_->model();
   if (optAll_->isChecked())
     for (int r = 2; r < g.Rows(); ++r) g.setIsSelected(r, true);

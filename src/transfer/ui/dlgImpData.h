@@ -63,6 +63,8 @@ class dlgImpData final : public QDialog {
               std::function<void()> linesImported, const QString& strFieldName = {},
               const QString& fieldCaption = {}, std::function<void(grid::FlexGridModel&)> takeRows = {});
   int ImportKind() const { return kind_; }
+  // Lines: asked before each import; false imports nothing.
+  void SetLinesWritable(std::function<bool()> writable) { linesWritable_ = std::move(writable); }
   bool PropertyRows() const { return kind_ == 2; }
   bool TreeMode() const { return treeMode_; }
   // Reads a source into the grid; false (the user told, the grid kept)
@@ -133,6 +135,7 @@ class dlgImpData final : public QDialog {
   QString captionList_;
   std::function<void(const QList<qint64>&)> imported_;
   std::function<void()> linesImported_;
+  std::function<bool()> linesWritable_;
   std::function<void(grid::FlexGridModel&)> takeRows_;
   bool loadingSource_ = false;
   QString parentTable_;

@@ -74,6 +74,7 @@ class TestScanWindow : public QObject {
   void initTestCase();
   void barcodeListThroughTheImportDialog();
   void boxCodesMixedWithBarcodesAreSavedWithTheBill();
+  void importAsksAgainWhetherTheBillMayChange();
   void cleanupTestCase() { core::gDftPathLog = savedLog_; }
 
  private:
@@ -189,6 +190,47 @@ void TestScanWindow::boxCodesMixedWithBarcodesAreSavedWithTheBill() {
   again->chkBarCodeMode()->setChecked(false);
   again->close();
   core::gAnitCodeMode = savedMode;
+}
+
+// The import dialog of the lines stays open beside the bill window: it once
+// added lines to a bill audited after it opened, since only its opening
+// checked that the bill could be changed. Every import asks again.
+void TestScanWindow::importAsksAgainWhetherTheBillMayChange() {
+  testsupport::ScriptedPrompter prompter;
+  testsupport::FakeShell shell;
+  QVERIFY(b_.addGoods(QStringLiteral("A01"), QStringLiteral("矿泉水"), {{"SalePrice", 10}}));
+  QVERIFY(bwtest::StoredBill(b_, 31, QStringLiteral("PI1")));
+  QPointer<dlgOrder> w = bwtest::OpenStoredBill(b_, 31, QStringLiteral("PI1"), 3);
+  QVERIFY(w);
+  QCOMPARE(bwtest::WindowLines(*w), 1);
+  const QString csv = dir_.filePath(QStringLiteral("goods.csv"));
+  {
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("编码\r\nW01\r\n").toUtf8());
+  }
+  ChooseMenuItemOfScan(*w, QStringLiteral("propImport"));  // 导入 of the line toolbar
+  transfer::ui::dlgImpData* d = ShownImportOfScan();
+  QVERIFY(d);
+  QVERIFY2(d->OpenSource(csv), qPrintable(prompter.lastMessage()));
+  // The file's column mapped onto the goods code, by the lines' own caption.
+  const grid::FlexGrid& lines = *w->LineGrid();
+  d->ChooseTarget(1, lines.TextMatrix(0, lines.ColIndex(QStringLiteral("CLCode"))));
+
+  // Audited while the dialog stands open: its 导入 adds nothing.
+  w->Action("Audit")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据审核成功！"));
+  ClickImportOfScan(*d);
+  QCOMPARE(bwtest::WindowLines(*w), 1);
+
+  // Unaudited, the same button imports the row.
+  w->Action("Audit")->trigger();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据反审核成功！"));
+  ClickImportOfScan(*d);
+  QVERIFY2(bwtest::WindowLines(*w) == 2, qPrintable(prompter.messageTexts().join('|')));
+  d->close();
+  w->editor().SetChanged(false);
+  w->close();
 }
 
 TV_TEST_MAIN(TestScanWindow)
