@@ -9,6 +9,7 @@
 #include "bills/mdlJxcMember.h"
 #include "core/db/Recordset.h"
 #include "support/TestDatabases.h"
+#include "support/BooksCheck.h"
 #include "support/TestRegistry.h"
 
 using namespace bills;
@@ -40,10 +41,20 @@ bool memberBill(billstest::Books& b, int id, int type, int member, const char* t
                                {"SKMode", mode}, {"TotalJF", QVariant::fromValue(D(points))}, {"FlagE", flagE}});
 }
 
+// A checkout at the desk: the settlement with the bill it settled and that
+// bill's one line.
 bool deskPayment(billstest::Books& b, int id, const QString& member, const char* total, const QString& mode) {
-  return b.insert("Hotel_SFB", {{"ID", id}, {"BillCode", QStringLiteral("JZ%1").arg(id)}, {"CustomerCode", member},
-                                {"TotalPrice", QVariant::fromValue(D(total))},
-                                {"SSMoney", QVariant::fromValue(D(total))}, {"SKMode", mode}});
+  const QString settlement = QStringLiteral("JZ%1").arg(id), bill = QStringLiteral("SPKD%1").arg(id);
+  const QVariant money = QVariant::fromValue(D(total));
+  return b.insert("Hotel_SFB", {{"ID", id}, {"BillCode", settlement}, {"CustomerCode", member},
+                                {"TotalPrice", money}, {"TotalSumHK", money}, {"SSMoney", money}, {"SKMode", mode},
+                                {"JSState", "已结账"}}) &&
+         b.insert("Hotel_BKKD", {{"ID", id}, {"BillCode", bill}, {"Code", QStringLiteral("A%1").arg(id)},
+                                 {"RZState", "已经离店"}, {"RelBillCode", settlement}, {"CustomerCode", member},
+                                 {"TotalPrice", money}, {"TotalSumHK", money}}) &&
+         b.insert("Hotel_XFMX", {{"ID", id}, {"BillCode", bill}, {"CLCode", "0511"}, {"CLName", "椰汁"}, {"Amount", 1},
+                                 {"CJPrice", money}, {"OriginPrice", money}, {"Price", money}, {"SumP", money},
+                                 {"StopJS", 1}});
 }
 
 const QString kCard = bills::Word(bills::PayMode::StoredValueCard);
@@ -98,6 +109,8 @@ void TestMember::totalsFromAllPostings() {
   QCOMPARE(totals(b, 8).je, Decimal());  // untouched
 
   // Another table name changes nothing; an unknown member code neither.
+  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Members,
+                                    "a balance cleared by hand stays cleared, member 8 is never recomputed");
   QVERIFY(b.exec("Update Member Set TotalJE=0 Where ID=7"));
   QVERIFY(mdlJxc::UpdateMemberTotal("Member", 7, "8800123"));
   QCOMPARE(totals(b, 7).je, Decimal());
@@ -113,6 +126,7 @@ void TestMember::unreadableSumWritesNothing() {
   QCOMPARE(totals(b, 7).je, D("1000"));
   QVERIFY(memberBill(b, 1, 41, 7, "200", -1, kCard));
   // The settled-bill view reads the table; PostgreSQL drops no table a view needs.
+  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Members, "the card payments' table is dropped");
   QVERIFY(b.exec("Drop View v_HotelSFB"));
   QVERIFY(b.exec("Drop Table Hotel_SFB"));
   QVERIFY(!mdlJxc::UpdateMemberTotal("mem_pay", 7, "8800123"));
@@ -143,6 +157,8 @@ void TestMember::memberBillSaveMovesTotals() {
 void TestMember::emptyMemberCodeTakesNoWalkInSettlements() {
   BILLS_OPEN(b);
   QVERIFY(b.addMember(7, "", "王五"));
+  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Members,
+                                    "walk-in card payments and a member without a card number, kept apart");
   QVERIFY(b.exec("Update Member Set TotalXF=5, TotalXFCZK=2 Where ID=7"));
   QVERIFY(deskPayment(b, 1, "", "150", kCard));
   QVERIFY(deskPayment(b, 2, "", "60", "现金"));

@@ -10,7 +10,6 @@ using I = BooksIdentity;
 
 std::set<BooksIdentity> PendingBooks(const QString& testClass) {
   static const std::map<QString, std::set<BooksIdentity>> pending{
-      {QStringLiteral("bills.member"), {I::Members, I::Settlements}},
       {QStringLiteral("billwindow.checkout"), {I::Settlements, I::Tiles}},
       {QStringLiteral("doclist.documentwindow"), {I::Members}},
       {QStringLiteral("doclist.listgroups"), {I::Partners, I::Tiles}},
