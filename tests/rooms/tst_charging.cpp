@@ -15,6 +15,7 @@
 #include "rooms/mdlHotelRate.h"
 #include "support/ShippedDb.h"
 #include "support/TestDatabases.h"
+#include "support/BooksCheck.h"
 #include "support/TestRegistry.h"
 
 using core::Decimal;
@@ -207,6 +208,7 @@ void TestCharging::billWithoutLines() {
   ROOMS_OPEN(d);
   QVERIFY(d.insert("Hotel_BKKD", {{"ID", 1}, {"BillCode", "B0"}, {"Code", "A01"}, {"RZState", "正在消费"},
                                   {"TotalPrice", 50}, {"TotalSumHK", 60}}));
+  QVERIFY(d.insert("YL_SP", {{"ID", 1}, {"Code", "A01"}, {"Name", "A01"}, {"State", 1}, {"BillCode", "B0"}}));
   rooms::clsHotel room;
   room.TotalPrice = 7;
   mdlHotel::CalcHotel(d.session(), "B0", &room);
@@ -237,7 +239,12 @@ void TestCharging::groupTotals() {
                                     {"TotalPrice", QVariant::fromValue(D(t.total))},
                                     {"TotalSumHK", QVariant::fromValue(D(t.total))},
                                     {"YJMoney", QVariant::fromValue(D(t.deposit))}}));
+    if (D(t.deposit) != Decimal())
+      QVERIFY(d.insert("Hotel_YJGL", {{"ID", t.id}, {"BillCode", QStringLiteral("YJ%1").arg(t.id)},
+                                      {"RelBillCode", t.bill}, {"TotalPrice", QVariant::fromValue(D(t.deposit))}}));
   }
+  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Tiles,
+                                    "an attached room that is not open keeps an open bill, which the group leaves out");
   rooms::clsHotel main;
   main.ID = 1;
   main.IsHotel = 1;

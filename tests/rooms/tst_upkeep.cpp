@@ -91,6 +91,7 @@ void TestUpkeep::reservations() {
   QVERIFY(room(d, "Hotel", 2, "R2", 2));  // its auto-cancelled booking ran out
   QVERIFY(room(d, "Hotel", 3, "R3", 2));  // its booking ran out, kept by hand
   QVERIFY(room(d, "Hotel", 4, "R4", 1));  // open bill: never touched
+  QVERIFY(d.openBill("K4", "R4", At(12, 6)));
   QVERIFY(room(d, "Hotel", 5, "R5", 0));  // its booking starts tomorrow
   auto booking = [&](int id, const QString& code, const QDateTime& from, const QDateTime& to, int autoCancel) {
     return d.insert("Hotel_Order", {{"ID", id}, {"BillCode", QStringLiteral("YD%1").arg(id)}, {"Code", code},
@@ -162,6 +163,7 @@ void TestUpkeep::rechargesEveryRunningBill() {
   QVERIFY(d.addLine(201, "B2", 1, At(12, 10), "98"));
   QVERIFY(d.openBill("B3", "R3", At(12, 10), 1, 0, "40"));
   QVERIFY(d.exec("Update Hotel_BKKD Set RZState='已经离店' Where BillCode='B3'"));
+  QVERIFY(d.exec("Update Hotel Set State=0, BillCode='' Where Code='R3'"));  // the guest left
   QVERIFY(d.openBill("B4", "R4", At(12, 10), 1, 0, "40"));
   QVERIFY(d.exec("Update Hotel_XFMX Set StopJS=1 Where BillCode='B4'"));
   QVERIFY(d.addLine(401, "B4", 1, At(12, 10), "98"));

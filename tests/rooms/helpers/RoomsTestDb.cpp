@@ -59,6 +59,19 @@ void Desk::tune(const std::function<void(params::ChargingRules&)>& change) {
 bool Desk::openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF, int rateType,
                     const char* price) {
   const int id = nextBillId_++;
+  // The tile holds its bill: a tile row already written takes it, else the
+  // tile is a guest room of its own.
+  bool held = false;
+  for (const char* table : {"YL_SP", "Hotel", "YL_Hotel", "CY_Table"}) {
+    if (count(QStringLiteral("Select Count(*) From %1 Where Code=?").arg(QLatin1String(table)), {tile}) == 0) continue;
+    if (!exec(QStringLiteral("Update %1 Set State=1, BillCode=? Where Code=?").arg(QLatin1String(table)), {billCode, tile}))
+      return false;
+    held = true;
+    break;
+  }
+  if (!held && !insert(QStringLiteral("Hotel"), {{"ID", 9000 + id}, {"Code", tile}, {"Name", tile}, {"State", 1},
+                                                 {"BillCode", billCode}}))
+    return false;
   if (!insert(QStringLiteral("Hotel_BKKD"),
               {{"ID", id}, {"BillCode", billCode}, {"Code", tile}, {"RZState", bills::Word(bills::StayWord::Staying)},
                {"BeginDate", start}, {"BillDate", start}, {"HourJF", hourJF}, {"RateType", rateType}}))

@@ -38,7 +38,8 @@ class Desk : public testsupport::RowWriter {
   // The error log of the program folder so far.
   QString log() const { return QString::fromUtf8(folder_.readFile(QStringLiteral("Log/ErrorOper.log"))); }
 
-  // An open bill of a tile (RZState 正在消费) and its room-charge line.
+  // An open bill of a tile (RZState 正在消费) and its room-charge line; the
+  // tile (a row already written, else a guest room of that code) holds it.
   bool openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF = 0,
                 int rateType = 0, const char* price = "100");
   // A consumption line of a bill (MtlType 1 service, 6 room charge, 0 goods).
