@@ -24,7 +24,8 @@ namespace {
 bool addSettledBills(roomstest::Desk& d) {
   bool ok = d.openBill("K1", "A1", At(12, 8)) && d.openBill("K2", "A2", At(12, 8)) && d.openBill("K3", "A3", At(12, 8));
   ok = ok && d.exec("Update Hotel_BKKD Set RelBillCode='S1', RZState='已经离店' Where BillCode In ('K1','K2')") &&
-       d.exec("Update Hotel_BKKD Set RelBillCode='S2', RZState='已经离店' Where BillCode='K3'");
+       d.exec("Update Hotel_BKKD Set RelBillCode='S2', RZState='已经离店' Where BillCode='K3'") &&
+       d.exec("Update Hotel Set State=0, BillCode=''");  // the guests left
   for (int i = 1; i <= 3; ++i)
     ok = ok && d.insert("Hotel_YJGL", {{"ID", i}, {"Code", QStringLiteral("A%1").arg(i)}, {"BillCode", QStringLiteral("K%1").arg(i)}});
   // Each settled in cash for its bills' lines.

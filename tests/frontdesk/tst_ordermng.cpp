@@ -25,6 +25,7 @@ namespace {
 bool addOnAccountSettlement(roomstest::Desk& d) {
   return d.openBill("K1", "A1", roomstest::At(12, 8)) && d.openBill("K2", "A2", roomstest::At(12, 8)) &&
          d.exec("Update Hotel_BKKD Set RelBillCode='S1', RZState='已经离店'") &&
+         d.exec("Update Hotel Set State=0, BillCode=''") &&  // the guests left
          d.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "S1"}, {"Code", "A1"}, {"TotalSumHK", 200}, {"TotalPrice", 200},
                                 {"SSMoney", 100}, {"JSState", "挂账"}, {"SKMode", "现金"}, {"BillDate", roomstest::At(12, 10)}});
 }
