@@ -44,13 +44,16 @@ QString workingManagementFile() {
   return mdlFile::JoinPath(mdlFile::JoinPath(gDftPathWork, QStringLiteral("Data")), QStringLiteral("dbmng.sys"));
 }
 
+// An account set is open in this program (chosen, connected).
+bool accountSetOpen() { return gDbAdo && gDbAdo->IsOpen(); }
+
 bool showAccountSetWindow(QWidget* owner) {
   dlgWzdFile dlg(ownerOr(owner));
   Modal::Exec(dlg);
   if (dlg.ModalResult == 2) return openFile();
   // Opened from the running program (打开帐套), a cancel keeps the account
   // set that is open; only a start without any set ends the program.
-  if (gDbAdo && gDbAdo->IsOpen()) return false;
+  if (accountSetOpen()) return false;
   EndProgram(0);
   return false;
 }
@@ -187,7 +190,7 @@ bool ConnectDBMng(bool ask, QWidget* owner) {
 
 bool OpenAccountSetFile(QWidget* owner) {
   // A set opened through the account-set window keeps its own settings.
-  if (gDbAdo && gDbAdo->IsOpen()) return true;
+  if (accountSetOpen()) return true;
   gDBPwd.clear();
   gDBSource = AccountSetFile();
   if (!EnsureAccountSetFile(gDBSource)) return false;
