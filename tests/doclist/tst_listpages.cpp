@@ -107,14 +107,15 @@ void TestListPages::pageSizeMinimum() {
 
 void TestListPages::layoutOrderTiesById() {
   DOCLIST_OPEN(b);
-  // Codes in reverse of the ids, and a run of equal codes.
+  // Names in reverse of the ids, and a run of equal names (card numbers
+  // stay one a member).
   for (int i = 1; i <= 25; ++i) {
-    const QString code = i > 20 ? QStringLiteral("A") : QStringLiteral("C%1").arg(100 - i);
-    QVERIFY2(b.insert(QStringLiteral("Member"), {{"ID", i}, {"Code", code}, {"Name", QStringLiteral("n%1").arg(i)}}),
+    const QString name = i > 20 ? QStringLiteral("A") : QStringLiteral("C%1").arg(100 - i);
+    QVERIFY2(b.insert(QStringLiteral("Member"), {{"ID", i}, {"Code", QStringLiteral("M%1").arg(i)}, {"Name", name}}),
              qPrintable(b.error()));
   }
   doclist::LoadStatement st = doclist::BuildLoadStatement(Members(), {}, {}, 0, {});
-  st.pageOrder = QStringLiteral("Code Asc");
+  st.pageOrder = QStringLiteral("Name Asc");
   ListPages pages;
   QVERIFY(pages.Load(b.db(), st, 10));
   QCOMPARE(PageIds(pages.CurrentPage()), (QList<qint64>{21, 22, 23, 24, 25, 20, 19, 18, 17, 16}));

@@ -10,6 +10,7 @@
 #include "doclist/ListQuery.h"
 #include "doclist/ListSearch.h"
 #include "doclist/helpers/DocListDb.h"
+#include "support/BooksCheck.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -104,9 +105,15 @@ void TestListSearch::oneDaySpansTheDay() {
       {"after", QDateTime(QDate(2026, 5, 5), QTime(0, 0, 0))},
   };
   int id = 0;
-  for (const auto& [code, at] : bills)
-    QVERIFY2(b.insert(QStringLiteral("Hotel_SFB"), {{"ID", ++id}, {"Code", code}, {"BillDate", at}}),
+  // Each a settlement of nothing owed, with the departed bill it settles.
+  for (const auto& [code, at] : bills) {
+    const QString settlement = QStringLiteral("JS%1").arg(++id);
+    QVERIFY2(b.insert(QStringLiteral("Hotel_SFB"), {{"ID", id}, {"Code", code}, {"BillCode", settlement}, {"BillDate", at}}),
              qPrintable(b.error()));
+    QVERIFY2(b.insert(QStringLiteral("Hotel_BKKD"), {{"ID", id}, {"BillCode", QStringLiteral("SPKD%1").arg(id)},
+                                                     {"RZState", QStringLiteral("已经离店")}, {"RelBillCode", settlement}}),
+             qPrintable(b.error()));
+  }
   SearchBarInput in;
   in.field = QStringLiteral("BillDate");
   in.type = SearchType::Date;
@@ -149,7 +156,13 @@ void TestListSearch::typedValuesMatchLiterally() {
       {{"ID", 4}, {"Code", "M4"}, {"Name", "a_b"}, {"TotalJE", 4}},
       {{"ID", 5}, {"Code", "M5"}, {"Name", "500 axb"}, {"TotalJE", 5}},
   };
-  for (const QVariantMap& r : rows) QVERIFY2(b.insert(QStringLiteral("Member"), r), qPrintable(b.error()));
+  // Each balance is the member's top-up.
+  for (const QVariantMap& r : rows) {
+    QVERIFY2(b.insert(QStringLiteral("Member"), r), qPrintable(b.error()));
+    QVERIFY2(b.insert(QStringLiteral("Mem_Pay"), {{"ID", r["ID"]}, {"ObjID", r["ID"]}, {"BillCode", "CZ" + r["Code"].toString()},
+                                                  {"JFValue", r["TotalJE"]}, {"JF", 0}}),
+             qPrintable(b.error()));
+  }
   SearchBarInput in;
   in.field = field;
   in.type = SearchType(type);
@@ -195,6 +208,8 @@ void TestListSearch::navigation() {
 
 void TestListSearch::duplicates() {
   DOCLIST_OPEN(b);
+  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Members,
+                                    "two members share card number A: the duplicates search is to find them");
   const QList<QVariantMap> rows = {
       {{"ID", 1}, {"Code", "A"}, {"Name", "张三"}, {"GroupID", 1}},
       {{"ID", 2}, {"Code", "B"}, {"Name", "李四"}, {"GroupID", 1}},

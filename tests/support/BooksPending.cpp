@@ -11,12 +11,7 @@ using I = BooksIdentity;
 std::set<BooksIdentity> PendingBooks(const QString& testClass) {
   static const std::map<QString, std::set<BooksIdentity>> pending{
       {QStringLiteral("billwindow.checkout"), {I::Settlements, I::Tiles}},
-      {QStringLiteral("doclist.documentwindow"), {I::Members}},
       {QStringLiteral("doclist.listgroups"), {I::Partners, I::Tiles}},
-      {QStringLiteral("doclist.listpages"), {I::Members}},
-      {QStringLiteral("doclist.listprops"), {I::Members, I::Settlements}},
-      {QStringLiteral("doclist.listrights"), {I::Members, I::Settlements}},
-      {QStringLiteral("doclist.listsearch"), {I::Members, I::Settlements}},
       {QStringLiteral("doclist.listsearchroad"), {I::Members, I::Settlements}},
       {QStringLiteral("doclist.picker"), {I::Technicians}},
       {QStringLiteral("doclist.picking"), {I::Technicians, I::Tiles}},

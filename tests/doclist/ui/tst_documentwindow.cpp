@@ -42,9 +42,9 @@ bool AddMembers(int n) {
       return false;
   for (int i = 1; i <= n; ++i)
     if (!shelltest::ShellFixture::exec(
-            QStringLiteral("Insert Into Member (ID, Code, Name, GroupID, TotalJE) Values (?, ?, ?, ?, ?)"),
+            QStringLiteral("Insert Into Member (ID, Code, Name, GroupID) Values (?, ?, ?, ?)"),
             {i, QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')),
-             i == 7 ? QStringLiteral("O'Brien") : QStringLiteral("会员%1").arg(i), i % 5 + 1, i}))
+             i == 7 ? QStringLiteral("O'Brien") : QStringLiteral("会员%1").arg(i), i % 5 + 1}))
       return false;
   return true;
 }

@@ -66,8 +66,10 @@ bool AddPropsRows() {
   return ShellFixture::exec(QStringLiteral("Create Table Mem_Goods (ID integer primary key, ObjID integer, "
                                            "CLCode varchar(50), CLName varchar(100), SalePrice numeric(18,6))")) &&
          ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (1, 'M1', '张三'), (2, 'M2', '李四')")) &&
-         ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, Code, BillCode, CustomerCode, TotalPrice, SSMoney) "
-                                           "Values (1, '201', 'JS001', 'M1', 88, 88), (2, '202', 'JS002', 'M1', 12, 12)"));
+         doclisttest::DeskSettlement(1, QStringLiteral("201"), QStringLiteral("JS001"), QStringLiteral("M1"), 88,
+                                     QStringLiteral("现金"), QDateTime(QDate(2026, 5, 3), QTime(21, 0))) &&
+         doclisttest::DeskSettlement(2, QStringLiteral("202"), QStringLiteral("JS002"), QStringLiteral("M1"), 12,
+                                     QStringLiteral("现金"), QDateTime(QDate(2026, 5, 3), QTime(21, 0)));
 }
 
 int PropsTabOf(const doclist::frmDocument& w, const QString& caption) {

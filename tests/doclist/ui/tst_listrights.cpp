@@ -203,10 +203,8 @@ void TestListRights::settlementRowsOfAMemberAreOnlyShown() {
   QVERIFY(f_->start(engine));
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, GroupID) Values (1, 'M1', '张三', 0)")));
-  QVERIFY(ShellFixture::exec(
-      QStringLiteral("Insert Into Hotel_SFB (ID, Code, BillCode, CustomerCode, TotalPrice, SSMoney, BillDate) "
-                     "Values (1, '201', 'JS001', 'M1', 88, 88, ?)"),
-      {QDateTime(QDate(2026, 5, 3), QTime(21, 0))}));
+  QVERIFY(doclisttest::DeskSettlement(1, QStringLiteral("201"), QStringLiteral("JS001"), QStringLiteral("M1"), 88,
+                                      QStringLiteral("现金"), QDateTime(QDate(2026, 5, 3), QTime(21, 0))));
   QVERIFY(ShellFixture::addUser(3, QStringLiteral("cashier"), QStringLiteral("pw")));
   for (const char* code : {"1161", "1189"})
     QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) "

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "bills/mdlJxcMember.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
@@ -16,6 +17,24 @@
 #include "shell/ui/helpers/ShellFixture.h"
 
 namespace doclisttest {
+
+bool DeskSettlement(int id, const QString& code, const QString& billCode, const QString& member, int total,
+                    const QString& mode, const QDateTime& at) {
+  using shelltest::ShellFixture;
+  const QString bill = QStringLiteral("SPKD%1").arg(id);
+  if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, Code, BillCode, CustomerCode, TotalPrice, TotalSumHK, "
+                                         "SSMoney, SKMode, JSState, BillDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {id, code, billCode, member, total, total, total, mode, QStringLiteral("已结账"), at}) ||
+      !ShellFixture::exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, RelBillCode, CustomerCode, "
+                                         "TotalPrice, TotalSumHK) Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {id, bill, QStringLiteral("A%1").arg(id), QStringLiteral("已经离店"), billCode, member, total, total}) ||
+      !ShellFixture::exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, Amount, CJPrice, OriginPrice, "
+                                         "Price, SumP, StopJS) Values (?, ?, '0511', '椰汁', 1, ?, ?, ?, ?, 1)"),
+                          {id, bill, total, total, total, total}))
+    return false;
+  const QVariant memberId = ShellFixture::scalar(QStringLiteral("Select ID From Member Where Code=?"), {member});
+  return !memberId.isValid() || bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), memberId.toInt(), member);
+}
 
 bool PressToolButton(QToolBar* bar, const QString& key) {
   if (!bar) return false;

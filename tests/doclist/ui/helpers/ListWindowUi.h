@@ -4,6 +4,7 @@
 // Enter, the ids of a context menu; and the logged-in holder's rights of one
 // function set for a case.
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,13 @@ class ProgressLog : public core::Progress::Sink {
  private:
   core::Progress::Sink* before_;
 };
+
+// A member's settlement at the desk as checkout leaves it: settlement id
+// (code "JS…" given) paid in full in that mode, the departed bill it settles
+// (Hotel_BKKD "SPKD<id>") and the bill's one line; then the member's totals
+// recomputed as the program keeps them. Through the shell fixture's database.
+bool DeskSettlement(int id, const QString& code, const QString& billCode, const QString& member, int total,
+                    const QString& mode, const QDateTime& at);
 
 // Presses the button of that key on the toolbar: a
 // click on its button when the bar shows it, else the action the button
