@@ -191,7 +191,10 @@ void TestListGroups::nextOpeningShowsTheSameGroupSumsAndField() {
   QVERIFY(f_->start(engine));
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   QVERIFY(AddCustomerGroups());
-  QVERIFY(ShellFixture::exec(QStringLiteral("Update Pub_Customer Set TotalJE=ID*10")));
+  // Each customer bought goods for ten times his id on a sale not yet paid.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, CustomerCode, Customer, "
+                                            "TotalPrice) Select ID, 'XS' || Code, 41, -1, Code, Name, ID*10 From Pub_Customer")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Pub_Customer Set TotalJE=ID*10, TotalWSFMoney=ID*10")));
   testsupport::ScriptedPrompter prompter;
   {
     doclist::frmDocument w(app::CurrentSession(), Customers());
@@ -392,8 +395,11 @@ void TestListGroups::searchFieldOfAnotherLayoutFallsBackToTheFormsChoice() {
 void TestListGroups::codedColumnsShowTheirWords() {
   QVERIFY(f_->start());
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
-  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into YL_SP (ID, Code, Name, State) Values "
-                                            "(1, '001', '一号', 0), (2, '002', '二号', 1)")));
+  // Tag 002 open: it holds the open bill that names it.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into YL_SP (ID, Code, Name, State, BillCode) Values "
+                                            "(1, '001', '一号', 0, ''), (2, '002', '二号', 1, 'SPKD1')")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState) Values "
+                                            "(1, 'SPKD1', '002', '正在消费')")));
   doclist::ListConfig c;
   QString table;
   doclist::InitEx(c, core::gDbSys.get(), core::gSysVer, 261, table, false);
