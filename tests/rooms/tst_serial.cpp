@@ -97,6 +97,9 @@ void TestSerial::roundTrip() {
   h.GateKeyCode = QStringLiteral("K-1");
   h.BKZFMoney = 100;
   QVERIFY2(writeBill(d, h), qPrintable(d.db().LastError()));
+  // The hand card holds the bill, and the deposit was taken on a deposit slip.
+  QVERIFY(d.insert("YL_SP", {{"ID", 8}, {"Code", "A08"}, {"Name", "A08"}, {"State", 1}, {"BillCode", h.BillCode}}));
+  QVERIFY(d.insert("Hotel_YJGL", {{"ID", 1}, {"BillCode", "YJ1"}, {"RelBillCode", h.BillCode}, {"TotalPrice", 30}}));
 
   // The money rules go into their columns, rounded; the door key never does.
   QCOMPARE(d.dec("Select SSMoney From Hotel_BKKD Where ID=7"), D("50.12"));
@@ -183,7 +186,8 @@ void TestSerial::boardViewRow() {
   QVERIFY(d.insert("YL_SP", {{"ID", 8}, {"Code", "A08"}, {"Name", "A08"}, {"ObjID", 2}, {"State", 1},
                              {"BillCode", "B8"}, {"GateKeyCode", "K8"}, {"PriceDay", 58}}));
   QVERIFY(d.insert("Hotel_BKKD", {{"ID", 90}, {"BillCode", "B8"}, {"Code", "A08"}, {"Customer", "王五"},
-                                  {"HourJF", 1}, {"BeginDate", At(12, 14)}, {"TotalPrice", 128}}));
+                                  {"RZState", bills::Word(bills::StayWord::Staying)}, {"HourJF", 1},
+                                  {"BeginDate", At(12, 14)}, {"TotalPrice", 128}}));
   core::RecordsetPtr rs = d.db().OpenRecordset(QStringLiteral("Select * From v_YL_SP Where Code='A08'"));
   QVERIFY(rs && !rs->Eof());
   clsHotel h;

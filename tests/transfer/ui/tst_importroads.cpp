@@ -50,6 +50,7 @@
 #include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
+#include "support/BooksCheck.h"
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
@@ -336,6 +337,8 @@ void TestImportRoads::databaseCopyKeepsCostAndProtectedColumnsAndScope() {
     QVERIFY(ShellFixture::exec("Insert Into Pub_CusGroup (ID, ParentID, Code, Name, OrderNo) Values (?, 0, ?, ?, 1)", g));
   for (const QVariantList& c : QList<QVariantList>{{1, "C1", "甲", 1, 500}, {2, "C2", "乙", 2, 600}, {3, "C3", "丙", 0, 700}})
     QVERIFY(ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name, GroupID, TotalJE) Values (?, ?, ?, ?, ?)", c));
+  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Partners,
+                                    "customers carry sales totals without bills so the copy can be seen to empty a protected column");
   for (const QVariantList& l : QList<QVariantList>{{1, 1}, {2, 2}, {3, 3}})
     QVERIFY(ShellFixture::exec("Insert Into JXC_OrderCJB (ID, ObjID, CLCode, CostPrice, Price) Values (?, ?, 'X', 12.5, 20)", l));
   params::mdlSystem::SetParm(QStringLiteral("fieldcrypt2013"), QStringLiteral("TotalJE|"));
