@@ -180,6 +180,18 @@ class CheckoutRoad {
     return ok(w);
   }
 
+  // Another desk's settlement saved under that code, with the departed
+  // guest's bill it settles.
+  bool otherDeskSettled(int id, const QString& code) {
+    return b.insert("Hotel_SFB", {{"ID", id}, {"BillCode", code}, {"Code", "X"}, {"JSState", "已结账"},
+                                  {"BillDate", roadAt(14)}}) &&
+           otherDeskBill(id, code);
+  }
+  bool otherDeskBill(int id, const QString& code) {
+    return b.insert("Hotel_BKKD", {{"ID", 9000 + id}, {"BillCode", QStringLiteral("OTHER-%1").arg(id)}, {"Code", "X"},
+                                   {"RelBillCode", code}, {"RZState", "已经离店"}, {"YJMoney", 0}});
+  }
+
   // A handover of the shift at that time: the next shift starts there.
   bool handOver(const QDateTime& at) {
     const int id = b.count("Select Count(*) From Hotel_JBGL") + 1;
@@ -430,6 +442,8 @@ void TestCheckout::quickBillIsSettledUnderItsOwnCode() {
   QCOMPARE(quick.room().EndDate, roadAt(16, 24));
   QVERIFY(quick.desk().status.isEmpty());
   quick.addGoods(QStringLiteral("0510"), QStringLiteral("咖啡"), "2", "18");
+  // The window's totals: the line's list price and its charge.
+  quick.room().TotalSumHK = D("36");
   quick.room().TotalPrice = D("36");
   quick.pay->Recompute();
   QCOMPARE(quick.room().BKZFMoney, D("36"));
@@ -644,8 +658,7 @@ void TestCheckout::checkoutStatementsDoNotGrowWithTheGroup() {
     QVERIFY(!r.openCard(QStringLiteral("A009"), "2").isEmpty());
     RoadWindow w = r.board(1166, QStringLiteral("A009"));
     QVERIFY(w.e);
-    QVERIFY(r.b.insert("Hotel_SFB", {{"ID", 98}, {"BillCode", w.room().BillCode}, {"Code", "X"}, {"JSState", "已结账"},
-                                     {"BillDate", roadAt(14)}}));
+    QVERIFY(r.otherDeskSettled(98, w.room().BillCode));
     const qint64 before = r.b.db().StatementCount();
     QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
     QCOMPARE(r.b.db().StatementCount() - before, single);
@@ -661,8 +674,7 @@ void TestCheckout::takenCodeSettlesUnderANewOne() {
   RoadWindow w = r.board(1166, QStringLiteral("A002"));
   QVERIFY(w.e);
   const QString proposed = w.room().BillCode;
-  QVERIFY(r.b.insert("Hotel_SFB", {{"ID", 99}, {"BillCode", proposed}, {"Code", "X"}, {"JSState", "已结账"},
-                                   {"BillDate", roadAt(14)}}));
+  QVERIFY(r.otherDeskSettled(99, proposed));
   // On a server another desk is saving the next two codes right now (it
   // holds their claims): the checkout passes over them too.
   QVERIFY2(proposed.endsWith(QStringLiteral("01")), qPrintable(proposed));
@@ -725,6 +737,7 @@ void TestCheckout::codeSavedDuringTheCommitSettlesUnderTheNextCode() {
   other.join();
   QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
   QVERIFY2(settled, qPrintable(prompter.lastMessage()));
+  QVERIFY(r.otherDeskBill(97, proposed));
   const QString next = proposed.chopped(2) + QStringLiteral("02");
   QCOMPARE(w.room().BillCode, next);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillCode=?", {proposed}), 1);

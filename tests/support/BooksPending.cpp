@@ -10,7 +10,6 @@ using I = BooksIdentity;
 
 std::set<BooksIdentity> PendingBooks(const QString& testClass) {
   static const std::map<QString, std::set<BooksIdentity>> pending{
-      {QStringLiteral("billwindow.checkout"), {I::Settlements, I::Tiles}},
       {QStringLiteral("doclist.listsearchroad"), {I::Members, I::Settlements}},
       {QStringLiteral("doclist.picker"), {I::Technicians}},
       {QStringLiteral("doclist.picking"), {I::Technicians, I::Tiles}},
