@@ -104,8 +104,30 @@ void TestPicking::stateRules() {
       QVERIFY(b.insert(QStringLiteral("YL_JS"),
                        {{"ID", 7}, {"Code", "J03"}, {"Name", "王芳"}, {"JSState", state}, {"OrderNo", 3}}));
     else
-      QVERIFY(b.insert(QStringLiteral("YL_Hotel"),
-                       {{"ID", 7}, {"Code", "201"}, {"Name", "包房201"}, {"State", state.toInt()}}));
+      QVERIFY(b.insert(QStringLiteral("YL_Hotel"), {{"ID", 7},
+                                                    {"Code", "201"},
+                                                    {"Name", "包房201"},
+                                                    {"State", state.toInt()},
+                                                    {"BillCode", state == QLatin1String("1") ? "B201" : ""}}));
+  }
+  // A busy technician serves in another desk's open bill; an occupied room holds its open bill.
+  if (tech && state == QStringLiteral("忙")) {
+    QVERIFY(b.insert(QStringLiteral("YL_Hotel"),
+                     {{"ID", 9}, {"Code", "209"}, {"Name", "包房209"}, {"State", 1}, {"BillCode", "B209"}}));
+    QVERIFY(b.insert(QStringLiteral("Hotel_BKKD"), {{"ID", 9}, {"BillCode", "B209"}, {"Code", "209"}, {"RZState", "正在消费"}}));
+    QVERIFY(b.insert(QStringLiteral("Hotel_XFMX"), {{"ID", 9},
+                                                    {"BillCode", "B209"},
+                                                    {"CLCode", "F01"},
+                                                    {"CLName", "足疗"},
+                                                    {"MtlType", 1},
+                                                    {"Amount", 1},
+                                                    {"OriginPrice", 98},
+                                                    {"Price", 98},
+                                                    {"SumP", 98},
+                                                    {"StopJS", 0},
+                                                    {"CodeEx", "J03"}}));
+  } else if (!tech && state == QLatin1String("1")) {
+    QVERIFY(b.insert(QStringLiteral("Hotel_BKKD"), {{"ID", 7}, {"BillCode", "B201"}, {"Code", "201"}, {"RZState", "正在消费"}}));
   }
   RecordingCaller caller;
   const doclist::PickResult r =

@@ -11,8 +11,6 @@ using I = BooksIdentity;
 std::set<BooksIdentity> PendingBooks(const QString& testClass) {
   static const std::map<QString, std::set<BooksIdentity>> pending{
       {QStringLiteral("doclist.listsearchroad"), {I::Members, I::Settlements}},
-      {QStringLiteral("doclist.picker"), {I::Technicians}},
-      {QStringLiteral("doclist.picking"), {I::Technicians, I::Tiles}},
       {QStringLiteral("doclist.proprecordwindow"), {I::Members}},
       {QStringLiteral("doclist.proptabs"), {I::Settlements}},
       {QStringLiteral("doclist.proptabwindow"), {I::Settlements}},

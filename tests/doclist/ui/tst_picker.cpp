@@ -72,6 +72,23 @@ class CustomerCaller : public QWidget, public fields::PickerTarget {
   }
 };
 
+// Another desk's open bill in which technician `js` serves: the card
+// holding the bill and the running service line naming him.
+bool ServesElsewhere(int n, const QString& js) {
+  const QString bill = QStringLiteral("B90%1").arg(n);
+  const QString card = QStringLiteral("S90%1").arg(n);
+  return shelltest::ShellFixture::exec(
+             QStringLiteral("Insert Into YL_SP (ID, Code, Name, State, BillCode) Values (?, ?, ?, 1, ?)"),
+             {900 + n, card, card, bill}) &&
+         shelltest::ShellFixture::exec(
+             QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState) Values (?, ?, ?, '正在消费')"),
+             {900 + n, bill, card}) &&
+         shelltest::ShellFixture::exec(
+             QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, Amount, OriginPrice, Price, "
+                            "SumP, StopJS, CodeEx) Values (?, ?, 'F01', '足疗', 1, 1, 98, 98, 98, 0, ?)"),
+             {900 + n, bill, js});
+}
+
 int RowOf(const grid::FlexGrid& g, const QString& code) {
   const int c = g.ColIndex(QStringLiteral("Code"));
   for (int r = g.FixedRows(); r < g.Rows(); ++r)
@@ -145,6 +162,7 @@ void TestPicker::technicianOverCaller() {
         QStringLiteral("Insert Into YL_JS (ID, Code, Name, JSState, OrderNo) Values (?, ?, ?, ?, ?)"),
         {i, QStringLiteral("J0%1").arg(i), QStringLiteral("技师%1").arg(i),
          i == 2 ? QStringLiteral("忙") : QStringLiteral("闲"), i}));
+  QVERIFY(ServesElsewhere(2, QStringLiteral("J02")));
   TechnicianCaller caller;
 
   // J05 is idle when the list loads and taken by another desk before the pick.
@@ -161,6 +179,7 @@ void TestPicker::technicianOverCaller() {
       QCOMPARE(g->Rows() - g->FixedRows(), 5);
       QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Update YL_JS Set JSState=? Where Code=?"),
                                             {QStringLiteral("忙"), QStringLiteral("J05")}));
+      QVERIFY(ServesElsewhere(5, QStringLiteral("J05")));
       g->setRow(RowOf(*g, QStringLiteral("J05")));
       list->ProcSelInsert(0);
       stayedOpen = d.result() == 0;
@@ -413,6 +432,7 @@ void TestPicker::technicianPickedIntoAConsumptionBill() {
         QStringLiteral("Insert Into YL_JS (ID, Code, Name, JSState, OrderNo) Values (?, ?, ?, ?, ?)"),
         {i, QStringLiteral("J0%1").arg(i), QStringLiteral("技师%1").arg(i),
          i == 2 ? QStringLiteral("忙") : QStringLiteral("闲"), i}));
+  QVERIFY(ServesElsewhere(2, QStringLiteral("J02")));
   billwindow::SetConsumptionModeFactory([](int) { return std::make_unique<GuestOnlyConsumption>(); });
   rooms::clsHotel guest;
   guest.Code = QStringLiteral("S01");
