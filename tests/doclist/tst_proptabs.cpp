@@ -226,7 +226,15 @@ void TestPropTabs::settlementsByCardCodeLiterally() {
       {{"ID", 2}, {"BillCode", "S2"}, {"CustomerCode", "M2"}, {"ObjID", 1}, {"OrderType", 3}},
       {{"ID", 3}, {"BillCode", "S3"}, {"CustomerCode", "O'Brien"}, {"ObjID", 4}, {"OrderType", 0}},
   };
-  for (const QVariantMap& r : rows) QVERIFY2(b.insert(QStringLiteral("Hotel_SFB"), r), qPrintable(b.error()));
+  for (const QVariantMap& r : rows) {
+    QVERIFY2(b.insert(QStringLiteral("Hotel_SFB"), r), qPrintable(b.error()));
+    // The departed guest's bill each settlement settles.
+    QVERIFY2(b.insert(QStringLiteral("Hotel_BKKD"), {{"ID", r["ID"]},
+                                                     {"BillCode", QStringLiteral("B%1").arg(r["ID"].toInt())},
+                                                     {"RelBillCode", r["BillCode"]},
+                                                     {"RZState", "已经离店"}}),
+             qPrintable(b.error()));
+  }
   doclist::clsProp p;
   p.TableName = QStringLiteral("Hotel_SFB");
   for (int orderType : {0, 3}) {

@@ -47,6 +47,12 @@ bool AddTabMembers() {
     if (!ShellFixture::exec(
             QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, CustomerCode, ObjID, OrderType) Values (?, ?, ?, ?, 3)"), b))
       return false;
+  // The departed guests' bills the settlements settle.
+  for (const QVariantList& b : bills)
+    if (!ShellFixture::exec(
+            QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, RelBillCode, RZState) Values (?, ?, ?, '已经离店')"),
+            {b[0], QStringLiteral("B%1").arg(b[0].toInt()), b[1]}))
+      return false;
   return true;
 }
 
