@@ -116,8 +116,14 @@ bool writeLine(core::DbTool& db, goods::clsMtl& line, int orderNo, const QString
   }
   if (!putRow(db, line, stored, orderNo, billCode, userName, stopDate)) return false;
   switch (line.Kind()) {
-    case LineKind::Service:
-      return sameService || SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
+    case LineKind::Service: {
+      if (sameService) return true;
+      // Another technician on a stored line: the one it named before ends
+      // this service (he stays busy only with another running service).
+      const QString before = stored ? timing[storedId].technician : QString();
+      if (!before.isEmpty() && before != line.CodeEx && !SetJSIdle(before)) return false;
+      return SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
+    }
     case LineKind::Room:
       return db.Execute(QStringLiteral("Update YL_Hotel Set State=?,BillCode=? Where Code=? And State=?"),
                         {Code(TileState::Open), billCode, line.Code, Code(TileState::Available)});

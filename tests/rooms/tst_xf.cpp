@@ -160,7 +160,11 @@ void TestXF::savedTwiceBeforeReloadMovesQueueOnce() {
   auto grid = LineGrid({Line("S01", 1, "1", "100", "B", "轮单")});
   const HotelPtr bill = Bill("K01");
   QVERIFY(Save(b, *grid, *bill));
-  QVERIFY(mdlHotel::SetJSBusy("C", "足疗", 1, "轮单"));
+  // C takes his turn on another guest's bill (hand card K02, opened).
+  QVERIFY(b.insert("Hotel_BKKD", {{"ID", 902}, {"BillCode", "K02"}, {"Code", "K02"}, {"RZState", "正在消费"}}));
+  QVERIFY(b.exec("Update YL_SP Set State=1, BillCode='K02' Where Code='K02'"));
+  auto other = LineGrid({Line("S01", 1, "1", "100", "C", "轮单")});
+  QVERIFY(Save(b, *other, *Bill("K02", QStringLiteral("K02"))));
   QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
   QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.queue(), QStringLiteral("A,D,B,C"));
@@ -174,6 +178,9 @@ void TestXF::savedTwiceBeforeReloadMovesQueueOnce() {
   RowLine(*grid, 1)->CodeEx = QStringLiteral("A");
   QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.queue(), QStringLiteral("D,B,C,A"));
+  // B, who no longer serves anybody, is free again; A serves.
+  QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(), QStringLiteral("闲"));
+  QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='A'").toString(), QStringLiteral("忙"));
 }
 
 void TestXF::failedSaveKeepsOldLines_data() {

@@ -15,7 +15,7 @@ std::set<BooksIdentity> PendingBooks(const QString& testClass) {
       {QStringLiteral("frontdesk.handover"), {I::Deposits, I::Members, I::Settlements}},
       {QStringLiteral("frontdesk.handoverwindow"), {I::Deposits, I::Settlements}},
       {QStringLiteral("frontdesk.ordermngwindow"), {I::Deposits, I::Settlements}},
-      {QStringLiteral("rooms.xf"), {I::Technicians, I::Tiles}},
+      {QStringLiteral("rooms.xf"), {I::Tiles}},
   };
   const auto found = pending.find(testClass);
   return found == pending.end() ? std::set<BooksIdentity>() : found->second;
