@@ -24,6 +24,7 @@
 
 #include "app/AccountSessions.h"
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcMember.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "params/ScopeFilters.h"
 #include "core/DbGlobals.h"
@@ -54,6 +55,15 @@
 #include "support/TestRegistry.h"
 
 namespace {
+
+// A top-up of member M1 (id 1) as the member window saves it: the row
+// and the totals the program keeps from the member's rows.
+bool TopUpM1(int payID, const QString& paid, int points) {
+  return shelltest::ShellFixture::exec(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue, JF, SKMode) "
+                                                      "Values (?, 1, ?, ?, ?, '现金')"),
+                                       {payID, QStringLiteral("CZ%1").arg(payID), paid, points}) &&
+         bills::mdlJxc::UpdateMemberTotal(QStringLiteral("mem_pay"), 1, QStringLiteral("M1"));
+}
 
 
 using shelltest::ShellFixture;
@@ -388,8 +398,9 @@ void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
 }
 
 void TestPropRecordWindow::billTabOpensItsKindForTheMember() {
-  QVERIFY(ShellFixture::exec(
-      QStringLiteral("Update Member Set MemGrade='金卡', TotalJE=120.5, TotalJF=30 Where ID=1")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_Pay Where ObjID=1")));
+  QVERIFY(TopUpM1(11, QStringLiteral("120.5"), 30));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set MemGrade='金卡' Where ID=1")));
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("会员单据"));
   QList<bills::clsOrder> opened;
   QList<int> rights;
@@ -422,7 +433,8 @@ void TestPropRecordWindow::billTabOpensItsKindForTheMember() {
 // without the user reloading anything.
 void TestPropRecordWindow::billSavedElsewhereShowsInTheMembersRowAndTab() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Hotel_SFB")));
-  QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set TotalJE=100 Where ID=1")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_Pay Where ObjID=1")));
+  QVERIFY(TopUpM1(12, QStringLiteral("100"), 0));
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("会员单据"));
   grid::FlexGrid* g = w->GetActiveGrid();
   const int row = RecRowOfCode(*g, QStringLiteral("Code"), QStringLiteral("M1"));
@@ -435,7 +447,7 @@ void TestPropRecordWindow::billSavedElsewhereShowsInTheMembersRowAndTab() {
   // The top-up as the bill's save leaves it.
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, Code, CustomerCode, OrderType) "
                                             "Values (501, 'CZ0501', 'M1', 46)")));
-  QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set TotalJE=400 Where ID=1")));
+  QVERIFY(TopUpM1(13, QStringLiteral("300"), 0));
   app::CurrentSession()->changes().Publish(core::ChangeKind::Bill, QStringLiteral("CZ0501"));
   QCOMPARE(g->TextMatrix(row, balance).toDouble(), 400.0);
   QCOMPARE(prop->Rows() - prop->FixedRows(), 1);
