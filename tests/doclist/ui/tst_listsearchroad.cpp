@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "app/AccountSessions.h"
+#include "bills/mdlJxcMember.h"
 #include "core/DbGlobals.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
@@ -189,9 +190,20 @@ void TestListSearchRoad::searchFindingNothingEmptiesTheProperties() {
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, GroupID) Values (1, 'M1', '张三', 0)")));
   QVERIFY(ShellFixture::exec(
-      QStringLiteral("Insert Into Hotel_SFB (ID, Code, BillCode, CustomerCode, TotalPrice, BillDate) "
-                     "Values (1, '201', 'JS001', 'M1', 88, ?), (2, '202', 'JS002', 'M1', 12, ?)"),
+      QStringLiteral("Insert Into Hotel_SFB (ID, Code, BillCode, CustomerCode, TotalPrice, TotalSumHK, SSMoney, SKMode, "
+                     "JSState, BillDate) Values (1, '201', 'JS001', 'M1', 88, 88, 88, '现金', '已结账', ?), "
+                     "(2, '202', 'JS002', 'M1', 12, 12, 12, '现金', '已结账', ?)"),
       {QDateTime(QDate(2026, 5, 3), QTime(21, 0)), QDateTime(QDate(2026, 5, 3), QTime(22, 0))}));
+  // The departed guests' bills they settle, each with its line, and the
+  // member's totals the settlements move.
+  QVERIFY(ShellFixture::exec(
+      QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, RelBillCode, CustomerCode, TotalPrice, TotalSumHK) "
+                     "Values (1, 'SPKD1', '201', '已经离店', 'JS001', 'M1', 88, 88), "
+                     "(2, 'SPKD2', '202', '已经离店', 'JS002', 'M1', 12, 12)")));
+  QVERIFY(ShellFixture::exec(
+      QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, Amount, CJPrice, OriginPrice, Price, SumP, StopJS) "
+                     "Values (1, 'SPKD1', '0511', '椰汁', 1, 88, 88, 88, 88, 1), (2, 'SPKD2', '0511', '椰汁', 1, 12, 12, 12, 12, 1)")));
+  QVERIFY(bills::mdlJxc::UpdateMemberTotal(QStringLiteral("mem_pay"), 1, QStringLiteral("M1")));
   testsupport::ScriptedPrompter prompter;
   doclist::frmDocument w(app::CurrentSession(), MembersWithTabs());
   w.resize(1100, 700);
