@@ -35,13 +35,6 @@ bool addSuccessor(roomstest::Desk& d) {
          d.insert("Sys_Users", {{"ID", 8}, {"Code", "08"}, {"Name", "C"}, {"ParentID", 1}, {"Pwd", pw}});
 }
 
-bool addMoneyRow(roomstest::Desk& d, const char* table, int id, const QDateTime& at, const char* column,
-                 const char* money, const QString& mode, const QString& dept = {}) {
-  return d.insert(table, {{"ID", id}, {"BillCode", QStringLiteral("M%1").arg(id)}, {"BillDate", at},
-                          {column, QVariant::fromValue(handoverMoney(money))}, {"SKMode", mode},
-                          {"OutDepartMent", dept}});
-}
-
 }  // namespace
 
 class TestHandover : public QObject {
@@ -79,19 +72,19 @@ void TestHandover::figuresOfTheShift() {
   QVERIFY(d.insert("Hotel_JBGL", {{"ID", 1}, {"OutDepartMent", ""}, {"BillDate", At(12, 8)},
                                   {"JJMoney", QVariant::fromValue(handoverMoney("80"))}}));
   // Before the shift: not counted.
-  QVERIFY(addMoneyRow(d, "Hotel_YJGL", 1, At(12, 7), "TotalPrice", "999", "现金"));
-  QVERIFY(addMoneyRow(d, "Hotel_SFB", 1, At(12, 8), "SSMoney", "999", "现金"));
+  QVERIFY(d.deskMoney("Hotel_YJGL", 1, At(12, 7), "999", "现金"));
+  QVERIFY(d.deskMoney("Hotel_SFB", 1, At(12, 8), "999", "现金"));
   // In the shift: cash deposits 100 + 50, settlements 300 + 80 cash, 25 on account.
-  QVERIFY(addMoneyRow(d, "Hotel_YJGL", 2, At(12, 9), "TotalPrice", "100", "现金"));
-  QVERIFY(addMoneyRow(d, "Hotel_YJGL", 3, At(12, 10), "TotalPrice", "50", ""));
-  QVERIFY(addMoneyRow(d, "Hotel_SFB", 2, At(12, 11), "SSMoney", "300", "现金"));
-  QVERIFY(addMoneyRow(d, "Hotel_SFB", 3, At(12, 12), "SSMoney", "80", ""));
-  QVERIFY(addMoneyRow(d, "Hotel_SFB", 4, At(12, 13), "SSMoney", "25", "挂账"));
+  QVERIFY(d.deskMoney("Hotel_YJGL", 2, At(12, 9), "100", "现金"));
+  QVERIFY(d.deskMoney("Hotel_YJGL", 3, At(12, 10), "50", ""));
+  QVERIFY(d.deskMoney("Hotel_SFB", 2, At(12, 11), "300", "现金"));
+  QVERIFY(d.deskMoney("Hotel_SFB", 3, At(12, 12), "80", ""));
+  QVERIFY(d.deskMoney("Hotel_SFB", 4, At(12, 13), "25", "挂账"));
   // Card and other payments are not counted.
-  QVERIFY(addMoneyRow(d, "Hotel_YJGL", 4, At(12, 14), "TotalPrice", "70", "储值卡扣除"));
-  QVERIFY(addMoneyRow(d, "Hotel_SFB", 5, At(12, 15), "SSMoney", "60", "储值卡扣除"));
+  QVERIFY(d.deskMoney("Hotel_YJGL", 4, At(12, 14), "70", "储值卡扣除"));
+  QVERIFY(d.deskMoney("Hotel_SFB", 5, At(12, 15), "60", "储值卡扣除"));
   // Another department's rows count only without a department.
-  QVERIFY(addMoneyRow(d, "Hotel_SFB", 6, At(12, 16), "SSMoney", "1000", "现金", "二楼"));
+  QVERIFY(d.deskMoney("Hotel_SFB", 6, At(12, 16), "1000", "现金", "二楼"));
 
   std::optional<frontdesk::ShiftFigures> all = frontdesk::LoadShift(d.db(), {}, At(12, 20));
   QVERIFY(all);
@@ -189,7 +182,7 @@ void TestHandover::handoverWritesOneRowThenSwitches() {
   SwitchRecorder switches;
   QVERIFY(addSuccessor(d));
   QVERIFY(d.insert("Sys_Log", {{"ID", 1}, {"BillCode", core::gLoginTime}, {"Resultion", "1"}}));
-  QVERIFY(addMoneyRow(d, "Hotel_SFB", 1, At(12, 11), "SSMoney", "300", "现金", "一楼"));
+  QVERIFY(d.deskMoney("Hotel_SFB", 1, At(12, 11), "300", "现金", "一楼"));
   const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(d.db(), QStringLiteral("一楼"), At(12, 20));
   QVERIFY(shift);
   const frontdesk::HandoverEntry entry{QStringLiteral(" B "), QStringLiteral("b-pass "), handoverMoney("250"),
@@ -214,11 +207,11 @@ void TestHandover::settlementAfterOpeningCountsNextShift() {
   testsupport::ScriptedPrompter prompter;
   SwitchRecorder switches;
   QVERIFY(addSuccessor(d));
-  QVERIFY(addMoneyRow(d, "Hotel_SFB", 1, At(12, 11), "SSMoney", "300", "现金"));
+  QVERIFY(d.deskMoney("Hotel_SFB", 1, At(12, 11), "300", "现金"));
   // The dialog opened at 12:00; a settlement at 12:05 comes in before the handover is saved.
   const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(d.db(), {}, At(12, 12));
   QVERIFY(shift);
-  QVERIFY(addMoneyRow(d, "Hotel_SFB", 2, At(12, 12, 5), "SSMoney", "40", "现金"));
+  QVERIFY(d.deskMoney("Hotel_SFB", 2, At(12, 12, 5), "40", "现金"));
   QCOMPARE(frontdesk::SaveHandover(d.session(), *shift, {}, {"B", "b-pass", {}, {}}), frontdesk::HandoverResult::Done);
   QCOMPARE(d.scalar("Select BillDate From Hotel_JBGL").toDateTime(), At(12, 12));
   const std::optional<frontdesk::ShiftFigures> next = frontdesk::LoadShift(d.db(), {}, At(12, 18));

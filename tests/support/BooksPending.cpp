@@ -10,9 +10,6 @@ using I = BooksIdentity;
 
 std::set<BooksIdentity> PendingBooks(const QString& testClass) {
   static const std::map<QString, std::set<BooksIdentity>> pending{
-      {QStringLiteral("frontdesk.handover"), {I::Deposits, I::Members, I::Settlements}},
-      {QStringLiteral("frontdesk.handoverwindow"), {I::Deposits, I::Settlements}},
-      {QStringLiteral("frontdesk.ordermngwindow"), {I::Deposits, I::Settlements}},
       {QStringLiteral("rooms.xf"), {I::Tiles}},
   };
   const auto found = pending.find(testClass);

@@ -48,9 +48,9 @@ bool handoverRows(roomstest::Desk& d) {
   const QString pw = core::PasswordHash::Make(QStringLiteral("b-pass"), 1000);
   return d.insert("Sys_Users", {{"ID", 7}, {"Code", "07"}, {"Name", "B"}, {"ParentID", 1}, {"Pwd", pw}}) &&
          d.insert("Hotel_JBGL", {{"ID", 1}, {"OutDepartMent", ""}, {"BillDate", At(12, 8)}, {"JJMoney", money("80")}}) &&
-         d.insert("Hotel_YJGL", {{"ID", 1}, {"BillDate", At(12, 9)}, {"TotalPrice", money("150")}, {"SKMode", "现金"}}) &&
-         d.insert("Hotel_SFB", {{"ID", 1}, {"BillDate", At(12, 10)}, {"SSMoney", money("380")}, {"SKMode", "现金"}}) &&
-         d.insert("Hotel_SFB", {{"ID", 2}, {"BillDate", At(12, 11)}, {"SSMoney", money("25")}, {"SKMode", "挂账"}});
+         d.deskMoney("Hotel_YJGL", 1, At(12, 9), "150", QStringLiteral("现金")) &&
+         d.deskMoney("Hotel_SFB", 1, At(12, 10), "380", QStringLiteral("现金")) &&
+         d.deskMoney("Hotel_SFB", 2, At(12, 11), "25", QStringLiteral("挂账"));
 }
 
 // The handover sheet: the row's outgoing and incoming user and the money to finance.

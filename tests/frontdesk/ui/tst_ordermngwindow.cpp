@@ -41,26 +41,35 @@ QString managerArtifact(const QString& name) {
 }
 
 // Today (the fake clock's 2026-01-15): S1 settled A01 (bill K1, two lines)
-// and A02 (K2); S2 left 40 of A03's bill K3 on account. S0 is two days old.
+// and A02 (K2); S2 left 40 of A03's bill K3 on account, after its deposit
+// of 60. S0 is two days old. Each bill's lines make up its settlement.
 bool addManagerBills() {
   struct Bill {
     const char* code;
     const char* tile;
     const char* settlement;
+    int deposit;
   };
-  const Bill bills[] = {{"K1", "A01", "S1"}, {"K2", "A02", "S1"}, {"K3", "A03", "S2"}, {"K0", "A04", "S0"}};
+  const Bill bills[] = {{"K1", "A01", "S1", 0}, {"K2", "A02", "S1", 0}, {"K3", "A03", "S2", 60}, {"K0", "A04", "S0", 0}};
   int id = 1;
   for (const Bill& b : bills) {
-    if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, RelBillCode, Customer) "
-                                           "Values (?, ?, ?, '已经离店', ?, 'O''Brien')"),
-                            {id++, b.code, b.tile, b.settlement}))
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, RelBillCode, Customer, "
+                                           "YJMoney) Values (?, ?, ?, '已经离店', ?, 'O''Brien', ?)"),
+                            {id++, b.code, b.tile, b.settlement, b.deposit}))
       return false;
   }
-  const char* lines[][4] = {{"1", "K1", "101", "30"}, {"2", "K1", "102", "60"}, {"3", "K2", "101", "65.5"}};
+  if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice, SKMode, BillDate) "
+                                         "Values (1, 'YJ1', 'K3', 60, '现金', '2026-01-16 08:00:00')")))
+    return false;
+  const char* lines[][4] = {{"1", "K1", "101", "30"},
+                            {"2", "K1", "102", "60"},
+                            {"3", "K2", "101", "65.5"},
+                            {"4", "K3", "101", "100"},
+                            {"5", "K0", "101", "70"}};
   for (const auto& l : lines)
     if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, "
-                                           "Price, SumP) Values (?, ?, ?, ?, '项目', 1, ?, ?)"),
-                            {l[0], l[1], l[0], l[2], l[3], l[3]}))
+                                           "Price, OriginPrice, SumP) Values (?, ?, ?, ?, '项目', 1, ?, ?, ?)"),
+                            {l[0], l[1], l[0], l[2], l[3], l[3], l[3]}))
       return false;
   struct Settlement {
     int id;
@@ -74,9 +83,10 @@ bool addManagerBills() {
                                     {2, "S2", "A03", "100", "挂账", "2026-01-16 09:00:00"},
                                     {3, "S0", "A04", "70", "已结账", "2026-01-13 09:00:00"}};
   for (const Settlement& s : settlements)
-    if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, Code, TotalPrice, YJMoney, JSState, "
-                                           "BillDate, Customer) Values (?, ?, ?, ?, ?, ?, ?, 'O''Brien')"),
-                            {s.id, s.code, s.tile, s.total, s.id == 2 ? 60 : 0, s.state, s.date}))
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, Code, TotalPrice, TotalSumHK, YJMoney, "
+                                           "SSMoney, JSState, BillDate, Customer) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, 'O''Brien')"),
+                            {s.id, s.code, s.tile, s.total, s.total, s.id == 2 ? 60 : 0, s.id == 2 ? "0" : s.total,
+                             s.state, s.date}))
       return false;
   return true;
 }
@@ -194,7 +204,8 @@ void TestOrderMngWindow::managerThroughTheMainWindow() {
   QCOMPARE(listRows(m), 1);
   QCOMPARE(listCell(m, 0, QStringLiteral("BillCode")), QStringLiteral("S2"));
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode In ('K1','K2')")).toInt(), 0);
-  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_XFMX")).toInt(), 0);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode In ('K1','K2')")).toInt(), 0);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_XFMX")).toInt(), 2);
 
   // The on-account list on the same window, set up anew: a double click
   // settles the rest of what is owed (100 - 40 on account).

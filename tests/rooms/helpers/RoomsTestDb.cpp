@@ -98,4 +98,36 @@ bool Desk::addLine(int id, const QString& billCode, int mtlType, const QDateTime
   return insert(QStringLiteral("Hotel_XFMX"), row);
 }
 
+bool Desk::deskMoney(const char* table, int id, const QDateTime& at, const char* money, const QString& mode,
+                     const QString& dept) {
+  const QVariant sum = QVariant::fromValue(D(money));
+  const QString code = QStringLiteral("M%1").arg(id);
+  const auto departed = [&](int billId, const QString& bill, const QString& settlement, const QVariant& deposit) {
+    return insert(QStringLiteral("Hotel_BKKD"), {{"ID", billId}, {"BillCode", bill}, {"RZState", QStringLiteral("已经离店")},
+                                                 {"RelBillCode", settlement}, {"YJMoney", deposit}}) &&
+           addLine(billId, bill, 0, at, money, {{"StopJS", 1}});
+  };
+  if (QString::fromLatin1(table) == QLatin1String("Hotel_YJGL")) {
+    const QString bill = QStringLiteral("D%1").arg(id);
+    const QString settlement = QStringLiteral("DS%1").arg(id);
+    return insert(QStringLiteral("Hotel_YJGL"), {{"ID", id}, {"BillCode", code}, {"RelBillCode", bill}, {"BillDate", at},
+                                                 {"TotalPrice", sum}, {"SKMode", mode}, {"OutDepartMent", dept}}) &&
+           departed(1000 + id, bill, settlement, sum) &&
+           insert(QStringLiteral("Hotel_SFB"), {{"ID", 1000 + id}, {"BillCode", settlement}, {"BillDate", at},
+                                                {"TotalPrice", sum}, {"TotalSumHK", sum}, {"YJMoney", sum},
+                                                {"SSMoney", QVariant::fromValue(D("0"))}, {"SKMode", QStringLiteral("现金")},
+                                                {"OutDepartMent", dept}});
+  }
+  const bool card = mode == QStringLiteral("储值卡扣除");
+  const QString member = card ? QStringLiteral("C%1").arg(id) : QString();
+  return insert(QStringLiteral("Hotel_SFB"), {{"ID", id}, {"BillCode", code}, {"BillDate", at}, {"TotalPrice", sum},
+                                              {"TotalSumHK", sum}, {"SSMoney", sum}, {"SKMode", mode},
+                                              {"CustomerCode", member}, {"OutDepartMent", dept}}) &&
+         departed(id, QStringLiteral("K%1").arg(id), code, QVariant::fromValue(D("0"))) &&
+         (!card || (insert(QStringLiteral("Member"), {{"ID", id}, {"Code", member}, {"TotalJE", QVariant::fromValue(D("0"))},
+                                                      {"TotalXF", sum}, {"TotalXFCZK", sum}}) &&
+                    insert(QStringLiteral("Mem_Pay"), {{"ID", id}, {"ObjID", id}, {"JFValue", sum},
+                                                       {"JF", QVariant::fromValue(D("0"))}})));
+}
+
 }  // namespace roomstest

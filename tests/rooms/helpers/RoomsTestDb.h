@@ -45,6 +45,14 @@ class Desk : public testsupport::RowWriter {
   // A consumption line of a bill (MtlType 1 service, 6 room charge, 0 goods).
   bool addLine(int id, const QString& billCode, int mtlType, const QDateTime& start, const char* price,
                const QVariantMap& more = {});
+  // Money taken at the desk as the checkout leaves it. A settlement "M<id>"
+  // (Hotel_SFB) is paid in full in that mode and settles the departed bill
+  // "K<id>" with one line of that money; paid by card, it names member
+  // "C<id>", whose top-up covered it. A deposit "M<id>" (Hotel_YJGL) was
+  // taken on the departed bill "D<id>", which its settlement "DS<id>" closed
+  // with nothing more to pay.
+  bool deskMoney(const char* table, int id, const QDateTime& at, const char* money, const QString& mode,
+                 const QString& dept = {});
 
  private:
   core::DbTool& rowDb() override { return *db_; }
