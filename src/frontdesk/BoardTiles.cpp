@@ -141,11 +141,11 @@ bool FindTileCell(const grid::FlexGridModel& grid, const QString& code, int& row
 std::vector<TileGroup> LoadChildGroups(core::DbTool& db, const QString& groupTable, int parentID) {
   std::vector<TileGroup> groups;
   if (!core::DbTool::IsValidIdentifier(groupTable)) return groups;
-  QString sql = QStringLiteral("Select ID, Name From %1 Where ParentID=%2").arg(groupTable).arg(parentID);
+  QString sql = QStringLiteral("Select ID, Name From %1 Where ParentID=?").arg(groupTable);
   const QString scope = params::mdlSystem::GetGroupPermWhere(groupTable, QStringLiteral("ID"), 0, 0);
   if (!scope.trimmed().isEmpty()) sql += QStringLiteral(" And ") + scope;
   sql += QStringLiteral(" Order By OrderNo, ID");
-  core::RecordsetPtr rs = db.OpenRecordset(sql);
+  core::RecordsetPtr rs = db.OpenRecordset(sql, {parentID});
   if (!rs) {
     kBoardTilesLog.Error(QStringLiteral("LoadIndex"), sql, db.LastError());
     return groups;
