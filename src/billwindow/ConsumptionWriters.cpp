@@ -604,8 +604,8 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 
   QStringList technicians;
   for (const goods::MtlPtr& line : bill.lines)
-      if (line && line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty() && !technicians.contains(line->CodeEx))
-        technicians << line->CodeEx;
+    if (line && line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty() && !technicians.contains(line->CodeEx))
+      technicians << line->CodeEx;
   // The bills are held now; one statement (each of these read afresh, after
   // the mark) checks what another desk may have changed since:
   // - the lines: lines another desk saved since the window showed the total
