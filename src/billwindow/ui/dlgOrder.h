@@ -221,8 +221,6 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   QMenu* PopupMenu() const { return popup_; }
   // Checks the partner fields and opens the related-bill picker.
   bool ProcRelOrder(int sourceType);
-  // The price dialog on the line of a row; true when the line took its figures.
-  bool ProcEditPrice(int row);
   // A technician (pending pick "js") or room ("fj") picked for the pending line.
   fields::PickAnswer InsertMtlEx(const QString& code, const QString& text, const QVariant& parameter = {}) override;
   void SetPendingPick(const QString& kind, const goods::clsMtl& line);
@@ -294,6 +292,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // has the code) into the header goods fields, its bill of material as the lines.
   void headerGoods_Enter(const QString& code);
   std::shared_ptr<goods::clsMtl> HeaderGoods() const { return headerGoods_; }
+  // The price dialog on the line of a row; true when the line took its figures.
+  bool ProcEditPrice(int row);
   // The goods-code picker on a row's code cell; true when the row changed.
   bool pickCellGoods(int row);
 

@@ -940,27 +940,6 @@ bool dlgOrder::runStockTake(int id) {
   return true;
 }
 
-bool dlgOrder::ProcEditPrice(int row) {
-  if (!lines_ || locked_) return false;
-  const goods::MtlPtr line = lines_->RowMtl(row);
-  if (!line || line->IsSaved) return false;
-  dlgPrice dlg(this);
-  dlg.Init(*line);
-  const int msgID = editor_.GetMsgID();
-  const QString user = session_.user().name;
-  dlg.mayChangeDiscount = [msgID, user] {
-    return DiscountRight(msgID, user).Allows(DiscountPlace::Line, QStringLiteral("Agio"), false);
-  };
-  core::Modal::Exec(dlg);
-  if (dlg.mRet != 1 || !dlg.mcMtl) return false;
-  *line = *dlg.mcMtl;
-  line->IsSaved = false;
-  goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
-  editor_.SetChanged();
-  CalcTotals();
-  return true;
-}
-
 void dlgOrder::SetPendingPick(const QString& kind, const goods::clsMtl& line) {
   pendingKind_ = kind;
   pendingLine_ = line.Clone();

@@ -1,5 +1,6 @@
-// The line grid's aids (cell buttons, tips, the date picker, the voucher
-// pickers) and the header fields' goods and dictionary pickers.
+// The line grid's aids (cell buttons and the price dialog behind the price
+// button, tips, the date picker, the voucher pickers) and the header fields'
+// goods and dictionary pickers.
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -20,6 +21,7 @@
 #include "billwindow/LineGridAids.h"
 #include "billwindow/LineCellEdits.h"
 #include "billwindow/BillTotals.h"
+#include "billwindow/DiscountRight.h"
 #include "billwindow/PaymentKinds.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcLookup.h"
@@ -33,6 +35,7 @@
 #include "billwindow/BillCommands.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "billwindow/ui/dlgOrder.h"
+#include "billwindow/ui/LineDialogs.h"
 #include "bills/clsOrder.h"
 #include "catalogue/ui/frmGoods.h"
 #include "core/ModuleLog.h"
@@ -192,6 +195,27 @@ void dlgOrder::grdPage_BeforeMouseDown(int button, double x) {
     pickCellGoods(row);
   }
   clearPicture();
+}
+
+bool dlgOrder::ProcEditPrice(int row) {
+  if (!lines_ || locked_) return false;
+  const goods::MtlPtr line = lines_->RowMtl(row);
+  if (!line || line->IsSaved) return false;
+  dlgPrice dlg(this);
+  dlg.Init(*line);
+  const int msgID = editor_.GetMsgID();
+  const QString user = session_.user().name;
+  dlg.mayChangeDiscount = [msgID, user] {
+    return DiscountRight(msgID, user).Allows(DiscountPlace::Line, QStringLiteral("Agio"), false);
+  };
+  core::Modal::Exec(dlg);
+  if (dlg.mRet != 1 || !dlg.mcMtl) return false;
+  *line = *dlg.mcMtl;
+  line->IsSaved = false;
+  goods::mdlMtl::UpdateMtlToGrid(*lines_, line, row, true);
+  editor_.SetChanged();
+  CalcTotals();
+  return true;
 }
 
 bool dlgOrder::pickCellGoods(int row) {
