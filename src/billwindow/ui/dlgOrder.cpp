@@ -801,7 +801,7 @@ void dlgOrder::showDetailMenu() {
 }
 
 bool dlgOrder::ProcAuth(int mode) {
-  if (!detail_) return false;
+  if (!detail_ || DetailGridTypeOf(editor_.OrderType()) != kOpinionLayout) return false;
   const bills::OrderPtr o = editor_.Order();
   OpinionContext ctx;
   ctx.db = &session_.db();
@@ -1017,6 +1017,11 @@ void dlgOrder::applyToolbar() {
   const bool flowKind = editor_.OrderType() == 9 && editor_.Info().ChildGridType != 0;
   actions_["Auth"]->setVisible(flowKind);
   if (flowKind) actions_["Audit"]->setVisible(false);
+  // Review opinions are taken only where the window lists them again: the
+  // detail grid of the approval kind. Elsewhere they would be written unseen.
+  const bool opinions = DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout;
+  actions_["auth"]->setVisible(opinions);
+  actions_["relAuth"]->setVisible(opinions);
   if (!s.deleteCaption.isEmpty()) actions_["Delete"]->setText(s.deleteCaption);
   applyRelOrderButton();
   actions_["Audit"]->setText(editor_.AuditButtonCaption());

@@ -10,6 +10,7 @@
 
 #include "billwindow/AntiCode.h"
 #include "billwindow/BarcodeImport.h"
+#include "billwindow/DetailGrid.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "core/Progress.h"
 #include "bills/clsOrder.h"
@@ -179,7 +180,12 @@ void dlgOrder::buildScanOptions() {
 }
 
 void dlgOrder::loadScanOptions() {
-  chkBarCodeMode_->setChecked(core::mdlReg::ReadAppSetting(BarCodeModeSetting(editor_.ListID()), 0).toInt() == 1);
+  // The codes are listed in the detail grid; a kind whose detail grid lists
+  // review opinions has no room for them.
+  const bool codeDetails = DetailGridTypeOf(editor_.OrderType()) == kCodeDetailLayout;
+  chkBarCodeMode_->setVisible(codeDetails);
+  chkBarCodeMode_->setChecked(codeDetails &&
+                              core::mdlReg::ReadAppSetting(BarCodeModeSetting(editor_.ListID()), 0).toInt() == 1);
 }
 
 }  // namespace billwindow::ui

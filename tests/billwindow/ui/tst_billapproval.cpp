@@ -5,14 +5,20 @@
 // past the first step is refused before anything is asked.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QToolBar>
 #include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "billwindow/helpers/EditorFixture.h"
 #include "billwindow/helpers/WindowFixture.h"
+#include "grid/FlexGridModel.h"
+#include "grid/ui/FlexGrid.h"
 #include "core/db/Recordset.h"
+#include "core/mdlReg.h"
 #include "goods/clsMtl.h"
 #include "records/FlowAction.h"
 #include "support/ScriptedPrompter.h"
@@ -90,6 +96,8 @@ class TestBillApproval : public QObject {
   void approverRecordsTheDecision();
   void billPastTheFirstStepIsRefusedBeforeTheFlowIsAsked_data() { testsupport::AddEngineRows(); }
   void billPastTheFirstStepIsRefusedBeforeTheFlowIsAsked();
+  void reviewOpinionsStayWhereTheyAreShown_data() { testsupport::AddEngineRows(); }
+  void reviewOpinionsStayWhereTheyAreShown();
 };
 
 void TestBillApproval::approvalBillShowsTheFlowButton() {
@@ -235,6 +243,71 @@ void TestBillApproval::billPastTheFirstStepIsRefusedBeforeTheFlowIsAsked() {
   QCOMPARE(b.count(QStringLiteral("Select Count(*) From OA_AuthStep")), actions);
   QVERIFY(w);
   w->close();
+}
+
+namespace {
+
+// The detail grid's opinions as "man:opinion".
+QStringList ShownOpinions(dlgOrder& w) {
+  const grid::FlexGridModel& d = *w.DetailGrid()->model();
+  QStringList shown;
+  for (int r = d.FixedRows(); r < d.Rows(); ++r)
+    shown << d.TextMatrix(r, d.ColIndex(QStringLiteral("AuthMan"))) + ':' +
+                 d.TextMatrix(r, d.ColIndex(QStringLiteral("AuthCont")));
+  return shown;
+}
+
+}  // namespace
+
+// Review opinions were taken on every kind but only the approval kind lists
+// them: elsewhere they were stored unseen, and with the box codes' mode on the
+// save wrote the opinion's grid row as an empty code row. They are taken
+// where they are shown, and that kind's detail grid keeps no box codes.
+void TestBillApproval::reviewOpinionsStayWhereTheyAreShown() {
+  BILLS_OPEN(b);
+  QVERIFY2(MakeApprovalBooks(b, 1), qPrintable(b.error()));
+  const qint64 id = StoreBill(b, QStringLiteral("SP004"));
+  QVERIFY(id > 0);
+  testsupport::ScriptedPrompter prompter;
+  testsupport::DialogScript script;
+  script.always(QStringLiteral("dlgInput"), [](QDialog& d) {
+    QVERIFY(testsupport::SetText(d, QStringLiteral("cmbEdit"), QStringLiteral("同意采购")));
+    QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
+  });
+  // The box codes' mode kept on for the kind stays off there.
+  core::mdlReg::WriteAppSetting(QStringLiteral("dlgOrderBarCodeMode%1").arg(kApprovalKind), 1);
+  QPointer<dlgOrder> w = bwtest::OpenStoredBill(b, kApprovalKind, QStringLiteral("SP004"), 3);
+  QCOMPARE(w->editor().ListID(), kApprovalKind);
+  QVERIFY(!w->chkBarCodeMode()->isVisibleTo(w));
+  QVERIFY(!w->chkBarCodeMode()->isChecked());
+  auto* rel = w->findChild<QToolBar*>(QStringLiteral("tbrRelOper"));
+  QVERIFY(rel && w->Action("relAuth")->isVisible());
+  QTest::mouseClick(rel->widgetForAction(w->Action("relAuth")), Qt::LeftButton);
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgInput")});
+  QCOMPARE(ShownOpinions(*w), QStringList{QStringLiteral("张三:同意采购")});
+  QTest::keyClick(w, Qt::Key_F9);
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From JXC_IOCKCJBAnti")), 0);
+  w->close();
+  QPointer<dlgOrder> again = bwtest::OpenStoredBill(b, kApprovalKind, QStringLiteral("SP004"), 3);
+  QCOMPARE(ShownOpinions(*again), QStringList{QStringLiteral("张三:同意采购")});
+  again->close();
+
+  // A purchase receipt lists box codes there: no opinion is offered, none written.
+  QVERIFY(bwtest::StoredBill(b, 31, QStringLiteral("PI4")));
+  QPointer<dlgOrder> receipt = bwtest::OpenStoredBill(b, 31, QStringLiteral("PI4"), 3);
+  receipt->chkBarCodeMode()->setChecked(true);
+  QVERIFY(!receipt->Action("auth")->isVisible());
+  QVERIFY(!receipt->Action("relAuth")->isVisible());
+  const int rows = receipt->DetailGrid()->model()->Rows();
+  receipt->Action("auth")->trigger();
+  QCOMPARE(script.met().size(), 1);
+  QCOMPARE(receipt->DetailGrid()->model()->Rows(), rows);
+  receipt->editor().SetChanged();
+  QTest::keyClick(receipt, Qt::Key_F9);
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From JXC_OrderAuth")), 1);
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From JXC_IOCKCJBAnti")), 0);
+  receipt->chkBarCodeMode()->setChecked(false);
+  receipt->close();
 }
 
 TV_TEST_MAIN(TestBillApproval)
