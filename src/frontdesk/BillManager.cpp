@@ -1,5 +1,6 @@
 #include "frontdesk/BillManager.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include "bills/mdlJxcLog.h"
@@ -9,9 +10,11 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
+#include "frontdesk/BoardOps.h"
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
+#include "rooms/mdlHotelXF.h"
 
 namespace frontdesk {
 
@@ -51,13 +54,26 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& 
     const QString code = rs->Text(QStringLiteral("BillCode"));
     if (!code.isEmpty() && !closed.contains(code)) closed << code;
   }
+  // What each bill's deposit is handed back under: its tile.
+  struct Closed {
+    QString code, name;
+    bool guestRoom = false;
+  };
+  QHash<QString, Closed> tiles;
   for (const QString& bill : closed) {
-    for (const char* table : {"Hotel_XFMX", "Hotel_BKKD"})
-      if (!db.Execute(QStringLiteral("Delete From %1 Where BillCode=?").arg(QLatin1String(table)), {bill}))
-        return fail();
-    // A guest bill's deposits name it in RelBillCode (the opening's under its own code).
-    if (!db.Execute(QStringLiteral("Delete From Hotel_YJGL Where BillCode=? Or RelBillCode=?"), {bill, bill}))
-      return fail();
+    core::RecordsetPtr t =
+        db.OpenRecordset(QStringLiteral("Select Code, Name, IsHotel From Hotel_BKKD Where BillCode=?"), {bill});
+    if (!t) return fail();
+    if (!t->Eof())
+      tiles[bill] = {t->Text(QStringLiteral("Code")), t->Text(QStringLiteral("Name")), t->Int(QStringLiteral("IsHotel")) != 0};
+  }
+  const goods::SessionScope inSession(session);
+  if (!rooms::mdlHotel::DeleteBillLines(session, closed)) return fail();
+  for (const QString& bill : closed) {
+    if (!db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {bill})) return fail();
+    // The deposit rows stay; what they hold is handed back.
+    const Closed t = tiles.value(bill);
+    if (!HandBackDeposit(session, bill, t.code, t.name, t.guestRoom)) return fail();
   }
   // The member who paid: his totals are summed from his settlements, so
   // they follow the deletion in the same unit.
@@ -73,7 +89,6 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& 
   if (!member.isEmpty()) {
     core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {member});
     if (!rs) return fail();
-    const goods::SessionScope inSession(session);
     if (!rs->Eof() &&
         !bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(rs->Int(QStringLiteral("ID"))), member))
       return fail();

@@ -19,8 +19,10 @@ bool RefuseNonAdministrator();
 
 // Deletes a settlement and every guest bill it closed (those whose
 // RelBillCode is the settlement, and `guestBill`, the row's own bill):
-// their headers, lines and deposits, and the settlement rows, in one
-// transaction, logged whatever the log option. Only an administrator
+// their headers and lines (the stock cache follows) and the settlement
+// rows, in one transaction, logged whatever the log option. Their deposit
+// rows stay and the deposit is handed back with a refund row (as deleting
+// an open bill does), which the shift handover counts. Only an administrator
 // (rights 1249 and 1073) may: Denied says the window must close.
 ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& settlement, const QString& guestBill,
                                 const QString& itemCode);

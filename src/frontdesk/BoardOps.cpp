@@ -182,12 +182,8 @@ OpKind RunOperation(params::AccountSession& session, int& id, const OpContext& c
   return OpKind::Nothing;
 }
 
-namespace {
-
-// The deposit the guest left with the deleted bill (its rows, RelBillCode)
-// is handed back in cash: a refund row under a deposit code of its own,
-// which the handover of this shift counts. The rows of what was taken stay.
-bool handBackDeposit(params::AccountSession& session, const rooms::clsHotel& tile, int page, const QString& bill) {
+bool HandBackDeposit(params::AccountSession& session, const QString& bill, const QString& code, const QString& name,
+                     bool guestRoom) {
   if (bill.isEmpty()) return true;
   core::DbTool& db = session.db();
   core::RecordsetPtr rs =
@@ -196,20 +192,18 @@ bool handBackDeposit(params::AccountSession& session, const rooms::clsHotel& til
   const core::Decimal deposit = rs->Eof() ? core::Decimal() : core::Decimal::FromVariant(rs->Field(0));
   if (deposit.round(2).isZero()) return true;
   bills::OrderListInfo kind;
-  bills::mdlJxc::InitOrderInfo(rooms::mdlHotel::GetOrderTypeByCmd(Code(DeskOp::Deposit), page == kRoomPage ? 21 : 0), kind);
+  bills::mdlJxc::InitOrderInfo(rooms::mdlHotel::GetOrderTypeByCmd(Code(DeskOp::Deposit), guestRoom ? 1 : 0), kind);
   const QDateTime now = platform::Now();
   QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
-  const QString code = params::mdlSystem::GetOrderCodeEx(db, 0, QStringLiteral("Hotel_YJGL"), QStringLiteral("BillCode"),
-                                                         kind.PreCode, kind.Format, date, QStringLiteral("BillDate"));
+  const QString refund = params::mdlSystem::GetOrderCodeEx(db, 0, QStringLiteral("Hotel_YJGL"), QStringLiteral("BillCode"),
+                                                           kind.PreCode, kind.Format, date, QStringLiteral("BillDate"));
   const qint32 id = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("Hotel_YJGL"));
-  if (code.isEmpty() || id == 0) return false;
+  if (refund.isEmpty() || id == 0) return false;
   return db.Execute(QStringLiteral("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, Code, Name, BillDate, BillMan, "
                                    "TotalPrice, SKMode, Remark) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {id, code, bill, tile.Code, tile.name, now, session.user().name, QVariant::fromValue(-deposit),
+                    {id, refund, bill, code, name, now, session.user().name, QVariant::fromValue(-deposit),
                      bills::Word(bills::PayMode::Cash), QStringLiteral("删除单据退押金")});
 }
-
-}  // namespace
 
 bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, const OpWindows& windows) {
   if (!context.tile) {
@@ -257,7 +251,7 @@ bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, c
   const bool written =
       tx.ok() && db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {bill}) &&
       rooms::mdlHotel::DeleteBillLines(session, {bill}) &&
-      handBackDeposit(session, tile, context.page, bill) &&
+      HandBackDeposit(session, bill, tile.Code, tile.name, context.page == kRoomPage) &&
       db.Execute(QStringLiteral("Update %1 Set State=0, BillCode='', ParentID=0, ParentCode='' Where Code=? And ID=?")
                      .arg(table),
                  {tile.Code, tile.ID}) &&

@@ -115,12 +115,22 @@ bool WriteTileState(params::AccountSession& session, int page, const rooms::clsH
                     QString* refusal = nullptr);
 
 // Deletes the bill open on the tile once a user holding operation 4 of 1162
-// allowed it: in one transaction the bill's header, lines and deposits go,
-// the tile becomes free without a bill code or parent, tiles attached to it
-// are detached (and freed when they shared the bill), the technicians of its
+// allowed it: in one transaction the bill's header and lines go (the stock
+// cache follows), its deposit is handed back (HandBackDeposit), the tile
+// becomes free without a bill code or parent, tiles attached to it are
+// detached (and freed when they shared the bill), the technicians of its
 // services become idle, and the deletion is logged whatever the log option.
 // A null tile (no tile selected) is refused. False when refused, cancelled
 // or failed (nothing is then changed).
 bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, const OpWindows& windows);
+
+// A deleted bill's deposit is handed back in cash: inside the caller's unit,
+// a refund row of the deposit kind (RelBillCode = the bill, remark
+// 删除单据退押金, dated now) takes back what its deposit rows hold, which stay,
+// so the shift handover counts the refund. `code`/`name` are the bill's tile;
+// `guestRoom` picks the guest rooms' deposit numbering. True when nothing was
+// deposited.
+bool HandBackDeposit(params::AccountSession& session, const QString& bill, const QString& code, const QString& name,
+                     bool guestRoom);
 
 }  // namespace frontdesk

@@ -26,21 +26,33 @@ bool addSettledBills(roomstest::Desk& d) {
   ok = ok && d.exec("Update Hotel_BKKD Set RelBillCode='S1', RZState='已经离店' Where BillCode In ('K1','K2')") &&
        d.exec("Update Hotel_BKKD Set RelBillCode='S2', RZState='已经离店' Where BillCode='K3'") &&
        d.exec("Update Hotel Set State=0, BillCode=''");  // the guests left
-  for (int i = 1; i <= 3; ++i)
-    ok = ok && d.insert("Hotel_YJGL", {{"ID", i}, {"Code", QStringLiteral("A%1").arg(i)}, {"BillCode", QStringLiteral("K%1").arg(i)}});
-  // Each settled in cash for its bills' lines.
+  // K2 and K3 left a deposit of 50 each.
+  for (int i = 2; i <= 3; ++i)
+    ok = ok && d.insert("Hotel_YJGL", {{"ID", i}, {"Code", QStringLiteral("A%1").arg(i)}, {"BillCode", QStringLiteral("YJ%1").arg(i)},
+                                       {"RelBillCode", QStringLiteral("K%1").arg(i)}, {"TotalPrice", 50}, {"SKMode", "现金"},
+                                       {"BillDate", At(12, 9)}}) &&
+         d.exec(QStringLiteral("Update Hotel_BKKD Set YJMoney=50 Where BillCode='K%1'").arg(i));
+  // Each settled in cash for its bills' lines, the deposit counted.
   const auto settled = [&](int id, const char* code, const char* tile, int total) {
     return d.insert("Hotel_SFB", {{"ID", id}, {"BillCode", code}, {"Code", tile}, {"TotalSumHK", total},
-                                  {"TotalPrice", total}, {"SSMoney", total}, {"JSState", "已结账"}, {"SKMode", "现金"}});
+                                  {"TotalPrice", total}, {"YJMoney", 50}, {"SSMoney", total - 50}, {"JSState", "已结账"},
+                                  {"SKMode", "现金"}});
   };
   return ok && settled(1, "S1", "A1", 200) && settled(2, "S2", "A3", 100);
 }
 
 int billRows(roomstest::Desk& d, const QString& bill) {
   int n = 0;
-  for (const char* table : {"Hotel_BKKD", "Hotel_XFMX", "Hotel_YJGL", "Hotel_SFB"})
+  for (const char* table : {"Hotel_BKKD", "Hotel_XFMX", "Hotel_SFB"})
     n += d.scalar(QStringLiteral("Select Count(*) From %1 Where BillCode='%2'").arg(QLatin1String(table), bill)).toInt();
   return n;
+}
+
+// The deposit rows of a guest bill: how many, and what they hold.
+QString depositRows(roomstest::Desk& d, const QString& bill) {
+  return QStringLiteral("%1 rows, %2")
+      .arg(d.scalar("Select Count(*) From Hotel_YJGL Where RelBillCode=?", {bill}).toInt())
+      .arg(d.dec("Select Coalesce(Sum(TotalPrice), 0) From Hotel_YJGL Where RelBillCode=?", {bill}).toString(2));
 }
 
 }  // namespace
@@ -71,15 +83,23 @@ void TestBillManager::deleteSettledBillWhole() {
   prompter.answerMessage(platform::No);
   QCOMPARE(frontdesk::DeleteSettledBill(d.session(), "S1", "K1", "A1"), ManagerResult::Cancelled);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("确信要删除账单[S1],删除账单后将强制删除该账单消费的明细及结账信息！"));
-  QCOMPARE(billRows(d, "K2"), 3);
+  QCOMPARE(billRows(d, "K2"), 2);
+  QCOMPARE(depositRows(d, "K2"), QStringLiteral("1 rows, 50.00"));
 
   prompter.answerMessage(platform::Yes);
   QCOMPARE(frontdesk::DeleteSettledBill(d.session(), "S1", "K1", "A1"), ManagerResult::Done);
   // The second tile's bill goes too, although the row named only the first.
   for (const char* bill : {"S1", "K1", "K2"}) QCOMPARE(billRows(d, bill), 0);
   QCOMPARE(billRows(d, "S2"), 1);
-  QCOMPARE(billRows(d, "K3"), 3);
+  QCOMPARE(billRows(d, "K3"), 2);
   QCOMPARE(d.scalar("Select Count(*) From Sys_Log Where BillCode='S1|A1'").toInt(), 1);
+  // K2's deposit row stays and is handed back in cash now; K1 left none.
+  QCOMPARE(depositRows(d, "K1"), QStringLiteral("0 rows, 0.00"));
+  QCOMPARE(depositRows(d, "K2"), QStringLiteral("2 rows, 0.00"));
+  QCOMPARE(d.scalar("Select Remark From Hotel_YJGL Where RelBillCode='K2' And TotalPrice<0").toString(),
+           QStringLiteral("删除单据退押金"));
+  QCOMPARE(d.scalar("Select SKMode From Hotel_YJGL Where RelBillCode='K2' And TotalPrice<0").toString(), QStringLiteral("现金"));
+  QCOMPARE(depositRows(d, "K3"), QStringLiteral("1 rows, 50.00"));
 }
 
 void TestBillManager::deleteSettledBillNeedsAdministrator() {
@@ -94,7 +114,8 @@ void TestBillManager::deleteSettledBillNeedsAdministrator() {
   QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！")));
   QCOMPARE(prompter.asked().size(), 1);  // no question after the refusal
   QCOMPARE(billRows(d, "S1"), 1);
-  QCOMPARE(billRows(d, "K1"), 3);
+  QCOMPARE(billRows(d, "K1"), 2);
+  QCOMPARE(depositRows(d, "K2"), QStringLiteral("1 rows, 50.00"));
 }
 
 void TestBillManager::deleteBookings_data() {

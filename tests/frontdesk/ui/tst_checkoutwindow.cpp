@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 
@@ -16,6 +18,7 @@
 #include "core/mdlReg.h"
 #include "frontdesk/Handover.h"
 #include "frontdesk/OrderMng.h"
+#include "frontdesk/ui/dlgOrderMng.h"
 #include "goods/GoodsContext.h"
 #include "frontdesk/ui/helpers/DeskWindows.h"
 #include "goods/clsMtl.h"
@@ -86,6 +89,21 @@ bool reopenFromHistory(desktest::DeskWindows& r, const QString& settlement) {
   return r.bill && r.bill->isVisible();
 }
 
+// The desk's sales move the bar's stock while it lives.
+struct BarStock {
+  BarStock() {
+    core::gUseYLStockView = 1;
+    params::gDftCK = QStringLiteral("吧台");
+  }
+  ~BarStock() {
+    core::gUseYLStockView = stockView;
+    params::gDftCK = warehouse;
+  }
+  const int stockView = core::gUseYLStockView;
+  const QString warehouse = params::gDftCK;
+};
+const char* const kBarJuice = "Select Amount From JXC_CKCJB Where CKName='吧台' And CLCode='0511'";
+
 }  // namespace
 
 class TestCheckoutWindow : public QObject {
@@ -101,6 +119,8 @@ class TestCheckoutWindow : public QObject {
   void cardBillSettledAgainInCashCreditsTheCard();
   void onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed_data() { testsupport::AddEngineRows(); }
   void onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed();
+  void settledBillDeletedFromTheHistoryHandsTheDepositBack_data() { testsupport::AddEngineRows(); }
+  void settledBillDeletedFromTheHistoryHandsTheDepositBack();
 
  private:
   QTemporaryDir dir_;
@@ -232,23 +252,14 @@ void TestCheckoutWindow::cancelledBillFreesTechniciansAndStock() {
   DESK_OPEN(r);
   QFETCH(bool, deleted);
   testsupport::ScriptedPrompter prompter;
-  // The desk's sales move the bar's stock.
-  const int stockView = core::gUseYLStockView;
-  const QString warehouse = params::gDftCK;
-  core::gUseYLStockView = 1;
-  params::gDftCK = QStringLiteral("吧台");
-  const auto restore = qScopeGuard([&] {
-    core::gUseYLStockView = stockView;
-    params::gDftCK = warehouse;
-  });
+  const BarStock bar;
   dlgOrder* add = r.board(1164, QStringLiteral("A001"));
   QVERIFY(add);
   const goods::clsMtl juice = desktest::Juice(3);
   QCOMPARE(add->InsertMtl(juice, true), fields::PickAnswer::Done);
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
-  const char* stock = "Select Amount From JXC_CKCJB Where CKName='吧台' And CLCode='0511'";
-  QCOMPARE(r.b.dec(stock), D("-3"));
+  QCOMPARE(r.b.dec(kBarJuice), D("-3"));
   QCOMPARE(r.b.scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("忙"));
   if (deleted) {
     // A manager with the right to delete signs for it.
@@ -278,7 +289,7 @@ void TestCheckoutWindow::cancelledBillFreesTechniciansAndStock() {
   QVERIFY2(r.b.scalar("Select State From YL_SP Where Code='A001'").toInt() == 0, qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01'"), 0);
   QCOMPARE(r.b.scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("闲"));
-  QCOMPARE(r.b.dec(stock), D("0"));
+  QCOMPARE(r.b.dec(kBarJuice), D("0"));
 }
 
 // A card-paid bill settled again in cash without its member used to leave
@@ -361,6 +372,70 @@ void TestCheckoutWindow::onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed(
   const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
   QVERIFY(shift);
   QCOMPARE(shift->settlements, D("200"));
+}
+
+// 删除账单 of the settled list used to delete the bill's deposit rows with
+// it, so the deposit the drawer took vanished from the books, and left the
+// stock cache counting the drinks sold. The deposit rows stay and the
+// deposit is handed back in cash, as deleting an open bill does; the bar's
+// stock comes back.
+void TestCheckoutWindow::settledBillDeletedFromTheHistoryHandsTheDepositBack() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  const BarStock bar;
+  QVERIFY2(openCard(r, QStringLiteral("A003"), 26, QStringLiteral("60")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec(kBarJuice), D("-26"));
+  dlgOrder* w = r.board(1166, QStringLiteral("A003"));
+  QVERIFY(w);
+  QCOMPARE(headerBox(*w, QStringLiteral("bkzfmoney"))->text(), QStringLiteral("200"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A003'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  const QString bill = r.b.scalar("Select KDBillCode From v_HotelSFB Where BillCode=?", {settlement}).toString();
+  QVERIFY(!bill.isEmpty());
+
+  // 历史明细: a right click on the settlement's row, 删除账单, Yes.
+  r.b.clock().set(roadAt(15));
+  const std::optional<frontdesk::ShiftFigures> before = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
+  QVERIFY(before);
+  const std::optional<frontdesk::ManagerOpening> history = frontdesk::ManagerOpeningFor(1195, 27);
+  QVERIFY(history);
+  QPointer<frontdesk::dlgOrderMng> m = frontdesk::dlgOrderMng::Open(r.session, *history, nullptr);
+  const auto closeManager = qScopeGuard([&] { delete m.data(); });
+  QVERIFY(m && m->isVisible());
+  grid::FlexGrid& list = *m->grdLeft();
+  const int codeCol = list.model()->ColIndex(QStringLiteral("BillCode"));
+  int row = -1;
+  for (int i = list.model()->FixedRows(); i < list.model()->Rows(); ++i)
+    if (list.model()->TextMatrix(i, codeCol) == settlement) row = i;
+  QVERIFY(row > 0);
+  QVERIFY(testsupport::ClickCell(list, row, codeCol));
+  QVERIFY(testsupport::RightClickCell(list, row, codeCol));
+  QMenu* menu = m->findChild<QMenu*>(QStringLiteral("Popup"));
+  QVERIFY(menu && menu->isVisible());
+  QAction* remove = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("删除账单")) remove = a;
+  QVERIFY(remove);
+  prompter.answerMessage(platform::Yes);
+  remove->trigger();
+  menu->close();
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("确信要删除账单[") + settlement +
+                                       QStringLiteral("],删除账单后将强制删除该账单消费的明细及结账信息！"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillCode=?", {settlement}), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where BillCode=?", {bill}), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}), 0);
+  // The deposit row stays; the refund, in cash, hands it back.
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_YJGL Where RelBillCode=?", {bill}), 2);
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_YJGL Where RelBillCode=? And Remark='删除单据退押金'", {bill}), D("-60"));
+  QCOMPARE(r.b.dec(kBarJuice), D("0"));
+  // The shift hands over what the drawer holds: the deposit went back.
+  const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
+  QVERIFY(shift);
+  // 60 fewer deposits; the settlement's 200 and the deposit it took in are gone.
+  QCOMPARE(shift->deposits, before->deposits - D("60"));
+  QCOMPARE(shift->settlements, before->settlements - D("260"));
 }
 
 TV_TEST_MAIN(TestCheckoutWindow)
