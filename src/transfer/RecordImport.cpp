@@ -142,6 +142,16 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
     }
   }
   const QSet<QString> existingCodes = codes;
+  // The codes a merge may change: those of the records inside the scope.
+  QSet<QString> mergeCodes = existingCodes;
+  if (spec.merge && !spec.scope.isEmpty()) {
+    mergeCodes.clear();
+    const core::RecordsetPtr rs =
+        db.OpenRecordset(QStringLiteral("SELECT Code FROM %1 WHERE %2").arg(Quote(spec.table), spec.scope));
+    if (!rs) return ImportRefused(QStringLiteral("无法读取表 ") + spec.table + QStringLiteral("：") + db.LastError());
+    for (; !rs->Eof(); rs->MoveNext())
+      if (!core::dbvalue::IsNullValue(rs->Field(0))) mergeCodes.insert(rs->Field(0).toString());
+  }
 
   struct PlannedRow {
     QVariantList values;  // in `written` order
@@ -174,7 +184,7 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
     }
     if (spec.merge) {
       p.mergeCode = g.TextMatrix(r, codeCol);
-      if (!existingCodes.contains(p.mergeCode)) continue;  // not in the table: passed over
+      if (!mergeCodes.contains(p.mergeCode)) continue;  // not in the table (as the user sees it): passed over
     }
     for (const TargetField& f : written) {
       const QString cell = f.column >= 1 ? g.TextMatrix(r, f.column) : QString();
@@ -249,7 +259,9 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
   if (spec.merge) {
     QStringList sets;
     for (const QString& n : names2) sets << n + QStringLiteral("=?");
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE Code=?").arg(Quote(spec.table), sets.join(QLatin1Char(',')));
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE Code=?%3")
+                            .arg(Quote(spec.table), sets.join(QLatin1Char(',')),
+                                 spec.scope.isEmpty() ? QString() : QStringLiteral(" AND (") + spec.scope + QLatin1Char(')'));
     for (int i = 0; i < plan.size(); ++i) {
       QVariantList values = plan[i].values;
       values << plan[i].mergeCode;
@@ -330,13 +342,17 @@ RecordImportResult ImportPropertyRows(core::DbTool& db, const grid::FlexGridMode
   // The parents by code, and their codes by ID, read once.
   QHash<QString, qint64> parentByCode;
   QHash<qint64, QString> parentCode;
+  QSet<qint64> parentOutside;  // parents outside the user's scope
   if (core::DbTool::IsValidIdentifier(spec.parentTable)) {
-    const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("SELECT ID, Code FROM %1").arg(Quote(spec.parentTable)));
+    const QString inside = spec.parentScope.isEmpty() ? QStringLiteral("1") : QStringLiteral("CASE WHEN ") + spec.parentScope + QStringLiteral(" THEN 1 ELSE 0 END");
+    const core::RecordsetPtr rs =
+        db.OpenRecordset(QStringLiteral("SELECT ID, Code, %1 FROM %2").arg(inside, Quote(spec.parentTable)));
     if (!rs) return ImportRefused(QStringLiteral("无法读取表 ") + spec.parentTable + QStringLiteral("：") + db.LastError());
     for (; !rs->Eof(); rs->MoveNext()) {
       const qint64 id = rs->Field(0).toLongLong();
       const QString code = rs->Field(1).toString();
       parentCode.insert(id, code);
+      if (rs->Field(2).toInt() != 1) parentOutside.insert(id);
       if (!code.isEmpty() && !parentByCode.contains(code)) parentByCode.insert(code, id);
     }
   }
@@ -373,11 +389,16 @@ RecordImportResult ImportPropertyRows(core::DbTool& db, const grid::FlexGridMode
     QHash<QString, QVariant> values;  // by target column name
   };
   QList<PlannedProp> plan;
+  int outside = 0;
   for (int r = 2; r < g.Rows(); ++r) {
     if (!spec.allRows && !g.IsSelected(r)) continue;
     PlannedProp p;
     const QString objCode = objCodeCol >= 1 ? g.TextMatrix(r, objCodeCol) : QString();
     p.parent = parentByCode.value(objCode, spec.parentID);
+    if (parentOutside.contains(p.parent)) {
+      ++outside;
+      continue;
+    }
     bool skip = false;
     for (const TargetField& f : fields) {
       QVariant v;
@@ -430,7 +451,9 @@ RecordImportResult ImportPropertyRows(core::DbTool& db, const grid::FlexGridMode
     }
     if (!skip) plan << p;
   }
-  if (plan.isEmpty()) return ImportRefused(QStringLiteral("没有要导入的数据！"));
+  const QString outsideNote =
+      outside == 0 ? QString() : QStringLiteral("\n%1行所属的记录不在您的数据范围内，未导入！").arg(outside);
+  if (plan.isEmpty()) return ImportRefused(QStringLiteral("没有要导入的数据！") + outsideNote);
 
   // ---- the writes
   RecordImportResult result;
@@ -477,7 +500,7 @@ RecordImportResult ImportPropertyRows(core::DbTool& db, const grid::FlexGridMode
         return failed(QStringLiteral("无法更新记录 ") + parentCode.value(parent) + QStringLiteral(" 的合计"));
   if (!tx.Commit()) return failed(db.LastError());
   result.ok = true;
-  result.message = QStringLiteral("已成功导入%1记录！对于重复记录系统会自动加上后缀字母").arg(result.stored);
+  result.message = QStringLiteral("已成功导入%1记录！对于重复记录系统会自动加上后缀字母").arg(result.stored) + outsideNote;
   return result;
 }
 

@@ -38,6 +38,10 @@ struct RecordImportSpec {
   bool askCode = false;      // ask before a code the table already holds
   bool askName = false;      // ask before a name the table already holds
   bool merge = false;        // change the records with the same code instead
+  // The user's data scope on the table's records (a condition built by the
+  // data-scope rules, whole numbers only; empty when not limited): merging
+  // changes only records inside it, the others count as not in the table.
+  QString scope;
   bool defaultDate = false;  // a date cell that is no date gives today
   // A dictionary's value tree: a Name column is needed, and the window is
   // asked to be opened again to show the new nodes.
@@ -91,6 +95,9 @@ struct PropertyImportSpec {
   QString parentTable;
   qint64 parentID = 0;
   qint64 groupID = 0;
+  // The user's data scope on the parent records (as RecordImportSpec::scope):
+  // a row whose ObjCode names a parent outside it is not imported.
+  QString parentScope;
   bool allRows = true;
   bool askCode = false;
   bool askName = false;

@@ -78,6 +78,8 @@ class TestRecordImport : public QObject {
   void answeredNoSkipsTheRow();
   void topUpsFindTheirMembersAndTotalsRunOnce_data() { testsupport::AddEngineRows(); }
   void topUpsFindTheirMembersAndTotalsRunOnce();
+  void scopeLimitsMergesAndParents_data() { testsupport::AddEngineRows(); }
+  void scopeLimitsMergesAndParents();
 
  private:
   bool openSet(core::DbTool& db, int engine);
@@ -307,6 +309,47 @@ void TestRecordImport::topUpsFindTheirMembersAndTotalsRunOnce() {
       transfer::ImportPropertyRows(db, g, spec, {}, [](qint64, const QString&) { return false; });
   QVERIFY(!refused.ok);
   QCOMPARE(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Mem_Pay")).toInt(), 4);
+}
+
+// Guards scopeLimitsMergesAndParents: merging changed records of groups the
+// user may not see, and property rows went under any record their code named.
+void TestRecordImport::scopeLimitsMergesAndParents() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool db;
+  QVERIFY(openSet(db, engine));
+  for (const QVariantList& m : QList<QVariantList>{{1, "M1", "甲", 1}, {2, "M2", "乙", 2}, {3, "M3", "丙", 0}})
+    QVERIFY(db.Execute(QStringLiteral("INSERT INTO Member (ID, Code, Name, GroupID) VALUES (?, ?, ?, ?)"), m));
+  const auto captions = ImportCaptions(kGoodsCaptions);
+  const QString scope = QStringLiteral("GroupID In (1,0)");
+  grid::FlexGridModel g;
+  LoadSource(g, {{"编码", "名称"}, {"M1", "改甲"}, {"M2", "改乙"}, {"M3", "改丙"}}, captions);
+  transfer::RecordImportSpec merge;
+  merge.table = QStringLiteral("Member");
+  merge.merge = true;
+  merge.scope = scope;
+  const transfer::RecordImportResult merged = transfer::ImportRecords(db, g, merge, {});
+  QVERIFY2(merged.ok, qPrintable(merged.message));
+  QCOMPARE(merged.stored, 2);
+  QCOMPARE(db.Scalar(QStringLiteral("SELECT Name FROM Member WHERE ID = 1")).toString(), QStringLiteral("改甲"));
+  QCOMPARE(db.Scalar(QStringLiteral("SELECT Name FROM Member WHERE ID = 2")).toString(), QStringLiteral("乙"));
+  QCOMPARE(db.Scalar(QStringLiteral("SELECT Name FROM Member WHERE ID = 3")).toString(), QStringLiteral("改丙"));
+
+  grid::FlexGridModel rows;
+  LoadSource(rows, {{"会员编码", "充值金额", "单号"}, {"M1", "10", "P1"}, {"M2", "20", "P2"}, {"", "5", "P3"}}, captions);
+  transfer::PropertyImportSpec prop;
+  prop.table = QStringLiteral("Mem_Pay");
+  prop.parentTable = QStringLiteral("Member");
+  prop.parentID = 3;
+  prop.parentScope = scope;
+  prop.today = QDate(2025, 11, 30);
+  const transfer::RecordImportResult r = transfer::ImportPropertyRows(db, rows, prop, {}, {});
+  QVERIFY2(r.ok, qPrintable(r.message));
+  QCOMPARE(r.stored, 2);
+  QCOMPARE(r.message, QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母\n"
+                                     "1行所属的记录不在您的数据范围内，未导入！"));
+  QCOMPARE(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Mem_Pay WHERE ObjID = 2")).toInt(), 0);
+  QCOMPARE(db.Scalar(QStringLiteral("SELECT ObjID FROM Mem_Pay WHERE BillCode = 'P3'")).toInt(), 3);
 }
 
 TV_TEST_GUILESS_MAIN(TestRecordImport)

@@ -202,7 +202,7 @@ void dlgImpData::Init(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int l
   table_ = strTable;
   imported_ = std::move(imported);
   cmbGroup_->setVisible(true);
-  loadGroups();
+  if (!loadingParents_) loadGroups();
   if (grdTbl_->Rows() > 1) AutoMatchColumns(*grdTbl_->model(), fields_);
 }
 
@@ -210,9 +210,12 @@ void dlgImpData::InitProp(QWidget* frmP, core::DbTool* db, qint64 lngParentID, i
                           const QString& strParentTable, const QString& strTable, const QString& strCaption,
                           std::function<void(const QList<qint64>&)> imported) {
   // The group box lists the parent records; the current one is chosen.
+  loadingParents_ = true;
   Init(frmP, db, lngParentID, lngGridType, strParentTable, strTable, strCaption, std::move(imported));
+  loadingParents_ = false;
   kind_ = 2;
   parentTable_ = strParentTable;
+  loadGroups();  // the parents inside the user's scope
 }
 
 void dlgImpData::InitTree(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType,
@@ -253,13 +256,10 @@ void dlgImpData::InitEx(QWidget* frmP, grid::FlexGrid* grid, int lngGridType, co
 void dlgImpData::loadGroups() {
   cmbGroup_->clear();
   if (!db_ || tableGroup_.isEmpty() || !core::DbTool::IsValidIdentifier(tableGroup_)) return;
-  // The groups a user may see of the scoped families; a table without an
-  // order column (a parent table of property rows) in the order of its IDs.
-  const QString lower = tableGroup_.toLower();
-  QString scope;
-  if (lower == QLatin1String("pub_cusgroup") || lower == QLatin1String("equip_group") ||
-      lower == QLatin1String("mem_group") || lower == QLatin1String("ht_group"))
-    scope = params::mdlSystem::GetGroupPermWhere(tableGroup_, QStringLiteral("ID"), 0, 0);
+  // Only what the user may see: the groups of his scope, or (property
+  // rows) the parent records inside it. A table without an order column (a
+  // parent table) in the order of its IDs.
+  const QString scope = kind_ == 2 ? ScopeOnRecords(tableGroup_) : GroupScope();
   const bool ordered = db_->TableColumns(tableGroup_).contains(QStringLiteral("OrderNo"), Qt::CaseInsensitive);
   const core::RecordsetPtr rs = db_->OpenRecordset(
       QStringLiteral("SELECT ID, Name FROM %1%2 ORDER BY %3")
@@ -269,6 +269,20 @@ void dlgImpData::loadGroups() {
   for (; !rs->Eof(); rs->MoveNext()) cmbGroup_->addItem(rs->Field(1).toString(), rs->Field(0));
   for (int i = 0; i < cmbGroup_->count(); ++i)
     if (cmbGroup_->itemData(i).toLongLong() == parentID_) cmbGroup_->setCurrentIndex(i);
+}
+
+QString dlgImpData::GroupScope() const {
+  return params::mdlSystem::GetGroupPermWhere(tableGroup_, QStringLiteral("ID"), 0, 0);
+}
+
+QString dlgImpData::ScopeOnRecords(const QString& table) const {
+  // A table of a scoped family keeps its records' group in GroupID; the
+  // family is named by the group table (records) or by the table itself.
+  if (!db_ || !core::DbTool::IsValidIdentifier(table) ||
+      !db_->TableColumns(table).contains(QStringLiteral("GroupID"), Qt::CaseInsensitive))
+    return {};
+  const QString family = kind_ == 2 ? table : tableGroup_;
+  return params::mdlSystem::GetGroupPermWhere(family, QStringLiteral("GroupID"), 0, 0);
 }
 
 void dlgImpData::browse() {
@@ -346,6 +360,7 @@ void dlgImpData::DoImport() {
     spec.parentTable = parentTable_;
     spec.parentID = parentID_;
     spec.groupID = groupID_;
+    spec.parentScope = ScopeOnRecords(parentTable_);
     spec.allRows = optAll_->isChecked();
     spec.askCode = chkCheck_->isChecked();
     spec.askName = chkCheckName_->isChecked();
@@ -369,9 +384,23 @@ void dlgImpData::DoImport() {
     spec.treeMode = treeMode_;
     spec.today = platform::Today();
     spec.autoGroup = chkAutoGroup_->isChecked();
+    spec.scope = ScopeOnRecords(table_);
+    // The new records go only into groups the user may see: the chosen one,
+    // or by name among his groups (a name of another group finds none).
+    const QString groupScope = GroupScope();
+    if (!spec.autoGroup && !groupScope.isEmpty() && groupID_ != 0) {
+      bool mine = false;
+      for (int i = 0; i < cmbGroup_->count() && !mine; ++i) mine = cmbGroup_->itemData(i).toLongLong() == groupID_;
+      if (!mine) {
+        refuse(QStringLiteral("所选分组不在您的数据范围内，请重新选择导入组！"));
+        return;
+      }
+    }
     if (spec.autoGroup && core::DbTool::IsValidIdentifier(tableGroup_)) {
       const core::RecordsetPtr rs = db_->OpenRecordset(
-          QStringLiteral("SELECT ID, Name FROM %1 ORDER BY OrderNo").arg(core::DbTool::QuoteIdentifier(tableGroup_)));
+          QStringLiteral("SELECT ID, Name FROM %1%2 ORDER BY OrderNo")
+              .arg(core::DbTool::QuoteIdentifier(tableGroup_),
+                   groupScope.isEmpty() ? QString() : QStringLiteral(" WHERE ") + groupScope));
       for (; rs && !rs->Eof(); rs->MoveNext()) spec.groups.append({rs->Field(0).toLongLong(), rs->Field(1).toString()});
     }
     merged = spec.merge;

@@ -99,6 +99,10 @@ class dlgImpData final : public QDialog {
  private:
   void browse();
   void loadGroups();
+  // The user's data scope on the groups (by ID) and on a table's records
+  // (by GroupID); empty when he is not limited.
+  QString GroupScope() const;
+  QString ScopeOnRecords(const QString& table) const;
   void storeOptions();
   void reset(QWidget* frmP, int gridType, const QString& strCaption, const QString& captionPrefix);
   void importLines();
@@ -124,6 +128,7 @@ class dlgImpData final : public QDialog {
   QPointer<grid::FlexGrid> mGrid_;
   core::DbTool* db_ = nullptr;
   int kind_ = 0;
+  bool loadingParents_ = false;  // InitProp fills the group box itself
   bool treeMode_ = false;
   int gridType_ = 0;
   QString tableGroup_;

@@ -107,6 +107,30 @@ QString CaptionOfRoads(const params::CalcParmDict& fields, const QString& key) {
 
 int CountOf(const QString& sql, const QVariantList& params = {}) { return ShellFixture::scalar(sql, params).toInt(); }
 
+// Clerk 7 limited to customer group 1, with the given rights rows (function
+// code, permission string), logged in; then the customer list (module 2) as
+// the main window shows its lists. Null when a step fails.
+doclist::frmDocument* CustomerListOfClerkInGroupOne(const QList<std::pair<const char*, const char*>>& rights) {
+  if (!ShellFixture::addUser(7, QStringLiteral("clerk"), QStringLiteral("pw"))) return nullptr;
+  const int scope = params::mdlSystem::GetGroupPermBase(QStringLiteral("Pub_CusGroup")) + 27;
+  for (const auto& [code, perm] : rights)
+    if (!ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) "
+                            "Select 7, ID, ? From Sys_Roles Where Code=?",
+                            {QString::fromLatin1(perm), QString::fromLatin1(code)}))
+      return nullptr;
+  if (!ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (7, ?, '|1|')", {scope}))
+    return nullptr;
+  ShellFixture::answerLogin(QStringLiteral("clerk"), QStringLiteral("pw"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  if (params::gUserName != QLatin1String("clerk")) return nullptr;
+  doclist::ListConfig config;
+  doclist::Init(config, core::gDbSys.get(), core::gSysVer, 2, false);
+  if (config.tableGroup != QLatin1String("Pub_CusGroup")) return nullptr;
+  auto* list = new doclist::frmDocument(app::CurrentSession(), config);
+  shell::frmMain::Instance()->ShowMdiChild(list);
+  return list;
+}
+
 struct RoadsRun {
   testsupport::FakeClock clock{QDateTime(QDate(2025, 11, 30), QTime(10, 0))};
   ShellFixture f;
@@ -137,6 +161,8 @@ class TestImportRoads : public QObject {
   void billWindowImportsLinesAndUnitPrices_data() { testsupport::AddEngineRows(); }
   void billWindowImportsLinesAndUnitPrices();
   void reCodingExportsItsOldCodes();
+  void importKeepsToTheUsersGroups_data() { testsupport::AddEngineRows(); }
+  void importKeepsToTheUsersGroups();
   void chosenRowsGoAfterTheCurrentRow_data() { testsupport::AddEngineRows(); }
   void chosenRowsGoAfterTheCurrentRow();
 
@@ -349,22 +375,9 @@ void TestImportRoads::databaseCopyKeepsCostAndProtectedColumnsAndScope() {
            qPrintable(sys.LastError()));
   // A clerk: no cost prices (1245), no protected columns of the list (1190),
   // only the first group of customers.
-  QVERIFY(ShellFixture::addUser(7, QStringLiteral("clerk"), QStringLiteral("pw")));
-  const int scope = params::mdlSystem::GetGroupPermBase(QStringLiteral("Pub_CusGroup")) + 27;
-  for (const char* code : {"1245", "1190"})
-    QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) "
-                               "Select 7, ID, 'AAAAAXAAAAAAAAA' From Sys_Roles Where Code=?",
-                               {QString::fromLatin1(code)}));
-  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (7, ?, '|1|')", {scope}));
-  ShellFixture::answerLogin(QStringLiteral("clerk"), QStringLiteral("pw"));
-  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
-  QCOMPARE(params::gUserName, QStringLiteral("clerk"));
-  // The customer list (module 2) as the main window shows its lists.
-  doclist::ListConfig config;
-  doclist::Init(config, core::gDbSys.get(), core::gSysVer, 2, false);
-  QCOMPARE(config.tableGroup, QStringLiteral("Pub_CusGroup"));
-  auto* list = new doclist::frmDocument(app::CurrentSession(), config);
-  shell::frmMain::Instance()->ShowMdiChild(list);
+  doclist::frmDocument* list =
+      CustomerListOfClerkInGroupOne({{"1245", "AAAAAXAAAAAAAAA"}, {"1190", "AAAAAXAAAAAAAAA"}});
+  QVERIFY(list);
 
   // The column export offers only what the list shows the clerk.
   testsupport::DialogScript script;
@@ -657,6 +670,84 @@ void TestImportRoads::chosenRowsGoAfterTheCurrentRow() {
   for (; rs && !rs->Eof(); rs->MoveNext()) order << rs->Field(0).toString();
   QCOMPARE(order, (QStringList{"TG1", "TN1", "TN3", "TG2", "TG3"}));
   d.close();
+}
+
+// Guards importKeepsToTheUsersGroups: a clerk limited to one group of
+// customers changed the customers of every group by merging on their codes,
+// and automatic grouping put new customers into groups he may not see.
+void TestImportRoads::importKeepsToTheUsersGroups() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  for (const QVariantList& g : QList<QVariantList>{{1, "G1", "本店"}, {2, "G2", "别店"}})
+    QVERIFY(ShellFixture::exec("Insert Into Pub_CusGroup (ID, ParentID, Code, Name, OrderNo) Values (?, 0, ?, ?, ?)",
+                               {g[0], g[1], g[2], g[0]}));
+  for (const QVariantList& c : QList<QVariantList>{{1, "C1", "甲", 1}, {2, "C2", "乙", 2}, {3, "C3", "丙", 0}})
+    QVERIFY(ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name, GroupID) Values (?, ?, ?, ?)", c));
+  // The import command and the customer list allowed in full.
+  QVERIFY(CustomerListOfClerkInGroupOne({{"1076", "AAAAAAAAAAAAAAA"}, {"1190", "AAAAAAAAAAAAAAA"}}));
+  {
+    testsupport::ScriptedPrompter quiet;
+    shell::frmMain::Instance()->Execute(1076, QStringLiteral("导入数据"));
+    QVERIFY2(quiet.messageTexts().isEmpty(), qPrintable(quiet.messageTexts().join('|')));
+  }
+  transfer::ui::dlgImpData* d = ShownDialogOfRoads();
+  QVERIFY(d);
+  // The group box offers the clerk's group only.
+  QStringList offered;
+  for (int i = 0; i < d->cmbGroup()->count(); ++i) offered << d->cmbGroup()->itemText(i);
+  QCOMPARE(offered, QStringList{QStringLiteral("本店")});
+  const QString code = CaptionOfRoads(d->Fields(), QStringLiteral("Code"));
+  const QString name = CaptionOfRoads(d->Fields(), QStringLiteral("Name"));
+  const QString group = CaptionOfRoads(d->Fields(), QStringLiteral("GroupName"));
+  QVERIFY(!code.isEmpty() && !name.isEmpty() && !group.isEmpty());
+  const auto click = [](QWidget* w) {
+    QVERIFY(w && w->isVisible());
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+  };
+  QToolBar* top = d->findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QVERIFY(top);
+  QWidget* importButton = top->widgetForAction(top->findChild<QAction*>(QStringLiteral("Import")));
+
+  // Merging on codes: his customer and the one outside every group change,
+  // the other group's customer does not.
+  transfer::Sheet merge;
+  merge.rows.push_back({code, name});
+  for (const char* c : {"C1", "C2", "C3"}) merge.rows.push_back({QString::fromLatin1(c), QStringLiteral("改") + c});
+  const QString mergePath = dir_.filePath(QStringLiteral("scope-merge%1.csv").arg(engine));
+  QVERIFY(transfer::WriteCsv(merge, mergePath));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(d->OpenSource(mergePath));
+  if (d->chkAutoGroup()->isChecked()) click(d->chkAutoGroup());
+  if (!d->chkImpCol()->isChecked()) click(d->chkImpCol());
+  QVERIFY(d->chkImpCol()->isChecked());
+  click(importButton);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母"));
+  QCOMPARE(ShellFixture::scalar("Select Name From Pub_Customer Where Code='C1'").toString(), QStringLiteral("改C1"));
+  QCOMPARE(ShellFixture::scalar("Select Name From Pub_Customer Where Code='C3'").toString(), QStringLiteral("改C3"));
+  QCOMPARE(ShellFixture::scalar("Select Name From Pub_Customer Where Code='C2'").toString(), QStringLiteral("乙"));
+
+  // Automatic grouping finds his group by name; the other group's name
+  // finds none, so that customer goes outside every group.
+  transfer::Sheet grouped;
+  grouped.rows.push_back({code, name, group});
+  grouped.rows.push_back({QStringLiteral("N1"), QStringLiteral("新一"), QStringLiteral("本店")});
+  grouped.rows.push_back({QStringLiteral("N2"), QStringLiteral("新二"), QStringLiteral("别店")});
+  const QString groupPath = dir_.filePath(QStringLiteral("scope-group%1.csv").arg(engine));
+  QVERIFY(transfer::WriteCsv(grouped, groupPath));
+  QVERIFY(d->OpenSource(groupPath));
+  click(d->chkImpCol());
+  QVERIFY(!d->chkImpCol()->isChecked());
+  click(d->chkAutoGroup());
+  QVERIFY(d->chkAutoGroup()->isChecked());
+  click(importButton);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母"));
+  QCOMPARE(ShellFixture::scalar("Select GroupID From Pub_Customer Where Code='N1'").toInt(), 1);
+  QCOMPARE(ShellFixture::scalar("Select GroupID From Pub_Customer Where Code='N2'").toInt(), 0);
+  QCOMPARE(CountOf("Select Count(*) From Pub_Customer Where GroupID=2"), 1);
+  click(d->chkAutoGroup());
 }
 
 TV_TEST_MAIN(TestImportRoads)
