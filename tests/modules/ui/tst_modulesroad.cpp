@@ -250,6 +250,28 @@ QString RowShown(const QString& sql) {
   return values.join(QLatin1Char('/'));
 }
 
+// Rows of a data table: each engine with each step's name.
+template <typename Steps>
+void AddStepRows(const Steps& steps) {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("step");
+  for (int engine : {0, 1})
+    for (int i = 0; i < steps.size(); ++i)
+      QTest::newRow(qPrintable((engine ? QStringLiteral("pg/") : QStringLiteral("sqlite/")) +
+                               QString::fromUtf8(steps[i].name)))
+          << engine << i;
+}
+
+// The boxes of an entry form filled as the user fills them.
+void FillEntries(dlgInputEx& e, const QList<Entry>& entries) {
+  for (const Entry& x : entries) {
+    const QString field = QString::fromLatin1(x.field);
+    const QString text = QString::fromUtf8(x.text);
+    const bool done = x.how == Entry::Choose ? modroad::ChooseField(e, field, text) : modroad::TypeField(e, field, text);
+    QVERIFY2(done, qPrintable(field));
+  }
+}
+
 }  // namespace
 
 class TestModulesRoad : public QObject {
@@ -272,6 +294,8 @@ class TestModulesRoad : public QObject {
   void aStaffMemberReachesTheStaffLists();
   void everyRuleFromItsList_data();
   void everyRuleFromItsList();
+  void newRowOnEveryDetailPage_data();
+  void newRowOnEveryDetailPage();
 
  private:
   // The program of the engine, started once for the rules' rows.
@@ -711,15 +735,7 @@ void TestModulesRoad::anInspectionCarriesOutItsPlan() {
   modroad::CloseList(assets);
 }
 
-void TestModulesRoad::everyRuleFromItsList_data() {
-  QTest::addColumn<int>("engine");
-  QTest::addColumn<int>("step");
-  for (int engine : {0, 1})
-    for (int i = 0; i < RuleSteps().size(); ++i)
-      QTest::newRow(qPrintable((engine ? QStringLiteral("pg/") : QStringLiteral("sqlite/")) +
-                               QString::fromUtf8(RuleSteps()[i].name)))
-          << engine << i;
-}
+void TestModulesRoad::everyRuleFromItsList_data() { AddStepRows(RuleSteps()); }
 
 // Each after-save rule fired the way a user fires it: the list from its
 // page, the record clicked, a row added on its tab (or the record itself
@@ -745,13 +761,7 @@ void TestModulesRoad::everyRuleFromItsList() {
   QVERIFY2(list, qPrintable(prompter.lastMessage()));
   modroad::EditorAnswers editors;
   editors.then([&r](dlgInputEx& e) {
-    for (const Entry& x : r.entries) {
-      const QString field = QString::fromLatin1(x.field);
-      const QString text = QString::fromUtf8(x.text);
-      const bool done = x.how == Entry::Choose ? modroad::ChooseField(e, field, text)
-                                               : modroad::TypeField(e, field, text);
-      QVERIFY2(done, qPrintable(field));
-    }
+    FillEntries(e, r.entries);
     QVERIFY(modroad::PressOK(e));
   });
   if (!r.code) {
@@ -766,6 +776,92 @@ void TestModulesRoad::everyRuleFromItsList() {
   QVERIFY2(editors.allUsed() && editors.shown() == 1, qPrintable(prompter.lastMessage()));
   QCOMPARE(RowShown(QString::fromUtf8(r.check)), QString::fromUtf8(r.expected));
   modroad::CloseList(list);
+}
+
+// The record types with a detail page, as page 18 opens them: a record
+// icon's new record (设备出入库, 设备试验) or a list's 增加.
+struct DetailPageStep {
+  const char* name;
+  const char* icon;
+  int list;                     // 0: the icon opens the record editor itself
+  QList<Entry> header;          // the record's own boxes
+  QList<Entry> row;             // the boxes of the detail row's editor (新增)
+  const char* check;            // the saved row, under the newest record
+  const char* expected;
+  bool printed;                 // a template ships: 打印 previews the record
+};
+
+const QList<DetailPageStep>& DetailPageSteps() {
+  static const QList<DetailPageStep> steps{
+      {"1205 设备入库", "1205K", 0, {{T, "BillDate", "2024-03-04"}, {T, "ZCIOType", "入库"}},
+       {{T, "Code", "B200"}, {T, "Name", "配电柜"}, {T, "AmountEx", "2"}, {T, "IOState", "完好"}},
+       "Select Code, Name, AmountEx, IOState From Equip_IOD Where PID = (Select Max(ID) From Equip_IOM)",
+       "B200/配电柜/2/完好", true},
+      {"6027 设备出库", "6027K", 6027, {{T, "BillDate", "2024-03-04"}, {T, "ZCIOType", "出库"}},
+       {{T, "Code", "B201"}, {T, "Name", "电焊机"}, {T, "AmountEx", "1"}},
+       "Select Code, Name, AmountEx From Equip_IOD Where PID = (Select Max(ID) From Equip_IOM)", "B201/电焊机/1", true},
+      {"1207 设备试验", "1207K", 0, {{T, "SYBeginDate", "2024-02-26"}, {T, "SYEndDate", "2024-02-27"}},
+       {{T, "Code", "B202"}, {T, "Name", "试压泵"}, {T, "Memo", "试压"}},
+       "Select Code, Name, Memo From Equip_SYD Where PID = (Select Max(ID) From Equip_SYM)", "B202/试压泵/试压", true},
+      // The sheet's rule spreads its fees over its rows: the one row takes them all.
+      {"6046 费用分摊", "6046K", 6046, {{T, "TJDate", "2024-03-04"}, {T, "RYFY", "90"}, {T, "QGF", "30"}},
+       {{T, "FYLY", "加油站"}, {T, "RYFY", "80"}},
+       "Select FYLY, RYFY, QGF From Equip_FY Where PID = (Select Max(ID) From Equip_FYM)", "费用分摊/90/30", false},
+  };
+  return steps;
+}
+
+void TestModulesRoad::newRowOnEveryDetailPage_data() { AddStepRows(DetailPageSteps()); }
+
+// 新增 of the detail page opens the detail row's own editor; its saved row
+// joins the record's rows and stays with the record; 打印 finds the record
+// type's template.
+void TestModulesRoad::newRowOnEveryDetailPage() {
+  QFETCH(int, engine);
+  QFETCH(int, step);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  const DetailPageStep& s = DetailPageSteps()[step];
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  modroad::EditorAnswers editors;
+  int previews = 0;
+  editors.others([&previews](QDialog&) { ++previews; });
+  editors.then([&](dlgInputEx& e) {
+    QVERIFY(e.DetailGrid());
+    FillEntries(e, s.header);
+    editors.then([&](dlgInputEx& row) {
+      FillEntries(row, s.row);
+      QVERIFY(modroad::PressOK(row));
+    });
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("AddNew")));
+    QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+    grid::FlexGrid& rows = *e.DetailGrid();
+    QCOMPARE(rows.Rows() - rows.FixedRows(), 1);
+    QCOMPARE(rows.TextMatrix(rows.FixedRows(), rows.ColIndex(QString::fromLatin1(s.row.first().field))),
+             QString::fromUtf8(s.row.first().text));
+    if (s.printed) {
+      auto* print = e.findChild<QAbstractButton*>(QStringLiteral("Print"));
+      QVERIFY(print && print->isEnabled());
+      QTest::mouseClick(print, Qt::LeftButton);
+      QApplication::processEvents();
+      QVERIFY2(!prompter.lastMessage().startsWith(QStringLiteral("报表文件[")), qPrintable(prompter.lastMessage()));
+    }
+    QVERIFY(modroad::Shot(e, QStringLiteral("50-detail-page-%1.png").arg(step), engine));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickIcon(page, QString::fromLatin1(s.icon)));
+  doclist::frmDocument* list = s.list ? modroad::ListOf(s.list) : nullptr;
+  if (s.list) {
+    QVERIFY2(list, qPrintable(prompter.lastMessage()));
+    QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
+  }
+  QVERIFY2(editors.allUsed() && editors.shown() == 2, qPrintable(prompter.lastMessage()));
+  QCOMPARE(previews, s.printed ? 1 : 0);
+  QCOMPARE(RowShown(QString::fromUtf8(s.check)), QString::fromUtf8(s.expected));
+  if (list) modroad::CloseList(list);
 }
 
 void TestModulesRoad::anAssetsLife() {
