@@ -1,13 +1,17 @@
 #include "core/mdlBackRestore.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include "core/DbGlobals.h"
 #include "core/WaitCursor.h"
 #include "core/db/DbFileTool.h"
 #include "core/db/DbServerTool.h"
 #include "core/db/DbTool.h"
+#include "core/db/PgServer.h"
 #include "core/mdlFile.h"
+#include "core/mdlSystemServer.h"
+#include "core/mdlWzdFile.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/PromptService.h"
@@ -49,6 +53,24 @@ void reopen(DbTool& conn) {
     mdlFile::WriteErrorLog(kSource, QStringLiteral("cmdRestore_Click"), conn.ConnectString(), conn.LastError());
 }
 
+// The server's account sets: the databases that exist and that the
+// management database lists (the open set among them), never the template
+// every new set is made from nor the management database itself.
+QStringList serverAccountSets(DbTool& conn) {
+  using pgserver::DatabaseName;
+  QSet<QString> listed{DatabaseName(conn.DBName())};
+  QSet<QString> never{DatabaseName(mdlSystem::ServerTemplateName()), QStringLiteral("postgres")};
+  if (gDbMng && gDbMng->DbType() == 1) {
+    never.insert(DatabaseName(gDbMng->DBName()));
+    if (gDbMng->IsOpen())
+      for (const mdlWzdFile::DbListRow& row : mdlWzdFile::LoadDbList(*gDbMng)) listed.insert(DatabaseName(row.DBName));
+  }
+  QStringList sets;
+  for (const QString& database : DbServerTool::For(conn).Databases())
+    if (listed.contains(database) && !never.contains(database)) sets << database;
+  return sets;
+}
+
 QString restoredMessage(const QString& databaseText) {
   return QStringLiteral("数据库") + databaseText + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！");
 }
@@ -56,7 +78,7 @@ QString restoredMessage(const QString& databaseText) {
 
 QStringList DatabaseList(DbTool& conn) {
   if (conn.DbType() == 0) return {conn.FileName()};
-  return DbServerTool::For(conn).Databases();
+  return serverAccountSets(conn);
 }
 
 QString SuggestedFileName(const QString& databaseText) {
@@ -129,6 +151,13 @@ bool Restore(DbTool& conn, const QString& backupFile, const QString& databaseTex
   }
   if (!QFileInfo(backupFile).isFile()) {
     platform::Warn(QStringLiteral("文件【") + backupFile + QStringLiteral("】不存在，请重新选择！"));
+    return false;
+  }
+  // Only an account set is restored over: over the template every later set
+  // would carry the restored company's data, over the management database
+  // the list of sets would be gone.
+  if (!serverAccountSets(conn).contains(pgserver::DatabaseName(databaseText))) {
+    platform::Warn(QStringLiteral("只能恢复到帐套数据库，请重新选择！"));
     return false;
   }
   if (const QString error = mdlSystem::DBRestoreDatabase(backupFile, databaseText, QString(), 1, true); !error.isEmpty()) {

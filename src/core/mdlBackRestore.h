@@ -33,7 +33,9 @@ QStringList AccountSetTables();
 
 namespace core::mdlBackRestore {
 
-// The backup window's list of databases: the set's file, or the server's databases.
+// The backup window's list of databases: the set's file, or the server's
+// account sets (listed in the management database; the open set always;
+// never the template nor the management database).
 QStringList DatabaseList(DbTool& conn);
 // The file part of the database text, the time "yyyyMMddhhmmss", ".bak".
 QString SuggestedFileName(const QString& databaseText);
@@ -43,7 +45,8 @@ QString SuggestedFileName(const QString& databaseText);
 bool Backup(DbTool& conn, const QString& folder, const QString& fileName, const QString& databaseText);
 
 // The restore command: replaces the set with the backup (the server road
-// restores into the database of `databaseText`) once the backup proved to
+// restores into the database of `databaseText`, which must be one of the
+// server's account sets, "只能恢复到帐套数据库，请重新选择！" otherwise) once the backup proved to
 // be an account set, and says how it went. True when the set was replaced;
 // the caller then ends the program. After a failure `conn` is open again.
 bool Restore(DbTool& conn, const QString& backupFile, const QString& databaseText);

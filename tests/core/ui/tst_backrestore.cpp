@@ -2,6 +2,7 @@
 // set open and usable, a restore brings back exactly what was backed up, and
 // a failed backup or restore says so and leaves the set as it was.
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include "core/ui/dlgBackRestore.h"
 #include "core/mdlBackRestore.h"
 #include "core/mdlReg.h"
+#include "core/mdlSystemServer.h"
+#include "core/mdlWzdFile.h"
 #include "support/ui/DialogDriver.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
@@ -67,6 +70,7 @@ class TestBackRestore : public QObject {
   void databaseListAndSuggestedName_data() { testsupport::AddEngineRows(); }
   void databaseListAndSuggestedName();
   void windowBacksUpIntoTheChosenFolder();
+  void serverRestoresOverAccountSetsOnly();
 };
 
 void TestBackRestore::restoreBringsBackTheBackup() {
@@ -259,6 +263,66 @@ void TestBackRestore::windowBacksUpIntoTheChosenFolder() {
   Modal::Exec(window);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("请选需要恢复的库！"));
   QVERIFY(!ProgramEnded());
+}
+
+// Guards serverRestoresOverAccountSetsOnly: the restore window listed every
+// database of the server and restored over any but "postgres": over the
+// template every later new set carried the restored company's data, over
+// the management database the list of sets was gone.
+void TestBackRestore::serverRestoresOverAccountSetsOnly() {
+  TV_REQUIRE_PG();
+  testsupport::TempProgramFolder tmp;
+  mdlReg::UseIniSettings(tmp.path() + "/Config.ini");
+  gDBType = 1;
+  Set set;
+  QVERIFY(set.make(1, tmp.path()));
+  // The management database lists the set, a set whose database is gone and
+  // the template's name; a further database of the server is listed nowhere.
+  auto mng = std::make_shared<DbTool>();
+  QVERIFY(testsupport::OpenShippedDb(*mng, 1, tmp.path(), ShippedData::kManagement));
+  for (const QString& code : {set.db->DBName(), QStringLiteral("gone_set"), mdlSystem::ServerTemplateName()})
+    QVERIFY(mdlWzdFile::AddDbListRow(*mng, {code, code, set.db->FileName(), QDateTime::currentDateTime(), 0}));
+  DbTool stranger;
+  QVERIFY(testsupport::OpenFreshDatabase(stranger, 1, QString()));
+  const DbToolPtr keptMng = gDbMng;
+  gDbMng = mng;
+  const QString file = tmp.path() + "/set.bak";
+  DbServerTool server = DbServerTool::For(*set.db);
+  QVERIFY2(server.Backup(set.db->DBName(), file), qPrintable(server.LastError()));
+  QVERIFY(set.db->Execute(QStringLiteral("Update Sys_Info Set Cont=? Where Code='CorpName'"), {QStringLiteral("改过")}));
+
+  // Asked directly for the management database or a stranger, the restore
+  // refuses and both stay as they were.
+  ScriptedPrompter prompter;
+  for (const QString& target : {mng->DBName(), stranger.DBName(), mdlSystem::ServerTemplateName()}) {
+    QVERIFY(!mdlBackRestore::Restore(*set.db, file, target));
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("只能恢复到帐套数据库，请重新选择！"));
+  }
+  QCOMPARE(mng->Scalar(QStringLiteral("Select Count(*) From DBList")).toInt(), 3);
+  QVERIFY(stranger.Scalar(QStringLiteral("Select Count(*) From pg_tables Where tablename='sys_info'")).toInt() == 0);
+
+  // The window offers the set alone and restores it.
+  QStringList offered;
+  testsupport::DialogScript script;
+  script.on("dlgBackRestore", [&](QDialog& d) {
+    auto* databases = d.findChild<QComboBox*>("cmbDB");
+    for (int i = 0; databases && i < databases->count(); ++i) offered << databases->itemText(i);
+    testsupport::SetText(d, "txtFileName", file);
+    testsupport::Click(d, "cmdRestore");
+  });
+  ResetProgramEnd();
+  dlgBackRestore window;
+  window.Init(set.db, 1);
+  Modal::Exec(window);
+  gDbMng = keptMng;
+  QCOMPARE(offered, QStringList{set.db->DBName()});
+  QCOMPARE(prompter.lastMessage(),
+           QStringLiteral("数据库") + set.db->DBName() + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！"));
+  QVERIFY(ProgramEnded());
+  ResetProgramEnd();
+  set.db->Close();
+  QVERIFY(set.db->Open());
+  QVERIFY(set.corpName() != QStringLiteral("改过"));
 }
 
 TV_TEST_MAIN(TestBackRestore)
