@@ -21,6 +21,7 @@
 #include "params/OrderCode.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "rooms/DepositRows.h"
 #include "rooms/RoomCodes.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelJS.h"
@@ -513,6 +514,42 @@ bool insertSettlement(Save& s, const DeskBill& bill, rooms::clsHotel& work, cons
   return false;
 }
 
+// An on-account checkout took what it received into the drawer of its
+// shift. Settling the bill later replaces its row, dated when the rest is
+// collected: what the first checkout received becomes a deposit row of the
+// tile's bill, dated and booked as it was taken, so the shift that took it
+// counts it once more and no other shift does, and the bill's deposit holds
+// it as the settlement counts it (what was paid before).
+bool keepFirstTakings(Save& s, const QString& settlement) {
+  core::RecordsetPtr was = s.db.OpenRecordset(
+      QStringLiteral("Select S.Code, S.Name, S.SSMoney, S.SKMode, S.BillDate, S.BillMan, S.OutDepartMent, B.BillCode As Bill, "
+                     "B.IsHotel From Hotel_SFB S Join Hotel_BKKD B On B.RelBillCode=S.BillCode Where S.BillCode=? "
+                     "Order By Case When B.Code=S.Code Then 0 Else 1 End, B.ID"),
+      {settlement});
+  if (!was) return s.fail();
+  if (was->Eof()) return true;
+  const Decimal received = was->Dec(QStringLiteral("SSMoney"));
+  if (received.round(2).isZero()) return true;
+  rooms::mdlHotel::DepositRow taken;
+  taken.bill = was->Text(QStringLiteral("Bill"));
+  taken.code = was->Text(QStringLiteral("Code"));
+  taken.name = was->Text(QStringLiteral("Name"));
+  taken.guestRoom = was->Int(QStringLiteral("IsHotel")) != 0;
+  taken.amount = received;
+  // The handover counted it as cash under an empty mode or 挂账.
+  const QString mode = was->Text(QStringLiteral("SKMode")).trimmed();
+  taken.mode = mode.isEmpty() || mode == word(bills::SettleWord::OnAccount) ? word(bills::PayMode::Cash) : mode;
+  taken.date = was->Date(QStringLiteral("BillDate"));
+  taken.man = was->Text(QStringLiteral("BillMan"));
+  taken.dept = was->Text(QStringLiteral("OutDepartMent"));
+  taken.remark = QStringLiteral("挂账结账时收款");
+  if (!rooms::mdlHotel::AddDepositRow(s.db, taken)) return s.fail();
+  const std::optional<Decimal> deposit = rooms::mdlHotel::DepositRowsOf(s.db, taken.bill);
+  if (!deposit) return s.fail();
+  return s.exec(QStringLiteral("Update Hotel_BKKD Set YJMoney=? Where BillCode=?"),
+                {QVariant::fromValue(*deposit), taken.bill});
+}
+
 // The checkout writes each kind of row of the group in one statement (the
 // bills marked, the tiles freed, the lines stopped, the technicians idle),
 // so its cost does not grow with the group. On a server each round trip is
@@ -536,6 +573,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
         s.db.OpenRecordset(QStringLiteral("Select CustomerCode From %1 Where BillCode=?").arg(header), {bill.tile.BillCode});
     if (!was) return s.fail();
     if (!was->Eof()) replacedMember = was->Text(QStringLiteral("CustomerCode"));
+    if (onAccountBefore && !keepFirstTakings(s, bill.tile.BillCode)) return false;
     if (!s.exec(QStringLiteral("Delete From %1 Where BillCode=?").arg(header), {bill.tile.BillCode})) return false;
   }
   if (work.JSState.isEmpty()) work.JSState = word(bills::SettleWord::Settled);

@@ -5,10 +5,7 @@
 #include "core/db/ScopedTransaction.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/SettleWords.h"
-#include "bills/mdlJxcOrderInfo.h"
 #include "core/Decimal.h"
-#include "dictionaries/mdlIndex.h"
-#include "params/OrderCode.h"
 #include "platform/Clock.h"
 #include "goods/GoodsContext.h"
 #include "goods/clsMtl.h"
@@ -18,6 +15,7 @@
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
+#include "rooms/DepositRows.h"
 #include "rooms/RoomCodes.h"
 #include "rooms/mdlHotelOps.h"
 #include "rooms/mdlHotelXF.h"
@@ -186,23 +184,20 @@ bool HandBackDeposit(params::AccountSession& session, const QString& bill, const
                      bool guestRoom) {
   if (bill.isEmpty()) return true;
   core::DbTool& db = session.db();
-  core::RecordsetPtr rs =
-      db.OpenRecordset(QStringLiteral("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?"), {bill});
-  if (!rs) return false;
-  const core::Decimal deposit = rs->Eof() ? core::Decimal() : core::Decimal::FromVariant(rs->Field(0));
-  if (deposit.round(2).isZero()) return true;
-  bills::OrderListInfo kind;
-  bills::mdlJxc::InitOrderInfo(rooms::mdlHotel::GetOrderTypeByCmd(Code(DeskOp::Deposit), guestRoom ? 1 : 0), kind);
-  const QDateTime now = platform::Now();
-  QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
-  const QString refund = params::mdlSystem::GetOrderCodeEx(db, 0, QStringLiteral("Hotel_YJGL"), QStringLiteral("BillCode"),
-                                                           kind.PreCode, kind.Format, date, QStringLiteral("BillDate"));
-  const qint32 id = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("Hotel_YJGL"));
-  if (refund.isEmpty() || id == 0) return false;
-  return db.Execute(QStringLiteral("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, Code, Name, BillDate, BillMan, "
-                                   "TotalPrice, SKMode, Remark) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {id, refund, bill, code, name, now, session.user().name, QVariant::fromValue(-deposit),
-                     bills::Word(bills::PayMode::Cash), QStringLiteral("删除单据退押金")});
+  const std::optional<core::Decimal> deposit = rooms::mdlHotel::DepositRowsOf(db, bill);
+  if (!deposit) return false;
+  if (deposit->round(2).isZero()) return true;
+  rooms::mdlHotel::DepositRow back;
+  back.bill = bill;
+  back.code = code;
+  back.name = name;
+  back.guestRoom = guestRoom;
+  back.amount = -*deposit;
+  back.mode = bills::Word(bills::PayMode::Cash);
+  back.date = platform::Now();
+  back.man = session.user().name;
+  back.remark = QStringLiteral("删除单据退押金");
+  return rooms::mdlHotel::AddDepositRow(db, back);
 }
 
 bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, const OpWindows& windows) {

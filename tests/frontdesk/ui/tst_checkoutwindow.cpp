@@ -104,6 +104,32 @@ struct BarStock {
 };
 const char* const kBarJuice = "Select Amount From JXC_CKCJB Where CKName='吧台' And CLCode='0511'";
 
+// The bill manager as the main window's command opens it (1179 挂帐管理,
+// 1195 历史明细), the bill window it opens being the fixture's.
+struct Manager {
+  explicit Manager(desktest::DeskWindows& r, int command) : kept(rooms::mdlHotel::NextStep()) {
+    rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
+    next.unloadDlg = nullptr;
+    next.showConsumptionBill = [&r](const rooms::HotelPtr& h, int orderType, int cmd) { r.windows.openBill(h, orderType, cmd); };
+    if (const std::optional<frontdesk::ManagerOpening> o = frontdesk::ManagerOpeningFor(command, 27))
+      window = frontdesk::dlgOrderMng::Open(r.session, *o, nullptr);
+  }
+  ~Manager() {
+    rooms::mdlHotel::NextStep() = kept;
+    delete window.data();
+  }
+  // The list row of the settlement, made current by a click; -1: not listed.
+  int click(const QString& settlement) {
+    grid::FlexGrid& list = *window->grdLeft();
+    const int col = list.model()->ColIndex(QStringLiteral("BillCode"));
+    for (int i = list.model()->FixedRows(); i < list.model()->Rows(); ++i)
+      if (list.model()->TextMatrix(i, col) == settlement) return testsupport::ClickCell(list, i, col) ? i : -1;
+    return -1;
+  }
+  const rooms::mdlHotel::NextStepWindows kept;
+  QPointer<frontdesk::dlgOrderMng> window;
+};
+
 }  // namespace
 
 class TestCheckoutWindow : public QObject {
@@ -121,6 +147,8 @@ class TestCheckoutWindow : public QObject {
   void onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed();
   void settledBillDeletedFromTheHistoryHandsTheDepositBack_data() { testsupport::AddEngineRows(); }
   void settledBillDeletedFromTheHistoryHandsTheDepositBack();
+  void partPaidOnAccountSettledLaterCountsEachShiftOnce_data();
+  void partPaidOnAccountSettledLaterCountsEachShiftOnce();
 
  private:
   QTemporaryDir dir_;
@@ -399,20 +427,14 @@ void TestCheckoutWindow::settledBillDeletedFromTheHistoryHandsTheDepositBack() {
   r.b.clock().set(roadAt(15));
   const std::optional<frontdesk::ShiftFigures> before = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
   QVERIFY(before);
-  const std::optional<frontdesk::ManagerOpening> history = frontdesk::ManagerOpeningFor(1195, 27);
-  QVERIFY(history);
-  QPointer<frontdesk::dlgOrderMng> m = frontdesk::dlgOrderMng::Open(r.session, *history, nullptr);
-  const auto closeManager = qScopeGuard([&] { delete m.data(); });
-  QVERIFY(m && m->isVisible());
-  grid::FlexGrid& list = *m->grdLeft();
-  const int codeCol = list.model()->ColIndex(QStringLiteral("BillCode"));
-  int row = -1;
-  for (int i = list.model()->FixedRows(); i < list.model()->Rows(); ++i)
-    if (list.model()->TextMatrix(i, codeCol) == settlement) row = i;
+  Manager m(r, 1195);
+  QVERIFY(m.window && m.window->isVisible());
+  const int row = m.click(settlement);
   QVERIFY(row > 0);
-  QVERIFY(testsupport::ClickCell(list, row, codeCol));
+  grid::FlexGrid& list = *m.window->grdLeft();
+  const int codeCol = list.model()->ColIndex(QStringLiteral("BillCode"));
   QVERIFY(testsupport::RightClickCell(list, row, codeCol));
-  QMenu* menu = m->findChild<QMenu*>(QStringLiteral("Popup"));
+  QMenu* menu = m.window->findChild<QMenu*>(QStringLiteral("Popup"));
   QVERIFY(menu && menu->isVisible());
   QAction* remove = nullptr;
   for (QAction* a : menu->actions())
@@ -436,6 +458,83 @@ void TestCheckoutWindow::settledBillDeletedFromTheHistoryHandsTheDepositBack() {
   // 60 fewer deposits; the settlement's 200 and the deposit it took in are gone.
   QCOMPARE(shift->deposits, before->deposits - D("60"));
   QCOMPARE(shift->settlements, before->settlements - D("260"));
+}
+
+void TestCheckoutWindow::partPaidOnAccountSettledLaterCountsEachShiftOnce_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("command");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "挂帐管理") << engine << 1179;
+    QTest::newRow(e + "历史明细 修改账单") << engine << 1195;
+  }
+}
+
+// A bill part-paid at its on-account checkout (260: 60 deposit, 100 paid,
+// 100 owed) and settled in a later shift: the settlement row is replaced,
+// dated when the rest is collected. What the first checkout received used
+// to live on only as the new row's deposit, with no deposit row of its own:
+// the books did not balance and the first shift's takings were gone. It is
+// kept as a deposit row of the bill, dated and booked when it was taken.
+void TestCheckoutWindow::partPaidOnAccountSettledLaterCountsEachShiftOnce() {
+  DESK_OPEN(r);
+  QFETCH(int, command);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(handOver(r, roadAt(13, 59)));
+  QVERIFY2(openCard(r, QStringLiteral("A003"), 26, QStringLiteral("60")), qPrintable(prompter.lastMessage()));
+  r.b.clock().set(roadAt(14, 30));
+  dlgOrder* w = r.board(1166, QStringLiteral("A003"));
+  QVERIFY(w);
+  QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("chkFkType1")), Qt::LeftButton);
+  typeOver(w->findChild<QLineEdit*>(QStringLiteral("txtGZMoney")), QStringLiteral("100"));
+  QCOMPARE(headerBox(*w, QStringLiteral("bkzfmoney"))->text(), QStringLiteral("100"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A003'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  const QString bill = r.b.scalar("Select KDBillCode From v_HotelSFB Where BillCode=?", {settlement}).toString();
+  std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), roadAt(17));
+  QVERIFY(shift);
+  QCOMPARE(shift->settlements, D("160"));
+  QVERIFY(handOver(r, roadAt(17)));
+
+  // 18:00 the guest pays the 100 he owes.
+  r.b.clock().set(roadAt(18));
+  Manager m(r, command);
+  QVERIFY(m.window && m.window->isVisible());
+  const int row = m.click(settlement);
+  QVERIFY(row > 0);
+  if (command == 1179) {
+    QVERIFY(testsupport::DoubleClickCell(*m.window->grdLeft(), row, m.window->grdLeft()->model()->ColIndex(QStringLiteral("BillCode"))));
+  } else {
+    QAction* edit = m.window->findChild<QAction*>(QStringLiteral("orderedit"));
+    QVERIFY(edit && edit->isVisible());
+    prompter.answerMessage(platform::Yes);
+    edit->trigger();
+  }
+  QVERIFY2(r.bill && r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  QLineEdit* tendered = headerBox(*r.bill, QStringLiteral("bkzfmoney"));
+  QVERIFY(tendered);
+  QCOMPARE(tendered->text(), QStringLiteral("100"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where Code='A003'"), 1);
+  QCOMPARE(r.b.scalar("Select JSState From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("已结账"));
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), D("100"));
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_SFB Where BillCode=?", {settlement}), D("160"));
+  // The first checkout's 100 is a deposit row of the bill, taken at 14:30 in cash.
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}), D("160"));
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_YJGL Where RelBillCode=? And BillDate=?", {bill, roadAt(14, 30)}), D("100"));
+  QCOMPARE(r.b.scalar("Select SKMode From Hotel_YJGL Where RelBillCode=? And BillDate=?", {bill, roadAt(14, 30)}).toString(),
+           QStringLiteral("现金"));
+  // Each shift counts what it took, once: the first 160 (deposits), the second 100.
+  QCOMPARE(r.b.dec("Select Sum(TotalPrice) From Hotel_YJGL Where BillDate>? And BillDate<=?", {roadAt(13, 59), roadAt(17)}),
+           D("160"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillDate>? And BillDate<=?", {roadAt(13, 59), roadAt(17)}), 0);
+  shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
+  QVERIFY(shift);
+  QCOMPARE(shift->deposits, D("0"));
+  QCOMPARE(shift->settlements, D("100"));
 }
 
 TV_TEST_MAIN(TestCheckoutWindow)
