@@ -14,10 +14,13 @@ QString GetTypeNameList(const QString& code, const QString& table, const QString
     if (!DbTool::IsValidIdentifier(table)) return {};
     rs = core::gDbAdo->OpenRecordset(QStringLiteral("Select *  From %1 Order By OrderNo").arg(DbTool::QuoteIdentifier(table)));
   } else {
+    // The grids ask by their column key in lower case ("department" for the
+    // list "Department"): codes compare without regard to case on every engine.
     rs = core::gDbAdo->OpenRecordset(
         QStringLiteral("SELECT Pub_TypeDetail.*, Pub_TypeList.Code FROM Pub_TypeDetail INNER JOIN Pub_TypeList ON "
-                       "Pub_TypeDetail.ObjID = Pub_TypeList.ID  Where Pub_TypeList.Code = ? Order By Pub_TypeDetail.OrderNo"),
-        {code});
+                       "Pub_TypeDetail.ObjID = Pub_TypeList.ID  Where Lower(Pub_TypeList.Code) = ? "
+                       "Order By Pub_TypeDetail.OrderNo"),
+        {code.toLower()});
   }
   if (!rs) return {};
   QString p;

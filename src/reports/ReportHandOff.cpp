@@ -6,6 +6,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "grid/FlexGridModel.h"
+#include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExSetup.h"
 
 namespace reports {
@@ -71,7 +72,11 @@ void LayoutResultGrid(grid::FlexGridModel& g, const core::Recordset& result, int
   if (gridType != 0) {
     if (core::gDbSys) grid::mdlGridEx::CacheLayout(*core::gDbSys, gridType);
     grid::mdlGridEx::InitGrid(g, gridType);
-    if (g.Cols() > g.FixedCols()) return;
+    if (g.Cols() > g.FixedCols()) {
+      // Coded columns (审核 flags, states, kinds) show their names.
+      grid::mdlGridEx::InitGridComboList(g, gridType);
+      return;
+    }
   }
   const QStringList fields = result.FieldNames();
   g.setRows(1);

@@ -83,6 +83,9 @@ bool TestSystemLists::open(int engine) {
 void TestSystemLists::typeNameList() {
   OPEN();
   QCOMPARE(GetTypeNameList(QStringLiteral("PayMode")), QStringLiteral("||现金|刷卡"));
+  // The grids' lists ask by the lower-case column key; it once found nothing
+  // on engines that compare text by case.
+  QCOMPARE(GetTypeNameList(QStringLiteral("paymode")), QStringLiteral("||现金|刷卡"));
   QCOMPARE(GetTypeNameList(QStringLiteral("Empty")), QStringLiteral("|"));
   QCOMPARE(GetTypeNameList(QStringLiteral("x' Or '1'='1")), QStringLiteral("|"));
   QCOMPARE(GetTypeNameList(QString(), QStringLiteral("JXC_CK")), QStringLiteral("||主仓"));

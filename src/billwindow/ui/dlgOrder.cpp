@@ -59,6 +59,7 @@
 #include "fields/ui/mdlControlCombo.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExTree.h"
 #include "grid/GridTypes.h"
@@ -697,7 +698,11 @@ void dlgOrder::CtrlItems_UpDown(fields::ControlItem* item, bool up) {
 void dlgOrder::buildLineGrid() {
   grid::FlexGridModel& m = *grid_->model();
   const int layout = editor_.Info().ChildGridType;
-  if (layout > 0) grid::mdlGridEx::InitGrid(m, layout);
+  if (layout > 0) {
+    grid::mdlGridEx::InitGrid(m, layout);
+    // Columns named like a dictionary offer its values, and its editor at the list's end.
+    grid::mdlGridEx::InitGridComboList(m, layout, true);
+  }
   if (m.Cols() <= 1 && editor_.PropType() == LineKind::Goods) {
     m.setFixedRows(1);
     m.setFixedCols(1);

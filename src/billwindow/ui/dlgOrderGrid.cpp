@@ -51,6 +51,7 @@
 #include "goods/mdlMtlBom.h"
 #include "goods/mdlMtlGrid.h"
 #include "goods/mdlMtlStock.h"
+#include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/mdlGridExPop.h"
@@ -286,9 +287,11 @@ void dlgOrder::grdPage_ValidateEdit(int row, int col, bool& cancel) {
     if (d.ModalResult != 1) return std::nullopt;
     return d.ChosenText();
   };
-  // A drop-down list of numbered entries hands over the chosen entry's number.
+  // A drop-down list of numbered entries hands over the chosen entry's number
+  // (the cell keeps it); a list open to typing starts with a bar.
   const QString typed = grid_->EditText();
-  if (grid_->ColComboList(col).startsWith(QLatin1Char('#'))) h.chosenItemData = typed.toLongLong();
+  const grid::ComboList& list = grid_->model()->ColCombo(col);
+  if (list.hasCodes() && list.indexOfStored(typed) >= 0) h.chosenItemData = typed.toLongLong();
   const CellEditResult r = ValidateLineEdit(editor_.PropType(), *lines_, row, col, typed, h);
   switch (r.outcome) {
     case CellEditOutcome::Refused:

@@ -6,6 +6,7 @@
 // consumption, on both engines.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -18,18 +19,22 @@
 #include "bills/helpers/BillsTestDb.h"
 #include "core/ShippedData.h"
 #include "core/db/Recordset.h"
+#include "dictionaries/ui/dlgTypeSet.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/clsMtl.h"
 #include "grid/FlexGridModel.h"
+#include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "params/ValueDicts.h"
 #include "road/helpers/RoadTiles.h"
 #include "rooms/clsHotel.h"
+#include "rooms/mdlHotelRate.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 #include "support/ui/GridTyping.h"
 
 using billwindow::ui::dlgOrder;
@@ -74,6 +79,10 @@ class TestCellEdits : public QObject {
   void emptyInputRowIsNotStored();
   void consumptionPriceAsksTheCheckoutRight_data();
   void consumptionPriceAsksTheCheckoutRight();
+  void lineCellsOfferTheDictionaryAndItsEditor_data() { testsupport::AddEngineRows(); }
+  void lineCellsOfferTheDictionaryAndItsEditor();
+  void rateChosenFromTheListIsStoredAsItsNumber_data() { testsupport::AddEngineRows(); }
+  void rateChosenFromTheListIsStoredAsItsNumber();
 };
 
 void TestCellEdits::typedCellIsCheckedAndStored_data() {
@@ -232,10 +241,13 @@ void TestCellEdits::savedLineAndSumsRefuseTyping() {
 }
 
 // Typing 3 into the 数量 cell of a consumption line through the view
-// changes the line and the bill's total, and OK stores it.
+// changes the line and the bill's total, and OK stores it. With the goods
+// services the program installs, Enter after the quantity of the last line
+// walks on to a new input row with its code cell open (it once looked as if
+// the quantity were refused); Escape leaves that row and the save drops it.
 void TestCellEdits::consumptionQuantityTypedChangesLineAndTotal() {
   BILLS_OPEN(b);
-  QVERIFY(DemoBooks(b));
+  QVERIFY(DemoBooks(b, true));
   testsupport::ScriptedPrompter prompter;
   QPointer<dlgOrder> w = AddingConsumption(b);
   QVERIFY(QTest::qWaitForWindowExposed(w.data()));
@@ -244,13 +256,22 @@ void TestCellEdits::consumptionQuantityTypedChangesLineAndTotal() {
   QCOMPARE(g.TextMatrix(0, amount), QStringLiteral("数量"));
   const int row = g.FindRow(QStringLiteral("0513"), g.ColIndex(QStringLiteral("CLCode")));
   QVERIFY(row > 0);
+  QCOMPARE(row, g.Rows() - 1);
   auto* sums = w->findChild<grid::FlexGrid*>(QStringLiteral("grdSum"));
   QVERIFY(sums);
   const int sumCol = g.ColIndex(QStringLiteral("SumP"));
   const core::Decimal shownBefore = sums->DecimalMatrix(0, sumCol);
   const QString bill = w->editor().Room()->BillCode;
   const core::Decimal storedBefore = b.dec(QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode=?"), {bill});
-  QVERIFY(testsupport::TypeIntoCell(g, row, amount, QStringLiteral("3")));
+  const int storedLines = b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {bill});
+  QVERIFY(!testsupport::TypeIntoCell(g, row, amount, QStringLiteral("3")));
+  QCOMPARE(g.Row(), row + 1);
+  QCOMPARE(g.Col(), g.ColIndex(QStringLiteral("CLCode")));
+  QVERIFY(g.IsEditing());
+  QVERIFY(RowLine(*w, row + 1) && RowLine(*w, row + 1)->Code.isEmpty());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QVERIFY(!g.IsEditing());
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
   QCOMPARE(RowLine(*w, row)->Amount(), core::Decimal(3));
   QCOMPARE(g.DecimalMatrix(row, sumCol), core::Decimal(24));
   QCOMPARE(sums->DecimalMatrix(0, sumCol) - shownBefore, core::Decimal(16));
@@ -258,13 +279,13 @@ void TestCellEdits::consumptionQuantityTypedChangesLineAndTotal() {
   const int rows = g.Rows();
   testsupport::PressGridKey(g, Qt::Key_Insert);
   QCOMPARE(g.Rows(), rows + 1);
-  QVERIFY(RowLine(*w, row + 1));
-  QVERIFY(RowLine(*w, row + 1)->Code.isEmpty());
-  g.model()->RemoveItem(row + 1);
+  QVERIFY(RowLine(*w, g.Rows() - 1));
+  QVERIFY(RowLine(*w, g.Rows() - 1)->Code.isEmpty());
   QTest::keyClick(w.data(), Qt::Key_F8);
   QTRY_VERIFY(!w || !w->isVisible());
   QCOMPARE(b.dec(QStringLiteral("Select Amount From Hotel_XFMX Where BillCode=? And CLCode='0513'"), {bill}),
            core::Decimal(3));
+  QCOMPARE(b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {bill}), storedLines);
   QCOMPARE(b.dec(QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode=?"), {bill}) - storedBefore,
            core::Decimal(16));
 }
@@ -363,6 +384,100 @@ void TestCellEdits::emptyInputRowIsNotStored() {
   QCOMPARE(b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=? And (CLCode Is Null Or CLCode='')"),
                    {bill}),
            0);
+}
+
+// The line grid once had no drop-down lists at all: a column named like a
+// dictionary now offers its values, and "编辑..." at the list's end opens the
+// dictionary to pick from.
+void TestCellEdits::lineCellsOfferTheDictionaryAndItsEditor() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  // A dictionary named like the lines' 备注 column, as an administrator makes it.
+  QVERIFY(b.insert("Pub_TypeList", {{"ID", 9001}, {"ParentID", 0}, {"OrderNo", 9001}, {"Code", "Remark"},
+                                    {"Name", "备注"}, {"GridType", 12}}));
+  QVERIFY(b.insert("Pub_TypeDetail", {{"ObjID", 9001}, {"ID", 9001}, {"ParentID", 0}, {"Code", "01"}, {"Name", "少冰"},
+                                      {"OrderNo", 1}}));
+  QVERIFY(b.insert("Pub_TypeDetail", {{"ObjID", 9001}, {"ID", 9002}, {"ParentID", 0}, {"Code", "02"}, {"Name", "去冰"},
+                                      {"OrderNo", 2}}));
+  params::mdlSystem::InitSysComboList(b.db());
+  testsupport::ScriptedPrompter prompter;
+  params::gKeyEnter = 3;
+  QPointer<dlgOrder> w = bwtest::OpenBillWindow(b, 31);
+  w->Header()->GetItem(QStringLiteral("inck"))->SetText(QStringLiteral("主仓库"));
+  QCOMPARE(w->InsertMtl(bwtest::PickedLine(QStringLiteral("A01"), "1", "5")), fields::PickAnswer::Done);
+  grid::FlexGrid& g = *w->LineGrid();
+  const int remark = g.ColIndex(QStringLiteral("Remark"));
+  QVERIFY(remark > 0);
+  QCOMPARE(g.ColComboList(remark), QStringLiteral("||少冰|去冰|      编辑...|"));
+  QVERIFY(testsupport::TypeIntoCell(g, 1, remark, QStringLiteral("去冰")));
+  QCOMPARE(g.TextMatrix(1, remark), QStringLiteral("去冰"));
+
+  // The last entry opens the dictionary; its chosen value comes into the cell.
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgTypeSet"), [](QDialog& d) {
+    auto& set = static_cast<dictionaries::ui::dlgTypeSet&>(d);
+    QCOMPARE(set.Key(), QStringLiteral("9001K"));
+    grid::FlexGrid& values = *set.grdPage();
+    const int row = values.FindRow(QStringLiteral("少冰"), values.ColIndex(QStringLiteral("Name")));
+    QVERIFY(row > 0);
+    values.setRow(row);
+    set.ToolCommand(QStringLiteral("Select"));
+  });
+  auto* list = qobject_cast<QComboBox*>(testsupport::OpenCellEditor(g, 1, remark));
+  QVERIFY(list);
+  list->setCurrentIndex(list->findText(QStringLiteral("      编辑...")));
+  QVERIFY(list->currentIndex() > 0);
+  QTest::keyClick(list->isEditable() ? static_cast<QWidget*>(list->lineEdit()) : list, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgTypeSet")});
+  QVERIFY(!g.IsEditing());
+  QCOMPARE(g.TextMatrix(1, remark), QStringLiteral("少冰"));
+  // Back in the bill window after the dictionary closed.
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.data()));
+  QTest::keyClick(w.data(), Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  QCOMPARE(b.scalar(QStringLiteral("Select Remark From JXC_IOCKCJB Where BillCode=?"), {w->CodeBox()->text()}).toString(),
+           QStringLiteral("少冰"));
+  w->close();
+  params::gKeyEnter = 0;
+}
+
+// The rate lists are numbered entries in a list open to typing ("|#0;缺省计费|#1;…"):
+// the window looked for a list starting with "#" and so stored rate 0 for
+// any choice. The chosen rate's number reaches the line and the store.
+void TestCellEdits::rateChosenFromTheListIsStoredAsItsNumber() {
+  BILLS_OPEN(b);
+  QVERIFY(DemoBooks(b, true));
+  // The rate column an administrator adds to the consumption lines in the column settings.
+  QVERIFY(b.sys().Execute(
+      QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Name, Width, DataType, Alignment, "
+                     "IsHidden, EditType) Values (90210599, 2105, 14, 'RateType', '计费方式', '计费方式', 900, 3, 7, 0, "
+                     "'tpEdit')")));
+  grid::mdlGridEx::ReloadGridDisp(nullptr, 2105, 0);
+  params::mdlSystem::InitSysComboList(b.db());
+  rooms::mdlHotel::ReloadRateList(b.session());
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = AddingConsumption(b);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  grid::FlexGrid& g = *w->LineGrid();
+  const int rate = g.ColIndex(QStringLiteral("RateType"));
+  QVERIFY(rate > 0);
+  QVERIFY2(g.ColComboList(rate).startsWith(QStringLiteral("|#0;缺省计费|#1;日间钟点|#2;豪华钟点")),
+           qPrintable(g.ColComboList(rate)));
+  const int row = g.FindRow(QStringLiteral("0513"), g.ColIndex(QStringLiteral("CLCode")));
+  QVERIFY(row > 0);
+  QVERIFY(RowLine(*w, row)->IsSaved);
+  QVERIFY(testsupport::TypeIntoCell(g, row, rate, QStringLiteral("豪华钟点")));
+  QCOMPARE(RowLine(*w, row)->RateType, 2);
+  QCOMPARE(g.DisplayText(row, rate), QStringLiteral("豪华钟点"));
+  const QString bill = w->editor().Room()->BillCode;
+  QTest::keyClick(w.data(), Qt::Key_F8);
+  QTRY_VERIFY(!w || !w->isVisible());
+  QCOMPARE(b.scalar(QStringLiteral("Select RateType From Hotel_XFMX Where BillCode=? And CLCode='0513'"), {bill}).toInt(),
+           2);
+  QVERIFY(b.sys().Execute(QStringLiteral("Delete From GridDisp Where ID=90210599")));
+  grid::mdlGridEx::ReloadGridDisp(nullptr, 2105, 0);
 }
 
 TV_TEST_MAIN(TestCellEdits)

@@ -777,8 +777,8 @@ class TestFrmReport : public QObject {
     DeleteWindow(w);
   }
 
-  // The result grid takes the report's layout (its captions and keys) and
-  // shows a subtotal after each run of one customer and a total while their
+  // The result grid takes the report's layout (its captions, keys and cell
+  // lists: it once showed a coded column's bare numbers) and shows a subtotal after each run of one customer and a total while their
   // boxes are ticked; a subtotal row names no bill.
   void resultGridOnTheLayoutWithSubtotals_data() { testsupport::AddEngineRows(); }
   void resultGridOnTheLayoutWithSubtotals() {
@@ -790,8 +790,8 @@ class TestFrmReport : public QObject {
     QVERIFY(SetUpBrowserBooks(b));
     QVERIFY(b.insertSys("AnlyList", {{"ID", 906}, {"ParentID", 900}, {"Name", "客户预订"}, {"OrderNo", 4}, {"GridType", 2903},
                                      {"SqlConType", -1}, {"ShowXJ", 1}, {"ShowZJ", 1},
-                                     {"SqlQuery", "Select Customer, BillCode, 66 As OrderType, 2 As Amount, 'x' As Extra "
-                                                  "From Hotel_YDGL Order By Customer, BillCode"}}));
+                                     {"SqlQuery", "Select Customer, BillCode, 66 As OrderType, 2 As Amount, 'x' As Extra, "
+                                                  "1 As CheckFlag From Hotel_YDGL Order By Customer, BillCode"}}));
     QVERIFY(b.insertSys("GridDisp", {{"GridType", 2903}, {"OrderNo", 1}, {"Key", "Customer"}, {"Caption", "客户名称"},
                                      {"DataType", 0}}));
     QVERIFY(b.insertSys("GridDisp", {{"GridType", 2903}, {"OrderNo", 2}, {"Key", "BillCode"}, {"Caption", "预订单号"},
@@ -800,6 +800,8 @@ class TestFrmReport : public QObject {
                                      {"DataType", 3}}));
     QVERIFY(b.insertSys("GridDisp", {{"GridType", 2903}, {"OrderNo", 4}, {"Key", "OrderType"}, {"Caption", "类型"},
                                      {"DataType", 3}, {"IsHidden", 1}}));
+    QVERIFY(b.insertSys("GridDisp", {{"GridType", 2903}, {"OrderNo", 5}, {"Key", "CheckFlag"}, {"Caption", "审核"},
+                                     {"DataType", 0}}));
     QVERIFY(b.insert("Hotel_YDGL", {{"ID", 3}, {"BillCode", "YD3"}, {"Customer", "张三"}, {"BillDate", DT("2026-03-09 10:00:00")}}));
     testsupport::ScriptedPrompter prompter;
     QStringList opened;
@@ -817,6 +819,11 @@ class TestFrmReport : public QObject {
     QCOMPARE(g->TextMatrix(0, customer), QStringLiteral("客户名称"));
     QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("OrderType"))));
     QCOMPARE(g->ColIndex(QStringLiteral("Extra")), -1);  // not in the layout
+    // A coded column shows its names (the grid keeps the code).
+    const int checked = g->ColIndex(QStringLiteral("CheckFlag"));
+    QVERIFY(checked > 0);
+    QCOMPARE(g->TextMatrix(g->FixedRows(), checked), QStringLiteral("1"));
+    QCOMPARE(g->DisplayText(g->FixedRows(), checked), QStringLiteral("已审核"));
     QStringList rows;
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
       rows << g->TextMatrix(r, customer) + QLatin1Char('|') + g->TextMatrix(r, code) + QLatin1Char('|') +
