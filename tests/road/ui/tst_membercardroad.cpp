@@ -1,13 +1,15 @@
 // A member's card through the program's windows: the member is entered in
 // 会员管理, tops up in 会员查询, pays at the desk with the card on the reader,
 // gets a new card number (会员卡换卡: a number another member holds is
-// refused, naming him) and tops up again. His payments at the desk used to be
-// found only under the old number: the balance jumped by all he had paid by
-// card and his 消费记录 emptied. On both engines, on the demo bath house.
+// refused, naming him) and tops up again; then 重新编码 numbers him anew. His
+// payments at the desk used to be found only under the old number: the
+// balance jumped by all he had paid by card and his 消费记录 emptied. On both
+// engines, on the demo bath house.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QtTest>
 
 #include "app/InstallServices.h"
@@ -30,6 +32,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 
 using billwindow::ui::dlgOrder;
 using recordeditor::ui::dlgInputEx;
@@ -172,6 +175,39 @@ void TestMemberCardRoad::aCardChangeKeepsTheMembersMoney() {
   doclist::frmDocument* lookup = modroad::ListOf(4018);
   QVERIFY(lookup);
   QVERIFY(modroad::ClickRecord(*lookup, QStringLiteral("1002")));
+  QVERIFY(modroad::ClickTab(*lookup, QStringLiteral("消费记录")));
+  QVERIFY(modroad::PropRow(*lookup, QStringLiteral("BillCode"), settled) > 0);
+  modroad::CloseList(lookup);
+
+  // 会员管理 › 重新编码 gives him the number M0001: his money and his
+  // 消费记录 follow him again.
+  QVERIFY(members);
+  QVERIFY(modroad::ClickRecord(*members, QStringLiteral("1002")));
+  {
+    bool recoded = false;
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgReCode"), [&](QDialog& d) {
+      auto* selected = d.findChild<QRadioButton*>(QStringLiteral("optRange1"));
+      QVERIFY(selected);
+      selected->setChecked(true);
+      QVERIFY(testsupport::SetText(d, "txtPreCode", "M"));
+      QVERIFY(testsupport::SetText(d, "txtCodeLen", "4"));
+      QVERIFY(testsupport::SetChecked(d, "chkStartNo", true));
+      QVERIFY(testsupport::SetText(d, "txtStartNo", "1"));
+      recoded = testsupport::Click(d, "cmdOk");
+    });
+    QVERIFY(modroad::ClickRecordMenu(*members, QStringLiteral("重新编码")));
+    QVERIFY2(recoded, qPrintable(prompter.lastMessage()));
+  }
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Code From Member Where ID=?"), {member}).toString(),
+           QStringLiteral("M0001"));
+  QVERIFY2(cardroad::topUp(QStringLiteral("M0001"), QStringLiteral("50")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(cardroad::number(QStringLiteral("Select TotalJE From Member Where ID=?"), {member}), 650.0 - paid);
+  QCOMPARE(cardroad::number(QStringLiteral("Select TotalXFCZK From Member Where ID=?"), {member}), paid);
+  main->Execute(1161, QString());
+  lookup = modroad::ListOf(4018);
+  QVERIFY(lookup);
+  QVERIFY(modroad::ClickRecord(*lookup, QStringLiteral("M0001")));
   QVERIFY(modroad::ClickTab(*lookup, QStringLiteral("消费记录")));
   QVERIFY(modroad::PropRow(*lookup, QStringLiteral("BillCode"), settled) > 0);
   modroad::CloseList(lookup);
