@@ -224,6 +224,20 @@ void AutoMatchColumns(grid::FlexGridModel& g, const params::CalcParmDict& captio
     g.setColKey(c, params::mdlSystem::GetFieldKeyByCaption(captions, g.TextMatrix(0, c)));
 }
 
+QString UnmappedColumnsNote(const grid::FlexGridModel& g, const params::CalcParmDict& captions) {
+  QStringList names;
+  for (int c = 1; c < g.Cols(); ++c) {
+    if (!params::mdlSystem::GetFieldKeyByCaption(captions, g.TextMatrix(0, c)).isEmpty()) continue;
+    QString header = g.Rows() > 1 ? g.TextMatrix(1, c).trimmed() : QString();
+    bool data = false;
+    for (int r = 2; r < g.Rows() && !data; ++r) data = !g.TextMatrix(r, c).trimmed().isEmpty();
+    if (!data) continue;
+    names << (header.isEmpty() || header == QLatin1String("无") ? QStringLiteral("第%1列").arg(c) : header);
+  }
+  if (names.isEmpty()) return {};
+  return QStringLiteral("\n以下列没有对应的字段，没有导入：") + names.join(QStringLiteral("、"));
+}
+
 bool HasMappedColumn(const grid::FlexGridModel& g, const params::CalcParmDict& captions) {
   for (int c = g.FixedCols(); c < g.Cols(); ++c)
     if (!params::mdlSystem::GetFieldKeyByCaption(captions, g.TextMatrix(0, c)).isEmpty()) return true;

@@ -69,5 +69,8 @@ void SetMappingCaption(grid::FlexGridModel& g, int col, const QString& caption, 
 void AutoMatchColumns(grid::FlexGridModel& g, const params::CalcParmDict& captions);
 // At least one column is mapped to a field.
 bool HasMappedColumn(const grid::FlexGridModel& g, const params::CalcParmDict& captions);
+// "\n以下列没有对应的字段，没有导入：…" naming the source columns that hold data
+// but feed no field (by their header, else "第N列"); empty when every one does.
+QString UnmappedColumnsNote(const grid::FlexGridModel& g, const params::CalcParmDict& captions);
 
 }  // namespace transfer

@@ -154,7 +154,8 @@ dlgImpData::dlgImpData(QWidget* parent) : QDialog(parent) {
     if (!loadingSource_ && !txtFile_->text().isEmpty()) OpenSource(txtFile_->text(), cmbSheet_->currentText());
   });
   connect(chkAutoGroup_, &QCheckBox::toggled, this, [this](bool on) { cmbGroup_->setEnabled(!on); });
-  connect(cmbGroup_, &QComboBox::activated, this, [this] {
+  // The group shown is the group used, however it was chosen (mouse or keys).
+  connect(cmbGroup_, &QComboBox::currentIndexChanged, this, [this] {
     if (cmbGroup_->currentIndex() >= 0) groupID_ = cmbGroup_->currentData().toLongLong();
   });
   // The mapping row offers the target captions; the data rows are plain text.
@@ -267,8 +268,12 @@ void dlgImpData::loadGroups() {
                ordered ? QStringLiteral("OrderNo") : QStringLiteral("ID")));
   if (!rs) return;
   for (; !rs->Eof(); rs->MoveNext()) cmbGroup_->addItem(rs->Field(1).toString(), rs->Field(0));
+  // The box shows the group the rows go to: the caller's when listed, else
+  // none (blank) rather than the first entry, which would not be used.
+  cmbGroup_->setCurrentIndex(-1);
   for (int i = 0; i < cmbGroup_->count(); ++i)
     if (cmbGroup_->itemData(i).toLongLong() == parentID_) cmbGroup_->setCurrentIndex(i);
+  groupID_ = cmbGroup_->currentIndex() >= 0 ? cmbGroup_->currentData().toLongLong() : parentID_;
 }
 
 QString dlgImpData::GroupScope() const {
@@ -409,6 +414,8 @@ void dlgImpData::DoImport() {
     result = ImportRecords(*db_, g, spec, ask);
     core::Progress::Off();
   }
+  // Columns of the file that fed no field are named, not dropped in silence.
+  if (result.ok && kind_ != 1) result.message += UnmappedColumnsNote(g, fields_);
   // The new records go after the caller's current row.
   if (result.ok && !result.ids.isEmpty() && kind_ == 0 && !treeMode_ && chkImpRowPos_->isChecked())
     orderAfterCurrentRow(result.ids);

@@ -161,6 +161,8 @@ class TestImportRoads : public QObject {
   void billWindowImportsLinesAndUnitPrices_data() { testsupport::AddEngineRows(); }
   void billWindowImportsLinesAndUnitPrices();
   void reCodingExportsItsOldCodes();
+  void memberImportStoresEveryMappedColumn_data() { testsupport::AddEngineRows(); }
+  void memberImportStoresEveryMappedColumn();
   void importKeepsToTheUsersGroups_data() { testsupport::AddEngineRows(); }
   void importKeepsToTheUsersGroups();
   void chosenRowsGoAfterTheCurrentRow_data() { testsupport::AddEngineRows(); }
@@ -670,6 +672,51 @@ void TestImportRoads::chosenRowsGoAfterTheCurrentRow() {
   for (; rs && !rs->Eof(); rs->MoveNext()) order << rs->Field(0).toString();
   QCOMPARE(order, (QStringList{"TG1", "TN1", "TN3", "TG2", "TG3"}));
   d.close();
+}
+
+// A new user's member file: 会员卡号,姓名,电话,卡类型 imported under the group
+// VIP chosen in 请选择导入组.
+void TestImportRoads::memberImportStoresEveryMappedColumn() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Insert Into Mem_Group (ID, ParentID, Code, Name, OrderNo) Values (3, 0, 'G3', 'VIP', 1)"));
+  QVERIFY(OpenListOfRoads(1704));
+  transfer::ui::dlgImpData* d = MemberImportOfRoads();
+  QVERIFY(d);
+  // No group chosen yet: the box shows none (it showed VIP and used none).
+  QCOMPARE(d->cmbGroup()->currentText(), QString());
+  QCOMPARE(d->CurrentGroup(), 0);
+  transfer::Sheet rows;
+  rows.rows.push_back({QStringLiteral("会员卡号"), QStringLiteral("姓名"), QStringLiteral("电话"), QStringLiteral("卡类型"),
+                       QStringLiteral("生日")});
+  rows.rows.push_back({QStringLiteral("V01"), QStringLiteral("张三"), QStringLiteral("13800000001"), QStringLiteral("金卡"),
+                       QStringLiteral("1990-01-01")});
+  rows.rows.push_back({QStringLiteral("V02"), QStringLiteral("李四"), QStringLiteral("13800000002"), QStringLiteral("银卡"),
+                       QString()});
+  const QString path = dir_.filePath(QStringLiteral("vip%1.csv").arg(engine));
+  QVERIFY(transfer::WriteCsv(rows, path));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(d->OpenSource(path));
+  // 请选择导入组: VIP, chosen with the keys.
+  d->cmbGroup()->setFocus();
+  QTest::keyClick(d->cmbGroup(), Qt::Key_Down);
+  QCOMPARE(d->cmbGroup()->currentText(), QStringLiteral("VIP"));
+  QToolBar* top = d->findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QVERIFY(top);
+  QTest::mouseClick(top->widgetForAction(top->findChild<QAction*>(QStringLiteral("Import"))), Qt::LeftButton);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母\n"
+                                                  "以下列没有对应的字段，没有导入：生日"));
+  core::RecordsetPtr rs = app::CurrentSession()->db().OpenRecordset(
+      "Select Code, Phone, MemCardType, GroupID From Member Where Code In ('V01','V02') Order By Code");
+  QStringList stored;
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    stored << QStringList{rs->Field(0).toString(), rs->Field(1).toString(), rs->Field(2).toString(),
+                          QString::number(rs->Field(3).toInt())}
+                  .join('|');
+  QCOMPARE(stored, (QStringList{"V01|13800000001|金卡|3", "V02|13800000002|银卡|3"}));
 }
 
 // Guards importKeepsToTheUsersGroups: a clerk limited to one group of
