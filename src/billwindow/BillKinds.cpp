@@ -42,7 +42,10 @@ int ConsumeMenuKind(int orderType) {
 
 bool ChecksStockAgainstDefault(int orderType, int msgID) {
   const auto desk = DeskKindOf(orderType);
-  return desk && desk->Is(bills::DeskStep::AddConsume) && msgID == int(bills::DeskCommand::AddConsume);
+  // The desk sells from the workstation's warehouse: adding consumption and
+  // the quick bill (快餐外卖).
+  return desk && ((desk->Is(bills::DeskStep::AddConsume) && msgID == int(bills::DeskCommand::AddConsume)) ||
+                  (desk->Is(bills::DeskStep::TakeAway) && msgID == int(bills::DeskCommand::TakeAway)));
 }
 
 int WindowMsgID(int givenMsgID, int orderType) {

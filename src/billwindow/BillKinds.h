@@ -32,8 +32,9 @@ bool AsksBeforeClosing(int orderType);
 // split 5, expenses 7; 0 (the ordinary line menu) otherwise.
 int ConsumeMenuKind(int orderType);
 
-// Adding consumption takes stock from the default bar warehouse (DftCK):
-// its goods lines are checked against that warehouse, not an empty one.
+// Adding consumption and the quick bill take stock from the default bar
+// warehouse (DftCK): their goods lines are checked against that warehouse,
+// not an empty one.
 bool ChecksStockAgainstDefault(int orderType, int msgID);
 
 // The rights id of a window: the id its opener gave, else the rights id of

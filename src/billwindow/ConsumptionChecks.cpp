@@ -140,6 +140,8 @@ bool check(params::AccountSession& session, DeskBill& bill, const CheckHooks& ho
       if (bill.tiles.empty()) return refuse(QStringLiteral("请选择要拆分的") + bill.word + QStringLiteral("！"));
       return true;
     case Op::QuickBill:
+      // The quick bill sells from the bar like adding consumption does.
+      if (hooks.linesValid && !hooks.linesValid()) return false;
       if (!read()) return false;
       if (w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
       return IsCanJZ(session, w.CustomerCode, w.SKMode, w.SSMoney(), hooks.askPassword);

@@ -282,6 +282,16 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       break;
     }
     case Op::QuickBill:
+      // A quick bill is the bill of no tile: it takes nothing of the tile
+      // selected on the board (its guest, its stay, its deposit), only the
+      // page it was made on. Saved, it would otherwise stand as a second
+      // open bill of that tile.
+      if (bill.operType != 3) {
+        const int isHotel = w.IsHotel;
+        w = rooms::clsHotel();
+        w.IsHotel = isHotel;
+        bill.tile = w;
+      }
       w.BillCode = proposeCode(session, QStringLiteral("Hotel_BKKD"), bill.kind);
       w.BillDate = now;
       w.BeginDate = now;

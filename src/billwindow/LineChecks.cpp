@@ -21,7 +21,9 @@ LineCheckSettings LineCheckSettings::Current() {
 namespace {
 
 bool ChecksLines(int orderType, int msgID) {
-  if ((orderType < 11 || orderType > 59) && msgID != int(bills::DeskCommand::AddConsume)) return false;
+  if ((orderType < 11 || orderType > 59) && msgID != int(bills::DeskCommand::AddConsume) &&
+      !ChecksStockAgainstDefault(orderType, msgID))
+    return false;
   return orderType != int(bills::OrderType::StockTake) && orderType != int(bills::OrderType::AssemblyDisassembly);
 }
 

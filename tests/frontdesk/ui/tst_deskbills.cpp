@@ -304,7 +304,8 @@ void TestDeskBills::handCardBookedWithF2OpensFromItsReservation() {
 
 // Negative stock forbidden: the bar holds 3 coconut milks. The guest on
 // A001 drinks all 3; the guest on A002 then asks for 2 and is refused, the
-// stock the bar has left being what the desk sold counted in.
+// stock the bar has left being what the desk sold counted in. The quick bill
+// used to sell them all the same: it is refused too, until 2 more came in.
 void TestDeskBills::negativeStockCountsWhatTheDeskSold() {
   DESK_OPEN(r);
   testsupport::ScriptedPrompter prompter;
@@ -323,8 +324,8 @@ void TestDeskBills::negativeStockCountsWhatTheDeskSold() {
                                      {"CKName", "吧台"}, {"IOType", 1},
                                      {"Amount", QVariant::fromValue(core::Decimal(3) - before)}}));
   QCOMPARE(core::Decimal::FromVariant(r.b.scalar(stockSql)), core::Decimal(3));
-  const auto drinks = [&](const char* tile, int amount) {
-    dlgOrder* w = r.board(1164, QString::fromLatin1(tile));
+  const auto drinks = [&](const char* tile, int amount, int op = 1164) {
+    dlgOrder* w = r.board(op, QString::fromLatin1(tile));
     if (!w) return false;
     goods::clsMtl juice;
     juice.Code = QStringLiteral("0511");
@@ -348,6 +349,31 @@ void TestDeskBills::negativeStockCountsWhatTheDeskSold() {
   QCOMPARE(r.b.count(secondLines), second);
   QCOMPARE(core::Decimal::FromVariant(r.b.scalar(stockSql)), core::Decimal());
   r.bill->close();
+
+  // The quick bill (快餐外卖) sells from the same bar under the same rule.
+  const char* receipts = "Select Count(*) From Hotel_SFB";
+  const int settled = r.b.count(receipts);
+  const qsizetype told = prompter.messageTexts().size();
+  QVERIFY(drinks("A002", 2, 1180));
+  QCOMPARE(prompter.messageTexts().size(), told + 1);
+  QVERIFY2(prompter.lastMessage().contains(QStringLiteral("将出现负库存")), qPrintable(prompter.lastMessage()));
+  QVERIFY(r.bill && r.bill->isVisible());
+  QCOMPARE(r.b.count(receipts), settled);
+  r.bill->close();
+  // 2 more bought: the quick bill of 2 is settled and the bar is empty again.
+  QVERIFY(r.b.insert("JXC_IOCK", {{"ID", 2}, {"Code", "CGRK-2"}, {"OrderType", 31}, {"InOutType", 1}, {"FlagE", 0},
+                                  {"BillDate", r.b.clock().now()}, {"InCK", "吧台"}}));
+  QVERIFY(r.b.insert("JXC_IOCKCJB", {{"ID", 2}, {"BillCode", "CGRK-2"}, {"CLCode", "0511"}, {"CLName", "椰汁"},
+                                     {"CKName", "吧台"}, {"IOType", 1}, {"Amount", 2}}));
+  QVERIFY(drinks("A002", 2, 1180));
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(prompter.messageTexts().size(), told + 1);
+  QCOMPARE(r.b.count(receipts), settled + 1);
+  QCOMPARE(core::Decimal::FromVariant(r.b.scalar(stockSql)), core::Decimal());
+  // Made while A002 was selected, the quick bill is no bill of A002's: A002
+  // keeps its one open bill.
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where Code='A002'"), 1);
+  QCOMPARE(r.b.scalar("Select BillCode From YL_SP Where Code='A002'").toString(), QStringLiteral("SPKD-DEMO-02"));
 }
 
 // B003 is attached to A002; A002 is then merged into A001 with ">>" from
