@@ -11,6 +11,7 @@
 #include "core/ModuleLog.h"
 #include "core/ui/ModalDialog.h"
 #include "core/mdlReg.h"
+#include "frontdesk/ui/BoardGrid.h"
 #include "frontdesk/BoardLayout.h"
 #include "frontdesk/BoardTiles.h"
 #include "grid/FlexGridModel.h"
@@ -54,8 +55,7 @@ dlgHotel::dlgHotel(params::AccountSessionPtr session, QWidget* parent) : QDialog
   grdPage_ = new grid::FlexGrid;
   grdPage_->setObjectName(QStringLiteral("grdPage"));
   grdPage_->setEditable(0);
-  grdPage_->setWordWrap(true);
-  grdPage_->setRowHeightMin(1000);
+  InitBoardGrid(*grdPage_, 1000);
   lblStatus_ = new QLabel;
   lblStatus_->setObjectName(QStringLiteral("lblStatus"));
   lblStatus_->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "frontdesk/ui/frmHotel.h"
 
+#include "frontdesk/ui/BoardGrid.h"
 #include "frontdesk/ui/dlgHotelEdit.h"
 #include "frontdesk/ui/dlgOrderMng.h"
 #include "frontdesk/ui/dlgWzdList.h"
@@ -160,8 +161,7 @@ void frmHotel::buildWindow() {
     page.tiles = new grid::FlexGrid;
     page.tiles->setObjectName(QStringLiteral("grdPage%1").arg(p));
     page.tiles->setEditable(0);
-    page.tiles->setWordWrap(true);
-    page.tiles->setRowHeightMin(rowHeightMin_);
+    InitBoardGrid(*page.tiles, rowHeightMin_);
     page.lines = new grid::FlexGrid;
     page.lines->setObjectName(QStringLiteral("grdProp%1").arg(p));
     page.lines->setEditable(0);

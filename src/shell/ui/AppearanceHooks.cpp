@@ -11,6 +11,7 @@ void InstallAppearanceHooks() {
   core::mdlReg::SetInitLanHook(
       [](QWidget* window, const QString& key, const QString& caption) { mdlReg::InitLan(window, key, caption); });
   core::mdlReg::SetLoadCtrlFontHook([](QWidget* window) { mdlReg::LoadCtrlFont(window); });
+  mdlReg::KeepMenusOnAppFont();
 }
 
 }  // namespace shell

@@ -1,11 +1,14 @@
 #include "shell/ui/mdlCtrlFont.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -42,7 +45,51 @@ bool followsOwner(const QWidget* w, const QWidget* target) {
     if (isSizedAsWhole(p) || p->isWindow() || p->inherits("QMdiSubWindow") || p->inherits("QStatusBar")) return true;
   return false;
 }
+// A menu is a window of its own: it takes the application's font for its
+// class when it is made (a platform theme may set that apart from the
+// application font, and a later change of the application font does not
+// reach it), never its parent's. So each menu is given the font as it opens,
+// before it measures its items.
+class MenuFontKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Polish)
+      if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        pin(menu);
+        connect(menu, &QMenu::aboutToShow, this, &MenuFontKeeper::pinSender, Qt::UniqueConnection);
+      }
+    return false;
+  }
+
+ private:
+  static void pin(QMenu* menu) {
+    const QFont font = MenuFont();
+    if (menu->font() != font) menu->setFont(font);
+  }
+  void pinSender() {
+    if (auto* menu = qobject_cast<QMenu*>(sender())) pin(menu);
+  }
+};
+
+QPointer<MenuFontKeeper> gMenuFontKeeper;
 }  // namespace
+
+QFont MenuFont() {
+  QFont font = QApplication::font();
+  if (const int size = CtrlFontSize(); size > 0) font.setPointSize(size);
+  // Every property is the menu's own, so nothing is taken from elsewhere.
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  return font;
+}
+
+void KeepMenusOnAppFont() {
+  if (gMenuFontKeeper || !qApp) return;
+  gMenuFontKeeper = new MenuFontKeeper(qApp);
+  qApp->installEventFilter(gMenuFontKeeper);
+}
 
 int CtrlFontSize() {
   if (params::gSysFontSize == QLatin1String("MiddleSize")) return 11;

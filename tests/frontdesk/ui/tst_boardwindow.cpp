@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <QSplitter>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -98,6 +99,7 @@ class TestBoardWindow : public QObject {
   void tileMenuFollowsTheSelectedTile_data() { testsupport::AddEngineRows(); }
   void tileMenuFollowsTheSelectedTile();
   void keepsItsPagesPanesAndFont();
+  void cellsAfterTheLastTileAreNoTiles();
   void screenshotSevenStates();
 };
 
@@ -498,6 +500,47 @@ void TestBoardWindow::keepsItsPagesPanesAndFont() {
   auto* main = again.findChild<QSplitter*>(QStringLiteral("elcMain"));
   QTRY_VERIFY2(qAbs(main->sizes().value(1) - panes.value(1)) <= 2,
                qPrintable(QString::number(main->sizes().value(1)) + QStringLiteral(" <> ") + QString::number(panes.value(1))));
+}
+
+// The board once drew blank white tiles after the last one (the grid's lines
+// framed the empty cells) and a grey header cell on a page not loaded yet.
+void TestBoardWindow::cellsAfterTheLastTileAreNoTiles() {
+  roomstest::Desk d;
+  QVERIFY2(d.open(0), qPrintable(d.error()));
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  frontdesk::frmHotel board(windowSession(d));
+  board.resize(1600, 800);
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  board.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&board));
+  // The room page is not loaded: no rows, no fixed cells.
+  const grid::FlexGridModel& rooms = *board.TileGrid(frontdesk::kRoomPage)->model();
+  QCOMPARE(rooms.FixedRows(), 0);
+  QCOMPARE(rooms.FixedCols(), 0);
+  QCOMPARE(rooms.Rows(), 0);
+  // Eight tiles in ten columns: the cells (0,8) and (0,9) have none.
+  QTableView* view = board.TileGrid(frontdesk::kOwnPage)->view();
+  QVERIFY(!frontdesk::TileAt(*board.TileGrid(frontdesk::kOwnPage)->model(), 0, 8));
+  view->scrollTo(view->model()->index(0, 8));
+  QApplication::processEvents();
+  const QRect last = view->visualRect(view->model()->index(0, 7));
+  const QRect empty = view->visualRect(view->model()->index(0, 8));
+  QVERIFY(empty.isValid() && last.isValid());
+  const QImage shot = view->viewport()->grab().toImage();
+  QVERIFY(empty.right() + 1 < shot.width() && empty.bottom() + 4 < shot.height());
+  const QColor area = shot.pixelColor(empty.center().x(), empty.bottom() + 4);  // below the last row
+  QCOMPARE(area, view->palette().color(QPalette::Base));
+  // Inside the empty cell, on its lines and where it meets the last tile:
+  // all one with the area below.
+  const QList<QPoint> spots{empty.center(), QPoint(empty.right() + 1, empty.center().y()),
+                            QPoint(empty.center().x(), empty.bottom() + 1), QPoint(empty.center().x(), empty.top()),
+                            QPoint(last.right() + 1, last.bottom() + 1)};
+  for (const QPoint& p : spots)
+    QVERIFY2(shot.pixelColor(p) == area, qPrintable(QStringLiteral("%1,%2: %3").arg(p.x()).arg(p.y()).arg(shot.pixelColor(p).name())));
+  // The tiles themselves keep their colours, and the view the tile font.
+  QVERIFY(shot.pixelColor(last.center()) != area);
+  QCOMPARE(view->font(), board.TileGrid(frontdesk::kOwnPage)->font());
 }
 
 void TestBoardWindow::screenshotSevenStates() {

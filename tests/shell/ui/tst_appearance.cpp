@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -30,6 +32,7 @@
 #include "shell/ui/AppearanceHooks.h"
 #include "shell/ui/ToolBarIcons.h"
 #include "shell/ui/frmMain.h"
+#include "shell/ui/mdlCtrlFont.h"
 #include "shell/ui/mdlColorGrid.h"
 #include "shell/ui/mdlLan.h"
 #include "shell/ui/mdlSkin.h"
@@ -81,6 +84,8 @@ class TestAppearance : public QObject {
   void colourRowOutOfRangeStopsTheLoad();
   void colourGridShowsEditsAndSaves();
   void skinOfTheSettingsIsApplied();
+  void popupMenusFollowTheApplicationFont_data();
+  void popupMenusFollowTheApplicationFont();
   void savedToolbarLayoutIsRestored();
   void toolbarsOfOtherWindowsGetPicturesAndCaptions();
 
@@ -313,6 +318,68 @@ void TestAppearance::skinOfTheSettingsIsApplied() {
   shell::mdlSkin::InitSkin(nullptr);
   QCOMPARE(params::gSkinType, 2);
   QVERIFY(!skin.isEmpty());
+}
+
+// Pop-up menus once drew their text a few pixels high while the menu bar was
+// normal: a menu takes the font the platform theme gives its class when it is
+// made, not the application's, and keeps it over later changes.
+void TestAppearance::popupMenusFollowTheApplicationFont_data() {
+  QTest::addColumn<QString>("setApart");
+  QTest::addColumn<int>("expected");  // point size; 0: the application's
+  QTest::newRow("theme's menu font") << "theme" << 0;
+  QTest::newRow("tiny font on the main window") << "window" << 0;
+  QTest::newRow("skin with its own size") << "skin" << 12;
+  QTest::newRow("font class large") << "class" << 13;
+}
+
+void TestAppearance::popupMenusFollowTheApplicationFont() {
+  QFETCH(QString, setApart);
+  QFETCH(int, expected);
+  const QFont appFont = QApplication::font();
+  const auto restore = qScopeGuard([&] {
+    shell::frmMain::Unload();
+    shell::mdlSkin::LoadSkin(QString(), QString());
+    QApplication::setFont(appFont);
+    params::gSysFontSize = QStringLiteral("NormalSize");
+  });
+  QFont tiny = appFont;
+  tiny.setPointSize(3);
+  if (setApart == QLatin1String("class")) params::gSysFontSize = QStringLiteral("LargeSize");
+  if (setApart == QLatin1String("skin")) {  // loaded as the main window loads it
+    QVERIFY(folder_.writeFile(QStringLiteral("Skin/Big/skin.ini"),
+                              "[Skin]\nName=Big\nStyle=Fusion\n[Scheme1]\nColorScheme=Blue\nFontSize=LargeSize\nIni=a.ini\n"));
+    QVERIFY(folder_.writeFile(QStringLiteral("Skin/Big/a.ini"), "[Style]\nFontPointSize=12\n"));
+    QVERIFY(shell::mdlSkin::LoadSkin(folder_.path() + QStringLiteral("/Skin/Big"), QStringLiteral("a.ini")));
+  }
+  shell::frmMain* w = shell::frmMain::Load();
+  if (setApart == QLatin1String("window")) w->setFont(tiny);
+  // A platform theme's menu font (given again on a theme change; a style
+  // change at start-up resets it).
+  if (setApart == QLatin1String("theme")) QApplication::setFont(tiny, "QMenu");
+  // The program keeps window places in the database, whose restore gives the
+  // main window its control fonts; this test's ini store does not.
+  if (setApart == QLatin1String("class")) core::mdlReg::LoadCtrlFont(w);
+  w->show();
+  const int size = expected ? expected : appFont.pointSize();
+  QMenu* dropDown = nullptr;
+  for (QAction* a : w->menuBar()->actions())
+    if (a->menu() && !a->menu()->actions().isEmpty()) {
+      dropDown = a->menu();
+      break;
+    }
+  QVERIFY(dropDown);
+  auto* context = new QMenu(w);  // as the board and the lists make their right-click menus
+  context->addAction(QStringLiteral("结账"));
+  for (QMenu* menu : {dropDown, context}) {
+    menu->popup(w->mapToGlobal(QPoint(20, 20)));
+    QCOMPARE(menu->font().pointSize(), size);
+    // The items are measured with that font.
+    QVERIFY(menu->actionGeometry(menu->actions().constFirst()).height() >= QFontMetrics(menu->font()).height());
+    menu->hide();
+  }
+  // The menu bar and its drop-downs agree (a font set on the main window
+  // itself is the menu bar's alone).
+  if (setApart != QLatin1String("window")) QCOMPARE(w->menuBar()->font().pointSize(), size);
 }
 
 void TestAppearance::savedToolbarLayoutIsRestored() {
