@@ -61,4 +61,9 @@ void GridAuthSel(grid::FlexGridModel& grid, const QString& columnKey, int row, b
   if (v) ClearOpposite(grid, row, columnKey);
 }
 
+ApprovalView ApprovalViewOf(const QString& navigationText) {
+  return {navigationText == QStringLiteral("未提交/未通过"),
+          navigationText == QStringLiteral("等待办理") || navigationText == QStringLiteral("办理审结")};
+}
+
 }  // namespace doclist

@@ -25,4 +25,14 @@ bool IsAuthCellEditable(const grid::FlexGridModel& grid, int row, const QString&
 // `selectAllRow` false: the list has no select-all row.
 void GridAuthSel(grid::FlexGridModel& grid, const QString& columnKey, int row, bool selectAllRow);
 
+// The approval view chosen in the navigation: submitting belongs to the
+// records not submitted or sent back ("未提交/未通过": the batch submit and
+// its tick column show); "等待办理" and "办理审结" take the button away; any
+// other view leaves the button as it stands.
+struct ApprovalView {
+  bool submit = false;
+  bool done = false;
+};
+ApprovalView ApprovalViewOf(const QString& navigationText);
+
 }  // namespace doclist

@@ -35,6 +35,8 @@ QString Ticks(const grid::FlexGridModel& g, int col) {
 class TestApprovalTicks : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  void approvalViewOfNavigation_data();
+  void approvalViewOfNavigation();
   void editGateHonoursTheLock_data();
   void editGateHonoursTheLock();
   void ticksSpreadAndExclude_data();
@@ -89,6 +91,24 @@ void TestApprovalTicks::ticksSpreadAndExclude() {
   doclist::GridAuthSel(g, key, row, selectAll);
   QTEST(Ticks(g, 2), "pass");
   QTEST(Ticks(g, 3), "noPass");
+}
+
+void TestApprovalTicks::approvalViewOfNavigation_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("submit");
+  QTest::addColumn<bool>("done");
+  QTest::newRow("not submitted") << QStringLiteral("未提交/未通过") << true << false;
+  QTest::newRow("waiting") << QStringLiteral("等待办理") << false << true;
+  QTest::newRow("concluded") << QStringLiteral("办理审结") << false << true;
+  QTest::newRow("other view") << QStringLiteral("待我审批") << false << false;
+  QTest::newRow("none") << QString() << false << false;
+}
+
+void TestApprovalTicks::approvalViewOfNavigation() {
+  QFETCH(QString, text);
+  const doclist::ApprovalView v = doclist::ApprovalViewOf(text);
+  QTEST(v.submit, "submit");
+  QTEST(v.done, "done");
 }
 
 TV_TEST_GUILESS_MAIN(TestApprovalTicks)

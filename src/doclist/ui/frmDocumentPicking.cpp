@@ -4,6 +4,7 @@
 #include <QToolBar>
 
 #include "dictionaries/ui/IndexTreeView.h"
+#include "doclist/ApprovalTicks.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
 #include "platform/PromptService.h"
@@ -54,15 +55,12 @@ void frmDocument::ProcSelInsert(int operation) {
 
 void frmDocument::updateAuthUI() {
   if (config_.needAuth != 1) return;
-  // The approval view chosen in the navigation: submitting belongs to the
-  // records not submitted or sent back.
-  const bool submit = navText_ == QStringLiteral("未提交/未通过");
-  const bool done = navText_ == QStringLiteral("等待办理") || navText_ == QStringLiteral("办理审结");
+  const ApprovalView view = ApprovalViewOf(navText_);
   if (QAction* a = tbrTop_[0]->findChild<QAction*>(QStringLiteral("BatchSubmit"))) {
-    if (submit) a->setVisible(true);
-    else if (done) a->setVisible(false);
+    if (view.submit) a->setVisible(true);
+    else if (view.done) a->setVisible(false);
   }
-  if (const int c = grdPage_->ColIndex(QStringLiteral("@AuthSubmit")); c >= 0) grdPage_->setColHidden(c, !submit);
+  if (const int c = grdPage_->ColIndex(QStringLiteral("@AuthSubmit")); c >= 0) grdPage_->setColHidden(c, !view.submit);
 }
 
 }  // namespace doclist
