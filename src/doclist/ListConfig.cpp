@@ -156,4 +156,27 @@ QString PlaceSuffix(int gridType, bool picker, const QString& callerForm) {
 
 QString ListSource(const ListConfig& c) { return c.viewName.isEmpty() ? c.tableName : c.viewName; }
 
+QList<ReportTemplate> ReportTemplates(core::DbTool& sys, int gridType) {
+  QList<ReportTemplate> templates;
+  const core::RecordsetPtr rs =
+      sys.OpenRecordset(QStringLiteral("Select * From DBTblDftRpt Where ObjID=? Order By OrderNo"), {gridType});
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    templates << ReportTemplate{rs->Text(QStringLiteral("FileName")), rs->Field(QStringLiteral("ID"))};
+  return templates;
+}
+
+RecordTypeTables TablesOfRecordType(core::DbTool& sys, int gridType) {
+  const core::RecordsetPtr rs =
+      sys.OpenRecordset(QStringLiteral("Select * From DBTblList Where GridType=?"), {gridType});
+  if (!rs || rs->Eof()) return {};
+  return {rs->Text(QStringLiteral("tblName")), rs->Text(QStringLiteral("TableGroup"))};
+}
+
+std::optional<QString> NavIndexOfRecordType(core::DbTool& sys, qint64 id) {
+  const core::RecordsetPtr type =
+      sys.OpenRecordset(QStringLiteral("Select StrNavIndex From DBTblList Where ID=?"), {id});
+  if (!type || type->Eof()) return std::nullopt;
+  return type->Text(QStringLiteral("StrNavIndex"));
+}
+
 }  // namespace doclist

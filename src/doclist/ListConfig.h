@@ -4,8 +4,12 @@
 // MDI list window ("frmDocument") and its modal picker build ("dlgCustomer");
 // the form name goes into every settings key of the window.
 
+#include <optional>
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 
 namespace core {
@@ -90,5 +94,24 @@ QString ListSource(const ListConfig& c);
 // type, and for a picker the calling window's form name too, so a picker
 // keeps one place per grid type and caller.
 QString PlaceSuffix(int gridType, bool picker, const QString& callerForm);
+
+// A report template of a record type (a DBTblDftRpt row).
+struct ReportTemplate {
+  QString fileName;
+  QVariant id;
+};
+// The report templates of grid type `gridType` in their order, read from the
+// system database `sys`.
+QList<ReportTemplate> ReportTemplates(core::DbTool& sys, int gridType);
+// The main and group tables of the record type with grid type `gridType`
+// (its DBTblList row); empty names when there is no such row.
+struct RecordTypeTables {
+  QString table;
+  QString groupTable;
+};
+RecordTypeTables TablesOfRecordType(core::DbTool& sys, int gridType);
+// The navigation lists named by record type `id` (its DBTblList row's
+// StrNavIndex); nothing when there is no such row.
+std::optional<QString> NavIndexOfRecordType(core::DbTool& sys, qint64 id);
 
 }  // namespace doclist

@@ -5,6 +5,7 @@
 
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "doclist/ListQuery.h"
 #include "grid/LikeMatch.h"
 
@@ -111,6 +112,18 @@ fields::SqlCondition DuplicateCondition(const QString& field, const QString& mai
   return {QStringLiteral(" and ") + own + QStringLiteral(" In (Select ") + field + QStringLiteral(" From ") + mainTable +
               QStringLiteral(" Group By ") + field + QStringLiteral(" Having Count(*)>1)"),
           {}};
+}
+
+QList<SearchColumn> SearchColumns(core::DbTool& sys, int gridType) {
+  QList<SearchColumn> columns;
+  const core::RecordsetPtr rs = sys.OpenRecordset(
+      QStringLiteral("Select * From GridDisp Where GridType=? And SQLFlag=1 Order By OrderNo"), {gridType});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    SearchColumn f{rs->Text(QStringLiteral("Key")), rs->Text(QStringLiteral("Caption")),
+                   int(rs->Int(QStringLiteral("DataType")))};
+    if (core::DbTool::IsValidIdentifier(f.key)) columns << f;
+  }
+  return columns;
 }
 
 }  // namespace doclist

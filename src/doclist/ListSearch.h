@@ -13,6 +13,10 @@
 
 #include "fields/SearchCondition.h"
 
+namespace core {
+class DbTool;
+}
+
 namespace doclist {
 
 // Grid data types of the layout that the search bar tells apart.
@@ -54,5 +58,16 @@ QString NavigationListSql(const QString& navIndex);
 // occurs more than once in `mainTable`, with `alias` ("M" in a group join)
 // in front of the list's column. Empty for any other field.
 fields::SqlCondition DuplicateCondition(const QString& field, const QString& mainTable, const QString& alias);
+
+// A field of the search bar: a layout column marked for searching.
+struct SearchColumn {
+  QString key;
+  QString caption;
+  int dataType = 0;
+};
+// The search fields of grid type `gridType` in the layout's order, read from
+// the system database `sys` (GridDisp rows with SQLFlag 1); a key that is no
+// plain column name is left out.
+QList<SearchColumn> SearchColumns(core::DbTool& sys, int gridType);
 
 }  // namespace doclist

@@ -25,6 +25,8 @@ class TestListConfig : public QObject {
   void captionSuffix_data();
   void captionSuffix();
   void tablePropList_data();
+  void recordTypeRows_data() { testsupport::AddEngineRows(); }
+  void recordTypeRows();
   void tablePropList();
 };
 
@@ -192,6 +194,32 @@ void TestListConfig::tablePropList_data() {
 void TestListConfig::tablePropList() {
   QFETCH(QStringList, tables);
   QTEST(doclist::TablePropList(tables), "list");
+}
+
+// The rows a list reads of a record type: its report templates in their
+// order, its tables by grid type, its navigation lists by id.
+void TestListConfig::recordTypeRows() {
+  DOCLIST_OPEN(b);
+  QVERIFY2(b.sysExec(QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, TableGroup, StrNavIndex) "
+                                    "Values (?,?,?,?,?)"),
+                     {99001, 99002, QStringLiteral("Member"), QStringLiteral("MemberGroup"), QStringLiteral("5,7")}),
+           qPrintable(b.error()));
+  for (const auto& [id, file, order] : {std::tuple{99011, "b.rpt", 2}, std::tuple{99012, "a.rpt", 1}})
+    QVERIFY2(b.sysExec(QStringLiteral("Insert Into DBTblDftRpt (ID, ObjID, FileName, OrderNo) Values (?,?,?,?)"),
+                       {id, 99002, QString::fromLatin1(file), order}),
+             qPrintable(b.error()));
+  const QList<doclist::ReportTemplate> t = doclist::ReportTemplates(b.sys(), 99002);
+  QCOMPARE(t.size(), 2);
+  QCOMPARE(t[0].fileName, QStringLiteral("a.rpt"));
+  QCOMPARE(t[0].id.toInt(), 99012);
+  QCOMPARE(t[1].fileName, QStringLiteral("b.rpt"));
+  QVERIFY(doclist::ReportTemplates(b.sys(), 99003).isEmpty());
+  const doclist::RecordTypeTables tables = doclist::TablesOfRecordType(b.sys(), 99002);
+  QCOMPARE(tables.table, QStringLiteral("Member"));
+  QCOMPARE(tables.groupTable, QStringLiteral("MemberGroup"));
+  QVERIFY(doclist::TablesOfRecordType(b.sys(), 99003).table.isEmpty());
+  QCOMPARE(doclist::NavIndexOfRecordType(b.sys(), 99001).value_or(QStringLiteral("none")), QStringLiteral("5,7"));
+  QVERIFY(!doclist::NavIndexOfRecordType(b.sys(), 99003));
 }
 
 TV_TEST_GUILESS_MAIN(TestListConfig)

@@ -51,6 +51,8 @@ class TestListSearch : public QObject {
   void navigation_data() { testsupport::AddEngineRows(); }
   void navigation();
   void duplicates_data() { testsupport::AddEngineRows(); }
+  void searchColumnsOfLayout_data() { testsupport::AddEngineRows(); }
+  void searchColumnsOfLayout();
   void duplicates();
 };
 
@@ -226,6 +228,27 @@ void TestListSearch::duplicates() {
                  doclist::DuplicateCondition(QStringLiteral("Name"), QStringLiteral("Member"), {})),
            QStringList{});
   QVERIFY(doclist::DuplicateCondition(QStringLiteral("Pwd"), QStringLiteral("Member"), {}).isEmpty());
+}
+
+// The search bar offers the layout's columns marked for searching, in the
+// layout's order; a key that is no column name stays out of the statement.
+void TestListSearch::searchColumnsOfLayout() {
+  DOCLIST_OPEN(b);
+  const QString insert =
+      QStringLiteral("Insert Into GridDisp (GridType, OrderNo, Key, Caption, DataType, SQLFlag) Values (?,?,?,?,?,?)");
+  const QList<QVariantList> rows{{99001, 2, QStringLiteral("Name"), QStringLiteral("名称"), 0, 1},
+                                 {99001, 1, QStringLiteral("InDate"), QStringLiteral("日期"), 7, 1},
+                                 {99001, 3, QStringLiteral("a b"), QStringLiteral("坏列"), 0, 1},
+                                 {99001, 4, QStringLiteral("Code"), QStringLiteral("编号"), 0, 0},
+                                 {99002, 1, QStringLiteral("Mobile"), QStringLiteral("手机"), 0, 1}};
+  for (const QVariantList& r : rows) QVERIFY2(b.sysExec(insert, r), qPrintable(b.error()));
+  const QList<doclist::SearchColumn> c = doclist::SearchColumns(b.sys(), 99001);
+  QCOMPARE(c.size(), 2);
+  QCOMPARE(c[0].key, QStringLiteral("InDate"));
+  QCOMPARE(c[0].caption, QStringLiteral("日期"));
+  QCOMPARE(c[0].dataType, 7);
+  QCOMPARE(c[1].key, QStringLiteral("Name"));
+  QCOMPARE(c[1].dataType, 0);
 }
 
 TV_TEST_GUILESS_MAIN(TestListSearch)

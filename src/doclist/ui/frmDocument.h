@@ -12,6 +12,7 @@
 #include "doclist/ListConfig.h"
 #include "doclist/ListMenus.h"
 #include "doclist/ListPages.h"
+#include "doclist/ListSearch.h"
 #include "doclist/Picking.h"
 #include "doclist/PropTabs.h"
 #include "fields/PickerTarget.h"
@@ -297,11 +298,6 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   fields::PickerTargetRef caller_;
   ListPages pages_;
   QList<qint64> nodeIds_;  // the selected group and its descendants
-  struct SearchColumn {
-    QString key;
-    QString caption;
-    int dataType = 0;
-  };
   QList<SearchColumn> searchFields_;
 
   QWidget* frameTop_ = nullptr;

@@ -439,9 +439,7 @@ void frmDocument::initDynamicControl(int recordType) {
   ctrlItems_ = items;
   // The form's record type names the navigation lists the window offers.
   if (core::gSysVer > 1) {
-    const core::RecordsetPtr type = core::gDbSys->OpenRecordset(
-        QStringLiteral("Select StrNavIndex From DBTblList Where ID=?"), {recordType});
-    if (type && !type->Eof()) config_.navIndex = type->Text(QStringLiteral("StrNavIndex"));
+    if (const std::optional<QString> nav = NavIndexOfRecordType(*core::gDbSys, recordType)) config_.navIndex = *nav;
   }
   QRect extent;
   for (QWidget* w : frameProp_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

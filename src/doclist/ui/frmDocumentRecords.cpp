@@ -161,18 +161,15 @@ void frmDocument::OpenCurrentRecord(const QString& columnKey, bool outsideColumn
       const qint64 record = grdPage_->TextMatrix(r, objCol).toLongLong();
       const int type = grdPage_->TextMatrix(r, dbCol).toInt();
       if (record <= 0 || !core::gDbSys) return;
-      const core::RecordsetPtr rs =
-          core::gDbSys->OpenRecordset(QStringLiteral("Select * From DBTblList Where GridType=?"), {type});
+      const RecordTypeTables tables = TablesOfRecordType(*core::gDbSys, type);
       records::AddEditRequest q;
       q.mode = static_cast<records::EditMode>(a.mode);
       q.groupID = -1;
       q.grid = grdPage_->model();
       q.currentRow = r;
       q.gridType = type;
-      if (rs && !rs->Eof()) {
-        q.table = rs->Text(QStringLiteral("tblName"));
-        q.groupTable = rs->Text(QStringLiteral("TableGroup"));
-      }
+      q.table = tables.table;
+      q.groupTable = tables.groupTable;
       q.recordID = record;
       q.parent = this;
       if (q.table.isEmpty()) return;

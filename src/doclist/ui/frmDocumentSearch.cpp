@@ -39,15 +39,8 @@ void frmDocument::loadSearchFields() {
   searchFields_.clear();
   cmbField_->clear();
   if (!core::gDbSys) return;
-  const core::RecordsetPtr rs = core::gDbSys->OpenRecordset(
-      QStringLiteral("Select * From GridDisp Where GridType=? And SQLFlag=1 Order By OrderNo"), {config_.gridType});
-  for (; rs && !rs->Eof(); rs->MoveNext()) {
-    SearchColumn f{rs->Text(QStringLiteral("Key")), rs->Text(QStringLiteral("Caption")),
-                  int(rs->Int(QStringLiteral("DataType")))};
-    if (!core::DbTool::IsValidIdentifier(f.key)) continue;
-    searchFields_ << f;
-    cmbField_->addItem(f.caption);
-  }
+  searchFields_ = SearchColumns(*core::gDbSys, config_.gridType);
+  for (const SearchColumn& f : searchFields_) cmbField_->addItem(f.caption);
   // The entry remembered under the form's name (shared by every list of
   // that kind of window) is chosen first.
   QString key = config_.formName + QStringLiteral("cmbField");

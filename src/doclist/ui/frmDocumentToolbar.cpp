@@ -344,12 +344,8 @@ void frmDocument::loadReportFiles() {
   rptFileName_ = config_.rptFileName;
   cmbFile_->clear();
   cmbFile_->setEditText(rptFileName_);
-  const core::RecordsetPtr rs =
-      core::gDbSys ? core::gDbSys->OpenRecordset(
-                         QStringLiteral("Select * From DBTblDftRpt Where ObjID=? Order By OrderNo"), {config_.gridType})
-                   : nullptr;
-  for (; rs && !rs->Eof(); rs->MoveNext())
-    cmbFile_->addItem(rs->Text(QStringLiteral("FileName")), rs->Field(QStringLiteral("ID")));
+  if (core::gDbSys)
+    for (const ReportTemplate& t : ReportTemplates(*core::gDbSys, config_.gridType)) cmbFile_->addItem(t.fileName, t.id);
   if (cmbFile_->count() > 0) {
     // The template chosen last time; one past the end takes the last.
     const int saved = core::mdlReg::ReadAppSetting(
