@@ -551,10 +551,18 @@ void TestBillToolbar::addConsumptionWithPickTreeAndBarcode() {
   tree->expandItem(drinks);
   tree->expandItem(drinks);
   QCOMPARE(drinks->childCount(), 2);
-  tree->setCurrentItem(drinks->child(1));
-  w->treeNavigate_DblClick();
-  tree->setCurrentItem(drinks);
-  w->treeNavigate_DblClick();  // a group adds nothing
+  // Entries are taken by a double click on them in the pick tree.
+  const auto doubleClick = [tree](QTreeWidgetItem* item) {
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    // The first press and release, then the second press that makes it a double click.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  };
+  doubleClick(drinks->child(1));
+  QCOMPARE(DataRows(*w), 1);
+  doubleClick(drinks);  // a group adds nothing
+  QCOMPARE(DataRows(*w), 1);
   w->BarcodeBox()->setText(QStringLiteral("6901035601010\t2"));
   QTest::keyClick(w->BarcodeBox(), Qt::Key_Return);
   QCOMPARE(DataRows(*w), 2);

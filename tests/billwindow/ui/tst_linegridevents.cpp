@@ -15,6 +15,7 @@
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExTree.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/FlexTableView.h"
 #include "params/mdlSysSetting.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -172,9 +173,22 @@ void TestLineGridEvents::pickListLoadsAGroupOnce() {
     for (int r = m.FixedRows(); r < m.Rows(); ++r) out << m.TextMatrix(r, 1);
     return out;
   };
-  Q_EMIT list.AfterCollapse(1, 0);
+  // The group opens by a click on its expand box.
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QVERIFY(list.isVisible());
+  const auto clickBox = [&list] {
+    const QRect cell = list.view()->visualRect(list.model()->IndexOf(1, 1));
+    QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid::FlexTableView::OutlineBoxRect(cell, 0).center());
+  };
+  QCOMPARE(list.IsCollapsed(1), int(grid::OutlineCollapsed));
+  clickBox();
+  QCOMPARE(list.IsCollapsed(1), int(grid::OutlineExpanded));
   QCOMPARE(codes(), (QStringList{"01", "A01", "A02"}));
-  Q_EMIT list.AfterCollapse(1, 0);
+  // Closed and opened again, it loads nothing more.
+  clickBox();
+  clickBox();
   QCOMPARE(codes(), (QStringList{"01", "A01", "A02"}));
   // The list takes no typing.
   bool cancel = false;
