@@ -79,6 +79,9 @@ IndexTreeView::IndexTreeView(QWidget* parent) : QTreeView(parent) {
       setCurrentIndex(index);
       scrollTo(index);
     } else {
+      // No current row either: a later click on the row shown current would
+      // change nothing and leave the tree without a selection.
+      setCurrentIndex(QModelIndex());
       clearSelection();
     }
     syncing_ = false;

@@ -104,9 +104,14 @@ void frmDocument::groupCommand(int id) {
   core::DbTool& db = session_->db();
   switch (id) {
     case 1035:
-    case 1036:
-      dictionaries::mdlIndex::IndexAdd(tree, db, id == 1036 ? 1 : 0);
+    case 1036: {
+      // The list's own top node stands for every group and has no row: a
+      // group added "beside" it is a group of the top level.
+      const dictionaries::Node* selected = tree.SelectedItem();
+      const bool root = selected && !dictionaries::IndexTree::Parent(selected);
+      dictionaries::mdlIndex::IndexAdd(tree, db, id == 1036 || root ? 1 : 0);
       return;
+    }
     case 1037:
       // Deleting a group is an administrator's: operation 1 of 1073 and of 1249.
       if (params::mdlSystem::IsOperDenied(1073, 1) || params::mdlSystem::IsOperDenied(1249, 1)) {

@@ -45,6 +45,19 @@ const QString kRecordIdsMime = QStringLiteral("application/x-tvbath-record-ids")
 // The group tree's top node: every record.
 const QString kGroupRootKey = QStringLiteral("0K");
 
+// The node is a top group of the group table (or bears its top group's name)
+// and that top group has no named group beside it.
+bool IsOnlyTopGroup(const dictionaries::Node* node) {
+  using dictionaries::IndexTree;
+  const dictionaries::Node* top = node;
+  const dictionaries::Node* root = IndexTree::Parent(top);
+  for (; root && IndexTree::Key(root) != kGroupRootKey; root = IndexTree::Parent(root)) top = root;
+  if (!root || IndexTree::Text(top) != IndexTree::Text(node)) return false;
+  for (const dictionaries::Node* n : IndexTree::Children(root))
+    if (n != top && !IndexTree::IsDummy(n) && !IndexTree::Text(n).isEmpty()) return false;
+  return true;
+}
+
 }  // namespace
 
 void frmDocument::loadGroupTree() {
@@ -110,8 +123,13 @@ void frmDocument::onGroupClicked(dictionaries::Node* node) {
   if (id == curGroup_ && groupShown_) return;
   curGroup_ = id;
   groupShown_ = true;
-  // The root lists every record, the others their branch's.
-  nodeIds_ = dictionaries::IndexTree::Key(node) == kGroupRootKey ? QList<qint64>{} : subtreeIds(node);
+  // The root lists every record, the others their branch's; so does the
+  // group table's own top group ("所有") when it stands alone at its level:
+  // records of no group (GroupID 0, such as those of a deleted group) are
+  // shown there. Beside other named top groups it keeps to its branch.
+  const bool everything =
+      dictionaries::IndexTree::Key(node) == kGroupRootKey || IsOnlyTopGroup(node);
+  nodeIds_ = everything ? QList<qint64>{} : subtreeIds(node);
   LoadMainGrid({});
 }
 

@@ -57,18 +57,26 @@ dictionaries::ui::IndexTreeView* GroupTree(doclist::frmDocument& w) {
   return w.findChild<dictionaries::ui::IndexTreeView*>(QStringLiteral("treeGroup"));
 }
 
-// Clicks the group of that name in the tree.
-bool ClickGroupNamed(doclist::frmDocument& w, const QString& name) {
+// Where the group of that name shows in the tree (scrolled into view); an
+// invalid point when no group bears it.
+QPoint GroupPoint(doclist::frmDocument& w, const QString& name) {
   dictionaries::ui::IndexTreeView* view = GroupTree(w);
   for (dictionaries::Node* n : view->tree().AllNodes()) {
     if (dictionaries::IndexTree::Text(n) != name) continue;
     const QModelIndex index = view->IndexOf(n);
     view->scrollTo(index);
     const QRect cell = view->visualRect(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 4, cell.center().y()));
-    return true;
+    return QPoint(cell.left() + 4, cell.center().y());
   }
-  return false;
+  return QPoint(-1, -1);
+}
+
+// Clicks the group of that name in the tree.
+bool ClickGroupNamed(doclist::frmDocument& w, const QString& name) {
+  const QPoint at = GroupPoint(w, name);
+  if (at.x() < 0) return false;
+  QTest::mouseClick(GroupTree(w)->viewport(), Qt::LeftButton, {}, at);
+  return true;
 }
 
 // Chooses the entry of that id in the menu the control's right click builds.
@@ -103,6 +111,10 @@ class TestListGroups : public QObject {
   void noLeftPaneShowsTheNewest50EvenWithLoadAll();
   void searchFieldOfAnotherLayoutFallsBackToTheFormsChoice();
   void codedColumnsShowTheirWords();
+  void firstGroupFromTheRootsMenu_data() { testsupport::AddEngineRows(); }
+  void firstGroupFromTheRootsMenu();
+  void theOnlyTopGroupShowsEveryRecord_data() { testsupport::AddEngineRows(); }
+  void theOnlyTopGroupShowsEveryRecord();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -418,6 +430,74 @@ void TestListGroups::codedColumnsShowTheirWords() {
   QCOMPARE(g->TextMatrix(g->FixedRows(), state), QStringLiteral("1"));
   QCOMPARE(shown(g->FixedRows() + 1), QStringLiteral("可供"));
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// A new set: no group yet, the list's top node highlighted as it opens. The
+// first entry of its pop-up (增加分组) once did nothing (the tree held no
+// selection behind the highlight); it adds a group of the top level.
+void TestListGroups::firstGroupFromTheRootsMenu() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  testsupport::ScriptedPrompter prompter;
+  testsupport::DialogScript script;
+  doclist::ListConfig c = Customers();
+  c.caption = QStringLiteral("客户");
+  doclist::frmDocument w(app::CurrentSession(), c);
+  w.resize(1100, 700);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  bool asked = false;
+  script.on(QStringLiteral("dlgInputDB"), [&asked](QDialog& d) {
+    asked = true;
+    QVERIFY(d.windowTitle().contains(QStringLiteral("分组维护")));
+    QVERIFY(testsupport::SetText(d, QStringLiteral("txtCode"), QStringLiteral("G1")));
+    QVERIFY(testsupport::SetText(d, QStringLiteral("txtName"), QStringLiteral("华东")));
+    QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
+  });
+  QVERIFY(testsupport::RightClickChoose(GroupTree(w)->viewport(), GroupPoint(w, QStringLiteral("客户")),
+                                        QStringLiteral("增加分组")));
+  // The entry's command runs once the menu is done with the click.
+  QCoreApplication::sendPostedEvents();
+  QVERIFY2(asked, qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select ParentID From Pub_CusGroup Where Name='华东'")).toInt(), 0);
+  QVERIFY(GroupPoint(w, QStringLiteral("华东")).x() >= 0);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+}
+
+// A group table whose one top group is "所有": clicking it shows every record,
+// those of no group too (GroupID 0, where the records of a deleted group go);
+// the groups below it show their branch.
+void TestListGroups::theOnlyTopGroupShowsEveryRecord() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(f_->start(engine));
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, Code, Name, OrderNo) Values "
+                                            "(1, 0, '', '所有', 1), (2, 1, 'G1', '华东', 0), (3, 1, 'G2', '华南', 1)")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name, GroupID) Values "
+                                            "(1, 'C1', '上海公司', 2), (2, 'C2', '广州公司', 3), (3, 'C3', '散客', 0)")));
+  testsupport::ScriptedPrompter prompter;
+  doclist::frmDocument w(app::CurrentSession(), Customers());
+  w.resize(1100, 700);
+  w.show();
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("所有")));
+  QCOMPARE(doclisttest::ListedCodes(w), (QStringList{"C1", "C2", "C3"}));
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("华东")));
+  QCOMPARE(doclisttest::ListedCodes(w), QStringList{"C1"});
+  // 华南 deleted from the pop-up: 广州公司 goes to no group and still shows under 所有.
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("华南")));
+  QCOMPARE(doclisttest::ListedCodes(w), QStringList{"C2"});
+  prompter.answerMessage(platform::Ok);
+  QVERIFY(testsupport::RightClickChoose(GroupTree(w)->viewport(), GroupPoint(w, QStringLiteral("华南")),
+                                        QStringLiteral("删除分组")));
+  QCoreApplication::sendPostedEvents();
+  QVERIFY2(prompter.messageTexts().value(0).contains(QStringLiteral("转移到所有分组下")),
+           qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select GroupID From Pub_Customer Where ID=2")).toInt(), 0);
+  QVERIFY(ClickGroupNamed(w, QStringLiteral("所有")));
+  QCOMPARE(doclisttest::ListedCodes(w), (QStringList{"C1", "C2", "C3"}));
 }
 
 TV_TEST_MAIN(TestListGroups)
