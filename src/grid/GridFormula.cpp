@@ -95,9 +95,27 @@ QStringList RunFuncList(core::DbTool& db, const QString& table, qint64 id, const
   return failures;
 }
 
-void CheckGridFunc(const QString& /*table*/, qint64 /*id*/, int /*gridType*/, const QString& /*funcList*/) {
-  // The formulas are stored and edited only: a check that ran them would run
-  // an administrator's text as statements on the account set.
+QStringList CheckFuncList(core::DbTool& db, const QString& table, const QString& funcList) {
+  QStringList failures;
+  for (const QString& f : Split(funcList)) {
+    std::optional<QString> sql = UpdateSql(table, f);
+    if (!sql) {
+      const QString why = core::DbTool::IsValidIdentifier(table) ? Refusal(f) : QStringLiteral("无效的表名 ") + table;
+      failures << f + QLatin1Char(' ') + why;
+      continue;
+    }
+    // EXPLAIN compiles the statement (names, functions, types) and plans it;
+    // neither engine runs it.
+    sql->replace(QStringLiteral("ID=?"), QStringLiteral("ID=-1"));
+    if (!db.OpenRecordset(QStringLiteral("EXPLAIN ") + *sql)) failures << *sql + QLatin1Char(' ') + db.LastError();
+  }
+  return failures;
+}
+
+QString CheckVerdict(const QStringList& failures, const QString& funcList) {
+  if (Split(funcList).isEmpty()) return {};
+  if (failures.isEmpty()) return QStringLiteral("公式完全正确");
+  return QStringLiteral("公式有错误：请仔细检查") + QLatin1Char('\n') + failures.join(QLatin1Char('\n'));
 }
 
 }  // namespace grid::GridFormula

@@ -29,9 +29,13 @@ std::optional<QString> UpdateSql(const QString& table, const QString& formula);
 // Runs every formula against one record, each on its own; returns one line
 // per formula that was refused or failed (statement or formula, then why).
 QStringList RunFuncList(core::DbTool& db, const QString& table, qint64 id, const QString& funcList);
-// The formula check of the grid settings dialog's button: the formulas are
-// stored and edited only, so it checks nothing, shows nothing and runs
-// nothing.
-void CheckGridFunc(const QString& table, qint64 id, int gridType, const QString& funcList);
+// The formula check of the grid settings dialog's button: each formula is
+// refused as above or compiled by the database as the statement it would
+// become (EXPLAIN, on the record -1), never run. One line per formula that
+// would fail (statement or formula, then why); empty when all are sound.
+QStringList CheckFuncList(core::DbTool& db, const QString& table, const QString& funcList);
+// The verdict the button shows: "公式有错误：请仔细检查" followed by the
+// failures, or "公式完全正确"; empty for an empty list (nothing is shown).
+QString CheckVerdict(const QStringList& failures, const QString& funcList);
 
 }  // namespace grid::GridFormula

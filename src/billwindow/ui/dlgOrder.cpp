@@ -52,6 +52,7 @@
 #include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
 #include "fields/ui/ControlItems.h"
+#include "fields/ui/ControlWidgets.h"
 #include "finder/ui/dlgInput.h"
 #include "fields/ui/ItemHeaderControls.h"
 #include "fields/ui/ControlItem.h"
@@ -690,7 +691,7 @@ void dlgOrder::CtrlItems_UpDown(fields::ControlItem* item, bool up) {
   if (!loaded_ || !item) return;
   if (item->ControlType == fields::ctUpDown && headerControls_) {
     if (bills::HeaderControl* number = headerControls_->GetItem(item->FieldName))
-      number->SetText(StepNumberText(number->Text(), 1, up));
+      number->SetText(StepNumberText(number->Text(), item->updDown ? item->updDown->increment() : 1, up));
   }
   editor_.SetChanged();
 }

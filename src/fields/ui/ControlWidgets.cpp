@@ -119,11 +119,11 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), d
     box->addWidget(b);
   }
   connect(up_, &QToolButton::clicked, this, [this] {
-    setValue(value_ + 1);
+    setValue(value_ + increment_);
     Q_EMIT upClicked();
   });
   connect(down_, &QToolButton::clicked, this, [this] {
-    setValue(value_ - 1);
+    setValue(value_ - increment_);
     Q_EMIT downClicked();
   });
 }

@@ -58,6 +58,10 @@ class UpDown final : public QWidget {
   void setValue(int v);
   int maximum() const { return max_; }
   void setMaximum(int m);
+  // The step of one arrow click (1 unless set); the arrows step the value by
+  // it, and the bill window steps the number box beside the arrows by it.
+  int increment() const { return increment_; }
+  void setIncrement(int step) { increment_ = step; }
   QToolButton* upButton() const { return up_; }
   QToolButton* downButton() const { return down_; }
 
@@ -71,6 +75,7 @@ class UpDown final : public QWidget {
   QToolButton* down_;
   int value_ = 0;
   int max_ = 100;
+  int increment_ = 1;
 };
 
 }  // namespace fields

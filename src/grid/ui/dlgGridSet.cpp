@@ -132,7 +132,13 @@ void dlgGridSet::buildControls() {
   txtFuncList->setLineWrapMode(QPlainTextEdit::NoWrap);
   txtFuncList->setMaximumHeight(70);
   connect(cmdCheck, &QPushButton::clicked, this, [this] {
-    GridFormula::CheckGridFunc(tableName_, -1, currentType_, txtFuncList->toPlainText());
+    const QString formulas = txtFuncList->toPlainText();
+    if (!core::gDbAdo) return;
+    const QStringList failures = GridFormula::CheckFuncList(*core::gDbAdo, tableName_, formulas);
+    const QString verdict = GridFormula::CheckVerdict(failures, formulas);
+    if (verdict.isEmpty()) return;
+    platform::MsgBox(verdict, platform::Buttons::Ok,
+                     failures.isEmpty() ? platform::Icon::Information : platform::Icon::Warning);
   });
   auto* formula = new QHBoxLayout;
   auto* left = new QVBoxLayout;

@@ -8,13 +8,16 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "billwindow/helpers/WindowFixture.h"
 #include "core/db/Recordset.h"
 #include "goods/clsMtl.h"
+#include "fields/ui/ControlWidgets.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
 #include "support/ScriptedPrompter.h"
@@ -64,6 +67,8 @@ class TestDlgOrder : public QObject {
   void changedBillAsksBeforeClosing();
   void auditLocksAndButtonsStep_data() { testsupport::AddEngineRows(); }
   void auditLocksAndButtonsStep();
+  void upDownStepsByItsIncrement_data() { testsupport::AddEngineRows(); }
+  void upDownStepsByItsIncrement();
 };
 
 void TestDlgOrder::purchaseReceiptSavesByKey() {
@@ -246,6 +251,35 @@ void TestDlgOrder::auditLocksAndButtonsStep() {
   QVERIFY(!gift->findChild<QLineEdit*>(QStringLiteral("txtAuthMan"))->isVisible());
   QVERIFY(!gift->findChild<QLineEdit*>(QStringLiteral("txtAuthDate"))->isVisible());
   gift->close();
+}
+
+// An up-down pair that the form designer gives a header number (UpDown按钮):
+// its arrows step the box beside them by the control's increment, and the
+// bill counts as changed.
+void TestDlgOrder::upDownStepsByItsIncrement() {
+  BILLS_OPEN(b);
+  QVERIFY(b.sys().Execute(QStringLiteral("Update OrderField Set HasButton=2 Where ObjID=58 And Code='amount'")));
+  testsupport::ScriptedPrompter prompter;
+  auto* w = bwtest::OpenBillWindow(b, 58);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  bills::HeaderControl* amount = w->Header() ? w->Header()->GetItem(QStringLiteral("amount")) : nullptr;
+  auto* arrows = w->findChild<fields::UpDown*>(QStringLiteral("updframeFieldsamount"));
+  QVERIFY(amount);
+  QVERIFY(arrows);
+  QVERIFY(arrows->isVisible());
+  QCOMPARE(arrows->increment(), 1);
+  amount->SetText(QStringLiteral("3"));
+  QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
+  QCOMPARE(amount->Text(), QStringLiteral("4"));
+  QVERIFY(w->editor().Changed());
+  arrows->setIncrement(5);
+  QTest::mouseClick(arrows->downButton(), Qt::LeftButton);
+  QCOMPARE(amount->Text(), QStringLiteral("-1"));
+  QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
+  QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
+  QCOMPARE(amount->Text(), QStringLiteral("9"));
+  prompter.answerMessage(platform::No);
+  w->close();
 }
 
 TV_TEST_MAIN(TestDlgOrder)

@@ -57,8 +57,8 @@ class TestGridSet : public QObject {
   void refusedSaveKeepsTheDialogOpen();
   void rowCommandsWriteAtOnce_data() { testsupport::AddEngineRows(); }
   void rowCommandsWriteAtOnce();
-  void formulaCheckRanTheFormulas_runsNothing_data() { testsupport::AddEngineRows(); }
-  void formulaCheckRanTheFormulas_runsNothing();
+  void formulaCheckGivesItsVerdictAndRunsNothing_data();
+  void formulaCheckGivesItsVerdictAndRunsNothing();
 };
 
 void TestGridSet::opensBoundToItsGridType() {
@@ -300,22 +300,49 @@ void TestGridSet::rowCommandsWriteAtOnce() {
 // The formula check ran the typed formulas as statements on the account set
 // (rolled back, or committed when the transaction could not begin) and
 // answered with a verdict; the formulas are stored and edited only.
-void TestGridSet::formulaCheckRanTheFormulas_runsNothing() {
+void TestGridSet::formulaCheckGivesItsVerdictAndRunsNothing_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("formulas");
+  QTest::addColumn<QString>("verdict");  // the message's first line; empty: nothing shown
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine == 0 ? "sqlite " : "pg ";
+    QTest::newRow(e + "sound") << engine << "SumLR=SumP-Amount" << "公式完全正确";
+    QTest::newRow(e + "sound with a condition") << engine << "SumLR=SumP-Amount where Code='C1'; Amount=Amount+1"
+                                                << "公式完全正确";
+    QTest::newRow(e + "unknown column") << engine << "SumLR=SumP-Amount;NoSuchColumn=1" << "公式有错误：请仔细检查";
+    QTest::newRow(e + "comment marker") << engine << "SumLR=1;x=1--" << "公式有错误：请仔细检查";
+    QTest::newRow(e + "broken expression") << engine << "SumLR=SumP-" << "公式有错误：请仔细检查";
+    QTest::newRow(e + "empty") << engine << " ; " << "";
+  }
+}
+
+// Guards formulaCheckGivesItsVerdictAndRunsNothing: the button showed
+// nothing at all, so a broken formula was stored unnoticed.
+void TestGridSet::formulaCheckGivesItsVerdictAndRunsNothing() {
   QFETCH(int, engine);
+  QFETCH(QString, formulas);
+  QFETCH(QString, verdict);
   GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
-  QVERIFY(gridtest::Exec(dbs.ado(), {"Insert Into T_Sale (ID, Code, SumP, Amount) Values (1, 'C1', 10, 4)"}));
+  // A record with the ID the check names: it must stay as it is.
+  QVERIFY(gridtest::Exec(dbs.ado(), {"Insert Into T_Sale (ID, Code, SumP, Amount) Values (1, 'C1', 10, 4)",
+                                     "Insert Into T_Sale (ID, Code, SumP, Amount) Values (-1, 'C1', 20, 5)"}));
   FlexGrid caller;
   mdlGridEx::InitGrid(caller, 9001, true, 0);
   dlgGridSet dlg;
   dlg.Init(&caller, 9001, 0, nullptr);
   dlg.show();
-  for (const char* formulas : {"SumLR=SumP-Amount", "SumLR=1;x=1--"}) {
-    dlg.txtFuncList->setPlainText(QString::fromUtf8(formulas));
-    QTest::mouseClick(dlg.cmdCheck, Qt::LeftButton);
+  dlg.txtFuncList->setPlainText(formulas);
+  QTest::mouseClick(dlg.cmdCheck, Qt::LeftButton);
+  if (verdict.isEmpty()) {
+    QVERIFY(prompter.asked().isEmpty());
+  } else {
+    QCOMPARE(prompter.messageTexts().size(), 1);
+    QCOMPARE(prompter.lastMessage().section(QLatin1Char('\n'), 0, 0), verdict);
+    QCOMPARE(prompter.asked().last().icon,
+             verdict == QStringLiteral("公式完全正确") ? platform::Icon::Information : platform::Icon::Warning);
   }
-  QVERIFY(prompter.asked().isEmpty());
-  QCOMPARE(Rows(dbs.ado(), QStringLiteral("Select SumLR From T_Sale Where ID=1")), QStringLiteral("0"));
+  QCOMPARE(Rows(dbs.ado(), QStringLiteral("Select SumLR, Amount From T_Sale Order By ID")), QStringLiteral("0|5;0|4"));
   dlg.close();
 }
 
