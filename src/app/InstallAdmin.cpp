@@ -1,10 +1,8 @@
 // Administration: the system options window for the main window's command
 // and the module pages' (which opens it at the stock page), the appearance
 // window, the change of one's own password, the permission window (also in
-// its group-scope mode for the windows with a group tree), and the upgrade
-// of the rights table of older account sets.
+// its group-scope mode for the windows with a group tree).
 
-#include "admin/PermRights.h"
 #include "admin/ShippedSkins.h"
 #include "admin/ui/dlgPerm.h"
 #include "admin/ui/dlgSysLog.h"
@@ -14,12 +12,9 @@
 #include "admin/ui/frmOption.h"
 #include "app/AccountSessions.h"
 #include "app/InstallServices.h"
-#include "core/DbGlobals.h"
-#include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "platform/Paths.h"
 #include "shell/CommandRegistry.h"
-#include "shell/ui/ModuleHooks.h"
 #include "shell/ui/frmMain.h"
 
 namespace app {
@@ -84,10 +79,6 @@ void InstallAdmin() {
     admin::ui::dlgPerm::ShowGroupScope(CurrentSession(), shell::frmMain::Instance(), c.wParam);
     return true;
   });
-  // One rights row per holder and right, in account sets made before that held.
-  shell::Hooks().upgradeAccountSet = [] {
-    if (core::gDbAdo) admin::EnsureUniquePermissions(*core::gDbAdo);
-  };
   Register(1093, [](const CommandContext&) {
     admin::ui::frmOption::Show(shell::frmMain::Instance());
     return true;

@@ -42,6 +42,8 @@ void InstallServices() {
 
   // administration:
   InstallAdmin();
+  // account sets of older versions:
+  InstallAccountUpgrades();
 
   // record editor:
   InstallRecordEditor();

@@ -73,6 +73,10 @@ void InstallCatalogue();
 // administration:
 // The system options and appearance windows (InstallAdmin.cpp).
 void InstallAdmin();
+// What an account set made by an older version is brought up to when it
+// opens: one rights row per holder and right, no tile attached under a tile
+// that is attached itself (InstallUpgrades.cpp).
+void InstallAccountUpgrades();
 // record editor:
 // The field rules of the entry forms (InstallRecordEditor.cpp).
 void InstallRecordEditor();

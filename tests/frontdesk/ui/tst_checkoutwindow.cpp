@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTableView>
@@ -149,6 +151,8 @@ class TestCheckoutWindow : public QObject {
   void settledBillDeletedFromTheHistoryHandsTheDepositBack();
   void partPaidOnAccountSettledLaterCountsEachShiftOnce_data();
   void partPaidOnAccountSettledLaterCountsEachShiftOnce();
+  void signForNeedsARealUserWithHisPassword_data() { testsupport::AddEngineRows(); }
+  void signForNeedsARealUserWithHisPassword();
 
  private:
   QTemporaryDir dir_;
@@ -535,6 +539,67 @@ void TestCheckoutWindow::partPaidOnAccountSettledLaterCountsEachShiftOnce() {
   QVERIFY(shift);
   QCOMPARE(shift->deposits, D("0"));
   QCOMPARE(shift->settlements, D("100"));
+}
+
+// 签单 at the checkout: who signs is a user of the account set, with his
+// own password; the administrators' group row (系统管理员, no password of
+// its own) used to sign for anything. The signed amount is left out of what
+// is collected, logged with the signer, and the handover shows it apart.
+void TestCheckoutWindow::signForNeedsARealUserWithHisPassword() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(handOver(r, roadAt(13, 59)));
+  QVERIFY(r.b.insert("Sys_Users", {{"ID", 55}, {"Code", "55"}, {"Name", "manager"}, {"ParentID", 1},
+                                   {"Pwd", core::PasswordHash::Make(QStringLiteral("pw"), 1000)}}));
+  dlgOrder* w = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(w);
+  QCOMPARE(w->editor().Room()->TotalPrice, D("20"));
+  auto* signFor = w->findChild<QCheckBox*>(QStringLiteral("chkFkType0"));
+  QVERIFY(signFor && signFor->text() == QStringLiteral("签单"));
+  QTest::mouseClick(signFor, Qt::LeftButton);
+  QWidget* frame = w->findChild<QWidget*>(QStringLiteral("frameQD"));
+  QVERIFY(frame && frame->isVisible());
+  auto* user = frame->findChild<QLineEdit*>(QStringLiteral("txtUser"));
+  auto* password = frame->findChild<QLineEdit*>(QStringLiteral("txtPwd"));
+  auto* amount = frame->findChild<QLineEdit*>(QStringLiteral("txtQDMoney"));
+  auto* ok = frame->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+  QVERIFY(user && password && amount && ok);
+  const auto sign = [&](const QString& who, const QString& pw) {
+    for (auto [box, text] : {std::pair{user, who}, std::pair{password, pw}, std::pair{amount, QStringLiteral("20")}}) {
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClick(box, Qt::Key_Delete);
+      // Chinese comes from the input method, committed into the box.
+      QInputMethodEvent typed;
+      typed.setCommitString(text);
+      QCoreApplication::sendEvent(box, &typed);
+    }
+    QCoreApplication::processEvents();  // the frame shown is laid out
+    QTest::mouseClick(ok, Qt::LeftButton);
+  };
+  // The group row without a password, then a user with a wrong one: refused.
+  for (const auto& [who, pw] : {std::pair{QStringLiteral("系统管理员"), QString()},
+                                std::pair{QStringLiteral("manager"), QStringLiteral("nope")}}) {
+    sign(who, pw);
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("用户") + who + QStringLiteral("不存在或者密码错误！请重新输入"));
+    QVERIFY(frame->isVisible());
+    QCOMPARE(w->editor().Room()->QDMoney, D("0"));
+  }
+  sign(QStringLiteral("manager"), QStringLiteral("pw"));
+  QVERIFY(!frame->isVisible());
+  QCOMPARE(w->editor().Room()->QDMoney, D("20"));
+  QCOMPARE(headerBox(*w, QStringLiteral("bkzfmoney"))->text(), QStringLiteral("0"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A002'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec("Select QDMoney From Hotel_SFB Where BillCode=?", {settlement}), D("20"));
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), D("0"));
+  QCOMPARE(r.b.count("Select Count(*) From Sys_Log Where Operation='签单' And Action=?", {QStringLiteral("manager签单：20")}), 1);
+  const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
+  QVERIFY(shift);
+  QCOMPARE(shift->signFor, D("20"));
+  QCOMPARE(shift->settlements, D("0"));
 }
 
 TV_TEST_MAIN(TestCheckoutWindow)

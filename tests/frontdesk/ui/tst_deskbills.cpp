@@ -18,6 +18,10 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include "app/InstallServices.h"
+#include "rooms/TileLinks.h"
+#include "shell/ui/ModuleHooks.h"
+
 #include "admin/helpers/AdminSettings.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "billwindow/ui/dlgOrder.h"
@@ -65,6 +69,11 @@ int tileRow(grid::FlexGrid& g, const QString& code) {
   return -1;
 }
 
+// The main tile a hand card is attached to: "code/id".
+QString mainTileOf(desktest::DeskWindows& r, const char* code) {
+  return r.b.scalar("Select ParentCode || '/' || ParentID From YL_SP Where Code=?", {QString::fromLatin1(code)}).toString();
+}
+
 }  // namespace
 
 class TestDeskBills : public QObject {
@@ -82,6 +91,8 @@ class TestDeskBills : public QObject {
   void negativeStockCountsWhatTheDeskSold();
   void mergingAGroupBringsItsTiles_data() { testsupport::AddEngineRows(); }
   void mergingAGroupBringsItsTiles();
+  void storedNestedMergeIsRepairedWhenTheSetOpens_data() { testsupport::AddEngineRows(); }
+  void storedNestedMergeIsRepairedWhenTheSetOpens();
   void splitMovesTilesInAndOut_data() { testsupport::AddEngineRows(); }
   void splitMovesTilesInAndOut();
   void openingTakesThePricesTypedIntoItsTileList_data() { testsupport::AddEngineRows(); }
@@ -401,11 +412,42 @@ void TestDeskBills::mergingAGroupBringsItsTiles() {
   QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.messageTexts().join(u'|')));
   QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！")});
   const QString mainID = r.b.scalar("Select ID From YL_SP Where Code='A001'").toString();
-  for (const char* code : {"A002", "B003"})
-    QCOMPARE(r.b.scalar(QStringLiteral("Select ParentCode || '/' || ParentID From YL_SP Where Code='%1'")
-                            .arg(QString::fromLatin1(code)))
-                 .toString(),
-             QStringLiteral("A001/") + mainID);
+  for (const char* code : {"A002", "B003"}) QCOMPARE(mainTileOf(r, code), QStringLiteral("A001/") + mainID);
+}
+
+// An older merge left B003 under A002 when A002 went under A001: A001's
+// group missed B003, and B003 stayed open under a tile that the checkout
+// freed. Opening the account set re-links it to the top main tile, so
+// A001's checkout settles all three.
+void TestDeskBills::storedNestedMergeIsRepairedWhenTheSetOpens() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.exec("Update YL_SP Set ParentID=(Select ID From YL_SP Where Code='A001'), ParentCode='A001' "
+                   "Where Code='A002'"));
+  QVERIFY(r.b.exec("Update YL_SP Set ParentID=(Select ID From YL_SP Where Code='A002'), ParentCode='A002' "
+                   "Where Code='B003'"));
+  app::InstallAccountUpgrades();
+  QVERIFY(shell::Hooks().upgradeAccountSet);
+  shell::Hooks().upgradeAccountSet();
+  const QString mainID = r.b.scalar("Select ID From YL_SP Where Code='A001'").toString();
+  for (const char* code : {"A002", "B003"}) QCOMPARE(mainTileOf(r, code), QStringLiteral("A001/") + mainID);
+  QCOMPARE(r.b.count("Select Count(*) From YL_SP Where ParentID<>0 And ParentID In (Select ID From YL_SP Where ParentID<>0)"), 0);
+  // Again: nothing to do, nothing changes.
+  QString why;
+  QVERIFY2(rooms::mdlHotel::RelinkNestedTiles(r.b.db(), &why), qPrintable(why));
+  QCOMPARE(mainTileOf(r, "B003"), QStringLiteral("A001/") + mainID);
+  const QStringList bills = {r.b.scalar("Select BillCode From YL_SP Where Code='A001'").toString(),
+                             r.b.scalar("Select BillCode From YL_SP Where Code='A002'").toString(),
+                             r.b.scalar("Select BillCode From YL_SP Where Code='B003'").toString()};
+  dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  for (const QString& bill : bills)
+    QCOMPARE(r.b.scalar("Select RelBillCode From Hotel_BKKD Where BillCode=?", {bill}).toString(), settlement);
+  QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A001','A002','B003') And (State<>0 Or ParentID<>0)"), 0);
 }
 
 void TestDeskBills::splitMovesTilesInAndOut() {
