@@ -1024,10 +1024,12 @@ void dlgOrder::applyToolbar() {
   actions_["Auth"]->setVisible(flowKind);
   if (flowKind) actions_["Audit"]->setVisible(false);
   // Review opinions are taken only where the window lists them again: the
-  // detail grid of the approval kind. Elsewhere they would be written unseen.
+  // detail grid of the approval kind. Elsewhere they would be written unseen,
+  // and the audit button is a plain button.
   const bool opinions = DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout;
   actions_["auth"]->setVisible(opinions);
   actions_["relAuth"]->setVisible(opinions);
+  if (!opinions) actions_["Audit"]->setMenu(nullptr);
   if (!s.deleteCaption.isEmpty()) actions_["Delete"]->setText(s.deleteCaption);
   applyRelOrderButton();
   actions_["Audit"]->setText(editor_.AuditButtonCaption());

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 #include <QToolBar>
 #include <QtTest>
@@ -297,6 +298,7 @@ void TestBillApproval::reviewOpinionsStayWhereTheyAreShown() {
   QPointer<dlgOrder> receipt = bwtest::OpenStoredBill(b, 31, QStringLiteral("PI4"), 3);
   receipt->chkBarCodeMode()->setChecked(true);
   QVERIFY(!receipt->Action("auth")->isVisible());
+  QVERIFY(!receipt->Action("Audit")->menu());  // a plain button
   QVERIFY(!receipt->Action("relAuth")->isVisible());
   const int rows = receipt->DetailGrid()->model()->Rows();
   receipt->Action("auth")->trigger();
