@@ -8,6 +8,7 @@
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExSetup.h"
+#include "platform/Clock.h"
 
 namespace reports {
 
@@ -35,6 +36,17 @@ HandOffParms BuildPrintParms(core::DbTool& account, const Parms& analysisParms, 
   r.parms.insert(QStringLiteral("begindate"), beginText);
   r.parms.insert(QStringLiteral("enddate"), end.isValid() ? QVariant(end) : QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))));
   r.parms.insert(QStringLiteral("billman"), userName);
+  // A printed grid's columns are the report's: the condition and the maker
+  // go on lines of their own across them, each value with its caption.
+  const QString stamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+  QStringList period;
+  if (!beginText.trimmed().isEmpty()) period << QStringLiteral("起始日期：") + beginText.trimmed();
+  if (end.isValid()) period << QStringLiteral("终止日期：") + end.toString(stamp);
+  r.parms.insert(QStringLiteral("rptperiod"), period.join(QStringLiteral("  ")));
+  QStringList maker;
+  if (!userName.isEmpty()) maker << QStringLiteral("制表人：") + userName;
+  maker << QStringLiteral("打印时间：") + platform::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  r.parms.insert(QStringLiteral("rptmaker"), maker.join(QStringLiteral("  ")));
   const core::RecordsetPtr rs = account.OpenRecordset(QStringLiteral("Select * From Sys_Info "));
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     const QString key = QStringLiteral("l_") + rs->Text(QStringLiteral("Code")).toLower();

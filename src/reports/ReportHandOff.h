@@ -33,7 +33,9 @@ struct HandOffParms {
   QString error;  // a company-information code that repeats a key
 };
 // The analysis's entries first, then "begindate", "enddate" and "billman",
-// then "l_" + each Sys_Info code.
+// the header lines of a grid copy with their captions, "rptperiod"
+// ("起始日期：… 终止日期：…", each part only when given) and "rptmaker"
+// ("制表人：… 打印时间：…"), then "l_" + each Sys_Info code.
 HandOffParms BuildPrintParms(core::DbTool& account, const Parms& analysisParms, const QString& beginText,
                              const QDateTime& end, const QString& userName);
 

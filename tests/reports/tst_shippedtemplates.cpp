@@ -19,6 +19,7 @@
 #include "reports/ShippedTemplates.h"
 #include "reports/helpers/ReportsTestDb.h"
 #include "reports/templates/TabFormat.h"
+#include "support/FakeClock.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -323,17 +324,28 @@ class TestShippedTemplates : public QObject {
     QVERIFY(grid::mdlGridEx::LoadGridByRsSum(shown, *result, false, true));
     const std::shared_ptr<grid::FlexGridModel> grid = PrintGridOf(shown);
     const grid::FlexGridModel& g = *grid;
-    Parms parms{{QStringLiteral("begindate"), QStringLiteral("2026-03-01 00:00:00")}};
-    const auto r = FillShipped(b, file, nullptr, nullptr, parms, &g);
+    // The parameters as the report browser hands them over.
+    testsupport::FakeClock clock(QDateTime(QDate(2026, 3, 31), QTime(18, 5)));
+    const HandOffParms h = BuildPrintParms(b.db(), {}, QStringLiteral("2026-03-01 00:00:00"),
+                                           QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)), QStringLiteral("张三"));
+    QVERIFY(h.ok);
+    const auto r = FillShipped(b, file, nullptr, nullptr, h.parms, &g);
     QVERIFY(r);
     QCOMPARE(r->Cols(), 2);
     QCOMPARE(r->DisplayText(2, 1), QStringLiteral("测试报表"));
-    QCOMPARE(r->DisplayText(3, 1), QStringLiteral("2026-03-01 00:00:00"));
-    QCOMPARE(r->DisplayText(4, 1), QStringLiteral("CLName"));
-    QCOMPARE(r->DisplayText(5, 1), QStringLiteral("桑拿"));
-    QCOMPARE(r->DisplayText(6, 1), QStringLiteral("足疗"));
-    QCOMPARE(r->DisplayText(6, 2).toDouble(), 80.0);
-    QCOMPARE(r->DisplayText(7, 1), QStringLiteral("合计："));
+    // The condition, the maker and the print time used to stand one to a
+    // copied column, cut to its width (and dropped past the second column):
+    // now each line runs across every column, its values captioned, wrapped
+    // where the columns are narrow.
+    QCOMPARE(r->DisplayText(3, 1), QStringLiteral("起始日期：2026-03-01 00:00:00  终止日期：2026-03-31 23:59:59"));
+    QCOMPARE(r->DisplayText(4, 1), QStringLiteral("制表人：张三  打印时间：2026-03-31 18:05"));
+    for (int row : {2, 3, 4}) QCOMPARE(r->MergedRange(row, 1), CellRange(row, 1, row, 2));
+    QVERIFY(r->Style(3, 1).wrap && r->Style(4, 1).wrap);
+    QCOMPARE(r->DisplayText(5, 1), QStringLiteral("CLName"));
+    QCOMPARE(r->DisplayText(6, 1), QStringLiteral("桑拿"));
+    QCOMPARE(r->DisplayText(7, 1), QStringLiteral("足疗"));
+    QCOMPARE(r->DisplayText(7, 2).toDouble(), 80.0);
+    QCOMPARE(r->DisplayText(8, 1), QStringLiteral("合计："));
   }
 };
 

@@ -229,6 +229,9 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   tree_ = new dictionaries::ui::IndexTreeView(this);
   tree_->setObjectName(QStringLiteral("treeGroup"));
   tree_->setMinimumWidth(160);
+  // Long report names make the tree scroll sideways instead of being cut.
+  tree_->header()->setStretchLastSection(false);
+  tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   chkShowRemind_ = new QCheckBox(QStringLiteral("启动时自动显示提醒内容"), this);
   chkShowRemind_->setObjectName(QStringLiteral("chkShowRemind"));
   chkShowRemind_->hide();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "core/Globals.h"
@@ -610,6 +611,29 @@ class TestFrmReport : public QObject {
   }
 
   // The tree's width and the condition strip's height come back with the window.
+  // Report names were cut off at the tree's edge; the tree now scrolls
+  // sideways to show the whole name.
+  void longReportNamesAreNotCut() {
+    reportstest::Books b;
+    QVERIFY(b.open(0));
+    QVERIFY(SetUpBrowserBooks(b));
+    QVERIFY(b.sys().Execute(QStringLiteral("Update AnlyList Set Name='供应商进货币种汇总（按结算方式）' Where ID=903")));
+    testsupport::ScriptedPrompter prompter;
+    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    QVERIFY(w && w->IsLoaded());
+    w->findChild<QSplitter*>(QStringLiteral("elcMain"))->setSizes({160, 740});
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    dictionaries::ui::IndexTreeView* tree = w->Tree();
+    dictionaries::Node* node = TreeItem(w, QStringLiteral("供应商进货币种汇总（按结算方式）"));
+    QVERIFY(node);
+    const QModelIndex index = tree->IndexOf(node);
+    QVERIFY(tree->sizeHintForIndex(index).width() > tree->viewport()->width());  // wider than the pane
+    QVERIFY(tree->visualRect(index).width() >= tree->sizeHintForIndex(index).width());
+    QVERIFY(tree->horizontalScrollBar()->maximum() > 0);
+    DeleteWindow(w);
+  }
+
   void paneSizesAndPlaceAreKept() {
     reportstest::Books b;
     QVERIFY(b.open(0));
