@@ -74,6 +74,7 @@ class TestScanWindow : public QObject {
   void initTestCase();
   void barcodeListThroughTheImportDialog();
   void boxCodesMixedWithBarcodesAreSavedWithTheBill();
+  void importAsksAgainWhetherTheBillMayChange_data() { testsupport::AddEngineRows(); }
   void importAsksAgainWhetherTheBillMayChange();
   void cleanupTestCase() { core::gDftPathLog = savedLog_; }
 
@@ -196,11 +197,17 @@ void TestScanWindow::boxCodesMixedWithBarcodesAreSavedWithTheBill() {
 // added lines to a bill audited after it opened, since only its opening
 // checked that the bill could be changed. Every import asks again.
 void TestScanWindow::importAsksAgainWhetherTheBillMayChange() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  // Books of their own, on the row's engine.
+  billstest::Books b;
+  QVERIFY2(b.open(engine), qPrintable(b.error()));
+  QVERIFY(b.addGoods(QStringLiteral("W01"), QStringLiteral("红酒"), {{"BarCode", "6901234567890"}, {"SalePrice", 80}}));
   testsupport::ScriptedPrompter prompter;
   testsupport::FakeShell shell;
-  QVERIFY(b_.addGoods(QStringLiteral("A01"), QStringLiteral("矿泉水"), {{"SalePrice", 10}}));
-  QVERIFY(bwtest::StoredBill(b_, 31, QStringLiteral("PI1")));
-  QPointer<dlgOrder> w = bwtest::OpenStoredBill(b_, 31, QStringLiteral("PI1"), 3);
+  QVERIFY(b.addGoods(QStringLiteral("A01"), QStringLiteral("矿泉水"), {{"SalePrice", 10}}));
+  QVERIFY(bwtest::StoredBill(b, 31, QStringLiteral("PI1")));
+  QPointer<dlgOrder> w = bwtest::OpenStoredBill(b, 31, QStringLiteral("PI1"), 3);
   QVERIFY(w);
   QCOMPARE(bwtest::WindowLines(*w), 1);
   const QString csv = dir_.filePath(QStringLiteral("goods.csv"));

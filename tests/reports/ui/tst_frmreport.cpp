@@ -566,9 +566,12 @@ class TestFrmReport : public QObject {
   // The SQL box of a debug window: only the administrator stores what he
   // types. It was writable for whoever was called "Admin"; it is for the
   // administrator right (operation 1 of 1073 and 1249).
+  void sqlBoxStoresForTheAdministrator_data() { testsupport::AddEngineRows(); }
   void sqlBoxStoresForTheAdministrator() {
+    QFETCH(int, engine);
+    if (engine == 1) TV_REQUIRE_PG();
     reportstest::Books b;
-    QVERIFY(b.open(0));
+    QVERIFY(b.open(engine));
     QVERIFY(SetUpBrowserBooks(b));
     testsupport::ScriptedPrompter prompter;
     reports::frmReport* w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
