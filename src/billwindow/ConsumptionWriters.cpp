@@ -849,13 +849,16 @@ bool writeChange(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   const rooms::clsHotel& old = bill.tile;
   const QString item = bill.itemTable;
   // The new tile is taken only while it is still free.
-  if (!s.exec(QStringLiteral("Update %1 Set BillCode=?, State=?, ParentID=? Where ID=? And State=?").arg(item),
-              {old.BillCode, Code(rooms::TileState::Open), old.ParentID, work.ID, Code(rooms::TileState::Available)}))
+  // It takes the old tile's place in its group: the main tile by id and by
+  // code (deleting the main tile's bill detaches its tiles by code).
+  if (!s.exec(QStringLiteral("Update %1 Set BillCode=?, State=?, ParentID=?, ParentCode=? Where ID=? And State=?").arg(item),
+              {old.BillCode, Code(rooms::TileState::Open), old.ParentID, old.ParentID == 0 ? QString() : old.ParentCode,
+               work.ID, Code(rooms::TileState::Available)}))
     return false;
   if (s.db.RowsAffected() == 0)
     return s.refuse(QStringLiteral("新") + bill.word + QStringLiteral("是非可供状态，请选择可供的") + bill.word +
                     QStringLiteral("！"));
-  if (!s.exec(QStringLiteral("Update %1 Set BillCode='', State=?, ParentID=0 Where ID=?").arg(item),
+  if (!s.exec(QStringLiteral("Update %1 Set BillCode='', State=?, ParentID=0, ParentCode='' Where ID=?").arg(item),
               {Code(rooms::TileState::Available), old.ID}) ||
       !s.exec(QStringLiteral("Update %1 Set ParentID=?, ParentCode=? Where ParentID=?").arg(item),
               {work.ID, work.Code, old.ID}))

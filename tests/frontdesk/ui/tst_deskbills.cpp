@@ -69,6 +69,18 @@ int tileRow(grid::FlexGrid& g, const QString& code) {
   return -1;
 }
 
+// The change window's header: the new tile's code typed over the old one.
+bool typeNewTile(dlgOrder& w, const QString& tile) {
+  QLineEdit* code = nullptr;
+  for (QLineEdit* box : w.findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QLineEdit*>())
+    if (box->objectName().endsWith(QStringLiteral("code"), Qt::CaseInsensitive) && box->isVisible()) code = box;
+  if (!code) return false;
+  code->setFocus();
+  code->selectAll();
+  QTest::keyClicks(code, tile);
+  return true;
+}
+
 // The main tile a hand card is attached to: "code/id".
 QString mainTileOf(desktest::DeskWindows& r, const char* code) {
   return r.b.scalar("Select ParentCode || '/' || ParentID From YL_SP Where Code=?", {QString::fromLatin1(code)}).toString();
@@ -103,6 +115,8 @@ class TestDeskBills : public QObject {
   void printNewPrintsTheLinesNotPrintedYet();
   void roomChangeShowsItsTipAndMovesTheBill_data() { testsupport::AddEngineRows(); }
   void roomChangeShowsItsTipAndMovesTheBill();
+  void changedAttachedCardStaysInItsGroup_data() { testsupport::AddEngineRows(); }
+  void changedAttachedCardStaysInItsGroup();
   void mergedCheckoutShowsTheChosenBillsLines_data() { testsupport::AddEngineRows(); }
   void mergedCheckoutShowsTheChosenBillsLines();
 
@@ -522,19 +536,40 @@ void TestDeskBills::roomChangeShowsItsTipAndMovesTheBill() {
   QCOMPARE(tip->text(),
            QStringLiteral("注意：调换同类型房间时，房价更改无效！\r\n类型不同时，不输入房价则目标房价同原房间相同！"));
   QVERIFY(w->FlagLabel()->text().startsWith(QStringLiteral("原房间号：201类型：")));
-  QLineEdit* code = nullptr;
-  for (QLineEdit* box : w->findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QLineEdit*>())
-    if (box->objectName().endsWith(QStringLiteral("code"), Qt::CaseInsensitive) && box->isVisible()) code = box;
-  QVERIFY(code);
-  code->setFocus();
-  code->selectAll();
-  QTest::keyClicks(code, QStringLiteral("202"));
+  QVERIFY(typeNewTile(*w, QStringLiteral("202")));
   prompter.answerMessage(platform::Yes);
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
   QCOMPARE(r.b.scalar("Select Code From Hotel_BKKD Where BillCode='KFKD-DEMO-01'").toString(), QStringLiteral("202"));
   QCOMPARE(r.b.scalar("Select State From Hotel Where Code='202'").toInt(), 1);
   QCOMPARE(r.b.scalar("Select State From Hotel Where Code='201'").toInt(), 0);
+}
+
+// A hand card attached to A002 changed for a free one: the new card took
+// its main tile's id but not its code, so deleting A002's bill (which
+// detaches by code) left it attached to a free card. It takes both now, and
+// the old card leaves the group whole.
+void TestDeskBills::changedAttachedCardStaysInItsGroup() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.exec("Update YL_SP Set ParentID=(Select ID From YL_SP Where Code='A002'), ParentCode='A002' "
+                   "Where Code='B003'"));
+  const QString groupID = r.b.scalar("Select ID From YL_SP Where Code='A002'").toString();
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A006'").toInt(), 0);
+  dlgOrder* w = r.board(1171, QStringLiteral("B003"));
+  QVERIFY(w);
+  QVERIFY(typeNewTile(*w, QStringLiteral("A006")));
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(mainTileOf(r, "A006"), QStringLiteral("A002/") + groupID);
+  QCOMPARE(mainTileOf(r, "B003"), QStringLiteral("/0"));
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='B003'").toInt(), 0);
+  // A002's checkout settles the group, the new card with it.
+  QVERIFY(r.board(1166, QStringLiteral("A002")));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A002','A006') And (State<>0 Or ParentID<>0)"), 0);
 }
 
 // A settlement made again may have its total corrected; a first checkout
