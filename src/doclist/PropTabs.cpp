@@ -1,5 +1,7 @@
 #include "doclist/PropTabs.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -140,9 +142,19 @@ TabRow ReadTabRowEx(core::DbTool& sys, const QString& table, int module, int obj
 }
 
 int OpeningTabPosition(const QList<clsProp>& tabs, int saved) {
+  // The tab kept last time when it is shown; else the next shown one, else
+  // the last shown one before it (a hidden or vanished tab would leave the
+  // area blank under a highlighted tab that no click could open).
+  QList<bool> shown(tabs.size(), false);
   for (const clsProp& p : tabs)
-    if (p.TabIndex == saved && !p.TabVisible) return saved + 1;
-  return saved;
+    if (p.TabIndex >= 0 && p.TabIndex < shown.size()) shown[p.TabIndex] = p.TabVisible;
+  if (shown.isEmpty()) return -1;
+  const int start = std::clamp(saved, 0, int(shown.size()) - 1);
+  for (int i = start; i < shown.size(); ++i)
+    if (shown[i]) return i;
+  for (int i = start - 1; i >= 0; --i)
+    if (shown[i]) return i;
+  return -1;
 }
 
 QString CurTabKeyM(int softID) { return QStringLiteral("CurTabPropM") + QString::number(softID); }

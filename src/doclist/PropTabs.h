@@ -62,8 +62,9 @@ TabRow ReadTabRowM(core::DbTool& sys, int module);
 // types of DBTblList named in `propIDList`, in ID order, all shown.
 TabRow ReadTabRowEx(core::DbTool& sys, const QString& table, int module, int objID, const QString& propIDList);
 
-// The tab made current at opening from the remembered position: a hidden
-// tab there gives the next position (once, without looking further).
+// The tab made current at opening from the remembered position: that tab
+// when shown, else the next shown tab, else the last shown one before it;
+// -1 when no tab is shown.
 int OpeningTabPosition(const QList<clsProp>& tabs, int saved);
 
 // Settings keys of the remembered tabs of a list window.

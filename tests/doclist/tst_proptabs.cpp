@@ -137,9 +137,14 @@ void TestPropTabs::openingTab_data() {
   QTest::addColumn<int>("opened");
   QTest::newRow("saved tab shown") << QList<bool>{true, true, true} << 1 << 1;
   QTest::newRow("hidden tab 2 opens tab 3") << QList<bool>{true, true, false, true} << 2 << 3;
-  QTest::newRow("next one hidden too") << QList<bool>{true, true, false, false} << 2 << 3;
+  QTest::newRow("next one hidden too: the last shown before") << QList<bool>{true, true, false, false} << 2 << 1;
+  QTest::newRow("hidden ones skipped") << QList<bool>{true, false, false, true} << 1 << 3;
+  QTest::newRow("last tab hidden") << QList<bool>{true, true, false} << 2 << 1;
   QTest::newRow("first tab") << QList<bool>{true, false} << 0 << 0;
-  QTest::newRow("beyond the row") << QList<bool>{true} << 4 << 4;
+  QTest::newRow("beyond the row") << QList<bool>{true, true} << 4 << 1;
+  QTest::newRow("below the row") << QList<bool>{false, true} << -3 << 1;
+  QTest::newRow("every tab hidden") << QList<bool>{false, false} << 1 << -1;
+  QTest::newRow("no tab") << QList<bool>{} << 0 << -1;
 }
 
 void TestPropTabs::openingTab() {

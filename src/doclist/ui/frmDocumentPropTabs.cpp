@@ -229,8 +229,7 @@ void frmDocument::InitTabProp() {
   hasTabPropM_ = true;
   colPropM_ = first.tabs;
   int saved = core::mdlReg::ReadAppSetting(CurTabKeyM(config_.softID), 0).toInt();
-  saved = OpeningTabPosition(colPropM_, saved);
-  if (saved < 0 || saved >= colPropM_.size()) saved = 0;
+  saved = std::max(0, OpeningTabPosition(colPropM_, saved));
   {
     const QSignalBlocker block(tabPropM_);
     while (tabPropM_->count() > 0) tabPropM_->removeTab(0);
@@ -280,6 +279,7 @@ void frmDocument::InitTabPropEx(int objID) {
   tabPropEx_->setMinimumHeight(tabPropEx_->sizeHint().height());
   tabPropEx_->updateGeometry();
   curPropPage_ = saved;
+  if (saved < 0) return;
   if (curID_ <= 0) curID_ = currentRowId();
   loadProp(curPropPage_, curID_, true);
 }

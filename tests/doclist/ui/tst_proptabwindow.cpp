@@ -33,6 +33,8 @@
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
+#include "support/ui/DialogDriver.h"
 
 namespace {
 
@@ -86,6 +88,7 @@ class TestPropTabWindow : public QObject {
   void memberTabsFollowTheCurrentRow();
   void hiddenRememberedTabOpensTheNext();
   void tabSettingsStoredAndTabsRebuilt();
+  void hidingTheRememberedLastTabKeepsTheAreaAlive();
   void navigationFiltersByDepartment();
   void approvalViewNamesNeverMatched_submitFollowsTheView();
 
@@ -203,6 +206,45 @@ void TestPropTabWindow::tabSettingsStoredAndTabsRebuilt() {
   QPointer<doclist::dlgPropSet> open(dlg);
   dlg->ButtonClick(QStringLiteral("Cancel"));
   QTRY_VERIFY(!open);
+}
+
+// 属性页显示设置 hides the last tab, the one the window keeps: the rebuilt
+// row used to make a position past its end current, leaving the area blank
+// under a highlighted tab that no click opened. The last shown tab opens,
+// and a click on another tab opens that one.
+void TestPropTabWindow::hidingTheRememberedLastTabKeepsTheAreaAlive() {
+  QVERIFY(AddTabMembers());
+  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 9);
+  doclist::frmDocument w(app::CurrentSession(), PropListOf(3));
+  w.resize(900, 620);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QCOMPARE(w.CurPropPage(), 9);
+  w.WinCmdMsg(1150, QString(), QString());
+  QPointer<doclist::dlgPropSet> dlg = shell::frmMain::Instance()->findChild<doclist::dlgPropSet*>();
+  QVERIFY(dlg);
+  dlg->show();
+  QVERIFY(QTest::qWaitForWindowExposed(dlg));
+  grid::FlexGrid* g = dlg->Grid();
+  const int last = g->Rows() - 1, visible = g->ColIndex(QStringLiteral("TabVisible"));
+  QCOMPARE(g->TextMatrix(last, g->ColIndex(QStringLiteral("TabCaption"))), QStringLiteral("会员单据"));
+  QVERIFY(testsupport::TypeIntoCell(*g, last, visible, QStringLiteral("0")));
+  QVERIFY(dlg->IsChangeGrid);
+  QAction* apply = dlg->findChild<QAction*>(QStringLiteral("Apply"));
+  QVERIFY(apply);
+  auto* bar = qobject_cast<QToolBar*>(apply->parent());
+  QWidget* button = bar ? bar->widgetForAction(apply) : nullptr;
+  QVERIFY(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabVisible From TabPropInfo Where SoftID=3 And TabCaption='会员单据'")).toInt(), 0);
+  QVERIFY(!w.PropTabBar()->isTabVisible(9));
+  QCOMPARE(w.CurPropPage(), 8);
+  QCOMPARE(w.PropTabBar()->currentIndex(), 8);
+  // Another tab opens at a click.
+  testsupport::ClickTab(w.PropTabBar(), 2);
+  QCOMPARE(w.CurPropPage(), 2);
+  QCOMPARE(w.PropPageIndex(), int(doclist::kPropRemark));
+  if (dlg) dlg->close();
 }
 
 void TestPropTabWindow::navigationFiltersByDepartment() {
