@@ -34,9 +34,10 @@ bool Ticked(const grid::FlexGridModel& grid, int row, const QString& key) {
 
 }  // namespace
 
-void ResetGridAuthCols(int mode, grid::FlexGridModel& grid, const QString& nodeCaption) {
+bool ResetGridAuthCols(int mode, grid::FlexGridModel& grid, const QString& nodeCaption) {
   const int submitCol = grid.ColIndex(QStringLiteral("@AuthSubmit"));
-  if (mode != 1 && nodeCaption != flowword::kBackAtMaker) {
+  const bool switchRow = mode == 1 || nodeCaption == flowword::kBackAtMaker;
+  if (!switchRow) {
     if (submitCol > 0) grid.setColHidden(submitCol, true);
   } else {
     grid.InsertRow(grid.FixedRows());
@@ -47,6 +48,7 @@ void ResetGridAuthCols(int mode, grid::FlexGridModel& grid, const QString& nodeC
     if (col <= 0) continue;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) grid.setTextMatrix(r, col, kFalse);
   }
+  return switchRow;
 }
 
 void SetBatchFlowChooser(BatchFlowChooser chooser) { gBatchFlowChooser.Install(std::move(chooser)); }

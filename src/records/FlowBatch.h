@@ -22,8 +22,9 @@ namespace records {
 
 // After each load: a blank first row (approval lists and the view of
 // records not submitted or rejected), the submit column shown or hidden, and
-// every tick box cleared.
-void ResetGridAuthCols(int mode, grid::FlexGridModel& grid, const QString& nodeCaption);
+// every tick box cleared. True when the blank row (the switch of every row's
+// ticks) was put in.
+bool ResetGridAuthCols(int mode, grid::FlexGridModel& grid, const QString& nodeCaption);
 
 struct BatchResult {
   int passed = 0;    // ticked to pass, or to submit

@@ -425,7 +425,7 @@ void frmDocument::buildUi() {
     const QString key = grdPage_->ColKey(col).toLower();
     if (key == QLatin1String("@authpass") || key == QLatin1String("@authnopass") ||
         key == QLatin1String("@authsubmit"))
-      GridAuthSel(*grdPage_->model(), grdPage_->ColKey(col), row, config_.authState == 1);
+      GridAuthSel(*grdPage_->model(), grdPage_->ColKey(col), row, authSwitchRow_);
   });
   frameDate_->hide();
   // Chosen records are dragged from the grid onto a group of the tree.

@@ -372,6 +372,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   QTreeWidget* treeNavigate_ = nullptr;
   QCheckBox* chkSqlUnion_ = nullptr;
   QString navText_;
+  // The grid's first data row is the switch of every row's approval ticks
+  // (the approval list, and the view of records not submitted or sent back).
+  bool authSwitchRow_ = false;
 
   // Dragging chosen records onto the group tree.
   QWidget* gridViewport_ = nullptr;

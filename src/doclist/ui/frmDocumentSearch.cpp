@@ -127,7 +127,8 @@ void frmDocument::showPage(const core::RecordsetPtr& page) {
   // The layout's colour columns paint each row by its dictionary entry.
   grid::mdlNav::GridSetColor(*grdPage_->model(), config_.gridType);
   // The select-all row and cleared ticks after every page.
-  if (config_.authBatch == 1) records::ResetGridAuthCols(config_.authState, *grdPage_->model(), navText_);
+  if (config_.authBatch == 1)
+    authSwitchRow_ = records::ResetGridAuthCols(config_.authState, *grdPage_->model(), navText_);
   if (grdPage_->Rows() > grdPage_->FixedRows()) grdPage_->setRow(grdPage_->FixedRows());
   followCurrentRow();
   lblPageInfo_->setText(PageInfo());

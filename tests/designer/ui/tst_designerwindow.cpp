@@ -167,6 +167,9 @@ void TestDesignerWindow::recordEditorDesignShowsInNextEditor() {
     grid::FlexGridModel& page = *w.PageGrid()->model();
     const int row = w.PageGrid()->Row();
     w.EditPage(row, page.ColIndex(QStringLiteral("Rows")), QStringLiteral("11"));
+    // 执行 switched on for the type.
+    QVERIFY(page.ColIndex(QStringLiteral("ShowExec")) > 0);
+    w.EditPage(row, page.ColIndex(QStringLiteral("ShowExec")), QStringLiteral("1"));
     QCOMPARE(page.TextMatrix(row, page.ColIndex(QStringLiteral("Rows"))), QStringLiteral("11"));
     w.Style().LoadTableField(3001);
     QCOMPARE(w.FieldGrid()->model()->Rows(), 12);
@@ -188,6 +191,8 @@ void TestDesignerWindow::recordEditorDesignShowsInNextEditor() {
     QVERIFY(code && code->mCtrl && last && last->mCtrl);
     QCOMPARE(remark->x(), code->mCtrl->x());
     QVERIFY(remark->y() > last->mCtrl->y());
+    auto* exec = editor.findChild<QWidget*>(QStringLiteral("Exec"));
+    QVERIFY(exec && !exec->isHidden());
     editor.reject();
   });
   records::ObjectAddEdit(*app::CurrentSession(), request);

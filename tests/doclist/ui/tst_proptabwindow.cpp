@@ -22,6 +22,7 @@
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/ui/dlgTypeSet.h"
+#include "doclist/ApprovalTicks.h"
 #include "doclist/ListConfig.h"
 #include "doclist/PropTabs.h"
 #include "doclist/ui/dlgPropSet.h"
@@ -78,6 +79,27 @@ doclist::ListConfig PropListOf(int softID) {
   return c;
 }
 
+// The approval states as a navigation list (审批状态) and one asset in each
+// state (S1, S2, S3), and `more` further assets not submitted.
+const QStringList kApprovalStates{QStringLiteral("未提交/未通过"), QStringLiteral("等待办理"), QStringLiteral("办理审结")};
+bool AddAssetsInApprovalStates(const QStringList& states, int more = 0) {
+  using shelltest::ShellFixture;
+  if (!ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeList (ID, ParentID, OrderNo, Code, Name, TblName) "
+                                         "Values (913, 0, 9, 'AuthStatus', '审批状态', '')")))
+    return false;
+  for (int i = 0; i < states.size(); ++i)
+    if (!ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeDetail (ObjID, ID, ParentID, Code, Name, OrderNo) "
+                                           "Values (913, ?, 0, ?, ?, ?)"),
+                            {91301 + i, QString::number(i + 1), states[i], i + 1}))
+      return false;
+  for (int i = 0; i < states.size() + more; ++i)
+    if (!ShellFixture::exec(QStringLiteral("Insert Into EquipMent (ID, Code, Name, AuthStatus) Values (?, ?, ?, ?)"),
+                            {9301 + i, QStringLiteral("S%1").arg(i + 1), QStringLiteral("设备%1").arg(i + 1),
+                             states.value(i, states.first())}))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 class TestPropTabWindow : public QObject {
@@ -91,6 +113,7 @@ class TestPropTabWindow : public QObject {
   void hidingTheRememberedLastTabKeepsTheAreaAlive();
   void navigationFiltersByDepartment();
   void approvalViewNamesNeverMatched_submitFollowsTheView();
+  void switchRowOfTheUnsubmittedViewTicksEveryRow();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -305,17 +328,8 @@ void TestPropTabWindow::navigationFiltersByDepartment() {
 // list's own node; each node lists its records. The view names used to be
 // compared as Latin-1 text, so no view ever showed or withdrew the button.
 void TestPropTabWindow::approvalViewNamesNeverMatched_submitFollowsTheView() {
-  using shelltest::ShellFixture;
-  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeList (ID, ParentID, OrderNo, Code, Name, TblName) "
-                                            "Values (913, 0, 9, 'AuthStatus', '审批状态', '')")));
-  const QStringList states{QStringLiteral("未提交/未通过"), QStringLiteral("等待办理"), QStringLiteral("办理审结")};
-  for (int i = 0; i < states.size(); ++i) {
-    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeDetail (ObjID, ID, ParentID, Code, Name, OrderNo) "
-                                              "Values (913, ?, 0, ?, ?, ?)"),
-                               {91301 + i, QString::number(i + 1), states[i], i + 1}));
-    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into EquipMent (ID, Code, Name, AuthStatus) Values (?, ?, ?, ?)"),
-                               {9301 + i, QStringLiteral("S%1").arg(i + 1), QStringLiteral("设备%1").arg(i + 1), states[i]}));
-  }
+  const QStringList states = kApprovalStates;
+  QVERIFY(AddAssetsInApprovalStates(states));
   doclist::ListConfig c = PropListOf(5);
   c.needAuth = 1;
   c.navIndex = QStringLiteral("913");
@@ -354,6 +368,37 @@ void TestPropTabWindow::approvalViewNamesNeverMatched_submitFollowsTheView() {
   QVERIFY(w.ClickNavigation(states[2]));
   QCOMPARE(w.Pages().RecordCount(), 1);
   QVERIFY(!submit->isVisible());
+}
+
+// A batch list that is no approval list (as 我的单据), on the view of the
+// records not submitted or sent back: its first row is the switch, and a
+// tick there ticks every record for 批量提交 (it used to tick only itself).
+void TestPropTabWindow::switchRowOfTheUnsubmittedViewTicksEveryRow() {
+  QVERIFY(AddAssetsInApprovalStates(kApprovalStates, 1));
+  doclist::ListConfig c = PropListOf(5);
+  c.needAuth = 1;
+  c.authBatch = 1;
+  c.navIndex = QStringLiteral("913");
+  doclist::frmDocument w(app::CurrentSession(), c);
+  w.resize(900, 620);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(w.ClickNavigation(kApprovalStates.first()));
+  grid::FlexGrid* g = w.GetActiveGrid();
+  const int submit = g->ColIndex(QStringLiteral("@AuthSubmit")), code = g->ColIndex(QStringLiteral("Code"));
+  QVERIFY(submit > 0 && !g->ColHidden(submit));
+  QCOMPARE(g->Rows() - g->FixedRows(), 3);
+  const int all = g->FixedRows();
+  QVERIFY(g->TextMatrix(all, code).isEmpty());
+  // A click on the switch row's box.
+  QVERIFY(testsupport::ClickCell(*g, all, submit));
+  QVERIFY(doclist::IsTicked(g->TextMatrix(all, submit)));
+  for (int r = all + 1; r < g->Rows(); ++r)
+    QVERIFY2(doclist::IsTicked(g->TextMatrix(r, submit)), qPrintable(g->TextMatrix(r, code)));
+  // The view of the records waiting has no switch row.
+  QVERIFY(w.ClickNavigation(kApprovalStates[1]));
+  QCOMPARE(g->Rows() - g->FixedRows(), 1);
+  QCOMPARE(g->TextMatrix(g->FixedRows(), code), QStringLiteral("S2"));
 }
 
 TV_TEST_MAIN(TestPropTabWindow)
