@@ -189,6 +189,24 @@ void TestCensus::everyCommandReachesItsWindow() {
                       placedListed.join(',')));
 
 
+  // The windows with toolbars of their own show the shared pictures on their
+  // keyed buttons, wherever the walk met them. (The bill manager's settled
+  // list shows none by design; its modes are checked in its own test.)
+  {
+    const QStringList ownToolbars{"dlgFindOrder", "dlgWzdFile", "dlgTree",      "dlgTypeSet", "dlgPropSet",
+                                  "dlgImpSet",    "dlgSysInfo", "dlgGridSet",   "dlgTypeSetEx", "frmReport",
+                                  "dlgDBStyle",   "frmGoods",   "dlgOrder",     "dlgHotel"};
+    QStringList bare;
+    for (const QString& p : census.pictureless())
+      if (ownToolbars.contains(p.section(QLatin1Char('/'), 0, 0))) bare << p;
+    bare.sort();
+    QVERIFY2(bare.isEmpty(), qPrintable(QStringLiteral("toolbar buttons without their picture: ") + bare.join(',')));
+    QStringList met;
+    for (const QString& w : ownToolbars)
+      if (census.picturedWindows().contains(w)) met << w;
+    qInfo().noquote() << "windows met with pictured toolbars:" << met.join(',');
+  }
+
   // What cannot be built here is said in the README too.
   const QString readme = readmeDoesNotDo();
   QStringList unsaid;

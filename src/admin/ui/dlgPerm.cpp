@@ -98,6 +98,11 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
   groups_->setObjectName(QStringLiteral("treeGroup"));
   groups_->setHeaderHidden(true);
   groups_->tree().SetCheckboxes(true);
+  roles_ = new dictionaries::ui::IndexTreeView(this);
+  roles_->setObjectName(QStringLiteral("treeRole"));
+  roles_->setHeaderHidden(true);
+  roles_->tree().SetCheckboxes(true);
+  roles_->setMaximumHeight(140);
   grid_ = new QTableWidget(0, 2 + int(std::size(kPermColumns)), this);
   grid_->setObjectName(QStringLiteral("grdPage"));
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -165,6 +170,7 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
   groups_->setVisible(GroupScopeMode());
   auto* right = new QVBoxLayout;
   right->addWidget(new QLabel(QStringLiteral("功能权限设置"), this));
+  right->addWidget(roles_);
   right->addWidget(grid_);
   auto* panes = new QHBoxLayout;
   panes->addLayout(left, 2);
@@ -179,6 +185,16 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
   v->addLayout(panes, 1);
 
   connect(users_, &dictionaries::ui::IndexTreeView::nodeClicked, this, [this](Node* n) { clicked(n); });
+  connect(roles_, &dictionaries::ui::IndexTreeView::nodeClicked, this, [this](Node* n) { roleClicked(n); });
+  // Two levels: a node below the top opens onto nothing.
+  connect(roles_, &dictionaries::ui::IndexTreeView::nodeExpanding, this, [this](Node* n) {
+    if (IndexTree::NodeTag(n).toInt() >= 2) {
+      for (Node* child : IndexTree::Children(n)) roles_->tree().Remove(child);
+      return;
+    }
+    mdlIndex::LoadIndex(roles_->tree(), session_->db(), n);
+    for (Node* child : IndexTree::Children(n)) IndexTree::SetNodeTag(child, IndexTree::NodeTag(n).toInt() + 1);
+  });
   connect(users_, &QWidget::customContextMenuRequested, this, [this] { showUserMenu(); });
   connect(grid_, &QWidget::customContextMenuRequested, this, [this] { showGridMenu(); });
   connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) { cellChanged(r, c); });
@@ -201,6 +217,7 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
     filling_ = false;
   });
   loadUsers();
+  loadRoles();
   if (GroupScopeMode()) {
     groups_->tree().SetTag(scopeTable_);
     mdlIndex::LoadIndexAll(groups_->tree(), session_->db(), nullptr, 0);
@@ -294,6 +311,32 @@ void dlgPerm::loadUsers() {
   t.SetTag(permGroups_ ? QStringLiteral("Sys_PermGroup") : QStringLiteral("Sys_Users"));
   mdlIndex::LoadIndexAll(t, session_->db(), nullptr, 0);
   users_->expandAll();
+}
+
+void dlgPerm::loadRoles() {
+  roleID_ = session_->softID();
+  IndexTree& t = roles_->tree();
+  t.Clear();
+  t.SetTag(QStringLiteral("Sys_Roles"));
+  // The product's top functions (every top node when the edition names
+  // none), opened one level.
+  mdlIndex::LoadIndex(t, session_->db(), nullptr, 0, false, params::gRoleStrIndex);
+  for (Node* top : t.TopNodes()) {
+    IndexTree::SetNodeTag(top, 1);
+    mdlIndex::LoadIndex(t, session_->db(), top);
+    for (Node* child : IndexTree::Children(top)) IndexTree::SetNodeTag(child, 2);
+    t.SetExpanded(top, true);
+  }
+}
+
+void dlgPerm::roleClicked(Node* node) {
+  if (!node) return;
+  const int id = int(IndexTree::NodeID(node));
+  if (id == roleID_) return;
+  roleID_ = id;
+  // Unsaved ticks go: the grid is read again for the user shown.
+  grid_->setRowCount(0);
+  if (!GroupScopeMode() && userID_ >= 0 && users_->tree().SelectedItem()) loadPerm();
 }
 
 void dlgPerm::loadReports() {

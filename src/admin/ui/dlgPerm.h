@@ -92,6 +92,8 @@ class dlgPerm : public QDialog {
   void markGroups();
   void chooseTemplate();
   void userSet();
+  void loadRoles();
+  void roleClicked(dictionaries::Node* node);
   void showUserMenu();
   void showGridMenu();
   int columnOf(int position) const;
@@ -103,11 +105,14 @@ class dlgPerm : public QDialog {
   dictionaries::ui::IndexTreeView* users_ = nullptr;
   QTreeWidget* reports_ = nullptr;
   dictionaries::ui::IndexTreeView* groups_ = nullptr;
+  // The product's functions, two levels: a click reloads the grid.
+  dictionaries::ui::IndexTreeView* roles_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QCheckBox* chkPermGroup_ = nullptr;
   QLabel* label1_ = nullptr;
   QList<PermRow> rows_;
   int userID_ = -1;
+  int roleID_ = 0;
   QString userName_;
   bool permGroups_ = false;
   QString scopeTable_;

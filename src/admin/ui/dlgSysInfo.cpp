@@ -6,11 +6,13 @@
 #include <QHash>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "admin/AdminRights.h"
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/mdlRegPlaces.h"
@@ -45,16 +47,16 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
   rules.onlyKeys = {QStringLiteral("Name"), QStringLiteral("Cont")};
   rules.cellTypable = [this](int r, int c) { return editableCell(r, c); };
   grid_->SetEditRules(std::move(rules));
-  auto* bar = new QHBoxLayout;
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("tbrTop"));
   const std::pair<const char*, const char*> buttons[] = {{"Add", "增加"}, {"Delete", "删除"}, {"Export", "导出"},
                                                          {"First", "顶部"}, {"Up", "向上"},   {"Down", "向下"},
                                                          {"Last", "底部"},  {"Exit", "退出"}};
   for (const auto& [key, text] : buttons) {
-    auto* b = new QPushButton(QString::fromUtf8(text), this);
+    QAction* b = bar->addAction(QString::fromUtf8(text));
     b->setObjectName(QString::fromLatin1(key));
-    bar->addWidget(b);
     const QString k = QString::fromLatin1(key).toLower();
-    connect(b, &QPushButton::clicked, this, [this, k] {
+    connect(b, &QAction::triggered, this, [this, k] {
       if (k == QLatin1String("add")) ProcDelCLInfo(2);
       else if (k == QLatin1String("delete")) ProcDelCLInfo(4);
       else if (k == QLatin1String("export")) exportGrid();
@@ -65,9 +67,9 @@ dlgSysInfo::dlgSysInfo(params::AccountSessionPtr session, QWidget* parent) : QDi
       else close();
     });
   }
-  bar->addStretch();
+  core::mdlSystem::InitToolBarIcons(bar);
   auto* v = new QVBoxLayout(this);
-  v->addLayout(bar);
+  v->addWidget(bar);
   v->addWidget(grid_, 1);
   // An edit is stored when it closes, a refused one keeps the stored text.
   connect(grid_, &grid::FlexGrid::ValidateEdit, this,

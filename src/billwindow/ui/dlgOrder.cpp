@@ -41,6 +41,7 @@
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcDetail.h"
 #include "bills/mdlJxcOrder.h"
+#include "core/ui/ToolBarIcons.h"
 #include "records/ListPickers.h"
 #include "fieldrules/ui/ControlFields.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
@@ -182,6 +183,7 @@ void dlgOrder::buildUi() {
   addMenu(QStringLiteral("Audit"), {{"auth", "评审"}});
   addMenu(QStringLiteral("PrintPreview"), {{"PrintDirect", "直接打印"}, {"PrintSet", "报表设置"}});
   addMenu(QStringLiteral("Design"), {{"styleexp", "导出设计样式"}, {"styleimp", "导入设计样式"}});
+  core::mdlSystem::InitToolBarIcons(bar_);
 
   // The hidden "Popup" bar: the keys reach the commands through it.
   addCommand(QStringLiteral("popupOK"), QStringLiteral("确定"), int(BillCmd::OK),
@@ -386,6 +388,7 @@ void dlgOrder::buildUi() {
     a->setToolTip(QString::fromUtf8(tip));
     connect(a, &QAction::triggered, this, [this, k] { tbrPropEx_ButtonClick(k); });
   }
+  core::mdlSystem::InitToolBarIcons(tbrPropEx_);
   detailLayout->addWidget(tbrPropEx_);
   lstProp_ = new records::ui::PictureListView(detailPane);
   lstProp_->setObjectName(QStringLiteral("lstProp"));

@@ -1,5 +1,7 @@
 #include "catalogue/ui/frmGoods.h"
 
+#include <tuple>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/mdlReg.h"
+#include "core/ui/ToolBarIcons.h"
 #include "params/AccountSession.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/IndexTree.h"
@@ -126,6 +129,7 @@ void frmGoods::buildUi() {
   fileButton->setMenu(fileMenu);
   connect(fileButton, &QToolButton::clicked, this, [this] { ProcOpenDBFile(); });
   tbrGroup_->addWidget(fileButton);
+  core::mdlSystem::InitToolBarIcons(tbrGroup_);
   // A branch opened by the user shows only the groups of the user's scope,
   // as the levels loaded with the window do.
   connect(treeGroup_, &dictionaries::ui::IndexTreeView::nodeExpanding, this, [this](dictionaries::Node* node) {
@@ -145,29 +149,31 @@ void frmGoods::buildUi() {
   tbrTop_ = new QToolBar(top);
   tbrTop_->setObjectName(QStringLiteral("tbrTop(0)"));
   tl->addWidget(tbrTop_);
-  auto topAction = [this](const QString& text, auto fn) {
+  // Each button carries its key, which gives it its picture.
+  auto topAction = [this](const QString& text, const char* key, auto fn) {
     QAction* a = tbrTop_->addAction(text);
-    a->setObjectName(text);
+    a->setObjectName(QLatin1String(key));
     connect(a, &QAction::triggered, this, fn);
   };
   for (const bool like : {false, true})
-    topAction(like ? QStringLiteral("类似") : QStringLiteral("增加"), [this, like] {
+    topAction(like ? QStringLiteral("类似") : QStringLiteral("增加"), like ? "AddSame" : "Add", [this, like] {
       if (!DeniedMsg(msgID_, GoodsOper::Add)) ProcAddMtl(like);
     });
-  topAction(QStringLiteral("删除"), [this] { ProcDelMtlInfo(); });
-  for (const auto& [text, word] : {std::pair{QStringLiteral("顶部"), QStringLiteral("top")},
-                                   {QStringLiteral("向上"), QStringLiteral("up")},
-                                   {QStringLiteral("向下"), QStringLiteral("down")},
-                                   {QStringLiteral("底部"), QStringLiteral("bottom")}})
-    topAction(text, [this, w = word] {
+  topAction(QStringLiteral("删除"), "Delete", [this] { ProcDelMtlInfo(); });
+  for (const auto& [text, key, word] : {std::tuple{QStringLiteral("顶部"), "Top", QStringLiteral("top")},
+                                        {QStringLiteral("向上"), "Up", QStringLiteral("up")},
+                                        {QStringLiteral("向下"), "Down", QStringLiteral("down")},
+                                        {QStringLiteral("底部"), "Bottom", QStringLiteral("bottom")}})
+    topAction(text, key, [this, w = word] {
       if (DeniedMsg(msgID_, GoodsOper::Edit)) return;
       grid::mdlGridEx::GridGotoPos(*grdPage_->model(), grdPage_->Row(), w, db(), QLatin1String(kGoodsTable));
     });
-  topAction(QStringLiteral("导入"), [this] { ProcImport(); });
-  topAction(QStringLiteral("导出"), [this] { ProcExport(); });
-  topAction(QStringLiteral("设置"), [this] { ProcDictionarySettings(); });
-  topAction(QStringLiteral("重编"), [this] { ProcReCode(); });
-  topAction(QStringLiteral("退出"), [this] { close(); });
+  topAction(QStringLiteral("导入"), "Import", [this] { ProcImport(); });
+  topAction(QStringLiteral("导出"), "Export", [this] { ProcExport(); });
+  topAction(QStringLiteral("设置"), "Set", [this] { ProcDictionarySettings(); });
+  topAction(QStringLiteral("重编"), "ReCode", [this] { ProcReCode(); });
+  topAction(QStringLiteral("退出"), "Exit", [this] { close(); });
+  core::mdlSystem::InitToolBarIcons(tbrTop_);
   chkShowCK_ = new QCheckBox(QStringLiteral("仅显示仓库商品"), top);
   chkShowCK_->setObjectName(QStringLiteral("chkShowCK"));
   tbrTop_->addWidget(chkShowCK_);
@@ -209,6 +215,7 @@ void frmGoods::buildUi() {
   QAction* adv = find->addAction(QStringLiteral("高级查询"));
   adv->setObjectName(QStringLiteral("AdvSql"));
   connect(adv, &QAction::triggered, this, [this] { ProcAdvSearch(); });
+  core::mdlSystem::InitToolBarIcons(find);
   sl->addWidget(find);
   sl->addStretch();
   tl->addWidget(strip);

@@ -13,6 +13,7 @@
 #include "catalogue/GoodsRights.h"
 #include "catalogue/ui/frmGoods.h"
 #include "core/Globals.h"
+#include "core/ui/ToolBarIcons.h"
 #include "platform/PromptService.h"
 #include "records/ui/dlgAttachments.h"
 
@@ -53,6 +54,7 @@ QWidget* frmGoods::buildPicturePane(QWidget* parent) {
     a->setObjectName(QLatin1String(key));
     connect(a, &QAction::triggered, this, [this, k = QLatin1String(key)] { PictureButton(k); });
   }
+  core::mdlSystem::InitToolBarIcons(bar);
   l->addWidget(bar);
   lstProp_ = new QListWidget(pane);
   lstProp_->setObjectName(QStringLiteral("lstProp"));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/DbGlobals.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/ui/dlgBackRestore.h"
 #include "core/ui/frmLoginDB.h"
 #include "core/ui/ModalDialog.h"
@@ -85,6 +86,7 @@ dlgWzdFile::dlgWzdFile(QWidget* parent) : QDialog(parent) {
   addButton(QStringLiteral("导入"), QStringLiteral("Import"));
   actSet_ = addButton(QStringLiteral("设置"), QStringLiteral("Set"));
   actSet_->setToolTip(QStringLiteral("设置连接SQLServer 项目库"));
+  core::mdlSystem::InitToolBarIcons(tbrTop_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grdPage_);

@@ -15,6 +15,7 @@
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "grid/ComboList.h"
 #include "grid/GridTypes.h"
@@ -83,6 +84,7 @@ void dlgDBStyle::buildUi() {
   }
   top->addWidget(cmbType_);
   top->addWidget(lblMsg_, 1);
+  core::mdlSystem::InitToolBarIcons(tbrToolBar_);
   top->addWidget(tbrToolBar_);
   v->addLayout(top);
 
@@ -123,6 +125,7 @@ void dlgDBStyle::buildUi() {
     const QString key = a->objectName();
     connect(a, &QAction::triggered, this, [this, key] { tbrTop_ButtonClick(key); });
   }
+  core::mdlSystem::InitToolBarIcons(tbrTop_);
   rv->addWidget(tbrTop_);
   grdProp_ = new grid::FlexGrid(rptPage);
   grdProp_->setObjectName(QStringLiteral("grdProp"));

@@ -16,6 +16,7 @@
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "dictionaries/TypeSettings.h"
 #include "dictionaries/mdlIndexEdit.h"
@@ -111,6 +112,7 @@ dlgTypeSet::dlgTypeSet(QWidget* parent) : QDialog(parent) {
       a->setMenu(menu);
     }
   }
+  core::mdlSystem::InitToolBarIcons(tbrTop_);
   connect(tbrTop_, &QToolBar::actionTriggered, this, [this](QAction* a) {
     if (!a->data().toString().isEmpty()) ToolCommand(a->data().toString());
   });

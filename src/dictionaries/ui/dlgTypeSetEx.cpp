@@ -13,6 +13,7 @@
 #include "core/mdlReg.h"
 #include "core/mdlString.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "dictionaries/DictionaryLists.h"
 #include "dictionaries/mdlIndexEdit.h"
@@ -121,6 +122,7 @@ dlgTypeSetEx::dlgTypeSetEx(QWidget* parent) : QDialog(parent) {
       if (group) GroupCommand(a->data().toString());
       else DetailCommand(a->data().toString());
     });
+    core::mdlSystem::InitToolBarIcons(bar);
   }
 
   connect(grdLeft_, &grid::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {

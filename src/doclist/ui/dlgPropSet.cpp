@@ -6,6 +6,7 @@
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "doclist/PropTabs.h"
 #include "doclist/ui/frmDocument.h"
@@ -37,6 +38,7 @@ dlgPropSet::dlgPropSet(QWidget* parent) : QDialog(parent) {
     connect(a, &QAction::triggered, this, [this, k] { ButtonClick(k); });
   }
   layout->addWidget(bar);
+  core::mdlSystem::InitToolBarIcons(bar);
   grdPage_ = new grid::FlexGrid(this);
   grdPage_->setObjectName(QStringLiteral("grdPage"));
   grdPage_->setEditable(grid::EditKeyboardMouse);

@@ -20,6 +20,7 @@
 
 #include "bills/clsOrder.h"
 #include "catalogue/ui/frmGoods.h"
+#include "core/ui/ToolBarIcons.h"
 #include "fields/CtrlType.h"
 #include "records/FileStore.h"
 #include "records/ListPickers.h"
@@ -170,6 +171,7 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
     });
   }
   top->addWidget(tbrTop_, 1);
+  core::mdlSystem::InitToolBarIcons(tbrTop_);
 
   auto* filters = new QHBoxLayout;
   lblType_ = new QLabel(QStringLiteral("查找订单类型："), this);

@@ -11,6 +11,7 @@
 #include "core/ModuleLog.h"
 #include "core/ui/ModalDialog.h"
 #include "core/mdlReg.h"
+#include "core/ui/ToolBarIcons.h"
 #include "frontdesk/ui/BoardGrid.h"
 #include "frontdesk/BoardLayout.h"
 #include "frontdesk/BoardTiles.h"
@@ -48,6 +49,7 @@ dlgHotel::dlgHotel(params::AccountSessionPtr session, QWidget* parent) : QDialog
   connect(add_, &QAction::triggered, this, &dlgHotel::ProcAdd);
   connect(ok_, &QAction::triggered, this, &dlgHotel::ProcAddEx);
   connect(exit, &QAction::triggered, this, &QDialog::reject);
+  core::mdlSystem::InitToolBarIcons(bar);
 
   treeGroup_ = new QTreeWidget;
   treeGroup_->setObjectName(QStringLiteral("treeGroup"));

@@ -22,6 +22,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Dialect.h"
 #include "core/mdlReg.h"
+#include "core/ui/ToolBarIcons.h"
 #include "fields/ui/mdlControlSplitter.h"
 #include "frontdesk/BillList.h"
 #include "frontdesk/BillManager.h"
@@ -270,6 +271,14 @@ void dlgOrderMng::Setup() {
   const QStringList shown = ManagerToolbarKeys(Mode());
   for (QAction* a : tbrGroup_->actions())
     if (!a->objectName().isEmpty()) a->setVisible(shown.contains(a->objectName()));
+  // Bookings and bills with lines show pictures; the settled bills' list,
+  // set up on the same window, does not.
+  if (Mode() != ManagerMode::Settled) {
+    core::mdlSystem::InitToolBarIcons(tbrGroup_);
+  } else {
+    for (QAction* a : tbrGroup_->actions()) a->setIcon(QIcon());
+    tbrGroup_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  }
   grid::FlexGridModel& lines = *grdPage_->model();
   for (const char* key : {"Code", "Name"}) {
     const int c = lines.ColIndex(QLatin1String(key));

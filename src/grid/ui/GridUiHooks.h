@@ -1,16 +1,14 @@
 #pragma once
 // What the grid's windows use of modules built on top of them: the
-// parameter pop-up of a cell (record operations' popParms) and the pictures
-// and captions of toolbar buttons (the main window). Installed at start-up;
-// both are seams of the registry ("grid.SetPopParmsHook",
-// "grid.SetToolBarIconsHook"), reported when used while missing.
+// parameter pop-up of a cell (record operations' popParms). Installed at
+// start-up; a seam of the registry ("grid.SetPopParmsHook"), reported when
+// used while missing.
 
 #include <functional>
 #include <optional>
 
 #include <QString>
 
-class QToolBar;
 class QWidget;
 
 namespace core {
@@ -32,11 +30,5 @@ using PopParmsHook =
     std::function<std::optional<QString>(const PopParmsRequest& request, const std::function<void(QWidget*)>& place)>;
 void SetPopParmsHook(PopParmsHook hook);
 PopParmsHook PopParms();
-
-// ---- toolbar button pictures and captions of the main window
-using ToolBarIconsHook = std::function<void(QToolBar* bar)>;
-void SetToolBarIconsHook(ToolBarIconsHook hook);
-bool ToolBarIconsInstalled();
-void InitToolBarIcons(QToolBar* bar);
 
 }  // namespace grid

@@ -22,6 +22,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "core/mdlReg.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "core/mdlSystemSysDb.h"
 #include "grid/CellText.h"
@@ -32,7 +33,6 @@
 #include "grid/mdlGridExOrder.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/FlexGridOps.h"
-#include "grid/ui/GridUiHooks.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
 
@@ -192,7 +192,7 @@ void dlgGridSet::FormLoad() {
   loaded_ = true;
   unloaded_ = false;
   cmbGrid->setEnabled(currentType_ <= 0);
-  InitToolBarIcons(tbrTop);
+  core::mdlSystem::InitToolBarIcons(tbrTop);
   chkShow->setChecked(core::mdlReg::ReadAppSetting(QStringLiteral("chkShow") + QString::number(currentType_), 0).toInt() != 0);
   core::mdlReg::LoadFormPositionKeyed(this, QString::number(currentType_));
   InitSetting();

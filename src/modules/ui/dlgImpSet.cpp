@@ -11,6 +11,7 @@
 
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExLoad.h"
@@ -48,6 +49,7 @@ dlgImpSet::dlgImpSet(params::AccountSessionPtr session, QWidget* parent)
     if (key == QStringLiteral("ok")) ProcOK();
     else if (key == QStringLiteral("cancel") || key == QStringLiteral("exit")) ProcCancel();
   });
+  core::mdlSystem::InitToolBarIcons(tbrTop_);
   box->addWidget(tbrTop_);
   auto* form = new QGridLayout;
   form->addWidget(new QLabel(QStringLiteral("帐套类型"), this), 0, 0);

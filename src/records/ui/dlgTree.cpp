@@ -6,6 +6,7 @@
 
 #include "core/DbGlobals.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/ToolBarIcons.h"
 #include "dictionaries/mdlIndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "params/ScopeFilters.h"
@@ -37,6 +38,7 @@ dlgTree::dlgTree(QWidget* parent) : QDialog(parent) {
   QAction* exit = bar->addAction(QStringLiteral("退出"));
   exit->setObjectName(QStringLiteral("Exit"));
   connect(exit, &QAction::triggered, this, &QDialog::reject);
+  core::mdlSystem::InitToolBarIcons(bar);
   root->addWidget(bar);
   tree_ = new dictionaries::ui::IndexTreeView(this);
   tree_->setObjectName(QStringLiteral("treeGroup"));

@@ -42,7 +42,7 @@
 #include "reports/ui/dlgFunctionList.h"
 #include "reports/ui/dlgPageSetup.h"
 #include "reports/ui/dlgPrintSet.h"
-#include "shell/ui/ToolBarIcons.h"
+#include "core/ui/ToolBarIcons.h"
 
 namespace reports::ui {
 
@@ -277,7 +277,7 @@ void frmPreview::buildToolbars() {
   }
   for (QToolBar* bar : {tbToolBar_, tbRptEx_}) {
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    shell::mdlSystem::InitToolBarIcons(bar);
+    core::mdlSystem::InitToolBarIcons(bar);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
   params::mdlSystem::LoadFontNameList(cmbFontName_);

@@ -1,5 +1,6 @@
 #include "reports/ui/frmReport.h"
 
+#include "core/ui/ToolBarIcons.h"
 #include "grid/FlexGridModel.h"
 
 #include <algorithm>
@@ -295,6 +296,9 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   top->addWidget(preview);
   top->addWidget(settings);
   top->addWidget(close);
+  for (const auto& [button, key] : {std::pair<QAbstractButton*, const char*>{query, "Find"}, {exportGrid, "Export"},
+                                    {preview, "PrintPreview"}, {settings, "Set"}, {close, "Exit"}})
+    core::mdlSystem::SetButtonPicture(button, QLatin1String(key));
 
   grid_ = new grid::FlexGrid(this);
   grid_->setObjectName(QStringLiteral("grdPage"));
@@ -355,6 +359,7 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
     b->setToolTip(QString::fromUtf8(tip));
     const QString k = QString::fromLatin1(key);
     connect(b, &QToolButton::clicked, this, [this, k] { PageButton(k); });
+    core::mdlSystem::SetButtonPicture(b, k);
     pageRow->addWidget(b);
   }
   pageRow->addWidget(new QLabel(QStringLiteral("每页记录数"), pageBar_));

@@ -3,9 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "grid/ui/GridUiHooks.h"
 #include "shell/mdlNav.h"
-#include "shell/ui/ToolBarIcons.h"
 #include "shell/ui/dlgCommand.h"
 #include "shell/ui/frmMain.h"
 
@@ -33,7 +31,6 @@ void ShowCommandPage(int page, const QString& caption) {
 
 void InstallShellWindows() {
   mdlNav::Services().showCommandPage = &ShowCommandPage;
-  grid::SetToolBarIconsHook([](QToolBar* bar) { mdlSystem::InitToolBarIcons(bar); });
 }
 
 }  // namespace shell

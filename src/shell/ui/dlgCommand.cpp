@@ -15,7 +15,7 @@
 #include "params/mdlSysSetting.h"
 #include "shell/CommandPagePlaces.h"
 #include "shell/mdlNav.h"
-#include "shell/ui/CommandIcons.h"
+#include "core/ui/CommandIcons.h"
 
 namespace shell {
 
@@ -191,7 +191,7 @@ void dlgCommand::LoadListViewPos(PlaceList* list, int page) {
   const std::optional<QList<IconPlace>> places =
       LoadIconPlaces(*core::gDbSys, list->property("placeTable").toString(), page);
   for (const IconPlace& p : places.value_or(QList<IconPlace>())) {
-    auto* item = new QListWidgetItem(CommandIcon(CommandIdOfKey(p.key), p.name), p.name, list);
+    auto* item = new QListWidgetItem(core::CommandIcon(CommandIdOfKey(p.key), p.name), p.name, list);
     item->setData(kKeyRole, p.key);
     list->SetItemPlace(item, QPoint(p.left / kTwips, p.top / kTwips));
   }

@@ -14,14 +14,14 @@
 namespace shell {
 
 namespace {
-constexpr int kTwips = core::mdlReg::kTwipsPerPixel;
+constexpr int kAboutTwips = core::mdlReg::kTwipsPerPixel;
 // The build number shown beside the version.
 constexpr int kBuildNo = 6;
 
 QLabel* label(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* l = new QLabel(parent);
   l->setObjectName(QLatin1String(name));
-  l->setGeometry(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+  l->setGeometry(left / kAboutTwips, top / kAboutTwips, width / kAboutTwips, height / kAboutTwips);
   return l;
 }
 }  // namespace
@@ -33,14 +33,14 @@ QString frmAbout::VersionText() {
 frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("关于 ") + core::gAppTitle);
-  setFixedSize(7368 / kTwips, 4956 / kTwips);
+  setFixedSize(7368 / kAboutTwips, 4956 / kAboutTwips);
   setMouseTracking(true);
   label(this, "lblVersion", 240, 0, 3255, 375)->setText(VersionText());
   label(this, "lblNote", 240, 600, 6492, 252)->setText(core::gAppTitle);
   auto* split = new QFrame(this);
   split->setObjectName(QStringLiteral("frameSplit"));
   split->setFrameShape(QFrame::HLine);
-  split->setGeometry(120 / kTwips, 2280 / kTwips, 6255 / kTwips, 135 / kTwips);
+  split->setGeometry(120 / kAboutTwips, 2280 / kAboutTwips, 6255 / kAboutTwips, 135 / kAboutTwips);
   label(this, "lblTelePhone", 240, 2520, 5376, 408)
       ->setText(QStringLiteral("技术支持电话：") + core::gSupportTel + QStringLiteral(" 手机：") + core::gSupportMobile);
   lblUrl_ = label(this, "lblUrl", 240, 3480, 5376, 252);
@@ -53,7 +53,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
   lblUrl_->setPalette(p);
   auto* close = new QPushButton(QStringLiteral("确定"), this);
   close->setObjectName(QStringLiteral("cmdClose"));
-  close->setGeometry(6000 / kTwips, 3000 / kTwips, 1095 / kTwips, 375 / kTwips);
+  close->setGeometry(6000 / kAboutTwips, 3000 / kAboutTwips, 1095 / kAboutTwips, 375 / kAboutTwips);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   core::mdlReg::LoadFormPosition(this);
 }

@@ -16,7 +16,7 @@
 #include "core/mdlReg.h"
 #include "params/mdlSysSetting.h"
 #include "shell/CommandTable.h"
-#include "shell/ui/CommandIcons.h"
+#include "core/ui/CommandIcons.h"
 #include "shell/ui/frmMain.h"
 
 namespace shell {
@@ -75,7 +75,7 @@ QAction* frmMain::makeCommand(QWidget* bar, int id, const QString& caption, bool
   a->setProperty(kId, id);
   a->setProperty(kBeginGroup, beginGroup);
   a->setObjectName(QStringLiteral("cmd%1").arg(id));
-  if (qobject_cast<QToolBar*>(bar)) a->setIcon(CommandIcon(id, caption));
+  if (qobject_cast<QToolBar*>(bar)) a->setIcon(core::CommandIcon(id, caption));
   connect(a, &QAction::triggered, this, [this, a] { Execute(idOf(a), a->text()); });
   bar->addAction(a);
   return a;

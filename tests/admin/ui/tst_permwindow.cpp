@@ -10,6 +10,7 @@
 
 #include "admin/Users.h"
 #include "admin/ui/dlgPerm.h"
+#include "dictionaries/ui/IndexTreeView.h"
 #include "app/AccountSessions.h"
 #include "finder/ui/dlgInput.h"
 #include "core/Globals.h"
@@ -30,6 +31,7 @@ class TestPermWindow : public QObject {
   void rightsSavedThroughTheWindow();
   void templateChosenAndGroupsMarkedFromTheMenu();
   void reportFolderTickCarriesToChildrenAndUp();
+  void roleTreeClickReloadsTheGrid();
   void failedRightsLoadCannotOverwrite_data() { testsupport::AddEngineRows(); }
   void failedRightsLoadCannotOverwrite();
 };
@@ -179,6 +181,59 @@ void TestPermWindow::reportFolderTickCarriesToChildrenAndUp() {
                                              {user.id, core::gSoftID + 100000})
                             .toString();
   QVERIFY2(saved.count(QLatin1Char('|')) > 2, qPrintable(saved));
+}
+
+// The role tree shows the product's functions two levels deep; a click on
+// another node reads the grid again (unsaved ticks go), the same node again
+// changes nothing.
+void TestPermWindow::roleTreeClickReloadsTheGrid() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  const admin::UserAnswer user = admin::AddUser(app::CurrentSession()->db(), "收银5", "", "", 2);
+  QVERIFY(user.ok);
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& w = static_cast<admin::ui::dlgPerm&>(d);
+    auto* roles = w.findChild<dictionaries::ui::IndexTreeView*>(QStringLiteral("treeRole"));
+    auto* users = w.findChild<dictionaries::ui::IndexTreeView*>(QStringLiteral("treeUser"));
+    QVERIFY(roles && users && roles->isVisible());
+    dictionaries::IndexTree& rt = roles->tree();
+    QCOMPARE(rt.TopNodes().size(), 1);
+    dictionaries::Node* top = rt.TopNodes().first();
+    QCOMPARE(dictionaries::IndexTree::Text(top), QStringLiteral("洗浴管理系统"));
+    const QList<dictionaries::Node*> folders = dictionaries::IndexTree::Children(top);
+    QVERIFY(folders.size() >= 2);
+    QVERIFY(roles->isExpanded(roles->IndexOf(top)));
+    auto click = [](dictionaries::ui::IndexTreeView* view, dictionaries::Node* n) {
+      const QRect r = view->visualRect(view->IndexOf(n));
+      QVERIFY(r.isValid());
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    };
+    // A folder below the top opens onto nothing.
+    roles->expand(roles->IndexOf(folders.first()));
+    QCOMPARE(dictionaries::IndexTree::ChildCount(folders.first()), 0);
+    // No user chosen yet: the grid stays empty.
+    click(roles, folders.at(1));
+    QCOMPARE(w.Grid()->rowCount(), 0);
+    click(users, w.UserTree().Find(QString::number(user.id) + QLatin1Char('K')));
+    QCOMPARE(w.windowTitle(), QStringLiteral("权限管理[收银5]"));
+    const int row = w.RowOfFunction(1178);
+    QVERIFY(row > 0);
+    QVERIFY(!w.Tick(row, 1));
+    w.SetTick(row, 1, true);
+    click(roles, folders.at(1));  // the node clicked last: nothing happens
+    QVERIFY(w.Tick(row, 1));
+    click(roles, folders.first());
+    QCOMPARE(w.RowOfFunction(1178), row);
+    QVERIFY(!w.Tick(row, 1));  // read again: the unsaved tick is gone
+    w.close();
+  });
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPerm")});
+  QVERIFY(prompter.messageTexts().isEmpty());
 }
 
 // Guards failedRightsLoadCannotOverwrite: when a holder's saved rights could

@@ -15,10 +15,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "core/ui/ModalDialog.h"
+#include "core/ui/ToolBarIcons.h"
 #include "grid/ui/FlexGrid.h"
 #include "platform/PromptService.h"
 #include "shell/CommandPagePlaces.h"
@@ -468,6 +470,16 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
         surface + QLatin1Char('/') + (bar->objectName().isEmpty() ? QStringLiteral("工具栏") : bar->objectName());
     for (QAction* a : bar->actions()) {
       if (a->isSeparator() || !a->isVisible()) continue;
+      // A keyed button shows the shared picture of its key.
+      auto* own = a->objectName().isEmpty() ? qobject_cast<QToolButton*>(bar->widgetForAction(a)) : nullptr;
+      const QString key = own ? own->objectName() : a->objectName();
+      if (!core::mdlSystem::ToolbarIcon(key).isNull()) {
+        picturedWindows_ << window.objectName();
+        const bool shown = !(own ? own->icon() : a->icon()).isNull() &&
+                           bar->toolButtonStyle() != Qt::ToolButtonTextOnly &&
+                           (!own || own->toolButtonStyle() != Qt::ToolButtonTextOnly);
+        if (!shown) pictureless_ << window.objectName() + QLatin1Char('/') + bar->objectName() + QLatin1Char('|') + key;
+      }
       todo.append({a, where});
       if (a->menu()) addMenu(a->menu(), where + QLatin1Char('/') + plainCaption(a->text()));
     }

@@ -71,6 +71,11 @@ class Census {
   std::function<QString(const QString& place)> notFired;
 
   const QList<Hit>& hits() const { return hits_; }
+  // Toolbar buttons of walked windows whose key names a shared picture:
+  // "window/bar|key" of those shown without it, and the windows met with
+  // at least one such button.
+  const QSet<QString>& pictureless() const { return pictureless_; }
+  const QSet<QString>& picturedWindows() const { return picturedWindows_; }
   // Every id any surface carried.
   QSet<int> ids() const;
 
@@ -102,6 +107,8 @@ class Census {
   QList<Context*> stack_;
   std::unique_ptr<struct CensusServices> services_;
   std::function<void(QMenu&)> popupHandler_;
+  QSet<QString> pictureless_;
+  QSet<QString> picturedWindows_;
 };
 
 }  // namespace censustest

@@ -179,7 +179,7 @@ void TestCatalogueRoad::catalogueExportedAndImported() {
   prompter.answerMessage(platform::No);  // not opened afterwards
   auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrTop(0)"));
   QVERIFY(bar);
-  QAction* exportList = bar->findChild<QAction*>(QStringLiteral("导出"));
+  QAction* exportList = bar->findChild<QAction*>(QStringLiteral("Export"));
   QVERIFY(exportList);
   exportList->trigger();
   QVERIFY2(QFileInfo(book).size() > 0, qPrintable(prompter.lastMessage()));
@@ -225,8 +225,8 @@ void TestCatalogueRoad::toolsOpenTheirWindows() {
     script.always(QLatin1String(name), [](QDialog& d) { d.reject(); });
   auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrTop(0)"));
   QVERIFY(bar);
-  auto tool = [&](const char* caption) {
-    QAction* a = bar->findChild<QAction*>(QString::fromUtf8(caption));
+  auto tool = [&](const char* key) {
+    QAction* a = bar->findChild<QAction*>(QLatin1String(key));
     if (a) a->trigger();
     return a != nullptr;
   };
@@ -235,15 +235,15 @@ void TestCatalogueRoad::toolsOpenTheirWindows() {
       if (top->objectName() == QLatin1String(name) && top->isVisible()) return top;
     return nullptr;
   };
-  QVERIFY(tool("导入"));
+  QVERIFY(tool("Import"));
   QWidget* import = topWindow("dlgImpData");
   QVERIFY2(import, qPrintable(prompter.lastMessage()));
   import->close();
-  QVERIFY(tool("设置"));
+  QVERIFY(tool("Set"));
   QWidget* dictionaries = topWindow("dlgTypeSet");
   QVERIFY2(dictionaries, qPrintable(prompter.lastMessage()));
   dictionaries->close();
-  QVERIFY(tool("重编"));
+  QVERIFY(tool("ReCode"));
   auto* strip = w->findChild<QToolBar*>(QStringLiteral("tbrTop(2)"));
   QVERIFY(strip);
   strip->findChild<QAction*>(QStringLiteral("AdvSql"))->trigger();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSplitter>
+#include <QToolBar>
 #include <QtTest>
 
 #include "app/InstallServices.h"
@@ -133,6 +134,13 @@ void TestOrderMngWindow::managerThroughTheMainWindow() {
   QVERIFY(m && m->isVisible());
   QCOMPARE(m->windowTitle(), QStringLiteral("历史明细"));
   QCOMPARE(m->VisibleButtons().join(QLatin1Char(' ')), QStringLiteral("Find orderedit Exit"));
+  // The shared pictures: none on the settled bills' list, on the others.
+  auto pictured = [m] {
+    auto* bar = m->findChild<QToolBar*>(QStringLiteral("tbrGroup"));
+    QAction* find = bar ? bar->findChild<QAction*>(QStringLiteral("Find")) : nullptr;
+    return find && !find->icon().isNull() && bar->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+  };
+  QVERIFY(!pictured());
   QCOMPARE(m->dtpStart()->dateTime(), QDateTime(QDate(2026, 1, 15), QTime(0, 0)));
   QCOMPARE(m->dtpEnd()->date(), QDate(2026, 1, 16));
   // Today through tomorrow, both whole days, newest first.
@@ -213,6 +221,7 @@ void TestOrderMngWindow::managerThroughTheMainWindow() {
   QCOMPARE(frontdesk::dlgOrderMng::Instance(), m);
   QCOMPARE(m->Mode(), frontdesk::ManagerMode::BillsWithLines);
   QCOMPARE(m->VisibleButtons().join(QLatin1Char(' ')), QStringLiteral("Find bkjz Exit"));
+  QVERIFY(pictured());
   QCOMPARE(listRows(m), 1);
   m->SelectRow(m->grdLeft()->model()->FixedRows());
   emit m->grdLeft()->DblClick();

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolBar>
+#include <QTabBar>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
@@ -360,6 +361,21 @@ void TestModulesRoad::aContractsMoneyAndItsAnalysis() {
   const qint64 contract = ShellFixture::scalar("Select ID From HTB Where Code = 'HT-2024-01'").toLongLong();
   QVERIFY2(contract > 0, qPrintable(prompter.lastMessage()));
   QVERIFY(modroad::ClickRecord(*list, QStringLiteral("HT-2024-01")));
+
+  // The contract's tabs come in three sets on a first tab row; choosing a
+  // set shows its tabs on the second row.
+  const auto captions = [](QTabBar* bar) {
+    QStringList out;
+    for (int i = 0; bar && i < bar->count(); ++i) out << bar->tabText(i);
+    return out;
+  };
+  QTabBar* sets = list->PropTabBarM();
+  QVERIFY(sets && sets->isVisible());
+  QCOMPARE(captions(sets), (QStringList{"合同信息", "收付款", "执行与成本"}));
+  QCOMPARE(captions(list->PropTabBar()),
+           (QStringList{"基本资料", "合同变更", "合同归档", "审查人员", "合同资料", "审批记录"}));
+  QTest::mouseClick(sets, Qt::LeftButton, {}, sets->tabRect(1).center());
+  QCOMPARE(captions(list->PropTabBar()), (QStringList{"收付款计划", "计划收付款", "收款登记", "付款申请", "发票登记"}));
 
   // Two receipts, a payment, a cost and a plan instalment with its receipt, each on its tab.
   const auto addOnTab = [&](const char* tab, QList<std::pair<const char*, const char*>> fields, int yes = 0) {

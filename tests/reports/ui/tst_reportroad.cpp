@@ -111,6 +111,11 @@ void TestReportRoad::roomStatisticsFromTheMainWindowCommand() {
   QCOMPARE(w->AnlyType(), 1);
   auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
   QVERIFY(query);
+  // The window's buttons show the shared pictures of their keys.
+  for (const char* name : {"cmdQuery", "cmdExport", "cmdPreview", "Set", "Exit", "First", "Last"}) {
+    auto* b = w->findChild<QAbstractButton*>(QLatin1String(name));
+    QVERIFY2(b && !b->icon().isNull(), name);
+  }
   query->click();
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
 

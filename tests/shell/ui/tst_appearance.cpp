@@ -30,7 +30,7 @@
 #include "params/mdlSysSetting.h"
 #include "shell/mdlColor.h"
 #include "shell/ui/AppearanceHooks.h"
-#include "shell/ui/ToolBarIcons.h"
+#include "core/ui/ToolBarIcons.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/mdlCtrlFont.h"
 #include "shell/ui/mdlColorGrid.h"
@@ -416,13 +416,13 @@ void TestAppearance::toolbarsOfOtherWindowsGetPicturesAndCaptions() {
   audit->setObjectName(QStringLiteral("Audit"));
   QAction* own = bar.addAction(QStringLiteral("自定义"));
   own->setObjectName(QStringLiteral("Mine"));
-  shell::mdlSystem::InitToolBarIcons(&bar);
+  core::mdlSystem::InitToolBarIcons(&bar);
   QVERIFY(!save->icon().isNull());
   QVERIFY(!audit->icon().isNull());
   QVERIFY(own->icon().isNull());
   QCOMPARE(save->text(), QStringLiteral("Save"));
   QCOMPARE(audit->text(), QStringLiteral("审核"));
-  QCOMPARE(shell::mdlSystem::ToolbarIconKeys().size(), 64);
+  QCOMPARE(core::mdlSystem::ToolbarIconKeys().size(), 64);
 }
 
 TV_TEST_MAIN(TestAppearance)

@@ -28,9 +28,6 @@ void ResetGridUiState() {
   ResetGridState();
   grid::SetPopParmsHook({});
   grid::SetPopGridShow({});
-  // The main window gives toolbar buttons their pictures; the grid's
-  // windows under test have none.
-  grid::SetToolBarIconsHook([](QToolBar*) {});
 }
 
 }  // namespace gridtest

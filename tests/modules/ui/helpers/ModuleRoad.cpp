@@ -121,11 +121,22 @@ void CloseList(doclist::frmDocument* list) {
 bool ClickTab(doclist::frmDocument& list, const QString& caption) {
   QTabBar* bar = list.PropTabBar();
   if (!bar) return false;
-  for (int i = 0; i < bar->count(); ++i) {
-    if (bar->tabText(i) != caption) continue;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-    QApplication::processEvents();
-    return bar->currentIndex() == i;
+  const auto clickIn = [](QTabBar* strip, const QString& text) -> int {
+    for (int i = 0; i < strip->count(); ++i) {
+      if (strip->tabText(i) != text || !strip->isTabVisible(i)) continue;
+      QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(i).center());
+      QApplication::processEvents();
+      return strip->currentIndex() == i ? 1 : 0;
+    }
+    return -1;
+  };
+  if (const int found = clickIn(bar, caption); found >= 0) return found == 1;
+  // A list with a first tab row: the tab sits in one of its sets.
+  QTabBar* first = list.PropTabBarM();
+  if (!first || !first->isVisible()) return false;
+  for (int i = 0; i < first->count(); ++i) {
+    if (first->tabText(i).isEmpty() || clickIn(first, first->tabText(i)) != 1) continue;
+    if (const int found = clickIn(bar, caption); found >= 0) return found == 1;
   }
   return false;
 }

@@ -1,16 +1,18 @@
-#include "shell/ui/ToolBarIcons.h"
+#include "core/ui/ToolBarIcons.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QHash>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "core/mdlReg.h"
 #include "core/ui/mdlRegPlaces.h"
-#include "shell/ui/CommandIcons.h"
+#include "core/ui/CommandIcons.h"
 
-namespace shell::mdlSystem {
+namespace core::mdlSystem {
 
 namespace {
 // Keys the platform style draws well; the others get a lettered tile.
@@ -45,8 +47,12 @@ const QStringList& ToolbarIconKeys() {
   return keys;
 }
 
-QIcon ToolbarIcon(const QString& key) {
-  if (!ToolbarIconKeys().contains(key)) return QIcon();
+QIcon ToolbarIcon(const QString& name) {
+  // Keys are matched as the image list matches them: without regard to case.
+  QString key;
+  for (const QString& k : ToolbarIconKeys())
+    if (k.compare(name, Qt::CaseInsensitive) == 0) key = k;
+  if (key.isEmpty()) return QIcon();
   bool found = false;
   const QStyle::StandardPixmap sp = standardFor(key, &found);
   if (found && QApplication::style()) return QApplication::style()->standardIcon(sp);
@@ -55,12 +61,42 @@ QIcon ToolbarIcon(const QString& key) {
 
 void InitToolBarIcons(QToolBar* toolbar) {
   if (!toolbar) return;
+  bool pictured = false;
+  QList<QToolButton*> ownButtons;  // drop-down buttons a window placed on the bar itself
   for (QAction* a : toolbar->actions()) {
-    if (a->isSeparator() || a->objectName().isEmpty()) continue;
-    const QIcon icon = ToolbarIcon(a->objectName());
-    if (!icon.isNull()) a->setIcon(icon);
+    if (a->isSeparator()) continue;
+    auto* own = a->objectName().isEmpty() ? qobject_cast<QToolButton*>(toolbar->widgetForAction(a)) : nullptr;
+    const QIcon icon = ToolbarIcon(own ? own->objectName() : a->objectName());
+    if (icon.isNull()) continue;
+    if (own) {
+      own->setIcon(icon);
+      ownButtons << own;
+    } else {
+      a->setIcon(icon);
+    }
+    pictured = true;
+  }
+  // A bar built for captions alone shows each picture above its caption, at
+  // the small size, so the buttons keep their width.
+  const Qt::ToolButtonStyle style = toolbar->toolButtonStyle();
+  if (pictured && (style == Qt::ToolButtonTextOnly || style == Qt::ToolButtonIconOnly)) {
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  }
+  for (QToolButton* own : ownButtons) {
+    own->setIconSize(toolbar->iconSize());
+    own->setToolButtonStyle(toolbar->toolButtonStyle());
   }
   core::mdlReg::InitLan(toolbar, QStringLiteral("ToolBar"), QStringLiteral("ToolBar"));
 }
 
-}  // namespace shell::mdlSystem
+void SetButtonPicture(QAbstractButton* button, const QString& key) {
+  if (!button) return;
+  const QIcon icon = ToolbarIcon(key);
+  if (icon.isNull()) return;
+  button->setIcon(icon);
+  button->setIconSize(QSize(16, 16));
+  if (auto* tool = qobject_cast<QToolButton*>(button)) tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+}  // namespace core::mdlSystem

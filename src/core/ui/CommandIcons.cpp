@@ -1,9 +1,9 @@
-#include "shell/ui/CommandIcons.h"
+#include "core/ui/CommandIcons.h"
 
 #include <QPainter>
 #include <QPixmap>
 
-namespace shell {
+namespace core {
 
 namespace {
 QPixmap tile(const QColor& colour, const QString& text, int size) {
@@ -37,4 +37,4 @@ QIcon CommandIcon(int id, const QString& caption) {
   return icon;
 }
 
-}  // namespace shell
+}  // namespace core

@@ -6,8 +6,8 @@
 #include <QIcon>
 #include <QString>
 
-namespace shell {
+namespace core {
 
 QIcon CommandIcon(int id, const QString& caption);
 
-}  // namespace shell
+}  // namespace core
