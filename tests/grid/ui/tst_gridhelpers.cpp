@@ -187,9 +187,11 @@ void TestGridHelpers::comboListsByKey() {
   QFETCH(int, engine);
   GRID_OPEN_DBS(engine, true);
   QVERIFY(gridtest::Exec(dbs.ado(), {
-      "Insert Into Pub_TypeList (ID, Code, Name) Values (801, 'department', '部门')",
-      "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (801, 802, '前台', 2)",
-      "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (801, 803, '财务', 1)",
+      // The account set's own department list (code "Department", found by
+      // its lower-case key), with two values of the test's.
+      "Delete From Pub_TypeDetail Where ObjID = 51",
+      "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (51, 90802, '前台', 2)",
+      "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (51, 90803, '财务', 1)",
       "Insert Into Pub_TypeList (ID, Code, Name) Values (804, 'nothing', '空')",
       "Insert Into Pub_TypeList (ID, Code, Name) Values (805, 'mtltype', '类别')",
       "Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (805, 806, '别的', 1)",
@@ -211,7 +213,7 @@ void TestGridHelpers::comboListsByKey() {
   QCOMPARE(g.ColComboList(6), QStringLiteral("mine"));
   QCOMPARE(g.ColComboList(7), QStringLiteral("|#1;已审核|#0;未审核"));
   // The lists are read once: later values show after the next start.
-  QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (801, 807, '后厨', 3)")));
+  QVERIFY(dbs.ado().Execute(QStringLiteral("Insert Into Pub_TypeDetail (ObjID, ID, Name, OrderNo) Values (51, 90807, '后厨', 3)")));
   mdlGridEx::InitGridComboList(g, 0, true);
   QCOMPARE(g.ColComboList(2), QStringLiteral("||财务|前台|      编辑...|"));
   QCOMPARE(g.ColComboList(3), QStringLiteral("|#0;一般商品类|#1;人工服务类|#2;房间包房类|#3;菜品类(经营性)|#7;费用杂费类"));
