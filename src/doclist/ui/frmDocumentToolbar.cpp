@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "fieldrules/AfterSave.h"
 #include "core/Globals.h"
 #include "core/mdlReg.h"
 #include "doclist/ListActions.h"
@@ -183,6 +184,9 @@ void frmDocument::importRows(int kind) {
   r.propTables = PropCopyTables(colProp_);
   r.caption = windowTitle();
   r.msgID = ListRight(config_);
+  // A balance or total comes only from the records its after-save rule counts.
+  const QString table = config_.tableName;
+  r.computed = [table](const QString& column) { return fieldrules::IsComputedColumn(table, column); };
   QPointer<frmDocument> self(this);
   r.imported = [self](const QList<qint64>&) {
     if (self) self->LoadMainGrid(self->GetSqlContent());

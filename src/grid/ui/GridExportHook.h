@@ -80,6 +80,9 @@ struct GridImportRequest {
   // Records: the list's right; without its operation 6 (执行) nothing is
   // imported (0: no right asked).
   int msgID = 0;
+  // Records: columns the import never offers nor writes (those that
+  // after-save rules compute, such as balances); none when unset.
+  std::function<bool(const QString& column)> computed;
   // Shows the records written (their IDs) in the window.
   std::function<void(const QList<qint64>& ids)> imported;
   // Lines: the grid that takes the rows. Records: the window's record grid,

@@ -53,6 +53,7 @@ dlgImpData* ProcImport(const grid::GridImportRequest& r, core::DbTool* accountSe
       break;
     default:
       d->Init(r.window, accountSet, r.parentID, r.gridType, r.groupTable, r.table, r.caption, r.imported, r.grid);
+      if (r.computed) d->LeaveOut(r.computed);
   }
   if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != d) {
     core::Modal::Exec(*d);

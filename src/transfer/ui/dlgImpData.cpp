@@ -207,6 +207,22 @@ void dlgImpData::Init(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int l
   if (grdTbl_->Rows() > 1) AutoMatchColumns(*grdTbl_->model(), fields_);
 }
 
+void dlgImpData::LeaveOut(const std::function<bool(const QString& column)>& column) {
+  params::CalcParmDict kept;
+  QStringList captions = captionList_.split(QLatin1Char('|'));
+  for (int i = 0; i < fields_.Count(); ++i) {
+    const auto item = fields_.ItemAt(i);
+    if (item && column(fields_.KeyAt(i))) {
+      captions.removeAll(item->name);
+      continue;
+    }
+    kept.Add(fields_.KeyAt(i), item);
+  }
+  fields_ = kept;
+  captionList_ = captions.join(QLatin1Char('|'));
+  if (grdTbl_->Rows() > 1) AutoMatchColumns(*grdTbl_->model(), fields_);
+}
+
 void dlgImpData::InitProp(QWidget* frmP, core::DbTool* db, qint64 lngParentID, int lngGridType,
                           const QString& strParentTable, const QString& strTable, const QString& strCaption,
                           std::function<void(const QList<qint64>&)> imported) {

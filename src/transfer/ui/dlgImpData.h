@@ -62,6 +62,10 @@ class dlgImpData final : public QDialog {
   void InitEx(QWidget* frmP, grid::FlexGrid* grid, int lngGridType, const QString& strTable, qint64 lObjID,
               std::function<void()> linesImported, const QString& strFieldName = {},
               const QString& fieldCaption = {}, std::function<void(grid::FlexGridModel&)> takeRows = {});
+  // Kind 0: the fields for which `column` answers true are neither offered
+  // in the mapping nor written (a file's column of that caption is named as
+  // not imported).
+  void LeaveOut(const std::function<bool(const QString& column)>& column);
   int ImportKind() const { return kind_; }
   // Lines: asked before each import; false imports nothing.
   void SetLinesWritable(std::function<bool()> writable) { linesWritable_ = std::move(writable); }

@@ -690,12 +690,16 @@ void TestImportRoads::memberImportStoresEveryMappedColumn() {
   QCOMPARE(d->cmbGroup()->currentText(), QString());
   QCOMPARE(d->CurrentGroup(), 0);
   transfer::Sheet rows;
+  // A balance is never imported: only top-ups make it (the list shows it, the
+  // mapping does not offer it).
+  QVERIFY(!d->Fields().Exists(QStringLiteral("TotalJE")));
+  QVERIFY(!d->Fields().Exists(QStringLiteral("TotalJF")));
   rows.rows.push_back({QStringLiteral("会员卡号"), QStringLiteral("姓名"), QStringLiteral("电话"), QStringLiteral("卡类型"),
-                       QStringLiteral("生日")});
+                       QStringLiteral("储值余额"), QStringLiteral("生日")});
   rows.rows.push_back({QStringLiteral("V01"), QStringLiteral("张三"), QStringLiteral("13800000001"), QStringLiteral("金卡"),
-                       QStringLiteral("1990-01-01")});
+                       QStringLiteral("500"), QStringLiteral("1990-01-01")});
   rows.rows.push_back({QStringLiteral("V02"), QStringLiteral("李四"), QStringLiteral("13800000002"), QStringLiteral("银卡"),
-                       QString()});
+                       QStringLiteral("300"), QString()});
   const QString path = dir_.filePath(QStringLiteral("vip%1.csv").arg(engine));
   QVERIFY(transfer::WriteCsv(rows, path));
   testsupport::ScriptedPrompter prompter;
@@ -708,15 +712,15 @@ void TestImportRoads::memberImportStoresEveryMappedColumn() {
   QVERIFY(top);
   QTest::mouseClick(top->widgetForAction(top->findChild<QAction*>(QStringLiteral("Import"))), Qt::LeftButton);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母\n"
-                                                  "以下列没有对应的字段，没有导入：生日"));
+                                                  "以下列没有对应的字段，没有导入：储值余额、生日"));
   core::RecordsetPtr rs = app::CurrentSession()->db().OpenRecordset(
-      "Select Code, Phone, MemCardType, GroupID From Member Where Code In ('V01','V02') Order By Code");
+      "Select Code, Phone, MemCardType, GroupID, TotalJE From Member Where Code In ('V01','V02') Order By Code");
   QStringList stored;
   for (; rs && !rs->Eof(); rs->MoveNext())
     stored << QStringList{rs->Field(0).toString(), rs->Field(1).toString(), rs->Field(2).toString(),
-                          QString::number(rs->Field(3).toInt())}
+                          QString::number(rs->Field(3).toInt()), QString::number(rs->Field(4).toDouble())}
                   .join('|');
-  QCOMPARE(stored, (QStringList{"V01|13800000001|金卡|3", "V02|13800000002|银卡|3"}));
+  QCOMPARE(stored, (QStringList{"V01|13800000001|金卡|3|0", "V02|13800000002|银卡|3|0"}));
 }
 
 // Guards importKeepsToTheUsersGroups: a clerk limited to one group of
