@@ -92,12 +92,13 @@ void dlgAdvSql::gotFocus(fields::ControlItem* item) {
   QComboBox* combo = item->cmbBox;
   if (item->FieldName.toLower() != QLatin1String("groupid") || combo->property(kAdvListLoaded).toBool()) return;
   // The list's groups by name, loaded at first use.
-  if (groupTable_.isEmpty() || !core::DbTool::IsValidIdentifier(groupTable_) || !core::gDbAdo) return;
+  core::DbTool* const db = items_->AccountDb();
+  if (groupTable_.isEmpty() || !core::DbTool::IsValidIdentifier(groupTable_) || !db) return;
   combo->clear();
   combo->addItem(QStringLiteral("所有"));
   combo->setCurrentIndex(0);
   QString key;
-  fields::mdlControl::LoadComboListBySql(combo, core::gDbAdo.get(),
+  fields::mdlControl::LoadComboListBySql(combo, db,
                                          QStringLiteral("Select * From ") + groupTable_ +
                                              QStringLiteral("  Order By OrderNo"),
                                          QStringLiteral("Name"), key, false);

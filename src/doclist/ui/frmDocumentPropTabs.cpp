@@ -427,6 +427,7 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
 void frmDocument::initDynamicControl(int recordType) {
   if (ctrlItems_ || !core::gDbSys || recordType <= 0) return;
   auto* items = new fields::ControlItems(this);
+  items->SetAccountDb(&session_->db());
   items->SetForm(formPage_, frameProp_);
   items->SetRemarkTextBox(frameProp_, 3);
   if (!fields::mdlControl::InitControlsOfType(*items, *core::gDbSys, recordType)) {

@@ -188,6 +188,7 @@ bool frmDocument::ProcAdvSearch(int) {
         QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"), {id});
   }
   dlgAdvSql dlg(window());
+  dlg.Controls()->SetAccountDb(&session_->db());
   dlg.Init(config_.gridType, config_.msgID, listed, config_.tableGroup);
   core::Modal::Exec(dlg);
   if (dlg.mRet != 1) return false;

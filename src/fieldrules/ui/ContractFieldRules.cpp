@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QWidget>
 
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "fieldrules/ClickRules.h"
 #include "fieldrules/ContractClicks.h"
@@ -19,21 +18,24 @@ namespace fieldrules::ui {
 namespace {
 
 void PlanChosenRule(fields::ControlItems& items, fields::ControlItem& plan) {
-  if (!core::gDbAdo) return;
+  core::DbTool* const db = items.AccountDb();
+  if (!db) return;
   ControlFields form(items);
-  if (const auto kind = FillFromPlan(*core::gDbAdo, form, ChosenEntryId(plan))) plan.SetTag(*kind);
+  if (const auto kind = FillFromPlan(*db, form, ChosenEntryId(plan))) plan.SetTag(*kind);
 }
 
 void AccountCodeRule(fields::ControlItems& items, fields::ControlItem& account) {
-  if (!core::gDbAdo) return;
+  core::DbTool* const db = items.AccountDb();
+  if (!db) return;
   ControlFields form(items);
-  FillAccountByCode(*core::gDbAdo, form, account.Text());
+  FillAccountByCode(*db, form, account.Text());
 }
 
 void AccountNameRule(fields::ControlItems& items, fields::ControlItem& account) {
-  if (!core::gDbAdo) return;
+  core::DbTool* const db = items.AccountDb();
+  if (!db) return;
   ControlFields form(items);
-  FillAccountByName(*core::gDbAdo, form, account.Text());
+  FillAccountByName(*db, form, account.Text());
 }
 
 // The record editor that holds the form takes a chosen contract as the
@@ -45,19 +47,21 @@ fields::PickerTarget* RecordEditorOf(fields::ControlItems& items) {
 }
 
 void ContractChosenRule(fields::ControlItems& items, fields::ControlItem& contract) {
-  if (!core::gDbAdo) return;
+  core::DbTool* const db = items.AccountDb();
+  if (!db) return;
   ControlFields form(items);
   qint64 id = 0;
   const QString name = contract.Text();
-  if (!FillContractCtrls(*core::gDbAdo, QStringLiteral("HTB"), form, name, id)) return;
+  if (!FillContractCtrls(*db, QStringLiteral("HTB"), form, name, id)) return;
   if (fields::PickerTarget* editor = RecordEditorOf(items))
     editor->SetControlText(form.Text(QStringLiteral("htcode")), name, id);
 }
 
 void CategoryRule(fields::ControlItems& items, fields::ControlItem& category) {
-  if (!core::gDbAdo) return;
+  core::DbTool* const db = items.AccountDb();
+  if (!db) return;
   ControlFields form(items);
-  FillCategoryCode(*core::gDbAdo, form, category.Text(), ChosenEntryId(category));
+  FillCategoryCode(*db, form, category.Text(), ChosenEntryId(category));
 }
 
 void EquipTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
@@ -67,7 +71,7 @@ void EquipTypeRule(fields::ControlItems& items, fields::ControlItem& type) {
   sub->IsLoadList = false;
   const QString chosen = type.Text();
   if (chosen.isEmpty()) return;
-  ReloadDependentCombo(*sub, core::gDbAdo.get(), QStringLiteral("Select * From Equip_TypeX Where EquipType=? Order By ID"),
+  ReloadDependentCombo(*sub, items.AccountDb(), QStringLiteral("Select * From Equip_TypeX Where EquipType=? Order By ID"),
                        QStringLiteral("Name"), true, {chosen});
 }
 

@@ -37,7 +37,8 @@ void CardKindRule(fields::ControlItems& items, fields::ControlItem&) {
 }
 
 void GradeRule(fields::ControlItems& items, fields::ControlItem& grade) {
-  const QString agio = core::gDbAdo ? GradeAgioText(*core::gDbAdo, ChosenEntryId(grade)) : QStringLiteral("1");
+  core::DbTool* const db = items.AccountDb();
+  const QString agio = db ? GradeAgioText(*db, ChosenEntryId(grade)) : QStringLiteral("1");
   grade.SetTag(agio);
   if (fields::ControlItem* rate = items.GetItem(QStringLiteral("yhagio"))) rate->SetText(agio);
 }
@@ -121,8 +122,9 @@ void LeaveStateRule(fields::ControlItems& items, fields::ControlItem& state) {
 }
 
 void StaffPickedRule(fields::ControlItems& items, fields::ControlItem& person) {
-  if (!core::gDbAdo || person.Text().isEmpty()) return;
-  const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
+  core::DbTool* const db = items.AccountDb();
+  if (!db || person.Text().isEmpty()) return;
+  const core::RecordsetPtr rs = db->OpenRecordset(
       QStringLiteral("Select NewDepartMent, Tel From RS_Employee Where Name=? Order By ID"), {person.Text()});
   if (!rs || rs->Eof()) return;
   SetIfPresent(items, "custom3", rs->Text(QStringLiteral("Tel")));
@@ -130,16 +132,17 @@ void StaffPickedRule(fields::ControlItems& items, fields::ControlItem& person) {
 }
 
 void DepartmentPickedRule(fields::ControlItems& items, fields::ControlItem& dept) {
-  if (!core::gDbAdo) return;
+  core::DbTool* const db = items.AccountDb();
+  if (!db) return;
   if (items.GetItem(QStringLiteral("deptcode"))) {
-    const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
+    const core::RecordsetPtr rs = db->OpenRecordset(
         QStringLiteral("Select Code From Pub_TypeDetail Where Name=? Order By ID"), {dept.Text()});
     if (rs && !rs->Eof()) SetIfPresent(items, "deptcode", rs->Text(QStringLiteral("Code")));
   }
   if (params::gUseGroup != 1) return;
   fields::ControlItem* keeper = items.GetItem(QStringLiteral("BGMan"));
   if (!keeper) return;
-  ReloadDependentCombo(*keeper, core::gDbAdo.get(),
+  ReloadDependentCombo(*keeper, db,
                        QStringLiteral("Select * From v_RS_Employee Where GroupID=? And AuthGrade>0"),
                        QStringLiteral("Name"), true, {ChosenEntryId(dept)});
 }

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "catalogue/ui/frmGoods.h"
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/ui/dlgTypeSet.h"
@@ -67,11 +66,11 @@ void OpenList(fields::ControlItems& items, const records::ListPick& pick) {
   if (fields::PickerTarget* caller = CallerOf(items)) records::OpenListPicker(OwnerOf(items), *caller, pick);
 }
 
-void ReloadList(fields::ControlItem& field, const QString& fieldName) {
+void ReloadList(core::DbTool* db, fields::ControlItem& field, const QString& fieldName) {
   field.IsLoadList = false;
-  if (!field.cmbBox || !core::gDbAdo) return;
+  if (!field.cmbBox || !db) return;
   fields::ItemComboTarget target(field.cmbBox);
-  params::mdlSystem::LoadCmbList(*core::gDbAdo, &target, fieldName, true, 0);
+  params::mdlSystem::LoadCmbList(*db, &target, fieldName, true, 0);
 }
 
 enum class DictionaryPick {
@@ -81,18 +80,19 @@ enum class DictionaryPick {
 
 // The dictionary of the field's value list as a picker.
 void PickFromDictionary(fields::ControlItems& items, fields::ControlItem& clicked, DictionaryPick kind) {
-  if (!core::gDbAdo) return;
+  core::DbTool* const db = items.AccountDb();
+  if (!db) return;
   fields::ControlItem& field = FieldOf(items, clicked);
   const QString fieldName = clicked.FieldName;
   int listId = int(params::WholeNumber(field.Tag()));
   if (listId == 0) {
-    listId = params::mdlSystem::GetTypeListID(*core::gDbAdo, fieldName);
+    listId = params::mdlSystem::GetTypeListID(*db, fieldName);
     field.SetTag(listId);
   }
   // The operator declined to create the field's list: there is nothing to pick from.
   if (listId == 0) return;
   dictionaries::ui::dlgTypeSet d(DialogParentOf(items));
-  d.Init(QString::number(listId) + QLatin1Char('K'), core::gDbAdo.get(), QStringLiteral("Pub_TypeDetail"), false);
+  d.Init(QString::number(listId) + QLatin1Char('K'), db, QStringLiteral("Pub_TypeDetail"), false);
   if (kind == DictionaryPick::Checked) {
     if (listId == 197 || listId == 227) d.SetReadMode();
     const QString name = fieldName.toLower();
@@ -106,14 +106,14 @@ void PickFromDictionary(fields::ControlItems& items, fields::ControlItem& clicke
     if (!node.isEmpty()) field.SetText(SubjectNodeName(node));
     return;
   }
-  ReloadList(field, fieldName);
+  ReloadList(db, field, fieldName);
   grid::FlexGrid* grid = d.grdPage();
   const int row = grid->Row();
   const QString name = grid->TextMatrix(row, grid->ColIndex(QStringLiteral("Name")));
   if (kind == DictionaryPick::Checked) {
     const qint64 id = params::WholeNumber(grid->TextMatrix(row, grid->ColIndex(QStringLiteral("ID"))));
     ControlFields form(items);
-    if (!UpdateCtrlCodeByName(*core::gDbAdo, form, fieldName, id)) return;
+    if (!UpdateCtrlCodeByName(*db, form, fieldName, id)) return;
   }
   field.SetText(name);
 }
@@ -123,9 +123,10 @@ void GenericRule(fields::ControlItems& items, fields::ControlItem& clicked) {
 }
 
 void SubjectRule(fields::ControlItems& items, fields::ControlItem& clicked) {
-  if (!core::gDbAdo) return;
+  core::DbTool* const db = items.AccountDb();
+  if (!db) return;
   dictionaries::ui::dlgTypeSet d(DialogParentOf(items));
-  d.Init(QStringLiteral("191K"), core::gDbAdo.get(), QStringLiteral("CW_SubjectNew"), false);
+  d.Init(QStringLiteral("191K"), db, QStringLiteral("CW_SubjectNew"), false);
   d.SetGridShowTree(1);
   d.SetParentInfo(OwnerOf(items));
   core::Modal::Exec(d);
@@ -135,8 +136,9 @@ void SubjectRule(fields::ControlItems& items, fields::ControlItem& clicked) {
 }
 
 void DepartmentRule(fields::ControlItems& items, fields::ControlItem& clicked) {
+  core::DbTool* const db = items.AccountDb();
   fields::PickerTarget* caller = CallerOf(items);
-  if (params::gUseSysUGruopDept != 1 || !caller || !core::gDbAdo) {
+  if (params::gUseSysUGruopDept != 1 || !caller || !db) {
     GenericRule(items, clicked);
     return;
   }
@@ -146,12 +148,12 @@ void DepartmentRule(fields::ControlItems& items, fields::ControlItem& clicked) {
     const QString text = combo->currentText();
     if (combo->currentIndex() < 0) {
       fields::ItemComboTarget target(combo);
-      params::mdlSystem::LoadCmbList(*core::gDbAdo, &target, QStringLiteral("department"), true, 0);
+      params::mdlSystem::LoadCmbList(*db, &target, QStringLiteral("department"), true, 0);
     }
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
     group = ChosenEntryId(field);
   }
-  records::ui::PickTreeNode(OwnerOf(items), *caller, *core::gDbAdo, MsgIdOf(items), group,
+  records::ui::PickTreeNode(OwnerOf(items), *caller, *db, MsgIdOf(items), group,
                             QStringLiteral("Sys_UGroup"), 0);
 }
 

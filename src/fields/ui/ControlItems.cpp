@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/DbGlobals.h"
 #include "fields/ui/ControlWidgets.h"
 #include "platform/Clock.h"
 
@@ -18,6 +19,8 @@ QString RemarkName(int i) { return QStringLiteral("txtRemark") + QString::number
 }  // namespace
 
 ControlItems::ControlItems(QObject* parent) : QObject(parent) {}
+
+core::DbTool* ControlItems::AccountDb() const { return accountDb_ ? accountDb_ : core::gDbAdo.get(); }
 
 ControlItems::~ControlItems() = default;
 

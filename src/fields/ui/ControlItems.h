@@ -36,6 +36,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
+namespace core {
+class DbTool;
+}
+
 namespace fields {
 
 class UpDown;
@@ -55,6 +59,11 @@ class ControlItems final : public QObject {
   int Rows = 0;
 
   void SetForm(QWidget* frm, QWidget* frameP);
+  // The account set the form's rules read and pick from: the window that
+  // builds the form hands its session's connection; a form without one reads
+  // the program's open set.
+  void SetAccountDb(core::DbTool* db) { accountDb_ = db; }
+  core::DbTool* AccountDb() const;
   // Takes the form's remark boxes 0 to count - 1 into the slots and hides
   // them; boxes the form lacks are skipped.
   void SetRemarkTextBox(QWidget* frmP, int count);
@@ -141,6 +150,7 @@ class ControlItems final : public QObject {
   void DownClick(fields::ControlItem* ctrlItem);
 
  private:
+  core::DbTool* accountDb_ = nullptr;
   struct List {
     std::vector<std::unique_ptr<ControlItem>> owned;
     QHash<QString, ControlItem*> byKey;  // lower-case key

@@ -193,14 +193,15 @@ void CtrlItems_GotFocus(ControlItems& items, ControlItem* item, int gridType) {
 }
 
 void CtrlItems_KeyPress(ControlItems& items, ControlItem* item, int keyCode) {
-  if (keyCode != 13 || !item || !core::gDbAdo) return;
+  core::DbTool* const accountDb = items.AccountDb();
+  if (keyCode != 13 || !item || !accountDb) return;
   if (item->ControlType != ctTextBox && item->ControlType != ctComboBox && item->ControlType != ctDTPicker) return;
   const QString field = item->FieldName.toLower();
   const bool staff = field == QLatin1String("empman");
   const bool vendor = field == QLatin1String("vender") || field == QLatin1String("skcorp");
   if (!staff && !vendor) return;
 
-  core::DbTool& db = *core::gDbAdo;
+  core::DbTool& db = *accountDb;
   const QString table = staff ? QStringLiteral("RS_Employee") : QStringLiteral("Pub_Vender");
   const QString condition = ScopeOf(staff ? QStringLiteral("RS_EmpGroup") : QStringLiteral("Pub_VenGroup"));
   QString code = item->Text();

@@ -55,6 +55,8 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
       items_(std::make_unique<fields::ControlItems>()),
       form_(std::make_unique<ControlItemsForm>(*items_)) {
   setObjectName(QStringLiteral("dlgInputEx"));
+  // The form's rules read the set this editor writes.
+  items_->SetAccountDb(&session.db());
   setWindowTitle(editor_->Caption());
   auto* layout = new QVBoxLayout(this);
   lblFlag_ = new QLabel(this);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "core/DbGlobals.h"
 #include "fieldrules/ui/CtrlItemsClick.h"
 #include "fields/CtrlType.h"
 #include "fields/ui/ControlItem.h"
@@ -50,6 +51,8 @@ class TestStaffRules : public QObject {
   void leaveStateCheckBoxEnablesLeaveDate();
   void enterInEmpCodeFillsTheEmployee_data() { testsupport::AddEngineRows(); }
   void enterInEmpCodeFillsTheEmployee();
+  void rulesReadTheFormsAccountSet_data() { testsupport::AddEngineRows(); }
+  void rulesReadTheFormsAccountSet();
 };
 
 void TestStaffRules::staffAreaAndFlowFields() {
@@ -152,6 +155,31 @@ void TestStaffRules::enterInEmpCodeFillsTheEmployee() {
   QTest::keyClick(code->txtBox, Qt::Key_Return);
   QCOMPARE(d.Items().GetItem(QStringLiteral("EmpMan"))->Text(), QStringLiteral("赵六"));
   QCOMPARE(d.Items().GetItem(QStringLiteral("DepartMent"))->Text(), QStringLiteral("足疗部"));
+}
+
+// A form handed its window's account set reads that set, not the program's
+// open one: with the program's set gone, the picked person still brings
+// the department and telephone; a form without a set of its own does nothing.
+void TestStaffRules::rulesReadTheFormsAccountSet() {
+  EDITOR_OPEN(b);
+  QVERIFY(b.insert("RS_Employee", {{"ID", 1}, {"Code", "E1"}, {"Name", "张三"}, {"NewDepartMent", "工程部"}, {"Tel", "8801"}}));
+  const core::DbToolPtr programSet = core::gDbAdo;
+  core::gDbAdo.reset();
+  StaffForm orphan;
+  orphan.combo("WXMan")->setEditable(true);
+  orphan.item("WXMan")->SetText(QStringLiteral("张三"));
+  orphan.click("WXMan");
+  const QString orphanTel = orphan.item("custom3")->Text();
+  StaffForm f;
+  f.items.SetAccountDb(&b.db());
+  f.combo("WXMan")->setEditable(true);
+  f.item("WXMan")->SetText(QStringLiteral("张三"));
+  f.click("WXMan");
+  const QString department = f.item("NewDepartMent")->Text(), tel = f.item("custom3")->Text();
+  core::gDbAdo = programSet;
+  QVERIFY(orphanTel.isEmpty());
+  QCOMPARE(department, QStringLiteral("工程部"));
+  QCOMPARE(tel, QStringLiteral("8801"));
 }
 
 TV_TEST_MAIN(TestStaffRules)
