@@ -48,9 +48,4 @@ bool CheckRelOrderColumns(core::DbTool& db) {
   return false;
 }
 
-bool CheckRelOrderColumns() {
-  if (!core::gDbAdo) return true;
-  return CheckRelOrderColumns(*core::gDbAdo);
-}
-
 }  // namespace fields::mdlJxc

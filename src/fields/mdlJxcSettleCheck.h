@@ -26,9 +26,7 @@ QString MissingRelOrderColumns(core::DbTool& db);
 // At account-set opening: true when nothing is missing; otherwise warns
 // "系统检测到您使用的是旧版本数据库，请重启软件后做升级数据库操作，或者联系软件开发商升级为最新数据库版本！",
 // writes the missing columns to the error log and returns false. The caller
-// decides what to do (the program goes on either way). Without a `db` the
-// open account set (core::gDbAdo) is checked; none open is no fault.
+// decides what to do (the program goes on either way).
 bool CheckRelOrderColumns(core::DbTool& db);
-bool CheckRelOrderColumns();
 
 }  // namespace fields::mdlJxc

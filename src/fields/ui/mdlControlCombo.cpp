@@ -51,9 +51,9 @@ void LoadDictionary(QComboBox* combo, const QString& code, int gridType) {
 // The pick lists show the first 50 records by code.
 const QString kByCode = QStringLiteral(" Order By Code");
 
-void LoadFromAccountSet(QComboBox* combo, const QString& sql, bool remembered) {
+void LoadFromAccountSet(const ControlItems& items, QComboBox* combo, const QString& sql, bool remembered) {
   QString key;
-  LoadComboListBySql(combo, core::gDbAdo.get(), sql, QStringLiteral("Name"), key, remembered);
+  LoadComboListBySql(combo, items.AccountDb(), sql, QStringLiteral("Name"), key, remembered);
 }
 
 void EnableFields(ControlItems& items, bool enabled) {
@@ -80,7 +80,7 @@ void LoadDiscountTypes(ControlItems& items, ControlItem* item) {
   else return;
   item->cmbBox->clear();
   item->SetEnabled(true);
-  LoadFromAccountSet(item->cmbBox, sql, true);
+  LoadFromAccountSet(items, item->cmbBox, sql, true);
   EnableFields(items, true);
 }
 
@@ -169,16 +169,16 @@ void CtrlItems_GotFocus(ControlItems& items, ControlItem* item, int gridType) {
   } else if (base == QLatin1String("nation")) {
     LoadDictionary(combo, QStringLiteral("nation"), 0);
   } else if (NameIn(base, {"empman", "reqman", "pzempman", "oldempman", "newempman"})) {
-    LoadFromAccountSet(combo, QStringLiteral("Select Top 50 * From RS_Employee Where  1=1") + kByCode, true);
+    LoadFromAccountSet(items, combo, QStringLiteral("Select Top 50 * From RS_Employee Where  1=1") + kByCode, true);
   } else if (NameIn(base, {"customer", "j_corpname"})) {
     const bool members = params::gMemberAsCustomer == 1;
-    LoadFromAccountSet(combo,
+    LoadFromAccountSet(items, combo,
                        QStringLiteral("Select Top 50 * From ") + (members ? QStringLiteral("Member") : QStringLiteral("Pub_Customer")) +
                            QStringLiteral(" Where ") + (members ? QStringLiteral(" 1=1") : ScopeOf(QStringLiteral("Pub_CusGroup"))) +
                            kByCode,
                        false);
   } else if (NameIn(base, {"vender", "y_corpname"})) {
-    LoadFromAccountSet(combo,
+    LoadFromAccountSet(items, combo,
                        QStringLiteral("Select Top 50 * From Pub_Vender Where ") + ScopeOf(QStringLiteral("Pub_VenGroup")) +
                            kByCode,
                        false);

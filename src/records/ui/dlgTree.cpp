@@ -4,7 +4,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "core/DbGlobals.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/ToolBarIcons.h"
 #include "dictionaries/mdlIndexTree.h"
@@ -50,8 +49,8 @@ dlgTree::dlgTree(QWidget* parent) : QDialog(parent) {
   resize(375, 504);  // 5625 x 7560 twips
 }
 
-void dlgTree::Init(core::DbTool* db, fields::PickerTarget* caller, const QString& table, int msgID, qint64 currentID) {
-  db_ = db ? db : core::gDbAdo.get();
+void dlgTree::Init(core::DbTool& db, fields::PickerTarget* caller, const QString& table, int msgID, qint64 currentID) {
+  db_ = &db;
   caller_ = caller ? caller->Ref() : fields::PickerTargetRef();
   table_ = table;
   msgID_ = msgID;
@@ -95,7 +94,7 @@ bool dlgTree::Pick() {
 void PickTreeNode(QWidget* owner, fields::PickerTarget& caller, core::DbTool& db, int msgID, qint64 currentID,
                   const QString& table, int allRight) {
   dlgTree dlg(owner);
-  dlg.Init(&db, &caller, table, msgID, currentID);
+  dlg.Init(db, &caller, table, msgID, currentID);
   dlg.SetAllRight(allRight);
   dlg.Load();
   core::Modal::Exec(dlg);

@@ -23,7 +23,8 @@ class dlgTree final : public QDialog {
  public:
   explicit dlgTree(QWidget* parent = nullptr);
 
-  void Init(core::DbTool* db, fields::PickerTarget* caller, const QString& table, int msgID, qint64 currentID);
+  // `db`: the account set whose group table the tree shows.
+  void Init(core::DbTool& db, fields::PickerTarget* caller, const QString& table, int msgID, qint64 currentID);
   void SetAllRight(int flag) { allRight_ = flag; }
   // Loads the tree and selects the current group (the showing does it once).
   void Load();

@@ -62,7 +62,7 @@ void TestSettleCheck::missingColumnFoundAtOpening() {
     QCOMPARE(fieldstest::Exec(dbs.ado(), {QStringLiteral("Alter Table %1 Drop Column %2").arg(tc[0], tc[1])}), QString());
   }
   QCOMPARE(mdlJxc::MissingRelOrderColumns(dbs.ado()), missing);
-  QCOMPARE(mdlJxc::CheckRelOrderColumns(), missing.isEmpty());
+  QCOMPARE(mdlJxc::CheckRelOrderColumns(dbs.ado()), missing.isEmpty());
   QCOMPARE(prompter.messageTexts(), missing.isEmpty() ? QStringList() : QStringList{kOld});
   if (missing.isEmpty()) return;
   QVERIFY(dbs.errorLog().contains(missing));

@@ -45,7 +45,7 @@ void TestTreePicker::opensOnTheCurrentGroupAndHandsThePickBack() {
                                    {"Name", name}, {"OrderNo", id}}));
   PickedGroups caller;
   records::ui::dlgTree dlg;
-  dlg.Init(&b.db(), &caller, "Mem_Group", 0, 3);
+  dlg.Init(b.db(), &caller, "Mem_Group", 0, 3);
   dlg.SetAllRight(1);
   dlg.Load();
   dictionaries::Node* selected = dlg.tree()->tree().SelectedItem();
