@@ -4,7 +4,6 @@
 
 #include <QVector>
 
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
@@ -45,11 +44,6 @@ std::optional<BatchEditAnswer> Ask(const FlexGridModel& g, int gridType, const Q
 }
 
 }  // namespace
-
-void GridBatchEdit(FlexGridModel& g, const QString& table, const QString& groupTable) {
-  if (!core::gDbAdo) return GridLog().Error(QStringLiteral("GridBatchEdit"), QStringLiteral("帐套未打开"));
-  GridBatchEdit(g, *core::gDbAdo, table, groupTable);
-}
 
 void GridBatchEdit(FlexGridModel& g, core::DbTool& db, const QString& table, const QString& groupTable,
                    const std::function<bool(const QString&)>& computed) {

@@ -19,11 +19,10 @@ namespace grid::mdlGridEx {
 
 // Asks for the field and value (the batch-change prompt, remembered per the
 // grid's Tag) and updates the records behind the selected rows (ID column)
-// on the open account set, then their cells. Coded fields (GroupID, ObjID,
+// on the account set `db`, then their cells. Coded fields (GroupID, ObjID,
 // MtlType …) store the chosen entry's number in a numeric column. A field
 // that is no column of the table, or an update the database refuses,
 // changes nothing (logged; the refusal is also shown).
-void GridBatchEdit(FlexGridModel& grid, const QString& table, const QString& groupTable = {});
 // Columns `computed` answers true for (totals other rows make) are neither
 // offered nor written.
 void GridBatchEdit(FlexGridModel& grid, core::DbTool& db, const QString& table, const QString& groupTable,

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/DbGlobals.h"
 #include "core/Progress.h"
 #include "core/WaitCursor.h"
 #include "core/db/DbTool.h"
@@ -131,11 +130,6 @@ int GridMoveRow(FlexGridModel& g, int currentRow, const QString& moveWord) {
 
 void GridRefreshRowNo(FlexGridModel& g) {
   for (int r = g.FixedRows(); r < g.Rows(); ++r) g.setTextMatrix(r, 0, QString::number(r - g.FixedRows() + 1));
-}
-
-bool UpdateOrderByField(const FlexGridModel* grid, const QString& table, const QString& field) {
-  if (!core::gDbAdo) return false;
-  return UpdateOrderByField(grid, *core::gDbAdo, table, field);
 }
 
 bool UpdateOrderByField(const FlexGridModel* grid, core::DbTool& db, const QString& table, const QString& field) {

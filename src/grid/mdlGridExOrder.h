@@ -42,9 +42,8 @@ int GridMoveRow(FlexGridModel& grid, int currentRow, const QString& moveWord);
 // 1, 2, 3 … in column 0 of the data rows.
 void GridRefreshRowNo(FlexGridModel& grid);
 // OrderNo 1, 2, 3 … of the records behind the data rows (ID column), in the
-// order of a field, on the open account set. The grid is not changed; the
+// order of a field, on the account set `db`. The grid is not changed; the
 // caller reloads it on true.
-bool UpdateOrderByField(const FlexGridModel* grid, const QString& table, const QString& field);
 bool UpdateOrderByField(const FlexGridModel* grid, core::DbTool& db, const QString& table, const QString& field);
 // The recordset's current record into one grid row, by column key (a
 // Boolean column gets the number the field's text begins with).

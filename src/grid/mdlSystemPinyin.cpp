@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/DbGlobals.h"
 #include "core/ModuleLog.h"
 #include "core/Progress.h"
 #include "core/db/DbTool.h"
@@ -18,10 +17,6 @@ namespace grid::mdlSystem {
 namespace {
 const core::ModuleLog kMdlSystemLog(QStringLiteral("mdlSystem"));
 }  // namespace
-
-void GenPinyinSName(FlexGridModel& grid, const QString& table) {
-  if (core::gDbAdo) GenPinyinSName(grid, *core::gDbAdo, table);
-}
 
 void GenPinyinSName(FlexGridModel& g, core::DbTool& db, const QString& table) {
   if (g.Rows() - 1 < 1) return;

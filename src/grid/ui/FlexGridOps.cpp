@@ -141,10 +141,6 @@ bool GridMoveRow(FlexGrid& grid, const QString& moveWord) {
   return true;
 }
 
-bool UpdateOrderByField(FlexGrid* grid, const QString& table, const QString& field) {
-  return UpdateOrderByField(static_cast<const FlexGridModel*>(ModelOf(grid)), table, field);
-}
-
 bool UpdateOrderByField(FlexGrid* grid, core::DbTool& db, const QString& table, const QString& field) {
   return UpdateOrderByField(static_cast<const FlexGridModel*>(ModelOf(grid)), db, table, field);
 }

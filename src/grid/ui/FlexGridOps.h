@@ -61,7 +61,6 @@ bool GridDelRows(FlexGrid& grid, const QString& caption = {}, int column = 0);
 void ProcGridMove(FlexGrid& grid, int moveCode, bool updateTable, core::DbTool* db, const QString& table);
 bool GridGotoPos(FlexGrid& grid, const QString& moveWord, core::DbTool& db, const QString& table);
 bool GridMoveRow(FlexGrid& grid, const QString& moveWord);
-bool UpdateOrderByField(FlexGrid* grid, const QString& table, const QString& field);
 bool UpdateOrderByField(FlexGrid* grid, core::DbTool& db, const QString& table, const QString& field);
 void RefreshGridRowByRs(FlexGrid* grid, core::Recordset& rs, int row);
 
