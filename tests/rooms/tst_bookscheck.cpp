@@ -103,6 +103,9 @@ void TestBooksCheck::eachBreakIsNamed_data() {
       // A main tile freed while a tile stays attached to it.
       {"attached under a freed tile", BooksIdentity::Tiles,
        sql("Update YL_SP Set State=0, BillCode='' Where Code='A01'")},
+      // A leisure room is held under another tile's bill only as a line of it.
+      {"leisure room under a bill without its line", BooksIdentity::Tiles,
+       sql("Insert Into YL_Hotel (ID, Code, State, BillCode) Values (1, 'R1', 1, 'K1')")},
       {"busy with no service", BooksIdentity::Technicians, sql("Update YL_JS Set JSState='忙' Where Code='J2'")},
       {"idle while serving", BooksIdentity::Technicians, sql("Update YL_JS Set JSState='闲' Where Code='J1'")},
       // Lines of a cancelled bill deleted before the technician was freed.

@@ -95,6 +95,7 @@ void TestXF::saveThenReload() {
   // A quote in the bill code is a value like any other.
   const QString code = QStringLiteral("K0'3");
   QVERIFY(b.insert("Hotel_BKKD", {{"ID", 7}, {"BillCode", code}, {"Code", "K02"}, {"RZState", "正在消费"}}));
+  QVERIFY(b.exec("Update YL_SP Set State=1, BillCode=? Where Code='K02'", {code}));  // the card holds it
   auto grid = LineGrid({Line("G01", 0, "2", "10"), Line("S01", 1, "1", "100", "B", "轮单"),
                         Line("R01", 2, "1", "60"), Line("R02", 2, "1", "60")});
   // A row with cells only.
@@ -245,6 +246,7 @@ void TestXF::restartDoesNotChargeStoppedTime() {
   QFETCH(QString, stateAfterStop);
   if (otherService) {
     QVERIFY(b.insert("Hotel_BKKD", {{"ID", 9}, {"BillCode", "K02"}, {"Code", "K02"}, {"RZState", "正在消费"}}));
+    QVERIFY(b.exec("Update YL_SP Set State=1, BillCode='K02' Where Code='K02'"));
     auto other = LineGrid({Line("S02", 1, "3", "100", "B", "选单")});
     QVERIFY(Save(b, *other, *Bill("K02", "K02")));
   }

@@ -25,6 +25,7 @@ using core::Decimal;
 namespace {
 
 const QString kStaying = QStringLiteral("正在消费");
+constexpr qint64 kLeisureRoomLine = 2;  // MtlType of a leisure room taken as a line
 const QString kCard = QStringLiteral("储值卡扣除");
 const QString kOnAccount = QStringLiteral("挂账");
 const QString kFree = QStringLiteral("免费");
@@ -125,7 +126,10 @@ class Reader {
         }))
       return false;
     if (size("Hotel_XFMX") == 0) return true;
-    return rows(QStringLiteral("Select BillCode, Amount, OriginPrice, SumP From Hotel_XFMX"), [&](core::Recordset& r) {
+    return rows(QStringLiteral("Select BillCode, Amount, OriginPrice, SumP, MtlType, CLCode From Hotel_XFMX"), [&](core::Recordset& r) {
+      // A leisure room taken into a bill as a line is held under that bill.
+      if (r.Int(QStringLiteral("MtlType")) == kLeisureRoomLine)
+        roomLines_[r.Text(QStringLiteral("BillCode"))] << r.Text(QStringLiteral("CLCode"));
       LineSums& s = lines_[r.Text(QStringLiteral("BillCode"))];
       s.net += r.Dec(QStringLiteral("SumP"));
       s.list += r.Dec(QStringLiteral("Amount")) * r.Dec(QStringLiteral("OriginPrice"));
@@ -225,6 +229,8 @@ class Reader {
         if (t.state == 1) {
           if (!holdsOpen)
             broken(BooksIdentity::Tiles, who + QStringLiteral(" is open without an open bill"));
+          else if (b->second.tile != t.code && table == QLatin1String("YL_Hotel") && roomLines_[t.bill].contains(t.code))
+            continue;  // a leisure room taken into the bill of another tile, as a line of it
           else if (b->second.tile != t.code)
             broken(BooksIdentity::Tiles, who + QStringLiteral(": its bill names tile %1").arg(b->second.tile));
           else
@@ -475,6 +481,7 @@ class Reader {
   std::map<QString, Bill> bills_;
   QHash<QString, QStringList> settledBy_;
   std::map<QString, LineSums> lines_;
+  std::map<QString, QStringList> roomLines_;  // bill -> leisure rooms it holds as lines
 };
 
 bool gChecked = false;

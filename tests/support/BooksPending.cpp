@@ -10,7 +10,6 @@ using I = BooksIdentity;
 
 std::set<BooksIdentity> PendingBooks(const QString& testClass) {
   static const std::map<QString, std::set<BooksIdentity>> pending{
-      {QStringLiteral("rooms.xf"), {I::Tiles}},
   };
   const auto found = pending.find(testClass);
   return found == pending.end() ? std::set<BooksIdentity>() : found->second;
