@@ -115,22 +115,32 @@ int GridAddNewRecord(FlexGridModel& g, int currentRow, int relation, core::DbToo
 
 int GridAddNewRecordEx(FlexGridModel& g, int currentRow, int relation, core::DbTool& db, const QString& table,
                        const QList<QPair<QString, QVariant>>& fields, int anchor) {
+  if (SqlName(table).isEmpty()) return -1;
+  if (anchor == 0) anchor = currentRow;
+  const std::optional<qint64> id = InsertNewRecord(db, table, anchor + 1, fields);
+  if (!id) return -1;
+  const int row = AddNewRecordRow(g, currentRow, relation, anchor);
+  ShowNewRecord(g, row, db, table, *id);
+  return row;
+}
+
+std::optional<qint64> InsertNewRecord(core::DbTool& db, const QString& table, int orderNo,
+                                      const QList<QPair<QString, QVariant>>& fields) {
   const QString proc = QStringLiteral("GridAddNewRecord");
   const QString t = SqlName(table);
-  if (t.isEmpty()) return -1;
-  if (anchor == 0) anchor = currentRow;
+  if (t.isEmpty()) return std::nullopt;
   const QStringList columns = db.TableColumns(table);
   auto has = [&columns](const QString& c) { return columns.contains(c, Qt::CaseInsensitive); };
   const std::optional<qint64> id = core::DrawIds(db, table, QStringLiteral("ID"));
   if (!id) {
     GridLog().Error(proc, table, db.LastError());
-    return -1;
+    return std::nullopt;
   }
   QStringList names{QStringLiteral("ID")};
   QVariantList values{*id};
   if (has(QStringLiteral("OrderNo"))) {
     names << QStringLiteral("OrderNo");
-    values << anchor + 1;
+    values << orderNo;
   }
   for (const auto& [field, value] : fields) {
     if (!has(field) || names.contains(field, Qt::CaseInsensitive) || SqlName(field).isEmpty()) continue;
@@ -146,8 +156,13 @@ int GridAddNewRecordEx(FlexGridModel& g, int currentRow, int relation, core::DbT
                       QStringLiteral(") Values (") + marks.join(',') + QLatin1Char(')'),
                   values)) {
     GridLog().Error(proc, table, db.LastError());
-    return -1;
+    return std::nullopt;
   }
+  return id;
+}
+
+int AddNewRecordRow(FlexGridModel& g, int currentRow, int relation, int anchor) {
+  if (anchor == 0) anchor = currentRow;
   int row;
   if (HasDataRows(g) && currentRow >= g.FixedRows()) {
     row = g.AddNode(anchor, relation);
@@ -157,13 +172,19 @@ int GridAddNewRecordEx(FlexGridModel& g, int currentRow, int relation, core::DbT
   }
   for (int c = g.FixedCols(); c < g.Cols(); ++c)
     if (g.ColDataType(c) == TypeBoolean) g.setTextMatrix(row, c, QStringLiteral("False"));
-  if (const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + t + QStringLiteral(" Where ID=?"), {*id}))
+  g.setTextMatrix(row, 0, QString::number(row));
+  return row;
+}
+
+void ShowNewRecord(FlexGridModel& g, int row, core::DbTool& db, const QString& table, qint64 id) {
+  const QString t = SqlName(table);
+  if (t.isEmpty()) return;
+  if (const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From ") + t + QStringLiteral(" Where ID=?"), {id}))
     RefreshGridRowByRs(&g, *rs, row);
-  g.setRowData(row, *id);
+  g.setRowData(row, id);
   g.setTextMatrix(row, 0, QString::number(row));
   const int idCol = g.ColIndex(QStringLiteral("ID"));
-  if (idCol > 0) g.setTextMatrix(row, idCol, QString::number(*id));
-  return row;
+  if (idCol > 0) g.setTextMatrix(row, idCol, QString::number(id));
 }
 
 void GridSelNodeChildren(FlexGridModel& g, int row, bool selected) {

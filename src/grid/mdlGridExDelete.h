@@ -2,6 +2,8 @@
 // Adding a record as a new grid row, and removing rows from a grid alone or
 // with their records, after a question.
 
+#include <optional>
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -27,6 +29,14 @@ int GridAddNewRecord(FlexGridModel& grid, int currentRow, int relation, core::Db
 // lacks are left out).
 int GridAddNewRecordEx(FlexGridModel& grid, int currentRow, int relation, core::DbTool& db, const QString& table,
                        const QList<QPair<QString, QVariant>>& fields, int anchor = 0);
+// The three steps of that, for a window that shows a new row first and
+// writes it when the user confirms it: the record (a new ID, its OrderNo and
+// the fields; the ID, or nothing when it could not be written), the empty
+// row placed as above, and the written record shown in that row.
+std::optional<qint64> InsertNewRecord(core::DbTool& db, const QString& table, int orderNo,
+                                      const QList<QPair<QString, QVariant>>& fields);
+int AddNewRecordRow(FlexGridModel& grid, int currentRow, int relation, int anchor = 0);
+void ShowNewRecord(FlexGridModel& grid, int row, core::DbTool& db, const QString& table, qint64 id);
 // The selected rows' descendants join (or leave) the selection.
 void GridSelChildRows(FlexGridModel& grid, bool selected);
 void GridSelNodeChildren(FlexGridModel& grid, int row, bool selected);

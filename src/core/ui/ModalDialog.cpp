@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QDialog>
+#include <QPointer>
 #include <QEvent>
 #include <QGuiApplication>
 
@@ -63,7 +64,15 @@ int Exec(QDialog& dialog) {
   if (const Handler h = current()) {
     dialog.setModal(true);
     dialog.show();
+    // A dialog that deletes itself on close may be gone once the handler's
+    // clicks closed it and its events ran.
+    const QPointer<QDialog> alive(&dialog);
+    int finished = QDialog::Rejected;
+    const QMetaObject::Connection watch =
+        QObject::connect(&dialog, &QDialog::finished, [&finished](int r) { finished = r; });
     h(dialog);
+    if (!alive) return finished;
+    QObject::disconnect(watch);
     if (dialog.isVisible()) dialog.reject();
     return dialog.result();
   }

@@ -1,5 +1,7 @@
 #include "dictionaries/ui/dlgTypeSetEx.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -10,6 +12,7 @@
 #include "core/DbGlobals.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
+#include "core/db/ScopedTransaction.h"
 #include "core/mdlReg.h"
 #include "core/mdlString.h"
 #include "core/ui/ModalDialog.h"
@@ -29,6 +32,7 @@
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExOrder.h"
 #include "grid/mdlGridExSetup.h"
+#include "grid/ui/FlexTableView.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
 #include "grid/ui/GridExportHook.h"
@@ -54,6 +58,9 @@ QAction* keyedInTypeSetEx(QToolBar* bar, const QString& key) {
     if (a->data().toString() == key) return a;
   return nullptr;
 }
+
+// The row data of a row added on the screen and not written yet.
+const QString kNewRowMark = QStringLiteral("new");
 
 int moveCode(const QString& key) {
   const QString k = key.toLower();
@@ -119,17 +126,38 @@ dlgTypeSetEx::dlgTypeSetEx(QWidget* parent) : QDialog(parent) {
     button(bar, QStringLiteral("Bottom"), QStringLiteral("底部"));
     button(bar, QStringLiteral("Exit"), QStringLiteral("退出"));
     connect(bar, &QToolBar::actionTriggered, this, [this, group](QAction* a) {
+      // A toolbar button takes no focus: the keys the user types next go to
+      // the grid of the toolbar used, never to the other one.
+      grid::FlexGrid* own = group ? grdLeft_ : grdPage_;
+      if (own->isVisible() && a->data().toString() != QLatin1String("Exit")) own->view()->setFocus(Qt::OtherFocusReason);
       if (group) GroupCommand(a->data().toString());
       else DetailCommand(a->data().toString());
     });
     core::mdlSystem::InitToolBarIcons(bar);
   }
 
-  connect(grdLeft_, &grid::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
+  connect(grdLeft_, &grid::FlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
     if (mlngShowType != 0 || newRow < grdLeft_->FixedRows()) return;
+    if (newRow == newRowIndex(*grdLeft_)) {
+      // A group not written yet has no rows.
+      mlngGroupID = 0;
+      if (newRowIndex(*grdPage_) >= 0) newRow_.reset();
+      grdPage_->setRows(grdPage_->FixedRows());
+      return;
+    }
+    if (oldRow != newRow && newRowIndex(*grdLeft_) >= 0)
+      QMetaObject::invokeMethod(this, [this] { dropIfLeft(grdLeft_); }, Qt::QueuedConnection);
     mlngGroupID = grdLeft_->TextMatrix(newRow, grdLeft_->ColIndex(QStringLiteral("ID"))).toLongLong();
     loadDetails(mlngGroupID, true);
   });
+  connect(grdPage_, &grid::FlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
+    if (oldRow != newRow && newRowIndex(*grdPage_) >= 0 && newRow != newRowIndex(*grdPage_))
+      QMetaObject::invokeMethod(this, [this] { dropIfLeft(grdPage_); }, Qt::QueuedConnection);
+  });
+  for (grid::FlexGrid* g : {grdLeft_, grdPage_})
+    connect(g, &grid::FlexGrid::EditCancelled, this, [this, g](int row, int) {
+      if (row == newRowIndex(*g)) dropNewRow();
+    });
   connect(treeGroup_, &IndexTreeView::nodeClicked, this, [this](Node* node) {
     if (!node) return;
     const qint64 id = IndexTree::NodeID(node);
@@ -263,6 +291,8 @@ void dlgTypeSetEx::done(int result) {
 }
 
 void dlgTypeSetEx::loadDetails(qint64 groupId, bool ordered) {
+  // The reload clears the grid, an unconfirmed row with it.
+  if (newRowIndex(*grdPage_) >= 0) newRow_.reset();
   const Query q = ordered ? GroupRowsQuery(def_.tableName, groupId)
                           : Query{core::DbTool::IsValidIdentifier(def_.tableName)
                                       ? QStringLiteral("Select * From %1 Where ObjID=?")
@@ -292,6 +322,7 @@ QList<qint64> dlgTypeSetEx::selectedIds(grid::FlexGrid& g) const {
 
 void dlgTypeSetEx::GroupCommand(const QString& key) {
   const QString k = key.toLower();
+  settleEditing();
   if (k == QLatin1String("exit")) {
     close();
     return;
@@ -322,7 +353,113 @@ void dlgTypeSetEx::GroupCommand(const QString& key) {
 
 void dlgTypeSetEx::addGroupRow() {
   if (denied(2) || !core::DbTool::IsValidIdentifier(def_.tableGroup)) return;
-  AddGridRecord(*grdLeft_, db(), def_.tableGroup, {});
+  startNewRow(*grdLeft_, def_.tableGroup, {});
+}
+
+void dlgTypeSetEx::startNewRow(grid::FlexGrid& g, const QString& table, const QList<QPair<QString, QVariant>>& fields) {
+  dropNewRow();
+  // Placed and numbered as the written row will be: after the current row.
+  const int orderNo = g.Row() + 1;
+  const int row = grid::mdlGridEx::AddNewRecordRow(g, g.Row(), 6);
+  if (row < g.FixedRows()) return;
+  g.setRowData(row, kNewRowMark);
+  for (const auto& [key, value] : fields)
+    if (const int c = g.ColIndex(key); c > 0) g.setTextMatrix(row, c, value.toString());
+  if (const int stateCol = g.ColIndex(QStringLiteral("State")); stateCol > 0) g.setTextMatrix(row, stateCol, QStringLiteral("0"));
+  grid::mdlGridEx::GridRefreshRowNo(*g.model());
+  newRow_ = NewRow{&g, table, orderNo, fields};
+  // The keys the user types next go into the new row's code (or name, or
+  // its first column that takes typing).
+  const auto typable = [&](int c) { return c > 0 && !g.ColHidden(c) && g.CanType(row, c); };
+  int col = -1;
+  for (const char* key : {"Code", "Name"})
+    if (const int c = g.ColIndex(QString::fromLatin1(key)); col < 0 && typable(c)) col = c;
+  for (int c = g.FixedCols(); col < 0 && c < g.Cols(); ++c)
+    if (typable(c)) col = c;
+  g.view()->setFocus(Qt::OtherFocusReason);
+  if (col < 0 || !g.setCurrentCell(row, col)) {
+    g.setRow(row);
+    return;
+  }
+  g.ShowCell(row, col);
+  g.EditCell();
+}
+
+int dlgTypeSetEx::newRowIndex(const grid::FlexGrid& g) const {
+  if (!newRow_ || newRow_->grid != &g) return -1;
+  for (int r = g.Rows() - 1; r >= g.FixedRows(); --r)
+    if (g.RowData(r).toString() == kNewRowMark) return r;
+  return -1;
+}
+
+bool dlgTypeSetEx::confirmNewRow(grid::FlexGrid& g, int row, QString* why) {
+  const auto id = grid::mdlGridEx::InsertNewRecord(db(), newRow_->table, newRow_->orderNo, newRow_->fields);
+  if (!id) {
+    *why = db().LastError();
+    return false;
+  }
+  grid::mdlGridEx::ShowNewRecord(g, row, db(), newRow_->table, *id);
+  return true;
+}
+
+CellResult dlgTypeSetEx::writeCell(grid::FlexGrid& g, int row, int col, const CellWriter& write) {
+  CellEdit edit = GridCellEdit(g, row, col);
+  const QString oldText = g.TextMatrix(row, col);
+  if (row < 0 || row != newRowIndex(g)) return write(edit, oldText);
+  // Leaving the proposed text as it was confirms nothing, unless with Enter or Tab.
+  if (edit.text == oldText && !g.StoredByKey()) return {};
+  // The first confirmed edit writes the new row and the edit together.
+  core::ScopedTransaction tx(db());
+  QString why;
+  if (!tx.ok() || !confirmNewRow(g, row, &why)) {
+    CellResult failed;
+    failed.message = QStringLiteral("增加失败：") + (why.isEmpty() ? db().LastError() : why);
+    return failed;
+  }
+  // Showing the written row put the stored text back into the open editor.
+  edit.id = g.TextMatrix(row, g.ColIndex(QStringLiteral("ID"))).toLongLong();
+  g.setEditText(edit.text);
+  CellResult r = write(edit, oldText);
+  if ((r.written || r.message.isEmpty()) && tx.Commit()) {
+    newRow_.reset();
+    // A new group that is the current row is now the group new rows go into.
+    if (&g == grdLeft_ && g.Row() == row)
+      mlngGroupID = g.TextMatrix(row, g.ColIndex(QStringLiteral("ID"))).toLongLong();
+    return r;
+  }
+  if (r.message.isEmpty()) r.message = QStringLiteral("增加失败：") + db().LastError();
+  r.written = false;
+  tx.Rollback();
+  // Still a row of the screen only.
+  g.setRowData(row, kNewRowMark);
+  if (const int idCol = g.ColIndex(QStringLiteral("ID")); idCol > 0) g.setTextMatrix(row, idCol, QString());
+  return r;
+}
+
+void dlgTypeSetEx::dropNewRow() {
+  if (!newRow_) return;
+  grid::FlexGrid* g = newRow_->grid;
+  const int row = newRowIndex(*g);
+  newRow_.reset();
+  if (row < 0) return;
+  if (g->IsEditing()) g->FinishEditing(false);
+  g->RemoveItem(row);
+  grid::mdlGridEx::GridRefreshRowNo(*g->model());
+}
+
+void dlgTypeSetEx::dropIfLeft(grid::FlexGrid* g) {
+  const int row = newRowIndex(*g);
+  if (row >= 0 && g->Row() != row) dropNewRow();
+}
+
+void dlgTypeSetEx::settleEditing() {
+  for (grid::FlexGrid* g : {grdLeft_, grdPage_}) {
+    if (!g->IsEditing()) continue;
+    // Typed text is stored (a new row with it); an untouched editor closes.
+    const bool typed = g->EditText() != g->TextMatrix(g->Row(), g->Col());
+    g->FinishEditing(typed);
+  }
+  dropNewRow();
 }
 
 void dlgTypeSetEx::deleteGroupRows() {
@@ -397,15 +534,7 @@ void dlgTypeSetEx::addDetail(bool same) {
     name = core::mdlString::IncrementCodeNumber(g.TextMatrix(anchor, nameCol));
     values << qMakePair(QStringLiteral("Name"), QVariant(name));
   }
-  const int row = AddGridRecord(g, db(), def_.tableName, values);
-  if (row < 0) {
-    platform::Warn(QStringLiteral("增加失败：") + db().LastError());
-    return;
-  }
-  if (codeCol >= 0) g.setTextMatrix(row, codeCol, code);
-  if (nameCol >= 0 && same) g.setTextMatrix(row, nameCol, name);
-  if (const int stateCol = g.ColIndex(QStringLiteral("State")); stateCol >= 0) g.setTextMatrix(row, stateCol, QStringLiteral("0"));
-  g.setRow(row);
+  startNewRow(g, def_.tableName, values);
 }
 
 void dlgTypeSetEx::deleteDetails(bool checked) {
@@ -423,6 +552,7 @@ void dlgTypeSetEx::deleteDetails(bool checked) {
 }
 
 void dlgTypeSetEx::DetailCommand(const QString& key) {
+  settleEditing();
   if (key == QLatin1String("Add")) {
     if (denied(2)) return;
     addDetail(false);
@@ -451,6 +581,7 @@ void dlgTypeSetEx::exportGrid(grid::FlexGrid& g) {
 }
 
 void dlgTypeSetEx::PopupCommand(int id) {
+  settleEditing();
   switch (id) {
     case 1:
       if (!denied(2)) addDetail(false);
@@ -509,9 +640,12 @@ void dlgTypeSetEx::popup(int kind) {
 
 void dlgTypeSetEx::validateDetail(int row, int col, bool& cancel) {
   grid::FlexGrid& g = *grdPage_;
-  const CellEdit e = GridCellEdit(g, row, col);
+  CellEdit e;
   QString nameFill;
-  const CellResult r = WriteDetailCell(db(), def_, fields_, e, g.TextMatrix(row, col), &nameFill);
+  const CellResult r = writeCell(g, row, col, [&](const CellEdit& edit, const QString& oldText) {
+    e = edit;
+    return WriteDetailCell(db(), def_, fields_, edit, oldText, &nameFill);
+  });
   if (!r.written) {
     if (!r.message.isEmpty()) {
       cancel = true;
@@ -525,7 +659,9 @@ void dlgTypeSetEx::validateDetail(int row, int col, bool& cancel) {
 }
 
 void dlgTypeSetEx::validateGroup(int row, int col, bool& cancel) {
-  const CellResult r = WriteGroupCell(db(), def_, GridCellEdit(*grdLeft_, row, col), grdLeft_->TextMatrix(row, col));
+  const CellResult r = writeCell(*grdLeft_, row, col, [&](const CellEdit& edit, const QString& oldText) {
+    return WriteGroupCell(db(), def_, edit, oldText);
+  });
   if (!r.written && !r.message.isEmpty()) {
     cancel = true;
     platform::Warn(r.message);

@@ -4,6 +4,9 @@
 // Every change is written at once. Callers: Init, optionally SetParm, then
 // show (Show() does all three).
 
+#include <functional>
+#include <optional>
+
 #include <QDialog>
 #include <QPointer>
 
@@ -79,6 +82,22 @@ class dlgTypeSetEx final : public QDialog {
   bool askDelete(grid::FlexGrid& g, QVector<int>& rows);
   // Takes the deleted rows out of the grid, or tells why nothing went.
   void removeDeleted(grid::FlexGrid& g, const DeleteOutcome& outcome, const QString& table);
+  // A row added by 增加 or 类似 lives on the screen only until the user
+  // confirms an edit in it (Enter, Tab, or leaving a changed cell): then it
+  // is written, with that edit, in one unit. Escape, another row or another
+  // command drops it unwritten.
+  void startNewRow(grid::FlexGrid& g, const QString& table, const QList<QPair<QString, QVariant>>& fields);
+  int newRowIndex(const grid::FlexGrid& g) const;
+  bool confirmNewRow(grid::FlexGrid& g, int row, QString* why);
+  void dropNewRow();
+  void dropIfLeft(grid::FlexGrid* g);
+  // Writes an edited cell through `write`; in the unconfirmed new row the
+  // row is written first, and both stay or neither.
+  using CellWriter = std::function<CellResult(const CellEdit& edit, const QString& oldText)>;
+  CellResult writeCell(grid::FlexGrid& g, int row, int col, const CellWriter& write);
+  // Before a command: an edit the user typed is stored, a new row nobody
+  // confirmed goes.
+  void settleEditing();
   QString nameCaption() const;
   void savePanes();
   void exportGrid(grid::FlexGrid& g);
@@ -89,6 +108,13 @@ class dlgTypeSetEx final : public QDialog {
   int mlngMsgID = kTypeSettingsRight;
   int mlngShowType = 0;
   qint64 mlngGroupID = 0;
+  struct NewRow {
+    grid::FlexGrid* grid = nullptr;
+    QString table;
+    int orderNo = 0;
+    QList<QPair<QString, QVariant>> fields;
+  };
+  std::optional<NewRow> newRow_;
   bool loaded_ = false;
   bool refused_ = false;
 

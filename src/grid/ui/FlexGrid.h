@@ -236,6 +236,9 @@ class FlexGrid : public QWidget {
   void setEditText(const QString& text);
   // Closes the editor, storing its text (through ValidateEdit) or dropping it.
   void FinishEditing(bool commit = true);
+  // While ValidateEdit runs: the user stored the text with Enter or Tab (not
+  // by clicking elsewhere or by the program).
+  bool StoredByKey() const { return storedByKey_; }
 
   // ---- keys
   // The Enter key (outside an editor, or after an edit closed with Enter)
@@ -257,6 +260,8 @@ class FlexGrid : public QWidget {
   void BeforeEdit(int row, int col, bool& cancel);
   void ValidateEdit(int row, int col, bool& cancel);
   void AfterEdit(int row, int col);
+  // The user closed the editor without storing its text (Escape).
+  void EditCancelled(int row, int col);
   void BeforeRowColChange(int oldRow, int oldCol, int newRow, int newCol, bool& cancel);
   void AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
   void SelChange();
@@ -351,6 +356,7 @@ class FlexGrid : public QWidget {
   QString editText_;
   bool pendingAfterEdit_ = false;
   bool enterAfterEdit_ = false;
+  bool storedByKey_ = false;
   bool lastCommitRefused_ = false;
   EnterKeyHandler enterHandler_;
 

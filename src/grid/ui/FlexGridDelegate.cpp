@@ -210,8 +210,16 @@ bool FlexGridDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     if (editor && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
       grid_->enterAfterEdit_ = true;
+      grid_->storedByKey_ = true;
       commitAndClose(editor);
+      grid_->storedByKey_ = false;
       return true;
+    }
+    if (editor && (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)) {
+      grid_->storedByKey_ = true;
+      const bool done = QStyledItemDelegate::eventFilter(object, event);
+      grid_->storedByKey_ = false;
+      return done;
     }
   }
   return QStyledItemDelegate::eventFilter(object, event);

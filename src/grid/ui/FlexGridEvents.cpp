@@ -99,6 +99,7 @@ void FlexGrid::editorClosed(int hint) {
   const bool enter = enterAfterEdit_ && !refused;
   pendingAfterEdit_ = enterAfterEdit_ = lastCommitRefused_ = false;
   if (after) Q_EMIT AfterEdit(editRow_, editCol_);
+  else if (hint == QAbstractItemDelegate::RevertModelCache && !refused) Q_EMIT EditCancelled(editRow_, editCol_);
   if (!refused && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
     const QModelIndex next = view_->tabCursorIndex(hint == QAbstractItemDelegate::EditNextItem);
     if (next.isValid() && next != view_->currentIndex()) view_->setCurrentIndex(next);

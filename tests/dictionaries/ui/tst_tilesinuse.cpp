@@ -9,6 +9,9 @@
 // child groups under a parent that was gone.
 // Guards newTileFollowsTheLastCode: 增加 with no row chosen counted from an
 // empty code and named the new hand card "1" among A001…A030.
+// Guards newRowIsWrittenWhenConfirmed: the lower 增加 wrote an empty room at
+// once and left the keys in the room-type grid above, so the number and name
+// the user typed next renamed a room type without a word.
 
 #include <QApplication>
 #include <QtTest>
@@ -34,7 +37,8 @@ using shelltest::ShellFixture;
 int ShowAndChooseGroup(dlgTypeSetEx& w, const QString& group) {
   w.resize(760, 460);
   w.show();
-  if (!QTest::qWaitForWindowExposed(&w)) return -1;
+  w.activateWindow();
+  if (!QTest::qWaitForWindowActive(&w)) return -1;
   grid::FlexGrid& groups = *w.grdLeft();
   const int row = testsupport::RowWithText(groups, QStringLiteral("Name"), group);
   if (row < 0 || !testsupport::ClickCell(groups, row, groups.ColIndex(QStringLiteral("Name")))) return -1;
@@ -54,6 +58,8 @@ class TestTilesInUse : public QObject {
   void groupWithChildGroupsStays();
   void newTileFollowsTheLastCode_data() { testsupport::AddEngineRows(); }
   void newTileFollowsTheLastCode();
+  void newRowIsWrittenWhenConfirmed_data();
+  void newRowIsWrittenWhenConfirmed();
 };
 
 void TestTilesInUse::bookedTileKeepsItsRowAndCode_data() {
@@ -204,12 +210,132 @@ void TestTilesInUse::newTileFollowsTheLastCode() {
     QVERIFY(cards.Row() < cards.FixedRows());
     QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrTop"), QStringLiteral("Add")));
     QCOMPARE(cards.TextMatrix(cards.Row(), cards.ColIndex(QStringLiteral("Code"))), QStringLiteral("A031"));
+    // The proposed code taken as it stands.
+    QVERIFY(cards.IsEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
     QCOMPARE(ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A031'").toInt(), 1);
     QCOMPARE(ShellFixture::scalar("Select Count(*) From YL_SP Where Code = '1'").toInt(), 0);
     d.reject();
   });
   shell::frmMain::Instance()->Execute(1199, QStringLiteral("手牌设置"));
   QVERIFY(shown);
+}
+
+void TestTilesInUse::newRowIsWrittenWhenConfirmed_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("command");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("table");
+  QTest::addColumn<QString>("groupTable");
+  QTest::addColumn<QString>("group");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "postgresql" : "sqlite";
+    QTest::newRow(e + " room") << engine << 1176 << QStringLiteral("客房设置") << QStringLiteral("Hotel")
+                               << QStringLiteral("Hotel_Group") << QStringLiteral("标准间");
+    QTest::newRow(e + " hand card") << engine << 1199 << QStringLiteral("手牌设置") << QStringLiteral("YL_SP")
+                                    << QStringLiteral("YL_SPGroup") << QStringLiteral("男宾");
+  }
+}
+
+void TestTilesInUse::newRowIsWrittenWhenConfirmed() {
+  QFETCH(int, engine);
+  QFETCH(int, command);
+  QFETCH(QString, caption);
+  QFETCH(QString, table);
+  QFETCH(QString, groupTable);
+  QFETCH(QString, group);
+  if (engine == 1) TV_REQUIRE_PG();
+  ShellFixture fx;
+  QVERIFY(fx.start(engine));
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  const auto count = [&](const QString& t) { return ShellFixture::scalar(QStringLiteral("Select Count(*) From %1").arg(t)).toInt(); };
+  const auto groupNames = [&] {
+    QStringList names;
+    const QString sql = QStringLiteral("Select %2 From %1 Order By ID Limit 1 Offset %3").arg(groupTable);
+    for (int i = 0, n = count(groupTable); i < n; ++i)
+      names << ShellFixture::scalar(sql.arg(QStringLiteral("Code")).arg(i)).toString() + QLatin1Char('/') +
+                   ShellFixture::scalar(sql.arg(QStringLiteral("Name")).arg(i)).toString();
+    return names;
+  };
+  const int tiles = count(table);
+  const int groups = count(groupTable);
+  const QStringList typeCodes = groupNames();
+  const qint64 groupId =
+      ShellFixture::scalar(QStringLiteral("Select ID From %1 Where Name = ?").arg(groupTable), {group}).toLongLong();
+  // Keys go to whatever has the focus, as a keyboard's do.
+  const auto typeKeys = [](const QString& text) {
+    for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QCoreApplication::processEvents();
+  };
+  testsupport::ScriptedPrompter prompter;
+  bool shown = false;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
+    if (!w) return;
+    shown = true;
+    QVERIFY(ShowAndChooseGroup(*w, group) > 0);
+    grid::FlexGrid& rows = *w->grdPage();
+    const int codeCol = rows.ColIndex(QStringLiteral("Code"));
+    QCOMPARE(w->GroupID(), groupId);
+    const int before = rows.Rows();
+    // 增加 below: a row on the screen, the keys in its code.
+    QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrTop"), QStringLiteral("Add")));
+    QCOMPARE(rows.Rows(), before + 1);
+    QCOMPARE(count(table), tiles);
+    QVERIFY(rows.IsEditing());
+    QVERIFY(rows.isAncestorOf(QApplication::focusWidget()));
+    typeKeys(QStringLiteral("X207"));
+    QCOMPARE(count(table), tiles);
+    // Tab confirms: the row is written with the typed code in the group.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(count(table), tiles + 1);
+    QCOMPARE(ShellFixture::scalar(QStringLiteral("Select ObjID From %1 Where Code = 'X207'").arg(table)).toLongLong(), groupId);
+    typeKeys(QStringLiteral("STD207"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Name From %1 Where Code = 'X207'").arg(table)).toString(),
+             QStringLiteral("STD207"));
+    // The types above kept their codes and names.
+    QCOMPARE(groupNames(), typeCodes);
+    // Escape drops a new row; so does going to another row.
+    const int withOne = rows.Rows();
+    QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrTop"), QStringLiteral("Add")));
+    QCOMPARE(rows.Rows(), withOne + 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(rows.Rows(), withOne);
+    QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrTop"), QStringLiteral("AddSame")));
+    QCOMPARE(rows.Rows(), withOne + 1);
+    QVERIFY(testsupport::ClickCell(rows, rows.FixedRows(), codeCol));
+    QTRY_COMPARE(rows.Rows(), withOne);
+    QCOMPARE(count(table), tiles + 1);
+    // 增加 above: the new type takes the keys and is written when confirmed.
+    grid::FlexGrid& types = *w->grdLeft();
+    QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrGroup"), QStringLiteral("Add")));
+    QVERIFY(types.IsEditing());
+    QCOMPARE(count(groupTable), groups);
+    QCOMPARE(rows.Rows(), rows.FixedRows());
+    typeKeys(QStringLiteral("09"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(count(groupTable), groups + 1);
+    const qint64 newType =
+        ShellFixture::scalar(QStringLiteral("Select ID From %1 Where Code = '09'").arg(groupTable)).toLongLong();
+    QCOMPARE(w->GroupID(), newType);
+    // A row added under it belongs to it.
+    QVERIFY(testsupport::ClickToolKey(d, QStringLiteral("tbrTop"), QStringLiteral("Add")));
+    typeKeys(QStringLiteral("Y1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(ShellFixture::scalar(QStringLiteral("Select ObjID From %1 Where Code = 'Y1'").arg(table)).toLongLong(), newType);
+    QVERIFY(prompter.messageTexts().isEmpty());
+    d.reject();
+  });
+  shell::frmMain::Instance()->Execute(command, caption);
+  QVERIFY(shown);
+  QCOMPARE(count(table), tiles + 2);
 }
 
 TV_TEST_MAIN(TestTilesInUse)

@@ -203,6 +203,11 @@ void TestTypeSetWindows::handCardsByCommand() {
     QVERIFY(testsupport::ClickCell(cards, a030, cards.ColIndex("Name")));
     QVERIFY(clickTool(*w, "tbrTop", "AddSame"));
     QCOMPARE(cards.TextMatrix(cards.Row(), cards.ColIndex("Code")), QStringLiteral("A031"));
+    // Written when the user confirms it.
+    QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A031'").toInt(), 0);
+    QWidget* editor = testsupport::CurrentEditor(cards);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A031'").toInt(), 1);
     // A name typed into a card's row is stored.
     const int a004 = rowOf(cards, "Code", "A004");
@@ -464,9 +469,10 @@ void TestTypeSetWindows::guestRoomsByToolbar() {
     QVERIFY(clickTool(d, "tbrTop", "Add"));
     QCOMPARE(rooms.Rows(), before + 1);
     const int row = rooms.Row();
+    QVERIFY(rooms.TextMatrix(row, rooms.ColIndex("ID")).isEmpty());
+    QVERIFY(typeInto(rooms, row, "Code", QStringLiteral("888")));
     added = rooms.TextMatrix(row, rooms.ColIndex("ID")).toLongLong();
     QVERIFY(added > 0);
-    QVERIFY(typeInto(rooms, row, "Code", QStringLiteral("888")));
     QVERIFY(typeInto(rooms, row, "Name", QStringLiteral("总统套房")));
     QVERIFY(typeInto(rooms, row, "PriceDay", QStringLiteral("688")));
     QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Hotel Where ID = ?", {added}).toString(),
@@ -659,8 +665,9 @@ void TestTypeSetWindows::typeSettingsFromThePage() {
     const int before = values.Rows();
     QVERIFY(clickTool(*w, "tbrTop", "Add"));
     QCOMPARE(values.Rows(), before + 1);
-    const qint64 id = values.TextMatrix(values.Row(), values.ColIndex("ID")).toLongLong();
-    QVERIFY(typeInto(values, values.Row(), "Name", QStringLiteral("保安部")));
+    const int row = values.Row();
+    QVERIFY(typeInto(values, row, "Name", QStringLiteral("保安部")));
+    const qint64 id = values.TextMatrix(row, values.ColIndex("ID")).toLongLong();
     QCOMPARE(shelltest::ShellFixture::scalar("Select ObjID From Pub_TypeDetail Where ID = ?", {id}).toInt(), 51);
     QCOMPARE(shelltest::ShellFixture::scalar("Select Name From Pub_TypeDetail Where ID = ?", {id}).toString(),
              QStringLiteral("保安部"));
@@ -702,6 +709,10 @@ void TestTypeSetWindows::typeSettingsFromThePage() {
     QVERIFY(files.isVisible());
     QVERIFY(clickTool(*w, "tbrTop", "Add"));
     QCOMPARE(rows(files), 1);
+    QCOMPARE(sysScalar(QStringLiteral("Select Count(*) From AnlyDftRptFile Where ObjID = ?"), {added}).toInt(), 0);
+    QWidget* editor = testsupport::CurrentEditor(files);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(sysScalar(QStringLiteral("Select Count(*) From AnlyDftRptFile Where ObjID = ?"), {added}).toInt(), 1);
     w->grab().save(artifact(engine == 1 ? QStringLiteral("pg-typesetex_30.png") : QStringLiteral("typesetex_30.png")));
     w->close();

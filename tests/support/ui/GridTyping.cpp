@@ -132,6 +132,8 @@ bool TypeIntoCell(grid::FlexGrid& grid, int row, int col, const QString& text, O
   return !grid.IsEditing();
 }
 
+QWidget* CurrentEditor(grid::FlexGrid& grid) { return openEditor(grid); }
+
 bool TypeAndCancel(grid::FlexGrid& grid, int row, int col, const QString& text) {
   QWidget* editor = OpenCellEditor(grid, row, col);
   if (!editor) return false;

@@ -29,6 +29,8 @@ QWidget* OpenCellEditor(grid::FlexGrid& grid, int row, int col, OpenEditor how =
 // editor opened or the editor stayed open (the grid refused the value).
 bool TypeIntoCell(grid::FlexGrid& grid, int row, int col, const QString& text,
                   OpenEditor how = OpenEditor::DoubleClick);
+// The editor open on the grid's current cell (nullptr when none).
+QWidget* CurrentEditor(grid::FlexGrid& grid);
 // Types and then presses Escape instead of Enter.
 bool TypeAndCancel(grid::FlexGrid& grid, int row, int col, const QString& text);
 // Clicks the check box of a Boolean cell. False when the cell did not change.
