@@ -4,7 +4,11 @@
 
 #include <QDateTime>
 
+#include "core/Globals.h"
+
 namespace analyses {
+
+QString SaleLineView() { return core::gUseYLStockView == 1 ? QStringLiteral("v_cjSaleYL") : QStringLiteral("v_cjSale"); }
 
 QString AndCondition(const fields::SqlCondition& cond) {
   const QString text = cond.text.trimmed();

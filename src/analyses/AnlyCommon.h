@@ -23,6 +23,11 @@ QString AndCondition(const fields::SqlCondition& cond);
 // query fails (the failure is logged under the procedure).
 core::Decimal ScalarDecimal(core::DbTool& db, const QString& sql, const QVariantList& params, const QString& procedure);
 
+// The sales lines the sales analyses read: with the goods sold at the front
+// desk (v_cjSaleYL) whenever the stock ledger counts them as leaving the
+// stock (core::gUseYLStockView 1, this edition), else the bills' (v_cjSale).
+QString SaleLineView();
+
 // The number of whole days a period covers (at least 1): a business day
 // from its start to one second before the next start counts 1.
 int PeriodDays(const QDateTime& begin, const QDateTime& end);

@@ -52,7 +52,7 @@ AnlyResult AnlyIOAmountByMonth(core::DbTool& db, int direction, int year, const 
   const QString d = direction == 1 ? QStringLiteral("1") : QStringLiteral("-1");
   const QString inner = QStringLiteral("Select ") + NzKeys(keys) + QStringLiteral(", Month(BillDate) As Mo, ") + d +
                         QStringLiteral("*Nz(Amount,0)*IOType As Q, ") + d + QStringLiteral("*Nz(SumP,0)*IOType As V From ") +
-                        (direction == 1 ? QStringLiteral("v_cjStock") : QStringLiteral("v_cjSale")) +
+                        (direction == 1 ? QStringLiteral("v_cjStock") : SaleLineView()) +
                         QStringLiteral(" Where BillDate >= ? And BillDate < ? And Nz(FlagE,0) <> -1");
   return OpenAnalysis(db, QStringLiteral("AnlyIOAmountByMonth"), MonthPivot(keys, inner, false, true), YearBounds(year));
 }
@@ -74,7 +74,7 @@ SalesYear AnlySalesByMonthInYear(core::DbTool& db, int year) {
       "Select Mo, Sum(-1*Q*Nz(CJPrice,0)) As SumCJPrice, Sum(Nz(AmountReal,0)) As SumAmount, "
       "Sum(-1*Q*Nz(CostPrice,0)) As SumCostPrice, Sum(Nz(SumCessReal,0)) As SumCessP, Sum(Nz(SumPReal,0)) As SumPrice "
       "From (Select Month(BillDate) As Mo, Amount*IOType As Q, CJPrice, CostPrice, AmountReal, SumCessReal, SumPReal "
-      "From v_cjSale Where BillDate >= ? And BillDate < ? And Nz(FlagE,0) <> -1) T0 Group By Mo");
+      "From ") + SaleLineView() + QStringLiteral(" Where BillDate >= ? And BillDate < ? And Nz(FlagE,0) <> -1) T0 Group By Mo");
   const core::RecordsetPtr rs = db.OpenRecordset(sql, YearBounds(year));
   if (!rs) {
     kAnlyLog.Error(QStringLiteral("AnlySalesByMonthInYear"), sql, db.LastError());

@@ -16,7 +16,7 @@ QString KeysMatch(const QStringList& keys, const QString& a, const QString& b) {
   return parts.join(QStringLiteral(" And "));
 }
 
-QString LineView(int direction) { return direction == 1 ? QStringLiteral("v_cjStock") : QStringLiteral("v_cjSale"); }
+QString LineView(int direction) { return direction == 1 ? QStringLiteral("v_cjStock") : SaleLineView(); }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ AnlyResult AnlyPurchaseSaleStock(core::DbTool& db, const QDateTime& begin, const
       QStringLiteral("Select ") + NzKeys(keys) +
       QStringLiteral(", Amount*IOType As PA, Amount*Nz(CostPrice,0)*IOType As PV, 0 As SA, 0 As SV From v_cjStock") + where +
       QStringLiteral(" Union All Select ") + NzKeys(keys) +
-      QStringLiteral(", 0, 0, Amount*IOType, Amount*Nz(Price,0)*IOType From v_cjSale") + where;
+      QStringLiteral(", 0, 0, Amount*IOType, Amount*Nz(Price,0)*IOType From ") + SaleLineView() + where;
   const QString grouped = QStringLiteral("Select ") + keys.join(QStringLiteral(", ")) +
                           QStringLiteral(", Nz(Sum(PA),0) As QCAmount, Nz(Sum(PV),0) As QCSumPrice, Abs(Nz(Sum(SA),0)) As "
                                          "QMAmount, Abs(Nz(Sum(SV),0)) As QMSumPrice From (") +

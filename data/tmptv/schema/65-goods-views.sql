@@ -44,3 +44,26 @@ WHERE (X.TDFlag Is Null Or X.TDFlag = 0)
   And (X.MtlType Is Null Or X.MtlType Not In (1, 2, 6))
   And (X.IsRoom Is Null Or X.IsRoom = 0)
   And (X.EditFlag Is Null Or X.EditFlag > -1);
+
+-- Sales lines with the goods sold at the front desk: the lines of v_cjSale
+-- and every consumption line that v_cjkcYL takes out of stock (the same
+-- conditions), as a sale out of its line's warehouse (IOType -1) on its
+-- consumption time, with order type 0 and no partner. The sales analyses
+-- read it whenever the stock ledger reads v_cjkcYL, so that what left the
+-- stock as sold is what they count as sold. The columns are those of
+-- v_cjSale, in its order, each constant cast to its column's type.
+CREATE VIEW v_cjSaleYL AS
+SELECT * FROM v_cjSale
+UNION ALL
+SELECT X.ID, X.BillCode, X.BillCode, CAST(0 AS INTEGER), CAST('' AS VARCHAR(100)), X.XFDate,
+       CAST('' AS VARCHAR(50)), CAST(0 AS INTEGER), CAST(0 AS INTEGER), CAST('' AS VARCHAR(100)),
+       CAST('' AS VARCHAR(100)), CAST('' AS VARCHAR(50)), CAST('' AS VARCHAR(100)), X.CKName, X.OrderNo,
+       X.MtlType, X.CLCode, X.CLName, X.SName, X.BarCode, X.XHType, X.GroupID, X.Unit, X.Color, X.SizeEx,
+       X.PiHao, X.ExpDate, X.CKName, CAST(-1 AS INTEGER), X.Amount, X.CJPrice, X.OriginPrice, X.Agio, X.Cess,
+       X.Price, X.BuyPrice, X.CostPrice, X.SalePrice, X.SumP, X.SumCess, X.RelBillCode, X.RelOrderType,
+       X.Remark, X.Memos, X.Amount, X.SumP, X.SumCess
+FROM Hotel_XFMX AS X
+WHERE (X.TDFlag Is Null Or X.TDFlag = 0)
+  And (X.MtlType Is Null Or X.MtlType Not In (1, 2, 6))
+  And (X.IsRoom Is Null Or X.IsRoom = 0)
+  And (X.EditFlag Is Null Or X.EditFlag > -1);

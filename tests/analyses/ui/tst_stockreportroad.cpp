@@ -2,6 +2,9 @@
 // opens the report browser, the shipped 分仓库存台账 runs on the shipped
 // layout with a subtotal per warehouse, and the goods detail ledger pages.
 // Screenshot frmReport-stockledger.png.
+// Guards salesCountWhatTheLedgerSold: the sales analyses read the sales bills
+// alone while the stock ledger counted the goods the front desk sold, so a
+// bath house's sales showed goods bought and never sold.
 
 #include <QApplication>
 #include <QCursor>
@@ -22,6 +25,7 @@
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
 namespace {
@@ -83,6 +87,8 @@ class TestStockReportRoad : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void stockLedgerFromTheMainWindowCommand();
+  void salesCountWhatTheLedgerSold_data() { testsupport::AddEngineRows(); }
+  void salesCountWhatTheLedgerSold();
 };
 
 void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
@@ -181,6 +187,79 @@ void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
   QCOMPARE(captions.value(0), QStringLiteral("期初"));
   QCOMPARE(captions.value(captions.size() - 1), QStringLiteral("期末"));
   QCOMPARE(captions.size(), 5);  // 期初, the purchase, the two transfer lines, 期末
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// 10 bought into 吧台 and 2 sold by a sales bill at 6 in March; the front
+// desk sold 3 at 5 (a refunded line of 4 and a service line stay out): the
+// ledger takes 5 out of 吧台, and every sales analysis counts the same 5.
+void TestStockReportRoad::salesCountWhatTheLedgerSold() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 3, 31), QTime(22, 0)));
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start(engine));
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  using shelltest::ShellFixture;
+  const QDateTime march(QDate(2026, 3, 10), QTime(12, 0));
+  QVERIFY(StockBill(1, 31, march.addDays(-5), QStringLiteral("吧台"), 1, 10));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, BillDate, FlagE, Customer) "
+                                            "Values (2, 'XS2', 41, '销售出库', ?, 0, '张三')"),
+                             {march}));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, CKName, IOType, "
+                                            "Amount, Price, SumP, CostPrice, EditFlag) Values (2, 'XS2', '0501', '可乐', '瓶', '', "
+                                            "'吧台', -1, 2, 6, 12, 2, 0)")));
+  const QString desk = QStringLiteral(
+      "Insert Into Hotel_XFMX (ID, BillCode, XFDate, CLCode, CLName, Unit, XHType, CKName, Amount, Price, SumP, CostPrice, "
+      "MtlType, TDFlag) Values (?, 'F1', ?, ?, ?, '瓶', '', '吧台', ?, 5, ?, 2, ?, ?)");
+  QVERIFY(ShellFixture::exec(desk, {1, march, "0501", "可乐", 3, 15, 0, 0}));
+  QVERIFY(ShellFixture::exec(desk, {2, march, "0501", "可乐", 4, 20, 0, 1}));   // refunded
+  QVERIFY(ShellFixture::exec(desk, {3, march, "S01", "搓澡", 1, 5, 1, 0}));     // a service
+
+  shell::frmMain::Instance()->Execute(1177, QStringLiteral("统计报表"));
+  reports::frmReport* w = ShownStockReportWindow();
+  QVERIFY(w);
+  auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
+  QVERIFY(query);
+  grid::FlexGrid* g = w->ResultGrid();
+  const auto run = [&](int type) {
+    w->ClickNode(QString::number(type) + QLatin1Char('K'));
+    if (w->AnlyType() != type) return false;
+    if (w->StartPicker()) w->StartPicker()->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    if (w->EndPicker()) w->EndPicker()->setDateTime(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)));
+    if (w->YearBox()) w->YearBox()->setValue(2026);
+    prompter.clear();
+    query->click();
+    return prompter.asked().isEmpty();
+  };
+  const auto number = [&](const QString& key, int row = -1) {
+    const QStringList texts = ColumnTexts(g, key);
+    return texts.value(row < 0 ? 0 : row).toDouble();
+  };
+  // 分仓库存台账: 10 in, 5 out, 5 left.
+  QVERIFY(run(74));
+  QCOMPARE(number(QStringLiteral("QMAmount")), 5.0);
+  // 月度销售统计: March 5, 12 + 15.
+  QVERIFY(run(62));
+  QCOMPARE(ColumnTexts(g, QStringLiteral("CLCode")).value(0), QStringLiteral("0501"));
+  QVERIFY(!ColumnTexts(g, QStringLiteral("CLCode")).contains(QStringLiteral("S01")));
+  QCOMPARE(number(QStringLiteral("Amount3")), 5.0);
+  QCOMPARE(number(QStringLiteral("Sum3")), 27.0);
+  // 购销存分析: bought 10, sold 5 worth 27.
+  QVERIFY(run(65));
+  QCOMPARE(number(QStringLiteral("QCAmount")), 10.0);
+  QCOMPARE(number(QStringLiteral("QMAmount")), 5.0);
+  QCOMPARE(number(QStringLiteral("QMSumPrice")), 27.0);
+  // 销售价格分析: 6 on the bill, 5 at the desk.
+  QVERIFY(run(61));
+  QCOMPARE(number(QStringLiteral("maxprice")), 6.0);
+  QCOMPARE(number(QStringLiteral("minprice")), 5.0);
+  // 年度销售统计: March's row.
+  QVERIFY(run(64));
+  QCOMPARE(number(QStringLiteral("SumAmount"), 2), 5.0);
+  QCOMPARE(number(QStringLiteral("SumPrice"), 2), 27.0);
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
