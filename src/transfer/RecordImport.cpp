@@ -74,8 +74,9 @@ bool IsNumberKind(core::dbvalue::Kind k) {
 
 QString Quote(const QString& n) { return core::DbTool::QuoteIdentifier(n); }
 
-// The code followed by "_" and the first letter from B on that is free.
-QString FreeCode(const QString& code, const QSet<QString>& taken) {
+}  // namespace
+
+QString SuffixedFreeCode(const QString& code, const QSet<QString>& taken) {
   for (char16_t letter = u'B'; letter <= u'Z'; ++letter) {
     const QString candidate = code + QLatin1Char('_') + QChar(letter);
     if (!taken.contains(candidate)) return candidate;
@@ -85,8 +86,6 @@ QString FreeCode(const QString& code, const QSet<QString>& taken) {
     if (!taken.contains(candidate)) return candidate;
   }
 }
-
-}  // namespace
 
 RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g, const RecordImportSpec& spec,
                                  const DuplicateQuestion& ask) {
@@ -206,7 +205,7 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
             shown.remove(QLatin1Char('\n'));
             if (ask && !ask(shown)) skip = true;
           }
-          if (!spec.merge && codes.contains(code)) code = FreeCode(code, codes);
+          if (!spec.merge && codes.contains(code)) code = SuffixedFreeCode(code, codes);
           if (!spec.merge) codes.insert(code);
           v = code;
           break;
@@ -428,7 +427,7 @@ RecordImportResult ImportPropertyRows(core::DbTool& db, const grid::FlexGridMode
       } else if (f.role == FieldRole::Code) {
         QString code = cell;
         if (spec.askCode && existingCodes.contains(code) && ask && !ask(code.trimmed())) skip = true;
-        if (codes.contains(code)) code = FreeCode(code, codes);
+        if (codes.contains(code)) code = SuffixedFreeCode(code, codes);
         codes.insert(code);
         v = code;
       } else if (f.role == FieldRole::Name) {

@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -58,6 +59,10 @@ struct RecordImportResult {
 
 // Asked with the value that is already there; true goes on with the row.
 using DuplicateQuestion = std::function<bool(const QString& value)>;
+
+// A code already taken gets "_" and the first free letter from B on
+// ("M1" → "M1_B", then "M1_C" …; after "_Z" "_Z2", "_Z3" …).
+QString SuffixedFreeCode(const QString& code, const QSet<QString>& taken);
 
 RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& source, const RecordImportSpec& spec,
                                  const DuplicateQuestion& ask);

@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include "core/ShippedData.h"
 #include "core/db/DbTool.h"
 #include "core/db/IdCounter.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlFile.h"
+#include "transfer/RecordImport.h"
 #include "transfer/XlsxWriter.h"
 
 namespace transfer {
@@ -141,14 +143,52 @@ bool ReplaceTableGroup(core::DbTool& source, core::DbTool& target, const TableGr
 
 namespace {
 
+// A text column whose copied values must not repeat one the target holds:
+// the values taken so far.
+struct CodeColumn {
+  int index = -1;
+  QString label;
+  QSet<QString> taken;
+};
+
+// The main table's Code (as the record import treats it) and every column a
+// unique index keeps free of repeats, with the target's values.
+std::optional<QList<CodeColumn>> CodeColumns(core::DbTool& target, const RowCopy& copy, bool mainTable,
+                                             QString* error) {
+  QStringList names = target.UniqueColumns(copy.table);
+  if (mainTable) names << QStringLiteral("Code");
+  QList<CodeColumn> out;
+  for (int c = 0; c < copy.columns.size(); ++c) {
+    const QString& col = copy.columns[c];
+    if (!HasColumn(names, col) || col.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) continue;
+    CodeColumn k;
+    k.index = c;
+    k.label = col.compare(QLatin1String("Code"), Qt::CaseInsensitive) == 0       ? QStringLiteral("编号")
+              : col.compare(QLatin1String("BillCode"), Qt::CaseInsensitive) == 0 ? QStringLiteral("单号")
+                                                                                 : col;
+    const core::RecordsetPtr rs = target.OpenRecordset(QStringLiteral("SELECT %1 FROM %2").arg(Q(col), Q(copy.table)));
+    if (!rs) {
+      Failed(error, QStringLiteral("无法读取表 ") + copy.table, target);
+      return std::nullopt;
+    }
+    for (; !rs->Eof(); rs->MoveNext())
+      if (!core::dbvalue::IsNullValue(rs->Field(0))) k.taken.insert(rs->Field(0).toString());
+    out << k;
+  }
+  return out;
+}
+
 // Reads the rows of one table of the source (all, or those whose ObjID is
 // among `parents`), draws a block of new IDs on the target and writes them
-// with the ID-bearing columns mapped. Fills `idMap` (old ID → new).
+// with the ID-bearing columns mapped and taken codes suffixed. Fills `idMap`
+// (old ID → new).
 bool AppendTable(core::DbTool& source, core::DbTool& target, const QString& table,
                  const QHash<qint64, qint64>* parents, const QHash<qint64, qint64>* groups, QHash<qint64, qint64>& idMap,
-                 QList<qint64>* written, int* count, QString* error) {
+                 QList<qint64>* written, int* count, bool mainTable, QStringList* renamed, QString* error) {
   auto copy = ColumnsToCopy(source, target, table, {}, error);
   if (!copy) return false;
+  auto codes = CodeColumns(target, *copy, mainTable, error);
+  if (!codes) return false;
   if (!HasColumn(copy->columns, QStringLiteral("ID")))
     return CopyFailed(error, QStringLiteral("表 ") + table + QStringLiteral(" 没有ID列"));
   const core::RecordsetPtr rs = source.OpenRecordset(SelectSql(*copy) + QStringLiteral(" ORDER BY ID"));
@@ -189,6 +229,16 @@ bool AppendTable(core::DbTool& source, core::DbTool& target, const QString& tabl
       } else if (c == parentCol && !v.isNull() && idMap.contains(v.toLongLong())) {
         v = idMap.value(v.toLongLong());
       }
+      for (CodeColumn& k : *codes) {
+        // A blank code names nothing: it neither clashes nor takes a suffix.
+        if (k.index != c || core::dbvalue::IsNullValue(v) || v.toString().trimmed().isEmpty()) continue;
+        const QString code = v.toString();
+        if (k.taken.contains(code)) {
+          v = SuffixedFreeCode(code, k.taken);
+          if (renamed) renamed->append(QStringLiteral("%1 %2 → %3").arg(k.label, code, v.toString()));
+        }
+        k.taken.insert(v.toString());
+      }
       values << v;
     }
     if (!target.Execute(insert, values)) return Failed(error, QStringLiteral("无法写入表 ") + table, target);
@@ -211,16 +261,17 @@ std::optional<AppendResult> AppendTableGroup(core::DbTool& source, core::DbTool&
   QHash<qint64, qint64> groupMap, mainMap;
   if (!group.groupTable.isEmpty() &&
       !AppendTable(source, target, group.groupTable, nullptr, nullptr, groupMap, &result.groupIds, &result.groups,
-                   error))
+                   false, &result.renamed, error))
     return std::nullopt;
   if (!AppendTable(source, target, group.mainTable, nullptr, group.groupTable.isEmpty() ? nullptr : &groupMap,
-                   mainMap, &result.rowIds, &result.rows, error))
+                   mainMap, &result.rowIds, &result.rows, true, &result.renamed, error))
     return std::nullopt;
   for (const QString& t : group.propTables) {
     if (t.trimmed().isEmpty()) continue;
     QHash<qint64, qint64> propMap;
     int n = 0;
-    if (!AppendTable(source, target, t.trimmed(), &mainMap, nullptr, propMap, nullptr, &n, error)) return std::nullopt;
+    if (!AppendTable(source, target, t.trimmed(), &mainMap, nullptr, propMap, nullptr, &n, false, &result.renamed, error))
+      return std::nullopt;
     result.propRows += n;
   }
   if (!tx.Commit()) {

@@ -9,7 +9,9 @@
 // - Append: the source rows are added to the target under new IDs drawn
 //   from the target's next-id counter; GroupID, ParentID and ObjID follow
 //   the rows they point to (the table import from another account set).
-//   The source is only read.
+//   A code the target holds already (the main table's Code, a column kept
+//   unique by an index) gets the record import's suffix. The source is only
+//   read.
 // Either way the whole group is one transaction on the target: a failure
 // at any table leaves the target as it was.
 
@@ -45,6 +47,10 @@ struct AppendResult {
   int propRows = 0;
   QList<qint64> groupIds;  // the IDs written, to reload exactly those
   QList<qint64> rowIds;
+  // Codes the target held already, written with the record import's
+  // suffix: "编号 S1 → S1_B" (the main table's Code), "单号 P1 → P1_B" (a
+  // column kept unique by an index).
+  QStringList renamed;
 };
 std::optional<AppendResult> AppendTableGroup(core::DbTool& source, core::DbTool& target, const TableGroup& group,
                                              QString* error = nullptr);

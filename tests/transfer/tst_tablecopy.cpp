@@ -212,8 +212,12 @@ void TestTableCopy::importTakesNewIdsAndFollowsLinks() {
   // Every written ID is new, and the reload list names exactly them.
   for (qint64 id : result->rowIds) QVERIFY(id > 104);
   QCOMPARE(set.Scalar(QStringLiteral("SELECT COUNT(*) FROM Member")).toInt(), 6);
+  // The file's card numbers are taken here: they come with the suffix.
+  QCOMPARE(result->renamed, (QStringList{QStringLiteral("编号 M1 → M1_B"), QStringLiteral("编号 M2 → M2_B"),
+                                         QStringLiteral("编号 M4 → M4_B")}));
+  QCOMPARE(set.Scalar(QStringLiteral("SELECT COUNT(*) FROM Member WHERE Code = 'M4'")).toInt(), 1);
   // Member M4 of the file sits in its imported group 丙, whose parent is the imported 甲.
-  const qint64 m4 = set.Scalar(QStringLiteral("SELECT ID FROM Member WHERE Code = ? AND ID > 104"), {"M4"}).toLongLong();
+  const qint64 m4 = set.Scalar(QStringLiteral("SELECT ID FROM Member WHERE Code = ? AND ID > 104"), {"M4_B"}).toLongLong();
   QVERIFY(result->rowIds.contains(m4));
   const qint64 g = set.Scalar(QStringLiteral("SELECT GroupID FROM Member WHERE ID = ?"), {m4}).toLongLong();
   QVERIFY(result->groupIds.contains(g));

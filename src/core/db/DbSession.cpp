@@ -1086,6 +1086,24 @@ const DbSession::TableInfo& DbSession::tableInfo(const QString& table) {
   return *tables_.insert(key, std::move(info));
 }
 
+QStringList DbSession::uniqueColumns(const QString& table) {
+  QStringList columns;
+  RowSet r;
+  const QString saved = lastError;
+  const bool ok =
+      pg() ? runNative(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid"
+                                      " AND a.attnum = i.indkey[0] WHERE i.indrelid = to_regclass(?) AND i.indisunique"
+                                      " AND NOT i.indisprimary AND i.indnatts = 1"),
+                       {Dialect::QuoteIdentifier(Dialect::FoldName(table))}, &r)
+           : runNative(QStringLiteral("SELECT ii.name FROM pragma_index_list(?) AS il, pragma_index_info(il.name) AS ii"
+                                      " WHERE il.\"unique\" = 1 AND il.origin <> 'pk'"
+                                      " AND (SELECT count(*) FROM pragma_index_info(il.name)) = 1"),
+                       {table}, &r);
+  lastError = saved;
+  for (int row = 0; ok && row < r.rows(); ++row) columns << r.at(row, 0).toString();
+  return columns;
+}
+
 // ---- Name spellings (PostgreSQL) ---------------------------------------------
 
 void DbSession::loadPgNames() {

@@ -92,6 +92,9 @@ class DbSession {
   };
   // Valid until the next call or a change of the schema.
   const TableInfo& tableInfo(const QString& table);
+  // The columns that a unique index of their own (not the primary key) keeps
+  // free of repeats; engine spelling.
+  QStringList uniqueColumns(const QString& table);
 
   // The spelling of a result column on PostgreSQL, which returns names folded.
   QString displayName(const QString& engineName, const Translation* t);

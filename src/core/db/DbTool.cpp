@@ -165,6 +165,11 @@ QStringList DbTool::TableColumns(const QString& table) {
   return session_->tableInfo(table).columns;
 }
 
+QStringList DbTool::UniqueColumns(const QString& table) {
+  if (!IsOpen()) return {};
+  return session_->uniqueColumns(table);
+}
+
 bool DbTool::BeginTrans() { return session_->begin(false); }
 bool DbTool::BeginWholeTrans() { return session_->begin(true); }
 bool DbTool::CommitTrans() { return session_->commit(); }

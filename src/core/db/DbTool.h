@@ -115,6 +115,9 @@ class DbTool {
   bool DBExists(const QString& name);
   // Column names of a table in table order (empty when it does not exist).
   QStringList TableColumns(const QString& table);
+  // Columns that a unique index of their own keeps free of repeats (the
+  // primary key not among them).
+  QStringList UniqueColumns(const QString& table);
 
   // ---- Transactions ----------------------------------------------------------
   bool BeginTrans();

@@ -25,6 +25,14 @@ QPointer<dlgImpData>& LoadedImportDialog() {
 
 }  // namespace
 
+QString RenamedCodesText(const QStringList& renamed) {
+  constexpr int kListed = 20;
+  QString text = QStringLiteral("导入完成。以下编号在本帐套中已被占用，导入时加上了后缀：");
+  for (int i = 0; i < renamed.size() && i < kListed; ++i) text += QLatin1Char('\n') + renamed[i];
+  if (renamed.size() > kListed) text += QStringLiteral("\n……共%1个").arg(renamed.size());
+  return text;
+}
+
 dlgImpData* ProcImport(const grid::GridImportRequest& r, core::DbTool* accountSet) {
   // Importing records into a list is a batch change: operation 6 of its right.
   if (r.mode == grid::GridImportRequest::Mode::Records && r.msgID != 0 &&
@@ -96,6 +104,7 @@ void ProcImportTable(const grid::GridImportRequest& r, core::DbTool* accountSet)
     return;
   }
   if (r.imported) r.imported(result->rowIds);
+  if (!result->renamed.isEmpty()) platform::MsgBox(RenamedCodesText(result->renamed), platform::Buttons::Ok);
 }
 
 void RunGridImport(const grid::GridImportRequest& request, core::DbTool* accountSet) {

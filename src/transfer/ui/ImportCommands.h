@@ -4,6 +4,8 @@
 // for each caller), and the table group appended from another account-set
 // file.
 
+#include <QStringList>
+
 #include "grid/ui/GridExportHook.h"
 
 namespace core {
@@ -19,6 +21,8 @@ class dlgImpData;
 dlgImpData* ProcImport(const grid::GridImportRequest& request, core::DbTool* accountSet);
 // Asks for an account-set file and appends the window's table group.
 void ProcImportTable(const grid::GridImportRequest& request, core::DbTool* accountSet);
+// The message after a table import that renamed codes already taken.
+QString RenamedCodesText(const QStringList& renamed);
 void RunGridImport(const grid::GridImportRequest& request, core::DbTool* accountSet);
 
 }  // namespace transfer::ui

@@ -131,6 +131,19 @@ doclist::frmDocument* CustomerListOfClerkInGroupOne(const QList<std::pair<const 
   return list;
 }
 
+// Another account-set file at `path`: the template with these rows.
+bool OtherAccountSet(const QString& path, const QStringList& rows) {
+  if (!core::ShippedData::CreateSqliteFile(path, core::ShippedData::kTemplate)) return false;
+  core::DbTool other;
+  other.SetDbType(0);
+  other.SetFileName(path);
+  if (!other.Open()) return false;
+  for (const QString& sql : rows)
+    if (!other.Execute(sql)) return false;
+  other.Close();
+  return true;
+}
+
 struct RoadsRun {
   testsupport::FakeClock clock{QDateTime(QDate(2025, 11, 30), QTime(10, 0))};
   ShellFixture f;
@@ -154,6 +167,8 @@ class TestImportRoads : public QObject {
   void topUpsImportFromTheMemberTab();
   void accountSetCopyBringsTopUpsAndIsLogged_data() { testsupport::AddEngineRows(); }
   void accountSetCopyBringsTopUpsAndIsLogged();
+  void accountSetCopyRenamesTakenCodes_data() { testsupport::AddEngineRows(); }
+  void accountSetCopyRenamesTakenCodes();
   void databaseCopyKeepsCostAndProtectedColumnsAndScope_data() { testsupport::AddEngineRows(); }
   void databaseCopyKeepsCostAndProtectedColumnsAndScope();
   void dictionaryTreeImportsFromAWorkbook_data() { testsupport::AddEngineRows(); }
@@ -310,21 +325,12 @@ void TestImportRoads::accountSetCopyBringsTopUpsAndIsLogged() {
   QVERIFY(ShellFixture::exec("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (1, 1, 'P-OLD', 10)"));
   // Another account-set file: two members, three top-ups.
   const QString source = dir_.filePath(QStringLiteral("other%1.db").arg(engine));
-  QString why;
-  QVERIFY2(core::ShippedData::CreateSqliteFile(source, core::ShippedData::kTemplate, &why), qPrintable(why));
-  {
-    core::DbTool other;
-    other.SetDbType(0);
-    other.SetFileName(source);
-    QVERIFY(other.Open());
-    QVERIFY(other.Execute("Insert Into Mem_Group (ID, ParentID, Code, Name, OrderNo) Values (5, 0, 'G5', '金卡', 1)"));
-    QVERIFY(other.Execute("Insert Into Member (ID, Code, Name, GroupID, TotalJE) Values (1, 'S1', '甲', 5, 150)"));
-    QVERIFY(other.Execute("Insert Into Member (ID, Code, Name, GroupID, TotalJE) Values (2, 'S2', '乙', 5, 20)"));
-    QVERIFY(other.Execute("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (1, 1, 'P1', 100)"));
-    QVERIFY(other.Execute("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (2, 1, 'P2', 50)"));
-    QVERIFY(other.Execute("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (3, 2, 'P3', 20)"));
-    other.Close();
-  }
+  QVERIFY(OtherAccountSet(source, {"Insert Into Mem_Group (ID, ParentID, Code, Name, OrderNo) Values (5, 0, 'G5', '金卡', 1)",
+                                   "Insert Into Member (ID, Code, Name, GroupID, TotalJE) Values (1, 'S1', '甲', 5, 150)",
+                                   "Insert Into Member (ID, Code, Name, GroupID, TotalJE) Values (2, 'S2', '乙', 5, 20)",
+                                   "Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (1, 1, 'P1', 100)",
+                                   "Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (2, 1, 'P2', 50)",
+                                   "Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (3, 2, 'P3', 20)"}));
   doclist::frmDocument* list = OpenListOfRoads(1704);
   QVERIFY(list);
   const int autoLog = params::gAutoLog;
@@ -348,6 +354,49 @@ void TestImportRoads::accountSetCopyBringsTopUpsAndIsLogged() {
   QCOMPARE(CountOf("Select Count(*) From Sys_Log Where BillCode='ProcImportTable' And Operation='导入操作' "
                    "And Action='导入Mem_Group|Member'"),
            1);
+}
+
+// Guards accountSetCopyRenamesTakenCodes: the copy of another set's members
+// kept their card numbers, so two members shared one (a card payment could
+// go to the wrong one), and a top-up number both sets used made the whole
+// copy fail.
+void TestImportRoads::accountSetCopyRenamesTakenCodes() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  RoadsRun run;
+  QVERIFY(run.f.start(engine));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  QVERIFY(ShellFixture::exec("Insert Into Member (ID, Code, Name, TotalJE) Values (1, 'S1', '老会员', 10)"));
+  QVERIFY(ShellFixture::exec("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (1, 1, 'P1', 10)"));
+  const QString source = dir_.filePath(QStringLiteral("taken%1.db").arg(engine));
+  QVERIFY(OtherAccountSet(source, {"Insert Into Member (ID, Code, Name, TotalJE) Values (1, 'S1', '甲', 100)",
+                                   "Insert Into Member (ID, Code, Name, TotalJE) Values (2, 'S2', '乙', 50)",
+                                   "Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (1, 1, 'P1', 100)",
+                                   "Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue) Values (2, 2, 'P2', 50)"}));
+  doclist::frmDocument* list = OpenListOfRoads(1704);
+  QVERIFY(list);
+  // 高级 → 导入主表信息, the file picked, the question answered 确定.
+  QAction* copy = list->TopToolbar(2)->findChild<QAction*>(QStringLiteral("ImpGroup"));
+  QVERIFY(copy);
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerFiles({source});
+  prompter.answerMessage(platform::Ok);
+  copy->trigger();
+  QCOMPARE(prompter.messageTexts().size(), 2);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("导入完成。以下编号在本帐套中已被占用，导入时加上了后缀：\n"
+                                                  "编号 S1 → S1_B\n单号 P1 → P1_B"));
+  QCOMPARE(CountOf("Select Count(*) From Member"), 3);
+  QCOMPARE(CountOf("Select Count(*) From Member Where Code = 'S1'"), 1);
+  QCOMPARE(ShellFixture::scalar("Select Name From Member Where Code = 'S1'").toString(), QStringLiteral("老会员"));
+  const qint64 copied = ShellFixture::scalar("Select ID From Member Where Code = 'S1_B'").toLongLong();
+  QVERIFY(copied > 1);
+  QCOMPARE(ShellFixture::scalar("Select Name From Member Where ID = ?", {copied}).toString(), QStringLiteral("甲"));
+  // Each top-up stays with its member.
+  QCOMPARE(ShellFixture::scalar("Select ObjID From Mem_Pay Where BillCode = 'P1'").toLongLong(), 1);
+  QCOMPARE(ShellFixture::scalar("Select ObjID From Mem_Pay Where BillCode = 'P1_B'").toLongLong(), copied);
+  QCOMPARE(ShellFixture::scalar("Select M.Code From Mem_Pay P Inner Join Member M On M.ID = P.ObjID Where P.BillCode = 'P2'")
+               .toString(),
+           QStringLiteral("S2"));
 }
 
 // Guards databaseCopyKeepsCostAndProtectedColumnsAndScope: the database copy
