@@ -26,6 +26,7 @@
 #include "finder/ui/dlgRelOrder.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExDelete.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/FlexGridOps.h"
@@ -107,6 +108,8 @@ void dlgInputEx::BuildDetailPage() {
   tabProp_->setCurrentIndex(0);
   tabProp_->show();
   grid::mdlGridEx::InitGrid(*grdPage_, type.gridTypeC, true, 0);
+  // Columns named like a dictionary offer its values.
+  grid::mdlGridEx::InitGridComboList(*grdPage_->model(), type.gridTypeC);
   // Typing goes into the cells the detail kind leaves open, while the record
   // may be changed: never when viewing, nor while the approval page keeps
   // the rows as submitted.

@@ -24,6 +24,7 @@
 #include "fields/ui/ControlItems.h"
 #include "grid/mdlGridExCache.h"
 #include "grid/ui/FlexGrid.h"
+#include "params/ValueDicts.h"
 #include "recordeditor/DetailCalc.h"
 #include "recordeditor/helpers/AnswerEditor.h"
 #include "recordeditor/helpers/EditorDb.h"
@@ -167,6 +168,8 @@ class TestDetailPage : public QObject {
   void approverCellTakesPickedUsers();
   void attachedRowsRecountTheirAssets_data() { testsupport::AddEngineRows(); }
   void attachedRowsRecountTheirAssets();
+  void detailCellsOfferTheirDictionary_data() { testsupport::AddEngineRows(); }
+  void detailCellsOfferTheirDictionary();
 };
 
 void TestDetailPage::nestedRowIsTakenOverNotCopied() {
@@ -510,6 +513,37 @@ void TestDetailPage::attachedRowsRecountTheirAssets() {
   QCOMPARE(b.scalar("Select Amount From EquipMent Where ID=7").toDouble(), 7.0);
   QCOMPARE(b.scalar("Select SumP From EquipMent Where ID=7").toDouble(), 14.0);
   QCOMPARE(b.scalar("Select PID From Equip_FS Where ID=2").toLongLong(), qint64(1));
+}
+
+// The detail grid once had no drop-down lists: a column named like a
+// dictionary offers its values, and the chosen one is saved with the record.
+void TestDetailPage::detailCellsOfferTheirDictionary() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(AddDetailKinds(b), qPrintable(b.error()));
+  QVERIFY(b.insert("Apply_Head", {{"ID", 1}, {"Code", "LY001"}, {"Name", "x"}}));
+  QVERIFY(b.insert("Apply_MX", {{"ID", 5}, {"PID", 1}, {"Name", "毛巾"}, {"Amount", 2}}));
+  // The dictionary of the rows' 名称, as an administrator makes it.
+  QVERIFY(b.insert("Pub_TypeList", {{"ID", 9301}, {"ParentID", 0}, {"OrderNo", 9301}, {"Code", "Name"},
+                                    {"Name", "名称"}, {"GridType", 12}}));
+  QVERIFY(b.insert("Pub_TypeDetail", {{"ObjID", 9301}, {"ID", 9301}, {"ParentID", 0}, {"Code", "01"},
+                                      {"Name", "毛巾"}, {"OrderNo", 1}}));
+  QVERIFY(b.insert("Pub_TypeDetail", {{"ObjID", 9301}, {"ID", 9302}, {"ParentID", 0}, {"Code", "02"},
+                                      {"Name", "浴袍"}, {"OrderNo", 2}}));
+  params::mdlSystem::InitSysComboList(b.db());
+  const auto type = recordeditor::LoadRecordType(b.sys(), kHeadType);
+  QVERIFY(type);
+  {
+    dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 0, 1, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    d.show();
+    grid::FlexGrid& g = *d.DetailGrid();
+    const int name = g.ColIndex(QStringLiteral("Name"));
+    QCOMPARE(g.ColComboList(name), QStringLiteral("||毛巾|浴袍"));
+    QVERIFY(testsupport::TypeIntoCell(g, g.FixedRows(), name, QStringLiteral("浴袍")));
+    QVERIFY(d.SaveData(true));
+  }
+  QCOMPARE(b.scalar("Select Name From Apply_MX Where ID=5").toString(), QStringLiteral("浴袍"));
 }
 
 TV_TEST_MAIN(TestDetailPage)
