@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "fieldrules/LookupFills.h"
@@ -52,6 +53,9 @@ class EntryForm : public fieldrules::FormFields {
   // row (a password box writes a new salted hash only when typed into).
   // False when nothing could be transferred.
   virtual bool Serial(bool load, core::Recordset& rs) = 0;
+  // Loads only the named fields the form shows from the current row; the
+  // rest of the form stays as typed.
+  virtual void LoadFields(core::Recordset& rs, const QStringList& fields) = 0;
 };
 
 }  // namespace recordeditor

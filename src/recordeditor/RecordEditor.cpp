@@ -682,7 +682,7 @@ void RecordEditor::SaveSerialControl(EntryForm& form, core::Recordset& rs, bool 
   SaveBindings(form, rs);
 }
 
-bool RecordEditor::SetFlag(int value, bool audit) {
+bool RecordEditor::SetFlag(int value, bool audit, EntryForm& form) {
   const QString flag = audit ? QStringLiteral("CheckFlag") : QStringLiteral("FlagE");
   const QString word = audit ? QStringLiteral("审核") : QStringLiteral("执行");
   if (services_.operDenied(type_.msgId, audit ? 5 : 6)) {
@@ -736,6 +736,13 @@ bool RecordEditor::SetFlag(int value, bool audit) {
   }
   if (audit) mlngCheckFlag = value;
   else mlngExecFlag = value;
+  // The form may show the stamped columns as ordinary fields: it takes the
+  // stored values, or its next save would write its own back over them.
+  if (const core::RecordsetPtr stamped = db.OpenRecordset(QStringLiteral("Select ") + dateCol + QStringLiteral(", ") +
+                                                              manCol + QStringLiteral(" From ") + type_.tableName +
+                                                              QStringLiteral(" Where ID=?"),
+                                                          {mlngID}))
+    form.LoadFields(*stamped, {dateCol, manCol});
   platform::Info(QStringLiteral("单据") + (value == 1 ? QString() : QStringLiteral("反")) + word + QStringLiteral("成功！"));
   if (audit && rs_) {
     const QString code = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
@@ -983,7 +990,7 @@ bool RecordEditor::ProcPrintPreview(int kind, bool direct, const QString& authSt
   return true;
 }
 
-bool RecordEditor::ProcAudit(int audit) { return SetFlag(audit, true); }
-bool RecordEditor::ProcExecute(int execute) { return SetFlag(execute, false); }
+bool RecordEditor::ProcAudit(int audit, EntryForm& form) { return SetFlag(audit, true, form); }
+bool RecordEditor::ProcExecute(int execute, EntryForm& form) { return SetFlag(execute, false, form); }
 
 }  // namespace recordeditor

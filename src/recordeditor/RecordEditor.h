@@ -115,9 +115,11 @@ class RecordEditor {
   bool CanModifyRecord(EntryForm& form);
 
   // Audit (1) / unaudit (0) and execute (1) / unexecute (0) of the saved
-  // record, judged by the flag stored in the table. True when written.
-  bool ProcAudit(int audit);
-  bool ProcExecute(int execute);
+  // record, judged by the flag stored in the table. True when written; the
+  // form then shows the date and the person the step stored, so a later
+  // save keeps them.
+  bool ProcAudit(int audit, EntryForm& form);
+  bool ProcExecute(int execute, EntryForm& form);
 
   // A record type under approval needs a flow its maker may start: false,
   // after telling the user, when a new record has none (an existing one
@@ -256,7 +258,7 @@ class RecordEditor {
   void BuildRequisition(EntryForm& form);
   void SaveSerialControl(EntryForm& form, core::Recordset& rs, bool adding);
   QString NextCode(const QString& field, const QString& prefix, const QString& format);
-  bool SetFlag(int value, bool audit);
+  bool SetFlag(int value, bool audit, EntryForm& form);
   bool Adding() const;
 
   params::AccountSession& session_;

@@ -161,7 +161,7 @@ void TestContractPayment::executeRecomputesContractTotals() {
 
   RecordEditor e(b.session(), PaymentType(), recordeditor::kModeModify, 0, 31, editortest::AllRights());
   QVERIFY(e.Load(f));
-  QVERIFY(e.ProcExecute(1));
+  QVERIFY(e.ProcExecute(1, f));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("单据执行成功！"));
   QCOMPARE(b.scalar("Select FlagE From HT_FKB Where ID=31").toInt(), 1);
   QCOMPARE(spy.calls.size(), 1);
@@ -172,7 +172,7 @@ void TestContractPayment::executeRecomputesContractTotals() {
 
   // A recomputation that fails leaves the flag as it was.
   spy.fail = true;
-  QVERIFY(!e.ProcExecute(0));
+  QVERIFY(!e.ProcExecute(0, f));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("无法完成此操作"));
   QCOMPARE(b.scalar("Select FlagE From HT_FKB Where ID=31").toInt(), 1);
   QCOMPARE(e.mlngExecFlag, 1);
@@ -182,7 +182,7 @@ void TestContractPayment::executeRecomputesContractTotals() {
   spy.calls.clear();
   RecordEditor loose(b.session(), PaymentType(), recordeditor::kModeModify, 0, 40, editortest::AllRights());
   QVERIFY(loose.Load(f));
-  QVERIFY(loose.ProcExecute(1));
+  QVERIFY(loose.ProcExecute(1, f));
   QCOMPARE(b.scalar("Select FlagE From HT_FKB Where ID=40").toInt(), 1);
   QVERIFY(spy.calls.isEmpty());
 }

@@ -134,24 +134,26 @@ void TestEditorState::auditJudgedByStoredFlag() {
   t.tableName = QStringLiteral("JXC_IOCK");
   t.caption = QStringLiteral("单据");
   RecordEditor e(b.session(), t, 3, 0, 7, Denying({}));
-  MapForm f({"Code"});
+  MapForm f({"Code", "AuthMan"});
   QVERIFY(e.Load(f));
-  QVERIFY(e.ProcAudit(1));
+  QVERIFY(e.ProcAudit(1, f));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("单据审核成功！"));
   QCOMPARE(b.scalar("Select CheckFlag From JXC_IOCK Where ID=7").toInt(), 1);
   QCOMPARE(b.scalar("Select AuthMan From JXC_IOCK Where ID=7").toString(), QStringLiteral("张三"));
-  QVERIFY(!e.ProcAudit(1));
+  // The form shows whom the audit stored.
+  QCOMPARE(f.Text("AuthMan"), QStringLiteral("张三"));
+  QVERIFY(!e.ProcAudit(1, f));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已经审核不能再审核！"));
   // Another window unaudited it meanwhile: the stored flag decides.
   QVERIFY(b.exec("Update JXC_IOCK Set CheckFlag=0 Where ID=7"));
-  QVERIFY(e.ProcAudit(1));
-  QVERIFY(e.ProcAudit(0));
+  QVERIFY(e.ProcAudit(1, f));
+  QVERIFY(e.ProcAudit(0, f));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("单据反审核成功！"));
   QCOMPARE(b.scalar("Select CheckFlag From JXC_IOCK Where ID=7").toInt(), 0);
   // Without the right nothing changes.
   RecordEditor denied(b.session(), t, 3, 0, 7, Denying({5}));
   QVERIFY(denied.Load(f));
-  QVERIFY(!denied.ProcAudit(1));
+  QVERIFY(!denied.ProcAudit(1, f));
   QCOMPARE(b.scalar("Select CheckFlag From JXC_IOCK Where ID=7").toInt(), 0);
 }
 

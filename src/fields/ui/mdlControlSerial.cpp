@@ -245,11 +245,14 @@ void SerialComboValue(bool load, core::Recordset& rs, ControlItem& item, QVarian
   }
 }
 
-bool SerialAdoRs(ControlItems* items, core::Recordset* rs, bool load) {
+namespace {
+
+bool Transfer(ControlItems* items, core::Recordset* rs, bool load, const QStringList* only) {
   if (!items || !rs || rs->Bof() || rs->Eof()) return false;
   for (int i = 1; i <= items->Count(); ++i) {
     ControlItem* item = items->Item(i);
     if (IsNoSerialField(item->FieldName)) continue;
+    if (only && !only->contains(item->FieldName, Qt::CaseInsensitive)) continue;
     if (load) {
       const int t = item->ControlType;
       if (t == ctLabel || t == ctCommandButton || t == ctUpDown) continue;
@@ -259,6 +262,14 @@ bool SerialAdoRs(ControlItems* items, core::Recordset* rs, bool load) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool SerialAdoRs(ControlItems* items, core::Recordset* rs, bool load) { return Transfer(items, rs, load, nullptr); }
+
+bool LoadAdoFields(ControlItems* items, core::Recordset* rs, const QStringList& fields) {
+  return Transfer(items, rs, true, &fields);
 }
 
 }  // namespace fields::mdlControl

@@ -12,6 +12,7 @@
 // "oldpwd", "groupname" and "objname" are never transferred.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace core {
@@ -28,6 +29,8 @@ namespace mdlControl {
 // False when nothing was done (no set, no recordset, no current row) or when
 // a value could not be transferred (warned and logged); true otherwise.
 bool SerialAdoRs(ControlItems* items, core::Recordset* rs, bool load);
+// Loads only the items of the named fields (any case) from the current row.
+bool LoadAdoFields(ControlItems* items, core::Recordset* rs, const QStringList& fields);
 bool IsNoSerialField(const QString& fieldName);
 // The combo step: loading, `value` holds the field's value on entry;
 // saving, it receives the value to write.

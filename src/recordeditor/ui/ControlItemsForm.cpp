@@ -73,4 +73,8 @@ bool ControlItemsForm::Serial(bool load, core::Recordset& rs) {
   return fields::mdlControl::SerialAdoRs(&items_, &rs, load);
 }
 
+void ControlItemsForm::LoadFields(core::Recordset& rs, const QStringList& fields) {
+  fields::mdlControl::LoadAdoFields(&items_, &rs, fields);
+}
+
 }  // namespace recordeditor::ui

@@ -25,6 +25,7 @@ class ControlItemsForm final : public EntryForm {
   void Protect(const QString& field) override;
   bool IsValidData() override;
   bool Serial(bool load, core::Recordset& rs) override;
+  void LoadFields(core::Recordset& rs, const QStringList& fields) override;
 
  private:
   fields::ControlItems& items_;

@@ -334,13 +334,13 @@ bool dlgInputEx::PrintRecord(int kind, bool direct) {
 
 void dlgInputEx::OnAudit() {
   // Told by the button's caption: the audit word audits, the other unaudits.
-  if (editor_->ProcAudit(cmdAudit_->text() == core::gAuditWord ? 1 : 0)) RefreshCallerRow(false);
+  if (editor_->ProcAudit(cmdAudit_->text() == core::gAuditWord ? 1 : 0, *form_)) RefreshCallerRow(false);
   lblFlag_->setText(editor_->mlngCheckFlag == 1 ? QStringLiteral("已审核") : QStringLiteral("未审核"));
   cmdAudit_->setText(editor_->mlngCheckFlag != 0 ? core::gUnAuditWord : core::gAuditWord);
 }
 
 void dlgInputEx::OnExecute() {
-  if (editor_->ProcExecute(cmdExec_->text() == QStringLiteral("执行") ? 1 : 0)) RefreshCallerRow(false);
+  if (editor_->ProcExecute(cmdExec_->text() == QStringLiteral("执行") ? 1 : 0, *form_)) RefreshCallerRow(false);
   lblExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("已执行") : QStringLiteral("未执行"));
   cmdExec_->setText(editor_->mlngExecFlag != 0 ? QStringLiteral("反执行") : QStringLiteral("执行"));
 }

@@ -408,6 +408,40 @@ void TestModulesRoad::aContractsMoneyAndItsAnalysis() {
   QVERIFY(modroad::DoubleClickRecord(*list, QStringLiteral("HT-2024-01")));
   QVERIFY(editors.allUsed());
   QVERIFY(modroad::Shot(*main, QStringLiteral("12-contract-rows.png"), engine));
+
+  // The payment executed from its editor and then confirmed: the execution's
+  // date and person stay (the form shows both fields).
+  const QString payment = QStringLiteral("Select FlagE, FKDate, ExecMan From HT_FKB Where ObjID = %1").arg(contract);
+  QString executed;
+  editors.then([&](dlgInputEx& e) {
+    auto* exec = e.findChild<QAbstractButton*>(QStringLiteral("Exec"));
+    QVERIFY(exec && exec->isVisible());
+    QCOMPARE(exec->text(), QStringLiteral("执行"));
+    QTest::mouseClick(exec, Qt::LeftButton);
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("单据执行成功！"));
+    QCOMPARE(exec->text(), QStringLiteral("反执行"));
+    executed = RowShown(payment);
+    QCOMPARE(modroad::FieldText(e, "ExecMan"), QStringLiteral("Admin"));
+    QVERIFY(modroad::Shot(e, QStringLiteral("12a-payment-executed.png"), engine));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickTab(*list, QStringLiteral("付款申请")));
+  grid::FlexGrid* payments = list->PropGrid();
+  QVERIFY(payments && payments->Rows() == payments->FixedRows() + 1);
+  QVERIFY(testsupport::ClickCell(*payments, payments->FixedRows(), payments->ColIndex(QStringLiteral("FKMoneySQ"))));
+  QVERIFY(modroad::ClickPropButton(*list, QStringLiteral("Edit")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  const QStringList stored = executed.split(QLatin1Char('/'));
+  QCOMPARE(stored.size(), 3);
+  QCOMPARE(stored[0], QStringLiteral("1"));
+  QVERIFY2(stored[1].startsWith(QStringLiteral("2024-03-05")), qPrintable(executed));
+  QVERIFY2(!stored[2].isEmpty(), qPrintable(executed));
+  QCOMPARE(stored[2], QStringLiteral("Admin"));
+  const QStringList confirmed = RowShown(payment).split(QLatin1Char('/'));
+  QCOMPARE(confirmed.size(), 3);
+  QCOMPARE(confirmed[0], stored[0]);
+  QVERIFY2(confirmed[1].startsWith(QStringLiteral("2024-03-05")), qPrintable(confirmed.join('/')));
+  QCOMPARE(confirmed[2], stored[2]);
   modroad::CloseList(list);
 
   // The page's report list: 合同收付款计划(按合同) shows the contract.

@@ -148,6 +148,12 @@ void MapForm::SetEnabled(const QString& field, bool enabled) {
   else disabled.insert(field.toLower());
 }
 
+void MapForm::LoadFields(core::Recordset& rs, const QStringList& fields) {
+  if (rs.Eof() || rs.Bof()) return;
+  for (const QString& field : fields)
+    if (Has(field) && rs.HasField(field)) texts_[field.toLower()] = rs.Text(field);
+}
+
 bool MapForm::Serial(bool load, core::Recordset& rs) {
   if (rs.Eof() || rs.Bof()) return false;
   for (auto it = texts_.begin(); it != texts_.end(); ++it) {

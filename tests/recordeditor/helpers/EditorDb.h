@@ -83,6 +83,7 @@ class MapForm : public recordeditor::EntryForm {
   void Protect(const QString& field) override { protectedFields.insert(field.toLower()); }
   bool IsValidData() override { return true; }
   bool Serial(bool load, core::Recordset& rs) override;
+  void LoadFields(core::Recordset& rs, const QStringList& fields) override;
   QVariant TagOf(const QString& field) const override { return tags_.value(field.toLower()); }
   void SetTagOf(const QString& field, const QVariant& tag) override {
     if (Has(field)) tags_.insert(field.toLower(), tag);

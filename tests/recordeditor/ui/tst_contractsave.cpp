@@ -82,13 +82,13 @@ void TestContractSave::executedPaymentRecomputesItsContract() {
   MapForm f({"Code", "FKMoneySQ"});
   RecordEditor e(b.session(), ContractChildType(4249, "HT_FKB"), recordeditor::kModeModify, 0, 31, editortest::AllRights());
   QVERIFY(e.Load(f));
-  QVERIFY(e.ProcExecute(1));
+  QVERIFY(e.ProcExecute(1, f));
   QCOMPARE(b.scalar("Select FlagE From HT_FKB Where ID=31").toInt(), 1);
   QCOMPARE(b.db().OpenRecordset("Select FKMoneySJ From HT_FKB Where ID=31")->Dec("FKMoneySJ"), D("1000"));
   QCOMPARE(HtbDec(b, "SumFKMoneySJ"), D("1000"));
   QCOMPARE(HtbDec(b, "SumYFFBF"), D("600"));
   QCOMPARE(HtbDec(b, "PerYFCLF"), D("50"));
-  QVERIFY(e.ProcExecute(0));
+  QVERIFY(e.ProcExecute(0, f));
   QCOMPARE(HtbDec(b, "SumFKMoneySJ"), D("0"));
   QCOMPARE(HtbDec(b, "SumFKMoneySQ"), D("1000"));
 }
