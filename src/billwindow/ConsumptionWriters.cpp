@@ -717,21 +717,29 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   // running check reads the lines as they stood before it, but the group's
   // bills are marked left already, so the group's own lines count as
   // stopped either way.
+  QStringList groupCodes;
+  for (const QVariant& b : groupBills) groupCodes << b.toString();
   if (!reopened) {
     const bool handCards = bill.itemTable.compare(QStringLiteral("YL_SP"), Qt::CaseInsensitive) == 0;
-    const int freed = !handCards && s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
-                                                                               : Code(rooms::TileState::Available);
+    const int roomFreed = s.session.charging().Value(8) > Decimal(0) ? Code(rooms::TileState::Cleaning)
+                                                                     : Code(rooms::TileState::Available);
+    const int freed = handCards ? Code(rooms::TileState::Available) : roomFreed;
     QVariantList tileValues{freed};
     tileValues << groupBills;
     release << Part{QStringLiteral("Update %1 Set ParentID=0, ParentCode='', BillCode='', State=? Where BillCode In (%2)")
                         .arg(bill.itemTable, inGroup),
                     tileValues};
+    // The leisure rooms the group's bills took as lines end with them (the
+    // leisure rooms' own table frees them above already).
+    if (bill.itemTable.compare(QStringLiteral("YL_Hotel"), Qt::CaseInsensitive) != 0) {
+      Part taken;
+      taken.sql = rooms::mdlHotel::TakenRoomsFreeStatement(groupCodes, roomFreed, taken.values);
+      release << taken;
+    }
   }
   if (cancelled) {
     // The lines go with the stock they moved; their technicians are free.
-    QStringList bills;
-    for (const QVariant& b : groupBills) bills << b.toString();
-    if (!rooms::mdlHotel::DeleteBillLines(s.session, bills)) return s.fail();
+    if (!rooms::mdlHotel::DeleteBillLines(s.session, groupCodes)) return s.fail();
   } else {
     // A line the window added (typed in, or the copy of a refund) is
     // written now, under its own bill or else the group's main bill: the

@@ -14,6 +14,7 @@
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
+#include "rooms/RoomCodes.h"
 #include "rooms/mdlHotelXF.h"
 
 namespace frontdesk {
@@ -68,7 +69,10 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& 
       tiles[bill] = {t->Text(QStringLiteral("Code")), t->Text(QStringLiteral("Name")), t->Int(QStringLiteral("IsHotel")) != 0};
   }
   const goods::SessionScope inSession(session);
-  if (!rooms::mdlHotel::DeleteBillLines(session, closed)) return fail();
+  // A leisure room one of the bills still holds as a line goes free with it.
+  if (!rooms::mdlHotel::DeleteBillLines(session, closed) ||
+      !rooms::mdlHotel::FreeTakenRooms(db, closed, Code(rooms::TileState::Available)))
+    return fail();
   for (const QString& bill : closed) {
     if (!db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {bill})) return fail();
     // The deposit rows stay; what they hold is handed back.

@@ -246,6 +246,7 @@ bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, c
   const bool written =
       tx.ok() && db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {bill}) &&
       rooms::mdlHotel::DeleteBillLines(session, {bill}) &&
+      rooms::mdlHotel::FreeTakenRooms(db, {bill}, Code(TileState::Available)) &&
       HandBackDeposit(session, bill, tile.Code, tile.name, context.page == kRoomPage) &&
       db.Execute(QStringLiteral("Update %1 Set State=0, BillCode='', ParentID=0, ParentCode='' Where Code=? And ID=?")
                      .arg(table),

@@ -265,6 +265,25 @@ bool DeleteBillLines(params::AccountSession& session, const QStringList& billCod
   return true;
 }
 
+QString TakenRoomsFreeStatement(const QStringList& billCodes, int state, QVariantList& values) {
+  values.clear();
+  if (billCodes.isEmpty()) return {};
+  QStringList marks;
+  values << state << Code(TileState::Open);
+  for (const QString& c : billCodes) {
+    marks << QStringLiteral("?");
+    values << c;
+  }
+  return QStringLiteral("Update YL_Hotel Set State=?, BillCode='', ParentID=0, ParentCode='' Where State=? And BillCode In (%1)")
+      .arg(marks.join(QLatin1Char(',')));
+}
+
+bool FreeTakenRooms(core::DbTool& db, const QStringList& billCodes, int state) {
+  QVariantList values;
+  const QString sql = TakenRoomsFreeStatement(billCodes, state, values);
+  return sql.isEmpty() || db.Execute(sql, values);
+}
+
 bool AddMinConsumeLine(params::AccountSession& session, const clsHotel& hotel) {
   core::DbTool* db = &session.db();
   core::RecordsetPtr rs = db->OpenRecordset(

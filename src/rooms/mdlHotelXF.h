@@ -8,11 +8,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include "goods/LineGrid.h"
 #include "goods/Outcome.h"
 #include "goods/clsMtl.h"
 
+namespace core {
+class DbTool;
+}
 namespace grid {
 class FlexGridModel;
 }
@@ -64,6 +68,14 @@ bool AppendSettledLine(params::AccountSession& session, const goods::clsMtl& lin
 // stock cache of their goods back to the movements that remain. False when
 // a statement failed.
 bool DeleteBillLines(params::AccountSession& session, const QStringList& billCodes);
+
+// The leisure rooms the bills took as lines (YL_Hotel rows open under one of
+// the bills) freed into `state`: the statement and its values, for a caller
+// that runs it with others; empty when there is no bill. It reads no line,
+// so it holds before or after the lines go.
+QString TakenRoomsFreeStatement(const QStringList& billCodes, int state, QVariantList& values);
+// The same run inside the caller's unit. False when the statement failed.
+bool FreeTakenRooms(core::DbTool& db, const QStringList& billCodes, int state);
 
 // Adds (or rewrites with a new ID) the top-up line "最低消费补差价" worth
 // MinConsume - TotalPrice of the record. False when it could not be written.

@@ -80,6 +80,10 @@ void TestBillManager::deleteSettledBillWhole() {
   ROOMS_OPEN(d);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(addSettledBills(d));
+  // A leisure room K2 took as a line and its checkout left 开单 (as it
+  // used to): the deletion frees it.
+  QVERIFY(d.insert("YL_Hotel", {{"ID", 1}, {"Code", "R1"}, {"Name", "大包"}, {"ObjID", 1}, {"OrderNo", 1}, {"State", 1},
+                                {"BillCode", "K2"}}));
   prompter.answerMessage(platform::No);
   QCOMPARE(frontdesk::DeleteSettledBill(d.session(), "S1", "K1", "A1"), ManagerResult::Cancelled);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("确信要删除账单[S1],删除账单后将强制删除该账单消费的明细及结账信息！"));
@@ -100,6 +104,8 @@ void TestBillManager::deleteSettledBillWhole() {
            QStringLiteral("删除单据退押金"));
   QCOMPARE(d.scalar("Select SKMode From Hotel_YJGL Where RelBillCode='K2' And TotalPrice<0").toString(), QStringLiteral("现金"));
   QCOMPARE(depositRows(d, "K3"), QStringLiteral("1 rows, 50.00"));
+  QCOMPARE(d.scalar("Select State From YL_Hotel Where Code='R1'").toInt(), 0);
+  QCOMPARE(d.scalar("Select BillCode From YL_Hotel Where Code='R1'").toString(), QString());
 }
 
 void TestBillManager::deleteSettledBillNeedsAdministrator() {

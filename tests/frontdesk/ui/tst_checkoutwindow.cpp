@@ -12,7 +12,11 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include "app/InstallServices.h"
+#include "core/ui/ModalDialog.h"
 
 #include "core/db/Recordset.h"
 #include "core/Globals.h"
@@ -20,6 +24,7 @@
 #include "core/mdlReg.h"
 #include "frontdesk/Handover.h"
 #include "frontdesk/OrderMng.h"
+#include "frontdesk/ui/dlgHotel.h"
 #include "frontdesk/ui/dlgOrderMng.h"
 #include "goods/GoodsContext.h"
 #include "frontdesk/ui/helpers/DeskWindows.h"
@@ -91,6 +96,34 @@ bool reopenFromHistory(desktest::DeskWindows& r, const QString& settlement) {
   return r.bill && r.bill->isVisible();
 }
 
+// 删除当前开单 on the tile, a manager with the right to delete signing for it.
+bool deleteOpenBill(desktest::DeskWindows& r, testsupport::ScriptedPrompter& prompter, const QString& code) {
+  if (!r.b.insert("Sys_Users", {{"ID", 55}, {"Code", "55"}, {"Name", "manager"}, {"ParentID", 1},
+                                {"Pwd", core::PasswordHash::Make(QStringLiteral("pw"), 1000)}}) ||
+      !r.b.insert("Sys_Permission", {{"UserID", 55}, {"RoleID", 162}, {"PermString", "AAAAXXXXXXXXXXX"}}))
+    return false;
+  r.windows.askAuthoriser = [](const QString&) {
+    return std::make_optional(std::pair{QStringLiteral("manager"), QStringLiteral("pw")});
+  };
+  prompter.answerMessage(platform::Yes);
+  frontdesk::OpContext context;
+  context.tile = frontdesk::LoadTileRecord(*r.session, frontdesk::kOwnPage, code);
+  return frontdesk::DeleteOpenBill(*r.session, context, r.windows);
+}
+
+// The checkout window with 退单 ticked and a reason typed, then OK.
+bool cancelAtCheckout(desktest::DeskWindows& r, const QString& code) {
+  dlgOrder* w = r.board(1166, code);
+  if (!w) return false;
+  auto* cancel = w->findChild<QCheckBox*>(QStringLiteral("chkFkType3"));
+  QLineEdit* remark = headerBox(*w, QStringLiteral("remark"));
+  if (!cancel || cancel->text() != QStringLiteral("退单") || !remark) return false;
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  typeOver(remark, QStringLiteral("complaint"));
+  if (!r.pressOK()) return false;
+  return QTest::qWaitFor([&] { return !r.bill || !r.bill->isVisible(); });
+}
+
 // The desk's sales move the bar's stock while it lives.
 struct BarStock {
   BarStock() {
@@ -143,6 +176,8 @@ class TestCheckoutWindow : public QObject {
   void linesAddedAtCheckoutAreStoredAndPrinted();
   void cancelledBillFreesTechniciansAndStock_data();
   void cancelledBillFreesTechniciansAndStock();
+  void roomTakenAsALineIsFreedWithItsCard_data();
+  void roomTakenAsALineIsFreedWithItsCard();
   void cardBillSettledAgainInCashCreditsTheCard_data() { testsupport::AddEngineRows(); }
   void cardBillSettledAgainInCashCreditsTheCard();
   void onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed_data() { testsupport::AddEngineRows(); }
@@ -294,34 +329,100 @@ void TestCheckoutWindow::cancelledBillFreesTechniciansAndStock() {
   QCOMPARE(r.b.dec(kBarJuice), D("-3"));
   QCOMPARE(r.b.scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("忙"));
   if (deleted) {
-    // A manager with the right to delete signs for it.
-    QVERIFY(r.b.insert("Sys_Users", {{"ID", 55}, {"Code", "55"}, {"Name", "manager"}, {"ParentID", 1},
-                                     {"Pwd", core::PasswordHash::Make(QStringLiteral("pw"), 1000)}}));
-    QVERIFY(r.b.insert("Sys_Permission", {{"UserID", 55}, {"RoleID", 162}, {"PermString", "AAAAXXXXXXXXXXX"}}));
-    r.windows.askAuthoriser = [](const QString&) {
-      return std::make_optional(std::pair{QStringLiteral("manager"), QStringLiteral("pw")});
-    };
-    prompter.answerMessage(platform::Yes);
-    frontdesk::OpContext context;
-    context.tile = frontdesk::LoadTileRecord(*r.session, frontdesk::kOwnPage, QStringLiteral("A001"));
-    QVERIFY2(frontdesk::DeleteOpenBill(*r.session, context, r.windows), qPrintable(prompter.lastMessage()));
+    QVERIFY2(deleteOpenBill(r, prompter, QStringLiteral("A001")), qPrintable(prompter.lastMessage()));
   } else {
-    dlgOrder* w = r.board(1166, QStringLiteral("A001"));
-    QVERIFY(w);
-    auto* cancel = w->findChild<QCheckBox*>(QStringLiteral("chkFkType3"));
-    QVERIFY(cancel && cancel->text() == QStringLiteral("退单"));
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QLineEdit* remark = headerBox(*w, QStringLiteral("remark"));
-    QVERIFY(remark);
-    typeOver(remark, QStringLiteral("complaint"));
-    QVERIFY(r.pressOK());
-    QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+    QVERIFY(cancelAtCheckout(r, QStringLiteral("A001")));
     QCOMPARE(r.b.scalar("Select JSState From Hotel_SFB Where Code='A001'").toString(), QStringLiteral("退单"));
   }
   QVERIFY2(r.b.scalar("Select State From YL_SP Where Code='A001'").toInt() == 0, qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01'"), 0);
   QCOMPARE(r.b.scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("闲"));
   QCOMPARE(r.b.dec(kBarJuice), D("0"));
+}
+
+void TestCheckoutWindow::roomTakenAsALineIsFreedWithItsCard_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("road");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    for (const char* road : {"结账", "退单", "删除当前开单"}) QTest::newRow(e + road) << engine << QString::fromUtf8(road);
+  }
+}
+
+// A leisure room taken into a hand card's bill from the pick tree stayed
+// 开单 for good: the checkout and 删除当前开单 freed the hand cards only,
+// and the editions of hand cards show no leisure room to free it by.
+void TestCheckoutWindow::roomTakenAsALineIsFreedWithItsCard() {
+  DESK_OPEN(r);
+  QFETCH(QString, road);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(r.b.insert("YL_HotelGroup", {{"ID", 1}, {"Name", "包房"}, {"OrderNo", 1}, {"ParentID", 0}}));
+  QVERIFY(r.b.insert("YL_Hotel", {{"ID", 1}, {"Code", "K1"}, {"Name", "大包"}, {"ObjID", 1}, {"OrderNo", 1}, {"State", 0}}));
+  QVERIFY(r.b.insert("Pub_CJGroup", {{"ID", 4}, {"ParentID", 0}, {"Code", "04"}, {"Name", "包间客房"}, {"OrderNo", 4}, {"IsHide", 0}}));
+  QVERIFY(r.b.insert("Pub_CJB", {{"ID", 901}, {"Code", "0601"}, {"Name", "包房费"}, {"Unit", "间"}, {"GroupID", 4},
+                                 {"MtlType", 2}, {"SalePrice", 60}, {"HourJF", 1}}));
+  app::InstallBillWindow();
+  const auto noOpener = qScopeGuard([] { billwindow::ui::SetPickListOpener({}); });
+
+  // 增加消费 on A001: the room item of 包间客房, double-clicked in the tree,
+  // opens the free rooms; K1 is double-clicked there, the rate left as it is.
+  dlgOrder* add = r.board(1164, QStringLiteral("A001"));
+  QVERIFY(add);
+  add->keepSession = r.session;
+  QTreeWidget* tree = add->PickTreeWidget();
+  QTreeWidgetItem* rooms = nullptr;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    if (tree->topLevelItem(i)->text(0).startsWith(QStringLiteral("包间客房"))) rooms = tree->topLevelItem(i);
+  QStringList tops;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) tops << tree->topLevelItem(i)->text(0);
+  QVERIFY2(rooms, qPrintable(tops.join(u'|')));
+  tree->expandItem(rooms);
+  QTreeWidgetItem* item = nullptr;
+  for (int i = 0; i < rooms->childCount(); ++i)
+    if (rooms->child(i)->text(0).contains(QStringLiteral("包房费"))) item = rooms->child(i);
+  QVERIFY(item);
+  tree->scrollToItem(item);
+  const QPoint at = tree->visualItemRect(item).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QCOMPARE(tree->currentItem(), item);
+  QStringList met;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      met << d.objectName();
+      auto* picker = qobject_cast<frontdesk::dlgHotel*>(&d);
+      if (!picker) return;
+      // The group 包房 clicked in the picker's tree, then its one room.
+      picker->resize(900, 560);
+      QVERIFY(QTest::qWaitForWindowExposed(picker));
+      QTreeWidget* groups = picker->Tree();
+      QVERIFY(groups->topLevelItemCount() > 0);
+      QTreeWidgetItem* group = groups->topLevelItem(0);
+      QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, groups->visualItemRect(group).center());
+      QVERIFY(testsupport::DoubleClickCell(*picker->TileGrid(), 0, 0));
+    });
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  }
+  QCOMPARE(met, (QStringList{QStringLiteral("dlgHotel"), QStringLiteral("dlgInput")}));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01' And CLCode='K1' And MtlType=2"), 1);
+  QCOMPARE(r.b.scalar("Select State From YL_Hotel Where Code='K1'").toInt(), 1);
+  QCOMPARE(r.b.scalar("Select BillCode From YL_Hotel Where Code='K1'").toString(), QStringLiteral("SPKD-DEMO-01"));
+
+  if (road == QStringLiteral("结账")) {
+    QVERIFY(r.board(1166, QStringLiteral("A001")));
+    QVERIFY(r.pressOK());
+    QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+    QCOMPARE(r.b.scalar("Select JSState From Hotel_SFB Where Code='A001'").toString(), QStringLiteral("已结账"));
+  } else if (road == QStringLiteral("退单")) {
+    QVERIFY(cancelAtCheckout(r, QStringLiteral("A001")));
+  } else {
+    QVERIFY2(deleteOpenBill(r, prompter, QStringLiteral("A001")), qPrintable(prompter.lastMessage()));
+  }
+  QVERIFY2(r.b.scalar("Select State From YL_SP Where Code='A001'").toInt() == 0, qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.scalar("Select State From YL_Hotel Where Code='K1'").toInt(), 0);
+  QCOMPARE(r.b.scalar("Select BillCode From YL_Hotel Where Code='K1'").toString(), QString());
 }
 
 // A card-paid bill settled again in cash without its member used to leave
