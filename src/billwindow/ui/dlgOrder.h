@@ -3,6 +3,13 @@
 // line grid, the toolbar and the keys. It asks the user and hands every
 // decision to BillEditor; pickers hand their choice back through the
 // PickerTarget methods.
+//
+// Each marked section below names the file that holds its members; the members
+// before the first mark are spread by concern: dlgOrder.cpp (set-up, the bill
+// shown, the status commands, closing, the openers), dlgOrderLayout.cpp (the
+// widgets and their signals), dlgOrderHeader.cpp (the header fields),
+// dlgOrderLines.cpp (the line grid, the input row, the pick list, goods taken
+// in) and dlgOrderDetails.cpp (the detail grid and the attachments).
 
 #include <functional>
 #include <memory>
