@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/mdlReg.h"
@@ -31,29 +32,50 @@ qint32 toPixels(qint32 twips) { return qRound(twips / double(kTwipsPerPixel)); }
 
 // Until the window manager has framed a window, where Qt puts it depends on
 // how and when it was created; once it is framed, its place is looked at again.
+// The frame can arrive without any event of the window's own (a window placed
+// at the top of the screen keeps its inside there and gets its title bar above
+// it), so after the window shows it is looked at for a while as well.
 class OnScreenWhenFramed final : public QObject {
  public:
   static constexpr const char* kName = "onScreenWhenFramed";
   explicit OnScreenWhenFramed(QWidget* window) : QObject(window), window_(window) {
     setObjectName(QLatin1String(kName));
     window->installEventFilter(this);
+    timer_.setInterval(40);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      if (!check() && ++ticks_ >= kTicks) finish();
+    });
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type t = event->type();
-    if (watched == window_ && (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) &&
-        window_->isVisible() && window_->frameGeometry() != window_->geometry()) {
-      window_->removeEventFilter(this);
-      deleteLater();
-      if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-        KeepOnScreen(window_);
-    }
+    if (watched == window_ && (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) && !check() &&
+        t == QEvent::Show && !timer_.isActive())
+      timer_.start();
     return false;
   }
 
  private:
+  // About two seconds: a window manager frames a window long before that.
+  static constexpr int kTicks = 50;
+  // True once the window was framed and looked at.
+  bool check() {
+    if (!window_->isVisible() || window_->frameGeometry() == window_->geometry()) return false;
+    if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+      KeepOnScreen(window_);
+    finish();
+    return true;
+  }
+  void finish() {
+    timer_.stop();
+    window_->removeEventFilter(this);
+    deleteLater();
+  }
+
   QWidget* window_;
+  QTimer timer_;
+  int ticks_ = 0;
 };
 
 void keepOnScreenWhenFramed(QWidget* window) {

@@ -1,6 +1,7 @@
 #include <map>
 
 #include <QComboBox>
+#include <QScreen>
 #include <QtTest>
 
 #include "core/Decimal.h"
@@ -93,6 +94,8 @@ class TestSettings : public QObject {
   void registryPlacesKeepPlaceFlag();
   void minimisedComesBackNormalMaximisedKeepsNormalPlace();
   void suffixesKeepSeparateRecords();
+  void storedPlaceOffTheScreenComesOnIt_data();
+  void storedPlaceOffTheScreenComesOnIt();
 
   void databasePlaceIsCreatedFromTheDesignedPlace();
   void databasePlaceTooSmallBecomes3000Twips();
@@ -324,6 +327,58 @@ void TestSettings::suffixesKeepSeparateRecords() {
   mdlReg::LoadFormPosition(c.get());
   QCOMPARE(c->geometry(), QRect(10, 10, 200, 100));
   QCOMPARE(lanCalls_.first(), QStringLiteral("frmDocument1002|frmDocument caption"));
+}
+
+void TestSettings::storedPlaceOffTheScreenComesOnIt_data() {
+  QTest::addColumn<QRect>("stored");
+  // Relative to the screen's available area; the size is the window's own.
+  QTest::newRow("title bar above the top") << QRect(100, -300, 400, 300);
+  QTest::newRow("just above the top") << QRect(20, -5, 400, 300);
+  QTest::newRow("left of the screen") << QRect(-700, 50, 400, 300);
+  QTest::newRow("beyond the lower right") << QRect(5000, 4000, 400, 300);
+  QTest::newRow("larger than the screen") << QRect(-40, -60, 4000, 3000);
+}
+
+// A checkout window and the report browser opened with their title bars
+// above the top of the screen: a place stored on another or larger screen
+// (or one a window manager reported above the top) comes back on this one,
+// title bar and left edge reachable, size kept.
+void TestSettings::storedPlaceOffTheScreenComesOnIt() {
+  QFETCH(QRect, stored);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QVERIFY(screen);
+  const QRect avail = screen->availableGeometry();
+  const QRect place = stored.translated(avail.topLeft());
+  auto w = makeWindow("frmReport0", QRect(0, 0, 50, 50));
+  w->setGeometry(place);
+  mdlReg::SaveFormPosition(w.get());
+  QCOMPARE(mdlReg::ReadDwordValue(kPostionKey + "\\frmReport0", "Top", 1), place.y() * 15);
+
+  for (bool shown : {false, true}) {
+    auto again = makeWindow("frmReport0", QRect(10, 10, 50, 50));
+    if (shown) {
+      again->show();
+      QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    }
+    mdlReg::LoadFormPosition(again.get());
+    if (!shown) {
+      again->show();
+      QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    }
+    const QRect frame = again->frameGeometry();
+    QCOMPARE(again->size(), place.size());
+    QVERIFY2(frame.top() >= avail.top() && frame.left() >= avail.left(),
+             qPrintable(QStringLiteral("%1,%2 in %3,%4").arg(frame.left()).arg(frame.top()).arg(avail.left()).arg(avail.top())));
+    // A window that fits lies wholly on the screen; a larger one keeps its
+    // title bar and left edge at the screen's corner.
+    if (place.width() < avail.width() && place.height() < avail.height())
+      QVERIFY2(avail.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.left()).arg(frame.top())
+                                                     .arg(frame.width()).arg(frame.height())));
+    else
+      QCOMPARE(frame.topLeft(), avail.topLeft());
+    // A place already on the screen is kept as stored.
+    if (avail.contains(place)) QCOMPARE(again->pos(), place.topLeft());
+  }
 }
 
 void TestSettings::databasePlaceIsCreatedFromTheDesignedPlace() {

@@ -87,6 +87,7 @@ class TestReportRoad : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void roomStatisticsFromTheMainWindowCommand();
+  void browserLeftAboveTheScreenOpensOnIt();
   void roomStatisticsPreviewedPrintedAndSavedFromTheToolbar();
   void planRemindersFromTheMainWindow();
   void reportTreeGroupsAndGridSettings();
@@ -146,6 +147,49 @@ void TestReportRoad::roomStatisticsFromTheMainWindowCommand() {
 
   w->resize(1100, 520);
   QVERIFY(w->grab().toImage().save(reportstest::ArtifactPath(QStringLiteral("frmReport-roomstats.png"))));
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The report browser closed with its title bar above the top of the screen
+// (a window manager or another screen put it there) opens again on the
+// screen from the toolbar's 统计报表, its size kept.
+void TestReportRoad::browserLeftAboveTheScreenOpensOnIt() {
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain::Instance()->resize(1920, 1000);
+  QCoreApplication::processEvents();
+  QAction* item = ToolBarItem(shell::frmMain::Instance(), 1177);
+  QVERIFY(item);
+  ClickToolButton(shell::frmMain::Instance()->StandardToolBar(), item);
+  reports::frmReport* w = ShownReportWindow();
+  QVERIFY(w && w->isWindow());
+  const QRect avail = w->screen()->availableGeometry();
+  const QSize size(700, 450);
+  w->resize(size);
+  w->move(avail.left() + 60, avail.top() - 400);
+  QCOMPARE(w->y(), avail.top() - 400);
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(!ShownReportWindow());
+
+  ClickToolButton(shell::frmMain::Instance()->StandardToolBar(), item);
+  w = ShownReportWindow();
+  QVERIFY(w);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  const QRect frame = w->frameGeometry();
+  const QString where = QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                            .arg(frame.left()).arg(frame.top()).arg(frame.width())
+                            .arg(frame.height()).arg(avail.width()).arg(avail.height());
+  // Its title bar and left edge on the screen; the whole window when it fits.
+  QVERIFY2(frame.top() >= avail.top() && frame.left() >= avail.left(), qPrintable(where));
+  QCOMPARE(w->size(), size.expandedTo(w->minimumSize()));
+  if (frame.width() <= avail.width() && frame.height() <= avail.height()) {
+    QVERIFY2(avail.contains(frame), qPrintable(where));
+    QCOMPARE(w->x(), avail.left() + 60);
+  }
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
