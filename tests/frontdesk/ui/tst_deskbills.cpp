@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include "app/InstallServices.h"
@@ -119,6 +121,8 @@ class TestDeskBills : public QObject {
   void changedAttachedCardStaysInItsGroup();
   void mergedCheckoutShowsTheChosenBillsLines_data() { testsupport::AddEngineRows(); }
   void mergedCheckoutShowsTheChosenBillsLines();
+  void checkoutHeaderShowsWholeValues_data() { testsupport::AddEngineRows(); }
+  void checkoutHeaderShowsWholeValues();
 
  private:
   QTemporaryDir dir_;
@@ -462,6 +466,58 @@ void TestDeskBills::storedNestedMergeIsRepairedWhenTheSetOpens() {
   for (const QString& bill : bills)
     QCOMPARE(r.b.scalar("Select RelBillCode From Hotel_BKKD Where BillCode=?", {bill}).toString(), settlement);
   QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A001','A002','B003') And (State<>0 Or ParentID<>0)"), 0);
+}
+
+// The checkout as the board opens it, at the size the program gives it (no
+// stored place): 单据编号, 制单时间 and 制单人 show their whole values (they
+// were cut to "201", "2:32" and "min").
+void TestDeskBills::checkoutHeaderShowsWholeValues() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  // The program's own opener: no size of the test's.
+  r.windows.openBill = [&r](const rooms::HotelPtr& tile, int orderType, int op) {
+    if (r.bill) r.bill->close();
+    r.bill = new dlgOrder(*r.session, r.b.sys());
+    r.bill->setObjectName(QStringLiteral("dlgOrder"));
+    r.bill->InitEx(*tile, orderType, 0, 0, {});
+    r.bill->SetMsgID(op);
+    r.bill->LoadWindow();
+    r.bill->show();
+  };
+  dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  const struct {
+    QLineEdit* box;
+    QString value;
+  } boxes[] = {{w->CodeBox(), QString()},
+               {w->findChild<QLineEdit*>(QStringLiteral("txtBillDate")), QString()},
+               {w->findChild<QLineEdit*>(QStringLiteral("txtBillMan")), r.session->user().name}};
+  for (const auto& b : boxes) {
+    QVERIFY(b.box && b.box->isVisible());
+    const QString text = b.box->text();
+    if (!b.value.isEmpty()) QCOMPARE(text, b.value);
+    QVERIFY2(!text.isEmpty(), qPrintable(b.box->objectName()));
+    // The room for text inside the box: its contents less the line edit's
+    // own margins (two pixels a side) and any text margins.
+    QStyleOptionFrame option;
+    option.initFrom(b.box);
+    option.lineWidth = b.box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, b.box);
+    const QRect inside = b.box->style()->subElementRect(QStyle::SE_LineEditContents, &option, b.box);
+    const QMargins margins = b.box->textMargins();
+    const int room = inside.width() - 4 - margins.left() - margins.right();
+    const int needed = b.box->fontMetrics().horizontalAdvance(text);
+    QVERIFY2(room >= needed, qPrintable(QStringLiteral("%1 \"%2\": %3 px for %4 px")
+                                            .arg(b.box->objectName(), text)
+                                            .arg(room)
+                                            .arg(needed)));
+  }
+  // The settlement's own number.
+  QVERIFY2(boxes[0].box->text().startsWith(QStringLiteral("SPJZ2026")), qPrintable(boxes[0].box->text()));
+  QVERIFY2(QDateTime::fromString(boxes[1].box->text(), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid(),
+           qPrintable(boxes[1].box->text()));
+  w->editor().SetChanged(false);
+  w->close();
 }
 
 void TestDeskBills::splitMovesTilesInAndOut() {
