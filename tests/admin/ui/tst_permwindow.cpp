@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -25,6 +26,27 @@
 
 using shelltest::ShellFixture;
 
+namespace {
+
+// A left click on a node of a tree view, as the user gives it.
+void ClickNode(dictionaries::ui::IndexTreeView* view, dictionaries::Node* n) {
+  const QRect r = view->visualRect(view->IndexOf(n));
+  QVERIFY(r.isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+}  // namespace
+
+// The program on the row's engine at 14 December, Admin logged in.
+#define PERM_OPEN_ON_ENGINE(f)                                                \
+  QFETCH(int, engine);                                                        \
+  if (engine == 1) TV_REQUIRE_PG();                                           \
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0))); \
+  testsupport::ScriptedPrompter prompter;                                     \
+  ShellFixture f;                                                             \
+  QVERIFY(f.start(engine));                                                   \
+  QVERIFY(f.loginAs(QStringLiteral("Admin")))
+
 class TestPermWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
@@ -34,6 +56,8 @@ class TestPermWindow : public QObject {
   void roleTreeClickReloadsTheGrid();
   void failedRightsLoadCannotOverwrite_data() { testsupport::AddEngineRows(); }
   void failedRightsLoadCannotOverwrite();
+  void newUserFiledUnderTheChosenGroup_data() { testsupport::AddEngineRows(); }
+  void newUserFiledUnderTheChosenGroup();
 };
 
 void TestPermWindow::rightsSavedThroughTheWindow() {
@@ -207,11 +231,7 @@ void TestPermWindow::roleTreeClickReloadsTheGrid() {
     const QList<dictionaries::Node*> folders = dictionaries::IndexTree::Children(top);
     QVERIFY(folders.size() >= 2);
     QVERIFY(roles->isExpanded(roles->IndexOf(top)));
-    auto click = [](dictionaries::ui::IndexTreeView* view, dictionaries::Node* n) {
-      const QRect r = view->visualRect(view->IndexOf(n));
-      QVERIFY(r.isValid());
-      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    };
+    const auto click = ClickNode;
     // A folder below the top opens onto nothing.
     roles->expand(roles->IndexOf(folders.first()));
     QCOMPARE(dictionaries::IndexTree::ChildCount(folders.first()), 0);
@@ -240,13 +260,7 @@ void TestPermWindow::roleTreeClickReloadsTheGrid() {
 // not be read the window showed every operation unticked, and 保存 then
 // wrote "X" over every right the holder had.
 void TestPermWindow::failedRightsLoadCannotOverwrite() {
-  QFETCH(int, engine);
-  if (engine == 1) TV_REQUIRE_PG();
-  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
-  testsupport::ScriptedPrompter prompter;
-  ShellFixture f;
-  QVERIFY(f.start(engine));
-  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  PERM_OPEN_ON_ENGINE(f);
   const admin::UserAnswer user = admin::AddUser(app::CurrentSession()->db(), "收银5", "", "", 2);
   QVERIFY(user.ok);
   const int role = ShellFixture::scalar("Select ID From Sys_Roles Where Code='1178'").toInt();
@@ -282,6 +296,96 @@ void TestPermWindow::failedRightsLoadCannotOverwrite() {
   QVERIFY(refused);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("用户权限没有读取成功，不能保存！请重新选择用户。"));
   QCOMPARE(rights(), before);
+}
+
+// A new group from the user tree's menu, then a new user with that group
+// chosen, as an administrator clicks them: the user is filed under the
+// chosen group (not under 系统管理员), shows there at once and after the
+// window is opened again; each new row comes last among its siblings.
+void TestPermWindow::newUserFiledUnderTheChosenGroup() {
+  PERM_OPEN_ON_ENGINE(f);
+  using dictionaries::IndexTree;
+  const auto click = ClickNode;
+  const auto typeUser = [](const QString& name) {
+    return [name](QDialog& d) {
+      QVERIFY(testsupport::SetText(d, QStringLiteral("txtUserName"), name));
+      QVERIFY(testsupport::SetText(d, QStringLiteral("txtPwdNew"), QStringLiteral("8")));
+      QVERIFY(testsupport::SetText(d, QStringLiteral("txtPwdCheck"), QStringLiteral("8")));
+      QVERIFY(testsupport::Click(d, QStringLiteral("cmdOk")));
+    };
+  };
+  const auto topTexts = [](IndexTree& t) {
+    QStringList texts;
+    for (dictionaries::Node* n : t.TopNodes()) texts << IndexTree::Text(n);
+    return texts;
+  };
+
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& w = static_cast<admin::ui::dlgPerm&>(d);
+    auto* users = w.findChild<dictionaries::ui::IndexTreeView*>(QStringLiteral("treeUser"));
+    QVERIFY(users);
+    IndexTree& t = w.UserTree();
+    dictionaries::Node* admins = t.Find(QStringLiteral("1K"));
+    QVERIFY(admins);
+    click(users, admins);
+    // 增加分组 from the tree's menu: a top-level group, after 系统管理员.
+    const QRect at = users->visualRect(users->IndexOf(admins));
+    QVERIFY(testsupport::RightClickChoose(users->viewport(), at.center(), QStringLiteral("增加分组")));
+    QTRY_COMPARE(topTexts(t), (QStringList{"系统管理员", "收银组"}));
+    // The tree is read again after each addition: nodes are found by key.
+    const QString groupKey = IndexTree::Key(t.TopNodes().last());
+    const auto childrenOfGroup = [&] {
+      QStringList texts;
+      for (dictionaries::Node* n : IndexTree::Children(t.Find(groupKey))) texts << IndexTree::Text(n);
+      return texts;
+    };
+    // The chosen group, then 增加用户 on the toolbar.
+    click(users, t.Find(groupKey));
+    QCOMPARE(w.windowTitle(), QStringLiteral("权限管理[收银组]"));
+    auto* add = w.findChild<QPushButton*>(QStringLiteral("AddUser"));
+    QVERIFY(add && add->isVisible());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(childrenOfGroup(), QStringList{QStringLiteral("收银7")});
+    QCOMPARE(IndexTree::Text(t.SelectedItem()), QStringLiteral("收银7"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("权限管理[收银7]"));
+    // A second user of the group comes after the first.
+    click(users, t.Find(groupKey));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(childrenOfGroup(), (QStringList{"收银7", "收银8"}));
+    d.close();
+  });
+  script.on(QStringLiteral("dlgAddUser"), typeUser(QStringLiteral("收银组")));
+  script.on(QStringLiteral("dlgAddUser"), typeUser(QStringLiteral("收银7")));
+  script.on(QStringLiteral("dlgAddUser"), typeUser(QStringLiteral("收银8")));
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(script.met(), (QStringList{"dlgPerm", "dlgAddUser", "dlgAddUser", "dlgAddUser"}));
+  QVERIFY(prompter.messageTexts().isEmpty());
+
+  const int group = ShellFixture::scalar("Select ID From Sys_Users Where Name=?", {"收银组"}).toInt();
+  QVERIFY(group > 0);
+  QCOMPARE(ShellFixture::scalar("Select ParentID From Sys_Users Where ID=?", {group}).toInt(), 0);
+  for (const char* name : {"收银7", "收银8"})
+    QCOMPARE(ShellFixture::scalar("Select ParentID From Sys_Users Where Name=?", {QString::fromUtf8(name)}).toInt(),
+             group);
+
+  // Opened again, the window shows the users under their group.
+  testsupport::DialogScript again;
+  again.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+    auto& w = static_cast<admin::ui::dlgPerm&>(d);
+    IndexTree& t = w.UserTree();
+    QCOMPARE(topTexts(t), (QStringList{"系统管理员", "收银组"}));
+    QStringList children;
+    for (dictionaries::Node* n : IndexTree::Children(t.Find(QString::number(group) + QLatin1Char('K'))))
+      children << IndexTree::Text(n);
+    QCOMPARE(children, (QStringList{"收银7", "收银8"}));
+    const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+    QDir().mkpath(dir);
+    QVERIFY(w.grab().save(dir + QStringLiteral("/dlgPerm-new-group.png")));
+    d.close();
+  });
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(again.met(), QStringList{QStringLiteral("dlgPerm")});
 }
 
 TV_TEST_MAIN(TestPermWindow)
