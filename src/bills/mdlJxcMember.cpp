@@ -28,11 +28,15 @@ bool RecomputeMember(core::DbTool* db, int memberID, const QString& memberCode) 
     // already paid part of the bill's total.
     const auto h = SumOf(*db, QStringLiteral("Select Sum(SSMoney) From hotel_sfb Where CustomerCode=? And SKMode=?"),
                          {memberCode, card});
+    // What his card paid into a guest bill's deposit (the card's part of an
+    // on-account checkout whose rest was settled later) stays spent.
+    const auto hd = SumOf(*db, QStringLiteral("Select Sum(TotalPrice) From hotel_yjgl Where CustomerCode=? And SKMode=?"),
+                          {memberCode, card});
     const auto j1 = SumOf(*db, QStringLiteral("Select Sum(JF) From mem_pay Where ObjID=?"), {memberID});
     const auto j2 = SumOf(*db, QStringLiteral("Select Sum(-1*TotalJF) ") + bills + QStringLiteral(" And OrderType=47"), {memberID});
     const auto j3 = SumOf(*db, QStringLiteral("Select Sum(TotalJF) ") + bills + QStringLiteral(" And OrderType=46"), {memberID});
-    if (!p || !x || !xc || !f || !h || !j1 || !j2 || !j3) return false;
-    const Decimal cardSpent = *xc + *h;
+    if (!p || !x || !xc || !f || !h || !hd || !j1 || !j2 || !j3) return false;
+    const Decimal cardSpent = *xc + *h + *hd;
     const Decimal balance = *p - cardSpent;
     const Decimal points = *j1 + *j2 + *j3;
     if (!db->Execute(QStringLiteral("Update Member Set TotalJE =? ,TotalJF=?,TotalXF=? Where ID=?"),

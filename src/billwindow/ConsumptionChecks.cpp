@@ -169,8 +169,10 @@ bool SaveOrderEx(params::AccountSession& session, DeskBill& bill, const CheckHoo
 }
 
 Decimal ReplacedCardPayment(core::DbTool& db, const DeskBill& bill, const QString& cardNo) {
-  const bool again = bill.operType == 3 || bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount;
-  if (!again || cardNo.isEmpty() || bill.tile.BillCode.isEmpty()) return {};
+  // Settling the rest of an on-account bill keeps what its first checkout
+  // took from the card: nothing comes back to the card.
+  if (bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount) return {};
+  if (bill.operType != 3 || cardNo.isEmpty() || bill.tile.BillCode.isEmpty()) return {};
   core::RecordsetPtr rs = db.OpenRecordset(
       QStringLiteral("Select Sum(SSMoney) From Hotel_SFB Where BillCode=? And SKMode=? And CustomerCode=?"),
       {bill.tile.BillCode, bills::Word(bills::PayMode::StoredValueCard), cardNo});

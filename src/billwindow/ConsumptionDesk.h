@@ -156,9 +156,10 @@ bool SaveOrderEx(params::AccountSession& session, DeskBill& bill, const CheckHoo
 bool IsCanJZ(params::AccountSession& session, const QString& cardNo, const QString& payMode, Decimal amount,
              const std::function<std::optional<QString>()>& askPassword, Decimal credit = Decimal());
 
-// What the member's card paid in the settlement a checkout replaces (a
-// re-settlement, or the settling of a bill left on account): 0 for a first
-// settlement, another payment mode or another member.
+// What the member's card paid in the settlement a re-settlement replaces,
+// and so gets back: 0 for a first settlement, another payment mode or
+// another member, and for the settling of a bill left on account (what its
+// first checkout took stays paid).
 Decimal ReplacedCardPayment(core::DbTool& db, const DeskBill& bill, const QString& cardNo);
 
 // The card reader while a checkout is open: a card is loaded once, when it

@@ -327,12 +327,19 @@ bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 
 // ---- Deposit -----------------------------------------------------------------------
 
+bool memberTotals(Save& s, const rooms::clsHotel& work, const QString& replacedMember = {});
+
+// A deposit paid from the member's card is spent from it.
+bool cardDepositCounted(Save& s, const rooms::clsHotel& work) {
+  return bills::PayModeOf(work.SKMode) != bills::PayMode::StoredValueCard || memberTotals(s, work);
+}
+
 bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (!stillStaying(s, bill, QStringLiteral("续退押金"))) return false;
   // An empty receipt (no amount, no days) is no deposit movement.
   if (work.YJMoney.isZero() && work.XZDays == 0) return true;
   const bool resave = !bill.savedReceipt.isEmpty() && bill.savedReceipt == work.BillCode;
-  if (resave) return HotelAddYJ(s.session, work, bill.tile.BillCode, true) || s.fail();
+  if (resave) return (HotelAddYJ(s.session, work, bill.tile.BillCode, true) || s.fail()) && cardDepositCounted(s, work);
   // A new receipt takes a code nobody saved.
   const auto draw = [&] { return drawCode(s, bill.kind.listID, kDeposits, bill.kind); };
   QString code = work.BillCode.isEmpty() ? draw() : work.BillCode;
@@ -346,7 +353,7 @@ bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     return false;
   }
   work.BillCode = saved.code;
-  return true;
+  return cardDepositCounted(s, work);
 }
 
 // ---- Checkout ----------------------------------------------------------------------
@@ -372,7 +379,7 @@ bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount, Decim
 // The totals of the member who pays, and of the one the replaced
 // settlement named when another (or none) pays now: his card gets back what
 // it paid there.
-bool memberTotals(Save& s, const rooms::clsHotel& work, const QString& replacedMember = {}) {
+bool memberTotals(Save& s, const rooms::clsHotel& work, const QString& replacedMember) {
   QStringList members{work.CustomerCode.trimmed()};
   if (replacedMember.trimmed() != members.first()) members << replacedMember.trimmed();
   for (const QString& code : members) {
@@ -515,14 +522,17 @@ bool insertSettlement(Save& s, const DeskBill& bill, rooms::clsHotel& work, cons
 }
 
 // An on-account checkout took what it received into the drawer of its
-// shift. Settling the bill later replaces its row, dated when the rest is
-// collected: what the first checkout received becomes a deposit row of the
-// tile's bill, dated and booked as it was taken, so the shift that took it
-// counts it once more and no other shift does, and the bill's deposit holds
-// it as the settlement counts it (what was paid before).
+// shift, or from the member's card. Settling the bill later replaces its
+// row, dated when the rest is collected: what the first checkout received
+// becomes a deposit row of the tile's bill, dated and booked as it was
+// taken and naming the member who paid, so the shift that took it counts it
+// once more and no other shift does, a card's part stays spent from that
+// card, and the bill's deposit holds it as the settlement counts it (what
+// was paid before).
 bool keepFirstTakings(Save& s, const QString& settlement) {
   core::RecordsetPtr was = s.db.OpenRecordset(
-      QStringLiteral("Select S.Code, S.Name, S.SSMoney, S.SKMode, S.BillDate, S.BillMan, S.OutDepartMent, B.BillCode As Bill, "
+      QStringLiteral("Select S.Code, S.Name, S.SSMoney, S.SKMode, S.BillDate, S.BillMan, S.OutDepartMent, S.CustomerCode, "
+                     "B.BillCode As Bill, "
                      "B.IsHotel From Hotel_SFB S Join Hotel_BKKD B On B.RelBillCode=S.BillCode Where S.BillCode=? "
                      "Order By Case When B.Code=S.Code Then 0 Else 1 End, B.ID"),
       {settlement});
@@ -543,6 +553,7 @@ bool keepFirstTakings(Save& s, const QString& settlement) {
   taken.man = was->Text(QStringLiteral("BillMan"));
   taken.dept = was->Text(QStringLiteral("OutDepartMent"));
   taken.remark = QStringLiteral("挂账结账时收款");
+  taken.customer = was->Text(QStringLiteral("CustomerCode"));
   if (!rooms::mdlHotel::AddDepositRow(s.db, taken)) return s.fail();
   const std::optional<Decimal> deposit = rooms::mdlHotel::DepositRowsOf(s.db, taken.bill);
   if (!deposit) return s.fail();
@@ -750,6 +761,10 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
       const QString to = groupBills.contains(line->BillCode) ? line->BillCode : groupBills.first().toString();
       if (!rooms::mdlHotel::AppendSettledLine(s.session, *line, int(i) + 1, to)) return s.fail();
     }
+    // A stored line refunded here carries the refund's mark, as its copy
+    // does: both leave the stock and the sales.
+    for (const goods::MtlPtr& line : bill.lines)
+      if (line && line->IsSaved && !rooms::mdlHotel::WriteRefundMark(s.session, *line)) return s.fail();
     for (const goods::MtlPtr& line : bill.lines) {
       if (!line || line->IsSaved || line->ID <= 0) continue;
       if (!s.exec(QStringLiteral("Update %1 Set StopJS=1, Amount=?, Agio=?, OriginPrice=?, CJPrice=?, Price=?, SumP=? "

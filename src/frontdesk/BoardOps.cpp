@@ -4,6 +4,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
 #include "bills/mdlJxcLog.h"
+#include "bills/mdlJxcMember.h"
 #include "bills/SettleWords.h"
 #include "core/Decimal.h"
 #include "platform/Clock.h"
@@ -192,11 +193,40 @@ bool HandBackDeposit(params::AccountSession& session, const QString& bill, const
   back.code = code;
   back.name = name;
   back.guestRoom = guestRoom;
-  back.amount = -*deposit;
-  back.mode = bills::Word(bills::PayMode::Cash);
   back.date = platform::Now();
   back.man = session.user().name;
   back.remark = QStringLiteral("删除单据退押金");
+  // What a member's card paid goes back to it; the rest in cash.
+  const QString card = bills::Word(bills::PayMode::StoredValueCard);
+  core::RecordsetPtr byCard = db.OpenRecordset(
+      QStringLiteral("Select CustomerCode, Sum(TotalPrice) As Paid From Hotel_YJGL Where RelBillCode=? And SKMode=? "
+                     "Group By CustomerCode"),
+      {bill, card});
+  if (!byCard) return false;
+  QList<std::pair<QString, core::Decimal>> cards;
+  for (; !byCard->Eof(); byCard->MoveNext()) {
+    const QString member = byCard->Text(QStringLiteral("CustomerCode")).trimmed();
+    const core::Decimal paid = byCard->Dec(QStringLiteral("Paid"));
+    if (!member.isEmpty() && !paid.round(2).isZero()) cards.append({member, paid});
+  }
+  core::Decimal inCash = *deposit;
+  const goods::SessionScope inSession(session);
+  for (const auto& [member, paid] : cards) {
+    back.amount = -paid;
+    back.mode = card;
+    back.customer = member;
+    inCash -= paid;
+    if (!rooms::mdlHotel::AddDepositRow(db, back)) return false;
+    core::RecordsetPtr who = db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {member});
+    if (!who) return false;
+    if (!who->Eof() &&
+        !bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(who->Int(QStringLiteral("ID"))), member))
+      return false;
+  }
+  if (inCash.round(2).isZero()) return true;
+  back.amount = -inCash;
+  back.mode = bills::Word(bills::PayMode::Cash);
+  back.customer.clear();
   return rooms::mdlHotel::AddDepositRow(db, back);
 }
 

@@ -124,10 +124,11 @@ bool WriteTileState(params::AccountSession& session, int page, const rooms::clsH
 // or failed (nothing is then changed).
 bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, const OpWindows& windows);
 
-// A deleted bill's deposit is handed back in cash: inside the caller's unit,
-// a refund row of the deposit kind (RelBillCode = the bill, remark
-// 删除单据退押金, dated now) takes back what its deposit rows hold, which stay,
-// so the shift handover counts the refund. `code`/`name` are the bill's tile;
+// A deleted bill's deposit is handed back: inside the caller's unit, refund
+// rows of the deposit kind (RelBillCode = the bill, remark 删除单据退押金,
+// dated now) take back what its deposit rows hold, which stay: what a
+// member's card paid goes back to that card (his totals follow), the rest in
+// cash, so the shift handover counts the refund. `code`/`name` are the bill's tile;
 // `guestRoom` picks the guest rooms' deposit numbering. True when nothing was
 // deposited.
 bool HandBackDeposit(params::AccountSession& session, const QString& bill, const QString& code, const QString& name,

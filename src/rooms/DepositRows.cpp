@@ -19,9 +19,10 @@ bool AddDepositRow(core::DbTool& db, const DepositRow& row) {
   const qint32 id = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("Hotel_YJGL"));
   if (code.isEmpty() || id == 0) return false;
   return db.Execute(QStringLiteral("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, Code, Name, BillDate, BillMan, "
-                                   "TotalPrice, SKMode, Remark, OutDepartMent) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   "TotalPrice, SKMode, Remark, OutDepartMent, CustomerCode) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {id, code, row.bill, row.code, row.name, row.date, row.man, QVariant::fromValue(row.amount), row.mode,
-                     row.remark, row.dept.isNull() ? QStringLiteral("") : row.dept});
+                     row.remark, row.dept.isNull() ? QStringLiteral("") : row.dept,
+                     row.customer.isNull() ? QStringLiteral("") : row.customer});
 }
 
 std::optional<core::Decimal> DepositRowsOf(core::DbTool& db, const QString& bill) {

@@ -27,6 +27,7 @@ struct DepositRow {
   QString man;
   QString remark;
   QString dept;  // OutDepartMent
+  QString customer;  // CustomerCode: the member whose card paid it
 };
 
 // Writes the row inside the caller's unit under the next code of the

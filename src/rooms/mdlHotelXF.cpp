@@ -71,6 +71,10 @@ bool storedTiming(core::DbTool& db, const QString& billCode, QHash<qint64, Timin
   return true;
 }
 
+bool isTimed(const goods::clsMtl& line) {
+  return line.IsKind(LineKind::Service) || line.IsKind(LineKind::Room) || line.IsKind(LineKind::RoomCharge);
+}
+
 // The line's row under the bill: rewritten in place (stored) or appended
 // under a new ID, which the line takes.
 bool putRow(core::DbTool& db, goods::clsMtl& line, bool stored, int orderNo, const QString& billCode,
@@ -96,15 +100,23 @@ bool putRow(core::DbTool& db, goods::clsMtl& line, bool stored, int orderNo, con
 // One line written into the bill, with what its kind causes: a stored line
 // (its ID among the bill's rows) is updated in place when the window changed
 // it and left alone otherwise; a new line is appended under a new ID.
-bool writeLine(core::DbTool& db, goods::clsMtl& line, int orderNo, const QString& billCode, const QString& userName,
+bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo, const QString& billCode,
                const QHash<qint64, Timing>& timing) {
+  core::DbTool& db = session.db();
+  const QString userName = session.user().name;
   const qint64 storedId = line.ID;
   const bool stored = storedId != 0 && timing.contains(storedId);
   line.PrintFlag = line.IsSaved ? 1 : 0;
   if (stored && line.IsSaved) {
-    // Unchanged: only its place and its mark of a line saved before.
+    // Unchanged but for a refund: its place, its mark of a line saved
+    // before, and the refund's mark. A refunded service ends: its
+    // technician is free unless he serves another running line.
     line.OrderNo = orderNo;
-    return db.Execute(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1, OrderNo=? Where ID=?"), {orderNo, storedId});
+    if (!db.Execute(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1, OrderNo=? Where ID=?"), {orderNo, storedId}))
+      return false;
+    bool marked = false;
+    if (!WriteRefundMark(session, line, &marked)) return false;
+    return !marked || !line.IsKind(LineKind::Service) || SetJSIdle(line.CodeEx);
   }
   // A stored line keeps its turn and its stop even when an edit in the
   // window has cleared its saved mark: only the table knows what was stored.
@@ -117,7 +129,8 @@ bool writeLine(core::DbTool& db, goods::clsMtl& line, int orderNo, const QString
   if (!putRow(db, line, stored, orderNo, billCode, userName, stopDate)) return false;
   switch (line.Kind()) {
     case LineKind::Service: {
-      if (sameService) return true;
+      // The copy of a refund serves nobody.
+      if (sameService || line.TDFlag != 0) return true;
       // Another technician on a stored line: the one it named before ends
       // this service (he stays busy only with another running service).
       const QString before = stored ? timing[storedId].technician : QString();
@@ -130,10 +143,6 @@ bool writeLine(core::DbTool& db, goods::clsMtl& line, int orderNo, const QString
     default:
       return goods::mdlMtl::RefreshStockCache(params::gDftCK, line);
   }
-}
-
-bool isTimed(const goods::clsMtl& line) {
-  return line.IsKind(LineKind::Service) || line.IsKind(LineKind::Room) || line.IsKind(LineKind::RoomCharge);
 }
 
 }  // namespace
@@ -204,7 +213,7 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     for (size_t i = 0; ok && i < lines.size(); ++i) {
       if (!lines[i]) continue;
       before.emplace_back(lines[i]);
-      ok = writeLine(*db, *lines[i], int(before.size()), billCode, session.user().name, timing);
+      ok = writeLine(session, *lines[i], int(before.size()), billCode, timing);
     }
     error = db->LastError();
     // The bill's totals belong to the same unit: a recharge that failed (and
@@ -232,6 +241,27 @@ bool AppendSettledLine(params::AccountSession& session, const goods::clsMtl& lin
   row.PrintFlag = 0;
   if (!putRow(session.db(), row, false, orderNo, billCode, session.user().name, {})) return false;
   return isTimed(row) || goods::mdlMtl::RefreshStockCache(params::gDftCK, row);
+}
+
+bool WriteRefundMark(params::AccountSession& session, const goods::clsMtl& line, bool* marked) {
+  if (marked) *marked = false;
+  if (line.TDFlag == 0 || line.ID <= 0) return true;
+  const goods::SessionScope inSession(session);
+  core::DbTool& db = session.db();
+  QString sql = QStringLiteral("Update Hotel_XFMX Set TDFlag=?, Remark=?");
+  QVariantList values{line.TDFlag, line.Remark};
+  // A refunded timed line charges no more from now on.
+  if (isTimed(line) && line.StopJS == 1) {
+    sql += QStringLiteral(", StopJS=1, StopDate=Case When StopJS=1 Then StopDate Else ? End");
+    values << platform::Now();
+  }
+  values << line.ID;
+  if (!db.Execute(sql + QStringLiteral(" Where ID=? And (TDFlag Is Null Or TDFlag=0)"), values)) return false;
+  if (db.RowsAffected() == 0) return true;
+  if (marked) *marked = true;
+  if (isTimed(line)) return true;
+  goods::clsMtl moved = line;
+  return goods::mdlMtl::RefreshStockCache(line.CKName, moved);
 }
 
 bool DeleteBillLines(params::AccountSession& session, const QStringList& billCodes) {

@@ -64,6 +64,14 @@ goods::Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel,
 bool AppendSettledLine(params::AccountSession& session, const goods::clsMtl& line, int orderNo,
                        const QString& billCode);
 
+// Writes the refund mark the window put on a stored line (消费退单: TDFlag,
+// the remark "已退单", and the stop of a timed line) inside the caller's
+// unit; nothing when the line carries no mark or its row has it already. A
+// goods line then leaves the stock with its refund copy: the cache of its
+// warehouse is refreshed. `marked` (when given) tells whether the row took
+// the mark now. False when a statement failed.
+bool WriteRefundMark(params::AccountSession& session, const goods::clsMtl& line, bool* marked = nullptr);
+
 // Deletes the lines of the bills inside the caller's unit and brings the
 // stock cache of their goods back to the movements that remain. False when
 // a statement failed.

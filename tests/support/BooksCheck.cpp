@@ -433,6 +433,14 @@ class Reader {
           if (card) s.cardSpent += r.Dec(QStringLiteral("SSMoney"));
         }))
       return false;
+    // A card's part of a guest bill kept as a deposit row stays spent.
+    if (has("Hotel_YJGL") &&
+        !rows(QStringLiteral("Select CustomerCode, TotalPrice, SKMode From Hotel_YJGL"), [&](core::Recordset& r) {
+          const QString code = r.Text(QStringLiteral("CustomerCode"));
+          if (r.Text(QStringLiteral("SKMode")) == kCard && !code.trimmed().isEmpty())
+            byCode[code].cardSpent += r.Dec(QStringLiteral("TotalPrice"));
+        }))
+      return false;
     for (const M& m : list) {
       Sums s = byId[m.id];
       if (!m.code.trimmed().isEmpty()) {

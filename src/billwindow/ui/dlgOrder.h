@@ -424,6 +424,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void outlineCheckoutBills();
   void grdLeft_AfterRowColChange(int oldRow, int newRow);
   void showRoom();
+  void keepPayMode();
   void focusTendered();
   // Adds a tile picked in the tree to the tile list of an opening or booking.
   void addDeskTile(const QString& code);

@@ -499,9 +499,19 @@ void dlgOrder::syncFkTypeBoxes() {
   if (!txtGZMoney_->hasFocus()) txtGZMoney_->setText(NumberText(payment_->OnAccountText()));
 }
 
+// The payment mode chosen in the header goes into the bill before a payment
+// kind shows the bill again: showing it would put back the mode the bill
+// had, and the checkout would book a card payment as cash.
+void dlgOrder::keepPayMode() {
+  rooms::clsHotel* room = editor_.Room();
+  fields::ControlItem* mode = controls_ ? controls_->GetItem(QStringLiteral("skmode")) : nullptr;
+  if (room && mode) room->SKMode = mode->Text();
+}
+
 void dlgOrder::chkFkType_Click(int index) {
   QCheckBox* box = FkTypeBox(index);
   if (!payment_ || !box || locked_) return;
+  keepPayMode();
   payment_->Set(PayKind(index), box->isChecked());
   syncFkTypeBoxes();
   showRoom();
@@ -511,6 +521,7 @@ void dlgOrder::chkFkType_Click(int index) {
 bool dlgOrder::cmdSignForOK_Click() {
   rooms::clsHotel* room = editor_.Room();
   if (!payment_ || !room) return false;
+  keepPayMode();
   core::DbTool& db = session_.db();
   // The stored password of the user who signs (the logged-in one when the
   // box is empty); a wrong one is told by the check and changes nothing.
@@ -538,6 +549,7 @@ void dlgOrder::cmdSignForExit_Click() {
 
 void dlgOrder::txtGZMoney_Change() {
   if (!payment_) return;
+  keepPayMode();
   payment_->TypeOnAccount(core::Decimal::LeadingNumber(txtGZMoney_->text()));
   showRoom();
   editor_.SetChanged();
@@ -591,6 +603,7 @@ bool dlgOrder::UpdateByCustomerCode(const QString& code) {
   HeaderKeyContext ctx = headerContext();
   ApplyPartnerRecord(ctx, *rs, false);
   if (room) {
+    keepPayMode();
     if (payment_) payment_->Recompute();
     showRoom();
   }

@@ -53,6 +53,13 @@ QLineEdit* headerBox(dlgOrder& w, const QString& field) {
   return nullptr;
 }
 
+// The header's payment mode.
+QComboBox* payMode(dlgOrder& w) {
+  for (QComboBox* box : w.findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QComboBox*>())
+    if (box->objectName().endsWith(QStringLiteral("skmode"), Qt::CaseInsensitive)) return box;
+  return nullptr;
+}
+
 // Types over a box's text as the operator does.
 void typeOver(QLineEdit* box, const QString& text) {
   box->setFocus();
@@ -74,6 +81,36 @@ bool openCard(desktest::DeskWindows& r, const QString& code, int count, const QS
   if (!box) return false;
   typeOver(box, deposit);
   return r.pressOK();
+}
+
+// The row of the line named so in the window's line grid; -1: none.
+int lineRow(dlgOrder& w, const QString& name) {
+  grid::FlexGrid& g = *w.LineGrid();
+  const int col = g.ColIndex(QStringLiteral("CLName"));
+  for (int row = g.FixedRows(); row < g.Rows(); ++row)
+    if (g.TextMatrix(row, col) == name) return row;
+  return -1;
+}
+
+// The line's pop-up entry 消费退单, as the right click on the line shows it;
+// null when the pop-up has none.
+QAction* refundEntry(dlgOrder& w, const QString& name) {
+  grid::FlexGrid& g = *w.LineGrid();
+  const int row = lineRow(w, name), col = g.ColIndex(QStringLiteral("CLCode"));
+  if (row < 0 || !testsupport::ClickCell(g, row, col) || !testsupport::RightClickCell(g, row, col) || !w.PopupMenu())
+    return nullptr;
+  for (QAction* a : w.PopupMenu()->actions())
+    if (a->text() == QStringLiteral("消费退单")) return a;
+  return nullptr;
+}
+
+// The line refunded from its pop-up.
+bool refundByMenu(dlgOrder& w, const QString& name) {
+  QAction* refund = refundEntry(w, name);
+  if (!refund || !refund->isEnabled()) return false;
+  refund->trigger();
+  w.PopupMenu()->close();
+  return true;
 }
 
 // The shift that ends now starts after a handover at that time.
@@ -142,7 +179,7 @@ const char* const kBarJuice = "Select Amount From JXC_CKCJB Where CKName='吧台
 // The bill manager as the main window's command opens it (1179 挂帐管理,
 // 1195 历史明细), the bill window it opens being the fixture's.
 struct Manager {
-  explicit Manager(desktest::DeskWindows& r, int command) : kept(rooms::mdlHotel::NextStep()) {
+  explicit Manager(desktest::DeskWindows& r, int command) : kept(rooms::mdlHotel::NextStep()), command(command) {
     rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
     next.unloadDlg = nullptr;
     next.showConsumptionBill = [&r](const rooms::HotelPtr& h, int orderType, int cmd) { r.windows.openBill(h, orderType, cmd); };
@@ -161,7 +198,37 @@ struct Manager {
       if (list.model()->TextMatrix(i, col) == settlement) return testsupport::ClickCell(list, i, col) ? i : -1;
     return -1;
   }
+  // The settlement opened for settling: double-clicked in 挂帐管理, 修改账单
+  // (answered Yes) in 历史明细.
+  bool settle(testsupport::ScriptedPrompter& prompter, const QString& settlement) {
+    const int row = click(settlement);
+    if (row < 0) return false;
+    grid::FlexGrid& list = *window->grdLeft();
+    if (command == 1179) return testsupport::DoubleClickCell(list, row, list.model()->ColIndex(QStringLiteral("BillCode")));
+    QAction* edit = window->findChild<QAction*>(QStringLiteral("orderedit"));
+    if (!edit || !edit->isVisible()) return false;
+    prompter.answerMessage(platform::Yes);
+    edit->trigger();
+    return true;
+  }
+  // 删除账单 from the settlement's pop-up, answered Yes.
+  bool remove(testsupport::ScriptedPrompter& prompter, const QString& settlement) {
+    const int row = click(settlement);
+    grid::FlexGrid& list = *window->grdLeft();
+    if (row < 0 || !testsupport::RightClickCell(list, row, list.model()->ColIndex(QStringLiteral("BillCode")))) return false;
+    QMenu* menu = window->findChild<QMenu*>(QStringLiteral("Popup"));
+    if (!menu || !menu->isVisible()) return false;
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == QStringLiteral("删除账单")) entry = a;
+    if (!entry) return false;
+    prompter.answerMessage(platform::Yes);
+    entry->trigger();
+    menu->close();
+    return true;
+  }
   const rooms::mdlHotel::NextStepWindows kept;
+  const int command;
   QPointer<frontdesk::dlgOrderMng> window;
 };
 
@@ -186,6 +253,12 @@ class TestCheckoutWindow : public QObject {
   void settledBillDeletedFromTheHistoryHandsTheDepositBack();
   void partPaidOnAccountSettledLaterCountsEachShiftOnce_data();
   void partPaidOnAccountSettledLaterCountsEachShiftOnce();
+  void refundedLineIsStoredAsRefunded_data();
+  void refundedLineIsStoredAsRefunded();
+  void cardPartOfAnOnAccountBillStaysPaidWhenTheRestIsSettled_data();
+  void cardPartOfAnOnAccountBillStaysPaidWhenTheRestIsSettled();
+  void payModeChosenFirstStaysWithThePaymentKinds_data();
+  void payModeChosenFirstStaysWithThePaymentKinds();
   void signForNeedsARealUserWithHisPassword_data() { testsupport::AddEngineRows(); }
   void signForNeedsARealUserWithHisPassword();
 
@@ -252,28 +325,12 @@ void TestCheckoutWindow::linesAddedAtCheckoutAreStoredAndPrinted() {
   QCOMPARE(w->editor().Room()->TotalPrice, D("114"));
   grid::FlexGrid& g = *w->LineGrid();
   const int code = g.ColIndex(QStringLiteral("CLCode")), name = g.ColIndex(QStringLiteral("CLName"));
-  const auto rowOf = [&](const QString& n) {
-    for (int row = g.FixedRows(); row < g.Rows(); ++row)
-      if (g.TextMatrix(row, name) == n) return row;
-    return -1;
-  };
   // The soda refunded from the line's pop-up.
-  const int soda = rowOf(QStringLiteral("苏打水"));
-  QVERIFY(soda > 0);
-  QVERIFY(testsupport::ClickCell(g, soda, code));
-  QVERIFY(testsupport::RightClickCell(g, soda, code));
-  QMenu* menu = w->PopupMenu();
-  QVERIFY(menu);
-  QAction* refund = nullptr;
-  for (QAction* a : menu->actions())
-    if (a->text() == QStringLiteral("消费退单")) refund = a;
-  QVERIFY(refund && refund->isEnabled());
-  refund->trigger();
-  menu->close();
+  QVERIFY(refundByMenu(*w, QStringLiteral("苏打水")));
   // A coconut juice typed in after Insert.
   testsupport::PressGridKey(g, Qt::Key_Insert);
   QCOMPARE(g.Rows(), g.FixedRows() + 5);
-  const int added = rowOf(QString());
+  const int added = lineRow(*w, QString());
   QVERIFY(added > 0);
   // The code is taken and the next cell opens for typing: Escape leaves it.
   testsupport::TypeIntoCell(g, added, code, QStringLiteral("0511"));
@@ -432,11 +489,6 @@ void TestCheckoutWindow::cardBillSettledAgainInCashCreditsTheCard() {
   testsupport::ScriptedPrompter prompter;
   QVERIFY(r.b.exec("Update Mem_Pay Set JFValue=20"));
   QVERIFY(r.b.exec("Update Member Set TotalJE=20, Pwd='' Where Code='8001'"));
-  const auto payMode = [](dlgOrder& w) -> QComboBox* {
-    for (QComboBox* box : w.findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QComboBox*>())
-      if (box->objectName().endsWith(QStringLiteral("skmode"), Qt::CaseInsensitive)) return box;
-    return nullptr;
-  };
   dlgOrder* w = r.board(1166, QStringLiteral("A002"));
   QVERIFY(w);
   // The member's card read at the desk, paid from its stored value.
@@ -534,20 +586,7 @@ void TestCheckoutWindow::settledBillDeletedFromTheHistoryHandsTheDepositBack() {
   QVERIFY(before);
   Manager m(r, 1195);
   QVERIFY(m.window && m.window->isVisible());
-  const int row = m.click(settlement);
-  QVERIFY(row > 0);
-  grid::FlexGrid& list = *m.window->grdLeft();
-  const int codeCol = list.model()->ColIndex(QStringLiteral("BillCode"));
-  QVERIFY(testsupport::RightClickCell(list, row, codeCol));
-  QMenu* menu = m.window->findChild<QMenu*>(QStringLiteral("Popup"));
-  QVERIFY(menu && menu->isVisible());
-  QAction* remove = nullptr;
-  for (QAction* a : menu->actions())
-    if (a->text() == QStringLiteral("删除账单")) remove = a;
-  QVERIFY(remove);
-  prompter.answerMessage(platform::Yes);
-  remove->trigger();
-  menu->close();
+  QVERIFY(m.remove(prompter, settlement));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("确信要删除账单[") + settlement +
                                        QStringLiteral("],删除账单后将强制删除该账单消费的明细及结账信息！"));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillCode=?", {settlement}), 0);
@@ -607,16 +646,7 @@ void TestCheckoutWindow::partPaidOnAccountSettledLaterCountsEachShiftOnce() {
   r.b.clock().set(roadAt(18));
   Manager m(r, command);
   QVERIFY(m.window && m.window->isVisible());
-  const int row = m.click(settlement);
-  QVERIFY(row > 0);
-  if (command == 1179) {
-    QVERIFY(testsupport::DoubleClickCell(*m.window->grdLeft(), row, m.window->grdLeft()->model()->ColIndex(QStringLiteral("BillCode"))));
-  } else {
-    QAction* edit = m.window->findChild<QAction*>(QStringLiteral("orderedit"));
-    QVERIFY(edit && edit->isVisible());
-    prompter.answerMessage(platform::Yes);
-    edit->trigger();
-  }
+  QVERIFY(m.settle(prompter, settlement));
   QVERIFY2(r.bill && r.bill->isVisible(), qPrintable(prompter.lastMessage()));
   QLineEdit* tendered = headerBox(*r.bill, QStringLiteral("bkzfmoney"));
   QVERIFY(tendered);
@@ -640,6 +670,208 @@ void TestCheckoutWindow::partPaidOnAccountSettledLaterCountsEachShiftOnce() {
   QVERIFY(shift);
   QCOMPARE(shift->deposits, D("0"));
   QCOMPARE(shift->settlements, D("100"));
+}
+
+void TestCheckoutWindow::refundedLineIsStoredAsRefunded_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("operation");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "增加消费") << engine << 1164;
+    QTest::newRow(e + "结账") << engine << 1166;
+  }
+}
+
+// 消费退单 on a stored line wrote its negative copy but never the refunded
+// line's own mark (TDFlag 1, "已退单"): the stock and the sales, which leave
+// refunded lines out, counted the drinks as sold with the copy left out; the
+// refunded massage ran on with its technician busy; and the next window
+// offered the same line for refunding again.
+void TestCheckoutWindow::refundedLineIsStoredAsRefunded() {
+  DESK_OPEN(r);
+  QFETCH(int, operation);
+  testsupport::ScriptedPrompter prompter;
+  const BarStock bar;
+  dlgOrder* add = r.board(1164, QStringLiteral("A001"));
+  QVERIFY(add);
+  const goods::clsMtl juice = desktest::Juice(3);
+  QCOMPARE(add->InsertMtl(juice, true), fields::PickAnswer::Done);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  QCOMPARE(r.b.dec(kBarJuice), D("-3"));
+  QCOMPARE(r.b.scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("忙"));
+
+  // The juice and the massage refunded from their pop-up, then OK.
+  dlgOrder* w = r.board(operation, QStringLiteral("A001"));
+  QVERIFY(w);
+  QVERIFY(refundByMenu(*w, QStringLiteral("椰汁")));
+  QVERIFY(refundByMenu(*w, QStringLiteral("头部按摩")));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  const char* const lines = "Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01' And CLCode=? And TDFlag=1 And Remark=?";
+  for (const char* code : {"0511", "0210"}) {
+    QCOMPARE(r.b.count(lines, {code, QStringLiteral("已退单")}), 1);
+    QCOMPARE(r.b.count(lines, {code, QStringLiteral("退单")}), 1);
+  }
+  QCOMPARE(r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode='SPKD-DEMO-01'"), D("46"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-01' And CLCode='0210' And StopJS<>1"), 0);
+  QCOMPARE(r.b.scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("闲"));
+  // The juices are back on the bar's shelf and sold none.
+  QCOMPARE(r.b.dec(kBarJuice), D("0"));
+  QCOMPARE(r.b.count("Select Count(*) From v_cjSaleYL Where BillCode='SPKD-DEMO-01' And CLCode='0511'"), 0);
+  if (operation == 1166) {
+    QCOMPARE(r.b.dec("Select TotalPrice From Hotel_SFB Where Code='A001'"), D("46"));
+    return;
+  }
+  // The next window offers neither refunded line, nor its copy, for refunding again.
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_BKKD Where BillCode='SPKD-DEMO-01'"), D("46"));
+  w = r.board(1164, QStringLiteral("A001"));
+  QVERIFY(w);
+  for (const QString& name : {QStringLiteral("椰汁"), QStringLiteral("头部按摩")}) {
+    QAction* again = refundEntry(*w, name);
+    QVERIFY(again);
+    QVERIFY2(!again->isEnabled(), qPrintable(name));
+    w->PopupMenu()->close();
+  }
+}
+
+void TestCheckoutWindow::cardPartOfAnOnAccountBillStaysPaidWhenTheRestIsSettled_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("command");
+  QTest::addColumn<QString>("restMode");
+  QTest::addColumn<QString>("balance");
+  QTest::addColumn<QString>("byCard");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    for (int command : {1179, 1195}) {
+      const QByteArray c = command == 1179 ? "挂帐管理 " : "历史明细 ";
+      QTest::newRow(e + c + "rest in cash") << engine << command << QStringLiteral("现金") << QStringLiteral("1900")
+                                            << QStringLiteral("100");
+      QTest::newRow(e + c + "rest by card") << engine << command << QStringLiteral("储值卡扣除") << QStringLiteral("1800")
+                                            << QStringLiteral("200");
+    }
+  }
+}
+
+// A bill paid partly from a member's card and partly left on account (260:
+// 60 deposit, 100 by card, 100 owed): settling the rest later replaced the
+// settlement row, and the card's 100 went with it, so the card got its 100
+// back (or paid the rest with the first 100 forgotten). The card part stays
+// paid, counted once; the later settlement collects only what is owed.
+void TestCheckoutWindow::cardPartOfAnOnAccountBillStaysPaidWhenTheRestIsSettled() {
+  DESK_OPEN(r);
+  QFETCH(int, command);
+  QFETCH(QString, restMode);
+  QFETCH(QString, balance);
+  QFETCH(QString, byCard);
+  testsupport::ScriptedPrompter prompter;
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("2000"));
+  const core::Decimal spentBefore = r.b.dec("Select TotalXF From Member Where Code='8001'");
+  QVERIFY(handOver(r, roadAt(13, 59)));
+  QVERIFY2(openCard(r, QStringLiteral("A003"), 26, QStringLiteral("60")), qPrintable(prompter.lastMessage()));
+  r.b.clock().set(roadAt(14, 30));
+  dlgOrder* w = r.board(1166, QStringLiteral("A003"));
+  QVERIFY(w);
+  // The member's card read at the desk, 100 put on account, the rest from the card.
+  QVERIFY(w->UpdateByCustomerCode(QStringLiteral("8001")));
+  QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("chkFkType1")), Qt::LeftButton);
+  typeOver(w->findChild<QLineEdit*>(QStringLiteral("txtGZMoney")), QStringLiteral("100"));
+  QCOMPARE(headerBox(*w, QStringLiteral("bkzfmoney"))->text(), QStringLiteral("100"));
+  QComboBox* mode = payMode(*w);
+  QVERIFY(mode && mode->findText(QStringLiteral("储值卡扣除")) >= 0);
+  mode->setCurrentIndex(mode->findText(QStringLiteral("储值卡扣除")));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A003'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.scalar("Select SKMode From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("储值卡扣除"));
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), D("100"));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("1900"));
+  QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), D("100"));
+  QVERIFY(handOver(r, roadAt(17)));
+
+  // 18:00 the guest settles the 100 he owes.
+  r.b.clock().set(roadAt(18));
+  Manager m(r, command);
+  QVERIFY(m.window && m.window->isVisible());
+  QVERIFY(m.settle(prompter, settlement));
+  QVERIFY2(r.bill && r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(headerBox(*r.bill, QStringLiteral("bkzfmoney"))->text(), QStringLiteral("100"));
+  mode = payMode(*r.bill);
+  QVERIFY(mode && mode->findText(restMode) >= 0);
+  mode->setCurrentIndex(mode->findText(restMode));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where Code='A003'"), 1);
+  QCOMPARE(r.b.scalar("Select JSState From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("已结账"));
+  QCOMPARE(r.b.scalar("Select SKMode From Hotel_SFB Where BillCode=?", {settlement}).toString(), restMode);
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), D("100"));
+  // The card's first 100 stays paid: the balance falls only by what the card paid now.
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D(qPrintable(balance)));
+  QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), D(qPrintable(byCard)));
+  QCOMPARE(r.b.dec("Select TotalXF From Member Where Code='8001'"), spentBefore + D("260"));
+  // The drawer of neither shift took the card's 100.
+  QCOMPARE(r.b.dec("Select Sum(TotalPrice) From Hotel_YJGL Where BillDate>? And BillDate<=? And SKMode='现金'",
+                   {roadAt(13, 59), roadAt(17)}),
+           D("60"));
+  const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
+  QVERIFY(shift);
+  QCOMPARE(shift->deposits, D("0"));
+  QCOMPARE(shift->settlements, restMode == QStringLiteral("现金") ? D("100") : D("0"));
+
+  // The bill deleted from 历史明细: the card gets its 100 back, the drawer hands back the 60 it took.
+  const QString bill = r.b.scalar("Select KDBillCode From v_HotelSFB Where BillCode=?", {settlement}).toString();
+  QVERIFY(!bill.isEmpty());
+  Manager history(r, 1195);
+  QVERIFY(history.window && history.window->isVisible());
+  QVERIFY(history.remove(prompter, settlement));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillCode=?", {settlement}), 0);
+  const char* const handedBack = "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=? And Remark='删除单据退押金' And SKMode=?";
+  QCOMPARE(r.b.dec(handedBack, {bill, QStringLiteral("储值卡扣除")}), D("-100"));
+  QCOMPARE(r.b.dec(handedBack, {bill, QStringLiteral("现金")}), D("-60"));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("2000"));
+  QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), D("0"));
+  QCOMPARE(r.b.dec("Select TotalXF From Member Where Code='8001'"), spentBefore);
+}
+
+void TestCheckoutWindow::payModeChosenFirstStaysWithThePaymentKinds_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("box");
+  QTest::addColumn<QString>("owed");
+  QTest::addColumn<QString>("byCard");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "挂账") << engine << 1 << QStringLiteral("100") << QStringLiteral("100");
+    QTest::newRow(e + "开发票") << engine << 5 << QString() << QStringLiteral("200");
+  }
+}
+
+// The payment mode chosen before a payment-kind box was ticked (or the
+// on-account amount typed) went back to the bill's own mode when the box
+// showed the bill again: the card payment the operator chose was booked as
+// cash the drawer never took.
+void TestCheckoutWindow::payModeChosenFirstStaysWithThePaymentKinds() {
+  DESK_OPEN(r);
+  QFETCH(int, box);
+  QFETCH(QString, owed);
+  QFETCH(QString, byCard);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(openCard(r, QStringLiteral("A003"), 26, QStringLiteral("60")), qPrintable(prompter.lastMessage()));
+  dlgOrder* w = r.board(1166, QStringLiteral("A003"));
+  QVERIFY(w);
+  QVERIFY(w->UpdateByCustomerCode(QStringLiteral("8001")));
+  QComboBox* mode = payMode(*w);
+  QVERIFY(mode && mode->findText(QStringLiteral("储值卡扣除")) >= 0);
+  mode->setCurrentIndex(mode->findText(QStringLiteral("储值卡扣除")));
+  QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("chkFkType%1").arg(box)), Qt::LeftButton);
+  if (!owed.isEmpty()) typeOver(w->findChild<QLineEdit*>(QStringLiteral("txtGZMoney")), owed);
+  QCOMPARE(mode->currentText(), QStringLiteral("储值卡扣除"));
+  QCOMPARE(headerBox(*w, QStringLiteral("bkzfmoney"))->text(), byCard);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.scalar("Select SKMode From Hotel_SFB Where Code='A003'").toString(), QStringLiteral("储值卡扣除"));
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where Code='A003'"), D(qPrintable(byCard)));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("2000") - D(qPrintable(byCard)));
 }
 
 // 签单 at the checkout: who signs is a user of the account set, with his
