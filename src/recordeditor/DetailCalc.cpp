@@ -41,6 +41,13 @@ QString EquipAmountMode(int recordType) {
   }
 }
 
+MovedInOut MovementInOut(const QString& kind, core::Decimal moved) {
+  if (kind == QStringLiteral("出库")) return {core::Decimal(), moved};
+  if (kind == QStringLiteral("入库")) return {moved, core::Decimal()};
+  if (kind == QStringLiteral("直接领用")) return {moved, moved};
+  return {};
+}
+
 bool CalcEquipAmount(grid::FlexGridModel& grid, int row, int recordType) {
   const QString proc = QStringLiteral("CalcEquipAmount");
   const QString mode = EquipAmountMode(recordType);
@@ -58,15 +65,9 @@ bool CalcEquipAmount(grid::FlexGridModel& grid, int row, int recordType) {
   const core::Decimal whole = price * amount;
   SetNumber(grid, row, QStringLiteral("AmountDiff"), diff);
   for (const char* key : {"Amount1", "Amount2", "SumP1", "SumP2"}) SetNumber(grid, row, QString::fromLatin1(key), 0);
-  core::Decimal in, out, counted;
-  if (mode == QStringLiteral("出库")) {
-    out = *ex;
-  } else if (mode == QStringLiteral("入库")) {
-    in = *ex;
-  } else if (mode == QStringLiteral("直接领用")) {
-    in = *ex;
-    out = *ex;
-  } else if (mode == QStringLiteral("清查盘点")) {
+  auto [in, out] = MovementInOut(mode, *ex);
+  core::Decimal counted;
+  if (mode == QStringLiteral("清查盘点")) {
     if (DetailCol(grid, QStringLiteral("PDAmount")) < 0)
       return kDetailCalcLog.Fail(proc, QStringLiteral("PDAmount 列不存在"));
     const core::Decimal pd = DetailNumber(grid, row, QStringLiteral("PDAmount"));

@@ -26,6 +26,13 @@ core::Decimal DetailNumber(const grid::FlexGridModel& grid, int row, const QStri
 // "清查盘点" or empty.
 QString EquipAmountMode(int recordType);
 
+// What a movement of `moved` brings in and takes out by its kind: "入库"
+// in, "出库" out, "直接领用" both; any other kind neither.
+struct MovedInOut {
+  core::Decimal in, out;
+};
+MovedInOut MovementInOut(const QString& kind, core::Decimal moved);
+
 // Recomputes the row's difference, in / out quantities and sums from its
 // AmountEx, Amount, Price (and PDAmount for a stock-take). An AmountEx that
 // is no number, or a missing AmountEx, Price or PDAmount column, stops it

@@ -12,6 +12,7 @@
 #include "modules/EquipStats.h"
 #include "params/AccountSession.h"
 #include "platform/Clock.h"
+#include "recordeditor/DetailCalc.h"
 #include "recordeditor/EntryForm.h"
 #include "recordeditor/RecordEditor.h"
 #include "records/FileStore.h"
@@ -115,6 +116,19 @@ void RecordEditor::SaveBindings(EntryForm& form, core::Recordset& rs) {
   }
   if ((type_.id == 5101 || type_.id == 5301) && has("AmountDJ") && has("Amount"))
     rs.SetField(QStringLiteral("AmountDJ"), rs.Field(QStringLiteral("Amount")));
+  // A movement row carries what it brings in and takes out, and the
+  // department group of its asset, for the in / out registries.
+  if ((type_.id == 5102 || type_.id == 5103) && has("AmountEx")) {
+    const core::Decimal moved = rs.Dec(QStringLiteral("AmountEx"));
+    const core::Decimal price = has("Price") ? rs.Dec(QStringLiteral("Price")) : core::Decimal();
+    const MovedInOut io = MovementInOut(has("ZCIOType") ? rs.Text(QStringLiteral("ZCIOType")) : QString(), moved);
+    for (const auto& [field, value] : {std::pair{"Amount1", io.in}, std::pair{"Amount2", io.out},
+                                       std::pair{"SumP1", price * io.in}, std::pair{"SumP2", price * io.out}})
+      if (has(field)) rs.SetField(QString::fromLatin1(field), QVariant::fromValue(value));
+    if (has("GroupID"))
+      if (const std::shared_ptr<core::Recordset> asset = ParentRow(); asset && asset->HasField(QStringLiteral("GroupID")))
+        rs.SetField(QStringLiteral("GroupID"), asset->Field(QStringLiteral("GroupID")));
+  }
   if (type_.id == 5115) {
     if (has("AuthMan")) rs.SetField(QStringLiteral("AuthMan"), session_.user().name);
     if (has("AuthTime")) rs.SetField(QStringLiteral("AuthTime"), platform::Now());
@@ -171,6 +185,20 @@ void RecordEditor::TypeDefaults(EntryForm& form) {
         SetIfPresentOnForm(form, "OldAddress", from("Address"));
         SetIfPresentOnForm(form, "OldTeam", from("UseTeam"));
       }
+      break;
+    }
+    case 5102:
+    case 5103: {
+      // A movement of the asset the list shows: in or out by the record
+      // type, and the asset's own description, which the registries key by
+      // (the movement's code is its own).
+      SetIfPresentOnForm(form, "ZCIOType", type_.id == 5102 ? QStringLiteral("入库") : QStringLiteral("出库"));
+      const std::shared_ptr<core::Recordset> asset = ParentRow();
+      if (!asset) break;
+      for (const char* field : {"Name", "XHType", "EquipType", "Unit", "Price", "EquipAddType", "LYType",
+                                "DepartMent", "UseDepartMent"})
+        if (asset->HasField(QString::fromLatin1(field)))
+          SetIfPresentOnForm(form, field, asset->Text(QString::fromLatin1(field)));
       break;
     }
     case 5101:

@@ -155,7 +155,12 @@ CREATE TABLE RS_Employee (
     ZZState VARCHAR(100),
     AuthGrade INTEGER DEFAULT 0,
     Sex VARCHAR(10),
-    LZDate DATETIME
+    LZDate DATETIME,
+    FilePath VARCHAR(250),
+    FileName VARCHAR(100),
+    FileExt VARCHAR(20),
+    FileLength INTEGER,
+    ImgUrl VARCHAR(250)
 );
 CREATE INDEX ix_RS_Employee_Code ON RS_Employee (Code);
 

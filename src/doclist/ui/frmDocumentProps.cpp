@@ -190,7 +190,10 @@ QWidget* frmDocument::buildPhotoPage(QWidget* parent) {
   picPhoto_->setObjectName(QStringLiteral("picPhoto"));
   picPhoto_->setAlignment(Qt::AlignCenter);
   picPhoto_->setFrameShape(QFrame::Box);
-  row->addWidget(picPhoto_);
+  // The box takes the page's room (it asks for none, so a list's property
+  // area may still be made small); the picture is scaled into it.
+  picPhoto_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  row->addWidget(picPhoto_, 1);
   auto* bar = new QToolBar(page);
   bar->setObjectName(QStringLiteral("tbrProp"));
   bar->setOrientation(Qt::Vertical);

@@ -9,6 +9,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QImage>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,10 +27,14 @@
 #include "core/db/Recordset.h"
 #include "doclist/ListMenus.h"
 #include "doclist/ui/frmDocument.h"
+#include "dictionaries/ui/IndexTreeView.h"
 #include "finder/ui/dlgRelOrder.h"
 #include "modules/DailyRecalc.h"
 #include "modules/ui/helpers/ModuleRoad.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
+#include "records/ui/PictureListView.h"
 #include "reports/ui/frmReport.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -34,6 +42,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 #include "support/ui/GridTyping.h"
 #include "grid/ui/FlexGrid.h"
 
@@ -241,6 +250,33 @@ QString Shown(const QVariant& v) {
   return text;
 }
 
+// The grid's data row holding `text` in column `key`; -1 when none.
+int RowOfText(grid::FlexGrid& g, const QString& key, const QString& text) {
+  const int c = g.ColIndex(key);
+  for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
+    if (g.TextMatrix(r, c) == text) return r;
+  return -1;
+}
+
+// The report browser on the screen; nullptr when none shows.
+reports::frmReport* ShownReportBrowser() {
+  reports::frmReport* browser = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* r = qobject_cast<reports::frmReport*>(w); r && r->isVisible()) browser = r;
+  return browser;
+}
+
+// The browser's date presets stepped down to 本月至今 with the keyboard.
+bool ChooseMonthSoFar(reports::frmReport& browser) {
+  auto* preset = browser.findChild<QComboBox*>(QStringLiteral("cmbPreset"));
+  if (!preset) return false;
+  preset->setFocus();
+  const int wanted = preset->findText(QStringLiteral("本月至今"));
+  if (wanted <= 0) return false;
+  while (preset->currentIndex() < wanted) QTest::keyClick(preset, Qt::Key_Down);
+  return true;
+}
+
 // The first row of a statement, its values shown and joined by "/".
 QString RowShown(const QString& sql) {
   const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(sql);
@@ -297,6 +333,10 @@ class TestModulesRoad : public QObject {
   void everyRuleFromItsList();
   void newRowOnEveryDetailPage_data();
   void newRowOnEveryDetailPage();
+  void assetMovementsReachTheRegistry_data() { testsupport::AddEngineRows(); }
+  void assetMovementsReachTheRegistry();
+  void recordPicturesFromTheirTabs_data() { testsupport::AddEngineRows(); }
+  void recordPicturesFromTheirTabs();
 
  private:
   // The program of the engine, started once for the rules' rows.
@@ -452,18 +492,11 @@ void TestModulesRoad::aContractsMoneyAndItsAnalysis() {
     if (reports->item(i)->text() == QStringLiteral("合同收付款计划(按合同)")) analysis = reports->item(i);
   QVERIFY(analysis);
   QTest::mouseClick(reports->viewport(), Qt::LeftButton, {}, reports->visualItemRect(analysis).center());
-  reports::frmReport* browser = nullptr;
-  for (QWidget* w : QApplication::allWidgets())
-    if (auto* r = qobject_cast<reports::frmReport*>(w); r && r->isVisible()) browser = r;
+  reports::frmReport* browser = ShownReportBrowser();
   QVERIFY(browser);
   QCOMPARE(browser->AnlyType(), 4140);
   // The month so far, from the date presets: the report runs.
-  auto* preset = browser->findChild<QComboBox*>(QStringLiteral("cmbPreset"));
-  QVERIFY(preset);
-  preset->setFocus();
-  const int wanted = preset->findText(QStringLiteral("本月至今"));
-  QVERIFY(wanted > 0);
-  while (preset->currentIndex() < wanted) QTest::keyClick(preset, Qt::Key_Down);
+  QVERIFY(ChooseMonthSoFar(*browser));
   QCOMPARE(browser->StartPicker()->date(), QDate(2024, 3, 1));
   browser->resize(1200, 600);
   QVERIFY(modroad::Shot(*browser, QStringLiteral("13-contract-analysis.png"), engine));
@@ -912,6 +945,188 @@ void TestModulesRoad::newRowOnEveryDetailPage() {
   QCOMPARE(previews, s.printed ? 1 : 0);
   QCOMPARE(RowShown(QString::fromUtf8(s.check)), QString::fromUtf8(s.expected));
   if (list) modroad::CloseList(list);
+}
+
+// The asset list's tabs 资产入库 and 资产出库: a movement added on each starts
+// as the tab's kind with the asset's description; the approved ones show in
+// the report browser's 固定资产收发登记 with their running balance, the one
+// still waiting does not.
+void TestModulesRoad::assetMovementsReachTheRegistry() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  // A boiler of the bath house, a fixed asset of the 前厅部 group.
+  QVERIFY(ShellFixture::exec(
+      "Insert Into EquipMent (ID, Code, Name, XHType, EquipType, Unit, Price, Amount, AmountDJ, GroupID, UseState) "
+      "Values (9102, 'B300', '锅炉', 'WNS2', '固定资产', '台', 5000, 1, 1, 7, '完好')"));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1714K")));
+  doclist::frmDocument* assets = modroad::ListOf(5);
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*assets, QStringLiteral("B300")));
+
+  struct Movement {
+    const char* tab;
+    const char* kind;  // the kind the new record starts with
+    const char* code;
+    const char* date;
+    const char* amount;
+    const char* status;
+  };
+  const Movement movements[] = {
+      {"资产入库", "入库", "RK-01", "2024-03-01", "3", "办理审结"},
+      {"资产出库", "出库", "CK-01", "2024-03-03", "1", "办理审结"},
+      {"资产出库", "出库", "CK-02", "2024-03-04", "1", "等待办理"},
+  };
+  modroad::EditorAnswers editors;
+  for (const Movement& m : movements) {
+    QVERIFY(modroad::ClickTab(*assets, QString::fromUtf8(m.tab)));
+    editors.then([&m](dlgInputEx& e) {
+      QCOMPARE(modroad::FieldText(e, "ZCIOType"), QString::fromUtf8(m.kind));
+      QCOMPARE(modroad::FieldText(e, "Name"), QStringLiteral("锅炉"));
+      QCOMPARE(modroad::FieldText(e, "XHType"), QStringLiteral("WNS2"));
+      QCOMPARE(modroad::FieldText(e, "EquipType"), QStringLiteral("固定资产"));
+      QVERIFY(modroad::TypeField(e, "Code", QString::fromUtf8(m.code)));
+      QVERIFY(modroad::TypeField(e, "BillDate", QString::fromUtf8(m.date)));
+      QVERIFY(modroad::TypeField(e, "AmountEx", QString::fromUtf8(m.amount)));
+      QVERIFY(modroad::TypeField(e, "AuthStatus", QString::fromUtf8(m.status)));
+      QVERIFY(modroad::PressOK(e));
+    });
+    QVERIFY(modroad::ClickPropButton(*assets, QStringLiteral("Add")));
+    QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  }
+  // Each tab lists its own kind only.
+  QVERIFY(modroad::PropRow(*assets, QStringLiteral("ZCIOType"), QStringLiteral("出库")) > 0);
+  QCOMPARE(modroad::PropRow(*assets, QStringLiteral("ZCIOType"), QStringLiteral("入库")), -1);
+  QVERIFY(modroad::Shot(*main, QStringLiteral("60-asset-movements.png"), engine));
+  QVERIFY(modroad::ClickTab(*assets, QStringLiteral("资产入库")));
+  QVERIFY(modroad::PropRow(*assets, QStringLiteral("ZCIOType"), QStringLiteral("入库")) > 0);
+  QCOMPARE(modroad::PropRow(*assets, QStringLiteral("ZCIOType"), QStringLiteral("出库")), -1);
+  // The rows carry what they move and their asset's department group.
+  QCOMPARE(RowShown("Select Sum(Amount1), Sum(SumP1), Sum(Amount2), Sum(SumP2), Min(GroupID), Max(GroupID) "
+                    "From Equip_ZCIO Where ObjID = 9102"),
+           QStringLiteral("3/15000/2/10000/7/7"));
+  modroad::CloseList(assets);
+
+  // 统计报表 › 设备管理 › 固定资产收发登记, this month so far.
+  main->Execute(1177, QStringLiteral("统计报表"));
+  reports::frmReport* browser = ShownReportBrowser();
+  QVERIFY(browser);
+  dictionaries::ui::IndexTreeView* tree = browser->Tree();
+  dictionaries::Node* node = tree->tree().Find(QStringLiteral("5117K"));
+  QVERIFY(node);
+  const QModelIndex at = tree->IndexOf(node);
+  tree->scrollTo(at);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(at).center());
+  QCOMPARE(browser->AnlyType(), 5117);
+  QVERIFY(ChooseMonthSoFar(*browser));
+  auto* query = browser->findChild<QAbstractButton*>(QStringLiteral("cmdQuery"));
+  QVERIFY(query);
+  QTest::mouseClick(query, Qt::LeftButton);
+  browser->resize(1200, 600);
+  QVERIFY(modroad::Shot(*browser, QStringLiteral("61-asset-registry.png"), engine));
+  grid::FlexGrid* result = browser->ResultGrid();
+  QStringList lines;
+  for (int r = result->FixedRows(); r < result->Rows(); ++r) {
+    if (result->TextMatrix(r, result->ColIndex(QStringLiteral("Name"))) != QStringLiteral("锅炉")) continue;
+    QStringList cells;
+    for (const char* key : {"NameX", "ZCIOType", "Amount1", "Amount2", "Amount3", "SumP3"})
+      cells << Shown(result->TextMatrix(r, result->ColIndex(QString::fromLatin1(key))).remove(QLatin1Char(',')));
+    lines << cells.join(QLatin1Char('/'));
+  }
+  QCOMPARE(lines, (QStringList{"锅炉_WNS2/入库/3/0/3/15000", "锅炉_WNS2/出库/0/1/2/10000"}));
+  browser->close();
+}
+
+// A picture of the record's own: the staff list's tab 照片 takes a file
+// through 打开 into the employee's row and shows it; a picture of the tab
+// 图片 becomes the employee's picture through the pop-up's 设置为缺省照片,
+// and, with files on a server in 列表模式, a file of its grid through
+// 设置为缺省打印照片.
+void TestModulesRoad::recordPicturesFromTheirTabs() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString photo = dir.filePath(QStringLiteral("zhaoliu.png"));
+  QImage img(120, 160, QImage::Format_RGB32);
+  img.fill(QColor(QStringLiteral("#2980b9")));
+  QVERIFY(img.save(photo));
+
+  // 物资管理 › 员工资料 › E901 › 照片 › 打开.
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1312K"), true));
+  doclist::frmDocument* staff = modroad::ListOf(7);
+  QVERIFY2(staff, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*staff, QStringLiteral("E901")));
+  QVERIFY(modroad::ClickTab(*staff, QStringLiteral("照片")));
+  auto* picture = staff->findChild<QLabel*>(QStringLiteral("picPhoto"));
+  QVERIFY(picture && picture->isVisible());
+  QToolBar* photoBar = picture->parentWidget()->findChild<QToolBar*>(QStringLiteral("tbrProp"));
+  QVERIFY(photoBar);
+  QAction* open = photoBar->findChild<QAction*>(QStringLiteral("Open"));
+  QVERIFY(open && open->isVisible());
+  prompter.answerFiles({photo});
+  QTest::mouseClick(photoBar->widgetForAction(open), Qt::LeftButton);
+  QVERIFY2(!picture->pixmap().isNull(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RowShown("Select FileName, FileExt, FileLength From RS_Employee Where ID = 9901").section('/', 1),
+           QStringLiteral("png/%1").arg(QFileInfo(photo).size()));
+  QVERIFY(QFileInfo::exists(RoadText("Select FilePath From RS_Employee Where ID = 9901")));
+  QVERIFY(modroad::Shot(*main, QStringLiteral("62-staff-photo.png"), engine));
+
+  // The tab 图片: the second picture made the employee's picture.
+  for (int i = 1; i <= 2; ++i)
+    QVERIFY(ShellFixture::exec(
+        QStringLiteral("Insert Into RS_Pic (ID, ObjID, GroupID, FileName, FilePath, FileExt) Values (?, 9901, 0, ?, ?, 'png')"),
+        {9950 + i, QStringLiteral("照片%1").arg(i), photo}));
+  QVERIFY(modroad::ClickTab(*staff, QStringLiteral("图片")));
+  QListWidget* pictures = staff->PictureList();
+  QVERIFY(pictures && pictures->isVisible());
+  QCOMPARE(pictures->count(), 2);
+  const QPoint at = pictures->visualItemRect(pictures->item(1)).center();
+  QTest::mouseClick(pictures->viewport(), Qt::LeftButton, {}, at);
+  QVERIFY(testsupport::RightClickChoose(pictures->viewport(), at, QStringLiteral("设置为缺省照片")));
+  // The list runs a pop-up's command once the menu has finished with the click.
+  QCoreApplication::processEvents();
+  QCOMPARE(RoadText("Select ImgUrl From RS_Employee Where ID = 9901"), photo);
+
+  // Files on a server in 列表模式: the file grid's 设置为缺省打印照片.
+  QVERIFY(ShellFixture::exec("Insert Into RS_Pic (ID, ObjID, OrderNo, FileName, FilePath, FileExt) "
+                             "Values (9961, 9901, 0, '证件照', 'D:/files', 'jpg')"));
+  const int saveMode = params::gImgSaveMode;
+  const QString browMode = params::gImgBrowMode;
+  params::gImgSaveMode = 1;
+  params::gImgBrowMode = QStringLiteral("2");
+  QVERIFY(modroad::ClickTab(*staff, QStringLiteral("照片")));
+  QVERIFY(modroad::ClickTab(*staff, QStringLiteral("图片")));
+  grid::FlexGrid* files = staff->PictureGrid();
+  const int fileRow = files && files->isVisible() ? RowOfText(*files, QStringLiteral("FileName"), QStringLiteral("证件照")) : -1;
+  bool chosen = false;
+  if (fileRow > 0) {
+    const int col = files->ColIndex(QStringLiteral("FileName"));
+    QVERIFY(testsupport::ClickCell(*files, fileRow, col));
+    files->ShowCell(fileRow, col);
+    const QRect cell = files->view()->visualRect(files->model()->IndexOf(fileRow, col));
+    chosen = testsupport::RightClickChoose(files->view()->viewport(), cell.center(), QStringLiteral("设置为缺省打印照片"));
+    QCoreApplication::processEvents();
+  }
+  QVERIFY(modroad::Shot(*main, QStringLiteral("63-staff-pictures.png"), engine));
+  params::gImgSaveMode = saveMode;
+  params::gImgBrowMode = browMode;
+  QVERIFY(fileRow > 0);
+  QVERIFY(chosen);
+  QCOMPARE(RoadText("Select ImgUrl From RS_Employee Where ID = 9901"), QStringLiteral("D:/files/证件照.jpg"));
+  modroad::CloseList(staff);
 }
 
 void TestModulesRoad::anAssetsLife() {
