@@ -575,6 +575,7 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     }
     if (!form.Serial(false, *rs_)) return fail();
     SaveSerialControl(form, *rs_, adding);
+    if (adding && !FileNewUser(db, *rs_)) return fail();
     if (!rs_->Update()) return fail();
     // The review row of a record under approval follows its record; a
     // failure there is logged and leaves the save alone.
@@ -680,6 +681,22 @@ void RecordEditor::SaveSerialControl(EntryForm& form, core::Recordset& rs, bool 
   if (mlngPID != 0 && mlngOperType != kModeModify && has("ParentID")) rs.SetField(QStringLiteral("ParentID"), mlngPID);
   if (mlngRelID != 0 && has("RelID")) rs.SetField(QStringLiteral("RelID"), mlngRelID);
   SaveBindings(form, rs);
+}
+
+bool RecordEditor::FileNewUser(core::DbTool& db, core::Recordset& rs) const {
+  if (type_.tableName.compare(QLatin1String("Sys_Users"), Qt::CaseInsensitive) != 0) return true;
+  if (!rs.HasField(QStringLiteral("ParentID")) || rs.Int(QStringLiteral("ParentID")) != 0) return true;
+  const core::RecordsetPtr groups =
+      db.OpenRecordset(QStringLiteral("Select ID From Sys_Users Where ParentID=0 And ID<>? Order By OrderNo, ID"),
+                       {rs.Field(QStringLiteral("ID"))});
+  if (!groups) return false;
+  if (groups->Eof()) return true;  // no group to file it under
+  const qint64 group = groups->Int(QStringLiteral("ID"));
+  const QVariant last =
+      db.Scalar(QStringLiteral("Select Coalesce(Max(OrderNo), 0) From Sys_Users Where ParentID=?"), {group});
+  if (!last.isValid()) return false;
+  return rs.SetField(QStringLiteral("ParentID"), group) &&
+         (!rs.HasField(QStringLiteral("OrderNo")) || rs.SetField(QStringLiteral("OrderNo"), last.toLongLong() + 1));
 }
 
 bool RecordEditor::SetFlag(int value, bool audit, EntryForm& form) {

@@ -815,7 +815,8 @@ void dlgPerm::markGroups() {
 
 void dlgPerm::userSet() {
   // The users' list of the record type "用户设置", modal, with its
-  // navigation and without its property area.
+  // navigation and without its property area. It has no group tree to
+  // click, so it shows every user as it opens.
   using shell::mdlNav::ListSetting;
   shell::mdlNav::ListSpec spec;
   spec.byRow = true;
@@ -823,7 +824,8 @@ void dlgPerm::userSet() {
   spec.table = QStringLiteral("DBTblList");
   spec.newInstance = true;
   spec.modal = true;
-  spec.settings = {ListSetting{ListSetting::ShowProp, 0, {}, {}}, ListSetting{ListSetting::ShowNav, 1, {}, {}}};
+  spec.settings = {ListSetting{ListSetting::ShowProp, 0, {}, {}}, ListSetting{ListSetting::ShowNav, 1, {}, {}},
+                   ListSetting{ListSetting::LoadAll, 1, {}, {}}};
   if (shell::mdlNav::Services().showList) shell::mdlNav::Services().showList(spec);
   else shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("用户设置"));
 }

@@ -3,7 +3,10 @@
 // and a user deleted only after the question.
 
 #include <QDir>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -15,6 +18,13 @@
 #include "app/AccountSessions.h"
 #include "finder/ui/dlgInput.h"
 #include "core/Globals.h"
+#include "core/PasswordHash.h"
+#include "core/mdlLogin.h"
+#include "doclist/ui/dlgCustomer.h"
+#include "doclist/ui/frmDocument.h"
+#include "grid/ui/FlexGrid.h"
+#include "modules/ui/helpers/ModuleRoad.h"
+#include "recordeditor/ui/dlgInputEx.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
@@ -58,6 +68,8 @@ class TestPermWindow : public QObject {
   void failedRightsLoadCannotOverwrite();
   void newUserFiledUnderTheChosenGroup_data() { testsupport::AddEngineRows(); }
   void newUserFiledUnderTheChosenGroup();
+  void usersGivenPermissionGroupsInTheUserList_data() { testsupport::AddEngineRows(); }
+  void usersGivenPermissionGroupsInTheUserList();
 };
 
 void TestPermWindow::rightsSavedThroughTheWindow() {
@@ -386,6 +398,93 @@ void TestPermWindow::newUserFiledUnderTheChosenGroup() {
   });
   shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
   QCOMPARE(again.met(), QStringList{QStringLiteral("dlgPerm")});
+}
+
+// Rights by permission group: 用户设置 opens the list of users, where a user
+// is added with code, name, password and group, and moved to another group
+// with 修改. The new user can log in; the password is kept only as a hash.
+void TestPermWindow::usersGivenPermissionGroupsInTheUserList() {
+  PERM_OPEN_ON_ENGINE(f);
+  using recordeditor::ui::dlgInputEx;
+  // Two permission groups, as the administrator makes them with 增加权限.
+  QVERIFY(ShellFixture::exec("Insert Into Sys_PermGroup (ID, ParentID, Code, Name, OrderNo) Values (1, 0, '01', '所有', 1)"));
+  QVERIFY(ShellFixture::exec("Insert Into Sys_PermGroup (ID, ParentID, Code, Name, OrderNo) Values (4, 1, '04', '收银组', 1)"));
+  QVERIFY(ShellFixture::exec("Insert Into Sys_PermGroup (ID, ParentID, Code, Name, OrderNo) Values (5, 1, '05', '前台组', 2)"));
+
+  const auto namesIn = [](doclist::frmDocument& list) {
+    grid::FlexGrid* g = list.GetActiveGrid();
+    const int col = g->ColIndex(QStringLiteral("Name"));
+    QStringList names;
+    for (int r = g->FixedRows(); col >= 0 && r < g->Rows(); ++r) names << g->TextMatrix(r, col);
+    return names;
+  };
+  modroad::EditorAnswers editors;
+  // 增加: code, name, the password twice and the group.
+  editors.then([](dlgInputEx& e) {
+    QVERIFY(modroad::TypeField(e, "Code", "07"));
+    QVERIFY(modroad::TypeField(e, "Name", QStringLiteral("收银7")));
+    QVERIFY(modroad::TypeField(e, "Pwd", "8"));
+    QVERIFY(modroad::TypeField(e, "PwdEx", "8"));
+    QVERIFY(modroad::ChooseField(e, "PermID", QStringLiteral("收银组")));
+    QVERIFY(modroad::PressOK(e));
+  });
+  // 修改: the form shows the user's group; another is chosen.
+  editors.then([](dlgInputEx& e) {
+    QCOMPARE(modroad::FieldText(e, "Name"), QStringLiteral("收银7"));
+    QCOMPARE(modroad::FieldText(e, "PermID"), QStringLiteral("收银组"));
+    QCOMPARE(modroad::FieldText(e, "Pwd"), QString());
+    QVERIFY(modroad::ChooseField(e, "PermID", QStringLiteral("前台组")));
+    QVERIFY(modroad::PressOK(e));
+  });
+  int permWindows = 0;
+  bool listShown = false;
+  editors.others([&](QDialog& d) {
+    if (d.objectName() == QLatin1String("dlgPerm")) {
+      ++permWindows;
+      auto& w = static_cast<admin::ui::dlgPerm&>(d);
+      if (permWindows == 1) {
+        // Rights by permission group, from the next opening on.
+        QVERIFY(testsupport::Click(d, QStringLiteral("chkUserPermGorup")));
+      } else {
+        QVERIFY(w.PermGroupMode());
+        auto* userSet = w.findChild<QPushButton*>(QStringLiteral("UserSet"));
+        QVERIFY(userSet && userSet->isVisible());
+        QTest::mouseClick(userSet, Qt::LeftButton);
+      }
+      d.close();
+      return;
+    }
+    if (d.objectName() != QLatin1String("dlgCustomer")) return;
+    listShown = true;
+    doclist::frmDocument& list = *static_cast<doclist::dlgCustomer&>(d).List();
+    // The users are there as the list opens.
+    QVERIFY2(namesIn(list).contains(QStringLiteral("Admin")), qPrintable(namesIn(list).join(',')));
+    QVERIFY(modroad::ClickListButton(list, QStringLiteral("Add")));
+    QVERIFY2(namesIn(list).contains(QStringLiteral("收银7")), qPrintable(prompter.lastMessage()));
+    QVERIFY(modroad::ClickRecord(list, QStringLiteral("收银7"), QStringLiteral("Name")));
+    QVERIFY(modroad::ClickListButton(list, QStringLiteral("Edit")));
+    d.close();
+  });
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+  QCOMPARE(permWindows, 2);
+  QVERIFY(listShown);
+  QCOMPARE(editors.shown(), 2);
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+
+  core::RecordsetPtr rs = app::CurrentSession()->db().OpenRecordset(
+      QStringLiteral("Select Code, PermID, ParentID, Pwd From Sys_Users Where Name=?"), {QStringLiteral("收银7")});
+  QVERIFY(rs && !rs->Eof());
+  QCOMPARE(rs->Text(QStringLiteral("Code")), QStringLiteral("07"));
+  QCOMPARE(rs->Int(QStringLiteral("PermID")), qint64(5));
+  // Filed under the first user group, so it is a user and not a group.
+  const qint64 admins = ShellFixture::scalar("Select ParentID From Sys_Users Where Name='Admin'").toLongLong();
+  QCOMPARE(rs->Int(QStringLiteral("ParentID")), admins);
+  const QString stored = rs->Text(QStringLiteral("Pwd"));
+  QVERIFY(!stored.isEmpty() && stored != QLatin1String("8"));
+  QVERIFY(core::PasswordHash::Verify(QStringLiteral("8"), stored));
+  QCOMPARE(core::mdlLogin::CheckLogin(app::CurrentSession()->db(), QStringLiteral("收银7"), QStringLiteral("8")).outcome,
+           core::mdlLogin::CheckResult::Ok);
 }
 
 TV_TEST_MAIN(TestPermWindow)

@@ -141,8 +141,9 @@ bool ClickTab(doclist::frmDocument& list, const QString& caption) {
   return false;
 }
 
-bool ClickPropButton(doclist::frmDocument& list, const QString& key) {
-  auto* bar = list.findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
+namespace {
+
+bool ClickBarAction(QToolBar* bar, const QString& key) {
   QAction* a = bar ? bar->findChild<QAction*>(key) : nullptr;
   QWidget* button = a ? bar->widgetForAction(a) : nullptr;
   if (!button || !button->isVisible() || !button->isEnabled()) return false;
@@ -150,6 +151,14 @@ bool ClickPropButton(doclist::frmDocument& list, const QString& key) {
   QApplication::processEvents();
   return true;
 }
+
+}  // namespace
+
+bool ClickPropButton(doclist::frmDocument& list, const QString& key) {
+  return ClickBarAction(list.findChild<QToolBar*>(QStringLiteral("tbrPropEx")), key);
+}
+
+bool ClickListButton(doclist::frmDocument& list, const QString& key) { return ClickBarAction(list.TopToolbar(1), key); }
 
 bool ClickRecordMenu(doclist::frmDocument& list, const QString& caption) {
   std::unique_ptr<QMenu> menu(list.BuildPopupMenu(doclist::ListMenuKind::Record));

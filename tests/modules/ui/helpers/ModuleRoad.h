@@ -45,6 +45,8 @@ bool ClickTab(doclist::frmDocument& list, const QString& caption);
 // Presses a button of the property toolbar ("Add", "Edit") or a pop-up item
 // of the record grid (its caption).
 bool ClickPropButton(doclist::frmDocument& list, const QString& key);
+// Clicks the button `key` (Add, Edit …) of the list's main toolbar.
+bool ClickListButton(doclist::frmDocument& list, const QString& key);
 bool ClickRecordMenu(doclist::frmDocument& list, const QString& caption);
 // The property grid's row holding `text` in column `key`; -1 when none.
 int PropRow(doclist::frmDocument& list, const QString& key, const QString& text);
