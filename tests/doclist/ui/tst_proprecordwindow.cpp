@@ -1,5 +1,6 @@
 // What the user does with the rows of the member list's property tabs, on
-// the real program road: contact rows added and changed through the record
+// the real program road (F3 on the main window opens the member list with
+// its tabs; the member's code and the tab are clicked): contact rows added and changed through the record
 // editor (a new row belongs to the current member) and deleted with their
 // detail rows; no action without a current member; the remark saved for
 // the current member only, its text as typed; the record form filled from
@@ -35,6 +36,7 @@
 #include "core/mdlReg.h"
 #include "doclist/ListConfig.h"
 #include "doclist/PropTabs.h"
+#include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "doclist/ui/helpers/ListWindowUi.h"
 #include "fields/ui/ControlItem.h"
@@ -52,7 +54,10 @@
 #include "support/FakeClock.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
+#include "support/PgCluster.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
 
 namespace {
 
@@ -94,6 +99,15 @@ int TabOfCaption(const doclist::frmDocument& w, const QString& caption) {
   return -1;
 }
 
+// A click on the tab of that caption in the tab strip.
+bool ClickTab(doclist::frmDocument& w, const QString& caption) {
+  const int page = TabOfCaption(w, caption);
+  QTabBar* bar = w.PropTabBar();
+  if (page < 0 || !bar->isTabVisible(page)) return false;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+  return w.CurPropPage() == page;
+}
+
 QStringList RelNames(qint64 obj) {
   QStringList out;
   const core::RecordsetPtr rs =
@@ -110,6 +124,29 @@ doclist::ListConfig RecListOf() {
   return c;
 }
 
+// The quick-find member list F3 opens floats in a dialog of its own: the
+// case's handle closes that dialog as the user does (the main window is
+// active again); a list of its own is deleted.
+struct CloseItsWindow {
+  void operator()(doclist::frmDocument* w) const {
+    if (!w) return;
+    if (w->window() == w) delete w;
+    else w->window()->close();
+  }
+};
+using MemberList = std::unique_ptr<doclist::frmDocument, CloseItsWindow>;
+
+// F3 pressed on the main window: the member list 快速查询 opens with its tabs.
+doclist::frmDocument* QuickFindList() {
+  if (!ShellFixture::pressKey(Qt::Key_F3)) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<doclist::dlgCustomer*>(top); d && d->isVisible() && d->List()->GetTableName() == "Member") {
+      d->resize(1100, 700);
+      return d->List();
+    }
+  return nullptr;
+}
+
 }  // namespace
 
 class TestPropRecordWindow : public QObject {
@@ -119,25 +156,42 @@ class TestPropRecordWindow : public QObject {
   void init();
   void cleanup();
   void cleanupTestCase();
+  void contactRowsThroughTheEditor_data() { testsupport::AddEngineRows(); }
   void contactRowsThroughTheEditor();
+  void noCurrentMemberNoAction_data() { testsupport::AddEngineRows(); }
   void noCurrentMemberNoAction();
+  void remarkSavedForTheCurrentMember_data() { testsupport::AddEngineRows(); }
   void remarkSavedForTheCurrentMember();
+  void recordFormFilledAndSaved_data() { testsupport::AddEngineRows(); }
   void recordFormFilledAndSaved();
+  void recordFormTakesTheDepartmentPicked_data() { testsupport::AddEngineRows(); }
   void recordFormTakesTheDepartmentPicked();
+  void rowsCopiedToTheChosenMembers_data() { testsupport::AddEngineRows(); }
   void rowsCopiedToTheChosenMembers();
+  void billTabOpensItsKindForTheMember_data() { testsupport::AddEngineRows(); }
   void billTabOpensItsKindForTheMember();
+  void billSavedElsewhereShowsInTheMembersRowAndTab_data() { testsupport::AddEngineRows(); }
   void billSavedElsewhereShowsInTheMembersRowAndTab();
+  void pictureTabShowsThumbnails_data() { testsupport::AddEngineRows(); }
   void pictureTabShowsThumbnails();
+  void serverFilesGridHadNoColumns_data() { testsupport::AddEngineRows(); }
   void serverFilesGridHadNoColumns();
+  void dialogGridChoiceAsksForTheListPage_data() { testsupport::AddEngineRows(); }
   void dialogGridChoiceAsksForTheListPage();
+  void propAddHandedTheDetailOfAnEarlierMember_data() { testsupport::AddEngineRows(); }
   void propAddHandedTheDetailOfAnEarlierMember();
   void toolbarRowOfATabWithoutToolbar_data();
   void toolbarRowOfATabWithoutToolbar();
+  void sideGridRightClickOffersItsColumns_data() { testsupport::AddEngineRows(); }
   void sideGridRightClickOffersItsColumns();
+  void findOpenedTheAttachmentWindow_data() { testsupport::AddEngineRows(); }
   void findOpenedTheAttachmentWindow();
 
  private:
-  std::unique_ptr<doclist::frmDocument> openOn(const QString& code, const QString& tab, bool dialog = false);
+  MemberList openOn(const QString& code, const QString& tab);
+  // The member list of the main window's build (an MDI child), for the
+  // browse modes that build keeps apart from the floating list's.
+  MemberList openModuleOn(const QString& code, const QString& tab);
 
   std::unique_ptr<testsupport::FakeClock> clock_;
   std::unique_ptr<testsupport::ScriptedPrompter> prompter_;
@@ -148,18 +202,24 @@ class TestPropRecordWindow : public QObject {
 void TestPropRecordWindow::initTestCase() {
   clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
   prompter_ = std::make_unique<testsupport::ScriptedPrompter>();
+}
+
+// Each case on a fresh account set of its engine, logged in, with the members.
+void TestPropRecordWindow::init() {
+  prompter_->clear();
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
   f_ = std::make_unique<ShellFixture>();
-  QVERIFY(f_->start());
+  QVERIFY(f_->start(engine));
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   QVERIFY(AddRecordRows());
 }
-
-void TestPropRecordWindow::init() { prompter_->clear(); }
 
 void TestPropRecordWindow::cleanup() {
   records::SetRecordEditorOpener({});
   const QStringList said = prompter_->messageTexts();
   prompter_->clear();
+  f_.reset();
   // Each case reads what it expected to be told; nothing else may be said.
   QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
 }
@@ -170,15 +230,23 @@ void TestPropRecordWindow::cleanupTestCase() {
   clock_.reset();
 }
 
-std::unique_ptr<doclist::frmDocument> TestPropRecordWindow::openOn(const QString& code, const QString& tab,
-                                                                   bool dialog) {
+MemberList TestPropRecordWindow::openOn(const QString& code, const QString& tab) {
+  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(4018), 0);
+  MemberList w(QuickFindList());
+  if (!w) return w;
+  // No group kept: the members show once 查询 runs; then the member's code
+  // and the tab are clicked.
+  grid::FlexGrid* g = w->GetActiveGrid();
+  if (!doclisttest::ShowAllRecords(*w) || !QTest::qWaitForWindowExposed(w.get())) return nullptr;
+  const int row = RecRowOfCode(*g, QStringLiteral("Code"), code);
+  if (row < 0 || !testsupport::ClickCell(*g, row, g->ColIndex(QStringLiteral("Code")))) return nullptr;
+  if (!ClickTab(*w, tab)) return nullptr;
+  return w;
+}
+
+MemberList TestPropRecordWindow::openModuleOn(const QString& code, const QString& tab) {
   core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 0);
-  doclist::ListConfig c = RecListOf();
-  if (dialog) {
-    c.formName = QStringLiteral("dlgCustomer");
-    c.mdiChild = false;
-  }
-  auto w = std::make_unique<doclist::frmDocument>(app::CurrentSession(), c);
+  MemberList w(new doclist::frmDocument(app::CurrentSession(), RecListOf()));
   grid::FlexGrid* g = w->GetActiveGrid();
   g->setRow(RecRowOfCode(*g, QStringLiteral("Code"), code));
   w->SelectPropTab(TabOfCaption(*w, tab));
@@ -188,6 +256,7 @@ std::unique_ptr<doclist::frmDocument> TestPropRecordWindow::openOn(const QString
 void TestPropRecordWindow::contactRowsThroughTheEditor() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Rel (ID, ObjID, Name) Values (7, 2, '李四的')")));
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  QVERIFY(w);
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropGrid));
   struct Call {
     int type = 0, mode = 0;
@@ -236,6 +305,7 @@ void TestPropRecordWindow::contactRowsThroughTheEditor() {
 
 void TestPropRecordWindow::noCurrentMemberNoAction() {
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  QVERIFY(w);
   int opened = 0;
   records::SetRecordEditorOpener([&](QWidget*, params::AccountSession&, int, int, qint64) {
     ++opened;
@@ -250,6 +320,7 @@ void TestPropRecordWindow::noCurrentMemberNoAction() {
 
 void TestPropRecordWindow::remarkSavedForTheCurrentMember() {
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("备注"));
+  QVERIFY(w);
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropRemark));
   QCOMPARE(w->RemarkText(), QStringLiteral("常客"));
   w->findChild<QTextEdit*>(QStringLiteral("rtfProp"))->setPlainText(QStringLiteral("O'Brien 的朋友'; --"));
@@ -273,6 +344,7 @@ void TestPropRecordWindow::remarkSavedForTheCurrentMember() {
 
 void TestPropRecordWindow::recordFormFilledAndSaved() {
   auto w = openOn(QStringLiteral("M2"), QStringLiteral("会员资料"));
+  QVERIFY(w);
   QCOMPARE(w->PropPageIndex(), 0);
   fields::ControlItems* form = w->RecordForm();
   QVERIFY2(form, "the form is built when its tab shows");
@@ -317,10 +389,11 @@ void TestPropRecordWindow::recordFormTakesTheDepartmentPicked() {
   QVERIFY(SysRun(QStringLiteral(
       "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
       "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
-      "Values (395, 3, 0, 9, 0, 3995, 0, 1, 1, '部门表单', '', '', '', 0, 0, 0)")));
+      "Values (395, 4018, 0, 19, 0, 3995, 0, 1, 1, '部门表单', '', '', '', 0, 0, 0)")));
   const int dept = params::gUseSysUGruopDept;
   params::gUseSysUGruopDept = 1;
   auto w = openOn(QStringLiteral("M3"), QStringLiteral("部门表单"));
+  QVERIFY(w);
   w->resize(900, 640);
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -371,6 +444,7 @@ void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_Rel")));
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Rel (ID, ObjID, Name) Values (20, 1, '甲事'), (21, 1, '乙事')")));
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  QVERIFY(w);
   grid::FlexGrid* prop = w->PropGrid();
   const int first = RecRowOfCode(*prop, QStringLiteral("ID"), QStringLiteral("20"));
   QVERIFY(first > 0);
@@ -402,6 +476,7 @@ void TestPropRecordWindow::billTabOpensItsKindForTheMember() {
   QVERIFY(TopUpM1(11, QStringLiteral("120.5"), 30));
   QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set MemGrade='金卡' Where ID=1")));
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("会员单据"));
+  QVERIFY(w);
   QList<bills::clsOrder> opened;
   QList<int> rights;
   bills::SetBillWindowOpener([&](const bills::clsOrder& order, int, bool modal, int msgID, bills::SeeMode) {
@@ -436,6 +511,7 @@ void TestPropRecordWindow::billSavedElsewhereShowsInTheMembersRowAndTab() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_Pay Where ObjID=1")));
   QVERIFY(TopUpM1(12, QStringLiteral("100"), 0));
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("会员单据"));
+  QVERIFY(w);
   grid::FlexGrid* g = w->GetActiveGrid();
   const int row = RecRowOfCode(*g, QStringLiteral("Code"), QStringLiteral("M1"));
   QVERIFY(row > 0);
@@ -472,6 +548,7 @@ void TestPropRecordWindow::pictureTabShowsThumbnails() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Pic (ID, ObjID, GroupID, FileName, FilePath, FileExt) "
                                             "Values (3, 2, 0, '李四照片', 'x.png', 'png')")));
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("图片"));
+  QVERIFY(w);
   params::gImgSaveMode = saveMode;
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropPictures));
   QListWidget* list = w->PictureList();
@@ -489,7 +566,9 @@ void TestPropRecordWindow::pictureTabShowsThumbnails() {
 // Files kept on a server are shown in the attachment grid, which had no
 // columns, so nothing could be deleted. The delete works on the grid page
 // only: in the web browse mode it is refused; 表格式浏览 from the Find menu
-// stores browse mode 2 and the selected files are deleted there.
+// stores browse mode 2 and the selected files are deleted there. Browse
+// mode 2 from that menu is the MDI list's (the floating F3 list keeps 3,
+// dialogGridChoiceAsksForTheListPage), so this case builds the MDI list.
 void TestPropRecordWindow::serverFilesGridHadNoColumns() {
   const int saveMode = params::gImgSaveMode;
   const QString browMode = params::gImgBrowMode;
@@ -499,7 +578,8 @@ void TestPropRecordWindow::serverFilesGridHadNoColumns() {
   for (const QVariantList& f : files)
     QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_File (ID, ObjID, OrderNo, FileName) Values (?, ?, 0, ?)"),
                                {f[0], f[1], f[2]}));
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("附件"));
+  auto w = openModuleOn(QStringLiteral("M1"), QStringLiteral("附件"));
+  QVERIFY(w);
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropPictures));
   grid::FlexGrid* g = w->PictureGrid();
   QCOMPARE(g->Rows() - g->FixedRows(), 2);
@@ -548,7 +628,8 @@ void TestPropRecordWindow::dialogGridChoiceAsksForTheListPage() {
   params::gImgBrowMode = QStringLiteral("1");
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_File (ID, ObjID, OrderNo, FileName) Values "
                                             "(31, 1, 0, '合同.pdf'), (32, 1, 0, '发票.jpg')")));
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("附件"), true);
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("附件"));
+  QVERIFY(w);
   auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuFind"));
   QVERIFY(menu);
   QAction* grid = menu->findChild<QAction*>(QStringLiteral("FindGrid"));
@@ -571,9 +652,11 @@ void TestPropRecordWindow::dialogGridChoiceAsksForTheListPage() {
 
 // The record editor of a contact row got the text of the detail boxes,
 // which a grid tab leaves at the member shown last on the detail tab: a
-// row added for 李四 carried 张三's details.
+// row added for 李四 carried 张三's details. 张三 is seen on 基本资料 first.
 void TestPropRecordWindow::propAddHandedTheDetailOfAnEarlierMember() {
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  auto w = openOn(QStringLiteral("M1"), QStringLiteral("基本资料"));
+  QVERIFY(w);
+  QVERIFY(ClickTab(*w, QStringLiteral("联系记录")));
   QVERIFY(w->DetailText().contains(QStringLiteral("张三")));
   w->resize(900, 640);
   w->show();
@@ -590,10 +673,14 @@ void TestPropRecordWindow::propAddHandedTheDetailOfAnEarlierMember() {
 }
 
 void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar_data() {
+  QTest::addColumn<int>("engine");
   QTest::addColumn<int>("runInfo");
   QTest::addColumn<bool>("kept");
-  QTest::newRow("data beside the program: collapsed") << 0 << false;
-  QTest::newRow("data in the parent folder: kept") << 1 << true;
+  for (int engine : {0, 1}) {
+    const char* name = engine == 0 ? "sqlite" : "pg";
+    QTest::addRow("%s: data beside the program: collapsed", name) << engine << 0 << false;
+    QTest::addRow("%s: data in the parent folder: kept", name) << engine << 1 << true;
+  }
 }
 
 // A grid tab without toolbar collapses the toolbar row, except where the
@@ -605,10 +692,11 @@ void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar() {
   QVERIFY(SysRun(QStringLiteral(
       "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
       "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
-      "Values (396, 3, 0, 10, 0, 3990, 0, 0, 1, '联系一览', 'Mem_Rel', '', '', 0, 5, 0)")));
+      "Values (396, 4018, 0, 20, 0, 3990, 0, 0, 1, '联系一览', 'Mem_Rel', '', '', 0, 5, 0)")));
   const int before = core::gRunInfo;
   core::gRunInfo = runInfo;
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  QVERIFY(w);
   w->resize(1600, 640);
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -637,6 +725,7 @@ void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar() {
 // right click (显示隐藏列), over the side grid's own layout.
 void TestPropRecordWindow::sideGridRightClickOffersItsColumns() {
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  QVERIFY(w);
   w->resize(900, 640);
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -689,6 +778,7 @@ void TestPropRecordWindow::findOpenedTheAttachmentWindow() {
     d.reject();
   });
   auto w = openOn(QStringLiteral("M1"), QStringLiteral("附件"));
+  QVERIFY(w);
   w->resize(900, 640);
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.get()));

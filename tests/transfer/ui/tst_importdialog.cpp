@@ -13,12 +13,14 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 
 #include "app/AccountSessions.h"
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
+#include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "params/AccountSession.h"
 #include "grid/FlexGridModel.h"
@@ -30,6 +32,7 @@
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
 #include "transfer/CsvText.h"
 #include "transfer/ImportSource.h"
 #include "transfer/XlsxWriter.h"
@@ -48,6 +51,18 @@ doclist::frmDocument* OpenListForImport() {
       // No group kept: the members show once 查询 runs.
       if (QAction* find = d->TopToolbar(2)->findChild<QAction*>(QStringLiteral("Find"))) find->trigger();
       return d;
+    }
+  return nullptr;
+}
+
+// F3 pressed on the main window: the member list 快速查询 with its tabs,
+// every member shown (查询).
+doclist::frmDocument* QuickFindForImport() {
+  if (!shelltest::ShellFixture::pressKey(Qt::Key_F3)) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<doclist::dlgCustomer*>(top); d && d->isVisible() && d->List()->GetTableName() == "Member") {
+      if (QAction* find = d->List()->TopToolbar(2)->findChild<QAction*>(QStringLiteral("Find"))) find->trigger();
+      return d->List();
     }
   return nullptr;
 }
@@ -258,13 +273,13 @@ void TestImportDialog::accessTableImportsThroughTheDialog() {
   QCOMPARE(shelltest::ShellFixture::scalar(QStringLiteral("Select Count(*) From Member Where Code='B1'")).toInt(), 0);
 }
 
-// The import button of a property tab (member top-ups): rows whose member
+// The import button of a property tab (member top-ups, the F3 list's tab): rows whose member
 // code names a member go under that member, the others under the current
 // record; each member's totals are counted once, and the tab shows them.
 void TestImportDialog::propertyTabImportsUnderTheCurrentRecord() {
   for (const QVariantList& m : QList<QVariantList>{{1, "M1", "张三"}, {2, "O'Brien", "乙"}})
     QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"), m));
-  doclist::frmDocument* list = OpenListForImport();
+  doclist::frmDocument* list = QuickFindForImport();
   QVERIFY(list);
   int tab = -1;
   for (int i = 0; i < list->PropTabs().size(); ++i)
@@ -272,9 +287,14 @@ void TestImportDialog::propertyTabImportsUnderTheCurrentRecord() {
   QVERIFY(tab >= 0);
   grid::FlexGrid* g = list->GetActiveGrid();
   const int codeCol = g->ColIndex(QStringLiteral("Code"));
+  int m1 = -1;
   for (int r = g->FixedRows(); r < g->Rows(); ++r)
-    if (g->TextMatrix(r, codeCol) == QLatin1String("M1")) g->setRow(r);
-  list->SelectPropTab(list->PropTabs()[tab].TabIndex);
+    if (g->TextMatrix(r, codeCol) == QLatin1String("M1")) m1 = r;
+  QVERIFY(QTest::qWaitForWindowExposed(list));
+  QVERIFY(testsupport::ClickCell(*g, m1, codeCol));
+  QTabBar* tabs = list->PropTabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+  QCOMPARE(list->CurPropPage(), tab);
   QVERIFY(list->PropGrid());
   QCOMPARE(list->PropGrid()->Rows() - list->PropGrid()->FixedRows(), 0);
   auto* bar = list->findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
@@ -311,6 +331,7 @@ void TestImportDialog::propertyTabImportsUnderTheCurrentRecord() {
   grid::FlexGrid* prop = list->PropGrid();
   QVERIFY(prop);
   QCOMPARE(prop->Rows() - prop->FixedRows(), 1);
+  list->window()->close();
 }
 
 TV_TEST_MAIN(TestImportDialog)

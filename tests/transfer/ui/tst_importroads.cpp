@@ -36,6 +36,7 @@
 #include "dictionaries/ui/IndexTreeView.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "doclist/ListConfig.h"
+#include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/clsMtl.h"
@@ -82,6 +83,18 @@ doclist::frmDocument* OpenListOfRoads(int command) {
       // No group kept: the records show once 查询 runs.
       if (QAction* find = d->TopToolbar(2)->findChild<QAction*>(QStringLiteral("Find"))) find->trigger();
       return d;
+    }
+  return nullptr;
+}
+
+// F3 pressed on the main window: the member list 快速查询 with its tabs,
+// every member shown (查询).
+doclist::frmDocument* QuickFindOfRoads() {
+  if (!ShellFixture::pressKey(Qt::Key_F3)) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<doclist::dlgCustomer*>(top); d && d->isVisible() && d->List()->GetTableName() == "Member") {
+      if (QAction* find = d->List()->TopToolbar(2)->findChild<QAction*>(QStringLiteral("Find"))) find->trigger();
+      return d->List();
     }
   return nullptr;
 }
@@ -247,7 +260,7 @@ void TestImportRoads::blankCodesStayBlank() {
   QCOMPARE(ShellFixture::scalar("Select Code From Member Where Name='重号'").toString(), QStringLiteral("M1_B"));
 }
 
-// The member list's tab 充值导入 (its 导入 is the property-row import): the
+// The member list's tab 充值导入, reached with F3 (its 导入 is the property-row import): the
 // rows belong to the current record, shown in the dialog's group box, and
 // the member's totals follow; the tab 充值记录 beside it has no 导入.
 void TestImportRoads::topUpsImportFromTheMemberTab() {
@@ -258,10 +271,9 @@ void TestImportRoads::topUpsImportFromTheMemberTab() {
   QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
   for (const QVariantList& m : QList<QVariantList>{{1, "M1", "张三"}, {2, "M2", "李四"}})
     QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (?, ?, ?)"), m));
-  doclist::frmDocument* list = OpenListOfRoads(1704);
+  doclist::frmDocument* list = QuickFindOfRoads();
   QVERIFY(list);
-  list->resize(1100, 700);
-  list->show();
+  list->window()->resize(1100, 700);
   QVERIFY(QTest::qWaitForWindowExposed(list));
   grid::FlexGrid* g = list->GetActiveGrid();
   const int codeCol = g->ColIndex(QStringLiteral("Code"));
@@ -309,6 +321,7 @@ void TestImportRoads::topUpsImportFromTheMemberTab() {
   d->DoImport();
   QCOMPARE(CountOf("Select Count(*) From Mem_Pay Where ObjID=1"), 2);
   QCOMPARE(ShellFixture::scalar("Select TotalJE From Member Where ID=1").toDouble(), 150.0);
+  list->window()->close();
 }
 
 // Guards accountSetCopyBringsTopUpsAndIsLogged: the table import dropped the

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QtTest>
 
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -135,6 +136,16 @@ QVariant ShellFixture::scalar(const QString& sql, const QVariantList& params) {
 
 bool ShellFixture::exec(const QString& sql, const QVariantList& params) {
   return core::gDbAdo && core::gDbAdo->Execute(sql, params);
+}
+
+bool ShellFixture::pressKey(int key) {
+  shell::frmMain* main = shell::frmMain::Instance();
+  if (!main) return false;
+  main->show();
+  main->activateWindow();
+  if (!QTest::qWaitForWindowActive(main)) return false;
+  QTest::keyClick(main, Qt::Key(key));
+  return true;
 }
 
 bool ShellFixture::addUser(int id, const QString& name, const QString& password) {

@@ -36,6 +36,10 @@ class ShellFixture {
   // A user of the account set with that password (a hash is stored).
   static bool addUser(int id, const QString& name, const QString& password);
 
+  // The key pressed on the main window as the user does (the window shown
+  // and made active first); false when there is no active main window.
+  static bool pressKey(int key);
+
   // The road's state and what a login leaves behind.
   static void reset();
 
