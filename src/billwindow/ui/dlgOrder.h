@@ -370,7 +370,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
  private:
   void buildUi();
   fields::PickAnswer takeFees(const RelOrderTake& t);
-  void buildOptionBoxes(QWidget* top);
+  void buildOptionBoxes(QWidget* top, QWidget* options);
   void applyWindowOptions();
   void saveWindowOptions();
   void restorePanes();
@@ -404,7 +404,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   bool pickForInputRow_ = false;
   std::shared_ptr<goods::clsMtl> headerGoods_;
   billwindow::HeaderKeyContext headerContext();
-  void buildDeskPanel(QWidget* top);
+  void buildDeskPanel(QWidget* top, QWidget* options);
   void InitDispEx();
   // The consumption mode's options, status and tip, toolbar captions, and
   // the moves of its tile list (">>" in, "<<" out).
@@ -413,6 +413,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void addConsumptionButtons(int op);
   void showDeskState();
   void showDeskClock();
+  void fitHeaderHeight();
   void fillOfferedTree(const desk::DeskBill& bill);
   void moveOfferedTile(const QString& code);
   void deskSelect_Click(int index);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "billwindow/BillTotals.h"
 #include "billwindow/ConsumptionDesk.h"
@@ -69,12 +70,19 @@ QLineEdit* TextBoxOf(QWidget* w) {
 
 }  // namespace
 
-void dlgOrder::buildDeskPanel(QWidget* top) {
-  // The payment kinds of a checkout, with the on-account amount.
+void dlgOrder::buildDeskPanel(QWidget* top, QWidget* options) {
+  // The payment kinds of a checkout; the on-account amount and the sign-for
+  // boxes a kind shows go on a line under them, so that a tick makes the
+  // header taller, not the window wider.
   frameFkType_ = new QWidget(top);
   frameFkType_->setObjectName(QStringLiteral("frameFkType"));
-  auto* row = new QHBoxLayout(frameFkType_);
-  row->setContentsMargins(0, 0, 0, 0);
+  auto* kindLines = new QVBoxLayout(frameFkType_);
+  kindLines->setContentsMargins(0, 0, 0, 0);
+  kindLines->setSpacing(2);
+  auto* row = new QHBoxLayout;
+  auto* shown = new QHBoxLayout;
+  kindLines->addLayout(row);
+  kindLines->addLayout(shown);
   for (int i = 0; i < 6; ++i) {
     auto* box = new QCheckBox(QString::fromUtf8(kFkTypeTexts[i]), frameFkType_);
     box->setObjectName(QStringLiteral("chkFkType%1").arg(i));
@@ -93,7 +101,7 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
   txtGZMoney_->installEventFilter(this);
   connect(txtGZMoney_, &QLineEdit::textEdited, this, [this] { txtGZMoney_Change(); });
   gz->addWidget(txtGZMoney_);
-  row->addWidget(frameGZ_);
+  shown->addWidget(frameGZ_);
   frameGZ_->hide();
   // The sign-for frame: who signs, with the password, and how much.
   frameQD_ = new QWidget(frameFkType_);
@@ -119,14 +127,15 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
   qdExit->setObjectName(QStringLiteral("cmdExit"));
   connect(qdExit, &QPushButton::clicked, this, [this] { cmdSignForExit_Click(); });
   qd->addWidget(qdExit);
-  row->addWidget(frameQD_);
+  shown->addWidget(frameQD_);
+  shown->addStretch();
   frameQD_->hide();
   frameFkType_->hide();
   static_cast<QBoxLayout*>(top->layout())->addWidget(frameFkType_);
 
   // At the desk the date picker gives way to a running clock, and the bill's
   // date and maker are shown beside it.
-  auto* desk = new QWidget(top);
+  auto* desk = new QWidget(options);
   desk->setObjectName(QStringLiteral("frameDeskStatus"));
   auto* deskRow = new QHBoxLayout(desk);
   deskRow->setContentsMargins(0, 0, 0, 0);
@@ -145,20 +154,20 @@ void dlgOrder::buildDeskPanel(QWidget* top) {
     deskRow->addWidget(box);
   }
   desk->hide();
-  static_cast<QBoxLayout*>(top->layout())->addWidget(desk);
+  options->layout()->addWidget(desk);
 
   // The options of an opening or a checkout, the moves of the tile list and
   // the tip of a room change.
-  auto* options = new QWidget(top);
-  options->setObjectName(QStringLiteral("frameDeskOptions"));
-  auto* optionRow = new QHBoxLayout(options);
+  auto* deskOptions = new QWidget(options);
+  deskOptions->setObjectName(QStringLiteral("frameDeskOptions"));
+  auto* optionRow = new QHBoxLayout(deskOptions);
   optionRow->setContentsMargins(0, 0, 0, 0);
-  auto* tip = new QLabel(options);
+  auto* tip = new QLabel(deskOptions);
   tip->setObjectName(QStringLiteral("lblTipMsg"));
   tip->setStyleSheet(QStringLiteral("color: #FF0000"));
   tip->hide();
   optionRow->addWidget(tip);
-  static_cast<QBoxLayout*>(top->layout())->addWidget(options);
+  options->layout()->addWidget(deskOptions);
 
   tmrCard_ = new QTimer(this);
   tmrCard_->setObjectName(QStringLiteral("Timer1"));
@@ -271,6 +280,7 @@ void dlgOrder::InitDispEx() {
   chkShowFZInPut_->setVisible(op == kAddConsumptionOp);
   chkShowCode_->setVisible(op == kAddConsumptionOp);
   if (auto* desk = findChild<QWidget*>(QStringLiteral("frameDeskStatus"))) desk->show();
+  fitHeaderHeight();
   showDeskClock();
   tmrCard_->start();
 }
@@ -496,6 +506,7 @@ void dlgOrder::syncFkTypeBoxes() {
   chkFkType_[int(PayKind::DepositRefund)]->setEnabled(payment_->DepositRefundEnabled());
   frameGZ_->setVisible(payment_->OnAccountFrameShown());
   frameQD_->setVisible(payment_->SignForFrameShown());
+  fitHeaderHeight();
   if (!txtGZMoney_->hasFocus()) txtGZMoney_->setText(NumberText(payment_->OnAccountText()));
 }
 

@@ -83,6 +83,12 @@ void dlgOrder::buildHeader() {
   // The fields are placed by hand, so the header's least height is where
   // the lowest of them ends.
   fields_->setMinimumHeight(fields_->childrenRect().bottom() + 4);
+  fitHeaderHeight();
+}
+
+void dlgOrder::fitHeaderHeight() {
+  // The lines above the fields come and go with the mode and the ticked
+  // payment kinds; the header grows with them, the fields keep their room.
   header_->setMinimumHeight(qMax(120, header_->layout()->minimumSize().height()));
 }
 

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -158,13 +159,23 @@ void dlgOrder::buildUi() {
   lblSFK_->setObjectName(QStringLiteral("lblSFK"));
   lblSFK_->hide();
   topRow->addWidget(lblSFK_);
-  buildDeskPanel(top);
-  buildOptionBoxes(top);
+  // The options and the desk's clock, bill date and maker take a line of
+  // their own under the number and the payment kinds: on one line they made
+  // the window wider than a small screen, and wider still when a payment
+  // kind showed its boxes.
+  auto* options = new QWidget(header_);
+  options->setObjectName(QStringLiteral("frameTopOptions"));
+  auto* optionsRow = new QHBoxLayout(options);
+  optionsRow->setContentsMargins(4, 0, 4, 0);
+  buildDeskPanel(top, options);
+  buildOptionBoxes(top, options);
   topRow->addStretch();
+  optionsRow->addStretch();
   auto* headerLayout = new QVBoxLayout(header_);
   headerLayout->setContentsMargins(0, 0, 0, 0);
   headerLayout->setSpacing(0);
   headerLayout->addWidget(top);
+  headerLayout->addWidget(options);
   // The kind's header fields are placed by their own layout inside this frame.
   fields_ = new QWidget(header_);
   fields_->setObjectName(QStringLiteral("frameFields"));
@@ -375,7 +386,11 @@ void dlgOrder::buildUi() {
   // The header is never folded away by a kept pane size (a window kept
   // maximised and opened smaller, or the other way round).
   split_->setCollapsible(0, false);
-  resize(900, 600);
+  // The first opening's size leaves room on a small screen for the title
+  // bar and the borders.
+  QSize size(900, 600);
+  if (QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+  resize(size);
 }
 
 }  // namespace billwindow::ui

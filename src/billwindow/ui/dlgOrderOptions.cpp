@@ -42,7 +42,7 @@ QCheckBox* OptionBox(QWidget* parent, const QString& name, const QString& captio
 
 }  // namespace
 
-void dlgOrder::buildOptionBoxes(QWidget* top) {
+void dlgOrder::buildOptionBoxes(QWidget* top, QWidget* options) {
   auto* row = static_cast<QHBoxLayout*>(top->layout());
   auto* dateLabel = new QLabel(QStringLiteral("日期"), top);
   row->addWidget(dateLabel);
@@ -53,11 +53,11 @@ void dlgOrder::buildOptionBoxes(QWidget* top) {
   dtpDate_->setCalendarPopup(true);
   row->addWidget(dtpDate_);
   connect(dtpDate_, &QDateTimeEdit::dateTimeChanged, this, [this] { dtpDate_Change(); });
-  chkPrintGroup_ = OptionBox(top, QStringLiteral("chkPrintGroup"), QStringLiteral("按照商品类别打印"), false);
-  chkBCard_ = OptionBox(top, QStringLiteral("chkBCard"), QStringLiteral("开单时制作门卡"), false);
-  chkRelOper_ = OptionBox(top, QStringLiteral("chkRelOper"), QStringLiteral("开单后添加消费"), false);
-  chkPrintOrder_ = OptionBox(top, QStringLiteral("chkPrintOrder"), QStringLiteral("确定后打印"), false);
-  for (QCheckBox* b : {chkPrintGroup_, chkBCard_, chkRelOper_, chkPrintOrder_}) row->addWidget(b);
+  chkPrintGroup_ = OptionBox(options, QStringLiteral("chkPrintGroup"), QStringLiteral("按照商品类别打印"), false);
+  chkBCard_ = OptionBox(options, QStringLiteral("chkBCard"), QStringLiteral("开单时制作门卡"), false);
+  chkRelOper_ = OptionBox(options, QStringLiteral("chkRelOper"), QStringLiteral("开单后添加消费"), false);
+  chkPrintOrder_ = OptionBox(options, QStringLiteral("chkPrintOrder"), QStringLiteral("确定后打印"), false);
+  for (QCheckBox* b : {chkPrintGroup_, chkBCard_, chkRelOper_, chkPrintOrder_}) options->layout()->addWidget(b);
   connect(chkRelOper_, &QCheckBox::toggled, this, [this](bool on) { mlngRelOper = on ? 1 : 0; });
   // At the desk the print choice of an opening is kept as soon as it changes.
   connect(chkPrintOrder_, &QCheckBox::toggled, this, [this](bool on) {
@@ -165,6 +165,8 @@ void dlgOrder::showEvent(QShowEvent* e) {
 }
 
 void dlgOrder::restorePanes() {
+  // Laid out now, the header knows the height of its lines.
+  fitHeaderHeight();
   const int id = editor_.ListID();
   int state = 1;
   fields::mdlControl::RegLoadSaveElasticPos(sysDb_, KindSettingKey(QStringLiteral("elcRight"), id), split_,

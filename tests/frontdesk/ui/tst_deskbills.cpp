@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QtTest>
@@ -88,6 +89,21 @@ QString mainTileOf(desktest::DeskWindows& r, const char* code) {
   return r.b.scalar("Select ParentCode || '/' || ParentID From YL_SP Where Code=?", {QString::fromLatin1(code)}).toString();
 }
 
+// The board's operation on a tile with the program's own opener: the window
+// at the size and place the program gives it, none of the test's.
+dlgOrder* openAtItsOwnSize(desktest::DeskWindows& r, int op, const QString& tile) {
+  r.windows.openBill = [&r](const rooms::HotelPtr& t, int orderType, int msg) {
+    if (r.bill) r.bill->close();
+    r.bill = new dlgOrder(*r.session, r.b.sys());
+    r.bill->setObjectName(QStringLiteral("dlgOrder"));
+    r.bill->InitEx(*t, orderType, 0, 0, {});
+    r.bill->SetMsgID(msg);
+    r.bill->LoadWindow();
+    r.bill->show();
+  };
+  return r.board(op, tile);
+}
+
 }  // namespace
 
 class TestDeskBills : public QObject {
@@ -123,6 +139,8 @@ class TestDeskBills : public QObject {
   void mergedCheckoutShowsTheChosenBillsLines();
   void checkoutHeaderShowsWholeValues_data() { testsupport::AddEngineRows(); }
   void checkoutHeaderShowsWholeValues();
+  void checkoutStaysOnTheScreenWhenAPaymentKindIsTicked_data() { testsupport::AddEngineRows(); }
+  void checkoutStaysOnTheScreenWhenAPaymentKindIsTicked();
 
  private:
   QTemporaryDir dir_;
@@ -474,17 +492,7 @@ void TestDeskBills::storedNestedMergeIsRepairedWhenTheSetOpens() {
 void TestDeskBills::checkoutHeaderShowsWholeValues() {
   DESK_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  // The program's own opener: no size of the test's.
-  r.windows.openBill = [&r](const rooms::HotelPtr& tile, int orderType, int op) {
-    if (r.bill) r.bill->close();
-    r.bill = new dlgOrder(*r.session, r.b.sys());
-    r.bill->setObjectName(QStringLiteral("dlgOrder"));
-    r.bill->InitEx(*tile, orderType, 0, 0, {});
-    r.bill->SetMsgID(op);
-    r.bill->LoadWindow();
-    r.bill->show();
-  };
-  dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+  dlgOrder* w = openAtItsOwnSize(r, 1166, QStringLiteral("A001"));
   QVERIFY(w);
   QVERIFY(QTest::qWaitForWindowExposed(w));
   const struct {
@@ -516,6 +524,63 @@ void TestDeskBills::checkoutHeaderShowsWholeValues() {
   QVERIFY2(boxes[0].box->text().startsWith(QStringLiteral("SPJZ2026")), qPrintable(boxes[0].box->text()));
   QVERIFY2(QDateTime::fromString(boxes[1].box->text(), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid(),
            qPrintable(boxes[1].box->text()));
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// Ticking a payment kind in the checkout shows its boxes (the on-account
+// amount, the sign-for user and amount) under the kinds: the window keeps its
+// width and stays within the screen (it had grown past the screen's right
+// edge, title-bar buttons and all). Each kind is ticked and cleared again
+// with a click, as the cashier does.
+void TestDeskBills::checkoutStaysOnTheScreenWhenAPaymentKindIsTicked() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  dlgOrder* w = openAtItsOwnSize(r, 1166, QStringLiteral("A001"));
+  QVERIFY(w);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  QScreen* screen = w->screen();
+  QVERIFY(screen);
+  const int room = screen->availableGeometry().width();
+  const int opened = w->width();
+  // A header field the header's height cuts off at the bottom, if any.
+  const auto cutField = [w] {
+    auto* header = w->findChild<QWidget*>(QStringLiteral("frameLine"));
+    auto* fields = w->findChild<QWidget*>(QStringLiteral("frameFields"));
+    for (QWidget* c : fields->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (c->isVisibleTo(fields) && c->mapTo(header, QPoint(0, c->height())).y() > header->height())
+        return c->objectName();
+    return QString();
+  };
+  QCOMPARE(cutField(), QString());
+  QVERIFY2(w->frameGeometry().width() <= room,
+           qPrintable(QStringLiteral("%1 px opened on %2 px").arg(w->frameGeometry().width()).arg(room)));
+  const struct {
+    int kind;
+    const char* shown;  // a box the tick shows, or none
+  } kinds[] = {{1, "txtGZMoney"}, {5, nullptr}, {0, "txtQDMoney"}};
+  for (const auto& k : kinds) {
+    QCheckBox* box = w->FkTypeBox(k.kind);
+    QVERIFY(box && box->isVisible() && !box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QVERIFY2(box->isChecked(), qPrintable(box->text()));
+    if (k.shown) QTRY_VERIFY2(w->findChild<QLineEdit*>(QLatin1String(k.shown))->isVisible(), k.shown);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QString what = QStringLiteral("%1 ticked: window %2 px (opened %3), least %4 px, screen %5 px")
+                             .arg(box->text())
+                             .arg(w->frameGeometry().width())
+                             .arg(opened)
+                             .arg(w->minimumSizeHint().width())
+                             .arg(room);
+    QVERIFY2(w->width() <= opened, qPrintable(what));
+    QVERIFY2(w->frameGeometry().width() <= room, qPrintable(what));
+    QVERIFY2(w->minimumSizeHint().width() <= room, qPrintable(what));
+    QVERIFY2(w->minimumWidth() <= room, qPrintable(what));
+    QCOMPARE(cutField(), QString());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QVERIFY2(!box->isChecked(), qPrintable(box->text()));
+  }
   w->editor().SetChanged(false);
   w->close();
 }
