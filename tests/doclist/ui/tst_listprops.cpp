@@ -1,5 +1,6 @@
-// The property area beyond its plain grid tab, on the real program road:
-// the sums of a tab's rows under them and the tab's export, the stock of a
+// The property area beyond its plain grid tab, on the real program road
+// (F3 on the main window opens the member list with its tabs; 查询, the
+// member's code and the tab are clicked), on both engines: the sums of a tab's rows under them and the tab's export, the stock of a
 // goods row's item beside its name, goods picked into a goods tab, a
 // picture tab's files on a server in its gallery page or grid (added from
 // the file dialog), and the picture groups of files kept in folders.
@@ -33,6 +34,7 @@
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "support/ui/GridTyping.h"
 
@@ -48,12 +50,12 @@ bool AddPropsTabs() {
   const QString tab = QStringLiteral(
       "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
       "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
-      "Values (?, 3, 0, ?, 0, ?, 0, 1, 1, ?, ?, '', '', 0, ?, 0)");
+      "Values (?, 4018, 0, ?, 0, ?, 0, 1, 1, ?, ?, '', '', 0, ?, 0)");
   const QString col = QStringLiteral(
       "Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, "
       "SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, 3995, ?, ?, ?, ?, 1000, ?, 1, '', 0, 0, '', 0, "
       "'', 0, 0)");
-  return PropSysRun(tab, {395, 8, 3995, QStringLiteral("商品"), QStringLiteral("Mem_Goods"), 5}) &&
+  return PropSysRun(tab, {395, 11, 3995, QStringLiteral("商品"), QStringLiteral("Mem_Goods"), 5}) &&
          PropSysRun(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, RowHeight, "
                                    "WordWrap, FuncList) Values (3995, 3995, 0, '商品', 'Mem_Goods', 1, 0, 0, '')")) &&
          PropSysRun(col, {39951, 1, QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("ID"), 3}) &&
@@ -72,11 +74,8 @@ bool AddPropsRows() {
                                      QStringLiteral("现金"), QDateTime(QDate(2026, 5, 3), QTime(21, 0)));
 }
 
-int PropsTabOf(const doclist::frmDocument& w, const QString& caption) {
-  for (int i = 0; i < w.PropTabs().size(); ++i)
-    if (w.PropTabs()[i].TabCaption == caption) return i;
-  return -1;
-}
+using doclisttest::ClickPropTab;
+using doclisttest::OpenMemberTab;
 
 void ClickPropsTab(QTabBar* bar, int index) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
@@ -88,15 +87,19 @@ class TestListProps : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void initTestCase();
+  void init();
+  void cleanup();
   void cleanupTestCase();
+  void tabRowsSummedAndExported_data() { testsupport::AddEngineRows(); }
   void tabRowsSummedAndExported();
+  void goodsRowShowsItsStockAndPickedGoodsJoin_data() { testsupport::AddEngineRows(); }
   void goodsRowShowsItsStockAndPickedGoodsJoin();
+  void serverFilesInTheGalleryOrTheGrid_data() { testsupport::AddEngineRows(); }
   void serverFilesInTheGalleryOrTheGrid();
+  void folderPicturesByGroup_data() { testsupport::AddEngineRows(); }
   void folderPicturesByGroup();
 
  private:
-  std::unique_ptr<doclist::frmDocument> openOn(const QString& code, const QString& tab);
-
   std::unique_ptr<testsupport::FakeClock> clock_;
   std::unique_ptr<ShellFixture> f_;
   QTemporaryDir dir_;
@@ -104,11 +107,23 @@ class TestListProps : public QObject {
 
 void TestListProps::initTestCase() {
   clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+}
+
+// Each case on a fresh account set of its engine, logged in, with the
+// members, their settlements and the goods tab.
+void TestListProps::init() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
   f_ = std::make_unique<ShellFixture>();
-  QVERIFY(f_->start());
+  QVERIFY(f_->start(engine));
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   QVERIFY(AddPropsTabs());
   QVERIFY(AddPropsRows());
+}
+
+void TestListProps::cleanup() {
+  params::gImgSaveMode = 0;
+  f_.reset();
 }
 
 void TestListProps::cleanupTestCase() {
@@ -117,25 +132,10 @@ void TestListProps::cleanupTestCase() {
   clock_.reset();
 }
 
-std::unique_ptr<doclist::frmDocument> TestListProps::openOn(const QString& code, const QString& tab) {
-  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 0);
-  doclist::ListConfig c;
-  doclist::Init(c, core::gDbSys.get(), core::gSysVer, 3, false);
-  c.loadAll = 1;  // the members have no groups: the whole list at opening
-  auto w = std::make_unique<doclist::frmDocument>(app::CurrentSession(), c);
-  w->resize(1100, 760);
-  w->show();
-  grid::FlexGrid* g = w->GetActiveGrid();
-  const int codeCol = g->ColIndex(QStringLiteral("Code"));
-  for (int r = g->FixedRows(); r < g->Rows(); ++r)
-    if (g->TextMatrix(r, codeCol) == code) testsupport::ClickCell(*g, r, codeCol);
-  ClickPropsTab(w->PropTabBar(), PropsTabOf(*w, tab));
-  return w;
-}
-
 void TestListProps::tabRowsSummedAndExported() {
   testsupport::ScriptedPrompter prompter;
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("消费记录"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("消费记录"));
+  QVERIFY(w);
   grid::FlexGrid* rows = w->PropGrid();
   QCOMPARE(rows->Rows() - rows->FixedRows(), 2);
   auto* sums = w->findChild<QCheckBox*>(QStringLiteral("chkShowPropSum"));
@@ -171,7 +171,8 @@ void TestListProps::tabRowsSummedAndExported() {
 
 void TestListProps::goodsRowShowsItsStockAndPickedGoodsJoin() {
   testsupport::ScriptedPrompter prompter;
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("商品"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("商品"));
+  QVERIFY(w);
   grid::FlexGrid* rows = w->PropGrid();
   QCOMPARE(rows->Rows(), rows->FixedRows());
   // The goods picker hands a line over: one row of the member's; the same
@@ -199,11 +200,12 @@ void TestListProps::serverFilesInTheGalleryOrTheGrid() {
   const int keepSave = params::gImgSaveMode;
   const QString keepBrowse = params::gImgBrowMode;
   params::gImgBrowMode = QStringLiteral("1");
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("消费记录"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("消费记录"));
+  QVERIFY(w);
   // Files on a server for the rest of the run (command 21).
   w->WinCmdMsg(21, QString(), QString());
   QCOMPARE(params::gImgSaveMode, 1);
-  ClickPropsTab(w->PropTabBar(), PropsTabOf(*w, QStringLiteral("附件")));
+  QVERIFY(ClickPropTab(*w, QStringLiteral("附件")));
   QTabBar* pages = w->PicturePageBar();
   QVERIFY(pages->isVisible());
   QVERIFY(!pages->isTabVisible(0));
@@ -224,7 +226,7 @@ void TestListProps::serverFilesInTheGalleryOrTheGrid() {
   out.close();
   prompter.answerFiles({picked});
   prompter.answerInput(QStringLiteral("新图"));
-  w->WinCmdMsg(1124, QString(), QString());
+  QVERIFY(doclisttest::PressToolButton(w->findChild<QToolBar*>(QStringLiteral("tbrPropEx")), QStringLiteral("Add")));
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Mem_File Where ObjID=1")).toInt(), 3);
   QCOMPARE(files->Rows() - files->FixedRows(), 3);
   params::gImgSaveMode = keepSave;
@@ -241,7 +243,8 @@ void TestListProps::folderPicturesByGroup() {
                                             "Values (11, 2, 2, '正面', '', 'jpg'), (12, 2, 3, '身份证', '', 'jpg'), "
                                             "(13, 2, 3, '驾照', '', 'jpg')")));
   testsupport::ScriptedPrompter prompter;
-  auto w = openOn(QStringLiteral("M2"), QStringLiteral("附件"));
+  auto w = OpenMemberTab(QStringLiteral("M2"), QStringLiteral("附件"));
+  QVERIFY(w);
   QTabBar* groups = w->PictureGroupBar();
   QVERIFY(groups->isVisible());
   QCOMPARE(groups->count(), 2);

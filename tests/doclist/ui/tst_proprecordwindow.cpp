@@ -93,21 +93,6 @@ int RecRowOfCode(const grid::FlexGrid& g, const QString& key, const QString& val
   return -1;
 }
 
-int TabOfCaption(const doclist::frmDocument& w, const QString& caption) {
-  for (int i = 0; i < w.PropTabs().size(); ++i)
-    if (w.PropTabs()[i].TabCaption == caption) return i;
-  return -1;
-}
-
-// A click on the tab of that caption in the tab strip.
-bool ClickTab(doclist::frmDocument& w, const QString& caption) {
-  const int page = TabOfCaption(w, caption);
-  QTabBar* bar = w.PropTabBar();
-  if (page < 0 || !bar->isTabVisible(page)) return false;
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-  return w.CurPropPage() == page;
-}
-
 QStringList RelNames(qint64 obj) {
   QStringList out;
   const core::RecordsetPtr rs =
@@ -124,28 +109,9 @@ doclist::ListConfig RecListOf() {
   return c;
 }
 
-// The quick-find member list F3 opens floats in a dialog of its own: the
-// case's handle closes that dialog as the user does (the main window is
-// active again); a list of its own is deleted.
-struct CloseItsWindow {
-  void operator()(doclist::frmDocument* w) const {
-    if (!w) return;
-    if (w->window() == w) delete w;
-    else w->window()->close();
-  }
-};
-using MemberList = std::unique_ptr<doclist::frmDocument, CloseItsWindow>;
-
-// F3 pressed on the main window: the member list 快速查询 opens with its tabs.
-doclist::frmDocument* QuickFindList() {
-  if (!ShellFixture::pressKey(Qt::Key_F3)) return nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<doclist::dlgCustomer*>(top); d && d->isVisible() && d->List()->GetTableName() == "Member") {
-      d->resize(1100, 700);
-      return d->List();
-    }
-  return nullptr;
-}
+using doclisttest::ClickPropTab;
+using doclisttest::MemberList;
+using doclisttest::OpenMemberTab;
 
 }  // namespace
 
@@ -188,7 +154,6 @@ class TestPropRecordWindow : public QObject {
   void findOpenedTheAttachmentWindow();
 
  private:
-  MemberList openOn(const QString& code, const QString& tab);
   // The member list of the main window's build (an MDI child), for the
   // browse modes that build keeps apart from the floating list's.
   MemberList openModuleOn(const QString& code, const QString& tab);
@@ -230,32 +195,18 @@ void TestPropRecordWindow::cleanupTestCase() {
   clock_.reset();
 }
 
-MemberList TestPropRecordWindow::openOn(const QString& code, const QString& tab) {
-  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(4018), 0);
-  MemberList w(QuickFindList());
-  if (!w) return w;
-  // No group kept: the members show once 查询 runs; then the member's code
-  // and the tab are clicked.
-  grid::FlexGrid* g = w->GetActiveGrid();
-  if (!doclisttest::ShowAllRecords(*w) || !QTest::qWaitForWindowExposed(w.get())) return nullptr;
-  const int row = RecRowOfCode(*g, QStringLiteral("Code"), code);
-  if (row < 0 || !testsupport::ClickCell(*g, row, g->ColIndex(QStringLiteral("Code")))) return nullptr;
-  if (!ClickTab(*w, tab)) return nullptr;
-  return w;
-}
-
 MemberList TestPropRecordWindow::openModuleOn(const QString& code, const QString& tab) {
   core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 0);
   MemberList w(new doclist::frmDocument(app::CurrentSession(), RecListOf()));
   grid::FlexGrid* g = w->GetActiveGrid();
   g->setRow(RecRowOfCode(*g, QStringLiteral("Code"), code));
-  w->SelectPropTab(TabOfCaption(*w, tab));
+  w->SelectPropTab(doclisttest::PropTabOf(*w, tab));
   return w;
 }
 
 void TestPropRecordWindow::contactRowsThroughTheEditor() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Rel (ID, ObjID, Name) Values (7, 2, '李四的')")));
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("联系记录"));
   QVERIFY(w);
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropGrid));
   struct Call {
@@ -304,7 +255,7 @@ void TestPropRecordWindow::contactRowsThroughTheEditor() {
 }
 
 void TestPropRecordWindow::noCurrentMemberNoAction() {
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("联系记录"));
   QVERIFY(w);
   int opened = 0;
   records::SetRecordEditorOpener([&](QWidget*, params::AccountSession&, int, int, qint64) {
@@ -319,7 +270,7 @@ void TestPropRecordWindow::noCurrentMemberNoAction() {
 }
 
 void TestPropRecordWindow::remarkSavedForTheCurrentMember() {
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("备注"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("备注"));
   QVERIFY(w);
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropRemark));
   QCOMPARE(w->RemarkText(), QStringLiteral("常客"));
@@ -343,7 +294,7 @@ void TestPropRecordWindow::remarkSavedForTheCurrentMember() {
 }
 
 void TestPropRecordWindow::recordFormFilledAndSaved() {
-  auto w = openOn(QStringLiteral("M2"), QStringLiteral("会员资料"));
+  auto w = OpenMemberTab(QStringLiteral("M2"), QStringLiteral("会员资料"));
   QVERIFY(w);
   QCOMPARE(w->PropPageIndex(), 0);
   fields::ControlItems* form = w->RecordForm();
@@ -392,7 +343,7 @@ void TestPropRecordWindow::recordFormTakesTheDepartmentPicked() {
       "Values (395, 4018, 0, 19, 0, 3995, 0, 1, 1, '部门表单', '', '', '', 0, 0, 0)")));
   const int dept = params::gUseSysUGruopDept;
   params::gUseSysUGruopDept = 1;
-  auto w = openOn(QStringLiteral("M3"), QStringLiteral("部门表单"));
+  auto w = OpenMemberTab(QStringLiteral("M3"), QStringLiteral("部门表单"));
   QVERIFY(w);
   w->resize(900, 640);
   w->show();
@@ -443,7 +394,7 @@ void TestPropRecordWindow::recordFormTakesTheDepartmentPicked() {
 void TestPropRecordWindow::rowsCopiedToTheChosenMembers() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_Rel")));
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Rel (ID, ObjID, Name) Values (20, 1, '甲事'), (21, 1, '乙事')")));
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("联系记录"));
   QVERIFY(w);
   grid::FlexGrid* prop = w->PropGrid();
   const int first = RecRowOfCode(*prop, QStringLiteral("ID"), QStringLiteral("20"));
@@ -475,7 +426,7 @@ void TestPropRecordWindow::billTabOpensItsKindForTheMember() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_Pay Where ObjID=1")));
   QVERIFY(TopUpM1(11, QStringLiteral("120.5"), 30));
   QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set MemGrade='金卡' Where ID=1")));
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("会员单据"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("会员单据"));
   QVERIFY(w);
   QList<bills::clsOrder> opened;
   QList<int> rights;
@@ -510,7 +461,7 @@ void TestPropRecordWindow::billSavedElsewhereShowsInTheMembersRowAndTab() {
   QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Hotel_SFB")));
   QVERIFY(ShellFixture::exec(QStringLiteral("Delete From Mem_Pay Where ObjID=1")));
   QVERIFY(TopUpM1(12, QStringLiteral("100"), 0));
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("会员单据"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("会员单据"));
   QVERIFY(w);
   grid::FlexGrid* g = w->GetActiveGrid();
   const int row = RecRowOfCode(*g, QStringLiteral("Code"), QStringLiteral("M1"));
@@ -547,7 +498,7 @@ void TestPropRecordWindow::pictureTabShowsThumbnails() {
   }
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Pic (ID, ObjID, GroupID, FileName, FilePath, FileExt) "
                                             "Values (3, 2, 0, '李四照片', 'x.png', 'png')")));
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("图片"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("图片"));
   QVERIFY(w);
   params::gImgSaveMode = saveMode;
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropPictures));
@@ -628,7 +579,7 @@ void TestPropRecordWindow::dialogGridChoiceAsksForTheListPage() {
   params::gImgBrowMode = QStringLiteral("1");
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_File (ID, ObjID, OrderNo, FileName) Values "
                                             "(31, 1, 0, '合同.pdf'), (32, 1, 0, '发票.jpg')")));
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("附件"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("附件"));
   QVERIFY(w);
   auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuFind"));
   QVERIFY(menu);
@@ -654,9 +605,9 @@ void TestPropRecordWindow::dialogGridChoiceAsksForTheListPage() {
 // which a grid tab leaves at the member shown last on the detail tab: a
 // row added for 李四 carried 张三's details. 张三 is seen on 基本资料 first.
 void TestPropRecordWindow::propAddHandedTheDetailOfAnEarlierMember() {
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("基本资料"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("基本资料"));
   QVERIFY(w);
-  QVERIFY(ClickTab(*w, QStringLiteral("联系记录")));
+  QVERIFY(ClickPropTab(*w, QStringLiteral("联系记录")));
   QVERIFY(w->DetailText().contains(QStringLiteral("张三")));
   w->resize(900, 640);
   w->show();
@@ -695,7 +646,7 @@ void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar() {
       "Values (396, 4018, 0, 20, 0, 3990, 0, 0, 1, '联系一览', 'Mem_Rel', '', '', 0, 5, 0)")));
   const int before = core::gRunInfo;
   core::gRunInfo = runInfo;
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("联系记录"));
   QVERIFY(w);
   w->resize(1600, 640);
   w->show();
@@ -710,7 +661,7 @@ void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar() {
                                  "Find:查看:点击查看大图", "Import:导入:导入", "Export:导出:导出到Excel",
                                  "Design:设计:设计输入框形式"}));
   QTabBar* tabs = w->PropTabBar();
-  const int plain = TabOfCaption(*w, QStringLiteral("联系一览"));
+  const int plain = doclisttest::PropTabOf(*w, QStringLiteral("联系一览"));
   QVERIFY(plain >= 0);
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(plain).center());
   QCOMPARE(w->CurPropPage(), plain);
@@ -724,7 +675,7 @@ void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar() {
 // The side grid of a tab with child rows offers its column settings on a
 // right click (显示隐藏列), over the side grid's own layout.
 void TestPropRecordWindow::sideGridRightClickOffersItsColumns() {
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("联系记录"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("联系记录"));
   QVERIFY(w);
   w->resize(900, 640);
   w->show();
@@ -777,7 +728,7 @@ void TestPropRecordWindow::findOpenedTheAttachmentWindow() {
     ++windows;
     d.reject();
   });
-  auto w = openOn(QStringLiteral("M1"), QStringLiteral("附件"));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("附件"));
   QVERIFY(w);
   w->resize(900, 640);
   w->show();

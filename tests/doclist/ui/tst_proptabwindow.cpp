@@ -1,9 +1,12 @@
 // The list window's property tabs and navigation tree on the real program
-// road: the member list's tabs follow the current row (detail text,
-// settlements by card code, remark), a hidden remembered tab opens the next
-// one, the tab settings dialog stores captions and visibility and the list
-// rebuilds its tabs; the staff list filters by the department chosen in the
+// road, on both engines: the member list F3 opens on the main window has
+// tabs that follow the member clicked (settlements by card code, detail
+// text, remark), a hidden remembered tab opens the next one, the tab
+// settings 属性页显示设置 (from the tab strip's pop-up or its 设置 button)
+// store captions and visibility and the list rebuilds its tabs; the staff list filters by the department chosen in the
 // navigation tree, keeping the selected group when asked.
+
+#include <functional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +36,8 @@
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "doclist/ui/helpers/ListWindowUi.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "support/ui/GridTyping.h"
 #include "support/ui/DialogDriver.h"
@@ -59,12 +64,32 @@ bool AddTabMembers() {
   return true;
 }
 
-int PropRowOfCode(const grid::FlexGrid& g, const QString& code) {
-  const int c = g.ColIndex(QStringLiteral("Code"));
-  for (int r = g.FixedRows(); r < g.Rows(); ++r)
-    if (g.TextMatrix(r, c) == code) return r;
-  return -1;
+// A click on the member's code in the list.
+bool ClickMember(doclist::frmDocument& w, const QString& code) {
+  grid::FlexGrid* g = w.GetActiveGrid();
+  const int row = testsupport::RowWithText(*g, QStringLiteral("Code"), code);
+  return row >= 0 && testsupport::ClickCell(*g, row, g->ColIndex(QStringLiteral("Code")));
 }
+
+// The tab settings window opened on the list by `open`, answered by
+// `answer` (the floating list shows it modal over itself); false when it
+// did not open.
+template <class Open>
+bool AnswerTabSettings(Open open, const std::function<void(doclist::dlgPropSet&)>& answer) {
+  bool met = false;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* dlg = qobject_cast<doclist::dlgPropSet*>(&d);
+    if (!dlg) return;
+    met = true;
+    answer(*dlg);
+  });
+  open();
+  // A pop-up menu's entry may run its command once the menu has closed.
+  return met || QTest::qWaitFor([&] { return met; });
+}
+
+using doclisttest::ClickPropTab;
+using doclisttest::MemberList;
 
 QString PropArtifactDir() {
   const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
@@ -107,12 +132,19 @@ class TestPropTabWindow : public QObject {
  private Q_SLOTS:
   void init();
   void cleanup();
+  void memberTabsFollowTheCurrentRow_data() { testsupport::AddEngineRows(); }
   void memberTabsFollowTheCurrentRow();
+  void hiddenRememberedTabOpensTheNext_data() { testsupport::AddEngineRows(); }
   void hiddenRememberedTabOpensTheNext();
+  void tabSettingsStoredAndTabsRebuilt_data() { testsupport::AddEngineRows(); }
   void tabSettingsStoredAndTabsRebuilt();
+  void hidingTheRememberedLastTabKeepsTheAreaAlive_data() { testsupport::AddEngineRows(); }
   void hidingTheRememberedLastTabKeepsTheAreaAlive();
+  void navigationFiltersByDepartment_data() { testsupport::AddEngineRows(); }
   void navigationFiltersByDepartment();
+  void approvalViewNamesNeverMatched_submitFollowsTheView_data() { testsupport::AddEngineRows(); }
   void approvalViewNamesNeverMatched_submitFollowsTheView();
+  void switchRowOfTheUnsubmittedViewTicksEveryRow_data() { testsupport::AddEngineRows(); }
   void switchRowOfTheUnsubmittedViewTicksEveryRow();
 
  private:
@@ -122,14 +154,16 @@ class TestPropTabWindow : public QObject {
 };
 
 void TestPropTabWindow::init() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
   clock_ = std::make_unique<testsupport::FakeClock>(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
   // Nothing here should ask or tell the user anything (checked at the end).
   prompter_ = std::make_unique<testsupport::ScriptedPrompter>();
   f_ = std::make_unique<shelltest::ShellFixture>();
-  QVERIFY(f_->start());
+  QVERIFY(f_->start(engine));
   QVERIFY(f_->loginAs(QStringLiteral("Admin")));
   prompter_->clear();
-  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 0);
+  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(4018), 0);
 }
 
 void TestPropTabWindow::cleanup() {
@@ -142,132 +176,150 @@ void TestPropTabWindow::cleanup() {
 
 void TestPropTabWindow::memberTabsFollowTheCurrentRow() {
   QVERIFY(AddTabMembers());
-  auto w = std::make_unique<doclist::frmDocument>(app::CurrentSession(), PropListOf(3));
+  MemberList w(doclisttest::QuickFindMembers());
+  QVERIFY(w);
   QStringList captions;
   for (const doclist::clsProp& p : w->PropTabs()) captions << p.TabCaption;
-  QCOMPARE(captions, (QStringList{"基本资料", "消费记录", "备注", "充值记录", "充值导入", "会员资料", "联系记录", "图片", "附件", "会员单据"}));
-  grid::FlexGrid* g = w->GetActiveGrid();
-  g->setRow(PropRowOfCode(*g, QStringLiteral("M1")));
+  QCOMPARE(captions, (QStringList{"消费记录", "基本资料", "充值记录", "充值导入", "会员资料", "联系记录", "图片", "附件", "会员单据", "备注"}));
   QCOMPARE(w->CurPropPage(), 0);
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropGrid));
+  QVERIFY(doclisttest::ShowAllRecords(*w));
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  QVERIFY(ClickMember(*w, QStringLiteral("M1")));
+  QVERIFY(ClickPropTab(*w, QStringLiteral("基本资料")));
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropDetail));
   QVERIFY2(w->DetailText().contains(QStringLiteral("会员卡号: M1")), qPrintable(w->DetailText()));
 
   // Settlements by the member's card code, newest first by the layout.
-  w->SelectPropTab(1);
+  QVERIFY(ClickPropTab(*w, QStringLiteral("消费记录")));
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropGrid));
   grid::FlexGrid* prop = w->PropGrid();
   QCOMPARE(prop->Rows() - prop->FixedRows(), 2);
-  g->setRow(PropRowOfCode(*g, QStringLiteral("M2")));
+  QVERIFY(ClickMember(*w, QStringLiteral("M2")));
   QCOMPARE(prop->Rows() - prop->FixedRows(), 1);
   QCOMPARE(prop->TextMatrix(prop->FixedRows(), prop->ColIndex(QStringLiteral("BillCode"))), QStringLiteral("S3"));
 
-  w->SelectPropTab(2);
+  QVERIFY(ClickPropTab(*w, QStringLiteral("备注")));
   QCOMPARE(w->PropPageIndex(), int(doclist::kPropRemark));
   QCOMPARE(w->RemarkText(), QStringLiteral("不吸烟"));
-  g->setRow(PropRowOfCode(*g, QStringLiteral("M1")));
+  QVERIFY(ClickMember(*w, QStringLiteral("M1")));
   QCOMPARE(w->RemarkText(), QStringLiteral("常客"));
 
-  w->SelectPropTab(1);
-  w->resize(900, 620);
-  // Tab strips lay their tabs out once shown.
-  w->show();
-  QCoreApplication::processEvents();
+  QVERIFY(ClickPropTab(*w, QStringLiteral("消费记录")));
   QVERIFY(w->PropTabBar()->height() > 0);
-  QVERIFY(w->grab().save(PropArtifactDir() + QStringLiteral("/doclist_proptabs.png")));
+  QVERIFY(w->window()->grab().save(PropArtifactDir() + QStringLiteral("/doclist_proptabs.png")));
   // Closing remembers the tab shown.
+  QVERIFY(ClickPropTab(*w, QStringLiteral("基本资料")));
+  QPointer<QWidget> dialog(w->window());
   w.reset();
-  QCOMPARE(core::mdlReg::ReadAppSetting(doclist::CurTabKeyEx(3), 0).toInt(), 1);
+  QTRY_VERIFY(!dialog);
+  QCOMPARE(core::mdlReg::ReadAppSetting(doclist::CurTabKeyEx(4018), 0).toInt(), 1);
 }
 
 void TestPropTabWindow::hiddenRememberedTabOpensTheNext() {
   QVERIFY(AddTabMembers());
-  QVERIFY(core::gDbSys->Execute(QStringLiteral("Update TabPropInfo Set TabVisible=0 Where SoftID=3 And OrderNo=2")));
-  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 1);
-  doclist::frmDocument w(app::CurrentSession(), PropListOf(3));
-  QCOMPARE(w.CurPropPage(), 2);
-  QCOMPARE(w.PropPageIndex(), int(doclist::kPropRemark));
-  QVERIFY(!w.PropTabBar()->isTabVisible(1));
-  QCOMPARE(w.RemarkText(), QStringLiteral("常客"));
+  // The list closed last on 会员单据, which is hidden since.
+  QVERIFY(core::gDbSys->Execute(QStringLiteral("Update TabPropInfo Set TabVisible=0 Where SoftID=4018 And OrderNo=9")));
+  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(4018), 8);
+  MemberList w(doclisttest::QuickFindMembers());
+  QVERIFY(w);
+  QCOMPARE(w->CurPropPage(), 9);
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropRemark));
+  QVERIFY(!w->PropTabBar()->isTabVisible(8));
+  QVERIFY(doclisttest::ShowAllRecords(*w));
+  QVERIFY(ClickMember(*w, QStringLiteral("M1")));
+  QCOMPARE(w->RemarkText(), QStringLiteral("常客"));
 }
 
+// 属性页显示设置 from the tab strip's pop-up (a right click on a tab).
 void TestPropTabWindow::tabSettingsStoredAndTabsRebuilt() {
   QVERIFY(AddTabMembers());
-  doclist::frmDocument w(app::CurrentSession(), PropListOf(3));
-  w.WinCmdMsg(1150, QString(), QString());
-  auto* dlg = shell::frmMain::Instance()->findChild<doclist::dlgPropSet*>();
-  QVERIFY(dlg);
-  grid::FlexGrid* g = dlg->Grid();
-  QCOMPARE(g->Rows() - g->FixedRows(), 10);
-  const int caption = g->ColIndex(QStringLiteral("TabCaption")), visible = g->ColIndex(QStringLiteral("TabVisible")),
-            id = g->ColIndex(QStringLiteral("ID"));
-  QVERIFY(caption >= 0 && visible >= 0 && id >= 0);
-  // Only caption and visibility take edits.
-  bool cancel = false;
-  emit g->BeforeEdit(g->FixedRows(), id, cancel);
-  QVERIFY(cancel);
-  emit g->BeforeEdit(g->FixedRows(), caption, cancel);
-  QVERIFY(!cancel);
+  MemberList w = doclisttest::OpenMemberTab(QStringLiteral("M1"), QStringLiteral("消费记录"));
+  QVERIFY(w);
+  QTabBar* tabs = w->PropTabBar();
+  bool answered = false;
+  const bool opened = AnswerTabSettings(
+      [&] { QVERIFY(testsupport::RightClickChoose(tabs, tabs->tabRect(0).center(), QStringLiteral("属性页显示设置"))); },
+      [&](doclist::dlgPropSet& dlg) {
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("属性页显示设置"));
+        grid::FlexGrid* g = dlg.Grid();
+        QCOMPARE(g->Rows() - g->FixedRows(), 10);
+        const int caption = g->ColIndex(QStringLiteral("TabCaption")), visible = g->ColIndex(QStringLiteral("TabVisible")),
+                  id = g->ColIndex(QStringLiteral("ID"));
+        QVERIFY(caption >= 0 && visible >= 0 && id >= 0);
+        const int first = g->FixedRows(), remark = testsupport::RowWithText(*g, QStringLiteral("TabCaption"), QStringLiteral("备注"));
+        QCOMPARE(g->TextMatrix(first, caption), QStringLiteral("消费记录"));
+        QVERIFY(remark > first);
+        QCOMPARE(g->TextMatrix(first, id), QStringLiteral("40181"));
+        // Only caption and visibility take edits.
+        bool cancel = false;
+        emit g->BeforeEdit(first, id, cancel);
+        QVERIFY(cancel);
+        emit g->BeforeEdit(first, caption, cancel);
+        QVERIFY(!cancel);
+        QVERIFY(!dlg.IsChangeGrid);
+        QToolBar* bar = dlg.findChild<QToolBar*>(QStringLiteral("tbrTop"));
 
-  // Apply without an edit writes nothing.
-  QVERIFY(core::gDbSys->Execute(QStringLiteral("Update TabPropInfo Set TabVisible=0 Where ID=303")));
-  dlg->ButtonClick(QStringLiteral("Apply"));
-  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabVisible From TabPropInfo Where ID=303")).toInt(), 0);
+        // Apply without an edit writes nothing.
+        QVERIFY(core::gDbSys->Execute(QStringLiteral("Update TabPropInfo Set TabVisible=0 Where ID=40190")));
+        QVERIFY(doclisttest::PressToolButton(bar, QStringLiteral("Apply")));
+        QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabVisible From TabPropInfo Where ID=40190")).toInt(), 0);
 
-  g->setTextMatrix(g->FixedRows() + 1, caption, QStringLiteral("消费明细"));
-  emit g->AfterEdit(g->FixedRows() + 1, caption);
-  g->setTextMatrix(g->FixedRows() + 2, visible, QString());
-  emit g->AfterEdit(g->FixedRows() + 2, visible);
-  QVERIFY(dlg->IsChangeGrid);
-  QVERIFY(dlg->grab().save(PropArtifactDir() + QStringLiteral("/doclist_propset.png")));
-  dlg->ButtonClick(QStringLiteral("Apply"));
-  QCOMPARE(dlg->ModalResult, 1);
-  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabCaption From TabPropInfo Where ID=302")).toString(),
-           QStringLiteral("消费明细"));
-  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabVisible From TabPropInfo Where ID=303")).toInt(), 1);
-  QCOMPARE(w.PropTabs().value(1).TabCaption, QStringLiteral("消费明细"));
-  QCOMPARE(w.PropTabBar()->tabText(1), QStringLiteral("消费明细"));
-  QPointer<doclist::dlgPropSet> open(dlg);
-  dlg->ButtonClick(QStringLiteral("Cancel"));
-  QTRY_VERIFY(!open);
+        QVERIFY(testsupport::TypeIntoCell(*g, first, caption, QStringLiteral("消费明细")));
+        QVERIFY(testsupport::TypeIntoCell(*g, remark, visible, QStringLiteral("1")));
+        QVERIFY(dlg.IsChangeGrid);
+        QVERIFY(dlg.grab().save(PropArtifactDir() + QStringLiteral("/doclist_propset.png")));
+        QVERIFY(doclisttest::PressToolButton(bar, QStringLiteral("Apply")));
+        QCOMPARE(dlg.ModalResult, 1);
+        QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabCaption From TabPropInfo Where ID=40181")).toString(),
+                 QStringLiteral("消费明细"));
+        QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabVisible From TabPropInfo Where ID=40190")).toInt(), 1);
+        QCOMPARE(w->PropTabs().value(0).TabCaption, QStringLiteral("消费明细"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("消费明细"));
+        QPointer<doclist::dlgPropSet> open(&dlg);
+        QVERIFY(doclisttest::PressToolButton(bar, QStringLiteral("Cancel")));
+        QTRY_VERIFY(!open || !open->isVisible());
+        answered = true;
+      });
+  QVERIFY(opened);
+  QVERIFY(answered);
 }
 
-// 属性页显示设置 hides the last tab, the one the window keeps: the rebuilt
-// row used to make a position past its end current, leaving the area blank
-// under a highlighted tab that no click opened. The last shown tab opens,
-// and a click on another tab opens that one.
+// 属性页显示设置 (the tab strip's 设置 button) hides the last tab, the one
+// the window keeps: the rebuilt row used to make a position past its end
+// current, leaving the area blank under a highlighted tab that no click
+// opened. The last shown tab opens, and a click on another tab opens that one.
 void TestPropTabWindow::hidingTheRememberedLastTabKeepsTheAreaAlive() {
   QVERIFY(AddTabMembers());
-  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(3), 9);
-  doclist::frmDocument w(app::CurrentSession(), PropListOf(3));
-  w.resize(900, 620);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QCOMPARE(w.CurPropPage(), 9);
-  w.WinCmdMsg(1150, QString(), QString());
-  QPointer<doclist::dlgPropSet> dlg = shell::frmMain::Instance()->findChild<doclist::dlgPropSet*>();
-  QVERIFY(dlg);
-  dlg->show();
-  QVERIFY(QTest::qWaitForWindowExposed(dlg));
-  grid::FlexGrid* g = dlg->Grid();
-  const int last = g->Rows() - 1, visible = g->ColIndex(QStringLiteral("TabVisible"));
-  QCOMPARE(g->TextMatrix(last, g->ColIndex(QStringLiteral("TabCaption"))), QStringLiteral("会员单据"));
-  QVERIFY(testsupport::TypeIntoCell(*g, last, visible, QStringLiteral("0")));
-  QVERIFY(dlg->IsChangeGrid);
-  QAction* apply = dlg->findChild<QAction*>(QStringLiteral("Apply"));
-  QVERIFY(apply);
-  auto* bar = qobject_cast<QToolBar*>(apply->parent());
-  QWidget* button = bar ? bar->widgetForAction(apply) : nullptr;
-  QVERIFY(button);
-  QTest::mouseClick(button, Qt::LeftButton);
-  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabVisible From TabPropInfo Where SoftID=3 And TabCaption='会员单据'")).toInt(), 0);
-  QVERIFY(!w.PropTabBar()->isTabVisible(9));
-  QCOMPARE(w.CurPropPage(), 8);
-  QCOMPARE(w.PropTabBar()->currentIndex(), 8);
+  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(4018), 9);
+  MemberList w(doclisttest::QuickFindMembers());
+  QVERIFY(w);
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  QCOMPARE(w->CurPropPage(), 9);
+  bool answered = false;
+  const bool opened = AnswerTabSettings(
+      [&] { QVERIFY(doclisttest::PressToolButton(w->findChild<QToolBar*>(QStringLiteral("tbrTab")), QStringLiteral("Set"))); },
+      [&](doclist::dlgPropSet& dlg) {
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        grid::FlexGrid* g = dlg.Grid();
+        const int last = g->Rows() - 1, visible = g->ColIndex(QStringLiteral("TabVisible"));
+        QCOMPARE(g->TextMatrix(last, g->ColIndex(QStringLiteral("TabCaption"))), QStringLiteral("备注"));
+        QVERIFY(testsupport::TypeIntoCell(*g, last, visible, QStringLiteral("0")));
+        QVERIFY(dlg.IsChangeGrid);
+        QVERIFY(doclisttest::PressToolButton(dlg.findChild<QToolBar*>(QStringLiteral("tbrTop")), QStringLiteral("Apply")));
+        answered = true;
+      });
+  QVERIFY(opened);
+  QVERIFY(answered);
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select TabVisible From TabPropInfo Where SoftID=4018 And TabCaption='备注'")).toInt(), 0);
+  QVERIFY(!w->PropTabBar()->isTabVisible(9));
+  QCOMPARE(w->CurPropPage(), 8);
+  QCOMPARE(w->PropTabBar()->currentIndex(), 8);
   // Another tab opens at a click.
-  testsupport::ClickTab(w.PropTabBar(), 2);
-  QCOMPARE(w.CurPropPage(), 2);
-  QCOMPARE(w.PropPageIndex(), int(doclist::kPropRemark));
-  if (dlg) dlg->close();
+  testsupport::ClickTab(w->PropTabBar(), 2);
+  QCOMPARE(w->CurPropPage(), 2);
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropGrid));
 }
 
 void TestPropTabWindow::navigationFiltersByDepartment() {

@@ -6,15 +6,20 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
 #include <QToolBar>
 #include <QtTest>
 
 #include "bills/mdlJxcMember.h"
+#include "core/mdlReg.h"
+#include "doclist/PropTabs.h"
+#include "doclist/ui/dlgCustomer.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "shell/ui/helpers/ShellFixture.h"
+#include "support/ui/GridTyping.h"
 
 namespace doclisttest {
 
@@ -81,6 +86,50 @@ void SearchFor(doclist::frmDocument& w, const QString& value) {
 }
 
 bool ShowAllRecords(doclist::frmDocument& w) { return PressToolButton(w.TopToolbar(2), QStringLiteral("Find")); }
+
+void CloseItsWindow::operator()(doclist::frmDocument* w) const {
+  if (!w) return;
+  if (w->window() == w) delete w;
+  else w->window()->close();
+}
+
+doclist::frmDocument* QuickFindMembers() {
+  if (!shelltest::ShellFixture::pressKey(Qt::Key_F3)) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<doclist::dlgCustomer*>(top);
+        d && d->isVisible() && d->List()->GetTableName() == QLatin1String("Member")) {
+      d->resize(1100, 700);
+      return d->List();
+    }
+  return nullptr;
+}
+
+int PropTabOf(const doclist::frmDocument& w, const QString& caption) {
+  for (int i = 0; i < w.PropTabs().size(); ++i)
+    if (w.PropTabs()[i].TabCaption == caption) return i;
+  return -1;
+}
+
+bool ClickPropTab(doclist::frmDocument& w, const QString& caption) {
+  const int page = PropTabOf(w, caption);
+  QTabBar* bar = w.PropTabBar();
+  if (page < 0 || !bar->isTabVisible(page)) return false;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+  return w.CurPropPage() == page;
+}
+
+MemberList OpenMemberTab(const QString& code, const QString& tab) {
+  core::mdlReg::WriteAppSetting(doclist::CurTabKeyEx(4018), 0);
+  MemberList w(QuickFindMembers());
+  if (!w) return w;
+  // No group kept: the members show once 查询 runs.
+  grid::FlexGrid* g = w->GetActiveGrid();
+  if (!ShowAllRecords(*w) || !QTest::qWaitForWindowExposed(w.get())) return nullptr;
+  const int row = testsupport::RowWithText(*g, QStringLiteral("Code"), code);
+  if (row < 0 || !testsupport::ClickCell(*g, row, g->ColIndex(QStringLiteral("Code")))) return nullptr;
+  if (!ClickPropTab(*w, tab)) return nullptr;
+  return w;
+}
 
 QList<int> MenuIds(const QMenu& menu) {
   QList<int> ids;

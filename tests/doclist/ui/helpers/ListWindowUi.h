@@ -4,6 +4,8 @@
 // Enter, the ids of a context menu; and the logged-in holder's rights of one
 // function set for a case.
 
+#include <memory>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -67,6 +69,27 @@ bool ShowAllRecords(doclist::frmDocument& w);
 QList<int> MenuIds(const QMenu& menu);
 // The codes listed in the record grid, in order.
 QStringList ListedCodes(doclist::frmDocument& w);
+// The member list 快速查询 that F3 on the main window opens floats in a
+// dialog of its own; the handle closes that dialog as the user does (the
+// list remembers its tab; the main window is active again). A list of its
+// own is deleted.
+struct CloseItsWindow {
+  void operator()(doclist::frmDocument* w) const;
+};
+using MemberList = std::unique_ptr<doclist::frmDocument, CloseItsWindow>;
+// F3 pressed on the main window: the member list with its tabs (its dialog
+// sized 1100 x 700); nullptr when it did not open.
+doclist::frmDocument* QuickFindMembers();
+// The position of the tab of that caption in the list's tab strip; -1 when none.
+int PropTabOf(const doclist::frmDocument& w, const QString& caption);
+// A click on the tab of that caption in the tab strip; false when it is not
+// shown or its page did not become the current one.
+bool ClickPropTab(doclist::frmDocument& w, const QString& caption);
+// The road to a member's tab: F3 on the main window (the list opening on its
+// first tab), 查询, a click on the member's code and on the tab. nullptr
+// when a step failed.
+MemberList OpenMemberTab(const QString& code, const QString& tab);
+
 // Gives the logged-in user's holder this operation string for function
 // `msgID` (a node of the function tree made when it has none); rights reloaded.
 bool GiveRight(int msgID, const QString& permString);
