@@ -254,14 +254,15 @@ PropStatement AttachmentStatement(const clsProp& tab, qint64 id, int browMode, c
   return s;
 }
 
-bool IsDeskMoneyTable(const QString& table) {
+bool IsBillOnlyTable(const QString& table) {
   static const QStringList tables{QStringLiteral("hotel_bkkd"), QStringLiteral("hotel_xfmx"), QStringLiteral("hotel_sfb"),
-                                  QStringLiteral("hotel_yjgl"), QStringLiteral("hotel_order")};
+                                  QStringLiteral("hotel_yjgl"), QStringLiteral("hotel_order"), QStringLiteral("jxc_iock"),
+                                  QStringLiteral("jxc_iockcjb")};
   return tables.contains(table.trimmed().toLower());
 }
 
-bool PropMayAddEdit(const clsProp& tab) { return tab.OrderType != 0 || !IsDeskMoneyTable(tab.TableName); }
-bool PropMayDelete(const clsProp& tab) { return !IsDeskMoneyTable(tab.TableName); }
+bool PropMayAddEdit(const clsProp& tab) { return tab.OrderType != 0 || !IsBillOnlyTable(tab.TableName); }
+bool PropMayDelete(const clsProp& tab) { return !IsBillOnlyTable(tab.TableName); }
 
 bool IsMoneyRowTable(const QString& table) {
   static const QStringList tables{QStringLiteral("mem_pay"), QStringLiteral("ht_skb"), QStringLiteral("ht_fkmx")};

@@ -102,10 +102,11 @@ PropStatement AttachmentStatement(const clsProp& tab, qint64 id, int browMode, c
 
 // The buttons of the property toolbar for a tab.
 // The front desk's money rows (guest bills and their lines, settlements,
-// deposit movements) are written by the desk's own operations only: a
-// property tab over one of these tables deletes none of its rows, and adds
-// or changes them only as bills, through the bill window.
-bool IsDeskMoneyTable(const QString& table);
+// deposit movements) and the stock bills with their goods lines are written
+// by their bills' own operations only: a property tab over one of these
+// tables deletes none of its rows, and adds or changes them only as bills,
+// through the bill window.
+bool IsBillOnlyTable(const QString& table);
 // Whether a tab's rows may be added and changed / deleted from the list.
 bool PropMayAddEdit(const clsProp& tab);
 bool PropMayDelete(const clsProp& tab);

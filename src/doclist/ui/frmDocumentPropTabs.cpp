@@ -170,6 +170,11 @@ void frmDocument::buildPropArea(QWidget* parent) {
   lblTip_->setStyleSheet(QStringLiteral("background-color: #ffff00; border: 1px solid gray;"));
   lblTip_->hide();
   connect(grdProp_, &grid::FlexGrid::SelChange, this, [this] { showStockTip(); });
+  // Moving the cursor with the keys moves the selection with it: the tip
+  // follows the current cell too.
+  connect(grdProp_, &grid::FlexGrid::AfterRowColChange, this, [this](int oldRow, int oldCol, int newRow, int newCol) {
+    if (oldRow != newRow || oldCol != newCol) showStockTip();
+  });
   // The property grid's sums keep its column widths and scroll with it.
   connect(grdProp_, &grid::FlexGrid::AfterUserResize, this, [this](int, int col) {
     if (col > 0 && col < grdPropSum_->Cols()) grdPropSum_->setColWidth(col, grdProp_->ColWidth(col));

@@ -27,6 +27,8 @@
 #include "core/db/Recordset.h"
 #include "doclist/ListMenus.h"
 #include "doclist/ui/frmDocument.h"
+#include "fields/ui/ControlItem.h"
+#include "fields/ui/ControlItems.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "finder/ui/dlgRelOrder.h"
 #include "modules/DailyRecalc.h"
@@ -337,6 +339,10 @@ class TestModulesRoad : public QObject {
   void assetMovementsReachTheRegistry();
   void recordPicturesFromTheirTabs_data() { testsupport::AddEngineRows(); }
   void recordPicturesFromTheirTabs();
+  void assetFormBesideTheList_data() { testsupport::AddEngineRows(); }
+  void assetFormBesideTheList();
+  void vendorGoodsShowTheirStock_data() { testsupport::AddEngineRows(); }
+  void vendorGoodsShowTheirStock();
 
  private:
   // The program of the engine, started once for the rules' rows.
@@ -962,12 +968,8 @@ void TestModulesRoad::assetMovementsReachTheRegistry() {
   QVERIFY(ShellFixture::exec(
       "Insert Into EquipMent (ID, Code, Name, XHType, EquipType, Unit, Price, Amount, AmountDJ, GroupID, UseState) "
       "Values (9102, 'B300', '锅炉', 'WNS2', '固定资产', '台', 5000, 1, 1, 7, '完好')"));
-  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
-  QVERIFY(page);
-  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1714K")));
-  doclist::frmDocument* assets = modroad::ListOf(5);
+  doclist::frmDocument* assets = modroad::ListOnRecord(QStringLiteral("1714K"), false, 5, QStringLiteral("B300"));
   QVERIFY2(assets, qPrintable(prompter.lastMessage()));
-  QVERIFY(modroad::ClickRecord(*assets, QStringLiteral("B300")));
 
   struct Movement {
     const char* tab;
@@ -1236,6 +1238,131 @@ void TestModulesRoad::anAssetsLife() {
   QCOMPARE(prompter.lastMessage(), QStringLiteral("自动报废成功，共报废 1个资产！\n[A001]消防水泵\n"));
   QCOMPARE(RoadText("Select UseState From EquipMent Where ID = ?", {asset}), QStringLiteral("已报废"));
   QVERIFY(modroad::Shot(*main, QStringLiteral("04-scrapped.png"), engine));
+}
+
+// The asset's own form beside the list (工具 › 物资管理 › 资产管理, tab
+// 资产资料): it shows the chosen asset, a box left with Tab shows its value in
+// the asset's row, and 修改 stores the form in the register; the next asset
+// fills the same form.
+void TestModulesRoad::assetFormBesideTheList() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  QVERIFY(ShellFixture::exec(
+      "Insert Into EquipMent (ID, Code, Name, XHType, EquipType, Unit, Price, Amount, AmountDJ, Address, UseState) "
+      "Values (9103, 'P100', '循环水泵', 'ISG50', '固定资产', '台', 1200, 1, 1, '一号泵房', '完好')"));
+  doclist::frmDocument* assets = modroad::ListOnRecord(QStringLiteral("1714K"), false, 5, QStringLiteral("P100"));
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickTab(*assets, QStringLiteral("资产资料")));
+  QCOMPARE(assets->PropPageIndex(), 0);
+  fields::ControlItems* form = assets->RecordForm();
+  QVERIFY2(form, "the form is built when its tab shows");
+  QCOMPARE(form->GetItem(QStringLiteral("Name"))->Text(), QStringLiteral("循环水泵"));
+  QCOMPARE(form->GetItem(QStringLiteral("Address"))->Text(), QStringLiteral("一号泵房"));
+
+  main->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(main));
+  QVERIFY(modroad::TypeFormField(*assets, QStringLiteral("Address"), QStringLiteral("二号泵房")));
+  QWidget* box = form->GetItem(QStringLiteral("Address"))->txtBox;
+  QVERIFY(box);
+  QTest::keyClick(box, Qt::Key_Tab);
+  grid::FlexGrid* g = assets->GetActiveGrid();
+  QCOMPARE(g->TextMatrix(g->Row(), g->ColIndex(QStringLiteral("Address"))), QStringLiteral("二号泵房"));
+  QCOMPARE(RoadText("Select Address From EquipMent Where ID = 9103"), QStringLiteral("一号泵房"));
+  QVERIFY(modroad::ClickPropButton(*assets, QStringLiteral("Edit")));
+  QCOMPARE(RoadText("Select Address From EquipMent Where ID = 9103"), QStringLiteral("二号泵房"));
+  QCOMPARE(RoadText("Select Name From EquipMent Where ID = 9103"), QStringLiteral("循环水泵"));
+  QVERIFY(modroad::Shot(*main, QStringLiteral("62-asset-form.png"), engine));
+
+  // Another asset fills the same form; the first keeps what was stored.
+  QVERIFY(modroad::ClickRecord(*assets, QStringLiteral("A100")));
+  QCOMPARE(assets->RecordForm(), form);
+  QCOMPARE(form->GetItem(QStringLiteral("Name"))->Text(), QStringLiteral("起重机"));
+  QCOMPARE(RoadText("Select Address From EquipMent Where ID = 9103"), QStringLiteral("二号泵房"));
+  modroad::CloseList(assets);
+  QVERIFY(ShellFixture::exec("Delete From EquipMent Where ID = 9103"));
+}
+
+// The goods a vendor delivered (工具 › 物资管理 › 供应商管理, tab 供货商品):
+// the lines of its purchase receipts; on a goods name the tip beside the cell
+// gives the goods' stock in each warehouse, and moving off the name column
+// hides it. The tab writes none of the receipts' lines.
+void TestModulesRoad::vendorGoodsShowTheirStock() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  // A receipt of 乙公司 with two goods, one receipt of another vendor, one
+  // void receipt; the goods' stock as the warehouses hold it.
+  const char* const rows[] = {
+      "Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, BillDate, Vender, CustomerCode, TotalPrice, FlagE) "
+      "Values (9961, 'CGRK-9961', 31, 1, '2024-03-01 00:00:00', '乙公司', 'V901', 110, 0)",
+      "Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, BillDate, Vender, CustomerCode, TotalPrice, FlagE) "
+      "Values (9962, 'CGRK-9962', 31, 1, '2024-03-02 00:00:00', '丙公司', 'V902', 30, 0)",
+      "Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, BillDate, Vender, CustomerCode, TotalPrice, FlagE) "
+      "Values (9963, 'CGRK-9963', 31, 1, '2024-03-03 00:00:00', '乙公司', 'V901', 40, -1)",
+      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
+      "Values (99611, 'CGRK-9961', 'SP91', '矿泉水', '瓶', '吧台', 1, 24, 2.5, 60)",
+      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
+      "Values (99612, 'CGRK-9961', 'SP92', '毛巾', '条', '总仓库', 1, 10, 5, 50)",
+      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
+      "Values (99621, 'CGRK-9962', 'SP93', '拖鞋', '双', '总仓库', 1, 10, 3, 30)",
+      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
+      "Values (99631, 'CGRK-9963', 'SP94', '浴巾', '条', '总仓库', 1, 4, 10, 40)",
+      "Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (99691, '总仓库', 'SP91', 100)",
+      "Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (99692, '吧台', 'SP91', 18)",
+      "Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (99693, '总仓库', 'SP92', 7)",
+      "Update Pub_Vender Set TotalJE = 110, TotalWSFMoney = 110 Where ID = 9941",
+  };
+  for (const char* sql : rows) QVERIFY2(ShellFixture::exec(QString::fromUtf8(sql)), sql);
+  doclist::frmDocument* vendors = modroad::ListOnRecord(QStringLiteral("1243K"), true, 1, QStringLiteral("V901"));
+  QVERIFY2(vendors, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickTab(*vendors, QStringLiteral("供货商品")));
+  grid::FlexGrid* goods = vendors->PropGrid();
+  QVERIFY(goods && goods->isVisible());
+  QStringList names;
+  for (int r = goods->FixedRows(); r < goods->Rows(); ++r)
+    names << goods->TextMatrix(r, goods->ColIndex(QStringLiteral("CLName")));
+  names.sort();
+  QCOMPARE(names, (QStringList{"毛巾", "矿泉水"}));
+
+  QLabel* tip = vendors->StockTip();
+  QVERIFY(tip && !tip->isVisible());
+  const int water = modroad::PropRow(*vendors, QStringLiteral("CLCode"), QStringLiteral("SP91"));
+  QVERIFY(water >= goods->FixedRows());
+  QVERIFY(testsupport::ClickCell(*goods, water, goods->ColIndex(QStringLiteral("CLName"))));
+  QVERIFY(tip->isVisible());
+  QVERIFY2(tip->text().contains(QStringLiteral("仓库:总仓库|当前库存：100")), qPrintable(tip->text()));
+  QVERIFY2(tip->text().contains(QStringLiteral("仓库:吧台|当前库存：18")), qPrintable(tip->text()));
+  QVERIFY(modroad::Shot(*main, QStringLiteral("63-vendor-goods-stock.png"), engine));
+  // Off the name column the tip goes; back on a name it tells that goods' stock.
+  testsupport::PressGridKey(*goods, Qt::Key_Left);
+  QVERIFY(!tip->isVisible());
+  const int towels = modroad::PropRow(*vendors, QStringLiteral("CLCode"), QStringLiteral("SP92"));
+  testsupport::PressGridKey(*goods, towels > water ? Qt::Key_Down : Qt::Key_Up);
+  testsupport::PressGridKey(*goods, Qt::Key_Right);
+  QCOMPARE(goods->Row(), towels);
+  QVERIFY(tip->isVisible());
+  QVERIFY2(tip->text().contains(QStringLiteral("仓库:总仓库|当前库存：7")), qPrintable(tip->text()));
+  QVERIFY2(!tip->text().contains(QStringLiteral("吧台")), qPrintable(tip->text()));
+
+  // The receipts' lines are the bills' own: the tab neither changes nor
+  // deletes them.
+  QToolBar* tabBar = vendors->findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
+  QVERIFY(tabBar && !tabBar->isVisible());
+  vendors->WinCmdMsg(1126, QString(), QString());
+  vendors->WinCmdMsg(1125, QString(), QString());
+  QCOMPARE(RoadNumber("Select Count(*) From JXC_IOCKCJB Where BillCode = 'CGRK-9961'"), 2.0);
+  modroad::CloseList(vendors);
+  for (const char* sql : {"Delete From JXC_IOCKCJB Where ID > 99600 And ID < 99700", "Delete From JXC_IOCK Where ID > 9960 And ID < 9970",
+                          "Delete From JXC_CKCJB Where ID > 99690 And ID < 99700",
+                          "Update Pub_Vender Set TotalJE = 0, TotalWSFMoney = 0 Where ID = 9941"})
+    QVERIFY(ShellFixture::exec(QString::fromUtf8(sql)));
 }
 
 TV_TEST_MAIN(TestModulesRoad)

@@ -154,6 +154,13 @@ bool ClickBarAction(QToolBar* bar, const QString& key) {
 
 }  // namespace
 
+doclist::frmDocument* ListOnRecord(const QString& key, bool related, int softOrType, const QString& code) {
+  QWidget* page = OpenPage(1826, QStringLiteral("物资管理"));
+  if (!page || !ClickIcon(page, key, related)) return nullptr;
+  doclist::frmDocument* list = ListOf(softOrType);
+  return list && ClickRecord(*list, code) ? list : nullptr;
+}
+
 bool ClickPropButton(doclist::frmDocument& list, const QString& key) {
   return ClickBarAction(list.findChild<QToolBar*>(QStringLiteral("tbrPropEx")), key);
 }
@@ -181,8 +188,10 @@ int PropRow(doclist::frmDocument& list, const QString& key, const QString& text)
   return -1;
 }
 
-bool TypeField(recordeditor::ui::dlgInputEx& editor, const QString& field, const QString& text) {
-  fields::ControlItem* item = Field(editor, field);
+namespace {
+
+// Types `text` over what the form box holds.
+bool TypeInto(fields::ControlItem* item, const QString& text) {
   if (!item) return false;
   QLineEdit* box = item->txtBox;
   if (!box && item->cmbBox) box = item->cmbBox->lineEdit();
@@ -202,6 +211,16 @@ bool TypeField(recordeditor::ui::dlgInputEx& editor, const QString& field, const
     return memo->toPlainText() == text;
   }
   return false;
+}
+
+}  // namespace
+
+bool TypeField(recordeditor::ui::dlgInputEx& editor, const QString& field, const QString& text) {
+  return TypeInto(Field(editor, field), text);
+}
+
+bool TypeFormField(doclist::frmDocument& list, const QString& field, const QString& text) {
+  return list.RecordForm() && TypeInto(list.RecordForm()->GetItem(field), text);
 }
 
 bool ChooseField(recordeditor::ui::dlgInputEx& editor, const QString& field, const QString& text) {

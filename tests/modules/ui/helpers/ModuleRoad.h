@@ -33,6 +33,10 @@ QWidget* ShownPage(const QString& caption);
 bool ClickIcon(QWidget* page, const QString& key, bool related = false);
 // The newest visible list window of that module or record type.
 doclist::frmDocument* ListOf(int softOrType);
+// 工具 › 物资管理, the page's icon `key` (of its related list when
+// `related`), the list of that module, then a click on the record with that
+// code; nullptr when a step found nothing.
+doclist::frmDocument* ListOnRecord(const QString& key, bool related, int softOrType, const QString& code);
 // Makes the record with that code the current one by a click on its row
 // (the list is reloaded first). False when no row shows it.
 bool ClickRecord(doclist::frmDocument& list, const QString& code, const QString& codeKey = QStringLiteral("Code"));
@@ -54,6 +58,8 @@ int PropRow(doclist::frmDocument& list, const QString& key, const QString& text)
 // The editor's boxes by field name: typed into (text boxes, editable
 // combos), chosen (combos, by the item's text), ticked (check boxes).
 bool TypeField(recordeditor::ui::dlgInputEx& editor, const QString& field, const QString& text);
+// The same for a box of the list window's record form (a tab of that kind).
+bool TypeFormField(doclist::frmDocument& list, const QString& field, const QString& text);
 bool ChooseField(recordeditor::ui::dlgInputEx& editor, const QString& field, const QString& text);
 bool TickField(recordeditor::ui::dlgInputEx& editor, const QString& field, bool on);
 QString FieldText(recordeditor::ui::dlgInputEx& editor, const QString& field);
