@@ -43,7 +43,7 @@ struct clsProp {
 int PositionOfKey(const QString& key);
 
 // Tab kinds (ControlType), which are also the page that shows them.
-enum PropKind { kPropForm = 0, kPropDetail = 4, kPropGrid = 5, kPropPictures = 6, kPropRemark = 7 };
+enum PropKind { kPropForm = 0, kPropPhoto = 2, kPropDetail = 4, kPropGrid = 5, kPropPictures = 6, kPropRemark = 7 };
 
 // The module whose tabs a list shows: the set property module, else the
 // list's own number; the approval list 4213 shows module 34's tabs.

@@ -261,6 +261,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   void loadPictures(const clsProp& tab, qint64 owner);
   void loadPicGroups();
   void photoButton(const QString& key);
+  // The photo page shows the picture kept in the record's own row.
+  void loadPhoto(qint64 id);
   void showStockTip();
   void buildTopToolbars(QWidget* parent);
   void exportGrid(bool oneColumn);

@@ -412,6 +412,9 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
       loadPictures(tab, owner);
       return;
     }
+    case kPropPhoto:
+      loadPhoto(hasRow ? id : 0);
+      return;
     case kPropRemark:
       rtfProp_->setPlainText(text(QStringLiteral("Remark")));
       rtfProp_->document()->setModified(false);

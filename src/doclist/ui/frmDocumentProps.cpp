@@ -230,18 +230,37 @@ void frmDocument::photoButton(const QString& key) {
       platform::Warn(QStringLiteral("图片保存失败：") + result.reason);
       return;
     }
-    photoPath_ = result.copy;
-    picPhoto_->setPixmap(QPixmap(photoPath_).scaled(picPhoto_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    loadPhoto(currentRowId());
     return;
   }
   if (key == QLatin1String("Preview")) {
-    if (params::gImgBrowMode.toInt() == 2) {
+    // The file grid's web address serves files on a server only. With files
+    // in folders the grid stays empty whatever browse mode 表格式浏览 left
+    // behind, so the record's own picture opens (as 查看 does there).
+    if (params::gImgSaveMode == 1 && params::gImgBrowMode.toInt() == 2) {
       records::OpenGridFileUrl(params::gServerHTTP, *grdPropPic_->model(), grdPropPic_->Row());
       return;
     }
-    if (!photoPath_.isEmpty() && QFileInfo::exists(photoPath_))
-      platform::ShellService::instance().openPath(photoPath_);
+    // The current record's picture, not the one last drawn: the box may
+    // still show the record chosen before.
+    if (!records::OpenRecordFile(session_->db(), records::FoldersOf(*session_), config_.tableName, currentRowId()))
+      platform::Warn(QStringLiteral("附件文件不存在或不能打开！"));
   }
+}
+
+void frmDocument::loadPhoto(qint64 id) {
+  picPhoto_->clear();
+  photoPath_.clear();
+  if (id <= 0 || !core::DbTool::IsValidIdentifier(config_.tableName)) return;
+  const core::RecordsetPtr rs = session_->db().OpenRecordset(
+      QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"), {id});
+  if (!rs || rs->Eof() || !rs->HasField(QStringLiteral("FilePath"))) return;
+  const std::optional<QString> file =
+      records::LocateFile(records::FoldersOf(*session_), rs->Text(QStringLiteral("FilePath")),
+                          rs->HasField(QStringLiteral("RelPath")) ? rs->Text(QStringLiteral("RelPath")) : QString());
+  if (!file || !QFileInfo::exists(*file)) return;
+  photoPath_ = *file;
+  picPhoto_->setPixmap(QPixmap(photoPath_).scaled(picPhoto_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void frmDocument::showStockTip() {

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QFocusEvent>
 #include <QTabBar>
@@ -57,6 +58,7 @@
 #include "support/PgCluster.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 #include "support/ui/GridTyping.h"
 
 namespace {
@@ -152,6 +154,10 @@ class TestPropRecordWindow : public QObject {
   void sideGridRightClickOffersItsColumns();
   void findOpenedTheAttachmentWindow_data() { testsupport::AddEngineRows(); }
   void findOpenedTheAttachmentWindow();
+  void detailTabShowsTheMemberLineByLine_data() { testsupport::AddEngineRows(); }
+  void detailTabShowsTheMemberLineByLine();
+  void recordMenuListsTheSameValues_data();
+  void recordMenuListsTheSameValues();
 
  private:
   // The member list of the main window's build (an MDI child), for the
@@ -748,6 +754,62 @@ void TestPropRecordWindow::findOpenedTheAttachmentWindow() {
   params::gImgSaveMode = saveMode;
   params::gImgBrowMode = browMode;
   params::gServerHTTP = server;
+}
+
+// 基本资料 shows the member as text, one line per column of the list's
+// layout with its caption; the layout's last column (状态) is not shown.
+void TestPropRecordWindow::detailTabShowsTheMemberLineByLine() {
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set Phone = '13800000001', MemGrade = '金卡会员' Where ID = 1")));
+  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("基本资料"));
+  QVERIFY(w);
+  QCOMPARE(w->PropPageIndex(), int(doclist::kPropDetail));
+  auto* first = w->findChild<QPlainTextEdit*>(QStringLiteral("txtDetail"));
+  auto* second = w->findChild<QPlainTextEdit*>(QStringLiteral("txtDetailEx"));
+  QVERIFY(first && first->isVisible() && second);
+  const QStringList lines = first->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QStringList captions;
+  for (const QString& line : lines) captions << line.section(QStringLiteral(": "), 0, 0);
+  QCOMPARE(captions, (QStringList{"ID", "会员卡号", "姓名", "电话", "会员等级", "储值余额", "积分"}));
+  QCOMPARE(lines.mid(1, 4), (QStringList{"会员卡号: M1", "姓名: 张三", "电话: 13800000001", "会员等级: 金卡会员"}));
+  QCOMPARE(second->toPlainText(), QString());
+  // Another member chosen: its own lines.
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QVERIFY(testsupport::ClickCell(*g, RecRowOfCode(*g, QStringLiteral("Code"), QStringLiteral("M2")),
+                                 g->ColIndex(QStringLiteral("Code"))));
+  QVERIFY(first->toPlainText().contains(QStringLiteral("姓名: 李四")));
+  QVERIFY(!first->toPlainText().contains(QStringLiteral("张三")));
+}
+
+void TestPropRecordWindow::recordMenuListsTheSameValues_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<QStringList>("listed");
+  for (int engine : {0, 1}) {
+    const char* name = engine == 0 ? "sqlite" : "pg";
+    QTest::addRow("%s: 查找名称相同", name) << engine << QStringLiteral("查找名称相同") << QStringList{"M1", "M4"};
+    QTest::addRow("%s: 查找编码相同", name) << engine << QStringLiteral("查找编码相同") << QStringList{};
+  }
+}
+
+// The record grid's pop-up 查找名称相同 / 查找编码相同 lists only the members
+// whose name / card number occurs more than once.
+void TestPropRecordWindow::recordMenuListsTheSameValues() {
+  QFETCH(QString, entry);
+  QFETCH(QStringList, listed);
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name) Values (4, 'M4', '张三')")));
+  auto w = OpenMemberTab(QStringLiteral("M2"), QStringLiteral("基本资料"));
+  QVERIFY(w);
+  grid::FlexGrid* g = w->GetActiveGrid();
+  QCOMPARE(g->Rows() - g->FixedRows(), 4);
+  const int col = g->ColIndex(QStringLiteral("Code"));
+  const QRect cell = g->view()->visualRect(g->model()->IndexOf(RecRowOfCode(*g, QStringLiteral("Code"), QStringLiteral("M2")), col));
+  QVERIFY(testsupport::RightClickChoose(g->view()->viewport(), cell.center(), entry));
+  // The list runs a pop-up's command once the menu has finished with the click.
+  QCoreApplication::processEvents();
+  QStringList codes;
+  for (int r = g->FixedRows(); r < g->Rows(); ++r) codes << g->TextMatrix(r, col);
+  codes.sort();
+  QCOMPARE(codes, listed);
 }
 
 TV_TEST_MAIN(TestPropRecordWindow)

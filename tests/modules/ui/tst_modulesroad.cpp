@@ -17,11 +17,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QTabBar>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
+#include "core/mdlReg.h"
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -41,6 +43,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
+#include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -52,6 +55,40 @@ using recordeditor::ui::dlgInputEx;
 using shelltest::ShellFixture;
 
 namespace {
+
+// A picture of one colour saved in `dir`, as the photo a user picks.
+QString SavedPhoto(const QTemporaryDir& dir, const QString& name, const QString& colour) {
+  QImage img(120, 160, QImage::Format_RGB32);
+  img.fill(QColor(colour));
+  const QString path = dir.filePath(name);
+  return img.save(path) ? path : QString();
+}
+
+// 物资管理 › 员工资料 › the employee › 照片: the staff list with that employee
+// current, the photo box and the photo toolbar; null where the road stopped.
+struct StaffPhotoTab {
+  doclist::frmDocument* list = nullptr;
+  QLabel* picture = nullptr;
+  QToolBar* bar = nullptr;
+  // A click on the visible button `key` (Open, Preview) of the toolbar.
+  bool press(const QString& key) const {
+    QAction* a = bar ? bar->findChild<QAction*>(key) : nullptr;
+    if (!a || !a->isVisible()) return false;
+    QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton);
+    return true;
+  }
+};
+
+StaffPhotoTab OpenStaffPhotoTab(const QString& code) {
+  StaffPhotoTab t;
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  if (!page || !modroad::ClickIcon(page, QStringLiteral("1312K"), true)) return t;
+  t.list = modroad::ListOf(7);
+  if (!t.list || !modroad::ClickRecord(*t.list, code) || !modroad::ClickTab(*t.list, QStringLiteral("照片"))) return t;
+  t.picture = t.list->findChild<QLabel*>(QStringLiteral("picPhoto"));
+  if (t.picture && t.picture->isVisible()) t.bar = t.picture->parentWidget()->findChild<QToolBar*>(QStringLiteral("tbrProp"));
+  return t;
+}
 
 QString RoadText(const QString& sql, const QVariantList& params = {}) {
   return ShellFixture::scalar(sql, params).toString();
@@ -343,6 +380,8 @@ class TestModulesRoad : public QObject {
   void assetFormBesideTheList();
   void vendorGoodsShowTheirStock_data() { testsupport::AddEngineRows(); }
   void vendorGoodsShowTheirStock();
+  void photoPreviewOpenedAnotherRecordsPicture_data() { testsupport::AddEngineRows(); }
+  void photoPreviewOpenedAnotherRecordsPicture();
 
  private:
   // The program of the engine, started once for the rules' rows.
@@ -1058,29 +1097,16 @@ void TestModulesRoad::recordPicturesFromTheirTabs() {
   QVERIFY(programOn(engine));
   shell::frmMain* main = shell::frmMain::Instance();
   QTemporaryDir dir;
-  QVERIFY(dir.isValid());
-  const QString photo = dir.filePath(QStringLiteral("zhaoliu.png"));
-  QImage img(120, 160, QImage::Format_RGB32);
-  img.fill(QColor(QStringLiteral("#2980b9")));
-  QVERIFY(img.save(photo));
+  const QString photo = SavedPhoto(dir, QStringLiteral("zhaoliu.png"), QStringLiteral("#2980b9"));
+  QVERIFY(!photo.isEmpty());
 
   // 物资管理 › 员工资料 › E901 › 照片 › 打开.
-  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
-  QVERIFY(page);
-  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1312K"), true));
-  doclist::frmDocument* staff = modroad::ListOf(7);
-  QVERIFY2(staff, qPrintable(prompter.lastMessage()));
-  QVERIFY(modroad::ClickRecord(*staff, QStringLiteral("E901")));
-  QVERIFY(modroad::ClickTab(*staff, QStringLiteral("照片")));
-  auto* picture = staff->findChild<QLabel*>(QStringLiteral("picPhoto"));
-  QVERIFY(picture && picture->isVisible());
-  QToolBar* photoBar = picture->parentWidget()->findChild<QToolBar*>(QStringLiteral("tbrProp"));
-  QVERIFY(photoBar);
-  QAction* open = photoBar->findChild<QAction*>(QStringLiteral("Open"));
-  QVERIFY(open && open->isVisible());
+  const StaffPhotoTab tab = OpenStaffPhotoTab(QStringLiteral("E901"));
+  doclist::frmDocument* staff = tab.list;
+  QVERIFY2(tab.bar, qPrintable(prompter.lastMessage()));
   prompter.answerFiles({photo});
-  QTest::mouseClick(photoBar->widgetForAction(open), Qt::LeftButton);
-  QVERIFY2(!picture->pixmap().isNull(), qPrintable(prompter.lastMessage()));
+  QVERIFY(tab.press(QStringLiteral("Open")));
+  QVERIFY2(!tab.picture->pixmap().isNull(), qPrintable(prompter.lastMessage()));
   QCOMPARE(RowShown("Select FileName, FileExt, FileLength From RS_Employee Where ID = 9901").section('/', 1),
            QStringLiteral("png/%1").arg(QFileInfo(photo).size()));
   QVERIFY(QFileInfo::exists(RoadText("Select FilePath From RS_Employee Where ID = 9901")));
@@ -1128,6 +1154,64 @@ void TestModulesRoad::recordPicturesFromTheirTabs() {
   QVERIFY(fileRow > 0);
   QVERIFY(chosen);
   QCOMPARE(RoadText("Select ImgUrl From RS_Employee Where ID = 9901"), QStringLiteral("D:/files/证件照.jpg"));
+  modroad::CloseList(staff);
+}
+
+// The staff list's 照片 tab: 预览 opened the picture last drawn, so with
+// another employee chosen it opened 赵六's photo; and once 表格式浏览 had
+// been chosen on the 图片 tab (a browse mode kept across runs) it looked in
+// the empty file grid and opened nothing. It opens the chosen employee's
+// own picture, and the box shows that employee's picture, or none.
+void TestModulesRoad::photoPreviewOpenedAnotherRecordsPicture() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QVERIFY(ShellFixture::exec("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (9902, 'E902', '钱七', '前厅部')"));
+  QTemporaryDir dir;
+  const QString photo = SavedPhoto(dir, QStringLiteral("zhaoliu-2.png"), QStringLiteral("#27ae60"));
+  QVERIFY(!photo.isEmpty());
+  // The browse mode the menu changes is kept for the other cases.
+  const QString browMode = params::gImgBrowMode;
+  const auto keepBrowMode = qScopeGuard([browMode] {
+    params::gImgBrowMode = browMode;
+    core::mdlReg::WriteAppSetting(QStringLiteral("ImgBrowMode"), browMode);
+  });
+
+  // 物资管理 › 员工资料 › E901 › 照片 › 打开.
+  const StaffPhotoTab tab = OpenStaffPhotoTab(QStringLiteral("E901"));
+  doclist::frmDocument* staff = tab.list;
+  QLabel* picture = tab.picture;
+  QVERIFY2(tab.bar, qPrintable(prompter.lastMessage()));
+  prompter.answerFiles({photo});
+  QVERIFY(tab.press(QStringLiteral("Open")));
+  QVERIFY2(!picture->pixmap().isNull(), qPrintable(prompter.lastMessage()));
+  const QString kept = RoadText("Select FilePath From RS_Employee Where ID = 9901");
+  QVERIFY(QFileInfo::exists(kept));
+
+  testsupport::FakeShell shell;
+  // 钱七 has no picture: the box is empty and 预览 says so.
+  QVERIFY(modroad::ClickRecord(*staff, QStringLiteral("E902")));
+  QVERIFY(picture->pixmap().isNull());
+  QVERIFY(tab.press(QStringLiteral("Preview")));
+  QVERIFY(shell.opened.isEmpty());
+  QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("附件文件不存在或不能打开！")});
+  prompter.clear();
+
+  // Back on 赵六, with 表格式浏览 chosen from the 图片 tab's 查看 menu.
+  QVERIFY(modroad::ClickRecord(*staff, QStringLiteral("E901")));
+  QVERIFY(!picture->pixmap().isNull());
+  QVERIFY(modroad::ClickTab(*staff, QStringLiteral("图片")));
+  QVERIFY(testsupport::ButtonMenuChoose(staff->findChild<QToolBar*>(QStringLiteral("tbrPropEx")), QStringLiteral("Find"),
+                                        QStringLiteral("表格式浏览")));
+  QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ImgBrowMode"), 0).toInt(), 2);
+  QVERIFY(modroad::ClickTab(*staff, QStringLiteral("照片")));
+  QVERIFY(!picture->pixmap().isNull());
+  QVERIFY(tab.press(QStringLiteral("Preview")));
+  QCOMPARE(shell.opened, QList<QUrl>{QUrl::fromLocalFile(kept)});
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+  QVERIFY(modroad::Shot(*shell::frmMain::Instance(), QStringLiteral("64-staff-photo-preview.png"), engine));
   modroad::CloseList(staff);
 }
 

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 
 namespace testsupport {
@@ -95,11 +96,14 @@ void DialogScript::handle(QDialog& dialog) {
     }
 }
 
-bool RightClickChoose(QWidget* widget, const QPoint& at, const QString& caption) {
-  if (!widget) return false;
+namespace {
+
+// Runs `open`, which shows a pop-up menu, and chooses the entry of that
+// caption in it with the mouse. The menu runs its own loop: the entry is
+// chosen from inside it.
+bool ChooseInMenuOpenedBy(QObject* context, const QString& caption, const std::function<void()>& open) {
   bool chosen = false;
-  // The menu runs its own loop: the entry is chosen from inside it.
-  QTimer::singleShot(0, widget, [&] {
+  QTimer::singleShot(0, context, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
     for (QAction* a : menu->actions())
@@ -110,12 +114,28 @@ bool RightClickChoose(QWidget* widget, const QPoint& at, const QString& caption)
       }
     menu->close();
   });
-  QTest::mousePress(widget, Qt::RightButton, {}, at);
-  QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-  QApplication::sendEvent(widget, &request);
-  QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+  open();
   QCoreApplication::processEvents();
   return chosen;
+}
+
+}  // namespace
+
+bool RightClickChoose(QWidget* widget, const QPoint& at, const QString& caption) {
+  if (!widget) return false;
+  return ChooseInMenuOpenedBy(widget, caption, [&] {
+    QTest::mousePress(widget, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &request);
+    QTest::mouseRelease(widget, Qt::RightButton, {}, at);
+  });
+}
+
+bool ButtonMenuChoose(QToolBar* bar, const QString& key, const QString& caption) {
+  QAction* action = bar ? bar->findChild<QAction*>(key) : nullptr;
+  auto* button = action ? qobject_cast<QToolButton*>(bar->widgetForAction(action)) : nullptr;
+  if (!button || !button->isVisible() || (!button->menu() && !action->menu())) return false;
+  return ChooseInMenuOpenedBy(button, caption, [button] { button->showMenu(); });
 }
 
 bool ClickPageIcon(const QString& key, bool related) {

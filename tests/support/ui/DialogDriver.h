@@ -12,6 +12,7 @@
 
 class QDialog;
 class QTabBar;
+class QToolBar;
 class QWidget;
 
 namespace testsupport {
@@ -33,6 +34,10 @@ bool ClickToolKey(QWidget& window, const QString& toolbar, const QString& key);
 // and the context-menu request), then the entry of that caption chosen with
 // the mouse in the pop-up menu it opened. False when no such entry was shown.
 bool RightClickChoose(QWidget* widget, const QPoint& at, const QString& caption);
+// Opens the drop-down menu of the toolbar button whose action is named
+// `key` (as a click on its arrow does) and chooses the entry of that
+// caption with the mouse. False when the button or the entry is not shown.
+bool ButtonMenuChoose(QToolBar* bar, const QString& key, const QString& caption);
 
 // Clicks the icon with that key ("1245K") on the command page the screen
 // shows: its main list, or its related-function list. False when no page
