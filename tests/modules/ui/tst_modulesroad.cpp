@@ -22,6 +22,9 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include "app/InstallServices.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
 #include "core/DbGlobals.h"
 #include "core/mdlReg.h"
 #include "core/Decimal.h"
@@ -348,6 +351,54 @@ void FillEntries(dlgInputEx& e, const QList<Entry>& entries) {
   }
 }
 
+// The purchase receipts of the vendor tests, as the bill window leaves them
+// (`on`), or gone again: a receipt of 乙公司 with two goods, one of another
+// vendor, one void receipt of 乙公司; the goods' stock as the warehouses hold
+// it, and 乙公司's total of its live receipts.
+bool VendorReceipts(bool on) {
+  const char* const rows[] = {
+      "Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, BillDate, Vender, CustomerCode, TotalPrice, FlagE) "
+      "Values (9961, 'CGRK-9961', 31, 1, '2024-03-01 00:00:00', '乙公司', 'V901', 110, 0)",
+      "Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, BillDate, Vender, CustomerCode, TotalPrice, FlagE) "
+      "Values (9962, 'CGRK-9962', 31, 1, '2024-03-02 00:00:00', '丙公司', 'V902', 30, 0)",
+      "Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, BillDate, Vender, CustomerCode, TotalPrice, FlagE) "
+      "Values (9963, 'CGRK-9963', 31, 1, '2024-03-03 00:00:00', '乙公司', 'V901', 40, -1)",
+      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
+      "Values (99611, 'CGRK-9961', 'SP91', '矿泉水', '瓶', '吧台', 1, 24, 2.5, 60)",
+      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
+      "Values (99612, 'CGRK-9961', 'SP92', '毛巾', '条', '总仓库', 1, 10, 5, 50)",
+      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
+      "Values (99621, 'CGRK-9962', 'SP93', '拖鞋', '双', '总仓库', 1, 10, 3, 30)",
+      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
+      "Values (99631, 'CGRK-9963', 'SP94', '浴巾', '条', '总仓库', 1, 4, 10, 40)",
+      "Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (99691, '总仓库', 'SP91', 100)",
+      "Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (99692, '吧台', 'SP91', 18)",
+      "Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (99693, '总仓库', 'SP92', 7)",
+      "Update Pub_Vender Set TotalJE = 110, TotalWSFMoney = 110 Where ID = 9941",
+  };
+  const char* const gone[] = {
+      "Delete From JXC_IOCKCJB Where ID > 99600 And ID < 99700",
+      "Delete From JXC_IOCK Where ID > 9960 And ID < 9970",
+      "Delete From JXC_CKCJB Where ID > 99690 And ID < 99700",
+      "Update Pub_Vender Set TotalJE = 0, TotalWSFMoney = 0 Where ID = 9941",
+  };
+  for (const char* sql : on ? QList<const char*>(std::begin(rows), std::end(rows))
+                            : QList<const char*>(std::begin(gone), std::end(gone)))
+    if (!ShellFixture::exec(QString::fromUtf8(sql))) {
+      qWarning("%s", sql);
+      return false;
+    }
+  return true;
+}
+
+// The receipts above in place, 工具 › 物资管理 › 供应商管理 (the page's related
+// icon), the vendor 乙公司 clicked and its tab of that caption chosen.
+doclist::frmDocument* VendorTab(const QString& tab) {
+  if (!VendorReceipts(true)) return nullptr;
+  doclist::frmDocument* vendors = modroad::ListOnRecord(QStringLiteral("1243K"), true, 1, QStringLiteral("V901"));
+  return vendors && modroad::ClickTab(*vendors, tab) ? vendors : nullptr;
+}
+
 }  // namespace
 
 class TestModulesRoad : public QObject {
@@ -382,6 +433,8 @@ class TestModulesRoad : public QObject {
   void vendorGoodsShowTheirStock();
   void photoPreviewOpenedAnotherRecordsPicture_data() { testsupport::AddEngineRows(); }
   void photoPreviewOpenedAnotherRecordsPicture();
+  void vendorReceiptsWithTheirLines_data() { testsupport::AddEngineRows(); }
+  void vendorReceiptsWithTheirLines();
 
  private:
   // The program of the engine, started once for the rules' rows.
@@ -1381,32 +1434,8 @@ void TestModulesRoad::vendorGoodsShowTheirStock() {
   testsupport::ScriptedPrompter prompter;
   QVERIFY(programOn(engine));
   shell::frmMain* main = shell::frmMain::Instance();
-  // A receipt of 乙公司 with two goods, one receipt of another vendor, one
-  // void receipt; the goods' stock as the warehouses hold it.
-  const char* const rows[] = {
-      "Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, BillDate, Vender, CustomerCode, TotalPrice, FlagE) "
-      "Values (9961, 'CGRK-9961', 31, 1, '2024-03-01 00:00:00', '乙公司', 'V901', 110, 0)",
-      "Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, BillDate, Vender, CustomerCode, TotalPrice, FlagE) "
-      "Values (9962, 'CGRK-9962', 31, 1, '2024-03-02 00:00:00', '丙公司', 'V902', 30, 0)",
-      "Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, BillDate, Vender, CustomerCode, TotalPrice, FlagE) "
-      "Values (9963, 'CGRK-9963', 31, 1, '2024-03-03 00:00:00', '乙公司', 'V901', 40, -1)",
-      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
-      "Values (99611, 'CGRK-9961', 'SP91', '矿泉水', '瓶', '吧台', 1, 24, 2.5, 60)",
-      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
-      "Values (99612, 'CGRK-9961', 'SP92', '毛巾', '条', '总仓库', 1, 10, 5, 50)",
-      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
-      "Values (99621, 'CGRK-9962', 'SP93', '拖鞋', '双', '总仓库', 1, 10, 3, 30)",
-      "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, CKName, IOType, Amount, Price, SumP) "
-      "Values (99631, 'CGRK-9963', 'SP94', '浴巾', '条', '总仓库', 1, 4, 10, 40)",
-      "Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (99691, '总仓库', 'SP91', 100)",
-      "Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (99692, '吧台', 'SP91', 18)",
-      "Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (99693, '总仓库', 'SP92', 7)",
-      "Update Pub_Vender Set TotalJE = 110, TotalWSFMoney = 110 Where ID = 9941",
-  };
-  for (const char* sql : rows) QVERIFY2(ShellFixture::exec(QString::fromUtf8(sql)), sql);
-  doclist::frmDocument* vendors = modroad::ListOnRecord(QStringLiteral("1243K"), true, 1, QStringLiteral("V901"));
+  doclist::frmDocument* vendors = VendorTab(QStringLiteral("供货商品"));
   QVERIFY2(vendors, qPrintable(prompter.lastMessage()));
-  QVERIFY(modroad::ClickTab(*vendors, QStringLiteral("供货商品")));
   grid::FlexGrid* goods = vendors->PropGrid();
   QVERIFY(goods && goods->isVisible());
   QStringList names;
@@ -1443,10 +1472,62 @@ void TestModulesRoad::vendorGoodsShowTheirStock() {
   vendors->WinCmdMsg(1125, QString(), QString());
   QCOMPARE(RoadNumber("Select Count(*) From JXC_IOCKCJB Where BillCode = 'CGRK-9961'"), 2.0);
   modroad::CloseList(vendors);
-  for (const char* sql : {"Delete From JXC_IOCKCJB Where ID > 99600 And ID < 99700", "Delete From JXC_IOCK Where ID > 9960 And ID < 9970",
-                          "Delete From JXC_CKCJB Where ID > 99690 And ID < 99700",
-                          "Update Pub_Vender Set TotalJE = 0, TotalWSFMoney = 0 Where ID = 9941"})
-    QVERIFY(ShellFixture::exec(QString::fromUtf8(sql)));
+  QVERIFY(VendorReceipts(false));
+}
+
+// The vendor's purchase receipts (供应商管理, tab 采购入库单): the receipts naming
+// the vendor, each with its goods lines beside it as the cursor reaches it;
+// 增加 prepares a new receipt for the vendor in the bill window.
+void TestModulesRoad::vendorReceiptsWithTheirLines() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  doclist::frmDocument* vendors = VendorTab(QStringLiteral("采购入库单"));
+  QVERIFY2(vendors, qPrintable(prompter.lastMessage()));
+  grid::FlexGrid* receipts = vendors->PropGrid();
+  QStringList codes;
+  for (int r = receipts->FixedRows(); r < receipts->Rows(); ++r)
+    codes << receipts->TextMatrix(r, receipts->ColIndex(QStringLiteral("Code")));
+  codes.sort();
+  QCOMPARE(codes, (QStringList{"CGRK-9961", "CGRK-9963"}));
+  auto* side = vendors->findChild<grid::FlexGrid*>(QStringLiteral("grdPropEx"));
+  QVERIFY(side && side->isVisible());
+  const auto sideGoods = [side] {
+    QStringList names;
+    for (int r = side->FixedRows(); r < side->Rows(); ++r) names << side->TextMatrix(r, side->ColIndex(QStringLiteral("CLName")));
+    names.sort();
+    return names;
+  };
+  const int first = modroad::PropRow(*vendors, QStringLiteral("Code"), QStringLiteral("CGRK-9961"));
+  const int other = modroad::PropRow(*vendors, QStringLiteral("Code"), QStringLiteral("CGRK-9963"));
+  QVERIFY(first >= receipts->FixedRows() && other >= receipts->FixedRows());
+  QVERIFY(testsupport::ClickCell(*receipts, other, receipts->ColIndex(QStringLiteral("Code"))));
+  QVERIFY(testsupport::ClickCell(*receipts, first, receipts->ColIndex(QStringLiteral("Code"))));
+  QCOMPARE(sideGoods(), (QStringList{"毛巾", "矿泉水"}));
+  QVERIFY(modroad::Shot(*main, QStringLiteral("64-vendor-receipts.png"), engine));
+  testsupport::PressGridKey(*receipts, other > first ? Qt::Key_Down : Qt::Key_Up);
+  QCOMPARE(receipts->Row(), other);
+  QCOMPARE(sideGoods(), QStringList{"浴巾"});
+
+  QList<bills::clsOrder> opened;
+  bills::SetBillWindowOpener([&opened](const bills::clsOrder& order, int, bool, int, bills::SeeMode) { opened << order; });
+  const bool added = modroad::ClickPropButton(*vendors, QStringLiteral("Add"));
+  app::InstallBillWindow();
+  QVERIFY(added);
+  QCOMPARE(opened.size(), 1);
+  QCOMPARE(opened.first().OrderType(), 31);
+  QCOMPARE(opened.first().ObjID, 9941);
+  QCOMPARE(opened.first().CustomerCode, QStringLiteral("V901"));
+  QCOMPARE(opened.first().Vender, QStringLiteral("乙公司"));
+  QVERIFY(opened.first().Customer.isEmpty());
+  // The receipts stay the bill window's own: the tab deletes none.
+  vendors->WinCmdMsg(1126, QString(), QString());
+  QCOMPARE(RoadNumber("Select Count(*) From JXC_IOCK Where Vender = '乙公司'"), 2.0);
+  modroad::CloseList(vendors);
+  QVERIFY(VendorReceipts(false));
 }
 
 TV_TEST_MAIN(TestModulesRoad)
