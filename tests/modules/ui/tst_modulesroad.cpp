@@ -1515,9 +1515,14 @@ void TestModulesRoad::vendorReceiptsWithTheirLines() {
   QList<bills::clsOrder> opened;
   bills::SetBillWindowOpener([&opened](const bills::clsOrder& order, int, bool, int, bills::SeeMode) { opened << order; });
   const bool added = modroad::ClickPropButton(*vendors, QStringLiteral("Add"));
+  // A double click on a receipt opens that receipt.
+  const bool twice = testsupport::DoubleClickCell(*receipts, first, receipts->ColIndex(QStringLiteral("Code")));
   app::InstallBillWindow();
-  QVERIFY(added);
-  QCOMPARE(opened.size(), 1);
+  QVERIFY(added && twice);
+  QCOMPARE(opened.size(), 2);
+  QCOMPARE(opened.last().OrderType(), 31);
+  QCOMPARE(opened.last().Code, QStringLiteral("CGRK-9961"));
+  QCOMPARE(opened.last().Vender, QStringLiteral("乙公司"));
   QCOMPARE(opened.first().OrderType(), 31);
   QCOMPARE(opened.first().ObjID, 9941);
   QCOMPARE(opened.first().CustomerCode, QStringLiteral("V901"));
