@@ -79,6 +79,8 @@ constexpr WarehouseUse kWarehouseUses[] = {
     {"JXC_Order", "OutCK", nullptr},     {"JXC_SQD", "InCK", nullptr},        {"JXC_SQD", "OutCK", nullptr},
     {"Hotel_BKKD", "InCK", nullptr},     {"Hotel_BKKD", "OutCK", nullptr},    {"EquipMent", "CKName", nullptr},
     {"Equip_MX", "CKName", nullptr},     {"Equip_FS", "CKName", nullptr},     {"Equip_BF", "CKName", nullptr},
+    {"Equip_MXDB", "InCK", nullptr},     {"Equip_MXDB", "OutCK", nullptr},    {"Equip_MXCK", "InCK", nullptr},
+    {"Equip_MXCK", "OutCK", nullptr},
 };
 
 }  // namespace

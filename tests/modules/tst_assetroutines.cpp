@@ -72,12 +72,10 @@ class TestAssetRoutines : public QObject {
     recordstest::RecordsDb& b = modulestest::OpenOnce(dbs_[engine], engine);
     if (!b.db().IsOpen()) return b;
     if (first) {
-      // The attached-row table of the split.
-      b.sysExec(QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption) Values (5120, 5120, 'Equip_FS', '资产明细')"));
       b.sysExec(QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption) Values (5102, 5102, 'Equip_ZCIO', '资产入库')"));
     }
     modulestest::DropRefusals(b, {QStringLiteral("RS_Employee"), QStringLiteral("EquipMent")});
-    for (const char* table : {"EquipMent", "Equip_ZCIO", "Equip_FS", "Equip_LSM", "Equip_IO", "OA_FlowDetail",
+    for (const char* table : {"EquipMent", "Equip_ZCIO", "Equip_FS", "Equip_MX", "Equip_LSM", "Equip_IO", "OA_FlowDetail",
                               "EQUIP_DBAUTH", "RS_Employee", "HT_ZWB", "HTB", "HT_ZLZW",
                               "Equip_WX", "Equip_YX", "Equip_JYJH", "Equip_ZJDetail", "Equip_WXJH", "Equip_JYJLD", "Crm_SaleSvc", "Equip_Days", "Equip_FY"})
       b.db().ClearTable(table);
@@ -179,7 +177,7 @@ void TestAssetRoutines::secondSplitDuplicatedRows_isRefused() {
   QVERIFY(run.ok);
   QCOMPARE(run.message, QStringLiteral("自动生成，共有 3个资产！\n"));
   const core::RecordsetPtr rs =
-      b.db().OpenRecordset(QStringLiteral("Select ID, BarCode, Amount, LYType, DBState, Address From Equip_FS Order By ID"));
+      b.db().OpenRecordset(QStringLiteral("Select ID, BarCode, Amount, LYType, DBState, Address From Equip_MX Order By ID"));
   QStringList codes;
   qint64 last = 0;
   for (; rs && !rs->Eof(); rs->MoveNext()) {
@@ -194,11 +192,11 @@ void TestAssetRoutines::secondSplitDuplicatedRows_isRefused() {
   QCOMPARE(codes, (QStringList{"A100001", "A100002", "A100003"}));
   const QString refused = QStringLiteral("只有未提交未审核状态才能做生成操作,切勿重复生成资产明细！");
   QCOMPARE(modules::EquipAutoBuildFS(b.db(), b.sys(), 1, 5120).message, refused);
-  QCOMPARE(b.count("Select Count(*) From Equip_FS"), 3);
+  QCOMPARE(b.count("Select Count(*) From Equip_MX"), 3);
   QCOMPARE(modules::EquipAutoBuildFS(b.db(), b.sys(), 2, 5120).message, refused);
   QCOMPARE(modules::EquipAutoBuildFS(b.db(), b.sys(), 3, 5120).message, QStringLiteral("资产编码不能为空！"));
   QCOMPARE(modules::EquipAutoBuildFS(b.db(), b.sys(), 0, 5120).message, QStringLiteral("请选定资产！"));
-  QCOMPARE(b.count("Select Count(*) From Equip_FS"), 3);
+  QCOMPARE(b.count("Select Count(*) From Equip_MX"), 3);
 }
 
 void TestAssetRoutines::nextFlowStep() {

@@ -114,13 +114,32 @@ CREATE TABLE EquipMent (
     JYResult VARCHAR(200),
     DBState VARCHAR(50),
     DelReason VARCHAR(200),
-    DelDate DATETIME
+    DelDate DATETIME,
+    Remark2 VARCHAR(200),
+    EmCust1 VARCHAR(100),
+    FlowID INTEGER DEFAULT 0,
+    AuthStepNo INTEGER DEFAULT 0,
+    AuthStepName VARCHAR(100),
+    AuthTime DATETIME,
+    AuthMan VARCHAR(50),
+    AuthNote VARCHAR(200),
+    NextAuthMan MEMO,
+    AuthEdManList MEMO,
+    FlowSDate DATETIME,
+    FlowEDate DATETIME
 );
 -- The register as the pickers and the stock-take read it.
 CREATE VIEW v_EquipMent AS SELECT * FROM EquipMent;
+-- The single pieces of a registered asset (ObjID), one row each: made by
+-- 自动生成资产明细 on the registration list, moved and issued by the piece
+-- movements once their flow is finished.
 CREATE TABLE Equip_MX (
     ID INTEGER NOT NULL PRIMARY KEY,
     ObjID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    BarCode VARCHAR(50),
+    Amount MONEY DEFAULT 0,
     DBState VARCHAR(50),
     LYType VARCHAR(50),
     CKName VARCHAR(100),
@@ -222,7 +241,20 @@ CREATE TABLE Equip_ZCCZ (
     AccountType VARCHAR(100),
     LBSubject VARCHAR(100),
     Price MONEY,
-    SumP MONEY
+    SumP MONEY,
+    Code VARCHAR(50),
+    FlowID INTEGER DEFAULT 0,
+    AuthStepNo INTEGER DEFAULT 0,
+    AuthStepName VARCHAR(100),
+    AuthTime DATETIME,
+    AuthMan VARCHAR(50),
+    AuthResult VARCHAR(50),
+    AuthNote VARCHAR(200),
+    AuthStatus VARCHAR(50),
+    NextAuthMan MEMO,
+    AuthEdManList MEMO,
+    FlowSDate DATETIME,
+    FlowEDate DATETIME
 );
 CREATE TABLE Equip_IODOut (
     ID INTEGER NOT NULL PRIMARY KEY,

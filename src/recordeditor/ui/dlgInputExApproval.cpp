@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -165,6 +166,12 @@ void dlgInputEx::ShowAuthPage(const AuthPage& page) {
   cmdOK_->setEnabled(page.okEnabled);
   if (!page.okCaption.isEmpty()) cmdOK_->setText(page.okCaption);
   cmbFlow_->setEnabled(page.flowChoiceEnabled);
+  // The window was sized for the form alone: it grows by the approval page,
+  // as far as the screen allows, so the form keeps all its rows in sight.
+  const int wanted = frameParent_->height() + 110 + frameAuth_->sizeHint().height() + tabProp_->sizeHint().height();
+  const QScreen* shown = screen();
+  const int room = shown ? shown->availableGeometry().height() - 40 : wanted;
+  if (height() < qMin(wanted, room)) resize(width(), qMin(wanted, room));
 }
 
 void dlgInputEx::LoadAuthStep(grid::FlexGrid& grid) {

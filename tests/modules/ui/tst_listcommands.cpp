@@ -62,7 +62,7 @@ void TestListCommands::commandsOfTheAssetAndStaffLists() {
   QCOMPARE(prompter.lastMessage(), QStringLiteral("自动报废成功，共报废 1个资产！\n[A100]泵\n"));
   QVERIFY(doclist::RunListCommandHook(1829, call));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("自动生成，共有 2个资产！\n"));
-  QCOMPARE(ShellFixture::scalar("Select Count(*) From Equip_FS Where ObjID = 1").toInt(), 2);
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Equip_MX Where ObjID = 1").toInt(), 2);
   QVERIFY(doclist::RunListCommandHook(1468, call));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("无有效的资产借出信息！"));
   call.table = QStringLiteral("RS_Employee");

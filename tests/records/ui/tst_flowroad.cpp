@@ -189,9 +189,13 @@ void TestFlowRoad::flowOfTwoStepsDefinedInTheProgram() {
   QVERIFY2(w, qPrintable(prompter.messageTexts().join('|')));
   QCOMPARE(w->Definition().tableGroup, QStringLiteral("OA_FlowList"));
   grid::FlexGrid& flows = *w->grdLeft();
+  // The shipped flows are listed; the new one comes as an empty row after them.
+  const int shipped = flows.Rows() - flows.FixedRows();
+  QVERIFY(shipped > 0);
   BarAction(w->tbrGroup(), QStringLiteral("Add"))->trigger();
-  QCOMPARE(flows.Rows() - flows.FixedRows(), 1);
-  const int flowRow = flows.FixedRows();
+  QCOMPARE(flows.Rows() - flows.FixedRows(), shipped + 1);
+  const int flowRow = flows.Row();
+  QVERIFY(flows.TextMatrix(flowRow, flows.ColIndex(QStringLiteral("Name"))).isEmpty());
   QVERIFY(TypeRow(flows, flowRow,
                   {{"Name", QStringLiteral("报销审批")},
                    {"DBID", QString::number(kExpenseKind)},

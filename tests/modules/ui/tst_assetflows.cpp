@@ -1,0 +1,435 @@
+// The approval flows of the asset records as the shipped edition runs them,
+// on the single-user set and on a network set of the PostgreSQL server: the
+// maker enters a record from 工具 › 物资管理 (the page icon 资产登记入库, or
+// the asset list's tabs 明细出库 / 明细调拨, or the asset list itself) and
+// presses 提交 on the editor's approval page; the department's leader and
+// then Admin pass the two steps of the shipped flow from their own 待我审批.
+// The submission checks refuse what does not add up, the final pass checks
+// the required fields, and once the flow is finished the single pieces
+// named by the record change, the others stay as they were.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/ui/ModalDialog.h"
+#include "doclist/ui/frmDocument.h"
+#include "grid/ui/FlexGrid.h"
+#include "modules/ui/helpers/ModuleRoad.h"
+#include "params/ParamGlobals.h"
+#include "platform/PromptService.h"
+#include "recordeditor/ui/dlgInputEx.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
+
+using recordeditor::ui::dlgInputEx;
+using shelltest::ShellFixture;
+
+namespace {
+
+const QString kLeader = QStringLiteral("李四");
+const QString kMaker = QStringLiteral("张三");
+const QString kAdmin = QStringLiteral("Admin");
+
+QString Text(const QString& sql, const QVariantList& params = {}) {
+  return ShellFixture::scalar(sql, params).toString();
+}
+
+// The program of the engine with the bath house's people as the
+// administrator set them up: 张三 and 李四 of 前厅部, 李四 its head (the
+// first step's approvers are the maker's department heads and Admin; the
+// second step is Admin's), both with Admin's rights.
+bool ProgramWithStaff(ShellFixture& f, int engine) {
+  if (!f.start(engine) || !f.loginAs(kAdmin)) return false;
+  shell::frmMain::Instance()->resize(1280, 800);
+  for (int id : {41, 42})
+    if (!ShellFixture::exec(
+            QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString, IsRpt, PermID) "
+                           "Select ?, RoleID, PermString, IsRpt, PermID From Sys_Permission Where UserID = 2"),
+            {id}))
+      return false;
+  return ShellFixture::addUser(41, kMaker, QStringLiteral("1")) &&
+         ShellFixture::addUser(42, kLeader, QStringLiteral("1")) &&
+         ShellFixture::exec(QStringLiteral("Update Sys_Users Set GroupID = 1 Where ID In (41, 42)")) &&
+         ShellFixture::exec(QStringLiteral("Update Sys_Users Set AuthGrade = 1 Where ID = 42"));
+}
+
+void CloseWindows() {
+  for (QMdiSubWindow* sub : shell::frmMain::Instance()->Workspace()->subWindowList()) sub->close();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible()) w->close();
+  QApplication::processEvents();
+}
+
+// Another user takes over the workstation (切换用户).
+bool SwitchUser(const QString& user) {
+  CloseWindows();
+  ShellFixture::answerLogin(user, user == kAdmin ? QString() : QStringLiteral("1"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  return params::gUserName == user;
+}
+
+// 工具 › 物资管理, then one of its icons.
+doclist::frmDocument* OpenFromPage(const QString& icon, int listOf) {
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  if (!page || !modroad::ClickIcon(page, icon)) return nullptr;
+  return modroad::ListOf(listOf);
+}
+
+// The editor's 提交 (审核 at the last step) pressed; true when the editor
+// closed on it.
+bool PressSubmit(dlgInputEx& e) {
+  auto* submit = e.findChild<QPushButton*>(QStringLiteral("BatchSubmit"));
+  if (!submit || !submit->isVisible() || !submit->isEnabled()) return false;
+  QTest::mouseClick(submit, Qt::LeftButton);
+  QApplication::processEvents();
+  return e.result() == QDialog::Accepted && !e.isVisible();
+}
+
+// A record entered and submitted: `open` shows its editor (a button, a
+// pop-up item, a double click), `fill` answers it, and 提交 is pressed when
+// the editor is still open after it. True when the editor closed submitted.
+bool EnterAndSubmit(const std::function<bool()>& open, const std::function<void(dlgInputEx&)>& fill) {
+  modroad::EditorAnswers editors;
+  bool submitted = false;
+  editors.then([&](dlgInputEx& e) {
+    fill(e);
+    if (e.isVisible()) submitted = PressSubmit(e);
+  });
+  return open() && editors.allUsed() && submitted;
+}
+
+// The approver opens his 待我审批 (the page icon), double-clicks the row of
+// the record and passes it: `fill` may first complete the record (and
+// returns false to stop); false when the row is not in his list or the
+// pass was refused (the editor is then closed).
+bool PassAs(const QString& user, const QString& code, const std::function<bool(dlgInputEx&)>& fill = {}) {
+  if (!SwitchUser(user)) return false;
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  if (!page || !modroad::ClickIcon(page, QStringLiteral("1431K"))) return false;
+  doclist::frmDocument* list = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* l = qobject_cast<doclist::frmDocument*>(w);
+        l && l->isVisible() && l->GetTableName().compare(QStringLiteral("OA_FlowAuthList"), Qt::CaseInsensitive) == 0)
+      list = l;
+  if (!list) return false;
+  grid::FlexGrid& g = *list->GetActiveGrid();
+  const int codeCol = g.ColIndex(QStringLiteral("Code"));
+  int row = -1;
+  for (int r = g.FixedRows(); codeCol >= 0 && r < g.Rows(); ++r)
+    if (g.TextMatrix(r, codeCol) == code) row = r;
+  if (row < 0) return false;
+  bool passed = false;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* editor = qobject_cast<dlgInputEx*>(&d);
+      if (!editor) return;
+      auto* decision = editor->findChild<QComboBox*>(QStringLiteral("cmbAuthResult"));
+      const int pass = decision ? decision->findText(QStringLiteral("通过")) : -1;
+      if (pass >= 0 && (!fill || fill(*editor))) {
+        decision->setCurrentIndex(pass);
+        passed = PressSubmit(*editor);
+      }
+      if (editor->isVisible()) editor->reject();
+    });
+    testsupport::DoubleClickCell(g, row, codeCol);
+    QApplication::processEvents();
+  }
+  CloseWindows();
+  return passed;
+}
+
+// Both steps of the shipped flow: the department head, then Admin.
+bool PassBothSteps(const QString& code, const QString& table) {
+  if (!PassAs(kLeader, code)) return false;
+  if (Text(QStringLiteral("Select NextAuthMan From %1 Where Code=?").arg(table), {code}) != QStringLiteral("Admin,"))
+    return false;
+  return PassAs(kAdmin, code);
+}
+
+// The pieces of an asset as "ID:warehouse/place/kind/state", in ID order.
+QStringList Pieces(qint64 asset) {
+  QStringList out;
+  const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
+      QStringLiteral("Select ID, CKName, Address, LYType, DBState From Equip_MX Where ObjID=? Order By ID"), {asset});
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    out << QStringLiteral("%1:%2/%3/%4/%5")
+               .arg(rs->Int(QStringLiteral("ID")))
+               .arg(rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("Address")),
+                    rs->Text(QStringLiteral("LYType")), rs->Text(QStringLiteral("DBState")));
+  return out;
+}
+
+}  // namespace
+
+class TestAssetFlows : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void registrationOfPiecesThroughItsFlow_data() { testsupport::AddEngineRows(); }
+  void registrationOfPiecesThroughItsFlow();
+  void piecesIssuedAndMovedThroughTheirFlows_data() { testsupport::AddEngineRows(); }
+  void piecesIssuedAndMovedThroughTheirFlows();
+  void assetConfirmedAtSubmitAndCompletedAtTheFinalPass_data() { testsupport::AddEngineRows(); }
+  void assetConfirmedAtSubmitAndCompletedAtTheFinalPass();
+  void disposalFinishedRecountsTheAssetsAmount_data() { testsupport::AddEngineRows(); }
+  void disposalFinishedRecountsTheAssetsAmount();
+};
+
+// 资产登记入库: a registration of three massage chairs is refused at 提交
+// while it has no single pieces; 自动生成资产明细 on the list makes them,
+// the submission passes, and the finished flow puts the three pieces (and
+// no piece of another asset) in stock.
+void TestAssetFlows::registrationOfPiecesThroughItsFlow() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(ProgramWithStaff(f, engine));
+  // A piece of another asset, moved about long ago.
+  QVERIFY(
+      ShellFixture::exec("Insert Into Equip_MX (ID, ObjID, Code, CKName, Address, LYType, DBState) Values (900, 9900, "
+                         "'X1', '旧库', '一楼', "
+                         "'调拨出库', '调拨中')"));
+  QVERIFY(SwitchUser(kMaker));
+  doclist::frmDocument* list = OpenFromPage(QStringLiteral("5301K"), 5301);
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+  const QString mismatch =
+      QStringLiteral("登记入库数量跟资产明细数量不一致，请检查确保生产的资产明细数量跟登记数量一致！");
+  {
+    modroad::EditorAnswers editors;
+    editors.then([&](dlgInputEx& e) {
+      QCOMPARE(e.findChild<QComboBox*>(QStringLiteral("cmbFlow"))->currentText(), QStringLiteral("资产登记入库审批"));
+      QVERIFY(modroad::TypeField(e, "Code", QStringLiteral("R100")));
+      QVERIFY(modroad::TypeField(e, "Name", QStringLiteral("按摩椅")));
+      QVERIFY(modroad::TypeField(e, "Amount", QStringLiteral("3")));
+      QVERIFY(modroad::TypeField(e, "Price", QStringLiteral("2000")));
+      QVERIFY(modroad::TypeField(e, "CKName", QStringLiteral("一号库")));
+      QVERIFY(modroad::TypeField(e, "Address", QStringLiteral("二楼")));
+      QVERIFY(!PressSubmit(e));
+      QCOMPARE(prompter.lastMessage(), mismatch);
+      e.reject();
+    });
+    QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
+    QVERIFY(editors.allUsed());
+  }
+  const qint64 asset = ShellFixture::scalar("Select ID From EquipMent Where Code='R100'").toLongLong();
+  QVERIFY(asset > 0);
+  QCOMPARE(Text("Select AuthStatus From EquipMent Where ID=?", {asset}), QStringLiteral("未提交/未通过"));
+  QCOMPARE(ShellFixture::scalar("Select AmountDJ From EquipMent Where ID=?", {asset}).toDouble(), 3.0);
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From OA_AuthStep Where ObjID=? And DBID=5301", {asset}).toInt(), 0);
+
+  // The list's pop-up makes the pieces; once the registration is chosen
+  // again its tab 资产明细 shows them.
+  QVERIFY(modroad::ClickRecord(*list, QStringLiteral("R100")));
+  QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("自动生成资产明细")));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("自动生成，共有 3个资产！\n"));
+  QVERIFY(modroad::ClickTab(*list, QStringLiteral("资产明细")));
+  QVERIFY(modroad::ClickRecord(*list, QStringLiteral("R100")));
+  for (const char* bar : {"R100001", "R100002", "R100003"})
+    QVERIFY2(modroad::PropRow(*list, QStringLiteral("BarCode"), QString::fromLatin1(bar)) > 0, bar);
+  QVERIFY(modroad::Shot(*shell::frmMain::Instance(), QStringLiteral("70-asset-pieces.png"), engine));
+
+  // Submitted again from the record itself, it goes to the leader and Admin.
+  QVERIFY2(
+      EnterAndSubmit([&] { return modroad::DoubleClickRecord(*list, QStringLiteral("R100")); }, [](dlgInputEx&) {}),
+      qPrintable(prompter.lastMessage()));
+  QCOMPARE(Text("Select AuthStatus From EquipMent Where ID=?", {asset}), QStringLiteral("等待办理"));
+  QCOMPARE(Text("Select NextAuthMan From EquipMent Where ID=?", {asset}), QStringLiteral("李四,Admin,"));
+  // Before the flow ends the pieces wait.
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Equip_MX Where ObjID=? And DBState='调拨中'", {asset}).toInt(),
+           3);
+  QVERIFY2(PassBothSteps(QStringLiteral("R100"), QStringLiteral("EquipMent")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(Text("Select AuthStatus From EquipMent Where ID=?", {asset}), QStringLiteral("办理审结"));
+  const QStringList pieces = Pieces(asset);
+  QCOMPARE(pieces.size(), 3);
+  for (const QString& p : pieces) QVERIFY2(p.endsWith(QStringLiteral(":一号库/二楼/入库/完成")), qPrintable(p));
+  QCOMPARE(Pieces(9900), QStringList{QStringLiteral("900:旧库/一楼/调拨出库/调拨中")});
+}
+
+// The asset list's tab 明细出库: a transfer of two of the boiler's three
+// pieces is refused while its quantity is below one and its destination is
+// empty, then while it goes to the warehouse it comes from; corrected, it
+// passes, and the finished flow moves only the two pieces. The tab 明细调拨
+// then moves the third piece to another place (the place's text holding a
+// quote).
+void TestAssetFlows::piecesIssuedAndMovedThroughTheirFlows() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(ProgramWithStaff(f, engine));
+  QVERIFY(
+      ShellFixture::exec("Insert Into EquipMent (ID, Code, Name, Amount, AmountDJ, Price, UseState, AuthStatus) "
+                         "Values (9102, 'B300', '锅炉', 3, 3, 5000, '完好', '办理审结')"));
+  for (int id : {12, 13, 14})
+    QVERIFY(
+        ShellFixture::exec("Insert Into Equip_MX (ID, ObjID, Code, CKName, Address, LYType, DBState) "
+                           "Values (?, 9102, 'B300', '一号库', '锅炉房', '入库', '完成')",
+                           {id}));
+  QVERIFY(SwitchUser(kMaker));
+  doclist::frmDocument* assets = OpenFromPage(QStringLiteral("1714K"), 5);
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*assets, QStringLiteral("B300")));
+  QVERIFY(modroad::ClickTab(*assets, QStringLiteral("明细出库")));
+  const QString closing = QStringLiteral("不能提交审核，请完善这些字段信息，再重新提交审批！");
+  QVERIFY2(EnterAndSubmit([&] { return modroad::ClickPropButton(*assets, QStringLiteral("Add")); },
+                          [&](dlgInputEx& e) {
+                            QCOMPARE(e.findChild<QComboBox*>(QStringLiteral("cmbFlow"))->currentText(),
+                                     QStringLiteral("资产明细出库审批"));
+                            QVERIFY(modroad::TypeField(e, "Code", QStringLiteral("MC-01")));
+                            QVERIFY(modroad::TypeField(e, "LYType", QStringLiteral("调拨出库")));
+                            QVERIFY(modroad::TypeField(e, "AmountEx", QStringLiteral("0.5")));
+                            QVERIFY(modroad::TypeField(e, "MXList", QStringLiteral("12,13")));
+                            QVERIFY(modroad::TypeField(e, "OutCK", QStringLiteral("一号库")));
+                            QVERIFY(!PressSubmit(e));
+                            QCOMPARE(prompter.lastMessage(),
+                                     QStringLiteral("出库数量必须大于0！ \n") + closing +
+                                         QStringLiteral("做出库时候，转入仓库等字段不能为空！ \n") + closing);
+                            // The quantity right, but into the warehouse it leaves.
+                            QVERIFY(modroad::TypeField(e, "AmountEx", QStringLiteral("2")));
+                            QVERIFY(modroad::TypeField(e, "InCK", QStringLiteral("一号库")));
+                            QVERIFY(!PressSubmit(e));
+                            QCOMPARE(prompter.lastMessage(),
+                                     QStringLiteral("转入仓库不能跟转出仓库是同一个仓库，请重新选择转入仓库！"));
+                            QVERIFY(modroad::TypeField(e, "InCK", QStringLiteral("二号库")));
+                            QVERIFY(modroad::TypeField(e, "Address", QStringLiteral("洗浴区")));
+                          }),
+           qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select ObjID From Equip_MXCK Where Code='MC-01'").toInt(), 9102);
+  QCOMPARE(Text("Select NextAuthMan From Equip_MXCK Where Code='MC-01'"), QStringLiteral("李四,Admin,"));
+  QVERIFY2(PassBothSteps(QStringLiteral("MC-01"), QStringLiteral("Equip_MXCK")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(Text("Select AuthStatus From Equip_MXCK Where Code='MC-01'"), QStringLiteral("办理审结"));
+  QCOMPARE(Pieces(9102), (QStringList{QStringLiteral("12:二号库/洗浴区/调拨出库/完成"),
+                                      QStringLiteral("13:二号库/洗浴区/调拨出库/完成"),
+                                      QStringLiteral("14:一号库/锅炉房/入库/完成")}));
+
+  // The third piece moves to another place.
+  QVERIFY(SwitchUser(kMaker));
+  assets = OpenFromPage(QStringLiteral("1714K"), 5);
+  QVERIFY(assets);
+  QVERIFY(modroad::ClickRecord(*assets, QStringLiteral("B300")));
+  QVERIFY(modroad::ClickTab(*assets, QStringLiteral("明细调拨")));
+  QVERIFY2(EnterAndSubmit([&] { return modroad::ClickPropButton(*assets, QStringLiteral("Add")); },
+                          [&](dlgInputEx& e) {
+                            QVERIFY(modroad::TypeField(e, "Code", QStringLiteral("MD-01")));
+                            QVERIFY(modroad::TypeField(e, "MXList", QStringLiteral("14")));
+                            QVERIFY(modroad::TypeField(e, "OutCK", QStringLiteral("一号库")));
+                            QVERIFY(modroad::TypeField(e, "InCK", QStringLiteral("三号库")));
+                            QVERIFY(modroad::TypeField(e, "Address", QStringLiteral("B'座")));
+                          }),
+           qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::PropRow(*assets, QStringLiteral("Code"), QStringLiteral("MD-01")) > 0);
+  QVERIFY(modroad::Shot(*shell::frmMain::Instance(), QStringLiteral("71-piece-moves.png"), engine));
+  QVERIFY2(PassBothSteps(QStringLiteral("MD-01"), QStringLiteral("Equip_MXDB")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(Pieces(9102),
+           (QStringList{QStringLiteral("12:二号库/洗浴区/调拨出库/完成"),
+                        QStringLiteral("13:二号库/洗浴区/调拨出库/完成"), QStringLiteral("14:三号库/B'座/入库/完成")}));
+}
+
+// The asset list's 新增资产: 提交 asks to confirm quantity, price and
+// amount (warning first when they disagree); Cancel leaves the asset out
+// of the flow, OK submits it. Admin's final pass is refused while 验收意见
+// and 验收人 are empty; filled in his editor, it passes and the registered
+// quantity is the approved one.
+void TestAssetFlows::assetConfirmedAtSubmitAndCompletedAtTheFinalPass() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(ProgramWithStaff(f, engine));
+  QVERIFY(SwitchUser(kMaker));
+  doclist::frmDocument* assets = OpenFromPage(QStringLiteral("1714K"), 5);
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+  const QString confirm = QStringLiteral("请确认提交审核部门是否正确，数量 单价 金额 是否吻合，单击确定继续提交！");
+  QVERIFY2(EnterAndSubmit([&] { return modroad::ClickRecordMenu(*assets, QStringLiteral("新增资产")); },
+                          [&](dlgInputEx& e) {
+                            QVERIFY(modroad::TypeField(e, "Code", QStringLiteral("A500")));
+                            QVERIFY(modroad::TypeField(e, "Name", QStringLiteral("蒸汽发生器")));
+                            QVERIFY(modroad::TypeField(e, "Amount", QStringLiteral("2")));
+                            QVERIFY(modroad::TypeField(e, "Price", QStringLiteral("100")));
+                            QVERIFY(modroad::TypeField(e, "SumP", QStringLiteral("210")));
+                            prompter.answerMessage(platform::Cancel);
+                            QVERIFY(!PressSubmit(e));
+                            QCOMPARE(prompter.asked().last().buttons, platform::Buttons::OkCancel);
+                            QCOMPARE(prompter.asked().last().icon, platform::Icon::Question);
+                            QCOMPARE(prompter.lastMessage(), QStringLiteral("数量 * 单价 <> 金额 ,相差太大") + confirm);
+                            QVERIFY(modroad::TypeField(e, "SumP", QStringLiteral("200")));
+                            prompter.answerMessage(platform::Ok);
+                          }),
+           qPrintable(prompter.lastMessage()));
+  // Quantity × price and amount agree: the confirmation alone.
+  QCOMPARE(prompter.lastMessage(), confirm);
+  QCOMPARE(Text("Select AuthStatus From EquipMent Where Code='A500'"), QStringLiteral("等待办理"));
+  QVERIFY2(PassAs(kLeader, QStringLiteral("A500")), qPrintable(prompter.lastMessage()));
+  // The final pass needs what the acceptance adds.
+  QVERIFY(!PassAs(kAdmin, QStringLiteral("A500")));
+  QCOMPARE(prompter.lastMessage(),
+           QStringLiteral("资产编码[A500]名称[蒸汽发生器]  \n验收意见,\n验收人,\n") +
+               QStringLiteral("等字段不能为空，不能通过终审，请完善这些字段信息，再重新审批通过！"));
+  QCOMPARE(Text("Select AuthStatus From EquipMent Where Code='A500'"), QStringLiteral("等待办理"));
+  QVERIFY2(PassAs(kAdmin, QStringLiteral("A500"),
+                  [](dlgInputEx& e) {
+                    return modroad::TypeField(e, "Remark2", QStringLiteral("外观完好，试机正常")) &&
+                           modroad::TypeField(e, "EmCust1", QStringLiteral("李四"));
+                  }),
+           qPrintable(prompter.lastMessage()));
+  QCOMPARE(Text("Select AuthStatus From EquipMent Where Code='A500'"), QStringLiteral("办理审结"));
+  QCOMPARE(Text("Select EmCust1 From EquipMent Where Code='A500'"), QStringLiteral("李四"));
+  QCOMPARE(ShellFixture::scalar("Select AmountDJ From EquipMent Where Code='A500'").toDouble(), 2.0);
+}
+
+// The asset list's tab 资产处置: a disposal of one of three lockers goes
+// through its flow; once it is finished the asset's amount is its quantity
+// times its price again (it had been left at nothing), and another asset's
+// amount stays as it was.
+void TestAssetFlows::disposalFinishedRecountsTheAssetsAmount() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(ProgramWithStaff(f, engine));
+  QVERIFY(
+      ShellFixture::exec("Insert Into EquipMent (ID, Code, Name, Amount, AmountDJ, Price, SumP, UseState, AuthStatus) "
+                         "Values (9103, 'G100', '更衣柜', 3, 3, 1000, 0, '完好', '办理审结')"));
+  QVERIFY(
+      ShellFixture::exec("Insert Into EquipMent (ID, Code, Name, Amount, AmountDJ, Price, SumP, UseState, AuthStatus) "
+                         "Values (9104, 'G200', '鞋柜', 2, 2, 500, 0, '完好', '办理审结')"));
+  QVERIFY(SwitchUser(kMaker));
+  doclist::frmDocument* assets = OpenFromPage(QStringLiteral("1714K"), 5);
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*assets, QStringLiteral("G100")));
+  QVERIFY(modroad::ClickTab(*assets, QStringLiteral("资产处置")));
+  QVERIFY2(EnterAndSubmit([&] { return modroad::ClickPropButton(*assets, QStringLiteral("Add")); },
+                          [&](dlgInputEx& e) {
+                            QCOMPARE(e.findChild<QComboBox*>(QStringLiteral("cmbFlow"))->currentText(),
+                                     QStringLiteral("资产处置审批"));
+                            QVERIFY(modroad::TypeField(e, "Code", QStringLiteral("CZ-01")));
+                            QVERIFY(modroad::TypeField(e, "AmountEx", QStringLiteral("1")));
+                            QVERIFY(modroad::TypeField(e, "Price", QStringLiteral("1000")));
+                          }),
+           qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select ObjID From Equip_ZCCZ Where Code='CZ-01'").toInt(), 9103);
+  QVERIFY2(PassAs(kLeader, QStringLiteral("CZ-01")), qPrintable(prompter.lastMessage()));
+  // Not before the flow ends.
+  QCOMPARE(ShellFixture::scalar("Select SumP From EquipMent Where ID=9103").toDouble(), 0.0);
+  QVERIFY2(PassAs(kAdmin, QStringLiteral("CZ-01")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(Text("Select AuthStatus From Equip_ZCCZ Where Code='CZ-01'"), QStringLiteral("办理审结"));
+  QCOMPARE(ShellFixture::scalar("Select SumP From EquipMent Where ID=9103").toDouble(),
+           ShellFixture::scalar("Select Amount * Price From EquipMent Where ID=9103").toDouble());
+  QVERIFY(ShellFixture::scalar("Select SumP From EquipMent Where ID=9103").toDouble() > 0);
+  QCOMPARE(ShellFixture::scalar("Select SumP From EquipMent Where ID=9104").toDouble(), 0.0);
+}
+
+TV_TEST_MAIN(TestAssetFlows)
+#include "tst_assetflows.moc"
