@@ -148,8 +148,6 @@ class TestPropRecordWindow : public QObject {
   void dialogGridChoiceAsksForTheListPage();
   void propAddHandedTheDetailOfAnEarlierMember_data() { testsupport::AddEngineRows(); }
   void propAddHandedTheDetailOfAnEarlierMember();
-  void toolbarRowOfATabWithoutToolbar_data();
-  void toolbarRowOfATabWithoutToolbar();
   void sideGridRightClickOffersItsColumns_data() { testsupport::AddEngineRows(); }
   void sideGridRightClickOffersItsColumns();
   void findOpenedTheAttachmentWindow_data() { testsupport::AddEngineRows(); }
@@ -627,55 +625,6 @@ void TestPropRecordWindow::propAddHandedTheDetailOfAnEarlierMember() {
   });
   QVERIFY(doclisttest::PressToolButton(w->findChild<QToolBar*>(QStringLiteral("tbrPropEx")), QStringLiteral("Add")));
   QVERIFY2(detail.contains(QStringLiteral("李四")) && !detail.contains(QStringLiteral("张三")), qPrintable(detail));
-}
-
-void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar_data() {
-  QTest::addColumn<int>("engine");
-  QTest::addColumn<int>("runInfo");
-  QTest::addColumn<bool>("kept");
-  for (int engine : {0, 1}) {
-    const char* name = engine == 0 ? "sqlite" : "pg";
-    QTest::addRow("%s: data beside the program: collapsed", name) << engine << 0 << false;
-    QTest::addRow("%s: data in the parent folder: kept", name) << engine << 1 << true;
-  }
-}
-
-// A grid tab without toolbar collapses the toolbar row, except where the
-// program runs from its parent folder: there the row stays as the tab
-// before left it.
-void TestPropRecordWindow::toolbarRowOfATabWithoutToolbar() {
-  QFETCH(int, runInfo);
-  QFETCH(bool, kept);
-  QVERIFY(SysRun(QStringLiteral(
-      "Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabData, GridType, GridChild, HasToolBar, TabVisible, "
-      "TabCaption, TableName, ChildTableName, ViewName, GridChildWidth, ControlType, OrderType) "
-      "Values (396, 4018, 0, 20, 0, 3990, 0, 0, 1, '联系一览', 'Mem_Rel', '', '', 0, 5, 0)")));
-  const int before = core::gRunInfo;
-  core::gRunInfo = runInfo;
-  auto w = OpenMemberTab(QStringLiteral("M1"), QStringLiteral("联系记录"));
-  QVERIFY(w);
-  w->resize(1600, 640);
-  w->show();
-  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
-  QVERIFY(bar->isVisibleTo(w.get()));
-  // The buttons as the bar carries them, with their tips.
-  QStringList buttons;
-  for (QAction* a : bar->actions())
-    if (!a->objectName().isEmpty()) buttons << a->objectName() + QLatin1Char(':') + a->text() + QLatin1Char(':') + a->toolTip();
-  QCOMPARE(buttons, (QStringList{"Add:增加:增加记录", "Edit:修改:修改记录", "ReName:更名:更名", "Delete:删除:删除记录",
-                                 "Find:查看:点击查看大图", "Import:导入:导入", "Export:导出:导出到Excel",
-                                 "Design:设计:设计输入框形式"}));
-  QTabBar* tabs = w->PropTabBar();
-  const int plain = doclisttest::PropTabOf(*w, QStringLiteral("联系一览"));
-  QVERIFY(plain >= 0);
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(plain).center());
-  QCOMPARE(w->CurPropPage(), plain);
-  QCOMPARE(w->PropPageIndex(), int(doclist::kPropGrid));
-  QCOMPARE(bar->isVisibleTo(w.get()), kept);
-  core::gRunInfo = before;
-  w.reset();
-  QVERIFY(SysRun(QStringLiteral("Delete From TabPropInfo Where ID=396")));
 }
 
 // The side grid of a tab with child rows offers its column settings on a

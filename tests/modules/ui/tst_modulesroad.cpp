@@ -28,6 +28,7 @@
 #include "core/DbGlobals.h"
 #include "core/mdlReg.h"
 #include "core/Decimal.h"
+#include "core/Globals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "doclist/ListMenus.h"
@@ -431,6 +432,8 @@ class TestModulesRoad : public QObject {
   void assetFormBesideTheList();
   void vendorGoodsShowTheirStock_data() { testsupport::AddEngineRows(); }
   void vendorGoodsShowTheirStock();
+  void toolbarRowOfATabWithoutToolbar_data();
+  void toolbarRowOfATabWithoutToolbar();
   void photoPreviewOpenedAnotherRecordsPicture_data() { testsupport::AddEngineRows(); }
   void photoPreviewOpenedAnotherRecordsPicture();
   void vendorReceiptsWithTheirLines_data() { testsupport::AddEngineRows(); }
@@ -1473,6 +1476,54 @@ void TestModulesRoad::vendorGoodsShowTheirStock() {
   QCOMPARE(RoadNumber("Select Count(*) From JXC_IOCKCJB Where BillCode = 'CGRK-9961'"), 2.0);
   modroad::CloseList(vendors);
   QVERIFY(VendorReceipts(false));
+}
+
+void TestModulesRoad::toolbarRowOfATabWithoutToolbar_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("runInfo");
+  QTest::addColumn<bool>("kept");
+  for (int engine : {0, 1}) {
+    const char* name = engine == 0 ? "sqlite" : "pg";
+    QTest::addRow("%s: data beside the program: collapsed", name) << engine << 0 << false;
+    QTest::addRow("%s: data in the parent folder: kept", name) << engine << 1 << true;
+  }
+}
+
+// The vendor list's grid tab 供货商品 has no toolbar of its own: coming to it
+// from 供应商评级, whose toolbar shows, collapses the toolbar row, except where
+// the program runs from its parent folder: there the row stays as the tab
+// before left it.
+void TestModulesRoad::toolbarRowOfATabWithoutToolbar() {
+  QFETCH(int, engine);
+  QFETCH(int, runInfo);
+  QFETCH(bool, kept);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  const int before = core::gRunInfo;
+  core::gRunInfo = runInfo;
+  const auto restore = qScopeGuard([before] { core::gRunInfo = before; });
+  doclist::frmDocument* vendors = modroad::ListOnRecord(QStringLiteral("1243K"), true, 1, QStringLiteral("V901"));
+  QVERIFY2(vendors, qPrintable(prompter.lastMessage()));
+  const auto close = qScopeGuard([vendors] { modroad::CloseList(vendors); });
+  QVERIFY(modroad::ClickTab(*vendors, QStringLiteral("供应商评级")));
+  QCOMPARE(vendors->PropPageIndex(), int(doclist::kPropGrid));
+  auto* bar = vendors->findChild<QToolBar*>(QStringLiteral("tbrPropEx"));
+  QVERIFY(bar && bar->isVisible());
+  // The buttons as the bar carries them, with their tips.
+  QStringList buttons;
+  for (QAction* a : bar->actions())
+    if (!a->objectName().isEmpty()) buttons << a->objectName() + QLatin1Char(':') + a->text() + QLatin1Char(':') + a->toolTip();
+  QCOMPARE(buttons, (QStringList{"Add:增加:增加记录", "Edit:修改:修改记录", "ReName:更名:更名", "Delete:删除:删除记录",
+                                 "Find:查看:点击查看大图", "Import:导入:导入", "Export:导出:导出到Excel",
+                                 "Design:设计:设计输入框形式"}));
+  QVERIFY(modroad::ClickTab(*vendors, QStringLiteral("供货商品")));
+  QCOMPARE(vendors->PropTabBar()->tabText(vendors->CurPropPage()), QStringLiteral("供货商品"));
+  QCOMPARE(vendors->PropPageIndex(), int(doclist::kPropGrid));
+  QCOMPARE(bar->isVisible(), kept);
+  QVERIFY(modroad::Shot(*shell::frmMain::Instance(),
+                        QStringLiteral("65-vendor-goods-toolbar-%1.png").arg(kept ? QStringLiteral("kept") : QStringLiteral("collapsed")),
+                        engine));
 }
 
 // The vendor's purchase receipts (供应商管理, tab 采购入库单): the receipts naming
