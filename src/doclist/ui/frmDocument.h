@@ -47,6 +47,9 @@ namespace fields {
 class ControlItem;
 class ControlItems;
 }
+namespace records {
+struct AddEditRequest;
+}
 namespace records::ui {
 class GalleryView;
 class PictureListView;
@@ -245,6 +248,10 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   void exportProp(bool contacts);
   void viewAttachment();
   void openRecordOfType(int oper, int recordType, const QString& table, int msgID, bool current);
+  // The record editor's request for a record of the list's own type: the
+  // current row of the list, its group, table and picker flag, under right
+  // `msgID` (0: none checked).
+  records::AddEditRequest currentRecordRequest(int oper, int msgID);
   void setNavigate();
   void execPlan();
   void restoreSettings();

@@ -82,19 +82,8 @@ void frmDocument::ObjectAddDelEx(int oper, bool child) {
     openBill(oper);
     return;
   }
-  records::AddEditRequest r;
-  r.mode = static_cast<records::EditMode>(oper);
-  r.groupID = CurrentGroupId();
-  r.grid = grdPage_->model();
-  r.currentRow = grdPage_->Row();
-  r.gridType = config_.gridType;
-  r.table = config_.tableName;
-  r.groupTable = config_.tableGroup;
-  r.msgID = ListRight(config_);
+  records::AddEditRequest r = currentRecordRequest(oper, ListRight(config_));
   r.addChild = child && oper == 2;
-  r.needAuth = config_.needAuth;
-  r.showSelObj = config_.showSelObj;
-  r.parent = this;
   // The editor writes the saved record into the list itself: a new one as a
   // row under the current row, a modified one over its row.
   records::ObjectAddEdit(*session_, r);
@@ -125,6 +114,22 @@ void frmDocument::ObjectAddDel() {
   followCurrentRow();
 }
 
+records::AddEditRequest frmDocument::currentRecordRequest(int oper, int msgID) {
+  records::AddEditRequest r;
+  r.mode = static_cast<records::EditMode>(oper);
+  r.groupID = CurrentGroupId();
+  r.grid = grdPage_->model();
+  r.currentRow = grdPage_->Row();
+  r.gridType = config_.gridType;
+  r.table = config_.tableName;
+  r.groupTable = config_.tableGroup;
+  r.msgID = msgID;
+  r.needAuth = config_.needAuth;
+  r.showSelObj = config_.showSelObj;
+  r.parent = this;
+  return r;
+}
+
 void frmDocument::OpenCurrentRecord(const QString& columnKey, bool outsideColumns) {
   const OpenAction a = DblClickAction(config_, session_->user().name, columnKey, outsideColumns);
   switch (a.kind) {
@@ -137,18 +142,7 @@ void frmDocument::OpenCurrentRecord(const QString& columnKey, bool outsideColumn
       openBill(a.mode);
       return;
     case OpenKind::Record: {
-      records::AddEditRequest r;
-      r.mode = static_cast<records::EditMode>(a.mode);
-      r.groupID = CurrentGroupId();
-      r.grid = grdPage_->model();
-      r.currentRow = grdPage_->Row();
-      r.gridType = config_.gridType;
-      r.table = config_.tableName;
-      r.groupTable = config_.tableGroup;
-      r.msgID = a.msgID;
-      r.needAuth = config_.needAuth;
-      r.parent = this;
-      records::ObjectAddEdit(*session_, r);
+      records::ObjectAddEdit(*session_, currentRecordRequest(a.mode, a.msgID));
       if (a.reload) LoadMainGrid({});
       return;
     }
@@ -251,16 +245,12 @@ void frmDocument::ProcEquipScrap() {
     return;
   }
   if (params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 4)) return;
-  records::AddEditRequest r;
-  r.mode = records::EditMode::Modify;
-  r.groupID = CurrentGroupId();
-  r.grid = grdPage_->model();
-  r.currentRow = grdPage_->Row();
+  // The scrapping form (record type 5010) over the asset's own row; the
+  // form is no step of an approval flow.
+  records::AddEditRequest r = currentRecordRequest(int(records::EditMode::Modify), 0);
   r.gridType = 5010;
-  r.table = config_.tableName;
   r.detailText = GetDetailInfo();
-  r.groupTable = config_.tableGroup;
-  r.parent = this;
+  r.needAuth = 0;
   // The register keeps the asset as the scrapping form saved it.
   if (records::ObjectAddEdit(*session_, r) != 1) return;
   const ScrapCopy c = CopyAssetToScrapped(session_->db(), id);
