@@ -36,6 +36,13 @@ QString mismatchMessage() { return QStringLiteral("校验密码必须和新密�
 
 }  // namespace
 
+std::optional<qint64> NextUserOrderNo(core::DbTool& db, qint64 parentID) {
+  const QVariant last =
+      db.Scalar(QStringLiteral("Select Coalesce(Max(OrderNo), 0) From Sys_Users Where ParentID=?"), {parentID});
+  if (!last.isValid()) return std::nullopt;
+  return last.toLongLong() + 1;
+}
+
 UserAnswer AddUser(core::DbTool& db, const QString& typedName, const QString& password, const QString& check,
                    int parentID) {
   const QString name = typedName.trimmed();
@@ -51,13 +58,11 @@ UserAnswer AddUser(core::DbTool& db, const QString& typedName, const QString& pa
   if (!tx.ok()) return failed(db, QStringLiteral("UserAdd"));
   const std::optional<qint64> id = core::DrawIds(db, kUsers, QStringLiteral("ID"));
   if (!id || *id > std::numeric_limits<qint32>::max()) return failed(db, QStringLiteral("UserAdd"));
-  // The new row comes last under its parent, where the tree shows it, on
-  // either engine (rows without a place sort first on one and last on the other).
-  const QVariant last =
-      db.Scalar(QStringLiteral("Select Coalesce(Max(OrderNo), 0) From Sys_Users Where ParentID=?"), {parentID});
-  if (!last.isValid()) return failed(db, QStringLiteral("UserAdd"));
+  // The new row comes last under its parent, where the tree shows it.
+  const std::optional<qint64> place = NextUserOrderNo(db, parentID);
+  if (!place) return failed(db, QStringLiteral("UserAdd"));
   if (!db.Execute(QStringLiteral("Insert Into Sys_Users (ID, Name, ParentID, OrderNo, Pwd) Values (?, ?, ?, ?, ?)"),
-                  {*id, name, parentID, last.toLongLong() + 1,
+                  {*id, name, parentID, *place,
                    core::PasswordHash::Make(password.trimmed())}))
     return failed(db, QStringLiteral("UserAdd"));
   if (!tx.Commit()) return failed(db, QStringLiteral("UserAdd"));

@@ -5,6 +5,8 @@
 // the empty one too, and checked, never decoded. Every look-up binds the
 // name.
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -31,6 +33,11 @@ struct UserAnswer {
 // service; ok only once the row is committed.
 UserAnswer AddUser(core::DbTool& db, const QString& typedName, const QString& password, const QString& check,
                    int parentID);
+
+// The place after the last row below `parentID` (a user or group added
+// there comes last among its siblings on either engine: rows without a
+// place sort first on one and last on the other); nullopt when unreadable.
+std::optional<qint64> NextUserOrderNo(core::DbTool& db, qint64 parentID);
 
 // Changes the password of `userName`. With `askOld` the typed old password
 // must match the stored one ("原密码不正确！"). A user without a row gets

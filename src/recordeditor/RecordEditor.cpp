@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "admin/Users.h"
 #include "bills/mdlJxcLog.h"
 #include "core/DbGlobals.h"
 #include "core/Decimal.h"
@@ -692,11 +693,10 @@ bool RecordEditor::FileNewUser(core::DbTool& db, core::Recordset& rs) const {
   if (!groups) return false;
   if (groups->Eof()) return true;  // no group to file it under
   const qint64 group = groups->Int(QStringLiteral("ID"));
-  const QVariant last =
-      db.Scalar(QStringLiteral("Select Coalesce(Max(OrderNo), 0) From Sys_Users Where ParentID=?"), {group});
-  if (!last.isValid()) return false;
+  const std::optional<qint64> place = admin::NextUserOrderNo(db, group);
+  if (!place) return false;
   return rs.SetField(QStringLiteral("ParentID"), group) &&
-         (!rs.HasField(QStringLiteral("OrderNo")) || rs.SetField(QStringLiteral("OrderNo"), last.toLongLong() + 1));
+         (!rs.HasField(QStringLiteral("OrderNo")) || rs.SetField(QStringLiteral("OrderNo"), *place));
 }
 
 bool RecordEditor::SetFlag(int value, bool audit, EntryForm& form) {
