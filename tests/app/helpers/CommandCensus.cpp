@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -362,24 +363,37 @@ struct Target {
   QString name;
 };
 
+// Widgets found at one moment, each held so that one the walk's own steps
+// delete is seen gone: making a cell or node current runs the window's
+// handlers, which may rebuild a pane (its grids and trees deleted) or let a
+// window closed earlier be deleted at last.
+template <class W>
+QList<QPointer<W>> heldChildren(QWidget& window) {
+  QList<QPointer<W>> held;
+  for (W* w : window.findChildren<W*>()) held << w;
+  return held;
+}
+
 QList<Target> popupTargets(QWidget& window) {
   QList<Target> targets;
-  for (grid::FlexGrid* g : window.findChildren<grid::FlexGrid*>()) {
-    if (!g->isVisible()) continue;
+  for (const QPointer<grid::FlexGrid>& g : heldChildren<grid::FlexGrid>(window)) {
+    if (!g || !g->isVisible()) continue;
     const int row = g->Rows() > g->FixedRows() ? g->FixedRows() : -1;
     const int col = g->Cols() > g->FixedCols() ? g->FixedCols() : -1;
     QPoint pos(10, 10);
     if (row >= 0 && col >= 0) {
       g->setCurrentCell(row, col);
+      if (!g) continue;
       pos = g->view()->visualRect(g->model()->IndexOf(row, col)).center();
     }
     targets.append({g->view()->viewport(), pos, g->objectName()});
   }
-  for (QTreeWidget* t : window.findChildren<QTreeWidget*>()) {
-    if (!t->isVisible()) continue;
+  for (const QPointer<QTreeWidget>& t : heldChildren<QTreeWidget>(window)) {
+    if (!t || !t->isVisible()) continue;
     QPoint pos(10, 10);
     if (t->topLevelItemCount() > 0) {
       t->setCurrentItem(t->topLevelItem(0));
+      if (!t || t->topLevelItemCount() == 0) continue;
       pos = t->visualItemRect(t->topLevelItem(0)).center();
     }
     targets.append({t->viewport(), pos, t->objectName()});
