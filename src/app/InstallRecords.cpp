@@ -76,6 +76,7 @@ void InstallRecords() {
     // The launcher's condition stands alone ("ID <>5 And …"): it joins the
     // list's condition as one piece.
     c.sqlCont = doclist::ExtraCondition(pick.sqlCond);
+    c.sqlContParams = pick.sqlCondParams;
     // Over the main window, unless the launcher shows it over its caller.
     QWidget* over = owner;
     if (!pick.ownerIsCaller && shell::frmMain::Instance()) over = shell::frmMain::Instance();

@@ -18,6 +18,7 @@
 #include "platform/PromptService.h"
 #include "recordeditor/EntryForm.h"
 #include "records/AssetAmounts.h"
+#include "records/AssetScrap.h"
 
 namespace recordeditor {
 
@@ -198,6 +199,15 @@ bool CalcProp(core::DbTool& db, const AssetSave& save, EntryForm& form, core::Re
         QString useState = r.cell("UseState");
         if (useState == QStringLiteral("完好")) useState = QStringLiteral("待报废");
         const QString reason = r.cell("DelReason");
+        // An asset leaving the register goes to the scrapping list first, so
+        // the scrapping query still finds it, as the question promised.
+        if (save.scrap.remove) {
+          const records::ScrapCopy kept = records::CopyAssetToScrapped(db, r.asset);
+          if (!kept.ok) {
+            if (error) *error = kept.error;
+            return false;
+          }
+        }
         if (!exec(QStringLiteral("Update EquipMent Set DelReason=?, UseState=?, DelDate=? Where ID=?"),
                   {reason, useState, now, r.asset}) ||
             !exec(QStringLiteral("Update Equip_BF Set DelReason=?, UseState=?, DelDate=? Where ObjID=?"),

@@ -409,9 +409,11 @@ DetailPick DetailPickOf(int recordType, int propType, qint64 recordId, const std
       return p;
     case 6026: case 6027: case 6038: case 6053: case 6073: case 6074:
       p.kind = DetailPick::Kind::Assets;
-      // The department is the user's text: a quoted literal, never SQL.
-      if (recordType == 6053 && oldDepartment && !oldDepartment->isEmpty())
-        p.sqlCond = QStringLiteral(" UseDepartMent=") + core::sql::SqlString(*oldDepartment);
+      // The department is the user's text: a bound value, never SQL.
+      if (recordType == 6053 && oldDepartment && !oldDepartment->isEmpty()) {
+        p.sqlCond = QStringLiteral(" UseDepartMent=?");
+        p.sqlParams = {*oldDepartment};
+      }
       return p;
     default:
       break;

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
 #include "core/Decimal.h"
 #include "goods/clsMtl.h"
@@ -126,7 +127,8 @@ bool InsertMtlByCode(grid::FlexGridModel& grid, int currentRow, const QString& c
 struct DetailPick {
   enum class Kind { Goods, Assets, Staff, RelatedRows };
   Kind kind = Kind::RelatedRows;
-  QString sqlCond;  // the asset list's condition (values quoted as literals)
+  QString sqlCond;       // the asset list's condition
+  QVariantList sqlParams;  // the values bound to its "?" marks
 };
 DetailPick DetailPickOf(int recordType, int propType, qint64 recordId, const std::optional<QString>& oldDepartment);
 

@@ -215,6 +215,10 @@ void RecordEditor::TypeDefaults(EntryForm& form) {
       SetIfPresentOnForm(form, "BGMan", group.leader);
       break;
     }
+    case 6038:
+      // A direct issue is its own kind of movement: bought and handed out at once.
+      SetIfPresentOnForm(form, "ZCIOType", QStringLiteral("直接领用"));
+      break;
     case 6107:
       SetIfPresentOnForm(form, "Amount", QStringLiteral("1"));
       break;

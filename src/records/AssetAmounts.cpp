@@ -47,18 +47,20 @@ std::optional<EquipAmounts> CalcEquipSBAmount(core::DbTool& db, qint64 asset, in
   const QString vouchers = QStringLiteral("v_Equip_IOD");
   const auto issued = Sum(db, vouchers, asset, type, {QStringLiteral("出库")}, 0);
   const auto returned = Sum(db, vouchers, asset, type, {QStringLiteral("入库")}, 0);
+  // A direct-issue voucher moves its rows in and out at once.
+  const auto handedOut = Sum(db, vouchers, asset, type, {QStringLiteral("直接领用")}, 0);
   const auto bg = Sum(db, QStringLiteral("v_Equip_ZCBG"), asset, {}, {}, gridType == 5107 ? x : 0);
   const auto cz = Sum(db, QStringLiteral("v_Equip_ZCCZ"), asset, {}, {}, gridType == 5105 ? x : 0);
   const auto hb = Sum(db, QStringLiteral("Equip_FS"), asset, {}, {}, gridType == 5106 ? x : 0);
-  if (!stockIn || !stockOut || !direct || !postedIn || !postedOut || !issued || !returned || !bg || !cz || !hb) {
+  if (!stockIn || !stockOut || !direct || !postedIn || !postedOut || !issued || !returned || !handedOut || !bg || !cz || !hb) {
     kLog.Error(QStringLiteral("CalcEquipSBAmount"), db.LastError());
     return std::nullopt;
   }
   EquipAmounts a;
-  a.in = *direct + *stockIn + *returned;
-  a.out = *direct + *stockOut + *issued;
-  a.inReal = *postedIn + *returned;
-  a.outReal = *postedOut + *issued;
+  a.in = *direct + *stockIn + *returned + *handedOut;
+  a.out = *direct + *stockOut + *issued + *handedOut;
+  a.inReal = *postedIn + *returned + *handedOut;
+  a.outReal = *postedOut + *issued + *handedOut;
   a.kc = a.inReal - a.out;
   a.bg = *bg;
   a.cz = *cz;

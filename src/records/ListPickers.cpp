@@ -43,12 +43,13 @@ ListPick PickFromList4139() {
   return p;
 }
 
-ListPick PickEquipment(int mulInsert, const QString& sqlCond) {
+ListPick PickEquipment(int mulInsert, const QString& sqlCond, const QVariantList& sqlCondParams) {
   ListPick p = Module(6);
   p.hideToolBar = true;
   p.mulInsert = mulInsert;
   p.showProp = false;
   p.sqlCond = sqlCond;
+  p.sqlCondParams = sqlCondParams;
   return p;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <QString>
+#include <QVariantList>
 
 class QWidget;
 
@@ -28,6 +29,7 @@ struct ListPick {
   int mulInsert = 0;  // 1: stays open after a pick
   QString caption;    // empty: the list's own
   QString sqlCond;    // extra condition of the list (configuration text)
+  QVariantList sqlCondParams;  // the values bound to its "?" marks
   bool ownerIsCaller = false;  // shown over the asking window, not the main window
 
   bool operator==(const ListPick&) const = default;
@@ -41,7 +43,7 @@ void OpenListPicker(QWidget* owner, fields::PickerTarget& caller, const ListPick
 // The configurations of the launchers.
 ListPick PickFromList4018();
 ListPick PickFromList4139();
-ListPick PickEquipment(int mulInsert, const QString& sqlCond);
+ListPick PickEquipment(int mulInsert, const QString& sqlCond, const QVariantList& sqlCondParams = {});
 ListPick PickEmployee(int mulInsert);
 ListPick PickUsers(int useGroup, int mulInsert);
 ListPick PickUsersEx(int useGroup);

@@ -180,19 +180,18 @@ void TestAssetRegister::registerFollowsTheRecord() {
 void TestAssetRegister::scrappingAsksBeforeTheSave() {
   EDITOR_OPEN(b);
   QVERIFY2(MakeRegister(b), qPrintable(b.error()));
-  QVERIFY(b.exec(QStringLiteral("CREATE TABLE Equip_BFD (ID INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(50), DelFlag INTEGER)")));
-  recordeditor::RecordType t;
-  t.id = 6074;
-  t.tableName = QStringLiteral("Equip_BFD");
-  t.caption = QStringLiteral("设备报废");
+  // The scrapping record as it ships.
+  const std::optional<recordeditor::RecordType> t = recordeditor::LoadRecordType(b.sys(), 6074);
+  QVERIFY(t);
   testsupport::ScriptedPrompter prompter;
   grid::FlexGridModel scrapped;
   FillAssetGrid(scrapped, {"ObjID", "Code", "UseState", "DelReason"}, {{"1", "ZC1", "完好", "老化"}, {"2", "ZC2", "损坏", "进水"}});
   const auto save = [&](const QString& code, const QString& flag) {
-    recordeditor::RecordEditor e(b.session(), t, recordeditor::kModeAdd, 0, 0, editortest::AllRights());
-    MapForm f({"Code", "DelFlag"});
+    recordeditor::RecordEditor e(b.session(), *t, recordeditor::kModeAdd, 0, 0, editortest::AllRights());
+    MapForm f({"BillCode", "BillDate", "DelFlag"});
     if (!e.Load(f)) return false;
-    f.SetText(QStringLiteral("Code"), code);
+    f.SetText(QStringLiteral("BillCode"), code);
+    f.SetText(QStringLiteral("BillDate"), QStringLiteral("2026-03-10 00:00:00"));
     f.SetText(QStringLiteral("DelFlag"), flag);
     e.detailGrid = &scrapped;
     return e.SaveData(f, true);
@@ -215,7 +214,7 @@ void TestAssetRegister::scrappingAsksBeforeTheSave() {
   // A register statement that fails leaves the record unsaved as well.
   QVERIFY(b.exec(QStringLiteral("DROP TABLE Equip_BF")));
   QVERIFY(!save(QStringLiteral("BF3"), QStringLiteral("0")));
-  QCOMPARE(b.count("Select Count(*) From Equip_BFD Where Code='BF3'"), 0);
+  QCOMPARE(b.count("Select Count(*) From Equip_BFM Where BillCode='BF3'"), 0);
   QVERIFY(b.exec(QStringLiteral("CREATE TABLE Equip_BF (ID INTEGER NOT NULL PRIMARY KEY, ObjID INTEGER, DelReason "
                                 "VARCHAR(100), UseState VARCHAR(50), DelDate TIMESTAMP)")));
 
@@ -225,6 +224,10 @@ void TestAssetRegister::scrappingAsksBeforeTheSave() {
   QCOMPARE(b.count("Select Count(*) From EquipMent"), 1);
   QCOMPARE(b.count("Select Count(*) From EquipMent Where ID=3"), 1);
   QCOMPARE(b.count("Select Count(*) From Sys_Log Where Operation='报废设备'"), 2);
+  // The removed assets stay in the scrapping list, marked as scrapped (an
+  // asset the list held no copy of used to be gone for good).
+  QCOMPARE(b.scalar("Select UseState From Equip_BF Where ObjID=1").toString(), QStringLiteral("待报废"));
+  QCOMPARE(b.scalar("Select DelReason From Equip_BF Where ObjID=2").toString(), QStringLiteral("进水"));
 }
 
 void TestAssetRegister::plansStatesAndMaintenanceFollowTheRecord() {

@@ -340,8 +340,8 @@ void TestDetailEdit::pickOfTheDetailToolbar_data() {
   QTest::newRow("goods of 5003") << 5003 << 0 << "" << int(Kind::Goods) << "";
   QTest::newRow("disposal: other main assets")
       << 5106 << 6 << "" << int(Kind::Assets) << " ID <>42 And (IsMain=0 Or IsMain Is Null) ";
-  QTest::newRow("transfer: the old department") << 6053 << 6 << "O'Brien 部" << int(Kind::Assets)
-                                                << " UseDepartMent='O''Brien 部'";
+  QTest::newRow("transfer: the old department, bound") << 6053 << 6 << "O'Brien 部" << int(Kind::Assets)
+                                                       << " UseDepartMent=?";
   QTest::newRow("transfer: no department, all") << 6053 << 6 << "" << int(Kind::Assets) << "";
   QTest::newRow("stock-out: all") << 6027 << 6 << "x" << int(Kind::Assets) << "";
   QTest::newRow("asset rows") << 4051 << 6 << "" << int(Kind::Assets) << "";
@@ -358,6 +358,8 @@ void TestDetailEdit::pickOfTheDetailToolbar() {
   const recordeditor::DetailPick p = recordeditor::DetailPickOf(recordType, propType, 42, oldDepartment);
   QCOMPARE(int(p.kind), kind);
   QCOMPARE(p.sqlCond, condition);
+  // The department typed on the form travels as a bound value.
+  QCOMPARE(p.sqlParams, condition.contains(QLatin1Char('?')) ? QVariantList{oldDepartment} : QVariantList{});
 }
 
 void TestDetailEdit::popupMenus_data() {

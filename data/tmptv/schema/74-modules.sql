@@ -485,8 +485,49 @@ CREATE TABLE Equip_DBM (
     BillCode VARCHAR(50),
     BillDate DATETIME,
     Remark MEMO,
-    CheckFlag INTEGER DEFAULT 0
+    CheckFlag INTEGER DEFAULT 0,
+    OldDepartMent VARCHAR(100),
+    NewDepartMent VARCHAR(100),
+    NewBGMan VARCHAR(50),
+    DBState VARCHAR(50),
+    GroupID INTEGER DEFAULT 0,
+    EmpMan VARCHAR(50),
+    BillMan VARCHAR(50)
 );
+-- The assets a transfer bill moves (its rows by PID).
+CREATE TABLE Equip_DBD (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    PID INTEGER DEFAULT 0,
+    ObjID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    AmountEx MONEY,
+    IOState VARCHAR(50),
+    Memo VARCHAR(200)
+);
+CREATE INDEX ix_Equip_DBD_PID ON Equip_DBD (PID);
+-- A scrapping record over the assets it scraps: each row's state and
+-- reason; DelFlag 1 removes the assets from the register once saved.
+CREATE TABLE Equip_BFM (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    BillCode VARCHAR(50),
+    BillDate DATETIME,
+    DelFlag INTEGER DEFAULT 0,
+    EmpMan VARCHAR(50),
+    BillMan VARCHAR(50),
+    Remark VARCHAR(200)
+);
+CREATE TABLE Equip_BFD (
+    ID INTEGER NOT NULL PRIMARY KEY,
+    PID INTEGER DEFAULT 0,
+    ObjID INTEGER DEFAULT 0,
+    Code VARCHAR(50),
+    Name VARCHAR(100),
+    UseState VARCHAR(50),
+    DelReason VARCHAR(200),
+    Memo VARCHAR(200)
+);
+CREATE INDEX ix_Equip_BFD_PID ON Equip_BFD (PID);
 
 CREATE TABLE Equip_FY (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -1140,7 +1181,8 @@ CREATE VIEW v_Equip_SYD AS SELECT D.ID, D.PID, D.ObjID, D.Code, D.Name, D.Memo,
     FROM Equip_SYD D LEFT JOIN Equip_SYM M ON M.ID = D.PID;
 -- The movement vouchers by kind: issues, and the returns to the base.
 CREATE VIEW v_Equip_IOMOut AS SELECT * FROM Equip_IOM WHERE ZCIOType = '出库';
-CREATE VIEW v_Equip_IOMIn AS SELECT * FROM Equip_IOM WHERE ZCIOType IS NULL OR ZCIOType <> '出库';
+CREATE VIEW v_Equip_IOMIn AS SELECT * FROM Equip_IOM WHERE ZCIOType IS NULL OR ZCIOType NOT IN ('出库', '直接领用');
+CREATE VIEW v_Equip_IOMDirect AS SELECT * FROM Equip_IOM WHERE ZCIOType = '直接领用';
 -- An inspected asset's row on its record's date and state unless it has its own.
 CREATE VIEW v_Equip_JYJLD AS SELECT D.ID, D.PID, D.ObjID, D.RelID, D.Code, D.Name, D.ZSCode, D.JYResult, D.JYCost,
     D.Memo, COALESCE(D.JYDate, M.JYDate) AS JYDate, COALESCE(D.JYState, M.JYState) AS JYState

@@ -13,7 +13,7 @@
 #include "bills/mdlJxcLookup.h"
 #include "bills/mdlJxcNextOrder.h"
 #include "core/ui/ModalDialog.h"
-#include "doclist/AssetScrap.h"
+#include "records/AssetScrap.h"
 #include "doclist/BlankRecord.h"
 #include "doclist/ListActions.h"
 #include "doclist/MemberCard.h"
@@ -253,7 +253,7 @@ void frmDocument::ProcEquipScrap() {
   r.needAuth = 0;
   // The register keeps the asset as the scrapping form saved it.
   if (records::ObjectAddEdit(*session_, r) != 1) return;
-  const ScrapCopy c = CopyAssetToScrapped(session_->db(), id);
+  const records::ScrapCopy c = records::CopyAssetToScrapped(session_->db(), id);
   if (!c.ok) platform::Warn(QStringLiteral("资产报废记录保存失败：") + c.error);
 }
 

@@ -22,6 +22,12 @@ namespace fields {
 
 namespace {
 
+// A check box's value as the forms store it: 1 ticked, 2 greyed, 0 clear
+// (Qt numbers the ticked state 2).
+int CheckValueOf(Qt::CheckState state) {
+  return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+}
+
 using platform::ShiftMask;
 using platform::VirtualKey;
 
@@ -126,7 +132,7 @@ QString ControlItem::Text() const {
   if (txtBoxMul) return txtBoxMul->toPlainText();
   if (cmbBox) return cmbBox->currentText();
   if (dtp) return DateText(dtp->dateTime());
-  if (chkBox) return QString::number(int(chkBox->checkState()));
+  if (chkBox) return QString::number(CheckValueOf(chkBox->checkState()));
   return {};
 }
 
@@ -169,7 +175,7 @@ QVariant ControlItem::Value() const {
   if (txtBox) return txtBox->text();
   if (txtBoxMul) return {};
   if (dtp) return dtp->dateTime();
-  if (chkBox) return QVariant::fromValue(qint16(chkBox->checkState()));
+  if (chkBox) return QVariant::fromValue(qint16(CheckValueOf(chkBox->checkState())));
   return QString();
 }
 
@@ -186,7 +192,7 @@ bool ControlItem::SetValue(const QVariant& value) {
     const qint64 v = core::Decimal::FromVariant(value).round(0, core::Decimal::Rounding::HalfEven).toInt64();
     if (v < 0 || v > 2) return false;
     if (v == 2) chkBox->setTristate(true);
-    chkBox->setCheckState(Qt::CheckState(v));
+    chkBox->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
   }
   return true;
 }

@@ -206,6 +206,10 @@ bool dlgInputEx::Load() {
   for (QWidget* w : frameParent_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (!w->isHidden()) extent = extent.united(w->geometry());
   frameParent_->resize(extent.right() + 12, extent.bottom() + 12);
+  // The fields keep their height beside a detail page (which would take it
+  // all); a form taller than a few rows scrolls.
+  if (auto* scroll = qobject_cast<QScrollArea*>(frameParent_->parentWidget()->parentWidget()))
+    scroll->setMinimumHeight(qMin(frameParent_->height() + 2 * scroll->frameWidth(), 240));
   resize(qMax(9200 / kTwipsPerPixel, frameParent_->width() + 40), frameParent_->height() + 110);
   // The place the window had last time for this record type; never narrower
   // than the toolbar needs.

@@ -334,7 +334,7 @@ void dlgInputEx::ProcPropCommand(const QString& key) {
       case DetailPick::Kind::Goods: ProcFindMtl(); break;
       // Each chosen asset or person comes back through SetControlText as a
       // detail row.
-      case DetailPick::Kind::Assets: records::OpenListPicker(this, *this, records::PickEquipment(1, pick.sqlCond)); break;
+      case DetailPick::Kind::Assets: records::OpenListPicker(this, *this, records::PickEquipment(1, pick.sqlCond, pick.sqlParams)); break;
       case DetailPick::Kind::Staff: records::OpenListPicker(this, *this, records::PickEmployee(1)); break;
       case DetailPick::Kind::RelatedRows: OpenRelatedRows(); break;
     }

@@ -33,6 +33,7 @@ class TestControlItems : public QObject {
   void lockAllLeavesRemarkPictureUpDown();
   void checkBoxText_data();
   void checkBoxText();
+  void tickedBoxReadsOne();
   void datePickerText_data();
   void datePickerText();
   void comboKeyPressByStyle_data();
@@ -272,6 +273,28 @@ void TestControlItems::checkBoxText() {
   QCOMPARE(item->Text(), read);
   QVERIFY(!item->SetValue(3));
   QCOMPARE(item->Text(), read);
+}
+
+// A box the user ticks reads 1, the value the forms store and the field
+// rules test (外修, 从主设备表移除); it read 2, Qt's number for the ticked
+// state, so a ticked box counted as not ticked, and a stored 1 showed grey.
+void TestControlItems::tickedBoxReadsOne() {
+  Form f;
+  QCheckBox* box = qobject_cast<QCheckBox*>(f.add(ctCheckBox, QStringLiteral("IsOK")));
+  ControlItem* item = f.items.GetItem(QStringLiteral("IsOK"));
+  f.form.show();
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+  QVERIFY(box->isChecked());
+  QCOMPARE(item->Text(), QStringLiteral("1"));
+  QCOMPARE(item->Value().toInt(), 1);
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+  QCOMPARE(item->Text(), QStringLiteral("0"));
+  // A stored 1 shows ticked, a stored 2 grey.
+  QVERIFY(item->SetValue(1));
+  QCOMPARE(box->checkState(), Qt::Checked);
+  QVERIFY(item->SetValue(2));
+  QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+  QCOMPARE(item->Text(), QStringLiteral("2"));
 }
 
 void TestControlItems::datePickerText_data() {

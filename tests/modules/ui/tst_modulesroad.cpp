@@ -131,6 +131,7 @@ struct RuleStep {
 
 const Entry::How T = Entry::Type;
 const Entry::How C = Entry::Choose;
+const Entry::How K = Entry::Tick;
 
 // The records the steps work under, as another desk left them.
 const char* const kMasters[] = {
@@ -347,7 +348,9 @@ void FillEntries(dlgInputEx& e, const QList<Entry>& entries) {
   for (const Entry& x : entries) {
     const QString field = QString::fromLatin1(x.field);
     const QString text = QString::fromUtf8(x.text);
-    const bool done = x.how == Entry::Choose ? modroad::ChooseField(e, field, text) : modroad::TypeField(e, field, text);
+    const bool done = x.how == Entry::Choose ? modroad::ChooseField(e, field, text)
+                      : x.how == Entry::Tick   ? modroad::TickField(e, field, text == QLatin1String("1"))
+                                               : modroad::TypeField(e, field, text);
     QVERIFY2(done, qPrintable(field));
   }
 }
@@ -424,6 +427,10 @@ class TestModulesRoad : public QObject {
   void everyRuleFromItsList();
   void newRowOnEveryDetailPage_data();
   void newRowOnEveryDetailPage();
+  void assetVouchersMoveTheRegister_data();
+  void assetVouchersMoveTheRegister();
+  void ownTransferBillsOnlyWithoutTheRight_data() { testsupport::AddEngineRows(); }
+  void ownTransferBillsOnlyWithoutTheRight();
   void assetMovementsReachTheRegistry_data() { testsupport::AddEngineRows(); }
   void assetMovementsReachTheRegistry();
   void recordPicturesFromTheirTabs_data() { testsupport::AddEngineRows(); }
@@ -1046,6 +1053,243 @@ void TestModulesRoad::newRowOnEveryDetailPage() {
   QCOMPARE(previews, s.printed ? 1 : 0);
   QCOMPARE(RowShown(QString::fromUtf8(s.check)), QString::fromUtf8(s.expected));
   if (list) modroad::CloseList(list);
+}
+
+// An asset voucher of page 18: the assets as the keeper left them, the
+// list its icon opens, the voucher's boxes, the assets picked with 选择 on
+// its detail page (double clicks in the asset list), cells typed on their
+// rows, the answer to the save's question, and what the register keeps.
+struct VoucherStep {
+  const char* name;
+  const char* icon;
+  int list;
+  QStringList assets;          // statements: the assets (and groups) of the step
+  QList<Entry> header;
+  QStringList picked;          // asset codes double-clicked in the picker
+  QStringList notOffered;      // asset codes the picker does not list
+  QStringList cells;           // code, column key, text, … typed on the rows
+  int answer;                  // the scrapping question: 0 not asked, else the answer
+  QStringList checks;          // statement, expected ("/" between values), …
+};
+
+const QList<VoucherStep>& VoucherSteps() {
+  static const QList<VoucherStep> steps{
+      // Bought and handed out at once: in and out by the row, the stock as it was.
+      {"6038 直接领用", "6038K", 6038,
+       {"Insert Into EquipMent (ID, Code, Name, Amount, AmountDJ, Price, UseState) "
+        "Values (8101, 'L101', '洗衣机', 2, 2, 100, '完好')"},
+       {{T, "BillDate", "2024-03-04"}, {T, "EmpMan", "张三"}},
+       {"L101"}, {}, {}, 0,
+       {"Select ZCIOType, AmountEx From v_Equip_IOD Where ObjID = 8101", "直接领用/2",
+        "Select AmountIn, AmountOut, AmountInReal, AmountOutReal, AmountKC From EquipMent Where ID = 8101",
+        "2/2/2/2/0",
+        "Select Count(*) From v_Equip_IOMIn Where ZCIOType = '直接领用'", "0",
+        "Select Count(*) From v_Equip_IOMOut Where ZCIOType = '直接领用'", "0"}},
+      // A transfer done: the front desk's assets picked (the back office's
+      // one is not offered) go to the new keeper, department and group.
+      {"6053 资产调拨 已完成", "6053K", 6053,
+       {"Insert Into EquipMent (ID, Code, Name, UseDepartment, BGMan, UseState) "
+        "Values (8201, 'T201', '按摩椅', '前厅部', '张三', '完好')",
+        "Insert Into EquipMent (ID, Code, Name, UseDepartment, BGMan, UseState) "
+        "Values (8202, 'T202', '足浴盆', '前厅部', '张三', '完好')",
+        "Insert Into EquipMent (ID, Code, Name, UseDepartment, BGMan, UseState) "
+        "Values (8203, 'T203', '蒸箱', '足疗部', '王五', '完好')",
+        "Insert Into Equip_Group (ID, ParentID, Code, Name) Values (8290, 0, '82', '二楼')"},
+       {{T, "BillDate", "2024-03-04"}, {C, "OldDepartMent", "前厅部"}, {C, "NewDepartMent", "足疗部"},
+        {T, "NewBGMan", "李四"}, {C, "DBState", "已完成"}, {C, "GroupID", "二楼"}},
+       {"T201", "T202"}, {"T203"}, {}, 0,
+       {"Select BGMan, UseDepartment, GroupID, DBState From EquipMent Where ID = 8201", "李四/足疗部/8290/已完成",
+        "Select BGMan, UseDepartment, GroupID, DBState From EquipMent Where ID = 8202", "李四/足疗部/8290/已完成",
+        "Select BGMan, UseDepartment, DBState From EquipMent Where ID = 8203", "王五/足疗部/",
+        "Select Count(*) From Equip_DBD Where PID = (Select Max(ID) From Equip_DBM)", "2",
+        "Select BillMan, DBState From Equip_DBM Where ID = (Select Max(ID) From Equip_DBM)", "Admin/已完成"}},
+      // A transfer under way: only its state reaches the asset.
+      {"6053 资产调拨 调拨中", "6053K", 6053,
+       {"Insert Into EquipMent (ID, Code, Name, UseDepartment, BGMan, UseState) "
+        "Values (8301, 'T301', '躺椅', '洗浴部', '王五', '完好')",
+        "Insert Into Equip_Group (ID, ParentID, Code, Name) Values (8390, 0, '83', '三楼')"},
+       {{T, "BillDate", "2024-03-04"}, {C, "NewDepartMent", "客房部"}, {T, "NewBGMan", "赵六"},
+        {C, "DBState", "调拨中"}, {C, "GroupID", "三楼"}},
+       {"T301"}, {}, {}, 0,
+       {"Select BGMan, UseDepartment, GroupID, DBState From EquipMent Where ID = 8301", "王五/洗浴部/0/调拨中"}},
+      // The transfer bills' own list: a transfer done there moves its asset too.
+      {"6082 调拨单 已完成", "6082K", 6082,
+       {"Insert Into EquipMent (ID, Code, Name, UseDepartment, BGMan, UseState) "
+        "Values (8401, 'T401', '吹风机', '客房部', '钱七', '完好')",
+        "Insert Into Equip_Group (ID, ParentID, Code, Name) Values (8490, 0, '84', '四楼')"},
+       {{T, "BillDate", "2024-03-04"}, {C, "NewDepartMent", "餐饮部"}, {C, "DBState", "已完成"},
+        {C, "GroupID", "四楼"}},
+       {"T401"}, {}, {}, 0,
+       {"Select BGMan, UseDepartment, GroupID, DBState From EquipMent Where ID = 8401", "/餐饮部/8490/已完成"}},
+      // Scrapped but kept: no question, an intact asset waits for scrapping.
+      {"6074 设备报废 留在主设备表", "6074K", 6074,
+       {"Insert Into EquipMent (ID, Code, Name, UseState) Values (8501, 'B501', '旧空调', '完好')"},
+       {{T, "BillDate", "2024-03-04"}},
+       {"B501"}, {}, {"B501", "DelReason", "老化"}, 0,
+       {"Select UseState, DelReason, DelDate From EquipMent Where ID = 8501", "待报废/老化/2024-03-05",
+        "Select Count(*) From Sys_Log Where BillCode = 'B501'", "0"}},
+      // Removed from the register after OK: each asset kept in the
+      // scrapping list under its own mark, and logged once.
+      {"6074 设备报废 移除 确定", "6074K", 6074,
+       {"Insert Into EquipMent (ID, Code, Name, UseState) Values (8601, 'B601', '旧冰柜', '完好')",
+        "Insert Into EquipMent (ID, Code, Name, UseState) Values (8602, 'B602', '旧水泵', '正在维修或检验')"},
+       {{T, "BillDate", "2024-03-04"}, {K, "DelFlag", "1"}},
+       {"B601", "B602"}, {}, {"B601", "DelReason", "损坏", "B602", "DelReason", "无法修复"}, platform::Ok,
+       {"Select Count(*) From EquipMent Where ID In (8601, 8602)", "0",
+        "Select ObjID, Code, UseState, DelReason, DelDate From Equip_BF Where ID = 8601",
+        "8601/B601/待报废/损坏/2024-03-05",
+        "Select ObjID, UseState, DelReason From Equip_BF Where ID = 8602", "8602/正在维修或检验/无法修复",
+        "Select Count(*) From Sys_Log Where BillCode In ('B601', 'B602') And Operation = '报废设备' "
+        "And Action = '报废'", "2",
+        "Select DelFlag From Equip_BFM Where ID = (Select Max(ID) From Equip_BFM)", "1"}},
+      // Cancel: the record is kept, the register is not touched.
+      {"6074 设备报废 移除 取消", "6074K", 6074,
+       {"Insert Into EquipMent (ID, Code, Name, UseState) Values (8701, 'B701', '旧风扇', '完好')"},
+       {{T, "BillDate", "2024-03-04"}, {K, "DelFlag", "1"}},
+       {"B701"}, {}, {"B701", "DelReason", "噪音"}, platform::Cancel,
+       {"Select Code, UseState From EquipMent Where ID = 8701", "B701/完好",
+        "Select Count(*) From EquipMent Where ID = 8701 And DelReason Is Not Null", "0",
+        "Select Count(*) From Equip_BF Where ObjID = 8701", "0",
+        "Select DelReason From Equip_BFD Where ObjID = 8701", "噪音"}},
+  };
+  return steps;
+}
+
+void TestModulesRoad::assetVouchersMoveTheRegister_data() { AddStepRows(VoucherSteps()); }
+
+// Each asset voucher entered the way a keeper enters it: page 18's icon, the
+// list's 增加, the boxes, 选择 on the detail page picking the assets in the
+// asset list, their cells typed, OK (and the scrapping question answered);
+// the voucher shows in its list and the register follows.
+void TestModulesRoad::assetVouchersMoveTheRegister() {
+  QFETCH(int, engine);
+  QFETCH(int, step);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  const VoucherStep& s = VoucherSteps()[step];
+  for (const QString& sql : s.assets) QVERIFY2(ShellFixture::exec(sql), qPrintable(sql));
+  if (s.answer) prompter.answerMessage(platform::Answer(s.answer));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QString::fromLatin1(s.icon)));
+  doclist::frmDocument* list = modroad::ListOf(s.list);
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+
+  modroad::EditorAnswers editors;
+  int pickers = 0;
+  editors.others([&](QDialog& d) {
+    ++pickers;
+    auto* assets = d.findChild<doclist::frmDocument*>();
+    QVERIFY(assets);
+    for (const QString& code : s.notOffered) QVERIFY2(!modroad::ClickRecord(*assets, code), qPrintable(code));
+    for (const QString& code : s.picked) QVERIFY2(modroad::DoubleClickRecord(*assets, code), qPrintable(code));
+  });
+  QString billCode;
+  editors.then([&](dlgInputEx& e) {
+    FillEntries(e, s.header);
+    if (s.list == 6038) {
+      // The kind of the voucher is given, not typed.
+      QCOMPARE(modroad::FieldText(e, "ZCIOType"), QStringLiteral("直接领用"));
+      QVERIFY(!modroad::FieldEnabled(e, "ZCIOType"));
+    }
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Sel")));
+    grid::FlexGrid& rows = *e.DetailGrid();
+    QCOMPARE(rows.Rows() - rows.FixedRows(), int(s.picked.size()));
+    for (int i = 0; i + 2 < s.cells.size(); i += 3) {
+      const int row = testsupport::RowWithText(rows, QStringLiteral("Code"), s.cells[i]);
+      QVERIFY2(row > 0, qPrintable(s.cells[i]));
+      QVERIFY(testsupport::TypeIntoCell(rows, row, rows.ColIndex(s.cells[i + 1]), s.cells[i + 2]));
+    }
+    billCode = modroad::FieldText(e, "BillCode");
+    QVERIFY(modroad::Shot(e, QStringLiteral("61-asset-voucher-%1.png").arg(step), engine));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
+  QVERIFY2(editors.allUsed() && editors.shown() == 1, qPrintable(prompter.lastMessage()));
+  QCOMPARE(pickers, 1);
+  // The scrapping question only when the assets leave the register.
+  const QString question = QStringLiteral("以下报废设备将从主设备表中删除，删除后可以在报废查询中查询这些报废的设备,是否从主设备表中移除这些设备？");
+  QCOMPARE(prompter.messageTexts().contains(question), s.answer != 0);
+  QVERIFY2(!billCode.isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*list, billCode, QStringLiteral("BillCode")));
+  modroad::CloseList(list);
+  for (int i = 0; i + 1 < s.checks.size(); i += 2) QCOMPARE(RowShown(s.checks[i]), s.checks[i + 1]);
+}
+
+// The transfer bills' list 调拨单 shows a user who may not perform its
+// operation 5 (as the administrator set it in the rights) only the bills he
+// made; the administrator sees everyone's.
+void TestModulesRoad::ownTransferBillsOnlyWithoutTheRight() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QVERIFY(ShellFixture::exec("Insert Into Equip_DBM (ID, BillCode, BillDate, BillMan, DBState) "
+                             "Values (8801, 'DB-A', '2024-03-01 00:00:00', 'Admin', '调拨中')"));
+  QVERIFY(ShellFixture::exec("Insert Into Equip_Group (ID, ParentID, Code, Name) Values (8890, 0, '88', '八楼')"));
+  QVERIFY(ShellFixture::exec("Insert Into EquipMent (ID, Code, Name, UseDepartment, UseState) "
+                             "Values (8811, 'T811', '毛巾柜', '洗浴部', '完好')"));
+  // The clerk's rights, as the administrator set them: Admin's, but not
+  // operation 5 of 调拨单.
+  QVERIFY(ShellFixture::addUser(88, QStringLiteral("clerk"), QStringLiteral("pw")));
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (ID, UserID, RoleID, PermString, IsRpt, PermID) "
+                             "Select ID + 880000, 88, RoleID, PermString, IsRpt, 88 From Sys_Permission "
+                             "Where UserID = 2"));
+  QVERIFY(ShellFixture::exec("Update Sys_Permission Set PermString = 'AAAAXAAXAAXXXXX' Where UserID = 88 "
+                             "And RoleID = (Select ID From Sys_Roles Where Code = '6082')"));
+  const auto login = [](const QString& user, const QString& password) {
+    ShellFixture::answerLogin(user, password);
+    shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+    return params::gUserName == user;
+  };
+  // The cases after this one work as Admin, whatever happens here.
+  const auto backToAdmin = qScopeGuard([&login] {
+    if (params::gUserName != QLatin1String("Admin")) login(QStringLiteral("Admin"), QString());
+  });
+  QVERIFY(login(QStringLiteral("clerk"), QStringLiteral("pw")));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("6082K")));
+  doclist::frmDocument* list = modroad::ListOf(6082);
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+  QVERIFY(!modroad::ClickRecord(*list, QStringLiteral("DB-A"), QStringLiteral("BillCode")));
+  QString mine;
+  {
+    // The clerk's bill: the voucher answered, its asset picked.
+    modroad::EditorAnswers editors;
+    editors.others([](QDialog& d) {
+      auto* assets = d.findChild<doclist::frmDocument*>();
+      QVERIFY(assets);
+      QVERIFY(modroad::DoubleClickRecord(*assets, QStringLiteral("T811")));
+    });
+    editors.then([&](dlgInputEx& e) {
+      FillEntries(e, {{T, "BillDate", "2024-03-05"}, {C, "DBState", "调拨中"}});
+      QVERIFY(modroad::ChooseField(e, "GroupID", "八楼"));
+      QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Sel")));
+      mine = modroad::FieldText(e, "BillCode");
+      QVERIFY(modroad::PressOK(e));
+    });
+    QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
+    QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+    QVERIFY2(RoadText("Select BillMan From Equip_DBM Where BillCode = ?", {mine}) == QStringLiteral("clerk"),
+             qPrintable(mine + QLatin1Char('|') + prompter.messageTexts().join(QLatin1Char('|'))));
+    QVERIFY(modroad::ClickRecord(*list, mine, QStringLiteral("BillCode")));
+    QVERIFY(!modroad::ClickRecord(*list, QStringLiteral("DB-A"), QStringLiteral("BillCode")));
+    modroad::CloseList(list);
+  }
+
+  QVERIFY(login(QStringLiteral("Admin"), QString()));
+  page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("6082K")));
+  list = modroad::ListOf(6082);
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*list, QStringLiteral("DB-A"), QStringLiteral("BillCode")));
+  QVERIFY(modroad::ClickRecord(*list, mine, QStringLiteral("BillCode")));
+  modroad::CloseList(list);
 }
 
 // The asset list's tabs 资产入库 and 资产出库: a movement added on each starts

@@ -1,4 +1,4 @@
-#include "doclist/AssetScrap.h"
+#include "records/AssetScrap.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -8,7 +8,7 @@
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 
-namespace doclist {
+namespace records {
 
 namespace {
 
@@ -38,6 +38,13 @@ ScrapCopy CopyAssetToScrapped(core::DbTool& db, qint64 assetId) {
     values << asset->Field(column);
   }
   if (!columns.contains(QStringLiteral("ID"), Qt::CaseInsensitive)) return ScrapFailed(QStringLiteral("Equip_BF 没有 ID"));
+  // The copy names the asset it keeps, which the scrapping records mark it by.
+  if (target.contains(QStringLiteral("ObjID"), Qt::CaseInsensitive) &&
+      !columns.contains(QStringLiteral("ObjID"), Qt::CaseInsensitive)) {
+    columns << QStringLiteral("ObjID");
+    marks << QStringLiteral("?");
+    values << assetId;
+  }
   core::ScopedTransaction tx(db);
   const bool ok = tx.ok() && db.Execute(QStringLiteral("Delete From Equip_BF Where ID=?"), {assetId}) &&
                   db.Execute(QStringLiteral("Insert Into Equip_BF (") + columns.join(QLatin1Char(',')) +
@@ -50,4 +57,4 @@ ScrapCopy CopyAssetToScrapped(core::DbTool& db, qint64 assetId) {
   return c;
 }
 
-}  // namespace doclist
+}  // namespace records

@@ -1,7 +1,9 @@
 #pragma once
 // The scrapped copy of an asset: its row of the register EquipMent, as it
-// stands once the scrapping form was saved, copied into Equip_BF under the
-// same ID (an earlier copy replaced), in one transaction.
+// stands when it is scrapped, copied into Equip_BF under the same ID and
+// marked with the asset (ObjID), an earlier copy replaced, in one
+// transaction. The scrapping list keeps the asset after it leaves the
+// register.
 
 #include <QString>
 
@@ -9,7 +11,7 @@ namespace core {
 class DbTool;
 }
 
-namespace doclist {
+namespace records {
 
 struct ScrapCopy {
   bool ok = false;
@@ -18,4 +20,4 @@ struct ScrapCopy {
 // The columns both tables have are copied by name.
 ScrapCopy CopyAssetToScrapped(core::DbTool& db, qint64 assetId);
 
-}  // namespace doclist
+}  // namespace records
