@@ -48,7 +48,7 @@ reports::ReportRun Served(const core::RecordsetPtr& result, const QString& error
 // The module pages' record lists: command id and the record type listed
 // (the same number), each with its property tabs.
 constexpr int kModuleLists[] = {6046, 6048, 6049, 5104, 5076, 6027, 6073, 6026, 6038, 6053, 6082, 6074,
-                                4022, 4262, 4023, 4025, 7030, 2075, 5301};
+                                4022, 4262, 4023, 4025, 7030, 2075, 5301, 5106};
 // The contract module's command page, with the contract analyses.
 constexpr int kContractPage = 311;
 

@@ -61,6 +61,28 @@ QStringList ListedFields(const QString& list) {
 
 bool Is(const QString& name, const char* lower) { return name.compare(QLatin1String(lower), Qt::CaseInsensitive) == 0; }
 
+// The assets the record's stored detail rows name in ObjID (each once),
+// read before the rows are rewritten. False when they cannot be read.
+bool StoredAttachedAssets(core::DbTool& db, const QString& table, QString relField, qint64 record,
+                          QList<qint64>& assets, QString& error) {
+  if (relField.isEmpty()) relField = QStringLiteral("PID");
+  if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(relField)) {
+    error = QStringLiteral("明细表名无效：") + table;
+    return false;
+  }
+  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ObjID From %1 Where %2 = ?")
+                                                     .arg(core::DbTool::QuoteIdentifier(table),
+                                                          core::DbTool::QuoteIdentifier(relField)),
+                                                 {record});
+  if (!rs) {
+    error = db.LastError();
+    return false;
+  }
+  for (; !rs->Eof(); rs->MoveNext())
+    if (const qint64 asset = rs->Int(QStringLiteral("ObjID")); asset > 0 && !assets.contains(asset)) assets << asset;
+  return true;
+}
+
 }  // namespace
 
 void SetCanEditRecord(std::function<bool(int, qint64, const QString&)> rule) { CanEditRule() = std::move(rule); }
@@ -581,16 +603,25 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     // The review row of a record under approval follows its record; a
     // failure there is logged and leaves the save alone.
     if (type_.needAuth > 0) records::AddEditAuthList(db, type_.id, type_.caption, type_.tableName, *rs_);
+    // An asset record's attached rows: the assets they named before the
+    // save count again as well, so a row taken off the page gives its
+    // quantity back to its asset.
+    const bool attached = type_.id == 5106 && detailGrid && type_.gridTypeC > 0;
+    QList<qint64> assets;
+    if (attached && !StoredAttachedAssets(db, type_.tableSub, type_.relField, id, assets, error)) return false;
     // The detail rows belong to the same save.
     if (detailGrid && type_.gridTypeC > 0 && !type_.tableSub.isEmpty() &&
         !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
       return false;
-    // An asset record's attached rows: each row's asset counts its amounts again.
-    if (type_.id == 5106 && detailGrid && type_.gridTypeC > 0) {
+    // Each asset of the attached rows counts its amounts again.
+    if (attached) {
       const int objCol = detailGrid->ColIndex(QStringLiteral("ObjID"));
       for (int r = detailGrid->FixedRows(); objCol > 0 && r < detailGrid->Rows(); ++r) {
         const qint64 asset = core::Decimal::LeadingNumber(detailGrid->TextMatrix(r, objCol)).toInt64();
-        if (asset > 0 && !records::CalcEquipSBAmount(db, asset, 5106, 0)) {
+        if (asset > 0 && !assets.contains(asset)) assets << asset;
+      }
+      for (const qint64 asset : assets) {
+        if (!records::CalcEquipSBAmount(db, asset, 5106, 0)) {
           error = QStringLiteral("资产数量计算失败");
           return false;
         }

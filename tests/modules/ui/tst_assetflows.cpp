@@ -6,7 +6,9 @@
 // then Admin pass the two steps of the shipped flow from their own 待我审批.
 // The submission checks refuse what does not add up, the final pass checks
 // the required fields, and once the flow is finished the single pieces
-// named by the record change, the others stay as they were.
+// named by the record change, the others stay as they were. The page icon
+// 附属资产 enters a main asset whose detail page names the assets attached to
+// it; saving it recounts each of them.
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,6 +46,16 @@ const QString kAdmin = QStringLiteral("Admin");
 
 QString Text(const QString& sql, const QVariantList& params = {}) {
   return ShellFixture::scalar(sql, params).toString();
+}
+
+// An asset's quantities as "Amount/AmountHB/SumP".
+QString Counted(qint64 asset) {
+  const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
+      QStringLiteral("Select Amount, AmountHB, SumP From EquipMent Where ID=?"), {asset});
+  if (!rs || rs->Eof()) return {};
+  return QStringLiteral("%1/%2/%3").arg(rs->Dec(QStringLiteral("Amount")).toString(),
+                                        rs->Dec(QStringLiteral("AmountHB")).toString(),
+                                        rs->Dec(QStringLiteral("SumP")).toString());
 }
 
 // The program of the engine with the bath house's people as the
@@ -184,6 +196,8 @@ class TestAssetFlows : public QObject {
   void assetConfirmedAtSubmitAndCompletedAtTheFinalPass();
   void disposalFinishedRecountsTheAssetsAmount_data() { testsupport::AddEngineRows(); }
   void disposalFinishedRecountsTheAssetsAmount();
+  void attachedAssetsCountIntoTheirAssets_data() { testsupport::AddEngineRows(); }
+  void attachedAssetsCountIntoTheirAssets();
 };
 
 // 资产登记入库: a registration of three massage chairs is refused at 提交
@@ -429,6 +443,100 @@ void TestAssetFlows::disposalFinishedRecountsTheAssetsAmount() {
            ShellFixture::scalar("Select Amount * Price From EquipMent Where ID=9103").toDouble());
   QVERIFY(ShellFixture::scalar("Select SumP From EquipMent Where ID=9103").toDouble() > 0);
   QCOMPARE(ShellFixture::scalar("Select SumP From EquipMent Where ID=9104").toDouble(), 0.0);
+}
+
+
+// 工具 › 物资管理 › 附属资产: a sauna room is entered as a main asset and its
+// detail page takes two cupboards from the asset list with the quantities
+// that go with the room; saved, each cupboard counts them as attached
+// (登记 − attached − disposed − changed remains, and its amount follows).
+// The room opened again, one cupboard taken off its page and saved: that
+// cupboard has its quantity back, the other keeps what it gave.
+void TestAssetFlows::attachedAssetsCountIntoTheirAssets() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(ProgramWithStaff(f, engine));
+  const char* insert =
+      "Insert Into EquipMent (ID, Code, Name, ZCIOType, Amount, AmountDJ, AmountCZ, AmountBG, AmountHB, Price, SumP, "
+      "UseState, AuthStatus) Values (?, ?, ?, '直接领用', ?, ?, ?, 0, 0, ?, ?, '完好', '办理审结')";
+  QVERIFY(ShellFixture::exec(insert, {9105, "F100", "更衣柜", 5, 6, 1, 100, 500}));
+  QVERIFY(ShellFixture::exec(insert, {9106, "F200", "鞋柜", 10, 10, 0, 20, 200}));
+  QVERIFY(ShellFixture::exec(insert, {9107, "F300", "储物柜", 4, 4, 0, 50, 200}));
+  // One 更衣柜 disposed of earlier.
+  QVERIFY(ShellFixture::exec("Insert Into Equip_ZCCZ (ID, ObjID, AmountEx) Values (901, 9105, 1)"));
+  QVERIFY(SwitchUser(kMaker));
+  doclist::frmDocument* list = OpenFromPage(QStringLiteral("5106K"), 5106);
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+
+  // The asset list opens as the picker; a double click takes the asset.
+  QString pick;
+  int pickers = 0;
+  const auto pickInto = [&](dlgInputEx& e, const QString& code, const QString& amount) {
+    pick = code;
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Sel")));
+    grid::FlexGrid& rows = *e.DetailGrid();
+    const int row = testsupport::RowWithText(rows, QStringLiteral("Code"), code);
+    QVERIFY2(row >= rows.FixedRows(), qPrintable(code));
+    QVERIFY(testsupport::TypeIntoCell(rows, row, rows.ColIndex(QStringLiteral("AmountEx")), amount));
+    QCOMPARE(rows.TextMatrix(row, rows.ColIndex(QStringLiteral("AmountEx"))), amount);
+  };
+  {
+    modroad::EditorAnswers editors;
+    editors.others([&](QDialog& d) {
+      ++pickers;
+      auto* assets = d.findChild<doclist::frmDocument*>();
+      QVERIFY(assets);
+      QVERIFY(modroad::DoubleClickRecord(*assets, pick));
+    });
+    editors.then([&](dlgInputEx& e) {
+      QVERIFY(modroad::TypeField(e, "Code", QStringLiteral("M100")));
+      QVERIFY(modroad::TypeField(e, "Name", QStringLiteral("桑拿房")));
+      QVERIFY(modroad::TypeField(e, "Amount", QStringLiteral("1")));
+      QVERIFY(modroad::TypeField(e, "Price", QStringLiteral("8000")));
+      QVERIFY(e.DetailGrid());
+      pickInto(e, QStringLiteral("F100"), QStringLiteral("2"));
+      pickInto(e, QStringLiteral("F200"), QStringLiteral("3"));
+      QVERIFY(modroad::Shot(e, QStringLiteral("72-attached-assets.png"), engine));
+      QVERIFY(modroad::PressOK(e));
+    });
+    QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
+    QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  }
+  QCOMPARE(pickers, 2);
+  const qint64 room = ShellFixture::scalar("Select ID From EquipMent Where Code='M100'").toLongLong();
+  QVERIFY(room > 0);
+  // The room is a main asset, registered as entered.
+  QCOMPARE(Text("Select IsMain From EquipMent Where ID=?", {room}).toInt(), 1);
+  QCOMPARE(ShellFixture::scalar("Select AmountDJ From EquipMent Where ID=?", {room}).toDouble(), 1.0);
+  QCOMPARE(Text("Select Count(*) From Equip_FS Where PID=?", {room}).toInt(), 2);
+  // 6 registered − 2 attached − 1 disposed; 10 − 3; the third untouched.
+  QCOMPARE(Counted(9105), QStringLiteral("3/2/300"));
+  QCOMPARE(Counted(9106), QStringLiteral("7/3/140"));
+  QCOMPARE(Counted(9107), QStringLiteral("4/0/200"));
+
+  // The room again: the shoe cupboard taken off its page (删除, confirmed).
+  {
+    modroad::EditorAnswers editors;
+    editors.then([&](dlgInputEx& e) {
+      grid::FlexGrid& rows = *e.DetailGrid();
+      QCOMPARE(rows.Rows() - rows.FixedRows(), 2);
+      const int row = testsupport::RowWithText(rows, QStringLiteral("Code"), QStringLiteral("F200"));
+      QVERIFY(row >= rows.FixedRows());
+      QVERIFY(testsupport::ClickCell(rows, row, rows.ColIndex(QStringLiteral("Code"))));
+      prompter.answerMessage(platform::Yes);
+      QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Delete")));
+      QCOMPARE(rows.Rows() - rows.FixedRows(), 1);
+      QVERIFY(modroad::PressOK(e));
+    });
+    QVERIFY(modroad::DoubleClickRecord(*list, QStringLiteral("M100")));
+    QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  }
+  QCOMPARE(Text("Select ObjID From Equip_FS Where PID=?", {room}).toInt(), 9105);
+  QCOMPARE(Counted(9106), QStringLiteral("10/0/200"));
+  QCOMPARE(Counted(9105), QStringLiteral("3/2/300"));
+  QCOMPARE(Counted(9107), QStringLiteral("4/0/200"));
 }
 
 TV_TEST_MAIN(TestAssetFlows)

@@ -501,7 +501,8 @@ void TestDetailPage::attachedRowsRecountTheirAssets() {
   QVERIFY(AddField(b, 510601, 5106, 1, QStringLiteral("编码"), "Code"));
   QVERIFY(b.insert("EquipMent", {{"ID", 7}, {"Code", "SB007"}, {"Name", "水泵"}, {"AmountDJ", 10}, {"Amount", 10},
                                  {"Price", 2}}));
-  QVERIFY(b.insert("Equip_FS", {{"ID", 1}, {"PID", 0}, {"ObjID", 0}, {"Code", "FS1"}, {"Amount", 0}}));
+  // The main asset whose page holds the attached row.
+  QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "ZB001"}, {"Name", "桑拿房"}, {"AmountDJ", 1}, {"Amount", 1}}));
   QVERIFY(b.insert("Equip_FS", {{"ID", 2}, {"PID", 1}, {"ObjID", 7}, {"Name", "电机"}, {"AmountEx", 3}}));
   const auto type = recordeditor::LoadRecordType(b.sys(), 5106);
   QVERIFY(type);
