@@ -8,7 +8,8 @@
 // the required fields, and once the flow is finished the single pieces
 // named by the record change, the others stay as they were. The page icon
 // 附属资产 enters a main asset whose detail page names the assets attached to
-// it; saving it recounts each of them.
+// it; saving it recounts each of them, and its flow asks for the
+// acceptance at the final pass before the attached assets are valued again.
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,6 +171,62 @@ bool PassBothSteps(const QString& code, const QString& table) {
   return PassAs(kAdmin, code);
 }
 
+// Admin's final pass of an asset record whose acceptance is not yet
+// written: refused naming 验收意见 and 验收人, the record still waiting;
+// with both typed in his editor it passes and the flow is finished.
+void FinalPassNeedsTheAcceptance(const testsupport::ScriptedPrompter& prompter, const QString& code,
+                                 const QString& name, const QString& remark) {
+  const QString state = QStringLiteral("Select AuthStatus From EquipMent Where Code=?");
+  QVERIFY(!PassAs(kAdmin, code));
+  QCOMPARE(prompter.lastMessage(),
+           QStringLiteral("资产编码[%1]名称[%2]  \n验收意见,\n验收人,\n").arg(code, name) +
+               QStringLiteral("等字段不能为空，不能通过终审，请完善这些字段信息，再重新审批通过！"));
+  QCOMPARE(Text(state, {code}), QStringLiteral("等待办理"));
+  QVERIFY2(PassAs(kAdmin, code,
+                  [&](dlgInputEx& e) {
+                    return modroad::TypeField(e, "Remark2", remark) && modroad::TypeField(e, "EmCust1", kLeader);
+                  }),
+           qPrintable(prompter.lastMessage()));
+  QCOMPARE(Text(state, {code}), QStringLiteral("办理审结"));
+  QCOMPARE(Text(QStringLiteral("Select Remark2 From EquipMent Where Code=?"), {code}), remark);
+  QCOMPARE(Text(QStringLiteral("Select EmCust1 From EquipMent Where Code=?"), {code}), kLeader);
+}
+
+// An asset of the register taken for direct use and finished: its
+// quantity is what is left after the disposed ones, its amount quantity
+// × price.
+bool RegisteredAsset(qint64 id, const QString& code, const QString& name, int registered, int disposed, int price) {
+  const int left = registered - disposed;
+  return ShellFixture::exec(
+      QStringLiteral("Insert Into EquipMent (ID, Code, Name, ZCIOType, Amount, AmountDJ, AmountCZ, AmountBG, AmountHB, "
+                     "Price, SumP, UseState, AuthStatus) "
+                     "Values (?, ?, ?, '直接领用', ?, ?, ?, 0, 0, ?, ?, '完好', '办理审结')"),
+      {id, code, name, left, registered, disposed, price, left * price});
+}
+
+// The detail page's 引用 of a main asset's editor: the asset list opens as
+// the picker, a double click there takes the asset asked for, and its row
+// gets the quantity typed.
+struct AttachedAssetPicker {
+  QString pick;
+  int opened = 0;
+  void answer(QDialog& d) {
+    ++opened;
+    auto* assets = d.findChild<doclist::frmDocument*>();
+    QVERIFY(assets);
+    QVERIFY(modroad::DoubleClickRecord(*assets, pick));
+  }
+  void attach(dlgInputEx& e, const QString& code, const QString& amount) {
+    pick = code;
+    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Sel")));
+    grid::FlexGrid& rows = *e.DetailGrid();
+    const int row = testsupport::RowWithText(rows, QStringLiteral("Code"), code);
+    QVERIFY2(row >= rows.FixedRows(), qPrintable(code));
+    QVERIFY(testsupport::TypeIntoCell(rows, row, rows.ColIndex(QStringLiteral("AmountEx")), amount));
+    QCOMPARE(rows.TextMatrix(row, rows.ColIndex(QStringLiteral("AmountEx"))), amount);
+  }
+};
+
 // The pieces of an asset as "ID:warehouse/place/kind/state", in ID order.
 QStringList Pieces(qint64 asset) {
   QStringList out;
@@ -198,6 +255,8 @@ class TestAssetFlows : public QObject {
   void disposalFinishedRecountsTheAssetsAmount();
   void attachedAssetsCountIntoTheirAssets_data() { testsupport::AddEngineRows(); }
   void attachedAssetsCountIntoTheirAssets();
+  void attachedAssetsCompletedAtTheFinalPass_data() { testsupport::AddEngineRows(); }
+  void attachedAssetsCompletedAtTheFinalPass();
 };
 
 // 资产登记入库: a registration of three massage chairs is refused at 提交
@@ -387,19 +446,9 @@ void TestAssetFlows::assetConfirmedAtSubmitAndCompletedAtTheFinalPass() {
   QCOMPARE(Text("Select AuthStatus From EquipMent Where Code='A500'"), QStringLiteral("等待办理"));
   QVERIFY2(PassAs(kLeader, QStringLiteral("A500")), qPrintable(prompter.lastMessage()));
   // The final pass needs what the acceptance adds.
-  QVERIFY(!PassAs(kAdmin, QStringLiteral("A500")));
-  QCOMPARE(prompter.lastMessage(),
-           QStringLiteral("资产编码[A500]名称[蒸汽发生器]  \n验收意见,\n验收人,\n") +
-               QStringLiteral("等字段不能为空，不能通过终审，请完善这些字段信息，再重新审批通过！"));
-  QCOMPARE(Text("Select AuthStatus From EquipMent Where Code='A500'"), QStringLiteral("等待办理"));
-  QVERIFY2(PassAs(kAdmin, QStringLiteral("A500"),
-                  [](dlgInputEx& e) {
-                    return modroad::TypeField(e, "Remark2", QStringLiteral("外观完好，试机正常")) &&
-                           modroad::TypeField(e, "EmCust1", QStringLiteral("李四"));
-                  }),
-           qPrintable(prompter.lastMessage()));
-  QCOMPARE(Text("Select AuthStatus From EquipMent Where Code='A500'"), QStringLiteral("办理审结"));
-  QCOMPARE(Text("Select EmCust1 From EquipMent Where Code='A500'"), QStringLiteral("李四"));
+  FinalPassNeedsTheAcceptance(prompter, QStringLiteral("A500"), QStringLiteral("蒸汽发生器"),
+                              QStringLiteral("外观完好，试机正常"));
+  if (QTest::currentTestFailed()) return;
   QCOMPARE(ShellFixture::scalar("Select AmountDJ From EquipMent Where Code='A500'").toDouble(), 2.0);
 }
 
@@ -458,12 +507,9 @@ void TestAssetFlows::attachedAssetsCountIntoTheirAssets() {
   testsupport::ScriptedPrompter prompter;
   ShellFixture f;
   QVERIFY(ProgramWithStaff(f, engine));
-  const char* insert =
-      "Insert Into EquipMent (ID, Code, Name, ZCIOType, Amount, AmountDJ, AmountCZ, AmountBG, AmountHB, Price, SumP, "
-      "UseState, AuthStatus) Values (?, ?, ?, '直接领用', ?, ?, ?, 0, 0, ?, ?, '完好', '办理审结')";
-  QVERIFY(ShellFixture::exec(insert, {9105, "F100", "更衣柜", 5, 6, 1, 100, 500}));
-  QVERIFY(ShellFixture::exec(insert, {9106, "F200", "鞋柜", 10, 10, 0, 20, 200}));
-  QVERIFY(ShellFixture::exec(insert, {9107, "F300", "储物柜", 4, 4, 0, 50, 200}));
+  QVERIFY(RegisteredAsset(9105, QStringLiteral("F100"), QStringLiteral("更衣柜"), 6, 1, 100));
+  QVERIFY(RegisteredAsset(9106, QStringLiteral("F200"), QStringLiteral("鞋柜"), 10, 0, 20));
+  QVERIFY(RegisteredAsset(9107, QStringLiteral("F300"), QStringLiteral("储物柜"), 4, 0, 50));
   // One 更衣柜 disposed of earlier.
   QVERIFY(ShellFixture::exec("Insert Into Equip_ZCCZ (ID, ObjID, AmountEx) Values (901, 9105, 1)"));
   QVERIFY(SwitchUser(kMaker));
@@ -471,40 +517,25 @@ void TestAssetFlows::attachedAssetsCountIntoTheirAssets() {
   QVERIFY2(list, qPrintable(prompter.lastMessage()));
 
   // The asset list opens as the picker; a double click takes the asset.
-  QString pick;
-  int pickers = 0;
-  const auto pickInto = [&](dlgInputEx& e, const QString& code, const QString& amount) {
-    pick = code;
-    QVERIFY(modroad::ClickDetailButton(e, QStringLiteral("Sel")));
-    grid::FlexGrid& rows = *e.DetailGrid();
-    const int row = testsupport::RowWithText(rows, QStringLiteral("Code"), code);
-    QVERIFY2(row >= rows.FixedRows(), qPrintable(code));
-    QVERIFY(testsupport::TypeIntoCell(rows, row, rows.ColIndex(QStringLiteral("AmountEx")), amount));
-    QCOMPARE(rows.TextMatrix(row, rows.ColIndex(QStringLiteral("AmountEx"))), amount);
-  };
+  AttachedAssetPicker picker;
   {
     modroad::EditorAnswers editors;
-    editors.others([&](QDialog& d) {
-      ++pickers;
-      auto* assets = d.findChild<doclist::frmDocument*>();
-      QVERIFY(assets);
-      QVERIFY(modroad::DoubleClickRecord(*assets, pick));
-    });
+    editors.others([&](QDialog& d) { picker.answer(d); });
     editors.then([&](dlgInputEx& e) {
       QVERIFY(modroad::TypeField(e, "Code", QStringLiteral("M100")));
       QVERIFY(modroad::TypeField(e, "Name", QStringLiteral("桑拿房")));
       QVERIFY(modroad::TypeField(e, "Amount", QStringLiteral("1")));
       QVERIFY(modroad::TypeField(e, "Price", QStringLiteral("8000")));
       QVERIFY(e.DetailGrid());
-      pickInto(e, QStringLiteral("F100"), QStringLiteral("2"));
-      pickInto(e, QStringLiteral("F200"), QStringLiteral("3"));
+      picker.attach(e, QStringLiteral("F100"), QStringLiteral("2"));
+      picker.attach(e, QStringLiteral("F200"), QStringLiteral("3"));
       QVERIFY(modroad::Shot(e, QStringLiteral("72-attached-assets.png"), engine));
       QVERIFY(modroad::PressOK(e));
     });
     QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
     QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
   }
-  QCOMPARE(pickers, 2);
+  QCOMPARE(picker.opened, 2);
   const qint64 room = ShellFixture::scalar("Select ID From EquipMent Where Code='M100'").toLongLong();
   QVERIFY(room > 0);
   // The room is a main asset, registered as entered.
@@ -537,6 +568,57 @@ void TestAssetFlows::attachedAssetsCountIntoTheirAssets() {
   QCOMPARE(Counted(9106), QStringLiteral("10/0/200"));
   QCOMPARE(Counted(9105), QStringLiteral("3/2/300"));
   QCOMPARE(Counted(9107), QStringLiteral("4/0/200"));
+}
+
+// 附属资产 under approval: the main asset with two attached cupboards is
+// submitted from its editor, the department head passes it; Admin's final
+// pass is refused while 验收意见 and 验收人 are empty, filled in his editor
+// it passes, and each attached asset stays valued at its quantity × price
+// (each save of the main asset, the approvers' too, counts them again).
+void TestAssetFlows::attachedAssetsCompletedAtTheFinalPass() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(ProgramWithStaff(f, engine));
+  QVERIFY(RegisteredAsset(9108, QStringLiteral("F400"), QStringLiteral("更衣柜"), 6, 0, 100));
+  QVERIFY(RegisteredAsset(9109, QStringLiteral("F500"), QStringLiteral("鞋柜"), 10, 0, 20));
+  QVERIFY(SwitchUser(kMaker));
+  doclist::frmDocument* list = OpenFromPage(QStringLiteral("5106K"), 5106);
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+  AttachedAssetPicker picker;
+  bool submitted = false;
+  {
+    modroad::EditorAnswers editors;
+    editors.others([&](QDialog& d) { picker.answer(d); });
+    editors.then([&](dlgInputEx& e) {
+      QCOMPARE(e.findChild<QComboBox*>(QStringLiteral("cmbFlow"))->currentText(), QStringLiteral("附属资产审批"));
+      QVERIFY(modroad::TypeField(e, "Code", QStringLiteral("M200")));
+      QVERIFY(modroad::TypeField(e, "Name", QStringLiteral("水疗房")));
+      QVERIFY(modroad::TypeField(e, "Amount", QStringLiteral("1")));
+      QVERIFY(modroad::TypeField(e, "Price", QStringLiteral("9000")));
+      QVERIFY(e.DetailGrid());
+      picker.attach(e, QStringLiteral("F400"), QStringLiteral("2"));
+      picker.attach(e, QStringLiteral("F500"), QStringLiteral("3"));
+      QVERIFY(modroad::Shot(e, QStringLiteral("73-attached-assets-flow.png"), engine));
+      submitted = PressSubmit(e);
+    });
+    QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("增加")));
+    QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  }
+  QVERIFY2(submitted, qPrintable(prompter.lastMessage()));
+  QCOMPARE(picker.opened, 2);
+  QCOMPARE(Text("Select AuthStatus From EquipMent Where Code='M200'"), QStringLiteral("等待办理"));
+  QCOMPARE(Counted(9108), QStringLiteral("4/2/400"));
+  QCOMPARE(Counted(9109), QStringLiteral("7/3/140"));
+  QVERIFY2(PassAs(kLeader, QStringLiteral("M200")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(Text("Select NextAuthMan From EquipMent Where Code='M200'"), QStringLiteral("Admin,"));
+  FinalPassNeedsTheAcceptance(prompter, QStringLiteral("M200"), QStringLiteral("水疗房"),
+                              QStringLiteral("柜门齐全，已固定"));
+  if (QTest::currentTestFailed()) return;
+  // Quantity × price: 4 × 100, 7 × 20.
+  QCOMPARE(Counted(9108), QStringLiteral("4/2/400"));
+  QCOMPARE(Counted(9109), QStringLiteral("7/3/140"));
 }
 
 TV_TEST_MAIN(TestAssetFlows)
