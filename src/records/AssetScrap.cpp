@@ -12,10 +12,10 @@ namespace records {
 
 namespace {
 
-const core::ModuleLog kAssetScrapLog("frmDocument");
+const core::ModuleLog kAssetScrapLog(QStringLiteral("mdlDoc"));
 
 ScrapCopy ScrapFailed(const QString& why) {
-  kAssetScrapLog.Error(QStringLiteral("ProcEquipBF"), why);
+  kAssetScrapLog.Error(QStringLiteral("CopyAssetToScrapped"), why);
   ScrapCopy c;
   c.error = why;
   return c;

@@ -139,9 +139,7 @@ bool PassAs(const QString& user, const QString& code, const std::function<bool(d
   if (!list) return false;
   grid::FlexGrid& g = *list->GetActiveGrid();
   const int codeCol = g.ColIndex(QStringLiteral("Code"));
-  int row = -1;
-  for (int r = g.FixedRows(); codeCol >= 0 && r < g.Rows(); ++r)
-    if (g.TextMatrix(r, codeCol) == code) row = r;
+  const int row = testsupport::RowWithText(g, QStringLiteral("Code"), code);
   if (row < 0) return false;
   bool passed = false;
   {

@@ -128,9 +128,7 @@ bool PassAs(const QString& user, const QString& code, QString* status, bool* lis
   if (!list) return false;
   grid::FlexGrid& g = *list->GetActiveGrid();
   const int codeCol = g.ColIndex(QStringLiteral("Code"));
-  int row = -1;
-  for (int r = g.FixedRows(); codeCol >= 0 && r < g.Rows(); ++r)
-    if (g.TextMatrix(r, codeCol) == code) row = r;
+  const int row = testsupport::RowWithText(g, QStringLiteral("Code"), code);
   bool decided = false;
   QString opened;
   if (row > 0) {
