@@ -98,6 +98,9 @@ struct DeskBill {
   // The sum of the group's lines when the checkout was prepared: the total
   // the guest was shown. A checkout whose lines changed since is refused.
   Decimal preparedLines;
+  // The group's deposits then: what the amount due was reckoned against. A
+  // deposit taken or refunded at another desk since refuses the checkout.
+  Decimal preparedDeposits;
   // The codes after the proposed settlement code, in the order the proposal
   // walked them: desks that proposed the same code try these next.
   QStringList codesAfter;

@@ -274,6 +274,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
         if (ok && (soft == 21 || soft == 22 || soft == 24 || soft == 29)) topUp(session, group, w);
         if (const std::optional<Decimal> sum = storedLines(session.db(), bill.tiles)) bill.preparedLines = *sum;
         else ok = false;
+        bill.preparedDeposits = w.YJMoney;
         w.Code = tile.Code;
         bill.status = QStringLiteral("消费金额：") + w.TotalSumHK.toString();
         w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);

@@ -674,6 +674,8 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (!reopened) {
     checks << QStringLiteral("(Select Sum(SumP) From Hotel_XFMX Where BillCode In (%1))").arg(inGroup);
     checkValues << groupBills;
+    checks << QStringLiteral("(Select Sum(YJMoney) From Hotel_BKKD Where BillCode In (%1))").arg(inGroup);
+    checkValues << groupBills;
   }
   const int savedAt = reopened || !onServer ? -1 : int(checks.size());
   if (savedAt >= 0) {
@@ -693,6 +695,11 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
       const Decimal stored = Decimal::FromVariant(rs->Field(sumAt));
       if (stored != bill.preparedLines)
         return s.refuse(QStringLiteral("账单消费已经变动，当前消费金额为[") + stored.toString() +
+                        QStringLiteral("]，请重新结账！"));
+      // A deposit taken or refunded at another desk changed what is due.
+      const Decimal deposits = Decimal::FromVariant(rs->Field(sumAt + 1));
+      if (deposits != bill.preparedDeposits)
+        return s.refuse(QStringLiteral("账单押金已经变动，当前押金为[") + deposits.toString() +
                         QStringLiteral("]，请重新结账！"));
     }
     codeSaved = savedAt >= 0 && rs->Field(savedAt).toInt() > 0;

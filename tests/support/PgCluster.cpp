@@ -241,6 +241,13 @@ QString PgCluster::createDatabaseFrom(const QString& templateName, const QString
   return name;
 }
 
+bool PgCluster::dropDatabase(const QString& name) {
+  if (!running_ || name.isEmpty()) return false;
+  if (!admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name))) return false;
+  created_.removeAll(name);
+  return true;
+}
+
 // Statements on the server's maintenance database over one connection per
 // thread, kept for the process: a connection costs tens of milliseconds.
 bool PgCluster::admin(const QString& sql, const QVariantList& params, QVariant* value) {

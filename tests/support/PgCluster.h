@@ -46,6 +46,9 @@ class PgCluster {
   // A new database copied from `templateName` (which nobody may be connected
   // to); empty on failure, with the reason in error().
   QString createDatabaseFrom(const QString& templateName, const QString& prefix = QStringLiteral("tvtest"));
+  // Drops a database this process made (a test that makes many, one after
+  // the other, gives each back when done with it). False when it could not.
+  bool dropDatabase(const QString& name);
   // A database that `fill` builds once and that callers then copy with
   // createDatabaseFrom: once per run on the shared server (the other
   // processes wait for the first), once per process on a server of its own.

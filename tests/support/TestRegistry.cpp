@@ -100,7 +100,7 @@ bool WritesTheBooks(const QString& name) {
       QStringLiteral("frontdesk"),  QStringLiteral("billwindow"), QStringLiteral("bills"),        QStringLiteral("goods"),
       QStringLiteral("rooms"),      QStringLiteral("road"),       QStringLiteral("doclist"),      QStringLiteral("recordeditor"),
       QStringLiteral("records"),    QStringLiteral("fieldrules"), QStringLiteral("modules"),      QStringLiteral("transfer"),
-      QStringLiteral("catalogue"),  QStringLiteral("finder"),     QStringLiteral("dictionaries")};
+      QStringLiteral("catalogue"),  QStringLiteral("finder"),     QStringLiteral("dictionaries"), QStringLiteral("walk")};
   return folders.contains(name);
 }
 

@@ -1,0 +1,59 @@
+#include "walk/helpers/DeskRoad.h"
+
+#include "billwindow/BillEditor.h"
+#include "billwindow/ConsumptionDesk.h"
+#include "billwindow/DeskLayout.h"
+#include "billwindow/PaymentKinds.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "frontdesk/BoardOps.h"
+#include "frontdesk/BoardTiles.h"
+#include "goods/LineTable.h"
+#include "rooms/clsHotel.h"
+
+namespace walktest {
+
+DeskWindow::DeskWindow() = default;
+// The boxes and the grid go before the editor that holds the bill they show.
+DeskWindow::~DeskWindow() {
+  pay.reset();
+  if (e) e->SetLineGrid(nullptr);
+  grid.reset();
+  e.reset();
+}
+
+rooms::clsHotel& DeskWindow::room() { return *e->Room(); }
+billwindow::desk::DeskBill& DeskWindow::desk() { return *e->Desk(); }
+bool DeskWindow::ok() { return e->ProcSaveOrder(); }
+
+WindowPtr DeskRoad::window(const rooms::clsHotel& record, int orderType, int op) {
+  auto w = std::make_shared<DeskWindow>();
+  w->e = std::make_unique<billwindow::BillEditor>(session_, sys_);
+  w->e->InitEx(record, orderType, 0, 0, {});
+  w->e->SetMsgID(op);
+  billwindow::ProposeTendered(*w->e->Room());
+  if (!w->e->LoadOrderEx() || !w->e->Desk()) return nullptr;
+  w->pay = std::make_unique<billwindow::PaymentKinds>(*w->e->Room());
+  w->pay->SetOnAccountEnabled(!w->desk().settlesAgain);
+  billwindow::OpeningTendered(*w->e->Room());
+  // The line grid shows the bill's lines; OK takes them from it.
+  if (w->e->PropType() == billwindow::LineKind::Goods) {
+    w->grid = billstest::GoodsGrid(w->desk().lines);
+    w->e->SetLineGrid(w->grid.get());
+  }
+  return w;
+}
+
+WindowPtr DeskRoad::board(int op, const QString& code, int page, const std::optional<QString>& reservation) {
+  WindowPtr w;
+  frontdesk::OpWindows windows;
+  windows.openBill = [&](const rooms::HotelPtr& tile, int orderType, int opId) { w = window(*tile, orderType, opId); };
+  windows.pickReservation = [&](const QString&) { return reservation; };
+  frontdesk::OpContext context;
+  context.tile = code.isEmpty() ? nullptr : frontdesk::LoadTileRecord(session_, page, code);
+  context.page = page;
+  int id = op;
+  frontdesk::RunOperation(session_, id, context, windows);
+  return w;
+}
+
+}  // namespace walktest

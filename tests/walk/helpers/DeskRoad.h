@@ -1,0 +1,67 @@
+#pragma once
+// The front desk's windows as a cashier meets them, without the widgets: the
+// board's operation on a tile opens the bill window in its consumption
+// mode, prepared as its load prepares it, with its payment-kind boxes and
+// its line grid; a list opens the window on a record. The walk takes every
+// step through here, and the tests of the faults it found replay them here.
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+
+namespace billwindow {
+class BillEditor;
+class PaymentKinds;
+namespace desk {
+struct DeskBill;
+}
+}  // namespace billwindow
+namespace core {
+class DbTool;
+}
+namespace goods {
+class LineTable;
+}
+namespace params {
+class AccountSession;
+}
+namespace rooms {
+class clsHotel;
+}
+
+namespace walktest {
+
+// A bill window in the consumption mode: its editor with the prepared bill,
+// its payment-kind boxes and (for goods lines) its line grid, which OK reads.
+struct DeskWindow {
+  DeskWindow();
+  ~DeskWindow();
+  std::unique_ptr<billwindow::BillEditor> e;
+  std::unique_ptr<billwindow::PaymentKinds> pay;
+  std::unique_ptr<goods::LineTable> grid;
+  rooms::clsHotel& room();
+  billwindow::desk::DeskBill& desk();
+  // OK: true when the bill was written.
+  bool ok();
+};
+using WindowPtr = std::shared_ptr<DeskWindow>;
+
+class DeskRoad {
+ public:
+  DeskRoad(params::AccountSession& session, core::DbTool& sys) : session_(session), sys_(sys) {}
+
+  // The window the board's operation `op` opens on the tile of the page
+  // (an empty code: no tile selected); null when the board refused or
+  // opened none (it told the user why). `reservation` answers the
+  // reservation list of a reserved tile (nullopt: cancelled).
+  WindowPtr board(int op, const QString& code, int page, const std::optional<QString>& reservation = {});
+  // The window a list opens on a record (the bill manager's rows).
+  WindowPtr window(const rooms::clsHotel& record, int orderType, int op);
+
+ private:
+  params::AccountSession& session_;
+  core::DbTool& sys_;
+};
+
+}  // namespace walktest

@@ -1,0 +1,644 @@
+#include "walk/helpers/WalkDesk.h"
+
+#include <QRandomGenerator>
+
+#include "billwindow/BillEditor.h"
+#include "billwindow/ConsumptionDesk.h"
+#include "billwindow/DeskLayout.h"
+#include "billwindow/LineCommands.h"
+#include "billwindow/LineDialogs.h"
+#include "billwindow/PaymentKinds.h"
+#include "billwindow/PickHandback.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "core/PasswordHash.h"
+#include "core/SessionServices.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "frontdesk/BillManager.h"
+#include "frontdesk/BoardLayout.h"
+#include "frontdesk/BoardOps.h"
+#include "frontdesk/BoardTiles.h"
+#include "frontdesk/Handover.h"
+#include "frontdesk/OrderMng.h"
+#include "goods/GoodsContext.h"
+#include "goods/LineTable.h"
+#include "goods/mdlMtlGrid.h"
+#include "goods/mdlMtlLookup.h"
+#include "params/AccountSession.h"
+#include "params/Permissions.h"
+#include "params/ScopeFilters.h"
+#include "recordeditor/RecordEditor.h"
+#include "recordeditor/RecordType.h"
+#include "recordeditor/helpers/EditorDb.h"
+#include "rooms/clsHotel.h"
+#include "rooms/mdlHotelJS.h"
+#include "rooms/mdlHotelOps.h"
+#include "rooms/mdlHotelUpkeep.h"
+#include "rooms/mdlHotelXF.h"
+#include "support/FakeClock.h"
+#include "walk/helpers/DeskRoad.h"
+#include "walk/helpers/WalkPrompter.h"
+
+namespace walktest {
+
+namespace {
+
+using billwindow::BillEditor;
+using billwindow::PayKind;
+using billwindow::PaymentKinds;
+using core::Decimal;
+using frontdesk::kOwnPage;
+using frontdesk::kRoomPage;
+
+const QString kCard = QStringLiteral("储值卡扣除");
+
+// The step's own numbers.
+class Draw {
+ public:
+  explicit Draw(quint32 seed) : rng_(seed) {}
+  int between(int lo, int hi) { return hi <= lo ? lo : lo + int(rng_.bounded(hi - lo + 1)); }
+  bool chance(int percent) { return int(rng_.bounded(100)) < percent; }
+  template <class T>
+  T pick(const QList<T>& list) {
+    return list.isEmpty() ? T() : list.at(int(rng_.bounded(int(list.size()))));
+  }
+  Decimal money(int lo, int hi) { return Decimal(between(lo, hi)); }
+
+ private:
+  QRandomGenerator rng_;
+};
+
+// The program's user switch after a handover: the desk's session follows.
+class WalkUserSwitch final : public core::SessionServices {
+ public:
+  explicit WalkUserSwitch(params::AccountSession& session) : session_(session) { core::SetSessionServices(this); }
+  ~WalkUserSwitch() override { core::SetSessionServices(nullptr); }
+  void SetCurrentUser(const core::LoginUser& user) override {
+    params::SessionUser u = session_.user();
+    u.name = user.name;
+    u.loginID = user.loginID;
+    session_.SetUser(u);
+  }
+
+ private:
+  params::AccountSession& session_;
+};
+
+}  // namespace
+
+struct WalkDesk::Impl {
+  params::AccountSession& session;
+  core::DbTool& sys;
+  testsupport::FakeClock& clock;
+  WalkPrompter& prompter;
+  Staff staff;
+  WalkPlan plan;
+
+  core::DbTool& db() { return session.db(); }
+
+  // ---- reading the set ----------------------------------------------------------------------
+
+  QStringList column(const QString& sql, const QVariantList& params = {}) {
+    QStringList out;
+    core::RecordsetPtr rs = db().OpenRecordset(sql, params);
+    if (!rs) return out;
+    for (; !rs->Eof(); rs->MoveNext()) out << rs->Field(0).toString();
+    return out;
+  }
+  QVariant value(const QString& sql, const QVariantList& params = {}) {
+    core::RecordsetPtr rs = db().OpenRecordset(sql, params);
+    return rs && !rs->Eof() ? rs->Field(0) : QVariant();
+  }
+  static QString table(int page) { return page == kRoomPage ? QStringLiteral("Hotel") : QStringLiteral("YL_SP"); }
+  QStringList tiles(int page, const QString& where) {
+    return column(QStringLiteral("Select Code From %1 Where %2 Order By ID").arg(table(page), where));
+  }
+  // A tile of the page: mostly one in the wanted state, now and then any.
+  QString tileIn(Draw& d, int page, const QString& where) {
+    QStringList list = d.chance(85) ? tiles(page, where) : QStringList();
+    if (list.isEmpty()) list = tiles(page, QStringLiteral("1=1"));
+    return d.pick(list);
+  }
+  int anyPage(Draw& d) { return d.chance(70) ? kOwnPage : kRoomPage; }
+  // An open tile of either page (the page with open tiles first).
+  std::pair<int, QString> openTile(Draw& d) {
+    int page = anyPage(d);
+    if (tiles(page, QStringLiteral("State=1")).isEmpty()) page = 1 - page;
+    return {page, tileIn(d, page, QStringLiteral("State=1"))};
+  }
+
+  // ---- the windows ----------------------------------------------------------------------------
+
+  DeskRoad road{session, sys};
+  WindowPtr window(const rooms::clsHotel& record, int orderType, int op) { return road.window(record, orderType, op); }
+  WindowPtr board(int op, const QString& code, int page, const std::optional<QString>& reservation = {}) {
+    return road.board(op, code, page, reservation);
+  }
+  static Pending okOf(const WindowPtr& w, const QString& text) { return {text, [w] { return w->ok(); }, true}; }
+
+  // The business type of the window's kind: how a picked goods is priced.
+  int businessType(const BillEditor& e) {
+    core::RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select BusinessType From OrderList Where ID=?"), {e.ListID()});
+    return rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
+  }
+
+  // A goods or service picked from the tree into the window's lines, as the
+  // window inserts it: priced for the bill's side, discounted for the guest,
+  // a service with the technician chosen in the picker and his options.
+  QString pickLine(Draw& d, DeskWindow& w) {
+    const QString code =
+        d.pick(column(QStringLiteral("Select Code From Pub_CJB Where MtlType In (1, 3) Order By ID")));
+    const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, businessType(*w.e), QString(), QStringLiteral("Code"));
+    if (!m || m->Code.isEmpty()) return {};
+    auto line = std::make_shared<goods::clsMtl>(*m);
+    line->SetAmount(d.between(1, 3));
+    QString who;
+    if (line->MtlType == 1) {
+      const QString where = d.chance(70) ? QStringLiteral("JSState='闲'") : QStringLiteral("1=1");
+      core::RecordsetPtr js =
+          db().OpenRecordset(QStringLiteral("Select Code, Name, OrderNo From YL_JS Where %1 Order By OrderNo").arg(where));
+      QList<QStringList> techs;
+      for (; js && !js->Eof(); js->MoveNext())
+        techs << QStringList{js->Text(QStringLiteral("Code")), js->Text(QStringLiteral("Name")), js->Text(QStringLiteral("OrderNo"))};
+      if (techs.isEmpty()) return {};
+      const QStringList t = d.pick(techs);
+      line->CodeEx = t[0];
+      line->EmpMan = t[1];
+      line->CusText2 = t[1];
+      line->OrderNo = t[2].toInt();
+      billwindow::TechnicianOptions options;
+      options.rotation = d.chance(60);
+      options.amountText = QString::number(d.between(1, 2));
+      billwindow::ApplyTechnicianOptions(*line, options, clock.now());
+      who = QLatin1Char('/') + t[0];
+    }
+    line->IsSaved = false;
+    line->ID = -1;
+    goods::mdlMtl::PriceLineBySide(*line, businessType(*w.e), QString());
+    const bool roomLine = line->IsRoom != 0;
+    line->AgioFlag = roomLine ? 1 : goods::mdlMtl::GetMtlAgioFlag(line->Code);
+    line->SetAgio(billwindow::InsertedLineAgio(true, w.room().Agio, line->AgioFlag, roomLine));
+    const int r = w.grid->Rows();
+    w.grid->setRows(r + 1);
+    goods::mdlMtl::UpdateMtlToGrid(*w.grid, line, r, true);
+    return line->Code + QLatin1Char('x') + line->Amount().toString() + who;
+  }
+
+  // The line commands of the window's grid, as the window runs them.
+  billwindow::LineContext lineContext(DeskWindow& w) {
+    billwindow::LineContext ctx;
+    ctx.orderType = w.e->OrderType();
+    ctx.msgID = w.e->GetMsgID();
+    ctx.consumption = true;
+    ctx.ownCode = w.room().Code;
+    ctx.denied = [](int perm, int oper) { return params::mdlSystem::IsOperDeniedMsg(perm, oper); };
+    ctx.askReason = [](const QString&, const QString& dft) { return dft; };
+    ctx.confirmDelete = [](const std::vector<int>&) { return true; };
+    ctx.checkUser = [this](const QString& user, const QString& password, int funcID, int oper, bool* right) {
+      return params::mdlSystem::CheckAuthUser(db(), user, password, funcID, oper, right);
+    };
+    return ctx;
+  }
+
+  // Stored rows of the grid (saved lines), by row.
+  static QList<int> storedRows(DeskWindow& w) {
+    QList<int> rows;
+    for (int r = w.grid->FixedRows(); r < w.grid->Rows(); ++r)
+      if (const goods::MtlPtr l = w.grid->RowMtl(r); l && l->IsSaved) rows << r;
+    return rows;
+  }
+
+  // ---- the operations -------------------------------------------------------------------------
+
+  std::optional<Pending> open(Draw& d, QString& text) {
+    const int page = anyPage(d);
+    const QString code = tileIn(d, page, QStringLiteral("State In (0, 2)"));
+    std::optional<QString> reservation;
+    if (const QStringList held = column(QStringLiteral("Select BillCode From Hotel_Order Where Code=? Order By ID"), {code});
+        !held.isEmpty() && d.chance(85))
+      reservation = d.pick(held);
+    text = QStringLiteral("open %1").arg(code);
+    WindowPtr w = board(1162, code, page, reservation);
+    if (!w) return std::nullopt;
+    // More tiles from the tree.
+    for (int n = d.chance(25) ? d.between(1, 2) : 0; n > 0; --n) {
+      const QString more = tileIn(d, page, QStringLiteral("State=0"));
+      if (billwindow::desk::AddDeskTile(session, w->desk(), more).isEmpty()) text += QLatin1Char('+') + more;
+    }
+    if (d.chance(40)) w->room().YJMoney = d.money(0, 6) * 50;
+    text += QStringLiteral(" deposit ") + w->room().YJMoney.toString();
+    return okOf(w, text);
+  }
+
+  std::optional<Pending> book(Draw& d, QString& text) {
+    const int page = anyPage(d);
+    const QString code = d.chance(80) ? tileIn(d, page, QStringLiteral("State=0")) : QString();
+    text = QStringLiteral("book %1").arg(code.isEmpty() ? QStringLiteral("(tree)") : code);
+    WindowPtr w = board(1163, code, page);
+    if (!w) return std::nullopt;
+    if (code.isEmpty() || d.chance(20)) {
+      const QString more = tileIn(d, page, QStringLiteral("State=0"));
+      if (billwindow::desk::AddDeskTile(session, w->desk(), more).isEmpty()) text += QLatin1Char('+') + more;
+    }
+    w->room().BeginDate = clock.now().addSecs(60 * d.between(10, 48 * 60));
+    return okOf(w, text);
+  }
+
+  std::optional<Pending> addLines(Draw& d, QString& text) {
+    const auto [page, code] = openTile(d);
+    text = QStringLiteral("add to %1").arg(code);
+    WindowPtr w = board(1164, code, page);
+    if (!w || !w->grid) return std::nullopt;
+    for (int n = d.between(1, 3); n > 0; --n) text += QLatin1Char(' ') + pickLine(d, *w);
+    w->e->SetChanged();
+    return okOf(w, text);
+  }
+
+  std::optional<Pending> deposit(Draw& d, QString& text, bool byCard) {
+    const auto [page, code] = openTile(d);
+    text = QStringLiteral("deposit on %1").arg(code);
+    WindowPtr w = board(1165, code, page);
+    if (!w) return std::nullopt;
+    Decimal amount = d.money(1, 6) * 50;
+    if (d.chance(20)) amount = -amount;  // a refund of part of the deposit
+    w->room().YJMoney = amount;
+    if (d.chance(15)) w->room().XZDays = 1;
+    if (byCard) {
+      w->room().SKMode = kCard;
+      w->room().CustomerCode = member(d);
+    }
+    text += QLatin1Char(' ') + amount.toString() + (byCard ? QStringLiteral(" by card ") + w->room().CustomerCode : QString());
+    return okOf(w, text);
+  }
+
+  QString member(Draw& d) {
+    QStringList codes = column(QStringLiteral("Select Code From Member Order By ID"));
+    if (codes.isEmpty() || d.chance(5)) return QStringLiteral("9999");
+    return d.pick(codes);
+  }
+
+  // The payment of a checkout window, as its boxes are clicked.
+  QString payWith(Draw& d, DeskWindow& w, bool again) {
+    rooms::clsHotel& r = w.room();
+    const int kind = d.between(0, 99);
+    QString how;
+    if (kind < 45) {
+      how = QStringLiteral("cash");
+      if (d.chance(20)) {
+        w.pay->SetTendered(r.BKZFMoney + d.money(1, 100));
+        how += QStringLiteral(" with change");
+      }
+    } else if (kind < 62) {
+      r.SKMode = kCard;
+      r.CustomerCode = member(d);
+      how = QStringLiteral("card ") + r.CustomerCode;
+    } else if (kind < 74 && !again) {
+      w.pay->Set(PayKind::OnAccount, true);
+      if (d.chance(50) && r.TotalPrice > Decimal(1))
+        w.pay->TypeOnAccount((r.TotalPrice * Decimal(d.between(1, 9)) / Decimal(10)).round(2));
+      how = QStringLiteral("on account ") + w.pay->OnAccountText().toString();
+    } else if (kind < 80) {
+      w.pay->Set(PayKind::Free, true);
+      r.Remark = QStringLiteral("招待");
+      how = QStringLiteral("free");
+    } else if (kind < 86) {
+      w.pay->Set(PayKind::Cancelled, true);
+      r.Remark = QStringLiteral("客人投诉");
+      how = QStringLiteral("退单");
+    } else if (kind < 94) {
+      w.pay->Set(PayKind::SignFor, true);
+      const Decimal part = (r.TotalPrice * Decimal(d.between(1, 10)) / Decimal(10)).round(2);
+      const auto verify = [this](const QString& user, const QString& password) {
+        return params::mdlSystem::CheckAuthUser(db(), user, password, 0, 0, nullptr);
+      };
+      const bool signedFor = w.pay->ConfirmSignFor(staff.manager, staff.managerPassword, part, session.user().name, verify);
+      how = QStringLiteral("signed ") + (signedFor ? part.toString() : QStringLiteral("refused"));
+    } else {
+      w.pay->SetTendered(r.BKZFMoney - d.money(1, 20));
+      how = QStringLiteral("short");
+    }
+    if (!plan.takes(WalkOp::DepositBack)) {
+      w.pay->Set(PayKind::DepositRefund, false);
+    } else if (w.pay->DepositRefundEnabled() && d.chance(30)) {
+      w.pay->Set(PayKind::DepositRefund, true);
+    }
+    if (w.pay->Checked(PayKind::DepositRefund)) how += QStringLiteral(" 退押金");
+    return how;
+  }
+
+  std::optional<Pending> checkout(Draw& d, QString& text) {
+    const auto [page, code] = openTile(d);
+    text = QStringLiteral("checkout %1").arg(code);
+    WindowPtr w = board(1166, code, page);
+    if (!w) return std::nullopt;
+    text += QLatin1Char(' ') + payWith(d, *w, false);
+    return okOf(w, text);
+  }
+
+  std::optional<Pending> merge(Draw& d, QString& text) {
+    const int page = anyPage(d);
+    const QString code = tileIn(d, page, QStringLiteral("State=1 And ParentID=0"));
+    text = QStringLiteral("merge into %1").arg(code);
+    WindowPtr w = board(1167, code, page);
+    if (!w) return std::nullopt;
+    QStringList offered;
+    for (const auto& t : w->desk().offered) offered << t.code;
+    for (int n = d.between(1, 2); n > 0 && !offered.isEmpty(); --n) {
+      const QString t = d.pick(offered);
+      offered.removeAll(t);
+      if (billwindow::desk::AddDeskTile(session, w->desk(), t).isEmpty()) text += QLatin1Char(' ') + t;
+    }
+    return okOf(w, text);
+  }
+
+  std::optional<Pending> split(Draw& d, QString& text) {
+    const int page = anyPage(d);
+    const QString code = tileIn(d, page, QStringLiteral("State=1 And ParentID<>0"));
+    text = QStringLiteral("split at %1").arg(code);
+    WindowPtr w = board(1168, code, page);
+    if (!w) return std::nullopt;
+    std::vector<billwindow::desk::TileLine> attached;
+    for (const auto& t : w->desk().offered)
+      if (!t.mainCode.isEmpty() || d.chance(10)) attached.push_back(t);
+    w->desk().tiles.clear();
+    for (const auto& t : attached)
+      if (d.chance(60)) {
+        w->desk().tiles.push_back(t);
+        text += QLatin1Char(' ') + t.code;
+      }
+    return okOf(w, text);
+  }
+
+  std::optional<Pending> changeTile(Draw& d, QString& text) {
+    const auto [page, code] = openTile(d);
+    const QString to = d.chance(90) ? tileIn(d, page, QStringLiteral("State=0")) : QStringLiteral("Z99");
+    text = QStringLiteral("change %1 -> %2").arg(code, to);
+    WindowPtr w = board(1171, code, page);
+    if (!w) return std::nullopt;
+    w->room().Code = to;
+    return okOf(w, text);
+  }
+
+  std::optional<Pending> registration(Draw& d, QString& text) {
+    const auto [page, code] = openTile(d);
+    text = QStringLiteral("registration of %1").arg(code);
+    WindowPtr w = board(1173, code, page);
+    if (!w) return std::nullopt;
+    w->room().Customer = d.pick(QStringList{QStringLiteral("陈先生"), QStringLiteral("李女士"), QStringLiteral("王总")});
+    w->room().CusCount = d.between(1, 4);
+    return okOf(w, text);
+  }
+
+  std::optional<Pending> deleteOpenBill(Draw& d, QString& text) {
+    const auto [page, code] = openTile(d);
+    text = QStringLiteral("delete the bill of %1").arg(code);
+    const bool wrong = d.chance(10);
+    auto context = std::make_shared<frontdesk::OpContext>();
+    context->tile = frontdesk::LoadTileRecord(session, page, code);
+    context->page = page;
+    auto windows = std::make_shared<frontdesk::OpWindows>();
+    windows->askAuthoriser = [this, wrong](const QString&) -> std::optional<std::pair<QString, QString>> {
+      return std::pair{staff.manager, wrong ? QStringLiteral("wrong") : staff.managerPassword};
+    };
+    return Pending{text, [this, context, windows] { return frontdesk::DeleteOpenBill(session, *context, *windows); }, false};
+  }
+
+  // A stored line of an open bill, in the 增加消费 window, by its row.
+  WindowPtr linesWindow(Draw& d, QString& text, int& row) {
+    const auto [page, code] = openTile(d);
+    text += QLatin1Char(' ') + code;
+    WindowPtr w = board(1164, code, page);
+    if (!w || !w->grid) return nullptr;
+    const QList<int> rows = storedRows(*w);
+    if (rows.isEmpty()) return nullptr;
+    row = d.pick(rows);
+    const goods::MtlPtr l = w->grid->RowMtl(row);
+    text += QLatin1Char(' ') + l->Code + QLatin1Char('#') + QString::number(l->ID);
+    return w;
+  }
+
+  // 消费退单 or 消费赠单 (by an authorised user, now and then with a wrong password) on a stored line.
+  std::optional<Pending> lineCommand(Draw& d, QString& text, bool gift) {
+    text = gift ? QStringLiteral("give a line of") : QStringLiteral("refund a line of");
+    int row = -1;
+    WindowPtr w = linesWindow(d, text, row);
+    if (!w) return std::nullopt;
+    const billwindow::LineResult r =
+        gift ? billwindow::GiftLine(*w->grid, row, staff.manager,
+                                    d.chance(90) ? staff.managerPassword : QStringLiteral("x"), lineContext(*w))
+             : billwindow::RefundLine(*w->grid, row, lineContext(*w));
+    if (!r.ok) {
+      text += QStringLiteral(" refused: ") + r.message;
+      return std::nullopt;
+    }
+    w->e->SetChanged();
+    return okOf(w, text);
+  }
+
+  // The line's pop-up entry 停止计时 / 重新计时: it writes at once, after its question.
+  std::optional<Pending> stopTiming(Draw& d, QString& text) {
+    text = QStringLiteral("timing of");
+    int row = -1;
+    WindowPtr w = linesWindow(d, text, row);
+    if (!w) return std::nullopt;
+    const goods::MtlPtr line = w->grid->RowMtl(row);
+    const bool stop = line->StopJS != 1;
+    text += stop ? QStringLiteral(" stopped") : QStringLiteral(" restarted");
+    return Pending{text,
+                   [this, w, line, stop] {
+                     goods::Outcome r = rooms::mdlHotel::ProcEditStopJS(session, *line, stop, false);
+                     if (r.asks()) {
+                       if (!platform::AskYesNo(r.question)) return false;
+                       r = rooms::mdlHotel::ProcEditStopJS(session, *line, stop, true);
+                     }
+                     if (!r.ok && !r.reason.isEmpty()) platform::Warn(r.reason);
+                     return r.ok;
+                   },
+                   false};
+  }
+
+  // The board's timer: the clock moves on and the upkeep runs.
+  std::optional<Pending> clockOn(Draw& d, QString& text) {
+    const int minutes = d.chance(10) ? d.between(12 * 60, 30 * 60) : d.between(5, 180);
+    text = QStringLiteral("clock +%1 min").arg(minutes);
+    return Pending{text,
+                   [this, minutes] {
+                     clock.advanceMinutes(minutes);
+                     bool freed = false;
+                     rooms::mdlHotel::UpdateAmountDays(session, freed);
+                     rooms::mdlHotel::UpdateJSStateAll(session);
+                     rooms::mdlHotel::UpdateHotelOrder(session, QStringLiteral("Hotel"));
+                     return true;
+                   },
+                   false};
+  }
+
+  std::optional<Pending> handover(Draw& d, QString& text) {
+    QList<QPair<QString, QString>> others;
+    for (const auto& c : staff.cashiers)
+      if (c.first != session.user().name) others << c;
+    const QPair<QString, QString> next = d.pick(others);
+    const bool wrong = d.chance(10);
+    const int toFinance = d.between(0, 5) * 100;
+    text = QStringLiteral("handover %1 -> %2").arg(session.user().name, next.first);
+    return Pending{text,
+                   [this, next, wrong, toFinance] {
+                     const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(db(), QString(), clock.now());
+                     if (!shift) return false;
+                     WalkUserSwitch switcher(session);
+                     const Decimal finance = std::min(Decimal(toFinance), std::max(shift->total(), Decimal()));
+                     const frontdesk::HandoverEntry entry{next.first, wrong ? QStringLiteral("x") : next.second, finance,
+                                                          frontdesk::CarriedOn(shift->total(), finance, Decimal())};
+                     return frontdesk::SaveHandover(session, *shift, QString(), entry) == frontdesk::HandoverResult::Done;
+                   },
+                   false};
+  }
+
+  // 充值 on the member list: the top-up record of the member.
+  std::optional<Pending> topUp(Draw& d, QString& text) {
+    core::RecordsetPtr rs = db().OpenRecordset(QStringLiteral("Select ID, Code From Member Order By ID"));
+    QList<QPair<qint64, QString>> members;
+    for (; rs && !rs->Eof(); rs->MoveNext()) members.append({rs->Int(QStringLiteral("ID")), rs->Text(QStringLiteral("Code"))});
+    if (members.isEmpty()) return std::nullopt;
+    const auto m = d.pick(members);
+    const auto type = recordeditor::LoadRecordType(sys, 3002);
+    if (!type) return std::nullopt;
+    const int amount = d.chance(10) ? -d.between(1, 5) * 50 : d.between(1, 10) * 50;
+    text = QStringLiteral("top up %1 by %2").arg(m.second).arg(amount);
+    auto editor = std::make_shared<recordeditor::RecordEditor>(session, *type, recordeditor::kModeAdd, m.first, 0,
+                                                               recordeditor::EditorServices::Program());
+    auto form = std::make_shared<editortest::MapForm>(
+        QStringList{"BillCode", "BillDate", "ObjID", "JFValue", "JF", "SKMode", "BillMan", "Remark"});
+    if (!editor->Load(*form)) return std::nullopt;
+    form->SetText(QStringLiteral("JFValue"), QString::number(amount));
+    form->SetText(QStringLiteral("SKMode"), QStringLiteral("现金"));
+    return Pending{text, [editor, form] { return editor->SaveData(*form, true); }, false};
+  }
+
+  // A settlement of the lists: (settlement, its row's code, the guest bill, on account, guest room).
+  struct Settlement {
+    QString code, tile, guestBill;
+    Decimal owed;
+    int isHotel = 0;
+  };
+  std::optional<Settlement> settlement(Draw& d, const QString& where) {
+    core::RecordsetPtr rs = db().OpenRecordset(
+        QStringLiteral("Select BillCode, Code, KDBillCode, GZMoney, IsHotel From v_HotelSFB Where %1 Order By ID").arg(where));
+    QList<Settlement> list;
+    for (; rs && !rs->Eof(); rs->MoveNext())
+      list << Settlement{rs->Text(QStringLiteral("BillCode")), rs->Text(QStringLiteral("Code")),
+                         rs->Text(QStringLiteral("KDBillCode")), rs->Dec(QStringLiteral("GZMoney")),
+                         int(rs->Int(QStringLiteral("IsHotel")))};
+    if (list.isEmpty()) return std::nullopt;
+    return d.pick(list);
+  }
+
+  // The on-account list's row opened with 结账.
+  std::optional<Pending> settleOnAccount(Draw& d, QString& text) {
+    text = QStringLiteral("settle a bill left on account");
+    const std::optional<Settlement> s = settlement(d, QStringLiteral("JSState='挂账'"));
+    if (!s) return std::nullopt;
+    text = QStringLiteral("settle %1 (owes %2)").arg(s->code, s->owed.toString());
+    const std::optional<frontdesk::ManagerConfig> config = frontdesk::LoadManagerConfig(sys, 43);
+    if (!config) return std::nullopt;
+    const frontdesk::RowOpening o = frontdesk::PlanRowOpening(
+        *config, frontdesk::ManagerItemTable(session.softID(), s->isHotel), s->isHotel, 1166, s->tile, s->code, s->owed);
+    if (!o.refusal.isEmpty()) platform::Warn(o.refusal);
+    if (!o.record) return std::nullopt;
+    WindowPtr w = window(*o.record, o.orderType, 1166);
+    if (!w) return std::nullopt;
+    text += QLatin1Char(' ') + payWith(d, *w, true);
+    return okOf(w, text);
+  }
+
+  // The settled list's 修改账单.
+  std::optional<Pending> settleAgain(Draw& d, QString& text) {
+    text = QStringLiteral("settle a settlement again");
+    const std::optional<Settlement> s =
+        settlement(d, plan.takes(WalkOp::AgainCancelled) ? QStringLiteral("1=1") : QStringLiteral("JSState<>'退单'"));
+    if (!s) return std::nullopt;
+    text = QStringLiteral("settle %1 again").arg(s->code);
+    if (frontdesk::RefuseNonAdministrator()) return std::nullopt;
+    const rooms::HotelPtr record = frontdesk::SettlementToReopen(db(), s->code);
+    if (!record) return std::nullopt;
+    if (!platform::AskYesNo(QStringLiteral("重新结账[") + record->BillCode +
+                            QStringLiteral("],将清除以前的结账单信息，不会产生重复结账信息！")))
+      return std::nullopt;
+    WindowPtr w = window(*record, rooms::mdlHotel::GetOrderTypeByCmd(1166, record->IsHotel), 1166);
+    if (!w) return std::nullopt;
+    if (w->desk().totalEditable && d.chance(15)) {
+      w->room().TotalPrice = (w->room().TotalPrice * Decimal(d.between(5, 10)) / Decimal(10)).round(2);
+      w->pay->Recompute();
+      text += QStringLiteral(" total ") + w->room().TotalPrice.toString();
+    }
+    text += QLatin1Char(' ') + payWith(d, *w, true);
+    return okOf(w, text);
+  }
+
+  std::optional<Pending> deleteSettled(Draw& d, QString& text) {
+    text = QStringLiteral("delete a settlement");
+    const std::optional<Settlement> s = settlement(d, QStringLiteral("1=1"));
+    if (!s) return std::nullopt;
+    text = QStringLiteral("delete settlement %1").arg(s->code);
+    return Pending{text,
+                   [this, s] {
+                     return frontdesk::DeleteSettledBill(session, s->code, s->guestBill, s->tile) ==
+                            frontdesk::ManagerResult::Done;
+                   },
+                   false};
+  }
+};
+
+WalkDesk::WalkDesk(params::AccountSession& session, core::DbTool& sys, testsupport::FakeClock& clock,
+                   WalkPrompter& prompter, Staff staff, WalkPlan plan)
+    : d_(std::make_unique<Impl>(Impl{session, sys, clock, prompter, std::move(staff), std::move(plan)})) {}
+
+WalkDesk::~WalkDesk() = default;
+
+std::optional<Pending> WalkDesk::prepare(const WalkStep& step, QString& text) {
+  Draw d(step.seed);
+  d_->prompter.startStep(step.seed);
+  const goods::SessionScope scope(d_->session);
+  Impl& i = *d_;
+  switch (step.op) {
+    case WalkOp::Open: return i.open(d, text);
+    case WalkOp::Book: return i.book(d, text);
+    case WalkOp::AddLines: return i.addLines(d, text);
+    case WalkOp::Deposit: return i.deposit(d, text, false);
+    case WalkOp::DepositByCard: return i.deposit(d, text, true);
+    case WalkOp::Checkout: return i.checkout(d, text);
+    case WalkOp::Merge: return i.merge(d, text);
+    case WalkOp::Split: return i.split(d, text);
+    case WalkOp::ChangeTile: return i.changeTile(d, text);
+    case WalkOp::Registration: return i.registration(d, text);
+    case WalkOp::DeleteOpenBill: return i.deleteOpenBill(d, text);
+    case WalkOp::RefundLine: return i.lineCommand(d, text, false);
+    case WalkOp::GiftLine: return i.lineCommand(d, text, true);
+    case WalkOp::StopTiming: return i.stopTiming(d, text);
+    case WalkOp::ClockOn: return i.clockOn(d, text);
+    case WalkOp::Handover: return i.handover(d, text);
+    case WalkOp::TopUp: return i.topUp(d, text);
+    case WalkOp::SettleOnAccount: return i.settleOnAccount(d, text);
+    case WalkOp::SettleAgain: return i.settleAgain(d, text);
+    case WalkOp::DeleteSettled: return i.deleteSettled(d, text);
+    default: break;
+  }
+  text = OpName(step.op) + QStringLiteral(" is not built into the walk");
+  return std::nullopt;
+}
+
+bool AddWalkStaff(core::DbTool& db, WalkDesk::Staff& staff) {
+  staff.manager = QStringLiteral("Admin");
+  staff.managerPassword.clear();
+  staff.cashiers = {{QStringLiteral("张三"), QStringLiteral("day")}, {QStringLiteral("李四"), QStringLiteral("night")}};
+  int id = 90;
+  for (const auto& [name, password] : staff.cashiers)
+    if (!db.Execute(QStringLiteral("Insert Into Sys_Users (ID, Code, Name, ParentID, OrderNo, Pwd, IsGroup) "
+                                   "Values (?, ?, ?, 1, ?, ?, 0)"),
+                    {id, QString::number(id), name, id, core::PasswordHash::Make(password, 1000)}) ||
+        !(++id))
+      return false;
+  return true;
+}
+
+}  // namespace walktest

@@ -1,0 +1,70 @@
+#pragma once
+// One desk of a walk: takes a step the way a cashier or an owner takes it,
+// through the program's own entry points: the board's operation on a tile,
+// the bill window's preparation, what its boxes and line commands set, and
+// its OK; the bill manager's lists; the member list's top-up; the board's
+// upkeep as its timer runs it. Arguments come from the set as it stands
+// (free and open tiles, open bills and their lines, members, technicians,
+// settlements), drawn with the step's own numbers; now and then an argument
+// the program must refuse.
+//
+// A step is prepared (the window opened and filled in) and then confirmed:
+// two desks can prepare their windows first and press OK at once.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QString>
+
+#include "walk/helpers/WalkSteps.h"
+
+namespace core {
+class DbTool;
+}
+namespace params {
+class AccountSession;
+}
+namespace testsupport {
+class FakeClock;
+}
+
+namespace walktest {
+
+class WalkPrompter;
+
+// A step ready for its OK.
+struct Pending {
+  QString text;                  // what the step prepared
+  std::function<bool()> ok;      // presses OK (or runs the command); true when it wrote
+  bool window = true;            // an OK of a bill window (two desks may press at once)
+};
+
+class WalkDesk {
+ public:
+  // `users`: the names and passwords of the desk's staff, for handovers
+  // and authorisations (the first is the manager who may delete).
+  struct Staff {
+    QString manager, managerPassword;
+    QList<QPair<QString, QString>> cashiers;  // name, password
+  };
+  WalkDesk(params::AccountSession& session, core::DbTool& sys, testsupport::FakeClock& clock, WalkPrompter& prompter,
+           Staff staff, WalkPlan plan = WalkPlan::Default());
+  ~WalkDesk();
+
+  // Opens the step's window and fills it in; nullopt when the step ended
+  // before an OK (the board refused, nothing to act on). `text` says what
+  // the step did either way.
+  std::optional<Pending> prepare(const WalkStep& step, QString& text);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// The staff of a walk's account set: the manager Admin and two cashiers
+// with passwords, added to the set's users (the set's template has Admin
+// only). False when they could not be written.
+bool AddWalkStaff(core::DbTool& db, WalkDesk::Staff& staff);
+
+}  // namespace walktest

@@ -1,0 +1,132 @@
+#include "walk/helpers/WalkSteps.h"
+
+#include <iterator>
+#include <optional>
+
+#include <QRandomGenerator64>
+
+namespace walktest {
+
+namespace {
+
+struct OpInfo {
+  WalkOp op;
+  const char* name;
+  int weight;      // how often a walk takes it, against the others
+  const char* off;  // why it is off by default (null: on)
+};
+
+// A desk's evening: mostly lines, openings and checkouts; the office now and then.
+const OpInfo kOps[] = {
+    {WalkOp::Open, "Open", 16, nullptr},
+    {WalkOp::Book, "Book", 3, nullptr},
+    {WalkOp::AddLines, "AddLines", 14, nullptr},
+    {WalkOp::Deposit, "Deposit", 5, nullptr},
+    {WalkOp::DepositByCard, "DepositByCard", 3, "not built into the walk yet"},
+    {WalkOp::Checkout, "Checkout", 9, nullptr},
+    {WalkOp::Merge, "Merge", 4, nullptr},
+    {WalkOp::Split, "Split", 3, nullptr},
+    {WalkOp::ChangeTile, "ChangeTile", 3, nullptr},
+    {WalkOp::Registration, "Registration", 2, nullptr},
+    {WalkOp::DeleteOpenBill, "DeleteOpenBill", 2, nullptr},
+    {WalkOp::RefundLine, "RefundLine", 4, nullptr},
+    {WalkOp::GiftLine, "GiftLine", 3, nullptr},
+    {WalkOp::StopTiming, "StopTiming", 4,
+     "重新计时 frees the technician of a line that runs again (being mended beside the walk)"},
+    {WalkOp::ClockOn, "ClockOn", 8, nullptr},
+    {WalkOp::Handover, "Handover", 2, nullptr},
+    {WalkOp::TopUp, "TopUp", 3, nullptr},
+    {WalkOp::SettleOnAccount, "SettleOnAccount", 3, nullptr},
+    {WalkOp::SettleAgain, "SettleAgain", 3, nullptr},
+    {WalkOp::DeleteSettled, "DeleteSettled", 2, nullptr},
+    {WalkOp::Purchase, "Purchase", 3, "not built into the walk yet"},
+    {WalkOp::SalesBill, "SalesBill", 2, "not built into the walk yet"},
+    {WalkOp::PriceChange, "PriceChange", 1, "not built into the walk yet"},
+    {WalkOp::StockTake, "StockTake", 1, "not built into the walk yet"},
+    {WalkOp::ReCodeGoods, "ReCodeGoods", 1, "not built into the walk yet"},
+    {WalkOp::ReCodePartner, "ReCodePartner", 1, "not built into the walk yet"},
+    {WalkOp::ReCodeMember, "ReCodeMember", 1, "not built into the walk yet"},
+    {WalkOp::BatchEdit, "BatchEdit", 1, "not built into the walk yet"},
+    {WalkOp::CopyMembers, "CopyMembers", 1, "not built into the walk yet"},
+    {WalkOp::DepositBack, "DepositBack", 0,
+     "the deposit handed back at a checkout started on an attached tile, or at a settlement made again, is booked "
+     "against the wrong bill (being mended beside the walk): the walk clears the 退押金 box"},
+    {WalkOp::AgainCancelled, "AgainCancelled", 0,
+     "a settlement that cancelled its bills (退单), settled again, charges its old total for lines that went with "
+     "it (being mended beside the walk): the walk settles again only settlements of other kinds"},
+};
+static_assert(std::size(kOps) == size_t(WalkOp::Count));
+
+const OpInfo& info(WalkOp op) { return kOps[size_t(op)]; }
+
+std::optional<WalkOp> opNamed(const QString& name) {
+  for (const OpInfo& i : kOps)
+    if (name.compare(QLatin1String(i.name), Qt::CaseInsensitive) == 0) return i.op;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString OpName(WalkOp op) { return QLatin1String(info(op).name); }
+
+std::vector<WalkOp> AllOps() {
+  std::vector<WalkOp> out;
+  for (const OpInfo& i : kOps) out.push_back(i.op);
+  return out;
+}
+
+QString OffReason(WalkOp op) { return info(op).off ? QString::fromUtf8(info(op).off) : QString(); }
+
+WalkPlan WalkPlan::Default() {
+  WalkPlan p;
+  for (const OpInfo& i : kOps)
+    if (i.off) p.off.insert(i.op);
+  for (const QString& n : qEnvironmentVariable("TV_WALK_OFF").split(u',', Qt::SkipEmptyParts))
+    if (const auto op = opNamed(n.trimmed())) p.off.insert(*op);
+  for (const QString& n : qEnvironmentVariable("TV_WALK_ON").split(u',', Qt::SkipEmptyParts))
+    if (const auto op = opNamed(n.trimmed())) p.off.erase(*op);
+  return p;
+}
+
+std::vector<WalkStep> MakeSteps(quint64 seed, int count, const WalkPlan& plan) {
+  QRandomGenerator64 rng(seed);
+  int total = 0;
+  for (const OpInfo& i : kOps)
+    if (plan.takes(i.op)) total += i.weight;
+  std::vector<WalkStep> out;
+  if (total == 0) return out;
+  for (int n = 0; n < count; ++n) {
+    int pick = int(rng.bounded(quint64(total)));
+    WalkOp chosen = WalkOp::ClockOn;
+    for (const OpInfo& i : kOps) {
+      if (!plan.takes(i.op)) continue;
+      if (pick < i.weight) {
+        chosen = i.op;
+        break;
+      }
+      pick -= i.weight;
+    }
+    out.push_back({chosen, quint32(rng.generate())});
+  }
+  return out;
+}
+
+QString StepsText(const std::vector<WalkStep>& steps) {
+  QStringList parts;
+  for (const WalkStep& s : steps) parts << OpName(s.op) + QLatin1Char('#') + QString::number(s.seed);
+  return parts.join(QStringLiteral(", "));
+}
+
+std::vector<WalkStep> StepsFromText(const QString& text) {
+  std::vector<WalkStep> out;
+  for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+    const QString p = part.trimmed();
+    const int hash = p.indexOf(u'#');
+    const auto op = opNamed(hash < 0 ? p : p.left(hash));
+    if (!op) continue;
+    out.push_back({*op, hash < 0 ? 0u : p.mid(hash + 1).toUInt()});
+  }
+  return out;
+}
+
+}  // namespace walktest

@@ -1,0 +1,82 @@
+#pragma once
+// The steps of a random walk over the account set: each step is one thing a
+// cashier or an owner does, and a number from which it draws its arguments
+// when it runs (which tile, which line, how much), from the set as it stands
+// then. A walk is its seed: the same seed makes the same steps, and the
+// same steps on a fresh set do the same things.
+
+#include <set>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+namespace walktest {
+
+enum class WalkOp : int {
+  // the front desk
+  Open,             // 宾客开单 (F4), also on a reserved tile
+  Book,             // 宾客预订 (F2)
+  AddLines,         // 增加消费 (F5): goods, services with a technician
+  Deposit,          // 续退押金 in cash
+  DepositByCard,    // 续退押金 by the member's card
+  Checkout,         // 宾客结账 (F7): cash, card, on account, part-paid, free, 退单, signed
+  Merge,            // 合并账单
+  Split,            // 拆分账单
+  ChangeTile,       // 更换房间 / 手牌
+  Registration,     // 更改宾客登记信息
+  DeleteOpenBill,   // 删除当前开单
+  RefundLine,       // 消费退单
+  GiftLine,         // 消费赠单
+  StopTiming,       // 停止计时 / 重新计时 of a running line
+  ClockOn,          // the clock moves on and the board's upkeep runs
+  Handover,         // 交班管理
+  TopUp,            // 会员充值 from the member list
+  SettleOnAccount,  // 挂帐管理: a bill left on account settled later
+  SettleAgain,      // 历史明细 修改账单: a settlement made again
+  DeleteSettled,    // the bill manager deletes a settled bill
+  // behind the desk
+  Purchase,         // 采购入库单
+  SalesBill,        // 销售出库单
+  PriceChange,      // 调价单
+  StockTake,        // 盘点单
+  ReCodeGoods,      // 商品管理 重编
+  ReCodePartner,    // 供应商 / 客户 重新编码
+  ReCodeMember,     // 会员 重新编码
+  BatchEdit,        // 批量修改 on the member list
+  CopyMembers,      // 导入主表信息 from another account set
+  // Ways of a step, switched like the steps but never a step of their own.
+  DepositBack,      // 退押金 ticked at a free, cancelled or on-account checkout
+  AgainCancelled,   // 修改账单 on a settlement that cancelled its bills (退单)
+  Count
+};
+
+QString OpName(WalkOp op);
+// All operations, in their order.
+std::vector<WalkOp> AllOps();
+
+struct WalkStep {
+  WalkOp op = WalkOp::ClockOn;
+  quint32 seed = 0;  // the step's own draws
+};
+
+// Operations a walk leaves out, each with the reason; by default those not
+// built yet or whose road is being rebuilt elsewhere.
+struct WalkPlan {
+  std::set<WalkOp> off;
+  // The default plan, less what TV_WALK_OFF names and plus what TV_WALK_ON
+  // names (comma-separated operation names).
+  static WalkPlan Default();
+  bool takes(WalkOp op) const { return !off.count(op); }
+};
+// Why an operation is off by default (empty: it is on).
+QString OffReason(WalkOp op);
+
+// The steps of a seed.
+std::vector<WalkStep> MakeSteps(quint64 seed, int count, const WalkPlan& plan);
+
+// "Open#1234, AddLines#98, ..." and back: a printed sequence replays.
+QString StepsText(const std::vector<WalkStep>& steps);
+std::vector<WalkStep> StepsFromText(const QString& text);
+
+}  // namespace walktest

@@ -1,0 +1,119 @@
+// Two desks on one PostgreSQL account set, each on its own connection and
+// with its own cashier, walking at once: every round each desk prepares its
+// step (the window opened and filled in on what it reads then), the two
+// press OK together on two threads, and the server decides who wins where
+// they meet. After each round the books are checked. TV_WALK_ROUNDS sets
+// the rounds, TV_WALK_SEEDS the first desk's seed.
+
+#include <QtTest>
+
+#include <cstdio>
+#include <latch>
+#include <thread>
+
+#include "bills/helpers/BillsTestDb.h"
+#include "core/db/DbTool.h"
+#include "goods/GoodsContext.h"
+#include "params/AccountSession.h"
+#include "support/PgCluster.h"
+#include "support/TestRegistry.h"
+#include "walk/helpers/WalkDesk.h"
+#include "walk/helpers/WalkRun.h"
+#include "walk/helpers/WalkSteps.h"
+
+namespace {
+
+constexpr int kDeskRounds = 120;
+constexpr quint64 kDeskSeed = 11;
+
+// OK on a desk's thread, in its own session (as its own program would).
+bool pressOk(walktest::Pending& p, params::AccountSession& session) {
+  const goods::SessionScope scope(session);
+  return p.ok();
+}
+
+}  // namespace
+
+class TestWalkDesks : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void twoDesksWalkOneSet();
+};
+
+void TestWalkDesks::twoDesksWalkOneSet() {
+  TV_REQUIRE_PG();
+  bool ok = false;
+  const int rounds = qEnvironmentVariableIntValue("TV_WALK_ROUNDS", &ok);
+  const quint64 seed = qEnvironmentVariableIsSet("TV_WALK_SEEDS") ? qEnvironmentVariable("TV_WALK_SEEDS").toULongLong()
+                                                                  : kDeskSeed;
+  walktest::WalkSet set;
+  QString error;
+  QVERIFY2(set.open(1, &error), qPrintable(error));
+  billstest::Books& b = set.books();
+  // The second desk: its own connection to the same database, its own cashier.
+  core::DbTool otherDb;
+  testsupport::PgCluster::instance().configure(otherDb, b.db().DBName());
+  QVERIFY2(otherDb.Open(), qPrintable(otherDb.LastError()));
+  params::AccountSession::Parts parts{b.session().user(), b.session().params(), b.session().softID(), {}};
+  parts.user.name = set.staff().cashiers.value(1).first;
+  params::AccountSession other(otherDb, parts);
+  walktest::WalkDesk second(other, b.sys(), b.clock(), set.prompter(), set.staff());
+
+  const walktest::WalkPlan plan = walktest::WalkPlan::Default();
+  const int n = ok && rounds > 0 ? rounds : kDeskRounds;
+  const auto stepsA = walktest::MakeSteps(seed, n, plan);
+  const auto stepsB = walktest::MakeSteps(seed + 1000, n, plan);
+  walktest::WalkDesk* desks[2] = {&set.desk(), &second};
+  params::AccountSession* sessions[2] = {&b.session(), &other};
+  QStringList log;
+  int written = 0, raced = 0;
+  for (int r = 0; r < n; ++r) {
+    std::optional<walktest::Pending> pending[2];
+    QString texts[2];
+    const walktest::WalkStep steps[2] = {stepsA[size_t(r)], stepsB[size_t(r)]};
+    for (int d = 0; d < 2; ++d) {
+      const goods::SessionScope scope(*sessions[d]);
+      pending[d] = desks[d]->prepare(steps[d], texts[d]);
+    }
+    bool wrote[2] = {false, false};
+    if (pending[0] && pending[1] && pending[0]->window && pending[1]->window) {
+      // Both cashiers press OK at once.
+      ++raced;
+      std::latch start(2);
+      std::thread other([&] {
+        start.arrive_and_wait();
+        wrote[1] = pressOk(*pending[1], *sessions[1]);
+      });
+      start.arrive_and_wait();
+      wrote[0] = pressOk(*pending[0], *sessions[0]);
+      other.join();
+    } else {
+      for (int d = 0; d < 2; ++d)
+        if (pending[d]) wrote[d] = pressOk(*pending[d], *sessions[d]);
+    }
+    for (int d = 0; d < 2; ++d) {
+      written += wrote[d] ? 1 : 0;
+      log << QStringLiteral("%1%2. %3 [%4] %5")
+                 .arg(QLatin1Char(d ? 'B' : 'A'))
+                 .arg(r + 1)
+                 .arg(walktest::OpName(steps[d].op),
+                      !pending[d] ? QStringLiteral("ended") : wrote[d] ? QStringLiteral("written") : QStringLiteral("refused"),
+                      texts[d]);
+    }
+    if (const auto broken = walktest::CheckWalkBooks(b.db(), r)) {
+      std::fprintf(stderr, "two desks, seed %llu: the books broke in round %d [%s]\n%s\n%s\n",
+                   static_cast<unsigned long long>(seed), r + 1, qPrintable(broken->kind), qPrintable(log.join('\n')),
+                   qPrintable(broken->what));
+      QFAIL(qPrintable(QStringLiteral("the books broke in round %1 (%2)").arg(r + 1).arg(broken->kind)));
+    }
+  }
+  qInfo().noquote() << QStringLiteral("two desks, seed %1: %2 rounds, %3 pressed together, %4 written")
+                           .arg(seed)
+                           .arg(n)
+                           .arg(raced)
+                           .arg(written);
+  QVERIFY(written > 0);
+}
+
+TV_TEST_GUILESS_MAIN(TestWalkDesks)
+#include "tst_walkdesks.moc"

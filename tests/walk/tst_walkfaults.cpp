@@ -1,0 +1,74 @@
+// The faults the random walks found, each as the shortest road that showed
+// it, taken through the same windows on the demo evening of both engines;
+// the books are checked at the end of each.
+
+#include <QtTest>
+
+#include "bills/helpers/BillsTestDb.h"
+#include "billwindow/BillEditor.h"
+#include "billwindow/ConsumptionDesk.h"
+#include "frontdesk/BoardLayout.h"
+#include "rooms/clsHotel.h"
+#include "support/BooksCheck.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "walk/helpers/DeskRoad.h"
+#include "walk/helpers/WalkRun.h"
+
+namespace {
+
+using testsupport::D;
+
+// The walk's set with the books' own check at its end.
+#define WALK_SET(set)                                                  \
+  QFETCH(int, engine);                                                 \
+  if (engine == 1) TV_REQUIRE_PG();                                    \
+  walktest::WalkSet set;                                               \
+  {                                                                    \
+    QString error;                                                     \
+    QVERIFY2(set.open(engine, &error), qPrintable(error));            \
+  }                                                                    \
+  set.prompter().setYesChance(100);                                   \
+  walktest::DeskRoad road(set.books().session(), set.books().sys())
+
+void booksBalance(walktest::WalkSet& set) {
+  const testsupport::BooksReport report = testsupport::CheckBooks(set.books().db());
+  QVERIFY2(report.read && report.breaks.empty(), qPrintable(report.text()));
+}
+
+}  // namespace
+
+class TestWalkFaults : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void depositTakenWhileTheCheckoutIsOpenRefusesIt_data() { testsupport::AddEngineRows(); }
+  void depositTakenWhileTheCheckoutIsOpenRefusesIt();
+};
+
+// Two desks: one checked a group out while the other took a deposit on it;
+// the settlement kept the deposit the window had read, and the deposit
+// taken meanwhile stood in no settlement (two desks, seed 4, round 13).
+void TestWalkFaults::depositTakenWhileTheCheckoutIsOpenRefusesIt() {
+  WALK_SET(set);
+  walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(checkout);
+  QCOMPARE(checkout->room().YJMoney, core::Decimal());
+  walktest::WindowPtr deposit = road.board(1165, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(deposit);
+  deposit->room().YJMoney = D("300");
+  QVERIFY2(deposit->ok(), qPrintable(set.prompter().lastMessage()));
+  QVERIFY(!checkout->ok());
+  QCOMPARE(set.prompter().lastMessage(), QStringLiteral("账单押金已经变动，当前押金为[300]，请重新结账！"));
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB"), 0);
+  booksBalance(set);
+  // Checked out again, the window reckons with the deposit.
+  walktest::WindowPtr again = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(again);
+  QCOMPARE(again->room().YJMoney, D("300"));
+  QVERIFY2(again->ok(), qPrintable(set.prompter().lastMessage()));
+  QCOMPARE(set.books().dec("Select YJMoney From Hotel_SFB"), D("300"));
+  booksBalance(set);
+}
+
+TV_TEST_GUILESS_MAIN(TestWalkFaults)
+#include "tst_walkfaults.moc"
