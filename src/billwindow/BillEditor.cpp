@@ -248,10 +248,9 @@ bool BillEditor::CheckGoods(bills::clsOrder& order) {
   const goods::SessionScope scope(session_);
   const LineCheckResult r = CheckGoodsLines(*grid_, order, orderType_, GetMsgID(), lineSettings_);
   for (const auto& w : r.warnings) platform::Warn(w);
-  if (r.ok) return true;
-  platform::Warn(r.message);
+  if (!r.ok) platform::Warn(r.message);
   if (r.row >= 0) grid_->ShowRow(r.row);
-  return false;
+  return r.ok;
 }
 
 bool BillEditor::Write(bills::clsOrder& order, bool isNew, bool withLines) {

@@ -55,12 +55,26 @@ LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, i
     const goods::MtlPtr line = grid.RowMtl(r);
     if (!line) continue;
     if (line->Amount().isZero() && !line->Code.isEmpty()) {
-      result.ok = false;
-      result.row = r;
-      result.message = QStringLiteral("商品[") + line->Code + QStringLiteral("]数量为0,请输入数量或者删除！");
-      return result;
+      const QString zero = QStringLiteral("商品[") + line->Code + QStringLiteral("]数量为0,请输入数量或者删除！");
+      if (settings.autoCKTip != 0) {
+        result.ok = false;
+        result.row = r;
+        result.message = zero;
+        return result;
+      }
+      // With the stock tips off the line is still named, once, and the save
+      // goes on; the stock is still checked, so a bill the warehouse cannot
+      // give stays refused.
+      if (result.row < 0) {
+        result.row = r;
+        result.warnings << zero;
+      }
+      continue;
     }
-    if (IsEmptyLine(*line)) grid.RemoveItem(r);
+    if (IsEmptyLine(*line)) {
+      grid.RemoveItem(r);
+      if (result.row > r) --result.row;
+    }
   }
 
   std::vector<goods::MtlPtr> lines;
@@ -96,7 +110,7 @@ LineCheckResult CheckGoodsLines(goods::LineGrid& grid, bills::clsOrder& order, i
     core::Progress::Value(int(p * 100 / passes.size()));
     if (pass.lines.empty()) continue;
     const goods::Outcome outcome = goods::mdlMtl::IsValidMtlsEx(pass.ck, pass.lines, pass.direction, pass.replaceStored);
-    if (settings.autoCKTip != 0) result.warnings << outcome.notes;
+    result.warnings << outcome.notes;
     if (!outcome.ok) {
       result.ok = false;
       result.message = outcome.reason;

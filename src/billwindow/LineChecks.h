@@ -18,8 +18,9 @@ class clsMtl;
 namespace billwindow {
 
 struct LineCheckSettings {
-  // 0: the stock-limit warnings are not shown. It never lets a refused line
-  // or a failed stock check through.
+  // 0: a line without quantity is named but no longer stops the save. The
+  // stock-limit warnings show either way, and a stock the warehouse cannot
+  // give (negative stock not allowed) refuses the bill either way.
   int autoCKTip = 1;
   QString defaultCK;  // the bar warehouse consumption leaves (DftCK)
   // The session's settings as the user set them.
@@ -28,7 +29,7 @@ struct LineCheckSettings {
 
 struct LineCheckResult {
   bool ok = true;
-  int row = -1;          // the refused row, made current by the window
+  int row = -1;          // the refused row (or the one named without quantity), made current by the window
   QString message;       // the refusal
   QStringList warnings;  // stock-limit warnings to show when the save goes on
 };

@@ -235,10 +235,14 @@ void TestBillEditor::zeroQuantitiesNameTheLastRow() {
   QVERIFY(!w.editor.ProcSaveOrder());
   QCOMPARE(prompter.lastMessage(), QStringLiteral("商品[A05]数量为0,请输入数量或者删除！"));
   QCOMPARE(HeaderRows(b, "CG4"), 0);
-  // The user setting that quiets stock warnings lets no refused line through.
+  // With the stock tips off the line is still named (the one nearest the
+  // end, once) and made current, but the bill is saved.
   w.editor.SetLineCheckSettings({0, {}});
-  QVERIFY(!w.editor.ProcSaveOrder());
-  QCOMPARE(HeaderRows(b, "CG4"), 0);
+  prompter.clear();
+  QVERIFY(w.editor.ProcSaveOrder());
+  QCOMPARE(prompter.messageTexts().count(QStringLiteral("商品[A05]数量为0,请输入数量或者删除！")), 1);
+  QVERIFY(prompter.messageTexts().filter(QStringLiteral("A02")).isEmpty());
+  QCOMPARE(HeaderRows(b, "CG4"), 1);
 }
 
 void TestBillEditor::stockIsCheckedForTheWholeBill_data() {
