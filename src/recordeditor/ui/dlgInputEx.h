@@ -76,7 +76,8 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   // The steps of the chosen flow into the grid.
   void LoadAuthStep(grid::FlexGrid& grid);
   // A picked user goes to the approver list the open picker serves
-  // (2: the next-approver box).
+  // (1: a detail cell, 2: the next-approver box, 3: the approver cell of
+  // the approval step grid).
   void AddAuthManToList(int target, const QString& code, const QString& name);
 
   // The pickers' hand-back.
@@ -138,6 +139,11 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
   // The button of a detail cell holding a list of people: the user picker,
   // whose picks join that cell's list.
   void OnDetailCellButton(int row, int col);
+  // The approval step grid's columns of people get a cell button (whatever
+  // the layout an administrator gave it); the approvers' one opens the
+  // staff list, whose picks join the cell's list.
+  void ShowAuthCellButtons();
+  void OnAuthCellButton(int row, int col);
   // False when the box's rule refused the click (the box set back).
   bool OnCheckRule(fields::ControlItem& box, const QString& field);
   void OnButtonRule(fields::ControlItem& button, const QString& field);
@@ -203,7 +209,7 @@ class dlgInputEx : public QDialog, public fields::PickerTarget, public fieldrule
 
   // The approval page.
   std::optional<AuthPage> authPage_;
-  int authPickTarget_ = 0;  // 2 while the next approvers are picked
+  int authPickTarget_ = 0;  // which approver list the open picker fills (AddAuthManToList)
   QString pickField_;
   QString detailText_;
   qint64 detailObjId_ = 0;

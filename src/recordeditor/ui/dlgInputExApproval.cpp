@@ -29,6 +29,16 @@
 
 namespace recordeditor::ui {
 
+namespace {
+
+// The approval step grid's columns that hold a comma list of people, and
+// the one whose button picks approvers.
+const QStringList kAuthListKeys{QStringLiteral("authmanlist"), QStringLiteral("uselist"),
+                                QStringLiteral("uselistperm")};
+const QString kAuthManListKey = QStringLiteral("authmanlist");
+
+}  // namespace
+
 void dlgInputEx::BuildApprovalPage() {
   const auto label = [this](const char* name, const QString& text) {
     auto* l = new QLabel(text, this);
@@ -99,6 +109,17 @@ void dlgInputEx::BuildApprovalPage() {
   connect(grdAuth_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(1);
   });
+  // Only the columns of people take a click, through their button; the
+  // step rows themselves are the flow's record.
+  grid::FlexGrid::EditRules authRules;
+  authRules.onlyKeys = kAuthListKeys;
+  authRules.writable = [this] { return !editor_->ViewOnly(); };
+  grdAuth_->SetEditRules(std::move(authRules));
+  connect(grdAuth_, &grid::FlexGrid::BeforeEdit, this, [this](int, int col, bool&) {
+    if (kAuthListKeys.contains(grdAuth_->ColKey(col), Qt::CaseInsensitive))
+      grdAuth_->setColComboList(col, QStringLiteral("..."));
+  });
+  connect(grdAuth_, &grid::FlexGrid::CellButtonClick, this, &dlgInputEx::OnAuthCellButton);
   connect(cmbAuthResult_, &QComboBox::currentTextChanged, this, [this](const QString& decision) {
     const QString remark = SuggestedRemark(decision);
     if (!remark.isEmpty()) cmbAuthNote_->setText(remark);
@@ -120,6 +141,7 @@ void dlgInputEx::LoadAuthInfo() {
             QString::fromLatin1(kAuthActionsSql), {in.recordType, page.flow, in.facts.recordId}))
       grid::mdlGridEx::LoadGridByRs(*grdAuth_, *rs);
   }
+  ShowAuthCellButtons();
   cmbFlow_->clear();
   for (const FlowChoice& f : page.flows) cmbFlow_->addItem(f.name, f.id);
   cmbFlow_->setCurrentIndex(cmbFlow_->findData(page.flow));
@@ -211,10 +233,31 @@ void dlgInputEx::OnSelAuth() {
   authPickTarget_ = 0;
 }
 
+void dlgInputEx::ShowAuthCellButtons() {
+  for (int c = grdAuth_->FixedCols(); c < grdAuth_->Cols(); ++c)
+    if (kAuthListKeys.contains(grdAuth_->ColKey(c), Qt::CaseInsensitive))
+      grdAuth_->setColComboList(c, QStringLiteral("..."));
+}
+
+void dlgInputEx::OnAuthCellButton(int row, int col) {
+  if (row < grdAuth_->FixedRows() || grdAuth_->ColKey(col).compare(kAuthManListKey, Qt::CaseInsensitive) != 0) return;
+  grdAuth_->setRow(row);
+  grdAuth_->setCol(col);
+  authPickTarget_ = 3;
+  records::OpenListPicker(this, *this, records::PickEmployee(1));
+  authPickTarget_ = 0;
+}
+
 void dlgInputEx::AddAuthManToList(int target, const QString& code, const QString& name) {
   (void)code;
   // Whole names: 李 joins a list that holds 李四; a name already there is not added again.
   if (target == 2) txtNextAuthManList_->setText(records::KeepItemsInText(txtNextAuthManList_->text(), name));
+  if (target == 3) {
+    const int row = grdAuth_->Row();
+    const int col = grdAuth_->ColIndex(kAuthManListKey);
+    if (row < grdAuth_->FixedRows() || col < 0) return;
+    grdAuth_->setTextMatrix(row, col, records::KeepItemsInText(grdAuth_->TextMatrix(row, col), name));
+  }
   if (target == 1 && grdPage_ && (pickField_ == QLatin1String("userlistsee") || pickField_ == QLatin1String("authmanlist"))) {
     const int row = grdPage_->Row();
     const int col = grdPage_->ColIndex(pickField_);

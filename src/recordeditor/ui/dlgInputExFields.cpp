@@ -34,7 +34,7 @@ const core::ModuleLog kInputExLog("dlgInputEx");
 }  // namespace
 
 fields::PickAnswer dlgInputEx::SetControlText(const QString& code, const QString& text, qint64 id) {
-  if (authPickTarget_ == 1 || authPickTarget_ == 2) {
+  if (authPickTarget_ >= 1 && authPickTarget_ <= 3) {
     // A user picked for an approver list goes there only.
     AddAuthManToList(authPickTarget_, code, text);
     return fields::PickAnswer::Done;
@@ -57,7 +57,7 @@ fields::PickAnswer dlgInputEx::SetControlText(const QString& code, const QString
 }
 
 fields::PickAnswer dlgInputEx::SetSelGroup(qint64 id, const QString& text, const QString& table) {
-  if (authPickTarget_ == 1 || authPickTarget_ == 2) {
+  if (authPickTarget_ >= 1 && authPickTarget_ <= 3) {
     AddAuthManToList(authPickTarget_, QString(), text);
     return fields::PickAnswer::Done;
   }

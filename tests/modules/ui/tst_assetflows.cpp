@@ -17,6 +17,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
 #include <QtTest>
 
 #include "core/DbGlobals.h"
@@ -25,6 +29,8 @@
 #include "core/ui/ModalDialog.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/dlgGridSet.h"
+#include "grid/FlexGridModel.h"
 #include "modules/ui/helpers/ModuleRoad.h"
 #include "params/ParamGlobals.h"
 #include "platform/PromptService.h"
@@ -34,6 +40,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
 #include "support/ui/GridTyping.h"
 
 using recordeditor::ui::dlgInputEx;
@@ -123,11 +130,10 @@ bool EnterAndSubmit(const std::function<bool()>& open, const std::function<void(
   return open() && editors.allUsed() && submitted;
 }
 
-// The approver opens his 待我审批 (the page icon), double-clicks the row of
-// the record and passes it: `fill` may first complete the record (and
-// returns false to stop); false when the row is not in his list or the
-// pass was refused (the editor is then closed).
-bool PassAs(const QString& user, const QString& code, const std::function<bool(dlgInputEx&)>& fill = {}) {
+// The approver opens his 待我审批 (the page icon) and double-clicks the
+// row of the record: `work` answers the approving editor, which is closed
+// after it if still open. False when the row is not in his list.
+bool OpenToApprove(const QString& user, const QString& code, const std::function<void(dlgInputEx&)>& work) {
   if (!SwitchUser(user)) return false;
   QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
   if (!page || !modroad::ClickIcon(page, QStringLiteral("1431K"))) return false;
@@ -141,24 +147,34 @@ bool PassAs(const QString& user, const QString& code, const std::function<bool(d
   const int codeCol = g.ColIndex(QStringLiteral("Code"));
   const int row = testsupport::RowWithText(g, QStringLiteral("Code"), code);
   if (row < 0) return false;
-  bool passed = false;
   {
     core::Modal::ScopedHandler answer([&](QDialog& d) {
       auto* editor = qobject_cast<dlgInputEx*>(&d);
       if (!editor) return;
-      auto* decision = editor->findChild<QComboBox*>(QStringLiteral("cmbAuthResult"));
-      const int pass = decision ? decision->findText(QStringLiteral("通过")) : -1;
-      if (pass >= 0 && (!fill || fill(*editor))) {
-        decision->setCurrentIndex(pass);
-        passed = PressSubmit(*editor);
-      }
+      work(*editor);
       if (editor->isVisible()) editor->reject();
     });
     testsupport::DoubleClickCell(g, row, codeCol);
     QApplication::processEvents();
   }
   CloseWindows();
-  return passed;
+  return true;
+}
+
+// The approver passes the record from his 待我审批: `fill` may first
+// complete the record (and returns false to stop); false when the row is
+// not in his list or the pass was refused (the editor is then closed).
+bool PassAs(const QString& user, const QString& code, const std::function<bool(dlgInputEx&)>& fill = {}) {
+  bool passed = false;
+  const bool listed = OpenToApprove(user, code, [&](dlgInputEx& editor) {
+    auto* decision = editor.findChild<QComboBox*>(QStringLiteral("cmbAuthResult"));
+    const int pass = decision ? decision->findText(QStringLiteral("通过")) : -1;
+    if (pass >= 0 && (!fill || fill(editor))) {
+      decision->setCurrentIndex(pass);
+      passed = PressSubmit(editor);
+    }
+  });
+  return listed && passed;
 }
 
 // Both steps of the shipped flow: the department head, then Admin.
@@ -255,6 +271,8 @@ class TestAssetFlows : public QObject {
   void attachedAssetsCountIntoTheirAssets();
   void attachedAssetsCompletedAtTheFinalPass_data() { testsupport::AddEngineRows(); }
   void attachedAssetsCompletedAtTheFinalPass();
+  void approverColumnAddedToTheStepGridPicksStaff_data() { testsupport::AddEngineRows(); }
+  void approverColumnAddedToTheStepGridPicksStaff();
 };
 
 // 资产登记入库: a registration of three massage chairs is refused at 提交
@@ -617,6 +635,114 @@ void TestAssetFlows::attachedAssetsCompletedAtTheFinalPass() {
   // Quantity × price: 4 × 100, 7 × 20.
   QCOMPARE(Counted(9108), QStringLiteral("4/2/400"));
   QCOMPARE(Counted(9109), QStringLiteral("7/3/140"));
+}
+
+// The step grid of the approval page (已审核步骤) ships without a column of
+// approvers. Admin, approving an asset, adds one from the grid's own pop-up
+// (显示隐藏列: 增加, the key AuthManList and a caption typed, 显示 ticked,
+// 确定); the next approval editor lays the grid out with it, its cells carry
+// a button that opens the staff list, and the person double-clicked there
+// joins the cell's list of names, once.
+void TestAssetFlows::approverColumnAddedToTheStepGridPicksStaff() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(ProgramWithStaff(f, engine));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into RS_Employee (ID, Code, Name) Values (701, 'E701', '周敏')")));
+  QVERIFY(SwitchUser(kMaker));
+  doclist::frmDocument* assets = OpenFromPage(QStringLiteral("1714K"), 5);
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+  QVERIFY2(EnterAndSubmit([&] { return modroad::ClickRecordMenu(*assets, QStringLiteral("新增资产")); },
+                          [&](dlgInputEx& e) {
+                            QVERIFY(modroad::TypeField(e, "Code", QStringLiteral("A600")));
+                            QVERIFY(modroad::TypeField(e, "Name", QStringLiteral("冷水机")));
+                            QVERIFY(modroad::TypeField(e, "Amount", QStringLiteral("1")));
+                            QVERIFY(modroad::TypeField(e, "Price", QStringLiteral("800")));
+                            QVERIFY(modroad::TypeField(e, "SumP", QStringLiteral("800")));
+                            prompter.answerMessage(platform::Ok);
+                          }),
+           qPrintable(prompter.lastMessage()));
+  // The step grid on the approval page's tab.
+  const auto stepGrid = [](dlgInputEx& e) -> grid::FlexGrid* {
+    auto* tabs = e.findChild<QTabWidget*>(QStringLiteral("TabProp"));
+    const int page = tabs ? tabs->indexOf(tabs->findChild<QWidget*>(QStringLiteral("pageAuth"))) : -1;
+    if (page < 0) return nullptr;
+    testsupport::ClickTab(tabs->tabBar(), page);
+    auto* steps = e.findChild<grid::FlexGrid*>(QStringLiteral("grdAuth"));
+    return steps && steps->isVisible() && steps->Rows() > steps->FixedRows() ? steps : nullptr;
+  };
+  const auto clickTool = [](QToolBar* bar, const char* key) {
+    QAction* a = bar ? bar->findChild<QAction*>(QString::fromLatin1(key)) : nullptr;
+    QWidget* button = a ? bar->widgetForAction(a) : nullptr;
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+  };
+  int settings = 0;
+  QVERIFY(OpenToApprove(kAdmin, QStringLiteral("A600"), [&](dlgInputEx& e) {
+    grid::FlexGrid* steps = stepGrid(e);
+    QVERIFY(steps);
+    QCOMPARE(steps->ColIndex(QStringLiteral("AuthManList")), -1);
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      auto* set = qobject_cast<grid::dlgGridSet*>(&d);
+      if (!set) return;
+      ++settings;
+      grid::FlexGrid& cols = *set->grdCols;
+      const int before = cols.Rows();
+      QVERIFY(clickTool(set->tbrTop, "Add"));
+      QCOMPARE(cols.Rows(), before + 1);
+      const int added = testsupport::RowWithText(cols, QStringLiteral("Key"), QString());
+      QVERIFY(added >= cols.FixedRows());
+      QVERIFY(testsupport::TypeIntoCell(cols, added, cols.ColIndex(QStringLiteral("Key")), QStringLiteral("AuthManList")));
+      QVERIFY(testsupport::TypeIntoCell(cols, added, cols.ColIndex(QStringLiteral("Caption")), QStringLiteral("审核人列表")));
+      QVERIFY(testsupport::TickCell(cols, added, cols.ColIndex(QStringLiteral("IsShow"))));
+      QVERIFY(clickTool(set->tbrTop, "OK"));
+    });
+    const int row = steps->FixedRows();
+    const QRect cell = steps->view()->visualRect(steps->model()->IndexOf(row, steps->FixedCols() + 1));
+    QVERIFY(testsupport::RightClickChoose(steps->view()->viewport(), cell.center(), QStringLiteral("显示隐藏列")));
+  }));
+  QCOMPARE(settings, 1);
+  // The key is no column of the steps' table: the settings say so and keep it.
+  QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("[AuthManList]等字段在数据库中不存在")),
+           qPrintable(prompter.lastMessage()));
+
+  bool picked = false;
+  QVERIFY(OpenToApprove(kAdmin, QStringLiteral("A600"), [&](dlgInputEx& e) {
+    grid::FlexGrid* steps = stepGrid(e);
+    QVERIFY(steps);
+    const int row = steps->FixedRows();
+    const int col = steps->ColIndex(QStringLiteral("AuthManList"));
+    QVERIFY(col > 0);
+    QVERIFY(!steps->ColHidden(col));
+    QCOMPARE(steps->TextMatrix(0, col), QStringLiteral("审核人列表"));
+    int lists = 0;
+    {
+      core::Modal::ScopedHandler answer([&](QDialog& d) {
+        auto* staff = d.findChild<doclist::frmDocument*>();
+        if (!staff) return;
+        ++lists;
+        QVERIFY(modroad::DoubleClickRecord(*staff, QStringLiteral("E701")));
+        QVERIFY(modroad::DoubleClickRecord(*staff, QStringLiteral("E701")));
+      });
+      QVERIFY(testsupport::ClickCellButton(*steps, row, col));
+    }
+    QCOMPARE(lists, 1);
+    QCOMPARE(steps->TextMatrix(row, col), QStringLiteral("周敏"));
+    // Another column has no button: a click at its right edge opens nothing.
+    {
+      int opened = 0;
+      core::Modal::ScopedHandler answer([&](QDialog&) { ++opened; });
+      QVERIFY(testsupport::ClickCellButton(*steps, row, steps->ColIndex(QStringLiteral("AuthNote"))));
+      QCOMPARE(opened, 0);
+    }
+    QCOMPARE(steps->TextMatrix(row, col), QStringLiteral("周敏"));
+    QVERIFY(modroad::Shot(e, QStringLiteral("74-approver-column.png"), engine));
+    picked = true;
+  }));
+  QVERIFY(picked);
+  QCOMPARE(Text("Select AuthStatus From EquipMent Where Code='A600'"), QStringLiteral("等待办理"));
 }
 
 TV_TEST_MAIN(TestAssetFlows)
