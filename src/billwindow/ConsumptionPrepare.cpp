@@ -162,8 +162,9 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
   bill.operType = tile.FlagF;
   rooms::clsHotel& w = bill.work;
   const int soft = session.softID();
-  // A booking is of the page's own tiles: hand cards are booked as hand
-  // cards (and turn 预订 on their board), not as guest rooms of that code.
+  // In the bath-house editions a booking books guest rooms, whatever page
+  // it was started from: from the hand cards it takes its rooms from the tree.
+  if (Op(msgID) == Op::Book && (soft == 26 || soft == 27 || soft == 29)) w.IsHotel = 1;
   const bool room = soft == 21 || (soft != 22 && w.IsHotel == 1);
   bill.guestRoom = w.IsHotel == 1 || soft == 21;
   bill.word = soft == 22 ? QStringLiteral("餐桌") : room ? QStringLiteral("房间") : QStringLiteral("手牌");

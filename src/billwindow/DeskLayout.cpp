@@ -1,8 +1,12 @@
 #include "billwindow/DeskLayout.h"
 
+#include <algorithm>
+
 #include "billwindow/BillTotals.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "goods/LineGrid.h"
+#include "grid/FlexGridModel.h"
+#include "grid/GridTypes.h"
 #include "rooms/clsHotel.h"
 
 namespace billwindow {
@@ -43,6 +47,38 @@ void ShowDeskTiles(goods::LineGrid& list, const desk::DeskBill& bill) {
     set(row, QStringLiteral("Price"), number(t.price));
     ++row;
   }
+}
+
+void ShowOfferedTiles(grid::FlexGridModel& list, const desk::DeskBill& bill) {
+  list.setRows(list.FixedRows());
+  list.setOutlineCol(1);
+  list.setOutlineBar(grid::OutlineBarCompleteLeaf);
+  const auto set = [&list](int row, const QString& key, const QString& text) {
+    const int c = list.ColIndex(key);
+    if (c > 0) list.setTextMatrix(row, c, text);
+  };
+  for (const desk::TileLine& t : bill.offered) {
+    const int row = list.InsertSubtotalRow(list.Rows(), t.mainCode.isEmpty() ? 0 : 1);
+    set(row, QStringLiteral("Code"), t.code);
+    set(row, QStringLiteral("Name"), t.name.value_or(QString()));
+    set(row, QStringLiteral("GroupName"), t.groupName);
+    set(row, QStringLiteral("BillCode"), t.billCode);
+  }
+}
+
+void TakeListedTiles(const grid::FlexGridModel& lines, desk::DeskBill& bill) {
+  const int c = lines.ColIndex(QStringLiteral("Code"));
+  std::vector<desk::TileLine> taken;
+  for (int r = lines.FixedRows(); c > 0 && r < lines.Rows(); ++r) {
+    if (lines.RowHidden(r)) continue;
+    const QString code = lines.TextMatrix(r, c);
+    const auto same = [&code](const desk::TileLine& t) { return t.code == code; };
+    if (auto kept = std::find_if(bill.tiles.begin(), bill.tiles.end(), same); kept != bill.tiles.end())
+      taken.push_back(*kept);
+    else if (auto offered = std::find_if(bill.offered.begin(), bill.offered.end(), same); offered != bill.offered.end())
+      taken.push_back(*offered);
+  }
+  bill.tiles = std::move(taken);
 }
 
 bool TypeTilePrice(desk::TileLine& tile, const QString& key, const core::Decimal& value) {

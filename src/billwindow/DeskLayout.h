@@ -10,6 +10,9 @@
 namespace goods {
 class LineGrid;
 }
+namespace grid {
+class FlexGridModel;
+}
 namespace rooms {
 class clsHotel;
 }
@@ -35,6 +38,15 @@ void OpeningTendered(rooms::clsHotel& work);
 // keys (Code, Name, GroupName, BillCode, Agio, OriginPrice, Price); columns
 // the list lacks are left out.
 void ShowDeskTiles(goods::LineGrid& list, const desk::DeskBill& bill);
+
+// Merge and split: the open tiles on offer as a tree (main tiles at the top
+// level, the tiles attached to each under it) in the rows of the left list,
+// by its column keys (Code, Name, GroupName, BillCode).
+void ShowOfferedTiles(grid::FlexGridModel& list, const desk::DeskBill& bill);
+// The tiles the line grid lists now (its shown rows, by their Code) become
+// the bill's tiles, each as it was offered (the tile the window was opened
+// on as it was taken at the start).
+void TakeListedTiles(const grid::FlexGridModel& lines, desk::DeskBill& bill);
 
 // A discount, list price or price typed into a tile's row keeps the three
 // together: the price is the list price at the discount (0 counting as none),

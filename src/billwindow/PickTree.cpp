@@ -12,7 +12,6 @@ namespace {
 constexpr int kGoodsLayout = 4;
 constexpr int kOpenBill = 1162;
 constexpr int kBooking = 1163;
-constexpr int kMerge = 1167;
 
 qint64 KeyNumber(const QString& key) {
   qint64 n = 0;
@@ -51,10 +50,6 @@ QList<PickNode> PickTree::Expand(const QString& groupKey) {
         QStringLiteral("Select * From %1 Where ObjID=? And (State=0 Or State=2) Order By OrderNo").arg(items), {group});
   } else if (msgID_ == kBooking) {
     rs = db_.OpenRecordset(QStringLiteral("Select * From %1 Where ObjID=? Order By OrderNo").arg(items), {group});
-  } else if (msgID_ == kMerge) {
-    // A merge joins tiles with an open bill.
-    rs = db_.OpenRecordset(QStringLiteral("Select * From %1 Where ObjID=? And State=1 Order By OrderNo").arg(items),
-                           {group});
   }
   if (rs && rs->RecordCount() > 0) {
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {

@@ -407,21 +407,23 @@ void TestCheckout::bookingIsHeldFromTheArrival() {
   QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code In ('201','204')"), 2);
 }
 
-// A booking books the tiles of its page: a hand card as a hand card, a
-// room as a room.
+// A booking started on a hand card used to book the card's code as a room,
+// and then (the other way round) the hand card itself. In the bath-house
+// editions a booking is a guest-room booking whatever page it comes from:
+// the card is no room, so nothing is listed and nothing of it is booked.
 void TestCheckout::bookingTakesOnlyTilesOfItsOwnTable() {
   ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
   RoadWindow card = r.board(1163, QStringLiteral("A003"));
   QVERIFY(card.e);
-  QCOMPARE(card.desk().itemTable, QStringLiteral("YL_SP"));
-  QCOMPARE(card.desk().word, QStringLiteral("手牌"));
-  QCOMPARE(int(card.desk().tiles.size()), 1);
-  QCOMPARE(card.desk().tiles.front().code, QStringLiteral("A003"));
-  QVERIFY(card.room().BillCode.startsWith(QStringLiteral("SPYD")));
+  QCOMPARE(card.desk().itemTable, QStringLiteral("Hotel"));
+  QCOMPARE(card.desk().word, QStringLiteral("房间"));
+  QVERIFY(card.desk().guestRoom);
+  QCOMPARE(card.desk().status, QStringLiteral("房间号：A003"));
+  QVERIFY(card.desk().tiles.empty());
   QVERIFY2(r.ok(card), qPrintable(prompter.lastMessage()));
-  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A003'").toInt(), 2);
-  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A003'"), 1);
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A003'").toInt(), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A003'"), 0);
   RoadWindow room = r.board(1163, QStringLiteral("204"), kRoomPage);
   QVERIFY(room.e);
   QCOMPARE(int(room.desk().tiles.size()), 1);

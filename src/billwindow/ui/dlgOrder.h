@@ -414,8 +414,7 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   void showDeskState();
   void showDeskClock();
   void fitHeaderHeight();
-  void fillOfferedTree(const desk::DeskBill& bill);
-  void moveOfferedTile(const QString& code);
+  void showOfferedTiles(const desk::DeskBill& bill);
   void deskSelect_Click(int index);
   bool deskMovesShown_ = false;
   void grdLeft_AfterEdit(int row, int col);

@@ -1086,7 +1086,11 @@ void dlgOrder::LoadPickTree(const QString& groupTable, const QString& itemTable,
       // The tree and the tile list keep their width; the lines take the rest.
       for (int i = 0; i < split->count(); ++i) {
         QWidget* pane = split->widget(i);
-        sizes[i] = pane == treeNavigate_ ? 200 : pane == grid_->parentWidget() ? 600 : pane->isHidden() ? 0 : 260;
+        sizes[i] = pane == treeNavigate_              ? 200
+                   : pane == grid_->parentWidget()    ? 600
+                   : pane == selectPane_              ? selectPane_->sizeHint().width()  // shown once the bill is ready
+                   : pane->isHidden()                 ? 0
+                                                      : 260;
         split->setStretchFactor(i, i == page ? 1 : 0);
       }
       split->setSizes(sizes);

@@ -33,6 +33,7 @@
 #include "fields/ui/ItemHeaderControls.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
+#include "grid/mdlGridExCopy.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
@@ -57,7 +58,6 @@ constexpr int kAddConsumptionOp = 1164;
 constexpr int kQuickBillOp = 1180;
 constexpr int kSplitOp = 1168;
 constexpr int kChangeOp = 1171;
-constexpr int kOfferedRole = Qt::UserRole + 77;
 constexpr int kCardPollMs = 1000;
 
 const char* const kFkTypeTexts[] = {"签单", "挂账", "免费", "退单", "退押金", "开发票"};
@@ -212,12 +212,17 @@ void dlgOrder::InitDispEx() {
   rooms::clsHotel* room = editor_.Room();
   payment_ = std::make_unique<PaymentKinds>(*room);
   if (const desk::DeskBill* bill = editor_.Desk()) {
-    if (left.Cols() > 1) {
+    const int msgID = editor_.GetMsgID();
+    const bool movesTiles = left.Cols() > 1 && (msgID == kMergeOp || msgID == kSplitOp);
+    if (movesTiles) {
+      showOfferedTiles(*bill);
+      grdLeft_->show();
+    } else if (left.Cols() > 1) {
       ShowDeskTiles(*left_, *bill);
-      if (editor_.GetMsgID() == kCheckoutOp) outlineCheckoutBills();
+      if (msgID == kCheckoutOp) outlineCheckoutBills();
       grdLeft_->show();
     }
-    if (lines_ && editor_.PropType() == LineKind::Goods) {
+    if (lines_ && editor_.PropType() == LineKind::Goods && !movesTiles) {
       lines_->setRows(lines_->FixedRows());
       for (const goods::MtlPtr& line : bill->lines) {
         const int r = lines_->Rows();
@@ -248,7 +253,6 @@ void dlgOrder::InitDispEx() {
   const bool tileList = left.Cols() > 1;
   if ((op == kOpenOp || op == kBookingOp) && tileList && !tableGroup.isEmpty() && !itemTable.isEmpty())
     LoadPickTree(tableGroup, itemTable, 3, editor_.Desk() ? editor_.Desk()->word : QString());
-  if ((op == kMergeOp || op == kSplitOp) && tileList && editor_.Desk()) fillOfferedTree(*editor_.Desk());
   // ">>" and "<<" move tiles in and out of the bill's list; adding
   // consumption takes the tree's goods with ">>".
   deskMovesShown_ = (tileList && (op == kOpenOp || op == kBookingOp || op == kMergeOp || op == kSplitOp)) ||
@@ -366,60 +370,62 @@ void dlgOrder::showDeskState() {
                                                                : QStringLiteral("确定"));
 }
 
-void dlgOrder::fillOfferedTree(const desk::DeskBill& bill) {
-  treeNavigate_->clear();
-  disconnect(treeNavigate_, nullptr, this, nullptr);
-  QTreeWidgetItem* main = nullptr;
-  for (const desk::TileLine& t : bill.offered) {
-    const QString text = t.name && !t.name->isEmpty() && *t.name != t.code ? t.code + QLatin1Char(' ') + *t.name : t.code;
-    auto* item = new QTreeWidgetItem({text});
-    item->setData(0, kOfferedRole, t.code);
-    if (t.mainCode.isEmpty() || !main) {
-      treeNavigate_->addTopLevelItem(item);
-      main = item;
-    } else {
-      main->addChild(item);
-    }
+void dlgOrder::showOfferedTiles(const desk::DeskBill& bill) {
+  // The open tiles on offer fill the left list as a tree; the line grid,
+  // laid out as the same list, holds the tiles taken. ">>" and "<<" move
+  // rows between the two.
+  grid::FlexGridModel& offered = *grdLeft_->model();
+  ShowOfferedTiles(offered, bill);
+  // The tree's lines take their room in the code column.
+  if (const int codeCol = offered.ColIndex(QStringLiteral("Code")); codeCol > 0)
+    offered.setColWidth(codeCol, offered.ColWidth(codeCol) + 500);
+  grid::FlexGridModel& page = *grid_->model();
+  grid::mdlGridEx::InitGrid(page, editor_.Info().RelGridType);
+  goods::ModelLineGrid taken(page);
+  ShowDeskTiles(taken, bill);
+  // The rows are tiles, not goods lines: nothing is typed into them and
+  // they have no sums.
+  grid::FlexGrid::EditRules rules;
+  rules.mode = grid::EditNone;
+  grid_->SetEditRules(rules);
+  grdSum_->hide();
+  for (grid::FlexGrid* g : {grdLeft_, grid_}) {
+    g->setAllowSelection(true);
+    g->setSelectionMode(grid::SelListBox);
   }
-  treeNavigate_->expandAll();
-  connect(treeNavigate_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* item) { moveOfferedTile(item->data(0, kOfferedRole).toString()); });
-  treeNavigate_->show();
-}
-
-void dlgOrder::moveOfferedTile(const QString& code) {
-  desk::DeskBill* bill = editor_.Desk();
-  if (!bill || !left_ || code.isEmpty() || locked_) return;
-  for (const desk::TileLine& t : bill->tiles) {
-    if (t.code != code) continue;
-    platform::Warn(QStringLiteral("该") + bill->word + QStringLiteral("已经选择！"));
-    return;
-  }
-  for (const desk::TileLine& t : bill->offered) {
-    if (t.code != code) continue;
-    bill->tiles.push_back(t);
-    ShowDeskTiles(*left_, *bill);
-    editor_.SetChanged();
-    return;
-  }
+  treeNavigate_->hide();
 }
 
 void dlgOrder::deskSelect_Click(int index) {
   desk::DeskBill* bill = editor_.Desk();
   if (!bill || !left_ || locked_) return;
   const int op = editor_.GetMsgID();
-  if (index == 0) {
-    if (op == kMergeOp || op == kSplitOp) {
-      if (QTreeWidgetItem* it = treeNavigate_->currentItem()) moveOfferedTile(it->data(0, kOfferedRole).toString());
+  if (op == kMergeOp || op == kSplitOp) {
+    grid::FlexGridModel& offered = *grdLeft_->model();
+    grid::FlexGridModel& taken = *grid_->model();
+    if (index == 0) {
+      // A merge may take any open tile (it stays in the list, hidden); a
+      // split takes the attached tiles out of their groups.
+      grid::mdlGridEx::GridSelSrcToDst(offered, taken, op == kMergeOp, op == kSplitOp);
     } else {
-      treeNavigate_DblClick();
+      // The tile the merge was asked on stays: it is the main tile.
+      const int codeCol = taken.ColIndex(QStringLiteral("Code"));
+      for (int r = taken.FixedRows(); op == kMergeOp && codeCol > 0 && r < taken.Rows(); ++r)
+        if (taken.TextMatrix(r, codeCol) == bill->tile.Code) taken.setIsSelected(r, false);
+      grid::mdlGridEx::GridSelSrcToDst(taken, offered, true, true);
     }
+    TakeListedTiles(taken, *bill);
+    editor_.SetChanged();
+    return;
+  }
+  if (index == 0) {
+    treeNavigate_DblClick();
     return;
   }
   const int i = grdLeft_->Row() - left_->FixedRows();
   if (i < 0 || i >= int(bill->tiles.size())) return;
   // The tile the window was opened on is the bill's main tile: it stays.
-  if ((op == kOpenOp || op == kMergeOp) && bill->tiles[size_t(i)].code == bill->tile.Code) return;
+  if (op == kOpenOp && bill->tiles[size_t(i)].code == bill->tile.Code) return;
   bill->tiles.erase(bill->tiles.begin() + i);
   ShowDeskTiles(*left_, *bill);
   editor_.SetChanged();

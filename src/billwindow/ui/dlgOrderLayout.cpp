@@ -377,9 +377,12 @@ void dlgOrder::buildUi() {
   connect(grdLeft_, &grid::FlexGrid::AfterCollapse, this, [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
   connect(grdLeft_, &grid::FlexGrid::AfterRowColChange, this,
           [this](int oldRow, int, int newRow, int) { grdLeft_AfterRowColChange(oldRow, newRow); });
-  // At the desk the left list holds the bill's tiles: a double click there types a price.
+  // At the desk the left list holds the bill's tiles (a double click there
+  // types a price), or the tiles a merge or a split offers (a double click
+  // takes them, as ">>" does).
   connect(grdLeft_, &grid::FlexGrid::DblClick, this, [this] {
-    if (!editor_.Desk()) cmdSelect_Click(0);
+    const int op = editor_.GetMsgID();
+    if (!editor_.Desk() || op == 1167 || op == 1168) cmdSelect_Click(0);
   });
   buildLineAids();
   split_->setStretchFactor(1, 1);

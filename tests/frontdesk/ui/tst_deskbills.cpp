@@ -2,8 +2,10 @@
 // engines: its desk layout (status label, OK instead of saving and stepping,
 // the follow-on and print options with their stored choices), the receipt a
 // cash checkout prints (read back from the PDF), the reservation picked in
-// the pick-one list by ticking its row, the tile list of a split moved with
-// ">>" and "<<", and the prices of an opening typed into its tile list.
+// the pick-one list by ticking its row, the tiles of a merge and a split
+// moved between their two lists with ">>" and "<<", a booking from the hand
+// cards made a guest-room booking, and the prices of an opening typed into
+// its tile list.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,12 +117,14 @@ class TestDeskBills : public QObject {
   void cashCheckoutReceiptShowsTheBill();
   void reservationTickedInThePickListOpensItsBill_data() { testsupport::AddEngineRows(); }
   void reservationTickedInThePickListOpensItsBill();
-  void handCardBookedWithF2OpensFromItsReservation_data() { testsupport::AddEngineRows(); }
-  void handCardBookedWithF2OpensFromItsReservation();
+  void handCardF2BooksAGuestRoom_data() { testsupport::AddEngineRows(); }
+  void handCardF2BooksAGuestRoom();
   void negativeStockCountsWhatTheDeskSold_data() { testsupport::AddEngineRows(); }
   void negativeStockCountsWhatTheDeskSold();
   void mergingAGroupBringsItsTiles_data() { testsupport::AddEngineRows(); }
   void mergingAGroupBringsItsTiles();
+  void mergeMovesTilesBetweenItsTwoLists_data() { testsupport::AddEngineRows(); }
+  void mergeMovesTilesBetweenItsTwoLists();
   void storedNestedMergeIsRepairedWhenTheSetOpens_data() { testsupport::AddEngineRows(); }
   void storedNestedMergeIsRepairedWhenTheSetOpens();
   void splitMovesTilesInAndOut_data() { testsupport::AddEngineRows(); }
@@ -292,10 +296,12 @@ void TestDeskBills::reservationTickedInThePickListOpensItsBill() {
   QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='203'"), 0);
 }
 
-// F2 on the free hand card A006: the booking lists the card under 手牌号
-// and offers more hand cards; confirmed, the card is booked and shows 预订
-// on the board, and F4 on it opens its bill from the reservation.
-void TestDeskBills::handCardBookedWithF2OpensFromItsReservation() {
+// Used to go wrong: F2 on a hand card booked the hand card itself. A
+// booking is a guest-room booking whatever page it is started from: on the
+// free hand card A006 it lists no tile (A006 is no room) and takes its rooms
+// from the tree of room groups; confirmed, room 204 is reserved (A006 stays
+// free), and F4 on the room opens its bill from the reservation.
+void TestDeskBills::handCardF2BooksAGuestRoom() {
   DESK_OPEN(r);
   testsupport::ScriptedPrompter prompter;
   frontdesk::frmHotel board(r.session);
@@ -305,25 +311,38 @@ void TestDeskBills::handCardBookedWithF2OpensFromItsReservation() {
   board.WinCmdMsg(1163, QStringLiteral("宾客预定"), {});
   QVERIFY(r.bill);
   QCOMPARE(r.bill->GetMsgID(), 1163);
-  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("手牌号：A006"));
+  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("房间号：A006"));
+  QCOMPARE(r.bill->editor().Desk()->itemTable, QStringLiteral("Hotel"));
   grid::FlexGrid& listed = *r.bill->LeftGrid();
   QVERIFY(listed.isVisible());
-  QVERIFY(tileRow(listed, QStringLiteral("A006")) > 0);
+  QCOMPARE(listed.Rows(), listed.FixedRows());
   QTreeWidget* tree = r.bill->PickTreeWidget();
-  QVERIFY(tree->isVisible() && tree->topLevelItemCount() > 0);
-  QVERIFY(tree->topLevelItem(0)->text(0).startsWith(QStringLiteral("男宾")));
+  QVERIFY(tree->isVisible());
+  QStringList groups;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) groups << tree->topLevelItem(i)->text(0);
+  QCOMPARE(groups, (QStringList{QStringLiteral("标准间"), QStringLiteral("豪华间")}));
+  QTreeWidgetItem* standard = tree->topLevelItem(0);
+  tree->expandItem(standard);
+  QTreeWidgetItem* room = nullptr;
+  for (int i = 0; i < standard->childCount(); ++i)
+    if (standard->child(i)->text(0).contains(QStringLiteral("204"))) room = standard->child(i);
+  QVERIFY(room);
+  tree->setCurrentItem(room);
+  r.bill->SelectButton(0)->click();
+  QVERIFY(tileRow(listed, QStringLiteral("204")) > 0);
   const QString booking = r.bill->editor().Room()->BillCode;
   QVERIFY(booking.startsWith(QStringLiteral("SPYD")));
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
-  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A006'").toInt(), 2);
-  QCOMPARE(r.b.scalar("Select Code From Hotel_Order Where BillCode=?", {booking}).toString(), QStringLiteral("A006"));
-  QCOMPARE(r.b.count("Select Count(*) From Hotel Where State=2 And Code='A006'"), 0);
-  QVERIFY(selectTile(board, frontdesk::kOwnPage, QStringLiteral("A006")));
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='204'").toInt(), 2);
+  QCOMPARE(r.b.scalar("Select Code From Hotel_Order Where BillCode=?", {booking}).toString(), QStringLiteral("204"));
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A006'").toInt(), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A006'"), 0);
+  QVERIFY(selectTile(board, frontdesk::kRoomPage, QStringLiteral("204")));
   QVERIFY(board.CurrentTile()->GetCellText(1).contains(QStringLiteral("预订")));
 
-  // F4 on the booked card: its reservation is picked and its bill opens.
+  // F4 on the booked room: its reservation is picked and its bill opens.
   int lists = 0;
   {
     core::Modal::ScopedHandler answer([&](QDialog& d) {
@@ -331,9 +350,9 @@ void TestDeskBills::handCardBookedWithF2OpensFromItsReservation() {
       if (!list) return;
       ++lists;
       grid::FlexGrid& g = *list->Grid();
-      QCOMPARE(g.Rows() - g.FixedRows(), 1);
-      QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("BillCode"))), booking);
-      QVERIFY(testsupport::TickCell(g, g.FixedRows(), g.ColIndex(QStringLiteral("IsSel"))));
+      const int row = testsupport::RowWithText(g, QStringLiteral("BillCode"), booking);
+      QVERIFY(row > 0);
+      QVERIFY(testsupport::TickCell(g, row, g.ColIndex(QStringLiteral("IsSel"))));
       list->findChild<QAction*>(QStringLiteral("OK"))->trigger();
     });
     board.WinCmdMsg(1162, QStringLiteral("宾客开单"), {});
@@ -341,18 +360,14 @@ void TestDeskBills::handCardBookedWithF2OpensFromItsReservation() {
   QCOMPARE(lists, 1);
   QVERIFY(r.bill);
   QCOMPARE(r.bill->GetMsgID(), 1162);
-  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("手牌号：A006"));
+  QCOMPARE(r.bill->FlagLabel()->text(), QStringLiteral("房间号：204"));
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
-  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A006'").toInt(), 1);
-  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where Code='A006'"), 0);
-  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where Code='A006' And RZState='正在消费'"), 1);
+  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='204'").toInt(), 1);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_Order Where BillCode=?", {booking}), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where Code='204' And RZState='正在消费'"), 1);
 }
 
-// Negative stock forbidden: the bar holds 3 coconut milks. The guest on
-// A001 drinks all 3; the guest on A002 then asks for 2 and is refused, the
-// stock the bar has left being what the desk sold counted in. The quick bill
-// used to sell them all the same: it is refused too, until 2 more came in.
 void TestDeskBills::negativeStockCountsWhatTheDeskSold() {
   DESK_OPEN(r);
   testsupport::ScriptedPrompter prompter;
@@ -424,7 +439,7 @@ void TestDeskBills::negativeStockCountsWhatTheDeskSold() {
 }
 
 // B003 is attached to A002; A002 is then merged into A001 with ">>" from
-// the offered tree: B003 comes along under A001, so A001's checkout settles
+// the offered list: B003 comes along under A001, so A001's checkout settles
 // all three and no tile is left under a tile that is attached itself.
 void TestDeskBills::mergingAGroupBringsItsTiles() {
   DESK_OPEN(r);
@@ -433,22 +448,73 @@ void TestDeskBills::mergingAGroupBringsItsTiles() {
                    "Where Code='B003'"));
   dlgOrder* w = r.board(1167, QStringLiteral("A001"));
   QVERIFY(w);
-  QTreeWidget* offered = w->PickTreeWidget();
-  QVERIFY(offered->isVisible());
-  QTreeWidgetItem* group = nullptr;
-  for (int i = 0; i < offered->topLevelItemCount(); ++i)
-    if (offered->topLevelItem(i)->text(0).startsWith(QStringLiteral("A002"))) group = offered->topLevelItem(i);
-  QVERIFY(group);
-  QCOMPARE(group->childCount(), 1);
-  offered->setCurrentItem(group);
-  w->findChild<QToolButton*>(QStringLiteral("cmdSelect0"))->click();
-  QVERIFY(tileRow(*w->LeftGrid(), QStringLiteral("A002")) > 0);
+  grid::FlexGrid& offered = *w->LeftGrid();
+  QVERIFY(offered.isVisible());
+  const int group = tileRow(offered, QStringLiteral("A002"));
+  QVERIFY(group > 0);
+  QCOMPARE(offered.model()->NodeChildren(group), 1);
+  QVERIFY(testsupport::ClickCell(offered, group, offered.ColIndex(QStringLiteral("Code"))));
+  w->SelectButton(0)->click();
+  QVERIFY(tileRow(*w->LineGrid(), QStringLiteral("A002")) > 0);
   prompter.answerMessage(platform::Yes);
   QVERIFY(r.pressOK());
   QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.messageTexts().join(u'|')));
   QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！")});
   const QString mainID = r.b.scalar("Select ID From YL_SP Where Code='A001'").toString();
   for (const char* code : {"A002", "B003"}) QCOMPARE(mainTileOf(r, code), QStringLiteral("A001/") + mainID);
+}
+
+// Used to go wrong: a tile taken into a merge stayed in the offered list,
+// and taking it again warned 该手牌已经选择！. The merge moves rows between
+// its two lists: a taken tile is hidden in the offered list, ">>" again
+// changes nothing, "<<" shows it there again; the merge's own tile stays.
+void TestDeskBills::mergeMovesTilesBetweenItsTwoLists() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  dlgOrder* w = r.board(1167, QStringLiteral("A001"));
+  QVERIFY(w);
+  grid::FlexGrid& offered = *w->LeftGrid();
+  grid::FlexGrid& taken = *w->LineGrid();
+  QVERIFY(offered.isVisible() && taken.isVisible());
+  QVERIFY(!w->PickTreeWidget()->isVisible());
+  const int code = offered.ColIndex(QStringLiteral("Code"));
+  const int takenCode = taken.ColIndex(QStringLiteral("Code"));
+  QVERIFY(code > 0 && takenCode > 0);
+  // The merge starts from its own tile; the other open tiles are offered.
+  QCOMPARE(tileRow(taken, QStringLiteral("A001")), taken.FixedRows());
+  QCOMPARE(tileRow(offered, QStringLiteral("A001")), -1);
+  const int a002 = tileRow(offered, QStringLiteral("A002"));
+  QVERIFY(a002 > 0);
+  QVERIFY(testsupport::ClickCell(offered, a002, code));
+  QToolButton* in = w->SelectButton(0);
+  QToolButton* out = w->SelectButton(1);
+  QVERIFY(in->isVisible() && out->isVisible());
+  in->click();
+  QVERIFY(offered.RowHidden(a002));
+  QVERIFY(tileRow(taken, QStringLiteral("A002")) > 0);
+  in->click();
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(taken.Rows() - taken.FixedRows(), 2);
+  // Given back, it shows again where it was offered.
+  QVERIFY(testsupport::ClickCell(taken, tileRow(taken, QStringLiteral("A002")), takenCode));
+  out->click();
+  QCOMPARE(tileRow(taken, QStringLiteral("A002")), -1);
+  QVERIFY(!offered.RowHidden(a002));
+  // The tile the merge was asked on is its main tile: it is not given back.
+  QVERIFY(testsupport::ClickCell(taken, tileRow(taken, QStringLiteral("A001")), takenCode));
+  out->click();
+  QCOMPARE(tileRow(taken, QStringLiteral("A001")), taken.FixedRows());
+  QCOMPARE(tileRow(offered, QStringLiteral("A001")), -1);
+  // A double click takes a tile as ">>" does; the merge attaches it.
+  QVERIFY(testsupport::DoubleClickCell(offered, a002, code));
+  QVERIFY(tileRow(taken, QStringLiteral("A002")) > 0);
+  QVERIFY(offered.RowHidden(a002));
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.messageTexts().join(u'|')));
+  const QString mainID = r.b.scalar("Select ID From YL_SP Where Code='A001'").toString();
+  QCOMPARE(mainTileOf(r, "A002"), QStringLiteral("A001/") + mainID);
+  QCOMPARE(r.b.scalar("Select ParentID From YL_SP Where Code='A001'").toInt(), 0);
 }
 
 // An older merge left B003 under A002 when A002 went under A001: A001's
@@ -585,32 +651,43 @@ void TestDeskBills::checkoutStaysOnTheScreenWhenAPaymentKindIsTicked() {
   w->close();
 }
 
+// A split offers the groups with the tiles attached to each; ">>" takes
+// attached tiles out of the list (never a group's main tile), "<<" gives
+// them back, and the save detaches what the split lists.
 void TestDeskBills::splitMovesTilesInAndOut() {
   DESK_OPEN(r);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(r.b.exec("Update YL_SP Set ParentID=1, ParentCode='A001' Where Code In ('A002','B003')"));
   dlgOrder* w = r.board(1168, QStringLiteral("A001"));
   QVERIFY(w);
-  QTreeWidget* offered = w->PickTreeWidget();
-  QVERIFY(offered->isVisible());
-  QCOMPARE(offered->topLevelItemCount(), 1);
-  QCOMPARE(offered->topLevelItem(0)->childCount(), 2);
-  auto* in = w->findChild<QToolButton*>(QStringLiteral("cmdSelect0"));
-  auto* out = w->findChild<QToolButton*>(QStringLiteral("cmdSelect1"));
-  QVERIFY(in && out && in->isVisible() && out->isVisible());
+  grid::FlexGrid& offered = *w->LeftGrid();
+  grid::FlexGrid& taken = *w->LineGrid();
+  QVERIFY(offered.isVisible() && !w->PickTreeWidget()->isVisible());
+  QCOMPARE(offered.Rows() - offered.FixedRows(), 3);
+  const int group = tileRow(offered, QStringLiteral("A001"));
+  QVERIFY(group > 0);
+  QCOMPARE(offered.model()->NodeChildren(group), 2);
+  QToolButton* in = w->SelectButton(0);
+  QToolButton* out = w->SelectButton(1);
+  QVERIFY(in->isVisible() && out->isVisible());
   // Nothing moved: nothing is written and the window stays.
   QVERIFY(r.pressOK());
   QCOMPARE(prompter.lastMessage(), QStringLiteral("请选择要拆分的手牌！"));
   QVERIFY(r.bill && r.bill->isVisible());
-  grid::FlexGrid& list = *w->LeftGrid();
-  for (QTreeWidgetItem* item : {offered->topLevelItem(0)->child(0), offered->topLevelItem(0)->child(1)}) {
-    offered->setCurrentItem(item);
+  const int code = offered.ColIndex(QStringLiteral("Code"));
+  QVERIFY(testsupport::ClickCell(offered, group, code));
+  in->click();
+  QCOMPARE(taken.Rows(), taken.FixedRows());
+  for (const QString& tile : {QStringLiteral("A002"), QStringLiteral("B003")}) {
+    QVERIFY(testsupport::ClickCell(offered, tileRow(offered, tile), code));
     in->click();
+    QVERIFY(tileRow(taken, tile) > 0);
+    QCOMPARE(tileRow(offered, tile), -1);
   }
-  QVERIFY(tileRow(list, QStringLiteral("A002")) > 0 && tileRow(list, QStringLiteral("B003")) > 0);
-  QVERIFY(testsupport::ClickCell(list, tileRow(list, QStringLiteral("A002")), list.ColIndex(QStringLiteral("Code"))));
+  QVERIFY(testsupport::ClickCell(taken, tileRow(taken, QStringLiteral("A002")), taken.ColIndex(QStringLiteral("Code"))));
   out->click();
-  QCOMPARE(tileRow(list, QStringLiteral("A002")), -1);
+  QCOMPARE(tileRow(taken, QStringLiteral("A002")), -1);
+  QVERIFY(tileRow(offered, QStringLiteral("A002")) > 0);
   QVERIFY(r.pressOK());
   QTRY_VERIFY(!r.bill || !r.bill->isVisible());
   QCOMPARE(r.b.scalar("Select ParentID From YL_SP Where Code='B003'").toInt(), 0);

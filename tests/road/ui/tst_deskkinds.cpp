@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -25,6 +26,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
+#include "support/ui/GridTyping.h"
 
 using billwindow::ui::dlgOrder;
 
@@ -81,7 +83,7 @@ void TestDeskKinds::shippedKindShowsHeaderAndTiles_data() {
   } rows[] = {
       {"hand card opening", 2602, 1162, "YL_SP", "A005", guest, "A005", "kind-2602-open.png"},
       {"room opening", 2102, 1162, "Hotel", "202", guest, "202", ""},
-      {"hand card booking", 2601, 1163, "YL_SP", "A006", guest, "A006", ""},
+      {"booking from the hand cards", 2601, 1163, "YL_SP", "A006", guest, "", "kind-2601-booking.png"},
       {"adding consumption", 2603, 1164, "YL_SP", "A001", {}, "", "kind-2603-add.png"},
       {"deposit", 2104, 1165, "Hotel", "201", {"yjmoney", "xzdays", "skmode", "remark"}, "", ""},
       {"checkout", 2605, 1166, "YL_SP", "A002", settle, "A002", "kind-2605-checkout.png"},
@@ -119,7 +121,10 @@ void TestDeskKinds::shippedKindShowsHeaderAndTiles() {
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.data()));
   QCOMPARE(headerFields(*w), fields);
-  QCOMPARE(w->LeftGrid()->isVisible(), !listed.isEmpty());
+  // A booking is a guest-room booking: from a hand card its list of rooms
+  // starts empty.
+  QCOMPARE(w->LeftGrid()->isVisible(), !listed.isEmpty() || op == 1163);
+  if (op == 1163) QCOMPARE(w->LeftGrid()->Rows(), w->LeftGrid()->FixedRows());
   if (!listed.isEmpty()) {
     goods::ModelLineGrid left(*w->LeftGrid()->model());
     QVERIFY(left.Rows() > left.FixedRows());
@@ -129,8 +134,10 @@ void TestDeskKinds::shippedKindShowsHeaderAndTiles() {
   }
   // Adding consumption picks its goods from the kind's tree of goods groups.
   QTreeWidget* tree = w->PickTreeWidget();
-  // The openings and bookings pick more tiles from their tile groups.
-  QCOMPARE(tree->isVisible(), op == 1164 || ((op == 1162 || op == 1163) && !listed.isEmpty()));
+  // The openings and bookings pick more tiles from their tile groups (a
+  // booking from the room groups, whatever page it came from).
+  QCOMPARE(tree->isVisible(), op == 1164 || op == 1163 || (op == 1162 && !listed.isEmpty()));
+  if (op == 1163) QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("标准间"));
   if (op == 1164) {
     QCOMPARE(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* drinks = tree->topLevelItem(0);
@@ -204,8 +211,9 @@ void TestDeskKinds::openingTakesASecondTileFromTheTree() {
   QTRY_VERIFY(!w);
 }
 
-// A merge starts from its tile and takes the open ones from the tree: the
-// saved merge attaches them to the first.
+// A merge starts from its tile and takes the open ones from the list of
+// open tiles beside it (">>" moves the chosen row over): the saved merge
+// attaches them to the first.
 void TestDeskKinds::mergeTakesOpenTilesFromTheTree() {
   BILLS_OPEN(b);
   b.clock().set(kKindsNow);
@@ -220,27 +228,24 @@ void TestDeskKinds::mergeTakesOpenTilesFromTheTree() {
   w->resize(1100, 640);
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.data()));
-  QTreeWidget* tree = w->PickTreeWidget();
-  QVERIFY(tree->isVisible());
-  QStringList offered;
-  QTreeWidgetItem* second = nullptr;
-  for (int g = 0; g < tree->topLevelItemCount(); ++g) {
-    QTreeWidgetItem* main = tree->topLevelItem(g);
-    offered << main->text(0);
-    if (main->text(0).contains(QStringLiteral("A002"))) second = main;
-    for (int i = 0; i < main->childCount(); ++i) offered << main->child(i)->text(0);
-  }
+  grid::FlexGrid& offered = *w->LeftGrid();
+  QVERIFY(offered.isVisible());
+  const int code = offered.ColIndex(QStringLiteral("Code"));
+  QStringList mains, attached;
+  for (int r = offered.FixedRows(); r < offered.Rows(); ++r)
+    (offered.RowOutlineLevel(r) == 0 ? mains : attached) << offered.TextMatrix(r, code);
   // Only the other open main tiles are offered (with what is attached to them).
-  QCOMPARE(offered.filter(QStringLiteral("A00")), QStringList{QStringLiteral("A002")});
-  QVERIFY(!offered.filter(QStringLiteral("B003")).isEmpty());
-  QVERIFY2(second, qPrintable(offered.join(u',')));
-  tree->setCurrentItem(second);
-  emit tree->itemDoubleClicked(second, 0);
-  goods::ModelLineGrid left(*w->LeftGrid()->model());
-  const int c = left.BoundCol(QStringLiteral("Code"));
-  QCOMPARE(left.Rows() - left.FixedRows(), 2);
-  QCOMPARE(left.TextMatrix(left.FixedRows(), c), QStringLiteral("A001"));
-  QCOMPARE(left.TextMatrix(left.FixedRows() + 1, c), QStringLiteral("A002"));
+  QCOMPARE(mains.filter(QStringLiteral("A00")), QStringList{QStringLiteral("A002")});
+  QVERIFY2(mains.contains(QStringLiteral("B003")) || attached.contains(QStringLiteral("B003")),
+           qPrintable(mains.join(u',')));
+  const int second = testsupport::RowWithText(offered, QStringLiteral("Code"), QStringLiteral("A002"));
+  QVERIFY(testsupport::ClickCell(offered, second, code));
+  w->SelectButton(0)->click();
+  goods::ModelLineGrid taken(*w->LineGrid()->model());
+  const int c = taken.BoundCol(QStringLiteral("Code"));
+  QCOMPARE(taken.Rows() - taken.FixedRows(), 2);
+  QCOMPARE(taken.TextMatrix(taken.FixedRows(), c), QStringLiteral("A001"));
+  QCOMPARE(taken.TextMatrix(taken.FixedRows() + 1, c), QStringLiteral("A002"));
   if (engine == 0) QVERIFY(roadtest::SaveShot(*w, QStringLiteral("kind-2606-merge.png")));
   prompter.answerMessage(platform::Yes);  // the main bill pays for the others
   QVERIFY2(w->editor().ProcSaveOrder(), qPrintable(prompter.lastMessage()));

@@ -325,6 +325,31 @@ void TestDeskRoad::aShiftAtTheFrontDesk() {
            QStringLiteral("已经离店"));
   reader->TakeCard();
 
+  // 21:00 a guest at the hand cards books a room for tomorrow: F2 on the
+  // hand-card page opens the guest-room booking (a booking books rooms,
+  // whatever page it is started on); the room comes from the tree of room
+  // groups, and the hand card stays free.
+  clock.set(shiftAt(21, 0));
+  board->SetCurrentPage(frontdesk::kOwnPage);
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("A011")));
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F2));
+  bill = roadtest::OpenBillWindow();
+  QVERIFY(bill);
+  QCOMPARE(bill->GetMsgID(), 1163);
+  QCOMPARE(bill->FlagLabel()->text(), QStringLiteral("房间号：A011"));
+  bill->resize(1100, 640);
+  QVERIFY(QTest::qWaitForWindowExposed(bill.data()));
+  typeInto(*bill, QStringLiteral("customer"), QStringLiteral("钱女士"));
+  pickFromTree(*bill, QStringLiteral("标准间"), QStringLiteral("标准间204"));
+  QCOMPARE(bill->LeftGrid()->TextMatrix(bill->LeftGrid()->FixedRows(), bill->LeftGrid()->ColIndex(QStringLiteral("Code"))),
+           QStringLiteral("204"));
+  QVERIFY(shot(*bill, QStringLiteral("07b-booking-from-hand-card.png")));
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
+  QTRY_VERIFY(!bill);
+  QCOMPARE(roadCount(QStringLiteral("Select State From Hotel Where Code='204'")), 2);
+  QCOMPARE(roadText(QStringLiteral("Select Customer From Hotel_Order Where Code='204'")), QStringLiteral("钱女士"));
+  QCOMPARE(roadCount(QStringLiteral("Select State From YL_SP Where Code='A011'")), 0);
+
   // 22:00 the shift goes to the night cashier.
   clock.set(shiftAt(22, 0));
   QVERIFY(ShellFixture::addUser(90, QStringLiteral("夜班"), QStringLiteral("night")));
