@@ -9,7 +9,8 @@
 //
 // TV_WALK_SEEDS ("7" or "1-50") and TV_WALK_STEPS (a count) choose other
 // walks; TV_WALK_SEQUENCE replays a printed sequence; TV_WALK_SHRINK caps
-// the replays of the shrinker (0: none).
+// the replays of the shrinker (0: none); TV_WALK_ENGINE (sqlite, pg) walks
+// one engine; TV_WALK_LOG prints every walk's steps.
 
 #include <QtTest>
 
@@ -52,6 +53,7 @@ int envNumber(const char* name, int fallback) {
 void walkAndReport(int engine, quint64 seed, const std::vector<walktest::WalkStep>& steps) {
   const walktest::WalkResult result = walktest::RunWalk(engine, steps);
   QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+  if (qEnvironmentVariableIsSet("TV_WALK_LOG")) std::fprintf(stderr, "%s\n", qPrintable(result.log.join(QLatin1Char('\n'))));
   if (!result.broken) {
     qInfo().noquote() << QStringLiteral("seed %1: %2 steps, %3 written, %4 refused, %5 ended before OK")
                              .arg(seed)
@@ -88,8 +90,11 @@ class TestWalk : public QObject {
 void TestWalk::seededWalksKeepTheBooks_data() {
   QTest::addColumn<int>("engine");
   QTest::addColumn<quint64>("seed");
+  // TV_WALK_ENGINE=sqlite or pg walks one engine only.
+  const QString only = qEnvironmentVariable("TV_WALK_ENGINE");
   for (int engine : {0, 1})
-    for (quint64 seed : walkSeeds())
+    if (only.isEmpty() || only == testsupport::EngineName(engine))
+      for (quint64 seed : walkSeeds())
       QTest::newRow(qPrintable(QStringLiteral("%1 seed %2").arg(testsupport::EngineName(engine)).arg(seed)))
           << engine << seed;
 }

@@ -4,10 +4,12 @@
 #include "billwindow/ConsumptionDesk.h"
 #include "billwindow/DeskLayout.h"
 #include "billwindow/PaymentKinds.h"
-#include "bills/helpers/BillsTestDb.h"
+#include "bills/clsOrder.h"
+#include "billwindow/BillTotals.h"
 #include "frontdesk/BoardOps.h"
 #include "frontdesk/BoardTiles.h"
 #include "goods/LineTable.h"
+#include "goods/mdlMtlGrid.h"
 #include "rooms/clsHotel.h"
 
 namespace walktest {
@@ -37,10 +39,18 @@ WindowPtr DeskRoad::window(const rooms::clsHotel& record, int orderType, int op)
   billwindow::OpeningTendered(*w->e->Room());
   // The line grid shows the bill's lines; OK takes them from it.
   if (w->e->PropType() == billwindow::LineKind::Goods) {
-    w->grid = billstest::GoodsGrid(w->desk().lines);
+    w->grid = std::make_unique<goods::LineTable>(QStringList{"CLCode", "CLName", "Unit", "Amount", "OriginPrice", "CJPrice",
+                                                             "Price", "Agio", "SumP", "SumHK", "CodeEx", "ID"});
+    for (const goods::MtlPtr& line : w->desk().lines) goods::mdlMtl::UpdateMtlToGrid(*w->grid, line, w->grid->AddRow(), true);
     w->e->SetLineGrid(w->grid.get());
   }
   return w;
+}
+
+void DeskWindow::totals() {
+  bills::clsOrder scratch;
+  bills::clsOrder* order = e->Order() ? e->Order().get() : &scratch;
+  billwindow::CalcOrderMtlPrice(*grid, {order, &header, e->OrderType(), e->Room(), pay.get()});
 }
 
 WindowPtr DeskRoad::board(int op, const QString& code, int page, const std::optional<QString>& reservation) {

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include "bills/HeaderControls.h"
+
 namespace billwindow {
 class BillEditor;
 class PaymentKinds;
@@ -40,10 +42,15 @@ struct DeskWindow {
   std::unique_ptr<billwindow::BillEditor> e;
   std::unique_ptr<billwindow::PaymentKinds> pay;
   std::unique_ptr<goods::LineTable> grid;
+  // The header the totals show (the window's own controls).
+  bills::MemoryHeaderControls header;
   rooms::clsHotel& room();
   billwindow::desk::DeskBill& desk();
   // OK: true when the bill was written.
   bool ok();
+  // The totals of the lines into the bill and its amount due, as the window
+  // recomputes them after a line changed.
+  void totals();
 };
 using WindowPtr = std::shared_ptr<DeskWindow>;
 

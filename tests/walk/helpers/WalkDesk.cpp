@@ -1,7 +1,5 @@
 #include "walk/helpers/WalkDesk.h"
 
-#include <QRandomGenerator>
-
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "billwindow/DeskLayout.h"
@@ -37,6 +35,8 @@
 #include "rooms/mdlHotelXF.h"
 #include "support/FakeClock.h"
 #include "walk/helpers/DeskRoad.h"
+#include "walk/helpers/WalkDraw.h"
+#include "walk/helpers/WalkOffice.h"
 #include "walk/helpers/WalkPrompter.h"
 
 namespace walktest {
@@ -51,22 +51,6 @@ using frontdesk::kOwnPage;
 using frontdesk::kRoomPage;
 
 const QString kCard = QStringLiteral("储值卡扣除");
-
-// The step's own numbers.
-class Draw {
- public:
-  explicit Draw(quint32 seed) : rng_(seed) {}
-  int between(int lo, int hi) { return hi <= lo ? lo : lo + int(rng_.bounded(hi - lo + 1)); }
-  bool chance(int percent) { return int(rng_.bounded(100)) < percent; }
-  template <class T>
-  T pick(const QList<T>& list) {
-    return list.isEmpty() ? T() : list.at(int(rng_.bounded(int(list.size()))));
-  }
-  Decimal money(int lo, int hi) { return Decimal(between(lo, hi)); }
-
- private:
-  QRandomGenerator rng_;
-};
 
 // The program's user switch after a handover: the desk's session follows.
 class WalkUserSwitch final : public core::SessionServices {
@@ -130,6 +114,7 @@ struct WalkDesk::Impl {
   // ---- the windows ----------------------------------------------------------------------------
 
   DeskRoad road{session, sys};
+  WalkOffice office{session, sys};
   WindowPtr window(const rooms::clsHotel& record, int orderType, int op) { return road.window(record, orderType, op); }
   WindowPtr board(int op, const QString& code, int page, const std::optional<QString>& reservation = {}) {
     return road.board(op, code, page, reservation);
@@ -386,7 +371,46 @@ struct WalkDesk::Impl {
     if (!w) return std::nullopt;
     w->room().Customer = d.pick(QStringList{QStringLiteral("陈先生"), QStringLiteral("李女士"), QStringLiteral("王总")});
     w->room().CusCount = d.between(1, 4);
+    // Now and then the guest is a member: his card number names him.
+    if (d.chance(40)) {
+      w->room().CustomerCode = member(d);
+      text += QStringLiteral(" member ") + w->room().CustomerCode;
+    }
     return okOf(w, text);
+  }
+
+  // 快餐外卖: goods and services on a bill of no tile, settled in the same window.
+  std::optional<Pending> quickBill(Draw& d, QString& text) {
+    text = QStringLiteral("quick bill");
+    WindowPtr w = board(1180, QString(), anyPage(d));
+    if (!w || !w->grid) return std::nullopt;
+    for (int n = d.between(1, 3); n > 0; --n) text += QLatin1Char(' ') + pickLine(d, *w);
+    w->totals();
+    text += QLatin1Char(' ') + payWith(d, *w, true);
+    w->e->SetChanged();
+    return okOf(w, text);
+  }
+
+  // 预订管理 删除 on a booking row (after the list's question).
+  std::optional<Pending> deleteBooking(Draw& d, QString& text) {
+    text = QStringLiteral("delete a booking");
+    core::RecordsetPtr rs =
+        db().OpenRecordset(QStringLiteral("Select ID, Code, BillCode, IsHotel From Hotel_Order Order By ID"));
+    QList<QStringList> rows;
+    for (; rs && !rs->Eof(); rs->MoveNext())
+      rows << QStringList{rs->Text(QStringLiteral("ID")), rs->Text(QStringLiteral("Code")),
+                          rs->Text(QStringLiteral("BillCode")), rs->Text(QStringLiteral("IsHotel"))};
+    if (rows.isEmpty()) return std::nullopt;
+    const QStringList r = d.pick(rows);
+    text = QStringLiteral("delete booking %1 of %2").arg(r[2], r[1]);
+    const frontdesk::BookingRow row{r[0].toLongLong(), r[1], r[2], false};
+    const QString items = frontdesk::ManagerItemTable(session.softID(), r[3].toInt());
+    return Pending{text,
+                   [this, row, items] {
+                     return frontdesk::DeleteBookings(session, {row}, QStringLiteral("Hotel_Order"), items, true) ==
+                            frontdesk::ManagerResult::Done;
+                   },
+                   false};
   }
 
   std::optional<Pending> deleteOpenBill(Draw& d, QString& text) {
@@ -621,6 +645,12 @@ std::optional<Pending> WalkDesk::prepare(const WalkStep& step, QString& text) {
     case WalkOp::SettleOnAccount: return i.settleOnAccount(d, text);
     case WalkOp::SettleAgain: return i.settleAgain(d, text);
     case WalkOp::DeleteSettled: return i.deleteSettled(d, text);
+    case WalkOp::QuickBill: return i.quickBill(d, text);
+    case WalkOp::DeleteBooking: return i.deleteBooking(d, text);
+    case WalkOp::Purchase: return i.office.bill(d, d.chance(80) ? 31 : 33, text);
+    case WalkOp::SalesBill: return i.office.bill(d, d.chance(80) ? 41 : 42, text);
+    case WalkOp::PriceChange: return i.office.bill(d, 54, text);
+    case WalkOp::StockTake: return i.office.bill(d, 56, text);
     default: break;
   }
   text = OpName(step.op) + QStringLiteral(" is not built into the walk");

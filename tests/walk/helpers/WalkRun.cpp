@@ -10,6 +10,7 @@
 #include "support/BooksCheck.h"
 #include "support/PgCluster.h"
 #include "support/TableDigest.h"
+#include "walk/helpers/WalkOffice.h"
 
 namespace walktest {
 
@@ -50,7 +51,7 @@ bool WalkSet::open(int engine, QString* error) {
   }
   books_->clock().set(WalkStart());
   if (!core::ShippedData::LoadDemoRows(books_->db(), error)) return false;
-  if (!AddWalkStaff(books_->db(), staff_)) {
+  if (!AddWalkStaff(books_->db(), staff_) || !AddWalkPartners(books_->db())) {
     if (error) *error = books_->db().LastError();
     return false;
   }

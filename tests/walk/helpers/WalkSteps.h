@@ -35,6 +35,8 @@ enum class WalkOp : int {
   SettleOnAccount,  // 挂帐管理: a bill left on account settled later
   SettleAgain,      // 历史明细 修改账单: a settlement made again
   DeleteSettled,    // the bill manager deletes a settled bill
+  QuickBill,        // 快餐外卖: a bill without a tile, settled at once
+  DeleteBooking,    // 预订管理 删除: the bill manager deletes a booking
   // behind the desk
   Purchase,         // 采购入库单
   SalesBill,        // 销售出库单

@@ -1,0 +1,145 @@
+#include "walk/helpers/WalkOffice.h"
+
+#include "bills/HeaderControls.h"
+#include "bills/OrderTypes.h"
+#include "bills/clsOrder.h"
+#include "billwindow/BillEditor.h"
+#include "billwindow/BillTotals.h"
+#include "billwindow/PickHandback.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "goods/GoodsContext.h"
+#include "goods/LineTable.h"
+#include "goods/mdlMtlGrid.h"
+#include "goods/mdlMtlLookup.h"
+#include "goods/mdlMtlStock.h"
+#include "params/AccountSession.h"
+#include "walk/helpers/WalkDraw.h"
+
+namespace walktest {
+
+namespace {
+
+using core::Decimal;
+using bills::OrderType;
+
+// A bill window of an ordinary bill kind without its widgets: the editor,
+// its line grid (the columns the totals and the stock-take read) and its
+// header, which shows the partner and the totals.
+struct OfficeWindow {
+  std::unique_ptr<billwindow::BillEditor> e;
+  std::unique_ptr<goods::LineTable> grid = std::make_unique<goods::LineTable>(
+      QStringList{"CLCode", "CLName", "Unit", "Amount", "OriginPrice", "CJPrice", "Price", "SalePrice", "SumP", "SumHK",
+                  "PDAmount", "CurCkSumAmount", "RelBillCode", "ID"});
+  bills::MemoryHeaderControls header;
+  ~OfficeWindow() {
+    if (e) e->SetLineGrid(nullptr);
+  }
+};
+
+// Which side of a partner and a warehouse each kind takes.
+bool vendorKind(int t) { return t == Code(OrderType::PurchaseReceipt) || t == Code(OrderType::PurchaseReturn); }
+bool customerKind(int t) { return t == Code(OrderType::SalesDelivery) || t == Code(OrderType::SalesReturn); }
+bool incoming(int t) {
+  return t == Code(OrderType::PurchaseReceipt) || t == Code(OrderType::SalesReturn) || t == Code(OrderType::StockTake) ||
+         t == Code(OrderType::PriceChange);
+}
+
+QString kindName(int t) {
+  switch (t) {
+    case 31: return QStringLiteral("purchase");
+    case 33: return QStringLiteral("purchase return");
+    case 41: return QStringLiteral("sales bill");
+    case 42: return QStringLiteral("sales return");
+    case 54: return QStringLiteral("price change");
+    case 56: return QStringLiteral("stock-take");
+    default: return QString::number(t);
+  }
+}
+
+}  // namespace
+
+std::optional<Pending> WalkOffice::bill(Draw& d, int orderType, QString& text) {
+  core::DbTool& db = session_.db();
+  text = kindName(orderType);
+  auto w = std::make_shared<OfficeWindow>();
+  w->e = std::make_unique<billwindow::BillEditor>(session_, sys_);
+  w->e->Init(nullptr, orderType, 0, 0, {});
+  w->e->SetLineGrid(w->grid.get());
+  // 增加: a new bill of the kind.
+  if (!w->e->NewOrder()) return std::nullopt;
+  bills::clsOrder& o = *w->e->Order();
+  const QString warehouse = d.chance(70) ? QStringLiteral("吧台") : QStringLiteral("总仓库");
+  (incoming(orderType) ? o.InCK : o.OutCK) = warehouse;
+  text += QLatin1Char(' ') + o.Code + QLatin1Char(' ') + warehouse;
+  // The partner from the picker.
+  if (vendorKind(orderType) || customerKind(orderType)) {
+    const QString table = vendorKind(orderType) ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Code, Name From %1 Order By ID").arg(table));
+    QList<QStringList> partners;
+    for (; rs && !rs->Eof(); rs->MoveNext())
+      partners << QStringList{rs->Text(QStringLiteral("ID")), rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("Name"))};
+    if (!partners.isEmpty()) {
+      const QStringList p = d.pick(partners);
+      billwindow::SetPickedRecord(db, session_.softID(), o, &w->header,
+                                  {vendorKind(orderType) ? QStringLiteral("Vender") : QStringLiteral("Customer"), p[1],
+                                   p[2], p[0].toLongLong()});
+      text += QLatin1Char(' ') + p[1];
+    }
+  }
+  // Goods picked into the lines, priced for the bill's side as the window does.
+  int business = 0;
+  if (core::RecordsetPtr rs = sys_.OpenRecordset(QStringLiteral("Select BusinessType From OrderList Where ID=?"),
+                                                 {w->e->ListID()});
+      rs && !rs->Eof())
+    business = int(rs->Int(QStringLiteral("BusinessType")));
+  QStringList goodsCodes;
+  if (core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code From Pub_CJB Where MtlType=3 Order By ID")))
+    for (; !rs->Eof(); rs->MoveNext()) goodsCodes << rs->Text(QStringLiteral("Code"));
+  const goods::SessionScope scope(session_);
+  for (int n = d.between(1, 3); n > 0 && !goodsCodes.isEmpty(); --n) {
+    const QString code = d.pick(goodsCodes);
+    const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, business, o.Customer, QStringLiteral("Code"));
+    if (!m || m->Code.isEmpty()) continue;
+    auto line = std::make_shared<goods::clsMtl>(*m);
+    line->IsSaved = false;
+    line->ID = -1;
+    goods::mdlMtl::PriceLineBySide(*line, business, o.Customer);
+    line->AgioFlag = goods::mdlMtl::GetMtlAgioFlag(line->Code);
+    line->SetAgio(billwindow::InsertedLineAgio(false, Decimal(1), line->AgioFlag, false));
+    line->SetAmount(orderType == Code(OrderType::PriceChange) ? 1 : d.between(1, 20));
+    if (vendorKind(orderType) && d.chance(50)) line->SetCJPrice(line->CJPrice() + d.money(0, 3));
+    if (orderType == Code(OrderType::PriceChange)) line->SalePrice = line->SalePrice + d.money(1, 5);
+    const int row = w->grid->AddRow();
+    goods::mdlMtl::UpdateMtlToGrid(*w->grid, line, row, true);
+    // A stock-take counts what is there; the line is the difference.
+    if (orderType == Code(OrderType::StockTake)) {
+      line->PDAmount = line->Amount();
+      goods::mdlMtl::UpdateCKKC(*w->grid, warehouse, *line, row, o.Code);
+      goods::mdlMtl::UpdateMtlToGrid(*w->grid, line, row, true);
+    }
+    text += QLatin1Char(' ') + code + QLatin1Char('x') + line->Amount().toString();
+  }
+  billwindow::CalcOrderMtlPrice(*w->grid, {&o, &w->header, orderType, nullptr, nullptr});
+  w->e->SetChanged();
+  return Pending{text, [w] { return w->e->ProcSaveOrder(); }, false};
+}
+
+bool AddWalkPartners(core::DbTool& db) {
+  const struct {
+    const char* table;
+    int id;
+    const char* code;
+    const char* name;
+  } rows[] = {{"Pub_Vender", 1, "V01", "鲜果供应商"},
+              {"Pub_Vender", 2, "V02", "酒水批发部"},
+              {"Pub_Customer", 1, "C01", "协议单位甲"},
+              {"Pub_Customer", 2, "C02", "旅行社乙"}};
+  for (const auto& r : rows)
+    if (!db.Execute(QStringLiteral("Insert Into %1 (ID, Code, Name) Values (?, ?, ?)").arg(QLatin1String(r.table)),
+                    {r.id, QString::fromLatin1(r.code), QString::fromUtf8(r.name)}))
+      return false;
+  return true;
+}
+
+}  // namespace walktest

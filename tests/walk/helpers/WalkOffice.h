@@ -1,0 +1,42 @@
+#pragma once
+// The office's steps of a walk: the stock bills a manager enters in the bill
+// window behind the desk (a purchase receipt and its return, a sales bill
+// and its return, a price change, a stock-take), taken the way the window
+// takes them: a new bill of the kind (its code, its user, today), the
+// partner handed back by the picker, goods picked into the lines and priced
+// for the bill's side, the totals the window shows, and its save.
+
+#include <optional>
+
+#include <QString>
+
+#include "walk/helpers/WalkDesk.h"
+
+namespace core {
+class DbTool;
+}
+namespace params {
+class AccountSession;
+}
+
+namespace walktest {
+
+class Draw;
+
+class WalkOffice {
+ public:
+  WalkOffice(params::AccountSession& session, core::DbTool& sys) : session_(session), sys_(sys) {}
+
+  // A bill of the order type (31, 33, 41, 42, 54, 56) ready for its save.
+  std::optional<Pending> bill(Draw& d, int orderType, QString& text);
+
+ private:
+  params::AccountSession& session_;
+  core::DbTool& sys_;
+};
+
+// The partners of a walk's set, which the demo evening has none of: two
+// vendors and two customers.
+bool AddWalkPartners(core::DbTool& db);
+
+}  // namespace walktest
