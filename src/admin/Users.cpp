@@ -43,6 +43,20 @@ std::optional<qint64> NextUserOrderNo(core::DbTool& db, qint64 parentID) {
   return last.toLongLong() + 1;
 }
 
+bool FileUnderFirstGroup(core::DbTool& db, qint64 userID) {
+  const QVariant parent = db.Scalar(QStringLiteral("Select ParentID From Sys_Users Where ID=?"), {userID});
+  if (!parent.isValid()) return false;
+  if (parent.toLongLong() != 0) return true;
+  const core::RecordsetPtr groups = db.OpenRecordset(
+      QStringLiteral("Select ID From Sys_Users Where ParentID=0 And ID<>? Order By OrderNo, ID"), {userID});
+  if (!groups) return false;
+  if (groups->Eof()) return true;  // no group to file it under
+  const qint64 group = groups->Int(QStringLiteral("ID"));
+  const std::optional<qint64> place = NextUserOrderNo(db, group);
+  return place && db.Execute(QStringLiteral("Update Sys_Users Set ParentID=?, OrderNo=? Where ID=?"),
+                             {group, *place, userID});
+}
+
 UserAnswer AddUser(core::DbTool& db, const QString& typedName, const QString& password, const QString& check,
                    int parentID) {
   const QString name = typedName.trimmed();

@@ -39,6 +39,15 @@ UserAnswer AddUser(core::DbTool& db, const QString& typedName, const QString& pa
 // place sort first on one and last on the other); nullopt when unreadable.
 std::optional<qint64> NextUserOrderNo(core::DbTool& db, qint64 parentID);
 
+// A user added through a record form at the top of the tree is filed last
+// under the first user group: a row of no group is a group, which cannot
+// log in. A user with a parent, or a tree without another top row, stays
+// where it is. False when the rows cannot be read or written.
+bool FileUnderFirstGroup(core::DbTool& db, qint64 userID);
+
+// The record kinds whose rows are users (table Sys_Users).
+inline constexpr int kUserRecordTypes[] = {523, 533, 534, 5121};
+
 // Changes the password of `userName`. With `askOld` the typed old password
 // must match the stored one ("原密码不正确！"). A user without a row gets
 // the missing-user text and nothing is written. ok with "修改密码成功！".

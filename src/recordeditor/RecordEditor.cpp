@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include "admin/Users.h"
 #include "bills/mdlJxcLog.h"
 #include "core/DbGlobals.h"
 #include "core/Decimal.h"
@@ -32,6 +31,7 @@
 #include "recordeditor/AssetRegister.h"
 #include "recordeditor/DetailRows.h"
 #include "recordeditor/EntryForm.h"
+#include "recordeditor/RecordKindSave.h"
 #include "grid/FlexGridModel.h"
 #include "records/AssetAmounts.h"
 #include "records/ContractTotals.h"
@@ -60,28 +60,6 @@ QStringList ListedFields(const QString& list) {
 }
 
 bool Is(const QString& name, const char* lower) { return name.compare(QLatin1String(lower), Qt::CaseInsensitive) == 0; }
-
-// The assets the record's stored detail rows name in ObjID (each once),
-// read before the rows are rewritten. False when they cannot be read.
-bool StoredAttachedAssets(core::DbTool& db, const QString& table, QString relField, qint64 record,
-                          QList<qint64>& assets, QString& error) {
-  if (relField.isEmpty()) relField = QStringLiteral("PID");
-  if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(relField)) {
-    error = QStringLiteral("明细表名无效：") + table;
-    return false;
-  }
-  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ObjID From %1 Where %2 = ?")
-                                                     .arg(core::DbTool::QuoteIdentifier(table),
-                                                          core::DbTool::QuoteIdentifier(relField)),
-                                                 {record});
-  if (!rs) {
-    error = db.LastError();
-    return false;
-  }
-  for (; !rs->Eof(); rs->MoveNext())
-    if (const qint64 asset = rs->Int(QStringLiteral("ObjID")); asset > 0 && !assets.contains(asset)) assets << asset;
-  return true;
-}
 
 }  // namespace
 
@@ -598,35 +576,22 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     }
     if (!form.Serial(false, *rs_)) return fail();
     SaveSerialControl(form, *rs_, adding);
-    if (adding && !FileNewUser(db, *rs_)) return fail();
     if (!rs_->Update()) return fail();
     // The review row of a record under approval follows its record; a
     // failure there is logged and leaves the save alone.
     if (type_.needAuth > 0) records::AddEditAuthList(db, type_.id, type_.caption, type_.tableName, *rs_);
-    // An asset record's attached rows: the assets they named before the
-    // save count again as well, so a row taken off the page gives its
-    // quantity back to its asset.
-    const bool attached = type_.id == 5106 && detailGrid && type_.gridTypeC > 0;
-    QList<qint64> assets;
-    if (attached && !StoredAttachedAssets(db, type_.tableSub, type_.relField, id, assets, error)) return false;
-    // The detail rows belong to the same save.
-    if (detailGrid && type_.gridTypeC > 0 && !type_.tableSub.isEmpty() &&
-        !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
+    const bool withDetail = detailGrid && type_.gridTypeC > 0 && !type_.tableSub.isEmpty();
+    const RecordKindSave& kind = RecordKindSaveOf(type_.id);
+    RecordKindSaving saving{db, type_.id, id, adding, type_.tableSub, type_.relField, withDetail, {}, {}};
+    const auto kindStep = [&](const std::function<bool(RecordKindSaving&)>& step) {
+      if (!step || step(saving)) return true;
+      error = saving.error.isEmpty() ? db.LastError() : saving.error;
       return false;
-    // Each asset of the attached rows counts its amounts again.
-    if (attached) {
-      const int objCol = detailGrid->ColIndex(QStringLiteral("ObjID"));
-      for (int r = detailGrid->FixedRows(); objCol > 0 && r < detailGrid->Rows(); ++r) {
-        const qint64 asset = core::Decimal::LeadingNumber(detailGrid->TextMatrix(r, objCol)).toInt64();
-        if (asset > 0 && !assets.contains(asset)) assets << asset;
-      }
-      for (const qint64 asset : assets) {
-        if (!records::CalcEquipSBAmount(db, asset, 5106, 0)) {
-          error = QStringLiteral("资产数量计算失败");
-          return false;
-        }
-      }
-    }
+    };
+    if (!kindStep(kind.beforeDetail)) return false;
+    // The detail rows belong to the same save.
+    if (withDetail && !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
+      return false;
     const fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID,
                                       (type_.id == 4077 || type_.id == 4106) ? 0 : id,
                                       adding ? QString() : storedCode_};
@@ -635,6 +600,7 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();
       return false;
     }
+    if (!kindStep(kind.afterSave)) return false;
     // The asset register follows the saved record.
     if (!CalcProp(db,
                   {type_.id, mlngParentID, scrap_, type_.tableName, id,
@@ -713,21 +679,6 @@ void RecordEditor::SaveSerialControl(EntryForm& form, core::Recordset& rs, bool 
   if (mlngPID != 0 && mlngOperType != kModeModify && has("ParentID")) rs.SetField(QStringLiteral("ParentID"), mlngPID);
   if (mlngRelID != 0 && has("RelID")) rs.SetField(QStringLiteral("RelID"), mlngRelID);
   SaveBindings(form, rs);
-}
-
-bool RecordEditor::FileNewUser(core::DbTool& db, core::Recordset& rs) const {
-  if (type_.tableName.compare(QLatin1String("Sys_Users"), Qt::CaseInsensitive) != 0) return true;
-  if (!rs.HasField(QStringLiteral("ParentID")) || rs.Int(QStringLiteral("ParentID")) != 0) return true;
-  const core::RecordsetPtr groups =
-      db.OpenRecordset(QStringLiteral("Select ID From Sys_Users Where ParentID=0 And ID<>? Order By OrderNo, ID"),
-                       {rs.Field(QStringLiteral("ID"))});
-  if (!groups) return false;
-  if (groups->Eof()) return true;  // no group to file it under
-  const qint64 group = groups->Int(QStringLiteral("ID"));
-  const std::optional<qint64> place = admin::NextUserOrderNo(db, group);
-  if (!place) return false;
-  return rs.SetField(QStringLiteral("ParentID"), group) &&
-         (!rs.HasField(QStringLiteral("OrderNo")) || rs.SetField(QStringLiteral("OrderNo"), *place));
 }
 
 bool RecordEditor::SetFlag(int value, bool audit, EntryForm& form) {

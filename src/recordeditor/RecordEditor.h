@@ -257,9 +257,6 @@ class RecordEditor {
   // The spare-parts requisition of a repair just saved.
   void BuildRequisition(EntryForm& form);
   void SaveSerialControl(EntryForm& form, core::Recordset& rs, bool adding);
-  // A user added through the user list is filed last under the first user
-  // group: a row of no group is a group, which cannot log in.
-  bool FileNewUser(core::DbTool& db, core::Recordset& rs) const;
   QString NextCode(const QString& field, const QString& prefix, const QString& format);
   bool SetFlag(int value, bool audit, EntryForm& form);
   bool Adding() const;

@@ -84,6 +84,38 @@ std::optional<EquipAmounts> CalcEquipSBAmount(core::DbTool& db, qint64 asset, in
   return a;
 }
 
+bool AttachedAssetsBeforeSave(core::DbTool& db, const QString& table, QString relField, qint64 record,
+                              QList<qint64>& named, QString& error) {
+  if (relField.isEmpty()) relField = QStringLiteral("PID");
+  if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(relField)) {
+    error = QStringLiteral("明细表名无效：") + table;
+    return false;
+  }
+  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ObjID From %1 Where %2 = ?")
+                                                     .arg(core::DbTool::QuoteIdentifier(table),
+                                                          core::DbTool::QuoteIdentifier(relField)),
+                                                 {record});
+  if (!rs) {
+    error = db.LastError();
+    return false;
+  }
+  for (; !rs->Eof(); rs->MoveNext())
+    if (const qint64 asset = rs->Int(QStringLiteral("ObjID")); asset > 0 && !named.contains(asset)) named << asset;
+  return true;
+}
+
+bool AttachedAssetsAfterSave(core::DbTool& db, const QString& table, const QString& relField, qint64 record,
+                             QList<qint64> named, QString& error) {
+  if (!AttachedAssetsBeforeSave(db, table, relField, record, named, error)) return false;
+  for (const qint64 asset : named) {
+    if (!CalcEquipSBAmount(db, asset, 5106, 0)) {
+      error = QStringLiteral("资产数量计算失败");
+      return false;
+    }
+  }
+  return true;
+}
+
 QString GetProjEquipIDs(core::DbTool& db, const QString& project) {
   QStringList ids;
   const core::RecordsetPtr rs =

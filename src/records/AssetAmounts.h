@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QList>
 #include <QString>
 
 #include "core/Decimal.h"
@@ -24,6 +25,16 @@ struct EquipAmounts {
 // row of record type `gridType` being edited) the figures are only handed
 // back. nullopt when a sum or a write failed (nothing written).
 std::optional<EquipAmounts> CalcEquipSBAmount(core::DbTool& db, qint64 assetId, int gridType, qint64 leaveOut);
+
+// The asset record with attached rows (record type 5106) at its save: the
+// assets its rows named before the save (read by the first step) and those
+// they name after it each count their amounts again, so a row taken off the
+// page gives its quantity back to its asset. The rows are those of `table`
+// whose `relField` (PID when empty) names `record`. False with the reason.
+bool AttachedAssetsBeforeSave(core::DbTool& db, const QString& table, QString relField, qint64 record,
+                              QList<qint64>& named, QString& error);
+bool AttachedAssetsAfterSave(core::DbTool& db, const QString& table, const QString& relField, qint64 record,
+                             QList<qint64> named, QString& error);
 
 // The IDs of the assets issued to the project, "," between (a repeated
 // asset once per row); whole numbers only.
