@@ -6,6 +6,7 @@
 
 #include "analyses/AnlyCommon.h"
 #include "core/db/Recordset.h"
+#include "params/SettleWords.h"
 
 namespace analyses::mdlRpt {
 
@@ -170,7 +171,7 @@ QVariantHash RoomReportParms(core::DbTool& db, const QDateTime& begin, const QDa
   const QString bookings = QStringLiteral("Select Count(*) As SumCount From Hotel_YDGL ");
   const QString bills = QStringLiteral("Select Count(*) As SumCount From Hotel_BKKD ");
   const QString guests = QStringLiteral("Select Sum(CusCount) As SumCount From Hotel_BKKD ");
-  const QString inHouse = QStringLiteral("正在消费"), departed = QStringLiteral("已经离店");
+  const QString inHouse = params::Word(params::StayWord::Staying), departed = params::Word(params::StayWord::Left);
   count("DXF", rooms, {4});
   count("KSF", rooms, {0});
   count("KZF", rooms, {0});

@@ -1,7 +1,7 @@
 #include "bills/mdlJxcMember.h"
 
 #include "bills/BillsContext.h"
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
 #include "goods/GoodsLogs.h"
@@ -15,7 +15,7 @@ namespace {
 
 bool RecomputeMember(core::DbTool* db, int memberID, const QString& memberCode) {
   if (!db) return false;
-  const QString card = Word(PayMode::StoredValueCard);
+  const QString card = params::Word(params::PayMode::StoredValueCard);
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1") : QString();
   const QString bills = QStringLiteral("From jxc_iock Where ObjID=?") + live;
   const bool ok = RunUnit(*db, core::ScopedTransaction::Nesting::Whole, [&] {

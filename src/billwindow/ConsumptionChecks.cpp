@@ -2,7 +2,7 @@
 // card's checks at a stored-value payment.
 
 #include "billwindow/ConsumptionDesk.h"
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -42,22 +42,22 @@ bool checkCheckout(params::AccountSession& session, DeskBill& bill, const CheckH
   if (w.TotalPrice < w.MinConsume &&
       !ask(QStringLiteral("当前消费小于最低消费[") + w.MinConsume.toString() + QStringLiteral("]，是否确定结账？")))
     return false;
-  const std::optional<bills::SettleWord> kind = bills::SettleWordOf(w.JSState);
-  const bool freeOrCancelled = kind == bills::SettleWord::Cancelled || kind == bills::SettleWord::Free;
+  const std::optional<params::SettleWord> kind = params::SettleWordOf(w.JSState);
+  const bool freeOrCancelled = kind == params::SettleWord::Cancelled || kind == params::SettleWord::Free;
   if (freeOrCancelled && w.Remark.trimmed().isEmpty()) return refuse(QStringLiteral("请在备注处输入免费或退单的原因!"));
   if (freeOrCancelled) w.SKMode = w.JSState;
-  else if ((kind == bills::SettleWord::Settled || kind == bills::SettleWord::Open) && w.SKMode.isEmpty())
-    w.SKMode = bills::Word(bills::PayMode::Cash);
-  if (kind == bills::SettleWord::OnAccount && bill.onAccount <= Decimal(0))
+  else if ((kind == params::SettleWord::Settled || kind == params::SettleWord::Open) && w.SKMode.isEmpty())
+    w.SKMode = params::Word(params::PayMode::Cash);
+  if (kind == params::SettleWord::OnAccount && bill.onAccount <= Decimal(0))
     return refuse(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
-  w.GZMoney = kind == bills::SettleWord::OnAccount ? bill.onAccount : Decimal();
+  w.GZMoney = kind == params::SettleWord::OnAccount ? bill.onAccount : Decimal();
   // The amount to collect leaves the on-account amount out already: what is
   // not put on account is tendered now.
   if (w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
   // Nothing left to collect (the deposit covers the bill): the card pays
   // nothing and the rest goes back in cash, the one way it is handed back.
-  if (bills::PayModeOf(w.SKMode) == bills::PayMode::StoredValueCard && w.SSMoney() <= Decimal(0))
-    w.SKMode = bills::Word(bills::PayMode::Cash);
+  if (params::PayModeOf(w.SKMode) == params::PayMode::StoredValueCard && w.SSMoney() <= Decimal(0))
+    w.SKMode = params::Word(params::PayMode::Cash);
   return IsCanJZ(session, w.CustomerCode, w.SKMode, w.SSMoney(), hooks.askPassword,
                  ReplacedCardPayment(session.db(), bill, w.CustomerCode));
 }
@@ -109,7 +109,7 @@ bool check(params::AccountSession& session, DeskBill& bill, const CheckHooks& ho
     case Op::Open:
       if (soft == 21 || bill.guestRoom) w.IsHotel = 1;
       w.FlagF = 2;
-      w.RZState = bills::Word(bills::StayWord::Staying);
+      w.RZState = params::Word(params::StayWord::Staying);
       if (!read()) return false;
       // The window keeps the follow-on choice wherever it shows the box.
       if (hooks.storeFollowOn) hooks.storeFollowOn(bill.msgID);
@@ -171,11 +171,11 @@ bool SaveOrderEx(params::AccountSession& session, DeskBill& bill, const CheckHoo
 Decimal ReplacedCardPayment(core::DbTool& db, const DeskBill& bill, const QString& cardNo) {
   // Settling the rest of an on-account bill keeps what its first checkout
   // took from the card: nothing comes back to the card.
-  if (bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount) return {};
+  if (params::SettleWordOf(bill.tile.JSState) == params::SettleWord::OnAccount) return {};
   if (bill.operType != 3 || cardNo.isEmpty() || bill.tile.BillCode.isEmpty()) return {};
   core::RecordsetPtr rs = db.OpenRecordset(
       QStringLiteral("Select Sum(SSMoney) From Hotel_SFB Where BillCode=? And SKMode=? And CustomerCode=?"),
-      {bill.tile.BillCode, bills::Word(bills::PayMode::StoredValueCard), cardNo});
+      {bill.tile.BillCode, params::Word(params::PayMode::StoredValueCard), cardNo});
   if (!rs || rs->Eof()) return {};
   const Decimal paid = Decimal::FromVariant(rs->Field(0));
   return paid > Decimal(0) ? paid : Decimal();
@@ -183,7 +183,7 @@ Decimal ReplacedCardPayment(core::DbTool& db, const DeskBill& bill, const QStrin
 
 bool IsCanJZ(params::AccountSession& session, const QString& cardNo, const QString& payMode, Decimal amount,
              const std::function<std::optional<QString>()>& askPassword, Decimal credit) {
-  if (bills::PayModeOf(payMode) != bills::PayMode::StoredValueCard) return true;
+  if (params::PayModeOf(payMode) != params::PayMode::StoredValueCard) return true;
   if (cardNo.isEmpty()) return refuse(QStringLiteral("储值卡扣除时，卡号不能为空！"));
   core::RecordsetPtr rs = session.db().OpenRecordset(
       QStringLiteral("Select ID, TotalJE, UseFlag, Pwd From Member Where Code=?"), {cardNo});

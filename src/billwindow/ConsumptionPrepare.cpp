@@ -1,7 +1,7 @@
 // The preparation of a consumption bill for the window's operation.
 
 #include "billwindow/ConsumptionDesk.h"
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -246,10 +246,10 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       break;
     case Op::Checkout: {
       bill.statusFontSize = 9;
-      const std::optional<bills::SettleWord> settled = bills::SettleWordOf(tile.JSState);
+      const std::optional<params::SettleWord> settled = params::SettleWordOf(tile.JSState);
       if (tile.JSState.isEmpty()) w.FlagF = 0;
-      else if (settled == bills::SettleWord::Settled) w.FlagF = 3;
-      if (w.FlagF == 3 || settled == bills::SettleWord::OnAccount) {
+      else if (settled == params::SettleWord::Settled) w.FlagF = 3;
+      if (w.FlagF == 3 || settled == params::SettleWord::OnAccount) {
         // A settlement reopened: its bills are those linked to it, and it is
         // settled afresh (an owed amount is collected now, not put on account again).
         bill.settlesAgain = true;

@@ -7,7 +7,7 @@
 #include <QDateTime>
 
 #include "billwindow/ConsumptionDesk.h"
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "bills/mdlJxcMember.h"
 #include "core/ChangeHub.h"
 #include "core/ModuleLog.h"
@@ -37,9 +37,9 @@ const QString kGuestBills = QStringLiteral("Hotel_BKKD");
 const QString kLines = QStringLiteral("Hotel_XFMX");
 const QString kSettlements = QStringLiteral("Hotel_SFB");
 
-QString word(bills::StayWord w) { return bills::Word(w); }
-QString word(bills::SettleWord w) { return bills::Word(w); }
-QString word(bills::PayMode m) { return bills::Word(m); }
+QString word(params::StayWord w) { return params::Word(w); }
+QString word(params::SettleWord w) { return params::Word(w); }
+QString word(params::PayMode m) { return params::Word(m); }
 
 // The state of one save: the connection, the time, the user, and why it
 // stopped.
@@ -206,7 +206,7 @@ bool writeOpen(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (t.hourJF) copy.HourJF = *t.hourJF ? 1 : 0;
     if (t.rateType) copy.RateType = *t.rateType;
     copy.BillMan = s.user;
-    copy.RZState = word(bills::StayWord::Staying);
+    copy.RZState = word(params::StayWord::Staying);
     copy.BillDate = s.now;
     copy.BeginDate = s.now;
     copy.OrderCaption = QStringLiteral("消费");
@@ -284,7 +284,7 @@ bool writeBooking(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 // checkout of the bill waits for this save and then sees what it wrote.
 bool stillStaying(Save& s, const DeskBill& bill, const QString& action) {
   if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RZState=RZState Where BillCode=? And RZState=?"),
-              {bill.tile.BillCode, word(bills::StayWord::Staying)}))
+              {bill.tile.BillCode, word(params::StayWord::Staying)}))
     return false;
   if (s.db.RowsAffected() > 0) return true;
   return s.refuse(bill.word + QStringLiteral(":") + bill.tile.Code + QStringLiteral("已经结账，不能") + action +
@@ -331,7 +331,7 @@ bool memberTotals(Save& s, const rooms::clsHotel& work, const QString& replacedM
 
 // A deposit paid from the member's card is spent from it.
 bool cardDepositCounted(Save& s, const rooms::clsHotel& work) {
-  return bills::PayModeOf(work.SKMode) != bills::PayMode::StoredValueCard || memberTotals(s, work);
+  return params::PayModeOf(work.SKMode) != params::PayMode::StoredValueCard || memberTotals(s, work);
 }
 
 bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
@@ -361,7 +361,7 @@ bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 // Locks the paying member's row for the rest of the save and tests the
 // stored value again: another desk may have spent it since the check.
 bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount, Decimal credit = Decimal()) {
-  if (bills::PayModeOf(work.SKMode) != bills::PayMode::StoredValueCard) return true;
+  if (params::PayModeOf(work.SKMode) != params::PayMode::StoredValueCard) return true;
   if (!s.exec(QStringLiteral("Update Member Set TotalJE=TotalJE Where Code=?"), {work.CustomerCode})) return false;
   core::RecordsetPtr rs =
       s.db.OpenRecordset(QStringLiteral("Select TotalJE, UseFlag From Member Where Code=?"), {work.CustomerCode});
@@ -548,7 +548,7 @@ bool keepFirstTakings(Save& s, const QString& settlement) {
   taken.amount = received;
   // The handover counted it as cash under an empty mode or 挂账.
   const QString mode = was->Text(QStringLiteral("SKMode")).trimmed();
-  taken.mode = mode.isEmpty() || mode == word(bills::SettleWord::OnAccount) ? word(bills::PayMode::Cash) : mode;
+  taken.mode = mode.isEmpty() || mode == word(params::SettleWord::OnAccount) ? word(params::PayMode::Cash) : mode;
   taken.date = was->Date(QStringLiteral("BillDate"));
   taken.man = was->Text(QStringLiteral("BillMan"));
   taken.dept = was->Text(QStringLiteral("OutDepartMent"));
@@ -572,7 +572,7 @@ bool keepFirstTakings(Save& s, const QString& settlement) {
 // (SavePropEx), and its code is decided by the insert.
 bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   const bool onServer = s.db.engine() == core::Engine::Postgres;
-  const bool onAccountBefore = bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount;
+  const bool onAccountBefore = params::SettleWordOf(bill.tile.JSState) == params::SettleWord::OnAccount;
   // A re-settlement or the settling of an on-account bill reopens a
   // settlement: its row is replaced and the tiles are left alone.
   const bool reopened = bill.operType == 3 || onAccountBefore;
@@ -587,11 +587,11 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (onAccountBefore && !keepFirstTakings(s, bill.tile.BillCode)) return false;
     if (!s.exec(QStringLiteral("Delete From %1 Where BillCode=?").arg(header), {bill.tile.BillCode})) return false;
   }
-  if (work.JSState.isEmpty()) work.JSState = word(bills::SettleWord::Settled);
-  if (onAccountBefore) work.JSState = word(bills::SettleWord::Settled);
+  if (work.JSState.isEmpty()) work.JSState = word(params::SettleWord::Settled);
+  if (onAccountBefore) work.JSState = word(params::SettleWord::Settled);
   work.BillMan = s.user;
   work.BillDate = bill.operType == 3 ? bill.tile.BillDate : s.now;
-  const bool cancelled = bills::SettleWordOf(work.JSState) == bills::SettleWord::Cancelled;
+  const bool cancelled = params::SettleWordOf(work.JSState) == params::SettleWord::Cancelled;
   QVariantList groupBills;
   for (const TileLine& t : bill.tiles)
     if (!groupBills.contains(t.billCode)) groupBills << t.billCode;
@@ -604,8 +604,8 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   const QString markSet = QStringLiteral("Update Hotel_BKKD Set RZState=?, CustomerCode=?, Customer=?, RelBillCode=%1, "
                                          "EndDate=? Where BillCode In (%2)");
   const auto markValues = [&](QVariantList& values, const QVariantList& code) {
-    values << word(bills::StayWord::Left) << work.CustomerCode << work.Customer << code << s.now << groupBills;
-    if (!reopened) values << word(bills::StayWord::Staying);
+    values << word(params::StayWord::Left) << work.CustomerCode << work.Customer << code << s.now << groupBills;
+    if (!reopened) values << word(params::StayWord::Staying);
   };
   const QString staying = reopened ? QString() : QStringLiteral(" And RZState=?");
   const auto claim = reopened ? params::CodePicker() : codeClaim(s, header);
@@ -718,9 +718,9 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   // The deposit goes back in cash exactly when the amount received leaves it
   // out: a bill put on account with an amount, or one made free or
   // cancelled. The refund row books it out of the drawer's takings.
-  const std::optional<bills::SettleWord> settleKind = bills::SettleWordOf(work.JSState);
-  const bool leavesDeposit = (settleKind == bills::SettleWord::OnAccount && !work.GZMoney.isZero()) ||
-                             settleKind == bills::SettleWord::Free || settleKind == bills::SettleWord::Cancelled;
+  const std::optional<params::SettleWord> settleKind = params::SettleWordOf(work.JSState);
+  const bool leavesDeposit = (settleKind == params::SettleWord::OnAccount && !work.GZMoney.isZero()) ||
+                             settleKind == params::SettleWord::Free || settleKind == params::SettleWord::Cancelled;
   const bool refund = work.mbTYJ == 1 && leavesDeposit && work.YJMoney > Decimal(0);
   if (refund) {
     rooms::clsHotel back = work;
@@ -837,8 +837,8 @@ bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     return false;
   }
   if (work.mbTYJ == 1) work.YJMoney = 0;
-  if (work.JSState.isEmpty() || bills::SettleWordOf(bill.tile.JSState) == bills::SettleWord::OnAccount)
-    work.JSState = word(bills::SettleWord::Settled);
+  if (work.JSState.isEmpty() || params::SettleWordOf(bill.tile.JSState) == params::SettleWord::OnAccount)
+    work.JSState = word(params::SettleWord::Settled);
   rooms::clsHotel row = work;
   row.ID = s.next(kSettlements);
   if (row.ID == 0 || !appendRecord(s.db, kSettlements, row)) return s.fail();
@@ -957,7 +957,7 @@ bool HotelAddYJ(params::AccountSession& session, rooms::clsHotel& work, const QS
   rs->SetField(QStringLiteral("ID"), id);
   rs->SetField(QStringLiteral("RelBillCode"), relBill);
   rs->SetField(QStringLiteral("TotalPrice"), QVariant::fromValue(work.YJMoney));
-  if (work.SKMode.isEmpty() || work.YJMoney.isNegative()) rs->SetField(QStringLiteral("SKMode"), word(bills::PayMode::Cash));
+  if (work.SKMode.isEmpty() || work.YJMoney.isNegative()) rs->SetField(QStringLiteral("SKMode"), word(params::PayMode::Cash));
   rs->SetField(QStringLiteral("BillDate"), platform::Now());
   if (!rs->Update()) return false;
   if (!db.Execute(QStringLiteral("Update Hotel_BKKD Set YZDays=YZDays+? Where BillCode=?"), {work.XZDays, relBill}))

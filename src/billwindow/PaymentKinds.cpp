@@ -1,11 +1,11 @@
 #include "billwindow/PaymentKinds.h"
 
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "rooms/clsHotel.h"
 
 namespace billwindow {
 
-using bills::SettleWord;
+using params::SettleWord;
 
 PaymentKinds::PaymentKinds(rooms::clsHotel& bill) : bill_(bill) {}
 
@@ -84,7 +84,7 @@ void PaymentKinds::Handle(PayKind k, bool on) {
       break;
     case PayKind::OnAccount:
       if (on) {
-        bill_.JSState = bills::Word(SettleWord::OnAccount);
+        bill_.JSState = params::Word(SettleWord::OnAccount);
         bill_.BKZFMoney = 0;
         SetOnAccount(bill_.TotalPrice - bill_.YJMoney - bill_.QDMoney - bill_.DJQMoney);
         onAccountFrame_ = true;
@@ -103,15 +103,15 @@ void PaymentKinds::Handle(PayKind k, bool on) {
         SetBox(PayKind::OnAccount, false);
         SetBox(PayKind::Cancelled, false);
         SetBox(PayKind::DepositRefund, true);
-        bill_.JSState = bills::Word(SettleWord::Free);
-        if (bills::PayModeOf(bill_.SKMode) != bills::PayMode::Free) payModeBeforeFree_ = bill_.SKMode;
-        bill_.SKMode = bills::Word(bills::PayMode::Free);
+        bill_.JSState = params::Word(SettleWord::Free);
+        if (params::PayModeOf(bill_.SKMode) != params::PayMode::Free) payModeBeforeFree_ = bill_.SKMode;
+        bill_.SKMode = params::Word(params::PayMode::Free);
         bill_.BKZFMoney = 0;
       } else {
         SetBox(PayKind::DepositRefund, false);
         bill_.JSState.clear();
         // Free is no payment mode of its own: the bill goes back to how it was paid.
-        if (bills::PayModeOf(bill_.SKMode) == bills::PayMode::Free) bill_.SKMode = payModeBeforeFree_;
+        if (params::PayModeOf(bill_.SKMode) == params::PayMode::Free) bill_.SKMode = payModeBeforeFree_;
         bill_.BKZFMoney = bill_.SSMoney();
       }
       break;
@@ -120,7 +120,7 @@ void PaymentKinds::Handle(PayKind k, bool on) {
         SetBox(PayKind::OnAccount, false);
         SetBox(PayKind::Free, false);
         SetBox(PayKind::DepositRefund, true);
-        bill_.JSState = bills::Word(SettleWord::Cancelled);
+        bill_.JSState = params::Word(SettleWord::Cancelled);
         bill_.BKZFMoney = 0;
       } else {
         SetBox(PayKind::DepositRefund, false);

@@ -65,23 +65,12 @@ std::optional<QString> KeeperRefusal(core::DbTool& db, qint64 listId, const QStr
 
 namespace {
 
-// The columns that name a warehouse, and the amount a stock row holds.
-struct WarehouseUse {
-  const char* table;
-  const char* column;
-  const char* amount;  // stock rows: only a row holding an amount counts
-};
-constexpr WarehouseUse kWarehouseUses[] = {
-    {"JXC_CKCJB", "CKName", "Amount"},  {"JXC_CKCJBPH", "CKName", "Amount"}, {"JXC_IOCKCJB", "CKName", nullptr},
-    {"JXC_OrderCJB", "CKName", nullptr}, {"JXC_SQDetail", "CKName", nullptr}, {"SC_JGDetail", "CKName", nullptr},
-    {"SC_FYDetail", "CKName", nullptr},  {"SC_YSDetail", "CKName", nullptr},  {"Hotel_XFMX", "CKName", nullptr},
-    {"JXC_IOCK", "InCK", nullptr},       {"JXC_IOCK", "OutCK", nullptr},      {"JXC_Order", "InCK", nullptr},
-    {"JXC_Order", "OutCK", nullptr},     {"JXC_SQD", "InCK", nullptr},        {"JXC_SQD", "OutCK", nullptr},
-    {"Hotel_BKKD", "InCK", nullptr},     {"Hotel_BKKD", "OutCK", nullptr},    {"EquipMent", "CKName", nullptr},
-    {"Equip_MX", "CKName", nullptr},     {"Equip_FS", "CKName", nullptr},     {"Equip_BF", "CKName", nullptr},
-    {"Equip_MXDB", "InCK", nullptr},     {"Equip_MXDB", "OutCK", nullptr},    {"Equip_MXCK", "InCK", nullptr},
-    {"Equip_MXCK", "OutCK", nullptr},
-};
+// The stock levels per warehouse (and per batch): a row there names its
+// warehouse only while it holds an amount.
+bool isStockLevelTable(const QString& table) {
+  return table.compare(QLatin1String("JXC_CKCJB"), Qt::CaseInsensitive) == 0 ||
+         table.compare(QLatin1String("JXC_CKCJBPH"), Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -90,15 +79,18 @@ std::optional<QString> WarehouseRefusal(core::DbTool& db, const QString& table, 
   const QString refused = renaming ? QStringLiteral("，不能改名！") : QStringLiteral("，不能删除！");
   if (core::mdlReg::ReadAppSetting(QStringLiteral("DftCK"), QString()).toString() == name)
     return QStringLiteral("仓库【") + name + QStringLiteral("】是系统选项中的默认仓库") + refused;
-  for (const WarehouseUse& use : kWarehouseUses) {
-    const QString t = QString::fromLatin1(use.table);
-    if (!db.TableExists(t) || !TableHasColumn(db, t, QString::fromLatin1(use.column))) continue;
-    QString sql = QStringLiteral("Select Count(*) From %1 Where %2=?").arg(quoted(t), quoted(QString::fromLatin1(use.column)));
-    if (use.amount) sql += QStringLiteral(" And %1<>0").arg(quoted(QString::fromLatin1(use.amount)));
-    const QVariant n = db.Scalar(sql, {name});
-    if (!n.isValid()) return QStringLiteral("无法读取仓库的使用情况：") + db.LastError();
-    if (n.toLongLong() > 0)
-      return QStringLiteral("仓库【") + name + QStringLiteral("】已有库存、单据或消费记录") + refused;
+  // Every table of the set whose rows name a warehouse (its stock, bills,
+  // bill and desk lines, assets), as the set's own schema says.
+  for (const char* column : {"CKName", "InCK", "OutCK"}) {
+    const QString c = QString::fromLatin1(column);
+    for (const QString& t : db.TablesWithColumn(c)) {
+      QString sql = QStringLiteral("Select Count(*) From %1 Where %2=?").arg(quoted(t), quoted(c));
+      if (isStockLevelTable(t)) sql += QStringLiteral(" And Amount<>0");
+      const QVariant n = db.Scalar(sql, {name});
+      if (!n.isValid()) return QStringLiteral("无法读取仓库的使用情况：") + db.LastError();
+      if (n.toLongLong() > 0)
+        return QStringLiteral("仓库【") + name + QStringLiteral("】已有库存、单据或消费记录") + refused;
+    }
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlString.h"
 #include "dictionaries/mdlIndex.h"
+#include "params/SettleWords.h"
 
 namespace dictionaries {
 
@@ -48,9 +49,6 @@ const QSet<QString> kPayrollKept{"id",      "ztid",   "gzdate",       "gzyear", 
 const QSet<QString> kPayrollTextItems{"ID",      "GZDate",   "EmpCode", "EmpMan", "IDCard",      "HeadShip",
                                       "TechPost", "Department", "Func",  "GZBankNumber", "Signer"};
 
-// The word of a bill still open at the front desk (Hotel_BKKD.RZState).
-const QString kStayingWord = QStringLiteral("正在消费");
-
 // Tiles (tables with a State) are named by code from the reservations and
 // the bills of the front desk.
 bool tilesNamedByBookings(core::DbTool& db, const TypeDef& def) {
@@ -82,7 +80,7 @@ std::optional<TileBooking> bookingOfTile(core::DbTool& db, const QString& code) 
       db.OpenRecordset(QStringLiteral("Select BillCode From Hotel_Order Where Code=? Order By BeginDate"), {code});
   if (reservation && !reservation->Eof()) return TileBooking{reservation->Text(QStringLiteral("BillCode")), false};
   const QVariant open =
-      db.Scalar(QStringLiteral("Select Count(*) From Hotel_BKKD Where Code=? And RZState=?"), {code, kStayingWord});
+      db.Scalar(QStringLiteral("Select Count(*) From Hotel_BKKD Where Code=? And RZState=?"), {code, params::Word(params::StayWord::Staying)});
   if (open.toLongLong() > 0) return TileBooking{QString(), true};
   return std::nullopt;
 }
@@ -314,7 +312,7 @@ DeleteOutcome DeleteDetailRows(core::DbTool& db, const TypeDef& def, const QList
   if (!tx.ok()) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
   for (qint64 id : ids) {
     QVariantList values{id};
-    if (bookings) values << kStayingWord;
+    if (bookings) values << params::Word(params::StayWord::Staying);
     if (!db.Execute(sql, values)) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
     if (db.RowsAffected() > 0) {
       o.deleted << id;
@@ -354,7 +352,7 @@ DeleteOutcome DeleteGroupRows(core::DbTool& db, const TypeDef& def, const QList<
   for (qint64 id : groupIds) {
     if (withDetails) {
       QVariantList values{id};
-      if (bookings) values << kStayingWord;
+      if (bookings) values << params::Word(params::StayWord::Staying);
       if (!db.Execute(QStringLiteral("Delete From %1 Where ObjID = ?").arg(d) + (hasState ? freeTileCondition(bookings) : QString()),
                       values))
         return deleteFailed(db, QStringLiteral("grdLeft_Delete"));

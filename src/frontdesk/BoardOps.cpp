@@ -5,7 +5,7 @@
 #include "core/db/ScopedTransaction.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcMember.h"
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/Decimal.h"
 #include "platform/Clock.h"
 #include "goods/GoodsContext.h"
@@ -197,7 +197,7 @@ bool HandBackDeposit(params::AccountSession& session, const QString& bill, const
   back.man = session.user().name;
   back.remark = QStringLiteral("删除单据退押金");
   // What a member's card paid goes back to it; the rest in cash.
-  const QString card = bills::Word(bills::PayMode::StoredValueCard);
+  const QString card = params::Word(params::PayMode::StoredValueCard);
   core::RecordsetPtr byCard = db.OpenRecordset(
       QStringLiteral("Select CustomerCode, Sum(TotalPrice) As Paid From Hotel_YJGL Where RelBillCode=? And SKMode=? "
                      "Group By CustomerCode"),
@@ -225,7 +225,7 @@ bool HandBackDeposit(params::AccountSession& session, const QString& bill, const
   }
   if (inCash.round(2).isZero()) return true;
   back.amount = -inCash;
-  back.mode = bills::Word(bills::PayMode::Cash);
+  back.mode = params::Word(params::PayMode::Cash);
   back.customer.clear();
   return rooms::mdlHotel::AddDepositRow(db, back);
 }

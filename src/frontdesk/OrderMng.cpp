@@ -1,7 +1,7 @@
 #include "frontdesk/OrderMng.h"
 
 #include "core/ModuleLog.h"
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/Dialect.h"
@@ -188,7 +188,7 @@ rooms::HotelPtr SettlementToReopen(core::DbTool& db, const QString& settlement) 
     kOrderMngLog.Error(QStringLiteral("ProcOrderEx"), settlement, QStringLiteral("settlement not found"));
     return nullptr;
   }
-  if (bills::SettleWordOf(s->JSState) != bills::SettleWord::OnAccount) {
+  if (params::SettleWordOf(s->JSState) != params::SettleWord::OnAccount) {
     s->FlagF = 3;
     return s;
   }

@@ -3,6 +3,7 @@
 
 #include <QHash>
 
+#include "params/SettleWords.h"
 #include "params/ValueLists.h"
 #include "platform/Clock.h"
 
@@ -41,7 +42,7 @@ const QHash<QString, Fixed>& Table() {
          I("更长时间计划", 6)},
         false, false);
     add({"fttype"}, {I("按材料金额", 0), I("按产品数量", 1), I("手动分摊", 2), I("按耗用工时", 3)}, false, false);
-    add({"rzstate"}, {I("已经离店", 0), I("正在消费", 1)}, false, false);
+    add({"rzstate"}, {{Word(StayWord::Left), 0}, {Word(StayWord::Staying), 1}}, false, false);
     add({"sex"}, {I("男"), I("女")}, true, false);
     add({"mtltype"},
         {I("一般商品类", 0), I("人工服务类", 1), I("房间包房类", 2), I("菜品类(经营性)", 3), I("费用类", 7)}, true, false);

@@ -4,7 +4,7 @@
 
 #include <QMap>
 
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsValues.h"
@@ -151,7 +151,7 @@ Scope RunningRoomBills(core::DbTool& db, QString* error) {
   const QString running = QStringLiteral(
       "Select Distinct L.BillCode From Hotel_XFMX AS L Inner Join Hotel_BKKD AS B On L.BillCode=B.BillCode "
       "Where L.StopJS<>1 And L.IsRoom=1 And L.MtlType=? And B.RZState=?");
-  const QVariantList runningParams{int(goods::LineKind::RoomCharge), bills::Word(bills::StayWord::Staying)};
+  const QVariantList runningParams{int(goods::LineKind::RoomCharge), params::Word(params::StayWord::Staying)};
   // The codes themselves, bound, let both engines find each bill's lines by
   // index; a subquery in every statement made PostgreSQL rescan the lines
   // once per bill.
@@ -348,7 +348,7 @@ Step SwitchHourlyToDay(Session& session) {
   const QString due = QStringLiteral("StopJS<>1 And IsRoom=1 And MtlType=? And HourJF=1 And XFDate Is Not Null And (") +
                       limits.join(QStringLiteral(" Or ")) +
                       QStringLiteral(") And BillCode In (Select BillCode From Hotel_BKKD Where RZState=?)");
-  const QVariantList dueParams{int(goods::LineKind::RoomCharge), bills::Word(bills::StayWord::Staying)};
+  const QVariantList dueParams{int(goods::LineKind::RoomCharge), params::Word(params::StayWord::Staying)};
   Step s = run(db,
                QStringLiteral("Update Hotel_BKKD Set HourJF=0 Where BillCode In (Select BillCode From Hotel_XFMX "
                               "Where ") + due + QStringLiteral(")"),

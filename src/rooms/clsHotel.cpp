@@ -1,6 +1,6 @@
 #include "rooms/clsHotel.h"
 
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "platform/Clock.h"
 #include "rooms/RoomDates.h"
 
@@ -21,17 +21,17 @@ void clsHotel::SetYHMoney(Decimal dYHMoeny) {
 
 Decimal clsHotel::SSMoney() {
   Decimal amount;
-  const std::optional<bills::SettleWord> settled = bills::SettleWordOf(JSState);
-  if (settled == bills::SettleWord::Cancelled || settled == bills::SettleWord::Free) {
+  const std::optional<params::SettleWord> settled = params::SettleWordOf(JSState);
+  if (settled == params::SettleWord::Cancelled || settled == params::SettleWord::Free) {
     amount = 0;
-  } else if (settled == bills::SettleWord::OnAccount) {
+  } else if (settled == params::SettleWord::OnAccount) {
     if (GZMoney.isZero())
       amount = 0;
     else if (mbTYJ == 1)
       amount = TotalPrice - QDMoney - DJQMoney - GZMoney;
     else
       amount = TotalPrice - YJMoney - QDMoney - DJQMoney - GZMoney;
-  } else if (bills::PayModeOf(SKMode) == bills::PayMode::Free) {
+  } else if (params::PayModeOf(SKMode) == params::PayMode::Free) {
     amount = 0;
   } else {
     amount = TotalPrice - YJMoney - QDMoney - DJQMoney;

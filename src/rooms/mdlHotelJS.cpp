@@ -1,6 +1,6 @@
 #include "rooms/mdlHotelJS.h"
 
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -67,7 +67,7 @@ QString JSIdleStatement(const QStringList& jsCodes, QVariantList& values) {
     marks << QStringLiteral("?");
     values << code;
   }
-  values << kTechnicianBusy << int(goods::LineKind::Service) << bills::Word(bills::StayWord::Staying);
+  values << kTechnicianBusy << int(goods::LineKind::Service) << params::Word(params::StayWord::Staying);
   // A technician serving two guests stays busy until his last running
   // service ends.
   return QStringLiteral("Update YL_JS Set JSState=? Where Code In (%1) And JSState=? And Not Exists "
@@ -93,7 +93,7 @@ void UpdateJSStateAll(params::AccountSession& session) {
     kHotelLog.Error(QStringLiteral("UpdateJSStateAll"), sql, text);
   };
   if (!db) return fail(QStringLiteral("没有打开的帐套"));
-  core::RecordsetPtr rs = db->OpenRecordset(sql, {int(goods::LineKind::Service), bills::Word(bills::StayWord::Staying)});
+  core::RecordsetPtr rs = db->OpenRecordset(sql, {int(goods::LineKind::Service), params::Word(params::StayWord::Staying)});
   if (!rs) return fail(db->LastError());
   const QDateTime now = platform::Now();
   for (; !rs->Eof(); rs->MoveNext()) {

@@ -1,6 +1,6 @@
 #include "rooms/mdlHotelUpkeep.h"
 
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/Progress.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
@@ -37,7 +37,7 @@ void UpdateHotelQDState(params::AccountSession& session, const QString& table, b
                           "Update %1 Set State=? Where State=? And Code In (Select Code From Hotel_BKKD "
                           "Where RZState=? Group By Code Having datediff('n',Max(EndDate),now())>%2)")
                           .arg(table, minutes);
-  if (!db.Execute(sql, {Code(TileState::Available), Code(TileState::Cleaning), bills::Word(bills::StayWord::Left)}))
+  if (!db.Execute(sql, {Code(TileState::Available), Code(TileState::Cleaning), params::Word(params::StayWord::Left)}))
     return kHotelLog.Error(procedure, sql, db.LastError());
   if (db.RowsAffected() > 0) changed = true;
 }

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcMember.h"
@@ -57,7 +57,7 @@ bool deskPayment(billstest::Books& b, int id, const QString& member, const char*
                                  {"StopJS", 1}});
 }
 
-const QString kCard = bills::Word(bills::PayMode::StoredValueCard);
+const QString kCard = params::Word(params::PayMode::StoredValueCard);
 
 }  // namespace
 

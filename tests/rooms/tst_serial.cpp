@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "bills/HeaderControls.h"
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/db/Recordset.h"
 #include "core/mdlFile.h"
 #include "rooms/RoomDates.h"
@@ -80,7 +80,7 @@ void TestSerial::roundTrip() {
   h.XZDays = 2;
   h.HourJF = 1;
   h.CanHourJF = 1;
-  h.RZState = bills::Word(bills::StayWord::Staying);
+  h.RZState = params::Word(params::StayWord::Staying);
   h.SKMode = QStringLiteral("现金");
   h.InvoiceFlag = QStringLiteral("否");
   h.PriceDay = 300;
@@ -186,7 +186,7 @@ void TestSerial::boardViewRow() {
   QVERIFY(d.insert("YL_SP", {{"ID", 8}, {"Code", "A08"}, {"Name", "A08"}, {"ObjID", 2}, {"State", 1},
                              {"BillCode", "B8"}, {"GateKeyCode", "K8"}, {"PriceDay", 58}}));
   QVERIFY(d.insert("Hotel_BKKD", {{"ID", 90}, {"BillCode", "B8"}, {"Code", "A08"}, {"Customer", "王五"},
-                                  {"RZState", bills::Word(bills::StayWord::Staying)}, {"HourJF", 1},
+                                  {"RZState", params::Word(params::StayWord::Staying)}, {"HourJF", 1},
                                   {"BeginDate", At(12, 14)}, {"TotalPrice", 128}}));
   core::RecordsetPtr rs = d.db().OpenRecordset(QStringLiteral("Select * From v_YL_SP Where Code='A08'"));
   QVERIFY(rs && !rs->Eof());

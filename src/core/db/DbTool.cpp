@@ -165,6 +165,23 @@ QStringList DbTool::TableColumns(const QString& table) {
   return session_->tableInfo(table).columns;
 }
 
+QStringList DbTool::TablesWithColumn(const QString& column) {
+  if (!IsOpen()) return {};
+  const QString sql =
+      engine() == Engine::Postgres
+          ? QStringLiteral("SELECT c.table_name FROM information_schema.columns c JOIN information_schema.tables t"
+                           " ON t.table_schema = c.table_schema AND t.table_name = c.table_name"
+                           " WHERE c.table_schema = current_schema() AND t.table_type = 'BASE TABLE'"
+                           " AND lower(c.column_name) = lower(?) ORDER BY 1")
+          : QStringLiteral("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) p"
+                           " WHERE m.type = 'table' AND lower(p.name) = lower(?) ORDER BY 1");
+  RowSet r;
+  QStringList tables;
+  if (session_->runNative(sql, {column}, &r))
+    for (int row = 0; row < r.rows(); ++row) tables << r.at(row, 0).toString();
+  return tables;
+}
+
 QStringList DbTool::UniqueColumns(const QString& table) {
   if (!IsOpen()) return {};
   return session_->uniqueColumns(table);

@@ -115,6 +115,9 @@ class DbTool {
   bool DBExists(const QString& name);
   // Column names of a table in table order (empty when it does not exist).
   QStringList TableColumns(const QString& table);
+  // The tables (not views) of the database with a column of that name, any
+  // case, by name.
+  QStringList TablesWithColumn(const QString& column);
   // Columns that a unique index of their own keeps free of repeats (the
   // primary key not among them).
   QStringList UniqueColumns(const QString& table);

@@ -57,6 +57,11 @@ void TestValueLists::usedWarehouseKeepsItsName() {
   // A desk line booked to 总仓库; 吧台 is this desk's default warehouse.
   QVERIFY(ShellFixture::exec("Update Hotel_XFMX Set CKName = '总仓库' Where ID = 1"));
   core::mdlReg::WriteAppSetting(QStringLiteral("DftCK"), QStringLiteral("吧台"));
+  // A purchase order's line, a table the refusal's own list of tables used
+  // to leave out, names 订单仓: every table of the set that names a
+  // warehouse counts.
+  QVERIFY(ShellFixture::exec("Insert Into JXC_CK (ID, Code, Name, OrderNo) Values (901, '901', '订单仓', 901)"));
+  QVERIFY(ShellFixture::exec("Insert Into JXC_OrderCJB (ID, BillCode, CKName) Values (901, 'CG901', '订单仓')"));
   core::mdlReg::WriteAppSetting(dictionaries::ui::dlgTypeSet::kLastListSetting, QStringLiteral("54K"));
   testsupport::ScriptedPrompter prompter;
   dictionaries::ui::dlgTypeSet* w = OpenEditor();
@@ -67,6 +72,7 @@ void TestValueLists::usedWarehouseKeepsItsName() {
   const int nameCol = g.ColIndex(QStringLiteral("Name"));
   const QList<QPair<QString, QString>> used{
       {QStringLiteral("总仓库"), QStringLiteral("仓库【总仓库】已有库存、单据或消费记录")},
+      {QStringLiteral("订单仓"), QStringLiteral("仓库【订单仓】已有库存、单据或消费记录")},
       {QStringLiteral("吧台"), QStringLiteral("仓库【吧台】是系统选项中的默认仓库")}};
   for (const auto& [name, why] : used) {
     const int row = testsupport::RowWithText(g, QStringLiteral("Name"), name);

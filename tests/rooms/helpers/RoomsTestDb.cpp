@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStringList>
 
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 #include "core/DbGlobals.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
@@ -73,7 +73,7 @@ bool Desk::openBill(const QString& billCode, const QString& tile, const QDateTim
                                                  {"BillCode", billCode}}))
     return false;
   if (!insert(QStringLiteral("Hotel_BKKD"),
-              {{"ID", id}, {"BillCode", billCode}, {"Code", tile}, {"RZState", bills::Word(bills::StayWord::Staying)},
+              {{"ID", id}, {"BillCode", billCode}, {"Code", tile}, {"RZState", params::Word(params::StayWord::Staying)},
                {"BeginDate", start}, {"BillDate", start}, {"HourJF", hourJF}, {"RateType", rateType}}))
     return false;
   return addLine(id * 100, billCode, 6, start, price,

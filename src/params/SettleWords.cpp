@@ -1,9 +1,9 @@
-#include "bills/SettleWords.h"
+#include "params/SettleWords.h"
 
 #include <array>
 #include <utility>
 
-namespace bills {
+namespace params {
 
 namespace {
 
@@ -38,4 +38,4 @@ std::optional<StayWord> StayWordOf(const QString& text) { return keyIn(kStay, te
 std::optional<SettleWord> SettleWordOf(const QString& text) { return keyIn(kSettle, text); }
 std::optional<PayMode> PayModeOf(const QString& text) { return keyIn(kPay, text); }
 
-}  // namespace bills
+}  // namespace params

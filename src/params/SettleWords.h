@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace bills {
+namespace params {
 
 enum class StayWord { Staying, Left };  // 正在消费, 已经离店
 // Empty while the bill is open and unsettled; the checkout's choices and
@@ -24,4 +24,4 @@ std::optional<StayWord> StayWordOf(const QString& text);
 std::optional<SettleWord> SettleWordOf(const QString& text);
 std::optional<PayMode> PayModeOf(const QString& text);
 
-}  // namespace bills
+}  // namespace params
