@@ -12,6 +12,7 @@
 #include "transfer/MdbSource.h"
 #include "transfer/XlsReader.h"
 #include "transfer/XlsxReader.h"
+#include "core/db/DbFileTool.h"
 
 namespace transfer {
 
@@ -26,6 +27,9 @@ enum class SourceFormat { Xlsx, Csv, Xls, Mdb, Unknown };
 
 // By content first: a renamed file is read as what it is.
 SourceFormat FormatOf(const QString& path) {
+  // A database is asked of SQLite, never opened here: it may be one this
+  // program holds open, whose locks a plain open and close would drop.
+  if (core::DbFileTool::IsDatabaseFile(path)) return SourceFormat::Unknown;
   QFile f(path);
   QByteArray head;
   if (f.open(QIODevice::ReadOnly)) head = f.read(32);

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "core/ShippedData.h"
+#include "core/db/DbFileTool.h"
 #include "core/db/DbTool.h"
 #include "core/db/IdCounter.h"
 #include "core/db/ScopedTransaction.h"
@@ -315,17 +316,13 @@ QString DatabaseExportRefusal(const QString& formName, const TableGroup& group) 
 }
 
 bool OpenDatabaseFileCopy(const QString& path, const QString& folder, core::DbTool& db, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
-    return CopyFailed(error, QStringLiteral("不是有效的数据库文件，无法导入！"));
-  f.close();
   const QString copy = core::mdlFile::JoinPath(folder, QStringLiteral("source.db"));
   QFile::remove(copy);
-  if (!QFile::copy(path, copy)) return CopyFailed(error, QStringLiteral("无法读取文件 ") + path);
-  QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-  // A file still in WAL mode keeps committed rows in its -wal beside it.
-  if (QFileInfo::exists(path + QStringLiteral("-wal")))
-    QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+  // SQLite reads the file and writes the copy: the file may be a database
+  // this program holds open (the account set itself), whose locks a plain
+  // open and close of the file would drop.
+  core::DbFileTool files;
+  if (!files.CopyDatabase(path, copy)) return CopyFailed(error, QStringLiteral("不是有效的数据库文件，无法导入！"));
   db.SetDbType(0);
   db.SetFileName(copy);
   if (!db.Open()) return CopyFailed(error, QStringLiteral("不是有效的数据库文件，无法导入！"));

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 #include "core/db/DbSession.h"
 #include "core/db/DbTool.h"
 #include "platform/Paths.h"
@@ -95,6 +97,61 @@ bool DbFileTool::BackupTo(DbTool& db, const QString& target) {
   return true;
 }
 
+namespace {
+// A read-only connection of SQLite's own to the file; closed with the holder.
+struct ReadOnlyFile {
+  sqlite3* db = nullptr;
+  explicit ReadOnlyFile(const QString& path) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      db = nullptr;
+    }
+  }
+  ~ReadOnlyFile() { sqlite3_close(db); }
+  QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开文件"); }
+  // Reading the schema proves the file is a database.
+  bool readable() const {
+    return db && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+};
+}  // namespace
+
+bool DbFileTool::IsDatabaseFile(const QString& path) {
+  return QFileInfo(path).isFile() && ReadOnlyFile(path).readable();
+}
+
+bool DbFileTool::CopyDatabase(const QString& source, const QString& target) {
+  if (!QFileInfo(source).isFile()) return fail(QStringLiteral("文件不存在：") + source);
+  if (target.isEmpty()) return fail(QStringLiteral("no target file given"));
+  const ReadOnlyFile from(source);
+  if (!from.readable()) return fail(QStringLiteral("不是有效的数据库文件：") + from.error());
+  const QString part = sideName(target);
+  bool ok = false;
+  QString why;
+  {
+    sqlite3* to = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(part).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) == SQLITE_OK) {
+      if (sqlite3_backup* b = sqlite3_backup_init(to, "main", from.db, "main")) {
+        ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(b);
+      }
+      if (!ok) why = QString::fromUtf8(sqlite3_errmsg(to));
+    } else {
+      why = QStringLiteral("无法写入文件：") + part;
+    }
+    sqlite3_close(to);
+  }
+  if (!ok || !ReplaceFile(part, target, &why)) {
+    removeDatabaseFiles(part);
+    return fail(why);
+  }
+  RemoveJournalFiles(part);
+  platform::MakePrivate(target);
+  lastError_.clear();
+  return true;
+}
+
 QString MissingTablesMessage(DbTool& db, const QStringList& tables) {
   for (const QString& t : tables)
     if (!db.TableExists(t)) return QStringLiteral("不是一个有效的帐套数据库（缺少表 %1）").arg(t);
@@ -105,11 +162,10 @@ bool DbFileTool::RestoreFrom(const QString& source, const QString& target, const
   if (!QFileInfo(source).isFile()) return fail(QStringLiteral("文件不存在：") + source);
   if (target.isEmpty()) return fail(QStringLiteral("no account-set file given"));
   const QString part = sideName(target);
-  if (!QFile::copy(source, part)) {
+  if (!CopyDatabase(source, part)) {
     removeDatabaseFiles(part);
-    return fail(QStringLiteral("无法写入文件：") + part);
+    return false;
   }
-  platform::MakePrivate(part);
   QString err;
   if (!checkDatabase(part, requiredTables, &err)) {
     removeDatabaseFiles(part);

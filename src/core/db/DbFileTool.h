@@ -35,6 +35,16 @@ class DbFileTool {
   // has closed its connections to `target`.
   bool RestoreFrom(const QString& source, const QString& target, const QStringList& requiredTables = {});
 
+  // Copies the SQLite database file `source` to `target` (replacing a file
+  // there), read-only and through SQLite itself: a database this program
+  // holds open keeps its locks (a plain open and close of the file would
+  // drop them: POSIX locks belong to the process), and the copy holds what
+  // the database's write-ahead log holds. False for a file that is no
+  // database.
+  bool CopyDatabase(const QString& source, const QString& target);
+  // The file is a SQLite database, asked of SQLite (see CopyDatabase).
+  static bool IsDatabaseFile(const QString& path);
+
   // Moves `from` onto `to` in one step, replacing a file there (same file system).
   static bool ReplaceFile(const QString& from, const QString& to, QString* error = nullptr);
   // Deletes the journal files SQLite keeps beside the database `path`.

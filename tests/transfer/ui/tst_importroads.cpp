@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -180,6 +181,7 @@ class TestImportRoads : public QObject {
   void topUpsImportFromTheMemberTab();
   void accountSetCopyBringsTopUpsAndIsLogged_data() { testsupport::AddEngineRows(); }
   void accountSetCopyBringsTopUpsAndIsLogged();
+  void importOfTheOpenSetsOwnFileKeepsItsLocks();
   void accountSetCopyRenamesTakenCodes_data() { testsupport::AddEngineRows(); }
   void accountSetCopyRenamesTakenCodes();
   void databaseCopyKeepsCostAndProtectedColumnsAndScope_data() { testsupport::AddEngineRows(); }
@@ -367,6 +369,42 @@ void TestImportRoads::accountSetCopyBringsTopUpsAndIsLogged() {
   QCOMPARE(CountOf("Select Count(*) From Sys_Log Where BillCode='ProcImportTable' And Operation='导入操作' "
                    "And Action='导入Mem_Group|Member'"),
            1);
+}
+
+// What an outside reader (the sqlite3 shell, another process) counts.
+QString OutsideCount(const QString& file, const QString& sql) {
+  QProcess shell;
+  shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, sql});
+  if (!shell.waitForFinished(30000)) return QStringLiteral("(sqlite3 did not finish)");
+  return QString::fromUtf8(shell.readAllStandardOutput()).trimmed() + QString::fromUtf8(shell.readAllStandardError());
+}
+
+// Guards importOfTheOpenSetsOwnFileKeepsItsLocks: 导入 of the open set's own
+// file read its header and copied it by plain file handles; closing them
+// dropped SQLite's locks of the whole program (POSIX locks belong to the
+// process), so the next outside reader deleted the write-ahead log and the
+// program's later writes were visible to no other reader.
+void TestImportRoads::importOfTheOpenSetsOwnFileKeepsItsLocks() {
+  RoadsRun run;
+  QVERIFY(run.f.start(0));
+  QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
+  const QString file = core::gDbAdo->FileName();
+  // A committed write of the program (an operation-log row).
+  const QString write = QStringLiteral("Insert Into Sys_Log (BillCode, Action) Values (?, 'lock')");
+  QVERIFY(ShellFixture::exec(write, {QStringLiteral("SF901")}));
+  doclist::frmDocument* list = OpenListOfRoads(1704);
+  QVERIFY(list);
+  testsupport::ScriptedPrompter prompter;
+  prompter.answerFiles({file});
+  prompter.answerMessage(platform::Ok);
+  list->ButtonMenuClick(QStringLiteral("impgroup"));
+  const QString count = QStringLiteral("Select Count(*) From Sys_Log Where Action='lock'");
+  QCOMPARE(OutsideCount(file, count), QStringLiteral("1"));
+  QVERIFY2(QFileInfo::exists(file + QStringLiteral("-wal")), "the outside reader deleted the program's log");
+  // The program's next write is seen by the next reader at once.
+  QVERIFY(ShellFixture::exec(write, {QStringLiteral("SF902")}));
+  QCOMPARE(OutsideCount(file, count), QStringLiteral("2"));
+  QVERIFY(QFileInfo::exists(file + QStringLiteral("-wal")));
 }
 
 // Guards accountSetCopyRenamesTakenCodes: the copy of another set's members
