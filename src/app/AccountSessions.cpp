@@ -1,7 +1,10 @@
 #include "app/AccountSessions.h"
 
+#include <utility>
+
 #include "core/DbGlobals.h"
 #include "params/ParamGlobals.h"
+#include "shell/ui/frmMain.h"
 
 namespace app {
 
@@ -36,6 +39,14 @@ params::AccountSessionPtr CurrentSession() {
 
 void SessionUserChanged() {
   if (const params::AccountSessionPtr s = CurrentSession()) s->SetUser(params::gUser);
+}
+
+void EndSession() {
+  // Taken first: a window that goes may ask for the current session.
+  const params::AccountSessionPtr ending = std::exchange(current().session, nullptr);
+  current().db.reset();
+  if (ending) ending->End();
+  if (shell::frmMain* main = shell::frmMain::Instance()) main->CloseAccountWindows();
 }
 
 void CloseSession() { current() = {}; }

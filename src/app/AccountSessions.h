@@ -3,6 +3,10 @@
 // open road builds it once the set is open and its user logged in, and the
 // root hands it to what it builds (windows, services). Module code is given
 // the session; it does not reach for this one.
+//
+// The session has a lifetime: opening another set, compacting, clearing or
+// restoring ends it (EndSession), and every window and timer built on it
+// goes before its connection is closed or replaced.
 
 #include "params/AccountSession.h"
 
@@ -16,6 +20,11 @@ params::AccountSessionPtr OpenSession();
 params::AccountSessionPtr CurrentSession();
 // After another user logged in on the open set.
 void SessionUserChanged();
+// Ends the current session: it tells the windows built on it, and the main
+// window's document windows and the windows beside it close, their timers
+// stopped at once. The connection is left to the caller.
+void EndSession();
+// At the program's end: drops the session without touching windows.
 void CloseSession();
 
 }  // namespace app

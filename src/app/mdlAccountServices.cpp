@@ -1,8 +1,5 @@
 #include "app/mdlAccountServices.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include "app/AccountSessions.h"
 #include "bills/mdlJxcLog.h"
 #include "core/DbGlobals.h"
@@ -56,10 +53,15 @@ class AppSessionServices final : public core::SessionServices {
     params::mdlSystem::InitUserPermAll(0);
     SessionUserChanged();
   }
-  void CloseActiveDocument() override {
-    shell::frmMain* main = shell::frmMain::Instance();
-    if (!main || !main->Workspace()) return;
-    if (QMdiSubWindow* w = main->Workspace()->activeSubWindow()) w->close();
+  void EndAccountSet() override {
+    EndSession();
+    if (core::gDbAdo) core::gDbAdo->Close();
+    core::gDbAdo.reset();
+  }
+  void RenewAccountSet() override {
+    EndSession();
+    if (!core::gDbAdo || !core::gDbAdo->IsOpen() || !OpenSession()) return;
+    if (shell::frmMain* main = shell::frmMain::Instance()) main->ReopenModuleWindow();
   }
   void AddLogInfo(const QString& billCode, const QString& operation, const QString& action) override {
     bills::mdlJxc::AddLogInfoEx(billCode, operation, action, 0);

@@ -20,6 +20,16 @@ QMetaObject::Connection ChangeHub::Listen(QObject* receiver, std::function<void(
   return connect(this, &ChangeHub::changed, receiver, std::move(onChange));
 }
 
+QMetaObject::Connection ChangeHub::OnEnd(QObject* receiver, std::function<void()> onEnd) {
+  return connect(this, &ChangeHub::ending, receiver, std::move(onEnd), Qt::SingleShotConnection);
+}
+
+void ChangeHub::End() {
+  if (ended_) return;
+  ended_ = true;
+  Q_EMIT ending();
+}
+
 void ChangeBatch::Add(ChangeKind kind, const QString& key) {
   const Change c{kind, key};
   if (!pending_.contains(c)) pending_.append(c);

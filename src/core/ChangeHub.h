@@ -45,8 +45,19 @@ class ChangeHub : public QObject {
   // Every kind.
   QMetaObject::Connection Listen(QObject* receiver, std::function<void(const Change&)> onChange);
 
+  // The account set closes (another set opened, the set compacted, cleared
+  // or restored): every window and timer built on it must go now, while its
+  // connection is still there. Calls `onEnd` once while `receiver` lives.
+  QMetaObject::Connection OnEnd(QObject* receiver, std::function<void()> onEnd);
+  void End();
+  bool Ended() const { return ended_; }
+
  Q_SIGNALS:
   void changed(const core::Change& change);
+  void ending();
+
+ private:
+  bool ended_ = false;
 };
 
 // The changes of one unit of work: Add() while writing, Publish() after the

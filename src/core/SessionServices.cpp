@@ -1,5 +1,6 @@
 #include "core/SessionServices.h"
 
+#include "core/DbGlobals.h"
 #include "core/SeamRegistry.h"
 
 namespace core {
@@ -15,7 +16,11 @@ void SessionServices::UpdateLoginLog(DbTool&, const QString&, int) {}
 bool SessionServices::IsAdministrator(DbTool&, int) { return false; }
 bool SessionServices::IsCurrentUserAdministrator() { return false; }
 void SessionServices::SetCurrentUser(const LoginUser&) {}
-void SessionServices::CloseActiveDocument() {}
+void SessionServices::EndAccountSet() {
+  if (gDbAdo) gDbAdo->Close();
+  gDbAdo.reset();
+}
+void SessionServices::RenewAccountSet() {}
 void SessionServices::AddLogInfo(const QString&, const QString&, const QString&) {}
 std::optional<CodeName> SessionServices::InputCodeName(QWidget*, const QString&, const QString&, const QString&) {
   return std::nullopt;

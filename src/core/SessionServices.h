@@ -45,9 +45,15 @@ class SessionServices {
   // Makes the user the logged-in user of the open account set (user globals
   // and rights).
   virtual void SetCurrentUser(const LoginUser& user);
-  // Unloads the main window's active document window (before a restore
-  // takes its account set away).
-  virtual void CloseActiveDocument();
+  // The open account set closes (another set is opened, the set is
+  // compacted, restored or deleted): its session ends and every window and
+  // timer built on it goes, then its connection is closed and gDbAdo
+  // emptied.
+  virtual void EndAccountSet();
+  // The open set's data changed under its windows (cleared): its session
+  // ends, its windows go, and the set opens again for the logged-in user
+  // on the same connection (its module window too).
+  virtual void RenewAccountSet();
   // One row of the operation log of the open account set.
   virtual void AddLogInfo(const QString& billCode, const QString& operation, const QString& action);
   // The code-and-name prompt; nothing when it was not confirmed.

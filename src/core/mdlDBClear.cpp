@@ -1,5 +1,6 @@
 #include "core/mdlDBClear.h"
 
+#include "core/DbGlobals.h"
 #include "core/SessionServices.h"
 #include "core/db/DbFileTool.h"
 #include "core/db/DbTool.h"
@@ -86,7 +87,9 @@ namespace core::mdlSystem {
 bool DBCompactDatabase(DbToolPtr& conn) {
   if (!conn || conn->DbType() != 0) return false;
   const QString file = conn->FileName();
-  conn->Close();
+  // The open set's windows and timers go before its connection is closed.
+  if (conn == gDbAdo) Session().EndAccountSet();
+  if (conn) conn->Close();
   conn.reset();
   DbFileTool tool;
   tool.DbType = 0;

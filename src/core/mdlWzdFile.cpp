@@ -327,10 +327,7 @@ bool DeleteSet(Context& ctx, const DbListRow& row) {
   if (!confirmRemoveRow(row)) return false;
 
   WaitCursor busy;
-  if (isOpenSet(row, settings)) {
-    gDbAdo->Close();
-    gDbAdo.reset();
-  }
+  if (isOpenSet(row, settings)) Session().EndAccountSet();
   QString error;
   const bool removed = serverMode() ? server.DropDatabase(row.DBName) : removeSetFile(row.DBSource, &error);
   if (!removed) {
@@ -398,6 +395,9 @@ bool OpenSet(Context& ctx, const DbListRow& row) {
   const auto user = ctx.ui.login ? ctx.ui.login(*set) : std::nullopt;
   if (!user) return false;
 
+  // The set open until now goes with its windows before the new one takes
+  // its place.
+  if (gDbAdo) Session().EndAccountSet();
   gDbAdo = set;
   gDBCaption = row.ChineseName;
   gDBName = settings.name;

@@ -45,8 +45,8 @@ bool LoadStateColors(core::DbTool& db, const QString& table, int objID, StateCol
   return true;
 }
 
-AccountSession::AccountSession(core::DbTool& db, Parts parts)
-    : db_(db), parts_(std::move(parts)),
+AccountSession::AccountSession(core::DbToolPtr db, Parts parts)
+    : db_(std::move(db)), parts_(std::move(parts)),
       changes_(std::make_unique<core::ChangeHub>()) {}
 
 AccountSession::~AccountSession() = default;
@@ -75,7 +75,7 @@ AccountSessionPtr OpenAccountSession(const core::DbToolPtr& db, const core::Logi
   QString error;
   if (gColorObjID != 0 && !LoadStateColors(*db, gTableColor, gColorObjID, parts.colors, &error))
     kLog.Error(QStringLiteral("OpenAccountSession"), error);
-  return std::make_shared<AccountSession>(*db, std::move(parts));
+  return std::make_shared<AccountSession>(db, std::move(parts));
 }
 
 }  // namespace params

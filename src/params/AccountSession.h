@@ -68,20 +68,26 @@ class AccountSession {
     StateColors colors;
   };
 
-  // `db` must outlive the session (the session does not keep a connection
-  // open: a restore must be able to close it).
-  AccountSession(core::DbTool& db, Parts parts);
+  // The session owns its connection with whoever opened it; the owner of
+  // the open set ends the session (End) before it closes or replaces it.
+  AccountSession(core::DbToolPtr db, Parts parts);
   ~AccountSession();
   AccountSession(const AccountSession&) = delete;
   AccountSession& operator=(const AccountSession&) = delete;
 
-  core::DbTool& db() const { return db_; }
+  core::DbTool& db() const { return *db_; }
   const SessionUser& user() const { return parts_.user; }
   const SystemParams& params() const { return parts_.params; }
   const ChargingRules& charging() const { return parts_.params.charging; }
   int softID() const { return parts_.softID; }
   const StateColors& colors() const { return parts_.colors; }
   core::ChangeHub& changes() const { return *changes_; }
+
+  // Ends the session: the windows and timers built on it are told
+  // (changes().OnEnd) and go. Its connection stays until the session does,
+  // so a window that still holds it reads a closed set, never freed memory.
+  void End() { changes_->End(); }
+  bool Ended() const { return changes_->Ended(); }
 
   // After another user logged in on the same set, or the parameters were
   // written: the session follows.
@@ -104,7 +110,7 @@ class AccountSession {
   }
 
  private:
-  core::DbTool& db_;
+  core::DbToolPtr db_;
   Parts parts_;
   std::unique_ptr<core::ChangeHub> changes_;
   std::unordered_map<std::type_index, std::unique_ptr<SessionExtension>> extensions_;

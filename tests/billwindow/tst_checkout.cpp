@@ -465,7 +465,7 @@ void TestCheckout::addingConsumptionDropsTheTopUpOfTheRoomEditions() {
   QVERIFY(r.b.insert("Hotel_XFMX", {{"ID", 90}, {"BillCode", "KFKD-DEMO-01"}, {"CLCode", "201"},
                                     {"CLName", "最低消费补差价"}, {"IsRoom", 0}, {"Amount", 1}, {"SumP", 14},
                                     {"OriginPrice", 14}, {"CJPrice", 14}, {"Price", 14}, {"StopJS", 1}}));
-  params::AccountSession hotel(r.b.db(), {r.b.session().user(), r.b.session().params(), 21, {}});
+  params::AccountSession hotel(r.b.dbPtr(), {r.b.session().user(), r.b.session().params(), 21, {}});
   const rooms::HotelPtr tile = frontdesk::LoadTileRecord(hotel, kRoomPage, QStringLiteral("201"));
   QVERIFY(tile);
   DeskBill bill;
@@ -1220,10 +1220,11 @@ void TestCheckout::twoConnectionsRaceForOneTile() {
   ROAD_OPEN(r);
   QFETCH(bool, settle);
   QFETCH(QString, refusal);
-  core::DbTool otherDb;
+  const auto otherConnection = std::make_shared<core::DbTool>();
+  core::DbTool& otherDb = *otherConnection;
   testsupport::PgCluster::instance().configure(otherDb, r.b.db().DBName());
   QVERIFY2(otherDb.Open(), qPrintable(otherDb.LastError()));
-  params::AccountSession other(otherDb, {r.b.session().user(), r.b.session().params(), r.b.session().softID(), {}});
+  params::AccountSession other(otherConnection, {r.b.session().user(), r.b.session().params(), r.b.session().softID(), {}});
   const QString card = settle ? QStringLiteral("A002") : QStringLiteral("A003");
   std::vector<DeskBill> desks(2);
   params::AccountSession* sessions[2] = {&r.b.session(), &other};

@@ -76,12 +76,13 @@ RaceOutcome RunRace(const core::DbTool& like, const QString& table, const QStrin
     QStringList failures;
     {
       // The connection belongs to the desk's thread from open to close.
-      core::DbTool db;
+      const auto connection = std::make_shared<core::DbTool>();
+      core::DbTool& db = *connection;
       if (!fieldrulestest::OpenTwin(db, like)) {
         failures << QStringLiteral("desk %1 open: %2").arg(d).arg(db.LastError());
         meet.arrive_and_drop();
       } else {
-        params::AccountSession session(db, params::AccountSession::Parts{});
+        params::AccountSession session(connection, params::AccountSession::Parts{});
         for (const RacedReceipt& r : desks[d]) {
           if (!meetInside) meet.arrive_and_wait();
           {

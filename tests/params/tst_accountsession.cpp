@@ -100,7 +100,7 @@ void TestAccountSession::sessionHoldsWhatTheSetOpenedWith() {
 }
 
 void TestAccountSession::sessionIsAValue() {
-  core::DbTool db;
+  auto db = std::make_shared<core::DbTool>();
   params::gMoneyLen = 2;
   params::AccountSession s(db, params::CurrentParts());
   params::gMoneyLen = 9;
@@ -135,7 +135,7 @@ void TestAccountSession::globalsNameTheProgramWideCopy() {
 }
 
 void TestAccountSession::extensionsAreTyped() {
-  core::DbTool db;
+  auto db = std::make_shared<core::DbTool>();
   params::AccountSession s(db, someParts());
   QVERIFY(!s.extension<SessionRateLists>());
   auto lists = std::make_unique<SessionRateLists>();

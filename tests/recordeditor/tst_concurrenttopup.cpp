@@ -30,7 +30,8 @@ void TestConcurrentTopUp::secondTopUpWithTakenCodeSavesUnderNext() {
   QVERIFY(type);
 
   // The second workstation's connection to the same account set.
-  core::DbTool other;
+  const auto otherConnection = std::make_shared<core::DbTool>();
+  core::DbTool& other = *otherConnection;
   other.SetDbType(b.db().DbType());
   other.SetFileName(b.db().FileName());
   other.SetDBName(b.db().DBName());
@@ -39,7 +40,7 @@ void TestConcurrentTopUp::secondTopUpWithTakenCodeSavesUnderNext() {
   QVERIFY2(other.Open(), qPrintable(other.LastError()));
   params::AccountSession::Parts parts;
   parts.user.name = QStringLiteral("李四");
-  params::AccountSession otherSession(other, parts);
+  params::AccountSession otherSession(otherConnection, parts);
 
   const QStringList fields{"BillCode", "BillDate", "JFValue", "JF", "SKMode"};
   RecordEditor mine(b.session(), *type, recordeditor::kModeAdd, 5, 0, editortest::AllRights());

@@ -146,7 +146,8 @@ void TestApprovalFlow::secondApproverOfOneStepWritesNothing() {
   const auto seen = records::GetLastAuthStep(b.db(), 5, kBillKind, 1);
   QVERIFY(seen);
   // Meanwhile 王五 passes the step on a second connection.
-  core::DbTool other;
+  const auto otherConnection = std::make_shared<core::DbTool>();
+  core::DbTool& other = *otherConnection;
   other.SetDbType(b.db().DbType());
   other.SetFileName(b.db().FileName());
   other.SetDBName(b.db().DBName());
@@ -155,7 +156,7 @@ void TestApprovalFlow::secondApproverOfOneStepWritesNothing() {
   QVERIFY2(other.Open(), qPrintable(other.LastError()));
   params::AccountSession::Parts parts;
   parts.user.name = QStringLiteral("王五");
-  params::AccountSession otherSession(other, parts);
+  params::AccountSession otherSession(otherConnection, parts);
   records::ApprovalResult r = records::SaveAuthInfoOne(otherSession, Act("通过"));
   QVERIFY2(r.ok, qPrintable(r.reason));
   const int rows = b.count("Select Count(*) From OA_AuthStep Where ObjID = 5");

@@ -48,7 +48,7 @@ int runKillWorker(int, char**) {
   parts.user.loginID = params::gLoginID;
   parts.params.MoneyLen = 2;
   parts.softID = 27;
-  params::AccountSession session(*db, parts);
+  params::AccountSession session(db, parts);
   testsupport::ScriptedPrompter prompter;
   std::printf("READY\n");
   std::fflush(stdout);

@@ -91,14 +91,14 @@ bool openDeskConnection(core::DbTool& db, const QString& name) {
 
 // Desks of their own, each a connection and a session as the books' user.
 struct Desks {
-  std::vector<std::unique_ptr<core::DbTool>> dbs;
+  std::vector<std::shared_ptr<core::DbTool>> dbs;
   std::vector<std::unique_ptr<params::AccountSession>> sessions;
   bool open(billstest::Books& b, int count) {
     for (int d = 0; d < count; ++d) {
-      dbs.push_back(std::make_unique<core::DbTool>());
+      dbs.push_back(std::make_shared<core::DbTool>());
       if (!openDeskConnection(*dbs.back(), b.db().DBName())) return false;
       sessions.push_back(std::make_unique<params::AccountSession>(
-          *dbs.back(), params::AccountSession::Parts{b.session().user(), b.session().params(), 27, {}}));
+          dbs.back(), params::AccountSession::Parts{b.session().user(), b.session().params(), 27, {}}));
     }
     return true;
   }
@@ -121,9 +121,10 @@ void TestTwoDesks::linesAddedAtOnceAreAllKept() {
   QVERIFY2(b.open(1), qPrintable(b.error()));
   b.clock().set(kDesksNow);
   QVERIFY(openDeskGroups(b.db(), 1));
-  core::DbTool otherDb;
+  const auto otherConnection = std::make_shared<core::DbTool>();
+  core::DbTool& otherDb = *otherConnection;
   QVERIFY2(openDeskConnection(otherDb, b.db().DBName()), qPrintable(otherDb.LastError()));
-  params::AccountSession other(otherDb, {b.session().user(), b.session().params(), 27, {}});
+  params::AccountSession other(otherConnection, {b.session().user(), b.session().params(), 27, {}});
   // Both windows read the bill with its one line, then each adds a drink.
   std::vector<DeskBill> desks;
   for (int d = 0; d < 2; ++d) {

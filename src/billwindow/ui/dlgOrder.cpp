@@ -40,6 +40,7 @@
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "rooms/clsHotel.h"
+#include "params/ui/SessionWindows.h"
 
 namespace billwindow::ui {
 
@@ -62,6 +63,7 @@ dlgOrder::dlgOrder(params::AccountSession& session, core::DbTool& sysDb, QWidget
   editor_.SetHeaderReader([this](bills::clsOrder& o) { return readHeader(o); });
   editor_.SetMainLineReader([this] { return readMainLine(); });
   editor_.SetHeaderCheck([this] { return !controls_ || fields::mdlControl::IsValidData(*controls_); });
+  params::ui::CloseWithSession(this, session_);
 }
 
 dlgOrder::~dlgOrder() = default;

@@ -34,7 +34,7 @@ params::AccountSession* frmGoods::session() {
     parts.params = program->params();
     parts.softID = program->softID();
     parts.colors = program->colors();
-    fileSession_ = std::make_unique<params::AccountSession>(*file_, std::move(parts));
+    fileSession_ = std::make_unique<params::AccountSession>(file_, std::move(parts));
   }
   return fileSession_.get();
 }

@@ -174,8 +174,14 @@ void dlgBackRestore::cmdRestore_Click() {
 void dlgBackRestore::done(int result) {
   // The restore command closed the set before this window opened; closed
   // without a restore, the window gives it back.
-  if (kind_ == 1 && !restored_ && conn_ && !conn_->IsOpen() && !conn_->Open())
-    platform::Warn(QStringLiteral("帐套无法重新打开！\n") + conn_->LastError());
+  if (kind_ == 1 && !restored_ && conn_) {
+    if (!conn_->IsOpen() && !conn_->Open()) {
+      platform::Warn(QStringLiteral("帐套无法重新打开！\n") + conn_->LastError());
+    } else if (!gDbAdo) {
+      gDbAdo = conn_;
+      Session().RenewAccountSet();
+    }
+  }
   if (loaded_) {
     mdlReg::SaveComboHistory(this, cmbFilePath_);
     mdlReg::WriteAppSetting(kFolderIndex, cmbFilePath_->currentIndex());
@@ -209,10 +215,13 @@ void ProcBackRestore(int kind, int showMode, QWidget* owner) {
   if (kind == 1) {
     if (platform::MsgBox(QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？"), platform::Buttons::YesNo) != platform::Yes)
       return;
-    gDbAdo->Close();
-    Session().CloseActiveDocument();
+    // The set's windows go before its connection is closed.
+    const DbToolPtr set = gDbAdo;
+    Session().EndAccountSet();
+    show(set, 1, showMode, owner);
+    return;
   }
-  show(gDbAdo, kind == 1 ? 1 : 0, showMode, owner);
+  show(gDbAdo, 0, showMode, owner);
 }
 
 void ShowBackupFor(DbToolPtr set, QWidget* owner) {

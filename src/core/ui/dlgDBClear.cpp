@@ -76,6 +76,9 @@ void dlgDBClear::cmdOK_Click() {
   }
   switch (r.outcome) {
     case mdlDBClear::ClearResult::Cleared:
+      // The windows of the open set showed rows that are gone: they open
+      // again on a new session.
+      if (!ticked.isEmpty() && conn_ == gDbAdo) Session().RenewAccountSet();
       platform::Info(QStringLiteral("清除数据成功！"));
       break;
     case mdlDBClear::ClearResult::Denied:

@@ -38,6 +38,7 @@
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "records/FlowSteps.h"
+#include "params/ui/SessionWindows.h"
 
 namespace doclist {
 
@@ -84,6 +85,7 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
     if (code >= 0 && r >= grdPage_->FixedRows() && r < grdPage_->Rows() && grdPage_->TextMatrix(r, code) == c.key)
       refreshCurRecord();
   });
+  params::ui::CloseWithSession(this, *session_);
   const bool groupTree =
       config_.showNav && !config_.tableGroup.isEmpty() && config_.hideTreeGroup != 1 && config_.needAuth != 1;
   if (!groupTree) {

@@ -44,6 +44,7 @@
 #include "shell/CommandRegistry.h"
 #include "shell/CommandTable.h"
 #include "shell/ui/frmMain.h"
+#include "params/ui/SessionWindows.h"
 
 namespace frontdesk {
 
@@ -97,6 +98,8 @@ frmHotel::frmHotel(params::AccountSessionPtr session, QWidget* parent) : QWidget
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, &frmHotel::Tick);
   timer1_->start();
+  // The board and its clock go with the account set's session.
+  params::ui::CloseWithSession(this, *session_);
 }
 
 frmHotel::~frmHotel() = default;

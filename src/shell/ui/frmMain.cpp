@@ -24,6 +24,7 @@
 #include "params/LoginLog.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
+#include "params/ui/SessionWindows.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "shell/BusyGuard.h"
@@ -271,6 +272,19 @@ void frmMain::UnloadAllFroms() {
     if (w->objectName() == QLatin1String("frmMain") || w->objectName() == QLatin1String("paneTree")) continue;
     w->close();
   }
+}
+
+void frmMain::CloseAccountWindows() {
+  for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder))
+    if (!sub->widget() || sub->widget()->objectName() != QLatin1String("paneTree"))
+      params::ui::CloseSessionWindow(sub->widget() ? sub->widget() : sub);
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == this || !w->isVisible() || w->inherits("QMenu") || w->isModal() || w->windowModality() != Qt::NonModal)
+      continue;
+    if (w->objectName() == QLatin1String("paneTree")) continue;
+    params::ui::CloseSessionWindow(w);
+  }
+  mbLogin_ = false;
 }
 
 void frmMain::UnloadDlg(const QString& name) {

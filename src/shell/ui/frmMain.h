@@ -86,12 +86,19 @@ class frmMain final : public QMainWindow, public core::Progress::Sink {
   QWidget* GetActiveFormByName(const QString& name) const;
   QWidget* GetActiveFrmIO(int, int) const { return nullptr; }
   void UnloadAllFroms();
+  // The open account set closes: its document windows and the windows shown
+  // beside the main window go (their timers stopped at once); a modal window
+  // on screen (the account-set window, a question) stays.
+  void CloseAccountWindows();
   void UnloadDlg(const QString& name);
 
   // ---- account set ----
   // 0 means the running software number and is replaced by it. False when a
   // document window was only brought to the front or the connection failed.
   bool OpenFile(int& softID);
+  // The set stays open on a new session (its data changed under the old
+  // one's windows): the module window opens again.
+  void ReopenModuleWindow();
 
   // ---- command bars ----
   void InitMenuTheme();

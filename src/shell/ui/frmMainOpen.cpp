@@ -24,7 +24,6 @@
 #include "params/Permissions.h"
 #include "params/ValueDicts.h"
 #include "platform/Paths.h"
-#include "shell/ShellGlobals.h"
 #include "shell/mdlColor.h"
 #include "shell/ui/LoginBridge.h"
 #include "shell/ui/ModuleHooks.h"
@@ -87,7 +86,8 @@ bool frmMain::OpenFile(int& softID) {
     where->setText(QStringLiteral("数据库服务器:") + core::gDbAdo->FileName() + QStringLiteral("数据库:") +
                    core::gDbAdo->DBName());
   }
-  setWindowTitle(core::gAppTitle + gDBCaption);
+  // The set's display name (chosen in the account-set window), then the title.
+  setWindowTitle(core::gDBCaption + core::gAppTitle);
   showStatusLogin();
 
   if (softID == 0) {
@@ -101,6 +101,12 @@ bool frmMain::OpenFile(int& softID) {
   if (!timUpdate_->isActive()) timUpdate_->start();
   UpdateCommands();
   return true;
+}
+
+void frmMain::ReopenModuleWindow() {
+  mbLogin_ = true;
+  openModuleWindow(core::gSoftID);
+  UpdateCommands();
 }
 
 void frmMain::openModuleWindow(int softID) {

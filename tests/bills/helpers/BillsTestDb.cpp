@@ -56,7 +56,7 @@ bool Books::open(int engine) {
   parts.params.AllowZeroKC = 1;
   parts.params.MoneyLen = 2;
   parts.softID = 27;
-  session_ = std::make_unique<params::AccountSession>(*db_, parts);
+  session_ = std::make_unique<params::AccountSession>(db_, parts);
   return true;
 }
 

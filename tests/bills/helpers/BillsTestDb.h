@@ -32,6 +32,8 @@ class Books : public testsupport::RowWriter {
 
   bool open(int engine);
   core::DbTool& db() { return *db_; }
+  // The connection shared, for a session built on it.
+  const std::shared_ptr<core::DbTool>& dbPtr() const { return db_; }
   // The session the bill postings run in: user 张三 (login 1), the
   // template's parameters with the test defaults below; tune() changes them.
   params::AccountSession& session() { return *session_; }

@@ -31,7 +31,7 @@ void TestGoodsEditor::addAndEditOnTheWindowsDatabase() {
   QVERIFY(b.insert("Pub_CJB", {{"ID", 1}, {"Code", "0101"}, {"Name", "矿泉水"}, {"GroupID", 3}, {"SalePrice", 5}}));
   params::AccountSession::Parts parts;
   parts.user.name = QStringLiteral("张三");
-  auto session = std::make_shared<params::AccountSession>(b.db(), parts);
+  auto session = std::make_shared<params::AccountSession>(b.dbPtr(), parts);
   catalogue::ui::SetGoodsSessionSource([session] { return session; });
   testsupport::ScriptedPrompter prompter;
   QString name = QStringLiteral("O'Brien 苏打水");

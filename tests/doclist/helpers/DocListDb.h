@@ -24,6 +24,8 @@ class ListDb : public testsupport::RowWriter {
 
   bool open(int engine);
   core::DbTool& db() { return *db_; }
+  // The connection shared, for a session built on it.
+  const std::shared_ptr<core::DbTool>& dbPtr() const { return db_; }
   core::DbTool& sys() { return *sys_; }
   bool sysExec(const QString& sql, const QVariantList& params = {});
 

@@ -126,7 +126,7 @@ void TestGroupEntryForm::chosenTypeWrittenIntoTheGroups() {
   parts.user.name = params::gUserName;
   parts.user.loginID = 2;
   parts.softID = 3;
-  auto session = std::make_shared<params::AccountSession>(b.db(), parts);
+  auto session = std::make_shared<params::AccountSession>(b.dbPtr(), parts);
   doclist::ListConfig c;
   doclist::Init(c, &b.sys(), 3, 3, false);
   QCOMPARE(c.tableGroup, QStringLiteral("Mem_Group"));

@@ -27,6 +27,8 @@ class Books : public testsupport::RowWriter {
   // The books on the engine; `user` becomes the logged-in user.
   bool open(int engine, const QString& user = QStringLiteral("张三"));
   core::DbTool& db() { return *db_; }
+  // The connection shared, for a session built on it.
+  const std::shared_ptr<core::DbTool>& dbPtr() const { return db_; }
   core::DbTool& sys() { return *sys_; }
   testsupport::FakeClock& clock() { return clock_; }
   QString settingsFile() const;

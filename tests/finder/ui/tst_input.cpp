@@ -67,7 +67,7 @@ void TestInput::rateMethodsWithTheirIds() {
   QString why;
   QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &why), qPrintable(why));
   // The rate lists of this account set's session, as the program publishes them.
-  params::AccountSession session(b.db(), {});
+  params::AccountSession session(b.dbPtr(), {});
   params::SetRateListSource([&session] { return rooms::mdlHotel::RateItems(session); });
   finder::dlgInput box(ContextOf(b));
   QVERIFY(box.Init(4));

@@ -43,7 +43,7 @@ params::AccountSessionPtr windowSession(roomstest::Desk& d, int softID = 27) {
   parts.params = d.session().params();
   parts.softID = softID;
   params::LoadStateColors(d.db(), QStringLiteral("Sys_Color"), softID, parts.colors);
-  return std::make_shared<params::AccountSession>(d.db(), parts);
+  return std::make_shared<params::AccountSession>(d.dbPtr(), parts);
 }
 
 // Eight hand cards in two groups: states 0..6 and one more open card.

@@ -40,7 +40,7 @@ params::AccountSessionPtr handoverSession(roomstest::Desk& d) {
   params::AccountSession::Parts parts;
   parts.user = d.session().user();
   parts.softID = 27;
-  return std::make_shared<params::AccountSession>(d.db(), parts);
+  return std::make_shared<params::AccountSession>(d.dbPtr(), parts);
 }
 
 bool handoverRows(roomstest::Desk& d) {

@@ -31,7 +31,7 @@ params::AccountSessionPtr pickerSession(roomstest::Desk& d) {
   parts.user = d.session().user();
   parts.softID = 29;
   params::LoadStateColors(d.db(), QStringLiteral("Sys_Color"), 27, parts.colors);
-  return std::make_shared<params::AccountSession>(d.db(), parts);
+  return std::make_shared<params::AccountSession>(d.dbPtr(), parts);
 }
 
 // Guest rooms 201 (free) and 202 (open) of 二楼; leisure room K1 (free).

@@ -47,7 +47,7 @@ bool EditorDb::open(int engine) {
   params::AccountSession::Parts parts;
   parts.user.name = QStringLiteral("张三");
   parts.user.loginID = 2;
-  session_ = std::make_unique<params::AccountSession>(*db_, parts);
+  session_ = std::make_unique<params::AccountSession>(db_, parts);
   params::mdlSystem::gYHTypeDict = {};
   params::mdlSystem::gMemGradeDict = {};
   params::mdlSystem::InitYHType(*db_);
@@ -58,7 +58,7 @@ void EditorDb::loginAs(int loginId, const QString& name) {
   params::AccountSession::Parts parts;
   parts.user.name = name;
   parts.user.loginID = loginId;
-  session_ = std::make_unique<params::AccountSession>(*db_, parts);
+  session_ = std::make_unique<params::AccountSession>(db_, parts);
 }
 
 void EditorDb::useShare(const QString& folder) {
@@ -66,7 +66,7 @@ void EditorDb::useShare(const QString& folder) {
   parts.user = session_->user();
   parts.params.ServerSharePath = folder;
   parts.params.UseServerShare = QStringLiteral("1");
-  session_ = std::make_unique<params::AccountSession>(*db_, parts);
+  session_ = std::make_unique<params::AccountSession>(db_, parts);
 }
 
 bool EditorDb::sysExec(const QString& sql, const QVariantList& params) {

@@ -68,7 +68,7 @@ bool RecordsDb::login(int id, const QString& name, const QString& perm, int only
   parts.user.loginID = id;
   parts.params.OnlyOperMe = onlyOperMe;
   parts.softID = 27;
-  session_ = std::make_unique<params::AccountSession>(*db_, parts);
+  session_ = std::make_unique<params::AccountSession>(db_, parts);
   return true;
 }
 

@@ -46,7 +46,7 @@ bool Desk::open(int engine) {
   parts.user.loginID = 1;
   parts.params.charging = DefaultRules();
   parts.softID = 27;
-  session_ = std::make_unique<params::AccountSession>(*db_, parts);
+  session_ = std::make_unique<params::AccountSession>(db_, parts);
   return true;
 }
 

@@ -30,6 +30,8 @@ class Desk : public testsupport::RowWriter {
 
   bool open(int engine);
   core::DbTool& db() { return *db_; }
+  // The connection shared, for a session built on it.
+  const std::shared_ptr<core::DbTool>& dbPtr() const { return db_; }
   testsupport::FakeClock& clock() { return clock_; }
   // The session the room procedures run in: user 张三, the default charging
   // rules (DefaultRules); tune() changes the rules.

@@ -70,7 +70,7 @@ class DeskWindows {
     parts.params = b.session().params();
     parts.softID = 27;
     params::LoadStateColors(b.db(), QStringLiteral("Sys_Color"), 27, parts.colors);
-    session = std::make_shared<params::AccountSession>(b.db(), parts);
+    session = std::make_shared<params::AccountSession>(b.dbPtr(), parts);
     windows.openBill = [this](const rooms::HotelPtr& tile, int orderType, int op) {
       if (bill) bill->close();
       bill = new dlgOrder(*session, b.sys());
