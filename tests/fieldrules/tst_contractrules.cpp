@@ -433,9 +433,10 @@ void TestContractRules::deletedTabRowsRecomputeInsideTheDelete() {
 void TestContractRules::twoConnectionsSavingReceiptsCountBoth() {
   RULES_OPEN(shared_, b);
   QVERIFY(b.insert("HTB", {{"ID", 1}, {"TotalPrice", V("1000")}}));
-  core::DbTool other;
+  const auto otherConnection = std::make_shared<core::DbTool>();
+  core::DbTool& other = *otherConnection;
   QVERIFY2(fieldrulestest::OpenTwin(other, b.db()), qPrintable(other.LastError()));
-  params::AccountSession otherSession(other, params::AccountSession::Parts{});
+  params::AccountSession otherSession(otherConnection, params::AccountSession::Parts{});
   // Each workstation saves its receipt and runs the rule in its own unit of work.
   const auto save = [](params::AccountSession& s, int id, const char* amount) {
     core::ScopedTransaction tx(s.db());

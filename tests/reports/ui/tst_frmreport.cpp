@@ -155,7 +155,12 @@ class TestFrmReport : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { core::gSoftID = 0; }
+  // The report roots these tests give the user are no program's start: the
+  // road's tests after them (run in one process) read the shipped ones.
+  void cleanup() {
+    core::gSoftID = 0;
+    params::gRptStrIndex.clear();
+  }
 
   void opensOnAReportAndRunsIt() {
     reportstest::Books b;

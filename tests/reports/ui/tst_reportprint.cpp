@@ -119,6 +119,9 @@ class TestReportPrint : public QObject {
   void cleanup() {
     reports::SetPrintTarget(nullptr);
     core::gSoftID = 0;
+    // The report roots these tests give the user are no program's start:
+    // the road's tests after them read the shipped parameters' own roots.
+    params::gRptStrIndex.clear();
   }
 
   // A second preview freed the grid an open first preview still copied:
