@@ -23,6 +23,12 @@
 #include "platform/PromptService.h"
 #include "platform/ShellService.h"
 
+namespace core::mdlSystem {
+// The open set the restore command closed, which a window closed without a
+// restore gives back.
+std::weak_ptr<DbTool>& EndedForRestore();
+}  // namespace core::mdlSystem
+
 namespace core {
 
 namespace {
@@ -177,7 +183,8 @@ void dlgBackRestore::done(int result) {
   if (kind_ == 1 && !restored_ && conn_) {
     if (!conn_->IsOpen() && !conn_->Open()) {
       platform::Warn(QStringLiteral("帐套无法重新打开！\n") + conn_->LastError());
-    } else if (!gDbAdo) {
+    } else if (!gDbAdo && conn_ == mdlSystem::EndedForRestore().lock()) {
+      // The set the restore command closed is the open set again.
       gDbAdo = conn_;
       Session().RenewAccountSet();
     }
@@ -193,6 +200,11 @@ void dlgBackRestore::done(int result) {
 }  // namespace core
 
 namespace core::mdlSystem {
+
+std::weak_ptr<DbTool>& EndedForRestore() {
+  static std::weak_ptr<DbTool> set;
+  return set;
+}
 
 namespace {
 QWidget* ownerOr(QWidget* owner) { return owner ? owner : QApplication::activeWindow(); }
@@ -217,6 +229,7 @@ void ProcBackRestore(int kind, int showMode, QWidget* owner) {
       return;
     // The set's windows go before its connection is closed.
     const DbToolPtr set = gDbAdo;
+    EndedForRestore() = set;
     Session().EndAccountSet();
     show(set, 1, showMode, owner);
     return;
