@@ -3,7 +3,7 @@
 // a tile (a hand card, guest room, leisure room or table; the State column of
 // the tile tables), and the words of the technicians' table (YL_JS; JS =
 // technician, 技师, in this place). The bill's stay, settlement and payment
-// words are in bills/SettleWords.h.
+// words are in params/SettleWords.h.
 
 #include <QString>
 

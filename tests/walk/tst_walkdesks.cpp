@@ -51,12 +51,13 @@ void TestWalkDesks::twoDesksWalkOneSet() {
   QVERIFY2(set.open(1, &error), qPrintable(error));
   billstest::Books& b = set.books();
   // The second desk: its own connection to the same database, its own cashier.
-  core::DbTool otherDb;
+  const auto otherConnection = std::make_shared<core::DbTool>();
+  core::DbTool& otherDb = *otherConnection;
   testsupport::PgCluster::instance().configure(otherDb, b.db().DBName());
   QVERIFY2(otherDb.Open(), qPrintable(otherDb.LastError()));
   params::AccountSession::Parts parts{b.session().user(), b.session().params(), b.session().softID(), {}};
   parts.user.name = set.staff().cashiers.value(1).first;
-  params::AccountSession other(otherDb, parts);
+  params::AccountSession other(otherConnection, parts);
   walktest::WalkDesk second(other, b.sys(), b.clock(), set.prompter(), set.staff());
 
   const walktest::WalkPlan plan = walktest::WalkPlan::Default();
