@@ -117,7 +117,9 @@ struct ReadOnlyFile {
 }  // namespace
 
 bool DbFileTool::IsDatabaseFile(const QString& path) {
-  return QFileInfo(path).isFile() && ReadOnlyFile(path).readable();
+  // SQLite takes an empty file for an empty database; nobody made one.
+  const QFileInfo info(path);
+  return info.isFile() && info.size() > 0 && ReadOnlyFile(path).readable();
 }
 
 bool DbFileTool::CopyDatabase(const QString& source, const QString& target) {
