@@ -74,6 +74,15 @@ void HeaderPaidAmounts(HeaderKeyContext& ctx) {
 
 }  // namespace
 
+void HeaderPaidTyped(HeaderKeyContext& ctx, const QString& fieldName, const QString& text) {
+  if (!ctx.room) return;
+  const QString field = fieldName.toLower();
+  if (field == QLatin1String("bkzfmoney")) ctx.room->BKZFMoney = HeaderNum(text);
+  else if (field == QLatin1String("djqmoney")) ctx.room->DJQMoney = HeaderNum(text);
+  else return;
+  HeaderPaidAmounts(ctx);
+}
+
 void ApplyPartnerRecord(HeaderKeyContext& ctx, core::Recordset& rs, bool vender) {
   if (rs.Eof()) return;
   bool discount = false;
@@ -141,12 +150,8 @@ HeaderKey HeaderKeyPress(HeaderKeyContext& ctx, const QString& fieldName, int co
     if (ctx.room) HeaderBookedDays(ctx, ctx.room->YZDays, text);
   } else if (field == QLatin1String("xzdays")) {
     if (ctx.room) HeaderBookedDays(ctx, ctx.room->XZDays, text);
-  } else if (field == QLatin1String("bkzfmoney")) {
-    if (ctx.room) ctx.room->BKZFMoney = n;
-    HeaderPaidAmounts(ctx);
-  } else if (field == QLatin1String("djqmoney")) {
-    if (ctx.room) ctx.room->DJQMoney = n;
-    HeaderPaidAmounts(ctx);
+  } else if (field == QLatin1String("bkzfmoney") || field == QLatin1String("djqmoney")) {
+    HeaderPaidTyped(ctx, field, text);
   } else if (field == QLatin1String("agio")) {
     if (ctx.consumption && ctx.room) {
       ctx.room->Agio = n;

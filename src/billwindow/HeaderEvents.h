@@ -71,6 +71,11 @@ enum class HeaderKey {
 HeaderKey HeaderKeyPress(HeaderKeyContext& ctx, const QString& fieldName, int controlType, const QString& text,
                          int& keyAscii);
 
+// The tendered amount (BKZFMoney) or the vouchers (DJQMoney) of a
+// front-desk bill as the box now reads: the change and the amount to collect
+// are shown again. The window calls it on every edit, and Enter does the same.
+void HeaderPaidTyped(HeaderKeyContext& ctx, const QString& fieldName, const QString& text);
+
 // A member, customer or vendor record chosen for the bill: into the room
 // record of a front-desk bill (the member's discount to the lines) or the
 // header of an ordinary bill, then the header boxes; the header's discount

@@ -346,6 +346,8 @@ class dlgOrder : public QWidget, public fields::PickerTarget {
   // The on-account amount box (shown while 挂账 is ticked); keys pass its filter.
   QLineEdit* GZMoneyBox() const { return txtGZMoney_; }
   void txtGZMoney_Change();
+  // A key typed into the tendered amount or the vouchers: the change follows.
+  void paidAmount_Change(fields::ControlItem* item);
   // The sign-for frame: user, password and amount; OK takes the amount once
   // the user's password is verified, the close button drops the frame.
   QWidget* SignForFrame() const { return frameQD_; }

@@ -80,6 +80,10 @@ void dlgOrder::buildHeader() {
     dtpDate_->hide();
     if (QWidget* label = dtpDate_->property("label").value<QWidget*>()) label->hide();
   }
+  // The change follows the tendered amount as it is typed, as at a till.
+  for (const QString& field : {QStringLiteral("BKZFMoney"), QStringLiteral("DJQMoney")})
+    if (fields::ControlItem* paid = controls_->GetItem(field); paid && paid->txtBox)
+      connect(paid->txtBox, &QLineEdit::textEdited, this, [this, paid] { paidAmount_Change(paid); });
   // The fields are placed by hand, so the header's least height is where
   // the lowest of them ends.
   fields_->setMinimumHeight(fields_->childrenRect().bottom() + 4);
@@ -122,6 +126,13 @@ bool dlgOrder::CtrlItems_KeyPress(fields::ControlItem* item, int& keyAscii) {
     focusNextChild();
   }
   return r != HeaderKey::Passed;
+}
+
+void dlgOrder::paidAmount_Change(fields::ControlItem* item) {
+  if (!loaded_ || !editor_.ConsumptionModeOn() || !editor_.Room() || !headerControls_) return;
+  HeaderKeyContext ctx = headerContext();
+  HeaderPaidTyped(ctx, item->FieldName, item->Text());
+  editor_.SetChanged();
 }
 
 HeaderKeyContext dlgOrder::headerContext() {

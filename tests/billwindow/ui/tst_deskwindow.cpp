@@ -3,6 +3,7 @@
 // payment-kind boxes with the on-account box, the header and lines handed to
 // the save, and a member loaded by card number.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -151,6 +152,7 @@ class TestDeskWindow : public QObject {
   void depositAboveConsumptionOpensWithChange();
   void onAccountAndDepositRefund();
   void onAccountBoxTakesDigitsOnly();
+  void changeShownOnlyOnEnter();
   void saveTakesHeaderAndLinesOfTheWindow();
   void insertedLinesTakeTheGuestDiscount_data();
   void insertedLinesTakeTheGuestDiscount();
@@ -238,6 +240,46 @@ void TestDeskWindow::onAccountAndDepositRefund() {
   QVERIFY(!w->FkTypeBox(4)->isEnabled());
   w->editor().SetChanged(false);
   w->close();
+}
+
+// Guards changeShownOnlyOnEnter: 实付金额 typed and left with Tab kept 找零
+// at what it was; only Enter showed the change. It follows every key now.
+void TestDeskWindow::changeShownOnlyOnEnter() {
+  billstest::Books b;
+  QVERIFY2(b.open(0), qPrintable(b.error()));
+  QVERIFY(AddCheckoutLayout(b));
+  testsupport::ScriptedPrompter prompter;
+  DeskState state;
+  QPointer<dlgOrder> w = OpenCheckout(b, state);
+  QLineEdit* tendered = nullptr;
+  for (QLineEdit* e : w->findChildren<QLineEdit*>())
+    if (e->objectName().endsWith(QLatin1String("bkzfmoney"), Qt::CaseInsensitive)) tendered = e;
+  QVERIFY(tendered && tendered->isVisible());
+  // 300 consumed, 100 deposit: 200 to collect, no change yet.
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("ZLMoney")), QStringLiteral("0"));
+  QApplication::setActiveWindow(w);
+  tendered->setFocus();
+  tendered->selectAll();
+  QTest::keyClicks(tendered, QStringLiteral("25"));
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("ZLMoney")), QStringLiteral("-175"));
+  QTest::keyClick(tendered, Qt::Key_0);
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("ZLMoney")), QStringLiteral("50"));
+  QTest::keyClick(tendered, Qt::Key_Tab);
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("ZLMoney")), QStringLiteral("50"));
+  QCOMPARE(w->editor().Room()->BKZFMoney.toString(), QStringLiteral("250"));
+  QCOMPARE(w->editor().Room()->GetZLMoney().toString(), QStringLiteral("50"));
+  // A key taken back: the change follows down as well.
+  tendered->setFocus();
+  tendered->end(false);
+  QTest::keyClick(tendered, Qt::Key_Backspace);
+  QCOMPARE(bwtest::HeaderText(*w, QStringLiteral("ZLMoney")), QStringLiteral("-175"));
+  const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+  QDir().mkpath(dir);
+  QTest::keyClick(tendered, Qt::Key_0);
+  QVERIFY(w->grab().save(dir + QStringLiteral("/billwindow_change_as_typed.png")));
+  w->editor().SetChanged(false);
+  w->close();
+  QVERIFY(prompter.asked().isEmpty());
 }
 
 void TestDeskWindow::onAccountBoxTakesDigitsOnly() {
