@@ -200,7 +200,11 @@ void frmDocument::propAddEdit(const clsProp& tab, int oper) {
     q.msgID = PropActionRight(tab, PropAction::AddEditRecord, ListRight(config_));
     q.parent = this;
     if (oper == 3 && !hasPropRow) return;
-    if (records::ObjectAddEdit(*session_, q) == 1) reloadCurrentProp();
+    if (records::ObjectAddEdit(*session_, q) == 1) {
+      reloadCurrentProp();
+      // The record's own row follows its tab's rows (a top-up's balance).
+      refreshCurRecord();
+    }
     return;
   }
   // A bill of the tab's kind for the current record, under the bill type's own right.

@@ -417,6 +417,8 @@ class TestModulesRoad : public QObject {
   void accrualListAndRentalUnits();
   void aMemberTopUpRaisesTheBalance_data() { testsupport::AddEngineRows(); }
   void aMemberTopUpRaisesTheBalance();
+  void topUpStoredAtMidnightAndOldBalanceShown_data() { testsupport::AddEngineRows(); }
+  void topUpStoredAtMidnightAndOldBalanceShown();
   void recordsAddedFromThePageIcons_data() { testsupport::AddEngineRows(); }
   void recordsAddedFromThePageIcons();
   void anInspectionCarriesOutItsPlan_data() { testsupport::AddEngineRows(); }
@@ -688,6 +690,46 @@ void TestModulesRoad::aMemberTopUpRaisesTheBalance() {
   QVERIFY(modroad::ClickPropButton(*members, QStringLiteral("Add")));
   QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
   QCOMPARE(RowShown("Select TotalJE, TotalJF From Member Where ID = 9961"), QStringLiteral("300/30"));
+  modroad::CloseList(members);
+}
+
+// Guards topUpStoredAtMidnightAndOldBalanceShown: a top-up entered at 16:20
+// was stored at 00:00:00 (its date box held the day only), and the member's
+// row kept the old balance until the list was opened again.
+void TestModulesRoad::topUpStoredAtMidnightAndOldBalanceShown() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(16, 20)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QVERIFY(ShellFixture::exec("Insert Into Member (ID, Code, Name, MemCardType, TotalJE, TotalJF) "
+                             "Values (9962, 'M902', '吴十', '储值卡', 0, 0)"));
+  shell::frmMain::Instance()->Execute(1161, QString());
+  doclist::frmDocument* members = modroad::ListOf(4018);
+  QVERIFY2(members, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*members, QStringLiteral("M902")));
+  QVERIFY(modroad::ClickTab(*members, QStringLiteral("充值记录")));
+  grid::FlexGrid* list = members->GetActiveGrid();
+  const int row = list->Row();
+  const int balance = list->ColIndex(QStringLiteral("TotalJE"));
+  QVERIFY(balance > 0);
+  QCOMPARE(list->TextMatrix(row, balance).toDouble(), 0.0);
+  modroad::EditorAnswers editors;
+  editors.then([engine](dlgInputEx& e) {
+    // The date box shows the time of day and keeps it.
+    QCOMPARE(modroad::FieldText(e, "BillDate"), QStringLiteral("2024-03-05 16:20:00"));
+    QVERIFY(modroad::TypeField(e, "JFValue", "300"));
+    QVERIFY(modroad::ChooseField(e, "SKMode", "现金"));
+    QVERIFY(modroad::Shot(e, QStringLiteral("31-topup-time.png"), engine));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickPropButton(*members, QStringLiteral("Add")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select BillDate From Mem_Pay Where ObjID = 9962").toDateTime(),
+           QDateTime(QDate(2024, 3, 5), QTime(16, 20)));
+  // The member's row shows the new balance at once.
+  QCOMPARE(list->TextMatrix(row, list->ColIndex(QStringLiteral("Code"))), QStringLiteral("M902"));
+  QCOMPARE(list->TextMatrix(row, balance).toDouble(), 300.0);
   modroad::CloseList(members);
 }
 
