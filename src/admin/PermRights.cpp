@@ -30,12 +30,14 @@ struct RoleNode {
 
 // Depth first below `parent`, in OrderNo order; a folder met twice is walked once.
 void walk(const QHash<int, QList<RoleNode>>& children, int parent, int reportID, QSet<int>& seen,
-          QList<PermRow>& rows) {
+          QList<int>& folders, QList<PermRow>& rows) {
   for (const RoleNode& n : children.value(parent)) {
     if (n.code == 0) {
       if (n.id == 0 || seen.contains(n.id)) continue;
       seen.insert(n.id);
-      walk(children, n.id, reportID, seen, rows);
+      folders << n.id;
+      walk(children, n.id, reportID, seen, folders, rows);
+      folders.removeLast();
       continue;
     }
     if (n.code == reportID) continue;
@@ -44,6 +46,7 @@ void walk(const QHash<int, QList<RoleNode>>& children, int parent, int reportID,
     r.msgID = n.code;
     r.name = n.name;
     r.permString = n.tmpl;
+    r.folders = folders;
     rows << r;
   }
 }
@@ -101,7 +104,12 @@ bool LoadPermRows(core::DbTool& db, const QString& roleStrIndex, int softID, int
   }
   if (roots.isEmpty()) roots << 0;
   std::sort(roots.begin(), roots.end());
-  for (int root : roots) walk(children, root, softID + 100000, seen, rows);
+  for (int root : roots) {
+    // A root is a folder itself: its functions count as below it.
+    QList<int> folders;
+    if (root != 0) folders << root;
+    walk(children, root, softID + 100000, seen, folders, rows);
+  }
 
   // The holder's saved strings, in one query.
   core::RecordsetPtr own =

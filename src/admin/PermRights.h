@@ -31,6 +31,9 @@ struct PermRow {
   QString name;
   QString permString;  // saved string when the holder has a row, else the template
   bool saved = false;  // the holder has a row
+  // The folders of the function tree above it, from the top down: a tick
+  // on a folder of the role tree gives these rows every operation.
+  QList<int> folders;
   // Ticks of positions 1..15 (index 0 unused); unset columns read as unticked.
   bool ticks[kPermLength + 1] = {};
 };

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QSet>
 #include <QHash>
@@ -195,6 +196,10 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
     mdlIndex::LoadIndex(roles_->tree(), session_->db(), n);
     for (Node* child : IndexTree::Children(n)) IndexTree::SetNodeTag(child, IndexTree::NodeTag(n).toInt() + 1);
   });
+  connect(roles_->tree().model(), &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+    if (filling_ || !item->isCheckable()) return;
+    roleTicked(item);
+  });
   connect(users_, &QWidget::customContextMenuRequested, this, [this] { showUserMenu(); });
   connect(grid_, &QWidget::customContextMenuRequested, this, [this] { showGridMenu(); });
   connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) { cellChanged(r, c); });
@@ -217,6 +222,11 @@ dlgPerm::dlgPerm(params::AccountSessionPtr session, QWidget* parent) : QDialog(p
     filling_ = false;
   });
   loadUsers();
+  // The first group is the node the tree's commands act on until another
+  // is clicked: 增加用户 pressed at once files the new user under it, never
+  // at the top, where a row is a group and cannot log in.
+  if (!permGroups_ && !users_->tree().TopNodes().isEmpty())
+    users_->tree().SetSelectedItem(users_->tree().TopNodes().first());
   loadRoles();
   if (GroupScopeMode()) {
     groups_->tree().SetTag(scopeTable_);
@@ -332,11 +342,56 @@ void dlgPerm::loadRoles() {
 void dlgPerm::roleClicked(Node* node) {
   if (!node) return;
   const int id = int(IndexTree::NodeID(node));
+  const bool ticking = node == roleTickClick_;
+  roleTickClick_ = nullptr;
   if (id == roleID_) return;
   roleID_ = id;
+  if (ticking) return;
   // Unsaved ticks go: the grid is read again for the user shown.
   grid_->setRowCount(0);
   if (!GroupScopeMode() && userID_ >= 0 && users_->tree().SelectedItem()) loadPerm();
+}
+
+void dlgPerm::roleTicked(Node* node) {
+  // The click that ticked the box follows at once; a tick by key has no click.
+  roleTickClick_ = node;
+  QTimer::singleShot(0, this, [this] { roleTickClick_ = nullptr; });
+  const int folder = int(IndexTree::NodeID(node));
+  const bool ticked = IndexTree::Checked(node);
+  int first = -1;
+  filling_ = true;
+  for (int i = 0; i < rows_.size() && i + 1 < grid_->rowCount(); ++i)
+    if (rows_[i].folders.contains(folder) || rows_[i].roleID == folder) {
+      if (first < 0) first = i + 1;
+      for (const OperColumn& c : kPermColumns) SetTick(i + 1, c.position, ticked);
+    }
+  filling_ = false;
+  showRoleTicks();
+  // The rows the tick changed come into sight.
+  if (first > 0) grid_->scrollToItem(grid_->item(first, 1), QAbstractItemView::PositionAtTop);
+}
+
+void dlgPerm::showRoleTicks() {
+  const bool wasFilling = filling_;
+  filling_ = true;
+  for (Node* n : roles_->tree().AllNodes()) {
+    if (!n->isCheckable()) continue;
+    const int folder = int(IndexTree::NodeID(n));
+    int below = 0;
+    bool all = true;
+    for (int i = 0; i < rows_.size() && i + 1 < grid_->rowCount(); ++i) {
+      if (!rows_[i].folders.contains(folder) && rows_[i].roleID != folder) continue;
+      ++below;
+      for (const OperColumn& c : kPermColumns)
+        if (!Tick(i + 1, c.position)) all = false;
+    }
+    IndexTree::SetChecked(n, below > 0 && all);
+  }
+  filling_ = wasFilling;
+}
+
+bool dlgPerm::RoleTicked(int roleID) const {
+  return IndexTree::Checked(roles_->tree().Find(QString::number(roleID) + QLatin1Char('K')));
 }
 
 void dlgPerm::loadReports() {
@@ -463,6 +518,7 @@ void dlgPerm::loadPerm() {
   for (QTreeWidgetItemIterator it(reports_); *it; ++it)
     (*it)->setCheckState(0, allowed && allowed->contains((*it)->data(0, kIdRole).toInt()) ? Qt::Checked : Qt::Unchecked);
   filling_ = false;
+  showRoleTicks();
   if (loadFailed_) platform::Error(QStringLiteral("读取用户权限失败：") + why);
 }
 
@@ -518,6 +574,7 @@ void dlgPerm::cellChanged(int row, int col) {
     }
   }
   filling_ = false;
+  showRoleTicks();
 }
 
 void dlgPerm::SelectPerm(const QString& selType) {
@@ -531,6 +588,7 @@ void dlgPerm::SelectPerm(const QString& selType) {
     filling_ = true;
     for (const OperColumn& c : kPermColumns) SetTick(r, c.position, t == QLatin1String("selrow"));
     filling_ = false;
+    showRoleTicks();
     return;
   }
   if (GroupScopeMode()) {
@@ -554,6 +612,7 @@ void dlgPerm::SelectPerm(const QString& selType) {
     item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
   }
   filling_ = false;
+  showRoleTicks();
 }
 
 bool dlgPerm::SavePermission() {

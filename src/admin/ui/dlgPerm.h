@@ -72,6 +72,8 @@ class dlgPerm : public QDialog {
   // ancestors follow).
   void SetGroupTicked(int groupID, bool ticked);
   bool GroupTicked(int groupID) const;
+  // The function tree's tick of a folder (its Sys_Roles ID).
+  bool RoleTicked(int roleID) const;
   QTableWidget* Grid() const { return grid_; }
   dictionaries::IndexTree& UserTree();
 
@@ -94,6 +96,12 @@ class dlgPerm : public QDialog {
   void userSet();
   void loadRoles();
   void roleClicked(dictionaries::Node* node);
+  // A tick on a node of the function tree: every function below it gets
+  // (or loses) every operation, as the row's 全选 does.
+  void roleTicked(dictionaries::Node* node);
+  // The function tree's ticks shown from the grid: a node is ticked while
+  // every function below it has every operation.
+  void showRoleTicks();
   void showUserMenu();
   void showGridMenu();
   int columnOf(int position) const;
@@ -118,6 +126,9 @@ class dlgPerm : public QDialog {
   QString scopeTable_;
   int scopeBase_ = 0;
   bool filling_ = false;
+  // The node whose box the current click ticked: that click does not read
+  // the grid again, which would drop the ticks it just gave.
+  dictionaries::Node* roleTickClick_ = nullptr;
   // The shown rights could not be read: saving them would overwrite the
   // stored ones with what the window never showed.
   bool loadFailed_ = false;

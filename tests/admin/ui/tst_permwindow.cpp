@@ -9,13 +9,20 @@
 #include <QToolBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "admin/Users.h"
 #include "admin/ui/dlgPerm.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "app/AccountSessions.h"
+#include "app/InstallServices.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "frontdesk/ui/frmHotel.h"
+#include "road/ui/helpers/DeskWindows.h"
 #include "finder/ui/dlgInput.h"
 #include "core/Globals.h"
 #include "core/PasswordHash.h"
@@ -25,6 +32,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "modules/ui/helpers/ModuleRoad.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "params/ParamGlobals.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
@@ -43,6 +51,19 @@ void ClickNode(dictionaries::ui::IndexTreeView* view, dictionaries::Node* n) {
   const QRect r = view->visualRect(view->IndexOf(n));
   QVERIFY(r.isValid());
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+// A click on the tick box of a tree node, where the view draws it.
+void ClickNodeBox(dictionaries::ui::IndexTreeView* view, dictionaries::Node* n) {
+  const QModelIndex index = view->IndexOf(n);
+  QStyleOptionViewItem opt;
+  opt.initFrom(view->viewport());
+  opt.rect = view->visualRect(index);
+  opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  opt.text = index.data().toString();
+  const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
+  QVERIFY(box.isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
 }
 
 }  // namespace
@@ -70,6 +91,10 @@ class TestPermWindow : public QObject {
   void newUserFiledUnderTheChosenGroup();
   void usersGivenPermissionGroupsInTheUserList_data() { testsupport::AddEngineRows(); }
   void usersGivenPermissionGroupsInTheUserList();
+  void userAddedWithNoNodeClickedCouldNotLogIn_data() { testsupport::AddEngineRows(); }
+  void userAddedWithNoNodeClickedCouldNotLogIn();
+  void roleTickGaveNothingButSaidSaved_data() { testsupport::AddEngineRows(); }
+  void roleTickGaveNothingButSaidSaved();
 };
 
 void TestPermWindow::rightsSavedThroughTheWindow() {
@@ -489,3 +514,144 @@ void TestPermWindow::usersGivenPermissionGroupsInTheUserList() {
 
 TV_TEST_MAIN(TestPermWindow)
 #include "tst_permwindow.moc"
+
+// Guards roleTickGaveNothingButSaidSaved: a tick on a node of the function
+// tree gave its functions nothing (the click read the grid again), 保存 said
+// "已经成功保存！" and stored every operation refused, the tick was gone when
+// the window opened again, and the new cashier was refused even at F4 宾客开单.
+void TestPermWindow::roleTickGaveNothingButSaidSaved() {
+  // The demo bath house, whose free hand card A010 takes the bill.
+  qputenv("TVBATH_DEMO", "1");
+  const auto noDemo = qScopeGuard([] { qunsetenv("TVBATH_DEMO"); });
+  PERM_OPEN_ON_ENGINE(f);
+  // The front-desk board opens at each login, as in the program.
+  app::InstallFrontDesk();
+  QVERIFY(ShellFixture::addUser(7, QStringLiteral("cashier2"), QStringLiteral("8")));
+  // A010 chosen on the board and F4 pressed: the bill window it opened, closed again.
+  const auto billAtF4 = [&]() -> int {
+    auto* board = qobject_cast<frontdesk::frmHotel*>(
+        shell::frmMain::Instance()->GetActiveFormByName(QStringLiteral("frmHotel")));
+    if (!board || !roadtest::SelectTile(*board, QStringLiteral("A010"))) return -1;
+    if (!roadtest::PressOn(*shell::frmMain::Instance(), Qt::Key_F4)) return -1;
+    QPointer<billwindow::ui::dlgOrder> bill = roadtest::OpenBillWindow();
+    if (!bill) return 0;
+    const int msgID = bill->GetMsgID();
+    bill->editor().SetChanged(false);
+    bill->close();
+    QApplication::processEvents();
+    return msgID;
+  };
+  const auto switchTo = [](const QString& user, const QString& password) {
+    ShellFixture::answerLogin(user, password);
+    shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+    return params::gUserName == user;
+  };
+
+  const int frontDesk = ShellFixture::scalar("Select ID From Sys_Roles Where Code='0' And Name='前台营业'").toInt();
+  QVERIFY(frontDesk > 0);
+  {
+    // The test's answers end before the next login, whose window the road answers.
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+      auto& w = static_cast<admin::ui::dlgPerm&>(d);
+      auto* roles = w.findChild<dictionaries::ui::IndexTreeView*>(QStringLiteral("treeRole"));
+      auto* users = w.findChild<dictionaries::ui::IndexTreeView*>(QStringLiteral("treeUser"));
+      QVERIFY(roles && users);
+      ClickNode(users, w.UserTree().Find(QStringLiteral("7K")));
+      QCOMPARE(w.windowTitle(), QStringLiteral("权限管理[cashier2]"));
+      const int open = w.RowOfFunction(1162);
+      QVERIFY(open > 0);
+      QVERIFY(!w.Tick(open, 1));
+      // The node's box, as the administrator scrolls to it and clicks it.
+      dictionaries::Node* node = roles->tree().Find(QString::number(frontDesk) + QLatin1Char('K'));
+      QVERIFY(node);
+      roles->scrollTo(roles->IndexOf(node));
+      ClickNodeBox(roles, node);
+      QVERIFY(w.RoleTicked(frontDesk));
+      for (int position : {1, 2, 3, 4, 7, 9}) QVERIFY2(w.Tick(open, position), qPrintable(QString::number(position)));
+      // A function elsewhere in the tree keeps what it had.
+      QVERIFY(!w.Tick(w.RowOfFunction(1073), 1));
+      QVERIFY(!w.RoleTicked(1));
+      auto* save = w.findChild<QPushButton*>(QStringLiteral("Save"));
+      QVERIFY(save);
+      QTest::mouseClick(save, Qt::LeftButton);
+      d.close();
+    });
+    shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+    QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPerm")});
+    QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("已经成功保存！")});
+    QCOMPARE(ShellFixture::scalar("Select PermString From Sys_Permission Where UserID=7 And RoleID=(Select ID From "
+                                  "Sys_Roles Where Code='1162')")
+                 .toString()
+                 .left(7),
+             QStringLiteral("AAAAAAA"));
+
+    // Opened again, the node shows its tick; one operation taken away clears it.
+    testsupport::DialogScript again;
+    again.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+      auto& w = static_cast<admin::ui::dlgPerm&>(d);
+      QVERIFY(w.SelectUser(7));
+      QVERIFY(w.RoleTicked(frontDesk));
+      const QString dir = QStringLiteral(TV_BINARY_DIR) + QStringLiteral("/test-artifacts");
+      QDir().mkpath(dir);
+      QVERIFY(w.grab().save(dir + QStringLiteral("/dlgPerm-role-tick.png")));
+      w.SetTick(w.RowOfFunction(1162), 4, false);
+      QVERIFY(!w.RoleTicked(frontDesk));
+      d.close();
+    });
+    shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+    QCOMPARE(again.met(), QStringList{QStringLiteral("dlgPerm")});
+  }
+
+  // The new cashier opens a bill with F4 (the save used to write "X" for
+  // every operation of every function, and he was refused).
+  QVERIFY(switchTo(QStringLiteral("cashier2"), QStringLiteral("8")));
+  QCOMPARE(billAtF4(), 1162);
+}
+
+// Guards userAddedWithNoNodeClickedCouldNotLogIn: 增加用户 pressed as the
+// window opens, no node clicked, made a row of no group (ParentID 0), which
+// the login window did not offer nor the handover's successor list. The
+// window opens on the first group, and the user is filed under it.
+void TestPermWindow::userAddedWithNoNodeClickedCouldNotLogIn() {
+  PERM_OPEN_ON_ENGINE(f);
+  {
+    // The test's answers end before the login, whose window the road answers.
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgPerm"), [&](QDialog& d) {
+      auto* add = d.findChild<QPushButton*>(QStringLiteral("AddUser"));
+      QVERIFY(add && add->isVisible());
+      QTest::mouseClick(add, Qt::LeftButton);
+      d.close();
+    });
+    script.on(QStringLiteral("dlgAddUser"), [](QDialog& d) {
+      QVERIFY(testsupport::SetText(d, QStringLiteral("txtUserName"), QStringLiteral("cashier3")));
+      QVERIFY(testsupport::SetText(d, QStringLiteral("txtPwdNew"), QStringLiteral("8")));
+      QVERIFY(testsupport::SetText(d, QStringLiteral("txtPwdCheck"), QStringLiteral("8")));
+      QVERIFY(testsupport::Click(d, QStringLiteral("cmdOk")));
+    });
+    shell::frmMain::Instance()->Execute(1073, QStringLiteral("用户设置"));
+    QCOMPARE(script.met(), (QStringList{"dlgPerm", "dlgAddUser"}));
+    QCOMPARE(ShellFixture::scalar("Select ParentID From Sys_Users Where Name='cashier3'").toInt(),
+             ShellFixture::scalar("Select Min(ID) From Sys_Users Where ParentID=0").toInt());
+  }
+
+  // He logs in.
+  prompter.clear();
+  ShellFixture::answerLogin(QStringLiteral("cashier3"), QStringLiteral("8"));
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  QVERIFY2(params::gUserName == QStringLiteral("cashier3"), qPrintable(prompter.messageTexts().join('|')));
+
+  // The handover offers him as one who takes over.
+  QStringList successors;
+  testsupport::DialogScript handover;
+  handover.on(QStringLiteral("dlgHotelJBGL"), [&](QDialog& d) {
+    auto* users = d.findChild<QComboBox*>(QStringLiteral("cmbUserID"));
+    QVERIFY(users);
+    for (int i = 0; i < users->count(); ++i) successors << users->itemText(i);
+    d.close();
+  });
+  shell::frmMain::Instance()->Execute(1172, QStringLiteral("交班管理"));
+  QVERIFY2(successors.contains(QStringLiteral("cashier3")), qPrintable(successors.join('|')));
+
+}
