@@ -36,15 +36,8 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
 // and nothing changed when no member carries it or the code is empty).
 bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode);
 
-// A member's card number changed (a new card, a re-code): his front-desk
-// rows, which name him by that number, follow him to the new one and his
-// totals are recomputed under it, so his balance and his history stay his.
-struct MemberCodeChange {
-  qint64 memberID = 0;
-  QString oldCode{};
-  QString newCode{};
-};
-// Inside the caller's transaction; false (nothing kept) when a step failed.
-bool CarryMemberCodes(core::DbTool& db, const QList<MemberCodeChange>& changes);
+// The same inside the caller's transaction, on `db`: a member whose card
+// number is empty has no front-desk rows and keeps his totals (true).
+bool RecomputeMemberTotals(core::DbTool& db, qint64 memberID, const QString& memberCode);
 
 }  // namespace bills::mdlJxc

@@ -10,6 +10,10 @@
 
 #include "bills/clsOrder.h"
 
+namespace core {
+class DbTool;
+}
+
 namespace bills::mdlJxc {
 
 // Inserts a new header (mode 2 of AddEditOrder): the next ID of the table,
@@ -43,6 +47,8 @@ bool VoidOrder(clsOrder& order);
 // 42, 48, 81) from all their bills; other order types change nothing (true).
 // False when a sum or the update failed (logged, totals unchanged).
 bool UpdateCrmInfoByOrder(const clsOrder& order);
+// The same for the vendor (or customer) with this code and name.
+bool UpdatePartnerTotals(core::DbTool& db, bool vendor, const QString& code, const QString& name);
 // True for the kinds whose bills move a vendor's or customer's totals.
 bool HasPartnerTotals(int orderType);
 // Sets LastRKDate of the bill's vendor (matched by name) for 31 and 36.

@@ -23,35 +23,36 @@ bool customerKind(int t) {
 
 bool HasPartnerTotals(int orderType) { return vendorKind(orderType) || customerKind(orderType); }
 
-bool UpdateCrmInfoByOrder(const clsOrder& order) {
-  const int t = order.OrderType();
-  const bool vendor = vendorKind(t);
-  if (!HasPartnerTotals(t)) return true;
-  core::DbTool* db = AccountDb();
-  if (!db) return false;
-  const QString name = vendor ? order.Vender : order.Customer;
+bool UpdatePartnerTotals(core::DbTool& db, bool vendor, const QString& code, const QString& name) {
   const QString nameColumn = vendor ? QStringLiteral("Vender") : QStringLiteral("Customer");
   const QString stock = vendor ? QStringLiteral("(OrderType = 31 Or OrderType=33)")
                                : QStringLiteral("(OrderType = 41 Or OrderType = 48 Or OrderType=42 )");
   const QString money = vendor ? QStringLiteral("OrderType=71") : QStringLiteral("OrderType=81");
   const QString partner = QStringLiteral(" And CustomerCode=? And %1=?").arg(nameColumn);
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1 ") : QString();
-  const QVariantList params{order.CustomerCode, name};
-
+  const QVariantList params{code, name};
   // Part of the caller's unit (a bill whose totals fail is not saved).
-  bool ok = core::RunJoined(*db, true, [&] {
-    const auto a = SumOf(*db, QStringLiteral("Select Sum(TotalPrice*InOutType) From JXC_IOCK Where ") + stock + partner + live,
+  return core::RunJoined(db, true, [&] {
+    const auto a = SumOf(db, QStringLiteral("Select Sum(TotalPrice*InOutType) From JXC_IOCK Where ") + stock + partner + live,
                          params);
-    const auto p = SumOf(*db, QStringLiteral("Select Sum(TotalPrice) From JXC_SFB Where ") + money + partner + live, params);
+    const auto p = SumOf(db, QStringLiteral("Select Sum(TotalPrice) From JXC_SFB Where ") + money + partner + live, params);
     if (!a || !p) return false;
     // Purchase receipts come in and sales go out: the sign makes both sides
     // a positive net amount.
     const core::Decimal j = vendor ? *a : -*a;
-    return db->Execute(QStringLiteral("Update %1 Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?")
-                           .arg(vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer")),
-                       {QVariant::fromValue(j), QVariant::fromValue(*p), QVariant::fromValue(j - *p), order.CustomerCode,
-                        name});
+    return db.Execute(QStringLiteral("Update %1 Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?")
+                          .arg(vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer")),
+                      {QVariant::fromValue(j), QVariant::fromValue(*p), QVariant::fromValue(j - *p), code, name});
   });
+}
+
+bool UpdateCrmInfoByOrder(const clsOrder& order) {
+  const int t = order.OrderType();
+  if (!HasPartnerTotals(t)) return true;
+  core::DbTool* db = AccountDb();
+  if (!db) return false;
+  const bool vendor = vendorKind(t);
+  const bool ok = UpdatePartnerTotals(*db, vendor, order.CustomerCode, vendor ? order.Vender : order.Customer);
   if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateCrmInfoByOrder"), order.Code, db->LastError());
   return ok;
 }

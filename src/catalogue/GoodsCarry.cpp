@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "bills/CodeCarry.h"
 #include "bills/mdlJxcLog.h"
 #include "core/ModuleLog.h"
 #include "core/db/Recordset.h"
@@ -14,8 +15,10 @@ namespace {
 const core::ModuleLog kGoodsCarryLog("frmGoods");
 
 // Runs the statements in one transaction; the first failure undoes them all.
+// `then`, when given, runs last in the same transaction; its refusal undoes
+// the statements too.
 goods::Outcome RunAll(core::DbTool& db, const QString& proc, const QList<std::pair<QString, QVariantList>>& steps,
-                      const std::function<void()>& beforeCommit = {}) {
+                      const std::function<goods::Outcome()>& then = {}) {
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return goods::Outcome::Failed(db.LastError());
   for (const auto& [sql, params] : steps) {
@@ -26,7 +29,14 @@ goods::Outcome RunAll(core::DbTool& db, const QString& proc, const QList<std::pa
       return goods::Outcome::Failed(error);
     }
   }
-  if (beforeCommit) beforeCommit();
+  if (then) {
+    const goods::Outcome o = then();
+    if (!o.ok) {
+      tx.Rollback();
+      kGoodsCarryLog.Error(proc, QString(), o.reason);
+      return o;
+    }
+  }
   if (!tx.Commit()) return goods::Outcome::Failed(db.LastError());
   return goods::Outcome::Done();
 }
@@ -36,30 +46,27 @@ QVariantList LineTexts(const goods::clsMtl& g) { return {g.name, g.XHType, g.Cod
 }  // namespace
 
 goods::Outcome CarryEditedGoods(core::DbTool& db, const QString& oldCode, const goods::clsMtl& g, bool used) {
-  const QString& c = g.Code;
   QList<std::pair<QString, QVariantList>> steps;
-  steps.append({QStringLiteral("Update SC_BOM Set Code = ?, Name = ?, XHType = ?, CodeEx = ?, Unit = ?, BarCode = ? "
-                               "Where Code = ?"),
-                {c, g.name, g.XHType, g.CodeEx, g.Unit, g.BarCode, oldCode}});
-  if (used) {
+  // The texts first, by the code the rows still carry.
+  steps.append({QStringLiteral("Update SC_BOM Set Name = ?, XHType = ?, CodeEx = ?, Unit = ?, BarCode = ? Where Code = ?"),
+                {g.name, g.XHType, g.CodeEx, g.Unit, g.BarCode, oldCode}});
+  if (used)
     for (const char* table : {"JXC_IOCKCJB", "JXC_OrderCJB"})
       steps.append({QStringLiteral("Update %1 Set CLName = ?, XHType = ?, CodeEx = ?, PinPai = ?, Color = ? "
                                    "Where CLCode = ?")
                         .arg(QLatin1String(table)),
                     LineTexts(g) << oldCode});
-    // The code changes only on bills not executed yet. Not Exists, since a
-    // Not In over a list holding a NULL code is never true.
-    steps.append({QStringLiteral("Update JXC_OrderCJB Set CLCode = ? Where CLCode = ? And Not Exists "
-                                 "(Select 1 From JXC_Order As H Where H.Code = JXC_OrderCJB.BillCode And H.FlagE = 1)"),
-                  {c, oldCode}});
-    steps.append({QStringLiteral("Update JXC_IOCKCJB Set CLCode = ? Where CLCode = ? And Not Exists "
-                                 "(Select 1 From JXC_IOCK As H Where H.Code = JXC_IOCKCJB.BillCode And H.FlagE = 1)"),
-                  {c, oldCode}});
-    steps.append({QStringLiteral("Delete From JXC_CKCJB Where CLCode = ?"), {c}});
-    steps.append({QStringLiteral("Delete From JXC_CKCJB Where CLCode = ?"), {oldCode}});
-  }
   return RunAll(db, QStringLiteral("ProcEditMtl"), steps, [&] {
-    if (used) bills::mdlJxc::AddLogInfoEx(db, oldCode, QStringLiteral("商品资料"), QStringLiteral("变更为 ") + c, 0);
+    // The code moves in every row that names it, executed bills and the
+    // stock cache included: a line left on the old code keeps its stock
+    // under a goods that no longer exists.
+    const bills::CodeCarryResult carried =
+        bills::ChangeCodes(db, bills::CodeOwner::Goods, {{g.ID, oldCode, g.Code, {}, {}}});
+    if (!carried.ok) return goods::Outcome::Failed(carried.reason);
+    // A used goods whose code stays has its change logged all the same.
+    if (used && oldCode == g.Code)
+      bills::mdlJxc::AddLogInfoEx(db, oldCode, QStringLiteral("商品资料"), QStringLiteral("变更为 ") + g.Code, 0);
+    return goods::Outcome::Done();
   });
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // An edited goods carried into the copies of its texts: component rows of
-// bills of material, and, for goods already on bills, the stock and order
-// bill lines (the code itself only on bills not yet executed), the stock
-// cache and the operation log. Also the request to carry names or units,
+// bills of material and, for goods already on bills, the stock and order
+// bill lines; its code into every row that names it (bills::ChangeCodes). Also the request to carry names or units,
 // and the audit of a goods record. Each carry is one transaction: a failure
 // leaves every copy as it was.
 
@@ -17,7 +16,8 @@
 namespace catalogue {
 
 // After `edited` was saved over a goods whose code was `oldCode`; `used`:
-// the goods had bill lines before the edit.
+// the goods had bill lines before the edit (its names reach them). Refused,
+// changing nothing, when the code cannot be carried (the reason says why).
 goods::Outcome CarryEditedGoods(core::DbTool& db, const QString& oldCode, const goods::clsMtl& edited, bool used);
 
 // The questions before a carry on request: the unit asks twice.

@@ -1,5 +1,6 @@
 #include "catalogue/GoodsRecords.h"
 
+#include "bills/CodeCarry.h"
 #include "catalogue/GoodsRights.h"
 #include "core/ModuleLog.h"
 #include "core/db/Recordset.h"
@@ -61,8 +62,11 @@ bool ReadGoods(core::DbTool& db, qint64 id, goods::clsMtl& line) {
 }
 
 bool HasBillLines(core::DbTool& db, const QString& code) {
+  // Goods sold only at the desk are used too: their stock went out there.
   return Exists(db, QStringLiteral("Select ID From JXC_IOCKCJB Where CLCode = ?"), {code}) ||
-         Exists(db, QStringLiteral("Select ID From JXC_OrderCJB Where CLCode = ?"), {code});
+         Exists(db, QStringLiteral("Select ID From JXC_OrderCJB Where CLCode = ?"), {code}) ||
+         (db.TableExists(QStringLiteral("Hotel_XFMX")) &&
+          Exists(db, QStringLiteral("Select ID From Hotel_XFMX Where CLCode = ? And ") + bills::DeskGoodsLines(), {code}));
 }
 
 QString UsedGoodsQuestion() {

@@ -29,7 +29,8 @@ goods::Outcome InsertGoodsLine(core::DbTool& db, goods::clsMtl& line, qint64 gro
 // The stored goods record `id` into `line`; false when there is none.
 bool ReadGoods(core::DbTool& db, qint64 id, goods::clsMtl& line);
 
-// The goods has stock or order bill lines (editing it asks first).
+// The goods has stock or order bill lines, or was sold at the desk
+// (editing it asks first).
 bool HasBillLines(core::DbTool& db, const QString& code);
 // The question asked before such a goods is edited.
 QString UsedGoodsQuestion();

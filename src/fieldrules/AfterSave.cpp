@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "bills/CodeCarry.h"
 #include "bills/mdlJxcMember.h"
 #include "catalogue/GoodsCarry.h"
 #include "catalogue/GoodsRecords.h"
@@ -67,7 +68,8 @@ std::map<int, AfterSaveRule>& Rules() {
         {"EQUIP_LSM", VoucherAfterSave},
         {"EQUIP_ZCJJ", HandOverAfterSave},
         {"PUB_CJB", GoodsCarryAfterSave},
-        {"MEMBER", MemberCardAfterSave},
+        {"MEMBER", RecordCodeAfterSave},
+        {"PUB_VENDER", RecordCodeAfterSave},
     };
     std::map<int, AfterSaveRule> r;
     for (const auto& [label, rule] : built) r[AfterSaveRow(QLatin1String(label))] = rule;
@@ -94,6 +96,10 @@ bool IsComputedColumn(const QString& table, const QString& column) {
   if (t == QLatin1String("htb")) return startsWithAny(contract);
   if (t == QLatin1String("ht_xmb")) return startsWithAny(project);
   return false;
+}
+
+grid::mdlGridEx::BatchEditRules BatchEditRulesOf(const QString& table) {
+  return bills::CodeBatchRules(table, [table](const QString& column) { return IsComputedColumn(table, column); });
 }
 
 const QList<QStringList>& AfterSaveLabels() {
@@ -143,6 +149,7 @@ const QList<QStringList>& AfterSaveLabels() {
       {"EQUIP_ZCJJ"},
       {"PUB_CJB"},
       {"MEMBER"},
+      {"PUB_VENDER", "PUB_CUSTOMER"},
   };
   return labels;
 }
@@ -184,14 +191,19 @@ bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& sav
   return bills::mdlJxc::UpdateMemberTotal(saved.table, int(saved.parentId), member->Text(QStringLiteral("Code")));
 }
 
-bool MemberCardAfterSave(params::AccountSession& session, const AfterSave& saved) {
+bool RecordCodeAfterSave(params::AccountSession& session, const AfterSave& saved) {
   if (saved.recordId <= 0 || saved.oldCode.isEmpty()) return true;
+  const std::optional<bills::CodeOwner> owner = bills::CodeOwnerOfTable(saved.table);
+  if (!owner) return true;
   core::DbTool& db = session.db();
-  const core::RecordsetPtr member = db.OpenRecordset(QStringLiteral("Select ID,Code From Member Where ID=?"), {saved.recordId});
-  if (!member) return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), db.LastError());
-  if (member->Eof()) return true;
+  QString code, name;
+  if (!bills::StoredCode(db, *owner, saved.recordId, code, name)) return true;
+  const bool partner = *owner == bills::CodeOwner::Vendor || *owner == bills::CodeOwner::Customer;
   goods::SessionScope scope(session);
-  return bills::mdlJxc::CarryMemberCodes(db, {{saved.recordId, saved.oldCode, member->Text(QStringLiteral("Code"))}});
+  const bills::CodeCarryResult carried = bills::ChangeCodes(
+      db, *owner, {{saved.recordId, saved.oldCode, code, partner ? saved.oldName : QString(), partner ? name : QString()}});
+  if (!carried.ok) return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), saved.oldCode, carried.reason);
+  return true;
 }
 
 bool GoodsCarryAfterSave(params::AccountSession& session, const AfterSave& saved) {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "grid/mdlGridExBatch.h"
+
 namespace params {
 class AccountSession;
 }
@@ -23,6 +25,7 @@ struct AfterSave {
   qint64 parentId = 0;  // the master row's ID (the saved row's ObjID)
   qint64 recordId = 0;  // the saved row's ID; 0 after deletes
   QString oldCode{};    // the row's Code as it was loaded (empty for a new row)
+  QString oldName{};    // the row's Name as it was loaded
 };
 
 using AfterSaveRule = std::function<bool(params::AccountSession& session, const AfterSave& saved)>;
@@ -45,14 +48,19 @@ bool UpdateTableAfterSave(params::AccountSession& session, const AfterSave& save
 // parent id of no member changes nothing.
 bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& saved);
 
-// The member card rule: a member saved under another card number than he
-// was loaded with takes his front-desk rows and his totals along to it.
-bool MemberCardAfterSave(params::AccountSession& session, const AfterSave& saved);
+// The code rule of members, vendors and customers: a record saved under
+// another code (a partner also under another name) than it was loaded with
+// takes the rows that name it and its totals along (bills::ChangeCodes).
+bool RecordCodeAfterSave(params::AccountSession& session, const AfterSave& saved);
 
 // Columns the after-save rules and the bill writers compute from other rows
 // (a member's balance and points, a partner's totals, a contract's or
 // project's sums): never typed in or changed in a batch, any case.
 bool IsComputedColumn(const QString& table, const QString& column);
+
+// The batch edit of the table's list: the key, codes other rows name and
+// the computed columns above locked; a partner's name carried.
+grid::mdlGridEx::BatchEditRules BatchEditRulesOf(const QString& table);
 
 // The goods rule: an edited goods record is carried into its copies (bills
 // of material, and for goods already on bills the open bills' lines, the

@@ -46,12 +46,12 @@ std::optional<BatchEditAnswer> Ask(const FlexGridModel& g, int gridType, const Q
 }  // namespace
 
 void GridBatchEdit(FlexGridModel& g, core::DbTool& db, const QString& table, const QString& groupTable,
-                   const std::function<bool(const QString&)>& computed) {
+                   const BatchEditRules& rules) {
   const QString proc = QStringLiteral("GridBatchEdit");
-  const std::optional<BatchEditAnswer> a = Ask(g, g.Tag().toInt(), groupTable, proc, computed);
+  const std::optional<BatchEditAnswer> a = Ask(g, g.Tag().toInt(), groupTable, proc, rules.locked);
   if (!a) return;
   const QString field = a->fieldEntry.section(QLatin1Char('|'), 0, 0);
-  if (computed && computed(field)) return GridLog().Error(proc, QStringLiteral("计算列不能批量修改: ") + field);
+  if (rules.locked && rules.locked(field)) return GridLog().Error(proc, QStringLiteral("该列不能批量修改: ") + field);
   const QString t = SqlName(table);
   if (t.isEmpty()) return GridLog().Error(proc, QStringLiteral("无效的表名 ") + table);
   const core::RecordsetPtr types = db.OpenRecordset(QStringLiteral("Select * From ") + t + QStringLiteral(" Where 1=-1"));
@@ -71,16 +71,27 @@ void GridBatchEdit(FlexGridModel& g, core::DbTool& db, const QString& table, con
   const QVector<int> rows = Selected(g);
   const QString sql = QStringLiteral("Update ") + t + QStringLiteral(" Set ") + SqlName(field) +
                       QStringLiteral(" = ? Where ID=?");
+  const bool carried = rules.carries && rules.write && rules.carries(field);
   core::ScopedTransaction tx(db);
   bool ok = tx.ok();
+  QString why;
   for (int r : rows) {
     if (!ok) break;
-    ok = db.Execute(sql, {value, qint64(std::llround(TextNumber(g.TextMatrix(r, idCol))))});
+    const qint64 id = qint64(std::llround(TextNumber(g.TextMatrix(r, idCol))));
+    if (carried) {
+      why = rules.write(db, id, field, value);
+      ok = why.isEmpty();
+    } else {
+      ok = db.Execute(sql, {value, id});
+    }
   }
-  const QString why = db.LastError();
+  // A carried column's refusal says its own reason.
+  const bool refused = carried && !why.isEmpty();
+  if (why.isEmpty()) why = db.LastError();
   if (!ok || !tx.Commit()) {
     GridLog().Error(proc, why.isEmpty() ? db.LastError() : why);
-    platform::Warn(QStringLiteral("批量修改失败，数据库拒绝了修改：\n") + (why.isEmpty() ? db.LastError() : why));
+    platform::Warn((refused ? QStringLiteral("批量修改失败：\n") : QStringLiteral("批量修改失败，数据库拒绝了修改：\n")) +
+                   (why.isEmpty() ? db.LastError() : why));
     return;
   }
   for (int r : rows) g.setTextMatrix(r, cellCol, a->text);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "bills/CodeCarry.h"
 #include "bills/mdlJxcLog.h"
 #include "core/DbGlobals.h"
 #include "core/Decimal.h"
@@ -167,9 +168,7 @@ void RecordEditor::ReadState() {
   if (type_.showExec == 1 && rs.HasField(QStringLiteral("FlagE"))) mlngExecFlag = int(rs.Int(QStringLiteral("FlagE")));
 }
 
-bool RecordEditor::Load(EntryForm& form) {
-  mbChanged = false;
-  mbCancelled = false;
+void RecordEditor::ReadFieldLists() {
   core::DbTool& db = session_.db();
   mstrFieldList = params::mdlSystem::GetParmFromDB(
       db, QStringLiteral("fieldlist") + type_.tableName,
@@ -178,25 +177,54 @@ bool RecordEditor::Load(EntryForm& form) {
           : QString());
   mstrFieldCrypt = params::mdlSystem::GetParmFromDB(db, QStringLiteral("fieldcrypt") + QString::number(type_.id), {});
   mstrFieldStrict = params::mdlSystem::GetParmFromDB(db, QStringLiteral("fieldstrict") + QString::number(type_.id), {});
+}
 
-  const bool adding = mlngOperType == kModeAdd;
-  if (!OpenRecord(adding ? -1 : mlngID)) {
+bool RecordEditor::ReadStored() {
+  core::DbTool& db = session_.db();
+  if (!OpenRecord(mlngID)) {
     platform::Warn(QStringLiteral("无法读取记录：") + db.LastError());
     return false;
   }
-  if (!adding && rs_->Eof()) {
+  if (rs_->Eof()) {
     platform::Warn(QStringLiteral("该记录已经不存在！"));
     return false;
   }
-  if (adding) {
-    mlngID = 0;
-    return IsHasStartFlow() && PreLoadDefaults(form);
-  }
   ReadState();
   storedCode_ = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
+  storedName_ = rs_->HasField(QStringLiteral("Name")) ? rs_->Text(QStringLiteral("Name")) : QString();
   // Approving a record in its flow; one sent back to its maker is edited.
   approving_ = mlngOperType == kModeApprove && rs_->HasField(QStringLiteral("AuthStatus")) &&
                rs_->Text(QStringLiteral("AuthStatus")) != records::flowword::kBackAtMaker;
+  return true;
+}
+
+bool RecordEditor::Attach() {
+  mbChanged = false;
+  mbCancelled = false;
+  ReadFieldLists();
+  if (mlngOperType != kModeModify || mlngID <= 0) return false;
+  return ReadStored();
+}
+
+void RecordEditor::PrepareShownForm(EntryForm& form) {
+  ReadFieldLists();
+  ApplyFieldRights(form);
+}
+
+bool RecordEditor::Load(EntryForm& form) {
+  mbChanged = false;
+  mbCancelled = false;
+  ReadFieldLists();
+  const bool adding = mlngOperType == kModeAdd;
+  if (adding) {
+    if (!OpenRecord(-1)) {
+      platform::Warn(QStringLiteral("无法读取记录：") + session_.db().LastError());
+      return false;
+    }
+    mlngID = 0;
+    return IsHasStartFlow() && PreLoadDefaults(form);
+  }
+  if (!ReadStored()) return false;
   if (!IsHasStartFlow()) return false;
   form.Serial(true, *rs_);
   LoadBindings(form);
@@ -449,6 +477,22 @@ bool RecordEditor::IsFreeCardNumber(EntryForm& form) {
   return false;
 }
 
+bool RecordEditor::IsCarriableCode(EntryForm& form) {
+  // A code (or a partner's name) that rows name moves with them: asked
+  // before anything is written whether it can.
+  const std::optional<bills::CodeOwner> owner = bills::CodeOwnerOfTable(type_.tableName);
+  if (!owner || Adding() || !form.Has(QStringLiteral("Code"))) return true;
+  const bool partner = *owner == bills::CodeOwner::Vendor || *owner == bills::CodeOwner::Customer;
+  const QString code = form.Text(QStringLiteral("Code"));
+  const QString name = partner && form.Has(QStringLiteral("Name")) ? form.Text(QStringLiteral("Name")) : storedName_;
+  const QString refusal = bills::CodeChangeRefusal(
+      session_.db(), *owner, {{mlngID, storedCode_, code, partner ? storedName_ : QString(), partner ? name : QString()}});
+  if (refusal.isEmpty()) return true;
+  platform::Warn(refusal);
+  form.Focus(QStringLiteral("Code"));
+  return false;
+}
+
 bool RecordEditor::IsValidContractMoney(EntryForm& form) {
   const QString table = type_.tableName.toUpper();
   const auto number = [&](const char* field) { return core::Decimal::LeadingNumber(form.Text(QString::fromLatin1(field))); };
@@ -511,6 +555,7 @@ bool RecordEditor::SaveData(EntryForm& form, bool hide) {
   }
   if (!IsValidSave(form)) return false;
   if (!IsFreeCardNumber(form)) return false;
+  if (!IsCarriableCode(form)) return false;
   if (Adding() && form.Has(QStringLiteral("Code"))) {
     const QString code = form.Text(QStringLiteral("Code"));
     if (core::mdlSystem::IsExistRs(session_.db(), type_.tableName, code, QStringLiteral("Code")) &&
@@ -594,7 +639,7 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       return false;
     const fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID,
                                       (type_.id == 4077 || type_.id == 4106) ? 0 : id,
-                                      adding ? QString() : storedCode_};
+                                      adding ? QString() : storedCode_, adding ? QString() : storedName_};
     if (!fieldrules::UpdateTableAfterSave(session_, saved)) {
       error = QStringLiteral("更新相关数据失败");
       if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();

@@ -91,6 +91,14 @@ class RecordEditor {
   // Opens the record and fills the form; a new record gets its defaults.
   // False when the record cannot be read (the user was told).
   bool Load(EntryForm& form);
+  // A form shown elsewhere (a list's record form) saves through this
+  // editor: the stored record and its state (code, maker, approval) as Load
+  // reads them, the form left as the user typed it. Modify mode only; false
+  // when the record cannot be read (the user was told).
+  bool Attach();
+  // The same form just filled from a stored record: what Load does to its
+  // fields after filling (ApplyFieldRights with the record type's lists).
+  void PrepareShownForm(EntryForm& form);
   // After the load: the confirmation password starts equal to the password,
   // strict fields are locked without right 10 once a record exists, secret
   // fields are protected without right 6.
@@ -232,6 +240,9 @@ class RecordEditor {
 
  private:
   bool OpenRecord(qint64 id);
+  void ReadFieldLists();
+  // The stored record of mlngID and its state; false (told) when missing.
+  bool ReadStored();
   void ReadState();
   // False when the record cannot be added (the user was told).
   bool PreLoadDefaults(EntryForm& form);
@@ -251,6 +262,9 @@ class RecordEditor {
   bool IsValidContractMoney(EntryForm& form);
   // A member's card number that another member holds is refused, naming him.
   bool IsFreeCardNumber(EntryForm& form);
+  // A changed code of a goods, partner or member that its rows cannot
+  // follow is refused with the reason.
+  bool IsCarriableCode(EntryForm& form);
   // Whether the record type's group table holds any group to choose.
   bool HasGroups() const;
   bool Write(EntryForm& form, QString& error);
@@ -274,6 +288,7 @@ class RecordEditor {
   // The record's Code as stored before this window's edits: the after-save
   // rules carry a changed code from it.
   QString storedCode_;
+  QString storedName_;
   // The scrapping question's answer for the save under way.
   ScrapChoice scrap_;
 };

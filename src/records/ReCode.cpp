@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-#include "bills/mdlJxcMember.h"
+#include "bills/CodeCarry.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -120,23 +120,28 @@ ReCodeResult ReCode(core::DbTool& db, const QString& table, const QList<ReCodeRo
     tx.Rollback();
     return out;
   }
-  for (const ReCodeChange& c : changes) {
-    if (!db.Execute(sql, {c.newCode, c.id})) {
-      out.reason = QStringLiteral("编码[") + c.newCode + QStringLiteral("]保存失败，没有记录被重新编码：") + db.LastError();
+  // Goods, partners and members are named by their codes in other rows:
+  // their codes change with those rows, through the one routine that
+  // carries them.
+  const std::optional<bills::CodeOwner> owner = bills::CodeOwnerOfTable(table);
+  if (owner && out.column == QLatin1String("Code")) {
+    QList<bills::CodeChange> carried;
+    for (const ReCodeChange& c : changes) carried << bills::CodeChange{c.id, c.oldCode, c.newCode, {}, {}};
+    const bills::CodeCarryResult r = bills::ChangeCodes(db, *owner, carried);
+    if (!r.ok) {
+      out.reason = r.reason;
       tx.Rollback();
       kLog.Error(QStringLiteral("ObjectReCode"), table, out.reason);
       return out;
     }
-  }
-  // Members' front-desk rows name them by their card numbers.
-  if (table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0 && out.column == QLatin1String("Code")) {
-    QList<bills::mdlJxc::MemberCodeChange> cards;
-    for (const ReCodeChange& c : changes) cards << bills::mdlJxc::MemberCodeChange{c.id, c.oldCode, c.newCode};
-    if (!bills::mdlJxc::CarryMemberCodes(db, cards)) {
-      out.reason = QStringLiteral("会员的消费记录未能随新卡号转移，没有记录被重新编码：") + db.LastError();
-      tx.Rollback();
-      kLog.Error(QStringLiteral("ObjectReCode"), table, out.reason);
-      return out;
+  } else {
+    for (const ReCodeChange& c : changes) {
+      if (!db.Execute(sql, {c.newCode, c.id})) {
+        out.reason = QStringLiteral("编码[") + c.newCode + QStringLiteral("]保存失败，没有记录被重新编码：") + db.LastError();
+        tx.Rollback();
+        kLog.Error(QStringLiteral("ObjectReCode"), table, out.reason);
+        return out;
+      }
     }
   }
   if (!tx.Commit()) {

@@ -160,6 +160,9 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
   for (const TargetField& f : fields) {
     if (f.role == FieldRole::Id || f.role == FieldRole::GroupName) continue;
     if (spec.merge && (f.role == FieldRole::ObjId || f.role == FieldRole::GroupId)) continue;
+    // The code a merge finds its record by stays; other codes rows name move
+    // only through their owner's routine.
+    if (spec.merge && spec.codes.locked && spec.codes.locked(f.name)) continue;
     if ((f.role == FieldRole::Code || f.role == FieldRole::Name || f.role == FieldRole::Value ||
          f.role == FieldRole::Password) &&
         f.column < 0)
@@ -256,15 +259,39 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
   QStringList names2;
   for (const TargetField& f : written) names2 << Quote(f.name);
   if (spec.merge) {
+    const bool carrying = spec.codes.carries && spec.codes.write;
+    const QString inScope = spec.scope.isEmpty() ? QString() : QStringLiteral(" AND (") + spec.scope + QLatin1Char(')');
     QStringList sets;
-    for (const QString& n : names2) sets << n + QStringLiteral("=?");
+    QList<int> plain, carried;
+    for (int k = 0; k < written.size(); ++k) {
+      if (carrying && spec.codes.carries(written[k].name)) {
+        carried << k;
+        continue;
+      }
+      plain << k;
+      sets << names2[k] + QStringLiteral("=?");
+    }
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE Code=?%3")
-                            .arg(Quote(spec.table), sets.join(QLatin1Char(',')),
-                                 spec.scope.isEmpty() ? QString() : QStringLiteral(" AND (") + spec.scope + QLatin1Char(')'));
+                            .arg(Quote(spec.table), sets.join(QLatin1Char(',')), inScope);
+    const QString idsOf = QStringLiteral("SELECT ID FROM %1 WHERE Code=?%2").arg(Quote(spec.table), inScope);
     for (int i = 0; i < plan.size(); ++i) {
-      QVariantList values = plan[i].values;
-      values << plan[i].mergeCode;
-      if (!db.Execute(sql, values)) return failed(QStringLiteral("第%1行：").arg(i + 1) + db.LastError());
+      const QString row = QStringLiteral("第%1行：").arg(i + 1);
+      if (!plain.isEmpty()) {
+        QVariantList values;
+        for (int k : plain) values << plan[i].values[k];
+        values << plan[i].mergeCode;
+        if (!db.Execute(sql, values)) return failed(row + db.LastError());
+      }
+      if (!carried.isEmpty()) {
+        const core::RecordsetPtr ids = db.OpenRecordset(idsOf, {plan[i].mergeCode});
+        if (!ids) return failed(row + db.LastError());
+        QList<qint64> records;
+        for (; !ids->Eof(); ids->MoveNext()) records << ids->Field(0).toLongLong();
+        for (qint64 id : records)
+          for (int k : carried)
+            if (const QString why = spec.codes.write(db, id, written[k].name, plan[i].values[k]); !why.isEmpty())
+              return failed(row + why);
+      }
       ++result.stored;
     }
   } else {

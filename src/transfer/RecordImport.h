@@ -19,6 +19,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "grid/mdlGridExBatch.h"
+
 namespace core {
 class DbTool;
 }
@@ -39,6 +41,11 @@ struct RecordImportSpec {
   bool askCode = false;      // ask before a code the table already holds
   bool askName = false;      // ask before a name the table already holds
   bool merge = false;        // change the records with the same code instead
+  // A merge never writes the columns `codes.locked` names (the code it
+  // matches by, a card number); a column `codes.carries` names (a
+  // partner's name, which his bills carry) goes through `codes.write` for
+  // each merged record, inside the import's transaction.
+  grid::mdlGridEx::BatchEditRules codes;
   // The user's data scope on the table's records (a condition built by the
   // data-scope rules, whole numbers only; empty when not limited): merging
   // changes only records inside it, the others count as not in the table.

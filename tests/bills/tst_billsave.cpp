@@ -382,7 +382,8 @@ void TestBillSave::linesCostAFewStatementsEach() {
   for (int i = 1; i <= 12; ++i) QVERIFY(b.addGoods(QStringLiteral("G%1").arg(i), QStringLiteral("商品%1").arg(i)));
   auto statementsOfSave = [&](const QString& code, int lines) -> qint64 {
     clsOrder o = Header(orderType, code);
-    billstest::SetPartner(o, orderType == 41 ? QStringLiteral("C1") : QStringLiteral("V1"), QStringLiteral("甲"));
+    billstest::SetPartner(o, orderType == 41 ? QStringLiteral("C1") : QStringLiteral("V1"),
+                          orderType == 41 ? QStringLiteral("顾客一") : QStringLiteral("供应商一"));
     std::vector<goods::MtlPtr> ms;
     for (int i = 1; i <= lines; ++i) ms.push_back(Line(QStringLiteral("G%1").arg(i), "2", "3"));
     auto grid = GoodsGrid(ms);

@@ -234,6 +234,9 @@ void TestDerived::usageBillFromReport() {
     opened << Opened{o.Code, id, modal};
     msg = msgID;
   });
+  // The report lists goods of the catalogue.
+  QVERIFY(b.addGoods("A01", "用品"));
+  QVERIFY(b.addGoods("A02", "用品"));
   goods::LineTable report({"CLCode", "CLName", "SumAmount", "AvgPrice"});
   report.setRows(3);
   for (int r : {1, 2}) {

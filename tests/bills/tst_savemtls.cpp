@@ -20,6 +20,17 @@ using billstest::Header;
 using billstest::Line;
 using core::Decimal;
 
+namespace {
+
+// The goods A01 to A09 the lines sell.
+bool SaveMtlsGoods(billstest::Books& b) {
+  for (int i = 1; i <= 9; ++i)
+    if (!b.catalogueGoods(QStringLiteral("A0%1").arg(i), QStringLiteral("商品%1").arg(i))) return false;
+  return true;
+}
+
+}  // namespace
+
 class TestSaveMtls : public QObject {
   Q_OBJECT
  private Q_SLOTS:
@@ -35,6 +46,7 @@ class TestSaveMtls : public QObject {
 
 void TestSaveMtls::rowsToLines() {
   BILLS_OPEN(b);
+  QVERIFY(SaveMtlsGoods(b));
   auto grid = GoodsGrid({Line("A01", "2", "5"), Line("A02", "0", "5"), Line("", "1", "5")});
   grid->RowMtl(3)->name.clear();
   // A row with cells but no line of its own.
@@ -69,6 +81,7 @@ void TestSaveMtls::rowsToLines() {
 
 void TestSaveMtls::idsKeptUntilTheFirstNewLine() {
   BILLS_OPEN(b);
+  QVERIFY(SaveMtlsGoods(b));
   auto a = Line("A01", "1", "5");
   auto c = Line("A02", "1", "5");
   auto fresh = Line("A03", "1", "5");
@@ -98,6 +111,7 @@ void TestSaveMtls::idsKeptUntilTheFirstNewLine() {
 
 void TestSaveMtls::directionAndCostByOrderType() {
   BILLS_OPEN(b);
+  QVERIFY(SaveMtlsGoods(b));
   // Orders keep their lines' own direction and warehouse and post no stock.
   auto l = Line("A01", "3", "5");
   l->IOType = 0;
@@ -124,6 +138,7 @@ void TestSaveMtls::directionAndCostByOrderType() {
 
 void TestSaveMtls::orderFullyExecutedOnlyWhenEveryLineIs() {
   BILLS_OPEN(b);
+  QVERIFY(SaveMtlsGoods(b));
   clsOrder po = Header(1, "PO1");
   int newIDs = 0;
   QVERIFY(mdlJxc::SaveMtlLines(po, {Line("A01", "10", "5"), Line("A02", "4", "5")}, 1, QString(), newIDs));

@@ -1,5 +1,5 @@
-// An edited goods carried into bills of material and bill lines (the code
-// only on bills not executed), the carry on request, and the audit of a
+// An edited goods carried into bills of material and bill lines (its code
+// into every row that names it), the carry on request, and the audit of a
 // goods record judged by what is stored, on both engines.
 
 #include <QTemporaryDir>
@@ -53,8 +53,8 @@ class TestGoodsCarry : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void cleanup() { params::gAutoLog = 0; }
-  void codeChangeReachesOpenBillsOnly_data() { testsupport::AddEngineRows(); }
-  void codeChangeReachesOpenBillsOnly();
+  void executedBillsKeptTheOldCode_data() { testsupport::AddEngineRows(); }
+  void executedBillsKeptTheOldCode();
   void executedBillWithoutCodeStopsNoCodeChange_data() { testsupport::AddEngineRows(); }
   void executedBillWithoutCodeStopsNoCodeChange();
   void unusedGoodsOnlyTouchesBom_data() { testsupport::AddEngineRows(); }
@@ -67,18 +67,23 @@ class TestGoodsCarry : public QObject {
   void auditJudgedByStoredRecord();
 };
 
-void TestGoodsCarry::codeChangeReachesOpenBillsOnly() {
+// The code used to change only on bills not executed, and the stock cache
+// rows were dropped: the executed receipt kept its ten bottles under a code
+// no goods had, and the ledger showed the goods twice.
+void TestGoodsCarry::executedBillsKeptTheOldCode() {
   FINDER_OPEN(b);
   params::gAutoLog = 1;
   QVERIFY2(UsedWater(b), qPrintable(b.error()));
+  QVERIFY(b.exec("Update Pub_CJB Set Code='0599' Where ID=1"));
   const goods::Outcome o = catalogue::CarryEditedGoods(b.db(), "0501", Renamed(), true);
   QVERIFY2(o.ok, qPrintable(o.reason));
   QCOMPARE(b.scalar("Select Code From SC_BOM Where ID = 1").toString(), QStringLiteral("0599"));
-  QCOMPARE(Line(b, "JXC_IOCKCJB", 1), QStringLiteral("0501/矿泉水大瓶"));  // executed bill keeps its code
+  QCOMPARE(Line(b, "JXC_IOCKCJB", 1), QStringLiteral("0599/矿泉水大瓶"));
   QCOMPARE(Line(b, "JXC_IOCKCJB", 2), QStringLiteral("0599/矿泉水大瓶"));
   QCOMPARE(Line(b, "JXC_OrderCJB", 1), QStringLiteral("0599/矿泉水大瓶"));
   QCOMPARE(b.scalar("Select PinPai From JXC_IOCKCJB Where ID = 1").toString(), QStringLiteral("O'Brien"));
-  QCOMPARE(b.count("Select Count(*) From JXC_CKCJB"), 0);
+  QCOMPARE(b.count("Select Count(*) From JXC_CKCJB Where CLCode = '0501'"), 0);
+  QCOMPARE(b.scalar("Select Amount From JXC_CKCJB Where CLCode = '0599'").toInt(), 3);
   QCOMPARE(b.count("Select Count(*) From Sys_Log Where BillCode = '0501' And Action = '变更为 0599'"), 1);
 }
 
@@ -101,7 +106,8 @@ void TestGoodsCarry::executedBillWithoutCodeStopsNoCodeChange() {
                "  CLName VARCHAR(100), XHType VARCHAR(50), CodeEx VARCHAR(50), PinPai VARCHAR(50), Color VARCHAR(50));\n"
                "CREATE TABLE SC_BOM (ID INTEGER PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(100), XHType VARCHAR(50),\n"
                "  CodeEx VARCHAR(50), Unit VARCHAR(20), BarCode VARCHAR(50));\n"
-               "CREATE TABLE JXC_CKCJB (ID INTEGER PRIMARY KEY, CLCode VARCHAR(50));\n")),
+               "CREATE TABLE JXC_CKCJB (ID INTEGER PRIMARY KEY, CLCode VARCHAR(50));\n"
+               "CREATE TABLE Pub_CJB (ID INTEGER PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(100));\n")),
            qPrintable(db.LastError()));
   for (const char* sql :
        {"Insert Into JXC_IOCK (ID, Code, FlagE) Values (1, 'R1', 1)", "Insert Into JXC_IOCK (ID, Code, FlagE) Values (2, 'R2', 0)",
@@ -109,15 +115,15 @@ void TestGoodsCarry::executedBillWithoutCodeStopsNoCodeChange() {
         "Insert Into JXC_Order (ID, FlagE) Values (2, 1)",
         "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName) Values (1, 'R1', '0501', '矿泉水')",
         "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName) Values (2, 'R2', '0501', '矿泉水')",
-        "Insert Into JXC_OrderCJB (ID, BillCode, CLCode, CLName) Values (1, 'O1', '0501', '矿泉水')"})
+        "Insert Into JXC_OrderCJB (ID, BillCode, CLCode, CLName) Values (1, 'O1', '0501', '矿泉水')",
+        "Insert Into Pub_CJB (ID, Code, Name) Values (1, '0599', '矿泉水大瓶')"})
     QVERIFY2(db.Execute(QString::fromUtf8(sql)), qPrintable(db.LastError()));
-  QVERIFY(catalogue::CarryEditedGoods(db, "0501", Renamed(), false).ok);
-  // Unused, only the bills of material follow; used, the open bills' lines too.
+  // A set this old lacks the later tables and columns: they name nothing.
   QVERIFY(catalogue::CarryEditedGoods(db, "0501", Renamed(), true).ok);
   auto line = [&](const char* table, int id) {
     return db.Scalar(QStringLiteral("Select CLCode From %1 Where ID = ?").arg(QLatin1String(table)), {id}).toString();
   };
-  QCOMPARE(line("JXC_IOCKCJB", 1), QStringLiteral("0501"));  // an executed bill keeps its code
+  QCOMPARE(line("JXC_IOCKCJB", 1), QStringLiteral("0599"));
   QCOMPARE(line("JXC_IOCKCJB", 2), QStringLiteral("0599"));
   QCOMPARE(line("JXC_OrderCJB", 1), QStringLiteral("0599"));
 }
@@ -125,19 +131,19 @@ void TestGoodsCarry::executedBillWithoutCodeStopsNoCodeChange() {
 void TestGoodsCarry::unusedGoodsOnlyTouchesBom() {
   FINDER_OPEN(b);
   params::gAutoLog = 1;
-  QVERIFY2(UsedWater(b), qPrintable(b.error()));
+  QVERIFY(Goods(b, 1, "0599", "矿泉水", 0) && Goods(b, 2, "0900", "套餐", 0) &&
+          b.insert("SC_BOM", {{"ID", 1}, {"ParentCode", "0900"}, {"Code", "0501"}, {"Name", "矿泉水"}}));
   QVERIFY(catalogue::CarryEditedGoods(b.db(), "0501", Renamed(), false).ok);
   QCOMPARE(b.scalar("Select Code From SC_BOM Where ID = 1").toString(), QStringLiteral("0599"));
-  QCOMPARE(Line(b, "JXC_IOCKCJB", 2), QStringLiteral("0501/矿泉水"));
-  QCOMPARE(b.count("Select Count(*) From JXC_CKCJB"), 1);
+  QCOMPARE(b.scalar("Select Name From SC_BOM Where ID = 1").toString(), QStringLiteral("矿泉水大瓶"));
   QCOMPARE(b.count("Select Count(*) From Sys_Log Where BillCode = '0501'"), 0);
 }
 
 void TestGoodsCarry::failedCarryLeavesEverything() {
   FINDER_OPEN(b);
   QVERIFY2(UsedWater(b), qPrintable(b.error()));
-  // The cache cannot be cleared: nothing of the carry stays.
-  QVERIFY(b.exec("Drop Table JXC_CKCJB"));
+  // The order lines cannot take the new texts: nothing of the carry stays.
+  QVERIFY(b.exec("Alter Table JXC_OrderCJB Drop Column Color"));
   QVERIFY(!catalogue::CarryEditedGoods(b.db(), "0501", Renamed(), true).ok);
   QCOMPARE(b.scalar("Select Code From SC_BOM Where ID = 1").toString(), QStringLiteral("0501"));
   QCOMPARE(Line(b, "JXC_IOCKCJB", 2), QStringLiteral("0501/矿泉水"));

@@ -38,15 +38,17 @@ void TestAfterSave::labelRows_data() {
   QTest::newRow("contracts") << "htb" << 3;
   QTest::newRow("asset changes") << "Equip_ZCJJ" << 42;
   QTest::newRow("goods") << "Pub_CJB" << 43;
-  QTest::newRow("members, the last row") << "Member" << 44;
-  QTest::newRow("no rule") << "Pub_Customer" << -1;
+  QTest::newRow("members") << "Member" << 44;
+  QTest::newRow("customers, the last row") << "Pub_Customer" << 45;
+  QTest::newRow("vendors") << "pub_vender" << 45;
+  QTest::newRow("no rule") << "Pub_CusGroup" << -1;
   QTest::newRow("a label's prefix is no label") << "MEM" << -1;
 }
 
 void TestAfterSave::labelRows() {
   QFETCH(QString, table);
   QFETCH(int, row);
-  QCOMPARE(fieldrules::AfterSaveLabels().size(), 45);
+  QCOMPARE(fieldrules::AfterSaveLabels().size(), 46);
   QCOMPARE(fieldrules::AfterSaveRow(table), row);
 }
 

@@ -57,8 +57,8 @@ void TestGoodsAfterSave::editedGoodsCarriedInTheSave() {
   testsupport::ScriptedPrompter prompter;
   params::gAutoLog = 1;
   QVERIFY2(UsedGoods(b), qPrintable(b.error()));
-  // The stock cache cannot be cleared: the carry's last step fails.
-  if (faultInCarry) QVERIFY(b.exec("Drop Table JXC_CKCJB"));
+  // The order lines cannot take the new texts: the carry fails.
+  if (faultInCarry) QVERIFY(b.exec("Alter Table JXC_OrderCJB Drop Column Color"));
   const auto type = recordeditor::LoadRecordType(b.sys(), 4);
   QVERIFY(type);
   editortest::MapForm form({"Code", "Name"});
@@ -79,8 +79,11 @@ void TestGoodsAfterSave::editedGoodsCarriedInTheSave() {
   }
   QCOMPARE(b.scalar("Select Code From Pub_CJB Where ID=1").toString(), QStringLiteral("0599"));
   QCOMPARE(b.scalar("Select Code From SC_BOM Where ID=1").toString(), QStringLiteral("0599"));
-  QCOMPARE(LineCode(b, 1), QStringLiteral("0501"));  // an executed bill keeps its code
+  // An executed bill's line follows too (it used to keep 0501, its stock
+  // under a goods that no longer existed).
+  QCOMPARE(LineCode(b, 1), QStringLiteral("0599"));
   QCOMPARE(LineCode(b, 2), QStringLiteral("0599"));
+  QCOMPARE(b.scalar("Select CLCode From JXC_CKCJB Where ID=1").toString(), QStringLiteral("0599"));
   QCOMPARE(b.scalar("Select CLName From JXC_IOCKCJB Where ID=1").toString(), QStringLiteral("矿泉水大瓶"));
   QCOMPARE(b.count("Select Count(*) From Sys_Log Where BillCode='0501' And Action='变更为 0599'"), 1);
 
@@ -88,6 +91,7 @@ void TestGoodsAfterSave::editedGoodsCarriedInTheSave() {
   form.SetText("Code", QStringLiteral("0600"));
   QVERIFY(e.SaveData(form, true));
   QCOMPARE(b.scalar("Select Code From SC_BOM Where ID=1").toString(), QStringLiteral("0600"));
+  QCOMPARE(LineCode(b, 1), QStringLiteral("0600"));
   QCOMPARE(LineCode(b, 2), QStringLiteral("0600"));
 }
 

@@ -58,7 +58,12 @@ MtlPtr RowLine(goods::LineGrid& g, int r) { return g.RowMtl(r); }
 // What the bill window does on saving: the grid's lines (rows with cells
 // only get a line of their own), then the save.
 bool Save(opstest::Books& b, goods::LineGrid& g, const clsHotel& bill) {
-  return mdlHotel::SaveXFMX(b.session(), bill, bills::mdlJxc::GridLines(g)).ok;
+  const std::vector<goods::MtlPtr> lines = bills::mdlJxc::GridLines(g);
+  // The window sells what the catalogue holds.
+  for (const goods::MtlPtr& m : lines)
+    if (m && m->IsRoom != 1 && m->MtlType != 2 && m->MtlType != 6 && !b.catalogueGoods(m->Code, m->name, m->MtlType))
+      return false;
+  return mdlHotel::SaveXFMX(b.session(), bill, lines).ok;
 }
 
 HotelPtr Bill(const QString& billCode, const QString& tile = QStringLiteral("K01")) {

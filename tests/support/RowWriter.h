@@ -20,6 +20,10 @@ class RowWriter {
  public:
   QString error() const { return error_; }
 
+  // A row of a bill's, the desk's or the stock's lines (JXC_IOCKCJB,
+  // Hotel_XFMX, JXC_CKCJB) that names goods the catalogue lacks brings them
+  // along (a Pub_CJB row of that code): the books hold every code a line
+  // names to a goods record, and a fixture's lines sell goods it has.
   bool insert(const QString& table, const QVariantMap& row);
   bool exec(const QString& sql, const QVariantList& params = {});
   QVariant scalar(const QString& sql, const QVariantList& params = {});

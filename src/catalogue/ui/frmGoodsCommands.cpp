@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "bills/CodeCarry.h"
 #include "catalogue/GoodsBom.h"
 #include "catalogue/GoodsCarry.h"
 #include "catalogue/GoodsExchange.h"
@@ -55,7 +56,8 @@ void frmGoods::ProcPopupCmd(int id, MenuKind kind) {
     case kEditGoods: ProcEditMtl(); return;
     case kDelGoods: ProcDelMtlInfo(); return;
     case kBatchEdit:
-      grid::mdlGridEx::GridBatchEdit(*grdPage_->model(), db(), QLatin1String(kGoodsTable), QLatin1String(kGroupTable));
+      grid::mdlGridEx::GridBatchEdit(*grdPage_->model(), db(), QLatin1String(kGoodsTable), QLatin1String(kGroupTable),
+                                     bills::CodeBatchRules(QLatin1String(kGoodsTable)));
       return;
     case kColumns:
       // Column settings of the goods list could show the cost price.

@@ -299,9 +299,7 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
         return;
       }
       grid::mdlGridEx::GridBatchEdit(*grdPage_->model(), session_->db(), config_.tableName, config_.tableGroup,
-                                     [table = config_.tableName](const QString& column) {
-                                       return fieldrules::IsComputedColumn(table, column);
-                                     });
+                                     fieldrules::BatchEditRulesOf(config_.tableName));
       return;
     case 1092:
       if (params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 3)) return;

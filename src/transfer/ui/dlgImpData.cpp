@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "bills/CodeCarry.h"
 #include "bills/mdlJxcMember.h"
 #include "core/Progress.h"
 #include "core/WaitCursor.h"
@@ -401,6 +402,8 @@ void dlgImpData::DoImport() {
     spec.askCode = chkCheck_->isChecked();
     spec.askName = chkCheckName_->isChecked();
     spec.merge = chkImpCol_->isChecked();
+    // A merged vendor's or customer's new name reaches his bills.
+    spec.codes = bills::CodeBatchRules(table_);
     spec.defaultDate = chkDftDate_->isChecked();
     spec.treeMode = treeMode_;
     spec.today = platform::Today();

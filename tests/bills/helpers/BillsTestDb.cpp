@@ -85,6 +85,10 @@ bool Books::addCustomer(const QString& code, const QString& name) {
   return insert(QStringLiteral("Pub_Customer"), {{"ID", ++id}, {"Code", code}, {"Name", name}});
 }
 
+bool Books::catalogueGoods(const QString& code, const QString& name) {
+  return count(QStringLiteral("Select Count(*) From Pub_CJB Where Code=?"), {code}) > 0 || addGoods(code, name);
+}
+
 bool Books::addMember(int id, const QString& code, const QString& name) {
   return insert(QStringLiteral("Member"), {{"ID", id}, {"Code", code}, {"Name", name}});
 }

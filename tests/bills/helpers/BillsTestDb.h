@@ -42,6 +42,9 @@ class Books : public testsupport::RowWriter {
   testsupport::FakeClock& clock() { return clock_; }
 
   bool addGoods(const QString& code, const QString& name, const QVariantMap& more = {});
+  // The goods of that code, added unless the catalogue has it (rows that
+  // name goods name a goods record).
+  bool catalogueGoods(const QString& code, const QString& name);
   bool addVender(const QString& code, const QString& name);
   bool addCustomer(const QString& code, const QString& name);
   bool addMember(int id, const QString& code, const QString& name);

@@ -80,6 +80,12 @@ bool Desk::openBill(const QString& billCode, const QString& tile, const QDateTim
                  {{"CLCode", tile}, {"IsRoom", 1}, {"HourJF", hourJF}, {"RateType", rateType}});
 }
 
+bool Desk::catalogueGoods(const QString& code, const QString& name, int mtlType) {
+  if (code.isEmpty() || count(QStringLiteral("Select Count(*) From Pub_CJB Where Code=?"), {code}) > 0) return true;
+  const qint64 id = scalar(QStringLiteral("Select Max(ID) From Pub_CJB")).toLongLong() + 1;
+  return insert(QStringLiteral("Pub_CJB"), {{"ID", id}, {"Code", code}, {"Name", name}, {"MtlType", mtlType}});
+}
+
 bool Desk::addLine(int id, const QString& billCode, int mtlType, const QDateTime& start, const char* price,
                    const QVariantMap& more) {
   QVariantMap row{{"ID", id},

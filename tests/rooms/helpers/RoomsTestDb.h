@@ -44,6 +44,10 @@ class Desk : public testsupport::RowWriter {
   // tile (a row already written, else a guest room of that code) holds it.
   bool openBill(const QString& billCode, const QString& tile, const QDateTime& start, int hourJF = 0,
                 int rateType = 0, const char* price = "100");
+  // The catalogue's goods of that code (added when it has none), for lines
+  // the program writes: what a goods or service line names is a goods
+  // record.
+  bool catalogueGoods(const QString& code, const QString& name, int mtlType = 0);
   // A consumption line of a bill (MtlType 1 service, 6 room charge, 0 goods).
   bool addLine(int id, const QString& billCode, int mtlType, const QDateTime& start, const char* price,
                const QVariantMap& more = {});

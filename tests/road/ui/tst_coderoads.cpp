@@ -1,0 +1,462 @@
+// Codes that other rows name, changed through the program's windows on the
+// demo bath house, on both engines: a vendor re-coded in 供应商管理, and
+// given a new 编码 and 名称 in his editor, keeps what he is owed; a goods
+// re-coded (重编) or changed (修改货品) in 商品管理 takes its bought and
+// desk-sold stock along; 批量修改 offers no key, card number or
+// balance, and a vendor's new name written by it reaches his bills. The
+// books checker runs after each.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QInputMethodEvent>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/InstallServices.h"
+#include "billwindow/ui/dlgOrder.h"
+#include "bills/HeaderControls.h"
+#include "catalogue/GoodsMenus.h"
+#include "catalogue/ui/frmGoods.h"
+#include "core/ShippedData.h"
+#include "core/card/SimCardReader.h"
+#include "core/db/DbTool.h"
+#include "core/card/mdlICCard.h"
+#include "doclist/ui/frmDocument.h"
+#include "finder/ui/dlgInput.h"
+#include "frontdesk/ui/frmHotel.h"
+#include "goods/ModelLineGrid.h"
+#include "grid/ui/FlexGrid.h"
+#include "modules/ui/helpers/ModuleRoad.h"
+#include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
+#include "recordeditor/ui/dlgInputEx.h"
+#include "road/ui/helpers/DeskWindows.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "support/ui/DialogDriver.h"
+#include "support/ui/GridTyping.h"
+
+using billwindow::ui::dlgOrder;
+using recordeditor::ui::dlgInputEx;
+using shelltest::ShellFixture;
+
+namespace coderoad {
+
+const QString kSaved = QStringLiteral("已经成功保存到数据库中!");
+
+double number(const QString& sql, const QVariantList& params = {}) { return ShellFixture::scalar(sql, params).toDouble(); }
+QString text(const QString& sql, const QVariantList& params = {}) { return ShellFixture::scalar(sql, params).toString(); }
+int count(const QString& sql, const QVariantList& params = {}) { return ShellFixture::scalar(sql, params).toInt(); }
+
+// The demo bath house on the engine, Admin logged in, the main window sized.
+bool program(ShellFixture& f, int engine) {
+  qputenv("TVBATH_DEMO", "1");
+  if (!f.start(engine)) return false;
+  app::InstallFrontDesk();
+  if (!f.loginAs(QStringLiteral("Admin"))) return false;
+  if (shell::frmMain* main = shell::frmMain::Instance()) main->resize(1280, 800);
+  return shell::frmMain::Instance() != nullptr;
+}
+
+// A box of the bill's header by its field code.
+template <class W>
+W* headerBox(dlgOrder& w, const QString& field) {
+  for (W* c : w.findChildren<W*>())
+    if (c->objectName().endsWith(field)) return c;
+  return nullptr;
+}
+
+void typeInto(dlgOrder& w, const QString& field, const QString& value) {
+  auto* box = headerBox<QLineEdit>(w, field);
+  QVERIFY2(box, qPrintable(field));
+  box->setFocus();
+  box->selectAll();
+  // Chinese comes in through the input method, as a committed string.
+  QInputMethodEvent typed;
+  typed.setCommitString(value);
+  QCoreApplication::sendEvent(box, &typed);
+  QCOMPARE(box->text(), value);
+}
+
+// A goods line typed into the bill window's input row: the code, Enter, the
+// quantity, Enter. The price the row offered.
+QString typeLine(dlgOrder& w, const QString& code, const QString& amount) {
+  if (!w.EntryStrip()->isVisible()) w.chkShowFZInPut()->click();
+  w.findChild<QRadioButton*>(QStringLiteral("optInputMode1"))->click();
+  QTest::keyClicks(w.InputCodeBox(), code);
+  QTest::keyClick(w.InputCodeBox(), Qt::Key_Return);
+  const QString offered = w.InputPriceBox()->text();
+  const int keyEnter = params::gKeyEnter;
+  params::gKeyEnter = 0;
+  QTest::keyClicks(w.InputAmountBox(), amount);
+  QTest::keyClick(w.InputAmountBox(), Qt::Key_Return);
+  params::gKeyEnter = keyEnter;
+  return offered;
+}
+
+// 供应商管理's tab 采购入库单 › 增加 on the vendor: a receipt of `amount` of
+// goods 0510 (bought at 4) into 吧台, saved with F9. Its code; empty when a
+// step failed.
+QString receipt(doclist::frmDocument& vendors, const QString& vendor, const QString& amount,
+                testsupport::ScriptedPrompter& prompter) {
+  if (!modroad::ClickRecord(vendors, vendor) || !modroad::ClickTab(vendors, QStringLiteral("采购入库单"))) return {};
+  if (!modroad::ClickPropButton(vendors, QStringLiteral("Add"))) return {};
+  QPointer<dlgOrder> bill = roadtest::OpenBillWindow();
+  if (!bill) return {};
+  bill->resize(1100, 640);
+  if (bills::HeaderControl* ck = bill->Header() ? bill->Header()->GetItem(QStringLiteral("inck")) : nullptr)
+    ck->SetText(QStringLiteral("吧台"));
+  if (typeLine(*bill, QStringLiteral("0510"), amount) != QStringLiteral("4")) return {};
+  prompter.clear();
+  QTest::keyClick(bill.data(), Qt::Key_F9);
+  const QString code = prompter.lastMessage() == kSaved ? bill->CodeBox()->text() : QString();
+  bill->close();
+  return QTest::qWaitFor([&bill] { return !bill; }) ? code : QString();
+}
+
+// 重新编码 from the list's record menu on its current row: 选定行, the
+// prefix and the length, numbered from 1. False when the options window did
+// not confirm.
+bool recode(doclist::frmDocument& list, const QString& prefix, const QString& length) {
+  bool confirmed = false;
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgReCode"), [&](QDialog& d) {
+    auto* selected = d.findChild<QRadioButton*>(QStringLiteral("optRange1"));
+    if (!selected) return;
+    selected->setChecked(true);
+    confirmed = testsupport::SetText(d, "txtPreCode", prefix) && testsupport::SetText(d, "txtCodeLen", length) &&
+                testsupport::SetChecked(d, "chkStartNo", true) && testsupport::SetText(d, "txtStartNo", "1") &&
+                testsupport::Click(d, "cmdOk");
+  });
+  return modroad::ClickRecordMenu(list, QStringLiteral("重新编码")) && confirmed;
+}
+
+// Double-clicks the pick-tree item beginning with `name` under `group`.
+void pick(dlgOrder& w, const QString& group, const QString& name) {
+  QTreeWidget* tree = w.PickTreeWidget();
+  QVERIFY(tree && tree->isVisible());
+  QTreeWidgetItem* g = nullptr;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    if (tree->topLevelItem(i)->text(0).startsWith(group)) g = tree->topLevelItem(i);
+  QVERIFY2(g, qPrintable(group));
+  tree->expandItem(g);
+  QTreeWidgetItem* item = nullptr;
+  for (int i = 0; i < g->childCount(); ++i)
+    if (g->child(i)->text(0).startsWith(name)) item = g->child(i);
+  QVERIFY2(item, qPrintable(name));
+  tree->setCurrentItem(item);
+  emit tree->itemDoubleClicked(item, 0);
+}
+
+// The bar's stock of a goods as the stock ledger reads it, and whether any
+// movement or stock row still names the code.
+double barStock(const QString& code) {
+  return number(QStringLiteral("Select Sum(Amount*IOType) From v_cjkcYL Where CKName='吧台' And CLCode=?"), {code});
+}
+int rowsNaming(const QString& code) {
+  return count(QStringLiteral("Select Count(*) From v_cjkcYL Where CLCode=?"), {code}) +
+         count(QStringLiteral("Select Count(*) From JXC_CKCJB Where CLCode=?"), {code}) +
+         count(QStringLiteral("Select Count(*) From Hotel_XFMX Where CLCode=?"), {code});
+}
+
+// 工具 › 物资管理 › 供应商管理 on the vendor of that code.
+doclist::frmDocument* vendorList(const QString& code) {
+  return modroad::ListOnRecord(QStringLiteral("1243K"), true, 1, code);
+}
+
+// 会员查询 (with the member's tabs) on the member of that card number.
+doclist::frmDocument* memberLookup(const QString& card) {
+  shell::frmMain::Instance()->Execute(1161, QString());
+  doclist::frmDocument* lookup = modroad::ListOf(4018);
+  return lookup && modroad::ClickRecord(*lookup, card) ? lookup : nullptr;
+}
+
+// 会员查询 › 充值记录 › 增加: a top-up in cash typed into the record editor.
+bool topUp(const QString& card, const QString& amount) {
+  doclist::frmDocument* lookup = memberLookup(card);
+  if (!lookup || !modroad::ClickTab(*lookup, QStringLiteral("充值记录"))) return false;
+  bool typed = false;
+  modroad::EditorAnswers editors;
+  editors.then([&](dlgInputEx& e) {
+    typed = modroad::TypeField(e, QStringLiteral("JFValue"), amount) &&
+            modroad::ChooseField(e, QStringLiteral("SKMode"), QStringLiteral("现金")) && modroad::PressOK(e);
+  });
+  const bool clicked = modroad::ClickPropButton(*lookup, QStringLiteral("Add"));
+  modroad::CloseList(lookup);
+  return clicked && typed && editors.allUsed();
+}
+
+// The catalogue (商品管理's command page, its icon 商品资料) on the goods of
+// that code, by a click on its row.
+catalogue::ui::frmGoods* catalogueOn(const QString& code) {
+  // A command page an earlier program left open is not this one's.
+  for (QWidget* page : QApplication::allWidgets())
+    if (page->objectName() == QStringLiteral("dlgCommand")) page->hide();
+  shell::frmMain::Instance()->Execute(1175, QStringLiteral("商品管理"));
+  QCoreApplication::processEvents();
+  // The page shows once its icons are loaded.
+  if (!QTest::qWaitFor([] { return testsupport::ClickPageIcon(QStringLiteral("1245K")); })) return nullptr;
+  catalogue::ui::frmGoods* w = nullptr;
+  // The catalogue shows once its list is loaded.
+  QTest::qWaitFor([&w] {
+    for (QWidget* top : QApplication::allWidgets())
+      if (auto* g = qobject_cast<catalogue::ui::frmGoods*>(top); g && g->isVisible()) w = g;
+    return w != nullptr;
+  });
+  if (!w) return nullptr;
+  w->resize(1100, 600);
+  // The goods' group clicked in the tree lists it.
+  const qint64 group = ShellFixture::scalar(QStringLiteral("Select GroupID From Pub_CJB Where Code=?"), {code}).toLongLong();
+  w->ClickGroup(QString::number(group) + QLatin1Char('K'));
+  grid::FlexGrid* g = w->List();
+  const int col = g->ColIndex(QStringLiteral("Code"));
+  for (int r = g->FixedRows(); col >= 0 && r < g->Rows(); ++r)
+    if (g->TextMatrix(r, col) == code) return testsupport::ClickCell(*g, r, col) ? w : nullptr;
+  return nullptr;
+}
+
+}  // namespace coderoad
+
+class TestCodeRoads : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void vendorRecodeLostWhatHeWasOwed_data() { testsupport::AddEngineRows(); }
+  void vendorRecodeLostWhatHeWasOwed();
+  void goodsRecodeLeftItsStockBehind_data() { testsupport::AddEngineRows(); }
+  void goodsRecodeLeftItsStockBehind();
+  void batchEditOfferedKeysAndCards_data() { testsupport::AddEngineRows(); }
+  void batchEditOfferedKeysAndCards();
+  void cleanup() {
+    core::mdlICCard::CloseCardReader();
+    core::mdlICCard::UseCardReader(nullptr);
+    qunsetenv("TVBATH_DEMO");
+  }
+};
+
+// 供应商管理 › 重新编码 of V01 used to write G001 into the vendor only: his
+// unpaid receipt of 1000 kept V01, and the next receipt of 500 left his
+// totals at 500.
+void TestCodeRoads::vendorRecodeLostWhatHeWasOwed() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(coderoad::program(f, engine));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (71, 'V01', '东方饮料')")));
+  QPointer<doclist::frmDocument> vendors = coderoad::vendorList(QStringLiteral("V01"));
+  QVERIFY2(vendors, qPrintable(prompter.lastMessage()));
+
+  const QString first = coderoad::receipt(*vendors, QStringLiteral("V01"), QStringLiteral("250"), prompter);
+  QVERIFY2(!first.isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalWSFMoney From Pub_Vender Where ID=71")), 1000.0);
+
+  QVERIFY(modroad::ClickRecord(*vendors, QStringLiteral("V01")));
+  QVERIFY2(coderoad::recode(*vendors, QStringLiteral("G"), QStringLiteral("3")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(coderoad::text(QStringLiteral("Select Code From Pub_Vender Where ID=71")), QStringLiteral("G001"));
+  QCOMPARE(coderoad::text(QStringLiteral("Select CustomerCode From JXC_IOCK Where Code=?"), {first}), QStringLiteral("G001"));
+  QCOMPARE(coderoad::text(QStringLiteral("Select Vender From JXC_IOCK Where Code=?"), {first}), QStringLiteral("东方饮料"));
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From JXC_IOCK Where CustomerCode='V01'")), 0);
+
+  const QString second = coderoad::receipt(*vendors, QStringLiteral("G001"), QStringLiteral("125"), prompter);
+  QVERIFY2(!second.isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalJE From Pub_Vender Where ID=71")), 1500.0);
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalWSFMoney From Pub_Vender Where ID=71")), 1500.0);
+  QVERIFY(modroad::Shot(*shell::frmMain::Instance(), QStringLiteral("coderoads-vendor.png"), engine));
+
+  // His record opened from the list (a double click): 编码 G002 and 名称
+  // 东方饮业 typed into his editor used to leave both receipts on G001 东方饮料.
+  {
+    modroad::EditorAnswers editors;
+    editors.then([](dlgInputEx& e) {
+      QVERIFY(modroad::TypeField(e, QStringLiteral("Code"), QStringLiteral("G002")));
+      QVERIFY(modroad::TypeField(e, QStringLiteral("Name"), QStringLiteral("东方饮业")));
+      QVERIFY(modroad::PressOK(e));
+    });
+    prompter.clear();
+    QVERIFY(modroad::DoubleClickRecord(*vendors, QStringLiteral("G001")));
+    QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+  }
+  QCOMPARE(coderoad::text(QStringLiteral("Select Code From Pub_Vender Where ID=71")), QStringLiteral("G002"));
+  for (const QString& bill : {first, second}) {
+    QCOMPARE(coderoad::text(QStringLiteral("Select CustomerCode From JXC_IOCK Where Code=?"), {bill}), QStringLiteral("G002"));
+    QCOMPARE(coderoad::text(QStringLiteral("Select Vender From JXC_IOCK Where Code=?"), {bill}), QStringLiteral("东方饮业"));
+  }
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalWSFMoney From Pub_Vender Where ID=71")), 1500.0);
+  modroad::CloseList(vendors);
+}
+
+// 10 of 椰汁 (0511) bought into the bar and 2 sold at the desk. 重编 in 商品管理
+// used to move the goods record only: the ledger showed the new code at 0
+// and 0511 at 8. 修改货品 of 苏打水 (sold only at the desk) asked nothing and
+// left the desk's line on the old code.
+void TestCodeRoads::goodsRecodeLeftItsStockBehind() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(14, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(coderoad::program(f, engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  const double before = coderoad::barStock(QStringLiteral("0511"));
+
+  // The bar buys 10: a purchase receipt of 供应商管理's vendor.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (71, 'V01', '东方饮料')")));
+  QPointer<doclist::frmDocument> vendors = coderoad::vendorList(QStringLiteral("V01"));
+  QVERIFY(vendors);
+  QVERIFY(modroad::ClickTab(*vendors, QStringLiteral("采购入库单")));
+  QVERIFY(modroad::ClickPropButton(*vendors, QStringLiteral("Add")));
+  QPointer<dlgOrder> bill = roadtest::OpenBillWindow();
+  QVERIFY(bill);
+  bill->Header()->GetItem(QStringLiteral("inck"))->SetText(QStringLiteral("吧台"));
+  coderoad::typeLine(*bill, QStringLiteral("0511"), QStringLiteral("10"));
+  QTest::keyClick(bill.data(), Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), coderoad::kSaved);
+  bill->close();
+  QTRY_VERIFY(!bill);
+  modroad::CloseList(vendors);
+
+  // Hand card A010 opened (F4) and two 椰汁 added (F5).
+  auto* board = qobject_cast<frontdesk::frmHotel*>(main->GetActiveFormByName(QStringLiteral("frmHotel")));
+  QVERIFY(board);
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("A010")));
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F4));
+  bill = roadtest::OpenBillWindow();
+  QVERIFY(bill);
+  coderoad::typeInto(*bill, QStringLiteral("customer"), QStringLiteral("赵先生"));
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
+  QTRY_VERIFY(!bill);
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("A010")));
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F5));
+  bill = roadtest::OpenBillWindow();
+  QVERIFY(bill);
+  bill->resize(1100, 640);
+  QVERIFY(QTest::qWaitForWindowExposed(bill.data()));
+  coderoad::pick(*bill, QStringLiteral("酒水饮料"), QStringLiteral("椰汁"));
+  coderoad::pick(*bill, QStringLiteral("酒水饮料"), QStringLiteral("椰汁"));
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
+  QTRY_VERIFY(!bill);
+  QCOMPARE(coderoad::barStock(QStringLiteral("0511")), before + 8);
+
+  // 商品管理 › 重编 of 椰汁, 选定行: Y01.
+  catalogue::ui::frmGoods* goods = coderoad::catalogueOn(QStringLiteral("0511"));
+  QVERIFY2(goods, qPrintable(prompter.lastMessage()));
+  {
+    bool confirmed = false;
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgReCode"), [&](QDialog& d) {
+      d.findChild<QRadioButton*>(QStringLiteral("optRange1"))->setChecked(true);
+      confirmed = testsupport::SetText(d, "txtPreCode", "Y") && testsupport::SetText(d, "txtCodeLen", "2") &&
+                  testsupport::SetChecked(d, "chkStartNo", true) && testsupport::SetText(d, "txtStartNo", "1") &&
+                  testsupport::Click(d, "cmdOk");
+    });
+    QAction* recode = goods->findChild<QToolBar*>(QStringLiteral("tbrTop(0)"))->findChild<QAction*>(QStringLiteral("ReCode"));
+    QVERIFY(recode);
+    recode->trigger();
+    QVERIFY2(confirmed, qPrintable(prompter.lastMessage()));
+  }
+  QCOMPARE(coderoad::text(QStringLiteral("Select Code From Pub_CJB Where Name='椰汁'")), QStringLiteral("Y01"));
+  QCOMPARE(coderoad::barStock(QStringLiteral("Y01")), before + 8);
+  QCOMPARE(coderoad::number(QStringLiteral("Select Amount From JXC_CKCJB Where CKName='吧台' And CLCode='Y01'")), before + 8);
+  QCOMPARE(coderoad::rowsNaming(QStringLiteral("0511")), 0);
+
+  // 修改货品 of 苏打水 (0513), sold at the desk only: the question comes,
+  // and the new code reaches the desk's line.
+  goods->close();
+  goods = coderoad::catalogueOn(QStringLiteral("0513"));
+  QVERIFY(goods);
+  QVERIFY(coderoad::count(QStringLiteral("Select Count(*) From Hotel_XFMX Where CLCode='0513'")) > 0);
+  {
+    modroad::EditorAnswers editors;
+    editors.then([](dlgInputEx& e) {
+      QVERIFY(modroad::TypeField(e, QStringLiteral("Code"), QStringLiteral("0513A")));
+      QVERIFY(modroad::PressOK(e));
+    });
+    prompter.clear();
+    prompter.answerMessage(platform::Ok);
+    goods->ProcPopupCmd(catalogue::cmd::kEditGoods, catalogue::MenuKind::List);
+    QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
+    QVERIFY2(prompter.messageTexts().value(0).startsWith(QStringLiteral("该商品已经有出入库记录")),
+             qPrintable(prompter.messageTexts().join('|')));
+  }
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From Hotel_XFMX Where CLCode='0513'")), 0);
+  QVERIFY(coderoad::count(QStringLiteral("Select Count(*) From Hotel_XFMX Where CLCode='0513A'")) > 0);
+  QVERIFY(modroad::Shot(*goods, QStringLiteral("coderoads-goods.png"), engine));
+  goods->close();
+}
+
+// 批量修改 on the member list offered ID and 会员卡号: ID 99 orphaned the
+// member's top-ups, one number went on two members. Now neither they nor
+// the balance are offered; on the vendor list 名称 is, and the new name
+// reaches the vendor's bills.
+void TestCodeRoads::batchEditOfferedKeysAndCards() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(coderoad::program(f, engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  main->Execute(1189, QStringLiteral("会员管理"));
+  QPointer<doclist::frmDocument> members = modroad::ListOf(3);
+  QVERIFY(members);
+  QVERIFY(modroad::ClickRecord(*members, QStringLiteral("8001")));
+  QStringList offered;
+  {
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgInput"), [&](QDialog& d) {
+      auto& in = static_cast<finder::dlgInput&>(d);
+      for (int i = 0; i < in.cmbField()->count(); ++i) offered << in.cmbField()->itemText(i).section(QLatin1Char('|'), 0, 0);
+      testsupport::Click(d, "cmdCancel");
+    });
+    QVERIFY(modroad::ClickRecordMenu(*members, QStringLiteral("批量修改")));
+  }
+  QVERIFY2(offered.contains(QStringLiteral("Name")), qPrintable(offered.join(',')));
+  for (const char* key : {"ID", "Code", "TotalJE", "TotalJF", "TotalXF"})
+    QVERIFY2(!offered.contains(QLatin1String(key), Qt::CaseInsensitive), key);
+  modroad::CloseList(members);
+
+  // 供应商管理: V01's receipt names him; 批量修改 of 名称 to 东方饮业.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (71, 'V01', '东方饮料')")));
+  QPointer<doclist::frmDocument> vendors = coderoad::vendorList(QStringLiteral("V01"));
+  QVERIFY(vendors);
+  const QString bill = coderoad::receipt(*vendors, QStringLiteral("V01"), QStringLiteral("25"), prompter);
+  QVERIFY2(!bill.isEmpty(), qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*vendors, QStringLiteral("V01")));
+  offered.clear();
+  {
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgInput"), [&](QDialog& d) {
+      auto& in = static_cast<finder::dlgInput&>(d);
+      for (int i = 0; i < in.cmbField()->count(); ++i) offered << in.cmbField()->itemText(i).section(QLatin1Char('|'), 0, 0);
+      const int name = offered.indexOf(QStringLiteral("Name"));
+      QVERIFY(name >= 0);
+      in.cmbField()->setCurrentIndex(name);
+      in.cmbField_Click();
+      // The value typed through the input method into the value box.
+      in.cmbEdit()->setFocus();
+      QInputMethodEvent typed;
+      typed.setCommitString(QStringLiteral("东方饮业"));
+      QCoreApplication::sendEvent(in.cmbEdit()->lineEdit(), &typed);
+      testsupport::Click(d, "cmdOK");
+    });
+    QVERIFY(modroad::ClickRecordMenu(*vendors, QStringLiteral("批量修改")));
+  }
+  QVERIFY(!offered.contains(QStringLiteral("Code")));
+  QCOMPARE(coderoad::text(QStringLiteral("Select Name From Pub_Vender Where ID=71")), QStringLiteral("东方饮业"));
+  QCOMPARE(coderoad::text(QStringLiteral("Select Vender From JXC_IOCK Where Code=?"), {bill}), QStringLiteral("东方饮业"));
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalWSFMoney From Pub_Vender Where ID=71")), 100.0);
+  modroad::CloseList(vendors);
+}
+
+TV_TEST_MAIN(TestCodeRoads)
+#include "tst_coderoads.moc"
