@@ -346,6 +346,7 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   QWidget* formPage_ = nullptr;
   QWidget* frameProp_ = nullptr;  // the record form's controls
   fields::ControlItems* ctrlItems_ = nullptr;
+  int formType_ = 0;  // the record type the record form was built from
   QString curField_;  // the form field clicked last
   QStackedWidget* picPages_ = nullptr;
   QTabBar* tabPropPic_ = nullptr;  // 传统模式 | 预览模式 | 列表模式

@@ -8,15 +8,12 @@
 
 #include "bills/mdlJxcNextOrder.h"
 #include "core/Globals.h"
-#include "core/ModuleLog.h"
 #include "core/Progress.h"
-#include "core/db/ScopedTransaction.h"
 #include "core/mdlReg.h"
 #include "doclist/PropRecords.h"
 #include "doclist/ui/frmDocument.h"
 #include "fieldrules/AfterSave.h"
 #include "fields/ui/ControlItems.h"
-#include "fields/ui/mdlControlSerial.h"
 #include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/GridExportHook.h"
@@ -28,35 +25,23 @@
 #include "records/RecordDelete.h"
 #include "records/RecordEditor.h"
 #include "records/ui/PictureListView.h"
+#include "recordeditor/ui/RecordFormSave.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DesignerOpener.h"
 
 namespace doclist {
 
-namespace {
-
-const core::ModuleLog kPropEditLog("frmDocument");
-
-}  // namespace
-
 bool frmDocument::saveRecordForm() {
   // Without a form there is nothing to write.
   if (!ctrlItems_) return true;
-  if (!core::DbTool::IsValidIdentifier(config_.tableName) || curID_ <= 0) return false;
-  core::DbTool& db = session_->db();
-  core::ScopedTransaction tx(db);
-  const core::RecordsetPtr rs =
-      db.OpenRecordset(QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"), {curID_});
-  bool ok = tx.ok() && rs && !rs->Eof();
-  if (ok) rs->SetTable(config_.tableName);
-  ok = ok && fields::mdlControl::SerialAdoRs(ctrlItems_, rs.get(), false) && rs->Update() && tx.Commit();
-  if (!ok) {
-    kPropEditLog.Error(QStringLiteral("SerialControls"), QString::number(curID_),
-               rs && !rs->LastError().isEmpty() ? rs->LastError() : db.LastError());
-    return false;
-  }
-  // The list row shows the saved values.
+  if (curID_ <= 0) return false;
+  // Through the record editor's save, so its checks (rights, the lock of a
+  // submitted record, unique card numbers, codes the rows name) and its
+  // after-save rules hold here too; it tells the user why it refuses.
+  if (!recordeditor::ui::SaveRecordForm(*session_, formType_, ListRight(config_), curID_, *ctrlItems_)) return false;
+  // The list row shows the saved record (and the totals that followed it).
   for (const auto& item : *ctrlItems_) formItemValidated(item.get());
+  refreshCurRecord();
   return true;
 }
 
@@ -153,7 +138,7 @@ void frmDocument::ProcProp(int oper) {
   curID_ = currentRowId();
   switch (action) {
     case PropAction::SaveForm:
-      if (!saveRecordForm()) platform::Warn(QStringLiteral("保存失败，请查看错误日志！"));
+      saveRecordForm();
       return;
     case PropAction::AddEditBill:
     case PropAction::AddEditRecord:

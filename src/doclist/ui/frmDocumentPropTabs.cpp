@@ -30,6 +30,7 @@
 #include "fields/ui/mdlControlBuild.h"
 #include "fields/ui/mdlControlCombo.h"
 #include "fields/ui/mdlControlSerial.h"
+#include "recordeditor/ui/RecordFormSave.h"
 #include "grid/mdlGridExCache.h"
 #include "grid/mdlGridExCombo.h"
 #include "grid/mdlGridExLoad.h"
@@ -423,8 +424,13 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
       // The form of the list's own record type (or the tab's), built when a
       // form tab first shows.
       initDynamicControl(tab.GridType > 0 ? tab.GridType : config_.gridType);
-      if (ctrlItems_ && hasRow) fields::mdlControl::SerialAdoRs(ctrlItems_, record.get(), true);
-      else if (ctrlItems_) ctrlItems_->ClearText();
+      if (ctrlItems_ && hasRow) {
+        fields::mdlControl::SerialAdoRs(ctrlItems_, record.get(), true);
+        // As the record editor shows a record: the form saves through it.
+        recordeditor::ui::PrepareRecordForm(*session_, formType_, ListRight(config_), *ctrlItems_);
+      } else if (ctrlItems_) {
+        ctrlItems_->ClearText();
+      }
       return;
     }
     default:
@@ -446,6 +452,7 @@ void frmDocument::initDynamicControl(int recordType) {
     return;
   }
   ctrlItems_ = items;
+  formType_ = recordType;
   // The form's record type names the navigation lists the window offers.
   if (core::gSysVer > 1) {
     if (const std::optional<QString> nav = NavIndexOfRecordType(*core::gDbSys, recordType)) config_.navIndex = *nav;

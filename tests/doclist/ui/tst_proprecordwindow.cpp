@@ -81,9 +81,12 @@ bool SysRun(const QString& sql, const QVariantList& params = {}) {
 
 // The members the cases work on; the tabs, their tables and layouts ship.
 bool AddRecordRows() {
+  // Each with what the member form requires (卡类型), since the form saves
+  // through the record editor.
   const QList<QVariantList> members = {{1, "M1", "张三", "常客"}, {2, "M2", "李四", "不吸烟"}, {3, "M3", "王五", ""}};
   for (const QVariantList& m : members)
-    if (!ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, Remark) Values (?, ?, ?, ?)"), m))
+    if (!ShellFixture::exec(
+            QStringLiteral("Insert Into Member (ID, Code, Name, Remark, MemCardType) Values (?, ?, ?, ?, '储值卡')"), m))
       return false;
   return true;
 }

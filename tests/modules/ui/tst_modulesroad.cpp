@@ -447,6 +447,8 @@ class TestModulesRoad : public QObject {
   void photoPreviewOpenedAnotherRecordsPicture();
   void vendorReceiptsWithTheirLines_data() { testsupport::AddEngineRows(); }
   void vendorReceiptsWithTheirLines();
+  void assetTabWroteAnApprovedAsset_data() { testsupport::AddEngineRows(); }
+  void assetTabWroteAnApprovedAsset();
 
  private:
   // The program of the engine, started once for the rules' rows.
@@ -1710,6 +1712,46 @@ void TestModulesRoad::assetFormBesideTheList() {
   QCOMPARE(RoadText("Select Address From EquipMent Where ID = 9103"), QStringLiteral("二号泵房"));
   modroad::CloseList(assets);
   QVERIFY(ShellFixture::exec("Delete From EquipMent Where ID = 9103"));
+}
+
+// The asset list's 资产资料 tab wrote its form straight into the record: a
+// clerk whom the record editor refuses an approved asset (no operation 5 of
+// the asset list) changed its 数量 to 99 there. It saves through the
+// editor now, with the editor's lock.
+void TestModulesRoad::assetTabWroteAnApprovedAsset() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QVERIFY(ShellFixture::exec(
+      "Insert Into EquipMent (ID, Code, Name, EquipType, Unit, Price, Amount, AmountDJ, UseState, BillMan, AuthStatus, AuthResult) "
+      "Values (9104, 'P104', '热水泵', '固定资产', '台', 800, 1, 1, '完好', 'Admin', '办理审结', '通过')"));
+  QVERIFY(ShellFixture::addUser(89, QStringLiteral("keeper"), QStringLiteral("pw")));
+  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (ID, UserID, RoleID, PermString, IsRpt, PermID) "
+                             "Select ID + 890000, 89, RoleID, PermString, IsRpt, 89 From Sys_Permission "
+                             "Where UserID = 2"));
+  QVERIFY(ShellFixture::exec("Update Sys_Permission Set PermString = 'AAAAXAAAAAAAAAA' Where UserID = 89 "
+                             "And RoleID = (Select ID From Sys_Roles Where Code = '1714')"));
+  const auto login = [](const QString& user, const QString& password) {
+    ShellFixture::answerLogin(user, password);
+    shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+    return params::gUserName == user;
+  };
+  const auto backToAdmin = qScopeGuard([&login] {
+    if (params::gUserName != QLatin1String("Admin")) login(QStringLiteral("Admin"), QString());
+  });
+  QVERIFY(login(QStringLiteral("keeper"), QStringLiteral("pw")));
+  doclist::frmDocument* assets = modroad::ListOnRecord(QStringLiteral("1714K"), false, 5, QStringLiteral("P104"));
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickTab(*assets, QStringLiteral("资产资料")));
+  QVERIFY(modroad::TypeFormField(*assets, QStringLiteral("Amount"), QStringLiteral("99")));
+  prompter.clear();
+  QVERIFY(modroad::ClickPropButton(*assets, QStringLiteral("Edit")));
+  QVERIFY2(prompter.lastMessage().contains(QStringLiteral("已提交审核，不能修改或删除！")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(RoadText("Select Amount From EquipMent Where ID = 9104").toDouble(), 1.0);
+  modroad::CloseList(assets);
+  QVERIFY(ShellFixture::exec("Delete From EquipMent Where ID = 9104"));
 }
 
 // The goods a vendor delivered (工具 › 物资管理 › 供应商管理, tab 供货商品):

@@ -2,7 +2,9 @@
 // demo bath house, on both engines: a vendor re-coded in 供应商管理, and
 // given a new 编码 and 名称 in his editor, keeps what he is owed; a goods
 // re-coded (重编) or changed (修改货品) in 商品管理 takes its bought and
-// desk-sold stock along; 批量修改 offers no key, card number or
+// desk-sold stock along; a member's card number changed
+// on the member list's 会员资料 tab keeps his card payments, and a number
+// another member holds is refused; 批量修改 offers no key, card number or
 // balance, and a vendor's new name written by it reaches his bills. The
 // books checker runs after each.
 
@@ -233,6 +235,8 @@ class TestCodeRoads : public QObject {
   void vendorRecodeLostWhatHeWasOwed();
   void goodsRecodeLeftItsStockBehind_data() { testsupport::AddEngineRows(); }
   void goodsRecodeLeftItsStockBehind();
+  void cardChangedOnTheTabLeftHisPayments_data() { testsupport::AddEngineRows(); }
+  void cardChangedOnTheTabLeftHisPayments();
   void batchEditOfferedKeysAndCards_data() { testsupport::AddEngineRows(); }
   void batchEditOfferedKeysAndCards();
   void cleanup() {
@@ -392,6 +396,70 @@ void TestCodeRoads::goodsRecodeLeftItsStockBehind() {
   QVERIFY(coderoad::count(QStringLiteral("Select Count(*) From Hotel_XFMX Where CLCode='0513A'")) > 0);
   QVERIFY(modroad::Shot(*goods, QStringLiteral("coderoads-goods.png"), engine));
   goods->close();
+}
+
+// Member 8001 (2000 on his card) pays a room by card; his 卡号 changed on the
+// F3 list's 会员资料 tab and saved with the tab's 修改 used to leave that
+// payment on 8001 (a top-up of 100 then gave back what the card had paid),
+// and a number another member held was taken (two members on one card).
+void TestCodeRoads::cardChangedOnTheTabLeftHisPayments() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(20, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(coderoad::program(f, engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, UseFlag) Values (9, '8002', '李女士', '可用')")));
+
+  // Room 201 checks out with the card of 8001 on the reader.
+  auto* reader = dynamic_cast<core::SimCardReader*>(core::mdlICCard::Reader());
+  QVERIFY(reader);
+  auto* board = qobject_cast<frontdesk::frmHotel*>(main->GetActiveFormByName(QStringLiteral("frmHotel")));
+  QVERIFY(board);
+  const core::CardKey transport{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  reader->PutCard(0x8001, transport, {{4, QByteArray::fromHex("00000000000000000000000000008001")}});
+  board->SetCurrentPage(frontdesk::kRoomPage);
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("201")));
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F7));
+  QPointer<dlgOrder> bill = roadtest::OpenBillWindow();
+  QVERIFY(bill);
+  QTRY_COMPARE(bill->editor().Room()->CustomerCode, QStringLiteral("8001"));
+  QComboBox* mode = coderoad::headerBox<QComboBox>(*bill, QStringLiteral("skmode"));
+  QVERIFY(mode);
+  mode->setCurrentIndex(mode->findText(QStringLiteral("储值卡扣除")));
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
+  QTRY_VERIFY(!bill);
+  reader->TakeCard();
+  const double paid = coderoad::number(QStringLiteral("Select Sum(SSMoney) From Hotel_SFB Where CustomerCode='8001'"));
+  QVERIFY2(paid > 0, qPrintable(prompter.lastMessage()));
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalJE From Member Where ID=1")), 2000.0 - paid);
+
+  // F3, the member 8001, tab 会员资料: 卡号 8002 is refused by its holder's name.
+  doclist::frmDocument* members = coderoad::memberLookup(QStringLiteral("8001"));
+  QVERIFY(members);
+  QVERIFY(modroad::ClickTab(*members, QStringLiteral("会员资料")));
+  QVERIFY(modroad::TypeFormField(*members, QStringLiteral("Code"), QStringLiteral("8002")));
+  prompter.clear();
+  QVERIFY(modroad::ClickPropButton(*members, QStringLiteral("Edit")));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("卡号[8002]已被会员[李女士]使用，不能保存！"));
+  QCOMPARE(coderoad::text(QStringLiteral("Select Code From Member Where ID=1")), QStringLiteral("8001"));
+
+  // 8009 is his: the payment goes with him.
+  QVERIFY(modroad::TypeFormField(*members, QStringLiteral("Code"), QStringLiteral("8009")));
+  prompter.clear();
+  QVERIFY(modroad::ClickPropButton(*members, QStringLiteral("Edit")));
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(coderoad::text(QStringLiteral("Select Code From Member Where ID=1")), QStringLiteral("8009"));
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From Hotel_SFB Where CustomerCode='8001'")), 0);
+
+  QVERIFY(modroad::Shot(*shell::frmMain::Instance(), QStringLiteral("coderoads-member-tab.png"), engine));
+  modroad::CloseList(members);
+
+  // 充值记录 › 增加: 100 in cash.
+  QVERIFY2(coderoad::topUp(QStringLiteral("8009"), QStringLiteral("100")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalJE From Member Where ID=1")), 2100.0 - paid);
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalXFCZK From Member Where ID=1")), paid);
 }
 
 // 批量修改 on the member list offered ID and 会员卡号: ID 99 orphaned the
