@@ -2,8 +2,11 @@
 
 #include <optional>
 
+#include <QDateTime>
+
 #include "bills/BillsContext.h"
 #include "params/SettleWords.h"
+#include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
 #include "goods/GoodsLogs.h"
@@ -92,6 +95,36 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
 bool RecomputeMemberTotals(core::DbTool& db, qint64 memberID, const QString& memberCode) {
   if (memberCode.trimmed().isEmpty()) return true;
   return RecomputeMember(&db, int(memberID), memberCode);
+}
+
+bool OpenCopiedMembers(core::DbTool& db, const QList<qint64>& memberIDs, const QDateTime& when, const QString& user) {
+  const bool ok = RunUnit(db, core::ScopedTransaction::Nesting::Whole, [&] {
+    for (const qint64 id : memberIDs) {
+      const core::RecordsetPtr m = db.OpenRecordset(QStringLiteral("Select Code, TotalJE, TotalJF From Member Where ID=?"), {id});
+      if (!m) return false;
+      if (m->Eof()) continue;
+      const QString code = m->Text(QStringLiteral("Code"));
+      const std::optional<MemberSums> rows = SumMember(db, int(id), code);
+      if (!rows) return false;
+      // What he had there beyond the rows that came along (his card
+      // payments stay with that set's bills): one opening row holds it.
+      const Decimal money = (m->Dec(QStringLiteral("TotalJE")) - rows->balance).round(2);
+      const Decimal points = m->Dec(QStringLiteral("TotalJF")) - rows->points;
+      if (!money.isZero() || !points.isZero()) {
+        const std::optional<qint64> pay = core::DrawIds(db, QStringLiteral("Mem_Pay"), QStringLiteral("ID"));
+        if (!pay) return false;
+        if (!db.Execute(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, BillCode, BillDate, JFValue, JF, BillMan, Remark) "
+                                       "Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {*pay, id, QStringLiteral("期初-") + QString::number(*pay), when, QVariant::fromValue(money),
+                         QVariant::fromValue(points), user, QStringLiteral("从其他账套导入时的期初余额")}))
+          return false;
+      }
+      if (!code.trimmed().isEmpty() && !RecomputeMember(&db, int(id), code)) return false;
+    }
+    return true;
+  });
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("OpenCopiedMembers"), QStringLiteral("Member"), db.LastError());
+  return ok;
 }
 
 bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode) {

@@ -21,6 +21,8 @@
 #include <QList>
 #include <QString>
 
+class QDateTime;
+
 namespace core {
 class DbTool;
 }
@@ -39,5 +41,13 @@ bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode);
 // The same inside the caller's transaction, on `db`: a member whose card
 // number is empty has no front-desk rows and keeps his totals (true).
 bool RecomputeMemberTotals(core::DbTool& db, qint64 memberID, const QString& memberCode);
+
+// Members just copied from another account set bring the totals they had
+// there but not every row behind them (his card payments stay with that
+// set's bills): for each whose rows make other totals, an opening top-up
+// row ("期初-" and its ID) holds the difference, and his totals are
+// recomputed, so a later top-up or checkout keeps what he had. Inside the
+// caller's transaction; false (nothing kept) when a step failed.
+bool OpenCopiedMembers(core::DbTool& db, const QList<qint64>& memberIDs, const QDateTime& when, const QString& user);
 
 }  // namespace bills::mdlJxc

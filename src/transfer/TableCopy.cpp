@@ -250,7 +250,7 @@ bool AppendTable(core::DbTool& source, core::DbTool& target, const QString& tabl
 }  // namespace
 
 std::optional<AppendResult> AppendTableGroup(core::DbTool& source, core::DbTool& target, const TableGroup& group,
-                                             QString* error) {
+                                             QString* error, const AppendedRows& appended) {
   QStringList tables;
   if (!GroupTables(group, &tables, error)) return std::nullopt;
   AppendResult result;
@@ -274,6 +274,10 @@ std::optional<AppendResult> AppendTableGroup(core::DbTool& source, core::DbTool&
     if (!AppendTable(source, target, t.trimmed(), &mainMap, nullptr, propMap, nullptr, &n, false, &result.renamed, error))
       return std::nullopt;
     result.propRows += n;
+  }
+  if (appended && !appended(target, result.rowIds)) {
+    Failed(error, QStringLiteral("导入后的数据无法更新"), target);
+    return std::nullopt;
   }
   if (!tx.Commit()) {
     Failed(error, QStringLiteral("无法提交"), target);

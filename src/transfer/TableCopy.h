@@ -15,6 +15,7 @@
 // Either way the whole group is one transaction on the target: a failure
 // at any table leaves the target as it was.
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -52,8 +53,11 @@ struct AppendResult {
   // column kept unique by an index).
   QStringList renamed;
 };
+// Runs on the target after every table was appended, before the commit,
+// with the main table's new IDs: false undoes the whole copy.
+using AppendedRows = std::function<bool(core::DbTool& target, const QList<qint64>& mainIds)>;
 std::optional<AppendResult> AppendTableGroup(core::DbTool& source, core::DbTool& target, const TableGroup& group,
-                                             QString* error = nullptr);
+                                             QString* error = nullptr, const AppendedRows& appended = {});
 
 // The database export: a new SQLite file of the account-set template at
 // `path` holding the table group of `accountSet`. Written whole or not at

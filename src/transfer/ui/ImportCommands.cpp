@@ -5,11 +5,14 @@
 #include <QTemporaryDir>
 
 #include "bills/mdlJxcLog.h"
+#include "bills/mdlJxcMember.h"
 #include "core/WaitCursor.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "core/ui/ModalDialog.h"
+#include "params/ParamGlobals.h"
 #include "params/Permissions.h"
+#include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "transfer/TableCopy.h"
 #include "transfer/ui/dlgImpData.h"
@@ -95,7 +98,15 @@ void ProcImportTable(const grid::GridImportRequest& r, core::DbTool* accountSet)
   std::optional<AppendResult> result;
   {
     const core::WaitCursor wait;
-    result = AppendTableGroup(source, *accountSet, {withGroup ? r.groupTable : QString(), r.table, r.propTables}, &why);
+    // Copied members keep the balances they had there (an opening row holds
+    // what their copied rows do not).
+    AppendedRows appended;
+    if (r.table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0)
+      appended = [](core::DbTool& target, const QList<qint64>& ids) {
+        return bills::mdlJxc::OpenCopiedMembers(target, ids, platform::Now(), params::gUserName);
+      };
+    result = AppendTableGroup(source, *accountSet, {withGroup ? r.groupTable : QString(), r.table, r.propTables}, &why,
+                              appended);
   }
   source.Close();
   if (!result) {

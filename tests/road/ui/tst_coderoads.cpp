@@ -5,8 +5,9 @@
 // desk-sold stock along; a member's card number changed
 // on the member list's 会员资料 tab keeps his card payments, and a number
 // another member holds is refused; 批量修改 offers no key, card number or
-// balance, and a vendor's new name written by it reaches his bills. The
-// books checker runs after each.
+// balance, and a vendor's new name written by it reaches his bills; a
+// member copied from another account set keeps his balance. The books
+// checker runs after each.
 
 #include <QApplication>
 #include <QComboBox>
@@ -239,6 +240,8 @@ class TestCodeRoads : public QObject {
   void cardChangedOnTheTabLeftHisPayments();
   void batchEditOfferedKeysAndCards_data() { testsupport::AddEngineRows(); }
   void batchEditOfferedKeysAndCards();
+  void copiedMemberLostHisCardPayments_data() { testsupport::AddEngineRows(); }
+  void copiedMemberLostHisCardPayments();
   void cleanup() {
     core::mdlICCard::CloseCardReader();
     core::mdlICCard::UseCardReader(nullptr);
@@ -524,6 +527,48 @@ void TestCodeRoads::batchEditOfferedKeysAndCards() {
   QCOMPARE(coderoad::text(QStringLiteral("Select Vender From JXC_IOCK Where Code=?"), {bill}), QStringLiteral("东方饮业"));
   QCOMPARE(coderoad::number(QStringLiteral("Select TotalWSFMoney From Pub_Vender Where ID=71")), 100.0);
   modroad::CloseList(vendors);
+}
+
+// A member copied from another account set (会员管理 › 高级 › 导入主表信息)
+// who topped up 500 and paid 200 by card there came with 300 and his
+// top-ups but without the card payments: the next top-up of 100 gave him 600.
+void TestCodeRoads::copiedMemberLostHisCardPayments() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(coderoad::program(f, engine));
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("other.sys"));
+  QVERIFY(core::ShippedData::CreateSqliteFile(source, core::ShippedData::kTemplate));
+  {
+    core::DbTool other;
+    other.SetDbType(0);
+    other.SetFileName(source);
+    QVERIFY(other.Open());
+    QVERIFY(other.Execute(QStringLiteral("Insert Into Member (ID, Code, Name, UseFlag, TotalJE, TotalXF, TotalXFCZK) "
+                                         "Values (1, 'S1', '甲', '可用', 300, 200, 200)")));
+    QVERIFY(other.Execute(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue, SKMode) Values (1, 1, 'P1', 500, '现金')")));
+    other.Close();
+  }
+  shell::frmMain::Instance()->Execute(1189, QStringLiteral("会员管理"));
+  QPointer<doclist::frmDocument> members = modroad::ListOf(3);
+  QVERIFY(members);
+  QAction* copy = members->TopToolbar(2)->findChild<QAction*>(QStringLiteral("ImpGroup"));
+  QVERIFY(copy);
+  prompter.answerFiles({source});
+  prompter.answerMessage(platform::Ok);
+  copy->trigger();
+  const qint64 copied = ShellFixture::scalar(QStringLiteral("Select ID From Member Where Code='S1'")).toLongLong();
+  QVERIFY2(copied > 0, qPrintable(prompter.lastMessage()));
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalJE From Member Where ID=?"), {copied}), 300.0);
+  // What his card paid there is an opening row beside his top-ups.
+  QCOMPARE(coderoad::number(QStringLiteral("Select Sum(JFValue) From Mem_Pay Where ObjID=?"), {copied}), 300.0);
+
+  modroad::CloseList(members);
+  QVERIFY2(coderoad::topUp(QStringLiteral("S1"), QStringLiteral("100")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalJE From Member Where ID=?"), {copied}), 400.0);
 }
 
 TV_TEST_MAIN(TestCodeRoads)
