@@ -196,6 +196,12 @@ void dlgOrder::showOrder() {
   if (editor_.ConsumptionModeOn()) showDeskState();
   SetEditLock(editor_.EditLocked());
   showDetails();
+  // A tip left up from before a save or a move shows what is stored now
+  // (the stock after the save), or goes when its cell has no line any more.
+  if (lblTip_ && lblTip_->isVisible()) {
+    lblTip_->hide();
+    grdPage_AfterSelChange();
+  }
 }
 
 void dlgOrder::showStatusStrip() {

@@ -1,7 +1,7 @@
 // The bill window's checks before a sale is saved (F9), with the user
 // setting 当前库存不足时自动提醒 on and off, on both engines: the stock-limit
 // warning, the stock the warehouse cannot give, and a line left without
-// quantity.
+// quantity; the stock tip over a goods name after the save.
 
 #include <QPointer>
 #include <QtTest>
@@ -13,6 +13,7 @@
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "goods/mdlMtlStock.h"
 #include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
 #include "grid/ui/FlexGrid.h"
@@ -68,6 +69,8 @@ class TestStockTips : public QObject {
   void initTestCase() { app::InstallGoods(); }
   void stockWarningShowsWithTheTipsOff_data();
   void stockWarningShowsWithTheTipsOff();
+  void stockTipShowsTheSavedStock_data();
+  void stockTipShowsTheSavedStock();
 
  private:
   bwtest::IniSettings settings_;
@@ -124,6 +127,45 @@ void TestStockTips::stockWarningShowsWithTheTipsOff() {
   QCOMPARE(prompter.messageTexts().value(0), QStringLiteral("商品[A01]数量为0,请输入数量或者删除！"));
   QCOMPARE(Sales(b), autoCKTip == 0 ? 2 : 1);
   w->editor().SetChanged(false);
+  w->close();
+}
+
+void TestStockTips::stockTipShowsTheSavedStock_data() {
+  QTest::addColumn<int>("engine");
+  for (int engine : {0, 1}) QTest::newRow(qPrintable(testsupport::EngineName(engine))) << engine;
+}
+
+// Used to go wrong: the tip beside a goods name, shown while a purchase
+// receipt of 24 was typed, kept the stock from before the save (-2) once
+// F9 had stored 22; it shows what is stored now.
+void TestStockTips::stockTipShowsTheSavedStock() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水", {{"CostPrice", 5}, {"SalePrice", 8}}));
+  QVERIFY(bwtest::PutStock(b, QStringLiteral("IN1"), QStringLiteral("吧台"), QStringLiteral("A01"), "-2"));
+  goods::mdlMtl::ResetCKInfo();  // the warehouses of this account set
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = bwtest::OpenBillWindow(b, 31);
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  w->Header()->GetItem(QStringLiteral("inck"))->SetText(QStringLiteral("吧台"));
+  goods::clsMtl water = bwtest::PickedLine("A01", "1", "5");
+  water.name = QStringLiteral("矿泉水");
+  w->InsertMtl(water);
+  grid::FlexGrid& g = *w->LineGrid();
+  const int row = g.FixedRows();
+  // Enter after the quantity walks on to the next cell.
+  const int amountCol = g.ColIndex(QStringLiteral("Amount"));
+  testsupport::TypeIntoCell(g, row, amountCol, QStringLiteral("24"));
+  QCOMPARE(g.TextMatrix(row, amountCol), QStringLiteral("24"));
+  const QString header = QStringLiteral("A01|矿泉水\n");
+  g.Select(row, g.ColIndex(QStringLiteral("CLName")));
+  QVERIFY(w->TipLabel()->isVisible());
+  QCOMPARE(w->TipLabel()->text(), header + QStringLiteral("仓库:吧台|当前库存：-2\n"));
+  QTest::keyClick(w.data(), Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  QCOMPARE(b.dec(QStringLiteral("Select Amount From JXC_CKCJB Where CKName='吧台' And CLCode='A01'")), billstest::D("22"));
+  QVERIFY(w->TipLabel()->isVisible());
+  QCOMPARE(w->TipLabel()->text(), header + QStringLiteral("仓库:吧台|当前库存：22\n"));
   w->close();
 }
 
