@@ -369,18 +369,19 @@ void TestGridLoad::totalRows() {
   FlexGridModel b;
   TotalsGrid(b);
   mdlGridEx::GridAddTotalRow(b, false, true);
-  QCOMPARE(GridRows(b, {1, 2, 3, 4}, 4), QStringLiteral("合计：|3.5|0|"));
+  // The price column used to show a total "0"; a price has no total.
+  QCOMPARE(GridRows(b, {1, 2, 3, 4}, 4), QStringLiteral("合计：|3.5||"));
   // Refreshing twice gives one and the same total row.
   b.RemoveItem(1);
   mdlGridEx::GridRefreshTotalRow(b);
   mdlGridEx::GridRefreshTotalRow(b);
   QCOMPARE(b.Rows(), 4);
-  QCOMPARE(GridRows(b, {1, 2, 3}, 3), QStringLiteral("合计：|2|0"));
+  QCOMPARE(GridRows(b, {1, 2, 3}, 3), QStringLiteral("合计：|2|"));
   QVERIFY(b.IsSubtotal(3));
   b.RemoveItem(1);
   b.RemoveItem(1);
   mdlGridEx::GridRefreshTotalRow(b);
-  QCOMPARE(GridRows(b, {1, 2, 3}), QStringLiteral("合计：|0|0"));
+  QCOMPARE(GridRows(b, {1, 2, 3}), QStringLiteral("合计：|0|"));
 
   // Marked rows only: the subtotal rows.
   FlexGridModel m;
@@ -415,8 +416,8 @@ void TestGridLoad::footerTotals() {
   footer.setColKey(7, QStringLiteral("SumLRRate"));
   for (int i = 0; i < 2; ++i) {
     mdlGridEx::GridUpdateFooterTotal(g, footer);
-    // The text column Note used to show a total "0".
-    QCOMPARE(GridRows(footer, {1, 2, 3, 4, 5, 6, 7}, 0), QStringLiteral("合计：|3.5|0||25|100|25"));
+    // The text column Note and the price column used to show a total "0".
+    QCOMPARE(GridRows(footer, {1, 2, 3, 4, 5, 6, 7}, 0), QStringLiteral("合计：|3.5|||25|100|25"));
   }
   QCOMPARE(footer.ColWidth(0), 480);
   g.setTextMatrix(1, 6, QStringLiteral("0"));
