@@ -196,6 +196,9 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       }
       w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind);
       w.BillDate = now;
+      // The guest arrives now, as the opening stores it: a booking's record
+      // would show its booked arrival (tomorrow) as 到达时间.
+      w.BeginDate = now;
       w.EndDate = now.addDays(1);
       if (w.IsHotel != 0 || soft == 21) {
         w.YZDays = 1;

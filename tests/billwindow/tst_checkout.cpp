@@ -346,6 +346,9 @@ void TestCheckout::reservationOpensOnTheTilesOwnRecord() {
   QVERIFY(w.e);
   QCOMPARE(w.room().YJMoney, D("120"));
   QCOMPARE(w.room().Customer, QStringLiteral("刘女士"));
+  // The arrival is now, not the booked arrival the reservation kept.
+  QVERIFY(r.b.scalar("Select BeginDate From Hotel_Order Where BillCode='KFYD-DEMO-01'").toDateTime() != roadAt(14));
+  QCOMPARE(w.room().BeginDate, roadAt(14));
   QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), w.desk(), QStringLiteral("204")).isEmpty());
   QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.scalar("Select ParentID From Hotel Where Code='204'").toInt(), 3);
