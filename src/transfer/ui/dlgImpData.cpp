@@ -308,7 +308,11 @@ QString dlgImpData::ScopeOnRecords(const QString& table) const {
 }
 
 void dlgImpData::browse() {
-  const QString kind = optDbType_[1]->isChecked() ? QStringLiteral("mdb") : QStringLiteral("imp");
+  // Each kind its own dialog: the workbooks, the Access files, or (CSV)
+  // every file, where the workbooks' filter hid the CSV texts.
+  const QString kind = optDbType_[1]->isChecked()   ? QStringLiteral("mdb")
+                       : optDbType_[2]->isChecked() ? QStringLiteral("csv")
+                                                    : QStringLiteral("imp");
   const QString path = core::mdlFile::ShowOpenFileDialog(txtFile_->text(), kind);
   if (!path.isEmpty()) OpenSource(path);
 }

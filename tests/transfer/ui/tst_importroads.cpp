@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -223,7 +224,20 @@ void TestImportRoads::gbkCsvOfMembersImports() {
   QVERIFY(transfertest::WriteBytes(
       path, gbk->fromUnicode(code + "," + name + "\r\nG01,张三\r\nG02,\"李四,二\"\r\nG03,王五\r\n")));
   testsupport::ScriptedPrompter prompter;
-  QVERIFY2(d->OpenSource(path), qPrintable(prompter.lastMessage()));
+  // CSV chosen, the file picked with "...": the file dialog lists every
+  // file (it used to offer only *.xlsx *.xls, which hid the CSV texts).
+  QRadioButton* csv = d->findChild<QRadioButton*>(QStringLiteral("optDbType2"));
+  QVERIFY(csv);
+  QTest::mouseClick(csv, Qt::LeftButton);
+  QVERIFY(csv->isChecked());
+  prompter.answerFiles({path});
+  QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdBrow")), Qt::LeftButton);
+  QVERIFY(!prompter.asked().isEmpty());
+  const testsupport::AskedPrompt asked = prompter.asked().first();
+  QCOMPARE(asked.kind, testsupport::AskedPrompt::Files);
+  QCOMPARE(asked.text, QStringLiteral("打开"));
+  QCOMPARE(asked.filter, QString());
+  QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("txtFile"))->text(), path);
   d->DoImport();
   QCOMPARE(prompter.lastMessage(), QStringLiteral("已成功导入3记录！对于重复记录系统会自动加上后缀字母"));
   QCOMPARE(ShellFixture::scalar("Select Name From Member Where Code='G02'").toString(), QStringLiteral("李四,二"));
