@@ -799,7 +799,7 @@ bool dlgOrder::runLineCommand(int id) {
       return done(RefundLine(*lines_, row, ctx));
     case cmd::kGift: {
       // Who gives it away: a user with the administrator's right, by password.
-      finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, MainWindowOf());
+      finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, this);
       box.Init(11, session_.user().name);
       core::Modal::Exec(box);
       if (box.mRet != 1) return false;
@@ -847,7 +847,7 @@ bool dlgOrder::runLineCommand(int id) {
       // A room line's quantity changes with a reason, kept in its remark.
       const goods::MtlPtr line = lines_->IsDataRow(row) ? lines_->RowMtl(row) : nullptr;
       if (!line || locked_) return false;
-      dlgEditAmount dlg(MainWindowOf());
+      dlgEditAmount dlg(this);
       dlg.Init(line.get());
       core::Modal::Exec(dlg);
       if (dlg.mRet != 1) return false;
@@ -956,7 +956,9 @@ fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& tex
     line->EmpMan = text;
     line->CusText2 = text;
     line->OrderNo = int(core::Decimal::LeadingNumber(parameter.toString()).round(0, core::Decimal::Rounding::HalfEven).toInt64());
-    dlgFWS dlg(MainWindowOf());
+    // Over this window: closed, it hands the focus back here, where the
+    // main window's ownership raised the main window over the bill.
+    dlgFWS dlg(this);
     dlg.Init(line.get(), &session_);
     core::Modal::Exec(dlg);
     if (dlg.mRet != 1) return fields::PickAnswer::Done;
@@ -980,7 +982,7 @@ fields::PickAnswer dlgOrder::InsertMtlEx(const QString& code, const QString& tex
     line->MtlType = 2;
     line->HourJF = 1;
     // The rate of the room; without a choice it keeps the item's.
-    finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, MainWindowOf());
+    finder::dlgInput box({&session_.db(), &sysDb_, session_.user().name}, this);
     box.Init(4, QString());
     core::Modal::Exec(box);
     if (box.mRet == 1 && box.ValueIndex() >= 0) line->RateType = int(box.ValueData().toLongLong());

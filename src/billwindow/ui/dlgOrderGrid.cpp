@@ -71,12 +71,6 @@ const core::ModuleLog kDlgOrderGridLog("dlgOrder");
 // The clickable width of a cell button (twips).
 constexpr int kCellButtonTwips = 345;
 
-QWidget* AidsOwner(QWidget* fallback) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("frmMain")) return w;
-  return fallback;
-}
-
 QPixmap CellButtonPicture() {
   QPixmap pic(22, 18);
   pic.fill(Qt::transparent);
@@ -280,7 +274,7 @@ void dlgOrder::grdPage_ValidateEdit(int row, int col, bool& cancel) {
     h.logRoomPrice = [room](const QString& action) { bills::mdlJxc::AddLogInfo(*room, action); };
   h.editDictionary = [this](const QString& key) -> std::optional<QString> {
     const int id = params::mdlSystem::GetIDByCode(session_.db(), key, QStringLiteral("Pub_TypeList"));
-    dictionaries::ui::dlgTypeSet d(AidsOwner(this));
+    dictionaries::ui::dlgTypeSet d(this);
     d.Init(QString::number(id) + QLatin1Char('K'), &session_.db(), QStringLiteral("Pub_TypeDetail"), false);
     d.SetParentInfo(this);
     core::Modal::Exec(d);
@@ -404,7 +398,7 @@ void dlgOrder::grdPage_CellButtonClick(int row, int col) {
   if (bills::mdlJxc::GetTableName(editor_.OrderType()).isEmpty()) return;
   const VoucherPick kind = VoucherPickOf(grid_->ColKey(col));
   if (kind == VoucherPick::None) return;
-  dictionaries::ui::dlgTypeSet d(AidsOwner(this));
+  dictionaries::ui::dlgTypeSet d(this);
   if (kind == VoucherPick::Subject) {
     d.Init(QStringLiteral("191K"), &session_.db(), QStringLiteral("CW_SubjectNew"), false);
     d.SetGridShowTree(1);
@@ -434,7 +428,7 @@ bool dlgOrder::pickFieldValue(fields::ControlItem* item, bool checkRight) {
     box->SetTag(listID);
   }
   if (checkRight && DictionaryNeedsRight(listID) && editor_.DeniedFor(1246, 1)) return false;
-  dictionaries::ui::dlgTypeSet d(AidsOwner(this));
+  dictionaries::ui::dlgTypeSet d(this);
   d.Init(QString::number(listID) + QLatin1Char('K'), &session_.db(), QStringLiteral("Pub_TypeDetail"), false);
   d.SetParentInfo(this);
   core::Modal::Exec(d);
@@ -453,25 +447,31 @@ bool dlgOrder::pickFieldValue(fields::ControlItem* item, bool checkRight) {
 
 void dlgOrder::headerButton_Click(fields::ControlItem* item) {
   const QString base = params::BaseFieldName(item->FieldName.toLower()).toLower();
-  QWidget* owner = AidsOwner(this);
+  // The pickers show over this window, which gets the focus back when they
+  // close (over the main window, a picker closed with its X left the bill
+  // behind the main window).
+  const auto overThis = [this](records::ListPick pick) {
+    pick.ownerIsCaller = true;
+    records::OpenListPicker(this, *this, pick);
+  };
   switch (HeaderPickerOf(base)) {
     case HeaderPicker::Vender:
       pickKey_ = QStringLiteral("Vender");
-      records::OpenListPicker(owner, *this, records::PickVender(0, {}));
+      overThis(records::PickVender(0, {}));
       break;
     case HeaderPicker::Customer:
       pickKey_ = QStringLiteral("Customer");
-      records::OpenListPicker(owner, *this, records::PickCustomer(params::gMemberAsCustomer == 1, 0, {}));
+      overThis(records::PickCustomer(params::gMemberAsCustomer == 1, 0, {}));
       break;
     case HeaderPicker::Employee:
       pickKey_ = item->FieldName.toLower();
-      records::OpenListPicker(owner, *this, records::PickEmployee(0));
+      overThis(records::PickEmployee(0));
       break;
     case HeaderPicker::OldCode: {
       pickKey_ = QStringLiteral("OldCode");
       records::ListPick pick;
       pick.id = session_.softID() == 36 ? 6 : 4;
-      records::OpenListPicker(owner, *this, pick);
+      overThis(pick);
       break;
     }
     case HeaderPicker::Goods:

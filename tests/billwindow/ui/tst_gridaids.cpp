@@ -34,6 +34,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/GridUiHooks.h"
 #include "platform/Clock.h"
+#include "records/ListPickers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -102,6 +103,7 @@ class TestGridAids : public QObject {
   void datePickerOverADateCell();
   void tipsOverRemarksAndGoodsNames();
   void headerButtonOpensTheFieldsDictionary();
+  void vendorPickerShowsOverTheBill();
   void stockTakeCommandsNeedTheWarehouse();
   void stockTakeBookReplacesTheLines();
   void sortByCodeReadsTheStoredLinesInCodeOrder();
@@ -252,6 +254,30 @@ void TestGridAids::tipsOverRemarksAndGoodsNames() {
   g.Select(row, name);
   QVERIFY(w->TipLabel()->isVisible());
   QVERIFY(!w->TipLabel()->text().isEmpty());
+  w->close();
+}
+
+// Used to go wrong: the vendor picker of a purchase receipt was shown over
+// the main window; closed with its X it left the bill behind the main
+// window, and the next keys went to the page under it. It shows over the
+// bill, which the focus goes back to.
+void TestGridAids::vendorPickerShowsOverTheBill() {
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = bwtest::OpenBillWindow(b_, 31);
+  fields::ControlItem* button = HeaderButton(*w, QStringLiteral("vender"));
+  QVERIFY(button);
+  QWidget* owner = nullptr;
+  std::optional<records::ListPick> asked;
+  records::SetListPickerOpener([&](QWidget* o, fields::PickerTarget&, const records::ListPick& pick) {
+    owner = o;
+    asked = pick;
+  });
+  w->CtrlItems_Click(button);
+  records::SetListPickerOpener({});
+  QVERIFY(asked);
+  QCOMPARE(owner, static_cast<QWidget*>(w.data()));
+  QVERIFY(asked->ownerIsCaller);
+  w->editor().SetChanged(false);
   w->close();
 }
 

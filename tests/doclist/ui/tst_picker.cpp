@@ -459,6 +459,9 @@ void TestPicker::technicianPickedIntoAConsumptionBill() {
     core::Modal::ScopedHandler answer([&](QDialog& d) {
       met << d.objectName();
       if (auto* fws = qobject_cast<billwindow::ui::dlgFWS*>(&d)) {
+        // Over the bill, not the main window: the bill stays in front while
+        // the options are up and gets the focus back (it used to go behind).
+        QCOMPARE(fws->parentWidget(), static_cast<QWidget*>(bill.data()));
         fws->cmdOK_Click();
         return;
       }
