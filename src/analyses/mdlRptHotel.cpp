@@ -52,11 +52,15 @@ class Run {
   // One grouped query of departed bills (or lines) over a window.
   core::RecordsetPtr grouped(const QString& source, const QString& column, const QString& prefix, const QString& sum,
                              const Window& w, const QString& extra, const QVariantList& extraParams) {
-    const QString sql = QStringLiteral("Select ") + column + QStringLiteral(" As GroupValue, Count(*) As ") + prefix +
+    // A missing value and an empty one are one group: both are shown as an
+    // empty name, and the period's figures are put on the month's row of
+    // that name, so two groups split the period from its month.
+    const QString group = QStringLiteral("Coalesce(") + column + QStringLiteral(", '')");
+    const QString sql = QStringLiteral("Select ") + group + QStringLiteral(" As GroupValue, Count(*) As ") + prefix +
                         QStringLiteral("FJS, Sum(") + sum + QStringLiteral(") As ") + prefix + QStringLiteral("SJSR, Avg(") +
                         sum + QStringLiteral(") As ") + prefix + QStringLiteral("PerPrice From ") + source +
                         QStringLiteral(" Where RZState=? And EndDate>=? And EndDate<=?") + AndCondition(cond_) + extra +
-                        QStringLiteral(" Group By ") + column;
+                        QStringLiteral(" Group By ") + group;
     QVariantList params{kDeparted, w.from, w.to};
     params << cond_.params << extraParams;
     core::RecordsetPtr rs;
