@@ -56,6 +56,12 @@ bool SetJSBusy(const QString& jsCode, const QString& /*serviceName*/, int /*orde
   return tx.Commit();
 }
 
+bool SetJSServing(const QString& jsCode) {
+  core::DbTool* db = goods::AccountDb();
+  return db && db->Execute(QStringLiteral("Update YL_JS Set JSState=? Where Code=? And JSState=?"),
+                           {kTechnicianBusy, jsCode, kTechnicianIdle});
+}
+
 bool SetJSIdle(const QString& jsCode) { return SetJSIdle(QStringList{jsCode}); }
 
 QString JSIdleStatement(const QStringList& jsCodes, QVariantList& values) {

@@ -34,6 +34,12 @@ namespace mdlHotel {
 // statement failed.
 bool SetJSBusy(const QString& jsCode, const QString& serviceName, int orderNo, const QString& turnType);
 
+// A service of the technician runs again (重新计时): an idle technician
+// becomes busy, whatever the option for new services says, since he serves
+// while his line runs; his place in the rotation stays. False when the
+// statement failed.
+bool SetJSServing(const QString& jsCode);
+
 // The technician ends a service: a busy technician becomes idle, unless
 // another of his services is still running on an open bill. False when the
 // statement failed.

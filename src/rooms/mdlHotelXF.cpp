@@ -392,10 +392,15 @@ Outcome ProcEditStopJS(params::AccountSession& session, goods::clsMtl& line, boo
   const QDateTime endBefore = line.XQDate;
   bool ok = false;
   {
-    // The line and its technician change together.
+    // The line and its technician change together: a stopped service frees
+    // him (unless he serves another running line), one that runs again keeps
+    // him busy, so the rotation gives him no other guest meanwhile.
     core::ScopedTransaction tx(*db);
-    ok = tx.ok() && writeStop(*db, line, stop) && (!line.IsKind(LineKind::Service) || SetJSIdle(line.CodeEx)) &&
-         tx.Commit();
+    const auto technician = [&line, stop] {
+      if (!line.IsKind(LineKind::Service)) return true;
+      return stop ? SetJSIdle(line.CodeEx) : SetJSServing(line.CodeEx);
+    };
+    ok = tx.ok() && writeStop(*db, line, stop) && technician() && tx.Commit();
   }
   if (!ok) {
     line.XFDate = startBefore;

@@ -97,8 +97,8 @@ bool DelMinConsumeLine(params::AccountSession& session, const clsHotel& hotel);
 // line not saved yet is refused ("还未保存，不能停止计费！"); a line that is
 // not timed (no service, room or room charge) is left as it is. Restarting
 // moves the line's start on by the time it stood still, so that time is
-// never charged. Stopping or restarting a service frees its technician
-// unless he still serves another running line. Done with the note
+// never charged. Stopping a service frees its technician unless he still
+// serves another running line; restarting it makes him busy again. Done with the note
 // "信息修改成功!"; failed (logged, the line unchanged) when a write failed.
 goods::Outcome ProcEditStopJS(params::AccountSession& session, goods::clsMtl& line, bool stop, bool confirmed);
 

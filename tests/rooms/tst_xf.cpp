@@ -288,8 +288,13 @@ void TestXF::restartDoesNotChargeStoppedTime() {
   mdlHotel::CalcHotel(b.session(), "K01", nullptr);
   QCOMPARE(Decimal::FromVariant(b.scalar("Select Amount From Hotel_XFMX Where ID=?", {id})), Decimal(1));
 
-  // The upkeep stops the line behind the grid's back; saving the grid keeps it stopped.
-  QVERIFY(b.exec("Update Hotel_XFMX Set StopJS=1, StopDate=? Where ID=?", {b.clock().now(), id}));
+  // Restarted, the line keeps its technician busy.
+  QCOMPARE(b.scalar("Select JSState From YL_JS Where Code='B'").toString(), QStringLiteral("忙"));
+  // 16:40, past its clock: the upkeep stops the line (and frees him) behind
+  // the grid's back; saving the grid keeps it stopped.
+  b.clock().advanceMinutes(60);
+  mdlHotel::UpdateJSStateAll(b.session());
+  QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where ID=?", {id}), 1);
   QVERIFY(Save(b, *grid, *bill));
   QCOMPARE(b.count("Select StopJS From Hotel_XFMX Where BillCode='K01'"), 1);
   QVERIFY(b.scalar("Select StopDate From Hotel_XFMX Where BillCode='K01'").toDateTime().isValid());

@@ -20,6 +20,7 @@
 
 #include "billwindow/helpers/EditorFixture.h"
 #include "billwindow/helpers/WindowFixture.h"
+#include "billwindow/ui/LineDialogs.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
@@ -31,6 +32,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/dlgGridSet.h"
 #include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
