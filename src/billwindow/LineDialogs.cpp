@@ -47,6 +47,14 @@ void ApplyPriceBox(goods::clsMtl& line, PriceBox box, const QString& text) {
   }
 }
 
+bool PriceEditIsDiscount(const goods::clsMtl& before, const goods::clsMtl& after, const Decimal& listPrice,
+                         bool pricesAreDiscounts) {
+  if (after.Agio() != before.Agio()) return true;
+  // A list price set lower keeps the discount but lowers the deal price all
+  // the same; a line already discounted may be edited without going lower.
+  return pricesAreDiscounts && after.CJPrice() < before.CJPrice() && after.CJPrice() < listPrice;
+}
+
 int ApplyTechnicianOptions(goods::clsMtl& line, const TechnicianOptions& options, const QDateTime& now) {
   line.CusText1 = options.rotation ? QStringLiteral("轮单") : QStringLiteral("选单");
   line.CostPrice = options.rotation ? line.Price1 : line.Price2;

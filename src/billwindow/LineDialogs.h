@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "core/Decimal.h"
+
 namespace goods {
 class clsMtl;
 }
@@ -25,6 +27,12 @@ enum class PriceBox { OriginPrice, Agio, CJPrice, Price };
 // Applies the number typed into a box (the leading number of the text, 0
 // for none) and keeps the other figures linked.
 void ApplyPriceBox(goods::clsMtl& line, PriceBox box, const QString& text);
+// True when an edit of the price dialog is a discount and needs the discount
+// right: it moves the discount, or (where prices count as discounts, the
+// consumption bills) it lowers the deal price below the line's list price as
+// it stood when the dialog opened.
+bool PriceEditIsDiscount(const goods::clsMtl& before, const goods::clsMtl& after, const core::Decimal& listPrice,
+                         bool pricesAreDiscounts);
 
 // ---- technician options -----------------------------------------------------------------------
 

@@ -91,6 +91,7 @@ QLineEdit* dlgPrice::Box(const QString& name) const { return findChild<QLineEdit
 
 void dlgPrice::Init(const goods::clsMtl& line) {
   mcMtl = line.Clone();
+  listPrice_ = line.OriginPrice();
   mRet = 2;
   showLine();
 }
@@ -99,11 +100,9 @@ void dlgPrice::ApplyBox(PriceBox box) {
   if (!mcMtl) return;
   static const char* const names[] = {"txtOriginPrice", "txtAgio", "txtCJPrice", "txtPrice"};
   QLineEdit* e = Box(QLatin1String(names[int(box)]));
-  const core::Decimal agioBefore = mcMtl->Agio();
   goods::clsMtl trial = *mcMtl;
   ApplyPriceBox(trial, box, e->text());
-  // Any figure that moves the discount is a discount change.
-  if (trial.Agio() != agioBefore && mayChangeDiscount && !mayChangeDiscount()) {
+  if (PriceEditIsDiscount(*mcMtl, trial, listPrice_, pricesAreDiscounts) && mayChangeDiscount && !mayChangeDiscount()) {
     showLine();
     return;
   }

@@ -48,13 +48,17 @@ class dlgPrice final : public PlacedLineDialog {
   // Applies an edited box, as leaving it does, and shows every figure again.
   void ApplyBox(PriceBox box);
   // Checks a changed discount before it is applied (false: refused, the box
-  // shows the line's discount again).
+  // shows the line's figures again).
   std::function<bool()> mayChangeDiscount;
+  // A deal price below the line's list price is a discount too (consumption
+  // bills, as in their price cells).
+  bool pricesAreDiscounts = false;
 
  private:
   void showLine();
   QLineEdit* addBox(const QString& name, const QString& label, bool editable);
   int moneyLen_ = 2;
+  core::Decimal listPrice_;
 };
 
 class dlgFWS final : public QDialog {

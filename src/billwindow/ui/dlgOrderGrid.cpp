@@ -203,6 +203,7 @@ bool dlgOrder::ProcEditPrice(int row) {
   dlg.mayChangeDiscount = [msgID, user] {
     return DiscountRight(msgID, user).Allows(DiscountPlace::Line, QStringLiteral("Agio"), false);
   };
+  dlg.pricesAreDiscounts = editor_.ConsumptionModeOn();
   core::Modal::Exec(dlg);
   if (dlg.mRet != 1 || !dlg.mcMtl) return false;
   *line = *dlg.mcMtl;

@@ -3,6 +3,7 @@
 // bill, or the given one), every right granted, shown; and its line count.
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +122,19 @@ struct UserWithRights {
   bool ok = false;
   int previous = 0;
 };
+
+// A left press inside a line cell, `fromRight` pixels left of its right edge
+// (4: on the cell's drop-down button).
+inline void PressCell(billwindow::ui::dlgOrder& w, int row, const QString& key, int fromRight) {
+  grid::FlexGrid& g = *w.LineGrid();
+  const int col = g.ColIndex(key);
+  QVERIFY2(col >= 0, qPrintable(key));
+  g.ShowCell(row, col);
+  const QRect cell = g.CellRect(row, col);
+  QVERIFY2(cell.width() > fromRight + 4, qPrintable(QString::number(cell.width())));
+  const QPoint at(cell.right() - fromRight, cell.center().y());
+  QTest::mousePress(g.view()->viewport(), Qt::LeftButton, {}, g.view()->viewport()->mapFrom(&g, at));
+}
 
 inline int WindowLines(billwindow::ui::dlgOrder& w) {
   return w.LineGrid()->model()->Rows() - w.LineGrid()->model()->FixedRows();

@@ -65,6 +65,20 @@ dlgOrder* AddingConsumption(billstest::Books& b) {
   return w;
 }
 
+// A new line of goods 0511 (list price 10), as the goods picker hands it
+// over; its row, or -1.
+int PickedConsumptionLine(dlgOrder& w) {
+  grid::FlexGrid& g = *w.LineGrid();
+  const int rows = g.Rows();
+  if (w.InsertMtl(bwtest::PickedLine(QStringLiteral("0511"), "1", "3", "10")) != fields::PickAnswer::Done ||
+      g.Rows() != rows + 1)
+    return -1;
+  int row = -1;
+  for (int r = g.FixedRows(); r < g.Rows(); ++r)
+    if (RowLine(w, r) && !RowLine(w, r)->IsSaved) row = r;
+  return row;
+}
+
 }  // namespace
 
 class TestCellEdits : public QObject {
@@ -79,6 +93,8 @@ class TestCellEdits : public QObject {
   void emptyInputRowIsNotStored();
   void consumptionPriceAsksTheCheckoutRight_data();
   void consumptionPriceAsksTheCheckoutRight();
+  void priceDialogAsksTheCheckoutRight_data();
+  void priceDialogAsksTheCheckoutRight();
   void lineCellsOfferTheDictionaryAndItsEditor_data() { testsupport::AddEngineRows(); }
   void lineCellsOfferTheDictionaryAndItsEditor();
   void rateChosenFromTheListIsStoredAsItsNumber_data() { testsupport::AddEngineRows(); }
@@ -334,13 +350,7 @@ void TestCellEdits::consumptionPriceAsksTheCheckoutRight() {
   grid::FlexGrid& g = *w->LineGrid();
   const QString bill = w->editor().Room()->BillCode;
   const int stored = b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {bill});
-  // A new line, as the goods picker hands it over.
-  const int rows = g.Rows();
-  QCOMPARE(w->InsertMtl(bwtest::PickedLine(QStringLiteral("0511"), "1", "3", "10")), fields::PickAnswer::Done);
-  QCOMPARE(g.Rows(), rows + 1);
-  int row = -1;
-  for (int r = g.FixedRows(); r < g.Rows(); ++r)
-    if (RowLine(*w, r) && !RowLine(*w, r)->IsSaved) row = r;
+  const int row = PickedConsumptionLine(*w);
   QVERIFY(row > 0);
   const QString code = RowLine(*w, row)->Code;
   const core::Decimal listPrice = RowLine(*w, row)->CJPrice();
@@ -358,6 +368,79 @@ void TestCellEdits::consumptionPriceAsksTheCheckoutRight() {
       QStringLiteral("Select CJPrice From Hotel_XFMX Where BillCode=? And CLCode=? Order By ID Desc"), {bill, code});
   if (!typable) QCOMPARE(after, listPrice);
   else QCOMPARE(after, core::Decimal(0));
+}
+
+void TestCellEdits::priceDialogAsksTheCheckoutRight_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("right");  // the cashier holds 结账修改
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<QString>("stored");  // the line's deal price after F8 (empty: the list price)
+  const struct {
+    const char* name;
+    const char* box;
+    const char* typed;
+    bool right;
+    bool asked;
+    const char* stored;
+  } rows[] = {
+      {"list price 0 without the right", "txtOriginPrice", "0", false, true, ""},
+      {"deal price lowered without the right", "txtCJPrice", "4", false, true, ""},
+      {"taxed price 0 without the right", "txtPrice", "0", false, true, ""},
+      {"list price raised without the right", "txtOriginPrice", "12", false, false, "12"},
+      {"list price 0 with the right", "txtOriginPrice", "0", true, false, "0"},
+  };
+  for (int engine : {0, 1})
+    for (const auto& r : rows)
+      QTest::newRow(qPrintable(QString::fromLatin1(engine == 0 ? "sqlite " : "pg ") + QString::fromLatin1(r.name)))
+          << engine << QString::fromLatin1(r.box) << QString::fromLatin1(r.typed) << r.right << r.asked
+          << QString::fromLatin1(r.stored);
+}
+
+// Used to go wrong: a cashier without 结账修改 opened the price dialog from
+// the 单价 cell's button, typed 原价 0 and pressed Enter; the line was stored
+// at 0 without a word, since the dialog asked only when the discount moved.
+void TestCellEdits::priceDialogAsksTheCheckoutRight() {
+  QFETCH(QString, box);
+  QFETCH(QString, typed);
+  QFETCH(bool, right);
+  QFETCH(bool, asked);
+  QFETCH(QString, stored);
+  BILLS_OPEN(b);
+  QVERIFY(DemoBooks(b, true));
+  bwtest::UserWithRights cashier(b, 1164, right ? QStringLiteral("AAAA") : QStringLiteral("AA"));
+  QVERIFY(cashier.ok);
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = AddingConsumption(b);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  const QString bill = w->editor().Room()->BillCode;
+  const int row = PickedConsumptionLine(*w);
+  QVERIFY(row > 0);
+  const core::Decimal listPrice = RowLine(*w, row)->CJPrice();
+  QVERIFY(listPrice > core::Decimal(0));
+  testsupport::DialogScript script;
+  script.on(QStringLiteral("dlgPrice"), [&](QDialog& d) {
+    auto* e = d.findChild<QLineEdit*>(box);
+    QVERIFY(e);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, typed);
+    QTest::keyClick(e, Qt::Key_Return);
+  });
+  prompter.clear();
+  bwtest::PressCell(*w, row, QStringLiteral("Price"), 4);
+  QCOMPARE(script.met(), QStringList{"dlgPrice"});
+  if (asked) QVERIFY2(prompter.lastMessage().contains(QStringLiteral("结账修改")), qPrintable(prompter.lastMessage()));
+  else QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  const core::Decimal expected = stored.isEmpty() ? listPrice : core::Decimal::LeadingNumber(stored);
+  QCOMPARE(RowLine(*w, row)->CJPrice(), expected);
+  prompter.clear();
+  QTest::keyClick(w.data(), Qt::Key_F8);
+  QTRY_VERIFY2(!w || !w->isVisible(), qPrintable(prompter.messageTexts().join(QLatin1Char('|'))));
+  QCOMPARE(b.dec(QStringLiteral("Select CJPrice From Hotel_XFMX Where BillCode=? And CLCode='0511' Order By ID Desc"),
+                 {bill}),
+           expected);
 }
 
 // Used to go wrong: an input row left empty (a new row, then Escape) was

@@ -47,17 +47,7 @@ namespace {
 
 goods::MtlPtr AidsLine(dlgOrder& w, int row) { return goods::ModelLineGrid(*w.LineGrid()->model()).RowMtl(row); }
 
-// A left press inside the cell, `fromRight` pixels left of its right edge.
-void PressCell(dlgOrder& w, int row, const QString& key, int fromRight) {
-  grid::FlexGrid& g = *w.LineGrid();
-  const int col = g.ColIndex(key);
-  QVERIFY2(col >= 0, qPrintable(key));
-  g.ShowCell(row, col);
-  const QRect cell = g.CellRect(row, col);
-  QVERIFY2(cell.width() > fromRight + 4, qPrintable(QString::number(cell.width())));
-  const QPoint at(cell.right() - fromRight, cell.center().y());
-  QTest::mousePress(g.view()->viewport(), Qt::LeftButton, {}, g.view()->viewport()->mapFrom(&g, at));
-}
+using bwtest::PressCell;
 
 int AddWater(dlgOrder& w, bool saved = false) {
   goods::clsMtl water;
