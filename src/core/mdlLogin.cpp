@@ -62,7 +62,13 @@ CheckResult CheckLogin(DbTool& db, const QString& typedName, const QString& type
     r.message = WrongPasswordMessage(r.userName);
     return r;
   }
-  r.loginID = int(rs->Int(QStringLiteral("ID")));
+  return CheckAdmission(db, int(rs->Int(QStringLiteral("ID"))), r.userName);
+}
+
+CheckResult CheckAdmission(DbTool& db, int loginID, const QString& userName) {
+  CheckResult r;
+  r.userName = userName;
+  r.loginID = loginID;
   if (Session().IsLoginLocked(db, r.loginID)) {
     r.outcome = CheckResult::Locked;
     r.message = Session().LoginLockedMessage();

@@ -36,6 +36,11 @@ struct CheckResult {
 // database error is logged and shows nothing.
 CheckResult CheckLogin(DbTool& db, const QString& typedName, const QString& typedPassword);
 
+// The part of that check that follows the password: the system lock and the
+// duplicate-login test for the user of that id and name. The handover asks
+// it too, so a shift goes to nobody the login would turn away.
+CheckResult CheckAdmission(DbTool& db, int loginID, const QString& userName);
+
 // The user names for the list of the user box, groups never among them:
 // every user row ("Select * From Sys_Users  Order By Name"), or only those
 // with ParentID not 0. When the whole list reads no name, the IsGroup column

@@ -8,6 +8,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/IdCounter.h"
 #include "core/db/ScopedTransaction.h"
+#include "core/mdlLogin.h"
 #include "core/mdlReg.h"
 #include "params/AccountSession.h"
 #include "params/LoginLog.h"
@@ -114,6 +115,13 @@ HandoverResult SaveHandover(params::AccountSession& session, const ShiftFigures&
     return HandoverResult::Failed;
   }
   const int successorID = int(user->Int(QStringLiteral("ID")));
+  // Nobody takes over whom the login would turn away (a locked set without
+  // the lock right, a workstation he may not use).
+  const core::mdlLogin::CheckResult admitted = core::mdlLogin::CheckAdmission(db, successorID, name);
+  if (admitted.outcome != core::mdlLogin::CheckResult::Ok) {
+    if (!admitted.message.isEmpty()) platform::Warn(admitted.message);
+    return HandoverResult::Refused;
+  }
 
   core::ScopedTransaction tx(db);
   auto fail = [&] {

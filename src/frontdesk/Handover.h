@@ -57,11 +57,12 @@ struct HandoverEntry {
   core::Decimal carriedOn;  // box 6
 };
 
-enum class HandoverResult { Done, SamePerson, BadUser, Failed };
+enum class HandoverResult { Done, SamePerson, BadUser, Refused, Failed };
 
 // Hands the shift over: the successor must be another user, found by the
 // trimmed name, whose password matches (otherwise the message of the check
-// is shown and nothing is written). The handover row and both marks of the
+// is shown and nothing is written) and whom the login would admit (Refused,
+// with the login's message, in a locked set for one without the lock right). The handover row and both marks of the
 // login record are written in one transaction; only after the commit does
 // the program's user become the successor (his id, name and rights) and
 // the login window propose him next time.
