@@ -253,6 +253,9 @@ void dlgOrder::SetEditLock(bool locked) {
       if (bills::HeaderControl* c = headerControls_ ? headerControls_->Item(i) : nullptr) c->SetEnabled(!locked_);
   }
   txtCode_->setReadOnly(locked_);
+  // The scanner types into the barcode box like a keyboard: a locked bill
+  // takes no scan, as its other input aids take no line.
+  txtBarCode_->setReadOnly(locked_);
 }
 
 bool dlgOrder::ProcAudit(int flag) {

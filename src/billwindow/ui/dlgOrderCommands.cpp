@@ -1000,7 +1000,9 @@ fields::PickAnswer dlgOrder::SetControlText(const QString& code, const QString& 
 }
 
 void dlgOrder::InsertMtlByCode() {
-  if (!lines_) return;
+  // A scan of goods already listed raises that line without a new one: the
+  // bill's lock is checked here, not only where lines are added.
+  if (!lines_ || !TakesLines()) return;
   const QString text = txtBarCode_->text();
   const auto insert = [this](const goods::MtlPtr& line) { InsertMtl(*line, true); };
   if (core::gAnitCodeMode == 2) {

@@ -14,6 +14,7 @@
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
 #include "bills/helpers/BillsTestDb.h"
+#include "goods/ModelLineGrid.h"
 #include "goods/clsMtl.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
@@ -122,11 +123,22 @@ void TestWindowLocks::lockedOrViewOnlyBillTakesNoLine() {
   QTest::keyClicks(w->InputAmountBox(), QStringLiteral("2"));
   QTest::keyClick(w->InputAmountBox(), Qt::Key_Return);
   QCOMPARE(bwtest::WindowLines(*w), 1);
-  // The barcode box.
+  // The barcode box: it takes no typing, and a scan of the listed goods
+  // raises no line (it used to count one more on the screen).
   w->findChild<QRadioButton*>(QStringLiteral("optInputMode0"))->click();
+  QVERIFY(w->BarcodeBox()->isReadOnly());
+  QTest::keyClicks(w->BarcodeBox(), QStringLiteral("6901234567890"));
+  QCOMPARE(w->BarcodeBox()->text(), QString());
+  goods::ModelLineGrid lines(*w->LineGrid()->model());
+  const int first = lines.FixedRows();
+  goods::MtlPtr listed = lines.RowMtl(first);
+  QVERIFY(listed);
+  listed->BarCode = QStringLiteral("6901234567890");
+  if (const int c = lines.ColIndex(QStringLiteral("BarCode")); c >= 0) lines.setTextMatrix(first, c, listed->BarCode);
   w->BarcodeBox()->setText(QStringLiteral("6901234567890"));
   QTest::keyClick(w->BarcodeBox(), Qt::Key_Return);
   QCOMPARE(bwtest::WindowLines(*w), 1);
+  QCOMPARE(listed->Amount(), Decimal(1));
   // The pick tree.
   w->LoadPickTree(QStringLiteral("Pub_CJGroup"), QStringLiteral("Pub_CJB"), 1, QStringLiteral("商品"));
   QTreeWidget* tree = w->PickTreeWidget();
