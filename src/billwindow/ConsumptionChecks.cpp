@@ -35,6 +35,15 @@ std::unique_ptr<rooms::clsHotel> lookup(params::AccountSession& session, const Q
   return rec;
 }
 
+// The desk holds a deposit against the bill and hands what is left of it
+// back in cash; a card's stored value pays only at checkout, under the
+// card's checks and counted as his card spending. A deposit from the card
+// would come back as cash.
+bool depositNotFromCard(const rooms::clsHotel& w) {
+  if (params::PayModeOf(w.SKMode) != params::PayMode::StoredValueCard || w.YJMoney.isZero()) return true;
+  return refuse(QStringLiteral("押金不能从储值卡扣除，请选择其他付款方式！储值卡在结账时扣除消费金额。"));
+}
+
 bool checkCheckout(params::AccountSession& session, DeskBill& bill, const CheckHooks& hooks) {
   rooms::clsHotel& w = bill.work;
   w.EndDate = platform::Now();
@@ -110,7 +119,7 @@ bool check(params::AccountSession& session, DeskBill& bill, const CheckHooks& ho
       if (soft == 21 || bill.guestRoom) w.IsHotel = 1;
       w.FlagF = 2;
       w.RZState = params::Word(params::StayWord::Staying);
-      if (!read()) return false;
+      if (!read() || !depositNotFromCard(w)) return false;
       // The window keeps the follow-on choice wherever it shows the box.
       if (hooks.storeFollowOn) hooks.storeFollowOn(bill.msgID);
       return true;
@@ -122,7 +131,7 @@ bool check(params::AccountSession& session, DeskBill& bill, const CheckHooks& ho
     case Op::Deposit:
       if (!read()) return false;
       if (w.YJMoney.isZero()) w.YJMoney = w.TotalPrice;
-      return true;
+      return depositNotFromCard(w);
     case Op::Checkout: return read() && checkCheckout(session, bill, hooks);
     case Op::Merge: {
       // A merge or split without a tile moved would close as done with nothing written.

@@ -329,17 +329,12 @@ bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 
 bool memberTotals(Save& s, const rooms::clsHotel& work, const QString& replacedMember = {});
 
-// A deposit paid from the member's card is spent from it.
-bool cardDepositCounted(Save& s, const rooms::clsHotel& work) {
-  return params::PayModeOf(work.SKMode) != params::PayMode::StoredValueCard || memberTotals(s, work);
-}
-
 bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (!stillStaying(s, bill, QStringLiteral("续退押金"))) return false;
   // An empty receipt (no amount, no days) is no deposit movement.
   if (work.YJMoney.isZero() && work.XZDays == 0) return true;
   const bool resave = !bill.savedReceipt.isEmpty() && bill.savedReceipt == work.BillCode;
-  if (resave) return (HotelAddYJ(s.session, work, bill.tile.BillCode, true) || s.fail()) && cardDepositCounted(s, work);
+  if (resave) return HotelAddYJ(s.session, work, bill.tile.BillCode, true) || s.fail();
   // A new receipt takes a code nobody saved.
   const auto draw = [&] { return drawCode(s, bill.kind.listID, kDeposits, bill.kind); };
   QString code = work.BillCode.isEmpty() ? draw() : work.BillCode;
@@ -353,7 +348,7 @@ bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     return false;
   }
   work.BillCode = saved.code;
-  return cardDepositCounted(s, work);
+  return true;
 }
 
 // ---- Checkout ----------------------------------------------------------------------

@@ -261,6 +261,8 @@ class TestCheckoutWindow : public QObject {
   void payModeChosenFirstStaysWithThePaymentKinds();
   void signForNeedsARealUserWithHisPassword_data() { testsupport::AddEngineRows(); }
   void signForNeedsARealUserWithHisPassword();
+  void depositFromTheCardIsRefused_data();
+  void depositFromTheCardIsRefused();
 
  private:
   QTemporaryDir dir_;
@@ -933,6 +935,60 @@ void TestCheckoutWindow::signForNeedsARealUserWithHisPassword() {
   QVERIFY(shift);
   QCOMPARE(shift->signFor, D("20"));
   QCOMPARE(shift->settlements, D("0"));
+}
+
+void TestCheckoutWindow::depositFromTheCardIsRefused_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("command");  // 1165 续退押金 on an open card, 1162 开单 with its deposit
+  QTest::addColumn<QString>("amount");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "续退押金") << engine << 1165 << QStringLiteral("1000");
+    QTest::newRow(e + "开单") << engine << 1162 << QStringLiteral("500");
+  }
+}
+
+// Used to go wrong: a deposit taken by 储值卡扣除 (1000 on a bill of 100, or
+// 500 when the card was opened) took nothing from the member's card and
+// asked nothing of it, and the checkout then paid out 900 in cash for it.
+// The card pays at checkout only: the deposit is refused, nothing is
+// written, and the same window takes it in cash.
+void TestCheckoutWindow::depositFromTheCardIsRefused() {
+  DESK_OPEN(r);
+  QFETCH(int, command);
+  QFETCH(QString, amount);
+  testsupport::ScriptedPrompter prompter;
+  const QString card = QStringLiteral("A003");
+  if (command == 1165) QVERIFY2(openCard(r, card, 10, QString()), qPrintable(prompter.lastMessage()));
+  const core::Decimal balance = r.b.dec("Select TotalJE From Member Where Code='8001'");
+  const int deposits = r.b.count("Select Count(*) From Hotel_YJGL");
+  dlgOrder* w = r.board(command, card);
+  QVERIFY(w);
+  QVERIFY(w->UpdateByCustomerCode(QStringLiteral("8001")));
+  QLineEdit* box = headerBox(*w, QStringLiteral("yjmoney"));
+  QVERIFY(box);
+  typeOver(box, amount);
+  QComboBox* mode = payMode(*w);
+  QVERIFY(mode && mode->findText(QStringLiteral("储值卡扣除")) >= 0);
+  mode->setCurrentIndex(mode->findText(QStringLiteral("储值卡扣除")));
+  prompter.clear();
+  QVERIFY(r.pressOK());
+  QCOMPARE(prompter.messageTexts(),
+           QStringList{QStringLiteral("押金不能从储值卡扣除，请选择其他付款方式！储值卡在结账时扣除消费金额。")});
+  QVERIFY(r.bill && r.bill->isVisible());
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_YJGL"), deposits);
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), balance);
+  if (command == 1162) QCOMPARE(r.b.count("Select State From YL_SP Where Code=?", {card}), 0);
+
+  // In cash the same window takes it.
+  mode->setCurrentIndex(mode->findText(QStringLiteral("现金")));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  const QString bill = r.b.scalar("Select BillCode From YL_SP Where Code=?", {card}).toString();
+  QVERIFY(!bill.isEmpty());
+  QCOMPARE(r.b.dec("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=? And SKMode='现金'", {bill}),
+           D(qPrintable(amount)));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), balance);
 }
 
 TV_TEST_MAIN(TestCheckoutWindow)

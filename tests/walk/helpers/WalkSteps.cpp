@@ -22,7 +22,7 @@ const OpInfo kOps[] = {
     {WalkOp::Book, "Book", 3, nullptr},
     {WalkOp::AddLines, "AddLines", 14, nullptr},
     {WalkOp::Deposit, "Deposit", 5, nullptr},
-    {WalkOp::DepositByCard, "DepositByCard", 3, "not built into the walk yet"},
+    {WalkOp::DepositByCard, "DepositByCard", 3, nullptr},
     {WalkOp::Checkout, "Checkout", 9, nullptr},
     {WalkOp::Merge, "Merge", 4, nullptr},
     {WalkOp::Split, "Split", 3, nullptr},
