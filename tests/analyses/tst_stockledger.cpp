@@ -75,7 +75,14 @@ class StockBooks {
     // 0501 at cost 2: 10 bought before the period; within it 5 bought (at
     // the very begin), 1 returned to the vendor, 3 sold, 1 taken back, 2 moved
     // from 主仓 to 吧台; 100 bought after the period.
-    return bill(31, at(2, 1), {{"0501", "瓶", "主仓", 1, "10", "2"}}) &&
+    // Goods groups: 0501 is a drink; 0601 too; 0701 has no group row. The
+    // goods come first: a line naming goods the catalogue lacks brings a
+    // record of its own along.
+    return books_.insert("Pub_CJGroup", {{"ID", 7}, {"Code", "01"}, {"Name", "饮料"}}) &&
+           books_.insert("Pub_CJB", {{"ID", 1}, {"Code", "0501"}, {"Name", "商品0501"}, {"GroupID", 7}, {"CostPrice", 2},
+                                     {"SalePrice", 5}}) &&
+           books_.insert("Pub_CJB", {{"ID", 2}, {"Code", "0601"}, {"Name", "商品0601"}, {"GroupID", 7}}) &&
+           bill(31, at(2, 1), {{"0501", "瓶", "主仓", 1, "10", "2"}}) &&
            bill(31, kStkBegin, {{"0501", "瓶", "主仓", 1, "5", "2"}}) &&
            bill(33, at(3, 5), {{"0501", "瓶", "主仓", -1, "1", "2"}}) &&
            bill(41, at(3, 10), {{"0501", "瓶", "主仓", -1, "3", "2"}}) &&
@@ -98,11 +105,6 @@ class StockBooks {
            // A void bill counts nowhere.
            bill(31, at(3, 21), {{"0501", "瓶", "主仓", 1, "1000", "2"}}) &&
            books_.exec(QStringLiteral("Update JXC_IOCK Set FlagE=-1 Where Code=?"), {QStringLiteral("B%1").arg(bills_)}) &&
-           // Goods groups: 0501 is a drink; 0601 too; 0701 has no group row.
-           books_.insert("Pub_CJGroup", {{"ID", 7}, {"Code", "01"}, {"Name", "饮料"}}) &&
-           books_.insert("Pub_CJB", {{"ID", 1}, {"Code", "0501"}, {"Name", "商品0501"}, {"GroupID", 7}, {"CostPrice", 2},
-                                     {"SalePrice", 5}}) &&
-           books_.insert("Pub_CJB", {{"ID", 2}, {"Code", "0601"}, {"Name", "商品0601"}, {"GroupID", 7}}) &&
            // 0902 in 吧台, sold at the front desk: 1 before now, 1 after.
            bill(31, at(1, 7), {{"0902", "瓶", "吧台", 1, "5", "2"}}) &&
            books_.insert("Hotel_XFMX", {{"ID", 1}, {"BillCode", "F1"}, {"XFDate", at(3, 20)}, {"CLCode", "0902"},
