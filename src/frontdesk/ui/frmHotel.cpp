@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "frontdesk/BoardMenus.h"
 #include "core/db/DbTool.h"
 #include "core/mdlReg.h"
+#include "core/ui/mdlRegPlaces.h"
 #include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
 #include "grid/mdlGridExLoad.h"
@@ -346,8 +348,21 @@ void frmHotel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (panesRestored_) return;
   panesRestored_ = true;
+  restorePlace();
   // The panes take their kept sizes once the window has laid them out.
   QTimer::singleShot(0, this, [this] { restorePanes(); });
+}
+
+QMdiSubWindow* frmHotel::mdiWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+void frmHotel::restorePlace() {
+  QMdiSubWindow* sub = mdiWindow();
+  if (!sub) return;
+  // The board fills the main window the first time (its columns all shown),
+  // and then opens as it was left: maximised, or where and as large as it
+  // was.
+  sub->setObjectName(kHotelForm + QStringLiteral("Window"));
+  core::mdlReg::LoadFormPosition(sub, false, 0, 0, 0, 0, 2);
 }
 
 void frmHotel::showColumns(grid::FlexGrid* grid, int gridType) {
@@ -774,6 +789,7 @@ void frmHotel::closeEvent(QCloseEvent* event) {
     return;
   }
   gridWidth_ = qRound(pages_[0].tiles->width() * 15.0);
+  if (QMdiSubWindow* sub = mdiWindow(); sub && panesRestored_) core::mdlReg::SaveFormPosition(sub);
   saveSettings();
   savePanes();
   grid::mdlGridEx::SaveGridColWidth(grdStatus_->model(), kStatusGridType);

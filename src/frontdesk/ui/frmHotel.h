@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class QMdiSubWindow;
 class QMenu;
 
 #include "frontdesk/BoardLayout.h"
@@ -122,6 +123,9 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   QString paneRow(const QString& panel, int index) const;
   void restorePanes();
   void savePanes();
+  // The main-window frame the board is shown in (none outside the main window).
+  QMdiSubWindow* mdiWindow() const;
+  void restorePlace();
   // Room set-up (1176): the room codes checked for duplicates, then the
   // groups and tiles reloaded.
   void checkRoomCodes();
@@ -150,7 +154,7 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   QSplitter* elcMain_ = nullptr;
   std::array<QSplitter*, 2> elcProp_{};
   std::array<QSplitter*, 2> elcRight_{};
-  bool panesRestored_ = false;
+  bool panesRestored_ = false;  // also the window's place, restored with the panes
   QComboBox* cmbJSState_ = nullptr;
   grid::FlexGrid* grdStatus_ = nullptr;
   QLabel* lblStatus_ = nullptr;

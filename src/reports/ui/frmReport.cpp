@@ -20,6 +20,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -222,7 +225,15 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   elcSqlCont_ = new QSplitter(Qt::Vertical, this);
   elcSqlCont_->setObjectName(QStringLiteral("elcSqlCont"));
   elcSqlCont_->setChildrenCollapsible(false);
-  elcSqlCont_->addWidget(strip);
+  // The strip scrolls sideways when the window is narrower than its row of
+  // option boxes: they made the window at least 1540 pixels wide, wider
+  // than a 1366 pixel screen.
+  auto* stripScroll = new QScrollArea(this);
+  stripScroll->setObjectName(QStringLiteral("elcTopScroll"));
+  stripScroll->setFrameShape(QFrame::NoFrame);
+  stripScroll->setWidgetResizable(true);
+  stripScroll->setWidget(strip);
+  elcSqlCont_->addWidget(stripScroll);
   elcSqlCont_->addWidget(tabRpt_);
   elcSqlCont_->setStretchFactor(1, 1);
 
@@ -283,6 +294,25 @@ void frmReport::Init(int anlyType, const QString& tableName, const QString& rptI
   loaded_ = false;
 }
 
+void frmReport::setVisible(bool visible) {
+  if (visible && !placed_ && !isVisible()) {
+    placed_ = true;
+    // The kept place is taken before the window manager frames the window:
+    // taken once it was shown, it went by a guessed title bar, and the
+    // window came back a few pixels lower each time it was opened.
+    core::mdlReg::LoadFormPositionKeyed(this, QStringLiteral("frmReport") + QString::number(remindFlag_));
+    // No wider or higher than the screen: a window kept from a larger screen
+    // would hide its right side and its close box.
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen && !isMaximized()) {
+      const QSize room = screen->availableGeometry().size() - QSize(16, 40);
+      if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+    }
+  }
+  QWidget::setVisible(visible);
+}
+
 void frmReport::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!loaded_) LoadWindow();
@@ -332,8 +362,12 @@ void frmReport::LoadWindow() {
     if (node) tree.SetSelectedItem(node);
     chooseReport(anlyType_, remindFlag_ == 1 && node && dictionaries::IndexTree::Parent(node));
   }
-  // The reminder window keeps its place apart from the ordinary one.
-  core::mdlReg::LoadFormPositionKeyed(this, QStringLiteral("frmReport") + QString::number(remindFlag_));
+  // The reminder window keeps its place apart from the ordinary one (taken
+  // before the first showing).
+  if (!placed_) {
+    placed_ = true;
+    core::mdlReg::LoadFormPositionKeyed(this, QStringLiteral("frmReport") + QString::number(remindFlag_));
+  }
   restorePanes();
 }
 

@@ -126,6 +126,7 @@ class frmReport : public QWidget {
   ConditionFrame CurrentFrame() const;
 
  protected:
+  void setVisible(bool visible) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
@@ -181,6 +182,7 @@ class frmReport : public QWidget {
   QList<PieSlice> chartSlices_;
   QString caption_ = QStringLiteral("报表统计");
   bool loaded_ = false;
+  bool placed_ = false;  // the kept place was taken before the first showing
 
   std::optional<AnlyDefinition> def_;
   core::RecordsetPtr result_;

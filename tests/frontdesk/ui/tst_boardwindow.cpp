@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 
 #include <QSplitter>
 #include <QTableView>
@@ -70,6 +72,17 @@ QString windowArtifact(const QString& name) {
 
 }  // namespace
 
+namespace {
+// A board's account set with the workstation's stores, as a restart finds
+// what the board kept.
+struct KeptBoard {
+  roomstest::Desk d;
+  frontdesktest::SysDb sys;
+  admintest::WorkstationStores stores;
+  bool open() { return d.open(0) && sys.open(); }
+};
+}  // namespace
+
 class TestBoardWindow : public QObject {
   Q_OBJECT
  private Q_SLOTS:
@@ -99,6 +112,7 @@ class TestBoardWindow : public QObject {
   void tileMenuFollowsTheSelectedTile_data() { testsupport::AddEngineRows(); }
   void tileMenuFollowsTheSelectedTile();
   void keepsItsPagesPanesAndFont();
+  void opensMaximisedAndKeepsItsWindowState();
   void cellsAfterTheLastTileAreNoTiles();
   void screenshotSevenStates();
 };
@@ -447,11 +461,9 @@ void TestBoardWindow::fontSizeThatIsNoNumberRefused() {
 // The page choice and captions, the pane sizes, the tile font with its
 // weight and the column settings, as a restart finds them.
 void TestBoardWindow::keepsItsPagesPanesAndFont() {
-  roomstest::Desk d;
-  QVERIFY2(d.open(0), qPrintable(d.error()));
-  frontdesktest::SysDb sys;
-  QVERIFY(sys.open());
-  admintest::WorkstationStores stores;
+  KeptBoard kept;
+  QVERIFY2(kept.open(), qPrintable(kept.d.error()));
+  roomstest::Desk& d = kept.d;
   testsupport::ScriptedPrompter prompter;
   core::gSysIni.WriteString(QStringLiteral("SysInfo"), QStringLiteral("TabCaption0"), QStringLiteral("手牌区"));
   QList<int> panes;
@@ -500,6 +512,44 @@ void TestBoardWindow::keepsItsPagesPanesAndFont() {
   auto* main = again.findChild<QSplitter*>(QStringLiteral("elcMain"));
   QTRY_VERIFY2(qAbs(main->sizes().value(1) - panes.value(1)) <= 2,
                qPrintable(QString::number(main->sizes().value(1)) + QStringLiteral(" <> ") + QString::number(panes.value(1))));
+}
+
+// Used to go wrong: the board opened at 820 x 585 in the main window with
+// half its columns hidden, and forgot that it had been maximised. It fills
+// the main window the first time, then opens as it was left.
+void TestBoardWindow::opensMaximisedAndKeepsItsWindowState() {
+  KeptBoard kept;
+  QVERIFY2(kept.open(), qPrintable(kept.d.error()));
+  roomstest::Desk& d = kept.d;
+  testsupport::ScriptedPrompter prompter;
+  QMdiArea area;
+  area.resize(1300, 700);
+  area.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&area));
+  const auto open = [&]() -> QMdiSubWindow* {
+    auto* board = new frontdesk::frmHotel(windowSession(d));
+    QMdiSubWindow* sub = area.addSubWindow(board);
+    board->show();
+    sub->show();
+    return sub;
+  };
+  QMdiSubWindow* sub = open();
+  QVERIFY(sub->isMaximized());
+  // Made smaller by the user, closed with the program, opened again: as left.
+  sub->showNormal();
+  sub->setGeometry(20, 30, 900, 500);
+  QVERIFY(sub->widget()->close());
+  delete sub;
+  sub = open();
+  QVERIFY(!sub->isMaximized());
+  QCOMPARE(sub->size(), QSize(900, 500));
+  sub->showMaximized();
+  QVERIFY(sub->widget()->close());
+  delete sub;
+  sub = open();
+  QVERIFY(sub->isMaximized());
+  QVERIFY(sub->widget()->close());
+  delete sub;
 }
 
 // The board once drew blank white tiles after the last one (the grid's lines

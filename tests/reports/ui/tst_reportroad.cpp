@@ -88,6 +88,7 @@ class TestReportRoad : public QObject {
  private Q_SLOTS:
   void roomStatisticsFromTheMainWindowCommand();
   void browserLeftAboveTheScreenOpensOnIt();
+  void browserWiderThanTheScreenFitsIt();
   void roomStatisticsPreviewedPrintedAndSavedFromTheToolbar();
   void planRemindersFromTheMainWindow();
   void reportTreeGroupsAndGridSettings();
@@ -190,6 +191,40 @@ void TestReportRoad::browserLeftAboveTheScreenOpensOnIt() {
     QVERIFY2(avail.contains(frame), qPrintable(where));
     QCOMPARE(w->x(), avail.left() + 60);
   }
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Used to go wrong: the browser could not be narrower than its row of option
+// boxes (1540 pixels), and a place kept from a wider screen stayed as wide:
+// on a 1366 pixel screen its right side and close box were off the screen.
+void TestReportRoad::browserWiderThanTheScreenFitsIt() {
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain::Instance()->resize(1920, 1000);
+  QCoreApplication::processEvents();
+  QAction* item = ToolBarItem(shell::frmMain::Instance(), 1177);
+  QVERIFY(item);
+  ClickToolButton(shell::frmMain::Instance()->StandardToolBar(), item);
+  reports::frmReport* w = ShownReportWindow();
+  QVERIFY(w && w->isWindow());
+  const QRect avail = w->screen()->availableGeometry();
+  QVERIFY2(w->minimumSizeHint().width() < 1000, qPrintable(QString::number(w->minimumSizeHint().width())));
+  w->move(avail.topLeft());
+  w->resize(avail.width() + 200, 500);
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  ClickToolButton(shell::frmMain::Instance()->StandardToolBar(), item);
+  w = ShownReportWindow();
+  QVERIFY(w);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  const QRect frame = w->frameGeometry();
+  QVERIFY2(avail.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.left()).arg(frame.top())
+                                                 .arg(frame.width()).arg(frame.height())));
+  QCOMPARE(w->height(), 500);
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
