@@ -151,11 +151,14 @@ RoomStats AnlyHotel(core::DbTool& db, const QDateTime& begin, const QDateTime& e
     const int n = typeRooms.value(type, 0);
     return n > 0 ? n : 1;
   };
+  // Guest rooms only: the hand cards' bills share the table, and counted as
+  // rooms sold they made the day's whole consumption the rooms' income.
+  const QString roomBills = QStringLiteral(" And IsHotel=1");
   run.fill(out.sources, QStringLiteral("Hotel_BKKD"), QStringLiteral("CusSource"), QStringLiteral("TotalPrice"), month,
-           period, allRooms, false);
+           period, allRooms, false, roomBills);
   Run::total(out.sources, roomCount, month, period);
   run.fill(out.roomTypes, QStringLiteral("Hotel_BKKD"), QStringLiteral("GroupName"), QStringLiteral("TotalPrice"), month,
-           period, roomsOfType, true);
+           period, roomsOfType, true, roomBills);
   Run::total(out.roomTypes, roomCount, month, period);
   run.fill(out.roomTypes, QStringLiteral("v_HotelXF"), QStringLiteral("CLName"), QStringLiteral("SumP"), month, period,
            allRooms, false, QStringLiteral(" And (CLName=? Or CLName=?)"),

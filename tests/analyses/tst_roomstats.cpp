@@ -156,36 +156,36 @@ class TestRoomStats : public QObject {
   }
 
   // Used to go wrong: on one day of bills, some with no guest source and
-  // some with an empty one (a hand card's bill), the month showed two rows
-  // with an empty name and all five bills, while the period put only one
-  // group's figures on the first of them: 本期 2 rooms against 本月累计 5.
+  // some with an empty one, the month showed two rows with an empty name,
+  // while the period put only one group's figures on the first of them; and
+  // the hand cards' bills were counted as rooms sold: 本期 2 rooms / 175.50
+  // against 本月累计 5 rooms / 595.50, the day's whole consumption.
   void emptySourcesAreOneRowInBothPeriods_data() { testsupport::AddEngineRows(); }
   void emptySourcesAreOneRowInBothPeriods() {
     REPORTS_OPEN(b);
     QVERIFY(AddRooms(b));
     QVERIFY(AddBill(b, "", "标准间", "2026-03-10 12:00:00", "100"));
-    QVERIFY(AddBill(b, "", "标准间", "2026-03-10 13:00:00", "75.5"));
+    QVERIFY(AddBill(b, "", "标准间", "2026-03-10 13:00:00", "75.5", {{"CusSource", QVariant()}}));
     QVERIFY(AddBill(b, "散客", "标准间", "2026-03-10 14:00:00", "20"));
+    // Hand cards' bills.
     for (const char* end : {"2026-03-10 15:00:00", "2026-03-10 16:00:00"})
       QVERIFY(AddBill(b, "", "", end, "200", {{"CusSource", QVariant()}, {"GroupName", QVariant()}, {"IsHotel", 0}}));
     const mdlRpt::RoomStats s = mdlRpt::AnlyHotel(b.db(), DT("2026-03-10 00:00:00"), DT("2026-03-10 23:59:59"), {});
     QVERIFY2(s.errors.isEmpty(), qPrintable(s.errors.join('\n')));
     for (const ResultTable* t : {&s.sources, &s.roomTypes}) {
-      // One day of data: every row's period equals its month.
+      // One day of bills: every row's period equals its month.
       for (int r = 0; r < t->Rows(); ++r) {
-        const QString name = t->Get(r, "Name").toString();
         QCOMPARE(t->Get(r, "DayFJS").toInt(), t->Get(r, "MonFJS").toInt());
         QCOMPARE(Dec(*t, r, "DaySJSR"), Dec(*t, r, "MonSJSR"));
-        if (name == QStringLiteral("合计")) {
-          QCOMPARE(t->Get(r, "DayFJS").toInt(), 5);
-          QCOMPARE(Dec(*t, r, "DaySJSR"), Decimal::Parse(QStringLiteral("595.5")).value());
-        }
       }
+      const int total = Row(*t, QStringLiteral("合计"));
+      QCOMPARE(t->Get(total, "DayFJS").toInt(), 3);
+      QCOMPARE(Dec(*t, total, "DaySJSR"), Decimal::Parse(QStringLiteral("195.5")).value());
     }
     QCOMPARE(s.sources.Rows(), 3);  // "", 散客, 合计
     const int empty = Row(s.sources, QString());
-    QCOMPARE(s.sources.Get(empty, "DayFJS").toInt(), 4);
-    QCOMPARE(Dec(s.sources, empty, "DaySJSR"), Decimal::Parse(QStringLiteral("575.5")).value());
+    QCOMPARE(s.sources.Get(empty, "DayFJS").toInt(), 2);
+    QCOMPARE(Dec(s.sources, empty, "DaySJSR"), Decimal::Parse(QStringLiteral("175.5")).value());
   }
 
   void emptyMonthHasOnlyTheTotal_data() { testsupport::AddEngineRows(); }
