@@ -42,8 +42,8 @@ std::optional<int> ReadYear(const QString& text) {
 AnlyResult AnlyCKKCByMonth(core::DbTool& db, int year, const QStringList& groupFields) {
   const QStringList keys = GroupKeys(groupFields);
   const QString inner = QStringLiteral("Select ") + NzKeys(keys) +
-                        QStringLiteral(", Month(BillDate) As Mo, Amount*IOType As Q, Nz(SumP,0)*IOType As V From v_cjkc "
-                                       "Where BillDate >= ? And BillDate < ?");
+                        QStringLiteral(", Month(BillDate) As Mo, Amount*IOType As Q, Nz(SumP,0)*IOType As V From ") +
+                        StockView() + QStringLiteral(" Where BillDate >= ? And BillDate < ?");
   return OpenAnalysis(db, QStringLiteral("AnlyCKKCByMonth"), MonthPivot(keys, inner, true, false), YearBounds(year));
 }
 

@@ -18,7 +18,8 @@ namespace analyses::mdlRpt {
 std::optional<int> ReadYear(const QString& text);
 inline const QString kBadYear = QStringLiteral("年份必须是数字");
 
-// Per group of v_cjkc: the net stock movement of the year up to the end of
+// Per group of the ledger's stock view (StockView(): the desk's sales too in
+// this edition): the net stock movement of the year up to the end of
 // each month, Amount1..Amount12 (quantity) and Sum1..Sum12 (SumP), stock of
 // earlier years not counted.
 AnlyResult AnlyCKKCByMonth(core::DbTool& db, int year, const QStringList& groupFields);

@@ -22,7 +22,7 @@ QString LineView(int direction) { return direction == 1 ? QStringLiteral("v_cjSt
 
 AnlyResult AnlyCKKCJG(core::DbTool& db, int year, const QStringList& groupFields) {
   const QStringList keys = GroupKeys(groupFields);
-  const QString range = QStringLiteral(" From v_cjkc Where BillDate >= ? And BillDate < ?");
+  const QString range = QStringLiteral(" From ") + StockView() + QStringLiteral(" Where BillDate >= ? And BillDate < ?");
   const QString sql =
       QStringLiteral("Select G.*, 100.0*G.SumAmount/iif(T.TA=0, 1, T.TA) As PerAmount, "
                      "100.0*G.SumPrice/iif(T.TP=0, 1, T.TP) As PerPrice From (Select ") +

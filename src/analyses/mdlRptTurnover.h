@@ -12,7 +12,7 @@
 
 namespace analyses::mdlRpt {
 
-// Per group of the year's movements in v_cjkc: SumAmount, SumCessP,
+// Per group of the year's movements in the ledger's stock view (StockView()): SumAmount, SumCessP,
 // SumPrice (net, in minus out) and PerAmount, PerPrice: the group's share in
 // percent of the year's totals (a total of 0 divides as 1).
 AnlyResult AnlyCKKCJG(core::DbTool& db, int year, const QStringList& groupFields);

@@ -4,7 +4,9 @@
 // Screenshot frmReport-stockledger.png.
 // Guards salesCountWhatTheLedgerSold: the sales analyses read the sales bills
 // alone while the stock ledger counted the goods the front desk sold, so a
-// bath house's sales showed goods bought and never sold.
+// bath house's sales showed goods bought and never sold. The same fixture
+// holds 月度库存统计 and 库存结构分析 to the ledger: both read the stock view
+// without the desk's lines and showed 8 left where the ledger showed 5.
 
 #include <QApplication>
 #include <QCursor>
@@ -193,7 +195,8 @@ void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
 
 // 10 bought into 吧台 and 2 sold by a sales bill at 6 in March; the front
 // desk sold 3 at 5 (a refunded line of 4 and a service line stay out): the
-// ledger takes 5 out of 吧台, and every sales analysis counts the same 5.
+// ledger takes 5 out of 吧台, every sales analysis counts the same 5, and
+// the two stock reports of the year leave the same 5.
 void TestStockReportRoad::salesCountWhatTheLedgerSold() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
@@ -241,6 +244,16 @@ void TestStockReportRoad::salesCountWhatTheLedgerSold() {
   // 分仓库存台账: 10 in, 5 out, 5 left.
   QVERIFY(run(74));
   QCOMPARE(number(QStringLiteral("QMAmount")), 5.0);
+  // 月度库存统计: the year's net stock at the end of March and of December.
+  QVERIFY(run(72));
+  QCOMPARE(ColumnTexts(g, QStringLiteral("CLCode")).value(0), QStringLiteral("0501"));
+  QCOMPARE(number(QStringLiteral("Amount3")), 5.0);
+  QCOMPARE(number(QStringLiteral("Amount12")), 5.0);
+  // 库存结构分析: 5 left, all of the year's stock.
+  QVERIFY(run(71));
+  QCOMPARE(ColumnTexts(g, QStringLiteral("CLCode")).value(0), QStringLiteral("0501"));
+  QCOMPARE(number(QStringLiteral("SumAmount")), 5.0);
+  QCOMPARE(number(QStringLiteral("PerAmount")), 100.0);
   // 月度销售统计: March 5, 12 + 15.
   QVERIFY(run(62));
   QCOMPARE(ColumnTexts(g, QStringLiteral("CLCode")).value(0), QStringLiteral("0501"));
