@@ -46,6 +46,11 @@ QList<SettleRun> RunsOf(const QList<SettleRow>& rows) {
   return runs;
 }
 
+QList<SettleRow> RoundedRows(QList<SettleRow> rows, int moneyLen) {
+  for (SettleRow& r : rows) r.now = r.now.round(moneyLen);
+  return rows;
+}
+
 Decimal GrandTotal(const QList<SettleRun>& runs) {
   Decimal total;
   for (const SettleRun& r : runs) total += r.total;
@@ -96,7 +101,7 @@ FlagEdit CheckFlagEdit(const Decimal& unpaid, bool switchingOn) {
   return e;
 }
 
-GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, const QList<SettleRow>& rows,
+GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, const QList<SettleRow>& listRows,
                                      const SettleContext& context, const SettlementBooks& books) {
   GenerationResult result;
   const QString proc = QStringLiteral("ProcBuildOrder");
@@ -107,6 +112,7 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
     return result;
   };
   if (!books.addBill || !books.updateSettled || !books.updatePartner) return fail(QStringLiteral("单据服务未安装"));
+  const QList<SettleRow> rows = RoundedRows(listRows, context.moneyLen);
   const QList<SettleRun> runs = RunsOf(rows);
   if (runs.isEmpty()) return fail(NothingMarkedText(mode));
 
@@ -152,7 +158,10 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
     for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
       const auto s = stored.constFind(it.key());
       if (s == stored.cend()) return fail(QStringLiteral("单据[") + it.key() + QStringLiteral("]已不存在或已作废，请刷新后重试"));
-      if (it.value() > *s)
+      // Compared at the money decimals the amounts are rounded to: a bill
+      // whose total carries a third decimal is settled in full by its
+      // rounded amount.
+      if (it.value() > s->round(context.moneyLen))
         return fail(QStringLiteral("单据[") + it.key() + QStringLiteral("]的未") + mode.word + QStringLiteral("金额已变为") +
                     AmountText(*s) + QStringLiteral("，请刷新后重试"));
     }
@@ -165,7 +174,7 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
     req.billMan = context.userName;
     req.receipts = mode.receipts;
     req.customerCode = first.customerCode;
-    req.total = run.total.round(context.moneyLen);
+    req.total = run.total;
     QString why;
     const std::optional<NewBill> bill = books.addBill(req, &why);
     if (!bill) return fail(why.isEmpty() ? QStringLiteral("单据[") + first.code + QStringLiteral("]无法读取") : why);

@@ -54,6 +54,11 @@ struct SettleRun {
   core::Decimal total;
 };
 QList<SettleRun> RunsOf(const QList<SettleRow>& rows);
+// The rows with their amounts to settle rounded to the money decimals, as
+// the bills store them: a line, its header and the source bill's settled
+// amount all hold the same figure (33.333 typed settles 33.33). An amount
+// that rounds to 0 leaves its row unmarked.
+QList<SettleRow> RoundedRows(QList<SettleRow> rows, int moneyLen);
 core::Decimal GrandTotal(const QList<SettleRun>& runs);
 
 // The plain decimal text of an amount ("350", "12.5").
@@ -112,7 +117,7 @@ struct SettlementBooks {
 struct SettleContext {
   QString userName;
   QDateTime now;
-  int moneyLen = 2;      // decimals of the header total
+  int moneyLen = 2;      // decimals of the amounts settled
 };
 
 struct GenerationResult {

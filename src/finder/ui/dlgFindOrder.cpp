@@ -610,7 +610,8 @@ void dlgFindOrder::ProcBuildOrder(int msgId) {
     s.now = Amount(g, r, QStringLiteral("BCSFMoney"));
     rows << s;
   }
-  const QList<SettleRun> runs = RunsOf(rows);
+  // The confirmation names the total the bills will hold.
+  const QList<SettleRun> runs = RunsOf(RoundedRows(rows, params::gMoneyLen));
   if (platform::MsgBox(ConfirmText(mode, GrandTotal(runs)), platform::Buttons::OkCancel, platform::Icon::Question) !=
       platform::Ok)
     return;

@@ -25,6 +25,7 @@
 #include "doclist/ui/frmDocument.h"
 #include "bills/clsOrder.h"
 #include "core/DbGlobals.h"
+#include "core/Decimal.h"
 #include "core/Globals.h"
 #include "reports/ui/frmPreview.h"
 #include "core/mdlReg.h"
@@ -110,6 +111,13 @@ QPushButton* PanelButton(finder::dlgFindOrder& f, const QString& field) {
 
 bool Delivery(int id, const QString& code, const QString& customer, const QString& customerCode, int total,
               const QDateTime& at) {
+  // The customer a delivery names is on file (a test may have filed him first).
+  using shelltest::ShellFixture;
+  if (ShellFixture::scalar(QStringLiteral("Select Count(*) From Pub_Customer Where Code=?"), {customerCode}).toInt() == 0 &&
+      !ShellFixture::exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (?, ?, ?)"),
+                          {ShellFixture::scalar(QStringLiteral("Select Coalesce(Max(ID), 0) + 1 From Pub_Customer")).toInt(),
+                           customerCode, customer}))
+    return false;
   return shelltest::ShellFixture::exec(
       QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, Customer, CustomerCode, TotalPrice, "
                      "BillDate, FlagE) Values (?, ?, 41, -1, ?, ?, ?, ?, 0)"),
@@ -163,8 +171,16 @@ class TestFinderWindow : public QObject {
   void settingsTemplatesAndDesigner();
   void receivablesFromThePageKeepBillCodes_data() { testsupport::AddEngineRows(); }
   void receivablesFromThePageKeepBillCodes();
+  void settledAmountRoundsAsItsReceipt_data() { testsupport::AddEngineRows(); }
+  void settledAmountRoundsAsItsReceipt();
 
  private:
+  // The program anew on the engine, Admin logged in.
+  bool startOn(int engine) {
+    f_.reset();
+    f_ = std::make_unique<shelltest::ShellFixture>();
+    return f_->start(engine) && f_->loginAs(QStringLiteral("Admin"));
+  }
   std::unique_ptr<testsupport::FakeClock> clock_;
   std::unique_ptr<testsupport::FakeShell> desktop_;
   std::unique_ptr<shelltest::ShellFixture> f_;
@@ -705,10 +721,7 @@ void TestFinderWindow::settingsTemplatesAndDesigner() {
 void TestFinderWindow::receivablesFromThePageKeepBillCodes() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
-  f_.reset();
-  f_ = std::make_unique<shelltest::ShellFixture>();
-  QVERIFY(f_->start(engine));
-  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  QVERIFY(startOn(engine));
   QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '甲')"));
   QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (2, 'C2', '乙')"));
   QVERIFY(Delivery(1, "XS-A1", "甲", "C1", 200, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
@@ -770,6 +783,43 @@ void TestFinderWindow::receivablesFromThePageKeepBillCodes() {
   QCOMPARE(shelltest::ShellFixture::scalar("Select YSFMoney From JXC_IOCK Where Code='XS-A2'").toInt(), 120);
   QCOMPARE(shelltest::ShellFixture::scalar("Select YSFMoney From JXC_IOCK Where Code='XS-B1'").toInt(), 0);
   QCOMPARE(CellOf(*w, a2, "WSFMoney"), QStringLiteral("180"));
+}
+
+// 33.333 typed as the amount to settle: the receipt's header said 33.33
+// while its line and the delivery's received amount kept 33.333, so the
+// delivery looked paid by a fraction of a cent more than the receipt took.
+void TestFinderWindow::settledAmountRoundsAsItsReceipt() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(startOn(engine));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '甲')"));
+  QVERIFY(Delivery(1, "XS-R1", "甲", "C1", 100, QDateTime(QDate(2024, 3, 1), QTime(9, 0))));
+  testsupport::ScriptedPrompter prompter;
+
+  shell::mdlNav::WinCmdMsg(1404, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  w->SetPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QVERIFY(bar);
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("FindOrder"))), Qt::LeftButton);
+  grid::FlexGrid& g = w->List();
+  QCOMPARE(g.Rows() - g.FixedRows(), 1);
+  const int row = g.FixedRows();
+  QVERIFY(testsupport::TypeIntoCell(g, row, g.ColIndex("BCSFMoney"), QStringLiteral("33.333")));
+
+  prompter.answerMessage(platform::Ok);
+  prompter.answerMessage(platform::No);
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("Build"))), Qt::LeftButton);
+  QCOMPARE(prompter.messageTexts(), (QStringList{"本次收款额为:33.33是否确认收款？", "已经成功生成收款单，是否查看生成的收款单"}));
+  const auto money = [](const char* sql) {
+    return core::Decimal::FromVariant(shelltest::ShellFixture::scalar(QString::fromUtf8(sql))).toString();
+  };
+  QCOMPARE(money("Select TotalPrice From JXC_SFB Where OrderType=81"), QStringLiteral("33.33"));
+  QCOMPARE(money("Select BCSFMoney From JXC_SFDetail"), QStringLiteral("33.33"));
+  QCOMPARE(money("Select YSFMoney From JXC_IOCK Where Code='XS-R1'"), QStringLiteral("33.33"));
+  QCOMPARE(money("Select TotalWSFMoney From Pub_Customer Where Code='C1'"), QStringLiteral("66.67"));
+  QCOMPARE(CellOf(*w, row, "WSFMoney"), QStringLiteral("66.67"));
 }
 
 TV_TEST_MAIN(TestFinderWindow)
