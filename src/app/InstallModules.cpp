@@ -221,7 +221,7 @@ void InstallModules() {
     if (c.session) modules::ui::RunListLoad(*c.session, c.table);
   };
   hooks.command = [](int id, const doclist::ListModuleCall& c) {
-    return c.session && modules::ui::RunListCommand(id, *c.session, c.table, c.currentId);
+    return c.session && modules::ui::RunListCommand(id, *c.session, c.table, c.currentId, c.listRight);
   };
   doclist::SetListModuleHooks(std::move(hooks));
 }

@@ -20,6 +20,7 @@ struct ListModuleCall {
   QString table;          // the list's table
   int gridType = 0;
   qint64 currentId = 0;   // the current row's ID; 0 on a header row
+  int listRight = 0;      // the list's right, asked before a batch writes; 0: the administrator's
 };
 
 struct ListModuleHooks {

@@ -30,13 +30,16 @@ BatchOutcome Failed(const QString& procedure, core::DbTool& db) {
 BatchOutcome EquipAutoBF(core::DbTool& db) {
   const QDate today = platform::Today();
   const core::RecordsetPtr rs = db.OpenRecordset(
-      QStringLiteral("Select ID, Code, Name, BeginDate, UseYears From EquipMent "
-                     "Where BeginDate Is Not Null And (UseState Is Null Or UseState <> ?) Order By ID"),
+      QStringLiteral("Select ID, Code, Name, BeginDate, UseYears, UseState From EquipMent "
+                     "Where BeginDate Is Not Null And UseYears > 0 And UseState <> ? Order By ID"),
       {kScrapped});
   if (!rs) return Failed(QStringLiteral("EquipAutoBF"), db);
   QStringList lines;
   QVariantList ids;
   for (; !rs->Eof(); rs->MoveNext()) {
+    // An asset whose state nobody entered is in no known use: it is left
+    // for a person to look at rather than scrapped.
+    if (rs->Text(QStringLiteral("UseState")).trimmed().isEmpty()) continue;
     // The service life counts 365 days a year from the day put into use.
     const qint64 days = std::llround(rs->Dec(QStringLiteral("UseYears")).toDouble() * 365.0);
     if (today <= rs->Date(QStringLiteral("BeginDate")).date().addDays(days)) continue;

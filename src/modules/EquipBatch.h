@@ -18,8 +18,9 @@ struct BatchOutcome {
   QString message;   // empty when the command ends without a word
 };
 
-// Scraps, in one statement set, every asset not yet "已报废" (an empty state
-// included) put into use more than UseYears*365 days before today.
+// Scraps, in one statement set, every asset in a stated use other than
+// "已报废" put into use more than UseYears*365 days before today. An asset
+// without a service life (UseYears empty or 0) or without a state stays.
 BatchOutcome EquipAutoBF(core::DbTool& db);
 // SumRent = whole days since JCDate × DayRent for every lent asset; lendings
 // without a date are skipped.

@@ -47,8 +47,8 @@ class TestAssetRoutines : public QObject {
   void voucherSumsEveryGroupUnderItsOwnId();
   void emptyVoucherSummary_writesNothing_data() { testsupport::AddEngineRows(); }
   void emptyVoucherSummary_writesNothing();
-  void scrapsExpiredAssetsWithAnEmptyState_data() { testsupport::AddEngineRows(); }
-  void scrapsExpiredAssetsWithAnEmptyState();
+  void scrapsExpiredAssetsOnlyInAStatedUse_data() { testsupport::AddEngineRows(); }
+  void scrapsExpiredAssetsOnlyInAStatedUse();
   void rentSkipsLendingsWithoutDate_data() { testsupport::AddEngineRows(); }
   void rentSkipsLendingsWithoutDate();
   void secondSplitDuplicatedRows_isRefused_data() { testsupport::AddEngineRows(); }
@@ -128,25 +128,34 @@ void TestAssetRoutines::emptyVoucherSummary_writesNothing() {
   QCOMPARE(b.count("Select Count(*) From Equip_ZCIO Where CWCode Is Not Null"), 0);
 }
 
-void TestAssetRoutines::scrapsExpiredAssetsWithAnEmptyState() {
+// The scrapping took assets nobody gave a state and assets without a
+// service life; it takes ended lives of assets in a stated use, the day
+// after the last day of their life.
+void TestAssetRoutines::scrapsExpiredAssetsOnlyInAStatedUse() {
   MODULES_DB_OPEN(b);
   testsupport::FakeClock clock(QDateTime(QDate(2022, 12, 31), QTime(23, 0)));
   QVERIFY(b.insert("EquipMent", {{"ID", 1}, {"Code", "A1"}, {"Name", "泵"}, {"BeginDate", QDateTime(QDate(2020, 1, 1), QTime())},
-                                 {"UseYears", 3}}));
+                                 {"UseYears", 3}, {"UseState", "闲置"}}));
   QVERIFY(b.insert("EquipMent", {{"ID", 2}, {"Code", "A2"}, {"Name", "车"}, {"BeginDate", QDateTime(QDate(2010, 1, 1), QTime())},
                                  {"UseYears", 3}, {"UseState", "完好"}}));
   QVERIFY(b.insert("EquipMent", {{"ID", 3}, {"Code", "A3"}, {"Name", "旧"}, {"BeginDate", QDateTime(QDate(2010, 1, 1), QTime())},
                                  {"UseYears", 3}, {"UseState", "已报废"}}));
+  QVERIFY(b.insert("EquipMent", {{"ID", 4}, {"Code", "A4"}, {"Name", "无状态"}, {"BeginDate", QDateTime(QDate(2010, 1, 1), QTime())},
+                                 {"UseYears", 3}}));
+  QVERIFY(b.insert("EquipMent", {{"ID", 5}, {"Code", "A5"}, {"Name", "无年限"}, {"BeginDate", QDateTime(QDate(2010, 1, 1), QTime())},
+                                 {"UseState", "完好"}}));
   auto run = modules::EquipAutoBF(b.db());
   QVERIFY(run.ok);
   QCOMPARE(run.count, 1);
   QCOMPARE(run.message, QStringLiteral("自动报废成功，共报废 1个资产！\n[A2]车\n"));
-  QCOMPARE(b.scalar("Select UseState From EquipMent Where ID = 1").toString(), QString());
+  QCOMPARE(b.scalar("Select UseState From EquipMent Where ID = 1").toString(), QStringLiteral("闲置"));
   clock.set(QDateTime(QDate(2023, 1, 1), QTime(8, 0)));
   run = modules::EquipAutoBF(b.db());
   QCOMPARE(run.count, 1);
   QCOMPARE(b.scalar("Select UseState From EquipMent Where ID = 1").toString(), QStringLiteral("已报废"));
   QCOMPARE(modules::EquipAutoBF(b.db()).message, QStringLiteral("无有效的报废资产信息！"));
+  QVERIFY(b.scalar("Select UseState From EquipMent Where ID = 4").toString().isEmpty());
+  QCOMPARE(b.scalar("Select UseState From EquipMent Where ID = 5").toString(), QStringLiteral("完好"));
 }
 
 void TestAssetRoutines::rentSkipsLendingsWithoutDate() {

@@ -341,7 +341,7 @@ void frmDocument::ButtonMenuClick(const QString& key) {
 }
 
 ListModuleCall frmDocument::moduleCall() const {
-  return ListModuleCall{session_.get(), config_.tableName, config_.gridType, currentRowId()};
+  return ListModuleCall{session_.get(), config_.tableName, config_.gridType, currentRowId(), ListRight(config_)};
 }
 
 void frmDocument::loadReportFiles() {

@@ -7,6 +7,7 @@
 #include "modules/DailyRecalc.h"
 #include "modules/EquipBatch.h"
 #include "params/AccountSession.h"
+#include "params/Permissions.h"
 #include "platform/PromptService.h"
 
 namespace modules::ui {
@@ -28,6 +29,16 @@ void Say(const BatchOutcome& outcome) {
 
 constexpr int kAttachedRowType = 5120;
 
+// A batch that writes is operation 6 (执行) of the list's right, as a batch
+// change of the list is; a refusal is shown.
+bool BatchDenied(int listRight) {
+  constexpr int kExecute = 6;
+  if (listRight > 0) return params::mdlSystem::IsWriteDeniedMsg(listRight, kExecute);
+  if (params::mdlSystem::IsAdministratorRight()) return false;
+  params::mdlSystem::ShowOperDenied();
+  return true;
+}
+
 }  // namespace
 
 void ProcSendMsg() {
@@ -36,7 +47,17 @@ void ProcSendMsg() {
 
 void RunListLoad(params::AccountSession& session, const QString& table) { RunDailyRecalc(session.db(), table, false); }
 
-bool RunListCommand(int id, params::AccountSession& session, const QString& table, qint64 currentId) {
+bool RunListCommand(int id, params::AccountSession& session, const QString& table, qint64 currentId, int listRight) {
+  switch (id) {
+    case 1467:
+    case 1468:
+    case 1829:
+    case 1515:
+      if (BatchDenied(listRight)) return true;
+      break;
+    default:
+      break;
+  }
   switch (id) {
     case 1467: {
       BatchOutcome out;

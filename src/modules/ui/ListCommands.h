@@ -13,7 +13,9 @@ class AccountSession;
 namespace modules::ui {
 
 // True when `id` is one of these commands (it then ran, with its message).
-bool RunListCommand(int id, params::AccountSession& session, const QString& table, qint64 currentId);
+// The commands that write ask operation 6 (执行) of `listRight`, the list's
+// right, first; with no list right (0) they ask the administrator right.
+bool RunListCommand(int id, params::AccountSession& session, const QString& table, qint64 currentId, int listRight);
 // The unforced daily recalculation of the list's table; shows nothing.
 void RunListLoad(params::AccountSession& session, const QString& table);
 // Send-message: nothing is sent in this edition; the busy pointer goes.

@@ -24,6 +24,7 @@
 #include "grid/ui/dlgGridSet.h"
 #include "modules/Payroll.h"
 #include "modules/PayrollImport.h"
+#include "params/Permissions.h"
 #include "transfer/ImportSource.h"
 #include "platform/PromptService.h"
 
@@ -35,6 +36,13 @@ constexpr int kPeriodGrid = 8001;
 const QString kSetSetting = QStringLiteral("dlgWzdGZcmbZT");
 
 QPointer<dlgWzdGZ> gMonthEndWindow;
+
+// Every write of the window is an operation of the payroll command's right
+// (工资月末处理): 2 a month added, 3 a month's days or the default period, 4
+// a month deleted, 5 closing and reopening, 6 an import. A refusal is shown.
+constexpr int kPayrollRight = 1308;
+enum PayrollOper { kAddMonth = 2, kChangeMonth = 3, kDeleteMonth = 4, kCloseMonth = 5, kImportMonth = 6 };
+bool PayrollWriteDenied(PayrollOper oper) { return params::mdlSystem::IsWriteDeniedMsg(kPayrollRight, oper); }
 
 }  // namespace
 
@@ -89,6 +97,10 @@ dlgWzdGZ::dlgWzdGZ(params::AccountSessionPtr session, QWidget* parent)
     }
     const QString typed = grdPage_->EditText();
     if (typed == grdPage_->model()->TextMatrix(r, col)) return;
+    if (PayrollWriteDenied(kChangeMonth)) {
+      cancel = true;
+      return;
+    }
     if (!SetPeriodQQDays(session_->db(), cellId(r), typed)) cancel = true;
   });
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int button, int, double, double) {
@@ -186,7 +198,7 @@ void dlgWzdGZ::ProcOpenFile() {
   FileName = opened.name;
   const StaffCounts counts = CountPeriodStaff(session_->db(), mlngZTID, mlngGZZTID);
   if (!counts.ok) return;
-  if (counts.setStaff > counts.periodRows &&
+  if (counts.setStaff > counts.periodRows && !params::mdlSystem::IsWriteDenied(kPayrollRight, kAddMonth) &&
       platform::MsgBox(MissingStaffQuestion(counts), platform::Buttons::YesNo, platform::Icon::Question) ==
           platform::Answer::Yes &&
       AddMissingStaff(session_->db(), mlngZTID, mlngGZZTID) < 0)
@@ -198,6 +210,7 @@ void dlgWzdGZ::ProcOpenFile() {
 
 void dlgWzdGZ::ProcAddDelPeriod(int operation) {
   if (operation == 2) {
+    if (PayrollWriteDenied(kAddMonth)) return;
     finder::dlgInputDate prompt(this);
     prompt.Init();
     core::Modal::Exec(prompt);
@@ -216,6 +229,7 @@ void dlgWzdGZ::ProcAddDelPeriod(int operation) {
   }
   if (operation == 4) {
     // The periods and all their payroll rows go as one unit, after a question.
+    if (PayrollWriteDenied(kDeleteMonth)) return;
     const int r = currentDataRow();
     if (r >= 0 && grdPage_->SelectedRows() == 0) grdPage_->setIsSelected(r, true);
     grid::mdlGridEx::GridDelFromDBEx(*grdPage_->model(), session_->db(), QStringLiteral("GZ_GZZT"),
@@ -225,13 +239,13 @@ void dlgWzdGZ::ProcAddDelPeriod(int operation) {
 
 void dlgWzdGZ::ProcAudit(int closed) {
   const int r = currentDataRow();
-  if (r < 0) return;
+  if (r < 0 || PayrollWriteDenied(kCloseMonth)) return;
   if (SetPeriodClosed(session_->db(), cellId(r), closed == 1)) reloadGrid();
 }
 
 void dlgWzdGZ::ProcSetDefault(bool on) {
   const int r = currentDataRow();
-  if (r < 0 && on) return;
+  if ((r < 0 && on) || PayrollWriteDenied(kChangeMonth)) return;
   if (SetDefaultPeriod(session_->db(), mlngZTID, cellId(r), on)) reloadGrid();
 }
 
@@ -241,6 +255,7 @@ void dlgWzdGZ::ProcImport() {
     platform::Warn(QStringLiteral("请选定要导入的工资月份！"));
     return;
   }
+  if (PayrollWriteDenied(kImportMonth)) return;
   const QString path = core::mdlFile::ShowOpenFileDialog(QString(), QStringLiteral("imp"));
   if (path.isEmpty()) return;
   QString error;

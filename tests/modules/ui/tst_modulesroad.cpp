@@ -38,7 +38,12 @@
 #include "dictionaries/ui/IndexTreeView.h"
 #include "finder/ui/dlgRelOrder.h"
 #include "modules/DailyRecalc.h"
+#include "modules/ui/dlgWzdGZ.h"
 #include "modules/ui/helpers/ModuleRoad.h"
+#include "doclist/ListModuleHooks.h"
+#include "params/AccountSession.h"
+#include "params/Permissions.h"
+#include "app/AccountSessions.h"
 #include "recordeditor/ui/dlgInputEx.h"
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
@@ -92,6 +97,36 @@ StaffPhotoTab OpenStaffPhotoTab(const QString& code) {
   t.picture = t.list->findChild<QLabel*>(QStringLiteral("picPhoto"));
   if (t.picture && t.picture->isVisible()) t.bar = t.picture->parentWidget()->findChild<QToolBar*>(QStringLiteral("tbrProp"));
   return t;
+}
+
+// A user of the set with the administrator's rights but `perm` on the
+// commands whose codes are listed ("'1714', '1308'").
+bool AddUserLike(int id, const QString& name, const QString& password, const QString& codes, const QString& perm) {
+  return ShellFixture::addUser(id, name, password) &&
+         ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (ID, UserID, RoleID, PermString, IsRpt, PermID) "
+                                           "Select ID + %1, %2, RoleID, PermString, IsRpt, %2 From Sys_Permission "
+                                           "Where UserID = 2")
+                                .arg(id * 10000)
+                                .arg(id)) &&
+         ShellFixture::exec(QStringLiteral("Update Sys_Permission Set PermString = ? Where UserID = %1 "
+                                           "And RoleID In (Select ID From Sys_Roles Where Code In (%2))")
+                                .arg(id)
+                                .arg(codes),
+                            {perm});
+}
+
+// 用户登录 from the main window with the login answered.
+bool LoginAs(const QString& user, const QString& password) {
+  ShellFixture::answerLogin(user, password);
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  return params::gUserName == user;
+}
+
+// The cases after a clerk's work as Admin, whatever happened in it.
+auto BackToAdmin() {
+  return qScopeGuard([] {
+    if (params::gUserName != QLatin1String("Admin")) LoginAs(QStringLiteral("Admin"), QString());
+  });
 }
 
 QString RoadText(const QString& sql, const QVariantList& params = {}) {
@@ -449,6 +484,10 @@ class TestModulesRoad : public QObject {
   void vendorReceiptsWithTheirLines();
   void assetTabWroteAnApprovedAsset_data() { testsupport::AddEngineRows(); }
   void assetTabWroteAnApprovedAsset();
+  void autoScrapTakesEndedLivesInUse_data() { testsupport::AddEngineRows(); }
+  void autoScrapTakesEndedLivesInUse();
+  void lookOnlyClerkWritesNoAssetOrPayroll_data() { testsupport::AddEngineRows(); }
+  void lookOnlyClerkWritesNoAssetOrPayroll();
 
  private:
   // The program of the engine, started once for the rules' rows.
@@ -1278,22 +1317,10 @@ void TestModulesRoad::ownTransferBillsOnlyWithoutTheRight() {
                              "Values (8811, 'T811', '毛巾柜', '洗浴部', '完好')"));
   // The clerk's rights, as the administrator set them: Admin's, but not
   // operation 5 of 调拨单.
-  QVERIFY(ShellFixture::addUser(88, QStringLiteral("clerk"), QStringLiteral("pw")));
-  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (ID, UserID, RoleID, PermString, IsRpt, PermID) "
-                             "Select ID + 880000, 88, RoleID, PermString, IsRpt, 88 From Sys_Permission "
-                             "Where UserID = 2"));
-  QVERIFY(ShellFixture::exec("Update Sys_Permission Set PermString = 'AAAAXAAXAAXXXXX' Where UserID = 88 "
-                             "And RoleID = (Select ID From Sys_Roles Where Code = '6082')"));
-  const auto login = [](const QString& user, const QString& password) {
-    ShellFixture::answerLogin(user, password);
-    shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
-    return params::gUserName == user;
-  };
-  // The cases after this one work as Admin, whatever happens here.
-  const auto backToAdmin = qScopeGuard([&login] {
-    if (params::gUserName != QLatin1String("Admin")) login(QStringLiteral("Admin"), QString());
-  });
-  QVERIFY(login(QStringLiteral("clerk"), QStringLiteral("pw")));
+  QVERIFY(AddUserLike(88, QStringLiteral("clerk"), QStringLiteral("pw"), QStringLiteral("'6082'"),
+                      QStringLiteral("AAAAXAAXAAXXXXX")));
+  const auto backToAdmin = BackToAdmin();
+  QVERIFY(LoginAs(QStringLiteral("clerk"), QStringLiteral("pw")));
   QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
   QVERIFY(page);
   QVERIFY(modroad::ClickIcon(page, QStringLiteral("6082K")));
@@ -1325,7 +1352,7 @@ void TestModulesRoad::ownTransferBillsOnlyWithoutTheRight() {
     modroad::CloseList(list);
   }
 
-  QVERIFY(login(QStringLiteral("Admin"), QString()));
+  QVERIFY(LoginAs(QStringLiteral("Admin"), QString()));
   page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
   QVERIFY(page);
   QVERIFY(modroad::ClickIcon(page, QStringLiteral("6082K")));
@@ -1727,21 +1754,10 @@ void TestModulesRoad::assetTabWroteAnApprovedAsset() {
   QVERIFY(ShellFixture::exec(
       "Insert Into EquipMent (ID, Code, Name, EquipType, Unit, Price, Amount, AmountDJ, UseState, BillMan, AuthStatus, AuthResult) "
       "Values (9104, 'P104', '热水泵', '固定资产', '台', 800, 1, 1, '完好', 'Admin', '办理审结', '通过')"));
-  QVERIFY(ShellFixture::addUser(89, QStringLiteral("keeper"), QStringLiteral("pw")));
-  QVERIFY(ShellFixture::exec("Insert Into Sys_Permission (ID, UserID, RoleID, PermString, IsRpt, PermID) "
-                             "Select ID + 890000, 89, RoleID, PermString, IsRpt, 89 From Sys_Permission "
-                             "Where UserID = 2"));
-  QVERIFY(ShellFixture::exec("Update Sys_Permission Set PermString = 'AAAAXAAAAAAAAAA' Where UserID = 89 "
-                             "And RoleID = (Select ID From Sys_Roles Where Code = '1714')"));
-  const auto login = [](const QString& user, const QString& password) {
-    ShellFixture::answerLogin(user, password);
-    shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
-    return params::gUserName == user;
-  };
-  const auto backToAdmin = qScopeGuard([&login] {
-    if (params::gUserName != QLatin1String("Admin")) login(QStringLiteral("Admin"), QString());
-  });
-  QVERIFY(login(QStringLiteral("keeper"), QStringLiteral("pw")));
+  QVERIFY(AddUserLike(89, QStringLiteral("keeper"), QStringLiteral("pw"), QStringLiteral("'1714'"),
+                      QStringLiteral("AAAAXAAAAAAAAAA")));
+  const auto backToAdmin = BackToAdmin();
+  QVERIFY(LoginAs(QStringLiteral("keeper"), QStringLiteral("pw")));
   doclist::frmDocument* assets = modroad::ListOnRecord(QStringLiteral("1714K"), false, 5, QStringLiteral("P104"));
   QVERIFY2(assets, qPrintable(prompter.lastMessage()));
   QVERIFY(modroad::ClickTab(*assets, QStringLiteral("资产资料")));
@@ -1752,6 +1768,151 @@ void TestModulesRoad::assetTabWroteAnApprovedAsset() {
   QCOMPARE(RoadText("Select Amount From EquipMent Where ID = 9104").toDouble(), 1.0);
   modroad::CloseList(assets);
   QVERIFY(ShellFixture::exec("Delete From EquipMent Where ID = 9104"));
+}
+
+// 自动报废 on the asset list scrapped an asset without a service life (read
+// as 0 days) and assets nobody gave a state; it takes only lives that ended
+// for assets in a stated use now.
+void TestModulesRoad::autoScrapTakesEndedLivesInUse() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  struct Asset {
+    int id;
+    const char* code;
+    const char* name;
+    const char* begin;
+    QVariant years;
+    QVariant state;
+    const char* after;
+  };
+  const Asset assets[] = {
+      {9701, "S01", "旧泵", "2015-01-01 00:00:00", 5, QStringLiteral("完好"), "已报废"},
+      {9702, "S02", "无年限泵", "2015-01-01 00:00:00", QVariant(), QStringLiteral("完好"), "完好"},
+      {9703, "S03", "零年限泵", "2015-01-01 00:00:00", 0, QStringLiteral("完好"), "完好"},
+      {9704, "S04", "无状态泵", "2015-01-01 00:00:00", 5, QVariant(), ""},
+      {9705, "S05", "空状态泵", "2015-01-01 00:00:00", 5, QStringLiteral(""), ""},
+      {9706, "S06", "新泵", "2023-01-01 00:00:00", 5, QStringLiteral("完好"), "完好"},
+      {9707, "S07", "闲置泵", "2016-06-01 00:00:00", 3, QStringLiteral("闲置"), "已报废"},
+  };
+  for (const Asset& a : assets)
+    QVERIFY(ShellFixture::exec("Insert Into EquipMent (ID, Code, Name, Amount, BeginDate, UseYears, UseState) "
+                               "Values (?, ?, ?, 1, ?, ?, ?)",
+                               {a.id, QString::fromUtf8(a.code), QString::fromUtf8(a.name),
+                                QDateTime::fromString(QString::fromLatin1(a.begin), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                a.years, a.state}));
+  const auto cleanUp = qScopeGuard([] { ShellFixture::exec("Delete From EquipMent Where ID Between 9701 And 9707"); });
+  doclist::frmDocument* list = modroad::ListOnRecord(QStringLiteral("1714K"), false, 5, QStringLiteral("S01"));
+  QVERIFY2(list, qPrintable(prompter.lastMessage()));
+  prompter.clear();
+  QVERIFY(modroad::ClickRecordMenu(*list, QStringLiteral("自动报废")));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("自动报废成功，共报废 2个资产！\n[S01]旧泵\n[S07]闲置泵\n"));
+  for (const Asset& a : assets)
+    QVERIFY2(RoadText("Select UseState From EquipMent Where ID = ?", {a.id}) == QString::fromUtf8(a.after), a.code);
+  modroad::CloseList(list);
+}
+
+// A clerk with only the look right over 资产管理 and 工资月末处理 scrapped
+// assets with 自动报废, split them with 自动生成资产明细, and closed,
+// reopened and imported payroll months: each write now asks its right.
+void TestModulesRoad::lookOnlyClerkWritesNoAssetOrPayroll() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QVERIFY(ShellFixture::exec("Insert Into EquipMent (ID, Code, Name, Amount, AuthStatus, BeginDate, UseYears, UseState) "
+                             "Values (9711, 'S11', '旧锅炉', 2, '未提交/未通过', '2010-01-01 00:00:00', 3, '完好')"));
+  QVERIFY(ShellFixture::exec("Insert Into GZ_ZTB (ID, Name, OrderNo) Values (9801, '月薪', 1)"));
+  QVERIFY(ShellFixture::exec("Insert Into GZ_GZZT (ID, ZTID, Name, GZYear, GZMonth, GZDays, QQDays, IsJZ) "
+                             "Values (9802, 9801, '2024年1月', 2024, 1, 31, 22, 0)"));
+  QVERIFY(ShellFixture::exec("Insert Into GZ_GZZT (ID, ZTID, Name, GZYear, GZMonth, GZDays, QQDays, IsJZ) "
+                             "Values (9803, 9801, '2023年12月', 2023, 12, 31, 22, 1)"));
+  const auto cleanUp = qScopeGuard([] {
+    ShellFixture::exec("Delete From Equip_MX Where ObjID = 9711");
+    ShellFixture::exec("Delete From EquipMent Where ID = 9711");
+    ShellFixture::exec("Delete From GZ_GZZT Where ZTID = 9801");
+    ShellFixture::exec("Delete From GZ_ZTB Where ID = 9801");
+  });
+  QVERIFY(AddUserLike(87, QStringLiteral("viewer"), QStringLiteral("pw"), QStringLiteral("'1714', '1308'"),
+                      QStringLiteral("AXXXXXXXXXXXXXX")));
+  const auto backToAdmin = BackToAdmin();
+  QVERIFY(LoginAs(QStringLiteral("viewer"), QStringLiteral("pw")));
+  const QString denied = params::mdlSystem::OperDeniedMessage();
+
+  // The asset list opens for him; its 自动报废 is refused.
+  doclist::frmDocument* assets = modroad::ListOnRecord(QStringLiteral("1714K"), false, 5, QStringLiteral("S11"));
+  QVERIFY2(assets, qPrintable(prompter.lastMessage()));
+  prompter.clear();
+  QVERIFY(modroad::ClickRecordMenu(*assets, QStringLiteral("自动报废")));
+  QCOMPARE(prompter.lastMessage(), denied);
+  QCOMPARE(RoadText("Select UseState From EquipMent Where ID = 9711"), QStringLiteral("完好"));
+  // 自动生成资产明细 (an asset list of another edition's menu) asks the same right.
+  prompter.clear();
+  QVERIFY(doclist::RunListCommandHook(
+      1829, doclist::ListModuleCall{app::CurrentSession().get(), QStringLiteral("EquipMent"), 5101, 9711, 1714}));
+  QCOMPARE(prompter.lastMessage(), denied);
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From Equip_MX Where ObjID = 9711").toInt(), 0);
+  modroad::CloseList(assets);
+
+  // 工资月末处理 from the module page: 结账, 反结账, 导入 and the days typed
+  // into a month are refused, and no month changes.
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page);
+  QVERIFY(modroad::ClickIcon(page, QStringLiteral("1308K")));
+  modules::ui::dlgWzdGZ* w = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<modules::ui::dlgWzdGZ*>(top); d && d->isVisible()) w = d;
+  QVERIFY2(w, qPrintable(prompter.lastMessage()));
+  const auto closeWindow = qScopeGuard([w] { w->close(); });
+  const int set = w->SetList()->findText(QStringLiteral("月薪"));
+  QVERIFY(set >= 0);
+  w->SetList()->setCurrentIndex(set);
+  grid::FlexGrid* g = w->Grid();
+  const auto rowOf = [g](const QString& name) {
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      if (g->TextMatrix(r, g->ColIndex(QStringLiteral("Name"))) == name) return r;
+    return -1;
+  };
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QVERIFY(bar);
+  const auto press = [bar](const char* key) {
+    QAction* a = bar->findChild<QAction*>(QString::fromLatin1(key));
+    if (!a || !bar->widgetForAction(a)) return false;
+    QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton);
+    return true;
+  };
+  const auto closed = [](int id) {
+    return ShellFixture::scalar(QStringLiteral("Select IsJZ From GZ_GZZT Where ID = %1").arg(id)).toInt();
+  };
+  g->setRow(rowOf(QStringLiteral("2024年1月")));
+  prompter.clear();
+  QVERIFY(press("Audit"));
+  QCOMPARE(prompter.lastMessage(), denied);
+  QCOMPARE(closed(9802), 0);
+  g->setRow(rowOf(QStringLiteral("2023年12月")));
+  prompter.clear();
+  QVERIFY(press("UnAudit"));
+  QCOMPARE(prompter.lastMessage(), denied);
+  QCOMPARE(closed(9803), 1);
+  prompter.clear();
+  QVERIFY(press("Import"));
+  QCOMPARE(prompter.asked().size(), 1);  // the refusal, no file dialog
+  QCOMPARE(prompter.lastMessage(), denied);
+  const int jan = rowOf(QStringLiteral("2024年1月"));
+  testsupport::TypeIntoCell(*g, jan, g->ColIndex(QStringLiteral("QQDays")), QStringLiteral("25"));
+  QCOMPARE(prompter.lastMessage(), denied);
+  QCOMPARE(ShellFixture::scalar("Select QQDays From GZ_GZZT Where ID = 9802").toInt(), 22);
+
+  // The administrator closes the month from the same window.
+  QVERIFY(LoginAs(QStringLiteral("Admin"), QString()));
+  g->setRow(rowOf(QStringLiteral("2024年1月")));
+  prompter.clear();
+  QVERIFY(press("Audit"));
+  QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(closed(9802), 1);
 }
 
 // The goods a vendor delivered (工具 › 物资管理 › 供应商管理, tab 供货商品):
