@@ -1,6 +1,7 @@
 // The writers of the consumption mode: one transaction per save, on a copy
 // of the working record.
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -327,7 +328,7 @@ bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 
 // ---- Deposit -----------------------------------------------------------------------
 
-bool memberTotals(Save& s, const rooms::clsHotel& work, const QString& replacedMember = {});
+bool memberTotals(Save& s, const rooms::clsHotel& work, const QStringList& others = {});
 
 bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (!stillStaying(s, bill, QStringLiteral("续退押金"))) return false;
@@ -371,12 +372,14 @@ bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount, Decim
   return true;
 }
 
-// The totals of the member who pays, and of the one the replaced
-// settlement named when another (or none) pays now: his card gets back what
-// it paid there.
-bool memberTotals(Save& s, const rooms::clsHotel& work, const QString& replacedMember) {
+// The totals of the member who pays, and of the others the save touched
+// (the one the replaced settlement named when another, or none, pays now:
+// his card gets back what it paid there; those whose card part of a deposit
+// went back to the card).
+bool memberTotals(Save& s, const rooms::clsHotel& work, const QStringList& others) {
   QStringList members{work.CustomerCode.trimmed()};
-  if (replacedMember.trimmed() != members.first()) members << replacedMember.trimmed();
+  for (const QString& other : others)
+    if (!members.contains(other.trimmed())) members << other.trimmed();
   for (const QString& code : members) {
     if (code.isEmpty()) continue;
     core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {code});
@@ -556,6 +559,44 @@ bool keepFirstTakings(Save& s, const QString& settlement) {
                 {QVariant::fromValue(*deposit), taken.bill});
 }
 
+// The deposit handed back at a checkout that leaves it out of what is
+// received (free, cancelled, or put on account with 退押金): each bill of the
+// group gets its own deposit back, also when the bill is settled again
+// (the settlement then stands in for the tile). What a member's card paid
+// into it goes back to that card, the rest in cash under the settlement's
+// code, where the handover counts it. The card members land in `members`.
+bool handBackDeposits(Save& s, const DeskBill& bill, rooms::clsHotel& work, QStringList& members) {
+  QStringList bills;
+  Decimal left;
+  for (const TileLine& t : bill.tiles) {
+    if (t.billCode.isEmpty() || bills.contains(t.billCode)) continue;
+    bills << t.billCode;
+    rooms::mdlHotel::DepositRow back;
+    back.bill = t.billCode;
+    back.code = t.code;
+    back.name = t.name.value_or(t.code);
+    back.guestRoom = bill.guestRoom;
+    back.date = s.now;
+    back.man = s.user;
+    back.remark = work.Remark;
+    back.dept = work.OutDepartMent;
+    const auto inCash = [&](const Decimal& amount) {
+      rooms::clsHotel cash = work;
+      cash.YJMoney = amount;
+      cash.XZDays = 0;
+      return HotelAddYJ(s.session, cash, t.billCode, false);
+    };
+    if (!rooms::mdlHotel::HandBackDepositRows(s.db, back, members, inCash)) return s.fail();
+    const std::optional<Decimal> held = rooms::mdlHotel::DepositRowsOf(s.db, t.billCode);
+    if (!held) return s.fail();
+    if (!s.exec(QStringLiteral("Update Hotel_BKKD Set YJMoney=? Where BillCode=?"), {QVariant::fromValue(*held), t.billCode}))
+      return false;
+    left += *held;
+  }
+  work.YJMoney = left;
+  return true;
+}
+
 // The checkout writes each kind of row of the group in one statement (the
 // bills marked, the tiles freed, the lines stopped, the technicians idle),
 // so its cost does not grow with the group. On a server each round trip is
@@ -582,6 +623,9 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (onAccountBefore && !keepFirstTakings(s, bill.tile.BillCode)) return false;
     if (!s.exec(QStringLiteral("Delete From %1 Where BillCode=?").arg(header), {bill.tile.BillCode})) return false;
   }
+  // The kind the cashier chose: settling an on-account bill books it as
+  // settled, but made free or cancelled its deposit still goes back.
+  const std::optional<params::SettleWord> chosenKind = params::SettleWordOf(work.JSState);
   if (work.JSState.isEmpty()) work.JSState = word(params::SettleWord::Settled);
   if (onAccountBefore) work.JSState = word(params::SettleWord::Settled);
   work.BillMan = s.user;
@@ -713,17 +757,11 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   // The deposit goes back in cash exactly when the amount received leaves it
   // out: a bill put on account with an amount, or one made free or
   // cancelled. The refund row books it out of the drawer's takings.
-  const std::optional<params::SettleWord> settleKind = params::SettleWordOf(work.JSState);
-  const bool leavesDeposit = (settleKind == params::SettleWord::OnAccount && !work.GZMoney.isZero()) ||
-                             settleKind == params::SettleWord::Free || settleKind == params::SettleWord::Cancelled;
+  const bool leavesDeposit = (chosenKind == params::SettleWord::OnAccount && !work.GZMoney.isZero()) ||
+                             chosenKind == params::SettleWord::Free || chosenKind == params::SettleWord::Cancelled;
   const bool refund = work.mbTYJ == 1 && leavesDeposit && work.YJMoney > Decimal(0);
-  if (refund) {
-    rooms::clsHotel back = work;
-    back.YJMoney = -work.YJMoney;
-    back.XZDays = 0;
-    if (!HotelAddYJ(s.session, back, bill.tile.BillCode, reopened)) return s.fail();
-    work.YJMoney = back.YJMoney;
-  }
+  QStringList otherMembers{replacedMember};
+  if (refund && !handBackDeposits(s, bill, work, otherMembers)) return false;
 
   // The tiles freed, the lines stopped and the technicians set idle, and on
   // a server the settlement row with them: one statement. The technicians'
@@ -793,7 +831,9 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     // goes with the commit, in the same round trip. A code another desk
     // saved after the checks then fails the commit on the code's unique
     // index, and the save runs again (SavePropEx).
-    if (work.CustomerCode.trimmed().isEmpty() && replacedMember.trimmed().isEmpty()) {
+    const bool othersFollow =
+        std::any_of(otherMembers.cbegin(), otherMembers.cend(), [](const QString& m) { return !m.trimmed().isEmpty(); });
+    if (work.CustomerCode.trimmed().isEmpty() && !othersFollow) {
       release << row;
       const Part all = together(release);
       return s.db.ExecuteAtCommit(all.sql, all.values) || s.fail();
@@ -802,13 +842,13 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     release << row;
     int inserted = 0;
     if (!execTogether(s, release, release.size() - 1, &inserted)) return false;
-    if (inserted > 0) return memberTotals(s, work, replacedMember);
+    if (inserted > 0) return memberTotals(s, work, otherMembers);
     leftOut = true;
   } else if (!execTogether(s, release)) {
     return false;
   }
   return insertSettlement(s, bill, work, groupBills, reopened, refund, leftOut) &&
-         memberTotals(s, work, replacedMember);
+         memberTotals(s, work, otherMembers);
 }
 
 bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {

@@ -185,9 +185,7 @@ bool HandBackDeposit(params::AccountSession& session, const QString& bill, const
                      bool guestRoom) {
   if (bill.isEmpty()) return true;
   core::DbTool& db = session.db();
-  const std::optional<core::Decimal> deposit = rooms::mdlHotel::DepositRowsOf(db, bill);
-  if (!deposit) return false;
-  if (deposit->round(2).isZero()) return true;
+  const goods::SessionScope inSession(session);
   rooms::mdlHotel::DepositRow back;
   back.bill = bill;
   back.code = code;
@@ -196,38 +194,17 @@ bool HandBackDeposit(params::AccountSession& session, const QString& bill, const
   back.date = platform::Now();
   back.man = session.user().name;
   back.remark = QStringLiteral("删除单据退押金");
-  // What a member's card paid goes back to it; the rest in cash.
-  const QString card = params::Word(params::PayMode::StoredValueCard);
-  core::RecordsetPtr byCard = db.OpenRecordset(
-      QStringLiteral("Select CustomerCode, Sum(TotalPrice) As Paid From Hotel_YJGL Where RelBillCode=? And SKMode=? "
-                     "Group By CustomerCode"),
-      {bill, card});
-  if (!byCard) return false;
-  QList<std::pair<QString, core::Decimal>> cards;
-  for (; !byCard->Eof(); byCard->MoveNext()) {
-    const QString member = byCard->Text(QStringLiteral("CustomerCode")).trimmed();
-    const core::Decimal paid = byCard->Dec(QStringLiteral("Paid"));
-    if (!member.isEmpty() && !paid.round(2).isZero()) cards.append({member, paid});
-  }
-  core::Decimal inCash = *deposit;
-  const goods::SessionScope inSession(session);
-  for (const auto& [member, paid] : cards) {
-    back.amount = -paid;
-    back.mode = card;
-    back.customer = member;
-    inCash -= paid;
-    if (!rooms::mdlHotel::AddDepositRow(db, back)) return false;
+  QStringList members;
+  if (!rooms::mdlHotel::HandBackDepositRows(db, back, members)) return false;
+  // The members whose cards got their part back: their totals follow.
+  for (const QString& member : members) {
     core::RecordsetPtr who = db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {member});
     if (!who) return false;
     if (!who->Eof() &&
         !bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(who->Int(QStringLiteral("ID"))), member))
       return false;
   }
-  if (inCash.round(2).isZero()) return true;
-  back.amount = -inCash;
-  back.mode = params::Word(params::PayMode::Cash);
-  back.customer.clear();
-  return rooms::mdlHotel::AddDepositRow(db, back);
+  return true;
 }
 
 bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, const OpWindows& windows) {

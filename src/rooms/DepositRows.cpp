@@ -6,6 +6,7 @@
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
 #include "params/OrderCode.h"
+#include "params/SettleWords.h"
 #include "rooms/mdlHotelOps.h"
 
 namespace rooms::mdlHotel {
@@ -30,6 +31,46 @@ std::optional<core::Decimal> DepositRowsOf(core::DbTool& db, const QString& bill
       db.OpenRecordset(QStringLiteral("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?"), {bill});
   if (!rs) return std::nullopt;
   return rs->Eof() ? core::Decimal() : core::Decimal::FromVariant(rs->Field(0));
+}
+
+std::optional<QList<std::pair<QString, core::Decimal>>> CardPartsOf(core::DbTool& db, const QString& bill) {
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select CustomerCode, Sum(TotalPrice) As Paid From Hotel_YJGL Where RelBillCode=? And SKMode=? "
+                     "Group By CustomerCode"),
+      {bill, params::Word(params::PayMode::StoredValueCard)});
+  if (!rs) return std::nullopt;
+  QList<std::pair<QString, core::Decimal>> parts;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QString member = rs->Text(QStringLiteral("CustomerCode")).trimmed();
+    const core::Decimal paid = rs->Dec(QStringLiteral("Paid"));
+    if (!member.isEmpty() && paid.round(2) > core::Decimal()) parts.append({member, paid});
+  }
+  return parts;
+}
+
+bool HandBackDepositRows(core::DbTool& db, DepositRow back, QStringList& cardMembers,
+                         const std::function<bool(const core::Decimal&)>& writeCash) {
+  if (back.bill.isEmpty()) return true;
+  const std::optional<core::Decimal> deposit = DepositRowsOf(db, back.bill);
+  if (!deposit) return false;
+  if (deposit->round(2).isZero()) return true;
+  const std::optional<QList<std::pair<QString, core::Decimal>>> cards = CardPartsOf(db, back.bill);
+  if (!cards) return false;
+  core::Decimal inCash = *deposit;
+  for (const auto& [member, paid] : *cards) {
+    back.amount = -paid;
+    back.mode = params::Word(params::PayMode::StoredValueCard);
+    back.customer = member;
+    inCash -= paid;
+    if (!AddDepositRow(db, back)) return false;
+    if (!cardMembers.contains(member)) cardMembers << member;
+  }
+  if (inCash.round(2).isZero()) return true;
+  if (writeCash) return writeCash(-inCash);
+  back.amount = -inCash;
+  back.mode = params::Word(params::PayMode::Cash);
+  back.customer.clear();
+  return AddDepositRow(db, back);
 }
 
 }  // namespace rooms::mdlHotel

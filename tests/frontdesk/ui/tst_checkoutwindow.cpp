@@ -176,6 +176,28 @@ struct BarStock {
 };
 const char* const kBarJuice = "Select Amount From JXC_CKCJB Where CKName='吧台' And CLCode='0511'";
 
+// In a shift from 13:59, the hand card A003 (26 juices, 260) with a cash
+// deposit of 60, checked out at 14:30 with the member 8001's card read: 100
+// put on account, the rest (100) from the card; the shift handed over at
+// 17:00, the clock at 18:00. Its settlement code; empty when a step failed.
+QString PartByCardRestOnAccount(desktest::DeskWindows& r) {
+  if (!handOver(r, roadAt(13, 59)) || !openCard(r, QStringLiteral("A003"), 26, QStringLiteral("60"))) return {};
+  r.b.clock().set(roadAt(14, 30));
+  dlgOrder* w = r.board(1166, QStringLiteral("A003"));
+  if (!w || !w->UpdateByCustomerCode(QStringLiteral("8001"))) return {};
+  QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("chkFkType1")), Qt::LeftButton);
+  typeOver(w->findChild<QLineEdit*>(QStringLiteral("txtGZMoney")), QStringLiteral("100"));
+  QComboBox* mode = payMode(*w);
+  if (headerBox(*w, QStringLiteral("bkzfmoney"))->text() != QStringLiteral("100") || !mode ||
+      mode->findText(QStringLiteral("储值卡扣除")) < 0)
+    return {};
+  mode->setCurrentIndex(mode->findText(QStringLiteral("储值卡扣除")));
+  if (!r.pressOK() || !QTest::qWaitFor([&] { return !r.bill || !r.bill->isVisible(); })) return {};
+  if (!handOver(r, roadAt(17))) return {};
+  r.b.clock().set(roadAt(18));
+  return r.b.scalar("Select BillCode From Hotel_SFB Where Code='A003'").toString();
+}
+
 // The bill manager as the main window's command opens it (1179 挂帐管理,
 // 1195 历史明细), the bill window it opens being the fixture's.
 struct Manager {
@@ -263,6 +285,8 @@ class TestCheckoutWindow : public QObject {
   void signForNeedsARealUserWithHisPassword();
   void depositFromTheCardIsRefused_data();
   void depositFromTheCardIsRefused();
+  void freeOrCancelledAgainHandsTheCardPartBackToTheCard_data();
+  void freeOrCancelledAgainHandsTheCardPartBackToTheCard();
 
  private:
   QTemporaryDir dir_;
@@ -769,37 +793,20 @@ void TestCheckoutWindow::cardPartOfAnOnAccountBillStaysPaidWhenTheRestIsSettled(
   testsupport::ScriptedPrompter prompter;
   QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("2000"));
   const core::Decimal spentBefore = r.b.dec("Select TotalXF From Member Where Code='8001'");
-  QVERIFY(handOver(r, roadAt(13, 59)));
-  QVERIFY2(openCard(r, QStringLiteral("A003"), 26, QStringLiteral("60")), qPrintable(prompter.lastMessage()));
-  r.b.clock().set(roadAt(14, 30));
-  dlgOrder* w = r.board(1166, QStringLiteral("A003"));
-  QVERIFY(w);
-  // The member's card read at the desk, 100 put on account, the rest from the card.
-  QVERIFY(w->UpdateByCustomerCode(QStringLiteral("8001")));
-  QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("chkFkType1")), Qt::LeftButton);
-  typeOver(w->findChild<QLineEdit*>(QStringLiteral("txtGZMoney")), QStringLiteral("100"));
-  QCOMPARE(headerBox(*w, QStringLiteral("bkzfmoney"))->text(), QStringLiteral("100"));
-  QComboBox* mode = payMode(*w);
-  QVERIFY(mode && mode->findText(QStringLiteral("储值卡扣除")) >= 0);
-  mode->setCurrentIndex(mode->findText(QStringLiteral("储值卡扣除")));
-  QVERIFY(r.pressOK());
-  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
-  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A003'").toString();
+  const QString settlement = PartByCardRestOnAccount(r);
   QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.scalar("Select SKMode From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("储值卡扣除"));
   QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), D("100"));
   QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("1900"));
   QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), D("100"));
-  QVERIFY(handOver(r, roadAt(17)));
 
   // 18:00 the guest settles the 100 he owes.
-  r.b.clock().set(roadAt(18));
   Manager m(r, command);
   QVERIFY(m.window && m.window->isVisible());
   QVERIFY(m.settle(prompter, settlement));
   QVERIFY2(r.bill && r.bill->isVisible(), qPrintable(prompter.lastMessage()));
   QCOMPARE(headerBox(*r.bill, QStringLiteral("bkzfmoney"))->text(), QStringLiteral("100"));
-  mode = payMode(*r.bill);
+  QComboBox* mode = payMode(*r.bill);
   QVERIFY(mode && mode->findText(restMode) >= 0);
   mode->setCurrentIndex(mode->findText(restMode));
   QVERIFY(r.pressOK());
@@ -989,6 +996,62 @@ void TestCheckoutWindow::depositFromTheCardIsRefused() {
   QCOMPARE(r.b.dec("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=? And SKMode='现金'", {bill}),
            D(qPrintable(amount)));
   QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), balance);
+}
+
+void TestCheckoutWindow::freeOrCancelledAgainHandsTheCardPartBackToTheCard_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("command");
+  QTest::addColumn<int>("kind");  // the payment-kind box: 2 免费, 3 退单
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    for (int command : {1179, 1195})
+      for (int kind : {2, 3})
+        QTest::newRow(e + (command == 1179 ? "挂帐管理 " : "历史明细 ") + (kind == 2 ? "免费" : "退单"))
+            << engine << command << kind;
+  }
+}
+
+// Used to go wrong: a bill paid 100 from a member's card, 60 deposited in
+// cash and 100 left on account, settled again as free or cancelled with 退押金
+// ticked, handed the whole 160 back in cash; the card stayed 100 short and
+// the drawer paid out money it never took. The card's 100 goes back to the
+// card, the 60 in cash.
+void TestCheckoutWindow::freeOrCancelledAgainHandsTheCardPartBackToTheCard() {
+  DESK_OPEN(r);
+  QFETCH(int, command);
+  QFETCH(int, kind);
+  testsupport::ScriptedPrompter prompter;
+  const QString settlement = PartByCardRestOnAccount(r);
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("1900"));
+
+  // 18:00 the bill settled again as free or cancelled, 退押金 ticked.
+  Manager m(r, command);
+  QVERIFY(m.window && m.window->isVisible());
+  QVERIFY(m.settle(prompter, settlement));
+  QVERIFY2(r.bill && r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  auto* box = r.bill->findChild<QCheckBox*>(QStringLiteral("chkFkType%1").arg(kind));
+  auto* back = r.bill->findChild<QCheckBox*>(QStringLiteral("chkFkType4"));
+  QVERIFY(box && back && back->text() == QStringLiteral("退押金"));
+  QTest::mouseClick(box, Qt::LeftButton);
+  if (!back->isChecked()) QTest::mouseClick(back, Qt::LeftButton);
+  QVERIFY(back->isChecked());
+  typeOver(headerBox(*r.bill, QStringLiteral("remark")), QStringLiteral("complaint"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+
+  const QString bill = r.b.scalar("Select KDBillCode From v_HotelSFB Where BillCode=?", {settlement}).toString();
+  QVERIFY(!bill.isEmpty());
+  const char* const handedBack = "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=? And TotalPrice<0 And SKMode=?";
+  QCOMPARE(r.b.dec(handedBack, {bill, QStringLiteral("储值卡扣除")}), D("-100"));
+  QCOMPARE(r.b.dec(handedBack, {bill, QStringLiteral("现金")}), D("-60"));
+  QCOMPARE(r.b.dec("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {bill}), D("0"));
+  QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("2000"));
+  QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), D("0"));
+  // The evening's drawer hands back only the 60 it took.
+  const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
+  QVERIFY(shift);
+  QCOMPARE(shift->deposits, D("-60"));
 }
 
 TV_TEST_MAIN(TestCheckoutWindow)

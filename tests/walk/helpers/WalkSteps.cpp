@@ -49,9 +49,7 @@ const OpInfo kOps[] = {
     {WalkOp::ReCodeMember, "ReCodeMember", 1, "not built into the walk yet"},
     {WalkOp::BatchEdit, "BatchEdit", 1, "not built into the walk yet"},
     {WalkOp::CopyMembers, "CopyMembers", 1, "not built into the walk yet"},
-    {WalkOp::DepositBack, "DepositBack", 0,
-     "the deposit handed back at a checkout started on an attached tile, or at a settlement made again, is booked "
-     "against the wrong bill (being mended beside the walk): the walk clears the 退押金 box"},
+    {WalkOp::DepositBack, "DepositBack", 0, nullptr},
     {WalkOp::AgainCancelled, "AgainCancelled", 0,
      "a settlement that cancelled its bills (退单), settled again, charges its old total for lines that went with "
      "it (being mended beside the walk): the walk settles again only settlements of other kinds"},
