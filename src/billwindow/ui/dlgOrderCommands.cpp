@@ -561,7 +561,10 @@ bool dlgOrder::ProcPrintPreview(int mode, int direct, int merge, int newOnly) {
   job.deniedMsg = [](int id, int oper) { return params::mdlSystem::IsOperDeniedMsg(id, oper); };
   bills::PrintRequest& d = job.data;
   d.command = job.msgID;
-  d.saved = !editor_.Changed();
+  // At the desk a bill counts as saved once this window has saved it: an
+  // untouched checkout has no settlement row yet, and read as saved its
+  // receipt came out without card, bill number, amounts and cashier.
+  d.saved = !editor_.Changed() && (!job.consumption || editor_.mRet == 1);
   d.roomBill = job.consumption;
   if (rooms::clsHotel* room = editor_.Room()) d.room = d.boardRoom = PrintRoomOf(*room);
   // A checkout prints what it settled: the lines of every bill of the group,

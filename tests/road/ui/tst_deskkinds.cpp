@@ -3,7 +3,9 @@
 // shows the header fields of its kind and, where the kind lists tiles, the
 // tile beside the lines. On the demo bath house, both engines.
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -23,6 +25,8 @@
 #include "road/helpers/RoadArtifacts.h"
 #include "road/helpers/RoadTiles.h"
 #include "rooms/clsHotel.h"
+#include "core/Globals.h"
+#include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -33,6 +37,7 @@ using billwindow::ui::dlgOrder;
 namespace {
 
 const QDateTime kKindsNow(QDate(2026, 12, 14), QTime(20, 0));
+QString gShippedReports;  // the shipped report templates
 
 QStringList headerFields(const dlgOrder& w) {
   QStringList out;
@@ -41,12 +46,27 @@ QStringList headerFields(const dlgOrder& w) {
   return out;
 }
 
+// The checkout window (F7) of a hand card of the demo evening, shown.
+QPointer<dlgOrder> CheckoutOf(billstest::Books& b, const QString& card) {
+  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), card), 2605, 0, 0, {});
+  w->SetMsgID(1166);
+  w->LoadWindow();
+  w->show();
+  return w;
+}
+
 }  // namespace
 
 class TestDeskKinds : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void initTestCase() { app::InstallCheckout(); }
+  void initTestCase() {
+    app::InstallCheckout();
+    // Taken while the runner still stands in the build folder.
+    gShippedReports = QDir(QStringLiteral(TV_SOURCE_DIR) + QStringLiteral("/data/reports")).absolutePath();
+  }
   void shippedKindShowsHeaderAndTiles_data();
   void shippedKindShowsHeaderAndTiles();
   void openingTakesASecondTileFromTheTree_data() { testsupport::AddEngineRows(); }
@@ -58,6 +78,8 @@ class TestDeskKinds : public QObject {
   void cleanup() { core::StatementFault::Install({}); }
   void checkoutOffersTheStoredValueCard_data() { testsupport::AddEngineRows(); }
   void checkoutOffersTheStoredValueCard();
+  void checkoutReceiptBeforeAnyChange_data() { testsupport::AddEngineRows(); }
+  void checkoutReceiptBeforeAnyChange();
 };
 
 void TestDeskKinds::shippedKindShowsHeaderAndTiles_data() {
@@ -265,12 +287,7 @@ void TestDeskKinds::failedCheckoutKeepsWhatWasTyped() {
   QString error;
   QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
   testsupport::ScriptedPrompter prompter;
-  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A002")), 2605, 0, 0, {});
-  w->SetMsgID(1166);
-  w->LoadWindow();
-  w->show();
+  QPointer<dlgOrder> w = CheckoutOf(b, QStringLiteral("A002"));
   QVERIFY(QTest::qWaitForWindowExposed(w.data()));
   QLineEdit* tendered = nullptr;
   for (QLineEdit* e : w->findChildren<QLineEdit*>())
@@ -317,18 +334,52 @@ void TestDeskKinds::checkoutOffersTheStoredValueCard() {
   QString error;
   QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
   testsupport::ScriptedPrompter prompter;
-  QPointer<dlgOrder> w = new dlgOrder(b.session(), b.sys());
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->InitEx(roadtest::TileByCode(b.db(), QStringLiteral("YL_SP"), QStringLiteral("A002")), 2605, 0, 0, {});
-  w->SetMsgID(1166);
-  w->LoadWindow();
-  w->show();
+  QPointer<dlgOrder> w = CheckoutOf(b, QStringLiteral("A002"));
   bills::HeaderControl* mode = w->Header() ? w->Header()->GetItem(QStringLiteral("skmode")) : nullptr;
   QVERIFY(mode && mode->Combo());
   QStringList modes;
   for (int i = 0; i < mode->Combo()->ListCount(); ++i) modes << mode->Combo()->ItemText(i);
   QVERIFY2(modes.contains(QStringLiteral("储值卡扣除")), qPrintable(modes.join(u',')));
   QCOMPARE(modes.value(0), QStringLiteral("现金"));
+  w->editor().SetChanged(false);
+  w->close();
+  QTRY_VERIFY(!w);
+}
+
+// Used to go wrong: the first receipt of a checkout, printed (F10) before
+// anything was typed, had no hand card, bill number, amounts, payment or
+// cashier: the untouched window passed for a saved settlement, whose row
+// does not exist yet.
+void TestDeskKinds::checkoutReceiptBeforeAnyChange() {
+  BILLS_OPEN(b);
+  b.clock().set(kKindsNow);
+  QString error;
+  QVERIFY2(core::ShippedData::LoadDemoRows(b.db(), &error), qPrintable(error));
+  testsupport::ScriptedPrompter prompter;
+  testsupport::ReportTarget target;
+  struct ShippedReports {
+    QString was = core::gDftPathRpt;
+    ShippedReports() { core::gDftPathRpt = gShippedReports; }
+    ~ShippedReports() { core::gDftPathRpt = was; }
+  } reports;
+  QPointer<dlgOrder> w = CheckoutOf(b, QStringLiteral("A002"));
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  auto* direct = w->findChild<QCheckBox*>(QStringLiteral("chkPrintDirect"));
+  QVERIFY(direct);
+  direct->setChecked(true);
+  QTest::keyClick(w.data(), Qt::Key_F10);
+  QVERIFY2(target.printed().size() == 1, qPrintable(prompter.messageTexts().join(u'|')));
+  const QString bill = b.scalar("Select BillCode From YL_SP Where Code='A002'").toString();
+  QStringList rows;
+  for (int r = 1; r <= target.printed().first().rows; ++r) rows << target.rowText(0, r);
+  const QString paper = rows.join(u'\n');
+  QVERIFY2(paper.contains(QStringLiteral("单号：") + bill), qPrintable(paper));
+  QVERIFY2(paper.contains(QStringLiteral("手牌：A002")), qPrintable(paper));
+  QVERIFY2(paper.contains(QStringLiteral("人数：1")), qPrintable(paper));
+  QVERIFY2(paper.contains(QStringLiteral("付款方式：现金")), qPrintable(paper));
+  QVERIFY2(paper.contains(QStringLiteral("收银：Admin")), qPrintable(paper));
+  // Nothing was settled by the print.
+  QCOMPARE(b.scalar("Select RZState From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("正在消费"));
   w->editor().SetChanged(false);
   w->close();
   QTRY_VERIFY(!w);
