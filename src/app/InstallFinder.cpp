@@ -11,6 +11,7 @@
 #include "app/InstallServices.h"
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
+#include "core/mdlReg.h"
 #include "finder/ui/BatchEditPrompt.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/GridHooks.h"
@@ -34,7 +35,13 @@ void ShowFinder(const shell::mdlNav::FinderSpec& spec) {
     gFinder->raise();
     return;
   }
-  if (gFinder) gFinder->close();
+  if (gFinder) {
+    // The window closing stores the kind it showed; the kind the command
+    // has just chosen for the new window stays.
+    const QVariant chosen = core::mdlReg::ReadAppSetting(QStringLiteral("OrderListIndex"), QVariant());
+    gFinder->close();
+    if (chosen.isValid()) core::mdlReg::WriteAppSetting(QStringLiteral("OrderListIndex"), chosen);
+  }
   auto* w = new finder::dlgFindOrder(
       {&session->db(), core::gDbSys.get(), session->user().name, session->softID(), session},
       shell::frmMain::Instance());

@@ -1,5 +1,6 @@
 #include "billwindow/BillApproval.h"
 
+#include "bills/OrderTypes.h"
 #include "bills/clsOrder.h"
 #include "params/AccountSession.h"
 #include "platform/PromptService.h"
@@ -7,6 +8,8 @@
 #include "records/FlowSteps.h"
 
 namespace billwindow {
+
+int NeedAuthOf(int orderType) { return orderType == bills::OrderType::ApprovalBill ? 1 : 0; }
 
 bool SaveAuthInfo(params::AccountSession& session, bills::clsOrder& order, const BillApprovalRequest& r) {
   QString result;

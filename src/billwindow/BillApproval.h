@@ -40,6 +40,11 @@ struct BillApprovalRequest {
   std::function<bool()> saveBill;
 };
 
+// 1 when bills of the kind pass through an approval flow: the purchase
+// application, whose window offers the flow in place of the audit. Every
+// opener of a bill window tells the window so.
+int NeedAuthOf(int orderType);
+
 // True when the approval action was written. The order's FlowID is set to
 // the chosen flow before the bill is written; a refusal is shown.
 bool SaveAuthInfo(params::AccountSession& session, bills::clsOrder& order, const BillApprovalRequest& request);

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "goods/mdlMtlLookup.h"
 
 namespace billwindow {
@@ -73,6 +75,16 @@ std::optional<std::pair<QString, QString>> SplitSubjectNode(const QString& nodeT
   const int bar = nodeText.indexOf(QLatin1Char('|'));
   if (bar < 0) return std::nullopt;
   return std::make_pair(nodeText.left(bar), nodeText.mid(bar + 1));
+}
+
+std::optional<std::pair<QString, QString>> SubjectOfChoice(core::DbTool& db, const QString& nodeText) {
+  if (auto split = SplitSubjectNode(nodeText)) return split;
+  const QString name = nodeText.trimmed();
+  if (name.isEmpty()) return std::nullopt;
+  const core::RecordsetPtr rs =
+      db.OpenRecordset(QStringLiteral("Select Code, Name From CW_SubjectNew Where Name=? Order By ID"), {name});
+  if (!rs || rs->Eof() || rs->Text(QStringLiteral("Code")).isEmpty()) return std::nullopt;
+  return std::make_pair(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("Name")));
 }
 
 }  // namespace billwindow

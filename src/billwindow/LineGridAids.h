@@ -13,6 +13,10 @@
 #include "core/Decimal.h"
 #include "goods/clsMtl.h"
 
+namespace core {
+class DbTool;
+}
+
 namespace billwindow {
 
 enum class CellButton { None, Price, GoodsCode };
@@ -43,5 +47,9 @@ enum class VoucherPick { None, Subject, Memo };
 VoucherPick VoucherPickOf(const QString& colKey);
 // A subject node "code|name" split at its first "|"; none without one.
 std::optional<std::pair<QString, QString>> SplitSubjectNode(const QString& nodeText);
+// The subject (code, name) of the node chosen in the subject picker: a
+// "code|name" node as it reads, a node showing the name only by its row of
+// the chart of accounts (CW_SubjectNew); none when neither gives a code.
+std::optional<std::pair<QString, QString>> SubjectOfChoice(core::DbTool& db, const QString& nodeText);
 
 }  // namespace billwindow

@@ -51,8 +51,8 @@ std::optional<QList<Opinion>> LoadOpinions(core::DbTool& db, const QString& bill
 }
 
 void ShowOpinions(goods::LineGrid& grid, const QList<Opinion>& opinions) {
-  grid.setRows(grid.FixedRows() + int(opinions.size()));
-  int row = grid.FixedRows();
+  int row = grid.Rows();
+  grid.setRows(row + int(opinions.size()));
   for (const Opinion& o : opinions) ShowRowOf(grid, row++, o);
 }
 
@@ -88,6 +88,8 @@ bool ChangeOpinion(goods::LineGrid& detail, int row, const OpinionContext& ctx) 
   }
   const int idCol = detail.BoundCol(QStringLiteral("ID"));
   const qint64 id = idCol > 0 ? detail.TextMatrix(row, idCol).trimmed().toLongLong() : 0;
+  // An approval step shown beside the opinions carries no number: no opinion to change.
+  if (id <= 0) return false;
   const std::optional<QString> text = ctx.ask ? ctx.ask() : std::nullopt;
   if (!text) return false;
   // The stored row must be the reviewer's own too, whatever the grid shows.

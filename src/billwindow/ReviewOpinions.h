@@ -2,7 +2,8 @@
 // Review opinions of a stored bill: free-text opinions reviewers attach to
 // it (table JXC_OrderAuth), each reviewer changing only his own. The detail
 // grid of the bill window shows them by the column keys ID, AuthMan,
-// AuthDate and AuthCont; the number a row shows is the stored row's ID.
+// AuthDate and AuthCont, below the approval steps of the bill's flow; the
+// number an opinion's row shows is the stored row's ID (a step shows none).
 
 #include <functional>
 #include <optional>
@@ -28,7 +29,7 @@ struct Opinion {
 
 // The opinions of a bill, oldest first (nullopt when the query failed).
 std::optional<QList<Opinion>> LoadOpinions(core::DbTool& db, const QString& billCode);
-// Fills the detail grid's data rows with the opinions.
+// Appends the opinions' rows below the rows the detail grid holds.
 void ShowOpinions(goods::LineGrid& grid, const QList<Opinion>& opinions);
 
 // Asks the opinion (caption and prompt "请输入评审意见"); nullopt when cancelled.

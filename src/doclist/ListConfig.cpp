@@ -172,6 +172,15 @@ RecordTypeTables TablesOfRecordType(core::DbTool& sys, int gridType) {
   return {rs->Text(QStringLiteral("tblName")), rs->Text(QStringLiteral("TableGroup"))};
 }
 
+std::optional<BillKindOfType> BillKindOfRecordType(core::DbTool& sys, int gridType) {
+  if (gridType <= 0) return std::nullopt;
+  const core::RecordsetPtr rs = sys.OpenRecordset(
+      QStringLiteral("Select ID, OrderType, TableName From OrderList Where GridType=? Order By ID"), {gridType});
+  if (!rs || rs->Eof()) return std::nullopt;
+  return BillKindOfType{int(rs->Int(QStringLiteral("ID"))), int(rs->Int(QStringLiteral("OrderType"))),
+                        rs->Text(QStringLiteral("TableName"))};
+}
+
 std::optional<QString> NavIndexOfRecordType(core::DbTool& sys, qint64 id) {
   const core::RecordsetPtr type =
       sys.OpenRecordset(QStringLiteral("Select StrNavIndex From DBTblList Where ID=?"), {id});

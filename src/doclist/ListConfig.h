@@ -110,6 +110,15 @@ struct RecordTypeTables {
   QString groupTable;
 };
 RecordTypeTables TablesOfRecordType(core::DbTool& sys, int gridType);
+// A bill kind whose approval flows run under `gridType` (its OrderList row's
+// GridType): the row's ID, order type and header table; nothing when no
+// bill kind has that grid type.
+struct BillKindOfType {
+  int listID = 0;
+  int orderType = 0;
+  QString table;
+};
+std::optional<BillKindOfType> BillKindOfRecordType(core::DbTool& sys, int gridType);
 // The navigation lists named by record type `id` (its DBTblList row's
 // StrNavIndex); nothing when there is no such row.
 std::optional<QString> NavIndexOfRecordType(core::DbTool& sys, qint64 id);

@@ -46,9 +46,9 @@ void TestCommandPages::goodsPageShipsWithItsIcons() {
   QVERIFY2(testsupport::OpenShippedDb(sys, engine, folder.path(), core::ShippedData::kSystem, &error), qPrintable(error));
   const auto board = LoadIconPlaces(sys, QStringLiteral("ListViewPos"), 16);
   QVERIFY(board);
-  QCOMPARE(board->size(), 19);
+  QCOMPARE(board->size(), 21);
   QCOMPARE(Keys(*board), QStringLiteral("1047K,1049K,1051K,1080K,1082K,1087K,1090K,1094K,1221K,1245K,1381K,1382K,"
-                                        "1404K,1405K,1473K,1606K,1607K,1608K,1609K"));
+                                        "1404K,1405K,1473K,1606K,1607K,1608K,1609K,1611K,1614K"));
   for (const IconPlace& p : *board) {
     QVERIFY(CommandIdOfKey(p.key) > 1000);
     QVERIFY(!p.name.isEmpty());
@@ -72,7 +72,7 @@ void TestCommandPages::refusedPlacesKeepThePage() {
   const QList<IconPlace> twice{{QStringLiteral("1245K"), QStringLiteral("商品资料"), 500, 600},
                                {QStringLiteral("1245K"), QStringLiteral("商品资料"), 700, 800}};
   QVERIFY(!SaveIconPlaces(sys, QStringLiteral("ListViewPos"), 16, twice));
-  QCOMPARE(LoadIconPlaces(sys, QStringLiteral("ListViewPos"), 16)->size(), 19);
+  QCOMPARE(LoadIconPlaces(sys, QStringLiteral("ListViewPos"), 16)->size(), 21);
   // A page the user arranged: exactly its icons, at their places.
   const QList<IconPlace> moved{{QStringLiteral("1382K"), QStringLiteral("库存盘点单"), 240, 360},
                                {QStringLiteral("1245K"), QStringLiteral("商品资料"), 1440, 120}};

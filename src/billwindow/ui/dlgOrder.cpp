@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "billwindow/BillApproval.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "billwindow/DeskLayout.h"
 #include "billwindow/DetailGrid.h"
@@ -358,6 +359,7 @@ dlgOrder* ShowBillWindow(const std::shared_ptr<params::AccountSession>& session,
   w->keepSession = session;
   w->Init(std::make_shared<bills::clsOrder>(order), listID, modal ? 1 : 0, order.ObjID, {});
   w->SetMsgID(msgID);
+  w->SetNeedAuth(NeedAuthOf(w->editor().OrderType()));
   w->SetSeeMode(seeMode);  // after Init, which resets it
   w->LoadWindow();
   w->show();
@@ -370,6 +372,7 @@ dlgOrder* ShowOrderDlg(const std::shared_ptr<params::AccountSession>& session, c
   w->keepSession = session;
   w->Init(nullptr, listID, 0, 0, {});
   w->SetMsgID(msgID);
+  w->SetNeedAuth(NeedAuthOf(w->editor().OrderType()));
   w->LoadWindow();
   w->show();
   w->raise();

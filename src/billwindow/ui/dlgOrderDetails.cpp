@@ -30,6 +30,8 @@ void dlgOrder::showDetails() {
   detail_->setRows(detail_->FixedRows());
   const bills::OrderPtr o = editor_.Order();
   if (DetailGridTypeOf(editor_.OrderType()) == kOpinionLayout && o && o->ID != 0) {
+    // The steps the bill has passed in its approval flow, then the reviewers' opinions.
+    if (o->FlowID > 0) bills::mdlJxc::LoadOrderAuth(*detail_, editor_.GridType(), *o);
     if (const auto opinions = LoadOpinions(session_.db(), o->Code)) ShowOpinions(*detail_, *opinions);
   } else if (chkBarCodeMode_->isChecked() && o && o->ID != 0) {
     ensureAntiColumns();

@@ -414,7 +414,7 @@ void dlgOrder::grdPage_CellButtonClick(int row, int col) {
     if (const int c = grid_->ColIndex(QStringLiteral("CertMemo")); c >= 0) grid_->setTextMatrix(row, c, chosen);
     return;
   }
-  const auto parts = SplitSubjectNode(chosen);
+  const auto parts = SubjectOfChoice(session_.db(), chosen);
   if (!parts) return;
   if (const int c = grid_->ColIndex(QStringLiteral("SubCode")); c >= 0) grid_->setTextMatrix(row, c, parts->first);
   if (const int c = grid_->ColIndex(QStringLiteral("SubName")); c >= 0) grid_->setTextMatrix(row, c, parts->second);

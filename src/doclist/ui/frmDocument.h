@@ -278,6 +278,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   void importRows(int kind);
   void deleteRecords(bool blankNames);
   void openBill(int oper);
+  // The bill that a row of the approval work list names (a bill kind's grid
+  // type and the header's ID), for the decision (5) or to look at.
+  void openBillOfRecordType(int gridType, qint64 id, int oper);
   void closeWindow();
   void buildPropArea(QWidget* parent);
   void loadProp(int position, qint64 id, bool display);

@@ -156,6 +156,12 @@ void frmDocument::OpenCurrentRecord(const QString& columnKey, bool outsideColumn
       const int type = grdPage_->TextMatrix(r, dbCol).toInt();
       if (record <= 0 || !core::gDbSys) return;
       const RecordTypeTables tables = TablesOfRecordType(*core::gDbSys, type);
+      if (tables.table.isEmpty()) {
+        // A bill under approval (the purchase application) opens in the bill window.
+        openBillOfRecordType(type, record, a.mode);
+        if (a.reload) LoadMainGrid({});
+        return;
+      }
       records::AddEditRequest q;
       q.mode = static_cast<records::EditMode>(a.mode);
       q.groupID = -1;
@@ -190,6 +196,22 @@ void frmDocument::openBill(int oper) {
     order.OperType = 2;
   }
   bills::OpenBillWindow(order, config_.softID, true, 0);
+}
+
+void frmDocument::openBillOfRecordType(int gridType, qint64 id, int oper) {
+  const std::optional<BillKindOfType> kind = BillKindOfRecordType(*core::gDbSys, gridType);
+  if (!kind || !core::DbTool::IsValidIdentifier(kind->table)) return;
+  const core::RecordsetPtr rs = session_->db().OpenRecordset(
+      QStringLiteral("Select Code From ") + kind->table + QStringLiteral(" Where ID=? And OrderType=?"),
+      {id, kind->orderType});
+  if (!rs || rs->Eof()) return;
+  bills::clsOrder order;
+  order.Code = rs->Text(QStringLiteral("Code"));
+  order.SetOrderType(kind->orderType);
+  // 5 opens the bill for the approver's decision; a look only (1) shows it in view mode.
+  order.OperType = oper == 5 ? 5 : 3;
+  bills::OpenBillWindow(order, kind->listID, true, params::mdlSystem::GetOrderTypeMsgID(kind->orderType),
+                        oper == 5 ? bills::SeeMode::Normal : bills::SeeMode::ReadOnly);
 }
 
 qint64 frmDocument::currentRowId() const {

@@ -2,6 +2,7 @@
 // The bill window on the bills' test books: a window of a bill kind (a new
 // bill, or the given one), every right granted, shown; and its line count.
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -138,6 +139,13 @@ inline void PressCell(billwindow::ui::dlgOrder& w, int row, const QString& key, 
 
 inline int WindowLines(billwindow::ui::dlgOrder& w) {
   return w.LineGrid()->model()->Rows() - w.LineGrid()->model()->FixedRows();
+}
+
+// The bill window a command or a list opened on the screen; nullptr when none shows.
+inline billwindow::ui::dlgOrder* ShownBillWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<billwindow::ui::dlgOrder*>(w); d && d->isVisible()) return d;
+  return nullptr;
 }
 
 }  // namespace bwtest

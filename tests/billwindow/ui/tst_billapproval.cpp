@@ -34,15 +34,14 @@ namespace {
 constexpr int kApprovalKind = 9;
 constexpr int kFlowDataType = 4309;
 
-// The approval bill kind, and a flow of `steps` steps, each approved by the
+// The shipped approval bill kind (the purchase application) with, in place
+// of its shipped flow, a flow of `steps` steps, each approved by the
 // logged-in user 张三, that everybody may start.
 bool MakeApprovalBooks(billstest::Books& b, int steps) {
-  bool ok = b.sys().Execute(
-      QStringLiteral("Insert Into OrderList (ID, ParentID, SoftID, OrderType, Name, Caption, IsHide, BusinessType, "
-                     "InOutType, GridType, ChildGridType, RelGridType, GridTypeG, TableName, TableProp, PreCode, Format) "
-                     "Values (?, 0, 27, ?, ?, ?, 0, 0, 0, ?, 5, 0, 0, 'JXC_Order', 'JXC_OrderCJB', 'SPD', 'yyyymmdd')"),
-      {kApprovalKind, kApprovalKind, QStringLiteral("审批单"), QStringLiteral("审批单"), kFlowDataType});
-  ok = ok && b.addGoods(QStringLiteral("A01"), QStringLiteral("矿泉水"));
+  bool ok = b.addGoods(QStringLiteral("A01"), QStringLiteral("矿泉水"));
+  ok = ok && b.exec(QStringLiteral("Delete From OA_FlowStep Where ObjID In (Select ID From OA_FlowList Where DBID=?)"),
+                    {kFlowDataType});
+  ok = ok && b.exec(QStringLiteral("Delete From OA_FlowList Where DBID=?"), {kFlowDataType});
   ok = ok && b.insert("OA_FlowList", {{"ID", 1}, {"Name", "采购审批"}, {"DBID", kFlowDataType},
                                       {"UserListPerm", "[所有人]"}, {"StepS", 1}});
   for (int s = 1; ok && s <= steps; ++s)
@@ -69,7 +68,7 @@ qint64 StoreBill(billstest::Books& b, const QString& code) {
 
 records::ApprovalResult Act(billstest::Books& b, qint64 record, const QString& choice) {
   records::ApprovalAction a;
-  a.caption = QStringLiteral("审批单");
+  a.caption = QStringLiteral("采购申请单");
   a.flow = 1;
   a.dbid = kFlowDataType;
   a.table = QStringLiteral("JXC_Order");
@@ -185,7 +184,7 @@ void TestBillApproval::submissionOfANewBill() {
   QCOMPARE(b.scalar(QStringLiteral("Select OrderCaption From OA_FlowAuthList Where ObjID=? And DBID=?"),
                     {id, kFlowDataType})
                .toString(),
-           QStringLiteral("审批单"));
+           QStringLiteral("采购申请单"));
   // The save said nothing of its own; the window closed.
   QVERIFY(!prompter.messageTexts().contains(QStringLiteral("已经成功保存到数据库中!")));
   QTRY_VERIFY(!w);

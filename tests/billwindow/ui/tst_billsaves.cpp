@@ -80,28 +80,6 @@ struct BrowseOnlyUser : bwtest::UserWithRights {
   explicit BrowseOnlyUser(billstest::Books& b) : UserWithRights(b, 1381, QStringLiteral("A")) {}
 };
 
-// An accounting voucher kind with its lines' layout (no voucher kind ships).
-bool AddVoucherKind(billstest::Books& b) {
-  const QString col = QStringLiteral(
-      "Insert Into GridDisp (ID, GridType, OrderNo, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, "
-      "SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) Values (?, 5199, ?, ?, ?, ?, 1000, ?, 1, '', 0, 0, '', 0, "
-      "'', 0, 0)");
-  bool ok = b.sys().Execute(QStringLiteral(
-      "Insert Into OrderList (ID, ParentID, SoftID, OrderType, Name, Caption, IsHide, BusinessType, InOutType, GridType, "
-      "ChildGridType, RelGridType, GridTypeG, TableName, TableProp, TableGroup, TableGroupEx, PreCode, Format, AutoCode, "
-      "RptFileName, ParentPath, lblWidth, ColWidth, RowHeight, SpaceColWidth, SpaceRowHeight, Rows, Cols) Values (5101, "
-      "0, 5, 5101, '记账凭证', '记账凭证', 0, 1, 0, 0, 5199, 0, 0, 'CW_Cert', 'CW_CertDetail', '', '', 'PZ', "
-      "'yyyymmdd', 0, '记账凭证', '进销存单据', 900, 1800, 300, 120, 60, 3, 6)"));
-  ok = ok && b.sys().Execute(QStringLiteral("Insert Into GridList (ID, GridType, SoftID, ChineseName, TblName, FixRows, "
-                                            "RowHeight, WordWrap, FuncList) Values (5199, 5199, 0, '凭证分录', "
-                                            "'CW_CertDetail', 1, 0, 0, '')"));
-  const QVariantList cols[] = {{519901, 1, QStringLiteral("SubCode"), QStringLiteral("科目编码"), QStringLiteral("科目编码"), 8},
-                               {519902, 2, QStringLiteral("DebitMoney"), QStringLiteral("借方"), QStringLiteral("借方"), 6},
-                               {519903, 3, QStringLiteral("CreditMoney"), QStringLiteral("贷方"), QStringLiteral("贷方"), 6}};
-  for (const QVariantList& c : cols) ok = ok && b.sys().Execute(col, c);
-  return ok;
-}
-
 }  // namespace
 
 class TestBillSaves : public QObject {
@@ -586,7 +564,6 @@ TV_TEST_MAIN(TestBillSaves)
 // balance, and a refused save writes nothing.
 void TestBillSaves::voucherIsNumberedAndSavedOnlyBalanced() {
   BILLS_OPEN(b);
-  QVERIFY(AddVoucherKind(b));
   const QDate today = b.clock().now().date();
   QVERIFY(b.insert(QStringLiteral("CW_Cert"), {{"ID", 1}, {"Code", "PZ-OLD"}, {"OrderType", 5101}, {"CertOrderNo", 9},
                                                 {"BillDate", QDateTime(today.addMonths(-1), QTime(9, 0))}}));

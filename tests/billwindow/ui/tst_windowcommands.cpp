@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QtTest>
 
 #include "billwindow/helpers/EditorFixture.h"

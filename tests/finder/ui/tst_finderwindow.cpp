@@ -279,8 +279,9 @@ void TestFinderWindow::plainFinderKeepsOtherWindows() {
   QVERIFY(bill.isVisible());
   QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("OrderListIndex"), 0).toString(), QStringLiteral("9"));
   QCOMPARE(w->OrderType(), 9);
-  // The shipped edition lists no kind 9: nothing is chosen.
-  QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentIndex(), -1);
+  // The shipped purchase application is chosen.
+  QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentData().toInt(), 9);
+  QCOMPARE(w->findChild<QComboBox*>("cmbType")->currentText(), QStringLiteral("采购申请单"));
   shell::mdlNav::WinCmdMsg(1609, QString(), QString());
   w = OpenFinder();
   QVERIFY(w);

@@ -85,19 +85,11 @@ bool ProgramWithStaff(ShellFixture& f, int engine) {
          ShellFixture::exec(QStringLiteral("Update Sys_Users Set AuthGrade = 1 Where ID = 42"));
 }
 
-void CloseWindows() {
-  for (QMdiSubWindow* sub : shell::frmMain::Instance()->Workspace()->subWindowList()) sub->close();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible()) w->close();
-  QApplication::processEvents();
-}
+void CloseWindows() { ShellFixture::closeWindows(); }
 
 // Another user takes over the workstation (切换用户).
 bool SwitchUser(const QString& user) {
-  CloseWindows();
-  ShellFixture::answerLogin(user, user == kAdmin ? QString() : QStringLiteral("1"));
-  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
-  return params::gUserName == user;
+  return ShellFixture::switchUser(user, user == kAdmin ? QString() : QStringLiteral("1"));
 }
 
 // 工具 › 物资管理, then one of its icons.

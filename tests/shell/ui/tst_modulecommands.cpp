@@ -217,7 +217,7 @@ void TestModuleCommands::commandPageShowsItsIconsAndKeepsTheirPlaces() {
   auto* nav = page->findChild<PlaceList*>(QStringLiteral("lstNav"));
   auto* rpt = page->findChild<QListWidget*>(QStringLiteral("lstRpt"));
   // The edition's goods page ships with its icons (docs/configuration.md).
-  QCOMPARE(nav->count(), 19);
+  QCOMPARE(nav->count(), 21);
   QListWidgetItem* purchaseOrder = nullptr;
   for (int i = 0; i < nav->count(); ++i)
     if (nav->item(i)->text() == QStringLiteral("采购订单")) purchaseOrder = nav->item(i);
@@ -237,8 +237,8 @@ void TestModuleCommands::commandPageShowsItsIconsAndKeepsTheirPlaces() {
   QCOMPARE(calls_.last(), QStringLiteral("report 7001 nav=0"));
 
   page->close();
-  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select Count(*) From ListViewPos Where CurPage=16")).toInt(), 19);
-  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select Max(No) From ListViewPos Where CurPage=16")).toInt(), 19);
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select Count(*) From ListViewPos Where CurPage=16")).toInt(), 21);
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select Max(No) From ListViewPos Where CurPage=16")).toInt(), 21);
   mdlNav::ShowCommandPage(18, QStringLiteral("物资管理"));
   QVERIFY(w->GetActiveFormByName(QStringLiteral("dlgCommand")));
 }

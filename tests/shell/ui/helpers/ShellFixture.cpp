@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -128,6 +130,21 @@ bool ShellFixture::loginAs(const QString& user, const QString& password) {
     wzd.tbrTop_ButtonClick(QStringLiteral("OK"));
   });
   return core::mdlSystem::ShowWzdFile(0) && core::gDbAdo && core::gDbAdo->DBName() == serverSet_;
+}
+
+void ShellFixture::closeWindows() {
+  if (shell::frmMain* main = shell::frmMain::Instance())
+    for (QMdiSubWindow* sub : main->Workspace()->subWindowList()) sub->close();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("dlgCommand") && w->isVisible()) w->close();
+  QApplication::processEvents();
+}
+
+bool ShellFixture::switchUser(const QString& user, const QString& password) {
+  closeWindows();
+  answerLogin(user, password);
+  shell::frmMain::Instance()->Execute(1078, QStringLiteral("用户登录"));
+  return params::gUserName == user;
 }
 
 QVariant ShellFixture::scalar(const QString& sql, const QVariantList& params) {

@@ -30,6 +30,12 @@ class ShellFixture {
   // server: chosen in the account-set window, then the login window).
   bool loginAs(const QString& user, const QString& password = {});
 
+  // The windows of the main window's workspace and the command pages closed.
+  static void closeWindows();
+  // Another user takes over the workstation (文件 › 切换用户): the windows
+  // closed first, then the login window answered; true when he is logged in.
+  static bool switchUser(const QString& user, const QString& password);
+
   // Statements on the open account set.
   static QVariant scalar(const QString& sql, const QVariantList& params = {});
   static bool exec(const QString& sql, const QVariantList& params = {});
