@@ -9,6 +9,16 @@
 
 namespace billwindow {
 
+QString DecisionOf(const QString& answer) {
+  // The opinion box offers the opinion list's 同意 / 不同意; the flow
+  // decides on 通过 / 未通过, and took either of the offered words for no
+  // decision at all.
+  const QString word = answer.trimmed();
+  if (word == records::flowword::kAgree) return records::flowword::kPass;
+  if (word == records::flowword::kDisagree) return records::flowword::kReject;
+  return answer;
+}
+
 int NeedAuthOf(int orderType) { return orderType == bills::OrderType::ApprovalBill ? 1 : 0; }
 
 bool SaveAuthInfo(params::AccountSession& session, bills::clsOrder& order, const BillApprovalRequest& r) {
@@ -26,7 +36,7 @@ bool SaveAuthInfo(params::AccountSession& session, bills::clsOrder& order, const
   } else if (r.approvalMode == 1) {
     const std::optional<QString> decision = r.askDecision ? r.askDecision() : std::nullopt;
     if (!decision) return false;
-    result = *decision;
+    result = DecisionOf(*decision);
   }
   // The flow goes into the header with the bill; a failed write keeps the
   // bill's earlier flow.

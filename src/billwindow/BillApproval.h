@@ -45,6 +45,10 @@ struct BillApprovalRequest {
 // opener of a bill window tells the window so.
 int NeedAuthOf(int orderType);
 
+// The approver's answer as the flow's decision: the opinion list's 同意 is
+// 通过, its 不同意 未通过; any other text goes to the flow as typed.
+QString DecisionOf(const QString& answer);
+
 // True when the approval action was written. The order's FlowID is set to
 // the chosen flow before the bill is written; a refusal is shown.
 bool SaveAuthInfo(params::AccountSession& session, bills::clsOrder& order, const BillApprovalRequest& request);

@@ -3,8 +3,9 @@
 // clerk opens it from the 采购管理 page, enters what he needs and hands it to
 // its approval flow with 审批 (the flow box offers the shipped 采购申请审批);
 // Admin takes it from his 待我审批 and passes both steps in the bill window,
-// whose detail page shows the steps passed so far; the finished application
-// is audited, and 采购申请查询 lists it.
+// whose detail page shows the steps passed so far (the opinion box's offered
+// 同意 passes a step as 通过 does); the finished application is audited, and
+// 采购申请查询 lists it.
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +82,15 @@ testsupport::DialogScript::Answer Decide(const QString& decision) {
     QVERIFY(testsupport::SetText(d, QStringLiteral("cmbEdit"), decision));
     QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
   };
+}
+
+// The opinion box confirmed as it opens: the opinion list's first entry,
+// 同意, which passes the step.
+void AcceptOffered(QDialog& d) {
+  auto* box = d.findChild<QComboBox*>(QStringLiteral("cmbEdit"));
+  QVERIFY(box);
+  QCOMPARE(box->currentText(), QStringLiteral("同意"));
+  QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
 }
 
 // The toolbar button of the action `key` clicked with the mouse.
@@ -199,8 +209,9 @@ void TestPurchaseApplication::applicationPassesItsFlowAndIsListed() {
   // The submission is the flow's first step.
   QCOMPARE(ShownSteps(*w), QStringList{kClerk + QStringLiteral(":通过")});
   {
+    // The offered 同意 used to be written as a step that decided nothing.
     testsupport::DialogScript script;
-    script.on(QStringLiteral("dlgInput"), Decide(QStringLiteral("通过")));
+    script.on(QStringLiteral("dlgInput"), AcceptOffered);
     QVERIFY(ClickToolbarAction(*w, QStringLiteral("Auth")));
     QCOMPARE(script.met(), QStringList{QStringLiteral("dlgInput")});
   }
