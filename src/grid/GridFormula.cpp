@@ -112,6 +112,16 @@ QStringList CheckFuncList(core::DbTool& db, const QString& table, const QString&
   return failures;
 }
 
+QString FormulaTable(core::DbTool& sys, const QString& gridTable) {
+  if (gridTable.trimmed().isEmpty()) return gridTable;
+  const QString stored =
+      sys.Scalar(QStringLiteral("Select tblName From DBTblList Where Lower(TableView)=Lower(?) Order By ID"),
+                 {gridTable.trimmed()})
+          .toString()
+          .trimmed();
+  return stored.isEmpty() ? gridTable : stored;
+}
+
 QString CheckVerdict(const QStringList& failures, const QString& funcList) {
   if (Split(funcList).isEmpty()) return {};
   if (failures.isEmpty()) return QStringLiteral("公式完全正确");

@@ -34,6 +34,10 @@ QStringList RunFuncList(core::DbTool& db, const QString& table, qint64 id, const
 // become (EXPLAIN, on the record -1), never run. One line per formula that
 // would fail (statement or formula, then why); empty when all are sound.
 QStringList CheckFuncList(core::DbTool& db, const QString& table, const QString& funcList);
+// The table a grid's formulas write. A grid over a view (the member list's
+// v_member) names the view, which takes no Update; its record type
+// (DBTblList, TableView) names the stored table the formulas reach.
+QString FormulaTable(core::DbTool& sys, const QString& gridTable);
 // The verdict the button shows: "公式有错误：请仔细检查" followed by the
 // failures, or "公式完全正确"; empty for an empty list (nothing is shown).
 QString CheckVerdict(const QStringList& failures, const QString& funcList);

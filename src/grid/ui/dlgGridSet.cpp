@@ -134,7 +134,8 @@ void dlgGridSet::buildControls() {
   connect(cmdCheck, &QPushButton::clicked, this, [this] {
     const QString formulas = txtFuncList->toPlainText();
     if (!core::gDbAdo) return;
-    const QStringList failures = GridFormula::CheckFuncList(*core::gDbAdo, tableName_, formulas);
+    const QString table = core::gDbSys ? GridFormula::FormulaTable(*core::gDbSys, tableName_) : tableName_;
+    const QStringList failures = GridFormula::CheckFuncList(*core::gDbAdo, table, formulas);
     const QString verdict = GridFormula::CheckVerdict(failures, formulas);
     if (verdict.isEmpty()) return;
     platform::MsgBox(verdict, platform::Buttons::Ok,

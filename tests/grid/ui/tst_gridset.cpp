@@ -302,17 +302,26 @@ void TestGridSet::rowCommandsWriteAtOnce() {
 // answered with a verdict; the formulas are stored and edited only.
 void TestGridSet::formulaCheckGivesItsVerdictAndRunsNothing_data() {
   QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("gridType");
   QTest::addColumn<QString>("formulas");
   QTest::addColumn<QString>("verdict");  // the message's first line; empty: nothing shown
   for (int engine : {0, 1}) {
     const QByteArray e = engine == 0 ? "sqlite " : "pg ";
-    QTest::newRow(e + "sound") << engine << "SumLR=SumP-Amount" << "公式完全正确";
-    QTest::newRow(e + "sound with a condition") << engine << "SumLR=SumP-Amount where Code='C1'; Amount=Amount+1"
+    QTest::newRow(e + "sound") << engine << 9001 << "SumLR=SumP-Amount" << "公式完全正确";
+    QTest::newRow(e + "sound with a condition") << engine << 9001 << "SumLR=SumP-Amount where Code='C1'; Amount=Amount+1"
                                                 << "公式完全正确";
-    QTest::newRow(e + "unknown column") << engine << "SumLR=SumP-Amount;NoSuchColumn=1" << "公式有错误：请仔细检查";
-    QTest::newRow(e + "comment marker") << engine << "SumLR=1;x=1--" << "公式有错误：请仔细检查";
-    QTest::newRow(e + "broken expression") << engine << "SumLR=SumP-" << "公式有错误：请仔细检查";
-    QTest::newRow(e + "empty") << engine << " ; " << "";
+    QTest::newRow(e + "unknown column") << engine << 9001 << "SumLR=SumP-Amount;NoSuchColumn=1"
+                                        << "公式有错误：请仔细检查";
+    QTest::newRow(e + "comment marker") << engine << 9001 << "SumLR=1;x=1--" << "公式有错误：请仔细检查";
+    QTest::newRow(e + "broken expression") << engine << 9001 << "SumLR=SumP-" << "公式有错误：请仔细检查";
+    QTest::newRow(e + "empty") << engine << 9001 << " ; " << "";
+    // The member grid lists the view v_member; its formulas reach Member.
+    // The check compiled them as an Update of the view, so a sound formula
+    // was called wrong on SQLite.
+    QTest::newRow(e + "sound over a view") << engine << 3001 << "Remark=Name; SName=Code where Code<>''"
+                                           << "公式完全正确";
+    QTest::newRow(e + "unknown column over a view") << engine << 3001 << "Remark=Name;NoSuchColumn=1"
+                                                    << "公式有错误：请仔细检查";
   }
 }
 
@@ -320,17 +329,19 @@ void TestGridSet::formulaCheckGivesItsVerdictAndRunsNothing_data() {
 // nothing at all, so a broken formula was stored unnoticed.
 void TestGridSet::formulaCheckGivesItsVerdictAndRunsNothing() {
   QFETCH(int, engine);
+  QFETCH(int, gridType);
   QFETCH(QString, formulas);
   QFETCH(QString, verdict);
   GRID_OPEN_DBS(engine, true);
   testsupport::ScriptedPrompter prompter;
-  // A record with the ID the check names: it must stay as it is.
+  // Records with the ID the check names: they must stay as they are.
   QVERIFY(gridtest::Exec(dbs.ado(), {"Insert Into T_Sale (ID, Code, SumP, Amount) Values (1, 'C1', 10, 4)",
-                                     "Insert Into T_Sale (ID, Code, SumP, Amount) Values (-1, 'C1', 20, 5)"}));
+                                     "Insert Into T_Sale (ID, Code, SumP, Amount) Values (-1, 'C1', 20, 5)",
+                                     "Insert Into Member (ID, Code, Name, Remark) Values (-1, 'M1', 'Li', 'kept')"}));
   FlexGrid caller;
-  mdlGridEx::InitGrid(caller, 9001, true, 0);
+  mdlGridEx::InitGrid(caller, gridType, true, 0);
   dlgGridSet dlg;
-  dlg.Init(&caller, 9001, 0, nullptr);
+  dlg.Init(&caller, gridType, 0, nullptr);
   dlg.show();
   dlg.txtFuncList->setPlainText(formulas);
   QTest::mouseClick(dlg.cmdCheck, Qt::LeftButton);
@@ -341,8 +352,12 @@ void TestGridSet::formulaCheckGivesItsVerdictAndRunsNothing() {
     QCOMPARE(prompter.lastMessage().section(QLatin1Char('\n'), 0, 0), verdict);
     QCOMPARE(prompter.asked().last().icon,
              verdict == QStringLiteral("公式完全正确") ? platform::Icon::Information : platform::Icon::Warning);
+    // A failure names the statement of the table the formulas write.
+    if (verdict != QStringLiteral("公式完全正确") && gridType == 3001)
+      QVERIFY(prompter.lastMessage().contains(QStringLiteral("Update Member ")));
   }
   QCOMPARE(Rows(dbs.ado(), QStringLiteral("Select SumLR, Amount From T_Sale Order By ID")), QStringLiteral("0|5;0|4"));
+  QCOMPARE(Rows(dbs.ado(), QStringLiteral("Select Code, Name, Remark From Member")), QStringLiteral("M1|Li|kept"));
   dlg.close();
 }
 
