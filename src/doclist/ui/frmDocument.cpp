@@ -60,7 +60,9 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
   setWindowTitle(WindowCaption(config_));
   buildUi();
   loadSearchFields();
-  const bool navigation = config_.showNav && !ParseIdList(config_.navIndex).isEmpty();
+  // Every list with a left pane shows its navigation tree, empty while the
+  // list names no dictionaries: its pop-up is the road to 导航显示设置.
+  const bool navigation = config_.showNav;
   if (navigation) LoadNavigate();
   else treeNavigate_->parentWidget()->hide();
   if (config_.showProp) InitTabProp();
@@ -94,7 +96,7 @@ frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, Q
   }
   // Approval lists and lists without their group tree have nothing to
   // combine the navigation with.
-  if (config_.needAuth == 1 || config_.hideTreeGroup == 1) chkSqlUnion_->hide();
+  if (!groupTree || config_.needAuth == 1 || config_.hideTreeGroup == 1) chkSqlUnion_->hide();
   if (config_.showNav) {
     if (groupTree) loadGroupTree();
     restoreGroup();
@@ -230,10 +232,14 @@ void frmDocument::buildUi() {
   chkSqlUnion_->setObjectName(QStringLiteral("chkSqlUnion"));
   chkSqlUnion_->setChecked(core::mdlReg::ReadAppSetting(config_.formName + QStringLiteral("chkSqlUnion"), 0).toInt() == 1 &&
                            config_.hideTreeGroup != 1);
+  // The box gives way before the record column when the window is narrow.
+  chkSqlUnion_->setMinimumWidth(1);
   navCol->addWidget(chkSqlUnion_);
   treeNavigate_ = new QTreeWidget(navPane);
   treeNavigate_->setObjectName(QStringLiteral("treeNavigate"));
   treeNavigate_->setHeaderHidden(true);
+  // The left pane gives way too: a picker keeps its designed size.
+  treeNavigate_->setMinimumWidth(1);
   navCol->addWidget(treeNavigate_, 1);
   connect(treeNavigate_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onNavigationClicked(item); });
   treeNavigate_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -267,6 +267,9 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDocument::LoadNavigate() {
+  // Without dictionaries the tree keeps what it shows: emptying the list in
+  // 导航显示设置 leaves the tree as it was until the window is built again.
+  if (ParseIdList(config_.navIndex).isEmpty()) return;
   treeNavigate_->clear();
   bool ok = true;
   const QList<NavList> lists = LoadNavigationLists(session_->db(), config_.navIndex, &ok);
@@ -339,8 +342,6 @@ void frmDocument::setNavigate() {
   for (qint64 n : ParseIdList(d.mstrNavIndex)) ids << QString::number(n);
   config_.navIndex = ids.join(QLatin1Char(','));
   LoadNavigate();
-  treeNavigate_->parentWidget()->setVisible(!config_.navIndex.isEmpty());
-  if (!config_.navIndex.isEmpty()) treeGroup_->parentWidget()->show();
 }
 
 }  // namespace doclist

@@ -4,7 +4,8 @@
 // text, remark), a hidden remembered tab opens the next one, the tab
 // settings 属性页显示设置 (from the tab strip's pop-up or its 设置 button)
 // store captions and visibility and the list rebuilds its tabs; the staff list filters by the department chosen in the
-// navigation tree, keeping the selected group when asked.
+// navigation tree, keeping the selected group when asked; every list with a
+// left pane shows its navigation tree, whose pop-up leads to 导航显示设置.
 
 #include <functional>
 
@@ -125,6 +126,26 @@ bool AddAssetsInApprovalStates(const QStringList& states, int more = 0) {
   return true;
 }
 
+// A right click on the navigation tree and 导航显示设置 chosen from its
+// pop-up; the dictionary window answers with `index` ticked. False when the
+// pop-up or the window did not come.
+bool SetNavigationThroughThePopup(doclist::frmDocument& w, const QString& index) {
+  QTreeWidget* nav = w.NavigationTree();
+  if (!nav || !nav->isVisible()) return false;
+  bool answered = false;
+  core::Modal::ScopedHandler answer([&](QDialog& d) {
+    if (d.objectName() != QStringLiteral("dlgTypeSet")) return;
+    auto& types = static_cast<dictionaries::ui::dlgTypeSet&>(d);
+    types.mstrNavIndex = index;
+    types.ModalResult = 1;
+    answered = true;
+  });
+  if (!testsupport::RightClickChoose(nav->viewport(), nav->viewport()->rect().center(), QStringLiteral("导航显示设置")))
+    return false;
+  // The chosen entry runs once the menu has closed.
+  return QTest::qWaitFor([&] { return answered; }, 2000);
+}
+
 }  // namespace
 
 class TestPropTabWindow : public QObject {
@@ -142,6 +163,8 @@ class TestPropTabWindow : public QObject {
   void hidingTheRememberedLastTabKeepsTheAreaAlive();
   void navigationFiltersByDepartment_data() { testsupport::AddEngineRows(); }
   void navigationFiltersByDepartment();
+  void navigationTreeHiddenWithoutIndex_shownOnEveryList_data() { testsupport::AddEngineRows(); }
+  void navigationTreeHiddenWithoutIndex_shownOnEveryList();
   void approvalViewNamesNeverMatched_submitFollowsTheView_data() { testsupport::AddEngineRows(); }
   void approvalViewNamesNeverMatched_submitFollowsTheView();
   void switchRowOfTheUnsubmittedViewTicksEveryRow_data() { testsupport::AddEngineRows(); }
@@ -372,6 +395,55 @@ void TestPropTabWindow::navigationFiltersByDepartment() {
   QCOMPARE(nav->topLevelItem(1)->text(0), QStringLiteral("性别"));
   QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select StrNavIndex From DBTblList Where GridType=7001")).toString(),
            QStringLiteral("51,912"));
+}
+
+// The navigation area used to be hidden on every list without a navigation
+// index, and again right after 导航显示设置 stored an empty one, so only the
+// staff list ever offered the settings and unticking 部门 there lost the
+// tree for good. Now the member list (no index shipped) shows the empty tree
+// and its pop-up; an emptied index keeps the tree as it was until the list
+// is built again, which then shows it empty, still offering the settings.
+void TestPropTabWindow::navigationTreeHiddenWithoutIndex_shownOnEveryList() {
+  using shelltest::ShellFixture;
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_TypeList (ID, ParentID, OrderNo, Code, Name, TblName) "
+                                            "Values (912, 0, 9, 'Sex', '性别', '')")));
+  {
+    doclist::ListConfig c = PropListOf(3);
+    QCOMPARE(c.gridType, 3001);
+    QVERIFY(c.navIndex.isEmpty());
+    doclist::frmDocument w(app::CurrentSession(), c);
+    w.resize(900, 560);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.NavigationTree()->topLevelItemCount(), 0);
+    QVERIFY(SetNavigationThroughThePopup(w, QStringLiteral("912")));
+    QCOMPARE(w.NavigationTree()->topLevelItemCount(), 1);
+    QCOMPARE(w.NavigationTree()->topLevelItem(0)->text(0), QStringLiteral("性别"));
+    QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select StrNavIndex From DBTblList Where GridType=3001")).toString(),
+             QStringLiteral("912"));
+  }
+  {
+    doclist::frmDocument w(app::CurrentSession(), PropListOf(7));
+    w.resize(900, 560);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.NavigationTree()->topLevelItemCount(), 1);
+    QVERIFY(SetNavigationThroughThePopup(w, QString()));
+    QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select StrNavIndex From DBTblList Where GridType=7001")).toString(),
+             QString());
+    QVERIFY(w.NavigationTree()->isVisible());
+    QCOMPARE(w.NavigationTree()->topLevelItemCount(), 1);
+    QCOMPARE(w.NavigationTree()->topLevelItem(0)->text(0), QStringLiteral("部门"));
+  }
+  doclist::frmDocument again(app::CurrentSession(), PropListOf(7));
+  again.resize(900, 560);
+  again.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&again));
+  QVERIFY(again.NavigationTree()->isVisible());
+  QCOMPARE(again.NavigationTree()->topLevelItemCount(), 0);
+  QVERIFY(SetNavigationThroughThePopup(again, QStringLiteral("51")));
+  QCOMPARE(again.NavigationTree()->topLevelItemCount(), 1);
+  QCOMPARE(again.NavigationTree()->topLevelItem(0)->text(0), QStringLiteral("部门"));
 }
 
 // A list whose records go through an approval flow, navigated by their
