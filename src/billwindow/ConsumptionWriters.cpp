@@ -472,27 +472,22 @@ bool replaceSettlementCode(Save& s, const DeskBill& bill, rooms::clsHotel& work,
   return true;
 }
 
-// The next free settlement code named on the group's bills and, once
-// refunded, on the deposit refund.
+// The next free settlement code named on the group's bills.
 bool redrawSettlementCode(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QVariantList& groupBills,
-                          bool refund, const params::CodePicker& claim) {
-  const QString proposed = work.BillCode;
+                          const params::CodePicker& claim) {
   if (!replaceSettlementCode(s, bill, work, {}, claim)) return false;
   const Part named = namedOnTheBills(work.BillCode, groupBills);
-  if (!s.exec(named.sql, named.values)) return false;
-  return !refund || s.exec(QStringLiteral("Update Hotel_YJGL Set BillCode=? Where BillCode=? And RelBillCode=?"),
-                           {work.BillCode, proposed, bill.tile.BillCode});
+  return s.exec(named.sql, named.values);
 }
 
 // The settlement row under its code. A code another desk is saving right
 // now (claimed) or saved already is passed over: the desk draws the next
-// free code, names it on the group's bills and on the deposit refund, and
-// inserts. The code's unique index has the last word: an insert it leaves
+// free code, names it on the group's bills, and inserts. The code's unique index has the last word: an insert it leaves
 // out (a code saved meanwhile by a writer that does not claim) draws again.
 // Nothing is held between desks but the code itself. `leftOut`: the insert
 // under the current code was tried already and left out.
 bool insertSettlement(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QVariantList& groupBills,
-                      bool reopened, bool refund, bool leftOut) {
+                      bool reopened, bool leftOut) {
   constexpr int kCodeAttempts = 20;
   const QString header = bill.kind.headerTable;
   const auto claim = codeClaim(s, header);
@@ -513,7 +508,7 @@ bool insertSettlement(Save& s, const DeskBill& bill, rooms::clsHotel& work, cons
                            .arg(work.ID);
       return false;
     }
-    if (!redrawSettlementCode(s, bill, work, groupBills, refund, claim)) return false;
+    if (!redrawSettlementCode(s, bill, work, groupBills, claim)) return false;
   }
   s.result.error = QStringLiteral("no free settlement code after %1 attempts").arg(kCodeAttempts);
   return false;
@@ -563,8 +558,11 @@ bool keepFirstTakings(Save& s, const QString& settlement) {
 // received (free, cancelled, or put on account with 退押金): each bill of the
 // group gets its own deposit back, also when the bill is settled again
 // (the settlement then stands in for the tile). What a member's card paid
-// into it goes back to that card, the rest in cash under the settlement's
-// code, where the handover counts it. The card members land in `members`.
+// into it goes back to that card, the rest in cash, where the handover
+// counts it. Each refund row takes a deposit code of its own (the codes are
+// unique, and a group hands back one row per bill and mode); the reason of
+// the free or cancelled bill is its remark. The card members land in
+// `members`.
 bool handBackDeposits(Save& s, const DeskBill& bill, rooms::clsHotel& work, QStringList& members) {
   QStringList bills;
   Decimal left;
@@ -580,13 +578,7 @@ bool handBackDeposits(Save& s, const DeskBill& bill, rooms::clsHotel& work, QStr
     back.man = s.user;
     back.remark = work.Remark;
     back.dept = work.OutDepartMent;
-    const auto inCash = [&](const Decimal& amount) {
-      rooms::clsHotel cash = work;
-      cash.YJMoney = amount;
-      cash.XZDays = 0;
-      return HotelAddYJ(s.session, cash, t.billCode, false);
-    };
-    if (!rooms::mdlHotel::HandBackDepositRows(s.db, back, members, inCash)) return s.fail();
+    if (!rooms::mdlHotel::HandBackDepositRows(s.db, back, members)) return s.fail();
     const std::optional<Decimal> held = rooms::mdlHotel::DepositRowsOf(s.db, t.billCode);
     if (!held) return s.fail();
     if (!s.exec(QStringLiteral("Update Hotel_BKKD Set YJMoney=? Where BillCode=?"), {QVariant::fromValue(*held), t.billCode}))
@@ -754,9 +746,9 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 
   work.ID = s.settlementId(header);
   if (work.ID == 0) return s.fail();
-  // The deposit goes back in cash exactly when the amount received leaves it
-  // out: a bill put on account with an amount, or one made free or
-  // cancelled. The refund row books it out of the drawer's takings.
+  // The deposit goes back exactly when the amount received leaves it out: a
+  // bill put on account with an amount, or one made free or cancelled. The
+  // refund rows book it out of the drawer's takings (or back to a card).
   const bool leavesDeposit = (chosenKind == params::SettleWord::OnAccount && !work.GZMoney.isZero()) ||
                              chosenKind == params::SettleWord::Free || chosenKind == params::SettleWord::Cancelled;
   const bool refund = work.mbTYJ == 1 && leavesDeposit && work.YJMoney > Decimal(0);
@@ -847,7 +839,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   } else if (!execTogether(s, release)) {
     return false;
   }
-  return insertSettlement(s, bill, work, groupBills, reopened, refund, leftOut) &&
+  return insertSettlement(s, bill, work, groupBills, reopened, leftOut) &&
          memberTotals(s, work, otherMembers);
 }
 

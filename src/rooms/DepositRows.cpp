@@ -48,8 +48,7 @@ std::optional<QList<std::pair<QString, core::Decimal>>> CardPartsOf(core::DbTool
   return parts;
 }
 
-bool HandBackDepositRows(core::DbTool& db, DepositRow back, QStringList& cardMembers,
-                         const std::function<bool(const core::Decimal&)>& writeCash) {
+bool HandBackDepositRows(core::DbTool& db, DepositRow back, QStringList& cardMembers) {
   if (back.bill.isEmpty()) return true;
   const std::optional<core::Decimal> deposit = DepositRowsOf(db, back.bill);
   if (!deposit) return false;
@@ -66,7 +65,6 @@ bool HandBackDepositRows(core::DbTool& db, DepositRow back, QStringList& cardMem
     if (!cardMembers.contains(member)) cardMembers << member;
   }
   if (inCash.round(2).isZero()) return true;
-  if (writeCash) return writeCash(-inCash);
   back.amount = -inCash;
   back.mode = params::Word(params::PayMode::Cash);
   back.customer.clear();

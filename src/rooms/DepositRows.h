@@ -3,7 +3,6 @@
 // own: the deposit handed back when a bill is deleted, and what an
 // on-account checkout received, kept when its settlement is replaced.
 
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -50,10 +49,8 @@ std::optional<QList<std::pair<QString, core::Decimal>>> CardPartsOf(core::DbTool
 // (its bill, tile, date, user, remark; its amount and mode are set here):
 // what a member's card paid goes back to that card, the rest in cash, so the
 // handover counts only the cash. The members whose cards got money back are
-// added to `cardMembers` (their totals are the caller's to recompute). The
-// cash goes as a row like `back` unless `writeCash` writes it (with the
-// amount, negative). True when nothing was deposited.
-bool HandBackDepositRows(core::DbTool& db, DepositRow back, QStringList& cardMembers,
-                         const std::function<bool(const core::Decimal&)>& writeCash = {});
+// added to `cardMembers` (their totals are the caller's to recompute). True
+// when nothing was deposited.
+bool HandBackDepositRows(core::DbTool& db, DepositRow back, QStringList& cardMembers);
 
 }  // namespace rooms::mdlHotel

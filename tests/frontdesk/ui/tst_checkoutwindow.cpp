@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -287,6 +288,8 @@ class TestCheckoutWindow : public QObject {
   void depositFromTheCardIsRefused();
   void freeOrCancelledAgainHandsTheCardPartBackToTheCard_data();
   void freeOrCancelledAgainHandsTheCardPartBackToTheCard();
+  void freeGroupHandsEachBillItsOwnDeposit_data() { testsupport::AddEngineRows(); }
+  void freeGroupHandsEachBillItsOwnDeposit();
 
  private:
   QTemporaryDir dir_;
@@ -1052,6 +1055,54 @@ void TestCheckoutWindow::freeOrCancelledAgainHandsTheCardPartBackToTheCard() {
   const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
   QVERIFY(shift);
   QCOMPARE(shift->deposits, D("-60"));
+}
+
+// Used to go wrong: A004 (deposit 40) merged into A003 (deposit 60), made
+// free from A004 with 退押金 ticked, handed the group's 100 back against
+// A004's bill alone: A003's bill kept 60 it no longer held and A004's showed
+// -60. Each bill gets its own deposit back.
+void TestCheckoutWindow::freeGroupHandsEachBillItsOwnDeposit() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(handOver(r, roadAt(13, 59)));
+  QVERIFY2(openCard(r, QStringLiteral("A003"), 2, QStringLiteral("60")), qPrintable(prompter.lastMessage()));
+  QVERIFY2(openCard(r, QStringLiteral("A004"), 1, QStringLiteral("40")), qPrintable(prompter.lastMessage()));
+  const QString mainBill = r.b.scalar("Select BillCode From YL_SP Where Code='A003'").toString();
+  const QString attachedBill = r.b.scalar("Select BillCode From YL_SP Where Code='A004'").toString();
+  dlgOrder* merge = r.board(1167, QStringLiteral("A003"));
+  QVERIFY(merge);
+  grid::FlexGrid& offered = *merge->LeftGrid();
+  const int row = testsupport::RowWithText(offered, QStringLiteral("Code"), QStringLiteral("A004"));
+  QVERIFY(row > 0);
+  QVERIFY(testsupport::ClickCell(offered, row, offered.ColIndex(QStringLiteral("Code"))));
+  merge->SelectButton(0)->click();
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+
+  r.b.clock().set(roadAt(15));
+  dlgOrder* w = r.board(1166, QStringLiteral("A004"));
+  QVERIFY(w);
+  QCOMPARE(w->editor().Room()->YJMoney, D("100"));
+  auto* free = w->findChild<QCheckBox*>(QStringLiteral("chkFkType2"));
+  auto* back = w->findChild<QCheckBox*>(QStringLiteral("chkFkType4"));
+  QVERIFY(free && back && free->text() == QStringLiteral("免费"));
+  QTest::mouseClick(free, Qt::LeftButton);
+  if (!back->isChecked()) QTest::mouseClick(back, Qt::LeftButton);
+  QVERIFY(back->isChecked());
+  typeOver(headerBox(*w, QStringLiteral("remark")), QStringLiteral("opening day"));
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  const char* const handedBack = "Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=? And TotalPrice<0 And SKMode='现金'";
+  QCOMPARE(r.b.dec(handedBack, {mainBill}), D("-60"));
+  QCOMPARE(r.b.dec(handedBack, {attachedBill}), D("-40"));
+  for (const QString& bill : {mainBill, attachedBill}) {
+    QCOMPARE(r.b.dec("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {bill}), D("0"));
+    QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}), D("0"));
+  }
+  const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
+  QVERIFY(shift);
+  QCOMPARE(shift->deposits, D("0"));
 }
 
 TV_TEST_MAIN(TestCheckoutWindow)
