@@ -214,14 +214,15 @@ void BillEditor::ShowStoredLines() {
       core::Progress::Value((row - grid_->FixedRows()) * 100 / count);
     }
     core::Progress::Off();
-  } else if (order_ && order_->ID != 0 && propType_ == LineKind::Fees) {
+  } else if (order_ && order_->ID != 0 && (propType_ == LineKind::Fees || propType_ == LineKind::Voucher)) {
     ShowStoredFees();
   }
   grid_->setRedraw(true);
 }
 
-// Fee lines: every column takes the stored column of its key; the row's fee
-// line is read back from the cells.
+// Fee and voucher lines: every column takes the stored column of its key. A
+// fee row's line is read back from the cells; a voucher row carries none (a
+// stored voucher shown without its lines lost them at its next save).
 void BillEditor::ShowStoredFees() {
   if (!core::DbTool::IsValidIdentifier(lineTable_)) return;
   core::RecordsetPtr rs = session_.db().OpenRecordset(
@@ -234,6 +235,7 @@ void BillEditor::ShowStoredFees() {
       const QString key = grid_->ColKey(c);
       if (!key.isEmpty() && rs->HasField(key)) grid_->setTextMatrix(r, c, rs->Text(key));
     }
+    if (propType_ != LineKind::Fees) continue;
     auto fee = std::make_shared<bills::clsFee>();
     fee->BillCode = order_->Code;
     fee->RelOrderType = rs->HasField(QStringLiteral("RelOrderType")) ? int(rs->Int(QStringLiteral("RelOrderType"))) : 0;

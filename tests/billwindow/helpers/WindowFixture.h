@@ -2,10 +2,12 @@
 // The bill window on the bills' test books: a window of a bill kind (a new
 // bill, or the given one), every right granted, shown; and its line count.
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
@@ -139,6 +141,19 @@ inline void PressCell(billwindow::ui::dlgOrder& w, int row, const QString& key, 
 
 inline int WindowLines(billwindow::ui::dlgOrder& w) {
   return w.LineGrid()->model()->Rows() - w.LineGrid()->model()->FixedRows();
+}
+
+// The toolbar button of the window's action `key` clicked with the mouse;
+// false when the action shows no button.
+inline bool ClickToolbarAction(billwindow::ui::dlgOrder& w, const QString& key) {
+  QAction* a = w.Action(key);
+  if (!a || !a->isVisible()) return false;
+  for (QToolBar* bar : w.findChildren<QToolBar*>())
+    if (QWidget* button = bar->widgetForAction(a); button && button->isVisible()) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return true;
+    }
+  return false;
 }
 
 // The bill window a command or a list opened on the screen; nullptr when none shows.

@@ -32,6 +32,7 @@
 #include "support/ui/GridTyping.h"
 
 using billwindow::ui::dlgOrder;
+using bwtest::ClickToolbarAction;
 using bwtest::ShownBillWindow;
 using shelltest::ShellFixture;
 
@@ -91,18 +92,6 @@ void AcceptOffered(QDialog& d) {
   QVERIFY(box);
   QCOMPARE(box->currentText(), QStringLiteral("同意"));
   QVERIFY(testsupport::Click(d, QStringLiteral("cmdOK")));
-}
-
-// The toolbar button of the action `key` clicked with the mouse.
-bool ClickToolbarAction(dlgOrder& w, const QString& key) {
-  QAction* a = w.Action(key);
-  if (!a || !a->isVisible()) return false;
-  for (QToolBar* bar : w.findChildren<QToolBar*>())
-    if (QWidget* button = bar->widgetForAction(a); button && button->isVisible()) {
-      QTest::mouseClick(button, Qt::LeftButton);
-      return true;
-    }
-  return false;
 }
 
 // The detail page's rows as "man:result".

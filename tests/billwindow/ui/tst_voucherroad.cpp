@@ -5,14 +5,17 @@
 // its memo from the memo list; a voucher whose debit and credit differ is
 // refused with 借贷不平衡, and once they balance it is saved with its lines.
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QToolBar>
 #include <QtTest>
 
 #include "billwindow/helpers/WindowFixture.h"
 #include "billwindow/ui/dlgOrder.h"
 #include "bills/HeaderControls.h"
+#include "core/Decimal.h"
 #include "dictionaries/IndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "dictionaries/ui/dlgTypeSet.h"
@@ -27,6 +30,7 @@
 #include "support/ui/GridTyping.h"
 
 using billwindow::ui::dlgOrder;
+using bwtest::ClickToolbarAction;
 using bwtest::ShownBillWindow;
 using shelltest::ShellFixture;
 
@@ -155,6 +159,28 @@ void TestVoucherRoad::voucherIsSavedOnlyBalanced() {
                                 {code})
                .toString(),
            QStringLiteral("营业收入存入银行"));
+
+  // 增加 then 前项: the stored voucher comes back with its lines, and saving
+  // it again keeps them. (It used to show none, and its next save wrote none.)
+  QVERIFY(ClickToolbarAction(*w, QStringLiteral("Add")));
+  QCOMPARE(g.Rows(), g.FixedRows());
+  QVERIFY(ClickToolbarAction(*w, QStringLiteral("Pre")));
+  QCOMPARE(w->CodeBox()->text(), code);
+  QCOMPARE(g.Rows(), second + 1);
+  QCOMPARE(Cell(*w, first, "SubName"), QStringLiteral("库存现金"));
+  QCOMPARE(Cell(*w, first, "CertMemo"), QStringLiteral("营业收入存入银行"));
+  QCOMPARE(Cell(*w, second, "SubCode"), QStringLiteral("6001"));
+  QCOMPARE(core::Decimal::LeadingNumber(Cell(*w, second, "CreditMoney")).toString(), QStringLiteral("1200"));
+  QVERIFY(testsupport::TypeIntoCell(g, second, Col(*w, "CertMemo"), QStringLiteral("营业收入")));
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.data()));
+  QTest::keyClick(w.data(), Qt::Key_F9);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From CW_CertDetail Where BillCode=?"), {code}).toInt(),
+           2);
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Sum(CreditMoney) From CW_CertDetail Where BillCode=?"), {code})
+               .toDouble(),
+           1200.0);
+  w->editor().SetChanged(false);
   w->close();
 }
 
