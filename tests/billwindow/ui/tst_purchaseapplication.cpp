@@ -235,6 +235,16 @@ void TestPurchaseApplication::applicationPassesItsFlowAndIsListed() {
   QVERIFY(row >= finder->List().FixedRows());
   QCOMPARE(finder->List().TextMatrix(row, finder->List().ColIndex(QStringLiteral("AuthStatus"))),
            QStringLiteral("办理审结"));
+
+  // This edition's purchase order still offers no 引用采购申请单.
+  CloseWindows();
+  QVERIFY(ClickOnPage(1175, QStringLiteral("商品管理"), QStringLiteral("1221K")));
+  QPointer<dlgOrder> order = ShownBillWindow();
+  QVERIFY(order);
+  QCOMPARE(order->editor().OrderType(), 1);
+  QVERIFY(order->Action("relxsdd")->isVisible());
+  QVERIFY(!order->Action("relcgsq")->isVisible());
+  order->close();
   CloseWindows();
 }
 
