@@ -121,6 +121,20 @@ void TestReviewOpinions::onlyTheReviewerChangesHisOpinion() {
   grid->setTextMatrix(1, grid->ColIndex("AuthMan"), QStringLiteral("李四"));
   QVERIFY(!billwindow::ChangeOpinion(*grid, 1, other));
   grid->setTextMatrix(1, grid->ColIndex("AuthMan"), QStringLiteral("张三"));
+  // An approval step shown below them (no number) is no opinion: nothing is
+  // asked (the box used to open, and its answer went nowhere).
+  const int step = grid->Rows();
+  grid->setRows(step + 1);
+  grid->setTextMatrix(step, grid->ColIndex("AuthMan"), QStringLiteral("李四"));
+  bool asked = false;
+  auto stepEdit = Reviewer(b, QStringLiteral("李四"), QStringLiteral("改了"));
+  stepEdit.ask = [&]() -> std::optional<QString> {
+    asked = true;
+    return QStringLiteral("改了");
+  };
+  QVERIFY(!billwindow::ChangeOpinion(*grid, step, stepEdit));
+  QVERIFY(!asked);
+  grid->setRows(step);
   // The fixed row and a cancelled box change nothing.
   prompter.clear();
   QVERIFY(!billwindow::ChangeOpinion(*grid, 0, other));
