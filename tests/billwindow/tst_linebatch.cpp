@@ -15,6 +15,7 @@
 namespace {
 
 bool StoreWithBatches(billstest::Books& b, const QString& code, const QStringList& batches) {
+  if (!b.catalogueGoods(QStringLiteral("A01"), QStringLiteral("商品A01"))) return false;
   bills::clsOrder o = billstest::Header(31, code, "0");
   std::vector<goods::MtlPtr> lines;
   for (const QString& batch : batches) {

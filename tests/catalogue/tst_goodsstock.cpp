@@ -68,6 +68,9 @@ void TestGoodsStock::limitForSeveralGoods() {
   QFETCH(QString, stored);
   QVERIFY2(Warehouses(b), qPrintable(b.error()));
   QVERIFY(b.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "吧台"}, {"CLCode", "A"}, {"DownAmount", 5}}));
+  // The goods picked in the catalogue are on file.
+  QVERIFY(b.insert("Pub_CJB", {{"ID", 9002}, {"Code", "B"}, {"Name", "乙"}}));
+  QVERIFY(b.insert("Pub_CJB", {{"ID", 9003}, {"Code", "O'C"}, {"Name", "丙"}}));
   core::Decimal value;
   const goods::Outcome o = catalogue::SetStockLimit(b.db(), {"A", "B", "O'C"}, "吧台", "DownAmount", typed, &value);
   QVERIFY2(o.ok, qPrintable(o.reason));

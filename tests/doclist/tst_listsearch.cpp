@@ -210,7 +210,7 @@ void TestListSearch::navigation() {
 
 void TestListSearch::duplicates() {
   DOCLIST_OPEN(b);
-  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Members,
+  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Cards,
                                     "two members share card number A: the duplicates search is to find them");
   const QList<QVariantMap> rows = {
       {{"ID", 1}, {"Code", "A"}, {"Name", "张三"}, {"GroupID", 1}},

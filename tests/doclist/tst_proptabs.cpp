@@ -225,6 +225,10 @@ void TestPropTabs::statementsByOrderType() {
 
 void TestPropTabs::settlementsByCardCodeLiterally() {
   DOCLIST_OPEN(b);
+  // The members whose card numbers the settlements name.
+  QVERIFY2(b.insert(QStringLiteral("Member"), {{"ID", 9001}, {"Code", "O'Brien"}, {"Name", "欧"}}) &&
+               b.insert(QStringLiteral("Member"), {{"ID", 9002}, {"Code", "M2"}, {"Name", "名"}}),
+           qPrintable(b.error()));
   // The member's card code selects its settlements; their ObjID is the room.
   const QList<QVariantMap> rows = {
       {{"ID", 1}, {"BillCode", "S1"}, {"CustomerCode", "O'Brien"}, {"ObjID", 9}, {"OrderType", 3}},

@@ -142,6 +142,10 @@ void TestOrderSearch::typedTextsAreBound() {
 void TestOrderSearch::unpaidAndVoidFilters() {
   FINDER_OPEN(b);
   const QDateTime at(QDate(2024, 3, 5), QTime(10, 0));
+  // The customers the deliveries name are on file.
+  QVERIFY2(b.insert("Pub_Customer", {{"ID", 9001}, {"Code", "A"}, {"Name", "甲"}}) &&
+               b.insert("Pub_Customer", {{"ID", 9002}, {"Code", "B"}, {"Name", "乙"}}),
+           qPrintable(b.error()));
   QVERIFY2(Bill(b, 1, "XS-1", at, {{"TotalPrice", 100}, {"YSFMoney", 100}, {"CustomerCode", "B"}}), qPrintable(b.error()));
   QVERIFY(Bill(b, 2, "XS-2", at, {{"TotalPrice", 100}, {"YSFMoney", 40}, {"CustomerCode", "A"}}));
   QVERIFY(Bill(b, 3, "XS-3", at, {{"TotalPrice", 100}, {"FlagE", -1}, {"CustomerCode", "A"}}));

@@ -164,6 +164,8 @@ void TestMtlStorage::roundTripThroughEveryLineTable_data() {
 void TestMtlStorage::roundTripThroughEveryLineTable() {
   QFETCH(QString, table);
   GOODS_OPEN_ACCOUNT_SET(a);
+  // The line's goods is on file, as a bill's goods are.
+  QVERIFY2(a.insert(QStringLiteral("Pub_CJB"), {{"ID", 9001}, {"Code", "C01"}, {"Name", "矿泉水"}}), qPrintable(a.error()));
   clsMtl line = fullLine();
   QCOMPARE(line.Amount(), Decimal(171));
   auto rs = a.db().OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));

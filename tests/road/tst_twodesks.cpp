@@ -39,8 +39,24 @@ int groupsPerPair() {
 QString deskCard(int g, int i) { return QStringLiteral("G%1-%2").arg(g).arg(i); }
 QString deskBill(int g, int i) { return QStringLiteral("GB%1-%2").arg(g).arg(i); }
 
+// The bar's drinks the desks sell, on file as in the demo set.
+bool fileDeskDrinks(core::DbTool& db) {
+  const struct {
+    int id;
+    const char* code;
+    const char* name;
+  } drinks[] = {{108, "0511", "椰汁"}, {109, "0512", "酸梅汤"}, {110, "0513", "苏打水"}};
+  for (const auto& d : drinks)
+    if (db.Scalar(QStringLiteral("Select Count(*) From Pub_CJB Where Code=?"), {QString::fromUtf8(d.code)}).toInt() == 0 &&
+        !db.Execute(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit) Values (?, ?, ?, '瓶')"),
+                    {d.id, QString::fromUtf8(d.code), QString::fromUtf8(d.name)}))
+      return false;
+  return true;
+}
+
 // Group g: two open cards, the second attached to the first, a line on each.
 bool openDeskGroups(core::DbTool& db, int groups) {
+  if (!fileDeskDrinks(db)) return false;
   core::ScopedTransaction tx(db);
   for (int g = 0; g < groups; ++g)
     for (int i = 0; i < 2; ++i) {
@@ -214,6 +230,7 @@ void TestTwoDesks::technicianOfTwoGroupsCheckedOutAtOnceGoesIdle() {
   b.clock().set(kDesksNow);
   QVERIFY(openDeskGroups(b.db(), 2));
   QVERIFY(b.exec("Insert Into YL_JS (ID, Code, Name, JSState, OrderNo) Values (1, 'J01', '王芳', '忙', 1)"));
+  QVERIFY(b.catalogueGoods(QStringLiteral("0601"), QStringLiteral("足疗")));
   for (int g = 0; g < 2; ++g)
     QVERIFY(b.exec("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, XFDate, Amount, CJPrice, "
                    "OriginPrice, Price, SumP, StopJS, IsRoom, CodeEx) "

@@ -1,6 +1,6 @@
 // The books checker of the test library: a small set of books that add up
-// passes, and each identity broken by one row is reported as that identity,
-// on both engines.
+// passes, and each break made by one row is reported as the identities it
+// breaks, and as no other, on both engines.
 
 #include <functional>
 
@@ -57,7 +57,10 @@ bool balancedBooks(roomstest::Desk& d) {
                                {"TotalPrice", V("300")}, {"InOutType", 1}}) &&
          d.insert("JXC_IOCKCJB", {{"ID", 1}, {"BillCode", "P1"}, {"CLCode", "D1"}, {"CKName", "吧台"}, {"IOType", 1},
                                   {"Amount", V("10")}}) &&
-         d.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "吧台"}, {"CLCode", "D1"}, {"Amount", V("8")}, {"GG", "1"}});
+         d.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "吧台"}, {"CLCode", "D1"}, {"Amount", V("8")}, {"GG", "1"}}) &&
+         // A second vendor with nothing owed.
+         d.insert("Pub_Vender", {{"ID", 2}, {"Code", "V2"}, {"Name", "石业"}, {"TotalJE", V("0")}, {"TotalYSFMoney", V("0")},
+                                 {"TotalWSFMoney", V("0")}});
 }
 
 }  // namespace
@@ -83,66 +86,76 @@ void TestBooksCheck::balancedBooksPass() {
 
 void TestBooksCheck::eachBreakIsNamed_data() {
   QTest::addColumn<int>("engine");
-  QTest::addColumn<int>("identity");
+  QTest::addColumn<QList<int>>("identities");
   QTest::addColumn<Change>("change");
   const auto sql = [](const char* text) -> Change { return [text](roomstest::Desk& d) { return d.exec(QString::fromUtf8(text)); }; };
+  using Ids = QList<int>;
+  const auto only = [](BooksIdentity i) { return Ids{int(i)}; };
   const struct {
     const char* name;
-    BooksIdentity identity;
+    Ids identities;
     Change change;
   } cases[] = {
       // A line charged at checkout but never stored.
-      {"settlement above its lines", BooksIdentity::Settlements,
+      {"settlement above its lines", only(BooksIdentity::Settlements),
        sql("Update Hotel_SFB Set TotalPrice=130, TotalSumHK=130, YHMoney=0, SSMoney=80 Where BillCode='S1'")},
-      {"settled with money missing", BooksIdentity::Settlements, sql("Update Hotel_SFB Set SSMoney=60 Where BillCode='S1'")},
-      {"on account owing nothing", BooksIdentity::Settlements, sql("Update Hotel_SFB Set JSState='挂账' Where BillCode='S1'")},
-      {"free but received", BooksIdentity::Settlements, sql("Update Hotel_SFB Set JSState='免费' Where BillCode='S1'")},
-      {"settlement of no bill", BooksIdentity::Settlements, sql("Update Hotel_BKKD Set RelBillCode='' Where BillCode='K4'")},
-      {"open tile without a bill", BooksIdentity::Tiles, sql("Update Hotel_BKKD Set RZState='已经离店' Where BillCode='K1'")},
-      {"free tile holding an open bill", BooksIdentity::Tiles, sql("Update YL_SP Set State=0 Where Code='A02'")},
+      {"settled with money missing", only(BooksIdentity::Settlements), sql("Update Hotel_SFB Set SSMoney=60 Where BillCode='S1'")},
+      {"on account owing nothing", only(BooksIdentity::Settlements), sql("Update Hotel_SFB Set JSState='挂账' Where BillCode='S1'")},
+      {"free but received", only(BooksIdentity::Settlements), sql("Update Hotel_SFB Set JSState='免费' Where BillCode='S1'")},
+      {"settlement of no bill", only(BooksIdentity::Settlements), sql("Update Hotel_BKKD Set RelBillCode='' Where BillCode='K4'")},
+      {"open tile without a bill", only(BooksIdentity::Tiles), sql("Update Hotel_BKKD Set RZState='已经离店' Where BillCode='K1'")},
+      {"free tile holding an open bill", only(BooksIdentity::Tiles), sql("Update YL_SP Set State=0 Where Code='A02'")},
       // A main tile freed while a tile stays attached to it.
-      {"attached under a freed tile", BooksIdentity::Tiles,
+      {"attached under a freed tile", only(BooksIdentity::Tiles),
        sql("Update YL_SP Set State=0, BillCode='' Where Code='A01'")},
       // A leisure room is held under another tile's bill only as a line of it.
-      {"leisure room under a bill without its line", BooksIdentity::Tiles,
+      {"leisure room under a bill without its line", only(BooksIdentity::Tiles),
        sql("Insert Into YL_Hotel (ID, Code, State, BillCode) Values (1, 'R1', 1, 'K1')")},
-      {"busy with no service", BooksIdentity::Technicians, sql("Update YL_JS Set JSState='忙' Where Code='J2'")},
-      {"idle while serving", BooksIdentity::Technicians, sql("Update YL_JS Set JSState='闲' Where Code='J1'")},
+      {"busy with no service", only(BooksIdentity::Technicians), sql("Update YL_JS Set JSState='忙' Where Code='J2'")},
+      {"idle while serving", only(BooksIdentity::Technicians), sql("Update YL_JS Set JSState='闲' Where Code='J1'")},
       // Lines of a cancelled bill deleted before the technician was freed.
-      {"busy after the service stopped", BooksIdentity::Technicians, sql("Update Hotel_XFMX Set StopJS=1 Where ID=11")},
-      {"stock cache behind its movements", BooksIdentity::StockCache, sql("Delete From Hotel_XFMX Where ID=10")},
-      {"two stock rows", BooksIdentity::StockCache,
+      {"busy after the service stopped", only(BooksIdentity::Technicians), sql("Update Hotel_XFMX Set StopJS=1 Where ID=11")},
+      {"stock cache behind its movements", only(BooksIdentity::StockCache), sql("Delete From Hotel_XFMX Where ID=10")},
+      {"two stock rows", only(BooksIdentity::StockCache),
        sql("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, GG) Values (2, '吧台', 'D1', 0, '')")},
       // A receipt re-saved under another vendor without recomputing the first.
-      {"vendor total of another's bill", BooksIdentity::Partners,
+      {"vendor total of another's bill", only(BooksIdentity::Partners),
        sql("Update JXC_IOCK Set CustomerCode='V2', Vender='石业' Where Code='P1'")},
       // A card change that leaves the card payments under the old number.
-      {"card payment of no member", BooksIdentity::Members, sql("Update Member Set Code='8002' Where ID=1")},
-      {"balance off its rows", BooksIdentity::Members, sql("Update Member Set TotalJE=500 Where ID=1")},
-      {"one card, two members", BooksIdentity::Members,
+      // His balance loses the card payments, and they name a card nobody holds.
+      {"card payment of no member", Ids{int(BooksIdentity::Members), int(BooksIdentity::Codes)},
+       sql("Update Member Set Code='8002' Where ID=1")},
+      {"balance off its rows", only(BooksIdentity::Members), sql("Update Member Set TotalJE=500 Where ID=1")},
+      // The second holder's balance takes the first one's card payments too.
+      {"one card, two members", Ids{int(BooksIdentity::Cards), int(BooksIdentity::Members)},
        sql("Insert Into Member (ID, Code, TotalJE, TotalXF, TotalXFCZK, TotalJF) Values (2, '8001', 0, 0, 0, 0)")},
-      {"top-up of no member", BooksIdentity::Members, sql("Delete From Member Where ID=1")},
-      {"deposit off its rows", BooksIdentity::Deposits, sql("Update Hotel_YJGL Set TotalPrice=60 Where ID=1")},
-      {"deposit of a deleted bill", BooksIdentity::Deposits,
+      {"top-up of no member", only(BooksIdentity::Codes), sql("Delete From Member Where ID=1")},
+      // A goods re-coded in its record while the lines keep the old code.
+      {"lines of a goods that is gone", only(BooksIdentity::Codes), sql("Update Pub_CJB Set Code='D1A' Where Code='D1'")},
+      {"receipt of a vendor that is gone", Ids{int(BooksIdentity::Codes), int(BooksIdentity::Partners)},
+       sql("Update Pub_Vender Set Code='V9' Where ID=1")},
+      {"deposit off its rows", only(BooksIdentity::Deposits), sql("Update Hotel_YJGL Set TotalPrice=60 Where ID=1")},
+      {"deposit of a deleted bill", only(BooksIdentity::Deposits),
        sql("Update Hotel_YJGL Set RelBillCode='K9' Where ID=1")},
   };
   for (int engine : {0, 1})
     for (const auto& c : cases)
       QTest::newRow(qPrintable(testsupport::EngineName(engine) + QLatin1Char(':') + QString::fromUtf8(c.name)))
-          << engine << int(c.identity) << c.change;
+          << engine << c.identities << c.change;
 }
 
 void TestBooksCheck::eachBreakIsNamed() {
-  QFETCH(int, identity);
+  QFETCH(QList<int>, identities);
   QFETCH(Change, change);
   ROOMS_OPEN(d);
   QVERIFY2(balancedBooks(d) && change(d), qPrintable(d.error()));
   const testsupport::BooksReport report = testsupport::CheckBooks(d.db());
   QVERIFY2(report.read, qPrintable(report.text()));
   QVERIFY2(!report.breaks.empty(), "the break was not found");
-  for (const testsupport::BooksBreak& b : report.breaks)
-    QVERIFY2(int(b.identity) == identity, qPrintable(report.text()));
-  testsupport::BooksBrokenOnPurpose(BooksIdentity(identity), "each row breaks its identity");
+  QSet<int> found;
+  for (const testsupport::BooksBreak& b : report.breaks) found.insert(int(b.identity));
+  QCOMPARE(found, QSet<int>(identities.cbegin(), identities.cend()));
+  for (int identity : identities) testsupport::BooksBrokenOnPurpose(BooksIdentity(identity), "each row breaks its identities");
 }
 
 TV_TEST_GUILESS_MAIN(TestBooksCheck)

@@ -57,7 +57,8 @@ class Reader {
                              QStringLiteral("JXC_IOCK"), QStringLiteral("JXC_SFB"), QStringLiteral("Pub_Vender"),
                              QStringLiteral("Pub_Customer"), QStringLiteral("Member"), QStringLiteral("Mem_Pay"),
                              QStringLiteral("Hotel_Order"), QStringLiteral("YL_SP"), QStringLiteral("Hotel"),
-                             QStringLiteral("YL_Hotel"), QStringLiteral("CY_Table")})
+                             QStringLiteral("YL_Hotel"), QStringLiteral("CY_Table"), QStringLiteral("Pub_CJB"),
+                             QStringLiteral("JXC_IOCKCJB")})
       if (db_.TableExists(t)) tables_.insert(t.toLower());
     if (!readSizes() || !readBills()) {
       report_.read = false;
@@ -76,6 +77,8 @@ class Reader {
     each(BooksIdentity::Partners, &Reader::partners);
     each(BooksIdentity::Members, &Reader::members);
     each(BooksIdentity::Deposits, &Reader::deposits);
+    each(BooksIdentity::Codes, &Reader::codes);
+    each(BooksIdentity::Cards, &Reader::cards);
     report_.error.clear();
     return report_;
   }
@@ -382,8 +385,7 @@ class Reader {
           list.push_back({r.Int(QStringLiteral("ID")), r.Text(QStringLiteral("Code")), r.Dec(QStringLiteral("TotalJE")),
                           r.Dec(QStringLiteral("TotalJF")), r.Dec(QStringLiteral("TotalXF")), r.Dec(QStringLiteral("TotalXFCZK"))});
           ids.insert(list.back().id);
-          if (!list.back().code.trimmed().isEmpty() && ++codes[list.back().code] == 2)
-            broken(BooksIdentity::Members, QStringLiteral("card number %1 belongs to more than one member").arg(list.back().code));
+          if (!list.back().code.trimmed().isEmpty()) ++codes[list.back().code];
         }))
       return false;
     struct Sums {
@@ -394,10 +396,6 @@ class Reader {
     if (has("Mem_Pay") &&
         !rows(QStringLiteral("Select ID, ObjID, JFValue, JF From Mem_Pay"), [&](core::Recordset& r) {
           const qint64 member = r.Int(QStringLiteral("ObjID"));
-          if (!ids.contains(member))
-            broken(BooksIdentity::Members, QStringLiteral("top-up %1 of %2 belongs to no member (ObjID %3)")
-                                               .arg(r.Text(QStringLiteral("ID")), num(r.Dec(QStringLiteral("JFValue"))))
-                                               .arg(member));
           byId[member].paid += r.Dec(QStringLiteral("JFValue"));
           byId[member].points += r.Dec(QStringLiteral("JF"));
         }))
@@ -425,9 +423,6 @@ class Reader {
                      QStringLiteral("settlement %1 paid by card names no member").arg(r.Text(QStringLiteral("BillCode"))));
             return;
           }
-          if (card && !codes.contains(code))
-            broken(BooksIdentity::Members, QStringLiteral("settlement %1 paid %2 by card %3, which no member holds")
-                                               .arg(r.Text(QStringLiteral("BillCode")), num(r.Dec(QStringLiteral("SSMoney"))), code));
           Sums& s = byCode[code];
           s.spent += r.Dec(QStringLiteral("TotalPrice"));
           if (card) s.cardSpent += r.Dec(QStringLiteral("SSMoney"));
@@ -459,6 +454,108 @@ class Reader {
                         num(money(s.cardSpent)), num(money(s.points))));
     }
     return true;
+  }
+
+  // Every goods, vendor, customer and member that a money or stock row
+  // names by its code (a member's top-ups by his id) has its record (a goods
+  // bill's ObjID is the record of any list whose tab holds it, so it is
+  // left to the member identity): a row left under a code that changed or went is money or
+  // stock nobody's totals hold.
+  bool codes() {
+    const auto known = [&](const char* table, const char* column, QSet<QString>& into) {
+      if (!has(table)) return true;
+      return rows(QStringLiteral("Select %1 From %2").arg(QLatin1String(column), QLatin1String(table)),
+                  [&](core::Recordset& r) { into.insert(r.Text(QString::fromLatin1(column)).trimmed()); });
+    };
+    QSet<QString> goods, vendors, customers, cards, memberIds;
+    if (!known("Pub_CJB", "Code", goods) || !known("Pub_Vender", "Code", vendors) ||
+        !known("Pub_Customer", "Code", customers) || !known("Member", "Code", cards))
+      return false;
+    if (has("Member") && !rows(QStringLiteral("Select ID From Member"), [&](core::Recordset& r) {
+          memberIds.insert(QString::number(r.Int(QStringLiteral("ID"))));
+        }))
+      return false;
+    // One line per missing code and kind of row, with how many rows name it.
+    std::map<QString, int> missing;
+    // A set that lacks a record table (an older or a partial set) checks
+    // none of its codes.
+    const QSet<const QSet<QString>*> lacking = [&] {
+      QSet<const QSet<QString>*> l;
+      if (!has("Pub_CJB")) l.insert(&goods);
+      if (!has("Pub_Vender")) l.insert(&vendors);
+      if (!has("Pub_Customer")) l.insert(&customers);
+      if (!has("Member")) l << &cards << &memberIds;
+      return l;
+    }();
+    const auto need = [&](const QSet<QString>& in, const QString& code, const QString& what) {
+      const QString c = code.trimmed();
+      if (!c.isEmpty() && !lacking.contains(&in) && !in.contains(c)) ++missing[what.arg(c)];
+    };
+    // The goods of the stock movements and of the stock cache; the desk's
+    // lines of goods and services (not its room and leisure-room lines, nor
+    // a room's minimum-consumption top-up, which name the room), refunded
+    // ones too.
+    if (size("JXC_IOCKCJB") > 0 &&
+        !rows(QStringLiteral("Select CLCode From JXC_IOCKCJB"), [&](core::Recordset& r) {
+          need(goods, r.Text(QStringLiteral("CLCode")), QStringLiteral("stock lines name goods %1, which does not exist"));
+        }))
+      return false;
+    if (size("JXC_CKCJB") > 0 &&
+        !rows(QStringLiteral("Select CLCode From JXC_CKCJB"), [&](core::Recordset& r) {
+          need(goods, r.Text(QStringLiteral("CLCode")), QStringLiteral("stock rows name goods %1, which does not exist"));
+        }))
+      return false;
+    if (size("Hotel_XFMX") > 0 &&
+        !rows(QStringLiteral("Select CLCode From Hotel_XFMX Where (MtlType Is Null Or MtlType Not In (2, 6)) "
+                             "And (IsRoom Is Null Or IsRoom = 0) And (CLName Is Null Or CLName <> '最低消费补差价')"),
+              [&](core::Recordset& r) { need(goods, r.Text(QStringLiteral("CLCode")), QStringLiteral("desk lines name goods %1, which does not exist")); }))
+      return false;
+    // Partners of the goods bills and of the receipts and payments.
+    if (size("JXC_IOCK") > 0 &&
+        !rows(QStringLiteral("Select OrderType, CustomerCode From JXC_IOCK"), [&](core::Recordset& r) {
+          const int type = int(r.Int(QStringLiteral("OrderType")));
+          const QString partner = r.Text(QStringLiteral("CustomerCode"));
+          if (type == 31 || type == 33) need(vendors, partner, QStringLiteral("goods bills name vendor %1, which does not exist"));
+          if (type == 41 || type == 42 || type == 48)
+            need(customers, partner, QStringLiteral("goods bills name customer %1, which does not exist"));
+        }))
+      return false;
+    if (size("JXC_SFB") > 0 &&
+        !rows(QStringLiteral("Select OrderType, CustomerCode From JXC_SFB"), [&](core::Recordset& r) {
+          const int type = int(r.Int(QStringLiteral("OrderType")));
+          const QString partner = r.Text(QStringLiteral("CustomerCode"));
+          if (type == 71) need(vendors, partner, QStringLiteral("payments name vendor %1, which does not exist"));
+          if (type == 81) need(customers, partner, QStringLiteral("receipts name customer %1, which does not exist"));
+        }))
+      return false;
+    // Members: top-ups by id, settlements and card deposits by card number.
+    if (size("Mem_Pay") > 0 && !rows(QStringLiteral("Select ObjID From Mem_Pay"), [&](core::Recordset& r) {
+          need(memberIds, QString::number(r.Int(QStringLiteral("ObjID"))), QStringLiteral("top-ups name member id %1, which does not exist"));
+        }))
+      return false;
+    if (size("Hotel_SFB") > 0 && !rows(QStringLiteral("Select CustomerCode From Hotel_SFB"), [&](core::Recordset& r) {
+          need(cards, r.Text(QStringLiteral("CustomerCode")), QStringLiteral("settlements name member card %1, which no member holds"));
+        }))
+      return false;
+    if (has("Hotel_YJGL") &&
+        !rows(QStringLiteral("Select CustomerCode, SKMode From Hotel_YJGL"), [&](core::Recordset& r) {
+          if (r.Text(QStringLiteral("SKMode")) == kCard) need(cards, r.Text(QStringLiteral("CustomerCode")), QStringLiteral("card deposits name member card %1, which no member holds"));
+        }))
+      return false;
+    for (const auto& [what, count] : missing)
+      broken(BooksIdentity::Codes, count == 1 ? what : what + QStringLiteral(" (%1 rows)").arg(count));
+    return true;
+  }
+
+  // A card number belongs to one member.
+  bool cards() {
+    if (size("Member") == 0) return true;
+    QHash<QString, int> holders;
+    return rows(QStringLiteral("Select Code From Member"), [&](core::Recordset& r) {
+      const QString code = r.Text(QStringLiteral("Code"));
+      if (!code.trimmed().isEmpty() && ++holders[code] == 2)
+        broken(BooksIdentity::Cards, QStringLiteral("card number %1 belongs to more than one member").arg(code));
+    });
   }
 
   // A bill's deposit equals its deposit rows; a deposit of a bill that is
@@ -525,6 +622,8 @@ QString IdentityName(BooksIdentity identity) {
     case BooksIdentity::Partners: return QStringLiteral("partners");
     case BooksIdentity::Members: return QStringLiteral("members");
     case BooksIdentity::Deposits: return QStringLiteral("deposits");
+    case BooksIdentity::Codes: return QStringLiteral("codes");
+    case BooksIdentity::Cards: return QStringLiteral("cards");
   }
   return {};
 }

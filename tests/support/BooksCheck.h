@@ -3,7 +3,8 @@
 // about money and stock must add up, whatever road wrote it. Each identity
 // is read from the tables afresh and compared with the figures the program
 // keeps (settlement totals, tile states, technician states, the stock cache,
-// partner and member totals, bill deposits).
+// partner and member totals, bill deposits), and the codes the rows name
+// with the records they name.
 //
 // The fixtures of the folders that write money or stock call CheckBooksAtEnd
 // as they close their account set, so every test that opens one is held to
@@ -28,6 +29,8 @@ enum class BooksIdentity {
   Partners,     // vendor and customer totals equal their bills
   Members,      // stored value and spending equal top-ups and payments
   Deposits,     // a bill's deposit equals its deposit rows
+  Codes,        // every goods, partner and member a money or stock row names exists
+  Cards,        // no two members share a card number
 };
 
 QString IdentityName(BooksIdentity identity);

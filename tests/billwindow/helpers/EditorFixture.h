@@ -22,6 +22,8 @@ inline int HeaderRows(billstest::Books& b, const QString& code, const QString& t
 // Stock of `code` put into `ck` by a stored purchase receipt.
 inline bool PutStock(billstest::Books& b, const QString& billCode, const QString& ck, const QString& code,
                      const char* amount) {
+  // The goods bought is on file, as a purchase's goods are.
+  if (!b.catalogueGoods(code, code)) return false;
   bills::clsOrder o = billstest::Header(31, billCode, "0");
   o.InCK = ck;
   auto grid = billstest::GoodsGrid({billstest::Line(code, amount, "10")});
@@ -57,6 +59,7 @@ namespace bwtest {
 inline std::shared_ptr<bills::clsOrder> StoredBill(billstest::Books& b, int type, const QString& code,
                                                    const QString& billMan = QStringLiteral("张三"),
                                                    const QString& ck = {}) {
+  if (!b.catalogueGoods(QStringLiteral("A01"), QStringLiteral("A01"))) return nullptr;
   auto o = std::make_shared<bills::clsOrder>(billstest::Header(type, code, "10"));
   o->BillMan = billMan;
   if (!ck.isEmpty()) o->InCK = ck;

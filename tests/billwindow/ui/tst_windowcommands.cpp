@@ -60,7 +60,11 @@ goods::MtlPtr WindowLine(dlgOrder& w, int row) { return goods::ModelLineGrid(*w.
 class TestWindowCommands : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void initTestCase() { QVERIFY2(b_.open(0), qPrintable(b_.error())); }
+  // The goods the bills pick by hand is on file.
+  void initTestCase() {
+    QVERIFY2(b_.open(0), qPrintable(b_.error()));
+    QVERIFY2(b_.catalogueGoods(QStringLiteral("A01"), QStringLiteral("A01")), qPrintable(b_.error()));
+  }
   void cleanupTestCase() { params::gKeyEnter = 0; }
   void optionsAndPlaceAreKeptPerKind();
   void operationMenuOffersTheFollowUpBills();

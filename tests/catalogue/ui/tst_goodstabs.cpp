@@ -257,7 +257,9 @@ void TestGoodsTabs::exchangeFileOpenedInPlace() {
   QVERIFY(w->ShowsFile());
   w->ClickGroup(QStringLiteral("3K"));
   QCOMPARE(cataloguewin::ListedCodes(*w), (QStringList{"0501", "0502", "0900"}));
-  // Import into the file itself from a copy: its catalogue, the account set untouched.
+  // Import into the file itself from a copy: its catalogue, the account set
+  // untouched. The set's goods go with their stock rows.
+  QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Delete From JXC_CKCJB")));
   QVERIFY(shelltest::ShellFixture::exec(QStringLiteral("Delete From Pub_CJB")));
   prompts_->answerFiles({path});
   w->ProcImpMtlFile();

@@ -200,6 +200,7 @@ void TestListSearchRoad::searchFindingNothingEmptiesTheProperties() {
       QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, RelBillCode, CustomerCode, TotalPrice, TotalSumHK) "
                      "Values (1, 'SPKD1', '201', '已经离店', 'JS001', 'M1', 88, 88), "
                      "(2, 'SPKD2', '202', '已经离店', 'JS002', 'M1', 12, 12)")));
+  QVERIFY(ShellFixture::fileGoods(QStringLiteral("0511"), QStringLiteral("椰汁")));
   QVERIFY(ShellFixture::exec(
       QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, Amount, CJPrice, OriginPrice, Price, SumP, StopJS) "
                      "Values (1, 'SPKD1', '0511', '椰汁', 1, 88, 88, 88, 88, 1), (2, 'SPKD2', '0511', '椰汁', 1, 12, 12, 12, 12, 1)")));

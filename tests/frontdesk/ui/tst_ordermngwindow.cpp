@@ -62,6 +62,10 @@ bool addManagerBills() {
   if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_YJGL (ID, BillCode, RelBillCode, TotalPrice, SKMode, BillDate) "
                                          "Values (1, 'YJ1', 'K3', 60, '现金', '2026-01-16 08:00:00')")))
     return false;
+  // The items the lines sell are on file.
+  if (!ShellFixture::fileGoods(QStringLiteral("101"), QStringLiteral("项目")) ||
+      !ShellFixture::fileGoods(QStringLiteral("102"), QStringLiteral("项目")))
+    return false;
   const char* lines[][4] = {{"1", "K1", "101", "30"},
                             {"2", "K1", "102", "60"},
                             {"3", "K2", "101", "65.5"},

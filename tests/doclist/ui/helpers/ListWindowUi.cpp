@@ -27,7 +27,8 @@ bool DeskSettlement(int id, const QString& code, const QString& billCode, const 
                     const QString& mode, const QDateTime& at) {
   using shelltest::ShellFixture;
   const QString bill = QStringLiteral("SPKD%1").arg(id);
-  if (!ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, Code, BillCode, CustomerCode, TotalPrice, TotalSumHK, "
+  if (!ShellFixture::fileGoods(QStringLiteral("0511"), QStringLiteral("椰汁")) ||
+      !ShellFixture::exec(QStringLiteral("Insert Into Hotel_SFB (ID, Code, BillCode, CustomerCode, TotalPrice, TotalSumHK, "
                                          "SSMoney, SKMode, JSState, BillDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                           {id, code, billCode, member, total, total, total, mode, QStringLiteral("已结账"), at}) ||
       !ShellFixture::exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, RelBillCode, CustomerCode, "

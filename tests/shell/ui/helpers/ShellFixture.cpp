@@ -171,4 +171,10 @@ bool ShellFixture::addUser(int id, const QString& name, const QString& password)
               {id, name, name, id, core::PasswordHash::Make(password, 1000)});
 }
 
+bool ShellFixture::fileGoods(const QString& code, const QString& name, int mtlType) {
+  if (scalar(QStringLiteral("Select Count(*) From Pub_CJB Where Code=?"), {code}).toInt() > 0) return true;
+  const qint64 id = scalar(QStringLiteral("Select Coalesce(Max(ID), 0) + 1 From Pub_CJB")).toLongLong();
+  return exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, MtlType) Values (?, ?, ?, ?)"), {id, code, name, mtlType});
+}
+
 }  // namespace shelltest

@@ -41,6 +41,10 @@ class ShellFixture {
   static bool exec(const QString& sql, const QVariantList& params = {});
   // A user of the account set with that password (a hash is stored).
   static bool addUser(int id, const QString& name, const QString& password);
+  // The goods (or service) on file under that code, as the catalogue files
+  // it, unless it is there already: rows a test writes by hand name goods
+  // that exist.
+  static bool fileGoods(const QString& code, const QString& name, int mtlType = 0);
 
   // The key pressed on the main window as the user does (the window shown
   // and made active first); false when there is no active main window.
