@@ -77,7 +77,8 @@ class CustomerCaller : public QWidget, public fields::PickerTarget {
 bool ServesElsewhere(int n, const QString& js) {
   const QString bill = QStringLiteral("B90%1").arg(n);
   const QString card = QStringLiteral("S90%1").arg(n);
-  return shelltest::ShellFixture::exec(
+  return shelltest::ShellFixture::fileGoods(QStringLiteral("F01"), QStringLiteral("足疗"), 1) &&
+         shelltest::ShellFixture::exec(
              QStringLiteral("Insert Into YL_SP (ID, Code, Name, State, BillCode) Values (?, ?, ?, 1, ?)"),
              {900 + n, card, card, bill}) &&
          shelltest::ShellFixture::exec(
