@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,6 +48,34 @@ namespace reports {
 namespace {
 const QString kSqlLikeSetting = QStringLiteral("frmReportSqlLike");
 const ModuleLog kFormLog(QStringLiteral("frmReport"));
+}  // namespace
+
+namespace {
+
+// The condition strip's scroll area scrolls sideways only: it is as high as
+// the strip needs (and its scroll bar), so the splitter never cuts the
+// strip's fields off at the bottom; a field added to the strip asks again.
+class StripScroll final : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize minimumSizeHint() const override { return withStripHeight(QScrollArea::minimumSizeHint(), true); }
+  QSize sizeHint() const override { return withStripHeight(QScrollArea::sizeHint(), false); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(o, e);
+  }
+
+ private:
+  QSize withStripHeight(QSize s, bool minimum) const {
+    if (!widget()) return s;
+    const int strip = minimum ? widget()->minimumSizeHint().height() : widget()->sizeHint().height();
+    s.setHeight(strip + horizontalScrollBar()->sizeHint().height() + 2 * frameWidth());
+    return s;
+  }
+};
+
 }  // namespace
 
 frmReport::frmReport(QWidget* parent) : QWidget(parent) {
@@ -228,7 +257,7 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent) {
   // The strip scrolls sideways when the window is narrower than its row of
   // option boxes: they made the window at least 1540 pixels wide, wider
   // than a 1366 pixel screen.
-  auto* stripScroll = new QScrollArea(this);
+  auto* stripScroll = new StripScroll(this);
   stripScroll->setObjectName(QStringLiteral("elcTopScroll"));
   stripScroll->setFrameShape(QFrame::NoFrame);
   stripScroll->setWidgetResizable(true);
