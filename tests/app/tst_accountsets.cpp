@@ -288,7 +288,8 @@ void TestAccountSets::roadLogsInThroughTheLoginWindow() {
   QCOMPARE(gDbAdo->FileName(), set);
   QCOMPARE(gDBSource, set);
   QVERIFY(PasswordHash::Verify(QString(), gDbAdo->Scalar("Select Pwd From Sys_Users Where Name='Admin'").toString()));
-  QCOMPARE(shell::frmMain::Instance()->windowTitle(), gAppTitle);
+  // The board opens maximised: the caption names it after the program title.
+  QCOMPARE(shell::frmMain::Instance()->windowTitle(), gAppTitle + QStringLiteral(" - [营业操作]"));
 }
 
 void TestAccountSets::refusedLoginAtStartEndsTheProgram() {

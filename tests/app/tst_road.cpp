@@ -81,10 +81,11 @@ void TestRoad::normalStartReachesTheAccountSetSelection() {
   QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
   QVERIFY(f.errorLog().isEmpty());
 
-  // The splash is gone, the main window shows the program title.
+  // The splash is gone, the main window shows the program title and the
+  // board, which opens maximised, after it.
   QVERIFY(!visible(QStringLiteral("frmSplash")));
   QVERIFY(shell::frmMain::Instance() && shell::frmMain::Instance()->isVisible());
-  QCOMPARE(shell::frmMain::Instance()->windowTitle(), QStringLiteral("Tivasko洗浴管理系统"));
+  QCOMPARE(shell::frmMain::Instance()->windowTitle(), QStringLiteral("Tivasko洗浴管理系统 - [营业操作]"));
 
   // The state later steps read.
   QCOMPARE(core::gAuditWord, QStringLiteral("审核"));

@@ -152,6 +152,9 @@ WindowPlace GetWindowPlace(const QWidget* window) {
 }
 
 void SetWindowPlace(QWidget* window, const WindowPlace& place) {
+  // A window kept normal is made normal first: sized while still maximised,
+  // it would come back to its size from before it was maximised.
+  if (place.State != 2) setState(window, 0);
   window->move(toPixels(place.Left), toPixels(place.Top));
   window->resize(toPixels(place.Width), toPixels(place.Height));
   // A place stored on a larger or another screen must not put the title

@@ -362,6 +362,9 @@ void frmHotel::restorePlace() {
   // and then opens as it was left: maximised, or where and as large as it
   // was.
   sub->setObjectName(kHotelForm + QStringLiteral("Window"));
+  // Maximised before the kept place is read: a first showing keeps (and,
+  // with the places kept in the system database, stores) this state.
+  sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
   core::mdlReg::LoadFormPosition(sub, false, 0, 0, 0, 0, 2);
 }
 

@@ -25,6 +25,7 @@
 
 #include "core/mdlReg.h"
 #include "frontdesk/ui/frmHotel.h"
+#include "core/DbPositionStore.h"
 #include "grid/FlexGridModel.h"
 #include "grid/GridTypes.h"
 #include "grid/ui/FlexGrid.h"
@@ -112,6 +113,7 @@ class TestBoardWindow : public QObject {
   void tileMenuFollowsTheSelectedTile_data() { testsupport::AddEngineRows(); }
   void tileMenuFollowsTheSelectedTile();
   void keepsItsPagesPanesAndFont();
+  void opensMaximisedAndKeepsItsWindowState_data();
   void opensMaximisedAndKeepsItsWindowState();
   void cellsAfterTheLastTileAreNoTiles();
   void screenshotSevenStates();
@@ -517,11 +519,31 @@ void TestBoardWindow::keepsItsPagesPanesAndFont() {
 // Used to go wrong: the board opened at 820 x 585 in the main window with
 // half its columns hidden, and forgot that it had been maximised. It fills
 // the main window the first time, then opens as it was left.
+void TestBoardWindow::opensMaximisedAndKeepsItsWindowState_data() {
+  QTest::addColumn<bool>("inDatabase");
+  QTest::newRow("places in the settings") << false;
+  // The shipped edition keeps window places in the system database, where a
+  // first showing stores the place it has.
+  QTest::newRow("places in the system database") << true;
+}
+
 void TestBoardWindow::opensMaximisedAndKeepsItsWindowState() {
+  QFETCH(bool, inDatabase);
   KeptBoard kept;
   QVERIFY2(kept.open(), qPrintable(kept.d.error()));
   roomstest::Desk& d = kept.d;
   testsupport::ScriptedPrompter prompter;
+  struct Places {
+    std::unique_ptr<core::DbPositionStore> store;
+    ~Places() {
+      core::mdlReg::gRegUseDb = 0;
+      core::mdlReg::gRegDb = nullptr;
+    }
+  } places;
+  if (inDatabase) {
+    places.store = std::make_unique<core::DbPositionStore>(kept.sys.db());
+    core::mdlReg::UseDatabasePositions(places.store.get());
+  }
   QMdiArea area;
   area.resize(1300, 700);
   area.show();

@@ -121,7 +121,9 @@ void TestSetLifetime::anotherSetOpenedClosesTheBoardOfTheOldOne() {
   QCOMPARE(BoardCount(), 1);
   QVERIFY(app::CurrentSession() && app::CurrentSession() != oldSession);
   QCOMPARE(&app::CurrentSession()->db(), core::gDbAdo.get());
-  QCOMPARE(shell::frmMain::Instance()->windowTitle(), QStringLiteral("分店") + core::gAppTitle);
+  // The set's name leads the caption; the maximised board follows the title.
+  QCOMPARE(shell::frmMain::Instance()->windowTitle(),
+           QStringLiteral("分店") + core::gAppTitle + QStringLiteral(" - [营业操作]"));
   RunClocks(clock);
   QCOMPARE(BoardCount(), 1);
   QVERIFY(Board()->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
