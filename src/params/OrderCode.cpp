@@ -1,7 +1,9 @@
 #include "params/OrderCode.h"
 
+#include <algorithm>
 #include <optional>
 
+#include <QDateTime>
 #include <QRegularExpression>
 
 #include "core/DbGlobals.h"
@@ -121,6 +123,56 @@ const core::ModuleLog kJxcLog(QStringLiteral("mdlJXC"));
 
 struct Window {
   QDate start, end;  // end excluded
+};
+
+// The count of a dated window (the day's settlements, say) grows with the
+// rows the window holds, and a desk draws a code for every bill it opens.
+// So each connection keeps what it counted of the window up to a boundary a
+// little behind the clock, and counts only the rows dated from there on: the
+// same count, at the cost of the last minutes' rows. Rows dated before the
+// boundary that arrive or go later (a bill kept open for long, another
+// desk's clock behind ours, a settlement taken back) are caught when the
+// window is counted whole again, every few minutes or when the clock goes
+// back.
+struct WindowCount {
+  static constexpr int kLagSeconds = 120;      // the boundary's distance behind the clock
+  static constexpr int kRecountSeconds = 600;  // the whole window counted again after this
+
+  QString key;
+  QDateTime start, end;  // the window (end excluded)
+  QDateTime from;        // counted from here on
+  qint64 before = 0;     // the rows of [start, from), counted before
+  QDateTime boundary;    // where `from` moves to: the rows before it are kept
+  QDateTime countedAt;   // when the window was last counted whole
+
+  static WindowCount Plan(core::DbTool& db, const QString& table, const QString& column, const QDateTime& start,
+                          const QDateTime& end) {
+    WindowCount c;
+    c.key = QStringLiteral("OrderCode.window|%1|%2|%3|%4")
+                .arg(table.toLower(), column.toLower(), start.toString(Qt::ISODate), end.toString(Qt::ISODate));
+    c.start = start;
+    c.end = end;
+    const QDateTime now = platform::Now();
+    QDateTime nowSeconds = now.addMSecs(-now.time().msec());
+    c.from = start;
+    c.countedAt = nowSeconds;
+    const QVariantList kept = db.Note(c.key).toList();
+    if (kept.size() == 3) {
+      const QDateTime keptFrom = kept[0].toDateTime(), keptAt = kept[2].toDateTime();
+      if (keptAt <= now && keptAt.secsTo(now) < kRecountSeconds && keptFrom >= start && keptFrom <= end) {
+        c.from = keptFrom;
+        c.before = kept[1].toLongLong();
+        c.countedAt = keptAt;
+      }
+    }
+    c.boundary = std::clamp(nowSeconds.addSecs(-kLagSeconds), c.from, end);
+    return c;
+  }
+
+  // Keeps the rows before the boundary (`rowsBeforeBoundary` of the tail).
+  void Keep(core::DbTool& db, qint64 rowsBeforeBoundary) const {
+    db.SetNote(key, QVariantList{boundary, before + rowsBeforeBoundary, countedAt});
+  }
 };
 
 }  // namespace
@@ -305,43 +357,54 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
 
   const QString t = core::DbTool::QuoteIdentifier(table);
   const QString f = dateColumn.isEmpty() ? QString() : core::DbTool::QuoteIdentifier(dateColumn);
-  const QString countWindow = QStringLiteral("Select Count(*) From %1 Where %2>= ?  And %2< ?").arg(t, f);
-  QString sql;
+  std::optional<Window> w;
+  QString from;  // what the count statement counts: "<table> Where ..."
   QVariantList params;
   const QDate month(d.year(), d.month(), 1);
   switch (pattern) {
     case Pattern::Day:
     case Pattern::DayUnderscore:
-    case Pattern::YyMmDd:
-      sql = countWindow;
-      params << d.startOfDay() << d.addDays(1).startOfDay();
-      break;
+    case Pattern::YyMmDd: w = Window{d, d.addDays(1)}; break;
     case Pattern::Year:
       date = QDate(d.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
-      sql = countWindow;
-      params << QDate(d.year(), 1, 1).startOfDay() << QDate(d.year() + 1, 1, 1).startOfDay();
+      w = Window{QDate(d.year(), 1, 1), QDate(d.year() + 1, 1, 1)};
       break;
     case Pattern::Month:
     case Pattern::MonthDash:
       date = month.toString(QStringLiteral("yyyy-MM-dd"));
-      sql = countWindow;
-      params << month.startOfDay() << month.addMonths(1).startOfDay();
+      w = Window{month, month.addMonths(1)};
       break;
     case Pattern::DayDash:
       date = d.toString(QStringLiteral("yyyy-MM-dd"));
-      sql = countWindow;
-      params << d.startOfDay() << d.addMonths(1).startOfDay();
+      w = Window{d, d.addMonths(1)};
       break;
     case Pattern::Master:
-      sql = QStringLiteral("Select Count(*) From %1 Where ObjID =?").arg(t);
+      from = QStringLiteral("%1 Where ObjID =?").arg(t);
       params << masterID;
       break;
-    case Pattern::Other: sql = QStringLiteral("select max(ID) from %1 ").arg(t); break;
+    case Pattern::Other: break;
   }
   if (dateColumn.isEmpty()) {
-    sql = QStringLiteral("Select Count(*) From %1 ").arg(t);
+    w.reset();
+    from = t;
     params.clear();
   }
+  // A dated window is counted by its tail: what this connection counted of
+  // it before plus the rows dated since (WindowCount).
+  std::optional<WindowCount> windowCount;
+  if (w) {
+    windowCount = WindowCount::Plan(db, table, dateColumn, w->start.startOfDay(), w->end.startOfDay());
+    from = QStringLiteral("%1 Where %2>= ?  And %2< ?").arg(t, f);
+    params = {windowCount->from, w->end.startOfDay()};
+  }
+  // The count's select list: the rows, and (for a window) those of them
+  // dated before the next boundary.
+  QString counted = QStringLiteral("Count(*) As c, 0 As b");
+  if (windowCount) {
+    counted = QStringLiteral("Count(*) As c, Sum(Case When %1 < ? Then 1 Else 0 End) As b").arg(f);
+    params.prepend(windowCount->boundary);
+  }
+  const bool maxID = from.isEmpty();
   constexpr int kCodeBatch = 16;
   const auto withFollowing = [&](qint64 n) {
     if (following) {
@@ -358,26 +421,40 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
   // Outside a transaction only, so that a statement the server refuses
   // spoils nothing; every other case, and a batch all taken, walk below.
   const int width = NumberWidth(pattern);
-  const QString countStart = QStringLiteral("Select Count(*) From ");
-  if (!pick && width > 0 && db.engine() == core::Engine::Postgres && db.TransDepth() == 0 && sql.startsWith(countStart)) {
+  const qint64 base = windowCount ? windowCount->before : 0;
+  if (!pick && width > 0 && db.engine() == core::Engine::Postgres && db.TransDepth() == 0 && !maxID) {
     const QString zero = BuildCode(pattern, p, d, 0, format, masterID, false);
     QStringList steps;
-    for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(k);
+    for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(base + k);
     const QString number = QStringLiteral("Cast(n.c + k.column1 As Text)");
     const QString fast =
-        QStringLiteral("Select n.c, k.column1 From (Select Count(*) As c From %1) As n, (Values %2) As k Where "
-                       "(Select 1 From %3 Where %4 = ? || lpad(%5, greatest(%6, length(%5)), '0') Limit 1) Is Null "
+        QStringLiteral("Select n.c, n.b, k.column1 From (Select %1 From %2) As n, (Values %3) As k Where "
+                       "(Select 1 From %4 Where %5 = ? || lpad(%6, greatest(%7, length(%6)), '0') Limit 1) Is Null "
                        "Order By k.column1 Limit 1")
-            .arg(sql.mid(countStart.size()), steps.join(QStringLiteral(", ")), t,
-                 core::DbTool::QuoteIdentifier(codeColumn), number)
+            .arg(counted, from, steps.join(QStringLiteral(", ")), t, core::DbTool::QuoteIdentifier(codeColumn), number)
             .arg(width);
     core::RecordsetPtr rs = db.OpenRecordset(fast, params + QVariantList{zero.left(zero.size() - width)});
-    if (rs && !rs->Eof()) return withFollowing(WholeNumber(rs->Field(0)) + WholeNumber(rs->Field(1)));
+    if (rs && !rs->Eof()) {
+      if (windowCount) windowCount->Keep(db, WholeNumber(rs->Field(1)));
+      return withFollowing(WholeNumber(rs->Field(0)) + WholeNumber(rs->Field(2)));
+    }
   }
 
   // A count that cannot be taken starts the numbering at 1; the existence
   // check below still keeps the code free.
-  const qint64 count = FirstNumber(db, sql, params).value_or(0);
+  qint64 count = 0;
+  if (maxID) {
+    count = FirstNumber(db, QStringLiteral("select max(ID) from %1 ").arg(t), {}).value_or(0);
+  } else {
+    std::optional<core::ScopedTransaction> guard;
+    if (db.TransDepth() > 0) guard.emplace(db);
+    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select %1 From %2").arg(counted, from), params);
+    if (rs && !rs->Eof()) {
+      count = base + WholeNumber(rs->Field(0));
+      if (windowCount) windowCount->Keep(db, WholeNumber(rs->Field(1)));
+    }
+    if (rs && guard) guard->Commit();
+  }
 
   // Codes saved out of their order (or held by other desks) are passed over
   // a batch at a time: one round trip for several candidates.

@@ -2,6 +2,7 @@
 // taken codes, and two workstations saving at once.
 
 #include <atomic>
+#include <functional>
 #include <barrier>
 #include <thread>
 
@@ -65,6 +66,8 @@ class TestOrderCode : public QObject {
   void secondWorkstationDrawsTheNextCode_data() { paramstest::AddEngineColumn(); }
   void secondWorkstationDrawsTheNextCode();
   void concurrentSavesNeverDuplicate();
+  void aDeskKeepsTheDaysCountUpToDate_data() { paramstest::AddEngineColumn(); }
+  void aDeskKeepsTheDaysCountUpToDate();
 
  private:
   // The account set of the worked examples: 7 bills of kind 1 on the bill
@@ -411,3 +414,63 @@ void TestOrderCode::concurrentSavesNeverDuplicate() {
 
 TV_TEST_GUILESS_MAIN(TestOrderCode)
 #include "tst_ordercode.moc"
+
+void TestOrderCode::aDeskKeepsTheDaysCountUpToDate() {
+  // A desk counts only the rows dated since its last look and keeps the
+  // rest: whatever another desk adds or takes back meanwhile, its next code
+  // is still the day's count plus one.
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(examples(engine));
+  core::DbTool& a = *core::gDbAdo;
+  auto b = paramstest::SecondConnection(a);
+  QVERIFY(b);
+  const QDate day = kBillDay.date();
+  const auto plainNext = [&] {
+    const qint64 n = b->Scalar(QStringLiteral("Select Count(*) From JXC_Order Where BillDate>=? And BillDate<?"),
+                               {day.startOfDay(), day.addDays(1).startOfDay()})
+                         .toLongLong();
+    return QStringLiteral("Q2024050603%1").arg(n + 1, 2, 10, QLatin1Char('0'));
+  };
+  const auto drawOnA = [&] {
+    QString date = QStringLiteral("2024-05-06");
+    return mdlSystem::GetOrderCodeEx(a, 0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QStringLiteral("Q"),
+                                     QString(), date, QStringLiteral("BillDate"));
+  };
+  int nextID = 100;
+  const auto addOnB = [&](const QDateTime& dated) {
+    return InsertBill(*b, QStringLiteral("R%1").arg(nextID), 1, dated, nextID++);
+  };
+  const auto dropOnB = [&](int id) {
+    return b->Execute(QStringLiteral("Delete From JXC_Order Where ID=?"), {id});
+  };
+  const QDateTime evening(day, QTime(18, 0));
+  clock_.set(evening);
+  struct Step {
+    const char* what;
+    std::function<bool()> act;
+  };
+  const std::vector<Step> steps{
+      {"the first look counts the day", [] { return true; }},
+      {"a settlement of the last minute", [&] { return addOnB(evening.addSecs(-30)); }},
+      {"the clock moves on, the boundary passes it", [&] { return clock_.advanceMinutes(5), addOnB(clock_.now()); }},
+      {"a fresh one taken back", [&] { return dropOnB(nextID - 1); }},
+      {"more of them, a minute apart", [&] {
+         for (int i = 0; i < 5; ++i) {
+           clock_.advanceSecs(60);
+           if (!addOnB(clock_.now())) return false;
+         }
+         return true;
+       }},
+      {"the clock goes back an hour", [&] { return clock_.set(evening.addSecs(-3600)), addOnB(clock_.now()); }},
+      {"an old row of the morning taken back, found when the day is counted whole",
+       [&] { return dropOnB(1) && (clock_.advanceMinutes(11), true); }},
+      {"a row dated in the morning, found the same way",
+       [&] { return addOnB(QDateTime(day, QTime(8, 0))) && (clock_.advanceMinutes(11), true); }},
+      {"the next day's rows are another window", [&] { return addOnB(QDateTime(day.addDays(1), QTime(0, 0))); }},
+  };
+  for (const Step& step : steps) {
+    QVERIFY2(step.act(), step.what);
+    QCOMPARE(drawOnA(), plainNext());
+  }
+}

@@ -118,6 +118,8 @@ class DbSession {
   // by table: an empty recordset of each, ready to write, that new ones are
   // copied from; forgotten with the table layouts.
   QHash<QString, std::shared_ptr<const Recordset>> newRows;
+  // What the layers above keep with this connection (DbTool::Note).
+  QHash<QString, QVariant> notes;
   bool idCounterReady = false;  // SQLite: tv_idcounter exists
   // SQLite: this session made tv_idcounter inside a transaction that may
   // still roll back: the depth of the level that holds it (0: none). It

@@ -23,6 +23,8 @@ bool DbTool::IsOpen() const { return session_->isOpen(); }
 int DbTool::TransDepth() const { return session_->depth(); }
 qint64 DbTool::StatementCount() const { return session_->statements; }
 qint64 DbTool::RoundTrips() const { return session_->pg() ? session_->roundTrips : session_->statements; }
+QVariant DbTool::Note(const QString& key) const { return session_->notes.value(key); }
+void DbTool::SetNote(const QString& key, const QVariant& value) { session_->notes.insert(key, value); }
 QString DbTool::LastErrorState() const {
   const DbSession& s = *session_;
   return s.pg() && !s.lastError.isEmpty() && s.lastError == s.lastStateOf ? s.lastState : QString();

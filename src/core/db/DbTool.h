@@ -138,6 +138,10 @@ class DbTool {
   // statement, prepare, execute, and each batch sent at once counts one). On
   // SQLite the statements.
   qint64 RoundTrips() const;
+  // What a layer above keeps with this connection and loses with it (a
+  // reopened or another database starts without): by key, invalid until set.
+  QVariant Note(const QString& key) const;
+  void SetNote(const QString& key, const QVariant& value);
 
   // ---- Names ----------------------------------------------------------------
   // A name from configuration, quoted for any statement of this layer.
