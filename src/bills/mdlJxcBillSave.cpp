@@ -277,28 +277,6 @@ std::vector<FeePtr> StoredFees(const clsOrder& order) {
   return out;
 }
 
-namespace {
-
-// The partner the stored header names before a re-save rewrites it (read
-// from the table, not from what the window loaded, so every caller gets it);
-// nothing when the partner stays or the kind keeps no partner totals.
-std::optional<clsOrder> storedPartner(core::DbTool& db, const clsOrder& o) {
-  const QString table = GetTableName(o.OrderType());
-  if (!HasPartnerTotals(o.OrderType()) || table.isEmpty() || o.ID <= 0) return std::nullopt;
-  core::RecordsetPtr rs = db.OpenRecordset(
-      QStringLiteral("Select CustomerCode, Vender, Customer From %1 Where ID=? And OrderType=?").arg(table),
-      {o.ID, o.OrderType()});
-  if (!rs || rs->Eof()) return std::nullopt;
-  clsOrder old = o;
-  old.CustomerCode = rs->Text(QStringLiteral("CustomerCode"));
-  old.Vender = rs->Text(QStringLiteral("Vender"));
-  old.Customer = rs->Text(QStringLiteral("Customer"));
-  if (old.CustomerCode == o.CustomerCode && old.Vender == o.Vender && old.Customer == o.Customer) return std::nullopt;
-  return old;
-}
-
-}  // namespace
-
 bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
   const goods::SessionScope inSession(session);
   core::DbTool* db = AccountDb();
@@ -312,9 +290,12 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
     goods::mdlMtl::StockMoves moves(*db);
     const bool tracked = movesGoods(o.OrderType());
     if (tracked && !moves.Track(storedCode)) return false;
-    // A re-save under another vendor or customer takes the bill off the
-    // first partner's totals too.
-    const std::optional<clsOrder> formerPartner = s.isNew ? std::nullopt : storedPartner(*db, o);
+    // The partners' totals move by what this bill adds to them: its share
+    // as stored (a re-save under another vendor or customer takes it off the
+    // first one), and its share once written.
+    const std::optional<PartnerShare> shareBefore =
+        s.isNew ? std::optional<PartnerShare>(PartnerShare{}) : StoredPartnerShare(*db, o.OrderType(), storedCode);
+    if (!shareBefore) return false;
     if (!(s.isNew ? AddOrder(o) : EditOrder(o))) return false;
     if (tracked) moves.TrackNew(o.Code);
     const Lines kind = lineKind(o.OrderType());
@@ -337,9 +318,10 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
       if (!refreshOldWarehouses(*db, s)) return false;
       if (!stored.empty() && !undoDroppedLines(s, stored)) return false;
     }
-    if (!UpdateCrmInfoByOrder(o) || !memberTotals(*db, s.memberID)) return false;
-    if (formerPartner && !UpdateCrmInfoByOrder(*formerPartner)) return false;
+    if (!memberTotals(*db, s.memberID)) return false;
     if (s.extraWrites && !s.extraWrites(*db)) return false;
+    const std::optional<PartnerShare> shareAfter = StoredPartnerShare(*db, o.OrderType(), o.Code);
+    if (!shareAfter || !MovePartnerTotals(*db, *shareBefore, *shareAfter)) return false;
     return moves.Finish();
   });
   if (!ok) {

@@ -6,9 +6,12 @@
 // Every procedure is one unit of work: inside a caller's transaction it is a
 // savepoint, otherwise a transaction of its own.
 
+#include <optional>
+
 #include <QString>
 
 #include "bills/clsOrder.h"
+#include "core/Decimal.h"
 
 namespace core {
 class DbTool;
@@ -51,6 +54,24 @@ bool UpdateCrmInfoByOrder(const clsOrder& order);
 bool UpdatePartnerTotals(core::DbTool& db, bool vendor, const QString& code, const QString& name);
 // True for the kinds whose bills move a vendor's or customer's totals.
 bool HasPartnerTotals(int orderType);
+
+// What one bill adds to its partner's totals (TotalJE, TotalYSFMoney), as
+// its stored header row says: nothing for a kind without partner totals, a
+// void bill where sums leave those out, or no row.
+struct PartnerShare {
+  bool vendor = false;
+  QString code, name;  // the partner (CustomerCode and Vender or Customer)
+  core::Decimal business, settled;
+  bool counts = false;  // the bill is part of its partner's totals
+};
+// The share of the stored bill of that kind and code; nullopt when it
+// could not be read.
+std::optional<PartnerShare> StoredPartnerShare(core::DbTool& db, int orderType, const QString& code);
+// Moves the partners' stored totals by what a bill's write changed: the
+// share it had is taken off its partner then, the share it has is added to
+// its partner now (the same partner or another). The totals stay the sums
+// of the partners' bills without summing them; inside the caller's unit.
+bool MovePartnerTotals(core::DbTool& db, const PartnerShare& before, const PartnerShare& after);
 // Sets LastRKDate of the bill's vendor (matched by name) for 31 and 36.
 bool UpdateVenderCus(const clsOrder& order);
 

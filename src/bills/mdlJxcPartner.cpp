@@ -1,5 +1,6 @@
 // Partner totals: the net business, the settled amount and the open amount of
-// a vendor or customer, recomputed from all of the partner's bills.
+// a vendor or customer: recomputed from all of the partner's bills, or moved
+// by what one bill's save changed.
 
 #include "bills/BillsContext.h"
 #include "bills/OrderTypes.h"
@@ -44,6 +45,49 @@ bool UpdatePartnerTotals(core::DbTool& db, bool vendor, const QString& code, con
                           .arg(vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer")),
                       {QVariant::fromValue(j), QVariant::fromValue(*p), QVariant::fromValue(j - *p), code, name});
   });
+}
+
+std::optional<PartnerShare> StoredPartnerShare(core::DbTool& db, int orderType, const QString& code) {
+  PartnerShare share;
+  if (!HasPartnerTotals(orderType)) return share;
+  share.vendor = vendorKind(orderType);
+  const bool money = orderType == OrderType::Payment || orderType == OrderType::Receipt;
+  const QString table = money ? QStringLiteral("JXC_SFB") : QStringLiteral("JXC_IOCK");
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select CustomerCode, %1 As Partner, TotalPrice, %2 As Direction, FlagE From %3 "
+                     "Where Code=? And OrderType=?")
+          .arg(share.vendor ? QStringLiteral("Vender") : QStringLiteral("Customer"),
+               money ? QStringLiteral("1") : QStringLiteral("InOutType"), table),
+      {code, orderType});
+  if (!rs) return std::nullopt;
+  if (rs->Eof()) return share;
+  if (SumsLeaveOutVoid() && rs->Int(QStringLiteral("FlagE")) <= -1) return share;
+  share.code = rs->Text(QStringLiteral("CustomerCode"));
+  share.name = rs->Text(QStringLiteral("Partner"));
+  const core::Decimal total = rs->Dec(QStringLiteral("TotalPrice"));
+  // Purchase receipts come in and sales go out: the sign makes both sides
+  // a positive net amount (as the full sums do).
+  if (money)
+    share.settled = total;
+  else
+    share.business = share.vendor ? total * core::Decimal(int(rs->Int(QStringLiteral("Direction"))))
+                                  : -(total * core::Decimal(int(rs->Int(QStringLiteral("Direction")))));
+  share.counts = true;
+  return share;
+}
+
+bool MovePartnerTotals(core::DbTool& db, const PartnerShare& before, const PartnerShare& after) {
+  const auto move = [&](const PartnerShare& s, int sign) {
+    if (!s.counts) return true;
+    const core::Decimal business = s.business * core::Decimal(sign), settled = s.settled * core::Decimal(sign);
+    if (business.isZero() && settled.isZero()) return true;
+    return db.Execute(QStringLiteral("Update %1 Set TotalJE=Coalesce(TotalJE,0)+?, TotalYSFMoney=Coalesce(TotalYSFMoney,0)+?, "
+                                     "TotalWSFMoney=Coalesce(TotalWSFMoney,0)+? Where Code=? And Name=?")
+                          .arg(s.vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer")),
+                      {QVariant::fromValue(business), QVariant::fromValue(settled),
+                       QVariant::fromValue(business - settled), s.code, s.name});
+  };
+  return core::RunJoined(db, true, [&] { return move(before, -1) && move(after, 1); });
 }
 
 bool UpdateCrmInfoByOrder(const clsOrder& order) {

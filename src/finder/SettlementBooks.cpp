@@ -57,10 +57,10 @@ SettlementBooks SettlementBooksOfBills(core::DbTool& db, core::DbTool& sysDb) {
   books.updateSettled = [](const QString& sourceCode, int billType, int sourceType) {
     return bills::mdlJxc::UpdateRelOrderByFee(sourceCode, billType, sourceType, QString());
   };
-  books.updatePartner = [](int billType, const QString& code) {
-    bills::clsOrder o;
-    o.Code = code;
-    return bills::mdlJxc::GetOrderInfo(o, billType) && bills::mdlJxc::UpdateCrmInfoByOrder(o);
+  // The new bill adds its own share: its partner's other bills are not summed again.
+  books.updatePartner = [ado](int billType, const QString& code) {
+    const auto share = bills::mdlJxc::StoredPartnerShare(*ado, billType, code);
+    return share && bills::mdlJxc::MovePartnerTotals(*ado, {}, *share);
   };
   return books;
 }

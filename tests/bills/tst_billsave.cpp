@@ -71,6 +71,8 @@ class TestBillSave : public QObject {
  private Q_SLOTS:
   void partnerTotalsFollowBills_data();
   void partnerTotalsFollowBills();
+  void partnerTotalsMoveWithEachResave_data();
+  void partnerTotalsMoveWithEachResave();
   void failedSaveLeavesNoTrace_data() { testsupport::AddEngineRows(); }
   void failedSaveLeavesNoTrace();
   void failedResaveKeepsStoredLines_data() { testsupport::AddEngineRows(); }
@@ -166,6 +168,73 @@ void TestBillSave::partnerTotalsFollowBills() {
   QCOMPARE(t.je, D(qPrintable(stockTotal)));
   QCOMPARE(t.wsf, D(qPrintable(stockTotal)));
   QCOMPARE(partnerTotals(b, table, "P02").je, D("777"));
+}
+
+void TestBillSave::partnerTotalsMoveWithEachResave_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("stockType");
+  for (int e : {0, 1}) {
+    const QString n = testsupport::EngineName(e);
+    QTest::newRow(qPrintable(n + "-vendor")) << e << 31;
+    QTest::newRow(qPrintable(n + "-customer")) << e << 41;
+  }
+}
+
+void TestBillSave::partnerTotalsMoveWithEachResave() {
+  // The totals move by what each save changes (the partner's other bills
+  // are not summed again): a new bill, a re-save at another amount, one
+  // under another partner, and one that fails.
+  BILLS_OPEN(b);
+  QFETCH(int, stockType);
+  const bool vendor = stockType == 31;
+  const QString table = vendor ? "Pub_Vender" : "Pub_Customer";
+  for (const auto& [code, name] : {std::pair{"P01", "东方饮料"}, std::pair{"P02", "西湖食品"}})
+    QVERIFY(vendor ? b.addVender(code, name) : b.addCustomer(code, name));
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  clsOrder earlier = Header(stockType, "B0", "300");
+  billstest::SetPartner(earlier, "P01", "东方饮料");
+  QVERIFY(saveStockBill(b, earlier, "A01", "3", "100"));
+
+  clsOrder o = Header(stockType, "B1", "1000");
+  billstest::SetPartner(o, "P01", "东方饮料");
+  BillSave s;
+  s.order = &o;
+  s.isNew = true;
+  struct Step {
+    const char* what;
+    const char* partner;  // the bill's partner at this save
+    const char* total;
+    bool fails;
+    const char* p01;  // the partners' totals after it
+    const char* p02;
+  };
+  const Step steps[] = {
+      {"a new bill", "P01", "1000", false, "1300", "0"},
+      {"saved again at another amount", "P01", "600", false, "900", "0"},
+      {"saved again under another partner", "P02", "600", false, "300", "600"},
+      {"a save that fails moves nothing", "P01", "100", true, "300", "600"},
+      {"back to the first partner", "P01", "700", false, "1000", "0"},
+  };
+  clsOrder loaded;
+  for (const Step& step : steps) {
+    billstest::SetPartner(o, step.partner, QString::fromUtf8(step.partner == QByteArray("P01") ? "东方饮料" : "西湖食品"));
+    o.TotalPrice = D(step.total);
+    auto lines = GoodsGrid({Line("A01", qPrintable(QString::number(D(step.total).toInt64() / 100)), "100")});
+    s.goodsGrid = lines.get();
+    if (step.fails) s.extraWrites = [](core::DbTool&) { return false; };
+    QCOMPARE(mdlJxc::SaveOrderPosted(b.session(), s), !step.fails);
+    s.extraWrites = nullptr;
+    if (!step.fails) {
+      loaded = o;
+      s.isNew = false;
+      s.loaded = &loaded;
+    }
+    for (const auto& [code, want] : {std::pair{"P01", step.p01}, std::pair{"P02", step.p02}}) {
+      const Totals t = partnerTotals(b, table, code);
+      QVERIFY2(t.je == D(want) && t.ysf == Decimal() && t.wsf == D(want),
+               qPrintable(QStringLiteral("%1: %2 has %3 / %4").arg(step.what, code, t.je.toString(), t.wsf.toString())));
+    }
+  }
 }
 
 void TestBillSave::failedSaveLeavesNoTrace() {

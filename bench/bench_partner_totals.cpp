@@ -1,0 +1,116 @@
+// A customer's totals after a bill is saved: one 10-line sales delivery saved
+// for a customer with 10 bills on file and for one with 1,000, side by side
+// in three rounds; their ratio. Beside it, what summing the customer's bills
+// again costs (what every save did before the totals moved by difference).
+// Usage: bench_partner_totals [sqlite|pg] [saves per round]
+
+#include <cstdio>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "bills/OrderTypes.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcOrder.h"
+#include "core/db/ScopedTransaction.h"
+#include "BenchMedian.h"
+
+namespace {
+
+constexpr int kGoods = 10;
+
+QString goodsCode(int i) { return QStringLiteral("G%1").arg(i, 4, 10, QChar('0')); }
+
+qint64 gNextID = 1'000'000;
+
+// `bills` sales deliveries of 100 for the customer, written raw, and his
+// totals set to their sums.
+bool fileBills(core::DbTool& db, const QString& code, const QString& name, int bills) {
+  core::ScopedTransaction tx(db);
+  for (int i = 0; i < bills; ++i)
+    if (!db.Execute(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, CustomerCode, Customer, "
+                                   "TotalPrice, YSFMoney, InOutType, FlagE, BillDate) "
+                                   "Values (?, ?, 41, '销售出库单', ?, ?, 100, 0, -1, 0, ?)"),
+                    {gNextID, QStringLiteral("OLD%1").arg(gNextID), code, name, QDateTime(QDate(2026, 1, 1), QTime(9, 0))}))
+      return false;
+    else
+      ++gNextID;
+  if (!db.Execute(QStringLiteral("Update Pub_Customer Set TotalJE=?, TotalYSFMoney=0, TotalWSFMoney=? Where Code=?"),
+                  {100 * bills, 100 * bills, code}))
+    return false;
+  return tx.Commit();
+}
+
+int gSerial = 0;
+
+bool saveBill(billstest::Books& b, const QString& code, const QString& name) {
+  bills::clsOrder o =
+      billstest::Header(int(bills::OrderType::SalesDelivery), QStringLiteral("XS%1").arg(++gSerial, 6, 10, QChar('0')));
+  billstest::SetPartner(o, code, name);
+  std::vector<goods::MtlPtr> ms;
+  for (int i = 1; i <= kGoods; ++i) ms.push_back(billstest::Line(goodsCode(i), "1", "10"));
+  o.TotalPrice = core::Decimal(10 * kGoods);
+  auto grid = billstest::GoodsGrid(ms);
+  bills::BillSave s;
+  s.order = &o;
+  s.isNew = true;
+  s.goodsGrid = grid.get();
+  return bills::mdlJxc::SaveOrderPosted(b.session(), s);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int engine = argc > 1 && QByteArray(argv[1]) == "pg" ? 1 : 0;
+  const int saves = argc > 2 ? QByteArray(argv[2]).toInt() : 30;
+  billstest::Books b;
+  if (!b.open(engine)) {
+    std::fprintf(stderr, "no books: %s\n", qPrintable(b.error()));
+    return 1;
+  }
+  core::DbTool& db = b.db();
+  for (int i = 1; i <= kGoods; ++i)
+    if (!b.addGoods(goodsCode(i), QStringLiteral("商品") + goodsCode(i)) ||
+        !b.insert(QStringLiteral("JXC_CKCJB"),
+                  {{"ID", i}, {"CKName", QStringLiteral("主仓库")}, {"CLCode", goodsCode(i)}, {"Amount", 0}})) {
+      std::fprintf(stderr, "no goods: %s\n", qPrintable(db.LastError()));
+      return 1;
+    }
+  std::printf("%s, %d saves a customer a round (CI build)\n", engine ? "PostgreSQL" : "SQLite", saves);
+  std::printf("round | save, 10 bills | save, 1,000 bills | ratio | summing again, 10 | 1,000 | ratio\n");
+  for (int round = 1; round <= 3; ++round) {
+    const QString small = QStringLiteral("S%1").arg(round), large = QStringLiteral("L%1").arg(round);
+    // Far above the IDs the saves drew so far.
+    gNextID = qint64(round) * 10'000'000;
+    if (!b.addCustomer(small, small) || !b.addCustomer(large, large) || !fileBills(db, small, small, 10) ||
+        !fileBills(db, large, large, 1000)) {
+      std::fprintf(stderr, "no customers: %s %s\n", qPrintable(b.error()), qPrintable(db.LastError()));
+      return 1;
+    }
+    std::vector<double> smallMs, largeMs;
+    bool ok = true;
+    for (int i = 0; i <= saves && ok; ++i)
+      for (const QString& who : {small, large}) {
+        QElapsedTimer t;
+        t.start();
+        ok = ok && saveBill(b, who, who);
+        // The first save of each warms the caches.
+        if (i > 0) (who == small ? smallMs : largeMs).push_back(t.nsecsElapsed() / 1e6);
+      }
+    if (!ok) {
+      std::fprintf(stderr, "save failed: %s\n", qPrintable(db.LastError()));
+      return 1;
+    }
+    const auto sumAgain = [&](const QString& who) {
+      return bench::MedianMs(saves, [&] { bills::mdlJxc::UpdatePartnerTotals(db, false, who, who); });
+    };
+    const double s = bench::Median(smallMs), l = bench::Median(largeMs);
+    const double ss = sumAgain(small), ls = sumAgain(large);
+    std::printf("%d | %.3f ms | %.3f ms | %.2fx | %.3f ms | %.3f ms | %.1fx\n", round, s, l, l / s, ss, ls, ls / ss);
+    std::fflush(stdout);
+  }
+  return 0;
+}
