@@ -1,5 +1,7 @@
 #include "finder/ui/dlgFindOrder.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
@@ -41,6 +45,7 @@
 #include "dictionaries/ui/GridCells.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "finder/ContractReview.h"
+#include "finder/FinderPages.h"
 #include "finder/FinderPrint.h"
 #include "finder/InputModes.h"
 #include "finder/ui/FinderGrids.h"
@@ -96,7 +101,7 @@ bool IsOn(const QString& text) {
 
 }  // namespace
 
-dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(parent), context_(std::move(context)) {
+dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(parent), context_(std::move(context)), pages_(std::make_unique<FinderPages>()) {
   setObjectName(QStringLiteral("dlgFindOrder"));
   setWindowTitle(QStringLiteral("查找订单"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
@@ -163,6 +168,7 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   // The found bills go out through the export wizard.
   if (QAction* a = tbrTop_->findChild<QAction*>(QStringLiteral("Export"))) {
     connect(a, &QAction::triggered, this, [this] {
+      LoadAllRows();  // the export takes every found bill, not the pages read
       grid::GridExportRequest r;
       r.window = this;
       r.grid = grdPage_->model();
@@ -318,6 +324,11 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   });
   connect(grdPage_, &grid::FlexGrid::AfterRowColChange, this,
           [this](int oldRow, int, int newRow, int) { PageRowChanged(oldRow, newRow); });
+  // Scrolling (wheel, bar, page keys) to the end of the rows read reads the next page.
+  QScrollBar* bar = grdPage_->view()->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+    if (!pages_->AllLoaded() && value >= bar->maximum()) LoadMoreRows();
+  });
 }
 
 dlgFindOrder::~dlgFindOrder() = default;
@@ -542,19 +553,43 @@ void dlgFindOrder::LoadRsOrderToGrid() {
   if (q.isEmpty()) return kLog.Error(QStringLiteral("LoadRsOrderToGrid"), f.table, QStringLiteral("no table"));
   mstrLastSql = q.text;
   mLastParams = q.params;
-  grid::mdlGridEx::LoadGridBySQL(*grdPage_, *context_.db, q.text, true, 0, false, q.params);
-  if (mlngMsgID != 0 && mlngAuthMode != 1 && mlngPickMode != 1) {
+  *pages_ = FinderPages();
+  // The bill lists read a page at a time; the line picker and the review list
+  // (views and small lists) as a whole.
+  if (mlngAuthMode == 1 || mlngPickMode == 1)
+    grid::mdlGridEx::LoadGridBySQL(*grdPage_, *context_.db, q.text, true, 0, false, q.params);
+  else if (!pages_->Open(*context_.db, f, *grdPage_->model()))
+    return;
+  if (SumsShown()) {
     UpdateWSFMoney();
     RefreshSums();
   }
 }
 
-void dlgFindOrder::UpdateWSFMoney() {
+void dlgFindOrder::LoadMoreRows() {
+  const int first = grdPage_->Rows();
+  if (pages_->LoadNext(*grdPage_->model()) <= 0) return;
+  if (SumsShown()) UpdateWSFMoney(first);
+}
+
+void dlgFindOrder::LoadAllRows() {
+  const int first = grdPage_->Rows();
+  if (pages_->AllLoaded()) return;
+  pages_->LoadAll(*grdPage_->model());
+  if (SumsShown()) {
+    UpdateWSFMoney(first);
+    RefreshSums();
+  }
+}
+
+void dlgFindOrder::UpdateWSFMoney() { UpdateWSFMoney(grdPage_->FixedRows()); }
+
+void dlgFindOrder::UpdateWSFMoney(int fromRow) {
   grid::FlexGrid& g = *grdPage_;
   const int flag = g.ColIndex(QStringLiteral("SFKFlag"));
   if (flag >= 0) g.setColHidden(flag, false);
   const int wsf = g.ColIndex(QStringLiteral("WSFMoney"));
-  for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+  for (int r = std::max(fromRow, g.FixedRows()); r < g.Rows(); ++r) {
     if (wsf > 0) {
       const core::Decimal unpaid = Amount(g, r, QStringLiteral("TotalPrice")) - Amount(g, r, QStringLiteral("YSFMoney")) -
                                    Amount(g, r, QStringLiteral("YTMoney")) - Amount(g, r, QStringLiteral("YUSFK"));
@@ -565,7 +600,7 @@ void dlgFindOrder::UpdateWSFMoney() {
   }
 }
 
-void dlgFindOrder::RefreshSums() { grid::mdlGridEx::GridUpdateFooterTotal(*grdPage_, *grdSum_); }
+void dlgFindOrder::RefreshSums() { pages_->UpdateFooter(*grdPage_->model(), *grdSum_->model()); }
 
 void dlgFindOrder::ValidateEdit(int row, int col, bool& cancel) {
   grid::FlexGrid& g = *grdPage_;
@@ -916,6 +951,7 @@ void dlgFindOrder::PrintOrderList(bool selectAll, int kind) {
     platform::Warn(QStringLiteral("系统检测到该报表为主从报表，套打只能打印分组报表形式报表！"));
     return;
   }
+  if (selectAll) LoadAllRows();
   grid::FlexGrid& g = *grdPage_;
   if (selectAll && g.Rows() > g.FixedRows()) g.model()->SelectRowRange(g.FixedRows(), g.Rows() - 1, true);
   QStringList codes;

@@ -6,6 +6,8 @@
 // bills, and the contract review list (1473). A modeless window owned by
 // the main window; it closes no other window.
 
+#include <memory>
+
 #include <QDialog>
 #include <QString>
 
@@ -35,6 +37,8 @@ class ControlItems;
 
 namespace finder {
 
+class FinderPages;
+
 struct FinderContext {
   core::DbTool* db = nullptr;     // the open account set
   core::DbTool* sysDb = nullptr;  // the system database
@@ -63,6 +67,10 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   void LoadRsOrderToGrid();
   // The unpaid column of the money lists and their settle flags off.
   void UpdateWSFMoney();
+  // The next page of found bills into the list (as the user scrolls to its end).
+  void LoadMoreRows();
+  // Every found bill into the list (export and printing all take them all).
+  void LoadAllRows();
   // Receipts (1404) or payments (other ids) from the marked rows.
   void ProcBuildOrder(int msgId);
 
@@ -131,6 +139,9 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   bool MoneyMode() const { return (mlngMsgID == 1404 || mlngMsgID == 1405) && mlngPickMode != 1; }
   void ValidateEdit(int row, int col, bool& cancel);
   void RefreshSums();
+  // The lists with a message id show the unpaid column and the sum row.
+  bool SumsShown() const { return mlngMsgID != 0 && mlngAuthMode != 1 && mlngPickMode != 1; }
+  void UpdateWSFMoney(int fromRow);
   void SaveSettings();
   void ShowPopupMenu(int kind = 0);
   void PageRowChanged(int oldRow, int newRow);
@@ -186,6 +197,7 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   QWidget* frameProp_ = nullptr;
   grid::FlexGrid* grdProp_ = nullptr;
   qint64 mlngID = 0;
+  std::unique_ptr<FinderPages> pages_;  // the found bills read so far
 };
 
 }  // namespace finder

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 #include "billwindow/ui/dlgOrder.h"
@@ -33,6 +34,7 @@
 #include "fields/ui/ControlItem.h"
 #include "fields/ui/ControlItems.h"
 #include "dictionaries/ui/dlgTypeSet.h"
+#include "finder/FinderPages.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/ui/FlexGrid.h"
 #include "shell/ui/frmMain.h"
@@ -173,6 +175,8 @@ class TestFinderWindow : public QObject {
   void receivablesFromThePageKeepBillCodes();
   void settledAmountRoundsAsItsReceipt_data() { testsupport::AddEngineRows(); }
   void settledAmountRoundsAsItsReceipt();
+  void longPeriodShowsPagesAndTotalsOfAll_data() { testsupport::AddEngineRows(); }
+  void longPeriodShowsPagesAndTotalsOfAll();
 
  private:
   // The program anew on the engine, Admin logged in.
@@ -821,6 +825,78 @@ void TestFinderWindow::settledAmountRoundsAsItsReceipt() {
   QCOMPARE(money("Select YSFMoney From JXC_IOCK Where Code='XS-R1'"), QStringLiteral("33.33"));
   QCOMPARE(money("Select TotalWSFMoney From Pub_Customer Where Code='C1'"), QStringLiteral("66.67"));
   QCOMPARE(CellOf(*w, row, "WSFMoney"), QStringLiteral("66.67"));
+}
+
+// Two months of bills used to be read and formatted whole before the list
+// showed; now the first page shows, the sum row counts every found bill and
+// the next pages come as the user scrolls down.
+void TestFinderWindow::longPeriodShowsPagesAndTotalsOfAll() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  QVERIFY(startOn(engine));
+  // Two customers and more bills than two pages hold, their totals known.
+  const int bills = 2 * finder::FinderPages::kPageSize + 50;
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '甲')"));
+  QVERIFY(shelltest::ShellFixture::exec("Insert Into Pub_Customer (ID, Code, Name) Values (2, 'C2', '乙')"));
+  int total = 0;
+  QStringList expected;  // the list's order: customer, then bill date
+  QStringList second;
+  for (int i = 1; i <= bills; ++i) {
+    const bool first = i % 2 == 1;
+    const QString code = QStringLiteral("XS-%1").arg(i, 4, 10, QLatin1Char('0'));
+    const int amount = 100 + i;
+    QVERIFY(Delivery(i, code, first ? QStringLiteral("甲") : QStringLiteral("乙"),
+                     first ? QStringLiteral("C1") : QStringLiteral("C2"), amount,
+                     QDateTime(QDate(2024, 2, 1).addDays(i % 59), QTime(9, 0).addSecs(i))));
+    total += amount;
+    (first ? expected : second) << code;
+  }
+  const auto byDate = [](const QString& a, const QString& b) {
+    const int x = a.mid(3).toInt(), y = b.mid(3).toInt();
+    return std::pair(x % 59, x) < std::pair(y % 59, y);
+  };
+  std::sort(expected.begin(), expected.end(), byDate);
+  std::sort(second.begin(), second.end(), byDate);
+  expected << second;
+  testsupport::ScriptedPrompter prompter;
+
+  shell::mdlNav::WinCmdMsg(1404, QString(), QString());
+  finder::dlgFindOrder* w = OpenFinder();
+  QVERIFY(w);
+  w->resize(1000, 560);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  w->SetPeriod(QDate(2024, 2, 1), QDate(2024, 3, 31));
+  auto* bar = w->findChild<QToolBar*>(QStringLiteral("tbrTop"));
+  QVERIFY(bar);
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("FindOrder"))), Qt::LeftButton);
+  grid::FlexGrid& g = w->List();
+  const auto shownCodes = [&] {
+    QStringList codes;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) codes << CellOf(*w, r, "Code");
+    return codes;
+  };
+  const auto footer = [&](const char* key) { return w->Sums().TextMatrix(0, g.ColIndex(QString::fromLatin1(key))); };
+  // The first page, in the list's order; the sums are those of every found bill.
+  QCOMPARE(g.Rows() - g.FixedRows(), finder::FinderPages::kPageSize);
+  QCOMPARE(shownCodes(), expected.mid(0, finder::FinderPages::kPageSize));
+  QCOMPARE(footer("TotalPrice"), QString::number(total));
+  QCOMPARE(footer("WSFMoney"), QString::number(total));
+  // An amount typed on the first page joins the sum.
+  QVERIFY(testsupport::TypeIntoCell(g, g.FixedRows(), g.ColIndex("BCSFMoney"), QStringLiteral("50")));
+  QCOMPARE(footer("BCSFMoney"), QStringLiteral("50"));
+  QCOMPARE(footer("TotalPrice"), QString::number(total));
+
+  // Ctrl+End goes to the last row read, which brings the next page; twice, all of them.
+  g.view()->setFocus();
+  QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(g.Rows() - g.FixedRows(), 2 * finder::FinderPages::kPageSize);
+  QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(shownCodes(), expected);
+  QCOMPARE(CellOf(*w, g.Rows() - 1, "WSFMoney"), QString::number(100 + expected.last().mid(3).toInt()));
+  QCOMPARE(g.TextMatrix(g.Rows() - 1, 0), QString::number(bills));
+  QCOMPARE(footer("TotalPrice"), QString::number(total));
+  QCOMPARE(footer("BCSFMoney"), QStringLiteral("50"));
+  QVERIFY(prompter.asked().isEmpty());
 }
 
 TV_TEST_MAIN(TestFinderWindow)
