@@ -1,5 +1,8 @@
-// The order finder on a large account set: the search of one day and of one
-// month (the month also loaded into the list), a vendor's open sources for
+// The order finder on a large account set: the search of one day and of two
+// months (also shown in the list: read whole as the list once did, and its
+// first page with the sums of every bill as it does now, side by side three
+// times), the first screen of one day against one hundred days (the cost
+// that grows with the period's rows), a vendor's open sources for
 // the related-bill picker, and the generation of receipts for 1,000 marked
 // rows of 100 customers against the same writes made raw in one transaction.
 // Usage: bench_finder [sqlite|pg] [headers]   (default sqlite, 1,000,000)
@@ -17,10 +20,13 @@
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/mdlReg.h"
+#include "finder/FinderPages.h"
 #include "finder/OrderSearch.h"
 #include "finder/RelSource.h"
 #include "finder/Settlement.h"
 #include "finder/SettlementBooks.h"
+#include "grid/GridTypes.h"
+#include "grid/mdlGridExTotals.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/mdlGridExLoad.h"
 #include "params/ParamGlobals.h"
@@ -113,16 +119,65 @@ int Run(QApplication& app) {
   const double dayMs = bench::MedianMs(5, [&] { found = Count(*db, finder::FinderQuery(day)); });
   std::printf("a day's search (receivables, %d rows): %.1f ms\n", found, dayMs);
 
+  // Two months of receivables (~30,000), centred in the filled days.
+  const int days = headers / kPerDay;
   finder::FinderFilter month = day;
-  month.start = day.start;
-  month.end = day.start.addDays(59);  // two months of both kinds: ~30,000 receivables
+  month.start = kFirstDay.addDays(std::max(0, (days - 60) / 2));
+  month.end = month.start.addDays(59);
   const finder::SqlPiece mq = finder::FinderQuery(month);
-  grid::FlexGrid list;
-  list.setCols(8);
   const char* keys[] = {"", "Code", "BillDate", "CustomerCode", "Customer", "TotalPrice", "YSFMoney", "ID"};
-  for (int c = 0; c < 8; ++c) list.setColKey(c, QString::fromLatin1(keys[c]));
-  const double monthMs = bench::MedianMs(3, [&] { grid::mdlGridEx::LoadGridBySQL(list, *db, mq.text, true, 0, false, mq.params); });
-  std::printf("~30,000 rows searched and shown in the list (%d rows): %.1f ms\n", list.Rows() - list.FixedRows(), monthMs);
+  const auto listOf = [&](grid::FlexGrid& g) {
+    g.setCols(8);
+    for (int c = 0; c < 8; ++c) g.setColKey(c, QString::fromLatin1(keys[c]));
+    g.setColDataType(5, grid::TypeDouble);
+    g.setColDataType(6, grid::TypeDouble);
+  };
+  grid::FlexGrid list, footer;
+  listOf(list);
+  listOf(footer);
+  footer.setFixedRows(0);
+  footer.setRows(1);
+  // The whole period read and formatted, then summed, as the list did.
+  const auto whole = [&](const finder::FinderFilter& f) {
+    const finder::SqlPiece q = finder::FinderQuery(f);
+    grid::mdlGridEx::LoadGridBySQL(list, *db, q.text, true, 0, false, q.params);
+    grid::mdlGridEx::GridUpdateFooterTotal(list, footer);
+  };
+  // The first page and the sums of every found bill, as the list shows now.
+  const auto paged = [&](const finder::FinderFilter& f) {
+    finder::FinderPages pages;
+    pages.Open(*db, f, *list.model());
+    pages.UpdateFooter(*list.model(), *footer.model());
+  };
+  bench::PrintPlan(*db, engine, "two months, first page", finder::FinderPagedQuery(month).text + " LIMIT 200",
+                   finder::FinderPagedQuery(month).params);
+  std::printf("two months searched and shown (%d rows found), three runs side by side:\n",
+              Count(*db, mq));
+  for (int run = 1; run <= 3; ++run) {
+    const double wholeMs = bench::MedianMs(1, [&] { whole(month); });
+    const QString wholeSum = footer.TextMatrix(0, 5);
+    const double pagedMs = bench::MedianMs(1, [&] { paged(month); });
+    std::printf("  run %d: read whole %.1f ms, first page and sums %.1f ms (%d rows shown; sums %s / %s) = %.3fx\n",
+                run, wholeMs, pagedMs, list.Rows() - list.FixedRows(), qPrintable(wholeSum),
+                qPrintable(footer.TextMatrix(0, 5)), pagedMs / wholeMs);
+  }
+  // The cost of the first screen against the rows of the period: one day
+  // and one hundred days (when the fill holds them).
+  if (days >= 100) {
+    finder::FinderFilter hundred = day;
+    hundred.start = kFirstDay;
+    hundred.end = kFirstDay.addDays(99);
+    finder::FinderFilter one = hundred;
+    one.end = one.start;
+    const int oneRows = Count(*db, finder::FinderQuery(one)), hundredRows = Count(*db, finder::FinderQuery(hundred));
+    for (int run = 1; run <= 3; ++run) {
+      const double oneMs = bench::MedianMs(5, [&] { paged(one); });
+      const double hundredMs = bench::MedianMs(5, [&] { paged(hundred); });
+      std::printf("  scaling run %d: first page and sums of %d rows %.1f ms, of %d rows %.1f ms = %.2fx\n", run,
+                  oneRows, oneMs, hundredRows, hundredMs, hundredMs / oneMs);
+    }
+  }
+  std::fflush(stdout);
 
   const auto source = finder::RelSourceOf(71, 0, Vendor(7), QString());
   const finder::SqlPiece vq = finder::RelSourceQuery(*source, {}, {});
