@@ -212,15 +212,17 @@ bool clearLines(core::DbTool& db, const BillSave& s, const QString& storedCode) 
   return true;
 }
 
-// Brings back what the stored lines posted, once they are gone or void.
+// Brings back what the stored lines posted, once they are gone or void;
+// the partner loses the share the bill had (`shareBefore`).
 bool undoPostings(core::DbTool& db, const clsOrder& order, const std::vector<goods::MtlPtr>& lines,
-                  const std::vector<FeePtr>& fees, int memberID) {
+                  const std::vector<FeePtr>& fees, int memberID, const PartnerShare& shareBefore) {
   if (!UpdateRelOrderInfo(order, lines, fees)) return false;
   if (MovesStock(order.OrderType()) && !lines.empty() && !UpdateOrderLinesStock(order, lines)) return false;
   if (GetTableName(order.OrderType()) == QLatin1String("JXC_IOCK") &&
       !db.Execute(QStringLiteral("Delete From JXC_CostBase Where BillCode=?"), {order.Code}))
     return false;
-  return UpdateCrmInfoByOrder(order) && memberTotals(db, memberID);
+  const std::optional<PartnerShare> shareAfter = StoredPartnerShare(db, order.OrderType(), order.Code);
+  return shareAfter && MovePartnerTotals(db, shareBefore, *shareAfter) && memberTotals(db, memberID);
 }
 
 }  // namespace
@@ -345,8 +347,9 @@ bool DeleteOrderPosted(clsOrder& order, int memberID) {
     if (movesGoods(order.OrderType()) && !moves.Track(order.Code)) return false;
     const auto lines = StoredMtls(order);
     const auto fees = StoredFees(order);
-    if (!DelOrder(order)) return false;
-    return undoPostings(*db, order, lines, fees, memberID) && moves.Finish();
+    const std::optional<PartnerShare> shareBefore = StoredPartnerShare(*db, order.OrderType(), order.Code);
+    if (!shareBefore || !DelOrder(order)) return false;
+    return undoPostings(*db, order, lines, fees, memberID, *shareBefore) && moves.Finish();
   });
 }
 
@@ -359,8 +362,9 @@ bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int
     if (movesGoods(order.OrderType()) && !moves.Track(order.Code)) return false;
     const auto lines = StoredMtls(order);
     const auto fees = StoredFees(order);
-    if (!VoidOrder(order)) return false;
-    return undoPostings(*db, order, lines, fees, memberID) && moves.Finish();
+    const std::optional<PartnerShare> shareBefore = StoredPartnerShare(*db, order.OrderType(), order.Code);
+    if (!shareBefore || !VoidOrder(order)) return false;
+    return undoPostings(*db, order, lines, fees, memberID, *shareBefore) && moves.Finish();
   });
   if (!ok) order.FlagE = flagE;
   return ok;

@@ -235,6 +235,13 @@ void TestBillSave::partnerTotalsMoveWithEachResave() {
                qPrintable(QStringLiteral("%1: %2 has %3 / %4").arg(step.what, code, t.je.toString(), t.wsf.toString())));
     }
   }
+  // Deleted, the bill leaves its partner's totals; voided, the earlier one too.
+  QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), o));
+  QCOMPARE(partnerTotals(b, table, "P01").je, D("300"));
+  QCOMPARE(partnerTotals(b, table, "P01").wsf, D("300"));
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), earlier));
+  QCOMPARE(partnerTotals(b, table, "P01").je, Decimal());
+  QCOMPARE(partnerTotals(b, table, "P02").je, Decimal());
 }
 
 void TestBillSave::failedSaveLeavesNoTrace() {
