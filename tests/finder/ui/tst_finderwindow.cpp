@@ -37,6 +37,7 @@
 #include "finder/FinderPages.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "grid/ui/FlexGrid.h"
+#include "grid/ui/GridExportHook.h"
 #include "shell/ui/frmMain.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -886,11 +887,19 @@ void TestFinderWindow::longPeriodShowsPagesAndTotalsOfAll() {
   QCOMPARE(footer("BCSFMoney"), QStringLiteral("50"));
   QCOMPARE(footer("TotalPrice"), QString::number(total));
 
-  // Ctrl+End goes to the last row read, which brings the next page; twice, all of them.
+  // Ctrl+End goes to the last row read, which brings the next page.
   g.view()->setFocus();
   QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
   QCOMPARE(g.Rows() - g.FixedRows(), 2 * finder::FinderPages::kPageSize);
-  QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(shownCodes(), expected.mid(0, 2 * finder::FinderPages::kPageSize));
+  QCOMPARE(g.Row(), g.Rows() - finder::FinderPages::kPageSize - 1);  // the cursor stays where the user sent it
+
+  // 导出 hands the export every found bill, not the pages read.
+  int exportedRows = -1;
+  grid::SetGridExportHook([&](const grid::GridExportRequest& r) { exportedRows = r.grid->Rows() - r.grid->FixedRows(); });
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("Export"))), Qt::LeftButton);
+  grid::SetGridExportHook({});
+  QCOMPARE(exportedRows, bills);
   QCOMPARE(shownCodes(), expected);
   QCOMPARE(CellOf(*w, g.Rows() - 1, "WSFMoney"), QString::number(100 + expected.last().mid(3).toInt()));
   QCOMPARE(g.TextMatrix(g.Rows() - 1, 0), QString::number(bills));
