@@ -5,7 +5,10 @@
 #include <QtTest>
 
 #include "core/db/Recordset.h"
+#include "finder/FinderPages.h"
 #include "finder/OrderSearch.h"
+#include "grid/FlexGridModel.h"
+#include "grid/GridTypes.h"
 #include "finder/helpers/FinderDb.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -56,6 +59,8 @@ class TestOrderSearch : public QObject {
   void typedTextsAreBound();
   void unpaidAndVoidFilters_data() { testsupport::AddEngineRows(); }
   void unpaidAndVoidFilters();
+  void pagesKeepEveryBillOnceInOrder_data() { testsupport::AddEngineRows(); }
+  void pagesKeepEveryBillOnceInOrder();
   void pickerListsLinesOfTheKind_data() { testsupport::AddEngineRows(); }
   void pickerListsLinesOfTheKind();
   void everyGoodsAndMoneyKindHasItsListLayout_data() { testsupport::AddEngineRows(); }
@@ -157,6 +162,64 @@ void TestOrderSearch::unpaidAndVoidFilters() {
   f.unpaidOnly = false;
   f.voidOnly = true;
   QCOMPARE(Found(b.db(), f), QStringList{"XS-3"});
+}
+
+// Bills that tie on partner and date are split across pages by their ID:
+// read page by page, the list holds every found bill once, in the order of
+// the whole search, and the sum row counts the bills not read yet.
+void TestOrderSearch::pagesKeepEveryBillOnceInOrder() {
+  FINDER_OPEN(b);
+  QVERIFY2(b.insert("Pub_Customer", {{"ID", 9001}, {"Code", "A"}, {"Name", "甲"}}) &&
+               b.insert("Pub_Customer", {{"ID", 9002}, {"Code", "B"}, {"Name", "乙"}}),
+           qPrintable(b.error()));
+  const QDateTime at(QDate(2024, 3, 5), QTime(10, 0));
+  int total = 0;
+  for (int id = 1; id <= 11; ++id) {
+    // Inserted out of the order of their IDs, so the engine's own order is no help.
+    const int bill = id % 2 ? 12 - id : id;
+    QVERIFY2(Bill(b, bill, QStringLiteral("XS-%1").arg(bill), bill % 3 ? at : at.addDays(1),
+                  {{"TotalPrice", 10 * bill}, {"CustomerCode", bill > 4 ? "A" : "B"}, {"Customer", bill > 4 ? "甲" : "乙"}}),
+             qPrintable(b.error()));
+    total += 10 * bill;
+  }
+  for (const int msgId : {0, 1404}) {
+    FinderFilter f = March();
+    f.msgId = msgId;
+    grid::FlexGridModel list;
+    list.setCols(3);
+    list.setColKey(1, QStringLiteral("Code"));
+    list.setColKey(2, QStringLiteral("TotalPrice"));
+    list.setColDataType(2, grid::TypeDouble);
+    grid::FlexGridModel footer;
+    footer.setCols(3);
+    footer.setFixedRows(0);
+    footer.setRows(1);
+    finder::FinderPages pages;
+    QVERIFY(pages.Open(b.db(), f, list, 4));
+    QCOMPARE(list.Rows() - list.FixedRows(), 4);
+    pages.UpdateFooter(list, footer);
+    QCOMPARE(footer.TextMatrix(0, 2), QString::number(total));
+    QCOMPARE(pages.LoadNext(list), 4);
+    QCOMPARE(pages.LoadNext(list), 3);
+    QVERIFY(pages.AllLoaded());
+    QCOMPARE(pages.LoadNext(list), 0);
+    QStringList shown;
+    for (int r = list.FixedRows(); r < list.Rows(); ++r) shown << list.TextMatrix(r, 1);
+    const finder::SqlPiece whole = finder::FinderPagedQuery(f);
+    const core::RecordsetPtr rs = b.db().OpenRecordset(whole.text, whole.params);
+    QVERIFY(rs);
+    QStringList expected;
+    for (; !rs->Eof(); rs->MoveNext()) expected << rs->Text(QStringLiteral("Code"));
+    QCOMPARE(shown, expected);
+    // The money list keeps its partner order; the plain finder reads by ID.
+    if (msgId == 0)
+      QCOMPARE(shown.first(), QStringLiteral("XS-1"));
+    else
+      QCOMPARE(shown.first(), QStringLiteral("XS-5"));
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), 11);
+    pages.UpdateFooter(list, footer);
+    QCOMPARE(footer.TextMatrix(0, 2), QString::number(total));
+  }
 }
 
 void TestOrderSearch::pickerListsLinesOfTheKind() {
