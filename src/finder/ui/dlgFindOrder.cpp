@@ -567,19 +567,28 @@ void dlgFindOrder::LoadRsOrderToGrid() {
 }
 
 void dlgFindOrder::LoadMoreRows() {
-  const int first = grdPage_->Rows();
-  if (pages_->LoadNext(*grdPage_->model()) <= 0) return;
-  if (SumsShown()) UpdateWSFMoney(first);
+  if (loadingMore_) return;
+  loadingMore_ = true;
+  const int first = grdPage_->Rows(), top = grdPage_->TopRow();
+  if (pages_->LoadNext(*grdPage_->model()) > 0) {
+    if (SumsShown()) UpdateWSFMoney(first);
+    // The appended rows rebuild the view; the user stays where he scrolled to.
+    grdPage_->setTopRow(top);
+  }
+  loadingMore_ = false;
 }
 
 void dlgFindOrder::LoadAllRows() {
-  const int first = grdPage_->Rows();
-  if (pages_->AllLoaded()) return;
+  if (pages_->AllLoaded() || loadingMore_) return;
+  loadingMore_ = true;
+  const int first = grdPage_->Rows(), top = grdPage_->TopRow();
   pages_->LoadAll(*grdPage_->model());
   if (SumsShown()) {
     UpdateWSFMoney(first);
     RefreshSums();
   }
+  grdPage_->setTopRow(top);
+  loadingMore_ = false;
 }
 
 void dlgFindOrder::UpdateWSFMoney() { UpdateWSFMoney(grdPage_->FixedRows()); }

@@ -197,6 +197,7 @@ class dlgFindOrder final : public QDialog, public fields::PickerTarget {
   QWidget* frameProp_ = nullptr;
   grid::FlexGrid* grdProp_ = nullptr;
   qint64 mlngID = 0;
+  bool loadingMore_ = false;
   std::unique_ptr<FinderPages> pages_;  // the found bills read so far
 };
 

@@ -893,6 +893,7 @@ void TestFinderWindow::longPeriodShowsPagesAndTotalsOfAll() {
   QCOMPARE(g.Rows() - g.FixedRows(), 2 * finder::FinderPages::kPageSize);
   QCOMPARE(shownCodes(), expected.mid(0, 2 * finder::FinderPages::kPageSize));
   QCOMPARE(g.Row(), g.Rows() - finder::FinderPages::kPageSize - 1);  // the cursor stays where the user sent it
+  QVERIFY(g.TopRow() > finder::FinderPages::kPageSize / 2);            // and the view with it, not back at the top
 
   // 导出 hands the export every found bill, not the pages read.
   int exportedRows = -1;
@@ -900,6 +901,7 @@ void TestFinderWindow::longPeriodShowsPagesAndTotalsOfAll() {
   QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("Export"))), Qt::LeftButton);
   grid::SetGridExportHook({});
   QCOMPARE(exportedRows, bills);
+  QVERIFY(g.TopRow() > finder::FinderPages::kPageSize / 2);
   QCOMPARE(shownCodes(), expected);
   QCOMPARE(CellOf(*w, g.Rows() - 1, "WSFMoney"), QString::number(100 + expected.last().mid(3).toInt()));
   QCOMPARE(g.TextMatrix(g.Rows() - 1, 0), QString::number(bills));
