@@ -152,9 +152,12 @@ WindowPlace GetWindowPlace(const QWidget* window) {
 }
 
 void SetWindowPlace(QWidget* window, const WindowPlace& place) {
-  // A window kept normal is made normal first: sized while still maximised,
-  // it would come back to its size from before it was maximised.
-  if (place.State != 2) setState(window, 0);
+  // The window is made normal before it takes the kept place and size, and
+  // only then given its kept state: sized while still maximised, a window
+  // kept normal came back to its size from before it was maximised, and a
+  // maximised main-window frame shrank to the kept size under its maximised
+  // state.
+  setState(window, 0);
   window->move(toPixels(place.Left), toPixels(place.Top));
   window->resize(toPixels(place.Width), toPixels(place.Height));
   // A place stored on a larger or another screen must not put the title

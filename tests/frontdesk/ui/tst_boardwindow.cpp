@@ -570,6 +570,9 @@ void TestBoardWindow::opensMaximisedAndKeepsItsWindowState() {
   delete sub;
   sub = open();
   QVERIFY(sub->isMaximized());
+  // Maximised, it fills the main window (it used to keep the kept normal
+  // size under its maximised state, its columns cut off).
+  QCOMPARE(sub->geometry(), area.viewport()->rect());
   QVERIFY(sub->widget()->close());
   delete sub;
 }
