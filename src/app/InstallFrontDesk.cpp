@@ -25,6 +25,7 @@
 namespace app {
 
 void InstallFrontDesk() {
+  shell::Hooks().frontDeskServes = &frontdesk::frmHotel::Serves;
   shell::Hooks().newFrontDesk = []() -> QWidget* {
     const params::AccountSessionPtr session = CurrentSession();
     if (!session) return nullptr;

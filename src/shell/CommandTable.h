@@ -27,6 +27,14 @@ QList<Item> StandardToolBar();
 QList<int> ToolBarRemovals();
 // What it appends afterwards, in order (two buttons carry 1176).
 QList<Item> ToolBarAdditions();
+// The command library: every command of the program by category, in
+// library order, as the toolbar's customisation offers it (pop-ups, the
+// toolbar list and the window list left out: a toolbar takes buttons).
+struct Category {
+  QString name;
+  QList<Item> items;
+};
+QList<Category> Library();
 // What the menu adjustment deletes from the tools menu, in order.
 QList<int> ToolsMenuRemovals();
 

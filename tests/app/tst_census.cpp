@@ -195,7 +195,8 @@ void TestCensus::everyCommandReachesItsWindow() {
   {
     const QStringList ownToolbars{"dlgFindOrder", "dlgWzdFile", "dlgTree",      "dlgTypeSet", "dlgPropSet",
                                   "dlgImpSet",    "dlgSysInfo", "dlgGridSet",   "dlgTypeSetEx", "frmReport",
-                                  "dlgDBStyle",   "frmGoods",   "dlgOrder",     "dlgHotel"};
+                                  "dlgDBStyle",   "frmGoods",   "dlgOrder",     "dlgHotel",
+                                  "frmDocument",  "dlgCustomer", "dlgInputEx"};
     QStringList bare;
     for (const QString& p : census.pictureless())
       if (ownToolbars.contains(p.section(QLatin1Char('/'), 0, 0))) bare << p;

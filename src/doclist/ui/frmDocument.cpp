@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/mdlReg.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "dictionaries/mdlIndexTree.h"
@@ -358,6 +359,10 @@ void frmDocument::buildUi() {
                    {QStringLiteral("Next"), QStringLiteral("后页")},
                    {QStringLiteral("Last"), QStringLiteral("末页")}},
                   [this](const QString& k) { PageButton(k); });
+  core::mdlSystem::InitToolBarIcons(tbrPage);
+  // The small bars keep their height: a small picture beside the caption.
+  tbrPage->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tbrPage->setIconSize(QSize(12, 12));
   pageBar->addWidget(tbrPage);
   lblPageInfo_ = new QLabel(QStringLiteral("当前页"), gridPane);
   lblPageInfo_->setObjectName(QStringLiteral("lblPageInfo"));

@@ -22,6 +22,7 @@
 #include "core/ModuleLog.h"
 #include "core/mdlReg.h"
 #include "core/mdlSystemSysDb.h"
+#include "core/ui/ToolBarIcons.h"
 #include "doclist/PropRecords.h"
 #include "doclist/ui/KeyedActions.h"
 #include "doclist/ui/frmDocument.h"
@@ -75,6 +76,9 @@ void frmDocument::buildPropArea(QWidget* parent) {
   QAction* set = tbrTab_->addAction(QStringLiteral("设置"));
   set->setObjectName(QStringLiteral("Set"));
   connect(set, &QAction::triggered, this, [this] { WinCmdMsg(1150, QString(), QString()); });
+  core::mdlSystem::InitToolBarIcons(tbrTab_);
+  tbrTab_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tbrTab_->setIconSize(QSize(12, 12));
   tabs->addWidget(tbrTab_);
   col->addLayout(tabs);
   connect(tabPropM_, &QTabBar::currentChanged, this, [this](int i) { onPropMTabChanged(i); });
@@ -111,6 +115,10 @@ void frmDocument::buildPropArea(QWidget* parent) {
     }
     find->setMenu(menu);
   }
+  core::mdlSystem::InitToolBarIcons(tbrPropEx_);
+  // The tab bars keep their height: a small picture beside the caption.
+  tbrPropEx_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tbrPropEx_->setIconSize(QSize(12, 12));
   bar->addWidget(tbrPropEx_);
   chkShowPropSum_ = new QCheckBox(QStringLiteral("显示汇总"), elcPropEx_);
   chkShowPropSum_->setObjectName(QStringLiteral("chkShowPropSum"));

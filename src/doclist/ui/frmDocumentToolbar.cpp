@@ -17,6 +17,7 @@
 #include "fieldrules/AfterSave.h"
 #include "core/Globals.h"
 #include "core/mdlReg.h"
+#include "core/ui/ToolBarIcons.h"
 #include "doclist/ListActions.h"
 #include "doclist/ListModuleHooks.h"
 #include "doclist/ListQuery.h"
@@ -134,6 +135,8 @@ void frmDocument::buildTopToolbars(QWidget* parent) {
   cmbFile_->setMinimumWidth(120);
   tbrTop_[0]->addWidget(cmbFile_);
   connect(cmbFile_, &QComboBox::activated, this, [this] { rptFileName_ = cmbFile_->currentText(); });
+  // The shared pictures on the keyed buttons, and the bars' language captions.
+  for (QToolBar* bar : tbrTop_) core::mdlSystem::InitToolBarIcons(bar);
   // The MDI window takes its commands from the main window's bars unless
   // its caller keeps the band; the picker keeps it unless told to hide it.
   bool shown = !config_.mdiChild || config_.showToolBarTop == 1;

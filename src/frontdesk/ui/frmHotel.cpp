@@ -6,6 +6,7 @@
 #include "frontdesk/ui/dlgWzdList.h"
 
 #include <QAction>
+#include <QSet>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QComboBox>
@@ -695,6 +696,12 @@ void frmHotel::showTabs(int id) {
     SetCurrentPage(page);
     tabMain_->setTabVisible(page == kOwnPage ? kRoomPage : kOwnPage, false);
   }
+}
+
+bool frmHotel::Serves(int id) {
+  static const QSet<int> own{1161, 1162, 1163, 1164, 1165, 1166, 1167, 1168, 1170, 1171, 1173,
+                             1176, 1178, 1179, 1180, 1190, 1194, 1195, 1200, 1201};
+  return own.contains(id) || shell::CommandRegistry::Has(id);
 }
 
 void frmHotel::WinCmdMsg(int id, const QString& wParam, const QString& lParam) {

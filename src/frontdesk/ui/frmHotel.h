@@ -47,6 +47,9 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   // The board's command entry (front-desk commands of the main window, its
   // pop-up menus).
   void WinCmdMsg(int id, const QString& wParam, const QString& lParam) override;
+  // Whether a main-window command reaching the board does something: one of
+  // its own cases, or a window the program registered for the id.
+  static bool Serves(int id);
   // Reloads the tiles of the current page; a change of a tile or a bill
   // published on the session's change hub reloads them too.
   Q_INVOKABLE void LoadMainRs();

@@ -23,6 +23,7 @@
 #include "core/Globals.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/ToolBarIcons.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "fields/ui/ControlItems.h"
 #include "fields/ui/mdlControlBuild.h"
@@ -161,6 +162,9 @@ dlgInputEx::dlgInputEx(params::AccountSession& session, RecordType type, int mod
   bar->addWidget(cancel);
   layout->addLayout(bar);
 
+  // The shared pictures of the buttons' keys, as a toolbar shows them.
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{cmdOK_, cancel, cmdAudit_, cmdPrint_, cmdDesign_})
+    core::mdlSystem::SetButtonPicture(b, b->objectName());
   for (QPushButton* b : {cmdOK_, cancel, cmdAudit_, cmdSubmit_, cmdExec_}) {
     const QString key = b->objectName();
     connect(b, &QPushButton::clicked, this, [this, key] { tbrTop_ButtonClick(key); });

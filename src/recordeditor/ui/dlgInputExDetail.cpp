@@ -23,6 +23,7 @@
 
 #include "catalogue/ui/frmGoods.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/ToolBarIcons.h"
 #include "finder/ui/dlgRelOrder.h"
 #include "goods/ModelLineGrid.h"
 #include "goods/mdlMtlGrid.h"
@@ -98,6 +99,7 @@ void dlgInputEx::BuildDetailPage() {
   tbrProp_->findChild<QAction*>(QStringLiteral("Add"))
       ->setVisible(type.propType != 6 || !pickedOnly.contains(type.id));
   if (type.tableRel.isEmpty()) tbrProp_->findChild<QAction*>(QStringLiteral("Sel"))->setVisible(false);
+  core::mdlSystem::InitToolBarIcons(tbrProp_);
   v->addWidget(tbrProp_);
   grdPage_ = new grid::FlexGrid(page);
   grdPage_->setObjectName(QStringLiteral("grdPage"));

@@ -20,6 +20,9 @@ struct ModuleHooks {
   // passes such a command on to the active list window, and with none open
   // the command does nothing, rather than being called not available.
   std::function<bool(int id)> documentServes;
+  // Whether the front-desk board serves a command id of its own: the
+  // toolbar's customisation offers only the board's commands it serves.
+  std::function<bool(int id)> frontDeskServes;
   // Brings an account set made by an older version up to date (indexes and
   // the rows they need), before its rights are read.
   std::function<void()> upgradeAccountSet;

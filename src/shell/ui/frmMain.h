@@ -111,6 +111,26 @@ class frmMain final : public QMainWindow, public core::Progress::Sink {
   // Every control of the menus and the standard toolbar with this id.
   QList<QAction*> CommandActions(int id) const;
 
+  // ---- toolbar customisation ----
+  // The standard toolbar's buttons in order, hidden ones included.
+  QList<QAction*> ToolBarCommands() const;
+  // Puts a command on the standard toolbar before `before` (at the end
+  // without one) and returns its button.
+  QAction* AddToolBarCommand(int id, const QString& caption, QAction* before = nullptr);
+  // Takes a button off the standard toolbar.
+  void RemoveToolBarCommand(QAction* button);
+  // Moves a button `step` places along the toolbar.
+  void MoveToolBarCommand(QAction* button, int step);
+  // Hides a button the way customisation hides one: it stays on the
+  // toolbar, saved as hidden, until it is shown again.
+  void SetToolBarCommandVisible(QAction* button, bool visible);
+  bool ToolBarCommandHidden(const QAction* button) const;
+  // True when the command does something in this edition: the library
+  // offers only those.
+  bool ServesCommand(int id) const;
+  // The customise window over the command library (自定义).
+  void ShowCustomize();
+
   // ---- command routing ----
   // What every menu item, toolbar button and function key raises.
   void Execute(int id, const QString& caption);
@@ -133,6 +153,9 @@ class frmMain final : public QMainWindow, public core::Progress::Sink {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The right click on the toolbar: the toolbars, each with its check mark,
+  // the standard toolbar's buttons to show or hide, and 自定义....
+  QMenu* createPopupMenu() override;
 
  private:
   frmMain();

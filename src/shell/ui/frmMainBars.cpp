@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QToolBar>
@@ -17,6 +18,8 @@
 #include "params/mdlSysSetting.h"
 #include "shell/CommandTable.h"
 #include "core/ui/CommandIcons.h"
+#include "core/ui/ModalDialog.h"
+#include "shell/ui/dlgCustomize.h"
 #include "shell/ui/frmMain.h"
 
 namespace shell {
@@ -25,6 +28,8 @@ namespace {
 constexpr char kId[] = "cmdId";
 constexpr char kBeginGroup[] = "beginGroup";
 constexpr char kDynamic[] = "dynamicEntry";
+// A button the user hid: it stays hidden whatever the refresh rules say.
+constexpr char kUserHidden[] = "userHidden";
 
 int idOf(const QAction* a) { return a->property(kId).isValid() ? a->property(kId).toInt() : 0; }
 
@@ -260,9 +265,79 @@ void frmMain::LoadToolBarLayout() {
     const QString caption = brace >= 0 ? value.mid(brace + 1) : QString();
     deleteFirst(toolBar_, id);
     QAction* a = makeCommand(toolBar_, id, caption, group);
-    a->setVisible(visible);
+    SetToolBarCommandVisible(a, visible);
   }
   relayGroups(toolBar_);
+}
+
+QList<QAction*> frmMain::ToolBarCommands() const { return commands(toolBar_); }
+
+QAction* frmMain::AddToolBarCommand(int id, const QString& caption, QAction* before) {
+  QAction* a = makeCommand(toolBar_, id, caption, false);
+  if (before && commands(toolBar_).contains(before)) {
+    toolBar_->removeAction(a);
+    toolBar_->insertAction(before, a);
+  }
+  relayGroups(toolBar_);
+  UpdateCommands();
+  return a;
+}
+
+void frmMain::RemoveToolBarCommand(QAction* button) {
+  if (!button || !commands(toolBar_).contains(button)) return;
+  toolBar_->removeAction(button);
+  button->deleteLater();
+  relayGroups(toolBar_);
+}
+
+void frmMain::MoveToolBarCommand(QAction* button, int step) {
+  QList<QAction*> buttons = commands(toolBar_);
+  const int from = int(buttons.indexOf(button));
+  const int to = from + step;
+  if (from < 0 || step == 0 || to < 0 || to >= buttons.size()) return;
+  toolBar_->removeAction(button);
+  buttons.removeAt(from);
+  if (to >= buttons.size()) toolBar_->addAction(button);
+  else toolBar_->insertAction(buttons[to], button);
+  relayGroups(toolBar_);
+}
+
+void frmMain::SetToolBarCommandVisible(QAction* button, bool visible) {
+  if (!button) return;
+  button->setProperty(kUserHidden, !visible);
+  button->setVisible(visible);
+  if (visible) UpdateCommands();
+}
+
+bool frmMain::ToolBarCommandHidden(const QAction* button) const {
+  return button && button->property(kUserHidden).toBool();
+}
+
+void frmMain::ShowCustomize() {
+  dlgCustomize dlg(*this);
+  core::Modal::Exec(dlg);
+}
+
+QMenu* frmMain::createPopupMenu() {
+  QMenu* menu = QMainWindow::createPopupMenu();
+  if (!menu) menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("ToolBarPopup"));
+  menu->addSeparator();
+  for (QAction* button : commands(toolBar_)) {
+    // Without the picture, so the check mark shows whether the button does.
+    QAction* entry = menu->addAction(QString(button->text()).remove(QLatin1Char('&')));
+    entry->setCheckable(true);
+    entry->setChecked(!ToolBarCommandHidden(button));
+    QPointer<QAction> target(button);
+    connect(entry, &QAction::toggled, this, [this, target](bool on) {
+      if (target) SetToolBarCommandVisible(target, on);
+    });
+  }
+  menu->addSeparator();
+  QAction* customize = menu->addAction(QStringLiteral("自定义..."));
+  customize->setObjectName(QStringLiteral("Customize"));
+  connect(customize, &QAction::triggered, this, &frmMain::ShowCustomize, Qt::QueuedConnection);
+  return menu;
 }
 
 void frmMain::ShowPopupMenu(int type) {

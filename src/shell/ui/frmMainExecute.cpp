@@ -53,6 +53,25 @@ const QSet<int>& registeredCases() {
   return ids;
 }
 
+// The cases of the window's own switch (runOwnCase) that the toolbar's
+// customisation offers; 1214 opens another product's module and is left out.
+const QSet<int>& ownCases() {
+  static const QSet<int> ids{
+      Code(CommandId::CloseChildWindow), Code(CommandId::TileVertically), Code(CommandId::Cascade),
+      Code(CommandId::TileHorizontally), Code(CommandId::ToggleStatusBar), Code(CommandId::Exit),
+      Code(CommandId::ExitEx), Code(CommandId::Cut), Code(CommandId::Copy), Code(CommandId::Paste),
+      Code(CommandId::SelectAll), Code(CommandId::GoodsPage), Code(CommandId::LargeIcons),
+      Code(CommandId::MediumIcons), Code(CommandId::SmallIcons), Code(CommandId::LockAccountSet),
+      Code(CommandId::HelpManual), Code(CommandId::SupportMail), Code(CommandId::HomePage),
+      Code(CommandId::Announcement), Code(CommandId::WebAnnouncement), Code(CommandId::PhoneAreaLookup),
+      Code(CommandId::IpAddressLookup), Code(CommandId::PerpetualCalendar), Code(CommandId::PostcodeLookup),
+      Code(CommandId::IdCardCheck), Code(CommandId::Calculator), Code(CommandId::TextEditor), Code(CommandId::About),
+      Code(CommandId::SwitchUser), Code(CommandId::SwitchUserAtHandover), Code(CommandId::OpenAccountSet),
+      Code(CommandId::ReopenEdition), Code(CommandId::OpenEdition4),
+      Code(CommandId::UserRights), Code(CommandId::ClearData), Code(CommandId::CompactData)};
+  return ids;
+}
+
 // Cases after which nothing is passed to the active document list window.
 bool caseEnds(int id) {
   static const QSet<int> ids{
@@ -86,6 +105,20 @@ void tile(QMdiArea* mdi, bool columns) {
 }
 
 }  // namespace
+
+bool frmMain::ServesCommand(int id) const {
+  if (id <= 0) return false;
+  // What the refresh rules hide here: a button of it would never show.
+  static const QSet<int> alwaysHidden{Code(CommandId::OnlineUpdate), Code(CommandId::PhoneAreaLookup),
+                                      Code(CommandId::IpAddressLookup), Code(CommandId::PerpetualCalendar)};
+  if (alwaysHidden.contains(id)) return false;
+  if (id == Code(CommandId::CompactData) && core::gDBType != 0) return false;
+  // A front-desk command goes to the board, which serves only some of them.
+  if (CommandTable::IsFrontDeskCommand(id))
+    return Hooks().frontDeskServes ? Hooks().frontDeskServes(id) : CommandRegistry::Has(id);
+  return registeredCases().contains(id) || ownCases().contains(id) || CommandRegistry::Has(id) ||
+         (Hooks().documentServes && Hooks().documentServes(id));
+}
 
 bool frmMain::runRegistered(int id, const QString& caption, bool* ends) {
   const std::optional<bool> r = CommandRegistry::Run(CommandContext{id, caption, QString(), QString()});
@@ -297,6 +330,8 @@ void frmMain::UpdateCommands() {
         break;
       default: break;
     }
+    // A button the user hid stays hidden.
+    if (a->property("userHidden").toBool()) a->setVisible(false);
   };
   std::function<void(QWidget*)> walk = [&](QWidget* bar) {
     for (QAction* a : bar->actions()) {

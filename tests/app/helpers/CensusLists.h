@@ -44,41 +44,26 @@ inline const QList<Listed>& CrashingPending() {
 }
 
 // Commands of the function tree, and routes of the main window, that have
-// no place on a menu, toolbar, command page, pop-up, key or board button of
-// this edition, each with the reason; the README's "What it does not do"
-// names each id too. Every other command must sit on one of those: firing
-// it from the function tree checks its rights, it does not place it.
+// no place on a menu, toolbar, the toolbar's command library, command page,
+// pop-up, key or board button of this edition, each with the reason; the
+// README's "What it does not do" names each id too. Every other command
+// must sit on one of those: firing it from the function tree checks its
+// rights, it does not place it.
 inline const QList<Listed>& NotPlacedInThisEdition() {
   static const QList<Listed> list{
-      {QStringLiteral("1077"), QStringLiteral("统计查询: the standard toolbar's rebuild at start removes it and only the "
-                                              "command library of the toolbar customisation carries it; 统计报表 (1177) "
-                                              "opens the same report browser")},
-      {QStringLiteral("1027"), QStringLiteral("电话号码归属地: the tools menu's adjustment at start removes it")},
-      {QStringLiteral("1028"), QStringLiteral("IP地址查询: the tools menu's adjustment at start removes it")},
-      {QStringLiteral("1104"), QStringLiteral("邮编查询: the tools menu's adjustment at start removes it")},
-      {QStringLiteral("1160"), QStringLiteral("身份证验证: the tools menu's adjustment at start removes it")},
-      {QStringLiteral("1030"), QStringLiteral("万年历: always hidden in the tools menu")},
-      {QStringLiteral("1182"), QStringLiteral("系统设置: only the command library carries it")},
-      {QStringLiteral("1213"), QStringLiteral("往来单位: only the command library carries it; 客户管理 (1190) on the "
-                                              "toolbar opens the same list")},
-      {QStringLiteral("1214"), QStringLiteral("集装箱动态图: opens software number 79, another product; only the "
-                                              "command library carries it")},
-      {QStringLiteral("1219"), QStringLiteral("盘点: only the command library carries it")},
-      {QStringLiteral("1197"), QStringLiteral("网页公告: only the command library carries it")},
+      {QStringLiteral("1027"), QStringLiteral("电话号码归属地: the tools menu's adjustment at start removes it, and the "
+                                              "refresh rules hide it wherever it stands, so the command library does "
+                                              "not offer it")},
+      {QStringLiteral("1028"), QStringLiteral("IP地址查询: the tools menu's adjustment at start removes it, and the "
+                                              "refresh rules hide it wherever it stands")},
+      {QStringLiteral("1030"), QStringLiteral("万年历: always hidden in the tools menu and wherever it stands")},
+      {QStringLiteral("1214"), QStringLiteral("集装箱动态图: opens software number 79, another product; the command "
+                                              "library does not offer it here")},
       {QStringLiteral("1651"), QStringLiteral("外部程序1: on the tools menu only when SysInfo.ini configures it; none ships")},
       {QStringLiteral("1652"), QStringLiteral("外部程序2: on the tools menu only when SysInfo.ini configures it; none ships")},
       {QStringLiteral("1653"), QStringLiteral("外部程序3: on the tools menu only when SysInfo.ini configures it; none ships")},
       {QStringLiteral("1654"), QStringLiteral("外部程序4: on the tools menu only when SysInfo.ini configures it; none ships")},
       {QStringLiteral("1655"), QStringLiteral("外部程序5: on the tools menu only when SysInfo.ini configures it; none ships")},
-      {QStringLiteral("1216"), QStringLiteral("Refresh: the main window passes it to the active list, but only the "
-                                              "command library carries it")},
-      {QStringLiteral("1039"), QStringLiteral("展开所有: the main window passes it to the active list, but only the "
-                                              "command library carries it")},
-      {QStringLiteral("1040"), QStringLiteral("折叠: the main window passes it to the active list, but only the "
-                                              "command library carries it")},
-      {QStringLiteral("1052"), QStringLiteral("导出联系记录: the main window passes it to the active list, but only "
-                                              "the command library carries it; the tab toolbar's 导出 (1129) exports the "
-                                              "same rows")},
   };
   return list;
 }

@@ -611,6 +611,20 @@ void Census::WalkMain(shell::frmMain& main, const QString& surface) {
       if (guard) QTest::keyClick(guard.data(), Qt::Key(k.key));
     });
   }
+  // The command library the toolbar's customisation offers: a command no
+  // bar carries is put on the toolbar and clicked there, once.
+  for (const auto& category : shell::CommandTable::Library())
+    for (const auto& item : category.items) {
+      if (!guard) return;
+      if (!guard->ServesCommand(item.id) || ids().contains(item.id)) continue;
+      Fire(surface + QStringLiteral("/自定义工具栏/") + category.name, item.id, QString(), item.caption,
+           [guard, item] {
+             if (!guard) return;
+             QAction* button = guard->AddToolBarCommand(item.id, item.caption);
+             button->trigger();
+             if (guard) guard->RemoveToolBarCommand(button);
+           });
+    }
 }
 
 }  // namespace censustest

@@ -26,6 +26,7 @@
 #include "recordeditor/ui/dlgInputEx.h"
 #include "records/RecordEditor.h"
 #include "shell/mdlNav.h"
+#include "shell/ui/dlgCustomize.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -180,6 +181,16 @@ void TestFlowRoad::flowOfTwoStepsDefinedInTheProgram() {
   testsupport::ScriptedPrompter prompter;
 
   // The administrator defines the flow: 部门审核 by 李四, then 财务审核 by 王五.
+  // 流程设置 is put on the toolbar from the command library (OA) and clicked.
+  {
+    core::Modal::ScopedHandler customise([](QDialog& d) {
+      auto& library = static_cast<shell::dlgCustomize&>(d);
+      QVERIFY(library.SelectCommand(QStringLiteral("OA"), 1218));
+      QTest::mouseClick(library.cmdAdd, Qt::LeftButton);
+      QTest::mouseClick(library.cmdClose, Qt::LeftButton);
+    });
+    shell::frmMain::Instance()->ShowCustomize();
+  }
   QAction* settings = MenuAction(1218, QStringLiteral("流程设置"));
   QVERIFY(settings);
   settings->trigger();

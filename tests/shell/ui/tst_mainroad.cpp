@@ -20,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "shell/BusyGuard.h"
+#include "shell/ui/dlgCustomize.h"
 #include "shell/ui/frmMain.h"
 #include "support/FakeClock.h"
 #include "support/FakeShell.h"
@@ -106,13 +107,12 @@ void TestMainRoad::loginShowsTheWindowAndClosingLogsOut() {
                                         "生成拼音码", "系统日志"}));
   QMenu* tools = w->menuBar()->actions().at(4)->menu();
   // 万年历 stays in the menu but is always hidden.
-  QCOMPARE(captions(tools), (QStringList{"计算器", "|", "记事本", "单位资料", "系统选项", "流程设置", "|", "物资管理"}));
+  QCOMPARE(captions(tools), (QStringList{"计算器", "|", "记事本", "单位资料", "系统选项", "|", "物资管理"}));
   // The edition's toolbar.
   QCOMPARE(captions(w->StandardToolBar()),
            (QStringList{"系统选项", "类别维护", "公司资料", "技师设置", "客房设置", "包房设置", "手牌设置", "|",
-                        "计费设置", "商品管理", "会员管理", "客户管理", "统计报表", "交班管理", "|", "预订管理",
-                        "宾客结账", "宾客开单", "|", "修改登记", "增加消费", "快餐外卖", "费用开支", "|", "挂帐管理",
-                        "关于"}));
+                        "计费设置", "商品管理", "会员管理", "统计报表", "交班管理", "|", "预订管理", "宾客结账",
+                        "宾客开单", "|", "修改登记", "增加消费", "|", "挂帐管理", "关于"}));
 
   QCOMPARE(panel(3), QStringLiteral("单机版"));
   QCOMPARE(panel(4), core::gDftPathWork + QStringLiteral("/tvbathData.sys"));
@@ -140,7 +140,7 @@ void TestMainRoad::loginShowsTheWindowAndClosingLogsOut() {
   QCOMPARE(platform::Profile::Read(f.prog() + QStringLiteral("/SysInfo.ini"), QStringLiteral("ToolBar"),
                                    QStringLiteral("ToolBarCount"))
                .value_or(QString()),
-           QStringLiteral("22"));
+           QStringLiteral("19"));
   QCOMPARE(platform::Profile::Read(f.prog() + QStringLiteral("/SysInfo.ini"), QStringLiteral("ToolBar"),
                                    QStringLiteral("ToolBar6"))
                .value_or(QString()),
@@ -254,7 +254,9 @@ void TestMainRoad::reminderTickOpensTheHomePageOnceADay() {
 
 // 打开帐套 and 系统锁定 were met only in the function tree: a single-user
 // installation could not create, import, delete or switch account sets, and
-// the login enforced a lock nobody could set. Both sit on the file menu.
+// the login enforced a lock nobody could set. 打开 is put on the toolbar
+// from the command library (File); 系统锁定, which the library does not
+// carry, sits on the file menu.
 void TestMainRoad::accountSetsAndTheLockFromTheFileMenu() {
   ShellFixture f;
   testsupport::FakeClock clock;
@@ -268,8 +270,17 @@ void TestMainRoad::accountSetsAndTheLockFromTheFileMenu() {
   // The account-set window, left with its close box.
   testsupport::DialogScript script;
   script.on(QStringLiteral("dlgWzdFile"), [](QDialog& d) { d.reject(); });
-  QVERIFY(ClickMenuEntry(w->menuBar(), QStringLiteral("文件(&F)"), QStringLiteral("打开帐套")));
-  QTRY_COMPARE(script.met(), QStringList{QStringLiteral("dlgWzdFile")});
+  script.on(QStringLiteral("dlgCustomize"), [](QDialog& d) {
+    auto& custom = static_cast<shell::dlgCustomize&>(d);
+    QVERIFY(custom.SelectCommand(QStringLiteral("File"), 57601));
+    QTest::mouseClick(custom.cmdAdd, Qt::LeftButton);
+    QTest::mouseClick(custom.cmdClose, Qt::LeftButton);
+  });
+  w->ShowCustomize();
+  QAction* open = w->ToolBarCommands().constLast();
+  QCOMPARE(open->text(), QStringLiteral("打开(&O)"));
+  QTest::mouseClick(w->StandardToolBar()->widgetForAction(open), Qt::LeftButton);
+  QTRY_COMPARE(script.met(), (QStringList{QStringLiteral("dlgCustomize"), QStringLiteral("dlgWzdFile")}));
   // Cancelled, the open set stays and the program runs on.
   QVERIFY(!core::ProgramEnded());
   QVERIFY(core::gDbAdo && core::gDbAdo->IsOpen());
