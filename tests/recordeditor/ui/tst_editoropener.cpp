@@ -3,6 +3,7 @@
 // the editor comes up modally and the test answers it like a user.
 
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QtTest>
 
@@ -103,9 +104,20 @@ void TestEditorOpener::cancelledEditorWritesNothing() {
   testsupport::ScriptedPrompter prompter;
   QVERIFY(b.insert("Mem_Group", {{"ID", 1}, {"Code", "01"}, {"Name", "普通客户"}, {"OrderNo", 1}}));
   QStringList shown;
-  core::Modal::ScopedHandler answer(
-      AnswerEditor({{"Code", "880018"}, {"Name", "赵六"}}, QStringLiteral("Cancel"), &shown));
+  const core::Modal::Handler cancel =
+      AnswerEditor({{"Code", "880018"}, {"Name", "赵六"}}, QStringLiteral("Cancel"), &shown);
+  // The editor's keyed buttons show the shared toolbar pictures (they
+  // showed captions only).
+  QStringList bare;
+  core::Modal::ScopedHandler answer([&](QDialog& d) {
+    for (const char* key : {"OK", "Cancel", "Audit", "Design"}) {
+      auto* button = d.findChild<QAbstractButton*>(QString::fromLatin1(key));
+      if (!button || button->icon().isNull()) bare << QString::fromLatin1(key);
+    }
+    cancel(d);
+  });
   QCOMPARE(records::ObjectAddEdit(b.session(), MemberRequest(records::EditMode::Add, 0)), 2);
+  QVERIFY2(bare.isEmpty(), qPrintable(bare.join(',')));
   QCOMPARE(shown.size(), 1);
   QCOMPARE(b.count("Select Count(*) From Member"), 0);
 }
