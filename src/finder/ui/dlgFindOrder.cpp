@@ -324,10 +324,13 @@ dlgFindOrder::dlgFindOrder(FinderContext context, QWidget* parent) : QDialog(par
   });
   connect(grdPage_, &grid::FlexGrid::AfterRowColChange, this,
           [this](int oldRow, int, int newRow, int) { PageRowChanged(oldRow, newRow); });
-  // Scrolling (wheel, bar, page keys) to the end of the rows read reads the next page.
+  // Scrolling (wheel, bar, page keys) to the end of the rows read reads the
+  // next page, once the view has finished the move that scrolled it (a key
+  // moving the cursor still holds the view's current cell).
   QScrollBar* bar = grdPage_->view()->verticalScrollBar();
   connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-    if (!pages_->AllLoaded() && value >= bar->maximum()) LoadMoreRows();
+    if (!pages_->AllLoaded() && value >= bar->maximum())
+      QMetaObject::invokeMethod(this, &dlgFindOrder::LoadMoreRows, Qt::QueuedConnection);
   });
 }
 

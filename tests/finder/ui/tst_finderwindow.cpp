@@ -890,10 +890,13 @@ void TestFinderWindow::longPeriodShowsPagesAndTotalsOfAll() {
   // Ctrl+End goes to the last row read, which brings the next page.
   g.view()->setFocus();
   QTest::keyClick(g.view(), Qt::Key_End, Qt::ControlModifier);
-  QCOMPARE(g.Rows() - g.FixedRows(), 2 * finder::FinderPages::kPageSize);
+  QTRY_COMPARE(g.Rows() - g.FixedRows(), 2 * finder::FinderPages::kPageSize);
   QCOMPARE(shownCodes(), expected.mid(0, 2 * finder::FinderPages::kPageSize));
   QCOMPARE(g.Row(), g.Rows() - finder::FinderPages::kPageSize - 1);  // the cursor stays where the user sent it
   QVERIFY(g.TopRow() > finder::FinderPages::kPageSize / 2);            // and the view with it, not back at the top
+  // Page Down goes on from there into the rows just read.
+  QTest::keyClick(g.view(), Qt::Key_PageDown);
+  QVERIFY2(g.Row() > g.FixedRows() + finder::FinderPages::kPageSize, qPrintable(QString::number(g.Row())));
 
   // 导出 hands the export every found bill, not the pages read.
   int exportedRows = -1;
