@@ -573,17 +573,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   analyzeDesk(b.db(), pg);
-  std::vector<std::unique_ptr<core::DbTool>> dbs;
+  std::vector<std::shared_ptr<core::DbTool>> dbs;
   std::vector<std::unique_ptr<params::AccountSession>> sessions;
   for (int d = 0; d < desks; ++d) {
-    dbs.push_back(std::make_unique<core::DbTool>());
+    dbs.push_back(std::make_shared<core::DbTool>());
     testsupport::PgCluster::instance().configure(*dbs.back(), b.db().DBName());
     if (!dbs.back()->Open()) {
       std::fprintf(stderr, "%s\n", qPrintable(dbs.back()->LastError()));
       return 1;
     }
     sessions.push_back(std::make_unique<params::AccountSession>(
-        *dbs.back(), params::AccountSession::Parts{b.session().user(), b.session().params(), 27, {}}));
+        dbs.back(), params::AccountSession::Parts{b.session().user(), b.session().params(), 27, {}}));
   }
   std::atomic<int> settled{0}, refused{0};
   std::latch start(desks);
