@@ -1,6 +1,7 @@
 #include "params/OrderCode.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include <QDateTime>
@@ -127,51 +128,50 @@ struct Window {
 
 // The count of a dated window (the day's settlements, say) grows with the
 // rows the window holds, and a desk draws a code for every bill it opens.
-// So each connection keeps what it counted of the window up to a boundary a
-// little behind the clock, and counts only the rows dated from there on: the
-// same count, at the cost of the last minutes' rows. Rows dated before the
-// boundary that arrive or go later (a bill kept open for long, another
-// desk's clock behind ours, a settlement taken back) are caught when the
-// window is counted whole again, every few minutes or when the clock goes
-// back.
+// So each connection keeps what it counted of the window up to a boundary
+// ID a little behind the table's highest, and counts only the rows above it
+// (through the key's index): the same count, at the cost of the last few
+// hundred rows. IDs are drawn as a bill is saved, so a row still being saved
+// lands above the boundary; rows that arrive below it or go later (a save
+// held up while hundreds of others committed, a settlement taken back) are
+// caught when the window is counted whole again, every few minutes or when
+// the clock goes back.
 struct WindowCount {
-  static constexpr int kLagSeconds = 120;      // the boundary's distance behind the clock
+  static constexpr int kBehind = 256;          // the boundary's distance below the highest ID
   static constexpr int kRecountSeconds = 600;  // the whole window counted again after this
 
   QString key;
-  QDateTime start, end;  // the window (end excluded)
-  QDateTime from;        // counted from here on
-  qint64 before = 0;     // the rows of [start, from), counted before
-  QDateTime boundary;    // where `from` moves to: the rows before it are kept
-  QDateTime countedAt;   // when the window was last counted whole
+  qint64 from = 0;      // the rows above this ID are counted
+  qint64 before = 0;    // the window's rows at or below it, counted before
+  QDateTime countedAt;  // when the window was last counted whole
 
-  static WindowCount Plan(core::DbTool& db, const QString& table, const QString& column, const QDateTime& start,
-                          const QDateTime& end) {
+  // Nullopt where the table has no ID to go by.
+  static std::optional<WindowCount> Plan(core::DbTool& db, const QString& table, const QString& column,
+                                         const QDateTime& start, const QDateTime& end) {
+    if (!db.TableColumns(table).contains(QStringLiteral("ID"), Qt::CaseInsensitive)) return std::nullopt;
     WindowCount c;
     c.key = QStringLiteral("OrderCode.window|%1|%2|%3|%4")
                 .arg(table.toLower(), column.toLower(), start.toString(Qt::ISODate), end.toString(Qt::ISODate));
-    c.start = start;
-    c.end = end;
     const QDateTime now = platform::Now();
-    QDateTime nowSeconds = now.addMSecs(-now.time().msec());
-    c.from = start;
-    c.countedAt = nowSeconds;
+    c.from = std::numeric_limits<qint64>::min();
+    c.countedAt = now;
     const QVariantList kept = db.Note(c.key).toList();
     if (kept.size() == 3) {
-      const QDateTime keptFrom = kept[0].toDateTime(), keptAt = kept[2].toDateTime();
-      if (keptAt <= now && keptAt.secsTo(now) < kRecountSeconds && keptFrom >= start && keptFrom <= end) {
-        c.from = keptFrom;
+      const QDateTime keptAt = kept[2].toDateTime();
+      if (keptAt <= now && keptAt.secsTo(now) < kRecountSeconds) {
+        c.from = kept[0].toLongLong();
         c.before = kept[1].toLongLong();
         c.countedAt = keptAt;
       }
     }
-    c.boundary = std::clamp(nowSeconds.addSecs(-kLagSeconds), c.from, end);
     return c;
   }
 
-  // Keeps the rows before the boundary (`rowsBeforeBoundary` of the tail).
-  void Keep(core::DbTool& db, qint64 rowsBeforeBoundary) const {
-    db.SetNote(key, QVariantList{boundary, before + rowsBeforeBoundary, countedAt});
+  // Keeps the tail's rows at or below the new boundary (`rowsBelow`), the
+  // table's highest ID being `highest`.
+  void Keep(core::DbTool& db, qint64 rowsBelow, qint64 highest) const {
+    const qint64 boundary = std::max(from, highest - kBehind);
+    db.SetNote(key, QVariantList{boundary, before + rowsBelow, countedAt});
   }
 };
 
@@ -390,19 +390,29 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
     params.clear();
   }
   // A dated window is counted by its tail: what this connection counted of
-  // it before plus the rows dated since (WindowCount).
+  // it before plus the rows since (WindowCount).
   std::optional<WindowCount> windowCount;
   if (w) {
-    windowCount = WindowCount::Plan(db, table, dateColumn, w->start.startOfDay(), w->end.startOfDay());
     from = QStringLiteral("%1 Where %2>= ?  And %2< ?").arg(t, f);
-    params = {windowCount->from, w->end.startOfDay()};
+    params = {w->start.startOfDay(), w->end.startOfDay()};
+    windowCount = WindowCount::Plan(db, table, dateColumn, w->start.startOfDay(), w->end.startOfDay());
+    if (windowCount && windowCount->from != std::numeric_limits<qint64>::min()) {
+      // The tail goes by the key: SQLite would rather walk the whole window
+      // through the date's index, unless the date is kept from it ("+").
+      if (db.engine() == core::Engine::Sqlite)
+        from = QStringLiteral("%1 Where +%2>= ?  And +%2< ?").arg(t, f);
+      from += QStringLiteral(" And ID>?");
+      params << windowCount->from;
+    }
   }
-  // The count's select list: the rows, and (for a window) those of them
-  // dated before the next boundary.
-  QString counted = QStringLiteral("Count(*) As c, 0 As b");
+  // The count's select list: the rows, and (for a window) those of them at
+  // or below the next boundary, and the table's highest ID.
+  QString counted = QStringLiteral("Count(*) As c, 0 As b, 0 As x");
   if (windowCount) {
-    counted = QStringLiteral("Count(*) As c, Sum(Case When %1 < ? Then 1 Else 0 End) As b").arg(f);
-    params.prepend(windowCount->boundary);
+    const QString highest = QStringLiteral("(Select Max(ID) From %1)").arg(t);
+    counted = QStringLiteral("Count(*) As c, Sum(Case When ID <= %1 - %2 Then 1 Else 0 End) As b, %1 As x")
+                  .arg(highest)
+                  .arg(WindowCount::kBehind);
   }
   const bool maxID = from.isEmpty();
   constexpr int kCodeBatch = 16;
@@ -428,15 +438,15 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
     for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(base + k);
     const QString number = QStringLiteral("Cast(n.c + k.column1 As Text)");
     const QString fast =
-        QStringLiteral("Select n.c, n.b, k.column1 From (Select %1 From %2) As n, (Values %3) As k Where "
+        QStringLiteral("Select n.c, n.b, n.x, k.column1 From (Select %1 From %2) As n, (Values %3) As k Where "
                        "(Select 1 From %4 Where %5 = ? || lpad(%6, greatest(%7, length(%6)), '0') Limit 1) Is Null "
                        "Order By k.column1 Limit 1")
             .arg(counted, from, steps.join(QStringLiteral(", ")), t, core::DbTool::QuoteIdentifier(codeColumn), number)
             .arg(width);
     core::RecordsetPtr rs = db.OpenRecordset(fast, params + QVariantList{zero.left(zero.size() - width)});
     if (rs && !rs->Eof()) {
-      if (windowCount) windowCount->Keep(db, WholeNumber(rs->Field(1)));
-      return withFollowing(WholeNumber(rs->Field(0)) + WholeNumber(rs->Field(2)));
+      if (windowCount) windowCount->Keep(db, WholeNumber(rs->Field(1)), WholeNumber(rs->Field(2)));
+      return withFollowing(WholeNumber(rs->Field(0)) + WholeNumber(rs->Field(3)));
     }
   }
 
@@ -451,7 +461,7 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
     core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select %1 From %2").arg(counted, from), params);
     if (rs && !rs->Eof()) {
       count = base + WholeNumber(rs->Field(0));
-      if (windowCount) windowCount->Keep(db, WholeNumber(rs->Field(1)));
+      if (windowCount) windowCount->Keep(db, WholeNumber(rs->Field(1)), WholeNumber(rs->Field(2)));
     }
     if (rs && guard) guard->Commit();
   }

@@ -437,10 +437,14 @@ void TestOrderCode::aDeskKeepsTheDaysCountUpToDate() {
     return mdlSystem::GetOrderCodeEx(a, 0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QStringLiteral("Q"),
                                      QString(), date, QStringLiteral("BillDate"));
   };
-  int nextID = 100;
+  int nextID = 1000;
   const auto addOnB = [&](const QDateTime& dated) {
     return InsertBill(*b, QStringLiteral("R%1").arg(nextID), 1, dated, nextID++);
   };
+  // Enough of the day on file for the desk to keep a part of it.
+  QVERIFY(b->BeginTrans());
+  for (int i = 0; i < 400; ++i) QVERIFY(addOnB(QDateTime(day, QTime(8, 0)).addSecs(i)));
+  QVERIFY(b->CommitTrans());
   const auto dropOnB = [&](int id) {
     return b->Execute(QStringLiteral("Delete From JXC_Order Where ID=?"), {id});
   };
@@ -465,8 +469,9 @@ void TestOrderCode::aDeskKeepsTheDaysCountUpToDate() {
       {"the clock goes back an hour", [&] { return clock_.set(evening.addSecs(-3600)), addOnB(clock_.now()); }},
       {"an old row of the morning taken back, found when the day is counted whole",
        [&] { return dropOnB(1) && (clock_.advanceMinutes(11), true); }},
-      {"a row dated in the morning, found the same way",
-       [&] { return addOnB(QDateTime(day, QTime(8, 0))) && (clock_.advanceMinutes(11), true); }},
+      {"a row dated in the morning, counted at once", [&] { return addOnB(QDateTime(day, QTime(8, 0))); }},
+      {"a row filed under a low ID, found when the day is counted whole",
+       [&] { return InsertBill(*b, QStringLiteral("LOW"), 1, evening, 50) && (clock_.advanceMinutes(11), true); }},
       {"the next day's rows are another window", [&] { return addOnB(QDateTime(day.addDays(1), QTime(0, 0))); }},
   };
   for (const Step& step : steps) {
