@@ -114,10 +114,15 @@ void TestDeskCommands::toolbarOpensTheCommandsWindow() {
   QVERIFY(billWindows().isEmpty());
   const int listsBefore = int(listWindows().size());
 
+  // 快餐外卖, 费用开支 and 客户管理 are no buttons of the built toolbar: the
+  // user puts them there from the command library (its Hotel commands).
+  QVERIFY(!toolbarButton(*main, caption));
+  QVERIFY2(ShellFixture::addToToolBar(*main, QStringLiteral("Hotel"), caption), qPrintable(caption));
   QAction* button = toolbarButton(*main, caption);
   QVERIFY2(button, qPrintable(caption));
   QWidget* widget = main->StandardToolBar()->widgetForAction(button);
-  QVERIFY(widget && widget->isVisible());
+  QVERIFY(widget);
+  QTRY_VERIFY(widget->isVisible());
   QTest::mouseClick(widget, Qt::LeftButton);
 
   QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));

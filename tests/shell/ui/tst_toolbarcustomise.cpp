@@ -43,44 +43,6 @@ QStringList Buttons(QToolBar* bar) {
   return out;
 }
 
-// A right click on the toolbar, and a click on the entry of that caption in
-// the pop-up it shows; the pop-up's captions in `seen`. False when the
-// pop-up did not come or has no such entry.
-bool RightClickToolBar(shell::frmMain& w, const QString& entry, QStringList* seen = nullptr) {
-  QToolBar* bar = w.StandardToolBar();
-  bool clicked = false;
-  QTimer::singleShot(0, &w, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    for (QAction* a : menu->actions()) {
-      if (seen && !a->isSeparator()) seen->append(a->text() + (a->isCheckable() && a->isChecked() ? "*" : ""));
-      if (!clicked && a->text() == entry) {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-        clicked = true;
-      }
-    }
-    if (!clicked) menu->close();
-  });
-  // The empty end of the bar, past its buttons.
-  const QPoint spot(bar->width() - 4, bar->height() / 2);
-  // The right button as the platform reports it: pressed, the context
-  // menu asked for, released.
-  QTest::mousePress(bar, Qt::RightButton, {}, spot);
-  QContextMenuEvent request(QContextMenuEvent::Mouse, spot, bar->mapToGlobal(spot));
-  QApplication::sendEvent(bar, &request);
-  QTest::mouseRelease(bar, Qt::RightButton, {}, spot);
-  QApplication::processEvents();
-  return clicked;
-}
-
-bool ClickRow(QListWidget* list, const QString& text) {
-  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-  if (found.isEmpty()) return false;
-  list->scrollToItem(found.first());
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-  return list->currentItem() == found.first();
-}
-
 const QStringList kBuilt{"系统选项", "类别维护", "公司资料", "技师设置", "客房设置", "包房设置", "手牌设置",
                          "|",        "计费设置", "商品管理", "会员管理", "统计报表", "交班管理", "|",
                          "预订管理", "宾客结账", "宾客开单", "|",        "修改登记", "增加消费", "|",
@@ -127,7 +89,7 @@ void TestToolBarCustomise::customisedToolbarComesBack() {
   // The right click: the toolbars with their check marks, the buttons, and
   // the customisation. Unticking 宾客开单 hides it.
   QStringList seen;
-  QVERIFY(RightClickToolBar(*w, QStringLiteral("宾客开单"), &seen));
+  QVERIFY(ShellFixture::rightClickToolBar(*w, QStringLiteral("宾客开单"), &seen));
   QVERIFY2(seen.startsWith(QStringLiteral("标准*")), qPrintable(seen.join(',')));
   QVERIFY(seen.contains(QStringLiteral("挂帐管理*")));
   QCOMPARE(seen.last(), QStringLiteral("自定义..."));
@@ -141,26 +103,26 @@ void TestToolBarCustomise::customisedToolbarComesBack() {
       auto* dlg = qobject_cast<shell::dlgCustomize*>(&d);
       QVERIFY(dlg);
       ++customised;
-      QVERIFY(ClickRow(dlg->lstCategories, QStringLiteral("Hotel")));
-      QVERIFY(ClickRow(dlg->lstCommands, QStringLiteral("快餐外卖")));
-      QVERIFY(ClickRow(dlg->lstToolBar, QStringLiteral("关于")));
+      QVERIFY(ShellFixture::clickRow(dlg->lstCategories, QStringLiteral("Hotel")));
+      QVERIFY(ShellFixture::clickRow(dlg->lstCommands, QStringLiteral("快餐外卖")));
+      QVERIFY(ShellFixture::clickRow(dlg->lstToolBar, QStringLiteral("关于")));
       QTest::mouseClick(dlg->cmdAdd, Qt::LeftButton);
-      QVERIFY(ClickRow(dlg->lstCategories, QStringLiteral("File")));
-      QVERIFY(ClickRow(dlg->lstCommands, QStringLiteral("打开(O)")));
+      QVERIFY(ShellFixture::clickRow(dlg->lstCategories, QStringLiteral("File")));
+      QVERIFY(ShellFixture::clickRow(dlg->lstCommands, QStringLiteral("打开(O)")));
       QTest::mouseClick(dlg->cmdAdd, Qt::LeftButton);
       QCOMPARE(dlg->lstToolBar->currentItem()->text(), QStringLiteral("打开(O)"));
       QTest::mouseClick(dlg->cmdUp, Qt::LeftButton);
-      QVERIFY(ClickRow(dlg->lstCategories, QStringLiteral("Hotel")));
-      QVERIFY(ClickRow(dlg->lstCommands, QStringLiteral("费用开支")));
+      QVERIFY(ShellFixture::clickRow(dlg->lstCategories, QStringLiteral("Hotel")));
+      QVERIFY(ShellFixture::clickRow(dlg->lstCommands, QStringLiteral("费用开支")));
       QTest::mouseClick(dlg->cmdAdd, Qt::LeftButton);
       QCOMPARE(dlg->lstToolBar->currentItem()->text(), QStringLiteral("费用开支"));
       QTest::mouseClick(dlg->cmdRemove, Qt::LeftButton);
       // A command nobody serves in this edition is not offered.
-      QVERIFY(ClickRow(dlg->lstCategories, QStringLiteral("Tool")));
+      QVERIFY(ShellFixture::clickRow(dlg->lstCategories, QStringLiteral("Tool")));
       QVERIFY(dlg->lstCommands->findItems(QStringLiteral("IP地址查询"), Qt::MatchExactly).isEmpty());
       QTest::mouseClick(dlg->cmdClose, Qt::LeftButton);
     });
-    QVERIFY(RightClickToolBar(*w, QStringLiteral("自定义...")));
+    QVERIFY(ShellFixture::rightClickToolBar(*w, QStringLiteral("自定义...")));
     QTRY_COMPARE(customised, 1);
   }
   QStringList expected = kBuilt;

@@ -1,7 +1,13 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QtTest>
@@ -13,6 +19,7 @@
 #include "core/db/DbTool.h"
 #include "core/mdlString.h"
 #include "core/mdlSystemInitMtl.h"
+#include "core/ui/ModalDialog.h"
 #include "core/ui/dlgWzdFile.h"
 #include "core/ui/mdlSystemWzd.h"
 #include "params/ParamGlobals.h"
@@ -21,6 +28,7 @@
 #include "platform/Paths.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/ModuleHooks.h"
+#include "shell/ui/dlgCustomize.h"
 #include "shell/ui/frmMain.h"
 #include "support/BooksCheck.h"
 #include "support/PgCluster.h"
@@ -175,6 +183,61 @@ bool ShellFixture::fileGoods(const QString& code, const QString& name, int mtlTy
   if (scalar(QStringLiteral("Select Count(*) From Pub_CJB Where Code=?"), {code}).toInt() > 0) return true;
   const qint64 id = scalar(QStringLiteral("Select Coalesce(Max(ID), 0) + 1 From Pub_CJB")).toLongLong();
   return exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, MtlType) Values (?, ?, ?, ?)"), {id, code, name, mtlType});
+}
+
+bool ShellFixture::rightClickToolBar(shell::frmMain& w, const QString& entry, QStringList* seen) {
+  QToolBar* bar = w.StandardToolBar();
+  bool clicked = false;
+  QTimer::singleShot(0, &w, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      if (seen && !a->isSeparator()) seen->append(a->text() + (a->isCheckable() && a->isChecked() ? "*" : ""));
+      if (!clicked && a->text() == entry) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        clicked = true;
+      }
+    }
+    if (!clicked) menu->close();
+  });
+  // The empty end of the bar, past its buttons.
+  const QPoint spot(bar->width() - 4, bar->height() / 2);
+  // The right button as the platform reports it: pressed, the context
+  // menu asked for, released.
+  QTest::mousePress(bar, Qt::RightButton, {}, spot);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, spot, bar->mapToGlobal(spot));
+  QApplication::sendEvent(bar, &request);
+  QTest::mouseRelease(bar, Qt::RightButton, {}, spot);
+  QApplication::processEvents();
+  return clicked;
+}
+
+bool ShellFixture::clickRow(QListWidget* list, const QString& text) {
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+  if (found.isEmpty()) return false;
+  list->scrollToItem(found.first());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+  return list->currentItem() == found.first();
+}
+
+bool ShellFixture::addToToolBar(shell::frmMain& w, const QString& category, const QString& command) {
+  bool added = false;
+  int shown = 0;
+  core::Modal::ScopedHandler answer([&](QDialog& d) {
+    auto* dlg = qobject_cast<shell::dlgCustomize*>(&d);
+    if (!dlg) return;
+    ++shown;
+    const int before = dlg->lstToolBar->count();
+    if (clickRow(dlg->lstCategories, category) && clickRow(dlg->lstCommands, command) &&
+        clickRow(dlg->lstToolBar, dlg->lstToolBar->item(before - 1)->text())) {
+      QTest::mouseClick(dlg->cmdAdd, Qt::LeftButton);
+      added = dlg->lstToolBar->count() == before + 1 && dlg->lstToolBar->currentItem() &&
+              dlg->lstToolBar->currentItem()->text() == command;
+    }
+    QTest::mouseClick(dlg->cmdClose, Qt::LeftButton);
+  });
+  if (!rightClickToolBar(w, QStringLiteral("自定义..."))) return false;
+  return QTest::qWaitFor([&] { return shown == 1; }) && added;
 }
 
 }  // namespace shelltest

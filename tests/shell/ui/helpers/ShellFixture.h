@@ -5,7 +5,13 @@
 // network account set on the PostgreSQL test cluster.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+
+class QListWidget;
+namespace shell {
+class frmMain;
+}
 
 #include "app/helpers/RoadFixture.h"
 
@@ -45,6 +51,17 @@ class ShellFixture {
   // it, unless it is there already: rows a test writes by hand name goods
   // that exist.
   static bool fileGoods(const QString& code, const QString& name, int mtlType = 0);
+
+  // A right click on the main window's standard toolbar and a click on the
+  // entry of that caption in the pop-up it shows; the pop-up's captions in
+  // `seen` (a tick as "*"). False when the pop-up did not come or has no
+  // such entry.
+  static bool rightClickToolBar(shell::frmMain& w, const QString& entry, QStringList* seen = nullptr);
+  // A click on the row of that text; false when the list has none.
+  static bool clickRow(QListWidget* list, const QString& text);
+  // The toolbar customised as a user does: 自定义... from the toolbar's
+  // pop-up, the command of that category added at the toolbar's end.
+  static bool addToToolBar(shell::frmMain& w, const QString& category, const QString& command);
 
   // The key pressed on the main window as the user does (the window shown
   // and made active first); false when there is no active main window.
