@@ -7,6 +7,7 @@
 #include "analyses/StockTakeLines.h"
 #include "billwindow/StockTake.h"
 #include "core/Decimal.h"
+#include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/mdlFile.h"
 #include "app/AccountSessions.h"
@@ -25,19 +26,27 @@
 
 namespace app {
 
+namespace {
+// The report windows read the system database and the current session's set.
+reports::ReportDatabases ReportDbs() {
+  const params::AccountSessionPtr session = CurrentSession();
+  return {core::gDbSys.get(), session ? &session->db() : nullptr};
+}
+}  // namespace
+
 void InstallReports() {
   using shell::CommandContext;
   using shell::CommandRegistry::Register;
   shell::mdlNav::Services().showReport = [](int anlyType, bool showNav) {
-    reports::mdlRpt::ShowReport(anlyType, showNav);
+    reports::mdlRpt::ShowReport(ReportDbs(), anlyType, showNav);
   };
   shell::mdlNav::Services().showReportWindow = [](int anlyType, const QString& table, const QString& rptIndex,
                                                   bool showNav, int debugParm) {
     // The plan reminders (root 38) run a report as soon as it is clicked and mark those due.
-    reports::mdlRpt::ShowReportWindow(anlyType, table, rptIndex, showNav, debugParm,
+    reports::mdlRpt::ShowReportWindow(ReportDbs(), anlyType, table, rptIndex, showNav, debugParm,
                                       rptIndex.trimmed() == QLatin1String("38"));
   };
-  shell::Hooks().showRemind = [] { reports::mdlRpt::ShowRemind(); };
+  shell::Hooks().showRemind = [] { reports::mdlRpt::ShowRemind(ReportDbs()); };
   // The plan reports' grid menu: an execution record of the current plan row.
   for (const auto& [id, table] : {std::pair{15, "Equip_WXJH"}, std::pair{16, "Equip_JYJH"}}) {
     const QString planTable = QString::fromLatin1(table);
@@ -57,19 +66,19 @@ void InstallReports() {
   static reports::ui::QtPrintTarget target;
   reports::SetPrintTarget(&target);
   Register(1177, [](const CommandContext&) {
-    reports::mdlRpt::ShowReport(1, true);
+    reports::mdlRpt::ShowReport(ReportDbs(), 1, true);
     return true;
   });
   Register(1077, [](const CommandContext& c) {
     const core::Decimal n = core::Decimal::LeadingNumber(c.wParam);
     if (n > core::Decimal(0))
-      reports::mdlRpt::ShowReport(int(n.round(0, core::Decimal::Rounding::HalfEven).toInt64()), false);
+      reports::mdlRpt::ShowReport(ReportDbs(), int(n.round(0, core::Decimal::Rounding::HalfEven).toInt64()), false);
     else
-      reports::mdlRpt::ShowReport(-1, true);
+      reports::mdlRpt::ShowReport(ReportDbs(), -1, true);
     return true;
   });
   Register(1156, [](const CommandContext&) {
-    reports::mdlRpt::ShowRemindNow();
+    reports::mdlRpt::ShowRemindNow(ReportDbs());
     return true;
   });
   // A stock-take bill takes its warehouse's book stock as of now.

@@ -16,6 +16,15 @@
 
 namespace reports {
 
+// The databases a report window works on: the system database (the report
+// definitions, their layouts and templates) and the open account set (the
+// data a report reads). Either may be missing; what needs it then does nothing.
+struct ReportDatabases {
+  core::DbTool* system = nullptr;
+  core::DbTool* account = nullptr;
+  bool operator==(const ReportDatabases&) const = default;
+};
+
 struct ReportTreeRow {
   int id = 0;
   int parentID = 0;

@@ -80,9 +80,9 @@ DataTable BuildHeaderRow(core::DbTool& account, const QString& beginText, const 
   return t;
 }
 
-void LayoutResultGrid(grid::FlexGridModel& g, const core::Recordset& result, int gridType) {
+void LayoutResultGrid(core::DbTool* systemDb, grid::FlexGridModel& g, const core::Recordset& result, int gridType) {
   if (gridType != 0) {
-    if (core::gDbSys) grid::mdlGridEx::CacheLayout(*core::gDbSys, gridType);
+    if (systemDb) grid::mdlGridEx::CacheLayout(*systemDb, gridType);
     grid::mdlGridEx::InitGrid(g, gridType);
     if (g.Cols() > g.FixedCols()) {
       // Coded columns (审核 flags, states, kinds) show their names.

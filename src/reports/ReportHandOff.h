@@ -40,8 +40,9 @@ HandOffParms BuildPrintParms(core::DbTool& account, const Parms& analysisParms, 
                              const QDateTime& end, const QString& userName);
 
 // Lays the grid out for a result: the layout of the report's grid type,
-// else one column per field of the result, captioned with its name.
-void LayoutResultGrid(grid::FlexGridModel& g, const core::Recordset& result, int gridType);
+// else one column per field of the result, captioned with its name. The
+// layout comes from the system database `systemDb` (none: the cached one).
+void LayoutResultGrid(core::DbTool* systemDb, grid::FlexGridModel& g, const core::Recordset& result, int gridType);
 // What a grid-copy template ("默认报表.tab") copies: the result grid as the
 // user sees it (its subtotal and total rows, its hidden columns), copied, so
 // that a preview left open keeps its own rows when the grid is run again.

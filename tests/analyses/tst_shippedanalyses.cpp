@@ -92,7 +92,7 @@ class TestShippedAnalyses : public QObject {
     const reports::ReportRun r = reports::RunReport(b->db(), *def, frame, {}, QTime(0, 0), QDate(2026, 3, 10), options);
     QVERIFY2(r.ok, qPrintable(r.error));
     grid::FlexGridModel g;
-    reports::LayoutResultGrid(g, *r.result, def->GridType);
+    reports::LayoutResultGrid(&b->sys(), g, *r.result, def->GridType);
     QVERIFY(g.Cols() > g.FixedCols());
     QCOMPARE(g.ColKey(g.FixedCols()), firstKey);
     const QStringList fields = r.result->FieldNames();

@@ -156,7 +156,7 @@ class TestReportBrowser : public QObject {
     const reports::ReportRun r = reports::RunReport(b.db(), *def, frame, {}, QTime(4, 30), QDate(2026, 3, 10));
     QVERIFY2(r.ok, qPrintable(r.error));
     grid::FlexGridModel g;
-    reports::LayoutResultGrid(g, *r.result, def->GridType);
+    reports::LayoutResultGrid(&b.sys(), g, *r.result, def->GridType);
     const int layoutColumns =
         b.sys().Scalar(QStringLiteral("Select Count(*) From GridDisp Where GridType=?"), {def->GridType}).toInt();
     QVERIFY(layoutColumns > 0);

@@ -320,7 +320,7 @@ class TestShippedTemplates : public QObject {
     QVERIFY(result);
     // The grid as the browser shows it, with its total row.
     grid::FlexGridModel shown;
-    LayoutResultGrid(shown, *result, 0);
+    LayoutResultGrid(&b.sys(), shown, *result, 0);
     QVERIFY(grid::mdlGridEx::LoadGridByRsSum(shown, *result, false, true));
     const std::shared_ptr<grid::FlexGridModel> grid = PrintGridOf(shown);
     const grid::FlexGridModel& g = *grid;

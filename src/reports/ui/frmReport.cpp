@@ -78,7 +78,9 @@ class StripScroll final : public QScrollArea {
 
 }  // namespace
 
-frmReport::frmReport(QWidget* parent) : QWidget(parent) {
+frmReport::frmReport(QWidget* parent) : frmReport({core::gDbSys.get(), core::gDbAdo.get()}, parent) {}
+
+frmReport::frmReport(ReportDatabases dbs, QWidget* parent) : QWidget(parent), dbs_(dbs) {
   setObjectName(QStringLiteral("frmReport"));
   setAttribute(Qt::WA_DeleteOnClose);
   tree_ = new dictionaries::ui::IndexTreeView(this);
@@ -425,9 +427,9 @@ bool frmReport::eventFilter(QObject* watched, QEvent* event) {
 
 void frmReport::storeSql() {
   txtSql_->document()->setModified(false);
-  if (!def_ || !core::gDbSys) return;
+  if (!def_ || !dbs_.system) return;
   // The report keeps running the query it was loaded with until it is chosen again.
-  if (!StoreSqlQuery(*core::gDbSys, tableName_, def_->ID, txtSql_->toPlainText(),
+  if (!StoreSqlQuery(*dbs_.system, tableName_, def_->ID, txtSql_->toPlainText(),
                      params::mdlSystem::IsAdministratorRight()))
     kFormLog.Error(QStringLiteral("txtSql_Validate"), QString::number(def_->ID), QStringLiteral("报表查询未保存"));
 }
@@ -440,9 +442,11 @@ QPointer<frmReport>& window() {
   return w;
 }
 
-frmReport* showWindow(const std::function<void(frmReport&)>& setUp) {
+frmReport* showWindow(const ReportDatabases& dbs, const std::function<void(frmReport&)>& setUp) {
+  // A window left open on other databases goes; the new one reads the ones asked for.
+  if (window() && window()->Databases() != dbs) delete window();
   if (!window()) {
-    window() = new frmReport(MainWindow());
+    window() = new frmReport(dbs, MainWindow());
     window()->setWindowFlag(Qt::Window);
   }
   setUp(*window());
@@ -456,9 +460,9 @@ frmReport* showWindow(const std::function<void(frmReport&)>& setUp) {
 int tipAnlyType() {
   return int(core::Decimal::LeadingNumber(core::mdlReg::ReadAppSetting(kTipAnlyTypeSetting, 1).toString()).toInt64());
 }
-frmReport* showRemindWindow() {
+frmReport* showRemindWindow(const ReportDatabases& dbs) {
   const int id = tipAnlyType();
-  return showWindow([id](frmReport& w) {
+  return showWindow(dbs, [id](frmReport& w) {
     w.Init(id, QStringLiteral("AnlyList"), params::gRptStrIndex, true);
     w.SetParm(core::gShowDebug);
     w.SetRemindFlag();
@@ -473,28 +477,28 @@ QWidget* MainWindow() {
   return nullptr;
 }
 
-frmReport* ShowReport(int anlyType, bool showNav) {
-  return showWindow([&](frmReport& w) {
+frmReport* ShowReport(const ReportDatabases& dbs, int anlyType, bool showNav) {
+  return showWindow(dbs, [&](frmReport& w) {
     w.Init(anlyType, QStringLiteral("AnlyList"), params::gRptStrIndex, showNav);
     w.SetParm(core::gShowDebug);
   });
 }
 
-frmReport* ShowReportWindow(int anlyType, const QString& table, const QString& rptIndex, bool showNav, int debugParm,
-                            bool clickRun) {
-  return showWindow([&](frmReport& w) {
+frmReport* ShowReportWindow(const ReportDatabases& dbs, int anlyType, const QString& table, const QString& rptIndex,
+                            bool showNav, int debugParm, bool clickRun) {
+  return showWindow(dbs, [&](frmReport& w) {
     w.Init(anlyType, table, rptIndex, showNav);
     if (debugParm >= 0) w.SetParm(debugParm);
     if (clickRun) w.SetClickSql();
   });
 }
 
-void ShowRemind() {
+void ShowRemind(const ReportDatabases& dbs) {
   if (core::mdlReg::ReadAppSetting(ShowRemindSetting(core::gSoftID), 0).toInt() != 1) return;
-  showRemindWindow();
+  showRemindWindow(dbs);
 }
 
-frmReport* ShowRemindNow() { return showRemindWindow(); }
+frmReport* ShowRemindNow(const ReportDatabases& dbs) { return showRemindWindow(dbs); }
 
 }  // namespace mdlRpt
 

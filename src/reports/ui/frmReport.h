@@ -47,7 +47,11 @@ class frmReport : public QWidget {
   Q_OBJECT
 
  public:
+  explicit frmReport(ReportDatabases dbs, QWidget* parent = nullptr);
+  // On the program's system database and open account set.
   explicit frmReport(QWidget* parent = nullptr);
+
+  const ReportDatabases& Databases() const { return dbs_; }
 
   // Set-up before showing; the window applies it when it loads.
   void Init(int anlyType, const QString& tableName, const QString& rptIndex, bool showNav);
@@ -166,6 +170,7 @@ class frmReport : public QWidget {
   void savePanes();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  ReportDatabases dbs_;
   int anlyType_ = -1;
   QString tableName_ = QStringLiteral("AnlyList");
   QString rptIndex_;
@@ -219,15 +224,15 @@ namespace mdlRpt {
 QWidget* MainWindow();
 // The ordinary opener: the one report window, on AnlyList below the
 // product's report roots.
-frmReport* ShowReport(int anlyType, bool showNav);
+frmReport* ShowReport(const ReportDatabases& dbs, int anlyType, bool showNav);
 // A report window on another table or root list (-1: the debug flag unset).
 // `clickRun`: a report runs as soon as it is clicked, and the tree carries the reminder marks.
-frmReport* ShowReportWindow(int anlyType, const QString& table, const QString& rptIndex, bool showNav, int debugParm,
-                            bool clickRun = false);
+frmReport* ShowReportWindow(const ReportDatabases& dbs, int anlyType, const QString& table, const QString& rptIndex,
+                            bool showNav, int debugParm, bool clickRun = false);
 // The reminder window, when the user asked for reminders at start-up.
-void ShowRemind();
+void ShowRemind(const ReportDatabases& dbs);
 // The reminder window on demand.
-frmReport* ShowRemindNow();
+frmReport* ShowRemindNow(const ReportDatabases& dbs);
 }  // namespace mdlRpt
 
 }  // namespace reports

@@ -139,8 +139,8 @@ void frmReport::buildConditionControls() {
     if (!condReady_ || !item || !item->cmbBox || item->IsRangeSelector || !ctrlItems_) return;
     fieldrules::ui::CtrlItems_Click(*ctrlItems_, *item);
   });
-  if (def_ && core::gDbSys)
-    fields::mdlControl::InitDynamicControlSql(*core::gDbSys, ctrlItems_, this, frameSQLCon_, def_->GridType, 2);
+  if (def_ && dbs_.system)
+    fields::mdlControl::InitDynamicControlSql(*dbs_.system, ctrlItems_, this, frameSQLCon_, def_->GridType, 2);
   // The controls are placed by position, so the frame takes their extent.
   int bottom = 0, right = 0;
   for (const QWidget* child : frameSQLCon_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -160,13 +160,13 @@ void frmReport::conditionGotFocus(fields::ControlItem* item) {
       QComboBox* combo = item->cmbBox;
       if (combo->property(kListLoaded).toBool()) return;
       const QString table = GetTableGroup(gridType);
-      if (table.isEmpty() || !core::gDbAdo) return;
+      if (table.isEmpty() || !dbs_.account) return;
       // The groups of the grid type's group table, by ID, after 所有.
       combo->clear();
       combo->addItem(QStringLiteral("所有"));
       combo->setCurrentIndex(0);
       QString key;
-      fields::mdlControl::LoadComboListBySql(combo, core::gDbAdo.get(),
+      fields::mdlControl::LoadComboListBySql(combo, dbs_.account,
                                              QStringLiteral("Select * From ") + table + QStringLiteral("  Order By OrderNo"),
                                              QStringLiteral("Name"), key, false);
       combo->setProperty(kListLoaded, true);
@@ -190,7 +190,7 @@ void frmReport::chooseReport(int id, bool run) {
     core::mdlReg::WriteAppSetting(TemplateChoiceSetting(def_->ID), cmbFile_->currentIndex());
   anlyType_ = id;
   def_.reset();
-  if (core::gDbSys) def_ = LoadAnlyDefinition(*core::gDbSys, tableName_, id);
+  if (dbs_.system) def_ = LoadAnlyDefinition(*dbs_.system, tableName_, id);
   lblReport_->setText(def_ ? def_->Name : QString());
   {
     const QSignalBlocker block(txtSql_);
@@ -263,7 +263,7 @@ bool frmReport::RunReport() {
     platform::Warn(QStringLiteral("请选择 要查询的报表！"));
     return false;
   }
-  if (!def_ || !core::gDbAdo) return false;
+  if (!def_ || !dbs_.account) return false;
   if (!params::mdlSystem::IsRptAllowedMsg(def_->ID)) return false;
   // A quarter frame without a chosen quarter runs on today's, and shows it.
   if (QComboBox* period = PeriodBox(); period && def_->SqlConType == 6 && period->currentIndex() < 0)
@@ -283,7 +283,7 @@ bool frmReport::RunReport() {
   std::optional<core::WaitCursor> wait;
   if (def_->IsBuiltIn()) wait.emplace();
   const ReportRun r =
-      reports::RunReport(*core::gDbAdo, *def_, frame, controls, DayStart(), platform::Today(), options);
+      reports::RunReport(*dbs_.account, *def_, frame, controls, DayStart(), platform::Today(), options);
   wait.reset();
   if (!r.ok) {
     // Figures of an earlier run, or half of this one, would pass for this run's.

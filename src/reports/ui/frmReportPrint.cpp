@@ -50,7 +50,7 @@ void frmReport::openTemplateTypes(const QString& key) {
 }
 
 void frmReport::setBusinessDay() {
-  finder::dlgInput box({core::gDbAdo.get(), core::gDbSys.get(), params::gUserName}, mdlRpt::MainWindow());
+  finder::dlgInput box({dbs_.account, dbs_.system, params::gUserName}, mdlRpt::MainWindow());
   const QString current = core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString();
   box.Init(6, current);
   core::Modal::Exec(box);
@@ -65,7 +65,7 @@ void frmReport::setBusinessDay() {
 }
 
 void frmReport::setTipDays() {
-  if (!def_ || !core::gDbSys) return;
+  if (!def_ || !dbs_.system) return;
   const std::optional<QString> answer = platform::InputBox(QStringLiteral("请输入相应提前提醒天数"), QStringLiteral("提醒设置"),
                                                            QString::number(def_->ReminderDays()));
   if (!answer || answer->trimmed().isEmpty()) return;
@@ -76,7 +76,7 @@ void frmReport::setTipDays() {
     return;
   }
   // The report is not run again: the new days count from its next run.
-  if (!StoreTipDays(*core::gDbSys, tableName_, def_->ID, days)) {
+  if (!StoreTipDays(*dbs_.system, tableName_, def_->ID, days)) {
     platform::Warn(QStringLiteral("保存失败"));
     return;
   }
@@ -87,9 +87,9 @@ void frmReport::loadTemplates() {
   const QSignalBlocker block(cmbFile_);
   cmbFile_->clear();
   rptFileName_.clear();
-  if (!def_ || !core::gDbSys) return;
+  if (!def_ || !dbs_.system) return;
   const int stored = core::mdlReg::ReadAppSetting(TemplateChoiceSetting(def_->ID), 0).toInt();
-  const ReportTemplateList t = LoadTemplateList(*core::gDbSys, def_->ID, def_->RptFileName, stored);
+  const ReportTemplateList t = LoadTemplateList(*dbs_.system, def_->ID, def_->RptFileName, stored);
   for (int i = 0; i < t.names.size(); ++i) cmbFile_->addItem(t.names[i], t.ids[i]);
   if (t.chosen >= 0) cmbFile_->setCurrentIndex(t.chosen);
   else {
@@ -112,8 +112,8 @@ QString frmReport::groupFolderText() const {
       return text;
     }
   }
-  if (def_ && def_->ParentID != 0 && core::gDbSys)
-    if (auto parent = LoadAnlyDefinition(*core::gDbSys, tableName_, def_->ParentID)) return parent->Name;
+  if (def_ && def_->ParentID != 0 && dbs_.system)
+    if (auto parent = LoadAnlyDefinition(*dbs_.system, tableName_, def_->ParentID)) return parent->Name;
   return {};
 }
 
@@ -134,7 +134,7 @@ void frmReport::ProcPrintPreview(int kind) {
     ProcPrintChart();
     return;
   }
-  if (!def_ || !core::gDbAdo) return;
+  if (!def_ || !dbs_.account) return;
   if (kind == 0 && !result_) {
     platform::Info(QStringLiteral("请先查询报表"));
     return;
@@ -147,15 +147,16 @@ void frmReport::ProcPrintPreview(int kind) {
   const ConditionFrame values = CurrentFrame();
   const QString begin = dated ? values.start.toString(kPrintDateFormat) : QString();
   const QDateTime end = dated ? values.end : QDateTime();
-  const HandOffParms h = BuildPrintParms(*core::gDbAdo, anlyParms_, begin, end, params::gUserName);
+  const HandOffParms h = BuildPrintParms(*dbs_.account, anlyParms_, begin, end, params::gUserName);
   if (!h.ok) {
     kPrintLog.Error(QStringLiteral("ProcPrintPreview"), path, h.error);
     platform::Warn(h.error);
     return;
   }
   ReportJob job(path);
+  job.SetSources(dbs_.system, dbs_.account);
   job.SetRecordsets(nullptr, result_);
-  job.SetHeader(BuildHeaderRow(*core::gDbAdo, begin, end, params::gUserName, platform::Today(),
+  job.SetHeader(BuildHeaderRow(*dbs_.account, begin, end, params::gUserName, platform::Today(),
                                ReportTotalsOf(*grid_->model(), def_->GridType)));
   // The preview keeps its own copy of the grid as shown: a later run or
   // preview of this window leaves it whole.
@@ -169,6 +170,7 @@ void frmReport::ProcPrintChart() {
   if (!templateExists(path)) return;
   const QImage chart = chartView_->grab().toImage();
   ReportJob job(path);
+  job.SetSources(dbs_.system, dbs_.account);
   job.SetPicture(chart);
   const JobResult r = job.Print();
   if (r.outcome != JobOutcome::Printed) kPrintLog.Error(QStringLiteral("ProcPrintChart"), path, r.error);

@@ -63,7 +63,7 @@ void frmReport::showPage() {
     g.setRows(g.FixedRows());
     return;
   }
-  LayoutResultGrid(g, *result_, def_ ? def_->GridType : 0);
+  LayoutResultGrid(dbs_.system, g, *result_, def_ ? def_->GridType : 0);
   const int records = result_->RecordCount();
   if (usePaging_ == 1) lblPageInfo_->setText(PageText(curPage_, pageCount_, records));
   // Subtotal and total follow their boxes while the report shows them.
@@ -84,9 +84,9 @@ void frmReport::showPage() {
 
 void frmReport::optionClicked(ReportOption option, bool on) {
   options_[option] = on ? 1 : 0;
-  if (def_ && core::gDbSys) {
-    if (option == ReportOption::ShowXJ) StoreShowXJ(*core::gDbSys, tableName_, def_->ID, options_[option]);
-    if (option == ReportOption::ShowZJ) StoreShowZJ(*core::gDbSys, tableName_, def_->ID, options_[option]);
+  if (def_ && dbs_.system) {
+    if (option == ReportOption::ShowXJ) StoreShowXJ(*dbs_.system, tableName_, def_->ID, options_[option]);
+    if (option == ReportOption::ShowZJ) StoreShowZJ(*dbs_.system, tableName_, def_->ID, options_[option]);
   }
   if (option == ReportOption::ShowSizeColor || option == ReportOption::ShowPiHao) applyColumnOptions();
 }

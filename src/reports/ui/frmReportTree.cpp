@@ -38,14 +38,14 @@ void frmReport::loadTree() {
   dictionaries::IndexTree& tree = tree_->tree();
   tree.Clear();
   tree.SetTag(tableName_);
-  if (!core::gDbSys) return;
+  if (!dbs_.system) return;
   ReportTreeOptions o;
   o.rootList = rptIndex_;
   o.remindOnly = remindFlag_ == 1;
   o.showHidden = showHideRpt_ == 1;
   const bool marks = remindFlag_ == 1 || clickSql_ == 1;
   std::vector<dictionaries::Node*> stack;
-  for (const ReportTreeRow& r : LoadReportTree(*core::gDbSys, tableName_, o)) {
+  for (const ReportTreeRow& r : LoadReportTree(*dbs_.system, tableName_, o)) {
     stack.resize(std::min<size_t>(stack.size(), size_t(r.level)));
     const QString text = marks ? mdlRpt::MarkedText(r.key(), r.name) : r.name;
     dictionaries::Node* node = tree.Add(stack.empty() ? nullptr : stack.back(), r.key(), text, 1, 0, r.level + 1);
@@ -135,22 +135,22 @@ void frmReport::ExecuteCommand(int id) {
     }
     case 19: {
       // The month of the year-and-month frame; its users without a login get their empty row.
-      if (!core::gDbAdo) return;
+      if (!dbs_.account) return;
       const ConditionFrame frame = CurrentFrame();
-      const mdlRpt::UserOperResult r = mdlRpt::InitUserOper(*core::gDbAdo, frame.year.trimmed().toInt(), frame.period);
+      const mdlRpt::UserOperResult r = mdlRpt::InitUserOper(*dbs_.account, frame.year.trimmed().toInt(), frame.period);
       if (!r.ok) platform::Warn(QStringLiteral("初始化未上线用户次数失败：") + r.error);
       else RunReport();
       return;
     }
     case 1035:
     case 1036:
-      if (!core::gDbSys) return;
-      dictionaries::mdlIndex::IndexAdd(tree, *core::gDbSys, id == 1036 ? 1 : 0);
+      if (!dbs_.system) return;
+      dictionaries::mdlIndex::IndexAdd(tree, *dbs_.system, id == 1036 ? 1 : 0);
       return;
     case 1037:
       // A report group is deleted only when nothing is left below it.
-      if (!core::gDbSys) return;
-      dictionaries::mdlIndex::IndexDel(tree, *core::gDbSys, tableName_, true, false,
+      if (!dbs_.system) return;
+      dictionaries::mdlIndex::IndexDel(tree, *dbs_.system, tableName_, true, false,
                                        dictionaries::mdlIndex::DefaultEditServices(), QStringLiteral("ParentID"));
       return;
     case 8: {
@@ -159,7 +159,7 @@ void frmReport::ExecuteCommand(int id) {
       if (showHideRpt_ == 1) {
         loadTree();
         tree.SetCheckboxes(true);
-        const QList<int> hidden = core::gDbSys ? HiddenReports(*core::gDbSys) : QList<int>();
+        const QList<int> hidden = dbs_.system ? HiddenReports(*dbs_.system) : QList<int>();
         for (dictionaries::Node* node : tree.AllNodes())
           dictionaries::IndexTree::SetChecked(node, hidden.contains(int(dictionaries::IndexTree::NodeID(node))));
       } else {
@@ -182,7 +182,7 @@ void frmReport::ExecuteCommand(int id) {
           leaving << node;
         }
       }
-      if (!core::gDbSys || !StoreHiddenReports(*core::gDbSys, ids, checked)) {
+      if (!dbs_.system || !StoreHiddenReports(*dbs_.system, ids, checked)) {
         platform::Warn(QStringLiteral("保存失败"));
         return;
       }
@@ -200,9 +200,9 @@ void frmReport::ExecuteCommand(int id) {
     }
     case 1038: {
       // Code and name of the selected report or group, by the group prompt.
-      if (!current || !core::gDbSys) return;
+      if (!current || !dbs_.system) return;
       tree.SetSelectedItem(current);
-      if (!dictionaries::mdlIndex::IndexReName(tree, *core::gDbSys, QString())) return;
+      if (!dictionaries::mdlIndex::IndexReName(tree, *dbs_.system, QString())) return;
       if (currentID == anlyType_ && def_) {
         def_->Name = dictionaries::IndexTree::Text(current);
         lblReport_->setText(def_->Name);
@@ -211,8 +211,8 @@ void frmReport::ExecuteCommand(int id) {
     }
     case 1041:
     case 1042: {
-      if (!current || !core::gDbSys) return;
-      if (!MoveReport(*core::gDbSys, tableName_, currentID, id == 1041 ? 0 : 1)) return;
+      if (!current || !dbs_.system) return;
+      if (!MoveReport(*dbs_.system, tableName_, currentID, id == 1041 ? 0 : 1)) return;
       dictionaries::Node* parent = dictionaries::IndexTree::Parent(current);
       const int at = current->row();
       const int to = id == 1041 ? at - 1 : at + 1;
@@ -228,8 +228,8 @@ void frmReport::ExecuteCommand(int id) {
       break;
   }
   // A report's own command that a module installed.
-  if (const ReportMenuCommand* own = FindReportMenuCommand(id); own && core::gDbAdo) {
-    if ((*own)(*core::gDbAdo, {anlyType_, CurrentFrame(), grid_->model(), grid_->Row()})) RunReport();
+  if (const ReportMenuCommand* own = FindReportMenuCommand(id); own && dbs_.account) {
+    if ((*own)(*dbs_.account, {anlyType_, CurrentFrame(), grid_->model(), grid_->Row()})) RunReport();
     return;
   }
   // The grid settings, the layout files, the group edits and the commands of

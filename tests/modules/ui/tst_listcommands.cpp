@@ -205,7 +205,7 @@ void TestListCommands::dayStatisticsMenuCommandAddsTheMonth() {
 void TestListCommands::contractMonthColumnsTakeTheirCaptions() {
   testsupport::ScriptedPrompter prompter;
   for (const int type : {4140, 4144}) {
-    reports::frmReport* w = reports::mdlRpt::ShowReport(type, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport({core::gDbSys.get(), &app::CurrentSession()->db()}, type, true);
     QVERIFY(w && w->IsLoaded());
     QCOMPARE(w->AnlyType(), type);
     const auto column = [w](int month) {
@@ -228,7 +228,7 @@ void TestListCommands::contractMonthColumnsTakeTheirCaptions() {
     QVERIFY(g.ColHidden(column(3)));
   }
   // A report without month columns shows them as its layout has them.
-  reports::frmReport* w = reports::mdlRpt::ShowReport(4142, true);
+  reports::frmReport* w = reports::mdlRpt::ShowReport({core::gDbSys.get(), &app::CurrentSession()->db()}, 4142, true);
   QVERIFY(w && w->AnlyType() == 4142);
   QVERIFY(w->RunReport());
   const grid::FlexGridModel& g = *w->ResultGrid()->model();

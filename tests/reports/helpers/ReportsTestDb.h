@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "core/db/DbTool.h"
+#include "reports/ReportBrowser.h"
 #include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/RowWriter.h"
@@ -29,6 +30,8 @@ class Books : public testsupport::RowWriter {
   int engine() const { return engine_; }
   core::DbTool& db() { return *db_; }
   core::DbTool& sys() { return *sys_; }
+  // The databases a report window opens on.
+  reports::ReportDatabases dbs() { return {sys_.get(), db_.get()}; }
   testsupport::FakeClock& clock() { return clock_; }
   // The report folder (gDftPathRpt) of the program folder.
   QString reportFolder() const;

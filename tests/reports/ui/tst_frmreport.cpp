@@ -167,7 +167,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.open(0));
     QVERIFY(SetUpBrowserBooks(b));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     QVERIFY(w && w->IsLoaded());
     QCOMPARE(w->windowTitle(), QStringLiteral("报表统计"));
     QCOMPARE(w->Tree()->tree().TopNodes().size(), 1);
@@ -200,7 +200,7 @@ class TestFrmReport : public QObject {
     QCOMPARE(exported, (QList<const grid::FlexGridModel*>{w->ResultGrid()->model()}));
     QVERIFY(prompter.asked().isEmpty());
     // The same window serves the next opener.
-    QCOMPARE(reports::mdlRpt::ShowReport(-1, true), w);
+    QCOMPARE(reports::mdlRpt::ShowReport(b.dbs(), -1, true), w);
     DeleteWindow(w);
     QVERIFY(prompter.asked().isEmpty());
   }
@@ -210,7 +210,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.open(0));
     QVERIFY(SetUpBrowserBooks(b));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(903, false);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 903, false);
     QVERIFY(w->Tree()->parentWidget()->isHidden());
     QCOMPARE(w->windowTitle(), QStringLiteral("全部预订"));
     QVERIFY(!w->RunReport());
@@ -229,11 +229,11 @@ class TestFrmReport : public QObject {
     reports::mdlRpt::CheckRemindCounts(b.sys(), b.db(), 0, QStringLiteral("900"));
     core::mdlReg::WriteAppSetting(QStringLiteral("ShowRemind27"), 0);
     core::mdlReg::WriteAppSetting(QStringLiteral("TipAnlyType"), 904);
-    reports::mdlRpt::ShowRemind();
+    reports::mdlRpt::ShowRemind(b.dbs());
     for (QWidget* top : QApplication::topLevelWidgets())
       QVERIFY(top->objectName() != QLatin1String("frmReport") || !top->isVisible());
     core::mdlReg::WriteAppSetting(QStringLiteral("ShowRemind27"), 1);
-    reports::mdlRpt::ShowRemind();
+    reports::mdlRpt::ShowRemind(b.dbs());
     reports::frmReport* w = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top->objectName() == QLatin1String("frmReport") && top->isVisible()) w = qobject_cast<reports::frmReport*>(top);
@@ -259,7 +259,7 @@ class TestFrmReport : public QObject {
     QVERIFY(SetUpConditionReports(b));
     testsupport::ScriptedPrompter prompter;
     core::mdlReg::WriteAppSetting(QStringLiteral("frmReportSqlLike"), 1);
-    reports::frmReport* w = reports::mdlRpt::ShowReport(906, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 906, true);
     QVERIFY(w && w->IsLoaded());
     // Only the year-and-month frame shows, on this year with no month chosen.
     for (int k = 0; k < reports::kConditionFrames; ++k) QCOMPARE(w->FrameOf(k)->isVisible(), k == 1);
@@ -346,7 +346,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.sys().Execute(QStringLiteral("Update AnlyList Set IsHide=1 Where ID=903")));
     testsupport::ScriptedPrompter prompter;
     core::mdlReg::WriteAppSetting(QStringLiteral("ShowHideRpt"), 0);
-    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     dictionaries::Node* root = TopNode(w);
     QCOMPARE(ChildNames(root), (QStringList{"预订明细", "预订提醒"}));
     QCOMPARE(w->PopupItems(1).first().id, 1038);
@@ -404,7 +404,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.exec("Update Sys_Permission Set PermString='|1|7|' Where UserID=5"));
     params::mdlSystem::InitUserPermAll(0);
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(1, false);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 1, false);
     auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
     query->click();
     QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
@@ -435,7 +435,7 @@ class TestFrmReport : public QObject {
                                          {"SumCess", 0}}));
       }
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(7, false);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 7, false);
     QCheckBox* subtotals = w->OptionBox(reports::ReportOption::ShowXJ);
     QVERIFY(subtotals->isVisible());
     if (!subtotals->isChecked()) subtotals->click();
@@ -472,7 +472,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.insert("JXC_OrderCJB", {{"ID", 1}, {"BillCode", "DD1"}, {"Amount", 5}, {"AmountExec", 5}}));
     QVERIFY(b.insert("JXC_OrderCJB", {{"ID", 2}, {"BillCode", "DD2"}, {"Amount", 5}, {"AmountExec", 2}}));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(202, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 202, true);
     QCheckBox* unexecuted = w->OptionBox(reports::ReportOption::ShowUnExec);
     QVERIFY(unexecuted->isVisible());
     auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
@@ -493,7 +493,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.insertSys("AnlyList", {{"ID", 5313}, {"ParentID", 900}, {"Name", "分页预订"}, {"OrderNo", 7},
                                      {"SqlConType", -1}, {"SqlQuery", "Select BillCode From Hotel_YDGL Order By BillCode"}}));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(5313, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 5313, true);
     auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
     query->click();
     QCOMPARE(ResultRows(w), 2);
@@ -516,7 +516,7 @@ class TestFrmReport : public QObject {
     core::mdlReg::WriteAppSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00"));
     testsupport::ScriptedPrompter prompter;
     testsupport::DialogScript script;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     auto* settings = w->findChild<QToolButton*>(QStringLiteral("Set"));
     QVERIFY(settings && settings->menu());
     const auto item = [&](const char* key) { return settings->menu()->findChild<QAction*>(QString::fromLatin1(key)); };
@@ -543,7 +543,7 @@ class TestFrmReport : public QObject {
     // Kept for the next window.
     DeleteWindow(w);
     QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("DayTimeStart"), QString()).toString(), QStringLiteral("05:00:00"));
-    w = reports::mdlRpt::ShowReport(902, true);
+    w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     QCOMPARE(w->StartPicker()->dateTime(), DT("2026-03-10 05:00:00"));
     QCOMPARE(w->EndPicker()->dateTime(), DT("2026-03-11 04:59:59"));
 
@@ -579,7 +579,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.open(engine));
     QVERIFY(SetUpBrowserBooks(b));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
+    reports::frmReport* w = reports::mdlRpt::ShowReportWindow(b.dbs(), 902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
     QPlainTextEdit* sql = w->SqlBox();
     QVERIFY(sql->isVisible());
     QVERIFY(sql->isReadOnly());  // the cashier
@@ -587,13 +587,13 @@ class TestFrmReport : public QObject {
     DeleteWindow(w);
     // The name alone opens nothing.
     params::gUserName = QStringLiteral("Admin");
-    w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
+    w = reports::mdlRpt::ShowReportWindow(b.dbs(), 902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
     QVERIFY(w->SqlBox()->isReadOnly());
     DeleteWindow(w);
     QVERIFY(b.exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Select 5, ID, 'AAAAAAAAAAAAAAA' From Sys_Roles "
                    "Where Code In ('1073', '1249')"));
     params::mdlSystem::InitUserPermAll(0);
-    w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
+    w = reports::mdlRpt::ShowReportWindow(b.dbs(), 902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 1);
     sql = w->SqlBox();
     QVERIFY(!sql->isReadOnly());
     QApplication::setActiveWindow(w);
@@ -613,7 +613,7 @@ class TestFrmReport : public QObject {
     QCOMPARE(ResultRows(w), 1);
     DeleteWindow(w);
     // The non-debug window hides the box.
-    w = reports::mdlRpt::ShowReportWindow(902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 0);
+    w = reports::mdlRpt::ShowReportWindow(b.dbs(), 902, QStringLiteral("AnlyList"), QStringLiteral("900"), true, 0);
     QVERIFY(!w->SqlBox()->isVisible());
     DeleteWindow(w);
   }
@@ -627,7 +627,7 @@ class TestFrmReport : public QObject {
     QVERIFY(SetUpBrowserBooks(b));
     QVERIFY(b.sys().Execute(QStringLiteral("Update AnlyList Set Name='供应商进货币种汇总（按结算方式）' Where ID=903")));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     QVERIFY(w && w->IsLoaded());
     w->findChild<QSplitter*>(QStringLiteral("elcMain"))->setSizes({160, 740});
     w->show();
@@ -647,7 +647,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.open(0));
     QVERIFY(SetUpBrowserBooks(b));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     auto* main = w->findChild<QSplitter*>(QStringLiteral("elcMain"));
     auto* strip = w->findChild<QSplitter*>(QStringLiteral("elcSqlCont"));
     QVERIFY(main && strip);
@@ -657,7 +657,7 @@ class TestFrmReport : public QObject {
     const int tree = main->sizes().first();
     const int top = strip->sizes().first();
     DeleteWindow(w);
-    w = reports::mdlRpt::ShowReport(902, true);
+    w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     main = w->findChild<QSplitter*>(QStringLiteral("elcMain"));
     strip = w->findChild<QSplitter*>(QStringLiteral("elcSqlCont"));
     QVERIFY(qAbs(main->sizes().first() - tree) <= 2);
@@ -676,10 +676,10 @@ class TestFrmReport : public QObject {
     QVERIFY(b.insert("Sys_Log", {{"LoginUserName", "cashier"}, {"Action", "Login"}, {"TJYear", 2026}, {"TJMonth", 3},
                                  {"FlagL", 1}, {"OccurTime", DT("2026-03-05 09:00:00")}}));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(519, false);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 519, false);
     for (const reports::ReportMenuItem& item : w->PopupItems(0)) QVERIFY(item.id != 19);
     DeleteWindow(w);
-    w = reports::mdlRpt::ShowReport(501, false);
+    w = reports::mdlRpt::ShowReport(b.dbs(), 501, false);
     QCOMPARE(w->windowTitle(), QStringLiteral("操作员上线统计"));
     bool offered = false;
     for (const reports::ReportMenuItem& item : w->PopupItems(0)) offered = offered || item.id == 19;
@@ -714,7 +714,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.insertSys("AreaCity", {{"ID", 1}, {"ObjID", 12}, {"City", "杭州市"}, {"PostCode", "310000"}, {"OrderNo", 1}}));
     fieldrules::ui::RegisterStaffFieldRules();
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(5119, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 5119, true);
     QCOMPARE(w->StartPicker()->dateTime(), DT("2026-03-01 02:00:00"));
     QCOMPARE(w->EndPicker()->dateTime(), DT("2026-03-11 02:00:00"));
     fields::ControlItems* controls = w->ConditionControls();
@@ -748,7 +748,7 @@ class TestFrmReport : public QObject {
     core::mdlReg::WriteAppSetting(QStringLiteral("frmReportNotShowDel"), 1);
     core::mdlReg::WriteAppSetting(QStringLiteral("frmReportShowSizeColor"), 0);
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     using O = reports::ReportOption;
     QVERIFY(w->OptionBox(O::ShowXJ)->isVisible());
     QVERIFY(w->OptionBox(O::Megre)->isVisible());
@@ -791,7 +791,7 @@ class TestFrmReport : public QObject {
                                          bills::SeeMode see) {
       opened << QStringLiteral("%1:%2:%3:%4:%5").arg(order.Code).arg(listID).arg(modal).arg(msgID).arg(int(see));
     });
-    reports::frmReport* w = reports::mdlRpt::ShowReport(908, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 908, true);
     QVERIFY(w->RunReport());
     QCOMPARE(ResultRows(w), 2);
     w->ResultGrid()->setRow(w->ResultGrid()->FixedRows() + 1);
@@ -840,7 +840,7 @@ class TestFrmReport : public QObject {
     bills::SetBillWindowOpener([&opened](const bills::clsOrder& order, int, bool, int, bills::SeeMode) {
       opened << order.Code;
     });
-    reports::frmReport* w = reports::mdlRpt::ShowReport(906, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 906, true);
     QVERIFY(w->OptionBox(O::ShowXJ)->isChecked());
     QVERIFY(w->RunReport());
     grid::FlexGrid* g = w->ResultGrid();
@@ -895,7 +895,7 @@ class TestFrmReport : public QObject {
     QVERIFY(b.insert("Hotel_YDGL", {{"ID", 3}, {"BillCode", "YD3"}, {"Customer", "张三"}, {"BillDate", DT("2026-03-09 10:00:00")}}));
     testsupport::ScriptedPrompter prompter;
     core::mdlReg::WriteAppSetting(QStringLiteral("frmReportPageSize"), 2);
-    reports::frmReport* w = reports::mdlRpt::ShowReport(5313, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 5313, true);
     QCOMPARE(w->PageSizeBox()->text(), QStringLiteral("2"));
     QVERIFY(!w->ResultTabs()->tabBar()->isVisible());
     QVERIFY(w->RunReport());

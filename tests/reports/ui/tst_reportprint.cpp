@@ -131,7 +131,7 @@ class TestReportPrint : public QObject {
     REPORTS_OPEN(b);
     QVERIFY2(SetUpPrintBooks(b), qPrintable(b.error()));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     Child<QPushButton>(w, "cmdQuery")->click();
     QCOMPARE(w->ResultGrid()->Rows() - w->ResultGrid()->FixedRows(), 1);
     Child<QToolButton>(w, "cmdPreview")->click();
@@ -164,7 +164,7 @@ class TestReportPrint : public QObject {
     REPORTS_OPEN(b);
     QVERIFY2(SetUpPrintBooks(b), qPrintable(b.error()));
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(906, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 906, true);
     QVERIFY(w->OptionBox(reports::ReportOption::ShowZJ)->isChecked());
     Child<QPushButton>(w, "cmdQuery")->click();
     grid::FlexGridModel& g = *w->ResultGrid()->model();
@@ -204,7 +204,7 @@ class TestReportPrint : public QObject {
     reports::SetPrintTarget(nullptr);
     testsupport::ReportTarget headless;
     testsupport::ScriptedPrompter prompter;
-    reports::frmReport* w = reports::mdlRpt::ShowReport(902, true);
+    reports::frmReport* w = reports::mdlRpt::ShowReport(b.dbs(), 902, true);
     // 报表设置 opens the report's template in the designer, without a run.
     auto* preview = Child<QToolButton>(w, "cmdPreview");
     preview->menu()->findChild<QAction*>(QStringLiteral("RptDesign"))->trigger();
