@@ -72,7 +72,10 @@ QString Key(const FlexGrid& g, int c) { return g.ColKey(c); }
 
 }  // namespace
 
-dlgGridSet::dlgGridSet(QWidget* parent) : QDialog(parent) {
+dlgGridSet::dlgGridSet(QWidget* parent) : dlgGridSet(core::gDbSys.get(), core::gDbAdo.get(), parent) {}
+
+dlgGridSet::dlgGridSet(core::DbTool* systemDb, core::DbTool* accountDb, QWidget* parent)
+    : QDialog(parent), sys_(systemDb), account_(accountDb) {
   setObjectName(QStringLiteral("dlgGridSet"));
   setWindowTitle(QStringLiteral("表格设置"));
   setWindowFlags((windowFlags() | Qt::WindowStaysOnTopHint) & ~Qt::WindowMinMaxButtonsHint);
@@ -133,9 +136,9 @@ void dlgGridSet::buildControls() {
   txtFuncList->setMaximumHeight(70);
   connect(cmdCheck, &QPushButton::clicked, this, [this] {
     const QString formulas = txtFuncList->toPlainText();
-    if (!core::gDbAdo) return;
-    const QString table = core::gDbSys ? GridFormula::FormulaTable(*core::gDbSys, tableName_) : tableName_;
-    const QStringList failures = GridFormula::CheckFuncList(*core::gDbAdo, table, formulas);
+    if (!account_) return;
+    const QString table = sys_ ? GridFormula::FormulaTable(*sys_, tableName_) : tableName_;
+    const QStringList failures = GridFormula::CheckFuncList(*account_, table, formulas);
     const QString verdict = GridFormula::CheckVerdict(failures, formulas);
     if (verdict.isEmpty()) return;
     platform::MsgBox(verdict, platform::Buttons::Ok,
@@ -200,11 +203,11 @@ void dlgGridSet::FormLoad() {
 }
 
 void dlgGridSet::InitSetting() {
-  if (!core::gDbSys) return;
+  if (!sys_) return;
   const core::RecordsetPtr rs =
-      core::gDbSys->OpenRecordset(QStringLiteral("Select * From GridList where GridType =?"), {currentType_});
+      sys_->OpenRecordset(QStringLiteral("Select * From GridList where GridType =?"), {currentType_});
   if (!rs) {
-    core::mdlFile::WriteErrorLog(this, QStringLiteral("InitSetting"), QString(), core::gDbSys->LastError());
+    core::mdlFile::WriteErrorLog(this, QStringLiteral("InitSetting"), QString(), sys_->LastError());
     return;
   }
   const QSignalBlocker quiet(cmbGrid);
@@ -268,12 +271,12 @@ void dlgGridSet::LoadRows(int gridType) {
   chkWordWrap->setChecked(disp->GetWordWrap() != 0);
   txtFixRows->setText(QString::number(disp->GetFixRows()));
   txtFuncList->setPlainText(disp->GetFuncList());
-  if (!core::gDbSys) return;
-  core::DbTool& sys = *core::gDbSys;
+  if (!sys_) return;
+  core::DbTool& sys = *sys_;
   tableName_ = sys.Scalar(QStringLiteral("Select TblName From GridList Where GridType=? "), {gridType}).toString();
   fields_.reset();
-  if (!tableName_.isEmpty() && core::gDbAdo && core::DbTool::IsValidIdentifier(tableName_))
-    fields_ = core::gDbAdo->OpenRecordset(QStringLiteral("Select * From ") + tableName_ + QStringLiteral(" Where 1=-1"));
+  if (!tableName_.isEmpty() && account_ && core::DbTool::IsValidIdentifier(tableName_))
+    fields_ = account_->OpenRecordset(QStringLiteral("Select * From ") + tableName_ + QStringLiteral(" Where 1=-1"));
   const core::RecordsetPtr rs =
       sys.OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {gridType});
   if (!rs) {
@@ -347,7 +350,7 @@ void dlgGridSet::ButtonClick(const QString& key) {
   const QString k = key.toLower();
   static const QHash<QString, int> moves{{"top", 4}, {"up", 2}, {"down", 3}, {"bottom", 5}};
   if (moves.contains(k)) {
-    mdlGridEx::ProcGridMove(*grdCols, moves.value(k), true, core::gDbSys.get(), QStringLiteral("GridDisp"));
+    mdlGridEx::ProcGridMove(*grdCols, moves.value(k), true, sys_, QStringLiteral("GridDisp"));
   } else if (k == QLatin1String("add")) {
     AddRecordRow();
   } else if (k == QLatin1String("delete")) {
@@ -364,9 +367,9 @@ void dlgGridSet::ButtonClick(const QString& key) {
 }
 
 int dlgGridSet::AddRecordRow() {
-  if (!core::gDbSys) return -1;
+  if (!sys_) return -1;
   const int row = mdlGridEx::GridAddNewRecordEx(
-      *grdCols, NodeNextSibling, *core::gDbSys, QStringLiteral("GridDisp"),
+      *grdCols, NodeNextSibling, *sys_, QStringLiteral("GridDisp"),
       {{QStringLiteral("Width"), 1000}, {QStringLiteral("Alignment"), 1}, {QStringLiteral("GridType"), currentType_}},
       0);
   if (row >= 0) grdCols->setTextMatrix(row, 0, QString::number(row));
@@ -375,14 +378,14 @@ int dlgGridSet::AddRecordRow() {
 
 void dlgGridSet::DeleteRows() {
   FlexGrid& g = *grdCols;
-  if (!core::gDbSys || g.Row() < g.FixedRows()) return;
+  if (!sys_ || g.Row() < g.FixedRows()) return;
   static const QStringList system{"id", "groupid", "orderno", "code", "name", "seqno"};
   if (system.contains(g.TextMatrix(g.Row(), g.ColIndex(QStringLiteral("Key"))).toLower())) {
     platform::Warn(QStringLiteral(" ID GroupID OrderN Code Name等字段为系统字段，不允许删除，如果不想显示这些字段可以隐藏，"
                                   "因为删除可能会导致意外的错误！"));
     return;
   }
-  mdlGridEx::GridDelFromDB(g, *core::gDbSys, QStringLiteral("GridDisp"), true, false, 0);
+  mdlGridEx::GridDelFromDB(g, *sys_, QStringLiteral("GridDisp"), true, false, 0);
 }
 
 void dlgGridSet::FormUnload() {

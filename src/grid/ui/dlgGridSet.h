@@ -25,6 +25,7 @@ class QPushButton;
 class QToolBar;
 
 namespace core {
+class DbTool;
 class Recordset;
 }
 
@@ -36,6 +37,11 @@ class dlgGridSet : public QDialog {
   Q_OBJECT
 
  public:
+  // On the system database `systemDb` (the grid layouts) and the account
+  // set `accountDb` (the fields of the grid type's table); either may be
+  // missing, and what needs it then does nothing.
+  dlgGridSet(core::DbTool* systemDb, core::DbTool* accountDb, QWidget* parent = nullptr);
+  // On the program's system database and open account set.
   explicit dlgGridSet(QWidget* parent = nullptr);
   ~dlgGridSet() override;
 
@@ -103,6 +109,8 @@ class dlgGridSet : public QDialog {
   void ApplyToCallerGrid();
   void prepareSettingsGrid();
 
+  core::DbTool* sys_ = nullptr;
+  core::DbTool* account_ = nullptr;
   QPointer<FlexGrid> grid_;
   QPointer<FlexGrid> gridSum_;
   int currentType_ = 0;

@@ -43,7 +43,7 @@ bool dlgGridSet::ApplySetting() {
 }
 
 bool dlgGridSet::SaveGridSetting() {
-  if (!core::gDbSys) return false;
+  if (!sys_) return false;
   if (NumberOf(txtFixRows->text()) < 1) txtFixRows->setText(QStringLiteral("1"));
   const GridListSettings settings{NumberOf(txtRowHeigh->text()), NumberOf(txtFixRows->text()),
                                   chkWordWrap->isChecked() ? 1 : 0, txtFuncList->toPlainText()};
@@ -58,7 +58,7 @@ bool dlgGridSet::SaveGridSetting() {
                          NumberOf(cell(r, "SqlNo")), cell(r, "SortMode"), TextBool(cell(r, "SQLFlag")).value_or(false),
                          cell(r, "EditType")});
   }
-  const GridSettingsSaved saved = SaveGridSettings(*core::gDbSys, currentType_, settings,
+  const GridSettingsSaved saved = SaveGridSettings(*sys_, currentType_, settings,
                                                    IsChangeGrid ? &columns : nullptr, fields_.get(), tableName_);
   if (!saved.ok) {
     core::mdlFile::WriteErrorLog(this, QStringLiteral("SaveGridSetting"), QString::number(currentType_), saved.reason);
@@ -93,7 +93,7 @@ bool dlgGridSet::RsFieldAdd(const QString& sField, int aType, const QString& str
   static const QSet<QString> billTables{"jxc_iock",    "jxc_order",   "jxc_ordercjb", "jxc_iockcjb",
                                         "jxc_sfb",     "jxc_sfdetail", "hotel_bkkd",  "hotel_order"};
   if (tableName_.isEmpty() || billTables.contains(tableName_.toLower()) ||
-      sField.compare(QLatin1String("groupname"), Qt::CaseInsensitive) == 0 || !core::gDbAdo)
+      sField.compare(QLatin1String("groupname"), Qt::CaseInsensitive) == 0 || !account_)
     return false;
   QString type;
   switch (aType) {
@@ -107,15 +107,15 @@ bool dlgGridSet::RsFieldAdd(const QString& sField, int aType, const QString& str
   }
   const QString table = SqlName(strTable), field = SqlName(sField);
   if (table.isEmpty() || field.isEmpty()) return false;
-  core::gDbAdo->Execute(QStringLiteral("alter table ") + table + QStringLiteral(" add ") + field + type);
+  account_->Execute(QStringLiteral("alter table ") + table + QStringLiteral(" add ") + field + type);
   return false;
 }
 
 bool dlgGridSet::RsFeildDelete(const QString& sField, const QString& strTable) {
-  if (tableName_.isEmpty() || !core::gDbAdo) return false;
+  if (tableName_.isEmpty() || !account_) return false;
   const QString table = SqlName(strTable), field = SqlName(sField);
   if (table.isEmpty() || field.isEmpty()) return false;
-  core::gDbAdo->Execute(QStringLiteral("alter table ") + table + QStringLiteral(" drop column  ") + field +
+  account_->Execute(QStringLiteral("alter table ") + table + QStringLiteral(" drop column  ") + field +
                         QLatin1Char(' '));
   return false;
 }
