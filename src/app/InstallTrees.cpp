@@ -46,18 +46,19 @@ void InstallTrees() {
   // the codes that two rooms share are told and the board shows the rooms
   // as they are now.
   Register(1176, [](const CommandContext& c) {
-    if (!core::gDbAdo) return true;
-    dictionaries::ui::dlgTypeSetEx::Show(dictionaries::RoomSettingsType(core::gSoftID, c.caption), core::gDbAdo.get(),
-                                         0, true, shell::frmMain::Instance());
-    const QString duplicates = dictionaries::DuplicateRoomCodesMessage(*core::gDbAdo);
+    const params::AccountSessionPtr session = CurrentSession();
+    if (!session) return true;
+    dictionaries::ui::dlgTypeSetEx::Show(core::gDbSys.get(), dictionaries::RoomSettingsType(core::gSoftID, c.caption),
+                                         session->db(), 0, true, shell::frmMain::Instance());
+    const QString duplicates = dictionaries::DuplicateRoomCodesMessage(session->db());
     if (!duplicates.isEmpty()) platform::Warn(duplicates);
-    if (const params::AccountSessionPtr session = CurrentSession())
-      session->changes().Publish(core::ChangeKind::Tile, QString());
+    session->changes().Publish(core::ChangeKind::Tile, QString());
     return true;
   });
   // 手牌设置: the hand cards and their groups, modal.
   Register(1199, [](const CommandContext&) {
-    dictionaries::ui::dlgTypeSetEx::Show(261, core::gDbAdo.get(), 0, true, shell::frmMain::Instance());
+    const params::AccountSessionPtr session = CurrentSession();
+    if (session) dictionaries::ui::dlgTypeSetEx::Show(core::gDbSys.get(), 261, session->db(), 0, true, shell::frmMain::Instance());
     return true;
   });
   // A value added under a value of a tree list: the record editor on the
@@ -98,8 +99,9 @@ void InstallTrees() {
     dictionaries::ui::dlgTypeSet::Show(key, table, showNav, modal, shell::frmMain::Instance());
   };
   nav.showTypeEditor = [](int typeID, bool systemDb, int displayMode) {
-    dictionaries::ui::dlgTypeSetEx::Show(typeID, systemDb ? core::gDbSys.get() : core::gDbAdo.get(), displayMode, false,
-                                         shell::frmMain::Instance());
+    const params::AccountSessionPtr session = CurrentSession();
+    core::DbTool* db = systemDb ? core::gDbSys.get() : session ? &session->db() : nullptr;
+    if (db) dictionaries::ui::dlgTypeSetEx::Show(core::gDbSys.get(), typeID, *db, displayMode, false, shell::frmMain::Instance());
   };
 }
 

@@ -64,7 +64,9 @@ void showKey(QToolBar* bar, const QString& key, bool on) {
 
 }  // namespace
 
-dlgTypeSet::dlgTypeSet(QWidget* parent) : QDialog(parent) {
+dlgTypeSet::dlgTypeSet(QWidget* parent) : dlgTypeSet(core::gDbSys.get(), parent) {}
+
+dlgTypeSet::dlgTypeSet(core::DbTool* systemDb, QWidget* parent) : QDialog(parent), sys_(systemDb) {
   setObjectName(QStringLiteral("dlgTypeSet"));
   setWindowTitle(QStringLiteral("类别维护"));
   resize(720, 460);
@@ -164,9 +166,9 @@ void dlgTypeSet::Init(const QString& strKey, core::DbTool* dbTool, const QString
 }
 
 void dlgTypeSet::InitEx(int lTypeID, const QString& strCu) {
-  mDbAdo = core::gDbSys.get();
-  if (!core::gDbSys) return;
-  const auto def = ReadTypeDef(*core::gDbSys, lTypeID);
+  mDbAdo = sys_;
+  if (!sys_) return;
+  const auto def = ReadTypeDef(*sys_, lTypeID);
   if (!def) return;
   mstrListName = def->name;
   mstrTable = def->tableName;
@@ -458,7 +460,7 @@ void dlgTypeSet::WinCmdMsg(int iMsgID) {
     case 5: {
       if (!adminRights()) return;
       QString why;
-      if (!core::gDbSys || !CopyListsFromSystem(db(), *core::gDbSys, &why)) {
+      if (!sys_ || !CopyListsFromSystem(db(), *sys_, &why)) {
         platform::Warn(QStringLiteral("更新失败：") + why);
         return;
       }

@@ -27,6 +27,9 @@ class dlgTypeSet final : public QDialog {
  public:
   // The setting that keeps the key of the list shown last.
   static const QString kLastListSetting;
+  // The type settings (InitEx) come from the system database `systemDb`.
+  explicit dlgTypeSet(core::DbTool* systemDb, QWidget* parent = nullptr);
+  // On the program's system database.
   explicit dlgTypeSet(QWidget* parent = nullptr);
   ~dlgTypeSet() override;
 
@@ -71,6 +74,7 @@ class dlgTypeSet final : public QDialog {
   void done(int result) override;
 
  private:
+  core::DbTool* sys_ = nullptr;
   core::DbTool& db() const;
   qint64 listId() const { return IndexTree::NodeID(mstrKey); }
   void loadTreeMode(qint64 id);

@@ -73,7 +73,9 @@ int moveCode(const QString& key) {
 
 }  // namespace
 
-dlgTypeSetEx::dlgTypeSetEx(QWidget* parent) : QDialog(parent) {
+dlgTypeSetEx::dlgTypeSetEx(QWidget* parent) : dlgTypeSetEx(core::gDbSys.get(), parent) {}
+
+dlgTypeSetEx::dlgTypeSetEx(core::DbTool* systemDb, QWidget* parent) : QDialog(parent), sys_(systemDb) {
   setObjectName(QStringLiteral("dlgTypeSetEx"));
   setWindowTitle(QStringLiteral("类型设置"));
   resize(679, 442);  // 10176 x 6636 twips
@@ -194,20 +196,21 @@ core::DbTool& dlgTypeSetEx::db() const { return mDbAdo ? *mDbAdo : *core::gDbAdo
 bool dlgTypeSetEx::denied(int oper) const { return params::mdlSystem::IsOperDeniedMsg(mlngMsgID, oper); }
 
 bool dlgTypeSetEx::Init(int lTypeID, core::DbTool* dbTool, int lShowType) {
-  if (!core::gDbSys) return false;
-  const auto def = ReadTypeDef(*core::gDbSys, lTypeID);
+  if (!sys_) return false;
+  const auto def = ReadTypeDef(*sys_, lTypeID);
   if (!def) return false;
   def_ = *def;
-  fields_ = ReadLayoutFields(*core::gDbSys, def_.gridTypeCmb);
+  fields_ = ReadLayoutFields(*sys_, def_.gridTypeCmb);
   mlngShowType = lShowType;
-  mDbAdo = dbTool ? dbTool : core::gDbAdo.get();
+  mDbAdo = dbTool;
   return true;
 }
 
-void dlgTypeSetEx::Show(int typeID, core::DbTool* dbTool, int showType, bool modal, QWidget* owner) {
-  auto* w = new dlgTypeSetEx(owner);
+void dlgTypeSetEx::Show(core::DbTool* systemDb, int typeID, core::DbTool& db, int showType, bool modal,
+                        QWidget* owner) {
+  auto* w = new dlgTypeSetEx(systemDb, owner);
   w->setAttribute(Qt::WA_DeleteOnClose);
-  if (!w->Init(typeID, dbTool, showType)) {
+  if (!w->Init(typeID, &db, showType)) {
     kTypeSetExLog.Error(QStringLiteral("Init"), QString::number(typeID), QStringLiteral("no TypeList row"));
   }
   OpenLoaded(w, w->Load(), modal);
@@ -594,7 +597,7 @@ void dlgTypeSetEx::PopupCommand(int id) {
                            platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok)
         return;
       QString why;
-      if (!core::gDbSys || !AutoFillPayroll(db(), *core::gDbSys, def_, mlngGroupID, &why)) {
+      if (!sys_ || !AutoFillPayroll(db(), *sys_, def_, mlngGroupID, &why)) {
         platform::Warn(QStringLiteral("自动填充失败：") + why);
         return;
       }

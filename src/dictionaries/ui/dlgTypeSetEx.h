@@ -30,6 +30,9 @@ class IndexTreeView;
 class dlgTypeSetEx final : public QDialog {
   Q_OBJECT
  public:
+  // The definitions and layouts come from the system database `systemDb`.
+  explicit dlgTypeSetEx(core::DbTool* systemDb, QWidget* parent = nullptr);
+  // On the program's system database.
   explicit dlgTypeSetEx(QWidget* parent = nullptr);
   ~dlgTypeSetEx() override;
 
@@ -40,7 +43,8 @@ class dlgTypeSetEx final : public QDialog {
   void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
 
   // A fresh window on the definition, shown modal or modeless over `owner`.
-  static void Show(int typeID, core::DbTool* db, int showType, bool modal, QWidget* owner = nullptr);
+  static void Show(core::DbTool* systemDb, int typeID, core::DbTool& db, int showType, bool modal,
+                   QWidget* owner = nullptr);
 
   // Loads the window (rights, layouts, groups); false when the user may not
   // open it. Showing the window loads it once.
@@ -104,6 +108,7 @@ class dlgTypeSetEx final : public QDialog {
 
   TypeDef def_;
   LayoutFields fields_;
+  core::DbTool* sys_ = nullptr;
   core::DbTool* mDbAdo = nullptr;
   int mlngMsgID = kTypeSettingsRight;
   int mlngShowType = 0;
