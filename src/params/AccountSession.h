@@ -122,8 +122,8 @@ using AccountSessionPtr = std::shared_ptr<AccountSession>;
 // loads what every login loads into the classic globals too (drop-down
 // dictionaries, units and currencies, the system parameters, the user's
 // rights, department and warehouses, member discount types, the state
-// colours) and returns them as one value. `db` is the set the globals name
-// (core::gDbAdo).
+// colours) and returns them as one value. `db` is the set the classic
+// globals describe: the program's open account set.
 AccountSessionPtr OpenAccountSession(const core::DbToolPtr& db, const core::LoginUser& user);
 
 // The values of the classic globals as they stand, as a session's parts

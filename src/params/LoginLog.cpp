@@ -23,16 +23,6 @@ bool UpdateLoginLog(core::DbTool& db, const QString& loginTime, int status) {
   return db.Execute(QStringLiteral("Update Sys_Log Set  Resultion=? Where BillCode=?"), {QString::number(status), loginTime});
 }
 
-bool CheckOnline(const QString& userName, const QString& ip) {
-  if (!core::gDbAdo) return true;
-  LoginSession s = CurrentLogin();
-  if (!userName.isEmpty() && !ip.isEmpty()) {
-    s.userName = userName;
-    s.ip = ip;
-  }
-  return CheckOnline(*core::gDbAdo, s);
-}
-
 bool CheckOnline(core::DbTool& db, const LoginSession& session) {
   core::RecordsetPtr rs = db.OpenRecordset(
       QStringLiteral("Select * From Sys_Log Where  LoginUserName=? And Resultion='1'  And Action='Login'   And "
@@ -61,8 +51,12 @@ bool CheckOnline(core::DbTool& db, const LoginSession& session) {
 
 bool OnlineCheckTick() {
   if (core::gDBType == 0 || !core::gDbAdo) return true;
-  if (CheckOnline(QString(), QString())) return true;
-  UpdateLoginLog(gUserName, 0);
+  return OnlineCheckTick(*core::gDbAdo);
+}
+
+bool OnlineCheckTick(core::DbTool& db) {
+  if (CheckOnline(db, CurrentLogin())) return true;
+  UpdateLoginLog(db, core::gLoginTime, 0);
   return false;
 }
 

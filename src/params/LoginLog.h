@@ -31,15 +31,16 @@ namespace params::mdlSystem {
 bool UpdateLoginLog(const QString& userName, int status);
 bool UpdateLoginLog(core::DbTool& db, const QString& loginTime, int status);
 
-// True = keep running, false = this instance must end. Empty arguments stand
-// for the current login. Refreshes the record's OccurTime.
-bool CheckOnline(const QString& userName, const QString& ip);
+// True = keep running, false = this instance must end. Refreshes the
+// record's OccurTime.
 bool CheckOnline(core::DbTool& db, const LoginSession& session);
 
 // The main window's 60-second tick in the network edition: the on-line
 // check, and on a forced log-off the record set to ended. False when the
 // program must end now (without its closing question or a logout entry).
+// Without an argument: on the program's open account set.
 bool OnlineCheckTick();
+bool OnlineCheckTick(core::DbTool& db);
 
 // The login window lets every login through; the on-line check settles a
 // second login of the same user.

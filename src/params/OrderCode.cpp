@@ -269,11 +269,6 @@ CodedSave SaveWithUniqueCode(core::DbTool& db, const QString& table, const QStri
 
 namespace params::mdlSystem {
 
-QString GetOrderCode(int orderType, const QString& prefix, const QString& format, QString& billDate) {
-  if (!core::gDbAdo) return QString();
-  return GetOrderCode(*core::gDbAdo, orderType, prefix, format, billDate);
-}
-
 QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, const QString& format, QString& billDate) {
   const auto fail = [](const QString& text) {
     kSystemLog.Error(QStringLiteral("GetOrderCode"), text);
@@ -329,12 +324,6 @@ QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, con
     if (!taken) return fail(db.LastError());
     if (!*taken) return code;
   }
-}
-
-QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeColumn, const QString& prefix,
-                       const QString& format, QString& date, const QString& dateColumn) {
-  if (!core::gDbAdo) return QString();
-  return GetOrderCodeEx(*core::gDbAdo, masterID, table, codeColumn, prefix, format, date, dateColumn);
 }
 
 QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
@@ -475,10 +464,6 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
     if (!first) return fail(db.LastError());
     if (*first >= 0 && *first < codes.size()) return withFollowing(n + *first);
   }
-}
-
-void UpdateOrderNumber(int orderType, int step) {
-  if (core::gDbAdo) UpdateOrderNumber(*core::gDbAdo, orderType, step);
 }
 
 void UpdateOrderNumber(core::DbTool& db, int orderType, int step) {

@@ -66,14 +66,11 @@ namespace params::mdlSystem {
 // `billDate` becomes today; a date starting with non-digits is rewritten as
 // yyyy-mm-dd (the caller's variable receives the change). A front-desk kind
 // is numbered in the table that keeps its codes (BillCodeStoreOf).
-QString GetOrderCode(int orderType, const QString& prefix, const QString& format, QString& billDate);
 QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, const QString& format, QString& billDate);
 
 // The new code of a row of `table` (code column `codeColumn`, counted by
 // `dateColumn`; "" counts every row), or "" on failure. For the year and
 // month patterns the caller's `date` receives the start of the counting window.
-QString GetOrderCodeEx(int masterID, const QString& table, const QString& codeColumn, const QString& prefix,
-                       const QString& format, QString& date, const QString& dateColumn);
 // The codes after the count are checked a batch at a time (one statement per
 // batch). `pick`, when given, takes the place of that check: it passes over
 // the codes stored or being saved by another workstation at this moment.
@@ -86,7 +83,6 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
 
 // Steps the TP_OrderCode counter of a kind up (step 1) or down (any other
 // step); counters at 0 or below stay.
-void UpdateOrderNumber(int orderType, int step);
 void UpdateOrderNumber(core::DbTool& db, int orderType, int step);
 
 }  // namespace params::mdlSystem

@@ -75,10 +75,6 @@ ParmTemplateSource ParmTemplateFromDb(std::function<core::DbTool*()> openTemplat
   };
 }
 
-void LoadPubParmSet() {
-  if (core::gDbAdo) LoadPubParmSet(*core::gDbAdo);
-}
-
 void LoadPubParmSet(core::DbTool& db) {
   // An empty table is filled at most twice (template, then default rows), so
   // it is read at most three times.
@@ -158,10 +154,6 @@ QString GetParm(core::DbTool& db, const QString& code, const QString& dft) {
   if (it != gParmDict.constEnd()) return *it;
   SetParm(db, code, dft);
   return dft;
-}
-
-QString GetParmFromDB(const QString& code, const QString& dft) {
-  return core::gDbAdo ? GetParmFromDB(*core::gDbAdo, code, dft) : QString();
 }
 
 QString GetParmFromDB(core::DbTool& db, const QString& code, const QString& dft) {

@@ -2,7 +2,7 @@
 // System parameters of an account set: table Pub_ParmSet, one row per code,
 // loaded into gParmDict and the parameter globals (ParamGlobals.h) whenever an
 // account set opens. The functions without a DbTool work on the open account
-// set (core::gDbAdo); the others take the connection. Original names: Parm
+// set of the program; the others take the connection. Original names: Parm
 // parameter, Pub_ParmSet the shared parameter table.
 
 #include <functional>
@@ -27,7 +27,6 @@ void SetParmTemplateSource(ParmTemplateSource source);
 // which `openTemplate` returns opened (nullptr when it cannot be opened).
 ParmTemplateSource ParmTemplateFromDb(std::function<core::DbTool*()> openTemplate);
 
-void LoadPubParmSet();
 void LoadPubParmSet(core::DbTool& db);
 void InitParmSetTable(core::DbTool& db);
 // Appends one row to an open recordset of Pub_ParmSet and saves it.
@@ -37,7 +36,6 @@ QString GetParm(const QString& code, const QString& dft);
 QString GetParm(core::DbTool& db, const QString& code, const QString& dft);
 // Straight from the table (codes kept out of the dictionary, "fieldlist…").
 // Empty text when the query fails.
-QString GetParmFromDB(const QString& code, const QString& dft);
 QString GetParmFromDB(core::DbTool& db, const QString& code, const QString& dft);
 // Writes the value and, once the table took it, the dictionary and the
 // parameter globals. False (memory unchanged, the reason in the error log

@@ -298,10 +298,6 @@ bool IsRptAllowedMsg(int rptID) {
   return false;
 }
 
-bool IsUserOperValid(int userID, int code, int oper) {
-  return core::gDbAdo && IsUserOperValid(*core::gDbAdo, userID, code, oper);
-}
-
 bool IsUserOperValid(core::DbTool& db, int userID, int code, int oper) {
   const int holder = ResolveHolder(db, userID, core::gDBVer, gUsePermGroup);
   core::RecordsetPtr rs = db.OpenRecordset(
@@ -341,10 +337,6 @@ QString GetScopeIDList(core::DbTool& db, int holder, int base, int soft) {
   }
   if (ids.isEmpty() && other) return QStringLiteral("0");
   return ids.join(QLatin1Char(','));
-}
-
-QString GetUserPermString(int userID, int permID) {
-  return core::gDbAdo ? GetUserPermString(*core::gDbAdo, userID, permID) : QStringLiteral("all");
 }
 
 QString GetUserPermString(core::DbTool& db, int userID, int permID) {

@@ -89,7 +89,7 @@ int ResolveHolder(core::DbTool& db, int userID, int dbVer, int usePermGroup, int
 
 namespace params::mdlSystem {
 
-// Rebuilds the logged-in user's dictionary (gLoginID) on core::gDbAdo and sets
+// Rebuilds the logged-in user's dictionary (gLoginID) on the open account set and sets
 // gPermUserID and the warehouse list. Every caller passes 0.
 void InitUserPermAll(int parentID = 0);
 void InitUserRoles();
@@ -130,7 +130,6 @@ QString ExecDeniedMessage(const QString& caption, const QString& what);
 bool IsRptAllowedMsg(int rptID);
 // Whether another user's holder has the operation, read from the database; a
 // function without a row of that holder is NOT allowed here.
-bool IsUserOperValid(int userID, int code, int oper);
 bool IsUserOperValid(core::DbTool& db, int userID, int code, int oper);
 
 int GetUserAuthID(int userID, int* templateFlag = nullptr, QString* holderName = nullptr);
@@ -139,7 +138,6 @@ int GetUserAuthID(int userID, int* templateFlag = nullptr, QString* holderName =
 QString GetScopeIDList(int base, int soft = 0);
 QString GetScopeIDList(core::DbTool& db, int holder, int base, int soft);
 // The holder's PermString of that permission id; "all" when none or empty.
-QString GetUserPermString(int userID, int permID);
 QString GetUserPermString(core::DbTool& db, int userID, int permID);
 
 int GetGroupPermBase(const QString& table);

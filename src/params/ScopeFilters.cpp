@@ -93,11 +93,6 @@ QString UserCKInFilter(const QString& column, QVariantList& params) {
   return column + QStringLiteral(" In (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
 }
 
-bool CheckAuthUser(const QString& userName, const QString& password, int funcID, int oper, bool* right) {
-  if (!core::gDbAdo) return false;
-  return CheckAuthUser(*core::gDbAdo, userName, password, funcID, oper, right);
-}
-
 bool CheckAuthUser(core::DbTool& db, const QString& userName, const QString& password, int funcID, int oper,
                    bool* right) {
   core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Users Where Name =? "), {userName});

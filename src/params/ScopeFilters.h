@@ -32,7 +32,6 @@ QString UserCKInFilter(const QString& column, QVariantList& params);
 // True when the user exists and the password matches its stored hash. With
 // funcID not 0, *right receives whether that user holds the operation.
 // Otherwise the warning "用户…不存在或者密码错误！请重新输入" and false.
-bool CheckAuthUser(const QString& userName, const QString& password, int funcID, int oper, bool* right);
 bool CheckAuthUser(core::DbTool& db, const QString& userName, const QString& password, int funcID, int oper,
                    bool* right);
 

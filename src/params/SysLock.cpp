@@ -54,9 +54,4 @@ bool IsLoginLockedFor(core::DbTool& db, int userID, int softID, const QString& r
   return IsDenied(dict, src.holder, kSysLockCommand, 1);
 }
 
-bool IsLoginLockedFor(int userID) {
-  if (!core::gDbAdo) return false;
-  return IsLoginLockedFor(*core::gDbAdo, userID, core::gSoftID, gRoleStrIndex, core::gDBVer);
-}
-
 }  // namespace params::mdlSystem

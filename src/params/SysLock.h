@@ -26,7 +26,5 @@ QString LoginLockedMessage();
 // 1 of 1906 in the function tree of `roleStrIndex`. Read straight from the
 // database, since the login runs before the set's parameters are loaded.
 bool IsLoginLockedFor(core::DbTool& db, int userID, int softID, const QString& roleStrIndex, int dbVer);
-// The same on core::gDbAdo with the running edition.
-bool IsLoginLockedFor(int userID);
 
 }  // namespace params::mdlSystem

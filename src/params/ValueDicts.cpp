@@ -73,12 +73,8 @@ void InitSysComboList(core::DbTool& listDb) {
   } else {
     kValueDictsLog.Error(QStringLiteral("InitSysComboList"), listDb.LastError());
   }
-  InitSysParms();
+  InitSysParms(listDb);
   gSubVersion = 6;
-}
-
-void InitSysParms() {
-  if (core::gDbAdo) InitSysParms(*core::gDbAdo);
 }
 
 void InitSysParms(core::DbTool& db) {
@@ -86,10 +82,6 @@ void InitSysParms(core::DbTool& db) {
   const QString base = LoadUnits(db, QStringLiteral("Sys_MoneyTran"), gMoneyDict);
   LoadPubParmSet(db);
   gBaseMoney = base.isEmpty() ? QStringLiteral("人民币") : base;
-}
-
-int GetIDByCode(const QString& code, const QString& table) {
-  return core::gDbAdo ? GetIDByCode(*core::gDbAdo, code, table) : 0;
 }
 
 int GetIDByCode(core::DbTool& db, const QString& code, const QString& table) {
@@ -109,10 +101,6 @@ void InitYHType(core::DbTool& db) {
                  gYHTypeDict, [](const core::Recordset& rs) { return rs.Text(QStringLiteral("YHType")); });
 }
 
-void InitMemGrade() {
-  if (core::gDbAdo) InitMemGrade(*core::gDbAdo);
-}
-
 void InitMemGrade(core::DbTool& db) {
   LoadKeyedItems(db, QStringLiteral("Select * From Mem_Grade Order By Data Desc "), QStringLiteral("Data"),
                  QStringLiteral("InitMemGrade"), gMemGradeDict,
@@ -123,10 +111,6 @@ void InitMemGrade(core::DbTool& db) {
                    if (agio.isNull() || agio.toString().trimmed().isEmpty()) return QStringLiteral("1");
                    return NumberOf(agio).toString();
                  });
-}
-
-bool UpdateMemberGrade(qint64 memberID, core::Decimal amount) {
-  return core::gDbAdo && UpdateMemberGrade(*core::gDbAdo, memberID, amount);
 }
 
 bool UpdateMemberGrade(core::DbTool& db, qint64 memberID, core::Decimal amount) {

@@ -31,22 +31,18 @@ inline KeyedList<clsCalcParm> gMemGradeDict;
 inline QString gBaseMoney;
 inline int gSubVersion = 0;
 
-// Reads Pub_TypeList of `listDb`, then the units, currencies and parameters
-// of the open account set (InitSysParms). The NotDropDown column is honoured
+// Reads Pub_TypeList of the account set `listDb`, then its units, currencies
+// and parameters (InitSysParms). The NotDropDown column is honoured
 // from account-set version 13 on (core::gDBVer).
 void InitSysComboList(core::DbTool& listDb);
-void InitSysParms();
 void InitSysParms(core::DbTool& db);
 // ID of the first row of `table` whose Code is `code`; 0 when none or on error.
-int GetIDByCode(const QString& code, const QString& table);
 int GetIDByCode(core::DbTool& db, const QString& code, const QString& table);
 void InitYHType();
 void InitYHType(core::DbTool& db);
-void InitMemGrade();
 void InitMemGrade(core::DbTool& db);
 // Gives the member the highest grade whose threshold lies strictly below
 // `amount`. False when no grade applies or the update failed.
-bool UpdateMemberGrade(qint64 memberID, core::Decimal amount);
 bool UpdateMemberGrade(core::DbTool& db, qint64 memberID, core::Decimal amount);
 
 }  // namespace params::mdlSystem

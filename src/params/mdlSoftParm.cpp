@@ -51,14 +51,14 @@ bool endWith(const QString& text) {
 }
 }  // namespace
 
-bool InitSoftParm() {
+bool InitSoftParm(core::DbTool* sys) {
   using core::gSoftID;
   if (gSoftID == 0) return true;
-  if (!core::gDbSys) return endWith(QStringLiteral("gDbSys 错误数据库访问出错！") + QString::number(gSoftID));
+  if (!sys) return endWith(QStringLiteral("gDbSys 错误数据库访问出错！") + QString::number(gSoftID));
   const core::RecordsetPtr rs =
-      core::gDbSys->OpenRecordset(QStringLiteral("select *  From SoftParm where SoftID= ?"), {gSoftID});
+      sys->OpenRecordset(QStringLiteral("select *  From SoftParm where SoftID= ?"), {gSoftID});
   if (!rs)
-    return endWith(QStringLiteral("rs 为空 数据库访问出错！") + QString::number(gSoftID) + core::gDbSys->LastError());
+    return endWith(QStringLiteral("rs 为空 数据库访问出错！") + QString::number(gSoftID) + sys->LastError());
   if (rs->RecordCount() <= 0) return endWith(QStringLiteral("无法读取软件配置信息"));
 
   rs->MoveFirst();

@@ -8,6 +8,10 @@
 
 #include <QString>
 
+namespace core {
+class DbTool;
+}
+
 namespace params {
 
 extern int gSoftGridType;
@@ -24,10 +28,11 @@ extern QString gCheckList;  // read from schema version 3 on
 
 namespace mdlSoftParm {
 
-// Reads the row of gSoftID (nothing for 0). Without the system database, a
+// Reads the row of gSoftID (nothing for 0) from the system database `sys`.
+// Without the system database, a
 // readable table or the row, the reason goes to the error log and the program
 // ends (false). A missing or unreadable column leaves its global as it was.
-bool InitSoftParm();
+bool InitSoftParm(core::DbTool* sys);
 
 }  // namespace mdlSoftParm
 }  // namespace params

@@ -61,9 +61,9 @@ QString GetFieldKeyByCaption(const CalcParmDict& dict, const QString& caption) {
   return {};
 }
 
-QString LoadIDNameDict(const QString& table, CalcParmDict& dict) {
-  if (!core::gDbAdo || !DbTool::IsValidIdentifier(table)) return {};
-  auto rs = core::gDbAdo->OpenRecordset(QStringLiteral("Select * From %1  Order By OrderNo").arg(DbTool::QuoteIdentifier(table)));
+QString LoadIDNameDict(DbTool& db, const QString& table, CalcParmDict& dict) {
+  if (!DbTool::IsValidIdentifier(table)) return {};
+  auto rs = db.OpenRecordset(QStringLiteral("Select * From %1  Order By OrderNo").arg(DbTool::QuoteIdentifier(table)));
   if (!rs) return {};
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     const QString id = rs->Text(QStringLiteral("ID"));

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "core/db/DbTool.h"
 #include "params/clsCalcParm.h"
 
 namespace params::mdlSystem {
@@ -25,9 +26,9 @@ QString GetGridDispList(int gridType, CalcParmDict& dict, const QString& column)
 // or the caption is empty.
 QString GetFieldKeyByCaption(const CalcParmDict& dict, const QString& caption);
 
-// Adds ID + "K" -> Name for each row of the table (account set), in OrderNo
+// Adds ID + "K" -> Name for each row of the table of the account set `db`, in OrderNo
 // order, keeping existing keys. Returns "".
-QString LoadIDNameDict(const QString& table, CalcParmDict& dict);
+QString LoadIDNameDict(core::DbTool& db, const QString& table, CalcParmDict& dict);
 
 // The table's columns joined by ",", leaving out long binary columns; "" for
 // an empty name or a table that cannot be read.

@@ -46,13 +46,12 @@ bool SavePicToField(core::Recordset& rs, const QString& field, const QString& pa
   return rs.SetField(field, bytes);
 }
 
-int GetRecCount(const QString& tableAndWhere) { return GetRecCount(tableAndWhere, QString(), {}); }
+int GetRecCount(core::DbTool& db, const QString& tableAndWhere) { return GetRecCount(db, tableAndWhere, QString(), {}); }
 
-int GetRecCount(const QString& table, const QString& where, const QVariantList& params) {
-  if (!core::gDbAdo) return 0;
+int GetRecCount(core::DbTool& db, const QString& table, const QString& where, const QVariantList& params) {
   QString sql = QStringLiteral("Select Count(*) From ") + table;
   if (!where.isEmpty()) sql += QStringLiteral(" Where ") + where;
-  const QVariant v = core::gDbAdo->Scalar(sql, params);
+  const QVariant v = db.Scalar(sql, params);
   return v.isValid() ? v.toInt() : 0;
 }
 

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 namespace core {
+class DbTool;
 class Recordset;
 }
 
@@ -28,10 +29,10 @@ QString WinVerName(int platformId, int major, int minor);
 // recordset has no such field.
 bool SavePicToField(core::Recordset& rs, const QString& field, const QString& path);
 
-// Rows of a table of the open account set; 0 on any failure. The classic
+// Rows of a table of the account set `db`; 0 on any failure. The classic
 // form takes "Table [Where ...]" composed by code; values belong in the
 // bound form.
-int GetRecCount(const QString& tableAndWhere);
-int GetRecCount(const QString& table, const QString& where, const QVariantList& params);
+int GetRecCount(core::DbTool& db, const QString& tableAndWhere);
+int GetRecCount(core::DbTool& db, const QString& table, const QString& where, const QVariantList& params);
 
 }  // namespace params::mdlSystem

@@ -67,15 +67,14 @@ ScaleBarCode ParseScaleBarCode(const QString& barcode) {
   return ParseScaleBarCode(barcode, gStrBarCodeMode);
 }
 
-QVariant GetGridTypeByID(const QString& table, qint64 id) {
+QVariant GetGridTypeByID(core::DbTool& db, const QString& table, qint64 id) {
   QString error;
-  if (!core::gDbAdo) error = QStringLiteral("数据库没有打开");
-  else if (!core::DbTool::IsValidIdentifier(table)) error = QStringLiteral("invalid table name: ") + table;
+  if (!core::DbTool::IsValidIdentifier(table)) error = QStringLiteral("invalid table name: ") + table;
   if (error.isEmpty()) {
-    auto rs = core::gDbAdo->OpenRecordset(
+    auto rs = db.OpenRecordset(
         QStringLiteral("Select GridType From %1 Where ID = ?").arg(core::DbTool::QuoteIdentifier(table)), {id});
     if (rs) return rs->RecordCount() > 0 ? int(core::Decimal::LeadingNumber(rs->Text(QStringLiteral("GridType"))).toInt64()) : 0;
-    error = core::gDbAdo->LastError();
+    error = db.LastError();
   }
   platform::Warn(error);
   return {};

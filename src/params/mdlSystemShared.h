@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "core/Decimal.h"
+#include "core/db/DbTool.h"
 
 namespace params::mdlSystem {
 
@@ -29,10 +30,10 @@ ScaleBarCode ParseScaleBarCode(const QString& barcode, const QString& mask);
 // "FFWWWWWNNNNNC" first when it is empty.
 ScaleBarCode ParseScaleBarCode(const QString& barcode);
 
-// The GridType of the table's row with that ID as a number, 0 when there is
-// no such row; an invalid QVariant (after a warning with the error) when the
-// query fails.
-QVariant GetGridTypeByID(const QString& table, qint64 id);
+// The GridType of the table's row with that ID in the account set `db` as a
+// number, 0 when there is no such row; an invalid QVariant (after a warning
+// with the error) when the query fails.
+QVariant GetGridTypeByID(core::DbTool& db, const QString& table, qint64 id);
 
 // Loads a picture from a file path (also percent-encoded or a file: URL) or
 // an http(s) address. False, and `picture` null, when it does not load.

@@ -154,20 +154,20 @@ void TestOrderCode::workedExamples() {
   if (engine == 1) TV_REQUIRE_PG();
   QVERIFY(examples(engine));
   QString date = QStringLiteral("2024-05-06");
-  QCOMPARE(mdlSystem::GetOrderCode(1, QString(), format, date), billCode);
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QString(), format, date), billCode);
   QCOMPARE(date, QStringLiteral("2024-05-06"));
-  QCOMPARE(mdlSystem::GetOrderCodeEx(0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), format, date,
+  QCOMPARE(mdlSystem::GetOrderCodeEx(*core::gDbAdo, 0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), format, date,
                                      QStringLiteral("BillDate")),
            recordCode);
   QCOMPARE(date, exDate);
   // Master patterns count the lines of their master (any letter case).
   date.clear();
-  QCOMPARE(mdlSystem::GetOrderCodeEx(12, QStringLiteral("JXC_OrderCJB"), QStringLiteral("BillCode"), QString(),
+  QCOMPARE(mdlSystem::GetOrderCodeEx(*core::gDbAdo, 12, QStringLiteral("JXC_OrderCJB"), QStringLiteral("BillCode"), QString(),
                                      QStringLiteral("MAIN000"), date, QStringLiteral("OrderNo")),
            QStringLiteral("12-008"));
   QCOMPARE(date, QStringLiteral("2024-05-06"));  // empty: today
   // Without a date column every row of the table counts.
-  QCOMPARE(mdlSystem::GetOrderCodeEx(12, QStringLiteral("JXC_OrderCJB"), QStringLiteral("BillCode"), QString(),
+  QCOMPARE(mdlSystem::GetOrderCodeEx(*core::gDbAdo, 12, QStringLiteral("JXC_OrderCJB"), QStringLiteral("BillCode"), QString(),
                                      QStringLiteral("main0000"), date, QString()),
            QStringLiteral("12-0009"));
 }
@@ -182,9 +182,9 @@ void TestOrderCode::yymmddCountsTheMonthOnlyForBills() {
   QVERIFY(InsertBill(db, QStringLiteral("J1"), 1, QDateTime(QDate(2024, 6, 1), QTime(0, 0))));
   QVERIFY(InsertBill(db, QStringLiteral("K1"), 3, kBillDay));  // another kind
   QString date = QStringLiteral("2024-05-06");
-  QCOMPARE(mdlSystem::GetOrderCode(1, QString(), QStringLiteral("yymmdd"), date), QStringLiteral("2405060310"));
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QString(), QStringLiteral("yymmdd"), date), QStringLiteral("2405060310"));
   // The record codes count the day (any kind): 7 + K1.
-  QCOMPARE(mdlSystem::GetOrderCodeEx(0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(),
+  QCOMPARE(mdlSystem::GetOrderCodeEx(*core::gDbAdo, 0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(),
                                      QStringLiteral("yymmdd"), date, QStringLiteral("BillDate")),
            QStringLiteral("2405060309"));
 }
@@ -199,14 +199,14 @@ void TestOrderCode::takenCodesAreSkipped() {
   QVERIFY(InsertBill(db, QStringLiteral("202405060308"), 1, QDateTime(QDate(2024, 4, 1), QTime(0, 0))));
   QVERIFY(InsertBill(db, QStringLiteral("202405060309"), 5, QDateTime(QDate(2024, 4, 1), QTime(0, 0))));
   QString date = QStringLiteral("2024-05-06");
-  QCOMPARE(mdlSystem::GetOrderCode(1, QString(), QString(), date), QStringLiteral("202405060310"));
-  QCOMPARE(mdlSystem::GetOrderCodeEx(0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), QString(), date,
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QString(), QString(), date), QStringLiteral("202405060310"));
+  QCOMPARE(mdlSystem::GetOrderCodeEx(*core::gDbAdo, 0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), QString(), date,
                                      QStringLiteral("BillDate")),
            QStringLiteral("202405060310"));
   // More taken codes after the count than one batch of candidates holds.
   for (int i = 10; i <= 40; ++i)
     QVERIFY(InsertBill(db, QStringLiteral("2024050603%1").arg(i), 5, QDateTime(QDate(2024, 4, 1), QTime(0, 0))));
-  QCOMPARE(mdlSystem::GetOrderCodeEx(0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), QString(), date,
+  QCOMPARE(mdlSystem::GetOrderCodeEx(*core::gDbAdo, 0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), QString(), date,
                                      QStringLiteral("BillDate")),
            QStringLiteral("202405060341"));
   const auto first = FirstFreeCode(db, QStringLiteral("JXC_Order"), QStringLiteral("Code"),
@@ -217,7 +217,7 @@ void TestOrderCode::takenCodesAreSkipped() {
   // Past 99 the number grows a digit.
   for (int i = 8; i <= 99; ++i)
     QVERIFY(InsertBill(db, QStringLiteral("B%1").arg(i), 1, kBillDay));
-  QCOMPARE(mdlSystem::GetOrderCode(1, QString(), QString(), date), QStringLiteral("2024050603100"));
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QString(), QString(), date), QStringLiteral("2024050603100"));
 }
 
 void TestOrderCode::prefixAndDate() {
@@ -226,26 +226,26 @@ void TestOrderCode::prefixAndDate() {
   QVERIFY(examples(engine));
   gUserDeptCode = QStringLiteral("04");
   QString date = QStringLiteral("2024-05-06");
-  QCOMPARE(mdlSystem::GetOrderCode(1, QStringLiteral("XS[deptcode]-"), QString(), date),
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QStringLiteral("XS[deptcode]-"), QString(), date),
            QStringLiteral("XS04-202405060308"));
-  QCOMPARE(mdlSystem::GetOrderCode(1, QStringLiteral("XS[DeptCode]"), QString(), date), QStringLiteral("XS04202405060308"));
-  QCOMPARE(mdlSystem::GetOrderCode(1, QStringLiteral("XS[DEPTCODE]"), QString(), date),
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QStringLiteral("XS[DeptCode]"), QString(), date), QStringLiteral("XS04202405060308"));
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QStringLiteral("XS[DEPTCODE]"), QString(), date),
            QStringLiteral("XS[DEPTCODE]202405060308"));
   gUserDeptCode.clear();
-  QCOMPARE(mdlSystem::GetOrderCode(1, QStringLiteral("XS[deptcode]"), QString(), date), QStringLiteral("XS202405060308"));
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QStringLiteral("XS[deptcode]"), QString(), date), QStringLiteral("XS202405060308"));
   // A date with leading non-digits is cut at its first digit and rewritten.
   date = QStringLiteral("日期2024-5-6");
-  QCOMPARE(mdlSystem::GetOrderCode(1, QString(), QString(), date), QStringLiteral("202405060308"));
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QString(), QString(), date), QStringLiteral("202405060308"));
   QCOMPARE(date, QStringLiteral("2024-05-06"));
   // An empty date is today (the fixed clock), written back to the caller.
   clock_.set(QDateTime(QDate(2024, 7, 1), QTime(8, 0)));
   date.clear();
-  QCOMPARE(mdlSystem::GetOrderCode(1, QStringLiteral("QT"), QString(), date), QStringLiteral("QT202407010301"));
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QStringLiteral("QT"), QString(), date), QStringLiteral("QT202407010301"));
   QCOMPARE(date, QStringLiteral("2024-07-01"));
   // The login id has at least two digits and grows.
   gLoginID = 123;
   date = QStringLiteral("2024-07-01");
-  QCOMPARE(mdlSystem::GetOrderCode(1, QString(), QStringLiteral("yymmdd"), date), QStringLiteral("24070112301"));
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QString(), QStringLiteral("yymmdd"), date), QStringLiteral("24070112301"));
 }
 
 void TestOrderCode::failuresGiveNoCode() {
@@ -254,12 +254,12 @@ void TestOrderCode::failuresGiveNoCode() {
   QVERIFY(examples(engine));
   QVERIFY(QDir().mkpath(folder_.sub(QStringLiteral("Log"))));
   QString date = QStringLiteral("2024-05-06");
-  QCOMPARE(mdlSystem::GetOrderCode(20, QString(), QString(), date), QString());
-  QCOMPARE(mdlSystem::GetOrderCode(60, QString(), QString(), date), QString());
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 20, QString(), QString(), date), QString());
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 60, QString(), QString(), date), QString());
   date = QStringLiteral("no date");
-  QCOMPARE(mdlSystem::GetOrderCode(1, QString(), QString(), date), QString());
+  QCOMPARE(mdlSystem::GetOrderCode(*core::gDbAdo, 1, QString(), QString(), date), QString());
   QString ex = QStringLiteral("2024-05-06");
-  QCOMPARE(mdlSystem::GetOrderCodeEx(0, QStringLiteral("JXC_Order; Drop Table X"), QStringLiteral("Code"), QString(),
+  QCOMPARE(mdlSystem::GetOrderCodeEx(*core::gDbAdo, 0, QStringLiteral("JXC_Order; Drop Table X"), QStringLiteral("Code"), QString(),
                                      QString(), ex, QStringLiteral("BillDate")),
            QString());
   const QString log = QString::fromUtf8(folder_.readFile(QStringLiteral("Log/ErrorOper.log")));
@@ -267,7 +267,7 @@ void TestOrderCode::failuresGiveNoCode() {
   QVERIFY2(log.contains(QStringLiteral("mdlDocGetOrderCodeEx(")), qPrintable(log));
   // A count that cannot be taken starts at 1; the code is still checked.
   ex = QStringLiteral("2024-05-06");
-  QCOMPARE(mdlSystem::GetOrderCodeEx(0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), QString(), ex,
+  QCOMPARE(mdlSystem::GetOrderCodeEx(*core::gDbAdo, 0, QStringLiteral("JXC_Order"), QStringLiteral("Code"), QString(), QString(), ex,
                                      QStringLiteral("NoSuchDate")),
            QStringLiteral("202405060301"));
 }
@@ -279,7 +279,7 @@ void TestOrderCode::errorInExistenceCheckIsNoFreeCode() {
   if (engine == 1) TV_REQUIRE_PG();
   QVERIFY(examples(engine));
   QString date = QStringLiteral("2024-05-06");
-  QCOMPARE(mdlSystem::GetOrderCodeEx(0, QStringLiteral("JXC_Order"), QStringLiteral("NoSuchCode"), QString(), QString(),
+  QCOMPARE(mdlSystem::GetOrderCodeEx(*core::gDbAdo, 0, QStringLiteral("JXC_Order"), QStringLiteral("NoSuchCode"), QString(), QString(),
                                      date, QStringLiteral("BillDate")),
            QString());
   const auto taken = IsCodeTaken(*core::gDbAdo, QStringLiteral("JXC_Order"), QStringLiteral("NoSuchCode"), QStringLiteral("x"));
@@ -297,14 +297,14 @@ void TestOrderCode::orderCounter() {
   const auto number = [db](int kind) {
     return db->Scalar(QStringLiteral("Select OrderNumber From TP_OrderCode Where OrderType=?"), {kind}).toInt();
   };
-  mdlSystem::UpdateOrderNumber(2, 1);
+  mdlSystem::UpdateOrderNumber(*core::gDbAdo, 2, 1);
   QCOMPARE(number(2), 6);
-  mdlSystem::UpdateOrderNumber(2, -1);
-  mdlSystem::UpdateOrderNumber(2, 0);
+  mdlSystem::UpdateOrderNumber(*core::gDbAdo, 2, -1);
+  mdlSystem::UpdateOrderNumber(*core::gDbAdo, 2, 0);
   QCOMPARE(number(2), 4);
-  mdlSystem::UpdateOrderNumber(1, -1);
+  mdlSystem::UpdateOrderNumber(*core::gDbAdo, 1, -1);
   QCOMPARE(number(1), 0);
-  mdlSystem::UpdateOrderNumber(1, 1);
+  mdlSystem::UpdateOrderNumber(*core::gDbAdo, 1, 1);
   QCOMPARE(number(1), 0);
 }
 

@@ -77,7 +77,7 @@ void TestParmSet::shippedDefaults() {
                                   "Update Pub_ParmSet Set Value='8.5' Where Code='Cess'"}),
            QString());
   testsupport::ScriptedPrompter prompter;
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QVERIFY(prompter.asked().isEmpty());
   QCOMPARE(gNeedAudit, 1);
   QCOMPARE(gAllowSameMakeOrder, 1);
@@ -106,7 +106,7 @@ void TestParmSet::absentAndUnreadableValues() {
   QVERIFY(db);
   // A second NeedAudit row (higher ID) does not win.
   QCOMPARE(paramstest::Exec(*db, {"Insert Into Pub_ParmSet (ParentID, Code, Value) Values (0, 'NeedAudit', '0')"}), QString());
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QCOMPARE(gNeedAudit, 1);
   // A switch that holds no number (or nothing) keeps its value; a number
   // reads its leading number.
@@ -115,7 +115,7 @@ void TestParmSet::absentAndUnreadableValues() {
                                   "Update Pub_ParmSet Set Value='3 位' Where Code='MoneyLen'",
                                   "Update Pub_ParmSet Set Value='1.6' Where Code='AllowZeroKC'"}),
            QString());
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QCOMPARE(gNeedAudit, 1);
   QCOMPARE(gJFEnable[1], 1);
   QCOMPARE(gMoneyLen, 3);
@@ -125,7 +125,7 @@ void TestParmSet::absentAndUnreadableValues() {
                                   "Insert Into Pub_ParmSet (ParentID, Code, Value) Values (1, 'ZDDays', '25')"}),
            QString());
   gWHDays = 5;
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QCOMPARE(gZDDays, 25);
   QCOMPARE(gWHDays, 22);
   QCOMPARE(gNeedAudit, 0);
@@ -140,29 +140,29 @@ void TestParmSet::singleReadsAndWrites() {
   if (engine == 1) TV_REQUIRE_PG();
   core::DbTool* db = open(engine);
   QVERIFY(db);
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   // A code that is nowhere is written with its default.
   QCOMPARE(mdlSystem::GetParm(QStringLiteral("RSAutoCalcAge"), QStringLiteral("2026-01-01")), QStringLiteral("2026-01-01"));
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("RSAutoCalcAge"), QStringLiteral("x")), QStringLiteral("2026-01-01"));
+  QCOMPARE(mdlSystem::GetParmFromDB(*core::gDbAdo, QStringLiteral("RSAutoCalcAge"), QStringLiteral("x")), QStringLiteral("2026-01-01"));
   QCOMPARE(ParentOf(*db, QStringLiteral("RSAutoCalcAge")), 0);
   QCOMPARE(mdlSystem::GetParm(QStringLiteral("RSAutoCalcAge"), QStringLiteral("other")), QStringLiteral("2026-01-01"));
   // Times and lists are text.
   mdlSystem::SetParm(QStringLiteral("txtJF0"), QStringLiteral("06:30"));
   mdlSystem::SetParm(QStringLiteral("fieldcrypt4249"), QStringLiteral("CBPrice|CBMoney"));
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QCOMPARE(gJFTime[0], QStringLiteral("06:30"));
   QCOMPARE(mdlSystem::GetParm(QStringLiteral("fieldcrypt4249"), QString()), QStringLiteral("CBPrice|CBMoney"));
   // Field lists of the record editor stay out of the dictionary.
   mdlSystem::SetParm(QStringLiteral("fieldlistHotel"), QStringLiteral("Code|Name"));
   QCOMPARE(ParentOf(*db, QStringLiteral("fieldlistHotel")), -1);
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QVERIFY(!gParmDict.contains(QStringLiteral("fieldlistHotel")));
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("fieldlistHotel"), QString()), QStringLiteral("Code|Name"));
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("nothere"), QStringLiteral("d")), QStringLiteral("d"));
+  QCOMPARE(mdlSystem::GetParmFromDB(*core::gDbAdo, QStringLiteral("fieldlistHotel"), QString()), QStringLiteral("Code|Name"));
+  QCOMPARE(mdlSystem::GetParmFromDB(*core::gDbAdo, QStringLiteral("nothere"), QStringLiteral("d")), QStringLiteral("d"));
   // Codes are compared exactly; a quote is just text.
   mdlSystem::SetParm(QStringLiteral("O'Brien"), QStringLiteral("1"));
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("O'Brien"), QString()), QStringLiteral("1"));
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("o'brien"), QStringLiteral("-")), QStringLiteral("-"));
+  QCOMPARE(mdlSystem::GetParmFromDB(*core::gDbAdo, QStringLiteral("O'Brien"), QString()), QStringLiteral("1"));
+  QCOMPARE(mdlSystem::GetParmFromDB(*core::gDbAdo, QStringLiteral("o'brien"), QStringLiteral("-")), QStringLiteral("-"));
   QCOMPARE(db->Scalar(QStringLiteral("Select Count(*) From Pub_ParmSet Where Code='txtJF0'")).toInt(), 1);
 }
 
@@ -180,7 +180,7 @@ void TestParmSet::emptyTableRefilledFromTemplate() {
     return tmp.get();
   }));
   testsupport::ScriptedPrompter prompter;
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QVERIFY(prompter.asked().isEmpty());
   QCOMPARE(opened, 1);
   QCOMPARE(gNeedAudit, 1);
@@ -201,7 +201,7 @@ void TestParmSet::emptyTableWithoutTemplateGetsDefaultRows() {
   QCOMPARE(paramstest::Exec(*db, {"Delete From Pub_ParmSet"}), QString());
   mdlSystem::SetParmTemplateSource(mdlSystem::ParmTemplateFromDb([] { return nullptr; }));
   testsupport::ScriptedPrompter prompter;
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QCOMPARE(prompter.messageTexts(), QStringList{kTemplateWarning});
   QCOMPARE(gNeedAudit, 1);
   QCOMPARE(gAmountLen, 2);
@@ -225,7 +225,7 @@ void TestParmSet::emptyTemplateStopsAfterThreeReads() {
   });
   gNeedAudit = 7;
   testsupport::ScriptedPrompter prompter;
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QCOMPARE(fills, 2);
   QVERIFY(prompter.asked().isEmpty());
   QCOMPARE(gNeedAudit, 7);
@@ -237,12 +237,12 @@ void TestParmSet::setParmKeepsMemoryEqualToTheTable() {
   if (engine == 1) TV_REQUIRE_PG();
   core::DbTool* db = open(engine);
   QVERIFY(db);
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   // A written value reaches the dictionary and the parameter it names.
   QVERIFY(mdlSystem::SetParm(QStringLiteral("MoneyLen"), QStringLiteral("4")));
   QCOMPARE(gParmDict.value(QStringLiteral("MoneyLen")), QStringLiteral("4"));
   QCOMPARE(gMoneyLen, 4);
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("MoneyLen"), QString()), QStringLiteral("4"));
+  QCOMPARE(mdlSystem::GetParmFromDB(*core::gDbAdo, QStringLiteral("MoneyLen"), QString()), QStringLiteral("4"));
   // Only that one: a parameter poked in memory stays as it is.
   gNeedAudit = 9;
   QVERIFY(mdlSystem::SetParm(QStringLiteral("txtJF1"), QStringLiteral("13:00")));
@@ -266,7 +266,7 @@ void TestParmSet::missingTableIsCreatedForTextValues() {
   QCOMPARE(paramstest::Exec(*db, {"Drop Table Pub_ParmSet"}), QString());
   gNeedAudit = 1;
   testsupport::ScriptedPrompter prompter;
-  mdlSystem::LoadPubParmSet();
+  mdlSystem::LoadPubParmSet(*core::gDbAdo);
   QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("检测到数据库结构过旧，可能需要升级,请联系开发商升级数据库！")});
   QCOMPARE(gNeedAudit, 1);
   mdlSystem::InitParmSetTable(*db);
@@ -275,7 +275,7 @@ void TestParmSet::missingTableIsCreatedForTextValues() {
   QCOMPARE(db->Scalar(QStringLiteral("Select Count(*) From Pub_ParmSet")).toInt(), 0);
   // The created table holds times: its Value is text.
   mdlSystem::SetParm(QStringLiteral("txtJF0"), QStringLiteral("06:00"));
-  QCOMPARE(mdlSystem::GetParmFromDB(QStringLiteral("txtJF0"), QString()), QStringLiteral("06:00"));
+  QCOMPARE(mdlSystem::GetParmFromDB(*core::gDbAdo, QStringLiteral("txtJF0"), QString()), QStringLiteral("06:00"));
 }
 
 TV_TEST_GUILESS_MAIN(TestParmSet)

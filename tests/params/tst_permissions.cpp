@@ -398,25 +398,25 @@ void TestPermissions::anotherUsersRight() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   QVERIFY(setUp(engine));
-  QVERIFY(mdlSystem::IsUserOperValid(6, 1137, 4));   // through its template user
-  QVERIFY(!mdlSystem::IsUserOperValid(6, 1137, 5));
-  QVERIFY(!mdlSystem::IsUserOperValid(5, 1245, 1));  // no row: not allowed here
+  QVERIFY(mdlSystem::IsUserOperValid(*core::gDbAdo, 6, 1137, 4));   // through its template user
+  QVERIFY(!mdlSystem::IsUserOperValid(*core::gDbAdo, 6, 1137, 5));
+  QVERIFY(!mdlSystem::IsUserOperValid(*core::gDbAdo, 5, 1245, 1));  // no row: not allowed here
   QCOMPARE(paramstest::Exec(*core::gDbAdo, "Update Sys_Users Set Pwd=? Where ID=5",
                             {core::PasswordHash::Make(QStringLiteral("secret"), 1000)}),
            QString());
   testsupport::ScriptedPrompter prompter;
   bool right = false;
-  QVERIFY(mdlSystem::CheckAuthUser(QStringLiteral("cashier"), QStringLiteral("secret"), 1137, 1, &right));
+  QVERIFY(mdlSystem::CheckAuthUser(*core::gDbAdo, QStringLiteral("cashier"), QStringLiteral("secret"), 1137, 1, &right));
   QVERIFY(right);
-  QVERIFY(mdlSystem::CheckAuthUser(QStringLiteral("cashier"), QStringLiteral("secret"), 1162, 6, &right));
+  QVERIFY(mdlSystem::CheckAuthUser(*core::gDbAdo, QStringLiteral("cashier"), QStringLiteral("secret"), 1162, 6, &right));
   QVERIFY(!right);
   right = true;
-  QVERIFY(mdlSystem::CheckAuthUser(QStringLiteral("cashier"), QStringLiteral("secret"), 0, 6, &right));
+  QVERIFY(mdlSystem::CheckAuthUser(*core::gDbAdo, QStringLiteral("cashier"), QStringLiteral("secret"), 0, 6, &right));
   QVERIFY(right);  // function 0: the right is not touched
   QVERIFY(prompter.asked().isEmpty());
-  QVERIFY(!mdlSystem::CheckAuthUser(QStringLiteral("cashier"), QStringLiteral("Secret"), 0, 1, &right));
+  QVERIFY(!mdlSystem::CheckAuthUser(*core::gDbAdo, QStringLiteral("cashier"), QStringLiteral("Secret"), 0, 1, &right));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("用户cashier不存在或者密码错误！请重新输入"));
-  QVERIFY(!mdlSystem::CheckAuthUser(QStringLiteral("nobody'--"), QStringLiteral(""), 0, 1, &right));
+  QVERIFY(!mdlSystem::CheckAuthUser(*core::gDbAdo, QStringLiteral("nobody'--"), QStringLiteral(""), 0, 1, &right));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("用户nobody'--不存在或者密码错误！请重新输入"));
   // The administrators' group has no password of its own, and authorises nothing.
   QCOMPARE(core::gDbAdo->Scalar(QStringLiteral("Select Count(*) From Sys_Users Where Name=? And ParentID=0 And "
@@ -425,7 +425,7 @@ void TestPermissions::anotherUsersRight() {
                .toInt(),
            1);
   right = true;
-  QVERIFY(!mdlSystem::CheckAuthUser(QStringLiteral("系统管理员"), QString(), 1137, 1, &right));
+  QVERIFY(!mdlSystem::CheckAuthUser(*core::gDbAdo, QStringLiteral("系统管理员"), QString(), 1137, 1, &right));
   QCOMPARE(prompter.lastMessage(), QStringLiteral("用户系统管理员不存在或者密码错误！请重新输入"));
 }
 

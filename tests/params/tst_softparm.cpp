@@ -53,7 +53,7 @@ void TestSoftParm::cleanup() {
 
 void TestSoftParm::editionRow() {
   QVERIFY(gDbSys->Execute(QStringLiteral("Update SoftParm Set StrIndex='1,2', DBIDIndex='604', RptStrIndex='3'")));
-  QVERIFY(params::mdlSoftParm::InitSoftParm());
+  QVERIFY(params::mdlSoftParm::InitSoftParm(core::gDbSys.get()));
   QCOMPARE(gSoftName, QStringLiteral("洗浴管理系统"));
   QCOMPARE(params::gSoftGridType, 0);
   QCOMPARE(params::gTableGroup, QStringLiteral("YL_SPGroup"));
@@ -72,7 +72,7 @@ void TestSoftParm::editionRow() {
 void TestSoftParm::softIdZeroReadsNothing() {
   gSoftID = 0;
   gDbSys.reset();  // nothing is asked of the database
-  QVERIFY(params::mdlSoftParm::InitSoftParm());
+  QVERIFY(params::mdlSoftParm::InitSoftParm(core::gDbSys.get()));
   QCOMPARE(params::gStrIndex, QStringLiteral("before"));
   QVERIFY(!ProgramEnded());
 }
@@ -81,7 +81,7 @@ void TestSoftParm::nullColumns() {
   QVERIFY(gDbSys->Execute(QStringLiteral("Update SoftParm Set Caption=Null, StrIndex=Null, TableName=Null, ColorObjID=Null")));
   params::gColorObjID = 9;
   gSoftName = QStringLiteral("x");
-  QVERIFY(params::mdlSoftParm::InitSoftParm());
+  QVERIFY(params::mdlSoftParm::InitSoftParm(core::gDbSys.get()));
   QCOMPARE(gSoftName, QString());                          // null reads as empty text
   QCOMPARE(params::gTableName, QString());
   QCOMPARE(params::gStrIndex, QStringLiteral("before"));   // null leaves it
@@ -107,7 +107,7 @@ void TestSoftParm::newerColumnsOnlyFromVersion3() {
     QVERIFY(gDbSys->Execute(QStringLiteral("Alter Table SoftParm Drop Column DBIDIndex")));
   }
   gSysVer = sysVer;
-  QVERIFY(params::mdlSoftParm::InitSoftParm());
+  QVERIFY(params::mdlSoftParm::InitSoftParm(core::gDbSys.get()));
   QCOMPARE(params::gCheckList, checkList);
   QCOMPARE(params::gDBIDIndex, checkList == QStringLiteral("before") ? checkList : QStringLiteral("604"));
   QCOMPARE(params::gTableName, QStringLiteral("YL_SP"));
@@ -116,7 +116,7 @@ void TestSoftParm::newerColumnsOnlyFromVersion3() {
 void TestSoftParm::numberAtTheStartOfTheText() {
   // The system database is a SQLite file, which keeps text in a number column.
   QVERIFY(gDbSys->Execute(QStringLiteral("Update SoftParm Set GridType='12ab', ColorObjID='x'")));
-  QVERIFY(params::mdlSoftParm::InitSoftParm());
+  QVERIFY(params::mdlSoftParm::InitSoftParm(core::gDbSys.get()));
   QCOMPARE(params::gSoftGridType, 12);
   QCOMPARE(params::gColorObjID, 0);
 }
@@ -135,7 +135,7 @@ void TestSoftParm::endings() {
   if (kind == 0) QVERIFY(gDbSys->Execute(QStringLiteral("Delete From SoftParm")));
   if (kind == 1) QVERIFY(gDbSys->Execute(QStringLiteral("Drop Table SoftParm")));
   if (kind == 2) gDbSys.reset();
-  QVERIFY(!params::mdlSoftParm::InitSoftParm());
+  QVERIFY(!params::mdlSoftParm::InitSoftParm(core::gDbSys.get()));
   QVERIFY(ProgramEnded());
   const QString log = QString::fromUtf8(tmp_->readFile(QStringLiteral("Log/ErrorOper.log")));
   QVERIFY2(log.contains(logged), qPrintable(log));

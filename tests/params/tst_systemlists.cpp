@@ -128,12 +128,12 @@ void TestSystemLists::keyByCaption() {
 void TestSystemLists::idNameDict() {
   OPEN();
   CalcParmDict dict;
-  QCOMPARE(LoadIDNameDict(QStringLiteral("JXC_CK"), dict), QString());
+  QCOMPARE(LoadIDNameDict(*core::gDbAdo, QStringLiteral("JXC_CK"), dict), QString());
   QCOMPARE(dict.Count(), 2);
   QCOMPARE(dict.KeyAt(0), QStringLiteral("7K"));  // OrderNo order
   QCOMPARE(dict.Item(QStringLiteral("7K"))->name, QString());
   QCOMPARE(dict.Item(QStringLiteral("12K"))->name, QStringLiteral("主仓"));
-  LoadIDNameDict(QStringLiteral("JXC_CK"), dict);
+  LoadIDNameDict(*core::gDbAdo, QStringLiteral("JXC_CK"), dict);
   QCOMPARE(dict.Count(), 2);
   QCOMPARE(GetFieldKeyByCaption(dict, QStringLiteral("主仓")), QStringLiteral("12K"));
 }

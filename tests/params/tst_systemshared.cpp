@@ -88,11 +88,11 @@ void TestSystemShared::gridTypeById() {
   QVERIFY(core::gDbAdo->ExecuteScript(QStringLiteral("CREATE TABLE Pub_CJGroup (ID INTEGER, GridType VARCHAR(10));\n"
                                                      "INSERT INTO Pub_CJGroup VALUES (1, '5106');\n"
                                                      "INSERT INTO Pub_CJGroup VALUES (2, NULL);\n")));
-  QCOMPARE(GetGridTypeByID(QStringLiteral("Pub_CJGroup"), 1), QVariant(5106));
-  QCOMPARE(GetGridTypeByID(QStringLiteral("Pub_CJGroup"), 2), QVariant(0));
-  QCOMPARE(GetGridTypeByID(QStringLiteral("Pub_CJGroup"), 99), QVariant(0));
+  QCOMPARE(GetGridTypeByID(*core::gDbAdo, QStringLiteral("Pub_CJGroup"), 1), QVariant(5106));
+  QCOMPARE(GetGridTypeByID(*core::gDbAdo, QStringLiteral("Pub_CJGroup"), 2), QVariant(0));
+  QCOMPARE(GetGridTypeByID(*core::gDbAdo, QStringLiteral("Pub_CJGroup"), 99), QVariant(0));
   QVERIFY(prompter.asked().isEmpty());
-  QVERIFY(!GetGridTypeByID(QStringLiteral("NoSuchTable"), 1).isValid());
+  QVERIFY(!GetGridTypeByID(*core::gDbAdo, QStringLiteral("NoSuchTable"), 1).isValid());
   QCOMPARE(prompter.asked().size(), 1);
   QCOMPARE(prompter.asked().first().icon, platform::Icon::Warning);
   core::gDbAdo.reset();

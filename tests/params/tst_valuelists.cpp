@@ -373,7 +373,7 @@ void TestValueLists::unitsAndCurrencies() {
   QCOMPARE(paramstest::Exec(*db, {"Insert Into Sys_UnitTran (ID, BaseUnit, Name, XS, OrderNo) Values (3, '个', '箱', 12, 3)"}),
            QString());
   gAmountLen = 0;
-  mdlSystem::InitSysParms();
+  mdlSystem::InitSysParms(*core::gDbAdo);
   using mdlSystem::gUnitDict;
   QCOMPARE(gUnitDict.Keys(), (QStringList{QStringLiteral("K箱"), QStringLiteral("K条")}));
   QCOMPARE(gUnitDict.Item(QStringLiteral("K箱"))->BaseUnit, QStringLiteral("瓶"));
@@ -383,15 +383,15 @@ void TestValueLists::unitsAndCurrencies() {
   QVERIFY(mdlSystem::gMoneyDict.Exists(QStringLiteral("K人民币")));
   // The system parameters are loaded with them.
   QCOMPARE(gAmountLen, 2);
-  QCOMPARE(mdlSystem::GetIDByCode(QStringLiteral("02"), QStringLiteral("JXC_CK")), 2);
-  QCOMPARE(mdlSystem::GetIDByCode(QStringLiteral("99"), QStringLiteral("JXC_CK")), 0);
-  QCOMPARE(mdlSystem::GetIDByCode(QStringLiteral("02"), QStringLiteral("JXC_CK Where 1=1 --")), 0);
+  QCOMPARE(mdlSystem::GetIDByCode(*core::gDbAdo, QStringLiteral("02"), QStringLiteral("JXC_CK")), 2);
+  QCOMPARE(mdlSystem::GetIDByCode(*core::gDbAdo, QStringLiteral("99"), QStringLiteral("JXC_CK")), 0);
+  QCOMPARE(mdlSystem::GetIDByCode(*core::gDbAdo, QStringLiteral("02"), QStringLiteral("JXC_CK Where 1=1 --")), 0);
   mdlSystem::InitYHType();
   QCOMPARE(mdlSystem::gYHTypeDict.Item(QStringLiteral("K1"))->Value, core::Decimal::FromRaw(900000));
   QCOMPARE(mdlSystem::gYHTypeDict.Item(QStringLiteral("K1"))->Code, QStringLiteral("1"));
   QCOMPARE(paramstest::Exec(*db, {"Delete From Sys_UnitTran Where ID=3", "Delete From Sys_MoneyTran"}), QString());
   mdlSystem::gBaseMoney = QStringLiteral("美元");
-  mdlSystem::InitSysParms();
+  mdlSystem::InitSysParms(*core::gDbAdo);
   QVERIFY(mdlSystem::gMoneyDict.IsEmpty());
   QCOMPARE(mdlSystem::gBaseMoney, QStringLiteral("人民币"));
   QCOMPARE(paramstest::Exec(*db, {"Insert Into Sys_MoneyTran (ID, BaseUnit, Name, XS, OrderNo) Values (1, '人民币', '人民币', 1, 1)"}),
@@ -409,17 +409,17 @@ void TestValueLists::memberGrades() {
     core::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("Select MemGrade, YHAgio From Member Where ID=1"));
     return rs->Text(QStringLiteral("MemGrade")) + '@' + rs->Dec(QStringLiteral("YHAgio")).toString();
   };
-  QVERIFY(!mdlSystem::UpdateMemberGrade(1, core::Decimal(0)));
+  QVERIFY(!mdlSystem::UpdateMemberGrade(*core::gDbAdo, 1, core::Decimal(0)));
   QCOMPARE(grade(), QStringLiteral("@1"));
-  QVERIFY(mdlSystem::UpdateMemberGrade(1, core::Decimal(2000)));
+  QVERIFY(mdlSystem::UpdateMemberGrade(*core::gDbAdo, 1, core::Decimal(2000)));
   QCOMPARE(grade(), QStringLiteral("普通会员@1"));
-  QVERIFY(mdlSystem::UpdateMemberGrade(1, core::Decimal::FromRaw(2000010000)));
+  QVERIFY(mdlSystem::UpdateMemberGrade(*core::gDbAdo, 1, core::Decimal::FromRaw(2000010000)));
   QCOMPARE(grade(), QStringLiteral("银卡会员@0.95"));
-  QVERIFY(mdlSystem::UpdateMemberGrade(1, core::Decimal(30000)));
+  QVERIFY(mdlSystem::UpdateMemberGrade(*core::gDbAdo, 1, core::Decimal(30000)));
   QCOMPARE(grade(), QStringLiteral("钻石会员@0.85"));
   // Read once per run: later edits of the grades are not seen.
   QCOMPARE(paramstest::Exec(*db, {"Update Mem_Grade Set Agio=0.5 Where ID=4"}), QString());
-  QVERIFY(mdlSystem::UpdateMemberGrade(1, core::Decimal(30000)));
+  QVERIFY(mdlSystem::UpdateMemberGrade(*core::gDbAdo, 1, core::Decimal(30000)));
   QCOMPARE(grade(), QStringLiteral("钻石会员@0.85"));
   QCOMPARE(paramstest::Exec(*db, {"Update Mem_Grade Set Agio=0.85 Where ID=4"}), QString());
 }

@@ -129,11 +129,11 @@ void TestSystemPlatform::picToField() {
 }
 
 void TestSystemPlatform::recCount() {
-  QCOMPARE(GetRecCount(QStringLiteral("Att")), 3);
-  QCOMPARE(GetRecCount(QStringLiteral("Att Where Kind = 2")), 2);
-  QCOMPARE(GetRecCount(QStringLiteral("Att Where Kind = 9")), 0);
-  QCOMPARE(GetRecCount(QStringLiteral("Att"), QStringLiteral("Kind = ?"), {2}), 2);
-  QCOMPARE(GetRecCount(QStringLiteral("Atx")), 0);  // misspelt: 0, nothing shown
+  QCOMPARE(GetRecCount(*core::gDbAdo, QStringLiteral("Att")), 3);
+  QCOMPARE(GetRecCount(*core::gDbAdo, QStringLiteral("Att Where Kind = 2")), 2);
+  QCOMPARE(GetRecCount(*core::gDbAdo, QStringLiteral("Att Where Kind = 9")), 0);
+  QCOMPARE(GetRecCount(*core::gDbAdo, QStringLiteral("Att"), QStringLiteral("Kind = ?"), {2}), 2);
+  QCOMPARE(GetRecCount(*core::gDbAdo, QStringLiteral("Atx")), 0);  // misspelt: 0, nothing shown
 }
 
 TV_TEST_MAIN(TestSystemPlatform)
