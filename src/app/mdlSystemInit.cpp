@@ -49,12 +49,15 @@ bool InitSysInfo() {
   params::mdlSystem::LoadSysSetting();
   if (!core::mdlSystem::InitDbSys()) return false;
 
-  gPositions = std::make_unique<DbPositionStore>(*gDbSys);
+  // The system database stays open to the program's end; what start-up
+  // builds on it is handed it here.
+  DbTool& sys = *gDbSys;
+  gPositions = std::make_unique<DbPositionStore>(sys);
   mdlReg::UseDatabasePositions(gPositions.get());
 
-  if (!params::mdlSoftParm::InitSoftParm()) return false;
-  core::mdlSystem::DBSysInit(&grid::mdlGridEx::GridDispImpExpSingle);
-  grid::mdlGridEx::InitGridDispFromDB();
+  if (!params::mdlSoftParm::InitSoftParm(&sys)) return false;
+  core::mdlSystem::DBSysInit(sys, &grid::mdlGridEx::GridDispImpExpSingle);
+  grid::mdlGridEx::InitGridDispFromDB(&sys);
 
   gLocalIP = mdlMachine::GetLocalIP(QString());
   gComputerName = mdlMachine::GetComputerName();

@@ -22,8 +22,8 @@ struct LayoutKind {
 
 // The system database holds this layout already (shipped, or merged at an
 // earlier start, and perhaps changed by its users since).
-bool present(const LayoutKind& kind, const QVariant& key) {
-  const QVariant n = gDbSys->Scalar(QStringLiteral("Select Count(*) From %1 Where %2=?")
+bool present(DbTool& sys, const LayoutKind& kind, const QVariant& key) {
+  const QVariant n = sys.Scalar(QStringLiteral("Select Count(*) From %1 Where %2=?")
                                         .arg(DbTool::QuoteIdentifier(kind.head), DbTool::QuoteIdentifier(kind.keyField)),
                                     {key});
   return Decimal::FromVariant(n).toInt64() > 0;
@@ -33,7 +33,7 @@ bool present(const LayoutKind& kind, const QVariant& key) {
 // over with their detail rows. The others are left alone, so the users'
 // column widths and captions stay, and a layout that failed is the only one
 // tried again at the next start.
-bool importNew(DbTool& layout, const LayoutKind& kind, const LayoutImport& import) {
+bool importNew(DbTool& sys, DbTool& layout, const LayoutKind& kind, const LayoutImport& import) {
   const RecordsetPtr rs = layout.OpenRecordset(QStringLiteral("Select * From ") + kind.head);
   if (!rs) {
     mdlFile::WriteErrorLog(kMergeModule, kMergeProc, kind.head, layout.LastError());
@@ -42,17 +42,16 @@ bool importNew(DbTool& layout, const LayoutKind& kind, const LayoutImport& impor
   bool ok = true;
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     const QVariant key = rs->Field(kind.keyField);
-    if (present(kind, key)) continue;
+    if (present(sys, kind, key)) continue;
     if (!import(1, key, kind.head, kind.detail, kind.link, layout)) ok = false;
   }
   return ok;
 }
 }  // namespace
 
-void DBSysInit(const LayoutImport& import) {
+void DBSysInit(DbTool& sys, const LayoutImport& import) {
   const QString layoutFileName = gDftCfgFile.trimmed();
-  if (!gDbSys) return;
-  const RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select * From SysInfo"));
+  const RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select * From SysInfo"));
   if (!rs) return;
   int flag = 0;
   if (rs->RecordCount() > 0) {
@@ -72,19 +71,19 @@ void DBSysInit(const LayoutImport& import) {
     mdlFile::WriteErrorLog(kMergeModule, kMergeProc, path.isEmpty() ? layoutFileName : path, layout.LastError());
     return;
   }
-  bool ok = importNew(layout, {QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
+  bool ok = importNew(sys, layout, {QStringLiteral("GridList"), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
                                QStringLiteral("GridType")},
                       import);
-  ok = importNew(layout, {QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"),
+  ok = importNew(sys, layout, {QStringLiteral("OrderList"), QStringLiteral("OrderField"), QStringLiteral("ObjID"),
                           QStringLiteral("ID")},
                  import) && ok;
-  ok = importNew(layout, {QStringLiteral("DBTblList"), QStringLiteral("DBTblField"), QStringLiteral("ObjID"),
+  ok = importNew(sys, layout, {QStringLiteral("DBTblList"), QStringLiteral("DBTblField"), QStringLiteral("ObjID"),
                           QStringLiteral("ID")},
                  import) && ok;
   layout.Close();
   if (!ok) return;
-  if (!gDbSys->Execute(QStringLiteral("Update SysInfo Set ValueF=1")))
-    mdlFile::WriteErrorLog(kMergeModule, kMergeProc, QString(), gDbSys->LastError());
+  if (!sys.Execute(QStringLiteral("Update SysInfo Set ValueF=1")))
+    mdlFile::WriteErrorLog(kMergeModule, kMergeProc, QString(), sys.LastError());
 }
 
 }  // namespace core::mdlSystem

@@ -16,8 +16,9 @@
 
 namespace core {
 
-// gDbSys (open from start-up on), gDbLan (only with multi-language
-// captions) and gDbTemp (from its first use) live in DbGlobals.h.
+// The system database (open from start-up on), the language database (only
+// with multi-language captions) and the template database (from its first
+// use) are the connections of DbGlobals.h.
 extern int gDBSysVer;      // layout version of the system database (drives the patches)
 extern int gSysVer;        // schema version: newer configuration columns are read from certain values on
 extern int gUsePermGroup;  // 1 from account-set version 15 on; never set back
@@ -30,7 +31,7 @@ QString DataFolder();
 QString SysFileMissingMessage(const QString& path);  // "系统文件丢失【path】，请重新安装软件！"
 QString InitSysFailedMessage();
 
-// Opens gDbSys (then the language database); a missing file shows the
+// Opens the system database (then the language database); a missing file shows the
 // warning and ends the program. False when it did not open.
 bool OpenDbSys();
 // Opens gDbLan, only when LanMul is 1; a missing file gives false silently.
@@ -52,7 +53,7 @@ using LayoutImport = std::function<bool(int direction, const QVariant& key, cons
 // DBTblList/DBTblField by ID, only the layouts the system database lacks (a
 // layout it holds keeps its users' edits). Marked done only when every new
 // layout came over, so a failed one is tried again, alone, at the next start.
-void DBSysInit(const LayoutImport& import);
+void DBSysInit(DbTool& sys, const LayoutImport& import);
 
 // Version queries: 0 on any failure.
 int GetDBVer(DbTool& db);     // also sets gDBVer and, from 15 on, gUsePermGroup

@@ -22,14 +22,14 @@ int WholeOf(const core::Recordset& rs, const QString& field) { return int(std::l
 
 }  // namespace
 
-void InitGridDispFromDB() {
+void InitGridDispFromDB(core::DbTool* sys) {
   const QString proc = QStringLiteral("InitGridDispFromDB");
   gGridDispDict.clear();
-  if (!core::gDbSys) {
+  if (!sys) {
     GridLog().Error(proc, QString(), QStringLiteral("gDbSys 未打开"));
     return;
   }
-  core::DbTool& db = *core::gDbSys;
+  core::DbTool& db = *sys;
   QString sql = QStringLiteral("Select * From GridList   Order By GridType");
   QVariantList ids;
   if (core::gSoftID != 0) {

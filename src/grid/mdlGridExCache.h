@@ -8,12 +8,13 @@
 
 namespace grid::mdlGridEx {
 
-// One layout without columns per GridList row of the software numbers in
+// One layout without columns per GridList row of the system database `sys`
+// (none: nothing is cached, the reason logged) of the software numbers in
 // gStrGridListIndex (every row when the software number is 0): header rows,
 // word wrap, minimum row height and (system-database version 5 on) the
 // formula list. The columns are read when a window first sets a grid of the
 // type up. A failed query is logged and caches nothing.
-void InitGridDispFromDB();
+void InitGridDispFromDB(core::DbTool* sys);
 
 // The cached layout of a grid type, nullptr when none.
 clsGridDispPtr CachedGridDisp(int gridType);

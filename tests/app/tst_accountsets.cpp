@@ -104,7 +104,7 @@ void TestAccountSets::onlyAdministratorsDeleteOrClear() {
   DialogScript script;
   const QString code = AccountSetFixture::uniqueCode("shop");
 
-  dlgWzdFile wzd;
+  dlgWzdFile wzd(core::gDbSys.get());
   if (engine == 1) prompter.answerMessage(platform::Ok);  // "增加成功"
   script.on("dlgInputDB", codeAndName(code, QStringLiteral("总店")));
   wzd.tbrTop_ButtonClick("ADD");
@@ -127,7 +127,7 @@ void TestAccountSets::onlyAdministratorsDeleteOrClear() {
   const DbToolPtr openSet = gDbAdo;
 
   // The clerk may not delete it, and the attempt changes who is logged in not at all.
-  dlgWzdFile again;
+  dlgWzdFile again(core::gDbSys.get());
   again.grid()->setCurrentCell(0, 0);
   prompter.clear();
   prompter.answerMessage(platform::Ok);

@@ -179,7 +179,7 @@ void TestSysDb::layoutMergeRunsOnceWhenMarked() {
   QVERIFY(in.start());
   gDftCfgFile = QStringLiteral("tvcfg.sys");  // any layout file; the mark decides
   FakeImport import;
-  mdlSystem::DBSysInit(import.fn());
+  mdlSystem::DBSysInit(*gDbSys, import.fn());
   QVERIFY(import.calls.isEmpty());
 }
 
@@ -202,7 +202,7 @@ void TestSysDb::layoutMergeBringsOnlyNewLayouts() {
   QVERIFY(gDbSys->Execute(QStringLiteral("Update GridDisp Set Width=1234 Where GridType=100")));
   FakeImport import;
   import.failing = {9101};
-  mdlSystem::DBSysInit(import.fn());
+  mdlSystem::DBSysInit(*gDbSys, import.fn());
   QCOMPARE(import.calls, (QStringList{QStringLiteral("1 9101 OrderList/OrderField/ObjID"),
                                       QStringLiteral("1 9604 DBTblList/DBTblField/ObjID")}));
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 0);
@@ -210,7 +210,7 @@ void TestSysDb::layoutMergeBringsOnlyNewLayouts() {
   // The next start tries the failed one alone.
   import.calls.clear();
   import.failing.clear();
-  mdlSystem::DBSysInit(import.fn());
+  mdlSystem::DBSysInit(*gDbSys, import.fn());
   QCOMPARE(import.calls, QStringList{QStringLiteral("1 9101 OrderList/OrderField/ObjID")});
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 1);
   QVERIFY(gDbSys->Scalar(QStringLiteral("Select Count(*) From GridDisp Where GridType=100 And Width=1234")).toInt() > 0);
@@ -222,7 +222,7 @@ void TestSysDb::layoutMergeWithoutFileStaysUnmarked() {
   gDftCfgFile = QStringLiteral("style.grd");
   QVERIFY(in.start());
   FakeImport import;
-  mdlSystem::DBSysInit(import.fn());
+  mdlSystem::DBSysInit(*gDbSys, import.fn());
   QVERIFY(import.calls.isEmpty());
   QCOMPARE(gDbSys->Scalar(QStringLiteral("Select ValueF From SysInfo")).toInt(), 0);
   QVERIFY2(in.errorLog().contains(QStringLiteral("mdlSystemDBSysInit(") + in.tmp.path() + QStringLiteral("/Data/style.grd)")),
@@ -238,8 +238,8 @@ void TestSysDb::layoutMergeWithEmptySysInfoRunsEveryStart() {
   gDftCfgFile = QStringLiteral("style.grd");
   QVERIFY(in.start());
   FakeImport import;
-  mdlSystem::DBSysInit(import.fn());
-  mdlSystem::DBSysInit(import.fn());
+  mdlSystem::DBSysInit(*gDbSys, import.fn());
+  mdlSystem::DBSysInit(*gDbSys, import.fn());
   // Without a row to mark, the merge runs at every start, and brings only
   // what is still missing.
   QCOMPARE(import.calls, QStringList{QStringLiteral("1 4 GridList/GridDisp/GridType")});

@@ -96,7 +96,7 @@ void TestGridLayouts::startUpCachesGridListOnly() {
   core::gSoftID = softId;
   core::gSysVer = sysVer;
   params::gStrGridListIndex = softIds;
-  mdlGridEx::InitGridDispFromDB();
+  mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   QStringList got = gGridDispDict.keys();
   got.sort();
   QCOMPARE(got, keys);
@@ -118,7 +118,7 @@ void TestGridLayouts::layoutRowsGiveColumns() {
   GRID_OPEN_DBS(engine, true);
   core::gSoftID = 27;
   params::gStrGridListIndex = QStringLiteral("0,27");
-  mdlGridEx::InitGridDispFromDB();
+  mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   FlexGridModel g;
   g.setObjectName(QStringLiteral("grdMain"));
   g.setRows(5);

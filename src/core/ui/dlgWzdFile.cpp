@@ -32,10 +32,10 @@ struct Column {
 };
 
 // The layout the system database gives the list; the shipped one without it.
-QList<Column> listColumns(int gridType) {
+QList<Column> listColumns(DbTool* sys, int gridType) {
   QList<Column> cols;
-  if (gDbSys && gridType > 0) {
-    const RecordsetPtr rs = gDbSys->OpenRecordset(
+  if (sys && gridType > 0) {
+    const RecordsetPtr rs = sys->OpenRecordset(
         QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {gridType});
     if (rs)
       for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
@@ -55,7 +55,7 @@ QList<Column> listColumns(int gridType) {
 void warn(const QString& text) { platform::MsgBox(text, platform::Buttons::Ok, platform::Icon::Warning); }
 }  // namespace
 
-dlgWzdFile::dlgWzdFile(QWidget* parent) : QDialog(parent) {
+dlgWzdFile::dlgWzdFile(DbTool* systemDb, QWidget* parent) : QDialog(parent), sys_(systemDb) {
   setObjectName(QStringLiteral("dlgWzdFile"));
   setWindowTitle(QStringLiteral("帐套选择"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -113,8 +113,8 @@ int dlgWzdFile::column(const QString& key) const {
 
 void dlgWzdFile::FormLoad() {
   mdlReg::LoadFormPosition(this);
-  if (gDbSys) {
-    const RecordsetPtr rs = gDbSys->OpenRecordset(QStringLiteral("Select * From GridList Where tblName ='wzdFile'"));
+  if (sys_) {
+    const RecordsetPtr rs = sys_->OpenRecordset(QStringLiteral("Select * From GridList Where tblName ='wzdFile'"));
     if (rs && rs->RecordCount() > 0) {
       rs->MoveFirst();
       mstrListCaption = rs->Text(QStringLiteral("ChineseName"));
@@ -123,7 +123,7 @@ void dlgWzdFile::FormLoad() {
     }
   }
   if (!mstrListCaption.isEmpty()) ctx_.listCaption = mstrListCaption;
-  const QList<Column> cols = listColumns(mlngGridType);
+  const QList<Column> cols = listColumns(sys_, mlngGridType);
   grdPage_->setColumnCount(int(cols.size()));
   keys_.clear();
   for (int i = 0; i < cols.size(); ++i) {
@@ -291,11 +291,11 @@ void dlgWzdFile::afterEdit(QTableWidgetItem* item) {
 void dlgWzdFile::done(int result) {
   mdlReg::SaveFormPosition(this);
   // The columns as the user left them, for the next opening.
-  if (gDbSys && mlngGridType != 0) {
+  if (sys_ && mlngGridType != 0) {
     QList<QPair<QString, int>> widths;
     for (int c = 0; c < keys_.size(); ++c) widths.append({keys_[c], grdPage_->columnWidth(c) * kTwips});
-    if (!mdlWzdFile::SaveGridColWidth(*gDbSys, mlngGridType, widths))
-      mdlFile::WriteErrorLog(this, QStringLiteral("Form_Unload"), QString(), gDbSys->LastError());
+    if (!mdlWzdFile::SaveGridColWidth(*sys_, mlngGridType, widths))
+      mdlFile::WriteErrorLog(this, QStringLiteral("Form_Unload"), QString(), sys_->LastError());
   }
   QDialog::done(result);
 }

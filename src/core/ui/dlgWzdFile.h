@@ -21,7 +21,9 @@ namespace core {
 class dlgWzdFile final : public QDialog {
   Q_OBJECT
  public:
-  explicit dlgWzdFile(QWidget* parent = nullptr);
+  // The list's layout comes from the system database `systemDb` (none: the
+  // shipped layout).
+  explicit dlgWzdFile(DbTool* systemDb, QWidget* parent = nullptr);
 
   // 2 once a set was opened and a user logged in to it; else 0.
   int ModalResult = 0;
@@ -51,6 +53,7 @@ class dlgWzdFile final : public QDialog {
   int column(const QString& key) const;
 
   mdlWzdFile::Context ctx_;
+  DbTool* sys_ = nullptr;
   int mlngGridType = 0;
   QString mstrListCaption;
   bool offered_ = false;

@@ -48,7 +48,7 @@ QString workingManagementFile() {
 bool accountSetOpen() { return gDbAdo && gDbAdo->IsOpen(); }
 
 bool showAccountSetWindow(QWidget* owner) {
-  dlgWzdFile dlg(ownerOr(owner));
+  dlgWzdFile dlg(gDbSys.get(), ownerOr(owner));
   Modal::Exec(dlg);
   if (dlg.ModalResult == 2) return openFile();
   // Opened from the running program (打开帐套), a cancel keeps the account

@@ -473,7 +473,7 @@ void TestWzdFile::windowMarksOneDefaultAndNeedsARow() {
   FakeSession session;
   for (const char* c : {"a1", "b1"})
     QVERIFY(mdlWzdFile::AddDbListRow(*gDbMng, {c, QString(c) + "店", QString(), QDateTime::currentDateTime(), 0}));
-  dlgWzdFile wzd;
+  dlgWzdFile wzd(core::gDbSys.get());
   QTableWidget* grid = wzd.grid();
   QCOMPARE(grid->rowCount(), 2);
   const int dft = 4;  // the layout's last column
@@ -511,13 +511,13 @@ void TestWzdFile::columnWidthsAreKeptForTheNextOpening() {
   gDbSys = sys;
   int before = 0;
   {
-    dlgWzdFile wzd;
+    dlgWzdFile wzd(core::gDbSys.get());
     before = wzd.grid()->columnWidth(1);
     wzd.grid()->setColumnWidth(1, before + 37);
     static_cast<QDialog&>(wzd).done(QDialog::Rejected);
   }
   {
-    dlgWzdFile again;
+    dlgWzdFile again(core::gDbSys.get());
     QCOMPARE(again.grid()->columnWidth(1), before + 37);
   }
   gDbSys.reset();

@@ -47,7 +47,7 @@ FieldsDbs::FieldsDbs(int engine) {
   core::gDbAdo = ado_;
   core::gDBType = engine;
   // As at start-up: the layouts cached, the settings under the program's key.
-  grid::mdlGridEx::InitGridDispFromDB();
+  grid::mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   core::mdlReg::InitSettingPaths(QStringLiteral("SOFTWARE\\Orvasoft\\tvbath"), QStringLiteral("Postion"),
                                  QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
   ok_ = true;

@@ -36,7 +36,7 @@ GridDbs::GridDbs(int engine, bool withAccountSet) {
   core::gDbSys = sys_;
   // As at start-up: every grid list row cached, columns on first use.
   core::gSoftID = 0;
-  grid::mdlGridEx::InitGridDispFromDB();
+  grid::mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   if (withAccountSet) {
     ado_ = std::make_shared<core::DbTool>();
     if (!testsupport::OpenShippedDb(*ado_, engine, folder_.path(), core::ShippedData::kTemplate, &error_)) return;

@@ -46,7 +46,7 @@ void TestApprovalWindow::submitThenLastStepDecision() {
   testsupport::ScriptedPrompter prompter;
   QVERIFY2(b.addApplyKind(), qPrintable(b.error()));
   QVERIFY2(b.addApplyFlow(1, "用款审批", "[所有人]", 1, {{"经理审批", "李四"}}), qPrintable(b.error()));
-  grid::mdlGridEx::InitGridDispFromDB();
+  grid::mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   const auto type = recordeditor::LoadRecordType(b.sys(), kApplyType);
   QVERIFY(type);
   qint64 id = 0;
@@ -116,7 +116,7 @@ void TestApprovalWindow::newRecordNeedsAFlowToStart() {
   testsupport::ScriptedPrompter prompter;
   QVERIFY2(b.addApplyKind(), qPrintable(b.error()));
   QVERIFY2(b.addApplyFlow(1, "用款审批", "李四", 1, {{"经理审批", "王五"}}), qPrintable(b.error()));
-  grid::mdlGridEx::InitGridDispFromDB();
+  grid::mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   const auto type = recordeditor::LoadRecordType(b.sys(), kApplyType);
   QVERIFY(type);
   {

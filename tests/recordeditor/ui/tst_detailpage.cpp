@@ -61,7 +61,7 @@ bool AddLayout(editortest::EditorDb& b, int gridType, const QString& caption, co
                                 "WordWrap, FuncList) Values (?, ?, 0, ?, ?, 1, 0, 0, '')"),
                  {gridType, gridType, caption, table}))
     return false;
-  grid::mdlGridEx::InitGridDispFromDB();
+  grid::mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   return true;
 }
 

@@ -55,7 +55,7 @@ bool AddAssetWithMovements(editortest::EditorDb& b, const QString& reportFolder,
   if (!b.sysExec(field, {930101, kAssetKind, kAssetKind, 1, QStringLiteral("编码"), "Code", "Code"}) ||
       !b.sysExec(field, {930102, kAssetKind, kAssetKind, 2, QStringLiteral("名称"), "Name", "Name"}))
     return false;
-  grid::mdlGridEx::InitGridDispFromDB();
+  grid::mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   if (!b.insert("EquipMent", {{"ID", 1}, {"Code", "A1"}, {"Name", "发电机"}})) return false;
   for (int id = 1; id <= 9; ++id)
     if (!b.insert("Equip_ZCIO", {{"ID", id}, {"ObjID", 1}, {"Code", QStringLiteral("R%1").arg(id)}, {"AmountEx", 1},

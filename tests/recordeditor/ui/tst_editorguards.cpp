@@ -225,7 +225,7 @@ void TestEditorGuards::fieldRulesRunWhileEditing() {
                                      "Alignment, Format, IsHidden, SqlNo, SortMode, SQLFlag, EditType, DBNotExist, FlagC) "
                                      "Values (?, 9702, ?, ?, ?, ?, 1000, 8, 1, '', 0, 0, '', 0, '', 0, 0)"),
                       {970200 + ++no, no, QString::fromLatin1(key), QString::fromLatin1(key), QString::fromLatin1(key)}));
-  grid::mdlGridEx::InitGridDispFromDB();
+  grid::mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   QVERIFY(b.insert("TR_Kit", {{"ID", 1}, {"Code", "K1"}, {"FlagE", 0}, {"DelFlag", 0}}));
   for (int id : {1, 2}) QVERIFY(b.insert("TR_KitRow", {{"ID", id}, {"PID", 1}, {"Name", "件"}, {"UseState", "完好"}}));
   const auto type = recordeditor::LoadRecordType(b.sys(), 9701);

@@ -75,7 +75,7 @@ bool AddSupplyKinds() {
     if (!SysRun(disp, {kSupplyRows * 100 + no, kSupplyRows, no, QString::fromLatin1(key), QString::fromLatin1(key),
                        QString::fromLatin1(key), type, hidden}))
       return false;
-  grid::mdlGridEx::InitGridDispFromDB();
+  grid::mdlGridEx::InitGridDispFromDB(core::gDbSys.get());
   return true;
 }
 
