@@ -72,6 +72,7 @@ EditorServices EditorServices::Program() {
   s.canEditRecord = [](int msgId, qint64 id, const QString& table) {
     return !CanEditRule() || CanEditRule()(msgId, id, table);
   };
+  s.systemDb = core::gDbSys.get();
   return s;
 }
 
@@ -931,13 +932,13 @@ QString RecordEditor::TemplatePath() const {
 }
 
 modules::VoucherPrintEnd RecordEditor::PrintDetailRows(grid::FlexGridModel& detail) {
-  if (!core::gDbSys) return modules::VoucherPrintEnd::Failed;
+  if (!services_.systemDb) return modules::VoucherPrintEnd::Failed;
   modules::VoucherPrintRequest request;
   request.gridType = type_.gridTypeC;
   request.permId = type_.msgId;
   request.templatePath = TemplatePath();
   request.billMan = session_.user().name;
-  return modules::PrintPreviewGrid(session_.db(), *core::gDbSys, detail, request);
+  return modules::PrintPreviewGrid(session_.db(), *services_.systemDb, detail, request);
 }
 
 bool RecordEditor::ProcPrintPreview(int kind, bool direct, const QString& authStatus, qint64 flow) {

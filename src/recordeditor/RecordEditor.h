@@ -66,8 +66,11 @@ struct EditorServices {
   // False when a record in an approval flow may not be changed by this user
   // (submitted, or another user's); the flow tells the user why.
   std::function<bool(int msgId, qint64 recordId, const QString& table)> canEditRecord;
+  // The system database: the form's layout, its print templates and the
+  // pickers' settings. Null: what needs it does nothing.
+  core::DbTool* systemDb = nullptr;
 
-  // The logged-in user's rights; every record may be edited until the
+  // The logged-in user's rights and the program's system database; every record may be edited until the
   // approval flow installs its rule (SetCanEditRecord).
   static EditorServices Program();
 };
@@ -194,6 +197,7 @@ class RecordEditor {
   int Mode() const { return mlngOperType; }
   const RecordType& Type() const { return type_; }
   params::AccountSession& Session() const { return session_; }
+  core::DbTool* SystemDb() const { return services_.systemDb; }
   // The saved record as last read (empty before the first save of an add).
   core::Recordset* Record() const;
   // The saved record as the caller's list shows it: from the record type's

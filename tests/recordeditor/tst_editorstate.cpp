@@ -22,6 +22,7 @@ recordeditor::EditorServices Denying(QList<int> denied) {
   recordeditor::EditorServices s;
   s.operDenied = [denied](int, int oper) { return denied.contains(oper); };
   s.canEditRecord = [](int, qint64, const QString&) { return true; };
+  s.systemDb = core::gDbSys.get();
   return s;
 }
 

@@ -25,6 +25,7 @@ recordeditor::EditorServices AllowAll() {
   recordeditor::EditorServices s;
   s.operDenied = [](int, int) { return false; };
   s.canEditRecord = [](int, qint64, const QString&) { return true; };
+  s.systemDb = core::gDbSys.get();
   return s;
 }
 

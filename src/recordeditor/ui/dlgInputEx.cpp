@@ -199,7 +199,8 @@ bool dlgInputEx::Load() {
   fields::ControlItems::CreateRemarkBoxes(this, fields::ControlItems::kRemarkSlots);
   items_->SetForm(this, frameParent_);
   items_->SetRemarkTextBox(this, fields::ControlItems::kRemarkSlots);
-  if (!core::gDbSys || !fields::mdlControl::InitControlsOfType(*items_, *core::gDbSys, type.id)) {
+  core::DbTool* sys = editor_->SystemDb();
+  if (!sys || !fields::mdlControl::InitControlsOfType(*items_, *sys, type.id)) {
     // A record opened only to be looked at goes without the warning.
     if (editor_->mlngParentID != kViewOnly)
       platform::Warn(QStringLiteral("系统无相关设置配置，请检查系统文件或者重新配置！"));
@@ -400,7 +401,7 @@ void dlgInputEx::tbrTop_ButtonMenuClick(const QString& key) {
 void dlgInputEx::EditFieldList(int mode) {
   if (!editor_->MayEditFieldLists()) return;
   const FieldList which = mode == 15 ? FieldList::Duplicate : mode == 19 ? FieldList::Secret : FieldList::Strict;
-  finder::dlgInput box({&editor_->Session().db(), core::gDbSys.get(), editor_->Session().user().name},
+  finder::dlgInput box({&editor_->Session().db(), editor_->SystemDb(), editor_->Session().user().name},
                        mode == 20 ? shell::frmMain::Instance() : static_cast<QWidget*>(this));
   box.SetGridType(editor_->Type().id);
   box.Init(mode, editor_->FieldListText(which), QString());
@@ -414,9 +415,9 @@ void dlgInputEx::EditFieldList(int mode) {
 void dlgInputEx::LoadDftRptList() {
   const RecordType& type = editor_->Type();
   cmbFile_->clear();
-  if (core::gDbSys) {
+  if (core::DbTool* sys = editor_->SystemDb()) {
     QString key = QStringLiteral("dlgInputExcmbFile") + QString::number(type.id);
-    fields::mdlControl::LoadComboListBySql(cmbFile_, core::gDbSys.get(),
+    fields::mdlControl::LoadComboListBySql(cmbFile_, sys,
                                            QStringLiteral("Select * From DBTblDftRpt Where ObjID=? Order By OrderNo"),
                                            QStringLiteral("FileName"), key, true, {type.id});
   }

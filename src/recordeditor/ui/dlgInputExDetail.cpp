@@ -386,7 +386,7 @@ void dlgInputEx::OpenRelatedRows() {
   const RecordType& type = editor_->Type();
   finder::RelPickerContext context;
   context.db = &editor_->Session().db();
-  context.sysDb = core::gDbSys.get();
+  context.sysDb = editor_->SystemDb();
   context.userName = editor_->Session().user().name;
   // Over the editor: a modal editor leaves no other window reachable.
   finder::dlgRelOrder picker(context, this);

@@ -64,6 +64,7 @@ inline recordeditor::EditorServices AllRights() {
   recordeditor::EditorServices s;
   s.operDenied = [](int, int) { return false; };
   s.canEditRecord = [](int, qint64, const QString&) { return true; };
+  s.systemDb = core::gDbSys.get();
   return s;
 }
 
