@@ -12,7 +12,7 @@
 
 namespace app {
 
-// Builds the session of core::gDbAdo for the logged-in user and makes it
+// Builds the session of the open account set for the logged-in user and makes it
 // the current one; nullptr (and the old one dropped) when no set is open.
 params::AccountSessionPtr OpenSession();
 // The current session, built on first use when a set is open; nullptr

@@ -5,8 +5,8 @@
 // attached itself.
 
 #include "admin/PermRights.h"
+#include "app/AccountSessions.h"
 #include "app/InstallServices.h"
-#include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
 #include "rooms/TileLinks.h"
@@ -16,10 +16,11 @@ namespace app {
 
 void InstallAccountUpgrades() {
   shell::Hooks().upgradeAccountSet = [] {
-    if (!core::gDbAdo) return;
-    admin::EnsureUniquePermissions(*core::gDbAdo);
+    const params::AccountSessionPtr session = CurrentSession();
+    if (!session) return;
+    admin::EnsureUniquePermissions(session->db());
     QString why;
-    if (!rooms::mdlHotel::RelinkNestedTiles(*core::gDbAdo, &why))
+    if (!rooms::mdlHotel::RelinkNestedTiles(session->db(), &why))
       core::mdlFile::WriteErrorLog(QStringLiteral("mdlHotel"), QStringLiteral("RelinkNestedTiles"), QString(), why);
   };
 }

@@ -45,7 +45,8 @@ class AppSessionServices final : public core::SessionServices {
     return params::IsUserAdministrator(db, userID, core::gSoftID, params::gRoleStrIndex);
   }
   bool IsCurrentUserAdministrator() override {
-    return core::gDbAdo && core::gDbAdo->IsOpen() && IsAdministrator(*core::gDbAdo, params::gLoginID);
+    const params::AccountSessionPtr session = CurrentSession();
+    return session && IsAdministrator(session->db(), params::gLoginID);
   }
   void SetCurrentUser(const core::LoginUser& user) override {
     params::gUserName = user.name;

@@ -47,8 +47,8 @@ class SessionServices {
   virtual void SetCurrentUser(const LoginUser& user);
   // The open account set closes (another set is opened, the set is
   // compacted, restored or deleted): its session ends and every window and
-  // timer built on it goes, then its connection is closed and gDbAdo
-  // emptied.
+  // timer built on it goes, then its connection is closed and the program
+  // holds no open set.
   virtual void EndAccountSet();
   // The open set's data changed under its windows (cleared): its session
   // ends, its windows go, and the set opens again for the logged-in user

@@ -86,7 +86,7 @@ bool SaveGridColWidth(DbTool& sys, int gridType, const QList<QPair<QString, int>
 // reported to the user.
 std::optional<QString> RenameSet(Context& ctx, const DbListRow& row);
 // Connects the set and logs in; only a confirmed login makes it the open
-// set (gDbAdo, gDBName, gDBSource, gDBCaption) and the user current.
+// set (its connection, gDBName, gDBSource, gDBCaption) and the user current.
 bool OpenSet(Context& ctx, const DbListRow& row);
 
 }  // namespace core::mdlWzdFile

@@ -7,7 +7,7 @@
 // consumption lines of a front-desk bill, charging) enters it with a
 // SessionScope for as long as it runs, so that everything it calls below
 // works on that session's connection and parameters. Outside any scope the
-// open account set (core::gDbAdo) and the program's parameters serve.
+// program's open account set and parameters serve.
 
 #include <functional>
 
@@ -57,7 +57,7 @@ bool HasParmsProvider();
 // The values of the open account set's parameters and the user settings.
 GoodsParms ParmsOfAccountSet();
 
-// The scoped session's connection, else the open account set (core::gDbAdo);
+// The scoped session's connection, else the program's open account set;
 // null when there is neither.
 core::DbTool* AccountDb();
 

@@ -32,7 +32,7 @@ class clsGridDisp {
   static QString KeyOf(int gridType) { return QString::number(gridType) + QLatin1Char('K'); }
 
   // FuncList and the columns of the grid type from the system database
-  // (core::gDbSys). False when it has no GridList row or no GridDisp rows, or
+  // of the program. False when it has no GridList row or no GridDisp rows, or
   // after a row that could not be read; columns already present stay, and
   // keys already present are skipped.
   bool CreatePage(int gridType);

@@ -21,7 +21,7 @@ class DbTool;
 class frmLogin final : public QDialog {
   Q_OBJECT
  public:
-  // `db` null: the open account set (gDbAdo).
+  // `db` null: the program's open account set.
   explicit frmLogin(DbTool* db = nullptr, QWidget* parent = nullptr);
 
   // 0 while open or closed by its close box, 1 confirmed, 2 cancelled.

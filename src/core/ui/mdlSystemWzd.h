@@ -3,7 +3,7 @@
 // the management database that lists the sets, and the single-user
 // edition's opening of its one account-set file.
 // Original names: Wzd wizard (the account-set window), DBMng the management
-// database, gDbAdo the open account set.
+// database.
 //
 // Hand-over to the main window: the program installs the main window's
 // OpenFile with SetOpenFileHandler. In the single-user edition ShowWzdFile(0)

@@ -29,8 +29,8 @@ namespace mdlControl {
 // Modes: 0 advanced search (two columns, the record type's layout values,
 // DBTblList joined with GridDisp), 1 one column (fixed values), 2 report
 // window (three columns, fixed values, GridDisp alone). Builds nothing when
-// the grid layout has no search field. Reads the system database (gDbSys
-// unless one is given).
+// the grid layout has no search field. Reads the program's system database
+// unless one is given.
 void InitDynamicControlSql(ControlItems* items, QWidget* form, QWidget* frame, int gridType, int mode);
 void InitDynamicControlSql(core::DbTool& sys, ControlItems* items, QWidget* form, QWidget* frame, int gridType,
                            int mode);
