@@ -26,17 +26,16 @@ void PaintRow(FlexGridModel& g, int row, quint32 color) {
 
 }  // namespace
 
-void GridSetColor(FlexGridModel& g, int gridType) {
+void GridSetColor(core::DbTool& sys, core::DbTool& account, FlexGridModel& g, int gridType) {
   const QString proc = QStringLiteral("GridSetColor");
-  if (!core::gDbSys) return GridLog().Error(proc, QStringLiteral("gDbSys 未打开"));
-  const core::RecordsetPtr rs = core::gDbSys->OpenRecordset(
-      QStringLiteral("Select * From GridDisp Where GridType =? And FlagC>0"), {gridType});
-  if (!rs) return GridLog().Error(proc, core::gDbSys->LastError());
+  const core::RecordsetPtr rs =
+      sys.OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType =? And FlagC>0"), {gridType});
+  if (!rs) return GridLog().Error(proc, sys.LastError());
   BulkChange quiet(g);
   bool ok = true;
   for (; ok && !rs->Eof(); rs->MoveNext()) {
     const QString key = rs->Text(QStringLiteral("Key"));
-    const DicColorDictPtr colors = GetDicColorKey(key);
+    const DicColorDictPtr colors = GetDicColorKey(account, key);
     const int c = g.ColIndex(key);
     if (!colors || c < 0) ok = false;
     for (int r = g.FixedRows(); ok && r < g.Rows(); ++r) {
@@ -58,20 +57,16 @@ void GridSetColor(FlexGridModel& g, int gridType) {
   }
 }
 
-DicColorDictPtr GetDicColorKey(const QString& code) {
+DicColorDictPtr GetDicColorKey(core::DbTool& account, const QString& code) {
   const QString key = code.toLower();
   if (const auto it = Dicts().constFind(key); it != Dicts().constEnd()) return *it;
-  if (!core::gDbAdo) {
-    GridLog().Error(QStringLiteral("GetDicColorKey"), QStringLiteral("gDbAdo 未打开"));
-    return nullptr;
-  }
-  const core::RecordsetPtr rs = core::gDbAdo->OpenRecordset(
+  const core::RecordsetPtr rs = account.OpenRecordset(
       QStringLiteral("SELECT Pub_TypeDetail.*, Pub_TypeList.Code FROM Pub_TypeDetail INNER JOIN Pub_TypeList ON "
                      "Pub_TypeDetail.ObjID = Pub_TypeList.ID  Where LCase(Pub_TypeList.Code) =? Order By "
                      "Pub_TypeDetail.OrderNo"),
       {key});
   if (!rs) {
-    GridLog().Error(QStringLiteral("GetDicColorKey"), core::gDbAdo->LastError());
+    GridLog().Error(QStringLiteral("GetDicColorKey"), account.LastError());
     return nullptr;
   }
   auto dict = std::make_shared<DicColorDict>();

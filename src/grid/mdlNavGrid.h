@@ -8,6 +8,7 @@
 #include <QString>
 
 namespace core {
+class DbTool;
 class Recordset;
 }
 
@@ -24,13 +25,15 @@ using DicColorDictPtr = std::shared_ptr<const DicColorDict>;
 // Paints every data row whose cell in a colour column (GridDisp.FlagC > 0)
 // holds a dictionary value with a colour; grid types 4249 and 4251 also
 // paint rows whose FlagE cell is 1 green. A colour column missing from the
-// grid, or a FlagE cell that is no number, ends the painting (logged).
-void GridSetColor(FlexGridModel& grid, int gridType);
+// grid, or a FlagE cell that is no number, ends the painting (logged). The
+// colour columns come from the system database `sys`, the dictionaries from
+// the account set `account`.
+void GridSetColor(core::DbTool& sys, core::DbTool& account, FlexGridModel& grid, int gridType);
 // The colours of the values of the dictionary with that code (letter case
 // ignored, as in every dictionary lookup; the first value of a name in
 // OrderNo order wins), read once per program run; nullptr when the query
 // fails. Value names match exactly.
-DicColorDictPtr GetDicColorKey(const QString& code);
+DicColorDictPtr GetDicColorKey(core::DbTool& account, const QString& code);
 // Forgets every colour dictionary read (for another account set).
 void ClearDicColorDicts();
 

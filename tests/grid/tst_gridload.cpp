@@ -499,7 +499,7 @@ void TestGridLoad::rowColours() {
   mdlGridEx::InitGrid(g, 9001, true, 0);
   mdlGridEx::LoadGridBySQL(g, dbs.ado(), kSalesSql, true);
   g.setTextMatrix(3, 1, QStringLiteral("a"));  // another letter case is no match
-  mdlNav::GridSetColor(g, 9001);
+  mdlNav::GridSetColor(dbs.sys(), dbs.ado(), g, 9001);
   auto back = [&g](int r, int c) { return g.Cell(CellBackColor, r, c, r, c); };
   QCOMPARE(back(2, 1).toUInt(), 255u);
   QCOMPARE(back(2, 5).toUInt(), 255u);
@@ -508,7 +508,7 @@ void TestGridLoad::rowColours() {
   QVERIFY(!back(4, 1).isValid() || back(4, 1).toUInt() == 0u);
   // The colours are read once per run.
   QVERIFY(dbs.ado().Execute(QStringLiteral("Update Pub_TypeDetail Set BackColor=16711680 Where ID=901")));
-  mdlNav::GridSetColor(g, 9001);
+  mdlNav::GridSetColor(dbs.sys(), dbs.ado(), g, 9001);
   QCOMPARE(back(2, 1).toUInt(), 255u);
 
   // Two grid types paint rows whose FlagE is 1 green; a cell that is no number ends it.
@@ -516,7 +516,7 @@ void TestGridLoad::rowColours() {
   f.setCols(2);
   f.setColKey(1, QStringLiteral("FlagE"));
   for (const char* t : {"1", "0", "-1", "", "1"}) f.AddItem(QStringLiteral("\t") + QString::fromLatin1(t));
-  mdlNav::GridSetColor(f, 4249);
+  mdlNav::GridSetColor(dbs.sys(), dbs.ado(), f, 4249);
   QCOMPARE(f.Cell(CellBackColor, 1, 1, 1, 1).toUInt(), 65280u);
   QVERIFY(f.Cell(CellBackColor, 2, 1, 2, 1).toUInt() != 65280u);
   QVERIFY(f.Cell(CellBackColor, 5, 1, 5, 1).toUInt() != 65280u);
@@ -537,11 +537,11 @@ void TestGridLoad::colourDictionaryCodeIgnoresLetterCase() {
   FlexGridModel g;
   mdlGridEx::InitGrid(g, 9001, true, 0);
   mdlGridEx::LoadGridBySQL(g, dbs.ado(), kSalesSql, true);
-  mdlNav::GridSetColor(g, 9001);
+  mdlNav::GridSetColor(dbs.sys(), dbs.ado(), g, 9001);
   QCOMPARE(g.Cell(CellBackColor, 2, 1, 2, 1).toUInt(), 255u);
   // One dictionary whatever the letter case it is asked for in.
-  QCOMPARE(mdlNav::GetDicColorKey(QStringLiteral("area")), mdlNav::GetDicColorKey(QStringLiteral("AREA")));
-  QVERIFY(mdlNav::GetDicColorKey(QStringLiteral("area"))->contains(QStringLiteral("AK")));
+  QCOMPARE(mdlNav::GetDicColorKey(dbs.ado(), QStringLiteral("area")), mdlNav::GetDicColorKey(dbs.ado(), QStringLiteral("AREA")));
+  QVERIFY(mdlNav::GetDicColorKey(dbs.ado(), QStringLiteral("area"))->contains(QStringLiteral("AK")));
 }
 
 TV_TEST_GUILESS_MAIN(TestGridLoad)

@@ -58,19 +58,20 @@ dlgPropSet::~dlgPropSet() = default;
 
 void dlgPropSet::Init(frmDocument* list, int gridType, int softID) {
   list_ = list;
+  sys_ = list ? list->SystemDb() : nullptr;
   gridType_ = gridType;
   softID_ = softID;
   core::mdlReg::LoadFormPositionKeyed(this, QString::number(gridType), false);
   grid::mdlGridEx::InitGrid(*grdPage_, gridType);
-  if (core::gDbSys)
-    grid::mdlGridEx::LoadGridBySQL(*grdPage_->model(), *core::gDbSys,
+  if (sys_)
+    grid::mdlGridEx::LoadGridBySQL(*grdPage_->model(), *sys_,
                                    QStringLiteral("Select * From ") + table_ +
                                        QStringLiteral(" Where SoftID=? Order By OrderNo"),
                                    true, 0, false, {softID});
 }
 
 bool dlgPropSet::save() {
-  if (!IsChangeGrid || !core::gDbSys) return true;
+  if (!IsChangeGrid || !sys_) return true;
   const int idCol = grdPage_->ColIndex(QStringLiteral("ID")), capCol = grdPage_->ColIndex(QStringLiteral("TabCaption")),
             visCol = grdPage_->ColIndex(QStringLiteral("TabVisible"));
   if (idCol < 0) return false;
@@ -82,7 +83,7 @@ bool dlgPropSet::save() {
     row.visible = visCol >= 0 ? grdPage_->TextMatrix(r, visCol) : QString();
     if (row.id > 0) rows << row;
   }
-  if (SavePropSettings(*core::gDbSys, table_, rows)) return true;
+  if (SavePropSettings(*sys_, table_, rows)) return true;
   platform::Warn(QStringLiteral("属性页设置保存失败，请查看错误日志！"));
   return false;
 }
@@ -91,7 +92,7 @@ void dlgPropSet::ButtonClick(const QString& key) {
   const QString k = key.toLower();
   if (k == QLatin1String("top") || k == QLatin1String("up") || k == QLatin1String("down") ||
       k == QLatin1String("bottom")) {
-    if (core::gDbSys) grid::mdlGridEx::GridGotoPos(*grdPage_, k, *core::gDbSys, table_);
+    if (sys_) grid::mdlGridEx::GridGotoPos(*grdPage_, k, *sys_, table_);
     return;
   }
   if (k == QLatin1String("set")) {

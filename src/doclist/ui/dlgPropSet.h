@@ -9,6 +9,10 @@
 
 class QAction;
 
+namespace core {
+class DbTool;
+}
+
 namespace grid {
 class FlexGrid;
 }
@@ -41,6 +45,7 @@ class dlgPropSet : public QDialog {
   bool save();
 
   QPointer<frmDocument> list_;
+  core::DbTool* sys_ = nullptr;  // the list's system database
   int gridType_ = 0;
   int softID_ = 0;
   QString table_ = QStringLiteral("TabPropInfo");

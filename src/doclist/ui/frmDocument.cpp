@@ -50,7 +50,10 @@ constexpr int kDefaultPageSize = 600;
 }  // namespace
 
 frmDocument::frmDocument(params::AccountSessionPtr session, ListConfig config, QWidget* parent)
-    : QWidget(parent), session_(std::move(session)), config_(std::move(config)) {
+    : frmDocument(std::move(session), core::gDbSys.get(), std::move(config), parent) {}
+
+frmDocument::frmDocument(params::AccountSessionPtr session, core::DbTool* systemDb, ListConfig config, QWidget* parent)
+    : QWidget(parent), session_(std::move(session)), sys_(systemDb), config_(std::move(config)) {
   // A list without a right of its own answers to the lists' common right in
   // every check: the delete, the batch commands, the editor, the grid settings.
   if (config_.msgID == 0) config_.msgID = 1133;

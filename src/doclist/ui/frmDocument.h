@@ -65,6 +65,10 @@ struct ListModuleCall;
 class frmDocument : public QWidget, public shell::DocumentWindow, public fields::PickerTarget {
   Q_OBJECT
  public:
+  // The list's layouts, tab pages, record types and templates come from the
+  // system database `systemDb`; what needs it does nothing without one.
+  frmDocument(params::AccountSessionPtr session, core::DbTool* systemDb, ListConfig config, QWidget* parent = nullptr);
+  // On the program's system database.
   frmDocument(params::AccountSessionPtr session, ListConfig config, QWidget* parent = nullptr);
   ~frmDocument() override;
 
@@ -126,6 +130,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
 
   // The window a picker hands its choice to (set before the window shows).
   void SetCaller(fields::PickerTargetRef caller) { caller_ = std::move(caller); }
+  // The system database the list was built on.
+  core::DbTool* SystemDb() const { return sys_; }
   // Hands the chosen rows (0) or the chosen group (1) to the caller; a
   // single pick asks the window around the list to close.
   void ProcSelInsert(int operation);
@@ -306,6 +312,7 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   void updateAuthUI();
 
   params::AccountSessionPtr session_;
+  core::DbTool* sys_ = nullptr;
   ListConfig config_;
   fields::PickerTargetRef caller_;
   ListPages pages_;

@@ -332,8 +332,8 @@ void frmDocument::setNavigate() {
   d.Init(QStringLiteral("1K"), &session_->db(), QStringLiteral("Pub_TypeDetail"), true);
   d.SetParm(true, config_.navIndex);
   core::Modal::Exec(d);
-  if (d.ModalResult != 1 || !core::gDbSys) return;
-  if (!SaveNavIndex(*core::gDbSys, core::gSysVer, config_.softID, config_.gridType,
+  if (d.ModalResult != 1 || !sys_) return;
+  if (!SaveNavIndex(*sys_, core::gSysVer, config_.softID, config_.gridType,
                     config_.cfgTable == QLatin1String("OrderList"), config_.orderType, d.mstrNavIndex)) {
     platform::Warn(QStringLiteral("导航设置保存失败，请查看错误日志！"));
     return;

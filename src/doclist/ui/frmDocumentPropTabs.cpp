@@ -233,8 +233,8 @@ void frmDocument::InitTabProp() {
   propModule_ = PropModuleOf(config_.softID, config_.propID);
   hasTabPropM_ = false;
   colPropM_.clear();
-  if (!core::gDbSys) return;
-  const TabRow first = propModule_ == -1 ? TabRow{} : ReadTabRowM(*core::gDbSys, propModule_);
+  if (!sys_) return;
+  const TabRow first = propModule_ == -1 ? TabRow{} : ReadTabRowM(*sys_, propModule_);
   if (first.tabs.isEmpty()) {
     tabPropM_->hide();
     InitTabPropEx(0);
@@ -271,9 +271,9 @@ void frmDocument::onPropMTabChanged(int index) {
 }
 
 void frmDocument::InitTabPropEx(int objID) {
-  if (!core::gDbSys) return;
+  if (!sys_) return;
   if (propModule_ == 0) propModule_ = PropModuleOf(config_.softID, config_.propID);
-  const TabRow row = ReadTabRowEx(*core::gDbSys, config_.tabPropTable, propModule_, objID, config_.propIDList);
+  const TabRow row = ReadTabRowEx(*sys_, config_.tabPropTable, propModule_, objID, config_.propIDList);
   colProp_.clear();
   if (row.tabs.isEmpty()) return;
   colProp_ = row.tabs;
@@ -321,7 +321,7 @@ void frmDocument::leavePropTab() {
   const QList<int> sizes = elcGrid_->sizes();
   if (sizes.size() < 2 || !grdPropEx_->isVisible()) return;
   p.GridChildWidth = sizes[1] * kTwipsPerPixel;
-  if (core::gDbSys) SaveChildWidth(*core::gDbSys, config_.tabPropTable, propModule_, p, p.GridChildWidth);
+  if (sys_) SaveChildWidth(*sys_, config_.tabPropTable, propModule_, p, p.GridChildWidth);
 }
 
 void frmDocument::loadPropDisp(const clsProp& tab) {
@@ -447,12 +447,12 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
 }
 
 void frmDocument::initDynamicControl(int recordType) {
-  if (ctrlItems_ || !core::gDbSys || recordType <= 0) return;
+  if (ctrlItems_ || !sys_ || recordType <= 0) return;
   auto* items = new fields::ControlItems(this);
   items->SetAccountDb(&session_->db());
   items->SetForm(formPage_, frameProp_);
   items->SetRemarkTextBox(frameProp_, 3);
-  if (!fields::mdlControl::InitControlsOfType(*items, *core::gDbSys, recordType)) {
+  if (!fields::mdlControl::InitControlsOfType(*items, *sys_, recordType)) {
     // A type without cells leaves the page empty; the next showing tries again.
     kLog.Error(QStringLiteral("InitDynamicControl"), QString::number(recordType), QStringLiteral("no form cells"));
     items->Clear();
@@ -463,7 +463,7 @@ void frmDocument::initDynamicControl(int recordType) {
   formType_ = recordType;
   // The form's record type names the navigation lists the window offers.
   if (core::gSysVer > 1) {
-    if (const std::optional<QString> nav = NavIndexOfRecordType(*core::gDbSys, recordType)) config_.navIndex = *nav;
+    if (const std::optional<QString> nav = NavIndexOfRecordType(*sys_, recordType)) config_.navIndex = *nav;
   }
   QRect extent;
   for (QWidget* w : frameProp_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

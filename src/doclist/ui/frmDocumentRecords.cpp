@@ -154,8 +154,8 @@ void frmDocument::OpenCurrentRecord(const QString& columnKey, bool outsideColumn
       if (r < grdPage_->FixedRows() || r >= grdPage_->Rows() || objCol < 0 || dbCol < 0) return;
       const qint64 record = grdPage_->TextMatrix(r, objCol).toLongLong();
       const int type = grdPage_->TextMatrix(r, dbCol).toInt();
-      if (record <= 0 || !core::gDbSys) return;
-      const RecordTypeTables tables = TablesOfRecordType(*core::gDbSys, type);
+      if (record <= 0 || !sys_) return;
+      const RecordTypeTables tables = TablesOfRecordType(*sys_, type);
       if (tables.table.isEmpty()) {
         // A bill under approval (the purchase application) opens in the bill window.
         openBillOfRecordType(type, record, a.mode);
@@ -199,7 +199,8 @@ void frmDocument::openBill(int oper) {
 }
 
 void frmDocument::openBillOfRecordType(int gridType, qint64 id, int oper) {
-  const std::optional<BillKindOfType> kind = BillKindOfRecordType(*core::gDbSys, gridType);
+  if (!sys_) return;
+  const std::optional<BillKindOfType> kind = BillKindOfRecordType(*sys_, gridType);
   if (!kind || !core::DbTool::IsValidIdentifier(kind->table)) return;
   const core::RecordsetPtr rs = session_->db().OpenRecordset(
       QStringLiteral("Select Code From ") + kind->table + QStringLiteral(" Where ID=? And OrderType=?"),

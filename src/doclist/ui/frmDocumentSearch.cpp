@@ -38,8 +38,8 @@ namespace doclist {
 void frmDocument::loadSearchFields() {
   searchFields_.clear();
   cmbField_->clear();
-  if (!core::gDbSys) return;
-  searchFields_ = SearchColumns(*core::gDbSys, config_.gridType);
+  if (!sys_) return;
+  searchFields_ = SearchColumns(*sys_, config_.gridType);
   for (const SearchColumn& f : searchFields_) cmbField_->addItem(f.caption);
   // The entry remembered under the form's name (shared by every list of
   // that kind of window) is chosen first.
@@ -105,7 +105,7 @@ bool frmDocument::LoadMainGrid(const fields::SqlCondition& cond, int top) {
     grid::mdlGridEx::LoadGridIndexEx(*grdPage_->model(), session_->db(), st.Sql(), children, QStringLiteral("ParentID"),
                                      QStringLiteral("ID"), false, st.params);
     if (const int code = grdPage_->ColIndex(QStringLiteral("Code")); code > 0) grdPage_->setOutlineCol(code);
-    grid::mdlNav::GridSetColor(*grdPage_->model(), config_.gridType);
+    if (sys_) grid::mdlNav::GridSetColor(*sys_, session_->db(), *grdPage_->model(), config_.gridType);
     if (grdPage_->Rows() > grdPage_->FixedRows()) grdPage_->setRow(grdPage_->FixedRows());
     followCurrentRow();
     return true;
@@ -125,7 +125,7 @@ void frmDocument::showPage(const core::RecordsetPtr& page) {
   page->MoveFirst();
   grid::mdlGridEx::LoadGridByRsSum(*grdPage_, *page, false, false, true);
   // The layout's colour columns paint each row by its dictionary entry.
-  grid::mdlNav::GridSetColor(*grdPage_->model(), config_.gridType);
+  if (sys_) grid::mdlNav::GridSetColor(*sys_, session_->db(), *grdPage_->model(), config_.gridType);
   // The select-all row and cleared ticks after every page.
   if (config_.authBatch == 1)
     authSwitchRow_ = records::ResetGridAuthCols(config_.authState, *grdPage_->model(), navText_);

@@ -351,8 +351,8 @@ void frmDocument::loadReportFiles() {
   rptFileName_ = config_.rptFileName;
   cmbFile_->clear();
   cmbFile_->setEditText(rptFileName_);
-  if (core::gDbSys)
-    for (const ReportTemplate& t : ReportTemplates(*core::gDbSys, config_.gridType)) cmbFile_->addItem(t.fileName, t.id);
+  if (sys_)
+    for (const ReportTemplate& t : ReportTemplates(*sys_, config_.gridType)) cmbFile_->addItem(t.fileName, t.id);
   if (cmbFile_->count() > 0) {
     // The template chosen last time; one past the end takes the last.
     const int saved = core::mdlReg::ReadAppSetting(
