@@ -150,7 +150,7 @@ void DepartmentPickedRule(fields::ControlItems& items, fields::ControlItem& dept
 void ProvincePickedRule(fields::ControlItems& items, fields::ControlItem& province) {
   fields::ControlItem* city = items.GetItem(QStringLiteral("CorpCity"));
   if (!city) return;
-  ReloadDependentCombo(*city, core::gDbSys.get(),
+  ReloadDependentCombo(*city, items.SystemDb(),
                        QStringLiteral("Select * From AreaCity Where ObjID=? Order By OrderNo, ID"),
                        QStringLiteral("City"), false, {ChosenEntryId(province)});
 }
@@ -158,9 +158,10 @@ void ProvincePickedRule(fields::ControlItems& items, fields::ControlItem& provin
 void CityPickedRule(fields::ControlItems& items, fields::ControlItem& city) {
   fields::ControlItem* post = items.GetItem(QStringLiteral("CorpPost"));
   fields::ControlItem* province = items.GetItem(QStringLiteral("CorpProvince"));
-  if (!post || !province || province->Text().isEmpty() || city.Text().isEmpty() || !core::gDbSys) return;
+  core::DbTool* sys = items.SystemDb();
+  if (!post || !province || province->Text().isEmpty() || city.Text().isEmpty() || !sys) return;
   const core::RecordsetPtr rs =
-      core::gDbSys->OpenRecordset(QStringLiteral("Select PostCode From AreaCity Where ID=?"), {ChosenEntryId(city)});
+      sys->OpenRecordset(QStringLiteral("Select PostCode From AreaCity Where ID=?"), {ChosenEntryId(city)});
   if (rs && !rs->Eof()) post->SetText(rs->Text(QStringLiteral("PostCode")));
 }
 

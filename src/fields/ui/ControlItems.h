@@ -64,6 +64,10 @@ class ControlItems final : public QObject {
   // the program's open set.
   void SetAccountDb(core::DbTool* db) { accountDb_ = db; }
   core::DbTool* AccountDb() const;
+  // The system database the form was laid out from (its area lists); set by
+  // the builders that lay it out, null on a form made by hand.
+  void SetSystemDb(core::DbTool* db) { systemDb_ = db; }
+  core::DbTool* SystemDb() const { return systemDb_; }
   // Takes the form's remark boxes 0 to count - 1 into the slots and hides
   // them; boxes the form lacks are skipped.
   void SetRemarkTextBox(QWidget* frmP, int count);
@@ -151,6 +155,7 @@ class ControlItems final : public QObject {
 
  private:
   core::DbTool* accountDb_ = nullptr;
+  core::DbTool* systemDb_ = nullptr;
   struct List {
     std::vector<std::unique_ptr<ControlItem>> owned;
     QHash<QString, ControlItem*> byKey;  // lower-case key

@@ -163,6 +163,7 @@ void InitControls(ControlItems& items, core::Recordset& rs) {
 }
 
 bool InitControlsOfType(ControlItems& items, core::DbTool& sys, int recordType) {
+  items.SetSystemDb(&sys);
   const core::RecordsetPtr rs = sys.OpenRecordset(EntryFormSql(), {recordType});
   if (!rs) {
     ControlLog().Error(QStringLiteral("InitControls"), QString(), sys.LastError());

@@ -156,11 +156,11 @@ void CtrlItems_GotFocus(ControlItems& items, ControlItem* item, int gridType) {
   bool keepText = true;
   if (base == QLatin1String("corpcountry")) {
     QString key;
-    LoadComboListBySql(combo, core::gDbSys.get(), QStringLiteral("Select * From AreaGroup Where ParentID=0 Order By OrderNo"),
+    LoadComboListBySql(combo, items.SystemDb(), QStringLiteral("Select * From AreaGroup Where ParentID=0 Order By OrderNo"),
                        QStringLiteral("Name"), key, false);
   } else if (NameIn(base, {"corpprovince", "jiguan"})) {
     QString key;
-    LoadComboListBySql(combo, core::gDbSys.get(), QStringLiteral("Select * From AreaGroup Where ParentID=1 Order By OrderNo"),
+    LoadComboListBySql(combo, items.SystemDb(), QStringLiteral("Select * From AreaGroup Where ParentID=1 Order By OrderNo"),
                        QStringLiteral("Name"), key, false);
   } else if (NameIn(base, {"corptype", "corpkind"})) {
     LoadDictionary(combo, QStringLiteral("CorpKind"), 0);

@@ -37,18 +37,10 @@ QDate Tomorrow() { return platform::Today().addDays(1); }
 
 }  // namespace
 
-void InitDynamicControlSql(ControlItems* items, QWidget* form, QWidget* frame, int gridType, int mode) {
-  if (!items) return;
-  if (!core::gDbSys) {
-    ControlLog().Error(QStringLiteral("InitDynamicControlSql"), QString(), QStringLiteral("no system database"));
-    return;
-  }
-  InitDynamicControlSql(*core::gDbSys, items, form, frame, gridType, mode);
-}
-
 void InitDynamicControlSql(core::DbTool& sys, ControlItems* items, QWidget* form, QWidget* frame, int gridType,
                            int mode) {
   if (!items) return;
+  items->SetSystemDb(&sys);
   const QString sql =
       mode == 2 ? QStringLiteral("SELECT * From GridDisp Where GridType =?  And SQLFlag=1 Order By OrderNo")
                 : QStringLiteral("SELECT DBTblList.*, GridDisp.*,GridDisp.Caption AS Title"

@@ -29,9 +29,8 @@ namespace mdlControl {
 // Modes: 0 advanced search (two columns, the record type's layout values,
 // DBTblList joined with GridDisp), 1 one column (fixed values), 2 report
 // window (three columns, fixed values, GridDisp alone). Builds nothing when
-// the grid layout has no search field. Reads the program's system database
-// unless one is given.
-void InitDynamicControlSql(ControlItems* items, QWidget* form, QWidget* frame, int gridType, int mode);
+// the grid layout has no search field. The layout comes from the system
+// database `sys`, which the form keeps for its area lists.
 void InitDynamicControlSql(core::DbTool& sys, ControlItems* items, QWidget* form, QWidget* frame, int gridType,
                            int mode);
 // Lay the search fields of an open row set (on its first row) out.

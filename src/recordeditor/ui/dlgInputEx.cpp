@@ -454,8 +454,9 @@ bool OpenRecordEditorUnder(QWidget* parent, params::AccountSession& session, int
 
 bool OpenRecordEditorWith(QWidget* parent, params::AccountSession& session, int dbTblListId, int mode,
                           qint64 recordId, const EditorSetup& setup) {
-  if (!core::gDbSys) return false;
-  std::optional<RecordType> type = LoadRecordType(*core::gDbSys, dbTblListId);
+  EditorServices services = EditorServices::Program();
+  if (!services.systemDb) return false;
+  std::optional<RecordType> type = LoadRecordType(*services.systemDb, dbTblListId);
   if (!type) {
     platform::Warn(QStringLiteral("没有找到该对象的录入界面设置！"));
     return false;
@@ -472,7 +473,7 @@ bool OpenRecordEditorWith(QWidget* parent, params::AccountSession& session, int 
   // The record type's own rights id wins; without one the launcher's guards it.
   if (type->msgId <= 0) type->msgId = setup.msgId;
   if (setup.showSelObj == 1) type->showSelObj = 1;
-  dlgInputEx dialog(session, *type, mode, setup.parentId, recordId, parent);
+  dlgInputEx dialog(session, *type, mode, setup.parentId, recordId, parent, std::move(services));
   dialog.SetCaller(setup.caller);
   dialog.Editor().mlngPID = setup.pid;
   dialog.Editor().mlngRelID = setup.relId;

@@ -90,6 +90,7 @@ void TestStaffRules::staffAreaAndFlowFields() {
   QVERIFY(f.item("LZDate")->Enabled());
 
   // A city chosen before a province leaves the post code.
+  f.items.SetSystemDb(&b.sys());
   f.combo("CorpCity")->addItem(QStringLiteral("南京"), 21);
   f.combo("CorpCity")->setCurrentIndex(0);
   f.click("CorpCity");
