@@ -62,11 +62,6 @@ bool OnlineCheckTick(core::DbTool& db) {
 
 bool IsLoginAllowed(const QString& /*userName*/, const QString& /*ip*/) { return true; }
 
-void InitUserDept(const QString& userName) {
-  if (core::gDbAdo) InitUserDept(*core::gDbAdo, userName);
-  else gUserBranch = gUserDept;
-}
-
 void InitUserDept(core::DbTool& db, const QString& userName) {
   gUseSysUGruopDept = 0;
   if (core::RecordsetPtr emp =

@@ -48,7 +48,6 @@ bool IsLoginAllowed(const QString& userName, const QString& ip);
 
 // gUserDept / gUserDeptCode from the staff row of the user and department
 // list 51; gUserBranch copies gUserDept; gUseSysUGruopDept becomes 0.
-void InitUserDept(const QString& userName);
 void InitUserDept(core::DbTool& db, const QString& userName);
 
 }  // namespace params::mdlSystem

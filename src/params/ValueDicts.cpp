@@ -92,10 +92,6 @@ int GetIDByCode(core::DbTool& db, const QString& code, const QString& table) {
   return int(WholeNumber(rs->Field(QStringLiteral("ID"))));
 }
 
-void InitYHType() {
-  if (core::gDbAdo) InitYHType(*core::gDbAdo);
-}
-
 void InitYHType(core::DbTool& db) {
   LoadKeyedItems(db, QStringLiteral("Select * From Mem_YHType "), QStringLiteral("Agio"), QStringLiteral("InitYHType"),
                  gYHTypeDict, [](const core::Recordset& rs) { return rs.Text(QStringLiteral("YHType")); });

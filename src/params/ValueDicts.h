@@ -38,7 +38,6 @@ void InitSysComboList(core::DbTool& listDb);
 void InitSysParms(core::DbTool& db);
 // ID of the first row of `table` whose Code is `code`; 0 when none or on error.
 int GetIDByCode(core::DbTool& db, const QString& code, const QString& table);
-void InitYHType();
 void InitYHType(core::DbTool& db);
 void InitMemGrade(core::DbTool& db);
 // Gives the member the highest grade whose threshold lies strictly below

@@ -42,10 +42,6 @@ QColor StateBackColor(int state) {
 
 namespace mdlColor {
 
-void InitGridColorDispFromDB() {
-  if (core::gDbAdo) InitGridColorDispFromDB(*core::gDbAdo);
-}
-
 void InitGridColorDispFromDB(core::DbTool& db) {
   if (params::gColorObjID == 0) return;
   auto fail = [](const QString& text) {

@@ -39,10 +39,9 @@ QColor StateBackColor(int state);
 
 namespace mdlColor {
 
-// Loads both arrays from the colour table of the open account set. Nothing
+// Loads both arrays from the colour table of the account set `db`. Nothing
 // happens while ColorObjID is 0. A row ID outside -1..20 stops the load with
 // one error-log line; the rows before it stay loaded.
-void InitGridColorDispFromDB();
 void InitGridColorDispFromDB(core::DbTool& db);
 // The rows of the colour table in order; nullptr when the table name is no
 // identifier or the read fails.

@@ -146,17 +146,17 @@ void TestLoginLog::userDepartment() {
                                   "Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (2, 'E2', 'cook', '后厨')"}),
            QString());
   gUseSysUGruopDept = 1;
-  mdlSystem::InitUserDept(QStringLiteral("cashier"));
+  mdlSystem::InitUserDept(*db, QStringLiteral("cashier"));
   QCOMPARE(gUserDept, QStringLiteral("客房部"));
   QCOMPARE(gUserDeptCode, QStringLiteral("04"));
   QCOMPARE(gUserBranch, QStringLiteral("客房部"));
   QCOMPARE(gUseSysUGruopDept, 0);
   // No department value in list 51: the globals keep their values.
-  mdlSystem::InitUserDept(QStringLiteral("cook"));
+  mdlSystem::InitUserDept(*db, QStringLiteral("cook"));
   QCOMPARE(gUserDept, QStringLiteral("客房部"));
   QCOMPARE(gUserDeptCode, QStringLiteral("04"));
   gUserDept = QStringLiteral("前厅部");
-  mdlSystem::InitUserDept(QStringLiteral("nobody"));
+  mdlSystem::InitUserDept(*db, QStringLiteral("nobody"));
   QCOMPARE(gUserBranch, QStringLiteral("前厅部"));
 }
 

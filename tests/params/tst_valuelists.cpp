@@ -386,7 +386,7 @@ void TestValueLists::unitsAndCurrencies() {
   QCOMPARE(mdlSystem::GetIDByCode(*core::gDbAdo, QStringLiteral("02"), QStringLiteral("JXC_CK")), 2);
   QCOMPARE(mdlSystem::GetIDByCode(*core::gDbAdo, QStringLiteral("99"), QStringLiteral("JXC_CK")), 0);
   QCOMPARE(mdlSystem::GetIDByCode(*core::gDbAdo, QStringLiteral("02"), QStringLiteral("JXC_CK Where 1=1 --")), 0);
-  mdlSystem::InitYHType();
+  mdlSystem::InitYHType(*core::gDbAdo);
   QCOMPARE(mdlSystem::gYHTypeDict.Item(QStringLiteral("K1"))->Value, core::Decimal::FromRaw(900000));
   QCOMPARE(mdlSystem::gYHTypeDict.Item(QStringLiteral("K1"))->Code, QStringLiteral("1"));
   QCOMPARE(paramstest::Exec(*db, {"Delete From Sys_UnitTran Where ID=3", "Delete From Sys_MoneyTran"}), QString());

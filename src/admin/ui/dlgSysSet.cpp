@@ -619,7 +619,7 @@ void dlgSysSet::fill() {
   for (const auto& [key, control] : settingControls(session_->softID(), loaded_.printPage))
     setControl(this, control, loaded_.settings.value(key));
   for (const ParmField& f : ParmFields()) setControl(this, f.control, loaded_.parms.value(f.code));
-  shell::mdlColor::InitSetting(*colors_);
+  shell::mdlColor::InitSetting(session_->db(), *colors_);
   if (printers_) fillPrinters();
   updatePrinterFrame();
 }
@@ -749,7 +749,7 @@ bool dlgSysSet::Apply() {
     return false;
   }
   QString why;
-  if (!shell::mdlColor::SaveColorSetting(*colors_, &why)) {
+  if (!shell::mdlColor::SaveColorSetting(session_->db(), *colors_, &why)) {
     platform::Error(QStringLiteral("颜色设置保存失败：") + why);
     ShowPage(QStringLiteral("03K"));
     return false;

@@ -278,7 +278,8 @@ void dlgTypeSet::done(int result) {
                                             fields::mdlControl::kElasticColWidth, 0, 1);
     else
       grid::mdlGridEx::SaveGridColWidth(grdPage_->model(), mlngGridType);
-    params::mdlSystem::InitYHType();
+    // The account set's lists may have changed: its discount types again.
+    if (mlngTypeListMode == 0) params::mdlSystem::InitYHType(db());
   }
   QDialog::done(result);
 }

@@ -30,6 +30,10 @@ class QStackedWidget;
 class QTimer;
 class QToolBar;
 
+namespace core {
+class DbTool;
+}
+
 namespace shell {
 
 namespace CommandTable {
@@ -159,6 +163,9 @@ class frmMain final : public QMainWindow, public core::Progress::Sink {
 
  private:
   frmMain();
+  // The account set just opened and logged into: its per-login data, the
+  // status bar and the module window.
+  bool openedSet(core::DbTool& set, int& softID);
   void MDIFormLoad();
   void buildStatusBar();
   void buildCommandBars();

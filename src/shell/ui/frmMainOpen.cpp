@@ -57,34 +57,35 @@ bool frmMain::OpenFile(int& softID) {
   // the template when missing, connected and logged into on first opening.
   // The network edition's account-set window has done both already.
   if (core::gDBType == 0 && !core::mdlSystem::OpenAccountSetFile(this)) return false;
-  if (!core::gDbAdo) return false;
+  return core::gDbAdo && openedSet(*core::gDbAdo, softID);
+}
 
+bool frmMain::openedSet(core::DbTool& set, int& softID) {
   // The per-login data, in this order.
-  core::mdlSystem::GetDBVer(*core::gDbAdo);
+  core::mdlSystem::GetDBVer(set);
   if (Hooks().upgradeAccountSet) Hooks().upgradeAccountSet();
   // An old account set that cannot keep settled amounts is reported here,
   // before a receipt or payment is saved against it; the set still opens.
-  fields::mdlJxc::CheckRelOrderColumns(*core::gDbAdo);
-  params::mdlSystem::InitSysComboList(*core::gDbAdo);
+  fields::mdlJxc::CheckRelOrderColumns(set);
+  params::mdlSystem::InitSysComboList(set);
   params::mdlSystem::InitUserPermAll(0);
   goods::SetParmsProvider(goods::ParmsOfAccountSet);
   goods::mdlMtl::ResetCKInfo();
   goods::mdlJxc::InitColorSizeDicAll();
   if (Hooks().initColorSizeDic) Hooks().initColorSizeDic();
-  mdlColor::InitGridColorDispFromDB();
-  params::mdlSystem::InitYHType();
-  params::mdlSystem::InitUserDept(params::gUserName);
+  mdlColor::InitGridColorDispFromDB(set);
+  params::mdlSystem::InitYHType(set);
+  params::mdlSystem::InitUserDept(set, params::gUserName);
   mbLogin_ = true;
 
   QLabel* edition = panels_[2];
   QLabel* where = panels_[3];
-  if (core::gDbAdo->DbType() == 0) {
+  if (set.DbType() == 0) {
     edition->setText(QStringLiteral("单机版"));
-    where->setText(core::gDbAdo->FileName());
+    where->setText(set.FileName());
   } else {
     edition->setText(QStringLiteral("网络版"));
-    where->setText(QStringLiteral("数据库服务器:") + core::gDbAdo->FileName() + QStringLiteral("数据库:") +
-                   core::gDbAdo->DBName());
+    where->setText(QStringLiteral("数据库服务器:") + set.FileName() + QStringLiteral("数据库:") + set.DBName());
   }
   // The set's display name (chosen in the account-set window), then the title.
   setWindowTitle(core::gDBCaption + core::gAppTitle);

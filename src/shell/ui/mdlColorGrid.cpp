@@ -33,14 +33,14 @@ void paint(grid::FlexGrid& g, int property, int r, int c1, int c2, qint32 colour
 }
 
 bool colourTableReady() {
-  return core::gDbAdo && params::gColorObjID != 0 && core::DbTool::IsValidIdentifier(params::gTableColor);
+  return params::gColorObjID != 0 && core::DbTool::IsValidIdentifier(params::gTableColor);
 }
 }  // namespace
 
-void InitSetting(grid::FlexGrid& g) {
+void InitSetting(core::DbTool& db, grid::FlexGrid& g) {
   g.setRows(g.FixedRows());
   if (!colourTableReady()) return;
-  core::RecordsetPtr rs = OpenColorRows(*core::gDbAdo);
+  core::RecordsetPtr rs = OpenColorRows(db);
   if (!rs) return;
   for (; !rs->Eof(); rs->MoveNext()) {
     const qint64 id = rs->Int(QStringLiteral("ID"));
@@ -64,9 +64,8 @@ void InitSetting(grid::FlexGrid& g) {
   for (int r = g.FixedRows(); r < g.Rows(); ++r) g.setIsSubtotal(r, true);
 }
 
-bool SaveColorSetting(grid::FlexGrid& g, QString* error) {
+bool SaveColorSetting(core::DbTool& db, grid::FlexGrid& g, QString* error) {
   if (colourTableReady()) {
-    core::DbTool& db = *core::gDbAdo;
     const QString table = core::DbTool::QuoteIdentifier(params::gTableColor);
     struct Saved {
       int id;

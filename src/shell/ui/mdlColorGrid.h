@@ -5,6 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace core {
+class DbTool;
+}
+
 namespace grid {
 class FlexGrid;
 }
@@ -14,12 +18,13 @@ namespace shell::mdlColor {
 // The colour grid: column 1 "类别" (key Name1), 2 "名称" (Name2), 3 "前景颜色"
 // (ForeColor), 4 "背景颜色" (BackColor), 5 ID hidden; each data row's RowData
 // is the row's ID. The grid's own background (behind the cells) is its
-// property "BackColorBkg", a colour number.
-void InitSetting(grid::FlexGrid& grid);
+// property "BackColorBkg", a colour number. The rows come from the colour
+// table of the account set `db`.
+void InitSetting(core::DbTool& db, grid::FlexGrid& grid);
 // Writes the rows' colours to the colour table in one transaction, then the
 // arrays and ObjBackColor9. False with the reason (nothing changed) when the
 // table could not be written.
-bool SaveColorSetting(grid::FlexGrid& grid, QString* error = nullptr);
+bool SaveColorSetting(core::DbTool& db, grid::FlexGrid& grid, QString* error = nullptr);
 // The reset button: the arrays from SysInfo.ini, the grid's background to the
 // window colour and every row's text black (the swatches stay as shown).
 void LoadIniColor(grid::FlexGrid& grid);

@@ -219,11 +219,11 @@ void TestAppearance::stateColoursComeFromTheColourTable() {
   shell::gForeColors.fill(0);
   shell::gBackColors.fill(0);
   params::gColorObjID = 0;
-  shell::mdlColor::InitGridColorDispFromDB();
+  shell::mdlColor::InitGridColorDispFromDB(*core::gDbAdo);
   QCOMPARE(shell::gBackColors[1], 0);  // no colour group: nothing is read
   params::gColorObjID = 27;
   core::mdlReg::WriteAppSetting(QStringLiteral("ObjBackColor9"), 15790320);
-  shell::mdlColor::InitGridColorDispFromDB();
+  shell::mdlColor::InitGridColorDispFromDB(*core::gDbAdo);
   QCOMPARE(shell::gBackColors[1], 9498256);   // state 0 可供
   QCOMPARE(shell::gBackColors[2], 3937500);   // state 1 开单
   QCOMPARE(shell::gForeColors[2], 16777215);
@@ -243,7 +243,7 @@ void TestAppearance::colourRowOutOfRangeStopsTheLoad() {
                                                "Values (21, 27, 5, 'x', 1, 1)")));
   shell::gBackColors.fill(0);
   core::mdlReg::WriteAppSetting(QStringLiteral("ObjBackColor9"), 123);
-  shell::mdlColor::InitGridColorDispFromDB();
+  shell::mdlColor::InitGridColorDispFromDB(*core::gDbAdo);
   QCOMPARE(shell::gBackColors[1], 9498256);  // before the bad row
   QCOMPARE(shell::gBackColors[7], 0);        // after it: not loaded
   QCOMPARE(shell::gBackColors[10], 0);       // nor the object background
@@ -257,7 +257,7 @@ void TestAppearance::colourGridShowsEditsAndSaves() {
   QVERIFY(testsupport::OpenShippedDb(*core::gDbAdo, 0, sub(), QStringLiteral("tmptv")));
   params::gTableColor = QStringLiteral("Sys_Color");
   params::gColorObjID = 27;
-  shell::mdlColor::InitGridColorDispFromDB();
+  shell::mdlColor::InitGridColorDispFromDB(*core::gDbAdo);
   grid::FlexGrid g;
   g.setCols(6);
   g.setRows(1);
@@ -265,7 +265,7 @@ void TestAppearance::colourGridShowsEditsAndSaves() {
   g.setFixedCols(1);
   const QStringList keys{"", "Name1", "Name2", "ForeColor", "BackColor", "ID"};
   for (int c = 0; c < 6; ++c) g.setColKey(c, keys[c]);
-  shell::mdlColor::InitSetting(g);
+  shell::mdlColor::InitSetting(*core::gDbAdo, g);
   QCOMPARE(g.Rows(), 1 + 10);
   QCOMPARE(g.RowData(2).toInt(), 0);  // after the group row -1
   QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("可供"));
@@ -283,14 +283,14 @@ void TestAppearance::colourGridShowsEditsAndSaves() {
   shell::mdlColor::PickGridCellColor(g, 3, 4, colour);
   QCOMPARE(colour, 16711680);
   QCOMPARE(prompter.asked().last().text, QStringLiteral("背景颜色"));
-  shell::mdlColor::SaveColorSetting(g);
+  shell::mdlColor::SaveColorSetting(*core::gDbAdo, g);
   QCOMPARE(core::gDbAdo->Scalar(QStringLiteral("Select ForeColor From Sys_Color Where ID=1 And ObjID=27")).toInt(),
            16711680);
   QCOMPARE(shell::gForeColors[2], 16711680);
 
   // The reset makes every text black; saved, the table holds 0 for each row.
   shell::mdlColor::LoadIniColor(g);
-  shell::mdlColor::SaveColorSetting(g);
+  shell::mdlColor::SaveColorSetting(*core::gDbAdo, g);
   QCOMPARE(core::gDbAdo->Scalar(QStringLiteral("Select Count(*) From Sys_Color Where ObjID=27 And ForeColor<>0")).toInt(),
            0);
   QCOMPARE(core::mdlReg::ReadAppSetting(QStringLiteral("ObjBackColor9"), 0).toString(), QStringLiteral("-2147483643"));
