@@ -206,11 +206,12 @@ void ClearUserPermissions() { Dict().Clear(); }
 
 void InitUserPermAll(int /*parentID*/) {
   Dict().Clear();
-  gPermUserID = GetUserAuthID(gLoginID);
+  core::DbTool* db = UserSource().db;
+  gPermUserID = db ? GetUserAuthID(*db, gLoginID) : gLoginID;
   InitUserRoles();
   InitUserPermission(0);
   InitUserRptPerm();
-  InitUserCKList();
+  InitUserCKList(db);
 }
 
 void InitUserRoles() {
@@ -241,7 +242,7 @@ void InitUserRptPerm() {
 void InitUserScopePerm(int base, int userID) {
   PermSource s = UserSource();
   if (!s.db) return;
-  s.holder = GetUserAuthID(userID);
+  s.holder = GetUserAuthID(*s.db, userID);
   if (!LoadListRecord(s, Dict(), base + s.softID)) kPermissionsLog.Error(QStringLiteral("InitUserRptPerm"), s.db->LastError());
 }
 
@@ -310,9 +311,8 @@ bool IsUserOperValid(core::DbTool& db, int userID, int code, int oper) {
   return p.IsValidOper(oper);
 }
 
-int GetUserAuthID(int userID, int* templateFlag, QString* holderName) {
-  if (!core::gDbAdo) return userID;
-  return ResolveHolder(*core::gDbAdo, userID, core::gDBVer, gUsePermGroup, templateFlag, holderName);
+int GetUserAuthID(core::DbTool& db, int userID, int* templateFlag, QString* holderName) {
+  return ResolveHolder(db, userID, core::gDBVer, gUsePermGroup, templateFlag, holderName);
 }
 
 QString GetScopeIDList(int base, int soft) {

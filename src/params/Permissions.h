@@ -132,7 +132,8 @@ bool IsRptAllowedMsg(int rptID);
 // function without a row of that holder is NOT allowed here.
 bool IsUserOperValid(core::DbTool& db, int userID, int code, int oper);
 
-int GetUserAuthID(int userID, int* templateFlag = nullptr, QString* holderName = nullptr);
+// Whose rights user `userID` of the account set `db` holds (see ResolveHolder).
+int GetUserAuthID(core::DbTool& db, int userID, int* templateFlag = nullptr, QString* holderName = nullptr);
 // Allowed group ids of the logged-in user's holder as "3,7"; "all" when not
 // limited; "" for base 0. Only whole numbers are returned.
 QString GetScopeIDList(int base, int soft = 0);

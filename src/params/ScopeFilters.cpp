@@ -63,13 +63,13 @@ QString GetBillmanFilter(int funcID, QVariantList& params) {
   return QStringLiteral("billman = ?");
 }
 
-void InitUserCKList() {
+void InitUserCKList(core::DbTool* db) {
   gUserCKList.clear();
   gUserCKNames.clear();
   const QString filter = GetGroupPermWhere(QStringLiteral("JXC_CK"), QStringLiteral("ID"), 0, 0);
-  if (filter.isEmpty() || !core::gDbAdo) return;
+  if (filter.isEmpty() || !db) return;
   core::RecordsetPtr rs =
-      core::gDbAdo->OpenRecordset(QStringLiteral("Select * From JXC_CK where ") + filter + QStringLiteral("  Order By OrderNo"));
+      db->OpenRecordset(QStringLiteral("Select * From JXC_CK where ") + filter + QStringLiteral("  Order By OrderNo"));
   if (!rs) return;
   QStringList quoted;
   for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {

@@ -23,8 +23,9 @@ QString GetGroupPermWhere(const QString& table, const QString& field, int soft, 
 // operation 5 (audit) of the function; empty text otherwise.
 QString GetBillmanFilter(int funcID, QVariantList& params);
 
-// Sets gUserCKList / gUserCKNames from the warehouse scope of the user.
-void InitUserCKList();
+// Sets gUserCKList / gUserCKNames from the warehouse scope of the user, the
+// names read from the account set `db` (none: every warehouse).
+void InitUserCKList(core::DbTool* db);
 // "<column> In (?,?)" over gUserCKNames, values appended to `params`; empty
 // when the user may use every warehouse.
 QString UserCKInFilter(const QString& column, QVariantList& params);

@@ -2,7 +2,6 @@
 
 #include "bills/mdlJxcOrderInfo.h"
 #include "bills/mdlJxcPrint.h"
-#include "core/DbGlobals.h"
 #include "core/WaitCursor.h"
 #include "core/mdlReg.h"
 #include "reports/ReportJob.h"
@@ -16,10 +15,11 @@ const ModuleLog kRptPrintLog(QStringLiteral("mdlRpt"));
 
 }  // namespace
 
-JobResult PrintOrder(const bills::clsOrder& order, const QString& templatePath, const QString& printer) {
+JobResult PrintOrder(core::DbTool& account, const bills::clsOrder& order, const QString& templatePath,
+                     const QString& printer) {
   core::WaitCursor wait;
   JobResult failed;
-  core::DbTool* db = core::gDbAdo.get();
+  core::DbTool* db = &account;
   const int orderType = order.OrderType();
   const QString headerTable = bills::mdlJxc::GetTableName(orderType);
   const QString lineTable = bills::mdlJxc::GetTableProp(orderType);

@@ -12,11 +12,13 @@
 
 namespace reports::mdlRpt {
 
-// Prints the bill (its order type and code) at once on the printer (empty:
+// Prints the bill (its order type and code) of the account set `account` at
+// once on the printer (empty:
 // the program's current one): header row and lines bound as the template
 // asks, the bill's parameters substituted. A template that cannot be opened
 // stops it: nothing is printed and the result says why.
-JobResult PrintOrder(const bills::clsOrder& order, const QString& templatePath, const QString& printer = {});
+JobResult PrintOrder(core::DbTool& account, const bills::clsOrder& order, const QString& templatePath,
+                     const QString& printer = {});
 
 // The entries of a template box: file names with their OrderDftRpt ids.
 struct TemplateList {

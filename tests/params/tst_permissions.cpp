@@ -271,7 +271,7 @@ void TestPermissions::groupRightsNeverReachAUserOfTheSameNumber() {
   QVERIFY(!mdlSystem::IsOperDenied(1026, 1));  // not user 3's own denial
   // The holder as the permission window resolves it.
   QString name;
-  QCOMPARE(mdlSystem::GetUserAuthID(7, nullptr, &name), -3);
+  QCOMPARE(mdlSystem::GetUserAuthID(*core::gDbAdo, 7, nullptr, &name), -3);
   QCOMPARE(name, QStringLiteral("前台组"));
 }
 

@@ -34,7 +34,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 }
 }  // namespace
 
-frmLogin::frmLogin(DbTool* db, QWidget* parent) : QDialog(parent), db_(db ? db : gDbAdo.get()) {
+frmLogin::frmLogin(DbTool& db, QWidget* parent) : QDialog(parent), db_(&db) {
   setObjectName(QStringLiteral("frmLogin"));
   setWindowTitle(QStringLiteral("登录"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -21,8 +21,8 @@ class DbTool;
 class frmLogin final : public QDialog {
   Q_OBJECT
  public:
-  // `db` null: the program's open account set.
-  explicit frmLogin(DbTool* db = nullptr, QWidget* parent = nullptr);
+  // The login to the account set `db`.
+  explicit frmLogin(DbTool& db, QWidget* parent = nullptr);
 
   // 0 while open or closed by its close box, 1 confirmed, 2 cancelled.
   int Modal = 0;

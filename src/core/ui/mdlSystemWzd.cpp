@@ -202,7 +202,7 @@ bool OpenAccountSetFile(QWidget* owner) {
 }
 
 std::optional<LoginUser> ShowLogin(DbTool& db, QWidget* owner) {
-  frmLogin dlg(&db, ownerOr(owner));
+  frmLogin dlg(db, ownerOr(owner));
   Modal::Exec(dlg);
   if (dlg.Modal != 1) return std::nullopt;
   return LoginUser{dlg.mstrUserName, dlg.LoginID()};

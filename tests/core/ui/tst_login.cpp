@@ -126,7 +126,7 @@ void TestLogin::windowConfirmsOnlyACheckedLogin() {
     QVERIFY(d.isVisible());
     QVERIFY(testsupport::AnswerLogin(d, " clerk ", " Secret9 "));
   });
-  frmLogin dlg(&db);
+  frmLogin dlg(db);
   Modal::Exec(dlg);
   QCOMPARE(prompter.messageTexts(), QStringList{"用户clerk不存在或者密码错误，输入错误，请重新输入"});
   QCOMPARE(prompter.asked().first().icon, platform::Icon::Warning);
@@ -136,7 +136,7 @@ void TestLogin::windowConfirmsOnlyACheckedLogin() {
   QCOMPARE(dlg.mlngLoginID, QStringLiteral("10"));
   // The name is remembered; the next showing proposes it.
   QCOMPARE(mdlReg::ReadAppSetting(mdlLogin::UserNameSetting(), "Admin").toString().trimmed(), QStringLiteral("clerk"));
-  frmLogin next(&db);
+  frmLogin next(db);
   QCOMPARE(next.findChild<QComboBox*>("cmbUserID")->currentText().trimmed(), QStringLiteral("clerk"));
 }
 
@@ -147,10 +147,10 @@ void TestLogin::windowClosedIsARefusal() {
   testsupport::DialogScript script;
   script.on("frmLogin", [](QDialog& d) { testsupport::Click(d, "cmdCancel"); });
   script.on("frmLogin", [](QDialog&) {});  // the close box
-  frmLogin cancelled(&db);
+  frmLogin cancelled(db);
   Modal::Exec(cancelled);
   QCOMPARE(cancelled.Modal, 2);
-  frmLogin closed(&db);
+  frmLogin closed(db);
   Modal::Exec(closed);
   QCOMPARE(closed.Modal, 0);
   QVERIFY(closed.mstrUserName.isEmpty());
@@ -179,7 +179,7 @@ void TestLogin::passwordIsNeverRemembered() {
     QVERIFY(testsupport::SetChecked(d, "chkIsSave", true));
     QVERIFY(testsupport::AnswerLogin(d, "clerk", "Secret9"));
   });
-  frmLogin dlg(&db);
+  frmLogin dlg(db);
   Modal::Exec(dlg);
   QCOMPARE(dlg.Modal, 1);
   QFile ini(tmp_.path() + "/Config.ini");
@@ -188,7 +188,7 @@ void TestLogin::passwordIsNeverRemembered() {
   QVERIFY(settings.contains("UserName"));
   QVERIFY(!settings.contains("UserPwd"));
   QVERIFY(!settings.contains("Secret9"));
-  frmLogin next(&db);
+  frmLogin next(db);
   QVERIFY(testsupport::Text(next, "txtPwd").isEmpty());
 }
 

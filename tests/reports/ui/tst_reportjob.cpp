@@ -130,7 +130,7 @@ class TestReportJob : public QObject {
     bills::clsOrder order;
     order.SetOrderType(41);
     order.Code = QStringLiteral("XS0002");
-    const JobResult r = mdlRpt::PrintOrder(order, path, QStringLiteral("Front-Desk"));
+    const JobResult r = mdlRpt::PrintOrder(b.db(), order, path, QStringLiteral("Front-Desk"));
     QCOMPARE(r.outcome, JobOutcome::Printed);
     QCOMPARE(target.printed().first().printer, QStringLiteral("Front-Desk"));
     // Direct printing adds no blank records.
@@ -152,10 +152,10 @@ class TestReportJob : public QObject {
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("not a template");
     bad.close();
-    JobResult r = mdlRpt::PrintOrder(order, bad.fileName());
+    JobResult r = mdlRpt::PrintOrder(b.db(), order, bad.fileName());
     QCOMPARE(r.outcome, JobOutcome::Failed);
     QCOMPARE(r.error, QStringLiteral("打开报表文件出错!"));
-    r = mdlRpt::PrintOrder(order, b.reportFolder() + QStringLiteral("/没有.tab"));
+    r = mdlRpt::PrintOrder(b.db(), order, b.reportFolder() + QStringLiteral("/没有.tab"));
     QCOMPARE(r.outcome, JobOutcome::Failed);
     QVERIFY(target.printed().isEmpty());
     QCOMPARE(prompter.messageTexts().size(), 1);
