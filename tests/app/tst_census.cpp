@@ -14,17 +14,15 @@
 #include <QMdiSubWindow>
 #include <QtTest>
 
-#include "app/InstallServices.h"
 #include "core/DbGlobals.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "app/helpers/CensusLists.h"
+#include "app/helpers/CensusRun.h"
 #include "app/helpers/CommandCensus.h"
 #include "shell/CommandPagePlaces.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
-#include "shell/ui/helpers/ShellFixture.h"
-#include "support/FakeClock.h"
 #include "support/PgCluster.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -56,22 +54,14 @@ class TestCensus : public QObject {
  private Q_SLOTS:
   void everyCommandReachesItsWindow_data() { testsupport::AddEngineRows(); }
   void everyCommandReachesItsWindow();
-  void cleanup() { qunsetenv("TVBATH_DEMO"); }
 };
 
 void TestCensus::everyCommandReachesItsWindow() {
   QFETCH(int, engine);
-  // CTest runs each engine's walk as a test of its own, side by side.
-  const QByteArray only = qgetenv("TV_CENSUS_ENGINE");
-  if (!only.isEmpty() && only != QTest::currentDataTag()) QSKIP("the other engine's walk is a test of its own");
+  if (censustest::OtherEnginesWalk()) QSKIP("the other engine's walk is a test of its own");
   if (engine == 1) TV_REQUIRE_PG();
-  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 15), QTime(20, 0)));
-  qputenv("TVBATH_DEMO", "1");
-  shelltest::ShellFixture f;
-  QVERIFY(f.start(engine));
-  // The program's own board, which the shell's fixture leaves out.
-  app::InstallFrontDesk();
-  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  censustest::CensusRun run;
+  QVERIFY(run.start(engine));
   shell::frmMain* main = shell::frmMain::Instance();
   QVERIFY(main);
   main->resize(1280, 800);
@@ -80,53 +70,13 @@ void TestCensus::everyCommandReachesItsWindow() {
 
   Census census;
   census.notFired = [](const QString& place) {
-    for (const auto& l : censustest::CrashingPending())
-      if (l.name == place || (l.name.endsWith(QLatin1String("|*")) && place.startsWith(l.name.chopped(1))))
-        return QStringLiteral("crashes today, mended by ") + l.reason;
+    QString reason;
+    if (censustest::ListedAt(censustest::CrashingPending(), place, &reason))
+      return QStringLiteral("crashes today, mended by ") + reason;
     return QString();
   };
-  census.WalkWindow(*board, QStringLiteral("frmHotel"));
-  census.WalkMain(*main, QStringLiteral("主窗口"));
-
-  // The function tree: every node that is a command. Firing the ones no
-  // surface carried checks their rights and windows; it places nothing.
-  const QSet<int> met = census.ids();
-  QList<int> treeCommands;
-  {
-    auto rs = core::gDbAdo->OpenRecordset(QStringLiteral("Select Code, Name From Sys_Roles Order By ID"));
-    QVERIFY(rs);
-    QList<QPair<int, QString>> nodes;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const int id = rs->Text(QStringLiteral("Code")).toInt();
-      if (id <= 0 || censustest::RightsNotCommands().contains(id)) continue;
-      treeCommands << id;
-      if (!met.contains(id)) nodes.append({id, rs->Text(QStringLiteral("Name"))});
-    }
-    for (const auto& [id, name] : nodes)
-      census.Fire(QStringLiteral("功能树"), id, QString(), name, [main, id = id, name = name] { main->Execute(id, name); });
-  }
-  // The command pages' icons that no opened page showed.
-  {
-    auto rs = core::gDbSys->OpenRecordset(QStringLiteral("Select CurPage, Key, Name From ListViewPos Order By CurPage, No"));
-    QVERIFY(rs);
-    const QSet<int> now = census.ids();
-    QList<QPair<int, QString>> icons;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const int id = shell::CommandIdOfKey(rs->Text(QStringLiteral("Key")));
-      if (id > 0 && !now.contains(id)) icons.append({id, rs->Text(QStringLiteral("Name"))});
-    }
-    for (const auto& [id, name] : icons)
-      census.Fire(QStringLiteral("命令页"), id, QString(), name, [id = id] { shell::mdlNav::WinCmdMsg(id, {}, {}); });
-  }
-
-  // The main window's commands pass on to the active list window: again with
-  // each kind of window active.
-  for (const QPointer<QWidget>& w : census.KeptWindows()) {
-    auto* sub = qobject_cast<QMdiSubWindow*>(w.data());
-    if (!sub || !sub->widget()) continue;
-    main->Workspace()->setActiveSubWindow(sub);
-    census.WalkMain(*main, QStringLiteral("主窗口[%1]").arg(sub->widget()->objectName()));
-  }
+  const QList<int> treeCommands = census.WalkProgram(*main, *board);
+  QVERIFY(!treeCommands.isEmpty());
 
   // The verdict.
   const QSet<QString> cannot = namesOf(censustest::CannotBeBuiltHere());
@@ -221,10 +171,7 @@ void TestCensus::everyCommandReachesItsWindow() {
   for (const auto& l : censustest::CrashingPending()) {
     bool seen = false;
     for (const Hit& h : census.hits())
-      if (h.outcome == Hit::NotFired) {
-        const QString place = h.surface + QLatin1Char('|') + (h.id != 0 ? QString::number(h.id) : h.key);
-        if (place == l.name || (l.name.endsWith(QLatin1String("|*")) && place.startsWith(l.name.chopped(1)))) seen = true;
-      }
+      if (h.outcome == Hit::NotFired && censustest::ListedAt({l}, h.place())) seen = true;
     if (!seen) gone << l.name;
   }
   QVERIFY2(gone.isEmpty(), qPrintable(QStringLiteral("kept from firing but met nowhere: ") + gone.join(',')));

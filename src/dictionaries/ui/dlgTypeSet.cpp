@@ -364,14 +364,18 @@ QString dlgTypeSet::ChosenText() const {
   return c >= 0 && r >= grdPage_->FixedRows() ? grdPage_->TextMatrix(r, c) : QString();
 }
 
+bool dlgTypeSet::writeDenied(int oper) const {
+  const int right = mlngShowTree == 1 || mlngMsgID < 1 ? kDictionaryRight : mlngMsgID;
+  return params::mdlSystem::IsOperDeniedMsg(right, oper);
+}
+
 void dlgTypeSet::procType(int oper) {
+  if (writeDenied(oper)) return;
   if (mlngShowTree == 1) {
-    if (params::mdlSystem::IsOperDeniedMsg(kDictionaryRight, oper)) return;
     if (oper == 2) addTreeValue(0);
     else if (oper == 4) deleteTreeValue();
     return;
   }
-  if (mlngMsgID > 0 && params::mdlSystem::IsOperDeniedMsg(mlngMsgID, oper)) return;
   if (!core::DbTool::IsValidIdentifier(mstrTable)) return;
   if (oper == 2) {
     const bool tied = mstrTable.compare(QLatin1String("Pub_TypeDetail"), Qt::CaseInsensitive) == 0 || mlngTypeListMode == 1;
@@ -468,23 +472,30 @@ void dlgTypeSet::WinCmdMsg(int iMsgID) {
       platform::Info(QStringLiteral("更新成功,请先关闭该窗体然后重新打开查看更新效果！"));
       return;
     }
-    case 6: mdlIndex::IndexReName(treeNavigate_->tree(), db(), {}); return;
+    case 6:
+      if (!writeDenied(3)) mdlIndex::IndexReName(treeNavigate_->tree(), db(), {});
+      return;
     case 7:
       ModalResult = 1;
       accept();
       return;
     case 8: mlngShowCode = mlngShowCode == 1 ? 0 : 1; return;
-    case 9: addTreeValue(0); return;
-    case 10: addTreeValue(1); return;
-    case 11: mdlIndex::IndexMove(values, db(), 0); return;
-    case 12: mdlIndex::IndexMove(values, db(), 1); return;
+    case 9:
+    case 10:
+      if (!writeDenied(2)) addTreeValue(iMsgID == 9 ? 0 : 1);
+      return;
+    case 11:
+    case 12:
+      if (!writeDenied(3)) mdlIndex::IndexMove(values, db(), iMsgID == 11 ? 0 : 1);
+      return;
     case 13: return;
     case 14:
-      if (!params::mdlSystem::IsOperDeniedMsg(kDictionaryRight, 4)) deleteTreeValue();
+      if (!writeDenied(4)) deleteTreeValue();
       return;
     case 15:
     case 16: {
       const int n = iMsgID == 15 ? 1 : 0;
+      if (writeDenied(3)) return;
       if (ProcSetTree(db(), listId(), n)) mlngShowTree = n;
       return;
     }
@@ -494,8 +505,10 @@ void dlgTypeSet::WinCmdMsg(int iMsgID) {
       if (const GroupScopeOpener* open = UseGroupScopeOpener()) (*open)(this, mstrTable);
       return;
     }
-    case 1041: mdlIndex::IndexMove(treeNavigate_->tree(), db(), 0); return;
-    case 1042: mdlIndex::IndexMove(treeNavigate_->tree(), db(), 1); return;
+    case 1041:
+    case 1042:
+      if (!writeDenied(3)) mdlIndex::IndexMove(treeNavigate_->tree(), db(), iMsgID == 1041 ? 0 : 1);
+      return;
     default: return;
   }
 }
@@ -503,7 +516,7 @@ void dlgTypeSet::WinCmdMsg(int iMsgID) {
 void dlgTypeSet::ToolCommand(const QString& key) {
   const bool tree = mlngShowTree == 1;
   auto move = [&](int code) {
-    MoveGridRow(*grdPage_, code, db(), mstrTable);
+    if (!writeDenied(3)) MoveGridRow(*grdPage_, code, db(), mstrTable);
   };
   if (key == QLatin1String("Add")) tree ? WinCmdMsg(9) : procType(2);
   else if (key == QLatin1String("Edit")) tree ? WinCmdMsg(13) : procType(3);
@@ -512,9 +525,11 @@ void dlgTypeSet::ToolCommand(const QString& key) {
   else if (key == QLatin1String("Up")) tree ? WinCmdMsg(11) : move(2);
   else if (key == QLatin1String("Down")) tree ? WinCmdMsg(12) : move(3);
   else if (key == QLatin1String("Bottom")) tree ? WinCmdMsg(12) : move(5);
-  else if (key == QLatin1String("Left") && tree) mdlIndex::IndexMoveLevel(treeRight_->tree(), db(), 1);
-  else if (key == QLatin1String("Right") && tree) mdlIndex::IndexMoveLevel(treeRight_->tree(), db(), -1);
-  else if (key == QLatin1String("Import")) importValues();
+  else if ((key == QLatin1String("Left") || key == QLatin1String("Right")) && tree) {
+    if (!writeDenied(3)) mdlIndex::IndexMoveLevel(treeRight_->tree(), db(), key == QLatin1String("Left") ? 1 : -1);
+  } else if (key == QLatin1String("Import")) {
+    if (!writeDenied(2)) importValues();
+  }
   else if (key == QLatin1String("Export") && !tree) {
     if (mlngMsgID > 0 && params::mdlSystem::IsOperDeniedMsg(mlngMsgID, 7)) return;
     grid::GridExportRequest r;

@@ -79,6 +79,10 @@ class dlgTypeSet final : public QDialog {
   qint64 listId() const { return IndexTree::NodeID(mstrKey); }
   void loadTreeMode(qint64 id);
   void procType(int oper);
+  // True, after telling the user, when the operation of the list's right
+  // (the dictionaries' where the list has no command, or a value tree) is
+  // refused.
+  bool writeDenied(int oper) const;
   void addTreeValue(int addType);
   void deleteTreeValue();
   void validateEdit(int row, int col, bool& cancel);

@@ -337,7 +337,7 @@ void dlgTypeSetEx::GroupCommand(const QString& key) {
     } else if (k == QLatin1String("groupaddchild") || k == QLatin1String("addchild")) {
       if (!denied(2)) mdlIndex::IndexAdd(tree, db(), 1);
     } else if (k == QLatin1String("edit") || k == QLatin1String("groupedit")) {
-      mdlIndex::IndexReName(tree, db(), {});
+      if (!denied(3)) mdlIndex::IndexReName(tree, db(), {});
     } else if (k == QLatin1String("delete") || k == QLatin1String("del") || k == QLatin1String("groupdel")) {
       if (!denied(4)) deleteTreeGroup();
     }
@@ -348,7 +348,8 @@ void dlgTypeSetEx::GroupCommand(const QString& key) {
   } else if (k == QLatin1String("delete") || k == QLatin1String("del")) {
     deleteGroupRows();
   } else if (const int code = moveCode(k)) {
-    MoveGridRow(*grdLeft_, code, db(), def_.tableGroup);
+    // A move stores the rows' order: a change of the list.
+    if (!denied(3)) MoveGridRow(*grdLeft_, code, db(), def_.tableGroup);
   } else if (k == QLatin1String("export") || k == QLatin1String("excel")) {
     exportGrid(*grdLeft_);
   }
@@ -566,7 +567,7 @@ void dlgTypeSetEx::DetailCommand(const QString& key) {
     deleteDetails(true);
   } else if (const int code = moveCode(key);
              code && QStringList{"First", "Top", "Up", "Down", "Last", "Bottom"}.contains(key)) {
-    MoveGridRow(*grdPage_, code, db(), def_.tableName);
+    if (!denied(3)) MoveGridRow(*grdPage_, code, db(), def_.tableName);
   } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
     if (denied(7)) return;
     exportGrid(*grdPage_);

@@ -337,6 +337,7 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
       importRows(0);
       return;
     case 3: {
+      if (params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 3)) return;
       int first = grdPage_->FixedRows(), last = grdPage_->Rows() - 1;
       grid::mdlGridEx::RefreshOrderNo(*grdPage_->model(), first, last, true, &session_->db(), config_.tableName);
       return;

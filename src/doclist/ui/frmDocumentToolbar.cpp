@@ -241,9 +241,15 @@ void frmDocument::ButtonClick(const QString& key) {
     case TopCommand::Command:
       WinCmdMsg(a.commandId, QString(), QString());
       return;
-    case TopCommand::GotoPos:
-      if (!IsReadOnlyList(config_)) grid::mdlGridEx::GridGotoPos(*grdPage_, a.word, session_->db(), config_.tableName);
+    case TopCommand::GotoPos: {
+      if (IsReadOnlyList(config_)) return;
+      // Top, up, down and bottom move the record and store the list's order.
+      static const QStringList moves{QStringLiteral("top"), QStringLiteral("up"), QStringLiteral("down"),
+                                     QStringLiteral("bottom")};
+      if (moves.contains(a.word) && params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 3)) return;
+      grid::mdlGridEx::GridGotoPos(*grdPage_, a.word, session_->db(), config_.tableName);
       return;
+    }
     case TopCommand::PrintPreview:
       if (shell::mdlNav::Services().showReport) shell::mdlNav::Services().showReport(-1, true);
       else shell::CommandRegistry::ShowFunctionNotAvailable(QStringLiteral("打印"));

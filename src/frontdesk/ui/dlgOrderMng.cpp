@@ -30,6 +30,7 @@
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExCache.h"
 #include "grid/mdlGridExDelete.h"
+#include "params/Permissions.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
 #include "grid/mdlGridExTotals.h"
@@ -422,6 +423,7 @@ void dlgOrderMng::WinCmdMsg(int id) {
       return;
     }
     case 11: {
+      if (params::mdlSystem::IsOperDeniedMsg(1163, 2)) return;
       auto record = std::make_shared<rooms::clsHotel>();
       openRecord(record, rooms::mdlHotel::GetOrderTypeByCmd(1163, mlngIsHotel), 1163, false);
       return;
@@ -446,6 +448,8 @@ void dlgOrderMng::openRecord(const rooms::HotelPtr& record, int orderType, int c
 }
 
 void dlgOrderMng::ProcOrder(int command) {
+  // The board's operation and its right: operation 2 of the command.
+  if (params::mdlSystem::IsOperDeniedMsg(command, 2)) return;
   const int row = grdLeft_->Row();
   const grid::FlexGridModel& m = *grdLeft_->model();
   if (row < m.FixedRows() || row >= m.Rows()) return;
@@ -498,6 +502,9 @@ void dlgOrderMng::deleteBookings() {
                QStringLiteral("the list source is no table"));
     return;
   }
+  // Deleting bookings is the list's delete: operation 4 of the command that
+  // opened the manager.
+  if (params::mdlSystem::IsWriteDeniedMsg(openingCommand_, 4)) return;
   if (m.SelectedRows() == 0 && grdLeft_->Row() >= m.FixedRows()) m.setIsSelected(grdLeft_->Row(), true);
   QString caption;
   QVector<int> rows;

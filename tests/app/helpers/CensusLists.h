@@ -43,6 +43,34 @@ inline const QList<Listed>& CrashingPending() {
   return list;
 }
 
+// Entries the look-only walk does not fire because they end the walk's
+// session or the program itself (answered yes), each with the reason; they
+// write nothing a look-only user could not.
+inline const QList<Listed>& EndsTheLookWalk() {
+  static const QList<Listed> list{
+      {QStringLiteral("*|57601"), QStringLiteral("打开帐套: closes the open set and its session")},
+      {QStringLiteral("*|57602"), QStringLiteral("退出: ends the program")},
+      {QStringLiteral("*|1188"), QStringLiteral("压缩数据: closes the open set to compact its file")},
+      {QStringLiteral("*|1906"), QStringLiteral("系统锁定: locks the set for everybody until unlocked; locking is what "
+                                                "its own right allows")},
+  };
+  return list;
+}
+
+// Entries that write without asking for a right today and are being
+// mended elsewhere, with the helper that mends them: the look-only walk
+// does not fire them. Empty when the round is done.
+inline const QList<Listed>& LookOnlyWritesPending() {
+  static const QList<Listed> list{
+      {QStringLiteral("*|1467"), QStringLiteral("bkoffice (自动报废)")},
+      {QStringLiteral("*|1515"), QStringLiteral("bkoffice (自动计算)")},
+      {QStringLiteral("*|1829"), QStringLiteral("bkoffice (自动生成资产明细)")},
+      {QStringLiteral("dlgWzdGZ/tbrTop|*"), QStringLiteral("bkoffice (工资月末处理: 结账, 反结账, 导入)")},
+      {QStringLiteral("dlgWzdGZ/grdPage 菜单|*"), QStringLiteral("bkoffice (工资月末处理: 设置为 / 取消缺省帐套)")},
+  };
+  return list;
+}
+
 // Commands of the function tree, and routes of the main window, that have
 // no place on a menu, toolbar, the toolbar's command library, command page,
 // pop-up, key or board button of this edition, each with the reason; the

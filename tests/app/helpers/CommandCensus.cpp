@@ -20,12 +20,17 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "app/helpers/CensusLists.h"
+#include "core/DbGlobals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/ToolBarIcons.h"
 #include "grid/ui/FlexGrid.h"
 #include "platform/PromptService.h"
 #include "shell/CommandPagePlaces.h"
 #include "shell/CommandTable.h"
+#include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "support/FakeShell.h"
 
@@ -69,6 +74,18 @@ QString Hit::name() const {
   return window() + QLatin1Char('|') + (id != 0 ? QString::number(id) : key.isEmpty() ? caption : key);
 }
 
+bool ListedAt(const QList<Listed>& list, const QString& place, QString* reason) {
+  for (const Listed& l : list)
+    if (l.name == place || (l.name.endsWith(QLatin1String("|*")) && place.startsWith(l.name.chopped(1))) ||
+        (l.name.startsWith(QLatin1String("*|")) && place.endsWith(l.name.mid(1)))) {
+      if (reason) *reason = l.reason;
+      return true;
+    }
+  return false;
+}
+
+QString Hit::place() const { return surface + QLatin1Char('|') + (id != 0 ? QString::number(id) : key); }
+
 QString Hit::describe() const {
   static const char* outcomes[] = {"window", "asked", "shell", "silent", "disabled", "NOT AVAILABLE", "HUNG", "THREW", "not fired"};
   return QStringLiteral("%1 [%2] %3 %4: %5")
@@ -104,6 +121,18 @@ struct CensusServices final : platform::PromptService {
   platform::Answer message(const platform::MessageRequest& r) override {
     if (onMessage) onMessage(r.text);
     using B = platform::Buttons;
+    if (census->answerYes) {
+      // Every question taken at its word: the command goes as far as the
+      // user's rights let it.
+      switch (r.buttons) {
+        case B::Ok:
+        case B::OkCancel: return platform::Ok;
+        case B::YesNo:
+        case B::YesNoCancel: return platform::Yes;
+        case B::RetryCancel: return platform::Cancel;
+        case B::AbortRetryIgnore: return platform::Ignore;
+      }
+    }
     switch (r.buttons) {
       case B::Ok: return platform::Ok;
       case B::OkCancel: return closing ? platform::Ok : platform::Cancel;
@@ -116,6 +145,7 @@ struct CensusServices final : platform::PromptService {
   }
   std::optional<QString> input(const platform::InputRequest& r) override {
     if (onMessage) onMessage(QStringLiteral("[输入] ") + r.prompt);
+    if (census->answerYes) return r.defaultText;
     return std::nullopt;
   }
   QStringList files(const platform::FileRequest& r) override {
@@ -215,7 +245,7 @@ void Census::Fire(const QString& surface, int id, const QString& key, const QStr
                   const std::function<void()>& fire) {
   if (qEnvironmentVariableIsSet("TV_CENSUS_DEBUG"))
     qInfo().noquote() << "census fire" << surface << id << key << caption;
-  const QString place = surface + QLatin1Char('|') + (id != 0 ? QString::number(id) : key);
+  const QString place = Hit{surface, id, key}.place();
   if (const QString reason = notFired ? notFired(place) : QString(); !reason.isEmpty()) {
     Hit h;
     h.surface = surface;
@@ -281,6 +311,7 @@ void Census::Fire(const QString& surface, int id, const QString& key, const QStr
   services_->shell.opened.clear();
   services_->shell.started.clear();
   hits_ << hit;
+  if (afterFire) afterFire(hit);
 }
 
 QList<QPointer<QWidget>> Census::runOnce(const std::function<void()>& fire, Context& context, QString& thrown) {
@@ -625,6 +656,52 @@ void Census::WalkMain(shell::frmMain& main, const QString& surface) {
              if (guard) guard->RemoveToolBarCommand(button);
            });
     }
+}
+
+QList<int> Census::WalkProgram(shell::frmMain& main, QWidget& board) {
+  WalkWindow(board, QStringLiteral("frmHotel"));
+  WalkMain(main, QStringLiteral("主窗口"));
+
+  // The function tree: every node that is a command. Firing the ones no
+  // surface carried checks their rights and windows; it places nothing.
+  const QSet<int> met = ids();
+  QList<int> treeCommands;
+  QList<QPair<int, QString>> nodes;
+  if (!core::gDbAdo) return treeCommands;  // a command closed the set
+  if (auto rs = core::gDbAdo->OpenRecordset(QStringLiteral("Select Code, Name From Sys_Roles Order By ID"))) {
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const int id = rs->Text(QStringLiteral("Code")).toInt();
+      if (id <= 0 || RightsNotCommands().contains(id)) continue;
+      treeCommands << id;
+      if (!met.contains(id)) nodes.append({id, rs->Text(QStringLiteral("Name"))});
+    }
+  }
+  QPointer<shell::frmMain> guard(&main);
+  for (const auto& [id, name] : nodes)
+    Fire(QStringLiteral("功能树"), id, QString(), name, [guard, id = id, name = name] {
+      if (guard) guard->Execute(id, name);
+    });
+  // The command pages' icons that no opened page showed.
+  QList<QPair<int, QString>> icons;
+  if (auto rs = core::gDbSys->OpenRecordset(QStringLiteral("Select CurPage, Key, Name From ListViewPos Order By CurPage, No"))) {
+    const QSet<int> now = ids();
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const int id = shell::CommandIdOfKey(rs->Text(QStringLiteral("Key")));
+      if (id > 0 && !now.contains(id)) icons.append({id, rs->Text(QStringLiteral("Name"))});
+    }
+  }
+  for (const auto& [id, name] : icons)
+    Fire(QStringLiteral("命令页"), id, QString(), name, [id = id] { shell::mdlNav::WinCmdMsg(id, {}, {}); });
+
+  // The main window's commands pass on to the active list window: again with
+  // each kind of window active.
+  for (const QPointer<QWidget>& w : KeptWindows()) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(w.data());
+    if (!guard || !sub || !sub->widget()) continue;
+    guard->Workspace()->setActiveSubWindow(sub);
+    WalkMain(*guard, QStringLiteral("主窗口[%1]").arg(sub->widget()->objectName()));
+  }
+  return treeCommands;
 }
 
 }  // namespace censustest

@@ -30,6 +30,12 @@ class frmMain;
 
 namespace censustest {
 
+struct Listed;
+// Whether `place` ("surface|id" or "surface|key", as the census prints it)
+// is an entry of the list: "surface|*" stands for every entry of a surface,
+// "*|id" for the id on any surface. The entry's reason goes to `reason`.
+bool ListedAt(const QList<Listed>& list, const QString& place, QString* reason = nullptr);
+
 struct Hit {
   QString surface;  // where the entry sits: "主菜单/工具(&T)", "frmHotel/grdTiles 菜单" …
   int id = 0;       // the command id when the entry carries one
@@ -44,6 +50,8 @@ struct Hit {
   // "frmHotel|1176", "dlgOrder|ImpPrice". Ids are the window's own.
   QString name() const;
   QString describe() const;
+  // "surface|id", or "surface|key" of an entry without an id.
+  QString place() const;
 };
 
 class Census {
@@ -62,6 +70,12 @@ class Census {
             const std::function<void()>& fire);
   // Walks a window's toolbars and pop-up menus (once per kind of window).
   void WalkWindow(QWidget& window, const QString& surface);
+  // The whole program as a user meets it: the board, the main window's
+  // menus, toolbar and keys, every node of the function tree and page icon
+  // no surface carried, then the main window again with each kind of list
+  // window active. Returns the tree's commands (its nodes that are not
+  // rights or headings).
+  QList<int> WalkProgram(shell::frmMain& main, QWidget& board);
   // The MDI windows of each kind the walk has met, still open: the main
   // window's commands are fired again with each of them active.
   QList<QPointer<QWidget>> KeptWindows() const { return kept_; }
@@ -69,6 +83,11 @@ class Census {
   // Entries not to fire, as "surface|id" or "surface|key": the reason, or
   // an empty text to fire it.
   std::function<QString(const QString& place)> notFired;
+  // Questions are answered yes (OK, the offered text) instead of with
+  // their cancelling answer.
+  bool answerYes = false;
+  // Called after each firing with what it saw.
+  std::function<void(const Hit&)> afterFire;
 
   const QList<Hit>& hits() const { return hits_; }
   // Toolbar buttons of walked windows whose key names a shared picture:
