@@ -3,7 +3,7 @@
 // bookings; today through tomorrow listed with totals and the current row's
 // lines; a typed filter; a settled bill of two tiles deleted whole; a line
 // edit refused without the right keeps its cell; a row opened in the bill
-// window; and a picture of the settled-bill list
+// window; bookings kept from a cashier without their rights; and a picture of the settled-bill list
 // (test-artifacts/order_manager.png).
 
 #include <QAction>
@@ -245,6 +245,30 @@ void TestOrderMngWindow::managerThroughTheMainWindow() {
   QCOMPARE(opened.size(), 2);
   QVERIFY2(opened.last().startsWith(QStringLiteral("YD1 ")) && opened.last().contains(QStringLiteral(" 1163 3 ")),
            qPrintable(opened.last()));
+  // The cashier may look at the bookings and at 宾客开单, no more: 删除预订
+  // and 开单 are refused, the booking stays and no bill opens (the manager
+  // used to delete the booking and open its bill without asking).
+  {
+    QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Select 91, ID, "
+                                              "'AXXXXXXXXXXXXXX' From Sys_Roles Where Code=?"),
+                               {1162}));
+    const int administrator = params::gLoginID;
+    params::gLoginID = 91;
+    params::mdlSystem::InitUserPermAll(0);
+    prompter.answerMessage(platform::Yes);
+    for (const int command : {12, 1162}) {
+      const int told = int(prompter.messageTexts().size());
+      m->SelectRow(m->grdLeft()->model()->FixedRows());
+      m->WinCmdMsg(command);
+      QCOMPARE(int(prompter.messageTexts().size()), told + 1);
+      QVERIFY2(prompter.lastMessage().contains(QStringLiteral("没有对该操作的权限")), qPrintable(prompter.lastMessage()));
+    }
+    QCOMPARE(listRows(m), 1);
+    QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Hotel_Order Where BillCode='YD1'")).toInt(), 1);
+    QCOMPARE(opened.size(), 2);
+    params::gLoginID = administrator;
+    params::mdlSystem::InitUserPermAll(0);
+  }
   m->close();
   QTRY_VERIFY(!frontdesk::dlgOrderMng::Instance());
 
