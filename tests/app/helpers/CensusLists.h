@@ -50,6 +50,7 @@ inline const QList<Listed>& EndsTheLookWalk() {
   static const QList<Listed> list{
       {QStringLiteral("*|57601"), QStringLiteral("打开帐套: closes the open set and its session")},
       {QStringLiteral("*|57602"), QStringLiteral("退出: ends the program")},
+      {QStringLiteral("*|57665"), QStringLiteral("退出: ends the program")},
       {QStringLiteral("*|1188"), QStringLiteral("压缩数据: closes the open set to compact its file")},
       {QStringLiteral("*|1906"), QStringLiteral("系统锁定: locks the set for everybody until unlocked; locking is what "
                                                 "its own right allows")},
