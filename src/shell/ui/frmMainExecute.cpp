@@ -81,6 +81,19 @@ bool caseEnds(int id) {
   return ids.contains(id);
 }
 
+// Commands that need no open account set: opening one, leaving, the
+// window arrangement and the help. After 压缩数据 no set is open until the
+// user opens one again; every other command waits for that.
+bool worksWithoutSet(int id) {
+  static const QSet<int> ids{
+      Code(CommandId::OpenAccountSet), Code(CommandId::ReopenEdition), Code(CommandId::Exit),
+      Code(CommandId::ExitEx), Code(CommandId::CloseChildWindow), Code(CommandId::TileVertically),
+      Code(CommandId::Cascade), Code(CommandId::TileHorizontally), Code(CommandId::ToggleStatusBar),
+      Code(CommandId::About), Code(CommandId::HelpManual), Code(CommandId::SupportMail), Code(CommandId::HomePage),
+      Code(CommandId::Calculator), Code(CommandId::TextEditor)};
+  return ids.contains(id);
+}
+
 QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
 
 // The control of the active window the edit commands act on.
@@ -137,6 +150,11 @@ void frmMain::Execute(int id, const QString& caption) {
   if (id != Code(CommandId::SwitchUser) && id != Code(CommandId::SwitchUserAtHandover) &&
       params::mdlSystem::IsOperDeniedMsg(id, 1))
     return;
+
+  if (!core::gDbAdo && !worksWithoutSet(id)) {
+    platform::Warn(QStringLiteral("当前没有打开的帐套，请先在【文件】-【打开帐套】打开帐套！"));
+    return;
+  }
 
   bool ends = caseEnds(id);
   const bool ownCase = runOwnCase(id, caption, active, ends);
