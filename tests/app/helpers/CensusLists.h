@@ -58,16 +58,10 @@ inline const QList<Listed>& EndsTheLookWalk() {
   return list;
 }
 
-// Entries that write without asking for a right today and are being
-// mended elsewhere, with the helper that mends them: the look-only walk
-// does not fire them. Empty when the round is done.
+// Entries that write without asking for a right today, with what mends
+// them: the look-only walk does not fire them. Empty while none is known.
 inline const QList<Listed>& LookOnlyWritesPending() {
   static const QList<Listed> list{
-      {QStringLiteral("*|1467"), QStringLiteral("bkoffice (自动报废)")},
-      {QStringLiteral("*|1515"), QStringLiteral("bkoffice (自动计算)")},
-      {QStringLiteral("*|1829"), QStringLiteral("bkoffice (自动生成资产明细)")},
-      {QStringLiteral("dlgWzdGZ/tbrTop|*"), QStringLiteral("bkoffice (工资月末处理: 结账, 反结账, 导入)")},
-      {QStringLiteral("dlgWzdGZ/grdPage 菜单|*"), QStringLiteral("bkoffice (工资月末处理: 设置为 / 取消缺省帐套)")},
   };
   return list;
 }
