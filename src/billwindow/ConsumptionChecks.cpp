@@ -65,8 +65,17 @@ bool checkCheckout(params::AccountSession& session, DeskBill& bill, const CheckH
   if (w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
   // Nothing left to collect (the deposit covers the bill): the card pays
   // nothing and the rest goes back in cash, the one way it is handed back.
-  if (params::PayModeOf(w.SKMode) == params::PayMode::StoredValueCard && w.SSMoney() <= Decimal(0))
+  if (params::PayModeOf(w.SKMode) == params::PayMode::StoredValueCard && w.SSMoney() <= Decimal(0)) {
+    // The settlement still names the card typed: one no member holds is
+    // refused as it is when the card pays.
+    if (!w.CustomerCode.isEmpty()) {
+      const core::RecordsetPtr held =
+          session.db().OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {w.CustomerCode});
+      if (!held) return false;
+      if (held->Eof()) return refuse(QStringLiteral("编号") + w.CustomerCode + QStringLiteral("不存在，请重新输入!"));
+    }
     w.SKMode = params::Word(params::PayMode::Cash);
+  }
   return IsCanJZ(session, w.CustomerCode, w.SKMode, w.SSMoney(), hooks.askPassword,
                  ReplacedCardPayment(session.db(), bill, w.CustomerCode));
 }

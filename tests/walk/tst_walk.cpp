@@ -55,12 +55,15 @@ void walkAndReport(int engine, quint64 seed, const std::vector<walktest::WalkSte
   QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
   if (qEnvironmentVariableIsSet("TV_WALK_LOG")) std::fprintf(stderr, "%s\n", qPrintable(result.log.join(QLatin1Char('\n'))));
   if (!result.broken) {
-    qInfo().noquote() << QStringLiteral("seed %1: %2 steps, %3 written, %4 refused, %5 ended before OK")
+    qInfo().noquote() << QStringLiteral("seed %1: %2 steps, %3 written, %4 refused, %5 ended before OK; "
+                                        "the look-only clerk took %6, refused %7 for want of a right")
                              .arg(seed)
                              .arg(steps.size())
                              .arg(result.written)
                              .arg(result.refused)
-                             .arg(result.ended);
+                             .arg(result.ended)
+                             .arg(result.clerk)
+                             .arg(result.denied);
     return;
   }
   const std::vector<walktest::WalkStep> shortest =

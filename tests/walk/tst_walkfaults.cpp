@@ -43,6 +43,8 @@ class TestWalkFaults : public QObject {
  private Q_SLOTS:
   void depositTakenWhileTheCheckoutIsOpenRefusesIt_data() { testsupport::AddEngineRows(); }
   void depositTakenWhileTheCheckoutIsOpenRefusesIt();
+  void cardThatPaysNothingMustBeAMembers_data();
+  void cardThatPaysNothingMustBeAMembers();
 };
 
 // Two desks: one checked a group out while the other took a deposit on it;
@@ -67,6 +69,44 @@ void TestWalkFaults::depositTakenWhileTheCheckoutIsOpenRefusesIt() {
   QCOMPARE(again->room().YJMoney, D("300"));
   QVERIFY2(again->ok(), qPrintable(set.prompter().lastMessage()));
   QCOMPARE(set.books().dec("Select YJMoney From Hotel_SFB"), D("300"));
+  booksBalance(set);
+}
+
+void TestWalkFaults::cardThatPaysNothingMustBeAMembers_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("card");
+  QTest::addColumn<bool>("settled");
+  for (int engine : {0, 1}) {
+    const QString e = testsupport::EngineName(engine);
+    QTest::newRow(qPrintable(e + QStringLiteral(" card no member holds"))) << engine << QStringLiteral("9999") << false;
+    QTest::newRow(qPrintable(e + QStringLiteral(" member's card"))) << engine << QStringLiteral("8001") << true;
+  }
+}
+
+// A hand card opened with a deposit of 100 and checked out at once by the
+// stored-value card 9999, which no member holds: the deposit covered the
+// bill, the card paid nothing, the rest went back in cash, and the
+// settlement named card 9999 all the same (seed 16, Open then Checkout).
+void TestWalkFaults::cardThatPaysNothingMustBeAMembers() {
+  QFETCH(QString, card);
+  QFETCH(bool, settled);
+  WALK_SET(set);
+  walktest::WindowPtr open = road.board(1162, QStringLiteral("A018"), frontdesk::kOwnPage);
+  QVERIFY(open);
+  open->room().YJMoney = D("100");
+  QVERIFY2(open->ok(), qPrintable(set.prompter().lastMessage()));
+  walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A018"), frontdesk::kOwnPage);
+  QVERIFY(checkout);
+  QCOMPARE(checkout->room().TotalPrice, core::Decimal());
+  checkout->room().SKMode = QStringLiteral("储值卡扣除");
+  checkout->room().CustomerCode = card;
+  QCOMPARE(checkout->ok(), settled);
+  if (settled) {
+    QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB Where SKMode='现金' And CustomerCode='8001'"), 1);
+  } else {
+    QCOMPARE(set.prompter().lastMessage(), QStringLiteral("编号9999不存在，请重新输入!"));
+    QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB"), 0);
+  }
   booksBalance(set);
 }
 

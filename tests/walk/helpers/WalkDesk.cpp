@@ -7,8 +7,12 @@
 #include "billwindow/LineDialogs.h"
 #include "billwindow/PaymentKinds.h"
 #include "billwindow/PickHandback.h"
+#include "admin/PermRights.h"
+#include "admin/Users.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/PasswordHash.h"
+#include "core/DbGlobals.h"
+#include "core/Globals.h"
 #include "core/SessionServices.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -23,6 +27,7 @@
 #include "goods/mdlMtlGrid.h"
 #include "goods/mdlMtlLookup.h"
 #include "params/AccountSession.h"
+#include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "params/ScopeFilters.h"
 #include "recordeditor/RecordEditor.h"
@@ -36,6 +41,7 @@
 #include "support/FakeClock.h"
 #include "walk/helpers/DeskRoad.h"
 #include "walk/helpers/WalkDraw.h"
+#include "walk/helpers/WalkLists.h"
 #include "walk/helpers/WalkOffice.h"
 #include "walk/helpers/WalkPrompter.h"
 
@@ -66,6 +72,32 @@ class WalkUserSwitch final : public core::SessionServices {
 
  private:
   params::AccountSession& session_;
+};
+
+// The clerk logged in for a step's window and its OK, as the program's login
+// does (his rights read); the desk's user again afterwards, whose rights the
+// walk never reads (everything open to him).
+class ClerkLogin {
+ public:
+  ClerkLogin(params::AccountSession& session, const WalkDesk::Staff& staff)
+      : session_(session), program_(params::gUser), desk_(session.user()) {
+    params::SessionUser u = desk_;
+    u.name = staff.clerk;
+    u.loginID = staff.clerkID;
+    session_.SetUser(u);
+    params::gUserName = staff.clerk;
+    params::gLoginID = staff.clerkID;
+    params::mdlSystem::InitUserPermAll();
+  }
+  ~ClerkLogin() {
+    params::gUser = program_;
+    session_.SetUser(desk_);
+    params::mdlSystem::ClearUserPermissions();
+  }
+
+ private:
+  params::AccountSession& session_;
+  const params::SessionUser program_, desk_;
 };
 
 }  // namespace
@@ -115,6 +147,8 @@ struct WalkDesk::Impl {
 
   DeskRoad road{session, sys};
   WalkOffice office{session, sys};
+  WalkLists lists{session, sys};
+  bool clerkSteps = true;
   WindowPtr window(const rooms::clsHotel& record, int orderType, int op) { return road.window(record, orderType, op); }
   WindowPtr board(int op, const QString& code, int page, const std::optional<QString>& reservation = {}) {
     return road.board(op, code, page, reservation);
@@ -424,7 +458,8 @@ struct WalkDesk::Impl {
     windows->askAuthoriser = [this, wrong](const QString&) -> std::optional<std::pair<QString, QString>> {
       return std::pair{staff.manager, wrong ? QStringLiteral("wrong") : staff.managerPassword};
     };
-    return Pending{text, [this, context, windows] { return frontdesk::DeleteOpenBill(session, *context, *windows); }, false};
+    return Pending{text, [this, context, windows] { return frontdesk::DeleteOpenBill(session, *context, *windows); }, false,
+                   true};
   }
 
   // A stored line of an open bill, in the 增加消费 window, by its row.
@@ -456,7 +491,9 @@ struct WalkDesk::Impl {
       return std::nullopt;
     }
     w->e->SetChanged();
-    return okOf(w, text);
+    Pending p = okOf(w, text);
+    p.authorised = gift;
+    return p;
   }
 
   // The line's pop-up entry 停止计时 / 重新计时: it writes at once, after its question.
@@ -599,6 +636,8 @@ struct WalkDesk::Impl {
     return okOf(w, text);
   }
 
+  std::optional<Pending> prepare(const WalkStep& step, QString& text);
+
   std::optional<Pending> deleteSettled(Draw& d, QString& text) {
     text = QStringLiteral("delete a settlement");
     const std::optional<Settlement> s = settlement(d, QStringLiteral("1=1"));
@@ -619,11 +658,38 @@ WalkDesk::WalkDesk(params::AccountSession& session, core::DbTool& sys, testsuppo
 
 WalkDesk::~WalkDesk() = default;
 
+void WalkDesk::setClerkSteps(bool on) { d_->clerkSteps = on; }
+
+StepUser WalkDesk::userOf(const WalkStep& step) const {
+  // Drawn apart from the step's own numbers, so a step draws the same
+  // arguments whoever takes it.
+  const bool clerk = d_->clerkSteps && !d_->staff.clerk.isEmpty() && ClerkMayTake(step.op) &&
+                     Draw(step.seed ^ 0x2545f491u).chance(8);
+  return clerk ? StepUser::Clerk : StepUser::Desk;
+}
+
 std::optional<Pending> WalkDesk::prepare(const WalkStep& step, QString& text) {
+  if (userOf(step) == StepUser::Desk) return d_->prepare(step, text);
+  std::optional<Pending> p;
+  {
+    const ClerkLogin login(d_->session, d_->staff);
+    p = d_->prepare(step, text);
+  }
+  text = QStringLiteral("as %1: ").arg(d_->staff.clerk) + text;
+  if (!p) return p;
+  p->text = text;
+  p->ok = [ok = std::move(p->ok), this] {
+    const ClerkLogin login(d_->session, d_->staff);
+    return ok();
+  };
+  return p;
+}
+
+std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& text) {
   Draw d(step.seed);
-  d_->prompter.startStep(step.seed);
-  const goods::SessionScope scope(d_->session);
-  Impl& i = *d_;
+  prompter.startStep(step.seed);
+  const goods::SessionScope scope(session);
+  Impl& i = *this;
   switch (step.op) {
     case WalkOp::Open: return i.open(d, text);
     case WalkOp::Book: return i.book(d, text);
@@ -651,6 +717,12 @@ std::optional<Pending> WalkDesk::prepare(const WalkStep& step, QString& text) {
     case WalkOp::SalesBill: return i.office.bill(d, d.chance(80) ? 41 : 42, text);
     case WalkOp::PriceChange: return i.office.bill(d, 54, text);
     case WalkOp::StockTake: return i.office.bill(d, 56, text);
+    case WalkOp::ReCodeGoods: return i.lists.reCodeGoods(d, text);
+    case WalkOp::ReCodePartner: return i.lists.reCodePartner(d, text);
+    case WalkOp::ReCodeMember: return i.lists.reCodeMember(d, text);
+    case WalkOp::BatchEdit: return i.lists.batchEdit(d, text);
+    case WalkOp::ChangeCard: return i.lists.changeCard(d, text);
+    case WalkOp::CopyMembers: return i.lists.copyMembers(d, text);
     default: break;
   }
   text = OpName(step.op) + QStringLiteral(" is not built into the walk");
@@ -668,6 +740,23 @@ bool AddWalkStaff(core::DbTool& db, WalkDesk::Staff& staff) {
                     {id, QString::number(id), name, id, core::PasswordHash::Make(password, 1000)}) ||
         !(++id))
       return false;
+  // The clerk, added under the administrator's group, given the look right
+  // of every function (the administrator's two aside) in the permission
+  // window's own rows.
+  const int group = db.Scalar(QStringLiteral("Select ParentID From Sys_Users Where Name='Admin'")).toInt();
+  const admin::UserAnswer clerk = admin::AddUser(db, QStringLiteral("王五"), QString(), QString(), group);
+  if (!clerk.ok) return false;
+  const admin::PermHolder holder = admin::SaveHolder(db, clerk.id, clerk.name, core::gDBVer, 0);
+  QList<admin::PermRow> rows;
+  if (!holder.refusal.isEmpty() || !admin::LoadPermRows(db, params::gRoleStrIndex, core::gSoftID, holder.holder, rows))
+    return false;
+  for (admin::PermRow& r : rows) {
+    for (bool& t : r.ticks) t = false;
+    r.ticks[1] = r.msgID != params::kUserSettingsCommand && r.msgID != params::kOperatorsRightCommand;
+  }
+  if (!admin::SavePermissions(db, holder.holder, core::gSoftID, rows, {})) return false;
+  staff.clerk = clerk.name;
+  staff.clerkID = clerk.id;
   return true;
 }
 

@@ -38,15 +38,24 @@ struct Pending {
   QString text;                  // what the step prepared
   std::function<bool()> ok;      // presses OK (or runs the command); true when it wrote
   bool window = true;            // an OK of a bill window (two desks may press at once)
+  // The manager's name and password stand behind it (the program asks for
+  // them where the user lacks the right): a write of the clerk's is his.
+  bool authorised = false;
 };
+
+// Who took a step: the desk's own cashier, or the look-only clerk.
+enum class StepUser { Desk, Clerk };
 
 class WalkDesk {
  public:
   // `users`: the names and passwords of the desk's staff, for handovers
   // and authorisations (the first is the manager who may delete).
+  // `clerk`: a user who holds only the look right (浏览) of every function.
   struct Staff {
     QString manager, managerPassword;
     QList<QPair<QString, QString>> cashiers;  // name, password
+    QString clerk;
+    int clerkID = 0;
   };
   WalkDesk(params::AccountSession& session, core::DbTool& sys, testsupport::FakeClock& clock, WalkPrompter& prompter,
            Staff staff, WalkPlan plan = WalkPlan::Default());
@@ -55,16 +64,22 @@ class WalkDesk {
   // Opens the step's window and fills it in; nullopt when the step ended
   // before an OK (the board refused, nothing to act on). `text` says what
   // the step did either way.
+  // Now and then a user's command is taken by the clerk, logged in for its
+  // window and its OK.
   std::optional<Pending> prepare(const WalkStep& step, QString& text);
+  StepUser userOf(const WalkStep& step) const;
+  // Whether the clerk takes steps (rights are the program's, one login per
+  // program: not for desks that share a program).
+  void setClerkSteps(bool on);
 
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
 };
 
-// The staff of a walk's account set: the manager Admin and two cashiers
-// with passwords, added to the set's users (the set's template has Admin
-// only). False when they could not be written.
+// The staff of a walk's account set: the manager Admin, two cashiers with
+// passwords and the look-only clerk, added to the set's users (the set's
+// template has Admin only). False when they could not be written.
 bool AddWalkStaff(core::DbTool& db, WalkDesk::Staff& staff);
 
 }  // namespace walktest

@@ -20,7 +20,7 @@ const QStringList& WalkTables() {
   static const QStringList tables{"Hotel_BKKD", "Hotel_XFMX", "Hotel_SFB",  "Hotel_YJGL", "Hotel_Order", "YL_SP",
                                   "Hotel",      "YL_Hotel",   "YL_JS",      "Member",     "Mem_Pay",     "Hotel_JBGL",
                                   "JXC_IOCK",   "JXC_IOCKCJB", "JXC_CKCJB", "JXC_SFB",    "Pub_CJB",     "Pub_Vender",
-                                  "Pub_Customer"};
+                                  "Pub_Customer", "Mem_Group"};
   return tables;
 }
 
@@ -90,6 +90,11 @@ WalkResult RunWalk(int engine, const std::vector<WalkStep>& steps) {
   for (int i = 0; i < int(steps.size()); ++i) {
     const WalkStep& step = steps[size_t(i)];
     QString text;
+    // A step of the look-only clerk: whatever the program refused him for
+    // want of a right has changed nothing, window and OK together.
+    const bool clerk = set.desk().userOf(step) == StepUser::Clerk;
+    std::optional<testsupport::TableDigest> around;
+    if (clerk) around = testsupport::TableDigest::Take(db, WalkTables());
     std::optional<Pending> pending = set.desk().prepare(step, text);
     QString ending;
     if (!pending) {
@@ -110,6 +115,20 @@ WalkResult RunWalk(int engine, const std::vector<WalkStep>& steps) {
           result.broken = WalkBreak{i, QStringLiteral("refusal wrote"), changed.join(QLatin1Char('\n'))};
           return result;
         }
+      }
+    }
+    if (clerk) {
+      ++result.clerk;
+      const QString denial = QStringLiteral("用户") + set.staff().clerk;
+      bool refused = false;
+      for (const QString& m : set.prompter().messages()) refused = refused || m.startsWith(denial);
+      result.denied += refused ? 1 : 0;
+      const QStringList changed = around->differences(testsupport::TableDigest::Take(db, WalkTables()));
+      if (!changed.isEmpty() && (refused || !(pending && pending->authorised))) {
+        result.log << QStringLiteral("%1. %2 [%3] %4").arg(i + 1).arg(OpName(step.op), ending, text);
+        result.broken = WalkBreak{i, refused ? QStringLiteral("refusal wrote") : QStringLiteral("look-only wrote"),
+                                  changed.join(QLatin1Char('\n'))};
+        return result;
       }
     }
     const QString told = set.prompter().lastMessage();

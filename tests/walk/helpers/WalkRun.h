@@ -50,8 +50,10 @@ class WalkSet {
   std::unique_ptr<WalkDesk> desk_;
 };
 
-// What breaks: a books identity ("settlements", "tiles", …), or "refusal
-// wrote" for an OK that said no and changed tables all the same.
+// What breaks: a books identity ("settlements", "tiles", …), "refusal
+// wrote" for an OK that said no (or a right the clerk lacks) and changed
+// tables all the same, or "look-only wrote" for a step of the clerk that
+// changed tables.
 struct WalkBreak {
   int step = -1;        // index of the step after which it showed
   QString kind;
@@ -62,6 +64,7 @@ struct WalkResult {
   QStringList log;      // one line per step taken: what it did and how it ended
   std::optional<WalkBreak> broken;
   int written = 0, refused = 0, ended = 0;  // OK wrote / OK refused / ended before OK
+  int clerk = 0, denied = 0;  // steps the look-only clerk took / of them refused for want of a right
   QString error;        // the set could not be made
 };
 

@@ -44,11 +44,12 @@ const OpInfo kOps[] = {
     {WalkOp::SalesBill, "SalesBill", 2, nullptr},
     {WalkOp::PriceChange, "PriceChange", 1, nullptr},
     {WalkOp::StockTake, "StockTake", 1, nullptr},
-    {WalkOp::ReCodeGoods, "ReCodeGoods", 1, "not built into the walk yet"},
-    {WalkOp::ReCodePartner, "ReCodePartner", 1, "not built into the walk yet"},
-    {WalkOp::ReCodeMember, "ReCodeMember", 1, "not built into the walk yet"},
-    {WalkOp::BatchEdit, "BatchEdit", 1, "not built into the walk yet"},
-    {WalkOp::CopyMembers, "CopyMembers", 1, "not built into the walk yet"},
+    {WalkOp::ReCodeGoods, "ReCodeGoods", 1, nullptr},
+    {WalkOp::ReCodePartner, "ReCodePartner", 1, nullptr},
+    {WalkOp::ReCodeMember, "ReCodeMember", 1, nullptr},
+    {WalkOp::BatchEdit, "BatchEdit", 2, nullptr},
+    {WalkOp::CopyMembers, "CopyMembers", 1, nullptr},
+    {WalkOp::ChangeCard, "ChangeCard", 2, nullptr},
     {WalkOp::DepositBack, "DepositBack", 0, nullptr},
     {WalkOp::AgainCancelled, "AgainCancelled", 0,
      "a settlement that cancelled its bills (退单), settled again, charges its old total for lines that went with "
@@ -75,6 +76,26 @@ std::vector<WalkOp> AllOps() {
 }
 
 QString OffReason(WalkOp op) { return info(op).off ? QString::fromUtf8(info(op).off) : QString(); }
+
+bool ClerkMayTake(WalkOp op) {
+  switch (op) {
+    // Not a user's command: the board's timer, the handover (a change of user).
+    case WalkOp::ClockOn:
+    case WalkOp::Handover:
+    // The walk opens these below the window that asks their right (the
+    // office's bills without the command that opens them, the bill
+    // manager's deletions without its list): only the desk takes them.
+    case WalkOp::DeleteSettled:
+    case WalkOp::DeleteBooking:
+    case WalkOp::Purchase:
+    case WalkOp::SalesBill:
+    case WalkOp::PriceChange:
+    case WalkOp::StockTake:
+      return false;
+    default:
+      return info(op).weight > 0;
+  }
+}
 
 WalkPlan WalkPlan::Default() {
   WalkPlan p;

@@ -45,8 +45,9 @@ enum class WalkOp : int {
   ReCodeGoods,      // 商品管理 重编
   ReCodePartner,    // 供应商 / 客户 重新编码
   ReCodeMember,     // 会员 重新编码
-  BatchEdit,        // 批量修改 on the member list
+  BatchEdit,        // 批量修改 on the members', vendors' or customers' list
   CopyMembers,      // 导入主表信息 from another account set
+  ChangeCard,       // 会员卡换卡: a member's card number changed in its form
   // Ways of a step, switched like the steps but never a step of their own.
   DepositBack,      // 退押金 ticked at a free, cancelled or on-account checkout
   AgainCancelled,   // 修改账单 on a settlement that cancelled its bills (退单)
@@ -73,6 +74,11 @@ struct WalkPlan {
 };
 // Why an operation is off by default (empty: it is on).
 QString OffReason(WalkOp op);
+
+// Whether a step of the operation is a user's command that the walk takes
+// through the check of its right, which the walk then now and then takes as
+// its look-only clerk.
+bool ClerkMayTake(WalkOp op);
 
 // The steps of a seed.
 std::vector<WalkStep> MakeSteps(quint64 seed, int count, const WalkPlan& plan);

@@ -1,0 +1,319 @@
+#include "walk/helpers/WalkLists.h"
+
+#include <QTemporaryDir>
+
+#include "bills/mdlJxcMember.h"
+#include "catalogue/GoodsList.h"
+#include "catalogue/GoodsRights.h"
+#include "core/DbGlobals.h"
+#include "core/ShippedData.h"
+#include "core/mdlSystemSysDb.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "doclist/ListActions.h"
+#include "doclist/ListConfig.h"
+#include "doclist/PropTabs.h"
+#include "fieldrules/AfterSave.h"
+#include "grid/FlexGridModel.h"
+#include "grid/GridHooks.h"
+#include "grid/mdlGridExBatch.h"
+#include "grid/mdlGridExLoad.h"
+#include "grid/mdlGridExSetup.h"
+#include "params/AccountSession.h"
+#include "params/ParamGlobals.h"
+#include "params/Permissions.h"
+#include "platform/Clock.h"
+#include "platform/PromptService.h"
+#include "recordeditor/RecordEditor.h"
+#include "recordeditor/RecordType.h"
+#include "recordeditor/helpers/EditorDb.h"
+#include "records/ReCode.h"
+#include "transfer/TableCopy.h"
+#include "walk/helpers/WalkDraw.h"
+
+namespace walktest {
+
+namespace {
+
+// A record list as its window holds it: its configuration, its rows in its
+// layout, the rows the user selected.
+struct ListWindow {
+  doclist::ListConfig config;
+  std::shared_ptr<grid::FlexGridModel> grid = std::make_shared<grid::FlexGridModel>();
+  QList<int> rows() const {
+    QList<int> out;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) out << r;
+    return out;
+  }
+};
+
+// The lists of the office: 供应商管理, 客户管理, 会员管理 (module, command).
+struct ListKind {
+  int module;
+  int command;
+};
+const ListKind kVendors{1, 1243}, kCustomers{2, 1190}, kMembers{3, 1189};
+
+// Prefixes of new codes: some make codes nobody holds, some the codes the
+// demo's goods (05..), members (80..) and the walk's partners (V0.., C0..)
+// already hold.
+const QStringList kPrefixes{QStringLiteral("W"), QStringLiteral("X"), QStringLiteral("05"),
+                            QStringLiteral("80"), QStringLiteral("V0"), QStringLiteral("C0")};
+
+// The options the re-coding dialog is confirmed with: 选定行 (now and then
+// 所有行), a prefix, the length of the number and where it starts.
+records::ReCodeOptions reCodeOptions(Draw& d, QString& text) {
+  records::ReCodeOptions o;
+  o.range = d.chance(85) ? 1 : 0;
+  o.prefix = d.pick(kPrefixes);
+  o.lengthText = QString::number(d.between(1, 3));
+  o.useStartNo = d.chance(70);
+  o.startNo = d.between(1, 15);
+  text += QStringLiteral(" %1 -> %2 len %3 from %4")
+              .arg(o.range == 1 ? QStringLiteral("selected") : QStringLiteral("all"), o.prefix, o.lengthText)
+              .arg(o.useStartNo ? int(o.startNo) : 1);
+  return o;
+}
+
+// Selects one to three rows of the list; their codes into the text.
+void selectRows(Draw& d, ListWindow& w, QString& text) {
+  QList<int> rows = w.rows();
+  const int code = w.grid->ColIndex(QStringLiteral("Code"));
+  for (int n = d.between(1, 3); n > 0 && !rows.isEmpty(); --n) {
+    const int r = rows.takeAt(d.between(0, int(rows.size()) - 1));
+    w.grid->setIsSelected(r, true);
+    text += QLatin1Char(' ') + (code >= 0 ? w.grid->TextMatrix(r, code) : QString::number(r));
+  }
+}
+
+}  // namespace
+
+struct WalkLists::Impl {
+  params::AccountSession& session;
+  core::DbTool& sys;
+  QTemporaryDir files;
+  int sources = 0;
+
+  core::DbTool& db() { return session.db(); }
+
+  // The list window of a module opened from its command, its rows loaded.
+  std::shared_ptr<ListWindow> list(const ListKind& kind) {
+    auto w = std::make_shared<ListWindow>();
+    doclist::Init(w->config, &sys, core::gSysVer, kind.module, false);
+    w->config.msgID = kind.command;
+    grid::mdlGridEx::InitGrid(*w->grid, w->config.gridType, true, 0);
+    grid::mdlGridEx::LoadGridBySQL(*w->grid, db(),
+                                   QStringLiteral("Select * From %1 Order By ID").arg(doclist::ListSource(w->config)));
+    return w;
+  }
+
+  // The goods catalogue on every group, as its tree's root lists it.
+  std::shared_ptr<ListWindow> catalogueList() {
+    auto w = std::make_shared<ListWindow>();
+    grid::mdlGridEx::InitGrid(*w->grid, catalogue::kGoodsListGrid, true, 0);
+    catalogue::ListFilter filter;
+    filter.scope = catalogue::UserGroupScope();
+    const std::optional<catalogue::SqlPiece> statement = catalogue::ListStatement(filter);
+    if (!statement) return nullptr;
+    const core::RecordsetPtr page = catalogue::OpenListPage(db(), *statement, 1, 1000);
+    if (!page) return nullptr;
+    grid::mdlGridEx::LoadGridByRs(*w->grid, *page);
+    return w;
+  }
+
+  // 重新编码 of the list's selected rows: the command's rights, the options
+  // window confirmed, the list's routine.
+  std::optional<Pending> reCode(Draw& d, QString& text, const std::shared_ptr<ListWindow>& w, const QString& table,
+                                std::function<bool()> denied) {
+    if (!w || w->rows().isEmpty()) return std::nullopt;
+    selectRows(d, *w, text);
+    const records::ReCodeOptions o = reCodeOptions(d, text);
+    return Pending{text,
+                   [this, w, table, o, denied] {
+                     if (denied()) return false;
+                     const records::ReCodeResult r = records::ObjectReCode(db(), *w->grid, table, o);
+                     if (!r.ok) platform::Warn(r.reason);
+                     return r.ok;
+                   },
+                   false};
+  }
+
+  // The list's re-coding asks the lists' common right and the list's own.
+  static std::function<bool()> listDenied(const std::shared_ptr<ListWindow>& w) {
+    return [w] {
+      return params::mdlSystem::IsOperDeniedMsg(1133, 6) ||
+             params::mdlSystem::IsWriteDeniedMsg(doclist::ListRight(w->config), 6);
+    };
+  }
+
+  // The value a field of the batch edit is given: a partner's or member's
+  // new name, else the value another row of the list holds already.
+  static QString batchValue(Draw& d, const ListWindow& w, const QString& field) {
+    if (field.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+      return d.pick(QStringList{QStringLiteral("东方饮业"), QStringLiteral("南山商行"), QStringLiteral("陈先生")});
+    const int col = w.grid->ColIndex(field);
+    QStringList seen;
+    for (int r : w.rows())
+      if (col >= 0) seen << w.grid->TextMatrix(r, col);
+    return d.chance(80) ? d.pick(seen) : QString();
+  }
+};
+
+WalkLists::WalkLists(params::AccountSession& session, core::DbTool& sys)
+    : d_(new Impl{session, sys, {}, 0}) {}
+
+WalkLists::WalkLists(WalkLists&&) noexcept = default;
+WalkLists::~WalkLists() = default;
+
+std::optional<Pending> WalkLists::reCodeGoods(Draw& d, QString& text) {
+  text = QStringLiteral("re-code goods");
+  // The catalogue opened from the goods command checks that command's right.
+  return d_->reCode(d, text, d_->catalogueList(), QLatin1String(catalogue::kGoodsTable),
+                    [] { return catalogue::DeniedMsg(catalogue::kGoodsCommand, catalogue::GoodsOper::Execute); });
+}
+
+std::optional<Pending> WalkLists::reCodePartner(Draw& d, QString& text) {
+  const bool vendors = d.chance(50);
+  text = vendors ? QStringLiteral("re-code vendors") : QStringLiteral("re-code customers");
+  const std::shared_ptr<ListWindow> w = d_->list(vendors ? kVendors : kCustomers);
+  return d_->reCode(d, text, w, w->config.tableName, Impl::listDenied(w));
+}
+
+std::optional<Pending> WalkLists::reCodeMember(Draw& d, QString& text) {
+  text = QStringLiteral("re-code members");
+  const std::shared_ptr<ListWindow> w = d_->list(kMembers);
+  return d_->reCode(d, text, w, w->config.tableName, Impl::listDenied(w));
+}
+
+std::optional<Pending> WalkLists::batchEdit(Draw& d, QString& text) {
+  const ListKind kind = d.pick(QList<ListKind>{kMembers, kMembers, kVendors, kCustomers});
+  const std::shared_ptr<ListWindow> w = d_->list(kind);
+  text = QStringLiteral("batch edit of ") + w->config.tableName;
+  if (w->rows().isEmpty()) return std::nullopt;
+  selectRows(d, *w, text);
+  // The field and value the prompt is answered with, drawn from what it offers.
+  const quint32 answers = quint32(d.between(0, 1 << 30));
+  auto chosen = std::make_shared<QString>();
+  return Pending{text,
+                 [this, w, answers, chosen] {
+                   if (params::mdlSystem::IsWriteDenied(doclist::ListRight(w->config), 6)) {
+                     platform::Warn(params::mdlSystem::ExecDeniedMessage(w->config.caption, QStringLiteral("批量修改数据")));
+                     return false;
+                   }
+                   const grid::BatchEditPrompt previous = grid::BatchEditPromptHook();
+                   grid::SetBatchEditPrompt([w, answers, chosen](const grid::BatchEditRequest& request)
+                                                -> std::optional<grid::BatchEditAnswer> {
+                     Draw a(answers);
+                     if (request.fields.isEmpty() || a.chance(10)) return std::nullopt;
+                     // Names now and then; any offered field else.
+                     QString entry = a.pick(request.fields);
+                     for (const QString& f : request.fields)
+                       if (f.startsWith(QLatin1String("Name|")) && a.chance(40)) entry = f;
+                     const QString field = entry.section(QLatin1Char('|'), 0, 0);
+                     *chosen = field;
+                     return grid::BatchEditAnswer{entry, Impl::batchValue(a, *w, field), -1, {}};
+                   });
+                   grid::mdlGridEx::GridBatchEdit(*w->grid, d_->db(), w->config.tableName, w->config.tableGroup,
+                                                  fieldrules::BatchEditRulesOf(w->config.tableName));
+                   grid::SetBatchEditPrompt(previous);
+                   return !chosen->isEmpty();
+                 },
+                 false};
+}
+
+std::optional<Pending> WalkLists::changeCard(Draw& d, QString& text) {
+  text = QStringLiteral("change a card");
+  core::RecordsetPtr rs = d_->db().OpenRecordset(QStringLiteral("Select ID, GroupID, Code From Member Order By ID"));
+  QList<QStringList> members;
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    members << QStringList{rs->Text(QStringLiteral("ID")), rs->Text(QStringLiteral("GroupID")),
+                           rs->Text(QStringLiteral("Code"))};
+  if (members.isEmpty()) return std::nullopt;
+  const QStringList m = d.pick(members);
+  // A new card mostly; now and then another member's, which is refused, or his own.
+  const int kind = d.between(0, 99);
+  const QString card = kind < 75 ? QStringLiteral("8%1").arg(d.between(100, 999))
+                       : kind < 92 ? d.pick(members).value(2)
+                                   : m[2];
+  text = QStringLiteral("change the card of %1 to %2").arg(m[2], card);
+  const auto type = recordeditor::LoadRecordType(d_->sys, 3008);
+  if (!type) return std::nullopt;
+  auto editor = std::make_shared<recordeditor::RecordEditor>(d_->session, *type, recordeditor::kModeModify,
+                                                             m[1].toLongLong(), m[0].toLongLong(),
+                                                             recordeditor::EditorServices::Program());
+  auto form = std::make_shared<editortest::MapForm>(QStringList{"Code", "Name", "MemCardType", "UseFlag"});
+  if (!editor->Load(*form)) return std::nullopt;
+  form->SetText(QStringLiteral("Code"), card);
+  return Pending{text, [editor, form] { return editor->SaveData(*form, true); }, false};
+}
+
+std::optional<Pending> WalkLists::copyMembers(Draw& d, QString& text) {
+  // The other account set: one to three members who topped up there and
+  // paid some of it by card; now and then one whose card number this set
+  // holds already.
+  const QString path = d_->files.filePath(QStringLiteral("other%1.sys").arg(++d_->sources));
+  if (!core::ShippedData::CreateSqliteFile(path, core::ShippedData::kTemplate)) return std::nullopt;
+  {
+    core::DbTool other;
+    other.SetDbType(0);
+    other.SetFileName(path);
+    if (!other.Open()) return std::nullopt;
+    const QStringList taken = [&] {
+      QStringList codes;
+      core::RecordsetPtr rs = d_->db().OpenRecordset(QStringLiteral("Select Code From Member Order By ID"));
+      for (; rs && !rs->Eof(); rs->MoveNext()) codes << rs->Text(QStringLiteral("Code"));
+      return codes;
+    }();
+    text = QStringLiteral("copy members");
+    for (int n = 1, count = d.between(1, 3); n <= count; ++n) {
+      const QString code = d.chance(25) && !taken.isEmpty() ? d.pick(taken) : QStringLiteral("S%1").arg(d.between(1, 20));
+      const int paidIn = d.between(0, 10) * 100, spent = d.between(0, paidIn / 100) * 100;
+      if (!other.Execute(QStringLiteral("Insert Into Member (ID, Code, Name, UseFlag, TotalJE, TotalXF, TotalXFCZK) "
+                                        "Values (?, ?, ?, '可用', ?, ?, ?)"),
+                         {n, code, QStringLiteral("会员%1").arg(n), paidIn - spent, spent, spent}) ||
+          (paidIn > 0 && !other.Execute(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, BillCode, JFValue, SKMode) "
+                                                       "Values (?, ?, ?, ?, '现金')"),
+                                        {n, n, QStringLiteral("P%1").arg(n), paidIn})))
+        return std::nullopt;
+      text += QStringLiteral(" %1 (%2 paid in, %3 spent)").arg(code).arg(paidIn).arg(spent);
+    }
+    other.Close();
+  }
+  // The member list's table group and the tables of its tabs.
+  doclist::ListConfig c;
+  doclist::Init(c, &d_->sys, core::gSysVer, kMembers.module, false);
+  c.msgID = kMembers.command;
+  const doclist::TabRow tabs = doclist::ReadTabRowEx(d_->sys, c.tabPropTable, doclist::PropModuleOf(c.softID, c.propID),
+                                                     0, c.propIDList);
+  const transfer::TableGroup group{c.tableGroup, c.tableName, doclist::PropCopyTables(tabs.tabs)};
+  return Pending{text,
+                 [this, path, group, c] {
+                   // The import asks the list's print-and-export right and the administrator's.
+                   if (c.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(c.msgID, 7)) return false;
+                   const QString refusal = doclist::ImportRefusal(
+                       params::gUserName, [](int perm, int oper) { return params::mdlSystem::IsOperDenied(perm, oper); });
+                   if (!refusal.isEmpty()) {
+                     platform::Warn(refusal);
+                     return false;
+                   }
+                   QTemporaryDir work;
+                   core::DbTool source;
+                   QString why;
+                   if (!transfer::OpenDatabaseFileCopy(path, work.path(), source, &why)) return false;
+                   if (platform::MsgBox(QStringLiteral("此次导入操作将删除现有的左边分组信息和主表信息,操作是不可逆的，"
+                                                       "建议先备份数据库之后再执行此操作,单击确定开始导入！"),
+                                        platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok)
+                     return false;
+                   // Copied members keep the balances they had there, as the window's import does.
+                   const std::optional<transfer::AppendResult> r = transfer::AppendTableGroup(
+                       source, d_->db(), group, &why, [](core::DbTool& target, const QList<qint64>& ids) {
+                         return bills::mdlJxc::OpenCopiedMembers(target, ids, platform::Now(), params::gUserName);
+                       });
+                   source.Close();
+                   if (!r) platform::Warn(QStringLiteral("导入失败，没有导入任何记录：") + why);
+                   return r.has_value();
+                 },
+                 false};
+}
+
+}  // namespace walktest

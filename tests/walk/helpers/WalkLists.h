@@ -1,0 +1,54 @@
+#pragma once
+// The office's steps on its record lists, taken the way the lists take them:
+// the list's rows loaded in its layout, some rows selected, the list's right
+// asked as its command asks it, and the command's own routine run on the
+// selection (重新编码 of the vendors', customers' or members' list, 重编 of
+// the goods catalogue, 批量修改 with the field and value chosen in its
+// prompt); the member's card changed in the entry form 会员卡换卡 and saved
+// through the record editor; members copied from another account set with
+// 导入主表信息. New codes are drawn now and then to clash with another
+// record's, which the program must refuse.
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+
+#include "walk/helpers/WalkDesk.h"
+
+namespace core {
+class DbTool;
+}
+namespace params {
+class AccountSession;
+}
+
+namespace walktest {
+
+class Draw;
+
+class WalkLists {
+ public:
+  WalkLists(params::AccountSession& session, core::DbTool& sys);
+  WalkLists(WalkLists&&) noexcept;
+  ~WalkLists();
+
+  // 商品管理 › 重编 on some goods of the catalogue.
+  std::optional<Pending> reCodeGoods(Draw& d, QString& text);
+  // 重新编码 on some vendors or customers.
+  std::optional<Pending> reCodePartner(Draw& d, QString& text);
+  // 重新编码 on some members: their card numbers.
+  std::optional<Pending> reCodeMember(Draw& d, QString& text);
+  // 批量修改 on the selected rows of the members', vendors', customers' list.
+  std::optional<Pending> batchEdit(Draw& d, QString& text);
+  // 会员卡换卡: a member's new card number typed into the form and saved.
+  std::optional<Pending> changeCard(Draw& d, QString& text);
+  // 会员管理 › 高级 › 导入主表信息: members (and their top-ups) of another set.
+  std::optional<Pending> copyMembers(Draw& d, QString& text);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace walktest
