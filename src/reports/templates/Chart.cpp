@@ -6,6 +6,8 @@
 
 #include <QFontMetricsF>
 
+#include "reports/templates/PaperFont.h"
+
 namespace reports {
 
 namespace {
@@ -38,8 +40,8 @@ ChartData collect(const CellRange& data, const std::vector<int>& rows, const Cel
 const QRgb kPalette[] = {0xff4472c4, 0xffed7d31, 0xffa5a5a5, 0xffffc000, 0xff5b9bd5, 0xff70ad47, 0xff264478, 0xff9e480e};
 QColor colorOf(size_t i) { return QColor::fromRgba(kPalette[i % std::size(kPalette)]); }
 
-QFont fontOf(double pixels, bool bold = false) {
-  QFont f(QStringLiteral("宋体"));
+QFont fontOf(const QPainter& p, double pixels, bool bold = false) {
+  QFont f = DeviceFont(QFont(QStringLiteral("宋体")), p.device());
   f.setPixelSize(std::max(6, int(std::lround(pixels))));
   f.setBold(bold);
   return f;
@@ -58,7 +60,7 @@ double niceStep(double span) {
 QString axisText(double v) { return QString::number(v, 'g', 12); }
 
 void paintLegend(QPainter& p, const QStringList& names, QRectF area, double text) {
-  p.setFont(fontOf(text));
+  p.setFont(fontOf(p, text));
   const QFontMetricsF fm(p.font());
   double y = area.top();
   for (qsizetype i = 0; i < names.size() && y + fm.height() <= area.bottom() + 1; ++i) {
@@ -100,7 +102,7 @@ void paintAxes(QPainter& p, const ChartData& data, ChartKind kind, QRectF area, 
   const double step = niceStep(hi - lo);
   lo = std::floor(lo / step) * step;
   hi = std::ceil(hi / step) * step;
-  p.setFont(fontOf(text));
+  p.setFont(fontOf(p, text));
   const QFontMetricsF fm(p.font());
   double labelWidth = 0;
   for (double v = lo; v <= hi + step / 2; v += step) labelWidth = std::max(labelWidth, fm.horizontalAdvance(axisText(v)));
@@ -199,7 +201,7 @@ void PaintChart(QPainter& p, const SheetChart& chart, const ChartData& data, con
   const double text = std::clamp(std::min(rect.width(), rect.height()) / 18, 8.0, 16.0);
   QRectF area = rect.adjusted(text / 2, text / 2, -text / 2, -text / 2);
   if (!chart.title.isEmpty()) {
-    p.setFont(fontOf(text * 1.2, true));
+    p.setFont(fontOf(p, text * 1.2, true));
     const double h = QFontMetricsF(p.font()).height();
     p.setPen(Qt::black);
     p.drawText(QRectF(area.left(), area.top(), area.width(), h), Qt::AlignHCenter | Qt::AlignVCenter, chart.title);

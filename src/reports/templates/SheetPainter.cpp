@@ -3,6 +3,7 @@
 #include "reports/templates/Barcode.h"
 #include "reports/templates/Chart.h"
 #include "reports/templates/LedgerCell.h"
+#include "reports/templates/PaperFont.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -90,7 +91,7 @@ class PagePainter {
                       QString::number(int(s.italic)) + QString::number(int(s.underline));
     auto it = fonts_.find(k);
     if (it == fonts_.end()) {
-      QFont f(family);
+      QFont f = DeviceFont(QFont(family), p_.device());
       f.setPointSizeF(std::max(1.0, s.fontSize) * fontFactor_);
       f.setBold(s.bold);
       f.setItalic(s.italic);

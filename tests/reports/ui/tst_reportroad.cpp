@@ -7,6 +7,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -25,6 +29,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
+#include "support/PgCluster.h"
 #include "support/ReportTarget.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestRegistry.h"
@@ -81,6 +86,52 @@ bool ChooseTreeMenuItem(reports::frmReport* w, const QString& caption) {
   return testsupport::RightClickChoose(view->viewport(), view->visualRect(at).center(), caption);
 }
 
+// How a menu looks to the user when it opens from the menu bar: its font as
+// the glyphs are drawn and the height of the drawn text.
+struct MenuLook {
+  double pointSize = 0;
+  int textHeight = 0;
+  bool operator==(const MenuLook& o) const { return pointSize == o.pointSize && textHeight == o.textHeight; }
+};
+
+char* toString(const MenuLook& look) {
+  return QTest::toString(QStringLiteral("%1 pt drawn, text %2 px high").arg(look.pointSize).arg(look.textHeight));
+}
+
+// Clicks the menu bar's entry at that index, looks at the drop-down and
+// closes it again with Escape.
+MenuLook OpenMenuOfTheBar(shell::frmMain* main, int index) {
+  MenuLook look;
+  QMenuBar* bar = main->menuBar();
+  QAction* entry = bar->actions().value(index);
+  if (!entry || !entry->menu()) return look;
+  QMenu* menu = entry->menu();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
+  if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return look;
+  look.pointSize = QFontInfo(menu->font()).pointSizeF();
+  const QImage drawn = menu->grab().toImage();
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (qGray(drawn.pixel(x, y)) < 96) {
+        ++look.textHeight;
+        break;
+      }
+  QTest::keyClick(menu, Qt::Key_Escape);
+  if (!QTest::qWaitFor([menu] { return !menu->isVisible(); })) look.textHeight = -1;
+  return look;
+}
+
+// Qt drops the glyph engines that no font holds at the moment when its cache
+// grows large or the list of fonts changes; a user who takes his time between
+// the preview and the export meets the export with them gone. A font file
+// added and taken away again makes Qt drop them now (the Chinese font the
+// setup installs).
+bool DropUnheldGlyphs() {
+  if (QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")) < 0)
+    return false;
+  return QFontDatabase::removeAllApplicationFonts();
+}
+
 }  // namespace
 
 class TestReportRoad : public QObject {
@@ -90,6 +141,8 @@ class TestReportRoad : public QObject {
   void browserLeftAboveTheScreenOpensOnIt();
   void browserWiderThanTheScreenFitsIt();
   void roomStatisticsPreviewedPrintedAndSavedFromTheToolbar();
+  void menusKeepTheirTextSizeAfterThePdfExport_data();
+  void menusKeepTheirTextSizeAfterThePdfExport();
   void planRemindersFromTheMainWindow();
   void reportTreeGroupsAndGridSettings();
   void renameFromTheTreeMenuAsksCodeAndName();
@@ -301,6 +354,67 @@ void TestReportRoad::roomStatisticsPreviewedPrintedAndSavedFromTheToolbar() {
   p->close();
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// After 统计报表 › 查询 › 打印 › 导出PDF (over the file written before, then
+// not opened), 导出PDF given up, and the preview's 打印 cancelled, the menus
+// drew their text a third of its size for the rest of the run: the PDF's
+// fonts, scaled to its resolution, stamped their size on the glyphs the
+// screen shares with them.
+void TestReportRoad::menusKeepTheirTextSizeAfterThePdfExport_data() {
+  QTest::addColumn<int>("engine");
+  QTest::newRow("single-user") << 0;
+  QTest::newRow("network") << 1;
+}
+
+void TestReportRoad::menusKeepTheirTextSizeAfterThePdfExport() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 3, 10), QTime(22, 0)));
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start(engine));
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  testsupport::DialogScript script;
+  QVERIFY(DepartedBill(1, QStringLiteral("散客"), 300, QDateTime(QDate(2026, 3, 10), QTime(12, 0))));
+  shell::frmMain* main = shell::frmMain::Instance();
+  main->resize(1920, 1000);
+  main->activateWindow();
+  QVERIFY(QTest::qWaitForWindowExposed(main));
+  const QFont appFont = QApplication::font();
+  const MenuLook fileMenu = OpenMenuOfTheBar(main, 0), operMenu = OpenMenuOfTheBar(main, 3);
+  QVERIFY(fileMenu.textHeight > 0 && operMenu.textHeight > 0);
+
+  ClickToolButton(main->StandardToolBar(), ToolBarItem(main, 1177));
+  reports::frmReport* w = ShownReportWindow();
+  QVERIFY(w);
+  QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdQuery")), Qt::LeftButton);
+  QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("cmdPreview")), Qt::LeftButton);
+  reports::ui::frmPreview* p = ShownPreview();
+  QVERIFY2(p, qPrintable(prompter.lastMessage()));
+  QVERIFY(QTest::qWaitForWindowExposed(p));
+  QVERIFY(DropUnheldGlyphs());
+  auto* bar = p->findChild<QToolBar*>(QStringLiteral("tbPreview"));
+  const QString pdf = reportstest::ArtifactPath(QStringLiteral("menus_after_pdf_%1.pdf").arg(engine));
+  QFile::remove(pdf);
+  for (int time = 0; time < 2; ++time) {  // the second time over the file of the first
+    prompter.answerFiles({pdf});
+    prompter.answerMessage(platform::No);
+    ClickToolButton(bar, p->Action(QStringLiteral("PreviewPdf")));
+    QVERIFY2(QFileInfo(pdf).size() > 0, qPrintable(prompter.lastMessage()));
+  }
+  prompter.answerFiles({});  // Esc in the file dialog
+  ClickToolButton(bar, p->Action(QStringLiteral("PreviewPdf")));
+  script.on(QStringLiteral("dlgPrint"), [](QDialog& d) { d.reject(); });
+  ClickToolButton(bar, p->Action(QStringLiteral("PreviewPrint")));
+  QCOMPARE(script.met(), QStringList{QStringLiteral("dlgPrint")});
+  p->close();
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  QCOMPARE(QApplication::font(), appFont);
+  QCOMPARE(OpenMenuOfTheBar(main, 0), fileMenu);
+  QCOMPARE(OpenMenuOfTheBar(main, 3), operMenu);
 }
 
 // The plan reminders: 维修计划 marks the reports with due plans and runs a
