@@ -106,7 +106,7 @@ void FinderPages::UpdateFooter(grid::FlexGridModel& g, grid::FlexGridModel& foot
   if (!summed_) {
     QStringList keys = kUnpaidKeys;
     for (int c = g.FixedCols(); c < last; ++c)
-      if (grid::IsNumericCol(g, c) && !grid::IsPriceKey(g.ColKey(c))) keys << g.ColKey(c);
+      if (grid::IsNumericCol(g, c) && !grid::HasNoTotal(g.ColKey(c))) keys << g.ColKey(c);
     sums_ = ColumnSums(keys);
     summed_ = true;
   }
@@ -117,7 +117,7 @@ void FinderPages::UpdateFooter(grid::FlexGridModel& g, grid::FlexGridModel& foot
   };
   for (int c = g.FixedCols(); c < last; ++c) {
     const QString key = g.ColKey(c);
-    if (!grid::IsNumericCol(g, c) || grid::IsPriceKey(key)) continue;
+    if (!grid::IsNumericCol(g, c) || grid::HasNoTotal(key)) continue;
     std::optional<core::Decimal> whole;
     if (key.compare(QLatin1String("WSFMoney"), Qt::CaseInsensitive) != 0) {
       whole = sumOf(key);

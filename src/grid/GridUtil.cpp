@@ -31,6 +31,10 @@ bool IsPriceKey(const QString& key) {
          k == QLatin1String("originprice");
 }
 
+bool HasNoTotal(const QString& key) {
+  return IsPriceKey(key) || key.compare(QLatin1String("cess"), Qt::CaseInsensitive) == 0;
+}
+
 std::vector<int> FieldMap(const FlexGridModel& g, const core::Recordset& rs) {
   std::vector<int> map(size_t(std::max(g.Cols(), 0)), -1);
   for (int c = g.FixedCols(); c < g.Cols(); ++c) {

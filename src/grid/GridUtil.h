@@ -32,6 +32,9 @@ int FirstVisibleCol(const FlexGridModel& g);
 bool IsNumericCol(const FlexGridModel& g, int c);
 // Unit price, discount, deal price and undiscounted price of a goods line.
 bool IsPriceKey(const QString& key);
+// A number column whose rows add up to nothing a total row could show: the
+// price columns and the tax rate (Cess; two lines at 13 % are not 26 %).
+bool HasNoTotal(const QString& key);
 
 // For every grid column, the index of the recordset field its key names
 // (letter case ignored); -1 for fixed columns and columns without a field.

@@ -18,14 +18,14 @@ void FillTotalRow(FlexGridModel& g, int target, Filter filter, bool skipPrices, 
   std::vector<int> cols;
   for (int c = g.FixedCols(); c < g.Cols(); ++c)
     if (IsNumericCol(g, c)) cols.push_back(c);
-  // A price or discount has no total: its cell stays empty, where "0" read
-  // as if the prices summed to nothing.
+  // A price, discount or tax rate has no total: its cell stays empty, where
+  // "0" read as if the prices summed to nothing.
   if (reset)
     for (int c : cols)
-      g.setTextMatrix(target, c, skipPrices && IsPriceKey(g.ColKey(c)) ? QString() : QStringLiteral("0"));
+      g.setTextMatrix(target, c, skipPrices && HasNoTotal(g.ColKey(c)) ? QString() : QStringLiteral("0"));
   g.setTextMatrix(target, labelCol, kTotal);
   for (int c : cols) {
-    if (skipPrices && IsPriceKey(g.ColKey(c))) continue;
+    if (skipPrices && HasNoTotal(g.ColKey(c))) continue;
     core::Decimal sum;
     bool summed = false;
     for (int r = g.FixedRows(); r < target; ++r) {
@@ -66,15 +66,15 @@ void GridRefreshTotalRow(FlexGridModel& g) {
 void GridUpdateFooterTotal(FlexGridModel& g, FlexGridModel& footer) {
   if (footer.Rows() < 1) return;
   const int last = std::min(g.Cols(), footer.Cols());
-  // Totals stand only under number columns that sum; a text, price or
-  // discount column's cell stays empty.
+  // Totals stand only under number columns that sum; a text, price,
+  // discount or tax rate column's cell stays empty.
   for (int c = g.FixedCols(); c < last; ++c)
-    footer.setTextMatrix(0, c, IsNumericCol(g, c) && !IsPriceKey(g.ColKey(c)) ? QStringLiteral("0") : QString());
+    footer.setTextMatrix(0, c, IsNumericCol(g, c) && !HasNoTotal(g.ColKey(c)) ? QStringLiteral("0") : QString());
   if (HasDataRows(g)) {
     const int labelCol = FirstVisibleCol(g);
     if (labelCol != 0 && labelCol < footer.Cols()) footer.setTextMatrix(0, labelCol, kTotal);
     for (int c = g.FixedCols(); c < last; ++c) {
-      if (!IsNumericCol(g, c) || IsPriceKey(g.ColKey(c))) continue;
+      if (!IsNumericCol(g, c) || HasNoTotal(g.ColKey(c))) continue;
       core::Decimal sum = core::Decimal::LeadingNumber(footer.TextMatrix(0, c));
       for (int r = g.FixedRows(); r < g.Rows(); ++r) sum += g.DecimalMatrix(r, c);
       footer.setTextMatrix(0, c, TotalText(sum, g.ColFormat(c)));

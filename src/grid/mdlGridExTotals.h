@@ -18,14 +18,15 @@ namespace grid::mdlGridEx {
 // rows above; with markedOnly, only rows whose row data is 1 (subtotals).
 // The recordset is not consulted.
 void GridAddTotalRowByRs(FlexGridModel& grid, core::Recordset* rs, bool markedOnly);
-// The same, leaving price columns (Price, Agio, CJPrice, OriginPrice) empty;
+// The same, leaving price columns (Price, Agio, CJPrice, OriginPrice) and the
+// tax rate (Cess) empty;
 // without `append` the last row is overwritten.
 void GridAddTotalRow(FlexGridModel& grid, bool markedOnly, bool append = true);
 // Recomputes the last row when it is a total row (else appends one) after
-// rows were removed; price columns stay empty. Nothing without data rows.
+// rows were removed; price and tax rate columns stay empty. Nothing without data rows.
 void GridRefreshTotalRow(FlexGridModel& grid);
 // Row 0 of the footer receives the sums of the record grid's numeric,
-// non-price columns (price and text columns empty), "合计：" in the first visible column,
+// non-price columns (price, tax rate and text columns empty), "合计：" in the first visible column,
 // SumLRRate = SumLR x 100 / SumCost, and column 0 the record grid's width.
 void GridUpdateFooterTotal(FlexGridModel& grid, FlexGridModel& footer);
 

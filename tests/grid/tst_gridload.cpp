@@ -63,6 +63,7 @@ class TestGridLoad : public QObject {
   void pagerMovesInOneColumnOrder();
   void pageCaption_data();
   void pageCaption();
+  void totalRows_data();
   void totalRows();
   void footerTotals();
   void formattedNumbersSumByValue();
@@ -346,12 +347,12 @@ void TestGridLoad::pageCaption() {
 
 namespace {
 // A grid of 3 data rows: Code (text), Qty (number), Price (number, a price
-// column), Note (text holding numbers).
-void TotalsGrid(FlexGridModel& g) {
+// column, or another column without a total), Note (text holding numbers).
+void TotalsGrid(FlexGridModel& g, const QString& noTotalKey = QStringLiteral("PRICE")) {
   g.setCols(5);
   g.setRows(1);
-  const char* keys[] = {"", "Code", "Qty", "PRICE", "Note"};
-  for (int c = 0; c < 5; ++c) g.setColKey(c, QString::fromLatin1(keys[c]));
+  const QString keys[] = {QString(), QStringLiteral("Code"), QStringLiteral("Qty"), noTotalKey, QStringLiteral("Note")};
+  for (int c = 0; c < 5; ++c) g.setColKey(c, keys[c]);
   g.setColDataType(2, TypeDouble);
   g.setColDataType(3, TypeDouble);
   g.AddItem(QStringLiteral("1\tA\t1.5\t10\t7"));
@@ -360,16 +361,25 @@ void TotalsGrid(FlexGridModel& g) {
 }
 }  // namespace
 
+void TestGridLoad::totalRows_data() {
+  QTest::addColumn<QString>("noTotalKey");
+  QTest::newRow("price") << "PRICE";
+  QTest::newRow("discount") << "agio";
+  QTest::newRow("tax rate") << "Cess";
+}
+
 void TestGridLoad::totalRows() {
+  QFETCH(QString, noTotalKey);
   FlexGridModel a;
-  TotalsGrid(a);
+  TotalsGrid(a, noTotalKey);
   mdlGridEx::GridAddTotalRowByRs(a, nullptr, false);
   QCOMPARE(GridRows(a, {1, 2, 3, 4}, 4), QStringLiteral("合计：|3.5|22.5|"));
 
   FlexGridModel b;
-  TotalsGrid(b);
+  TotalsGrid(b, noTotalKey);
   mdlGridEx::GridAddTotalRow(b, false, true);
-  // The price column used to show a total "0"; a price has no total.
+  // The price column used to show a total "0" (the tax rate the sum of the
+  // rates); neither has a total.
   QCOMPARE(GridRows(b, {1, 2, 3, 4}, 4), QStringLiteral("合计：|3.5||"));
   // Refreshing twice gives one and the same total row.
   b.RemoveItem(1);

@@ -98,6 +98,8 @@ class TestCellEdits : public QObject {
   void lineCellsOfferTheDictionaryAndItsEditor_data() { testsupport::AddEngineRows(); }
   void lineCellsOfferTheDictionaryAndItsEditor();
   void rateChosenFromTheListIsStoredAsItsNumber_data() { testsupport::AddEngineRows(); }
+  void taxRateHasNoTotalUnderTheLines_data() { testsupport::AddEngineRows(); }
+  void taxRateHasNoTotalUnderTheLines();
   void rateChosenFromTheListIsStoredAsItsNumber();
 };
 
@@ -561,6 +563,35 @@ void TestCellEdits::rateChosenFromTheListIsStoredAsItsNumber() {
            2);
   QVERIFY(b.sys().Execute(QStringLiteral("Delete From GridDisp Where ID=90210599")));
   grid::mdlGridEx::ReloadGridDisp(nullptr, 2105, 0);
+}
+
+// The sum row under a purchase receipt's lines added the lines' tax rates:
+// two lines at 13 showed 26 under 税率 (and "0" while none was typed). A rate
+// has no total, as a price has none; the quantity and the amount have theirs.
+void TestCellEdits::taxRateHasNoTotalUnderTheLines() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addGoods("A01", "矿泉水"));
+  QVERIFY(b.addGoods("A02", "苏打水"));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = bwtest::OpenBillWindow(b, 31);
+  QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+  QCOMPARE(w->InsertMtl(bwtest::PickedLine(QStringLiteral("A01"), "2", "5")), fields::PickAnswer::Done);
+  QCOMPARE(w->InsertMtl(bwtest::PickedLine(QStringLiteral("A02"), "3", "4")), fields::PickAnswer::Done);
+  grid::FlexGrid& g = *w->LineGrid();
+  auto* sum = w->findChild<grid::FlexGrid*>(QStringLiteral("grdSum"));
+  QVERIFY(sum && sum->isVisible());
+  auto under = [&](const char* key) { return sum->TextMatrix(0, g.ColIndex(QString::fromLatin1(key))); };
+  QCOMPARE(under("Cess"), QString());
+  const int cess = g.ColIndex(QStringLiteral("Cess"));
+  QVERIFY(cess > 0);
+  for (int row : {1, 2}) QVERIFY(testsupport::TypeIntoCell(g, row, cess, QStringLiteral("13")));
+  QCOMPARE(g.TextMatrix(2, cess).toDouble(), 13.0);
+  QCOMPARE(under("Cess"), QString());
+  for (const char* price : {"OriginPrice", "Agio", "Price"}) QCOMPARE(under(price), QString());
+  QCOMPARE(under("Amount").toDouble(), 5.0);
+  QCOMPARE(under("SumP").toDouble(), (10 + 12) * 1.13);
+  w->editor().SetChanged(false);
+  w->close();
 }
 
 TV_TEST_MAIN(TestCellEdits)
