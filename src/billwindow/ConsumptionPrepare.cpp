@@ -99,6 +99,28 @@ std::optional<Decimal> storedLines(core::DbTool& db, const std::vector<TileLine>
   return rs->Eof() ? Decimal() : Decimal::FromVariant(rs->Field(0));
 }
 
+// A settlement reopened is settled afresh, its kind unticked: a free or
+// cancelled one took its kind's word as the payment mode, which goes with
+// the kind (else a settlement in cash would keep collecting nothing, or be
+// stored settled in the mode "退单"). A cancelled one took its lines with
+// it: what it comes to now is what its bills still hold, not the total the
+// lines stood at before they went.
+void settleAfresh(DeskBill& bill, std::optional<params::SettleWord> was) {
+  rooms::clsHotel& w = bill.work;
+  const bool kindsWord = was == params::SettleWord::Free || was == params::SettleWord::Cancelled;
+  if (kindsWord && (w.SKMode == bill.tile.JSState || params::PayModeOf(w.SKMode) == params::PayMode::Free))
+    w.SKMode.clear();
+  if (was != params::SettleWord::Cancelled) return;
+  Decimal net, list;
+  for (const goods::MtlPtr& line : bill.lines) {
+    if (!line) continue;
+    net += line->SumP();
+    list += line->Amount() * line->OriginPrice();
+  }
+  w.TotalPrice = net.round(2);
+  w.TotalSumHK = list.round(2);
+}
+
 // The edition's minimum-consumption top-up of the group's main bill: an old
 // one goes when the group reached the minimum, a new one makes up the
 // difference when it did not.
@@ -284,6 +306,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
         w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);
       }
       for (const TileLine& t : bill.tiles) ok = ok && loadLines(session, bill.kind.lineTable, t.billCode, bill);
+      if (bill.settlesAgain) settleAfresh(bill, settled);
       break;
     }
     case Op::QuickBill:

@@ -616,10 +616,14 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     if (!s.exec(QStringLiteral("Delete From %1 Where BillCode=?").arg(header), {bill.tile.BillCode})) return false;
   }
   // The kind the cashier chose: settling an on-account bill books it as
-  // settled, but made free or cancelled its deposit still goes back.
+  // settled, unless it was made free or cancelled then: it is stored as
+  // such (collecting nothing, a cancelled one without its lines), and its
+  // deposit still goes back.
   const std::optional<params::SettleWord> chosenKind = params::SettleWordOf(work.JSState);
+  const bool freeOrCancelled =
+      chosenKind == params::SettleWord::Free || chosenKind == params::SettleWord::Cancelled;
   if (work.JSState.isEmpty()) work.JSState = word(params::SettleWord::Settled);
-  if (onAccountBefore) work.JSState = word(params::SettleWord::Settled);
+  if (onAccountBefore && !freeOrCancelled) work.JSState = word(params::SettleWord::Settled);
   work.BillMan = s.user;
   work.BillDate = bill.operType == 3 ? bill.tile.BillDate : s.now;
   const bool cancelled = params::SettleWordOf(work.JSState) == params::SettleWord::Cancelled;
@@ -749,8 +753,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   // The deposit goes back exactly when the amount received leaves it out: a
   // bill put on account with an amount, or one made free or cancelled. The
   // refund rows book it out of the drawer's takings (or back to a card).
-  const bool leavesDeposit = (chosenKind == params::SettleWord::OnAccount && !work.GZMoney.isZero()) ||
-                             chosenKind == params::SettleWord::Free || chosenKind == params::SettleWord::Cancelled;
+  const bool leavesDeposit = (chosenKind == params::SettleWord::OnAccount && !work.GZMoney.isZero()) || freeOrCancelled;
   const bool refund = work.mbTYJ == 1 && leavesDeposit && work.YJMoney > Decimal(0);
   QStringList otherMembers{replacedMember};
   if (refund && !handBackDeposits(s, bill, work, otherMembers)) return false;

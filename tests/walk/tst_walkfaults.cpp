@@ -7,8 +7,12 @@
 #include "bills/helpers/BillsTestDb.h"
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
+#include "billwindow/PaymentKinds.h"
 #include "frontdesk/BoardLayout.h"
+#include "frontdesk/OrderMng.h"
+#include "goods/GoodsContext.h"
 #include "rooms/clsHotel.h"
+#include "rooms/mdlHotelOps.h"
 #include "support/BooksCheck.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -45,6 +49,8 @@ class TestWalkFaults : public QObject {
   void depositTakenWhileTheCheckoutIsOpenRefusesIt();
   void cardThatPaysNothingMustBeAMembers_data();
   void cardThatPaysNothingMustBeAMembers();
+  void cancelledSettlementSettledAgainChargesNothing_data();
+  void cancelledSettlementSettledAgainChargesNothing();
 };
 
 // Two desks: one checked a group out while the other took a deposit on it;
@@ -107,6 +113,61 @@ void TestWalkFaults::cardThatPaysNothingMustBeAMembers() {
     QCOMPARE(set.prompter().lastMessage(), QStringLiteral("编号9999不存在，请重新输入!"));
     QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB"), 0);
   }
+  booksBalance(set);
+}
+
+void TestWalkFaults::cancelledSettlementSettledAgainChargesNothing_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("kind");  // the payment-kind box ticked when settled again; -1: none (cash)
+  QTest::addColumn<QString>("mode");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "cash") << engine << -1 << QStringLiteral("现金");
+    QTest::newRow(e + "免费") << engine << int(billwindow::PayKind::Free) << QStringLiteral("免费");
+    QTest::newRow(e + "退单") << engine << int(billwindow::PayKind::Cancelled) << QStringLiteral("退单");
+  }
+}
+
+// A settlement that cancelled its bill (退单, its lines gone with it),
+// settled again from 历史明细, charged the total its lines had come to: made
+// free it was stored free of 286 with no line left, settled in cash it kept
+// "退单" as its payment mode and collected the total (seed 9, step 38;
+// shortest: Checkout#2623185552, SettleAgain#661718213). It comes to what
+// its bill still holds: nothing.
+void TestWalkFaults::cancelledSettlementSettledAgainChargesNothing() {
+  WALK_SET(set);
+  QFETCH(int, kind);
+  QFETCH(QString, mode);
+  walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(checkout);
+  QVERIFY(checkout->room().TotalPrice > core::Decimal());
+  checkout->pay->Set(billwindow::PayKind::Cancelled, true);
+  checkout->room().Remark = QStringLiteral("客人投诉");
+  QVERIFY2(checkout->ok(), qPrintable(set.prompter().lastMessage()));
+  const QString settlement = set.books().scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
+  QCOMPARE(set.books().scalar("Select JSState From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("退单"));
+  booksBalance(set);
+
+  // 历史明细 修改账单.
+  rooms::HotelPtr record;
+  {
+    const goods::SessionScope scope(set.books().session());
+    record = frontdesk::SettlementToReopen(set.books().db(), settlement);
+  }
+  QVERIFY(record);
+  walktest::WindowPtr again = road.window(*record, rooms::mdlHotel::GetOrderTypeByCmd(1166, record->IsHotel), 1166);
+  QVERIFY(again);
+  QCOMPARE(again->room().TotalPrice, core::Decimal());
+  QCOMPARE(again->room().TotalSumHK, core::Decimal());
+  if (kind >= 0) {
+    again->pay->Set(billwindow::PayKind(kind), true);
+    again->room().Remark = QStringLiteral("招待");
+  }
+  QVERIFY2(again->ok(), qPrintable(set.prompter().lastMessage()));
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB Where Code='A001'"), 1);
+  QCOMPARE(set.books().dec("Select TotalPrice From Hotel_SFB Where BillCode=?", {settlement}), core::Decimal());
+  QCOMPARE(set.books().dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), core::Decimal());
+  QCOMPARE(set.books().scalar("Select SKMode From Hotel_SFB Where BillCode=?", {settlement}).toString(), mode);
   booksBalance(set);
 }
 

@@ -290,6 +290,8 @@ class TestCheckoutWindow : public QObject {
   void freeOrCancelledAgainHandsTheCardPartBackToTheCard();
   void freeGroupHandsEachBillItsOwnDeposit_data() { testsupport::AddEngineRows(); }
   void freeGroupHandsEachBillItsOwnDeposit();
+  void freeOrCancelledSettledAgainChargesWhatItsBillsHold_data();
+  void freeOrCancelledSettledAgainChargesWhatItsBillsHold();
 
  private:
   QTemporaryDir dir_;
@@ -1103,6 +1105,84 @@ void TestCheckoutWindow::freeGroupHandsEachBillItsOwnDeposit() {
   const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(r.b.db(), QString(), r.b.clock().now());
   QVERIFY(shift);
   QCOMPARE(shift->deposits, D("0"));
+}
+
+void TestCheckoutWindow::freeOrCancelledSettledAgainChargesWhatItsBillsHold_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("kind");         // the payment-kind box of the first settlement: 2 免费, 3 退单
+  QTest::addColumn<bool>("onAccount");   // put on account first, made free or cancelled in 挂帐管理
+  QTest::addColumn<QString>("due");      // what the settlement again in cash collects
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "退单") << engine << 3 << false << QStringLiteral("0");
+    QTest::newRow(e + "免费") << engine << 2 << false << QStringLiteral("260");
+    QTest::newRow(e + "挂账, 挂帐管理 退单") << engine << 3 << true << QStringLiteral("0");
+    QTest::newRow(e + "挂账, 挂帐管理 免费") << engine << 2 << true << QStringLiteral("260");
+  }
+}
+
+// Used to go wrong: a settlement that made its bill free or cancelled it,
+// settled again from 历史明细 in cash, kept the kind's word as its payment
+// mode. A free one collected nothing again and was stored settled; a
+// cancelled one, whose lines went with it, collected the 260 its lines had
+// come to and was stored settled "退单", charging for lines it no longer
+// had. The payment mode goes with the kind, and a cancelled bill comes to
+// what its bills still hold: nothing.
+void TestCheckoutWindow::freeOrCancelledSettledAgainChargesWhatItsBillsHold() {
+  DESK_OPEN(r);
+  QFETCH(int, kind);
+  QFETCH(bool, onAccount);
+  QFETCH(QString, due);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY2(openCard(r, QStringLiteral("A003"), 26, QStringLiteral("60")), qPrintable(prompter.lastMessage()));
+  const auto freeOrCancel = [&](dlgOrder& w) {
+    QTest::mouseClick(w.findChild<QCheckBox*>(QStringLiteral("chkFkType%1").arg(kind)), Qt::LeftButton);
+    // The deposit goes back with the kind.
+    auto* back = w.findChild<QCheckBox*>(QStringLiteral("chkFkType4"));
+    if (!back->isChecked()) QTest::mouseClick(back, Qt::LeftButton);
+    typeOver(headerBox(w, QStringLiteral("remark")), QStringLiteral("complaint"));
+    return r.pressOK() && QTest::qWaitFor([&] { return !r.bill || !r.bill->isVisible(); });
+  };
+  dlgOrder* w = r.board(1166, QStringLiteral("A003"));
+  QVERIFY(w);
+  if (!onAccount) {
+    QVERIFY(freeOrCancel(*w));
+  } else {
+    QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("chkFkType1")), Qt::LeftButton);
+    QVERIFY(r.pressOK());
+    QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  }
+  const QString settlement = r.b.scalar("Select BillCode From Hotel_SFB Where Code='A003'").toString();
+  QVERIFY2(!settlement.isEmpty(), qPrintable(prompter.lastMessage()));
+  if (onAccount) {
+    Manager owed(r, 1179);
+    QVERIFY(owed.window && owed.window->isVisible());
+    QVERIFY(owed.settle(prompter, settlement));
+    QVERIFY2(r.bill && r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+    QVERIFY(freeOrCancel(*r.bill));
+  }
+  const QString word = kind == 2 ? QStringLiteral("免费") : QStringLiteral("退单");
+  QCOMPARE(r.b.scalar("Select JSState From Hotel_SFB Where BillCode=?", {settlement}).toString(), word);
+  const QString bill = r.b.scalar("Select KDBillCode From v_HotelSFB Where BillCode=?", {settlement}).toString();
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}) > 0, kind == 2);
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {bill}), D("0"));
+
+  // 历史明细 修改账单: no kind ticked, paid in cash.
+  r.b.clock().set(roadAt(18));
+  Manager history(r, 1195);
+  QVERIFY(history.window && history.window->isVisible());
+  QVERIFY(history.settle(prompter, settlement));
+  QVERIFY2(r.bill && r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  for (int box = 0; box < 4; ++box) QVERIFY(!r.bill->findChild<QCheckBox*>(QStringLiteral("chkFkType%1").arg(box))->isChecked());
+  QCOMPARE(headerBox(*r.bill, QStringLiteral("totalprice"))->text(), due);
+  QCOMPARE(headerBox(*r.bill, QStringLiteral("bkzfmoney"))->text(), due);
+  QVERIFY(r.pressOK());
+  QTRY_VERIFY2(!r.bill || !r.bill->isVisible(), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where Code='A003'"), 1);
+  QCOMPARE(r.b.scalar("Select JSState From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("已结账"));
+  QCOMPARE(r.b.scalar("Select SKMode From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("现金"));
+  QCOMPARE(r.b.dec("Select TotalPrice From Hotel_SFB Where BillCode=?", {settlement}), D(qPrintable(due)));
+  QCOMPARE(r.b.dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), D(qPrintable(due)));
 }
 
 TV_TEST_MAIN(TestCheckoutWindow)

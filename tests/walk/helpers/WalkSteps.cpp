@@ -51,9 +51,7 @@ const OpInfo kOps[] = {
     {WalkOp::CopyMembers, "CopyMembers", 1, nullptr},
     {WalkOp::ChangeCard, "ChangeCard", 2, nullptr},
     {WalkOp::DepositBack, "DepositBack", 0, nullptr},
-    {WalkOp::AgainCancelled, "AgainCancelled", 0,
-     "a settlement that cancelled its bills (退单), settled again, charges its old total for lines that went with "
-     "it (being mended beside the walk): the walk settles again only settlements of other kinds"},
+    {WalkOp::AgainCancelled, "AgainCancelled", 0, nullptr},
 };
 static_assert(std::size(kOps) == size_t(WalkOp::Count));
 
