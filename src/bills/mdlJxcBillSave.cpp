@@ -37,14 +37,13 @@ Lines lineKind(int t) { return GetTableProp(t).isEmpty() ? Lines::None : LinesOf
 // goods::mdlMtl::StockMoves); others track nothing and read nothing.
 bool movesGoods(int t) { return lineKind(t) == Lines::Goods && MovesStock(t); }
 
-QString memberCodeOf(core::DbTool& db, int memberID) {
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code From Member Where ID=?"), {memberID});
-  return rs && !rs->Eof() ? rs->Text(QStringLiteral("Code")) : QString();
-}
-
-bool memberTotals(core::DbTool& db, int memberID) {
-  if (memberID == 0) return true;
-  return UpdateMemberTotal(QStringLiteral("jxc_iock"), memberID, memberCodeOf(db, memberID));
+// A member's bill moves his totals by what its write changed (read on the
+// bill's code before and after; a re-save under another member moves the
+// share from one to the other). Not a member's bill: nothing is read.
+MemberRows memberBill(int memberID, const QString& code) {
+  MemberRows rows;
+  if (memberID != 0 && !code.isEmpty()) rows.bills << code;
+  return rows;
 }
 
 // The main goods of an assembly or disassembly bill, marked IsZZCX 1.
@@ -215,14 +214,14 @@ bool clearLines(core::DbTool& db, const BillSave& s, const QString& storedCode) 
 // Brings back what the stored lines posted, once they are gone or void;
 // the partner loses the share the bill had (`shareBefore`).
 bool undoPostings(core::DbTool& db, const clsOrder& order, const std::vector<goods::MtlPtr>& lines,
-                  const std::vector<FeePtr>& fees, int memberID, const PartnerShare& shareBefore) {
+                  const std::vector<FeePtr>& fees, MemberTotalsFollow& members, const PartnerShare& shareBefore) {
   if (!UpdateRelOrderInfo(order, lines, fees)) return false;
   if (MovesStock(order.OrderType()) && !lines.empty() && !UpdateOrderLinesStock(order, lines)) return false;
   if (GetTableName(order.OrderType()) == QLatin1String("JXC_IOCK") &&
       !db.Execute(QStringLiteral("Delete From JXC_CostBase Where BillCode=?"), {order.Code}))
     return false;
   const std::optional<PartnerShare> shareAfter = StoredPartnerShare(db, order.OrderType(), order.Code);
-  return shareAfter && MovePartnerTotals(db, shareBefore, *shareAfter) && memberTotals(db, memberID);
+  return shareAfter && MovePartnerTotals(db, shareBefore, *shareAfter) && members.Finish();
 }
 
 }  // namespace
@@ -298,7 +297,10 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
     const std::optional<PartnerShare> shareBefore =
         s.isNew ? std::optional<PartnerShare>(PartnerShare{}) : StoredPartnerShare(*db, o.OrderType(), storedCode);
     if (!shareBefore) return false;
+    MemberTotalsFollow members(*db, memberBill(s.memberID, storedCode));
+    if (!members.ok()) return false;
     if (!(s.isNew ? AddOrder(o) : EditOrder(o))) return false;
+    if (o.Code != storedCode) members.added() = memberBill(s.memberID, o.Code);
     if (tracked) moves.TrackNew(o.Code);
     const Lines kind = lineKind(o.OrderType());
     const bool withLines = (kind == Lines::Goods && s.goodsGrid) || ((kind == Lines::Fees || kind == Lines::Voucher) && s.lineGrid);
@@ -320,10 +322,9 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
       if (!refreshOldWarehouses(*db, s)) return false;
       if (!stored.empty() && !undoDroppedLines(s, stored)) return false;
     }
-    if (!memberTotals(*db, s.memberID)) return false;
     if (s.extraWrites && !s.extraWrites(*db)) return false;
     const std::optional<PartnerShare> shareAfter = StoredPartnerShare(*db, o.OrderType(), o.Code);
-    if (!shareAfter || !MovePartnerTotals(*db, *shareBefore, *shareAfter)) return false;
+    if (!shareAfter || !MovePartnerTotals(*db, *shareBefore, *shareAfter) || !members.Finish()) return false;
     return moves.Finish();
   });
   if (!ok) {
@@ -348,8 +349,9 @@ bool DeleteOrderPosted(clsOrder& order, int memberID) {
     const auto lines = StoredMtls(order);
     const auto fees = StoredFees(order);
     const std::optional<PartnerShare> shareBefore = StoredPartnerShare(*db, order.OrderType(), order.Code);
-    if (!shareBefore || !DelOrder(order)) return false;
-    return undoPostings(*db, order, lines, fees, memberID, *shareBefore) && moves.Finish();
+    MemberTotalsFollow members(*db, memberBill(memberID, order.Code));
+    if (!shareBefore || !members.ok() || !DelOrder(order)) return false;
+    return undoPostings(*db, order, lines, fees, members, *shareBefore) && moves.Finish();
   });
 }
 
@@ -363,8 +365,9 @@ bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int
     const auto lines = StoredMtls(order);
     const auto fees = StoredFees(order);
     const std::optional<PartnerShare> shareBefore = StoredPartnerShare(*db, order.OrderType(), order.Code);
-    if (!shareBefore || !VoidOrder(order)) return false;
-    return undoPostings(*db, order, lines, fees, memberID, *shareBefore) && moves.Finish();
+    MemberTotalsFollow members(*db, memberBill(memberID, order.Code));
+    if (!shareBefore || !members.ok() || !VoidOrder(order)) return false;
+    return undoPostings(*db, order, lines, fees, members, *shareBefore) && moves.Finish();
   });
   if (!ok) order.FlagE = flagE;
   return ok;

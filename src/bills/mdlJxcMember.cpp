@@ -8,6 +8,7 @@
 #include "params/SettleWords.h"
 #include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
+#include "core/db/UnitOfWork.h"
 #include "goods/GoodsContext.h"
 #include "goods/GoodsLogs.h"
 #include "params/ValueDicts.h"
@@ -125,6 +126,117 @@ bool OpenCopiedMembers(core::DbTool& db, const QList<qint64>& memberIDs, const Q
   });
   if (!ok) goods::kJxcLog.Error(QStringLiteral("OpenCopiedMembers"), QStringLiteral("Member"), db.LastError());
   return ok;
+}
+
+namespace {
+
+QString marks(qsizetype n) {
+  QStringList m;
+  for (qsizetype i = 0; i < n; ++i) m << QStringLiteral("?");
+  return m.join(QLatin1Char(','));
+}
+
+void append(QStringList& to, const QStringList& keys) {
+  for (const QString& k : keys)
+    if (!to.contains(k)) to << k;
+}
+
+}  // namespace
+
+std::optional<MemberShares> StoredMemberShares(core::DbTool& db, const MemberRows& rows) {
+  MemberShares out;
+  if (rows.empty()) return out;
+  const QString card = params::Word(params::PayMode::StoredValueCard);
+  QStringList parts;
+  QVariantList values;
+  if (!rows.payments.isEmpty()) {
+    parts << QStringLiteral("Select ObjID As MemberID, JFValue As PaidIn, JF As Points, 0 As Spent, 0 As CardSpent "
+                            "From Mem_Pay Where ID In (%1)")
+                 .arg(marks(rows.payments.size()));
+    for (const qint64 id : rows.payments) values << id;
+  }
+  if (!rows.bills.isEmpty()) {
+    const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And J.FlagE>-1") : QString();
+    parts << QStringLiteral("Select J.ObjID As MemberID, 0 As PaidIn, Case When J.OrderType=46 Then J.TotalJF "
+                            "When J.OrderType=47 Then -1*J.TotalJF Else 0 End As Points, -1*J.TotalPrice*J.InOutType As Spent, "
+                            "Case When J.SKMode=? Then -1*J.TotalPrice*J.InOutType Else 0 End As CardSpent From JXC_IOCK J Join Member M On M.ID=J.ObjID Where J.Code In (%1)%2")
+                 .arg(marks(rows.bills.size()), live);
+    values << card;
+    for (const QString& c : rows.bills) values << c;
+  }
+  // Settlements and deposits name the member by his card number: an empty
+  // one is a walk-in guest's.
+  if (!rows.settlements.isEmpty()) {
+    parts << QStringLiteral("Select M.ID As MemberID, 0 As PaidIn, 0 As Points, S.TotalPrice As Spent, "
+                            "Case When S.SKMode=? Then S.SSMoney Else 0 End As CardSpent "
+                            "From Hotel_SFB S Join Member M On M.Code=S.CustomerCode "
+                            "Where S.BillCode In (%1) And Trim(M.Code)<>''")
+                 .arg(marks(rows.settlements.size()));
+    values << card;
+    for (const QString& c : rows.settlements) values << c;
+  }
+  if (!rows.depositBills.isEmpty()) {
+    parts << QStringLiteral("Select M.ID As MemberID, 0 As PaidIn, 0 As Points, 0 As Spent, Y.TotalPrice As CardSpent From Hotel_YJGL Y Join Member M On M.Code=Y.CustomerCode "
+                            "Where Y.RelBillCode In (%1) And Y.SKMode=? And Trim(M.Code)<>''")
+                 .arg(marks(rows.depositBills.size()));
+    for (const QString& c : rows.depositBills) values << c;
+    values << card;
+  }
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select MemberID, Sum(PaidIn) As PaidIn, Sum(Points) As Points, Sum(Spent) As Spent, "
+                     "Sum(CardSpent) As CardSpent From (%1) t Group By MemberID")
+          .arg(parts.join(QStringLiteral(" Union All "))),
+      values);
+  if (!rs) return std::nullopt;
+  for (; !rs->Eof(); rs->MoveNext())
+    out[rs->Int(QStringLiteral("MemberID"))] = {rs->Dec(QStringLiteral("PaidIn")), rs->Dec(QStringLiteral("Points")),
+                                                rs->Dec(QStringLiteral("Spent")), rs->Dec(QStringLiteral("CardSpent"))};
+  return out;
+}
+
+bool MoveMemberTotals(core::DbTool& db, const MemberShares& before, const MemberShares& after) {
+  std::map<qint64, MemberShare> moved;
+  for (const auto& [id, s] : after) moved[id] = s;
+  for (const auto& [id, s] : before) {
+    MemberShare& m = moved[id];
+    m.paidIn -= s.paidIn;
+    m.points -= s.points;
+    m.spent -= s.spent;
+    m.cardSpent -= s.cardSpent;
+  }
+  const bool ok = core::RunJoined(db, true, [&] {
+    for (const auto& [id, d] : moved) {
+      if (d.isZero()) continue;
+      if (!db.Execute(QStringLiteral("Update Member Set TotalJE=Coalesce(TotalJE,0)+?, TotalJF=Coalesce(TotalJF,0)+?, "
+                                     "TotalXF=Coalesce(TotalXF,0)+?, TotalXFCZK=Coalesce(TotalXFCZK,0)+? Where ID=?"),
+                      {QVariant::fromValue(d.paidIn - d.cardSpent), QVariant::fromValue(d.points),
+                       QVariant::fromValue(d.spent), QVariant::fromValue(d.cardSpent), id}))
+        return false;
+      // The grade follows the points as they stand now (the row is this
+      // unit's since the update).
+      core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select TotalJF From Member Where ID=?"), {id});
+      if (!rs) return false;
+      if (!rs->Eof()) params::mdlSystem::UpdateMemberGrade(db, id, rs->Dec(QStringLiteral("TotalJF")));
+    }
+    return true;
+  });
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("MoveMemberTotals"), QStringLiteral("Member"), db.LastError());
+  return ok;
+}
+
+MemberTotalsFollow::MemberTotalsFollow(core::DbTool& db, MemberRows rows)
+    : db_(db), rows_(std::move(rows)), before_(StoredMemberShares(db_, rows_)) {}
+
+bool MemberTotalsFollow::Finish() {
+  if (!before_) return false;
+  MemberRows all = rows_;
+  append(all.settlements, added_.settlements);
+  append(all.depositBills, added_.depositBills);
+  append(all.bills, added_.bills);
+  for (const qint64 id : added_.payments)
+    if (!all.payments.contains(id)) all.payments << id;
+  const std::optional<MemberShares> after = StoredMemberShares(db_, all);
+  return after && MoveMemberTotals(db_, *before_, *after);
 }
 
 bool UpdateMemberTotalByCode(const QString& table, const QString& memberCode) {

@@ -18,8 +18,14 @@
 // that cannot be read ends the update before anything is written: a balance
 // is never written from a partial sum.
 
+#include <map>
+#include <optional>
+
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include "core/Decimal.h"
 
 class QDateTime;
 
@@ -49,5 +55,51 @@ bool RecomputeMemberTotals(core::DbTool& db, qint64 memberID, const QString& mem
 // recomputed, so a later top-up or checkout keeps what he had. Inside the
 // caller's transaction; false (nothing kept) when a step failed.
 bool OpenCopiedMembers(core::DbTool& db, const QList<qint64>& memberIDs, const QDateTime& when, const QString& user);
+
+// What some rows add to their members' totals, by the rule above: paid in
+// and points from top-ups, spending and card spending from bills,
+// settlements and card deposits (the balance is paid in less card spending).
+struct MemberShare {
+  core::Decimal paidIn, points, spent, cardSpent;
+  bool isZero() const { return paidIn.isZero() && points.isZero() && spent.isZero() && cardSpent.isZero(); }
+};
+// The share of each member the rows name, by member ID.
+using MemberShares = std::map<qint64, MemberShare>;
+// The rows one write touches, by their keys.
+struct MemberRows {
+  QStringList settlements;   // Hotel_SFB by BillCode (a member by his card number)
+  QStringList depositBills;  // Hotel_YJGL by the guest bill it is held for (RelBillCode)
+  QStringList bills;         // JXC_IOCK by Code (a member by his ID in ObjID)
+  QList<qint64> payments;    // Mem_Pay by ID
+  bool empty() const { return settlements.isEmpty() && depositBills.isEmpty() && bills.isEmpty() && payments.isEmpty(); }
+};
+// The members' shares of those rows as stored now, in one statement;
+// nullopt when they could not be read.
+std::optional<MemberShares> StoredMemberShares(core::DbTool& db, const MemberRows& rows);
+// Moves each member's stored totals by what his share changed from `before`
+// to `after` (read on the same keys around a write), and grades him again by
+// his points: the totals stay the sums of his rows without summing them, so
+// a write costs the same for a member with 1,000 rows as with 10. Inside the
+// caller's unit; false when an update failed.
+bool MoveMemberTotals(core::DbTool& db, const MemberShares& before, const MemberShares& after);
+
+// The totals of the members some rows name follow one write: the share is
+// read when this is made (before the write) and again by Finish (after it),
+// on the same keys, and the difference moves the totals.
+class MemberTotalsFollow {
+ public:
+  MemberTotalsFollow(core::DbTool& db, MemberRows rows);
+  bool ok() const { return before_.has_value(); }
+  // Keys the write adds: rows that cannot have existed before it (a
+  // settlement under a code it has just drawn).
+  MemberRows& added() { return added_; }
+  const MemberRows& rows() const { return rows_; }
+  bool Finish();
+
+ private:
+  core::DbTool& db_;
+  MemberRows rows_, added_;
+  std::optional<MemberShares> before_;
+};
 
 }  // namespace bills::mdlJxc

@@ -208,7 +208,7 @@ goods::Outcome BuildNextOrder(const clsOrder& source, int newType, goods::LineGr
     if (!AddOrder(n)) return false;
     int newIDs = 1;
     if (!SaveMtlLines(n, lines, ioType, ck, newIDs)) return false;
-    return UpdateCrmInfoByOrder(n);
+    return AddStoredPartnerShare(*db, n.OrderType(), n.Code);
   });
   if (!ok) {
     goods::kJxcLog.Error(QStringLiteral("BuildRelOrder"), QString(), db->LastError());

@@ -72,6 +72,9 @@ std::optional<PartnerShare> StoredPartnerShare(core::DbTool& db, int orderType, 
 // its partner now (the same partner or another). The totals stay the sums
 // of the partners' bills without summing them; inside the caller's unit.
 bool MovePartnerTotals(core::DbTool& db, const PartnerShare& before, const PartnerShare& after);
+// A bill just written adds its stored share to its partner's totals (false
+// when it could not be read or moved); inside the caller's unit.
+bool AddStoredPartnerShare(core::DbTool& db, int orderType, const QString& code);
 // Sets LastRKDate of the bill's vendor (matched by name) for 31 and 36.
 bool UpdateVenderCus(const clsOrder& order);
 

@@ -90,6 +90,11 @@ bool MovePartnerTotals(core::DbTool& db, const PartnerShare& before, const Partn
   return core::RunJoined(db, true, [&] { return move(before, -1) && move(after, 1); });
 }
 
+bool AddStoredPartnerShare(core::DbTool& db, int orderType, const QString& code) {
+  const std::optional<PartnerShare> share = StoredPartnerShare(db, orderType, code);
+  return share && MovePartnerTotals(db, {}, *share);
+}
+
 bool UpdateCrmInfoByOrder(const clsOrder& order) {
   const int t = order.OrderType();
   if (!HasPartnerTotals(t)) return true;

@@ -31,9 +31,10 @@ bool clearEarlier(core::DbTool& db, const clsOrder& order, int prepayType, bool&
     }
     earlier.push_back(prev);
   }
+  // Each takes its own share off the partner's totals.
   for (clsOrder& prev : earlier) {
-    if (!DelOrder(prev)) return false;
-    if (!UpdateCrmInfoByOrder(prev)) return false;
+    const std::optional<PartnerShare> share = StoredPartnerShare(db, prev.OrderType(), prev.Code);
+    if (!share || !DelOrder(prev) || !MovePartnerTotals(db, *share, {})) return false;
   }
   return true;
 }
@@ -78,7 +79,7 @@ bool BuildPrepayOrder(const clsOrder& order, const QDate& codeDate, bool* blocke
     if (t == OrderType::SalesOrder) f.RelBillDate = order.BillDate;
     f.Remark = n.Remark;
     if (!AddFee(n.Code, f, prepayType, QStringLiteral("JXC_SFDetail"))) return false;
-    return UpdateCrmInfoByOrder(n);
+    return AddStoredPartnerShare(*db, n.OrderType(), n.Code);
   });
   if (!ok && !blocked) goods::kJxcLog.Error(QStringLiteral("BuildPrepayOrder"), order.Code, db->LastError());
   if (blockedByEarlier) *blockedByEarlier = blocked;

@@ -328,8 +328,6 @@ bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 
 // ---- Deposit -----------------------------------------------------------------------
 
-bool memberTotals(Save& s, const rooms::clsHotel& work, const QStringList& others = {});
-
 bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   if (!stillStaying(s, bill, QStringLiteral("续退押金"))) return false;
   // An empty receipt (no amount, no days) is no deposit movement.
@@ -372,24 +370,30 @@ bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount, Decim
   return true;
 }
 
-// The totals of the member who pays, and of the others the save touched
-// (the one the replaced settlement named when another, or none, pays now:
-// his card gets back what it paid there; those whose card part of a deposit
-// went back to the card).
-bool memberTotals(Save& s, const rooms::clsHotel& work, const QStringList& others) {
-  QStringList members{work.CustomerCode.trimmed()};
-  for (const QString& other : others)
-    if (!members.contains(other.trimmed())) members << other.trimmed();
-  for (const QString& code : members) {
-    if (code.isEmpty()) continue;
-    core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {code});
-    if (!rs) return s.fail();
-    if (rs->Eof()) continue;  // a customer who is no member
-    const goods::SessionScope scope(s.session);
-    if (!bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(rs->Int(QStringLiteral("ID"))), code))
-      return s.fail();
-  }
-  return true;
+// The totals of the members a settlement's rows name follow the save: the
+// share of the rows it replaces or hands back (`settlements` as stored, the
+// deposits of `guestBills`) is read before it writes, and read again with
+// the settlement it saves once it has; the difference moves them (the one
+// who pays, the one the replaced settlement named, those whose card part of
+// a deposit went back to the card), his other settlements not summed again.
+// Nothing is read when no member can be named.
+using MemberFollow = std::optional<bills::mdlJxc::MemberTotalsFollow>;
+bool followMembers(Save& s, MemberFollow& follow, bool anyMember, const QStringList& settlements,
+                   const QStringList& guestBills) {
+  if (!anyMember) return true;
+  bills::mdlJxc::MemberRows rows;
+  rows.settlements = settlements;
+  rows.depositBills = guestBills;
+  const goods::SessionScope scope(s.session);
+  follow.emplace(s.db, rows);
+  return follow->ok() || s.fail();
+}
+
+bool memberTotals(Save& s, const rooms::clsHotel& work, MemberFollow& follow) {
+  if (!follow) return true;
+  const goods::SessionScope scope(s.session);
+  if (!follow->rows().settlements.contains(work.BillCode)) follow->added().settlements << work.BillCode;
+  return follow->Finish() || s.fail();
 }
 
 // One update of a save: its statement and its values.
@@ -606,6 +610,20 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   const bool reopened = bill.operType == 3 || onAccountBefore;
   const QString header = bill.kind.headerTable;
   if (!cardStillCovers(s, work, work.SSMoney(), ReplacedCardPayment(s.db, bill, work.CustomerCode))) return false;
+  // A member can be named by the settlement, by the one it replaces, or by
+  // a card's part of a deposit that goes back (or is kept from the first
+  // checkout of an on-account bill).
+  MemberFollow members;
+  {
+    QStringList guestBills;
+    for (const TileLine& t : bill.tiles)
+      if (!t.billCode.isEmpty() && !guestBills.contains(t.billCode)) guestBills << t.billCode;
+    const bool depositsMove = onAccountBefore || (work.mbTYJ == 1 && work.YJMoney > Decimal(0));
+    if (!followMembers(s, members, !work.CustomerCode.trimmed().isEmpty() || reopened || depositsMove,
+                       reopened ? QStringList{bill.tile.BillCode} : QStringList(),
+                       depositsMove ? guestBills : QStringList()))
+      return false;
+  }
   QString replacedMember;
   if (reopened) {
     core::RecordsetPtr was =
@@ -837,13 +855,12 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     release << row;
     int inserted = 0;
     if (!execTogether(s, release, release.size() - 1, &inserted)) return false;
-    if (inserted > 0) return memberTotals(s, work, otherMembers);
+    if (inserted > 0) return memberTotals(s, work, members);
     leftOut = true;
   } else if (!execTogether(s, release)) {
     return false;
   }
-  return insertSettlement(s, bill, work, groupBills, reopened, leftOut) &&
-         memberTotals(s, work, otherMembers);
+  return insertSettlement(s, bill, work, groupBills, reopened, leftOut) && memberTotals(s, work, members);
 }
 
 bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
@@ -851,6 +868,10 @@ bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   work.BillMan = s.user;
   work.BillDate = s.now;
   if (!cardStillCovers(s, work, work.SSMoney())) return false;
+  MemberFollow members;
+  if (!followMembers(s, members, resave || !work.CustomerCode.trimmed().isEmpty(),
+                     resave ? QStringList{work.BillCode} : QStringList(), {}))
+    return false;
   // Saved again, the quick bill replaces its own header and settlement.
   if (resave) {
     if (!s.exec(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {work.BillCode})) return false;
@@ -872,7 +893,7 @@ bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   rooms::clsHotel row = work;
   row.ID = s.next(kSettlements);
   if (row.ID == 0 || !appendRecord(s.db, kSettlements, row)) return s.fail();
-  return memberTotals(s, work);
+  return memberTotals(s, work, members);
 }
 
 // ---- Merge, split, change --------------------------------------------------------------

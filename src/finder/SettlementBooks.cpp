@@ -59,8 +59,7 @@ SettlementBooks SettlementBooksOfBills(core::DbTool& db, core::DbTool& sysDb) {
   };
   // The new bill adds its own share: its partner's other bills are not summed again.
   books.updatePartner = [ado](int billType, const QString& code) {
-    const auto share = bills::mdlJxc::StoredPartnerShare(*ado, billType, code);
-    return share && bills::mdlJxc::MovePartnerTotals(*ado, {}, *share);
+    return bills::mdlJxc::AddStoredPartnerShare(*ado, billType, code);
   };
   return books;
 }

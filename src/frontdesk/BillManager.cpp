@@ -69,6 +69,10 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& 
       tiles[bill] = {t->Text(QStringLiteral("Code")), t->Text(QStringLiteral("Name")), t->Int(QStringLiteral("IsHotel")) != 0};
   }
   const goods::SessionScope inSession(session);
+  // The member who paid loses the settlement's share of his totals in the
+  // same unit (his other settlements are not summed again).
+  bills::mdlJxc::MemberTotalsFollow payer(db, {{settlement}, {}, {}, {}});
+  if (!payer.ok()) return fail();
   // A leisure room one of the bills still holds as a line goes free with it.
   if (!rooms::mdlHotel::DeleteBillLines(session, closed) ||
       !rooms::mdlHotel::FreeTakenRooms(db, closed, Code(rooms::TileState::Available)))
@@ -79,8 +83,7 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& 
     const Closed t = tiles.value(bill);
     if (!HandBackDeposit(session, bill, t.code, t.name, t.guestRoom)) return fail();
   }
-  // The member who paid: his totals are summed from his settlements, so
-  // they follow the deletion in the same unit.
+  // Who paid, for the listeners.
   QString member;
   if (core::RecordsetPtr who =
           db.OpenRecordset(QStringLiteral("Select CustomerCode From Hotel_SFB Where BillCode=?"), {settlement});
@@ -90,13 +93,7 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& 
     member = who->Text(QStringLiteral("CustomerCode")).trimmed();
   }
   if (!db.Execute(QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {settlement})) return fail();
-  if (!member.isEmpty()) {
-    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {member});
-    if (!rs) return fail();
-    if (!rs->Eof() &&
-        !bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(rs->Int(QStringLiteral("ID"))), member))
-      return fail();
-  }
+  if (!payer.Finish()) return fail();
   bills::mdlJxc::AddLogInfoEx(db, settlement + QLatin1Char('|') + itemCode, QStringLiteral("删除账单"),
                               QStringLiteral("删除"), 1);
   if (!tx.Commit()) return fail();

@@ -194,17 +194,12 @@ bool HandBackDeposit(params::AccountSession& session, const QString& bill, const
   back.date = platform::Now();
   back.man = session.user().name;
   back.remark = QStringLiteral("删除单据退押金");
+  // The members whose cards get their part back: their totals move by what
+  // the bill's card deposits change.
+  bills::mdlJxc::MemberTotalsFollow cards(db, {{}, {bill}, {}, {}});
+  if (!cards.ok()) return false;
   QStringList members;
-  if (!rooms::mdlHotel::HandBackDepositRows(db, back, members)) return false;
-  // The members whose cards got their part back: their totals follow.
-  for (const QString& member : members) {
-    core::RecordsetPtr who = db.OpenRecordset(QStringLiteral("Select ID From Member Where Code=?"), {member});
-    if (!who) return false;
-    if (!who->Eof() &&
-        !bills::mdlJxc::UpdateMemberTotal(QStringLiteral("hotel_sfb"), int(who->Int(QStringLiteral("ID"))), member))
-      return false;
-  }
-  return true;
+  return rooms::mdlHotel::HandBackDepositRows(db, back, members) && cards.Finish();
 }
 
 bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, const OpWindows& windows) {

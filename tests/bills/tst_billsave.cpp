@@ -221,14 +221,7 @@ void TestBillSave::partnerTotalsMoveWithEachResave() {
     o.TotalPrice = D(step.total);
     auto lines = GoodsGrid({Line("A01", qPrintable(QString::number(D(step.total).toInt64() / 100)), "100")});
     s.goodsGrid = lines.get();
-    if (step.fails) s.extraWrites = [](core::DbTool&) { return false; };
-    QCOMPARE(mdlJxc::SaveOrderPosted(b.session(), s), !step.fails);
-    s.extraWrites = nullptr;
-    if (!step.fails) {
-      loaded = o;
-      s.isNew = false;
-      s.loaded = &loaded;
-    }
+    QVERIFY2(billstest::SaveStep(b, s, loaded, step.fails), step.what);
     for (const auto& [code, want] : {std::pair{"P01", step.p01}, std::pair{"P02", step.p02}}) {
       const Totals t = partnerTotals(b, table, code);
       QVERIFY2(t.je == D(want) && t.ysf == Decimal() && t.wsf == D(want),

@@ -11,6 +11,7 @@
 #include "core/db/Recordset.h"
 #include "goods/LineTable.h"
 #include "params/ParamGlobals.h"
+#include "support/BooksCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -23,6 +24,15 @@ using billstest::Line;
 using core::Decimal;
 
 namespace {
+
+// The vendor's net business, held to the books after each build: the
+// receipts built from an order add their own share, the ones they replace
+// take theirs off.
+Decimal vendorBusiness(billstest::Books& b) {
+  const testsupport::BooksReport books = testsupport::CheckBooks(b.db());
+  if (!books.read || !books.breaks.empty()) qWarning("%s", qPrintable(books.text()));
+  return books.read && books.breaks.empty() ? b.dec("Select TotalJE From Pub_Vender Where Code='P01'") : D("-1");
+}
 
 struct Opened {
   QString code;
@@ -74,9 +84,11 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   });
   QVERIFY(b.addGoods("A01", "矿泉水"));
   QVERIFY(b.addGoods("A02", "可乐"));
+  QVERIFY(b.addVender("P01", "东方饮料"));
 
   clsOrder po = Header(1, "PO1", "150");
   po.OrderCaption = "采购订单";
+  billstest::SetPartner(po, "P01", "东方饮料");
   auto poGrid = GoodsGrid({Line("A01", "10", "10"), Line("A02", "5", "10")});
   BillSave s;
   s.order = &po;
@@ -87,6 +99,7 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
 
   const goods::Outcome built = mdlJxc::BuildNextOrder(po, 31, *poGrid, QDate(2026, 1, 15));
   QVERIFY(built.ok);
+  QCOMPARE(vendorBusiness(b), D("150"));
   auto rk = b.db().OpenRecordset("Select * From JXC_IOCK Where OldCode='PO1' And OrderType=31");
   QCOMPARE(rk->RecordCount(), 1);
   QCOMPARE(rk->Text("OrderCaption"), QStringLiteral("采购入库单"));
@@ -112,6 +125,7 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   QVERIFY(mdlJxc::BuildNextOrder(po, 31, *poGrid, QDate(2026, 1, 15)).ok);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OldCode='PO1' And OrderType=31"), 1);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where RelBillCode='PO1'"), 2);
+  QCOMPARE(vendorBusiness(b), D("150"));
   QCOMPARE(exec(b, "JXC_OrderCJB", "PO1", "A01"), D("10"));
   // An audited receipt is never removed by a later build.
   QVERIFY(b.exec("Update JXC_IOCK Set CheckFlag=1 Where OldCode='PO1'"));
@@ -120,6 +134,7 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where OldCode='PO1' And OrderType=31"), 2);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK Where Code=?", {audited}), 1);
   QCOMPARE(exec(b, "JXC_OrderCJB", "PO1", "A01"), D("20"));
+  QCOMPARE(vendorBusiness(b), D("300"));
 
   // A return of the audited receipt: out of its warehouse, lines outgoing.
   clsOrder receipt;
@@ -137,6 +152,8 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   QCOMPARE(th->Text("InCK"), QString());
   QCOMPARE(th->Int("InOutType"), -1);
   const QString thCode = th->Text("Code");
+  const Decimal returned = th->Dec("TotalPrice");
+  QCOMPARE(vendorBusiness(b), D("300") - returned);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode=? And IOType=-1 And CKName='主仓库'", {thCode}), 1);
   QVERIFY(prompter.messageTexts().isEmpty());
   QCOMPARE(opened.last().id, 33);
@@ -155,6 +172,7 @@ void TestDerived::receiptAndReturnTrackTheOrder() {
   auto trs = b.db().OpenRecordset("Select * From JXC_IOCK Where Code=?", {thCode});
   ret.Serial(true, *trs);
   QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), ret));
+  QCOMPARE(vendorBusiness(b), D("300"));
   QCOMPARE(exec(b, "JXC_IOCKCJB", qPrintable(audited), "A01"), Decimal());
   QCOMPARE(exec(b, "JXC_OrderCJB", "PO1", "A01"), D("20"));
   QVERIFY(!mdlJxc::IsHasYY(receipt, message));
@@ -169,7 +187,9 @@ void TestDerived::failedBuildSaysNoSuccess() {
   int opened = 0;
   SetBillWindowOpener([&](const clsOrder&, int, bool, int, SeeMode) { ++opened; });
   QVERIFY(b.addGoods("A01", "矿泉水"));
+  QVERIFY(b.addVender("P01", "东方饮料"));
   clsOrder po = Header(1, "PO1", "100");
+  billstest::SetPartner(po, "P01", "东方饮料");
   auto grid = GoodsGrid({Line("A01", "10", "10")});
   BillSave s;
   s.order = &po;
@@ -183,6 +203,7 @@ void TestDerived::failedBuildSaysNoSuccess() {
   QCOMPARE(b.count("Select Count(*) From JXC_IOCK"), 0);
   QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB"), 0);
   QCOMPARE(exec(b, "JXC_OrderCJB", "PO1", "A01"), Decimal());
+  QCOMPARE(b.dec("Select TotalJE From Pub_Vender Where Code='P01'"), Decimal());
   QCOMPARE(opened, 0);
   QCOMPARE(built.reason, QStringLiteral("生成[采购入库单]失败，没有保存任何数据！"));
   QVERIFY(built.notes.isEmpty());

@@ -70,6 +70,8 @@ class TestMember : public QObject {
   void unreadableSumWritesNothing();
   void memberBillSaveMovesTotals_data() { testsupport::AddEngineRows(); }
   void memberBillSaveMovesTotals();
+  void memberTotalsMoveWithEachBillSave_data() { testsupport::AddEngineRows(); }
+  void memberTotalsMoveWithEachBillSave();
   void emptyMemberCodeTakesNoWalkInSettlements_data() { testsupport::AddEngineRows(); }
   void emptyMemberCodeTakesNoWalkInSettlements();
 };
@@ -138,6 +140,8 @@ void TestMember::memberBillSaveMovesTotals() {
   BILLS_OPEN(b);
   QVERIFY(b.addMember(7, "8800123", "王五"));
   QVERIFY(topUp(b, 1, 7, "300", "0"));
+  // The top-up's own totals (a save moves them by its share only).
+  QVERIFY(mdlJxc::UpdateMemberTotal("mem_pay", 7, "8800123"));
   clsOrder o = Header(41, "XS1", "120");
   o.ObjID = 7;
   o.SKMode = kCard;
@@ -150,6 +154,68 @@ void TestMember::memberBillSaveMovesTotals() {
   QVERIFY(mdlJxc::VoidOrderPosted(b.session(), o, 7));
   QCOMPARE(totals(b, 7).je, D("300"));
   QCOMPARE(totals(b, 7).xf, Decimal());
+}
+
+void TestMember::memberTotalsMoveWithEachBillSave() {
+  // The totals move by what each save changes (the member's other rows are
+  // not summed again): a new bill, a re-save at another amount, in cash, under
+  // another member, one that fails, a void and a delete.
+  BILLS_OPEN(b);
+  QVERIFY(b.addMember(7, "8800123", "王五"));
+  QVERIFY(b.addMember(8, "8800124", "赵六"));
+  QVERIFY(topUp(b, 1, 7, "300", "0"));
+  QVERIFY(topUp(b, 2, 8, "500", "0"));
+  QVERIFY(memberBill(b, 1, 41, 7, "50", -1, kCard));  // his earlier bill
+  QVERIFY(deskPayment(b, 1, "8800123", "40", kCard));  // and a checkout at the desk
+  QVERIFY(mdlJxc::UpdateMemberTotal("mem_pay", 7, "8800123"));
+  QVERIFY(mdlJxc::UpdateMemberTotal("mem_pay", 8, "8800124"));
+  QCOMPARE(totals(b, 7).je, D("210"));
+
+  clsOrder o = Header(41, "XS1", "120");
+  BillSave s;
+  s.order = &o;
+  s.isNew = true;
+  clsOrder loaded;
+  struct Step {
+    const char* what;
+    int member;
+    const char* total;
+    bool card;
+    bool fails;
+    // Balance, spending and card spending of members 7 and 8 after it.
+    const char *je7, *xf7, *czk7, *je8, *xf8, *czk8;
+  };
+  const Step steps[] = {
+      {"a new bill by card", 7, "120", true, false, "90", "210", "210", "500", "0", "0"},
+      {"saved again at another amount", 7, "100", true, false, "110", "190", "190", "500", "0", "0"},
+      {"saved again in cash", 7, "100", false, false, "210", "190", "90", "500", "0", "0"},
+      {"saved again under another member", 8, "100", true, false, "210", "90", "90", "400", "100", "100"},
+      {"a save that fails moves nothing", 7, "30", true, true, "210", "90", "90", "400", "100", "100"},
+  };
+  for (const Step& step : steps) {
+    o.ObjID = step.member;
+    s.memberID = step.member;
+    o.TotalPrice = D(step.total);
+    o.SKMode = step.card ? kCard : QStringLiteral("现金");
+    QVERIFY2(billstest::SaveStep(b, s, loaded, step.fails), step.what);
+    const MemberTotals t7 = totals(b, 7), t8 = totals(b, 8);
+    QVERIFY2(t7.je == D(step.je7) && t7.xf == D(step.xf7) && t7.xfczk == D(step.czk7) && t8.je == D(step.je8) &&
+                 t8.xf == D(step.xf8) && t8.xfczk == D(step.czk8),
+             qPrintable(QStringLiteral("%1: 7 has %2 / %3 / %4, 8 has %5 / %6 / %7")
+                            .arg(step.what, t7.je.toString(), t7.xf.toString(), t7.xfczk.toString(), t8.je.toString(),
+                                 t8.xf.toString(), t8.xfczk.toString())));
+    const testsupport::BooksReport books = testsupport::CheckBooks(b.db());
+    QVERIFY2(books.read && books.breaks.empty(), qPrintable(step.what + QStringLiteral(": ") + books.text()));
+  }
+  o = loaded;
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), o, 8));
+  QCOMPARE(totals(b, 8).je, D("500"));
+  QCOMPARE(totals(b, 8).xf, Decimal());
+  QCOMPARE(totals(b, 7).je, D("210"));
+  QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), o, 8));
+  QCOMPARE(totals(b, 8).je, D("500"));
+  QCOMPARE(totals(b, 8).xfczk, Decimal());
+  QCOMPARE(totals(b, 7).xf, D("90"));
 }
 
 // With an empty member code every walk-in settlement (no member code) was

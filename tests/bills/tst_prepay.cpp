@@ -82,6 +82,8 @@ void TestPrepay::purchaseOrderGivesOnePaymentBill() {
   QVERIFY(b.exec("Update JXC_SFB Set CheckFlag=1 Where OldCode='PO1'"));
   QVERIFY(!mdlJxc::BuildPrepayOrder(po, QDate(2026, 1, 17)));
   QCOMPARE(prepay()->RecordCount(), 1);
+  QCOMPARE(b.dec("Select TotalYSFMoney From Pub_Vender Where Code='P01'"), D("600"));
+  QCOMPARE(b.dec("Select TotalWSFMoney From Pub_Vender Where Code='P01'"), D("-600"));
 
   // Other order kinds build nothing and delete nothing.
   clsOrder other = Header(5, "PO1", "0");

@@ -29,6 +29,7 @@
 #include "goods/GoodsContext.h"
 #include "goods/clsMtl.h"
 #include "rooms/mdlHotelOps.h"
+#include "support/BooksCheck.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -260,6 +261,8 @@ class TestCheckout : public QObject {
   void depositAboveTheBillIsPaidBackInCashOnly();
   void deletedCardSettlementGivesTheMemberHisMoneyBack_data() { testsupport::AddEngineRows(); }
   void deletedCardSettlementGivesTheMemberHisMoneyBack();
+  void memberTotalsMoveWithEachSettlement_data() { testsupport::AddEngineRows(); }
+  void memberTotalsMoveWithEachSettlement();
   void settledBillTakesNothingMore_data() { testsupport::AddEngineRows(); }
   void settledBillTakesNothingMore();
   void lineSavedMeanwhileRefusesTheCheckout_data() { testsupport::AddEngineRows(); }
@@ -1002,6 +1005,62 @@ void TestCheckout::deletedCardSettlementGivesTheMemberHisMoneyBack() {
   QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("2000"));
   QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), Decimal());
   QCOMPARE(r.b.dec("Select TotalXF From Member Where Code='8001'"), Decimal());
+}
+
+void TestCheckout::memberTotalsMoveWithEachSettlement() {
+  // The card's totals move by what each save changes, his other settlement
+  // kept as it is: a checkout that fails, one by card, the bill settled
+  // again in cash and by card at less, and the settlement deleted.
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  const auto pay = [&](RoadWindow& w, const QString& mode) {
+    w.room().SKMode = mode;
+    w.room().CustomerCode = QStringLiteral("8001");
+    return r.ok(w);
+  };
+  const QString card = QStringLiteral("储值卡扣除"), cash = QStringLiteral("现金");
+  const auto holds = [&](const char* step, const char* je, const char* xf, const char* czk) {
+    const Decimal a = r.b.dec("Select TotalJE From Member Where Code='8001'"),
+                  b = r.b.dec("Select TotalXF From Member Where Code='8001'"),
+                  c = r.b.dec("Select TotalXFCZK From Member Where Code='8001'");
+    const testsupport::BooksReport books = testsupport::CheckBooks(r.b.db());
+    if (a == D(je) && b == D(xf) && c == D(czk) && books.read && books.breaks.empty()) return true;
+    qWarning("%s: balance %s, spent %s, by card %s; %s", step, qPrintable(a.toString()), qPrintable(b.toString()),
+             qPrintable(c.toString()), qPrintable(books.text()));
+    return false;
+  };
+  RoadWindow earlier = r.board(1166, QStringLiteral("A002"));
+  QVERIFY2(pay(earlier, card), qPrintable(prompter.lastMessage()));
+  QVERIFY(holds("his earlier checkout", "1980", "20", "20"));
+
+  RoadWindow checkout = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(checkout.e);
+  RoadWindow add = r.board(1164, QStringLiteral("A001"));
+  add.addGoods(QStringLiteral("0513"), QStringLiteral("苏打水"), "1", "8");
+  QVERIFY2(r.ok(add), qPrintable(prompter.lastMessage()));
+  QVERIFY(!pay(checkout, card));
+  QVERIFY(holds("a checkout the lines changed under", "1980", "20", "20"));
+
+  RoadWindow w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY2(pay(w, card), qPrintable(prompter.lastMessage()));
+  const QString settlement = w.room().BillCode;
+  QVERIFY(holds("a card checkout", "1858", "142", "142"));
+
+  RoadWindow inCash = r.settleAgain(settlement);
+  QVERIFY2(pay(inCash, cash), qPrintable(prompter.lastMessage()));
+  QVERIFY(holds("settled again in cash", "1980", "142", "20"));
+
+  RoadWindow less = r.settleAgain(settlement);
+  QVERIFY(less.e);
+  less.room().TotalPrice = D("100");
+  less.pay->Recompute();
+  QVERIFY2(pay(less, card), qPrintable(prompter.lastMessage()));
+  QVERIFY(holds("settled again by card at less", "1880", "120", "120"));
+
+  prompter.answerMessage(platform::Yes);
+  QCOMPARE(frontdesk::DeleteSettledBill(r.b.session(), settlement, QStringLiteral("SPKD-DEMO-01"), QStringLiteral("A001")),
+           frontdesk::ManagerResult::Done);
+  QVERIFY(holds("the settlement deleted", "1980", "20", "20"));
 }
 
 // Windows opened on a bill that another desk then settled used to write

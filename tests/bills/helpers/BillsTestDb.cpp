@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include "bills/mdlJxcBillSave.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/Recordset.h"
@@ -150,6 +151,18 @@ std::unique_ptr<goods::LineTable> GoodsGrid(const std::vector<goods::MtlPtr>& li
     goods::mdlMtl::UpdateMtlToGrid(*g, m, r, false);
   }
   return g;
+}
+
+bool SaveStep(Books& b, bills::BillSave& s, bills::clsOrder& loaded, bool fails) {
+  if (fails) s.extraWrites = [](core::DbTool&) { return false; };
+  const bool saved = bills::mdlJxc::SaveOrderPosted(b.session(), s);
+  s.extraWrites = nullptr;
+  if (saved) {
+    loaded = *s.order;
+    s.isNew = false;
+    s.loaded = &loaded;
+  }
+  return saved != fails;
 }
 
 }  // namespace billstest

@@ -21,6 +21,10 @@
 #include "support/RowWriter.h"
 #include "support/TempProgramFolder.h"
 
+namespace bills {
+struct BillSave;
+}
+
 namespace billstest {
 
 class Books : public testsupport::RowWriter {
@@ -68,6 +72,10 @@ goods::MtlPtr Line(const QString& code, const char* amount, const char* price);
 using testsupport::D;
 // A goods grid holding the lines (their cells written by key).
 std::unique_ptr<goods::LineTable> GoodsGrid(const std::vector<goods::MtlPtr>& lines);
+// One save of a sequence: `fails` makes a write inside the save refuse (the
+// save must then fail); a save that stands makes the next one a re-save of
+// what it stored (`loaded`). True when the save did what was asked.
+bool SaveStep(Books& b, bills::BillSave& s, bills::clsOrder& loaded, bool fails);
 
 }  // namespace billstest
 
