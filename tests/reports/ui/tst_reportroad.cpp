@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
-#include <QFontDatabase>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -24,6 +23,7 @@
 
 #include "reports/ReportOptions.h"
 #include "reports/helpers/ReportsTestDb.h"
+#include "reports/helpers/ScreenGlyphs.h"
 #include "reports/ui/frmPreview.h"
 #include "reports/ui/frmReport.h"
 #include "shell/ui/frmMain.h"
@@ -87,7 +87,7 @@ bool ChooseTreeMenuItem(reports::frmReport* w, const QString& caption) {
 }
 
 // How a menu looks to the user when it opens from the menu bar: its font as
-// the glyphs are drawn and the height of the drawn text.
+// the glyphs are drawn and the rows its text covers.
 struct MenuLook {
   double pointSize = 0;
   int textHeight = 0;
@@ -109,27 +109,10 @@ MenuLook OpenMenuOfTheBar(shell::frmMain* main, int index) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
   if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return look;
   look.pointSize = QFontInfo(menu->font()).pointSizeF();
-  const QImage drawn = menu->grab().toImage();
-  for (int y = 0; y < drawn.height(); ++y)
-    for (int x = 0; x < drawn.width(); ++x)
-      if (qGray(drawn.pixel(x, y)) < 96) {
-        ++look.textHeight;
-        break;
-      }
+  look.textHeight = reportstest::TextRows(menu->grab().toImage());
   QTest::keyClick(menu, Qt::Key_Escape);
   if (!QTest::qWaitFor([menu] { return !menu->isVisible(); })) look.textHeight = -1;
   return look;
-}
-
-// Qt drops the glyph engines that no font holds at the moment when its cache
-// grows large or the list of fonts changes; a user who takes his time between
-// the preview and the export meets the export with them gone. A font file
-// added and taken away again makes Qt drop them now (the Chinese font the
-// setup installs).
-bool DropUnheldGlyphs() {
-  if (QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")) < 0)
-    return false;
-  return QFontDatabase::removeAllApplicationFonts();
 }
 
 }  // namespace
@@ -393,7 +376,7 @@ void TestReportRoad::menusKeepTheirTextSizeAfterThePdfExport() {
   reports::ui::frmPreview* p = ShownPreview();
   QVERIFY2(p, qPrintable(prompter.lastMessage()));
   QVERIFY(QTest::qWaitForWindowExposed(p));
-  QVERIFY(DropUnheldGlyphs());
+  QVERIFY(reportstest::DropUnheldGlyphs());
   auto* bar = p->findChild<QToolBar*>(QStringLiteral("tbPreview"));
   const QString pdf = reportstest::ArtifactPath(QStringLiteral("menus_after_pdf_%1.pdf").arg(engine));
   QFile::remove(pdf);
