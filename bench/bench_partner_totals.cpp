@@ -2,6 +2,9 @@
 // for a customer with 10 bills on file and for one with 1,000, side by side
 // in three rounds; their ratio. Beside it, what summing the customer's bills
 // again costs (what every save did before the totals moved by difference).
+// Then the same for a member: a member's card bill saved for a member with
+// 10 rows on file (top-ups, card bills, desk settlements) and for one with
+// 1,000, beside summing all his rows again.
 // Usage: bench_partner_totals [sqlite|pg] [saves per round]
 
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include "bills/OrderTypes.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "bills/mdlJxcBillSave.h"
+#include "bills/mdlJxcMember.h"
 #include "bills/mdlJxcOrder.h"
 #include "core/db/ScopedTransaction.h"
 #include "BenchMedian.h"
@@ -43,12 +47,43 @@ bool fileBills(core::DbTool& db, const QString& code, const QString& name, int b
   return tx.Commit();
 }
 
+// `rows` rows of the member's on file, a third each of top-ups of 1,000,
+// card bills of 100 and card settlements at the desk of 50, written raw, and
+// his totals summed from them.
+bool fileMemberRows(core::DbTool& db, qint64 id, const QString& card, int rows) {
+  core::ScopedTransaction tx(db);
+  const QDateTime when(QDate(2026, 1, 1), QTime(9, 0));
+  const QString byCard = QStringLiteral("储值卡扣除");
+  for (int i = 0; i < rows; ++i, ++gNextID) {
+    bool ok = true;
+    switch (i % 3) {
+      case 0:
+        ok = db.Execute(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, BillCode, BillDate, JFValue, JF) Values (?, ?, ?, ?, 1000, 10)"),
+                        {gNextID, id, QStringLiteral("CZ%1").arg(gNextID), when});
+        break;
+      case 1:
+        ok = db.Execute(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, ObjID, TotalPrice, YSFMoney, "
+                                       "InOutType, FlagE, SKMode, BillDate) Values (?, ?, 41, '销售出库单', ?, 100, 0, -1, 0, ?, ?)"),
+                        {gNextID, QStringLiteral("OLD%1").arg(gNextID), id, byCard, when});
+        break;
+      default:
+        ok = db.Execute(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, CustomerCode, TotalPrice, TotalSumHK, SSMoney, SKMode, "
+                                       "JSState, BillDate) Values (?, ?, ?, 50, 50, 50, ?, '已结账', ?)"),
+                        {gNextID, QStringLiteral("JZ%1").arg(gNextID), card, byCard, when});
+    }
+    if (!ok) return false;
+  }
+  return bills::mdlJxc::RecomputeMemberTotals(db, id, card) && tx.Commit();
+}
+
 int gSerial = 0;
 
-bool saveBill(billstest::Books& b, const QString& code, const QString& name) {
+bool saveBill(billstest::Books& b, const QString& code, const QString& name, int member = 0) {
   bills::clsOrder o =
       billstest::Header(int(bills::OrderType::SalesDelivery), QStringLiteral("XS%1").arg(++gSerial, 6, 10, QChar('0')));
   billstest::SetPartner(o, code, name);
+  o.ObjID = member;
+  if (member != 0) o.SKMode = QStringLiteral("储值卡扣除");
   std::vector<goods::MtlPtr> ms;
   for (int i = 1; i <= kGoods; ++i) ms.push_back(billstest::Line(goodsCode(i), "1", "10"));
   o.TotalPrice = core::Decimal(10 * kGoods);
@@ -57,6 +92,7 @@ bool saveBill(billstest::Books& b, const QString& code, const QString& name) {
   s.order = &o;
   s.isNew = true;
   s.goodsGrid = grid.get();
+  s.memberID = member;
   return bills::mdlJxc::SaveOrderPosted(b.session(), s);
 }
 
@@ -109,6 +145,40 @@ int main(int argc, char** argv) {
     };
     const double s = bench::Median(smallMs), l = bench::Median(largeMs);
     const double ss = sumAgain(small), ls = sumAgain(large);
+    std::printf("%d | %.3f ms | %.3f ms | %.2fx | %.3f ms | %.3f ms | %.1fx\n", round, s, l, l / s, ss, ls, ls / ss);
+    std::fflush(stdout);
+  }
+
+  // Members: the same bill, paid by card, for a member with 10 rows and one
+  // with 1,000.
+  std::printf("round | member's card bill, 10 rows | 1,000 rows | ratio | summing again, 10 | 1,000 | ratio\n");
+  for (int round = 1; round <= 3; ++round) {
+    const qint64 small = 100 + round, large = 200 + round;
+    const QString smallCard = QStringLiteral("MS%1").arg(round), largeCard = QStringLiteral("ML%1").arg(round);
+    gNextID = 100'000'000 + qint64(round) * 10'000'000;
+    if (!b.addMember(int(small), smallCard, smallCard) || !b.addMember(int(large), largeCard, largeCard) ||
+        !fileMemberRows(db, small, smallCard, 10) || !fileMemberRows(db, large, largeCard, 1000)) {
+      std::fprintf(stderr, "no members: %s %s\n", qPrintable(b.error()), qPrintable(db.LastError()));
+      return 1;
+    }
+    std::vector<double> smallMs, largeMs;
+    bool ok = true;
+    for (int i = 0; i <= saves && ok; ++i)
+      for (const qint64 who : {small, large}) {
+        QElapsedTimer t;
+        t.start();
+        ok = ok && saveBill(b, QStringLiteral("S1"), QStringLiteral("S1"), int(who));
+        if (i > 0) (who == small ? smallMs : largeMs).push_back(t.nsecsElapsed() / 1e6);
+      }
+    if (!ok) {
+      std::fprintf(stderr, "member save failed: %s\n", qPrintable(db.LastError()));
+      return 1;
+    }
+    const auto sumAgain = [&](qint64 who, const QString& card) {
+      return bench::MedianMs(saves, [&] { bills::mdlJxc::RecomputeMemberTotals(db, who, card); });
+    };
+    const double s = bench::Median(smallMs), l = bench::Median(largeMs);
+    const double ss = sumAgain(small, smallCard), ls = sumAgain(large, largeCard);
     std::printf("%d | %.3f ms | %.3f ms | %.2fx | %.3f ms | %.3f ms | %.1fx\n", round, s, l, l / s, ss, ls, ls / ss);
     std::fflush(stdout);
   }
