@@ -1,13 +1,19 @@
 // The preparation of a consumption bill for the window's operation.
 
 #include "billwindow/ConsumptionDesk.h"
+
+#include <QHash>
+#include <QSet>
+
 #include "params/SettleWords.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "goods/GoodsContext.h"
 #include "params/AccountSession.h"
 #include "params/OrderCode.h"
 #include "platform/Clock.h"
+#include "rooms/RoomCharging.h"
 #include "rooms/RoomCodes.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelXF.h"
@@ -57,6 +63,27 @@ std::unique_ptr<rooms::clsHotel> readRow(params::AccountSession& session, const 
   return rec;
 }
 
+// The bill row the recordset stands on, over the working record; the tile
+// stays what it is (see loadBill).
+void takeBill(core::Recordset& rs, const rooms::clsHotel& tile, rooms::clsHotel& work) {
+  work.Serial(true, rs);
+  work.ID = tile.ID;
+  work.ParentID = tile.ParentID;
+  work.ParentCode = tile.ParentCode;
+  work.State = tile.State;
+  work.ObjID = tile.ObjID;
+  work.IsHotel = tile.IsHotel;
+  work.MinConsume = tile.MinConsume;
+}
+
+// The totals of the bill row the recordset stands on.
+rooms::charging::StoredTotals storedTotals(const core::Recordset& rs) {
+  rooms::charging::StoredTotals t;
+  if (!rs.IsNull(QStringLiteral("TotalPrice"))) t.price = rs.Dec(QStringLiteral("TotalPrice"));
+  if (!rs.IsNull(QStringLiteral("TotalSumHK"))) t.listPrice = rs.Dec(QStringLiteral("TotalSumHK"));
+  return t;
+}
+
 // The open bill of the tile, loaded over the working record. The tile stays
 // what it is: its identity, its group links and its own settings are the
 // tile's, not those of the bill row (whose ID is a bill's and may equal
@@ -66,15 +93,7 @@ bool loadBill(params::AccountSession& session, const rooms::clsHotel& tile, room
   core::RecordsetPtr rs =
       session.db().OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), {tile.BillCode});
   if (!rs) return false;
-  if (rs->Eof()) return true;
-  work.Serial(true, *rs);
-  work.ID = tile.ID;
-  work.ParentID = tile.ParentID;
-  work.ParentCode = tile.ParentCode;
-  work.State = tile.State;
-  work.ObjID = tile.ObjID;
-  work.IsHotel = tile.IsHotel;
-  work.MinConsume = tile.MinConsume;
+  if (!rs->Eof()) takeBill(*rs, tile, work);
   return true;
 }
 
@@ -136,6 +155,190 @@ void topUp(params::AccountSession& session, const std::vector<rooms::mdlHotel::G
     AddMinConsumeLine(session, w);
     TotalGroup(session, group, w, true);
   }
+}
+
+// The bills are taken as lines of Hotel_XFMX (the tables the charging writes).
+bool readsChargedLines(const DeskBill& bill) {
+  return bill.kind.lineTable.isEmpty() || bill.kind.lineTable.compare(QStringLiteral("Hotel_XFMX"), Qt::CaseInsensitive) == 0;
+}
+
+// Every line of the bills by OrderNo, each row with the bills' sums (tv_yj,
+// tv_tp, tv_hk: their deposits and totals; tv_lines, tv_listed: their
+// lines' Sum(SumP) and Sum(Amount*OriginPrice)); one row of sums alone when
+// they have no line. The running charges are recomputed from the lines
+// read first, as TotalGroup's recharge does; only when that changes a line
+// or a bill's totals (`stored`) are they written and the lines read again.
+// `charged`: every line could be charged and the charges stand. Null when
+// the lines cannot be read.
+core::RecordsetPtr chargedLines(params::AccountSession& session, const QStringList& codes,
+                                const QHash<QString, rooms::charging::StoredTotals>& stored, bool* charged = nullptr) {
+  const goods::SessionScope inSession(session);
+  core::DbTool& db = session.db();
+  QStringList marks;
+  for (qsizetype k = 0; k < codes.size(); ++k) marks << QStringLiteral("?");
+  const QString in = marks.join(QStringLiteral(", "));
+  QVariantList values;
+  for (int k = 0; k < 6; ++k)
+    for (const QString& c : codes) values << c;
+  const QString sql =
+      QStringLiteral("Select S.tv_yj, S.tv_tp, S.tv_hk, S.tv_lines, S.tv_listed, X.* From (Select "
+                     "(Select Sum(YJMoney) From Hotel_BKKD Where BillCode In (%1)) As tv_yj, "
+                     "(Select Sum(TotalPrice) From Hotel_BKKD Where BillCode In (%1)) As tv_tp, "
+                     "(Select Sum(TotalSumHK) From Hotel_BKKD Where BillCode In (%1)) As tv_hk, "
+                     "(Select Sum(SumP) From Hotel_XFMX Where BillCode In (%1)) As tv_lines, "
+                     "(Select Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In (%1)) As tv_listed) AS S "
+                     "Left Join Hotel_XFMX AS X On X.BillCode In (%1) Order By X.OrderNo")
+          .arg(in);
+  core::RecordsetPtr rs = db.OpenRecordset(sql, values);
+  if (!rs) return nullptr;
+  // A bill that cannot be charged keeps its lines and totals (logged).
+  bool wrote = false;
+  const rooms::charging::Step step =
+      rooms::charging::RechargeRead(session, rooms::charging::Bills(codes), *rs, stored, wrote);
+  if (!step.ok) kConsumptionPrepareLog.Error(QStringLiteral("CalcHotels"), step.sql, step.error);
+  for (auto it = step.skipped.begin(); it != step.skipped.end(); ++it)
+    kConsumptionPrepareLog.Error(QStringLiteral("CalcHotels"), step.sql, it.key() + QStringLiteral(": ") + it.value());
+  if (charged) *charged = step.ok && step.skipped.isEmpty();
+  if (wrote) rs = db.OpenRecordset(sql, values);
+  if (rs) rs->MoveFirst();
+  if (rs && rs->Eof()) return nullptr;
+  return rs;
+}
+
+// The lines of chargedLines, each tile's in the tiles' order (a bill named
+// twice shows twice), as loadLines gives them.
+void takeLines(core::Recordset& rs, DeskBill& bill) {
+  QHash<QString, std::vector<goods::MtlPtr>> byBill;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    if (rs.IsNull(QStringLiteral("ID"))) continue;
+    auto line = std::make_shared<goods::clsMtl>();
+    line->Serial(true, rs);
+    line->IsSaved = true;
+    byBill[line->BillCode].push_back(line);
+  }
+  QSet<QString> shown;
+  for (const TileLine& t : bill.tiles) {
+    const bool again = shown.contains(t.billCode);
+    shown.insert(t.billCode);
+    for (const goods::MtlPtr& line : byBill.value(t.billCode))
+      bill.lines.push_back(again ? std::make_shared<goods::clsMtl>(*line) : line);
+  }
+}
+
+// The bill of the tile with its lines for adding to it, read as chargedLines
+// reads them: the same record, totals and lines as loadBill, CalcHotel and
+// loadLines give. Empty when it cannot be read this way.
+std::optional<bool> prepareAdding(params::AccountSession& session, DeskBill& bill, const rooms::clsHotel& tile) {
+  if (!readsChargedLines(bill) || tile.BillCode.isEmpty()) return std::nullopt;
+  rooms::clsHotel& w = bill.work;
+  core::RecordsetPtr rs =
+      session.db().OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), {tile.BillCode});
+  if (!rs) return false;
+  QHash<QString, rooms::charging::StoredTotals> stored;
+  if (!rs->Eof()) {
+    // Two rows of one bill: whatever they hold, the totals are written.
+    stored.insert(tile.BillCode, rs->RecordCount() > 1 ? rooms::charging::StoredTotals{} : storedTotals(*rs));
+    takeBill(*rs, tile, w);
+  }
+  bool charged = false;
+  rs = chargedLines(session, {w.BillCode}, stored, &charged);
+  if (!rs) return false;
+  // The bill's totals from its lines, as CalcHotel leaves them on the record.
+  if (charged) {
+    w.TotalPrice = rs->Dec(QStringLiteral("tv_lines"));
+    w.TotalSumHK = rs->Dec(QStringLiteral("tv_listed"));
+  }
+  DeskBill own;
+  own.tiles = {tileOnly(tile.Code, tile.BillCode)};
+  takeLines(*rs, own);
+  bill.lines.insert(bill.lines.end(), own.lines.begin(), own.lines.end());
+  return true;
+}
+
+// The checkout of an open group read in few exchanges with the server: the
+// group's tiles with their bills in one statement, every line of the group's
+// bills with the group's sums in another. The running charges are
+// recomputed from the lines read, and only when that changes a line or a
+// bill's totals are they written (one exchange) and read again. The same
+// bill, group, totals and lines as loadBill, LoadOpenGroup, TotalGroup,
+// storedLines and loadLines give. Empty when the group cannot be read this
+// way (the caller then takes those steps one by one).
+std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& bill, const rooms::clsHotel& tile) {
+  using rooms::mdlHotel::GroupBill;
+  core::DbTool& db = session.db();
+  rooms::clsHotel& w = bill.work;
+  if (!readsChargedLines(bill) || !core::DbTool::IsValidIdentifier(bill.itemTable)) return std::nullopt;
+  // Both tiles that may lead the group: the main tile the card is attached
+  // to, and the card itself (when that main tile has no open bill).
+  const int mainID = tile.ParentID, ownID = tile.ID;
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select T.ID As tv_tile, T.ParentID As tv_parent, T.Code As tv_code, T.BillCode As tv_bill, B.* "
+                     "From %1 AS T Left Join Hotel_BKKD AS B On B.BillCode=T.BillCode "
+                     "Where T.State=? And (T.ID=? Or T.ParentID=? Or T.ID=? Or T.ParentID=?) Order By T.ObjID, T.OrderNo")
+          .arg(core::DbTool::QuoteIdentifier(bill.itemTable)),
+      {Code(rooms::TileState::Open), mainID, mainID, ownID, ownID});
+  if (!rs) return false;
+  struct Row {
+    int id, parent;
+    QString code, billCode;
+  };
+  std::vector<Row> rows;
+  QSet<int> tilesSeen;
+  QSet<QString> billsSeen;  // bill rows by ID
+  QHash<QString, rooms::charging::StoredTotals> stored;
+  bool billLoaded = false;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const int id = int(rs->Int(QStringLiteral("tv_tile")));
+    if (!tilesSeen.contains(id)) {
+      tilesSeen.insert(id);
+      rows.push_back({id, int(rs->Int(QStringLiteral("tv_parent"))), rs->Text(QStringLiteral("tv_code")),
+                      rs->Text(QStringLiteral("tv_bill"))});
+    }
+    if (rs->IsNull(QStringLiteral("BillCode"))) continue;
+    const QString code = rs->Text(QStringLiteral("BillCode"));
+    if (!billsSeen.contains(rs->Text(QStringLiteral("ID")))) {
+      billsSeen.insert(rs->Text(QStringLiteral("ID")));
+      // Two rows of one bill: whatever they hold, the totals are written.
+      stored.insert(code, stored.contains(code) ? rooms::charging::StoredTotals{} : storedTotals(*rs));
+    }
+    if (!billLoaded && !tile.BillCode.isEmpty() && code == tile.BillCode) {
+      billLoaded = true;
+      takeBill(*rs, tile, w);
+    }
+  }
+  // The group as LoadOpenGroup takes it: led by the main tile while that has
+  // an open bill, else by the card; the leading tile first.
+  const auto groupOf = [&](int lead) {
+    std::vector<GroupBill> group;
+    bool leadOpen = false;
+    for (const Row& r : rows) {
+      if ((r.id != lead && r.parent != lead) || r.billCode.isEmpty()) continue;
+      leadOpen = leadOpen || r.id == lead;
+      if (r.id == lead) group.insert(group.begin(), {r.id, r.code, r.billCode});
+      else group.push_back({r.id, r.code, r.billCode});
+    }
+    return std::make_pair(group, leadOpen);
+  };
+  std::vector<GroupBill> group;
+  if (mainID != 0) {
+    auto [byMain, mainOpen] = groupOf(mainID);
+    if (mainOpen) group = std::move(byMain);
+  }
+  if (mainID == 0 || group.empty()) group = groupOf(ownID).first;
+  // A card whose bill is not among the group's (or a group of none) takes the steps.
+  if (group.empty() || (!tile.BillCode.isEmpty() && !billLoaded)) return std::nullopt;
+
+  QStringList codes;
+  for (const GroupBill& g : group) codes << g.billCode;
+  rs = chargedLines(session, codes, stored);
+  if (!rs) return false;
+  w.TotalPrice = rs->Dec(QStringLiteral("tv_tp")).round(2, Decimal::Rounding::HalfEven);
+  w.YJMoney = rs->Dec(QStringLiteral("tv_yj"));
+  w.TotalSumHK = rs->Dec(QStringLiteral("tv_hk"));
+  bill.preparedLines = Decimal::FromVariant(rs->Field(QStringLiteral("tv_lines")));
+  for (const GroupBill& g : group) bill.tiles.push_back(tileOnly(g.code, g.billCode));
+  takeLines(*rs, bill);
+  return true;
 }
 
 // Open main tiles and the tiles attached to each (a split offers only the
@@ -251,6 +454,13 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       }
       break;
     case Op::AddConsumption:
+      // The room editions take the top-up off first: their steps one by one.
+      if (soft != 21 && soft != 22 && soft != 24) {
+        if (const std::optional<bool> read = prepareAdding(session, bill, tile)) {
+          ok = *read;
+          break;
+        }
+      }
       ok = loadBill(session, tile, w);
       // The room editions' top-up goes: the checkout adds it again when the
       // bill still stays below the minimum. The running lines show what
@@ -287,6 +497,14 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
         for (; rs && !rs->Eof(); rs->MoveNext())
           bill.tiles.push_back(tileOnly(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("BillCode"))));
         bill.status = QStringLiteral("结账单号：") + tile.BillCode;
+      } else if (const bool topUps = soft == 21 || soft == 22 || soft == 24 || soft == 29;
+                 std::optional<bool> read = topUps ? std::nullopt : prepareOpenGroup(session, bill, tile)) {
+        ok = *read;
+        bill.preparedDeposits = w.YJMoney;
+        w.Code = tile.Code;
+        bill.status = QStringLiteral("消费金额：") + w.TotalSumHK.toString();
+        w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);
+        break;
       } else {
         std::vector<rooms::mdlHotel::GroupBill> group;
         ok = loadBill(session, tile, w) && rooms::mdlHotel::LoadOpenGroup(session, bill.itemTable, tile, group);

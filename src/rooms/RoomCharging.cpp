@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include "params/SettleWords.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/db/ScopedTransaction.h"
 #include "goods/GoodsValues.h"
 #include "goods/clsMtl.h"
 #include "params/AccountSession.h"
@@ -30,10 +33,12 @@ QString num(Decimal d) { return d.toString(); }
 // Running lines: StopJS 1 stops the timing.
 const char* const kRunning = "StopJS<>1";
 
-Step run(core::DbTool& db, const QString& sql, const QVariantList& params) {
+// atCommit: the statement waits for the transaction's commit and goes to
+// the server with it (see DbTool::ExecuteAtCommit).
+Step run(core::DbTool& db, const QString& sql, const QVariantList& params, bool atCommit = false) {
   Step s;
   s.sql = sql;
-  if (!db.Execute(sql, params)) {
+  if (!(atCommit ? db.ExecuteAtCommit(sql, params) : db.Execute(sql, params))) {
     s.ok = false;
     s.error = db.LastError();
   }
@@ -76,7 +81,8 @@ QString changedClause(const QString& setClause) {
   return QLatin1Char('(') + tests.join(QStringLiteral(" Or ")) + QLatin1Char(')');
 }
 
-Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& groups, const Skipped& skipped) {
+Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& groups, const Skipped& skipped,
+                 bool atCommit = false) {
   constexpr int kChunk = 400;
   const QString changed = changedClause(setClause);
   for (const Groups::Group& g : groups.byKey) {
@@ -88,7 +94,7 @@ Step writeGroups(core::DbTool& db, const QString& setClause, const Groups& group
       for (int k = from; k < std::min<int>(from + kChunk, int(ids.size())); ++k) list << QString::number(ids[k]);
       Step s = run(db, QStringLiteral("Update Hotel_XFMX Set ") + setClause + QStringLiteral(" Where ID In (") +
                            list.join(QLatin1Char(',')) + QStringLiteral(") And ") + changed,
-                   g.values + g.values);
+                   g.values + g.values, atCommit);
       if (!s.ok) return s;
     }
   }
@@ -184,81 +190,85 @@ struct Charges {
 
 QString badStart(qint64 id) { return QStringLiteral("开始计时时间无效: %1").arg(id); }
 
-// The running room lines: by the day, by the hour, or by their rate list.
-// A rate list the dictionary does not know (added on another workstation
-// since it was loaded) reloads the dictionary once.
+// One running room line, at the recordset's row: by the day, by the hour,
+// or by its rate list. A rate list the dictionary does not know (added on
+// another workstation since it was loaded) reloads the dictionary once.
+void chargeRoomLine(Session& session, const core::Recordset& rs, const QDateTime& now, bool& reloaded, Charges& out) {
+  const Rules& rules = session.charging();
+  const qint64 id = rs.Int(QStringLiteral("ID"));
+  const QString bill = rs.Text(QStringLiteral("BillCode"));
+  const int hourJF = int(rs.Int(QStringLiteral("HourJF")));
+  const int rateType = int(rs.Int(QStringLiteral("RateType")));
+  const QDateTime start = rs.Date(QStringLiteral("XFDate"));
+  if (!start.isValid()) {
+    out.skipped.insert(bill, badStart(id));
+    return;
+  }
+  if (rateType != 0) {
+    RatePtr rate = mdlHotel::RateOf(session, rateType);
+    if (!rate && !reloaded) {
+      reloaded = true;
+      mdlHotel::ReloadRateList(session);
+      rate = mdlHotel::RateOf(session, rateType);
+    }
+    if (!rate) {
+      out.skipped.insert(bill, QStringLiteral("计费方式不存在: %1").arg(rateType));
+      return;
+    }
+    Decimal h = HourCount(rules, start, now);
+    const std::optional<Decimal> sum = rate->GetSumPrice(dates::Text(start), dates::Text(now));
+    if (!sum) {
+      out.skipped.insert(bill, badStart(id));
+      return;
+    }
+    if (h.isZero()) h = 1;
+    const Decimal unit = *sum / h;
+    out.rated.add({dv(h), dv(unit), dv(unit), dv(unit), dv(*sum), rate->Remark}, id, bill);
+  } else if (hourJF == 1) {
+    const Decimal h = HourCount(rules, start, now);
+    out.hours.add({dv(h), dv(h)}, id, bill);
+  } else if (hourJF == 0) {
+    const Decimal n = DayCount(rules, start, now);
+    out.days.add({dv(n), dv(n)}, id, bill);
+  }
+}
+
+// One running technician service line, at the recordset's row, by service units.
+void chargeServiceLine(Session& session, const core::Recordset& rs, const QDateTime& now, Charges& out) {
+  const qint64 id = rs.Int(QStringLiteral("ID"));
+  const QString bill = rs.Text(QStringLiteral("BillCode"));
+  const QDateTime start = rs.Date(QStringLiteral("XFDate"));
+  if (!start.isValid()) {
+    out.skipped.insert(bill, badStart(id));
+    return;
+  }
+  const Decimal u = ServiceUnits(session.charging(), start, now);
+  out.units.add({dv(u), dv(u)}, id, bill);
+}
+
+// The running room lines of the scope.
 Step readRoomLines(Session& session, const Scope& scope, const QDateTime& now, Charges& out) {
   core::DbTool& db = session.db();
-  const Rules& rules = session.charging();
   Step s;
   s.sql = QStringLiteral("Select ID,BillCode,XFDate,HourJF,RateType From Hotel_XFMX Where IsRoom=1 And %1 And ")
               .arg(kRunning) +
           scope.where;
   core::RecordsetPtr rs = db.OpenRecordset(s.sql, scope.params);
   if (!rs) return {false, s.sql, db.LastError(), {}};
-  const QString nowText = dates::Text(now);
   bool reloaded = false;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const qint64 id = rs->Int(QStringLiteral("ID"));
-    const QString bill = rs->Text(QStringLiteral("BillCode"));
-    const int hourJF = int(rs->Int(QStringLiteral("HourJF")));
-    const int rateType = int(rs->Int(QStringLiteral("RateType")));
-    const QDateTime start = rs->Date(QStringLiteral("XFDate"));
-    if (!start.isValid()) {
-      out.skipped.insert(bill, badStart(id));
-      continue;
-    }
-    if (rateType != 0) {
-      RatePtr rate = mdlHotel::RateOf(session, rateType);
-      if (!rate && !reloaded) {
-        reloaded = true;
-        mdlHotel::ReloadRateList(session);
-        rate = mdlHotel::RateOf(session, rateType);
-      }
-      if (!rate) {
-        out.skipped.insert(bill, QStringLiteral("计费方式不存在: %1").arg(rateType));
-        continue;
-      }
-      Decimal h = HourCount(rules, start, now);
-      const std::optional<Decimal> sum = rate->GetSumPrice(dates::Text(start), nowText);
-      if (!sum) {
-        out.skipped.insert(bill, badStart(id));
-        continue;
-      }
-      if (h.isZero()) h = 1;
-      const Decimal unit = *sum / h;
-      out.rated.add({dv(h), dv(unit), dv(unit), dv(unit), dv(*sum), rate->Remark}, id, bill);
-    } else if (hourJF == 1) {
-      const Decimal h = HourCount(rules, start, now);
-      out.hours.add({dv(h), dv(h)}, id, bill);
-    } else if (hourJF == 0) {
-      const Decimal n = DayCount(rules, start, now);
-      out.days.add({dv(n), dv(n)}, id, bill);
-    }
-  }
+  for (; !rs->Eof(); rs->MoveNext()) chargeRoomLine(session, *rs, now, reloaded, out);
   return s;
 }
 
-// The running technician service lines, by service units.
+// The running technician service lines of the scope.
 Step readServiceLines(Session& session, const Scope& scope, const QDateTime& now, Charges& out) {
   core::DbTool& db = session.db();
-  const Rules& rules = session.charging();
   Step s;
   s.sql = QStringLiteral("Select ID,BillCode,XFDate From Hotel_XFMX Where MtlType=? And %1 And ").arg(kRunning) +
           scope.where;
   core::RecordsetPtr rs = db.OpenRecordset(s.sql, QVariantList{int(goods::LineKind::Service)} + scope.params);
   if (!rs) return {false, s.sql, db.LastError(), {}};
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const qint64 id = rs->Int(QStringLiteral("ID"));
-    const QString bill = rs->Text(QStringLiteral("BillCode"));
-    const QDateTime start = rs->Date(QStringLiteral("XFDate"));
-    if (!start.isValid()) {
-      out.skipped.insert(bill, badStart(id));
-      continue;
-    }
-    const Decimal u = ServiceUnits(rules, start, now);
-    out.units.add({dv(u), dv(u)}, id, bill);
-  }
+  for (; !rs->Eof(); rs->MoveNext()) chargeServiceLine(session, *rs, now, out);
   return s;
 }
 
@@ -322,7 +332,10 @@ Scope Without(const Scope& scope, const QStringList& billCodes) {
   return out;
 }
 
-Step WriteTotals(core::DbTool& db, const Scope& scope) {
+namespace {
+
+// The statement that writes the totals of the scope's bills from their lines.
+Step writeTotals(core::DbTool& db, const Scope& scope, bool atCommit) {
   const QString sumHK = QStringLiteral(
       "(Select nz(Sum(X.Amount*X.OriginPrice),0) From Hotel_XFMX AS X Where X.BillCode=Hotel_BKKD.BillCode)");
   const QString total =
@@ -333,7 +346,152 @@ Step WriteTotals(core::DbTool& db, const Scope& scope) {
                  QStringLiteral(" Where (") + scope.where +
                  QStringLiteral(") And (TotalSumHK Is Null Or TotalPrice Is Null Or TotalSumHK<>") + sumHK +
                  QStringLiteral(" Or TotalPrice<>") + total + QLatin1Char(')'),
-             scope.params);
+             scope.params, atCommit);
+}
+
+// What a line holds in the columns a charge sets (null: not set).
+struct Held {
+  QString bill;
+  std::optional<Decimal> amount, sumP, price, originPrice, cjPrice;
+  std::optional<QString> remark;
+
+  std::optional<Decimal> column(const QString& name) const {
+    if (name == QLatin1String("Amount")) return amount;
+    if (name == QLatin1String("SumP")) return sumP;
+    if (name == QLatin1String("Price")) return price;
+    if (name == QLatin1String("OriginPrice")) return originPrice;
+    if (name == QLatin1String("CJPrice")) return cjPrice;
+    return std::nullopt;
+  }
+};
+
+std::optional<Decimal> decimalAt(const core::Recordset& rs, const QString& name) {
+  if (!rs.HasField(name) || rs.IsNull(name)) return std::nullopt;
+  return rs.Dec(name);
+}
+
+// Whether the set clause with these values would write the line: the test
+// of changedClause, taken on the values read. Anything it cannot tell
+// counts as a change (the statement then decides on the server).
+bool wouldChange(const QString& setClause, const QVariantList& values, const Held& line) {
+  int next = 0;
+  const auto value = [&]() -> std::optional<Decimal> {
+    const QVariant v = values.value(next++);
+    if (v.isNull() || !v.canConvert<Decimal>()) return std::nullopt;
+    return v.value<Decimal>();
+  };
+  for (const QString& assignment : setClause.split(QLatin1Char(','))) {
+    const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+    const QString column = assignment.left(eq), expr = assignment.mid(eq + 1);
+    if (column == QLatin1String("Remark")) {
+      QString want;
+      if (expr == QLatin1String("?")) want = values.value(next++).toString();
+      else if (expr != QLatin1String("''")) return true;
+      if (!line.remark || *line.remark != want) return true;
+      continue;
+    }
+    std::optional<Decimal> want;
+    if (expr == QLatin1String("?")) {
+      want = value();
+    } else if (expr == QLatin1String("?*Price") || expr == QLatin1String("Price*?")) {
+      const std::optional<Decimal> v = value();
+      if (v && line.price) want = *v * *line.price;
+    } else if (expr == QLatin1String("Price")) {
+      want = line.price;
+    } else {
+      return true;
+    }
+    const std::optional<Decimal> held = line.column(column);
+    if (!held || !want || *held != *want) return true;
+  }
+  return false;
+}
+
+// Whether writing the groups would change a line (a line in two groups is
+// written twice: taken as a change).
+bool groupsChange(const QString& setClause, const Groups& groups, const Skipped& skipped,
+                  const QHash<qint64, Held>& held, QSet<qint64>& seen) {
+  for (const Groups::Group& g : groups.byKey)
+    for (int k = 0; k < g.ids.size(); ++k) {
+      if (skipped.contains(g.bills[k])) continue;
+      const qint64 id = g.ids[k];
+      const auto it = held.constFind(id);
+      if (it == held.constEnd() || seen.contains(id) || wouldChange(setClause, g.values, it.value())) return true;
+      seen.insert(id);
+    }
+  return false;
+}
+
+}  // namespace
+
+Step WriteTotals(core::DbTool& db, const Scope& scope) { return writeTotals(db, scope, false); }
+
+Step RechargeRead(Session& session, const Scope& scope, core::Recordset& lines,
+                  const QHash<QString, StoredTotals>& totals, bool& wrote) {
+  wrote = false;
+  ProgressCaption caption;
+  const QDateTime now = platform::Now();
+  const int service = int(goods::LineKind::Service);
+  Charges c;
+  QHash<qint64, Held> held;
+  QHash<QString, std::pair<Decimal, Decimal>> sums;  // bill -> Sum(SumP), Sum(Amount*OriginPrice)
+  bool reloaded = false;
+  core::Recordset& rows = lines;
+  for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+    Held h;
+    h.bill = rows.Text(QStringLiteral("BillCode"));
+    if (!scope.bills.contains(h.bill)) continue;
+    h.amount = decimalAt(rows, QStringLiteral("Amount"));
+    h.sumP = decimalAt(rows, QStringLiteral("SumP"));
+    h.price = decimalAt(rows, QStringLiteral("Price"));
+    h.originPrice = decimalAt(rows, QStringLiteral("OriginPrice"));
+    h.cjPrice = decimalAt(rows, QStringLiteral("CJPrice"));
+    if (!rows.IsNull(QStringLiteral("Remark"))) h.remark = rows.Text(QStringLiteral("Remark"));
+    auto& sum = sums[h.bill];
+    if (h.sumP) sum.first += *h.sumP;
+    if (h.amount && h.originPrice) sum.second += *h.amount * *h.originPrice;
+    held.insert(rows.Int(QStringLiteral("ID")), h);
+    // Running: StopJS set and not 1, as the statements' StopJS<>1 reads it.
+    if (rows.IsNull(QStringLiteral("StopJS")) || rows.Int(QStringLiteral("StopJS")) == 1) continue;
+    if (!rows.IsNull(QStringLiteral("IsRoom")) && rows.Int(QStringLiteral("IsRoom")) == 1)
+      chargeRoomLine(session, rows, now, reloaded, c);
+    if (!rows.IsNull(QStringLiteral("MtlType")) && rows.Int(QStringLiteral("MtlType")) == service)
+      chargeServiceLine(session, rows, now, c);
+  }
+  rows.MoveFirst();
+  Step s;
+  s.skipped = c.skipped;
+  // Nothing to write when every charged line and every bill's totals stand
+  // as the statements would leave them.
+  QSet<qint64> seen;
+  bool change = groupsChange(kRoomSet, c.days, c.skipped, held, seen) ||
+                groupsChange(kHourSet, c.hours, c.skipped, held, seen) ||
+                groupsChange(kRateSet, c.rated, c.skipped, held, seen) ||
+                groupsChange(kServiceSet, c.units, c.skipped, held, seen);
+  for (const QString& bill : scope.bills) {
+    if (change) break;
+    if (c.skipped.contains(bill) || !totals.contains(bill)) continue;
+    const StoredTotals& t = totals.value(bill);
+    const std::pair<Decimal, Decimal> sum = sums.value(bill);
+    change = !t.price || !t.listPrice || *t.price != sum.first || *t.listPrice != sum.second;
+  }
+  if (!change) return s;
+  // The changes and the totals in one transaction; outside another one its
+  // statements go to the server with the commit, in one exchange.
+  core::DbTool& db = session.db();
+  const bool atCommit = db.TransDepth() == 0;
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) return {false, QString(), db.LastError(), c.skipped};
+  Step w = writeGroups(db, kRoomSet, c.days, c.skipped, atCommit);
+  if (w.ok) w = writeGroups(db, kHourSet, c.hours, c.skipped, atCommit);
+  if (w.ok) w = writeGroups(db, kRateSet, c.rated, c.skipped, atCommit);
+  if (w.ok) w = writeGroups(db, kServiceSet, c.units, c.skipped, atCommit);
+  if (w.ok) w = writeTotals(db, Without(scope, c.skipped.keys()), atCommit);
+  w.skipped = c.skipped;
+  if (!w.ok) return w;
+  if (!tx.Commit()) return {false, QString(), db.LastError(), c.skipped};
+  wrote = true;
+  return w;
 }
 
 Step SwitchHourlyToDay(Session& session) {

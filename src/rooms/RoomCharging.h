@@ -6,7 +6,10 @@
 // rule to each, and writes lines that take the same values with one
 // statement, so a pass over hundreds of bills is a handful of statements.
 
+#include <optional>
+
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,7 @@
 
 namespace core {
 class DbTool;
+class Recordset;
 }
 namespace params {
 class AccountSession;
@@ -75,6 +79,19 @@ Step WriteTotals(core::DbTool& db, const Scope& scope);
 // totals and is named in `skipped`; the others are charged. False only when
 // a statement failed.
 Step RechargeBills(Session& session, const Scope& scope);
+
+// A bill's totals as stored in Hotel_BKKD (null: not set).
+struct StoredTotals {
+  std::optional<core::Decimal> price, listPrice;  // TotalPrice, TotalSumHK
+};
+// RechargeBills on lines already read: `lines` holds every line of the
+// scope's bills (every column of Hotel_XFMX), `totals` the bills' totals as
+// stored. Only when charging them now changes a running line or a bill's
+// totals is anything written, the lines and the totals in one transaction
+// that goes to the server with its commit; `wrote` tells whether it was.
+// The same lines, bills left alone and reasons as RechargeBills.
+Step RechargeRead(Session& session, const Scope& scope, core::Recordset& lines,
+                  const QHash<QString, StoredTotals>& totals, bool& wrote);
 
 // Running hourly room-charge lines past the switching limits (chkJF1 with
 // txtJF5 hours, chkJF2 with the clock time txtJF6 plus the grace txtJF3) turn

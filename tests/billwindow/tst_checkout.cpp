@@ -28,6 +28,7 @@
 #include "frontdesk/OrderMng.h"
 #include "goods/GoodsContext.h"
 #include "goods/clsMtl.h"
+#include "rooms/RoomCharging.h"
 #include "rooms/mdlHotelOps.h"
 #include "support/BooksCheck.h"
 #include "support/PgCluster.h"
@@ -243,6 +244,8 @@ class TestCheckout : public QObject {
   void nestedGroupIsChargedAsItIsClosed_data() { testsupport::AddEngineRows(); }
   void nestedGroupIsChargedAsItIsClosed();
   void checkoutStatementsDoNotGrowWithTheGroup_data() { testsupport::AddEngineRows(); }
+  void checkoutWindowReadsTheGroupInAFewExchanges_data() { testsupport::AddEngineRows(); }
+  void checkoutWindowReadsTheGroupInAFewExchanges();
   void checkoutStatementsDoNotGrowWithTheGroup();
   void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
   void takenCodeSettlesUnderANewOne();
@@ -672,6 +675,95 @@ void TestCheckout::checkoutStatementsDoNotGrowWithTheGroup() {
     QCOMPARE(r.b.db().StatementCount() - before, single);
   }
   QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A005','A006','A007','A008') And State=0"), 4);
+}
+
+// The checkout window of a group of three hand cards, A001 with its running
+// service of J02: each preparation shows the group's tiles, every line of
+// its bills as stored once the running service is charged to now, and the
+// bills' totals. On a server it reads in three exchanges (the tiles with
+// their bills, the lines with the sums, the proposed number), two more when
+// the charge moved (written, and the lines read again), and leaves no
+// transaction open while the window waits for the cashier.
+void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow merge = r.board(1167, QStringLiteral("A001"));
+  QVERIFY(merge.e);
+  for (const char* card : {"A002", "B003"})
+    QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), merge.desk(), QString::fromLatin1(card)).isEmpty());
+  prompter.answerMessage(platform::Yes);
+  QVERIFY2(r.ok(merge), qPrintable(prompter.lastMessage()));
+  std::shared_ptr<core::DbTool> watcher;
+  qint64 deskPid = 0;
+  if (engine == 1) {
+    watcher = std::make_shared<core::DbTool>();
+    testsupport::PgCluster::instance().configure(*watcher, r.b.db().DBName());
+    QVERIFY2(watcher->Open(), qPrintable(watcher->LastError()));
+    deskPid = r.b.scalar("Select pg_backend_pid()").toLongLong();
+  }
+  const qint64 service = r.b.scalar("Select ID From Hotel_XFMX Where BillCode='SPKD-DEMO-01' And CodeEx='J02'").toLongLong();
+  QVERIFY(service > 0);
+  struct Step {
+    QTime at;
+    bool moves;  // the service's charge moves since the step before
+  };
+  // The first two steps prepare the statements on the connection (the
+  // proposal counts the whole day the first time): not counted.
+  const Step steps[] = {
+      {QTime(15, 0), true}, {QTime(15, 0), false}, {QTime(15, 0), false}, {QTime(21, 30), true}, {QTime(21, 30), false}};
+  for (const Step& step : steps) {
+    r.b.clock().set(QDateTime(kRoadDay, step.at));
+    const QString label = step.at.toString() + (step.moves ? QStringLiteral(" moved") : QStringLiteral(" again"));
+    const Decimal storedBefore = r.b.dec("Select Amount From Hotel_XFMX Where ID=?", {service});
+    rooms::HotelPtr tile;
+    int orderType = 0;
+    {
+      const goods::SessionScope scope(r.b.session());
+      tile = frontdesk::LoadTileRecord(r.b.session(), kOwnPage, QStringLiteral("B003"));
+      QVERIFY(tile);
+      orderType = rooms::mdlHotel::GetOrderTypeByCmd(1166, tile->IsHotel);
+    }
+    const qint64 before = r.b.db().RoundTrips();
+    RoadWindow w = r.window(*tile, orderType, 1166);
+    const qint64 trips = r.b.db().RoundTrips() - before;
+    QVERIFY2(w.e, qPrintable(label));
+    // The group, led by its main card.
+    QStringList tiles;
+    for (const billwindow::desk::TileLine& t : w.desk().tiles) tiles << t.code;
+    QCOMPARE(tiles.first(), QStringLiteral("A001"));
+    tiles.sort();
+    QCOMPARE(tiles, (QStringList{"A001", "A002", "B003"}));
+    // The service charged to now, stored and shown.
+    const QDateTime started = r.b.scalar("Select XFDate From Hotel_XFMX Where ID=?", {service}).toDateTime();
+    const Decimal units = rooms::charging::ServiceUnits(r.b.session().charging(), started, r.b.clock().now());
+    QCOMPARE(r.b.dec("Select Amount From Hotel_XFMX Where ID=?", {service}), units);
+    QCOMPARE(units != storedBefore, step.moves);
+    // Every stored line of the group shown once, as stored.
+    const QString group = QStringLiteral("(Select BillCode From YL_SP Where Code In ('A001','A002','B003'))");
+    QCOMPARE(qint64(w.desk().lines.size()), qint64(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode In " + group)));
+    for (const goods::MtlPtr& line : w.desk().lines) {
+      QCOMPARE(r.b.dec("Select Amount From Hotel_XFMX Where ID=?", {line->ID}), line->Amount());
+    }
+    // Each bill's totals are its lines'; the window's are the group's.
+    QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD B Where B.BillCode In " + group +
+                       " And B.TotalPrice<>(Select Sum(X.SumP) From Hotel_XFMX X Where X.BillCode=B.BillCode)"),
+             0);
+    QCOMPARE(w.room().TotalPrice, r.b.dec("Select Sum(TotalPrice) From Hotel_BKKD Where BillCode In " + group));
+    QCOMPARE(w.desk().preparedLines, r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode In " + group));
+    QCOMPARE(w.desk().status, QStringLiteral("消费金额：") + w.room().TotalSumHK.toString());
+    QVERIFY(!w.room().BillCode.isEmpty());
+    QCOMPARE(r.b.db().TransDepth(), 0);
+    if (engine == 1) {
+      if (&step - steps >= 2) QVERIFY2(trips <= (step.moves ? 5 : 3), qPrintable(label + QStringLiteral(": %1").arg(trips)));
+      QCOMPARE(watcher->Scalar(QStringLiteral("Select state From pg_stat_activity Where pid=?"), {deskPid}).toString(),
+               QStringLiteral("idle"));
+    }
+  }
+  // And the group settles on the last window's figures.
+  RoadWindow w = r.board(1166, QStringLiteral("B003"));
+  QVERIFY(w.e);
+  QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=?", {w.room().BillCode}), 3);
 }
 
 // The code the window proposed was saved by another desk meanwhile: the
