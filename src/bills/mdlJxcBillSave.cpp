@@ -93,6 +93,25 @@ bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::LineGrid& gr
   return true;
 }
 
+// A goods the stock lines name that is no longer in the catalogue: its code was
+// changed (重编, 修改货品) while the bill was being entered, and lines under
+// the old code would stand for nothing. On the server the goods is held
+// until the bill is written, so a change of its code waits for this bill and
+// carries its lines along, or went first and the bill is refused here.
+std::optional<QString> GoneGoods(core::DbTool& db, const goods::LineGrid& grid) {
+  const QString held = db.engine() == core::Engine::Postgres ? QStringLiteral(" For Share") : QString();
+  QSet<QString> seen;
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+    const goods::MtlPtr m = grid.RowMtl(r);
+    if (!m || m->Code.isEmpty() || seen.contains(m->Code)) continue;
+    seen.insert(m->Code);
+    const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID From Pub_CJB Where Code=?") + held, {m->Code});
+    if (!rs) return std::nullopt;
+    if (rs->Eof()) return m->Code;
+  }
+  return QString();
+}
+
 bool saveGoodsLines(core::DbTool& db, BillSave& s) {
   clsOrder& o = *s.order;
   const int t = o.OrderType();
@@ -315,6 +334,14 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
       if (kind == Lines::Fees && !s.isNew) storedFees = StoredFees(asStored);
       if (!clearLines(*db, s, storedCode)) return false;
       const QString table = GetTableProp(o.OrderType());
+      if (kind == Lines::Goods && !IsOrderKind(o.OrderType())) {
+        const std::optional<QString> gone = GoneGoods(*db, *s.goodsGrid);
+        if (!gone) return false;
+        if (!gone->isEmpty()) {
+          s.reason = QStringLiteral("：商品[") + *gone + QStringLiteral("]已不存在（编码已被修改），请重新选择该商品！");
+          return false;
+        }
+      }
       if (kind == Lines::Goods && !saveGoodsLines(*db, s)) return false;
       if (kind == Lines::Fees && !SaveFee(o.Code, *s.lineGrid, o.OrderType(), table, &s.reason)) return false;
       if (!storedFees.empty() && !releaseDroppedFees(s, storedFees)) return false;

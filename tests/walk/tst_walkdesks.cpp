@@ -69,7 +69,7 @@ void TestWalkDesks::twoDesksWalkOneSet() {
   // one leaves the bill's lines on a code nobody holds (the carry does not
   // see rows the other desk has not committed yet): until the carry and the
   // saves wait for each other, the desks change no codes.
-  for (walktest::WalkOp op : {walktest::WalkOp::ReCodeGoods, walktest::WalkOp::ReCodePartner, walktest::WalkOp::ReCodeMember,
+  for (walktest::WalkOp op : {walktest::WalkOp::ReCodePartner, walktest::WalkOp::ReCodeMember,
                               walktest::WalkOp::ChangeCard, walktest::WalkOp::BatchEdit})
     plan.off.insert(op);
   const int n = ok && rounds > 0 ? rounds : kDeskRounds;

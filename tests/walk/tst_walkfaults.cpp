@@ -8,15 +8,20 @@
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "billwindow/PaymentKinds.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "frontdesk/BoardLayout.h"
 #include "frontdesk/OrderMng.h"
 #include "goods/GoodsContext.h"
+#include "records/ReCode.h"
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelOps.h"
 #include "support/BooksCheck.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "walk/helpers/DeskRoad.h"
+#include "walk/helpers/WalkDraw.h"
+#include "walk/helpers/WalkOffice.h"
 #include "walk/helpers/WalkRun.h"
 
 namespace {
@@ -51,6 +56,8 @@ class TestWalkFaults : public QObject {
   void cardThatPaysNothingMustBeAMembers();
   void cancelledSettlementSettledAgainChargesNothing_data();
   void cancelledSettlementSettledAgainChargesNothing();
+  void billOfGoodsRecodedMeanwhileIsRefused_data() { testsupport::AddEngineRows(); }
+  void billOfGoodsRecodedMeanwhileIsRefused();
 };
 
 // Two desks: one checked a group out while the other took a deposit on it;
@@ -168,6 +175,36 @@ void TestWalkFaults::cancelledSettlementSettledAgainChargesNothing() {
   QCOMPARE(set.books().dec("Select TotalPrice From Hotel_SFB Where BillCode=?", {settlement}), core::Decimal());
   QCOMPARE(set.books().dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), core::Decimal());
   QCOMPARE(set.books().scalar("Select SKMode From Hotel_SFB Where BillCode=?", {settlement}).toString(), mode);
+  booksBalance(set);
+}
+
+// A purchase receipt entered while 商品管理 re-coded every goods (重编 of
+// 所有行) was saved with its lines under the old codes: stock lines and a
+// stock cache of goods nobody has (two desks, seed 11, round 90: a price
+// change beside the re-code). The save now refuses, and writes nothing.
+void TestWalkFaults::billOfGoodsRecodedMeanwhileIsRefused() {
+  WALK_SET(set);
+  core::DbTool& db = set.books().db();
+  walktest::WalkOffice office(set.books().session(), set.books().sys());
+  walktest::Draw draw(7);
+  QString text;
+  std::optional<walktest::Pending> receipt = office.bill(draw, 31, text);
+  QVERIFY(receipt);
+  QVERIFY2(text.contains(QLatin1Char('x')), qPrintable(text));
+  QList<records::ReCodeRow> rows;
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Code From Pub_CJB Order By ID"));
+  for (int r = 1; rs && !rs->Eof(); rs->MoveNext(), ++r)
+    rows << records::ReCodeRow{r, rs->Int(QStringLiteral("ID")), rs->Text(QStringLiteral("Code")), {}, {}};
+  records::ReCodeOptions all;
+  all.prefix = QStringLiteral("W");
+  all.lengthText = QStringLiteral("3");
+  const records::ReCodeResult recoded = records::ReCode(db, QStringLiteral("Pub_CJB"), rows, all);
+  QVERIFY2(recoded.ok, qPrintable(recoded.reason));
+  QVERIFY(!receipt->ok());
+  QVERIFY2(set.prompter().lastMessage().contains(QStringLiteral("已不存在（编码已被修改）")),
+           qPrintable(set.prompter().lastMessage()));
+  QCOMPARE(set.books().count("Select Count(*) From JXC_IOCK"), 0);
+  QCOMPARE(set.books().count("Select Count(*) From JXC_IOCKCJB"), 0);
   booksBalance(set);
 }
 
