@@ -177,7 +177,31 @@ bool UpdateTableAfterSave(params::AccountSession& session, const AfterSave& save
   return it->second(session, saved);
 }
 
+namespace {
+
+bool isTopUp(const AfterSave& saved) { return saved.table.toUpper() == QLatin1String("MEM_PAY"); }
+
+}  // namespace
+
+bool ReadBeforeSave(params::AccountSession& session, AfterSave& saved) {
+  if (!isTopUp(saved)) return true;
+  bills::mdlJxc::MemberRows rows;
+  if (saved.recordId > 0) rows.payments << saved.recordId;
+  saved.membersBefore = bills::mdlJxc::StoredMemberShares(session.db(), rows);
+  if (!saved.membersBefore) return kRulesLog.Fail(QStringLiteral("ReadBeforeSave"), session.db().LastError());
+  return true;
+}
+
 bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& saved) {
+  // A top-up read before its save moves the totals by its own share: the
+  // member's other rows are not summed again.
+  if (isTopUp(saved) && saved.membersBefore && saved.recordId > 0) {
+    const goods::SessionScope scope(session);
+    bills::mdlJxc::MemberRows rows;
+    rows.payments << saved.recordId;
+    const auto after = bills::mdlJxc::StoredMemberShares(session.db(), rows);
+    return after && bills::mdlJxc::MoveMemberTotals(session.db(), *saved.membersBefore, *after);
+  }
   // A bill's ObjID is its partner: only under a member it is a member's ID.
   if (saved.table.toUpper() == QLatin1String("JXC_IOCK") &&
       saved.parentTable.compare(QLatin1String("Member"), Qt::CaseInsensitive) != 0)

@@ -7,10 +7,12 @@
 // the whole save fail, so totals are never left behind their rows.
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
 
+#include "bills/mdlJxcMember.h"
 #include "grid/mdlGridExBatch.h"
 
 namespace params {
@@ -26,6 +28,10 @@ struct AfterSave {
   qint64 recordId = 0;  // the saved row's ID; 0 after deletes
   QString oldCode{};    // the row's Code as it was loaded (empty for a new row)
   QString oldName{};    // the row's Name as it was loaded
+  // The saved top-up's share of its member's totals as it was stored before
+  // the save (ReadBeforeSave; none for a new row). Without it the member
+  // rule sums all the member's rows again.
+  std::optional<bills::mdlJxc::MemberShares> membersBefore{};
 };
 
 using AfterSaveRule = std::function<bool(params::AccountSession& session, const AfterSave& saved)>;
@@ -42,8 +48,16 @@ bool RegisterAfterSaveRule(const QString& label, AfterSaveRule rule);
 // a rule yet; false when the rule failed (its reason logged).
 bool UpdateTableAfterSave(params::AccountSession& session, const AfterSave& saved);
 
-// The member rule: the member whose ID is the parent id gets his balance,
-// points, spending, card spending and grade recomputed from all his rows.
+// Reads what a rule needs of the row as stored, before the caller writes it
+// (`saved.recordId` the row's ID, 0 for a new row): the share of a top-up
+// in its member's totals. False when it could not be read.
+bool ReadBeforeSave(params::AccountSession& session, AfterSave& saved);
+
+// The member rule: a top-up read before its save (ReadBeforeSave) moves its
+// member's totals, and the totals of the member it named before, by what
+// the save changed. Otherwise the member whose ID is the parent id gets his
+// balance, points, spending, card spending and grade recomputed from all
+// his rows.
 // A bill (JXC_IOCK) names a member only under a member master row; a
 // parent id of no member changes nothing.
 bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& saved);

@@ -620,6 +620,11 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       error = QStringLiteral("该记录已经不存在！");
       return false;
     }
+    // The rules after the save may need the row as it is stored now.
+    fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID, adding ? 0 : id,
+                                adding ? QString() : storedCode_, adding ? QString() : storedName_};
+    if (!fieldrules::ReadBeforeSave(session_, saved)) return fail();
+    saved.recordId = (type_.id == 4077 || type_.id == 4106) ? 0 : id;
     if (!form.Serial(false, *rs_)) return fail();
     SaveSerialControl(form, *rs_, adding);
     if (!rs_->Update()) return fail();
@@ -638,9 +643,6 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     // The detail rows belong to the same save.
     if (withDetail && !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
       return false;
-    const fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID,
-                                      (type_.id == 4077 || type_.id == 4106) ? 0 : id,
-                                      adding ? QString() : storedCode_, adding ? QString() : storedName_};
     if (!fieldrules::UpdateTableAfterSave(session_, saved)) {
       error = QStringLiteral("更新相关数据失败");
       if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();

@@ -252,9 +252,9 @@ void TestSaveData::failedTotalsLeaveNoTopUp() {
   EDITOR_OPEN(b);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(b.insert("Member", {{"ID", 5}, {"Code", "880017"}, {"Name", "甲"}}));
-  // The settled-bill view reads the table; PostgreSQL drops no table a view needs.
-  QVERIFY(b.exec("Drop View v_HotelSFB"));
-  QVERIFY(b.exec("Drop Table Hotel_SFB"));
+  // The member's card spending can no longer be written (the views that read
+  // the column follow the rename on both engines).
+  QVERIFY(b.exec("Alter Table Member Rename Column TotalXFCZK To TotalXFCZKGone"));
   MapForm f(kTopUpFields);
   RecordEditor e(b.session(), TypeOf(b, 3002), recordeditor::kModeAdd, 5, 0, AllowAll());
   QVERIFY(e.Load(f));
@@ -264,6 +264,8 @@ void TestSaveData::failedTotalsLeaveNoTopUp() {
   QCOMPARE(e.mRet, 2);
   QCOMPARE(e.mlngID, 0);
   QCOMPARE(b.count("Select Count(*) From Mem_Pay"), 0);
+  QCOMPARE(b.dec("Select TotalJE From Member Where ID=5"), testsupport::D("0"));
+  QVERIFY(b.exec("Alter Table Member Rename Column TotalXFCZKGone To TotalXFCZK"));
 }
 
 void TestSaveData::editsAfterPrintAreSaved() {

@@ -125,6 +125,43 @@ void TestMemberEditor::topUp() {
   QCOMPARE(m->Text("MemGrade"), QStringLiteral("金卡会员"));
   QCOMPARE(m->Dec("YHAgio"), testsupport::D("0.88"));
   QCOMPARE(b.count("Select Count(*) From Mem_Pay Where ObjID=5 And BillMan=?", {"张三"}), 1);
+
+  // The top-up opened again and changed, then another one: each save moves
+  // the totals by what it changed, a card payment he made at the desk kept.
+  QVERIFY(b.insert("Hotel_BKKD", {{"ID", 1}, {"BillCode", "KD1"}, {"Code", "A01"}, {"RelBillCode", "JZ1"},
+                                  {"RZState", "已经离店"}, {"CustomerCode", "880017"}}));
+  QVERIFY(b.insert("Hotel_XFMX", {{"ID", 1}, {"BillCode", "KD1"}, {"Amount", QVariant::fromValue(testsupport::D("1"))},
+                                  {"OriginPrice", QVariant::fromValue(testsupport::D("120"))},
+                                  {"SumP", QVariant::fromValue(testsupport::D("120"))}}));
+  QVERIFY(b.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "JZ1"}, {"CustomerCode", "880017"},
+                                 {"TotalPrice", QVariant::fromValue(testsupport::D("120"))},
+                                 {"TotalSumHK", QVariant::fromValue(testsupport::D("120"))},
+                                 {"SSMoney", QVariant::fromValue(testsupport::D("120"))}, {"SKMode", "储值卡扣除"}}));
+  QVERIFY(b.exec("Update Member Set TotalJE=380, TotalXF=120, TotalXFCZK=120 Where ID=5"));
+  const qint64 pay = b.scalar("Select ID From Mem_Pay Where ObjID=5").toLongLong();
+  struct Step {
+    const char* what;
+    qint64 record;  // 0: a new top-up
+    const char *value, *points, *je, *jf;
+  };
+  const Step steps[] = {
+      {"the top-up changed", pay, "300", "40", "180", "40"},
+      {"another top-up", 0, "200", "20", "380", "60"},
+  };
+  for (const Step& step : steps) {
+    dlgInputEx e(b.session(), *type, step.record ? recordeditor::kModeModify : recordeditor::kModeAdd, 5, step.record,
+                 nullptr, editortest::AllRights());
+    QVERIFY(e.Load());
+    Field(e, "JFValue")->SetText(step.value);
+    Field(e, "JF")->SetText(step.points);
+    if (!step.record) Field(e, "SKMode")->SetText("现金");
+    QVERIFY2(e.SaveData(true), qPrintable(prompter.lastMessage()));
+    const auto t = b.db().OpenRecordset("Select * From Member Where ID=5");
+    QVERIFY2(t->Dec("TotalJE") == testsupport::D(step.je) && t->Dec("TotalJF") == testsupport::D(step.jf) &&
+                 t->Dec("TotalXF") == testsupport::D("120") && t->Dec("TotalXFCZK") == testsupport::D("120"),
+             qPrintable(QStringLiteral("%1: %2 / %3").arg(step.what, t->Text("TotalJE"), t->Text("TotalJF"))));
+    QCOMPARE(t->Text("MemGrade"), QString::fromUtf8(step.jf == QByteArray("40") ? "普通会员" : "金卡会员"));
+  }
 }
 
 // The form stored the hash of the trimmed password while the checkout
