@@ -140,6 +140,8 @@ bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo
     case LineKind::Room:
       return db.Execute(QStringLiteral("Update YL_Hotel Set State=?,BillCode=? Where Code=? And State=?"),
                         {Code(TileState::Open), billCode, line.Code, Code(TileState::Available)});
+    // A tile's own charge names the tile and moves no stock.
+    case LineKind::RoomCharge: return true;
     default:
       return goods::mdlMtl::RefreshStockCache(params::gDftCK, line);
   }

@@ -7,6 +7,7 @@
 #include "bills/helpers/BillsTestDb.h"
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
+#include "billwindow/LineCommands.h"
 #include "billwindow/PaymentKinds.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -14,9 +15,14 @@
 #include "frontdesk/OrderMng.h"
 #include "goods/GoodsContext.h"
 #include "records/ReCode.h"
+#include "goods/LineTable.h"
+#include "goods/clsMtl.h"
+#include "params/Permissions.h"
+#include "params/ScopeFilters.h"
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelOps.h"
 #include "support/BooksCheck.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 #include "walk/helpers/DeskRoad.h"
@@ -58,6 +64,8 @@ class TestWalkFaults : public QObject {
   void cancelledSettlementSettledAgainChargesNothing();
   void billOfGoodsRecodedMeanwhileIsRefused_data() { testsupport::AddEngineRows(); }
   void billOfGoodsRecodedMeanwhileIsRefused();
+  void roomChargeGivenAwayMovesNoStock_data() { testsupport::AddEngineRows(); }
+  void roomChargeGivenAwayMovesNoStock();
 };
 
 // Two desks: one checked a group out while the other took a deposit on it;
@@ -205,6 +213,62 @@ void TestWalkFaults::billOfGoodsRecodedMeanwhileIsRefused() {
            qPrintable(set.prompter().lastMessage()));
   QCOMPARE(set.books().count("Select Count(*) From JXC_IOCK"), 0);
   QCOMPARE(set.books().count("Select Count(*) From JXC_IOCKCJB"), 0);
+  booksBalance(set);
+}
+
+// A hand card changed for one of another type takes a room charge of its
+// own, named after the new card; changed again, that charge stays on the
+// bill, and given away (消费赠单) and saved, the line
+// refreshed the stock cache of a goods of that name, which no goods list
+// holds (soak seed 34, step 109; shortest, 15 steps: ChangeTile#2036241184,
+// Checkout#1856776753, Checkout#3517718781, Open#3767242030, Open#2544394519,
+// Open#825128364, AddLines#1812595979, Checkout#3713783932, Merge#3352199573,
+// Checkout#1841514211, Checkout#1343748703, ChangeTile#2514621194,
+// AddLines#2403523745, AddLines#2978194938, GiftLine#2679917446). A room
+// charge moves no stock.
+void TestWalkFaults::roomChargeGivenAwayMovesNoStock() {
+  WALK_SET(set);
+  walktest::WindowPtr change = road.board(1171, QStringLiteral("B003"), frontdesk::kOwnPage);
+  QVERIFY(change);
+  change->room().Code = QStringLiteral("A011");
+  QVERIFY2(change->ok(), qPrintable(set.prompter().lastMessage()));
+  // Changed again, for B027, A011's charge staying on the bill.
+  {
+    testsupport::ScriptedPrompter keep;
+    keep.answerMessage(platform::Yes);
+    keep.answerMessage(platform::No);
+    walktest::WindowPtr again = road.board(1171, QStringLiteral("A011"), frontdesk::kOwnPage);
+    QVERIFY(again);
+    again->room().Code = QStringLiteral("B027");
+    QVERIFY2(again->ok(), qPrintable(keep.lastMessage()));
+    QCOMPARE(keep.lastMessage(), QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？"));
+  }
+  booksBalance(set);
+
+  walktest::WindowPtr add = road.board(1164, QStringLiteral("B027"), frontdesk::kOwnPage);
+  QVERIFY(add && add->grid);
+  int row = -1;
+  for (int r = add->grid->FixedRows(); r < add->grid->Rows(); ++r)
+    if (const goods::MtlPtr l = add->grid->RowMtl(r); l && l->Code == QStringLiteral("A011")) row = r;
+  QVERIFY(row >= 0);
+  QCOMPARE(add->grid->RowMtl(row)->MtlType, int(goods::LineKind::RoomCharge));
+  billwindow::LineContext ctx;
+  ctx.orderType = add->e->OrderType();
+  ctx.msgID = add->e->GetMsgID();
+  ctx.consumption = true;
+  ctx.ownCode = add->room().Code;
+  ctx.denied = [](int perm, int oper) { return params::mdlSystem::IsOperDeniedMsg(perm, oper); };
+  ctx.askReason = [](const QString&, const QString& dft) { return dft; };
+  ctx.checkUser = [&set](const QString& user, const QString& password, int funcID, int oper, bool* right) {
+    return params::mdlSystem::CheckAuthUser(set.books().db(), user, password, funcID, oper, right);
+  };
+  const billwindow::LineResult given =
+      billwindow::GiftLine(*add->grid, row, set.staff().manager, set.staff().managerPassword, ctx);
+  QVERIFY2(given.ok, qPrintable(given.message));
+  add->e->SetChanged();
+  QVERIFY2(add->ok(), qPrintable(set.prompter().lastMessage()));
+  QCOMPARE(set.books().dec("Select SumP From Hotel_XFMX Where CLCode='A011'"), core::Decimal());
+  QCOMPARE(set.books().count("Select Count(*) From JXC_CKCJB Where CLCode='A011'"), 0);
   booksBalance(set);
 }
 
