@@ -83,10 +83,13 @@ frmDocument::frmDocument(params::AccountSessionPtr session, core::DbTool* system
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this, [this] { WinCmdMsg(65532, QString(), QString()); });
     f3->setContext(Qt::WidgetWithChildrenShortcut);
   }
-  // A bill or member saved elsewhere shows in the current record's rows.
-  session_->changes().Listen(this, core::ChangeKind::Bill,
-                             [this](const core::Change& c) { LoadOrderToGridByRow(c.key); });
+  // A bill or member saved elsewhere shows in the current record's rows;
+  // a list that was closed and waits to be deleted reads nothing more.
+  session_->changes().Listen(this, core::ChangeKind::Bill, [this](const core::Change& c) {
+    if (!closed_) LoadOrderToGridByRow(c.key);
+  });
   session_->changes().Listen(this, core::ChangeKind::Member, [this](const core::Change& c) {
+    if (closed_) return;
     const int code = grdPage_->ColIndex(QStringLiteral("Code")), r = grdPage_->Row();
     if (code >= 0 && r >= grdPage_->FixedRows() && r < grdPage_->Rows() && grdPage_->TextMatrix(r, code) == c.key)
       refreshCurRecord();
@@ -163,6 +166,7 @@ void frmDocument::closeEvent(QCloseEvent* event) {
   if (QMdiSubWindow* frame = mdiFrame(); frame && panesRestored_)
     core::mdlReg::SaveFormPositionKeyed(frame, QString::number(config_.gridType));
   QWidget::closeEvent(event);
+  if (event->isAccepted()) closed_ = true;
 }
 
 void frmDocument::saveSettings() {

@@ -325,6 +325,8 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   QSplitter* elcLeft_ = nullptr;
   int elcState_ = 1;  // the property area open (1) or collapsed (0)
   bool panesRestored_ = false;
+  // Closed: its panes may be gone before the window is.
+  bool closed_ = false;
   grid::FlexGrid* grdSum_ = nullptr;
   QComboBox* cmbFile_ = nullptr;
   QString rptFileName_;
