@@ -101,8 +101,12 @@ struct DeskBill {
   // The group's deposits then: what the amount due was reckoned against. A
   // deposit taken or refunded at another desk since refuses the checkout.
   Decimal preparedDeposits;
-  // The codes after the proposed settlement code, in the order the proposal
-  // walked them: desks that proposed the same code try these next.
+  // The code the window proposed for an opening's bill (its first tile's).
+  QString proposedCode;
+  // The codes after the proposed code (an opening's, a checkout's
+  // settlement's), in the order the proposal walked them: desks that
+  // proposed the same code try these next; an opening's further tiles take
+  // them.
   QStringList codesAfter;
   // A change to a tile of another type: the old tile's room lines go
   // (asked before the save) rather than stop.

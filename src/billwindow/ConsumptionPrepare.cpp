@@ -419,7 +419,8 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
           w.PriceHour = own->PriceHour;
         }
       }
-      w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind);
+      w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);
+      bill.proposedCode = w.BillCode;
       w.BillDate = now;
       // The guest arrives now, as the opening stores it: a booking's record
       // would show its booked arrival (tomorrow) as 到达时间.

@@ -15,7 +15,9 @@
 #include "core/db/DbTool.h"
 #include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
+#include "core/db/FieldMap.h"
 #include "core/db/ScopedTransaction.h"
+#include "core/db/UnitOfWork.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
 #include "params/AccountSession.h"
@@ -23,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "rooms/DepositRows.h"
+#include "rooms/RoomCharging.h"
 #include "rooms/RoomCodes.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelJS.h"
@@ -53,6 +56,31 @@ struct Save {
   // The settlement's number when it is drawn outside the save's transaction
   // (on a server), else null.
   std::shared_ptr<core::DrawnIds> settlementIds;
+  // An opening's numbers drawn outside its transaction (on a server; else
+  // null and drawn inside), and the codes its bills take, decided before it.
+  struct {
+    std::shared_ptr<core::DrawnIds> bills, lines, deposit;
+  } openIds;
+  QStringList openCodes;
+  // New consumption lines' numbers drawn outside the transaction (on a server).
+  std::shared_ptr<core::DrawnIds> lineIds;
+  // An opening left out a bill because another desk saved its code meanwhile.
+  bool codesTaken = false;
+
+  // `count` new IDs of the table, the first returned: drawn ahead when
+  // `drawn` holds them, else now; 0 (with the reason) when none could be.
+  int ids(const std::shared_ptr<core::DrawnIds>& drawn, const QString& table, int count) {
+    if (!drawn) {
+      const int id = dictionaries::mdlIndex::GetNextIDs(&db, table, QStringLiteral("ID"), count);
+      if (id == 0 && result.error.isEmpty()) result.error = QStringLiteral("no new ID for ") + table;
+      return id;
+    }
+    const std::optional<qint64> id = drawn->First();
+    if (id && *id > 0 && *id <= std::numeric_limits<qint32>::max() - count) return int(*id);
+    if (result.error.isEmpty())
+      result.error = drawn->Error().isEmpty() ? QStringLiteral("no new ID for ") + table : drawn->Error();
+    return 0;
+  }
 
   // The settlement's number: the one drawn outside the transaction, else a
   // new one drawn now; 0 (with the reason) when none could be drawn.
@@ -192,13 +220,87 @@ QDateTime holdUntil(const QDateTime& arrival, int softID) {
 
 // ---- Opening and booking ----------------------------------------------------------
 
+// One update of a save: its statement and its values.
+struct Part {
+  QString sql;
+  QVariantList values;
+};
+
+// Rows of one table with the same columns, written by one statement.
+struct Rows {
+  QString table;
+  QStringList columns;
+  QList<QVariantList> rows;
+  bool add(const QStringList& cols, QVariantList values) {
+    if (rows.isEmpty()) columns = cols;
+    else if (cols != columns) return false;
+    rows << std::move(values);
+    return true;
+  }
+  Part insert(const QString& tail = {}) const {
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+    const QString row = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList all;
+    Part p;
+    for (const QVariantList& r : rows) {
+      all << row;
+      p.values << r;
+    }
+    QString sql = core::fieldmap::InsertSql(table, columns);
+    sql = sql.left(sql.lastIndexOf(QStringLiteral(" Values ("))) + QStringLiteral(" Values ") +
+          all.join(QStringLiteral(", ")) + tail;
+    p.sql = sql;
+    return p;
+  }
+};
+
+// "Case Code When ? Then ? ... End" over the tiles, each tile's value bound.
+QString perTile(const std::vector<TileLine>& tiles, const std::function<QVariant(const TileLine&)>& value,
+                QVariantList& values) {
+  QString sql = QStringLiteral("Case Code");
+  for (const TileLine& t : tiles) {
+    sql += QStringLiteral(" When ? Then ?");
+    values << t.code << value(t);
+  }
+  return sql + QStringLiteral(" End");
+}
+
+// The opening writes each kind of row of its tiles in one statement: the
+// bills (under the codes decided before the transaction, left out when
+// another desk saved one of them meanwhile), the tiles taken (only those
+// still not open) with their main tile named, the reservation they came
+// from, the deposit of the main tile, and (where rooms are charged) the room
+// lines and the recharge of the new bills. On a server the first four go as
+// one statement. A code taken meanwhile undoes the save, which runs again
+// under fresh codes (`codesTaken`); a tile another desk opened refuses it.
 bool writeOpen(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   const QString item = bill.itemTable;
   const QString header = bill.kind.headerTable;
+  const int n = int(bill.tiles.size());
+  if (n == 0) return true;
+  if (s.openCodes.size() < n) {
+    s.result.error = QStringLiteral("no bill code could be drawn");
+    return false;
+  }
+  const bool rooms = chargesRoom(s, bill.guestRoom);
+  const int billID = s.ids(s.openIds.bills, header, n);
+  const int lineID = rooms ? s.ids(s.openIds.lines, kLines, n) : 1;
+  const bool deposit = work.YJMoney > Decimal(0) &&
+                       std::any_of(bill.tiles.begin(), bill.tiles.end(),
+                                   [&](const TileLine& t) { return t.code == bill.tile.Code; });
+  const int depositID = deposit ? s.ids(s.openIds.deposit, kDeposits, 1) : 1;
+  if (billID == 0 || lineID == 0 || depositID == 0) return s.fail();
   work.ParentCode = work.Code;
   rooms::clsHotel copy = work;
+  Rows bills{header, {}, {}};
+  QList<Part> extra;  // bills whose columns differ from the first one's
+  Rows deposits{kDeposits, {}, {}};
+  std::vector<goods::clsMtl> lines;
+  QStringList codes;
   QString mainCode;
-  for (const TileLine& t : bill.tiles) {
+  for (int i = 0; i < n; ++i) {
+    const TileLine& t = bill.tiles[size_t(i)];
     copy.Code = t.code;
     if (t.name) copy.name = *t.name;
     if (t.agio) copy.Agio = *t.agio;
@@ -211,39 +313,161 @@ bool writeOpen(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     copy.BillDate = s.now;
     copy.BeginDate = s.now;
     copy.OrderCaption = QStringLiteral("消费");
-    copy.ID = s.next(header);
-    if (copy.ID == 0) return s.fail();
+    copy.ID = billID + i;
     copy.YJMoney = 0;
     copy.EndDate = {};
-    if (!insertCoded(s, header, copy, bill.kind.listID, bill.kind)) return s.fail();
-    // The tile is taken only while no other desk opened it meanwhile.
-    if (!s.exec(QStringLiteral("Update %1 Set ParentID=0, BillCode=?, State=? Where Code=? And State<>?").arg(item),
-                {copy.BillCode, Code(rooms::TileState::Open), t.code, Code(rooms::TileState::Open)}))
-      return false;
-    if (s.db.RowsAffected() == 0) return s.refuse(t.code + QStringLiteral("已经开单,不能重复开单！"));
-    if (!bill.tile.BillCode.isEmpty() &&
-        !s.exec(QStringLiteral("Delete From Hotel_Order Where Code=? And BillCode=?"), {t.code, bill.tile.BillCode}))
-      return false;
-    if (chargesRoom(s, bill.guestRoom)) {
-      goods::clsMtl line =
-          roomLine(s, copy, copy.HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("主房间费"), copy.Agio);
-      if (!appendLine(s, bill.kind.lineTable, line)) return false;
-    }
+    copy.BillCode = s.openCodes[i];
+    codes << copy.BillCode;
     const bool main = t.code == bill.tile.Code;
-    if (main) {
-      if (!s.exec(QStringLiteral("Update %1 Set ParentCode='',ParentID=0 Where Code=?").arg(item), {t.code}))
-        return false;
-    } else if (!s.exec(QStringLiteral("Update %1 Set ParentCode=?,ParentID=? Where Code=?").arg(item),
-                       {work.Code, work.ID, t.code})) {
+    rooms::clsHotel row = copy;
+    if (!rooms) {
+      // A bill without lines totals nothing: what its recharge would write.
+      row.TotalPrice = Decimal();
+      row.TotalSumHK = Decimal();
+    }
+    if (main && deposit) {
+      // The receipt of the opening's deposit: the bill's deposit is its one
+      // row, and the days it pays for are added to the bill's.
+      rooms::clsHotel receipt = copy;
+      receipt.YJMoney = work.YJMoney;
+      receipt.ID = depositID;
+      receipt.TotalPrice = work.YJMoney;
+      if (receipt.SKMode.isEmpty()) receipt.SKMode = word(params::PayMode::Cash);
+      receipt.BillDate = platform::Now();
+      QStringList columns;
+      QVariantList values;
+      if (!receipt.InsertValues(s.db, kDeposits, columns, values)) return s.fail();
+      columns << QStringLiteral("RelBillCode");
+      values << copy.BillCode;
+      deposits.add(columns, values);
+      row.YJMoney = work.YJMoney;
+      row.YZDays = copy.YZDays + copy.XZDays;
+    }
+    QStringList columns;
+    QVariantList values;
+    if (!row.InsertValues(s.db, header, columns, values)) return s.fail();
+    if (!bills.add(columns, values)) {
+      Rows own{header, {}, {}};
+      own.add(columns, values);
+      extra << own.insert(QStringLiteral(" On Conflict Do Nothing"));
+    }
+    if (rooms) {
+      lines.push_back(
+          roomLine(s, copy, copy.HourJF != 0 ? QStringLiteral("钟点房") : QStringLiteral("主房间费"), copy.Agio));
+      lines.back().ID = lineID + i;
+    }
+    if (main) mainCode = copy.BillCode;
+  }
+  // The tiles, taken only while no other desk opened them meanwhile.
+  Part tiles;
+  {
+    QVariantList values;
+    const QString parentID =
+        perTile(bill.tiles, [&](const TileLine& t) { return t.code == bill.tile.Code ? 0 : work.ID; }, values);
+    const QString parentCode = perTile(
+        bill.tiles, [&](const TileLine& t) { return t.code == bill.tile.Code ? QString() : work.Code; }, values);
+    const QString billCode = perTile(bill.tiles, [&](const TileLine& t) {
+      return codes[int(&t - bill.tiles.data())];
+    }, values);
+    QStringList marks;
+    values << Code(rooms::TileState::Open);
+    for (const TileLine& t : bill.tiles) {
+      marks << QStringLiteral("?");
+      values << t.code;
+    }
+    values << Code(rooms::TileState::Open);
+    tiles.sql = QStringLiteral("Update %1 Set ParentID=%2, ParentCode=%3, BillCode=%4, State=? Where Code In (%5) And "
+                               "State<>?")
+                    .arg(item, parentID, parentCode, billCode, marks.join(QStringLiteral(", ")));
+    tiles.values = values;
+  }
+  QList<Part> others;
+  if (!bill.tile.BillCode.isEmpty()) {
+    Part order;
+    QStringList marks;
+    for (const TileLine& t : bill.tiles) {
+      marks << QStringLiteral("?");
+      order.values << t.code;
+    }
+    order.values << bill.tile.BillCode;
+    order.sql = QStringLiteral("Delete From Hotel_Order Where Code In (%1) And BillCode=?").arg(marks.join(QStringLiteral(", ")));
+    others << order;
+  }
+  if (!deposits.rows.isEmpty()) others << deposits.insert();
+  others << extra;
+  const Part billRows = bills.insert(QStringLiteral(" On Conflict Do Nothing"));
+  int billsIn = 0, tilesIn = 0;
+  if (s.db.engine() == core::Engine::Postgres) {
+    // One statement: each part runs once and to the end.
+    QStringList ctes{QStringLiteral("b As (%1 Returning 1)").arg(billRows.sql),
+                     QStringLiteral("t As (%1 Returning 1)").arg(tiles.sql)};
+    QVariantList values = billRows.values + tiles.values;
+    for (qsizetype i = 0; i < others.size(); ++i) {
+      const bool bill = i >= others.size() - extra.size();
+      ctes << QStringLiteral("o%1 As (%2%3)").arg(i).arg(others[i].sql, bill ? QStringLiteral(" Returning 1") : QString());
+      values << others[i].values;
+    }
+    QString count = QStringLiteral("(Select Count(*) From b)");
+    for (qsizetype i = others.size() - extra.size(); i < others.size(); ++i)
+      count += QStringLiteral(" + (Select Count(*) From o%1)").arg(i);
+    core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("With %1 Select %2, (Select Count(*) From t)")
+                                                   .arg(ctes.join(QStringLiteral(", ")), count),
+                                               values);
+    if (!rs || rs->Eof()) return s.fail();
+    billsIn = int(rs->Field(0).toInt());
+    tilesIn = int(rs->Field(1).toInt());
+  } else {
+    if (!s.exec(billRows.sql, billRows.values)) return false;
+    billsIn = s.db.RowsAffected();
+    if (!s.exec(tiles.sql, tiles.values)) return false;
+    tilesIn = s.db.RowsAffected();
+    for (qsizetype i = 0; i < others.size(); ++i) {
+      if (!s.exec(others[i].sql, others[i].values)) return false;
+      if (i >= others.size() - extra.size()) billsIn += s.db.RowsAffected();
+    }
+  }
+  if (tilesIn < n) {
+    // The first tile in the list that another desk opened meanwhile.
+    QStringList marks;
+    QVariantList values;
+    for (const TileLine& t : bill.tiles) {
+      marks << QStringLiteral("?");
+      values << t.code;
+    }
+    core::RecordsetPtr rs = s.db.OpenRecordset(
+        QStringLiteral("Select Code, BillCode From %1 Where Code In (%2)").arg(item, marks.join(QStringLiteral(", "))),
+        values);
+    if (!rs) return s.fail();
+    QHash<QString, QString> held;
+    for (; !rs->Eof(); rs->MoveNext()) held.insert(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("BillCode")));
+    for (int i = 0; i < n; ++i) {
+      const QString& code = bill.tiles[size_t(i)].code;
+      if (held.contains(code) && held.value(code) != codes[i])
+        return s.refuse(code + QStringLiteral("已经开单,不能重复开单！"));
+    }
+    // A tile that is no longer there at all opens nothing either.
+    return s.refuse(bill.tiles.front().code + QStringLiteral("已经开单,不能重复开单！"));
+  }
+  if (billsIn < n) {
+    s.codesTaken = true;
+    s.result.error = QStringLiteral("a bill code was taken meanwhile");
+    return false;
+  }
+  if (rooms) {
+    core::RecordsetPtr rs = core::OpenNewRows(s.db, bill.kind.lineTable);
+    if (!rs) return s.fail();
+    rs->SetBatch(true);
+    for (goods::clsMtl& line : lines) {
+      if (!rs->AddNew()) return s.fail();
+      line.Serial(false, *rs);
+      if (!rs->Update()) return s.fail();
+    }
+    if (!rs->UpdateBatch()) return s.fail();
+    const rooms::charging::Step charged = rooms::charging::RechargeBills(s.session, rooms::charging::Bills(codes));
+    if (!charged.ok || !charged.skipped.isEmpty()) {
+      s.result.error = !charged.ok ? charged.error : charged.skipped.first();
       return false;
     }
-    if (main && work.YJMoney > Decimal(0)) {
-      rooms::clsHotel deposit = copy;
-      deposit.YJMoney = work.YJMoney;
-      if (!HotelAddYJ(s.session, deposit, copy.BillCode, false)) return s.fail();
-    }
-    if (!rooms::mdlHotel::CalcHotel(s.session, copy.BillCode, nullptr)) return s.fail();
-    if (main) mainCode = copy.BillCode;
   }
   if (!mainCode.isEmpty()) work.BillCode = mainCode;
   return true;
@@ -293,9 +517,10 @@ bool stillStaying(Save& s, const DeskBill& bill, const QString& action) {
 }
 
 // Writes only the header fields the window shows into the guest bill, so a
-// deposit or a total another save wrote meanwhile stays.
-bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work) {
-  core::RecordsetPtr scratch = s.db.OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where 1=-1"));
+// deposit or a total another save wrote meanwhile stays; only while the bill
+// is still being consumed (stillStaying's test, in the same statement).
+bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QString& action) {
+  core::RecordsetPtr scratch = core::OpenNewRows(s.db, QStringLiteral("Hotel_BKKD"));
   if (!scratch || !scratch->AddNew()) return s.fail();
   work.Serial(false, *scratch);
   QStringList sets;
@@ -310,15 +535,19 @@ bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work) {
     values << scratch->Field(f);
   }
   scratch->CancelUpdate();
-  if (sets.isEmpty()) return true;
-  values << bill.tile.BillCode;
-  return s.exec(QStringLiteral("Update Hotel_BKKD Set %1 Where BillCode=?").arg(sets.join(QStringLiteral(", "))),
-                values);
+  if (sets.isEmpty()) return stillStaying(s, bill, action);
+  values << bill.tile.BillCode << word(params::StayWord::Staying);
+  if (!s.exec(QStringLiteral("Update Hotel_BKKD Set %1 Where BillCode=? And RZState=?").arg(sets.join(QStringLiteral(", "))),
+              values))
+    return false;
+  if (s.db.RowsAffected() > 0) return true;
+  return s.refuse(bill.word + QStringLiteral(":") + bill.tile.Code + QStringLiteral("已经结账，不能") + action +
+                  QStringLiteral("！"));
 }
 
 bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
-  if (!stillStaying(s, bill, QStringLiteral("增加消费")) || !writeShownFields(s, bill, work)) return false;
-  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines);
+  if (!writeShownFields(s, bill, work, QStringLiteral("增加消费"))) return false;
+  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines, s.lineIds);
   if (!o.ok) {
     s.result.error = o.reason;
     return false;
@@ -395,12 +624,6 @@ bool memberTotals(Save& s, const rooms::clsHotel& work, MemberFollow& follow) {
   if (!follow->rows().settlements.contains(work.BillCode)) follow->added().settlements << work.BillCode;
   return follow->Finish() || s.fail();
 }
-
-// One update of a save: its statement and its values.
-struct Part {
-  QString sql;
-  QVariantList values;
-};
 
 // Updates that wait for nothing of each other's, as one statement for a
 // server: the first ones as data-modifying Withs, each run once and to the
@@ -983,7 +1206,7 @@ bool dispatch(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     case Op::Split: return writeSplit(s, bill);
     case Op::ChangeTile: return writeChange(s, bill, work);
     case Op::Registration:
-      return stillStaying(s, bill, QStringLiteral("更改宾客信息")) && writeShownFields(s, bill, work);
+      return writeShownFields(s, bill, work, QStringLiteral("更改宾客信息"));
     default: break;
   }
   return true;
@@ -1026,10 +1249,48 @@ bool HotelAddYJ(params::AccountSession& session, rooms::clsHotel& work, const QS
 
 namespace {
 
+// The codes an opening's bills take, in the order of its tiles: the code the
+// window proposed and those after it while the proposal is still today's
+// (`fresh`: a save that found one of them taken draws afresh), else drawn
+// now, before the transaction (on a server the count and the first free
+// code in one statement). Empty when none could be drawn.
+QStringList openingCodes(Save& s, const DeskBill& bill, bool fresh) {
+  const qsizetype n = qsizetype(bill.tiles.size());
+  QStringList codes;
+  if (!fresh && !bill.proposedCode.isEmpty() && bill.work.BillCode == bill.proposedCode &&
+      bill.work.BillDate.date() == s.now.date())
+    codes << bill.proposedCode << bill.codesAfter;
+  if (codes.size() < n) {
+    QString date = s.now.toString(QStringLiteral("yyyy-MM-dd"));
+    QStringList following;
+    const QString first = params::mdlSystem::GetOrderCodeEx(
+        s.db, bill.kind.listID, bill.kind.headerTable, QStringLiteral("BillCode"), bill.kind.preCode, bill.kind.format,
+        date, QStringLiteral("BillDate"), {}, &following);
+    if (first.isEmpty()) return {};
+    codes = QStringList{first} + following;
+  }
+  // More tiles than codes known: the rest counted on from the last.
+  while (codes.size() < n) {
+    QString date = s.now.toString(QStringLiteral("yyyy-MM-dd"));
+    QStringList following;
+    const params::CodePicker after = [&codes](const QStringList& candidates) -> std::optional<int> {
+      for (qsizetype i = 0; i < candidates.size(); ++i)
+        if (!codes.contains(candidates[i])) return int(i);
+      return -1;
+    };
+    const QString next = params::mdlSystem::GetOrderCodeEx(
+        s.db, bill.kind.listID, bill.kind.headerTable, QStringLiteral("BillCode"), bill.kind.preCode, bill.kind.format,
+        date, QStringLiteral("BillDate"), after, &following);
+    if (next.isEmpty() || codes.contains(next)) return {};
+    codes << next << following;
+  }
+  return codes.mid(0, n);
+}
+
 // One try of SavePropEx: every write of the operation in one transaction.
 // `retry` is set when the transaction failed on a unique code only: a
 // checkout whose settlement code another desk saved after the checks.
-WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, bool& retry) {
+WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, int attempt, bool& retry) {
   Save s{session, session.db(), platform::Now(), session.user().name, {}};
   for (const QString& t : {bill.itemTable, bill.kind.headerTable, bill.kind.lineTable}) {
     if (!t.isEmpty() && !validName(t)) {
@@ -1038,17 +1299,36 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, bool& retr
       return s.result;
     }
   }
-  // The checkout is all or nothing: no savepoints inside it (each a round
-  // trip on a server).
-  const bool whole = bill.msgID == Code(Op::Checkout);
+  const bool onServer = s.db.engine() == core::Engine::Postgres;
+  const bool checkout = bill.msgID == Code(Op::Checkout);
+  const bool opening = bill.msgID == Code(Op::Open);
+  const bool adding = bill.msgID == Code(Op::AddConsumption);
+  // The checkout, the opening and the added consumption are all or nothing:
+  // no savepoints inside them (each a round trip on a server).
+  const bool whole = checkout || opening || adding;
   rooms::clsHotel work = bill.work;
   // On a server the settlement's number is drawn outside the transaction (in
   // the same round trip as its first statement, committed on its own
   // before it): a number drawn inside it would hold the counter row, which
   // every desk's checkout needs, until the commit. SQLite has one writer at
   // a time anyway, and a draw of its own would cost a commit.
-  if (whole && s.db.engine() == core::Engine::Postgres)
+  if (checkout && onServer)
     s.settlementIds = core::DrawIdsAhead(s.db, bill.kind.headerTable, QStringLiteral("ID"));
+  if (opening) {
+    const int n = int(bill.tiles.size());
+    if (onServer && n > 0) {
+      s.openIds.bills = core::DrawIdsAhead(s.db, bill.kind.headerTable, QStringLiteral("ID"), n);
+      if (chargesRoom(s, bill.guestRoom)) s.openIds.lines = core::DrawIdsAhead(s.db, kLines, QStringLiteral("ID"), n);
+      if (work.YJMoney > Decimal(0)) s.openIds.deposit = core::DrawIdsAhead(s.db, kDeposits, QStringLiteral("ID"));
+    }
+    s.openCodes = openingCodes(s, bill, attempt > 0);
+  }
+  // The new lines' numbers go out with the transaction's first statement.
+  if (adding && onServer) {
+    const int fresh = int(std::count_if(bill.lines.begin(), bill.lines.end(),
+                                        [](const goods::MtlPtr& l) { return l && l->ID == 0; }));
+    if (fresh > 0) s.lineIds = core::DrawIdsAhead(s.db, kLines, QStringLiteral("ID"), fresh);
+  }
   {
     core::ScopedTransaction tx(s.db, whole ? core::ScopedTransaction::Nesting::Whole
                                            : core::ScopedTransaction::Nesting::Savepoints);
@@ -1063,6 +1343,11 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, bool& retr
       s.fail();
     }
   }
+  // An opening whose code another desk saved meanwhile runs again under
+  // fresh codes.
+  if (!s.result.ok && opening && s.result.refusal.isEmpty() &&
+      (s.codesTaken || s.db.LastErrorState() == QLatin1String("23505")))
+    retry = true;
   if (!s.result.ok) {
     if (!s.result.error.isEmpty() && !retry)
       kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), s.result.error);
@@ -1087,7 +1372,7 @@ WriteResult SavePropEx(params::AccountSession& session, DeskBill& bill) {
   bool retry = false;
   for (int attempt = 0; attempt < kTries; ++attempt) {
     retry = false;
-    result = saveOnce(session, bill, retry);
+    result = saveOnce(session, bill, attempt, retry);
     if (!retry) break;
   }
   if (retry) kConsumptionWritersLog.Error(QStringLiteral("SavePropEx"), QString(), result.error);

@@ -185,6 +185,10 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // That insert's statement and values, for a caller that sends it together
   // with other statements; false when the table has none of its columns.
   bool InsertStatement(core::DbTool& db, const QString& table, QString& sql, QVariantList& values);
+  // The columns of `table` the record fills and their values (what
+  // InsertRow writes), for a caller that writes several rows in one
+  // statement; false when the table has none of its columns.
+  bool InsertValues(core::DbTool& db, const QString& table, QStringList& columns, QVariantList& values);
   // bLoad: the record into the header controls; else the controls into the
   // record. A null set does nothing. Always true.
   bool SerialControls(bool bLoad, bills::HeaderControls* mCtrlItems);

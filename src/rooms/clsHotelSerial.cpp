@@ -269,9 +269,16 @@ void clsHotel::Serial(bool bLoad, core::Recordset& rs) {
 bool clsHotel::InsertRow(core::DbTool& db, const QString& table) { return rowMap().Insert(db, table, *this); }
 
 bool clsHotel::InsertStatement(core::DbTool& db, const QString& table, QString& sql, QVariantList& values) {
+  QStringList columns;
+  if (!InsertValues(db, table, columns, values)) return false;
+  sql = core::fieldmap::InsertSql(table, columns);
+  return true;
+}
+
+bool clsHotel::InsertValues(core::DbTool& db, const QString& table, QStringList& columns, QVariantList& values) {
   auto row = rowMap().Values(*this, db.TableColumns(table));
   if (row.columns.isEmpty()) return false;
-  sql = core::fieldmap::InsertSql(table, row.columns);
+  columns = std::move(row.columns);
   values = std::move(row.values);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "rooms/mdlHotelXF.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -8,7 +10,9 @@
 
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/db/IdCounter.h"
 #include "core/db/ScopedTransaction.h"
+#include "core/db/UnitOfWork.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
 #include "goods/MtlRowObject.h"
@@ -97,11 +101,23 @@ bool putRow(core::DbTool& db, goods::clsMtl& line, bool stored, int orderNo, con
   return rs->Update();
 }
 
-// One line written into the bill, with what its kind causes: a stored line
-// (its ID among the bill's rows) is updated in place when the window changed
-// it and left alone otherwise; a new line is appended under a new ID.
+// What the lines of one save write after each line's own row: rows of the
+// same kind go together.
+struct LineWrites {
+  core::RecordsetPtr added;              // the new lines' rows, one insert
+  std::vector<QVariantList> placed;      // stored lines kept: (OrderNo, ID)
+  std::vector<goods::clsMtl*> effects;   // lines whose kind takes a technician or a room
+  std::vector<goods::clsMtl*> goods;     // goods lines whose stock cache is refreshed
+  std::vector<QString> before;           // a service's technician before (by effects' index)
+  std::vector<bool> sameService;
+};
+
+// One line written into the bill: a stored line (its ID among the bill's
+// rows) is updated in place when the window changed it and left alone
+// otherwise but for its place; a new line is added under the next of
+// `nextID`. What its kind causes is noted in `w` and done after the rows.
 bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo, const QString& billCode,
-               const QHash<qint64, Timing>& timing) {
+               const QHash<qint64, Timing>& timing, int& nextID, LineWrites& w) {
   core::DbTool& db = session.db();
   const QString userName = session.user().name;
   const qint64 storedId = line.ID;
@@ -112,6 +128,10 @@ bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo
     // before, and the refund's mark. A refunded service ends: its
     // technician is free unless he serves another running line.
     line.OrderNo = orderNo;
+    if (line.TDFlag == 0) {
+      w.placed.push_back({orderNo, storedId});
+      return true;
+    }
     if (!db.Execute(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1, OrderNo=? Where ID=?"), {orderNo, storedId}))
       return false;
     bool marked = false;
@@ -126,25 +146,76 @@ bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo
     line.StopJS = 1;
     stopDate = timing[storedId].stopDate;
   }
-  if (!putRow(db, line, stored, orderNo, billCode, userName, stopDate)) return false;
-  switch (line.Kind()) {
-    case LineKind::Service: {
-      // The copy of a refund serves nobody.
-      if (sameService || line.TDFlag != 0) return true;
-      // Another technician on a stored line: the one it named before ends
-      // this service (he stays busy only with another running service).
-      const QString before = stored ? timing[storedId].technician : QString();
-      if (!before.isEmpty() && before != line.CodeEx && !SetJSIdle(before)) return false;
-      return SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1);
+  if (stored) {
+    if (!putRow(db, line, true, orderNo, billCode, userName, stopDate)) return false;
+  } else {
+    if (!w.added) {
+      w.added = core::OpenNewRows(db, kLineTable);
+      if (!w.added) return false;
+      w.added->SetBatch(true);
     }
+    if (!w.added->AddNew()) return false;
+    line.ID = nextID++;
+    line.BillCode = billCode;
+    line.BillMan = userName;
+    line.CKName = params::gDftCK;
+    line.OrderNo = orderNo;
+    line.Serial(false, *w.added);
+    if (!w.added->Update()) return false;
+  }
+  switch (line.Kind()) {
+    case LineKind::Service:
     case LineKind::Room:
-      return db.Execute(QStringLiteral("Update YL_Hotel Set State=?,BillCode=? Where Code=? And State=?"),
-                        {Code(TileState::Open), billCode, line.Code, Code(TileState::Available)});
+      w.effects.push_back(&line);
+      w.before.push_back(stored ? timing[storedId].technician : QString());
+      w.sameService.push_back(sameService);
+      return true;
     // A tile's own charge names the tile and moves no stock.
     case LineKind::RoomCharge: return true;
     default:
-      return goods::mdlMtl::RefreshStockCache(params::gDftCK, line);
+      w.goods.push_back(&line);
+      return true;
   }
+}
+
+// What the written lines' kinds cause: a technician busy, a leisure room
+// taken; the stock caches of the goods lines, all at once.
+bool finishLines(params::AccountSession& session, const QString& billCode, LineWrites& w) {
+  core::DbTool& db = session.db();
+  if (w.added && !w.added->UpdateBatch()) return false;
+  if (!w.placed.empty()) {
+    QString orderNo = QStringLiteral("Case ID");
+    QVariantList values;
+    QStringList marks;
+    for (const QVariantList& p : w.placed) {
+      orderNo += QStringLiteral(" When ? Then ?");
+      values << p[1] << p[0];
+    }
+    for (const QVariantList& p : w.placed) {
+      marks << QStringLiteral("?");
+      values << p[1];
+    }
+    if (!db.Execute(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1, OrderNo=%1 End Where ID In (%2)")
+                        .arg(orderNo, marks.join(QStringLiteral(", "))),
+                    values))
+      return false;
+  }
+  for (size_t i = 0; i < w.effects.size(); ++i) {
+    goods::clsMtl& line = *w.effects[i];
+    if (line.IsKind(LineKind::Service)) {
+      // The copy of a refund serves nobody.
+      if (w.sameService[i] || line.TDFlag != 0) continue;
+      // Another technician on a stored line: the one it named before ends
+      // this service (he stays busy only with another running service).
+      const QString& before = w.before[i];
+      if (!before.isEmpty() && before != line.CodeEx && !SetJSIdle(before)) return false;
+      if (!SetJSBusy(line.CodeEx, line.name, line.OrderNo, line.CusText1)) return false;
+    } else if (!db.Execute(QStringLiteral("Update YL_Hotel Set State=?,BillCode=? Where Code=? And State=?"),
+                           {Code(TileState::Open), billCode, line.Code, Code(TileState::Available)})) {
+      return false;
+    }
+  }
+  return w.goods.empty() || goods::mdlMtl::RefreshStockCaches(params::gDftCK, w.goods, billCode);
 }
 
 }  // namespace
@@ -199,7 +270,8 @@ void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode) {
   }
 }
 
-Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines) {
+Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines,
+                 const std::shared_ptr<core::DrawnIds>& newIds) {
   const goods::SessionScope inSession(session);
   core::DbTool* db = &session.db();
   const QString billCode = hotel.BillCode;
@@ -209,14 +281,34 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     core::ScopedTransaction tx(*db);
     bool ok = tx.ok();
     QHash<qint64, Timing> timing;
-    ok = ok && storedTiming(*db, billCode, timing);
+    // A bill the window lists no stored line of has none to look up.
+    const bool anyStored = std::any_of(lines.begin(), lines.end(), [](const goods::MtlPtr& l) { return l && l->ID != 0; });
+    ok = ok && (!anyStored || storedTiming(*db, billCode, timing));
+    int added = 0, fresh = 0;
+    for (const goods::MtlPtr& l : lines) {
+      if (l && !(l->ID != 0 && timing.contains(l->ID))) ++added;
+      if (l && l->ID == 0) ++fresh;
+    }
+    int nextID = 1;
+    if (ok && added > 0) {
+      // The numbers drawn before are the lines' without an ID; a line whose
+      // stored row went meanwhile is new as well, and all are drawn here.
+      const std::optional<qint64> first =
+          newIds && added == fresh
+              ? newIds->First()
+              : std::optional<qint64>(dictionaries::mdlIndex::GetNextIDs(db, kLineTable, {}, added));
+      ok = first && *first > 0 && *first <= std::numeric_limits<qint32>::max() - added;
+      if (ok) nextID = int(*first);
+    }
     // Lines of the bill the window does not list (another desk's, saved
     // meanwhile) stay as they are.
+    LineWrites writes;
     for (size_t i = 0; ok && i < lines.size(); ++i) {
       if (!lines[i]) continue;
       before.emplace_back(lines[i]);
-      ok = writeLine(session, *lines[i], int(before.size()), billCode, timing);
+      ok = writeLine(session, *lines[i], int(before.size()), billCode, timing, nextID, writes);
     }
+    ok = ok && finishLines(session, billCode, writes);
     error = db->LastError();
     // The bill's totals belong to the same unit: a recharge that failed (and
     // rolled back its own part) fails the save.

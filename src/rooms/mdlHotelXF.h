@@ -4,6 +4,7 @@
 // the room charge, each a goods::clsMtl. The bill window shows them in its
 // line grid; here they are lists of lines or the rows of a line grid.
 
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -16,6 +17,7 @@
 
 namespace core {
 class DbTool;
+class DrawnIds;
 }
 namespace grid {
 class FlexGridModel;
@@ -53,9 +55,13 @@ void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode);
 // bill: all in one transaction of the session's account set, the lines
 // written by its user. Afterwards the lines are marked stored.
 // Fails (the old lines, states and totals kept, the line objects as they
-// were; logged) when anything failed, the recharge included.
+// were; logged) when anything failed, the recharge included. Each kind of
+// row goes in one statement (the new lines, the places of the lines kept,
+// the stock caches). `newIds`, when given, holds IDs drawn before for the
+// lines without an ID (as many as there are); else they are drawn here.
 goods::Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel,
-                        const std::vector<goods::MtlPtr>& lines);
+                        const std::vector<goods::MtlPtr>& lines,
+                        const std::shared_ptr<core::DrawnIds>& newIds = nullptr);
 
 // Appends a copy of a line added while the bill is being settled, under a
 // new ID in `billCode`, its timing stopped, inside the caller's unit; a

@@ -247,6 +247,8 @@ class TestCheckout : public QObject {
   void checkoutWindowReadsTheGroupInAFewExchanges_data() { testsupport::AddEngineRows(); }
   void checkoutWindowReadsTheGroupInAFewExchanges();
   void checkoutStatementsDoNotGrowWithTheGroup();
+  void openingAndAddingWaitOnFewRoundTrips_data() { testsupport::AddEngineRows(); }
+  void openingAndAddingWaitOnFewRoundTrips();
   void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
   void takenCodeSettlesUnderANewOne();
   void codeSavedDuringTheCommitSettlesUnderTheNextCode();
@@ -764,6 +766,49 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
   QVERIFY(w.e);
   QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=?", {w.room().BillCode}), 3);
+}
+
+// The OK of an opening and of an added drink used to send each row and each
+// check on its own (tile, bill, code look-ups, savepoints, the recharge):
+// 18 to 20 exchanges with a server while the desk waited. Each kind of row
+// now goes in one statement, so the count stays the same however many
+// tiles an opening takes.
+void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  const auto tripsOfOk = [&](RoadWindow& w) -> qint64 {
+    if (!w.e) return -1;
+    const qint64 before = r.b.db().RoundTrips();
+    if (!r.ok(w)) return -1;
+    return r.b.db().RoundTrips() - before;
+  };
+  // A card opened and served first: the connection has its statements
+  // ready, as a desk's has after its first guest.
+  QVERIFY(!r.openCard(QStringLiteral("A004"), "1").isEmpty());
+  RoadWindow open = r.board(1162, QStringLiteral("A005"));
+  const qint64 opening = tripsOfOk(open);
+  QVERIFY2(opening > 0, qPrintable(prompter.lastMessage()));
+  RoadWindow add = r.board(1164, QStringLiteral("A005"));
+  QVERIFY(add.e);
+  add.addGoods(QStringLiteral("0511"), QStringLiteral("椰汁"), "1", "9");
+  const qint64 adding = tripsOfOk(add);
+  QVERIFY2(adding > 0, qPrintable(prompter.lastMessage()));
+  // Three hand cards opened at once cost what one does.
+  RoadWindow three = r.board(1162, QStringLiteral("A006"));
+  QVERIFY(three.e);
+  for (const char* card : {"A007", "A008"})
+    QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), three.desk(), QString::fromLatin1(card)).isEmpty());
+  const qint64 openingThree = tripsOfOk(three);
+  QVERIFY2(openingThree > 0, qPrintable(prompter.lastMessage()));
+  qInfo() << "round trips of the OK: opening" << opening << "three cards" << openingThree << "adding" << adding;
+  QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A005','A006','A007','A008') And State=1"), 4);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLCode='0511' And BillCode=(Select BillCode From YL_SP "
+                     "Where Code='A005')"),
+           1);
+  if (engine != 1) return;
+  QVERIFY2(opening <= 3, qPrintable(QString::number(opening)));
+  QCOMPARE(openingThree, opening);
+  QVERIFY2(adding <= 10, qPrintable(QString::number(adding)));
 }
 
 // The code the window proposed was saved by another desk meanwhile: the
