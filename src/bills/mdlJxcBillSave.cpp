@@ -100,15 +100,33 @@ bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::LineGrid& gr
 // carries its lines along, or went first and the bill is refused here.
 std::optional<QString> GoneGoods(core::DbTool& db, const goods::LineGrid& grid) {
   const QString held = db.engine() == core::Engine::Postgres ? QStringLiteral(" For Share") : QString();
+  QStringList codes;
   QSet<QString> seen;
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
     const goods::MtlPtr m = grid.RowMtl(r);
     if (!m || m->Code.isEmpty() || seen.contains(m->Code)) continue;
     seen.insert(m->Code);
-    const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID From Pub_CJB Where Code=?") + held, {m->Code});
-    if (!rs) return std::nullopt;
-    if (rs->Eof()) return m->Code;
+    codes << m->Code;
   }
+  // The bill's goods in one statement (a few hundred codes at a time), not
+  // one each.
+  constexpr qsizetype kCodesAStatement = 500;
+  QSet<QString> found;
+  for (qsizetype from = 0; from < codes.size(); from += kCodesAStatement) {
+    const QStringList part = codes.mid(from, kCodesAStatement);
+    QStringList marks;
+    QVariantList values;
+    for (const QString& c : part) {
+      marks << QStringLiteral("?");
+      values << c;
+    }
+    const core::RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select Code From Pub_CJB Where Code In (%1)").arg(marks.join(QLatin1Char(','))) + held, values);
+    if (!rs) return std::nullopt;
+    for (; !rs->Eof(); rs->MoveNext()) found.insert(rs->Text(QStringLiteral("Code")));
+  }
+  for (const QString& c : codes)
+    if (!found.contains(c)) return c;
   return QString();
 }
 

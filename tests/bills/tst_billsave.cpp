@@ -89,6 +89,8 @@ class TestBillSave : public QObject {
   void saveFollowsItsSession();
   void linesCostAFewStatementsEach_data();
   void linesCostAFewStatementsEach();
+  void goodsGoneAmongTheLinesIsNamed_data() { testsupport::AddEngineRows(); }
+  void goodsGoneAmongTheLinesIsNamed();
 };
 
 void TestBillSave::partnerTotalsFollowBills_data() {
@@ -474,6 +476,36 @@ void TestBillSave::linesCostAFewStatementsEach() {
   QCOMPARE(b.dec(QStringLiteral("Select Amount From JXC_CKCJB Where CKName = '主仓库' And CLCode = 'G1'")),
            D(orderType == 41 ? "-6" : "6"));
   QCOMPARE(b.count(QStringLiteral("Select count(*) From JXC_IOCKCJB Where BillCode = 'A12'")), 12);
+}
+
+// The goods of all the lines are looked up together: the first one of them,
+// in the lines' order, that is no longer in the catalogue is named, and
+// nothing is stored.
+void TestBillSave::goodsGoneAmongTheLinesIsNamed() {
+  BILLS_OPEN(b);
+  QVERIFY(b.addCustomer(QStringLiteral("C1"), QStringLiteral("顾客一")));
+  for (const char* g : {"A01", "A02", "A03", "A04"}) QVERIFY(b.addGoods(QString::fromLatin1(g), QStringLiteral("商品")));
+  clsOrder o = Header(41, QStringLiteral("XS1"));
+  billstest::SetPartner(o, QStringLiteral("C1"), QStringLiteral("顾客一"));
+  auto grid = GoodsGrid({Line("A01", "1", "5"), Line("A03", "1", "5"), Line("A01", "2", "5"), Line("A04", "1", "5"),
+                         Line("A02", "1", "5")});
+  // Re-coded at another desk while the bill was entered.
+  QVERIFY(b.exec("Update Pub_CJB Set Code='B04' Where Code='A04'"));
+  QVERIFY(b.exec("Update Pub_CJB Set Code='B02' Where Code='A02'"));
+  BillSave s;
+  s.order = &o;
+  s.isNew = true;
+  s.goodsGrid = grid.get();
+  QVERIFY(!mdlJxc::SaveOrderPosted(b.session(), s));
+  QVERIFY2(s.reason.contains(QStringLiteral("商品[A04]已不存在")), qPrintable(s.reason));
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCK"), 0);
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB"), 0);
+  // Back under its code, the bill is saved.
+  QVERIFY(b.exec("Update Pub_CJB Set Code='A04' Where Code='B04'"));
+  QVERIFY(b.exec("Update Pub_CJB Set Code='A02' Where Code='B02'"));
+  s.reason.clear();
+  QVERIFY2(mdlJxc::SaveOrderPosted(b.session(), s), qPrintable(s.reason));
+  QCOMPARE(b.count("Select Count(*) From JXC_IOCKCJB Where BillCode='XS1'"), 5);
 }
 
 TV_TEST_GUILESS_MAIN(TestBillSave)
