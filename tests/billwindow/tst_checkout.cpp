@@ -1198,6 +1198,15 @@ void TestCheckout::memberTotalsMoveWithEachSettlement() {
   QCOMPARE(frontdesk::DeleteSettledBill(r.b.session(), settlement, QStringLiteral("SPKD-DEMO-01"), QStringLiteral("A001")),
            frontdesk::ManagerResult::Done);
   QVERIFY(holds("the settlement deleted", "1980", "20", "20"));
+
+  RoadWindow quick = r.board(1180, QString());
+  QVERIFY(quick.e);
+  quick.addGoods(QStringLiteral("0510"), QStringLiteral("咖啡"), "2", "18");
+  quick.room().TotalSumHK = D("36");
+  quick.room().TotalPrice = D("36");
+  quick.pay->Recompute();
+  QVERIFY2(pay(quick, card), qPrintable(prompter.lastMessage()));
+  QVERIFY(holds("a quick bill by card", "1944", "56", "56"));
 }
 
 // Windows opened on a bill that another desk then settled used to write
