@@ -368,7 +368,10 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
       if (!stored.empty() && !undoDroppedLines(s, stored)) return false;
     }
     if (s.extraWrites && !s.extraWrites(*db)) return false;
-    const std::optional<PartnerShare> shareAfter = StoredPartnerShare(*db, o.OrderType(), o.Code);
+    // The header as written gives the share, unless a caller's writes came
+    // after it.
+    const std::optional<PartnerShare> shareAfter =
+        s.extraWrites ? StoredPartnerShare(*db, o.OrderType(), o.Code) : std::optional(WrittenPartnerShare(o));
     if (!shareAfter || !MovePartnerTotals(*db, *shareBefore, *shareAfter) || !members.Finish()) return false;
     return moves.Finish();
   });

@@ -67,6 +67,9 @@ struct PartnerShare {
 // The share of the stored bill of that kind and code; nullopt when it
 // could not be read.
 std::optional<PartnerShare> StoredPartnerShare(core::DbTool& db, int orderType, const QString& code);
+// The share of a header just written from these values (what
+// StoredPartnerShare would read back while nothing else wrote the row).
+PartnerShare WrittenPartnerShare(const clsOrder& order);
 // Moves the partners' stored totals by what a bill's write changed: the
 // share it had is taken off its partner then, the share it has is added to
 // its partner now (the same partner or another). The totals stay the sums

@@ -47,33 +47,56 @@ bool UpdatePartnerTotals(core::DbTool& db, bool vendor, const QString& code, con
   });
 }
 
-std::optional<PartnerShare> StoredPartnerShare(core::DbTool& db, int orderType, const QString& code) {
+namespace {
+
+bool moneyKind(int t) { return t == OrderType::Payment || t == OrderType::Receipt; }
+
+// A bill's share from its header's values (`direction` its InOutType).
+PartnerShare shareOf(int orderType, const QString& code, const QString& name, const core::Decimal& total, int direction,
+                     int flagE) {
   PartnerShare share;
   if (!HasPartnerTotals(orderType)) return share;
   share.vendor = vendorKind(orderType);
-  const bool money = orderType == OrderType::Payment || orderType == OrderType::Receipt;
-  const QString table = money ? QStringLiteral("JXC_SFB") : QStringLiteral("JXC_IOCK");
+  if (SumsLeaveOutVoid() && flagE <= -1) return share;
+  share.code = code;
+  share.name = name;
+  // Purchase receipts come in and sales go out: the sign makes both sides
+  // a positive net amount (as the full sums do).
+  if (moneyKind(orderType))
+    share.settled = total;
+  else
+    share.business = share.vendor ? total * core::Decimal(direction) : -(total * core::Decimal(direction));
+  share.counts = true;
+  return share;
+}
+
+}  // namespace
+
+std::optional<PartnerShare> StoredPartnerShare(core::DbTool& db, int orderType, const QString& code) {
+  if (!HasPartnerTotals(orderType)) return PartnerShare{};
+  const bool vendor = vendorKind(orderType), money = moneyKind(orderType);
   core::RecordsetPtr rs = db.OpenRecordset(
       QStringLiteral("Select CustomerCode, %1 As Partner, TotalPrice, %2 As Direction, FlagE From %3 "
                      "Where Code=? And OrderType=?")
-          .arg(share.vendor ? QStringLiteral("Vender") : QStringLiteral("Customer"),
-               money ? QStringLiteral("1") : QStringLiteral("InOutType"), table),
+          .arg(vendor ? QStringLiteral("Vender") : QStringLiteral("Customer"),
+               money ? QStringLiteral("1") : QStringLiteral("InOutType"),
+               money ? QStringLiteral("JXC_SFB") : QStringLiteral("JXC_IOCK")),
       {code, orderType});
   if (!rs) return std::nullopt;
-  if (rs->Eof()) return share;
-  if (SumsLeaveOutVoid() && rs->Int(QStringLiteral("FlagE")) <= -1) return share;
-  share.code = rs->Text(QStringLiteral("CustomerCode"));
-  share.name = rs->Text(QStringLiteral("Partner"));
-  const core::Decimal total = rs->Dec(QStringLiteral("TotalPrice"));
-  // Purchase receipts come in and sales go out: the sign makes both sides
-  // a positive net amount (as the full sums do).
-  if (money)
-    share.settled = total;
-  else
-    share.business = share.vendor ? total * core::Decimal(int(rs->Int(QStringLiteral("Direction"))))
-                                  : -(total * core::Decimal(int(rs->Int(QStringLiteral("Direction")))));
-  share.counts = true;
-  return share;
+  if (rs->Eof()) {
+    PartnerShare none;
+    none.vendor = vendor;
+    return none;
+  }
+  return shareOf(orderType, rs->Text(QStringLiteral("CustomerCode")), rs->Text(QStringLiteral("Partner")),
+                 rs->Dec(QStringLiteral("TotalPrice")), int(rs->Int(QStringLiteral("Direction"))),
+                 int(rs->Int(QStringLiteral("FlagE"))));
+}
+
+PartnerShare WrittenPartnerShare(const clsOrder& order) {
+  const int t = order.OrderType();
+  return shareOf(t, order.CustomerCode, vendorKind(t) ? order.Vender : order.Customer, order.TotalPrice,
+                 moneyKind(t) ? 1 : order.InOutType, order.FlagE);
 }
 
 bool MovePartnerTotals(core::DbTool& db, const PartnerShare& before, const PartnerShare& after) {
