@@ -269,14 +269,17 @@ std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& 
   rooms::clsHotel& w = bill.work;
   if (!readsChargedLines(bill) || !core::DbTool::IsValidIdentifier(bill.itemTable)) return std::nullopt;
   // Both tiles that may lead the group: the main tile the card is attached
-  // to, and the card itself (when that main tile has no open bill).
+  // to, and the card itself (when that main tile has no open bill). A card
+  // attached to none asks for its own group twice: "ParentID=0" would read
+  // every main tile of the board.
   const int mainID = tile.ParentID, ownID = tile.ID;
+  const int mainAsked = mainID != 0 ? mainID : ownID;
   core::RecordsetPtr rs = db.OpenRecordset(
       QStringLiteral("Select T.ID As tv_tile, T.ParentID As tv_parent, T.Code As tv_code, T.BillCode As tv_bill, B.* "
                      "From %1 AS T Left Join Hotel_BKKD AS B On B.BillCode=T.BillCode "
                      "Where T.State=? And (T.ID=? Or T.ParentID=? Or T.ID=? Or T.ParentID=?) Order By T.ObjID, T.OrderNo")
           .arg(core::DbTool::QuoteIdentifier(bill.itemTable)),
-      {Code(rooms::TileState::Open), mainID, mainID, ownID, ownID});
+      {Code(rooms::TileState::Open), mainAsked, mainAsked, ownID, ownID});
   if (!rs) return false;
   struct Row {
     int id, parent;

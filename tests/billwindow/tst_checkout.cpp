@@ -136,6 +136,24 @@ class CheckoutRoad {
     return w;
   }
 
+  // The checkout window of the card as the board opens it, and the round
+  // trips of the window's preparation alone (the board's read of the tile
+  // left out).
+  RoadWindow checkoutWindow(const QString& code, qint64& trips) {
+    rooms::HotelPtr tile;
+    int orderType = 0;
+    {
+      const goods::SessionScope scope(b.session());
+      tile = frontdesk::LoadTileRecord(b.session(), kOwnPage, code);
+      if (!tile) return {};
+      orderType = rooms::mdlHotel::GetOrderTypeByCmd(1166, tile->IsHotel);
+    }
+    const qint64 before = b.db().RoundTrips();
+    RoadWindow w = window(*tile, orderType, 1166);
+    trips = b.db().RoundTrips() - before;
+    return w;
+  }
+
   // The list row of the bill manager's on-account list opened with 结账.
   RoadWindow settleOnAccount(const QString& settlement) {
     const goods::SessionScope scope(b.session());
@@ -717,17 +735,8 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
     r.b.clock().set(QDateTime(kRoadDay, step.at));
     const QString label = step.at.toString() + (step.moves ? QStringLiteral(" moved") : QStringLiteral(" again"));
     const Decimal storedBefore = r.b.dec("Select Amount From Hotel_XFMX Where ID=?", {service});
-    rooms::HotelPtr tile;
-    int orderType = 0;
-    {
-      const goods::SessionScope scope(r.b.session());
-      tile = frontdesk::LoadTileRecord(r.b.session(), kOwnPage, QStringLiteral("B003"));
-      QVERIFY(tile);
-      orderType = rooms::mdlHotel::GetOrderTypeByCmd(1166, tile->IsHotel);
-    }
-    const qint64 before = r.b.db().RoundTrips();
-    RoadWindow w = r.window(*tile, orderType, 1166);
-    const qint64 trips = r.b.db().RoundTrips() - before;
+    qint64 trips = 0;
+    RoadWindow w = r.checkoutWindow(QStringLiteral("B003"), trips);
     QVERIFY2(w.e, qPrintable(label));
     // The group, led by its main card.
     QStringList tiles;
@@ -766,6 +775,21 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
   QVERIFY(w.e);
   QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=?", {w.room().BillCode}), 3);
+  // A settlement saved since moves the proposed number on, not the number
+  // of exchanges: on a busy day (the other desks' settlements), the next
+  // card's window reads in three as well.
+  if (engine == 1) {
+    for (int k = 0; k < 300; ++k) QVERIFY(r.otherDeskSettled(10000 + k, QStringLiteral("OTHER-SFB-%1").arg(k)));
+    for (const char* card : {"A005", "A006"}) QVERIFY(!r.openCard(QString::fromLatin1(card), "2").isEmpty());
+    RoadWindow first = r.board(1166, QStringLiteral("A005"));
+    QVERIFY(first.e);
+    QVERIFY2(r.ok(first), qPrintable(prompter.lastMessage()));
+    qint64 trips = 0;
+    RoadWindow again = r.checkoutWindow(QStringLiteral("A006"), trips);
+    QVERIFY(again.e);
+    QVERIFY2(trips <= 3, qPrintable(QString::number(trips)));
+    QVERIFY(again.room().BillCode != first.room().BillCode);
+  }
 }
 
 // The OK of an opening and of an added drink used to send each row and each
