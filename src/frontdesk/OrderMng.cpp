@@ -204,6 +204,9 @@ rooms::HotelPtr SettlementToReopen(core::DbTool& db, const QString& settlement) 
 RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable, int isHotel, int command,
                           const QString& code, const QString& billCode, const std::optional<core::Decimal>& onAccount) {
   RowOpening r;
+  // The board's operation and its right: operation 2 of the command (the
+  // refusal tells the user itself).
+  if (params::mdlSystem::IsOperDeniedMsg(command, 2)) return r;
   if (command == 1162) {
     const rooms::HotelPtr item = rooms::mdlHotel::GetHotelByCode(code, itemTable, QStringLiteral("Code"));
     if (!item) {

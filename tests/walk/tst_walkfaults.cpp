@@ -29,6 +29,7 @@
 #include "walk/helpers/WalkDraw.h"
 #include "walk/helpers/WalkOffice.h"
 #include "walk/helpers/WalkRun.h"
+#include "walk/helpers/WalkSteps.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ class TestWalkFaults : public QObject {
   void billOfGoodsRecodedMeanwhileIsRefused();
   void roomChargeGivenAwayMovesNoStock_data() { testsupport::AddEngineRows(); }
   void roomChargeGivenAwayMovesNoStock();
+  void lookOnlyClerkCannotSettleWhatIsOwed_data();
+  void lookOnlyClerkCannotSettleWhatIsOwed();
 };
 
 // Two desks: one checked a group out while the other took a deposit on it;
@@ -270,6 +273,33 @@ void TestWalkFaults::roomChargeGivenAwayMovesNoStock() {
   QCOMPARE(set.books().dec("Select SumP From Hotel_XFMX Where CLCode='A011'"), core::Decimal());
   QCOMPARE(set.books().count("Select Count(*) From JXC_CKCJB Where CLCode='A011'"), 0);
   booksBalance(set);
+}
+
+void TestWalkFaults::lookOnlyClerkCannotSettleWhatIsOwed_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("sequence");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "cash (seed 73)") << engine << QStringLiteral("Checkout#1771899735, SettleOnAccount#3114246468");
+    QTest::newRow(e + "free 退押金 (seed 85)") << engine << QStringLiteral("Checkout#665417150, SettleOnAccount#1271299826");
+  }
+}
+
+// A clerk who may only look settled a bill left on account from the
+// on-account list's row: only the list window asked the board's right to
+// 结账, not the row's opening the window calls (soak seeds 73, 81 and 85 on
+// both engines, each shortest at two steps: a checkout on account, then the
+// clerk's settling). The opening asks it now; the clerk is refused and
+// nothing is written.
+void TestWalkFaults::lookOnlyClerkCannotSettleWhatIsOwed() {
+  QFETCH(int, engine);
+  QFETCH(QString, sequence);
+  if (engine == 1) TV_REQUIRE_PG();
+  const walktest::WalkResult result = walktest::RunWalk(engine, walktest::StepsFromText(sequence));
+  QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+  QVERIFY2(!result.broken, qPrintable(result.log.join(u'\n') + u'\n' + (result.broken ? result.broken->what : QString())));
+  QCOMPARE(result.clerk, 1);
+  QCOMPARE(result.denied, 1);
 }
 
 TV_TEST_GUILESS_MAIN(TestWalkFaults)

@@ -448,8 +448,6 @@ void dlgOrderMng::openRecord(const rooms::HotelPtr& record, int orderType, int c
 }
 
 void dlgOrderMng::ProcOrder(int command) {
-  // The board's operation and its right: operation 2 of the command.
-  if (params::mdlSystem::IsOperDeniedMsg(command, 2)) return;
   const int row = grdLeft_->Row();
   const grid::FlexGridModel& m = *grdLeft_->model();
   if (row < m.FixedRows() || row >= m.Rows()) return;
