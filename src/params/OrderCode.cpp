@@ -423,22 +423,23 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
   const qint64 base = windowCount ? windowCount->before : 0;
   if (!pick && width > 0 && db.engine() == core::Engine::Postgres && db.TransDepth() == 0 && !maxID) {
     const QString zero = BuildCode(pattern, p, d, 0, format, masterID, false);
-    // The count kept before goes in as a value: pasted into the candidates,
-    // every proposal would be a statement the server prepares afresh (a
-    // round trip more each time).
+    // The count kept goes into the text, so the server plans the statement
+    // for this boundary each time (one round trip more to prepare it):
+    // bound, it was planned once for any boundary and walked the whole day
+    // by its date, 1.76 ms a call against 0.22 ms on a busy evening.
     QStringList steps;
-    for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(k);
-    const QString number = QStringLiteral("Cast(n.c + ? + k.column1 As Text)");
+    for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(base + k);
+    const QString number = QStringLiteral("Cast(n.c + k.column1 As Text)");
     const QString fast =
         QStringLiteral("Select n.c, n.b, n.x, k.column1 From (Select %1 From %2) As n, (Values %3) As k Where "
                        "(Select 1 From %4 Where %5 = ? || lpad(%6, greatest(%7, length(%6)), '0') Limit 1) Is Null "
                        "Order By k.column1 Limit 1")
             .arg(counted, from, steps.join(QStringLiteral(", ")), t, core::DbTool::QuoteIdentifier(codeColumn), number)
             .arg(width);
-    core::RecordsetPtr rs = db.OpenRecordset(fast, params + QVariantList{zero.left(zero.size() - width), base, base});
+    core::RecordsetPtr rs = db.OpenRecordset(fast, params + QVariantList{zero.left(zero.size() - width)});
     if (rs && !rs->Eof()) {
       if (windowCount) windowCount->Keep(db, WholeNumber(rs->Field(1)), WholeNumber(rs->Field(2)));
-      return withFollowing(WholeNumber(rs->Field(0)) + base + WholeNumber(rs->Field(3)));
+      return withFollowing(WholeNumber(rs->Field(0)) + WholeNumber(rs->Field(3)));
     }
   }
 

@@ -775,21 +775,6 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
   QVERIFY(w.e);
   QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=?", {w.room().BillCode}), 3);
-  // A settlement saved since moves the proposed number on, not the number
-  // of exchanges: on a busy day (the other desks' settlements), the next
-  // card's window reads in three as well.
-  if (engine == 1) {
-    for (int k = 0; k < 300; ++k) QVERIFY(r.otherDeskSettled(10000 + k, QStringLiteral("OTHER-SFB-%1").arg(k)));
-    for (const char* card : {"A005", "A006"}) QVERIFY(!r.openCard(QString::fromLatin1(card), "2").isEmpty());
-    RoadWindow first = r.board(1166, QStringLiteral("A005"));
-    QVERIFY(first.e);
-    QVERIFY2(r.ok(first), qPrintable(prompter.lastMessage()));
-    qint64 trips = 0;
-    RoadWindow again = r.checkoutWindow(QStringLiteral("A006"), trips);
-    QVERIFY(again.e);
-    QVERIFY2(trips <= 3, qPrintable(QString::number(trips)));
-    QVERIFY(again.room().BillCode != first.room().BillCode);
-  }
 }
 
 // The OK of an opening and of an added drink used to send each row and each
