@@ -20,6 +20,7 @@
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
 #include "goods/GoodsLogs.h"
+#include "goods/mdlMtlLookup.h"
 #include "goods/mdlMtlStock.h"
 #include "params/ParamGlobals.h"
 
@@ -93,41 +94,12 @@ bool savePriceLines(core::DbTool& db, const clsOrder& order, goods::LineGrid& gr
   return true;
 }
 
-// A goods the stock lines name that is no longer in the catalogue: its code was
-// changed (重编, 修改货品) while the bill was being entered, and lines under
-// the old code would stand for nothing. On the server the goods is held
-// until the bill is written, so a change of its code waits for this bill and
-// carries its lines along, or went first and the bill is refused here.
-std::optional<QString> GoneGoods(core::DbTool& db, const goods::LineGrid& grid) {
-  const QString held = db.engine() == core::Engine::Postgres ? QStringLiteral(" For Share") : QString();
+// The codes of the goods the lines name.
+QStringList LineCodes(const goods::LineGrid& grid) {
   QStringList codes;
-  QSet<QString> seen;
-  for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-    const goods::MtlPtr m = grid.RowMtl(r);
-    if (!m || m->Code.isEmpty() || seen.contains(m->Code)) continue;
-    seen.insert(m->Code);
-    codes << m->Code;
-  }
-  // The bill's goods in one statement (a few hundred codes at a time), not
-  // one each.
-  constexpr qsizetype kCodesAStatement = 500;
-  QSet<QString> found;
-  for (qsizetype from = 0; from < codes.size(); from += kCodesAStatement) {
-    const QStringList part = codes.mid(from, kCodesAStatement);
-    QStringList marks;
-    QVariantList values;
-    for (const QString& c : part) {
-      marks << QStringLiteral("?");
-      values << c;
-    }
-    const core::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("Select Code From Pub_CJB Where Code In (%1)").arg(marks.join(QLatin1Char(','))) + held, values);
-    if (!rs) return std::nullopt;
-    for (; !rs->Eof(); rs->MoveNext()) found.insert(rs->Text(QStringLiteral("Code")));
-  }
-  for (const QString& c : codes)
-    if (!found.contains(c)) return c;
-  return QString();
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+    if (const goods::MtlPtr m = grid.RowMtl(r)) codes << m->Code;
+  return codes;
 }
 
 bool saveGoodsLines(core::DbTool& db, BillSave& s) {
@@ -353,10 +325,11 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
       if (!clearLines(*db, s, storedCode)) return false;
       const QString table = GetTableProp(o.OrderType());
       if (kind == Lines::Goods && !IsOrderKind(o.OrderType())) {
-        const std::optional<QString> gone = GoneGoods(*db, *s.goodsGrid);
+        // Stock lines of a goods re-coded while the bill was entered would stand for nothing.
+        const std::optional<QString> gone = goods::mdlMtl::FirstGoneGoods(*db, LineCodes(*s.goodsGrid));
         if (!gone) return false;
         if (!gone->isEmpty()) {
-          s.reason = QStringLiteral("：商品[") + *gone + QStringLiteral("]已不存在（编码已被修改），请重新选择该商品！");
+          s.reason = QStringLiteral("：") + goods::mdlMtl::GoneGoodsMessage(*gone);
           return false;
         }
       }

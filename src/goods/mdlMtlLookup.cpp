@@ -1,6 +1,7 @@
 #include "goods/mdlMtlLookup.h"
 
 #include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
 #include "goods/GoodsValues.h"
 
@@ -127,6 +128,32 @@ Decimal GetSumAmountByBarCodeEx(const QString& barCode, const QString& table) {
   if (!validName(table)) return {};
   return sumOf(QStringLiteral("Select Sum(Amount*IOType) From %1 Where BarCode = ?").arg(DbTool::QuoteIdentifier(table)),
                {barCode});
+}
+
+std::optional<QString> FirstGoneGoods(core::DbTool& db, const QStringList& codes) {
+  QStringList asked;
+  QVariantList values;
+  for (const QString& code : codes)
+    if (!code.isEmpty() && !asked.contains(code)) {
+      asked << code;
+      values << code;
+    }
+  if (asked.isEmpty()) return QString();
+  // One statement for all of them: the desk's OK waits on few exchanges.
+  const QString sql = QStringLiteral("Select Code From Pub_CJB Where Code In (%1)")
+                          .arg(QStringList(asked.size(), QStringLiteral("?")).join(QLatin1Char(','))) +
+                      (db.engine() == core::Engine::Postgres ? QStringLiteral(" For Share") : QString());
+  const core::RecordsetPtr rs = db.OpenRecordset(sql, values);
+  if (!rs) return std::nullopt;
+  QStringList held;
+  for (; !rs->Eof(); rs->MoveNext()) held << rs->Text(QStringLiteral("Code"));
+  for (const QString& code : asked)
+    if (!held.contains(code)) return code;
+  return QString();
+}
+
+QString GoneGoodsMessage(const QString& code) {
+  return QStringLiteral("商品[") + code + QStringLiteral("]已不存在（编码已被修改），请重新选择该商品！");
 }
 
 }  // namespace goods::mdlMtl

@@ -7,10 +7,17 @@
 // finds nothing (or cannot run) answers false, 0, an empty text or a fresh
 // line with an empty Code.
 
+#include <optional>
+
 #include <QString>
+#include <QStringList>
 
 #include "core/Decimal.h"
 #include "goods/clsMtl.h"
+
+namespace core {
+class DbTool;
+}
 
 namespace goods::mdlMtl {
 
@@ -18,6 +25,14 @@ namespace goods::mdlMtl {
 inline constexpr int kSalesBusiness = 2;
 
 bool IsExistMtlCode(const QString& code);
+// The first of the codes that no goods of the catalogue holds any more (its
+// code was changed, 重编 or 修改货品, while a window held it): empty when
+// every one is held, nullopt when the catalogue could not be read. On the
+// server the goods found stay held until the caller's transaction ends, so
+// a change of their codes waits for it and carries what it wrote.
+std::optional<QString> FirstGoneGoods(core::DbTool& db, const QStringList& codes);
+// The refusal of a save whose lines name such a code.
+QString GoneGoodsMessage(const QString& code);
 // The goods' AgioFlag; 0 when not found.
 int GetMtlAgioFlag(const QString& code);
 // A new line from the goods view v_PubCJB whose `fieldName` column ("Code",

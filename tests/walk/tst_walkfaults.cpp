@@ -47,6 +47,19 @@ using testsupport::D;
   set.prompter().setYesChance(100);                                   \
   walktest::DeskRoad road(set.books().session(), set.books().sys())
 
+// 商品管理 › 重编 of every goods (所有行): W001, W002, …
+void recodeAllGoods(core::DbTool& db) {
+  QList<records::ReCodeRow> rows;
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Code From Pub_CJB Order By ID"));
+  for (int r = 1; rs && !rs->Eof(); rs->MoveNext(), ++r)
+    rows << records::ReCodeRow{r, rs->Int(QStringLiteral("ID")), rs->Text(QStringLiteral("Code")), {}, {}};
+  records::ReCodeOptions all;
+  all.prefix = QStringLiteral("W");
+  all.lengthText = QStringLiteral("3");
+  const records::ReCodeResult recoded = records::ReCode(db, QStringLiteral("Pub_CJB"), rows, all);
+  QVERIFY2(recoded.ok, qPrintable(recoded.reason));
+}
+
 void booksBalance(walktest::WalkSet& set) {
   const testsupport::BooksReport report = testsupport::CheckBooks(set.books().db());
   QVERIFY2(report.read && report.breaks.empty(), qPrintable(report.text()));
@@ -202,15 +215,7 @@ void TestWalkFaults::billOfGoodsRecodedMeanwhileIsRefused() {
   std::optional<walktest::Pending> receipt = office.bill(draw, 31, text);
   QVERIFY(receipt);
   QVERIFY2(text.contains(QLatin1Char('x')), qPrintable(text));
-  QList<records::ReCodeRow> rows;
-  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Code From Pub_CJB Order By ID"));
-  for (int r = 1; rs && !rs->Eof(); rs->MoveNext(), ++r)
-    rows << records::ReCodeRow{r, rs->Int(QStringLiteral("ID")), rs->Text(QStringLiteral("Code")), {}, {}};
-  records::ReCodeOptions all;
-  all.prefix = QStringLiteral("W");
-  all.lengthText = QStringLiteral("3");
-  const records::ReCodeResult recoded = records::ReCode(db, QStringLiteral("Pub_CJB"), rows, all);
-  QVERIFY2(recoded.ok, qPrintable(recoded.reason));
+  recodeAllGoods(db);
   QVERIFY(!receipt->ok());
   QVERIFY2(set.prompter().lastMessage().contains(QStringLiteral("已不存在（编码已被修改）")),
            qPrintable(set.prompter().lastMessage()));
