@@ -30,6 +30,8 @@ class TestDbRoundTrips : public QObject {
   void failedFirstStatementRollsBack();
   void emptyAndNestedTransactions_data() { engines(); }
   void emptyAndNestedTransactions();
+  void firstUseGoesWithItsPreparation_data() { engines(); }
+  void firstUseGoesWithItsPreparation();
   void roundTripsOfATransaction_data();
   void roundTripsOfATransaction();
   void queuedStatementsRunInOrderAtCommit_data() { engines(); }
@@ -167,6 +169,29 @@ void TestDbRoundTrips::emptyAndNestedTransactions() {
   QCOMPARE(ids(other), QStringLiteral("2"));
   QVERIFY(db->Execute(kInsertDoc, {3, 0}));
   QCOMPARE(ids(other), QStringLiteral("2;3"));
+}
+
+// A statement met for the first time on the connection goes to the server
+// with its preparation, in one exchange; one the server refuses tells why
+// and leaves the connection as it was.
+void TestDbRoundTrips::firstUseGoesWithItsPreparation() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool other;
+  core::DbTool* db = fixture(engine, &other);
+  QVERIFY(db);
+  const QString count = QStringLiteral("Select Count(*) From Doc Where ID > ?");
+  for (int pass = 0; pass < 2; ++pass) {
+    const qint64 before = db->RoundTrips();
+    QCOMPARE(db->Scalar(count, {0}).toInt(), 0);
+    QCOMPARE(db->RoundTrips() - before, 1);
+  }
+  const qint64 before = db->RoundTrips();
+  QVERIFY(!db->Scalar(QStringLiteral("Select NoSuchColumn From Doc Where ID > ?"), {0}).isValid());
+  QVERIFY2(db->LastError().contains(QStringLiteral("nosuchcolumn"), Qt::CaseInsensitive), qPrintable(db->LastError()));
+  if (engine == 1) QCOMPARE(db->RoundTrips() - before, 1);
+  QVERIFY(db->Execute(kInsertDoc, {7, 0}));
+  QCOMPARE(db->Scalar(count, {0}).toInt(), 1);
 }
 
 void TestDbRoundTrips::roundTripsOfATransaction_data() {

@@ -505,9 +505,10 @@ bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet*
     name = "tv_s" + QByteArray::number(++pgStatementSerial_);
   }
   PgResultPtr res(nullptr, &PQclear);
-  if (beginPending_ || !ahead_.empty()) {
+  if (beginPending_ || !ahead_.empty() || prepare) {
     // The transaction's BEGIN goes to the server with its first statement,
-    // and the statements waiting ahead in front of both.
+    // and the statements waiting ahead in front of both; a statement met
+    // for the first time goes with its preparation: one exchange.
     std::vector<PgStep> steps;
     AheadBatch ahead;
     ahead.take(ahead_, steps);
@@ -528,12 +529,6 @@ bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet*
     res = std::move(results.back());
     if (!res && !sent) return fail(error);
   } else {
-    if (prepare) {
-      ++roundTrips;
-      const PgResultPtr prepared(PQprepare(conn, name.constData(), sql.constData(), n, types.data()), &PQclear);
-      if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) return failPg(conn, prepared.get());
-      pgStatements_.insert(key, name);
-    }
     ++roundTrips;
     res.reset(PQexecPrepared(conn, name.constData(), n, arrays.data.data(), arrays.lengths.data(), arrays.formats.data(), 0));
   }
