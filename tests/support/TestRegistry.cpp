@@ -71,7 +71,7 @@ struct CostAtExit {
   }
 };
 
-int RunOne(const std::string& name, const Entry& entry, int argc, char** argv) {
+int RunOne(const std::string& name, const Entry& entry, int argc, char** argv, const LeftBehindCheck& leftBehind) {
   static CostAtExit cost;
   SetBooksClass(gFolder + QLatin1Char('.') + QString::fromStdString(name));
   const int outsideBefore = BooksFailuresOutsideTests();
@@ -81,6 +81,9 @@ int RunOne(const std::string& name, const Entry& entry, int argc, char** argv) {
     QTest::setMainSourcePath(entry.file.c_str());
     failed = QTest::qExec(test.get(), argc, argv);
   }
+  if (leftBehind)
+    for (const QString& item : leftBehind())
+      std::fprintf(stderr, "LEFT BEHIND by %s: %s\n", name.c_str(), qPrintable(item));
   // Books a fixture closed outside any test function (a fixture the class
   // kept) fail the class too.
   return failed + (BooksFailuresOutsideTests() - outsideBefore);
@@ -139,7 +142,7 @@ int RegisterTestWorker(const char* name, TestWorker worker) {
   return 0;
 }
 
-int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGuiApp) {
+int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGuiApp, const LeftBehindCheck& leftBehind) {
   if (!EnterBuildFolder()) return 2;
   // New password hashes at a low work factor: every account set a test makes
   // hashes its users' passwords, and at the program's factor that hashing was
@@ -174,23 +177,32 @@ int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGui
   }
   // "<exe> charging -v2 fn" runs one class with QtTest's own arguments;
   // "<exe>" or "<exe> -v2" runs every class of the folder in turn.
+  // "<exe> a,b" runs classes a and b in that order in one process.
+  std::vector<std::map<std::string, Entry>::const_iterator> chosen;
+  std::vector<char*> args{argv[0]};
   if (argc > 1 && argv[1][0] != '-') {
-    const auto found = Classes().find(argv[1]);
-    if (found == Classes().end()) {
-      std::fprintf(stderr, "no test class \"%s\" here; --list shows them\n", argv[1]);
-      return 2;
+    for (const QString& name : QString::fromLocal8Bit(argv[1]).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      const auto found = Classes().find(name.toStdString());
+      if (found == Classes().end()) {
+        std::fprintf(stderr, "no test class \"%s\" here; --list shows them\n", qPrintable(name));
+        return 2;
+      }
+      chosen.push_back(found);
     }
-    std::vector<char*> args{argv[0]};
     for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
-    int n = static_cast<int>(args.size());
-    auto app = MakeApplication(found->second.kind, n, args.data(), makeGuiApp);
-    return RunOne(found->first, found->second, n, args.data());
+  } else {
+    for (auto it = Classes().cbegin(); it != Classes().cend(); ++it) chosen.push_back(it);
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   }
+  if (chosen.empty()) return 2;
+  int n = static_cast<int>(args.size());
   AppKind widest = AppKind::None;
-  for (const auto& [name, entry] : Classes()) widest = std::max(widest, entry.kind);
-  auto app = MakeApplication(widest, argc, argv, makeGuiApp);
+  for (const auto& it : chosen) widest = std::max(widest, it->second.kind);
+  auto app = MakeApplication(widest, n, args.data(), makeGuiApp);
+  // One class: its own result; several: how many failed.
+  if (chosen.size() == 1) return RunOne(chosen.front()->first, chosen.front()->second, n, args.data(), leftBehind);
   int failed = 0;
-  for (const auto& [name, entry] : Classes()) failed += RunOne(name, entry, argc, argv) != 0 ? 1 : 0;
+  for (const auto& it : chosen) failed += RunOne(it->first, it->second, n, args.data(), leftBehind) != 0 ? 1 : 0;
   return failed;
 }
 

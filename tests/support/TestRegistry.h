@@ -2,7 +2,9 @@
 // One test executable per source folder: each tst_*.cpp registers its test
 // class here under its file's short name ("tst_charging.cpp" -> "charging"),
 // and the folder's runner (runner/TestMain.cpp) runs the class named on the
-// command line, or every class when none is named. CTest has one entry per
+// command line, the classes of a comma list in their order ("billcommand,billsaves",
+// to find which earlier class leaves something behind), or every class when
+// none is named. CTest has one entry per
 // class, so `ctest -R rooms.charging` still selects a single class.
 
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -29,7 +32,13 @@ int RegisterTestWorker(const char* name, TestWorker worker);
 // runner of a folder whose tests link Qt Widgets passes it.
 using GuiApplicationMaker = std::function<std::unique_ptr<QCoreApplication>(int& argc, char** argv)>;
 
-int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGuiApp = {});
+// What a finished class left behind for the classes after it in the same
+// process (the widget runner names the windows still shown); each item is
+// printed after the class's results.
+using LeftBehindCheck = std::function<QStringList()>;
+
+int RunRegisteredTests(int argc, char** argv, const GuiApplicationMaker& makeGuiApp = {},
+                       const LeftBehindCheck& leftBehind = {});
 
 }  // namespace testsupport
 
