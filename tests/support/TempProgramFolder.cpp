@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/mdlReg.h"
 #include "platform/Paths.h"
 
 namespace testsupport {
@@ -37,6 +38,15 @@ QByteArray TempProgramFolder::readFile(const QString& relativePath) const {
   QFile f(dir_.path() + '/' + relativePath);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+void ForgetSettingKeys() {
+  core::mdlReg::gRegUseIni = 0;
+  core::mdlReg::gRegBaseKey.clear();
+  core::mdlReg::gRegPostionKey.clear();
+  core::mdlReg::gRegSettingKey.clear();
+  core::mdlReg::gRegWzdFileKey.clear();
+  core::mdlReg::gRegRecentFileKey.clear();
 }
 
 }  // namespace testsupport

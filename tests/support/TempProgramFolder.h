@@ -24,4 +24,9 @@ class TempProgramFolder {
   QTemporaryDir dir_;
 };
 
+// Forgets the setting keys a test's start-up named (and the INI file it
+// chose): a later test of the same process then reads and writes no
+// settings in the user's own registry file.
+void ForgetSettingKeys();
+
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/ProgramEnd.h"
+#include "core/SessionServices.h"
 #include "core/ShippedInstall.h"
 #include "core/card/mdlICCard.h"
 #include "core/db/DbTool.h"
@@ -21,6 +22,7 @@
 #include "platform/Profile.h"
 #include "shell/ui/frmMain.h"
 #include "support/BooksCheck.h"
+#include "support/TempProgramFolder.h"
 
 namespace apptest {
 
@@ -29,11 +31,18 @@ QString BuiltFolder() { return QStringLiteral(TV_BINARY_DIR "/bin"); }
 void ResetRoadState() {
   shell::frmMain::Unload();
   app::CloseSession();
+  // The program's start-up installed its session services; once its road
+  // ends they go with it, so a later test of the process meets the cautious
+  // ones (nobody becomes current) as it does when run on its own.
+  core::SetSessionServices(nullptr);
   core::mdlICCard::CloseCardReader();
   core::mdlICCard::UseCardReader(nullptr);
   core::mdlReg::gRegUseDb = 0;
   core::mdlReg::gRegDb = nullptr;
-  core::mdlReg::gRegUseIni = 0;
+  // The start-up named the program's setting keys; left set, a later test
+  // of the process would read and write them in the user's own registry
+  // file once the fixture's configuration folder is gone.
+  testsupport::ForgetSettingKeys();
   core::mdlSystem::CloseSystemDatabases();
   core::CloseSharedConnections();
   core::gDBCaption.clear();
