@@ -22,6 +22,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
+#include "support/TempProgramFolder.h"
 
 namespace bwtest {
 
@@ -33,7 +34,7 @@ class IniSettings {
                                    QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
     core::mdlReg::UseIniSettings(dir_.path() + QStringLiteral("/Config.ini"));
   }
-  ~IniSettings() { core::mdlReg::gRegUseIni = 0; }
+  ~IniSettings() { testsupport::ForgetSettingKeys(); }
   IniSettings(const IniSettings&) = delete;
   IniSettings& operator=(const IniSettings&) = delete;
 
@@ -156,11 +157,18 @@ inline bool ClickToolbarAction(billwindow::ui::dlgOrder& w, const QString& key) 
   return false;
 }
 
-// The bill window a command or a list opened on the screen; nullptr when none shows.
+// The bill window a command or a list just opened on the screen: the active
+// one, else the only one shown; nullptr when none shows, or when several do
+// and none is active (then which one the command opened is not known).
 inline billwindow::ui::dlgOrder* ShownBillWindow() {
+  if (auto* d = qobject_cast<billwindow::ui::dlgOrder*>(QApplication::activeWindow()); d && d->isVisible()) return d;
+  billwindow::ui::dlgOrder* shown = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<billwindow::ui::dlgOrder*>(w); d && d->isVisible()) return d;
-  return nullptr;
+    if (auto* d = qobject_cast<billwindow::ui::dlgOrder*>(w); d && d->isVisible()) {
+      if (shown) return nullptr;
+      shown = d;
+    }
+  return shown;
 }
 
 }  // namespace bwtest

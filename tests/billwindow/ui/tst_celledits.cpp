@@ -282,7 +282,8 @@ void TestCellEdits::consumptionQuantityTypedChangesLineAndTotal() {
   const QString bill = w->editor().Room()->BillCode;
   const core::Decimal storedBefore = b.dec(QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode=?"), {bill});
   const int storedLines = b.count(QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode=?"), {bill});
-  QVERIFY(!testsupport::TypeIntoCell(g, row, amount, QStringLiteral("3")));
+  // The quantity is taken and Enter walks on to a new line's code cell.
+  QVERIFY(testsupport::TypeIntoCell(g, row, amount, QStringLiteral("3")));
   QCOMPARE(g.Row(), row + 1);
   QCOMPARE(g.Col(), g.ColIndex(QStringLiteral("CLCode")));
   QVERIFY(g.IsEditing());

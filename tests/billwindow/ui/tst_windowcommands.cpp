@@ -333,9 +333,7 @@ void TestWindowCommands::enterWalksTheLineAsSet() {
   w->InsertMtl(bwtest::PickedLine(QStringLiteral("B01"), "1", "3"));
   grid::FlexGrid& g = *w->LineGrid();
   const int amount = g.ColIndex(QStringLiteral("Amount"));
-  // Where Enter opens the next code cell the helper sees an editor still
-  // open: the line's quantity tells that the typed text was taken.
-  QCOMPARE(testsupport::TypeIntoCell(g, 1, amount, QStringLiteral("2")), !editing);
+  QVERIFY(testsupport::TypeIntoCell(g, 1, amount, QStringLiteral("2")));
   QCOMPARE(WindowLine(*w, 1)->Amount(), core::Decimal(2));
   QCOMPARE(g.Row(), row);
   if (key.isEmpty()) QVERIFY(g.Col() > amount);

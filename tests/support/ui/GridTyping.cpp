@@ -129,7 +129,10 @@ bool TypeIntoCell(grid::FlexGrid& grid, int row, int col, const QString& text, O
   }
   QTest::keyClick(keyTarget(editor), Qt::Key_Return);
   QCoreApplication::processEvents();
-  return !grid.IsEditing();
+  // A refused value keeps the editor open on its cell. Enter may also walk
+  // on and open the next cell (the goods lines' Enter on the last quantity
+  // starts a new line at its code): the typed value was taken.
+  return !(grid.IsEditing() && grid.Row() == row && grid.Col() == col);
 }
 
 QWidget* CurrentEditor(grid::FlexGrid& grid) { return openEditor(grid); }

@@ -26,7 +26,8 @@ bool RightClickCell(grid::FlexGrid& grid, int row, int col);
 QWidget* OpenCellEditor(grid::FlexGrid& grid, int row, int col, OpenEditor how = OpenEditor::DoubleClick);
 // Types `text` over the cell's content and presses Enter. For a drop-down
 // cell the text names the item to choose (its shown text). False when no
-// editor opened or the editor stayed open (the grid refused the value).
+// editor opened or the editor stayed open on the cell (the grid refused the
+// value); an editor Enter opened on another cell is no refusal.
 bool TypeIntoCell(grid::FlexGrid& grid, int row, int col, const QString& text,
                   OpenEditor how = OpenEditor::DoubleClick);
 // The editor open on the grid's current cell (nullptr when none).
