@@ -122,6 +122,11 @@ void TestSettings::init() {
 void TestSettings::cleanup() {
   mdlReg::SetInitLanHook({});
   mdlReg::SetLoadCtrlFontHook({});
+  // A store a test named is gone with it: a later window of the process
+  // must not load its place from it.
+  mdlReg::gRegUseDb = 0;
+  mdlReg::gRegDb = nullptr;
+  testsupport::ForgetSettingKeys();
   folder_.reset();
 }
 
