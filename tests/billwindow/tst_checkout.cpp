@@ -243,6 +243,8 @@ class TestCheckout : public QObject {
   void reservationOpensOnTheTilesOwnRecord();
   void secondDeskCannotOpenTheSameTile_data() { testsupport::AddEngineRows(); }
   void secondDeskCannotOpenTheSameTile();
+  void openingWhoseProposedCodeWasTakenOpensUnderTheNext_data() { testsupport::AddEngineRows(); }
+  void openingWhoseProposedCodeWasTakenOpensUnderTheNext();
   void failedDepositRowLeavesNoOpening_data() { testsupport::AddEngineRows(); }
   void failedDepositRowLeavesNoOpening();
   void bookingIsHeldFromTheArrival_data() { testsupport::AddEngineRows(); }
@@ -399,6 +401,28 @@ void TestCheckout::secondDeskCannotOpenTheSameTile() {
   // The refused window keeps what was typed.
   QCOMPARE(second.room().BillCode, typed);
   QCOMPARE(second.room().FlagF, 0);
+}
+
+// Two desks open two cards with the same proposed code: the second one's
+// bill is left out by the code's index, and its save runs again under the
+// next free code instead of failing; each card holds its own bill.
+void TestCheckout::openingWhoseProposedCodeWasTakenOpensUnderTheNext() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow first = r.board(1162, QStringLiteral("A003"));
+  RoadWindow second = r.board(1162, QStringLiteral("A004"));
+  QVERIFY(first.e && second.e);
+  QCOMPARE(second.room().BillCode, first.room().BillCode);
+  QVERIFY2(r.ok(first), qPrintable(prompter.lastMessage()));
+  QVERIFY2(r.ok(second), qPrintable(prompter.lastMessage()));
+  const QString one = r.text("Select BillCode From YL_SP Where Code='A003'");
+  const QString two = r.text("Select BillCode From YL_SP Where Code='A004'");
+  QCOMPARE(one, first.room().BillCode);
+  QCOMPARE(two, second.room().BillCode);
+  QVERIFY(two != one);
+  QVERIFY(two.startsWith(QStringLiteral("SPKD")));
+  QCOMPARE(r.text("Select Code From Hotel_BKKD Where BillCode=?", {two}), QStringLiteral("A004"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where Code In ('A003','A004')"), 2);
 }
 
 void TestCheckout::failedDepositRowLeavesNoOpening() {
