@@ -20,6 +20,7 @@
 #include "core/db/UnitOfWork.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
+#include "goods/mdlMtlLookup.h"
 #include "params/AccountSession.h"
 #include "params/OrderCode.h"
 #include "platform/Clock.h"
@@ -519,7 +520,12 @@ bool stillStaying(Save& s, const DeskBill& bill, const QString& action) {
 // Writes only the header fields the window shows into the guest bill, so a
 // deposit or a total another save wrote meanwhile stays; only while the bill
 // is still being consumed (stillStaying's test, in the same statement).
-bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QString& action) {
+// `named`: the codes of the goods the lines to write name; the same statement
+// asks the catalogue for them (on a server holding them to the end of the
+// save, so a re-code at another desk waits for it and carries the lines),
+// and a goods re-coded while the window was open refuses the save.
+bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QString& action,
+                      const QStringList& named = {}) {
   core::RecordsetPtr scratch = core::OpenNewRows(s.db, QStringLiteral("Hotel_BKKD"));
   if (!scratch || !scratch->AddNew()) return s.fail();
   work.Serial(false, *scratch);
@@ -535,19 +541,36 @@ bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work, cons
     values << scratch->Field(f);
   }
   scratch->CancelUpdate();
-  if (sets.isEmpty()) return stillStaying(s, bill, action);
+  if (sets.isEmpty() && named.isEmpty()) return stillStaying(s, bill, action);
+  if (sets.isEmpty()) sets << QStringLiteral("RZState=RZState");
   values << bill.tile.BillCode << word(params::StayWord::Staying);
-  if (!s.exec(QStringLiteral("Update Hotel_BKKD Set %1 Where BillCode=? And RZState=?").arg(sets.join(QStringLiteral(", "))),
+  QStringList asked;
+  QVariantList catalogueValues;
+  const QString catalogue = goods::mdlMtl::HeldGoodsSelect(s.db, named, asked, catalogueValues);
+  const QString held =
+      catalogue.isEmpty() ? QString() : QStringLiteral(" And (Select Count(*) From (%1) g)=?").arg(catalogue);
+  values << catalogueValues;
+  if (!catalogue.isEmpty()) values << int(asked.size());
+  if (!s.exec(QStringLiteral("Update Hotel_BKKD Set %1 Where BillCode=? And RZState=?").arg(sets.join(QStringLiteral(", "))) +
+                  held,
               values))
     return false;
   if (s.db.RowsAffected() > 0) return true;
+  if (!catalogue.isEmpty()) {
+    const std::optional<QString> gone = goods::mdlMtl::FirstGoneGoods(s.db, asked);
+    if (!gone) return s.fail();
+    if (!gone->isEmpty()) return s.refuse(goods::mdlMtl::GoneGoodsMessage(*gone));
+  }
   return s.refuse(bill.word + QStringLiteral(":") + bill.tile.Code + QStringLiteral("已经结账，不能") + action +
                   QStringLiteral("！"));
 }
 
 bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
-  if (!writeShownFields(s, bill, work, QStringLiteral("增加消费"))) return false;
-  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines, s.lineIds);
+  // Lines of a goods re-coded (重编, 修改货品) while the window was open would
+  // stand under a code no goods has: the bill's first statement asks for them.
+  if (!writeShownFields(s, bill, work, QStringLiteral("增加消费"), rooms::mdlHotel::CatalogueCodes(bill.lines)))
+    return false;
+  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines, s.lineIds, true);
   if (!o.ok) {
     s.result.error = o.reason;
     return false;

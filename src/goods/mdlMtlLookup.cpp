@@ -130,26 +130,35 @@ Decimal GetSumAmountByBarCodeEx(const QString& barCode, const QString& table) {
                {barCode});
 }
 
-std::optional<QString> FirstGoneGoods(core::DbTool& db, const QStringList& codes) {
-  QStringList asked;
-  QVariantList values;
+QString HeldGoodsSelect(core::DbTool& db, const QStringList& codes, QStringList& asked, QVariantList& values) {
   for (const QString& code : codes)
     if (!code.isEmpty() && !asked.contains(code)) {
       asked << code;
       values << code;
     }
-  if (asked.isEmpty()) return QString();
+  if (asked.isEmpty()) return {};
+  return QStringLiteral("Select Code From Pub_CJB Where Code In (%1)")
+             .arg(QStringList(asked.size(), QStringLiteral("?")).join(QLatin1Char(','))) +
+         (db.engine() == core::Engine::Postgres ? QStringLiteral(" For Share") : QString());
+}
+
+QString FirstNotHeld(const QStringList& asked, const QStringList& held) {
+  for (const QString& code : asked)
+    if (!held.contains(code)) return code;
+  return {};
+}
+
+std::optional<QString> FirstGoneGoods(core::DbTool& db, const QStringList& codes) {
+  QStringList asked;
+  QVariantList values;
   // One statement for all of them: the desk's OK waits on few exchanges.
-  const QString sql = QStringLiteral("Select Code From Pub_CJB Where Code In (%1)")
-                          .arg(QStringList(asked.size(), QStringLiteral("?")).join(QLatin1Char(','))) +
-                      (db.engine() == core::Engine::Postgres ? QStringLiteral(" For Share") : QString());
+  const QString sql = HeldGoodsSelect(db, codes, asked, values);
+  if (sql.isEmpty()) return QString();
   const core::RecordsetPtr rs = db.OpenRecordset(sql, values);
   if (!rs) return std::nullopt;
   QStringList held;
   for (; !rs->Eof(); rs->MoveNext()) held << rs->Text(QStringLiteral("Code"));
-  for (const QString& code : asked)
-    if (!held.contains(code)) return code;
-  return QString();
+  return FirstNotHeld(asked, held);
 }
 
 QString GoneGoodsMessage(const QString& code) {

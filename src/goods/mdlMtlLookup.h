@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "core/Decimal.h"
 #include "goods/clsMtl.h"
@@ -31,6 +32,12 @@ bool IsExistMtlCode(const QString& code);
 // server the goods found stay held until the caller's transaction ends, so
 // a change of their codes waits for it and carries what it wrote.
 std::optional<QString> FirstGoneGoods(core::DbTool& db, const QStringList& codes);
+// The read FirstGoneGoods sends, for a caller that folds it into a statement
+// of its own (its rows: Code): `asked` takes the codes asked, each once,
+// `values` their values; empty when there is nothing to ask.
+QString HeldGoodsSelect(core::DbTool& db, const QStringList& codes, QStringList& asked, QVariantList& values);
+// The first of the codes asked that the codes read do not hold; empty when none.
+QString FirstNotHeld(const QStringList& asked, const QStringList& held);
 // The refusal of a save whose lines name such a code.
 QString GoneGoodsMessage(const QString& code);
 // The goods' AgioFlag; 0 when not found.

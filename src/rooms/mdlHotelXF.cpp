@@ -17,6 +17,7 @@
 #include "goods/GoodsContext.h"
 #include "goods/MtlRowObject.h"
 #include "goods/mdlMtlGrid.h"
+#include "goods/mdlMtlLookup.h"
 #include "goods/mdlMtlStock.h"
 #include "grid/FlexGridModel.h"
 #include "params/AccountSession.h"
@@ -63,15 +64,27 @@ struct Timing {
 };
 
 // Timing state of the stored lines by ID: the table, not the window, knows
-// whether the upkeep stopped a line since the lines were read.
-bool storedTiming(core::DbTool& db, const QString& billCode, QHash<qint64, Timing>& out) {
-  core::RecordsetPtr rs =
-      db.OpenRecordset(QStringLiteral("Select ID, StopJS, StopDate, CodeEx From Hotel_XFMX Where BillCode=?"), {billCode});
+// whether the upkeep stopped a line since the lines were read. The same read
+// asks the catalogue for the goods the lines to write name (`named`): those
+// it holds come back in `held`, and on the server stay held until the save
+// ends, so a re-code at another desk waits for it and carries its lines.
+bool storedTiming(core::DbTool& db, const QString& billCode, const QStringList& named, QHash<qint64, Timing>& out,
+                  QStringList& asked, QStringList& held) {
+  QVariantList values{billCode};
+  const QString catalogue = goods::mdlMtl::HeldGoodsSelect(db, named, asked, values);
+  QString sql = QStringLiteral("Select 0 As Held, ID, StopJS, StopDate, CodeEx From Hotel_XFMX Where BillCode=?");
+  if (!catalogue.isEmpty()) sql += QStringLiteral(" Union All Select 1, 0, 0, Null, g.Code From (%1) g").arg(catalogue);
+  core::RecordsetPtr rs = db.OpenRecordset(sql, values);
   if (!rs) return false;
-  for (; !rs->Eof(); rs->MoveNext())
+  for (; !rs->Eof(); rs->MoveNext()) {
+    if (rs->Int(QStringLiteral("Held")) != 0) {
+      held << rs->Text(QStringLiteral("CodeEx"));
+      continue;
+    }
     out.insert(rs->Int(QStringLiteral("ID")),
                Timing{int(rs->Int(QStringLiteral("StopJS"))), rs->Field(QStringLiteral("StopDate")),
                       rs->Text(QStringLiteral("CodeEx"))});
+  }
   return true;
 }
 
@@ -270,8 +283,17 @@ void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode) {
   }
 }
 
+QStringList CatalogueCodes(const std::vector<goods::MtlPtr>& lines) {
+  QStringList codes;
+  for (const goods::MtlPtr& l : lines)
+    if (l && !(l->IsSaved && l->ID != 0) &&
+        (l->IsKind(LineKind::Goods) || l->IsKind(LineKind::Service) || l->IsKind(LineKind::Dish)))
+      codes << l->Code;
+  return codes;
+}
+
 Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines,
-                 const std::shared_ptr<core::DrawnIds>& newIds) {
+                 const std::shared_ptr<core::DrawnIds>& newIds, bool goodsHeld) {
   const goods::SessionScope inSession(session);
   core::DbTool* db = &session.db();
   const QString billCode = hotel.BillCode;
@@ -281,9 +303,18 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     core::ScopedTransaction tx(*db);
     bool ok = tx.ok();
     QHash<qint64, Timing> timing;
-    // A bill the window lists no stored line of has none to look up.
+    // A bill the window lists no stored line of, and no goods, has nothing
+    // to look up.
     const bool anyStored = std::any_of(lines.begin(), lines.end(), [](const goods::MtlPtr& l) { return l && l->ID != 0; });
-    ok = ok && (!anyStored || storedTiming(*db, billCode, timing));
+    const QStringList named = goodsHeld ? QStringList() : CatalogueCodes(lines);
+    QStringList asked, held;
+    ok = ok && ((!anyStored && named.isEmpty()) || storedTiming(*db, billCode, named, timing, asked, held));
+    // Lines of a goods re-coded (重编, 修改货品) while the window was open
+    // would stand under a code no goods has.
+    if (const QString gone = goods::mdlMtl::FirstNotHeld(asked, held); ok && !gone.isEmpty()) {
+      tx.Rollback();
+      return Outcome::Failed(goods::mdlMtl::GoneGoodsMessage(gone));
+    }
     int added = 0, fresh = 0;
     for (const goods::MtlPtr& l : lines) {
       if (l && !(l->ID != 0 && timing.contains(l->ID))) ++added;

@@ -59,9 +59,17 @@ void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode);
 // row goes in one statement (the new lines, the places of the lines kept,
 // the stock caches). `newIds`, when given, holds IDs drawn before for the
 // lines without an ID (as many as there are); else they are drawn here.
+// Refused (nothing written) when a goods the lines to write name is no
+// longer in the catalogue (re-coded while the window was open); on the
+// server those goods stay held until the save ends. `goodsHeld`: the
+// caller's transaction asked for them already (CatalogueCodes).
 goods::Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel,
                         const std::vector<goods::MtlPtr>& lines,
-                        const std::shared_ptr<core::DrawnIds>& newIds = nullptr);
+                        const std::shared_ptr<core::DrawnIds>& newIds = nullptr, bool goodsHeld = false);
+// The catalogue's codes among the lines a save may write (a stored line
+// unchanged is only placed): goods, services and dishes, not rooms or
+// charges.
+QStringList CatalogueCodes(const std::vector<goods::MtlPtr>& lines);
 
 // Appends a copy of a line added while the bill is being settled, under a
 // new ID in `billCode`, its timing stopped, inside the caller's unit; a

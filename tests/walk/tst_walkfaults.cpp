@@ -78,6 +78,8 @@ class TestWalkFaults : public QObject {
   void cancelledSettlementSettledAgainChargesNothing();
   void billOfGoodsRecodedMeanwhileIsRefused_data() { testsupport::AddEngineRows(); }
   void billOfGoodsRecodedMeanwhileIsRefused();
+  void deskLinesOfGoodsRecodedMeanwhileAreRefused_data() { testsupport::AddEngineRows(); }
+  void deskLinesOfGoodsRecodedMeanwhileAreRefused();
   void roomChargeGivenAwayMovesNoStock_data() { testsupport::AddEngineRows(); }
   void roomChargeGivenAwayMovesNoStock();
   void lookOnlyClerkCannotSettleWhatIsOwed_data();
@@ -221,6 +223,37 @@ void TestWalkFaults::billOfGoodsRecodedMeanwhileIsRefused() {
            qPrintable(set.prompter().lastMessage()));
   QCOMPARE(set.books().count("Select Count(*) From JXC_IOCK"), 0);
   QCOMPARE(set.books().count("Select Count(*) From JXC_IOCKCJB"), 0);
+  booksBalance(set);
+}
+
+// 增加消费 open while 商品管理 re-coded every goods: the OK wrote the lines
+// under the old codes, which no goods holds any more (two desks, seed 20;
+// at one desk: 增加消费 on B003, 重编 of every goods, OK).
+// The OK now refuses and writes nothing; the window's lines stay to be
+// chosen again.
+void TestWalkFaults::deskLinesOfGoodsRecodedMeanwhileAreRefused() {
+  WALK_SET(set);
+  core::DbTool& db = set.books().db();
+  set.desk().setClerkSteps(false);
+  const int lines = set.books().count("Select Count(*) From Hotel_XFMX");
+  QString text;
+  std::optional<walktest::Pending> adding = set.desk().prepare({walktest::WalkOp::AddLines, 2}, text);
+  QVERIFY2(adding && adding->window, qPrintable(text + set.prompter().lastMessage()));
+  QVERIFY2(text.contains(QLatin1Char('x')), qPrintable(text));
+  recodeAllGoods(db);
+  QVERIFY(!adding->ok());
+  QVERIFY2(set.prompter().lastMessage().contains(QStringLiteral("已不存在（编码已被修改），请重新选择该商品！")),
+           qPrintable(set.prompter().lastMessage()));
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_XFMX"), lines);
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_XFMX x Where MtlType In (0, 1, 3) And Not Exists "
+                             "(Select 1 From Pub_CJB c Where c.Code=x.CLCode)"),
+           0);
+  booksBalance(set);
+  // Chosen again under the new codes, the goods go in.
+  std::optional<walktest::Pending> again = set.desk().prepare({walktest::WalkOp::AddLines, 2}, text);
+  QVERIFY(again);
+  QVERIFY2(again->ok(), qPrintable(set.prompter().lastMessage()));
+  QVERIFY(set.books().count("Select Count(*) From Hotel_XFMX") > lines);
   booksBalance(set);
 }
 
