@@ -11,7 +11,8 @@
 # TV_BUILD_DIR names another build folder, TV_JOBS how many run side by side
 # (default: half the cores). Each executable starts its own PostgreSQL server
 # for its PostgreSQL rows. The output of each run is kept in
-# <build>/test-whole/<executable>.log; a failed run names its failing tests.
+# <build>/test-whole/<executable>.log; a failed run names its failing tests,
+# and the classes that left a window shown are named under their executable.
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TV_BUILD_DIR:-$ROOT/build-ci}"
@@ -33,13 +34,16 @@ run_one() {
   local exe="$1" name log
   name="$(basename "$exe")"
   log="test-whole/$name.log"
-  local start=$SECONDS
+  local start=$SECONDS left
   # The census walks have their own engine switch and take minutes each.
   if TV_CENSUS_ENGINE=sqlite QTEST_FUNCTION_TIMEOUT=1500000 timeout 3600 "$exe" >"$log" 2>&1; then
     echo "PASS $name ($(( SECONDS - start )) s)"
   else
     echo "FAIL $name ($(( SECONDS - start )) s): $(grep -E '^FAIL!' "$log" | sed -E 's/^FAIL! +: +//; s/\(.*//' | sort -u | tr '\n' ' ')"
   fi
+  # The classes that left a window shown for the ones after them.
+  left="$(grep -E '^LEFT BEHIND by ' "$log" | sed -E 's/^LEFT BEHIND by ([^:]*):.*/\1/' | sort -u | tr '\n' ' ')"
+  [ -z "$left" ] || echo "     $name: windows left shown by $left"
 }
 export -f run_one
 
