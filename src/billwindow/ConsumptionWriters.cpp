@@ -976,6 +976,15 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     checks << QStringLiteral("(Select Sum(YJMoney) From Hotel_BKKD Where BillCode In (%1))").arg(inGroup);
     checkValues << groupBills;
   }
+  // - the group: a tile another desk merged into it since would stay
+  //   attached to a tile no longer open, its bill unsettled.
+  const int mergedAt = reopened ? -1 : int(checks.size());
+  if (!reopened) {
+    checks << QStringLiteral("(Select Min(Code) From %1 Where State=? And BillCode Not In (%2) And ParentID In "
+                             "(Select ID From %1 Where BillCode In (%2)))")
+                  .arg(bill.itemTable, inGroup);
+    checkValues << Code(rooms::TileState::Open) << groupBills << groupBills;
+  }
   const int savedAt = reopened || !onServer ? -1 : int(checks.size());
   if (savedAt >= 0) {
     checks << QStringLiteral("(Select Count(*) From %1 Where BillCode=?)").arg(header);
@@ -1001,6 +1010,9 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
         return s.refuse(QStringLiteral("账单押金已经变动，当前押金为[") + deposits.toString() +
                         QStringLiteral("]，请重新结账！"));
     }
+    if (mergedAt >= 0 && !rs->Field(mergedAt).isNull())
+      return s.refuse(bill.word + QStringLiteral("[") + rs->Field(mergedAt).toString() +
+                      QStringLiteral("]已经并入该账单，请重新结账！"));
     codeSaved = savedAt >= 0 && rs->Field(savedAt).toInt() > 0;
   }
   // The claimed code was saved meanwhile: the next free one, the codes after
@@ -1145,13 +1157,29 @@ bool writeQuickBill(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 // ---- Merge, split, change --------------------------------------------------------------
 
 bool writeMerge(Save& s, DeskBill& bill, const rooms::clsHotel& work) {
+  // The main tile's bill is held to the end of the merge: a checkout of it
+  // at another desk that went first refuses the merge here, one that comes
+  // later waits and then finds the tiles merged into its group.
+  if (!stillStaying(s, bill, QStringLiteral("合并"))) return false;
   const QString table = bill.kind.headerTable;
   for (const TileLine& t : bill.tiles) {
     const bool main = t.code == work.Code;
-    if (!s.exec(QStringLiteral("Update %1 Set ParentID=?, ParentCode=? Where Code=?").arg(table),
-                {main ? 0 : work.ID, main ? QString() : work.Code, t.code}))
-      return false;
-    if (main) continue;
+    if (main) {
+      if (!s.exec(QStringLiteral("Update %1 Set ParentID=0, ParentCode='' Where Code=?").arg(table), {t.code}))
+        return false;
+      continue;
+    }
+    // A tile checked out meanwhile (its bill no longer the one listed) is
+    // not taken into the group.
+    QString sql = QStringLiteral("Update %1 Set ParentID=?, ParentCode=? Where Code=? And State=?").arg(table);
+    QVariantList values{work.ID, work.Code, t.code, Code(rooms::TileState::Open)};
+    if (!t.billCode.isEmpty()) {
+      sql += QStringLiteral(" And BillCode=?");
+      values << t.billCode;
+    }
+    if (!s.exec(sql, values)) return false;
+    if (s.db.RowsAffected() == 0)
+      return s.refuse(bill.word + QStringLiteral(":") + t.code + QStringLiteral("已经结账，不能合并！"));
     // A main tile attached here brings the tiles attached to it: the group
     // stays one level deep, and the new main tile's checkout settles them all.
     core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select ID From %1 Where Code=?").arg(table), {t.code});

@@ -80,6 +80,10 @@ class TestWalkFaults : public QObject {
   void billOfGoodsRecodedMeanwhileIsRefused();
   void deskLinesOfGoodsRecodedMeanwhileAreRefused_data() { testsupport::AddEngineRows(); }
   void deskLinesOfGoodsRecodedMeanwhileAreRefused();
+  void mergeIntoATileCheckedOutMeanwhileIsRefused_data() { testsupport::AddEngineRows(); }
+  void mergeIntoATileCheckedOutMeanwhileIsRefused();
+  void checkoutOfAGroupMergedIntoMeanwhileIsRefused_data() { testsupport::AddEngineRows(); }
+  void checkoutOfAGroupMergedIntoMeanwhileIsRefused();
   void roomChargeGivenAwayMovesNoStock_data() { testsupport::AddEngineRows(); }
   void roomChargeGivenAwayMovesNoStock();
   void lookOnlyClerkCannotSettleWhatIsOwed_data();
@@ -254,6 +258,49 @@ void TestWalkFaults::deskLinesOfGoodsRecodedMeanwhileAreRefused() {
   QVERIFY(again);
   QVERIFY2(again->ok(), qPrintable(set.prompter().lastMessage()));
   QVERIFY(set.books().count("Select Count(*) From Hotel_XFMX") > lines);
+  booksBalance(set);
+}
+
+// Two desks: one merged B003 into A001 while the other checked A001 out;
+// B003 stayed attached to a tile no longer open, its bill unsettled (two
+// desks, seeds 12 and 19). The checkout that went first refuses the merge.
+void TestWalkFaults::mergeIntoATileCheckedOutMeanwhileIsRefused() {
+  WALK_SET(set);
+  walktest::WindowPtr merge = road.board(1167, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(merge);
+  QVERIFY(billwindow::desk::AddDeskTile(set.books().session(), merge->desk(), QStringLiteral("B003")).isEmpty());
+  walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(checkout);
+  QVERIFY2(checkout->ok(), qPrintable(set.prompter().lastMessage()));
+  QVERIFY(!merge->ok());
+  QCOMPARE(set.prompter().lastMessage(), QStringLiteral("手牌:A001已经结账，不能合并！"));
+  QCOMPARE(set.books().count("Select ParentID From YL_SP Where Code='B003'"), 0);
+  QCOMPARE(set.books().count("Select State From YL_SP Where Code='B003'"), 1);
+  booksBalance(set);
+}
+
+// The other order: the merge went first, and the checkout window opened
+// before it would have settled A001 alone, leaving B003 attached to it. It
+// is refused; opened again, it settles B003's bill with A001's.
+void TestWalkFaults::checkoutOfAGroupMergedIntoMeanwhileIsRefused() {
+  WALK_SET(set);
+  walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(checkout);
+  walktest::WindowPtr merge = road.board(1167, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(merge);
+  QVERIFY(billwindow::desk::AddDeskTile(set.books().session(), merge->desk(), QStringLiteral("B003")).isEmpty());
+  QVERIFY2(merge->ok(), qPrintable(set.prompter().lastMessage()));
+  QVERIFY(!checkout->ok());
+  QCOMPARE(set.prompter().lastMessage(), QStringLiteral("手牌[B003]已经并入该账单，请重新结账！"));
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB"), 0);
+  booksBalance(set);
+  walktest::WindowPtr again = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(again);
+  QVERIFY2(again->ok(), qPrintable(set.prompter().lastMessage()));
+  QCOMPARE(set.books().count("Select Count(*) From YL_SP Where Code In ('A001', 'B003') And State=0 And ParentID=0"), 2);
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_BKKD Where BillCode='SPKD-DEMO-03' And RelBillCode=?",
+                             {again->room().BillCode}),
+           1);
   booksBalance(set);
 }
 
