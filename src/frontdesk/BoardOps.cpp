@@ -245,16 +245,31 @@ bool DeleteOpenBill(params::AccountSession& session, const OpContext& context, c
       "Update %1 Set ParentID=0, ParentCode='', State=Case When BillCode=? And BillCode<>'' Then 0 Else State End, "
       "BillCode=Case When BillCode=? Then '' Else BillCode End Where ParentCode=? And ID<>?")
                                   .arg(table);
-  const bool written =
-      tx.ok() && db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {bill}) &&
-      rooms::mdlHotel::DeleteBillLines(session, {bill}) &&
-      rooms::mdlHotel::FreeTakenRooms(db, {bill}, Code(TileState::Available)) &&
-      HandBackDeposit(session, bill, tile.Code, tile.name, context.page == kRoomPage) &&
-      db.Execute(QStringLiteral("Update %1 Set State=0, BillCode='', ParentID=0, ParentCode='' Where Code=? And ID=?")
-                     .arg(table),
-                 {tile.Code, tile.ID}) &&
-      db.Execute(attachedSql, {bill, bill, tile.Code, tile.ID});
-  if (!written) return fail(tile.Code + QLatin1Char('|') + bill);
+  // The bill as the board showed it: one another desk settled, or moved to
+  // another tile, meanwhile is not deleted (its settlement and deposits
+  // stay whole). The guest bill's row is held from here to the end.
+  const auto refused = [&] {
+    tx.Rollback();
+    platform::Warn(QStringLiteral("单据[") + bill + QStringLiteral("]已经结账或已经变动，不能删除！"));
+    return false;
+  };
+  if (!tx.ok()) return fail(bill);
+  if (!bill.isEmpty()) {
+    if (!db.Execute(QStringLiteral("Delete From Hotel_BKKD Where BillCode=? And Coalesce(RZState, '')<>?"),
+                    {bill, params::Word(params::StayWord::Left)}))
+      return fail(bill);
+    if (db.RowsAffected() == 0) return refused();
+  }
+  if (!rooms::mdlHotel::DeleteBillLines(session, {bill}) ||
+      !rooms::mdlHotel::FreeTakenRooms(db, {bill}, Code(TileState::Available)) ||
+      !HandBackDeposit(session, bill, tile.Code, tile.name, context.page == kRoomPage) ||
+      !db.Execute(QStringLiteral("Update %1 Set State=0, BillCode='', ParentID=0, ParentCode='' Where Code=? And ID=?")
+                          .arg(table) +
+                      (bill.isEmpty() ? QString() : QStringLiteral(" And BillCode=?")),
+                  bill.isEmpty() ? QVariantList{tile.Code, tile.ID} : QVariantList{tile.Code, tile.ID, bill}))
+    return fail(tile.Code + QLatin1Char('|') + bill);
+  if (!bill.isEmpty() && db.RowsAffected() == 0) return refused();
+  if (!db.Execute(attachedSql, {bill, bill, tile.Code, tile.ID})) return fail(tile.Code + QLatin1Char('|') + bill);
   for (const QString& js : technicians)
     if (!rooms::mdlHotel::SetJSIdle(js)) return fail(js);
   bills::mdlJxc::AddLogInfoEx(db, tile.Code, QStringLiteral("删除单据") + bill, QStringLiteral("删除单据"), 1);

@@ -12,6 +12,8 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "frontdesk/BoardLayout.h"
+#include "frontdesk/BoardOps.h"
+#include "frontdesk/BoardTiles.h"
 #include "frontdesk/OrderMng.h"
 #include "goods/GoodsContext.h"
 #include "records/ReCode.h"
@@ -84,6 +86,8 @@ class TestWalkFaults : public QObject {
   void mergeIntoATileCheckedOutMeanwhileIsRefused();
   void checkoutOfAGroupMergedIntoMeanwhileIsRefused_data() { testsupport::AddEngineRows(); }
   void checkoutOfAGroupMergedIntoMeanwhileIsRefused();
+  void deleteOfABillSettledMeanwhileIsRefused_data() { testsupport::AddEngineRows(); }
+  void deleteOfABillSettledMeanwhileIsRefused();
   void roomChargeGivenAwayMovesNoStock_data() { testsupport::AddEngineRows(); }
   void roomChargeGivenAwayMovesNoStock();
   void lookOnlyClerkCannotSettleWhatIsOwed_data();
@@ -301,6 +305,32 @@ void TestWalkFaults::checkoutOfAGroupMergedIntoMeanwhileIsRefused() {
   QCOMPARE(set.books().count("Select Count(*) From Hotel_BKKD Where BillCode='SPKD-DEMO-03' And RelBillCode=?",
                              {again->room().BillCode}),
            1);
+  booksBalance(set);
+}
+
+// Two desks: one checked B030 out while the other deleted its bill (删除单据)
+// from the board as it showed the tile; the deletion took the settled bill's
+// guest bill and deposit away from its settlement (two desks with the code
+// changes on, seed 16). The deletion is refused.
+void TestWalkFaults::deleteOfABillSettledMeanwhileIsRefused() {
+  WALK_SET(set);
+  params::AccountSession& session = set.books().session();
+  frontdesk::OpContext context;
+  context.tile = frontdesk::LoadTileRecord(session, frontdesk::kOwnPage, QStringLiteral("A001"));
+  context.page = frontdesk::kOwnPage;
+  QVERIFY(context.tile && !context.tile->BillCode.isEmpty());
+  frontdesk::OpWindows windows;
+  windows.askAuthoriser = [&set](const QString&) -> std::optional<std::pair<QString, QString>> {
+    return std::pair{set.staff().manager, set.staff().managerPassword};
+  };
+  walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(checkout);
+  QVERIFY2(checkout->ok(), qPrintable(set.prompter().lastMessage()));
+  const int guestBills = set.books().count("Select Count(*) From Hotel_BKKD");
+  QVERIFY(!frontdesk::DeleteOpenBill(session, context, windows));
+  QVERIFY2(set.prompter().lastMessage().contains(QStringLiteral("已经结账或已经变动，不能删除")),
+           qPrintable(set.prompter().lastMessage()));
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_BKKD"), guestBills);
   booksBalance(set);
 }
 
