@@ -66,19 +66,34 @@ bool addLookOnlyUser(core::DbTool& db, int softID, QString& why) {
 }
 
 // The rows of the account set the look-only walk may change: the record of
-// his own login; the date the lists' daily recalculation keeps; a list of
+// his own login; his own row of the users, whose password he may change
+// (修改密码 with the old one typed; the rest of his row is held apart, see
+// ownUserRow); the date the lists' daily recalculation keeps; a list of
 // secret columns read for the first time, which reading stores empty (a
 // parameter read keeps its default); the stock cache that reading the stock
 // refreshes from its movements (the books checker holds it to them), with
 // the numbers drawn for its rows.
 QHash<QString, testsupport::TableDigest::Filter> ownRows() {
   return {{QStringLiteral("Sys_Log"), {QStringLiteral("Not (Action='Login' And BillCode=?)"), {core::gLoginTime}}},
+          {QStringLiteral("Sys_Users"), {QStringLiteral("Name <> ?"), {kLookUser}}},
           {QStringLiteral("Pub_ParmSet"),
            {QStringLiteral("Code Not In ('RSAutoCalcAge', 'HT_ZWBCalc') And "
                            "Not (Code Like 'fieldcrypt%' And Coalesce(Value, '') = '')"),
             {}}},
           {QStringLiteral("JXC_CKCJB"), {QStringLiteral("1=0"), {}}},
           {QStringLiteral("tv_idcounter"), {QStringLiteral("lower(tbl) <> 'jxc_ckcjb'"), {}}}};
+}
+
+// His own row of the users but the password: his name, group, place and
+// grades are the administrator's to change.
+QVariantList ownUserRow(core::DbTool& db) {
+  QVariantList row;
+  if (auto rs = db.OpenRecordset(QStringLiteral("Select * From Sys_Users Where Name=?"), {kLookUser}))
+    for (; !rs->Eof(); rs->MoveNext())
+      for (int i = 0; i < rs->FieldCount(); ++i)
+        if (rs->FieldName(i).compare(QLatin1String("Pwd"), Qt::CaseInsensitive) != 0)
+          row << rs->FieldName(i) << rs->Text(rs->FieldName(i));
+  return row;
 }
 
 // The tables of the workstation's system database that hold what a user
@@ -139,11 +154,14 @@ void TestCensusLook::lookOnlyUserChangesNothing() {
   const auto filters = ownRows();
   const testsupport::TableDigest setBefore = testsupport::TableDigest::Take(*core::gDbAdo, {}, filters);
   const testsupport::TableDigest sysBefore = testsupport::TableDigest::Take(*core::gDbSys);
+  const QVariantList userBefore = ownUserRow(*core::gDbAdo);
+  QVERIFY(!userBefore.isEmpty());
   QVERIFY(setBefore.size() > 50);
   QVERIFY(sysBefore.size() > 10);
 
   Census census;
   census.answerYes = true;
+  census.pressButtons = true;
   census.notFired = [](const QString& place) {
     QString reason;
     if (censustest::ListedAt(censustest::CrashingPending(), place, &reason)) return QStringLiteral("crashes today, mended by ") + reason;
@@ -190,14 +208,32 @@ void TestCensusLook::lookOnlyUserChangesNothing() {
     if (h.outcome != Hit::NotFired && h.outcome != Hit::Disabled) ++fired;
     if (h.outcome == Hit::Window) ++windows;
   }
-  qInfo().noquote() << "look walk:" << fired << "commands fired," << windows << "opened windows";
+  // TV_CENSUS_LOOK_HITS=<file> keeps what every firing saw, one a line, in
+  // <file>.sqlite or <file>.pg.
+  if (const QString file = qEnvironmentVariable("TV_CENSUS_LOOK_HITS"); !file.isEmpty()) {
+    QFile out(file + QLatin1Char('.') + QString::fromLatin1(QTest::currentDataTag()));
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+      for (const Hit& h : census.hits()) out.write((h.describe() + QLatin1Char('\n')).toUtf8());
+  }
+  int pressed = 0;
+  QSet<QString> pressedIn;
+  for (const Hit& h : census.hits())
+    if (h.surface.endsWith(QStringLiteral("/按钮")) && h.outcome != Hit::NotFired && h.outcome != Hit::Disabled) {
+      ++pressed;
+      pressedIn << h.window();
+    }
+  qInfo().noquote() << "look walk:" << fired << "commands fired," << windows << "opened windows," << pressed
+                    << "buttons pressed in" << pressedIn.size() << "windows";
   QVERIFY(fired > 200);
+  QVERIFY2(pressed > 50 && pressedIn.size() >= 10,
+           qPrintable(QStringLiteral("%1 buttons pressed in %2 windows").arg(pressed).arg(pressedIn.size())));
 
   QVERIFY(core::gDbAdo);
   QCOMPARE(params::gUserName, kLookUser);
   const QStringList setChanged = setBefore.differences(testsupport::TableDigest::Take(*core::gDbAdo, {}, filters));
   const QStringList sysChanged =
       sysBefore.differences(testsupport::TableDigest::Take(*core::gDbSys), ownSettings());
+  QCOMPARE(ownUserRow(*core::gDbAdo), userBefore);
   QVERIFY2(setChanged.isEmpty() && sysChanged.isEmpty(),
            qPrintable(QStringLiteral("a look-only user changed\n  the account set: %1\n  the system database: %2\n"
                                      "the commands that wrote the set:\n  %3")

@@ -54,6 +54,8 @@ inline const QList<Listed>& EndsTheLookWalk() {
       {QStringLiteral("*|1188"), QStringLiteral("压缩数据: closes the open set to compact its file")},
       {QStringLiteral("*|1906"), QStringLiteral("系统锁定: locks the set for everybody until unlocked; locking is what "
                                                 "its own right allows")},
+      {QStringLiteral("frmLogin/按钮|cmdOK"), QStringLiteral("登录's 确定: logs in as whoever the window names, ending "
+                                                             "the look-only user's session")},
   };
   return list;
 }

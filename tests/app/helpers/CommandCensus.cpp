@@ -1,17 +1,23 @@
 #include "app/helpers/CommandCensus.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -237,7 +243,7 @@ void Census::onModal(QWidget& dialog) {
     stack_.last()->modals << nameOf(&dialog);
     stack_.last()->opened << signature(dialog);
   }
-  if (depth_ < maxDepth_) WalkWindow(dialog, nameOf(&dialog));
+  if (walksAt(depth_)) WalkWindow(dialog, nameOf(&dialog));
   services_->modalShown.remove(&dialog);
 }
 
@@ -247,14 +253,7 @@ void Census::Fire(const QString& surface, int id, const QString& key, const QStr
     qInfo().noquote() << "census fire" << surface << id << key << caption;
   const QString place = Hit{surface, id, key}.place();
   if (const QString reason = notFired ? notFired(place) : QString(); !reason.isEmpty()) {
-    Hit h;
-    h.surface = surface;
-    h.id = id;
-    h.key = key;
-    h.caption = plainCaption(caption);
-    h.outcome = Hit::NotFired;
-    h.detail = reason;
-    hits_ << h;
+    noteUnfired(surface, id, key, caption, Hit::NotFired, reason);
     return;
   }
   Context context;
@@ -338,7 +337,7 @@ QList<QPointer<QWidget>> Census::runOnce(const std::function<void()>& fire, Cont
   for (const QPointer<QWidget>& w : opened) {
     if (!w) continue;
     context.opened << signature(*w);
-    if (depth_ < maxDepth_) WalkWindow(*windowKindOf(w), nameOf(w));
+    if (walksAt(depth_)) WalkWindow(*windowKindOf(w), nameOf(w));
   }
   stack_.removeLast();
   return opened;
@@ -366,17 +365,23 @@ void Census::closeNewWindows(const QList<QPointer<QWidget>>& windows, bool keepO
   settle();
 }
 
+void Census::noteUnfired(const QString& surface, int id, const QString& key, const QString& caption,
+                         Hit::Outcome outcome, const QString& detail) {
+  Hit h;
+  h.surface = surface;
+  h.id = id;
+  h.key = key;
+  h.caption = plainCaption(caption);
+  h.outcome = outcome;
+  h.detail = detail;
+  hits_ << h;
+}
+
 void Census::fireAction(QAction* action, const QString& surface) {
   const int id = idOf(*action);
   const QString key = action->objectName();
   if (!action->isEnabled()) {
-    Hit h;
-    h.surface = surface;
-    h.id = id;
-    h.key = key;
-    h.caption = plainCaption(action->text());
-    h.outcome = Hit::Disabled;
-    hits_ << h;
+    noteUnfired(surface, id, key, action->text(), Hit::Disabled);
     return;
   }
   QPointer<QAction> a(action);
@@ -467,6 +472,32 @@ void readMenu(QMenu& m, const QList<int>& path, QList<MenuEntry>& out) {
   }
 }
 
+// The push and tool buttons a user sees on the window itself: not those of
+// its toolbars (fired as their actions), of tab bars, edits, spin and combo
+// boxes and calendars (parts of those), nor of windows of their own inside
+// it. The buttons that end a dialog (确定, 取消 …) come last, so that one
+// pass presses as many as it can before the window goes.
+QList<QPointer<QAbstractButton>> pressableButtons(QWidget& window) {
+  static const QStringList ending{QStringLiteral("确定"), QStringLiteral("确认"), QStringLiteral("取消"),
+                                  QStringLiteral("关闭"), QStringLiteral("退出"), QStringLiteral("返回"),
+                                  QStringLiteral("OK"),   QStringLiteral("Cancel"), QStringLiteral("Close")};
+  QList<QPointer<QAbstractButton>> first, last;
+  for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+    if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
+    if (!b->isVisible()) continue;
+    bool own = true;
+    for (QWidget* p = b->parentWidget(); p && p != &window && own; p = p->parentWidget())
+      own = !p->isWindow() && !qobject_cast<QToolBar*>(p) && !qobject_cast<QTabBar*>(p) && !qobject_cast<QMenuBar*>(p) &&
+            !qobject_cast<QLineEdit*>(p) && !qobject_cast<QAbstractSpinBox*>(p) && !qobject_cast<QComboBox*>(p) &&
+            !qobject_cast<QCalendarWidget*>(p) && !qobject_cast<QMdiArea*>(p);
+    if (!own) continue;
+    QString text = plainCaption(b->text());
+    text = text.section(QLatin1Char('('), 0, 0).trimmed();
+    (ending.contains(text, Qt::CaseInsensitive) ? last : first) << b;
+  }
+  return first + last;
+}
+
 // Down the sub-menus as a user moves the mouse, then a click.
 void clickEntry(QMenu& top, const QList<int>& path) {
   QMenu* m = &top;
@@ -486,6 +517,8 @@ void clickEntry(QMenu& top, const QList<int>& path) {
 }  // namespace
 
 bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) {
+  // Below the depth limit a window only has its buttons pressed.
+  const bool onlyButtons = depth_ > maxDepth_;
   QPointer<QWidget> guard(&window);
   auto open = [&guard] { return guard && guard->isVisible(); };
   int index = 0;
@@ -509,7 +542,7 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
       else todo.append({a, where});
     }
   };
-  for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+  for (QToolBar* bar : onlyButtons ? QList<QToolBar*>() : window.findChildren<QToolBar*>()) {
     if (!bar->isVisibleTo(&window) && !bar->isVisible()) continue;
     const QString where =
         surface + QLatin1Char('/') + (bar->objectName().isEmpty() ? QStringLiteral("工具栏") : bar->objectName());
@@ -529,7 +562,7 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
       if (a->menu()) addMenu(a->menu(), where + QLatin1Char('/') + plainCaption(a->text()));
     }
   }
-  if (auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+  if (auto* bar = onlyButtons ? nullptr : window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
     for (QAction* a : bar->actions())
       if (a->menu() && a->isVisible()) addMenu(a->menu(), surface + QLatin1Char('/') + plainCaption(a->text()));
   for (const auto& [a, where] : todo)
@@ -541,7 +574,7 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
   // The icons of a command page, clicked one by one, before its pop-up:
   // "设置拖动" there turns clicks into drags for the rest of the walk.
   for (const char* name : {"lstNav", "lstRelFunc", "lstRpt"}) {
-    auto* list = window.findChild<QListWidget*>(QString::fromLatin1(name));
+    auto* list = onlyButtons ? nullptr : window.findChild<QListWidget*>(QString::fromLatin1(name));
     if (!list || !list->isVisible()) continue;
     QPointer<QListWidget> l(list);
     const int count = list->count();
@@ -562,7 +595,7 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
     }
   }
   // Pop-up menus.
-  const QList<Target> targets = popupTargets(window);
+  const QList<Target> targets = onlyButtons ? QList<Target>() : popupTargets(window);
   // Opens the target's menu the way a user does and hands it to `use`.
   auto openMenu = [this](const Target& t, const std::function<void(QMenu&)>& use) -> bool {
     if (!t.widget) return false;
@@ -606,13 +639,7 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
     for (const MenuEntry& e : entries) {
       const bool going = step([&] {
         if (!e.enabled) {
-          Hit h;
-          h.surface = where;
-          h.id = e.id;
-          h.key = e.key;
-          h.caption = plainCaption(e.caption);
-          h.outcome = Hit::Disabled;
-          hits_ << h;
+          noteUnfired(where, e.id, e.key, e.caption, Hit::Disabled);
           return;
         }
         Fire(where, e.id, e.key, e.caption, [&, e, t] { openMenu(t, [&](QMenu& top) { clickEntry(top, e.path); }); });
@@ -621,11 +648,35 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
     }
   }
 
+  // The window's own buttons, pressed as a user clicks them.
+  if (pressButtons) {
+    const QString where = surface + QStringLiteral("/按钮");
+    for (const QPointer<QAbstractButton>& b : pressableButtons(window)) {
+      const bool going = step([&] {
+        if (!b || !b->isVisible()) return;
+        const QString key = b->objectName().isEmpty() ? plainCaption(b->text()) : b->objectName();
+        if (!b->isEnabled()) {
+          noteUnfired(where, 0, key, b->text(), Hit::Disabled);
+          return;
+        }
+        Fire(where, 0, key, b->text(), [b] {
+          if (b && b->isVisible() && b->isEnabled()) QTest::mouseClick(b.data(), Qt::LeftButton);
+        });
+      });
+      if (!going) return false;
+    }
+  }
+
   return true;
 }
 
+bool Census::walksAt(int depth) const { return depth < maxDepth_ || (pressButtons && depth == maxDepth_); }
+
 void Census::WalkWindow(QWidget& window, const QString& surface) {
-  WalkState& state = walks_[signature(window)];  // a map: the reference outlives walks of other kinds
+  // A window met at the depth limit only has its buttons pressed: that walk
+  // is kept apart from the whole one it gets where it is met higher up.
+  const QString kind = signature(window) + (depth_ >= maxDepth_ ? QStringLiteral("#按钮") : QString());
+  WalkState& state = walks_[kind];  // a map: the reference outlives walks of other kinds
   if (state.done) return;
   ++depth_;
   if (runWalk(window, surface, state)) state.done = true;

@@ -86,6 +86,10 @@ class Census {
   // Questions are answered yes (OK, the offered text) instead of with
   // their cancelling answer.
   bool answerYes = false;
+  // The push and tool buttons a walked window shows (OK, 保存, 删除 …) are
+  // pressed too, after its toolbars and pop-ups; windows met at the depth
+  // limit, otherwise only counted, have their buttons pressed as well.
+  bool pressButtons = false;
   // Called after each firing with what it saw.
   std::function<void(const Hit&)> afterFire;
 
@@ -111,6 +115,11 @@ class Census {
   QList<QPointer<QWidget>> runOnce(const std::function<void()>& fire, Context& context, QString& thrown);
 
   void fireAction(QAction* action, const QString& surface);
+  // Whether a window met at `depth` is walked (see pressButtons).
+  bool walksAt(int depth) const;
+  // An entry not fired (greyed out, or kept from firing): noted.
+  void noteUnfired(const QString& surface, int id, const QString& key, const QString& caption, Hit::Outcome outcome,
+                   const QString& detail = {});
   void settle();
   void closeNewWindows(const QList<QPointer<QWidget>>& windows, bool keepOne);
   QString signature(QWidget& w) const;
