@@ -1,9 +1,10 @@
 // The census again, as a user who holds only the look right (浏览) on every
 // node of the function tree: every command a user can meet is fired, every
-// question is answered yes, and afterwards no table of the account set or of
-// the system database has changed (its rows counted and summed), the record
-// of his own login and his own settings aside. A command that writes without
-// asking for a right shows up here.
+// button of the windows they open is pressed, every question is answered
+// yes, and afterwards no table of the account set or of the system database
+// has changed (its rows counted and summed), the record of his own login,
+// his own password and his own settings aside. A command or button that
+// writes without asking for a right shows up here.
 
 #include <memory>
 
