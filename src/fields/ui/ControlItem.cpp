@@ -50,6 +50,7 @@ bool ControlItem::Init(QWidget* ctrl, int kind, ControlItems* owner) {
   if (!ctrl) return false;
   Key = ctrl->objectName();
   mCtrl = ctrl;
+  ctrlClass_ = ctrl->metaObject();
   ControlType = kind >= ctLabel && kind <= ctUpDown ? kind : ctTextBox;
   switch (kind) {
     case ctLabel: break;
@@ -230,6 +231,10 @@ int ControlItem::ListIndex() const { return ChosenIndex(cmbBox); }
 
 bool ControlItem::eventFilter(QObject* watched, QEvent* event) {
   if (watched != mCtrl) return false;
+  // A control being destroyed has already lost what made it a text box or a
+  // combo when ~QWidget takes its focus away; that focus-out is no move to
+  // another field, and the field must not be read or validated any more.
+  if (watched->metaObject() != ctrlClass_) return false;
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return keyEvent(event);

@@ -97,6 +97,8 @@ class ControlItem final : public QObject {
   bool focusOut(QEvent* event);
 
   QPointer<ControlItems> mParent;
+  // The control's own class, as it was wrapped.
+  const QMetaObject* ctrlClass_ = nullptr;
   bool locked_ = false;
 };
 

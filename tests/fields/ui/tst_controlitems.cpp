@@ -44,6 +44,7 @@ class TestControlItems : public QObject {
   void unknownTypeAndTakenNameCreateNothing();
   void placesAreTwips();
   void textBoxEvents();
+  void closedFormLeavesItsFocusedFieldAlone();
   void upDownEvents();
 
  private:
@@ -412,6 +413,33 @@ void TestControlItems::placesAreTwips() {
   QCOMPARE(combo->geometry().topLeft(), QPoint(100, 50));
   QCOMPARE(combo->width(), 200);
   QCOMPARE(combo->height(), combo->sizeHint().height());  // a combo keeps its own height
+}
+
+void TestControlItems::closedFormLeavesItsFocusedFieldAlone() {
+  // A bill window shown inside the main window, closed with the cursor in one
+  // of its fields: the field is torn down before its control set, and Qt
+  // takes the focus away from it half-destroyed. That is no leaving of the
+  // field: nothing validates it.
+  QWidget mainWindow;
+  mainWindow.resize(600, 400);
+  ControlItems items;
+  auto* form = new QWidget(&mainWindow);
+  form->setObjectName(QStringLiteral("frmClosing"));
+  form->resize(400, 300);
+  items.SetForm(form, nullptr);
+  auto* box = qobject_cast<QLineEdit*>(
+      items.AddCtrl(ctTextBox, QStringLiteral("Remark"), QStringLiteral("备注"), 120, 120, 1500, 300, 0, 0, 0, 0));
+  QVERIFY(box);
+  mainWindow.show();
+  mainWindow.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+  box->setFocus(Qt::OtherFocusReason);
+  QTRY_VERIFY(box->hasFocus());
+  QStringList seen;
+  connect(&items, &ControlItems::Validate, this, [&](ControlItem*, bool&) { seen << QStringLiteral("Validate"); });
+  connect(&items, &ControlItems::LostFocus, this, [&](ControlItem*) { seen << QStringLiteral("LostFocus"); });
+  delete form;
+  QCOMPARE(seen, QStringList());
 }
 
 void TestControlItems::textBoxEvents() {
