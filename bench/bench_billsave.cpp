@@ -28,6 +28,7 @@
 #include "bills/mdlJxcBillSave.h"
 #include "core/db/ScopedTransaction.h"
 #include "goods/mdlMtlStock.h"
+#include "BenchBills.h"
 #include "BenchMedian.h"
 
 namespace {
@@ -55,17 +56,9 @@ bool prepare(billstest::Books& b) {
 
 // The program's save of a new bill of `lines` goods lines.
 bool saveBill(billstest::Books& b, int serial, int lines) {
-  bills::clsOrder o = billstest::Header(int(bills::OrderType::SalesDelivery), QStringLiteral("XS%1").arg(serial, 6, 10, QChar('0')));
-  billstest::SetPartner(o, QStringLiteral("C1"), QStringLiteral("顾客一"));
-  std::vector<goods::MtlPtr> ms;
-  for (int i = 1; i <= lines; ++i) ms.push_back(billstest::Line(goodsCode("S", i), "1", "10"));
-  o.TotalPrice = core::Decimal(10 * lines);
-  auto grid = billstest::GoodsGrid(ms);
-  bills::BillSave s;
-  s.order = &o;
-  s.isNew = true;
-  s.goodsGrid = grid.get();
-  return bills::mdlJxc::SaveOrderPosted(b.session(), s);
+  QStringList goods;
+  for (int i = 1; i <= lines; ++i) goods << goodsCode("S", i);
+  return bench::SaveSalesDelivery(b, serial, QStringLiteral("C1"), QStringLiteral("顾客一"), goods);
 }
 
 // The same row writes, one statement each, in one transaction: the header,

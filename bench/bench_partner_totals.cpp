@@ -19,6 +19,7 @@
 #include "bills/mdlJxcMember.h"
 #include "bills/mdlJxcOrder.h"
 #include "core/db/ScopedTransaction.h"
+#include "BenchBills.h"
 #include "BenchMedian.h"
 
 namespace {
@@ -79,21 +80,9 @@ bool fileMemberRows(core::DbTool& db, qint64 id, const QString& card, int rows) 
 int gSerial = 0;
 
 bool saveBill(billstest::Books& b, const QString& code, const QString& name, int member = 0) {
-  bills::clsOrder o =
-      billstest::Header(int(bills::OrderType::SalesDelivery), QStringLiteral("XS%1").arg(++gSerial, 6, 10, QChar('0')));
-  billstest::SetPartner(o, code, name);
-  o.ObjID = member;
-  if (member != 0) o.SKMode = QStringLiteral("储值卡扣除");
-  std::vector<goods::MtlPtr> ms;
-  for (int i = 1; i <= kGoods; ++i) ms.push_back(billstest::Line(goodsCode(i), "1", "10"));
-  o.TotalPrice = core::Decimal(10 * kGoods);
-  auto grid = billstest::GoodsGrid(ms);
-  bills::BillSave s;
-  s.order = &o;
-  s.isNew = true;
-  s.goodsGrid = grid.get();
-  s.memberID = member;
-  return bills::mdlJxc::SaveOrderPosted(b.session(), s);
+  QStringList goods;
+  for (int i = 1; i <= kGoods; ++i) goods << goodsCode(i);
+  return bench::SaveSalesDelivery(b, ++gSerial, code, name, goods, member);
 }
 
 }  // namespace
