@@ -67,6 +67,9 @@ struct Save {
   std::shared_ptr<core::DrawnIds> lineIds;
   // An opening left out a bill because another desk saved its code meanwhile.
   bool codesTaken = false;
+  // Tells why the commit failed when a write that went with it refused the
+  // save there (called with the failure's state, after the rollback).
+  std::function<void(const QString& state)> commitRefused;
 
   // `count` new IDs of the table, the first returned: drawn ahead when
   // `drawn` holds them, else now; 0 (with the reason) when none could be.
@@ -267,6 +270,34 @@ QString perTile(const std::vector<TileLine>& tiles, const std::function<QVariant
   return sql + QStringLiteral(" End");
 }
 
+// Refuses an opening one of whose tiles another desk opened meanwhile,
+// naming the first such tile of the list: one open under another bill than
+// the opening gave it (`codes`, in the tiles' order; empty when the
+// opening's own writes were rolled back already).
+bool refuseOpenedTile(Save& s, const QString& item, const std::vector<TileLine>& tiles, const QStringList& codes) {
+  QStringList marks;
+  QVariantList values;
+  for (const TileLine& t : tiles) {
+    marks << QStringLiteral("?");
+    values << t.code;
+  }
+  core::RecordsetPtr rs = s.db.OpenRecordset(
+      QStringLiteral("Select Code, BillCode, State From %1 Where Code In (%2)").arg(item, marks.join(QStringLiteral(", "))),
+      values);
+  if (!rs) return s.fail();
+  QHash<QString, QString> held;
+  for (; !rs->Eof(); rs->MoveNext())
+    if (!codes.isEmpty() || rs->Int(QStringLiteral("State")) == Code(rooms::TileState::Open))
+      held.insert(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("BillCode")));
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const QString& code = tiles[i].code;
+    if (held.contains(code) && (codes.isEmpty() || held.value(code) != codes[qsizetype(i)]))
+      return s.refuse(code + QStringLiteral("已经开单,不能重复开单！"));
+  }
+  // A tile that is no longer there at all opens nothing either.
+  return s.refuse(tiles.front().code + QStringLiteral("已经开单,不能重复开单！"));
+}
+
 // The opening writes each kind of row of its tiles in one statement: the
 // bills (under the codes decided before the transaction, left out when
 // another desk saved one of them meanwhile), the tiles taken (only those
@@ -396,6 +427,35 @@ bool writeOpen(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   }
   if (!deposits.rows.isEmpty()) others << deposits.insert();
   others << extra;
+  // A hand card's opening on a server writes nothing that the desk waits
+  // for: its statement goes with the commit, one exchange. A bill code
+  // another desk saved meanwhile then fails the commit on the code's unique
+  // index (the save runs again under fresh codes), a tile another desk
+  // opened fails it by a division by zero, and the tiles are read again
+  // after the rollback to name it.
+  const bool atCommit = s.db.engine() == core::Engine::Postgres && !rooms;
+  if (atCommit) {
+    const Part plain = bills.insert();
+    QStringList ctes{QStringLiteral("b As (%1)").arg(plain.sql), QStringLiteral("t As (%1 Returning 1)").arg(tiles.sql)};
+    QVariantList values = plain.values + tiles.values;
+    for (qsizetype i = 0; i < others.size(); ++i) {
+      QString sql = others[i].sql;
+      if (i >= others.size() - extra.size()) sql.remove(QStringLiteral(" On Conflict Do Nothing"));
+      ctes << QStringLiteral("o%1 As (%2)").arg(i).arg(sql);
+      values << others[i].values;
+    }
+    values << n;
+    s.commitRefused = [&s, item, tiles = bill.tiles](const QString& state) {
+      if (state != QLatin1String("22012")) return;
+      s.result.error.clear();
+      refuseOpenedTile(s, item, tiles, {});
+    };
+    if (!mainCode.isEmpty()) work.BillCode = mainCode;
+    return s.db.ExecuteAtCommit(QStringLiteral("With %1 Select 1 / Case When (Select Count(*) From t) = ? Then 1 Else 0 End")
+                                    .arg(ctes.join(QStringLiteral(", "))),
+                                values) ||
+           s.fail();
+  }
   const Part billRows = bills.insert(QStringLiteral(" On Conflict Do Nothing"));
   int billsIn = 0, tilesIn = 0;
   if (s.db.engine() == core::Engine::Postgres) {
@@ -427,28 +487,7 @@ bool writeOpen(Save& s, DeskBill& bill, rooms::clsHotel& work) {
       if (i >= others.size() - extra.size()) billsIn += s.db.RowsAffected();
     }
   }
-  if (tilesIn < n) {
-    // The first tile in the list that another desk opened meanwhile.
-    QStringList marks;
-    QVariantList values;
-    for (const TileLine& t : bill.tiles) {
-      marks << QStringLiteral("?");
-      values << t.code;
-    }
-    core::RecordsetPtr rs = s.db.OpenRecordset(
-        QStringLiteral("Select Code, BillCode From %1 Where Code In (%2)").arg(item, marks.join(QStringLiteral(", "))),
-        values);
-    if (!rs) return s.fail();
-    QHash<QString, QString> held;
-    for (; !rs->Eof(); rs->MoveNext()) held.insert(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("BillCode")));
-    for (int i = 0; i < n; ++i) {
-      const QString& code = bill.tiles[size_t(i)].code;
-      if (held.contains(code) && held.value(code) != codes[i])
-        return s.refuse(code + QStringLiteral("已经开单,不能重复开单！"));
-    }
-    // A tile that is no longer there at all opens nothing either.
-    return s.refuse(bill.tiles.front().code + QStringLiteral("已经开单,不能重复开单！"));
-  }
+  if (tilesIn < n) return refuseOpenedTile(s, item, bill.tiles, codes);
   if (billsIn < n) {
     s.codesTaken = true;
     s.result.error = QStringLiteral("a bill code was taken meanwhile");
@@ -1380,6 +1419,7 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, int attemp
                                         [](const goods::MtlPtr& l) { return l && l->ID == 0; }));
     if (fresh > 0) s.lineIds = core::DrawIdsAhead(s.db, kLines, QStringLiteral("ID"), fresh);
   }
+  QString failedState;  // the commit's failure
   {
     core::ScopedTransaction tx(s.db, whole ? core::ScopedTransaction::Nesting::Whole
                                            : core::ScopedTransaction::Nesting::Savepoints);
@@ -1390,14 +1430,16 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, int attemp
     } else if (tx.Commit()) {
       s.result.ok = true;
     } else {
-      retry = whole && s.result.refusal.isEmpty() && s.db.LastErrorState() == QLatin1String("23505");
+      failedState = s.db.LastErrorState();
+      retry = whole && s.result.refusal.isEmpty() && failedState == QLatin1String("23505");
       s.fail();
+      if (s.commitRefused) s.commitRefused(failedState);
     }
   }
   // An opening whose code another desk saved meanwhile runs again under
   // fresh codes.
   if (!s.result.ok && opening && s.result.refusal.isEmpty() &&
-      (s.codesTaken || s.db.LastErrorState() == QLatin1String("23505")))
+      (s.codesTaken || failedState == QLatin1String("23505") || s.db.LastErrorState() == QLatin1String("23505")))
     retry = true;
   if (!s.result.ok) {
     if (!s.result.error.isEmpty() && !retry)

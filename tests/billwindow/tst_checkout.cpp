@@ -243,6 +243,8 @@ class TestCheckout : public QObject {
   void reservationOpensOnTheTilesOwnRecord();
   void secondDeskCannotOpenTheSameTile_data() { testsupport::AddEngineRows(); }
   void secondDeskCannotOpenTheSameTile();
+  void openingNamesTheTileAnotherDeskOpened_data() { testsupport::AddEngineRows(); }
+  void openingNamesTheTileAnotherDeskOpened();
   void openingWhoseProposedCodeWasTakenOpensUnderTheNext_data() { testsupport::AddEngineRows(); }
   void openingWhoseProposedCodeWasTakenOpensUnderTheNext();
   void failedDepositRowLeavesNoOpening_data() { testsupport::AddEngineRows(); }
@@ -401,6 +403,25 @@ void TestCheckout::secondDeskCannotOpenTheSameTile() {
   // The refused window keeps what was typed.
   QCOMPARE(second.room().BillCode, typed);
   QCOMPARE(second.room().FlagF, 0);
+}
+
+// Two cards opened together, the second one opened by another desk while the
+// window stood: the refusal names that card, and neither card is opened.
+void TestCheckout::openingNamesTheTileAnotherDeskOpened() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow both = r.board(1162, QStringLiteral("A005"));
+  QVERIFY(both.e);
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), both.desk(), QStringLiteral("A006")).isEmpty());
+  RoadWindow other = r.board(1162, QStringLiteral("A006"));
+  QVERIFY(other.e);
+  QVERIFY2(r.ok(other), qPrintable(prompter.lastMessage()));
+  const int bills = r.b.count("Select Count(*) From Hotel_BKKD");
+  QVERIFY(!r.ok(both));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("A006已经开单,不能重复开单！"));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD"), bills);
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A005'").toInt(), 0);
+  QCOMPARE(r.text("Select BillCode From YL_SP Where Code='A006'"), other.room().BillCode);
 }
 
 // Two desks open two cards with the same proposed code: the second one's
@@ -839,7 +860,7 @@ void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
                      "Where Code='A005')"),
            1);
   if (engine != 1) return;
-  QVERIFY2(opening <= 3, qPrintable(QString::number(opening)));
+  QVERIFY2(opening <= 2, qPrintable(QString::number(opening)));
   QCOMPARE(openingThree, opening);
   QVERIFY2(adding <= 10, qPrintable(QString::number(adding)));
 }
