@@ -46,6 +46,12 @@ class TestDbRoundTrips : public QObject {
   void drawAheadOutlivesTheTransactionThatCarriedIt();
   void drawAheadOnItsOwnFailingAndDropped_data() { engines(); }
   void drawAheadOnItsOwnFailingAndDropped();
+  void statementsTogetherGoInOneExchange_data() { engines(); }
+  void statementsTogetherGoInOneExchange();
+  void failureInABatchUndoesIt_data();
+  void failureInABatchUndoesIt();
+  void readsAfterTheCommitGoWithIt_data() { engines(); }
+  void readsAfterTheCommitGoWithIt();
 
  private:
   void engines() { testsupport::AddEngineRows(); }
@@ -448,3 +454,121 @@ void TestDbRoundTrips::drawAheadOnItsOwnFailingAndDropped() {
 TV_TEST_GUILESS_MAIN(TestDbRoundTrips)
 
 #include "tst_dbroundtrips.moc"
+
+// Reads and writes sent together: one exchange with a server, each answer
+// with its statement, outside a transaction and inside one (its BEGIN with
+// them, nothing seen by others until the commit).
+void TestDbRoundTrips::statementsTogetherGoInOneExchange() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool other;
+  core::DbTool* db = fixture(engine, &other);
+  QVERIFY(db);
+  using T = core::DbTool::Together;
+  std::vector<T> batch{{kInsertDoc, {1, 10}, false}, {kInsertDoc, {2, 20}, false},
+                       {QStringLiteral("Select Count(*) From Doc"), {}, true},
+                       {QStringLiteral("Select ID, Who From Doc Where ID > ? Order By ID"), {1}, true}};
+  qint64 before = db->RoundTrips();
+  QVERIFY2(db->RunTogether(batch), qPrintable(db->LastError()));
+  if (engine == 1) QCOMPARE(db->RoundTrips() - before, 1);
+  QCOMPARE(batch[0].affected, 1);
+  QVERIFY(!batch[0].rows);
+  QVERIFY(batch[2].rows && batch[3].rows);
+  QCOMPARE(batch[2].rows->Field(0).toInt(), 2);
+  QCOMPARE(batch[3].rows->RecordCount(), 1);
+  QCOMPARE(batch[3].rows->Int(QStringLiteral("Who")), 20);
+  QCOMPARE(ids(other), QStringLiteral("1;2"));
+
+  QVERIFY(db->BeginTrans());
+  std::vector<T> inside{{kInsertDoc, {3, 30}}, {QStringLiteral("Select Count(*) From Doc"), {}, true}};
+  before = db->RoundTrips();
+  QVERIFY2(db->RunTogether(inside), qPrintable(db->LastError()));
+  if (engine == 1) QCOMPARE(db->RoundTrips() - before, 1);
+  QCOMPARE(inside[1].rows->Field(0).toInt(), 3);
+  QCOMPARE(ids(other), QStringLiteral("1;2"));
+  QVERIFY(db->CommitTrans());
+  QCOMPARE(ids(other), QStringLiteral("1;2;3"));
+}
+
+void TestDbRoundTrips::failureInABatchUndoesIt_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("inside");
+  QTest::addColumn<QString>("sql");
+  for (int engine = 0; engine < 2; ++engine)
+    for (const bool inside : {false, true}) {
+      const QString e = testdb::EngineName(engine) + (inside ? QStringLiteral(" in a transaction: ") : QStringLiteral(": "));
+      // Refused when it runs, or already when it is prepared.
+      QTest::newRow(qPrintable(e + "duplicate key")) << engine << inside << QStringLiteral("Insert Into Doc (ID, Who) Values (1, 9)");
+      QTest::newRow(qPrintable(e + "missing table")) << engine << inside << QStringLiteral("Insert Into NoSuchTable (ID) Values (1)");
+    }
+}
+
+// The statement that fails tells why, those after it do not run, and the
+// writes before it are undone with it.
+void TestDbRoundTrips::failureInABatchUndoesIt() {
+  QFETCH(int, engine);
+  QFETCH(bool, inside);
+  QFETCH(QString, sql);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = fixture(engine);
+  QVERIFY(db);
+  QVERIFY(db->Execute(kInsertDoc, {1, 0}));
+  if (inside) QVERIFY(db->BeginTrans());
+  std::vector<core::DbTool::Together> batch{
+      {kInsertDoc, {5, 0}}, {sql, {}}, {QStringLiteral("Select Count(*) From Doc"), {}, true}};
+  QVERIFY(!db->RunTogether(batch));
+  QVERIFY(batch[0].error.isEmpty());
+  QVERIFY(!batch[1].error.isEmpty());
+  QCOMPARE(db->LastError(), batch[1].error);
+  QVERIFY(!batch[2].rows);
+  if (inside) {
+    // The level is failed: its commit undoes it.
+    QVERIFY(!db->Execute(kInsertDoc, {6, 0}));
+    QVERIFY(!db->CommitTrans());
+    QCOMPARE(db->TransDepth(), 0);
+  }
+  QCOMPARE(ids(*db), QStringLiteral("1"));
+  QVERIFY2(db->Execute(kInsertDoc, {7, 0}), qPrintable(db->LastError()));
+}
+
+// Reads sent after the commit, in its exchange: they see what it committed.
+// A failed commit leaves them unrun; a transaction that never reached the
+// server still reads.
+void TestDbRoundTrips::readsAfterTheCommitGoWithIt() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool other;
+  core::DbTool* db = fixture(engine, &other);
+  QVERIFY(db);
+  using T = core::DbTool::Together;
+  const auto reads = [] {
+    return std::vector<T>{{QStringLiteral("Select Count(*) From Doc"), {}, true},
+                          {QStringLiteral("Select Who From Doc Where ID = ?"), {1}, true}};
+  };
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->ExecuteAtCommit(kInsertDoc, {1, 11}));
+  QVERIFY(db->ExecuteAtCommit(kInsertDoc, {2, 22}));
+  std::vector<T> after = reads();
+  qint64 before = db->RoundTrips();
+  QVERIFY2(db->CommitTransThen(after), qPrintable(db->LastError()));
+  if (engine == 1) QCOMPARE(db->RoundTrips() - before, 1);
+  QCOMPARE(db->TransDepth(), 0);
+  QCOMPARE(after[0].rows->Field(0).toInt(), 2);
+  QCOMPARE(after[1].rows->Field(0).toInt(), 11);
+  QCOMPARE(ids(other), QStringLiteral("1;2"));
+
+  QVERIFY(db->BeginTrans());
+  QVERIFY(db->ExecuteAtCommit(kInsertDoc, {3, 0}));
+  // Taken: a server learns it with the commit, SQLite at once.
+  QCOMPARE(db->ExecuteAtCommit(kInsertDoc, {1, 0}), engine == 1);
+  after = reads();
+  QVERIFY(!db->CommitTransThen(after));
+  QCOMPARE(db->TransDepth(), 0);
+  QVERIFY(!after[0].rows && !after[1].rows);
+  QCOMPARE(ids(other), QStringLiteral("1;2"));
+
+  QVERIFY(db->BeginTrans());
+  after = reads();
+  QVERIFY(db->CommitTransThen(after));
+  QCOMPARE(after[0].rows->Field(0).toInt(), 2);
+}

@@ -830,6 +830,34 @@ void DbSession::dropAhead() {
   ahead_.clear();
 }
 
+// The statement bound as a server takes it, appended to `into` (one entry
+// per engine statement; `single`: refused when the dialect makes several).
+bool DbSession::queue(const QString& sql, const QVariantList& params, std::vector<Queued>& into, bool single,
+                      std::shared_ptr<const Translation>* translation) {
+  const auto t = Dialect::Translate(sql, engine_);
+  lastSql = sql;
+  if (!t->ok) return fail(t->error);
+  if (t->userParams != params.size())
+    return fail(QStringLiteral("the statement has %1 placeholders but %2 values were given").arg(t->userParams).arg(params.size()));
+  if (single && (t->statements.size() != 1 || !t->intoTable.isEmpty() || t->kind == Translation::Kind::Ddl))
+    return fail(QStringLiteral("the statement cannot go with others: ") + sql);
+  const ValueRefs refs = refsOf(params);
+  std::vector<Queued> add;
+  for (const SqlText& st : t->statements) {
+    if (StatementFault::Strikes(st.text)) return fail(QStringLiteral("injected fault"));
+    Queued q;
+    q.text = st.text;
+    q.level = depth();
+    std::vector<QVariant> clock;
+    const ValueRefs values = slotValues(st, refs, clock);
+    if (!pgBind(st, values, q.sql, q.key, q.params, q.types)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
+    add.push_back(std::move(q));
+  }
+  for (Queued& q : add) into.push_back(std::move(q));
+  if (translation) *translation = t;
+  return true;
+}
+
 bool DbSession::runAtCommit(const QString& sql, const QVariantList& params) {
   if (!open_) return fail(QStringLiteral("数据库没有打开"));
   if (!pg() || levels_.empty()) return run(sql, params, nullptr);
@@ -840,46 +868,30 @@ bool DbSession::runAtCommit(const QString& sql, const QVariantList& params) {
   const auto t = Dialect::Translate(sql, engine_);
   // A change of the schema is seen by the statements after it: it runs now.
   if (t->ok && t->kind == Translation::Kind::Ddl) return run(sql, params, nullptr);
-  lastSql = sql;
-  if (!t->ok) return fail(t->error);
-  if (t->userParams != params.size())
-    return fail(QStringLiteral("the statement has %1 placeholders but %2 values were given").arg(t->userParams).arg(params.size()));
-  const ValueRefs refs = refsOf(params);
-  std::vector<Queued> add;
-  for (const SqlText& st : t->statements) {
-    Queued q;
-    q.text = st.text;
-    q.level = depth();
-    std::vector<QVariant> clock;
-    const ValueRefs values = slotValues(st, refs, clock);
-    if (!pgBind(st, values, q.sql, q.key, q.params, q.types)) return fail(QStringLiteral("text with a NUL character cannot be stored"));
-    add.push_back(std::move(q));
-  }
-  for (Queued& q : add) queued_.push_back(std::move(q));
+  if (!queue(sql, params, queued_, false)) return false;
   rowsAffected = -1;
   lastError.clear();
   return true;
 }
 
-// The outermost COMMIT with the statements queued for it (and the BEGIN when
-// still waiting): one exchange with the server. The first statement that
-// fails stops the rest; the transaction is then rolled back and its error
-// is the commit's.
-bool DbSession::commitQueued() {
+// The answers of one exchange: each statement's, and the COMMIT's.
+struct DbSession::Exchange {
+  std::vector<PgResultPtr> results;
+  PgResultPtr commit{nullptr, &PQclear};
+  bool sent = false;
+  QString error;  // when not sent
+};
+
+// One exchange with the server: what waits ahead, the BEGIN when still
+// waiting, the statements (each prepared first when new to the connection),
+// and the COMMIT in front of work[commitAt] (none when commitAt is past the
+// end plus one). False when the connection is gone.
+bool DbSession::sendTogether(std::vector<Queued>& work, size_t commitAt, Exchange& out) {
   PGconn* conn = pgConnection(db_);
-  std::vector<Queued> work;
-  work.swap(queued_);
-  auto failAll = [&](const QString& error, const QString& state) {
-    fail(error, state);
-    rollback();
-    return fail(error, state);
-  };
-  if (!conn) return failAll(QStringLiteral("数据库没有打开"), {});
-  for (const Queued& q : work)
-    if (StatementFault::Strikes(q.text)) {
-      lastSql = q.text;
-      return failAll(QStringLiteral("injected fault"), {});
-    }
+  if (!conn) {
+    out.error = QStringLiteral("数据库没有打开");
+    return false;
+  }
   // Room among the prepared statements for the new ones first: that may
   // send a statement of its own.
   QSet<QByteArray> fresh;
@@ -894,60 +906,229 @@ bool DbSession::commitQueued() {
   arrays.reserve(work.size());
   AheadBatch ahead;
   ahead.take(ahead_, steps);
-  const size_t own = steps.size();
   if (beginPending_) steps.push_back({PgStep::Query, nullptr, "BEGIN"});
   beginPending_ = false;
-  for (size_t i = 0; i < work.size(); ++i) {
+  size_t commitStep = 0;
+  for (size_t i = 0; i <= work.size(); ++i) {
+    if (i == commitAt) {
+      commitStep = steps.size();
+      steps.push_back({PgStep::Query, nullptr, "COMMIT"});
+    }
+    if (i == work.size()) break;
     const Queued& q = work[i];
     const int n = int(q.types.size());
     names[i] = pgStatements_.value(q.key);
-    if (names[i].isEmpty()) {
-      if (!preparing.contains(q.key)) {
-        names[i] = "tv_s" + QByteArray::number(++pgStatementSerial_);
-        preparing.insert(q.key, steps.size());
-        steps.push_back({PgStep::Prepare, nullptr, q.sql.constData(), n, q.types.data()});
-      }
+    if (names[i].isEmpty() && !preparing.contains(q.key)) {
+      preparing.insert(q.key, steps.size());
+      steps.push_back({PgStep::Prepare, nullptr, q.sql.constData(), n, q.types.data()});
     }
     arrays.emplace_back(q.params);
     stepOf[i] = steps.size();
     steps.push_back({PgStep::Execute, nullptr, nullptr, n, nullptr, arrays.back().data.data(), arrays.back().lengths.data(),
                      arrays.back().formats.data()});
   }
-  steps.push_back({PgStep::Query, nullptr, "COMMIT"});
   // The names once they no longer move: a text prepared in this exchange
   // runs under the name its first statement gave it.
   QHash<QByteArray, QByteArray> newNames;
   for (size_t i = 0; i < work.size(); ++i) {
     auto p = preparing.constFind(work[i].key);
     if (p != preparing.constEnd()) {
-      if (!newNames.contains(work[i].key)) newNames.insert(work[i].key, names[i]);
+      if (!newNames.contains(work[i].key)) newNames.insert(work[i].key, "tv_s" + QByteArray::number(++pgStatementSerial_));
       names[i] = newNames.value(work[i].key);
       steps[p.value()].name = names[i].constData();
     }
     steps[stepOf[i]].name = names[i].constData();
   }
   std::vector<PgResultPtr> results;
-  QString error;
   ++roundTrips;
-  statements += qint64(work.size()) + 1;
-  const bool sent = pgPipeline(conn, steps, results, error);
-  ahead.finish(conn, results, sent, error);
+  out.sent = pgPipeline(conn, steps, results, out.error);
+  ahead.finish(conn, results, out.sent, out.error);
   // Prepared statements outlive the transaction, whatever becomes of it.
   for (auto p = preparing.constBegin(); p != preparing.constEnd(); ++p)
     if (pgSucceeded(results[p.value()].get())) pgStatements_.insert(p.key(), newNames.value(p.key()));
-  size_t next = 0;  // the statement a step belongs to: the first executed at or after it
-  for (size_t i = own; i < steps.size(); ++i) {
-    while (next < work.size() && stepOf[next] < i) ++next;
-    if (pgSucceeded(results[i].get())) continue;
-    lastSql = next < work.size() ? work[next].text : QStringLiteral("COMMIT");
-    const PGresult* r = results[i].get();
-    if (!r) return failAll(sent ? pgErrorText(conn, nullptr) : error, {});
+  // A statement that failed on its preparation has that failure for answer.
+  for (size_t i = 0; i < work.size(); ++i) {
+    auto p = preparing.constFind(work[i].key);
+    if (p != preparing.constEnd() && p.value() + 1 == stepOf[i] && !pgSucceeded(results[p.value()].get()) && results[p.value()])
+      results[stepOf[i]] = std::move(results[p.value()]);
+    out.results.push_back(std::move(results[stepOf[i]]));
+  }
+  if (commitAt <= work.size()) out.commit = std::move(results[commitStep]);
+  return true;
+}
+
+// The outermost COMMIT with the statements queued for it (and the BEGIN when
+// still waiting), then `after` when given: one exchange with the server. The
+// first statement that fails stops the rest; the transaction is then rolled
+// back and its error is the commit's.
+bool DbSession::commitQueued(std::vector<Together>* after, std::vector<Queued> afterWork,
+                             std::vector<std::shared_ptr<const Translation>> afterT) {
+  std::vector<Queued> work;
+  work.swap(queued_);
+  const size_t commitAt = work.size();
+  auto failAll = [&](const QString& error, const QString& state) {
+    fail(error, state);
+    rollback();
+    return fail(error, state);
+  };
+  if (!pgConnection(db_)) return failAll(QStringLiteral("数据库没有打开"), {});
+  for (const Queued& q : work)
+    if (StatementFault::Strikes(q.text)) {
+      lastSql = q.text;
+      return failAll(QStringLiteral("injected fault"), {});
+    }
+  // What follows the commit, bound beforehand (commitThen).
+  std::vector<size_t> afterAt;
+  if (after)
+    for (size_t k = 0; k < after->size(); ++k) {
+      afterAt.push_back(work.size());
+      work.push_back(std::move(afterWork[k]));
+    }
+  statements += qint64(work.size()) + 1;
+  Exchange ex;
+  PGconn* conn = pgConnection(db_);
+  if (!sendTogether(work, commitAt, ex) && !ex.sent && ex.results.empty()) return failAll(ex.error, {});
+  for (size_t i = 0; i <= commitAt; ++i) {
+    const PGresult* r = i < commitAt ? ex.results[i].get() : ex.commit.get();
+    if (pgSucceeded(r)) continue;
+    lastSql = i < commitAt ? work[i].text : QStringLiteral("COMMIT");
+    if (!r) return failAll(ex.sent ? pgErrorText(conn, nullptr) : ex.error, {});
     const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-    if (state && qstrcmp(state, "0A000") == 0 && next < work.size()) pgStatements_.remove(work[next].key);
+    if (state && qstrcmp(state, "0A000") == 0 && i < commitAt) pgStatements_.remove(work[i].key);
     return failAll(pgErrorText(conn, r), state ? QString::fromLatin1(state) : QString());
   }
   lastSql = QStringLiteral("COMMIT");
   popCommitted();
+  if (after)
+    for (size_t k = 0; k < after->size(); ++k) {
+      Together& a = (*after)[k];
+      const PGresult* r = ex.results[afterAt[k]].get();
+      if (!pgSucceeded(r)) {
+        a.error = r || ex.sent ? pgErrorText(conn, r) : ex.error;
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        if (state && qstrcmp(state, "0A000") == 0) pgStatements_.remove(work[afterAt[k]].key);
+        continue;
+      }
+      takeAnswer(r, *afterT[k], a);
+    }
+  return true;
+}
+
+// A statement's answer kept with it: its rows, named as the caller wrote
+// them, and the rows it changed.
+void DbSession::takeAnswer(const pg_result* r, const Translation& t, Together& a) {
+  if (a.query) {
+    pgRows(r, a.rows);
+    for (qsizetype c = 0; c < a.rows.names.size(); ++c) a.rows.names[c] = displayName(a.rows.names[c], &t);
+  }
+  a.table = t.table;
+  const char* n = PQcmdTuples(const_cast<PGresult*>(r));
+  a.affected = n && *n ? QByteArray(n).toInt() : -1;
+}
+
+bool DbSession::runInTurn(std::vector<Together>& batch) {
+  for (Together& a : batch) {
+    const auto t = Dialect::Translate(a.sql, engine_);
+    if (!run(a.sql, a.params, a.query ? &a.rows : nullptr)) {
+      a.error = lastError;
+      return false;
+    }
+    a.table = t->table;
+    a.affected = rowsAffected;
+  }
+  return true;
+}
+
+bool DbSession::runTogether(std::vector<Together>& batch) {
+  if (!open_) return fail(QStringLiteral("数据库没有打开"));
+  if (!levels_.empty() && levels_.back().failed) {
+    lastError = QStringLiteral("transaction already failed: ") + levels_.back().reason;
+    return false;
+  }
+  if (batch.empty()) return true;
+  if (!pg()) {
+    bool writes = false;
+    for (const Together& a : batch) writes = writes || !a.query;
+    // The writes of a batch stand or fall together, as on a server.
+    const bool own = writes && levels_.empty() && batch.size() > 1;
+    if (own && !begin()) return false;
+    const bool ok = runInTurn(batch);
+    if (!own) return ok;
+    if (ok) return commit();
+    const QString e = lastError;
+    rollback();
+    return fail(e);
+  }
+  std::vector<Queued> work;
+  std::vector<std::shared_ptr<const Translation>> ts;
+  for (Together& a : batch) {
+    std::shared_ptr<const Translation> t;
+    if (!queue(a.sql, a.params, work, true, &t)) {
+      a.error = lastError;
+      return false;
+    }
+    if (a.query && !t->returnsRows) return fail(QStringLiteral("the statement returns no rows"));
+    ts.push_back(t);
+  }
+  statements += qint64(work.size());
+  Exchange ex;
+  PGconn* conn = pgConnection(db_);
+  if (!sendTogether(work, work.size() + 1, ex) && ex.results.empty()) return fail(ex.error);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Together& a = batch[i];
+    const PGresult* r = ex.results[i].get();
+    lastSql = a.sql;
+    if (!pgSucceeded(r)) {
+      const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+      if (state && qstrcmp(state, "0A000") == 0) pgStatements_.remove(work[i].key);
+      if (!r) fail(ex.sent ? pgErrorText(conn, nullptr) : ex.error);
+      else failPg(conn, r);
+      a.error = lastError;
+      return false;
+    }
+    takeAnswer(r, *ts[i], a);
+    rowsAffected = a.affected;
+  }
+  lastInsertId_ = QVariant();
+  lastError.clear();
+  return true;
+}
+
+bool DbSession::commitThen(std::vector<Together>& after) {
+  if (levels_.size() == 1 && !levels_.back().flat && !levels_.back().failed && pg() && !after.empty() &&
+      (!queued_.empty() || !beginPending_)) {
+    // The reads are bound first; one that cannot be leaves the commit be.
+    std::vector<Queued> afterWork;
+    std::vector<std::shared_ptr<const Translation>> afterT;
+    const Level was = levels_.back();
+    bool bound = true;
+    for (Together& a : after) {
+      std::shared_ptr<const Translation> t;
+      std::vector<Queued> one;
+      if (!queue(a.sql, a.params, one, true, &t) || (a.query && !t->returnsRows)) {
+        a.error = lastError.isEmpty() ? QStringLiteral("the statement returns no rows") : lastError;
+        levels_.back() = was;
+        bound = false;
+        break;
+      }
+      afterWork.push_back(std::move(one.front()));
+      afterT.push_back(t);
+    }
+    if (bound) {
+      for (Queued& q : queued_) q.level = 0;
+      return commitQueued(&after, std::move(afterWork), std::move(afterT));
+    }
+    return commit();
+  }
+  if (!commit()) return false;
+  // Nothing reached the server, or SQLite: the reads go on their own.
+  if (!runTogether(after)) {
+    bool failed = false;
+    for (Together& a : after) {
+      if (failed && a.error.isEmpty()) a.error = QStringLiteral("not run: a statement before it failed");
+      failed = failed || !a.error.isEmpty();
+    }
+  }
   return true;
 }
 

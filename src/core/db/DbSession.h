@@ -65,6 +65,27 @@ class DbSession {
   // Sends the statements still waiting ahead on their own (one exchange).
   void sendAhead();
 
+  // One statement of a batch sent together, and its answer.
+  struct Together {
+    QString sql;  // the dialect
+    QVariantList params;
+    bool query = false;  // its rows are wanted
+    RowSet rows;
+    QString table;      // the single table a query reads, if any
+    int affected = -1;  // rows a write changed
+    QString error;      // why it failed (a statement after a commit)
+  };
+  // The statements in one exchange with a server, in order: inside the open
+  // transaction, or as one transaction of their own outside one. The first
+  // that fails stops the rest (inside a transaction it fails the level).
+  // SQLite runs them in turn, the writes of a batch outside a transaction
+  // in one of its own.
+  bool runTogether(std::vector<Together>& batch);
+  // The outermost COMMIT (with what waits for it) and then `after`, in the
+  // same exchange. False when the commit failed; then nothing of `after`
+  // ran. A statement of `after` that fails says so in its `error`.
+  bool commitThen(std::vector<Together>& after);
+
   // whole: levels begun inside send no savepoint (see DbTool::BeginWholeTrans).
   // joined: inside an open transaction this level sends no savepoint either;
   // it is part of the enclosing level, which it fails when it fails.
@@ -130,7 +151,15 @@ class DbSession {
  private:
   bool fail(const QString& message, const QString& state = {});
   bool failPg(pg_conn* conn, const pg_result* res);
-  bool commitQueued();
+  struct Exchange;
+  struct Queued;
+  bool commitQueued(std::vector<Together>* after = nullptr, std::vector<Queued> afterWork = {},
+                    std::vector<std::shared_ptr<const Translation>> afterT = {});
+  bool sendTogether(std::vector<Queued>& work, size_t commitAt, Exchange& out);
+  bool queue(const QString& sql, const QVariantList& params, std::vector<Queued>& into, bool single,
+             std::shared_ptr<const Translation>* translation = nullptr);
+  bool runInTurn(std::vector<Together>& batch);
+  void takeAnswer(const pg_result* r, const Translation& t, Together& a);
   void popCommitted();
   void dropAhead();
   void dropQueued(int fromLevel);

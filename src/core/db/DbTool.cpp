@@ -115,6 +115,46 @@ RecordsetPtr DbTool::OpenRecordset(const QString& sql, const QVariantList& param
 
 bool DbTool::Execute(const QString& sql, const QVariantList& params) { return session_->run(sql, params, nullptr); }
 
+namespace {
+
+std::vector<DbSession::Together> sessionBatch(const std::vector<DbTool::Together>& batch) {
+  std::vector<DbSession::Together> out(batch.size());
+  for (size_t i = 0; i < batch.size(); ++i) {
+    out[i].sql = batch[i].sql;
+    out[i].params = batch[i].params;
+    out[i].query = batch[i].query;
+  }
+  return out;
+}
+
+void takeAnswers(const std::shared_ptr<DbSession>& session, std::vector<DbSession::Together>& from,
+                 std::vector<DbTool::Together>& to) {
+  for (size_t i = 0; i < to.size(); ++i) {
+    DbSession::Together& a = from[i];
+    to[i].error = a.error;
+    to[i].affected = a.affected;
+    to[i].rows = to[i].query && a.error.isEmpty() && !a.rows.names.isEmpty()
+                     ? std::make_shared<Recordset>(session, std::move(a.rows), a.table)
+                     : nullptr;
+  }
+}
+
+}  // namespace
+
+bool DbTool::RunTogether(std::vector<Together>& batch) {
+  std::vector<DbSession::Together> work = sessionBatch(batch);
+  const bool ok = session_->runTogether(work);
+  takeAnswers(session_, work, batch);
+  return ok;
+}
+
+bool DbTool::CommitTransThen(std::vector<Together>& after) {
+  std::vector<DbSession::Together> work = sessionBatch(after);
+  const bool ok = session_->commitThen(work);
+  takeAnswers(session_, work, after);
+  return ok;
+}
+
 bool DbTool::ExecuteAtCommit(const QString& sql, const QVariantList& params) { return session_->runAtCommit(sql, params); }
 
 QVariant DbTool::Scalar(const QString& sql, const QVariantList& params) {

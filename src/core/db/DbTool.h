@@ -17,6 +17,7 @@
 //   keep synchronous_commit=on. A committed transaction is durable.
 
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,32 @@ class DbTool {
   // First column of the first row; an invalid QVariant when there is no row
   // or the statement fails (LastError tells which).
   QVariant Scalar(const QString& sql, const QVariantList& params = {});
+
+  // One statement of a batch (RunTogether, CommitTransThen) and its answer.
+  struct Together {
+    Together() = default;
+    Together(QString sql_, QVariantList params_ = {}, bool query_ = false)
+        : sql(std::move(sql_)), params(std::move(params_)), query(query_) {}
+    QString sql;
+    QVariantList params;
+    bool query = false;  // true: its rows come back in `rows`
+    RecordsetPtr rows;   // a query's, once it ran
+    int affected = -1;   // the rows a write changed
+    QString error;       // why this one failed
+  };
+  // The statements in ONE exchange with a server, in order: inside the open
+  // transaction (its BEGIN with them when still waiting), or outside one as
+  // one transaction of their own, whose reads see one state of the
+  // database. The first that fails stops the rest and the call returns false
+  // (inside a transaction the level is failed, as by Execute). SQLite runs
+  // them in turn, the writes of a batch outside a transaction in one of
+  // its own.
+  bool RunTogether(std::vector<Together>& batch);
+  // The outermost COMMIT (with the statements waiting for it, see
+  // ExecuteAtCommit), then `after` in the same exchange, each on its own
+  // after the commit. False when the commit failed (nothing of `after` ran
+  // then); a statement of `after` that failed has its `error`.
+  bool CommitTransThen(std::vector<Together>& after);
   // Deletes every row. The name must be a valid identifier.
   bool ClearTable(const QString& table);
   // Runs a script of the neutral schema dialect (docs/schema-dialect.md):
