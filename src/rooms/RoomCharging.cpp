@@ -427,7 +427,8 @@ bool groupsChange(const QString& setClause, const Groups& groups, const Skipped&
 Step WriteTotals(core::DbTool& db, const Scope& scope) { return writeTotals(db, scope, false); }
 
 Step RechargeRead(Session& session, const Scope& scope, core::Recordset& lines,
-                  const QHash<QString, StoredTotals>& totals, bool& wrote) {
+                  const QHash<QString, StoredTotals>& totals, bool& wrote,
+                  std::vector<core::DbTool::Together>* after) {
   wrote = false;
   ProgressCaption caption;
   const QDateTime now = platform::Now();
@@ -489,7 +490,7 @@ Step RechargeRead(Session& session, const Scope& scope, core::Recordset& lines,
   if (w.ok) w = writeTotals(db, Without(scope, c.skipped.keys()), atCommit);
   w.skipped = c.skipped;
   if (!w.ok) return w;
-  if (!tx.Commit()) return {false, QString(), db.LastError(), c.skipped};
+  if (!(after ? tx.CommitThen(*after) : tx.Commit())) return {false, QString(), db.LastError(), c.skipped};
   wrote = true;
   return w;
 }

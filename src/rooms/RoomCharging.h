@@ -7,6 +7,7 @@
 // statement, so a pass over hundreds of bills is a handful of statements.
 
 #include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QHash>
@@ -16,6 +17,7 @@
 #include <QVariantList>
 
 #include "core/Decimal.h"
+#include "core/db/DbTool.h"
 #include "core/Progress.h"
 
 namespace core {
@@ -89,9 +91,11 @@ struct StoredTotals {
 // stored. Only when charging them now changes a running line or a bill's
 // totals is anything written, the lines and the totals in one transaction
 // that goes to the server with its commit; `wrote` tells whether it was.
-// The same lines, bills left alone and reasons as RechargeBills.
+// The same lines, bills left alone and reasons as RechargeBills. When it
+// writes, `after` (when given) goes in the commit's exchange, after it.
 Step RechargeRead(Session& session, const Scope& scope, core::Recordset& lines,
-                  const QHash<QString, StoredTotals>& totals, bool& wrote);
+                  const QHash<QString, StoredTotals>& totals, bool& wrote,
+                  std::vector<core::DbTool::Together>* after = nullptr);
 
 // Running hourly room-charge lines past the switching limits (chkJF1 with
 // txtJF5 hours, chkJF2 with the clock time txtJF6 plus the grace txtJF3) turn

@@ -19,6 +19,13 @@ bool ScopedTransaction::Commit() {
   return db_.CommitTrans();
 }
 
+bool ScopedTransaction::CommitThen(std::vector<DbTool::Together>& after) {
+  if (!active_) return false;
+  active_ = false;
+  if (db_.TransDepth() != depth_) return false;
+  return db_.CommitTransThen(after);
+}
+
 void ScopedTransaction::Rollback() {
   if (!active_) return;
   active_ = false;

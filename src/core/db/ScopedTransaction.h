@@ -9,9 +9,11 @@
 //   if (!db.Execute(...)) return false;   // rolled back on return
 //   return tx.Commit();
 
-namespace core {
+#include <vector>
 
-class DbTool;
+#include "core/db/DbTool.h"
+
+namespace core {
 
 class ScopedTransaction {
  public:
@@ -28,6 +30,8 @@ class ScopedTransaction {
   // False when a statement inside failed (everything is then rolled back) or
   // the engine refused the commit.
   bool Commit();
+  // The same, then `after` in the commit's exchange (DbTool::CommitTransThen).
+  bool CommitThen(std::vector<DbTool::Together>& after);
   void Rollback();
 
  private:
