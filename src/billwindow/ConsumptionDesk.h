@@ -15,6 +15,7 @@
 // other is told.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,7 @@ class AccountSession;
 }
 namespace core {
 class DbTool;
+class DrawnIds;
 }
 
 namespace billwindow::desk {
@@ -114,6 +116,10 @@ struct DeskBill {
   // The tiles a split or merge may move into its list (main tiles first,
   // each followed by the tiles attached to it).
   std::vector<TileLine> offered;
+  // An opening's bill numbers, one a tile, drawn on a server while the
+  // window read its tiles (DrawOpeningIdAhead): its save waits for no draw.
+  // Used once; a number left unused is a gap, never a code.
+  std::vector<std::shared_ptr<core::DrawnIds>> idsAhead;
 };
 
 // ---- Writers ----------------------------------------------------------------
@@ -204,6 +210,11 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
 // reserved (code + "已经开单,不能重复开单！"). Returns the refusal; empty when
 // added (or when no such tile).
 QString AddDeskTile(params::AccountSession& session, DeskBill& bill, const QString& code);
+
+// On a server, an opening's window draws the number of the bill of a tile it
+// is about to read (in the same exchange as that read, committed on its
+// own); elsewhere, or for another operation, nothing.
+void DrawOpeningIdAhead(params::AccountSession& session, DeskBill& bill);
 
 }  // namespace billwindow::desk
 

@@ -422,6 +422,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
           w.PriceHour = own->PriceHour;
         }
       }
+      DrawOpeningIdAhead(session, bill);
       w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);
       bill.proposedCode = w.BillCode;
       w.BillDate = now;
@@ -579,6 +580,7 @@ QString AddDeskTile(params::AccountSession& session, DeskBill& bill, const QStri
   for (const TileLine& t : bill.tiles)
     if (t.code == code) return QStringLiteral("该") + bill.word + QStringLiteral("已经选择！");
   if (!core::DbTool::IsValidIdentifier(bill.itemTable)) return {};
+  DrawOpeningIdAhead(session, bill);
   core::RecordsetPtr rs = session.db().OpenRecordset(
       QStringLiteral("Select * From %1 Where Code=?").arg(core::DbTool::QuoteIdentifier(bill.itemTable)), {code});
   if (!rs || rs->Eof()) return {};

@@ -61,6 +61,9 @@ struct Save {
   // null and drawn inside), and the codes its bills take, decided before it.
   struct {
     std::shared_ptr<core::DrawnIds> bills, lines, deposit;
+    // One a tile, in the tiles' order, drawn while the window was prepared
+    // (instead of `bills`).
+    std::vector<std::shared_ptr<core::DrawnIds>> billEach;
   } openIds;
   QStringList openCodes;
   // New consumption lines' numbers drawn outside the transaction (on a server).
@@ -316,7 +319,14 @@ bool writeOpen(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     return false;
   }
   const bool rooms = chargesRoom(s, bill.guestRoom);
-  const int billID = s.ids(s.openIds.bills, header, n);
+  std::vector<int> billIDs;
+  if (s.openIds.billEach.size() >= size_t(n)) {
+    for (int i = 0; i < n; ++i) billIDs.push_back(s.ids(s.openIds.billEach[size_t(i)], header, 1));
+  } else {
+    const int first = s.ids(s.openIds.bills, header, n);
+    for (int i = 0; i < n; ++i) billIDs.push_back(first == 0 ? 0 : first + i);
+  }
+  const int billID = *std::min_element(billIDs.begin(), billIDs.end());
   const int lineID = rooms ? s.ids(s.openIds.lines, kLines, n) : 1;
   const bool deposit = work.YJMoney > Decimal(0) &&
                        std::any_of(bill.tiles.begin(), bill.tiles.end(),
@@ -345,7 +355,7 @@ bool writeOpen(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     copy.BillDate = s.now;
     copy.BeginDate = s.now;
     copy.OrderCaption = QStringLiteral("消费");
-    copy.ID = billID + i;
+    copy.ID = billIDs[size_t(i)];
     copy.YJMoney = 0;
     copy.EndDate = {};
     copy.BillCode = s.openCodes[i];
@@ -1337,6 +1347,13 @@ bool HotelAddYJ(params::AccountSession& session, rooms::clsHotel& work, const QS
   return true;
 }
 
+void DrawOpeningIdAhead(params::AccountSession& session, DeskBill& bill) {
+  if (Op(bill.msgID) != Op::Open || session.db().engine() != core::Engine::Postgres ||
+      bill.kind.headerTable.isEmpty())
+    return;
+  bill.idsAhead.push_back(core::DrawIdsAhead(session.db(), bill.kind.headerTable, QStringLiteral("ID")));
+}
+
 namespace {
 
 // The codes an opening's bills take, in the order of its tiles: the code the
@@ -1406,8 +1423,14 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, int attemp
     s.settlementIds = core::DrawIdsAhead(s.db, bill.kind.headerTable, QStringLiteral("ID"));
   if (opening) {
     const int n = int(bill.tiles.size());
+    // The numbers the window drew are taken once: a save that failed may
+    // have sent them.
+    std::vector<std::shared_ptr<core::DrawnIds>> drawn;
+    drawn.swap(bill.idsAhead);
+    if (attempt == 0 && drawn.size() >= size_t(n)) s.openIds.billEach = std::move(drawn);
     if (onServer && n > 0) {
-      s.openIds.bills = core::DrawIdsAhead(s.db, bill.kind.headerTable, QStringLiteral("ID"), n);
+      if (s.openIds.billEach.empty())
+        s.openIds.bills = core::DrawIdsAhead(s.db, bill.kind.headerTable, QStringLiteral("ID"), n);
       if (chargesRoom(s, bill.guestRoom)) s.openIds.lines = core::DrawIdsAhead(s.db, kLines, QStringLiteral("ID"), n);
       if (work.YJMoney > Decimal(0)) s.openIds.deposit = core::DrawIdsAhead(s.db, kDeposits, QStringLiteral("ID"));
     }

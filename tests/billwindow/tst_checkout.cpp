@@ -826,7 +826,8 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
 // check on its own (tile, bill, code look-ups, savepoints, the recharge):
 // 18 to 20 exchanges with a server while the desk waited. Each kind of row
 // now goes in one statement, so the count stays the same however many
-// tiles an opening takes.
+// tiles an opening takes; a hand card's opening goes with its commit, its
+// bill numbers drawn while the window read the cards.
 void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
   ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
@@ -839,7 +840,9 @@ void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
   // A card opened and served first: the connection has its statements
   // ready, as a desk's has after its first guest.
   QVERIFY(!r.openCard(QStringLiteral("A004"), "1").isEmpty());
+  const qint64 beforeWindow = r.b.db().RoundTrips();
   RoadWindow open = r.board(1162, QStringLiteral("A005"));
+  const qint64 window = r.b.db().RoundTrips() - beforeWindow;
   const qint64 opening = tripsOfOk(open);
   QVERIFY2(opening > 0, qPrintable(prompter.lastMessage()));
   RoadWindow add = r.board(1164, QStringLiteral("A005"));
@@ -854,13 +857,16 @@ void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
     QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), three.desk(), QString::fromLatin1(card)).isEmpty());
   const qint64 openingThree = tripsOfOk(three);
   QVERIFY2(openingThree > 0, qPrintable(prompter.lastMessage()));
-  qInfo() << "round trips of the OK: opening" << opening << "three cards" << openingThree << "adding" << adding;
+  qInfo() << "round trips of the opening's window" << window << "of the OK: opening" << opening << "three cards"
+          << openingThree << "adding" << adding;
   QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A005','A006','A007','A008') And State=1"), 4);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLCode='0511' And BillCode=(Select BillCode From YL_SP "
                      "Where Code='A005')"),
            1);
   if (engine != 1) return;
-  QVERIFY2(opening <= 2, qPrintable(QString::number(opening)));
+  // The bill's number is drawn with the window's own reads, not on its own.
+  QVERIFY2(window <= 2, qPrintable(QString::number(window)));
+  QVERIFY2(opening <= 1, qPrintable(QString::number(opening)));
   QCOMPARE(openingThree, opening);
   QVERIFY2(adding <= 10, qPrintable(QString::number(adding)));
 }
