@@ -657,9 +657,13 @@ bool writeDeposit(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 // stored value again: another desk may have spent it since the check.
 bool cardStillCovers(Save& s, const rooms::clsHotel& work, Decimal amount, Decimal credit = Decimal()) {
   if (params::PayModeOf(work.SKMode) != params::PayMode::StoredValueCard) return true;
-  if (!s.exec(QStringLiteral("Update Member Set TotalJE=TotalJE Where Code=?"), {work.CustomerCode})) return false;
-  core::RecordsetPtr rs =
-      s.db.OpenRecordset(QStringLiteral("Select TotalJE, UseFlag From Member Where Code=?"), {work.CustomerCode});
+  // The lock and the read in one exchange with a server.
+  std::vector<core::DbTool::Together> batch;
+  batch.emplace_back(QStringLiteral("Update Member Set TotalJE=TotalJE Where Code=?"), QVariantList{work.CustomerCode});
+  batch.emplace_back(QStringLiteral("Select TotalJE, UseFlag From Member Where Code=?"), QVariantList{work.CustomerCode},
+                     true);
+  if (!s.db.RunTogether(batch)) return s.fail();
+  core::RecordsetPtr rs = batch.back().rows;
   if (!rs) return s.fail();
   if (rs->Eof()) return s.refuse(QStringLiteral("编号") + work.CustomerCode + QStringLiteral("不存在，请重新输入!"));
   if (rs->Text(QStringLiteral("UseFlag")) != QStringLiteral("可用"))
@@ -891,8 +895,9 @@ bool handBackDeposits(Save& s, const DeskBill& bill, rooms::clsHotel& work, QStr
 // The checkout writes each kind of row of the group in one statement (the
 // bills marked, the tiles freed, the lines stopped, the technicians idle),
 // so its cost does not grow with the group. On a server each round trip is
-// what a desk waits for: the code is claimed in one statement, the checks
-// after the mark go in one, and the release and the settlement row in one.
+// what a desk waits for, its transaction idle on the server meanwhile: the
+// code's claim with the mark and the checks after it go in one exchange,
+// the release and the settlement row with the commit.
 // No row is held for other desks but the group's own and, on a server, its
 // technicians' (from the checks to the commit): the settlement's number
 // comes from the counter in a statement of its own on a server
@@ -957,59 +962,18 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   };
   const QString staying = reopened ? QString() : QStringLiteral(" And RZState=?");
   const auto claim = reopened ? params::CodePicker() : codeClaim(s, header);
-  QStringList candidates;
-  bool marked = false;
-  if (!reopened) {
-    // The code is claimed before the bills are marked, so that they name the
-    // code the settlement is saved under; one another desk is saving or
-    // saved already gives way to the next free one. Desks that proposed the
-    // same code try the codes after it first. On a server the claim and the
-    // mark are one statement; when none of the candidates is free, the
-    // marking waits for a code drawn afresh.
-    if (!work.BillCode.isEmpty() && claim) {
-      candidates << work.BillCode << bill.codesAfter;
-      QVariantList values;
-      const QString claimSql = claimStatement(header, candidates, values);
-      markValues(values, {});
-      const QString sql = QStringLiteral("With c As (%1), m As (%2%3 And Exists (Select 1 From c) Returning 1) "
-                                         "Select (Select column1 From c), (Select Count(*) From m)")
-                              .arg(claimSql, markSet.arg(QStringLiteral("(Select column2 From c)"), inGroup), staying);
-      core::RecordsetPtr rs = s.db.OpenRecordset(sql, values);
-      if (!rs || rs->Eof()) return s.fail();
-      const QVariant place = rs->Field(0);
-      work.BillCode.clear();
-      if (!place.isNull()) {
-        const int at = place.toInt();
-        if (at < 0 || at >= candidates.size()) return s.fail();
-        if (rs->Field(1).toInt() < int(groupBills.size())) return s.refuse(alreadySettled);
-        work.BillCode = candidates[at];
-        marked = true;
-      }
-    }
-    if (work.BillCode.isEmpty()) work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
-    if (work.BillCode.isEmpty()) {
-      s.result.error = QStringLiteral("no bill code could be drawn");
-      return false;
-    }
-  }
-  if (!marked) {
-    QVariantList values;
-    markValues(values, {work.BillCode});
-    if (!s.exec(markSet.arg(QStringLiteral("?"), inGroup) + staying, values)) return false;
-    if (s.db.RowsAffected() < int(groupBills.size())) return s.refuse(alreadySettled);
-  }
-
   QStringList technicians;
   for (const goods::MtlPtr& line : bill.lines)
     if (line && line->IsKind(goods::LineKind::Service) && !line->CodeEx.isEmpty() && !technicians.contains(line->CodeEx))
       technicians << line->CodeEx;
-  // The bills are held now; one statement (each of these read afresh, after
-  // the mark) checks what another desk may have changed since:
+  // Once the bills are held, one statement (each of these read afresh,
+  // after the mark) checks what another desk may have changed since:
   // - the lines: lines another desk saved since the window showed the total
   //   would be stopped without being paid;
-  // - on a server, the claimed code: the claim reads the saved codes as they
-  //   stood when it started, so a code another desk committed meanwhile is
-  //   drawn again here rather than left out at the insert;
+  // - on a server, the claimed code (the one the bills were marked with):
+  //   the claim reads the saved codes as they stood when it started, so a
+  //   code another desk committed meanwhile is drawn again here rather than
+  //   left out at the insert;
   // - on a server, the technicians' rows are locked: two desks checking out
   //   groups served by the same technician would each read the other's lines
   //   as running (not committed yet) and both leave him busy. Locked in code
@@ -1036,17 +1000,73 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   }
   const int savedAt = reopened || !onServer ? -1 : int(checks.size());
   if (savedAt >= 0) {
-    checks << QStringLiteral("(Select Count(*) From %1 Where BillCode=?)").arg(header);
-    checkValues << work.BillCode;
+    checks << QStringLiteral("(Select Count(*) From %1 Where BillCode=(Select Max(RelBillCode) From Hotel_BKKD Where "
+                             "BillCode=?))")
+                  .arg(header);
+    checkValues << groupBills.first();
   }
   if (onServer && !technicians.isEmpty()) {
     checks << QStringLiteral("(Select Count(*) From (Select Code From YL_JS Where Code In (%1) Order By Code For Update) As t)")
                   .arg(groupMarks(int(technicians.size())));
     for (const QString& t : technicians) checkValues << t;
   }
+  // The mark and the checks after it: one exchange with a server.
+  const auto markAndCheck = [&](const QString& markSql, const QVariantList& markValues, bool markReads,
+                                std::vector<core::DbTool::Together>& batch) {
+    batch.emplace_back(markSql, markValues, markReads);
+    if (!checks.isEmpty()) batch.emplace_back(QStringLiteral("Select ") + checks.join(QStringLiteral(", ")), checkValues, true);
+    return s.db.RunTogether(batch) || s.fail();
+  };
+  core::RecordsetPtr checked;
+  QStringList candidates;
+  bool marked = false;
+  if (!reopened) {
+    // The code is claimed before the bills are marked, so that they name the
+    // code the settlement is saved under; one another desk is saving or
+    // saved already gives way to the next free one. Desks that proposed the
+    // same code try the codes after it first. On a server the claim and the
+    // mark are one statement; when none of the candidates is free, the
+    // marking waits for a code drawn afresh.
+    if (!work.BillCode.isEmpty() && claim) {
+      candidates << work.BillCode << bill.codesAfter;
+      QVariantList values;
+      const QString claimSql = claimStatement(header, candidates, values);
+      markValues(values, {});
+      const QString sql = QStringLiteral("With c As (%1), m As (%2%3 And Exists (Select 1 From c) Returning 1) "
+                                         "Select (Select column1 From c), (Select Count(*) From m)")
+                              .arg(claimSql, markSet.arg(QStringLiteral("(Select column2 From c)"), inGroup), staying);
+      std::vector<core::DbTool::Together> batch;
+      if (!markAndCheck(sql, values, true, batch)) return false;
+      core::RecordsetPtr rs = batch.front().rows;
+      if (!rs || rs->Eof()) return s.fail();
+      const QVariant place = rs->Field(0);
+      work.BillCode.clear();
+      if (!place.isNull()) {
+        const int at = place.toInt();
+        if (at < 0 || at >= candidates.size()) return s.fail();
+        if (rs->Field(1).toInt() < int(groupBills.size())) return s.refuse(alreadySettled);
+        work.BillCode = candidates[at];
+        marked = true;
+        if (batch.size() > 1) checked = batch.back().rows;
+      }
+    }
+    if (work.BillCode.isEmpty()) work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
+    if (work.BillCode.isEmpty()) {
+      s.result.error = QStringLiteral("no bill code could be drawn");
+      return false;
+    }
+  }
+  if (!marked) {
+    QVariantList values;
+    markValues(values, {work.BillCode});
+    std::vector<core::DbTool::Together> batch;
+    if (!markAndCheck(markSet.arg(QStringLiteral("?"), inGroup) + staying, values, false, batch)) return false;
+    if (batch.front().affected < int(groupBills.size())) return s.refuse(alreadySettled);
+    if (batch.size() > 1) checked = batch.back().rows;
+  }
   bool codeSaved = false;
   if (!checks.isEmpty()) {
-    core::RecordsetPtr rs = s.db.OpenRecordset(QStringLiteral("Select ") + checks.join(QStringLiteral(", ")), checkValues);
+    core::RecordsetPtr rs = checked;
     if (!rs || rs->Eof()) return s.fail();
     if (sumAt >= 0) {
       const Decimal stored = Decimal::FromVariant(rs->Field(sumAt));

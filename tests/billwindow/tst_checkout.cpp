@@ -178,6 +178,13 @@ class CheckoutRoad {
 
   // The window's OK.
   bool ok(RoadWindow& w) { return w.e && w.e->ProcSaveOrder(); }
+  // The OK and the exchanges with the server it took; -1 when it failed.
+  qint64 tripsOfOk(RoadWindow& w) {
+    if (!w.e) return -1;
+    const qint64 before = b.db().RoundTrips();
+    if (!ok(w)) return -1;
+    return b.db().RoundTrips() - before;
+  }
 
   // A hand card opened now with goods lines: its bill code.
   QString openCard(const QString& code, const char* amount = nullptr, const char* price = "10") {
@@ -271,6 +278,8 @@ class TestCheckout : public QObject {
   void checkoutStatementsDoNotGrowWithTheGroup();
   void openingAndAddingWaitOnFewRoundTrips_data() { testsupport::AddEngineRows(); }
   void openingAndAddingWaitOnFewRoundTrips();
+  void checkoutOkWaitsOnTwoExchanges_data() { testsupport::AddEngineRows(); }
+  void checkoutOkWaitsOnTwoExchanges();
   void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
   void takenCodeSettlesUnderANewOne();
   void codeSavedDuringTheCommitSettlesUnderTheNextCode();
@@ -831,31 +840,25 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
 void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
   ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
-  const auto tripsOfOk = [&](RoadWindow& w) -> qint64 {
-    if (!w.e) return -1;
-    const qint64 before = r.b.db().RoundTrips();
-    if (!r.ok(w)) return -1;
-    return r.b.db().RoundTrips() - before;
-  };
   // A card opened and served first: the connection has its statements
   // ready, as a desk's has after its first guest.
   QVERIFY(!r.openCard(QStringLiteral("A004"), "1").isEmpty());
   const qint64 beforeWindow = r.b.db().RoundTrips();
   RoadWindow open = r.board(1162, QStringLiteral("A005"));
   const qint64 window = r.b.db().RoundTrips() - beforeWindow;
-  const qint64 opening = tripsOfOk(open);
+  const qint64 opening = r.tripsOfOk(open);
   QVERIFY2(opening > 0, qPrintable(prompter.lastMessage()));
   RoadWindow add = r.board(1164, QStringLiteral("A005"));
   QVERIFY(add.e);
   add.addGoods(QStringLiteral("0511"), QStringLiteral("椰汁"), "1", "9");
-  const qint64 adding = tripsOfOk(add);
+  const qint64 adding = r.tripsOfOk(add);
   QVERIFY2(adding > 0, qPrintable(prompter.lastMessage()));
   // Three hand cards opened at once cost what one does.
   RoadWindow three = r.board(1162, QStringLiteral("A006"));
   QVERIFY(three.e);
   for (const char* card : {"A007", "A008"})
     QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), three.desk(), QString::fromLatin1(card)).isEmpty());
-  const qint64 openingThree = tripsOfOk(three);
+  const qint64 openingThree = r.tripsOfOk(three);
   QVERIFY2(openingThree > 0, qPrintable(prompter.lastMessage()));
   qInfo() << "round trips of the opening's window" << window << "of the OK: opening" << opening << "three cards"
           << openingThree << "adding" << adding;
@@ -869,6 +872,50 @@ void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
   QVERIFY2(opening <= 1, qPrintable(QString::number(opening)));
   QCOMPARE(openingThree, opening);
   QVERIFY2(adding <= 10, qPrintable(QString::number(adding)));
+}
+
+// The OK of a checkout used to wait on three exchanges with a server inside
+// its transaction (the code's claim, the checks, the release with the
+// settlement), the transaction idle on the server between them. The claim
+// and the checks now go in one, the writes with the commit: one card's
+// checkout and a group's with a running service charged, on their
+// settlement codes, the group's bills naming theirs, no transaction left.
+void TestCheckout::checkoutOkWaitsOnTwoExchanges() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow one = r.board(1166, QStringLiteral("A002"));
+  QVERIFY(one.e);
+  const qint64 single = r.tripsOfOk(one);
+  QVERIFY2(single > 0, qPrintable(prompter.lastMessage()));
+  const QString oneCode = one.room().BillCode;
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB Where BillCode=?", {oneCode}), 1);
+  QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A002'").toInt(), 0);
+
+  RoadWindow merge = r.board(1167, QStringLiteral("A001"));
+  QVERIFY(merge.e);
+  QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), merge.desk(), QStringLiteral("B003")).isEmpty());
+  prompter.answerMessage(platform::Yes);
+  QVERIFY2(r.ok(merge), qPrintable(prompter.lastMessage()));
+  r.b.clock().set(roadAt(21, 30));
+  RoadWindow group = r.board(1166, QStringLiteral("B003"));
+  QVERIFY(group.e);
+  const Decimal shown = group.desk().preparedLines;
+  const qint64 grouped = r.tripsOfOk(group);
+  QVERIFY2(grouped > 0, qPrintable(prompter.lastMessage()));
+  qInfo() << "round trips of the checkout's OK: one card" << single << "a group" << grouped;
+  const QString groupCode = group.room().BillCode;
+  QVERIFY(groupCode != oneCode);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=? And RZState='已经离店'", {groupCode}), 2);
+  QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A001','B003') And State=0 And BillCode=''"), 2);
+  QCOMPARE(r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode In (Select BillCode From Hotel_BKKD Where "
+                   "RelBillCode=?)",
+                   {groupCode}),
+           shown);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CodeEx='J02' And StopJS<>1"), 0);
+  QCOMPARE(r.b.db().TransDepth(), 0);
+  if (engine != 1) return;
+  QVERIFY2(single <= 2, qPrintable(QString::number(single)));
+  QVERIFY2(grouped <= 2, qPrintable(QString::number(grouped)));
 }
 
 // The code the window proposed was saved by another desk meanwhile: the
