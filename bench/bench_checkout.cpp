@@ -435,9 +435,12 @@ bool roadStep(params::AccountSession& session, core::DbTool& sys, int op, const 
   return saved;
 }
 
-// Free hand cards for the opening and adding runs: F0, F1, ...
+// Free hand cards for the opening and adding runs: F0, F1, ...; and the
+// drink they add in the catalogue (a line of goods the catalogue does not
+// hold is refused).
 bool freeCards(core::DbTool& db, int count) {
   core::ScopedTransaction tx(db);
+  if (!db.Execute(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (9000000, 'L1', 'L1')"))) return false;
   for (int i = 0; i < count; ++i)
     if (!db.Execute(QStringLiteral("Insert Into YL_SP (ID, Code, Name, ObjID, State, BillCode, ParentID, ParentCode) "
                                    "Values (?, ?, ?, 1, 0, '', 0, '')"),
