@@ -23,6 +23,8 @@ class TestIdCounterRollback : public QObject {
   void drawsInsideTransactionsLeaveTheSchemaAlone();
   void counterTableMadeInACommittedTransactionIsKnown_data() { testsupport::AddEngineRows(); }
   void counterTableMadeInACommittedTransactionIsKnown();
+  void counterTableMadeInAnOpenTransactionIsKnownThere_data() { testsupport::AddEngineRows(); }
+  void counterTableMadeInAnOpenTransactionIsKnownThere();
   void drawAloneLeavesLaterCommitsDurable();
 
  private:
@@ -175,6 +177,49 @@ void TestIdCounterRollback::counterTableMadeInACommittedTransactionIsKnown() {
   }
   QCOMPARE(drawn, (QList<qint64>{8, 10, 12}));
   QCOMPARE(sent.mid(1), (QList<qint64>{drawStatements(engine), drawStatements(engine)}));
+}
+
+// The first draw of an account set made inside a long unit (the finder's
+// receipts, one header and one line draw for each) made every later draw of
+// that unit look the counter table up in the catalogue again. It is known
+// for as long as the level that made it stands: released into the level
+// around it, it stays known; rolled back, the next draw makes it again.
+void TestIdCounterRollback::counterTableMadeInAnOpenTransactionIsKnownThere() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  // Statements of one draw, or -1 when it failed.
+  const auto draw = [](core::DbTool& db) {
+    const qint64 before = db.StatementCount();
+    return core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")) ? db.StatementCount() - before : qint64(-1);
+  };
+  core::DbTool db;
+  QVERIFY2(openDoc(db, engine, QStringLiteral("idopen")), qPrintable(db.LastError()));
+  {
+    core::ScopedTransaction tx(db);
+    {
+      core::ScopedTransaction inner(db);
+      QVERIFY(draw(db) > 0);  // made here
+      QCOMPARE(draw(db), drawStatements(engine));
+      QVERIFY(inner.Commit());
+    }
+    QCOMPARE(draw(db), drawStatements(engine));
+    QVERIFY(tx.Commit());
+  }
+  QCOMPARE(db.Scalar(QStringLiteral("Select Max(val) From tv_idcounter")).toInt(), 3);
+
+  core::DbTool undone;
+  QVERIFY2(openDoc(undone, engine, QStringLiteral("idundone")), qPrintable(undone.LastError()));
+  core::ScopedTransaction tx(undone);
+  {
+    core::ScopedTransaction inner(undone);
+    QVERIFY(draw(undone) > 0);
+    inner.Rollback();
+  }
+  const qint64 again = draw(undone);
+  QVERIFY(again > 0);
+  if (engine == 0) QVERIFY(again > drawStatements(engine));  // the table is made again
+  QCOMPARE(draw(undone), drawStatements(engine));
+  QVERIFY(tx.Commit());
 }
 
 TV_TEST_GUILESS_MAIN(TestIdCounterRollback)

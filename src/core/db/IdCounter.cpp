@@ -43,7 +43,10 @@ std::optional<qint64> drawIn(DbTool& db, const QString& table, const QString& fi
     tx.emplace(db);
     if (!tx->ok()) return std::nullopt;
   }
-  if (!s->pg() && !s->idCounterReady) {
+  // Made earlier in the transaction at a level still open: it is there
+  // (the catalogue is not searched again at every draw of a long unit that
+  // met the first draw of an account set).
+  if (!s->pg() && !s->idCounterReady && !(s->idCounterMadeAt > 0 && s->depth() >= s->idCounterMadeAt)) {
     // Made only when missing: a statement that changes the schema makes the
     // connection forget every prepared statement and table it knew, which a
     // draw inside each bill's save would otherwise cost every time.
