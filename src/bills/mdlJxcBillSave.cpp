@@ -38,6 +38,13 @@ Lines lineKind(int t) { return GetTableProp(t).isEmpty() ? Lines::None : LinesOf
 // goods::mdlMtl::StockMoves); others track nothing and read nothing.
 bool movesGoods(int t) { return lineKind(t) == Lines::Goods && MovesStock(t); }
 
+// A new valid bill whose goods lines are all written by SaveMtls, which
+// notes each for its stock: its movements are those lines, not read back.
+bool stockFromWrittenLines(const BillSave& s) {
+  const int t = s.order->OrderType();
+  return s.isNew && !s.extraWrites && s.order->FlagE != -1 && t != OrderType::PriceChange && !IsOrderKind(t);
+}
+
 // A member's bill moves his totals by what its write changed (read on the
 // bill's code before and after; a re-save under another member moves the
 // share from one to the other). Not a member's bill: nothing is read.
@@ -310,7 +317,8 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
     if (!members.ok()) return false;
     if (!(s.isNew ? AddOrder(o) : EditOrder(o))) return false;
     if (o.Code != storedCode) members.added() = memberBill(s.memberID, o.Code);
-    if (tracked) moves.TrackNew(o.Code);
+    if (tracked && stockFromWrittenLines(s)) moves.TrackWritten(o.Code);
+    else if (tracked) moves.TrackNew(o.Code);
     const Lines kind = lineKind(o.OrderType());
     const bool withLines = (kind == Lines::Goods && s.goodsGrid) || ((kind == Lines::Fees || kind == Lines::Voucher) && s.lineGrid);
     // The lines as stored: what leaves the bill on a re-save has its

@@ -378,12 +378,16 @@ struct StockMoves::Impl {
   Impl* parent = nullptr;
   bool finished = false;
   QStringList bills;                      // tracked codes
+  QSet<QString> written;                  // tracked codes whose movements are their noted lines
   std::map<StockPair, Decimal> before;    // the tracked bills' movements when tracked
   std::set<StockPair> exact;              // recomputed from history at Finish
   struct Noted {
     QString ckName;
     clsMtl* line;
     qint64 id;
+    // The line as it was written, for a bill tracked as written.
+    QString bill, lineCk;
+    Decimal moved;  // direction × quantity; zero when it moves nothing
   };
   std::vector<Noted> noted;               // refreshes asked, in order
 
@@ -450,6 +454,12 @@ void StockMoves::TrackNew(const QString& billCode) {
   if (!billCode.isEmpty() && !d_->tracks(billCode)) d_->bills << billCode;
 }
 
+void StockMoves::TrackWritten(const QString& billCode) {
+  if (billCode.isEmpty() || d_->tracks(billCode)) return;
+  d_->bills << billCode;
+  d_->written.insert(billCode);
+}
+
 bool StockMoves::Finish() {
   Impl& s = *d_;
   if (s.finished) return true;
@@ -458,7 +468,19 @@ bool StockMoves::Finish() {
   DbTool& db = s.db;
   // What the tracked bills moved, pair by pair, and each line's own part.
   std::vector<Impl::Movement> after;
-  if (!s.bills.isEmpty() && !s.readMovements(s.bills, after)) return false;
+  QStringList readBack;
+  for (const QString& bill : s.bills)
+    if (!s.written.contains(bill)) readBack << bill;
+  if (!readBack.isEmpty() && !s.readMovements(readBack, after)) return false;
+  if (!s.written.isEmpty()) {
+    // The lines of a bill tracked as written, each once (its last note).
+    QSet<qint64> seen;
+    for (auto it = s.noted.rbegin(); it != s.noted.rend(); ++it)
+      if (s.written.contains(it->bill) && !seen.contains(it->id)) {
+        seen.insert(it->id);
+        if (!it->moved.isZero()) after.push_back({{it->lineCk, it->line->Code}, it->bill, it->id, it->moved});
+      }
+  }
 
   // Each pair met gets a place, in the order met; what is known of it is
   // kept there.
@@ -610,8 +632,13 @@ bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& li
     for (const clsMtl* line : lines)
       if (line && !open->tracks(line->BillCode.isEmpty() ? writtenBill : line->BillCode)) ours = false;
     if (ours) {
-      for (clsMtl* line : lines)
-        if (line) open->noted.push_back({ckName, line, line->ID});
+      for (clsMtl* line : lines) {
+        if (!line) continue;
+        const QString bill = line->BillCode.isEmpty() ? writtenBill : line->BillCode;
+        const bool moves = line->IOType != 0 && line->EditFlag > -1;
+        open->noted.push_back(
+            {ckName, line, line->ID, bill, line->CKName, moves ? Decimal(line->IOType) * line->Amount() : Decimal()});
+      }
       return true;
     }
     if (!refreshFromHistory(*db, ckName, lines, writtenBill)) return false;

@@ -121,6 +121,12 @@ class StockMoves {
   bool Track(const QString& billCode);
   // A bill code with no movements so far (a new bill's code).
   void TrackNew(const QString& billCode);
+  // A new bill's code whose movements will be exactly its lines noted in
+  // this scope (each with its warehouse, direction and quantity as noted;
+  // a line of a void bill or with no direction moves nothing): Finish takes
+  // them from the notes instead of reading them back. For a save that
+  // writes all of a valid bill's lines itself and notes each.
+  void TrackWritten(const QString& billCode);
   // Moves the caches and sets the noted lines' stock; false when a read or
   // write failed (the reason in the account set's LastError).
   bool Finish();

@@ -181,6 +181,13 @@ void TestStockMoves::cacheEqualsTheSumAfterEveryChange() {
 
   STEP("receipt deleted", mdlJxc::DeleteOrderPosted(b.session(), rk));
   QCOMPARE(movesCache(b, "吧台", "A05"), Decimal());
+
+  // Quantities no binary fraction holds, one goods on two lines.
+  const Decimal a01 = movesCache(b, "主仓库", "A01");
+  clsOrder fractions = Header(41, "XS3", "1");
+  STEP("sale in fractions",
+       movesSave(b, fractions, {Line("A01", "0.1", "1"), Line("A02", "0.7", "1"), Line("A01", "0.2", "1")}));
+  QCOMPARE(movesCache(b, "主仓库", "A01"), a01 - D("0.3"));
 #undef STEP
 }
 
