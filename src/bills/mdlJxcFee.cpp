@@ -4,6 +4,7 @@
 #include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrderInfo.h"
 #include "core/db/Recordset.h"
+#include "core/db/UnitOfWork.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsLogs.h"
 #include "goods/GoodsValues.h"
@@ -124,15 +125,20 @@ bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrder
   if (!db || lines.isEmpty()) return false;
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And EditFlag>-1") : QString();
   bool oldDatabase = false;
-  const bool ok = RunUnit(*db, [&] {
+  // Part of the caller's unit, with no savepoint of its own: a failure here
+  // fails the caller's save, which is undone.
+  const bool ok = core::RunJoined(*db, true, [&] {
     if (GetTableName(relOrderType) == QLatin1String("JXC_IOCK")) {
-      const auto s = SumOf(*db, QStringLiteral("Select Sum(BCSFMoney) From %1  Where RelBillCode = ?").arg(lines) + live,
-                           {relBillCode});
-      if (!s) {
+      const core::RecordsetPtr sum =
+          db->OpenRecordset(QStringLiteral("Select Sum(BCSFMoney) From %1  Where RelBillCode = ?").arg(lines) + live,
+                            {relBillCode});
+      if (!sum) {
         oldDatabase = true;
         return false;
       }
-      if (!db->Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney =? Where Code = ?"), {QVariant::fromValue(*s), relBillCode})) {
+      const core::Decimal settled = sum->Eof() ? core::Decimal() : core::Decimal::FromVariant(sum->Field(0));
+      if (!db->Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney =? Where Code = ?"),
+                       {QVariant::fromValue(settled), relBillCode})) {
         oldDatabase = true;
         return false;
       }

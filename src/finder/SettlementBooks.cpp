@@ -1,5 +1,8 @@
 #include "finder/SettlementBooks.h"
 
+#include <map>
+#include <memory>
+
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcOrder.h"
@@ -12,7 +15,9 @@ SettlementBooks SettlementBooksOfBills(core::DbTool& db, core::DbTool& sysDb) {
   SettlementBooks books;
   core::DbTool* ado = &db;
   core::DbTool* sys = &sysDb;
-  books.addBill = [ado, sys](const NewBillRequest& req, QString* why) -> std::optional<NewBill> {
+  // The kind's list settings, read once for the generation's bills.
+  auto kinds = std::make_shared<std::map<int, bills::OrderListInfo>>();
+  books.addBill = [ado, sys, kinds](const NewBillRequest& req, QString* why) -> std::optional<NewBill> {
     bills::clsOrder source;
     source.Code = req.sourceCode;
     if (!bills::mdlJxc::GetOrderInfo(source, req.sourceType)) {
@@ -20,8 +25,13 @@ SettlementBooks SettlementBooksOfBills(core::DbTool& db, core::DbTool& sysDb) {
       return std::nullopt;
     }
     bills::clsOrder o = source.Clone();
-    bills::OrderListInfo info;
-    bills::mdlJxc::InitOrderInfo(*sys, req.billType, info);
+    auto known = kinds->find(req.billType);
+    if (known == kinds->end()) {
+      bills::OrderListInfo read;
+      bills::mdlJxc::InitOrderInfo(*sys, req.billType, read);
+      known = kinds->emplace(req.billType, read).first;
+    }
+    const bills::OrderListInfo& info = known->second;
     o.ID = 0;
     o.SetOrderType(req.billType);
     o.BillDate = req.billDate;
